@@ -1,0 +1,56 @@
+# Shared build settings: warnings, include roots, the layered libraries and test registration.
+
+# Warnings and include roots every target of ours gets.
+function(zelt_target_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+endfunction()
+
+# Declares a layer library and what it links; the target itself is created by the first area that
+# gives it sources, so a layer with no code yet does not break the build.
+function(zelt_layer target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  set_property(GLOBAL PROPERTY ZELT_LAYER_DEPS_${target} ${ARG_DEPS})
+endfunction()
+
+# Adds the listed sources of the calling folder to a layer library.
+function(zelt_area_sources target)
+  if(NOT TARGET ${target})
+    add_library(${target} STATIC)
+    zelt_target_defaults(${target})
+    get_property(deps GLOBAL PROPERTY ZELT_LAYER_DEPS_${target})
+    target_link_libraries(${target} PUBLIC ${deps})
+  endif()
+  set(files)
+  foreach(f IN LISTS ARGN)
+    list(APPEND files ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+  endforeach()
+  target_sources(${target} PRIVATE ${files})
+endfunction()
+
+# One GoogleTest binary per area: zelt_add_tests(<area> SOURCES ... LIBS ... [MAIN <lib>]).
+# MAIN names a library that provides main() (the UI test main); GTest's own main is the default.
+function(zelt_add_tests area)
+  cmake_parse_arguments(ARG "" "MAIN" "SOURCES;LIBS" ${ARGN})
+  set(target test_${area})
+  add_executable(${target} ${ARG_SOURCES})
+  zelt_target_defaults(${target})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  if(ARG_MAIN)
+    target_link_libraries(${target} PRIVATE ${ARG_MAIN})
+  else()
+    target_link_libraries(${target} PRIVATE GTest::gtest_main)
+  endif()
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest Threads::Threads)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES LABELS ${area})
+endfunction()
+
+# A Google Benchmark program: zelt_add_bench(<name> SOURCES ... LIBS ...).
+function(zelt_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(bench_${name} ${ARG_SOURCES})
+  zelt_target_defaults(bench_${name})
+  target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
