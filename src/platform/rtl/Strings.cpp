@@ -1,0 +1,579 @@
+#include "platform/rtl/Strings.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <algorithm>
+
+namespace rtl {
+
+namespace {
+
+unsigned char FoldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+
+bool IsBlank(unsigned char c) { return c >= 1 && c <= ' '; }
+
+// Runs Action between BeginUpdate and EndUpdate, also when it throws.
+template <typename F>
+void WithUpdate(TStrings& List, F&& Action) {
+    List.BeginUpdate();
+    try {
+        Action();
+    } catch (...) {
+        List.EndUpdate();
+        throw;
+    }
+    List.EndUpdate();
+}
+
+std::string QuotedWith(const std::string& S, char Quote) {
+    std::string result(1, Quote);
+    for (char c : S) {
+        result += c;
+        if (c == Quote) result += Quote;
+    }
+    result += Quote;
+    return result;
+}
+
+// Reads a quoted item starting at Pos (on the opening quote): doubled quotes stand for one, the
+// item ends at the closing quote or, when there is none, at the end of the text.
+std::string ExtractQuoted(const std::string& Text, size_t& Pos, char Quote) {
+    std::string result;
+    size_t p = Pos + 1;
+    while (p < Text.size()) {
+        if (Text[p] == Quote) {
+            if (p + 1 < Text.size() && Text[p + 1] == Quote) {
+                result += Quote;
+                p += 2;
+                continue;
+            }
+            ++p;  // the closing quote
+            Pos = p;
+            return result;
+        }
+        result += Text[p++];
+    }
+    Pos = p;
+    return result;
+}
+
+}  // namespace
+
+TObject* IntToObject(intptr_t Value) { return reinterpret_cast<TObject*>(Value); }
+
+intptr_t ObjectToInt(const TObject* Object) { return reinterpret_cast<intptr_t>(Object); }
+
+int AnsiCompareText(const std::string& S1, const std::string& S2) {
+    size_t n = std::min(S1.size(), S2.size());
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char a = FoldAscii(static_cast<unsigned char>(S1[i]));
+        unsigned char b = FoldAscii(static_cast<unsigned char>(S2[i]));
+        if (a != b) return a < b ? -1 : 1;
+    }
+    if (S1.size() == S2.size()) return 0;
+    return S1.size() < S2.size() ? -1 : 1;
+}
+
+int AnsiCompareStr(const std::string& S1, const std::string& S2) {
+    int result = AnsiCompareText(S1, S2);
+    if (result != 0) return result;
+    // Equal but for case: the first letter that differs decides, lower case first.
+    for (size_t i = 0; i < S1.size(); ++i) {
+        if (S1[i] != S2[i]) return (S1[i] >= 'a' && S1[i] <= 'z') ? -1 : 1;
+    }
+    return 0;
+}
+
+// ---- TStrings ----
+
+TObject* TStrings::GetObject(int) const { return nullptr; }
+
+void TStrings::PutObject(int, TObject*) {}
+
+void TStrings::Put(int Index, const std::string& S) {
+    WithUpdate(*this, [&] {
+        TObject* object = GetObject(Index);
+        PutObject(Index, nullptr);  // so that a list owning its objects keeps this one
+        Delete(Index);
+        InsertObject(Index, S, object);
+    });
+}
+
+void TStrings::InsertObject(int Index, const std::string& S, TObject* AObject) {
+    Insert(Index, S);
+    PutObject(Index, AObject);
+}
+
+int TStrings::Add(const std::string& S) {
+    int result = GetCount();
+    Insert(result, S);
+    return result;
+}
+
+int TStrings::AddObject(const std::string& S, TObject* AObject) {
+    int result = Add(S);
+    PutObject(result, AObject);
+    return result;
+}
+
+void TStrings::AddStrings(const TStrings* Strings) {
+    if (!Strings) return;
+    WithUpdate(*this, [&] {
+        int count = Strings->GetCount();  // fixed first: the source may be this list
+        for (int i = 0; i < count; ++i) AddObject(Strings->Get(i), Strings->GetObject(i));
+    });
+}
+
+void TStrings::Exchange(int Index1, int Index2) {
+    WithUpdate(*this, [&] {
+        std::string text = Get(Index1);
+        TObject* object = GetObject(Index1);
+        Put(Index1, Get(Index2));
+        PutObject(Index1, GetObject(Index2));
+        Put(Index2, text);
+        PutObject(Index2, object);
+    });
+}
+
+void TStrings::Move(int CurIndex, int NewIndex) {
+    if (CurIndex == NewIndex) return;
+    if (NewIndex < 0 || NewIndex >= GetCount()) IndexError(NewIndex);  // before anything is lost
+    WithUpdate(*this, [&] {
+        std::string text = Get(CurIndex);
+        TObject* object = GetObject(CurIndex);
+        PutObject(CurIndex, nullptr);
+        Delete(CurIndex);
+        InsertObject(NewIndex, text, object);
+    });
+}
+
+int TStrings::IndexOf(const std::string& S) const {
+    for (int i = 0, n = GetCount(); i < n; ++i)
+        if (CompareStrings(Get(i), S) == 0) return i;
+    return -1;
+}
+
+int TStrings::IndexOfName(const std::string& Name) const {
+    for (int i = 0, n = GetCount(); i < n; ++i) {
+        std::string line = Get(i);
+        auto sep = line.find(FNameValueSeparator);
+        if (sep != std::string::npos && CompareStrings(line.substr(0, sep), Name) == 0) return i;
+    }
+    return -1;
+}
+
+int TStrings::IndexOfObject(const TObject* AObject) const {
+    for (int i = 0, n = GetCount(); i < n; ++i)
+        if (GetObject(i) == AObject) return i;
+    return -1;
+}
+
+void TStrings::Assign(const TPersistent* Source) {
+    if (Source == this) return;  // clearing first would lose every line
+    if (auto source = dynamic_cast<const TStrings*>(Source)) {
+        WithUpdate(*this, [&] {
+            Clear();
+            FNameValueSeparator = source->FNameValueSeparator;
+            FDelimiter = source->FDelimiter;
+            FQuoteChar = source->FQuoteChar;
+            FStrictDelimiter = source->FStrictDelimiter;
+            AddStrings(source);
+        });
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+std::string TStrings::Names(int Index) const {
+    std::string line = Get(Index);
+    auto sep = line.find(FNameValueSeparator);
+    return sep == std::string::npos ? std::string() : line.substr(0, sep);
+}
+
+std::string TStrings::Values(const std::string& Name) const {
+    int i = IndexOfName(Name);
+    return i >= 0 ? ValueFromIndex(i) : std::string();
+}
+
+void TStrings::SetValues(const std::string& Name, const std::string& Value) {
+    int i = IndexOfName(Name);
+    if (Value.empty()) {
+        if (i >= 0) Delete(i);
+        return;
+    }
+    std::string line = Name + FNameValueSeparator + Value;
+    if (i < 0) {
+        Add(line);
+    } else if (KeepsOrder()) {
+        // A sorted list takes no line by index: the new line goes to its place, object kept.
+        WithUpdate(*this, [&] {
+            TObject* object = GetObject(i);
+            PutObject(i, nullptr);
+            Delete(i);
+            AddObject(line, object);
+        });
+    } else {
+        Put(i, line);
+    }
+}
+
+std::string TStrings::ValueFromIndex(int Index) const {
+    std::string line = Get(Index);
+    auto sep = line.find(FNameValueSeparator);
+    return sep == std::string::npos ? std::string() : line.substr(sep + 1);
+}
+
+std::string TStrings::Text() const {
+    std::string result;
+    for (int i = 0, n = GetCount(); i < n; ++i) {
+        result += Get(i);
+        result += sLineBreak;
+    }
+    return result;
+}
+
+void TStrings::SetText(const std::string& Value) {
+    WithUpdate(*this, [&] {
+        Clear();
+        size_t start = 0, n = Value.size();
+        while (start < n) {
+            size_t end = Value.find_first_of("\r\n", start);
+            if (end == std::string::npos) {
+                Add(Value.substr(start));
+                break;
+            }
+            Add(Value.substr(start, end - start));
+            start = end + ((Value[end] == '\r' && end + 1 < n && Value[end + 1] == '\n') ? 2 : 1);
+        }
+    });
+}
+
+std::string TStrings::DelimitedWith(char Delim, char Quote, bool Strict) const {
+    int count = GetCount();
+    if (count == 1 && Get(0).empty()) return std::string(2, Quote);  // one empty line is not none
+    std::string result;
+    for (int i = 0; i < count; ++i) {
+        std::string line = Get(i);
+        bool needsQuotes = false;
+        for (char c : line) {
+            if (c == Quote || c == Delim || c == '\0' || (!Strict && IsBlank(c))) {
+                needsQuotes = true;
+                break;
+            }
+        }
+        if (i > 0) result += Delim;
+        result += needsQuotes ? QuotedWith(line, Quote) : line;
+    }
+    return result;
+}
+
+void TStrings::SetDelimitedWith(const std::string& Value, char Delim, char Quote, bool Strict) {
+    WithUpdate(*this, [&] {
+        Clear();
+        size_t p = 0, n = Value.size();
+        auto skipBlanks = [&] {
+            if (!Strict)
+                while (p < n && IsBlank(Value[p])) ++p;
+        };
+        skipBlanks();
+        while (p < n) {
+            std::string item;
+            if (Value[p] == Quote) {
+                item = ExtractQuoted(Value, p, Quote);
+            } else {
+                size_t first = p;
+                while (p < n && Value[p] != Delim &&
+                       (Strict || static_cast<unsigned char>(Value[p]) > ' '))
+                    ++p;
+                item = Value.substr(first, p - first);
+            }
+            Add(item);
+            skipBlanks();
+            if (p < n && Value[p] == Delim) {
+                if (p + 1 == n) Add("");  // a delimiter at the very end ends an empty item
+                ++p;
+                skipBlanks();
+            }
+        }
+    });
+}
+
+std::string TStrings::DelimitedText() const {
+    return DelimitedWith(FDelimiter, FQuoteChar, FStrictDelimiter);
+}
+
+void TStrings::SetDelimitedText(const std::string& Value) {
+    SetDelimitedWith(Value, FDelimiter, FQuoteChar, FStrictDelimiter);
+}
+
+std::string TStrings::CommaText() const { return DelimitedWith(',', '"', false); }
+
+void TStrings::SetCommaText(const std::string& Value) { SetDelimitedWith(Value, ',', '"', false); }
+
+void TStrings::BeginUpdate() {
+    if (FUpdateCount == 0) SetUpdateState(true);
+    ++FUpdateCount;
+}
+
+void TStrings::EndUpdate() {
+    if (FUpdateCount == 0) return;  // unmatched: nothing is pending
+    --FUpdateCount;
+    if (FUpdateCount == 0) SetUpdateState(false);
+}
+
+void TStrings::LoadFromFile(const std::string& FileName) {
+    std::ifstream in(FileName, std::ios::binary);
+    if (!in.is_open())
+        throw EFOpenError("Cannot open file \"" + FileName + "\". " + std::strerror(errno));
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw EReadError("Stream read error");
+    if (content.compare(0, 3, "\xEF\xBB\xBF") == 0) content.erase(0, 3);  // UTF-8 mark
+    SetText(content);
+}
+
+void TStrings::SaveToFile(const std::string& FileName) const {
+    std::ofstream out(FileName, std::ios::binary | std::ios::trunc);
+    if (!out.is_open())
+        throw EFCreateError("Cannot create file \"" + FileName + "\". " + std::strerror(errno));
+    std::string content = Text();
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    out.close();
+    if (out.fail()) throw EWriteError("Stream write error");
+}
+
+void TStrings::SetUpdateState(bool) {}
+
+int TStrings::CompareStrings(const std::string& S1, const std::string& S2) const {
+    return AnsiCompareText(S1, S2);
+}
+
+void TStrings::Error(const std::string& Message) { throw EStringListError(Message); }
+
+void TStrings::IndexError(int Index) {
+    Error("List index out of bounds (" + std::to_string(Index) + ")");
+}
+
+// ---- TStringList ----
+
+namespace {
+const char* const SSortedListError = "Operation not allowed on sorted list";
+const char* const SDuplicateString = "String list does not allow duplicates";
+}  // namespace
+
+TStringList::~TStringList() {
+    OnChange = nullptr;
+    OnChanging = nullptr;
+    if (!FOwnsObjects) return;
+    std::vector<TStringItem> items;
+    items.swap(FList);
+    for (auto& item : items) delete item.FObject;  // ownership code: the list owns its objects
+}
+
+void TStringList::CheckIndex(int Index) const {
+    if (Index < 0 || Index >= GetCount()) IndexError(Index);
+}
+
+std::string TStringList::Get(int Index) const {
+    CheckIndex(Index);
+    return FList[static_cast<size_t>(Index)].FString;
+}
+
+TObject* TStringList::GetObject(int Index) const {
+    CheckIndex(Index);
+    return FList[static_cast<size_t>(Index)].FObject;
+}
+
+void TStringList::Put(int Index, const std::string& S) {
+    if (FSorted) Error(SSortedListError);
+    CheckIndex(Index);
+    Changing();
+    FList[static_cast<size_t>(Index)].FString = S;
+    Changed();
+}
+
+void TStringList::PutObject(int Index, TObject* AObject) {
+    CheckIndex(Index);
+    Changing();
+    FList[static_cast<size_t>(Index)].FObject = AObject;
+    Changed();
+}
+
+void TStringList::Insert(int Index, const std::string& S) { InsertObject(Index, S, nullptr); }
+
+void TStringList::InsertObject(int Index, const std::string& S, TObject* AObject) {
+    if (FSorted) Error(SSortedListError);
+    if (Index < 0 || Index > GetCount()) IndexError(Index);
+    InsertItem(Index, S, AObject);
+}
+
+void TStringList::InsertItem(int Index, const std::string& S, TObject* AObject) {
+    Changing();
+    FList.insert(FList.begin() + Index, TStringItem{S, AObject});
+    Changed();
+}
+
+void TStringList::Delete(int Index) {
+    CheckIndex(Index);
+    Changing();
+    TObject* object = FList[static_cast<size_t>(Index)].FObject;
+    FList.erase(FList.begin() + Index);
+    if (FOwnsObjects) delete object;  // freed once the line is gone
+    Changed();
+}
+
+void TStringList::Clear() {
+    if (FList.empty()) return;
+    Changing();
+    std::vector<TStringItem> items;
+    items.swap(FList);
+    // The list is already empty when the objects go, first line first.
+    if (FOwnsObjects)
+        for (auto& item : items) delete item.FObject;
+    Changed();
+}
+
+int TStringList::Add(const std::string& S) { return AddObject(S, nullptr); }
+
+int TStringList::AddObject(const std::string& S, TObject* AObject) {
+    int result = GetCount();
+    if (FSorted && Find(S, result)) {
+        switch (FDuplicates) {
+            case dupIgnore: return result;
+            case dupError: Error(SDuplicateString);
+            case dupAccept: break;
+        }
+    }
+    InsertItem(result, S, AObject);
+    return result;
+}
+
+void TStringList::ExchangeItems(int Index1, int Index2) {
+    std::swap(FList[static_cast<size_t>(Index1)], FList[static_cast<size_t>(Index2)]);
+}
+
+void TStringList::Exchange(int Index1, int Index2) {
+    CheckIndex(Index1);
+    CheckIndex(Index2);
+    if (Index1 == Index2) return;
+    if (FSorted) Error(SSortedListError);
+    Changing();
+    ExchangeItems(Index1, Index2);
+    Changed();
+}
+
+void TStringList::Move(int CurIndex, int NewIndex) {
+    CheckIndex(CurIndex);
+    CheckIndex(NewIndex);
+    if (CurIndex == NewIndex) return;
+    if (FSorted) Error(SSortedListError);
+    Changing();
+    TStringItem item = std::move(FList[static_cast<size_t>(CurIndex)]);
+    FList.erase(FList.begin() + CurIndex);
+    FList.insert(FList.begin() + NewIndex, std::move(item));
+    Changed();
+}
+
+int TStringList::IndexOf(const std::string& S) const {
+    if (!FSorted) return TStrings::IndexOf(S);
+    int index = 0;
+    return Find(S, index) ? index : -1;
+}
+
+bool TStringList::Find(const std::string& S, int& Index) const {
+    bool found = false;
+    int low = 0, high = GetCount() - 1;
+    while (low <= high) {
+        int mid = (low + high) / 2;
+        int c = CompareStrings(FList[static_cast<size_t>(mid)].FString, S);
+        if (c < 0) {
+            low = mid + 1;
+        } else {
+            high = mid - 1;
+            if (c == 0) {
+                found = true;
+                if (FDuplicates != dupAccept) low = mid;  // any equal line will do
+            }
+        }
+    }
+    Index = low;
+    return found;
+}
+
+void TStringList::QuickSort(int L, int R, const TStringListSortCompare& Compare) {
+    // Middle pivot, as the lists have always sorted; the scans stay inside [L, R] even when
+    // Compare is not a consistent order.
+    int i;
+    do {
+        i = L;
+        int j = R, p = (L + R) / 2;
+        do {
+            while (i < R && Compare(this, i, p) < 0) ++i;
+            while (j > L && Compare(this, j, p) > 0) --j;
+            if (i <= j) {
+                if (i != j) ExchangeItems(i, j);
+                if (p == i) {
+                    p = j;
+                } else if (p == j) {
+                    p = i;
+                }
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (L < j) QuickSort(L, j, Compare);
+        L = i;
+    } while (i < R);
+}
+
+void TStringList::CustomSort(const TStringListSortCompare& Compare) {
+    if (FSorted || GetCount() <= 1 || !Compare) return;
+    Changing();
+    QuickSort(0, GetCount() - 1, Compare);
+    Changed();
+}
+
+void TStringList::Sort() {
+    CustomSort([](TStringList* list, int a, int b) {
+        return list->CompareStrings(list->FList[static_cast<size_t>(a)].FString,
+                                    list->FList[static_cast<size_t>(b)].FString);
+    });
+}
+
+void TStringList::SetSorted(bool Value) {
+    if (FSorted == Value) return;
+    if (Value) Sort();
+    FSorted = Value;
+}
+
+void TStringList::SetCaseSensitive(bool Value) {
+    if (FCaseSensitive == Value) return;
+    FCaseSensitive = Value;
+    if (FSorted) {
+        FSorted = false;  // Sort leaves a sorted list alone
+        SetSorted(true);
+    }
+}
+
+void TStringList::Changed() {
+    if (UpdateCount() == 0 && OnChange) OnChange(this);
+}
+
+void TStringList::Changing() {
+    if (UpdateCount() == 0 && OnChanging) OnChanging(this);
+}
+
+void TStringList::SetUpdateState(bool Updating) {
+    if (Updating) {
+        Changing();
+    } else {
+        Changed();
+    }
+}
+
+int TStringList::CompareStrings(const std::string& S1, const std::string& S2) const {
+    return FCaseSensitive ? AnsiCompareStr(S1, S2) : AnsiCompareText(S1, S2);
+}
+
+}  // namespace rtl

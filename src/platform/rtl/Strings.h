@@ -1,0 +1,192 @@
+// Lists of text lines with an object per line: the abstract TStrings and the TStringList that
+// keeps its lines itself (sorted or not, name=value pairs, delimited text, files).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/Component.h"
+
+namespace rtl {
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// The line break Text writes after every line; SetText also accepts a bare CR or LF.
+inline constexpr const char* sLineBreak = "\r\n";
+
+// Small integers kept in a list's Objects slot. Such a value is never a real object: a list that
+// owns its objects must not hold one.
+TObject* IntToObject(intptr_t Value);
+intptr_t ObjectToInt(const TObject* Object);
+
+// The order sorted lists and IndexOf use: ASCII letters compare without case first; with case,
+// a lower-case letter comes before its capital ("a" < "A" < "b"). Other bytes compare as unsigned.
+int AnsiCompareText(const std::string& S1, const std::string& S2);
+int AnsiCompareStr(const std::string& S1, const std::string& S2);
+
+class TStrings : public TPersistent {
+public:
+    // What a derived list must provide.
+    virtual std::string Get(int Index) const = 0;
+    virtual int GetCount() const = 0;
+    virtual TObject* GetObject(int Index) const;
+    virtual void Put(int Index, const std::string& S);
+    virtual void PutObject(int Index, TObject* AObject);
+    virtual void Insert(int Index, const std::string& S) = 0;
+    virtual void InsertObject(int Index, const std::string& S, TObject* AObject);
+    virtual void Delete(int Index) = 0;
+    virtual void Clear() = 0;
+
+    virtual int Add(const std::string& S);
+    virtual int AddObject(const std::string& S, TObject* AObject);
+    virtual void AddStrings(const TStrings* Strings);
+    virtual void Exchange(int Index1, int Index2);
+    virtual void Move(int CurIndex, int NewIndex);
+    virtual int IndexOf(const std::string& S) const;
+    virtual int IndexOfName(const std::string& Name) const;
+    virtual int IndexOfObject(const TObject* AObject) const;
+
+    // Copies lines, objects (the pointers, not the objects) and the delimiter settings.
+    void Assign(const TPersistent* Source) override;
+
+    int Count() const { return GetCount(); }
+    std::string Strings(int Index) const { return Get(Index); }
+    void SetStrings(int Index, const std::string& S) { Put(Index, S); }
+    std::string operator[](int Index) const { return Get(Index); }
+    TObject* Objects(int Index) const { return GetObject(Index); }
+    void SetObjects(int Index, TObject* AObject) { PutObject(Index, AObject); }
+
+    // Name=value lines: the name is the text before the first separator, "" when there is none.
+    std::string Names(int Index) const;
+    std::string Values(const std::string& Name) const;
+    // An empty value deletes the line; a new name adds a line.
+    void SetValues(const std::string& Name, const std::string& Value);
+    std::string ValueFromIndex(int Index) const;
+    char NameValueSeparator() const { return FNameValueSeparator; }
+    void SetNameValueSeparator(char Value) { FNameValueSeparator = Value; }
+
+    // Every line followed by a line break.
+    std::string Text() const;
+    virtual void SetText(const std::string& Value);
+
+    // Delimited text: lines joined by Delimiter, quoted with QuoteChar when they hold the
+    // delimiter, the quote, or (unless StrictDelimiter) blanks and control characters.
+    std::string DelimitedText() const;
+    void SetDelimitedText(const std::string& Value);
+    // The same with "," and '"' whatever Delimiter, QuoteChar and StrictDelimiter say.
+    std::string CommaText() const;
+    void SetCommaText(const std::string& Value);
+    char Delimiter() const { return FDelimiter; }
+    void SetDelimiter(char Value) { FDelimiter = Value; }
+    char QuoteChar() const { return FQuoteChar; }
+    void SetQuoteChar(char Value) { FQuoteChar = Value; }
+    bool StrictDelimiter() const { return FStrictDelimiter; }
+    void SetStrictDelimiter(bool Value) { FStrictDelimiter = Value; }
+
+    // Changes between BeginUpdate and the matching EndUpdate are reported once, at the end.
+    void BeginUpdate();
+    void EndUpdate();
+    int UpdateCount() const { return FUpdateCount; }
+
+    // Lines as UTF-8, one per line of the file; the file is written with CR LF line breaks.
+    void LoadFromFile(const std::string& FileName);
+    void SaveToFile(const std::string& FileName) const;
+
+protected:
+    virtual void SetUpdateState(bool Updating);
+    virtual int CompareStrings(const std::string& S1, const std::string& S2) const;
+    [[noreturn]] static void Error(const std::string& Message);
+    [[noreturn]] static void IndexError(int Index);
+    // Whether lines may only be put where their order says (a sorted list).
+    virtual bool KeepsOrder() const { return false; }
+
+private:
+    std::string DelimitedWith(char Delim, char Quote, bool Strict) const;
+    void SetDelimitedWith(const std::string& Value, char Delim, char Quote, bool Strict);
+
+    int FUpdateCount = 0;
+    char FNameValueSeparator = '=';
+    char FDelimiter = ',';
+    char FQuoteChar = '"';
+    bool FStrictDelimiter = false;
+};
+
+enum TDuplicates { dupIgnore, dupAccept, dupError };
+
+class TStringList;
+using TStringListSortCompare = std::function<int(TStringList* List, int Index1, int Index2)>;
+
+class TStringList : public TStrings {
+public:
+    TStringList() = default;
+    explicit TStringList(bool OwnsObjects) : FOwnsObjects(OwnsObjects) {}
+    // Frees the lines' objects in index order when the list owns them.
+    ~TStringList() override;
+
+    std::string Get(int Index) const override;
+    int GetCount() const override { return static_cast<int>(FList.size()); }
+    TObject* GetObject(int Index) const override;
+    // Replacing an object does not free the old one, even when the list owns its objects.
+    void Put(int Index, const std::string& S) override;
+    void PutObject(int Index, TObject* AObject) override;
+    void Insert(int Index, const std::string& S) override;
+    void InsertObject(int Index, const std::string& S, TObject* AObject) override;
+    void Delete(int Index) override;
+    void Clear() override;
+
+    // In a sorted list, Add puts the line at its place and answers that index; an equal line
+    // already there is kept (dupIgnore, answering its index) or raises (dupError).
+    int Add(const std::string& S) override;
+    int AddObject(const std::string& S, TObject* AObject) override;
+    void Exchange(int Index1, int Index2) override;
+    void Move(int CurIndex, int NewIndex) override;
+    int IndexOf(const std::string& S) const override;
+
+    // Binary search of a sorted list: true when S is there; Index is its position (the first of
+    // equal lines when duplicates are accepted), else the place where S would go.
+    virtual bool Find(const std::string& S, int& Index) const;
+    virtual void Sort();
+    // Quick sort by Compare; does nothing on a list whose Sorted flag is set.
+    virtual void CustomSort(const TStringListSortCompare& Compare);
+
+    bool Sorted() const { return FSorted; }
+    void SetSorted(bool Value);
+    TDuplicates Duplicates() const { return FDuplicates; }
+    void SetDuplicates(TDuplicates Value) { FDuplicates = Value; }
+    bool CaseSensitive() const { return FCaseSensitive; }
+    void SetCaseSensitive(bool Value);
+    bool OwnsObjects() const { return FOwnsObjects; }
+    void SetOwnsObjects(bool Value) { FOwnsObjects = Value; }
+
+    TNotifyEvent OnChange;
+    TNotifyEvent OnChanging;
+
+protected:
+    virtual void Changed();
+    virtual void Changing();
+    void SetUpdateState(bool Updating) override;
+    int CompareStrings(const std::string& S1, const std::string& S2) const override;
+    bool KeepsOrder() const override { return FSorted; }
+    // Puts the line at Index without any check of order.
+    virtual void InsertItem(int Index, const std::string& S, TObject* AObject);
+
+private:
+    struct TStringItem {
+        std::string FString;
+        TObject* FObject = nullptr;
+    };
+
+    void CheckIndex(int Index) const;
+    void QuickSort(int L, int R, const TStringListSortCompare& Compare);
+    void ExchangeItems(int Index1, int Index2);
+
+    std::vector<TStringItem> FList;
+    bool FSorted = false;
+    TDuplicates FDuplicates = dupIgnore;
+    bool FCaseSensitive = false;
+    bool FOwnsObjects = false;
+};
+
+}  // namespace rtl

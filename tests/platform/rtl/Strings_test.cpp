@@ -1,0 +1,650 @@
+#include "platform/rtl/Strings.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <iterator>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using rtl::TStringList;
+using Lines = std::vector<std::string>;
+
+Lines LinesOf(const rtl::TStrings& list) {
+    Lines result;
+    for (int i = 0; i < list.Count(); ++i) result.push_back(list[i]);
+    return result;
+}
+
+void Fill(rtl::TStrings& list, const Lines& lines) {
+    for (const auto& line : lines) list.Add(line);
+}
+
+// A list kept outside TStringList, as a control's items are: only the required slots are written,
+// the rest comes from TStrings.
+class VectorStrings : public rtl::TStrings {
+public:
+    std::string Get(int i) const override { return FLines.at(static_cast<size_t>(i)).first; }
+    int GetCount() const override { return static_cast<int>(FLines.size()); }
+    rtl::TObject* GetObject(int i) const override {
+        return FLines.at(static_cast<size_t>(i)).second;
+    }
+    void PutObject(int i, rtl::TObject* o) override { FLines.at(static_cast<size_t>(i)).second = o; }
+    void Insert(int i, const std::string& s) override {
+        if (i < 0 || i > GetCount()) IndexError(i);
+        FLines.insert(FLines.begin() + i, {s, nullptr});
+    }
+    void Delete(int i) override {
+        if (i < 0 || i >= GetCount()) IndexError(i);
+        FLines.erase(FLines.begin() + i);
+    }
+    void Clear() override { FLines.clear(); }
+
+private:
+    std::vector<std::pair<std::string, rtl::TObject*>> FLines;
+};
+
+// Writes its name to a journal when freed, and what the list looked like at that moment.
+class Tracked : public rtl::TObject {
+public:
+    Tracked(std::string name, std::vector<std::string>& journal, const TStringList* list = nullptr)
+        : FName(std::move(name)), FJournal(journal), FList(list) {}
+    ~Tracked() override {
+        FJournal.push_back(FList ? FName + " (" + std::to_string(FList->Count()) + " left)"
+                                 : FName);
+    }
+
+private:
+    std::string FName;
+    std::vector<std::string>& FJournal;
+    const TStringList* FList;
+};
+
+TEST(StringList, IndexErrorsCarryTheIndex) {
+    TStringList list;
+    Fill(list, {"a", "b", "c"});
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Get past the end", [&] { (void)list[3]; }, "List index out of bounds (3)"},
+        {"Get below zero", [&] { (void)list.Strings(-1); }, "List index out of bounds (-1)"},
+        {"Put", [&] { list.SetStrings(5, "x"); }, "List index out of bounds (5)"},
+        {"Objects", [&] { (void)list.Objects(3); }, "List index out of bounds (3)"},
+        {"SetObjects", [&] { list.SetObjects(-2, nullptr); }, "List index out of bounds (-2)"},
+        {"Insert past the end", [&] { list.Insert(4, "x"); }, "List index out of bounds (4)"},
+        {"Delete", [&] { list.Delete(3); }, "List index out of bounds (3)"},
+        {"Exchange", [&] { list.Exchange(0, 7); }, "List index out of bounds (7)"},
+        {"Move to", [&] { list.Move(0, 3); }, "List index out of bounds (3)"},
+        {"Move from", [&] { list.Move(9, 0); }, "List index out of bounds (9)"},
+        {"Names", [&] { (void)list.Names(3); }, "List index out of bounds (3)"},
+        {"ValueFromIndex", [&] { (void)list.ValueFromIndex(-1); }, "List index out of bounds (-1)"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.what << " did not raise";
+        } catch (const rtl::EStringListError& e) {
+            EXPECT_EQ(e.Message(), c.message) << c.what;
+        }
+        EXPECT_EQ(LinesOf(list), (Lines{"a", "b", "c"})) << c.what << " changed the list";
+    }
+    list.Insert(3, "d");  // the end itself is a place to insert
+    EXPECT_EQ(LinesOf(list), (Lines{"a", "b", "c", "d"}));
+}
+
+TEST(StringList, SortedAddPlacesLinesAndAnswersTheirIndex) {
+    TStringList list;
+    list.SetSorted(true);
+    EXPECT_EQ(list.Add("m"), 0);
+    EXPECT_EQ(list.Add("c"), 0);
+    EXPECT_EQ(list.Add("x"), 2);
+    EXPECT_EQ(list.Add("e"), 1);
+    EXPECT_EQ(LinesOf(list), (Lines{"c", "e", "m", "x"}));
+}
+
+TEST(StringList, SortedDuplicatesFollowTheDuplicatesSetting) {
+    auto object = rtl::IntToObject(7);
+    {
+        TStringList list;  // dupIgnore is the default
+        list.SetSorted(true);
+        Fill(list, {"b", "a", "c"});
+        EXPECT_EQ(list.AddObject("B", object), 1) << "ignored, answering the line already there";
+        EXPECT_EQ(LinesOf(list), (Lines{"a", "b", "c"}));
+        EXPECT_EQ(list.Objects(1), nullptr);
+    }
+    {
+        TStringList list;
+        list.SetSorted(true);
+        list.SetDuplicates(rtl::dupError);
+        Fill(list, {"b", "a", "c"});
+        try {
+            list.Add("b");
+            ADD_FAILURE() << "duplicate accepted";
+        } catch (const rtl::EStringListError& e) {
+            EXPECT_EQ(e.Message(), "String list does not allow duplicates");
+        }
+        EXPECT_EQ(LinesOf(list), (Lines{"a", "b", "c"}));
+    }
+    {
+        TStringList list;
+        list.SetSorted(true);
+        list.SetDuplicates(rtl::dupAccept);
+        Fill(list, {"b", "a", "b", "c", "b"});
+        EXPECT_EQ(list.AddObject("b", object), 1) << "goes before the equal lines";
+        EXPECT_EQ(LinesOf(list), (Lines{"a", "b", "b", "b", "b", "c"}));
+        EXPECT_EQ(list.Objects(1), object);
+    }
+}
+
+TEST(StringList, FindAnswersPositionOrInsertionPoint) {
+    TStringList list;
+    list.SetSorted(true);
+    list.SetDuplicates(rtl::dupAccept);
+    Fill(list, {"delta", "bravo", "bravo", "bravo", "foxtrot", "alpha"});
+    // alpha bravo bravo bravo delta foxtrot
+    struct Case {
+        const char* text;
+        bool found;
+        int index;
+    };
+    const Case cases[] = {
+        {"alpha", true, 0},  {"BRAVO", true, 1},  // first of the equal lines
+        {"delta", true, 4},  {"foxtrot", true, 5}, {"aardvark", false, 0},
+        {"charlie", false, 4}, {"zulu", false, 6}, {"", false, 0},
+    };
+    for (const auto& c : cases) {
+        int index = -99;
+        EXPECT_EQ(list.Find(c.text, index), c.found) << c.text;
+        EXPECT_EQ(index, c.index) << c.text;
+    }
+    EXPECT_EQ(list.IndexOf("Delta"), 4);
+    EXPECT_EQ(list.IndexOf("echo"), -1);
+
+    TStringList empty;
+    int index = -1;
+    EXPECT_FALSE(empty.Find("x", index));
+    EXPECT_EQ(index, 0);
+}
+
+TEST(StringList, SortedListRefusesChangesByIndexAndLosesNothing) {
+    TStringList list;
+    Fill(list, {"c", "a", "b"});
+    list.SetSorted(true);
+    EXPECT_EQ(LinesOf(list), (Lines{"a", "b", "c"}));
+    const std::vector<std::function<void()>> calls = {
+        [&] { list.Insert(0, "z"); },   [&] { list.InsertObject(1, "z", nullptr); },
+        [&] { list.SetStrings(0, "z"); }, [&] { list.Exchange(0, 2); },
+        [&] { list.Move(0, 2); },
+    };
+    for (size_t i = 0; i < calls.size(); ++i) {
+        try {
+            calls[i]();
+            ADD_FAILURE() << "call " << i << " allowed";
+        } catch (const rtl::EStringListError& e) {
+            EXPECT_EQ(e.Message(), "Operation not allowed on sorted list") << "call " << i;
+        }
+        EXPECT_EQ(LinesOf(list), (Lines{"a", "b", "c"})) << "call " << i;
+    }
+    list.SetObjects(1, rtl::IntToObject(3));  // objects may change: the order stays
+    EXPECT_EQ(rtl::ObjectToInt(list.Objects(1)), 3);
+    list.Delete(0);
+    EXPECT_EQ(LinesOf(list), (Lines{"b", "c"}));
+}
+
+TEST(StringList, UnsortedExchangeAndMoveCarryObjects) {
+    TStringList list;
+    for (int i = 0; i < 4; ++i) list.AddObject(std::string(1, char('a' + i)), rtl::IntToObject(i));
+    list.Exchange(0, 3);
+    EXPECT_EQ(LinesOf(list), (Lines{"d", "b", "c", "a"}));
+    EXPECT_EQ(rtl::ObjectToInt(list.Objects(0)), 3);
+    list.Move(0, 2);
+    EXPECT_EQ(LinesOf(list), (Lines{"b", "c", "d", "a"}));
+    EXPECT_EQ(rtl::ObjectToInt(list.Objects(2)), 3);
+    list.Move(3, 0);
+    EXPECT_EQ(LinesOf(list), (Lines{"a", "b", "c", "d"}));
+    EXPECT_EQ(list.IndexOfObject(rtl::IntToObject(3)), 3);
+    EXPECT_EQ(list.IndexOfObject(rtl::IntToObject(9)), -1);
+}
+
+TEST(StringList, CompareOrdersLowerCaseBeforeCapital) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int text;  // without case
+        int str;   // with case
+    };
+    const Case cases[] = {
+        {"abc", "ABC", 0, -1}, {"ABC", "abc", 0, 1},  {"a", "B", -1, -1}, {"B", "a", 1, 1},
+        {"Ab", "aB", 0, 1},    {"ab", "abc", -1, -1}, {"", "", 0, 0},     {"", "a", -1, -1},
+        {"a b", "ab", -1, -1}, {"Z", "_", 1, 1},  // letters compare as lower case
+        {"\xC3\xA9", "e", 1, 1},  // bytes above ASCII keep their byte order
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rtl::AnsiCompareText(c.a, c.b), c.text) << c.a << " / " << c.b;
+        EXPECT_EQ(rtl::AnsiCompareStr(c.a, c.b), c.str) << c.a << " / " << c.b;
+    }
+}
+
+TEST(StringList, CaseSensitivityChangesOrderAndLookup) {
+    TStringList list;
+    list.SetDuplicates(rtl::dupAccept);
+    Fill(list, {"b", "B", "a", "A"});
+    EXPECT_EQ(list.IndexOf("b"), 0);
+    EXPECT_EQ(list.IndexOf("A"), 2) << "without case the first equal line answers";
+    list.SetCaseSensitive(true);
+    EXPECT_EQ(list.IndexOf("A"), 3);
+    list.SetSorted(true);
+    EXPECT_EQ(LinesOf(list), (Lines{"a", "A", "b", "B"}));
+    list.SetCaseSensitive(false);  // re-sorts: every order of equal-but-case lines is sorted
+    int index = -1;
+    EXPECT_TRUE(list.Find("b", index));
+    EXPECT_EQ(rtl::AnsiCompareText(list[index], "b"), 0);
+    list.SetCaseSensitive(true);
+    EXPECT_EQ(LinesOf(list), (Lines{"a", "A", "b", "B"}));
+    EXPECT_EQ(list.IndexOf("B"), 3);
+    EXPECT_EQ(list.IndexOf("C"), -1);
+}
+
+TEST(StringList, NamesAndValues) {
+    TStringList list;
+    Fill(list, {"Server=broker.example", "port=9200", "flag", "=lonely", "Path=a=b", "Port=1"});
+    EXPECT_EQ(list.Names(0), "Server");
+    EXPECT_EQ(list.Names(2), "");
+    EXPECT_EQ(list.Names(3), "");
+    EXPECT_EQ(list.Values("PORT"), "9200") << "names compare without case, first wins";
+    EXPECT_EQ(list.Values("path"), "a=b") << "only the first separator splits";
+    EXPECT_EQ(list.Values("flag"), "") << "a line without separator has no name";
+    EXPECT_EQ(list.Values(""), "lonely");
+    EXPECT_EQ(list.Values("missing"), "");
+    EXPECT_EQ(list.ValueFromIndex(2), "") << "no separator: no value, nothing cut from the text";
+    EXPECT_EQ(list.ValueFromIndex(4), "a=b");
+    EXPECT_EQ(list.IndexOfName("port"), 1);
+    EXPECT_EQ(list.IndexOfName("flag"), -1);
+
+    list.SetValues("port", "9300");
+    EXPECT_EQ(list[1], "port=9300") << "replaced in place";
+    list.SetValues("Timeout", "30");
+    EXPECT_EQ(list[6], "Timeout=30") << "new names are added at the end";
+    list.SetValues("server", "");
+    EXPECT_EQ(list.IndexOfName("server"), -1) << "an empty value deletes the line";
+    EXPECT_EQ(list.Count(), 6);
+
+    list.SetCaseSensitive(true);
+    EXPECT_EQ(list.Values("Port"), "1");
+
+    TStringList colon;
+    colon.SetNameValueSeparator(':');
+    Fill(colon, {"a=b:c", "d:e"});
+    EXPECT_EQ(colon.Values("a=b"), "c");
+    EXPECT_EQ(colon.Names(1), "d");
+}
+
+TEST(StringList, SetValuesOnSortedListKeepsOrderAndObject) {
+    TStringList list;
+    list.SetSorted(true);
+    list.AddObject("b=2", rtl::IntToObject(20));
+    list.AddObject("d=4", rtl::IntToObject(40));
+    list.SetValues("c", "3");
+    list.SetValues("a", "1");
+    EXPECT_EQ(LinesOf(list), (Lines{"a=1", "b=2", "c=3", "d=4"}));
+    list.SetValues("b", "22");
+    EXPECT_EQ(list.Values("b"), "22");
+    EXPECT_EQ(rtl::ObjectToInt(list.Objects(list.IndexOfName("b"))), 20);
+    list.SetValues("d", "");
+    EXPECT_EQ(LinesOf(list), (Lines{"a=1", "b=22", "c=3"}));
+}
+
+TEST(StringList, TextSplitsOnAnyLineBreak) {
+    struct Case {
+        const char* text;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"one", {"one"}},
+        {"one\r\ntwo\r\n", {"one", "two"}},  // a final break adds no line
+        {"one\ntwo", {"one", "two"}},
+        {"one\rtwo\r", {"one", "two"}},
+        {"\r\n", {""}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"a\n\rb", {"a", "", "b"}},  // LF then CR is two breaks
+        {"  padded  \n", {"  padded  "}},
+    };
+    for (const auto& c : cases) {
+        TStringList list;
+        list.SetText(c.text);
+        EXPECT_EQ(LinesOf(list), c.lines) << '"' << c.text << '"';
+    }
+    TStringList list;
+    Fill(list, {"a", "", "b"});
+    EXPECT_EQ(list.Text(), "a\r\n\r\nb\r\n");
+    EXPECT_EQ(TStringList().Text(), "");
+}
+
+struct DelimitedCase {
+    Lines lines;
+    const char* text;
+};
+
+TEST(StringList, CommaTextQuotesWhatWouldNotSurvive) {
+    const DelimitedCase cases[] = {
+        {{}, ""},
+        {{""}, "\"\""},  // one empty line is not an empty list
+        {{"", ""}, ","},
+        {{"a", "b c", "d"}, "a,\"b c\",d"},
+        {{"say \"hi\""}, "\"say \"\"hi\"\"\""},
+        {{"a,b", "c"}, "\"a,b\",c"},
+        {{"a", "", "b"}, "a,,b"},
+        {{" lead", "trail "}, "\" lead\",\"trail \""},
+        {{"tab\there"}, "\"tab\there\""},
+        {{"caf\xC3\xA9"}, "caf\xC3\xA9"},
+    };
+    for (const auto& c : cases) {
+        TStringList list;
+        Fill(list, c.lines);
+        list.SetDelimiter('^');  // CommaText keeps to "," and '"' whatever these say
+        list.SetQuoteChar('\'');
+        list.SetStrictDelimiter(true);
+        EXPECT_EQ(list.CommaText(), c.text);
+        TStringList back;
+        back.SetCommaText(c.text);
+        EXPECT_EQ(LinesOf(back), c.lines) << c.text;
+    }
+}
+
+TEST(StringList, CommaTextReadsLooseInput) {
+    const DelimitedCase cases[] = {
+        {{"a", "b", "c"}, "a b c"},  // blanks separate when not quoted
+        {{"a", "b"}, "  a ,  b  "},
+        {{"a", ""}, "a,"},
+        {{"", "a"}, ",a"},
+        {{"open end"}, "\"open end"},  // no closing quote: the rest of the text
+        {{"x", "y", "z"}, "\"x\"y,z"},  // text after a closing quote is an item of its own
+        {{"a\"b"}, "\"a\"\"b\""},
+        {{"", "", "", ""}, ",,,"},
+    };
+    for (const auto& c : cases) {
+        TStringList list;
+        list.SetCommaText(c.text);
+        EXPECT_EQ(LinesOf(list), c.lines) << c.text;
+    }
+}
+
+TEST(StringList, DelimitedTextRoundTripsWithOwnDelimiterAndQuote) {
+    const Lines samples[] = {
+        {},
+        {""},
+        {"", ""},
+        {"plain", "two words", " edge ", ""},
+        {"it's", "a|b", "''", "|"},
+        {"\"double\"", "x"},
+    };
+    for (bool strict : {false, true}) {
+        for (const auto& lines : samples) {
+            TStringList list;
+            list.SetDelimiter('|');
+            list.SetQuoteChar('\'');
+            list.SetStrictDelimiter(strict);
+            Fill(list, lines);
+            std::string text = list.DelimitedText();
+            TStringList back;
+            back.SetDelimiter('|');
+            back.SetQuoteChar('\'');
+            back.SetStrictDelimiter(strict);
+            back.SetDelimitedText(text);
+            EXPECT_EQ(LinesOf(back), lines) << (strict ? "strict " : "loose ") << text;
+        }
+    }
+}
+
+TEST(StringList, StrictDelimiterKeepsBlanks) {
+    TStringList list;
+    list.SetDelimiter('^');
+    list.SetStrictDelimiter(true);
+    list.SetDelimitedText(" a b ^c^^ d");
+    EXPECT_EQ(LinesOf(list), (Lines{" a b ", "c", "", " d"}));
+    EXPECT_EQ(list.DelimitedText(), " a b ^c^^ d") << "blanks need no quotes when strict";
+    list.SetStrictDelimiter(false);
+    list.SetDelimitedText(" a b ^c");
+    EXPECT_EQ(LinesOf(list), (Lines{"a", "b", "c"}));
+}
+
+TEST(StringList, ChangeEventsAreReportedOncePerUpdate) {
+    TStringList list;
+    std::vector<std::string> events;
+    list.OnChanging = [&](rtl::TObject* sender) {
+        EXPECT_EQ(sender, &list);
+        events.push_back("changing");
+    };
+    list.OnChange = [&](rtl::TObject*) { events.push_back("change " + std::to_string(list.Count())); };
+    list.Add("a");
+    EXPECT_EQ(events, (std::vector<std::string>{"changing", "change 1"}));
+
+    events.clear();
+    list.BeginUpdate();
+    list.BeginUpdate();
+    Fill(list, {"b", "c"});
+    list.Delete(0);
+    list.EndUpdate();
+    EXPECT_EQ(list.UpdateCount(), 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"changing"}));
+    list.EndUpdate();
+    EXPECT_EQ(events, (std::vector<std::string>{"changing", "change 2"}));
+
+    events.clear();
+    list.SetCommaText("x,y,z");
+    EXPECT_EQ(events, (std::vector<std::string>{"changing", "change 3"}));
+
+    events.clear();
+    list.EndUpdate();  // unmatched: ignored
+    EXPECT_EQ(list.UpdateCount(), 0);
+    list.Add("w");
+    EXPECT_EQ(events.size(), 2u);
+
+    events.clear();
+    TStringList other;
+    other.SetSorted(true);
+    other.SetDuplicates(rtl::dupError);
+    other.OnChange = [&](rtl::TObject*) { events.push_back("other"); };
+    EXPECT_THROW(other.SetCommaText("a,b,a"), rtl::EStringListError);
+    EXPECT_EQ(other.UpdateCount(), 0) << "a failed update still ends";
+    EXPECT_EQ(events, (std::vector<std::string>{"other"}));
+}
+
+TEST(StringList, OwnedObjectsAreFreedAfterTheirLinesInIndexOrder) {
+    std::vector<std::string> journal;
+    {
+        TStringList list(true);
+        for (const char* name : {"a", "b", "c"})
+            list.AddObject(name, new Tracked(name, journal, &list));
+        list.Clear();
+        EXPECT_EQ(journal, (std::vector<std::string>{"a (0 left)", "b (0 left)", "c (0 left)"}));
+
+        journal.clear();
+        for (const char* name : {"d", "e", "f", "g"})
+            list.AddObject(name, new Tracked(name, journal, &list));
+        list.Delete(1);
+        EXPECT_EQ(journal, (std::vector<std::string>{"e (3 left)"}));
+        list.Move(0, 2);
+        list.Exchange(0, 1);
+        EXPECT_EQ(journal.size(), 1u) << "moving lines frees nothing";
+        journal.clear();
+    }
+    EXPECT_EQ(journal, (std::vector<std::string>{"g (0 left)", "f (0 left)", "d (0 left)"}));
+
+    journal.clear();
+    auto kept = std::make_unique<Tracked>("kept", journal);
+    {
+        TStringList list;  // not owning
+        list.AddObject("k", kept.get());
+        list.Delete(0);
+        list.AddObject("k", kept.get());
+    }
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST(StringList, AssignCopiesLinesObjectsAndDelimiters) {
+    VectorStrings source;
+    source.AddObject("b", rtl::IntToObject(2));
+    source.AddObject("a", rtl::IntToObject(1));
+    source.SetDelimiter(';');
+    source.SetQuoteChar('\'');
+    source.SetNameValueSeparator(':');
+    source.SetStrictDelimiter(true);
+
+    TStringList target;
+    target.SetSorted(true);  // the target keeps its own order rules
+    target.Add("old");
+    target.Assign(&source);
+    EXPECT_EQ(LinesOf(target), (Lines{"a", "b"}));
+    EXPECT_EQ(rtl::ObjectToInt(target.Objects(0)), 1);
+    EXPECT_EQ(target.Delimiter(), ';');
+    EXPECT_EQ(target.QuoteChar(), '\'');
+    EXPECT_EQ(target.NameValueSeparator(), ':');
+    EXPECT_TRUE(target.StrictDelimiter());
+
+    target.Assign(&target);
+    EXPECT_EQ(LinesOf(target), (Lines{"a", "b"})) << "assigning a list to itself keeps it";
+
+    VectorStrings back;
+    back.Assign(&target);
+    EXPECT_EQ(LinesOf(back), (Lines{"a", "b"}));
+
+    rtl::TPersistent stranger;
+    EXPECT_THROW(target.Assign(&stranger), rtl::EConvertError);
+}
+
+TEST(StringList, AddStringsOfItselfDoublesTheLines) {
+    TStringList list;
+    Fill(list, {"a", "b"});
+    list.AddStrings(&list);
+    EXPECT_EQ(LinesOf(list), (Lines{"a", "b", "a", "b"}));
+}
+
+TEST(StringList, BaseImplementationsWorkOnAnyList) {
+    VectorStrings list;
+    for (int i = 0; i < 3; ++i) list.AddObject(std::string(1, char('a' + i)), rtl::IntToObject(i));
+    list.SetStrings(1, "B");
+    EXPECT_EQ(rtl::ObjectToInt(list.Objects(1)), 1) << "Put keeps the object";
+    list.Exchange(0, 2);
+    EXPECT_EQ(LinesOf(list), (Lines{"c", "B", "a"}));
+    EXPECT_EQ(rtl::ObjectToInt(list.Objects(0)), 2);
+    list.Move(0, 2);
+    EXPECT_EQ(LinesOf(list), (Lines{"B", "a", "c"}));
+    EXPECT_THROW(list.Move(0, 3), rtl::EStringListError);
+    EXPECT_EQ(LinesOf(list), (Lines{"B", "a", "c"})) << "a bad target loses no line";
+    EXPECT_EQ(list.IndexOf("b"), 0);
+    list.SetValues("k", "v");
+    EXPECT_EQ(list.Values("K"), "v");
+    list.SetCommaText("x,\"y z\"");
+    EXPECT_EQ(LinesOf(list), (Lines{"x", "y z"}));
+}
+
+TEST(StringList, CustomSortUsesTheComparisonAndSparesSortedLists) {
+    TStringList list;
+    Fill(list, {"ccc", "a", "bb", "dddd", ""});
+    auto byLength = [](TStringList* l, int i, int j) {
+        return static_cast<int>(l->Strings(i).size()) - static_cast<int>(l->Strings(j).size());
+    };
+    list.CustomSort(byLength);
+    EXPECT_EQ(LinesOf(list), (Lines{"", "a", "bb", "ccc", "dddd"}));
+
+    TStringList sorted;
+    sorted.SetSorted(true);
+    Fill(sorted, {"b", "aaa", "cc"});
+    sorted.CustomSort(byLength);
+    EXPECT_EQ(LinesOf(sorted), (Lines{"aaa", "b", "cc"}));
+}
+
+TEST(StringList, InconsistentComparisonKeepsEveryLine) {
+    for (int result : {-1, 1}) {
+        TStringList list;
+        Lines lines;
+        for (int i = 0; i < 50; ++i) lines.push_back(std::to_string(i));
+        Fill(list, lines);
+        list.CustomSort([result](TStringList*, int, int) { return result; });
+        Lines after = LinesOf(list);
+        std::sort(after.begin(), after.end());
+        std::sort(lines.begin(), lines.end());
+        EXPECT_EQ(after, lines) << "always " << result;
+    }
+}
+
+TEST(StringList, SortIsCaseAware) {
+    TStringList list;
+    Fill(list, {"beta", "Alpha", "alpha", "Beta", "gamma"});
+    list.SetCaseSensitive(true);
+    list.Sort();
+    EXPECT_EQ(LinesOf(list), (Lines{"alpha", "Alpha", "beta", "Beta", "gamma"}));
+}
+
+class StringListFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FDir = std::filesystem::path(::testing::TempDir()) /
+               ("rtl_strings_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(FDir);
+    }
+    void TearDown() override { std::filesystem::remove_all(FDir); }
+    std::string PathOf(const char* name) const { return (FDir / name).string(); }
+
+    std::filesystem::path FDir;
+};
+
+TEST_F(StringListFiles, SaveAndLoadRoundTrip) {
+    TStringList list;
+    Fill(list, {"first", "", "caf\xC3\xA9 \"quoted\"", "last"});
+    list.SaveToFile(PathOf("lines.txt"));
+    std::ifstream raw(PathOf("lines.txt"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "first\r\n\r\ncaf\xC3\xA9 \"quoted\"\r\nlast\r\n");
+
+    TStringList back;
+    back.Add("stale");
+    back.LoadFromFile(PathOf("lines.txt"));
+    EXPECT_EQ(LinesOf(back), LinesOf(list));
+}
+
+TEST_F(StringListFiles, LoadSkipsTheUtf8MarkAndSortsSortedLists) {
+    {
+        std::ofstream out(PathOf("marked.txt"), std::ios::binary);
+        out << "\xEF\xBB\xBFzulu\nalpha\nmike";
+    }
+    TStringList list;
+    list.SetSorted(true);
+    list.LoadFromFile(PathOf("marked.txt"));
+    EXPECT_EQ(LinesOf(list), (Lines{"alpha", "mike", "zulu"}));
+}
+
+TEST_F(StringListFiles, MissingFilesRaise) {
+    TStringList list;
+    list.Add("kept");
+    std::string missing = PathOf("no-such.txt");
+    try {
+        list.LoadFromFile(missing);
+        ADD_FAILURE() << "loaded a missing file";
+    } catch (const rtl::EFOpenError& e) {
+        EXPECT_EQ(e.Message().rfind("Cannot open file \"" + missing + "\". ", 0), 0u)
+            << e.Message();
+    }
+    EXPECT_EQ(LinesOf(list), (Lines{"kept"}));
+    EXPECT_THROW(list.SaveToFile(PathOf("no-dir/out.txt")), rtl::EFCreateError);
+}
+
+TEST(StringList, IntegersRideInObjects) {
+    const intptr_t values[] = {0, 1, -1, 123456789, INTPTR_MAX, INTPTR_MIN};
+    for (intptr_t v : values) EXPECT_EQ(rtl::ObjectToInt(rtl::IntToObject(v)), v);
+}
+
+}  // namespace
