@@ -1,6 +1,7 @@
 #include "foundation/QBFn.h"
 
 #include <climits>
+#include <fstream>
 
 namespace zelt {
 
@@ -243,6 +244,270 @@ std::string FilteredString(std::string_view x, int ATabWidth) {
         result += ' ';
     }
     return result;
+}
+
+}  // namespace zelt
+
+namespace zelt {
+
+// --- Pieces into lists ----------------------------------------------------------------------------
+
+void PiecesToList(std::string_view x, char ADelim, rtl::TStrings* AList) {
+    if (!AList) return;
+    AList->BeginUpdate();
+    try {
+        AList->Clear();
+        // The text ends at the first NUL, as for the piece functions.
+        const size_t nul = x.find('\0');
+        std::string_view rest = nul == std::string_view::npos ? x : x.substr(0, nul);
+        while (!rest.empty()) {
+            const size_t d = rest.find(ADelim);
+            AList->Add(std::string(rest.substr(0, d)));
+            rest = d == std::string_view::npos ? std::string_view() : rest.substr(d + 1);
+        }
+    } catch (...) {
+        AList->EndUpdate();
+        throw;
+    }
+    AList->EndUpdate();
+}
+
+char SortADelim = '^';
+int SortPieceNum = 1;
+
+void SortByPiece(rtl::TStringList* AList, char ADelim, int PieceNum) {
+    if (!AList) return;
+    SortADelim = ADelim;
+    SortPieceNum = PieceNum;
+    AList->CustomSort([](rtl::TStringList* List, int Index1, int Index2) {
+        return rtl::AnsiCompareText(Piece(List->Strings(Index1), SortADelim, SortPieceNum),
+                                    Piece(List->Strings(Index2), SortADelim, SortPieceNum));
+    });
+}
+
+// --- Sectioned replies ---------------------------------------------------------------------------
+
+namespace {
+
+// Calls Take(value) for every line of the section with the kind letter, until Take returns false.
+template <typename F>
+void WalkSection(const rtl::TStrings* Src, std::string_view Section, char Kind, F&& Take) {
+    if (!Src) return;
+    const std::string header = "~" + std::string(Section);
+    const int count = Src->Count();
+    int i = 0;
+    while (i < count && Src->Strings(i) != header) ++i;
+    for (++i; i < count; ++i) {
+        const std::string line = Src->Strings(i);
+        if (line.empty()) continue;
+        if (line[0] == '~') break;
+        if (line[0] == Kind && !Take(line.substr(1))) break;
+    }
+}
+
+}  // namespace
+
+void ExtractItems(rtl::TStrings* Dest, const rtl::TStrings* Src, std::string_view Section) {
+    if (!Dest) return;
+    WalkSection(Src, Section, 'i', [&](const std::string& value) {
+        Dest->Add(value);
+        return true;
+    });
+}
+
+void ExtractText(rtl::TStrings* Dest, const rtl::TStrings* Src, std::string_view Section) {
+    if (!Dest) return;
+    WalkSection(Src, Section, 't', [&](const std::string& value) {
+        Dest->Add(value);
+        return true;
+    });
+}
+
+std::string ExtractDefault(const rtl::TStrings* Src, std::string_view Section) {
+    std::string result;
+    WalkSection(Src, Section, 'd', [&](const std::string& value) {
+        result = value;
+        return result.empty();
+    });
+    return result;
+}
+
+// --- Names in lists -------------------------------------------------------------------------------
+
+void MixedCaseList(rtl::TStrings* AList) {
+    if (!AList) return;
+    for (int i = 0; i < AList->Count(); ++i) AList->SetStrings(i, MixedCase(AList->Strings(i)));
+}
+
+void MixedCaseByPiece(rtl::TStrings* AList, char ADelim, int PieceNum) {
+    if (!AList) return;
+    for (int i = 0; i < AList->Count(); ++i) {
+        std::string line = AList->Strings(i);
+        SetPiece(line, ADelim, PieceNum, MixedCase(Piece(line, ADelim, PieceNum)));
+        AList->SetStrings(i, line);
+    }
+}
+
+// --- Wrapping and ordering ------------------------------------------------------------------------
+
+namespace {
+
+// Byte offsets of the characters of s, with s.size() at the end.
+std::vector<size_t> CharOffsets(std::string_view s) {
+    std::vector<size_t> offsets;
+    offsets.reserve(s.size() + 1);
+    for (size_t i = 0; i < s.size(); i += DecodeUtf8(s, i).Length) offsets.push_back(i);
+    offsets.push_back(s.size());
+    return offsets;
+}
+
+}  // namespace
+
+void LimitStringLength(rtl::TStrings* AList, int MaxLength) {
+    // No line can be made that short; the lines stay as they are rather than loop for ever.
+    if (!AList || MaxLength < 1) return;
+    const size_t max = static_cast<size_t>(MaxLength);
+    std::vector<std::string> lines;
+    for (int i = 0; i < AList->Count(); ++i) {
+        const std::string line = AList->Strings(i);
+        const std::vector<size_t> at = CharOffsets(line);  // at[k]: start of character k + 1
+        size_t first = 0;                                   // first character of the rest
+        const size_t chars = at.size() - 1;
+        while (chars - first > max) {
+            // The last blank at positions 2..MaxLength of the rest ends the chunk, blank kept.
+            size_t take = max;
+            for (size_t pos = max; pos >= 2; --pos)
+                if (line[at[first + pos - 1]] == ' ') {
+                    take = pos;
+                    break;
+                }
+            lines.push_back(line.substr(at[first], at[first + take] - at[first]));
+            first += take;
+        }
+        if (first < chars) lines.push_back(line.substr(at[first]));
+        else if (chars == 0) lines.push_back(line);
+    }
+    AList->BeginUpdate();
+    try {
+        AList->Clear();
+        for (const auto& l : lines) AList->Add(l);
+    } catch (...) {
+        AList->EndUpdate();
+        throw;
+    }
+    AList->EndUpdate();
+}
+
+void InvertStringList(rtl::TStrings* AList) {
+    if (!AList) return;
+    const int count = AList->Count();
+    AList->BeginUpdate();
+    try {
+        for (int i = 0; i < count / 2; ++i) AList->Exchange(i, count - 1 - i);
+    } catch (...) {
+        AList->EndUpdate();
+        throw;
+    }
+    AList->EndUpdate();
+}
+
+std::unique_ptr<rtl::TStringList> SplitUsingSeparators(std::string_view Value,
+                                                      std::string_view PreSeparators,
+                                                      std::string_view PostSeparators) {
+    auto result = std::make_unique<rtl::TStringList>();
+    std::string word;
+    auto flush = [&] {
+        if (!word.empty()) result->Add(word);
+        word.clear();
+    };
+    for (char c : Value) {
+        if (c == '\t' || c == '\r' || c == ' ') {
+            flush();
+        } else if (!word.empty() && PostSeparators.find(c) != std::string_view::npos) {
+            word += c;
+            flush();
+        } else if (PreSeparators.find(c) != std::string_view::npos) {
+            flush();
+            word = c;
+        } else {
+            word += c;
+        }
+    }
+    flush();
+    return result;
+}
+
+// --- String lists ---------------------------------------------------------------------------------
+
+void FastAssign(const rtl::TStrings* source, rtl::TStrings* destination) {
+    if (!destination || source == destination) return;
+    destination->BeginUpdate();
+    try {
+        destination->Clear();
+        if (source) destination->AddStrings(source);
+    } catch (...) {
+        destination->EndUpdate();
+        throw;
+    }
+    destination->EndUpdate();
+}
+
+void FastAddStrings(const rtl::TStrings* source, rtl::TStrings* destination) {
+    // Line by line, so every line keeps its object and its characters.
+    if (!source || !destination) return;
+    destination->AddStrings(source);
+}
+
+namespace detail {
+
+void FreeLineObjectsBackwards(rtl::TObject* List) {
+    auto* strings = dynamic_cast<rtl::TStrings*>(List);
+    if (!strings) return;
+    for (int i = strings->Count() - 1; i >= 0; --i) {
+        rtl::TObject* object = strings->Objects(i);
+        strings->SetObjects(i, nullptr);  // a list that owns its objects must not free it again
+        delete object;                    // ownership code: the caller asked for the objects to go
+    }
+}
+
+}  // namespace detail
+
+// --- Check sums ---------------------------------------------------------------------------------
+
+uint32_t UpdateCrc32(uint32_t Value, const void* Buffer, size_t Count) {
+    const auto* bytes = static_cast<const unsigned char*>(Buffer);
+    for (size_t i = 0; i < Count; ++i) Value = CRC32_TABLE[(bytes[i] ^ Value) & 0xFF] ^ (Value >> 8);
+    return Value;
+}
+
+uint32_t CRCForFile(const std::string& AFileName) {
+    uint32_t crc = 0xFFFFFFFFu;
+    std::ifstream file(AFileName, std::ios::binary);
+    if (file) {
+        char block[16383];
+        while (file.read(block, sizeof block) || file.gcount() > 0) {
+            crc = UpdateCrc32(crc, block, static_cast<size_t>(file.gcount()));
+            if (file.gcount() < static_cast<std::streamsize>(sizeof block)) break;
+        }
+    }
+    return ~crc;
+}
+
+uint32_t CRCForStrings(const rtl::TStrings* AStringList) {
+    uint32_t crc = 0xFFFFFFFFu;
+    if (!AStringList) return crc;
+    for (int i = 0; i < AStringList->Count(); ++i) {
+        const std::string line = AStringList->Strings(i);
+        for (size_t k = 0; k < line.size();) {
+            const TUtf8Char c = DecodeUtf8(line, k);
+            // a character counts by the low eight bits of its code, not by its UTF-8 bytes
+            const unsigned char low = c.Valid ? static_cast<unsigned char>(c.Code & 0xFF)
+                                              : static_cast<unsigned char>(line[k]);
+            crc = CRC32_TABLE[(low ^ crc) & 0xFF] ^ (crc >> 8);
+            k += c.Length;
+        }
+    }
+    return crc;
 }
 
 }  // namespace zelt

@@ -1,11 +1,17 @@
 // Common functions of the program: item strings and pieces, name capitalisation, small text helpers.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/QZUtils.h"
+#include "platform/rtl/Strings.h"
 
 namespace zelt {
 
@@ -24,13 +30,37 @@ void SetPieces(std::string& x, char Delim, const std::vector<int>& PieceNums,
 int ComparePieces(std::string_view P1, std::string_view P2, const std::vector<int>& PieceNums,
                   char Delim, bool CaseInsensitive);
 
+// Clears AList and adds each piece of x as one line; a single trailing delimiter adds nothing.
+void PiecesToList(std::string_view x, char ADelim, rtl::TStrings* AList);
+
+// The settings of the running SortByPiece; two sorts must not run at the same time.
+extern char SortADelim;
+extern int SortPieceNum;
+
+// Sorts by one piece of each line, ignoring case; equal pieces end in no defined order, and a list
+// that keeps itself sorted is left alone.
+void SortByPiece(rtl::TStringList* AList, char ADelim, int PieceNum);
+
 // Non-overlapping occurrences of Delim (one or more characters) in Str; 0 for an empty Delim.
 int DelimCount(std::string_view Str, std::string_view Delim);
+
+// --- Sectioned replies ---------------------------------------------------------------------------
+// A line "~" + name opens a section; its lines begin with a kind letter: i item, t text, d default.
+
+// Adds to Dest the value of every "i" line of the section (Dest is not cleared).
+void ExtractItems(rtl::TStrings* Dest, const rtl::TStrings* Src, std::string_view Section);
+// Adds to Dest the value of every "t" line of the section.
+void ExtractText(rtl::TStrings* Dest, const rtl::TStrings* Src, std::string_view Section);
+// The first non-empty value of a "d" line of the section; '' when there is none.
+std::string ExtractDefault(const rtl::TStrings* Src, std::string_view Section);
 
 // --- Names --------------------------------------------------------------------------------------
 
 // Name-style capitalisation: 'SMITH,JOHN III' -> 'Smith,John III'. Only ASCII letters change.
 std::string MixedCase(std::string_view x);
+void MixedCaseList(rtl::TStrings* AList);
+// MixedCase of one piece of every line.
+void MixedCaseByPiece(rtl::TStrings* AList, char ADelim, int PieceNum);
 
 // --- Small text helpers -------------------------------------------------------------------------
 
@@ -50,6 +80,13 @@ std::string ValidFileName(std::string_view InitialFileName);
 // C1 codes as '?', trailing blanks reduced to one. Characters above 255 are kept as they are.
 std::string FilteredString(std::string_view x, int ATabWidth = 8);
 
+// Word-wraps the lines in place so that none is longer than MaxLength characters, breaking after
+// the last blank that fits. A MaxLength below 1 leaves the list as it is.
+void LimitStringLength(rtl::TStrings* AList, int MaxLength);
+
+// Reverses the order of the lines (with their objects).
+void InvertStringList(rtl::TStrings* AList);
+
 inline int HigherOf(int i, int j) { return i > j ? i : j; }
 inline int LowerOf(int i, int j) { return i < j ? i : j; }
 
@@ -57,5 +94,65 @@ inline int LowerOf(int i, int j) { return i < j ? i : j; }
 inline constexpr std::string_view PreSeparatorChars = "\"'([{";
 // ...and ends after these.
 inline constexpr std::string_view PostSeparatorChars = "\"'),-./:;=?]}";
+
+// The words of Value: tab, CR and blank separate words and are dropped; a post-separator ends the
+// word it follows, a pre-separator starts a new word.
+std::unique_ptr<rtl::TStringList> SplitUsingSeparators(std::string_view Value,
+                                                      std::string_view PreSeparators,
+                                                      std::string_view PostSeparators);
+
+// --- String lists -------------------------------------------------------------------------------
+
+// Clears destination and copies source's lines with their objects.
+void FastAssign(const rtl::TStrings* source, rtl::TStrings* destination);
+// Appends source's lines to destination, each with its object.
+void FastAddStrings(const rtl::TStrings* source, rtl::TStrings* destination);
+
+// Frees the object held in ptr and empties ptr. With KillObjects, a string list's per-line objects
+// are freed first, from the last line to the first.
+template <typename T>
+void KillObj(std::unique_ptr<T>& ptr, bool KillObjects = false);
+
+// --- Check sums ---------------------------------------------------------------------------------
+
+namespace detail {
+constexpr std::array<uint32_t, 256> MakeCrc32Table() {
+    std::array<uint32_t, 256> table{};
+    for (uint32_t n = 0; n < 256; ++n) {
+        uint32_t c = n;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    return table;
+}
+}  // namespace detail
+
+// The standard CRC-32 table in its reflected form (polynomial EDB88320).
+inline constexpr std::array<uint32_t, 256> CRC32_TABLE = detail::MakeCrc32Table();
+
+// The running CRC-32 after Count more bytes of Buffer.
+uint32_t UpdateCrc32(uint32_t Value, const void* Buffer, size_t Count);
+
+// The standard CRC-32 of the file's bytes (start FFFFFFFF, final inversion); 0 when the file cannot
+// be opened.
+uint32_t CRCForFile(const std::string& AFileName);
+
+// CRC-32 (start value FFFFFFFF, no final inversion) over the low eight bits of every character of
+// every line, with nothing between lines.
+uint32_t CRCForStrings(const rtl::TStrings* AStringList);
+
+// --- Implementation of the templates ------------------------------------------------------------
+
+namespace detail {
+void FreeLineObjectsBackwards(rtl::TObject* List);
+}
+
+template <typename T>
+void KillObj(std::unique_ptr<T>& ptr, bool KillObjects) {
+    if (!ptr) return;
+    if constexpr (std::is_base_of_v<rtl::TObject, T>)
+        if (KillObjects) detail::FreeLineObjectsBackwards(ptr.get());
+    ptr.reset();
+}
 
 }  // namespace zelt

@@ -61,4 +61,16 @@ std::string Pieces(std::string_view S, char Delim, int FirstNum, int LastNum) {
     return result;
 }
 
+namespace detail {
+
+void FreeLineObjectsForwards(rtl::TStrings* List) {
+    for (int i = 0; i < List->Count(); ++i) {
+        rtl::TObject* object = List->Objects(i);
+        List->SetObjects(i, nullptr);  // a list that owns its objects must not free it again
+        delete object;                 // ownership code: the caller hands over the objects
+    }
+}
+
+}  // namespace detail
+
 }  // namespace zelt
