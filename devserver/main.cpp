@@ -1,0 +1,128 @@
+// ostrel-devserver: the development host, speaking the broker protocol over a SQLite store.
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "devserver/rpc/Areas.h"
+#include "devserver/server/Server.h"
+#include "devserver/store/Store.h"
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: ostrel-devserver [--port N] [--db FILE] [--listen ADDR]\n"
+    "  --port N       port to listen on (default 9200); 0 picks a free port\n"
+    "  --db FILE      the SQLite store; a new file is filled with the demo data\n"
+    "                 (default: a demo store in memory)\n"
+    "  --listen ADDR  IPv4 address to listen on (default 127.0.0.1)\n";
+
+struct Options {
+    int Port = 9200;
+    std::string Db;
+    std::string Listen = "127.0.0.1";
+    bool Help = false;
+};
+
+std::optional<int> ParsePort(const std::string& text) {
+    if (text.empty() || text.size() > 5) return std::nullopt;
+    int port = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        port = port * 10 + (c - '0');
+    }
+    if (port > 65535) return std::nullopt;
+    return port;
+}
+
+std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            options.Help = true;
+            continue;
+        }
+        if (arg != "--port" && arg != "--db" && arg != "--listen") {
+            error = "unknown option \"" + arg + "\"";
+            return std::nullopt;
+        }
+        if (i + 1 >= argc) {
+            error = arg + " needs a value";
+            return std::nullopt;
+        }
+        std::string value = argv[++i];
+        if (arg == "--port") {
+            std::optional<int> port = ParsePort(value);
+            if (!port) {
+                error = "\"" + value + "\" is not a port number";
+                return std::nullopt;
+            }
+            options.Port = *port;
+        } else if (arg == "--db") {
+            options.Db = value;
+        } else {
+            options.Listen = value;
+        }
+    }
+    return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    std::optional<Options> options = ParseArgs(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "ostrel-devserver: %s\n%s", error.c_str(), Usage);
+        return 2;
+    }
+    if (options->Help) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+
+    // every thread inherits the mask, so the main thread alone takes the stop signals
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    std::string path = options->Db.empty() ? devserver::Store::InMemory : options->Db;
+    bool inMemory = path == devserver::Store::InMemory;
+    bool fresh = inMemory || !std::filesystem::exists(path);
+    try {
+        devserver::Store store(path);
+        if (fresh) {
+            try {
+                store.LoadFixture("demo");
+            } catch (...) {
+                // a new file without its demo data would be taken as a store at the next start
+                if (!inMemory) std::filesystem::remove(path);
+                throw;
+            }
+        }
+        devserver::Server server(store, {.ListenAddress = options->Listen, .Port = options->Port});
+        devserver::RegisterHostProcedures(server.Procedures());
+        server.Log().SetListener([](const devserver::CallRecord& record) {
+            std::fprintf(stderr, "%s\n", devserver::FormatCallRecord(record).c_str());
+        });
+        server.SetDiagnostics([](const std::string& text) {
+            std::fprintf(stderr, "ostrel-devserver: %s\n", text.c_str());
+        });
+        int port = server.Start();
+        std::printf("ostrel-devserver listening on %s:%d\n", options->Listen.c_str(), port);
+        std::fflush(stdout);
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        server.Stop();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ostrel-devserver: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,12 @@
+// All areas' registrations, and the one place the host reaches the shared pad.
+#include "devserver/rpc/Areas.h"
+
+#include "broker/HashPad.h"
+
+namespace devserver {
+
+void RegisterHostProcedures(RpcTable& table) { RegisterBrokerProcedures(table); }
+
+std::optional<std::string> Descramble(std::string_view scrambled) { return zelt::Decrypt(scrambled); }
+
+}  // namespace devserver

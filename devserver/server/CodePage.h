@@ -1,0 +1,16 @@
+// The single-byte code page of the wire (Windows-1252) against the host's UTF-8 text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace devserver {
+
+// Every byte has a character: the five bytes the code page leaves unassigned map to the C1
+// controls of the same number, so any request text decodes and encodes back unchanged.
+std::string FromWire(std::string_view bytes);
+
+// Characters outside the code page, and bytes that are not valid UTF-8, become "?".
+std::string ToWire(std::string_view utf8);
+
+}  // namespace devserver

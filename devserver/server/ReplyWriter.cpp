@@ -1,0 +1,39 @@
+// Reply framing.
+#include "devserver/server/ReplyWriter.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "devserver/server/CodePage.h"
+
+namespace devserver {
+
+std::string EncodeReply(std::string_view security, std::string_view application,
+                        std::string_view text) {
+    if (security.size() > 255 || application.size() > 255)
+        throw std::invalid_argument("a reply segment holds at most 255 bytes");
+    std::string out;
+    out.reserve(3 + security.size() + application.size() + text.size());
+    out += static_cast<char>(security.size());
+    out += security;
+    out += static_cast<char>(application.size());
+    out += application;
+    out += text;
+    out += EndMark;
+    return out;
+}
+
+std::string WireReply(const Reply& reply, std::string_view security, std::string_view application) {
+    std::string text = ToWire(reply.Body);
+    if (reply.IsError) {
+        std::replace(text.begin(), text.end(), EndMark, '?');
+        return EncodeReply(security, application, std::string(1, ErrorMark) + text);
+    }
+    if (text.find(EndMark) != std::string::npos)
+        return EncodeReply(security, application,
+                           std::string(1, ErrorMark) +
+                               "The host's reply held the end-of-reply character and was not sent.");
+    return EncodeReply(security, application, text);
+}
+
+}  // namespace devserver

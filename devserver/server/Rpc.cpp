@@ -1,0 +1,93 @@
+// Dispatch: the checks a real host makes before it runs a procedure, then the handler.
+#include "devserver/server/Rpc.h"
+
+#include <mutex>
+
+#include "devserver/server/CodePage.h"
+
+namespace devserver {
+
+Request DecodeRequest(const Message& message) {
+    Request request;
+    request.Name = FromWire(message.Name);
+    request.Version = FromWire(message.Version);
+    for (const Param& wire : message.Params) {
+        Param param;
+        param.Type = wire.Type;
+        param.Value = FromWire(wire.Value);
+        for (const auto& [subscript, value] : wire.List)
+            param.List.emplace_back(FromWire(subscript), FromWire(value));
+        request.Params.push_back(std::move(param));
+    }
+    return request;
+}
+
+Reply Reply::Lines(const std::vector<std::string>& lines) {
+    Reply reply;
+    for (const std::string& line : lines) reply.Body += line + "\r\n";
+    return reply;
+}
+
+Reply Reply::Text(std::string text) {
+    Reply reply;
+    reply.Body = std::move(text);
+    return reply;
+}
+
+Reply Reply::Error(std::string message) {
+    Reply reply;
+    reply.Body = std::move(message);
+    reply.IsError = true;
+    return reply;
+}
+
+void RpcTable::Register(Procedure procedure) {
+    std::unique_lock lock(FMutex);
+    std::string name = procedure.Name;
+    FProcedures.insert_or_assign(std::move(name), std::move(procedure));
+}
+
+std::optional<Procedure> RpcTable::Find(std::string_view name) const {
+    std::shared_lock lock(FMutex);
+    auto it = FProcedures.find(name);
+    if (it == FProcedures.end()) return std::nullopt;
+    return it->second;
+}
+
+std::vector<std::string> RpcTable::Names() const {
+    std::shared_lock lock(FMutex);
+    std::vector<std::string> names;
+    for (const auto& entry : FProcedures) names.push_back(entry.first);
+    return names;
+}
+
+const std::string& LiteralParam(const Request& request, size_t index) {
+    std::string place = request.Name + ": parameter " + std::to_string(index + 1);
+    if (index >= request.Params.size()) throw ParamError(place + " is missing.");
+    const Param& param = request.Params[index];
+    if (param.Type != ParamType::Literal) throw ParamError(place + " must be a literal.");
+    return param.Value;
+}
+
+Reply Dispatch(const RpcTable& table, const Request& request, Session& session, Store& store) {
+    const std::string quoted = "Remote procedure \"" + request.Name + "\"";
+    std::optional<Procedure> procedure = table.Find(request.Name);
+    if (!procedure || !procedure->Run) return Reply::Error(quoted + " is not registered on this host.");
+    if (!procedure->BeforeSignOn && !session.SignedOn())
+        return Reply::Error(quoted + " cannot be run before sign-on.");
+    if (!procedure->Context.empty() && session.Context != procedure->Context) {
+        if (session.Context.empty())
+            return Reply::Error(quoted + " cannot be run before an application context is created.");
+        return Reply::Error(quoted + " cannot be run in the context \"" + session.Context + "\".");
+    }
+    try {
+        return procedure->Run(request, session, store);
+    } catch (const ParamError& e) {
+        return Reply::Error(e.what());
+    } catch (const std::exception& e) {
+        // the client shows this; the host keeps serving
+        return Reply::Error(quoted + " failed on the host: " + e.what());
+    }
+}
+
+}  // namespace devserver

@@ -1,0 +1,95 @@
+// The host's listener: one thread per connection, the connect exchange of both forms, calls
+// through the procedure table with the faults in force, and the call log.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "devserver/server/CallLog.h"
+#include "devserver/server/Fault.h"
+#include "devserver/server/Rpc.h"
+#include "devserver/server/Socket.h"
+#include "devserver/server/Wire.h"
+
+namespace devserver {
+
+class Store;
+
+struct ServerOptions {
+    std::string ListenAddress = "127.0.0.1";
+    int Port = 0;   // 0: the system picks a free port
+    ParseLimits Limits{};
+    std::chrono::milliseconds CallbackConnectTimeout{5000};
+};
+
+class Server {
+public:
+    explicit Server(Store& store, ServerOptions options = {});
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    RpcTable& Procedures() { return FProcedures; }
+    FaultTable& Faults() { return FFaults; }
+    CallLog& Log() { return FLog; }
+    const CallLog& Log() const { return FLog; }
+    Store& DataStore() { return FStore; }
+
+    // Answer the connect exchange with "(connection lost)".
+    void SetRefuseConnect(bool refuse) { FRefuseConnect = refuse; }
+    // Close a connection that opens in the current form without answering, as a host that only
+    // speaks the callback form does, so that clients fall back.
+    void SetCallbackOnly(bool callbackOnly) { FCallbackOnly = callbackOnly; }
+    // Notes on what went wrong with a connection (malformed messages, a failed call-back).
+    // Set it before Start().
+    void SetDiagnostics(std::function<void(const std::string&)> diagnostics);
+
+    // Binds, listens and starts accepting; gives the port. Failures are std::system_error.
+    int Start();
+    // Closes the listener and every connection and joins their threads; faults that wait are cut
+    // short. Called by the destructor.
+    void Stop();
+    int Port() const { return FPort; }
+
+private:
+    struct Connection;
+
+    void AcceptLoop();
+    void Serve(Connection& connection);
+    void RunCalls(int fd, ByteSource& source, Session& session);
+    bool Answer(int fd, const Message& message, Session& session);
+    bool Write(int fd, const std::string& bytes, size_t count, const Fault* fault);
+    bool WaitUnlessStopped(std::chrono::milliseconds pause);
+    void Diagnose(const Session& session, const std::string& text);
+
+    Store& FStore;
+    ServerOptions FOptions;
+    RpcTable FProcedures;
+    FaultTable FFaults;
+    CallLog FLog;
+    std::atomic<bool> FRefuseConnect{false};
+    std::atomic<bool> FCallbackOnly{false};
+    std::function<void(const std::string&)> FDiagnostics;
+
+    Fd FListener;
+    Fd FWake;   // readable once the server stops
+    int FPort = 0;
+    std::thread FAcceptThread;
+    std::mutex FConnectionsMutex;
+    std::list<std::unique_ptr<Connection>> FConnections;
+    int FNextConnection = 0;
+
+    std::mutex FStopMutex;
+    std::condition_variable FStopped;
+    bool FStopping = false;
+    bool FStarted = false;
+};
+
+}  // namespace devserver

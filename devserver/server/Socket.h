@@ -1,0 +1,61 @@
+// Small POSIX socket helpers for the host: an owning descriptor, the listener, the call-back
+// connect and a byte source over a connected socket.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "devserver/server/Wire.h"
+
+namespace devserver {
+
+// Owns a descriptor; -1 is "none" (0 is a valid descriptor).
+class Fd {
+public:
+    Fd() = default;
+    explicit Fd(int fd) : FFd(fd) {}
+    ~Fd() { Reset(); }
+    Fd(Fd&& other) noexcept : FFd(other.FFd) { other.FFd = -1; }
+    Fd& operator=(Fd&& other) noexcept;
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+
+    int Get() const { return FFd; }
+    bool Valid() const { return FFd >= 0; }
+    void Reset();
+
+private:
+    int FFd = -1;
+};
+
+// A listening TCP socket on a dotted IPv4 address; port 0 lets the system choose. Failures are
+// std::system_error, a bad address std::invalid_argument.
+Fd ListenTcp(const std::string& address, int port, int backlog);
+int LocalPort(int fd);
+std::string PeerAddress(int fd);   // dotted form, empty when it cannot be read
+void SetNoDelay(int fd);
+
+// A new TCP socket, not yet connected.
+Fd NewTcpSocket();
+// Connects `fd` within `timeout`; gives up early when `wakeFd` becomes readable. False on failure.
+bool ConnectWithin(int fd, const std::string& address, int port, std::chrono::milliseconds timeout,
+                   int wakeFd);
+
+// Writes all of the bytes; false when the peer has gone.
+bool SendAll(int fd, const char* data, size_t size);
+
+// Reads a connected socket in bounded chunks and hands it out byte by byte.
+class SocketSource : public ByteSource {
+public:
+    explicit SocketSource(int fd) : FFd(fd) {}
+    std::optional<unsigned char> Next() override;
+
+private:
+    int FFd;
+    char FBuffer[4096];
+    size_t FPos = 0;
+    size_t FLength = 0;
+};
+
+}  // namespace devserver

@@ -1,0 +1,205 @@
+// SQLite access. Outside text only ever reaches SQL through bound parameters; whole scripts run
+// only for the schema and fixture files built into the program.
+#include "devserver/store/Store.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace devserver {
+
+namespace {
+
+int ScriptVersion(std::string_view name) {
+    int version = 0;
+    size_t i = 0;
+    for (; i < name.size() && std::isdigit(static_cast<unsigned char>(name[i])); ++i)
+        version = version * 10 + (name[i] - '0');
+    return i == 0 ? -1 : version;
+}
+
+class Statement {
+public:
+    Statement(sqlite3* db, std::string_view sql, std::initializer_list<SqlValue> params) : FDb(db) {
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &FStmt, &tail) !=
+            SQLITE_OK)
+            Fail("prepare");
+        if (!FStmt) throw StoreError("an empty statement");
+        std::string_view rest(tail, sql.data() + sql.size() - tail);
+        if (!std::all_of(rest.begin(), rest.end(),
+                         [](char c) { return std::isspace(static_cast<unsigned char>(c)) || c == ';'; }))
+            throw StoreError("one statement at a time: \"" + std::string(sql) + "\"");
+        if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(FStmt))
+            throw StoreError("the statement takes " +
+                             std::to_string(sqlite3_bind_parameter_count(FStmt)) +
+                             " parameters, " + std::to_string(params.size()) + " given");
+        int index = 1;
+        for (const SqlValue& value : params) {
+            int rc = SQLITE_OK;
+            if (std::holds_alternative<std::nullptr_t>(value))
+                rc = sqlite3_bind_null(FStmt, index);
+            else if (const auto* number = std::get_if<std::int64_t>(&value))
+                rc = sqlite3_bind_int64(FStmt, index, *number);
+            else {
+                const std::string& text = std::get<std::string>(value);
+                rc = sqlite3_bind_text(FStmt, index, text.data(), static_cast<int>(text.size()),
+                                       SQLITE_TRANSIENT);
+            }
+            if (rc != SQLITE_OK) Fail("bind");
+            ++index;
+        }
+    }
+    ~Statement() { sqlite3_finalize(FStmt); }
+
+    bool Step() {
+        int rc = sqlite3_step(FStmt);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        Fail("step");
+    }
+
+    SqlRow Row() const {
+        SqlRow row;
+        int columns = sqlite3_column_count(FStmt);
+        for (int i = 0; i < columns; ++i) {
+            if (sqlite3_column_type(FStmt, i) == SQLITE_NULL) {
+                row.emplace_back();
+            } else {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FStmt, i));
+                row.emplace_back(std::string(text, sqlite3_column_bytes(FStmt, i)));
+            }
+        }
+        return row;
+    }
+
+private:
+    [[noreturn]] void Fail(const char* step) const {
+        throw StoreError(std::string("store ") + step + ": " + sqlite3_errmsg(FDb));
+    }
+
+    sqlite3* FDb;
+    sqlite3_stmt* FStmt = nullptr;
+};
+
+}  // namespace
+
+Store::Store(const std::string& path) : Store(path, SchemaScripts()) {}
+
+Store::Store(const std::string& path, const std::vector<SqlScript>& schema) {
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &FDb, flags, nullptr) != SQLITE_OK) {
+        std::string message = FDb ? sqlite3_errmsg(FDb) : "out of memory";
+        sqlite3_close(FDb);
+        throw StoreError("cannot open the store \"" + path + "\": " + message);
+    }
+    try {
+        sqlite3_busy_timeout(FDb, 5000);
+        Execute("PRAGMA foreign_keys = ON");
+        Migrate(schema);
+    } catch (...) {
+        sqlite3_close(FDb);
+        throw;
+    }
+}
+
+Store::~Store() { sqlite3_close(FDb); }
+
+void Store::RunScript(std::string_view name, std::string_view sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(FDb, std::string(sql).c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : sqlite3_errmsg(FDb);
+        sqlite3_free(error);
+        throw StoreError("script " + std::string(name) + ": " + message);
+    }
+}
+
+void Store::Migrate(const std::vector<SqlScript>& schema) {
+    for (size_t i = 0; i < schema.size(); ++i)
+        if (ScriptVersion(schema[i].Name) != static_cast<int>(i + 1))
+            throw StoreError("schema script \"" + std::string(schema[i].Name) +
+                             "\" is out of sequence: versions run 1, 2, 3, ... without gaps");
+    std::lock_guard lock(FMutex);
+    Execute(
+        "CREATE TABLE IF NOT EXISTS schema_version ("
+        " version INTEGER PRIMARY KEY, name TEXT NOT NULL,"
+        " applied_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP)");
+    int current = SchemaVersion();
+    if (current > static_cast<int>(schema.size()))
+        throw StoreError("the store has schema version " + std::to_string(current) +
+                         ", newer than this host's " + std::to_string(schema.size()));
+    for (size_t i = static_cast<size_t>(current); i < schema.size(); ++i) {
+        Transaction transaction(*this);
+        RunScript(schema[i].Name, schema[i].Sql);
+        Execute("INSERT INTO schema_version (version, name) VALUES (?1, ?2)",
+                {static_cast<std::int64_t>(i + 1), std::string(schema[i].Name)});
+        transaction.Commit();
+    }
+}
+
+int Store::SchemaVersion() const {
+    auto* self = const_cast<Store*>(this);
+    std::optional<std::string> version =
+        self->QueryValue("SELECT COALESCE(MAX(version), 0) FROM schema_version");
+    return version ? std::stoi(*version) : 0;
+}
+
+int Store::LatestSchemaVersion() { return static_cast<int>(SchemaScripts().size()); }
+
+void Store::LoadFixture(std::string_view name) {
+    for (const SqlScript& script : FixtureScripts()) {
+        if (script.Name != name) continue;
+        Transaction transaction(*this);
+        RunScript(script.Name, script.Sql);
+        transaction.Commit();
+        return;
+    }
+    throw StoreError("no fixture \"" + std::string(name) + "\"");
+}
+
+std::vector<SqlRow> Store::Query(std::string_view sql, std::initializer_list<SqlValue> params) {
+    std::lock_guard lock(FMutex);
+    Statement statement(FDb, sql, params);
+    std::vector<SqlRow> rows;
+    while (statement.Step()) rows.push_back(statement.Row());
+    return rows;
+}
+
+std::optional<std::string> Store::QueryValue(std::string_view sql,
+                                             std::initializer_list<SqlValue> params) {
+    std::lock_guard lock(FMutex);
+    Statement statement(FDb, sql, params);
+    if (!statement.Step()) return std::nullopt;
+    SqlRow row = statement.Row();
+    return row.empty() ? std::nullopt : row[0];
+}
+
+int Store::Execute(std::string_view sql, std::initializer_list<SqlValue> params) {
+    std::lock_guard lock(FMutex);
+    Statement statement(FDb, sql, params);
+    while (statement.Step()) {
+    }
+    return sqlite3_changes(FDb);
+}
+
+std::string Store::Setting(const std::string& name, const std::string& fallback) {
+    std::optional<std::string> value =
+        QueryValue("SELECT value FROM setting WHERE name = ?1", {name});
+    return value ? *value : fallback;
+}
+
+Store::Transaction::Transaction(Store& store) : FStore(store), FLock(store.FMutex) {
+    FStore.Execute("BEGIN IMMEDIATE");
+}
+
+Store::Transaction::~Transaction() {
+    if (!FDone) sqlite3_exec(FStore.FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Store::Transaction::Commit() {
+    FStore.Execute("COMMIT");
+    FDone = true;
+}
+
+}  // namespace devserver
