@@ -10,8 +10,6 @@ namespace rtl {
 
 namespace {
 
-unsigned char FoldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
-
 bool IsBlank(unsigned char c) { return c >= 1 && c <= ' '; }
 
 // Runs Action between BeginUpdate and EndUpdate, also when it throws.
@@ -25,16 +23,6 @@ void WithUpdate(TStrings& List, F&& Action) {
         throw;
     }
     List.EndUpdate();
-}
-
-std::string QuotedWith(const std::string& S, char Quote) {
-    std::string result(1, Quote);
-    for (char c : S) {
-        result += c;
-        if (c == Quote) result += Quote;
-    }
-    result += Quote;
-    return result;
 }
 
 // Reads a quoted item starting at Pos (on the opening quote): doubled quotes stand for one, the
@@ -64,27 +52,6 @@ std::string ExtractQuoted(const std::string& Text, size_t& Pos, char Quote) {
 TObject* IntToObject(intptr_t Value) { return reinterpret_cast<TObject*>(Value); }
 
 intptr_t ObjectToInt(const TObject* Object) { return reinterpret_cast<intptr_t>(Object); }
-
-int AnsiCompareText(const std::string& S1, const std::string& S2) {
-    size_t n = std::min(S1.size(), S2.size());
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char a = FoldAscii(static_cast<unsigned char>(S1[i]));
-        unsigned char b = FoldAscii(static_cast<unsigned char>(S2[i]));
-        if (a != b) return a < b ? -1 : 1;
-    }
-    if (S1.size() == S2.size()) return 0;
-    return S1.size() < S2.size() ? -1 : 1;
-}
-
-int AnsiCompareStr(const std::string& S1, const std::string& S2) {
-    int result = AnsiCompareText(S1, S2);
-    if (result != 0) return result;
-    // Equal but for case: the first letter that differs decides, lower case first.
-    for (size_t i = 0; i < S1.size(); ++i) {
-        if (S1[i] != S2[i]) return (S1[i] >= 'a' && S1[i] <= 'z') ? -1 : 1;
-    }
-    return 0;
-}
 
 // ---- TStrings ----
 
@@ -264,7 +231,7 @@ std::string TStrings::DelimitedWith(char Delim, char Quote, bool Strict) const {
             }
         }
         if (i > 0) result += Delim;
-        result += needsQuotes ? QuotedWith(line, Quote) : line;
+        result += needsQuotes ? AnsiQuotedStr(line, Quote) : line;
     }
     return result;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/rtl/Component.h"
+#include "platform/rtl/SysUtils.h"  // AnsiCompareText and AnsiCompareStr order the lists
 
 namespace rtl {
 
@@ -20,11 +21,6 @@ inline constexpr const char* sLineBreak = "\r\n";
 // owns its objects must not hold one.
 TObject* IntToObject(intptr_t Value);
 intptr_t ObjectToInt(const TObject* Object);
-
-// The order sorted lists and IndexOf use: ASCII letters compare without case first; with case,
-// a lower-case letter comes before its capital ("a" < "A" < "b"). Other bytes compare as unsigned.
-int AnsiCompareText(const std::string& S1, const std::string& S2);
-int AnsiCompareStr(const std::string& S1, const std::string& S2);
 
 class TStrings : public TPersistent {
 public:
