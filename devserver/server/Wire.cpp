@@ -39,22 +39,28 @@ public:
 
     size_t Offset() const { return FBase + FRead; }
 
+    // A fault in the byte just read.
     ProtocolError Fail(const std::string& what) const {
+        size_t at = Offset() > 0 ? Offset() - 1 : 0;
+        return ProtocolError(what + " at byte " + std::to_string(at), at);
+    }
+    // A fault at the byte that would come next (the message ends, or goes past the limit).
+    ProtocolError FailNext(const std::string& what) const {
         return ProtocolError(what + " at byte " + std::to_string(Offset()), Offset());
     }
 
     unsigned char Byte(const std::string& what) {
         if (FRead >= FLimit)
-            throw Fail("message exceeds the limit of " + std::to_string(LimitShown()) + " bytes");
+            throw FailNext("message exceeds the limit of " + std::to_string(LimitShown()) + " bytes");
         std::optional<unsigned char> b = FSource.Next();
-        if (!b) throw Fail("message ends inside " + what);
+        if (!b) throw FailNext("message ends inside " + what);
         ++FRead;
         return *b;
     }
 
     std::string Bytes(size_t n, const std::string& what) {
         if (n > FLimit - FRead)
-            throw Fail("a count of " + std::to_string(n) + " bytes for " + what +
+            throw FailNext("a count of " + std::to_string(n) + " bytes for " + what +
                        " goes past the limit of " + std::to_string(LimitShown()) + " bytes");
         std::string out;
         out.reserve(std::min<size_t>(n, 64 * 1024));
@@ -84,7 +90,7 @@ public:
         size_t extra = 0;
         while (FSource.Next()) ++extra;
         if (extra > 0)
-            throw Fail(std::to_string(extra) + " bytes left over after " + what);
+            throw FailNext(std::to_string(extra) + " bytes left over after " + what);
     }
 
 private:
@@ -293,7 +299,7 @@ Message ReadCallback(Reader& r) {
         b.ExpectEnd("the connect text");
         return m;
     }
-    if (call == "00005#BYE#") {
+    if (call == "#BYE#") {
         m.Kind = MessageKind::Bye;
         b.ExpectEnd("the disconnect");
         return m;
