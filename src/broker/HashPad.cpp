@@ -12,33 +12,57 @@ namespace {
 constexpr std::streamsize MaxPadFileSize = 4096;
 
 const TCipherPad BuiltInRows = {
-    "5?JdUTmFt[8g>P4q:sVzu\"hB/<=yv}c\\Ak%on7W21(lNarZ)X0$~_{I*@fRGQS-DC9|#HLYE;,+Oxj`ep6iK!w3]b&.'M",
-    "D{ZgQY*R$6A+]W|/sM'cq<LbakG%2P5J0!r#UXzy&3tvl)=`S.jTp18~x_o(nmK7wf,e>B}9OiVN[;\":?\\IF4@Edu-HCh",
-    "o5G#WR1-_,8:`&{SKM>7eCO*F3UNI})yB2?hXcTY\"zVZPr<@j%\\v!ap6fgDi(l0.bs$k+9/[dAwH=mqut|LJE'n~x];4Q",
-    "Q`:o*uiCPM-H7b1h(mz}k!E.$~J[FAZ)R?O|+'\"qXsB<D8SnU=9&dxINw4Tlvt\\G;Y]#r{ac6Wj_pg%2@0V,/f>3yKLe5",
-    ")]e8>M@,5QUa#yXHB6gZ!xEdtJpj3|94K+%c\"ml\\LWufTCP~D.zwV:(oN`s1kO&/i2G'?}S[rvR_n$AYq{hb0=;I-*<7F",
-    "</G{mK6='JwI~AP*;Hnb:WEU,+@N(8gk9y2?V].XZ`5S|f)3Qx1z7!eDOR4CpFiu-v\\tl[Mhdjr}TocYL#_a>q$%&s0B\"",
-    "+'E2Ck*[xV|ImF7KM49Wsbh3%08p>${HyZ=\"]f?`5;(o).q6idu:Ov}rTLajcJ</-UAn~z,lwN\\e!@BRg&#Yt_GDQX1PS",
-    "MPiC0Ez-h{`d$ft@,BD)q+ocH:3#b?O_\\91QI!pF%lYJ'x(|*.K}TuN&Gan8[7m<U>vwrR]Z62~jVS\"5eyX;W4k=gA/sL",
-    "x-`jkn?Tg!{d&#@ac%hy*W)Z<6tJU.K\"pY_(f4[e,+PHbEF\\SuB/}zAD|r:>soCV=8X9Ml5]7m~02wLIq'G1$vQ;3RNiO",
-    "]BOvz_f&eS`@|<Mbp+lZxV'EA~N5}CRjciL8.Xq\\I94P{*6H>$F2),=(Gu#g?Um/y[K\"wkod:-tn1;YWaDs!h3%T70QrJ",
-    "Bswk~\"xEb?ih0-;p/mt8P']YlHJ)G7a$Qr%no_>2}=V`u,<y3fjU@A6+1g:\\4.&(|[qZ5T!{XDFzvNd9MRSeKLOW#CIc*",
-    "iJREY)0Ik6:O~%>$/3{Ndfl]b.4y=#g\\\"j7+BQtL1oAvX<[xH;C?c|MmKn8Vr&TWaD!Sz_}`hZ(UeG'9P-,u5q@s2wFp*",
-    "xVEC\"69yl'=*b4-IJ[P{RZp+Ow8G<d!H/gtT&a_\\#).:eD@MX37Lz;uf]Q?sjh`FYK>,kN%A}vi52$Bqo1U~(W|0crSnm",
-    "a{>z%-2vY<]u7G#mFb?is1dO9K3R(*Hf[LDn+=t\\ep'Z`l_BI!}EXgTh\"yx,VCq4|UW6P~c8rkSJw$:MAN/;Q0.&oj@)5",
-    "Xrd'K@#~wH(Ua\\x>\"S5u%ZG9VCfRQT]?Evn4`:Iyo7=[Y./jlJ<biFe}0-BkcN*qt{|)D!3APhgm_M28+L;1,WpO6$zs&",
-    "eMBf.Z3t$>%&*~NjP`(]nkFL9b:c[p)AO<7U@5GdXuvrE1\"R{2JoxIhQC,Dg_i\\}Ym?06w+K!T4l|Wy-zS8aqHs/=#';V",
-    "v:JhQZtl;S=qsr>,yxK4cg)`6@ERGO]pUNf7<zWY21[%P-m?_9aI&A!F$wLe/*+3XMH}5T#8kiBdo~(j\\D'{\"b0|Cu.Vn",
-    "UnscHpI;kwfW6Fau'Nx9,XT047/vJ?1glm=]i{h8tV)Z`orG.B2e|D3}:bKO~\\\"ECP(QY5A$@&>d+LMq#-S[%y!_*jzR<",
-    "x/2-DEZi0>ak1F<)X.#H7'O`?*T|A%:tf58rlPBCY&I9N3U4sK~e\"jybd@S,gLc6_;ho{mwRpQ[zqv$M(V=GW}+!nuJ]\\",
-    ".8Ee&I}7:dcJZ09T<D_t=RCg)[vwf1oY+QuP>n~$W@,L2qk;`sV4K%Gl\\/|#{pbzSBrAH-x!]yi5XUh?6MO(jN3mF\"'*a",
+    "5?JdUTmFt[8g>P4q:sVzu\"hB/"
+    "<=yv}c\\Ak%on7W21(lNarZ)X0$~_{I*@fRGQS-DC9|#HLYE;,+Oxj`ep6iK!w3]b&.'M",
+    "D{ZgQY*R$6A+]W|/"
+    "sM'cq<LbakG%2P5J0!r#UXzy&3tvl)=`S.jTp18~x_o(nmK7wf,e>B}9OiVN[;\":?\\IF4@Edu-HCh",
+    "o5G#WR1-_,8:`&{SKM>7eCO*F3UNI})yB2?hXcTY\"zVZPr<@j%\\v!ap6fgDi(l0.bs$k+9/"
+    "[dAwH=mqut|LJE'n~x];4Q",
+    "Q`:o*uiCPM-H7b1h(mz}k!E.$~J[FAZ)R?O|+'\"qXsB<D8SnU=9&dxINw4Tlvt\\G;Y]#r{ac6Wj_pg%2@0V,/"
+    "f>3yKLe5",
+    ")]e8>M@,5QUa#yXHB6gZ!xEdtJpj3|94K+%c\"ml\\LWufTCP~D.zwV:(oN`s1kO&/"
+    "i2G'?}S[rvR_n$AYq{hb0=;I-*<7F",
+    "</"
+    "G{mK6='JwI~AP*;Hnb:WEU,+@N(8gk9y2?V].XZ`5S|f)3Qx1z7!eDOR4CpFiu-v\\tl[Mhdjr}TocYL#_a>q$%&s0B\"",
+    "+'E2Ck*[xV|ImF7KM49Wsbh3%08p>${HyZ=\"]f?`5;(o).q6idu:Ov}rTLajcJ</"
+    "-UAn~z,lwN\\e!@BRg&#Yt_GDQX1PS",
+    "MPiC0Ez-h{`d$ft@,BD)q+ocH:3#b?O_\\91QI!pF%lYJ'x(|*.K}TuN&Gan8[7m<U>vwrR]Z62~jVS\"5eyX;W4k=gA/"
+    "sL",
+    "x-`jkn?Tg!{d&#@ac%hy*W)Z<6tJU.K\"pY_(f4[e,+PHbEF\\SuB/"
+    "}zAD|r:>soCV=8X9Ml5]7m~02wLIq'G1$vQ;3RNiO",
+    "]BOvz_f&eS`@|<Mbp+lZxV'EA~N5}CRjciL8.Xq\\I94P{*6H>$F2),=(Gu#g?Um/"
+    "y[K\"wkod:-tn1;YWaDs!h3%T70QrJ",
+    "Bswk~\"xEb?ih0-;p/"
+    "mt8P']YlHJ)G7a$Qr%no_>2}=V`u,<y3fjU@A6+1g:\\4.&(|[qZ5T!{XDFzvNd9MRSeKLOW#CIc*",
+    "iJREY)0Ik6:O~%>$/"
+    "3{Ndfl]b.4y=#g\\\"j7+BQtL1oAvX<[xH;C?c|MmKn8Vr&TWaD!Sz_}`hZ(UeG'9P-,u5q@s2wFp*",
+    "xVEC\"69yl'=*b4-IJ[P{RZp+Ow8G<d!H/"
+    "gtT&a_\\#).:eD@MX37Lz;uf]Q?sjh`FYK>,kN%A}vi52$Bqo1U~(W|0crSnm",
+    "a{>z%-2vY<]u7G#mFb?is1dO9K3R(*Hf[LDn+=t\\ep'Z`l_BI!}EXgTh\"yx,VCq4|UW6P~c8rkSJw$:MAN/"
+    ";Q0.&oj@)5",
+    "Xrd'K@#~wH(Ua\\x>\"S5u%ZG9VCfRQT]?Evn4`:Iyo7=[Y./"
+    "jlJ<biFe}0-BkcN*qt{|)D!3APhgm_M28+L;1,WpO6$zs&",
+    "eMBf.Z3t$>%&*~NjP`(]nkFL9b:c[p)AO<7U@5GdXuvrE1\"R{2JoxIhQC,Dg_i\\}Ym?06w+K!T4l|Wy-zS8aqHs/"
+    "=#';V",
+    "v:JhQZtl;S=qsr>,yxK4cg)`6@ERGO]pUNf7<zWY21[%P-m?_9aI&A!F$wLe/"
+    "*+3XMH}5T#8kiBdo~(j\\D'{\"b0|Cu.Vn",
+    "UnscHpI;kwfW6Fau'Nx9,XT047/"
+    "vJ?1glm=]i{h8tV)Z`orG.B2e|D3}:bKO~\\\"ECP(QY5A$@&>d+LMq#-S[%y!_*jzR<",
+    "x/"
+    "2-DEZi0>ak1F<)X.#H7'O`?*T|A%:tf58rlPBCY&I9N3U4sK~e\"jybd@S,gLc6_;ho{mwRpQ[zqv$M(V=GW}+!nuJ]\\",
+    ".8Ee&I}7:dcJZ09T<D_t=RCg)[vwf1oY+QuP>n~$W@,L2qk;`sV4K%Gl\\/"
+    "|#{pbzSBrAH-x!]yi5XUh?6MO(jN3mF\"'*a",
 };
 
-bool IsPadCharacter(unsigned char c) { return c > ' ' && c < 127 && c != '^'; }
+bool IsPadCharacter(unsigned char c) {
+    return c > ' ' && c < 127 && c != '^';
+}
 
 }  // namespace
 
-const TCipherPad& BuiltInCipherPad() { return BuiltInRows; }
+const TCipherPad& BuiltInCipherPad() {
+    return BuiltInRows;
+}
 
 bool IsValidCipherPad(const TCipherPad& pad) {
     std::array<bool, 128> inFirstRow{};

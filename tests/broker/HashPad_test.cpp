@@ -36,8 +36,10 @@ protected:
         if (const char* old = std::getenv(CipherPadVariable)) FOld = old;
     }
     void TearDown() override {
-        if (FOld) setenv(CipherPadVariable, FOld->c_str(), 1);
-        else unsetenv(CipherPadVariable);
+        if (FOld)
+            setenv(CipherPadVariable, FOld->c_str(), 1);
+        else
+            unsetenv(CipherPadVariable);
     }
     std::optional<std::string> FOld;
 };
@@ -55,7 +57,11 @@ TEST(CipherPad, BuiltInRowsArePermutationsOfOneSetWithoutCaret) {
 }
 
 TEST(CipherPad, RefusesRowsThatAreNotPermutationsOfTheFirst) {
-    struct Case { const char* why; int row; std::string text; };
+    struct Case {
+        const char* why;
+        int row;
+        std::string text;
+    };
     const std::string first = BuiltInCipherPad()[0];
     const Case cases[] = {
         {"caret", 3, first.substr(1) + "^"},
@@ -77,7 +83,10 @@ TEST(CipherPad, RefusesRowsThatAreNotPermutationsOfTheFirst) {
 
 TEST(CipherPad, ReadsTwentyLinesWithEitherLineEnd) {
     const TCipherPad rotated = RotatedPad();
-    struct Case { const char* name; std::string content; };
+    struct Case {
+        const char* name;
+        std::string content;
+    };
     const Case cases[] = {
         {"lf.pad", JoinRows(rotated, "\n")},
         {"crlf.pad", JoinRows(rotated, "\r\n")},
@@ -92,7 +101,10 @@ TEST(CipherPad, ReadsTwentyLinesWithEitherLineEnd) {
 
 TEST(CipherPad, RefusesFilesThatAreNotAPad) {
     const std::string rows = JoinRows(RotatedPad(), "\n");
-    struct Case { const char* name; std::string content; };
+    struct Case {
+        const char* name;
+        std::string content;
+    };
     const Case cases[] = {
         {"empty.pad", ""},
         {"nineteen.pad", rows.substr(0, rows.rfind('\n', rows.size() - 2) + 1)},
@@ -133,14 +145,23 @@ TEST(CipherPad, SubstitutesByPositionAndKeepsOtherCharacters) {
 TEST(CipherPad, DecryptReadsTheRowMarksAtBothEnds) {
     const TCipherPad& pad = BuiltInCipherPad();
     std::string plain = "ACCESS;verify 12!";
-    std::string scrambled = std::string(1, char(4 + 32)) + SubstituteRows(plain, pad, 4, 17) +
-                            char(17 + 32);
+    std::string scrambled =
+        std::string(1, char(4 + 32)) + SubstituteRows(plain, pad, 4, 17) + char(17 + 32);
     EXPECT_EQ(Decrypt(scrambled, pad), plain);
-    EXPECT_EQ(Decrypt(std::string(" \x21"), pad), "");   // empty text, rows 0 and 1
+    EXPECT_EQ(Decrypt(std::string(" \x21"), pad), "");  // empty text, rows 0 and 1
 }
 
 TEST(CipherPad, DecryptRefusesTextsTheScramblerCannotMake) {
-    const char* cases[] = {"", " ", "\x1f" "abc" "\x21", " abc\x34", "\x34" "abc ", "!abc!", "\x7f\x7f"};
+    const char* cases[] = {"",
+                           " ",
+                           "\x1f"
+                           "abc"
+                           "\x21",
+                           " abc\x34",
+                           "\x34"
+                           "abc ",
+                           "!abc!",
+                           "\x7f\x7f"};
     for (const char* text : cases)
         EXPECT_FALSE(Decrypt(text, BuiltInCipherPad()).has_value()) << '"' << text << '"';
 }

@@ -30,8 +30,13 @@ TEST(Encrypt, FiveCharacterCodeBecomesSevenWithTwoDifferentRowMarks) {
 }
 
 TEST(Encrypt, DecryptGivesBackTheText) {
-    const std::string texts[] = {"", "A", "PROV123;VERIFY!99", "QB ZELT GUI CHART", "-35^phrase",
-                                 "caf\xc3\xa9 ~`|\\\"'", std::string(300, 'x')};
+    const std::string texts[] = {"",
+                                 "A",
+                                 "PROV123;VERIFY!99",
+                                 "QB ZELT GUI CHART",
+                                 "-35^phrase",
+                                 "caf\xc3\xa9 ~`|\\\"'",
+                                 std::string(300, 'x')};
     for (const std::string& text : texts) {
         std::string scrambled = Encrypt(text);
         EXPECT_EQ(scrambled.size(), text.size() + 2);

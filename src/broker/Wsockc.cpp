@@ -1,0 +1,654 @@
+// Framing, connect, the exchange with its time limit, and the socket layer's errors.
+#include "broker/Wsockc.h"
+
+#include <poll.h>
+#include <map>
+#include <mutex>
+#include <optional>
+
+#include "platform/net/CodePage.h"
+#include "platform/net/Winsock.h"
+
+namespace zelt {
+
+namespace {
+
+constexpr char EndMark = '\x04';
+constexpr char ServerErrorMark = '\x18';
+constexpr size_t ChunkSize = 32767;
+constexpr int ConnectTimeLimit = 30;  // seconds, for the connect exchange
+constexpr int RefusedStatus = 10002;
+
+std::string Padded(size_t number, int digits) {
+    std::string text = std::to_string(number);
+    if (static_cast<int>(text.size()) < digits)
+        text.insert(0, static_cast<size_t>(digits) - text.size(), '0');
+    return text;
+}
+
+std::string CountedPack(std::string_view S, int N, const char* packer) {
+    std::string length = std::to_string(S.size());
+    if (static_cast<int>(length.size()) > N)
+        throw rtl::Exception(std::string("In generation of message to server, call to ") + packer +
+                             " where Length of string of " + std::to_string(length.size()) +
+                             " chars exceeds number of chars for output length (" +
+                             std::to_string(N) + ")");
+    return Padded(S.size(), N) + std::string(S);
+}
+
+std::string BytePack(std::string_view S, const char* packer) {
+    if (S.size() > 255)
+        throw rtl::Exception(std::string("In generation of message to server, call to ") + packer +
+                             " with Length of string of " + std::to_string(S.size()) +
+                             " chars which exceeds max of 255 chars");
+    return std::string(1, static_cast<char>(S.size())) + std::string(S);
+}
+
+// The callback form's five-digit size of everything after it; a size that would wrap is refused.
+std::string CallbackSize(std::string_view rest) {
+    return CountedPack(rest, 5, "StrPack").substr(0, 5);
+}
+
+const char* ParamTypeWord(TParamType type) {
+    switch (type) {
+        case TParamType::global:
+            return "global";
+        case TParamType::empty:
+            return "empty";
+        default:
+            return "stream";
+    }
+}
+
+// A reply owed on a connection after a time-out, and how far it had come.
+struct TLateReply {
+    TReplyReader Reader;
+    bool Broken = false;  // the time-out cut a message short: the connection cannot be resumed
+};
+
+std::mutex LateMutex;
+std::map<int, TLateReply> LateReplies;  // by socket handle, shared by every socket layer object
+
+void RememberLate(int socket, const TReplyReader& reader, bool broken) {
+    if (socket < 0) return;
+    std::lock_guard lock(LateMutex);
+    LateReplies[socket] = TLateReply{reader, broken};
+}
+
+std::optional<TLateReply> TakeLate(int socket) {
+    std::lock_guard lock(LateMutex);
+    auto found = LateReplies.find(socket);
+    if (found == LateReplies.end()) return std::nullopt;
+    TLateReply late = found->second;
+    LateReplies.erase(found);
+    return late;
+}
+
+bool HasLate(int socket) {
+    std::lock_guard lock(LateMutex);
+    return LateReplies.count(socket) != 0;
+}
+
+void ForgetLate(int socket) {
+    std::lock_guard lock(LateMutex);
+    LateReplies.erase(socket);
+}
+
+std::mutex CursorMutex;
+TSocketCursorHooks CursorHooks;
+
+TSocketCursorHooks CurrentCursorHooks() {
+    std::lock_guard lock(CursorMutex);
+    return CursorHooks;
+}
+
+// The hourglass for the length of one step, when the object may touch the cursor and no other
+// cursor is set.
+class THourglass {
+public:
+    explicit THourglass(bool allowed) {
+        if (!allowed) return;
+        FHooks = CurrentCursorHooks();
+        if (FHooks.IsDefault && FHooks.ShowHourglass && FHooks.IsDefault()) {
+            FHooks.ShowHourglass();
+            FShown = true;
+        }
+    }
+    ~THourglass() {
+        if (FShown && FHooks.Restore) FHooks.Restore();
+    }
+    THourglass(const THourglass&) = delete;
+    THourglass& operator=(const THourglass&) = delete;
+
+private:
+    TSocketCursorHooks FHooks;
+    bool FShown = false;
+};
+
+void WaitMilliseconds(int milliseconds) {
+    poll(nullptr, 0, milliseconds);
+}
+
+}  // namespace
+
+// ---- packing and text
+
+std::string LPack(std::string_view S, int N) {
+    return CountedPack(S, N, "LPack");
+}
+
+std::string SPack(std::string_view S) {
+    return BytePack(S, "SPack");
+}
+
+std::string StrPack(std::string_view S, int P) {
+    return CountedPack(S, P, "StrPack");
+}
+
+std::string VarPack(std::string_view S) {
+    return "|" + BytePack(S.empty() ? "0" : S, "VarPack");
+}
+
+std::string ToWire(std::string_view text) {
+    return rtl::Utf8ToWindows1252(text);
+}
+
+std::string FromWire(std::string_view bytes) {
+    return rtl::Windows1252ToUtf8(bytes);
+}
+
+void SetSocketCursorHooks(TSocketCursorHooks hooks) {
+    std::lock_guard lock(CursorMutex);
+    CursorHooks = std::move(hooks);
+}
+
+// ---- reply reader
+
+size_t TReplyReader::Feed(std::string_view bytes) {
+    size_t used = 0;
+    while (used < bytes.size() && FStage != TStage::Done) {
+        FTouched = true;
+        switch (FStage) {
+            case TStage::SecurityLength:
+            case TStage::ApplicationLength: {
+                FWanted = static_cast<unsigned char>(bytes[used++]);
+                bool security = FStage == TStage::SecurityLength;
+                FStage = security ? TStage::Security : TStage::Application;
+                if (FWanted == 0) FStage = security ? TStage::ApplicationLength : TStage::Text;
+                break;
+            }
+            case TStage::Security:
+            case TStage::Application: {
+                std::string& segment = FStage == TStage::Security ? FSecurity : FApplication;
+                size_t take = std::min(FWanted, bytes.size() - used);
+                segment.append(bytes.substr(used, take));
+                used += take;
+                FWanted -= take;
+                if (FWanted == 0)
+                    FStage = FStage == TStage::Security ? TStage::ApplicationLength : TStage::Text;
+                break;
+            }
+            case TStage::Text: {
+                size_t end = bytes.find(EndMark, used);
+                if (end == std::string_view::npos) {
+                    FText.append(bytes.substr(used));
+                    used = bytes.size();
+                } else {
+                    FText.append(bytes.substr(used, end - used));
+                    used = end + 1;
+                    FStage = TStage::Done;
+                }
+                break;
+            }
+            case TStage::Done:
+                break;
+        }
+    }
+    return used;
+}
+
+// ---- framing, current form
+
+std::string TJQWWinsock::BuildPar(const std::string& api, TParams& Params,
+                                  const std::string& RpcVersion) {
+    std::string param = "5";
+    for (int i = 0; i < Params.Count(); ++i) {
+        TParamRecord& record = Params[i];
+        TParamType type = record.PType();
+        if (type == TParamType::undefined) continue;
+        if (FIsBackwardsCompatible &&
+            (type == TParamType::global || type == TParamType::empty || type == TParamType::stream))
+            throw EBrokerError(std::string("Use of ") + ParamTypeWord(type) +
+                               " parameter type requires setting the TRPCBroker "
+                               "IsBackwardsCompatible property to FALSE");
+        switch (type) {
+            case TParamType::literal:
+                param += "0" + LPack(ToWire(record.Value()), 3) + "f";
+                break;
+            case TParamType::reference:
+                param += "1" + LPack(ToWire(record.Value()), 3) + "f";
+                break;
+            case TParamType::empty:
+                param += "4f";
+                break;
+            case TParamType::stream:
+                param += "5" + LPack(ToWire(record.Value()), 3) + "f";
+                break;
+            case TParamType::list:
+            case TParamType::global: {
+                param += type == TParamType::list ? "2" : "3";
+                TMult& mult = record.Mult();
+                if (mult.Count() == 0) param += LPack("", 3);
+                for (int j = 0; j < mult.Count(); ++j) {
+                    std::string subscript = mult.Subscript(j);
+                    // an empty value cannot be told from a missing one on the server
+                    if (mult.ValueAt(j).empty()) mult.SetValue(subscript, "\x01");
+                    if (j > 0) param += "t";
+                    param += LPack(ToWire(subscript), 3) + LPack(ToWire(mult.ValueAt(j)), 3);
+                }
+                param += "f";
+                break;
+            }
+            case TParamType::undefined:
+                break;
+        }
+    }
+    if (param == "5") param += "4f";
+    return Prefix + "11" + std::to_string(FCountWidth) + "0" + "2" + SPack(ToWire(RpcVersion)) +
+           SPack(ToWire(api)) + param + EndMark;
+}
+
+std::string TJQWWinsock::BuildConnect(const std::string& LocalAddress,
+                                      const std::string& WorkstationName) const {
+    return Prefix + "10" + std::to_string(FCountWidth) + "0" + "4" + SPack("TCPConnect") + "5" +
+           "0" + LPack(ToWire(LocalAddress), 3) + "f" + "0" + LPack("0", 3) + "f" + "0" +
+           LPack(ToWire(WorkstationName), 3) + "f" + EndMark;
+}
+
+std::string TJQWWinsock::BuildBye() const {
+    return Prefix + "10" + std::to_string(FCountWidth) + "0" + "4" + SPack("#BYE#") + EndMark;
+}
+
+// ---- framing, callback form
+
+std::string TJQWWinsock::BuildPar1(const std::string& api, TParams& Params,
+                                   const std::string& RpcVersion) {
+    std::string param;
+    std::string listEntries;
+    bool hasList = false;
+    for (int i = 0; i < Params.Count(); ++i) {
+        TParamRecord& record = Params[i];
+        switch (record.PType()) {
+            case TParamType::literal:
+                param += StrPack("0" + ToWire(record.Value()), 3);
+                break;
+            case TParamType::reference:
+                param += StrPack("1" + ToWire(record.Value()), 3);
+                break;
+            case TParamType::list: {
+                record.SetValue(".x");
+                param += StrPack("2.x", 3);
+                TMult& mult = record.Mult();
+                for (int j = 0; j < mult.Count(); ++j) {
+                    std::string subscript = mult.Subscript(j);
+                    if (mult.ValueAt(j).empty()) mult.SetValue(subscript, "\x01");
+                    listEntries +=
+                        StrPack(ToWire(subscript), 3) + StrPack(ToWire(mult.ValueAt(j)), 3);
+                }
+                listEntries += "000";
+                hasList = true;
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    std::string body = StrPack(BuildHdr("JQW", "", "", "") + BuildApi(api, param, hasList), 5);
+    std::string rest = VarPack(ToWire(RpcVersion)) + body + listEntries;
+    return Prefix + CallbackSize(rest) + rest;
+}
+
+std::string TJQWWinsock::BuildHdr(const std::string& xwb, const std::string& hdr,
+                                  const std::string& rpc, const std::string& misc) const {
+    return StrPack(xwb + ";" + hdr + ";" + rpc + ";" + misc + ";", 3);
+}
+
+std::string TJQWWinsock::BuildApi(const std::string& n, const std::string& p, bool hasList) const {
+    return StrPack(std::string(hasList ? "1" : "0") + ToWire(n) + "^" + StrPack(p, 5), 5);
+}
+
+std::string TJQWWinsock::BuildConnect1(const std::string& LocalAddress, int ListeningPort,
+                                       const std::string& WorkstationName) const {
+    std::string x = "TCPconnect^" + LocalAddress + "^" + std::to_string(ListeningPort) + "^" +
+                    ToWire(WorkstationName) + "^";
+    std::string rest = VarPack("1.108") + StrPack(x, 5);
+    return Prefix + CallbackSize(rest) + rest;
+}
+
+std::string TJQWWinsock::BuildBye1() const {
+    return Prefix + StrPack(StrPack("#BYE#", 5), 5);
+}
+
+// ---- errors and the time limit
+
+rtl::TDeadline TJQWWinsock::Deadline() const {
+    if (FNoTimeLimit) return std::nullopt;
+    auto limit = HookTimeOut > 0 ? std::chrono::milliseconds(HookTimeOut * 1000LL)
+                                 : std::chrono::milliseconds(50);
+    return NetTimerStart + limit;
+}
+
+void TJQWWinsock::SetSocketError(int code) {
+    // a wait cut short under the 0.05 s limit is a cancelled call, not a time-out
+    SocketError = code == rtl::WSAETIMEDOUT && HookTimeOut <= 0 ? rtl::WSAEINTR : code;
+}
+
+void TJQWWinsock::NetError(const std::string& Action, int ErrType) {
+    if (IsVisual) {
+        TSocketCursorHooks hooks = CurrentCursorHooks();
+        if (hooks.Restore) hooks.Restore();
+    }
+    int code = SocketError;
+    if (ErrType > 0) {
+        code = ErrType;
+    } else if (NetCallPending && HookTimeOut > 0 && !FNoTimeLimit &&
+               rtl::TClock::now() >= NetTimerStart + std::chrono::seconds(HookTimeOut)) {
+        code = rtl::WSAETIMEDOUT;
+    }
+    if (code == rtl::WSAEINTR || code == rtl::WSAETIMEDOUT) xFlush = true;
+    NetCallPending = false;
+    throw MakeBrokerError(Action, code);
+}
+
+// ---- the exchange
+
+void TJQWWinsock::ReadReply(rtl::ITransport& Transport, TReplyReader& Reader,
+                            const rtl::TDeadline& Deadline) {
+    std::string buffer(ChunkSize, '\0');
+    bool retried = false;
+    while (!Reader.Done()) {
+        rtl::ITransport::TReceived got = Transport.Receive(buffer.data(), buffer.size(), Deadline);
+        if (got.Error != 0) {
+            if (got.Error != rtl::WSAETIMEDOUT && Reader.Untouched() && !retried) {
+                retried = true;  // the first read of a reply gets a second chance
+                WaitMilliseconds(100);
+                continue;
+            }
+            SetSocketError(got.Error);
+            NetError("recv", 0);
+        }
+        if (got.Count == 0) NetError("connection lost", rtl::WSAECONNRESET);
+        Reader.Feed(std::string_view(buffer.data(), got.Count));
+    }
+}
+
+void TJQWWinsock::DrainLateReply(rtl::ITransport& Transport, int Socket) {
+    std::optional<TLateReply> late = TakeLate(Socket);
+    if (!late) late = TLateReply{};
+    xFlush = false;
+    auto giveUp = [&](int code) {
+        // the connection is out of step with its server: end it rather than misread a reply
+        if (Socket >= 0) rtl::ShutdownSocket(Socket);
+        NetError("connection lost", code);
+    };
+    if (late->Broken) giveUp(rtl::WSAECONNABORTED);
+    NetCallPending = true;
+    NetTimerStart = rtl::TClock::now();
+    rtl::TDeadline deadline = Deadline();
+    std::string buffer(ChunkSize, '\0');
+    while (!late->Reader.Done()) {
+        rtl::ITransport::TReceived got = Transport.Receive(buffer.data(), buffer.size(), deadline);
+        if (got.Error != 0) giveUp(rtl::WSAECONNABORTED);
+        if (got.Count == 0) giveUp(rtl::WSAECONNRESET);
+        late->Reader.Feed(std::string_view(buffer.data(), got.Count));
+    }
+    NetCallPending = false;
+}
+
+std::string TJQWWinsock::NetCall(int Socket, const std::string& Message) {
+    rtl::TSocketTransport transport(Socket);
+    return NetCall(transport, Message, Socket);
+}
+
+std::string TJQWWinsock::NetCall(rtl::ITransport& Transport, const std::string& Message,
+                                 int Socket) {
+    if (xFlush || HasLate(Socket)) DrainLateReply(Transport, Socket);
+    TReplyReader reader;
+    for (int attempt = 1;; ++attempt) {
+        NetCallPending = true;
+        NetTimerStart = rtl::TClock::now();
+        rtl::TDeadline deadline = Deadline();
+        reader = TReplyReader();
+        if (int failure = Transport.SendAll(Message, deadline)) {
+            if (failure == rtl::WSAETIMEDOUT) RememberLate(Socket, reader, true);
+            SetSocketError(failure);
+            NetError("send", 0);
+        }
+        try {
+            ReadReply(Transport, reader, deadline);
+        } catch (const EBrokerError& error) {
+            if (xFlush) RememberLate(Socket, reader, false);
+            throw;
+        }
+        NetCallPending = false;
+        SecuritySegment = FromWire(reader.SecuritySegment());
+        ApplicationSegment = FromWire(reader.ApplicationSegment());
+        if (reader.ApplicationSegment() != "U411") break;
+        if (attempt == 4) NetError("Repeated Incomplete Reads on the server", BrokerErrBadReads);
+    }
+    std::string reply = FromWire(reader.Text());
+    if (!reply.empty() && reply.front() == ServerErrorMark)
+        NetError(reply.substr(1), BrokerErrServer);
+    return reply;
+}
+
+std::string TJQWWinsock::tCall(int Socket, const std::string& api, int RPCTimeLimit,
+                               std::string& ApplicationSegmentOut, std::string& SecuritySegmentOut,
+                               TParams& Params, const std::string& RpcVersion) {
+    HookTimeOut = RPCTimeLimit;
+    THourglass hourglass(IsVisual && api != "JQW IM HERE");
+    std::string message =
+        Prefix == "[JQW]" ? BuildPar(api, Params, RpcVersion) : BuildPar1(api, Params, RpcVersion);
+    std::string reply = NetCall(Socket, message);
+    ApplicationSegmentOut = ApplicationSegment;
+    SecuritySegmentOut = SecuritySegment;
+    return reply;
+}
+
+// ---- connect and disconnect
+
+struct TJQWWinsock::TEnds {
+    rtl::TSocketHandle Socket;
+    std::string LocalAddress;     // of this machine's name
+    std::string WorkstationName;  // its official name
+    std::string ServerAddress;
+};
+
+TJQWWinsock::TEnds TJQWWinsock::OpenFirstConnection(const std::string& Server, int ListenerPort) {
+    TEnds ends;
+    auto fail = [&](int code, const char* action) {
+        SetSocketError(code);
+        NetError(action, 0);
+    };
+    std::string hostName;
+    if (int code = rtl::LocalHostName(hostName)) fail(code, "gethostname (local)");
+    rtl::THostEntry local;
+    if (int code = rtl::ResolveHost(hostName, local)) fail(code, "gethostbyname");
+    ends.LocalAddress = local.Address;
+    ends.WorkstationName = local.Name;
+    // A name that does not resolve is reported as such, never sent to a made-up address.
+    rtl::THostEntry server;
+    if (int code = rtl::ResolveHost(Server, server)) fail(code, "gethostbyname");
+    ends.ServerAddress = server.Address;
+    if (int code = rtl::OpenTcpSocket(ends.Socket)) fail(code, "socket");
+    if (int code = rtl::ConnectSocket(ends.Socket.Get(), server.Address, ListenerPort))
+        fail(code, "connect");
+    return ends;
+}
+
+std::string TJQWWinsock::StatusReply(rtl::TSocketHandle& Socket, const std::string& Message,
+                                     int& Status) {
+    std::string reply;
+    try {
+        reply = NetCall(Socket.Get(), Message);
+    } catch (...) {
+        ForgetLate(Socket.Get());
+        throw;
+    }
+    if (reply == "accept") {
+        Status = 0;
+    } else if (reply == "(connection lost)") {
+        rtl::SetLinger(Socket.Get());
+        ForgetLate(Socket.Get());
+        Socket.Close();
+        Status = RefusedStatus;
+    } else {
+        ForgetLate(Socket.Get());
+        NetError("NetCall", BrokerErrServer);
+    }
+    return reply;
+}
+
+int TJQWWinsock::NetStart(bool ForegroundM, const std::string& Server, int ListenerPort,
+                          int& Socket) {
+    THourglass hourglass(IsVisual);
+    FNoTimeLimit = ForegroundM;
+    NetCallPending = false;
+    xFlush = false;  // a new connection owes nothing
+    TEnds ends = OpenFirstConnection(Server, ListenerPort);
+    HookTimeOut = ConnectTimeLimit;
+    int status = 0;
+    StatusReply(ends.Socket, BuildConnect(ends.LocalAddress, ends.WorkstationName), status);
+    if (status == 0) Socket = ends.Socket.Release();
+    return status;
+}
+
+int TJQWWinsock::NetStart1(bool ForegroundM, const std::string& Server, int ListenerPort,
+                           int& Socket) {
+    THourglass hourglass(IsVisual);
+    Prefix = "{JQW}";
+    IsNewStyle = false;
+    FNoTimeLimit = ForegroundM;
+    NetCallPending = false;
+    xFlush = false;
+    TEnds ends = OpenFirstConnection(Server, ListenerPort);
+    auto fail = [&](int code, const char* action) {
+        SetSocketError(code);
+        NetError(action, 0);
+    };
+    // The server calls back to the address this connection leaves from, where the listener is
+    // bound; the machine name's address may be another one (127.0.1.1 on many systems).
+    std::string localAddress;
+    int localPort = 0;
+    if (int code = rtl::LocalEnd(ends.Socket.Get(), localAddress, localPort))
+        fail(code, "getsockname");
+    rtl::TSocketHandle listener;
+    if (int code = rtl::OpenTcpSocket(listener, true)) fail(code, "socket (listening)");
+    if (int code = rtl::BindSocket(listener.Get(), localAddress, 0)) fail(code, "bind");
+    std::string boundAddress;
+    int listeningPort = 0;
+    if (int code = rtl::LocalEnd(listener.Get(), boundAddress, listeningPort))
+        fail(code, "getsockname");
+    if (int code = rtl::ListenSocket(listener.Get(), 1)) fail(code, "listen");
+
+    HookTimeOut = ConnectTimeLimit;
+    std::string message = BuildConnect1(localAddress, listeningPort, ends.WorkstationName);
+    if (ForegroundM) {
+        TSocketCursorHooks hooks = CurrentCursorHooks();
+        if (IsVisual && hooks.Restore) hooks.Restore();
+        if (OnDebugInstructions)
+            OnDebugInstructions("Start M job D EN^JQWTCP\r\nAddr = " + localAddress +
+                                "\r\nPort = " + std::to_string(listeningPort));
+    }
+    int status = 0;
+    StatusReply(ends.Socket, message, status);
+    if (status != 0) return status;
+
+    if (int code = rtl::SetLinger(ends.Socket.Get())) fail(code, "setsockopt (connect)");
+    if (int code = rtl::CloseSocket(ends.Socket.Release())) fail(code, "closesocket");
+    // Only the server may take the connection: whatever else connects is turned away.
+    rtl::TDeadline deadline;
+    if (!FNoTimeLimit) deadline = rtl::DeadlineIn(std::chrono::seconds(ConnectTimeLimit));
+    rtl::TSocketHandle accepted;
+    for (;;) {
+        std::string peer;
+        if (int code = rtl::AcceptTcp(listener.Get(), deadline, accepted, peer))
+            fail(code, "accept");
+        if (peer == ends.ServerAddress) break;
+        accepted.Close();
+    }
+    rtl::SetLinger(listener.Get());
+    if (int code = rtl::CloseSocket(listener.Release())) fail(code, "closesocket (listening)");
+    Socket = accepted.Release();
+    return 0;
+}
+
+int TJQWWinsock::NetworkConnect(bool ForegroundM, const std::string& Server, int TimeOut,
+                                int ListenerPort) {
+    Prefix = "[JQW]";
+    IsNewStyle = true;
+    xFlush = false;
+    IsConnected = false;
+    XHookTimeOut = static_cast<uint32_t>(TimeOut);
+    int socket = rtl::NoSocket;
+    int status = 0;
+    if (FOldConnectionOnly) {
+        status = NetStart1(ForegroundM, Server, ListenerPort, socket);
+    } else {
+        try {
+            status = NetStart(ForegroundM, Server, ListenerPort, socket);
+        } catch (const EBrokerError& error) {
+            if (!FIsBackwardsCompatible) {
+                const std::string& text = error.Message();
+                bool callbackPort = text.find("connection lost") != std::string::npos ||
+                                    (text.find("recv") != std::string::npos &&
+                                     text.find("WSAECONNRESET") != std::string::npos);
+                if (callbackPort)
+                    throw EBrokerError(
+                        "Broker requires a UCX or single connection protocol and this port uses "
+                        "the callback protocol.  The application is specified to be "
+                        "non-backwards compatible.  Installing patch JQW*1.1*35 and activating "
+                        "this port number for UCX connections will correct the problem.",
+                        error.Action(), error.Code(), error.Mnemonic());
+                throw;
+            }
+            status = NetStart1(ForegroundM, Server, ListenerPort, socket);
+        }
+    }
+    IsConnected = status == 0;
+    return IsConnected ? socket : rtl::NoSocket;
+}
+
+void TJQWWinsock::NetStop(int Socket) {
+    if (!IsConnected || Socket < 0) return;
+    THourglass hourglass(IsVisual);
+    std::optional<EBrokerError> failure;
+    // With a reply still owed the server is busy: waiting for it would hold up the close.
+    if (!xFlush && !HasLate(Socket)) {
+        try {
+            NetCall(Socket, Prefix == "[JQW]" ? BuildBye() : BuildBye1());
+        } catch (const EBrokerError& error) {
+            failure = error;
+        }
+    }
+    // The socket is closed whatever the goodbye met, so it never stays open behind a failure.
+    ForgetLate(Socket);
+    if (int code = rtl::SetLinger(Socket); code != 0 && !failure)
+        failure = MakeBrokerError("setsockopt (connect)", code);
+    if (int code = rtl::CloseSocket(Socket); code != 0 && !failure)
+        failure = MakeBrokerError("closesocket", code);
+    IsConnected = false;
+    xFlush = false;
+    if (failure) throw *failure;
+}
+
+void TJQWWinsock::NetworkDisconnect(int Socket) {
+    if (!IsConnected) return;
+    try {
+        NetStop(Socket);
+    } catch (const EBrokerError&) {
+        // the connection is gone either way
+    }
+}
+
+}  // namespace zelt

@@ -1,0 +1,15 @@
+// The single-byte code page of the wire (Windows-1252) against the program's UTF-8 text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rtl {
+
+// Characters the code page lacks, and bytes that are not UTF-8, become "?".
+std::string Utf8ToWindows1252(std::string_view text);
+// Every byte maps to one character; the five bytes the code page leaves undefined keep their
+// control-character meaning, so that any byte sequence survives the way back.
+std::string Windows1252ToUtf8(std::string_view text);
+
+}  // namespace rtl
