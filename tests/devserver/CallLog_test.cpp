@@ -1,0 +1,122 @@
+// The call log: redaction of codes, the one-line form, its bound and waiting on it.
+#include "devserver/server/CallLog.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "devserver/server/Fault.h"
+
+namespace devserver {
+namespace {
+
+Param Lit(std::string value) { return {ParamType::Literal, std::move(value), {}}; }
+
+struct SecretCase {
+    const char* procedure;
+    std::vector<Param> params;
+    std::vector<int> registered;   // besides the known ones
+    std::vector<std::string> want; // parameter values as logged
+};
+
+TEST(CallLog, CodesNeverReachTheLog) {
+    const SecretCase cases[] = {
+        {"QBWU VALIDSIG", {Lit("#scrambled-es#")}, {}, {SecretPlaceholder}},
+        {"YKS AV CODE", {Lit("#access;verify#")}, {}, {SecretPlaceholder}},
+        {"YKS CVC", {Lit("#old^new^confirm#")}, {}, {SecretPlaceholder}},
+        {"DNX SIGN RECORD", {Lit("4711"), Lit("#es#")}, {}, {"4711", SecretPlaceholder}},
+        {"QBWDX SEND",
+         {Lit("100"), Lit("1201"), Lit("12"), Lit(" #es#")},
+         {},
+         {"100", "1201", "12", SecretPlaceholder}},
+        {"ZZ OTHER", {Lit("plain"), Lit("code")}, {1}, {"plain", SecretPlaceholder}},
+        {"ZZ OTHER", {Lit("only")}, {3, -1}, {"only"}},   // indexes past the end are ignored
+        {"QBWU DT", {Lit("T-30")}, {}, {"T-30"}},
+    };
+    for (const SecretCase& c : cases) {
+        std::vector<int> secret = KnownSecretParams(c.procedure);
+        secret.insert(secret.end(), c.registered.begin(), c.registered.end());
+        std::vector<Param> logged = RedactParams(c.params, secret);
+        ASSERT_EQ(logged.size(), c.want.size()) << c.procedure;
+        for (size_t i = 0; i < logged.size(); ++i)
+            EXPECT_EQ(logged[i].Value, c.want[i]) << c.procedure << " #" << i;
+    }
+}
+
+TEST(CallLog, SecretListValuesAreHiddenToo) {
+    Param list{ParamType::List, "", {{"1", "code one"}, {"2", "code two"}}};
+    std::vector<Param> logged = RedactParams({list}, {0});
+    std::string line = FormatCallRecord({"ZZ LIST", logged, 3, 1});
+    EXPECT_EQ(line.find("code"), std::string::npos) << line;
+}
+
+TEST(CallLog, OneLinePerCallWithControlCharactersEscaped) {
+    CallRecord record{"ZZ ECHO",
+                      {Lit("a\r\nb"), {ParamType::Reference, "R", {}},
+                       {ParamType::List, "", {{"1", "x\x04"}}}, {ParamType::Empty, "", {}}},
+                      12,
+                      3};
+    EXPECT_EQ(FormatCallRecord(record),
+              "#3 ZZ ECHO (literal \"a\\x0D\\x0Ab\", reference \"R\", list {\"1\"=\"x\\x04\"}, "
+              "empty) -> 12 bytes");
+}
+
+TEST(CallLog, HoldsOnlyTheNewestRecordsButCountsAll) {
+    CallLog log(2);
+    for (const char* name : {"A", "B", "C"}) log.Add({name, {}, 0, 1});
+    std::vector<CallRecord> records = log.Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].Name, "B");
+    EXPECT_EQ(records[1].Name, "C");
+    EXPECT_EQ(log.Total(), 3u);
+    log.Clear();
+    EXPECT_EQ(log.Total(), 0u);
+    EXPECT_TRUE(log.Records().empty());
+}
+
+TEST(CallLog, WaitForReturnsOnceTheCallsHaveCome) {
+    CallLog log;
+    EXPECT_FALSE(log.WaitFor(1, std::chrono::milliseconds(0)));
+    std::thread writer([&] {
+        for (int i = 0; i < 3; ++i) log.Add({"ZZ", {}, 0, 1});
+    });
+    EXPECT_TRUE(log.WaitFor(3, std::chrono::seconds(5)));
+    writer.join();
+    EXPECT_EQ(log.Records().size(), 3u);
+}
+
+TEST(CallLog, ListenerSeesEveryRecordInOrder) {
+    CallLog log;
+    std::vector<std::string> seen;
+    log.SetListener([&](const CallRecord& record) { seen.push_back(record.Name); });
+    log.Add({"A", {}, 0, 1});
+    log.Add({"B", {}, 0, 1});
+    EXPECT_EQ(seen, (std::vector<std::string>{"A", "B"}));
+}
+
+TEST(FaultTable, IncompleteReadsCountDownPerCall) {
+    FaultTable faults;
+    faults.Set("ZZ", {.U411Times = 2, .OneByteAtATime = true});
+    std::vector<bool> incomplete;
+    for (int i = 0; i < 4; ++i) {
+        std::optional<FaultTable::ForCall> call = faults.Take("ZZ");
+        ASSERT_TRUE(call.has_value());
+        incomplete.push_back(call->IncompleteRead);
+        EXPECT_TRUE(call->Settings.OneByteAtATime);   // the other settings stay in force
+    }
+    EXPECT_EQ(incomplete, (std::vector<bool>{true, true, false, false}));
+    EXPECT_FALSE(faults.Take("OTHER").has_value());
+}
+
+TEST(FaultTable, ADefaultFaultClearsAndAnOversizeSegmentIsRefused) {
+    FaultTable faults;
+    faults.Set("ZZ", {.DelayMs = 10});
+    faults.Set("ZZ", Fault{});
+    EXPECT_FALSE(faults.Take("ZZ").has_value());
+    EXPECT_THROW(faults.Set("ZZ", {.SecuritySegment = std::string(256, 's')}),
+                 std::invalid_argument);
+    EXPECT_FALSE(faults.Take("ZZ").has_value());
+}
+
+}  // namespace
+}  // namespace devserver
