@@ -3,6 +3,10 @@
 #include <climits>
 #include <fstream>
 
+#include "platform/rtl/SysUtils.h"
+#include "platform/shell/ProgramInfo.h"
+#include "platform/shell/Shell.h"
+
 namespace zelt {
 
 namespace {
@@ -197,6 +201,16 @@ int ExtractInteger(std::string_view x) {
     }
     return static_cast<int>(value);
 }
+
+double ExtractFloat(std::string_view x) {
+    size_t i = 0;
+    while (i < x.size() && !IsDigit(x[i]) && x[i] != '.') ++i;
+    size_t end = i;
+    while (end < x.size() && (IsDigit(x[end]) || x[end] == '.')) ++end;
+    return StrToFloatDef(std::string(x.substr(i, end - i)), 0);
+}
+
+double StrToFloatDef(const std::string& S, double Default) { return rtl::StrToFloatDef(S, Default); }
 
 std::string ValidFileName(std::string_view InitialFileName) {
     std::string result;
@@ -435,6 +449,25 @@ std::unique_ptr<rtl::TStringList> SplitUsingSeparators(std::string_view Value,
     }
     flush();
     return result;
+}
+
+// --- Chart sessions --------------------------------------------------------------------------------
+
+int ZELTInstances() {
+    const std::string program = rtl::ProgramFileName();
+    if (program.empty()) return 0;
+    const std::string bare = rtl::ExtractFileName(program);
+    // Another user's process shows only its short name (15 characters) and its command line.
+    const std::string shortName = bare.substr(0, 15);
+    int count = 0;
+    for (const auto& p : rtl::ProcessTable().Processes()) {
+        if (!p.ExePath.empty()) {
+            if (p.ExePath == program) ++count;
+        } else if (p.Name == shortName && rtl::ExtractFileName(p.Arg0) == bare) {
+            ++count;
+        }
+    }
+    return count;
 }
 
 // --- String lists ---------------------------------------------------------------------------------

@@ -73,6 +73,11 @@ bool ContainsUpCarretChar(std::string_view x);
 std::string ReverseStr(std::string_view x);
 // The first run of digits as a number; 0 without digits or when it does not fit 32 bits.
 int ExtractInteger(std::string_view x);
+// Drops what comes before the first digit or ".", and converts the run of digits and "." that
+// follows; 0 when that is no number ('1.2.3').
+double ExtractFloat(std::string_view x);
+// S as a floating value with "." as the decimal point; Default when S is not a number.
+double StrToFloatDef(const std::string& S, double Default);
 // Only A-Z, a-z, 0-9 and blanks are kept.
 std::string ValidFileName(std::string_view InitialFileName);
 
@@ -100,6 +105,15 @@ inline constexpr std::string_view PostSeparatorChars = "\"'),-./:;=?]}";
 std::unique_ptr<rtl::TStringList> SplitUsingSeparators(std::string_view Value,
                                                       std::string_view PreSeparators,
                                                       std::string_view PostSeparators);
+
+// --- Chart sessions --------------------------------------------------------------------------------
+
+// The beginning of the main window's title.
+inline constexpr const char* TX_IN_USE = "Ostrel ZELT in use by: ";
+
+// The number of chart sessions running on this machine (this one included): the processes that
+// run the program file of this one.
+int ZELTInstances();
 
 // --- String lists -------------------------------------------------------------------------------
 

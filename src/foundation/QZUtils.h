@@ -1,10 +1,15 @@
-// Shared utilities: the piece cutters of item strings and freeing string lists with their objects.
+// Shared utilities: the piece cutters of item strings, freeing string lists with their objects,
+// version-block values, special folders, the running-process and screen-reader tests, and fast
+// hexadecimal texts.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "platform/rtl/Strings.h"
 
@@ -17,6 +22,102 @@ std::string Piece(std::string_view S, char Delim, int PieceNum);
 // Pieces FirstNum to LastNum of S joined by Delim; always LastNum - FirstNum delimiters, '' when
 // LastNum < FirstNum.
 std::string Pieces(std::string_view S, char Delim, int FirstNum, int LastNum);
+
+// --- Version-block values -------------------------------------------------------------------------
+
+inline constexpr const char* FILE_VER_COMPANYNAME = "CompanyName";
+inline constexpr const char* FILE_VER_FILEDESCRIPTION = "FileDescription";
+inline constexpr const char* FILE_VER_FILEVERSION = "FileVersion";
+inline constexpr const char* FILE_VER_INTERNALNAME = "InternalName";
+inline constexpr const char* FILE_VER_LEGALCOPYRIGHT = "LegalCopyright";
+inline constexpr const char* FILE_VER_ORIGINALFILENAME = "OriginalFilename";
+inline constexpr const char* FILE_VER_PRODUCTNAME = "ProductName";
+inline constexpr const char* FILE_VER_PRODUCTVERSION = "ProductVersion";
+inline constexpr const char* FILE_VER_COMMENTS = "Comments";
+
+// A value of the file's version block; only the program file has one, '' for other files and for
+// unknown names.
+std::string FileVersionValue(const std::string& AFileName, const std::string& AValueName);
+
+// --- Folders --------------------------------------------------------------------------------------
+
+inline constexpr int CSIDL_PERSONAL = 5;
+inline constexpr int CSIDL_APPDATA = 26;
+inline constexpr int CSIDL_LOCAL_APPDATA = 28;
+inline constexpr int CSIDL_PROGRAM_FILES = 38;
+
+// The folder of a special-folder identifier, with a trailing delimiter: the documents folder (the
+// home folder), the user's settings and data folders, and the installed programs' folder
+// (/usr/lib/). '' for identifiers without a counterpart here.
+std::string GetSpecialFolderPath(int SpecialFolderCSIDL);
+std::string GetProgramFilesPath();
+// The programs folder beside the program's own installation (<prefix>/lib/ for a program in
+// <prefix>/bin/), when it differs from GetProgramFilesPath; else ''.
+std::string GetAlternateProgramFilesPath();
+
+// --- Processes and the screen reader --------------------------------------------------------------
+
+// A list of 32-bit values with a capacity of its own.
+struct TDataArray {
+    std::vector<uint32_t> Data;
+    int Count = 0;
+    int FCapacity = 0;
+    // Capacity 0, then 128.
+    void Clear();
+    // Resizes the array; Count drops to Value - 1 when it is not below Value.
+    void SetCapacity(int Value);
+    // Bytes held: the capacity times 4.
+    int Size() const { return FCapacity * 4; }
+};
+
+// The process numbers seen by the last ProcessExists, and the module handles of the process.
+extern TDataArray PIDList;
+extern TDataArray ModuleHandles;
+
+// True when a running process's name, executable (as bare file name or full path) or first
+// command-line word equals exeFileName, without regard to case.
+bool ProcessExists(const std::string& exeFileName);
+
+// The process name that marks a running screen reader: the setting ScreenReaderProcess under
+// Software\Ostrel\ZELT of the machine's settings, default "jfw.exe".
+std::string ScreenReaderProcessName();
+// True while the screen reader's process runs.
+bool ScreenReaderActive();
+// ScreenReaderActive, tested once and then kept.
+bool ScreenReaderSupportEnabled();
+// Whether the kept answer still has to be found (true until the first test).
+extern bool CheckScreenReaderSupport;
+extern bool uScreenReaderSupportEnabled;
+
+// --- Hexadecimal -----------------------------------------------------------------------------------
+
+namespace detail {
+constexpr std::array<std::array<char, 2>, 256> MakeHexChars() {
+    std::array<std::array<char, 2>, 256> table{};
+    constexpr const char* digits = "0123456789ABCDEF";
+    for (int i = 0; i < 256; ++i) table[static_cast<size_t>(i)] = {digits[i >> 4], digits[i & 15]};
+    return table;
+}
+constexpr std::array<std::array<char, 4>, 16> MakeBinChars() {
+    std::array<std::array<char, 4>, 16> table{};
+    for (int i = 0; i < 16; ++i)
+        for (int b = 0; b < 4; ++b)
+            table[static_cast<size_t>(i)][static_cast<size_t>(b)] = (i >> (3 - b)) & 1 ? '1' : '0';
+    return table;
+}
+}  // namespace detail
+
+// "00" ... "FF" and "0000" ... "1111".
+inline constexpr std::array<std::array<char, 2>, 256> HexChars = detail::MakeHexChars();
+inline constexpr std::array<std::array<char, 4>, 16> BinChars = detail::MakeBinChars();
+
+// Value as exactly 8 upper-case hex digits, most significant byte first.
+std::string FastIntToHex(uint32_t Value);
+// The value of the first two (eight) characters, each taken as its position in "0123456789ABCDEF"
+// minus one: upper-case digits only; any other character gives a wrong value, not an error, and a
+// missing one counts as 0.
+uint8_t FastHexToByte(std::string_view HexString);
+int32_t FastHexToInt(std::string_view HexString);
 
 // Frees every per-line object of the list, first line first, then the list, and empties Strings.
 template <typename T>

@@ -181,6 +181,30 @@ TEST(ExtractInteger, ReadsTheFirstRunOfDigits) {
     for (const auto& c : cases) EXPECT_EQ(ExtractInteger(c.in), c.want) << c.in;
 }
 
+TEST(ExtractFloat, ReadsTheFirstRunOfDigitsAndPoints) {
+    struct Case {
+        std::string in;
+        double want;
+    } cases[] = {
+        {"dose 2.5 mg", 2.5},
+        {"abc", 0},
+        {"1.2.3", 0},        // not a number as a whole
+        {".5 ml", 0.5},
+        {"-3.25", 3.25},     // the sign is not read
+        {"x12y", 12},
+        {"", 0},
+        {"1,5", 1},          // "," is no decimal point
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(ExtractFloat(c.in), c.want) << c.in;
+}
+
+TEST(StrToFloatDef, UsesThePointWhateverTheLocale) {
+    EXPECT_DOUBLE_EQ(StrToFloatDef("3.75", -1), 3.75);
+    EXPECT_DOUBLE_EQ(StrToFloatDef("3,75", -1), -1);
+    EXPECT_DOUBLE_EQ(StrToFloatDef("", 9), 9);
+    EXPECT_DOUBLE_EQ(StrToFloatDef("abc", 9), 9);
+}
+
 TEST(ValidFileName, KeepsLettersDigitsAndBlanks) {
     EXPECT_EQ(ValidFileName("My Note: 1/2*?.txt"), "My Note 12txt");
     EXPECT_EQ(ValidFileName("../etc/passwd"), "etcpasswd");
