@@ -30,7 +30,8 @@ public:
     void SetRefuseConnect(bool refuse);
     void SetCallbackOnly(bool callbackOnly);
 
-    // Calls in the order received; signature and sign-on codes show only as a placeholder.
+    // Calls in the order received, each recorded once its reply is ready (before a delay fault
+    // holds it back); signature and sign-on codes show only as a placeholder.
     std::vector<CallRecord> Calls() const;
     // Waits until at least `count` calls have come in, at most `timeout`.
     bool WaitForCalls(size_t count, std::chrono::milliseconds timeout) const;
