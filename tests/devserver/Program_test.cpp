@@ -1,0 +1,200 @@
+// The ostrel-devserver program: starts on a free port, answers over a real socket, keeps its
+// store in the file it is given, and stops on SIGTERM.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RawClient.h"
+#include "devserver/store/Store.h"
+
+extern char** environ;
+
+namespace devserver {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The program with its standard output and error on pipes.
+class Program {
+public:
+    explicit Program(std::vector<std::string> args) {
+        int out[2], err[2];
+        if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+        args.insert(args.begin(), DEVSERVER_PROGRAM);
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        int rc = posix_spawn(&FPid, DEVSERVER_PROGRAM, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        ::close(err[1]);
+        FOut = out[0];
+        FErr = err[0];
+        if (rc != 0) throw std::runtime_error("spawn failed");
+    }
+    ~Program() {
+        if (FPid > 0) {
+            ::kill(FPid, SIGKILL);
+            ::waitpid(FPid, nullptr, 0);
+        }
+        ::close(FOut);
+        ::close(FErr);
+    }
+
+    // The first line of standard output, within the wait.
+    std::optional<std::string> FirstLine(std::chrono::milliseconds wait = 10s) {
+        auto deadline = std::chrono::steady_clock::now() + wait;
+        while (FOutText.find('\n') == std::string::npos)
+            if (!ReadSome(FOut, FOutText, deadline)) return std::nullopt;
+        return FOutText.substr(0, FOutText.find('\n'));
+    }
+
+    // Waits for the program to end (its output closes), at most the wait; gives its exit status.
+    std::optional<int> Exit(std::chrono::milliseconds wait = 10s) {
+        auto deadline = std::chrono::steady_clock::now() + wait;
+        while (ReadSome(FOut, FOutText, deadline)) {
+        }
+        while (ReadSome(FErr, FErrText, deadline)) {
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        int status = 0;
+        if (::waitpid(FPid, &status, 0) != FPid) return std::nullopt;
+        FPid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    void Signal(int signal) { ::kill(FPid, signal); }
+    const std::string& Errors() const { return FErrText; }
+
+private:
+    // False at end of output or when the deadline has passed.
+    static bool ReadSome(int fd, std::string& into, std::chrono::steady_clock::time_point deadline) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+        char chunk[4096];
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n <= 0) return false;
+        into.append(chunk, static_cast<size_t>(n));
+        return true;
+    }
+
+    pid_t FPid = -1;
+    int FOut = -1;
+    int FErr = -1;
+    std::string FOutText;
+    std::string FErrText;
+};
+
+int PortOf(const std::string& line) {
+    const std::string lead = "ostrel-devserver listening on 127.0.0.1:";
+    if (line.rfind(lead, 0) != 0) return -1;
+    return std::stoi(line.substr(lead.size()));
+}
+
+std::string TempStorePath() {
+    return (std::filesystem::temp_directory_path() /
+            ("devserver-program-" + std::to_string(::getpid()) + ".db"))
+        .string();
+}
+
+TEST(Program, StartsOnAFreePortAnswersAndStopsOnTerm) {
+    std::string db = TempStorePath();
+    std::filesystem::remove(db);
+    {
+        Program program({"--port", "0", "--db", db});
+        std::optional<std::string> line = program.FirstLine();
+        ASSERT_TRUE(line) << program.Errors();
+        int port = PortOf(*line);
+        ASSERT_GT(port, 0) << *line;
+
+        test::RawClient client(port);
+        client.Send(test::ConnectMessage());
+        std::optional<test::RawReply> reply = client.Read();
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->Text, "accept");
+        client.Send(test::CallMessage("JQW IM HERE", "", "1.106"));
+        reply = client.Read();
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->Text, "1");
+        client.Send(test::CallMessage("JQW GET BROKER INFO"));
+        reply = client.Read();
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->Text, "\x18Remote procedure \"JQW GET BROKER INFO\" cannot be run before sign-on.");
+        client.Send(test::CallMessage("YKS AV CODE", test::Lit("#access;verify#")));
+        reply = client.Read();
+        ASSERT_TRUE(reply);
+        client.Send(test::ByeMessage);
+        EXPECT_TRUE(client.WaitClosed());
+
+        program.Signal(SIGTERM);
+        EXPECT_EQ(program.Exit(), 0);
+        // each call is logged on standard error, codes hidden
+        EXPECT_NE(program.Errors().find("JQW IM HERE () -> 4 bytes"), std::string::npos)
+            << program.Errors();
+        EXPECT_NE(program.Errors().find("YKS AV CODE (literal \"<hidden>\")"), std::string::npos)
+            << program.Errors();
+        EXPECT_EQ(program.Errors().find("access;verify"), std::string::npos) << program.Errors();
+    }
+    // a new file became a demo store, and a second start keeps it as it is
+    {
+        Store store(db);
+        EXPECT_EQ(store.QueryValue("SELECT name FROM user_account WHERE ien = ?1", {1201}),
+                  "TALLIS,MAREN");
+        store.Execute("UPDATE setting SET value = ?1 WHERE name = ?2", {"15", "broker timeout"});
+    }
+    {
+        Program program({"--port", "0", "--db", db});
+        ASSERT_TRUE(program.FirstLine()) << program.Errors();
+        program.Signal(SIGINT);
+        EXPECT_EQ(program.Exit(), 0) << program.Errors();
+    }
+    Store store(db);
+    EXPECT_EQ(store.Setting("broker timeout", ""), "15");
+    EXPECT_EQ(store.QueryValue("SELECT COUNT(*) FROM user_account"), "3");
+    std::filesystem::remove(db);
+}
+
+struct ArgsCase {
+    std::vector<std::string> args;
+    int exit;
+    const char* fragment;   // in standard error
+};
+
+TEST(Program, RefusesBadArgumentsAndBadPlaces) {
+    const ArgsCase cases[] = {
+        {{"--port"}, 2, "--port needs a value"},
+        {{"--port", "70000"}, 2, "is not a port number"},
+        {{"--port", "-1"}, 2, "is not a port number"},
+        {{"--verbose"}, 2, "unknown option"},
+        {{"--port", "0", "--listen", "not-an-address"}, 1, "not a dotted IPv4 address"},
+        {{"--port", "0", "--db", "/no/such/folder/x.db"}, 1, "cannot open the store"},
+    };
+    for (const ArgsCase& c : cases) {
+        Program program(c.args);
+        EXPECT_EQ(program.Exit(), c.exit) << c.args[0];
+        EXPECT_NE(program.Errors().find(c.fragment), std::string::npos)
+            << c.args[0] << ": " << program.Errors();
+    }
+}
+
+}  // namespace
+}  // namespace devserver
