@@ -1,0 +1,158 @@
+// The exchange fed from memory: the reply reader, incomplete reads, the server's error mark and
+// the codes of failures, without a socket.
+#include "broker/Wsockc.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/net/Winsock.h"
+
+namespace zelt {
+namespace {
+
+using namespace std::string_literals;
+
+std::string Reply(const std::string& text, const std::string& security = "",
+                  const std::string& application = "") {
+    return std::string(1, char(security.size())) + security +
+           std::string(1, char(application.size())) + application + text + "\x04";
+}
+
+TEST(TReplyReader, ReadsTheSameReplyHoweverItIsCut) {
+    const std::string reply = Reply("1\r\n1\r\n", "SEC", "APP");
+    // every place one cut can go, and one byte at a time
+    for (size_t cut = 0; cut <= reply.size(); ++cut) {
+        TReplyReader reader;
+        size_t used = reader.Feed(std::string_view(reply).substr(0, cut));
+        used += reader.Feed(std::string_view(reply).substr(cut));
+        ASSERT_TRUE(reader.Done()) << "cut at " << cut;
+        EXPECT_EQ(used, reply.size());
+        EXPECT_EQ(reader.SecuritySegment(), "SEC");
+        EXPECT_EQ(reader.ApplicationSegment(), "APP");
+        EXPECT_EQ(reader.Text(), "1\r\n1\r\n");
+    }
+    TReplyReader bytewise;
+    for (char c : reply) bytewise.Feed(std::string_view(&c, 1));
+    EXPECT_TRUE(bytewise.Done());
+    EXPECT_EQ(bytewise.Text(), "1\r\n1\r\n");
+}
+
+TEST(TReplyReader, StopsAtTheEndMarkAndLeavesWhatFollows) {
+    TReplyReader reader;
+    std::string bytes = Reply("first") + "extra";
+    EXPECT_EQ(reader.Feed(bytes), bytes.size() - 5);
+    EXPECT_EQ(reader.Text(), "first");
+    EXPECT_EQ(reader.Feed("more"), 0u);
+}
+
+TEST(TReplyReader, EmptyReplyAndSegmentsHoldingTheEndMark) {
+    TReplyReader empty;
+    empty.Feed("\0\0\x04"s);
+    EXPECT_TRUE(empty.Done());
+    EXPECT_EQ(empty.Text(), "");
+
+    TReplyReader marked;  // a segment is counted, so an end mark inside it ends nothing
+    marked.Feed("\x02\x04\x04\x00text\x04"s);
+    EXPECT_TRUE(marked.Done());
+    EXPECT_EQ(marked.SecuritySegment(), "\x04\x04");
+    EXPECT_EQ(marked.Text(), "text");
+}
+
+class MemoryExchange : public testing::Test {
+protected:
+    TJQWWinsock FSocketLayer;
+    rtl::TMemoryTransport FTransport;
+    void SetUp() override { FSocketLayer.HookTimeOut = 30; }
+    void ExpectError(const std::string& action, int code) {
+        try {
+            FSocketLayer.NetCall(FTransport, "MSG");
+            ADD_FAILURE() << "no error; wanted " << action;
+        } catch (const EBrokerError& error) {
+            EXPECT_EQ(error.Action(), action);
+            EXPECT_EQ(error.Code(), code);
+            EXPECT_EQ(error.Mnemonic(), BrokerErrorMnemonic(code));
+            EXPECT_EQ(error.Message(), "Error encountered.\r\nFunction was: " + action +
+                                           "\r\nError was: " + BrokerErrorMnemonic(code));
+        }
+    }
+};
+
+TEST_F(MemoryExchange, ReplyTextAndSegmentsComeBackInUtf8) {
+    FTransport.AddInput(Reply("caf\xe9\r\n", "s\xe9", "a"));
+    EXPECT_EQ(FSocketLayer.NetCall(FTransport, "MSG"), "caf\xc3\xa9\r\n");
+    EXPECT_EQ(FSocketLayer.SecuritySegment, "s\xc3\xa9");
+    EXPECT_EQ(FSocketLayer.ApplicationSegment, "a");
+    EXPECT_EQ(FTransport.Sent(), "MSG");
+}
+
+TEST_F(MemoryExchange, IncompleteReadsAreSentAgainUpToFourTimes) {
+    struct Case {
+        int incompleteReads;
+        bool succeeds;
+    };
+    for (Case c : {Case{1, true}, Case{3, true}, Case{4, false}}) {
+        rtl::TMemoryTransport transport;
+        for (int i = 0; i < c.incompleteReads; ++i) transport.AddInput(Reply("", "", "U411"));
+        transport.AddInput(Reply("done"));
+        if (c.succeeds) {
+            EXPECT_EQ(FSocketLayer.NetCall(transport, "MSG"), "done");
+            std::string sentEachTime;
+            for (int i = 0; i <= c.incompleteReads; ++i) sentEachTime += "MSG";
+            EXPECT_EQ(transport.Sent(), sentEachTime) << c.incompleteReads;
+        } else {
+            try {
+                FSocketLayer.NetCall(transport, "MSG");
+                ADD_FAILURE() << "four incomplete reads were accepted";
+            } catch (const EBrokerError& error) {
+                EXPECT_EQ(error.Code(), 20008);
+                EXPECT_EQ(error.Action(), "Repeated Incomplete Reads on the server");
+                EXPECT_EQ(error.Mnemonic(), "Server unable to read input data correctly.");
+            }
+            EXPECT_EQ(transport.Sent(), "MSGMSGMSGMSG");
+        }
+    }
+}
+
+TEST_F(MemoryExchange, ServerErrorMarkRaises20002WithTheServerText) {
+    FTransport.AddInput(
+        Reply("\x18"
+              "M  ERROR=UNDEF^RTN, r\xe9sum\xe9"));
+    ExpectError("M  ERROR=UNDEF^RTN, r\xc3\xa9sum\xc3\xa9", 20002);
+}
+
+TEST_F(MemoryExchange, ReplyCutShortIsALostConnection) {
+    FTransport.AddInput("\0\0partial"s);
+    ExpectError("connection lost", rtl::WSAECONNRESET);
+}
+
+TEST_F(MemoryExchange, ServerThatNeverAnswersIsATimeOutAndOwesTheReply) {
+    FTransport.HangAtEnd = true;
+    ExpectError("recv", rtl::WSAETIMEDOUT);
+    EXPECT_TRUE(FSocketLayer.xFlush);
+}
+
+TEST_F(MemoryExchange, LimitOfZeroIsACancelledCall) {
+    FSocketLayer.HookTimeOut = 0;  // 0.05 s, reported as a cancelled call
+    FTransport.HangAtEnd = true;
+    ExpectError("recv", rtl::WSAEINTR);
+    EXPECT_TRUE(FSocketLayer.xFlush);
+}
+
+TEST_F(MemoryExchange, LateReplyIsReadBeforeTheNextCall) {
+    FTransport.HangAtEnd = true;
+    ExpectError("recv", rtl::WSAETIMEDOUT);
+    FTransport.AddInput(Reply("late"));
+    FTransport.AddInput(Reply("mine"));
+    EXPECT_EQ(FSocketLayer.NetCall(FTransport, "MSG"), "mine");
+    EXPECT_FALSE(FSocketLayer.xFlush);
+}
+
+TEST_F(MemoryExchange, LateReplyThatNeverEndsDropsTheConnection) {
+    FTransport.HangAtEnd = true;
+    ExpectError("recv", rtl::WSAETIMEDOUT);
+    FTransport.AddInput("\0\0still work"s);
+    ExpectError("connection lost", rtl::WSAECONNABORTED);
+    EXPECT_EQ(FTransport.Sent(), "MSG");  // nothing more went out on a connection out of step
+}
+
+}  // namespace
+}  // namespace zelt
