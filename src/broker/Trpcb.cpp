@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "platform/rtl/Exceptions.h"
 
@@ -21,7 +22,27 @@ void FreeOwned(rtl::TComponent* component) {
 
 // ---- TMult
 
-TMult::TMult(rtl::TComponent* AOwner) : rtl::TComponent(AOwner) {}
+namespace {
+
+// The value a subscript carries in the list's object slot.
+class TMultValue : public rtl::TObject {
+public:
+    explicit TMultValue(const std::string& text) : Text(text) {}
+    std::string Text;
+};
+
+const std::string& TextOf(const rtl::TStringList& list, int index) {
+    return static_cast<const TMultValue*>(list.Objects(index))->Text;
+}
+
+}  // namespace
+
+TMult::TMult(rtl::TComponent* AOwner)
+    : rtl::TComponent(AOwner), FMultiple(std::make_unique<rtl::TStringList>(true)) {
+    FMultiple->SetCaseSensitive(true);
+}
+
+TMult::~TMult() = default;
 
 std::string TMult::UndefinedText(const std::string& Subscript) const {
     std::string text =
@@ -40,49 +61,47 @@ std::string TMult::UndefinedText(const std::string& Subscript) const {
 const std::string& TMult::Value(const std::string& Subscript) const {
     int at = Position(Subscript);
     if (at < 0) throw rtl::Exception(UndefinedText(Subscript));
-    return FItems[static_cast<size_t>(at)].second;
+    return TextOf(*FMultiple, at);
 }
 
 void TMult::SetValue(const std::string& Subscript, const std::string& Value) {
     int at = Position(Subscript);
     if (at >= 0) {
-        FItems[static_cast<size_t>(at)].second = Value;
+        static_cast<TMultValue*>(FMultiple->Objects(at))->Text = Value;
         return;
     }
-    if (!FSorted) {
-        FIndex.emplace(Subscript, FItems.size());
-        FItems.emplace_back(Subscript, Value);
-        return;
-    }
-    auto place =
-        std::lower_bound(FItems.begin(), FItems.end(), Subscript,
-                         [](const auto& item, const std::string& key) { return item.first < key; });
-    FItems.emplace(place, Subscript, Value);
-    Reindex();
+    auto value = std::make_unique<TMultValue>(Value);
+    int added = FMultiple->AddObject(Subscript, value.get());
+    value.release();  // the list owns it now
+    if (!FMultiple->Sorted()) FIndex.emplace(Subscript, added);
 }
 
 std::string TMult::First() const {
-    return FItems.empty() ? std::string() : FItems.front().first;
+    return Subscript(0);
 }
 
 std::string TMult::Last() const {
-    return FItems.empty() ? std::string() : FItems.back().first;
+    return Subscript(Count() - 1);
 }
 
 std::string TMult::Subscript(int Index) const {
     if (Index < 0 || Index >= Count()) return {};
-    return FItems[static_cast<size_t>(Index)].first;
+    return FMultiple->Strings(Index);
 }
 
 const std::string& TMult::ValueAt(int Index) const {
     if (Index < 0 || Index >= Count())
         throw rtl::EListError("List index out of bounds (" + std::to_string(Index) + ")");
-    return FItems[static_cast<size_t>(Index)].second;
+    return TextOf(*FMultiple, Index);
 }
 
 int TMult::Position(const std::string& Subscript) const {
+    if (FMultiple->Sorted()) {
+        int at = -1;
+        return FMultiple->Find(Subscript, at) ? at : -1;
+    }
     auto found = FIndex.find(Subscript);
-    return found == FIndex.end() ? -1 : static_cast<int>(found->second);
+    return found == FIndex.end() ? -1 : found->second;
 }
 
 std::string TMult::Order(const std::string& StartSubscript, int Direction) const {
@@ -93,39 +112,35 @@ std::string TMult::Order(const std::string& StartSubscript, int Direction) const
 }
 
 void TMult::Assign(const rtl::TPersistent* Source) {
-    auto* other = dynamic_cast<const TMult*>(Source);
-    if (!other) {
-        rtl::TComponent::Assign(Source);  // raises for kinds it cannot take
+    if (Source == this) return;
+    if (auto* other = dynamic_cast<const TMult*>(Source)) {
+        ClearAll();
+        for (int i = 0; i < other->Count(); ++i) SetValue(other->Subscript(i), other->ValueAt(i));
         return;
     }
-    if (other == this) return;
-    ClearAll();
-    for (const auto& [subscript, value] : other->FItems) SetValue(subscript, value);
-}
-
-void TMult::Assign(const std::vector<std::string>& Lines) {
-    ClearAll();
-    for (size_t i = 0; i < Lines.size(); ++i) SetValue(std::to_string(i), Lines[i]);
+    if (auto* lines = dynamic_cast<const rtl::TStrings*>(Source)) {
+        ClearAll();
+        for (int i = 0; i < lines->Count(); ++i) SetValue(std::to_string(i), lines->Strings(i));
+        return;
+    }
+    rtl::TComponent::Assign(Source);  // raises for kinds it cannot take
 }
 
 void TMult::ClearAll() {
-    FItems.clear();
+    FMultiple->Clear();
     FIndex.clear();
 }
 
 void TMult::SetSorted(bool Value) {
-    if (Value == FSorted) return;
-    FSorted = Value;
-    if (FSorted) {
-        std::stable_sort(FItems.begin(), FItems.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        Reindex();
-    }
+    if (Value == Sorted()) return;
+    FMultiple->SetSorted(Value);
+    Reindex();
 }
 
 void TMult::Reindex() {
     FIndex.clear();
-    for (size_t i = 0; i < FItems.size(); ++i) FIndex.emplace(FItems[i].first, i);
+    if (FMultiple->Sorted()) return;
+    for (int i = 0; i < Count(); ++i) FIndex.emplace(FMultiple->Strings(i), i);
 }
 
 // ---- TParamRecord

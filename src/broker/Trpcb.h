@@ -1,29 +1,31 @@
 // The parameters of a remote procedure call: literal, reference and list values, in order.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
-#include <utility>
-#include <vector>
 
 #include "platform/rtl/Component.h"
+#include "platform/rtl/Strings.h"
 
 namespace zelt {
 
 // On the wire the first six are the type digits 0 to 5; undefined is never sent.
 enum class TParamType { literal, reference, list, global, empty, stream, undefined };
 
-// The subscript-to-value map of a list parameter, in insertion order unless Sorted.
+// The subscript-to-value map of a list parameter, in insertion order unless Sorted. Subscripts
+// are told apart by case, as the server's are.
 class TMult : public rtl::TComponent {
 public:
     explicit TMult(rtl::TComponent* AOwner);
+    ~TMult() override;
 
     // Raises rtl::Exception "<name>[<subscript>]" CR LF "is undefined" when the subscript is new.
     const std::string& Value(const std::string& Subscript) const;
     // Appends a new subscript, or replaces the value of a known one.
     void SetValue(const std::string& Subscript, const std::string& Value);
 
-    int Count() const { return static_cast<int>(FItems.size()); }
+    int Count() const { return FMultiple->Count(); }
     std::string First() const;
     std::string Last() const;
     // Empty text outside 0..Count-1.
@@ -36,22 +38,22 @@ public:
     // at either end or for an unknown subscript. An empty start gives First (> 0) or Last.
     std::string Order(const std::string& StartSubscript, int Direction) const;
 
-    // From another TMult, pair by pair.
+    // From another TMult, pair by pair; from a text list (rtl::TStrings), line i becomes the
+    // value of subscript i in decimal, counting from 0.
     void Assign(const rtl::TPersistent* Source) override;
-    // From a text list: line i becomes the value of subscript i in decimal, counting from 0.
-    void Assign(const std::vector<std::string>& Lines);
     void ClearAll();
 
-    bool Sorted() const { return FSorted; }
+    bool Sorted() const { return FMultiple->Sorted(); }
     void SetSorted(bool Value);
 
 private:
     std::string UndefinedText(const std::string& Subscript) const;
     void Reindex();
 
-    std::vector<std::pair<std::string, std::string>> FItems;  // subscript, value
-    std::unordered_map<std::string, size_t> FIndex;           // subscript -> place in FItems
-    bool FSorted = false;
+    // The subscripts, each carrying its value in an attached text object the list owns.
+    std::unique_ptr<rtl::TStringList> FMultiple;
+    // Where each subscript is while the list is not sorted (a sorted list is searched instead).
+    std::unordered_map<std::string, int> FIndex;
 };
 
 // One parameter: its type, its value and, for a list, its subscripts.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Strings.h"
 
 namespace zelt {
 namespace {
@@ -142,7 +143,10 @@ TEST(TMult, AssignFromLinesCountsSubscriptsFromZero) {
     auto params = NewParams();
     TMult& mult = (*params)[0].Mult();
     mult.SetValue("old", "gone");
-    mult.Assign(std::vector<std::string>{"first", "second"});
+    rtl::TStringList lines;
+    lines.Add("first");
+    lines.Add("second");
+    mult.Assign(&lines);
     EXPECT_EQ(mult.Count(), 2);
     EXPECT_EQ(mult.Value("0"), "first");
     EXPECT_EQ(mult.Value("1"), "second");
