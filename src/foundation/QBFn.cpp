@@ -1,6 +1,8 @@
 #include "foundation/QBFn.h"
 
+#include <charconv>
 #include <climits>
+#include <cstdio>
 #include <fstream>
 
 #include "platform/rtl/SysUtils.h"
@@ -449,6 +451,170 @@ std::unique_ptr<rtl::TStringList> SplitUsingSeparators(std::string_view Value,
     }
     flush();
     return result;
+}
+
+// --- Server date-time -----------------------------------------------------------------------------
+
+namespace {
+
+const char* const kShortMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kLongMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                   "July",    "August",   "September", "October", "November", "December"};
+
+// Fixed-point text with six decimals and "." whatever the locale; the seventh decimal is
+// rounded away here.
+std::string FixedText(double Value) {
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, Value, std::chars_format::fixed, 6);
+    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string();
+}
+
+int DigitsAt(const std::string& text, size_t from, size_t count) {
+    return rtl::StrToIntDef(text.substr(from, count), 0);
+}
+
+std::string TwoDigits(int v) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%02d", v);
+    return buffer;
+}
+
+}  // namespace
+
+double DateTimeToWQDateTime(rtl::TDateTime ADateTime) {
+    int y, m, d, h, n, sec, ms;
+    rtl::DecodeDateTime(ADateTime, y, m, d, h, n, sec, ms);
+    const long long datePart = static_cast<long long>(y - 1700) * 10000 + m * 100 + d;
+    const long long timePart = static_cast<long long>(h) * 10000 + n * 100 + sec;
+    const long double sum = static_cast<long double>(datePart) +
+                            static_cast<long double>(timePart) / 1000000.0L;
+    return static_cast<double>(sum);
+}
+
+rtl::TDateTime WQDateTimeToDateTime(double ADateTime) {
+    const std::string text = FixedText(ADateTime);
+    const size_t point = text.find('.');
+    const std::string datePart = text.substr(0, point);
+    std::string timePart = (point == std::string::npos ? std::string() : text.substr(point + 1)) + "000000";
+    if (datePart.size() != 7) throw EWQDateTimeError();
+    if (timePart.compare(0, 2, "24") == 0) timePart = "23595959";
+    const int year = rtl::StrToInt(datePart.substr(0, 3)) + 1700;
+    const int month = rtl::StrToInt(datePart.substr(3, 2));
+    const int day = rtl::StrToInt(datePart.substr(5, 2));
+    const int hour = rtl::StrToInt(timePart.substr(0, 2));
+    const int minute = rtl::StrToInt(timePart.substr(2, 2));
+    const int second = rtl::StrToInt(timePart.substr(4, 2));
+    return rtl::ComposeDateTime(rtl::EncodeDate(year, month, day),
+                                rtl::EncodeTime(hour, minute, second, 0));
+}
+
+double WQDateTimeOffsetBy(double ADateTime, int DaysDiff) {
+    return DateTimeToWQDateTime(rtl::IncDay(WQDateTimeToDateTime(ADateTime), DaysDiff));
+}
+
+std::string FormatWQDateTime(const std::string& AFormat, double ADateTime) {
+    if (!(ADateTime > 0)) return {};
+    const std::string text = FixedText(ADateTime) + "0000000";
+    const int year = DigitsAt(text, 0, 3) + 1700;
+    const int month = DigitsAt(text, 3, 2);
+    const int day = DigitsAt(text, 5, 2);
+    const int hour = DigitsAt(text, 8, 2);
+    const int minute = DigitsAt(text, 10, 2);
+    const int second = DigitsAt(text, 12, 2);
+    char yearText[16];
+    std::snprintf(yearText, sizeof yearText, "%04d", year);
+
+    std::string result;
+    size_t i = 0;
+    while (i < AFormat.size()) {
+        const char c = AFormat[i];
+        if (c == '"') {
+            const size_t close = AFormat.find('"', i + 1);
+            const size_t stop = close == std::string::npos ? AFormat.size() : close;
+            result.append(AFormat, i + 1, stop - i - 1);
+            i = close == std::string::npos ? AFormat.size() : close + 1;
+            continue;
+        }
+        size_t run = 1;  // the same character in the same case
+        while (i + run < AFormat.size() && AFormat[i + run] == c) ++run;
+        const char kind = IsAsciiLower(c) ? static_cast<char>(c - 32) : c;
+        auto number = [&](int value, bool zeroIsNothing) {
+            if (zeroIsNothing && value == 0) return;
+            if (run == 1) result += std::to_string(value);
+            else if (run == 2) result += TwoDigits(value);
+        };
+        switch (kind) {
+        case 'D':
+            number(day, true);
+            break;
+        case 'M':
+            if (run <= 2) number(month, true);
+            else if (month >= 1 && month <= 12 && run == 3) result += kShortMonths[month - 1];
+            else if (month >= 1 && month <= 12 && run == 4) result += kLongMonths[month - 1];
+            break;
+        case 'Y':
+            if (run == 2) result.append(yearText + 2, 2);
+            else if (run == 4) result += yearText;
+            break;
+        case 'H':
+            number(hour, false);
+            break;
+        case 'N':
+            number(minute, false);
+            break;
+        case 'S':
+            number(second, false);
+            break;
+        default:
+            result.append(run, c);
+            break;
+        }
+        i += run;
+    }
+    return result;
+}
+
+std::string FormatWQDateTimeStr(const std::string& AFormat, const std::string& ADateTime) {
+    if (!IsWQDateTime(ADateTime)) return ADateTime;
+    return FormatWQDateTime(AFormat, MakeWQDateTime(ADateTime));
+}
+
+bool IsWQDateTime(std::string_view x) {
+    if (x.size() < 7) return false;
+    for (size_t i = 0; i < 7; ++i)
+        if (!IsDigit(x[i])) return false;
+    if (x.size() > 7 && x[7] != '.') return false;
+    if (x.size() > 8 && !IsDigit(x[8])) return false;
+    return true;
+}
+
+double MakeWQDateTime(const std::string& AString) {
+    if (AString.empty() || !IsWQDateTime(AString)) return -1;
+    return rtl::StrToFloat(AString);
+}
+
+void SetListWQDateTime(const std::string& AFormat, rtl::TStrings* AList, char ADelim, int PieceNum,
+                       bool KeepBad) {
+    if (!AList) return;
+    for (int i = 0; i < AList->Count(); ++i) {
+        std::string line = AList->Strings(i);
+        std::string piece = Piece(line, ADelim, PieceNum);
+        if (!piece.empty()) {
+            // A piece of the form that is no number is not a date either; raising here would
+            // leave the list half converted.
+            double value = -1;
+            try {
+                value = MakeWQDateTime(piece);
+            } catch (const rtl::EConvertError&) {
+                value = -1;
+            }
+            const std::string formatted = FormatWQDateTime(AFormat, value);
+            if (!(formatted.empty() && KeepBad)) piece = formatted;
+        }
+        SetPiece(line, ADelim, PieceNum, piece);
+        AList->SetStrings(i, line);
+    }
 }
 
 // --- Chart sessions --------------------------------------------------------------------------------

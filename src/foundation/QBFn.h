@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/QZUtils.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Strings.h"
 
 namespace zelt {
@@ -105,6 +106,38 @@ inline constexpr std::string_view PostSeparatorChars = "\"'),-./:;=?]}";
 std::unique_ptr<rtl::TStringList> SplitUsingSeparators(std::string_view Value,
                                                       std::string_view PreSeparators,
                                                       std::string_view PostSeparators);
+
+// --- Server date-time -----------------------------------------------------------------------------
+// A WQ date-time is the number YYYMMDD.HHMMSS, YYY being the year minus 1700; 0 means no date, and
+// a month or day of 00 a part that is not given. Text always uses "." as the decimal point.
+
+class EWQDateTimeError : public rtl::Exception {
+public:
+    EWQDateTimeError() : rtl::Exception("Invalid Lodex Date") {}
+    using rtl::Exception::Exception;
+};
+
+// Local date-time -> WQ date-time; milliseconds are dropped.
+double DateTimeToWQDateTime(rtl::TDateTime ADateTime);
+// WQ date-time -> local date-time; hour 24 reads as 23:59:59. Raises EWQDateTimeError for a value
+// without a seven-digit date part, rtl::EConvertError for a field out of range (month or day 00).
+rtl::TDateTime WQDateTimeToDateTime(double ADateTime);
+// The value moved by DaysDiff whole days, at the same time of day.
+double WQDateTimeOffsetBy(double ADateTime, int DaysDiff);
+// The value written by a pattern of d dd m mm mmm mmmm yy yyyy h hh n nn s ss and "literal"
+// text, letters in either case; '' for values <= 0.
+std::string FormatWQDateTime(const std::string& AFormat, double ADateTime);
+// The same for a value given as text; text that is not of the WQ form is returned unchanged.
+std::string FormatWQDateTimeStr(const std::string& AFormat, const std::string& ADateTime);
+// True when x has the form of a WQ date-time: seven digits, then nothing or "." and a digit.
+bool IsWQDateTime(std::string_view x);
+// Text -> WQ date-time; -1 when empty or not of the form. Text of the form that is no number as
+// a whole ('3140101.1x') raises rtl::EConvertError.
+double MakeWQDateTime(const std::string& AString);
+// Replaces piece PieceNum of every line by its formatted text. A piece that is no WQ date-time
+// becomes '' (or stays, with KeepBad); a line with fewer pieces gets them.
+void SetListWQDateTime(const std::string& AFormat, rtl::TStrings* AList, char ADelim, int PieceNum,
+                       bool KeepBad);
 
 // --- Chart sessions --------------------------------------------------------------------------------
 
