@@ -669,6 +669,14 @@ void FreeLineObjectsBackwards(rtl::TObject* List) {
     }
 }
 
+void FreePointerListItemsBackwards(rtl::TList* List) {
+    for (int i = List->Count() - 1; i >= 0; --i) {
+        auto* object = static_cast<rtl::TObject*>(List->Items(i));
+        List->SetItems(i, nullptr);
+        delete object;  // ownership code: the caller asked for the objects to go
+    }
+}
+
 }  // namespace detail
 
 // --- Check sums ---------------------------------------------------------------------------------

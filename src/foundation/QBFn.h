@@ -12,6 +12,7 @@
 
 #include "foundation/QZUtils.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Lists.h"
 #include "platform/rtl/Strings.h"
 
 namespace zelt {
@@ -155,8 +156,9 @@ void FastAssign(const rtl::TStrings* source, rtl::TStrings* destination);
 // Appends source's lines to destination, each with its object.
 void FastAddStrings(const rtl::TStrings* source, rtl::TStrings* destination);
 
-// Frees the object held in ptr and empties ptr. With KillObjects, a string list's per-line objects
-// are freed first, from the last line to the first.
+// Frees the object held in ptr and empties ptr. With KillObjects, the objects the list holds are
+// freed first, from the last to the first: a string list's per-line objects, or the items of a
+// pointer list (which must then hold TObject descendants).
 template <typename T>
 void KillObj(std::unique_ptr<T>& ptr, bool KillObjects = false);
 
@@ -192,13 +194,35 @@ uint32_t CRCForStrings(const rtl::TStrings* AStringList);
 
 namespace detail {
 void FreeLineObjectsBackwards(rtl::TObject* List);
+void FreePointerListItemsBackwards(rtl::TList* List);
+
+template <typename T>
+struct IsObjectList : std::false_type {};
+template <typename U>
+struct IsObjectList<rtl::TObjectList<U>> : std::true_type {};
+
+template <typename U>
+void FreeObjectListItemsBackwards(rtl::TObjectList<U>& List) {
+    if (List.OwnsObjects()) return;  // the list frees them itself, the last first
+    for (int i = List.Count() - 1; i >= 0; --i) {
+        U* item = List.Items(i);
+        List.SetItems(i, nullptr);
+        delete item;  // ownership code: the caller asked for the objects to go
+    }
 }
+}  // namespace detail
 
 template <typename T>
 void KillObj(std::unique_ptr<T>& ptr, bool KillObjects) {
     if (!ptr) return;
-    if constexpr (std::is_base_of_v<rtl::TObject, T>)
-        if (KillObjects) detail::FreeLineObjectsBackwards(ptr.get());
+    if (KillObjects) {
+        if constexpr (std::is_base_of_v<rtl::TObject, T>)
+            detail::FreeLineObjectsBackwards(ptr.get());
+        else if constexpr (detail::IsObjectList<T>::value)
+            detail::FreeObjectListItemsBackwards(*ptr);
+        else if constexpr (std::is_same_v<T, rtl::TList>)
+            detail::FreePointerListItemsBackwards(ptr.get());
+    }
     ptr.reset();
 }
 

@@ -266,6 +266,31 @@ TEST(KillObj, FreesTheLineObjectsLastFirstThenTheList) {
     EXPECT_EQ(log.back(), "plain");
 }
 
+TEST(KillObj, FreesTheItemsOfPointerListsLastFirst) {
+    std::vector<std::string> log;
+    auto plain = std::make_unique<rtl::TList>();
+    plain->Add(new TLogged("p1", log));
+    plain->Add(nullptr);
+    plain->Add(new TLogged("p2", log));
+    KillObj(plain, true);
+    EXPECT_EQ(plain, nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"p2", "p1"}));
+
+    log.clear();
+    auto notOwning = std::make_unique<rtl::TObjectList<TLogged>>(false);
+    notOwning->Add(new TLogged("n1", log));
+    notOwning->Add(new TLogged("n2", log));
+    KillObj(notOwning, true);
+    EXPECT_EQ(log, (std::vector<std::string>{"n2", "n1"}));
+
+    log.clear();
+    auto owning = std::make_unique<rtl::TObjectList<TLogged>>(true);
+    owning->Add(new TLogged("o1", log));
+    owning->Add(new TLogged("o2", log));
+    KillObj(owning, true);   // freed once, by the list, the last first
+    EXPECT_EQ(log, (std::vector<std::string>{"o2", "o1"}));
+}
+
 TEST(KillObj, WithoutKillObjectsLeavesTheLineObjects) {
     std::vector<std::string> log;
     TLogged kept("kept", log);
