@@ -2,6 +2,7 @@
 #include "platform/net/CodePage.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace rtl {
 
@@ -61,6 +62,20 @@ size_t DecodeOne(std::string_view text, size_t at, char32_t& code) {
     return length;
 }
 
+// The length of the run of ASCII bytes at the start of text, which both directions copy as it is.
+size_t AsciiRun(std::string_view text) {
+    size_t length = 0;
+    // eight bytes at a time while none has its top bit set
+    while (length + 8 <= text.size()) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + length, 8);
+        if (word & 0x8080808080808080ULL) break;
+        length += 8;
+    }
+    while (length < text.size() && static_cast<uint8_t>(text[length]) < 0x80) ++length;
+    return length;
+}
+
 }  // namespace
 
 std::string Utf8ToWindows1252(std::string_view text) {
@@ -68,6 +83,10 @@ std::string Utf8ToWindows1252(std::string_view text) {
     out.reserve(text.size());
     size_t at = 0;
     while (at < text.size()) {
+        size_t run = AsciiRun(text.substr(at));
+        out.append(text.substr(at, run));
+        at += run;
+        if (at == text.size()) break;
         char32_t code = 0;
         size_t length = DecodeOne(text, at, code);
         if (length == 0) {
