@@ -426,7 +426,7 @@ std::string TJQWWinsock::NetCall(rtl::ITransport& Transport, const std::string& 
         }
         try {
             ReadReply(Transport, reader, deadline);
-        } catch (const EBrokerError& error) {
+        } catch (const EBrokerError&) {
             if (xFlush) RememberLate(Socket, reader, false);
             throw;
         }
@@ -472,17 +472,26 @@ TJQWWinsock::TEnds TJQWWinsock::OpenFirstConnection(const std::string& Server, i
     };
     std::string hostName;
     if (int code = rtl::LocalHostName(hostName)) fail(code, "gethostname (local)");
+    // Windows always resolves its own name; a machine here may not, and then the connection's own
+    // end gives the address instead of failing every connect.
     rtl::THostEntry local;
-    if (int code = rtl::ResolveHost(hostName, local)) fail(code, "gethostbyname");
-    ends.LocalAddress = local.Address;
-    ends.WorkstationName = local.Name;
-    // A name that does not resolve is reported as such, never sent to a made-up address.
+    bool localResolved = rtl::ResolveHost(hostName, local) == 0;
+    // A server name that does not resolve is reported as such, never sent to a made-up address.
     rtl::THostEntry server;
     if (int code = rtl::ResolveHost(Server, server)) fail(code, "gethostbyname");
     ends.ServerAddress = server.Address;
     if (int code = rtl::OpenTcpSocket(ends.Socket)) fail(code, "socket");
     if (int code = rtl::ConnectSocket(ends.Socket.Get(), server.Address, ListenerPort))
         fail(code, "connect");
+    if (localResolved) {
+        ends.LocalAddress = local.Address;
+        ends.WorkstationName = local.Name;
+    } else {
+        int port = 0;
+        if (int code = rtl::LocalEnd(ends.Socket.Get(), ends.LocalAddress, port))
+            fail(code, "getsockname");
+        ends.WorkstationName = hostName;
+    }
     return ends;
 }
 
