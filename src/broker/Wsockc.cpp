@@ -308,9 +308,9 @@ std::string TJQWWinsock::BuildPar1(const std::string& api, TParams& Params,
     return Prefix + CallbackSize(rest) + rest;
 }
 
-std::string TJQWWinsock::BuildHdr(const std::string& xwb, const std::string& hdr,
+std::string TJQWWinsock::BuildHdr(const std::string& protocol, const std::string& hdr,
                                   const std::string& rpc, const std::string& misc) const {
-    return StrPack(xwb + ";" + hdr + ";" + rpc + ";" + misc + ";", 3);
+    return StrPack(protocol + ";" + hdr + ";" + rpc + ";" + misc + ";", 3);
 }
 
 std::string TJQWWinsock::BuildApi(const std::string& n, const std::string& p, bool hasList) const {

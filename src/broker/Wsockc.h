@@ -109,8 +109,8 @@ public:
     // The messages of the callback form.
     virtual std::string BuildPar1(const std::string& api, TParams& Params,
                                   const std::string& RpcVersion);
-    std::string BuildHdr(const std::string& xwb, const std::string& hdr, const std::string& rpc,
-                         const std::string& misc) const;
+    std::string BuildHdr(const std::string& protocol, const std::string& hdr,
+                         const std::string& rpc, const std::string& misc) const;
     std::string BuildApi(const std::string& n, const std::string& p, bool hasList) const;
     std::string BuildConnect1(const std::string& LocalAddress, int ListeningPort,
                               const std::string& WorkstationName) const;
