@@ -1,6 +1,8 @@
 // The shared pad: the built-in rows, the file that overrides them and the reverse substitution.
 #include "broker/HashPad.h"
 
+#include "broker/Hash.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -121,6 +123,16 @@ TEST(CipherPad, RefusesFilesThatAreNotAPad) {
 TEST_F(PadVariable, FileNamedByTheSettingReplacesTheBuiltInRows) {
     setenv(CipherPadVariable, WritePadFile("setting.pad", JoinRows(RotatedPad(), "\n")).c_str(), 1);
     EXPECT_EQ(CipherPad(), RotatedPad());
+}
+
+TEST_F(PadVariable, ScramblerAndItsReverseBothUseTheSetting) {
+    setenv(CipherPadVariable, WritePadFile("both.pad", JoinRows(RotatedPad(), "\n")).c_str(), 1);
+    const std::string code = "ACCESS99;VERIFY!";
+    std::string scrambled = Encrypt(code, 3, 11);
+    EXPECT_EQ(scrambled.substr(1, code.size()), SubstituteRows(code, RotatedPad(), 3, 11));
+    EXPECT_EQ(Decrypt(scrambled), code);
+    EXPECT_NE(Decrypt(scrambled, BuiltInCipherPad()),
+              code);  // a host on the other pad cannot read it
 }
 
 TEST_F(PadVariable, BuiltInRowsWhenTheSettingIsUnsetEmptyOrInvalid) {
