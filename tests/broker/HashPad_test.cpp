@@ -25,10 +25,14 @@ std::string JoinRows(const TCipherPad& pad, const char* eol) {
     return text;
 }
 
-// A valid pad that differs from the built-in one: every row turned one place to the left.
+// A valid pad that substitutes differently from the built-in one: row i turned i + 1 places to
+// the left (turning every row alike would keep the same substitution).
 TCipherPad RotatedPad() {
     TCipherPad pad = BuiltInCipherPad();
-    for (std::string& row : pad) row = row.substr(1) + row.front();
+    for (size_t i = 0; i < pad.size(); ++i) {
+        std::string& row = pad[i];
+        row = row.substr(i + 1) + row.substr(0, i + 1);
+    }
     return pad;
 }
 
