@@ -1,6 +1,7 @@
 // The object model: TObject, TPersistent and TComponent with owners that free what they own.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -10,6 +11,11 @@
 #include "platform/rtl/Exceptions.h"
 
 namespace rtl {
+
+class TObject;
+
+// The plain event: who raised it.
+using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 class TObject {
 public:

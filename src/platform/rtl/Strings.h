@@ -12,8 +12,6 @@
 
 namespace rtl {
 
-using TNotifyEvent = std::function<void(TObject* Sender)>;
-
 // The line break Text writes after every line; SetText also accepts a bare CR or LF.
 inline constexpr const char* sLineBreak = "\r\n";
 
