@@ -312,7 +312,7 @@ void TStrings::SaveToFile(const std::string& FileName) const {
 
 void TStrings::SetUpdateState(bool) {}
 
-int TStrings::CompareStrings(const std::string& S1, const std::string& S2) const {
+int TStrings::CompareStrings(std::string_view S1, std::string_view S2) const {
     return AnsiCompareText(S1, S2);
 }
 
@@ -443,9 +443,24 @@ void TStringList::Move(int CurIndex, int NewIndex) {
 }
 
 int TStringList::IndexOf(const std::string& S) const {
-    if (!FSorted) return TStrings::IndexOf(S);
+    if (!FSorted) {
+        for (size_t i = 0; i < FList.size(); ++i)
+            if (CompareStrings(FList[i].FString, S) == 0) return static_cast<int>(i);
+        return -1;
+    }
     int index = 0;
     return Find(S, index) ? index : -1;
+}
+
+int TStringList::IndexOfName(const std::string& Name) const {
+    const char separator = NameValueSeparator();
+    for (size_t i = 0; i < FList.size(); ++i) {
+        std::string_view line = FList[i].FString;
+        auto sep = line.find(separator);
+        if (sep != std::string_view::npos && CompareStrings(line.substr(0, sep), Name) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 bool TStringList::Find(const std::string& S, int& Index) const {
@@ -539,7 +554,7 @@ void TStringList::SetUpdateState(bool Updating) {
     }
 }
 
-int TStringList::CompareStrings(const std::string& S1, const std::string& S2) const {
+int TStringList::CompareStrings(std::string_view S1, std::string_view S2) const {
     return FCaseSensitive ? AnsiCompareStr(S1, S2) : AnsiCompareText(S1, S2);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/Component.h"
@@ -90,7 +91,7 @@ public:
 
 protected:
     virtual void SetUpdateState(bool Updating);
-    virtual int CompareStrings(const std::string& S1, const std::string& S2) const;
+    virtual int CompareStrings(std::string_view S1, std::string_view S2) const;
     [[noreturn]] static void Error(const std::string& Message);
     [[noreturn]] static void IndexError(int Index);
     // Whether lines may only be put where their order says (a sorted list).
@@ -137,6 +138,7 @@ public:
     void Exchange(int Index1, int Index2) override;
     void Move(int CurIndex, int NewIndex) override;
     int IndexOf(const std::string& S) const override;
+    int IndexOfName(const std::string& Name) const override;
 
     // Binary search of a sorted list: true when S is there; Index is its position (the first of
     // equal lines when duplicates are accepted), else the place where S would go.
@@ -161,7 +163,7 @@ protected:
     virtual void Changed();
     virtual void Changing();
     void SetUpdateState(bool Updating) override;
-    int CompareStrings(const std::string& S1, const std::string& S2) const override;
+    int CompareStrings(std::string_view S1, std::string_view S2) const override;
     bool KeepsOrder() const override { return FSorted; }
     // Puts the line at Index without any check of order.
     virtual void InsertItem(int Index, const std::string& S, TObject* AObject);

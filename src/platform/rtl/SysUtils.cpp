@@ -677,7 +677,7 @@ bool SameText(const std::string& S1, const std::string& S2) {
     return S1.size() == S2.size() && CompareText(S1, S2) == 0;
 }
 
-int AnsiCompareText(const std::string& S1, const std::string& S2) {
+int AnsiCompareText(std::string_view S1, std::string_view S2) {
     size_t n = std::min(S1.size(), S2.size());
     for (size_t i = 0; i < n; ++i) {
         unsigned char a = LowAscii(static_cast<unsigned char>(S1[i]));
@@ -688,7 +688,7 @@ int AnsiCompareText(const std::string& S1, const std::string& S2) {
     return S1.size() < S2.size() ? -1 : 1;
 }
 
-int AnsiCompareStr(const std::string& S1, const std::string& S2) {
+int AnsiCompareStr(std::string_view S1, std::string_view S2) {
     int result = AnsiCompareText(S1, S2);
     if (result != 0) return result;
     // Equal but for case: the first letter that differs decides, lower case first.

@@ -101,8 +101,8 @@ int CompareStr(const std::string& S1, const std::string& S2);
 bool SameText(const std::string& S1, const std::string& S2);
 // The order sorted string lists use: ASCII letters compare without case first; with case, a
 // lower-case letter comes before its capital ("a" < "A" < "b"). Other bytes compare as unsigned.
-int AnsiCompareText(const std::string& S1, const std::string& S2);
-int AnsiCompareStr(const std::string& S1, const std::string& S2);
+int AnsiCompareText(std::string_view S1, std::string_view S2);
+int AnsiCompareStr(std::string_view S1, std::string_view S2);
 
 // Positions count bytes from 1; 0 means not found.
 int Pos(const std::string& SubStr, const std::string& S);
