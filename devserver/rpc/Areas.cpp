@@ -5,7 +5,10 @@
 
 namespace devserver {
 
-void RegisterHostProcedures(RpcTable& table) { RegisterBrokerProcedures(table); }
+void RegisterHostProcedures(RpcTable& table, const HostOptions& options) {
+    RegisterBrokerProcedures(table, options);
+    RegisterSessionProcedures(table);
+}
 
 std::optional<std::string> Descramble(std::string_view scrambled) { return zelt::Decrypt(scrambled); }
 

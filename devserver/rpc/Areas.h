@@ -1,6 +1,8 @@
 // The host's own remote procedures, registered area by area in files named like the client's.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,9 +11,22 @@
 
 namespace devserver {
 
-void RegisterHostProcedures(RpcTable& table);
+using HostClock = std::function<std::chrono::system_clock::time_point()>;
 
-void RegisterBrokerProcedures(RpcTable& table);
+// What the procedures take from outside the store; the program uses the defaults.
+struct HostOptions {
+    HostClock Clock{};   // empty: the system clock; tests give their own
+    // Sign a user on by the logon identity the client claims, without codes. Only tests turn it
+    // on: the host cannot check a claim the client makes about itself.
+    bool SignOnByLogonIdentity = false;
+};
+
+void RegisterHostProcedures(RpcTable& table, const HostOptions& options = {});
+
+// Sign-on, verify-code change, divisions, hand-off tokens, contexts, keep-alive, broker information.
+void RegisterBrokerProcedures(RpcTable& table, const HostOptions& options = {});
+// The session area's procedures (the electronic signature check).
+void RegisterSessionProcedures(RpcTable& table);
 
 // Reverses the client's sign-on scrambler with the shared pad; nothing when the text cannot be a
 // scrambled text.

@@ -42,9 +42,13 @@ struct Session {
     Form ConnectionForm = Form::Current;
     std::string ClientAddress{}; // as the client named itself in the connect exchange
     std::string Workstation{};
+    int HostPort = 0;            // the port the connection came in on
     std::string User{};          // the signed-on user's internal entry number, empty before
-    std::string Division{};
+    std::string Division{};      // the station number of the user's division
     std::string Context{};       // the application context in force, empty when none
+    // The user whose codes were right but whose verify code must be changed before he is signed
+    // on; empty otherwise.
+    std::string PendingUser{};
 
     bool SignedOn() const { return !User.empty(); }
 };

@@ -154,6 +154,7 @@ void Server::Serve(Connection& connection) {
     Session session;
     session.Connection = connection.Id;
     int fd = connection.Get();
+    session.HostPort = LocalPort(fd);
     SocketSource source(fd);
     std::optional<Message> first;
     try {
