@@ -24,13 +24,20 @@ public:
     using Exception::Exception;
 };
 
-// A list index out of range, or a duplicate in a sorted list that refuses them.
-class EStringListError : public Exception {
+// A list index out of range, or a list operation that is not allowed.
+class EListError : public Exception {
 public:
     using Exception::Exception;
 };
 
-class EListError : public Exception {
+// The same for string lists, also a duplicate in a sorted list that refuses them.
+class EStringListError : public EListError {
+public:
+    using EListError::EListError;
+};
+
+// A value or index outside the range it must lie in.
+class ERangeError : public Exception {
 public:
     using Exception::Exception;
 };

@@ -99,6 +99,7 @@ TEST(StringList, IndexErrorsCarryTheIndex) {
         }
         EXPECT_EQ(LinesOf(list), (Lines{"a", "b", "c"})) << c.what << " changed the list";
     }
+    EXPECT_THROW((void)list[9], rtl::EListError) << "string list errors are list errors";
     list.Insert(3, "d");  // the end itself is a place to insert
     EXPECT_EQ(LinesOf(list), (Lines{"a", "b", "c", "d"}));
 }
