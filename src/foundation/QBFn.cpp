@@ -470,14 +470,20 @@ std::string FixedText(double Value) {
     return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string();
 }
 
+// The number written at [from, from + count); 0 when it is not all digits.
 int DigitsAt(const std::string& text, size_t from, size_t count) {
-    return rtl::StrToIntDef(text.substr(from, count), 0);
+    if (from + count > text.size()) return 0;
+    int value = 0;
+    for (size_t i = from; i < from + count; ++i) {
+        if (!IsDigit(text[i])) return 0;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
 }
 
-std::string TwoDigits(int v) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%02d", v);
-    return buffer;
+void AppendTwoDigits(std::string& out, int v) {
+    out += static_cast<char>('0' + v / 10 % 10);
+    out += static_cast<char>('0' + v % 10);
 }
 
 }  // namespace
@@ -522,10 +528,12 @@ std::string FormatWQDateTime(const std::string& AFormat, double ADateTime) {
     const int hour = DigitsAt(text, 8, 2);
     const int minute = DigitsAt(text, 10, 2);
     const int second = DigitsAt(text, 12, 2);
-    char yearText[16];
-    std::snprintf(yearText, sizeof yearText, "%04d", year);
+    std::string yearText;  // four digits
+    AppendTwoDigits(yearText, year / 100);
+    AppendTwoDigits(yearText, year % 100);
 
     std::string result;
+    result.reserve(AFormat.size() + 16);
     size_t i = 0;
     while (i < AFormat.size()) {
         const char c = AFormat[i];
@@ -542,7 +550,7 @@ std::string FormatWQDateTime(const std::string& AFormat, double ADateTime) {
         auto number = [&](int value, bool zeroIsNothing) {
             if (zeroIsNothing && value == 0) return;
             if (run == 1) result += std::to_string(value);
-            else if (run == 2) result += TwoDigits(value);
+            else if (run == 2) AppendTwoDigits(result, value);
         };
         switch (kind) {
         case 'D':
@@ -554,7 +562,7 @@ std::string FormatWQDateTime(const std::string& AFormat, double ADateTime) {
             else if (month >= 1 && month <= 12 && run == 4) result += kLongMonths[month - 1];
             break;
         case 'Y':
-            if (run == 2) result.append(yearText + 2, 2);
+            if (run == 2) result.append(yearText, 2, 2);
             else if (run == 4) result += yearText;
             break;
         case 'H':
