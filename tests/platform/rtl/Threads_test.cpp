@@ -153,6 +153,24 @@ TEST(Threads, QueueDoesNotWaitAndRunsInOrder) {
     EXPECT_FALSE(rtl::CheckSynchronize()) << "nothing left";
 }
 
+TEST(Threads, AFailingQueuedCallReachesTheMainLoopAndTheRestStillRun) {
+    std::vector<std::string> ran;
+    std::thread([&] {
+        TThread::Queue(nullptr, [&] { ran.push_back("first"); });
+        TThread::Queue(nullptr, [] { throw rtl::EConvertError("bad reply"); });
+        TThread::Queue(nullptr, [&] { ran.push_back("third"); });
+    }).join();
+    try {
+        rtl::CheckSynchronize();
+        ADD_FAILURE() << "the failure was swallowed";
+    } catch (const rtl::EConvertError& e) {
+        EXPECT_EQ(e.Message(), "bad reply");
+    }
+    EXPECT_EQ(ran, (std::vector<std::string>{"first"}));
+    EXPECT_TRUE(rtl::CheckSynchronize());
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "third"}));
+}
+
 TEST(Threads, QueuedCallsOfAFreedThreadAreDropped) {
     bool ran = false;
     {
