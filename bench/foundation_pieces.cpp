@@ -17,9 +17,9 @@ const std::vector<std::string>& Reply() {
         result.reserve(100000);
         for (int i = 0; i < 100000; ++i)
             result.push_back(std::to_string(1000 + i) + "^PATIENT,NAME " + std::to_string(i) +
-                             "^3140101." + std::to_string(100000 + i % 135959) +
-                             "^WARD " + std::to_string(i % 40) + ";BED " + std::to_string(i % 12) +
-                             "^^1^A^" + std::to_string(i * 7));
+                             "^3140101." + std::to_string(100000 + i % 135959) + "^WARD " +
+                             std::to_string(i % 40) + ";BED " + std::to_string(i % 12) + "^^1^A^" +
+                             std::to_string(i * 7));
         return result;
     }();
     return lines;
@@ -64,7 +64,8 @@ void BM_FormatWQDateTime(benchmark::State& state) {
     const auto& lines = Reply();
     std::vector<double> values;
     values.reserve(lines.size());
-    for (const auto& line : lines) values.push_back(zelt::MakeWQDateTime(zelt::Piece(line, '^', 3)));
+    for (const auto& line : lines)
+        values.push_back(zelt::MakeWQDateTime(zelt::Piece(line, '^', 3)));
     for (auto _ : state) {
         size_t total = 0;
         for (double v : values) total += zelt::FormatWQDateTime("mmm dd,yyyy@hh:nn", v).size();
@@ -91,7 +92,8 @@ BENCHMARK(BM_SetListWQDateTime);
 void BM_WQDateTimeRoundTrip(benchmark::State& state) {
     for (auto _ : state) {
         double v = 3140101.123045;
-        for (int i = 0; i < 1000; ++i) v = zelt::DateTimeToWQDateTime(zelt::WQDateTimeToDateTime(v));
+        for (int i = 0; i < 1000; ++i)
+            v = zelt::DateTimeToWQDateTime(zelt::WQDateTimeToDateTime(v));
         benchmark::DoNotOptimize(v);
     }
     state.SetItemsProcessed(state.iterations() * 1000);

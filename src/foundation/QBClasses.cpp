@@ -10,7 +10,8 @@
 
 namespace zelt {
 
-// --- TQBNotifyList --------------------------------------------------------------------------------
+// --- TQBNotifyList
+// --------------------------------------------------------------------------------
 
 void TQBNotifyList::CheckIndex(int Index) const {
     if (Index < 0 || Index >= Count())
@@ -22,7 +23,8 @@ bool TQBNotifyList::Listed(const TEntry& Entry) const {
 }
 
 void TQBNotifyList::Add(const TNotifyMethod& Method) {
-    if (IndexOf(Method) < 0 && Method.HasCode() && Method.Data()) FEntries.push_back({Method, nullptr});
+    if (IndexOf(Method) < 0 && Method.HasCode() && Method.Data())
+        FEntries.push_back({Method, nullptr});
 }
 
 void TQBNotifyList::Add(TNotifyProc Proc) {
@@ -65,7 +67,9 @@ void TQBNotifyList::Notify(rtl::TObject* Sender) {
     }
 }
 
-void TQBNotifyList::Clear() { FEntries.clear(); }
+void TQBNotifyList::Clear() {
+    FEntries.clear();
+}
 
 void TQBNotifyList::Delete(int Index) {
     CheckIndex(Index);
@@ -113,8 +117,9 @@ std::unique_ptr<std::vector<TWaitingList>> NotifyLists;
 std::unique_ptr<TQBNotifyList> TakeWaitingList(const std::string& ClassName) {
     auto list = std::make_unique<TQBNotifyList>();
     auto& lists = *NotifyLists;
-    auto it = std::find_if(lists.begin(), lists.end(),
-                           [&](const TWaitingList& w) { return rtl::SameText(w.ClassName, ClassName); });
+    auto it = std::find_if(lists.begin(), lists.end(), [&](const TWaitingList& w) {
+        return rtl::SameText(w.ClassName, ClassName);
+    });
     if (it != lists.end()) {
         list = std::move(it->List);
         lists.erase(it);
@@ -148,9 +153,12 @@ std::string ClassNameOfType(const std::type_info& Type) {
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
-int NotifyListsCount() { return NotifyLists ? static_cast<int>(NotifyLists->size()) : 0; }
+int NotifyListsCount() {
+    return NotifyLists ? static_cast<int>(NotifyLists->size()) : 0;
+}
 
-// --- TQBNotifier ----------------------------------------------------------------------------------
+// --- TQBNotifier
+// ----------------------------------------------------------------------------------
 
 TQBNotifier::TQBNotifier(rtl::TObject* Owner, bool SingleInstance) : FOwner(Owner) {
     if (Owner && SingleInstance && NotifyLists) FNotifyList = TakeWaitingList(Owner->ClassName());
@@ -197,9 +205,12 @@ void TQBNotifier::Notify(rtl::TObject* Sender) {
     if (canNotify) FNotifyList->Notify(Sender);
 }
 
-// --- TQBStringList --------------------------------------------------------------------------------
+// --- TQBStringList
+// --------------------------------------------------------------------------------
 
-TQBStringList::~TQBStringList() { FNotifier.reset(); }
+TQBStringList::~TQBStringList() {
+    FNotifier.reset();
+}
 
 IQBNotifierRef TQBStringList::GetNotifier() {
     if (!FNotifier) FNotifier = TQBNotifier::Create(this, false);
@@ -279,12 +290,15 @@ void TQBStringList::KillObjects() {
     for (int i = 0; i < Count(); ++i) {
         rtl::TObject* object = Objects(i);
         if (!object) continue;
-        SetObjects(i, nullptr);  // emptied first, so a list owning its objects does not free it again
-        delete object;           // ownership code: the list's objects go with it
+        SetObjects(i,
+                   nullptr);  // emptied first, so a list owning its objects does not free it again
+        delete object;        // ownership code: the list's objects go with it
     }
 }
 
-void TQBStringList::SortByPiece(int PieceNum, char Delim) { SortByPieces({PieceNum}, Delim); }
+void TQBStringList::SortByPiece(int PieceNum, char Delim) {
+    SortByPieces({PieceNum}, Delim);
+}
 
 void TQBStringList::SortByPieces(const std::vector<int>& Pieces, char Delim) {
     if (Sorted() || Count() < 2) return;

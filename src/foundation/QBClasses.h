@@ -90,7 +90,9 @@ public:
     void RemoveNotify(TNotifyProc Event) override;
     void Notify() override { Notify(FOwner); }
     void Notify(rtl::TObject* Sender) override;
-    TNotifyMethod NotifyMethod() override { return TNotifyMethod(this, &TQBNotifier::NotifySender); }
+    TNotifyMethod NotifyMethod() override {
+        return TNotifyMethod(this, &TQBNotifier::NotifySender);
+    }
 
     int UpdateCount() const { return FUpdateCount; }
     // The listeners; nullptr until the first registration.

@@ -16,8 +16,8 @@ namespace {
 // --- UTF-8 ---------------------------------------------------------------------------------------
 
 struct TUtf8Char {
-    char32_t Code;   // U+FFFD for a byte that starts no valid sequence
-    size_t Length;   // bytes taken, at least 1
+    char32_t Code;  // U+FFFD for a byte that starts no valid sequence
+    size_t Length;  // bytes taken, at least 1
     bool Valid;
 };
 
@@ -27,10 +27,20 @@ TUtf8Char DecodeUtf8(std::string_view s, size_t i) {
     size_t need;
     char32_t code;
     char32_t min;
-    if (b0 >= 0xC2 && b0 <= 0xDF) { need = 1; code = b0 & 0x1F; min = 0x80; }
-    else if (b0 >= 0xE0 && b0 <= 0xEF) { need = 2; code = b0 & 0x0F; min = 0x800; }
-    else if (b0 >= 0xF0 && b0 <= 0xF4) { need = 3; code = b0 & 0x07; min = 0x10000; }
-    else return {0xFFFD, 1, false};
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        need = 1;
+        code = b0 & 0x1F;
+        min = 0x80;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        need = 2;
+        code = b0 & 0x0F;
+        min = 0x800;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        need = 3;
+        code = b0 & 0x07;
+        min = 0x10000;
+    } else
+        return {0xFFFD, 1, false};
     if (i + need >= s.size()) return {0xFFFD, 1, false};
     for (size_t k = 1; k <= need; ++k) {
         const auto b = static_cast<unsigned char>(s[i + k]);
@@ -42,11 +52,21 @@ TUtf8Char DecodeUtf8(std::string_view s, size_t i) {
     return {code, need + 1, true};
 }
 
-inline bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
-inline bool IsAsciiLower(char c) { return c >= 'a' && c <= 'z'; }
-inline bool IsAsciiLetter(char c) { return IsAsciiUpper(c) || IsAsciiLower(c); }
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-inline char FoldAscii(char c) { return IsAsciiLower(c) ? static_cast<char>(c - 32) : c; }
+inline bool IsAsciiUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+inline bool IsAsciiLower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+inline bool IsAsciiLetter(char c) {
+    return IsAsciiUpper(c) || IsAsciiLower(c);
+}
+inline bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+inline char FoldAscii(char c) {
+    return IsAsciiLower(c) ? static_cast<char>(c - 32) : c;
+}
 
 // The piece scan of SetPiece: the first Delim at or after q, or where the text ends.
 inline const char* NextDelim(const char* q, const char* end, char Delim) {
@@ -99,7 +119,10 @@ int ComparePieces(std::string_view P1, std::string_view P2, const std::vector<in
         const size_t common = a.size() < b.size() ? a.size() : b.size();
         for (size_t k = 0; k < common; ++k) {
             char ca = a[k], cb = b[k];
-            if (CaseInsensitive) { ca = FoldAscii(ca); cb = FoldAscii(cb); }
+            if (CaseInsensitive) {
+                ca = FoldAscii(ca);
+                cb = FoldAscii(cb);
+            }
             if (ca != cb)
                 return static_cast<unsigned char>(ca) < static_cast<unsigned char>(cb) ? -1 : 1;
         }
@@ -137,8 +160,8 @@ std::string MixedCase(std::string_view x) {
     }
     // Roman numerals and the site suffix stand as words after a blank.
     static const std::pair<std::string_view, std::string_view> kRestore[] = {
-        {"Ii", "II"}, {"Iii", "III"}, {"Iv", "IV"}, {"Vi", "VI"}, {"Vii", "VII"},
-        {"Viii", "VIII"}, {"Ix", "IX"}, {"-Qz", "-QZ"},
+        {"Ii", "II"},   {"Iii", "III"},   {"Iv", "IV"}, {"Vi", "VI"},
+        {"Vii", "VII"}, {"Viii", "VIII"}, {"Ix", "IX"}, {"-Qz", "-QZ"},
     };
     for (const auto& [search, capital] : kRestore) {
         size_t p = 0;
@@ -178,7 +201,9 @@ bool ContainsVisibleChar(std::string_view x) {
     return false;
 }
 
-bool ContainsUpCarretChar(std::string_view x) { return x.find('^') != std::string_view::npos; }
+bool ContainsUpCarretChar(std::string_view x) {
+    return x.find('^') != std::string_view::npos;
+}
 
 std::string ReverseStr(std::string_view x) {
     std::string result(x.size(), '\0');
@@ -212,7 +237,9 @@ double ExtractFloat(std::string_view x) {
     return StrToFloatDef(std::string(x.substr(i, end - i)), 0);
 }
 
-double StrToFloatDef(const std::string& S, double Default) { return rtl::StrToFloatDef(S, Default); }
+double StrToFloatDef(const std::string& S, double Default) {
+    return rtl::StrToFloatDef(S, Default);
+}
 
 std::string ValidFileName(std::string_view InitialFileName) {
     std::string result;
@@ -266,7 +293,8 @@ std::string FilteredString(std::string_view x, int ATabWidth) {
 
 namespace zelt {
 
-// --- Pieces into lists ----------------------------------------------------------------------------
+// --- Pieces into lists
+// ----------------------------------------------------------------------------
 
 void PiecesToList(std::string_view x, char ADelim, rtl::TStrings* AList) {
     if (!AList) return;
@@ -348,7 +376,8 @@ std::string ExtractDefault(const rtl::TStrings* Src, std::string_view Section) {
     return result;
 }
 
-// --- Names in lists -------------------------------------------------------------------------------
+// --- Names in lists
+// -------------------------------------------------------------------------------
 
 void MixedCaseList(rtl::TStrings* AList) {
     if (!AList) return;
@@ -364,7 +393,8 @@ void MixedCaseByPiece(rtl::TStrings* AList, char ADelim, int PieceNum) {
     }
 }
 
-// --- Wrapping and ordering ------------------------------------------------------------------------
+// --- Wrapping and ordering
+// ------------------------------------------------------------------------
 
 namespace {
 
@@ -387,7 +417,7 @@ void LimitStringLength(rtl::TStrings* AList, int MaxLength) {
     for (int i = 0; i < AList->Count(); ++i) {
         const std::string line = AList->Strings(i);
         const std::vector<size_t> at = CharOffsets(line);  // at[k]: start of character k + 1
-        size_t first = 0;                                   // first character of the rest
+        size_t first = 0;                                  // first character of the rest
         const size_t chars = at.size() - 1;
         while (chars - first > max) {
             // The last blank at positions 2..MaxLength of the rest ends the chunk, blank kept.
@@ -400,8 +430,10 @@ void LimitStringLength(rtl::TStrings* AList, int MaxLength) {
             lines.push_back(line.substr(at[first], at[first + take] - at[first]));
             first += take;
         }
-        if (first < chars) lines.push_back(line.substr(at[first]));
-        else if (chars == 0) lines.push_back(line);
+        if (first < chars)
+            lines.push_back(line.substr(at[first]));
+        else if (chars == 0)
+            lines.push_back(line);
     }
     AList->BeginUpdate();
     try {
@@ -428,8 +460,8 @@ void InvertStringList(rtl::TStrings* AList) {
 }
 
 std::unique_ptr<rtl::TStringList> SplitUsingSeparators(std::string_view Value,
-                                                      std::string_view PreSeparators,
-                                                      std::string_view PostSeparators) {
+                                                       std::string_view PreSeparators,
+                                                       std::string_view PostSeparators) {
     auto result = std::make_unique<rtl::TStringList>();
     std::string word;
     auto flush = [&] {
@@ -453,20 +485,23 @@ std::unique_ptr<rtl::TStringList> SplitUsingSeparators(std::string_view Value,
     return result;
 }
 
-// --- Server date-time -----------------------------------------------------------------------------
+// --- Server date-time
+// -----------------------------------------------------------------------------
 
 namespace {
 
 const char* const kShortMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const char* const kLongMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                                   "July",    "August",   "September", "October", "November", "December"};
+const char* const kLongMonths[] = {"January",   "February", "March",    "April",
+                                   "May",       "June",     "July",     "August",
+                                   "September", "October",  "November", "December"};
 
 // Fixed-point text with six decimals and "." whatever the locale; the seventh decimal is
 // rounded away here.
 std::string FixedText(double Value) {
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, Value, std::chars_format::fixed, 6);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, Value, std::chars_format::fixed, 6);
     return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string();
 }
 
@@ -493,8 +528,8 @@ double DateTimeToWQDateTime(rtl::TDateTime ADateTime) {
     rtl::DecodeDateTime(ADateTime, y, m, d, h, n, sec, ms);
     const long long datePart = static_cast<long long>(y - 1700) * 10000 + m * 100 + d;
     const long long timePart = static_cast<long long>(h) * 10000 + n * 100 + sec;
-    const long double sum = static_cast<long double>(datePart) +
-                            static_cast<long double>(timePart) / 1000000.0L;
+    const long double sum =
+        static_cast<long double>(datePart) + static_cast<long double>(timePart) / 1000000.0L;
     return static_cast<double>(sum);
 }
 
@@ -502,7 +537,8 @@ rtl::TDateTime WQDateTimeToDateTime(double ADateTime) {
     const std::string text = FixedText(ADateTime);
     const size_t point = text.find('.');
     const std::string datePart = text.substr(0, point);
-    std::string timePart = (point == std::string::npos ? std::string() : text.substr(point + 1)) + "000000";
+    std::string timePart =
+        (point == std::string::npos ? std::string() : text.substr(point + 1)) + "000000";
     if (datePart.size() != 7) throw EWQDateTimeError();
     if (timePart.compare(0, 2, "24") == 0) timePart = "23595959";
     const int year = rtl::StrToInt(datePart.substr(0, 3)) + 1700;
@@ -549,34 +585,41 @@ std::string FormatWQDateTime(const std::string& AFormat, double ADateTime) {
         const char kind = IsAsciiLower(c) ? static_cast<char>(c - 32) : c;
         auto number = [&](int value, bool zeroIsNothing) {
             if (zeroIsNothing && value == 0) return;
-            if (run == 1) result += std::to_string(value);
-            else if (run == 2) AppendTwoDigits(result, value);
+            if (run == 1)
+                result += std::to_string(value);
+            else if (run == 2)
+                AppendTwoDigits(result, value);
         };
         switch (kind) {
-        case 'D':
-            number(day, true);
-            break;
-        case 'M':
-            if (run <= 2) number(month, true);
-            else if (month >= 1 && month <= 12 && run == 3) result += kShortMonths[month - 1];
-            else if (month >= 1 && month <= 12 && run == 4) result += kLongMonths[month - 1];
-            break;
-        case 'Y':
-            if (run == 2) result.append(yearText, 2, 2);
-            else if (run == 4) result += yearText;
-            break;
-        case 'H':
-            number(hour, false);
-            break;
-        case 'N':
-            number(minute, false);
-            break;
-        case 'S':
-            number(second, false);
-            break;
-        default:
-            result.append(run, c);
-            break;
+            case 'D':
+                number(day, true);
+                break;
+            case 'M':
+                if (run <= 2)
+                    number(month, true);
+                else if (month >= 1 && month <= 12 && run == 3)
+                    result += kShortMonths[month - 1];
+                else if (month >= 1 && month <= 12 && run == 4)
+                    result += kLongMonths[month - 1];
+                break;
+            case 'Y':
+                if (run == 2)
+                    result.append(yearText, 2, 2);
+                else if (run == 4)
+                    result += yearText;
+                break;
+            case 'H':
+                number(hour, false);
+                break;
+            case 'N':
+                number(minute, false);
+                break;
+            case 'S':
+                number(second, false);
+                break;
+            default:
+                result.append(run, c);
+                break;
         }
         i += run;
     }
@@ -625,7 +668,8 @@ void SetListWQDateTime(const std::string& AFormat, rtl::TStrings* AList, char AD
     }
 }
 
-// --- Chart sessions --------------------------------------------------------------------------------
+// --- Chart sessions
+// --------------------------------------------------------------------------------
 
 int ZELTInstances() {
     const std::string program = rtl::ProgramFileName();
@@ -644,7 +688,8 @@ int ZELTInstances() {
     return count;
 }
 
-// --- String lists ---------------------------------------------------------------------------------
+// --- String lists
+// ---------------------------------------------------------------------------------
 
 void FastAssign(const rtl::TStrings* source, rtl::TStrings* destination) {
     if (!destination || source == destination) return;
@@ -691,7 +736,8 @@ void FreePointerListItemsBackwards(rtl::TList* List) {
 
 uint32_t UpdateCrc32(uint32_t Value, const void* Buffer, size_t Count) {
     const auto* bytes = static_cast<const unsigned char*>(Buffer);
-    for (size_t i = 0; i < Count; ++i) Value = CRC32_TABLE[(bytes[i] ^ Value) & 0xFF] ^ (Value >> 8);
+    for (size_t i = 0; i < Count; ++i)
+        Value = CRC32_TABLE[(bytes[i] ^ Value) & 0xFF] ^ (Value >> 8);
     return Value;
 }
 

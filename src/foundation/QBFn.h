@@ -1,4 +1,5 @@
-// Common functions of the program: item strings and pieces, name capitalisation, small text helpers.
+// Common functions of the program: item strings and pieces, name capitalisation, small text
+// helpers.
 #pragma once
 
 #include <array>
@@ -94,8 +95,12 @@ void LimitStringLength(rtl::TStrings* AList, int MaxLength);
 // Reverses the order of the lines (with their objects).
 void InvertStringList(rtl::TStrings* AList);
 
-inline int HigherOf(int i, int j) { return i > j ? i : j; }
-inline int LowerOf(int i, int j) { return i < j ? i : j; }
+inline int HigherOf(int i, int j) {
+    return i > j ? i : j;
+}
+inline int LowerOf(int i, int j) {
+    return i < j ? i : j;
+}
 
 // Characters callers pass to WrapTextByPixels: a word starts before these...
 inline constexpr std::string_view PreSeparatorChars = "\"'([{";
@@ -105,12 +110,13 @@ inline constexpr std::string_view PostSeparatorChars = "\"'),-./:;=?]}";
 // The words of Value: tab, CR and blank separate words and are dropped; a post-separator ends the
 // word it follows, a pre-separator starts a new word.
 std::unique_ptr<rtl::TStringList> SplitUsingSeparators(std::string_view Value,
-                                                      std::string_view PreSeparators,
-                                                      std::string_view PostSeparators);
+                                                       std::string_view PreSeparators,
+                                                       std::string_view PostSeparators);
 
-// --- Server date-time -----------------------------------------------------------------------------
-// A WQ date-time is the number YYYMMDD.HHMMSS, YYY being the year minus 1700; 0 means no date, and
-// a month or day of 00 a part that is not given. Text always uses "." as the decimal point.
+// --- Server date-time
+// ----------------------------------------------------------------------------- A WQ date-time is
+// the number YYYMMDD.HHMMSS, YYY being the year minus 1700; 0 means no date, and a month or day of
+// 00 a part that is not given. Text always uses "." as the decimal point.
 
 class EWQDateTimeError : public rtl::Exception {
 public:
@@ -140,7 +146,8 @@ double MakeWQDateTime(const std::string& AString);
 void SetListWQDateTime(const std::string& AFormat, rtl::TStrings* AList, char ADelim, int PieceNum,
                        bool KeepBad);
 
-// --- Chart sessions --------------------------------------------------------------------------------
+// --- Chart sessions
+// --------------------------------------------------------------------------------
 
 // The beginning of the main window's title.
 inline constexpr const char* TX_IN_USE = "Ostrel ZELT in use by: ";

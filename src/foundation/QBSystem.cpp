@@ -15,7 +15,8 @@ namespace {
 // A decimal number without sign or blanks, as version pieces are written.
 long long VersionPiece(const std::string& Version, int PieceNum) {
     const std::string text = Piece(Version, '.', PieceNum);
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 18)
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
+        text.size() > 18)
         throw rtl::EConvertError("'" + text + "' is not a valid integer value");
     return std::stoll(text);
 }
@@ -75,7 +76,9 @@ std::string ParamSearch(const std::string& AName) {
     return {};
 }
 
-bool MemoryManagerVersionOK() { return true; }
+bool MemoryManagerVersionOK() {
+    return true;
+}
 
 std::string AppendBackSlash(std::string& txt) {
     if (txt.empty() || txt.back() != rtl::PathDelim) txt += rtl::PathDelim;

@@ -121,7 +121,7 @@ public:
 
     // A component owned by AOwner that tells AOnNotifyEvent of every notification.
     static TQZNotificationEventComponent* NotifyCreate(rtl::TComponent* AOwner,
-                                                        TQZNotifyEvent AOnNotifyEvent);
+                                                       TQZNotifyEvent AOnNotifyEvent);
 
     const TQZNotifyEvent& OnNotifyEvent() const { return FOnNotifyEvent; }
     void SetOnNotifyEvent(TQZNotifyEvent Value) { FOnNotifyEvent = std::move(Value); }

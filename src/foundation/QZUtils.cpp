@@ -18,7 +18,9 @@ inline const char* NextDelim(const char* q, const char* end, char Delim) {
     return q;
 }
 
-inline bool IsDelimAt(const char* q, const char* end) { return q < end && *q != '\0'; }
+inline bool IsDelimAt(const char* q, const char* end) {
+    return q < end && *q != '\0';
+}
 
 }  // namespace
 
@@ -69,7 +71,8 @@ std::string Pieces(std::string_view S, char Delim, int FirstNum, int LastNum) {
     return result;
 }
 
-// --- Version-block values -------------------------------------------------------------------------
+// --- Version-block values
+// -------------------------------------------------------------------------
 
 std::string FileVersionValue(const std::string& AFileName, const std::string& AValueName) {
     std::error_code ec;
@@ -78,7 +81,8 @@ std::string FileVersionValue(const std::string& AFileName, const std::string& AV
     return rtl::ProgramVersionValue(AValueName);
 }
 
-// --- Folders --------------------------------------------------------------------------------------
+// --- Folders
+// --------------------------------------------------------------------------------------
 
 namespace {
 
@@ -87,7 +91,9 @@ std::string WithDelim(std::string folder) {
     return rtl::IncludeTrailingPathDelimiter(folder);
 }
 
-std::string HomeFolder() { return rtl::GetEnvironmentVariable("HOME"); }
+std::string HomeFolder() {
+    return rtl::GetEnvironmentVariable("HOME");
+}
 
 std::string XdgFolder(const char* variable, const char* belowHome) {
     const std::string set = rtl::GetEnvironmentVariable(variable);
@@ -100,15 +106,22 @@ std::string XdgFolder(const char* variable, const char* belowHome) {
 
 std::string GetSpecialFolderPath(int SpecialFolderCSIDL) {
     switch (SpecialFolderCSIDL) {
-    case CSIDL_PERSONAL: return WithDelim(HomeFolder());
-    case CSIDL_APPDATA: return WithDelim(XdgFolder("XDG_CONFIG_HOME", ".config"));
-    case CSIDL_LOCAL_APPDATA: return WithDelim(XdgFolder("XDG_DATA_HOME", ".local/share"));
-    case CSIDL_PROGRAM_FILES: return "/usr/lib/";
-    default: return {};
+        case CSIDL_PERSONAL:
+            return WithDelim(HomeFolder());
+        case CSIDL_APPDATA:
+            return WithDelim(XdgFolder("XDG_CONFIG_HOME", ".config"));
+        case CSIDL_LOCAL_APPDATA:
+            return WithDelim(XdgFolder("XDG_DATA_HOME", ".local/share"));
+        case CSIDL_PROGRAM_FILES:
+            return "/usr/lib/";
+        default:
+            return {};
     }
 }
 
-std::string GetProgramFilesPath() { return GetSpecialFolderPath(CSIDL_PROGRAM_FILES); }
+std::string GetProgramFilesPath() {
+    return GetSpecialFolderPath(CSIDL_PROGRAM_FILES);
+}
 
 std::string GetAlternateProgramFilesPath() {
     const std::filesystem::path program(rtl::ProgramFileName());
@@ -118,7 +131,8 @@ std::string GetAlternateProgramFilesPath() {
     return rtl::SameText(alternate, GetProgramFilesPath()) ? std::string() : alternate;
 }
 
-// --- Processes and the screen reader --------------------------------------------------------------
+// --- Processes and the screen reader
+// --------------------------------------------------------------
 
 void TDataArray::Clear() {
     SetCapacity(0);
@@ -150,11 +164,13 @@ bool ProcessExists(const std::string& exeFileName) {
     const auto processes = rtl::ProcessTable().Processes();
     PIDList.Clear();
     for (const auto& p : processes) {
-        if (PIDList.Count + 1 >= PIDList.FCapacity) PIDList.SetCapacity(PIDList.FCapacity * 2 + 128);
+        if (PIDList.Count + 1 >= PIDList.FCapacity)
+            PIDList.SetCapacity(PIDList.FCapacity * 2 + 128);
         PIDList.Data[static_cast<size_t>(PIDList.Count++)] = static_cast<uint32_t>(p.Pid);
     }
     for (const auto& p : processes) {
-        const std::string names[] = {p.Name, p.ExePath, BareName(p.ExePath), p.Arg0, BareName(p.Arg0)};
+        const std::string names[] = {p.Name, p.ExePath, BareName(p.ExePath), p.Arg0,
+                                     BareName(p.Arg0)};
         for (const auto& name : names)
             if (!name.empty() && rtl::SameText(name, exeFileName)) return true;
     }
@@ -171,7 +187,9 @@ std::string ScreenReaderProcessName() {
     return name.empty() ? "jfw.exe" : name;
 }
 
-bool ScreenReaderActive() { return ProcessExists(ScreenReaderProcessName()); }
+bool ScreenReaderActive() {
+    return ProcessExists(ScreenReaderProcessName());
+}
 
 bool CheckScreenReaderSupport = true;
 bool uScreenReaderSupportEnabled = false;
@@ -184,7 +202,8 @@ bool ScreenReaderSupportEnabled() {
     return uScreenReaderSupportEnabled;
 }
 
-// --- Hexadecimal -----------------------------------------------------------------------------------
+// --- Hexadecimal
+// -----------------------------------------------------------------------------------
 
 std::string FastIntToHex(uint32_t Value) {
     std::string result(8, '0');

@@ -23,7 +23,8 @@ std::string Piece(std::string_view S, char Delim, int PieceNum);
 // LastNum < FirstNum.
 std::string Pieces(std::string_view S, char Delim, int FirstNum, int LastNum);
 
-// --- Version-block values -------------------------------------------------------------------------
+// --- Version-block values
+// -------------------------------------------------------------------------
 
 inline constexpr const char* FILE_VER_COMPANYNAME = "CompanyName";
 inline constexpr const char* FILE_VER_FILEDESCRIPTION = "FileDescription";
@@ -39,7 +40,8 @@ inline constexpr const char* FILE_VER_COMMENTS = "Comments";
 // unknown names.
 std::string FileVersionValue(const std::string& AFileName, const std::string& AValueName);
 
-// --- Folders --------------------------------------------------------------------------------------
+// --- Folders
+// --------------------------------------------------------------------------------------
 
 inline constexpr int CSIDL_PERSONAL = 5;
 inline constexpr int CSIDL_APPDATA = 26;
@@ -55,7 +57,8 @@ std::string GetProgramFilesPath();
 // <prefix>/bin/), when it differs from GetProgramFilesPath; else ''.
 std::string GetAlternateProgramFilesPath();
 
-// --- Processes and the screen reader --------------------------------------------------------------
+// --- Processes and the screen reader
+// --------------------------------------------------------------
 
 // A list of 32-bit values with a capacity of its own.
 struct TDataArray {
@@ -89,7 +92,8 @@ bool ScreenReaderSupportEnabled();
 extern bool CheckScreenReaderSupport;
 extern bool uScreenReaderSupportEnabled;
 
-// --- Hexadecimal -----------------------------------------------------------------------------------
+// --- Hexadecimal
+// -----------------------------------------------------------------------------------
 
 namespace detail {
 constexpr std::array<std::array<char, 2>, 256> MakeHexChars() {

@@ -11,8 +11,12 @@ namespace {
 
 std::vector<std::string> gLog;
 
-void ProcA(rtl::TObject*) { gLog.push_back("procA"); }
-void ProcB(rtl::TObject*) { gLog.push_back("procB"); }
+void ProcA(rtl::TObject*) {
+    gLog.push_back("procA");
+}
+void ProcB(rtl::TObject*) {
+    gLog.push_back("procB");
+}
 
 class TListener : public rtl::TObject {
 public:
@@ -34,13 +38,13 @@ TEST_F(Notifiers, ListKeepsEachListenerOnce) {
     TQBNotifyList list;
     TListener a("a"), b("b");
     list.Add(a.Method());
-    list.Add(a.Method());                                  // same object and method: one entry
-    list.Add(TNotifyMethod(&a, &TListener::Other));        // same object, other method
+    list.Add(a.Method());                            // same object and method: one entry
+    list.Add(TNotifyMethod(&a, &TListener::Other));  // same object, other method
     list.Add(b.Method());
     list.Add(&ProcA);
     list.Add(&ProcA);
-    list.Add(static_cast<TNotifyProc>(nullptr));           // nothing to call
-    list.Add(TNotifyMethod());                             // a method without code
+    list.Add(static_cast<TNotifyProc>(nullptr));  // nothing to call
+    list.Add(TNotifyMethod());                    // a method without code
     list.Add(TNotifyMethod(static_cast<TListener*>(nullptr), &TListener::Changed));  // no object
     EXPECT_EQ(list.Count(), 4);
     EXPECT_EQ(list.IndexOf(b.Method()), 2);
@@ -51,7 +55,7 @@ TEST_F(Notifiers, ListKeepsEachListenerOnce) {
     EXPECT_FALSE(list.IsProc(0));
     list.Notify(nullptr);
     EXPECT_EQ(gLog, (std::vector<std::string>{"a", "a.other", "b", "procA"}));
-    list.Remove(&ProcB);          // not there: ignored
+    list.Remove(&ProcB);  // not there: ignored
     list.Remove(a.Method());
     EXPECT_EQ(list.Count(), 3);
     EXPECT_EQ(list.IndexOf(TNotifyMethod(&a, &TListener::Other)), 0);
@@ -132,19 +136,19 @@ TEST_F(Notifiers, UpdatesDelayTheNotification) {
     n->BeginUpdate();
     n->EndUpdate();
     n->Notify();
-    EXPECT_TRUE(gLog.empty());                                      // still in an update
+    EXPECT_TRUE(gLog.empty());  // still in an update
     n->EndUpdate(true);
-    EXPECT_EQ(gLog, (std::vector<std::string>{"a", "proc"}));       // told once at the end
+    EXPECT_EQ(gLog, (std::vector<std::string>{"a", "proc"}));  // told once at the end
     gLog.clear();
     n->BeginUpdate();
     n->EndUpdate(false);
     EXPECT_TRUE(gLog.empty());
-    n->EndUpdate();                                                 // no update running
+    n->EndUpdate();  // no update running
     EXPECT_TRUE(gLog.empty());
     EXPECT_EQ(n->UpdateCount(), 0);
     n->SetOnNotify([&](rtl::TObject* Sender, bool&) { seen = Sender; });
     n->Notify();
-    EXPECT_EQ(seen, &owner);                                        // the owner is the Sender
+    EXPECT_EQ(seen, &owner);  // the owner is the Sender
 }
 
 TEST_F(Notifiers, OnNotifyCanVetoAndIsNotAskedWithoutListeners) {
@@ -196,12 +200,12 @@ class TOtherWatched : public rtl::TObject {};
 
 TEST_F(Notifiers, RegistryHandsListenersToTheFirstSingleInstanceNotifier) {
     AddToNotifyWhenCreated<TWatched>(&ProcA);
-    AddToNotifyWhenCreated(&ProcB, "twatched");   // class names are compared without case
+    AddToNotifyWhenCreated(&ProcB, "twatched");  // class names are compared without case
     AddToNotifyWhenCreated<TOtherWatched>(&ProcB);
     EXPECT_EQ(NotifyListsCount(), 2);
 
     TWatched first, second;
-    auto notSingle = TQBNotifier::Create(&first, false);   // takes nothing
+    auto notSingle = TQBNotifier::Create(&first, false);  // takes nothing
     EXPECT_EQ(notSingle->NotifyList(), nullptr);
     auto taker = TQBNotifier::Create(&first, true);
     ASSERT_NE(taker->NotifyList(), nullptr);
@@ -210,14 +214,14 @@ TEST_F(Notifiers, RegistryHandsListenersToTheFirstSingleInstanceNotifier) {
     EXPECT_EQ(gLog, (std::vector<std::string>{"procA", "procB"}));
     EXPECT_EQ(NotifyListsCount(), 1);
 
-    auto later = TQBNotifier::Create(&second, true);       // later ones start with nothing
+    auto later = TQBNotifier::Create(&second, true);  // later ones start with nothing
     ASSERT_NE(later->NotifyList(), nullptr);
     EXPECT_EQ(later->NotifyList()->Count(), 0);
 
     TOtherWatched other;
     auto otherNotifier = TQBNotifier::Create(&other, true);
     EXPECT_EQ(otherNotifier->NotifyList()->Count(), 1);
-    EXPECT_EQ(NotifyListsCount(), 0);                      // freed once empty
+    EXPECT_EQ(NotifyListsCount(), 0);  // freed once empty
 }
 
 // --- TQBStringList ---
@@ -235,7 +239,7 @@ TEST_F(Notifiers, StringListTellsItsNotifierThenItsOwnEvent) {
         *senderSlot = Sender;
         gLog.push_back("listener");
     });
-    EXPECT_EQ(list.GetNotifier(), list.GetNotifier());   // one notifier
+    EXPECT_EQ(list.GetNotifier(), list.GetNotifier());  // one notifier
     list.Add("b");
     EXPECT_EQ(gLog, (std::vector<std::string>{"listener", "own"}));
     EXPECT_EQ(sender, &list);
@@ -247,7 +251,7 @@ TEST_F(Notifiers, StringListTellsItsNotifierThenItsOwnEvent) {
     list.EndUpdate();
     EXPECT_EQ(gLog, (std::vector<std::string>{"listener", "own"}));
     gLog.clear();
-    list.GetNotifier()->BeginUpdate();                   // the notifier's own update
+    list.GetNotifier()->BeginUpdate();  // the notifier's own update
     list.Add("e");
     EXPECT_EQ(gLog, (std::vector<std::string>{"own"}));
     list.GetNotifier()->EndUpdate(false);
@@ -272,8 +276,8 @@ TEST(QBStringList, IndexOfPiece) {
         int start;
         int want;
     } cases[] = {
-        {"5", 1, -1, 1}, {"5", 1, 1, 2}, {"5", 1, 2, -1}, {"b", 2, -1, 1},
-        {"B", 2, -1, 3}, {"9", 1, -1, -1}, {"3", 1, -2, -1},   // StartIdx + 1 below 0
+        {"5", 1, -1, 1}, {"5", 1, 1, 2},   {"5", 1, 2, -1},  {"b", 2, -1, 1},
+        {"B", 2, -1, 3}, {"9", 1, -1, -1}, {"3", 1, -2, -1},  // StartIdx + 1 below 0
         {"", 3, -1, 0},
     };
     for (const auto& c : cases)
@@ -290,7 +294,7 @@ TEST(QBStringList, PiecesEqualAndIndexOfPieces) {
     EXPECT_TRUE(list.PiecesEqual(1, {"2", "b"}));
     EXPECT_FALSE(list.PiecesEqual(1, {"2", "B"}));
     EXPECT_TRUE(list.PiecesEqual(2, {"z", "2"}, {3, 1}));
-    EXPECT_TRUE(list.PiecesEqual(2, {"z", "b"}, {3}));        // no entry 1: piece 2
+    EXPECT_TRUE(list.PiecesEqual(2, {"z", "b"}, {3}));  // no entry 1: piece 2
     EXPECT_TRUE(list.PiecesEqual(3, {"c"}, {2}, ';'));
     EXPECT_TRUE(list.PiecesEqual(0, {}));
     EXPECT_EQ(list.IndexOfPieces({"2", "b"}), 1);
@@ -310,7 +314,7 @@ TEST(QBStringList, SortByPieces) {
     EXPECT_EQ(list.Text(), "1^b\r\n2^a\r\n3^a\r\n");
     TQBStringList mixed;
     for (const char* l : {"x;Beta", "y;alpha", "z;ALPHA2"}) mixed.Add(l);
-    mixed.SortByPiece(2, ';');                               // case is ignored
+    mixed.SortByPiece(2, ';');  // case is ignored
     EXPECT_EQ(mixed.Text(), "y;alpha\r\nz;ALPHA2\r\nx;Beta\r\n");
     TQBStringList sorted;
     sorted.SetSorted(true);
@@ -353,7 +357,7 @@ TEST(QBStringList, KillObjectsAndSetStrPiece) {
         owning.KillObjects();
         EXPECT_EQ(freed, 2);
     }
-    EXPECT_EQ(freed, 2);   // not freed a second time with the list
+    EXPECT_EQ(freed, 2);  // not freed a second time with the list
     list.SetStrPiece(0, 3, "z");
     list.SetStrPiece(1, 1, ';', "q");
     EXPECT_EQ(list.Text(), "a^^z\r\nq\r\n");

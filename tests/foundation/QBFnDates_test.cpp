@@ -22,9 +22,9 @@ TEST(DateTimeToWQDateTime, PacksDateAndTime) {
         {At(2014, 1, 1), 3140101},
         {At(2014, 1, 1, 12, 30, 45), 3140101.123045},
         {At(1999, 12, 31, 23, 59, 59), 2991231.235959},
-        {At(2016, 2, 29, 6, 5, 4, 999), 3160229.060504},   // milliseconds are dropped
+        {At(2016, 2, 29, 6, 5, 4, 999), 3160229.060504},  // milliseconds are dropped
         {At(1800, 1, 1, 0, 0, 1), 1000101.000001},
-        {At(1850, 6, 15, 18, 0, 0), 1500615.18},           // before 30 December 1899
+        {At(1850, 6, 15, 18, 0, 0), 1500615.18},  // before 30 December 1899
         {At(2699, 12, 31, 12, 0, 0), 9991231.12},
     };
     for (const auto& c : cases) EXPECT_EQ(DateTimeToWQDateTime(c.value), c.want) << c.want;
@@ -37,11 +37,11 @@ TEST(WQDateTimeToDateTime, ReadsDateAndTime) {
     } cases[] = {
         {3140101, At(2014, 1, 1)},
         {3140101.123045, At(2014, 1, 1, 12, 30, 45)},
-        {3140101.12, At(2014, 1, 1, 12, 0, 0)},              // trailing zeros vanish in the number
+        {3140101.12, At(2014, 1, 1, 12, 0, 0)},  // trailing zeros vanish in the number
         {3140101.1203, At(2014, 1, 1, 12, 3, 0)},
-        {3140101.24, At(2014, 1, 1, 23, 59, 59)},            // hour 24 is the end of the day
+        {3140101.24, At(2014, 1, 1, 23, 59, 59)},  // hour 24 is the end of the day
         {3140101.2430, At(2014, 1, 1, 23, 59, 59)},
-        {3140101.1230449999, At(2014, 1, 1, 12, 30, 45)},    // a seventh digit is rounded away
+        {3140101.1230449999, At(2014, 1, 1, 12, 30, 45)},  // a seventh digit is rounded away
         {1500615.18, At(1850, 6, 15, 18, 0, 0)},
         {1000101, At(1800, 1, 1)},
     };
@@ -74,10 +74,10 @@ TEST(WQDateTimeOffsetBy, MovesWholeDays) {
     } cases[] = {
         {3140131.1, 1, 3140201.1},
         {3140301, -1, 3140228},
-        {3160228.0815, 1, 3160229.0815},     // a leap year
+        {3160228.0815, 1, 3160229.0815},  // a leap year
         {3141231.235959, 1, 3150101.235959},
-        {3140101.24, 0, 3140101.235959},     // hour 24 comes back as .235959
-        {1991230, 1, 1991231},               // across 30 December 1899
+        {3140101.24, 0, 3140101.235959},  // hour 24 comes back as .235959
+        {1991230, 1, 1991231},            // across 30 December 1899
         {1991231.06, -2, 1991229.06},
     };
     for (const auto& c : cases)
@@ -98,23 +98,23 @@ TEST(FormatWQDateTime, WritesThePattern) {
         {"mm/dd/yy hh:nn:ss", 3140101.123045, "01/01/14 12:30:45"},
         {"mmm dd,yyyy hh:nn", 3140101, "Jan 01,2014 00:00"},
         {"\"Due\" d mmmm", 3141225, "Due 25 December"},
-        {"MMM dd yyyy", 3141225, "Dec 25 2014"},             // letters in either case
-        {"mM/Dd", 3140305, "33/55"},                          // mM is two runs of one
-        {"mm/dd/yy", 3140100, "01//14"},                      // separators of a missing day stay
+        {"MMM dd yyyy", 3141225, "Dec 25 2014"},  // letters in either case
+        {"mM/Dd", 3140305, "33/55"},              // mM is two runs of one
+        {"mm/dd/yy", 3140100, "01//14"},          // separators of a missing day stay
         {"mmm d, yyyy", 3140000, " , 2014"},
-        {"mmm", 3141300, ""},                                 // no name for month 13
+        {"mmm", 3141300, ""},  // no name for month 13
         {"h:n:s", 3140101.090507, "9:5:7"},
         {"hh", 3140101, "00"},
         {"h", 3140101, "0"},
         {"ddd y yyy hhh nnn sss mmmmm", 3140101.123045, "      "},  // other run lengths: nothing
         {"dd", 0, ""},
         {"dd", -1, ""},
-        {"\"open quote d", 3140101, "open quote d"},        // a literal runs to the end
+        {"\"open quote d", 3140101, "open quote d"},  // a literal runs to the end
         {"d\"\"d", 3140102, "22"},
-        {"x-_z ", 3140101, "x-_z "},                           // other characters are copied
+        {"x-_z ", 3140101, "x-_z "},  // other characters are copied
         {"yyyy", 1000101, "1800"},
         {"yy", 3000101, "00"},
-        {"hh:nn", 3140101.24, "24:00"},                        // the formatter does not convert
+        {"hh:nn", 3140101.24, "24:00"},  // the formatter does not convert
         {"", 3140101, ""},
     };
     for (const auto& c : cases)
@@ -126,10 +126,18 @@ TEST(IsWQDateTime, ChecksTheForm) {
         const char* text;
         bool want;
     } cases[] = {
-        {"3140101", true},     {"3140101.", true},    {"3140101.1x", true},   // only 9 characters seen
-        {"3140101.123045", true}, {"314010", false},  {"31401012", false},
-        {"3140101.x", false},  {"", false},           {" 3140101", false},
-        {"314a101", false},    {"0000000", true},     {"3140101,1", false},
+        {"3140101", true},
+        {"3140101.", true},
+        {"3140101.1x", true},  // only 9 characters seen
+        {"3140101.123045", true},
+        {"314010", false},
+        {"31401012", false},
+        {"3140101.x", false},
+        {"", false},
+        {" 3140101", false},
+        {"314a101", false},
+        {"0000000", true},
+        {"3140101,1", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsWQDateTime(c.text), c.want) << c.text;
 }
@@ -148,7 +156,7 @@ TEST(FormatWQDateTimeStr, FormatsTextOfTheFormOnly) {
     EXPECT_EQ(FormatWQDateTimeStr("mmm dd,yy", "3140101"), "Jan 01,14");
     EXPECT_EQ(FormatWQDateTimeStr("mmm dd,yy", "not a date"), "not a date");
     EXPECT_EQ(FormatWQDateTimeStr("mmm dd,yy", ""), "");
-    EXPECT_EQ(FormatWQDateTimeStr("mmm dd,yy", "0000000"), "");   // of the form, but no date
+    EXPECT_EQ(FormatWQDateTimeStr("mmm dd,yy", "0000000"), "");  // of the form, but no date
 }
 
 TEST(SetListWQDateTime, FormatsOnePieceOfEveryLine) {
@@ -160,10 +168,10 @@ TEST(SetListWQDateTime, FormatsOnePieceOfEveryLine) {
         {"5^3140101^x", false, "5^Jan 01,14^x"},
         {"6^abc", false, "6^"},
         {"6^abc", true, "6^abc"},
-        {"7", false, "7^"},                       // padded up to the piece
+        {"7", false, "7^"},  // padded up to the piece
         {"7", true, "7^"},
         {"8^^y", false, "8^^y"},
-        {"9^3140101.1x^z", false, "9^^z"},       // of the form but no number: not a date
+        {"9^3140101.1x^z", false, "9^^z"},  // of the form but no number: not a date
         {"9^3140101.1x^z", true, "9^3140101.1x^z"},
         {"10^0000000", false, "10^"},
     };

@@ -42,7 +42,7 @@ TEST(PiecesToList, OneLinePerPiece) {
         std::string text;
         Lines want;
     } cases[] = {
-        {"a^^b^", {"a", "", "b"}},       // a single trailing delimiter adds nothing
+        {"a^^b^", {"a", "", "b"}},  // a single trailing delimiter adds nothing
         {"", {}},
         {"^a", {"", "a"}},
         {"a^^", {"a", ""}},
@@ -95,8 +95,8 @@ TEST(SectionedReply, ReadsItemsTextAndDefaults) {
         {"A", {"One", ""}, {"Text"}, "First"},
         {"B", {"Two"}, {"More"}, ""},
         {"C", {}, {}, ""},
-        {"Z", {}, {}, ""},     // no such section
-        {"a", {}, {}, ""},     // the header must match exactly
+        {"Z", {}, {}, ""},  // no such section
+        {"a", {}, {}, ""},  // the header must match exactly
         {"", {}, {}, ""},
     };
     for (const auto& c : cases) {
@@ -106,7 +106,7 @@ TEST(SectionedReply, ReadsItemsTextAndDefaults) {
         ExtractText(&text, &src, c.section);
         Lines wantItems{"kept"};
         wantItems.insert(wantItems.end(), c.items.begin(), c.items.end());
-        EXPECT_EQ(LinesOf(items), wantItems) << c.section;   // Dest is not cleared
+        EXPECT_EQ(LinesOf(items), wantItems) << c.section;  // Dest is not cleared
         EXPECT_EQ(LinesOf(text), c.text) << c.section;
         EXPECT_EQ(ExtractDefault(&src, c.section), c.def) << c.section;
     }
@@ -125,7 +125,7 @@ TEST(SectionedReply, DefaultSkipsEmptyValuesAndTakesTheFirstOther) {
     EXPECT_EQ(ExtractDefault(&src, "S"), "X");
     Fill(src, {"~S", "d", "d", "~T", "dZ"});
     EXPECT_EQ(ExtractDefault(&src, "S"), "");
-    Fill(src, {"~S", "iA", "~S", "iB"});   // only the first header counts
+    Fill(src, {"~S", "iA", "~S", "iB"});  // only the first header counts
     rtl::TStringList dest;
     ExtractItems(&dest, &src, "S");
     EXPECT_EQ(LinesOf(dest), (Lines{"A"}));
@@ -152,14 +152,15 @@ TEST(LimitStringLength, WrapsAtTheLastBlankThatFits) {
     const LimitCase cases[] = {
         {{"aaaa bbbb cccc"}, 10, {"aaaa bbbb ", "cccc"}},
         {{"short", ""}, 10, {"short", ""}},
-        {{"abcdefghijkl"}, 5, {"abcde", "fghij", "kl"}},     // no blank: cut at the limit
+        {{"abcdefghijkl"}, 5, {"abcde", "fghij", "kl"}},  // no blank: cut at the limit
         {{"a bcdefghij"}, 5, {"a ", "bcdef", "ghij"}},
-        {{" abcdefgh"}, 4, {" abc", "defg", "h"}},           // a blank at position 1 does not count
-        {{"abcd efgh"}, 4, {"abcd", " efg", "h"}},           // a blank just past the limit neither
+        {{" abcdefgh"}, 4, {" abc", "defg", "h"}},  // a blank at position 1 does not count
+        {{"abcd efgh"}, 4, {"abcd", " efg", "h"}},  // a blank just past the limit neither
         {{"abcde"}, 5, {"abcde"}},
         {{"aaaaa bbbbb"}, 5, {"aaaaa", " bbbb", "b"}},
         {{"ab"}, 1, {"a", "b"}},
-        {{"\xC3\xA9\xC3\xA9\xC3\xA9 \xC3\xA9\xC3\xA9"}, 4,
+        {{"\xC3\xA9\xC3\xA9\xC3\xA9 \xC3\xA9\xC3\xA9"},
+         4,
          {"\xC3\xA9\xC3\xA9\xC3\xA9 ", "\xC3\xA9\xC3\xA9"}},  // counts characters, not bytes
     };
     for (const auto& c : cases) {
@@ -199,11 +200,11 @@ TEST(SplitUsingSeparators, SplitsIntoWords) {
         {"one two\tthree\rfour", {"one", "two", "three", "four"}},
         {"  lead  trail  ", {"lead", "trail"}},
         {"end. next", {"end.", "next"}},
-        {"a-b", {"a-", "b"}},                     // a post-separator ends its word
+        {"a-b", {"a-", "b"}},  // a post-separator ends its word
         {"(note)", {"(note)"}},
-        {"x(y", {"x", "(y"}},                     // a pre-separator starts one
+        {"x(y", {"x", "(y"}},  // a pre-separator starts one
         {"\"quoted\" word", {"\"quoted\"", "word"}},
-        {"-lead", {"-lead"}},                     // a post-separator on an empty word is a letter
+        {"-lead", {"-lead"}},  // a post-separator on an empty word is a letter
         {"a,,b", {"a,", ",b"}},
         {"", {}},
         {"caf\xC3\xA9-bar", {"caf\xC3\xA9-", "bar"}},
@@ -222,7 +223,7 @@ TEST(FastAssign, ReplacesLinesAndObjects) {
     FastAssign(&source, &dest);
     EXPECT_EQ(LinesOf(dest), (Lines{"a", "b"}));
     EXPECT_EQ(rtl::ObjectToInt(dest.Objects(1)), 2);
-    FastAssign(&dest, &dest);   // onto itself: unchanged
+    FastAssign(&dest, &dest);  // onto itself: unchanged
     EXPECT_EQ(LinesOf(dest), (Lines{"a", "b"}));
     FastAssign(nullptr, &dest);
     EXPECT_EQ(dest.Count(), 0);
@@ -236,10 +237,10 @@ TEST(FastAddStrings, AppendsLinesKeepingObjectsAndCharacters) {
     FastAddStrings(&source, &dest);
     EXPECT_EQ(LinesOf(dest),
               (Lines{"first", "\xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x80\x93 dash", ""}));
-    EXPECT_EQ(rtl::ObjectToInt(dest.Objects(0)), 7);   // destination keeps its objects
+    EXPECT_EQ(rtl::ObjectToInt(dest.Objects(0)), 7);  // destination keeps its objects
     EXPECT_EQ(rtl::ObjectToInt(dest.Objects(1)), 8);
     EXPECT_EQ(rtl::ObjectToInt(dest.Objects(2)), 9);
-    FastAddStrings(&dest, &dest);                      // onto itself: doubled once
+    FastAddStrings(&dest, &dest);  // onto itself: doubled once
     EXPECT_EQ(dest.Count(), 6);
 }
 
@@ -253,14 +254,14 @@ TEST(KillObj, FreesTheLineObjectsLastFirstThenTheList) {
     EXPECT_EQ(list, nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"c", "a"}));
 
-    auto owning = std::make_unique<rtl::TStringList>(true);   // owns its objects: freed once
+    auto owning = std::make_unique<rtl::TStringList>(true);  // owns its objects: freed once
     owning->AddObject("x", new TLogged("x", log));
     KillObj(owning, true);
     EXPECT_EQ(log.back(), "x");
     EXPECT_EQ(log.size(), 3u);
 
     std::unique_ptr<rtl::TStringList> none;
-    KillObj(none, true);   // nothing when the variable is empty
+    KillObj(none, true);  // nothing when the variable is empty
     auto plain = std::make_unique<TLogged>("plain", log);
     KillObj(plain);
     EXPECT_EQ(log.back(), "plain");
@@ -287,7 +288,7 @@ TEST(KillObj, FreesTheItemsOfPointerListsLastFirst) {
     auto owning = std::make_unique<rtl::TObjectList<TLogged>>(true);
     owning->Add(new TLogged("o1", log));
     owning->Add(new TLogged("o2", log));
-    KillObj(owning, true);   // freed once, by the list, the last first
+    KillObj(owning, true);  // freed once, by the list, the last first
     EXPECT_EQ(log, (std::vector<std::string>{"o2", "o1"}));
 }
 
@@ -307,9 +308,9 @@ TEST(FreeAndNilTStringsAndObjects, FreesObjectsFirstToLastAndEmptiesTheVariable)
     list->AddObject("a", new TLogged("a", log));
     list->AddObject("b", new TLogged("b", log));
     FreeAndNilTStringsAndObjects(list);
-    EXPECT_EQ(list, nullptr);   // no dangling pointer left behind
+    EXPECT_EQ(list, nullptr);  // no dangling pointer left behind
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
-    FreeAndNilTStringsAndObjects(list);   // a second call finds nothing to free
+    FreeAndNilTStringsAndObjects(list);  // a second call finds nothing to free
     EXPECT_EQ(log.size(), 2u);
 }
 
@@ -319,7 +320,7 @@ TEST(CRC, KnownValues) {
     list.Add("abc");
     EXPECT_EQ(CRCForStrings(&list), 0xCADBBE3Du);
     EXPECT_EQ(~UpdateCrc32(0xFFFFFFFFu, "abc", 3), 0x352441C2u);
-    EXPECT_EQ(~UpdateCrc32(0xFFFFFFFFu, "123456789", 9), 0xCBF43926u);   // the standard check value
+    EXPECT_EQ(~UpdateCrc32(0xFFFFFFFFu, "123456789", 9), 0xCBF43926u);  // the standard check value
     EXPECT_EQ(CRC32_TABLE[1], 0x77073096u);
     EXPECT_EQ(CRC32_TABLE[255], 0x2D02EF8Du);
 }

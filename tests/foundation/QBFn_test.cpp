@@ -21,17 +21,17 @@ TEST(SetPiece, ReplacesOrPadsThePiece) {
         {"a^b^c", 2, "X", "a^X^c"},
         {"a^b^c", 1, "X", "X^b^c"},
         {"a^b^c", 3, "X", "a^b^X"},
-        {"a^b^c", 5, "X", "a^b^c^^X"},   // padded with delimiters
+        {"a^b^c", 5, "X", "a^b^c^^X"},  // padded with delimiters
         {"a^b", 4, "new", "a^b^^new"},
         {"", 1, "X", "X"},
         {"", 3, "new", "^^new"},
-        {"a^b^c", 0, "X", "X^b^c"},      // 0 and below replace piece 1
+        {"a^b^c", 0, "X", "X^b^c"},  // 0 and below replace piece 1
         {"a^b^c", -5, "X", "X^b^c"},
         {"a^b^c", 2, "", "a^^c"},
         {"a^b^", 3, "X", "a^b^X"},
         {"a^^c", 2, "longer text", "a^longer text^c"},
         {"a^b^c", 2, "x^y", "a^x^y^c"},  // the new piece is not checked for delimiters
-        {std::string("a^b\0tail", 8), 2, "X", "a^X"},     // nothing after a NUL is kept
+        {std::string("a^b\0tail", 8), 2, "X", "a^X"},  // nothing after a NUL is kept
         {std::string("a\0^b", 4), 3, "X", "a^^X"},
     };
     for (const auto& c : cases) {
@@ -71,15 +71,15 @@ TEST(ComparePieces, ComparesListedPiecesInOrder) {
     const CompareCase cases[] = {
         {"1^b", "2^a", {2}, false, 1},
         {"1^b", "2^a", {1}, false, -1},
-        {"1^a", "2^a", {2, 1}, false, -1},     // equal first piece, second decides
-        {"x^A", "y^a", {2}, false, -1},         // ordinal: 'A' before 'a'
+        {"1^a", "2^a", {2, 1}, false, -1},  // equal first piece, second decides
+        {"x^A", "y^a", {2}, false, -1},     // ordinal: 'A' before 'a'
         {"x^A", "y^a", {2}, true, 0},
         {"x^ab", "y^AB", {2}, true, 0},
-        {"x^a", "y^ab", {2}, false, -1},        // a prefix sorts first
+        {"x^a", "y^ab", {2}, false, -1},  // a prefix sorts first
         {"x^a", "x^a", {1, 2, 3}, false, 0},
-        {"x", "x^", {2}, false, 0},             // missing and empty are both ''
-        {"x^\xC3\xA9", "x^z", {2}, true, 1},    // non-ASCII is not folded, code order
-        {"x^[", "x^a", {2}, true, 1},           // letters fold to capitals: "[" sorts after "A"
+        {"x", "x^", {2}, false, 0},           // missing and empty are both ''
+        {"x^\xC3\xA9", "x^z", {2}, true, 1},  // non-ASCII is not folded, code order
+        {"x^[", "x^a", {2}, true, 1},         // letters fold to capitals: "[" sorts after "A"
     };
     for (const auto& c : cases) {
         const int r = ComparePieces(c.p1, c.p2, c.pieces, '^', c.caseInsensitive);
@@ -95,10 +95,12 @@ TEST(DelimCount, CountsNonOverlappingOccurrences) {
     EXPECT_EQ(DelimCount("a^b^c", "^"), 2);
     EXPECT_EQ(DelimCount("", "^"), 0);
     EXPECT_EQ(DelimCount("abc", "abcd"), 0);
-    EXPECT_EQ(DelimCount("aBab", "ab"), 1);   // case-sensitive
+    EXPECT_EQ(DelimCount("aBab", "ab"), 1);  // case-sensitive
 }
 
-TEST(DelimCount, EmptyDelimiterCountsNothing) { EXPECT_EQ(DelimCount("abc", ""), 0); }
+TEST(DelimCount, EmptyDelimiterCountsNothing) {
+    EXPECT_EQ(DelimCount("abc", ""), 0);
+}
 
 struct TextCase {
     std::string in;
@@ -110,22 +112,25 @@ TEST(MixedCase, CapitalisesNames) {
         {"SMITH,JOHN III", "Smith,John III"},
         {"JONES,MARY ANN II", "Jones,Mary Ann II"},
         {"O'BRIEN-JONES,MARY", "O'brien-Jones,Mary"},
-        {"II", "Ii"},                       // no blank before the numeral
+        {"II", "Ii"},  // no blank before the numeral
         {"", ""},
-        {"x", "x"},                         // the first character never changes
+        {"x", "x"},  // the first character never changes
         {"smith,john", "smith,John"},
         {"DOE,JANE VIII", "Doe,Jane VIII"},
         {"DOE,JANE IV", "Doe,Jane IV"},
         {"DOE,JANE IX", "Doe,Jane IX"},
         {"DOE,JANE VI", "Doe,Jane VI"},
         {"DOE,JANE VII", "Doe,Jane VII"},
-        {"DOE,JANE IVY", "Doe,Jane Ivy"},   // a numeral only as a whole word
+        {"DOE,JANE IVY", "Doe,Jane Ivy"},  // a numeral only as a whole word
         {"DOE,JANE II,MD", "Doe,Jane II,Md"},
         {"DOE,VIC", "Doe,Vic"},
         {"LAB -QZ", "Lab -QZ"},
-        {"LAB-QZ", "Lab-Qz"},               // the suffix needs a blank before it
+        {"LAB-QZ", "Lab-Qz"},  // the suffix needs a blank before it
         {"A.B/C[D^E", "A.B/C[D^E"},
-        {"M\xC3\x9C" "LLER,ANNA", "M\xC3\x9C" "ller,Anna"},  // non-ASCII letters stay
+        {"M\xC3\x9C"
+         "LLER,ANNA",
+         "M\xC3\x9C"
+         "ller,Anna"},  // non-ASCII letters stay
         {"JOHN  II", "John  II"},
     };
     for (const auto& c : cases) EXPECT_EQ(MixedCase(c.in), c.want) << c.in;
@@ -156,7 +161,9 @@ TEST(TextTests, ContainsHelpers) {
 TEST(ReverseStr, ReversesCharactersNotBytes) {
     EXPECT_EQ(ReverseStr("abc"), "cba");
     EXPECT_EQ(ReverseStr(""), "");
-    EXPECT_EQ(ReverseStr("a\xC3\xA9z"), "z\xC3\xA9" "a");
+    EXPECT_EQ(ReverseStr("a\xC3\xA9z"),
+              "z\xC3\xA9"
+              "a");
     EXPECT_EQ(ReverseStr("\xE2\x80\x99x"), "x\xE2\x80\x99");
 }
 
@@ -169,12 +176,12 @@ TEST(ExtractInteger, ReadsTheFirstRunOfDigits) {
     const IntCase cases[] = {
         {"abc123def456", 123},
         {"  42", 42},
-        {"-17", 17},                 // a minus sign is not read
+        {"-17", 17},  // a minus sign is not read
         {"none", 0},
         {"", 0},
         {"007", 7},
         {"2147483647", 2147483647},
-        {"2147483648", 0},           // does not fit 32 bits
+        {"2147483648", 0},  // does not fit 32 bits
         {"99999999999999999999", 0},
         {"x1.5", 1},
     };
@@ -186,14 +193,9 @@ TEST(ExtractFloat, ReadsTheFirstRunOfDigitsAndPoints) {
         std::string in;
         double want;
     } cases[] = {
-        {"dose 2.5 mg", 2.5},
-        {"abc", 0},
-        {"1.2.3", 0},        // not a number as a whole
-        {".5 ml", 0.5},
-        {"-3.25", 3.25},     // the sign is not read
-        {"x12y", 12},
-        {"", 0},
-        {"1,5", 1},          // "," is no decimal point
+        {"dose 2.5 mg", 2.5}, {"abc", 0},      {"1.2.3", 0},  // not a number as a whole
+        {".5 ml", 0.5},       {"-3.25", 3.25},                // the sign is not read
+        {"x12y", 12},         {"", 0},         {"1,5", 1},    // "," is no decimal point
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(ExtractFloat(c.in), c.want) << c.in;
 }
@@ -221,21 +223,31 @@ struct FilterCase {
 TEST(FilteredString, MakesTextDisplayable) {
     const FilterCase cases[] = {
         {"a\tb", 4, "a   b"},
-        {"x   ", 8, "x "},                    // trailing blanks become one
+        {"x   ", 8, "x "},  // trailing blanks become one
         {"\tb", 4, "    b"},
-        {"abcd\te", 4, "abcd    e"},          // a tab at a stop goes a whole width
+        {"abcd\te", 4, "abcd    e"},  // a tab at a stop goes a whole width
         {"ab\tc\td", 3, "ab c  d"},
         {"line1\r\nline2", 8, "line1  line2"},
-        {"a\x01\x1F" "b", 8, "ab"},           // other control codes are dropped
-        {"a\x7F" "b", 8, "a\x7F" "b"},
-        {"\xC2\x80\xC2\x9F", 8, "??"},        // C1 codes
-        {"a\xC2\xA0" "b", 8, "a b"},          // no-break space
+        {"a\x01\x1F"
+         "b",
+         8, "ab"},  // other control codes are dropped
+        {"a\x7F"
+         "b",
+         8,
+         "a\x7F"
+         "b"},
+        {"\xC2\x80\xC2\x9F", 8, "??"},  // C1 codes
+        {"a\xC2\xA0"
+         "b",
+         8, "a b"},  // no-break space
         {"\xC2\xA9 \xC3\xBF", 8, "\xC2\xA9 \xC3\xBF"},
         {"", 8, ""},
         {"   ", 8, " "},
         {"\t", 4, " "},
-        {"a\xFF" "b", 8, "a?b"},              // a byte that is no UTF-8 at all
-        {"\xC3\xA9\tx", 4, "\xC3\xA9   x"},   // tab stops count characters, not bytes
+        {"a\xFF"
+         "b",
+         8, "a?b"},                          // a byte that is no UTF-8 at all
+        {"\xC3\xA9\tx", 4, "\xC3\xA9   x"},  // tab stops count characters, not bytes
     };
     for (const auto& c : cases) EXPECT_EQ(FilteredString(c.in, c.tab), c.want) << c.in;
 }

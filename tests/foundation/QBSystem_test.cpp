@@ -13,7 +13,9 @@ using namespace zelt;
 
 namespace {
 
-int Sign(int v) { return (v > 0) - (v < 0); }
+int Sign(int v) {
+    return (v > 0) - (v < 0);
+}
 
 TEST(CompareVersion, ComparesPieceByPiece) {
     struct Case {
@@ -24,11 +26,11 @@ TEST(CompareVersion, ComparesPieceByPiece) {
         {"1.0.32.5", "1.0.32.4", 1},
         {"1.0.31.99", "1.0.32.0", -1},
         {"1.0.32.5", "1.0.32.5", 0},
-        {"1.0.32.256", "1.0.33.0", -1},   // a piece above 255 does not spill into the next
+        {"1.0.32.256", "1.0.33.0", -1},  // a piece above 255 does not spill into the next
         {"1.0.33.0", "1.0.32.300", 1},
-        {"128.0.0.0", "127.0.0.0", 1},    // a major version of 128 does not overflow
+        {"128.0.0.0", "127.0.0.0", 1},  // a major version of 128 does not overflow
         {"200.0.0.0", "1.0.0.0", 1},
-        {"1.2.3.4.9", "1.2.3.4.1", 0},    // only four pieces count
+        {"1.2.3.4.9", "1.2.3.4.1", 0},  // only four pieces count
         {"01.0.0.0", "1.0.0.0", 0},
         {"2147483648.0.0.0", "1.0.0.0", 1},
     };
@@ -65,7 +67,7 @@ TEST(VersionStringSplit, ReadsNumbersWithZeroForTheRest) {
 
 TEST(ClientVersion, OnlyTheProgramFileHasAVersion) {
     EXPECT_EQ(ClientVersion(rtl::ProgramFileName()), rtl::ProgramVersion());
-    EXPECT_EQ(ClientVersion("/proc/self/exe"), rtl::ProgramVersion());   // the same file
+    EXPECT_EQ(ClientVersion("/proc/self/exe"), rtl::ProgramVersion());  // the same file
     EXPECT_EQ(ClientVersion("/bin/sh"), "");
     EXPECT_EQ(ClientVersion("/nonexistent/file"), "");
     EXPECT_EQ(ClientVersion(""), "");
@@ -79,13 +81,13 @@ TEST(ParamSearch, FindsNameValueOptionsWithoutCase) {
     } cases[] = {
         {{"zelt", "S=alpha", "P=9200"}, "S", "ALPHA"},
         {{"zelt", "s=x"}, "S", "X"},
-        {{"zelt", "SERVER=x"}, "S", ""},            // names are compared whole
-        {{"zelt", "S"}, "S", ""},                   // a bare name never matches
+        {{"zelt", "SERVER=x"}, "S", ""},  // names are compared whole
+        {{"zelt", "S"}, "S", ""},         // a bare name never matches
         {{"zelt", "ccow=patientonly"}, "CCOW", "PATIENTONLY"},
         {{"zelt", "S=first", "S=second"}, "S", "FIRST"},
         {{"zelt", "S=a=b"}, "S", "A=B"},
         {{"zelt", "S="}, "S", ""},
-        {{"S=program"}, "S", ""},                   // the program itself is no parameter
+        {{"S=program"}, "S", ""},  // the program itself is no parameter
         {{"zelt", "=v"}, "", "V"},
     };
     for (const auto& c : cases) {
@@ -115,6 +117,8 @@ TEST(Paths, FullToPathPartGivesTheFolder) {
     EXPECT_EQ(FullToPathPart(""), "");
 }
 
-TEST(MemoryManager, NoSharedLibraryToCheck) { EXPECT_TRUE(MemoryManagerVersionOK()); }
+TEST(MemoryManager, NoSharedLibraryToCheck) {
+    EXPECT_TRUE(MemoryManagerVersionOK());
+}
 
 }  // namespace

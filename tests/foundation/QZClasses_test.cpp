@@ -37,7 +37,7 @@ TEST(MethodList, ListsEachMethodOnceAndCallsIt) {
     EXPECT_EQ(value, 102);
     EXPECT_EQ(list.Methods(0).Data(), &a);
     list.Remove(TEvent(&a, &THandler::Other));
-    list.Remove(TEvent(&b, &THandler::Other));   // not listed: ignored
+    list.Remove(TEvent(&b, &THandler::Other));  // not listed: ignored
     EXPECT_EQ(list.Count(), 2);
     list.Delete(0);
     EXPECT_EQ(list.IndexOf(TEvent(&b, &THandler::Handle)), 0);
@@ -48,9 +48,10 @@ TEST(MethodList, ListsEachMethodOnceAndCallsIt) {
 
 TEST(MethodList, AMethodWithoutObjectOrCodeIsNeverListed) {
     TQZMethodList<void(int&, bool&)> list;
-    for (int i = 0; i < 3; ++i) list.Add(TEvent(static_cast<THandler*>(nullptr), &THandler::Handle));
+    for (int i = 0; i < 3; ++i)
+        list.Add(TEvent(static_cast<THandler*>(nullptr), &THandler::Handle));
     list.Add(TEvent());
-    EXPECT_EQ(list.Count(), 0);   // it could never be found or removed again
+    EXPECT_EQ(list.Count(), 0);  // it could never be found or removed again
     EXPECT_EQ(list.IndexOf(TEvent()), -1);
 }
 
@@ -80,7 +81,7 @@ TEST(NotificationEventComponent, TellsTheEventOfEveryNotification) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].second, rtl::opRemove);
     watcher->SetOnNotifyEvent(nullptr);
-    rtl::Create<rtl::TComponent>(&owner);   // without an event, only the usual handling
+    rtl::Create<rtl::TComponent>(&owner);  // without an event, only the usual handling
     EXPECT_EQ(seen.size(), 1u);
 }
 

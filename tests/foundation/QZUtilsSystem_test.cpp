@@ -1,6 +1,6 @@
 // The system helpers of the shared utilities: version values, folders, processes, hex texts.
-#include "foundation/QZUtils.h"
 #include "foundation/QBFn.h"
+#include "foundation/QZUtils.h"
 #include "foundation/uTokenTools.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +71,7 @@ TEST_F(SystemFixture, ProcessExistsMatchesNamePathOrFirstWordWithoutCase) {
         {"/usr/bin/bash", true},
         {"orca", true},
         {"python3", true},
-        {"reader.exe", true},             // the bare name of a Windows-style first word
+        {"reader.exe", true},  // the bare name of a Windows-style first word
         {"C:\\Apps\\Reader.exe", true},
         {"wine64-preloader", true},
         {"bas", false},
@@ -88,7 +88,7 @@ TEST_F(SystemFixture, ScreenReaderProcessComesFromTheMachineSetting) {
     EXPECT_EQ(ScreenReaderProcessName(), "jfw.exe");
     table.List = {{5, "jfw.exe", "", ""}};
     EXPECT_TRUE(ScreenReaderActive());
-    SetUserValue("ScreenReaderProcess", "orca");   // a user's own setting is not read
+    SetUserValue("ScreenReaderProcess", "orca");  // a user's own setting is not read
     EXPECT_EQ(ScreenReaderProcessName(), "jfw.exe");
     SetMachineValue("ScreenReaderProcess", " orca ");
     EXPECT_EQ(ScreenReaderProcessName(), "orca");
@@ -102,8 +102,8 @@ TEST_F(SystemFixture, ScreenReaderSupportIsTestedOnce) {
     table.List = {{5, "jfw.exe", "", ""}};
     EXPECT_TRUE(ScreenReaderSupportEnabled());
     table.List.clear();
-    EXPECT_TRUE(ScreenReaderSupportEnabled());   // kept from the first test
-    EXPECT_FALSE(ScreenReaderActive());          // while the live test follows the processes
+    EXPECT_TRUE(ScreenReaderSupportEnabled());  // kept from the first test
+    EXPECT_FALSE(ScreenReaderActive());         // while the live test follows the processes
     CheckScreenReaderSupport = true;
     EXPECT_FALSE(ScreenReaderSupportEnabled());
 }
@@ -111,9 +111,9 @@ TEST_F(SystemFixture, ScreenReaderSupportIsTestedOnce) {
 TEST_F(SystemFixture, ZELTInstancesCountsProcessesOfThisProgram) {
     const std::string program = rtl::ProgramFileName();
     const std::string bare = std::filesystem::path(program).filename().string();
-    table.List = {{1, bare.substr(0, 15), program, program},            // this user's session
-                  {2, bare.substr(0, 15), "", "/elsewhere/" + bare},    // another user's
-                  {3, bare.substr(0, 15), "/other/copy/" + bare, ""},   // another program file
+    table.List = {{1, bare.substr(0, 15), program, program},           // this user's session
+                  {2, bare.substr(0, 15), "", "/elsewhere/" + bare},   // another user's
+                  {3, bare.substr(0, 15), "/other/copy/" + bare, ""},  // another program file
                   {4, "bash", "/usr/bin/bash", "bash"}};
     EXPECT_EQ(ZELTInstances(), 2);
     table.List.clear();
@@ -141,7 +141,7 @@ TEST_F(SystemFixture, AdministratorsBySuperUserOrGroup) {
         {false, {"sudo"}, true},
         {false, {"wheel"}, true},
         {false, {"users", "clinic"}, false},
-        {false, {"zeltadmin"}, false},   // not configured yet
+        {false, {"zeltadmin"}, false},  // not configured yet
     };
     for (const auto& c : cases) {
         account.Super = c.super;
@@ -150,7 +150,7 @@ TEST_F(SystemFixture, AdministratorsBySuperUserOrGroup) {
     }
     account.Super = false;
     account.Groups = {"zeltadmin"};
-    SetUserValue("AdministratorGroup", "zeltadmin");   // a user cannot make himself administrator
+    SetUserValue("AdministratorGroup", "zeltadmin");  // a user cannot make himself administrator
     EXPECT_FALSE(IsUserAnAdmin());
     SetMachineValue("AdministratorGroup", "zeltadmin");
     EXPECT_TRUE(IsUserAnAdmin());
@@ -161,7 +161,8 @@ TEST_F(SystemFixture, AdministratorsBySuperUserOrGroup) {
 TEST(FileVersionValue, ReadsTheProgramsVersionBlock) {
     const std::string program = rtl::ProgramFileName();
     EXPECT_EQ(FileVersionValue(program, FILE_VER_FILEVERSION), rtl::ProgramVersion());
-    EXPECT_EQ(FileVersionValue(program, FILE_VER_PRODUCTNAME), rtl::ProgramVersionValue("ProductName"));
+    EXPECT_EQ(FileVersionValue(program, FILE_VER_PRODUCTNAME),
+              rtl::ProgramVersionValue("ProductName"));
     EXPECT_EQ(FileVersionValue(program, "NoSuchValue"), "");
     EXPECT_EQ(FileVersionValue("/bin/sh", FILE_VER_FILEVERSION), "");
 }
@@ -206,8 +207,8 @@ TEST(Hex, FastConversions) {
     EXPECT_EQ(FastHexToByte("7F"), 127);
     EXPECT_EQ(FastHexToByte("FF"), 255);
     EXPECT_EQ(FastHexToByte("00"), 0);
-    EXPECT_EQ(FastHexToByte("7Fxyz"), 127);             // only the first two characters
-    EXPECT_NE(FastHexToByte("7f"), 127);                // lower case is no hex digit here
+    EXPECT_EQ(FastHexToByte("7Fxyz"), 127);  // only the first two characters
+    EXPECT_NE(FastHexToByte("7f"), 127);     // lower case is no hex digit here
     EXPECT_EQ(std::string(HexChars[0].data(), 2), "00");
     EXPECT_EQ(std::string(HexChars[0xAB].data(), 2), "AB");
     EXPECT_EQ(std::string(BinChars[5].data(), 4), "0101");

@@ -20,12 +20,12 @@ TEST(Piece, CutsByOneBasedIndex) {
         {"a^b^c", '^', 1, "a"},
         {"a^b^c", '^', 2, "b"},
         {"a^b^c", '^', 3, "c"},
-        {"a^b^c", '^', 4, ""},     // past the end
-        {"a^b^c", '^', 0, "a"},    // 0 and below read as 1
+        {"a^b^c", '^', 4, ""},   // past the end
+        {"a^b^c", '^', 0, "a"},  // 0 and below read as 1
         {"a^b^c", '^', -1, "a"},
         {"", '^', 1, ""},
         {"", '^', 2, ""},
-        {"a^b^", '^', 3, ""},      // a trailing delimiter opens an empty last piece
+        {"a^b^", '^', 3, ""},  // a trailing delimiter opens an empty last piece
         {"a^b^", '^', 2, "b"},
         {"a^b^", '^', 4, ""},
         {"^x", '^', 1, ""},
@@ -33,9 +33,9 @@ TEST(Piece, CutsByOneBasedIndex) {
         {"a^^c", '^', 2, ""},
         {"a^^c", '^', 3, "c"},
         {"1;2;3", ';', 2, "2"},
-        {"1;2;3", '^', 1, "1;2;3"}, // other delimiters are plain text
+        {"1;2;3", '^', 1, "1;2;3"},  // other delimiters are plain text
         {"x", '^', 1000000, ""},
-        {std::string("a\0^b", 4), '^', 2, ""},        // a NUL ends the text
+        {std::string("a\0^b", 4), '^', 2, ""},  // a NUL ends the text
         {std::string("ab\0c^d", 6), '^', 1, "ab"},
         {std::string("a^b\0c^d", 7), '^', 2, "b"},
         {"Jos\xC3\xA9^M\xC3\xBCller", '^', 2, "M\xC3\xBCller"},  // UTF-8 passes through whole
@@ -61,12 +61,12 @@ TEST(Pieces, JoinsARangeAndKeepsTheDelimiterCount) {
         {"a^b^c", 2, 3, "b^c"},
         {"a^b^c", 1, 3, "a^b^c"},
         {"a^b^c", 2, 2, "b"},
-        {"a", 1, 3, "a^^"},          // missing pieces still get their delimiters
-        {"a^b", 3, 2, ""},           // reversed range
+        {"a", 1, 3, "a^^"},  // missing pieces still get their delimiters
+        {"a^b", 3, 2, ""},   // reversed range
         {"a^b^c", 3, 5, "c^^"},
-        {"a^b^c", 4, 6, "^^"},       // wholly past the end
+        {"a^b^c", 4, 6, "^^"},  // wholly past the end
         {"", 1, 2, "^"},
-        {"a^b^c", 0, 2, "a^a^b"},    // piece 0 reads as piece 1 again
+        {"a^b^c", 0, 2, "a^a^b"},  // piece 0 reads as piece 1 again
         {"a^b^c", -1, 0, "a^a"},
         {"a^^c^d", 2, 3, "^c"},
         {std::string("a^b\0^c", 6), 1, 3, "a^b^"},  // nothing after the NUL is seen

@@ -13,7 +13,7 @@ TEST(Text2XML, EscapesTheFiveCharacters) {
         std::string in, want;
     } cases[] = {
         {"a<b & 'c'", "a&lt;b &amp; &apos;c&apos;"},
-        {"&amp;", "&amp;amp;"},                  // an entity is escaped again
+        {"&amp;", "&amp;amp;"},  // an entity is escaped again
         {"\"x\" > y", "&quot;x&quot; &gt; y"},
         {"", ""},
         {"plain \xC3\xA9", "plain \xC3\xA9"},
@@ -24,11 +24,11 @@ TEST(Text2XML, EscapesTheFiveCharacters) {
 class XMLHelpers : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(doc.LoadXML(
-            "<root Name='first' NAME='second' other='o'>"
-            "<Template>one</Template><template>two</template>"
-            "<P>one</P><X>two</X><p>three</p><p><b>four</b> five</p>"
-            "<empty/></root>"));
+        ASSERT_TRUE(
+            doc.LoadXML("<root Name='first' NAME='second' other='o'>"
+                        "<Template>one</Template><template>two</template>"
+                        "<P>one</P><X>two</X><p>three</p><p><b>four</b> five</p>"
+                        "<empty/></root>"));
         root = doc.DocumentElement();
     }
     rtl::TXMLDocument doc;

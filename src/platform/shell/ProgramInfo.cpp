@@ -74,9 +74,13 @@ void SetCommandLine(int argc, const char* const* argv) {
     for (int i = 0; i < argc; ++i) gArgs.emplace_back(argv[i] ? argv[i] : "");
 }
 
-void SetCommandLine(const std::vector<std::string>& Args) { gArgs = Args; }
+void SetCommandLine(const std::vector<std::string>& Args) {
+    gArgs = Args;
+}
 
-int ParamCount() { return gArgs.empty() ? 0 : static_cast<int>(gArgs.size()) - 1; }
+int ParamCount() {
+    return gArgs.empty() ? 0 : static_cast<int>(gArgs.size()) - 1;
+}
 
 std::string ParamStr(int Index) {
     if (Index == 0 && gArgs.empty()) return ProgramFileName();
@@ -90,7 +94,9 @@ std::string ProgramFileName() {
     return ec ? std::string() : path.string();
 }
 
-std::string ProgramVersion() { return ZELT_FILE_VERSION; }
+std::string ProgramVersion() {
+    return ZELT_FILE_VERSION;
+}
 
 std::string ProgramVersionValue(const std::string& Name) {
     for (const auto& v : kVersionBlock)
@@ -98,8 +104,12 @@ std::string ProgramVersionValue(const std::string& Name) {
     return {};
 }
 
-IUserAccount& UserAccount() { return gAccount ? *gAccount : gRealAccount; }
+IUserAccount& UserAccount() {
+    return gAccount ? *gAccount : gRealAccount;
+}
 
-void SetUserAccount(IUserAccount* Account) { gAccount = Account; }
+void SetUserAccount(IUserAccount* Account) {
+    gAccount = Account;
+}
 
 }  // namespace rtl

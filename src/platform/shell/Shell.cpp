@@ -15,7 +15,9 @@ namespace rtl {
 
 namespace {
 
-QString ToQt(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString ToQt(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 QStringList ToQt(const std::vector<std::string>& list) {
     QStringList result;
@@ -64,9 +66,13 @@ std::string ReadSmallFile(const std::filesystem::path& path) {
 
 // ---- Starting programs ----
 
-IProcessLauncher& ProcessLauncher() { return gLauncher ? *gLauncher : gRealLauncher; }
+IProcessLauncher& ProcessLauncher() {
+    return gLauncher ? *gLauncher : gRealLauncher;
+}
 
-void SetProcessLauncher(IProcessLauncher* Launcher) { gLauncher = Launcher; }
+void SetProcessLauncher(IProcessLauncher* Launcher) {
+    gLauncher = Launcher;
+}
 
 bool StartDetachedProcess(const std::string& Program, const std::vector<std::string>& Arguments,
                           const std::string& WorkingDirectory, int64_t* Pid) {
@@ -116,9 +122,13 @@ bool TProcess::Start(const std::string& Program, const std::vector<std::string>&
     return true;
 }
 
-bool TProcess::Running() const { return FImpl->Process.state() != QProcess::NotRunning; }
+bool TProcess::Running() const {
+    return FImpl->Process.state() != QProcess::NotRunning;
+}
 
-int64_t TProcess::Pid() const { return FImpl->Process.processId(); }
+int64_t TProcess::Pid() const {
+    return FImpl->Process.processId();
+}
 
 void TProcess::Terminate(int GraceMilliseconds) {
     QProcess& p = FImpl->Process;
@@ -161,7 +171,8 @@ std::vector<TProcessEntry> TProcFileSystemTable::Processes() const {
         if (std::from_chars(name.data(), name.data() + name.size(), process.Pid).ec != std::errc())
             continue;
         process.Name = ReadSmallFile(entry.path() / "comm");
-        while (!process.Name.empty() && (process.Name.back() == '\n' || process.Name.back() == '\0'))
+        while (!process.Name.empty() &&
+               (process.Name.back() == '\n' || process.Name.back() == '\0'))
             process.Name.pop_back();
         std::error_code linkError;
         const auto exe = std::filesystem::read_symlink(entry.path() / "exe", linkError);
@@ -175,8 +186,12 @@ std::vector<TProcessEntry> TProcFileSystemTable::Processes() const {
     return result;
 }
 
-IProcessTable& ProcessTable() { return gTable ? *gTable : gRealTable; }
+IProcessTable& ProcessTable() {
+    return gTable ? *gTable : gRealTable;
+}
 
-void SetProcessTable(IProcessTable* Table) { gTable = Table; }
+void SetProcessTable(IProcessTable* Table) {
+    gTable = Table;
+}
 
 }  // namespace rtl

@@ -17,7 +17,8 @@ public:
     virtual ~IProcessLauncher() = default;
     // Starts Program with Arguments, each passed as one argument exactly as given, in
     // WorkingDirectory ('' for the current one). False when it could not be started.
-    virtual bool StartDetached(const std::string& Program, const std::vector<std::string>& Arguments,
+    virtual bool StartDetached(const std::string& Program,
+                               const std::vector<std::string>& Arguments,
                                const std::string& WorkingDirectory, int64_t* Pid) = 0;
 };
 
@@ -69,9 +70,9 @@ private:
 
 struct TProcessEntry {
     int64_t Pid = 0;
-    std::string Name;      // the kernel's short name of the process (at most 15 characters)
-    std::string ExePath;   // full path of its executable; '' when it may not be read
-    std::string Arg0;      // the first word of its command line as it was started
+    std::string Name;     // the kernel's short name of the process (at most 15 characters)
+    std::string ExePath;  // full path of its executable; '' when it may not be read
+    std::string Arg0;     // the first word of its command line as it was started
 };
 
 class IProcessTable {

@@ -11,8 +11,12 @@ namespace rtl {
 
 namespace {
 
-std::string ToStd(QStringView s) { return s.toString().toUtf8().toStdString(); }
-QString ToQt(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+std::string ToStd(QStringView s) {
+    return s.toString().toUtf8().toStdString();
+}
+QString ToQt(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 bool IsBlank(QStringView s) {
     for (QChar c : s)
@@ -22,38 +26,43 @@ bool IsBlank(QStringView s) {
 
 void WriteNode(QXmlStreamWriter& w, const TXMLNode& node) {
     switch (node.NodeType()) {
-    case TXMLNodeType::ntDocument:
-        for (int i = 0; i < node.ChildCount(); ++i) WriteNode(w, *node.ChildNodes(i));
-        break;
-    case TXMLNodeType::ntElement:
-        w.writeStartElement(ToQt(node.NodeName()));
-        for (int i = 0; i < node.AttributeCount(); ++i)
-            w.writeAttribute(ToQt(node.Attributes(i).Name), ToQt(node.Attributes(i).Value));
-        for (int i = 0; i < node.ChildCount(); ++i) WriteNode(w, *node.ChildNodes(i));
-        w.writeEndElement();
-        break;
-    case TXMLNodeType::ntText:
-        w.writeCharacters(ToQt(node.NodeValue()));
-        break;
-    case TXMLNodeType::ntCData:
-        w.writeCDATA(ToQt(node.NodeValue()));
-        break;
-    case TXMLNodeType::ntComment:
-        w.writeComment(ToQt(node.NodeValue()));
-        break;
-    case TXMLNodeType::ntProcessingInstr:
-        w.writeProcessingInstruction(ToQt(node.NodeName()), ToQt(node.NodeValue()));
-        break;
+        case TXMLNodeType::ntDocument:
+            for (int i = 0; i < node.ChildCount(); ++i) WriteNode(w, *node.ChildNodes(i));
+            break;
+        case TXMLNodeType::ntElement:
+            w.writeStartElement(ToQt(node.NodeName()));
+            for (int i = 0; i < node.AttributeCount(); ++i)
+                w.writeAttribute(ToQt(node.Attributes(i).Name), ToQt(node.Attributes(i).Value));
+            for (int i = 0; i < node.ChildCount(); ++i) WriteNode(w, *node.ChildNodes(i));
+            w.writeEndElement();
+            break;
+        case TXMLNodeType::ntText:
+            w.writeCharacters(ToQt(node.NodeValue()));
+            break;
+        case TXMLNodeType::ntCData:
+            w.writeCDATA(ToQt(node.NodeValue()));
+            break;
+        case TXMLNodeType::ntComment:
+            w.writeComment(ToQt(node.NodeValue()));
+            break;
+        case TXMLNodeType::ntProcessingInstr:
+            w.writeProcessingInstruction(ToQt(node.NodeName()), ToQt(node.NodeValue()));
+            break;
     }
 }
 
 const char* NameOf(TXMLNodeType type) {
     switch (type) {
-    case TXMLNodeType::ntDocument: return "#document";
-    case TXMLNodeType::ntText: return "#text";
-    case TXMLNodeType::ntCData: return "#cdata-section";
-    case TXMLNodeType::ntComment: return "#comment";
-    default: return "";
+        case TXMLNodeType::ntDocument:
+            return "#document";
+        case TXMLNodeType::ntText:
+            return "#text";
+        case TXMLNodeType::ntCData:
+            return "#cdata-section";
+        case TXMLNodeType::ntComment:
+            return "#comment";
+        default:
+            return "";
     }
 }
 
@@ -77,15 +86,15 @@ std::string TXMLNode::Text() const {
 void TXMLNode::AppendTextTo(std::string& out) const {
     for (const auto& child : FChildren) {
         switch (child->FType) {
-        case TXMLNodeType::ntText:
-        case TXMLNodeType::ntCData:
-            out += child->FValue;
-            break;
-        case TXMLNodeType::ntElement:
-            child->AppendTextTo(out);
-            break;
-        default:
-            break;  // comments and instructions are no text
+            case TXMLNodeType::ntText:
+            case TXMLNodeType::ntCData:
+                out += child->FValue;
+                break;
+            case TXMLNodeType::ntElement:
+                child->AppendTextTo(out);
+                break;
+            default:
+                break;  // comments and instructions are no text
         }
     }
 }
@@ -157,46 +166,47 @@ bool TXMLDocument::LoadXML(const std::string& Text, std::string* ErrorMessage) {
     TXMLNode* current = doc.get();
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
-        case QXmlStreamReader::StartDocument:
-            declaration = !reader.documentVersion().isEmpty();
-            break;
-        case QXmlStreamReader::StartElement: {
-            TXMLNode* element = current->AppendElement(ToStd(reader.qualifiedName()));
-            for (const QXmlStreamAttribute& a : reader.attributes())
-                element->SetAttribute(ToStd(a.qualifiedName()), ToStd(a.value()));
-            current = element;
-            break;
-        }
-        case QXmlStreamReader::EndElement:
-            current = current->ParentNode();
-            break;
-        case QXmlStreamReader::Characters: {
-            if (current == doc.get() && IsBlank(reader.text())) break;  // between top-level nodes
-            if (reader.isCDATA()) {
-                current->AppendChild(std::make_unique<TXMLNode>(TXMLNodeType::ntCData, std::string(),
-                                                                ToStd(reader.text())));
+            case QXmlStreamReader::StartDocument:
+                declaration = !reader.documentVersion().isEmpty();
+                break;
+            case QXmlStreamReader::StartElement: {
+                TXMLNode* element = current->AppendElement(ToStd(reader.qualifiedName()));
+                for (const QXmlStreamAttribute& a : reader.attributes())
+                    element->SetAttribute(ToStd(a.qualifiedName()), ToStd(a.value()));
+                current = element;
                 break;
             }
-            const std::string text = ToStd(reader.text());
-            const int n = current->ChildCount();
-            TXMLNode* last = n > 0 ? current->ChildNodes(n - 1) : nullptr;
-            if (last && last->NodeType() == TXMLNodeType::ntText)  // the reader may split a run
-                last->FValue += text;
-            else
-                current->AppendText(text);
-            break;
-        }
-        case QXmlStreamReader::Comment:
-            current->AppendChild(std::make_unique<TXMLNode>(TXMLNodeType::ntComment, std::string(),
-                                                            ToStd(reader.text())));
-            break;
-        case QXmlStreamReader::ProcessingInstruction:
-            current->AppendChild(std::make_unique<TXMLNode>(TXMLNodeType::ntProcessingInstr,
-                                                            ToStd(reader.processingInstructionTarget()),
-                                                            ToStd(reader.processingInstructionData())));
-            break;
-        default:
-            break;  // the document type and end of document carry nothing the model keeps
+            case QXmlStreamReader::EndElement:
+                current = current->ParentNode();
+                break;
+            case QXmlStreamReader::Characters: {
+                if (current == doc.get() && IsBlank(reader.text()))
+                    break;  // between top-level nodes
+                if (reader.isCDATA()) {
+                    current->AppendChild(std::make_unique<TXMLNode>(
+                        TXMLNodeType::ntCData, std::string(), ToStd(reader.text())));
+                    break;
+                }
+                const std::string text = ToStd(reader.text());
+                const int n = current->ChildCount();
+                TXMLNode* last = n > 0 ? current->ChildNodes(n - 1) : nullptr;
+                if (last && last->NodeType() == TXMLNodeType::ntText)  // the reader may split a run
+                    last->FValue += text;
+                else
+                    current->AppendText(text);
+                break;
+            }
+            case QXmlStreamReader::Comment:
+                current->AppendChild(std::make_unique<TXMLNode>(
+                    TXMLNodeType::ntComment, std::string(), ToStd(reader.text())));
+                break;
+            case QXmlStreamReader::ProcessingInstruction:
+                current->AppendChild(std::make_unique<TXMLNode>(
+                    TXMLNodeType::ntProcessingInstr, ToStd(reader.processingInstructionTarget()),
+                    ToStd(reader.processingInstructionData())));
+                break;
+            default:
+                break;  // the document type and end of document carry nothing the model keeps
         }
     }
     if (reader.hasError()) {
@@ -217,8 +227,9 @@ bool TXMLDocument::LoadXML(const std::string& Text, std::string* ErrorMessage) {
 bool TXMLDocument::Load(const std::string& FileName, std::string* ErrorMessage) {
     QFile file(ToQt(FileName));
     if (!file.open(QIODevice::ReadOnly)) {
-        if (ErrorMessage) *ErrorMessage = "Cannot open " + FileName + ": " +
-                                          file.errorString().toUtf8().toStdString();
+        if (ErrorMessage)
+            *ErrorMessage =
+                "Cannot open " + FileName + ": " + file.errorString().toUtf8().toStdString();
         FDocument = std::make_unique<TXMLNode>(TXMLNodeType::ntDocument);
         FHasDeclaration = false;
         return false;
@@ -253,9 +264,11 @@ void TXMLDocument::Save(const std::string& FileName) const {
     const std::string text = XML();
     QSaveFile file(ToQt(FileName));
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) !=
+            static_cast<qint64>(text.size()) ||
         !file.commit())
-        throw EXMLError("Cannot write " + FileName + ": " + file.errorString().toUtf8().toStdString());
+        throw EXMLError("Cannot write " + FileName + ": " +
+                        file.errorString().toUtf8().toStdString());
 }
 
 }  // namespace rtl

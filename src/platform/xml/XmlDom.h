@@ -30,7 +30,8 @@ public:
     TXMLNode& operator=(const TXMLNode&) = delete;
 
     TXMLNodeType NodeType() const { return FType; }
-    // The tag of an element, the target of a processing instruction, else "#text", "#cdata-section",
+    // The tag of an element, the target of a processing instruction, else "#text",
+    // "#cdata-section",
     // "#comment" or "#document".
     const std::string& NodeName() const { return FName; }
     // The data of a text, CDATA, comment or processing-instruction node; '' for the others.

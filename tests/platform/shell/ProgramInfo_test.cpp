@@ -23,7 +23,7 @@ TEST(CommandLine, KeepsTheParameters) {
     EXPECT_EQ(ParamStr(-1), "");
     SetCommandLine(std::vector<std::string>{});
     EXPECT_EQ(ParamCount(), 0);
-    EXPECT_EQ(ParamStr(0), ProgramFileName());   // no command line kept: the program file
+    EXPECT_EQ(ParamStr(0), ProgramFileName());  // no command line kept: the program file
 }
 
 TEST(ProgramFile, IsTheRunningExecutable) {
@@ -43,7 +43,7 @@ TEST(VersionBlock, HoldsTheBuildVersionInFourNumbers) {
     EXPECT_EQ(internal.substr(0, internal.find(' ')), version);
     EXPECT_FALSE(ProgramVersionValue("ProductName").empty());
     EXPECT_EQ(ProgramVersionValue("NoSuchValue"), "");
-    EXPECT_EQ(ProgramVersionValue("fileversion"), "");   // value names are exact
+    EXPECT_EQ(ProgramVersionValue("fileversion"), "");  // value names are exact
 }
 
 TEST(UserAccount, KnowsTheUsersGroups) {

@@ -49,7 +49,7 @@ TEST_F(LauncherSeam, OpenDocumentPassesTheTargetAsOneArgumentToTheOpener) {
         {"Help/zelt.htm", (std::filesystem::current_path() / "Help/zelt.htm").string()},
         // A target that would read as an option of the opener becomes a path.
         {"--help", (std::filesystem::current_path() / "--help").string()},
-        {"x:file", (std::filesystem::current_path() / "x:file").string()},   // not a scheme
+        {"x:file", (std::filesystem::current_path() / "x:file").string()},  // not a scheme
         {"a; rm -rf ~", (std::filesystem::current_path() / "a; rm -rf ~").string()},
     };
     for (const auto& c : cases) {
@@ -64,7 +64,7 @@ TEST_F(LauncherSeam, OpenDocumentReportsFailure) {
     EXPECT_FALSE(OpenDocument("/tmp/x.html"));
     launcher.Program_.clear();
     EXPECT_FALSE(OpenDocument(""));
-    EXPECT_TRUE(launcher.Program_.empty());   // nothing is started for no target
+    EXPECT_TRUE(launcher.Program_.empty());  // nothing is started for no target
 }
 
 TEST_F(LauncherSeam, StartDetachedGoesThroughTheLauncher) {
@@ -120,10 +120,10 @@ TEST(Process, TerminateEndsARunningProgram) {
     ASSERT_TRUE(p.Start("/bin/sleep", {"60"}));
     EXPECT_TRUE(p.Running());
     EXPECT_GT(p.Pid(), 0);
-    EXPECT_EQ(p.ExitCode(), -1);   // still running
+    EXPECT_EQ(p.ExitCode(), -1);  // still running
     p.Terminate(5000);
     EXPECT_FALSE(p.Running());
-    EXPECT_EQ(p.ExitCode(), -1);   // ended by a signal, not by itself
+    EXPECT_EQ(p.ExitCode(), -1);  // ended by a signal, not by itself
 }
 
 TEST(Process, StartFailsForAMissingProgram) {
@@ -137,14 +137,14 @@ TEST(Process, StartFailsForAMissingProgram) {
 class FakeProc : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() /
-               ("zelt_fake_proc_" + std::to_string(getpid()));
+        root =
+            std::filesystem::temp_directory_path() / ("zelt_fake_proc_" + std::to_string(getpid()));
         std::filesystem::remove_all(root);
         MakeProcess("1", "init\n", "/sbin/init", std::string("/sbin/init\0--x\0", 15));
         MakeProcess("42", "reader.exe\n", "", std::string("C:\\Tools\\reader.exe\0", 20));
         MakeProcess("77", "", "/usr/bin/long-program-name", "");
-        std::filesystem::create_directories(root / "self");   // not a process number
-        std::filesystem::create_directories(root / "99");     // ended while being read
+        std::filesystem::create_directories(root / "self");  // not a process number
+        std::filesystem::create_directories(root / "99");    // ended while being read
     }
     void TearDown() override { std::filesystem::remove_all(root); }
 

@@ -36,22 +36,29 @@ TEST(XMLDocument, KeepsAttributesInDocumentOrder) {
     const char* names[] = {"z", "b", "NAME", "name", "m"};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(e->Attributes(i).Name, names[i]) << i;
     EXPECT_EQ(e->GetAttribute("m"), "&\"");
-    EXPECT_EQ(e->GetAttribute("Name"), "");   // exact names here; the helpers ignore case
+    EXPECT_EQ(e->GetAttribute("Name"), "");  // exact names here; the helpers ignore case
     EXPECT_TRUE(e->HasAttribute("NAME"));
 }
 
 TEST(XMLDocument, TextJoinsDescendantsAndKeepsBlanks) {
     TXMLDocument doc;
-    ASSERT_TRUE(doc.LoadXML("<t>\n  <p>   </p>\n  <p> x &lt;y&gt; </p><!--no--><q><![CDATA[z]]></q></t>"));
+    ASSERT_TRUE(
+        doc.LoadXML("<t>\n  <p>   </p>\n  <p> x &lt;y&gt; </p><!--no--><q><![CDATA[z]]></q></t>"));
     TXMLNode* t = doc.DocumentElement();
-    EXPECT_EQ(t->ChildNodes(1)->Text(), "   ");   // a line of blanks is text too
+    EXPECT_EQ(t->ChildNodes(1)->Text(), "   ");  // a line of blanks is text too
     EXPECT_EQ(t->ChildNodes(3)->Text(), " x <y> ");
-    EXPECT_EQ(t->Text(), "\n  " "   " "\n  " " x <y> " "z");
+    EXPECT_EQ(t->Text(),
+              "\n  "
+              "   "
+              "\n  "
+              " x <y> "
+              "z");
 }
 
 TEST(XMLDocument, WritesBackWhatItRead) {
     const std::string texts[] = {
-        "<ZELT_TEMPLATE>\n  <TEMPLATE NAME=\"A &amp; &quot;B&quot;\">\n    <p>   </p>\n  </TEMPLATE>\n</ZELT_TEMPLATE>",
+        "<ZELT_TEMPLATE>\n  <TEMPLATE NAME=\"A &amp; &quot;B&quot;\">\n    <p>   </p>\n  "
+        "</TEMPLATE>\n</ZELT_TEMPLATE>",
         "<a><!--c--><?pi data?><b/>x<![CDATA[<y>]]></a>",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r>\xC3\xA9\xE2\x80\x99</r>",
     };
