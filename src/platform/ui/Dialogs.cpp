@@ -1,0 +1,208 @@
+#include "platform/ui/Dialogs.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
+#include <map>
+
+#include "platform/ui/QtBridge.h"
+
+namespace ui {
+
+namespace {
+
+struct THandlers {
+    TModalHandler Modal;
+    TMessageBoxHandler MessageBox;
+    TPopupMenuHandler PopupMenu;
+    TUnattendedHandlers Unattended;
+};
+
+THandlers& Handlers() {
+    static auto* handlers = new THandlers;
+    return *handlers;
+}
+
+std::string ModalResultName(TModalResult Result) {
+    static const char* names[] = {"mrNone", "mrOk", "mrCancel", "mrAbort", "mrRetry", "mrIgnore", "mrYes",
+                                  "mrNo", "mrAll", "mrNoToAll", "mrYesToAll", "mrClose"};
+    if (Result >= 0 && Result < static_cast<int>(std::size(names))) return names[Result];
+    return std::to_string(Result);
+}
+
+QMessageBox::Icon IconOf(TMsgDlgType Type) {
+    switch (Type) {
+        case mtWarning: return QMessageBox::Warning;
+        case mtError: return QMessageBox::Critical;
+        case mtInformation: return QMessageBox::Information;
+        case mtConfirmation: return QMessageBox::Question;
+        default: return QMessageBox::NoIcon;
+    }
+}
+
+TModalResult ShowOnScreen(const TMessageBoxRequest& Request) {
+    if (!Application->Initialized()) Application->Initialize();
+    QWidget* parent = nullptr;
+    if (Screen && Screen->ActiveForm() && Screen->ActiveForm()->View()) parent = Screen->ActiveForm()->View();
+    QMessageBox box(IconOf(Request.Type), ToQ(Request.Caption), ToQ(Request.Text), QMessageBox::NoButton, parent);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, Request.Topmost);
+    std::map<QAbstractButton*, TModalResult> answers;
+    for (TModalResult b : Request.Buttons) {
+        // one role for all: Escape and the close box act only through the cancel button
+        QPushButton* button = box.addButton(ToQ(Request.ButtonCaption(b)), QMessageBox::ActionRole);
+        answers[button] = b;
+        if (b == Request.DefaultButton) box.setDefaultButton(button);
+        if (b == Request.CancelButton) box.setEscapeButton(button);
+    }
+    box.exec();
+    auto it = answers.find(box.clickedButton());
+    if (it != answers.end()) return it->second;
+    return Request.CancelButton != mrNone ? Request.CancelButton : Request.DefaultButton;
+}
+
+}  // namespace
+
+std::string TMessageBoxRequest::ButtonCaption(TModalResult Button) const {
+    switch (Button) {
+        case mrOk: return "OK";
+        case mrCancel: return "Cancel";
+        case mrAbort: return "&Abort";
+        case mrRetry: return "&Retry";
+        case mrIgnore: return "&Ignore";
+        case mrYes: return "&Yes";
+        case mrNo: return "&No";
+        case mrAll: return "&All";
+        case mrNoToAll: return "N&o to All";
+        case mrYesToAll: return "Yes to &All";
+        case mrClose: return "&Close";
+        default: return "";
+    }
+}
+
+TModalHandler SetModalHandler(TModalHandler Handler) {
+    TModalHandler previous = std::move(Handlers().Modal);
+    Handlers().Modal = std::move(Handler);
+    return previous;
+}
+
+TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler Handler) {
+    TMessageBoxHandler previous = std::move(Handlers().MessageBox);
+    Handlers().MessageBox = std::move(Handler);
+    return previous;
+}
+
+TPopupMenuHandler SetPopupMenuHandler(TPopupMenuHandler Handler) {
+    TPopupMenuHandler previous = std::move(Handlers().PopupMenu);
+    Handlers().PopupMenu = std::move(Handler);
+    return previous;
+}
+
+void SetUnattendedHandlers(TUnattendedHandlers Handlers_) { Handlers().Unattended = std::move(Handlers_); }
+
+// Copies, so that a handler may replace itself while it runs.
+TModalHandler ActiveModalHandler() {
+    return Handlers().Modal ? Handlers().Modal : Handlers().Unattended.Modal;
+}
+
+TPopupMenuHandler ActivePopupMenuHandler() {
+    return Handlers().PopupMenu ? Handlers().PopupMenu : Handlers().Unattended.PopupMenu;
+}
+
+TModalResult ShowMessageBox(const TMessageBoxRequest& Request) {
+    TMessageBoxHandler handler = Handlers().MessageBox ? Handlers().MessageBox : Handlers().Unattended.MessageBox;
+    if (!handler) return ShowOnScreen(Request);
+    TModalResult answer = handler(Request);
+    if (std::find(Request.Buttons.begin(), Request.Buttons.end(), answer) == Request.Buttons.end())
+        throw rtl::EInvalidOperation("The answer " + ModalResultName(answer) + " is not a button of the message box \"" +
+                                     Request.Caption + "\": " + Request.Text);
+    return answer;
+}
+
+TMessageBoxRequest MessageBoxRequest(const std::string& Text, const std::string& Caption, UINT Flags) {
+    TMessageBoxRequest r;
+    r.Text = Text;
+    r.Caption = Caption;
+    r.Flags = Flags;
+    r.Topmost = Flags & MB_TOPMOST;
+    switch (Flags & 0x0F) {
+        case MB_OKCANCEL: r.Buttons = {mrOk, mrCancel}; break;
+        case MB_ABORTRETRYIGNORE: r.Buttons = {mrAbort, mrRetry, mrIgnore}; break;
+        case MB_YESNOCANCEL: r.Buttons = {mrYes, mrNo, mrCancel}; break;
+        case MB_YESNO: r.Buttons = {mrYes, mrNo}; break;
+        case MB_RETRYCANCEL: r.Buttons = {mrRetry, mrCancel}; break;
+        default: r.Buttons = {mrOk}; break;
+    }
+    switch (Flags & 0xF0) {
+        case MB_ICONERROR: r.Type = mtError; break;
+        case MB_ICONQUESTION: r.Type = mtConfirmation; break;
+        case MB_ICONWARNING: r.Type = mtWarning; break;
+        case MB_ICONINFORMATION: r.Type = mtInformation; break;
+        default: r.Type = mtCustom; break;
+    }
+    size_t defaultIndex = (Flags & 0xF00) >> 8;
+    r.DefaultButton = defaultIndex < r.Buttons.size() ? r.Buttons[defaultIndex] : r.Buttons.front();
+    if (std::find(r.Buttons.begin(), r.Buttons.end(), mrCancel) != r.Buttons.end()) r.CancelButton = mrCancel;
+    else if (r.Buttons.size() == 1 && r.Buttons.front() == mrOk) r.CancelButton = mrOk;
+    return r;
+}
+
+int MessageBox(const std::string& Text, const std::string& Caption, UINT Flags) {
+    return ShowMessageBox(MessageBoxRequest(Text, Caption, Flags));
+}
+
+TModalResult MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx) {
+    TMessageBoxRequest r;
+    r.Text = Msg;
+    r.Type = DlgType;
+    r.HelpContext = HelpCtx;
+    switch (DlgType) {
+        case mtWarning: r.Caption = "Warning"; break;
+        case mtError: r.Caption = "Error"; break;
+        case mtInformation: r.Caption = "Information"; break;
+        case mtConfirmation: r.Caption = "Confirm"; break;
+        default: r.Caption = Application ? Application->Title() : ""; break;
+    }
+    static const std::pair<TMsgDlgBtn, TModalResult> order[] = {
+        {mbYes, mrYes},     {mbNo, mrNo},           {mbOK, mrOk},         {mbCancel, mrCancel},
+        {mbAbort, mrAbort}, {mbRetry, mrRetry},     {mbIgnore, mrIgnore}, {mbAll, mrAll},
+        {mbNoToAll, mrNoToAll}, {mbYesToAll, mrYesToAll}, {mbClose, mrClose},
+    };
+    for (const auto& [button, result] : order)
+        if (Buttons & button) r.Buttons.push_back(result);
+    if (r.Buttons.empty()) r.Buttons.push_back(mrOk);  // a box always offers a way out
+    auto has = [&](TModalResult b) { return std::find(r.Buttons.begin(), r.Buttons.end(), b) != r.Buttons.end(); };
+    r.DefaultButton = has(mrOk) ? mrOk : has(mrYes) ? mrYes : has(mrRetry) ? mrRetry : mrNone;
+    r.CancelButton = has(mrCancel) ? mrCancel : has(mrNo) ? mrNo : has(mrOk) ? mrOk : mrNone;
+    return ShowMessageBox(r);
+}
+
+void ShowMessage(const std::string& Msg) {
+    MessageBox(Msg, Application ? Application->Title() : "", MB_OK);
+}
+
+std::string FormText(const TCustomForm& Form) {
+    std::string text = Form.Caption();
+    std::vector<const TComponent*> stack;
+    for (int i = Form.ComponentCount() - 1; i >= 0; --i) stack.push_back(Form.Components(i));
+    while (!stack.empty()) {
+        const TComponent* c = stack.back();
+        stack.pop_back();
+        for (int i = c->ComponentCount() - 1; i >= 0; --i) stack.push_back(c->Components(i));
+        auto* control = dynamic_cast<const TControl*>(c);
+        if (!control) continue;
+        bool shown = true;
+        for (const TControl* p = control; p && p != &Form; p = p->Parent())
+            if (!p->Visible()) shown = false;
+        if (!shown) continue;
+        std::string value;
+        if ((control->GetTextProperty("Caption", value) || control->GetTextProperty("Text", value)) && !value.empty()) {
+            if (!text.empty()) text += "\n";
+            text += value;
+        }
+    }
+    return text;
+}
+
+}  // namespace ui

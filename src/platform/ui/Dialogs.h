@@ -1,0 +1,134 @@
+// Message boxes and modal windows, and the handlers through which tests answer them: while a
+// handler is installed, ShowModal, MessageDlg and Application->MessageBox call it instead of
+// waiting for the user.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Forms.h"
+
+namespace ui {
+
+class TPopupMenu;
+class TMenuItem;
+
+// Flags of a message box (a 16-bit value and MB_TOPMOST), and the answers, as on the platform.
+inline constexpr UINT MB_OK = 0x0000;
+inline constexpr UINT MB_OKCANCEL = 0x0001;
+inline constexpr UINT MB_ABORTRETRYIGNORE = 0x0002;
+inline constexpr UINT MB_YESNOCANCEL = 0x0003;
+inline constexpr UINT MB_YESNO = 0x0004;
+inline constexpr UINT MB_RETRYCANCEL = 0x0005;
+inline constexpr UINT MB_ICONERROR = 0x0010;
+inline constexpr UINT MB_ICONHAND = 0x0010;
+inline constexpr UINT MB_ICONSTOP = 0x0010;
+inline constexpr UINT MB_ICONQUESTION = 0x0020;
+inline constexpr UINT MB_ICONWARNING = 0x0030;
+inline constexpr UINT MB_ICONEXCLAMATION = 0x0030;
+inline constexpr UINT MB_ICONINFORMATION = 0x0040;
+inline constexpr UINT MB_ICONASTERISK = 0x0040;
+inline constexpr UINT MB_DEFBUTTON1 = 0x0000;
+inline constexpr UINT MB_DEFBUTTON2 = 0x0100;
+inline constexpr UINT MB_DEFBUTTON3 = 0x0200;
+inline constexpr UINT MB_APPLMODAL = 0x0000;
+inline constexpr UINT MB_SYSTEMMODAL = 0x1000;
+inline constexpr UINT MB_TASKMODAL = 0x2000;
+inline constexpr UINT MB_TOPMOST = 0x40000;
+
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+inline constexpr int IDABORT = 3;
+inline constexpr int IDRETRY = 4;
+inline constexpr int IDIGNORE = 5;
+inline constexpr int IDYES = 6;
+inline constexpr int IDNO = 7;
+
+enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+enum TMsgDlgBtn : unsigned {
+    mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8, mbAbort = 16, mbRetry = 32, mbIgnore = 64,
+    mbAll = 128, mbNoToAll = 256, mbYesToAll = 512, mbHelp = 1024, mbClose = 2048
+};
+using TMsgDlgButtons = unsigned;
+inline constexpr TMsgDlgButtons mbYesNo = mbYes | mbNo;
+inline constexpr TMsgDlgButtons mbYesNoCancel = mbYes | mbNo | mbCancel;
+inline constexpr TMsgDlgButtons mbOKCancel = mbOK | mbCancel;
+inline constexpr TMsgDlgButtons mbAbortRetryIgnore = mbAbort | mbRetry | mbIgnore;
+
+// A message box as a handler sees it. Buttons are the answers it offers (mrOk ...), in the order
+// shown; the answer equals the platform's button identifier (mrYes = IDYES).
+struct TMessageBoxRequest {
+    std::string Caption;
+    std::string Text;
+    TMsgDlgType Type = mtCustom;   // the icon: warning, error, information, question, none
+    std::vector<TModalResult> Buttons;
+    TModalResult DefaultButton = mrNone;
+    TModalResult CancelButton = mrNone;  // what Escape answers; mrNone when Escape does nothing
+    UINT Flags = 0;                       // the flags as given to a message box, else 0
+    int HelpContext = 0;
+    bool Topmost = false;
+    std::string ButtonCaption(TModalResult Button) const;
+};
+
+using TModalHandler = std::function<TModalResult(TCustomForm& Form)>;
+using TMessageBoxHandler = std::function<TModalResult(const TMessageBoxRequest& Request)>;
+using TPopupMenuHandler = std::function<TMenuItem*(TPopupMenu& Menu, int X, int Y)>;
+
+// Each answers the handler it replaces; an empty function removes it.
+TModalHandler SetModalHandler(TModalHandler Handler);
+TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler Handler);
+// A popup menu asks it which item the user chose (nullptr: none) instead of showing itself.
+TPopupMenuHandler SetPopupMenuHandler(TPopupMenuHandler Handler);
+// The last resort while no handler of the three is installed; the UI test main installs one
+// that fails the test, naming the window's caption and text.
+struct TUnattendedHandlers {
+    TModalHandler Modal;
+    TMessageBoxHandler MessageBox;
+    TPopupMenuHandler PopupMenu;
+};
+void SetUnattendedHandlers(TUnattendedHandlers Handlers);
+
+// Installs a handler for a scope and puts the earlier one back at its end.
+class TModalHandlerScope {
+public:
+    explicit TModalHandlerScope(TModalHandler Handler) : FPrevious(SetModalHandler(std::move(Handler))) {}
+    ~TModalHandlerScope() { SetModalHandler(std::move(FPrevious)); }
+    TModalHandlerScope(const TModalHandlerScope&) = delete;
+    TModalHandlerScope& operator=(const TModalHandlerScope&) = delete;
+
+private:
+    TModalHandler FPrevious;
+};
+
+class TMessageBoxHandlerScope {
+public:
+    explicit TMessageBoxHandlerScope(TMessageBoxHandler Handler)
+        : FPrevious(SetMessageBoxHandler(std::move(Handler))) {}
+    ~TMessageBoxHandlerScope() { SetMessageBoxHandler(std::move(FPrevious)); }
+    TMessageBoxHandlerScope(const TMessageBoxHandlerScope&) = delete;
+    TMessageBoxHandlerScope& operator=(const TMessageBoxHandlerScope&) = delete;
+
+private:
+    TMessageBoxHandler FPrevious;
+};
+
+// The one way every message box is shown: to the handler when one is installed, else on screen.
+TModalResult ShowMessageBox(const TMessageBoxRequest& Request);
+// The box for message-box flags (MB_YESNO + MB_ICONQUESTION + MB_DEFBUTTON2 ...), answering the
+// button identifier. Escape answers Cancel where the box has one, OK in a box with OK alone.
+TMessageBoxRequest MessageBoxRequest(const std::string& Text, const std::string& Caption,
+                                     UINT Flags);
+int MessageBox(const std::string& Text, const std::string& Caption, UINT Flags);
+
+// The class library's message dialog: the caption names the type ("Warning", "Error",
+// "Information", "Confirm"; the application title for mtCustom).
+TModalResult MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+                        int HelpCtx = 0);
+void ShowMessage(const std::string& Msg);
+
+// The visible text of a form (caption, then the captions and texts of its visible controls in
+// creation order), for handlers and failure messages.
+std::string FormText(const TCustomForm& Form);
+
+}  // namespace ui

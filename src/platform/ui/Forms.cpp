@@ -1,0 +1,1310 @@
+#include "platform/ui/Forms.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyleFactory>
+#include <QPainter>
+#include <QWindow>
+
+#include <algorithm>
+#include <iostream>
+#include <unistd.h>
+
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/QtBridge.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int ScrollBarSize = 17;
+constexpr int MenuBarHeight = 19;
+
+// The widget toolkit's application object: every event passes the layer first.
+class TQtApplication : public QApplication {
+public:
+    TQtApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+    bool notify(QObject* Receiver, QEvent* Event) override {
+        const bool key = Event->type() == QEvent::KeyPress || Event->type() == QEvent::KeyRelease;
+        try {
+            if (RouteEvent(Receiver, Event)) return true;
+            if (key) ++KeyDeliveryDepth();
+            bool result;
+            try {
+                result = QApplication::notify(Receiver, Event);
+            } catch (...) {
+                if (key) --KeyDeliveryDepth();
+                throw;
+            }
+            if (key) --KeyDeliveryDepth();
+            AfterEvent(Receiver, Event);
+            return result;
+        } catch (...) {
+            if (Application) Application->HandleException(nullptr);
+            return true;
+        }
+    }
+};
+
+std::unique_ptr<QApplication>& QtApp() {
+    static auto* app = new std::unique_ptr<QApplication>;  // outlives the globals that use it
+    return *app;
+}
+
+int DefaultArgc = 1;
+char DefaultName[] = "zelt";
+char* DefaultArgv[] = {DefaultName, nullptr};
+
+bool InHandleMessage = false;
+
+// A top-level form's window: closing, resizing and moving by the user reach the form.
+class TFormView : public QWidget {
+public:
+    TFormView(TCustomForm* Form, QWidget* Parent) : QWidget(Parent), FForm(Form) {}
+
+protected:
+    void closeEvent(QCloseEvent* Event) override {
+        Event->ignore();  // the form decides, through OnCloseQuery and OnClose
+        if (!ControlOfWidget(this)) return;
+        Guarded(FForm, [&] { TLayerAccess::FormCloseRequested(FForm); });
+    }
+    void resizeEvent(QResizeEvent* Event) override {
+        QWidget::resizeEvent(Event);
+        if (isWindow() && ControlOfWidget(this))
+            Guarded(FForm, [&] { TLayerAccess::FormViewResized(FForm, width(), height()); });
+    }
+    void moveEvent(QMoveEvent* Event) override {
+        QWidget::moveEvent(Event);
+        if (isWindow() && ControlOfWidget(this))
+            Guarded(FForm, [&] { TLayerAccess::FormViewMoved(FForm, x(), y()); });
+    }
+
+private:
+    TCustomForm* FForm;
+};
+
+// The frame of the platform: side frame width and caption height by border style.
+int FrameWidth(TBorderStyle Style) {
+    switch (Style) {
+        case bsNone: return 0;
+        case bsSizeable: case bsSizeToolWin: return GetSystemMetrics(SM_CXFRAME);
+        default: return GetSystemMetrics(SM_CXDLGFRAME);
+    }
+}
+
+int CaptionHeight(TBorderStyle Style) {
+    switch (Style) {
+        case bsNone: return 0;
+        case bsToolWindow: case bsSizeToolWin: return GetSystemMetrics(SM_CYSMCAPTION);
+        default: return GetSystemMetrics(SM_CYCAPTION);
+    }
+}
+
+void LoadOwned(TComponent* Owner) {
+    for (int i = 0; i < Owner->ComponentCount(); ++i) {
+        TComponent* c = Owner->Components(i);
+        if (dynamic_cast<TCustomForm*>(c)) continue;  // a form loads itself
+        LoadOwned(c);
+        c->Loaded();
+    }
+}
+
+void FreeOwned(TComponent* Owner) {
+    while (Owner->ComponentCount() > 0) FreeComponent(Owner->Components(Owner->ComponentCount() - 1));
+}
+
+}  // namespace
+
+int GetSystemMetrics(int Index) {
+    switch (Index) {
+        case SM_CXSCREEN: return Screen ? Screen->Width() : 1024;
+        case SM_CYSCREEN: return Screen ? Screen->Height() : 768;
+        case SM_CXVSCROLL: case SM_CYHSCROLL: return ScrollBarSize;
+        case SM_CYCAPTION: return 19;
+        case SM_CXBORDER: case SM_CYBORDER: return 1;
+        case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 3;
+        case SM_CYMENU: return MenuBarHeight;
+        case SM_CXFRAME: case SM_CYFRAME: return 4;
+        case SM_CYSMCAPTION: return 15;
+        default: return 0;
+    }
+}
+
+// --- scroll bars -------------------------------------------------------------------------------
+
+TControlScrollBar::TControlScrollBar(TScrollingWinControl* AControl, TScrollBarKind AKind)
+    : FControl(AControl), FKind(AKind) {}
+
+void TControlScrollBar::SetRange(int Value) {
+    Value = std::max(0, Value);
+    if (Value == FRange) return;
+    FRange = Value;
+    FControl->UpdateScrollBars();
+}
+
+void TControlScrollBar::SetPosition(int Value) {
+    TRect client = FControl->ClientRect();
+    int size = FKind == sbHorizontal ? client.Width() : client.Height();
+    Value = std::clamp(Value, 0, std::max(0, FRange - size));
+    int delta = Value - FPosition;
+    if (delta == 0) return;
+    FPosition = Value;
+    if (FKind == sbHorizontal) FControl->ScrollBy(-delta, 0);
+    else FControl->ScrollBy(0, -delta);
+    FControl->LayoutScrollViews();
+}
+
+void TControlScrollBar::SetVisible(bool Value) {
+    if (Value == FVisible) return;
+    FVisible = Value;
+    FControl->UpdateScrollBars();
+}
+
+bool TControlScrollBar::IsScrollBarVisible() const {
+    if (!FVisible) return false;
+    TRect area = FControl->ScrollArea();
+    const TControlScrollBar* other =
+        FKind == sbHorizontal ? FControl->FVertScrollBar.get() : FControl->FHorzScrollBar.get();
+    int size = FKind == sbHorizontal ? area.Width() : area.Height();
+    int otherSize = FKind == sbHorizontal ? area.Height() : area.Width();
+    if (other && other->FVisible && other->FRange > otherSize) size -= ScrollBarSize;
+    return FRange > size;
+}
+
+TScrollingWinControl::TScrollingWinControl(TComponent* AOwner)
+    : TWinControl(AOwner),
+      FHorzScrollBar(std::make_unique<TControlScrollBar>(this, sbHorizontal)),
+      FVertScrollBar(std::make_unique<TControlScrollBar>(this, sbVertical)) {
+    SetControlStyle(ControlStyle() | csAcceptsControls);
+}
+
+TScrollingWinControl::~TScrollingWinControl() {
+    FDestroying = true;
+    FreeOwned(this);
+    DestroyView();
+}
+
+void TScrollingWinControl::SetAutoScroll(bool Value) {
+    if (Value == FAutoScroll) return;
+    FAutoScroll = Value;
+    if (!Value) {
+        FHorzScrollBar->FRange = 0;
+        FVertScrollBar->FRange = 0;
+    }
+    UpdateScrollBars();
+}
+
+TRect TScrollingWinControl::ClientRect() const {
+    TRect area = ScrollArea();
+    int w = area.Width() - (FVertScrollBar->IsScrollBarVisible() ? ScrollBarSize : 0);
+    int h = area.Height() - (FHorzScrollBar->IsScrollBarVisible() ? ScrollBarSize : 0);
+    return Rect(0, 0, std::max(0, w), std::max(0, h));
+}
+
+void TScrollingWinControl::ScrollBy(int DeltaX, int DeltaY) {
+    if (DeltaX == 0 && DeltaY == 0) return;
+    DisableAlign();
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* c = Controls(i);
+        c->SetBoundsFromLayout(c->Left() + DeltaX, c->Top() + DeltaY, c->Width(), c->Height());
+    }
+    EnableAlign();
+}
+
+void TScrollingWinControl::ScrollInView(TControl* AControl) {
+    if (!AControl || AControl->Parent() != this) return;
+    TRect client = ClientRect();
+    if (AControl->Left() < 0) FHorzScrollBar->SetPosition(FHorzScrollBar->Position() + AControl->Left());
+    else if (AControl->Left() + AControl->Width() > client.Width())
+        FHorzScrollBar->SetPosition(FHorzScrollBar->Position() + AControl->Left() + AControl->Width() - client.Width());
+    if (AControl->Top() < 0) FVertScrollBar->SetPosition(FVertScrollBar->Position() + AControl->Top());
+    else if (AControl->Top() + AControl->Height() > client.Height())
+        FVertScrollBar->SetPosition(FVertScrollBar->Position() + AControl->Top() + AControl->Height() - client.Height());
+}
+
+void TScrollingWinControl::AlignControls(TControl* AControl, TRect& Rect) {
+    // Aligned children fill the scrolled area, which reaches as far as the ranges.
+    TRect client = ClientRect();
+    Rect = Bounds(-FHorzScrollBar->ScrollPos(), -FVertScrollBar->ScrollPos(),
+                  std::max(FHorzScrollBar->Range(), client.Width()),
+                  std::max(FVertScrollBar->Range(), client.Height()));
+    AdjustClientRect(Rect);
+    TWinControl::AlignControls(AControl, Rect);
+    UpdateScrollBars();
+}
+
+void TScrollingWinControl::CalcAutoRange() {
+    int horz = 0, vert = 0, right = 0, bottom = 0;
+    int hpos = FHorzScrollBar->Position(), vpos = FVertScrollBar->Position();
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* c = Controls(i);
+        if (!c->Visible()) continue;
+        switch (c->Align()) {
+            case alNone:
+                horz = std::max(horz, hpos + c->Left() + c->Width());
+                vert = std::max(vert, vpos + c->Top() + c->Height());
+                break;
+            case alLeft: horz = std::max(horz, hpos + c->Left() + c->Width()); break;
+            case alTop: vert = std::max(vert, vpos + c->Top() + c->Height()); break;
+            case alRight: right += c->Width(); break;
+            case alBottom: bottom += c->Height(); break;
+            default: break;
+        }
+    }
+    FHorzScrollBar->FRange = horz + right;
+    FVertScrollBar->FRange = vert + bottom;
+}
+
+void TScrollingWinControl::UpdateScrollBars() {
+    if (FUpdatingScrollBars || InDestruction()) return;
+    FUpdatingScrollBars = true;
+    TRect before = ClientRect();
+    if (FAutoScroll) CalcAutoRange();
+    // a shorter range pulls the position back
+    for (TControlScrollBar* bar : {FHorzScrollBar.get(), FVertScrollBar.get()}) {
+        TRect client = ClientRect();
+        int size = bar->FKind == sbHorizontal ? client.Width() : client.Height();
+        int limit = bar->IsScrollBarVisible() ? std::max(0, bar->FRange - size) : 0;
+        if (bar->FPosition > limit) {
+            int delta = bar->FPosition - limit;
+            bar->FPosition = limit;
+            if (bar->FKind == sbHorizontal) ScrollBy(delta, 0);
+            else ScrollBy(0, delta);
+        }
+    }
+    LayoutScrollViews();
+    FUpdatingScrollBars = false;
+    if (!(ClientRect() == before)) Realign();
+}
+
+void TScrollingWinControl::CreateScrollViews(QWidget* Outer) {
+    auto* client = new TPaintView(this, Outer);
+    client->setFocusPolicy(Qt::NoFocus);
+    client->setAutoFillBackground(true);
+    FClientView = client;
+    RegisterView(client, this);
+    auto* horz = new QScrollBar(Qt::Horizontal, Outer);
+    auto* vert = new QScrollBar(Qt::Vertical, Outer);
+    horz->hide();
+    vert->hide();
+    FHorzBarView = horz;
+    FVertBarView = vert;
+    QObject::connect(horz, &QScrollBar::valueChanged, horz, [this](int v) {
+        Guarded(this, [&] { FHorzScrollBar->SetPosition(v); });
+    });
+    QObject::connect(vert, &QScrollBar::valueChanged, vert, [this](int v) {
+        Guarded(this, [&] { FVertScrollBar->SetPosition(v); });
+    });
+}
+
+void TScrollingWinControl::LayoutScrollViews() {
+    if (!FView || !FClientView) return;
+    TRect area = ScrollArea();
+    TRect client = ClientRect();
+    FClientView->setGeometry(area.Left, area.Top, client.Width(), client.Height());
+    auto place = [&](QWidget* view, TControlScrollBar* bar, bool horizontal) {
+        auto* sb = static_cast<QScrollBar*>(view);
+        bool shown = bar->IsScrollBarVisible();
+        sb->setVisible(shown);
+        if (!shown) return;
+        int size = horizontal ? client.Width() : client.Height();
+        QSignalBlocker block(sb);
+        sb->setRange(0, std::max(0, bar->FRange - size));
+        sb->setPageStep(std::max(1, size));
+        sb->setSingleStep(bar->FIncrement);
+        sb->setValue(bar->FPosition);
+        if (horizontal) sb->setGeometry(area.Left, area.Top + client.Height(), client.Width(), ScrollBarSize);
+        else sb->setGeometry(area.Left + client.Width(), area.Top, ScrollBarSize, client.Height());
+        sb->raise();
+    };
+    place(FHorzBarView, FHorzScrollBar.get(), true);
+    place(FVertBarView, FVertScrollBar.get(), false);
+}
+
+QWidget* TScrollingWinControl::CreateView(QWidget* ParentWidget) {
+    auto* outer = new QWidget(ParentWidget);
+    outer->setFocusPolicy(Qt::NoFocus);
+    CreateScrollViews(outer);
+    return outer;
+}
+
+void TScrollingWinControl::InitView() {
+    TWinControl::InitView();
+    LayoutScrollViews();
+}
+
+void TScrollingWinControl::DestroyView() {
+    if (FClientView) UnregisterView(FClientView);
+    FClientView = nullptr;
+    FHorzBarView = nullptr;
+    FVertBarView = nullptr;
+    TWinControl::DestroyView();
+}
+
+void TScrollingWinControl::UpdateViewGeometry() {
+    TWinControl::UpdateViewGeometry();
+    LayoutScrollViews();
+}
+
+void TScrollingWinControl::Resize() {
+    TWinControl::Resize();
+    LayoutScrollViews();
+}
+
+TScrollBox::TScrollBox(TComponent* AOwner) : TScrollingWinControl(AOwner) {
+    SetBounds(0, 0, 185, 41);
+    SetColor(clBtnFace);
+    SetParentColor(true);
+    SetAutoScroll(true);
+}
+
+void TScrollBox::SetBorderStyle(TBorderStyle Value) {
+    if (Value == FBorderStyle) return;
+    FBorderStyle = Value;
+    Realign();
+    Invalidate();
+}
+
+TRect TScrollBox::ScrollArea() const {
+    int b = FBorderStyle == bsNone ? 0 : 2;
+    return Rect(b, b, std::max(b, Width() - b), std::max(b, Height() - b));
+}
+
+TRect TScrollBox::ClientRect() const { return TScrollingWinControl::ClientRect(); }
+
+namespace {
+
+class TScrollBoxView : public QWidget {
+public:
+    TScrollBoxView(TScrollBox* Box, QWidget* Parent) : QWidget(Parent), FBox(Box) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (FBox->BorderStyle() == bsNone || !ControlOfWidget(this)) return;
+        QPainter p(this);
+        QRect r = rect();
+        p.setPen(ToQColor(clBtnShadow));
+        p.drawLine(r.left(), r.top(), r.right(), r.top());
+        p.drawLine(r.left(), r.top(), r.left(), r.bottom());
+        p.setPen(ToQColor(clBtnHighlight));
+        p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+        p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+        p.setPen(ToQColor(cl3DDkShadow));
+        p.drawLine(r.left() + 1, r.top() + 1, r.right() - 1, r.top() + 1);
+        p.drawLine(r.left() + 1, r.top() + 1, r.left() + 1, r.bottom() - 1);
+    }
+
+private:
+    TScrollBox* FBox;
+};
+
+}  // namespace
+
+QWidget* TScrollBox::CreateView(QWidget* ParentWidget) {
+    auto* outer = new TScrollBoxView(this, ParentWidget);
+    outer->setFocusPolicy(Qt::NoFocus);
+    CreateScrollViews(outer);
+    return outer;
+}
+
+TCustomFrame::TCustomFrame(TComponent* AOwner) : TScrollingWinControl(AOwner) {
+    SetComponentState(ComponentState() | rtl::csLoading);
+    SetBounds(0, 0, 320, 240);
+    SetTabStop(true);
+}
+
+void TCustomFrame::AfterConstruction() {
+    TScrollingWinControl::AfterConstruction();
+    // Inside a form being made, the form loads the frame with the rest; otherwise it loads now.
+    if (Owner() && Owner() != Application) {
+        for (const TComponent* c = Owner(); c; c = c->Owner())
+            if (c->ComponentState() & rtl::csLoading) return;
+    }
+    LoadOwned(this);
+    Loaded();
+    Realign();
+}
+
+// --- forms -------------------------------------------------------------------------------------
+
+TCustomForm::TCustomForm(TComponent* AOwner)
+    : TScrollingWinControl(AOwner), FIcon(std::make_unique<TIcon>()), FCanvas(std::make_unique<TCanvas>()) {
+    SetComponentState(ComponentState() | rtl::csLoading);
+    FVisible = false;
+    SetParentFont(false);
+    SetColor(clBtnFace);
+    SetBounds(0, 0, 320, 240);
+    FPixelsPerInch = Screen ? Screen->PixelsPerInch() : 96;
+    if (Screen) Screen->AddForm(this);
+    FIcon->OnChange = [this](TObject*) {
+        if (FView && !FIcon->Empty() && !Parent())
+            FView->setWindowIcon(QIcon(QPixmap::fromImage(FIcon->Data().Image)));
+    };
+}
+
+TCustomForm::~TCustomForm() {
+    FDestroying = true;
+    if (!FDestroyDone) {
+        FDestroyDone = true;
+        try {
+            DoDestroy();
+        } catch (...) {
+            if (Application) Application->HandleException(this);
+        }
+    }
+    // The controls go while the form is whole, so focus bookkeeping sees a complete form.
+    FreeOwned(this);
+    while (ControlCount() > 0) RemoveControl(Controls(ControlCount() - 1));
+    DestroyView();
+    if (Screen) Screen->RemoveForm(this);
+    if (Application && Application->FMainForm == this) Application->FMainForm = nullptr;
+}
+
+void TCustomForm::AfterConstruction() {
+    TScrollingWinControl::AfterConstruction();
+    LoadOwned(this);
+    Loaded();
+    Realign();
+    FCreated = true;
+    DoCreate();
+}
+
+void TCustomForm::BeforeDestruction() {
+    if (!FDestroyDone) {
+        FDestroyDone = true;
+        if (FVisible && !Parent()) {
+            FVisible = false;
+            if (FView) FView->hide();
+            if (FActive && Screen) Screen->SetActiveForm(nullptr);
+        }
+        DoDestroy();
+    }
+    TScrollingWinControl::BeforeDestruction();
+}
+
+void TCustomForm::DoCreate() {
+    if (OnCreate) OnCreate(this);
+}
+
+void TCustomForm::DoDestroy() {
+    if (OnDestroy) OnDestroy(this);
+}
+
+void TCustomForm::DoShow() {
+    if (OnShow) OnShow(this);
+}
+
+void TCustomForm::DoHide() {
+    if (OnHide) OnHide(this);
+}
+
+void TCustomForm::DoClose(TCloseAction& Action) {
+    if (OnClose) OnClose(this, Action);
+}
+
+void TCustomForm::Activate() {
+    if (OnActivate) OnActivate(this);
+}
+
+void TCustomForm::Deactivate() {
+    if (OnDeactivate) OnDeactivate(this);
+}
+
+void TCustomForm::Paint() {
+    if (OnPaint) OnPaint(this);
+}
+
+int TCustomForm::BorderWidthX() const { return Parent() ? 0 : FrameWidth(FBorderStyle); }
+
+int TCustomForm::CaptionAndMenuHeight() const {
+    if (Parent()) return 0;
+    return FrameWidth(FBorderStyle) + CaptionHeight(FBorderStyle) + (FMenu ? MenuBarHeight : 0);
+}
+
+TRect TCustomForm::ScrollArea() const {
+    if (Parent()) return Rect(0, 0, Width(), Height());
+    int frame = FrameWidth(FBorderStyle);
+    int menu = FMenu ? MenuBarHeight : 0;
+    int w = Width() - 2 * frame;
+    int h = Height() - 2 * frame - CaptionHeight(FBorderStyle) - menu;
+    return Bounds(0, menu, std::max(0, w), std::max(0, h));
+}
+
+void TCustomForm::SetBorderStyle(TBorderStyle Value) {
+    if (Value == FBorderStyle) return;
+    // The client area keeps its size; the frame around it changes.
+    TRect client = ClientRect();
+    FBorderStyle = Value;
+    SetClientSize(client.Width(), client.Height());
+    UpdateWindowFlags();
+}
+
+void TCustomForm::SetBorderIcons(TBorderIcons Value) {
+    if (Value == FBorderIcons) return;
+    FBorderIcons = Value;
+    UpdateWindowFlags();
+}
+
+void TCustomForm::SetFormStyle(TFormStyle Value) {
+    if (Value == FFormStyle) return;
+    FFormStyle = Value;
+    UpdateWindowFlags();
+}
+
+void TCustomForm::SetWindowState(TWindowState Value) {
+    if (Value == FWindowState) return;
+    FWindowState = Value;
+    if (FView && FShowing && !Parent()) {
+        switch (Value) {
+            case wsMaximized: FView->showMaximized(); break;
+            case wsMinimized: FView->showMinimized(); break;
+            default: FView->showNormal(); break;
+        }
+    }
+}
+
+void TCustomForm::SetMenu(TMainMenu* Value) {
+    if (Value == FMenu) return;
+    TRect client = ClientRect();
+    if (FMenu) FMenu->SetWindowForm(nullptr);
+    FMenu = Value;
+    if (FMenu) {
+        FMenu->SetWindowForm(this);
+        FreeNotification(FMenu);
+    }
+    SetClientSize(client.Width(), client.Height());
+    UpdateMenuView();
+}
+
+void TCustomForm::UpdateMenuView() {
+    if (!FView || Parent()) return;
+    if (FMenu && !FMenuBarView) FMenuBarView = CreateMenuBar(FView);
+    if (!FMenuBarView) return;
+    FMenuBarView->setVisible(FMenu != nullptr);
+    FMenuBarView->setGeometry(0, 0, ScrollArea().Width(), MenuBarHeight);
+    BuildMenuBar(FMenuBarView, FMenu);
+}
+
+void TCustomForm::TextChanged() {
+    if (FView && !Parent()) FView->setWindowTitle(ToQ(Caption()));
+    TScrollingWinControl::TextChanged();
+}
+
+QWidget* TCustomForm::CreateView(QWidget* ParentWidget) {
+    auto* view = new TFormView(this, ParentWidget);
+    view->setFocusPolicy(Qt::StrongFocus);
+    CreateScrollViews(view);
+    return view;
+}
+
+void TCustomForm::InitView() {
+    TScrollingWinControl::InitView();
+    if (!Parent()) {
+        UpdateWindowFlags();
+        FView->setWindowTitle(ToQ(Caption()));
+        if (!FIcon->Empty()) FView->setWindowIcon(QIcon(QPixmap::fromImage(FIcon->Data().Image)));
+    } else {
+        FView->setVisible(FVisible);
+    }
+    UpdateMenuView();
+}
+
+void TCustomForm::DestroyView() {
+    FMenuBarView = nullptr;
+    FShowing = false;
+    TScrollingWinControl::DestroyView();
+}
+
+void TCustomForm::UpdateWindowFlags() {
+    if (!FView || Parent()) return;
+    Qt::WindowFlags flags = Qt::Window;
+    switch (FBorderStyle) {
+        case bsNone: flags |= Qt::FramelessWindowHint; break;
+        case bsDialog: flags = Qt::Dialog; break;
+        case bsToolWindow: case bsSizeToolWin: flags = Qt::Tool; break;
+        default: break;
+    }
+    if (FBorderStyle != bsNone) {
+        flags |= Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+        if (FBorderIcons & biSystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if ((FBorderIcons & biMinimize) && FBorderStyle != bsDialog && FBorderStyle != bsToolWindow &&
+            FBorderStyle != bsSizeToolWin)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if ((FBorderIcons & biMaximize) && (FBorderStyle == bsSizeable || FBorderStyle == bsSingle))
+            flags |= Qt::WindowMaximizeButtonHint;
+        if (FBorderIcons & biHelp) flags |= Qt::WindowContextHelpButtonHint;
+    }
+    if (FFormStyle == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
+    bool shown = FView->isVisible();
+    if (FView->windowFlags() != flags) FView->setWindowFlags(flags);
+    UpdateViewGeometry();
+    if (shown && !FView->isVisible()) FView->show();
+}
+
+void TCustomForm::UpdateViewGeometry() {
+    if (!FView) return;
+    if (Parent()) {
+        TScrollingWinControl::UpdateViewGeometry();
+        return;
+    }
+    TRect area = ScrollArea();
+    QSize size(area.Width(), area.Height() + area.Top);
+    bool fixed = FBorderStyle != bsSizeable && FBorderStyle != bsSizeToolWin;
+    if (fixed) FView->setFixedSize(size);
+    else {
+        FView->setMinimumSize(0, 0);
+        FView->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        FView->resize(size);
+    }
+    if (FView->pos() != QPoint(Left(), Top())) FView->move(Left(), Top());
+    LayoutScrollViews();
+    if (FMenuBarView) FMenuBarView->setGeometry(0, 0, area.Width(), MenuBarHeight);
+}
+
+void TLayerAccess::FormViewResized(TCustomForm* F, int ClientW, int ClientH) {
+    if (F->Parent()) return;
+    int frame = FrameWidth(F->FBorderStyle);
+    int w = ClientW + 2 * frame;
+    int h = ClientH + 2 * frame + CaptionHeight(F->FBorderStyle);
+    if (w == F->Width() && h == F->Height()) return;
+    if (F->FView) {
+        if (F->FView->isMaximized()) F->FWindowState = wsMaximized;
+        else if (F->FView->isMinimized()) F->FWindowState = wsMinimized;
+        else F->FWindowState = wsNormal;
+    }
+    F->SetBounds(F->Left(), F->Top(), w, h);
+}
+
+void TLayerAccess::FormViewMoved(TCustomForm* F, int X, int Y) {
+    if (F->Parent() || (X == F->Left() && Y == F->Top())) return;
+    F->SetBounds(X, Y, F->Width(), F->Height());
+}
+
+void TLayerAccess::FormActivated(TCustomForm* F) {
+    if (Screen && F->FVisible && Screen->ActiveForm() != F) Screen->SetActiveForm(F);
+}
+
+void TCustomForm::ApplyPosition() {
+    if (Parent()) return;
+    TCustomForm* center = nullptr;
+    switch (FPosition) {
+        case poMainFormCenter:
+            center = Application ? Application->MainForm() : nullptr;
+            break;
+        case poOwnerFormCenter:
+            center = dynamic_cast<TCustomForm*>(Owner());
+            if (!center && Application) center = Application->MainForm();
+            break;
+        default:
+            break;
+    }
+    if (center == this || (center && !center->Visible())) center = nullptr;
+    int x = Left(), y = Top();
+    if (FPosition == poScreenCenter || FPosition == poDesktopCenter ||
+        ((FPosition == poMainFormCenter || FPosition == poOwnerFormCenter) && !center)) {
+        TRect area = FPosition == poDesktopCenter ? Screen->DesktopRect() : Bounds(0, 0, Screen->Width(), Screen->Height());
+        x = area.Left + (area.Width() - Width()) / 2;
+        y = area.Top + (area.Height() - Height()) / 2;
+    } else if (center) {
+        x = center->Left() + (center->Width() - Width()) / 2;
+        y = center->Top() + (center->Height() - Height()) / 2;
+    } else {
+        return;
+    }
+    TRect work = Screen->WorkAreaRect();
+    x = std::max(x, work.Left);
+    y = std::max(y, work.Top);
+    SetBounds(x, y, Width(), Height());
+}
+
+void TCustomForm::Show() {
+    SetVisible(true);
+    BringToFront();
+}
+
+void TCustomForm::SetVisible(bool Value) {
+    if (Parent()) {
+        if (Value == FVisible) return;
+        TScrollingWinControl::SetVisible(Value);
+        if (Value) DoShow();
+        else DoHide();
+        return;
+    }
+    if (Value == FVisible) {
+        if (Value && FView) FView->raise();
+        return;
+    }
+    if (Value) {
+        FVisible = true;
+        try {
+            HandleNeeded();
+            ApplyPosition();
+            DoShow();
+        } catch (...) {
+            FVisible = false;
+            throw;
+        }
+        if (!FVisible) return;  // OnShow hid it again
+        UpdateWindowFlags();
+        if (FModal) FView->setWindowModality(Qt::ApplicationModal);
+        switch (FWindowState) {
+            case wsMaximized: FView->showMaximized(); break;
+            case wsMinimized: FView->showMinimized(); break;
+            default: FView->show(); break;
+        }
+        FShowing = true;
+        if (Screen) Screen->SetActiveForm(this);
+        FView->activateWindow();
+    } else {
+        FVisible = false;
+        FShowing = false;
+        if (FView) {
+            FView->hide();
+            FView->setWindowModality(Qt::NonModal);
+        }
+        DoHide();
+        if (FActive && Screen) {
+            // the most recently active form still shown takes over
+            TCustomForm* next = nullptr;
+            for (int i = 0; i < Screen->FormCount(); ++i) {
+                TCustomForm* f = Screen->Forms(i);
+                if (f != this && f->FVisible && !f->Parent()) {
+                    next = f;
+                    break;
+                }
+            }
+            Screen->SetActiveForm(next);
+        }
+    }
+}
+
+bool TCustomForm::IsShowing() const {
+    if (Parent()) return TScrollingWinControl::IsShowing();
+    return FVisible;
+}
+
+bool TCustomForm::CanFocus() const {
+    if (Parent()) return TScrollingWinControl::CanFocus();
+    return FVisible && Enabled();
+}
+
+void TCustomForm::SetParent(TWinControl* AParent) {
+    if (AParent == Parent()) return;
+    TRect client = ClientRect();
+    if (!Parent() && FView) {
+        if (FActive && Screen) Screen->SetActiveForm(nullptr);
+        DestroyView();
+    }
+    TScrollingWinControl::SetParent(AParent);
+    if (!AParent) {
+        FVisible = false;
+        SetClientSize(client.Width(), client.Height());
+    }
+}
+
+void TCustomForm::SetFocus() {
+    if (Parent()) {
+        TScrollingWinControl::SetFocus();
+        return;
+    }
+    if (!FActive) {
+        if (!FVisible || !Enabled()) throw rtl::EInvalidOperation("Cannot focus a disabled or invisible window");
+        if (Screen) Screen->SetActiveForm(this);
+        if (FView) FView->activateWindow();
+    }
+}
+
+void TCustomForm::SetActive(bool Value) {
+    if (Value == FActive) return;
+    FActive = Value;
+    if (Value) {
+        Activate();
+        if (!FActive) return;
+        TWinControl* target = FActiveControl;
+        if (!target || !target->CanFocus()) target = FindNextControl(nullptr, true, true, false);
+        if (target) SetFocusedControl(target);
+        else if (FView) FView->setFocus(Qt::ActiveWindowFocusReason);
+    } else {
+        Deactivate();
+    }
+}
+
+void TCustomForm::SetActiveControl(TWinControl* Control) {
+    if (Control && (Control == this || !ContainsControl(Control) || (!IsLoading() && !Control->CanFocus())))
+        throw rtl::EInvalidOperation("Cannot focus a disabled or invisible window");
+    if (Parent()) {
+        // an embedded form's focus belongs to the form that holds it
+        FActiveControl = Control;
+        if (TCustomForm* outer = GetParentForm(this); outer && outer != this && Control)
+            outer->SetActiveControl(Control);
+        return;
+    }
+    FActiveControl = Control;
+    if (!IsLoading() && FActive) SetFocusedControl(Control);
+}
+
+void TCustomForm::FocusControl(TWinControl* Control) {
+    if (Parent()) {
+        if (TCustomForm* outer = GetParentForm(this); outer && outer != this) outer->FocusControl(Control);
+        return;
+    }
+    bool wasActive = FActive;
+    SetActiveControl(Control);
+    if (!wasActive) SetFocus();
+}
+
+void TCustomForm::SelectFirst() {
+    if (TWinControl* c = FindNextControl(nullptr, true, true, false)) c->SetFocus();
+}
+
+void TCustomForm::SetFocusedControl(TWinControl* Control) {
+    if (Control == this) Control = nullptr;
+    FActiveControl = Control;
+    if (Control != FFocusedControl) {
+        TWinControl* old = FFocusedControl;
+        FFocusedControl = Control;
+        if (Screen && Screen->ActiveForm() == this) Screen->SetActiveControl(Control);
+        // OnExit from the control that had the focus up to the container both share, then OnEnter
+        // from below that container down to the new control.
+        TWinControl* common = old;
+        while (common && Control && !common->ContainsControl(Control)) common = common->Parent();
+        if (!Control) common = this;
+        for (TWinControl* c = old; c && c != common && c != this; c = c->Parent()) {
+            if (c->InDestruction()) break;
+            c->DoExit();
+            if (FFocusedControl != Control) return;  // a handler moved the focus itself
+        }
+        std::vector<TWinControl*> entering;
+        for (TWinControl* c = Control; c && c != common && c != this; c = c->Parent()) entering.push_back(c);
+        for (auto it = entering.rbegin(); it != entering.rend(); ++it) {
+            (*it)->DoEnter();
+            if (FFocusedControl != Control) return;
+        }
+    }
+    if (Control && FActive && Control->View() && !Control->View()->hasFocus()) {
+        QWidget* target = Control->View();
+        if (target->focusProxy()) target = target->focusProxy();
+        target->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TCustomForm::DefocusControl(TWinControl* Control, bool Removing) {
+    if (!Control) return;
+    if (Removing) {
+        if (FActiveControl && Control->ContainsControl(FActiveControl)) FActiveControl = nullptr;
+        if (FFocusedControl && Control->ContainsControl(FFocusedControl)) {
+            FFocusedControl = nullptr;
+            if (Screen && Screen->ActiveControl() && Control->ContainsControl(Screen->ActiveControl()))
+                Screen->SetActiveControl(nullptr);
+        }
+        return;
+    }
+    if (FActiveControl && Control->ContainsControl(FActiveControl)) {
+        FActiveControl = nullptr;
+        if (FActive) SetFocusedControl(nullptr);
+    }
+}
+
+void TCustomForm::ControlRemoved(TControl* Control) {
+    if (auto* w = dynamic_cast<TWinControl*>(Control)) DefocusControl(w, true);
+    if (Screen && Screen->ActiveControl() == Control) Screen->SetActiveControl(nullptr);
+}
+
+void TCustomForm::Close() {
+    if (FModal) {
+        FModalResult = mrCancel;
+        return;
+    }
+    if (!CloseQuery()) return;
+    TCloseAction action = FFormStyle == fsMDIChild ? caMinimize : caHide;
+    DoClose(action);
+    if (action == caNone) return;
+    if (Application && Application->MainForm() == this) {
+        Application->Terminate();
+        return;
+    }
+    switch (action) {
+        case caHide: Hide(); break;
+        case caMinimize: SetWindowState(wsMinimized); break;
+        case caFree: Release(); break;
+        default: break;
+    }
+}
+
+bool TCustomForm::CloseQuery() {
+    bool canClose = true;
+    if (OnCloseQuery) OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TCustomForm::Release() {
+    if (!Owner()) {
+        // Someone else holds a form without an owner; it can only be put away.
+        Hide();
+        return;
+    }
+    if (FReleasing) return;
+    FReleasing = true;
+    Hide();
+    PostMessage(Handle(), CM_RELEASE, 0, 0);
+}
+
+void TCustomForm::DefaultHandler(TMessage& Message) {
+    switch (Message.Msg) {
+        case WM_CLOSE: Close(); break;
+        case CM_RELEASE: FReleasing = false; Release(); break;
+        default: TScrollingWinControl::DefaultHandler(Message); break;
+    }
+}
+
+bool TCustomForm::DialogChar(char32_t Key) { return TScrollingWinControl::DialogChar(Key); }
+
+bool TCustomForm::HandleDialogKey(Word Key, TShiftState Shift) {
+    if (!(Shift & ssAlt)) {
+        if (Key == VK_TAB && !(Shift & ssCtrl)) {
+            SelectNext(FActiveControl, !(Shift & ssShift), true);
+            return true;
+        }
+        if (Key == VK_LEFT || Key == VK_RIGHT || Key == VK_UP || Key == VK_DOWN) {
+            if (FActiveControl && FActiveControl->Parent()) {
+                FActiveControl->Parent()->SelectNext(FActiveControl, Key == VK_RIGHT || Key == VK_DOWN, false);
+                return true;
+            }
+            return false;
+        }
+    }
+    return TScrollingWinControl::HandleDialogKey(Key, Shift);
+}
+
+TModalResult TCustomForm::ShowModal() {
+    if (FVisible || !Enabled() || FModal || Parent())
+        throw rtl::EInvalidOperation("Cannot make a visible window modal");
+    FModal = true;
+    FModalResult = mrNone;
+    if (Application) ++Application->FModalLevel;
+    struct TEndModal {
+        TCustomForm* F;
+        ~TEndModal() {
+            F->FModal = false;
+            if (Application) --Application->FModalLevel;
+        }
+    } endModal{this};
+    TModalResult result;
+    try {
+        Show();
+        result = RunModalLoop();
+    } catch (...) {
+        if (FVisible) Hide();
+        throw;
+    }
+    if (FVisible) Hide();
+    return result;
+}
+
+// The test's handler, when installed, stands in for the user; see Dialogs.cpp.
+TModalHandler ActiveModalHandler();
+
+TModalResult TCustomForm::RunModalLoop() {
+    if (TModalHandler handler = ActiveModalHandler(); handler) {
+        for (int round = 0;; ++round) {
+            if (round == 100)
+                throw rtl::EInvalidOperation("The modal handler did not close the window \"" + Caption() + "\"");
+            TModalResult answer = handler(*this);
+            if (FModalResult == mrNone) {
+                if (answer == mrNone) FModalResult = mrCancel;  // closed by the window's close box
+                else FModalResult = answer;
+            }
+            CloseModal();
+            if (FModalResult != mrNone) break;
+            if (!FVisible) {
+                FModalResult = mrCancel;
+                break;
+            }
+        }
+        return FModalResult;
+    }
+    while (true) {
+        Application->HandleMessage();
+        if (Application->Terminated()) FModalResult = mrCancel;
+        else if (FModalResult != mrNone) CloseModal();
+        if (FModalResult != mrNone) break;
+        if (!FVisible) {
+            // hidden without an answer: the modal state ends as if cancelled
+            FModalResult = mrCancel;
+            break;
+        }
+    }
+    return FModalResult;
+}
+
+void TCustomForm::CloseModal() {
+    TCloseAction action = caNone;
+    if (CloseQuery()) {
+        action = caHide;
+        DoClose(action);
+    }
+    switch (action) {
+        case caNone: FModalResult = mrNone; break;
+        case caFree: Release(); break;
+        default: break;
+    }
+}
+
+// --- application -------------------------------------------------------------------------------
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+
+TApplication::~TApplication() {
+    FreeOwned(this);
+    if (QtApp()) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QtApp().reset();
+    }
+    if (Application == this) Application = nullptr;
+}
+
+void TApplication::Initialize(int& argc, char** argv) {
+    if (QCoreApplication::instance()) return;
+    QtApp() = std::make_unique<TQtApplication>(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    TFont standard;
+    QApplication::setFont(ToQFont(standard));
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, [](Qt::ApplicationState state) {
+        if (Application) Guarded(Application, [&] { Application->SetActive(state == Qt::ApplicationActive); });
+    });
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, [] {
+            if (Application && InHandleMessage) Guarded(Application, [] { Application->Idle(); });
+        });
+    }
+}
+
+void TApplication::Initialize() { Initialize(DefaultArgc, DefaultArgv); }
+
+bool TApplication::Initialized() const { return QCoreApplication::instance() != nullptr; }
+
+void TApplication::Run() {
+    if (!Initialized()) Initialize();
+    FRunning = true;
+    if (FMainForm && !FTerminated) FMainForm->Show();
+    while (!FTerminated) HandleMessage();
+    FRunning = false;
+}
+
+void TApplication::Terminate() {
+    FTerminated = true;
+    PostMessage(0, WM_QUIT, 0, 0);  // wakes the loop
+}
+
+void TApplication::ProcessMessages() {
+    if (!Initialized()) {
+        DeliverPostedMessages();
+        return;
+    }
+    for (int round = 0; round < 1000; ++round) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (DeliverPostedMessages() == 0) break;
+    }
+}
+
+void TApplication::HandleMessage() {
+    if (!Initialized()) Initialize();
+    bool was = InHandleMessage;
+    InHandleMessage = true;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    InHandleMessage = was;
+    DeliverPostedMessages();
+}
+
+void TApplication::Idle() {
+    bool done = true;
+    if (OnIdle) OnIdle(this, done);
+    if (!done) PostMessage(0, WM_NULL, 0, 0);  // keeps the loop from waiting
+}
+
+bool TApplication::FilterMessage(TMsg& Msg) {
+    if (!OnMessage) return false;
+    bool handled = false;
+    OnMessage(Msg, handled);
+    return handled;
+}
+
+void TApplication::HandleException(TObject* Sender) {
+    std::exception_ptr error = std::current_exception();
+    if (!error) return;
+    try {
+        try {
+            std::rethrow_exception(error);
+        } catch (const rtl::EAbort&) {
+            return;  // the user has already been told
+        } catch (const rtl::Exception& e) {
+            if (OnException) OnException(Sender, e);
+            else ShowException(e);
+        } catch (const std::exception& e) {
+            rtl::Exception wrapped(e.what());
+            if (OnException) OnException(Sender, wrapped);
+            else ShowException(wrapped);
+        } catch (...) {
+            rtl::Exception wrapped("Unknown exception");
+            if (OnException) OnException(Sender, wrapped);
+            else ShowException(wrapped);
+        }
+    } catch (const std::exception& e) {
+        // the handler itself failed: nowhere left to show it but the console
+        std::cerr << "Exception in the exception handler: " << e.what() << std::endl;
+    } catch (...) {
+        std::cerr << "Unknown exception in the exception handler" << std::endl;
+    }
+}
+
+void TApplication::ShowException(const std::exception& E) {
+    std::string message = E.what();
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
+    MessageBox(message, FTitle, MB_OK | MB_ICONSTOP);
+}
+
+int TApplication::MessageBox(const std::string& Text, const std::string& Caption, UINT Flags) {
+    return ui::MessageBox(Text, Caption, Flags);
+}
+
+void TApplication::SetTitle(const std::string& Value) { FTitle = Value; }
+
+std::string TApplication::ExeName() const {
+    if (Initialized()) return FromQ(QCoreApplication::applicationFilePath());
+    char buffer[4096];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
+void TApplication::SetShowHint(bool Value) { FShowHint = Value; }
+
+void TApplication::BringToFront() {
+    if (Screen && Screen->ActiveForm()) Screen->ActiveForm()->BringToFront();
+    else if (FMainForm) FMainForm->BringToFront();
+}
+
+void TApplication::SetActive(bool Value) {
+    if (Value == FActive) return;
+    FActive = Value;
+    if (Value) {
+        if (OnActivate) OnActivate(this);
+    } else {
+        if (OnDeactivate) OnDeactivate(this);
+    }
+}
+
+void TApplication::Notification(TComponent* AComponent, rtl::TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == rtl::opRemove && AComponent == FMainForm) FMainForm = nullptr;
+}
+
+// --- screen ------------------------------------------------------------------------------------
+
+TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {}
+TScreen::~TScreen() = default;
+
+TCustomForm* TScreen::Forms(int Index) const {
+    if (Index < 0 || Index >= FormCount()) throw rtl::EListError("Form index out of bounds (" + std::to_string(Index) + ")");
+    return FForms[static_cast<size_t>(Index)];
+}
+
+void TScreen::AddForm(TCustomForm* Form) { FForms.push_back(Form); }
+
+void TScreen::RemoveForm(TCustomForm* Form) {
+    FForms.erase(std::remove(FForms.begin(), FForms.end(), Form), FForms.end());
+    if (FActiveForm == Form) {
+        FActiveForm = nullptr;
+        FActiveControl = nullptr;
+        if (OnActiveFormChange) OnActiveFormChange(this);
+    }
+}
+
+void TScreen::SetActiveForm(TCustomForm* Form) {
+    if (Form == FActiveForm) return;
+    TCustomForm* old = FActiveForm;
+    FActiveForm = Form;
+    if (old) old->SetActive(false);
+    if (Form) {
+        auto it = std::find(FForms.begin(), FForms.end(), Form);
+        if (it != FForms.end()) {
+            FForms.erase(it);
+            FForms.insert(FForms.begin(), Form);
+        }
+        SetActiveControl(Form->FFocusedControl);
+        if (OnActiveFormChange) OnActiveFormChange(this);
+        if (FActiveForm == Form) Form->SetActive(true);
+    } else {
+        SetActiveControl(nullptr);
+        if (OnActiveFormChange) OnActiveFormChange(this);
+    }
+}
+
+void TScreen::SetActiveControl(TWinControl* Control) {
+    if (Control == FActiveControl) return;
+    FActiveControl = Control;
+    if (OnActiveControlChange) OnActiveControlChange(this);
+}
+
+void TScreen::SetCursor(TCursor Value) {
+    if (Value == FCursor) return;
+    TCursor old = FCursor;
+    FCursor = Value;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    if (Value == crDefault) QApplication::restoreOverrideCursor();
+    else if (old == crDefault) QApplication::setOverrideCursor(QCursor(CursorShapeOf(Value)));
+    else QApplication::changeOverrideCursor(QCursor(CursorShapeOf(Value)));
+}
+
+TRect TScreen::WorkAreaRect() const {
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        if (QScreen* s = app->primaryScreen()) return FromQRect(s->availableGeometry());
+    return Rect(0, 0, 1024, 768);
+}
+
+TRect TScreen::DesktopRect() const {
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        if (QScreen* s = app->primaryScreen()) return FromQRect(s->virtualGeometry());
+    return Rect(0, 0, 1024, 768);
+}
+
+int TScreen::Width() const {
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        if (QScreen* s = app->primaryScreen()) return s->geometry().width();
+    return 1024;
+}
+
+int TScreen::Height() const {
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        if (QScreen* s = app->primaryScreen()) return s->geometry().height();
+    return 768;
+}
+
+rtl::TStrings* TScreen::Fonts() {
+    if (!FFonts) {
+        FFonts = std::make_unique<rtl::TStringList>();
+        FFonts->SetSorted(true);
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            for (const QString& family : QFontDatabase::families()) FFonts->Add(FromQ(family));
+    }
+    return FFonts.get();
+}
+
+// The two globals: the screen first, so that it outlives the application's forms.
+namespace {
+TScreen TheScreen(nullptr);
+TApplication TheApplication(nullptr);
+}  // namespace
+
+TScreen* Screen = &TheScreen;
+TApplication* Application = &TheApplication;
+
+}  // namespace ui

@@ -1,0 +1,150 @@
+#include "platform/ui/Messages.h"
+
+#include <QCoreApplication>
+#include <QObject>
+
+#include <cctype>
+#include <deque>
+#include <map>
+#include <mutex>
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/QtBridge.h"
+
+namespace ui {
+
+namespace {
+
+std::recursive_mutex TableLock;
+std::map<HWND, TWinControl*> Handles;
+HWND NextHandle = 0x10010;
+
+std::mutex QueueLock;
+std::deque<TMsg> Queue;
+
+std::mutex RegisteredLock;
+std::map<std::string, UINT> Registered;
+UINT NextRegistered = 0xC000;
+
+// Receives the one event per posted message and delivers the message at the head of the queue.
+class TMessageDispatcher : public QObject {
+public:
+    bool event(QEvent* Event) override {
+        if (Event->type() == PostedMessageEvent()) {
+            DeliverPostedMessages();
+            return true;
+        }
+        return QObject::event(Event);
+    }
+};
+
+TMessageDispatcher* Dispatcher() {
+    static TMessageDispatcher* dispatcher = nullptr;
+    static std::mutex made;
+    std::lock_guard<std::mutex> lock(made);
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return nullptr;
+    if (!dispatcher) {
+        dispatcher = new TMessageDispatcher;  // lives as long as the process
+        dispatcher->moveToThread(app->thread());
+    }
+    return dispatcher;
+}
+
+bool PopMessage(TMsg& Msg) {
+    std::lock_guard<std::mutex> lock(QueueLock);
+    if (Queue.empty()) return false;
+    Msg = Queue.front();
+    Queue.pop_front();
+    return true;
+}
+
+void Deliver(TMsg& Msg) {
+    if (Application && Application->FilterMessage(Msg)) return;
+    if (Msg.hwnd == 0) return;
+    TWinControl* control = FindControl(Msg.hwnd);
+    if (!control) return;  // the window went before its message arrived
+    control->Perform(Msg.message, Msg.wParam, Msg.lParam);
+}
+
+}  // namespace
+
+QEvent::Type PostedMessageEvent() {
+    static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+HWND AllocateHandle(TWinControl* Control) {
+    std::lock_guard<std::recursive_mutex> lock(TableLock);
+    HWND handle = NextHandle;
+    NextHandle += 4;
+    Handles[handle] = Control;
+    return handle;
+}
+
+void ReleaseHandle(HWND Handle) {
+    std::lock_guard<std::recursive_mutex> lock(TableLock);
+    Handles.erase(Handle);
+}
+
+TWinControl* FindControl(HWND Handle) {
+    std::lock_guard<std::recursive_mutex> lock(TableLock);
+    auto it = Handles.find(Handle);
+    return it == Handles.end() ? nullptr : it->second;
+}
+
+bool IsWindow(HWND Handle) { return FindControl(Handle) != nullptr; }
+
+bool PostMessage(HWND Handle, UINT Msg, WPARAM WParam, LPARAM LParam) {
+    if (Handle != 0 && !IsWindow(Handle)) return false;
+    {
+        std::lock_guard<std::mutex> lock(QueueLock);
+        Queue.push_back(TMsg{Handle, Msg, WParam, LParam});
+    }
+    if (TMessageDispatcher* d = Dispatcher())
+        QCoreApplication::postEvent(d, new QEvent(PostedMessageEvent()));
+    return true;
+}
+
+LRESULT SendMessage(HWND Handle, UINT Msg, WPARAM WParam, LPARAM LParam) {
+    TWinControl* control = FindControl(Handle);
+    if (!control) return 0;
+    return control->Perform(Msg, WParam, LParam);
+}
+
+int DeliverPostedMessages() {
+    // Only what waits now: a handler that posts again is served on the next round.
+    size_t waiting;
+    {
+        std::lock_guard<std::mutex> lock(QueueLock);
+        waiting = Queue.size();
+    }
+    int delivered = 0;
+    TMsg msg;
+    while (waiting-- > 0 && PopMessage(msg)) {
+        ++delivered;
+        Guarded(nullptr, [&] { Deliver(msg); });
+    }
+    return delivered;
+}
+
+int PendingMessageCount() {
+    std::lock_guard<std::mutex> lock(QueueLock);
+    return static_cast<int>(Queue.size());
+}
+
+UINT RegisterWindowMessage(const std::string& Name) {
+    if (Name.empty()) return 0;
+    std::string key;
+    for (unsigned char c : Name) key += static_cast<char>(std::toupper(c));
+    std::lock_guard<std::mutex> lock(RegisteredLock);
+    auto it = Registered.find(key);
+    if (it != Registered.end()) return it->second;
+    if (NextRegistered > 0xFFFF) return 0;
+    UINT id = NextRegistered++;
+    Registered[key] = id;
+    return id;
+}
+
+}  // namespace ui

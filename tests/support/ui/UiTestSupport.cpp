@@ -1,0 +1,178 @@
+#include "support/ui/UiTestSupport.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QTimer>
+
+#include "platform/ui/QtBridge.h"
+
+namespace ui::test {
+
+namespace {
+
+QWidget* KeyTarget(TWinControl* Control) {
+    QWidget* w = WidgetOf(Control);
+    if (w && w->focusProxy()) w = w->focusProxy();
+    return w;
+}
+
+QString DefaultText(Word Key, TShiftState Shift) {
+    if (Shift & (ssCtrl | ssAlt)) {
+        if ((Shift & ssCtrl) && Key >= 'A' && Key <= 'Z') return QString(QChar(Key - 'A' + 1));
+        if (Shift & ssAlt) {
+            if (Key >= 'A' && Key <= 'Z') return QString(QChar(Key - 'A' + 'a'));
+        }
+        return QString();
+    }
+    if (Key >= 'A' && Key <= 'Z') return QString(QChar((Shift & ssShift) ? Key : Key - 'A' + 'a'));
+    if (Key >= '0' && Key <= '9') return QString(QChar(Key));
+    switch (Key) {
+        case VK_SPACE: return QStringLiteral(" ");
+        case VK_RETURN: return QStringLiteral("\r");
+        case VK_ESCAPE: return QString(QChar(27));
+        case VK_TAB: return QStringLiteral("\t");
+        case VK_BACK: return QString(QChar(8));
+        default: return QString();
+    }
+}
+
+Qt::KeyboardModifiers ModifiersOf(TShiftState Shift) {
+    Qt::KeyboardModifiers m;
+    if (Shift & ssShift) m |= Qt::ShiftModifier;
+    if (Shift & ssCtrl) m |= Qt::ControlModifier;
+    if (Shift & ssAlt) m |= Qt::AltModifier;
+    return m;
+}
+
+int QtKeyFor(Word Key, TShiftState Shift) {
+    if (Key == VK_TAB && (Shift & ssShift)) return Qt::Key_Backtab;
+    return QtKeyOf(Key);
+}
+
+QWidget* MouseTarget(TControl* Control, int& X, int& Y) {
+    QWidget* view = WidgetOf(Control);
+    QWidget* area = view;
+    if (auto* w = dynamic_cast<TWinControl*>(Control))
+        if (QWidget* c = TLayerAccess::ContainerView(w)) area = c;
+    if (X < 0 || Y < 0) {
+        TRect r = Control->ClientRect();
+        X = r.Width() / 2;
+        Y = r.Height() / 2;
+    }
+    // the deepest widget at the point receives it, as the user's click would
+    QWidget* child = area->childAt(X, Y);
+    QWidget* target = child ? child : area;
+    QPoint local = target->mapFrom(area, QPoint(X, Y));
+    X = local.x();
+    Y = local.y();
+    return target;
+}
+
+Qt::MouseButton QtButton(TMouseButton Button) {
+    switch (Button) {
+        case mbRight: return Qt::RightButton;
+        case mbMiddle: return Qt::MiddleButton;
+        default: return Qt::LeftButton;
+    }
+}
+
+void SendMouse(TControl* Control, QEvent::Type Type, int X, int Y, TMouseButton Button, TShiftState Shift) {
+    QWidget* target = MouseTarget(Control, X, Y);
+    QPointF local(X, Y);
+    QPointF global = target->mapToGlobal(local.toPoint());
+    Qt::MouseButton button = Type == QEvent::MouseMove ? Qt::NoButton : QtButton(Button);
+    Qt::MouseButtons buttons = Type == QEvent::MouseButtonRelease || Type == QEvent::MouseMove ? Qt::NoButton : button;
+    QMouseEvent event(Type, local, global, button, buttons, ModifiersOf(Shift));
+    QApplication::sendEvent(target, &event);
+}
+
+}  // namespace
+
+void KeyDown(TWinControl* Control, Word Key, TShiftState Shift, const std::string& Text) {
+    QString text = Text == "\x01" ? DefaultText(Key, Shift) : ToQ(Text);
+    QKeyEvent event(QEvent::KeyPress, QtKeyFor(Key, Shift), ModifiersOf(Shift), text);
+    QApplication::sendEvent(KeyTarget(Control), &event);
+}
+
+void KeyUp(TWinControl* Control, Word Key, TShiftState Shift) {
+    QWidget* target = KeyTarget(Control);
+    if (!target) return;  // the key closed the window
+    QKeyEvent event(QEvent::KeyRelease, QtKeyFor(Key, Shift), ModifiersOf(Shift), QString());
+    QApplication::sendEvent(target, &event);
+}
+
+void PressKey(TWinControl* Control, Word Key, TShiftState Shift, const std::string& Text) {
+    QPointer<QWidget> target = KeyTarget(Control);
+    KeyDown(Control, Key, Shift, Text);
+    if (!target) return;
+    QKeyEvent event(QEvent::KeyRelease, QtKeyFor(Key, Shift), ModifiersOf(Shift), QString());
+    QApplication::sendEvent(target, &event);
+}
+
+void TypeText(TWinControl* Control, const std::string& Text) {
+    for (uint c : ToQ(Text).toUcs4()) {
+        QChar ch = c < 0x10000 ? QChar(static_cast<char16_t>(c)) : QChar();
+        Word key = 0;
+        TShiftState shift = 0;
+        if (ch.isLetter() && ch.unicode() < 128) {
+            key = static_cast<Word>(ch.toUpper().unicode());
+            if (ch.isUpper()) shift = ssShift;
+        } else if (ch.isDigit() && ch.unicode() < 128) {
+            key = static_cast<Word>(ch.unicode());
+        } else if (c == ' ') {
+            key = VK_SPACE;
+        }
+        char32_t u = static_cast<char32_t>(c);
+        PressKey(Control, key, shift, FromQ(QString::fromUcs4(&u, 1)));
+    }
+}
+
+void MouseDown(TControl* Control, int X, int Y, TMouseButton Button, TShiftState Shift) {
+    SendMouse(Control, QEvent::MouseButtonPress, X, Y, Button, Shift);
+}
+
+void MouseUp(TControl* Control, int X, int Y, TMouseButton Button, TShiftState Shift) {
+    SendMouse(Control, QEvent::MouseButtonRelease, X, Y, Button, Shift);
+}
+
+void MouseMove(TControl* Control, int X, int Y, TShiftState Shift) {
+    SendMouse(Control, QEvent::MouseMove, X, Y, mbLeft, Shift);
+}
+
+void ClickMouse(TControl* Control, int X, int Y, TMouseButton Button, TShiftState Shift) {
+    MouseDown(Control, X, Y, Button, Shift);
+    MouseUp(Control, X, Y, Button, Shift);
+}
+
+void DoubleClickMouse(TControl* Control, int X, int Y) {
+    ClickMouse(Control, X, Y);
+    SendMouse(Control, QEvent::MouseButtonDblClick, X, Y, mbLeft, 0);
+    MouseUp(Control, X, Y);
+}
+
+bool WaitFor(const std::function<bool()>& Condition, int TimeoutMs) {
+    QDeadlineTimer deadline(TimeoutMs);
+    while (!Condition()) {
+        if (deadline.hasExpired()) return false;
+        // wake at the deadline at the latest, so that a wait for nothing ends
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.start(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        Application->ProcessMessages();
+    }
+    return true;
+}
+
+bool SaveScreenshot(TCustomForm* Form, const std::string& FileName) {
+    QWidget* view = WidgetOf(Form);
+    if (!view) return false;
+    view->ensurePolished();
+    QPixmap pixmap = view->grab();
+    return pixmap.save(ToQ(FileName), "PNG");
+}
+
+}  // namespace ui::test

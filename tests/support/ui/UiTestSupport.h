@@ -1,0 +1,35 @@
+// Helpers for UI tests: real key and mouse events sent to a control's widget (so they take the
+// same way as the user's), a bounded wait, and a screenshot of a form to a PNG file.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/Forms.h"
+
+namespace ui::test {
+
+// Presses and releases a key on the control's widget. Text is the character the key types
+// ("" for none: it is taken from the key for letters, digits, blank, Enter, Escape, Tab and
+// Backspace).
+void PressKey(TWinControl* Control, Word Key, TShiftState Shift = 0, const std::string& Text = "\x01");
+void KeyDown(TWinControl* Control, Word Key, TShiftState Shift = 0, const std::string& Text = "\x01");
+void KeyUp(TWinControl* Control, Word Key, TShiftState Shift = 0);
+// Types the text one character at a time, as key presses.
+void TypeText(TWinControl* Control, const std::string& Text);
+
+// Mouse events at a point of the control's client area (its centre when X and Y are -1).
+void MouseDown(TControl* Control, int X = -1, int Y = -1, TMouseButton Button = mbLeft, TShiftState Shift = 0);
+void MouseUp(TControl* Control, int X = -1, int Y = -1, TMouseButton Button = mbLeft, TShiftState Shift = 0);
+void MouseMove(TControl* Control, int X, int Y, TShiftState Shift = 0);
+void ClickMouse(TControl* Control, int X = -1, int Y = -1, TMouseButton Button = mbLeft, TShiftState Shift = 0);
+void DoubleClickMouse(TControl* Control, int X = -1, int Y = -1);
+
+// Runs the message loop until Condition holds or the time is up; answers whether it held.
+bool WaitFor(const std::function<bool()>& Condition, int TimeoutMs = 5000);
+
+// Draws the form (shown or not) into a PNG file; false when it could not be written.
+bool SaveScreenshot(TCustomForm* Form, const std::string& FileName);
+
+}  // namespace ui::test
