@@ -1,8 +1,8 @@
 // The session area's procedures: the electronic signature check.
+#include <algorithm>
+
 #include "devserver/rpc/Areas.h"
 #include "devserver/store/Users.h"
-
-#include <algorithm>
 
 namespace devserver {
 namespace {
