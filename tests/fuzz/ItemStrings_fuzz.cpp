@@ -97,7 +97,7 @@ void CheckPieces(std::string_view text, char delim, int num, int other) {
     }
 
     // a piece set to a text without the delimiter reads back, and the others stay
-    const std::string newPiece = Piece(text, delim, other) + "new";
+    const std::string newPiece = Piece(text, delim, other) + (delim == '+' ? "-" : "+");
     std::string set(text);
     SetPiece(set, delim, num, newPiece);
     std::vector<std::string> want = pieces;
