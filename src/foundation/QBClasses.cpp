@@ -10,8 +10,7 @@
 
 namespace zelt {
 
-// --- TQBNotifyList
-// --------------------------------------------------------------------------------
+// --- TQBNotifyList -------------------------------------------------------------------------------
 
 void TQBNotifyList::CheckIndex(int Index) const {
     if (Index < 0 || Index >= Count())
@@ -157,8 +156,7 @@ int NotifyListsCount() {
     return NotifyLists ? static_cast<int>(NotifyLists->size()) : 0;
 }
 
-// --- TQBNotifier
-// ----------------------------------------------------------------------------------
+// --- TQBNotifier ---------------------------------------------------------------------------------
 
 TQBNotifier::TQBNotifier(rtl::TObject* Owner, bool SingleInstance) : FOwner(Owner) {
     if (Owner && SingleInstance && NotifyLists) FNotifyList = TakeWaitingList(Owner->ClassName());
@@ -205,8 +203,7 @@ void TQBNotifier::Notify(rtl::TObject* Sender) {
     if (canNotify) FNotifyList->Notify(Sender);
 }
 
-// --- TQBStringList
-// --------------------------------------------------------------------------------
+// --- TQBStringList -------------------------------------------------------------------------------
 
 TQBStringList::~TQBStringList() {
     FNotifier.reset();

@@ -8,6 +8,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/ProgramInfo.h"
 #include "platform/shell/Shell.h"
+#include "platform/ui/Graphics.h"
 
 namespace zelt {
 
@@ -229,6 +230,11 @@ int ExtractInteger(std::string_view x) {
     return static_cast<int>(value);
 }
 
+bool RectContains(const ui::TRect& Rect, const ui::TPoint& Point) {
+    return Point.X >= Rect.Left && Point.X <= Rect.Right && Point.Y >= Rect.Top &&
+           Point.Y <= Rect.Bottom;
+}
+
 double ExtractFloat(std::string_view x) {
     size_t i = 0;
     while (i < x.size() && !IsDigit(x[i]) && x[i] != '.') ++i;
@@ -293,8 +299,7 @@ std::string FilteredString(std::string_view x, int ATabWidth) {
 
 namespace zelt {
 
-// --- Pieces into lists
-// ----------------------------------------------------------------------------
+// --- Pieces into lists ---------------------------------------------------------------------------
 
 void PiecesToList(std::string_view x, char ADelim, rtl::TStrings* AList) {
     if (!AList) return;
@@ -376,8 +381,7 @@ std::string ExtractDefault(const rtl::TStrings* Src, std::string_view Section) {
     return result;
 }
 
-// --- Names in lists
-// -------------------------------------------------------------------------------
+// --- Names in lists ------------------------------------------------------------------------------
 
 void MixedCaseList(rtl::TStrings* AList) {
     if (!AList) return;
@@ -393,8 +397,7 @@ void MixedCaseByPiece(rtl::TStrings* AList, char ADelim, int PieceNum) {
     }
 }
 
-// --- Wrapping and ordering
-// ------------------------------------------------------------------------
+// --- Wrapping and ordering -----------------------------------------------------------------------
 
 namespace {
 
@@ -485,8 +488,7 @@ std::unique_ptr<rtl::TStringList> SplitUsingSeparators(std::string_view Value,
     return result;
 }
 
-// --- Server date-time
-// -----------------------------------------------------------------------------
+// --- Server date-time ----------------------------------------------------------------------------
 
 namespace {
 
@@ -668,8 +670,7 @@ void SetListWQDateTime(const std::string& AFormat, rtl::TStrings* AList, char AD
     }
 }
 
-// --- Chart sessions
-// --------------------------------------------------------------------------------
+// --- Chart sessions ------------------------------------------------------------------------------
 
 int ZELTInstances() {
     const std::string program = rtl::ProgramFileName();
@@ -688,8 +689,26 @@ int ZELTInstances() {
     return count;
 }
 
-// --- String lists
-// ---------------------------------------------------------------------------------
+std::unique_ptr<rtl::TStringList> WrapTextByPixels(std::string_view Value, int WrapWidth,
+                                                  const ui::TCanvas* ACanvas,
+                                                  std::string_view PreSeparators,
+                                                  std::string_view PostSeparators) {
+    auto lines = std::make_unique<rtl::TStringList>();
+    const auto words = SplitUsingSeparators(Value, PreSeparators, PostSeparators);
+    for (int i = 0; i < words->Count(); ++i) {
+        const std::string word = words->Strings(i);
+        const int last = lines->Count() - 1;
+        const std::string joined = last >= 0 ? lines->Strings(last) + " " + word : word;
+        const int width = ACanvas ? ACanvas->TextWidth(joined) : 0;
+        if (width > WrapWidth || last < 0)
+            lines->Add(word);
+        else
+            lines->SetStrings(last, joined);
+    }
+    return lines;
+}
+
+// --- String lists --------------------------------------------------------------------------------
 
 void FastAssign(const rtl::TStrings* source, rtl::TStrings* destination) {
     if (!destination || source == destination) return;

@@ -15,6 +15,11 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Types.h"
+
+namespace ui {
+class TCanvas;
+}
 
 namespace zelt {
 
@@ -95,6 +100,9 @@ void LimitStringLength(rtl::TStrings* AList, int MaxLength);
 // Reverses the order of the lines (with their objects).
 void InvertStringList(rtl::TStrings* AList);
 
+// True when the point lies in the rectangle, its edges included.
+bool RectContains(const ui::TRect& Rect, const ui::TPoint& Point);
+
 inline int HigherOf(int i, int j) {
     return i > j ? i : j;
 }
@@ -146,8 +154,7 @@ double MakeWQDateTime(const std::string& AString);
 void SetListWQDateTime(const std::string& AFormat, rtl::TStrings* AList, char ADelim, int PieceNum,
                        bool KeepBad);
 
-// --- Chart sessions
-// --------------------------------------------------------------------------------
+// --- Chart sessions ------------------------------------------------------------------------------
 
 // The beginning of the main window's title.
 inline constexpr const char* TX_IN_USE = "Ostrel ZELT in use by: ";
@@ -155,6 +162,13 @@ inline constexpr const char* TX_IN_USE = "Ostrel ZELT in use by: ";
 // The number of chart sessions running on this machine (this one included): the processes that
 // run the program file of this one.
 int ZELTInstances();
+
+// Lines of the words of Value (split as by SplitUsingSeparators, joined by one blank), each no
+// wider than WrapWidth pixels on ACanvas; a single word wider than that stands alone on its line.
+std::unique_ptr<rtl::TStringList> WrapTextByPixels(std::string_view Value, int WrapWidth,
+                                                  const ui::TCanvas* ACanvas,
+                                                  std::string_view PreSeparators,
+                                                  std::string_view PostSeparators);
 
 // --- String lists -------------------------------------------------------------------------------
 

@@ -1,12 +1,15 @@
 #include "foundation/QZUtils.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "platform/registry/Registry.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/ProgramInfo.h"
 #include "platform/shell/Shell.h"
+#include "platform/ui/Controls.h"
 
 namespace zelt {
 
@@ -71,8 +74,7 @@ std::string Pieces(std::string_view S, char Delim, int FirstNum, int LastNum) {
     return result;
 }
 
-// --- Version-block values
-// -------------------------------------------------------------------------
+// --- Version-block values ------------------------------------------------------------------------
 
 std::string FileVersionValue(const std::string& AFileName, const std::string& AValueName) {
     std::error_code ec;
@@ -81,8 +83,7 @@ std::string FileVersionValue(const std::string& AFileName, const std::string& AV
     return rtl::ProgramVersionValue(AValueName);
 }
 
-// --- Folders
-// --------------------------------------------------------------------------------------
+// --- Folders -------------------------------------------------------------------------------------
 
 namespace {
 
@@ -131,8 +132,23 @@ std::string GetAlternateProgramFilesPath() {
     return rtl::SameText(alternate, GetProgramFilesPath()) ? std::string() : alternate;
 }
 
-// --- Processes and the screen reader
-// --------------------------------------------------------------
+// --- Windows -----------------------------------------------------------------------------------
+
+std::string GetWindowTitle(ui::HWND Handle) {
+    ui::TWinControl* control = ui::FindControl(Handle);
+    if (!control) return {};
+    const std::string title = control->Caption();
+    // At most 240 characters, cut between characters, not inside one.
+    size_t bytes = 0;
+    for (int chars = 0; bytes < title.size() && chars < 240; ++chars) {
+        const auto lead = static_cast<unsigned char>(title[bytes]);
+        const size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        bytes = std::min(title.size(), bytes + len);
+    }
+    return title.substr(0, bytes);
+}
+
+// --- Processes and the screen reader -------------------------------------------------------------
 
 void TDataArray::Clear() {
     SetCapacity(0);
@@ -202,8 +218,7 @@ bool ScreenReaderSupportEnabled() {
     return uScreenReaderSupportEnabled;
 }
 
-// --- Hexadecimal
-// -----------------------------------------------------------------------------------
+// --- Hexadecimal ---------------------------------------------------------------------------------
 
 std::string FastIntToHex(uint32_t Value) {
     std::string result(8, '0');
@@ -237,6 +252,201 @@ int32_t FastHexToInt(std::string_view HexString) {
     for (size_t i = 0; i < 8; ++i)
         value = value * 16 + static_cast<uint32_t>(HexDigit(HexString, i));
     return static_cast<int32_t>(value);
+}
+
+// --- Window-message handler chains ---------------------------------------------------------------
+
+namespace detail {
+
+struct TInterceptorState {
+    TQZCustomMessageEventInterceptor* Owner = nullptr;  // nullptr once the interceptor is gone
+    ui::TWinControl* Component = nullptr;                // nullptr once the control is gone
+    ui::TMessageHandler OldWndMethod;
+
+    void CallOld(ui::TMessage& Message) const {
+        if (OldWndMethod)
+            OldWndMethod(Message);
+        else if (Component)
+            Component->WndProc(Message);
+    }
+};
+
+}  // namespace detail
+
+namespace {
+
+// The procedure put in front of a control's own.
+struct TInterceptorProc {
+    std::shared_ptr<detail::TInterceptorState> State;
+    void operator()(ui::TMessage& Message) const {
+        const auto state = State;  // this procedure may be taken out while it runs
+        if (state->Owner)
+            state->Owner->NewMessageHandler(Message);
+        else
+            state->CallOld(Message);
+    }
+};
+
+// Told when a control with a chain is freed.
+class TQZWinProcMonitor : public rtl::TComponent {
+public:
+    TQZWinProcMonitor() : rtl::TComponent(nullptr) {}
+
+protected:
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
+};
+
+// Defined in this order so that they are freed in the reverse one at the end of the program.
+std::vector<TQZCustomMessageEventInterceptor*> gInterceptors;  // every live interceptor
+// The chains by control. The control itself is the key: its address written as 8 hexadecimal
+// digits would let two controls share a key on a 64-bit build.
+std::unique_ptr<std::map<const rtl::TComponent*, std::unique_ptr<TQZMessageEventHandler>>>
+    uEventMessageHandlers;
+std::unique_ptr<TQZWinProcMonitor> uWinProcMonitor;
+
+struct TCleanupAtExit {
+    ~TCleanupAtExit() { CleanupMessageHandlerSystem(); }
+} gCleanupAtExit;
+
+const rtl::TComponent* KeyOf(const ui::TWinControl* Control) { return Control; }
+
+bool OtherInterceptorsOf(const ui::TWinControl* Control) {
+    return std::any_of(gInterceptors.begin(), gInterceptors.end(),
+                       [&](const TQZCustomMessageEventInterceptor* i) {
+                           return i->Component() == Control;
+                       });
+}
+
+void TQZWinProcMonitor::Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) {
+    if (Operation == rtl::opRemove && AComponent) {
+        // The control is half destroyed: its interceptors let go of it without touching it.
+        const std::vector<TQZCustomMessageEventInterceptor*> live = gInterceptors;
+        for (auto* interceptor : live)
+            if (KeyOf(interceptor->Component()) == AComponent) interceptor->ComponentGone();
+        if (uEventMessageHandlers) uEventMessageHandlers->erase(AComponent);
+    }
+    rtl::TComponent::Notification(AComponent, Operation);
+}
+
+}  // namespace
+
+TQZCustomMessageEventInterceptor::TQZCustomMessageEventInterceptor(ui::TWinControl* Component)
+    : FComponent(Component) {
+    if (!Component) throw EInvalidPointer("Component parameter unassigned");
+    if (uWinProcMonitor) Component->FreeNotification(uWinProcMonitor.get());
+    FState = std::make_shared<detail::TInterceptorState>();
+    FState->Owner = this;
+    FState->Component = Component;
+    FState->OldWndMethod = Component->WindowProc;
+    Component->WindowProc = TInterceptorProc{FState};
+    gInterceptors.push_back(this);
+}
+
+TQZCustomMessageEventInterceptor::~TQZCustomMessageEventInterceptor() {
+    gInterceptors.erase(std::remove(gInterceptors.begin(), gInterceptors.end(), this),
+                        gInterceptors.end());
+    FState->Owner = nullptr;
+    if (!FComponent) return;
+    // Put the old procedure back only while ours is still in front; when someone has put another
+    // in front since, ours stays in their chain and passes every message on.
+    const auto* front = FComponent->WindowProc.target<TInterceptorProc>();
+    if (front && front->State == FState) FComponent->WindowProc = FState->OldWndMethod;
+}
+
+void TQZCustomMessageEventInterceptor::ComponentGone() {
+    FComponent = nullptr;
+    FState->Component = nullptr;
+}
+
+void TQZCustomMessageEventInterceptor::NewMessageHandler(ui::TMessage& Message) {
+    CallOldWndMethod(Message);
+}
+
+void TQZCustomMessageEventInterceptor::CallOldWndMethod(ui::TMessage& Message) const {
+    const auto state = FState;
+    state->CallOld(Message);
+}
+
+bool TQZCustomMessageEventInterceptor::StillIntercepting(
+    const std::shared_ptr<detail::TInterceptorState>& State) {
+    return State && State->Owner != nullptr;
+}
+
+void TQZMessageEventHandler::NewMessageHandler(ui::TMessage& Message) {
+    // A handler may remove handlers, even the whole chain and with it this object.
+    const auto state = State();
+    std::vector<TQZMessageEvent> handlers;
+    for (int i = 0; i < FMessageHandlerList.Count(); ++i)
+        handlers.push_back(FMessageHandlerList.Methods(i));
+    bool handled = false;
+    for (const auto& handler : handlers) {
+        if (!StillIntercepting(state)) break;
+        if (FMessageHandlerList.IndexOf(handler) < 0) continue;
+        handler(Message, handled);
+        if (handled) return;
+    }
+    state->CallOld(Message);
+}
+
+bool uMessageHandlerSystemRunning = false;
+
+void InitializeMessageHandlerSystem() {
+    if (uMessageHandlerSystemRunning) return;
+    uEventMessageHandlers =
+        std::make_unique<std::map<const rtl::TComponent*, std::unique_ptr<TQZMessageEventHandler>>>();
+    uWinProcMonitor = std::make_unique<TQZWinProcMonitor>();
+    uMessageHandlerSystemRunning = true;
+}
+
+void CleanupMessageHandlerSystem() {
+    if (!uMessageHandlerSystemRunning) return;
+    uMessageHandlerSystemRunning = false;
+    // Every handler object gives its control the old procedure back.
+    auto handlers = std::move(uEventMessageHandlers);
+    handlers.reset();
+    uWinProcMonitor.reset();
+}
+
+void AddMessageHandler(ui::TWinControl* Control, const TQZMessageEvent& MessageHandler) {
+    if (!Control) throw EInvalidPointer("Component parameter unassigned");
+    if (!MessageHandler.HasCode() || !MessageHandler.Data()) return;
+    InitializeMessageHandlerSystem();
+    auto& chains = *uEventMessageHandlers;
+    auto it = chains.find(KeyOf(Control));
+    if (it == chains.end())
+        it = chains.emplace(KeyOf(Control), std::make_unique<TQZMessageEventHandler>(Control)).first;
+    it->second->MessageHandlerList().Add(MessageHandler);
+}
+
+namespace {
+
+void DropChain(ui::TWinControl* Control) {
+    auto it = uEventMessageHandlers->find(KeyOf(Control));
+    if (it == uEventMessageHandlers->end()) return;
+    auto handler = std::move(it->second);
+    uEventMessageHandlers->erase(it);
+    handler.reset();  // gives the control its old procedure back
+    if (!OtherInterceptorsOf(Control) && uWinProcMonitor)
+        Control->RemoveFreeNotification(uWinProcMonitor.get());
+}
+
+}  // namespace
+
+void RemoveMessageHandler(ui::TWinControl* Control, const TQZMessageEvent& MessageHandler) {
+    if (!uMessageHandlerSystemRunning || !Control) return;
+    auto it = uEventMessageHandlers->find(KeyOf(Control));
+    if (it == uEventMessageHandlers->end()) return;
+    it->second->MessageHandlerList().Remove(MessageHandler);
+    if (it->second->MessageHandlerList().Count() == 0) DropChain(Control);
+}
+
+void RemoveAllMessageHandlers(ui::TWinControl* Control) {
+    if (!uMessageHandlerSystemRunning || !Control) return;
+    DropChain(Control);
+}
+
+int MessageHandlerCount() {
+    return uEventMessageHandlers ? static_cast<int>(uEventMessageHandlers->size()) : 0;
 }
 
 namespace detail {

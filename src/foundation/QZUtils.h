@@ -1,6 +1,6 @@
 // Shared utilities: the piece cutters of item strings, freeing string lists with their objects,
-// version-block values, special folders, the running-process and screen-reader tests, and fast
-// hexadecimal texts.
+// version-block values, special folders, window titles, the running-process and screen-reader
+// tests, fast hexadecimal texts, and chains of window-message handlers per control.
 #pragma once
 
 #include <array>
@@ -11,7 +11,13 @@
 #include <type_traits>
 #include <vector>
 
+#include "foundation/QZClasses.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Messages.h"
+
+namespace ui {
+class TWinControl;
+}
 
 namespace zelt {
 
@@ -23,8 +29,7 @@ std::string Piece(std::string_view S, char Delim, int PieceNum);
 // LastNum < FirstNum.
 std::string Pieces(std::string_view S, char Delim, int FirstNum, int LastNum);
 
-// --- Version-block values
-// -------------------------------------------------------------------------
+// --- Version-block values ------------------------------------------------------------------------
 
 inline constexpr const char* FILE_VER_COMPANYNAME = "CompanyName";
 inline constexpr const char* FILE_VER_FILEDESCRIPTION = "FileDescription";
@@ -40,8 +45,7 @@ inline constexpr const char* FILE_VER_COMMENTS = "Comments";
 // unknown names.
 std::string FileVersionValue(const std::string& AFileName, const std::string& AValueName);
 
-// --- Folders
-// --------------------------------------------------------------------------------------
+// --- Folders -------------------------------------------------------------------------------------
 
 inline constexpr int CSIDL_PERSONAL = 5;
 inline constexpr int CSIDL_APPDATA = 26;
@@ -57,8 +61,12 @@ std::string GetProgramFilesPath();
 // <prefix>/bin/), when it differs from GetProgramFilesPath; else ''.
 std::string GetAlternateProgramFilesPath();
 
-// --- Processes and the screen reader
-// --------------------------------------------------------------
+// --- Windows -----------------------------------------------------------------------------------
+
+// The title of a window, at most 240 characters; '' when the handle is no window.
+std::string GetWindowTitle(ui::HWND Handle);
+
+// --- Processes and the screen reader -------------------------------------------------------------
 
 // A list of 32-bit values with a capacity of its own.
 struct TDataArray {
@@ -92,8 +100,7 @@ bool ScreenReaderSupportEnabled();
 extern bool CheckScreenReaderSupport;
 extern bool uScreenReaderSupportEnabled;
 
-// --- Hexadecimal
-// -----------------------------------------------------------------------------------
+// --- Hexadecimal ---------------------------------------------------------------------------------
 
 namespace detail {
 constexpr std::array<std::array<char, 2>, 256> MakeHexChars() {
@@ -122,6 +129,74 @@ std::string FastIntToHex(uint32_t Value);
 // missing one counts as 0.
 uint8_t FastHexToByte(std::string_view HexString);
 int32_t FastHexToInt(std::string_view HexString);
+
+// --- Window-message handler chains ---------------------------------------------------------------
+
+// A pointer that does not point at what it must (a nil control).
+class EInvalidPointer : public rtl::Exception {
+public:
+    using rtl::Exception::Exception;
+};
+
+// A handler in a control's chain: sets Handled to keep the message from the handlers after it and
+// from the control itself.
+using TQZMessageEvent = TMethod<void(ui::TMessage& Message, bool& Handled)>;
+
+namespace detail {
+struct TInterceptorState;
+}
+
+// Puts itself in front of a control's window procedure; destroying it gives the control the
+// procedure back (when no one has put another in front since; else it passes messages on).
+class TQZCustomMessageEventInterceptor : public rtl::TObject {
+public:
+    // Raises EInvalidPointer "Component parameter unassigned" for a nil control.
+    explicit TQZCustomMessageEventInterceptor(ui::TWinControl* Component);
+    ~TQZCustomMessageEventInterceptor() override;
+
+    ui::TWinControl* Component() const { return FComponent; }
+    // Passes the message to the procedure the control had before.
+    virtual void NewMessageHandler(ui::TMessage& Message);
+
+    // The control is being destroyed: let go of it without touching it.
+    void ComponentGone();
+
+protected:
+    void CallOldWndMethod(ui::TMessage& Message) const;
+    // False once this interceptor has been destroyed (a handler may free it while it runs).
+    static bool StillIntercepting(const std::shared_ptr<detail::TInterceptorState>& State);
+    const std::shared_ptr<detail::TInterceptorState>& State() const { return FState; }
+
+private:
+    ui::TWinControl* FComponent;
+    std::shared_ptr<detail::TInterceptorState> FState;  // shared with the procedure put in front
+};
+
+// Calls the registered handlers in order until one sets Handled; a message none of them handled
+// goes on to the control's own procedure.
+class TQZMessageEventHandler : public TQZCustomMessageEventInterceptor {
+public:
+    explicit TQZMessageEventHandler(ui::TWinControl* Component)
+        : TQZCustomMessageEventInterceptor(Component) {}
+    void NewMessageHandler(ui::TMessage& Message) override;
+    TQZMethodList<void(ui::TMessage&, bool&)>& MessageHandlerList() { return FMessageHandlerList; }
+
+private:
+    TQZMethodList<void(ui::TMessage&, bool&)> FMessageHandlerList;
+};
+
+// Adds MessageHandler (once) to the control's chain, starting the chain system on first use.
+void AddMessageHandler(ui::TWinControl* Control, const TQZMessageEvent& MessageHandler);
+// Removes MessageHandler; without handlers left the control gets its old procedure back.
+void RemoveMessageHandler(ui::TWinControl* Control, const TQZMessageEvent& MessageHandler);
+// Removes the control's whole chain.
+void RemoveAllMessageHandlers(ui::TWinControl* Control);
+void InitializeMessageHandlerSystem();
+void CleanupMessageHandlerSystem();
+// The system runs from the first AddMessageHandler to CleanupMessageHandlerSystem.
+extern bool uMessageHandlerSystemRunning;
+// The number of controls with a chain (for tests and diagnostics).
+int MessageHandlerCount();
 
 // Frees every per-line object of the list, first line first, then the list, and empties Strings.
 template <typename T>
