@@ -1,5 +1,7 @@
 #include "platform/ui/Forms.h"
 
+#include <cstdlib>
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
@@ -1071,9 +1073,24 @@ TApplication::~TApplication() {
     if (Application == this) Application = nullptr;
 }
 
+namespace {
+
+// Qt makes its own globals while the application object is built, after our static Application,
+// so they are gone before that static's destructor runs: free the forms and Qt's application
+// first, from an exit handler registered after them.
+void TearDownAtExit() {
+    if (!QtApp()) return;
+    if (Application) FreeOwned(Application);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QtApp().reset();
+}
+
+}  // namespace
+
 void TApplication::Initialize(int& argc, char** argv) {
     if (QCoreApplication::instance()) return;
     QtApp() = std::make_unique<TQtApplication>(argc, argv);
+    std::atexit(TearDownAtExit);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     TFont standard;
     QApplication::setFont(ToQFont(standard));
