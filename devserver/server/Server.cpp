@@ -91,6 +91,35 @@ void Server::Stop() {
     FListener.Reset();
 }
 
+size_t Server::OpenConnections() const {
+    std::lock_guard lock(FConnectionsMutex);
+    return FOpen;
+}
+
+bool Server::WaitForOpenConnections(size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(FConnectionsMutex);
+    return FConnectionEnded.wait_for(lock, timeout, [&] { return FOpen <= count; });
+}
+
+void Server::Ended() {
+    {
+        std::lock_guard lock(FConnectionsMutex);
+        --FOpen;
+    }
+    FConnectionEnded.notify_all();
+}
+
+// Answered without reading: the client learns why, and the host keeps its threads for the open
+// connections.
+void Server::Refuse(int fd) {
+    Fd socket(fd);
+    std::string bytes =
+        WireReply(Reply::Error("The host has too many connections; try again later."));
+    ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    Diagnose({}, "refused a connection: " + std::to_string(FOptions.MaxConnections) +
+                     " connections are open");
+}
+
 bool Server::WaitUnlessStopped(std::chrono::milliseconds pause) {
     std::unique_lock lock(FStopMutex);
     return !FStopped.wait_for(lock, pause, [&] { return FStopping; });
@@ -115,6 +144,7 @@ void Server::AcceptLoop() {
             continue;
         }
         SetNoDelay(accepted);
+        SetSendLimit(accepted, FOptions.IdleTimeout);
         std::lock_guard lock(FConnectionsMutex);
         for (auto it = FConnections.begin(); it != FConnections.end();) {
             if ((*it)->Done) {
@@ -124,20 +154,34 @@ void Server::AcceptLoop() {
                 ++it;
             }
         }
+        if (FOpen >= FOptions.MaxConnections) {
+            Refuse(accepted);
+            continue;
+        }
         auto connection = std::make_unique<Connection>();
         connection->Id = ++FNextConnection;
         connection->Socket = Fd(accepted);
         Connection& ref = *connection;
         FConnections.push_back(std::move(connection));
-        ref.Thread = std::thread([this, &ref] {
-            try {
-                Serve(ref);
-            } catch (const std::exception& e) {
-                Diagnose({.Connection = ref.Id}, std::string("ended by an error: ") + e.what());
-            }
-            ref.Close();
-            ref.Done = true;
-        });
+        ++FOpen;
+        try {
+            ref.Thread = std::thread([this, &ref] {
+                try {
+                    Serve(ref);
+                } catch (const std::exception& e) {
+                    Diagnose({.Connection = ref.Id}, std::string("ended by an error: ") + e.what());
+                }
+                ref.Close();
+                Ended();
+                ref.Done = true;
+            });
+        } catch (const std::system_error& e) {
+            // out of threads: this connection goes, the host and the others stay
+            --FOpen;
+            FConnections.pop_back();
+            Diagnose({.Connection = ref.Id},
+                     std::string("no thread for the connection: ") + e.what());
+        }
     }
 }
 
@@ -148,6 +192,10 @@ void SendReply(int fd, const Reply& reply) {
     SendAll(fd, bytes.data(), bytes.size());
 }
 
+std::string IdleText(std::chrono::milliseconds limit) {
+    return "sent nothing for " + std::to_string(limit.count()) + " ms: closed";
+}
+
 }  // namespace
 
 void Server::Serve(Connection& connection) {
@@ -155,16 +203,23 @@ void Server::Serve(Connection& connection) {
     session.Connection = connection.Id;
     int fd = connection.Get();
     session.HostPort = LocalPort(fd);
-    SocketSource source(fd);
+    SocketSource source(fd, FOptions.IdleTimeout);
     std::optional<Message> first;
     try {
         first = ReadMessage(source, FOptions.Limits);
     } catch (const ProtocolError& e) {
+        if (source.IdledOut()) {
+            Diagnose(session, IdleText(FOptions.IdleTimeout) + " inside a message");
+            return;
+        }
         Diagnose(session, e.what());
         SendReply(fd, Reply::Error(std::string("Malformed message: ") + e.what()));
         return;
     }
-    if (!first) return;
+    if (!first) {
+        if (source.IdledOut()) Diagnose(session, IdleText(FOptions.IdleTimeout));
+        return;
+    }
     if (first->Kind != MessageKind::Connect) {
         SendReply(fd, Reply::Error("The host expected the connect exchange first."));
         return;
@@ -203,22 +258,31 @@ void Server::Serve(Connection& connection) {
         return;
     }
     SetNoDelay(backFd);
-    SocketSource backSource(backFd);
+    SetSendLimit(backFd, FOptions.IdleTimeout);
+    SocketSource backSource(backFd, FOptions.IdleTimeout);
     RunCalls(backFd, backSource, session);
 }
 
-void Server::RunCalls(int fd, ByteSource& source, Session& session) {
+void Server::RunCalls(int fd, SocketSource& source, Session& session) {
     for (;;) {
         std::optional<Message> message;
         try {
             message = ReadMessage(source, FOptions.Limits);
         } catch (const ProtocolError& e) {
+            // a client that stopped inside a message is not waiting for an answer
+            if (source.IdledOut()) {
+                Diagnose(session, IdleText(FOptions.IdleTimeout) + " inside a message");
+                return;
+            }
             // what follows a broken frame cannot be trusted: answer once and close
             Diagnose(session, e.what());
             SendReply(fd, Reply::Error(std::string("Malformed message: ") + e.what()));
             return;
         }
-        if (!message) return;
+        if (!message) {
+            if (source.IdledOut()) Diagnose(session, IdleText(FOptions.IdleTimeout));
+            return;
+        }
         if (message->MessageForm != session.ConnectionForm) {
             SendReply(fd, Reply::Error("The message's form differs from the connection's."));
             return;
@@ -283,7 +347,10 @@ bool Server::Answer(int fd, const Message& message, Session& session) {
     if (settings && settings->DelayMs > 0 &&
         !WaitUnlessStopped(std::chrono::milliseconds(settings->DelayMs)))
         return false;
-    if (!Write(fd, wire, count, settings)) return false;
+    if (!Write(fd, wire, count, settings)) {
+        Diagnose(session, "the reply to " + request.Name + " was not sent in full: closed");
+        return false;
+    }
     return !close;
 }
 

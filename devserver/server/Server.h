@@ -25,8 +25,14 @@ class Store;
 struct ServerOptions {
     std::string ListenAddress = "127.0.0.1";
     int Port = 0;   // 0: the system picks a free port
-    ParseLimits Limits{};
+    ParseLimits Limits{};   // what one connection may buffer: one message of at most this size
     std::chrono::milliseconds CallbackConnectTimeout{5000};
+    // A connection that sends nothing for this long, or leaves a reply unread this long, is
+    // closed. The default is the time-out the host announces to clients ("JQW GET BROKER INFO"),
+    // whose keep-alive comes well within it.
+    std::chrono::milliseconds IdleTimeout{180000};
+    // Connections open at once; one more is answered with an error and closed.
+    size_t MaxConnections = 64;
 };
 
 class Server {
@@ -57,13 +63,19 @@ public:
     // short. Called by the destructor.
     void Stop();
     int Port() const { return FPort; }
+    // Connections whose thread still runs.
+    size_t OpenConnections() const;
+    // Waits until at most `count` connections are open, at most `timeout`.
+    bool WaitForOpenConnections(size_t count, std::chrono::milliseconds timeout) const;
 
 private:
     struct Connection;
 
     void AcceptLoop();
     void Serve(Connection& connection);
-    void RunCalls(int fd, ByteSource& source, Session& session);
+    void RunCalls(int fd, SocketSource& source, Session& session);
+    void Refuse(int fd);
+    void Ended();
     bool Answer(int fd, const Message& message, Session& session);
     bool Write(int fd, const std::string& bytes, size_t count, const Fault* fault);
     bool WaitUnlessStopped(std::chrono::milliseconds pause);
@@ -82,8 +94,10 @@ private:
     Fd FWake;   // readable once the server stops
     int FPort = 0;
     std::thread FAcceptThread;
-    std::mutex FConnectionsMutex;
+    mutable std::mutex FConnectionsMutex;
+    mutable std::condition_variable FConnectionEnded;
     std::list<std::unique_ptr<Connection>> FConnections;
+    size_t FOpen = 0;   // connections whose thread has not finished
     int FNextConnection = 0;
 
     std::mutex FStopMutex;

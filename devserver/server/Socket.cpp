@@ -7,9 +7,12 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <stdexcept>
 #include <system_error>
 
@@ -128,8 +131,27 @@ bool SendAll(int fd, const char* data, size_t size) {
     return true;
 }
 
+void SetSendLimit(int fd, std::chrono::milliseconds limit) {
+    timeval tv{};
+    tv.tv_sec = static_cast<time_t>(limit.count() / 1000);
+    tv.tv_usec = static_cast<suseconds_t>((limit.count() % 1000) * 1000);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+}
+
 std::optional<unsigned char> SocketSource::Next() {
     while (FPos >= FLength) {
+        if (FIdleLimit) {
+            // the limit runs from the last byte; an interrupted wait starts it again
+            pollfd fd{FFd, POLLIN, 0};
+            long long wait = std::min<long long>(FIdleLimit->count(), INT_MAX);
+            int ready = ::poll(&fd, 1, static_cast<int>(wait));
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready == 0) {
+                FIdledOut = true;
+                return std::nullopt;
+            }
+            if (ready < 0) return std::nullopt;
+        }
         ssize_t n = ::recv(FFd, FBuffer, sizeof FBuffer, 0);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return std::nullopt;

@@ -45,17 +45,26 @@ bool ConnectWithin(int fd, const std::string& address, int port, std::chrono::mi
 // Writes all of the bytes; false when the peer has gone.
 bool SendAll(int fd, const char* data, size_t size);
 
-// Reads a connected socket in bounded chunks and hands it out byte by byte.
+// Reads a connected socket in bounded chunks and hands it out byte by byte. With an idle limit the
+// input ends once no byte has come for that long.
 class SocketSource : public ByteSource {
 public:
-    explicit SocketSource(int fd) : FFd(fd) {}
+    explicit SocketSource(int fd, std::optional<std::chrono::milliseconds> idleLimit = {})
+        : FFd(fd), FIdleLimit(idleLimit) {}
     std::optional<unsigned char> Next() override;
+    // The input ended because the peer sent nothing within the idle limit.
+    bool IdledOut() const { return FIdledOut; }
 
 private:
     int FFd;
+    std::optional<std::chrono::milliseconds> FIdleLimit;
+    bool FIdledOut = false;
     char FBuffer[4096];
     size_t FPos = 0;
     size_t FLength = 0;
 };
+
+// Makes a send that the peer does not drain within the limit fail instead of waiting for ever.
+void SetSendLimit(int fd, std::chrono::milliseconds limit);
 
 }  // namespace devserver
