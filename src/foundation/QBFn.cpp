@@ -9,6 +9,7 @@
 #include "platform/shell/ProgramInfo.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace zelt {
 
@@ -727,6 +728,59 @@ void FastAddStrings(const rtl::TStrings* source, rtl::TStrings* destination) {
     // Line by line, so every line keeps its object and its characters.
     if (!source || !destination) return;
     destination->AddStrings(source);
+}
+
+namespace {
+
+// The lines a QuickCopy side stands for; nullptr for an object of another kind.
+rtl::TStrings* QuickLines(rtl::TObject* Object) {
+    if (auto* strings = dynamic_cast<rtl::TStrings*>(Object)) return strings;
+    if (auto* memo = dynamic_cast<ui::TMemo*>(Object)) return memo->Lines();
+    if (auto* listBox = dynamic_cast<ui::TCustomListBox*>(Object)) return listBox->Items();
+    if (auto* comboBox = dynamic_cast<ui::TCustomComboBox*>(Object)) return comboBox->Items();
+    return nullptr;
+}
+
+template <typename Error>
+rtl::TStrings* QuickLinesOrRaise(rtl::TObject* Object, const char* Operation) {
+    rtl::TStrings* lines = QuickLines(Object);
+    if (!lines)
+        throw Error("Unsupported object type (" +
+                    (Object ? Object->ClassName() : std::string("nil")) + ") passed into " +
+                    Operation + ".");
+    return lines;
+}
+
+// The lines only, without their objects, as text passes through a buffer.
+void CopyLines(const rtl::TStrings* From, rtl::TStrings* To, bool Append) {
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<size_t>(From->Count()));
+    for (int i = 0; i < From->Count(); ++i) lines.push_back(From->Strings(i));
+    To->BeginUpdate();
+    try {
+        if (!Append) To->Clear();
+        for (const auto& line : lines) To->Add(line);
+    } catch (...) {
+        To->EndUpdate();
+        throw;
+    }
+    To->EndUpdate();
+}
+
+}  // namespace
+
+bool QuickCopy(rtl::TObject* AFrom, rtl::TObject* ATo) {
+    rtl::TStrings* from = QuickLinesOrRaise<QuickCopyError>(AFrom, "QuickCopy");
+    rtl::TStrings* to = QuickLinesOrRaise<QuickCopyError>(ATo, "QuickCopy");
+    CopyLines(from, to, false);
+    return true;
+}
+
+bool QuickAdd(rtl::TObject* AFrom, rtl::TObject* ATo) {
+    rtl::TStrings* from = QuickLinesOrRaise<QuickAddError>(AFrom, "QuickAdd");
+    rtl::TStrings* to = QuickLinesOrRaise<QuickAddError>(ATo, "QuickAdd");
+    CopyLines(from, to, true);
+    return true;
 }
 
 namespace detail {

@@ -183,6 +183,22 @@ void FastAddStrings(const rtl::TStrings* source, rtl::TStrings* destination);
 template <typename T>
 void KillObj(std::unique_ptr<T>& ptr, bool KillObjects = false);
 
+class QuickCopyError : public rtl::Exception {
+public:
+    using rtl::Exception::Exception;
+};
+
+class QuickAddError : public rtl::Exception {
+public:
+    using rtl::Exception::Exception;
+};
+
+// Replaces ATo's lines with AFrom's. Each may be a string list, a memo, a list box (which gives
+// its full item list) or a combo box. Raises QuickCopyError for any other kind of object.
+bool QuickCopy(rtl::TObject* AFrom, rtl::TObject* ATo);
+// As QuickCopy, appending AFrom's lines to ATo's; raises QuickAddError for other objects.
+bool QuickAdd(rtl::TObject* AFrom, rtl::TObject* ATo);
+
 // --- Check sums ---------------------------------------------------------------------------------
 
 namespace detail {
