@@ -113,8 +113,9 @@ void CheckPlainValue(const std::string& text, double value, const std::string& p
         FUZZ_CHECK(back == value);
     FUZZ_CHECK(back >= dateOnly && back < dateOnly + 1);
 
-    // whole days there and back land on the same value, within the years the server keeps
-    if (!endOfDay && year >= 1800 && year <= 2599) {
+    // whole days there and back land on the same value while the move, at most 400 days, stays
+    // within the seven-digit years
+    if (!endOfDay && year >= 1802 && year <= 2697) {
         double moved = WQDateTimeOffsetBy(value, days);
         FUZZ_CHECK(moved > 0);
         FUZZ_CHECK(WQDateTimeOffsetBy(moved, -days) == value);
