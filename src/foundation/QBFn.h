@@ -1,5 +1,5 @@
-// Common functions of the program: item strings and pieces, name capitalisation, small text
-// helpers.
+// Common functions of the program: item strings and pieces, sectioned replies, name
+// capitalisation, text and string-list helpers, the server date-time, chart sessions, check sums.
 #pragma once
 
 #include <array>
