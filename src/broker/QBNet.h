@@ -59,14 +59,14 @@ using TRPCArgs = std::vector<TRPCArg>;
 struct TCallLayerScreen {
     // A modal message box with the platform's flags; answers the button's identifier.
     std::function<int(const std::string& Text, const std::string& Caption, unsigned Flags)>
-        InfoBox;
-    std::function<int16_t()> Cursor;
-    std::function<void(int16_t Cursor)> SetCursor;
+        InfoBox{};
+    std::function<int16_t()> Cursor{};
+    std::function<void(int16_t Cursor)> SetCursor{};
     // The form named as AppStartedCursorForm is visible and under the mouse pointer.
-    std::function<bool()> AppStartedCursorFormUnderMouse;
-    std::function<void(const std::string& Text)> StatusText;
+    std::function<bool()> AppStartedCursorFormUnderMouse{};
+    std::function<void(const std::string& Text)> StatusText{};
     // Ends the program.
-    std::function<void()> Terminate;
+    std::function<void()> Terminate{};
 };
 TCallLayerScreen SetCallLayerScreen(TCallLayerScreen Screen);
 

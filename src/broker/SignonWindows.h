@@ -20,21 +20,21 @@ struct TSignonSetup {
 
 struct TSignonWindows {
     // The sign-on window (modal) for a broker; true when it closed with its success mark.
-    std::function<bool(TRPCBroker& Broker, const TSignonSetup& Setup)> SignOn;
+    std::function<bool(TRPCBroker& Broker, const TSignonSetup& Setup)> SignOn{};
     // The division window over the items "(station) name", sorted, with one preselected
     // (-1: none); Chosen gets the item the user took. False when nothing was taken.
     std::function<bool(const std::vector<std::string>& Items, int Selected, std::string& Chosen)>
-        SelectDivision;
+        SelectDivision{};
     // The verify-code change window of a TVCEdit; true when the code was changed.
-    std::function<bool(TVCEdit& Editor)> ChangeVerifyCode;
+    std::function<bool(TVCEdit& Editor)> ChangeVerifyCode{};
     // The sign-on message window with the host's message lines.
-    std::function<void(const std::vector<std::string>& Lines)> SignonMessage;
+    std::function<void(const std::vector<std::string>& Lines)> SignonMessage{};
     // The error window (caption "Error Encountered" unless another is given).
-    std::function<void(const std::string& Caption, const std::string& Text)> ErrorWindow;
+    std::function<void(const std::string& Caption, const std::string& Text)> ErrorWindow{};
     // A message box with an OK button; Warning picks the warning icon.
-    std::function<void(const std::string& Text, bool Warning)> Message;
+    std::function<void(const std::string& Text, bool Warning)> Message{};
     // Restores a minimised program and shows its main window before a modal sign-on window.
-    std::function<bool()> ShowApplicationAndFocusOK;
+    std::function<bool()> ShowApplicationAndFocusOK{};
 };
 
 // Answers the windows in force before the call.
