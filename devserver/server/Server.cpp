@@ -169,7 +169,8 @@ void Server::AcceptLoop() {
                 try {
                     Serve(ref);
                 } catch (const std::exception& e) {
-                    Diagnose({.Connection = ref.Id}, std::string("ended by an error: ") + e.what());
+                    Diagnose({.Connection = ref.Id},
+                             std::string("ended by an error: ") + e.what());
                 }
                 ref.Close();
                 Ended();
@@ -177,10 +178,10 @@ void Server::AcceptLoop() {
             });
         } catch (const std::system_error& e) {
             // out of threads: this connection goes, the host and the others stay
+            const int id = ref.Id;
             --FOpen;
             FConnections.pop_back();
-            Diagnose({.Connection = ref.Id},
-                     std::string("no thread for the connection: ") + e.what());
+            Diagnose({.Connection = id}, std::string("no thread for the connection: ") + e.what());
         }
     }
 }

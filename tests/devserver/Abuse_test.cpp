@@ -29,9 +29,9 @@ using test::RawClient;
 
 constexpr size_t MessageLimit = 64 * 1024;
 constexpr size_t MaxConnections = 40;
-constexpr auto ShortIdle = 500ms;   // for the tests of idle clients
-constexpr auto LongIdle = 60s;      // for the others, so that a slow machine cuts no one off
-constexpr auto Bound = 20s;         // how long a test waits for the host before it fails
+constexpr auto ShortIdle = 500ms;  // for the tests of idle clients
+constexpr auto LongIdle = 60s;     // for the others, so that a slow machine cuts no one off
+constexpr auto Bound = 20s;        // how long a test waits for the host before it fails
 
 // A host with short limits, a procedure to call and its diagnostics kept for the test to read.
 class AbusedHost {
@@ -40,16 +40,16 @@ public:
         : FServer(FStore, ServerOptions{.Limits = {.MaxMessageBytes = MessageLimit},
                                         .IdleTimeout = idle,
                                         .MaxConnections = MaxConnections}) {
-        FServer.Procedures().Register({.Name = "ZZ PING",
-                                       .Run = [](const Request&, Session&,
-                                                 Store&) { return Reply::Text("pong"); },
-                                       .BeforeSignOn = true});
+        FServer.Procedures().Register(
+            {.Name = "ZZ PING",
+             .Run = [](const Request&, Session&, Store&) { return Reply::Text("pong"); },
+             .BeforeSignOn = true});
         // a reply far larger than the socket buffers
-        FServer.Procedures().Register({.Name = "ZZ LARGE",
-                                       .Run = [](const Request&, Session&, Store&) {
-                                           return Reply::Text(std::string(1 << 20, 'x'));
-                                       },
-                                       .BeforeSignOn = true});
+        FServer.Procedures().Register(
+            {.Name = "ZZ LARGE",
+             .Run = [](const Request&, Session&,
+                       Store&) { return Reply::Text(std::string(1 << 20, 'x')); },
+             .BeforeSignOn = true});
         FServer.SetDiagnostics([this](const std::string& text) {
             {
                 std::lock_guard lock(FMutex);
@@ -125,7 +125,7 @@ size_t SendUntilRefused(int fd, const std::string& head, const std::string& patt
         size_t count = std::min(pattern.size() - at, total - sent);
         ssize_t n = ::send(fd, pattern.data() + at, count, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) break;   // the host closed the connection
+        if (n <= 0) break;  // the host closed the connection
         sent += static_cast<size_t>(n);
     }
     return sent;
@@ -162,7 +162,7 @@ TEST(Abuse, AConnectionPastTheLimitIsRefusedAndTheOthersStay) {
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->Text, "pong");
 
-    clients.pop_back();   // one slot frees
+    clients.pop_back();  // one slot frees
     ASSERT_TRUE(host.Host().WaitForOpenConnections(MaxConnections - 1, Bound));
     host.AnswersANormalClient();
 }
@@ -186,9 +186,12 @@ TEST(Abuse, AClientThatStopsInsideAMessageIsClosed) {
     const Case cases[] = {
         {"inside the prefix", false, "[JQ"},
         {"after a count that announces more", false, "[JQW]10304\nTCPConnect50009127.0"},
-        {"after the callback form's size", false, "{JQW}00500|\x05" "1.108"},
+        {"after the callback form's size", false,
+         "{JQW}00500|\x05"
+         "1.108"},
         {"inside a call after the connect exchange", true,
-         std::string("[JQW]11302\x01" "0\x07ZZ PING50050abc")},
+         std::string("[JQW]11302\x01"
+                     "0\x07ZZ PING50050abc")},
         {"between calls", true, ""},
     };
     AbusedHost host(ShortIdle);
@@ -220,7 +223,9 @@ TEST(Abuse, TenMegabytesOfGarbageEndTheConnectionWithoutBeingKept) {
     const Case cases[] = {
         {"bytes that are no message", "", noise, "unknown message prefix"},
         // a list whose pairs, joined by "t", go on past any limit
-        {"a message that never ends", std::string("[JQW]11302\x01" "0\x07ZZ PING52"),
+        {"a message that never ends",
+         std::string("[JQW]11302\x01"
+                     "0\x07ZZ PING52"),
          "001a001bt", "limit of " + std::to_string(MessageLimit) + " bytes"},
     };
     for (const Case& c : cases) {

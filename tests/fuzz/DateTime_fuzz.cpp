@@ -20,7 +20,9 @@
 namespace zelt::fuzz {
 namespace {
 
-bool Digit(char c) { return c >= '0' && c <= '9'; }
+bool Digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Seven digits, then nothing, or "." and a digit; nothing after the ninth character counts.
 bool HasWQForm(std::string_view x) {
@@ -50,13 +52,17 @@ std::optional<TDigits> PlainDigits(std::string_view x) {
         for (size_t i = from; i < from + n; ++i) v = v * 10 + (s[i] - '0');
         return v;
     };
-    return TDigits{at(x, 0, 3), at(x, 3, 2), at(x, 5, 2), at(time, 0, 2), at(time, 2, 2),
-                   at(time, 4, 2)};
+    return TDigits{at(x, 0, 3),    at(x, 3, 2),    at(x, 5, 2),
+                   at(time, 0, 2), at(time, 2, 2), at(time, 4, 2)};
 }
 
-std::string Two(int v) { return std::string(1, char('0' + v / 10)) + char('0' + v % 10); }
+std::string Two(int v) {
+    return std::string(1, char('0' + v / 10)) + char('0' + v % 10);
+}
 
-bool Leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool Leap(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int MonthDays(int year, int month) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -90,7 +96,8 @@ void CheckPlainValue(const std::string& text, double value, const std::string& p
     FUZZ_CHECK(FormatWQDateTime("yyyy/mm/dd hh:nn:ss mmm", value) == want);
     FormatWQDateTime(pattern, value);
 
-    const bool validDate = d->MM >= 1 && d->MM <= 12 && d->DD >= 1 && d->DD <= MonthDays(year, d->MM);
+    const bool validDate =
+        d->MM >= 1 && d->MM <= 12 && d->DD >= 1 && d->DD <= MonthDays(year, d->MM);
     const bool endOfDay = d->HH == 24;  // read as 23:59:59 whatever the minutes and seconds
     const bool validTime = endOfDay || (d->HH < 24 && d->NN < 60 && d->SS < 60);
     if (!validDate || !validTime) {
@@ -107,8 +114,9 @@ void CheckPlainValue(const std::string& text, double value, const std::string& p
     const double dateOnly = 10000.0 * d->YYY + 100.0 * d->MM + d->DD;
     double back = DateTimeToWQDateTime(local);
     if (endOfDay)
-        FUZZ_CHECK(back == DateTimeToWQDateTime(rtl::ComposeDateTime(
-                               rtl::EncodeDate(year, d->MM, d->DD), rtl::EncodeTime(23, 59, 59, 0))));
+        FUZZ_CHECK(back ==
+                   DateTimeToWQDateTime(rtl::ComposeDateTime(rtl::EncodeDate(year, d->MM, d->DD),
+                                                             rtl::EncodeTime(23, 59, 59, 0))));
     else
         FUZZ_CHECK(back == value);
     FUZZ_CHECK(back >= dateOnly && back < dateOnly + 1);
@@ -157,7 +165,8 @@ void CheckList(const std::vector<std::string>& lines, const std::string& pattern
             const std::string after = list[i];
             const int n = std::max(pieceNum, 1);
             // a pattern that writes a caret or a NUL moves the pieces after the date
-            const bool plainPattern = pattern.find_first_of(std::string("^\0", 2)) == std::string::npos;
+            const bool plainPattern =
+                pattern.find_first_of(std::string("^\0", 2)) == std::string::npos;
             for (int k = 1; k <= 4; ++k)
                 if ((k < n || (k > n && plainPattern)) && before.find('\0') == std::string::npos)
                     FUZZ_CHECK(Piece(after, '^', k) == Piece(before, '^', k));
@@ -216,8 +225,8 @@ int DateTime(const uint8_t* data, size_t size) {
         std::memcpy(&raw, data, sizeof raw);
         CheckRawValue(raw, pattern, days);
     }
-    if (lines.size() > 2) CheckList(std::vector<std::string>(lines.begin() + 2, lines.end()),
-                                    pattern, pieceNum);
+    if (lines.size() > 2)
+        CheckList(std::vector<std::string>(lines.begin() + 2, lines.end()), pattern, pieceNum);
     return 0;
 }
 

@@ -21,10 +21,10 @@ public:
 }
 
 // Each takes one input and answers 0; a fault is a CheckFailure, a sanitizer report or a crash.
-int ReplyReader(const uint8_t* data, size_t size);   // the client's reply reader and exchange
-int HostRequest(const uint8_t* data, size_t size);   // the host's request parser, both framings
-int ItemStrings(const uint8_t* data, size_t size);   // the item-string functions
-int DateTime(const uint8_t* data, size_t size);      // the server date-time readers and formatter
+int ReplyReader(const uint8_t* data, size_t size);  // the client's reply reader and exchange
+int HostRequest(const uint8_t* data, size_t size);  // the host's request parser, both framings
+int ItemStrings(const uint8_t* data, size_t size);  // the item-string functions
+int DateTime(const uint8_t* data, size_t size);     // the server date-time readers and formatter
 
 }  // namespace zelt::fuzz
 

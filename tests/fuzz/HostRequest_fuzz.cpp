@@ -61,7 +61,9 @@ struct TEncoder {
     }
 };
 
-std::string Byte(size_t length) { return std::string(1, static_cast<char>(length)); }
+std::string Byte(size_t length) {
+    return std::string(1, static_cast<char>(length));
+}
 
 // The counts are as wide as the longest text needs, and at least three digits.
 int CountWidth(const std::vector<Param>& params) {
@@ -79,7 +81,8 @@ std::optional<std::string> EncodeCurrent(const Message& m) {
     std::string name = m.Name;
     if (m.Kind == MessageKind::Connect) {
         name = "TCPConnect";
-        params = {{ParamType::Literal, m.Address, {}}, {ParamType::Literal, "0", {}},
+        params = {{ParamType::Literal, m.Address, {}},
+                  {ParamType::Literal, "0", {}},
                   {ParamType::Literal, m.Workstation, {}}};
     }
     const int width = CountWidth(params);
@@ -201,12 +204,18 @@ std::vector<Param> AsClientKeepsThem(std::vector<Param> params) {
 
 TParamType ClientType(ParamType type) {
     switch (type) {
-        case ParamType::Literal: return TParamType::literal;
-        case ParamType::Reference: return TParamType::reference;
-        case ParamType::List: return TParamType::list;
-        case ParamType::Global: return TParamType::global;
-        case ParamType::Empty: return TParamType::empty;
-        case ParamType::Stream: return TParamType::stream;
+        case ParamType::Literal:
+            return TParamType::literal;
+        case ParamType::Reference:
+            return TParamType::reference;
+        case ParamType::List:
+            return TParamType::list;
+        case ParamType::Global:
+            return TParamType::global;
+        case ParamType::Empty:
+            return TParamType::empty;
+        case ParamType::Stream:
+            return TParamType::stream;
     }
     return TParamType::undefined;
 }
@@ -244,7 +253,7 @@ void CheckClientFraming(const Message& m) {
         TParams params(nullptr);
         FillClientParams(m.Params, params);
         TJQWWinsock socket;
-        socket.FIsBackwardsCompatible = false;  // lets every parameter kind go out
+        socket.FIsBackwardsCompatible = false;         // lets every parameter kind go out
         socket.Prefix = callback ? "{JQW}" : "[JQW]";  // as the connect of each form sets it
         std::string bytes;
         try {

@@ -15,7 +15,9 @@ namespace zelt::fuzz {
 namespace {
 
 // The text as the piece functions see it: up to the first NUL.
-std::string_view Seen(std::string_view text) { return text.substr(0, text.find('\0')); }
+std::string_view Seen(std::string_view text) {
+    return text.substr(0, text.find('\0'));
+}
 
 std::vector<std::string> Split(std::string_view text, char delim) {
     std::vector<std::string> pieces(1);
@@ -40,7 +42,11 @@ std::string Join(const std::vector<std::string>& parts, char delim) {
 bool ValidUtf8(std::string_view text) {
     for (size_t i = 0; i < text.size();) {
         auto b = static_cast<unsigned char>(text[i]);
-        size_t length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        size_t length = b < 0x80         ? 1
+                        : (b >> 5) == 6  ? 2
+                        : (b >> 4) == 14 ? 3
+                        : (b >> 3) == 30 ? 4
+                                         : 0;
         if (length == 0 || i + length > text.size()) return false;
         char32_t code = length == 1 ? b : b & (0x7F >> length);
         for (size_t k = 1; k < length; ++k) {
@@ -76,7 +82,9 @@ std::string AsciiLower(std::string_view text) {
     return out;
 }
 
-int Sign(int value) { return (value > 0) - (value < 0); }
+int Sign(int value) {
+    return (value > 0) - (value < 0);
+}
 
 void CheckPieces(std::string_view text, char delim, int num, int other) {
     const std::string_view seen = Seen(text);
@@ -218,7 +226,9 @@ void CheckTextHelpers(std::string_view text, int num) {
     FUZZ_CHECK(joined == kept);
 }
 
-std::vector<std::string> Lines(std::string_view text) { return Split(text, '\n'); }
+std::vector<std::string> Lines(std::string_view text) {
+    return Split(text, '\n');
+}
 
 void CheckLists(std::string_view text, char delim, int num) {
     const std::vector<std::string> lines = Lines(text);
@@ -265,8 +275,7 @@ void CheckLists(std::string_view text, char delim, int num) {
     for (size_t i = 0; i < items.size(); ++i)
         FUZZ_CHECK(gotItems[static_cast<int>(i) + 1] == items[i]);
     FUZZ_CHECK(gotTexts.Count() == static_cast<int>(texts.size()));
-    for (size_t i = 0; i < texts.size(); ++i)
-        FUZZ_CHECK(gotTexts[static_cast<int>(i)] == texts[i]);
+    for (size_t i = 0; i < texts.size(); ++i) FUZZ_CHECK(gotTexts[static_cast<int>(i)] == texts[i]);
     FUZZ_CHECK(ExtractDefault(&list, section) == defaultValue);
 
     // sorting by a piece moves lines, it never changes or loses one

@@ -30,7 +30,9 @@ const Target Targets[] = {
     {"date_time", DateTime},
 };
 
-void PrintTo(const Target& target, std::ostream* out) { *out << target.Name; }
+void PrintTo(const Target& target, std::ostream* out) {
+    *out << target.Name;
+}
 
 std::vector<fs::path> CasesIn(const fs::path& folder) {
     std::vector<fs::path> cases;

@@ -114,9 +114,9 @@ TOutcome Expected(const std::vector<std::string>& chunks, bool lateReply, TEnd e
         ++outcome.Sends;
         TPlainReply reply = ReadPlain(stream);
         if (!reply.Complete) {
-            outcome.Code = end == TEnd::Closed   ? rtl::WSAECONNRESET
+            outcome.Code = end == TEnd::Closed  ? rtl::WSAECONNRESET
                            : end == TEnd::Hangs ? rtl::WSAEINTR  // the 0.05 s limit cut it short
-                                                 : rtl::WSAETIMEDOUT;
+                                                : rtl::WSAETIMEDOUT;
             outcome.Action = end == TEnd::Closed ? "connection lost" : "recv";
             return outcome;
         }
@@ -155,8 +155,8 @@ void CheckReaderAlone(std::string_view bytes, const std::vector<std::string>& ch
         FUZZ_CHECK(whole.SecuritySegment() == plain.Security);
         FUZZ_CHECK(whole.ApplicationSegment() == plain.Application);
         FUZZ_CHECK(whole.Text() == plain.Text);
-        FUZZ_CHECK(used == 2 + plain.Security.size() + plain.Application.size() +
-                               plain.Text.size() + 1);
+        FUZZ_CHECK(used ==
+                   2 + plain.Security.size() + plain.Application.size() + plain.Text.size() + 1);
         FUZZ_CHECK(whole.Feed(bytes) == 0);  // a finished reply takes nothing more
     } else {
         FUZZ_CHECK(used == bytes.size());
@@ -202,8 +202,7 @@ void CheckExchange(const std::vector<std::string>& chunks, bool lateReply, TEnd 
         FUZZ_CHECK(error.Action() == want.Action);
         FUZZ_CHECK(error.Mnemonic() == BrokerErrorMnemonic(want.Code));
         // only an interrupted or timed-out call owes a reply that the next one must drain
-        FUZZ_CHECK(socket.xFlush ==
-                   (want.Code == rtl::WSAEINTR || want.Code == rtl::WSAETIMEDOUT));
+        FUZZ_CHECK(socket.xFlush == (want.Code == rtl::WSAEINTR || want.Code == rtl::WSAETIMEDOUT));
     }
     FUZZ_CHECK(!socket.NetCallPending);
     if (want.SegmentsRead) {
