@@ -388,8 +388,10 @@ bool TControl::IsShowing() const {
 
 void TControl::VisibleChanged() {
     if (FView) FView->setVisible(FVisible);
+    // a hidden control gives up the focus
     if (!FVisible && FParent)
-        if (TCustomForm* form = GetParentForm(this)) form->SetActiveControl(form->ActiveControl());
+        if (TCustomForm* form = GetParentForm(this); form && form != this)
+            if (auto* w = dynamic_cast<TWinControl*>(this)) form->DefocusControl(w, false);
 }
 
 void TControl::SetEnabled(bool Value) {
@@ -987,7 +989,7 @@ void TWinControl::VisibleChanged() { TControl::VisibleChanged(); }
 void TWinControl::EnabledChanged() {
     TControl::EnabledChanged();
     if (!Enabled())
-        if (TCustomForm* form = GetParentForm(this)) form->SetActiveControl(form->ActiveControl());
+        if (TCustomForm* form = GetParentForm(this); form && form != this) form->DefocusControl(this, false);
 }
 
 void TWinControl::SetTabStop(bool Value) { FTabStop = Value; }

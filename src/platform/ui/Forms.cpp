@@ -666,7 +666,7 @@ void TCustomForm::UpdateViewGeometry() {
         FView->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         FView->resize(size);
     }
-    if (FView->pos() != QPoint(Left(), Top())) FView->move(Left(), Top());
+    FView->move(Left(), Top());  // also when equal: a window's position is its frame's
     LayoutScrollViews();
     if (FMenuBarView) FMenuBarView->setGeometry(0, 0, area.Width(), MenuBarHeight);
 }
@@ -686,7 +686,7 @@ void TLayerAccess::FormViewResized(TCustomForm* F, int ClientW, int ClientH) {
 }
 
 void TLayerAccess::FormViewMoved(TCustomForm* F, int X, int Y) {
-    if (F->Parent() || (X == F->Left() && Y == F->Top())) return;
+    if (F->FPlacingView || F->Parent() || (X == F->Left() && Y == F->Top())) return;
     F->SetBounds(X, Y, F->Width(), F->Height());
 }
 
@@ -757,11 +757,15 @@ void TCustomForm::SetVisible(bool Value) {
         if (!FVisible) return;  // OnShow hid it again
         UpdateWindowFlags();
         if (FModal) FView->setWindowModality(Qt::ApplicationModal);
+        // a window not yet shown may be placed by its client area; it goes where the form says
+        FPlacingView = true;
         switch (FWindowState) {
             case wsMaximized: FView->showMaximized(); break;
             case wsMinimized: FView->showMinimized(); break;
             default: FView->show(); break;
         }
+        FPlacingView = false;
+        if (FWindowState == wsNormal) FView->move(Left(), Top());
         FShowing = true;
         if (Screen) Screen->SetActiveForm(this);
         FView->activateWindow();

@@ -298,6 +298,7 @@ private:
     bool FReleasing = false;
     bool FCreated = false;
     bool FDestroyDone = false;
+    bool FPlacingView = false;  // the window is being shown: its moves are not the user's
     QWidget* FMenuBarView = nullptr;
 };
 

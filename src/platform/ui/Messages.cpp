@@ -65,6 +65,13 @@ void Deliver(TMsg& Msg) {
     if (Msg.hwnd == 0) return;
     TWinControl* control = FindControl(Msg.hwnd);
     if (!control) return;  // the window went before its message arrived
+    if (Msg.message == CM_RELEASE) {
+        // a released form goes here, outside any of its own handlers
+        if (auto* form = dynamic_cast<TCustomForm*>(control); form && form->Owner()) {
+            FreeComponent(form);
+            return;
+        }
+    }
     control->Perform(Msg.message, Msg.wParam, Msg.lParam);
 }
 

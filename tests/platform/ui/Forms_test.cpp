@@ -1,0 +1,421 @@
+// Forms: creation in two steps, showing and activation, closing with its actions, modality
+// through the handler, focus, frames and the application's exception handling.
+#include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "support/ui/UiTestSupport.h"
+
+using namespace ui;
+
+namespace {
+
+using TLog = std::vector<std::string>;
+
+// A form whose descendant overrides are called during its second creation step.
+class TLoggingForm : public TForm {
+public:
+    TLoggingForm(TComponent* AOwner, TLog& Log) : TForm(AOwner), FLog(Log) {
+        Edit = rtl::Create<TEdit>(this);
+        Edit->SetName("edtOne");
+        Edit->SetParent(this);
+        FLog.push_back(std::string("constructor loading=") + (IsLoading() ? "yes" : "no"));
+        OnCreate = [this](TObject*) { FLog.push_back("OnCreate"); };
+        OnShow = [this](TObject*) { FLog.push_back("OnShow " + Caption()); };
+        OnActivate = [this](TObject*) { FLog.push_back("OnActivate " + Caption()); };
+        OnDeactivate = [this](TObject*) { FLog.push_back("OnDeactivate " + Caption()); };
+        OnHide = [this](TObject*) { FLog.push_back("OnHide " + Caption()); };
+        OnDestroy = [this](TObject*) { FLog.push_back("OnDestroy " + Caption() + " with " + Edit->Name()); };
+    }
+    void Loaded() override {
+        TForm::Loaded();
+        FLog.push_back("Loaded " + std::to_string(ComponentCount()));
+    }
+    TEdit* Edit;
+
+private:
+    TLog& FLog;
+};
+
+TButton* AddButton(TForm* Form, const char* Name, TModalResult Result) {
+    auto* b = rtl::Create<TButton>(Form);
+    b->SetName(Name);
+    b->SetCaption(Name);
+    b->SetModalResult(Result);
+    b->SetParent(Form);
+    return b;
+}
+
+}  // namespace
+
+TEST(FormLifecycle, LoadedAndOnCreateRunAfterTheWholeFormExists) {
+    TLog log;
+    auto owner = rtl::CreateUnique<TComponent>(nullptr);
+    auto* form = rtl::Create<TLoggingForm>(owner.get(), log);
+    EXPECT_EQ(log, (TLog{"constructor loading=yes", "Loaded 1", "OnCreate"}));
+    EXPECT_FALSE(form->IsLoading());
+    EXPECT_FALSE(form->Visible());
+    log.clear();
+    form->SetCaption("A");
+    FreeComponent(form);
+    // OnDestroy runs while the form and its controls are whole
+    EXPECT_EQ(log, TLog{"OnDestroy A with edtOne"});
+    EXPECT_EQ(owner->ComponentCount(), 0);
+}
+
+TEST(FormLifecycle, ShowingAndHidingMovesTheActivation) {
+    TLog log;
+    auto a = rtl::CreateUnique<TLoggingForm>(nullptr, log);
+    auto b = rtl::CreateUnique<TLoggingForm>(nullptr, log);
+    a->SetCaption("A");
+    b->SetCaption("B");
+    log.clear();
+    a->Show();
+    EXPECT_EQ(log, (TLog{"OnShow A", "OnActivate A"}));
+    EXPECT_EQ(Screen->ActiveForm(), a.get());
+    EXPECT_EQ(a->ActiveControl(), a->Edit);  // the first control in tab order
+    EXPECT_EQ(Screen->ActiveControl(), a->Edit);
+    log.clear();
+    b->Show();
+    EXPECT_EQ(log, (TLog{"OnShow B", "OnDeactivate A", "OnActivate B"}));
+    EXPECT_EQ(Screen->Forms(0), b.get());
+    log.clear();
+    b->Hide();
+    Application->ProcessMessages();
+    EXPECT_EQ(log, (TLog{"OnHide B", "OnDeactivate B", "OnActivate A"}));
+    EXPECT_EQ(Screen->ActiveForm(), a.get());
+    a->Hide();
+    EXPECT_EQ(Screen->ActiveForm(), nullptr);
+}
+
+TEST(FormClose, AsksOnCloseQueryThenActsOnTheCloseAction) {
+    struct Case {
+        bool CanClose;
+        TCloseAction Action;
+        bool StillVisible;
+        bool StillThere;
+    };
+    const Case cases[] = {
+        {false, caHide, true, true},  // refused: OnClose does not run
+        {true, caHide, false, true},
+        {true, caNone, true, true},
+        {true, caMinimize, true, true},
+        {true, caFree, false, false},
+    };
+    for (const auto& c : cases) {
+        auto owner = rtl::CreateUnique<TComponent>(nullptr);
+        auto* form = rtl::Create<TForm>(owner.get());
+        form->SetName("frmClose");
+        bool closeRan = false;
+        form->OnCloseQuery = [&](TObject*, bool& CanClose) { CanClose = c.CanClose; };
+        form->OnClose = [&](TObject*, TCloseAction& Action) {
+            closeRan = true;
+            EXPECT_EQ(Action, caHide);  // the default
+            Action = c.Action;
+        };
+        form->Show();
+        form->Close();
+        EXPECT_EQ(closeRan, c.CanClose);
+        Application->ProcessMessages();
+        TForm* found = FindNamed<TForm>(owner.get(), "frmClose");
+        EXPECT_EQ(found != nullptr, c.StillThere) << "action " << c.Action;
+        if (found) {
+            EXPECT_EQ(found->Visible(), c.StillVisible) << "action " << c.Action;
+            if (c.Action == caMinimize) {
+                EXPECT_EQ(found->WindowState(), wsMinimized);
+            }
+        }
+    }
+}
+
+TEST(FormClose, ReleaseWaitsForTheRunningHandler) {
+    auto owner = rtl::CreateUnique<TComponent>(nullptr);
+    auto* form = rtl::Create<TForm>(owner.get());
+    auto* button = AddButton(form, "btnDone", mrNone);
+    button->OnClick = [&](TObject*) {
+        form->Release();
+        EXPECT_EQ(owner->ComponentCount(), 1);  // still whole while the handler runs
+    };
+    form->Show();
+    button->Click();
+    EXPECT_EQ(owner->ComponentCount(), 1);
+    Application->ProcessMessages();
+    EXPECT_EQ(owner->ComponentCount(), 0);
+}
+
+TEST(ShowModal, HandlerAnswerBecomesTheResultUnlessAButtonAnswered) {
+    struct Case {
+        TModalResult Answer;
+        const char* Button;
+        TModalResult Want;
+    };
+    const Case cases[] = {
+        {mrYes, nullptr, mrYes},
+        {mrNone, nullptr, mrCancel},  // the window's close box
+        {mrNo, "btnOK", mrOk},        // a button pressed inside the handler wins
+    };
+    for (const auto& c : cases) {
+        auto form = rtl::CreateUnique<TForm>(nullptr);
+        AddButton(form.get(), "btnOK", mrOk);
+        TModalHandlerScope scope([&](TCustomForm& f) {
+            if (c.Button) FindNamed<TButton>(&f, c.Button)->Click();
+            return c.Answer;
+        });
+        EXPECT_EQ(form->ShowModal(), c.Want);
+        EXPECT_EQ(form->ModalResult(), c.Want);
+        EXPECT_FALSE(form->Visible());
+        EXPECT_FALSE(form->Modal());
+        EXPECT_EQ(Application->ModalLevel(), 0);
+    }
+}
+
+TEST(ShowModal, RefusedCloseAsksTheHandlerAgain) {
+    auto form = rtl::CreateUnique<TForm>(nullptr);
+    auto* ok = AddButton(form.get(), "btnOK", mrOk);
+    int queries = 0, rounds = 0;
+    form->OnCloseQuery = [&](TObject*, bool& CanClose) { CanClose = ++queries > 1; };
+    TModalHandlerScope scope([&](TCustomForm&) {
+        ++rounds;
+        ok->Click();
+        return mrNone;
+    });
+    EXPECT_EQ(form->ShowModal(), mrOk);
+    EXPECT_EQ(rounds, 2);
+    EXPECT_EQ(queries, 2);
+}
+
+TEST(ShowModal, AHandlerThatNeverClosesEndsWithAnError) {
+    auto form = rtl::CreateUnique<TForm>(nullptr);
+    form->SetCaption("Stuck");
+    form->OnCloseQuery = [](TObject*, bool& CanClose) { CanClose = false; };
+    TModalHandlerScope scope([](TCustomForm&) { return mrOk; });
+    EXPECT_THROW(form->ShowModal(), rtl::EInvalidOperation);
+    EXPECT_FALSE(form->Visible());
+    EXPECT_FALSE(form->Modal());
+}
+
+TEST(ShowModal, NestedModalFormsReachTheSameHandler) {
+    auto outer = rtl::CreateUnique<TForm>(nullptr);
+    outer->SetCaption("Outer");
+    auto inner = rtl::CreateUnique<TForm>(nullptr);
+    inner->SetCaption("Inner");
+    auto* open = AddButton(outer.get(), "btnOpen", mrNone);
+    TModalResult innerResult = mrNone;
+    open->OnClick = [&](TObject*) { innerResult = inner->ShowModal(); };
+    TLog seen;
+    TModalHandlerScope scope([&](TCustomForm& f) {
+        seen.push_back(f.Caption() + " level " + std::to_string(Application->ModalLevel()));
+        if (&f == outer.get()) FindNamed<TButton>(&f, "btnOpen")->Click();
+        return &f == outer.get() ? mrOk : mrRetry;
+    });
+    EXPECT_EQ(outer->ShowModal(), mrOk);
+    EXPECT_EQ(innerResult, mrRetry);
+    EXPECT_EQ(seen, (TLog{"Outer level 1", "Inner level 2"}));
+}
+
+TEST(ShowModal, AVisibleFormCannotBecomeModal) {
+    auto form = rtl::CreateUnique<TForm>(nullptr);
+    form->Show();
+    EXPECT_THROW(form->ShowModal(), rtl::EInvalidOperation);
+}
+
+TEST(ShowModal, AnUnexpectedModalWindowFailsTheTestNamingIt) {
+    auto form = rtl::CreateUnique<TForm>(nullptr);
+    form->SetCaption("Order Check");
+    auto* label = rtl::Create<TLabel>(form.get());
+    label->SetParent(form.get());
+    label->SetCaption("Duplicate order");
+    EXPECT_NONFATAL_FAILURE(form->ShowModal(), "Unexpected modal window \"Order Check\": Order Check\nDuplicate order");
+}
+
+TEST(Focus, ControlsThatCannotTakeTheFocusRefuseIt) {
+    auto form = rtl::CreateUnique<TForm>(nullptr);
+    auto* edit = rtl::Create<TEdit>(form.get());
+    edit->SetParent(form.get());
+    // a hidden form
+    EXPECT_THROW(edit->SetFocus(), rtl::EInvalidOperation);
+    form->Show();
+    edit->SetEnabled(false);
+    EXPECT_FALSE(edit->CanFocus());
+    EXPECT_THROW(edit->SetFocus(), rtl::EInvalidOperation);
+    edit->SetEnabled(true);
+    edit->SetFocus();
+    EXPECT_TRUE(edit->Focused());
+    edit->Hide();  // the focus leaves a control that is hidden
+    EXPECT_EQ(form->ActiveControl(), nullptr);
+    auto lone = rtl::CreateUnique<TEdit>(nullptr);
+    EXPECT_THROW(lone->SetFocus(), rtl::EInvalidOperation);
+}
+
+TEST(Focus, EnterAndExitRunAlongTheParentChains) {
+    auto form = rtl::CreateUnique<TForm>(nullptr);
+    TLog log;
+    auto panel = [&](const char* name) {
+        auto* p = rtl::Create<TPanel>(form.get());
+        p->SetName(name);
+        p->SetParent(form.get());
+        p->OnEnter = [&log, p](TObject*) { log.push_back("enter " + p->Name()); };
+        p->OnExit = [&log, p](TObject*) { log.push_back("exit " + p->Name()); };
+        return p;
+    };
+    auto edit = [&](const char* name, TPanel* parent) {
+        auto* e = rtl::Create<TEdit>(form.get());
+        e->SetName(name);
+        e->SetParent(parent);
+        e->OnEnter = [&log, e](TObject*) { log.push_back("enter " + e->Name()); };
+        e->OnExit = [&log, e](TObject*) { log.push_back("exit " + e->Name()); };
+        return e;
+    };
+    TPanel* left = panel("left");
+    TPanel* right = panel("right");
+    TEdit* a = edit("a", left);
+    TEdit* b = edit("b", left);
+    TEdit* c = edit("c", right);
+    form->Show();
+    EXPECT_EQ(log, (TLog{"enter left", "enter a"}));
+    log.clear();
+    b->SetFocus();
+    EXPECT_EQ(log, (TLog{"exit a", "enter b"}));
+    log.clear();
+    c->SetFocus();
+    EXPECT_EQ(log, (TLog{"exit b", "exit left", "enter right", "enter c"}));
+    log.clear();
+    test::PressKey(c, VK_TAB, ssShift);  // back to b, in tab order
+    EXPECT_EQ(log, (TLog{"exit c", "exit right", "enter left", "enter b"}));
+    EXPECT_EQ(form->ActiveControl(), b);
+    (void)a;
+}
+
+TEST(Frames, LoadWithTheirFormAndTheirControlsCanBeFound) {
+    struct TfraNote : TFrame {
+        TLog& Log;
+        TfraNote(TComponent* Owner, TLog& L) : TFrame(Owner), Log(L) {
+            auto* memo = rtl::Create<TMemo>(this);
+            memo->SetName("memNote");
+            memo->SetParent(this);
+        }
+        void Loaded() override {
+            TFrame::Loaded();
+            Log.push_back("frame loaded");
+        }
+    };
+    struct TfrmHost : TForm {
+        TfraNote* Frame;
+        TfrmHost(TComponent* Owner, TLog& L) : TForm(Owner) {
+            Frame = rtl::Create<TfraNote>(this, L);
+            Frame->SetParent(this);
+            Frame->SetAlign(alClient);
+            L.push_back("form built");
+        }
+    };
+    TLog log;
+    auto form = rtl::CreateUnique<TfrmHost>(nullptr, log);
+    EXPECT_EQ(log, (TLog{"form built", "frame loaded"}));
+    EXPECT_NE(FindNamed<TMemo>(form.get(), "memNote"), nullptr);
+    EXPECT_EQ(form->Frame->BoundsRect(), Bounds(0, 0, form->ClientWidth(), form->ClientHeight()));
+    // a frame made later loads at once
+    log.clear();
+    rtl::Create<TfraNote>(form.get(), log);
+    EXPECT_EQ(log, TLog{"frame loaded"});
+}
+
+TEST(Application, ShowsExceptionsWithAFullStopButPassesOverAbort) {
+    struct Case {
+        const char* Message;
+        const char* Shown;
+    };
+    const Case cases[] = {
+        // as on the platform: a full stop after any last character above "."
+        {"Server Error", "Server Error."}, {"Done.", "Done."}, {"Done!", "Done!"}, {"Error 5", "Error 5."},
+        {"Really?", "Really?."}, {"", ""},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        TMessageBoxHandlerScope scope([&](const TMessageBoxRequest& r) {
+            shown = r.Text;
+            EXPECT_EQ(r.Type, mtError);
+            return mrOk;
+        });
+        try {
+            throw rtl::Exception(c.Message);
+        } catch (...) {
+            Application->HandleException(nullptr);
+        }
+        EXPECT_EQ(shown, c.Shown);
+    }
+    TMessageBoxHandlerScope none([](const TMessageBoxRequest&) -> TModalResult {
+        ADD_FAILURE() << "EAbort must not be shown";
+        return mrOk;
+    });
+    try {
+        rtl::Abort();
+    } catch (...) {
+        Application->HandleException(nullptr);
+    }
+}
+
+TEST(Application, OnExceptionReplacesTheDefaultHandler) {
+    std::string got;
+    TObject* sender = nullptr;
+    auto form = rtl::CreateUnique<TForm>(nullptr);
+    Application->OnException = [&](TObject* Sender, const rtl::Exception& E) {
+        got = E.Message();
+        sender = Sender;
+    };
+    try {
+        throw std::runtime_error("plain failure");
+    } catch (...) {
+        Application->HandleException(form.get());
+    }
+    Application->OnException = nullptr;
+    EXPECT_EQ(got, "plain failure");
+    EXPECT_EQ(sender, form.get());
+}
+
+TEST(Screen, HasTheDensityAndAWorkArea) {
+    EXPECT_EQ(Screen->PixelsPerInch(), 96);
+    TRect work = Screen->WorkAreaRect();
+    EXPECT_GT(work.Width(), 0);
+    EXPECT_GT(work.Height(), 0);
+    EXPECT_LE(work.Width(), Screen->Width());
+    EXPECT_GE(Screen->Fonts()->IndexOf("Liberation Sans"), 0);
+}
+
+TEST(Screen, HourGlassCursorShowsUntilDefaultComesBack) {
+    Screen->SetCursor(crHourGlass);
+    EXPECT_EQ(Screen->Cursor(), crHourGlass);
+    Screen->SetCursor(crSQLWait);
+    Screen->SetCursor(crDefault);
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+}
+
+TEST(FormFrame, WidthAndHeightIncludeTheFrameAndMenu) {
+    struct Case {
+        TBorderStyle Style;
+        int FrameX;
+        int Top;
+    };
+    const Case cases[] = {{bsSizeable, 4, 23}, {bsDialog, 3, 22}, {bsSingle, 3, 22}, {bsToolWindow, 3, 18}, {bsNone, 0, 0}};
+    for (const auto& c : cases) {
+        auto form = rtl::CreateUnique<TForm>(nullptr);
+        form->SetBorderStyle(c.Style);
+        form->SetBounds(0, 0, 648, 488);
+        EXPECT_EQ(form->ClientWidth(), 648 - 2 * c.FrameX) << c.Style;
+        EXPECT_EQ(form->ClientHeight(), 488 - c.Top - c.FrameX) << c.Style;
+        EXPECT_EQ(form->CaptionAndMenuHeight(), c.Top) << c.Style;
+    }
+}
+
+TEST(FormPosition, ScreenCenterPlacesTheFormWhenShown) {
+    auto form = rtl::CreateUnique<TForm>(nullptr);
+    form->SetBounds(0, 0, 300, 200);
+    form->SetPosition(poScreenCenter);
+    form->Show();
+    EXPECT_EQ(form->Left(), (Screen->Width() - 300) / 2);
+    EXPECT_EQ(form->Top(), (Screen->Height() - 200) / 2);
+}
