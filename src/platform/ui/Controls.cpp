@@ -78,9 +78,10 @@ void TSizeConstraints::SetMaxHeight(int Value) {
 
 namespace {
 
+// Made once and never freed: the globals' destructors at exit still unregister their widgets.
 QHash<const QObject*, TControl*>& Views() {
-    static QHash<const QObject*, TControl*> views;
-    return views;
+    static auto* views = new QHash<const QObject*, TControl*>;
+    return *views;
 }
 
 bool SameTextAscii(const std::string& a, const std::string& b) {

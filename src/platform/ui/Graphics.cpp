@@ -20,7 +20,10 @@ namespace ui {
 
 namespace {
 
-std::map<int, TColor> SysColorOverrides;
+std::map<int, TColor>& SysColorOverridesMap() {
+    static auto* overrides = new std::map<int, TColor>;
+    return *overrides;
+}
 
 // The classic desktop colours, used before the widget toolkit runs.
 TColor ClassicSysColor(int Index) {
@@ -67,8 +70,8 @@ TColor PaletteSysColor(int Index) {
 }  // namespace
 
 TColor GetSysColor(int Index) {
-    auto it = SysColorOverrides.find(Index);
-    if (it != SysColorOverrides.end()) return it->second;
+    auto it = SysColorOverridesMap().find(Index);
+    if (it != SysColorOverridesMap().end()) return it->second;
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return ClassicSysColor(Index);
     return PaletteSysColor(Index);
 }
@@ -80,11 +83,11 @@ TColor ColorToRGB(TColor Color) {
 
 void SetSysColorOverride(TColor SystemColor, TColor Value) {
     int index = SystemColor & 0xFF;
-    if (Value == clDefault) SysColorOverrides.erase(index);
-    else SysColorOverrides[index] = ColorToRGB(Value);
+    if (Value == clDefault) SysColorOverridesMap().erase(index);
+    else SysColorOverridesMap()[index] = ColorToRGB(Value);
 }
 
-void ClearSysColorOverrides() { SysColorOverrides.clear(); }
+void ClearSysColorOverrides() { SysColorOverridesMap().clear(); }
 
 bool HighContrastActive() {
     TColor window = ColorToRGB(clWindow), face = ColorToRGB(clBtnFace);

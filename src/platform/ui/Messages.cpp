@@ -16,16 +16,23 @@ namespace ui {
 
 namespace {
 
-std::recursive_mutex TableLock;
-std::map<HWND, TWinControl*> Handles;
-HWND NextHandle = 0x10010;
+// The tables are made once and never freed: the globals' destructors at exit still use them.
+struct TTables {
+    std::recursive_mutex TableLock;
+    std::map<HWND, TWinControl*> Handles;
+    HWND NextHandle = 0x10010;
+    std::mutex QueueLock;
+    std::deque<TMsg> Queue;
+    std::mutex RegisteredLock;
+    std::map<std::string, UINT> Registered;
+    UINT NextRegistered = 0xC000;
+};
 
-std::mutex QueueLock;
-std::deque<TMsg> Queue;
+TTables& Tables() {
+    static auto* tables = new TTables;
+    return *tables;
+}
 
-std::mutex RegisteredLock;
-std::map<std::string, UINT> Registered;
-UINT NextRegistered = 0xC000;
 
 // Receives the one event per posted message and delivers the message at the head of the queue.
 class TMessageDispatcher : public QObject {
@@ -53,10 +60,10 @@ TMessageDispatcher* Dispatcher() {
 }
 
 bool PopMessage(TMsg& Msg) {
-    std::lock_guard<std::mutex> lock(QueueLock);
-    if (Queue.empty()) return false;
-    Msg = Queue.front();
-    Queue.pop_front();
+    std::lock_guard<std::mutex> lock(Tables().QueueLock);
+    if (Tables().Queue.empty()) return false;
+    Msg = Tables().Queue.front();
+    Tables().Queue.pop_front();
     return true;
 }
 
@@ -83,22 +90,22 @@ QEvent::Type PostedMessageEvent() {
 }
 
 HWND AllocateHandle(TWinControl* Control) {
-    std::lock_guard<std::recursive_mutex> lock(TableLock);
-    HWND handle = NextHandle;
-    NextHandle += 4;
-    Handles[handle] = Control;
+    std::lock_guard<std::recursive_mutex> lock(Tables().TableLock);
+    HWND handle = Tables().NextHandle;
+    Tables().NextHandle += 4;
+    Tables().Handles[handle] = Control;
     return handle;
 }
 
 void ReleaseHandle(HWND Handle) {
-    std::lock_guard<std::recursive_mutex> lock(TableLock);
-    Handles.erase(Handle);
+    std::lock_guard<std::recursive_mutex> lock(Tables().TableLock);
+    Tables().Handles.erase(Handle);
 }
 
 TWinControl* FindControl(HWND Handle) {
-    std::lock_guard<std::recursive_mutex> lock(TableLock);
-    auto it = Handles.find(Handle);
-    return it == Handles.end() ? nullptr : it->second;
+    std::lock_guard<std::recursive_mutex> lock(Tables().TableLock);
+    auto it = Tables().Handles.find(Handle);
+    return it == Tables().Handles.end() ? nullptr : it->second;
 }
 
 bool IsWindow(HWND Handle) { return FindControl(Handle) != nullptr; }
@@ -106,8 +113,8 @@ bool IsWindow(HWND Handle) { return FindControl(Handle) != nullptr; }
 bool PostMessage(HWND Handle, UINT Msg, WPARAM WParam, LPARAM LParam) {
     if (Handle != 0 && !IsWindow(Handle)) return false;
     {
-        std::lock_guard<std::mutex> lock(QueueLock);
-        Queue.push_back(TMsg{Handle, Msg, WParam, LParam});
+        std::lock_guard<std::mutex> lock(Tables().QueueLock);
+        Tables().Queue.push_back(TMsg{Handle, Msg, WParam, LParam});
     }
     if (TMessageDispatcher* d = Dispatcher())
         QCoreApplication::postEvent(d, new QEvent(PostedMessageEvent()));
@@ -124,8 +131,8 @@ int DeliverPostedMessages() {
     // Only what waits now: a handler that posts again is served on the next round.
     size_t waiting;
     {
-        std::lock_guard<std::mutex> lock(QueueLock);
-        waiting = Queue.size();
+        std::lock_guard<std::mutex> lock(Tables().QueueLock);
+        waiting = Tables().Queue.size();
     }
     int delivered = 0;
     TMsg msg;
@@ -137,20 +144,20 @@ int DeliverPostedMessages() {
 }
 
 int PendingMessageCount() {
-    std::lock_guard<std::mutex> lock(QueueLock);
-    return static_cast<int>(Queue.size());
+    std::lock_guard<std::mutex> lock(Tables().QueueLock);
+    return static_cast<int>(Tables().Queue.size());
 }
 
 UINT RegisterWindowMessage(const std::string& Name) {
     if (Name.empty()) return 0;
     std::string key;
     for (unsigned char c : Name) key += static_cast<char>(std::toupper(c));
-    std::lock_guard<std::mutex> lock(RegisteredLock);
-    auto it = Registered.find(key);
-    if (it != Registered.end()) return it->second;
-    if (NextRegistered > 0xFFFF) return 0;
-    UINT id = NextRegistered++;
-    Registered[key] = id;
+    std::lock_guard<std::mutex> lock(Tables().RegisteredLock);
+    auto it = Tables().Registered.find(key);
+    if (it != Tables().Registered.end()) return it->second;
+    if (Tables().NextRegistered > 0xFFFF) return 0;
+    UINT id = Tables().NextRegistered++;
+    Tables().Registered[key] = id;
     return id;
 }
 
