@@ -18,6 +18,7 @@
 #include <iostream>
 #include <unistd.h>
 
+#include "platform/rtl/Threads.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/QtBridge.h"
@@ -1101,6 +1102,8 @@ void TApplication::Initialize(int& argc, char** argv) {
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, [](Qt::ApplicationState state) {
         if (Application) Guarded(Application, [&] { Application->SetActive(state == Qt::ApplicationActive); });
     });
+    // calls that worker threads hand to the main thread wake the loop and run in it
+    rtl::SetWakeMainThread([] { WakeMainThread(); });
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, [] {
             if (Application && InHandleMessage) Guarded(Application, [] { Application->Idle(); });
@@ -1127,13 +1130,15 @@ void TApplication::Terminate() {
 
 void TApplication::ProcessMessages() {
     if (!Initialized()) {
+        RunSynchronizedCalls();
         DeliverPostedMessages();
         return;
     }
     for (int round = 0; round < 1000; ++round) {
+        bool synchronized = RunSynchronizedCalls();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (DeliverPostedMessages() == 0) break;
+        if (DeliverPostedMessages() == 0 && !synchronized) break;
     }
 }
 
@@ -1143,6 +1148,7 @@ void TApplication::HandleMessage() {
     InHandleMessage = true;
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     InHandleMessage = was;
+    RunSynchronizedCalls();
     DeliverPostedMessages();
 }
 

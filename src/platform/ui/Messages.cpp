@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/rtl/Threads.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/QtBridge.h"
@@ -39,6 +40,7 @@ class TMessageDispatcher : public QObject {
 public:
     bool event(QEvent* Event) override {
         if (Event->type() == PostedMessageEvent()) {
+            RunSynchronizedCalls();
             DeliverPostedMessages();
             return true;
         }
@@ -141,6 +143,17 @@ int DeliverPostedMessages() {
         Guarded(nullptr, [&] { Deliver(msg); });
     }
     return delivered;
+}
+
+void WakeMainThread() {
+    if (TMessageDispatcher* d = Dispatcher()) QCoreApplication::postEvent(d, new QEvent(PostedMessageEvent()));
+}
+
+bool RunSynchronizedCalls() {
+    if (!rtl::IsMainThread()) return false;
+    bool ran = false;
+    Guarded(nullptr, [&] { ran = rtl::CheckSynchronize(0); });
+    return ran;
 }
 
 int PendingMessageCount() {

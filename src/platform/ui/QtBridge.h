@@ -121,6 +121,10 @@ bool RouteEvent(QObject* Receiver, QEvent* Event);
 int& KeyDeliveryDepth();
 // What the layer does after Qt delivered an event: mouse events, focus, activation.
 void AfterEvent(QObject* Receiver, QEvent* Event);
+// Wakes the main thread's loop (from any thread) to run the calls worker threads handed over.
+void WakeMainThread();
+// Runs the calls handed to the main thread by worker threads; answers whether there were any.
+bool RunSynchronizedCalls();
 // Delivers the posted messages waiting now; answers how many.
 int DeliverPostedMessages();
 // Key codes of the platform for Qt keys, and back.

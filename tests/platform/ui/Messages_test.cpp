@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/rtl/Threads.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
@@ -164,4 +165,29 @@ TEST(RegisteredMessages, SameNameSameNumberWhateverTheCase) {
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
     EXPECT_EQ(RegisterWindowMessage(""), 0u);
+}
+
+TEST(Threads, SynchronizedCallsRunOnTheMainThreadFromTheMessageLoop) {
+    struct TWorker : rtl::TThread {
+        std::vector<int>& Seen;
+        std::thread::id& RanOn;
+        TWorker(std::vector<int>& S, std::thread::id& R) : TThread(true), Seen(S), RanOn(R) {}
+        void Execute() override {
+            Queue([this] { Seen.push_back(1); });
+            Synchronize([this] {
+                Seen.push_back(2);
+                RanOn = std::this_thread::get_id();
+            });
+            Queue([this] { Seen.push_back(3); });
+        }
+    };
+    std::vector<int> seen;
+    std::thread::id ranOn;
+    auto worker = rtl::CreateUnique<TWorker>(seen, ranOn);
+    worker->Start();
+    // the loop runs what the worker hands over, without anyone calling CheckSynchronize
+    ASSERT_TRUE(test::WaitFor([&] { return seen.size() == 3; }));
+    worker->WaitFor();
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
