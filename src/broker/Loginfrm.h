@@ -2,11 +2,24 @@
 // window's OK and Cancel do with the codes typed, and the road through the window as a whole.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "broker/SignonWindows.h"
 #include "broker/Trpcb.h"
+#include "platform/ui/Forms.h"
+
+namespace ui {
+class TButton;
+class TCheckBox;
+class TEdit;
+class TLabel;
+class TMemo;
+class TMenuItem;
+class TPanel;
+class TPopupMenu;
+}  // namespace ui
 
 namespace zelt {
 
@@ -34,5 +47,53 @@ void CancelSignon(TRPCBroker& Broker);
 std::string SignonIntroText(TRPCBroker& Broker);
 // The text of the window's "About" command.
 std::string SignonAboutText(const TRPCBroker& Broker);
+
+// The sign-on window: the host's introduction, the access and verify code boxes (every typed
+// character shows as "*"), "Change Verify Code", OK and Cancel, and a status line naming the
+// server, volume, UCI and port. Its menu (right mouse button) has "&Properties..." and "&About".
+class TfrmSignon : public ui::TForm {
+public:
+    explicit TfrmSignon(rtl::TComponent* AOwner);
+
+    // The broker the window signs on and what the setup call said for the status line.
+    void Prepare(TRPCBroker& Broker, const TSignonSetup& Setup);
+
+    ui::TMemo* introText;
+    ui::TLabel* lblAccessCode;
+    ui::TEdit* accessCode;
+    ui::TLabel* lblVerifyCode;
+    ui::TEdit* verifyCode;
+    ui::TCheckBox* chkChangeVerify;
+    ui::TButton* btnOk;
+    ui::TButton* btnCancel;
+    ui::TPanel* pnlStatus;
+    ui::TLabel* lblServerCaption;
+    ui::TLabel* lblServer;
+    ui::TLabel* lblVolumeCaption;
+    ui::TLabel* lblVolume;
+    ui::TLabel* lblUCICaption;
+    ui::TLabel* lblUCI;
+    ui::TLabel* lblPortCaption;
+    ui::TLabel* lblPort;
+    ui::TPopupMenu* mnuSystem;
+    ui::TMenuItem* mnuProperties;
+    ui::TMenuItem* mnuAbout;
+
+private:
+    void FormShow();
+    void btnOkClick();
+    void btnCancelClick();
+    void LayOutStatusLine();
+
+    TRPCBroker* FBroker = nullptr;
+    std::string FSavedHelpFile;
+};
+
+// The window road's window: shows the sign-on window modally for the broker, with the error
+// window as the program's exception handler meanwhile; true with the window's success mark.
+bool ShowSignonWindow(TRPCBroker& Broker, const TSignonSetup& Setup);
+// The sign-on appearance dialog the window's "&Properties..." opens; the item shows only while
+// one is set.
+void SetSignonPropertiesDialog(std::function<void(TfrmSignon& Window)> Dialog);
 
 }  // namespace zelt

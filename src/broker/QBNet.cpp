@@ -4,20 +4,23 @@
 #include <chrono>
 #include <cmath>
 #include <deque>
-#include <iostream>
 #include <map>
 #include <memory>
 
 #include "broker/EBrokerError.h"
+#include "broker/Wsockc.h"
 #include "platform/net/Socket.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/ProgramInfo.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
 
 namespace zelt {
 
 TRPCBroker* RPCBrokerV = nullptr;
 std::string RPCLastCall = "No RPCs called";
+ui::TCustomForm* AppStartedCursorForm = nullptr;
 
 namespace {
 
@@ -67,23 +70,44 @@ std::string KindWord(TParamType Type) {
 }
 
 // Restores the screen cursor when the call is over, however it ends.
+int16_t CurrentCursor() {
+    if (Screen().Cursor) return Screen().Cursor();
+    return ui::Screen ? ui::Screen->Cursor() : ui::crDefault;
+}
+
+void ShowCursor(int16_t Cursor) {
+    if (Screen().SetCursor)
+        Screen().SetCursor(Cursor);
+    else if (ui::Screen)
+        ui::Screen->SetCursor(Cursor);
+}
+
 class TCallCursor {
 public:
-    TCallCursor() {
-        if (Screen().Cursor && Screen().SetCursor) {
-            FSaved = Screen().Cursor();
-            FActive = true;
-            Screen().SetCursor(GetRPCCursor());
-        }
-    }
-    ~TCallCursor() {
-        if (FActive) Screen().SetCursor(FSaved);
-    }
+    TCallCursor() : FSaved(CurrentCursor()) { ShowCursor(GetRPCCursor()); }
+    ~TCallCursor() { ShowCursor(FSaved); }
 
 private:
-    int16_t FSaved = 0;
-    bool FActive = false;
+    int16_t FSaved;
 };
+
+// The main window's status bar: the text goes to it at once, while it has a window.
+void StatusText(const std::string& Text) {
+    if (Screen().StatusText) {
+        Screen().StatusText(Text);
+        return;
+    }
+    ui::TCustomForm* mainForm = ui::Application ? ui::Application->MainForm() : nullptr;
+    if (!mainForm || !mainForm->HandleAllocated()) return;
+    mainForm->Perform(UM_STATUSTEXT_MESSAGE, 0, reinterpret_cast<ui::LPARAM>(Text.c_str()));
+}
+
+void TerminateProgram() {
+    if (Screen().Terminate)
+        Screen().Terminate();
+    else if (ui::Application)
+        ui::Application->Terminate();
+}
 
 std::string FloatText(double Value) {
     if (std::fabs(Value) < 1e-13) return "0";
@@ -126,14 +150,19 @@ TServerChooser SetServerChooser(TServerChooser NewChooser) {
 
 int CallLayerInfoBox(const std::string& Text, const std::string& Caption, unsigned Flags) {
     if (Screen().InfoBox) return Screen().InfoBox(Text, Caption, Flags);
-    std::cerr << Caption << ": " << Text << std::endl;
-    return 1;  // OK
+    return ui::Application->MessageBox(Text, Caption, Flags | ui::MB_TOPMOST);
 }
 
 // ---- The broker and the start-up connection
 
 void EnsureBroker() {
     if (RPCBrokerV) return;
+    // the hourglass while the socket layer waits on the host
+    SetSocketCursorHooks({
+        [] { return !ui::Screen || ui::Screen->Cursor() == ui::crDefault; },
+        [] { if (ui::Screen) ui::Screen->SetCursor(ui::crHourGlass); },
+        [] { if (ui::Screen) ui::Screen->SetCursor(ui::crDefault); },
+    });
     uBroker = rtl::CreateUnique<TRPCBroker>(nullptr);
     RPCBrokerV = uBroker.get();
     RPCBrokerV->SetKernelLogIn(true);
@@ -254,9 +283,10 @@ void SetParams(const std::string& RPCName, const TRPCArgs& AParam) {
 // ---- Calls
 
 int16_t GetRPCCursor() {
-    if (Screen().AppStartedCursorFormUnderMouse && Screen().AppStartedCursorFormUnderMouse())
-        return crAppStartCursor;
-    return crHourGlassCursor;
+    bool underMouse = Screen().AppStartedCursorFormUnderMouse
+                          ? Screen().AppStartedCursorFormUnderMouse()
+                          : AppStartedCursorForm && AppStartedCursorForm->IsShowing();
+    return underMouse ? crAppStartCursor : crHourGlassCursor;
 }
 
 void CallV(const std::string& RPCName, const TRPCArgs& AParam) {
@@ -341,7 +371,7 @@ void CallBrokerInContext() {
     EnsureBroker();
     const std::string name = RPCBrokerV->RemoteProcedure();
     RPCLastCall = name + " (CallBroker begin)";
-    if (uShowRPCs && Screen().StatusText) Screen().StatusText(name);
+    if (uShowRPCs) StatusText(name);
     EnsureConnected();
     TrimLog(1);
     std::unique_ptr<rtl::TStringList> entry = NewLogEntry(*RPCBrokerV);
@@ -355,7 +385,7 @@ void CallBrokerInContext() {
         RPCBrokerV->Results().Clear();
         CallLayerInfoBox("An error occurred on the server.\r\n\r\n" + error.Action(),
                          "Server Error", 0);
-        if (!RPCBrokerV->Connected() && Screen().Terminate) Screen().Terminate();
+        if (!RPCBrokerV->Connected()) TerminateProgram();
     }
     auto elapsed = std::chrono::steady_clock::now() - started;
     entry->SetStrings(1, "Ran at:" + rtl::FormatDateTime("hh:nn:ss.z a/p", rtl::Now()) +
@@ -364,7 +394,7 @@ void CallBrokerInContext() {
     entry->Add("Results " + std::string(65, '-'));
     entry->AddStrings(&RPCBrokerV->Results());
     uCallList.push_back(std::move(entry));
-    if (uShowRPCs && Screen().StatusText) Screen().StatusText("");
+    if (uShowRPCs) StatusText("");
     if (serverError) {
         RPCLastCall = name + " (server error)";
         // The user has seen the server's error; the caller's action ends here instead of going

@@ -12,6 +12,10 @@
 
 #include "broker/Trpcb.h"
 
+namespace ui {
+class TCustomForm;
+}
+
 namespace zelt {
 
 // One value of a call's argument list. Callers write the values as they are:
@@ -54,15 +58,16 @@ private:
 
 using TRPCArgs = std::vector<TRPCArg>;
 
-// What the call layer needs of the screen. The user-interface layer puts its own in place;
-// without it boxes go to the standard error stream and answer OK.
+// What the call layer needs of the screen: the user-interface layer's, unless something is put
+// in place here (an empty member keeps the layer's).
 struct TCallLayerScreen {
     // A modal message box with the platform's flags; answers the button's identifier.
     std::function<int(const std::string& Text, const std::string& Caption, unsigned Flags)>
         InfoBox{};
     std::function<int16_t()> Cursor{};
     std::function<void(int16_t Cursor)> SetCursor{};
-    // The form named as AppStartedCursorForm is visible and under the mouse pointer.
+    // The form named as AppStartedCursorForm is visible and under the mouse pointer (the layer
+    // alone can tell only that it shows).
     std::function<bool()> AppStartedCursorFormUnderMouse{};
     std::function<void(const std::string& Text)> StatusText{};
     // Ends the program.
@@ -78,16 +83,20 @@ TServerChooser SetServerChooser(TServerChooser Chooser);
 inline constexpr int16_t crHourGlassCursor = -11;
 inline constexpr int16_t crAppStartCursor = -19;
 inline constexpr unsigned MB_ICONERROR_FLAG = 0x10;
+// The window message that carries status-bar text to the main window.
+inline constexpr unsigned UM_STATUSTEXT_MESSAGE = 0x052E;
 inline constexpr const char* SecretParamPlaceholder = "<hidden>";
 
 // The program's broker, made by EnsureBroker; nullptr before.
 extern TRPCBroker* RPCBrokerV;
 // Progress mark of the latest call, for crash reports.
 extern std::string RPCLastCall;
+// The form over which calls show the arrow with hourglass instead of the hourglass.
+extern ui::TCustomForm* AppStartedCursorForm;
 // How booleans are sent.
 inline constexpr char BoolChar[2] = {'0', '1'};
 
-// The box the call layer shows its messages in.
+// The box the call layer shows its messages in (InfoBox's box, topmost).
 int CallLayerInfoBox(const std::string& Text, const std::string& Caption, unsigned Flags);
 
 void EnsureBroker();

@@ -6,6 +6,8 @@
 #include "broker/MFunStr.h"
 #include "broker/SignonWindows.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace zelt {
 
@@ -18,9 +20,7 @@ bool PickAndSet(const std::vector<std::string>& Lines, TRPCBroker& Broker,
     int selected = -1;
     std::vector<std::string> items = DivisionItems(Lines, selected);
     std::string chosen;
-    const TSignonWindows& windows = SignonWindows();
-    if (!windows.SelectDivision || !windows.SelectDivision(items, selected, chosen) ||
-        chosen.empty()) {
+    if (!ChooseDivisionItem(items, selected, chosen) || chosen.empty()) {
         if (NoChoiceText) Broker.LogIn().ErrorText = NoChoiceText;
         return false;
     }
@@ -97,6 +97,70 @@ bool SetDiv(const std::string& Division, TRPCBroker& BrokerSvr) {
     }
     BrokerSvr.LogIn().ErrorText = "Invalid Division";
     return false;
+}
+
+// ---- The window
+
+TSelDivForm::TSelDivForm(rtl::TComponent* AOwner) : ui::TForm(AOwner) {
+    SetName("SelDivForm");
+    SetCaption("Select Division");
+    SetBorderStyle(ui::bsDialog);
+    SetPosition(ui::poScreenCenter);
+    SetFormStyle(ui::fsStayOnTop);
+    SetClientSize(360, 260);
+    lblMessage = rtl::Create<ui::TLabel>(this);
+    lblMessage->SetName("lblMessage");
+    lblMessage->SetParent(this);
+    lblMessage->SetBounds(8, 8, 344, 16);
+    lblMessage->SetCaption("Must Select Division To Continue Signon!");
+    lstDivisions = rtl::Create<ui::TListBox>(this);
+    lstDivisions->SetName("lstDivisions");
+    lstDivisions->SetParent(this);
+    lstDivisions->SetBounds(8, 30, 344, 186);
+    lstDivisions->SetSorted(true);
+    lstDivisions->OnDblClick = [this](rtl::TObject*) { TakeSelection(); };
+    auto button = [this](const char* name, const char* caption, int left) {
+        auto* b = rtl::Create<ui::TButton>(this);
+        b->SetName(name);
+        b->SetParent(this);
+        b->SetCaption(caption);
+        b->SetBounds(left, 226, 75, 25);
+        return b;
+    };
+    btnOK = button("btnOK", "&OK", 116);
+    btnOK->SetDefault(true);
+    btnOK->OnClick = [this](rtl::TObject*) { TakeSelection(); };
+    btnCancel = button("btnCancel", "&Cancel", 197);
+    btnCancel->SetCancel(true);
+    btnCancel->SetModalResult(ui::mrCancel);
+    btnHelp = button("btnHelp", "&Help", 278);
+    btnHelp->OnClick = [](rtl::TObject*) {
+        ui::ShowMessage(
+            "Select a division from the list and click OK.  A division must be selected in order "
+            "to continue with your signon.  To abort process click on Cancel but signon will NOT "
+            "be completed.");
+    };
+}
+
+void TSelDivForm::TakeSelection() {
+    int index = lstDivisions->ItemIndex();
+    if (index < 0) {
+        ui::ShowMessage("A Division was not selected!");
+        return;
+    }
+    Chosen = lstDivisions->Items()->Strings(index);
+    SetModalResult(ui::mrOk);
+}
+
+bool ShowDivisionWindow(const std::vector<std::string>& Items, int Selected, std::string& Chosen) {
+    std::unique_ptr<TSelDivForm> form = rtl::CreateUnique<TSelDivForm>(nullptr);
+    for (const std::string& item : Items) form->lstDivisions->Items()->Add(item);
+    // the items come sorted; the list sorts them the same way
+    if (Selected >= 0 && Selected < static_cast<int>(Items.size()))
+        form->lstDivisions->SetItemIndex(form->lstDivisions->Items()->IndexOf(Items[Selected]));
+    if (form->ShowModal() != ui::mrOk) return false;
+    Chosen = form->Chosen;
+    return true;
 }
 
 }  // namespace zelt

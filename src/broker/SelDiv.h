@@ -6,6 +6,13 @@
 #include <vector>
 
 #include "broker/Trpcb.h"
+#include "platform/ui/Forms.h"
+
+namespace ui {
+class TButton;
+class TLabel;
+class TListBox;
+}  // namespace ui
 
 namespace zelt {
 
@@ -28,5 +35,25 @@ bool SelectDivision(const rtl::TStrings& Lines, TRPCBroker& SelBroker);
 bool MultDiv(TRPCBroker& BrokerSvr);
 // "YKS DIVISION SET" with the station number; User.Division on success, else "Invalid Division".
 bool SetDiv(const std::string& Division, TRPCBroker& BrokerSvr);
+
+// The division window: the user's divisions as "(station) name", sorted; OK (or a double
+// click) takes the selected one, Cancel takes none.
+class TSelDivForm : public ui::TForm {
+public:
+    explicit TSelDivForm(rtl::TComponent* AOwner);
+
+    ui::TLabel* lblMessage;
+    ui::TListBox* lstDivisions;
+    ui::TButton* btnOK;
+    ui::TButton* btnCancel;
+    ui::TButton* btnHelp;
+    std::string Chosen;  // the item taken
+
+private:
+    void TakeSelection();
+};
+
+// Shows the division window over the items with one preselected; false when none was taken.
+bool ShowDivisionWindow(const std::vector<std::string>& Items, int Selected, std::string& Chosen);
 
 }  // namespace zelt

@@ -1,9 +1,14 @@
-// The sign-on windows in force, and the broker's messages shown through them.
+// The sign-on windows in force: those put in place by tests, else the real ones.
 #include "broker/SignonWindows.h"
 
-#include <iostream>
-
+#include "broker/Loginfrm.h"
+#include "broker/RpcbErr.h"
+#include "broker/SelDiv.h"
+#include "broker/SignonMsg.h"
 #include "broker/Trpcb.h"
+#include "broker/VCEdit.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
 
 namespace zelt {
 
@@ -22,14 +27,35 @@ TSignonWindows SetSignonWindows(TSignonWindows NewWindows) {
     return previous;
 }
 
-const TSignonWindows& SignonWindows() { return Windows(); }
+bool ShowSignonWindowFor(TRPCBroker& Broker, const TSignonSetup& Setup) {
+    if (Windows().SignOn) return Windows().SignOn(Broker, Setup);
+    return ShowSignonWindow(Broker, Setup);
+}
+
+bool ChooseDivisionItem(const std::vector<std::string>& Items, int Selected, std::string& Chosen) {
+    if (Windows().SelectDivision) return Windows().SelectDivision(Items, Selected, Chosen);
+    return ShowDivisionWindow(Items, Selected, Chosen);
+}
+
+bool ShowVerifyCodeChange(TVCEdit& Editor) {
+    if (Windows().ChangeVerifyCode) return Windows().ChangeVerifyCode(Editor);
+    return ShowVerifyCodeWindow(Editor);
+}
+
+void ShowSignonMessageLines(const std::vector<std::string>& Lines) {
+    if (Windows().SignonMessage) {
+        Windows().SignonMessage(Lines);
+        return;
+    }
+    ShowSignonMessage(Lines);
+}
 
 void RPCBShowErrMsg(const std::string& Text, const std::string& Caption) {
     if (Windows().ErrorWindow) {
         Windows().ErrorWindow(Caption, Text);
         return;
     }
-    std::cerr << Caption << ": " << Text << std::endl;
+    ShowErrorWindow(Caption, Text);
 }
 
 void ShowBrokerMessage(const std::string& Text, bool Warning) {
@@ -37,11 +63,21 @@ void ShowBrokerMessage(const std::string& Text, bool Warning) {
         Windows().Message(Text, Warning);
         return;
     }
-    std::cerr << Text << std::endl;
+    if (Warning)
+        ui::MessageDlg(Text, ui::mtWarning, ui::mbOK);
+    else
+        ui::ShowMessage(Text);
 }
 
 bool ShowApplicationAndFocusOK() {
     if (Windows().ShowApplicationAndFocusOK) return Windows().ShowApplicationAndFocusOK();
+    ui::TCustomForm* mainForm = ui::Application ? ui::Application->MainForm() : nullptr;
+    if (!mainForm) return true;
+    if (mainForm->WindowState() == ui::wsMinimized) {
+        mainForm->SetWindowState(ui::wsNormal);
+        return mainForm->WindowState() == ui::wsNormal;
+    }
+    if (!mainForm->Visible()) mainForm->Show();
     return true;
 }
 

@@ -1,6 +1,5 @@
-// The windows the broker's sign-on shows, as its logic reaches them. The window units put the
-// real ones in place; without them a sign-on that needs a window is not completed and messages
-// go to the standard error stream.
+// The windows the broker's sign-on shows, as its logic reaches them: the real windows, unless
+// a window has been put in place here (tests drive the sign-on logic that way).
 #pragma once
 
 #include <functional>
@@ -37,11 +36,15 @@ struct TSignonWindows {
     std::function<bool()> ShowApplicationAndFocusOK{};
 };
 
-// Answers the windows in force before the call.
+// Puts windows in place of the real ones (an empty member keeps the real window); answers the
+// set in force before the call.
 TSignonWindows SetSignonWindows(TSignonWindows Windows);
-const TSignonWindows& SignonWindows();
 
-// Shown through the windows in force, or written to the standard error stream without them.
+// Each shows the window put in place, or the real one.
+bool ShowSignonWindowFor(TRPCBroker& Broker, const TSignonSetup& Setup);
+bool ChooseDivisionItem(const std::vector<std::string>& Items, int Selected, std::string& Chosen);
+bool ShowVerifyCodeChange(TVCEdit& Editor);
+void ShowSignonMessageLines(const std::vector<std::string>& Lines);
 void RPCBShowErrMsg(const std::string& Text, const std::string& Caption = "Error Encountered");
 void ShowBrokerMessage(const std::string& Text, bool Warning = false);
 

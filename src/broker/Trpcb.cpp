@@ -300,6 +300,9 @@ void TOstrelUser::Assign(const TOstrelUser& Source) {
 
 // ---- Timer and tunnel seams
 
+// The timer on the user-interface layer's timer (PulseTimer.cpp).
+std::unique_ptr<TBrokerTimer> NewScreenTimer();
+
 void TBrokerTimer::Tick() {
     if (FEnabled && OnTimer) OnTimer(nullptr);
 }
@@ -313,7 +316,7 @@ TBrokerTimerFactory& TimerFactory() {
 
 std::unique_ptr<TBrokerTimer> NewBrokerTimer() {
     if (TimerFactory()) return TimerFactory()();
-    return std::make_unique<TBrokerTimer>();
+    return NewScreenTimer();
 }
 
 TSecureConnectionHooks& TunnelHooks() {

@@ -172,8 +172,8 @@ public:
     void Assign(const TOstrelUser& Source);
 };
 
-// The keep-alive timer. The broker makes one through the factory in use; the user-interface
-// layer puts in place one that ticks on its own timer, and tests tick this one by hand.
+// The keep-alive timer. Brokers get one that ticks on the user-interface layer's timer, unless
+// another factory is put in place; tests may also tick it by hand.
 class TBrokerTimer {
 public:
     virtual ~TBrokerTimer() = default;
@@ -193,8 +193,8 @@ private:
 };
 
 using TBrokerTimerFactory = std::function<std::unique_ptr<TBrokerTimer>()>;
-// Puts a factory in place for brokers made from then on; an empty one puts the hand-ticked
-// timer back.
+// Puts a factory in place for brokers made from then on; an empty one puts the layer's timer
+// back.
 void SetBrokerTimerFactory(TBrokerTimerFactory Factory);
 
 // The SSH tunnel a connect may go through. Start is given the broker and answers whether a

@@ -5,6 +5,8 @@
 #include "broker/Hash.h"
 #include "broker/SignonWindows.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace zelt {
 
@@ -45,10 +47,7 @@ bool TVCEdit::ChangeVCKnowOldVC(const std::string& strOldVC) {
 bool TVCEdit::ChangeVC() {
     FConfirmFailCnt = 0;
     try {
-        const TSignonWindows& windows = SignonWindows();
-        if (!windows.ChangeVerifyCode)
-            throw rtl::Exception("This program has no window to change the verify code.");
-        return windows.ChangeVerifyCode(*this);
+        return ShowVerifyCodeChange(*this);
     } catch (const rtl::Exception& error) {
         if (!FRPCBroker) throw;
         FRPCBroker->SetRPCBError(error.Message());
@@ -122,6 +121,120 @@ std::string TVCEdit::HelpText() {
         FHelpLoaded = true;
     }
     return FHelp;
+}
+
+// ---- The window
+
+TfrmVCEdit::TfrmVCEdit(rtl::TComponent* AOwner, TVCEdit& Editor)
+    : ui::TForm(AOwner), FEditor(Editor) {
+    SetName("frmVCEdit");
+    SetCaption("Change OSTREL Verify Code");
+    SetBorderStyle(ui::bsDialog);
+    SetPosition(ui::poScreenCenter);
+    SetFormStyle(ui::fsStayOnTop);
+    SetClientSize(340, 150);
+    auto row = [this](const char* labelName, const char* caption, const char* editName,
+                      int top, ui::TLabel*& label) {
+        label = rtl::Create<ui::TLabel>(this);
+        label->SetName(labelName);
+        label->SetParent(this);
+        label->SetCaption(caption);
+        label->SetBounds(8, top + 4, 150, 16);
+        auto* edit = rtl::Create<ui::TEdit>(this);
+        edit->SetName(editName);
+        edit->SetParent(this);
+        edit->SetBounds(170, top, 160, 24);
+        edit->SetPasswordChar(U'*');
+        edit->OnChange = [this](rtl::TObject*) { UpdateDefault(); };
+        return edit;
+    };
+    edtOldVC = row("lblOldVC", "&Old verify code:", "edtOldVC", 8, lblOldVC);
+    edtNewVC = row("lblNewVC", "&New verify code:", "edtNewVC", 40, lblNewVC);
+    edtConfirmVC = row("lblConfirmVC", "Con&firm new verify code:", "edtConfirmVC", 72, lblConfirmVC);
+    edtNewVC->OnChange = [this](rtl::TObject*) {
+        FNewCodeChanged = true;
+        UpdateDefault();
+    };
+    // Leaving the new-code box after changing it counts the mismatches from 0 again.
+    edtNewVC->OnExit = [this](rtl::TObject*) {
+        if (FNewCodeChanged) FEditor.NewCodeChanged();
+        FNewCodeChanged = false;
+    };
+    auto button = [this](const char* name, const char* caption, int left) {
+        auto* b = rtl::Create<ui::TButton>(this);
+        b->SetName(name);
+        b->SetParent(this);
+        b->SetCaption(caption);
+        b->SetBounds(left, 114, 75, 25);
+        return b;
+    };
+    btnOK = button("btnOK", "&OK", 94);
+    btnOK->OnClick = [this](rtl::TObject*) { btnOKClick(); };
+    btnCancel = button("btnCancel", "&Cancel", 175);
+    btnCancel->SetCancel(true);
+    btnCancel->SetModalResult(ui::mrCancel);
+    btnHelp = button("btnHelp", "&Help", 256);
+    btnHelp->OnClick = [this](rtl::TObject*) { ui::ShowMessage(FEditor.HelpText()); };
+
+    if (FEditor.OldVCSet()) {
+        edtOldVC->SetText(FEditor.OldVC());
+        edtOldVC->SetColor(ui::clBtnFace);
+        edtOldVC->SetEnabled(false);
+    }
+    FNewCodeChanged = false;
+    OnShow = [this](rtl::TObject*) {
+        ui::TEdit* first = FEditor.OldVCSet() ? edtNewVC : edtOldVC;
+        if (first->CanFocus()) first->SetFocus();
+    };
+}
+
+TfrmVCEdit::~TfrmVCEdit() { ClearCodes(); }
+
+void TfrmVCEdit::ClearCodes() {
+    edtOldVC->Clear();
+    edtNewVC->Clear();
+    edtConfirmVC->Clear();
+}
+
+void TfrmVCEdit::UpdateDefault() {
+    btnOK->SetDefault(!edtOldVC->Text().empty() && !edtNewVC->Text().empty() &&
+                      !edtConfirmVC->Text().empty());
+}
+
+void TfrmVCEdit::btnOKClick() {
+    std::string oldCode = edtOldVC->Text();
+    std::string newCode = edtNewVC->Text();
+    std::string confirmCode = edtConfirmVC->Text();
+    // a new code typed and confirmed in one go counts as a change of the new code
+    if (FNewCodeChanged) FEditor.NewCodeChanged();
+    FNewCodeChanged = false;
+    TVCEditResult result = FEditor.Submit(oldCode, newCode, confirmCode);
+    WipeText(oldCode);
+    WipeText(newCode);
+    WipeText(confirmCode);
+    ui::ShowMessage(result.Message);
+    if (result.Changed) {
+        ClearCodes();
+        SetModalResult(ui::mrOk);
+        return;
+    }
+    if (result.ClearNewCode) edtNewVC->Clear();
+    if (result.ClearConfirmCode) edtConfirmVC->Clear();
+    FNewCodeChanged = false;
+    ui::TEdit* focus = result.Focus == TVCEditResult::fcNewCode       ? edtNewVC
+                       : result.Focus == TVCEditResult::fcConfirmCode ? edtConfirmVC
+                                                                      : nullptr;
+    if (focus && focus->CanFocus()) focus->SetFocus();
+}
+
+bool ShowVerifyCodeWindow(TVCEdit& Editor) {
+    ui::TCustomForm* previousActive = ui::Screen ? ui::Screen->ActiveForm() : nullptr;
+    std::unique_ptr<TfrmVCEdit> form = rtl::CreateUnique<TfrmVCEdit>(nullptr, Editor);
+    form->BringToFront();
+    bool changed = form->ShowModal() == ui::mrOk;
+    form.reset();
+    if (previousActive) previousActive->BringToFront();
+    return changed;
 }
 
 }  // namespace zelt

@@ -5,6 +5,13 @@
 #include <string>
 
 #include "broker/Trpcb.h"
+#include "platform/ui/Forms.h"
+
+namespace ui {
+class TButton;
+class TEdit;
+class TLabel;
+}  // namespace ui
 
 namespace zelt {
 
@@ -54,5 +61,34 @@ private:
     bool FOldVCSet = false;
     bool FHelpLoaded = false;
 };
+
+// The change window: old, new and confirmation codes (every character shows as "*"), OK,
+// Cancel and Help. OK is the default button only while all three boxes hold text.
+class TfrmVCEdit : public ui::TForm {
+public:
+    TfrmVCEdit(rtl::TComponent* AOwner, TVCEdit& Editor);
+    ~TfrmVCEdit() override;
+
+    ui::TLabel* lblOldVC;
+    ui::TEdit* edtOldVC;
+    ui::TLabel* lblNewVC;
+    ui::TEdit* edtNewVC;
+    ui::TLabel* lblConfirmVC;
+    ui::TEdit* edtConfirmVC;
+    ui::TButton* btnOK;
+    ui::TButton* btnCancel;
+    ui::TButton* btnHelp;
+
+private:
+    void btnOKClick();
+    void UpdateDefault();
+    void ClearCodes();
+
+    TVCEdit& FEditor;
+    bool FNewCodeChanged = false;
+};
+
+// Shows the change window for the editor; true when the host took the new code.
+bool ShowVerifyCodeWindow(TVCEdit& Editor);
 
 }  // namespace zelt

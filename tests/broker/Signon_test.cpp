@@ -322,12 +322,6 @@ TEST_F(Signon, WithoutAServerNameTheWindowIsNotShownAndSignOnFails) {
     EXPECT_EQ(FSeen.SignonWindows, 0);
 }
 
-TEST_F(Signon, AProgramWithoutASignonWindowCannotSignOnInteractively) {
-    auto broker = NewWindowBroker();
-    EXPECT_FALSE(TryConnect(*broker));
-    EXPECT_TRUE(EndsWith(broker->RPCBError(), "This program has no sign-on window."));
-}
-
 TEST_F(Signon, AMultiDivisionUserChoosesADivision) {
     FHost.Script([](THostScript& script) {
         script.Divisions = {"3", "1^SOUTH CLINIC^620", "2^NORTH CLINIC^610^1", "3^EAST^630"};
