@@ -99,8 +99,9 @@ TRect TStatusBar::PanelRect(int Index) const {
     FPanels->Items(Index);
     int x = 0;
     for (int i = 0; i < Index; ++i) x += FPanels->Items(i)->Width();
-    int right = Index == FPanels->Count() - 1 ? Width() : x + FPanels->Items(Index)->Width();
-    return Rect(x, 2, std::max(x, right - 2), Height());
+    bool last = Index == FPanels->Count() - 1;
+    int right = last ? Width() : x + FPanels->Items(Index)->Width() - 2;
+    return Rect(x, 2, std::max(x, right), Height());
 }
 
 void TStatusBar::Paint() {

@@ -838,6 +838,8 @@ protected:
     void nextCheckState() override {
         Guarded(FBox, [&] { FBox->Toggle(); });
     }
+    // a click anywhere on the control counts, as on the platform
+    bool hitButton(const QPoint& Pos) const override { return rect().contains(Pos); }
 
 private:
     TCustomCheckBox* FBox;
@@ -852,6 +854,7 @@ protected:
         Guarded(FButton, [&] { FButton->SetChecked(true); });
         setChecked(FButton->Checked());
     }
+    bool hitButton(const QPoint& Pos) const override { return rect().contains(Pos); }
 
 private:
     TRadioButton* FButton;

@@ -84,7 +84,13 @@ void SendMouse(TControl* Control, QEvent::Type Type, int X, int Y, TMouseButton 
     QPointF local(X, Y);
     QPointF global = target->mapToGlobal(local.toPoint());
     Qt::MouseButton button = Type == QEvent::MouseMove ? Qt::NoButton : QtButton(Button);
+    // the buttons held: the one pressed, and while moving those the shift state names
     Qt::MouseButtons buttons = Type == QEvent::MouseButtonRelease || Type == QEvent::MouseMove ? Qt::NoButton : button;
+    if (Type == QEvent::MouseMove) {
+        if (Shift & ssLeft) buttons |= Qt::LeftButton;
+        if (Shift & ssRight) buttons |= Qt::RightButton;
+        if (Shift & ssMiddle) buttons |= Qt::MiddleButton;
+    }
     QMouseEvent event(Type, local, global, button, buttons, ModifiersOf(Shift));
     QApplication::sendEvent(target, &event);
 }

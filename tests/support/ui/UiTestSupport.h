@@ -19,7 +19,8 @@ void KeyUp(TWinControl* Control, Word Key, TShiftState Shift = 0);
 // Types the text one character at a time, as key presses.
 void TypeText(TWinControl* Control, const std::string& Text);
 
-// Mouse events at a point of the control's client area (its centre when X and Y are -1).
+// Mouse events at a point of the control's client area (its centre when X and Y are -1). A move
+// holds the buttons its shift state names (ssLeft ...).
 void MouseDown(TControl* Control, int X = -1, int Y = -1, TMouseButton Button = mbLeft, TShiftState Shift = 0);
 void MouseUp(TControl* Control, int X = -1, int Y = -1, TMouseButton Button = mbLeft, TShiftState Shift = 0);
 void MouseMove(TControl* Control, int X, int Y, TShiftState Shift = 0);
