@@ -9,6 +9,9 @@
 #include "broker/RpcSLogin.h"
 #include "broker/SelDiv.h"
 #include "broker/VCEdit.h"
+#include "platform/shell/Shell.h"
+
+#include <unistd.h>
 
 namespace zelt::test {
 namespace {
@@ -375,6 +378,39 @@ TEST_F(Signon, AHandOffTokenFromTheSession) {
     auto broker = NewBroker();
     ASSERT_TRUE(TryConnect(*broker));
     EXPECT_EQ(GetAppHandle(*broker), "T0KEN-43");
+}
+
+TEST_F(Signon, AnotherProgramIsStartedWithAHandOffOfThisSession) {
+    struct TLauncher : rtl::IProcessLauncher {
+        bool StartDetached(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::string&, int64_t* pid) override {
+            Program = program;
+            Arguments = arguments;
+            if (pid) *pid = 4242;
+            return true;
+        }
+        std::string Program;
+        std::vector<std::string> Arguments;
+    } launcher;
+    rtl::SetProcessLauncher(&launcher);
+    auto broker = NewBroker();
+    ASSERT_TRUE(TryConnect(*broker));
+    bool started = StartProgSLogin("\"/opt/ostrel/debug report\" -v", broker.get());
+    rtl::SetProcessLauncher(nullptr);
+    EXPECT_TRUE(started);
+    EXPECT_EQ(launcher.Program, "/opt/ostrel/debug report");
+    std::vector<std::string> want = {"-v", "s=127.0.0.1", "p=" + std::to_string(FHost.Port()),
+                                     "h=T0KEN-43", "d=610"};
+    EXPECT_EQ(launcher.Arguments, want);
+    EXPECT_EQ(StartProgProcessId, 4242);
+}
+
+TEST(LogonIdentity, IsTheAccountNameAndNumber) {
+    std::string identity = GetNTLogonSid();
+    size_t colon = identity.rfind(':');
+    ASSERT_NE(colon, std::string::npos) << identity;
+    EXPECT_GT(colon, 0u);
+    EXPECT_EQ(identity.substr(colon + 1), std::to_string(geteuid()));
 }
 
 // ---- The shared user context
