@@ -21,12 +21,10 @@ int ScriptVersion(std::string_view name) {
 
 class Statement {
 public:
-    Statement(sqlite3* db, std::string_view sql, std::initializer_list<SqlValue> params) : FDb(db) {
-        const char* tail = nullptr;
-        if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &FStmt, &tail) !=
-            SQLITE_OK)
-            Fail("prepare");
-        if (!FStmt) throw StoreError("an empty statement");
+    // Built on the preparing constructor, so a statement refused below is still finalized.
+    Statement(sqlite3* db, std::string_view sql, std::initializer_list<SqlValue> params)
+        : Statement(db, sql) {
+        const char* tail = FTail;
         std::string_view rest(tail, sql.data() + sql.size() - tail);
         if (!std::all_of(rest.begin(), rest.end(),
                          [](char c) { return std::isspace(static_cast<unsigned char>(c)) || c == ';'; }))
@@ -52,6 +50,8 @@ public:
         }
     }
     ~Statement() { sqlite3_finalize(FStmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
 
     bool Step() {
         int rc = sqlite3_step(FStmt);
@@ -75,12 +75,23 @@ public:
     }
 
 private:
+    Statement(sqlite3* db, std::string_view sql) : FDb(db) {
+        if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &FStmt, &FTail) !=
+            SQLITE_OK) {
+            sqlite3_finalize(FStmt);  // null after a failed prepare; finalize takes that
+            FStmt = nullptr;
+            Fail("prepare");
+        }
+        if (!FStmt) throw StoreError("an empty statement");
+    }
+
     [[noreturn]] void Fail(const char* step) const {
         throw StoreError(std::string("store ") + step + ": " + sqlite3_errmsg(FDb));
     }
 
     sqlite3* FDb;
     sqlite3_stmt* FStmt = nullptr;
+    const char* FTail = nullptr;  // what follows the first statement of the text
 };
 
 }  // namespace

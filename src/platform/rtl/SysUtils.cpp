@@ -379,7 +379,11 @@ long DecimalMagnitude(const std::string& S) {
         }
     }
     size_t e = S.find_first_of("eE");
-    if (e != std::string::npos) magnitude += std::strtol(S.c_str() + e + 1, nullptr, 10);
+    if (e != std::string::npos) {
+        // Far past any double either way; the clamp keeps a huge exponent from overflowing.
+        long exponent = std::clamp(std::strtol(S.c_str() + e + 1, nullptr, 10), -100000L, 100000L);
+        magnitude += exponent;
+    }
     return magnitude;
 }
 

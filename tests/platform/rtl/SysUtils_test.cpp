@@ -162,6 +162,8 @@ TEST(Floats, StrToFloatTakesOnlyThePointForm) {
         {"1.2.3", false, 0},
         {"e5", false, 0},
         {"1e999", false, 0},
+        {"1E8866666666666666666666", false, 0},  // an exponent past any integer
+        {"1e-8866666666666666666666", true, 0},
         {"inf", false, 0},
         {"nan", false, 0},
         {"0x10", false, 0},
