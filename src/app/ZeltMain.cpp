@@ -56,5 +56,6 @@ int main(int argc, char** argv) {
     }
     (void)commandLine;
     Application->Run();
+    Application->Finalize();
     return 0;
 }

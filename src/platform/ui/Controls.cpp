@@ -130,6 +130,14 @@ void FreeOwnedComponents(TComponent* Owner) {
 void RegisterView(QWidget* View, TControl* Control) { Views().insert(View, Control); }
 void UnregisterView(QWidget* View) { Views().remove(View); }
 
+// Every widget shown for the control (its own and those inside it, such as a client area).
+void UnregisterViewsOf(const TControl* Control) {
+    for (auto it = Views().begin(); it != Views().end();) {
+        if (it.value() == Control) it = Views().erase(it);
+        else ++it;
+    }
+}
+
 TControl* ControlOfWidget(const QObject* Object) {
     for (const QObject* o = Object; o; o = o->parent()) {
         auto it = Views().constFind(o);
@@ -643,7 +651,9 @@ void TControl::DestroyView() {
     if (!FView) return;
     QWidget* view = FView;
     FView = nullptr;
-    UnregisterView(view);
+    // also the widgets a descendant class made inside, whose own clean-up a base destructor
+    // cannot reach
+    UnregisterViewsOf(this);
     view->blockSignals(true);
     view->hide();
     view->deleteLater();

@@ -1073,21 +1073,23 @@ TApplication::~TApplication() {
     FreeOwned(this);
     if (QtApp()) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QtApp().reset();
+        // The widget toolkit's own globals are gone by the time the globals' destructors run at
+        // exit; its application object is left to the end of the process.
+        (void)QtApp().release();
     }
     if (Application == this) Application = nullptr;
 }
 
 namespace {
 
-// Qt makes its own globals while the application object is built, after our static Application,
-// so they are gone before that static's destructor runs: free the forms and Qt's application
-// first, from an exit handler registered after them.
+// For a program that leaves without Finalize: the forms still go (their OnDestroy runs) before
+// the globals' destructors. Qt's application object is left alone: some of Qt's own globals are
+// made after this handler was registered (the pointer device, on the first mouse event) and are
+// gone by now.
 void TearDownAtExit() {
     if (!QtApp()) return;
     if (Application) FreeOwned(Application);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QtApp().reset();
 }
 
 }  // namespace
@@ -1112,6 +1114,13 @@ void TApplication::Initialize(int& argc, char** argv) {
 }
 
 void TApplication::Initialize() { Initialize(DefaultArgc, DefaultArgv); }
+
+void TApplication::Finalize() {
+    FreeOwned(this);
+    if (!QtApp()) return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QtApp().reset();
+}
 
 bool TApplication::Initialized() const { return QCoreApplication::instance() != nullptr; }
 

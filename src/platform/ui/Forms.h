@@ -321,6 +321,9 @@ public:
     void Initialize(int& argc, char** argv);
     void Initialize();
     bool Initialized() const;
+    // Frees the forms (the last created first) and ends the widget toolkit, while the program's
+    // globals are still whole; the program block calls it after Run.
+    void Finalize();
 
     // Creates a form owned by the application; the first one becomes the main form.
     template <typename T, typename... Args>

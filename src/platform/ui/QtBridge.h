@@ -42,6 +42,7 @@ int Utf16ToChars(const QString& S, int Units);
 TControl* ControlOfWidget(const QObject* Object);
 void RegisterView(QWidget* View, TControl* Control);
 void UnregisterView(QWidget* View);
+void UnregisterViewsOf(const TControl* Control);
 // The widget of a control, made if needed (for platform units and tests).
 QWidget* WidgetOf(TControl* Control);
 

@@ -44,5 +44,7 @@ int main(int argc, char** argv) {
         },
     });
     ::testing::UnitTest::GetInstance()->listeners().Append(new TResetHandlers);
-    return RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+    ui::Application->Finalize();
+    return result;
 }

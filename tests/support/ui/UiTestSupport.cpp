@@ -57,7 +57,7 @@ QWidget* MouseTarget(TControl* Control, int& X, int& Y) {
     QWidget* area = view;
     if (auto* w = dynamic_cast<TWinControl*>(Control))
         if (QWidget* c = TLayerAccess::ContainerView(w)) area = c;
-    if (X < 0 || Y < 0) {
+    if (X == Centre || Y == Centre) {
         TRect r = Control->ClientRect();
         X = r.Width() / 2;
         Y = r.Height() / 2;

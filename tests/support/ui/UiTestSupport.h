@@ -19,13 +19,14 @@ void KeyUp(TWinControl* Control, Word Key, TShiftState Shift = 0);
 // Types the text one character at a time, as key presses.
 void TypeText(TWinControl* Control, const std::string& Text);
 
-// Mouse events at a point of the control's client area (its centre when X and Y are -1). A move
-// holds the buttons its shift state names (ssLeft ...).
-void MouseDown(TControl* Control, int X = -1, int Y = -1, TMouseButton Button = mbLeft, TShiftState Shift = 0);
-void MouseUp(TControl* Control, int X = -1, int Y = -1, TMouseButton Button = mbLeft, TShiftState Shift = 0);
+// Mouse events at a point of the control's client area (its centre for Centre). A move holds the
+// buttons its shift state names (ssLeft ...).
+inline constexpr int Centre = -0x40000000;
+void MouseDown(TControl* Control, int X = Centre, int Y = Centre, TMouseButton Button = mbLeft, TShiftState Shift = 0);
+void MouseUp(TControl* Control, int X = Centre, int Y = Centre, TMouseButton Button = mbLeft, TShiftState Shift = 0);
 void MouseMove(TControl* Control, int X, int Y, TShiftState Shift = 0);
-void ClickMouse(TControl* Control, int X = -1, int Y = -1, TMouseButton Button = mbLeft, TShiftState Shift = 0);
-void DoubleClickMouse(TControl* Control, int X = -1, int Y = -1);
+void ClickMouse(TControl* Control, int X = Centre, int Y = Centre, TMouseButton Button = mbLeft, TShiftState Shift = 0);
+void DoubleClickMouse(TControl* Control, int X = Centre, int Y = Centre);
 
 // Runs the message loop until Condition holds or the time is up; answers whether it held.
 bool WaitFor(const std::function<bool()>& Condition, int TimeoutMs = 5000);
