@@ -722,11 +722,12 @@ int TCanvas::DrawText(const std::string& Text, TRect& Rect, UINT Format) {
     const bool single = Format & DT_SINGLELINE;
 
     if (Text.empty()) {
+        // no text has no lines, but a single line keeps its height
         if (Format & DT_CALCRECT) {
             Rect.Right = Rect.Left;
             Rect.Bottom = Rect.Top + (single ? lineHeight : 0);
         }
-        return lineHeight;
+        return single ? lineHeight : 0;
     }
 
     // Paragraphs split at line breaks (not on a single line), prefixes taken out per paragraph.
@@ -819,6 +820,7 @@ TSize TCanvas::TabbedTextOut(int X, int Y, const std::string& Text, const std::v
             if (repeating) {
                 if (step > 0) {
                     stop = TabOrigin + ((x - TabOrigin) / step + 1) * step;
+                    right = TabStops.size() == 1 && TabStops[0] < 0;
                     found = true;
                 }
             } else {

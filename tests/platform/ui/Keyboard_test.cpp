@@ -1,0 +1,211 @@
+// Keys in the class library's order: the form's preview first, then the focused control, dialog
+// keys (Tab, arrows, Enter, Escape) for the form when the control leaves them, then the character;
+// accelerators; key states; shortcut texts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "support/ui/UiTestSupport.h"
+
+using namespace ui;
+
+namespace {
+
+using TLog = std::vector<std::string>;
+
+struct KeyForm {
+    std::unique_ptr<TForm> Form = rtl::CreateUnique<TForm>(nullptr);
+    TEdit* Edit;
+    TButton* OK;
+    TButton* Cancel;
+    TLog Log;
+    KeyForm() {
+        Edit = rtl::Create<TEdit>(Form.get());
+        Edit->SetParent(Form.get());
+        OK = rtl::Create<TButton>(Form.get());
+        OK->SetParent(Form.get());
+        OK->SetCaption("&Accept");
+        OK->SetTop(40);
+        OK->SetDefault(true);
+        Cancel = rtl::Create<TButton>(Form.get());
+        Cancel->SetParent(Form.get());
+        Cancel->SetCaption("Cancel");
+        Cancel->SetTop(80);
+        Cancel->SetCancel(true);
+        OK->OnClick = [this](TObject*) { Log.push_back("ok"); };
+        Cancel->OnClick = [this](TObject*) { Log.push_back("cancel"); };
+        Edit->OnKeyDown = [this](TObject*, Word& K, TShiftState) { Log.push_back("edit down " + std::to_string(K)); };
+        Edit->OnKeyPress = [this](TObject*, char32_t& K) { Log.push_back("edit press " + std::to_string(static_cast<int>(K))); };
+        Form->Show();
+        Edit->SetFocus();
+    }
+};
+
+}  // namespace
+
+TEST(Keys, KeyPreviewGivesTheFormTheKeyFirst) {
+    KeyForm f;
+    f.Form->SetKeyPreview(true);
+    f.Form->OnKeyDown = [&](TObject*, Word& K, TShiftState) { f.Log.push_back("form down " + std::to_string(K)); };
+    f.Form->OnKeyPress = [&](TObject*, char32_t& K) { f.Log.push_back("form press " + std::to_string(static_cast<int>(K))); };
+    test::PressKey(f.Edit, 'X', ssShift);
+    EXPECT_EQ(f.Log, (TLog{"form down 88", "edit down 88", "form press 88", "edit press 88"}));
+    EXPECT_EQ(f.Edit->Text(), "X");
+}
+
+TEST(Keys, KeyDownSetToZeroStopsTheKeyButTheCharacterStillArrives) {
+    KeyForm f;
+    f.Form->SetKeyPreview(true);
+    f.Form->OnKeyDown = [&](TObject*, Word& K, TShiftState) {
+        f.Log.push_back("form down " + std::to_string(K));
+        K = 0;
+    };
+    test::PressKey(f.Edit, 'A');
+    // as on the platform, the character of a consumed key is still typed
+    EXPECT_EQ(f.Log, (TLog{"form down 65", "edit press 97"}));
+    EXPECT_EQ(f.Edit->Text(), "a");
+    f.Log.clear();
+    f.Edit->SetText("abc");
+    f.Edit->SetSelStart(3);
+    test::PressKey(f.Edit, VK_LEFT);  // consumed: the caret does not move
+    EXPECT_EQ(f.Edit->SelStart(), 3);
+}
+
+TEST(Keys, KeyPressMayChangeOrSwallowTheCharacter) {
+    KeyForm f;
+    f.Edit->OnKeyPress = [](TObject*, char32_t& K) {
+        if (K == U'a') K = U'A';
+        if (K == U'!') K = 0;
+    };
+    test::TypeText(f.Edit, "a!b");
+    EXPECT_EQ(f.Edit->Text(), "Ab");
+}
+
+TEST(Keys, EnterAndEscapeGoToTheDefaultAndCancelButtons) {
+    struct Case {
+        Word Key;
+        TShiftState Shift;
+        bool DisableOK;
+        const char* Focus;  // which control has the focus
+        TLog Want;
+    };
+    const Case cases[] = {
+        {VK_RETURN, 0, false, "edit", {"edit down 13", "ok"}},
+        {VK_ESCAPE, 0, false, "edit", {"edit down 27", "cancel"}},
+        // Ctrl+Enter is not the default button's: the key and its character reach the edit
+        {VK_RETURN, ssCtrl, false, "edit", {"edit down 13"}},
+        // a disabled default button is not pressed; Enter then types its character
+        {VK_RETURN, 0, true, "edit", {"edit down 13", "edit press 13"}},
+        // with the focus on another button, Enter presses that one
+        {VK_RETURN, 0, false, "cancel", {"cancel"}},
+    };
+    for (const auto& c : cases) {
+        KeyForm f;
+        f.OK->SetEnabled(!c.DisableOK);
+        TWinControl* target = f.Edit;
+        if (std::string(c.Focus) == "cancel") {
+            f.Cancel->SetFocus();
+            target = f.Cancel;
+        }
+        f.Log.clear();
+        test::PressKey(target, c.Key, c.Shift, c.Shift & ssCtrl ? "" : "\x01");
+        EXPECT_EQ(f.Log, c.Want) << c.Key << " shift " << c.Shift << " focus " << c.Focus;
+    }
+}
+
+TEST(Keys, TabAndArrowsMoveTheFocusWhereTheControlLeavesThem) {
+    KeyForm f;
+    test::PressKey(f.Edit, VK_TAB);
+    EXPECT_EQ(f.Form->ActiveControl(), f.OK);
+    test::PressKey(f.OK, VK_DOWN);  // a button takes no arrows: the next sibling
+    EXPECT_EQ(f.Form->ActiveControl(), f.Cancel);
+    test::PressKey(f.Cancel, VK_TAB);  // round to the first
+    EXPECT_EQ(f.Form->ActiveControl(), f.Edit);
+    f.Edit->SetText("ab");
+    f.Edit->SetSelStart(2);
+    test::PressKey(f.Edit, VK_LEFT);  // an edit keeps its arrows
+    EXPECT_EQ(f.Form->ActiveControl(), f.Edit);
+    EXPECT_EQ(f.Edit->SelStart(), 1);
+}
+
+TEST(Keys, AcceleratorsActWithAltAndAloneWhereTheFocusTakesNoText) {
+    KeyForm f;
+    auto* check = rtl::Create<TCheckBox>(f.Form.get());
+    check->SetParent(f.Form.get());
+    check->SetTop(120);
+    check->SetCaption("&Urgent");
+    auto* label = rtl::Create<TLabel>(f.Form.get());
+    label->SetParent(f.Form.get());
+    label->SetCaption("&Name");
+    label->SetFocusControl(f.Edit);
+    test::PressKey(f.Edit, 'A', ssAlt);
+    EXPECT_EQ(f.Log, (TLog{"edit down 65", "ok"}));
+    test::PressKey(f.Edit, 'U', ssAlt);
+    EXPECT_TRUE(check->Checked());
+    EXPECT_EQ(f.Form->ActiveControl(), check);
+    f.Log.clear();
+    test::PressKey(check, 'A');  // the check box takes no text: A alone presses Accept
+    EXPECT_EQ(f.Log, TLog{"ok"});
+    test::PressKey(check, 'N');  // the label's accelerator focuses its control
+    EXPECT_EQ(f.Form->ActiveControl(), f.Edit);
+    f.Log.clear();
+    test::PressKey(f.Edit, 'A');  // in an edit a letter is text
+    EXPECT_EQ(f.Edit->Text(), "a");
+}
+
+TEST(Keys, GetKeyStateFollowsTheKeysTheLayerSaw) {
+    KeyForm f;
+    std::vector<bool> shiftDown;
+    f.Edit->OnKeyDown = [&](TObject*, Word&, TShiftState Shift) {
+        shiftDown.push_back(GetKeyState(VK_SHIFT) < 0);
+        EXPECT_EQ((Shift & ssShift) != 0, shiftDown.back());
+    };
+    test::PressKey(f.Edit, 'A', ssShift);
+    test::PressKey(f.Edit, 'B');
+    EXPECT_EQ(shiftDown, (std::vector<bool>{true, false}));
+    EXPECT_GE(GetKeyState('B'), 0);  // released
+    EXPECT_EQ(KeyboardStateToShiftState(), 0u);
+}
+
+TEST(Keys, ApplicationOnMessageSeesKeysFirst) {
+    KeyForm f;
+    std::vector<UINT> seen;
+    Application->OnMessage = [&](TMsg& m, bool& Handled) {
+        seen.push_back(m.message);
+        Handled = m.message == WM_KEYDOWN && m.wParam == 'Q';
+    };
+    test::PressKey(f.Edit, 'Q');
+    test::PressKey(f.Edit, 'W');
+    Application->OnMessage = nullptr;
+    EXPECT_EQ(f.Edit->Text(), "w");
+    EXPECT_EQ(seen, (std::vector<UINT>{WM_KEYDOWN, WM_KEYUP, WM_KEYDOWN, WM_KEYUP}));
+}
+
+TEST(ShortCuts, TextAndKeysConvertBothWays) {
+    struct Case {
+        TShortCut Value;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {ShortCut('S', ssCtrl), "Ctrl+S"}, {ShortCut(VK_F10, ssShift), "Shift+F10"},
+        {ShortCut(VK_DELETE, ssAlt), "Alt+Del"}, {ShortCut(VK_RETURN, ssCtrl | ssShift), "Shift+Ctrl+Enter"},
+        {ShortCut(VK_F1, 0), "F1"}, {ShortCut(VK_PRIOR, 0), "PgUp"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShortCutToText(c.Value), c.Text);
+        EXPECT_EQ(TextToShortCut(c.Text), c.Value) << c.Text;
+    }
+    EXPECT_EQ(TextToShortCut("ctrl+s"), ShortCut('S', ssCtrl));
+    EXPECT_EQ(TextToShortCut("Ctrl+Nothing"), 0);
+    EXPECT_EQ(ShortCutToText(0), "");
+    Word key;
+    TShiftState shift;
+    ShortCutToKey(ShortCut('P', ssCtrl | ssAlt), key, shift);
+    EXPECT_EQ(key, 'P');
+    EXPECT_EQ(shift, ssCtrl | ssAlt);
+}
