@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTimer>
@@ -157,6 +158,12 @@ void DoubleClickMouse(TControl* Control, int X, int Y) {
     ClickMouse(Control, X, Y);
     SendMouse(Control, QEvent::MouseButtonDblClick, X, Y, mbLeft, 0);
     MouseUp(Control, X, Y);
+}
+
+void ContextMenu(TControl* Control, int X, int Y) {
+    QWidget* target = MouseTarget(Control, X, Y);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(X, Y), target->mapToGlobal(QPoint(X, Y)));
+    QApplication::sendEvent(target, &event);
 }
 
 bool WaitFor(const std::function<bool()>& Condition, int TimeoutMs) {

@@ -28,6 +28,9 @@ void MouseMove(TControl* Control, int X, int Y, TShiftState Shift = 0);
 void ClickMouse(TControl* Control, int X = Centre, int Y = Centre, TMouseButton Button = mbLeft, TShiftState Shift = 0);
 void DoubleClickMouse(TControl* Control, int X = Centre, int Y = Centre);
 
+// The context-menu request a right click makes, at a point of the control's client area.
+void ContextMenu(TControl* Control, int X = Centre, int Y = Centre);
+
 // Runs the message loop until Condition holds or the time is up; answers whether it held.
 bool WaitFor(const std::function<bool()>& Condition, int TimeoutMs = 5000);
 

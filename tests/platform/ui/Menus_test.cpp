@@ -1,0 +1,157 @@
+// Menus: the item tree, radio groups, check marks, clicks, shortcuts, the form's menu bar and
+// popup menus answered through the test handler.
+#include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#include "support/ui/UiTestSupport.h"
+
+using namespace ui;
+
+namespace {
+
+TMenuItem* Item(TComponent* Owner, const char* Caption, TMenuItem* Parent = nullptr) {
+    auto* item = rtl::Create<TMenuItem>(Owner);
+    item->SetCaption(Caption);
+    if (Parent) Parent->Add(item);
+    return item;
+}
+
+}  // namespace
+
+TEST(MenuItems, FormATreeInTheOrderAdded) {
+    auto owner = rtl::CreateUnique<TComponent>(nullptr);
+    auto* menu = rtl::Create<TMainMenu>(owner.get());
+    TMenuItem* file = Item(owner.get(), "&File", menu->Items());
+    TMenuItem* open = Item(owner.get(), "&Open", file);
+    TMenuItem* exit = Item(owner.get(), "E&xit", file);
+    TMenuItem* line = rtl::Create<TMenuItem>(owner.get());
+    line->SetCaption("-");
+    file->Insert(1, line);
+    ASSERT_EQ(file->Count(), 3);
+    EXPECT_EQ(file->Items(1), line);
+    EXPECT_TRUE(line->IsLine());
+    EXPECT_EQ(exit->MenuIndex(), 2);
+    EXPECT_EQ(file->Find("exit"), exit);
+    EXPECT_EQ(file->Find("&Open"), open);
+    EXPECT_EQ(open->GetParentMenu(), menu);
+    EXPECT_THROW(file->Add(open), rtl::EInvalidOperation);  // already in a menu
+    EXPECT_THROW(open->Add(file), rtl::EInvalidOperation);  // into itself
+    EXPECT_THROW(file->Items(3), rtl::EListError);
+    file->Delete(0);
+    EXPECT_EQ(open->Parent(), nullptr);
+    EXPECT_EQ(file->Count(), 2);
+    exit->SetMenuIndex(0);
+    EXPECT_EQ(file->Items(0), exit);
+    FreeComponent(exit);  // a freed item leaves its menu
+    EXPECT_EQ(file->Count(), 1);
+    int before = owner->ComponentCount();
+    file->Clear();  // frees the items it held
+    EXPECT_EQ(file->Count(), 0);
+    EXPECT_EQ(owner->ComponentCount(), before - 1);
+    EXPECT_EQ(open->Owner(), owner.get());  // taken out before: still there
+    EXPECT_EQ(StripHotkey("E&xit && &Save"), "Exit & Save");
+}
+
+TEST(MenuItems, RadioItemsOfAGroupExcludeEachOther) {
+    auto owner = rtl::CreateUnique<TComponent>(nullptr);
+    auto* parent = Item(owner.get(), "&View");
+    std::vector<TMenuItem*> items;
+    for (int i = 0; i < 4; ++i) {
+        TMenuItem* item = Item(owner.get(), "x", parent);
+        item->SetRadioItem(true);
+        item->SetGroupIndex(i < 3 ? 1 : 2);
+        items.push_back(item);
+    }
+    items[0]->SetChecked(true);
+    items[3]->SetChecked(true);
+    items[1]->SetChecked(true);
+    EXPECT_FALSE(items[0]->Checked());
+    EXPECT_TRUE(items[1]->Checked());
+    EXPECT_TRUE(items[3]->Checked());  // another group
+    items[1]->SetRadioItem(false);
+    items[2]->SetChecked(true);
+    EXPECT_TRUE(items[1]->Checked());  // no longer a radio item
+}
+
+TEST(MenuItems, ClickRunsOnClickOnlyWhenEnabled) {
+    auto owner = rtl::CreateUnique<TComponent>(nullptr);
+    TMenuItem* item = Item(owner.get(), "&Bold");
+    int clicks = 0;
+    item->OnClick = [&](TObject*) { ++clicks; };
+    item->SetAutoCheck(true);
+    item->Click();
+    EXPECT_TRUE(item->Checked());
+    item->SetEnabled(false);
+    item->Click();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(item->Checked());
+}
+
+TEST(MenuShortCuts, FindTheItemAtAnyLevelWhenItAndItsParentsAreEnabled) {
+    auto owner = rtl::CreateUnique<TComponent>(nullptr);
+    auto* menu = rtl::Create<TMainMenu>(owner.get());
+    TMenuItem* file = Item(owner.get(), "&File", menu->Items());
+    TMenuItem* sub = Item(owner.get(), "&Print", file);
+    TMenuItem* preview = Item(owner.get(), "Pre&view", sub);
+    preview->SetShortCut(ShortCut('P', ssCtrl | ssShift));
+    int clicks = 0;
+    preview->OnClick = [&](TObject*) { ++clicks; };
+    EXPECT_EQ(menu->FindItem(ShortCut('P', ssCtrl | ssShift)), preview);
+    EXPECT_TRUE(menu->IsShortCut(ShortCut('P', ssCtrl | ssShift)));
+    EXPECT_FALSE(menu->IsShortCut(ShortCut('P', ssCtrl)));
+    sub->SetEnabled(false);
+    EXPECT_FALSE(menu->IsShortCut(ShortCut('P', ssCtrl | ssShift)));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(MainMenu, TheFormKeepsItsClientSizeWhenItGetsAMenu) {
+    auto form = rtl::CreateUnique<TForm>(nullptr);
+    form->SetClientSize(300, 200);
+    int height = form->Height();
+    auto* menu = rtl::Create<TMainMenu>(form.get());
+    Item(form.get(), "&File", menu->Items());
+    form->SetMenu(menu);
+    EXPECT_EQ(form->ClientHeight(), 200);
+    EXPECT_EQ(form->Height(), height + GetSystemMetrics(SM_CYMENU));
+    form->Show();
+    FreeComponent(menu);  // the form lets go of a freed menu
+    EXPECT_EQ(form->Menu(), nullptr);
+    EXPECT_EQ(form->ClientHeight(), 200);
+}
+
+TEST(PopupMenu, TheHandlerChoosesTheItemAndItsOnClickRuns) {
+    auto form = rtl::CreateUnique<TForm>(nullptr);
+    auto* popup = rtl::Create<TPopupMenu>(form.get());
+    popup->SetName("popOrders");
+    TMenuItem* renew = Item(form.get(), "&Renew", popup->Items());
+    Item(form.get(), "&Discontinue", popup->Items());
+    auto* list = rtl::Create<TListBox>(form.get());
+    list->SetParent(form.get());
+    list->SetPopupMenu(popup);
+    std::vector<std::string> log;
+    popup->OnPopup = [&](TObject*) { log.push_back("popup"); };
+    renew->OnClick = [&](TObject*) { log.push_back("renew"); };
+    TPopupMenuHandler previous = SetPopupMenuHandler([&](TPopupMenu& menu, int, int) {
+        log.push_back("handler " + menu.Name());
+        EXPECT_EQ(menu.PopupComponent(), list);
+        return menu.Items()->Find("Renew");
+    });
+    form->Show();
+    test::ContextMenu(list);  // the right click's request
+    SetPopupMenuHandler(previous);
+    EXPECT_EQ(log, (std::vector<std::string>{"popup", "handler popOrders", "renew"}));
+}
+
+TEST(PopupMenu, AnUnexpectedPopupFailsTheTest) {
+    auto owner = rtl::CreateUnique<TComponent>(nullptr);
+    auto* popup = rtl::Create<TPopupMenu>(owner.get());
+    popup->SetName("popNotes");
+    EXPECT_NONFATAL_FAILURE(popup->Popup(10, 10), "Unexpected popup menu popNotes");
+}
