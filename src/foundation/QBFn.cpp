@@ -2,14 +2,23 @@
 
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/ProgramInfo.h"
 #include "platform/shell/Shell.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+
+#include "controls/QBCtrls.h"
 
 namespace zelt {
 
@@ -842,6 +851,584 @@ uint32_t CRCForStrings(const rtl::TStrings* AStringList) {
         }
     }
     return crc;
+}
+
+}  // namespace zelt
+
+namespace zelt {
+
+// --- Message boxes and status text ---------------------------------------------------------------
+
+int InfoBox(const std::string& Text, const std::string& Caption, ui::Word Flags) {
+    const ui::UINT flags = Flags | ui::MB_TOPMOST;
+    if (ui::Application) return ui::Application->MessageBox(Text, Caption, flags);
+    return ui::MessageBox(Text, Caption, flags);
+}
+
+bool ShowMsgOn(bool AnExpression, const std::string& AMsg, const std::string& ACaption) {
+    if (AnExpression) InfoBox(AMsg, ACaption, 0);
+    return AnExpression;
+}
+
+void StatusText(const std::string& S) {
+    if (!ui::Application) return;
+    ui::TCustomForm* main = ui::Application->MainForm();
+    if (!main || !main->HandleAllocated()) return;
+    ui::SendMessage(main->Handle(), UM_STATUSTEXT, 0, reinterpret_cast<ui::LPARAM>(S.c_str()));
+}
+
+// --- Fonts and rescaling -------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+// Measures in a font on the screen.
+ui::TSize ScreenTextExtent(const ui::TFont* AFont, const std::string& Text) {
+    ui::TCanvas canvas;
+    if (AFont) canvas.SetFont(AFont);
+    return canvas.TextExtent(Text);
+}
+
+// Trunc(x + 0.5), the rounding the rescaling uses throughout.
+int TruncHalfUp(long double x) {
+    return static_cast<int>(std::trunc(x + 0.5L));
+}
+
+// The children's alignment and anchors, taken off while a form's client area is rescaled.
+class TSuspendedAlign {
+public:
+    explicit TSuspendedAlign(ui::TWinControl* AControl) : FControl(AControl) {
+        FControl->DisableAlign();
+        for (int i = 0; i < FControl->ControlCount(); ++i) {
+            ui::TControl* c = FControl->Controls(i);
+            FSaved.push_back({c, c->Align(), c->Anchors()});
+            c->SetAlign(ui::alNone);
+            c->SetAnchors(0);
+        }
+    }
+    ~TSuspendedAlign() { Restore(); }
+    void Restore() {
+        if (!FControl) return;
+        ui::TWinControl* control = FControl;
+        FControl = nullptr;
+        for (const auto& s : FSaved) {
+            s.Control->SetAlign(s.Align);
+            s.Control->SetAnchors(s.Anchors);
+        }
+        FSaved.clear();
+        control->EnableAlign();
+    }
+    TSuspendedAlign(const TSuspendedAlign&) = delete;
+    TSuspendedAlign& operator=(const TSuspendedAlign&) = delete;
+
+private:
+    struct TSaved {
+        ui::TControl* Control;
+        ui::TAlign Align;
+        ui::TAnchors Anchors;
+    };
+    ui::TWinControl* FControl;
+    std::vector<TSaved> FSaved;
+};
+
+// The form's OnResize, off while it is rescaled and then called once.
+class TSuspendedResize {
+public:
+    explicit TSuspendedResize(ui::TCustomForm* AForm) : FForm(AForm), FSaved(AForm->OnResize) {
+        FForm->OnResize = nullptr;
+    }
+    ~TSuspendedResize() noexcept(false) {
+        if (!FSaved) return;
+        FForm->OnResize = FSaved;
+        if (std::uncaught_exceptions() == 0) FSaved(FForm);
+    }
+    TSuspendedResize(const TSuspendedResize&) = delete;
+    TSuspendedResize& operator=(const TSuspendedResize&) = delete;
+
+private:
+    ui::TCustomForm* FForm;
+    ui::TNotifyEvent FSaved;
+};
+
+// Client area and scroll ranges of a form in the new font, then the form moved into the work
+// area (steps shared by both rescalings).
+void RescaleClientArea(ui::TCustomForm* AForm, const ui::TFont* OldFont, const ui::TFont* NewFont) {
+    ui::TControlScrollBar* horz = AForm->HorzScrollBar();
+    ui::TControlScrollBar* vert = AForm->VertScrollBar();
+    horz->SetRange(ResizeWidth(OldFont, NewFont, horz->Range()));
+    vert->SetRange(ResizeHeight(OldFont, NewFont, vert->Range()));
+    AForm->SetClientSize(ResizeWidth(OldFont, NewFont, AForm->ClientWidth()),
+                         ResizeHeight(OldFont, NewFont, AForm->ClientHeight()));
+    ui::TRect bounds = AForm->BoundsRect();
+    ForceInsideWorkArea(bounds);
+    AForm->SetBoundsRect(bounds);
+}
+
+}  // namespace
+
+ui::TFont* BaseFont() {
+    static ui::TFont* font = [] {
+        auto* f = new ui::TFont;  // lives as long as the program
+        f->SetName(BaseFontName);
+        f->SetSize(BaseFontSize);
+        return f;
+    }();
+    return font;
+}
+
+ui::TFont* MainFont() {
+    if (ui::Application && ui::Application->MainForm()) return ui::Application->MainForm()->Font();
+    return BaseFont();
+}
+
+int MainFontSize() {
+    return MainFont()->Size();
+}
+
+double FontWidthSubPixel(const ui::TFont* Font) {
+    return ScreenTextExtent(Font, std::string(kAlphabet)).cx / static_cast<double>(kAlphabet.size());
+}
+
+int FontWidthPixel(const ui::TFont* Font) {
+    return TruncHalfUp(FontWidthSubPixel(Font));
+}
+
+int MainFontWidth() {
+    return FontWidthPixel(MainFont());
+}
+
+int MainFontHeight() {
+    return std::abs(MainFont()->Height());
+}
+
+int ResizeWidth(const ui::TFont* OldFont, const ui::TFont* NewFont, int OldWidth) {
+    const long double oldAverage = FontWidthSubPixel(OldFont);
+    if (oldAverage <= 0) return OldWidth;
+    return TruncHalfUp(FontWidthSubPixel(NewFont) * static_cast<long double>(OldWidth) / oldAverage);
+}
+
+int ResizeHeight(const ui::TFont* OldFont, const ui::TFont* NewFont, int OldHeight) {
+    const int oldHeight = std::abs(OldFont->Height());
+    if (oldHeight == 0) return OldHeight;
+    return TruncHalfUp(static_cast<long double>(OldHeight) * std::abs(NewFont->Height()) / oldHeight);
+}
+
+void ResizeToFont(int FontSize, int& W, int& H) {
+    ui::TFont font;
+    font.SetName(BaseFontName);
+    font.SetSize(FontSize);
+    W = ResizeWidth(BaseFont(), &font, W);
+    H = ResizeHeight(BaseFont(), &font, H);
+}
+
+int TextWidthByFont(const ui::TFont* AFont, const std::string& x) {
+    return ScreenTextExtent(AFont, x).cx;
+}
+
+int TextHeightByFont(const ui::TFont* AFont, const std::string& x) {
+    return std::min(ScreenTextExtent(AFont, x).cy, 255);
+}
+
+int WrappedTextHeightByFont(ui::TCanvas* Canvas, const ui::TFont* NewFont,
+                            const std::string& ItemText, ui::TRect& ARect) {
+    ui::TFont saved;
+    saved.Assign(Canvas->Font());
+    ui::TFont measuring;
+    measuring.Assign(Canvas->Font());
+    measuring.SetHeight(NewFont->Height());
+    Canvas->SetFont(&measuring);
+    int height = 0;
+    try {
+        height = Canvas->DrawText(ItemText, ARect, ui::DT_CALCRECT | ui::DT_WORDBREAK | ui::DT_NOPREFIX);
+    } catch (...) {
+        Canvas->SetFont(&saved);
+        throw;
+    }
+    Canvas->SetFont(&saved);
+    return std::min(height + 2, 255);
+}
+
+int NumCharsFitInWidth(const ui::TFont* AFont, const std::string& x, int MaxLen) {
+    const std::vector<size_t> offsets = CharOffsets(x);  // offsets of each character, then the end
+    const int count = static_cast<int>(offsets.size()) - 1;
+    ui::TCanvas canvas;
+    if (AFont) canvas.SetFont(AFont);
+    auto fits = [&](int chars) {
+        return canvas.TextWidth(x.substr(0, offsets[static_cast<size_t>(chars)])) <= MaxLen;
+    };
+    int low = 0, high = count;  // fits(low) holds for 0 characters; find the largest that fits
+    while (low < high) {
+        const int mid = (low + high + 1) / 2;
+        if (fits(mid)) low = mid;
+        else high = mid - 1;
+    }
+    return low;
+}
+
+void ForceInsideWorkArea(ui::TRect& Rect) {
+    const ui::TRect area = ui::Screen ? ui::Screen->WorkAreaRect() : ui::Rect(0, 0, 1024, 768);
+    if (Rect.Bottom > area.Bottom) ui::OffsetRect(Rect, 0, area.Bottom - Rect.Bottom);
+    if (Rect.Top < area.Top) {
+        ui::OffsetRect(Rect, 0, area.Top - Rect.Top);
+        if (Rect.Bottom > area.Bottom) Rect.Bottom = area.Bottom;
+    }
+    if (Rect.Right > area.Right) ui::OffsetRect(Rect, area.Right - Rect.Right, 0);
+    if (Rect.Left < area.Left) {
+        ui::OffsetRect(Rect, area.Left - Rect.Left, 0);
+        if (Rect.Right > area.Right) Rect.Right = area.Right;
+    }
+}
+
+void ResizeFormToFont(ui::TCustomForm* AForm) {
+    ui::TFont oldFont, newFont;
+    oldFont.Assign(AForm->Font());
+    newFont.Assign(MainFont());
+    TSuspendedResize resize(AForm);
+    {
+        TSuspendedAlign align(AForm);
+        RescaleClientArea(AForm, &oldFont, &newFont);
+    }
+    ResizeFontsInDescendants(&oldFont, &newFont, AForm);
+    AForm->Font()->SetSize(newFont.Size());
+}
+
+void ResizeAnchoredFormToFont(ui::TCustomForm* AForm) {
+    ui::TFont oldFont, newFont;
+    oldFont.Assign(AForm->Font());
+    newFont.Assign(MainFont());
+    TSuspendedResize resize(AForm);
+    RescaleClientArea(AForm, &oldFont, &newFont);
+    ResizeDescendants(&oldFont, &newFont, AForm);
+    ResizeFontsInDescendants(&oldFont, &newFont, AForm);
+    AForm->Font()->SetSize(newFont.Size());
+}
+
+namespace {
+
+// Pending layout of the control's parent is done before the control is measured; the message queue
+// (timers, input) is left alone, as a rescaling must not run other code halfway through.
+void FinishPendingLayout(ui::TControl* AControl) {
+    ui::TWinControl* parent = AControl->Parent();
+    if (AControl->Align() != ui::alNone && parent && !parent->AlignDisabled()) parent->Realign();
+}
+
+// The extent a control's children are placed in: its client area, or the scrolled area when that
+// is larger.
+void ContainerExtent(ui::TWinControl* AControl, int& W, int& H, int& EW, int& EH) {
+    W = AControl->ClientWidth();
+    H = AControl->ClientHeight();
+    EW = W;
+    EH = H;
+    if (auto* scrolling = dynamic_cast<ui::TScrollingWinControl*>(AControl)) {
+        EW = std::max(EW, scrolling->HorzScrollBar()->Range());
+        EH = std::max(EH, scrolling->VertScrollBar()->Range());
+    }
+}
+
+// The alignment of a control stays off for a scope.
+class TAlignDisabled {
+public:
+    explicit TAlignDisabled(ui::TWinControl* AControl) : FControl(AControl) { FControl->DisableAlign(); }
+    ~TAlignDisabled() { FControl->EnableAlign(); }
+    TAlignDisabled(const TAlignDisabled&) = delete;
+    TAlignDisabled& operator=(const TAlignDisabled&) = delete;
+
+private:
+    ui::TWinControl* FControl;
+};
+
+}  // namespace
+
+void ResizeDescendants(const ui::TFont* OldFont, const ui::TFont* NewFont, ui::TWinControl* AControl) {
+    FinishPendingLayout(AControl);
+    TAlignDisabled disabled(AControl);
+    int W, H, EW, EH;
+    ContainerExtent(AControl, W, H, EW, EH);
+    for (int i = 0; i < AControl->ControlCount(); ++i) {
+        ui::TControl* c = AControl->Controls(i);
+        const ui::TAnchors a = c->Anchors();
+        const int width = ((a & ui::akLeft) && (a & ui::akRight))
+                              ? EW - ResizeWidth(OldFont, NewFont, W - c->Width())
+                              : ResizeWidth(OldFont, NewFont, c->Width());
+        const int left = (a & ui::akLeft) ? ResizeWidth(OldFont, NewFont, c->Left())
+                                          : EW - ResizeWidth(OldFont, NewFont, W - c->Left());
+        const int height = ((a & ui::akTop) && (a & ui::akBottom))
+                               ? EH - ResizeHeight(OldFont, NewFont, H - c->Height())
+                               : ResizeHeight(OldFont, NewFont, c->Height());
+        const int top = (a & ui::akTop) ? ResizeHeight(OldFont, NewFont, c->Top())
+                                        : EH - ResizeHeight(OldFont, NewFont, H - c->Top());
+        c->SetBounds(left, top, width, height);
+    }
+    for (int i = 0; i < AControl->ControlCount(); ++i) {
+        ui::TControl* c = AControl->Controls(i);
+        if (auto* w = dynamic_cast<ui::TWinControl*>(c); w && !dynamic_cast<TQBAutoPanel*>(c))
+            ResizeDescendants(OldFont, NewFont, w);
+        if (auto* combo = dynamic_cast<ui::TCustomComboBox*>(c))
+            combo->SetItemHeight(ResizeHeight(OldFont, NewFont, combo->ItemHeight()));
+        else if (auto* list = dynamic_cast<ui::TCustomListBox*>(c))
+            list->SetItemHeight(ResizeHeight(OldFont, NewFont, list->ItemHeight()));
+    }
+}
+
+void ResizeFontsInDescendants(const ui::TFont* OldFont, const ui::TFont* NewFont,
+                              ui::TWinControl* AControl) {
+    const int oldSize = OldFont->Size(), newSize = NewFont->Size();
+    for (int i = 0; i < AControl->ControlCount(); ++i) {
+        ui::TControl* c = AControl->Controls(i);
+        if (!c->ParentFont() && c->Font()->Size() == oldSize) c->Font()->SetSize(newSize);
+        if (auto* w = dynamic_cast<ui::TWinControl*>(c)) ResizeFontsInDescendants(OldFont, NewFont, w);
+    }
+}
+
+void AdjustForWindowsXPStyleTitleBar(ui::TCustomForm* AForm) {
+    int dy = ui::GetSystemMetrics(ui::SM_CYCAPTION) - DEFAULT_CAPTION_HEIGHT;
+    if (AForm->Menu()) dy += ui::GetSystemMetrics(ui::SM_CYMENU) - DEFAULT_MENU_HEIGHT;
+    if (dy == 0) return;
+    TSuspendedAlign align(AForm);
+    // growing by the scroll bars and back makes the form lay its scroll bars out again
+    const int hscroll = ui::GetSystemMetrics(ui::SM_CYHSCROLL);
+    const int vscroll = ui::GetSystemMetrics(ui::SM_CXVSCROLL);
+    AForm->SetHeight(AForm->Height() + dy + hscroll);
+    AForm->SetWidth(AForm->Width() + vscroll);
+    AForm->SetHeight(AForm->Height() - hscroll);
+    AForm->SetWidth(AForm->Width() - vscroll);
+}
+
+const int ScrollBarHeight = ui::GetSystemMetrics(ui::SM_CYHSCROLL);
+
+}  // namespace zelt
+
+namespace zelt {
+
+// --- Colour schemes ------------------------------------------------------------------------------
+
+bool uCheckColorScheme = true;
+bool uNormalColorScheme = true;
+bool uBlackColorScheme = false;
+bool uWhiteColorScheme = false;
+ui::TColor uMaroonColorWhenBlack = ui::clGrayText;
+
+namespace {
+
+void CheckColorScheme() {
+    if (!uCheckColorScheme) return;
+    uCheckColorScheme = false;
+    const ui::TColor window = ui::ColorToRGB(ui::clWindow);
+    const ui::TColor windowText = ui::ColorToRGB(ui::clWindowText);
+    const ui::TColor face = ui::ColorToRGB(ui::clBtnFace);
+    uNormalColorScheme = window == ui::clWhite && windowText == ui::clBlack &&
+                         ui::ColorToRGB(ui::clInfoText) == ui::clBlack &&
+                         ui::ColorToRGB(ui::clInfoBk) != ui::clWhite;
+    uBlackColorScheme = face == ui::clBlack && window == ui::clBlack;
+    uWhiteColorScheme = face == ui::clWhite && window == ui::clWhite;
+    uMaroonColorWhenBlack =
+        ui::ColorToRGB(ui::clGrayText) == windowText ? ui::clHighlightText : ui::clGrayText;
+}
+
+// Every pure black pixel of the glyph in the window-text colour, so that it shows on black.
+void RecolorGlyph(ui::TBitmap* Glyph) {
+    if (!Glyph || Glyph->Empty()) return;
+    const ui::TColor text = ui::ColorToRGB(ui::clWindowText);
+    for (int y = 0; y < Glyph->Height(); ++y)
+        for (int x = 0; x < Glyph->Width(); ++x)
+            if (Glyph->Pixel(x, y) == PURE_BLACK) Glyph->SetPixel(x, y, text);
+}
+
+class TColorWalk {
+public:
+    explicit TColorWalk(bool InputEditControl) : FInputEditControl(InputEditControl) {}
+
+    void Visit(ui::TControl* Control, int Level) {
+        MapColors(Control);
+        if (uBlackColorScheme) {
+            if (Level < FCutOff) {
+                if (auto* compatible = dynamic_cast<IQBBlackColorModeCompatible*>(Control)) {
+                    compatible->SetBlackColorMode(true);
+                    FCutOff = Level;  // the control draws its own descendants' images
+                } else if (auto* bitBtn = dynamic_cast<ui::TBitBtn*>(Control)) {
+                    RecolorGlyph(bitBtn->Glyph());
+                }
+            }
+            if (auto* edit = dynamic_cast<ui::TCustomEdit*>(Control);
+                edit && FInputEditControl && edit->BorderStyle() == ui::bsNone)
+                edit->SetColor(uBorderlessWindowColorWhenBlack);
+        }
+        if (auto* windowed = dynamic_cast<ui::TWinControl*>(Control)) {
+            for (int i = 0; i < windowed->ControlCount(); ++i) Visit(windowed->Controls(i), Level + 1);
+        }
+        if (Level == FCutOff) FCutOff = INT_MAX;
+    }
+
+private:
+    static void MapColors(ui::TControl* Control) {
+        const ui::TColor oldBackground = Control->Color();
+        const ui::TColor oldFont = Control->Font()->Color();
+        const ui::TColor background = Get508CompliantColor(oldBackground);
+        ui::TColor font;
+        if (background == ui::clInfoBk)
+            font = (oldFont == ui::clInfoBk || oldFont == ui::clCream) ? ui::clInfoBk : ui::clInfoText;
+        else
+            font = Get508CompliantColor(oldFont);
+        if (background != oldBackground) Control->SetColor(background);
+        if (font != oldFont) Control->Font()->SetColor(font);
+    }
+
+    bool FInputEditControl;
+    int FCutOff = INT_MAX;
+};
+
+}  // namespace
+
+bool NormalColorScheme() {
+    CheckColorScheme();
+    return uNormalColorScheme;
+}
+
+bool BlackColorScheme() {
+    CheckColorScheme();
+    return uBlackColorScheme;
+}
+
+ui::TColor Get508CompliantColor(ui::TColor Color) {
+    if (NormalColorScheme()) return Color;
+    switch (Color) {
+        case ui::clBlack: return ui::clWindowText;
+        case ui::clCream: return ui::clInfoBk;
+        case ui::clWhite: return ui::clWindow;
+        default: break;
+    }
+    if (uBlackColorScheme) {
+        if (Color == ui::clMaroon) return uMaroonColorWhenBlack;
+        if (Color == ui::clBlue) return ui::clAqua;
+    }
+    if (uWhiteColorScheme && Color == ui::clGrayText) return ui::clGray;
+    return Color;
+}
+
+void UpdateColorsFor508Compliance(ui::TControl* Control, bool InputEditControl) {
+    if (!Control || NormalColorScheme()) return;
+    TColorWalk(InputEditControl).Visit(Control, 0);
+}
+
+void UpdateReadOnlyColorScheme(ui::TControl* Control, bool ReadOnly) {
+    if (!Control) return;
+    if (ReadOnly) {
+        Control->SetColor(Get508CompliantColor(ui::clCream));
+        Control->Font()->SetColor(ui::clInfoText);
+    } else {
+        Control->SetColor(ui::clWindow);
+        Control->Font()->SetColor(ui::clWindowText);
+    }
+}
+
+// --- Control helpers -----------------------------------------------------------------------------
+
+void RedrawSuspend(ui::HWND AHandle) {
+    ui::SendMessage(AHandle, ui::WM_SETREDRAW, 0, 0);
+}
+
+void RedrawActivate(ui::HWND AHandle) {
+    ui::SendMessage(AHandle, ui::WM_SETREDRAW, 1, 0);
+    if (ui::TWinControl* control = ui::FindControl(AHandle)) control->Invalidate();
+}
+
+void ResetSelectedForList(ui::TCustomListBox* AListBox) {
+    if (!AListBox) return;
+    for (int i = 0; i < AListBox->Count(); ++i)
+        if (AListBox->Selected(i)) AListBox->SetSelected(i, false);
+}
+
+namespace {
+
+bool KeyIsDown(int Key) {
+    return ui::GetKeyState(Key) < 0;
+}
+
+}  // namespace
+
+bool TabIsPressed() {
+    return KeyIsDown(ui::VK_TAB) && !KeyIsDown(ui::VK_SHIFT) && !KeyIsDown(ui::VK_CONTROL);
+}
+
+bool ShiftTabIsPressed() {
+    return KeyIsDown(ui::VK_TAB) && KeyIsDown(ui::VK_SHIFT) && !KeyIsDown(ui::VK_CONTROL);
+}
+
+bool EnterIsPressed() {
+    return KeyIsDown(ui::VK_RETURN);
+}
+
+namespace {
+
+void SendMoveToDescendants(ui::TWinControl* Control) {
+    for (int i = 0; i < Control->ControlCount(); ++i) {
+        auto* child = dynamic_cast<ui::TWinControl*>(Control->Controls(i));
+        if (!child) continue;
+        const ui::LPARAM position = (child->Left() & 0xFFFF) | ((child->Top() & 0xFFFF) << 16);
+        child->Perform(ui::WM_MOVE, 0, position);
+        SendMoveToDescendants(child);
+    }
+}
+
+}  // namespace
+
+void ScrollControl(ui::TScrollingWinControl* Window, bool ScrollingUp, int Amount) {
+    if (!Window || Amount <= 0) return;
+    ui::TControlScrollBar* bar = Window->VertScrollBar();
+    const int position = bar->Position();
+    const int step = ScrollingUp ? std::min(Amount, position) : std::min(Amount, bar->Range() - position);
+    if (step <= 0) return;
+    bar->SetPosition(ScrollingUp ? position - step : position + step);
+    SendMoveToDescendants(Window);
+}
+
+rtl::TComponent* PopupComponent(rtl::TObject* Sender, ui::TPopupMenu* PopupMenu) {
+    if (PopupMenu && Sender == static_cast<rtl::TObject*>(PopupMenu) && PopupMenu->PopupComponent()) return PopupMenu->PopupComponent();
+    return ui::Screen ? ui::Screen->ActiveControl() : nullptr;
+}
+
+void menuHideAllBut(ui::TMenuItem* aMenuItem, const std::vector<ui::TMenuItem*>& butItems) {
+    if (!aMenuItem) return;
+    for (int i = 0; i < aMenuItem->Count(); ++i) {
+        ui::TMenuItem* item = aMenuItem->Items(i);
+        if (std::find(butItems.begin(), butItems.end(), item) == butItems.end()) item->SetVisible(false);
+    }
+}
+
+void ReformatMemoParagraph(ui::TMemo* AMemo) {
+    if (!AMemo) return;
+    rtl::TStrings* lines = AMemo->Lines();
+    const int caretLine = AMemo->CaretPos().Y;
+    if (caretLine < 0 || caretLine >= lines->Count()) return;
+    int last = caretLine;
+    while (last + 1 < lines->Count()) {
+        const std::string& next = lines->Strings(last + 1);
+        if (next.empty() || static_cast<unsigned char>(next[0]) <= ' ') break;
+        ++last;
+    }
+    // the selection runs from the caret to the end of the paragraph's last line
+    int end = 0;
+    for (int i = 0; i <= last; ++i) end += static_cast<int>(CharOffsets(lines->Strings(i)).size()) - 1 + 2;
+    end -= 2;  // the last line's break stays
+    const int start = AMemo->SelStart();
+    if (end <= start) return;
+    AMemo->SetSelLength(0);
+    AMemo->SetSelStart(start);
+    AMemo->SetSelLength(end - start);
+    const std::string selected = AMemo->SelText();
+    std::string joined;
+    size_t from = 0;
+    while (from <= selected.size()) {
+        size_t brk = selected.find("\r\n", from);
+        const std::string line = selected.substr(from, brk == std::string::npos ? std::string::npos : brk - from);
+        if (from > 0 && !(!joined.empty() && joined.back() == ' ') && !(!line.empty() && line.front() == ' '))
+            joined += ' ';
+        joined += line;
+        if (brk == std::string::npos) break;
+        from = brk + 2;
+    }
+    AMemo->SetSelText(joined);
 }
 
 }  // namespace zelt

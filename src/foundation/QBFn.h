@@ -1,5 +1,7 @@
 // Common functions of the program: item strings and pieces, sectioned replies, name
-// capitalisation, text and string-list helpers, the server date-time, chart sessions, check sums.
+// capitalisation, text and string-list helpers, the server date-time, chart sessions, check sums,
+// message boxes and status text, font measures and rescaling of forms, colour schemes, and small
+// helpers for controls.
 #pragma once
 
 #include <array>
@@ -15,10 +17,20 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Lists.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/Graphics.h"
 #include "platform/ui/Types.h"
 
 namespace ui {
 class TCanvas;
+class TControl;
+class TCustomForm;
+class TCustomListBox;
+class TFont;
+class TMemo;
+class TMenuItem;
+class TPopupMenu;
+class TScrollingWinControl;
+class TWinControl;
 }
 
 namespace zelt {
@@ -262,5 +274,130 @@ void KillObj(std::unique_ptr<T>& ptr, bool KillObjects) {
     }
     ptr.reset();
 }
+
+// --- Message boxes and status text ---------------------------------------------------------------
+
+// Carries a status-bar text to the main window (LParam: the zero-terminated characters).
+inline constexpr unsigned UM_STATUSTEXT = 1326;  // 0x052E
+
+// A modal, topmost message box owned by the active form, with the message-box flag bits (button
+// set, icon, default button); answers the identifier of the button pressed (IDOK ...).
+int InfoBox(const std::string& Text, const std::string& Caption, ui::Word Flags);
+// Shows AMsg with ACaption in an InfoBox when AnExpression holds; answers AnExpression.
+bool ShowMsgOn(bool AnExpression, const std::string& AMsg, const std::string& ACaption);
+// Puts S into the main window's status bar before it returns; nothing before the main window
+// exists or after its window is gone.
+void StatusText(const std::string& S);
+
+// --- Fonts and rescaling -------------------------------------------------------------------------
+// Forms are laid out in the base font and rescaled to the user's font (the main form's).
+
+inline constexpr const char* BaseFontName = "MS Sans Serif";
+inline constexpr int BaseFontSize = 8;
+
+// MS Sans Serif 8 pt, made on first use.
+ui::TFont* BaseFont();
+// The main form's font, or the base font while there is no main form.
+ui::TFont* MainFont();
+int MainFontSize();
+// The average width of the 52 letters A-Z and a-z in Font on the screen, as a fraction.
+double FontWidthSubPixel(const ui::TFont* Font);
+// FontWidthSubPixel rounded half up.
+int FontWidthPixel(const ui::TFont* Font);
+int MainFontWidth();
+int MainFontHeight();
+// OldWidth scaled by the ratio of the two fonts' average letter widths, rounded half up. A font
+// that measures 0 wide (a missing face) leaves the width as it is.
+int ResizeWidth(const ui::TFont* OldFont, const ui::TFont* NewFont, int OldWidth);
+// OldHeight scaled by the ratio of the two fonts' character heights, rounded half up; unchanged
+// when the old font has no height.
+int ResizeHeight(const ui::TFont* OldFont, const ui::TFont* NewFont, int OldHeight);
+// W and H scaled from the base font to MS Sans Serif of FontSize points.
+void ResizeToFont(int FontSize, int& W, int& H);
+// The width of x in the font on the screen.
+int TextWidthByFont(const ui::TFont* AFont, const std::string& x);
+// The height of x in the font on the screen, at most 255.
+int TextHeightByFont(const ui::TFont* AFont, const std::string& x);
+// The height of ItemText word-wrapped to ARect's width in the canvas font's face at NewFont's
+// height ("&" shown as it is), plus 2, at most 255; ARect becomes the text's rectangle.
+int WrappedTextHeightByFont(ui::TCanvas* Canvas, const ui::TFont* NewFont,
+                            const std::string& ItemText, ui::TRect& ARect);
+// How many leading characters of x fit in MaxLen pixels in the font.
+int NumCharsFitInWidth(const ui::TFont* AFont, const std::string& x, int MaxLen);
+// Moves the rectangle into the screen's work area, clipping what still does not fit.
+void ForceInsideWorkArea(ui::TRect& Rect);
+// Rescales a form from its own font to MainFont: the client area and scroll ranges by the two
+// fonts' ratios, the fonts of its controls, and then its OnResize once (which re-places the
+// controls of a proportional form). Alignment is suspended meanwhile; alignment and OnResize are
+// given back also when an error interrupts.
+void ResizeFormToFont(ui::TCustomForm* AForm);
+// The same for a form laid out by anchors: every control is re-placed by ResizeDescendants.
+void ResizeAnchoredFormToFont(ui::TCustomForm* AForm);
+// Scales the bounds of AControl's children by their anchors and what they show (item heights,
+// header sections, column widths, row heights, tab widths), at every depth.
+void ResizeDescendants(const ui::TFont* OldFont, const ui::TFont* NewFont, ui::TWinControl* AControl);
+// Gives every control below AControl whose own font has OldFont's size NewFont's size.
+void ResizeFontsInDescendants(const ui::TFont* OldFont, const ui::TFont* NewFont,
+                              ui::TWinControl* AControl);
+// Corrects a form's height for the caption and menu heights the desktop really has.
+void AdjustForWindowsXPStyleTitleBar(ui::TCustomForm* AForm);
+inline constexpr int DEFAULT_CAPTION_HEIGHT = 19;
+inline constexpr int DEFAULT_MENU_HEIGHT = 19;
+// The height of a horizontal scroll bar, taken at start.
+extern const int ScrollBarHeight;
+
+// --- Colour schemes ------------------------------------------------------------------------------
+// Under a high-contrast desktop scheme the program's fixed colours follow the scheme. The scheme
+// is examined once, on first use.
+
+// True until the scheme has been examined (set it again to have it examined anew).
+extern bool uCheckColorScheme;
+// Window white, window text black, info text black and info background not white.
+extern bool uNormalColorScheme;
+// Button face and window black.
+extern bool uBlackColorScheme;
+// Button face and window white.
+extern bool uWhiteColorScheme;
+// What maroon becomes in a black scheme.
+extern ui::TColor uMaroonColorWhenBlack;
+// The background of borderless edit fields in a black scheme.
+inline constexpr ui::TColor uBorderlessWindowColorWhenBlack = ui::clNavy;
+inline constexpr ui::TColor PURE_BLACK = ui::clBlack;
+
+bool NormalColorScheme();
+bool BlackColorScheme();
+// Color as the scheme shows it: black, cream and white become the scheme's window text, info
+// background and window; in a black scheme maroon and blue become readable on black; in a white
+// scheme grey text becomes grey. Unchanged in the normal scheme.
+ui::TColor Get508CompliantColor(ui::TColor Color);
+// Outside the normal scheme, maps the colours of Control and all its descendants; in a black
+// scheme controls with a black mode are switched to it, and with InputEditControl borderless edits
+// get a background of their own.
+void UpdateColorsFor508Compliance(ui::TControl* Control, bool InputEditControl = false);
+// The read-only look (cream background, info text) or the editable one (window, window text).
+void UpdateReadOnlyColorScheme(ui::TControl* Control, bool ReadOnly);
+
+// --- Control helpers -----------------------------------------------------------------------------
+
+// Turns a window's drawing off, and on again with the whole window redrawn.
+void RedrawSuspend(ui::HWND AHandle);
+void RedrawActivate(ui::HWND AHandle);
+// Deselects every item.
+void ResetSelectedForList(ui::TCustomListBox* AListBox);
+// From the keys held now: Tab without Shift or Ctrl; Tab with Shift, without Ctrl; Enter.
+bool TabIsPressed();
+bool ShiftTabIsPressed();
+bool EnterIsPressed();
+// Scrolls vertically by Amount, no further than the content allows; when it moved, every windowed
+// control inside is told (WM_MOVE) so that it updates its screen position.
+void ScrollControl(ui::TScrollingWinControl* Window, bool ScrollingUp, int Amount);
+// The control a popup menu was opened on, when Sender is that popup menu; else the screen's
+// active control.
+rtl::TComponent* PopupComponent(rtl::TObject* Sender, ui::TPopupMenu* PopupMenu);
+// Hides every item under aMenuItem that is not one of butItems.
+void menuHideAllBut(ui::TMenuItem* aMenuItem, const std::vector<ui::TMenuItem*>& butItems);
+// Joins the paragraph at the caret into one line: the lines that follow, up to an empty one or one
+// that begins with a blank, are joined with single blanks.
+void ReformatMemoParagraph(ui::TMemo* AMemo);
 
 }  // namespace zelt

@@ -10,6 +10,7 @@
 #include "platform/shell/ProgramInfo.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
 
 namespace zelt {
 
@@ -460,5 +461,69 @@ void FreeLineObjectsForwards(rtl::TStrings* List) {
 }
 
 }  // namespace detail
+
+// --- Message boxes with named icons and buttons ---------------------------------------------------
+
+namespace {
+
+ui::UINT ShowMsgFlags(TShow508MessageIcon Icon, TShow508MessageButton Buttons) {
+    ui::UINT flags = ui::MB_TOPMOST;
+    switch (Icon) {
+        case smiInfo: flags |= ui::MB_ICONINFORMATION; break;
+        case smiWarning: flags |= ui::MB_ICONWARNING; break;
+        case smiError: flags |= ui::MB_ICONERROR; break;
+        case smiQuestion: flags |= ui::MB_ICONQUESTION; break;
+        case smiNone: break;
+    }
+    switch (Buttons) {
+        case smbOK: break;
+        case smbOKCancel: flags |= ui::MB_OKCANCEL; break;
+        case smbAbortRetryCancel: flags |= ui::MB_ABORTRETRYIGNORE; break;
+        case smbYesNoCancel: flags |= ui::MB_YESNOCANCEL; break;
+        case smbYesNo: flags |= ui::MB_YESNO; break;
+        case smbRetryCancel: flags |= ui::MB_RETRYCANCEL; break;
+    }
+    return flags;
+}
+
+TShow508MessageResult ShowMsgResult(int Pressed) {
+    switch (Pressed) {
+        case ui::IDCANCEL: return srmCancel;
+        case ui::IDABORT: return smrAbort;
+        case ui::IDRETRY: return smrRetry;
+        case ui::IDIGNORE: return smrIgnore;
+        case ui::IDYES: return smrYes;
+        case ui::IDNO: return smrNo;
+        default: return smrOK;
+    }
+}
+
+std::string ApplicationTitle() {
+    return ui::Application ? ui::Application->Title() : std::string();
+}
+
+}  // namespace
+
+TShow508MessageResult ShowMsg(const std::string& Msg, const std::string& Caption,
+                              TShow508MessageIcon Icon, TShow508MessageButton Buttons) {
+    const std::string caption = Caption.empty() ? ApplicationTitle() : Caption;
+    const ui::UINT flags = ShowMsgFlags(Icon, Buttons);
+    const int pressed = ui::Application ? ui::Application->MessageBox(Msg, caption, flags)
+                                        : ui::MessageBox(Msg, caption, flags);
+    return ShowMsgResult(pressed);
+}
+
+TShow508MessageResult ShowMsg(const std::string& Msg, TShow508MessageIcon Icon,
+                              TShow508MessageButton Buttons) {
+    std::string caption = ApplicationTitle();
+    switch (Icon) {
+        case smiInfo: caption += " Information"; break;
+        case smiWarning: caption += " Warning"; break;
+        case smiError: caption += " Error"; break;
+        case smiQuestion: caption += " Inquiry"; break;
+        case smiNone: break;
+    }
+    return ShowMsg(Msg, caption, Icon, Buttons);
+}
 
 }  // namespace zelt

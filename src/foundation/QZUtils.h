@@ -1,6 +1,7 @@
 // Shared utilities: the piece cutters of item strings, freeing string lists with their objects,
 // version-block values, special folders, window titles, the running-process and screen-reader
-// tests, fast hexadecimal texts, and chains of window-message handlers per control.
+// tests, fast hexadecimal texts, chains of window-message handlers per control, and message boxes
+// with named icons and buttons.
 #pragma once
 
 #include <array>
@@ -213,5 +214,23 @@ void FreeAndNilTStringsAndObjects(std::unique_ptr<T>& Strings) {
     detail::FreeLineObjectsForwards(Strings.get());
     Strings.reset();
 }
+
+// --- Message boxes with named icons and buttons ---------------------------------------------------
+
+enum TShow508MessageIcon { smiNone, smiInfo, smiWarning, smiError, smiQuestion };
+enum TShow508MessageButton {
+    smbOK, smbOKCancel, smbAbortRetryCancel, smbYesNoCancel, smbYesNo, smbRetryCancel
+};
+// The second member keeps the spelling callers use.
+enum TShow508MessageResult { smrOK, srmCancel, smrAbort, smrRetry, smrIgnore, smrYes, smrNo };
+
+// A modal, topmost message box with the icon and buttons named; an empty Caption is the
+// application's title. smbAbortRetryCancel shows Abort, Retry and Ignore.
+TShow508MessageResult ShowMsg(const std::string& Msg, const std::string& Caption,
+                              TShow508MessageIcon Icon, TShow508MessageButton Buttons);
+// The same with the caption made from the application's title and the icon: " Information",
+// " Warning", " Error" or " Inquiry" (the title alone for smiNone).
+TShow508MessageResult ShowMsg(const std::string& Msg, TShow508MessageIcon Icon,
+                              TShow508MessageButton Buttons);
 
 }  // namespace zelt
