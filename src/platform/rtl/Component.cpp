@@ -129,7 +129,8 @@ void TComponent::DestroyComponents() {
     while (!FComponents.empty()) {
         TComponent* last = FComponents.back();
         Remove(last);
-        delete last;  // ownership code: the owner frees what it owns
+        last->BeforeDestruction();  // as a free of its own would: a form's OnDestroy runs while it is whole
+        delete last;                // ownership code: the owner frees what it owns
     }
 }
 

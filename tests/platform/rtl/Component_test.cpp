@@ -17,6 +17,10 @@ public:
     ~Probe() override { FJournal.push_back("free " + FTagText); }
 
     void AfterConstruction() override { FJournal.push_back("made " + FTagText); }
+    void BeforeDestruction() override {
+        TComponent::BeforeDestruction();
+        FJournal.push_back("ending " + FTagText);
+    }
 
 protected:
     void Notification(TComponent* c, rtl::TOperation op) override {
@@ -39,7 +43,8 @@ TEST(Component, OwnerFreesOwnedInReverseOrderOfCreation) {
         EXPECT_EQ(owner->ComponentCount(), 3);
         journal.clear();
     }
-    EXPECT_EQ(journal, (std::vector<std::string>{"free c", "free b", "free a"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"ending c", "free c", "ending b", "free b",
+                                                 "ending a", "free a"}));
 }
 
 TEST(Component, FreedComponentLeavesItsOwnerAndTellsWhoAsked) {
