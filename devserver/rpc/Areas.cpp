@@ -7,7 +7,12 @@ namespace devserver {
 
 void RegisterHostProcedures(RpcTable& table, const HostOptions& options) {
     RegisterBrokerProcedures(table, options);
-    RegisterSessionProcedures(table);
+    RegisterSessionProcedures(table, options);
+    RegisterPatientProcedures(table, options);
+    RegisterAlertProcedures(table, options);
+    RegisterOrderProcedures(table, options);
+    RegisterDocumentProcedures(table, options);
+    RegisterConsultProcedures(table, options);
 }
 
 std::optional<std::string> Descramble(std::string_view scrambled) { return zelt::Decrypt(scrambled); }

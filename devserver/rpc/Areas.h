@@ -25,8 +25,15 @@ void RegisterHostProcedures(RpcTable& table, const HostOptions& options = {});
 
 // Sign-on, verify-code change, divisions, hand-off tokens, contexts, keep-alive, broker information.
 void RegisterBrokerProcedures(RpcTable& table, const HostOptions& options = {});
-// The session area's procedures (the electronic signature check).
-void RegisterSessionProcedures(RpcTable& table);
+// The session area: the user's record, rights and parameters, dates, sizes and tool menus
+// (session.cpp); patients, their lists and lookups (patients.cpp); alerts (alerts.cpp).
+void RegisterSessionProcedures(RpcTable& table, const HostOptions& options = {});
+void RegisterPatientProcedures(RpcTable& table, const HostOptions& options = {});
+void RegisterAlertProcedures(RpcTable& table, const HostOptions& options = {});
+// What the session's calls need of orders, documents and consults.
+void RegisterOrderProcedures(RpcTable& table, const HostOptions& options = {});
+void RegisterDocumentProcedures(RpcTable& table, const HostOptions& options = {});
+void RegisterConsultProcedures(RpcTable& table, const HostOptions& options = {});
 
 // Reverses the client's sign-on scrambler with the shared pad; nothing when the text cannot be a
 // scrambled text.

@@ -1,13 +1,31 @@
-// The session area's procedures: the electronic signature check.
+// The session area's procedures about the user and the host: the user's record and rights,
+// parameters, dates, saved sizes and fonts, the tool menu, versions and patches, and the few
+// server calls the chart uses to look at the host itself.
 #include <algorithm>
+#include <map>
 
-#include "devserver/rpc/Areas.h"
+#include "devserver/rpc/SessionArea.h"
+#include "devserver/store/Params.h"
 #include "devserver/store/Users.h"
+
+#ifndef DEVSERVER_CHART_VERSION
+#define DEVSERVER_CHART_VERSION "1.0.0.0"
+#endif
 
 namespace devserver {
 namespace {
 
-constexpr const char* ChartContext = "QB ZELT GUI CHART";
+using namespace area;
+
+constexpr const char* ProgrammerKey = "YKPROGMODE";
+constexpr const char* BoundsParam = "QBWCH BOUNDS";
+constexpr const char* WidthsParam = "QBWCH WIDTHS";
+constexpr const char* ColumnsParam = "QBWCH COLUMNS";
+constexpr const char* FontParam = "QBWCH FONT SIZE";
+
+std::vector<std::string> UserEntities(Store&, const Session& session) {
+    return ParamEntities(SessionUser(session), session.Division);
+}
 
 // The literal is the signature code scrambled; "1" when it is the signed-on user's code.
 Reply ValidSig(const Request& request, Session& session, Store& store) {
@@ -18,11 +36,322 @@ Reply ValidSig(const Request& request, Session& session, Store& store) {
     return Reply::Text(valid ? "1" : "0");
 }
 
+// One line of 26 pieces; a user without chart settings gets the columns' defaults.
+Reply UserRecord(const Request&, Session& session, Store& store) {
+    std::int64_t user = SessionUser(session);
+    std::vector<SqlRow> rows = store.Query(
+        "SELECT u.ien, u.name, COALESCE(c.user_class, 0), COALESCE(c.order_role, 0),"
+        " COALESCE(c.no_ordering, 0), u.timeout_seconds, COALESCE(c.countdown, 10),"
+        " COALESCE(c.enable_verify, 0), COALESCE(c.notify_apps, 0), COALESCE(c.pt_msg_hang, 5),"
+        " COALESCE(c.service_ien, ''), COALESCE(c.autosave, 180), COALESCE(c.initial_tab, 1),"
+        " COALESCE(c.use_last_tab, 0), COALESCE(c.no_web, 0), COALESCE(c.disable_hold, 0),"
+        " c.rpl_team_ien, COALESCE(c.cor_tabs, 1), COALESCE(c.rpt_tab, 1), COALESCE(c.gec_status, 0)"
+        " FROM user_account u LEFT JOIN user_chart c ON c.user_ien = u.ien WHERE u.ien = ?1",
+        {user});
+    if (rows.empty()) return Reply::Error("QBWU USERINFO: the signed-on user has no record.");
+    const SqlRow& r = rows[0];
+    auto text = [&r](size_t i) { return r[i].value_or(""); };
+    const bool physician = text(3) == "3";
+    const std::string pieces[26] = {
+        text(0), text(1), text(2), physician ? "1" : "0", HoldsKey(store, user, "PROVIDER") ? "1" : "0",
+        text(3), text(4), text(5), text(6), text(7), text(8), text(9),
+        store.Setting("domain", "DEV.OSTREL.EXAMPLE"), text(10), text(11), text(12), text(13), text(14),
+        text(15), r[16] ? "1" : "0", text(16), text(17), text(18), session.Division, text(19),
+        store.Setting("production", "0") == "1" ? "1" : "0"};
+    std::string line = pieces[0];
+    for (size_t i = 1; i < 26; ++i) line += "^" + pieces[i];
+    return Reply::Text(line);
+}
+
+Reply UserParam(const Request& request, Session& session, Store& store) {
+    const std::string& name = LiteralParam(request, 0);
+    if (name.empty()) throw ParamError("QBWU PARAM: the parameter name is empty.");
+    std::vector<ParamInstance> list = ParamList(store, UserEntities(store, session), name);
+    return Reply::Text(list.empty() ? "" : list.front().Value);
+}
+
+Reply UserParams(const Request& request, Session& session, Store& store) {
+    const std::string& name = LiteralParam(request, 0);
+    if (name.empty()) throw ParamError("QBWU PARAMS: the parameter name is empty.");
+    std::vector<std::string> lines;
+    for (const ParamInstance& item : ParamList(store, UserEntities(store, session), name))
+        lines.push_back(item.Value);
+    return Reply::Lines(lines);
+}
+
+Reply HasKey(const Request& request, Session& session, Store& store) {
+    const std::string& key = LiteralParam(request, 0);
+    if (key.empty()) throw ParamError("QBWU HASKEY: the key name is empty.");
+    return Reply::Text(HoldsKey(store, SessionUser(session), key) ? "1" : "0");
+}
+
+Reply PersonHasKey(const Request& request, Session&, Store& store) {
+    std::int64_t person = NumberParam(request, 0);
+    const std::string& key = LiteralParam(request, 1);
+    if (key.empty()) throw ParamError("QBWU NPHASKEY: the key name is empty.");
+    return Reply::Text(HoldsKey(store, person, key) ? "1" : "0");
+}
+
+Reply HasOptionAccess(const Request& request, Session& session, Store& store) {
+    const std::string& option = LiteralParam(request, 0);
+    if (option.empty()) throw ParamError("QBWU HAS OPTION ACCESS: the option name is empty.");
+    return Reply::Text(HasMenuOption(store, SessionUser(session), option) ? "1" : "0");
+}
+
+// The device ID "ien;name" of the default printer for the location, else the user's, the
+// division's or the site's; empty when none is set.
+Reply DefaultPrinter(const Request& request, Session& session, Store& store) {
+    std::int64_t user = NumberParam(request, 0);
+    std::int64_t location = OptionalNumberParam(request, 1);
+    std::optional<std::string> device =
+        ParamValue(store, ParamEntities(user, session.Division, location), "QB DEFAULT PRINTER");
+    if (!device || !IsWholeNumber(*device)) return Reply::Text("");
+    std::optional<std::string> name =
+        store.QueryValue("SELECT name FROM device WHERE ien = ?1", {std::stoll(*device)});
+    return Reply::Text(name ? *device + ";" + *name : "");
+}
+
+// The host's reading of a date text; "-1" when it is none.
+Reply DateText(const Request& request, Session&, Store&, const HostNow& clock) {
+    std::optional<LocalTime> time = ReadDateText(LiteralParam(request, 0), clock.Now());
+    return Reply::Text(time ? WQText(*time) : "-1");
+}
+
+// As DateText, with flags: T a time may be given, S with seconds, R a time must be given.
+Reply ValidDate(const Request& request, Session&, Store&, const HostNow& clock) {
+    const std::string flags = OptionalLiteral(request, 1);
+    std::optional<LocalTime> time = ReadDateText(LiteralParam(request, 0), clock.Now());
+    auto has = [&flags](char flag) { return flags.find(flag) != std::string::npos; };
+    if (!time) return Reply::Text("-1");
+    const std::string& text = LiteralParam(request, 0);
+    bool typedTime = text.find('@') != std::string::npos;
+    bool clockWord = !typedTime && time->HasTime;   // NOW carries its time
+    if (has('R') && !typedTime && !clockWord) return Reply::Text("-1");
+    if (typedTime && !has('T') && !has('R')) return Reply::Text("-1");
+    if (time->Second != 0 && typedTime && !has('S')) return Reply::Text("-1");
+    if (!has('S')) time->Second = 0;
+    if (!has('T') && !has('R')) time->HasTime = false;
+    return Reply::Text(WQText(*time));
+}
+
+Reply ExternalName(const Request& request, Session&, Store& store) {
+    std::int64_t ien = NumberParam(request, 0);
+    const std::string& file = LiteralParam(request, 1);
+    static const std::map<std::string, const char*> tables = {
+        {"2", "SELECT name FROM patient WHERE dfn = ?1"},
+        {"3.5", "SELECT name FROM device WHERE ien = ?1"},
+        {"4", "SELECT name FROM division WHERE ien = ?1"},
+        {"44", "SELECT name FROM location WHERE ien = ?1"},
+        {"45.7", "SELECT name FROM specialty WHERE ien = ?1"},
+        {"49", "SELECT name FROM service WHERE ien = ?1"},
+        {"200", "SELECT name FROM user_account WHERE ien = ?1"},
+    };
+    auto table = tables.find(file);
+    if (table == tables.end()) return Reply::Text("");
+    return Reply::Text(store.QueryValue(table->second, {ien}).value_or(""));
+}
+
+Reply GlobalRef(const Request& request, Session&, Store&) {
+    static const std::map<std::string, std::string> roots = {
+        {"2", "^QPT("}, {"44", "^QSC("}, {"100", "^QB(100,"}, {"123", "^KJY(123,"},
+        {"200", "^QNP("}, {"8925", "^DNX(8925,"}};
+    auto root = roots.find(LiteralParam(request, 0));
+    return Reply::Text(root == roots.end() ? "" : root->second);
+}
+
+Reply Icd10Date(const Request&, Session&, Store& store) {
+    return Reply::Text(store.Setting("icd10 start", "3141001"));
+}
+
+// Saved geometry: "~Bounds", "~Widths" and "~Columns", each followed by its "key^value" lines.
+Reply LoadAllSizes(const Request&, Session& session, Store& store) {
+    const std::vector<std::string> own = {UserEntity(SessionUser(session))};
+    std::vector<std::string> lines;
+    for (const auto& [section, name] : {std::pair{"~Bounds", BoundsParam}, std::pair{"~Widths", WidthsParam},
+                                        std::pair{"~Columns", ColumnsParam}}) {
+        lines.push_back(section);
+        for (const ParamInstance& item : ParamList(store, own, name))
+            lines.push_back(item.Instance + "^" + item.Value);
+    }
+    return Reply::Lines(lines);
+}
+
+bool IsNumberList(const std::string& text, size_t count) {
+    size_t parts = 0;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = text.find(',', start);
+        std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!part.empty() && part[0] == '-') part.erase(0, 1);
+        if (!IsWholeNumber(part)) return false;
+        ++parts;
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return count == 0 || parts == count;
+}
+
+// Lines "B^key^left,top,width,height", "W^key^width" or "C^key^text"; a bad line saves nothing.
+Reply SaveAllSizes(const Request& request, Session& session, Store& store) {
+    if (request.Params.empty() || request.Params[0].Type != ParamType::List)
+        throw ParamError("QBWCH SAVEALL: parameter 1 must be a list.");
+    struct Entry {
+        const char* Param;
+        std::string Key;
+        std::string Value;
+    };
+    std::vector<Entry> entries;
+    for (const auto& [subscript, line] : request.Params[0].List) {
+        std::string kind = Piece(line, '^', 1), key = Piece(line, '^', 2);
+        std::string value = line.size() > kind.size() + key.size() + 2 ? line.substr(kind.size() + key.size() + 2) : "";
+        std::string where = "QBWCH SAVEALL: line " + subscript;
+        if (key.empty() || line.find('^') == std::string::npos) throw ParamError(where + " names no key.");
+        if (kind == "B") {
+            if (!IsNumberList(value, 4)) throw ParamError(where + ": bounds are four whole numbers.");
+            entries.push_back({BoundsParam, key, value});
+        } else if (kind == "W") {
+            if (!IsNumberList(value, 1)) throw ParamError(where + ": a width is one whole number.");
+            entries.push_back({WidthsParam, key, value});
+        } else if (kind == "C") {
+            entries.push_back({ColumnsParam, key, value});
+        } else {
+            throw ParamError(where + " is neither bounds (B), a width (W) nor columns (C).");
+        }
+    }
+    const std::string entity = UserEntity(SessionUser(session));
+    Store::Transaction transaction(store);
+    for (const Entry& entry : entries) SetParam(store, entity, entry.Param, entry.Key, entry.Value);
+    transaction.Commit();
+    return Reply::Text("1");
+}
+
+Reply LoadFont(const Request&, Session& session, Store& store) {
+    return Reply::Text(ParamValue(store, {UserEntity(SessionUser(session))}, FontParam).value_or("8"));
+}
+
+Reply SaveFont(const Request& request, Session& session, Store& store) {
+    const std::string& size = LiteralParam(request, 0);
+    if (!IsWholeNumber(size) || size.size() > 2 || std::stoi(size) < 6 || std::stoi(size) > 72)
+        throw ParamError("QBWCH SAVFONT: the font size must be a whole number from 6 to 72.");
+    SetParam(store, UserEntity(SessionUser(session)), FontParam, "1", std::to_string(std::stoi(size)));
+    return Reply::Text("1");
+}
+
+Reply LoadSize(const Request& request, Session& session, Store& store) {
+    const std::string& name = LiteralParam(request, 0);
+    if (name.empty()) throw ParamError("QBWCH LOADSIZ: the name is empty.");
+    return Reply::Text(ParamValue(store, {UserEntity(SessionUser(session))}, BoundsParam, name).value_or(""));
+}
+
+// "Caption=Action" lines of the user's tool menu, else the division's or the site's.
+Reply ToolMenu(const Request&, Session& session, Store& store) {
+    std::vector<std::string> lines;
+    for (const ParamInstance& item : ParamList(store, UserEntities(store, session), "QB TOOL MENU"))
+        lines.push_back(item.Value);
+    return Reply::Lines(lines);
+}
+
+// Only for holders of the programmer key: this connection's variables, a name line and a value
+// line each.
+Reply SymbolTable(const Request&, Session& session, Store& store) {
+    if (!HoldsKey(store, SessionUser(session), ProgrammerKey))
+        throw ParamError("QBWUX SYMTAB: the symbol table is shown only to holders of the programmer key.");
+    return Reply::Lines({"JOB", std::to_string(session.Connection), "USER", session.User, "DIVISION",
+                         session.Division, "CONTEXT", session.Context, "WORKSTATION", session.Workstation,
+                         "CLIENT ADDRESS", session.ClientAddress});
+}
+
+// The host evaluates nothing a client sends: only the job number is answered.
+Reply VariableValue(const Request& request, Session& session, Store&) {
+    if (request.Params.empty() ||
+        (request.Params[0].Type != ParamType::Reference && request.Params[0].Type != ParamType::Literal))
+        throw ParamError("JQW GET VARIABLE VALUE: parameter 1 must be a reference.");
+    if (request.Params[0].Value != "$J")
+        throw ParamError("JQW GET VARIABLE VALUE: this host answers only \"$J\".");
+    return Reply::Text(std::to_string(session.Connection));
+}
+
+Reply HasPatch(const Request& request, Session&, Store& store) {
+    const std::string& patch = LiteralParam(request, 0);
+    return Reply::Text(store.QueryValue("SELECT 1 FROM patch WHERE name = ?1", {patch}) ? "1" : "0");
+}
+
+Reply SpansDateLine(const Request&, Session&, Store& store) {
+    return Reply::Text(store.Setting("spans date line", "0") == "1" ? "1" : "0");
+}
+
+// One line per name in the order sent: "1" when this host runs it in the session's context.
+Reply RpcsAvailable(const Request& request, Session& session, const RpcTable& table) {
+    const std::string& where = LiteralParam(request, 0);
+    if (where != "L" && where != "R") throw ParamError("JQW ARE RPCS AVAILABLE: parameter 1 must be L or R.");
+    if (request.Params.size() < 2 || request.Params[1].Type != ParamType::List)
+        throw ParamError("JQW ARE RPCS AVAILABLE: parameter 2 must be a list of procedure names.");
+    std::vector<std::string> lines;
+    for (const auto& entry : request.Params[1].List) {
+        std::optional<Procedure> procedure = table.Find(entry.second);
+        bool runs = procedure && procedure->Run &&
+                    (procedure->Context.empty() || procedure->Context == session.Context);
+        lines.push_back(runs ? "1" : "0");
+    }
+    return Reply::Lines(lines);
+}
+
+// The version of the client the server requires for an option; the chart's follows this build.
+Reply ServerVersion(const Request& request, Session&, Store& store) {
+    const std::string& option = LiteralParam(request, 0);
+    OptionalLiteral(request, 1);   // the client's version: the host requires what it has
+    if (option == ChartContext) return Reply::Text(store.Setting("chart version", DEVSERVER_CHART_VERSION));
+    return Reply::Text(store.Setting("version " + option, ""));
+}
+
+Reply PackageVersion(const Request& request, Session&, Store& store) {
+    const std::string& space = LiteralParam(request, 0);
+    return Reply::Text(
+        store.QueryValue("SELECT version FROM package_version WHERE namespace = ?1", {space}).value_or(""));
+}
+
 }  // namespace
 
-void RegisterSessionProcedures(RpcTable& table) {
-    table.Register({.Name = "QBWU VALIDSIG", .Run = ValidSig, .Context = ChartContext,
-                    .SecretParams = {0}});
+void RegisterSessionProcedures(RpcTable& table, const HostOptions& options) {
+    auto clock = std::make_shared<HostNow>(options.Clock);
+    auto dated = [clock](Reply (*handler)(const Request&, Session&, Store&, const HostNow&)) {
+        return [clock, handler](const Request& request, Session& session, Store& store) {
+            return handler(request, session, store, *clock);
+        };
+    };
+    auto chart = [&table](const char* name, Handler run) {
+        table.Register({.Name = name, .Run = std::move(run), .Context = ChartContext});
+    };
+    table.Register({.Name = "QBWU VALIDSIG", .Run = ValidSig, .Context = ChartContext, .SecretParams = {0}});
+    chart("QBWU USERINFO", UserRecord);
+    chart("QBWU PARAM", UserParam);
+    chart("QBWU PARAMS", UserParams);
+    chart("QBWU HASKEY", HasKey);
+    chart("QBWU NPHASKEY", PersonHasKey);
+    chart("QBWU HAS OPTION ACCESS", HasOptionAccess);
+    chart("QBWRP GET DEFAULT PRINTER", DefaultPrinter);
+    chart("QBWU DT", dated(DateText));
+    chart("QBWU VALDT", dated(ValidDate));
+    chart("QBWU EXTNAME", ExternalName);
+    chart("QBWU GBLREF", GlobalRef);
+    chart("QBWVOK I10IMPDT", Icd10Date);
+    chart("QBWCH LOADALL", LoadAllSizes);
+    chart("QBWCH SAVEALL", SaveAllSizes);
+    chart("QBWCH LDFONT", LoadFont);
+    chart("QBWCH SAVFONT", SaveFont);
+    chart("QBWCH LOADSIZ", LoadSize);
+    chart("QBWU TOOLMENU", ToolMenu);
+    chart("QBWUX SYMTAB", SymbolTable);
+    chart("QBWU PATCH", HasPatch);
+    chart("QBWU OVERDL", SpansDateLine);
+    chart("QBWU VERSRV", ServerVersion);
+    chart("QBWU VERSION", PackageVersion);
+    // broker-level calls the chart makes in any context
+    table.Register({.Name = "JQW GET VARIABLE VALUE", .Run = VariableValue});
+    table.Register({.Name = "JQW ARE RPCS AVAILABLE",
+                    .Run = [&table](const Request& request, Session& session, Store&) {
+                        return RpcsAvailable(request, session, table);
+                    }});
 }
 
 }  // namespace devserver

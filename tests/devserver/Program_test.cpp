@@ -169,7 +169,10 @@ TEST(Program, StartsOnAFreePortAnswersAndStopsOnTerm) {
     }
     Store store(db);
     EXPECT_EQ(store.Setting("broker timeout", ""), "15");
-    EXPECT_EQ(store.QueryValue("SELECT COUNT(*) FROM user_account"), "3");
+    Store demo;   // the demo data went in once, when the file was new
+    demo.LoadFixture("demo");
+    EXPECT_EQ(store.QueryValue("SELECT COUNT(*) FROM user_account"),
+              demo.QueryValue("SELECT COUNT(*) FROM user_account"));
     std::filesystem::remove(db);
 }
 

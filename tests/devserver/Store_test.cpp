@@ -112,13 +112,14 @@ TEST(Store, BuiltInSchemaScriptsAreNumberedWithoutGaps) {
 TEST(Store, DemoFixtureLoadsOnceAndUnknownFixturesAreRefused) {
     Store store;
     store.LoadFixture("demo");
+    const std::optional<std::string> users = store.QueryValue("SELECT COUNT(*) FROM user_account");
     EXPECT_EQ(store.QueryValue("SELECT COUNT(*) FROM app_context WHERE name = ?1", {"QB ZELT GUI CHART"}),
               "1");
     EXPECT_EQ(store.Setting("broker timeout", "none"), "180");
     EXPECT_EQ(store.Setting("no such setting", "fallback"), "fallback");
     // a second load breaks the keys and changes nothing
     EXPECT_THROW(store.LoadFixture("demo"), StoreError);
-    EXPECT_EQ(store.QueryValue("SELECT COUNT(*) FROM user_account"), "3");
+    EXPECT_EQ(store.QueryValue("SELECT COUNT(*) FROM user_account"), users);
     EXPECT_THROW(store.LoadFixture("no-such-fixture"), StoreError);
 }
 
