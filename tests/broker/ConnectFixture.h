@@ -8,12 +8,37 @@
 #include <fstream>
 #include <string>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include "broker/Rpcconf1.h"
 #include "platform/registry/Registry.h"
 
 namespace zelt::test {
+
+// Keeps every file this process writes below a few bytes while it lives: writes fail.
+class TFileSizeLimit {
+public:
+    TFileSizeLimit() {
+        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+        getrlimit(RLIMIT_FSIZE, &FOld);
+        rlimit tight = FOld;
+        tight.rlim_cur = 8;
+        setrlimit(RLIMIT_FSIZE, &tight);
+    }
+    ~TFileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &FOld);
+        std::signal(SIGXFSZ, FOldHandler);
+    }
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+    rlimit FOld{};
+    void (*FOldHandler)(int) = nullptr;
+};
 
 class ConnectFixture : public ::testing::Test {
 protected:

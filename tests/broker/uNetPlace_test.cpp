@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <csignal>
 #include <map>
 
 #include "broker/ConnectFixture.h"
@@ -15,6 +12,7 @@ namespace zelt {
 namespace {
 
 using test::ConnectFixture;
+using test::TFileSizeLimit;
 
 // The user's list as stored: value name -> data.
 std::map<std::string, std::string> StoredUserList() {
@@ -186,26 +184,6 @@ TEST_F(ServerListTest, WritingReplacesTheWholeKeyAndClearsTheMarks) {
     EXPECT_FALSE(list.Modified());
     EXPECT_FALSE(list.GetByIdx(1).Modified());
 }
-
-// Keeps every file this process writes below a few bytes while it lives.
-class TFileSizeLimit {
-public:
-    TFileSizeLimit() {
-        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
-        getrlimit(RLIMIT_FSIZE, &FOld);
-        rlimit tight = FOld;
-        tight.rlim_cur = 8;
-        setrlimit(RLIMIT_FSIZE, &tight);
-    }
-    ~TFileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &FOld);
-        std::signal(SIGXFSZ, FOldHandler);
-    }
-
-private:
-    rlimit FOld{};
-    void (*FOldHandler)(int) = nullptr;
-};
 
 TEST_F(ServerListTest, AFailedRewriteKeepsTheOldList) {
     WriteValues(rtl::HKEY_CURRENT_USER, ServerListKey,
