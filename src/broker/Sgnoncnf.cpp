@@ -527,17 +527,8 @@ void SaveSignonPlacement(ui::TCustomForm& Signon, ui::TControl& IntroText) {
 }
 
 void ShowSignonProperties(ui::TCustomForm& Signon, ui::TControl& IntroText) {
-    TSignonConfiguration configuration(Signon, IntroText);
-    const bool minimise = IsSessionManagerProgram();
-    const ui::TWindowState state = Signon.WindowState();
-    if (minimise) Signon.SetWindowState(ui::wsMinimized);
-    try {
-        configuration.ShowModal();
-    } catch (...) {
-        if (minimise) Signon.SetWindowState(state);
-        throw;
-    }
-    if (minimise) Signon.SetWindowState(state);
+    // The sign-on window's command minimises the session manager's window around this itself.
+    TSignonConfiguration(Signon, IntroText).ShowModal();
 }
 
 }  // namespace zelt

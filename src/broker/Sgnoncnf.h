@@ -171,7 +171,8 @@ private:
 };
 
 // The sign-on window's part: at its creation (stays on top, large display, defaults captured,
-// settings read and applied), at its close (remembered place), and its "&Properties..." command.
+// settings read and applied), at its close (remembered place), and its "&Properties..." command
+// (which minimises the session manager's sign-on window around the dialog itself).
 void SetUpSignonAppearance(ui::TCustomForm& Signon, ui::TControl& IntroText);
 void SetUpSignonAppearance(ui::TCustomForm& Signon, ui::TControl& IntroText, int ScreenWidth);
 void SaveSignonPlacement(ui::TCustomForm& Signon, ui::TControl& IntroText);

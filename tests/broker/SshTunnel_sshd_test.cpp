@@ -136,6 +136,20 @@ TEST_F(SshTunnelTest, PlinkAsksForUserAndPasswordAndForwardsToTheServersLoopback
     EXPECT_EQ(CallThrough(end.Port), "echo:through the tunnel");
 }
 
+// "SSH" without "SSHPORT=": the local end takes the listener's port number.
+TEST_F(SshTunnelTest, WithoutALocalPortTheListenerPortIsUsed) {
+    if (!StartServer()) GTEST_SKIP() << "no SSH server can run here: " << FWhyNot;
+    SshClientSetup().ConfigFile = FServer.ClientConfig(THostKeys::Known);
+    TSecureSettings settings;
+    CheckSSH({"SSH", "SSHHIDE", "SSHUSER=" + FServer.UserName()}, settings);
+    ASSERT_TRUE(settings.SSHport.empty());
+    const int listenerPort = FreeLoopbackPort();
+    TTunnelEnd end = StartSecureConnection(settings, "127.0.0.1", listenerPort);
+    EXPECT_EQ(end.Address, "127.0.0.1");
+    EXPECT_EQ(end.Port, listenerPort);
+    EXPECT_TRUE(ListenerOwnedBy(SecureConnectionPid(), listenerPort));
+}
+
 TEST_F(SshTunnelTest, AChangedHostKeyIsRefused) {
     if (!StartServer()) GTEST_SKIP() << "no SSH server can run here: " << FWhyNot;
     SshClientSetup().ConfigFile = FServer.ClientConfig(THostKeys::Wrong);
