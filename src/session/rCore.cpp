@@ -305,7 +305,9 @@ rtl::TStrings& ReadRPLPtList(const std::string& RPLJobNumber, const std::string&
 // ---- Patient lists and their sources
 
 std::string DfltPtList() {
-    return Pieces(sCallV("QBQPT DEFAULT LIST SOURCE", {}), U, 2, 3);
+    const std::string reply = sCallV("QBQPT DEFAULT LIST SOURCE", {});
+    // an empty reply names no list (its pieces would still give one delimiter)
+    return reply.empty() ? std::string() : Pieces(reply, U, 2, 3);
 }
 
 char DfltPtListSrc() {

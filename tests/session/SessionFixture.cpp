@@ -1,0 +1,124 @@
+// The signed-on session over loopback for the session tests.
+#include "SessionFixture.h"
+
+#include "broker/QBNet.h"
+#include "devserver/store/Users.h"
+#include "session/rCore.h"
+#include "session/rMisc.h"
+#include "session/uCore.h"
+
+namespace zelt::test {
+
+namespace {
+
+constexpr const char* ChartContext = "QB ZELT GUI CHART";
+
+std::string ParamText(const devserver::Param& Param) {
+    switch (Param.Type) {
+        case devserver::ParamType::Reference: return "@" + Param.Value;
+        case devserver::ParamType::List: {
+            std::string text = "{";
+            for (size_t i = 0; i < Param.List.size(); ++i)
+                text += (i ? ";" : "") + Param.List[i].first + "=" + Param.List[i].second;
+            return text + "}";
+        }
+        default: return Param.Value;
+    }
+}
+
+}  // namespace
+
+void ResetSessionGlobals() {
+    User.reset();
+    Patient.reset();
+    Encounter.reset();
+    Changes.reset();
+    Notifications.reset();
+    RemoteSites.reset();
+    RemoteReports.reset();
+    FlagList.reset();
+    HasFlag = false;
+    SizeHolder.reset();
+    uToolMenuItems.clear();
+    uBounds.Clear();
+    uWidths.Clear();
+    uColumns.Clear();
+    ResetDfltSort();
+    SavedEncounterLoc = 0;
+    SavedEncounterLocName.clear();
+    SavedEncounterText.clear();
+    SavedEncounterDateTime = 0;
+    SavedEncounterVisitCat = '\0';
+    SavedEncounterReason.clear();
+    LoadURLMon();
+}
+
+SessionTest::SessionTest() {
+    devserver::Store& store = FHost.DataStore();
+    store.Execute("INSERT INTO app_context (name) VALUES (?1)", {ChartContext});
+    devserver::NewUser user;
+    user.Ien = 42;
+    user.Name = "MOSS,ADA";
+    user.StandardName = "ADA MOSS";
+    user.AccessCode = "moss42";
+    user.VerifyCode = "moss.verify42";
+    user.Contexts = {ChartContext};
+    user.HashIterations = 1000;   // cheap hashes: the test signs on at once
+    devserver::AddUser(store, user);
+
+    SetCallLayerScreen({.InfoBox = [this](const std::string& text, const std::string& caption,
+                                          unsigned) {
+        FCallLayerBoxes.push_back(caption + ": " + text);
+        return 1;
+    }});
+    EnsureBroker();
+    RPCBrokerV->SetAccessVerifyCodes("moss42;moss.verify42");
+    SetBrokerServer("127.0.0.1", FHost.Port(), false);
+    EXPECT_TRUE(AuthorizedOption(ChartContext));
+    ForgetSent();
+}
+
+SessionTest::~SessionTest() {
+    ResetSessionGlobals();
+    FinalizeCallLayer();
+    SetCallLayerScreen({});
+}
+
+void SessionTest::Answer(const std::string& Name, const Lines& Reply) {
+    FHost.On(Name, [Reply](const devserver::Request&) { return devserver::Reply::Lines(Reply); });
+}
+
+void SessionTest::AnswerBy(const std::string& Name, const std::map<std::string, Lines>& Replies) {
+    FHost.On(Name, [Replies](const devserver::Request& request) {
+        std::string first = request.Params.empty() ? std::string() : request.Params[0].Value;
+        auto found = Replies.find(first);
+        return devserver::Reply::Lines(found == Replies.end() ? Lines{} : found->second);
+    });
+}
+
+void SessionTest::AnswerError(const std::string& Name, const std::string& Text) {
+    FHost.On(Name, [Text](const devserver::Request&) { return devserver::Reply::Error(Text); });
+}
+
+Lines SessionTest::Sent() const {
+    std::vector<devserver::CallRecord> calls = FHost.Calls();
+    Lines sent;
+    for (size_t i = FSeen; i < calls.size(); ++i) {
+        std::string text = calls[i].Name + "(";
+        for (size_t p = 0; p < calls[i].Params.size(); ++p)
+            text += (p ? "," : "") + ParamText(calls[i].Params[p]);
+        sent.push_back(text + ")");
+    }
+    return sent;
+}
+
+Lines SessionTest::SentNames() const {
+    std::vector<devserver::CallRecord> calls = FHost.Calls();
+    Lines names;
+    for (size_t i = FSeen; i < calls.size(); ++i) names.push_back(calls[i].Name);
+    return names;
+}
+
+void SessionTest::ForgetSent() { FSeen = FHost.Calls().size(); }
+
+}  // namespace zelt::test
