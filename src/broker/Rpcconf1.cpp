@@ -117,8 +117,9 @@ void TrpcConfig::SelectEntry(int Index) {
     TNetPlace chosen;
     chosen.Assign(FServerList.GetByIdx(Index));
     if (chosen.IP().empty()) {
-        // The window keeps answering its user while the name is looked up; when another entry
-        // was chosen meanwhile, that one is what the window shows.
+        // The window keeps answering its user while the name is looked up: OK waits for the
+        // answer, and when another entry was chosen meanwhile, that one is what the window shows.
+        btnOK->SetEnabled(false);
         std::string address = GetServerIP(chosen.Title());
         if (selection != FSelections) return;
         chosen.SetIP(address);

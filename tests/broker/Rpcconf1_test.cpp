@@ -216,13 +216,17 @@ TEST_F(ChooserTest, AnEntryChosenDuringALookupIsTheOneShown) {
     const int slow = window->ServerList().FindTitle("slow");
     const int fixed = window->ServerList().FindTitle("fixed");
     bool chosenMeanwhile = false;
+    bool okDuringLookup = true;
     SetResolveMessagePump([&] {
         if (chosenMeanwhile) return;
         chosenMeanwhile = true;
+        okDuringLookup = window->btnOK->Enabled();
         window->SelectEntry(fixed);
     });
     window->SelectEntry(slow);
     EXPECT_TRUE(chosenMeanwhile);
+    EXPECT_FALSE(okDuringLookup);  // no OK for an entry whose address is not known yet
+    EXPECT_TRUE(window->btnOK->Enabled());
     EXPECT_EQ(window->cboServers->ItemIndex(), fixed);
     EXPECT_EQ(window->edtName->Text(), "fixed");
     EXPECT_EQ(window->Chosen().IP(), "10.0.0.30");
