@@ -51,7 +51,7 @@ bool DesktopColorDialog(ui::TColor& Color) {
 }
 
 bool DesktopFontDialog(ui::TFont& Font) {
-    QFont initial(QString::fromStdString(Font.Name()), Font.Size());
+    QFont initial(QString::fromStdString(Font.Name()), Font.Size() > 0 ? Font.Size() : -1);
     initial.setBold(Font.Style() & ui::fsBold);
     initial.setItalic(Font.Style() & ui::fsItalic);
     initial.setUnderline(Font.Style() & ui::fsUnderline);
