@@ -40,9 +40,6 @@ void ResetSessionGlobals() {
     HasFlag = false;
     SizeHolder.reset();
     uToolMenuItems.clear();
-    uBounds.Clear();
-    uWidths.Clear();
-    uColumns.Clear();
     ResetDfltSort();
     SavedEncounterLoc = 0;
     SavedEncounterLocName.clear();
