@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <exception>
 #include <fstream>
 
 #include "platform/rtl/SysUtils.h"
@@ -895,7 +894,8 @@ int TruncHalfUp(long double x) {
     return static_cast<int>(std::trunc(x + 0.5L));
 }
 
-// The children's alignment and anchors, taken off while a form's client area is rescaled.
+// The children's alignment and anchors, taken off while a form's client area is rescaled. Restore
+// gives them back; when an error interrupts, the destructor does.
 class TSuspendedAlign {
 public:
     explicit TSuspendedAlign(ui::TWinControl* AControl) : FControl(AControl) {
@@ -907,7 +907,13 @@ public:
             c->SetAnchors(0);
         }
     }
-    ~TSuspendedAlign() { Restore(); }
+    ~TSuspendedAlign() {
+        try {
+            Restore();
+        } catch (...) {
+            // the error that brought us here is the one reported
+        }
+    }
     void Restore() {
         if (!FControl) return;
         ui::TWinControl* control = FControl;
@@ -932,16 +938,22 @@ private:
     std::vector<TSaved> FSaved;
 };
 
-// The form's OnResize, off while it is rescaled and then called once.
+// The form's OnResize, off while it is rescaled. Finish puts it back and calls it once; when an
+// error interrupts, the destructor only puts it back.
 class TSuspendedResize {
 public:
     explicit TSuspendedResize(ui::TCustomForm* AForm) : FForm(AForm), FSaved(AForm->OnResize) {
         FForm->OnResize = nullptr;
     }
-    ~TSuspendedResize() noexcept(false) {
+    ~TSuspendedResize() {
+        if (FForm && FSaved) FForm->OnResize = FSaved;
+    }
+    void Finish() {
+        ui::TCustomForm* form = FForm;
+        FForm = nullptr;
         if (!FSaved) return;
-        FForm->OnResize = FSaved;
-        if (std::uncaught_exceptions() == 0) FSaved(FForm);
+        form->OnResize = FSaved;
+        FSaved(form);
     }
     TSuspendedResize(const TSuspendedResize&) = delete;
     TSuspendedResize& operator=(const TSuspendedResize&) = delete;
@@ -1088,9 +1100,11 @@ void ResizeFormToFont(ui::TCustomForm* AForm) {
     {
         TSuspendedAlign align(AForm);
         RescaleClientArea(AForm, &oldFont, &newFont);
+        align.Restore();
     }
     ResizeFontsInDescendants(&oldFont, &newFont, AForm);
     AForm->Font()->SetSize(newFont.Size());
+    resize.Finish();
 }
 
 void ResizeAnchoredFormToFont(ui::TCustomForm* AForm) {
@@ -1102,6 +1116,7 @@ void ResizeAnchoredFormToFont(ui::TCustomForm* AForm) {
     ResizeDescendants(&oldFont, &newFont, AForm);
     ResizeFontsInDescendants(&oldFont, &newFont, AForm);
     AForm->Font()->SetSize(newFont.Size());
+    resize.Finish();
 }
 
 namespace {
@@ -1126,11 +1141,24 @@ void ContainerExtent(ui::TWinControl* AControl, int& W, int& H, int& EW, int& EH
     }
 }
 
-// The alignment of a control stays off for a scope.
+// The alignment of a control stays off for a scope; End turns it on again (the destructor, when an
+// error interrupts).
 class TAlignDisabled {
 public:
     explicit TAlignDisabled(ui::TWinControl* AControl) : FControl(AControl) { FControl->DisableAlign(); }
-    ~TAlignDisabled() { FControl->EnableAlign(); }
+    ~TAlignDisabled() {
+        if (!FControl) return;
+        try {
+            FControl->EnableAlign();
+        } catch (...) {
+            // the error that brought us here is the one reported
+        }
+    }
+    void End() {
+        ui::TWinControl* control = FControl;
+        FControl = nullptr;
+        control->EnableAlign();
+    }
     TAlignDisabled(const TAlignDisabled&) = delete;
     TAlignDisabled& operator=(const TAlignDisabled&) = delete;
 
@@ -1169,6 +1197,7 @@ void ResizeDescendants(const ui::TFont* OldFont, const ui::TFont* NewFont, ui::T
         else if (auto* list = dynamic_cast<ui::TCustomListBox*>(c))
             list->SetItemHeight(ResizeHeight(OldFont, NewFont, list->ItemHeight()));
     }
+    disabled.End();
 }
 
 void ResizeFontsInDescendants(const ui::TFont* OldFont, const ui::TFont* NewFont,
@@ -1193,6 +1222,7 @@ void AdjustForWindowsXPStyleTitleBar(ui::TCustomForm* AForm) {
     AForm->SetWidth(AForm->Width() + vscroll);
     AForm->SetHeight(AForm->Height() - hscroll);
     AForm->SetWidth(AForm->Width() - vscroll);
+    align.Restore();
 }
 
 const int ScrollBarHeight = ui::GetSystemMetrics(ui::SM_CYHSCROLL);
