@@ -37,8 +37,20 @@ std::int64_t ChartPatient(const Request& request, size_t index, Store& store, co
     return dfn;
 }
 
-bool Masks(Store& store, const Session& session, std::int64_t dfn) {
-    return CheckSensitive(store, SessionUser(session), dfn).Status >= 2;
+// Identifiers of a record the user may not open yet are hidden: a sensitive record until he has
+// accepted its warning today, his own record always.
+bool Masks(Store& store, const Session& session, std::int64_t dfn, const HostNow& clock) {
+    return CheckSensitive(store, SessionUser(session), dfn).Status >= 2 &&
+           CheckChartAccess(store, SessionUser(session), dfn, clock.Now()) != ChartAccess::Allowed;
+}
+
+// A personal list belongs to its owner alone; a shared team list to everyone.
+void RequireOwnList(const Request& request, Store& store, const Session& session, std::int64_t team) {
+    std::optional<std::string> owner = store.QueryValue(
+        "SELECT COALESCE(owner_ien, 0) FROM team WHERE ien = ?1 AND kind = 'L'", {team});
+    if (!owner) throw ParamError(request.Name + ": there is no such team.");
+    if (*owner != "0" && *owner != session.User)
+        throw ParamError(request.Name + ": this personal list belongs to another user.");
 }
 
 void RefuseRestricted(const Request& request, Store& store, const Session& session) {
@@ -125,6 +137,7 @@ Reply SaveDefaultSource(const Request& request, Session& session, Store& store, 
     std::string ien = Piece(item, '^', 2);
     if (!IsWholeNumber(ien) || !store.QueryValue(kind->second.NameSql, {std::stoll(ien)}))
         throw ParamError("QBWPT SAVDFLT: there is no such " + std::string(kind->second.Type) + ".");
+    if (code == "T") RequireOwnList(request, store, session, std::stoll(ien));
     std::string range = Piece(item, '^', 3);
     if (code[0] == 'C') {
         if (range.find(';') == std::string::npos)
@@ -221,7 +234,10 @@ Reply DefaultPatientList(const Request& request, Session& session, Store& store,
     if (!source) return Reply::Lines({});
     const std::string& code = source->Code;
     if (code == "P") return Reply::Lines(ProviderPatients(store, source->Ien));
-    if (code == "T") return Reply::Lines(TeamPatients(store, source->Ien));
+    if (code == "T") {
+        RequireOwnList(request, store, session, source->Ien);
+        return Reply::Lines(TeamPatients(store, source->Ien));
+    }
     if (code == "S") return Reply::Lines(SpecialtyPatients(store, source->Ien));
     if (code == "W") return Reply::Lines(WardPatients(store, source->Ien));
     if (code == "E") return Reply::Lines(PrimaryTeamPatients(store, source->Ien));
@@ -261,14 +277,9 @@ Reply ByProvider(const Request& request, Session&, Store& store) {
         store, ExistingIn(request, store, "SELECT 1 FROM user_account WHERE ien = ?1", "provider")));
 }
 
-// A personal list belongs to its owner alone.
 Reply ByTeam(const Request& request, Session& session, Store& store) {
     std::int64_t team = NumberParam(request, 0);
-    std::optional<std::string> owner = store.QueryValue(
-        "SELECT COALESCE(owner_ien, 0) FROM team WHERE ien = ?1 AND kind = 'L'", {team});
-    if (!owner) throw ParamError(request.Name + ": there is no such team.");
-    if (*owner != "0" && *owner != session.User)
-        throw ParamError(request.Name + ": this personal list belongs to another user.");
+    RequireOwnList(request, store, session, team);
     return Reply::Lines(TeamPatients(store, team));
 }
 
@@ -317,15 +328,15 @@ Reply TopPatients(const Request&, Session& session, Store& store) {
 
 // ---- identifier lookups ---------------------------------------------------------------------
 
-std::vector<std::string> IdentifierLines(Store& store, const Session& session, std::string_view sql,
-                                         std::initializer_list<SqlValue> params,
+std::vector<std::string> IdentifierLines(Store& store, const Session& session, const HostNow& clock,
+                                         std::string_view sql, std::initializer_list<SqlValue> params,
                                          std::optional<std::int64_t> team) {
     std::vector<std::string> lines;
     for (const SqlRow& row : store.Query(sql, params)) {
         std::int64_t dfn = std::stoll(Text(row, 0));
         if (team && !store.QueryValue("SELECT 1 FROM team_patient WHERE team_ien = ?1 AND dfn = ?2", {*team, dfn}))
             continue;
-        bool masked = Masks(store, session, dfn);
+        bool masked = Masks(store, session, dfn, clock);
         lines.push_back(Text(row, 0) + "^" + Text(row, 1) + "^" + (masked ? Masked : StoreToWQ(Text(row, 2))) + "^" +
                         (masked ? Masked : Text(row, 3)));
     }
@@ -333,7 +344,7 @@ std::vector<std::string> IdentifierLines(Store& store, const Session& session, s
 }
 
 // "1234" or a letter and "1234": the letter is the first of the last name.
-Reply ByLastFour(const Request& request, Session& session, Store& store, bool restricted) {
+Reply ByLastFour(const Request& request, Session& session, Store& store, const HostNow& clock, bool restricted) {
     std::string typed = LiteralParam(request, 0);
     std::string letter;
     if (typed.size() == 5 && std::isalpha(static_cast<unsigned char>(typed[0]))) {
@@ -346,14 +357,15 @@ Reply ByLastFour(const Request& request, Session& session, Store& store, bool re
     if (restricted && !team) throw ParamError(request.Name + ": the user has no restricted patient list.");
     if (!restricted) RefuseRestricted(request, store, session);
     return Reply::Lines(IdentifierLines(
-        store, session,
+        store, session, clock,
         "SELECT dfn, name, dob, ssn FROM patient WHERE substr(ssn, 6, 4) = ?1 AND (?2 = '' OR substr(name, 1, 1) = ?2)"
         " ORDER BY name, dfn",
         {typed, letter}, team));
 }
 
 // Nine digits, or nine and "P" for a pseudo identifier.
-Reply ByFullIdentifier(const Request& request, Session& session, Store& store, bool restricted) {
+Reply ByFullIdentifier(const Request& request, Session& session, Store& store, const HostNow& clock,
+                       bool restricted) {
     std::string typed = LiteralParam(request, 0);
     if (typed.size() == 10 && (typed[9] == 'P' || typed[9] == 'p')) typed[9] = 'P';
     if (!((typed.size() == 9 && IsWholeNumber(typed)) ||
@@ -362,13 +374,13 @@ Reply ByFullIdentifier(const Request& request, Session& session, Store& store, b
     std::optional<std::int64_t> team = RestrictedTeam(store, SessionUser(session));
     if (restricted && !team) throw ParamError(request.Name + ": the user has no restricted patient list.");
     if (!restricted) RefuseRestricted(request, store, session);
-    return Reply::Lines(IdentifierLines(store, session,
+    return Reply::Lines(IdentifierLines(store, session, clock,
                                         "SELECT dfn, name, dob, ssn FROM patient WHERE ssn = ?1 ORDER BY name, dfn",
                                         {typed}, team));
 }
 
 // Patients with the same first letter of the last name and the same last four digits.
-Reply SimilarPatients(const Request& request, Session& session, Store& store) {
+Reply SimilarPatients(const Request& request, Session& session, Store& store, const HostNow& clock) {
     std::int64_t dfn = ExistingPatient(request, 0, store);
     std::vector<SqlRow> self = store.Query("SELECT substr(name, 1, 1), substr(ssn, 6, 4) FROM patient WHERE dfn = ?1", {dfn});
     std::vector<SqlRow> rows = store.Query(
@@ -378,7 +390,7 @@ Reply SimilarPatients(const Request& request, Session& session, Store& store) {
     if (rows.size() < 2) return Reply::Text("0");
     std::vector<std::string> lines = {"1"};
     for (const SqlRow& row : rows) {
-        bool masked = Masks(store, session, std::stoll(Text(row, 0)));
+        bool masked = Masks(store, session, std::stoll(Text(row, 0)), clock);
         lines.push_back("1^" + Text(row, 0) + "^" + Text(row, 1) + "^" + (masked ? Masked : StoreToWQ(Text(row, 2))) +
                         "^" + (masked ? Masked : Text(row, 3)));
     }
@@ -539,10 +551,10 @@ Reply InpatientLocation(const Request& request, Session& session, Store& store, 
 
 // identifier ^ birth date ^ sex ^ veteran (Y/N) ^ percent ^ location ^ room-bed ^ name; the first
 // two hidden from a user who has not yet been let into a sensitive record.
-Reply IdInfo(const Request& request, Session& session, Store& store) {
+Reply IdInfo(const Request& request, Session& session, Store& store, const HostNow& clock) {
     std::int64_t dfn = ExistingPatient(request, 0, store);
     PatientRecord p = *FindPatient(store, dfn);
-    bool masked = Masks(store, session, dfn);
+    bool masked = Masks(store, session, dfn, clock);
     return Reply::Text((masked ? Masked : p.Ssn) + std::string("^") + (masked ? Masked : StoreToWQ(p.Dob)) + "^" +
                        p.Sex + "^" + (p.Veteran ? "Y" : "N") + "^" + (p.ServiceConnected ? p.ScPercent : "") + "^" +
                        p.WardName + "^" + p.RoomBed + "^" + p.Name);
@@ -801,12 +813,16 @@ void RegisterPatientProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWPT CLINRNG", ClinicRanges);
     chart("QBQPT DEFAULT CLINIC DATE RANG", DefaultClinicRange);
     chart("QBWPT TOP", TopPatients);
-    chart("QBWPT LAST5", [](const Request& r, Session& s, Store& st) { return ByLastFour(r, s, st, false); });
-    chart("QBWPT LAST5 RPL", [](const Request& r, Session& s, Store& st) { return ByLastFour(r, s, st, true); });
-    chart("QBWPT FULLSSN", [](const Request& r, Session& s, Store& st) { return ByFullIdentifier(r, s, st, false); });
-    chart("QBWPT FULLSSN RPL",
-          [](const Request& r, Session& s, Store& st) { return ByFullIdentifier(r, s, st, true); });
-    chart("VX CHK BS5 XREF ARRAY", SimilarPatients);
+    auto lookup = [clock](auto handler, bool restricted) {
+        return [clock, handler, restricted](const Request& r, Session& s, Store& st) {
+            return handler(r, s, st, *clock, restricted);
+        };
+    };
+    chart("QBWPT LAST5", lookup(ByLastFour, false));
+    chart("QBWPT LAST5 RPL", lookup(ByLastFour, true));
+    chart("QBWPT FULLSSN", lookup(ByFullIdentifier, false));
+    chart("QBWPT FULLSSN RPL", lookup(ByFullIdentifier, true));
+    chart("VX CHK BS5 XREF ARRAY", dated(SimilarPatients));
     chart("QBWPT LIST ALL", AllPatients);
     chart("QBQPT MAKE RPL", MakeRestrictedList);
     chart("QBQPT READ RPL", ReadRestrictedList);
@@ -821,7 +837,7 @@ void RegisterPatientProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWPT SELECT", dated(SelectPatient));
     chart("QBWPT1 PRCARE", dated(PrimaryCare));
     chart("QBWPT INPLOC", dated(InpatientLocation));
-    chart("QBWPT ID INFO", IdInfo);
+    chart("QBWPT ID INFO", dated(IdInfo));
     chart("QBWPT DIEDON", dated(DiedOn));
     chart("QZFCTFU CONVERT ICN TO DFN", DfnFromIcn);
     chart("QBWPT ENCTITL", dated(EncounterText));

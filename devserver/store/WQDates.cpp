@@ -2,6 +2,7 @@
 // checked for a real day before it is used.
 #include "devserver/store/WQDates.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <ctime>
@@ -265,7 +266,9 @@ std::string StoreTime(const LocalTime& time) {
 }
 
 std::string WQText(const LocalTime& time) {
-    std::string text = std::to_string(time.Year - 1700) + TwoDigits(time.Month) + TwoDigits(time.Day);
+    std::string years = std::to_string(time.Year - 1700);
+    years.insert(0, 3 - std::min<size_t>(3, years.size()), '0');   // the year part is always three digits
+    std::string text = years + TwoDigits(time.Month) + TwoDigits(time.Day);
     if (!time.HasTime) return text;
     std::string clock = TwoDigits(time.Hour) + TwoDigits(time.Minute) + TwoDigits(time.Second);
     while (!clock.empty() && clock.back() == '0') clock.pop_back();
