@@ -19,6 +19,7 @@
 #include "broker/MFunStr.h"
 #include "broker/RpcSLogin.h"
 #include "broker/SignonWindows.h"
+#include "broker/SshTunnel.h"
 #include "broker/Wsockc.h"
 #include "platform/net/Winsock.h"
 #include "platform/rtl/Exceptions.h"
@@ -319,9 +320,39 @@ std::unique_ptr<TBrokerTimer> NewBrokerTimer() {
     return NewScreenTimer();
 }
 
+// The OpenSSH tunnel, started from the broker's tunnel settings and the command line.
+TSecureConnectionHooks SshTunnelHooks() {
+    return {
+        [](TRPCBroker& Broker, std::string& Address, int& Port) {
+            TSecureSettings settings{Broker.UseSecureConnection(), Broker.SSHport(),
+                                     Broker.SSHUser(), Broker.SSHpw(), Broker.SSHHide()};
+            CheckSSH(settings);
+            Broker.SetUseSecureConnection(settings.Kind);
+            Broker.SetSSHport(settings.SSHport);
+            Broker.SetSSHHide(settings.SSHHide);
+            if (settings.Kind == secureNone) return false;
+            TTunnelEnd end = StartSecureConnection(settings, Broker.Server(), Broker.ListenerPort());
+            Broker.SetSSHUser(settings.SSHUser);
+            Broker.SetSSHpw(settings.SSHpw);
+            WipeText(settings.SSHpw);
+            Address = end.Address;
+            Port = end.Port;
+            return true;
+        },
+        [](TRPCBroker&) { EndSecureConnection(); },
+    };
+}
+
 TSecureConnectionHooks& TunnelHooks() {
-    static TSecureConnectionHooks hooks;
+    static TSecureConnectionHooks hooks = SshTunnelHooks();
     return hooks;
+}
+
+// The owner form's caption says while the connection runs through the tunnel.
+void MarkOwnerCaption(TRPCBroker& Broker, bool Secure) {
+    auto* form = dynamic_cast<ui::TCustomForm*>(Broker.Owner());
+    if (!form) return;
+    form->SetCaption(Secure ? SecureCaption(form->Caption()) : PlainCaption(form->Caption()));
 }
 
 }  // namespace
@@ -569,6 +600,7 @@ void TRPCBroker::Connect() {
         }
         FConnected = true;
         FConnecting = false;
+        if (FTunnelRunning) MarkOwnerCaption(*this, true);
     } catch (const EBrokerError& error) {
         // Whatever failed, the broker ends closed and able to connect again.
         ReleaseSocket();
@@ -597,6 +629,7 @@ void TRPCBroker::ReleaseSocket() {
     if (others == 0 && FTunnelRunning) {
         if (TunnelHooks().Stop) TunnelHooks().Stop(*this);
         FTunnelRunning = false;
+        MarkOwnerCaption(*this, false);
     }
     FSocket = rtl::NoSocket;
     FConnected = false;

@@ -198,8 +198,9 @@ using TBrokerTimerFactory = std::function<std::unique_ptr<TBrokerTimer>()>;
 void SetBrokerTimerFactory(TBrokerTimerFactory Factory);
 
 // The SSH tunnel a connect may go through. Start is given the broker and answers whether a
-// tunnel now runs, with the local address and port to connect to; Stop ends it. Without them a
-// broker told to use a tunnel refuses to connect rather than send its codes unprotected.
+// tunnel now runs, with the local address and port to connect to; Stop ends it. They start as the
+// OpenSSH tunnel; set empty ones, and a broker told to use a tunnel refuses to connect rather than
+// send its codes unprotected.
 struct TSecureConnectionHooks {
     std::function<bool(TRPCBroker& Broker, std::string& Address, int& Port)> Start;
     std::function<void(TRPCBroker& Broker)> Stop;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/Forms.h"
+
 #include "BrokerFixture.h"
 #include "broker/EBrokerError.h"
 #include "broker/Jqwut1.h"
@@ -354,6 +356,7 @@ TEST_F(Broker, ChangingTheServerWhileConnectedDisconnects) {
 }
 
 TEST_F(Broker, ATunnelAskedForButNotAvailableIsRefused) {
+    SetSecureConnectionHooks({});  // no tunnel on this workstation
     auto broker = NewBroker();
     broker->SetUseSecureConnection(securePlink);
     EXPECT_THROW(broker->SetConnected(true), EBrokerError);
@@ -380,6 +383,28 @@ TEST_F(Broker, ATunnelConnectsToItsLocalEndAndEndsWithTheLastBroker) {
     EXPECT_EQ(stops, 0);
     broker->SetConnected(false);
     EXPECT_EQ(stops, 1);
+    SetSecureConnectionHooks({});
+}
+
+TEST_F(Broker, TheOwnerFormsCaptionSaysWhileTheTunnelRuns) {
+    const int hostPort = FHost.Port();
+    SetSecureConnectionHooks({
+        [hostPort](TRPCBroker&, std::string& address, int& port) {
+            address = "127.0.0.1";
+            port = hostPort;
+            return true;
+        },
+        [](TRPCBroker&) {},
+    });
+    auto form = rtl::CreateUnique<ui::TForm>(nullptr);
+    form->SetCaption("Chart");
+    auto* broker = rtl::Create<TRPCBroker>(form.get());
+    broker->SetServer("far.ostrel.test");
+    broker->SetAccessVerifyCodes("ADA1234;ADA1234!!");
+    broker->SetConnected(true);
+    EXPECT_EQ(form->Caption(), "Chart (SSH Secure connection)");
+    broker->SetConnected(false);
+    EXPECT_EQ(form->Caption(), "Chart");
     SetSecureConnectionHooks({});
 }
 
