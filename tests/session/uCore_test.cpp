@@ -10,6 +10,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "session/rCore.h"
 #include "session/uCore.h"
+#include "platform/shell/Shell.h"
 
 namespace zelt::test {
 namespace {
@@ -273,7 +274,7 @@ TEST_F(SessionTest, ICDVersionByTheVisitDate) {
     EXPECT_EQ(encounter.GetICDVersion(), "ICD^ICD-9-CM");
 }
 
-TEST_F(SessionTest, EncounterSwitchSetsTextsDirectly) {
+TEST_F(SessionTest, EncounterSwitchGoesThroughTheSetters) {
     TEncounter encounter;
     encounter.EncounterSwitch(31, "EYE CLINIC", 'A', 3140512.09, "EYE May 12");
     EXPECT_EQ(encounter.Location(), 31);
@@ -689,6 +690,46 @@ TEST_F(SessionTest, AlertDataAndDeletionGoToTheHost) {
     EXPECT_EQ(Sent(), (Lines{"QBWORB GETDATA(QB,5,12;42;3140512)", "QBWORB GETDATA(QB,5,12;42;3140512)",
                              "QBB DELETE ALERT(QB,5,12;42;3140512)",
                              "QBB DELETE ALERT(QB,5,12;42;3140512,1)"}));
+}
+
+// Keeps what would have been started.
+class TRecordingLauncher : public rtl::IProcessLauncher {
+public:
+    bool StartDetached(const std::string& Program, const std::vector<std::string>& Arguments,
+                       const std::string&, int64_t*) override {
+        std::string line = Program;
+        for (const std::string& argument : Arguments) line += " " + argument;
+        Started.push_back(line);
+        return true;
+    }
+    Lines Started;
+};
+
+TEST(SessionHelpers, OnlyWebPagesAreOpened) {
+    TRecordingLauncher launcher;
+    rtl::SetProcessLauncher(&launcher);
+    struct Case { const char* url; const char* opened; };
+    const Case cases[] = {
+        {"https://portal.ostrel.test/patient/5", "xdg-open https://portal.ostrel.test/patient/5"},
+        {"http://intranet.test/help", "xdg-open http://intranet.test/help"},
+        {" HTTPS://Portal.test/ ", "xdg-open HTTPS://Portal.test/"},
+        {"file:///etc/passwd", ""},
+        {"/usr/bin/xterm", ""},
+        {"javascript:alert(1)", ""},
+        {"--help", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        launcher.Started.clear();
+        GotoWebPage(c.url);
+        EXPECT_EQ(launcher.Started, *c.opened ? Lines{c.opened} : Lines{}) << c.url;
+    }
+    launcher.Started.clear();
+    ReleaseURLMon();   // without the opener nothing is opened
+    GotoWebPage("https://portal.ostrel.test/");
+    EXPECT_EQ(launcher.Started, Lines{});
+    LoadURLMon();
+    rtl::SetProcessLauncher(nullptr);
 }
 
 TEST(SessionHelpers, SubtractMinutes) {
