@@ -2,7 +2,7 @@
 #include "session/fCombatVet.h"
 
 #include "platform/ui/StdCtrls.h"
-#include "session/FormsBridge.h"
+#include "foundation/QBFn.h"
 #include "session/uCore.h"
 
 namespace zelt {
@@ -30,7 +30,7 @@ ui::TEdit* NewEdit(ui::TForm* Form, const char* Name, int Top, ui::TLabel* Label
 
 }  // namespace
 
-TfrmCombatVet::TfrmCombatVet(rtl::TComponent* AOwner) : ui::TForm(AOwner) {
+TfrmCombatVet::TfrmCombatVet(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     SetName("frmCombatVet");
     SetCaption("Combat Veteran Details");
     SetBorderStyle(ui::bsDialog);
@@ -58,7 +58,7 @@ TfrmCombatVet::TfrmCombatVet(rtl::TComponent* AOwner) : ui::TForm(AOwner) {
 }
 
 void TfrmCombatVet::FormShow(rtl::TObject*) {
-    bridge::ResizeFormToFont(this);
+    ResizeFormToFont(this);
     if (Patient) {
         TCombatVet* vet = Patient->CombatVet();
         edtServiceBranch->SetText(vet->ServiceBranch());
@@ -67,7 +67,7 @@ void TfrmCombatVet::FormShow(rtl::TObject*) {
         edtExpireDate->SetText(vet->ExpirationDate());
         edtOEF_OIF->SetText(vet->OIF_OEF());
     }
-    const int fontWidth = bridge::MainFontWidth();
+    const int fontWidth = MainFontWidth();
     for (ui::TEdit* edit : {edtServiceBranch, edtStatus, edtSeparationDate, edtExpireDate})
         edit->SetHeight(fontWidth * 2);
     if (!edtOEF_OIF->Text().empty()) edtOEF_OIF->SetHeight(fontWidth * 2);

@@ -2,7 +2,7 @@
 // dates and the operations served in, read-only.
 #pragma once
 
-#include "platform/ui/Forms.h"
+#include "foundation/fBase508Form.h"
 
 namespace ui {
 class TButton;
@@ -12,7 +12,7 @@ class TLabel;
 
 namespace zelt {
 
-class TfrmCombatVet : public ui::TForm {
+class TfrmCombatVet : public TfrmBase508Form {
 public:
     explicit TfrmCombatVet(rtl::TComponent* AOwner);
 

@@ -9,7 +9,6 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
-#include "session/FormsBridge.h"
 
 namespace zelt {
 
@@ -23,8 +22,6 @@ namespace {
 
 constexpr const char* MaximisedBounds = "0,0,0,0";
 constexpr const char* OrdersHeaderKey = "frmOrders.hdrOrders";
-// The caption height the saved dialog heights are reckoned against.
-constexpr int DesignCaptionHeight = 19;
 // Entries a menu level shows before the rest go under "More...".
 constexpr int ToolMenuLevelSize = 30;
 
@@ -211,11 +208,11 @@ void TSizeHolder::AddSizesToStrList(rtl::TStrings* theList) const {
 }
 
 int BoundsHeightToSave(int Height, int CaptionHeight) {
-    return Height - CaptionHeight + DesignCaptionHeight;
+    return Height - CaptionHeight + DEFAULT_CAPTION_HEIGHT;
 }
 
 int BoundsHeightToRestore(int SavedHeight, int CaptionHeight) {
-    return SavedHeight + CaptionHeight - DesignCaptionHeight;
+    return SavedHeight + CaptionHeight - DEFAULT_CAPTION_HEIGHT;
 }
 
 void SaveUserBounds(const ui::TControl* AControl) {
@@ -244,7 +241,7 @@ void SetFormPosition(ui::TCustomForm* AForm) {
     if (rtl::TryStrToInt(rtl::Trim(Piece(value, ',', 4)), savedHeight))
         height = BoundsHeightToRestore(savedHeight, ui::GetSystemMetrics(ui::SM_CYCAPTION));
     ui::TRect rect = ui::Bounds(left, top, width, height);
-    bridge::ForceInsideWorkArea(rect);
+    ForceInsideWorkArea(rect);
     AForm->SetBoundsRect(rect);
 }
 

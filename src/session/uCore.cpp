@@ -15,7 +15,6 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
-#include "session/FormsBridge.h"
 
 namespace zelt {
 
@@ -63,8 +62,8 @@ void AddGroupName(rtl::TStringList& Groups, const std::string& Name) {
 // Puts the text into the status bar for as long as the work runs, however it ends.
 class TStatusTextScope {
 public:
-    explicit TStatusTextScope(const std::string& Text) { bridge::StatusText(Text); }
-    ~TStatusTextScope() { bridge::StatusText(""); }
+    explicit TStatusTextScope(const std::string& Text) { StatusText(Text); }
+    ~TStatusTextScope() { StatusText(""); }
     TStatusTextScope(const TStatusTextScope&) = delete;
     TStatusTextScope& operator=(const TStatusTextScope&) = delete;
 };
@@ -289,7 +288,7 @@ void TEncounter::CreateSaved(const std::string& Reason) {
 
 void TEncounter::SwitchToSaved(bool ShowInfoBox) {
     if (SavedEncounterLoc <= 0) return;
-    if (ShowInfoBox) bridge::InfoBox(SavedEncounterReason, "Notice", ui::MB_OK | ui::MB_ICONINFORMATION);
+    if (ShowInfoBox) InfoBox(SavedEncounterReason, "Notice", ui::MB_OK | ui::MB_ICONINFORMATION);
     EncounterSwitch(SavedEncounterLoc, SavedEncounterLocName, SavedEncounterVisitCat,
                     SavedEncounterDateTime, SavedEncounterText);
     EmptySaved();
@@ -636,26 +635,25 @@ bool AllowAccessToSensitivePatient(const std::string& NewDFN, int& AccessStatus)
     CheckSensitiveRecordAccess(NewDFN, AccessStatus, message);
     switch (AccessStatus) {
         case -1:
-            bridge::InfoBox(textPrefix + "Unable to perform sensitive record checks",
-                            captionPrefix + "Error", ui::MB_OK);
+            InfoBox(textPrefix + "Unable to perform sensitive record checks", captionPrefix + "Error",
+                    ui::MB_OK);
             return false;
         case 0:
             return true;
         case 1:
-            bridge::InfoBox(textPrefix + message, captionPrefix + "Restricted Record", ui::MB_OK);
+            InfoBox(textPrefix + message, captionPrefix + "Restricted Record", ui::MB_OK);
             return true;
         case 2:
-            if (bridge::InfoBox(textPrefix + message + CRLF +
-                                    "Do you want to continue processing this patient record?",
-                                captionPrefix + "Restricted Record",
-                                ui::MB_YESNO | ui::MB_ICONWARNING | ui::MB_DEFBUTTON2) ==
-                ui::IDYES) {
+            if (InfoBox(textPrefix + message + CRLF +
+                            "Do you want to continue processing this patient record?",
+                        captionPrefix + "Restricted Record",
+                        ui::MB_YESNO | ui::MB_ICONWARNING | ui::MB_DEFBUTTON2) == ui::IDYES) {
                 LogSensitiveRecordAccess(NewDFN);
                 return true;
             }
             return false;
         default:
-            bridge::InfoBox(textPrefix + message, captionPrefix + "Access Denied", ui::MB_OK);
+            InfoBox(textPrefix + message, captionPrefix + "Access Denied", ui::MB_OK);
             if (walkingAlerts) Notifications->DeleteForCurrentUser();
             return false;
     }

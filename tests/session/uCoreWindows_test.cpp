@@ -11,7 +11,7 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
-#include "session/FormsBridge.h"
+#include "foundation/QBFn.h"
 #include "session/uCore.h"
 
 namespace zelt::test {
@@ -37,7 +37,7 @@ protected:
     MainWindowTest() {
         FMain = ui::Application->CreateForm<ui::TForm>();
         FMain->SetName("frmTestMain");
-        FMain->SetMessageHandler(bridge::UM_STATUSTEXT, [this](ui::TMessage& message) {
+        FMain->SetMessageHandler(UM_STATUSTEXT, [this](ui::TMessage& message) {
             FStatusTexts.push_back(reinterpret_cast<const char*>(message.LParam));
         });
         FMain->Handle();
