@@ -468,12 +468,12 @@ Reply Devices(const Request& request, Session&, Store& store) {
 }
 
 // Persons "ien ^ name ^ title": all active ones; providers only; those of a class on a date; or
-// with the seventh parameter true the inactive too.
+// with the sixth parameter true the inactive too.
 Reply Persons(const Request& request, Session&, Store& store) {
     const std::string which = OptionalLiteral(request, 2);
     if (!which.empty() && which != "PROVIDER") throw ParamError("QBWU NEWPERS: parameter 3 must be PROVIDER or empty.");
     const std::string onDate = OptionalLiteral(request, 3);
-    const std::string everyone = OptionalLiteral(request, 6);
+    const std::string everyone = OptionalLiteral(request, 5);
     std::string since;
     if (!onDate.empty()) since = StoreTime(WQParam(request, 3)).substr(0, 10);
     bool inactiveToo = everyone == "1" || everyone == "true" || everyone == "TRUE";

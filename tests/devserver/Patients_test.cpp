@@ -364,7 +364,7 @@ TEST_F(PatientCalls, PersonsPlacesAndDevicesPage) {
               Count("SELECT COUNT(*) FROM person_key k JOIN user_account u ON u.ien = k.user_ien"
                     " WHERE k.key_name = 'PROVIDER' AND u.inactive = 0"));
     std::vector<std::string> everyone =
-        host.Call(Tallis, "QBWU NEWPERS", {L(""), L("1"), L(""), L(""), L(""), L(""), L("1")}).Lines;
+        host.Call(Tallis, "QBWU NEWPERS", {L(""), L("1"), L(""), L(""), L(""), L("1")}).Lines;
     auto has = [](const std::vector<std::string>& lines, const std::string& name) {
         return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return PieceOf(l, 2) == name; });
     };
