@@ -419,8 +419,9 @@ Reply MakeRestrictedList(const Request& request, Session& session, Store& store)
     std::optional<std::int64_t> team = RestrictedTeam(store, SessionUser(session));
     // a user builds only his own list, whatever identifier the client sends
     if (!team || list != std::to_string(*team)) return Reply::Text("");
-    store.Execute("INSERT INTO rpl_job (user_ien, team_ien) VALUES (?1, ?2)", {SessionUser(session), *team});
-    return Reply::Text(*store.QueryValue("SELECT MAX(job) FROM rpl_job WHERE user_ien = ?1", {SessionUser(session)}));
+    std::vector<SqlRow> job = store.Query("INSERT INTO rpl_job (user_ien, team_ien) VALUES (?1, ?2) RETURNING job",
+                                          {SessionUser(session), *team});
+    return Reply::Text(job.at(0)[0].value_or(""));
 }
 
 std::int64_t OwnJobTeam(const Request& request, Session& session, Store& store) {
