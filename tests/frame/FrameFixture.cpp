@@ -1,0 +1,83 @@
+// The signed-on session of the frame tests.
+#include "FrameFixture.h"
+
+#include "broker/QBNet.h"
+#include "devserver/store/Users.h"
+#include "platform/rtl/Component.h"
+#include "platform/ui/Forms.h"
+#include "session/uCore.h"
+
+namespace zelt::test {
+
+namespace {
+constexpr const char* ChartContext = "QB ZELT GUI CHART";
+}
+
+int64_t MainFormHandle() {
+    static ui::TForm* form = nullptr;
+    if (!form) {
+        form = ui::Application->CreateForm<ui::TForm>();
+        form->SetCaption("Ostrel ZELT in use by: MOSS,ADA");
+    }
+    return static_cast<int64_t>(form->Handle());
+}
+
+FrameTest::FrameTest() {
+    MainFormHandle();
+    devserver::Store& store = FHost.DataStore();
+    store.Execute("INSERT INTO app_context (name) VALUES (?1)", {ChartContext});
+    devserver::NewUser user;
+    user.Ien = 42;
+    user.Name = "MOSS,ADA";
+    user.StandardName = "ADA MOSS";
+    user.AccessCode = "moss42";
+    user.VerifyCode = "moss.verify42";
+    user.Contexts = {ChartContext};
+    user.HashIterations = 1000;
+    devserver::AddUser(store, user);
+    SetCallLayerScreen({.InfoBox = [](const std::string& text, const std::string& caption, unsigned) {
+        ADD_FAILURE() << "call layer box " << caption << ": " << text;
+        return 1;
+    }});
+    EnsureBroker();
+    RPCBrokerV->SetAccessVerifyCodes("moss42;moss.verify42");
+    SetBrokerServer("127.0.0.1", FHost.Port(), false);
+    EXPECT_TRUE(AuthorizedOption(ChartContext));
+}
+
+FrameTest::~FrameTest() {
+    User.reset();
+    Patient.reset();
+    Encounter.reset();
+    FinalizeCallLayer();
+    SetCallLayerScreen({});
+}
+
+void FrameTest::Answer(const std::string& Name, const Lines& Reply) {
+    FHost.On(Name, [Reply](const devserver::Request&) { return devserver::Reply::Lines(Reply); });
+}
+
+void FrameTest::MakeUser(const std::string& UserInfo) {
+    Answer("QBWU USERINFO", {UserInfo});
+    Answer("QBWRP GET DEFAULT PRINTER", {});
+    User = std::make_unique<TUser>();
+}
+
+void FrameTest::SelectPatient(const std::string& DFN, const std::string& Record) {
+    Answer("QBWPT SELECT", {Record});
+    Answer("QBWPT1 PRCARE", {});
+    if (!Patient) Patient = std::make_unique<TPatient>();
+    Patient->SetDFN(DFN);
+}
+
+Lines FrameTest::Sent() const {
+    Lines sent;
+    for (const auto& call : FHost.Calls()) {
+        std::string text = call.Name + "(";
+        for (size_t p = 0; p < call.Params.size(); ++p) text += (p ? "," : "") + call.Params[p].Value;
+        sent.push_back(text + ")");
+    }
+    return sent;
+}
+
+}  // namespace zelt::test
