@@ -35,7 +35,10 @@ TfrmAutoSz::TfrmAutoSz(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     OnDestroy = [this](rtl::TObject* Sender) { FormDestroy(Sender); };
 }
 
-TfrmAutoSz::~TfrmAutoSz() = default;
+TfrmAutoSz::~TfrmAutoSz() {
+    // a form freed without its destruction notice: the ratios go with it, not after it
+    if (OnDestroy) OnDestroy = nullptr;
+}
 
 void TfrmAutoSz::Loaded() {
     TfrmBase508Form::Loaded();
@@ -62,8 +65,12 @@ void TfrmAutoSz::Loaded() {
 
 void TfrmAutoSz::FormResize(rtl::TObject* /*Sender*/) {
     if (FAutoSizeDisabled || FSizes.empty()) return;
-    const long double w = std::max(ClientWidth(), HorzScrollBar()->Range());
-    const long double h = std::max(ClientHeight(), VertScrollBar()->Range());
+    // a hidden scroll bar's range is where the controls stood before, not an area to fill: with it
+    // the controls would never shrink back
+    const ui::TControlScrollBar* horz = HorzScrollBar();
+    const ui::TControlScrollBar* vert = VertScrollBar();
+    const long double w = horz->Visible() ? std::max(ClientWidth(), horz->Range()) : ClientWidth();
+    const long double h = vert->Visible() ? std::max(ClientHeight(), vert->Range()) : ClientHeight();
     DisableAlign();
     try {
         for (const auto& size : FSizes) {

@@ -25,7 +25,7 @@ public:
     ~TfrmAutoSz() override;
 
     // Re-places every recorded control by its fractions of the current client area (or of the
-    // scrolled area when that is larger).
+    // scrolled area when that is larger and its scroll bar is shown).
     void FormResize(rtl::TObject* Sender);
     void FormDestroy(rtl::TObject* Sender);
     const std::vector<std::unique_ptr<TSizeRatio>>& Sizes() const { return FSizes; }
