@@ -1,6 +1,8 @@
 // The signed-on session over loopback for the session tests.
 #include "SessionFixture.h"
 
+#include <iostream>
+
 #include "broker/QBNet.h"
 #include "devserver/store/Users.h"
 #include "session/rCore.h"
@@ -50,32 +52,52 @@ void ResetSessionGlobals() {
     LoadURLMon();
 }
 
-SessionTest::SessionTest() {
-    devserver::Store& store = FHost.DataStore();
-    store.Execute("INSERT INTO app_context (name) VALUES (?1)", {ChartContext});
-    devserver::NewUser user;
-    user.Ien = 42;
-    user.Name = "MOSS,ADA";
-    user.StandardName = "ADA MOSS";
-    user.AccessCode = "moss42";
-    user.VerifyCode = "moss.verify42";
-    user.Contexts = {ChartContext};
-    user.HashIterations = 1000;   // cheap hashes: the test signs on at once
-    devserver::AddUser(store, user);
+SessionTest::SessionTest()
+    : SessionTest(
+          [](devserver::Store& store) {
+              store.Execute("INSERT INTO app_context (name) VALUES (?1)", {ChartContext});
+              devserver::NewUser user;
+              user.Ien = 42;
+              user.Name = "MOSS,ADA";
+              user.StandardName = "ADA MOSS";
+              user.AccessCode = "moss42";
+              user.VerifyCode = "moss.verify42";
+              user.Contexts = {ChartContext};
+              user.HashIterations = 1000;   // cheap hashes: the test signs on at once
+              devserver::AddUser(store, user);
+          },
+          "moss42;moss.verify42", "") {}
 
+SessionTest::SessionTest(const std::function<void(devserver::Store&)>& Fill, const std::string& Codes,
+                         const std::string& Station) {
+    Fill(FHost.DataStore());
     SetCallLayerScreen({.InfoBox = [this](const std::string& text, const std::string& caption,
                                           unsigned) {
         FCallLayerBoxes.push_back(caption + ": " + text);
         return 1;
     }});
     EnsureBroker();
-    RPCBrokerV->SetAccessVerifyCodes("moss42;moss.verify42");
+    RPCBrokerV->SetAccessVerifyCodes(Codes);
+    RPCBrokerV->LogIn().Division = Station;
     SetBrokerServer("127.0.0.1", FHost.Port(), false);
     EXPECT_TRUE(AuthorizedOption(ChartContext));
     ForgetSent();
 }
 
+DemoHospitalTest::DemoHospitalTest()
+    : SessionTest([](devserver::Store& store) { store.LoadFixture("demo"); }, "tallis12;maren.1201",
+                  "610") {}
+
+std::string DemoHospitalTest::Query(const std::string& Sql) {
+    return FHost.DataStore().QueryValue(Sql).value_or("");
+}
+
 SessionTest::~SessionTest() {
+    // what the host refused explains most failures
+    if (HasFailure()) {
+        for (const std::string& box : FCallLayerBoxes) std::cout << "  call layer showed " << box << "\n";
+        for (const std::string& call : Sent()) std::cout << "  sent " << call << "\n";
+    }
     ResetSessionGlobals();
     FinalizeCallLayer();
     SetCallLayerScreen({});

@@ -17,7 +17,11 @@ using Lines = std::vector<std::string>;
 
 class SessionTest : public testing::Test {
 protected:
+    // An empty store with one user who signs on.
     SessionTest();
+    // A store filled by Fill, signed on with Codes ("access;verify") to the division Station.
+    SessionTest(const std::function<void(devserver::Store&)>& Fill, const std::string& Codes,
+                const std::string& Station);
     ~SessionTest() override;
 
     // Answers every call of the procedure with these lines.
@@ -41,6 +45,14 @@ protected:
 
 private:
     size_t FSeen = 0;
+};
+
+// Signed on to the demo hospital as its physician (1201) at the main division.
+class DemoHospitalTest : public SessionTest {
+protected:
+    DemoHospitalTest();
+    // The first value of a store query, '' when there is none.
+    std::string Query(const std::string& Sql);
 };
 
 // Puts the session's globals back as at program start.
