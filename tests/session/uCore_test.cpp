@@ -27,7 +27,7 @@ constexpr const char* Outpatient = "OAK,OLIVE^M^2600202^666987654^^^^^0^^^0^^555
 class PatientTest : public SessionTest {
 protected:
     PatientTest() {
-        AnswerBy("QBWPT SELECT", {{"5", {Inpatient}}, {"6", {Outpatient}}, {"7", {"^^x^12^^^^^^bad"}}});
+        AnswerBy("QBWPT SELECT", {{"5", {Inpatient}}, {"6", {Outpatient}}, {"7", {"^^x^12^^^^^^bad"}}, {"8", {"ELM,ED^M^3140101.1x^^^^^^^3140101.0x"}}});
         AnswerBy("QBWPT1 PRCARE", {{"5", {"GREEN TEAM^PROVIDER,ONE^ATTENDING,TWO^ASSOC,THREE^MHTC,FOUR^INPROV,FIVE"}},
                                    {"6", {"BLUE TEAM^PROVIDER,SIX^ATTENDING,SEVEN^ASSOC,EIGHT^MHTC,NINE^INPROV,TEN"}}});
         AnswerBy("QBWPT INPLOC", {{"5", {"12^3 WEST^MEDICINE SERVICE"}}});
@@ -88,6 +88,11 @@ TEST_F(PatientTest, MissingAndBadPiecesTakeTheirDefaults) {
     EXPECT_EQ(Patient->SSN(), "12");     // too short to format
     EXPECT_EQ(Patient->Age(), 0);
     EXPECT_EQ(Patient->Specialty(), 0);
+    // the form of a date that is no number: no date either, and the patient still loads
+    Patient->SetDFN("8");
+    EXPECT_EQ(Patient->Name(), "ELM,ED");
+    EXPECT_EQ(Patient->DOB(), -1);
+    EXPECT_EQ(Patient->AdmitTime(), -1);
 }
 
 TEST_F(PatientTest, SameOrEmptyDFNSendsNothing) {
