@@ -1,5 +1,6 @@
-// Method references that compare by identity, a plain list of them, and a component that passes
-// on the free notifications it receives.
+// Method references that compare by identity, a plain list of them, a component that passes on
+// the free notifications it receives, and the interface by which controls give their own
+// screen-reader caption.
 #pragma once
 
 #include <cstring>
@@ -131,6 +132,20 @@ protected:
 
 private:
     TQZNotifyEvent FOnNotifyEvent;
+};
+
+// What a control of the program tells the accessibility manager about itself by number: property
+// DynaPropAccesibilityCaption is the control's caption for the screen reader; other numbers are
+// not supported and read empty.
+inline constexpr int DynaPropAccesibilityCaption = 1;
+
+class IQZDynamicProperty {
+public:
+    virtual bool SupportsDynamicProperty(int PropertyID) = 0;
+    virtual std::string GetDynamicProperty(int PropertyID) = 0;
+
+protected:
+    ~IQZDynamicProperty() = default;
 };
 
 }  // namespace zelt
