@@ -1,5 +1,5 @@
 // The base of every window: its accessibility manager, Ctrl+Enter for the default button, F1 and
-// Shift+F1 help, high-contrast colours, the caption-height correction, and arrow keys that pass
+// title-bar help, high-contrast colours, the caption-height correction, and arrow keys that pass
 // over panels and group boxes that take no focus.
 #pragma once
 
@@ -30,7 +30,7 @@ public:
 
     // The form's accessibility manager.
     TQZ508AccessibilityManager* amgrMain = nullptr;
-    // Toggled by each use of the title-bar help (Shift+F1); the second opens help.
+    // Toggled by each use of the title-bar help; every second use opens help.
     bool HelpClicked = false;
     // The screen cursor saved by the title-bar help.
     ui::TCursor OldCursor = 0;
@@ -45,16 +45,16 @@ public:
     // searching frames among them the same way; nullptr when there is none.
     static ui::TButton* GetDefaultButton(rtl::TComponent* OwnerComponent);
 
-    // Ctrl+Enter clicks the default button; F1 opens help for the active control; Shift+F1 works
-    // as the title-bar help button. These keys are consumed, others pass.
+    // Ctrl+Enter clicks the default button; F1 opens help for the active control. These keys are
+    // consumed, others pass.
     void FormKeyDown(rtl::TObject* Sender, ui::Word& Key, ui::TShiftState Shift);
     // Help for the context Data; with Data 0, the active control's or its nearest parent's.
     bool DoOnHelp(ui::Word Command, int Data, bool& CallHelp);
     // Opens the help page of context Data.
     bool FormHelp(ui::Word Command, int Data, bool& CallHelp);
-    // A release of the title-bar help button with the pointer at ScreenPos: every second one opens
-    // help for the control under the pointer (the nearest context on it or its parents; the form's
-    // where there is no control).
+    // The title-bar help button released with the pointer at ScreenPos: every second
+    // use opens help for the control under the pointer (the nearest context on it or its parents;
+    // the form's where there is no control).
     void TitleBarHelpRelease(const ui::TPoint& ScreenPos);
     // The deepest visible control of the form at a point of the screen, or nullptr.
     ui::TControl* ControlAtScreenPoint(const ui::TPoint& ScreenPos);
