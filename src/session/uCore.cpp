@@ -389,7 +389,14 @@ bool TChangeItem::CSValue() const { return sCallV("QBDEA CSVALUE", {ID}) == "1";
 
 TChanges::TChanges() = default;
 
-TChanges::~TChanges() { Clear(); }
+TChanges::~TChanges() {
+    // Destruction must not throw: when an unlock fails here (the user has been shown a server
+    // error, or the connection is gone) the lists are freed all the same.
+    try {
+        Clear();
+    } catch (const rtl::Exception&) {
+    }
+}
 
 TChangeItemList* TChanges::ListFor(int ItemType) {
     return const_cast<TChangeItemList*>(std::as_const(*this).ListFor(ItemType));

@@ -492,6 +492,17 @@ TEST_F(ChangesTest, ClearUnlocksDocumentsAndTheirConsultOrdersOnly) {
                              "DNX UNLOCK RECORD(902)", "DNX GET REQUEST(902)"}));
 }
 
+TEST_F(ChangesTest, DestroyingSurvivesAFailedUnlock) {
+    AnswerError("DNX UNLOCK RECORD", "The note is not locked.");
+    {
+        TChanges changes;
+        changes.Add(CH_DOC, "900", "note", "Notes", CH_SIGN_YES);
+    }
+    ASSERT_EQ(FCallLayerBoxes.size(), 1u);   // the user saw why
+    EXPECT_NE(FCallLayerBoxes[0].find("The note is not locked."), std::string::npos);
+    EXPECT_EQ(Sent(), Lines{"DNX UNLOCK RECORD(900)"});
+}
+
 TEST_F(ChangesTest, FindingAndReplacing) {
     FChanges.Add(CH_ORD, "123;1", "a", "Medications", CH_SIGN_YES);
     FChanges.Add(CH_DOC, "900", "b", "Notes", CH_SIGN_YES);
