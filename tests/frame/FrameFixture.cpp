@@ -26,13 +26,14 @@ FrameTest::FrameTest() {
     MainFormHandle();
     devserver::Store& store = FHost.DataStore();
     store.Execute("INSERT INTO app_context (name) VALUES (?1)", {ChartContext});
+    store.Execute("INSERT INTO app_context (name) VALUES (?1)", {ExtensionContext});
     devserver::NewUser user;
     user.Ien = 42;
     user.Name = "MOSS,ADA";
     user.StandardName = "ADA MOSS";
     user.AccessCode = "moss42";
     user.VerifyCode = "moss.verify42";
-    user.Contexts = {ChartContext};
+    user.Contexts = {ChartContext, ExtensionContext};
     user.HashIterations = 1000;
     devserver::AddUser(store, user);
     SetCallLayerScreen({.InfoBox = [](const std::string& text, const std::string& caption, unsigned) {

@@ -13,6 +13,9 @@ namespace zelt::test {
 
 using Lines = std::vector<std::string>;
 
+// A context the test user may use besides the chart's own.
+inline constexpr const char* ExtensionContext = "ZZ SAMPLE EXTENSION";
+
 class FrameTest : public testing::Test {
 protected:
     FrameTest();
