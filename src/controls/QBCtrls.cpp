@@ -13,6 +13,8 @@ namespace zelt {
 
 namespace QBCtrls {
 
+int uItemTipCount = 0;
+
 namespace {
 
 constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";

@@ -29,6 +29,12 @@ protected:
 // ways (FontWidthPixel rounds there), so these keep to their namespace.
 namespace QBCtrls {
 
+// How many item tips of the list controls exist now (they share one window while any does).
+extern int uItemTipCount;
+// The item tip, the drop panel and the long list's scroll bar are drawn in the newer style; the
+// desktops this program runs on all have it.
+inline constexpr bool uNewStyle = true;
+
 // The average width of the 52 letters A-Z and a-z in the font on the screen, truncated, plus 1.
 int FontWidthPixel(const ui::TFont* Font);
 // The font's line height on the screen.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/QB2006Compatibility.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
 #include "foundation/uHelpManager.h"
@@ -355,6 +356,14 @@ TEST_F(BaseFormTest, AltKeysAreNotNoted) {
     Last508KeyCode = 0;
     ui::test::PressKey(form->btnFirst, 'F', ui::ssAlt);
     EXPECT_EQ(Last508KeyCode, 0);
+}
+
+TEST(OlderBaseForm, TahomaPlacedAsDesignedAndScrolling) {
+    auto form = rtl::CreateUnique<Tfrm2006Compatibility>(nullptr);
+    EXPECT_EQ(form->Font()->Name(), "Tahoma");
+    EXPECT_EQ(form->Font()->Height(), -11);
+    EXPECT_EQ(form->Position(), ui::poDesigned);
+    EXPECT_TRUE(form->AutoScroll());
 }
 
 namespace {
