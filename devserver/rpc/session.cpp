@@ -171,7 +171,7 @@ Reply LoadAllSizes(const Request&, Session& session, Store& store) {
                                         std::pair{"~Columns", ColumnsParam}}) {
         lines.push_back(section);
         for (const ParamInstance& item : ParamList(store, own, name))
-            lines.push_back(item.Instance + "^" + item.Value);
+            lines.push_back("i" + item.Instance + "^" + item.Value);  // an item line of its section
     }
     return Reply::Lines(lines);
 }

@@ -161,9 +161,9 @@ TEST_F(SessionCalls, SizesSavedComeBackAsTheyWereSaved) {
                                  {"5", "C^SpellCheckerSettings^a^b,c"}})});
     ASSERT_FALSE(saved.IsError) << saved.Body;
     EXPECT_EQ(host.Call(Tallis, "QBWCH LOADALL").Lines,
-              (std::vector<std::string>{"~Bounds", "frmFrame^10,20,1024,768", "frmPtSel^0,0,0,0", "~Widths",
-                                        "frmNotes.pnlLeft^180", "~Columns", "SpellCheckerSettings^a^b,c",
-                                        "frmOrders.hdrOrders^40,120,300"}));
+              (std::vector<std::string>{"~Bounds", "ifrmFrame^10,20,1024,768", "ifrmPtSel^0,0,0,0", "~Widths",
+                                        "ifrmNotes.pnlLeft^180", "~Columns", "iSpellCheckerSettings^a^b,c",
+                                        "ifrmOrders.hdrOrders^40,120,300"}));
     EXPECT_EQ(host.Call(Tallis, "QBWCH LOADSIZ", {L("frmPtSel")}).Body, "0,0,0,0");
     EXPECT_EQ(host.Call(Tallis, "QBWCH LOADSIZ", {L("frmNever")}).Body, "");
     // another user's sizes are his own

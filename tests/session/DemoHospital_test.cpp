@@ -218,5 +218,16 @@ TEST_F(DemoHospitalTest, ICDVersionFromTheHostsStartDate) {
     EXPECT_EQ(Sent().front(), "QBWVOK I10IMPDT()");
 }
 
+TEST_F(DemoHospitalTest, SizesSavedAtTheHostComeBackAtTheNextLoad) {
+    rtl::TStringList sizes;
+    sizes.Add(StrUserBounds2("frmDemoSizes", 12, 34, 640, 480));
+    SaveUserSizes(sizes);
+    LoadSizes();
+    int left = 0, top = 0, width = 0, height = 0;
+    SetUserBounds2("frmDemoSizes", left, top, width, height);
+    EXPECT_EQ((std::vector<int>{left, top, width, height}), (std::vector<int>{12, 34, 640, 480}));
+    EXPECT_TRUE(FCallLayerBoxes.empty());
+}
+
 }  // namespace
 }  // namespace zelt::test
