@@ -493,7 +493,8 @@ void TCustomEdit::SetCharCase(TEditCharCase Value) {
 void TCustomEdit::SetBorderStyle(TBorderStyle Value) {
     FBorderStyle = Value;
     if (auto* e = qobject_cast<QLineEdit*>(FView)) e->setFrame(Value != bsNone);
-    if (auto* m = qobject_cast<QPlainTextEdit*>(FView)) m->setFrameShape(Value != bsNone ? QFrame::StyledPanel : QFrame::NoFrame);
+    // memos and rich edits alike
+    if (auto* m = qobject_cast<QFrame*>(FView)) m->setFrameShape(Value != bsNone ? QFrame::StyledPanel : QFrame::NoFrame);
 }
 
 int TCustomEdit::SelStart() const { return FSelStart; }

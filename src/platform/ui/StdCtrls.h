@@ -155,7 +155,7 @@ public:
     int MaxLength() const { return FMaxLength; }
     void SetMaxLength(int Value);
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value);
+    virtual void SetReadOnly(bool Value);
     // Characters show as this one (0 shows them as they are).
     char32_t PasswordChar() const { return FPasswordChar; }
     void SetPasswordChar(char32_t Value);
@@ -166,19 +166,19 @@ public:
     TBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle Value);
     bool HideSelection() const { return FHideSelection; }
-    void SetHideSelection(bool Value) { FHideSelection = Value; }
+    virtual void SetHideSelection(bool Value) { FHideSelection = Value; }
     bool Modified() const { return FModified; }
     void SetModified(bool Value) { FModified = Value; }
 
     // Selection in characters.
-    int SelStart() const;
-    void SetSelStart(int Value);
-    int SelLength() const;
-    void SetSelLength(int Value);
-    std::string SelText() const;
+    virtual int SelStart() const;
+    virtual void SetSelStart(int Value);
+    virtual int SelLength() const;
+    virtual void SetSelLength(int Value);
+    virtual std::string SelText() const;
     // Replaces the selection (or inserts at the caret) and fires OnChange.
-    void SetSelText(const std::string& Value);
-    void SelectAll();
+    virtual void SetSelText(const std::string& Value);
+    virtual void SelectAll();
     void ClearSelection() { SetSelText(""); }
     void Clear() { SetText(""); }
     void CopyToClipboard();
@@ -249,20 +249,20 @@ class TMemo : public TCustomEdit {
 public:
     explicit TMemo(TComponent* AOwner);
     ~TMemo() override;
-    rtl::TStrings* Lines() const { return FLines.get(); }
-    void SetLines(const rtl::TStrings* Value) { FLines->Assign(Value); }
+    virtual rtl::TStrings* Lines() const { return FLines.get(); }
+    void SetLines(const rtl::TStrings* Value) { Lines()->Assign(Value); }
     // Line breaks become CR LF.
     void SetText(const std::string& Value) override;
     bool WordWrap() const { return FWordWrap; }
-    void SetWordWrap(bool Value);
+    virtual void SetWordWrap(bool Value);
     TScrollStyle ScrollBars() const { return FScrollBars; }
-    void SetScrollBars(TScrollStyle Value);
+    virtual void SetScrollBars(TScrollStyle Value);
     bool WantReturns() const { return FWantReturns; }
     void SetWantReturns(bool Value) { FWantReturns = Value; }
     bool WantTabs() const { return FWantTabs; }
     void SetWantTabs(bool Value) { FWantTabs = Value; }
     TAlignment Alignment() const { return FAlignment; }
-    void SetAlignment(TAlignment Value);
+    virtual void SetAlignment(TAlignment Value);
     // Line and column of the caret, counted from 0.
     TPoint CaretPos() const;
     void SetCaretPos(TPoint Value);
