@@ -15,6 +15,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
 
 #include "controls/QBCtrls.h"
@@ -1200,14 +1201,51 @@ void ResizeDescendants(const ui::TFont* OldFont, const ui::TFont* NewFont, ui::T
     disabled.End();
 }
 
+namespace {
+
+// A rich edit's text keeps sizes of its own: the text of the old size is given the new one, and so
+// is what is typed next.
+void ResizeRichEditFont(ui::TCustomRichEdit* Edit, int NewSize) {
+    if (!Edit->ParentFont()) Edit->Font()->SetSize(NewSize);
+    const int start = Edit->SelStart(), length = Edit->SelLength();
+    Edit->SelectAll();
+    Edit->SelAttributes()->SetSize(NewSize);
+    Edit->DefAttributes()->SetSize(NewSize);
+    Edit->SetSelStart(start);
+    Edit->SetSelLength(length);
+}
+
+}  // namespace
+
 void ResizeFontsInDescendants(const ui::TFont* OldFont, const ui::TFont* NewFont,
                               ui::TWinControl* AControl) {
     const int oldSize = OldFont->Size(), newSize = NewFont->Size();
     for (int i = 0; i < AControl->ControlCount(); ++i) {
         ui::TControl* c = AControl->Controls(i);
-        if (!c->ParentFont() && c->Font()->Size() == oldSize) c->Font()->SetSize(newSize);
+        if (auto* rich = dynamic_cast<ui::TCustomRichEdit*>(c)) {
+            if (rich->Font()->Size() == oldSize) ResizeRichEditFont(rich, newSize);
+        } else if (!c->ParentFont() && c->Font()->Size() == oldSize) {
+            c->Font()->SetSize(newSize);
+        }
         if (auto* w = dynamic_cast<ui::TWinControl*>(c)) ResizeFontsInDescendants(OldFont, NewFont, w);
     }
+}
+
+void SetEqualTabStops(ui::TWinControl* AControl, int TabWidth) {
+    auto* rich = dynamic_cast<ui::TCustomRichEdit*>(AControl);
+    if (!rich) return;
+    ui::TCanvas canvas;
+    canvas.SetFont(rich->Font());
+    const int pixels = canvas.TextWidth(std::string(static_cast<size_t>(std::max(0, TabWidth)), ' '));
+    const int perInch = ui::Screen ? ui::Screen->PixelsPerInch() : 96;
+    const int start = rich->SelStart(), length = rich->SelLength();
+    rich->SelectAll();  // every paragraph, not only the one at the caret
+    ui::TParaAttributes* paragraph = rich->Paragraph();
+    paragraph->SetTabCount(11);
+    for (int k = 1; k <= 11; ++k)
+        paragraph->SetTab(k - 1, static_cast<int>(std::lround(k * pixels * 72.0 / perInch)));
+    rich->SetSelStart(start);
+    rich->SetSelLength(length);
 }
 
 void AdjustForWindowsXPStyleTitleBar(ui::TCustomForm* AForm) {

@@ -324,6 +324,9 @@ int WrappedTextHeightByFont(ui::TCanvas* Canvas, const ui::TFont* NewFont,
                             const std::string& ItemText, ui::TRect& ARect);
 // How many leading characters of x fit in MaxLen pixels in the font.
 int NumCharsFitInWidth(const ui::TFont* AFont, const std::string& x, int MaxLen);
+// Gives a rich edit 11 equal tab stops, each TabWidth blanks of its font apart (other controls are
+// left alone).
+void SetEqualTabStops(ui::TWinControl* AControl, int TabWidth);
 // Moves the rectangle into the screen's work area, clipping what still does not fit.
 void ForceInsideWorkArea(ui::TRect& Rect);
 // Rescales a form from its own font to MainFont: the client area and scroll ranges by the two
@@ -336,7 +339,8 @@ void ResizeAnchoredFormToFont(ui::TCustomForm* AForm);
 // Scales the bounds of AControl's children by their anchors and what they show (item heights,
 // header sections, column widths, row heights, tab widths), at every depth.
 void ResizeDescendants(const ui::TFont* OldFont, const ui::TFont* NewFont, ui::TWinControl* AControl);
-// Gives every control below AControl whose own font has OldFont's size NewFont's size.
+// Gives every control below AControl whose own font has OldFont's size NewFont's size; in a rich
+// edit of that size the text's own sizes change too, the selection kept.
 void ResizeFontsInDescendants(const ui::TFont* OldFont, const ui::TFont* NewFont,
                               ui::TWinControl* AControl);
 // Corrects a form's height for the caption and menu heights the desktop really has.

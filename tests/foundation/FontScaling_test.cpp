@@ -9,6 +9,7 @@
 #include "foundation/QBFn.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
 
 using namespace zelt;
@@ -388,4 +389,50 @@ TEST_F(MainFontTest, TitleBarOfTheStandardHeightNeedsNoCorrection) {
     AdjustForWindowsXPStyleTitleBar(form.get());
     EXPECT_EQ(form->BoundsRect(), before);
     EXPECT_FALSE(form->AlignDisabled());
+}
+
+TEST_F(MainFontTest, RichEditsOfTheOldSizeTakeTheNewSizeInTheirTextToo) {
+    auto form = DesignedForm(300, 200);
+    auto* note = Make<ui::TRichEdit>(form.get(), 10, 10, 200, 100);
+    note->SetParentFont(false);
+    note->SetText("Subjective: no complaints\r\nPlan: continue");
+    note->SetSelStart(3);
+    note->SetSelLength(5);
+    auto* other = Make<ui::TRichEdit>(form.get(), 10, 120, 200, 60);
+    other->SetParentFont(false);
+    other->Font()->SetSize(10);
+    other->SetText("ten points");
+
+    ResizeFontsInDescendants(base.get(), main->Font(), form.get());
+
+    EXPECT_EQ(note->Font()->Size(), 12);
+    EXPECT_EQ(note->DefAttributes()->Size(), 12);
+    EXPECT_EQ(note->SelStart(), 3);  // the selection is given back
+    EXPECT_EQ(note->SelLength(), 5);
+    note->SelectAll();
+    EXPECT_EQ(note->SelAttributes()->Size(), 12);
+    EXPECT_EQ(other->Font()->Size(), 10);
+    other->SelectAll();
+    EXPECT_EQ(other->SelAttributes()->Size(), 10);
+}
+
+TEST(FontMeasures, EqualTabStopsInARichEdit) {
+    auto form = rtl::CreateUnique<ui::TForm>(nullptr);
+    auto* note = rtl::Create<ui::TRichEdit>(form.get());
+    note->SetParent(form.get());
+    note->SetText("a\tb\r\nc\td");
+    note->SetSelStart(2);
+    ui::TCanvas canvas;
+    canvas.SetFont(note->Font());
+    const int blanks = canvas.TextWidth("        ");
+    SetEqualTabStops(note, 8);
+    EXPECT_EQ(note->SelStart(), 2);
+    for (int start : {0, 4}) {  // every paragraph
+        note->SetSelStart(start);
+        ASSERT_EQ(note->Paragraph()->TabCount(), 11) << start;
+        for (int k = 1; k <= 11; ++k)
+            EXPECT_EQ(note->Paragraph()->Tab(k - 1), static_cast<int>(std::lround(k * blanks * 72.0 / 96))) << k;
+    }
+    auto* memo = rtl::Create<ui::TMemo>(form.get());
+    EXPECT_NO_THROW(SetEqualTabStops(memo, 8));  // not a rich edit: nothing to set
 }
