@@ -212,18 +212,26 @@ TEST_F(Timeout, AfterShutDownNothingTimesOutAndTheHooksAreGone) {
     EXPECT_EQ(FActions, 0);
 }
 
-// Two programs of this program file run: the dialog warns which patient this session holds.
-class TTwoSessions : public rtl::IProcessTable {
+// Programs of this program file that run: with two, the dialog warns which patient this
+// session holds.
+class TSessions : public rtl::IProcessTable {
 public:
+    explicit TSessions(int Count) : FCount(Count) {}
     std::vector<rtl::TProcessEntry> Processes() const override {
         const std::string self = rtl::ProgramFileName();
-        return {{1, "a", self, self}, {2, "b", self, self}};
+        std::vector<rtl::TProcessEntry> entries;
+        for (int i = 1; i <= FCount; ++i) entries.push_back({i, "zelt", self, self});
+        entries.push_back({99, "bash", "/usr/bin/bash", "bash"});
+        return entries;
     }
+
+private:
+    int FCount;
 };
 
 TEST_F(Timeout, TheWarningPanelShowsOnlyWhenAnotherSessionRuns) {
     SelectPatient("7", "OAK,OLIVE^F^2500101^666123456");
-    TTwoSessions two;
+    TSessions two(2), one(1);
     rtl::SetProcessTable(&two);
     auto* dialog = rtl::Create<TfrmTimeout>(ui::Application);
     dialog->Show();
@@ -234,12 +242,13 @@ TEST_F(Timeout, TheWarningPanelShowsOnlyWhenAnotherSessionRuns) {
     const int panelHeight = dialog->pnlWarning->Height();
     ui::FreeComponent(dialog);
 
-    rtl::SetProcessTable(nullptr);  // this session alone
+    rtl::SetProcessTable(&one);  // this session alone
     dialog = rtl::Create<TfrmTimeout>(ui::Application);
     dialog->Show();
     EXPECT_FALSE(dialog->pnlWarning->Visible());
     EXPECT_EQ(dialog->ClientHeight(), withPanel - panelHeight);
     ui::FreeComponent(dialog);
+    rtl::SetProcessTable(nullptr);
 }
 
 }  // namespace
