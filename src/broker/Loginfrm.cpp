@@ -178,7 +178,8 @@ TfrmSignon::TfrmSignon(rtl::TComponent* AOwner) : ui::TForm(AOwner) {
     SetBorderIcons(ui::biSystemMenu | ui::biMinimize);
     SetClientSize(560, 380);
 
-    introText = Place<ui::TMemo>(this, this, "introText", 8, 8, 544, 250);
+    introText = Place<TJQWRichEdit>(this, this, "introText", 8, 8, 544, 250);
+    introText->SetURLDetect(true);
     introText->SetReadOnly(true);
     introText->SetWordWrap(true);
     introText->SetScrollBars(ui::ssVertical);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "broker/JQWRich20.h"
 #include "broker/SignonWindows.h"
 #include "broker/Trpcb.h"
 #include "platform/ui/Forms.h"
@@ -15,7 +16,6 @@ class TButton;
 class TCheckBox;
 class TEdit;
 class TLabel;
-class TMemo;
 class TMenuItem;
 class TPanel;
 class TPopupMenu;
@@ -58,7 +58,7 @@ public:
     // The broker the window signs on and what the setup call said for the status line.
     void Prepare(TRPCBroker& Broker, const TSignonSetup& Setup);
 
-    ui::TMemo* introText;
+    TJQWRichEdit* introText;  // the host's introduction, its web addresses as links
     ui::TLabel* lblAccessCode;
     ui::TEdit* accessCode;
     ui::TLabel* lblVerifyCode;

@@ -10,8 +10,9 @@ TfrmSignonMsg::TfrmSignonMsg(rtl::TComponent* AOwner) : ui::TForm(AOwner) {
     SetCaption("Signon Message");
     SetPosition(ui::poScreenCenter);
     SetClientSize(520, 320);
-    memMessage = rtl::Create<ui::TMemo>(this);
+    memMessage = rtl::Create<TJQWRichEdit>(this);
     memMessage->SetName("memMessage");
+    memMessage->SetURLDetect(true);
     memMessage->SetParent(this);
     memMessage->SetBounds(8, 8, 504, 264);
     memMessage->SetReadOnly(true);

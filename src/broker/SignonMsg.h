@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "broker/JQWRich20.h"
 #include "platform/ui/Forms.h"
 
 namespace ui {
 class TButton;
-class TMemo;
 }  // namespace ui
 
 namespace zelt {
@@ -18,7 +18,7 @@ class TfrmSignonMsg : public ui::TForm {
 public:
     explicit TfrmSignonMsg(rtl::TComponent* AOwner);
 
-    ui::TMemo* memMessage;
+    TJQWRichEdit* memMessage;  // the host's message, its web addresses as links
     ui::TButton* btnClose;
 
 private:
