@@ -1,0 +1,113 @@
+// The base of every chart tab: the one protocol the main window calls on all pages (may the
+// context change, clear the patient's data, display, an order was acted on, print, font size),
+// and the counts that tell a page whether it is shown for the first time and why.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/fAutoSz.h"
+
+namespace ui {
+class TPanel;
+class TShape;
+class TSplitter;
+}  // namespace ui
+
+namespace zelt {
+
+class TOrder;
+
+// Why a page is being shown (TfrmPage::CallingContext).
+inline constexpr int CC_CLICK = 0;        // the user chose the tab
+inline constexpr int CC_INIT_PATIENT = 1;  // first display for a newly selected patient
+inline constexpr int CC_NOTIFICATION = 2;  // shown while the alert queue is processed
+
+// What a page needs of the main window, which puts itself in place once it exists.
+class IChartFrame {
+public:
+    virtual ~IChartFrame() = default;
+    // Why the frame is changing what it shows: 0 the user, 2 the alert queue.
+    virtual int ChangeSource() const = 0;
+    // Selects the tab that shows the page.
+    virtual void SelectTabOfPage(int PageID) = 0;
+    virtual bool Enabled() const = 0;
+    virtual bool Visible() const = 0;
+};
+
+IChartFrame* ChartFrame();
+// Not owned; nullptr when the main window goes.
+void SetChartFrame(IChartFrame* Frame);
+
+class TfrmPage : public TfrmBase508Form {
+public:
+    explicit TfrmPage(rtl::TComponent* AOwner);
+
+    // The page's protocol, in this order after the base form's.
+    virtual bool AllowContextChange(std::string& WhyNot);
+    virtual void ClearPtData();
+    virtual void DisplayPage();
+    virtual void NotifyOrder(int OrderAction, TOrder* AnOrder);
+    virtual void RequestPrint();
+    virtual void SetFontSize(int NewFontSize);
+
+    // The very first display in the session.
+    bool InitPage() const { return DisplayCount == 1; }
+    // The first display for the current patient.
+    bool InitPatient() const { return PatientCount == 1; }
+    bool PatientViewed() const { return PatientCount > 0; }
+    int CallingContext() const { return FCallingContext; }
+    int PageID() const { return FPageID; }
+    // Given by the main window when it creates the tab.
+    void SetPageID(int Value) { FPageID = Value; }
+
+    // Focuses the first control in tab order, unless the main window cannot take it or the
+    // session has timed out.
+    void FocusFirstControl();
+
+    int DisplayCount = 0;  // displays since creation
+    int PatientCount = 0;  // displays since the last patient change
+    rtl::TNotifyEvent OldEnter;  // the form's own enter handler, chained
+    ui::TShape* shpPageBottom = nullptr;
+
+protected:
+    void Loaded() override;
+    void DoCreate() override;
+
+private:
+    void frmPageEnter(rtl::TObject* Sender);
+    void FormClose(rtl::TObject* Sender, ui::TCloseAction& Action);
+
+    int FCallingContext = CC_CLICK;
+    int FPageID = 0;
+    int FDesignedWidth = 0;
+    int FDesignedHeight = 0;
+};
+
+// A page of two panes side by side, divided by a splitter.
+class TfrmHSplit : public TfrmPage {
+public:
+    explicit TfrmHSplit(rtl::TComponent* AOwner);
+
+    ui::TPanel* pnlLeft;
+    ui::TSplitter* sptHorz;
+    ui::TPanel* pnlRight;
+};
+
+// A page that keeps its direct children in proportion to its size.
+class TfrmAutoResize : public TfrmPage {
+public:
+    explicit TfrmAutoResize(rtl::TComponent* AOwner);
+    const std::vector<std::unique_ptr<TSizeRatio>>& Sizes() const { return FSizes; }
+
+protected:
+    void Loaded() override;
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
+
+private:
+    void FormResize(rtl::TObject* Sender);
+    std::vector<std::unique_ptr<TSizeRatio>> FSizes;
+};
+
+}  // namespace zelt
