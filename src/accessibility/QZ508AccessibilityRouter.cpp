@@ -1,18 +1,526 @@
 #include "accessibility/QZ508AccessibilityRouter.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <typeinfo>
+
+#include "foundation/QZUtils.h"
+#include "platform/registry/Registry.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/shell/ProgramInfo.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+
 namespace zelt {
 
-bool ScreenReaderSystemActive() {
-    return false;  // no plug-in can be linked: there is no link to one in the program yet
+namespace {
+
+std::unique_ptr<TQZ508AccessibilitySystem> gSystem;
+std::atomic<unsigned> gSystemGeneration{0};  // which system a queued plug-in request was for
+
+std::string Lower(std::string Text) {
+    std::transform(Text.begin(), Text.end(), Text.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    });
+    return Text;
 }
 
-TQZ508ScreenReader* GetScreenReader() {
-    static TNullScreenReader reader;
-    return &reader;
+// Counts characters, not bytes, as the reader counts them.
+size_t CharacterCount(const std::string& Text) { return ToScreenReaderText(Text).size(); }
+
+void ReportBoundaryFailure(const char* What) {
+    std::fprintf(stderr, "screen reader: request of the plug-in failed: %s\n", What);
 }
 
-void SpecifyFormIsNotADialog(const std::string& /*FormClassName*/) {
-    // recorded for the router only, which exists only while support is active
+// The callback the plug-in is given. Nothing may unwind into the plug-in's frames, and a request
+// from another thread is handed to the user-interface thread.
+void ComponentDataRequestedCallback(ZsrWindow WindowHandle, int32_t DataRequest) noexcept {
+    try {
+        const unsigned generation = gSystemGeneration.load();
+        rtl::RunOnScreenReaderMainThread([WindowHandle, DataRequest, generation] {
+            try {
+                if (generation != gSystemGeneration.load() || !gSystem) return;
+                if (TMasterScreenReader* master = gSystem->MasterScreenReader())
+                    master->ComponentDataRequested(static_cast<ui::HWND>(WindowHandle), DataRequest);
+            } catch (const std::exception& e) {
+                ReportBoundaryFailure(e.what());
+            } catch (...) {
+                ReportBoundaryFailure("unknown failure");
+            }
+        });
+    } catch (const std::exception& e) {
+        ReportBoundaryFailure(e.what());
+    } catch (...) {
+        ReportBoundaryFailure("unknown failure");
+    }
+}
+
+const char16_t* TextOrNull(const std::u16string& Text) { return Text.empty() ? nullptr : Text.c_str(); }
+
+const char* const kRestartText =
+    "In an effort to more fully comply with Section 508 of the Rehabilitation\r\n"
+    "Act, the software development team has created a special Accessibility\r\n"
+    "Framework that directly communicates with screen reader applications.\r\n"
+    "\r\n"
+    "The Accessibility Framework can only communicate with the screen\r\n"
+    "reader if the screen reader is running before you start this application.\r\n"
+    "Please restart %s to take advantage of the enhanced\r\n"
+    "accessibility features offered by the Accessibility Framework.";
+
+}  // namespace
+
+// --- Text ---------------------------------------------------------------------------------------
+
+std::u16string ToScreenReaderText(const std::string& Text) {
+    std::u16string out;
+    out.reserve(Text.size());
+    for (size_t i = 0; i < Text.size();) {
+        const unsigned char c = static_cast<unsigned char>(Text[i]);
+        char32_t cp = 0xFFFD;
+        size_t len = 1;
+        if (c < 0x80) {
+            cp = c;
+        } else if ((c >> 5) == 6 && i + 1 < Text.size()) {
+            cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(Text[i + 1]) & 0x3Fu);
+            len = 2;
+        } else if ((c >> 4) == 14 && i + 2 < Text.size()) {
+            cp = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(Text[i + 1]) & 0x3Fu) << 6) |
+                 (static_cast<unsigned char>(Text[i + 2]) & 0x3Fu);
+            len = 3;
+        } else if ((c >> 3) == 30 && i + 3 < Text.size()) {
+            cp = ((c & 0x07u) << 18) | ((static_cast<unsigned char>(Text[i + 1]) & 0x3Fu) << 12) |
+                 ((static_cast<unsigned char>(Text[i + 2]) & 0x3Fu) << 6) |
+                 (static_cast<unsigned char>(Text[i + 3]) & 0x3Fu);
+            len = 4;
+        }
+        i += len;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+    }
+    return out;
+}
+
+std::string FromScreenReaderText(const char16_t* Text) {
+    std::string out;
+    if (!Text) return out;
+    for (const char16_t* p = Text; *p; ++p) {
+        char32_t cp = *p;
+        if (cp >= 0xD800 && cp < 0xDC00 && p[1] >= 0xDC00 && p[1] < 0xE000) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (p[1] - 0xDC00);
+            ++p;
+        }
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+    return out;
+}
+
+// --- Router -------------------------------------------------------------------------------------
+
+std::string TMasterScreenReader::EncodeBehavior(int32_t Action, const std::string& Before,
+                                                const std::string& After) {
+    std::string code = std::to_string(Action);
+    for (const std::string* text : {&Before, &After}) {
+        const size_t count = CharacterCount(*text);
+        if (count > 255)
+            throw rtl::Exception("RegisterCustomBehavior parameter can not be more than 255 characters long");
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned>(count));
+        code += digits;
+        code += *text;
+    }
+    return code;
+}
+
+void TMasterScreenReader::DecodeBehavior(const std::string& Code, int32_t& Action,
+                                         std::string& Before, std::string& After) {
+    const rtl::Exception corrupted("Corrupted Custom Behavior");
+    // the action is the digits before the last two texts; try the shortest action first
+    for (size_t actionLength = 1; actionLength <= Code.size() && actionLength <= 10; ++actionLength) {
+        const std::string actionText = Code.substr(0, actionLength);
+        if (actionText.find_first_not_of("0123456789") != std::string::npos) break;
+        size_t pos = actionLength;
+        std::string parts[2];
+        bool ok = true;
+        for (std::string& part : parts) {
+            if (pos + 2 > Code.size()) { ok = false; break; }
+            unsigned count = 0;
+            if (std::sscanf(Code.substr(pos, 2).c_str(), "%2X", &count) != 1) { ok = false; break; }
+            pos += 2;
+            // count characters of UTF-8
+            size_t end = pos;
+            for (unsigned n = 0; n < count; ++n) {
+                if (end >= Code.size()) { ok = false; break; }
+                ++end;
+                while (end < Code.size() && (static_cast<unsigned char>(Code[end]) & 0xC0) == 0x80) ++end;
+            }
+            if (!ok) break;
+            part = Code.substr(pos, end - pos);
+            pos = end;
+        }
+        if (ok && pos == Code.size()) {
+            Action = static_cast<int32_t>(std::stol(actionText));
+            Before = parts[0];
+            After = parts[1];
+            return;
+        }
+    }
+    throw corrupted;
+}
+
+void TMasterScreenReader::RegisterCustomBehavior(const std::string& Before, const std::string& After,
+                                                 int32_t Action, bool CheckIR) {
+    const std::string code = EncodeBehavior(Action, Before, After);
+    if (std::find(FCustomBehaviors.begin(), FCustomBehaviors.end(), code) != FCustomBehaviors.end())
+        return;
+    FCustomBehaviors.push_back(code);
+    if (!FDataHasBeenRegistered) RegisterCustomData();
+    bool allowed = FDataHasBeenRegistered;
+    if (CheckIR && FInternalRegistration) allowed = false;
+    const auto& plugin = FSystem.Plugin();
+    if (!allowed || !plugin.RegisterCustomBehavior) return;
+    const std::u16string before = ToScreenReaderText(Before);
+    const std::u16string after = ToScreenReaderText(After);
+    TQZ508AccessibilitySystem::Guarded([&] {
+        plugin.RegisterCustomBehavior(Action, before.c_str(), TextOrNull(after));
+    });
+}
+
+void TMasterScreenReader::RegisterCustomData() {
+    if (FTrying2Register) return;
+    if (!FSystem.OK2RegisterData()) return;  // the system sends it at the application's initialisation
+    FTrying2Register = true;
+    try {
+        FInternalRegistration = true;
+        for (const std::string& formClass : FSystem.FormClassNames())
+            if (!FSystem.IsNonDialogClass(formClass))
+                RegisterCustomClassBehavior(formClass, CLASS_BEHAVIOR_DIALOG);
+        FInternalRegistration = false;
+        const auto& plugin = FSystem.Plugin();
+        if (plugin.RegisterCustomBehavior) {
+            TQZ508AccessibilitySystem::Guarded([&] {
+                const std::u16string empty;
+                plugin.RegisterCustomBehavior(BEHAVIOR_PURGE_UNREGISTERED_KEY_MAPPINGS, empty.c_str(),
+                                              empty.c_str());
+                for (const std::string& code : FCustomBehaviors) {
+                    int32_t action = 0;
+                    std::string before, after;
+                    DecodeBehavior(code, action, before, after);
+                    const std::u16string b = ToScreenReaderText(before);
+                    const std::u16string a = ToScreenReaderText(after);
+                    plugin.RegisterCustomBehavior(action, b.c_str(), a.c_str());
+                }
+                FDataHasBeenRegistered = true;
+            });
+        }
+    } catch (...) {
+        FInternalRegistration = false;
+        FTrying2Register = false;
+        throw;
+    }
+    FTrying2Register = false;
+}
+
+void TMasterScreenReader::RegisterCustomClassBehavior(const std::string& Before,
+                                                      const std::string& After) {
+    RegisterCustomBehavior(Before, After, BEHAVIOR_ADD_COMPONENT_CLASS, true);
+    RegisterCustomBehavior(Before, After, BEHAVIOR_REMOVE_COMPONENT_MSAA, true);
+}
+
+void TMasterScreenReader::RegisterClassAsMSAA(const std::string& ClassName) {
+    RegisterCustomBehavior(ClassName, "", BEHAVIOR_ADD_COMPONENT_MSAA, true);
+    RegisterCustomBehavior(ClassName, "", BEHAVIOR_REMOVE_COMPONENT_CLASS, true);
+}
+
+void TMasterScreenReader::RegisterDictionaryChange(const std::string& Before,
+                                                   const std::string& After) {
+    RegisterCustomBehavior(Before, After, BEHAVIOR_ADD_DICTIONARY_CHANGE, false);
+}
+
+void TMasterScreenReader::RegisterCustomKeyMapping(const std::string& Key, TKeyMapProcedure Proc,
+                                                   const std::string& shortDescription,
+                                                   const std::string& longDescription) {
+    const std::string number = std::to_string(FKeyProc.size() + 1);
+    // both descriptions are checked before anything is registered, so a refused mapping leaves
+    // no half-registered key behind
+    const std::string tooLong = "Key Mapping description for " + Key + " exceeds 255 characters";
+    if (CharacterCount("short" + number + "=" + shortDescription) > 255) throw rtl::Exception(tooLong);
+    if (CharacterCount("long" + number + "=" + longDescription) > 255) throw rtl::Exception(tooLong);
+    FKeyProc.push_back(Proc);
+    RegisterCustomBehavior(Key, number, BEHAVIOR_ADD_CUSTOM_KEY_MAPPING, false);
+    RegisterCustomBehavior("short" + number, shortDescription, BEHAVIOR_ADD_CUSTOM_KEY_DESCRIPTION, false);
+    RegisterCustomBehavior("long" + number, longDescription, BEHAVIOR_ADD_CUSTOM_KEY_DESCRIPTION, false);
+}
+
+void TMasterScreenReader::Speak(const std::string& Text) {
+    const auto& plugin = FSystem.Plugin();
+    if (!plugin.SpeakText || Text.empty()) return;
+    const std::u16string text = ToScreenReaderText(Text);
+    TQZ508AccessibilitySystem::Guarded([&] { plugin.SpeakText(text.c_str()); });
+}
+
+void TMasterScreenReader::AddComponentDataNeededEventHandler(const TComponentDataNeededEvent& Event) {
+    FEventHandlers.Add(Event);
+}
+
+void TMasterScreenReader::RemoveComponentDataNeededEventHandler(
+    const TComponentDataNeededEvent& Event) {
+    FEventHandlers.Remove(Event);
+}
+
+void TMasterScreenReader::ComponentDataRequested(ui::HWND WindowHandle, int32_t DataRequest) {
+    if (DataRequest & DATA_CUSTOM_KEY_COMMAND) {
+        const int32_t number = DataRequest & DATA_CUSTOM_KEY_COMMAND_MASK;
+        if (number > 0 && static_cast<size_t>(number) <= FKeyProc.size() && FKeyProc[number - 1])
+            FKeyProc[static_cast<size_t>(number) - 1]();
+        return;
+    }
+    int32_t dataStatus = DataRequest;
+    const char16_t* caption = nullptr;
+    const char16_t* value = nullptr;
+    const char16_t* data = nullptr;
+    const char16_t* controlType = nullptr;
+    const char16_t* state = nullptr;
+    const char16_t* instructions = nullptr;
+    const char16_t* itemInstructions = nullptr;
+    TQZ508AccessibilitySystem::Guarded([&] {
+        for (int i = 0; i < FEventHandlers.Count(); ++i)
+            FEventHandlers.Methods(i)(WindowHandle, dataStatus, caption, value, data, controlType,
+                                      state, instructions, itemInstructions);
+        const auto& plugin = FSystem.Plugin();
+        if (plugin.ComponentData)
+            plugin.ComponentData(WindowHandle, dataStatus, caption, value, data, controlType, state,
+                                 instructions, itemInstructions);
+    });
+}
+
+// --- Settings -----------------------------------------------------------------------------------
+
+TScreenReaderSettings TScreenReaderSettings::FromSettings() {
+    TScreenReaderSettings settings;
+    settings.ProgramFileName = rtl::ProgramFileName();
+    const std::string programFolder = rtl::ExtractFilePath(settings.ProgramFileName);
+    std::vector<std::string> defaults = {"/usr/lib/ostrel/common", programFolder + "common",
+                                         programFolder};
+    std::string designer = "designer";
+    rtl::TRegistry registry(rtl::HKEY_LOCAL_MACHINE);
+    if (registry.OpenKeyReadOnly("Software\\Ostrel\\ZELT")) {
+        for (size_t i = 0; i < defaults.size(); ++i) {
+            const std::string name = "ScreenReaderFolder" + std::to_string(i + 1);
+            if (registry.ValueExists(name)) defaults[i] = rtl::Trim(registry.ReadString(name));
+        }
+        if (registry.ValueExists("DesignerProgram"))
+            designer = rtl::Trim(registry.ReadString("DesignerProgram"));
+        registry.CloseKey();
+    }
+    settings.Folders = defaults;
+    settings.DesignerProgramName = designer;
+    return settings;
+}
+
+// --- System -------------------------------------------------------------------------------------
+
+TQZ508AccessibilitySystem::TQZ508AccessibilitySystem(TScreenReaderSettings Settings,
+                                                     std::function<bool()> ReaderRunning,
+                                                     std::function<bool()> ReaderRunningAtStart)
+    : FSettings(std::move(Settings)),
+      FReaderRunning(std::move(ReaderRunning)),
+      FReaderRunningAtStart(std::move(ReaderRunningAtStart)) {
+    rtl::SetScreenReaderMainThread();
+}
+
+TQZ508AccessibilitySystem::~TQZ508AccessibilitySystem() {
+    FActivationTimer.reset();
+    FActiveScreenReader.reset();
+    FMaster = nullptr;
+    CloseScreenReaderLink();
+}
+
+void TQZ508AccessibilitySystem::Guarded(const std::function<void()>& Call) {
+    try {
+        Call();
+    } catch (const rtl::Exception& e) {
+        if (typeid(e) != typeid(rtl::Exception)) throw;
+    }
+}
+
+void TQZ508AccessibilitySystem::FindScreenReaders() {
+    if (!FExecuteFind) return;
+    FExecuteFind = false;
+    FValidSRFiles = rtl::FindScreenReaderFiles(FSettings.Folders, FRejected);
+    for (const auto& rejected : FRejected)
+        std::fprintf(stderr, "screen reader: plug-in %s not loaded: %s\n", rejected.FileName.c_str(),
+                     rejected.Reason.c_str());
+}
+
+bool TQZ508AccessibilitySystem::ScreenReaderDLLsExist() {
+    FindScreenReaders();
+    return !FValidSRFiles.empty();
+}
+
+bool TQZ508AccessibilitySystem::IsScreenReaderSupported(bool Unload) {
+    FindScreenReaders();
+    for (const std::string& file : FValidSRFiles) {
+        rtl::TScreenReaderLibrary library;
+        std::string error;
+        if (!library.Load(file, error)) continue;
+        int32_t running = 0;
+        Guarded([&] { running = library.Entry().IsRunning(1, 10); });
+        if (running == 0) continue;  // unloaded as the library goes
+        if (!Unload) {
+            FLibrary = std::move(library);
+            FDoInitialize = true;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool TQZ508AccessibilitySystem::InitializeScreenReaderLink() {
+    if (!FLibrary.Loaded()) return false;
+    if (FDoInitialize) {
+        FDoInitialize = false;
+        FInitializeResult = false;
+        Guarded([&] { FInitializeResult = FLibrary.Entry().Initialize(&ComponentDataRequestedCallback) != 0; });
+        if (!FInitializeResult) {
+            CloseScreenReaderLink();
+            return false;
+        }
+    }
+    return FInitializeResult;
+}
+
+void TQZ508AccessibilitySystem::CloseScreenReaderLink() {
+    if (!FLibrary.Loaded()) return;
+    if (FLibrary.Entry().ShutDown) {
+        try {
+            FLibrary.Entry().ShutDown();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "screen reader: shut-down failed: %s\n", e.what());
+        }
+    }
+    FLibrary.Unload();
+    FDoInitialize = true;
+    FInitializeResult = false;
+}
+
+bool TQZ508AccessibilitySystem::ScreenReaderSystemActive() {
+    if (!FCheckScreenReaderSystemActive) return FScreenReaderSystemActive;
+    FCheckScreenReaderSystemActive = false;
+    const std::string program = Lower(rtl::ExtractFileName(FSettings.ProgramFileName));
+    if (!FSettings.DesignerProgramName.empty() && program == Lower(FSettings.DesignerProgramName)) {
+        FScreenReaderSystemActive = false;
+        return false;
+    }
+    FScreenReaderSystemActive = ScreenReaderDLLsExist();
+    if (FScreenReaderSystemActive) {
+        if (FReaderRunningAtStart && FReaderRunningAtStart()) {
+            FScreenReaderSystemActive = IsScreenReaderSupported(false) && InitializeScreenReaderLink();
+        } else {
+            FScreenReaderSystemActive = false;
+            FActivationTimer = std::make_unique<ui::TTimer>(nullptr);
+            FActivationTimer->SetInterval(POST_SCREEN_READER_ACTIVATION_CHECK_SECONDS * 1000);
+            FActivationTimer->OnTimer = [this](rtl::TObject*) { ActivationTimerEvent(); };
+            FActivationTimer->SetEnabled(true);
+        }
+    }
+    return FScreenReaderSystemActive;
+}
+
+void TQZ508AccessibilitySystem::ActivationTimerEvent() {
+    if (!FActivationTimer || !FReaderRunning || !FReaderRunning()) return;
+    FActivationTimer->SetEnabled(false);
+    // the timer is running this very call: free it once the call is over
+    ui::TTimer* timer = FActivationTimer.release();
+    rtl::RunOnScreenReaderMainThread([timer] { delete timer; });
+    if (IsScreenReaderSupported(true)) {
+        std::string name = rtl::ExtractFileName(FSettings.ProgramFileName);
+        name = rtl::ChangeFileExt(name, "");
+        std::string text = kRestartText;
+        text.replace(text.find("%s"), 2, name);
+        ui::MessageBox(text, "Accessibility Component Information",
+                       ui::MB_ICONINFORMATION | ui::MB_TOPMOST | ui::MB_TASKMODAL);
+    }
+}
+
+TQZ508ScreenReader* TQZ508AccessibilitySystem::GetScreenReader() {
+    if (!FActiveScreenReader) {
+        if (ScreenReaderSystemActive()) {
+            auto master = std::make_unique<TMasterScreenReader>(*this);
+            FMaster = master.get();
+            FActiveScreenReader = std::move(master);
+        } else {
+            FActiveScreenReader = std::make_unique<TNullScreenReader>();
+        }
+    }
+    return FActiveScreenReader.get();
+}
+
+void TQZ508AccessibilitySystem::SpecifyFormIsNotADialog(const std::string& FormClassName) {
+    if (!ScreenReaderSystemActive()) return;
+    const std::string name = Lower(FormClassName);
+    if (std::find(FNonDialogClassNames.begin(), FNonDialogClassNames.end(), name) ==
+        FNonDialogClassNames.end())
+        FNonDialogClassNames.push_back(name);
+    if (FMaster) FMaster->RegisterCustomBehavior(FormClassName, "", BEHAVIOR_REMOVE_COMPONENT_CLASS, true);
+}
+
+bool TQZ508AccessibilitySystem::IsNonDialogClass(const std::string& FormClassName) const {
+    const std::string name = Lower(FormClassName);
+    return std::find(FNonDialogClassNames.begin(), FNonDialogClassNames.end(), name) !=
+           FNonDialogClassNames.end();
+}
+
+void TQZ508AccessibilitySystem::ApplicationInitialized() {
+    FOK2RegisterData = true;
+    if (ScreenReaderSystemActive()) {
+        GetScreenReader();
+        if (FMaster) FMaster->RegisterCustomData();
+    }
+}
+
+// --- The run's state ----------------------------------------------------------------------------
+
+TQZ508AccessibilitySystem& AccessibilitySystem() {
+    if (!gSystem) {
+        gSystem = std::make_unique<TQZ508AccessibilitySystem>(
+            TScreenReaderSettings::FromSettings(), [] { return ScreenReaderActive(); },
+            [] { return ScreenReaderSupportEnabled(); });
+        ++gSystemGeneration;
+    }
+    return *gSystem;
+}
+
+void SetAccessibilitySystem(std::unique_ptr<TQZ508AccessibilitySystem> System) {
+    ++gSystemGeneration;
+    gSystem = std::move(System);
+}
+
+bool ScreenReaderSystemActive() { return AccessibilitySystem().ScreenReaderSystemActive(); }
+
+TQZ508ScreenReader* GetScreenReader() { return AccessibilitySystem().GetScreenReader(); }
+
+void SpecifyFormIsNotADialog(const std::string& FormClassName) {
+    AccessibilitySystem().SpecifyFormIsNotADialog(FormClassName);
 }
 
 }  // namespace zelt
