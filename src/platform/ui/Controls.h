@@ -261,7 +261,8 @@ protected:
     virtual void ApplyViewColors();
     bool InDestruction() const;
 
-    void RequestAlign();
+    // Asks the parent to lay out again; descendants may add to it.
+    virtual void RequestAlign();
     void UpdateAnchorRules();
     void SetBoundsFromLayout(int ALeft, int ATop, int AWidth, int AHeight);
 

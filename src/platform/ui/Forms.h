@@ -311,6 +311,9 @@ using TMessageEvent = std::function<void(TMsg& Msg, bool& Handled)>;
 using TExceptionEvent = std::function<void(TObject* Sender, const rtl::Exception& E)>;
 using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
 using THintEvent = std::function<void(TObject* Sender)>;
+// A help request: answers whether it was handled; CallHelp says whether the help system should
+// still be asked.
+using THelpEvent = std::function<bool(Word Command, int Data, bool& CallHelp)>;
 
 class TApplication : public TComponent {
 public:
@@ -370,6 +373,8 @@ public:
     TNotifyEvent OnActivate;
     TNotifyEvent OnDeactivate;
     TExceptionEvent OnException;
+    // The application-wide help event, for help asked while no form takes it.
+    THelpEvent OnHelp;
 
     // Layer: a message leaving the queue passes OnMessage; answers whether it was handled there.
     bool FilterMessage(TMsg& Msg);

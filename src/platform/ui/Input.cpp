@@ -5,10 +5,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/InputHooks.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/QtBridge.h"
 
@@ -222,6 +224,12 @@ int VkOfButton(Qt::MouseButton Button) {
     return Button == Qt::RightButton ? VK_RBUTTON : Button == Qt::MiddleButton ? VK_MBUTTON : VK_LBUTTON;
 }
 
+void CallKeyHooksFor(QKeyEvent* Event, bool Down) {
+    Word vk = VirtualKeyOf(Event->key(), Event->modifiers());
+    if (!vk) return;
+    CallKeyboardHooks(vk, Down, Event->modifiers() & Qt::AltModifier);
+}
+
 }  // namespace
 
 int& KeyDeliveryDepth() {
@@ -289,22 +297,32 @@ bool RouteEvent(QObject* Receiver, QEvent* Event) {
         case QEvent::KeyPress:
             // a widget passing a key on to a widget inside it is not routed a second time
             if (KeyDeliveryDepth() || !Receiver->isWidgetType()) return false;
+            CallKeyHooksFor(static_cast<QKeyEvent*>(Event), true);
             return RouteKeyPress(static_cast<QWidget*>(Receiver), static_cast<QKeyEvent*>(Event));
         case QEvent::KeyRelease:
             if (KeyDeliveryDepth() || !Receiver->isWidgetType()) return false;
+            CallKeyHooksFor(static_cast<QKeyEvent*>(Event), false);
             return RouteKeyRelease(static_cast<QWidget*>(Receiver), static_cast<QKeyEvent*>(Event));
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick: {
             if (!Receiver->isWidgetType()) return false;
+            auto* e = static_cast<QMouseEvent*>(Event);
+            const QPoint global = e->globalPosition().toPoint();
+            CallMouseHooks(MouseMessage(Event->type(), e->button()), TPoint{global.x(), global.y()});
             TControl* control = ControlOfWidget(Receiver);
             if (!control) return false;
-            auto* e = static_cast<QMouseEvent*>(Event);
             SetKeyState(VkOfButton(e->button()), Event->type() != QEvent::MouseButtonRelease);
             QPoint p = ClientPoint(control, e);
             TMsg msg{HandleOf(control), MouseMessage(Event->type(), e->button()), 0,
                      static_cast<LPARAM>((p.x() & 0xFFFF) | ((p.y() & 0xFFFF) << 16))};
             return Application->FilterMessage(msg);
+        }
+        case QEvent::Wheel: {
+            if (!Receiver->isWidgetType()) return false;
+            const QPoint global = static_cast<QWheelEvent*>(Event)->globalPosition().toPoint();
+            CallMouseHooks(WM_MOUSEWHEEL, TPoint{global.x(), global.y()});
+            return false;
         }
         case QEvent::ContextMenu: {
             TControl* control = ControlOfWidget(Receiver);
