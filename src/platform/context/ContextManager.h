@@ -1,7 +1,9 @@
 // The clinical context manager as the program sees it: join a shared context, read its items,
-// and change them. Only a do-nothing manager exists so far; it joins nothing and holds no items.
+// and change them; a participant is also surveyed before others change the context and told when
+// a change is committed or cancelled. The do-nothing manager joins nothing and holds no items.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -64,10 +66,66 @@ public:
     void EndContextChange(bool) override {}
 };
 
+// Link states (IContextor::State).
+inline constexpr int csNotRunning = 0;
+inline constexpr int csSuspended = 1;
+inline constexpr int csParticipating = 2;
+
+// The user's answers to a change others objected to (EndContextChange).
+inline constexpr int urCommit = 1;  // apply it all the same
+inline constexpr int urCancel = 2;  // keep the context as it was
+inline constexpr int urBreak = 3;   // apply it here only and leave the common context
+
+// A participant of the shared context, with everything the chart's context link uses. Each call
+// may raise EContextManagerError (not joined, the manager gone, a change under way elsewhere).
+class IContextor : public IContextManager {
+public:
+    // Joining raises when another participant holds the name; a name ending in "#" is never
+    // taken (each instance is told apart by the manager).
+    virtual int State() const = 0;
+    // The subjects the participant is told about, ";" between them ("Patient;User"; "*" all).
+    virtual std::string NotificationFilter() const = 0;
+    virtual void SetNotificationFilter(const std::string& Value) = 0;
+    // Leaves the common context and joins it again.
+    virtual void Suspend() = 0;
+    virtual void Resume() = 0;
+    // Ends the change begun by StartContextChange with the proposed items: the other participants
+    // are surveyed, and when one objects the user decides. Answers urCommit, urCancel or urBreak;
+    // with Propagate false the change is dropped (urCancel).
+    virtual int EndContextChange(bool Propagate, const TContextItemCollection& Items) = 0;
+    using IContextManager::EndContextChange;
+    // While surveyed (in OnPending): the reason this participant objects to the change; the
+    // change is then not accepted silently, the user is shown the reason.
+    virtual void SetSurveyResponse(const std::string& Reason) = 0;
+
+    // Another participant proposes Items; this one may object through SetSurveyResponse.
+    std::function<void(const TContextItemCollection& Items)> OnPending;
+    std::function<void()> OnCommitted;
+    std::function<void()> OnCanceled;
+};
+
+// How the user decides on a change that participants objected to: their reasons in, urCommit,
+// urCancel or urBreak out. The manager's own question box unless one is put in place.
+using TSurveyDecision = std::function<int(const std::vector<std::string>& Reasons)>;
+TSurveyDecision SetSurveyDecision(TSurveyDecision Decision);
+int DecideOnSurvey(const std::vector<std::string>& Reasons);
+
+// The subject of an item: its name up to the first "." without a leading "[domain]" part, in
+// lower case ("Patient.id.MRN.DFN_500" -> "patient").
+std::string ItemSubject(const std::string& ItemName);
+// Whether a notification filter takes any subject of the items.
+bool FilterTakes(const std::string& Filter, const TContextItemCollection& Items);
+
 // A new manager of the kind in use (the do-nothing one unless a factory is set).
 std::unique_ptr<IContextManager> NewContextManager();
 // Puts another kind in place; an empty factory puts the do-nothing one back.
 using TContextManagerFactory = std::unique_ptr<IContextManager> (*)();
 void SetContextManagerFactory(TContextManagerFactory Factory);
+
+// A new participant of the kind in use. Without a factory it is one that cannot join: Run raises,
+// so the program goes on without a context link.
+std::unique_ptr<IContextor> NewContextor();
+using TContextorFactory = std::unique_ptr<IContextor> (*)();
+void SetContextorFactory(TContextorFactory Factory);
 
 }  // namespace rtl

@@ -106,7 +106,8 @@ TPrivateBus::~TPrivateBus() {
 }
 
 TPrivateBus& PrivateBus() {
-    static TPrivateBus bus;
+    // a test binary whose tests need services started by the bus names their folder first
+    static TPrivateBus bus(std::getenv("ZELT_TEST_BUS_SERVICES") ? std::getenv("ZELT_TEST_BUS_SERVICES") : "");
     return bus;
 }
 

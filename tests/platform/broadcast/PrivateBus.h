@@ -27,7 +27,8 @@ private:
     std::string FFolder;
 };
 
-// The bus of this test binary, started on first use and stopped at exit.
+// The bus of this test binary, started on first use and stopped at exit; the environment variable
+// ZELT_TEST_BUS_SERVICES, when set before, names the folder of services it may start.
 TPrivateBus& PrivateBus();
 
 }  // namespace zelt::test
