@@ -205,22 +205,8 @@ void Server::Serve(Connection& connection) {
     int fd = connection.Get();
     session.HostPort = LocalPort(fd);
     SocketSource source(fd, FOptions.IdleTimeout);
-    std::optional<Message> first;
-    try {
-        first = ReadMessage(source, FOptions.Limits);
-    } catch (const ProtocolError& e) {
-        if (source.IdledOut()) {
-            Diagnose(session, IdleText(FOptions.IdleTimeout) + " inside a message");
-            return;
-        }
-        Diagnose(session, e.what());
-        SendReply(fd, Reply::Error(std::string("Malformed message: ") + e.what()));
-        return;
-    }
-    if (!first) {
-        if (source.IdledOut()) Diagnose(session, IdleText(FOptions.IdleTimeout));
-        return;
-    }
+    std::optional<Message> first = NextMessage(fd, source, session);
+    if (!first) return;
     if (first->Kind != MessageKind::Connect) {
         SendReply(fd, Reply::Error("The host expected the connect exchange first."));
         return;
@@ -264,26 +250,28 @@ void Server::Serve(Connection& connection) {
     RunCalls(backFd, backSource, session);
 }
 
+std::optional<Message> Server::NextMessage(int fd, SocketSource& source, Session& session) {
+    try {
+        std::optional<Message> message = ReadMessage(source, FOptions.Limits);
+        if (!message && source.IdledOut()) Diagnose(session, IdleText(FOptions.IdleTimeout));
+        return message;
+    } catch (const ProtocolError& e) {
+        // a client that stopped inside a message is not waiting for an answer
+        if (source.IdledOut()) {
+            Diagnose(session, IdleText(FOptions.IdleTimeout) + " inside a message");
+            return std::nullopt;
+        }
+        // what follows a broken frame cannot be trusted: answer once and close
+        Diagnose(session, e.what());
+        SendReply(fd, Reply::Error(std::string("Malformed message: ") + e.what()));
+        return std::nullopt;
+    }
+}
+
 void Server::RunCalls(int fd, SocketSource& source, Session& session) {
     for (;;) {
-        std::optional<Message> message;
-        try {
-            message = ReadMessage(source, FOptions.Limits);
-        } catch (const ProtocolError& e) {
-            // a client that stopped inside a message is not waiting for an answer
-            if (source.IdledOut()) {
-                Diagnose(session, IdleText(FOptions.IdleTimeout) + " inside a message");
-                return;
-            }
-            // what follows a broken frame cannot be trusted: answer once and close
-            Diagnose(session, e.what());
-            SendReply(fd, Reply::Error(std::string("Malformed message: ") + e.what()));
-            return;
-        }
-        if (!message) {
-            if (source.IdledOut()) Diagnose(session, IdleText(FOptions.IdleTimeout));
-            return;
-        }
+        std::optional<Message> message = NextMessage(fd, source, session);
+        if (!message) return;
         if (message->MessageForm != session.ConnectionForm) {
             SendReply(fd, Reply::Error("The message's form differs from the connection's."));
             return;

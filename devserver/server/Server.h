@@ -74,6 +74,9 @@ private:
     void AcceptLoop();
     void Serve(Connection& connection);
     void RunCalls(int fd, SocketSource& source, Session& session);
+    // The next message, or nothing when the connection is to end (closed, idle, or a broken frame,
+    // which is answered once); the reason goes to the log.
+    std::optional<Message> NextMessage(int fd, SocketSource& source, Session& session);
     void Refuse(int fd);
     void Ended();
     bool Answer(int fd, const Message& message, Session& session);
