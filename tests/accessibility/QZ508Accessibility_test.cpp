@@ -1,5 +1,5 @@
-// Screen-reader support while no plug-in can be linked: it is off, and every call of the program
-// goes to a reader that does nothing; every form still carries its manager.
+// Screen-reader support while no plug-in is found: it is off, and every call of the program goes
+// to a reader that does nothing; every form still carries its manager.
 #include "accessibility/QZ508AccessibilityManager.h"
 #include "accessibility/QZ508AccessibilityRouter.h"
 
@@ -16,6 +16,10 @@ void NoKey() {}
 }  // namespace
 
 TEST(ScreenReader, SupportIsOffAndTheReaderDoesNothing) {
+    TScreenReaderSettings settings;
+    settings.ProgramFileName = "/opt/ostrel/zelt";
+    SetAccessibilitySystem(std::make_unique<TQZ508AccessibilitySystem>(
+        settings, [] { return true; }, [] { return true; }));
     EXPECT_FALSE(ScreenReaderSystemActive());
     TQZ508ScreenReader* reader = GetScreenReader();
     ASSERT_NE(reader, nullptr);

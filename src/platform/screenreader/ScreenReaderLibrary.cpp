@@ -120,8 +120,9 @@ std::vector<std::string> FindScreenReaderFiles(const std::vector<std::string>& F
             const std::string name = path.filename().string();
             if (name.empty() || name[0] == '.') continue;  // hidden
             if (!HasPluginExtension(path)) continue;
+            // links are listed so that their refusal is reported; folders are not plug-ins
             std::error_code typeError;
-            if (it->is_symlink(typeError) || it->is_directory(typeError)) continue;
+            if (fs::is_directory(it->symlink_status(typeError))) continue;
             candidates.push_back(path);
         }
         std::sort(candidates.begin(), candidates.end());
