@@ -4,13 +4,19 @@
 // panel and radio group that many forms place.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "foundation/QZClasses.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/ScrollBar.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace zelt {
@@ -176,6 +182,299 @@ protected:
 
 private:
     void UpdateTabStop();
+};
+
+// --- the server-aware list box and its long lists --------------------------------------------
+
+// The list box's private message to itself: show the item tip at the focus row (wParam).
+inline constexpr ui::UINT UM_SHOWTIP = 10460;  // 0x28DC
+// FocusIndex markers for the first and the last row (Home and End).
+inline constexpr int LL_FIRST_ROW = -2147483646;
+inline constexpr int LL_LAST_ROW = -1879048192;
+// A key beyond every name: the thumb at the bottom loads the end of the list.
+inline const std::string LLS_END_KEY = "\x7F\x7F\x7F";
+inline const std::string LLS_SEPARATOR =
+    "^____________________________________________________________________________";
+inline const std::string LLS_BLANK_ROW = "^ ";
+// Rows held above which the list trims before asking for more.
+inline constexpr int LL_TRIM_ABOVE = 1000;
+// The keys the 101 thumb positions of a long list stand for.
+extern const std::array<std::string, 101> ALPHA_DISTRIBUTION;
+
+// A row's reference: unassigned, or a Boolean, a number or a text.
+using TQBVariant = std::variant<std::monostate, bool, std::int64_t, double, std::string>;
+
+// One per row: its reference, its object (not owned) and its check state (0, 1 or 2 grayed).
+struct TItemRec {
+    TQBVariant Reference;
+    rtl::TObject* UserObject = nullptr;
+    std::uint8_t CheckedState = 0;
+};
+
+class TQBListBox;
+
+using TQBNeedDataEvent =
+    std::function<void(rtl::TObject* Sender, const std::string& StartFrom, int Direction, int InsertAt)>;
+using TQBBeforeDrawEvent =
+    std::function<void(rtl::TObject* Sender, int Index, ui::TRect Rect, ui::TOwnerDrawState State)>;
+using TQBItemNotifyEvent = std::function<void(rtl::TObject* Sender, int Index)>;
+using TQBSynonymCheckEvent = std::function<void(rtl::TObject* Sender, const std::string& Text, bool& IsSynonym)>;
+
+// The full item strings of a list box, in step with the display texts its native list holds.
+class TQBStrings : public rtl::TStrings {
+public:
+    TQBStrings() = default;
+    std::string Get(int Index) const override;
+    int GetCount() const override;
+    rtl::TObject* GetObject(int Index) const override;
+    void Put(int Index, const std::string& S) override;
+    void PutObject(int Index, rtl::TObject* AObject) override;
+    int Add(const std::string& S) override;
+    void Clear() override;
+    void Delete(int Index) override;
+    // Searches the display texts, as the native list does.
+    int IndexOf(const std::string& S) const override;
+    void Insert(int Index, const std::string& S) override;
+
+    // The native list's strings (display texts and objects); not owned.
+    rtl::TStrings* PlainText = nullptr;
+    // Full string to display text (the list box's TextToShow).
+    std::function<std::string(const std::string&)> Translator;
+    bool Verification() const { return FVerification; }
+    void SetVerification(bool Value) { FVerification = Value; }
+    // Raises when the two lists disagree; rows that differ only in case are mended in PlainText.
+    void Verify() const;
+
+protected:
+    void SetUpdateState(bool Updating) override;
+
+private:
+    friend class TQBListBox;
+    // The row index the native list gave the last row added or inserted.
+    std::function<int()> LastRowIndex;
+    // Replaces the shown text of a row, keeping its record.
+    std::function<void(int, const std::string&)> SetRowText;
+    std::vector<std::string> FMList;
+    bool FVerification = false;
+    mutable bool FWritingPlain = false;
+};
+
+// The list box behind the program's lists: whole item strings shown by pieces with tab stops,
+// an ID and IEN per row, references, objects and three-state check boxes, item tips, hidden
+// synonyms, and the long-list mode that pages a server list through OnNeedData.
+class TQBListBox : public ui::TListBox, public IQBBlackColorModeCompatible, public IQZDynamicProperty {
+public:
+    explicit TQBListBox(rtl::TComponent* AOwner);
+    ~TQBListBox() override;
+    void Loaded() override;
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void SetParent(ui::TWinControl* AParent) override;
+
+    // Items and MItems are one list of full strings.
+    TQBStrings* Items() const { return FItems.get(); }
+    TQBStrings* MItems() const { return FItems.get(); }
+    void Clear();
+
+    // --- pieces, tab stops, delimiter ---
+    char Delimiter() const { return FDelimiter; }
+    void SetDelimiter(char Value);
+    std::string Pieces() const;
+    void SetPieces(const std::string& Value);
+    std::string TabPositions() const;
+    void SetTabPositions(const std::string& Value);
+    bool TabPosInPixels() const { return FTabPosInPixels; }
+    void SetTabPosInPixels(bool Value);
+    // The pixel tab stops in use (negative: right-aligned).
+    std::vector<int> TabPixels() const;
+    std::string TextToShow(const std::string& S) const;
+    std::string DisplayText(int Index) const;
+
+    // --- IDs and selection ---
+    std::string ItemID() const;
+    std::int64_t ItemIEN() const;
+    std::int64_t IEN(int Index) const { return GetIEN(Index); }
+    std::int64_t GetIEN(int Index) const;
+    int SelectByIEN(std::int64_t AnIEN);
+    int SelectByID(const std::string& AnID);
+    int SetExactByIEN(std::int64_t AnIEN, const std::string& AnItem);
+    int SelectString(const std::string& S);
+    int GetStringIndex(const std::string& S);
+    int FocusIndex() const { return FFocusIndex; }
+    void SetFocusIndex(int Value);
+    int NonSelectedIndex() const { return FNonSelectedIndex; }
+    bool HideSelection() const { return FHideSelection; }
+    void SetHideSelection(bool Value) { FHideSelection = Value; }
+    void SetMultiSelect(bool Value) override;
+    void SetStyle(ui::TListBoxStyle Value) override;
+    virtual void DoChange();
+    void Click() override;
+    ui::TNotifyEvent OnChange;
+    bool RightClickSelect() const { return FRightClickSelect; }
+    void SetRightClickSelect(bool Value) { FRightClickSelect = Value; }
+
+    // --- references and objects ---
+    TQBVariant References(int Index) const;
+    void SetReferences(int Index, const TQBVariant& Value);
+    int AddReference(const std::string& S, const TQBVariant& AReference);
+    void InsertReference(int Index, const std::string& S, const TQBVariant& AReference);
+    int IndexOfReference(const TQBVariant& AReference) const;
+
+    // --- check boxes ---
+    bool CheckBoxes() const { return FCheckBoxes; }
+    void SetCheckBoxes(bool Value);
+    bool FlatCheckBoxes() const { return FFlatCheckBoxes; }
+    void SetFlatCheckBoxes(bool Value);
+    bool CheckEntireLine() const { return FCheckEntireLine; }
+    void SetCheckEntireLine(bool Value) { FCheckEntireLine = Value; }
+    bool AllowGrayed() const { return FAllowGrayed; }
+    void SetAllowGrayed(bool Value) { FAllowGrayed = Value; }
+    bool Checked(int Index) const;
+    void SetChecked(int Index, bool Value);
+    int CheckedState(int Index) const;
+    void SetCheckedState(int Index, int Value);
+    std::string CheckedString() const;
+    void SetCheckedString(const std::string& Value);
+    TQBItemNotifyEvent OnClickCheck;
+
+    // --- synonyms ---
+    bool HideSynonyms() const { return FHideSynonyms; }
+    void SetHideSynonyms(bool Value);
+    const std::string& SynonymChars() const { return FSynonymChars; }
+    void SetSynonymChars(const std::string& Value);
+    TQBSynonymCheckEvent OnSynonymCheck;
+
+    // --- drawing, item tip, caption ---
+    TQBBeforeDrawEvent OnBeforeDraw;
+    ui::TColor ItemTipColor() const { return FItemTipColor; }
+    void SetItemTipColor(ui::TColor Value) { FItemTipColor = Value; }
+    bool ItemTipEnable() const { return FItemTipEnable; }
+    void SetItemTipEnable(bool Value) { FItemTipEnable = Value; }
+    // The row the item tip shows now, -1 when it is hidden.
+    int TipItem() const { return FTipItem; }
+    void HideItemTip();
+    std::string Caption() const;
+    void SetCaption(const std::string& Value);
+    bool BlackColorMode() const { return FBlackColorMode; }
+    void SetBlackColorMode(bool Value) override { FBlackColorMode = Value; Invalidate(); }
+    bool SupportsDynamicProperty(int PropertyID) override;
+    std::string GetDynamicProperty(int PropertyID) override;
+
+    // --- long lists ---
+    bool LongList() const { return FLongList; }
+    void SetLongList(bool Value);
+    int ShortCount() const { return FWaterMark; }
+    bool CaseChanged() const { return FCaseChanged; }
+    void SetCaseChanged(bool Value) { FCaseChanged = Value; }
+    int LookupPiece() const { return FLookupPiece; }
+    void SetLookupPiece(int Value) { FLookupPiece = Value; }
+    void InitLongList(std::string S);
+    void ForDataUse(const rtl::TStrings& Strings);
+    void ForDataUse(const std::vector<std::string>& Strings);
+    void InsertSeparator();
+    void ClearTop();
+    // The scroll bar's event; the keyboard's steps come this way too.
+    void ScrollTo(rtl::TObject* Sender, ui::TScrollCode ScrollCode, int& ScrollPos);
+    ui::TScrollBar* ScrollBar() const { return FScrollBar; }
+    // Rows in one page: the height divided by the item height, less 1.
+    int LargeChange() const { return FLargeChange; }
+    TQBNeedDataEvent OnNeedData;
+
+    // Part of a combo box: the focus row stays where the combo puts it.
+    bool IsPartOfComboBox() const { return FIsPartOfComboBox; }
+    void SetIsPartOfComboBox(bool Value) { FIsPartOfComboBox = Value; }
+
+    // The native list's row operations, taken over.
+    int LBAddString(const std::string& S) override;
+    int LBInsertString(int Index, const std::string& S) override;
+    void LBDeleteString(int Index) override;
+    void LBResetContent() override;
+    void LBSetCurSel(int Index) override;
+    std::string LBGetText(int Index) const override;
+    std::intptr_t LBGetItemData(int Index) const override;
+    void LBSetItemData(int Index, std::intptr_t Data) override;
+
+protected:
+    void DrawItem(int Index, ui::TRect Rect, ui::TOwnerDrawState State) override;
+    void MeasureItem(int Index, int& Height) override;
+    void KeyDown(ui::Word& Key, ui::TShiftState Shift) override;
+    void KeyPress(char32_t& Key) override;
+    void MouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
+    void MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y) override;
+    void MouseMove(ui::TShiftState Shift, int X, int Y) override;
+    void DoEnter() override;
+    void DoExit() override;
+    void Resize() override;
+    void FontChanged() override;
+    void WndProc(ui::TMessage& Message) override;
+    void VisibleChanged() override;
+    bool ShowsNativeScrollBar() const override { return !FLongList; }
+
+private:
+    friend class TQBStrings;
+    TItemRec* Rec(int Index) const;
+    void SetRowText(int Index, const std::string& Text);
+    bool FInDoChange = false;
+    void ResetItems();
+    void ApplyTabStops();
+    void ComputeLargeChange();
+    void PlaceScrollBar();
+    bool IsSynonym(const std::string& Text);
+    void ToggleCheckBox(int Index);
+    int GetIndexFromY(int Y) const;
+    int RowsWidth() const;
+    void ShowTipAt(int Index);
+    // Long-list internals.
+    void NeedData(int Direction, std::string StartFrom);
+    void TrimList(int Direction);
+    void PositionThumb();
+    void SetTop(int Value);
+    std::string LookupKey(std::string S);
+    int SearchShort(const std::string& S) const;
+    int SearchLong(const std::string& S) const;
+
+    std::unique_ptr<TQBStrings> FItems;
+    std::vector<std::unique_ptr<TItemRec>> FRecs;  // in step with the rows
+    int FNonSelectedIndex = -1;
+    int FFocusIndex = -1;
+    int FLargeChange = 0;
+    int FTipItem = -1;
+    ui::TColor FItemTipColor = ui::clWindow;
+    bool FItemTipEnable = true;
+    int FLastItemIndex = -1;
+    bool FFromSelf = false;
+    char FDelimiter = '^';
+    char FWhiteSpace = ' ';
+    bool FTabPosInPixels = false;
+    std::array<int, 41> FTabPos{};
+    std::array<int, 41> FTabPix{};
+    std::array<int, 41> FPieces{};
+    bool FLongList = false;
+    ui::TScrollBar* FScrollBar = nullptr;  // owned as a component
+    bool FFirstLoad = true;
+    bool FFromNeedData = false;
+    bool FDataAdded = false;
+    int FCurrentTop = 0;
+    int FWaterMark = 0;
+    int FDirection = 0;
+    int FInsertAt = 0;
+    bool FHideSynonyms = false;
+    std::string FSynonymChars = "<>";
+    bool FCreatingItem = false;
+    std::string FCreatingText;
+    bool FRightClickSelect = false;
+    bool FCheckBoxes = false;
+    bool FFlatCheckBoxes = true;
+    bool FCheckEntireLine = false;
+    bool FAllowGrayed = false;
+    ui::TStaticText* FCaption = nullptr;  // owned as a component
+    bool FCaseChanged = true;
+    int FLookupPiece = 0;
+    bool FIsPartOfComboBox = false;
+    bool FBlackColorMode = false;
+    bool FHideSelection = false;
+    int FLastInsertIndex = -1;
+    int FInsertedAbove = 0;  // rows inserted above the remembered top during the scrolls of a focus move
+    int FTrimmedAbove = 0;
 };
 
 }  // namespace zelt

@@ -1114,6 +1114,7 @@ public:
 
     void Sync() {
         FSyncing = true;
+        setVerticalScrollBarPolicy(FList->ShowsNativeScrollBar() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         int rows = FList->Count();
         int visible = std::max(1, FList->VisibleRowCount());
         verticalScrollBar()->setRange(0, std::max(0, rows - visible));

@@ -487,6 +487,8 @@ protected:
     void Resize() override;
     void UpdateView();
     void Changed();
+    // False where a descendant puts a scroll bar of its own beside the rows.
+    virtual bool ShowsNativeScrollBar() const { return true; }
 
     struct TRow {
         std::string Text;
