@@ -428,8 +428,10 @@ TCustomRichEdit::TCustomRichEdit(TComponent* AOwner)
 }
 
 TCustomRichEdit::~TCustomRichEdit() {
-    // the widget lets go of the document before either goes
+    // the widget lets go of the document before either goes, and the document's last notices
+    // find no control
     DestroyView();
+    FState->Document->blockSignals(true);
 }
 
 std::string TCustomRichEdit::Text() const { return FText; }
@@ -518,17 +520,19 @@ void TCustomRichEdit::SyncFromDocument() {
     std::string text = FState->BuildText();
     if (text == FText) return;
     FText = std::move(text);
-    // the caret follows what the user typed; the widget reports it
+    // the caret follows what the user typed: OnChange sees where it is now
+    int start = std::min(FSelStart, CharCount(FText)), length = std::min(FSelLength, CharCount(FText) - start);
     if (auto* view = qobject_cast<QTextEdit*>(FView)) {
         QTextCursor c = view->textCursor();
-        int a = FState->FromDocument(c.selectionStart()), b = FState->FromDocument(c.selectionEnd());
-        FSelStart = a;
-        FSelLength = b - a;
-    } else {
-        FSelStart = std::min(FSelStart, CharCount(FText));
-        FSelLength = std::min(FSelLength, CharCount(FText) - FSelStart);
+        start = FState->FromDocument(c.selectionStart());
+        length = FState->FromDocument(c.selectionEnd()) - start;
     }
+    bool moved = start != FSelStart || length != FSelLength;
+    FSelStart = start;
+    FSelLength = length;
+    if (moved) FState->HavePending = false;
     Change();
+    if (moved) SelectionChange();
 }
 
 void TCustomRichEdit::SelectionChange() {
@@ -664,6 +668,11 @@ QWidget* TCustomRichEdit::CreateView(QWidget* ParentWidget) {
     auto selectionFromView = [this, view] {
         if (FUpdatingView || FState->Internal) return;
         Guarded(this, [&] {
+            // a cursor moved by typing may report before the document: the text comes first
+            if (FState->BuildText() != FText) {
+                SyncFromDocument();
+                return;
+            }
             QTextCursor c = view->textCursor();
             int a = FState->FromDocument(c.selectionStart()), b = FState->FromDocument(c.selectionEnd());
             SetSelection(a, b - a, true);

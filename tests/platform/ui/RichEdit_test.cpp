@@ -568,8 +568,12 @@ TEST(RichEdit, ANewWindowKeepsTextFormattingPlainTextAndModifiedButNotTheSelecti
 
 TEST(RichEdit, TypingChangesTheTextAndShiftEnterBreaksTheLineToo) {
     Fixture f;
-    int changes = 0;
-    f.Edit->OnChange = [&](TObject*) { ++changes; };
+    int changes = 0, selections = 0;
+    f.Edit->OnChange = [&](TObject*) {
+        ++changes;
+        EXPECT_LE(f.Edit->SelStart(), CharCount(f.Edit->Text())) << "the caret is in the text OnChange sees";
+    };
+    f.Edit->OnSelectionChange = [&](TObject*) { ++selections; };
     f.Form->Show();
     f.Edit->SetFocus();
     test::TypeText(f.Edit, "ab");
@@ -579,6 +583,7 @@ TEST(RichEdit, TypingChangesTheTextAndShiftEnterBreaksTheLineToo) {
     EXPECT_EQ(f.Edit->SelStart(), 5);
     EXPECT_EQ(f.Edit->Lines()->Count(), 2);
     EXPECT_EQ(changes, 4);
+    EXPECT_EQ(selections, 4) << "every key typed moved the caret";
     EXPECT_TRUE(f.Edit->Modified());
 
     // no more than MaxLength characters are typed or pasted; code may set more
