@@ -1,11 +1,17 @@
 // The program block: reads the command line, starts the user interface, creates the main window
-// and runs the message loop.
+// (which connects and signs on to the host) and runs the message loop.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/SilentSignOn.h"
 #include "app/fFirstWindow.h"
+#include "broker/QBNet.h"
+#include "broker/Rpcconf1.h"
+#include "broker/uNetPlace.h"
+#include "platform/shell/ProgramInfo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
@@ -20,6 +26,12 @@ bool HaveDisplay() {
     return false;
 }
 
+// On Qt's offscreen platform no one can answer a window.
+bool Offscreen() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    return platform && std::strcmp(platform, "offscreen") == 0;
+}
+
 // ZELT_CLOSE_AFTER_MS, a setting for unattended checks: the main window is asked to close after
 // that many milliseconds, as the user would ask.
 unsigned CloseAfter() {
@@ -28,6 +40,23 @@ unsigned CloseAfter() {
     char* end = nullptr;
     unsigned long ms = std::strtoul(value, &end, 10);
     return end && *end == '\0' && ms > 0 && ms < 0x7FFFFFFF ? static_cast<unsigned>(ms) : 0;
+}
+
+// Without a user, a window or message box that would wait for one is named on the error output
+// and answered as its Cancel would be, so that the program ends instead of waiting for ever.
+void AnswerWindowsWithoutAUser() {
+    ui::SetUnattendedHandlers({
+        [](ui::TCustomForm& Form) {
+            std::fprintf(stderr, "zelt: the window \"%s\" needs a user; it was closed\n", Form.Caption().c_str());
+            return ui::mrCancel;
+        },
+        [](const ui::TMessageBoxRequest& Box) {
+            std::fprintf(stderr, "zelt: %s: %s\n", Box.Caption.c_str(), Box.Text.c_str());
+            if (Box.CancelButton != ui::mrNone) return Box.CancelButton;
+            return Box.DefaultButton != ui::mrNone ? Box.DefaultButton : Box.Buttons.front();
+        },
+        [](ui::TPopupMenu&, int, int) -> ui::TMenuItem* { return nullptr; },
+    });
 }
 
 }  // namespace
@@ -41,21 +70,48 @@ int main(int argc, char** argv) {
                      "zelt: run it on a desktop, under xvfb-run, or with QT_QPA_PLATFORM=offscreen.\n");
         return 1;
     }
+    zelt::TSilentSignOn silent;
+    std::string settingError;
+    if (!zelt::ReadSilentSignOn(silent, settingError)) {
+        std::fprintf(stderr, "zelt: %s\n", settingError.c_str());
+        return 2;
+    }
     Application->Initialize(argc, argv);
+    rtl::SetCommandLine(argc, argv);  // as the toolkit left it, without its own options
+    if (Offscreen()) AnswerWindowsWithoutAUser();
     Application->SetTitle("ZELT - Patient Chart");
     Application->SetHelpFile("Help/zelt.htm");
+
+    zelt::VerifyOstrelServerRegistry();
+    zelt::SetServerChooser([](std::string& Server, std::string& Port) {
+        return zelt::GetServerInfo(Server, Port) == mrOk;
+    });
+    zelt::EnsureBroker();
+    if (silent.Given) {
+        zelt::RPCBrokerV->SetAccessVerifyCodes(silent.Codes);
+        zelt::WipeText(silent.Codes);
+        zelt::RPCBrokerV->LogIn().Division = silent.Division;
+    }
+
     zelt::TfrmFirstWindow* mainForm = nullptr;
     Application->CreateForm(&mainForm);
-    if (unsigned ms = CloseAfter()) {
-        auto* closer = rtl::Create<TTimer>(mainForm);
-        closer->SetInterval(ms);
-        closer->OnTimer = [closer, mainForm](TObject*) {
-            closer->SetEnabled(false);
-            PostMessage(mainForm->Handle(), WM_CLOSE, 0, 0);
-        };
+    int exitCode = 0;
+    if (!mainForm->SignedOn()) {
+        exitCode = 1;
+    } else {
+        if (unsigned ms = CloseAfter()) {
+            auto* closer = rtl::Create<TTimer>(mainForm);
+            closer->SetInterval(ms);
+            closer->OnTimer = [closer, mainForm](TObject*) {
+                closer->SetEnabled(false);
+                PostMessage(mainForm->Handle(), WM_CLOSE, 0, 0);
+            };
+        }
+        Application->Run();
     }
     (void)commandLine;
-    Application->Run();
+    // the broker says goodbye to the host while the toolkit still runs
+    zelt::FinalizeCallLayer();
     Application->Finalize();
-    return 0;
+    return exitCode;
 }

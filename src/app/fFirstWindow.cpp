@@ -1,8 +1,16 @@
 #include "app/fFirstWindow.h"
 
+#include "broker/QBNet.h"
+#include "foundation/QBFn.h"
+#include "platform/ui/Dialogs.h"
+
 namespace zelt {
 
 using namespace ui;
+
+std::string InUseCaption(const std::string& UserName, const std::string& ServerName) {
+    return std::string(TX_IN_USE) + MixedCase(UserName) + "  (" + ServerName + ")";
+}
 
 TfrmFirstWindow::TfrmFirstWindow(TComponent* AOwner) : TForm(AOwner) {
     SetName("frmFirstWindow");
@@ -50,6 +58,41 @@ TfrmFirstWindow::TfrmFirstWindow(TComponent* AOwner) : TForm(AOwner) {
         stsArea->Panels()->Items(0)->SetText(text ? text : "");
         stsArea->Repaint();
     });
+}
+
+void TfrmFirstWindow::DoCreate() {
+    TForm::DoCreate();
+    EnsureBroker();
+    // The call layer shows its own error first; the broker's text then says what became of the
+    // sign-on, unless it says the same again.
+    struct TWatchBoxes {
+        std::string Shown;
+        TCallLayerScreen Previous;
+        TWatchBoxes() : Previous(SetCallLayerScreen({})) {
+            TCallLayerScreen screen = Previous;
+            screen.InfoBox = [this](const std::string& Text, const std::string& Caption, unsigned Flags) {
+                Shown = Text;
+                if (Previous.InfoBox) return Previous.InfoBox(Text, Caption, Flags);
+                return Application->MessageBox(Text, Caption, Flags | MB_TOPMOST);
+            };
+            SetCallLayerScreen(std::move(screen));
+        }
+        ~TWatchBoxes() { SetCallLayerScreen(std::move(Previous)); }
+    };
+    bool connected = false;
+    std::string shown;
+    {
+        TWatchBoxes boxes;
+        connected = ConnectToServer(ChartContext);
+        shown = boxes.Shown;
+    }
+    if (!connected) {
+        std::string error = RPCBrokerV ? RPCBrokerV->RPCBError() : std::string();
+        if (!error.empty() && error != shown) InfoBox(error, "Error", MB_ICONSTOP);
+        return;
+    }
+    FSignedOn = true;
+    SetCaption(InUseCaption(RPCBrokerV->User().Name, RPCBrokerV->Server()));
 }
 
 }  // namespace zelt
