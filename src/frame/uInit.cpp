@@ -1,8 +1,9 @@
-// The inactivity timer and its hooks on the application's messages.
+// The inactivity timer and its key and mouse hooks.
 #include "frame/uInit.h"
 
 #include "frame/fTimeout.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/InputHooks.h"
 #include "platform/ui/Messages.h"
 
 namespace zelt {
@@ -17,31 +18,28 @@ bool FTimedOut = false;
 constexpr ui::UINT FirstButtonMessage = 513;  // left button down
 constexpr ui::UINT LastButtonMessage = 526;   // horizontal wheel: buttons and wheels, not moves
 
-bool IsActivity(ui::UINT Message) {
-    return Message == ui::WM_KEYUP || Message == ui::WM_SYSKEYUP ||
-           (Message >= FirstButtonMessage && Message <= LastButtonMessage);
+ui::THookHandle uTimeoutKeyHandle = 0;
+ui::THookHandle uTimeoutMouseHandle = 0;
+
+void Activity() {
+    if (timTimeout && !FTimedOut) timTimeout->ResetTimeout();
 }
 
-// The key and mouse hooks: they see every message the layer hands the application, restart the
-// timer on a key release or a button or wheel message, and pass the message on.
-struct TTimeoutMessageHook {
-    ui::TMessageEvent Next;
-    void operator()(ui::TMsg& Msg, bool& Handled) const {
-        if (timTimeout && !FTimedOut && IsActivity(Msg.message)) timTimeout->ResetTimeout();
-        if (Next) Next(Msg, Handled);
-    }
-};
-
+// The key and mouse hooks of the user-interface thread: a key release, or a button or wheel
+// message, restarts the timer; the messages go on to their controls as they would.
 void InstallHooks() {
-    ui::Application->OnMessage = TTimeoutMessageHook{std::move(ui::Application->OnMessage)};
+    uTimeoutKeyHandle = ui::AddKeyboardHook([](ui::Word, bool KeyDown, bool) {
+        if (!KeyDown) Activity();
+    });
+    uTimeoutMouseHandle = ui::AddMouseHook([](ui::UINT Message, const ui::TPoint&) {
+        if (Message >= FirstButtonMessage && Message <= LastButtonMessage) Activity();
+    });
 }
 
 void RemoveHooks() {
-    // A handler put in front of ours since keeps ours behind it, inert without the timer.
-    if (auto* hook = ui::Application->OnMessage.target<TTimeoutMessageHook>()) {
-        ui::TMessageEvent next = std::move(hook->Next);
-        ui::Application->OnMessage = std::move(next);
-    }
+    ui::RemoveHook(uTimeoutKeyHandle);
+    ui::RemoveHook(uTimeoutMouseHandle);
+    uTimeoutKeyHandle = uTimeoutMouseHandle = 0;
 }
 
 }  // namespace

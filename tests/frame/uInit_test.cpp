@@ -2,12 +2,16 @@
 // suspension, and the user's own time-out.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QWheelEvent>
+
 #include "FrameFixture.h"
 #include "frame/fTimeout.h"
 #include "frame/uInit.h"
 #include "platform/shell/ProgramInfo.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/QtBridge.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/uCore.h"
 #include "support/ui/UiTestSupport.h"
@@ -18,6 +22,15 @@ namespace {
 // Piece 8: seconds of idleness; piece 9: seconds the dialog counts down.
 std::string UserWithCountDown(int CountDown) {
     return "42^MOSS,ADA^3^1^1^1^0^300^" + std::to_string(CountDown) + "^0^1^5^DEV.OSTREL.TEST";
+}
+
+// A turn of the mouse wheel over the control, as the user's arrives.
+void TurnWheel(ui::TControl* Control) {
+    QWidget* widget = ui::WidgetOf(Control);
+    const QPointF at(5, 5);
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
 }
 
 class Timeout : public FrameTest {
@@ -50,7 +63,7 @@ protected:
     int FBeeps = 0;
 };
 
-TEST_F(Timeout, KeyReleasesClicksAndDoubleClicksKeepTheSessionAliveMovingTheMouseDoesNot) {
+TEST_F(Timeout, KeyReleasesClicksAndWheelTurnsKeepTheSessionAliveMovingTheMouseDoesNot) {
     struct Case {
         const char* what;
         std::function<void(ui::TEdit*)> act;
@@ -62,6 +75,7 @@ TEST_F(Timeout, KeyReleasesClicksAndDoubleClicksKeepTheSessionAliveMovingTheMous
         {"a left click", [](ui::TEdit* e) { ui::test::ClickMouse(e); }, true},
         {"a right button press", [](ui::TEdit* e) { ui::test::MouseDown(e, 5, 5, ui::mbRight); ui::test::MouseUp(e, 5, 5, ui::mbRight); }, true},
         {"a double click", [](ui::TEdit* e) { ui::test::DoubleClickMouse(e); }, true},
+        {"a wheel turn", [](ui::TEdit* e) { TurnWheel(e); }, true},
         {"the mouse moved", [](ui::TEdit* e) { ui::test::MouseMove(e, 20, 5); ui::test::MouseMove(e, 40, 8); }, false},
         {"a key held down, not released", [](ui::TEdit* e) { ui::test::KeyDown(e, 'B'); }, false},
     };
