@@ -66,9 +66,13 @@ QTextCharFormat NameFormat(const std::string& Name) {
     return format;
 }
 
+// The platform's limits: fonts up to 1638 points, measures up to 22 inches.
+constexpr int MaxPixelHeight = 1638 * 96 / 72;
+constexpr int MaxPoints = 22 * 72;
+
 QTextCharFormat HeightFormat(int PixelHeight) {
     QTextCharFormat format;
-    format.setProperty(QTextFormat::FontPixelSize, std::max(1, PixelHeight));
+    format.setProperty(QTextFormat::FontPixelSize, std::clamp(PixelHeight, 1, MaxPixelHeight));
     return format;
 }
 
@@ -114,6 +118,9 @@ QTextCharFormat FullFormat(const TCharValues& Values) {
 int PointsToPixels(int Points) { return static_cast<int>(std::lround(Points * 96.0 / 72.0)); }
 
 void SetIndents(QTextBlockFormat& Format, int FirstIndent, int LeftIndent, int RightIndent) {
+    FirstIndent = std::clamp(FirstIndent, -MaxPoints, MaxPoints);
+    LeftIndent = std::clamp(LeftIndent, -MaxPoints, MaxPoints);
+    RightIndent = std::clamp(RightIndent, -MaxPoints, MaxPoints);
     Format.setProperty(FirstIndentProperty, FirstIndent);
     Format.setProperty(LeftIndentProperty, LeftIndent);
     Format.setProperty(RightIndentProperty, RightIndent);
@@ -134,7 +141,8 @@ std::vector<int> TabsOf(const QTextBlockFormat& Format) {
 void SetTabs(QTextBlockFormat& Format, const std::vector<int>& Points) {
     QStringList parts;
     QList<QTextOption::Tab> positions;
-    for (int point : Points) {
+    for (int given : Points) {
+        int point = std::clamp(given, 0, MaxPoints);
         parts << QString::number(point);
         positions << QTextOption::Tab(PointsToPixels(point), QTextOption::LeftTab);
     }
@@ -358,6 +366,7 @@ void TRtfReader::AddText(char16_t c) {
         --FSkipChars;
         return;
     }
+    if (c < 0x20 && c != u'\t') return;  // no control characters in the text
     TGroup& group = FGroups.back();
     switch (group.Destination) {
         case TDestination::Text: {
@@ -464,7 +473,7 @@ void TRtfReader::ControlWord(const std::string& Word, bool HasParam, int Param) 
     else if (Word == "strike") c.Style = (!HasParam || Param) ? c.Style | fsStrikeOut : c.Style & ~TFontStyles(fsStrikeOut);
     else if (Word == "cf") c.ColorIndex = Param;
     else if (Word == "uc") c.SkipAfterUnicode = std::max(0, Param);
-    else if (Word == "u") {
+    else if (Word == "u" && HasParam) {
         AddText(static_cast<char16_t>(static_cast<uint16_t>(static_cast<int16_t>(Param))));
         FSkipChars = c.SkipAfterUnicode;
     } else if (Word == "ql" || Word == "qj") FPara.Alignment = Qt::AlignLeft;

@@ -482,6 +482,41 @@ TEST(RichEdit, LoadingReadsRichTextOrTextAsThePlainTextSettingAndTheFileSay) {
     EXPECT_EQ(f.Edit->Lines()->Count(), 3);
 }
 
+TEST(RichEdit, RichTextThatIsBrokenLoadsWhatItCanAndStaysInBounds) {
+    struct Case {
+        const char* Name;
+        std::string Content;
+        const char* Want;
+    };
+    const Case cases[] = {
+        {"a group left open", "{\\rtf1 open {\\b bold", "open bold"},
+        {"an empty document", "{\\rtf1}", ""},
+        {"no hex after \\'", "{\\rtf1 a\\'zz b}", "azz b"},
+        {"\\u without a number", "{\\rtf1 a\\u b}", "ab"},
+        {"groups nested deep", "{\\rtf1 " + std::string(100000, '{') + "deep", "deep"},
+        {"a closing brace too many", "{\\rtf1 one}} two", "one"},
+        {"blanks before", "  \r\n{\\rtf1 fine}", "fine"},
+        {"unknown destinations skipped", "{\\rtf1{\\*\\generator X;}{\\info{\\title T}}text}", "text"},
+        {"a field's result", "{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt shown}}}", "shown"},
+        {"no rich text at all", "\\rtf1 not a group", "\\rtf1 not a group"},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        std::istringstream in(c.Content);
+        f.Edit->Lines()->LoadFromStream(in);
+        EXPECT_EQ(f.Edit->Text(), c.Want) << c.Name;
+    }
+    // sizes and measures past the platform's limits are held to them
+    Fixture f;
+    std::istringstream in("{\\rtf1\\li99999999\\tx99999999\\fs99999999 huge}");
+    f.Edit->Lines()->LoadFromStream(in);
+    EXPECT_EQ(f.Edit->Text(), "huge");
+    EXPECT_LE(f.Edit->Paragraph()->FirstIndent(), 22 * 72);
+    EXPECT_LE(f.Edit->Paragraph()->Tab(0), 22 * 72);
+    Select(f.Edit, 0, 1);
+    EXPECT_LE(f.Edit->SelAttributes()->Size(), 1638);
+}
+
 TEST(RichEdit, FileExtensionsChooseTheFormatAndFailuresAreReported) {
     Fixture f;
     f.Edit->SetText("BP 120/80");
