@@ -71,14 +71,4 @@ void FrameTest::SelectPatient(const std::string& DFN, const std::string& Record)
     Patient->SetDFN(DFN);
 }
 
-Lines FrameTest::Sent() const {
-    Lines sent;
-    for (const auto& call : FHost.Calls()) {
-        std::string text = call.Name + "(";
-        for (size_t p = 0; p < call.Params.size(); ++p) text += (p ? "," : "") + call.Params[p].Value;
-        sent.push_back(text + ")");
-    }
-    return sent;
-}
-
 }  // namespace zelt::test

@@ -27,8 +27,6 @@ protected:
     void MakeUser(const std::string& UserInfo);
     // Makes Patient and selects DFN with the record line given.
     void SelectPatient(const std::string& DFN, const std::string& Record);
-    // The calls since sign-on, as NAME(p1,p2,...).
-    Lines Sent() const;
 
     devserver::TestHost FHost;
 };

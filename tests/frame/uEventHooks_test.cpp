@@ -235,6 +235,30 @@ TEST_F(Extensions, ACallThroughTheChartsBrokerLeavesTheChartsOwnSettingsAsTheyWe
     EXPECT_EQ(broker.Results().Count(), 0);
 }
 
+TEST_F(Extensions, AFailedCallIsTheExtensionsErrorAndTheChartsBrokerIsPutBack) {
+    FHost.On("ZZ SAMPLE LOOKUP", [](const devserver::Request&) { return devserver::Reply::Error("no such entry"); });
+    Lines boxes;
+    SetCallLayerScreen({.InfoBox = [&](const std::string& text, const std::string& caption, unsigned) {
+        boxes.push_back(caption + ": " + text);
+        return 1;
+    }});
+    TRPCBroker& broker = *RPCBrokerV;
+    broker.SetRemoteProcedure("QBWU DT");
+    broker.Param()[0].SetPType(TParamType::literal);
+    broker.Param()[0].SetValue("T-1");
+    EnsureEventHookObjects();
+    std::string data, data2;
+    EXPECT_TRUE(uZELTEventHookManager->ProcessComObject(
+        Line("9", "T", SampleClassID, "context ZZ SAMPLE EXTENSION~param 0 x~call ZZ SAMPLE LOOKUP"), "", "", data, data2));
+    EXPECT_EQ(data.rfind("context=1 ok\ncall=error 80004005 ", 0), 0u) << data;
+    ASSERT_EQ(boxes.size(), 1u);  // the host's error is shown, as for every call
+    EXPECT_NE(boxes[0].find("no such entry"), std::string::npos) << boxes[0];
+    EXPECT_EQ(broker.RemoteProcedure(), "QBWU DT");
+    ASSERT_EQ(broker.Param().Count(), 1);
+    EXPECT_EQ(broker.Param()[0].Value(), "T-1");
+    EXPECT_TRUE(COMObjectOK(9)) << "a failed call is the extension's to handle, not a failure of it";
+}
+
 TEST_F(Extensions, TheBrokerRefusesCallsFromAnotherThreadOrAfterExecuteReturned) {
     FHost.On("QBWU DT", [](const devserver::Request&) { return devserver::Reply::Lines({"3250101"}); });
     void* library = dlopen(ZELT_SAMPLE_EXTENSION, RTLD_NOW);  // kept loaded past the extension's run
