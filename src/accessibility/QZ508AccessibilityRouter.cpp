@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <typeinfo>
 
+#include "accessibility/QZ508AccessibilityManager.h"
 #include "foundation/QZUtils.h"
 #include "platform/registry/Registry.h"
 #include "platform/rtl/SysUtils.h"
@@ -349,10 +350,16 @@ TQZ508AccessibilitySystem::TQZ508AccessibilitySystem(TScreenReaderSettings Setti
 }
 
 TQZ508AccessibilitySystem::~TQZ508AccessibilitySystem() {
+    FAdapters.reset();
     FActivationTimer.reset();
     FActiveScreenReader.reset();
     FMaster = nullptr;
     CloseScreenReaderLink();
+}
+
+TQZ508AdapterRegistrations& TQZ508AccessibilitySystem::Adapters() {
+    if (!FAdapters) FAdapters = std::make_unique<TQZ508AdapterRegistrations>();
+    return *FAdapters;
 }
 
 void TQZ508AccessibilitySystem::Guarded(const std::function<void()>& Call) {

@@ -107,6 +107,7 @@ public:
 };
 
 class TQZ508AccessibilitySystem;
+struct TQZ508AdapterRegistrations;
 
 // The router to the linked plug-in.
 class TMasterScreenReader final : public TQZ508ScreenReader {
@@ -199,6 +200,9 @@ public:
     ui::TTimer* ActivationTimer() const { return FActivationTimer.get(); }
     void ActivationTimerEvent();
 
+    // What control classes registered (kept only while support is active).
+    TQZ508AdapterRegistrations& Adapters();
+
     const std::vector<std::string>& ValidSRFiles() const { return FValidSRFiles; }
     const std::vector<rtl::TRejectedScreenReader>& RejectedSRFiles() const { return FRejected; }
     // The linked plug-in's entry points; all null while none is linked.
@@ -229,6 +233,7 @@ private:
     std::vector<std::string> FNonDialogClassNames;
     std::vector<std::string> FFormClassNames;
     std::unique_ptr<ui::TTimer> FActivationTimer;
+    std::unique_ptr<TQZ508AdapterRegistrations> FAdapters;
 };
 
 // The framework's state of this run, built from the settings on first use.

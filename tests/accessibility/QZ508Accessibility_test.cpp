@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/Forms.h"
+
 #include <memory>
 
 using namespace zelt;
@@ -39,7 +41,7 @@ TEST(ScreenReader, SupportIsOffAndTheReaderDoesNothing) {
 }
 
 TEST(AccessibilityManager, IsAComponentOfItsForm) {
-    auto owner = std::make_unique<rtl::TComponent>(nullptr);
+    auto owner = rtl::CreateUnique<ui::TForm>(nullptr);
     auto* manager = rtl::Create<TQZ508AccessibilityManager>(owner.get());
     EXPECT_EQ(manager->Owner(), owner.get());
     EXPECT_EQ(owner->ComponentCount(), 1);

@@ -1,0 +1,51 @@
+// Adapters for the platform's standard controls, the check-box texts the program's own check
+// boxes share, and the placement checks every accessibility component runs when it is created.
+#pragma once
+
+#include <string>
+
+#include "accessibility/QZ508AccessibilityManager.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace zelt {
+
+std::string GetCheckBoxComponentName(bool AllowGrayed);
+std::string GetCheckBoxInstructionMessage(bool Checked);
+std::string GetCheckBoxStateText(ui::TCheckBoxState State);
+
+class TCheckBox508Manager : public TQZ508ManagedComponentClass {
+public:
+    TCheckBox508Manager();
+    std::string GetComponentName(ui::TWinControl* Component) override;
+    std::string GetInstructions(ui::TWinControl* Component) override;
+    std::string GetState(ui::TWinControl* Component) override;
+};
+
+class TQZ508EditManager : public TQZ508ManagedComponentClass {
+public:
+    TQZ508EditManager();
+    std::string GetValue(ui::TWinControl* Component) override;
+};
+
+class TQZ508ComboManager : public TQZ508ManagedComponentClass {
+public:
+    TQZ508ComboManager();
+    std::string GetValue(ui::TWinControl* Component) override;
+};
+
+// The window a combo box stands for: its edit window.
+ui::HWND CustomComboAlternateHandle(ui::TWinControl* Component);
+
+// Installs the standard controls' adapters and behaviours; all dropped while support is off.
+void RegisterStandardDelphiComponents();
+
+// Placement checks: a component needs an owner, a form (or, where allowed, a data module), and,
+// for a manager, no other manager on the form.
+void QZ508ComponentCreationCheck(rtl::TComponent* AComponent, rtl::TComponent* AOwner,
+                                 bool AllowDataModules, bool ManagerRequired);
+// Acts only in the designer, which the program does not have.
+void QZ508ComponentDestructionCheck(rtl::TComponent* AComponent);
+// Some component owned by AComponent, at any depth, is a manager other than Root.
+bool HasAnotherAccessibilityManager(const rtl::TComponent* Root, const rtl::TComponent* AComponent);
+
+}  // namespace zelt
