@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
         if (fresh) {
             try {
                 store.LoadFixture("demo");
+                store.LoadFixture("allpatients");
             } catch (...) {
                 // a new file without its demo data would be taken as a store at the next start
                 if (!inMemory) std::filesystem::remove(path);
