@@ -58,6 +58,13 @@ public:
         FGateOpen = Open;
         FChanged.notify_all();
     }
+    void Reset() {
+        std::lock_guard<std::mutex> lock(FLock);
+        FSent.clear();
+        FTimeouts.clear();
+        FGateOpen = true;
+        FWorkerSends = 0;
+    }
 
 private:
     std::mutex FLock;
@@ -69,10 +76,17 @@ private:
     std::thread::id FMainThread = std::this_thread::get_id();
 };
 
+// Outlives the tests: a worker given up at shut-down may still finish its send into it.
+TRecordingTransport& Transport() {
+    static TRecordingTransport transport;
+    return transport;
+}
+
 class NotifyApps : public FrameTest {
 protected:
-    NotifyApps() {
+    NotifyApps() : FTransport(Transport()) {
         ResetAppNotification();
+        FTransport.Reset();
         rtl::SetBroadcastTransport(&FTransport);
     }
     ~NotifyApps() override {
@@ -85,7 +99,7 @@ protected:
     std::string Domain(const std::string& Text) { return std::string(ZELT_DOMAIN_EVENT_MSG) + "|" + Window() + "|" + Text; }
     std::string Window() { return std::to_string(MainFormHandle()); }
 
-    TRecordingTransport FTransport;
+    TRecordingTransport& FTransport;
 };
 
 TEST_F(NotifyApps, EachEventGoesOutAsTheDomainMessageFirstThenThePlainOne) {
