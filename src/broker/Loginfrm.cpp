@@ -5,6 +5,7 @@
 #include "broker/QvzSid.h"
 #include "broker/RpcbErr.h"
 #include "broker/SelDiv.h"
+#include "broker/Sgnoncnf.h"
 #include "broker/VCEdit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/ProgramInfo.h"
@@ -143,7 +144,9 @@ std::string SignonAboutText(const TRPCBroker& Broker) {
 namespace {
 
 std::function<void(TfrmSignon&)>& PropertiesDialog() {
-    static std::function<void(TfrmSignon&)> dialog;
+    static std::function<void(TfrmSignon&)> dialog = [](TfrmSignon& Window) {
+        ShowSignonProperties(Window, *Window.introText);
+    };
     return dialog;
 }
 
@@ -249,8 +252,11 @@ TfrmSignon::TfrmSignon(rtl::TComponent* AOwner) : ui::TForm(AOwner) {
 
     OnShow = [this](rtl::TObject*) { FormShow(); };
     OnClose = [this](rtl::TObject*, ui::TCloseAction&) {
+        SaveSignonPlacement(*this, *introText);
         if (ui::Application) ui::Application->SetHelpFile(FSavedHelpFile);
     };
+    // where it opens, its size and the introduction's colours and font, as the user set them
+    SetUpSignonAppearance(*this, *introText);
 }
 
 void TfrmSignon::Prepare(TRPCBroker& Broker, const TSignonSetup& Setup) {

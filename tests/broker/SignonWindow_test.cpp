@@ -177,12 +177,18 @@ TEST_F(SignonWindow, CancelIsTheUsersChoice) {
 
 TEST_F(SignonWindow, TheWindowsMenuTellsTheBrokerVersion) {
     std::vector<std::string> about;
+    int properties = 0;
     FUser.At("About RPCBroker", [&](ui::TCustomForm& form) {
         about.push_back(Find<ui::TMemo>(form, "memMessage").Text());
         return ui::mrOk;
     });
+    FUser.At("Sign-on Properties", [&](ui::TCustomForm&) {
+        ++properties;
+        return ui::mrCancel;
+    });
     FUser.At("OSTREL Sign-on", [](ui::TCustomForm& form) {
-        EXPECT_FALSE(Find<ui::TMenuItem>(form, "mnuProperties").Visible());  // no appearance dialog yet
+        EXPECT_TRUE(Find<ui::TMenuItem>(form, "mnuProperties").Visible());
+        Find<ui::TMenuItem>(form, "mnuProperties").Click();
         Find<ui::TMenuItem>(form, "mnuAbout").Click();
         TypeCodes(form, "ADA1234", "ADA1234!!");
         return ui::mrNone;
@@ -190,6 +196,7 @@ TEST_F(SignonWindow, TheWindowsMenuTellsTheBrokerVersion) {
     auto broker = NewWindowBroker();
     broker->SetConnected(true);
     EXPECT_EQ(about, std::vector<std::string>{"RPCBroker Version is JQW*1.1*50"});
+    EXPECT_EQ(properties, 1);
 }
 
 TEST_F(SignonWindow, AnExpiredVerifyCodeIsChangedUnderTheRules) {
