@@ -351,6 +351,9 @@ public:
     void SetItemTipEnable(bool Value) { FItemTipEnable = Value; }
     // The row the item tip shows now, -1 when it is hidden.
     int TipItem() const { return FTipItem; }
+    // Where the tip lies on the list's form and what it shows; empty while it serves no row here.
+    ui::TRect ItemTipRect() const;
+    std::string ItemTipText() const;
     void HideItemTip();
     std::string Caption() const;
     void SetCaption(const std::string& Value);

@@ -6,6 +6,7 @@
 #include "controls/QBCtrls.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/InputHooks.h"
 
 namespace zelt {
 
@@ -45,6 +46,78 @@ std::string CutKey(std::string S) {
 
 [[noreturn]] void OutOfBounds() { throw rtl::Exception("List Index Out of Bounds"); }
 
+}  // namespace
+
+
+// --- the item tip shared by every list box ---------------------------------------------------------
+
+// Laid over a row of a list, as wide as the row's whole text; one serves every list box. It lies on
+// the form of the list it serves, so it never outlives that form's window.
+class TItemTip : public ui::TCustomControl {
+public:
+    explicit TItemTip(rtl::TComponent* AOwner) : ui::TCustomControl(AOwner) {
+        SetVisible(false);
+        SetControlStyle(ControlStyle() & ~(ui::csClickEvents | ui::csCaptureMouse));
+        // any key anywhere hides it
+        FKeyHook = ui::AddKeyboardHook([this](ui::Word, bool Down, bool) {
+            if (Down) HideTip();
+        });
+    }
+    ~TItemTip() override { ui::RemoveHook(FKeyHook); }
+
+    void ShowTip(TQBListBox* List, int Item, ui::TWinControl* On, ui::TRect Area, bool Selected,
+                 const std::string& Text, std::vector<int> Tabs) {
+        FListBox = List;
+        FListItem = Item;
+        FSelected = Selected;
+        FText = Text;
+        FTabs = std::move(Tabs);
+        if (Parent() != On) SetParent(On);
+        SetBoundsRect(Area);
+        SetVisible(true);
+        BringToFront();
+        Invalidate();
+        FShowing = true;
+    }
+    void HideTip() {
+        if (!FShowing) return;
+        FShowing = false;
+        SetVisible(false);
+        SetParent(nullptr);
+        TQBListBox* list = FListBox;
+        FListBox = nullptr;
+        FListItem = -1;
+        if (list) list->HideItemTip();
+    }
+    bool Showing() const { return FShowing; }
+    TQBListBox* ListBox() const { return FListBox; }
+    const std::string& TipText() const { return FText; }
+
+protected:
+    void Paint() override {
+        if (!FListBox) return;
+        ui::TCanvas* canvas = Canvas();
+        canvas->Font()->Assign(FListBox->Font());
+        canvas->Brush()->SetColor(FSelected ? ui::clHighlight : FListBox->ItemTipColor());
+        canvas->Font()->SetColor(FSelected ? ui::clHighlightText : ui::clWindowText);
+        canvas->FillRect(ClientRect());
+        canvas->Brush()->SetStyle(ui::bsClear);
+        int y = (Height() - canvas->TextHeight("Ag")) / 2;
+        canvas->TabbedTextOut(0, y, "\t" + FText, FTabs, 0);
+    }
+
+private:
+    ui::THookHandle FKeyHook = 0;
+    bool FShowing = false;
+    TQBListBox* FListBox = nullptr;
+    int FListItem = -1;
+    bool FSelected = false;
+    std::string FText;
+    std::vector<int> FTabs;
+};
+
+namespace {
+std::unique_ptr<TItemTip> uItemTip;  // made by the first list box, freed by the last
 }  // namespace
 
 // --- TQBStrings ---------------------------------------------------------------------------------
@@ -150,13 +223,13 @@ TQBListBox::TQBListBox(rtl::TComponent* AOwner) : ui::TListBox(AOwner), FItems(s
     FItems->LastRowIndex = [this] { return FLastInsertIndex; };
     FItems->SetRowText = [this](int Index, const std::string& Text) { SetRowText(Index, Text); };
     SetShowHint(true);
-    ++QBCtrls::uItemTipCount;
+    if (QBCtrls::uItemTipCount++ == 0) uItemTip = rtl::CreateUnique<TItemTip>(nullptr);
     ComputeLargeChange();
 }
 
 TQBListBox::~TQBListBox() {
     HideItemTip();
-    --QBCtrls::uItemTipCount;
+    if (--QBCtrls::uItemTipCount == 0) uItemTip.reset();
     FItems->LastRowIndex = nullptr;
     FItems->SetRowText = nullptr;
 }
@@ -826,11 +899,59 @@ void TQBListBox::MouseMove(ui::TShiftState Shift, int X, int Y) {
 }
 
 void TQBListBox::ShowTipAt(int Index) {
-    if (!FItemTipEnable || Index < 0 || Index >= Count()) return;
+    if (!FItemTipEnable || Index < 0 || Index >= Count() || !uItemTip) return;
+    ui::TCustomForm* form = ui::GetParentForm(this);
+    if (!form) return;
+    // the row's place, counting only visible rows when synonyms are hidden
+    int h = ItemHeight();
+    int row = 0;
+    if (FHideSynonyms) {
+        for (int i = TopIndex(); i < Index; ++i)
+            if (FRows[static_cast<size_t>(i)].Height > 0) ++row;
+    } else {
+        row = Index - TopIndex();
+    }
+    if (row < 0 || (row + 1) * h > Height()) {
+        HideItemTip();
+        return;
+    }
+    int left = FCheckBoxes ? CHECK_WIDTH : 0;
+    std::string text = DisplayText(Index);
+    if (text.rfind("__", 0) == 0) text = " ";  // the separator line shows blank
+    // the tip's stops: 1 pixel, the list's stops less 1, then a spacing's multiples less 1
+    std::vector<int> tabs{1};
+    for (int stop : TabPixels()) tabs.push_back(stop < 0 ? stop + 1 : stop - 1);
+    int spacing = FTabPix[0] == 1 ? std::abs(FTabPix[1]) : 8 * QBCtrls::FontWidthPixel(Font());
+    spacing = std::max(1, spacing);
+    int last = tabs.size() > 1 ? std::abs(tabs.back()) + 1 : 0;
+    for (int multiple = last / spacing + 1; tabs.size() < 41; ++multiple) tabs.push_back(multiple * spacing - 1);
+    Canvas()->Font()->Assign(Font());
+    int width = RowsWidth() - left;
+    width = std::max(width, Canvas()->TextWidth(text) + 4);
+    ui::TPoint at = ClientToParent({left, row * h}, form);
+    // kept inside the form: moved left when it would pass its right edge
+    int room = form->ClientWidth();
+    if (room <= width) at.X = 0;
+    else if (at.X + width > room) at.X = room - width;
     FTipItem = Index;
+    uItemTip->ShowTip(this, Index, form, ui::Bounds(at.X, at.Y, width, h), ItemIndex() == Index || (MultiSelect() && Selected(Index)),
+                      text, std::move(tabs));
 }
 
-void TQBListBox::HideItemTip() { FTipItem = -1; }
+void TQBListBox::HideItemTip() {
+    FTipItem = -1;
+    if (uItemTip && uItemTip->ListBox() == this) uItemTip->HideTip();
+}
+
+ui::TRect TQBListBox::ItemTipRect() const {
+    if (!uItemTip || uItemTip->ListBox() != this || !uItemTip->Showing()) return {};
+    return uItemTip->BoundsRect();
+}
+
+std::string TQBListBox::ItemTipText() const {
+    if (!uItemTip || uItemTip->ListBox() != this || !uItemTip->Showing()) return "";
+    return uItemTip->TipText();
+}
 
 void TQBListBox::DoEnter() {
     if (FHideSelection && ItemIndex() < 0 && FFocusIndex >= 0) SetItemIndex(FFocusIndex);

@@ -2,6 +2,7 @@
 // keyboard and the mouse, synonyms, and the two lists kept in step.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -364,4 +365,78 @@ TEST(QBListBox, PrefixSearchOfAnOrdinaryList) {
         EXPECT_EQ(f.List->ItemIndex(), c.Want) << c.Text;
         EXPECT_EQ(f.List->FocusIndex(), c.Want) << c.Text;
     }
+}
+
+TEST(QBListBox, ItemTipLiesOverTheRowAsWideAsItsText) {
+    TListForm f;
+    f.List->SetPieces("2");
+    const std::string longText(120, 'W');
+    f.Fill({"1^SHORT", ("2^" + longText).c_str()});
+    f.Show();
+    int h = f.List->ItemHeight();
+    ui::test::MouseMove(f.List, 30, h + 2);
+    EXPECT_EQ(f.List->TipItem(), 1);
+    EXPECT_EQ(f.List->ItemTipText(), longText);
+    ui::TRect tip = f.List->ItemTipRect();
+    EXPECT_EQ(tip.Top, f.List->Top() + h);
+    EXPECT_EQ(tip.Height(), h);
+    EXPECT_GT(tip.Width(), f.List->ClientWidth()) << "wider than the list for a long text";
+    EXPECT_EQ(tip.Left, 0) << "wider than the form: from its left edge";
+
+    ui::test::MouseMove(f.List, 30, 2);
+    EXPECT_EQ(f.List->TipItem(), 0);
+    EXPECT_EQ(f.List->ItemTipRect().Left, f.List->Left()) << "a short row: the list's own width";
+    EXPECT_EQ(f.List->ItemTipRect().Width(), f.List->ClientWidth());
+
+    ui::test::MouseMove(f.List, 30, 6 * h);
+    EXPECT_EQ(f.List->TipItem(), -1) << "no row under the mouse";
+
+    f.List->Items()->Add("3^" + std::string(22, 'W'));
+    ui::test::MouseMove(f.List, 30, 2 * h + 2);
+    tip = f.List->ItemTipRect();
+    ASSERT_GT(tip.Width(), f.List->ClientWidth());
+    ASSERT_LT(tip.Width(), f.Form->ClientWidth());
+    EXPECT_LE(tip.Right, f.Form->ClientWidth()) << "moved left to end at the form's edge";
+    EXPECT_GE(tip.Left, 0);
+}
+
+TEST(QBListBox, ItemTipHides) {
+    struct Case {
+        const char* What;
+        std::function<void(TListForm&)> Do;
+    };
+    const Case cases[] = {
+        {"mouse press", [](TListForm& f) { ui::test::MouseDown(f.List, 30, 2); }},
+        {"key", [](TListForm& f) { ui::test::PressKey(f.List, ui::VK_SHIFT); }},
+        {"leaving", [](TListForm& f) { f.List->Perform(ui::WM_CANCELMODE, 0, 0); }},
+        {"tips off", [](TListForm& f) {
+             f.List->SetItemTipEnable(false);
+             ui::test::MouseMove(f.List, 30, 3);
+             f.List->HideItemTip();
+         }},
+    };
+    for (const auto& c : cases) {
+        TListForm f;
+        f.Fill({"1^ONE", "2^TWO"});
+        f.Show();
+        ui::test::MouseMove(f.List, 30, 2);
+        ASSERT_EQ(f.List->TipItem(), 0) << c.What;
+        c.Do(f);
+        EXPECT_EQ(f.List->TipItem(), -1) << c.What;
+        EXPECT_EQ(f.List->ItemTipText(), "") << c.What;
+    }
+}
+
+TEST(QBListBox, ItemTipFollowsTheFocusRowFromTheKeyboard) {
+    TListForm f;
+    f.Fill({"1^ONE", "2^TWO", "3^THREE"});
+    f.Show();
+    ui::test::PressKey(f.List, ui::VK_DOWN);
+    ui::test::PressKey(f.List, ui::VK_DOWN);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return f.List->TipItem() == f.List->FocusIndex(); }));
+    EXPECT_EQ(f.List->ItemTipText(), "2^TWO");
+    f.List->SetItemTipEnable(false);
+    ui::test::PressKey(f.List, ui::VK_UP);
+    ui::Application->ProcessMessages();
+    EXPECT_EQ(f.List->TipItem(), -1) << "the key hid it and none is posted with tips off";
 }
