@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "accessibility/QZ508AccessibilityRouter.h"
+#include "accessibility/QZ508ComponentRegistry.h"
 #include "accessibility/QZ508StandardComponents.h"
 #include "foundation/QZClasses.h"
 #include "platform/rtl/SysUtils.h"
@@ -178,12 +179,30 @@ TQZ508AccessibilityManager::TQZ508AccessibilityManager(rtl::TComponent* AOwner)
     : rtl::TComponent(AOwner) {
     // a refused manager fails its construction, so its owner does not keep it
     QZ508ComponentCreationCheck(this, Owner(), false, false);
+    AccessibilitySystem().CreateGlobalVars();
     Initialize();
+}
+
+TQZ508AccessibilityItem* TQZ508AccessibilityManager::AddItem(ui::TWinControl* Control, bool UseDefault) {
+    auto item = std::make_unique<TQZ508AccessibilityItem>(*this, Control);
+    if (UseDefault) item->SetUseDefault(true);
+    FData.push_back(std::move(item));
+    if (Control->Owner() != Owner()) FreeNotification(Control);  // the owner tells of its own
+    if (TQZGlobalComponentRegistry* registry = AccessibilitySystem().GlobalRegistry())
+        registry->RegisterComponent(Control, this);
+    return FData.back().get();
+}
+
+void TQZ508AccessibilityManager::EraseItem(size_t Index) {
+    ui::TWinControl* control = FData[Index]->Component();
+    FData.erase(FData.begin() + static_cast<std::ptrdiff_t>(Index));
+    if (TQZGlobalComponentRegistry* registry = AccessibilitySystem().GlobalRegistry())
+        registry->UnregisterComponent(control);
 }
 
 TQZ508AccessibilityManager::~TQZ508AccessibilityManager() {
     FDestroying = true;
-    FData.clear();
+    while (!FData.empty()) EraseItem(FData.size() - 1);
     FDFMData.clear();
 }
 
@@ -214,13 +233,9 @@ void TQZ508AccessibilityManager::Initialize() {
         if (FData[i]->Component() && found != candidates.end())
             candidates.erase(found);
         else
-            FData.erase(FData.begin() + static_cast<std::ptrdiff_t>(i));
+            EraseItem(i);
     }
-    for (ui::TWinControl* control : candidates) {
-        auto item = std::make_unique<TQZ508AccessibilityItem>(*this, control);
-        item->SetUseDefault(true);
-        FData.push_back(std::move(item));
-    }
+    for (ui::TWinControl* control : candidates) AddItem(control, true);
 }
 
 void TQZ508AccessibilityManager::Loaded() {
@@ -258,7 +273,7 @@ void TQZ508AccessibilityManager::Notification(rtl::TComponent* AComponent, rtl::
                 FData[i]->FAccessLabel = nullptr;
                 continue;
             }
-            FData.erase(FData.begin() + static_cast<std::ptrdiff_t>(i));
+            EraseItem(i);
         }
 }
 
@@ -298,10 +313,7 @@ TQZ508AccessibilityItem* TQZ508AccessibilityManager::FindItem(ui::TWinControl* C
     for (const auto& item : FData)
         if (item->Component() == Component) return item.get();
     if (!CreateIfNotFound) return nullptr;
-    auto item = std::make_unique<TQZ508AccessibilityItem>(*this, Component);
-    if (!FReading) item->SetUseDefault(true);
-    FData.push_back(std::move(item));
-    return FData.back().get();
+    return AddItem(Component, !FReading);
 }
 
 bool TQZ508AccessibilityManager::IsComponentRegistered(ui::TWinControl* Component) {
@@ -393,7 +405,7 @@ std::vector<std::vector<std::string>> TQZ508AccessibilityManager::WriteData() {
 
 void TQZ508AccessibilityManager::ReadData(const std::vector<std::vector<std::string>>& Data) {
     FReading = true;
-    FData.clear();
+    while (!FData.empty()) EraseItem(FData.size() - 1);
     FDFMData.clear();
     for (const auto& lines : Data) {
         TDFMData record;

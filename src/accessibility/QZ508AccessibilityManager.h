@@ -279,7 +279,8 @@ private:
     void Walk(ui::TWinControl* Control, std::vector<ui::TWinControl*>& Candidates) const;
     bool OwnedWithinForm(const rtl::TComponent* Component) const;
     void AddFromNotification(ui::TWinControl* Control);
-    void RemoveItem(ui::TWinControl* Control);
+    TQZ508AccessibilityItem* AddItem(ui::TWinControl* Control, bool UseDefault);
+    void EraseItem(size_t Index);
 
     std::vector<std::unique_ptr<TQZ508AccessibilityItem>> FData;
     std::vector<TDFMData> FDFMData;

@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "accessibility/QZ508AccessibilityManager.h"
+#include "accessibility/QZ508ComponentRegistry.h"
 #include "foundation/QZUtils.h"
 #include "platform/registry/Registry.h"
 #include "platform/rtl/SysUtils.h"
@@ -350,6 +351,7 @@ TQZ508AccessibilitySystem::TQZ508AccessibilitySystem(TScreenReaderSettings Setti
 }
 
 TQZ508AccessibilitySystem::~TQZ508AccessibilitySystem() {
+    FRegistry.reset();  // takes its handler off the router first
     FAdapters.reset();
     FActivationTimer.reset();
     FActiveScreenReader.reset();
@@ -360,6 +362,10 @@ TQZ508AccessibilitySystem::~TQZ508AccessibilitySystem() {
 TQZ508AdapterRegistrations& TQZ508AccessibilitySystem::Adapters() {
     if (!FAdapters) FAdapters = std::make_unique<TQZ508AdapterRegistrations>();
     return *FAdapters;
+}
+
+void TQZ508AccessibilitySystem::CreateGlobalVars() {
+    if (!FRegistry && ScreenReaderSystemActive()) FRegistry = std::make_unique<TQZGlobalComponentRegistry>(*this);
 }
 
 void TQZ508AccessibilitySystem::Guarded(const std::function<void()>& Call) {

@@ -108,6 +108,7 @@ public:
 
 class TQZ508AccessibilitySystem;
 struct TQZ508AdapterRegistrations;
+class TQZGlobalComponentRegistry;
 
 // The router to the linked plug-in.
 class TMasterScreenReader final : public TQZ508ScreenReader {
@@ -202,6 +203,9 @@ public:
 
     // What control classes registered (kept only while support is active).
     TQZ508AdapterRegistrations& Adapters();
+    // The component registry: made by the first manager while support is active, else null.
+    void CreateGlobalVars();
+    TQZGlobalComponentRegistry* GlobalRegistry() const { return FRegistry.get(); }
 
     const std::vector<std::string>& ValidSRFiles() const { return FValidSRFiles; }
     const std::vector<rtl::TRejectedScreenReader>& RejectedSRFiles() const { return FRejected; }
@@ -234,6 +238,7 @@ private:
     std::vector<std::string> FFormClassNames;
     std::unique_ptr<ui::TTimer> FActivationTimer;
     std::unique_ptr<TQZ508AdapterRegistrations> FAdapters;
+    std::unique_ptr<TQZGlobalComponentRegistry> FRegistry;
 };
 
 // The framework's state of this run, built from the settings on first use.

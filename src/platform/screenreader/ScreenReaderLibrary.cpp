@@ -167,4 +167,10 @@ void RunOnScreenReaderMainThread(std::function<void()> Work) {
     QMetaObject::invokeMethod(app, std::move(Work), Qt::QueuedConnection);
 }
 
+void QueueOnScreenReaderMainThread(std::function<void()> Work) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    QMetaObject::invokeMethod(app, std::move(Work), Qt::QueuedConnection);
+}
+
 }  // namespace rtl

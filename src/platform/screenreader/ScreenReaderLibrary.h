@@ -68,5 +68,7 @@ void SetScreenReaderMainThread();
 // Runs Work on the user-interface thread, at once when already there, else queued to its event
 // loop.
 void RunOnScreenReaderMainThread(std::function<void()> Work);
+// Runs Work on the user-interface thread once the event now being handled is done.
+void QueueOnScreenReaderMainThread(std::function<void()> Work);
 
 }  // namespace rtl

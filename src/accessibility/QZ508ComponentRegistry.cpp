@@ -1,0 +1,386 @@
+#include "accessibility/QZ508ComponentRegistry.h"
+
+#include "accessibility/QZ508AccessibilityRouter.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Messages.h"
+
+namespace zelt {
+
+namespace {
+
+constexpr unsigned kPendingRecheckInterval = 500;
+
+bool WindowUsable(ui::HWND Handle) {
+    if (!Handle || !ui::IsWindow(Handle)) return false;
+    ui::TWinControl* control = ui::FindControl(Handle);
+    return control && control->IsShowing();
+}
+
+}  // namespace
+
+// --- Helper ---------------------------------------------------------------------------------------
+
+void TComponentHelper::InitializeComponentManager() {
+    TQZ508ComponentManager* own = nullptr;
+    if (FManager)
+        if (TQZ508AccessibilityItem* item = FManager->FindItem(FComponent, false))
+            own = item->ComponentManager();
+    FComponentManager = own ? own : static_cast<TQZ508ComponentManager*>(FManagedClassData);
+}
+
+std::string TComponentHelper::GetCaption(int32_t& Bits) {
+    std::string text = FManager ? FManager->ScreenReaderInquiry(FComponent) : std::string();
+    if (text.empty() && FComponentManager && FComponentManager->ManageCaption(FComponent))
+        text = FComponentManager->GetCaption(FComponent);
+    if (!text.empty()) Bits |= DATA_CAPTION;
+    return text;
+}
+
+std::string TComponentHelper::GetComponentName(int32_t& Bits) {
+    std::string text;
+    if (FComponentManager && FComponentManager->ManageComponentName(FComponent))
+        text = FComponentManager->GetComponentName(FComponent);
+    if (!text.empty()) Bits |= DATA_CONTROL_TYPE;
+    return text;
+}
+
+std::string TComponentHelper::GetInstructions(int32_t& Bits) {
+    std::string text;
+    if (FComponentManager && FComponentManager->ManageInstructions(FComponent))
+        text = FComponentManager->GetInstructions(FComponent);
+    if (!text.empty()) Bits |= DATA_INSTRUCTIONS;
+    return text;
+}
+
+std::string TComponentHelper::GetItemInstructions(int32_t& Bits) {
+    std::string text;
+    if (FComponentManager && FComponentManager->ManageItemInstructions(FComponent))
+        text = FComponentManager->GetItemInstructions(FComponent);
+    if (!text.empty()) Bits |= DATA_ITEM_INSTRUCTIONS;
+    return text;
+}
+
+std::string TComponentHelper::GetValue(int32_t& Bits) {
+    std::string text;
+    if (FComponentManager && FComponentManager->ManageValue(FComponent))
+        text = FComponentManager->GetValue(FComponent);
+    if (!text.empty()) Bits |= DATA_VALUE;
+    return text;
+}
+
+std::string TComponentHelper::GetData(const std::string& Value, int32_t& Bits) {
+    std::string text;
+    if (FComponentManager && FComponentManager->ManageData(FComponent))
+        text = FComponentManager->GetData(FComponent, Value);
+    if (!text.empty()) Bits |= DATA_DATA;
+    return text;
+}
+
+std::string TComponentHelper::GetState(int32_t& Bits) {
+    std::string text;
+    try {
+        if (FComponentManager && FComponentManager->MonitorForStateChange(FComponent) &&
+            FComponentManager->ManageState(FComponent))
+            text = FComponentManager->GetState(FComponent);
+    } catch (const std::exception&) {
+        return {};  // a state that cannot be read is not reported
+    }
+    if (!text.empty()) Bits |= DATA_STATE;
+    return text;
+}
+
+uint64_t TComponentHelper::GetItem() {
+    if (FComponentManager && FComponentManager->MonitorForItemChange(FComponent))
+        return FComponentManager->GetItem(FComponent);
+    return 0;
+}
+
+bool TComponentHelper::ManageCaption() {
+    return FComponentManager && FComponentManager->ManageCaption(FComponent);
+}
+bool TComponentHelper::ManageComponentName() {
+    return FComponentManager && FComponentManager->ManageComponentName(FComponent);
+}
+bool TComponentHelper::ManageItemInstructions() {
+    return FComponentManager && FComponentManager->ManageItemInstructions(FComponent);
+}
+bool TComponentHelper::ManageValue() { return FComponentManager && FComponentManager->ManageValue(FComponent); }
+bool TComponentHelper::ManageData() { return FComponentManager && FComponentManager->ManageData(FComponent); }
+bool TComponentHelper::MonitorForItemChange() {
+    return FComponentManager && FComponentManager->MonitorForItemChange(FComponent);
+}
+bool TComponentHelper::MonitorForStateChange() {
+    return FComponentManager && FComponentManager->MonitorForStateChange(FComponent) &&
+           FComponentManager->ManageState(FComponent);
+}
+
+// --- Registry -------------------------------------------------------------------------------------
+
+TQZGlobalComponentRegistry::TQZGlobalComponentRegistry(TQZ508AccessibilitySystem& System)
+    : FSystem(System), FPendingRecheckTimer(std::make_unique<ui::TTimer>(nullptr)) {
+    FPendingRecheckTimer->SetEnabled(false);
+    FPendingRecheckTimer->SetInterval(kPendingRecheckInterval);
+    FPendingRecheckTimer->OnTimer = [this](rtl::TObject*) { CheckPendingList(); };
+    FKeyboardHook = ui::AddKeyboardHook([this](ui::Word, bool, bool) { MessageSeen(); });
+    FMouseHook = ui::AddMouseHook([this](ui::UINT, const ui::TPoint&) { MessageSeen(); });
+    FSystem.GetScreenReader()->AddComponentDataNeededEventHandler(
+        TComponentDataNeededEvent(this, &TQZGlobalComponentRegistry::ComponentDataNeededEvent));
+}
+
+TQZGlobalComponentRegistry::~TQZGlobalComponentRegistry() {
+    FDestroying = true;
+    FSystem.GetScreenReader()->RemoveComponentDataNeededEventHandler(
+        TComponentDataNeededEvent(this, &TQZGlobalComponentRegistry::ComponentDataNeededEvent));
+    ui::RemoveHook(FKeyboardHook);
+    ui::RemoveHook(FMouseHook);
+    FPendingRecheckTimer.reset();
+    FHandlesXREF.clear();
+    FHandlesPending.clear();
+    FComponentRegistry.clear();
+}
+
+ui::HWND TQZGlobalComponentRegistry::GetComponentHandle(ui::TWinControl* Component) {
+    if (!Component || !Component->Visible()) return 0;
+    if (!dynamic_cast<ui::TCustomForm*>(Component) &&
+        (!Component->Parent() || !Component->Parent()->Visible()))
+        return 0;
+    try {
+        const TAlternateHandleData* alternate = nullptr;
+        for (const auto& entry : FSystem.Adapters().AltHandleClasses)
+            if (entry.ComponentClass.InheritedBy(Component)) alternate = &entry;  // the last wins
+        if (alternate) return alternate->GetHandle(Component);
+        return Component->Handle();
+    } catch (const std::exception&) {
+        return 0;  // no window: the control stays pending
+    }
+}
+
+void TQZGlobalComponentRegistry::RegisterComponent(ui::TWinControl* Component,
+                                                   TQZ508AccessibilityManager* Manager) {
+    if (FDestroying || !Component || IsRegistered(Component)) return;
+    auto helper = std::make_unique<TComponentHelper>(Component, Manager);
+    helper->FManagedClassData = FSystem.Adapters().FindManagedClass(Component);
+    TComponentHelper* raw = helper.get();
+    FComponentRegistry[Component] = std::move(helper);
+    const ui::HWND handle = GetComponentHandle(Component);
+    if (handle) {
+        raw->FHandle = handle;
+        FHandlesXREF[handle] = raw;
+    } else {
+        FHandlesPending[Component] = raw;
+        FPendingRecheckTimer->SetEnabled(true);
+    }
+}
+
+void TQZGlobalComponentRegistry::UnregisterComponent(ui::TWinControl* Component) {
+    if (FDestroying) return;
+    auto found = FComponentRegistry.find(Component);
+    if (found == FComponentRegistry.end()) return;
+    TComponentHelper* helper = found->second.get();
+    auto byHandle = FHandlesXREF.find(helper->FHandle);
+    if (byHandle != FHandlesXREF.end() && byHandle->second == helper) FHandlesXREF.erase(byHandle);
+    FHandlesPending.erase(Component);
+    if (FComponentData.Handle == helper->FHandle) FComponentData = TComponentData{};
+    FComponentRegistry.erase(found);
+}
+
+void TQZGlobalComponentRegistry::CheckPendingList() {
+    if (FDestroying || FCheckingPendingList) return;
+    FCheckingPendingList = true;
+    for (auto it = FHandlesPending.begin(); it != FHandlesPending.end();) {
+        const ui::HWND handle = GetComponentHandle(it->first);
+        if (handle) {
+            it->second->FHandle = handle;
+            FHandlesXREF[handle] = it->second;
+            it = FHandlesPending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (FHandlesPending.empty()) FPendingRecheckTimer->SetEnabled(false);
+    FCheckingPendingList = false;
+}
+
+void TQZGlobalComponentRegistry::UpdateHandles() {
+    // windows come and go (a recreated window gets a new handle): key every control again
+    FHandlesXREF.clear();
+    for (auto& [component, helper] : FComponentRegistry) {
+        const ui::HWND handle = GetComponentHandle(component);
+        helper->FHandle = handle;
+        if (handle) {
+            FHandlesXREF[handle] = helper.get();
+            FHandlesPending.erase(component);
+        } else {
+            FHandlesPending[component] = helper.get();
+        }
+    }
+    FPendingRecheckTimer->SetEnabled(!FHandlesPending.empty());
+}
+
+TComponentHelper* TQZGlobalComponentRegistry::GetComponentHelper(ui::HWND WindowHandle) {
+    if (!WindowUsable(WindowHandle)) return nullptr;
+    auto found = FHandlesXREF.find(WindowHandle);
+    if (found == FHandlesXREF.end()) {
+        UpdateHandles();
+        found = FHandlesXREF.find(WindowHandle);
+        if (found == FHandlesXREF.end()) return nullptr;
+    }
+    return found->second;
+}
+
+void TQZGlobalComponentRegistry::ComponentDataNeededEvent(
+    ui::HWND WindowHandle, int32_t& DataStatus, const char16_t*& Caption, const char16_t*& Value,
+    const char16_t*& Data, const char16_t*& ControlType, const char16_t*& State,
+    const char16_t*& Instructions, const char16_t*& ItemInstructions) {
+    if (FDestroying) return;
+    if (WindowHandle != FComponentData.Handle) {
+        FComponentData = TComponentData{};
+        FComponentData.Handle = WindowHandle;
+    }
+    TComponentHelper* helper = GetComponentHelper(WindowHandle);
+    if (!helper) {
+        DataStatus = DATA_ERROR;
+        return;
+    }
+    const int32_t request = DataStatus;
+    int32_t result = 0;
+    helper->InitializeComponentManager();
+    auto hand = [this](int index, const std::string& text, const char16_t*& out) {
+        FAnswer[index] = ToScreenReaderText(text);
+        out = FAnswer[index].empty() ? nullptr : FAnswer[index].c_str();
+    };
+    for (auto& answer : FAnswer) answer.clear();
+    if (request & DATA_CAPTION) {
+        const std::string text = helper->GetCaption(result);
+        hand(0, text, Caption);
+        FComponentData.CaptionQueried = true;
+        FComponentData.Caption = text;
+    }
+    if (request & DATA_VALUE) {
+        const std::string value = helper->GetValue(result);
+        hand(1, value, Value);
+        hand(2, helper->GetData(value, result), Data);
+        FComponentData.ValueQueried = true;
+        if (helper->MonitorForItemChange()) FComponentData.Item = helper->GetItem();
+    }
+    if (request & DATA_CONTROL_TYPE) hand(3, helper->GetComponentName(result), ControlType);
+    if (request & DATA_STATE) {
+        const std::string state = helper->GetState(result);
+        hand(4, state, State);
+        FComponentData.StateQueried = true;
+        FComponentData.State = state;
+    }
+    if (request & DATA_INSTRUCTIONS) hand(5, helper->GetInstructions(result), Instructions);
+    if (request & DATA_ITEM_INSTRUCTIONS) {
+        const std::string text = helper->GetItemInstructions(result);
+        hand(6, text, ItemInstructions);
+        FComponentData.ItemInstrQueried = true;
+        FComponentData.ItemInstructions = "^" + text + "^";
+    }
+    DataStatus = result;
+}
+
+void TQZGlobalComponentRegistry::MessageSeen() {
+    // the hooks see a message before its control does: look for changes once it has been handled
+    if (FDestroying || !FCanCheckEvent || FCheckQueued) return;
+    FCheckQueued = true;
+    std::weak_ptr<int> alive = FAlive;
+    rtl::QueueOnScreenReaderMainThread([this, alive] {
+        if (alive.expired() || FDestroying) return;
+        FCheckQueued = false;
+        CheckForChangeEvent();
+    });
+}
+
+void TQZGlobalComponentRegistry::CheckForChangeEvent() {
+    if (FDestroying || !FCanCheckEvent) return;
+    FCanCheckEvent = false;
+    struct TReset {
+        bool& Flag;
+        ~TReset() { Flag = true; }
+    } reset{FCanCheckEvent};
+
+    const auto& plugin = FSystem.Plugin();
+    if (!plugin.ComponentData || !plugin.ConfigChangePending || !FComponentData.Handle) return;
+    TComponentHelper* helper = GetComponentHelper(FComponentData.Handle);
+    if (!helper) return;
+    helper->InitializeComponentManager();
+    if (helper->StandardComponent()) return;
+    if (plugin.ConfigChangePending() != 0) return;
+    const ui::HWND handle = FComponentData.Handle;
+
+    int32_t bits = 0, scratch = 0;
+    std::string caption, value, data, controlType, state, itemInstructions;
+    bool checkState = true;
+    if (FComponentData.CaptionQueried && helper->ManageCaption()) {
+        const std::string text = helper->GetCaption(scratch);
+        if (text != FComponentData.Caption) {
+            FComponentData.Caption = text;
+            if (!text.empty()) {
+                caption = text;
+                bits |= DATA_CAPTION;
+            }
+        }
+    }
+    if (WindowUsable(handle) && FComponentData.ValueQueried && helper->MonitorForItemChange()) {
+        const uint64_t item = helper->GetItem();
+        if (item != FComponentData.Item) {
+            FComponentData.Item = item;
+            checkState = false;
+            if (helper->ManageValue()) {
+                value = helper->GetValue(scratch);
+                if (!value.empty()) bits |= DATA_VALUE;
+            }
+            if (helper->ManageData()) {
+                data = helper->GetData(value, scratch);
+                if (!data.empty()) bits |= DATA_DATA;
+            }
+            if (FComponentData.StateQueried && helper->MonitorForStateChange()) {
+                const std::string text = helper->GetState(scratch);
+                if (text != FComponentData.State) FComponentData.State = text;
+                if (!text.empty()) {
+                    state = text;
+                    bits |= DATA_STATE;
+                    if (FComponentData.ItemInstrQueried && helper->ManageItemInstructions()) {
+                        const std::string instructions = helper->GetItemInstructions(scratch);
+                        if (!instructions.empty() &&
+                            FComponentData.ItemInstructions.find("^" + instructions + "^") == std::string::npos) {
+                            FComponentData.ItemInstructions += instructions + "^";
+                            itemInstructions = instructions;
+                            bits |= DATA_ITEM_INSTRUCTIONS;
+                        }
+                    }
+                }
+            }
+            if (bits & (DATA_VALUE | DATA_DATA | DATA_STATE)) bits |= DATA_ITEM_CHANGED;
+        }
+    }
+    if (WindowUsable(handle) && checkState && FComponentData.StateQueried && helper->MonitorForStateChange()) {
+        const std::string text = helper->GetState(scratch);
+        if (text != FComponentData.State) {
+            FComponentData.State = text;
+            if (!text.empty()) {
+                state = text;
+                bits |= DATA_STATE;
+            }
+        }
+    }
+    if (bits && helper->ManageComponentName()) {
+        controlType = helper->GetComponentName(scratch);
+        if (!controlType.empty()) bits |= DATA_CONTROL_TYPE;
+    }
+    if (!bits || !WindowUsable(handle)) return;
+    bits |= DATA_CHANGE_EVENT;
+    const std::u16string texts[] = {ToScreenReaderText(caption), ToScreenReaderText(value),
+                                    ToScreenReaderText(data), ToScreenReaderText(controlType),
+                                    ToScreenReaderText(state), ToScreenReaderText(itemInstructions)};
+    auto ptr = [](const std::u16string& text) { return text.empty() ? nullptr : text.c_str(); };
+    TQZ508AccessibilitySystem::Guarded([&] {
+        plugin.ComponentData(handle, bits, ptr(texts[0]), ptr(texts[1]), ptr(texts[2]), ptr(texts[3]),
+                             ptr(texts[4]), nullptr, ptr(texts[5]));
+    });
+}
+
+}  // namespace zelt
