@@ -334,6 +334,38 @@ namespace {
 class TButtonView : public QPushButton {
 public:
     explicit TButtonView(QWidget* Parent) : QPushButton(Parent) { setAutoDefault(false); }
+
+protected:
+    void paintEvent(QPaintEvent* Event) override {
+        auto* button = dynamic_cast<TCustomButton*>(ControlOfWidget(this));
+        if (!button || !icon().isNull() ||
+            (button->CaptionAlignment() == taCenter && button->CaptionLayout() == tlCenter &&
+             !button->CaptionWordWrap())) {
+            QPushButton::paintEvent(Event);
+            return;
+        }
+        // the bevel as the style draws it, then the caption placed as the button asks
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).adjusted(2, 1, -2, -1);
+        int flags = Qt::TextShowMnemonic;
+        switch (button->CaptionAlignment()) {
+            case taLeftJustify: flags |= Qt::AlignLeft; break;
+            case taRightJustify: flags |= Qt::AlignRight; break;
+            default: flags |= Qt::AlignHCenter; break;
+        }
+        switch (button->CaptionLayout()) {
+            case tlTop: flags |= Qt::AlignTop; break;
+            case tlBottom: flags |= Qt::AlignBottom; break;
+            default: flags |= Qt::AlignVCenter; break;
+        }
+        if (button->CaptionWordWrap()) flags |= Qt::TextWordWrap;
+        painter.drawItemText(area, flags, option.palette, isEnabled(), caption, QPalette::ButtonText);
+    }
 };
 
 }  // namespace

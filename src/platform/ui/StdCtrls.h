@@ -120,6 +120,10 @@ public:
     void Click() override;
     // Whether Enter presses this button now.
     bool Active() const;
+    // How the caption sits in the button: centred on one line unless a descendant says other.
+    virtual TAlignment CaptionAlignment() const { return taCenter; }
+    virtual TTextLayout CaptionLayout() const { return tlCenter; }
+    virtual bool CaptionWordWrap() const { return false; }
 
 protected:
     QWidget* CreateView(QWidget* ParentWidget) override;
