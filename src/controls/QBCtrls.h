@@ -393,6 +393,8 @@ public:
     void LBResetContent() override;
     void LBSetCurSel(int Index) override;
     std::string LBGetText(int Index) const override;
+    // Replaces the shown text in place: the row keeps its record and its place.
+    void LBSetText(int Index, const std::string& S) override { SetRowText(Index, S); }
     std::intptr_t LBGetItemData(int Index) const override;
     void LBSetItemData(int Index, std::intptr_t Data) override;
 

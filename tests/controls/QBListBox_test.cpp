@@ -2,6 +2,7 @@
 // keyboard and the mouse, synonyms, and the two lists kept in step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -439,4 +440,55 @@ TEST(QBListBox, ItemTipFollowsTheFocusRowFromTheKeyboard) {
     ui::test::PressKey(f.List, ui::VK_UP);
     ui::Application->ProcessMessages();
     EXPECT_EQ(f.List->TipItem(), -1) << "the key hid it and none is posted with tips off";
+}
+
+TEST(QBListBox, MendingAShownTextKeepsTheRowsRecordAndPlace) {
+    TListForm f;
+    f.List->SetLongList(true);
+    f.List->SetPieces("2");
+    f.Fill({"1^Alpha", "2^Beta"});
+    f.List->SetReferences(0, std::int64_t{5});
+    f.List->Items()->SetVerification(true);
+    f.List->Items()->PlainText->SetStrings(0, "ALPHA");
+    EXPECT_EQ(f.List->Items()->Strings(0), "1^Alpha");
+    EXPECT_EQ(f.List->DisplayText(0), "Alpha");
+    EXPECT_EQ(f.List->References(0), TQBVariant(std::int64_t{5}));
+    EXPECT_EQ(f.List->ShortCount(), 2);
+    f.List->Items()->SetStrings(1, "2^Gamma");
+    EXPECT_EQ(f.List->DisplayText(1), "Gamma");
+    EXPECT_EQ(f.List->Count(), 2);
+}
+
+TEST(QBListBox, RowsAreDrawnThroughTheBeforeDrawEvent) {
+    TListForm f;
+    f.List->SetCheckBoxes(true);
+    f.List->SetTabPositions("8");
+    f.List->SetPieces("2,3");
+    f.Fill({"1^A^x", "2^B^y", "3^C^z"});
+    std::vector<int> drawn;
+    f.List->OnBeforeDraw = [&](rtl::TObject*, int Index, ui::TRect Rect, ui::TOwnerDrawState) {
+        drawn.push_back(Index);
+        EXPECT_EQ(Rect.Height(), f.List->ItemHeight());
+    };
+    f.Show();
+    f.List->SetItemIndex(1);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return drawn.size() >= 3; }));
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), 2), drawn.end());
+    EXPECT_TRUE(ui::test::SaveScreenshot(f.Form.get(), testing::TempDir() + "qblistbox.png"));
+}
+
+TEST(QBListBox, HideSelectionKeepsTheFocusRowWhileAway) {
+    TListForm f;
+    auto* other = rtl::Create<ui::TButton>(f.Form.get());
+    other->SetBounds(250, 10, 75, 25);
+    other->SetParent(f.Form.get());
+    f.Fill({"1^A", "2^B", "3^C"});
+    f.List->SetHideSelection(true);
+    f.Show();
+    f.List->SetItemIndex(2);
+    other->SetFocus();
+    EXPECT_EQ(f.List->ItemIndex(), -1) << "hidden while the focus is away";
+    EXPECT_EQ(f.List->FocusIndex(), 2);
+    f.List->SetFocus();
+    EXPECT_EQ(f.List->ItemIndex(), 2) << "shown again on coming back";
 }
