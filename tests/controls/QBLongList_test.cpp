@@ -387,3 +387,52 @@ TEST(QBLongList, HiddenSynonymsAreSkippedByTheFocusRow) {
     f.List->SetFocusIndex(1);
     EXPECT_EQ(f.List->FocusIndex(), 0) << "moving up passes it the other way";
 }
+
+TEST(QBLongList, ItsScrollBarLiesAlongTheRightEdgeAndPages) {
+    TLongForm f;
+    f.List->InitLongList("");
+    f.Form->Show();
+    ui::TScrollBar* bar = f.List->ScrollBar();
+    ASSERT_NE(bar, nullptr);
+    int w = ui::SystemScrollBarWidth();
+    EXPECT_EQ(bar->Parent(), f.List->Parent());
+    EXPECT_EQ(bar->BoundsRect(), ui::Bounds(f.List->Left() + f.List->Width() - w - 2, f.List->Top() + 2, w,
+                                            f.List->Height() - 4));
+    EXPECT_FALSE(bar->TabStop());
+    f.List->SetBounds(20, 30, 250, f.List->Height() + 10);
+    EXPECT_EQ(bar->Left(), 20 + 250 - w - 2) << "placed again when the list moves";
+    EXPECT_EQ(bar->Height(), f.List->Height() - 4);
+
+    ui::test::ClickMouse(bar, w / 2, bar->Height() - 3);  // the arrow at the bottom
+    EXPECT_EQ(f.List->TopIndex(), 1);
+    EXPECT_EQ(f.Source.Calls.size(), 2u) << "near the end of the loaded rows: the next page";
+    EXPECT_TRUE(f.LongPartIsASlice());
+
+    f.List->SetLongList(false);
+    EXPECT_EQ(f.List->ScrollBar(), nullptr);
+    EXPECT_EQ(f.List->Count(), 20) << "the rows stay";
+}
+
+TEST(QBLongList, LinesPassOnlyVisibleRowsWithHiddenSynonyms) {
+    auto drug = [](int i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "DRUG%02d", i);
+        return std::string(name);
+    };
+    TLongForm f;
+    f.Source.Rows.clear();
+    for (int i = 0; i < 40; ++i) {
+        f.Source.Rows.push_back(std::to_string(i) + "^" + drug(i));
+        f.Source.Rows.push_back(std::to_string(i) + "^" + drug(i) + "X <" + drug(i) + ">");
+    }
+    f.Source.PageSize = 80;
+    f.List->SetHideSynonyms(true);
+    f.List->InitLongList("");
+    const int page = f.List->LargeChange();
+    f.Scroll(ui::scLineDown);
+    EXPECT_EQ(f.List->DisplayText(f.List->TopIndex()), drug(1)) << "the synonym row between is passed";
+    f.Scroll(ui::scPageDown);
+    EXPECT_EQ(f.List->DisplayText(f.List->TopIndex()), drug(1 + page)) << "a page of visible rows";
+    f.Scroll(ui::scLineUp);
+    EXPECT_EQ(f.List->DisplayText(f.List->TopIndex()), drug(page));
+}
