@@ -18,6 +18,7 @@
 #include <QStyledItemDelegate>
 #include <QStylePainter>
 #include <QTextBlock>
+#include <QTextEdit>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -450,6 +451,10 @@ public:
 class TMemoView : public QPlainTextEdit {
 public:
     explicit TMemoView(QWidget* Parent) : QPlainTextEdit(Parent) {}
+    // Narrows the area the text is laid out and shown in.
+    void SetTextArea(int Left, int Right) {
+        setViewportMargins(Left, 0, std::max(0, width() - Right), 0);
+    }
 };
 
 }  // namespace
@@ -622,6 +627,41 @@ void TCustomEdit::InitView() {
     SetPasswordChar(FPasswordChar);
     SetBorderStyle(FBorderStyle);
     UpdateViewText();
+    ApplyFormatRect();
+    if (FHasFormatRect && qobject_cast<QTextEdit*>(FView)) {
+        // descendants set their own wrapping after this: the rectangle goes on once they are done
+        QMetaObject::invokeMethod(FView, [this] { Guarded(this, [&] { ApplyFormatRect(); }); }, Qt::QueuedConnection);
+    }
+}
+
+TRect TCustomEdit::FormatRect() const {
+    if (!FHasFormatRect) return ClientRect();
+    return Rect(FFormatLeft, 0, FFormatRight, ClientHeight());
+}
+
+void TCustomEdit::SetFormatRect(const TRect& Value) {
+    FHasFormatRect = true;
+    FFormatLeft = std::max(0, Value.Left);
+    FFormatRight = std::max(FFormatLeft, Value.Right);
+    ApplyFormatRect();
+}
+
+void TCustomEdit::Resize() {
+    TWinControl::Resize();
+    ApplyFormatRect();  // the right margin is measured from the edge that moved
+}
+
+void TCustomEdit::ApplyFormatRect() {
+    if (!FView || !FHasFormatRect) return;
+    if (auto* line = qobject_cast<QLineEdit*>(FView)) {
+        line->setTextMargins(FFormatLeft, 0, std::max(0, line->width() - FFormatRight), 0);
+    } else if (auto* memo = dynamic_cast<TMemoView*>(FView)) {
+        memo->SetTextArea(FFormatLeft, FFormatRight);
+    } else if (auto* rich = qobject_cast<QTextEdit*>(FView)) {
+        // rich text is laid out to the rectangle's width and scrolls when wider than the window
+        rich->setLineWrapMode(QTextEdit::FixedPixelWidth);
+        rich->setLineWrapColumnOrWidth(std::max(1, FFormatRight - FFormatLeft));
+    }
 }
 
 void TCustomEdit::ApplyViewColors() {

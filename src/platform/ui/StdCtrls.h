@@ -192,9 +192,17 @@ public:
 
     TNotifyEvent OnChange;
 
+    // The text area's left and right limits in the client area (the formatting rectangle); the
+    // text is laid out and shown only between them. Until set, the whole client width.
+    TRect FormatRect() const;
+    void SetFormatRect(const TRect& Value);
+
 protected:
     friend struct TLayerAccess;
     virtual void Change();
+    // Puts the formatting rectangle on the widget.
+    virtual void ApplyFormatRect();
+    void Resize() override;
     std::string ApplyCharCase(const std::string& Value) const;
     void DoEnter() override;
     QWidget* CreateView(QWidget* ParentWidget) override;
@@ -219,6 +227,9 @@ private:
     TBorderStyle FBorderStyle = bsSingle;
     bool FHideSelection = true;
     bool FModified = false;
+    bool FHasFormatRect = false;
+    int FFormatLeft = 0;
+    int FFormatRight = 0;
 };
 
 class TEdit : public TCustomEdit {
