@@ -333,7 +333,7 @@ void TQBListBox::LBSetCurSel(int Index) {
 
 std::string TQBListBox::LBGetText(int Index) const {
     if (!Rec(Index)) return "";
-    return ui::TListBox::LBGetText(Index);
+    return ui::TListBox::LBGetText(Index).substr(0, 4095);
 }
 
 std::intptr_t TQBListBox::LBGetItemData(int Index) const {
@@ -478,7 +478,6 @@ int TQBListBox::SelectByID(const std::string& AnID) {
             SetItemIndex(i);
             return i;
         }
-    SetItemIndex(-1);
     return -1;
 }
 
@@ -1231,9 +1230,10 @@ int TQBListBox::SelectString(const std::string& S) {
             HideItemTip();
         }
     }
+    // the hit is on top first, so that selecting it scrolls nothing further in
+    if (index >= 0) SetTop(index);
     SetItemIndex(index);
     FFocusIndex = index;
-    if (index >= 0) SetTop(index);
     if (FLongList) PositionThumb();
     return index;
 }

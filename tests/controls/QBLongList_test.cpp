@@ -436,3 +436,14 @@ TEST(QBLongList, LinesPassOnlyVisibleRowsWithHiddenSynonyms) {
     f.Scroll(ui::scLineUp);
     EXPECT_EQ(f.List->DisplayText(f.List->TopIndex()), drug(page));
 }
+
+TEST(QBLongList, ATypedNameFarBelowTheTopAsksOnlyOnce) {
+    TLongForm f(60);
+    f.Source.PageSize = 200;
+    f.List->InitLongList("");
+    ASSERT_EQ(f.Source.Calls.size(), 1u);
+    int hit = f.List->SelectString("DPATIENT010");  // inside the window, far below one page
+    EXPECT_EQ(f.List->DisplayText(hit), "DPATIENT010");
+    EXPECT_EQ(f.List->TopIndex(), hit);
+    EXPECT_EQ(f.Source.Calls.size(), 1u) << "no paging on the way to a loaded row";
+}
