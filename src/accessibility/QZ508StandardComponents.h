@@ -7,6 +7,11 @@
 #include "accessibility/QZ508AccessibilityManager.h"
 #include "platform/ui/StdCtrls.h"
 
+namespace ui {
+class TCustomGrid;
+class TCheckListBox;
+}  // namespace ui
+
 namespace zelt {
 
 std::string GetCheckBoxComponentName(bool AllowGrayed);
@@ -20,6 +25,30 @@ public:
     std::string GetInstructions(ui::TWinControl* Component) override;
     std::string GetState(ui::TWinControl* Component) override;
 };
+
+class TCheckListBox508Manager : public TQZ508ManagedComponentClass {
+public:
+    TCheckListBox508Manager();
+    std::string GetComponentName(ui::TWinControl* Component) override;
+    std::string GetItemInstructions(ui::TWinControl* Component) override;
+    std::string GetState(ui::TWinControl* Component) override;
+    // The item count and the current index side by side in 64 bits, so no two items share one.
+    uint64_t GetItem(ui::TWinControl* Component) override;
+};
+
+class TCustomGrid508Manager : public TQZ508ManagedComponentClass {
+public:
+    TCustomGrid508Manager();
+    std::string GetComponentName(ui::TWinControl* Component) override;
+    std::string GetInstructions(ui::TWinControl* Component) override;
+    // "column c of n, row r of m, " and the cell, headers taken from the fixed cells.
+    std::string GetValue(ui::TWinControl* Component) override;
+    // The row and column side by side in 64 bits.
+    uint64_t GetItem(ui::TWinControl* Component) override;
+};
+
+// The name of list-view item ItemIndex: in report view its column headers and texts.
+void ListViewIndexQueryProc(rtl::TObject* Sender, int ItemIndex, std::string& Text);
 
 class TQZ508EditManager : public TQZ508ManagedComponentClass {
 public:
