@@ -1,7 +1,7 @@
 // The control library's own helpers and small controls: font measures, comma lists of integers,
 // pieces and a range test of its own, the check-box images, the interface of controls with a
 // black high-contrast mode, and the proportional panel, offset label, aligned buttons, keyboard
-// panel and radio group that many forms place.
+// panel and radio group that many forms place, and the server-aware list box with its long lists.
 #pragma once
 
 #include <array>

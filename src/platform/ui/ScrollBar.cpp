@@ -47,7 +47,6 @@ private:
         // the layer's position wins over the step the widget was about to take
         setSliderPosition(FBar->Position());
     }
-    void sliderChange(SliderChange Change) override { QScrollBar::sliderChange(Change); }
     void mouseReleaseEvent(QMouseEvent* Event) override {
         bool dragging = isSliderDown();
         QScrollBar::mouseReleaseEvent(Event);
