@@ -13,6 +13,7 @@ void RegisterHostProcedures(RpcTable& table, const HostOptions& options) {
     RegisterOrderProcedures(table, options);
     RegisterDocumentProcedures(table, options);
     RegisterConsultProcedures(table, options);
+    RegisterExtensionProcedures(table, options);
 }
 
 std::optional<std::string> Descramble(std::string_view scrambled) { return zelt::Decrypt(scrambled); }

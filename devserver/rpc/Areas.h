@@ -34,6 +34,7 @@ void RegisterAlertProcedures(RpcTable& table, const HostOptions& options = {});
 void RegisterOrderProcedures(RpcTable& table, const HostOptions& options = {});
 void RegisterDocumentProcedures(RpcTable& table, const HostOptions& options = {});
 void RegisterConsultProcedures(RpcTable& table, const HostOptions& options = {});
+void RegisterExtensionProcedures(RpcTable& table, const HostOptions& options = {});
 
 // Reverses the client's sign-on scrambler with the shared pad; nothing when the text cannot be a
 // scrambled text.
