@@ -443,6 +443,9 @@ private:
     int FFocusIndex = -1;
     int FLargeChange = 0;
     int FTipItem = -1;
+    bool FItemTipActive = false;  // the hint pause has passed: the tip follows the mouse
+    ui::TTimer* FHintTimer = nullptr;  // owned as a component
+    int FLastMouseX = 0, FLastMouseY = 0;
     ui::TColor FItemTipColor = ui::clWindow;
     bool FItemTipEnable = true;
     int FLastItemIndex = -1;

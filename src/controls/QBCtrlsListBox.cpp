@@ -887,10 +887,34 @@ void TQBListBox::MouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, 
 void TQBListBox::MouseMove(ui::TShiftState Shift, int X, int Y) {
     ui::TListBox::MouseMove(Shift, X, Y);
     if (!FItemTipEnable) return;
-    int index = GetIndexFromY(Y);
-    int h = ItemHeight();
     bool inside = X >= 0 && X < ClientWidth() && Y >= 0 && Y < ClientHeight();
-    if (!inside || index >= Count() || (index - TopIndex() + 1) * h > Height()) {
+    if (!inside) {
+        HideItemTip();
+        FItemTipActive = false;
+        if (FHintTimer) FHintTimer->SetEnabled(false);
+        return;
+    }
+    FLastMouseX = X;
+    FLastMouseY = Y;
+    if (ShowHint() && !FItemTipActive) {
+        // the first tip waits for the application's hint pause, then follows the mouse at once
+        if (!FHintTimer) {
+            FHintTimer = rtl::Create<ui::TTimer>(this);
+            FHintTimer->SetEnabled(false);
+            FHintTimer->OnTimer = [this](rtl::TObject*) {
+                FHintTimer->SetEnabled(false);
+                FItemTipActive = true;
+                MouseMove(0, FLastMouseX, FLastMouseY);
+            };
+        }
+        if (!FHintTimer->Enabled()) {
+            FHintTimer->SetInterval(static_cast<unsigned>(std::max(1, ui::Application->HintPause())));
+            FHintTimer->SetEnabled(true);
+        }
+        return;
+    }
+    int index = GetIndexFromY(Y);
+    if (index >= Count()) {
         HideItemTip();
         return;
     }

@@ -373,6 +373,7 @@ TEST(QBListBox, ItemTipLiesOverTheRowAsWideAsItsText) {
     f.List->SetPieces("2");
     const std::string longText(120, 'W');
     f.Fill({"1^SHORT", ("2^" + longText).c_str()});
+    f.List->SetShowHint(false);  // no hint pause: the tip shows at once
     f.Show();
     int h = f.List->ItemHeight();
     ui::test::MouseMove(f.List, 30, h + 2);
@@ -419,6 +420,7 @@ TEST(QBListBox, ItemTipHides) {
     for (const auto& c : cases) {
         TListForm f;
         f.Fill({"1^ONE", "2^TWO"});
+        f.List->SetShowHint(false);
         f.Show();
         ui::test::MouseMove(f.List, 30, 2);
         ASSERT_EQ(f.List->TipItem(), 0) << c.What;
@@ -491,4 +493,23 @@ TEST(QBListBox, HideSelectionKeepsTheFocusRowWhileAway) {
     EXPECT_EQ(f.List->FocusIndex(), 2);
     f.List->SetFocus();
     EXPECT_EQ(f.List->ItemIndex(), 2) << "shown again on coming back";
+}
+
+TEST(QBListBox, FirstItemTipWaitsForTheHintPauseThenFollowsTheMouse) {
+    TListForm f;
+    f.Fill({"1^ONE", "2^TWO", "3^THREE"});
+    f.Show();
+    int pause = ui::Application->HintPause();
+    ui::Application->SetHintPause(20);
+    int h = f.List->ItemHeight();
+    ui::test::MouseMove(f.List, 30, 2);
+    EXPECT_EQ(f.List->TipItem(), -1) << "not before the pause";
+    EXPECT_TRUE(ui::test::WaitFor([&] { return f.List->TipItem() == 0; }));
+    ui::test::MouseMove(f.List, 30, h + 2);
+    EXPECT_EQ(f.List->TipItem(), 1) << "then from row to row without waiting";
+    ui::test::MouseMove(f.List, 30, f.List->ClientHeight() + 5);
+    EXPECT_EQ(f.List->TipItem(), -1) << "leaving the rows hides it";
+    ui::test::MouseMove(f.List, 30, 2);
+    EXPECT_EQ(f.List->TipItem(), -1) << "and the next tip waits again";
+    ui::Application->SetHintPause(pause);
 }
