@@ -100,11 +100,11 @@ void RegisterMSAAProc(const TControlClass& MSAAClass, TQZ508QueryProc Proc,
     auto& list = AccessibilitySystem().Adapters().MSAAQueryClasses;
     for (const auto& known : list)
         if (known.MSAAClass.InheritedBy(MSAAClass)) return;  // the class or an ancestor is listed
-    list.push_back({MSAAClass, std::move(Proc), std::move(ListProc)});
+    list.push_back({MSAAClass, Proc, ListProc});
 }
 
 void RegisterMSAAQueryListClassProc(const TControlClass& MSAAClass, TQZ508ListQueryProc Proc) {
-    RegisterMSAAProc(MSAAClass, nullptr, std::move(Proc));
+    RegisterMSAAProc(MSAAClass, nullptr, Proc);
 }
 
 const TMSAAData* FindMSAAQueryData(const TControlClass& MSAAClass) {

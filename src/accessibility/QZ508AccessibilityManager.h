@@ -143,8 +143,8 @@ class TQZ508AccessibilityManager;
 // The window that stands for a control (a combo box's inner edit window).
 using TAlternateHandleFunc = std::function<ui::HWND(ui::TWinControl* Component)>;
 // Platform accessibility names: of the control, and of its item by 0-based index.
-using TQZ508QueryProc = std::function<void(rtl::TObject* Sender, std::string& Text)>;
-using TQZ508ListQueryProc = std::function<void(rtl::TObject* Sender, int ItemIndex, std::string& Text)>;
+using TQZ508QueryProc = void (*)(rtl::TObject* Sender, std::string& Text);
+using TQZ508ListQueryProc = void (*)(rtl::TObject* Sender, int ItemIndex, std::string& Text);
 
 struct TAlternateHandleData {
     TControlClass ComponentClass;

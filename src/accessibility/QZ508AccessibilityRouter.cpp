@@ -7,6 +7,7 @@
 
 #include "accessibility/QZ508AccessibilityManager.h"
 #include "accessibility/QZ508ComponentRegistry.h"
+#include "accessibility/QZ508MSAA.h"
 #include "foundation/QZUtils.h"
 #include "platform/registry/Registry.h"
 #include "platform/rtl/SysUtils.h"
@@ -352,6 +353,7 @@ TQZ508AccessibilitySystem::TQZ508AccessibilitySystem(TScreenReaderSettings Setti
 
 TQZ508AccessibilitySystem::~TQZ508AccessibilitySystem() {
     FRegistry.reset();  // takes its handler off the router first
+    FMSAAServers.reset();
     FAdapters.reset();
     FActivationTimer.reset();
     FActiveScreenReader.reset();
@@ -362,6 +364,11 @@ TQZ508AccessibilitySystem::~TQZ508AccessibilitySystem() {
 TQZ508AdapterRegistrations& TQZ508AccessibilitySystem::Adapters() {
     if (!FAdapters) FAdapters = std::make_unique<TQZ508AdapterRegistrations>();
     return *FAdapters;
+}
+
+TQZ508MSAAServers& TQZ508AccessibilitySystem::MSAAServers() {
+    if (!FMSAAServers) FMSAAServers = std::make_unique<TQZ508MSAAServers>();
+    return *FMSAAServers;
 }
 
 void TQZ508AccessibilitySystem::CreateGlobalVars() {

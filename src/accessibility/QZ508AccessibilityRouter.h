@@ -109,6 +109,7 @@ public:
 class TQZ508AccessibilitySystem;
 struct TQZ508AdapterRegistrations;
 class TQZGlobalComponentRegistry;
+struct TQZ508MSAAServers;
 
 // The router to the linked plug-in.
 class TMasterScreenReader final : public TQZ508ScreenReader {
@@ -206,6 +207,8 @@ public:
     // The component registry: made by the first manager while support is active, else null.
     void CreateGlobalVars();
     TQZGlobalComponentRegistry* GlobalRegistry() const { return FRegistry.get(); }
+    // The controls whose accessibility names the program composes.
+    TQZ508MSAAServers& MSAAServers();
 
     const std::vector<std::string>& ValidSRFiles() const { return FValidSRFiles; }
     const std::vector<rtl::TRejectedScreenReader>& RejectedSRFiles() const { return FRejected; }
@@ -239,6 +242,7 @@ private:
     std::unique_ptr<ui::TTimer> FActivationTimer;
     std::unique_ptr<TQZ508AdapterRegistrations> FAdapters;
     std::unique_ptr<TQZGlobalComponentRegistry> FRegistry;
+    std::unique_ptr<TQZ508MSAAServers> FMSAAServers;
 };
 
 // The framework's state of this run, built from the settings on first use.

@@ -1,6 +1,7 @@
 #include "accessibility/QZ508ComponentRegistry.h"
 
 #include "accessibility/QZ508AccessibilityRouter.h"
+#include "accessibility/QZ508MSAA.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
@@ -18,7 +19,32 @@ bool WindowUsable(ui::HWND Handle) {
     return control && control->IsShowing();
 }
 
+// The name queries registered for the control's class, given to the platform's accessibility.
+const TMSAAData* MSAADataOf(TQZ508AccessibilitySystem& System, ui::TWinControl* Component) {
+    for (const auto& entry : System.Adapters().MSAAQueryClasses)
+        if (entry.MSAAClass.InheritedBy(Component)) return &entry;
+    return nullptr;
+}
+
 }  // namespace
+
+void TQZGlobalComponentRegistry::RegisterMSAA(ui::TWinControl* Component) {
+    const TMSAAData* data = MSAADataOf(FSystem, Component);
+    if (!data) return;
+    if (data->Proc)
+        RegisterMSAAComponentQueryProc(Component, data->Proc);
+    else if (data->ListProc)
+        RegisterMSAAComponentListQueryProc(Component, data->ListProc);
+}
+
+void TQZGlobalComponentRegistry::UnregisterMSAA(ui::TWinControl* Component) {
+    const TMSAAData* data = MSAADataOf(FSystem, Component);
+    if (!data) return;
+    if (data->Proc)
+        UnregisterMSAAComponentQueryProc(Component, data->Proc);
+    else if (data->ListProc)
+        UnregisterMSAAComponentListQueryProc(Component, data->ListProc);
+}
 
 // --- Helper ---------------------------------------------------------------------------------------
 
@@ -168,6 +194,7 @@ void TQZGlobalComponentRegistry::RegisterComponent(ui::TWinControl* Component,
     if (handle) {
         raw->FHandle = handle;
         FHandlesXREF[handle] = raw;
+        RegisterMSAA(Component);
     } else {
         FHandlesPending[Component] = raw;
         FPendingRecheckTimer->SetEnabled(true);
@@ -184,6 +211,7 @@ void TQZGlobalComponentRegistry::UnregisterComponent(ui::TWinControl* Component)
     FHandlesPending.erase(Component);
     if (FComponentData.Handle == helper->FHandle) FComponentData = TComponentData{};
     FComponentRegistry.erase(found);
+    UnregisterMSAA(Component);
 }
 
 void TQZGlobalComponentRegistry::CheckPendingList() {
@@ -194,6 +222,7 @@ void TQZGlobalComponentRegistry::CheckPendingList() {
         if (handle) {
             it->second->FHandle = handle;
             FHandlesXREF[handle] = it->second;
+            RegisterMSAA(it->first);
             it = FHandlesPending.erase(it);
         } else {
             ++it;
@@ -211,7 +240,7 @@ void TQZGlobalComponentRegistry::UpdateHandles() {
         helper->FHandle = handle;
         if (handle) {
             FHandlesXREF[handle] = helper.get();
-            FHandlesPending.erase(component);
+            if (FHandlesPending.erase(component)) RegisterMSAA(component);
         } else {
             FHandlesPending[component] = helper.get();
         }

@@ -100,6 +100,10 @@ public:
     void CheckForChangeEvent();
     const TComponentData& ComponentData() const { return FComponentData; }
 
+    // Gives the control's class's name queries to the platform's accessibility, or takes them back.
+    void RegisterMSAA(ui::TWinControl* Component);
+    void UnregisterMSAA(ui::TWinControl* Component);
+
 private:
     void UpdateHandles();
     void MessageSeen();
