@@ -1,0 +1,829 @@
+// The tree view's nodes, selection, expansion, scrolling, sorting, drawing and the user's input.
+#include "platform/ui/TreeView.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace ui {
+
+namespace {
+
+constexpr int DragThreshold = 5;
+constexpr int ButtonSize = 9;
+
+[[noreturn]] void IndexError(int Index) {
+    throw rtl::EListError("List index out of bounds (" + std::to_string(Index) + ")");
+}
+
+template <typename V>
+int IndexIn(const V& Nodes, const TTreeNode* Node) {
+    for (size_t i = 0; i < Nodes.size(); ++i)
+        if (Nodes[i].get() == Node) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace
+
+// --- nodes ---------------------------------------------------------------------------------------
+
+TTreeNode::TTreeNode(TTreeNodes* AOwner) : FOwner(AOwner) {}
+
+TTreeNode::~TTreeNode() = default;
+
+TTreeView* TTreeNode::TreeView() const {
+    return FOwner->Owner();
+}
+
+void TTreeNode::SetText(const std::string& Value) {
+    if (Value == FText) return;
+    FText = Value;
+    TreeView()->Invalidate();
+    TreeView()->SortIfNeeded();
+}
+
+void TTreeNode::SetImageIndex(int Value) {
+    FImageIndex = Value;
+    TreeView()->Invalidate();
+}
+
+void TTreeNode::SetSelectedIndex(int Value) {
+    FSelectedIndex = Value;
+    TreeView()->Invalidate();
+}
+
+void TTreeNode::SetBold(bool Value) {
+    FBold = Value;
+    TreeView()->Invalidate();
+}
+
+TTreeNode* TTreeNode::Item(int Index) const {
+    if (Index < 0 || Index >= Count()) IndexError(Index);
+    return FChildren[static_cast<size_t>(Index)].get();
+}
+
+void TTreeNode::SetHasChildren(bool Value) {
+    FHasChildren = Value;
+    if (!HasChildren()) FExpanded = false;
+    TreeView()->Invalidate();
+}
+
+std::vector<std::unique_ptr<TTreeNode>>& TTreeNode::Siblings() const {
+    return FParent ? FParent->FChildren : FOwner->FRoots;
+}
+
+int TTreeNode::Index() const {
+    return IndexIn(Siblings(), this);
+}
+
+int TTreeNode::Level() const {
+    int level = 0;
+    for (TTreeNode* p = FParent; p; p = p->FParent) ++level;
+    return level;
+}
+
+int TTreeNode::AbsoluteIndex() const {
+    const auto& flat = FOwner->Flat();
+    auto it = std::find(flat.begin(), flat.end(), this);
+    return it == flat.end() ? -1 : static_cast<int>(it - flat.begin());
+}
+
+TTreeNode* TTreeNode::getNextSibling() const {
+    auto& s = Siblings();
+    int i = IndexIn(s, this);
+    return i >= 0 && i + 1 < static_cast<int>(s.size()) ? s[static_cast<size_t>(i) + 1].get()
+                                                        : nullptr;
+}
+
+TTreeNode* TTreeNode::getPrevSibling() const {
+    auto& s = Siblings();
+    int i = IndexIn(s, this);
+    return i > 0 ? s[static_cast<size_t>(i) - 1].get() : nullptr;
+}
+
+TTreeNode* TTreeNode::GetNext() const {
+    if (!FChildren.empty()) return FChildren.front().get();
+    for (const TTreeNode* n = this; n; n = n->FParent)
+        if (TTreeNode* next = n->getNextSibling()) return next;
+    return nullptr;
+}
+
+TTreeNode* TTreeNode::GetPrev() const {
+    TTreeNode* prev = getPrevSibling();
+    if (!prev) return FParent;
+    while (!prev->FChildren.empty()) prev = prev->FChildren.back().get();
+    return prev;
+}
+
+TTreeNode* TTreeNode::GetNextVisible() const {
+    if (FExpanded && !FChildren.empty()) return FChildren.front().get();
+    for (const TTreeNode* n = this; n; n = n->FParent)
+        if (TTreeNode* next = n->getNextSibling()) return next;
+    return nullptr;
+}
+
+TTreeNode* TTreeNode::GetPrevVisible() const {
+    TTreeNode* prev = getPrevSibling();
+    if (!prev) return FParent;
+    while (prev->FExpanded && !prev->FChildren.empty()) prev = prev->FChildren.back().get();
+    return prev;
+}
+
+bool TTreeNode::HasAsParent(const TTreeNode* Value) const {
+    for (TTreeNode* p = FParent; p; p = p->FParent)
+        if (p == Value) return true;
+    return false;
+}
+
+void TTreeNode::SetExpanded(bool Value) {
+    if (Value == FExpanded) return;
+    TTreeView* tree = TreeView();
+    if (Value) {
+        if (!HasChildren() || !tree->CanExpand(this)) return;
+        FExpanded = true;
+        tree->NodesChanged();
+        if (tree->OnExpanded) tree->OnExpanded(tree, this);
+    } else {
+        if (!tree->CanCollapse(this)) return;
+        FExpanded = false;
+        // a selection that the collapse hides moves up to the collapsed node
+        if (tree->FSelected && tree->FSelected->HasAsParent(this)) tree->SetSelected(this);
+        tree->NodesChanged();
+        if (tree->OnCollapsed) tree->OnCollapsed(tree, this);
+    }
+}
+
+void TTreeNode::Expand(bool Recurse) {
+    SetExpanded(true);
+    if (Recurse)
+        for (size_t i = 0; i < FChildren.size(); ++i) FChildren[i]->Expand(true);
+}
+
+void TTreeNode::Collapse(bool Recurse) {
+    if (Recurse)
+        for (size_t i = 0; i < FChildren.size(); ++i) FChildren[i]->Collapse(true);
+    SetExpanded(false);
+}
+
+bool TTreeNode::Selected() const {
+    return TreeView()->FSelected == this;
+}
+
+void TTreeNode::SetSelected(bool Value) {
+    if (Value)
+        TreeView()->SetSelected(this);
+    else if (Selected())
+        TreeView()->SetSelected(nullptr);
+}
+
+bool TTreeNode::IsVisible() const {
+    for (TTreeNode* p = FParent; p; p = p->FParent)
+        if (!p->FExpanded) return false;
+    return true;
+}
+
+void TTreeNode::ExpandParents() {
+    std::vector<TTreeNode*> parents;
+    for (TTreeNode* p = FParent; p; p = p->FParent) parents.push_back(p);
+    for (auto it = parents.rbegin(); it != parents.rend(); ++it) (*it)->SetExpanded(true);
+}
+
+void TTreeNode::MakeVisible() {
+    ExpandParents();
+    TreeView()->ScrollIntoView(this);
+}
+
+TRect TTreeNode::DisplayRect(bool TextOnly) const {
+    const TTreeView* tree = TreeView();
+    int row = tree->RowOf(this);
+    if (row < 0) return TRect{};
+    int top = tree->Border() + (row - tree->FTopRow) * tree->RowHeight();
+    if (!TextOnly)
+        return Rect(tree->Border(), top, tree->Width() - tree->Border(), top + tree->RowHeight());
+    int left = tree->NodeLeft(this);
+    int width = tree->Canvas()->TextWidth(FText) + 4;
+    return Rect(left, top, left + width, top + tree->RowHeight());
+}
+
+void TTreeNode::Delete() {
+    FOwner->Delete(this);
+}
+
+void TTreeNode::DeleteChildren() {
+    while (!FChildren.empty()) FOwner->Delete(FChildren.back().get());
+}
+
+bool TTreeNode::AlphaSort(bool ARecurse) {
+    TreeView()->SortNodes(FChildren, ARecurse);
+    FOwner->Changed();
+    return true;
+}
+
+void TTreeNode::MoveTo(TTreeNode* Destination, TNodeAttachMode Mode) {
+    if (Destination == this || (Destination && Destination->HasAsParent(this))) return;
+    std::unique_ptr<TTreeNode> self = FOwner->Detach(this);
+    FOwner->Attach(std::move(self), Destination, Mode);
+}
+
+// --- the node list -------------------------------------------------------------------------------
+
+TTreeNodes::TTreeNodes(TTreeView* AOwner) : FOwner(AOwner) {}
+
+TTreeNodes::~TTreeNodes() = default;
+
+TTreeNode* TTreeNodes::Add(TTreeNode* Sibling, const std::string& S) {
+    return AddNode(Sibling, S, nullptr, naAdd);
+}
+
+TTreeNode* TTreeNodes::AddFirst(TTreeNode* Sibling, const std::string& S) {
+    return AddNode(Sibling, S, nullptr, naAddFirst);
+}
+
+TTreeNode* TTreeNodes::AddChild(TTreeNode* Parent, const std::string& S) {
+    return AddNode(Parent, S, nullptr, naAddChild);
+}
+
+TTreeNode* TTreeNodes::AddChildFirst(TTreeNode* Parent, const std::string& S) {
+    return AddNode(Parent, S, nullptr, naAddChildFirst);
+}
+
+TTreeNode* TTreeNodes::Insert(TTreeNode* Sibling, const std::string& S) {
+    return AddNode(Sibling, S, nullptr, naInsert);
+}
+
+TTreeNode* TTreeNodes::AddObject(TTreeNode* Sibling, const std::string& S, void* Ptr) {
+    return AddNode(Sibling, S, Ptr, naAdd);
+}
+
+TTreeNode* TTreeNodes::AddChildObject(TTreeNode* Parent, const std::string& S, void* Ptr) {
+    return AddNode(Parent, S, Ptr, naAddChild);
+}
+
+TTreeNode* TTreeNodes::AddNode(TTreeNode* Relative, const std::string& S, void* Ptr,
+                               TNodeAttachMode Mode) {
+    std::unique_ptr<TTreeNode> node = FOwner->CreateNode();
+    TTreeNode* result = node.get();
+    result->FItemId = FNextId++;
+    result->FText = S;
+    result->FData = Ptr;
+    Attach(std::move(node), Relative, Mode);
+    FOwner->SortIfNeeded();
+    return result;
+}
+
+void TTreeNodes::Attach(std::unique_ptr<TTreeNode> Node, TTreeNode* Relative,
+                        TNodeAttachMode Mode) {
+    TTreeNode* parent = nullptr;
+    std::vector<std::unique_ptr<TTreeNode>>* list = &FRoots;
+    size_t at = 0;
+    switch (Mode) {
+        case naAdd:
+        case naAddFirst:
+        case naInsert:
+            if (Relative) {
+                parent = Relative->FParent;
+                list = &Relative->Siblings();
+            }
+            at = Mode == naAdd        ? list->size()
+                 : Mode == naAddFirst ? 0
+                 : Relative           ? static_cast<size_t>(IndexIn(*list, Relative))
+                                      : list->size();
+            break;
+        case naAddChild:
+        case naAddChildFirst:
+            if (Relative) {
+                parent = Relative;
+                list = &Relative->FChildren;
+            }
+            at = Mode == naAddChild ? list->size() : 0;
+            break;
+    }
+    Node->FParent = parent;
+    list->insert(list->begin() + static_cast<std::ptrdiff_t>(at), std::move(Node));
+    Changed();
+}
+
+std::unique_ptr<TTreeNode> TTreeNodes::Detach(TTreeNode* Node) {
+    auto& list = Node->Siblings();
+    int i = IndexIn(list, Node);
+    std::unique_ptr<TTreeNode> held = std::move(list[static_cast<size_t>(i)]);
+    list.erase(list.begin() + i);
+    TTreeNode* parent = Node->FParent;
+    Node->FParent = nullptr;
+    if (parent && !parent->HasChildren()) parent->FExpanded = false;
+    Changed();
+    return held;
+}
+
+void TTreeNodes::Going(TTreeNode* Node) {
+    Node->FDeleting = true;
+    FOwner->NodeGoing(Node);
+    for (auto& child : Node->FChildren) Going(child.get());
+}
+
+void TTreeNodes::Delete(TTreeNode* Node) {
+    if (!Node) return;
+    Going(Node);
+    std::unique_ptr<TTreeNode> held = Detach(Node);
+}
+
+void TTreeNodes::Clear() {
+    BeginUpdate();
+    while (!FRoots.empty()) Delete(FRoots.back().get());
+    EndUpdate();
+}
+
+void TTreeNodes::Changed() {
+    FFlatValid = false;
+    FOwner->NodesChanged();
+}
+
+const std::vector<TTreeNode*>& TTreeNodes::Flat() const {
+    if (!FFlatValid) {
+        FFlat.clear();
+        for (TTreeNode* n = GetFirstNode(); n; n = n->GetNext()) FFlat.push_back(n);
+        FFlatValid = true;
+    }
+    return FFlat;
+}
+
+int TTreeNodes::Count() const {
+    return static_cast<int>(Flat().size());
+}
+
+TTreeNode* TTreeNodes::Item(int Index) const {
+    const auto& flat = Flat();
+    if (Index < 0 || Index >= static_cast<int>(flat.size())) IndexError(Index);
+    return flat[static_cast<size_t>(Index)];
+}
+
+TTreeNode* TTreeNodes::GetNode(HTREEITEM ItemId) const {
+    for (TTreeNode* n : Flat())
+        if (n->FItemId == ItemId) return n;
+    return nullptr;
+}
+
+void TTreeNodes::BeginUpdate() {
+    ++FUpdateCount;
+}
+
+void TTreeNodes::EndUpdate() {
+    if (FUpdateCount == 0 || --FUpdateCount > 0) return;
+    FOwner->NodesChanged();
+}
+
+// --- the view ------------------------------------------------------------------------------------
+
+TTreeView::TTreeView(TComponent* AOwner)
+    : TCustomControl(AOwner), FItems(std::make_unique<TTreeNodes>(this)) {
+    SetParentColor(false);
+    SetColor(clWindow);
+    SetBounds(0, 0, 121, 97);
+    SetTabStop(true);
+}
+
+TTreeView::~TTreeView() {
+    FDestroying = true;
+    FSelected = nullptr;
+    FItems.reset();
+}
+
+std::unique_ptr<TTreeNode> TTreeView::CreateNode() {
+    if (OnCreateNode) return OnCreateNode(FItems.get());
+    return std::make_unique<TTreeNode>(FItems.get());
+}
+
+void TTreeView::NodesChanged() {
+    if (!FItems || FDestroying) return;
+    ClampScroll();
+    if (FItems->FUpdateCount == 0) Invalidate();
+}
+
+void TTreeView::NodeGoing(TTreeNode* Node) {
+    if (FPressedNode == Node) FPressedNode = nullptr;
+    if (FSelected == Node) FSelected = nullptr;
+    if (!FDestroying) Delete(Node);
+}
+
+void TTreeView::Delete(TTreeNode* Node) {
+    if (OnDeletion) OnDeletion(this, Node);
+}
+
+bool TTreeView::CanChange(TTreeNode* Node) {
+    bool allow = true;
+    if (OnChanging) OnChanging(this, Node, allow);
+    return allow;
+}
+
+void TTreeView::Change(TTreeNode* Node) {
+    if (OnChange) OnChange(this, Node);
+}
+
+bool TTreeView::CanExpand(TTreeNode* Node) {
+    bool allow = true;
+    if (OnExpanding) OnExpanding(this, Node, allow);
+    return allow;
+}
+
+bool TTreeView::CanCollapse(TTreeNode* Node) {
+    bool allow = true;
+    if (OnCollapsing) OnCollapsing(this, Node, allow);
+    return allow;
+}
+
+void TTreeView::SetSelected(TTreeNode* Value) {
+    if (Value == FSelected) {
+        if (Value) Value->MakeVisible();
+        return;
+    }
+    if (!CanChange(Value)) return;
+    FSelected = Value;
+    if (Value) Value->MakeVisible();
+    Invalidate();
+    Change(Value);
+}
+
+TTreeNode* TTreeView::TopItem() const {
+    std::vector<TTreeNode*> rows = VisibleNodes();
+    return FTopRow < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(FTopRow)] : nullptr;
+}
+
+void TTreeView::SetTopItem(TTreeNode* Value) {
+    if (!Value) return;
+    Value->ExpandParents();
+    int row = RowOf(Value);
+    if (row < 0) return;
+    FTopRow = row;
+    ClampScroll();
+    Invalidate();
+}
+
+void TTreeView::FullExpand() {
+    for (TTreeNode* n = FItems->GetFirstNode(); n; n = n->getNextSibling()) n->Expand(true);
+}
+
+void TTreeView::FullCollapse() {
+    for (TTreeNode* n = FItems->GetFirstNode(); n; n = n->getNextSibling()) n->Collapse(true);
+}
+
+void TTreeView::SortNodes(std::vector<std::unique_ptr<TTreeNode>>& Nodes, bool Recurse) {
+    auto less = [this](const std::unique_ptr<TTreeNode>& a, const std::unique_ptr<TTreeNode>& b) {
+        int result = 0;
+        if (OnCompare)
+            OnCompare(this, a.get(), b.get(), 0, result);
+        else
+            result = rtl::AnsiCompareText(a->FText, b->FText);
+        return result < 0;
+    };
+    std::stable_sort(Nodes.begin(), Nodes.end(), less);
+    if (Recurse)
+        for (auto& n : Nodes) SortNodes(n->FChildren, true);
+}
+
+bool TTreeView::AlphaSort(bool ARecurse) {
+    SortNodes(FItems->FRoots, ARecurse);
+    FItems->Changed();
+    return true;
+}
+
+void TTreeView::SetSortType(TSortType Value) {
+    if (Value == FSortType) return;
+    FSortType = Value;
+    SortIfNeeded();
+}
+
+void TTreeView::SortIfNeeded() {
+    if (FSortType == stText || FSortType == stBoth) AlphaSort(true);
+}
+
+void TTreeView::SetIndent(int Value) {
+    FIndent = std::max(0, Value);
+    Invalidate();
+}
+
+void TTreeView::SetShowButtons(bool Value) {
+    FShowButtons = Value;
+    Invalidate();
+}
+
+void TTreeView::SetShowLines(bool Value) {
+    FShowLines = Value;
+    Invalidate();
+}
+
+void TTreeView::SetShowRoot(bool Value) {
+    FShowRoot = Value;
+    Invalidate();
+}
+
+void TTreeView::SetRowSelect(bool Value) {
+    FRowSelect = Value;
+    Invalidate();
+}
+
+void TTreeView::SetHideSelection(bool Value) {
+    FHideSelection = Value;
+    Invalidate();
+}
+
+void TTreeView::SetBorderStyle(TBorderStyle Value) {
+    FBorderStyle = Value;
+    Invalidate();
+}
+
+// --- rows and scrolling --------------------------------------------------------------------------
+
+int TTreeView::RowHeight() const {
+    return std::max(16, Canvas()->TextHeight("Wg") + 2);
+}
+
+int TTreeView::VisibleRowCount() const {
+    return std::max(0, (Height() - 2 * Border()) / RowHeight());
+}
+
+std::vector<TTreeNode*> TTreeView::VisibleNodes() const {
+    std::vector<TTreeNode*> rows;
+    for (TTreeNode* n = FItems->GetFirstNode(); n; n = n->GetNextVisible()) rows.push_back(n);
+    return rows;
+}
+
+int TTreeView::RowOf(const TTreeNode* Node) const {
+    if (!Node || !Node->IsVisible()) return -1;
+    int row = 0;
+    for (TTreeNode* n = FItems->GetFirstNode(); n; n = n->GetNextVisible(), ++row)
+        if (n == Node) return row;
+    return -1;
+}
+
+int TTreeView::NodeLeft(const TTreeNode* Node) const {
+    int slots = Node->Level() + (FShowRoot ? 1 : 0);
+    return Border() + slots * FIndent + 2 - FHorzPos;
+}
+
+bool TTreeView::OnButton(const TTreeNode* Node, int X) const {
+    if (!FShowButtons || !Node->HasChildren() || (!FShowRoot && !Node->FParent)) return false;
+    int left = NodeLeft(Node) - FIndent;
+    return X >= left && X < left + FIndent;
+}
+
+TTreeNode* TTreeView::GetNodeAt(int X, int Y) const {
+    if (Y < Border() || Y >= Height() - Border()) return nullptr;
+    int row = FTopRow + (Y - Border()) / RowHeight();
+    std::vector<TTreeNode*> rows = VisibleNodes();
+    if (row < 0 || row >= static_cast<int>(rows.size())) return nullptr;
+    (void)X;  // the whole row belongs to its node
+    return rows[static_cast<size_t>(row)];
+}
+
+int TTreeView::ContentWidth() const {
+    int widest = 0;
+    for (TTreeNode* n : VisibleNodes())
+        widest = std::max(widest, NodeLeft(n) + FHorzPos + Canvas()->TextWidth(n->FText) + 4);
+    return widest + Border();
+}
+
+int TTreeView::VertScrollRange() const {
+    return std::max(0, static_cast<int>(VisibleNodes().size()) - VisibleRowCount());
+}
+
+int TTreeView::HorzScrollRange() const {
+    return std::max(0, ContentWidth() - (Width() - Border()));
+}
+
+void TTreeView::ClampScroll() {
+    FTopRow = std::clamp(FTopRow, 0, VertScrollRange());
+    FHorzPos = std::clamp(FHorzPos, 0, HorzScrollRange());
+}
+
+void TTreeView::ScrollIntoView(TTreeNode* Node) {
+    int row = RowOf(Node);
+    if (row < 0) return;
+    int rows = std::max(1, VisibleRowCount());
+    if (row < FTopRow)
+        FTopRow = row;
+    else if (row >= FTopRow + rows)
+        FTopRow = row - rows + 1;
+    ClampScroll();
+    Invalidate();
+}
+
+void TTreeView::Scroll(bool Horizontal, WPARAM Code, int Position) {
+    int& pos = Horizontal ? FHorzPos : FTopRow;
+    int line = Horizontal ? 10 : 1;
+    int page = Horizontal ? std::max(1, Width() - 2 * Border()) : std::max(1, VisibleRowCount());
+    switch (Code) {
+        case SB_LINEUP:
+            pos -= line;
+            break;
+        case SB_LINEDOWN:
+            pos += line;
+            break;
+        case SB_PAGEUP:
+            pos -= page;
+            break;
+        case SB_PAGEDOWN:
+            pos += page;
+            break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK:
+            pos = Position;
+            break;
+        case SB_TOP:
+            pos = 0;
+            break;
+        case SB_BOTTOM:
+            pos = Horizontal ? HorzScrollRange() : VertScrollRange();
+            break;
+        default:
+            return;
+    }
+    ClampScroll();
+    Invalidate();
+}
+
+void TTreeView::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_VSCROLL || Message.Msg == WM_HSCROLL) {
+        int position = static_cast<int>((Message.WParam >> 16) & 0xFFFF);
+        Scroll(Message.Msg == WM_HSCROLL, Message.WParam & 0xFFFF, position);
+        Message.Result = 0;
+        return;
+    }
+    TCustomControl::WndProc(Message);
+}
+
+void TTreeView::Resize() {
+    ClampScroll();
+    Invalidate();
+    TCustomControl::Resize();
+}
+
+// --- the user ------------------------------------------------------------------------------------
+
+void TTreeView::CNNotify(TTVNotify& Notify) {
+    if (Notify.Code != tvnBeginDrag || Notify.Result != 0) return;
+    TTreeNode* node = Notify.Node ? Notify.Node : FItems->GetNode(Notify.ItemId);
+    FDragging = true;
+    if (OnStartDrag) OnStartDrag(this, node);
+}
+
+void TTreeView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (CanFocus() && !Focused()) SetFocus();
+    TTreeNode* node = GetNodeAt(X, Y);
+    if (node && Button == mbLeft && OnButton(node, X)) {
+        node->SetExpanded(!node->Expanded());
+    } else if (node && (Button == mbLeft || Button == mbRight) &&
+               (FRowSelect || (X >= NodeLeft(node) && X < node->DisplayRect(true).Right))) {
+        SetSelected(node);
+        if (Button == mbLeft) {
+            FPressedNode = node;
+            FPressX = X;
+            FPressY = Y;
+        }
+    }
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TTreeView::MouseMove(TShiftState Shift, int X, int Y) {
+    if (FPressedNode && !FDragging && (Shift & ssLeft) &&
+        (std::abs(X - FPressX) >= DragThreshold || std::abs(Y - FPressY) >= DragThreshold)) {
+        TTVNotify notify;
+        notify.Code = tvnBeginDrag;
+        notify.Node = FPressedNode;
+        notify.ItemId = FPressedNode->ItemId();
+        FPressedNode = nullptr;
+        CNNotify(notify);
+    }
+    TCustomControl::MouseMove(Shift, X, Y);
+}
+
+void TTreeView::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (Button == mbLeft) {
+        FPressedNode = nullptr;
+        FDragging = false;
+    }
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TTreeView::DblClick() {
+    TCustomControl::DblClick();
+    if (FSelected && FSelected->HasChildren()) FSelected->SetExpanded(!FSelected->Expanded());
+}
+
+void TTreeView::KeyDown(Word& Key, TShiftState Shift) {
+    TCustomControl::KeyDown(Key, Shift);
+    if (Key == 0) return;
+    std::vector<TTreeNode*> rows = VisibleNodes();
+    if (rows.empty()) return;
+    TTreeNode* current = FSelected;
+    int row = current ? RowOf(current) : -1;
+    int last = static_cast<int>(rows.size()) - 1;
+    int page = std::max(1, VisibleRowCount() - 1);
+    TTreeNode* target = nullptr;
+    switch (Key) {
+        case VK_UP:
+            target = rows[static_cast<size_t>(std::max(0, row - 1))];
+            break;
+        case VK_DOWN:
+            target = rows[static_cast<size_t>(std::min(last, row + 1))];
+            break;
+        case VK_HOME:
+            target = rows.front();
+            break;
+        case VK_END:
+            target = rows.back();
+            break;
+        case VK_PRIOR:
+            target = rows[static_cast<size_t>(std::max(0, row - page))];
+            break;
+        case VK_NEXT:
+            target = rows[static_cast<size_t>(std::min(last, std::max(0, row + page)))];
+            break;
+        case VK_LEFT:
+            if (!current) return;
+            if (current->Expanded())
+                current->SetExpanded(false);
+            else
+                target = current->Parent();
+            break;
+        case VK_RIGHT:
+            if (!current) return;
+            if (!current->Expanded())
+                current->SetExpanded(true);
+            else
+                target = current->getFirstChild();
+            break;
+        case VK_ADD:
+        case VK_OEM_PLUS:
+            if (current) current->SetExpanded(true);
+            break;
+        case VK_SUBTRACT:
+        case VK_OEM_MINUS:
+            if (current) current->SetExpanded(false);
+            break;
+        default:
+            return;
+    }
+    Key = 0;
+    if (target) SetSelected(target);
+}
+
+// --- drawing -------------------------------------------------------------------------------------
+
+void TTreeView::Paint() {
+    TCanvas* c = Canvas();
+    c->Font()->Assign(Font());
+    c->Brush()->SetColor(Color());
+    c->FillRect(ClientRect());
+    const int rowHeight = RowHeight();
+    const bool showSelection = Focused() || !FHideSelection;
+    std::vector<TTreeNode*> rows = VisibleNodes();
+    for (int row = FTopRow; row < static_cast<int>(rows.size()); ++row) {
+        TTreeNode* node = rows[static_cast<size_t>(row)];
+        int top = Border() + (row - FTopRow) * rowHeight;
+        if (top >= Height() - Border()) break;
+        int left = NodeLeft(node);
+        int mid = top + rowHeight / 2;
+        if (FShowLines) {
+            c->Pen()->SetColor(clGray);
+            int lineX = left - FIndent / 2;
+            if (FShowRoot || node->Parent()) {
+                c->MoveTo(lineX, mid);
+                c->LineTo(left - 2, mid);
+                c->MoveTo(lineX, top);
+                c->LineTo(lineX, node->getNextSibling() ? top + rowHeight : mid);
+            }
+        }
+        if (OnButton(node, left - FIndent / 2)) {
+            int bx = left - FIndent / 2 - ButtonSize / 2, by = mid - ButtonSize / 2;
+            c->Pen()->SetColor(clGray);
+            c->Brush()->SetColor(clWindow);
+            c->Rectangle(bx, by, bx + ButtonSize, by + ButtonSize);
+            c->Pen()->SetColor(clWindowText);
+            c->MoveTo(bx + 2, mid);
+            c->LineTo(bx + ButtonSize - 2, mid);
+            if (!node->Expanded()) {
+                c->MoveTo(bx + ButtonSize / 2, by + 2);
+                c->LineTo(bx + ButtonSize / 2, by + ButtonSize - 2);
+            }
+        }
+        TRect text = FRowSelect
+                         ? Rect(Border(), top, Width() - Border(), top + rowHeight)
+                         : Rect(left, top, left + c->TextWidth(node->Text()) + 4, top + rowHeight);
+        const bool highlight = node == FSelected && showSelection;
+        c->Brush()->SetColor(highlight ? clHighlight : Color());
+        c->Font()->SetColor(highlight ? clHighlightText : Font()->Color());
+        c->Font()->SetStyle(node->Bold() ? (Font()->Style() | fsBold) : Font()->Style());
+        c->FillRect(text);
+        TRect inner = Rect(left + 2, top, text.Right, top + rowHeight);
+        c->Brush()->SetStyle(bsClear);
+        c->DrawText(node->Text(), inner, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        c->Brush()->SetStyle(bsSolid);
+        if (highlight && Focused()) c->DrawFocusRect(text);
+    }
+    if (FBorderStyle == bsSingle) {
+        c->Brush()->SetColor(clBtnShadow);
+        c->FrameRect(ClientRect());
+    }
+    c->Font()->Assign(Font());
+}
+
+}  // namespace ui

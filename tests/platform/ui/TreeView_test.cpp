@@ -1,0 +1,325 @@
+// The tree view: building and walking nodes, expansion and selection with their events, scroll
+// positions, sorting, deletion, and the user's clicks, keys and drags.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/Forms.h"
+#include "platform/ui/TreeView.h"
+#include "support/ui/UiTestSupport.h"
+
+using namespace ui;
+
+namespace {
+
+using TLog = std::vector<std::string>;
+
+std::string NameOf(const TTreeNode* Node) {
+    return Node ? Node->Text() : "(none)";
+}
+
+// A tree of two top nodes: "A" with children "A1" (child "A1a") and "A2"; "B" with child "B1".
+struct TTreeFixture {
+    std::unique_ptr<TForm> Form = rtl::CreateUnique<TForm>(nullptr);
+    TTreeView* Tree = nullptr;
+    TTreeNode *A, *A1, *A1a, *A2, *B, *B1;
+    TLog Log;
+    TTreeFixture() {
+        Form->SetClientSize(300, 300);
+        Tree = rtl::Create<TTreeView>(Form.get());
+        Tree->SetParent(Form.get());
+        Tree->SetBounds(0, 0, 200, 200);
+        TTreeNodes* n = Tree->Items();
+        A = n->Add(nullptr, "A");
+        A1 = n->AddChild(A, "A1");
+        A1a = n->AddChild(A1, "A1a");
+        A2 = n->AddChild(A, "A2");
+        B = n->Add(A, "B");
+        B1 = n->AddChild(B, "B1");
+        Tree->OnChange = [this](TObject*, TTreeNode* N) { Log.push_back("change " + NameOf(N)); };
+        Tree->OnExpanded = [this](TObject*, TTreeNode* N) {
+            Log.push_back("expanded " + NameOf(N));
+        };
+        Tree->OnCollapsed = [this](TObject*, TTreeNode* N) {
+            Log.push_back("collapsed " + NameOf(N));
+        };
+        Form->Show();
+    }
+    std::vector<std::string> Rows() const {
+        std::vector<std::string> out;
+        for (TTreeNode* node : Tree->VisibleNodes()) out.push_back(node->Text());
+        return out;
+    }
+    TPoint TextPoint(TTreeNode* Node) const {
+        TRect r = Node->DisplayRect(true);
+        return {r.Left + 3, (r.Top + r.Bottom) / 2};
+    }
+};
+
+}  // namespace
+
+TEST(TreeView, NodesAreWalkedInAbsoluteOrder) {
+    TTreeFixture f;
+    TTreeNodes* n = f.Tree->Items();
+    ASSERT_EQ(n->Count(), 6);
+    std::vector<std::string> order;
+    for (int i = 0; i < n->Count(); ++i) order.push_back(n->Item(i)->Text());
+    EXPECT_EQ(order, (std::vector<std::string>{"A", "A1", "A1a", "A2", "B", "B1"}));
+    EXPECT_EQ(f.A2->AbsoluteIndex(), 3);
+    EXPECT_EQ(f.A1a->Level(), 2);
+    EXPECT_EQ(f.A2->Index(), 1);
+    EXPECT_EQ(f.A2->GetPrev(), f.A1a);
+    EXPECT_EQ(f.A1a->GetNext(), f.A2);
+    EXPECT_EQ(f.B1->GetNext(), nullptr);
+    EXPECT_EQ(f.A->getNextSibling(), f.B);
+    EXPECT_EQ(f.A1->getPrevSibling(), nullptr);
+    EXPECT_TRUE(f.A1a->HasAsParent(f.A));
+    EXPECT_FALSE(f.B1->HasAsParent(f.A));
+    EXPECT_THROW(n->Item(6), rtl::EListError);
+    EXPECT_EQ(n->GetNode(f.B1->ItemId()), f.B1);
+    EXPECT_NE(f.A->ItemId(), f.B->ItemId());
+}
+
+TEST(TreeView, AttachModesPlaceNodes) {
+    TTreeFixture f;
+    TTreeNodes* n = f.Tree->Items();
+    n->AddFirst(f.B, "first");
+    n->Insert(f.B, "before B");
+    n->AddChildFirst(f.A, "A0");
+    std::vector<std::string> top;
+    for (TTreeNode* t = n->GetFirstNode(); t; t = t->getNextSibling()) top.push_back(t->Text());
+    EXPECT_EQ(top, (std::vector<std::string>{"first", "A", "before B", "B"}));
+    EXPECT_EQ(f.A->getFirstChild()->Text(), "A0");
+    f.A2->MoveTo(f.B, naAddChild);
+    EXPECT_EQ(f.A2->Parent(), f.B);
+    EXPECT_EQ(f.B->GetLastChild(), f.A2);
+}
+
+TEST(TreeView, ExpandingShowsChildrenAndAsksFirst) {
+    TTreeFixture f;
+    EXPECT_EQ(f.Rows(), (std::vector<std::string>{"A", "B"}));
+    f.A->Expand(false);
+    EXPECT_EQ(f.Rows(), (std::vector<std::string>{"A", "A1", "A2", "B"}));
+    f.Tree->OnExpanding = [](TObject*, TTreeNode* N, bool& Allow) { Allow = N->Text() != "B"; };
+    f.B->SetExpanded(true);
+    EXPECT_FALSE(f.B->Expanded());
+    f.A1a->SetExpanded(true);  // no children: nothing to expand
+    EXPECT_FALSE(f.A1a->Expanded());
+    f.A->Collapse(true);
+    EXPECT_EQ(f.Log, (TLog{"expanded A", "collapsed A"}));
+    f.Tree->FullExpand();
+    EXPECT_TRUE(f.A1->Expanded());
+    EXPECT_FALSE(f.B->Expanded());  // still refused
+}
+
+TEST(TreeView, SelectingExpandsTheParentsAndCollapsingMovesTheSelectionUp) {
+    TTreeFixture f;
+    f.Tree->SetSelected(f.A1a);
+    EXPECT_TRUE(f.A->Expanded());
+    EXPECT_TRUE(f.A1->Expanded());
+    EXPECT_TRUE(f.A1a->Selected());
+    f.A->SetExpanded(false);
+    EXPECT_EQ(f.Tree->Selected(), f.A);
+    EXPECT_EQ(f.Log, (TLog{"expanded A", "expanded A1", "change A1a", "change A", "collapsed A"}));
+    f.Tree->OnChanging = [](TObject*, TTreeNode*, bool& Allow) { Allow = false; };
+    f.Tree->SetSelected(f.B);
+    EXPECT_EQ(f.Tree->Selected(), f.A);
+}
+
+TEST(TreeView, DeletingANodeFreesItsChildrenAndNotifies) {
+    TTreeFixture f;
+    TLog gone;
+    f.Tree->OnDeletion = [&](TObject*, TTreeNode* N) { gone.push_back(N->Text()); };
+    f.Tree->SetSelected(f.A1a);
+    f.Log.clear();
+    f.A1->Delete();
+    EXPECT_EQ(gone, (TLog{"A1", "A1a"}));
+    EXPECT_EQ(f.Tree->Selected(), nullptr);
+    EXPECT_EQ(f.Tree->Items()->Count(), 4);
+    f.B->DeleteChildren();
+    EXPECT_FALSE(f.B->HasChildren());
+    f.Tree->Items()->Clear();
+    EXPECT_EQ(f.Tree->Items()->Count(), 0);
+    EXPECT_EQ(f.Tree->Items()->GetFirstNode(), nullptr);
+}
+
+TEST(TreeView, SortsByTextIgnoringCaseOrByTheCompareEvent) {
+    std::unique_ptr<TForm> form = rtl::CreateUnique<TForm>(nullptr);
+    auto* tree = rtl::Create<TTreeView>(form.get());
+    TTreeNode* top = tree->Items()->Add(nullptr, "top");
+    for (const char* s : {"delta", "Alpha", "charlie", "bravo"}) tree->Items()->AddChild(top, s);
+    tree->Items()->AddChild(tree->Items()->Item(1), "z");
+    tree->Items()->AddChild(tree->Items()->Item(1), "y");
+    auto children = [](TTreeNode* N) {
+        std::vector<std::string> out;
+        for (int i = 0; i < N->Count(); ++i) out.push_back(N->Item(i)->Text());
+        return out;
+    };
+    top->AlphaSort(false);
+    EXPECT_EQ(children(top), (std::vector<std::string>{"Alpha", "bravo", "charlie", "delta"}));
+    TTreeNode* delta = top->Item(3);
+    EXPECT_EQ(children(delta), (std::vector<std::string>{"z", "y"}));  // not recursive
+    tree->AlphaSort(true);
+    EXPECT_EQ(children(delta), (std::vector<std::string>{"y", "z"}));
+    tree->OnCompare = [](TObject*, TTreeNode* N1, TTreeNode* N2, int, int& Compare) {
+        Compare = static_cast<int>(N2->Text().size()) - static_cast<int>(N1->Text().size());
+    };
+    top->AlphaSort(false);
+    EXPECT_EQ(children(top).front(), "charlie");  // longest first, stable among equals
+}
+
+TEST(TreeView, ScrollMessagesMoveWithinTheRange) {
+    std::unique_ptr<TForm> form = rtl::CreateUnique<TForm>(nullptr);
+    form->SetClientSize(300, 300);
+    auto* tree = rtl::Create<TTreeView>(form.get());
+    tree->SetParent(form.get());
+    for (int i = 0; i < 40; ++i) tree->Items()->Add(nullptr, "row " + std::to_string(i));
+    tree->SetBounds(0, 0, 150, tree->RowHeight() * 10 + 4);
+    ASSERT_EQ(tree->VisibleRowCount(), 10);
+    EXPECT_EQ(tree->VertScrollRange(), 30);
+    struct Case {
+        WPARAM Code;
+        int Pos;
+        int Want;
+    };
+    const Case cases[] = {
+        {SB_THUMBPOSITION, 12, 12}, {SB_LINEDOWN, 0, 13}, {SB_LINEUP, 0, 12}, {SB_PAGEDOWN, 0, 22},
+        {SB_THUMBPOSITION, 99, 30}, {SB_TOP, 0, 0},       {SB_LINEUP, 0, 0},  {SB_BOTTOM, 0, 30},
+    };
+    for (const auto& c : cases) {
+        tree->Perform(WM_VSCROLL, c.Code | (static_cast<WPARAM>(c.Pos) << 16), 0);
+        EXPECT_EQ(tree->VertScrollPosition(), c.Want) << "code " << c.Code << " pos " << c.Pos;
+    }
+    EXPECT_EQ(tree->TopItem()->Text(), "row 30");
+    tree->SetSelected(tree->Items()->Item(2));
+    EXPECT_EQ(tree->VertScrollPosition(), 2);  // the selection scrolls into view
+    tree->SetTopItem(tree->Items()->Item(5));
+    EXPECT_EQ(tree->TopItem()->Text(), "row 5");
+    tree->Items()->Item(39)->MakeVisible();
+    EXPECT_EQ(tree->VertScrollPosition(), 30);
+}
+
+TEST(TreeView, HorizontalScrollStaysInsideTheWidestRow) {
+    std::unique_ptr<TForm> form = rtl::CreateUnique<TForm>(nullptr);
+    form->SetClientSize(300, 300);
+    auto* tree = rtl::Create<TTreeView>(form.get());
+    tree->SetParent(form.get());
+    tree->SetBounds(0, 0, 80, 100);
+    tree->Items()->Add(nullptr, std::string(60, 'W'));
+    int range = tree->HorzScrollRange();
+    EXPECT_GT(range, 0);
+    tree->Perform(WM_HSCROLL, SB_THUMBPOSITION | (5u << 16), 0);
+    EXPECT_EQ(tree->HorzScrollPosition(), 5);
+    tree->Perform(WM_HSCROLL, SB_THUMBPOSITION | (0xFFFFu << 16), 0);
+    EXPECT_EQ(tree->HorzScrollPosition(), range);
+}
+
+TEST(TreeView, ClicksSelectAndTheButtonToggles) {
+    TTreeFixture f;
+    TPoint b = f.TextPoint(f.B);
+    test::ClickMouse(f.Tree, b.X, b.Y);
+    EXPECT_EQ(f.Tree->Selected(), f.B);
+    TRect row = f.A->DisplayRect(false);
+    int buttonX = f.A->DisplayRect(true).Left - f.Tree->Indent() / 2;
+    test::ClickMouse(f.Tree, buttonX, (row.Top + row.Bottom) / 2);
+    EXPECT_TRUE(f.A->Expanded());
+    EXPECT_EQ(f.Tree->Selected(), f.B);  // the button does not select
+    TPoint a1 = f.TextPoint(f.A1);
+    test::DoubleClickMouse(f.Tree, a1.X, a1.Y);
+    EXPECT_EQ(f.Tree->Selected(), f.A1);
+    EXPECT_TRUE(f.A1->Expanded());
+    // right of the text selects only with row select
+    TRect a2 = f.A2->DisplayRect(true);
+    test::ClickMouse(f.Tree, a2.Right + 20, (a2.Top + a2.Bottom) / 2);
+    EXPECT_EQ(f.Tree->Selected(), f.A1);
+    EXPECT_EQ(f.Tree->GetNodeAt(a2.Right + 20, (a2.Top + a2.Bottom) / 2), f.A2);
+    f.Tree->SetRowSelect(true);
+    test::ClickMouse(f.Tree, a2.Right + 20, (a2.Top + a2.Bottom) / 2);
+    EXPECT_EQ(f.Tree->Selected(), f.A2);
+}
+
+TEST(TreeView, KeysMoveTheSelectionAndExpand) {
+    TTreeFixture f;
+    f.Tree->SetFocus();
+    f.Tree->SetSelected(f.A);
+    struct Step {
+        Word Key;
+        const char* Want;
+    };
+    const Step steps[] = {
+        {VK_RIGHT, "A"},                                                    // expands
+        {VK_RIGHT, "A1"}, {VK_DOWN, "A2"}, {VK_LEFT, "A"}, {VK_LEFT, "A"},  // collapses
+        {VK_DOWN, "B"},   {VK_RIGHT, "B"}, {VK_END, "B1"}, {VK_HOME, "A"},
+    };
+    for (const auto& s : steps) {
+        test::PressKey(f.Tree, s.Key);
+        EXPECT_EQ(NameOf(f.Tree->Selected()), s.Want) << "key " << s.Key;
+    }
+    EXPECT_FALSE(f.A->Expanded());
+    EXPECT_TRUE(f.B->Expanded());
+}
+
+namespace {
+
+// Refuses drags of nodes whose text starts with "x", as a descendant answers the notice.
+class TRefusingTree : public TTreeView {
+public:
+    using TTreeView::TTreeView;
+    std::vector<std::string> Notices;
+
+protected:
+    void CNNotify(TTVNotify& Notify) override {
+        TTreeNode* node = Notify.Node ? Notify.Node : Items()->GetNode(Notify.ItemId);
+        Notices.push_back(NameOf(node));
+        if (node && node->Text()[0] == 'x') Notify.Result = 1;
+        TTreeView::CNNotify(Notify);
+    }
+};
+
+}  // namespace
+
+TEST(TreeView, DragStartsAfterTheThresholdUnlessRefused) {
+    std::unique_ptr<TForm> form = rtl::CreateUnique<TForm>(nullptr);
+    form->SetClientSize(300, 300);
+    auto* tree = rtl::Create<TRefusingTree>(form.get());
+    tree->SetParent(form.get());
+    tree->SetBounds(0, 0, 200, 200);
+    TTreeNode* ok = tree->Items()->Add(nullptr, "ok");
+    TTreeNode* refused = tree->Items()->Add(nullptr, "xno");
+    std::vector<std::string> started;
+    tree->OnStartDrag = [&](TObject*, TTreeNode* N) { started.push_back(NameOf(N)); };
+    form->Show();
+    for (TTreeNode* node : {ok, refused}) {
+        TRect r = node->DisplayRect(true);
+        int x = r.Left + 3, y = (r.Top + r.Bottom) / 2;
+        test::MouseDown(tree, x, y);
+        test::MouseMove(tree, x + 2, y, ssLeft);  // under the threshold
+        test::MouseMove(tree, x + 8, y, ssLeft);
+        EXPECT_EQ(tree->Dragging(), node == ok);
+        test::MouseUp(tree, x + 8, y);
+        EXPECT_FALSE(tree->Dragging());
+    }
+    EXPECT_EQ(tree->Notices, (std::vector<std::string>{"ok", "xno"}));
+    EXPECT_EQ(started, (std::vector<std::string>{"ok"}));
+}
+
+namespace {
+
+class TTaggedNode : public TTreeNode {
+public:
+    using TTreeNode::TTreeNode;
+    int Tag = 7;
+};
+
+}  // namespace
+
+TEST(TreeView, NodesComeFromTheCreateEvent) {
+    std::unique_ptr<TForm> form = rtl::CreateUnique<TForm>(nullptr);
+    auto* tree = rtl::Create<TTreeView>(form.get());
+    tree->OnCreateNode = [](TTreeNodes* Owner) { return std::make_unique<TTaggedNode>(Owner); };
+    auto* node = dynamic_cast<TTaggedNode*>(tree->Items()->Add(nullptr, "n"));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->Tag, 7);
+    EXPECT_EQ(node->TreeView(), tree);
+}
