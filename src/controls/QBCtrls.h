@@ -416,6 +416,7 @@ protected:
 
 private:
     friend class TQBStrings;
+    friend class TQBComboBox;  // the combo drives its list's keyboard and focus row
     TItemRec* Rec(int Index) const;
     void SetRowText(int Index, const std::string& Text);
     bool FInDoChange = false;
@@ -483,6 +484,256 @@ private:
     int FLastInsertIndex = -1;
     int FInsertedAbove = 0;  // rows inserted above the remembered top during the scrolls of a focus move
     int FTrimmedAbove = 0;
+};
+
+// --- the server-aware combo box ---------------------------------------------------------------
+
+// The combo box's private message to itself: give the edit the focus.
+inline constexpr ui::UINT UM_GOTFOCUS = 10461;  // 0x28DD
+// Control key notices a combo passes to its parent for Tab, Enter and Escape.
+inline constexpr ui::UINT CN_KEYDOWN = 0xBD00;
+inline constexpr ui::UINT CN_KEYUP = 0xBD01;
+// The key-pause timer: no key released for this long lets a long list search.
+inline constexpr std::uintptr_t KEY_TIMER_ID = 5800;
+inline constexpr unsigned KEY_TIMER_DELAY = 500;
+// Height of the OK and Cancel buttons below a check-box drop-down.
+inline constexpr int CheckComboBtnHeight = 21;
+
+enum TQBComboStyle { qbcsDropDown, qbcsSimple };
+
+using TQBCheckComboTextEvent = std::function<void(rtl::TObject* Sender, int NumChecked, std::string& Text)>;
+
+class TQBComboBox;
+
+// The combo's edit; its changes and keys go to the combo.
+class TQBComboEdit : public ui::TEdit {
+public:
+    using ui::TEdit::TEdit;
+    // Sets the text without change handling.
+    void SetTextWithoutChange(const std::string& Value) { SetTextSilently(Value); }
+};
+
+// The panel that holds the borderless edit in check-box mode; it draws the focus rectangle.
+class TQBComboPanelEdit : public ui::TPanel {
+public:
+    explicit TQBComboPanelEdit(rtl::TComponent* AOwner);
+    bool FFocused = false;
+
+protected:
+    void Paint() override;
+};
+
+// The drop-down's panel: laid over the combo's form below the edit while open.
+class TQBDropPanel : public ui::TPanel {
+public:
+    explicit TQBDropPanel(rtl::TComponent* AOwner);
+    ui::TSpeedButton* OKButton() const { return FOKButton; }
+    ui::TSpeedButton* CancelButton() const { return FCancelButton; }
+
+private:
+    friend class TQBComboBox;
+    void UpdateButtons();
+    ui::TSpeedButton* FOKButton = nullptr;      // owned as components, in check-box mode only
+    ui::TSpeedButton* FCancelButton = nullptr;
+};
+
+// The program's combo box: an edit over a TQBListBox, shown below it (simple style) or in a
+// drop-down. The list holds the items; the combo adds matching of the typed text with
+// auto-completion, a restriction to list items, the key pause that holds back a long list's
+// searches until the user stops typing, and a check-box mode whose edit shows the checked rows.
+class TQBComboBox : public ui::TWinControl, public IQBBlackColorModeCompatible, public IQZDynamicProperty {
+public:
+    explicit TQBComboBox(rtl::TComponent* AOwner);
+    ~TQBComboBox() override;
+    void Loaded() override;
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void SetEnabled(bool Value) override;
+    void Invalidate() override;
+
+    TQBListBox* ListBox() const { return FListBox; }
+    TQBComboEdit* EditBox() const { return FEditBox; }
+    TQBDropPanel* DropPanel() const { return FDropPanel; }
+    ui::TBitBtn* DropButton() const { return FDropBtn; }
+
+    // --- the list's, forwarded ---
+    TQBStrings* Items() const { return FListBox->Items(); }
+    TQBStrings* MItems() const { return FListBox->MItems(); }
+    int AddReference(const std::string& S, const TQBVariant& AReference) { return FListBox->AddReference(S, AReference); }
+    void InsertReference(int Index, const std::string& S, const TQBVariant& AReference) { FListBox->InsertReference(Index, S, AReference); }
+    int IndexOfReference(const TQBVariant& AReference) const { return FListBox->IndexOfReference(AReference); }
+    TQBVariant References(int Index) const { return FListBox->References(Index); }
+    void SetReferences(int Index, const TQBVariant& Value) { FListBox->SetReferences(Index, Value); }
+    std::int64_t GetIEN(int Index) const { return FListBox->GetIEN(Index); }
+    std::string ItemID() const { return FListBox->ItemID(); }
+    std::int64_t ItemIEN() const { return FListBox->ItemIEN(); }
+    std::string DisplayText(int Index) const { return FListBox->DisplayText(Index); }
+    bool Checked(int Index) const { return FListBox->Checked(Index); }
+    void SetChecked(int Index, bool Value);
+    std::string CheckedString() const { return FListBox->CheckedString(); }
+    void SetCheckedString(const std::string& Value);
+    int ShortCount() const { return FListBox->ShortCount(); }
+    void ClearTop() { FListBox->ClearTop(); }
+    void ForDataUse(const rtl::TStrings& Strings) { FListBox->ForDataUse(Strings); }
+    void ForDataUse(const std::vector<std::string>& Strings) { FListBox->ForDataUse(Strings); }
+    void InitLongList(const std::string& S) { FListBox->InitLongList(S); }
+    void InsertSeparator() { FListBox->InsertSeparator(); }
+    std::string Caption() const { return FListBox->Caption(); }
+    void SetCaption(const std::string& Value) { FListBox->SetCaption(Value); }
+    bool CaseChanged() const { return FListBox->CaseChanged(); }
+    void SetCaseChanged(bool Value) { FListBox->SetCaseChanged(Value); }
+    char Delimiter() const { return FListBox->Delimiter(); }
+    void SetDelimiter(char Value) { FListBox->SetDelimiter(Value); }
+    int ItemHeight() const { return FListBox->ItemHeight(); }
+    void SetItemHeight(int Value) { FListBox->SetItemHeight(Value); }
+    ui::TColor ItemTipColor() const { return FListBox->ItemTipColor(); }
+    void SetItemTipColor(ui::TColor Value) { FListBox->SetItemTipColor(Value); }
+    bool ItemTipEnable() const { return FListBox->ItemTipEnable(); }
+    void SetItemTipEnable(bool Value) { FListBox->SetItemTipEnable(Value); }
+    bool LongList() const { return FListBox->LongList(); }
+    void SetLongList(bool Value) { FListBox->SetLongList(Value); }
+    int LookupPiece() const { return FListBox->LookupPiece(); }
+    void SetLookupPiece(int Value) { FListBox->SetLookupPiece(Value); }
+    std::string Pieces() const { return FListBox->Pieces(); }
+    void SetPieces(const std::string& Value) { FListBox->SetPieces(Value); }
+    bool HideSynonyms() const { return FListBox->HideSynonyms(); }
+    void SetHideSynonyms(bool Value) { FListBox->SetHideSynonyms(Value); }
+    bool Sorted() const { return FListBox->Sorted(); }
+    void SetSorted(bool Value) { FListBox->SetSorted(Value); }
+    const std::string& SynonymChars() const { return FListBox->SynonymChars(); }
+    void SetSynonymChars(const std::string& Value) { FListBox->SetSynonymChars(Value); }
+    bool TabPosInPixels() const { return FListBox->TabPosInPixels(); }
+    void SetTabPosInPixels(bool Value) { FListBox->SetTabPosInPixels(Value); }
+    std::string TabPositions() const { return FListBox->TabPositions(); }
+    void SetTabPositions(const std::string& Value) { FListBox->SetTabPositions(Value); }
+    bool FlatCheckBoxes() const { return FListBox->FlatCheckBoxes(); }
+    void SetFlatCheckBoxes(bool Value) { FListBox->SetFlatCheckBoxes(Value); }
+    bool CheckEntireLine() const { return FListBox->CheckEntireLine(); }
+    void SetCheckEntireLine(bool Value) { FListBox->SetCheckEntireLine(Value); }
+
+    // --- the edit's, forwarded ---
+    std::string Text() const override { return FEditBox->Text(); }
+    // Puts the text into the edit and matches it with the caret at the start: a free-text combo
+    // keeps it and selects no row; one with ListItemsOnly ends empty.
+    void SetText(const std::string& Value) override;
+    unsigned PublishedText() const override { return ui::ptText; }
+    int SelStart() const { return FEditBox->SelStart(); }
+    void SetSelStart(int Value) { FEditBox->SetSelStart(Value); }
+    int SelLength() const { return FEditBox->SelLength(); }
+    void SetSelLength(int Value) { FEditBox->SetSelLength(Value); }
+    std::string SelText() const { return FEditBox->SelText(); }
+    void SetSelText(const std::string& Value) { FEditBox->SetSelText(Value); }
+    void SelectAll() { FEditBox->SelectAll(); }
+    int MaxLength() const { return FEditBox->MaxLength(); }
+    void SetMaxLength(int Value) { FEditBox->SetMaxLength(Value); }
+    bool AutoSelect() const { return FEditBox->AutoSelect(); }
+    void SetAutoSelect(bool Value) { FEditBox->SetAutoSelect(Value); }
+
+    // --- its own ---
+    int ItemIndex() const { return FListBox->ItemIndex(); }
+    void SetItemIndex(int Value);
+    int SelectByID(const std::string& AnID);
+    int SelectByIEN(std::int64_t AnIEN);
+    int SetExactByIEN(std::int64_t AnIEN, const std::string& AnItem);
+    void Clear();
+    // Puts the text in with the caret at its end and matches at once.
+    void SetTextAutoComplete(const std::string& Value);
+    bool DroppedDown() const { return FDroppedDown; }
+    void SetDroppedDown(bool Value);
+    TQBComboStyle Style() const { return FStyle; }
+    void SetStyle(TQBComboStyle Value);
+    int DropDownCount() const { return FDropDownCount; }
+    void SetDropDownCount(int Value) { if (Value > 0) FDropDownCount = Value; }
+    bool ListItemsOnly() const { return FListItemsOnly; }
+    void SetListItemsOnly(bool Value);
+    bool CheckBoxes() const { return FListBox->CheckBoxes(); }
+    void SetCheckBoxes(bool Value);
+    ui::TColor CheckBoxEditColor() const { return FCheckBoxEditColor; }
+    void SetCheckBoxEditColor(ui::TColor Value);
+    int CharsNeedMatch() const { return FCharsNeedMatch; }
+    void SetCharsNeedMatch(int Value);
+    bool UniqueAutoComplete() const { return FUniqueAutoComplete; }
+    void SetUniqueAutoComplete(bool Value) { FUniqueAutoComplete = Value; }
+    bool TemplateField() const { return FTemplateField; }
+    void SetTemplateField(bool Value);
+    const std::string& RpcCall() const { return FRpcCall; }
+    void SetRpcCall(const std::string& Value) { FRpcCall = Value; }
+    bool BlackColorMode() const { return FBlackColorMode; }
+    void SetBlackColorMode(bool Value) override;
+    bool SupportsDynamicProperty(int PropertyID) override;
+    std::string GetDynamicProperty(int PropertyID) override;
+    // The check-box text: the checked rows' display texts joined by ", ", as OnCheckedText leaves it.
+    std::string GetEditBoxText(int Index = -1);
+    // OK (true) or Cancel of a check-box drop-down; AutoClose closes it.
+    void DropPanelBtnPressed(bool OKBtn, bool AutoClose);
+    // The key-pause timer is running.
+    bool KeyTimerActive() const { return FKeyTimerActive; }
+    bool ChangePending() const { return FChangePending; }
+
+    ui::TNotifyEvent OnChange;
+    ui::TNotifyEvent OnDropDown;
+    ui::TNotifyEvent OnDropDownClose;
+    ui::TNotifyEvent OnKeyPause;
+    ui::TNotifyEvent OnMouseClick;
+    TQBNeedDataEvent OnNeedData;
+    TQBSynonymCheckEvent& OnSynonymCheck() { return FListBox->OnSynonymCheck; }
+    const TQBCheckComboTextEvent& OnCheckedText() const { return FOnCheckedText; }
+    void SetOnCheckedText(TQBCheckComboTextEvent Value);
+
+protected:
+    void WndProc(ui::TMessage& Message) override;
+    void DoEnter() override;
+    void DoExit() override;
+    void FontChanged() override;
+    void Resize() override;
+
+private:
+    void AdjustSizeOfSelf();
+    void EditChange();
+    void EditKeyDown(ui::Word& Key, ui::TShiftState Shift);
+    void EditKeyPress(char32_t& Key);
+    void EditKeyUp(ui::Word& Key, ui::TShiftState Shift);
+    void FwdChangeDelayed();
+    int VerifyUnique(int SelectIndex, const std::string& iText);
+    void FwdClick();
+    void ListMouseDown(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
+    void ListMouseUp(ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
+    void ListMouseMove(ui::TShiftState Shift, int X, int Y);
+    void CheckBoxSelected(int Index);
+    void StartKeyTimer();
+    void StopKeyTimer();
+    void KeyTimerFired();
+    void ShowEditText(const std::string& Value);
+    void LoadDropGlyph();
+    void PlaceDropPanel();
+    void SuppressHints();
+    void RestoreHints();
+
+    TQBListBox* FListBox = nullptr;          // the parts, owned as components
+    TQBComboEdit* FEditBox = nullptr;
+    TQBComboPanelEdit* FEditPanel = nullptr;
+    ui::TBitBtn* FDropBtn = nullptr;
+    TQBDropPanel* FDropPanel = nullptr;
+    bool FDroppedDown = false;
+    TQBComboStyle FStyle = qbcsSimple;
+    int FDropDownCount = 8;
+    bool FFromSelf = false;
+    bool FFromDropBtn = false;
+    bool FKeyTimerActive = false;
+    bool FKeyIsDown = false;
+    bool FChangePending = false;
+    bool FListItemsOnly = false;
+    std::string FLastFound;
+    std::string FLastInput;
+    std::string FCheckedState;
+    TQBCheckComboTextEvent FOnCheckedText;
+    ui::TColor FCheckBoxEditColor = ui::clBtnFace;
+    bool FTemplateField = false;
+    int FCharsNeedMatch = 1;
+    bool FUniqueAutoComplete = false;
+    bool FBlackColorMode = false;
+    bool FDisableHints = false;   // this combo's open drop-down holds the form's hints back
+    bool FKeepOpen = false;       // a press in the open list asked not to close
+    std::string FRpcCall;
 };
 
 }  // namespace zelt
