@@ -111,9 +111,10 @@ Reply DefaultPrinter(const Request& request, Session& session, Store& store) {
     return Reply::Text(name ? *device + ";" + *name : "");
 }
 
-// The host's reading of a date text; "-1" when it is none.
+// The host's reading of a date text with its optional flags ("TSX"); "-1" when it is none.
 Reply DateText(const Request& request, Session&, Store&, const HostNow& clock) {
-    std::optional<LocalTime> time = ReadDateText(LiteralParam(request, 0), clock.Now());
+    std::optional<LocalTime> time =
+        ReadDateTextWithFlags(LiteralParam(request, 0), OptionalLiteral(request, 1), clock.Now());
     return Reply::Text(time ? WQText(*time) : "-1");
 }
 

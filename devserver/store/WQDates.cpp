@@ -219,6 +219,32 @@ std::optional<LocalTime> ReadDate(const std::string& d, const LocalTime& now) {
     return dated(y, m, ToInt(dayWord));
 }
 
+// "MAR 2014", "MARCH,2014", "3/2014", "2014": a date without its day, or without month and day.
+std::optional<LocalTime> ReadImpreciseDate(const std::string& d) {
+    LocalTime out;
+    auto yearOf = [](std::string_view y) { return y.size() == 4 && IsDigits(y) ? ToInt(y) : 0; };
+    if (int y = yearOf(d); y >= 1700 && y <= 2699) {
+        out.Year = y;
+        return out;
+    }
+    std::string monthPart, yearPart;
+    if (size_t slash = d.find('/'); slash != std::string::npos) {
+        monthPart = d.substr(0, slash);
+        yearPart = d.substr(slash + 1);
+        if (monthPart.empty() || monthPart.size() > 2 || !IsDigits(monthPart)) return std::nullopt;
+        out.Month = ToInt(monthPart);
+    } else {
+        size_t cut = d.find_first_of(" ,");
+        if (cut == std::string::npos) return std::nullopt;
+        monthPart = d.substr(0, cut);
+        yearPart = d.substr(d.find_first_not_of(" ,", cut) == std::string::npos ? d.size() : d.find_first_not_of(" ,", cut));
+        out.Month = MonthByName(monthPart);
+    }
+    out.Year = yearOf(yearPart);
+    if (out.Month < 1 || out.Month > 12 || out.Year < 1700 || out.Year > 2699) return std::nullopt;
+    return out;
+}
+
 std::string TwoDigits(int value) {
     return std::string(1, static_cast<char>('0' + value / 10)) + static_cast<char>('0' + value % 10);
 }
@@ -315,6 +341,31 @@ std::optional<LocalTime> ReadDateText(std::string_view text, const LocalTime& no
     date->Second = clock->Second;
     date->HasTime = true;
     return date;
+}
+
+std::optional<LocalTime> ReadDateTextWithFlags(std::string_view text, std::string_view flags, const LocalTime& now) {
+    auto has = [flags](char flag) {
+        for (char c : flags)
+            if (std::toupper(static_cast<unsigned char>(c)) == flag) return true;
+        return false;
+    };
+    const bool flagged = !flags.empty();
+    const std::string upper = Upper(text);
+    const bool typedTime = upper.find('@') != std::string::npos;
+    std::optional<LocalTime> time = ReadDateText(text, now);
+    if (!time) {
+        if (typedTime || (flagged && has('X'))) return std::nullopt;
+        return upper.empty() ? std::nullopt : ReadImpreciseDate(upper);
+    }
+    if (!flagged) return time;
+    if (typedTime && !has('T')) return std::nullopt;
+    if (typedTime && time->Second != 0 && !has('S')) return std::nullopt;
+    if (!has('S')) time->Second = 0;
+    if (!has('T')) {
+        time->Hour = time->Minute = time->Second = 0;
+        time->HasTime = false;
+    }
+    return time;
 }
 
 LocalTime AddDays(const LocalTime& time, int days) { return FromDays(ToDays(time) + std::chrono::days(days), time); }

@@ -42,6 +42,13 @@ std::optional<LocalTime> ParseWQ(std::string_view wq);
 // NOON or MIDNIGHT. NOW carries the current time. Nothing when the text is no date.
 std::optional<LocalTime> ReadDateText(std::string_view text, const LocalTime& now);
 
+// A date text read as "QBWU DT" reads it with its flags: T a time may be given (without it a typed
+// time is refused and NOW gives the date alone), S seconds may be given (without it typed seconds
+// are refused and NOW's are dropped), X the date must be exact. Without X, and without flags, a
+// month and year ("MAR 2014", "3/2014") or a year alone ("2014") is a date whose missing parts are
+// 00. No flags at all read every form with its time.
+std::optional<LocalTime> ReadDateTextWithFlags(std::string_view text, std::string_view flags, const LocalTime& now);
+
 // Days added to a date (the time is kept).
 LocalTime AddDays(const LocalTime& time, int days);
 // Whole days from `from` to `to`, counting dates only.

@@ -539,8 +539,19 @@ bool ScreenReaderSystemActive() { return AccessibilitySystem().ScreenReaderSyste
 
 TQZ508ScreenReader* GetScreenReader() { return AccessibilitySystem().GetScreenReader(); }
 
+std::vector<std::string>& UnitNonDialogClassNames() {
+    static std::vector<std::string> names;
+    return names;
+}
+
 void SpecifyFormIsNotADialog(const std::string& FormClassName) {
-    AccessibilitySystem().SpecifyFormIsNotADialog(FormClassName);
+    // units start before the program block: their names wait for the framework's start, which
+    // decides about support only once the application exists
+    if (!gSystem) {
+        UnitNonDialogClassNames().push_back(FormClassName);
+        return;
+    }
+    gSystem->SpecifyFormIsNotADialog(FormClassName);
 }
 
 }  // namespace zelt

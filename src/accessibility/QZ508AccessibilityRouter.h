@@ -255,8 +255,11 @@ bool ScreenReaderSystemActive();
 // The one reader object: the router when support is active, else the do-nothing reader.
 TQZ508ScreenReader* GetScreenReader();
 // Forms of the class are windows, not dialogs, to the screen reader; recorded only while support
-// is active. The units of such forms call it at start.
+// is active. The units of such forms call it at start, before the framework's state exists: their
+// names are kept for StartAccessibility.
 void SpecifyFormIsNotADialog(const std::string& FormClassName);
+// The names units gave before the framework's state was built, in the order given.
+std::vector<std::string>& UnitNonDialogClassNames();
 
 // UTF-8 and the plug-in's UTF-16.
 std::u16string ToScreenReaderText(const std::string& Text);

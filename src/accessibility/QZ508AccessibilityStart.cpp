@@ -1,5 +1,6 @@
 #include "accessibility/QZ508AccessibilityStart.h"
 
+#include "accessibility/QBCtrlsQZ508Compatibility.h"
 #include "accessibility/QZ508AccessibilityRouter.h"
 #include "accessibility/QZ508StandardComponents.h"
 
@@ -8,7 +9,10 @@ namespace zelt {
 void StartAccessibility() {
     TQZ508AccessibilitySystem& system = AccessibilitySystem();
     system.ScreenReaderSystemActive();
+    system.GetScreenReader();
+    for (const std::string& name : UnitNonDialogClassNames()) system.SpecifyFormIsNotADialog(name);
     RegisterStandardDelphiComponents();
+    RegisterQBComponents();
     system.ApplicationInitialized();
 }
 

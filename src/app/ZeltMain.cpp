@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "accessibility/QZ508AccessibilityStart.h"
 #include "app/CommandLine.h"
 #include "app/SilentSignOn.h"
 #include "app/fFirstWindow.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
     if (Offscreen()) AnswerWindowsWithoutAUser();
     Application->SetTitle("ZELT - Patient Chart");
     Application->SetHelpFile("Help/zelt.htm");
+    zelt::StartAccessibility();  // before the first form: every form's manager asks it
 
     zelt::VerifyOstrelServerRegistry();
     zelt::SetServerChooser([](std::string& Server, std::string& Port) {
