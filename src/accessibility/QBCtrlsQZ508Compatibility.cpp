@@ -142,9 +142,29 @@ uint64_t TQBListBox508Manager::GetItem(ui::TWinControl* Component) {
     return HasFocusRow(list) ? identity + static_cast<uint64_t>(list->FocusIndex()) + 2 : identity;
 }
 
+// --- combo box ---
+
+TQBComboBox508Manager::TQBComboBox508Manager()
+    : TQZ508ManagedComponentClass(TControlClass::Of<TQBComboBox>("TQBComboBox"), zelt::ManagedTypes({mtValue}),
+                                  true) {}
+
+std::string TQBComboBox508Manager::GetValue(ui::TWinControl* Component) {
+    auto* combo = dynamic_cast<TQBComboBox*>(Component);
+    return combo ? combo->Text() : std::string();
+}
+
+ui::HWND QBComboBoxAlternateHandle(ui::TWinControl* Component) {
+    if (!Component) return 0;
+    for (int i = 0; i < Component->ControlCount(); ++i)
+        if (auto* edit = dynamic_cast<TQBComboEdit*>(Component->Controls(i))) return edit->Handle();
+    return Component->Handle();
+}
+
 // --- registration ---
 
 void RegisterQBComponents() {
+    RegisterAlternateHandleComponent(TControlClass::Of<TQBComboBox>("TQBComboBox"), &QBComboBoxAlternateHandle);
+    RegisterManagedComponentClass(std::make_unique<TQBComboBox508Manager>());
     RegisterManagedComponentClass(std::make_unique<TQBListBox508Manager>());
     struct TBehavior {
         const char* ClassName;

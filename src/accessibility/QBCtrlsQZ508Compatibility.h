@@ -64,6 +64,20 @@ private:
     TLBMgr* FCurrent = nullptr;
 };
 
+class TQBComboBox508Manager : public TQZ508ManagedComponentClass {
+public:
+    TQBComboBox508Manager();
+    // The combo's edit text.
+    std::string GetValue(ui::TWinControl* Component) override;
+
+protected:
+    TQBComboBox508Manager(TControlClass AClassType, TManagedTypes ManageTypes, bool AManageDescendentClasses)
+        : TQZ508ManagedComponentClass(std::move(AClassType), ManageTypes, AManageDescendentClasses) {}
+};
+
+// The window a library combo box stands for: its edit's, or its own when it has no edit child.
+ui::HWND QBComboBoxAlternateHandle(ui::TWinControl* Component);
+
 // Installs the library controls' adapters and the kinds their classes are read as; adapters
 // are dropped while support is off.
 void RegisterQBComponents();

@@ -522,4 +522,12 @@ void TKeyClickRadioGroup::KeyDown(ui::Word& Key, ui::TShiftState Shift) {
     Key = 0;
 }
 
+// --- TQBListView ---------------------------------------------------------------------------------
+
+void TQBListView::ColumnResize(ui::TListColumn* Column, ui::TColumnResizeNotice /*Notice*/, int& Width) {
+    if (Column->MinWidth() > 0 && Width < Column->MinWidth()) Width = Column->MinWidth();
+    if (Column->MaxWidth() > 0 && Width > Column->MaxWidth()) Width = Column->MaxWidth();
+    Column->SetWidth(Width);
+}
+
 }  // namespace zelt

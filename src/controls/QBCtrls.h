@@ -1,7 +1,8 @@
 // The control library's own helpers and small controls: font measures, comma lists of integers,
 // pieces and a range test of its own, the check-box images, the interface of controls with a
 // black high-contrast mode, and the proportional panel, offset label, aligned buttons, keyboard
-// panel and radio group that many forms place, and the server-aware list box with its long lists.
+// panel and radio group that many forms place, the list view with limited column widths, and the
+// server-aware list box with its long lists.
 #pragma once
 
 #include <array>
@@ -16,6 +17,7 @@
 #include "foundation/QZClasses.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -182,6 +184,16 @@ protected:
 
 private:
     void UpdateTabStop();
+};
+
+// A list view whose columns keep within their minimum and maximum widths (a maximum of 0: none),
+// also while the user drags a column's edge.
+class TQBListView : public ui::TListView {
+public:
+    using ui::TListView::TListView;
+
+protected:
+    void ColumnResize(ui::TListColumn* Column, ui::TColumnResizeNotice Notice, int& Width) override;
 };
 
 // --- the server-aware list box and its long lists --------------------------------------------
@@ -737,3 +749,6 @@ private:
 };
 
 }  // namespace zelt
+
+// The tree, the check box with groups and the caption controls of the library.
+#include "controls/QBCtrlsTree.h"

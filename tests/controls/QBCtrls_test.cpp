@@ -304,3 +304,44 @@ TEST(QBAlignSpeedButton, ShowsFocusWhileItsKeyboardPanelHasIt) {
     auto* loose = Place<TQBAlignSpeedButton>(form.get(), form.get(), 120, 5, 30, 30);
     EXPECT_FALSE(loose->ShowsFocus());
 }
+
+// --- list view -------------------------------------------------------------------------------------
+
+TEST(QBListView, ColumnsKeepWithinTheirLimitsWhenDraggedOrSet) {
+    auto form = rtl::CreateUnique<ui::TForm>(nullptr);
+    form->SetClientSize(700, 200);
+    auto* view = Place<TQBListView>(form.get(), form.get(), 0, 0, 700, 150);
+    view->SetViewStyle(ui::vsReport);
+    ui::TListColumn* limited = view->Columns()->Add();
+    limited->SetWidth(100);
+    limited->SetMinWidth(60);
+    limited->SetMaxWidth(150);
+    ui::TListColumn* open = view->Columns()->Add();  // a maximum of 0: no upper limit
+    open->SetWidth(100);
+    form->Show();
+    const int y = view->HeaderHeight() / 2;
+    // drags the right edge (at X) of Column by DX; answers the width halfway through
+    auto drag = [&](ui::TListColumn* Column, int X, int DX) {
+        ui::test::MouseDown(view, X, y);
+        ui::test::MouseMove(view, X + DX / 2, y, ui::ssLeft);
+        const int halfway = Column->Width();
+        ui::test::MouseMove(view, X + DX, y, ui::ssLeft);
+        ui::test::MouseUp(view, X + DX, y);
+        return halfway;
+    };
+    EXPECT_EQ(drag(limited, 100, 200), 150);  // 200 asked for halfway: the maximum holds
+    EXPECT_EQ(limited->Width(), 150);
+    EXPECT_EQ(drag(limited, 150, -140), 80);
+    EXPECT_EQ(limited->Width(), 60);
+    EXPECT_EQ(drag(open, 160, 380), 290);  // the second column's edge, after 60 + 100
+    EXPECT_EQ(open->Width(), 480);
+    // set by code
+    limited->SetWidth(10);
+    EXPECT_EQ(limited->Width(), 60);
+    limited->SetWidth(1000);
+    EXPECT_EQ(limited->Width(), 150);
+    open->SetWidth(1000);
+    EXPECT_EQ(open->Width(), 1000);
+    open->SetWidth(0);
+    EXPECT_EQ(open->Width(), 0);
+}
