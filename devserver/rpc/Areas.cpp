@@ -10,10 +10,12 @@ void RegisterHostProcedures(RpcTable& table, const HostOptions& options) {
     RegisterSessionProcedures(table, options);
     RegisterPatientProcedures(table, options);
     RegisterAlertProcedures(table, options);
+    RegisterNotificationProcedures(table, options);
     RegisterOrderProcedures(table, options);
     RegisterDocumentProcedures(table, options);
     RegisterConsultProcedures(table, options);
     RegisterExtensionProcedures(table, options);
+    RegisterRecordProcedures(table, options);
 }
 
 std::optional<std::string> Descramble(std::string_view scrambled) { return zelt::Decrypt(scrambled); }

@@ -30,11 +30,15 @@ void RegisterBrokerProcedures(RpcTable& table, const HostOptions& options = {});
 void RegisterSessionProcedures(RpcTable& table, const HostOptions& options = {});
 void RegisterPatientProcedures(RpcTable& table, const HostOptions& options = {});
 void RegisterAlertProcedures(RpcTable& table, const HostOptions& options = {});
+// A patient's notifications page by page, alert descriptions and the notes an alert may addend.
+void RegisterNotificationProcedures(RpcTable& table, const HostOptions& options = {});
 // What the session's calls need of orders, documents and consults.
 void RegisterOrderProcedures(RpcTable& table, const HostOptions& options = {});
 void RegisterDocumentProcedures(RpcTable& table, const HostOptions& options = {});
 void RegisterConsultProcedures(RpcTable& table, const HostOptions& options = {});
 void RegisterExtensionProcedures(RpcTable& table, const HostOptions& options = {});
+// Allergies, postings, the patient inquiry, flags' notes, the default printer and debug reports.
+void RegisterRecordProcedures(RpcTable& table, const HostOptions& options = {});
 
 // Reverses the client's sign-on scrambler with the shared pad; nothing when the text cannot be a
 // scrambled text.

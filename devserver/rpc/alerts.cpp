@@ -29,6 +29,7 @@ struct AlertRow {
     std::int64_t Dfn = 0;
     int FollowUp = 0;
     bool Removable = false;
+    bool InfoOnly = false;
 };
 
 // The alert, when the session's user is one of its recipients; else a ParamError.
@@ -36,26 +37,29 @@ AlertRow OwnAlert(const Request& request, size_t index, const Session& session, 
     const std::string& xqaid = LiteralParam(request, index);
     if (xqaid.empty()) throw ParamError(request.Name + ": the alert identifier is empty.");
     std::vector<SqlRow> rows = store.Query(
-        "SELECT a.xqaid, a.data, a.message, a.created_at, COALESCE(a.dfn, 0), a.follow_up, a.removable"
+        "SELECT a.xqaid, a.data, a.message, a.created_at, COALESCE(a.dfn, 0), a.follow_up, a.removable,"
+        " a.info_only"
         " FROM alert a JOIN alert_recipient r ON r.xqaid = a.xqaid WHERE a.xqaid = ?1 AND r.user_ien = ?2",
         {xqaid, SessionUser(session)});
     if (rows.empty()) throw ParamError(request.Name + ": the user has no such alert.");
     const SqlRow& r = rows[0];
     return {Text(r, 0), Text(r, 1), Text(r, 2), Text(r, 3), std::stoll(Text(r, 4)), std::stoi(Text(r, 5)),
-            Text(r, 6) == "1"};
+            Text(r, 6) == "1", Text(r, 7) == "1"};
 }
 
 // One line per alert: info ^ patient ^ location ^ urgency ^ time ^ message ^ forwarded ^ XQAID ^
 // removable ^ comment, each forwarded one followed by "Forwarded by: ^ who and when ^ comment".
-Reply FastUser(const Request&, Session& session, Store& store) {
+// An alert the user deferred stays out until its time has come.
+Reply FastUser(const Request&, Session& session, Store& store, const HostNow& clock) {
     std::vector<std::string> lines;
     for (const SqlRow& row : store.Query(
              "SELECT a.info_only, COALESCE(p.name, ''), COALESCE(substr(p.name, 1, 1) || substr(p.ssn, 6, 4), ''),"
              " a.location, a.urgency, a.created_at, a.message, a.xqaid, a.removable, f.name, r.forwarded_at,"
              " r.comment FROM alert_recipient r JOIN alert a ON a.xqaid = r.xqaid"
              " LEFT JOIN patient p ON p.dfn = a.dfn LEFT JOIN user_account f ON f.ien = r.forwarded_by"
-             " WHERE r.user_ien = ?1 ORDER BY a.created_at DESC, a.xqaid",
-             {SessionUser(session)})) {
+             " WHERE r.user_ien = ?1 AND (r.deferred_until IS NULL OR r.deferred_until <= ?2)"
+             " ORDER BY a.created_at DESC, a.xqaid",
+             {SessionUser(session), StoreTime(clock.Now())})) {
         std::string patient = Text(row, 1).empty() ? "" : Text(row, 1) + " (" + Text(row, 2) + ")";
         lines.push_back(std::string(Text(row, 0) == "1" ? "I" : "") + "^" + patient + "^" + Text(row, 3) + "^" +
                         Text(row, 4) + "^" + AlertTime(Text(row, 5)) + "^" + Text(row, 6) + "^^" + Text(row, 7) + "^" +
@@ -112,12 +116,13 @@ Reply FollowUpText(const Request& request, Session& session, Store& store) {
 }
 
 // Without the second parameter the alert is gone for all its recipients; with it true, only for
-// this user, which a recipient may do only with an alert marked removable.
+// this user, which a recipient may do with an alert marked removable or one that only informs.
 Reply DeleteAlert(const Request& request, Session& session, Store& store) {
     AlertRow alert = OwnAlert(request, 0, session, store);
     const std::string forUser = OptionalLiteral(request, 1);
     if (forUser == "1" || forUser == "true" || forUser == "TRUE") {
-        if (!alert.Removable) throw ParamError("QBB DELETE ALERT: this alert cannot be removed.");
+        if (!alert.Removable && !alert.InfoOnly)
+            throw ParamError("QBB DELETE ALERT: this alert cannot be removed.");
         store.Execute("DELETE FROM alert_recipient WHERE xqaid = ?1 AND user_ien = ?2", {alert.Xqaid, SessionUser(session)});
     } else {
         store.Execute("DELETE FROM alert WHERE xqaid = ?1", {alert.Xqaid});
@@ -142,6 +147,25 @@ Reply ForwardAlert(const Request& request, Session& session, Store& store, const
         " ON CONFLICT (xqaid, user_ien) DO UPDATE SET forwarded_by = excluded.forwarded_by,"
         " forwarded_at = excluded.forwarded_at, comment = excluded.comment",
         {alert.Xqaid, recipient, SessionUser(session), StoreTime(clock.Now()), comment});
+    return Reply::Text("1");
+}
+
+// Puts the user's alert aside until the WQ time given: "1", or "0^" and why not. Only the user
+// himself may defer his alerts, to a time after now and at most fourteen days on.
+Reply DeferAlert(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    std::int64_t user = NumberParam(request, 0);
+    if (user != SessionUser(session)) return Reply::Text("0^You may defer only your own alerts.");
+    AlertRow alert = OwnAlert(request, 1, session, store);
+    std::optional<LocalTime> until = ParseWQ(LiteralParam(request, 2));
+    if (!until) throw ParamError("QBB3UTL DEFER: the time is no WQ date-time.");
+    if (!until->HasTime) until->HasTime = true;   // a date alone is its midnight
+    const std::string untilText = StoreTime(*until), nowText = StoreTime(clock.Now());
+    if (untilText <= nowText) return Reply::Text("0^The alert can only be deferred to a later time.");
+    // counted in days, since the client's limit runs from a moment before the call
+    if (DaysBetween(clock.Now(), *until) > 14)
+        return Reply::Text("0^An alert can be deferred for two weeks at most.");
+    store.Execute("UPDATE alert_recipient SET deferred_until = ?3 WHERE xqaid = ?1 AND user_ien = ?2",
+                  {alert.Xqaid, user, untilText});
     return Reply::Text("1");
 }
 
@@ -223,7 +247,7 @@ void RegisterAlertProcedures(RpcTable& table, const HostOptions& options) {
     auto chart = [&table](const char* name, Handler run) {
         table.Register({.Name = name, .Run = std::move(run), .Context = ChartContext});
     };
-    chart("QBWORB FASTUSER", FastUser);
+    chart("QBWORB FASTUSER", dated(FastUser));
     chart("QBWORB GETSORT", GetSort);
     chart("QBWORB SETSORT", SetSort);
     chart("QBWORB GETDATA", AlertData);
@@ -232,6 +256,7 @@ void RegisterAlertProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBB DELETE ALERT", DeleteAlert);
     chart("QBB FORWARD ALERT", dated(ForwardAlert));
     chart("QBB RENEW ALERT", dated(RenewAlert));
+    chart("QBB3UTL DEFER", dated(DeferAlert));
     chart("QBWORB KILL UNSIG ORDERS ALERT", KillUnsignedAlerts);
     chart("QBWORB UNSIG ORDERS FOLLOWUP", UnsignedFollowUp);
     chart("QBWORB KILL EXPIR MED ALERT", kill(ExpiringMedication));

@@ -270,6 +270,11 @@ Reply GetBrokerInfo(const Request&, Session&, Store& store) {
     return Reply::Text(store.Setting("broker timeout", "180"));
 }
 
+// The user's principal name on the smart card, empty until the card is set up for him.
+Reply PkiUpn(const Request&, Session& session, Store& store) {
+    return Reply::Text(store.Setting("upn " + session.User, ""));
+}
+
 }  // namespace
 
 void RegisterBrokerProcedures(RpcTable& table, const HostOptions& options) {
@@ -302,6 +307,7 @@ void RegisterBrokerProcedures(RpcTable& table, const HostOptions& options) {
     table.Register({.Name = "JQW IM HERE", .Run = ImHere, .BeforeSignOn = true});
     table.Register({.Name = "JQW CREATE CONTEXT", .Run = CreateContext});
     table.Register({.Name = "JQW GET BROKER INFO", .Run = GetBrokerInfo});
+    table.Register({.Name = "YKS PKI GET UPN", .Run = PkiUpn});
 }
 
 }  // namespace devserver

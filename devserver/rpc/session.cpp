@@ -311,6 +311,22 @@ Reply PackageVersion(const Request& request, Session&, Store& store) {
         store.QueryValue("SELECT version FROM package_version WHERE namespace = ?1", {space}).value_or(""));
 }
 
+// "1" lets the user go on with a newer host than the client requires (asked only on a mismatch).
+Reply DefaultDivision(const Request&, Session&, Store& store) {
+    return Reply::Text(store.Setting("version mismatch allowed", "0") == "1" ? "1" : "0");
+}
+
+Reply ShowSurgeryTab(const Request&, Session&, Store& store) {
+    return Reply::Text(store.Setting("surgery tab", "1") == "1" ? "1" : "0");
+}
+
+// The letters of the patient's kinds of postings.
+Reply PostingLetters(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    std::int64_t dfn = NumberParam(request, 0);
+    RequireChartAccess(store, session, dfn, clock);
+    return Reply::Text(store.QueryValue("SELECT postings FROM patient WHERE ien = ?1", {dfn}).value_or(""));
+}
+
 }  // namespace
 
 void RegisterSessionProcedures(RpcTable& table, const HostOptions& options) {
@@ -347,6 +363,11 @@ void RegisterSessionProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWU OVERDL", SpansDateLine);
     chart("QBWU VERSRV", ServerVersion);
     chart("QBWU VERSION", PackageVersion);
+    chart("QBWU DEFAULT DIVISION", DefaultDivision);
+    chart("QBWXV SHOW SURG TAB", ShowSurgeryTab);
+    chart("QBWPT CWAD", [clock](const Request& request, Session& session, Store& store) {
+        return PostingLetters(request, session, store, *clock);
+    });
     // broker-level calls the chart makes in any context
     table.Register({.Name = "JQW GET VARIABLE VALUE", .Run = VariableValue});
     table.Register({.Name = "JQW ARE RPCS AVAILABLE",

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/fAutoSz.h"
+#include "foundation/uConst.h"  // CC_CLICK ...: why a page is being shown
 
 namespace ui {
 class TPanel;
@@ -18,11 +19,6 @@ class TSplitter;
 namespace zelt {
 
 class TOrder;
-
-// Why a page is being shown (TfrmPage::CallingContext).
-inline constexpr int CC_CLICK = 0;        // the user chose the tab
-inline constexpr int CC_INIT_PATIENT = 1;  // first display for a newly selected patient
-inline constexpr int CC_NOTIFICATION = 2;  // shown while the alert queue is processed
 
 // What a page needs of the main window, which puts itself in place once it exists.
 class IChartFrame {

@@ -464,6 +464,10 @@ void TChanges::Clear() {
         int consult = GetConsultIENforNote(static_cast<int>(ien));
         if (consult >= 0) UnlockOrderIfAble(GetConsultOrderIEN(consult));
     }
+    Forget();
+}
+
+void TChanges::Forget() {
     FDocuments.clear();
     FOrders.clear();
     FVOK.clear();

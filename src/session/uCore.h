@@ -340,6 +340,8 @@ public:
     void Remove(int ItemType, const std::string& AnID);
     // Unlocks every document (and a consult's order) and empties the lists.
     void Clear();
+    // Empties the lists and unlocks nothing: the items are still being edited and come back.
+    void Forget();
     bool Exist(int ItemType, const std::string& AnID) const;
     // The same order under any action: 123;1 and 123;4 are one order.
     bool ExistForOrder(const std::string& AnID) const;

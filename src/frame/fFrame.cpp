@@ -1,0 +1,1490 @@
+// The chart's main window.
+#include "frame/fFrame.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "accessibility/QZ508AccessibilityRouter.h"
+#include "broker/EBrokerError.h"
+#include "broker/QBNet.h"
+#include "consults/fConsults.h"
+#include "controls/QBCtrls.h"
+#include "cover/fCover.h"
+#include "dcsumm/fDCSumm.h"
+#include "documents/fNotes.h"
+#include "encounter/fProbs.h"
+#include "foundation/QBFn.h"
+#include "foundation/QBSystem.h"
+#include "foundation/QZUtils.h"
+#include "foundation/uConst.h"
+#include "frame/uEventHooks.h"
+#include "frame/uFormMonitor.h"
+#include "frame/uInit.h"
+#include "frame/uNotifyApps.h"
+#include "graphs/fGraphData.h"
+#include "labs/fLabs.h"
+#include "orderdialogs/fMeds.h"
+#include "orderdialogs/rODAllergy.h"
+#include "orders/fOrders.h"
+#include "orders/uOrders.h"
+#include "platform/shell/ProgramInfo.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/StdCtrls.h"
+#include "reports/fReports.h"
+#include "session/rCore.h"
+#include "session/rMisc.h"
+#include "session/uCore.h"
+#include "session/uOrPtf.h"
+#include "surgery/fSurgery.h"
+#include "surgery/rSurgery.h"
+
+namespace zelt {
+
+using namespace ui;
+
+TfrmFrame* frmFrame = nullptr;
+std::unique_ptr<rtl::TStringList> uTabList;
+std::unique_ptr<rtl::TStringList> FlaggedPTList;
+int NextTab = 0;
+int LastTab = 0;
+int ChangingTab = 0;
+bool PTSwitchRefresh = false;
+bool TabCtrlClicked = false;
+std::string uRemoteType, uReportID, uLabRepID;
+bool uUseOstrelWeb = false;
+
+namespace {
+
+TSelectPatient uSelectPatient;
+TReviewChanges uReviewChanges;
+
+constexpr const char* TX_NO_PATIENT = "No patient is selected.";
+constexpr const char* CRLF = "\r\n";
+
+struct TRegisterFrame {
+    TRegisterFrame() { SpecifyFormIsNotADialog("TfrmFrame"); }
+} RegisterFrame;
+
+// The review dialog where one is in place; without one there is nothing to review.
+bool ReviewChanges(bool TimedOut, bool IsEvtChange) {
+    return uReviewChanges ? uReviewChanges(TimedOut, IsEvtChange) : true;
+}
+
+TMenuItem* Item(TComponent* Owner, TMenuItem* Parent, const char* Name, const std::string& Caption,
+                TShortCut ShortCut = 0) {
+    auto* item = rtl::Create<TMenuItem>(Owner);
+    item->SetName(Name);
+    item->SetCaption(Caption);
+    if (ShortCut) item->SetShortCut(ShortCut);
+    if (Parent) Parent->Add(item);
+    return item;
+}
+
+TPanel* HeaderPanel(TComponent* Owner, TWinControl* Parent, const char* Name, TAlign Align,
+                    int Width, const std::string& Hint) {
+    auto* panel = rtl::Create<TPanel>(Owner);
+    panel->SetName(Name);
+    panel->SetParent(Parent);
+    panel->SetCaption("");
+    panel->SetWidth(Width);
+    panel->SetAlign(Align);
+    panel->SetHint(Hint);
+    panel->SetShowHint(!Hint.empty());
+    panel->SetTabStop(true);
+    return panel;
+}
+
+TLabel* HeaderLabel(TComponent* Owner, TWinControl* Parent, const char* Name, int Left, int Top) {
+    auto* label = rtl::Create<TLabel>(Owner);
+    label->SetName(Name);
+    label->SetParent(Parent);
+    label->SetCaption("");
+    label->SetLeft(Left);
+    label->SetTop(Top);
+    label->SetShowAccelChar(false);
+    return label;
+}
+
+std::string JoinNonEmpty(std::initializer_list<std::string> Parts) {
+    std::string text;
+    for (const std::string& part : Parts) {
+        if (part.empty()) continue;
+        if (!text.empty()) text += " ";
+        text += part;
+    }
+    return text;
+}
+
+}  // namespace
+
+void SetSelectPatient(TSelectPatient Select) { uSelectPatient = std::move(Select); }
+void SetReviewChanges(TReviewChanges Review) { uReviewChanges = std::move(Review); }
+
+std::string VersionMismatchText(const std::string& ClientVer, const std::string& ServerReq,
+                                const std::string& ServerVer, const std::string& Ending) {
+    return "This is version " + ClientVer + " of ZELTChart.exe." + CRLF + ServerReq +
+           " version server is required." + CRLF + "The running server version is " + ServerVer +
+           "." + CRLF + Ending;
+}
+
+// ---- Creation of the window's controls
+
+TfrmFrame::TfrmFrame(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
+    SetName("frmFrame");
+    SetCaption(Application ? Application->Title() : std::string("ZELT - Patient Chart"));
+    SetClientSize(800, 560);
+    SetPosition(poScreenCenter);
+    SetKeyPreview(true);
+    BuildMenus();
+    BuildBody();
+    BuildHeader();
+    // Status texts go to the first panel and are drawn before the send returns.
+    SetMessageHandler(UM_STATUSTEXT, [this](TMessage& Message) {
+        const char* text = reinterpret_cast<const char*>(Message.LParam);
+        stsArea->Panels()->Items(0)->SetText(text ? text : "");
+        stsArea->Repaint();
+    });
+    SetMessageHandler(UM_INITIATE, [this](TMessage&) { UMInitiate(); });
+    SetMessageHandler(UM_SHOWPAGE, [this](TMessage&) {
+        CCOWDrivedChange = false;
+        if (FLastPage) FLastPage->DisplayPage();
+        FChangeSource = 0;
+    });
+    SetMessageHandler(UM_NEWORDER, [this](TMessage& Message) {
+        UMNewOrder(static_cast<int>(Message.WParam), reinterpret_cast<TOrder*>(Message.LParam));
+    });
+    OnCloseQuery = [this](rtl::TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
+    OnClose = [this](rtl::TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
+    OnResize = [this](rtl::TObject* Sender) { FormResize(Sender); };
+    OnKeyDown = [this](rtl::TObject* Sender, Word& Key, TShiftState Shift) {
+        FormKeyDown(Sender, Key, Shift);
+    };
+}
+
+TfrmFrame::~TfrmFrame() {
+    if (frmFrame == this) frmFrame = nullptr;
+    if (ChartFrame() == this) SetChartFrame(nullptr);
+}
+
+void TfrmFrame::BuildMenus() {
+    mnuFrame = rtl::Create<TMainMenu>(this);
+    mnuFrame->SetName("mnuFrame");
+    TMenuItem* root = mnuFrame->Items();
+    auto line = [this](TMenuItem* Parent) { Item(this, Parent, "", "-"); };
+
+    mnuFile = Item(this, root, "mnuFile", "&File");
+    mnuFileOpen = Item(this, mnuFile, "mnuFileOpen", "Select &New Patient...");
+    mnuFileOpen->OnClick = [this](rtl::TObject* Sender) { mnuFileOpenClick(Sender); };
+    mnuFileRefresh = Item(this, mnuFile, "mnuFileRefresh", "Refresh Patient &Information");
+    mnuFileRefresh->OnClick = [this](rtl::TObject* Sender) { mnuFileRefreshClick(Sender); };
+    mnuFileEncounter = Item(this, mnuFile, "mnuFileEncounter", "&Update Provider / Location...");
+    mnuFileReview = Item(this, mnuFile, "mnuFileReview", "&Review/Sign Changes...");
+    mnuFileReview->OnClick = [this](rtl::TObject* Sender) { mnuFileReviewClick(Sender); };
+    mnuFileNext = Item(this, mnuFile, "mnuFileNext", "Next Noti&fication");
+    mnuFileNext->SetEnabled(false);
+    mnuFileNotifRemove = Item(this, mnuFile, "mnuFileNotifRemove", "Remo&ve Current Notification");
+    mnuFileNotifRemove->SetEnabled(false);
+    line(mnuFile);
+    mnuFileResumeContext = Item(this, mnuFile, "mnuFileResumeContext", "Rejoin patient link");
+    mnuFileBreakContext = Item(this, mnuFile, "mnuFileBreakContext", "Break patient link");
+    line(mnuFile);
+    mnuFilePrintSetup = Item(this, mnuFile, "mnuFilePrintSetup", "Print &Setup...");
+    mnuFilePrint = Item(this, mnuFile, "mnuFilePrint", "&Print...");
+    mnuFilePrint->OnClick = [this](rtl::TObject*) {
+        if (TfrmPage* page = PageOfID(static_cast<int>(mnuFilePrint->Tag()))) page->RequestPrint();
+    };
+    mnuFilePrintSelectedItems = Item(this, mnuFile, "mnuFilePrintSelectedItems", "Print Selected Items");
+    line(mnuFile);
+    mnuFileExit = Item(this, mnuFile, "mnuFileExit", "E&xit");
+    mnuFileExit->OnClick = [this](rtl::TObject* Sender) { mnuFileExitClick(Sender); };
+
+    mnuEdit = Item(this, root, "mnuEdit", "&Edit");
+    mnuEdit->OnClick = [this](rtl::TObject* Sender) { mnuEditClick(Sender); };
+    mnuEditUndo = Item(this, mnuEdit, "mnuEditUndo", "&Undo", scCtrl | 'Z');
+    mnuEditRedo = Item(this, mnuEdit, "mnuEditRedo", "Re&do", scCtrl | 'Y');
+    line(mnuEdit);
+    mnuEditCut = Item(this, mnuEdit, "mnuEditCut", "Cu&t", scCtrl | 'X');
+    mnuEditCopy = Item(this, mnuEdit, "mnuEditCopy", "&Copy", scCtrl | 'C');
+    mnuEditPaste = Item(this, mnuEdit, "mnuEditPaste", "&Paste", scCtrl | 'V');
+    auto editAction = [this](void (TCustomEdit::*Action)()) {
+        return [this, Action](rtl::TObject*) {
+            auto* edit = Screen ? dynamic_cast<TCustomEdit*>(Screen->ActiveControl()) : nullptr;
+            if (edit) (edit->*Action)();
+        };
+    };
+    mnuEditCut->OnClick = editAction(&TCustomEdit::CutToClipboard);
+    mnuEditCopy->OnClick = editAction(&TCustomEdit::CopyToClipboard);
+    mnuEditPaste->OnClick = editAction(&TCustomEdit::PasteFromClipboard);
+    line(mnuEdit);
+    mnuEditPref = Item(this, mnuEdit, "mnuEditPref", "P&references");
+    mnuPrefFonts = Item(this, mnuEditPref, "mnuPrefFonts", "&Fonts");
+    const int sizes[5] = {8, 10, 12, 14, 18};
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = "mnuFontSize" + std::to_string(sizes[i]);
+        mnuFontSize[i] = Item(this, mnuPrefFonts, name.c_str(), std::to_string(sizes[i]) + " pt");
+        mnuFontSize[i]->SetRadioItem(true);
+        mnuFontSize[i]->SetGroupIndex(1);
+        mnuFontSize[i]->SetTag(sizes[i]);
+        mnuFontSize[i]->OnClick = [this](rtl::TObject* Sender) { mnuFontSizeClick(Sender); };
+    }
+
+    mnuView = Item(this, root, "mnuView", "&View");
+    mnuViewChart = Item(this, mnuView, "mnuViewChart", "Chart &Tab");
+    struct TChartItem {
+        TMenuItem** Field;
+        const char* Name;
+        const char* Caption;
+        char Key;
+        int PageID;
+    };
+    const TChartItem chartItems[] = {
+        {&mnuChartCover, "mnuChartCover", "Cover &Sheet", 'S', CT_COVER},
+        {&mnuChartProbs, "mnuChartProbs", "&Problem List", 'P', CT_PROBLEMS},
+        {&mnuChartMeds, "mnuChartMeds", "&Medications", 'M', CT_MEDS},
+        {&mnuChartOrders, "mnuChartOrders", "&Orders", 'O', CT_ORDERS},
+        {&mnuChartNotes, "mnuChartNotes", "Progress &Notes", 'N', CT_NOTES},
+        {&mnuChartCslts, "mnuChartCslts", "Consul&ts", 'T', CT_CONSULTS},
+        {&mnuChartSurgery, "mnuChartSurgery", "S&urgery", 'U', CT_SURGERY},
+        {&mnuChartDCSumm, "mnuChartDCSumm", "&Discharge Summaries", 'D', CT_DCSUMM},
+        {&mnuChartLabs, "mnuChartLabs", "&Laboratory", 'L', CT_LABS},
+        {&mnuChartReports, "mnuChartReports", "&Reports", 'R', CT_REPORTS},
+    };
+    for (const TChartItem& c : chartItems) {
+        *c.Field = Item(this, mnuViewChart, c.Name, c.Caption, scCtrl | c.Key);
+        (*c.Field)->SetTag(c.PageID);
+        (*c.Field)->OnClick = [this](rtl::TObject* Sender) { mnuChartTabClick(Sender); };
+    }
+    mnuViewInformation = Item(this, mnuView, "mnuViewInformation", "Info&rmation");
+    mnuViewInformation->OnClick = [this](rtl::TObject* Sender) { mnuViewInformationClick(Sender); };
+    struct TInfoItem {
+        TMenuItem** Field;
+        const char* Name;
+        const char* Caption;
+        int Tag;
+    };
+    const TInfoItem infoItems[] = {
+        {&mnuViewDemo, "mnuViewDemo", "De&mographics...", 1},
+        {&mnuViewVisits, "mnuViewVisits", "Visits/Pr&ovider...", 2},
+        {&mnuViewPrimaryCare, "mnuViewPrimaryCare", "Primary &Care...", 3},
+        {&mnuViewMyTarvolin, "mnuViewMyTarvolin", "MyTarvo&lin...", 4},
+        {&mnuInsurance, "mnuInsurance", "&Insurance...", 5},
+        {&mnuViewFlags, "mnuViewFlags", "&Flags...", 6},
+        {&mnuViewRemoteData, "mnuViewRemoteData", "Remote &Data...", 7},
+        {&mnuViewReminders, "mnuViewReminders", "&Reminders...", 8},
+        {&mnuViewPostings, "mnuViewPostings", "&Postings...", 9},
+    };
+    for (const TInfoItem& c : infoItems) {
+        *c.Field = Item(this, mnuViewInformation, c.Name, c.Caption);
+        (*c.Field)->SetTag(c.Tag);
+        (*c.Field)->OnClick = [this](rtl::TObject* Sender) { ViewInfo(Sender); };
+    }
+
+    mnuTools = Item(this, root, "mnuTools", "&Tools");
+    mnuToolsDigitalSigning = Item(this, mnuTools, "mnuToolsDigitalSigning", "Digital Signing Setup...");
+    mnuToolsOptions = Item(this, mnuTools, "mnuToolsOptions", "&Options...");
+    mnuToolsOptions->SetEnabled(false);
+
+    mnuHelp = Item(this, root, "mnuHelp", "&Help");
+    mnuHelpContents = Item(this, mnuHelp, "mnuHelpContents", "&Contents");
+    mnuHelpTutor = Item(this, mnuHelp, "mnuHelpTutor", "&Brief Tutorial");
+    line(mnuHelp);
+    mnuHelpDebugReport = Item(this, mnuHelp, "mnuHelpDebugReport", "Debug Report");
+    mnuHelpBroker = Item(this, mnuHelp, "mnuHelpBroker", "Last Broker Call");
+    mnuHelpLists = Item(this, mnuHelp, "mnuHelpLists", "Show ListBox Data");
+    mnuHelpLists->OnClick = [](rtl::TObject*) {
+        auto* focused = Screen ? dynamic_cast<TCustomListBox*>(Screen->ActiveControl()) : nullptr;
+        if (!focused) InfoBox("Focus control is not a listbox", "ListBox Data", MB_OK);
+    };
+    mnuHelpSymbolTable = Item(this, mnuHelp, "mnuHelpSymbolTable", "Symbol Table");
+    mnuHelpShowFocus = Item(this, mnuHelp, "mnuHelpShowFocus", "Show Focus Changes");
+    mnuHelpShowFocus->SetAutoCheck(true);
+    mnuHelpSep = Item(this, mnuHelp, "mnuHelpSep", "-");
+    mnuHelpAbout = Item(this, mnuHelp, "mnuHelpAbout", "&About ZELT");
+    SetMenu(mnuFrame);
+}
+
+void TfrmFrame::BuildBody() {
+    stsArea = rtl::Create<TStatusBar>(this);
+    stsArea->SetName("stsArea");
+    stsArea->SetParent(this);
+    for (int width : {200, 224, 50, 94, 38, 33}) stsArea->Panels()->Add()->SetWidth(width);
+    stsArea->Panels()->Items(2)->SetStyle(psOwnerDraw);
+
+    tabPage = rtl::Create<TTabControl>(this);
+    tabPage->SetName("tabPage");
+    tabPage->SetParent(this);
+    tabPage->SetAlign(alBottom);
+    tabPage->SetHeight(MainFontHeight() + 7);
+    tabPage->OnChange = [this](rtl::TObject* Sender) { tabPageChange(Sender); };
+    tabPage->OnMouseDown = [](rtl::TObject*, TMouseButton, TShiftState, int, int) {
+        TabCtrlClicked = true;
+    };
+    tabPage->OnMouseUp = [this](rtl::TObject*, TMouseButton, TShiftState, int, int) {
+        LastTab = TabToPageID(tabPage->TabIndex());
+    };
+
+    pnlPage = rtl::Create<TPanel>(this);
+    pnlPage->SetName("pnlPage");
+    pnlPage->SetParent(this);
+    pnlPage->SetCaption("");
+    pnlPage->SetBevelOuter(bvNone);
+    pnlPage->SetAlign(alClient);
+
+    pnlNoPatientSelected = rtl::Create<TPanel>(this);
+    pnlNoPatientSelected->SetName("pnlNoPatientSelected");
+    pnlNoPatientSelected->SetParent(pnlPage);
+    pnlNoPatientSelected->SetAlign(alClient);
+    pnlNoPatientSelected->SetCaption(TX_NO_PATIENT);
+    pnlNoPatientSelected->SetVisible(false);
+}
+
+void TfrmFrame::BuildHeader() {
+    pnlToolbar = rtl::Create<TPanel>(this);
+    pnlToolbar->SetName("pnlToolbar");
+    pnlToolbar->SetParent(this);
+    pnlToolbar->SetCaption("");
+    pnlToolbar->SetBevelOuter(bvNone);
+    pnlToolbar->SetAlign(alTop);
+    pnlToolbar->SetHeight(42);
+
+    pnlCCOW = HeaderPanel(this, pnlToolbar, "pnlCCOW", alLeft, 24, "");
+    pnlCCOW->SetTabStop(false);
+    pnlPatient = HeaderPanel(this, pnlToolbar, "pnlPatient", alLeft, 190,
+                             "Click for more patient information.");
+    lblPtName = HeaderLabel(this, pnlPatient, "lblPtName", 6, 4);
+    lblPtSSN = HeaderLabel(this, pnlPatient, "lblPtSSN", 6, 20);
+    lblPtAge = HeaderLabel(this, pnlPatient, "lblPtAge", 110, 20);
+    pnlVisit = HeaderPanel(this, pnlToolbar, "pnlVisit", alLeft, 190,
+                           "Click to change provider/location.");
+    lblPtLocation = HeaderLabel(this, pnlVisit, "lblPtLocation", 6, 4);
+    lblPtProvider = HeaderLabel(this, pnlVisit, "lblPtProvider", 6, 20);
+
+    pnlRemoteData = HeaderPanel(this, pnlToolbar, "pnlRemoteData", alRight, 70, "");
+    pnlOstrelWeb = HeaderPanel(this, pnlRemoteData, "pnlOstrelWeb", alTop, 70, "");
+    lblOstrelWeb = HeaderLabel(this, pnlOstrelWeb, "lblOstrelWeb", 4, 2);
+    lblOstrelWeb->SetCaption("OstrelWeb");
+    lblOstrelWeb->SetHint("Click to open OstrelWeb");
+    pnlTAZQ = HeaderPanel(this, pnlRemoteData, "pnlTAZQ", alClient, 70, "");
+    lblTAZQ = HeaderLabel(this, pnlTAZQ, "lblTAZQ", 4, 2);
+    lblTAZQ->SetCaption("Remote Data");
+    pnlCVnFlag = HeaderPanel(this, pnlToolbar, "pnlCVnFlag", alRight, 40, "");
+    pnlCVnFlag->SetTabStop(false);
+    btnCombatVet = rtl::Create<TButton>(this);
+    btnCombatVet->SetName("btnCombatVet");
+    btnCombatVet->SetParent(pnlCVnFlag);
+    btnCombatVet->SetAlign(alTop);
+    btnCombatVet->SetHint("Click to display combat veteran eligibility details.");
+    btnCombatVet->SetVisible(false);
+    pnlFlag = HeaderPanel(this, pnlCVnFlag, "pnlFlag", alClient, 40,
+                          "Click to display patient record flags.");
+    lblFlag = HeaderLabel(this, pnlFlag, "lblFlag", 4, 4);
+    lblFlag->SetCaption("Flag");
+    txtCmdFlags = rtl::Create<TStaticText>(this);
+    txtCmdFlags->SetName("txtCmdFlags");
+    txtCmdFlags->SetParent(pnlFlag);
+    txtCmdFlags->SetCaption("Flags Button Disabled");
+    txtCmdFlags->SetVisible(false);
+    paQZA = HeaderPanel(this, pnlToolbar, "paQZA", alRight, 56, "");
+    paQZA->SetTabStop(false);
+    laQZA2 = rtl::Create<TButton>(this);
+    laQZA2->SetName("laQZA2");
+    laQZA2->SetParent(paQZA);
+    laQZA2->SetAlign(alTop);
+    laQZA2->SetHint("Click to display patient insurance data");
+    laTKQ = rtl::Create<TButton>(this);
+    laTKQ->SetName("laTKQ");
+    laTKQ->SetParent(paQZA);
+    laTKQ->SetAlign(alTop);
+    laTKQ->SetCaption("TKQ");
+    laTKQ->SetHint("Click to display TKQ data");
+    pnlPostings = HeaderPanel(this, pnlToolbar, "pnlPostings", alRight, 90,
+                              "Click to display patient postings.");
+    lblPtPostings = HeaderLabel(this, pnlPostings, "lblPtPostings", 6, 4);
+    lblPtCWAD = HeaderLabel(this, pnlPostings, "lblPtCWAD", 6, 20);
+    pnlReminders = HeaderPanel(this, pnlToolbar, "pnlReminders", alRight, 80, "");
+    pnlReminders->SetCaption("Reminders");
+    pnlReminders->SetVisible(false);
+    pnlPrimaryCare = HeaderPanel(this, pnlToolbar, "pnlPrimaryCare", alClient, 100,
+                                 "Primary Care Team / Primary Care Provider");
+    lblPtCare = HeaderLabel(this, pnlPrimaryCare, "lblPtCare", 6, 4);
+    lblPtAttending = HeaderLabel(this, pnlPrimaryCare, "lblPtAttending", 6, 20);
+    lblPtMHTC = HeaderLabel(this, pnlPrimaryCare, "lblPtMHTC", 6, 34);
+
+    lstTAZQLocations = rtl::Create<TQBListBox>(this);
+    lstTAZQLocations->SetName("lstTAZQLocations");
+    lstTAZQLocations->SetParent(this);
+    lstTAZQLocations->SetVisible(false);
+    lstTAZQLocations->SetCheckBoxes(true);
+    lstTAZQLocations->Font()->SetColor(clBlue);
+    lstTAZQLocations->OnClick = [this](rtl::TObject* Sender) { lstTAZQLocationsClick(Sender); };
+
+    // Clicking a header panel or one of its labels runs its information action.
+    auto bind = [this](int Action, std::initializer_list<TControl*> Controls) {
+        for (TControl* control : Controls)
+            control->OnClick = [this, Action](rtl::TObject* Sender) { PanelClick(Action, Sender); };
+    };
+    bind(1, {pnlPatient, lblPtName, lblPtSSN, lblPtAge});
+    bind(2, {pnlVisit, lblPtLocation, lblPtProvider});
+    bind(3, {pnlPrimaryCare, lblPtCare, lblPtAttending, lblPtMHTC});
+    bind(9, {pnlPostings, lblPtPostings, lblPtCWAD});
+    bind(6, {pnlFlag, lblFlag});
+    bind(7, {pnlRemoteData, pnlTAZQ, lblTAZQ});
+    bind(4, {laTKQ});
+    bind(5, {laQZA2});
+    pnlOstrelWeb->OnClick = lblOstrelWeb->OnClick = [this](rtl::TObject* Sender) {
+        uUseOstrelWeb = true;
+        pnlOstrelWeb->SetBevelOuter(bvLowered);
+        PanelClick(7, Sender);
+        uUseOstrelWeb = false;
+    };
+}
+
+// ---- IChartFrame
+
+void TfrmFrame::SelectTabOfPage(int PageID) {
+    const int index = PageIDToTab(PageID);
+    if (index >= 0 && tabPage->TabIndex() != index) tabPage->SetTabIndex(index);
+}
+
+bool TfrmFrame::Enabled() const { return TfrmBase508Form::Enabled(); }
+bool TfrmFrame::Visible() const { return TfrmBase508Form::Visible(); }
+
+bool TfrmFrame::GetTimedOut() const { return TimedOut(); }
+
+// No vitals or mental-health library is loaded by this program yet.
+bool TfrmFrame::DLLActive() const { return false; }
+
+// ---- Start-up
+
+void TfrmFrame::CloseDuringCreate() { Close(); }
+
+void TfrmFrame::DoCreate() {
+    TfrmBase508Form::DoCreate();
+    frmFrame = this;
+    SetChartFrame(this);
+    SizeHolder = std::make_unique<TSizeHolder>();
+    // The shared patient link is not joined by this program: its panel and commands go.
+    FCCOWInstalled = false;
+    pnlCCOW->SetVisible(false);
+    mnuFileResumeContext->SetVisible(false);
+    mnuFileBreakContext->SetVisible(false);
+    RefreshFixedStatusWidth();
+    FTerminate = false;
+    FCreateProgress = 20;
+    InitTimeOut([this] { TimeOutAction(); }, [this] { return TimeoutCondition(); });
+    FCreateProgress = 30;
+    EnsureBroker();
+    if (!ConnectToServer(ChartContext)) {
+        const std::string error = RPCBrokerV ? RPCBrokerV->RPCBError() : std::string();
+        if (RPCBrokerV && !error.empty()) InfoBox(error, "Error", MB_ICONSTOP);
+        CloseDuringCreate();
+        return;
+    }
+    // The workload-capture interface is open to users who may enter its context; the chart's own
+    // context must then be made current again, or every later call would be refused.
+    FWZJAuthUser = RPCBrokerV->CreateContext("WZ GUI CONTEXT");
+    if (!RPCBrokerV->CreateContext(ChartContext)) {
+        InfoBox("The chart's context could not be restored after the workload-capture check.",
+                "Error", MB_ICONSTOP);
+        CloseDuringCreate();
+        return;
+    }
+    if (Application) {
+        Application->OnException = [this](rtl::TObject* Sender, const rtl::Exception& E) {
+            AppException(Sender, E);
+        };
+        FOldActivate = Application->OnActivate;
+    }
+    FCreateProgress = 50;
+    User = std::make_unique<TUser>();
+    FCreateProgress = 40;
+    if (!CheckVersion()) {
+        CloseDuringCreate();
+        return;
+    }
+    if (!User->HasCorTabs() && !User->HasRptTab()) {
+        InfoBox("No valid tabs assigned", "Tab Access Problem", MB_OK);
+        CloseDuringCreate();
+        return;
+    }
+    ServerHasPatch("QB*3.0*393");
+    SiteSpansIntlDateLine();
+    Patient = std::make_unique<TPatient>();
+    Encounter = std::make_unique<TEncounter>();
+    Changes = std::make_unique<TChanges>();
+    Notifications = std::make_unique<TNotifications>();
+    RemoteSites = std::make_unique<TRemoteSiteList>();
+    RemoteReports = std::make_unique<TRemoteReportList>();
+    uTabList = std::make_unique<rtl::TStringList>();
+    FlaggedPTList = std::make_unique<rtl::TStringList>();
+    HasFlag = false;
+    FlagList = std::make_unique<rtl::TStringList>();
+    SetCaption(std::string(TX_IN_USE) + MixedCase(User->Name()) + "  (" + RPCBrokerV->Server() +
+               ")");
+    SetDebugMenu();
+    FCreateProgress = 60;
+    CreateTab(CT_PROBLEMS, "Problems");
+    CreateTab(CT_MEDS, "Meds");
+    CreateTab(CT_ORDERS, "Orders");
+    CreateTab(CT_NOTES, "Notes");
+    CreateTab(CT_CONSULTS, "Consults");
+    if (ShowSurgeryTab()) CreateTab(CT_SURGERY, "Surgery");
+    CreateTab(CT_DCSUMM, "D/C Summ");
+    CreateTab(CT_LABS, "Labs");
+    CreateTab(CT_REPORTS, "Reports");
+    CreateTab(CT_COVER, "Cover Sheet");
+    ShowHideChartTabMenus(mnuViewChart);
+    UpdateTimeOutInterval(static_cast<unsigned>(std::max(0, User->DTIME())) * 1000u);
+    Handle();
+    FCreateProgress = 70;
+    SetEnabled(false);
+    FFirstLoad = true;
+    FCreateProgress = CreateProgressStarted;
+    pnlReminders->SetVisible(false);
+    rtl::Create<TfrmGraphData>(this);
+    uRemoteType.clear();
+    uReportID.clear();
+    uLabRepID.clear();
+    EnduringPtSelSplitterPos = 0;
+    EnduringPtSelColumns.clear();
+    if (User->IsReportsOnly()) ReportsOnlyDisplay();
+    PostMessage(Handle(), UM_INITIATE, 0, 0);
+    SetFormMonitoring(true);
+}
+
+bool TfrmFrame::CheckVersion() {
+    const std::string clientVer = ClientVersion(rtl::ProgramFileName());
+    const std::string serverVer = ServerVersion(ChartContext, clientVer);
+    if (serverVer == "0.0.0.0" || serverVer.empty()) {
+        InfoBox("Unable to determine current version of server.", ChartContext, MB_OK);
+        return false;
+    }
+    const std::string serverReq =
+        Piece(FileVersionValue(rtl::ProgramFileName(), "InternalName"), ' ', 1);
+    if (clientVer != serverReq) {
+        InfoBox("Client \"version\" does not match client \"required\" server.",
+                "Client Specifications Mismatch", MB_OK);
+        return false;
+    }
+    mnuToolsDigitalSigning->SetVisible(sCallV("YKS PKI GET UPN", {}).empty());
+    int compare = 0;
+    try {
+        compare = CompareVersion(serverVer, serverReq);
+    } catch (const rtl::EConvertError&) {
+        InfoBox("Unable to determine current version of server.", ChartContext, MB_OK);
+        return false;
+    }
+    if (compare == 0) return true;
+    auto incompatible = [&](const std::string& Ending) {
+        InfoBox(VersionMismatchText(clientVer, serverReq, serverVer, Ending),
+                "Server/Client Incompatibility", MB_OK);
+    };
+    if (sCallV("QBWU DEFAULT DIVISION", {}) == "1") {
+        // The site lets the user decide; an older server still cannot serve this client.
+        if (InfoBox("Proceed with mismatched Client and Server versions?",
+                    "Client Specifications Mismatch", MB_YESNO) == IDNO)
+            return false;
+        if (compare < 0) {
+            incompatible("The program cannot be run until the server is upgraded.");
+            return false;
+        }
+        return true;
+    }
+    if (compare > 0) {
+        incompatible("The program cannot be run until the client is upgraded.");
+        return false;
+    }
+    // An older server: the user is warned and goes on.
+    incompatible("It is strongly recommended that you upgrade.");
+    return true;
+}
+
+void TfrmFrame::UMInitiate() {
+    NotifyOtherApps("BEG", std::to_string(User ? User->RUR() : 0));
+    LoadUserPreferences();
+    mnuFileOpenClick(this);
+    SetEnabled(true);
+    if (!TimedOut() && Patient && Patient->DFN().empty()) Close();
+}
+
+// ---- Tabs
+
+TfrmPage* TfrmFrame::PageOfID(int PageID) const {
+    switch (PageID) {
+        case CT_COVER: return frmCover;
+        case CT_PROBLEMS: return frmProblems;
+        case CT_MEDS: return frmMeds;
+        case CT_ORDERS: return frmOrders;
+        case CT_NOTES: return frmNotes;
+        case CT_CONSULTS: return frmConsults;
+        case CT_DCSUMM: return frmDCSumm;
+        case CT_SURGERY: return frmSurgery;
+        case CT_LABS: return frmLabs;
+        case CT_REPORTS: return frmReports;
+        default: return nullptr;
+    }
+}
+
+void TfrmFrame::CallAllPages(const std::function<void(TfrmPage*)>& Call) const {
+    for (int id : FixedPageOrder)
+        if (TfrmPage* page = PageOfID(id)) Call(page);
+}
+
+void TfrmFrame::CreateTab(int ATabID, const std::string& ALabel) {
+    TfrmPage* page = nullptr;
+    switch (ATabID) {
+        case CT_COVER: page = rtl::Create<TfrmCover>(this); break;
+        case CT_PROBLEMS: page = rtl::Create<TfrmProblems>(this); break;
+        case CT_MEDS: page = rtl::Create<TfrmMeds>(this); break;
+        case CT_ORDERS: page = rtl::Create<TfrmOrders>(this); break;
+        case CT_NOTES: page = rtl::Create<TfrmNotes>(this); break;
+        case CT_CONSULTS: page = rtl::Create<TfrmConsults>(this); break;
+        case CT_DCSUMM: page = rtl::Create<TfrmDCSumm>(this); break;
+        case CT_SURGERY: page = rtl::Create<TfrmSurgery>(this); break;
+        case CT_LABS: page = rtl::Create<TfrmLabs>(this); break;
+        case CT_REPORTS: page = rtl::Create<TfrmReports>(this); break;
+        default: return;
+    }
+    page->SetParent(pnlPage);
+    page->SetBounds(0, 0, pnlPage->ClientWidth(), pnlPage->ClientHeight());
+    if (ATabID == CT_MEDS) frmMeds->InitfMedsSize();
+    if (ATabID == CT_COVER) {
+        uTabList->Insert(0, std::to_string(ATabID));
+        tabPage->Tabs()->Insert(0, ALabel);
+        tabPage->SetTabIndex(0);
+    } else {
+        uTabList->Add(std::to_string(ATabID));
+        tabPage->Tabs()->Add(ALabel);
+    }
+}
+
+int TfrmFrame::PageIDToTab(int PageID) const {
+    return uTabList ? uTabList->IndexOf(std::to_string(PageID)) : -1;
+}
+
+int TfrmFrame::TabToPageID(int Index) const {
+    if (!uTabList || Index < 0 || Index >= uTabList->Count()) return -1;
+    return rtl::StrToIntDef((*uTabList)[Index], 0);
+}
+
+void TfrmFrame::ShowHideChartTabMenus(TMenuItem* AMenuItem) {
+    for (int i = 0; i < AMenuItem->Count(); ++i)
+        AMenuItem->Items(i)->SetVisible(TabExists(static_cast<int>(AMenuItem->Items(i)->Tag())));
+}
+
+void TfrmFrame::SetActiveTab(int PageID) {
+    tabPage->SetTabIndex(PageIDToTab(PageID));
+    tabPageChange(tabPage);
+}
+
+void TfrmFrame::tabPageChange(rtl::TObject*) {
+    const int id = TabToPageID(tabPage->TabIndex());
+    if (id != -1 && FLastPage && tabPage->CanFocus() && !tabPage->Focused() && Visible())
+        tabPage->SetFocus();
+    if (User && User->IsReportsOnly()) {
+        SwitchToPage(frmReports);
+    } else if (id == -1) {
+        SwitchToPage(nullptr);
+    } else if (TfrmPage* page = PageOfID(id)) {
+        SwitchToPage(page);
+    }
+    FCtrlTabUsed = false;
+    ChangingTab = id;
+}
+
+void TfrmFrame::SwitchToPage(TfrmPage* NewForm) {
+    if (NewForm == FLastPage) {
+        if (NewForm && Notifications && Notifications->Active())
+            PostMessage(Handle(), UM_SHOWPAGE, 0, 0);
+        return;
+    }
+    if (FLastPage) FLastPage->Hide();
+    if (NewForm) NewForm->Show();
+    lstTAZQLocations->SetVisible(false);
+    pnlTAZQ->SetBevelOuter(bvRaised);
+    lstTAZQLocations->SendToBack();
+    mnuFilePrint->SetEnabled(false);
+    mnuFilePrintSetup->SetEnabled(false);
+    mnuFilePrintSelectedItems->SetEnabled(false);
+    FLastPage = NewForm;
+    if (!NewForm) return;
+    for (TfrmPage* page : {static_cast<TfrmPage*>(frmNotes), static_cast<TfrmPage*>(frmConsults),
+                           static_cast<TfrmPage*>(frmReports), static_cast<TfrmPage*>(frmDCSumm),
+                           static_cast<TfrmPage*>(frmSurgery)})
+        if (page) page->SetAlign(page == NewForm ? alClient : alNone);
+    NewForm->SetBounds(0, 0, pnlPage->ClientWidth(), pnlPage->ClientHeight());
+    NewForm->BringToFront();
+    if (Application) Application->ProcessMessages();
+    PostMessage(Handle(), UM_SHOWPAGE, 0, 0);
+}
+
+void TfrmFrame::mnuChartTabClick(rtl::TObject* Sender) {
+    auto* item = dynamic_cast<TMenuItem*>(Sender);
+    if (!item) return;
+    tabPage->SetTabIndex(PageIDToTab(static_cast<int>(item->Tag())));
+    LastTab = TabToPageID(tabPage->TabIndex());
+    tabPageChange(tabPage);
+}
+
+void TfrmFrame::FormKeyDown(rtl::TObject* Sender, Word& Key, TShiftState Shift) {
+    TfrmBase508Form::FormKeyDown(Sender, Key, Shift);
+    if (Key == 0) return;
+    if (Key == VK_TAB && (Shift & ssCtrl)) {
+        auto* memo = Screen ? dynamic_cast<TMemo*>(Screen->ActiveControl()) : nullptr;
+        if (memo && memo->WantTabs()) return;
+        const int count = tabPage->Tabs()->Count();
+        if (count == 0) return;
+        int index = tabPage->TabIndex() + ((Shift & ssShift) ? -1 : 1);
+        if (index < 0) index = count - 1;
+        if (index >= count) index = 0;
+        tabPage->SetTabIndex(index);
+        FCtrlTabUsed = true;
+        tabPageChange(tabPage);
+        Key = 0;
+    } else if (Key == 'R' && (Shift & ssAlt)) {
+        ViewInfo(mnuViewRemoteData);
+        Key = 0;
+    }
+}
+
+void TfrmFrame::DetermineNextTab() {
+    if ((FRefreshing || (User && User->UseLastTab())) && !FFirstLoad) {
+        NextTab = tabPage->TabIndex() >= 0 ? TabToPageID(tabPage->TabIndex()) : LastTab;
+    } else {
+        NextTab = User ? User->InitialTab() : CT_COVER;
+    }
+    if (NextTab == -1 && User) NextTab = User->InitialTab();
+    if (User && User->IsReportsOnly()) NextTab = CT_REPORTS;
+    if (!TabExists(NextTab)) NextTab = CT_COVER;
+}
+
+// ---- Patient change
+
+bool TfrmFrame::AllowContextChangeAll(std::string& Reason) {
+    if (pnlNoPatientSelected->Visible()) return true;
+    FContextChanging = true;
+    bool result = true;
+    if (COMObjectActive() || DLLActive()) {
+        Reason = "COM_OBJECT_ACTIVE";
+        result = false;
+    }
+    if (result) {
+        for (int id : FixedPageOrder) {
+            TfrmPage* page = PageOfID(id);
+            if (page && !page->AllowContextChange(Reason)) {
+                result = false;
+                break;
+            }
+        }
+    }
+    if (result && frmGraphData && !frmGraphData->AllowContextChange(Reason)) result = false;
+    if (result && User && !User->IsReportsOnly() && Changes && Changes->RequireReview())
+        result = ReviewChanges(TimedOut() || Reason == "COMMIT", false);
+    FContextChanging = false;
+    return result;
+}
+
+void TfrmFrame::RestoreChanges(const std::vector<std::unique_ptr<TChangeItem>>& Snapshot) {
+    // The items are still being edited: their server locks stay.
+    Changes->Forget();
+    for (const auto& item : Snapshot)
+        Changes->Add(item->ItemType, item->ID, item->Text, item->GroupName, item->SignState,
+                     item->ParentID, item->User, item->OrderDG, item->DCOrder, item->Delay);
+}
+
+void TfrmFrame::mnuFileOpenClick(rtl::TObject* Sender) {
+    pnlPatient->SetEnabled(false);
+    PTSwitchRefresh = Sender == mnuFileOpen || FRefreshing;
+    mnuFile->SetTag(FRefreshing ? 1 : 0);
+    DetermineNextTab();
+    std::vector<std::unique_ptr<TChangeItem>> snapshot;
+    for (const TChangeItemList* list : {&Changes->Documents(), &Changes->Orders(), &Changes->VOK()})
+        for (const auto& item : *list)
+            snapshot.push_back(std::make_unique<TChangeItem>(
+                item->ItemType, item->ID, item->Text, item->GroupName, item->SignState,
+                item->ParentID, item->User, item->OrderDG, item->DCOrder, item->Delay));
+    std::string reason;
+    if (!AllowContextChangeAll(reason)) {
+        pnlPatient->SetEnabled(true);
+        RestoreChanges(snapshot);
+        return;
+    }
+    snapshot.clear();
+    stsArea->Panels()->Items(1)->SetText("");
+    if (!User->IsReportsOnly() && !FRefreshing) {
+        Notifications->Next();
+        if (Notifications->Active()) {
+            const bool stop = InfoBox("Stop processing notifications?",
+                                      "Currently Processing Notifications", MB_YESNO) == IDYES;
+            Notifications->Prior();
+            if (!stop) {
+                pnlPatient->SetEnabled(true);
+                return;
+            }
+        } else {
+            Notifications->Prior();
+        }
+    }
+    const std::string saveDFN = FNoPatientSelected ? std::string() : Patient->DFN();
+    bool setUp = false;
+    bool cancelled = false;
+    if (FRefreshing) {
+        UpdatePtInfoOnRefresh();
+        setUp = true;
+    } else if (User->IsReportsOnly()) {
+        Notifications->Clear();
+        if (uSelectPatient) uSelectPatient(false, MainFontSize(), cancelled);
+        else cancelled = true;
+        if (!cancelled) {
+            ShowEverything();
+            DisplayEncounterText();
+            FPrevInPatient = Patient->Inpatient();
+            setUp = true;
+        }
+    } else {
+        if (Patient->DFN().empty() || Sender == mnuFileOpen || Sender == mnuFileNext ||
+            Sender == mnuViewDemo) {
+            if (uSelectPatient) uSelectPatient(true, MainFontSize(), cancelled);
+            else cancelled = true;
+        }
+        if (cancelled) {
+            pnlPatient->SetEnabled(true);
+        } else {
+            ShowEverything();
+            DisplayEncounterText();
+            FPrevInPatient = Patient->Inpatient();
+            // The alert walk of the main window is not built: the queue stays unprocessed.
+            mnuFileNext->SetEnabled(false);
+            mnuFileNotifRemove->SetEnabled(false);
+            setUp = Patient->DFN() != saveDFN;
+        }
+    }
+    if (setUp && !cancelled) {
+        SetupPatient();
+        tabPage->SetTabIndex(PageIDToTab(NextTab));
+        tabPageChange(tabPage);
+    }
+    FFirstLoad = false;
+    if (!cancelled) {
+        if (!FRefreshing) {
+            FDoNotChangeEncWindow = false;
+            FOrderPrintForm = false;
+        }
+        pnlPatient->SetEnabled(true);
+    }
+}
+
+void TfrmFrame::mnuFileRefreshClick(rtl::TObject*) {
+    FRefreshing = true;
+    try {
+        mnuFileOpenClick(this);
+    } catch (...) {
+        FRefreshing = false;
+        FOrderPrintForm = false;
+        throw;
+    }
+    FRefreshing = false;
+    FOrderPrintForm = false;
+}
+
+void TfrmFrame::UpdatePtInfoOnRefresh() {
+    const std::string dfn = Patient->DFN();
+    Patient->Clear();
+    Patient->SetDFN(dfn);
+    if (!FRefreshing && !FReviewclick) FDoNotChangeEncWindow = false;
+    const bool nowIn = Patient->Inpatient();
+    if (FPrevInPatient && nowIn) {
+        if (!FReviewclick && !FOrderPrintForm) Encounter->SetLocation(Patient->Location());
+    } else if (FPrevInPatient && !nowIn) {
+        Encounter->SetInpatient(false);
+        Encounter->SetLocation(0);
+        FPrevInPatient = false;
+        lblPtName->SetCaption(Patient->Name() + Patient->Status());
+    } else if (!FPrevInPatient && nowIn) {
+        Encounter->SetInpatient(true);
+        lblPtName->SetCaption(Patient->Name() + Patient->Status());
+        if (!FOrderPrintForm) {
+            Encounter->SetLocation(Patient->Location());
+            Encounter->SetDateTime(Patient->AdmitTime());
+            Encounter->SetVisitCategory('H');
+        }
+        FPrevInPatient = true;
+    }
+    DisplayEncounterText();
+}
+
+void TfrmFrame::ClearPatient() {
+    lblPtName->SetCaption("");
+    lblPtSSN->SetCaption("");
+    lblPtAge->SetCaption("");
+    pnlPatient->SetCaption("");
+    lblPtCWAD->SetCaption("");
+    if (!FDoNotChangeEncWindow) {
+        lblPtLocation->SetCaption("Visit Not Selected");
+        lblPtProvider->SetCaption("Current Provider Not Selected");
+        pnlVisit->SetCaption(lblPtLocation->Caption() + CRLF + lblPtProvider->Caption());
+    }
+    lblPtCare->SetCaption("Primary Care Team Unassigned");
+    lblPtAttending->SetCaption("");
+    lblPtMHTC->SetCaption("");
+    pnlPrimaryCare->SetCaption(
+        JoinNonEmpty({lblPtCare->Caption(), lblPtAttending->Caption(), lblPtMHTC->Caption()}));
+    for (int id : FixedPageOrder) {
+        if (id == CT_REPORTS && frmGraphData) frmGraphData->ClearPtData();
+        if (TfrmPage* page = PageOfID(id)) page->ClearPtData();
+    }
+    tabPage->SetTabIndex(PageIDToTab(-1));
+    tabPageChange(tabPage);
+    Changes->Clear();
+    RemoteSites->Clear();
+    ClearFlag();
+    FlagList->Clear();
+    HasFlag = false;
+    if (TimedOut()) {
+        // Nobody is there to answer a message box: the chart closes at once.
+        std::fprintf(stderr, "zelt: the session timed out while the patient was being cleared\n");
+        Close();
+    }
+}
+
+void TfrmFrame::SetupPatient() {
+    ClearPatient();
+    if (TCombatVet* vet = Patient->CombatVet()) {
+        btnCombatVet->SetCaption("CV " + vet->ExpirationDate());
+        btnCombatVet->SetVisible(vet->IsEligible());
+    }
+    SetVisible(true);
+    lblPtName->SetCaption(Patient->Name() + Patient->Status());
+    lblPtSSN->SetCaption(Patient->SSN());
+    lblPtAge->SetCaption(FormatWQDateTime("mmm dd,yyyy", Patient->DOB()) + " (" +
+                         std::to_string(Patient->Age()) + ")");
+    pnlPatient->SetCaption(
+        JoinNonEmpty({lblPtName->Caption(), lblPtSSN->Caption(), lblPtAge->Caption()}));
+    lblPtPostings->SetCaption(Patient->CWAD().empty() ? "No Postings" : "Postings");
+    lblPtCWAD->SetCaption(Patient->CWAD());
+    pnlPostings->SetCaption(JoinNonEmpty({lblPtPostings->Caption(), lblPtCWAD->Caption()}));
+    if (!Patient->PrimTeam().empty() || !Patient->PrimProv().empty()) {
+        std::string care = Patient->PrimTeam() + " / " + MixedCase(Patient->PrimProv());
+        if (!Patient->Associate().empty()) care += " / " + MixedCase(Patient->Associate());
+        lblPtCare->SetCaption(care);
+    }
+    if (!Patient->Attending().empty())
+        lblPtAttending->SetCaption("(Inpatient) Attending:  " + MixedCase(Patient->Attending()));
+    if (!Patient->InProvider().empty())
+        lblPtAttending->SetCaption(lblPtAttending->Caption() + " - (Inpatient) Provider: " +
+                                   MixedCase(Patient->InProvider()));
+    if (!Patient->MHTC().empty())
+        lblPtMHTC->SetCaption("MH Treatment Coordinator: " + MixedCase(Patient->MHTC()));
+    else if (Patient->Inpatient() && Patient->SpecialtySvc() == "P")
+        lblPtMHTC->SetCaption("MH Treatment Coordinator Unassigned");
+    pnlPrimaryCare->SetCaption(
+        JoinNonEmpty({lblPtCare->Caption(), lblPtAttending->Caption(), lblPtMHTC->Caption()}));
+    SetUpTAZQ();
+    DisplayEncounterText();
+    SetShareNode(Patient->DFN(), static_cast<uintptr_t>(Handle()));
+    NotifyOtherApps("XPT", Patient->SSN() + "^" + rtl::FloatToStr(Patient->DOB()) + "^" +
+                               Patient->Name());
+    std::string messages, text;
+    if (MeansTestRequired(Patient->DFN(), text)) messages = text;
+    if (HasLegacyData(Patient->DFN(), text)) messages += (messages.empty() ? "" : CRLF) + text;
+    HasActiveFlg(FlagList.get(), HasFlag, Patient->DFN());
+    if (HasFlag) {
+        txtCmdFlags->SetVisible(false);
+        pnlFlag->SetEnabled(true);
+        lblFlag->SetEnabled(true);
+        lblFlag->Font()->SetColor(clMaroon);
+    } else {
+        txtCmdFlags->SetVisible(ScreenReaderActive());
+        pnlFlag->SetEnabled(false);
+        lblFlag->SetEnabled(false);
+        lblFlag->Font()->SetColor(clBtnFace);
+    }
+    if (frmCover) frmCover->UpdateQZAButton();
+    ProcessPatientChangeEventHook();
+    if (!messages.empty()) InfoBox(messages, "Patient Lookup Messages", MB_OK);
+}
+
+void TfrmFrame::DisplayEncounterText() {
+    if (!FDoNotChangeEncWindow) {
+        const std::string location = Encounter->LocationText();
+        const std::string provider = Encounter->ProviderName();
+        lblPtLocation->SetCaption(location.empty() ? "Visit Not Selected" : location);
+        lblPtProvider->SetCaption(provider.empty() ? "Current Provider Not Selected"
+                                                   : "Provider:  " + provider);
+        pnlVisit->SetCaption(lblPtLocation->Caption() + CRLF + lblPtProvider->Caption());
+    }
+    FitToolbar();
+}
+
+void TfrmFrame::HideEverything(const std::string& AMessage) {
+    FNoPatientSelected = true;
+    pnlNoPatientSelected->SetCaption(AMessage);
+    pnlNoPatientSelected->SetVisible(true);
+    pnlNoPatientSelected->BringToFront();
+    for (TMenuItem* item : {mnuFileReview, mnuFilePrint, mnuFilePrintSelectedItems, mnuFileEncounter,
+                            mnuFileNext, mnuFileRefresh, mnuFilePrintSetup, mnuFileNotifRemove,
+                            mnuFileResumeContext, mnuFileBreakContext, mnuEdit, mnuView, mnuTools})
+        item->SetEnabled(false);
+}
+
+void TfrmFrame::ShowEverything() {
+    FNoPatientSelected = false;
+    pnlNoPatientSelected->SetCaption("");
+    pnlNoPatientSelected->SetVisible(false);
+    pnlNoPatientSelected->SendToBack();
+    for (TMenuItem* item : {mnuFileReview, mnuFilePrint, mnuFilePrintSelectedItems, mnuFileEncounter,
+                            mnuFileRefresh, mnuFilePrintSetup, mnuEdit, mnuView, mnuTools})
+        item->SetEnabled(true);
+}
+
+void TfrmFrame::ReportsOnlyDisplay() {
+    for (int i = 0; i < mnuEdit->Count(); ++i)
+        mnuEdit->Items(i)->SetVisible(mnuEdit->Items(i) == mnuEditPref);
+    for (int i = 0; i < mnuEditPref->Count(); ++i)
+        mnuEditPref->Items(i)->SetVisible(mnuEditPref->Items(i) == mnuPrefFonts);
+    for (TMenuItem* item : {mnuView, mnuFileRefresh, mnuFileEncounter, mnuFileReview, mnuFileNext,
+                            mnuFileNotifRemove, mnuHelpBroker, mnuHelpLists, mnuHelpSymbolTable})
+        item->SetVisible(false);
+    pnlVisit->SetHint("Provider/Location");
+    pnlVisit->OnClick = nullptr;
+    lblPtLocation->OnClick = lblPtProvider->OnClick = nullptr;
+    CallAllPages([](TfrmPage* page) {
+        if (page != frmReports) page->SetVisible(false);
+    });
+    uTabList->Clear();
+    uTabList->Add(std::to_string(CT_REPORTS));
+    tabPage->Tabs()->Clear();
+    tabPage->Tabs()->Add("Reports");
+    tabPage->SetTabIndex(0);
+}
+
+void TfrmFrame::UMNewOrder(int OrderAction, TOrder* AnOrder) {
+    CallAllPages([&](TfrmPage* page) { page->NotifyOrder(OrderAction, AnOrder); });
+    const std::string cwad = GetCWADInfo(Patient->DFN());
+    lblPtPostings->SetCaption(cwad.empty() ? "No Postings" : "Postings");
+    lblPtCWAD->SetCaption(cwad);
+    pnlPostings->SetCaption(JoinNonEmpty({lblPtPostings->Caption(), lblPtCWAD->Caption()}));
+    const char* code = nullptr;
+    switch (OrderAction) {
+        case ORDER_NEW: code = "NW"; break;
+        case ORDER_DC: code = "DC"; break;
+        case ORDER_RENEW: code = "RN"; break;
+        case ORDER_HOLD: code = "HD"; break;
+        case ORDER_EDIT: code = "XX"; break;
+        case ORDER_ACT: code = "AC"; break;
+        default: break;
+    }
+    if (code) NotifyOtherApps("ORD", std::string(code) + "^" + (AnOrder ? AnOrder->ID : ""));
+}
+
+void TfrmFrame::mnuFileReviewClick(rtl::TObject*) {
+    FReviewclick = true;
+    mnuFile->SetTag(1);
+    if (Changes->Count() == 0)
+        InfoBox("No new changes to review/sign.", "Review Changes", MB_OK);
+    else
+        ReviewChanges(TimedOut(), false);
+    UpdatePtInfoOnRefresh();
+    FOrderPrintForm = false;
+    FReviewclick = false;
+}
+
+// ---- Header
+
+void TfrmFrame::PanelClick(int Action, rtl::TObject* Sender) {
+    (void)Sender;
+    auto* item = mnuViewInformation->Count() >= Action ? mnuViewInformation->Items(Action - 1) : nullptr;
+    ViewInfo(item);
+}
+
+void TfrmFrame::ViewInfo(rtl::TObject* Sender) {
+    auto* component = dynamic_cast<rtl::TComponent*>(Sender);
+    const int action = component ? static_cast<int>(component->Tag()) : -1;
+    if (!Patient || Patient->DFN().empty()) return;
+    switch (action) {
+        case 3:
+            InfoBox(DetailPrimaryCare(Patient->DFN()).Text(), "Primary Care", MB_OK);
+            break;
+        case 7:
+            if (uUseOstrelWeb) {
+                lstTAZQLocations->SetVisible(false);
+                GotoWebPage(GetOstrelWebAddress(Patient->DFN()));
+                pnlTAZQ->SetBevelOuter(bvRaised);
+            } else if (RemoteSites->RemoteDataExists()) {
+                if (lstTAZQLocations->Visible()) {
+                    lstTAZQLocations->SetVisible(false);
+                    pnlTAZQ->SetBevelOuter(bvRaised);
+                    pnlTAZQ->SetHint("Click to display other facilities having data for this patient.");
+                } else {
+                    lstTAZQLocations->SetVisible(true);
+                    lstTAZQLocations->BringToFront();
+                    pnlTAZQ->SetBevelOuter(bvLowered);
+                    pnlTAZQ->SetHint("Click to close list.");
+                }
+            }
+            break;
+        default:
+            break;  // the other information windows come with their own units
+    }
+}
+
+void TfrmFrame::mnuViewInformationClick(rtl::TObject*) {
+    mnuViewDemo->SetEnabled(pnlPatient->Enabled());
+    mnuViewVisits->SetEnabled(pnlVisit->Enabled());
+    mnuViewPrimaryCare->SetEnabled(pnlPrimaryCare->Enabled());
+    mnuViewMyTarvolin->SetEnabled(laTKQ->Hint().rfind("No", 0) != 0);
+    mnuInsurance->SetEnabled(laQZA2->Hint().rfind("No", 0) != 0);
+    mnuViewFlags->SetEnabled(lblFlag->Enabled());
+    mnuViewRemoteData->SetEnabled(lblTAZQ->Enabled());
+    mnuViewReminders->SetEnabled(pnlReminders->Enabled());
+    mnuViewPostings->SetEnabled(pnlPostings->Enabled());
+}
+
+void TfrmFrame::FitToolbar() {
+    const int w = MainFontWidth();
+    const int nameHeight = std::max(lblPtName->Height(), MainFontHeight());
+    if (!lblPtMHTC->Caption().empty() && !lblPtAttending->Caption().empty() &&
+        lblPtMHTC->Caption() != lblPtAttending->Caption()) {
+        lblPtMHTC->SetVisible(true);
+        pnlToolbar->SetHeight(3 * nameHeight + 14);
+    } else {
+        if (!lblPtMHTC->Caption().empty() && lblPtAttending->Caption().empty()) {
+            lblPtAttending->SetCaption(lblPtMHTC->Caption());
+        }
+        lblPtMHTC->SetVisible(false);
+        pnlToolbar->SetHeight(2 * nameHeight + 12);
+    }
+    pnlPatient->SetWidth(std::max(29 * w, lblPtName->Width() + 12));
+    lblPtSSN->SetTop(nameHeight + 6);
+    lblPtAge->SetTop(lblPtSSN->Top());
+    lblPtAge->SetLeft(pnlPatient->ClientWidth() - lblPtAge->Width() - 6);
+    pnlVisit->SetWidth(std::max(
+        29 * w, std::min(36 * w, std::max(lblPtProvider->Width(), lblPtLocation->Width()) + 12)));
+    lblPtProvider->SetTop(lblPtSSN->Top());
+    lblPtAttending->SetTop(lblPtSSN->Top());
+    lblPtMHTC->SetTop(lblPtSSN->Top() + nameHeight + 2);
+    pnlPostings->SetWidth(static_cast<int>(11.5 * w + 0.5));
+    const int flagWidth = btnCombatVet->Visible() ? 15 * w : 5 * w;
+    pnlCVnFlag->SetWidth(flagWidth);
+    pnlFlag->SetWidth(flagWidth);
+    if (btnCombatVet->Visible()) btnCombatVet->SetHeight(pnlCVnFlag->Height() / 2);
+    pnlRemoteData->SetWidth(11 * w + 6);
+    pnlOstrelWeb->SetHeight(pnlRemoteData->Height() / 2);
+    paQZA->SetWidth(6 * w + 8);
+    lblPtPostings->SetBounds(6, 4, pnlPostings->Width() - 12, nameHeight);
+    lblPtCWAD->SetBounds(6, lblPtSSN->Top(), pnlPostings->Width() - 12, nameHeight);
+}
+
+void TfrmFrame::SetUpTAZQ() {
+    uUseOstrelWeb = false;
+    RemoteSites->ChangePatient(Patient->DFN());
+    lblTAZQ->SetCaption(" Remote Data");
+    pnlOstrelWeb->SetBevelOuter(bvRaised);
+    lstTAZQLocations->Clear();
+    bool anyLocal = false, allWebOnly = RemoteSites->Count() > 0;
+    for (const auto& site : RemoteSites->SiteList()) {
+        const bool webOnly = site->SiteID.rfind("200N", 0) == 0;
+        anyLocal = anyLocal || !webOnly;
+        allWebOnly = allWebOnly && webOnly;
+    }
+    if (RemoteSites->RemoteDataExists() && anyLocal) {
+        lblTAZQ->SetEnabled(true);
+        pnlTAZQ->SetTabStop(true);
+        lblTAZQ->Font()->SetColor(clBlue);
+        lblOstrelWeb->Font()->SetColor(clBlue);
+        lblTAZQ->SetCaption("Remote Data");
+        pnlTAZQ->SetHint("Click to display other facilities having data for this patient.");
+        pnlOstrelWeb->SetHint(
+            "Click to go to OstrelWeb to see data from other facilities for this patient.");
+        lstTAZQLocations->Items()->Add("0^All Available Sites");
+        for (const auto& site : RemoteSites->SiteList())
+            lstTAZQLocations->Items()->Add(site->SiteID + "^" + site->SiteName + "^" +
+                                           FormatWQDateTime("mmm dd yyyy hh:nn", site->LastDate));
+    } else {
+        lblTAZQ->Font()->SetColor(clWindowText);
+        lblOstrelWeb->Font()->SetColor(clWindowText);
+        lblTAZQ->SetEnabled(false);
+        pnlTAZQ->SetTabStop(false);
+        pnlTAZQ->SetHint(RemoteSites->NoDataReason());
+        if (RemoteSites->RemoteDataExists() && allWebOnly) {
+            lblOstrelWeb->Font()->SetColor(clBlue);
+            pnlOstrelWeb->SetHint("Click to go to OstrelWeb to see data from other facilities for "
+                                  "this patient (includes Non-QZ data).");
+        }
+    }
+}
+
+void TfrmFrame::lstTAZQLocationsClick(rtl::TObject*) {
+    const int index = lstTAZQLocations->ItemIndex();
+    if (index < 0) return;
+    if (!CheckHL7TCPLink()) {
+        InfoBox(std::string("Local HL7 TCP Link is down.") + CRLF + "Unable to retrieve remote data.",
+                "Remote Data Error", MB_OK);
+        lstTAZQLocations->SetChecked(index, false);
+        return;
+    }
+    StatusText("Checking Remote Sites...");
+    const bool checked = lstTAZQLocations->Checked(index);
+    if (index == 0) {
+        for (int i = 1; i < lstTAZQLocations->Items()->Count(); ++i) {
+            lstTAZQLocations->SetChecked(i, checked);
+            RemoteSites->Sites(i - 1)->SetSelected(checked);
+            RemoteSites->Sites(i - 1)->ReportClear();
+            RemoteSites->Sites(i - 1)->LabClear();
+        }
+    } else if (index - 1 < RemoteSites->Count()) {
+        TRemoteSite* site = RemoteSites->Sites(index - 1);
+        site->SetSelected(checked);
+        if (checked) {
+            site->ReportClear();
+            site->LabClear();
+        }
+    }
+    StatusText("");
+}
+
+// ---- Sizes, font, menus
+
+void TfrmFrame::LoadUserPreferences() { LoadSizesForUser(); }
+
+void TfrmFrame::SaveUserPreferences() { SaveSizesForUser(); }
+
+void TfrmFrame::LoadSizesForUser() {
+    ChangeFont(UserFontSize());
+    SetUserBounds(this);
+    for (int id : {CT_PROBLEMS, CT_ORDERS, CT_NOTES, CT_CONSULTS, CT_DCSUMM, CT_SURGERY, CT_LABS,
+                   CT_REPORTS})
+        if (auto* page = dynamic_cast<TfrmHSplit*>(PageOfID(id))) SetUserWidths(page->pnlLeft);
+    std::string value;
+    SetUserString("frmPtSel.lstvAlerts", EnduringPtSelColumns);
+    if (frmMeds) {
+        int bottom = 0, inpatient = 0, unused3 = 0, unused4 = 0;
+        SetUserBounds2(frmMeds->Name() + "Split", bottom, inpatient, unused3, unused4);
+        if (bottom > 0) {
+            bottom = std::min(bottom, frmMeds->Height() - 50);
+            inpatient = std::min(inpatient, bottom - 50);
+            frmMeds->pnlBottom->SetHeight(bottom);
+            if (inpatient > 0) frmMeds->pnlMedIn->SetHeight(inpatient);
+        }
+    }
+    if (frmCover) {
+        int v1 = 0, v2 = 0, v3 = 0, v4 = 0;
+        auto within = [](int Value, TWinControl* Area, bool Width) {
+            const int limit = (Width ? Area->ClientWidth() : Area->ClientHeight()) - 5;
+            return std::min(Value, limit);
+        };
+        SetUserBounds2("frmCoverSplitters1", v1, v2, v3, v4);
+        if (v1 > 0) frmCover->pnl_1->SetWidth(within(v1, frmCover->pnl_Not3, true));
+        if (v2 > 0) frmCover->pnl_3->SetWidth(within(v2, frmCover->pnlTop, true));
+        if (v3 > 0) frmCover->pnlTop->SetHeight(within(v3, frmCover->pnlBase, false));
+        if (v4 > 0) frmCover->pnl_4->SetWidth(within(v4, frmCover->pnlMiddle, true));
+        v1 = v2 = v3 = v4 = 0;
+        SetUserBounds2("frmCoverSplitters2", v1, v2, v3, v4);
+        if (v1 > 0) frmCover->pnlBottom->SetHeight(within(v1, frmCover->pnlBase, false));
+        if (v2 > 0) frmCover->pnl_6->SetWidth(within(v2, frmCover->pnlBottom, true));
+        if (v3 > 0) frmCover->pnl_8->SetWidth(within(v3, frmCover->pnlBottom, true));
+    }
+    if (ParamSearch("rez") == "640") SetBounds(Left(), Top(), 648, 488);
+}
+
+void TfrmFrame::SaveSizesForUser() {
+    SaveUserFontSize(MainFontSize());
+    rtl::TStringList list;
+    list.Add(StrUserBounds(this));
+    for (int id : {CT_PROBLEMS, CT_ORDERS, CT_NOTES, CT_CONSULTS, CT_DCSUMM, CT_SURGERY, CT_LABS,
+                   CT_REPORTS})
+        if (auto* page = dynamic_cast<TfrmHSplit*>(PageOfID(id))) list.Add(StrUserWidth(page->pnlLeft));
+    if (frmCover)
+        list.Add(StrUserBounds2("frmCoverSplitters1", frmCover->pnl_1->Width(),
+                                frmCover->pnl_3->Width(), frmCover->pnlTop->Height(),
+                                frmCover->pnl_4->Width()));
+    if (frmCover)
+        list.Add(StrUserBounds2("frmCoverSplitters2", frmCover->pnlBottom->Height(),
+                                frmCover->pnl_6->Width(), frmCover->pnl_8->Width(), 0));
+    if (frmMeds)
+        list.Add(StrUserBounds2(frmMeds->Name() + "Split", frmMeds->pnlBottom->Height(),
+                                frmMeds->pnlMedIn->Height(), 0, 0));
+    if (EnduringPtSelSplitterPos != 0)
+        list.Add(StrUserBounds2("frmPtSel.sptVert", EnduringPtSelSplitterPos, 0, 0, 0));
+    if (!EnduringPtSelColumns.empty())
+        list.Add("C^frmPtSel.lstvAlerts^" + EnduringPtSelColumns);
+    if (SizeHolder) SizeHolder->AddSizesToStrList(&list);
+    SaveUserSizes(list);
+}
+
+void TfrmFrame::ChangeFont(int NewFontSize) {
+    if (NewFontSize <= 0) NewFontSize = BaseFontSize;
+    Font()->SetSize(NewFontSize);
+    for (TLabel* label : {lblPtName, lblPtSSN, lblPtAge, lblPtLocation, lblPtProvider, lblPtPostings,
+                          lblPtCare, lblPtAttending, lblPtMHTC, lblFlag, lblPtCWAD, lblTAZQ,
+                          lblOstrelWeb})
+        label->Font()->SetSize(NewFontSize);
+    lstTAZQLocations->Font()->SetSize(NewFontSize);
+    lstTAZQLocations->SetItemHeight(NewFontSize + 6);
+    tabPage->Font()->SetSize(NewFontSize);
+    laQZA2->Font()->SetSize(NewFontSize);
+    laTKQ->Font()->SetSize(NewFontSize);
+    tabPage->SetHeight(MainFontHeight() + 7);
+    FitToolbar();
+    stsArea->Font()->SetSize(NewFontSize);
+    stsArea->SetHeight(MainFontHeight() + 7);
+    RefreshFixedStatusWidth();
+    FormResize(this);
+    for (TMenuItem* item : mnuFontSize) item->SetChecked(item->Tag() == NewFontSize);
+    CallAllPages([NewFontSize](TfrmPage* page) { page->SetFontSize(NewFontSize); });
+}
+
+void TfrmFrame::mnuFontSizeClick(rtl::TObject* Sender) {
+    auto* item = dynamic_cast<TMenuItem*>(Sender);
+    if (!item) return;
+    oldFont = MainFontSize();
+    ChangeFont(static_cast<int>(item->Tag()));
+}
+
+void TfrmFrame::FormResize(rtl::TObject*) {
+    if (FTerminate || FClosing) return;
+    CallAllPages([this](TfrmPage* page) {
+        page->SetBounds(0, 0, pnlPage->ClientWidth(), pnlPage->ClientHeight());
+    });
+    const int rest = stsArea->Width() - FFixedStatusWidth;
+    if (rest > 0) stsArea->Panels()->Items(1)->SetWidth(rest);
+    const int nextLeft = stsArea->Panels()->Items(0)->Width() + stsArea->Panels()->Items(1)->Width();
+    lstTAZQLocations->SetBounds(nextLeft - 100, pnlToolbar->Height(),
+                                std::max(100, ClientWidth() - (nextLeft - 100)),
+                                lstTAZQLocations->Height());
+}
+
+void TfrmFrame::RefreshFixedStatusWidth() {
+    FFixedStatusWidth = 0;
+    for (int i : {0, 2, 3, 4}) FFixedStatusWidth += stsArea->Panels()->Items(i)->Width();
+}
+
+void TfrmFrame::mnuEditClick(rtl::TObject*) {
+    auto* edit = Screen ? dynamic_cast<TCustomEdit*>(Screen->ActiveControl()) : nullptr;
+    if (!edit) {
+        for (TMenuItem* item : {mnuEditUndo, mnuEditRedo, mnuEditCut, mnuEditCopy, mnuEditPaste})
+            item->SetEnabled(false);
+        return;
+    }
+    const bool readOnly = edit->ReadOnly();
+    // The layer keeps no undo history it could be asked about.
+    mnuEditUndo->SetEnabled(false);
+    mnuEditRedo->SetEnabled(false);
+    mnuEditCut->SetEnabled(edit->SelLength() > 0 && !readOnly);
+    mnuEditCopy->SetEnabled(edit->SelLength() > 0);
+    mnuEditPaste->SetEnabled(!readOnly);
+}
+
+void TfrmFrame::SetDebugMenu() {
+    const bool show = (User && User->HasKey("YKPROGMODE")) || ShowRPCList();
+    for (TMenuItem* item : {mnuHelpBroker, mnuHelpLists, mnuHelpSymbolTable, mnuHelpShowFocus, mnuHelpSep})
+        item->SetVisible(show);
+    mnuHelpTutor->SetVisible(false);
+    mnuHelpTutor->SetEnabled(false);
+}
+
+// ---- Errors, time-out and shut-down
+
+void TfrmFrame::AppException(rtl::TObject*, const rtl::Exception& E) {
+    if (dynamic_cast<const rtl::EAbort*>(&E)) return;
+    if (auto* broker = dynamic_cast<const EBrokerError*>(&E)) {
+        if (!TimedOut()) InfoBox(broker->Message(), "Error", MB_ICONSTOP);
+        // A call that timed out on a connection still up leaves the session as it was.
+        if (RPCBrokerV && RPCBrokerV->Connected()) return;
+        EndSessionAfterLostConnection();
+        return;
+    }
+    if (!TimedOut()) InfoBox(E.Message() + CRLF + "CreateProgress: " + std::to_string(FCreateProgress) +
+                                 CRLF + "RPC Info: " + RPCLastCall,
+                             "Error", MB_OK);
+}
+
+void TfrmFrame::EndSessionAfterLostConnection() {
+    if (FClosingInOrder) return;
+    FClosingInOrder = true;
+    Close();
+}
+
+void TfrmFrame::TimeOutAction() {
+    if (FInTimeOutAction) std::_Exit(1);  // closing again within the same time-out: stop at once
+    FInTimeOutAction = true;
+    Close();
+    FInTimeOutAction = false;
+}
+
+void TfrmFrame::FormCloseQuery(rtl::TObject*, bool& CanClose) {
+    CanClose = true;
+    if (FCreateProgress <= 98 || (User && User->IsReportsOnly())) return;
+    if (TimedOut()) {
+        if (Changes && Changes->RequireReview()) ReviewChanges(true, false);
+        return;
+    }
+    if (FClosingInOrder) {
+        // Without a connection nothing can be reviewed; what can still be asked is asked.
+        try {
+            if (Changes && Changes->RequireReview()) ReviewChanges(false, false);
+        } catch (const rtl::Exception&) {
+        }
+        return;
+    }
+    std::string reason;
+    CanClose = AllowContextChangeAll(reason);
+}
+
+void TfrmFrame::FormClose(rtl::TObject*, TCloseAction& Action) {
+    FClosing = true;
+    SetFormMonitoring(false);
+    if (FCreateProgress < CreateProgressStarted) FTerminate = true;
+    FlushNotifierBuffer();
+    if (FCreateProgress == CreateProgressStarted) NotifyOtherApps("END", "");
+    TerminateOtherAppNotification();
+    ShutDownTimeOut();
+    if (FCreateProgress == CreateProgressStarted) {
+        // A lost connection must not keep the rest of the shut-down from running.
+        try {
+            Changes->Clear();
+        } catch (const rtl::Exception&) {
+            Changes->Forget();
+        }
+        try {
+            ClearFlag();
+            SaveUserPreferences();
+        } catch (const rtl::Exception&) {
+        }
+    }
+    if (FCreateProgress > 60) {
+        CallAllPages([](TfrmPage* page) { page->Hide(); });
+        if (frmGraphData) frmGraphData->Hide();
+    }
+    if (FCreateProgress < CreateProgressStarted && Application) Application->Terminate();
+    Action = caHide;
+}
+
+void TfrmFrame::mnuFileExitClick(rtl::TObject*) { Close(); }
+
+void TfrmFrame::DoDestroy() {
+    if (Application && FCreateProgress >= 50) {
+        Application->OnActivate = FOldActivate;
+        Application->OnException = nullptr;
+    }
+    TfrmBase508Form::DoDestroy();
+    uTabList.reset();
+    FlaggedPTList.reset();
+    RemoteSites.reset();
+    RemoteReports.reset();
+    Notifications.reset();
+    // The unsigned work was handed back at close; what is left is freed without calls.
+    if (Changes) Changes->Forget();
+    Changes.reset();
+    Encounter.reset();
+    Patient.reset();
+    User.reset();
+    SizeHolder.reset();
+}
+
+}  // namespace zelt

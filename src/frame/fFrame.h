@@ -1,0 +1,236 @@
+// The chart's main window: start-up after sign-on, the patient header, the chart tabs and their
+// pages, patient changes asked of every page first, order events passed to the pages, the menus,
+// the user's sizes and font, and the orderly shut-down.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "foundation/fBase508Form.h"
+#include "frame/fPage.h"
+#include "platform/rtl/Strings.h"
+
+namespace ui {
+class TBitBtn;
+class TBitmap;
+class TButton;
+class TLabel;
+class TMainMenu;
+class TMenuItem;
+class TPanel;
+class TStaticText;
+class TStatusBar;
+class TTabControl;
+class TCustomEdit;
+}  // namespace ui
+
+namespace zelt {
+
+class TQBListBox;
+class TfrmGraphData;
+class TChangeItem;
+
+// The application context the chart runs in.
+inline constexpr const char* ChartContext = "QB ZELT GUI CHART";
+
+// The tabs as they are shown, left to right, by page ID (surgery only where the site shows it).
+inline constexpr std::array<int, 10> TabPageOrder = {1, 2, 3, 4, 6, 7, 11, 8, 9, 10};
+// The order in which the main window calls all its pages.
+inline constexpr std::array<int, 10> FixedPageOrder = {1, 2, 3, 4, 6, 7, 8, 11, 9, 10};
+
+// Start-up progress marks; 99: fully started.
+inline constexpr int CreateProgressStarted = 99;
+
+// The patient selection dialog, as the main window opens it: with or without the alert half, in
+// the main font's size; UserCancelled says whether the user pressed Cancel.
+using TSelectPatient = std::function<void(bool ShowNotif, int FontSize, bool& UserCancelled)>;
+// The program puts the selection dialog in place; tests put their own chooser.
+void SetSelectPatient(TSelectPatient Select);
+// The review-and-sign dialog for the session's unsigned work: true when the caller may go on.
+using TReviewChanges = std::function<bool(bool TimedOut, bool IsEvtChange)>;
+void SetReviewChanges(TReviewChanges Review);
+
+class TfrmFrame : public TfrmBase508Form, public IChartFrame {
+public:
+    explicit TfrmFrame(rtl::TComponent* AOwner);
+    ~TfrmFrame() override;
+
+    // IChartFrame, for the pages.
+    int ChangeSource() const override { return FChangeSource; }
+    void SelectTabOfPage(int PageID) override;
+    bool Enabled() const override;
+    bool Visible() const override;
+
+    int CreateProgress() const { return FCreateProgress; }
+    TfrmPage* LastPage() const { return FLastPage; }
+    bool GetTimedOut() const;
+    bool ContextChanging() const { return FContextChanging; }
+    bool NoPatientSelected() const { return FNoPatientSelected; }
+    bool FirstLoad() const { return FFirstLoad; }
+    bool DLLActive() const;
+    bool CCOWDrivedChange = false;
+    bool CCOWBusy = false;
+
+    // Tabs.
+    void CreateTab(int ATabID, const std::string& ALabel);
+    int PageIDToTab(int PageID) const;
+    int TabToPageID(int Index) const;
+    bool TabExists(int PageID) const { return PageIDToTab(PageID) >= 0; }
+    void SetActiveTab(int PageID);
+    void SwitchToPage(TfrmPage* NewForm);
+    void tabPageChange(rtl::TObject* Sender);
+    void ShowHideChartTabMenus(ui::TMenuItem* AMenuItem);
+    TfrmPage* PageOfID(int PageID) const;
+
+    // Patient change.
+    void mnuFileOpenClick(rtl::TObject* Sender);
+    void mnuFileRefreshClick(rtl::TObject* Sender);
+    bool AllowContextChangeAll(std::string& Reason);
+    void ClearPatient();
+    void SetupPatient();
+    void DisplayEncounterText();
+    void UpdatePtInfoOnRefresh();
+    void DetermineNextTab();
+    void HideEverything(const std::string& AMessage);
+    void ShowEverything();
+    void ReportsOnlyDisplay();
+
+    // Header.
+    void ViewInfo(rtl::TObject* Sender);
+    void mnuViewInformationClick(rtl::TObject* Sender);
+    void FitToolbar();
+    void SetUpTAZQ();
+    void lstTAZQLocationsClick(rtl::TObject* Sender);
+
+    // Sizes, font, menus.
+    void LoadUserPreferences();
+    void SaveUserPreferences();
+    void LoadSizesForUser();
+    void SaveSizesForUser();
+    void ChangeFont(int NewFontSize);
+    void mnuFontSizeClick(rtl::TObject* Sender);
+    void FormResize(rtl::TObject* Sender);
+    void RefreshFixedStatusWidth();
+    void mnuEditClick(rtl::TObject* Sender);
+    void SetDebugMenu();
+
+    // Life cycle.
+    void UMInitiate();
+    void UMNewOrder(int OrderAction, class TOrder* AnOrder);
+    void TimeOutAction();
+    bool TimeoutCondition() const { return FCreateProgress < 70; }
+    void AppException(rtl::TObject* Sender, const rtl::Exception& E);
+    void FormCloseQuery(rtl::TObject* Sender, bool& CanClose);
+    void FormClose(rtl::TObject* Sender, ui::TCloseAction& Action);
+    void mnuFileExitClick(rtl::TObject* Sender);
+
+    // The window's controls.
+    ui::TMainMenu* mnuFrame;
+    ui::TMenuItem *mnuFile, *mnuFileOpen, *mnuFileRefresh, *mnuFileEncounter, *mnuFileReview,
+        *mnuFileNext, *mnuFileNotifRemove, *mnuFilePrintSetup, *mnuFilePrint,
+        *mnuFilePrintSelectedItems, *mnuFileResumeContext, *mnuFileBreakContext, *mnuFileExit;
+    ui::TMenuItem *mnuEdit, *mnuEditUndo, *mnuEditRedo, *mnuEditCut, *mnuEditCopy, *mnuEditPaste,
+        *mnuEditPref, *mnuPrefFonts;
+    ui::TMenuItem* mnuFontSize[5];  // 8, 10, 12, 14 and 18 points
+    ui::TMenuItem *mnuView, *mnuViewChart, *mnuViewInformation;
+    ui::TMenuItem *mnuChartCover, *mnuChartProbs, *mnuChartMeds, *mnuChartOrders, *mnuChartNotes,
+        *mnuChartCslts, *mnuChartSurgery, *mnuChartDCSumm, *mnuChartLabs, *mnuChartReports;
+    ui::TMenuItem *mnuViewDemo, *mnuViewVisits, *mnuViewPrimaryCare, *mnuViewMyTarvolin,
+        *mnuInsurance, *mnuViewFlags, *mnuViewRemoteData, *mnuViewReminders, *mnuViewPostings;
+    ui::TMenuItem *mnuTools, *mnuToolsOptions, *mnuToolsDigitalSigning;
+    ui::TMenuItem *mnuHelp, *mnuHelpContents, *mnuHelpTutor, *mnuHelpDebugReport, *mnuHelpBroker,
+        *mnuHelpLists, *mnuHelpSymbolTable, *mnuHelpShowFocus, *mnuHelpSep, *mnuHelpAbout;
+
+    ui::TPanel* pnlToolbar;
+    ui::TPanel* pnlCCOW;
+    ui::TPanel* pnlPatient;
+    ui::TLabel *lblPtName, *lblPtSSN, *lblPtAge;
+    ui::TPanel* pnlVisit;
+    ui::TLabel *lblPtLocation, *lblPtProvider;
+    ui::TPanel* pnlPrimaryCare;
+    ui::TLabel *lblPtCare, *lblPtAttending, *lblPtMHTC;
+    ui::TPanel* pnlReminders;
+    ui::TPanel* pnlPostings;
+    ui::TLabel *lblPtPostings, *lblPtCWAD;
+    ui::TPanel* paQZA;
+    ui::TButton *laQZA2, *laTKQ;
+    ui::TPanel* pnlCVnFlag;
+    ui::TButton* btnCombatVet;
+    ui::TPanel* pnlFlag;
+    ui::TLabel* lblFlag;
+    ui::TStaticText* txtCmdFlags;
+    ui::TPanel* pnlRemoteData;
+    ui::TPanel* pnlOstrelWeb;
+    ui::TLabel* lblOstrelWeb;
+    ui::TPanel* pnlTAZQ;
+    ui::TLabel* lblTAZQ;
+    TQBListBox* lstTAZQLocations;
+    ui::TPanel* pnlPage;
+    ui::TPanel* pnlNoPatientSelected;
+    ui::TTabControl* tabPage;
+    ui::TStatusBar* stsArea;
+
+    std::string EnduringPtSelColumns;
+    int EnduringPtSelSplitterPos = 0;
+
+protected:
+    void DoCreate() override;
+    void DoDestroy() override;
+
+private:
+    void BuildMenus();
+    void BuildHeader();
+    void BuildBody();
+    // Leaves the creation handler: the window closes and the program ends.
+    void CloseDuringCreate();
+    bool CheckVersion();
+    void CallAllPages(const std::function<void(TfrmPage*)>& Call) const;
+    void RestoreChanges(const std::vector<std::unique_ptr<TChangeItem>>& Snapshot);
+    void FormKeyDown(rtl::TObject* Sender, ui::Word& Key, ui::TShiftState Shift);
+    void mnuChartTabClick(rtl::TObject* Sender);
+    void mnuFileReviewClick(rtl::TObject* Sender);
+    void EndSessionAfterLostConnection();
+    void PanelClick(int Action, rtl::TObject* Sender);
+
+    bool FCCOWInstalled = false;
+    bool FNoPatientSelected = false;
+    bool FRefreshing = false;
+    bool FClosing = false;
+    bool FContextChanging = false;
+    int FChangeSource = 0;
+    int FCreateProgress = 0;
+    TfrmPage* FLastPage = nullptr;
+    bool FTerminate = false;
+    bool FWZJAuthUser = false;
+    int FFixedStatusWidth = 0;
+    bool FPrevInPatient = false;
+    bool FFirstLoad = false;
+    bool FDoNotChangeEncWindow = false;
+    bool FOrderPrintForm = false;
+    bool FReviewclick = false;
+    bool FCtrlTabUsed = false;
+    bool FClosingInOrder = false;  // a lost connection is ending the session
+    bool FInTimeOutAction = false;
+    rtl::TNotifyEvent FOldActivate;
+};
+
+extern TfrmFrame* frmFrame;
+// One line per tab in tab order, holding the tab's page ID.
+extern std::unique_ptr<rtl::TStringList> uTabList;
+extern std::unique_ptr<rtl::TStringList> FlaggedPTList;
+extern int NextTab;
+extern int LastTab;
+extern int ChangingTab;
+extern bool PTSwitchRefresh;
+extern bool TabCtrlClicked;
+extern std::string uRemoteType, uReportID, uLabRepID;
+extern bool uUseOstrelWeb;
+
+// The incompatibility message of the version check: the client's and the required and running
+// server versions, and one of the three endings.
+std::string VersionMismatchText(const std::string& ClientVer, const std::string& ServerReq,
+                                const std::string& ServerVer, const std::string& Ending);
+
+}  // namespace zelt

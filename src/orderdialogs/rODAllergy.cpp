@@ -1,0 +1,9 @@
+#include "orderdialogs/rODAllergy.h"
+
+#include "broker/QBNet.h"
+
+namespace zelt {
+
+std::string GetCWADInfo(const std::string& DFN) { return sCallV("QBWPT CWAD", {DFN}); }
+
+}  // namespace zelt

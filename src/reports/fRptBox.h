@@ -1,0 +1,61 @@
+// The report box: the one window in which the program shows a block of plain text for reading,
+// copying and printing, and the printing of any list of lines with the patient header.
+#pragma once
+
+#include <string>
+
+#include "foundation/fBase508Form.h"
+
+namespace ui {
+class TButton;
+class TLabel;
+class TMenuItem;
+class TPanel;
+class TPopupMenu;
+class TPrintDialog;
+class TRichEdit;
+}  // namespace ui
+
+namespace zelt {
+
+class TfrmReportBox : public TfrmBase508Form {
+public:
+    explicit TfrmReportBox(rtl::TComponent* AOwner);
+
+    ui::TRichEdit* memReport;
+    ui::TLabel* lblFontTest;
+    ui::TPanel* pnlButton;
+    ui::TButton* cmdPrint;
+    ui::TButton* cmdClose;
+    ui::TPrintDialog* dlgPrintReport;
+    ui::TPopupMenu* pmnu;
+    ui::TMenuItem* mnuCopy;
+
+    void cmdPrintClick(rtl::TObject* Sender);
+    void cmdCloseClick(rtl::TObject* Sender);
+    void mnuCopyClick(rtl::TObject* Sender);
+
+private:
+    void FormResize(rtl::TObject* Sender);
+    void FormClose(rtl::TObject* Sender, ui::TCloseAction& Action);
+};
+
+// Shows the lines modally titled ReportTitle; Print is offered when AllowPrint.
+void ReportBox(const rtl::TStrings* ReportText, const std::string& ReportTitle, bool AllowPrint);
+// The same without waiting, staying on top; the box frees itself when closed.
+TfrmReportBox* ModelessReportBox(const rtl::TStrings* ReportText, const std::string& ReportTitle,
+                                 bool AllowPrint);
+// Prints the lines in pages of at most 60 lines with the patient header after a print dialog;
+// Title heads every page and Trailer closes the last. A failure of the printer is shown to the
+// user.
+void PrintStrings(ui::TCustomForm* Form, const rtl::TStrings* StringText, const std::string& Title,
+                  const std::string& Trailer);
+
+// Lays the lines out in pages as PrintStrings prints them: each page closed by two single-space
+// lines and 74 dashes, then "Page n" and the page break, the last page by Trailer. A line wider
+// than WidthLimit pixels (MeasureWidth) takes the room of the lines it wraps into.
+void LayOutReportPages(const rtl::TStrings& StringText, int HeaderCount, const std::string& Trailer,
+                       int WidthLimit, const std::function<int(const std::string&)>& MeasureWidth,
+                       rtl::TStrings& Dest);
+
+}  // namespace zelt
