@@ -752,3 +752,4 @@ private:
 
 // The tree, the check box with groups and the caption controls of the library.
 #include "controls/QBCtrlsTree.h"
+#include "controls/QBCtrlsCheckBox.h"

@@ -913,6 +913,22 @@ protected:
     }
     // a click anywhere on the control counts, as on the platform
     bool hitButton(const QPoint& Pos) const override { return rect().contains(Pos); }
+    void paintEvent(QPaintEvent* Event) override {
+        if (!FBox->OwnerDraw()) {
+            QCheckBox::paintEvent(Event);
+            return;
+        }
+        if (!ControlOfWidget(this)) return;  // going away
+        Guarded(FBox, [&] {
+            QPainter painter(this);
+            TCanvas canvas;
+            canvas.Font()->Assign(FBox->Font());
+            canvas.Brush()->SetColor(FBox->Color());
+            canvas.BeginPaint(&painter, FromQRect(Event->rect()));
+            FBox->DrawItem(&canvas, hasFocus());
+            canvas.EndPaint();
+        });
+    }
 
 private:
     TCustomCheckBox* FBox;
@@ -946,8 +962,16 @@ void TCustomCheckBox::SetState(TCheckBoxState Value) {
     if (Value == FState) return;
     FState = Value;
     UpdateViewState();
+    StateSet();
     if (!FClicksDisabled) Click();
 }
+
+void TCustomCheckBox::SetOwnerDraw(bool Value) {
+    FOwnerDraw = Value;
+    Invalidate();
+}
+
+void TCustomCheckBox::DrawItem(TCanvas*, bool) {}
 
 void TCustomCheckBox::SetAllowGrayed(bool Value) {
     FAllowGrayed = Value;

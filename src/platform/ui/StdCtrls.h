@@ -320,6 +320,9 @@ public:
     void SetAlignment(TLeftRight Value);
     // What a click does: unchecked, then grayed (when allowed), then checked, then unchecked.
     virtual void Toggle();
+    bool OwnerDraw() const { return FOwnerDraw; }
+    // An owner-drawn box paints its whole client area here instead of the platform's look.
+    virtual void DrawItem(TCanvas* Canvas, bool Focused);
 
 protected:
     QWidget* CreateView(QWidget* ParentWidget) override;
@@ -327,8 +330,12 @@ protected:
     void TextChanged() override;
     bool DoDialogChar(char32_t Key) override;
     void UpdateViewState();
+    void SetOwnerDraw(bool Value);
+    // Runs whenever the state changed (the platform's set-check message), before OnClick.
+    virtual void StateSet() {}
 
 private:
+    bool FOwnerDraw = false;
     TCheckBoxState FState = cbUnchecked;
     bool FAllowGrayed = false;
     TLeftRight FAlignment = taRightSide;
