@@ -1,17 +1,21 @@
-// The program block: reads the command line, starts the user interface, creates the main window
-// (which connects and signs on to the host) and runs the message loop.
+// The program block: reads the command line, starts the user interface, shows the splash form,
+// creates the main window (which connects and signs on to the host and then asks for the first
+// patient) and runs the message loop.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "accessibility/QZ508AccessibilityStart.h"
 #include "app/CommandLine.h"
 #include "app/SilentSignOn.h"
-#include "app/fFirstWindow.h"
+#include "app/fSplash.h"
 #include "broker/QBNet.h"
 #include "broker/Rpcconf1.h"
 #include "broker/uNetPlace.h"
+#include "frame/fFrame.h"
+#include "session/uCore.h"
 #include "platform/shell/ProgramInfo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
@@ -60,6 +64,28 @@ void AnswerWindowsWithoutAUser() {
     });
 }
 
+// ZELT_SELECT_PATIENT, a setting for unattended runs: the DFN the first patient selection
+// chooses, as the user would in the selection dialog; later selections go to the dialog.
+void SelectPatientWithoutAUser() {
+    const char* value = std::getenv("ZELT_SELECT_PATIENT");
+    if (!value || !*value) return;
+    std::string dfn = value;
+    for (char c : dfn)
+        if (c < '0' || c > '9') return;
+    zelt::TSelectPatient dialog = zelt::GetSelectPatient();
+    auto used = std::make_shared<bool>(false);
+    zelt::SetSelectPatient([dfn, dialog, used](bool ShowNotif, int FontSize, bool& UserCancelled) {
+        if (*used || !zelt::Patient) {
+            if (dialog) dialog(ShowNotif, FontSize, UserCancelled);
+            else UserCancelled = true;
+            return;
+        }
+        *used = true;
+        zelt::Patient->SetDFN(dfn);
+        UserCancelled = zelt::Patient->DFN().empty();
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,10 +121,21 @@ int main(int argc, char** argv) {
         zelt::RPCBrokerV->LogIn().Division = silent.Division;
     }
 
-    zelt::TfrmFirstWindow* mainForm = nullptr;
+    if (Offscreen()) SelectPatientWithoutAUser();
+
+    std::unique_ptr<zelt::TfrmSplash> splash;
+    if (zelt::SplashWanted()) {
+        splash = rtl::CreateUnique<zelt::TfrmSplash>(nullptr);
+        splash->Show();
+        splash->Repaint();
+        Application->ProcessMessages();
+    }
+    zelt::TfrmFrame* mainForm = nullptr;
     Application->CreateForm(&mainForm);
+    splash.reset();
     int exitCode = 0;
-    if (!mainForm->SignedOn()) {
+    if (mainForm->CreateProgress() < zelt::CreateProgressStarted) {
+        // the start-up closed the window: the user has been told why (or cancelled the server)
         exitCode = 1;
     } else {
         if (unsigned ms = CloseAfter()) {

@@ -123,6 +123,11 @@ std::string JoinNonEmpty(std::initializer_list<std::string> Parts) {
 }  // namespace
 
 void SetSelectPatient(TSelectPatient Select) { uSelectPatient = std::move(Select); }
+const TSelectPatient& GetSelectPatient() { return uSelectPatient; }
+
+std::string InUseCaption(const std::string& UserName, const std::string& ServerName) {
+    return std::string(TX_IN_USE) + MixedCase(UserName) + "  (" + ServerName + ")";
+}
 void SetReviewChanges(TReviewChanges Review) { uReviewChanges = std::move(Review); }
 
 std::string VersionMismatchText(const std::string& ClientVer, const std::string& ServerReq,
@@ -463,6 +468,36 @@ bool TfrmFrame::DLLActive() const { return false; }
 
 void TfrmFrame::CloseDuringCreate() { Close(); }
 
+bool TfrmFrame::ConnectAndSignOn() {
+    // The call layer may have shown the reason already; the broker's last error is then not
+    // shown a second time.
+    struct TWatchBoxes {
+        std::string Shown;
+        TCallLayerScreen Previous;
+        TWatchBoxes() : Previous(SetCallLayerScreen({})) {
+            TCallLayerScreen screen = Previous;
+            screen.InfoBox = [this](const std::string& Text, const std::string& Caption, unsigned Flags) {
+                Shown = Text;
+                if (Previous.InfoBox) return Previous.InfoBox(Text, Caption, Flags);
+                return Application->MessageBox(Text, Caption, Flags | MB_TOPMOST);
+            };
+            SetCallLayerScreen(std::move(screen));
+        }
+        ~TWatchBoxes() { SetCallLayerScreen(std::move(Previous)); }
+    };
+    bool connected = false;
+    std::string shown;
+    {
+        TWatchBoxes boxes;
+        connected = ConnectToServer(ChartContext);
+        shown = boxes.Shown;
+    }
+    if (connected) return true;
+    const std::string error = RPCBrokerV ? RPCBrokerV->RPCBError() : std::string();
+    if (!error.empty() && error != shown) InfoBox(error, "Error", MB_ICONSTOP);
+    return false;
+}
+
 void TfrmFrame::DoCreate() {
     TfrmBase508Form::DoCreate();
     frmFrame = this;
@@ -479,9 +514,7 @@ void TfrmFrame::DoCreate() {
     InitTimeOut([this] { TimeOutAction(); }, [this] { return TimeoutCondition(); });
     FCreateProgress = 30;
     EnsureBroker();
-    if (!ConnectToServer(ChartContext)) {
-        const std::string error = RPCBrokerV ? RPCBrokerV->RPCBError() : std::string();
-        if (RPCBrokerV && !error.empty()) InfoBox(error, "Error", MB_ICONSTOP);
+    if (!ConnectAndSignOn()) {
         CloseDuringCreate();
         return;
     }
@@ -524,8 +557,7 @@ void TfrmFrame::DoCreate() {
     FlaggedPTList = std::make_unique<rtl::TStringList>();
     HasFlag = false;
     FlagList = std::make_unique<rtl::TStringList>();
-    SetCaption(std::string(TX_IN_USE) + MixedCase(User->Name()) + "  (" + RPCBrokerV->Server() +
-               ")");
+    SetCaption(InUseCaption(User->Name(), RPCBrokerV->Server()));
     SetDebugMenu();
     FCreateProgress = 60;
     CreateTab(CT_PROBLEMS, "Problems");

@@ -48,6 +48,7 @@ inline constexpr int CreateProgressStarted = 99;
 using TSelectPatient = std::function<void(bool ShowNotif, int FontSize, bool& UserCancelled)>;
 // The program puts the selection dialog in place; tests put their own chooser.
 void SetSelectPatient(TSelectPatient Select);
+const TSelectPatient& GetSelectPatient();
 // The review-and-sign dialog for the session's unsigned work: true when the caller may go on.
 using TReviewChanges = std::function<bool(bool TimedOut, bool IsEvtChange)>;
 void SetReviewChanges(TReviewChanges Review);
@@ -185,6 +186,7 @@ private:
     void BuildBody();
     // Leaves the creation handler: the window closes and the program ends.
     void CloseDuringCreate();
+    bool ConnectAndSignOn();
     bool CheckVersion();
     void CallAllPages(const std::function<void(TfrmPage*)>& Call) const;
     void RestoreChanges(const std::vector<std::unique_ptr<TChangeItem>>& Snapshot);
@@ -227,6 +229,9 @@ extern bool PTSwitchRefresh;
 extern bool TabCtrlClicked;
 extern std::string uRemoteType, uReportID, uLabRepID;
 extern bool uUseOstrelWeb;
+
+// "Ostrel ZELT in use by: " + the user's name in mixed case + "  (" + the server + ")".
+std::string InUseCaption(const std::string& UserName, const std::string& ServerName);
 
 // The incompatibility message of the version check: the client's and the required and running
 // server versions, and one of the three endings.

@@ -21,9 +21,10 @@ class Program : public DemoHost {
 protected:
     // Runs the program with the codes on its standard input, named as the sign-on descriptor.
     TRun Run(const std::vector<std::string>& Arguments, const std::string& Codes, const std::string& Division = "",
-             const std::string& CodesFd = "0") {
+             const std::string& CodesFd = "0", const std::string& PatientDFN = "", const std::string& CloseAfterMs = "100") {
         TEnvScope platform("QT_QPA_PLATFORM", "offscreen");
-        TEnvScope closeAfter("ZELT_CLOSE_AFTER_MS", "100");
+        TEnvScope closeAfter("ZELT_CLOSE_AFTER_MS", CloseAfterMs);
+        TEnvScope patient("ZELT_SELECT_PATIENT", PatientDFN);
         TEnvScope fd("ZELT_SIGNON_CODES_FD", CodesFd);
         TEnvScope division("ZELT_SIGNON_DIVISION", Division);
         rtl::TProcess process;
@@ -42,6 +43,18 @@ protected:
         return run;
     }
     std::vector<std::string> HostArguments() const { return {"S=127.0.0.1", "P=" + std::to_string(FHost.Port())}; }
+    // Where the first call of that name came in the log; -1 when it never came.
+    int FirstIndexOf(const std::string& Name) const {
+        const auto calls = FHost.Calls();
+        for (size_t i = 0; i < calls.size(); ++i)
+            if (calls[i].Name == Name) return static_cast<int>(i);
+        return -1;
+    }
+    void SetHostVersion(const std::string& Version, bool MismatchAllowed) {
+        FHost.DataStore().Execute("INSERT OR REPLACE INTO setting (name, value) VALUES ('chart version', ?1)", {Version});
+        FHost.DataStore().Execute("INSERT OR REPLACE INTO setting (name, value) VALUES ('version mismatch allowed', ?1)",
+                                  {std::string(MismatchAllowed ? "1" : "0")});
+    }
 };
 
 }  // namespace
@@ -117,6 +130,85 @@ TEST_F(Program, ASignOnSettingThatIsNoneSendsNothing) {
         EXPECT_NE(run.Output.find(c.Said), std::string::npos) << c.Name << "\n" << run.Output;
     }
     EXPECT_TRUE(FHost.Calls().empty()) << Log();
+}
+
+TEST_F(Program, RunsTheWholeRoadFromSignOnToThePatientsChartAndEndsInOrder) {
+    TRun run = Run(HostArguments(), "quiller12;jonas.1202", "", "0", "100001", "1500");
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    // sign-on, the user, the version check, the patient, the header's calls, then the saves at exit
+    const char* road[] = {"YKS AV CODE", "QBWU USERINFO", "QBWU VERSRV", "QBWXV SHOW SURG TAB",
+                          "QBWCH LOADALL", "QBWPT SELECT", "QBWTAZQ FACLIST", "QBWPT SHARE",
+                          "QBPRF HASFLG", "QBWCH SAVFONT", "QBWCH SAVEALL"};
+    int last = -1;
+    for (const char* name : road) {
+        const int at = FirstIndexOf(name);
+        EXPECT_GT(at, last) << name << " out of order or missing\n" << Log();
+        if (at >= 0) last = at;
+    }
+    EXPECT_EQ(CallsOf("QBWU DEFAULT DIVISION").size(), 0u) << "asked only when the versions differ";
+    ASSERT_EQ(CallsOf("QBWPT SELECT").size(), 1u) << Log();
+    EXPECT_NE(CallsOf("QBWPT SELECT")[0].find("100001"), std::string::npos);
+    EXPECT_EQ(run.Output.find("zelt: "), std::string::npos) << "no window waited for a user:\n" << run.Output;
+}
+
+TEST_F(Program, WithoutAPatientChosenTheProgramEndsAfterTheSelection) {
+    TRun run = Run(HostArguments(), "quiller12;jonas.1202");
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_TRUE(CallsOf("QBWPT SELECT").empty()) << Log();
+    // fully started: the preferences are saved on the way out
+    EXPECT_EQ(CallsOf("QBWCH SAVEALL").size(), 1u) << Log();
+}
+
+TEST_F(Program, TheVersionCheckComparesTheHostsVersionWithTheRequiredOnePieceByPiece) {
+    struct Case {
+        const char* Name;
+        const char* HostVersion;
+        bool MismatchAllowed;
+        int ExitCode;
+        const char* Said;  // "" for no message at all
+    };
+    const Case cases[] = {
+        {"same version", "1.0.0.0", false, 0, ""},
+        {"unknown version", "0.0.0.0", false, 1, "Unable to determine current version of server."},
+        {"newer host", "1.0.1.0", false, 1, "The program cannot be run until the client is upgraded."},
+        {"older host: warned, goes on", "0.9.0.0", false, 0, "It is strongly recommended that you upgrade."},
+        // packed into one number this would equal 1.0.0.0
+        {"older host with a piece above 255", "0.255.256.0", false, 0, "It is strongly recommended that you upgrade."},
+        {"newer by more than a packed piece holds", "1.0.0.256", false, 1,
+         "The program cannot be run until the client is upgraded."},
+    };
+    for (const auto& c : cases) {
+        SetHostVersion(c.HostVersion, c.MismatchAllowed);
+        const size_t savesBefore = CallsOf("QBWCH SAVEALL").size();
+        TRun run = Run(HostArguments(), "quiller12;jonas.1202");
+        EXPECT_EQ(run.ExitCode, c.ExitCode) << c.Name << "\n" << run.Output;
+        if (*c.Said) {
+            EXPECT_NE(run.Output.find(c.Said), std::string::npos) << c.Name << "\n" << run.Output;
+            if (c.ExitCode != 0 && std::string(c.HostVersion) != "0.0.0.0") {
+                EXPECT_NE(run.Output.find("The running server version is " + std::string(c.HostVersion) + "."),
+                          std::string::npos) << c.Name << "\n" << run.Output;
+            }
+        } else {
+            EXPECT_EQ(run.Output.find("zelt: "), std::string::npos) << c.Name << "\n" << run.Output;
+        }
+        // a start-up that ended before it was complete saves nothing
+        if (c.ExitCode != 0) EXPECT_EQ(CallsOf("QBWCH SAVEALL").size(), savesBefore) << c.Name;
+    }
+}
+
+TEST_F(Program, ASignOnErrorIsShownOnce) {
+    int closedPort = 0;
+    {
+        devserver::TestHost gone;
+        closedPort = gone.Port();
+    }
+    TRun run = Run({"S=127.0.0.1", "P=" + std::to_string(closedPort)}, "quiller12;jonas.1202");
+    EXPECT_EQ(run.ExitCode, 1);
+    size_t count = 0;
+    for (size_t at = run.Output.find("zelt: Error: "); at != std::string::npos;
+         at = run.Output.find("zelt: Error: ", at + 1))
+        ++count;
+    EXPECT_EQ(count, 1u) << run.Output;
 }
 
 }  // namespace zelt::test
