@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/ProgramInfo.h"
@@ -14,7 +15,11 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/Grids.h"
+#include "platform/ui/HeaderControl.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -741,7 +746,8 @@ void FastAddStrings(const rtl::TStrings* source, rtl::TStrings* destination) {
 
 namespace {
 
-// The lines a QuickCopy side stands for; nullptr for an object of another kind.
+// The lines a QuickCopy side stands for; nullptr for an object of another kind. A rich edit is
+// read and written apart (below), so it is not one of these.
 rtl::TStrings* QuickLines(rtl::TObject* Object) {
     if (auto* strings = dynamic_cast<rtl::TStrings*>(Object)) return strings;
     if (auto* memo = dynamic_cast<ui::TMemo*>(Object)) return memo->Lines();
@@ -750,25 +756,62 @@ rtl::TStrings* QuickLines(rtl::TObject* Object) {
     return nullptr;
 }
 
+// A rich edit's lines taken alone would copy its text without the plain-text handling; the caller
+// is told to pass the control. Both operations raise QuickCopyError for this.
+void RaiseForRichLines(rtl::TObject* Object, const char* Operation) {
+    if (dynamic_cast<ui::TRichEditStrings*>(Object))
+        throw QuickCopyError(std::string("You must pass the TRichEdit object into ") + Operation +
+                             ", NOT it's Lines property.");
+}
+
 template <typename Error>
-rtl::TStrings* QuickLinesOrRaise(rtl::TObject* Object, const char* Operation) {
-    rtl::TStrings* lines = QuickLines(Object);
-    if (!lines)
-        throw Error("Unsupported object type (" +
-                    (Object ? Object->ClassName() : std::string("nil")) + ") passed into " +
-                    Operation + ".");
+void CheckQuickSide(rtl::TObject* Object, const char* Operation) {
+    RaiseForRichLines(Object, Operation);
+    if (dynamic_cast<ui::TCustomRichEdit*>(Object) || QuickLines(Object)) return;
+    throw Error("Unsupported object type (" + (Object ? Object->ClassName() : std::string("nil")) +
+                ") passed into " + Operation + ".");
+}
+
+// The rich edit's PlainText switched on for a scope and given back after it, also after an error.
+class TPlainTextScope {
+public:
+    explicit TPlainTextScope(ui::TCustomRichEdit* Edit) : FEdit(Edit), FSaved(Edit->PlainText()) {
+        FEdit->SetPlainText(true);
+    }
+    ~TPlainTextScope() { FEdit->SetPlainText(FSaved); }
+    TPlainTextScope(const TPlainTextScope&) = delete;
+    TPlainTextScope& operator=(const TPlainTextScope&) = delete;
+
+private:
+    ui::TCustomRichEdit* FEdit;
+    bool FSaved;
+};
+
+// The lines only, without their objects, as text passes through a buffer.
+std::vector<std::string> ReadQuickLines(rtl::TObject* From) {
+    std::vector<std::string> lines;
+    if (auto* rich = dynamic_cast<ui::TCustomRichEdit*>(From)) {
+        std::ostringstream buffer;
+        {
+            TPlainTextScope plain(rich);
+            rich->Lines()->SaveToStream(buffer);
+        }
+        rtl::TStringList split;
+        split.SetText(buffer.str());
+        for (int i = 0; i < split.Count(); ++i) lines.push_back(split.Strings(i));
+        return lines;
+    }
+    const rtl::TStrings* strings = QuickLines(From);
+    lines.reserve(static_cast<size_t>(strings->Count()));
+    for (int i = 0; i < strings->Count(); ++i) lines.push_back(strings->Strings(i));
     return lines;
 }
 
-// The lines only, without their objects, as text passes through a buffer.
-void CopyLines(const rtl::TStrings* From, rtl::TStrings* To, bool Append) {
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<size_t>(From->Count()));
-    for (int i = 0; i < From->Count(); ++i) lines.push_back(From->Strings(i));
+void AddLines(const std::vector<std::string>& Lines, rtl::TStrings* To, bool Append) {
     To->BeginUpdate();
     try {
         if (!Append) To->Clear();
-        for (const auto& line : lines) To->Add(line);
+        for (const auto& line : Lines) To->Add(line);
     } catch (...) {
         To->EndUpdate();
         throw;
@@ -776,19 +819,43 @@ void CopyLines(const rtl::TStrings* From, rtl::TStrings* To, bool Append) {
     To->EndUpdate();
 }
 
+// A rich edit takes the lines as plain text, markup and all, and its caret goes to the end. Added
+// lines leave the formatting of the text already there.
+void WriteRichLines(const std::vector<std::string>& Lines, ui::TCustomRichEdit* To, bool Append) {
+    {
+        TPlainTextScope plain(To);
+        if (Append) {
+            AddLines(Lines, To->Lines(), true);
+        } else {
+            std::string text;
+            for (const auto& line : Lines) text += line + rtl::sLineBreak;
+            std::istringstream buffer(text);
+            To->Lines()->LoadFromStream(buffer);
+        }
+    }
+    To->SelectAll();
+    To->SetSelStart(To->SelLength());
+    To->SetSelLength(0);
+}
+
+void WriteQuickLines(const std::vector<std::string>& Lines, rtl::TObject* To, bool Append) {
+    if (auto* rich = dynamic_cast<ui::TCustomRichEdit*>(To)) WriteRichLines(Lines, rich, Append);
+    else AddLines(Lines, QuickLines(To), Append);
+}
+
 }  // namespace
 
 bool QuickCopy(rtl::TObject* AFrom, rtl::TObject* ATo) {
-    rtl::TStrings* from = QuickLinesOrRaise<QuickCopyError>(AFrom, "QuickCopy");
-    rtl::TStrings* to = QuickLinesOrRaise<QuickCopyError>(ATo, "QuickCopy");
-    CopyLines(from, to, false);
+    CheckQuickSide<QuickCopyError>(AFrom, "QuickCopy");
+    CheckQuickSide<QuickCopyError>(ATo, "QuickCopy");
+    WriteQuickLines(ReadQuickLines(AFrom), ATo, false);
     return true;
 }
 
 bool QuickAdd(rtl::TObject* AFrom, rtl::TObject* ATo) {
-    rtl::TStrings* from = QuickLinesOrRaise<QuickAddError>(AFrom, "QuickAdd");
-    rtl::TStrings* to = QuickLinesOrRaise<QuickAddError>(ATo, "QuickAdd");
-    CopyLines(from, to, true);
+    CheckQuickSide<QuickAddError>(AFrom, "QuickAdd");
+    CheckQuickSide<QuickAddError>(ATo, "QuickAdd");
+    WriteQuickLines(ReadQuickLines(AFrom), ATo, true);
     return true;
 }
 
@@ -1167,6 +1234,31 @@ private:
     ui::TWinControl* FControl;
 };
 
+void ResizeSections(const ui::TFont* OldFont, const ui::TFont* NewFont, ui::THeaderControl* Header) {
+    ui::THeaderSections* sections = Header->Sections();
+    for (int i = 0; i < sections->Count(); ++i) {
+        ui::THeaderSection* section = sections->Items(i);
+        section->SetWidth(ResizeWidth(OldFont, NewFont, section->Width()));
+    }
+}
+
+void ResizeColumns(const ui::TFont* OldFont, const ui::TFont* NewFont, ui::TListView* View) {
+    ui::TListColumns* columns = View->Columns();
+    for (int i = 0; i < columns->Count(); ++i) {
+        ui::TListColumn* column = columns->Items(i);
+        column->SetWidth(ResizeWidth(OldFont, NewFont, column->Width()));
+    }
+}
+
+// Only tabs of a fixed width say how wide the control must be: one that sizes its tabs to their
+// captions, or has none, keeps its width.
+void ResizeFixedTabs(const ui::TFont* OldFont, const ui::TFont* NewFont, ui::TTabControl* Tabs) {
+    const int count = Tabs->Tabs()->Count();
+    if (count == 0 || Tabs->TabWidth() <= 0) return;
+    Tabs->SetTabWidth(ResizeWidth(OldFont, NewFont, Tabs->TabWidth()));
+    Tabs->SetWidth(count * Tabs->TabWidth() + 3);
+}
+
 }  // namespace
 
 void ResizeDescendants(const ui::TFont* OldFont, const ui::TFont* NewFont, ui::TWinControl* AControl) {
@@ -1197,6 +1289,14 @@ void ResizeDescendants(const ui::TFont* OldFont, const ui::TFont* NewFont, ui::T
             combo->SetItemHeight(ResizeHeight(OldFont, NewFont, combo->ItemHeight()));
         else if (auto* list = dynamic_cast<ui::TCustomListBox*>(c))
             list->SetItemHeight(ResizeHeight(OldFont, NewFont, list->ItemHeight()));
+        else if (auto* header = dynamic_cast<ui::THeaderControl*>(c))
+            ResizeSections(OldFont, NewFont, header);
+        else if (auto* view = dynamic_cast<ui::TListView*>(c); view && !view->OnResize)
+            ResizeColumns(OldFont, NewFont, view);
+        else if (auto* grid = dynamic_cast<ui::TDrawGrid*>(c))
+            grid->SetDefaultRowHeight(std::abs(NewFont->Height()) * 3 / 2);
+        else if (auto* tabs = dynamic_cast<ui::TTabControl*>(c))
+            ResizeFixedTabs(OldFont, NewFont, tabs);
     }
     disabled.End();
 }
@@ -1229,6 +1329,15 @@ void ResizeFontsInDescendants(const ui::TFont* OldFont, const ui::TFont* NewFont
         }
         if (auto* w = dynamic_cast<ui::TWinControl*>(c)) ResizeFontsInDescendants(OldFont, NewFont, w);
     }
+}
+
+void LimitEditWidth(ui::TWinControl* AControl, int NumChars) {
+    auto* edit = dynamic_cast<ui::TCustomEdit*>(AControl);
+    if (!edit) return;
+    ui::TCanvas canvas;
+    canvas.SetFont(edit->Font());
+    const int width = canvas.TextWidth(std::string(static_cast<size_t>(std::max(0, NumChars + 1)), 'X'));
+    edit->SetFormatRect(ui::Rect(4, 0, 4 + width, edit->ClientHeight()));
 }
 
 void SetEqualTabStops(ui::TWinControl* AControl, int TabWidth) {
@@ -1391,6 +1500,37 @@ void UpdateReadOnlyColorScheme(ui::TControl* Control, bool ReadOnly) {
 }
 
 // --- Control helpers -----------------------------------------------------------------------------
+
+void ListGridDrawCell(ui::TCustomListBox* AListBox, ui::THeaderControl* AHeader, int ARow, int AColumn,
+                      const std::string& AText, bool WordWrap) {
+    ui::THeaderSections* sections = AHeader->Sections();
+    int left = 2;
+    for (int i = 0; i < AColumn; ++i) left += sections->Items(i)->Width();
+    const ui::TRect row = AListBox->ItemRect(ARow);
+    ui::TRect cell = ui::Rect(left, row.Top, left + sections->Items(AColumn)->Width() - 6, row.Bottom);
+    AListBox->Canvas()->DrawText(AText, cell, ui::DT_NOPREFIX | (WordWrap ? ui::DT_WORDBREAK : 0));
+}
+
+void ListGridDrawLines(ui::TCustomListBox* AListBox, ui::THeaderControl* AHeader, int Index,
+                       unsigned State) {
+    ui::TCanvas* canvas = AListBox->Canvas();
+    const ui::TRect row = AListBox->ItemRect(Index);
+    if (State & ui::odSelected) {
+        canvas->Brush()->SetColor(ui::clHighlight);
+        canvas->Font()->SetColor(ui::clHighlightText);
+    }
+    canvas->FillRect(row);
+    canvas->Pen()->SetColor(Get508CompliantColor(ui::clSilver));
+    canvas->MoveTo(row.Left, row.Bottom - 1);
+    canvas->LineTo(row.Right, row.Bottom - 1);
+    ui::THeaderSections* sections = AHeader->Sections();
+    int x = 0;
+    for (int i = 0; i < sections->Count(); ++i) {
+        x += sections->Items(i)->Width();
+        canvas->MoveTo(x - 2, row.Bottom);
+        canvas->LineTo(x - 2, row.Top);
+    }
+}
 
 void RedrawSuspend(ui::HWND AHandle) {
     ui::SendMessage(AHandle, ui::WM_SETREDRAW, 0, 0);

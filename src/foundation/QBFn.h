@@ -26,6 +26,7 @@ class TControl;
 class TCustomForm;
 class TCustomListBox;
 class TFont;
+class THeaderControl;
 class TMemo;
 class TMenuItem;
 class TPopupMenu;
@@ -206,9 +207,12 @@ public:
 };
 
 // Replaces ATo's lines with AFrom's. Each may be a string list, a memo, a list box (which gives
-// its full item list) or a combo box. Raises QuickCopyError for any other kind of object.
+// its full item list), a combo box or a rich edit, which is read and written as plain text (its
+// own setting given back after) and whose caret ends at the end. A rich edit's Lines passed in
+// place of the rich edit raise QuickCopyError; any other kind of object raises QuickCopyError too.
 bool QuickCopy(rtl::TObject* AFrom, rtl::TObject* ATo);
-// As QuickCopy, appending AFrom's lines to ATo's; raises QuickAddError for other objects.
+// As QuickCopy, appending AFrom's lines to ATo's (a rich edit keeps the formatting of its text);
+// raises QuickAddError for other objects, QuickCopyError for a rich edit's Lines.
 bool QuickAdd(rtl::TObject* AFrom, rtl::TObject* ATo);
 
 // --- Check sums ---------------------------------------------------------------------------------
@@ -324,6 +328,10 @@ int WrappedTextHeightByFont(ui::TCanvas* Canvas, const ui::TFont* NewFont,
                             const std::string& ItemText, ui::TRect& ARect);
 // How many leading characters of x fit in MaxLen pixels in the font.
 int NumCharsFitInWidth(const ui::TFont* AFont, const std::string& x, int MaxLen);
+// Limits the text area of an edit, memo or rich edit to NumChars + 1 letters "X" of its font,
+// starting 4 pixels in; other controls are left alone. (A rich edit scrolls by itself as its text
+// needs.)
+void LimitEditWidth(ui::TWinControl* AControl, int NumChars);
 // Gives a rich edit 11 equal tab stops, each TabWidth blanks of its font apart (other controls are
 // left alone).
 void SetEqualTabStops(ui::TWinControl* AControl, int TabWidth);
@@ -337,7 +345,8 @@ void ResizeFormToFont(ui::TCustomForm* AForm);
 // The same for a form laid out by anchors: every control is re-placed by ResizeDescendants.
 void ResizeAnchoredFormToFont(ui::TCustomForm* AForm);
 // Scales the bounds of AControl's children by their anchors and what they show (item heights,
-// header sections, column widths, row heights, tab widths), at every depth.
+// header sections, list-view columns, grid rows, the tabs of a tab control with fixed-width tabs),
+// at every depth.
 void ResizeDescendants(const ui::TFont* OldFont, const ui::TFont* NewFont, ui::TWinControl* AControl);
 // Gives every control below AControl whose own font has OldFont's size NewFont's size; in a rich
 // edit of that size the text's own sizes change too, the selection kept.
@@ -382,6 +391,16 @@ void UpdateColorsFor508Compliance(ui::TControl* Control, bool InputEditControl =
 void UpdateReadOnlyColorScheme(ui::TControl* Control, bool ReadOnly);
 
 // --- Control helpers -----------------------------------------------------------------------------
+
+// A list box drawn as a grid under a header control, one column per header section.
+// Draws AText into column AColumn of row ARow: from the section's left + 2 to its right - 4, the
+// row's height, "&" shown as it is, word-wrapped or broken only at the text's line breaks.
+void ListGridDrawCell(ui::TCustomListBox* AListBox, ui::THeaderControl* AHeader, int ARow, int AColumn,
+                      const std::string& AText, bool WordWrap);
+// Paints row Index as a grid row: its background (the selection's colours when selected), a silver
+// line along its bottom and one at each section's right edge - 2.
+void ListGridDrawLines(ui::TCustomListBox* AListBox, ui::THeaderControl* AHeader, int Index,
+                       unsigned State);
 
 // Turns a window's drawing off, and on again with the whole window redrawn.
 void RedrawSuspend(ui::HWND AHandle);

@@ -7,6 +7,7 @@
 #include "foundation/uConst.h"
 #include "foundation/uHelpManager.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/InputHooks.h"
 
 namespace zelt {
 
@@ -134,6 +135,9 @@ void TfrmBase508Form::FormKeyDown(rtl::TObject* /*Sender*/, ui::Word& Key, ui::T
     if (Key == ui::VK_RETURN && (Shift & ui::ssCtrl)) {
         Key = 0;
         ClickDefaultButton();
+    } else if (Key == ui::VK_F1 && (Shift & ui::ssShift)) {
+        Key = 0;  // what the title bar's help button does: help for what the pointer is on
+        HelpForControlAt(ui::Mouse->CursorPos());
     } else if (Key == ui::VK_F1) {
         Key = 0;
         ui::TWinControl* active = ActiveControl();
@@ -178,23 +182,25 @@ ui::TControl* TfrmBase508Form::ControlAtScreenPoint(const ui::TPoint& ScreenPos)
     }
 }
 
+void TfrmBase508Form::HelpForControlAt(const ui::TPoint& ScreenPos) {
+    const ui::TControl* control = ControlAtScreenPoint(ScreenPos);
+    int context = HelpContext();
+    if (control) {
+        context = NearestHelpContext(control);
+        if (context == 0) {
+            const ui::TControl* top = control;
+            while (top->Parent()) top = top->Parent();
+            context = top->HelpContext();
+        }
+    }
+    bool callHelp = true;
+    FormHelp(HELP_CONTEXT, context, callHelp);
+}
+
 void TfrmBase508Form::TitleBarHelpRelease(const ui::TPoint& ScreenPos) {
     OldCursor = ui::Screen->Cursor();
     ui::Screen->SetCursor(ui::crHelp);
-    if (HelpClicked) {
-        const ui::TControl* control = ControlAtScreenPoint(ScreenPos);
-        int context = HelpContext();
-        if (control) {
-            context = NearestHelpContext(control);
-            if (context == 0) {
-                const ui::TControl* top = control;
-                while (top->Parent()) top = top->Parent();
-                context = top->HelpContext();
-            }
-        }
-        bool callHelp = true;
-        FormHelp(HELP_CONTEXT, context, callHelp);
-    }
+    if (HelpClicked) HelpForControlAt(ScreenPos);
     ui::Screen->SetCursor(OldCursor);  // the help cursor shows only while the button is handled
     HelpClicked = !HelpClicked;
 }

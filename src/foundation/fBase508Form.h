@@ -45,8 +45,9 @@ public:
     // searching frames among them the same way; nullptr when there is none.
     static ui::TButton* GetDefaultButton(rtl::TComponent* OwnerComponent);
 
-    // Ctrl+Enter clicks the default button; F1 opens help for the active control. These keys are
-    // consumed, others pass.
+    // Ctrl+Enter clicks the default button; F1 opens help for the active control, Shift+F1 for the
+    // control under the pointer (as the title bar's help button would). These keys are consumed,
+    // others pass.
     void FormKeyDown(rtl::TObject* Sender, ui::Word& Key, ui::TShiftState Shift);
     // Help for the context Data; with Data 0, the active control's or its nearest parent's.
     bool DoOnHelp(ui::Word Command, int Data, bool& CallHelp);
@@ -56,6 +57,9 @@ public:
     // use opens help for the control under the pointer (the nearest context on it or its parents;
     // the form's where there is no control).
     void TitleBarHelpRelease(const ui::TPoint& ScreenPos);
+    // Opens help for the control at a point of the screen: the nearest context on it or its
+    // parents, the topmost parent's when none has one, the form's where there is no control.
+    void HelpForControlAt(const ui::TPoint& ScreenPos);
     // The deepest visible control of the form at a point of the screen, or nullptr.
     ui::TControl* ControlAtScreenPoint(const ui::TPoint& ScreenPos);
 

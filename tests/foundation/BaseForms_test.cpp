@@ -16,6 +16,7 @@
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/InputHooks.h"
 #include "support/ui/UiTestSupport.h"
 
 using namespace zelt;
@@ -277,6 +278,39 @@ TEST_F(BaseFormTest, TitleBarHelpOpensOnEverySecondUseForTheControlUnderThePoint
     form->TitleBarHelpRelease(overNothing);  // no control there: the form's
     EXPECT_EQ(launcher.Opened, (std::vector<std::string>{"Viewing_orders.htm", "Viewing_Laboratory_Test_Results.htm"}));
     ui::Screen->SetCursor(ui::crDefault);
+}
+
+TEST_F(BaseFormTest, ShiftF1OpensTheHelpOfTheControlUnderThePointer) {
+    form->SetHelpContext(8000);
+    form->btnLast->SetHelpContext(2000);
+    form->edtInside->SetHelpContext(5000);
+    form->Show();
+    form->edtInside->SetFocus();  // the focus is elsewhere: the pointer decides
+    struct Case {
+        const char* What;
+        ui::TPoint At;
+        const char* Page;
+    };
+    const Case cases[] = {
+        {"a button with a context", form->btnLast->ClientToScreen({5, 5}), "Problem_List.htm"},
+        {"the panel, beside its edit", form->pnlMiddle->ClientToScreen({250, 30}), "Viewing_orders.htm"},
+        {"a button without one: its form's", form->btnFirst->ClientToScreen({5, 5}), "Viewing_Laboratory_Test_Results.htm"},
+        {"no control there: the form's", form->ClientToScreen({300, 120}), "Viewing_Laboratory_Test_Results.htm"},
+    };
+    for (const auto& c : cases) {
+        launcher.Opened.clear();
+        ui::Mouse->SetCursorPos(c.At);
+        std::vector<ui::Word> passed;
+        form->edtInside->OnKeyDown = [&](rtl::TObject*, ui::Word& Key, ui::TShiftState) { passed.push_back(Key); };
+        ui::test::PressKey(form->edtInside, ui::VK_F1, ui::ssShift);
+        EXPECT_EQ(launcher.Opened, std::vector<std::string>{c.Page}) << c.What;
+        EXPECT_TRUE(passed.empty()) << c.What;
+        EXPECT_FALSE(form->HelpClicked) << c.What;  // the title bar's own toggle is left alone
+    }
+    // F1 alone still follows the focus, wherever the pointer is
+    launcher.Opened.clear();
+    ui::test::PressKey(form->edtInside, ui::VK_F1);
+    EXPECT_EQ(launcher.Opened, std::vector<std::string>{"Viewing_Progress_Notes.htm"});
 }
 
 TEST_F(BaseFormTest, ControlUnderAPointIsTheDeepestVisibleOne) {

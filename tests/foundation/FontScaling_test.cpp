@@ -8,7 +8,12 @@
 
 #include "foundation/QBFn.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/CheckLst.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Grids.h"
+#include "platform/ui/HeaderControl.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -435,4 +440,99 @@ TEST(FontMeasures, EqualTabStopsInARichEdit) {
     }
     auto* memo = rtl::Create<ui::TMemo>(form.get());
     EXPECT_NO_THROW(SetEqualTabStops(memo, 8));  // not a rich edit: nothing to set
+}
+
+TEST_F(MainFontTest, AnchoredRescalingScalesHeaderSectionsListColumnsAndGridRows) {
+    auto form = DesignedForm(400, 300);
+    auto* header = Make<ui::THeaderControl>(form.get(), 0, 0, 400, 17);
+    const int sectionWidths[] = {100, 185, 75, 40};
+    for (int w : sectionWidths) header->Sections()->Add()->SetWidth(w);
+    header->Sections()->Items(3)->SetMaxWidth(50);  // a limit holds through the rescaling
+    auto* view = Make<ui::TListView>(form.get(), 0, 20, 400, 100);
+    view->SetViewStyle(ui::vsReport);
+    for (int w : {120, 60}) view->Columns()->Add()->SetWidth(w);
+    auto* sized = Make<ui::TListView>(form.get(), 0, 125, 400, 60);  // places its columns itself
+    sized->SetViewStyle(ui::vsReport);
+    sized->Columns()->Add()->SetWidth(120);
+    sized->OnResize = [](rtl::TObject*) {};
+    auto* grid = Make<ui::TDrawGrid>(form.get(), 0, 190, 200, 100);
+    grid->SetRowCount(4);
+    grid->SetDefaultRowHeight(18);
+    grid->SetRowHeights(2, 40);
+    auto* checks = Make<ui::TCheckListBox>(form.get(), 210, 190, 180, 100);
+    checks->SetStyle(ui::lbOwnerDrawFixed);
+    checks->SetItemHeight(16);
+
+    ResizeAnchoredFormToFont(form.get());
+
+    const ui::TFont& to = *main->Font();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(header->Sections()->Items(i)->Width(), Scaled(*base, to, sectionWidths[i])) << i;
+    ASSERT_GT(Scaled(*base, to, 40), 50);
+    EXPECT_EQ(header->Sections()->Items(3)->Width(), 50);
+    EXPECT_EQ(view->Columns()->Items(0)->Width(), Scaled(*base, to, 120));
+    EXPECT_EQ(view->Columns()->Items(1)->Width(), Scaled(*base, to, 60));
+    EXPECT_EQ(sized->Columns()->Items(0)->Width(), 120);
+    EXPECT_EQ(grid->DefaultRowHeight(), 24);  // one and a half times the new font's height of 16
+    for (int r = 0; r < grid->RowCount(); ++r) EXPECT_EQ(grid->RowHeights(r), 24) << r;
+    EXPECT_EQ(checks->ItemHeight(), 23);
+    EXPECT_EQ(header->Width(), Scaled(*base, to, 400));
+    EXPECT_EQ(grid->BoundsRect(), ui::Bounds(0, ScaledHeight(*base, to, 190), Scaled(*base, to, 200),
+                                             ScaledHeight(*base, to, 100)));
+}
+
+TEST_F(MainFontTest, OnlyATabControlWithFixedWidthTabsIsSizedToItsTabs) {
+    auto form = DesignedForm(400, 300);
+    auto* fixed = Make<ui::TTabControl>(form.get(), 8, 8, 250, 30);
+    for (const char* t : {"Active", "Pending", "Expired"}) fixed->Tabs()->Add(t);
+    fixed->SetTabWidth(80);
+    auto* byCaption = Make<ui::TTabControl>(form.get(), 8, 50, 250, 30);
+    for (const char* t : {"Active", "Pending"}) byCaption->Tabs()->Add(t);
+    auto* empty = Make<ui::TTabControl>(form.get(), 8, 90, 250, 30);
+    empty->SetTabWidth(60);
+    auto* pages = Make<ui::TPageControl>(form.get(), 8, 130, 250, 120);
+    auto* sheet = rtl::Create<ui::TTabSheet>(form.get());
+    sheet->SetPageControl(pages);
+    sheet->SetCaption("Notes");
+    pages->SetTabWidth(70);
+    auto* onSheet = Make<ui::TButton>(sheet, 8, 8, 75, 25);
+
+    ResizeAnchoredFormToFont(form.get());
+
+    const ui::TFont& to = *main->Font();
+    EXPECT_EQ(fixed->TabWidth(), Scaled(*base, to, 80));
+    EXPECT_EQ(fixed->Width(), 3 * Scaled(*base, to, 80) + 3);
+    // tabs sized to their captions, or no tabs: the width is scaled as any control's
+    EXPECT_EQ(byCaption->TabWidth(), 0);
+    EXPECT_EQ(byCaption->Width(), Scaled(*base, to, 250));
+    EXPECT_EQ(empty->TabWidth(), 60);
+    EXPECT_EQ(empty->Width(), Scaled(*base, to, 250));
+    // a page control is no tab control of that kind; its sheets' controls are rescaled
+    EXPECT_EQ(pages->TabWidth(), 70);
+    EXPECT_EQ(pages->Width(), Scaled(*base, to, 250));
+    EXPECT_EQ(onSheet->Width(), Scaled(*base, to, 75));
+}
+
+TEST(FontMeasures, LimitEditWidthSetsTheTextAreaOfEditsOnly) {
+    auto form = rtl::CreateUnique<ui::TForm>(nullptr);
+    form->SetClientSize(800, 400);
+    auto* edit = Make<ui::TEdit>(form.get(), 8, 8, 700, 21);
+    auto* memo = Make<ui::TMemo>(form.get(), 8, 40, 700, 100);
+    auto* rich = Make<ui::TRichEdit>(form.get(), 8, 150, 700, 100);
+    rich->Font()->SetName("Courier New");
+    rich->Font()->SetSize(10);
+    auto* panel = Make<ui::TPanel>(form.get(), 8, 260, 100, 50);
+    for (ui::TCustomEdit* e : std::vector<ui::TCustomEdit*>{edit, memo, rich}) {
+        for (int chars : {0, 10, 79}) {
+            LimitEditWidth(e, chars);
+            ui::TCanvas canvas;
+            canvas.SetFont(e->Font());
+            const int width = canvas.TextWidth(std::string(static_cast<size_t>(chars + 1), 'X'));
+            EXPECT_EQ(e->FormatRect(), ui::Rect(4, 0, 4 + width, e->ClientHeight())) << e->ClassName() << " " << chars;
+        }
+    }
+    // 79 characters give room for 80 letters "X" of the edit's font, and not for 81
+    EXPECT_EQ(NumCharsFitInWidth(rich->Font(), std::string(100, 'X'), rich->FormatRect().Width()), 80);
+    EXPECT_NO_THROW(LimitEditWidth(panel, 10));
+    EXPECT_NO_THROW(LimitEditWidth(nullptr, 10));
 }

@@ -37,6 +37,8 @@ struct TImageData {
 int CharCount(const std::string& Utf8);
 int CharsToUtf16(const QString& S, int Chars);
 int Utf16ToChars(const QString& S, int Units);
+// The byte offset of a character index in UTF-8 text (the end when past it).
+size_t ByteOffset(const std::string& S, int Chars);
 
 // Which control a widget (or one of the widgets inside it) shows; nullptr for none.
 TControl* ControlOfWidget(const QObject* Object);

@@ -32,17 +32,6 @@ using namespace richtext;
 
 namespace {
 
-size_t ByteOffset(const std::string& S, int Chars) {
-    size_t i = 0;
-    int n = 0;
-    while (i < S.size() && n < Chars) {
-        unsigned char c = static_cast<unsigned char>(S[i]);
-        i += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        ++n;
-    }
-    return std::min(i, S.size());
-}
-
 // Every line break (CR LF, a lone CR, a lone LF) as CR LF.
 std::string NormaliseLineBreaks(const std::string& S) {
     std::string out;

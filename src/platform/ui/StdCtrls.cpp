@@ -27,9 +27,6 @@
 
 namespace ui {
 
-namespace {
-
-// Byte offset of a character index in UTF-8 text (the end when past it).
 size_t ByteOffset(const std::string& S, int Chars) {
     size_t i = 0;
     int n = 0;
@@ -40,6 +37,8 @@ size_t ByteOffset(const std::string& S, int Chars) {
     }
     return std::min(i, S.size());
 }
+
+namespace {
 
 std::string CharSlice(const std::string& S, int Start, int Length) {
     size_t a = ByteOffset(S, Start);
