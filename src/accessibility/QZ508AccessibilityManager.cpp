@@ -86,6 +86,14 @@ void RegisterManagedComponentClass(std::unique_ptr<TQZ508ManagedComponentClass> 
     list.push_back(std::move(Manager));
 }
 
+void RegisterComplexComponentManager(std::unique_ptr<TQZ508ComplexComponentManager> Manager) {
+    if (!Manager || !ScreenReaderSystemActive()) return;
+    auto& list = AccessibilitySystem().Adapters().ComplexClasses;
+    for (const auto& known : list)
+        if (known->ComponentClass() == Manager->ComponentClass()) return;  // the first stays
+    list.push_back(std::move(Manager));
+}
+
 void RegisterAlternateHandleComponent(const TControlClass& ComponentClass,
                                       TAlternateHandleFunc AlternateHandleFunc) {
     if (!ScreenReaderSystemActive()) return;
@@ -111,6 +119,149 @@ const TMSAAData* FindMSAAQueryData(const TControlClass& MSAAClass) {
     for (const auto& known : AccessibilitySystem().Adapters().MSAAQueryClasses)
         if (known.MSAAClass.InheritedBy(MSAAClass)) return &known;
     return nullptr;
+}
+
+// --- Composite controls --------------------------------------------------------------------------
+
+TQZ508ComplexComponentManager::TQZ508ComplexComponentManager(TControlClass AComponentClass)
+    : FComponentClass(std::move(AComponentClass)) {
+    FComponentNotifier = std::make_unique<TQZNotificationEventComponent>(
+        nullptr, [this](rtl::TComponent* c, rtl::TOperation op) { ComponentNotify(c, op); });
+    FSubComponentNotifier = std::make_unique<TQZNotificationEventComponent>(
+        nullptr, [this](rtl::TComponent* c, rtl::TOperation op) { SubComponentNotify(c, op); });
+}
+
+TQZ508ComplexComponentManager::~TQZ508ComplexComponentManager() {
+    // the notifiers go first, so that no control tells a half-destroyed manager of its end
+    FComponentNotifier.reset();
+    FSubComponentNotifier.reset();
+}
+
+void TQZ508ComplexComponentManager::AddSubControl(ui::TWinControl* ParentComponent,
+                                                  ui::TWinControl* SubControl,
+                                                  TQZ508AccessibilityManager* AccessibilityManager) {
+    if (!ParentComponent || !SubControl) return;
+    auto entry = std::find_if(FComponentList.begin(), FComponentList.end(),
+                              [&](const auto& e) { return e.first == ParentComponent; });
+    if (entry == FComponentList.end()) {
+        FComponentList.push_back({ParentComponent, {}});
+        entry = std::prev(FComponentList.end());
+        FComponentNotifier->FreeNotification(ParentComponent);
+    }
+    auto& parts = entry->second;
+    if (std::find(parts.begin(), parts.end(), SubControl) != parts.end()) return;
+    parts.push_back(SubControl);
+    const bool known = std::any_of(FSubComponentXRef.begin(), FSubComponentXRef.end(),
+                                   [&](const auto& x) { return x.second == SubControl; });
+    FSubComponentXRef.push_back({ParentComponent, SubControl});
+    if (!known) FSubComponentNotifier->FreeNotification(SubControl);
+    if (AccessibilityManager)
+        if (TQZGlobalComponentRegistry* registry = AccessibilitySystem().GlobalRegistry())
+            registry->RegisterComponent(SubControl, AccessibilityManager);
+}
+
+void TQZ508ComplexComponentManager::RemoveSubControl(ui::TWinControl* ParentComponent,
+                                                     ui::TWinControl* SubControl) {
+    if (!ParentComponent || !SubControl) return;
+    for (auto& entry : FComponentList)
+        if (entry.first == ParentComponent)
+            entry.second.erase(std::remove(entry.second.begin(), entry.second.end(), SubControl),
+                               entry.second.end());
+    FSubComponentXRef.erase(std::remove(FSubComponentXRef.begin(), FSubComponentXRef.end(),
+                                        std::make_pair(ParentComponent, SubControl)),
+                            FSubComponentXRef.end());
+    const bool stillPart = std::any_of(FSubComponentXRef.begin(), FSubComponentXRef.end(),
+                                       [&](const auto& x) { return x.second == SubControl; });
+    if (!stillPart) FSubComponentNotifier->RemoveFreeNotification(SubControl);
+    if (TQZGlobalComponentRegistry* registry = AccessibilitySystem().GlobalRegistry())
+        registry->UnregisterComponent(SubControl);
+}
+
+void TQZ508ComplexComponentManager::ClearSubControls(ui::TWinControl* Component) {
+    for (auto& entry : FComponentList)
+        if (entry.first == Component) {
+            const std::vector<ui::TWinControl*> parts = entry.second;
+            for (ui::TWinControl* part : parts) RemoveSubControl(Component, part);
+            return;
+        }
+}
+
+ui::TWinControl* TQZ508ComplexComponentManager::GetSubControl(ui::TWinControl* Component, int Index) const {
+    if (!Component) return nullptr;
+    for (const auto& entry : FComponentList)
+        if (entry.first == Component)
+            return Index >= 0 && Index < static_cast<int>(entry.second.size())
+                       ? entry.second[static_cast<size_t>(Index)]
+                       : nullptr;
+    return nullptr;
+}
+
+int TQZ508ComplexComponentManager::SubControlCount(ui::TWinControl* Component) const {
+    if (!Component) return 0;
+    for (const auto& entry : FComponentList)
+        if (entry.first == Component) return static_cast<int>(entry.second.size());
+    return 0;
+}
+
+void TQZ508ComplexComponentManager::ComponentNotify(rtl::TComponent* AComponent, rtl::TOperation Operation) {
+    if (Operation != rtl::opRemove) return;
+    for (auto it = FComponentList.begin(); it != FComponentList.end(); ++it)
+        if (static_cast<rtl::TComponent*>(it->first) == AComponent) {
+            ClearSubControls(it->first);
+            FComponentList.erase(std::find_if(FComponentList.begin(), FComponentList.end(),
+                                              [&](const auto& e) {
+                                                  return static_cast<rtl::TComponent*>(e.first) == AComponent;
+                                              }));
+            return;
+        }
+}
+
+void TQZ508ComplexComponentManager::SubComponentNotify(rtl::TComponent* AComponent, rtl::TOperation Operation) {
+    if (Operation != rtl::opRemove) return;
+    std::vector<std::pair<ui::TWinControl*, ui::TWinControl*>> links;
+    for (const auto& x : FSubComponentXRef)
+        if (static_cast<rtl::TComponent*>(x.second) == AComponent) links.push_back(x);
+    for (const auto& [parent, part] : links) RemoveSubControl(parent, part);
+}
+
+// --- Per-control overrides -----------------------------------------------------------------------
+
+TQZ508ComponentAccessibility::TQZ508ComponentAccessibility(rtl::TComponent* AOwner)
+    : rtl::TComponent(AOwner) {
+    QZ508ComponentCreationCheck(this, Owner(), false, true);
+    AccessibilitySystem().CreateGlobalVars();
+}
+
+TQZ508ComponentAccessibility::~TQZ508ComponentAccessibility() { SetComponent(nullptr); }
+
+void TQZ508ComponentAccessibility::SetComponent(ui::TWinControl* Value) {
+    if (Value == FComponent) return;
+    if (Value && Owner())
+        for (int i = 0; i < Owner()->ComponentCount(); ++i) {
+            auto* other = dynamic_cast<TQZ508ComponentAccessibility*>(Owner()->Components(i));
+            if (other && other != this && other->Component() == Value)
+                throw EQZ508AccessibilityException(Value->Name() + " is already assigned to another " +
+                                                   "TQZ508ComponentAccessibility" + " component");
+        }
+    TQZGlobalComponentRegistry* registry = AccessibilitySystem().GlobalRegistry();
+    if (FComponent) {
+        if (registry) registry->RegisterFieldObject(FComponent, this, false);
+        RemoveFreeNotification(FComponent);
+    }
+    FComponent = Value;
+    if (FComponent) {
+        FreeNotification(FComponent);
+        if (registry) registry->RegisterFieldObject(FComponent, this, true);
+    }
+}
+
+void TQZ508ComponentAccessibility::Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) {
+    rtl::TComponent::Notification(AComponent, Operation);
+    if (Operation == rtl::opRemove && AComponent == static_cast<rtl::TComponent*>(FComponent)) {
+        if (TQZGlobalComponentRegistry* registry = AccessibilitySystem().GlobalRegistry())
+            registry->RegisterFieldObject(FComponent, this, false);
+        FComponent = nullptr;
+    }
 }
 
 // --- Items ----------------------------------------------------------------------------------------

@@ -157,9 +157,42 @@ struct TMSAAData {
     TQZ508ListQueryProc ListProc;
 };
 
+// Answers for a composite control whose parts are windows of their own, read as one (a date of
+// day, month and year boxes): keeps each composite's parts, registered with the registry.
+class TQZ508ComplexComponentManager : public rtl::TObject {
+public:
+    explicit TQZ508ComplexComponentManager(TControlClass AComponentClass);
+    ~TQZ508ComplexComponentManager() override;
+    TQZ508ComplexComponentManager(const TQZ508ComplexComponentManager&) = delete;
+    TQZ508ComplexComponentManager& operator=(const TQZ508ComplexComponentManager&) = delete;
+    const TControlClass& ComponentClass() const { return FComponentClass; }
+
+    // Rebuilds the composite's list of parts with the calls below.
+    virtual void Refresh(ui::TWinControl* Component, TQZ508AccessibilityManager* AccessibilityManager) = 0;
+
+    // Ignored for null controls and parts listed already.
+    void AddSubControl(ui::TWinControl* ParentComponent, ui::TWinControl* SubControl,
+                       TQZ508AccessibilityManager* AccessibilityManager);
+    void RemoveSubControl(ui::TWinControl* ParentComponent, ui::TWinControl* SubControl);
+    void ClearSubControls(ui::TWinControl* Component);
+    ui::TWinControl* GetSubControl(ui::TWinControl* Component, int Index) const;
+    int SubControlCount(ui::TWinControl* Component) const;
+
+private:
+    void ComponentNotify(rtl::TComponent* AComponent, rtl::TOperation Operation);
+    void SubComponentNotify(rtl::TComponent* AComponent, rtl::TOperation Operation);
+
+    TControlClass FComponentClass;
+    std::vector<std::pair<ui::TWinControl*, std::vector<ui::TWinControl*>>> FComponentList;
+    std::vector<std::pair<ui::TWinControl*, ui::TWinControl*>> FSubComponentXRef;  // composite, part
+    std::unique_ptr<rtl::TComponent> FComponentNotifier;
+    std::unique_ptr<rtl::TComponent> FSubComponentNotifier;
+};
+
 // The adapters the control classes registered; part of the framework's process-wide state.
 struct TQZ508AdapterRegistrations {
     std::vector<std::unique_ptr<TQZ508ManagedComponentClass>> ManagedClasses;
+    std::vector<std::unique_ptr<TQZ508ComplexComponentManager>> ComplexClasses;
     std::vector<TAlternateHandleData> AltHandleClasses;
     std::vector<TMSAAData> MSAAQueryClasses;
     // The class-bound adapter for a control: first one for exactly its class without
@@ -169,6 +202,7 @@ struct TQZ508AdapterRegistrations {
 
 // Each takes ownership; while screen-reader support is off the adapter is dropped at once.
 void RegisterManagedComponentClass(std::unique_ptr<TQZ508ManagedComponentClass> Manager);
+void RegisterComplexComponentManager(std::unique_ptr<TQZ508ComplexComponentManager> Manager);
 void RegisterAlternateHandleComponent(const TControlClass& ComponentClass,
                                       TAlternateHandleFunc AlternateHandleFunc);
 void RegisterMSAAProc(const TControlClass& MSAAClass, TQZ508QueryProc Proc,
@@ -212,6 +246,38 @@ private:
     std::string FAccessText;
     bool FUseDefault = false;
     TQZ508AccessibilityStatus FStatus = stsNoData;
+};
+
+using TQZ508ScreenReaderEvent = std::function<void(rtl::TObject* Sender, std::string& Text)>;
+using TQZ508ScreenReaderItemEvent = std::function<void(rtl::TObject* Sender, uint64_t& Item)>;
+
+// Dropped on a form to override what one control tells the screen reader: fixed texts, and
+// events that may change each answer.
+class TQZ508ComponentAccessibility : public rtl::TComponent {
+public:
+    explicit TQZ508ComponentAccessibility(rtl::TComponent* AOwner);
+    ~TQZ508ComponentAccessibility() override;
+
+    ui::TWinControl* Component() const { return FComponent; }
+    // Refused for a control another override of the same owner has.
+    void SetComponent(ui::TWinControl* Value);
+    std::string ComponentName;
+    std::string Caption;
+    std::string Instructions;
+    std::string ItemInstructions;
+    TQZ508ScreenReaderEvent OnComponentNameQuery;
+    TQZ508ScreenReaderEvent OnCaptionQuery;
+    TQZ508ScreenReaderEvent OnValueQuery;
+    TQZ508ScreenReaderEvent OnStateQuery;
+    TQZ508ScreenReaderEvent OnInstructionsQuery;
+    TQZ508ScreenReaderEvent OnItemInstructionsQuery;
+    TQZ508ScreenReaderItemEvent OnItemQuery;
+
+protected:
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
+
+private:
+    ui::TWinControl* FComponent = nullptr;
 };
 
 // One stored record of the manager's data.

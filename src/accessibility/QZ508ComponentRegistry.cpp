@@ -48,55 +48,94 @@ void TQZGlobalComponentRegistry::UnregisterMSAA(ui::TWinControl* Component) {
 
 // --- Helper ---------------------------------------------------------------------------------------
 
+TComponentHelper* TComponentHelper::For(TManagedType Kind) {
+    return FRedirectedHelper && FRedirectedHelperType == Kind ? FRedirectedHelper : this;
+}
+
 void TComponentHelper::InitializeComponentManager() {
     TQZ508ComponentManager* own = nullptr;
     if (FManager)
         if (TQZ508AccessibilityItem* item = FManager->FindItem(FComponent, false))
             own = item->ComponentManager();
     FComponentManager = own ? own : static_cast<TQZ508ComponentManager*>(FManagedClassData);
+    FRedirectedHelper = nullptr;
+    FRedirectedHelperType = mtNone;
+    if (!FComponentManager || FInitializing || !FComponentManager->RedirectsComponent(FComponent)) return;
+    TManagedType kind = mtNone;
+    ui::TWinControl* target = FComponentManager->Redirect(FComponent, kind);
+    if (!target || target == FComponent || !target->Visible()) return;
+    TComponentHelper* helper = FRegistry.GetComponentHelper(FRegistry.GetComponentHandle(target));
+    if (!helper || helper == this) return;
+    FInitializing = true;  // a target that redirects back is not followed round
+    helper->InitializeComponentManager();
+    FInitializing = false;
+    FRedirectedHelper = helper;
+    FRedirectedHelperType = kind;
 }
 
 std::string TComponentHelper::GetCaption(int32_t& Bits) {
+    if (TComponentHelper* other = For(mtCaption); other != this) return other->GetCaption(Bits);
     std::string text = FManager ? FManager->ScreenReaderInquiry(FComponent) : std::string();
-    if (text.empty() && FComponentManager && FComponentManager->ManageCaption(FComponent))
-        text = FComponentManager->GetCaption(FComponent);
+    if (text.empty()) {
+        if (FFieldObject && !FFieldObject->Caption.empty())
+            text = FFieldObject->Caption;
+        else if (FComponentManager && FComponentManager->ManageCaption(FComponent))
+            text = FComponentManager->GetCaption(FComponent);
+    }
+    if (FFieldObject && FFieldObject->OnCaptionQuery) FFieldObject->OnCaptionQuery(FFieldObject, text);
     if (!text.empty()) Bits |= DATA_CAPTION;
     return text;
 }
 
 std::string TComponentHelper::GetComponentName(int32_t& Bits) {
+    if (TComponentHelper* other = For(mtComponentName); other != this) return other->GetComponentName(Bits);
     std::string text;
-    if (FComponentManager && FComponentManager->ManageComponentName(FComponent))
+    if (FFieldObject && !FFieldObject->ComponentName.empty())
+        text = FFieldObject->ComponentName;
+    else if (FComponentManager && FComponentManager->ManageComponentName(FComponent))
         text = FComponentManager->GetComponentName(FComponent);
+    if (FFieldObject && FFieldObject->OnComponentNameQuery) FFieldObject->OnComponentNameQuery(FFieldObject, text);
     if (!text.empty()) Bits |= DATA_CONTROL_TYPE;
     return text;
 }
 
 std::string TComponentHelper::GetInstructions(int32_t& Bits) {
+    if (TComponentHelper* other = For(mtInstructions); other != this) return other->GetInstructions(Bits);
     std::string text;
-    if (FComponentManager && FComponentManager->ManageInstructions(FComponent))
+    if (FFieldObject && !FFieldObject->Instructions.empty())
+        text = FFieldObject->Instructions;
+    else if (FComponentManager && FComponentManager->ManageInstructions(FComponent))
         text = FComponentManager->GetInstructions(FComponent);
+    if (FFieldObject && FFieldObject->OnInstructionsQuery) FFieldObject->OnInstructionsQuery(FFieldObject, text);
     if (!text.empty()) Bits |= DATA_INSTRUCTIONS;
     return text;
 }
 
 std::string TComponentHelper::GetItemInstructions(int32_t& Bits) {
+    if (TComponentHelper* other = For(mtItemInstructions); other != this) return other->GetItemInstructions(Bits);
     std::string text;
-    if (FComponentManager && FComponentManager->ManageItemInstructions(FComponent))
+    if (FFieldObject && !FFieldObject->ItemInstructions.empty())
+        text = FFieldObject->ItemInstructions;
+    else if (FComponentManager && FComponentManager->ManageItemInstructions(FComponent))
         text = FComponentManager->GetItemInstructions(FComponent);
+    if (FFieldObject && FFieldObject->OnItemInstructionsQuery)
+        FFieldObject->OnItemInstructionsQuery(FFieldObject, text);
     if (!text.empty()) Bits |= DATA_ITEM_INSTRUCTIONS;
     return text;
 }
 
 std::string TComponentHelper::GetValue(int32_t& Bits) {
+    if (TComponentHelper* other = For(mtValue); other != this) return other->GetValue(Bits);
     std::string text;
     if (FComponentManager && FComponentManager->ManageValue(FComponent))
         text = FComponentManager->GetValue(FComponent);
+    if (FFieldObject && FFieldObject->OnValueQuery) FFieldObject->OnValueQuery(FFieldObject, text);
     if (!text.empty()) Bits |= DATA_VALUE;
     return text;
 }
 
 std::string TComponentHelper::GetData(const std::string& Value, int32_t& Bits) {
+    if (TComponentHelper* other = For(mtData); other != this) return other->GetData(Value, Bits);
     std::string text;
     if (FComponentManager && FComponentManager->ManageData(FComponent))
         text = FComponentManager->GetData(FComponent, Value);
@@ -105,11 +144,13 @@ std::string TComponentHelper::GetData(const std::string& Value, int32_t& Bits) {
 }
 
 std::string TComponentHelper::GetState(int32_t& Bits) {
+    if (TComponentHelper* other = For(mtState); other != this) return other->GetState(Bits);
     std::string text;
     try {
         if (FComponentManager && FComponentManager->MonitorForStateChange(FComponent) &&
             FComponentManager->ManageState(FComponent))
             text = FComponentManager->GetState(FComponent);
+        if (FFieldObject && FFieldObject->OnStateQuery) FFieldObject->OnStateQuery(FFieldObject, text);
     } catch (const std::exception&) {
         return {};  // a state that cannot be read is not reported
     }
@@ -118,26 +159,52 @@ std::string TComponentHelper::GetState(int32_t& Bits) {
 }
 
 uint64_t TComponentHelper::GetItem() {
+    if (FRedirectedHelper) return FRedirectedHelper->GetItem();
+    uint64_t item = 0;
     if (FComponentManager && FComponentManager->MonitorForItemChange(FComponent))
-        return FComponentManager->GetItem(FComponent);
-    return 0;
+        item = FComponentManager->GetItem(FComponent);
+    if (FFieldObject && FFieldObject->OnItemQuery) FFieldObject->OnItemQuery(FFieldObject, item);
+    return item;
 }
 
 bool TComponentHelper::ManageCaption() {
+    if (TComponentHelper* other = For(mtCaption); other != this) return other->ManageCaption();
+    if (FFieldObject && (!FFieldObject->Caption.empty() || FFieldObject->OnCaptionQuery)) return true;
     return FComponentManager && FComponentManager->ManageCaption(FComponent);
 }
 bool TComponentHelper::ManageComponentName() {
+    if (TComponentHelper* other = For(mtComponentName); other != this) return other->ManageComponentName();
+    if (FFieldObject && (!FFieldObject->ComponentName.empty() || FFieldObject->OnComponentNameQuery)) return true;
     return FComponentManager && FComponentManager->ManageComponentName(FComponent);
 }
+bool TComponentHelper::ManageInstructions() {
+    if (TComponentHelper* other = For(mtInstructions); other != this) return other->ManageInstructions();
+    if (FFieldObject && (!FFieldObject->Instructions.empty() || FFieldObject->OnInstructionsQuery)) return true;
+    return FComponentManager && FComponentManager->ManageInstructions(FComponent);
+}
 bool TComponentHelper::ManageItemInstructions() {
+    if (TComponentHelper* other = For(mtItemInstructions); other != this) return other->ManageItemInstructions();
+    if (FFieldObject && (!FFieldObject->ItemInstructions.empty() || FFieldObject->OnItemInstructionsQuery))
+        return true;
     return FComponentManager && FComponentManager->ManageItemInstructions(FComponent);
 }
-bool TComponentHelper::ManageValue() { return FComponentManager && FComponentManager->ManageValue(FComponent); }
-bool TComponentHelper::ManageData() { return FComponentManager && FComponentManager->ManageData(FComponent); }
+bool TComponentHelper::ManageValue() {
+    if (TComponentHelper* other = For(mtValue); other != this) return other->ManageValue();
+    if (FFieldObject && FFieldObject->OnValueQuery) return true;
+    return FComponentManager && FComponentManager->ManageValue(FComponent);
+}
+bool TComponentHelper::ManageData() {
+    if (TComponentHelper* other = For(mtData); other != this) return other->ManageData();
+    return FComponentManager && FComponentManager->ManageData(FComponent);
+}
 bool TComponentHelper::MonitorForItemChange() {
+    if (FRedirectedHelper) return FRedirectedHelper->MonitorForItemChange();
+    if (FFieldObject && FFieldObject->OnItemQuery) return true;
     return FComponentManager && FComponentManager->MonitorForItemChange(FComponent);
 }
 bool TComponentHelper::MonitorForStateChange() {
+    if (TComponentHelper* other = For(mtState); other != this) return other->MonitorForStateChange();
+    if (FFieldObject && FFieldObject->OnStateQuery) return true;
     return FComponentManager && FComponentManager->MonitorForStateChange(FComponent) &&
            FComponentManager->ManageState(FComponent);
 }
@@ -186,10 +253,22 @@ ui::HWND TQZGlobalComponentRegistry::GetComponentHandle(ui::TWinControl* Compone
 void TQZGlobalComponentRegistry::RegisterComponent(ui::TWinControl* Component,
                                                    TQZ508AccessibilityManager* Manager) {
     if (FDestroying || !Component || IsRegistered(Component)) return;
-    auto helper = std::make_unique<TComponentHelper>(Component, Manager);
-    helper->FManagedClassData = FSystem.Adapters().FindManagedClass(Component);
+    auto helper = std::make_unique<TComponentHelper>(*this, Component, Manager);
     TComponentHelper* raw = helper.get();
+    for (const auto& complex : FSystem.Adapters().ComplexClasses)
+        if (complex->ComponentClass().InheritedBy(Component)) {
+            raw->FComplexManager = complex.get();
+            break;
+        }
+    helper->FManagedClassData = FSystem.Adapters().FindManagedClass(Component);
+    auto pending = FPendingFieldObjects.find(Component);
+    if (pending != FPendingFieldObjects.end()) {
+        raw->FFieldObject = pending->second;
+        FPendingFieldObjects.erase(pending);
+    }
     FComponentRegistry[Component] = std::move(helper);
+    // the parts a composite registers are known before its own window is looked up
+    if (raw->FComplexManager) raw->FComplexManager->Refresh(Component, Manager);
     const ui::HWND handle = GetComponentHandle(Component);
     if (handle) {
         raw->FHandle = handle;
@@ -206,12 +285,46 @@ void TQZGlobalComponentRegistry::UnregisterComponent(ui::TWinControl* Component)
     auto found = FComponentRegistry.find(Component);
     if (found == FComponentRegistry.end()) return;
     TComponentHelper* helper = found->second.get();
+    for (auto& [control, other] : FComponentRegistry)
+        if (other->FRedirectedHelper == helper) {
+            other->FRedirectedHelper = nullptr;
+            other->FRedirectedHelperType = mtNone;
+        }
+    if (helper->FFieldObject) FPendingFieldObjects[Component] = helper->FFieldObject;
     auto byHandle = FHandlesXREF.find(helper->FHandle);
     if (byHandle != FHandlesXREF.end() && byHandle->second == helper) FHandlesXREF.erase(byHandle);
     FHandlesPending.erase(Component);
     if (FComponentData.Handle == helper->FHandle) FComponentData = TComponentData{};
     FComponentRegistry.erase(found);
     UnregisterMSAA(Component);
+}
+
+TComponentHelper* TQZGlobalComponentRegistry::HelperOf(ui::TWinControl* Component) const {
+    auto found = FComponentRegistry.find(Component);
+    return found == FComponentRegistry.end() ? nullptr : found->second.get();
+}
+
+void TQZGlobalComponentRegistry::RegisterFieldObject(ui::TWinControl* Component,
+                                                     TQZ508ComponentAccessibility* FieldObject, bool Adding) {
+    if (FDestroying || !Component) return;
+    if (TComponentHelper* helper = HelperOf(Component)) {
+        if (Adding)
+            helper->FFieldObject = FieldObject;
+        else if (helper->FFieldObject == FieldObject)
+            helper->FFieldObject = nullptr;
+        return;
+    }
+    auto pending = FPendingFieldObjects.find(Component);
+    if (Adding && pending == FPendingFieldObjects.end())
+        FPendingFieldObjects[Component] = FieldObject;
+    else if (!Adding && pending != FPendingFieldObjects.end() && pending->second == FieldObject)
+        FPendingFieldObjects.erase(pending);
+}
+
+TQZ508ComponentAccessibility* TQZGlobalComponentRegistry::GetFieldObject(ui::TWinControl* Component) const {
+    if (TComponentHelper* helper = HelperOf(Component)) return helper->FFieldObject;
+    auto pending = FPendingFieldObjects.find(Component);
+    return pending == FPendingFieldObjects.end() ? nullptr : pending->second;
 }
 
 void TQZGlobalComponentRegistry::CheckPendingList() {
@@ -233,7 +346,13 @@ void TQZGlobalComponentRegistry::CheckPendingList() {
 }
 
 void TQZGlobalComponentRegistry::UpdateHandles() {
-    // windows come and go (a recreated window gets a new handle): key every control again
+    // windows come and go (a recreated window gets a new handle): key every control again, and
+    // let composites list their parts anew first
+    std::vector<std::pair<ui::TWinControl*, TComponentHelper*>> composites;
+    for (auto& [component, helper] : FComponentRegistry)
+        if (helper->FComplexManager) composites.push_back({component, helper.get()});
+    for (auto& [component, helper] : composites)
+        if (HelperOf(component) == helper) helper->FComplexManager->Refresh(component, helper->FManager);
     FHandlesXREF.clear();
     for (auto& [component, helper] : FComponentRegistry) {
         const ui::HWND handle = GetComponentHandle(component);

@@ -20,17 +20,26 @@ class TTimer;
 namespace zelt {
 
 class TQZ508AccessibilitySystem;
+class TQZGlobalComponentRegistry;
 
 // What the registry knows of one control: its manager, its window, and its adapter.
 class TComponentHelper {
 public:
-    TComponentHelper(ui::TWinControl* Component, TQZ508AccessibilityManager* Manager)
-        : FComponent(Component), FManager(Manager) {}
+    TComponentHelper(TQZGlobalComponentRegistry& Registry, ui::TWinControl* Component,
+                     TQZ508AccessibilityManager* Manager)
+        : FRegistry(Registry), FComponent(Component), FManager(Manager) {}
     ui::TWinControl* Component() const { return FComponent; }
     TQZ508AccessibilityManager* Manager() const { return FManager; }
     ui::HWND Handle() const { return FHandle; }
 
-    // The adapter in use: the control's own from its item, else the class-bound one.
+    TQZ508ComponentAccessibility* FieldObject() const { return FFieldObject; }
+    TQZ508ComplexComponentManager* ComplexManager() const { return FComplexManager; }
+    // The helper that answers one kind of question for this control, when its adapter redirects.
+    TComponentHelper* RedirectedHelper() const { return FRedirectedHelper; }
+    TManagedType RedirectedHelperType() const { return FRedirectedHelperType; }
+
+    // The adapter in use: the control's own from its item, else the class-bound one; then the
+    // redirection the adapter asks for, when its target can be asked.
     void InitializeComponentManager();
     // Each answer adds its bit to Bits when it is not empty.
     std::string GetCaption(int32_t& Bits);
@@ -43,21 +52,31 @@ public:
     uint64_t GetItem();
     bool ManageCaption();
     bool ManageComponentName();
+    bool ManageInstructions();
     bool ManageItemInstructions();
     bool ManageValue();
     bool ManageData();
     bool MonitorForItemChange();
     bool MonitorForStateChange();
-    // No adapter: the reader reads the control in its own way.
-    bool StandardComponent() const { return FComponentManager == nullptr; }
+    // Neither adapter nor override: the reader reads the control in its own way.
+    bool StandardComponent() const { return FComponentManager == nullptr && FFieldObject == nullptr; }
 
 private:
     friend class TQZGlobalComponentRegistry;
+    // The helper answering questions of the kind, this one or its redirection's target.
+    TComponentHelper* For(TManagedType Kind);
+
+    TQZGlobalComponentRegistry& FRegistry;
     ui::TWinControl* FComponent;
     TQZ508AccessibilityManager* FManager;
     ui::HWND FHandle = 0;
     TQZ508ManagedComponentClass* FManagedClassData = nullptr;
     TQZ508ComponentManager* FComponentManager = nullptr;
+    TQZ508ComponentAccessibility* FFieldObject = nullptr;
+    TQZ508ComplexComponentManager* FComplexManager = nullptr;
+    TComponentHelper* FRedirectedHelper = nullptr;
+    TManagedType FRedirectedHelperType = mtNone;
+    bool FInitializing = false;
 };
 
 // The registry's memory of the window last asked about.
@@ -80,6 +99,10 @@ public:
 
     void RegisterComponent(ui::TWinControl* Component, TQZ508AccessibilityManager* Manager);
     void UnregisterComponent(ui::TWinControl* Component);
+    // Binds an override to a registered control, or keeps it until the control is registered.
+    void RegisterFieldObject(ui::TWinControl* Component, TQZ508ComponentAccessibility* FieldObject, bool Adding);
+    TQZ508ComponentAccessibility* GetFieldObject(ui::TWinControl* Component) const;
+    TComponentHelper* HelperOf(ui::TWinControl* Component) const;
     bool IsRegistered(ui::TWinControl* Component) const { return FComponentRegistry.count(Component) != 0; }
 
     // The helper of a shown window, looking windows up again when it is unknown.
@@ -112,6 +135,7 @@ private:
     std::map<ui::TWinControl*, std::unique_ptr<TComponentHelper>> FComponentRegistry;
     std::map<ui::HWND, TComponentHelper*> FHandlesXREF;
     std::map<ui::TWinControl*, TComponentHelper*> FHandlesPending;
+    std::map<ui::TWinControl*, TQZ508ComponentAccessibility*> FPendingFieldObjects;
     std::unique_ptr<ui::TTimer> FPendingRecheckTimer;
     TComponentData FComponentData;
     std::u16string FAnswer[7];  // the texts handed to the reader, alive until it has them
