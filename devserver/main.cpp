@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
             try {
                 store.LoadFixture("demo");
                 store.LoadFixture("allpatients");
+                store.LoadFixture("demo_viewers");
             } catch (...) {
                 // a new file without its demo data would be taken as a store at the next start
                 if (!inMemory) std::filesystem::remove(path);

@@ -460,10 +460,11 @@ Reply PageQuery(const Request& request, Store& store, std::string_view sql,
     return Reply::Lines(PageOf(std::move(rows), start, direction));
 }
 
-// Devices: "ien;name ^ display name ^ ^ right margin ^ page length", by display name.
+// Devices: "ien;name ^ name ^ display name ^ right margin ^ page length", by name, so that a list
+// started at a device's name (the second part of its ID) shows that device.
 Reply Devices(const Request& request, Session&, Store& store) {
     return PageQuery(request, store,
-                     "SELECT ien, display_name, ien || ';' || name || '^' || display_name || '^^' ||"
+                     "SELECT ien, name, ien || ';' || name || '^' || name || '^' || display_name || '^' ||"
                      " right_margin || '^' || page_length FROM device",
                      {});
 }

@@ -14,6 +14,7 @@ namespace {
 using namespace area;
 
 constexpr const char* DefaultPrinterParam = "QB DEFAULT PRINTER";
+constexpr const char* WindowsPrinterMark = "WIN";
 
 std::string Text(const SqlRow& row, size_t i) { return row[i].value_or(""); }
 
@@ -241,7 +242,12 @@ Reply LinkedFlagNotes(const Request& request, Session& session, Store& store, co
 
 // ---- Default printer
 
+// A device's IEN, or "WIN" for the workstation's own printer.
 Reply SaveDefaultPrinter(const Request& request, Session& session, Store& store) {
+    if (!request.Params.empty() && request.Params[0].Value == WindowsPrinterMark) {
+        SetParam(store, UserEntity(SessionUser(session)), DefaultPrinterParam, "1", WindowsPrinterMark);
+        return Reply::Text("1");
+    }
     std::int64_t device = NumberParam(request, 0);
     if (!store.QueryValue("SELECT 1 FROM device WHERE ien = ?1", {device}))
         throw ParamError("QBWRP SAVE DEFAULT PRINTER: there is no device " + std::to_string(device) + ".");

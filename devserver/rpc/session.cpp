@@ -105,6 +105,7 @@ Reply DefaultPrinter(const Request& request, Session& session, Store& store) {
     std::int64_t location = OptionalNumberParam(request, 1);
     std::optional<std::string> device =
         ParamValue(store, ParamEntities(user, session.Division, location), "QB DEFAULT PRINTER");
+    if (device && *device == "WIN") return Reply::Text("WIN;Windows Printer");
     if (!device || !IsWholeNumber(*device)) return Reply::Text("");
     std::optional<std::string> name =
         store.QueryValue("SELECT name FROM device WHERE ien = ?1", {std::stoll(*device)});

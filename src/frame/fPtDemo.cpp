@@ -112,10 +112,12 @@ void TfrmPtDemo::cmdPrintClick(rtl::TObject*) {
     ui::TBitmap measure;
     measure.Canvas()->Font()->Assign(layout->Font());
     ui::TCanvas* canvas = measure.Canvas();
-    // every line of the inquiry, in pages that keep within the page length
+    // every line of the inquiry from the first, in pages whose header, text and close keep
+    // within the page length
     rtl::TStringList pages;
     LayOutReportPages(*memPtDemo->Lines(), header.Count(), "End of report", layout->Width(),
-                      [canvas](const std::string& Line) { return canvas->TextWidth(Line); }, pages);
+                      [canvas](const std::string& Line) { return canvas->TextWidth(Line); }, pages,
+                      ReportPageCloseLines);
     layout->Lines()->Assign(&pages);
     std::string message;
     try {

@@ -177,11 +177,12 @@ TfrmReportBox* ModelessReportBox(const rtl::TStrings* ReportText, const std::str
 
 void LayOutReportPages(const rtl::TStrings& StringText, int HeaderCount, const std::string& Trailer,
                        int WidthLimit, const std::function<int(const std::string&)>& MeasureWidth,
-                       rtl::TStrings& Dest) {
+                       rtl::TStrings& Dest, int ReservedLines) {
     int next = 0;
     int page = 1;
     while (true) {
-        int capacity = LinesPerPage - HeaderCount;
+        // at least one line a page, so that a long header cannot stop the text
+        int capacity = std::max(LinesPerPage - HeaderCount - ReservedLines, 1);
         int taken = 0;
         while (next < StringText.Count()) {
             const std::string line = StringText[next];

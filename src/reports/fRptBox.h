@@ -51,11 +51,14 @@ TfrmReportBox* ModelessReportBox(const rtl::TStrings* ReportText, const std::str
 void PrintStrings(ui::TCustomForm* Form, const rtl::TStrings* StringText, const std::string& Title,
                   const std::string& Trailer);
 
-// Lays the lines out in pages as PrintStrings prints them: each page closed by two single-space
-// lines and 74 dashes, then "Page n" and the page break, the last page by Trailer. A line wider
-// than WidthLimit pixels (MeasureWidth) takes the room of the lines it wraps into.
+// Lays the lines out in pages as PrintStrings prints them: 60 lines less the header's and
+// ReservedLines a page, each page closed by two single-space lines and 74 dashes, then "Page n"
+// and the page break, the last page by Trailer. A line wider than WidthLimit pixels
+// (MeasureWidth) takes the room of the lines it wraps into.
 void LayOutReportPages(const rtl::TStrings& StringText, int HeaderCount, const std::string& Trailer,
                        int WidthLimit, const std::function<int(const std::string&)>& MeasureWidth,
-                       rtl::TStrings& Dest);
+                       rtl::TStrings& Dest, int ReservedLines = 0);
+// The lines a page's close takes: two single-space lines, the dashes and the page number.
+inline constexpr int ReportPageCloseLines = 4;
 
 }  // namespace zelt

@@ -386,8 +386,8 @@ TEST_F(PatientCalls, PersonsPlacesAndDevicesPage) {
     EXPECT_EQ(host.Call(Tallis, "QBWU CLINLOC", {L("M"), L("1")}).Line(0), "25^MENTAL HEALTH CLINIC");
     std::vector<std::string> devices = host.Call(Tallis, "QBWU DEVICE", {L(""), L("1")}).Lines;
     ASSERT_EQ(devices.size(), 6u);
-    EXPECT_EQ(devices[0], "1;P-3N-NURSES^3 North nurses' station^^80^66");
-    EXPECT_EQ(devices[2], "3;P-CCU-DESK^Cardiac care desk^^132^66");
+    EXPECT_EQ(devices[0], "1;P-3N-NURSES^P-3N-NURSES^3 North nurses' station^80^66");
+    EXPECT_EQ(devices[2], "3;P-CCU-DESK^P-CCU-DESK^Cardiac care desk^132^66");
 }
 
 TEST_F(PatientCalls, ThePatientSharedByAWorkstationIsRecorded) {

@@ -1,0 +1,43 @@
+// The location lookup dialog: picks a hospital location, a clinic or an inpatient location by
+// name from the host's long list.
+#pragma once
+
+#include <string>
+
+#include "foundation/fAutoSz.h"
+
+namespace ui {
+class TButton;
+class TLabel;
+}  // namespace ui
+
+namespace zelt {
+
+class TQBComboBox;
+
+// What the lookup pages: any hospital location, clinics, inpatient locations.
+inline constexpr int LOC_ALL = 0;
+inline constexpr int LOC_OUTP = 1;
+inline constexpr int LOC_INP = 2;
+
+class TfrmLkUpLocation : public TfrmAutoSz {
+public:
+    explicit TfrmLkUpLocation(rtl::TComponent* AOwner);
+
+    ui::TLabel* lblLocation;
+    ui::TLabel* lblInfo;
+    TQBComboBox* cboLocation;
+    ui::TButton* cmdOK;
+    ui::TButton* cmdCancel;
+    bool OKPressed = false;
+
+    void cboLocationNeedData(rtl::TObject* Sender, const std::string& StartFrom, int Direction, int InsertAt);
+    void cmdOKClick(rtl::TObject* Sender);
+    void cmdCancelClick(rtl::TObject* Sender);
+};
+
+// IEN and AName of the chosen location; 0 and empty after Cancel. AType: LOC_ALL, LOC_OUTP or
+// LOC_INP (any other type pages nothing).
+void LookupLocation(int& IEN, std::string& AName, int AType, const std::string& HelpInfo);
+
+}  // namespace zelt
