@@ -753,3 +753,4 @@ private:
 // The tree, the check box with groups and the caption controls of the library.
 #include "controls/QBCtrlsTree.h"
 #include "controls/QBCtrlsCheckBox.h"
+#include "controls/QBCtrlsCaption.h"

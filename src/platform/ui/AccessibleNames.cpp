@@ -167,4 +167,14 @@ std::string ReportedAccessibleChildName(TControl* Control, int Index) {
     return item ? FromQ(item->text(QAccessible::Name)) : std::string();
 }
 
+std::function<void(UINT Event, TControl* Control, int ObjectID, int ChildID)> WinEventHook;
+
+void NotifyWinEvent(UINT Event, TControl* Control, int ObjectID, int ChildID) {
+    if (WinEventHook) WinEventHook(Event, Control, ObjectID, ChildID);
+    if (Event != EVENT_OBJECT_FOCUS || !Control || !Control->View() || !QAccessible::isActive())
+        return;
+    QAccessibleEvent event(Control->View(), QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+}
+
 }  // namespace ui

@@ -25,4 +25,12 @@ std::string ReportedAccessibleName(TControl* Control);
 int ReportedAccessibleChildCount(TControl* Control);
 std::string ReportedAccessibleChildName(TControl* Control, int Index);
 
+// Accessibility notices a control raises about itself or one of its items (child 0 is the
+// control, items count from 1).
+inline constexpr UINT EVENT_OBJECT_FOCUS = 0x8005;
+inline constexpr int OBJID_CLIENT = -4;
+void NotifyWinEvent(UINT Event, TControl* Control, int ObjectID, int ChildID);
+// Sees every notice first (for tests and diagnostics).
+extern std::function<void(UINT Event, TControl* Control, int ObjectID, int ChildID)> WinEventHook;
+
 }  // namespace ui

@@ -145,9 +145,14 @@ TListItems::~TListItems() {
 
 TListItem* TListItems::Add() { return Insert(Count()); }
 
+std::unique_ptr<TListItem> TListView::CreateListItem() {
+    return std::make_unique<TListItem>(Items());
+}
+
 TListItem* TListItems::Insert(int Index) {
     if (Index < 0 || Index > Count()) IndexError(Index);
-    auto it = FItems.insert(FItems.begin() + Index, std::make_unique<TListItem>(this));
+    std::unique_ptr<TListItem> item = FListView->CreateListItem();
+    auto it = FItems.insert(FItems.begin() + Index, std::move(item));
     FListView->ItemsChanged();
     return it->get();
 }

@@ -202,6 +202,8 @@ protected:
     // The header's notices while the user drags a column edge; Width is what the drag asks for
     // and may be changed. The column then takes it within its limits.
     virtual void ColumnResize(TListColumn* Column, TColumnResizeNotice Notice, int& Width);
+    // Makes every new item; a descendant gives its own item class.
+    virtual std::unique_ptr<TListItem> CreateListItem();
     virtual void Change(TListItem* Item, TItemChange Change);
     virtual void SelectItem(TListItem* Item, bool Selected);
     virtual void ColClick(TListColumn* Column);
