@@ -280,7 +280,7 @@ void TQBDateBox::ButtonClick() {
     }
     dialog.reset();
     if (OnDateDialogClosed) OnDateDialogClosed(this);
-    if (Visible() && Enabled() && CanFocus()) SetFocus();
+    if (Visible() && Enabled() && IsShowing() && CanFocus()) SetFocus();
 }
 
 // ------------------------------------------------------------------------------ TQBDateTimeDlg

@@ -23,10 +23,12 @@ void TQBCalendar::DrawCell(int ACol, int ARow, ui::TRect ARect, ui::TGridDrawSta
 }
 
 void TQBCalendar::KeyDown(ui::Word& Key, ui::TShiftState Shift) {
-    ui::Word key = Key;
+    const ui::Word key = Key;
+    const rtl::TDateTime before = CalendarDate();
     ui::TCalendar::KeyDown(Key, Shift);
-    if (key == ui::VK_PRIOR) PrevMonth();
-    else if (key == ui::VK_NEXT) NextMonth();
+    // the same day a month back or on, whatever the grid made of the page key
+    if (key == ui::VK_PRIOR) SetCalendarDate(rtl::IncMonth(before, -1));
+    else if (key == ui::VK_NEXT) SetCalendarDate(rtl::IncMonth(before, 1));
 }
 
 }  // namespace zelt
