@@ -442,3 +442,49 @@ TEST(QBComboBox, DataRequestsReachTheComboWithTheComboAsSender) {
     EXPECT_EQ(sender, f.Combo);
     EXPECT_LE(start.size(), 64u);
 }
+
+TEST(QBComboBox, LeavingTheComboSettlesAPendingSearch) {
+    TComboForm f;
+    TPagedNames names;
+    f.Combo->SetPieces("2");
+    f.Combo->SetLongList(true);
+    names.Attach(f.Combo);
+    auto* other = rtl::Create<ui::TEdit>(f.Form.get());
+    other->SetParent(f.Form.get());
+    other->SetBounds(10, 200, 100, 21);
+    f.Show();
+    names.Starts.clear();
+    f.Type("MA");
+    ASSERT_TRUE(f.Combo->ChangePending());
+    other->SetFocus();
+    ui::Application->ProcessMessages();
+    EXPECT_FALSE(f.Combo->ChangePending());
+    EXPECT_FALSE(f.Combo->KeyTimerActive());
+    ASSERT_EQ(names.Starts.size(), 1u);
+    EXPECT_EQ(names.Starts[0], "M@~");
+    EXPECT_EQ(f.Combo->Text(), "MABLE");
+    ui::TWindowTimerClock::Advance(KEY_TIMER_DELAY);
+    EXPECT_EQ(names.Starts.size(), 1u);  // the stopped timer searches no more
+}
+
+TEST(QBComboBox, KeysInTheOpenDropDownPageALongListOnward) {
+    TComboForm f({}, qbcsDropDown);
+    TPagedNames names;
+    f.Combo->SetPieces("2");
+    f.Combo->SetLongList(true);
+    f.Combo->SetDropDownCount(5);
+    names.Attach(f.Combo);
+    f.Show();
+    f.Type("Z");
+    ui::TWindowTimerClock::Advance(KEY_TIMER_DELAY);
+    ASSERT_EQ(f.Combo->Text(), "ZABLE");
+    const size_t before = names.Starts.size();
+    for (int i = 0; i < 12; ++i) ui::test::PressKey(f.Combo->EditBox(), ui::VK_DOWN);
+    EXPECT_TRUE(f.Combo->DroppedDown());
+    // the Z rows are the last the server has: moving past them asks for more once they end
+    EXPECT_GT(names.Starts.size(), before);
+    EXPECT_EQ(f.Combo->Text(), "ZYTHE");
+    ui::test::PressKey(f.Combo->EditBox(), ui::VK_RETURN);
+    EXPECT_FALSE(f.Combo->DroppedDown());
+    EXPECT_EQ(f.Combo->ItemID(), QBCtrls::Piece(names.Rows.back(), '^', 1));
+}
