@@ -12,6 +12,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/RichEdit.h"
+#include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/rMisc.h"
 
@@ -20,6 +21,23 @@ namespace zelt {
 namespace {
 
 constexpr const char* ChartOption = "QB ZELT GUI CHART";
+constexpr ui::TColor HighlightColor = 0x00FFFF;   // yellow
+
+std::u32string ToChars(const std::string& Text) {
+    std::u32string chars;
+    for (size_t i = 0; i < Text.size();) {
+        unsigned char c = static_cast<unsigned char>(Text[i]);
+        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        char32_t value = extra ? (c & (0x3F >> extra)) : c;
+        for (int k = 1; k <= extra && i + k < Text.size(); ++k)
+            value = (value << 6) | (static_cast<unsigned char>(Text[i + k]) & 0x3F);
+        chars.push_back(value);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return chars;
+}
+
+size_t CharCount(const std::string& Text) { return ToChars(Text).size(); }
 
 // The entry's lines as shown: a line the log holds with line breaks inside is several lines.
 void LoadEntry(rtl::TStrings& Dest, int ID) {
@@ -82,6 +100,14 @@ TfrmBroker::TfrmBroker(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     txtMaxCalls->SetParent(pnlTop);
     txtMaxCalls->SetBounds(484, 7, 50, 21);
     lblMaxCalls->SetFocusControl(txtMaxCalls);
+    udMax = rtl::Create<ui::TUpDown>(this);
+    udMax->SetName("udMax");
+    udMax->SetParent(pnlTop);
+    udMax->SetBounds(534, 7, 16, 21);
+    udMax->SetMin(1);
+    udMax->SetMax(10000);
+    udMax->SetPosition(10);
+    udMax->OnClick = [this](rtl::TObject*, ui::TUDBtnType) { txtMaxCalls->SetText(std::to_string(udMax->Position())); };
     lblCallID = rtl::Create<ui::TStaticText>(this);
     lblCallID->SetName("lblCallID");
     lblCallID->SetParent(pnlTop);
@@ -161,6 +187,7 @@ TfrmBroker::TfrmBroker(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     OnResize = [this](rtl::TObject*) { memData->Invalidate(); };
     OnClose = [this](rtl::TObject* Sender, ui::TCloseAction& Action) { FormClose(Sender, Action); };
 
+    udMax->SetPosition(GetRPCMax());
     txtMaxCalls->SetText(std::to_string(GetRPCMax()));
     // the hidden panel's room is given back until it shows
     SetWidth(Width() - PnlDebug->Width());
@@ -321,9 +348,33 @@ void TfrmBroker::ResultListSelect(int Row) {
         memData->Lines()->Assign(record.RPCText.get());
         FCurrent = record.CallIndex;
         lblCallID->SetCaption("Last Call Minus: " + std::to_string(RetainedRPCCount() - record.CallIndex - 1));
+        if (RPCLogAction == ShowSearch) {
+            std::string term = rtl::Trim(SearchTerm->Text());
+            std::erase_if(term, [](char c) { return c == '\n' || c == '\r'; });
+            HighlightText(term);
+        } else if (memData->Lines()->Count() > 0) {
+            HighlightRange(0, static_cast<int>(CharCount(memData->Lines()->Strings(0))));
+        }
         memData->SetSelStart(0);
+        memData->SetSelLength(0);
         return;
     }
+}
+
+void TfrmBroker::HighlightRange(int Start, int Length) {
+    if (Length <= 0) return;
+    memData->SetSelStart(Start);
+    memData->SetSelLength(Length);
+    memData->SelAttributes()->SetBackColor(HighlightColor);
+}
+
+void TfrmBroker::HighlightText(const std::string& Term) {
+    if (Term.empty()) return;
+    // positions count characters as the edit does, not bytes
+    const std::u32string text = ToChars(rtl::UpperCase(memData->Text()));
+    const std::u32string wanted = ToChars(rtl::UpperCase(Term));
+    for (size_t hit = text.find(wanted); hit != std::u32string::npos; hit = text.find(wanted, hit + 1))
+        HighlightRange(static_cast<int>(hit), static_cast<int>(wanted.size()));
 }
 
 void TfrmBroker::btnRLTClick(rtl::TObject*) {

@@ -17,6 +17,7 @@ class TPanel;
 class TRichEdit;
 class TSplitter;
 class TStaticText;
+class TUpDown;
 }  // namespace ui
 
 namespace zelt {
@@ -45,6 +46,7 @@ public:
     ui::TButton* btnRLT;
     ui::TLabel* lblMaxCalls;
     ui::TEdit* txtMaxCalls;
+    ui::TUpDown* udMax;
     ui::TPanel* PnlDebug;
     ui::TPanel* PnlSearch;
     ui::TLabel* lblSearch;
@@ -81,6 +83,11 @@ private:
     void CloneRPCList();
     void ShowDebugPanel();
     void ListRecord(TRPCRecord& Record);
+    // Yellow behind the characters, through the selection's character format.
+    void HighlightRange(int Start, int Length);
+    // Every occurrence of Term, without regard to case, each search going on from a hit's next
+    // character.
+    void HighlightText(const std::string& Term);
 };
 
 void ShowBroker();

@@ -794,6 +794,26 @@ void TTextAttributes::SetPitch(TFontPitch Value) {
     ApplyAttributes(*FRichEdit, *FRichEdit->FState, FType, PitchFormat(Value), [&](TFont& f) { f.SetPitch(Value); });
 }
 
+TColor TTextAttributes::BackColor() const {
+    if (FType == atDefaultText) return clNone;
+    const TRichEditState& state = *FRichEdit->FState;
+    QTextCharFormat format = state.FormatAt(FRichEdit->SelStart(), FRichEdit->SelLength() > 0);
+    if (FRichEdit->SelLength() == 0 && state.HavePending) format.merge(state.Pending);
+    if (format.background().style() == Qt::NoBrush) return clNone;
+    const QColor color = format.background().color();
+    return static_cast<TColor>(color.red() | (color.green() << 8) | (color.blue() << 16));
+}
+
+void TTextAttributes::SetBackColor(TColor Value) {
+    QTextCharFormat format;
+    if (Value == clNone)
+        format.setBackground(Qt::NoBrush);
+    else
+        format.setBackground(ToQColor(Value));
+    // the default text keeps the control's colour
+    ApplyAttributes(*FRichEdit, *FRichEdit->FState, FType, format, [](TFont&) {});
+}
+
 void TTextAttributes::SetCharset(TFontCharset Value) {
     ApplyAttributes(*FRichEdit, *FRichEdit->FState, FType, CharsetFormat(Value), [&](TFont& f) { f.SetCharset(Value); });
 }

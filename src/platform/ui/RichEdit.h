@@ -44,6 +44,10 @@ public:
     // Kept with the text; text is Unicode here, so it picks no glyphs.
     TFontCharset Charset() const;
     void SetCharset(TFontCharset Value);
+    // The background behind the characters (the character format's back colour); clNone where
+    // the text has none.
+    TColor BackColor() const;
+    void SetBackColor(TColor Value);
 
 protected:
     void AssignTo(rtl::TPersistent* Dest) const override;
