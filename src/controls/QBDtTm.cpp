@@ -464,15 +464,18 @@ TQBfrmDtTm::TQBfrmDtTm(rtl::TComponent* AOwner) : Tfrm2006Compatibility(AOwner) 
 
     auto* access = rtl::Create<TQZ508AccessibilityManager>(this);
     access->SetName("amgrMain");
-    access->SetAccessText(txtTime, "Time selected");
-    access->SetAccessText(lstHour, "Hours");
-    access->SetAccessText(lstMinute, "Minutes");
-    access->SetAccessLabel(calSelect, TxtDateSelected);
 
-    ResizeAnchoredFormToFont(this);
-    lstHour->SetTopIndex(6);
-    if (ScreenReaderSystemActive()) GetScreenReader()->Speak(Label1->Caption());
-    UpdateColorsFor508Compliance(this);
+    // once the form and its parts are whole and loaded
+    OnCreate = [this, access](rtl::TObject*) {
+        access->SetAccessText(txtTime, "Time selected");
+        access->SetAccessText(lstHour, "Hours");
+        access->SetAccessText(lstMinute, "Minutes");
+        access->SetAccessLabel(calSelect, TxtDateSelected);
+        ResizeAnchoredFormToFont(this);
+        lstHour->SetTopIndex(6);
+        if (ScreenReaderSystemActive()) GetScreenReader()->Speak(Label1->Caption());
+        UpdateColorsFor508Compliance(this);
+    };
 }
 
 void TQBfrmDtTm::calSelectChange() {

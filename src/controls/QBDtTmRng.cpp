@@ -67,10 +67,13 @@ TQBfrmDateRange::TQBfrmDateRange(rtl::TComponent* AOwner) : Tfrm2006Compatibilit
     FCalStop->SetParent(this);
     FCalStop->SetBounds(145, 58, 121, 21);
     FCalStop->SetTabOrder(1);
-    ResizeAnchoredFormToFont(this);
-    UpdateColorsFor508Compliance(this);
-    QZ508Man->SetAccessText(FCalStart, "From date/time. Press the enter key to access.");
-    QZ508Man->SetAccessText(FCalStop, "Through date/time. Press the enter key to access.");
+    // once the form and its parts are whole and loaded
+    OnCreate = [this](rtl::TObject*) {
+        ResizeAnchoredFormToFont(this);
+        UpdateColorsFor508Compliance(this);
+        QZ508Man->SetAccessText(FCalStart, "From date/time. Press the enter key to access.");
+        QZ508Man->SetAccessText(FCalStop, "Through date/time. Press the enter key to access.");
+    };
 }
 
 void TQBfrmDateRange::cmdOKClick() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "accessibility/QZ508AccessibilityManager.h"
 #include "broker/QBNet.h"
 #include "controls/QBDtTm.h"
 #include "controls/QBDtTmCal.h"
@@ -378,7 +379,8 @@ TEST_F(DateHostTest, DateOnlyHidesTheTimeAndNarrowsTheForm) {
     EXPECT_EQ(dialog.WQDateTime(), Today());
     ui::TModalHandlerScope modal([](ui::TCustomForm& Form) {
         auto& form = dynamic_cast<TQBfrmDtTm&>(Form);
-        TQBfrmDtTm wide(nullptr);
+        auto made = rtl::CreateUnique<TQBfrmDtTm>(nullptr);
+        TQBfrmDtTm& wide = *made;
         const int w = form.txtTime->Width() + 8;
         for (ui::TControl* control : std::vector<ui::TControl*>{form.txtTime, form.lstHour, form.lstMinute,
                                                                 form.cmdNow, form.cmdMidnight})
@@ -459,6 +461,71 @@ TEST_F(DateHostTest, EnterOpensTheDialogAndIsSwallowed) {
     ui::test::PressKey(FBox, ui::VK_RETURN);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(FBox->Text(), "T");
+}
+
+TEST_F(DateHostTest, TheBoxHandsItsValueAndOptionsToTheDialog) {
+    FBox->SetRequireTime(true);
+    FBox->SetText("T-2@14:05");
+    ui::TModalHandlerScope modal([](ui::TCustomForm& Form) {
+        auto& form = dynamic_cast<TQBfrmDtTm&>(Form);
+        EXPECT_EQ(form.Caption(), "Select Date/Time");
+        EXPECT_EQ(form.calSelect->CalendarDate(), rtl::IncDay(rtl::Date(), -2));
+        EXPECT_EQ(form.lblDate->Caption(), rtl::FormatDateTime("mmmm d, yyyy", rtl::IncDay(rtl::Date(), -2)));
+        EXPECT_EQ(form.txtTime->Text(), "14:05");
+        EXPECT_TRUE(form.TimeIsRequired);
+        EXPECT_TRUE(form.txtTime->Visible());
+        return ui::mrCancel;
+    });
+    FBox->ButtonClick();
+    // a text that is no date opens the dialog on the server's today
+    FBox->SetRequireTime(false);
+    FBox->SetDateOnly(true);
+    FBox->SetText("junk");
+    ui::TModalHandlerScope second([](ui::TCustomForm& Form) {
+        auto& form = dynamic_cast<TQBfrmDtTm&>(Form);
+        EXPECT_EQ(form.calSelect->CalendarDate(), rtl::Date());
+        EXPECT_EQ(form.txtTime->Text(), "");
+        EXPECT_FALSE(form.txtTime->Visible());
+        EXPECT_FALSE(form.TimeIsRequired);
+        form.cmdOKClick();
+        return form.ModalResult();
+    });
+    FBox->ButtonClick();
+    EXPECT_EQ(FBox->Text(), FormatWQDateTime("mmm d,yyyy", Today()));
+    EXPECT_EQ(FBox->RelativeTime(), "T");
+}
+
+TEST(QBfrmDtTm, MonthButtonsAndTheScreenReadersTexts) {
+    auto made = rtl::CreateUnique<TQBfrmDtTm>(nullptr);
+    TQBfrmDtTm& form = *made;
+    form.calSelect->SetCalendarDate(rtl::EncodeDate(2014, 3, 31));
+    EXPECT_EQ(form.lblDate->Caption(), "March 31, 2014");
+    form.Show();
+    ui::test::MouseDown(form.pnlNextMonth);
+    EXPECT_EQ(form.pnlNextMonth->BevelOuter(), ui::bvLowered);
+    ui::test::MouseUp(form.pnlNextMonth);
+    EXPECT_EQ(form.pnlNextMonth->BevelOuter(), ui::bvRaised);
+    EXPECT_EQ(form.calSelect->CalendarDate(), rtl::EncodeDate(2014, 4, 30));
+    EXPECT_EQ(form.lblDate->Caption(), "April 30, 2014");
+    ui::test::ClickMouse(form.pnlPrevMonth);
+    ui::test::ClickMouse(form.pnlPrevMonth);
+    EXPECT_EQ(form.calSelect->CalendarDate(), rtl::EncodeDate(2014, 2, 28));
+    EXPECT_FALSE(form.Label1->Visible());
+    EXPECT_EQ(form.Label1->Caption(),
+              "Date calendar selector. Use the page up and down buttons to cycle through the months.");
+    auto* manager = dynamic_cast<TQZ508AccessibilityManager*>(form.FindComponent("amgrMain"));
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->AccessText(form.txtTime), "Time selected");
+    EXPECT_EQ(manager->AccessText(form.lstHour), "Hours");
+    EXPECT_EQ(manager->AccessText(form.lstMinute), "Minutes");
+    EXPECT_EQ(manager->AccessLabel(form.calSelect), form.TxtDateSelected);
+    EXPECT_EQ(form.lstHour->Items()->Strings(0), "  0");
+    EXPECT_EQ(form.lstHour->Items()->Strings(12), "12 --");
+    EXPECT_EQ(form.lstHour->Items()->Strings(23), "23");
+    EXPECT_EQ(form.lstMinute->Items()->Strings(0), ":00 --");
+    EXPECT_EQ(form.lstMinute->Items()->Strings(1), ":05");
+    EXPECT_EQ(form.lstMinute->Items()->Strings(9), ":45 --");
+    EXPECT_EQ(form.lstMinute->Items()->Count(), 12);
 }
 
 // ------------------------------------------------------------------------- the box's own parts
@@ -613,6 +680,8 @@ TEST_F(DateHostTest, ARangeOfRelativeTextsComesBackRelative) {
         EXPECT_EQ(form.lblStop->Caption(), "Through");
         EXPECT_EQ(form.FCalStart->TabOrder(), 0);
         EXPECT_EQ(form.FCalStop->TabOrder(), 1);
+        EXPECT_EQ(form.QZ508Man->AccessText(form.FCalStart), "From date/time. Press the enter key to access.");
+        EXPECT_EQ(form.QZ508Man->AccessText(form.FCalStop), "Through date/time. Press the enter key to access.");
         form.cmdOKClick();
         return form.ModalResult();
     });
