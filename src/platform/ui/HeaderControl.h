@@ -15,7 +15,6 @@ namespace ui {
 class THeaderControl;
 
 // Notifications from common controls, as the class library reflects them to the control.
-inline constexpr UINT WM_NOTIFY = 0x004E;
 inline constexpr UINT CN_BASE = 0xBC00;
 inline constexpr UINT CN_NOTIFY = CN_BASE + WM_NOTIFY;
 inline constexpr int HDN_ITEMCLICK = -322;

@@ -1,6 +1,10 @@
 // The tree view's nodes, selection, expansion, scrolling, sorting, drawing and the user's input.
 #include "platform/ui/TreeView.h"
 
+#include <QToolTip>
+
+#include "platform/ui/QtBridge.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -555,8 +559,8 @@ int TTreeView::RowOf(const TTreeNode* Node) const {
 }
 
 int TTreeView::NodeLeft(const TTreeNode* Node) const {
-    int slots = Node->Level() + (FShowRoot ? 1 : 0);
-    return Border() + slots * FIndent + 2 - FHorzPos;
+    int indentSlots = Node->Level() + (FShowRoot ? 1 : 0);
+    return Border() + indentSlots * FIndent + 2 - FHorzPos;
 }
 
 bool TTreeView::OnButton(const TTreeNode* Node, int X) const {
@@ -693,6 +697,15 @@ void TTreeView::MouseMove(TShiftState Shift, int X, int Y) {
         CNNotify(notify);
     }
     TCustomControl::MouseMove(Shift, X, Y);
+    if (FToolTips && !(Shift & (ssLeft | ssRight | ssMiddle))) {
+        TToolTipText tip;
+        tip.Cursor = ClientToScreen(TPoint{X, Y});
+        tip.Margins = Rect(4, 2, 4, 2);
+        if (Perform(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip)) == 1 && !tip.Text.empty() && FView)
+            QToolTip::showText(QPoint(tip.Moved ? tip.Position.X : tip.Cursor.X,
+                                      tip.Moved ? tip.Position.Y : tip.Cursor.Y),
+                               ToQ(tip.Text), FView);
+    }
 }
 
 void TTreeView::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {

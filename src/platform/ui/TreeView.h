@@ -181,6 +181,21 @@ struct TTVNotify {
     LRESULT Result = 0;  // 1 refuses a drag
 };
 
+// A tooltip's request for the text of the tool under the cursor: the tree sends WM_NOTIFY with
+// lParam pointing to it to its WindowProc while the mouse rests on it; a Result of 1 shows Text.
+inline constexpr int TTN_NEEDTEXT = -520;
+inline constexpr unsigned TTF_IDISHWND = 1;  // the tool is identified by its window
+struct TToolTipText {
+    int Code = TTN_NEEDTEXT;
+    unsigned Flags = TTF_IDISHWND;
+    TPoint Cursor;         // on the screen
+    std::string Text;      // the answer
+    int MaxWidth = -1;     // -1 while none was set
+    TRect Margins;         // what the tip window adds around its text at each side
+    bool Moved = false;    // the answer placed the tip window at Position (screen)
+    TPoint Position;
+};
+
 using TTVChangedEvent = std::function<void(TObject* Sender, TTreeNode* Node)>;
 using TTVChangingEvent = std::function<void(TObject* Sender, TTreeNode* Node, bool& AllowChange)>;
 using TTVExpandingEvent =
