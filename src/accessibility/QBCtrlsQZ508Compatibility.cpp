@@ -5,6 +5,8 @@
 #include "accessibility/QZ508AccessibilityRouter.h"
 #include "accessibility/QZ508StandardComponents.h"
 #include "controls/QBCtrls.h"
+#include "controls/QBCtrlsCheckBox.h"
+#include "controls/QBDtTm.h"
 
 namespace zelt {
 
@@ -30,6 +32,35 @@ bool HasFocusRow(const TQBListBox* List) {
 }
 
 }  // namespace
+
+// --- check box ---
+
+TQBCheckBox508Manager::TQBCheckBox508Manager()
+    : TQZ508ManagedComponentClass(TControlClass::Of<TQBCheckBox>("TQBCheckBox"),
+                                  zelt::ManagedTypes({mtComponentName, mtInstructions, mtState, mtStateChange}),
+                                  true) {}
+
+std::string TQBCheckBox508Manager::GetComponentName(ui::TWinControl* Component) {
+    auto* box = dynamic_cast<TQBCheckBox*>(Component);
+    if (!box) return {};
+    return box->RadioStyle() ? "radio button" : GetCheckBoxComponentName(box->AllowGrayed());
+}
+
+std::string TQBCheckBox508Manager::GetInstructions(ui::TWinControl* Component) {
+    auto* box = dynamic_cast<TQBCheckBox*>(Component);
+    return box ? GetCheckBoxInstructionMessage(box->Checked()) : std::string();
+}
+
+std::string TQBCheckBox508Manager::GetState(ui::TWinControl* Component) {
+    // No message loop here: the change check runs once the key or click has been handled, so
+    // the state is current, and a loop inside the reader's request could run other requests.
+    auto* box = dynamic_cast<TQBCheckBox*>(Component);
+    if (!box) return {};
+    if (box->State() == ui::cbGrayed &&
+        (box->GrayedStyle() == gsQuestionMark || box->GrayedStyle() == gsBlueQuestionMark))
+        return "Question Mark";
+    return GetCheckBoxStateText(box->State());
+}
 
 // --- list kinds ---
 
@@ -153,6 +184,41 @@ std::string TQBComboBox508Manager::GetValue(ui::TWinControl* Component) {
     return combo ? combo->Text() : std::string();
 }
 
+// --- date combo parts ---
+
+TQBDayCombo508Manager::TQBDayCombo508Manager()
+    : TQBComboBox508Manager(TControlClass::Of<TQBDayCombo>("TQBDayCombo"),
+                            zelt::ManagedTypes({mtCaption, mtValue}), false) {}
+std::string TQBDayCombo508Manager::GetCaption(ui::TWinControl*) { return "Day"; }
+
+TQBMonthCombo508Manager::TQBMonthCombo508Manager()
+    : TQBComboBox508Manager(TControlClass::Of<TQBMonthCombo>("TQBMonthCombo"),
+                            zelt::ManagedTypes({mtCaption, mtValue}), false) {}
+std::string TQBMonthCombo508Manager::GetCaption(ui::TWinControl*) { return "Month"; }
+
+TQBYearEdit508Manager::TQBYearEdit508Manager()
+    : TQZ508ManagedComponentClass(TControlClass::Of<TQBYearEdit>("TQBYearEdit"), zelt::ManagedTypes({mtCaption}),
+                                  false) {}
+std::string TQBYearEdit508Manager::GetCaption(ui::TWinControl*) { return "Year"; }
+
+TQBDateButton508Manager::TQBDateButton508Manager()
+    : TQZ508ManagedComponentClass(TControlClass::Of<TQBDateButton>("TQBDateButton"),
+                                  zelt::ManagedTypes({mtCaption}), false) {}
+std::string TQBDateButton508Manager::GetCaption(ui::TWinControl*) { return "Date"; }
+
+TQZ508TQBDateComboComplexManager::TQZ508TQBDateComboComplexManager()
+    : TQZ508ComplexComponentManager(TControlClass::Of<TQBDateCombo>("TQBDateCombo")) {}
+
+void TQZ508TQBDateComboComplexManager::Refresh(ui::TWinControl* Component,
+                                               TQZ508AccessibilityManager* AccessibilityManager) {
+    ClearSubControls(Component);
+    auto* combo = dynamic_cast<TQBDateCombo*>(Component);
+    if (!combo) return;
+    AddSubControl(Component, combo->YearEdit(), AccessibilityManager);
+    if (combo->IncludeMonth()) AddSubControl(Component, combo->MonthCombo(), AccessibilityManager);
+    if (combo->IncludeDay()) AddSubControl(Component, combo->DayCombo(), AccessibilityManager);
+}
+
 ui::HWND QBComboBoxAlternateHandle(ui::TWinControl* Component) {
     if (!Component) return 0;
     for (int i = 0; i < Component->ControlCount(); ++i)
@@ -164,8 +230,14 @@ ui::HWND QBComboBoxAlternateHandle(ui::TWinControl* Component) {
 
 void RegisterQBComponents() {
     RegisterAlternateHandleComponent(TControlClass::Of<TQBComboBox>("TQBComboBox"), &QBComboBoxAlternateHandle);
+    RegisterManagedComponentClass(std::make_unique<TQBCheckBox508Manager>());
     RegisterManagedComponentClass(std::make_unique<TQBComboBox508Manager>());
     RegisterManagedComponentClass(std::make_unique<TQBListBox508Manager>());
+    RegisterManagedComponentClass(std::make_unique<TQBDayCombo508Manager>());
+    RegisterManagedComponentClass(std::make_unique<TQBMonthCombo508Manager>());
+    RegisterManagedComponentClass(std::make_unique<TQBYearEdit508Manager>());
+    RegisterManagedComponentClass(std::make_unique<TQBDateButton508Manager>());
+    RegisterComplexComponentManager(std::make_unique<TQZ508TQBDateComboComplexManager>());
     struct TBehavior {
         const char* ClassName;
         const char* Kind;

@@ -75,6 +75,48 @@ protected:
         : TQZ508ManagedComponentClass(std::move(AClassType), ManageTypes, AManageDescendentClasses) {}
 };
 
+class TQBCheckBox508Manager : public TQZ508ManagedComponentClass {
+public:
+    TQBCheckBox508Manager();
+    // "radio button" for a radio-style box, else the check box's kind.
+    std::string GetComponentName(ui::TWinControl* Component) override;
+    std::string GetInstructions(ui::TWinControl* Component) override;
+    // "Question Mark" for a grayed box drawn as a question mark, else the check state.
+    std::string GetState(ui::TWinControl* Component) override;
+};
+
+class TQBDayCombo508Manager : public TQBComboBox508Manager {
+public:
+    TQBDayCombo508Manager();
+    std::string GetCaption(ui::TWinControl* Component) override;
+};
+
+class TQBMonthCombo508Manager : public TQBComboBox508Manager {
+public:
+    TQBMonthCombo508Manager();
+    std::string GetCaption(ui::TWinControl* Component) override;
+};
+
+class TQBYearEdit508Manager : public TQZ508ManagedComponentClass {
+public:
+    TQBYearEdit508Manager();
+    std::string GetCaption(ui::TWinControl* Component) override;
+};
+
+class TQBDateButton508Manager : public TQZ508ManagedComponentClass {
+public:
+    TQBDateButton508Manager();
+    std::string GetCaption(ui::TWinControl* Component) override;
+};
+
+// The date combo read as its parts: the year field, then the month and day lists it shows; the
+// calendar button is left to the reader.
+class TQZ508TQBDateComboComplexManager : public TQZ508ComplexComponentManager {
+public:
+    TQZ508TQBDateComboComplexManager();
+    void Refresh(ui::TWinControl* Component, TQZ508AccessibilityManager* AccessibilityManager) override;
+};
+
 // The window a library combo box stands for: its edit's, or its own when it has no edit child.
 ui::HWND QBComboBoxAlternateHandle(ui::TWinControl* Component);
 

@@ -1,4 +1,5 @@
 #include "accessibility/QZ508StandardComponents.h"
+#include "accessibility/QZ508StaticText.h"
 
 #include "accessibility/QZ508AccessibilityRouter.h"
 #include "platform/ui/CheckLst.h"
@@ -176,6 +177,23 @@ void ListViewIndexQueryProc(rtl::TObject* Sender, int ItemIndex, std::string& Te
     }
 }
 
+TQZ508StaticTextManager::TQZ508StaticTextManager()
+    : TQZ508ManagedComponentClass(TControlClass::Of<TQZ508StaticText>("TQZ508StaticText"),
+                                  zelt::ManagedTypes({mtCaption, mtComponentName, mtValue}), true) {}
+
+std::string TQZ508StaticTextManager::GetCaption(ui::TWinControl*) { return " "; }
+
+std::string TQZ508StaticTextManager::GetComponentName(ui::TWinControl*) { return "label"; }
+
+std::string TQZ508StaticTextManager::GetValue(ui::TWinControl* Component) {
+    auto* text = dynamic_cast<TQZ508StaticText*>(Component);
+    if (!text) return {};
+    std::string value = text->Caption();
+    for (TQZ508ChainedLabel* label = text->NextLabel(); label; label = label->NextLabel())
+        value += " " + label->Caption();
+    return value;
+}
+
 TQZ508EditManager::TQZ508EditManager()
     : TQZ508ManagedComponentClass(TControlClass::Of<ui::TEdit>("TEdit"), zelt::ManagedTypes({mtValue}), true) {}
 
@@ -202,9 +220,11 @@ void RegisterStandardDelphiComponents() {
     RegisterManagedComponentClass(std::make_unique<TCheckBox508Manager>());
     RegisterManagedComponentClass(std::make_unique<TCheckListBox508Manager>());
     RegisterManagedComponentClass(std::make_unique<TCustomGrid508Manager>());
+    RegisterManagedComponentClass(std::make_unique<TQZ508StaticTextManager>());
     RegisterManagedComponentClass(std::make_unique<TQZ508EditManager>());
     RegisterManagedComponentClass(std::make_unique<TQZ508ComboManager>());
     GetScreenReader()->RegisterCustomClassBehavior("TListView", CLASS_BEHAVIOR_LIST_VIEW);
+    GetScreenReader()->RegisterCustomClassBehavior("TQZ508StaticText", CLASS_BEHAVIOR_STATIC_TEXT);
     if (ScreenReaderSystemActive())
         RegisterMSAAQueryListClassProc(TControlClass::Of<ui::TListView>("TListView"), &ListViewIndexQueryProc);
 }

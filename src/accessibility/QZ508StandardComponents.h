@@ -50,6 +50,15 @@ public:
 // The name of list-view item ItemIndex: in report view its column headers and texts.
 void ListViewIndexQueryProc(rtl::TObject* Sender, int ItemIndex, std::string& Text);
 
+// A focusable static text: no caption of its own, read as "label" with its whole chain as value.
+class TQZ508StaticTextManager : public TQZ508ManagedComponentClass {
+public:
+    TQZ508StaticTextManager();
+    std::string GetCaption(ui::TWinControl* Component) override;
+    std::string GetComponentName(ui::TWinControl* Component) override;
+    std::string GetValue(ui::TWinControl* Component) override;
+};
+
 class TQZ508EditManager : public TQZ508ManagedComponentClass {
 public:
     TQZ508EditManager();

@@ -6,6 +6,7 @@
 #include "accessibility/QZ508AccessibilityRouter.h"
 #include "accessibility/QZ508AccessibilityStart.h"
 #include "accessibility/QZ508ComponentRegistry.h"
+#include "accessibility/QZ508StandardComponents.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 
 #include "ReaderFixture.h"
 #include "controls/QBCtrls.h"
+#include "controls/QBCtrlsCheckBox.h"
+#include "controls/QBDtTm.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keyboard.h"
 #include "support/ui/UiTestSupport.h"
@@ -244,4 +247,193 @@ TEST_F(StartTest, WhileTheReaderDoesNotRunTheStartCallsNothingOfThePlugin) {
     EXPECT_THAT(fake.Lines(), IsEmpty());
     EXPECT_NE(dynamic_cast<TNullScreenReader*>(GetScreenReader()), nullptr);
     EXPECT_TRUE(AccessibilitySystem().Adapters().ManagedClasses.empty());
+}
+
+TEST(CheckBoxAdapter, ARadioStyleBoxIsARadioButtonAndAGrayedQuestionMarkIsSaidSo) {
+    struct Case {
+        const char* name;
+        bool radio, allowGrayed;
+        ui::TCheckBoxState state;
+        TGrayedStyle grayedStyle;
+        std::string componentName, instructions, stateText;
+    };
+    const Case cases[] = {
+        {"plain, unchecked", false, false, ui::cbUnchecked, gsNormal, "Check Box", "to check press space bar",
+         "not checked"},
+        {"plain, checked", false, false, ui::cbChecked, gsNormal, "Check Box",
+         "to clear check mark press space bar", "checked"},
+        {"three states, grayed", false, true, ui::cbGrayed, gsNormal, "Three State Check Box",
+         "to check press space bar", "Partially Checked"},
+        {"grayed as a question mark", false, true, ui::cbGrayed, gsQuestionMark, "Three State Check Box",
+         "to check press space bar", "Question Mark"},
+        {"grayed as a blue question mark", false, true, ui::cbGrayed, gsBlueQuestionMark,
+         "Three State Check Box", "to check press space bar", "Question Mark"},
+        {"question-mark style, not grayed", false, true, ui::cbChecked, gsQuestionMark, "Three State Check Box",
+         "to clear check mark press space bar", "checked"},
+        {"radio style that allows grayed", true, true, ui::cbUnchecked, gsNormal, "radio button",
+         "to check press space bar", "not checked"},
+    };
+    TQBCheckBox508Manager adapter;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto box = rtl::CreateUnique<TQBCheckBox>(nullptr);
+        box->SetAllowGrayed(c.allowGrayed);
+        box->SetRadioStyle(c.radio);
+        box->SetGrayedStyle(c.grayedStyle);
+        box->SetState(c.state);
+        EXPECT_EQ(adapter.GetComponentName(box.get()), c.componentName);
+        EXPECT_EQ(adapter.GetInstructions(box.get()), c.instructions);
+        EXPECT_EQ(adapter.GetState(box.get()), c.stateText);
+    }
+}
+
+TEST(DatePartAdapters, EachPartHasItsCaptionAndTheListsTheirEditText) {
+    TQBDayCombo508Manager day;
+    TQBMonthCombo508Manager month;
+    TQBYearEdit508Manager year;
+    TQBDateButton508Manager button;
+    EXPECT_EQ(day.GetCaption(nullptr), "Day");
+    EXPECT_EQ(month.GetCaption(nullptr), "Month");
+    EXPECT_EQ(year.GetCaption(nullptr), "Year");
+    EXPECT_EQ(button.GetCaption(nullptr), "Date");
+    EXPECT_TRUE(day.ManageCaption(nullptr) && day.ManageValue(nullptr));
+    EXPECT_FALSE(year.ManageValue(nullptr) || button.ManageValue(nullptr));
+    auto combo = rtl::CreateUnique<TQBDayCombo>(nullptr);
+    combo->Items()->Add("14");
+    combo->SetItemIndex(0);
+    EXPECT_EQ(day.GetValue(combo.get()), "14");
+}
+
+namespace {
+
+// A shown form of the library's check box, date combo and date box, with the framework started
+// and the recording plug-in linked.
+class LibraryControlsTest : public zelt::test::RouterTest {
+protected:
+    void SetUp() override {
+        RouterTest::SetUp();
+        LinkedRouter(fake);
+        RegisterStandardDelphiComponents();
+        RegisterQBComponents();
+        form = rtl::CreateUnique<ui::TForm>(nullptr);
+        form->SetBounds(0, 0, 400, 300);
+        box = rtl::Create<TQBCheckBox>(form.get());
+        box->SetParent(form.get());
+        box->SetBounds(10, 10, 150, 20);
+        box->SetCaption("Urgent");
+        date = rtl::Create<TQBDateCombo>(form.get());
+        date->SetParent(form.get());
+        date->SetBounds(10, 50, 250, 24);
+        date->SetYear(2026);
+        date->SetMonth(12);
+        date->SetDay(31);
+        dateBox = rtl::Create<TQBDateBox>(form.get());
+        dateBox->SetParent(form.get());
+        dateBox->SetBounds(10, 100, 150, 24);
+    }
+    void Manage() {
+        manager = rtl::Create<TQZ508AccessibilityManager>(form.get());
+        form->Show();
+        registry = AccessibilitySystem().GlobalRegistry();
+        registry->CheckPendingList();
+        fake->ClearLog();
+    }
+    void TearDown() override {
+        form.reset();
+        RouterTest::TearDown();
+    }
+    std::vector<std::string> Answers() const {
+        std::vector<std::string> answers;
+        for (const std::string& line : fake->Lines())
+            if (line.rfind("ComponentData ", 0) == 0) answers.push_back(line);
+        return answers;
+    }
+    // The answer to one request about a window, without the window.
+    std::string Ask(ui::HWND Handle, int32_t Request) {
+        fake->ClearLog();
+        fake->Request(Handle, Request);
+        const auto answers = Answers();
+        return answers.size() == 1 ? answers[0].substr(answers[0].find(' ', 14) + 1) : "?";
+    }
+
+    zelt::test::TFakeReader* fake = nullptr;
+    std::unique_ptr<ui::TForm> form;
+    TQBCheckBox* box = nullptr;
+    TQBDateCombo* date = nullptr;
+    TQBDateBox* dateBox = nullptr;
+    TQZ508AccessibilityManager* manager = nullptr;
+    TQZGlobalComponentRegistry* registry = nullptr;
+};
+
+constexpr int32_t kAsk = DATA_CAPTION | DATA_VALUE | DATA_CONTROL_TYPE | DATA_STATE | DATA_INSTRUCTIONS;
+
+}  // namespace
+
+TEST_F(LibraryControlsTest, TheLibraryCheckBoxIsReadAndItsSpaceKeySendsTheNewState) {
+    Manage();
+    EXPECT_EQ(Ask(box->Handle(), kAsk), "1C <null>|<null>|<null>|Check Box|not checked|to check press space bar|<null>");
+    box->SetFocus();
+    fake->ClearLog();
+    ui::test::PressKey(box, ui::VK_SPACE);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return !Answers().empty(); }));
+    EXPECT_THAT(Answers(), ElementsAre("ComponentData " + std::to_string(box->Handle()) +
+                                       " 100C <null>|<null>|<null>|Check Box|checked|<null>|<null>"));
+}
+
+TEST_F(LibraryControlsTest, TheDateComboIsReadAsItsYearMonthAndDayParts) {
+    Manage();
+    auto* complex = registry->HelperOf(date) ? registry->HelperOf(date)->ComplexManager() : nullptr;
+    ASSERT_NE(complex, nullptr);
+    ASSERT_EQ(complex->SubControlCount(date), 3);
+    EXPECT_EQ(complex->GetSubControl(date, 0), date->YearEdit());
+    EXPECT_EQ(complex->GetSubControl(date, 1), date->MonthCombo());
+    EXPECT_EQ(complex->GetSubControl(date, 2), date->DayCombo());
+    // the lists answer under their edit windows
+    EXPECT_EQ(Ask(date->MonthCombo()->EditBox()->Handle(), DATA_CAPTION | DATA_VALUE),
+              "3 Month|" + date->MonthCombo()->Text() + "|<null>|<null>|<null>|<null>|<null>");
+    EXPECT_EQ(Ask(date->DayCombo()->EditBox()->Handle(), DATA_CAPTION | DATA_VALUE),
+              "3 Day|31|<null>|<null>|<null>|<null>|<null>");
+    EXPECT_EQ(Ask(date->YearEdit()->Handle(), DATA_CAPTION), "1 Year|<null>|<null>|<null>|<null>|<null>|<null>");
+    // the calendar button is not one of the parts, but a date box's button says what it is
+    if (date->CalBtn()) {
+        for (int i = 0; i < complex->SubControlCount(date); ++i)
+            EXPECT_NE(complex->GetSubControl(date, i), date->CalBtn());
+    }
+    ASSERT_NE(dateBox->Button(), nullptr);
+    manager->EnsureItemExists(dateBox->Button());  // sits inside the edit, so no walk finds it
+    registry->CheckPendingList();
+    EXPECT_EQ(Ask(dateBox->Button()->Handle(), DATA_CAPTION), "1 Date|<null>|<null>|<null>|<null>|<null>|<null>");
+}
+
+TEST_F(LibraryControlsTest, ADateComboWithoutDayListHasTwoPartsYearFirst) {
+    date->SetIncludeDay(false);
+    Manage();
+    auto* complex = registry->HelperOf(date)->ComplexManager();
+    ASSERT_EQ(complex->SubControlCount(date), 2);
+    EXPECT_EQ(complex->GetSubControl(date, 0), date->YearEdit());
+    EXPECT_EQ(complex->GetSubControl(date, 1), date->MonthCombo());
+
+    // a year alone: one part; the month list that went is off the registry
+    TQBMonthCombo* month = date->MonthCombo();
+    date->SetIncludeMonth(false);
+    EXPECT_EQ(complex->SubControlCount(date), 1);
+    EXPECT_FALSE(registry->IsRegistered(month));
+}
+
+TEST_F(StartTest, TheLibraryAdaptersAreRegisteredInOrderAndTheDateComboAsComposite) {
+    AddPlugin("common", "reader.SR3");
+    MakeSystem({Folder("common")});
+    StartAccessibility();
+    std::vector<std::string> classes;
+    for (const auto& adapter : AccessibilitySystem().Adapters().ManagedClasses)
+        classes.push_back(adapter->ComponentClassType().Name());
+    EXPECT_THAT(classes, ElementsAre("TCheckBox", "TCheckListBox", "TCustomGrid", "TQZ508StaticText", "TEdit",
+                                     "TComboBox", "TQBCheckBox", "TQBComboBox", "TQBListBox", "TQBDayCombo",
+                                     "TQBMonthCombo", "TQBYearEdit", "TQBDateButton"));
+    ASSERT_EQ(AccessibilitySystem().Adapters().ComplexClasses.size(), 1u);
+    EXPECT_EQ(AccessibilitySystem().Adapters().ComplexClasses[0]->ComponentClass().Name(), "TQBDateCombo");
+    // a day list is read by its own adapter, not the combo box's that takes descendants
+    auto day = rtl::CreateUnique<TQBDayCombo>(nullptr);
+    EXPECT_NE(dynamic_cast<TQBDayCombo508Manager*>(AccessibilitySystem().Adapters().FindManagedClass(day.get())),
+              nullptr);
 }
