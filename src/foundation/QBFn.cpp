@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/chart/Chart.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/ProgramInfo.h"
 #include "platform/shell/Shell.h"
@@ -1315,6 +1316,16 @@ void ResizeRichEditFont(ui::TCustomRichEdit* Edit, int NewSize) {
     Edit->SetSelLength(length);
 }
 
+// A chart's texts each have a font of their own: those of the old size take the new one.
+void ResizeChartFonts(ui::TCustomChart* Chart, int OldSize, int NewSize) {
+    std::vector<ui::TFont*> fonts = {Chart->LeftAxis()->Title()->Font(), Chart->LeftAxis()->LabelsFont(),
+                                     Chart->BottomAxis()->Title()->Font(), Chart->BottomAxis()->LabelsFont(),
+                                     Chart->Legend()->Font(), Chart->Title()->Font()};
+    for (int i = 0; i < Chart->SeriesCount(); ++i) fonts.push_back(Chart->Series(i)->Marks()->Font());
+    for (ui::TFont* font : fonts)
+        if (font->Size() == OldSize) font->SetSize(NewSize);
+}
+
 }  // namespace
 
 void ResizeFontsInDescendants(const ui::TFont* OldFont, const ui::TFont* NewFont,
@@ -1324,6 +1335,8 @@ void ResizeFontsInDescendants(const ui::TFont* OldFont, const ui::TFont* NewFont
         ui::TControl* c = AControl->Controls(i);
         if (auto* rich = dynamic_cast<ui::TCustomRichEdit*>(c)) {
             if (rich->Font()->Size() == oldSize) ResizeRichEditFont(rich, newSize);
+        } else if (auto* chart = dynamic_cast<ui::TCustomChart*>(c)) {
+            ResizeChartFonts(chart, oldSize, newSize);
         } else if (!c->ParentFont() && c->Font()->Size() == oldSize) {
             c->Font()->SetSize(newSize);
         }

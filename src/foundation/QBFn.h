@@ -349,7 +349,8 @@ void ResizeAnchoredFormToFont(ui::TCustomForm* AForm);
 // at every depth.
 void ResizeDescendants(const ui::TFont* OldFont, const ui::TFont* NewFont, ui::TWinControl* AControl);
 // Gives every control below AControl whose own font has OldFont's size NewFont's size; in a rich
-// edit of that size the text's own sizes change too, the selection kept.
+// edit of that size the text's own sizes change too, the selection kept; in a chart, each of its
+// texts' fonts (axis titles and labels, legend, title, the series' marks) of that size.
 void ResizeFontsInDescendants(const ui::TFont* OldFont, const ui::TFont* NewFont,
                               ui::TWinControl* AControl);
 // Corrects a form's height for the caption and menu heights the desktop really has.

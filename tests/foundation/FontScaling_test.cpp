@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/QBFn.h"
+#include "platform/chart/Chart.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/CheckLst.h"
 #include "platform/ui/Forms.h"
@@ -386,6 +387,38 @@ TEST_F(MainFontTest, ResizeFontsInDescendantsChangesOnlyFontsOfTheOldSize) {
     EXPECT_EQ(bigger->Font()->Size(), 14);
     EXPECT_EQ(follows->Font()->Size(), 12);  // through its parent
     EXPECT_EQ(form->Font()->Size(), 8);       // the container itself is left to the caller
+}
+
+TEST_F(MainFontTest, AChartsTextsOfTheOldSizeTakeTheNewSize) {
+    auto form = DesignedForm(400, 300);
+    auto* panel = Make<ui::TPanel>(form.get(), 0, 0, 400, 300);
+    auto* chart = Make<ui::TChart>(panel, 0, 0, 400, 300);
+    chart->Legend()->Font()->SetSize(10);
+    chart->BottomAxis()->Title()->Font()->SetSize(9);
+    auto* values = rtl::Create<ui::TChartSeries>(form.get());
+    values->SetParentChart(chart);
+    auto* high = rtl::Create<ui::TChartSeries>(form.get());
+    high->SetParentChart(chart);
+    high->Marks()->Font()->SetSize(14);
+    ASSERT_EQ(chart->Title()->Font()->Size(), 8);
+
+    ResizeFontsInDescendants(base.get(), main->Font(), form.get());
+
+    const struct {
+        const char* What;
+        const ui::TFont* Font;
+        int Want;
+    } cases[] = {
+        {"left axis title", chart->LeftAxis()->Title()->Font(), 12},
+        {"left axis labels", chart->LeftAxis()->LabelsFont(), 12},
+        {"bottom axis title", chart->BottomAxis()->Title()->Font(), 9},
+        {"bottom axis labels", chart->BottomAxis()->LabelsFont(), 12},
+        {"legend", chart->Legend()->Font(), 10},
+        {"title", chart->Title()->Font(), 12},
+        {"first series' marks", values->Marks()->Font(), 12},
+        {"second series' marks", high->Marks()->Font(), 14},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.Font->Size(), c.Want) << c.What;
 }
 
 TEST_F(MainFontTest, TitleBarOfTheStandardHeightNeedsNoCorrection) {

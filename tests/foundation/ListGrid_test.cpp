@@ -139,6 +139,15 @@ TEST_F(ListGridTest, TextGoesIntoTheColumnOfItsSection) {
     EXPECT_FALSE(Inked(2, 0, 98, white));
     EXPECT_TRUE(Inked(2, 102, 176, white));
     EXPECT_FALSE(Inked(2, 179, list->Width() - 4, white));  // inside the frame
+    // "&" is drawn as a character, not taken as an accelerator mark: the text reaches as far as
+    // "&Stop" is wide, further than "Stop" alone
+    ui::TCanvas canvas;
+    canvas.SetFont(list->Font());
+    int right = 0;
+    for (int x = 102; x < 176; ++x)
+        if (Inked(2, x, x + 1, white)) right = x;
+    EXPECT_GT(right, 102 + canvas.TextWidth("Stop") + 2);
+    EXPECT_LT(right, 102 + canvas.TextWidth("&Stop") + 2);
 }
 
 TEST_F(ListGridTest, WordWrapBreaksTheTextOntoTheRowsNextLine) {
