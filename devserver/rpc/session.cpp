@@ -325,7 +325,7 @@ Reply ShowSurgeryTab(const Request&, Session&, Store& store) {
 Reply PostingLetters(const Request& request, Session& session, Store& store, const HostNow& clock) {
     std::int64_t dfn = NumberParam(request, 0);
     RequireChartAccess(store, session, dfn, clock);
-    return Reply::Text(store.QueryValue("SELECT postings FROM patient WHERE ien = ?1", {dfn}).value_or(""));
+    return Reply::Text(store.QueryValue("SELECT postings FROM patient WHERE dfn = ?1", {dfn}).value_or(""));
 }
 
 }  // namespace

@@ -82,6 +82,8 @@ void SelectPatientWithoutAUser() {
         }
         *used = true;
         zelt::Patient->SetDFN(dfn);
+        if (zelt::Encounter) zelt::Encounter->Clear();
+        if (zelt::Changes) zelt::Changes->Clear();
         UserCancelled = zelt::Patient->DFN().empty();
     });
 }

@@ -96,6 +96,8 @@ TPanel* HeaderPanel(TComponent* Owner, TWinControl* Parent, const char* Name, TA
     panel->SetHint(Hint);
     panel->SetShowHint(!Hint.empty());
     panel->SetTabStop(true);
+    // the caption is what a screen reader says; the labels show the text
+    panel->SetShowCaption(false);
     return panel;
 }
 
@@ -419,6 +421,14 @@ void TfrmFrame::BuildHeader() {
     lblPtCare = HeaderLabel(this, pnlPrimaryCare, "lblPtCare", 6, 4);
     lblPtAttending = HeaderLabel(this, pnlPrimaryCare, "lblPtAttending", 6, 20);
     lblPtMHTC = HeaderLabel(this, pnlPrimaryCare, "lblPtMHTC", 6, 34);
+
+    // Aligned panels keep the order of their left edges: left to right as listed.
+    int left = 0;
+    for (TPanel* panel : {pnlCCOW, pnlPatient, pnlVisit, pnlPrimaryCare, pnlReminders, pnlPostings, paQZA,
+                          pnlCVnFlag, pnlRemoteData}) {
+        panel->SetLeft(left);
+        left += 1000;
+    }
 
     lstTAZQLocations = rtl::Create<TQBListBox>(this);
     lstTAZQLocations->SetName("lstTAZQLocations");
@@ -1456,14 +1466,8 @@ void TfrmFrame::FormCloseQuery(rtl::TObject*, bool& CanClose) {
         if (Changes && Changes->RequireReview()) ReviewChanges(true, false);
         return;
     }
-    if (FClosingInOrder) {
-        // Without a connection nothing can be reviewed; what can still be asked is asked.
-        try {
-            if (Changes && Changes->RequireReview()) ReviewChanges(false, false);
-        } catch (const rtl::Exception&) {
-        }
-        return;
-    }
+    // Without a connection nothing can be reviewed: every call would sign on again.
+    if (FClosingInOrder) return;
     std::string reason;
     CanClose = AllowContextChangeAll(reason);
 }
@@ -1476,8 +1480,11 @@ void TfrmFrame::FormClose(rtl::TObject*, TCloseAction& Action) {
     if (FCreateProgress == CreateProgressStarted) NotifyOtherApps("END", "");
     TerminateOtherAppNotification();
     ShutDownTimeOut();
-    if (FCreateProgress == CreateProgressStarted) {
-        // A lost connection must not keep the rest of the shut-down from running.
+    if (FCreateProgress == CreateProgressStarted && FClosingInOrder) {
+        // The connection is lost: any call now would only ask for a new sign-on.
+        Changes->Forget();
+    } else if (FCreateProgress == CreateProgressStarted) {
+        // An error on the way out must not keep the rest of the shut-down from running.
         try {
             Changes->Clear();
         } catch (const rtl::Exception&) {

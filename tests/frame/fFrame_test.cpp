@@ -1,0 +1,444 @@
+// The main window against the host's demo store: sign-on and the version check, the first patient
+// chosen, the header filled, every tab shown, a patient change the review refuses, order events,
+// the time-out and an orderly exit whose steps are checked in order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <unistd.h>
+
+#include "FrameFixture.h"
+#include "broker/EBrokerError.h"
+#include "broker/QBNet.h"
+#include "devserver/server/CallLog.h"
+#include "foundation/uConst.h"
+#include "frame/fFrame.h"
+#include "frame/fTimeout.h"
+#include "frame/uInit.h"
+#include "frame/uNotifyApps.h"
+#include "frame/uTimerClock.h"
+#include "orders/uOrders.h"
+#include "platform/broadcast/Broadcast.h"
+#include "platform/shell/ProgramInfo.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/StdCtrls.h"
+#include "session/uCore.h"
+#include "support/ui/UiTestSupport.h"
+
+namespace zelt::test {
+namespace {
+
+// Keeps the broadcast events' texts (the plain ones) in memory.
+class TEventRecorder : public rtl::IBroadcastTransport {
+public:
+    bool Available() override { return true; }
+    bool Send(const std::string& Name, int64_t, const std::string& Text, unsigned) override {
+        std::lock_guard<std::mutex> lock(FLock);
+        if (Name == ZELT_EVENT_MSG) FEvents.push_back(Text);
+        return true;
+    }
+    std::vector<std::string> Events() {
+        std::lock_guard<std::mutex> lock(FLock);
+        return FEvents;
+    }
+    // The event codes in order: "BEG", "XPT" ...
+    std::vector<std::string> Codes() {
+        std::vector<std::string> codes;
+        for (const std::string& text : Events()) codes.push_back(text.substr(0, text.find('^')));
+        return codes;
+    }
+
+private:
+    std::mutex FLock;
+    std::vector<std::string> FEvents;
+};
+
+class TEnv {
+public:
+    TEnv(const char* Name, const std::string& Value) : FName(Name) { ::setenv(Name, Value.c_str(), 1); }
+    ~TEnv() { ::unsetenv(FName); }
+
+private:
+    const char* FName;
+};
+
+class MainWindow : public testing::Test {
+protected:
+    MainWindow()
+        : FFolder(std::filesystem::temp_directory_path() / ("zelt-frame-" + std::to_string(::getpid()))),
+          FRegistry("ZELT_REGISTRY_DIR", (std::filesystem::create_directories(FFolder), FFolder.string())) {
+        MainFormHandle();  // the events go out once the application has its main form
+        FHost.DataStore().LoadFixture("demo");
+        ResetAppNotification();
+        rtl::SetBroadcastTransport(&FEvents);
+        ShutDownTimeOut();
+        ResetTimeoutState();
+        SetSelectPatient([this](bool ShowNotif, int, bool& Cancelled) {
+            FSelections.push_back(ShowNotif);
+            Cancelled = FChoose.empty();
+            if (Cancelled) return;
+            // as the selection dialog does
+            Patient->SetDFN(FChoose);
+            Encounter->Clear();
+            Changes->Clear();
+        });
+        SetReviewChanges([this](bool TimedOut, bool) {
+            FReviews.push_back(TimedOut);
+            return FReviewAnswer;
+        });
+    }
+    ~MainWindow() override {
+        if (FFrame && FFrame->Visible()) {
+            FReviewAnswer = true;
+            FFrame->Close();
+        }
+        FFrame.reset();
+        FinalizeCallLayer();
+        SetSelectPatient({});
+        SetReviewChanges({});
+        ShutDownTimeOut();
+        ResetTimeoutState();
+        rtl::SetBroadcastTransport(nullptr);
+        ResetAppNotification();
+        rtl::SetCommandLine(std::vector<std::string>{"zelt"});
+        std::error_code ignored;
+        std::filesystem::remove_all(FFolder, ignored);
+    }
+
+    // The window as the program makes it, signed on with the codes; the first selection chooses
+    // DFN. Waits until the chosen patient's page is shown (or the window closed).
+    void Start(const std::string& Codes, const std::string& DFN) {
+        rtl::SetCommandLine(std::vector<std::string>{"zelt", "S=127.0.0.1", "P=" + std::to_string(FHost.Port())});
+        EnsureBroker();
+        RPCBrokerV->SetAccessVerifyCodes(Codes);
+        FChoose = DFN;
+        FFrame = rtl::CreateUnique<TfrmFrame>(nullptr);
+        ASSERT_EQ(FFrame->CreateProgress(), CreateProgressStarted);
+        FFrame->Show();
+        ASSERT_TRUE(ui::test::WaitFor([&] { return !FSelections.empty() && FFrame->Enabled(); }));
+        ui::test::WaitFor([&] { return FFrame->LastPage() && FFrame->LastPage()->DisplayCount > 0; }, 2000);
+    }
+
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const devserver::CallRecord& record : FHost.Calls()) names.push_back(record.Name);
+        return names;
+    }
+    // Where the first call of that name came after From; -1 when none did.
+    int IndexOf(const std::string& Name, int From = 0) const {
+        const auto names = Names();
+        for (size_t i = std::max(0, From); i < names.size(); ++i)
+            if (names[i] == Name) return static_cast<int>(i);
+        return -1;
+    }
+    size_t CountOf(const std::string& Name) const {
+        const auto names = Names();
+        return static_cast<size_t>(std::count(names.begin(), names.end(), Name));
+    }
+    std::string Log() const {
+        std::string text;
+        for (const devserver::CallRecord& record : FHost.Calls()) text += devserver::FormatCallRecord(record) + "\n";
+        return text;
+    }
+    // An unsigned note of the first patient that the nurse is editing.
+    void AddLockedNote() {
+        FHost.DataStore().Execute(
+            "INSERT INTO document (ien, dfn, kind, title, author_ien, written_at, status, consult_ien, locked_by, text) "
+            "VALUES (3001, 100001, 10, 'NURSING NOTE', 1202, datetime('now'), 'UNSIGNED', NULL, 1202, 'Resting.')", {});
+    }
+    int64_t LockedBy(int64_t Document) {
+        return rtl::StrToInt64Def(
+            FHost.DataStore().QueryValue("SELECT IFNULL(locked_by, 0) FROM document WHERE ien = ?1", {Document}).value_or("-1"),
+            -1);
+    }
+    std::vector<std::string> Tabs() const {
+        std::vector<std::string> tabs;
+        for (int i = 0; i < FFrame->tabPage->Tabs()->Count(); ++i) tabs.push_back((*FFrame->tabPage->Tabs())[i]);
+        return tabs;
+    }
+
+    std::filesystem::path FFolder;
+    TEnv FRegistry;
+    devserver::TestHost FHost;
+    TEventRecorder FEvents;
+    std::unique_ptr<TfrmFrame> FFrame;
+    std::string FChoose;
+    std::vector<bool> FSelections;  // with the alert half or not
+    std::vector<bool> FReviews;     // timed out or not
+    bool FReviewAnswer = true;
+    std::vector<ui::TMessageBoxRequest> FBoxes;
+    std::function<ui::TModalResult(const ui::TMessageBoxRequest&)> FAnswer;
+    ui::TMessageBoxHandlerScope FBoxHandler{[this](const ui::TMessageBoxRequest& Box) {
+        FBoxes.push_back(Box);
+        return FAnswer ? FAnswer(Box) : Box.Buttons.front();
+    }};
+};
+
+}  // namespace
+
+TEST(MainWindowTexts, TheCaptionAndTheIncompatibilityMessage) {
+    EXPECT_EQ(InUseCaption("QUILLER,JONAS", "127.0.0.1"), "Ostrel ZELT in use by: Quiller,Jonas  (127.0.0.1)");
+    EXPECT_EQ(InUseCaption("", "DEVHOST"), "Ostrel ZELT in use by:   (DEVHOST)");
+    EXPECT_EQ(VersionMismatchText("1.0.0.0", "1.0.0.0", "0.9.0.0", "It is strongly recommended that you upgrade."),
+              "This is version 1.0.0.0 of ZELTChart.exe.\r\n1.0.0.0 version server is required.\r\n"
+              "The running server version is 0.9.0.0.\r\nIt is strongly recommended that you upgrade.");
+}
+
+TEST_F(MainWindow, RunsFromSignOnThroughThePatientsChartToAnOrderlyExit) {
+    Start("quiller12;jonas.1202", "100001");
+    // sign-on and the session
+    EXPECT_EQ(FFrame->Caption(), "Ostrel ZELT in use by: Quiller,Jonas  (127.0.0.1)");
+    EXPECT_EQ(RPCBrokerV->CurrentContext(), ChartContext);
+    EXPECT_TRUE(RPCBrokerV->AccessVerifyCodes().empty()) << "the codes are wiped once used";
+    EXPECT_EQ(Log().find("jonas.1202"), std::string::npos) << "codes never reach the log";
+    EXPECT_EQ(CountOf("QBWU VERSRV"), 1u);
+    EXPECT_EQ(CountOf("QBWU DEFAULT DIVISION"), 0u) << "the versions agree";
+    EXPECT_TRUE(FBoxes.empty()) << FBoxes[0].Caption << ": " << FBoxes[0].Text;
+    ASSERT_EQ(FSelections.size(), 1u);
+    EXPECT_TRUE(FSelections[0]) << "the selection offers the alerts";
+    EXPECT_TRUE(FFrame->Enabled());
+
+    // the tabs in their order, the user's initial tab (orders) shown
+    const std::vector<std::string> tabs = {"Cover Sheet", "Problems", "Meds",     "Orders", "Notes",
+                                           "Consults",    "Surgery",  "D/C Summ", "Labs",   "Reports"};
+    EXPECT_EQ(Tabs(), tabs);
+    EXPECT_EQ(FFrame->TabToPageID(FFrame->tabPage->TabIndex()), CT_ORDERS);
+    ASSERT_NE(FFrame->LastPage(), nullptr);
+    EXPECT_EQ(FFrame->LastPage(), FFrame->PageOfID(CT_ORDERS));
+    EXPECT_TRUE(FFrame->LastPage()->Visible());
+    EXPECT_TRUE(FFrame->mnuChartSurgery->Visible());
+
+    // the header
+    EXPECT_EQ(Patient->DFN(), "100001");
+    EXPECT_EQ(FFrame->lblPtName->Caption(), Patient->Name() + Patient->Status());
+    EXPECT_EQ(FFrame->lblPtName->Caption().rfind("ASHFORD,MIRA J", 0), 0u) << FFrame->lblPtName->Caption();
+    EXPECT_EQ(FFrame->lblPtSSN->Caption(), Patient->SSN());
+    EXPECT_EQ(FFrame->lblPtAge->Caption().rfind("Mar 14,1958 (", 0), 0u) << FFrame->lblPtAge->Caption();
+    EXPECT_EQ(FFrame->pnlPatient->Caption(),
+              FFrame->lblPtName->Caption() + " " + FFrame->lblPtSSN->Caption() + " " + FFrame->lblPtAge->Caption());
+    EXPECT_EQ(FFrame->lblPtPostings->Caption(), "Postings");
+    EXPECT_EQ(FFrame->lblPtCWAD->Caption(), "CA");
+    EXPECT_NE(FFrame->lblPtCare->Caption(), "Primary Care Team Unassigned") << "the patient has a team";
+    EXPECT_NE(FFrame->lblPtCare->Caption().find(" / "), std::string::npos) << FFrame->lblPtCare->Caption();
+    EXPECT_EQ(FFrame->lblPtAttending->Caption().rfind("(Inpatient) Attending:  ", 0), 0u)
+        << FFrame->lblPtAttending->Caption();
+    EXPECT_FALSE(FFrame->lblPtLocation->Caption().empty());
+    EXPECT_EQ(FFrame->pnlVisit->Caption(), FFrame->lblPtLocation->Caption() + "\r\n" + FFrame->lblPtProvider->Caption());
+    EXPECT_FALSE(FFrame->pnlNoPatientSelected->Visible());
+
+    // every tab shown in turn, and Ctrl+Tab wrapping from the last to the first
+    for (int index = 0; index < static_cast<int>(tabs.size()); ++index) {
+        FFrame->tabPage->SetTabIndex(index);
+        FFrame->tabPageChange(FFrame->tabPage);
+        TfrmPage* page = FFrame->PageOfID(FFrame->TabToPageID(index));
+        ASSERT_NE(page, nullptr) << tabs[index];
+        EXPECT_EQ(FFrame->LastPage(), page) << tabs[index];
+        EXPECT_TRUE(ui::test::WaitFor([&] { return page->DisplayCount > 0; })) << tabs[index] << " was not displayed";
+        EXPECT_TRUE(page->Visible()) << tabs[index];
+        for (int other : {CT_COVER, CT_PROBLEMS, CT_MEDS, CT_ORDERS, CT_NOTES, CT_CONSULTS, CT_SURGERY, CT_DCSUMM,
+                          CT_LABS, CT_REPORTS})
+            if (FFrame->PageOfID(other) != page) EXPECT_FALSE(FFrame->PageOfID(other)->Visible()) << tabs[index];
+    }
+    ui::test::PressKey(FFrame->tabPage, ui::VK_TAB, ui::ssCtrl, "");
+    EXPECT_EQ(FFrame->tabPage->TabIndex(), 0) << "Ctrl+Tab on the last tab goes to the first";
+    ui::test::PressKey(FFrame->tabPage, ui::VK_TAB, ui::ssCtrl | ui::ssShift, "");
+    EXPECT_EQ(FFrame->tabPage->TabIndex(), static_cast<int>(tabs.size()) - 1);
+
+    // a patient change the review refuses: the same unsigned work back, its locks kept
+    AddLockedNote();
+    Changes->Add(CH_DOC, "3001", "Nursing note", "Progress Notes", CH_SIGN_YES);
+    const size_t sharesBefore = CountOf("QBWPT SHARE");
+    FReviewAnswer = false;
+    FChoose = "100002";
+    FFrame->mnuFileOpenClick(FFrame->mnuFileOpen);
+    ASSERT_EQ(FReviews.size(), 1u) << "the patient's unsigned order asks for a review";
+    EXPECT_FALSE(FReviews[0]);
+    EXPECT_EQ(FSelections.size(), 1u) << "no selection after a refusal";
+    EXPECT_EQ(Patient->DFN(), "100001");
+    ASSERT_EQ(Changes->Documents().size(), 1u);
+    EXPECT_EQ(Changes->Documents()[0]->ID, "3001");
+    EXPECT_EQ(Changes->Documents()[0]->SignState, CH_SIGN_YES);
+    EXPECT_EQ(Changes->Documents()[0]->GroupName, "Progress Notes");
+    EXPECT_EQ(CountOf("DNX UNLOCK RECORD"), 0u) << "the document is still being edited:\n" << Log();
+    EXPECT_EQ(LockedBy(3001), 1202) << "the note's lock is kept";
+    EXPECT_EQ(CountOf("QBWPT SHARE"), sharesBefore);
+    EXPECT_TRUE(FFrame->pnlPatient->Enabled());
+
+    // the orderly exit: the review allows it, "END" goes out last, the work is unlocked, the flags
+    // cleared and the preferences saved, in that order
+    FReviewAnswer = true;
+    const int exitFrom = static_cast<int>(FHost.Calls().size());
+    FFrame->Close();
+    EXPECT_FALSE(FFrame->Visible());
+    EXPECT_EQ(FReviews.size(), 2u);
+    const int unlock = IndexOf("DNX UNLOCK RECORD", exitFrom);
+    const int clearFlag = IndexOf("QBPRF CLEAR", exitFrom);
+    const int saveFont = IndexOf("QBWCH SAVFONT", exitFrom);
+    const int saveSizes = IndexOf("QBWCH SAVEALL", exitFrom);
+    EXPECT_GE(unlock, 0) << Log();
+    EXPECT_EQ(LockedBy(3001), 0) << "released on the way out";
+    EXPECT_GT(clearFlag, unlock) << Log();
+    EXPECT_GT(saveFont, clearFlag) << Log();
+    EXPECT_GT(saveSizes, saveFont) << Log();
+    const auto codes = FEvents.Codes();
+    ASSERT_GE(codes.size(), 3u);
+    EXPECT_EQ(codes.front(), "BEG") << FEvents.Events().front();
+    EXPECT_NE(std::find(codes.begin(), codes.end(), "XPT"), codes.end());
+    EXPECT_EQ(codes.back(), "END");
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), "END"), 1);
+    for (const auto& box : FBoxes) ADD_FAILURE() << box.Caption << ": " << box.Text;
+    const auto events = FEvents.Events();
+    const auto xpt = std::find_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("XPT^", 0) == 0; });
+    ASSERT_NE(xpt, events.end());
+    EXPECT_NE(xpt->find("^100001^" + Patient->SSN() + "^"), std::string::npos) << *xpt;
+    EXPECT_TRUE(FBoxes.empty());
+}
+
+TEST_F(MainWindow, ChoosingTheSamePatientAgainDoesNotReloadTheChart) {
+    Start("quiller12;jonas.1202", "100001");
+    const size_t shares = CountOf("QBWPT SHARE");
+    const size_t selects = CountOf("QBWPT SELECT");
+    FFrame->mnuFileOpenClick(FFrame->mnuFileOpen);
+    EXPECT_EQ(FSelections.size(), 2u);
+    EXPECT_EQ(CountOf("QBWPT SHARE"), shares);
+    EXPECT_EQ(CountOf("QBWPT SELECT"), selects);
+    EXPECT_EQ(FFrame->lblPtCWAD->Caption(), "CA");
+
+    // another patient clears the header and fills it anew
+    FChoose = "100002";
+    FFrame->mnuFileOpenClick(FFrame->mnuFileOpen);
+    EXPECT_EQ(Patient->DFN(), "100002");
+    EXPECT_EQ(FFrame->lblPtName->Caption().rfind("ASHFORD,MYRA", 0), 0u) << FFrame->lblPtName->Caption();
+    EXPECT_EQ(FFrame->lblPtPostings->Caption(), "No Postings");
+    EXPECT_EQ(FFrame->lblPtCWAD->Caption(), "");
+    EXPECT_EQ(FFrame->lblPtAttending->Caption(), "") << "an outpatient has no attending";
+    EXPECT_EQ(CountOf("QBWPT SHARE"), shares + 1);
+}
+
+TEST_F(MainWindow, CancellingTheFirstSelectionEndsTheProgramAsAStartedSession) {
+    Start("quiller12;jonas.1202", "");
+    EXPECT_TRUE(ui::test::WaitFor([&] { return !FFrame->Visible(); }));
+    EXPECT_EQ(FEvents.Codes(), (std::vector<std::string>{"BEG", "END"}));
+    EXPECT_EQ(CountOf("QBWCH SAVEALL"), 1u);
+    EXPECT_EQ(CountOf("QBWPT SELECT"), 0u);
+}
+
+TEST_F(MainWindow, AReportsOnlyUserSeesTheReportsTabAlone) {
+    Start("halvorsen12;elke.1204", "100013");
+    for (const auto& box : FBoxes) ADD_FAILURE() << box.Caption << ": " << box.Text;
+    if (FFrame->CreateProgress() != CreateProgressStarted) GTEST_SKIP() << "the reviewer cannot start";
+    EXPECT_EQ(Tabs(), std::vector<std::string>{"Reports"});
+    EXPECT_EQ(FFrame->LastPage(), FFrame->PageOfID(CT_REPORTS));
+    ASSERT_FALSE(FSelections.empty());
+    EXPECT_FALSE(FSelections[0]) << "no alerts for a reports-only user";
+    EXPECT_FALSE(FFrame->mnuView->Visible());
+    EXPECT_FALSE(FFrame->mnuFileReview->Visible());
+    EXPECT_FALSE(FFrame->mnuEditUndo->Visible());
+    EXPECT_TRUE(FFrame->mnuEditPref->Visible());
+    EXPECT_EQ(FFrame->pnlVisit->Hint(), "Provider/Location");
+}
+
+TEST_F(MainWindow, OrderEventsReachThePagesAndGoOutWithTheirCodes) {
+    Start("quiller12;jonas.1202", "100001");
+    struct Case {
+        int Action;
+        const char* Code;  // "" for none
+    };
+    const Case cases[] = {{ORDER_NEW, "NW"}, {ORDER_DC, "DC"}, {ORDER_RENEW, "RN"}, {ORDER_HOLD, "HD"},
+                          {ORDER_EDIT, "XX"}, {ORDER_ACT, "AC"}, {11, ""}};
+    TOrder order;
+    order.ID = "5005;1";
+    for (const auto& c : cases) {
+        const size_t before = FEvents.Events().size();
+        const size_t postings = CountOf("QBWPT CWAD");
+        try {
+            ui::SendMessage(FFrame->Handle(), UM_NEWORDER, c.Action, reinterpret_cast<ui::LPARAM>(&order));
+        } catch (const rtl::Exception& e) {
+            for (const auto& box : FBoxes) ADD_FAILURE() << box.Caption << ": " << box.Text;
+            FAIL() << e.Message();
+        }
+        FlushNotifierBuffer();
+        EXPECT_EQ(CountOf("QBWPT CWAD"), postings + 1) << c.Action << ": the postings are asked again";
+        const auto events = FEvents.Events();
+        if (*c.Code) {
+            ASSERT_TRUE(ui::test::WaitFor([&] { return FEvents.Events().size() > before; })) << c.Action;
+            EXPECT_EQ(FEvents.Events().back(), std::string("ORD^ZELT^100001^") + c.Code + "^5005;1") << c.Action;
+        } else {
+            EXPECT_EQ(events.size(), before) << "action " << c.Action << " sends no event";
+        }
+    }
+}
+
+TEST_F(MainWindow, ABrokerTimeOutKeepsTheSessionALostConnectionEndsItInOrder) {
+    Start("quiller12;jonas.1202", "100001");
+    // a call that timed out on a connection that is still up: told once, the chart stays
+    FFrame->AppException(FFrame.get(), EBrokerError("The call timed out.", "receive", 10060, "WSAETIMEDOUT"));
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_TRUE(FFrame->Visible());
+    EXPECT_EQ(FEvents.Codes().back(), "XPT") << "no END yet";
+
+    // the connection gone: the session ends in order, with "END", without waiting on the review
+    FBoxes.clear();
+    RPCBrokerV->SetConnected(false);
+    FFrame->AppException(FFrame.get(), EBrokerError("The connection was reset.", "receive", 10054, "WSAECONNRESET"));
+    EXPECT_FALSE(FFrame->Visible());
+    EXPECT_EQ(FEvents.Codes().back(), "END");
+}
+
+TEST_F(MainWindow, AfterAnInactivityTimeOutTheChartClosesWithoutWaitingOnAMessageBox) {
+    TTestTimerClock clock;
+    Start("quiller12;jonas.1202", "100001");
+    AddLockedNote();
+    Changes->Add(CH_DOC, "3001", "Nursing note", "Progress Notes", CH_SIGN_YES);
+    // the countdown runs out with no one there
+    ui::TModalHandlerScope countdown([&](ui::TCustomForm& Form) {
+        EXPECT_NE(dynamic_cast<TfrmTimeout*>(&Form), nullptr) << Form.Caption();
+        const uint64_t shownAt = clock.Now();
+        while (Form.ModalResult() == ui::mrNone && clock.Now() - shownAt < 600000) clock.Advance(1000);
+        return Form.ModalResult();
+    });
+    FAnswer = [](const ui::TMessageBoxRequest& Box) {
+        ADD_FAILURE() << "a box waited after the time-out: " << Box.Caption << ": " << Box.Text;
+        return Box.Buttons.front();
+    };
+    clock.Advance(static_cast<uint64_t>(User->DTIME()) * 1000 + 1000);
+    EXPECT_TRUE(TimedOut());
+    EXPECT_TRUE(ui::test::WaitFor([&] { return !FFrame->Visible(); }));
+    ASSERT_FALSE(FReviews.empty()) << "the unsigned work is reviewed for the time-out";
+    EXPECT_TRUE(FReviews.back());
+    EXPECT_EQ(FEvents.Codes().back(), "END");
+    EXPECT_GE(IndexOf("DNX UNLOCK RECORD"), 0) << Log();
+    EXPECT_GE(IndexOf("QBWCH SAVEALL"), 0) << Log();
+}
+
+TEST_F(MainWindow, TheMainWindowWithADemoPatientIsSavedAsAPicture) {
+    Start("quiller12;jonas.1202", "100001");
+    FFrame->SetBounds(0, 0, 1024, 700);
+    FFrame->SetActiveTab(CT_COVER);
+    ui::test::WaitFor([] { return false; }, 100);
+    const std::string file = (std::filesystem::current_path() / "main-window.png").string();
+    std::filesystem::remove(file);
+    ASSERT_TRUE(ui::test::SaveScreenshot(FFrame.get(), file));
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_GT(std::filesystem::file_size(file), 2000u);
+    // the header's panels lie side by side within the toolbar, none over another
+    std::vector<ui::TControl*> panels = {FFrame->pnlPatient, FFrame->pnlVisit, FFrame->pnlPrimaryCare,
+                                         FFrame->pnlPostings, FFrame->pnlRemoteData};
+    for (size_t i = 0; i < panels.size(); ++i) {
+        EXPECT_GT(panels[i]->Width(), 0) << panels[i]->Name();
+        EXPECT_LE(panels[i]->Left() + panels[i]->Width(), FFrame->pnlToolbar->Width()) << panels[i]->Name();
+        for (size_t j = i + 1; j < panels.size(); ++j) {
+            const bool apart = panels[i]->Left() + panels[i]->Width() <= panels[j]->Left() ||
+                               panels[j]->Left() + panels[j]->Width() <= panels[i]->Left();
+            EXPECT_TRUE(apart) << panels[i]->Name() << " and " << panels[j]->Name();
+        }
+    }
+}
+
+}  // namespace zelt::test
