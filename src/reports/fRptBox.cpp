@@ -72,7 +72,10 @@ TfrmReportBox* CreateReportBox(const rtl::TStrings* ReportText, const std::strin
 }  // namespace
 
 TfrmReportBox::TfrmReportBox(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
-    SetName("frmReportBox");
+    // several boxes may be open, or one still on its way out, under the same owner
+    std::string name = "frmReportBox";
+    for (int n = 1; AOwner && AOwner->FindComponent(name); ++n) name = "frmReportBox_" + std::to_string(n);
+    SetName(name);
     SetPosition(ui::poScreenCenter);
     SetBorderIcons(ui::biSystemMenu);
     SetClientSize(350, 250);
