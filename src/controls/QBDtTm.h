@@ -27,7 +27,7 @@ rtl::TDateTime ServerNow();
 // The server's today, kept once fetched; fetched again when the local date has moved on since
 // (the program may run past midnight).
 rtl::TDateTime ServerToday();
-// Forgets the kept today (for a new connection, and tests).
+// Forgets the kept today (tests).
 void ResetServerToday();
 // The server's reading of a date text ("QBWU DT" with "TSX"); 0 or less when it is no date,
 // also for a reply that is no number; 0 without a broker.

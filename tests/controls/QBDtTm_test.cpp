@@ -605,6 +605,21 @@ TEST(QBDateBox, CaptionIsAHiddenStaticTextAndDynamicPropertyOne) {
     EXPECT_EQ(box.GetDynamicProperty(2), "");
 }
 
+TEST(QBDateBox, BlackColorModeReloadsTheButtonsGlyph) {
+    ui::TForm form(nullptr);
+    TQBDateBox box(&form);
+    ui::TBitmap normal, black;
+    LoadEllipsis(&normal, false);
+    LoadEllipsis(&black, true);
+    ASSERT_NE(normal.Pixel(0, 0), black.Pixel(0, 0));
+    EXPECT_EQ(box.Button()->Glyph()->Pixel(0, 0), normal.Pixel(0, 0));
+    box.SetBlackColorMode(true);
+    EXPECT_EQ(box.Button()->Glyph()->Pixel(0, 0), black.Pixel(0, 0));
+    EXPECT_EQ(box.Button()->Glyph()->Pixel(1, 1), black.Pixel(1, 1));
+    box.SetBlackColorMode(false);
+    EXPECT_EQ(box.Button()->Glyph()->Pixel(0, 0), normal.Pixel(0, 0));
+}
+
 TEST(QBDateBox, WithoutABrokerEveryTextFails) {
     ui::TForm form(nullptr);
     TQBDateBox box(&form);
