@@ -1269,6 +1269,7 @@ void ResizeDescendants(const ui::TFont* OldFont, const ui::TFont* NewFont, ui::T
     ContainerExtent(AControl, W, H, EW, EH);
     for (int i = 0; i < AControl->ControlCount(); ++i) {
         ui::TControl* c = AControl->Controls(i);
+        if (dynamic_cast<ui::TTabSheet*>(c)) continue;  // its page control places it
         const ui::TAnchors a = c->Anchors();
         const int width = ((a & ui::akLeft) && (a & ui::akRight))
                               ? EW - ResizeWidth(OldFont, NewFont, W - c->Width())

@@ -155,7 +155,11 @@ int TfrmBase508Form::NearestHelpContext(const ui::TControl* Control) {
 bool TfrmBase508Form::DoOnHelp(ui::Word Command, int Data, bool& CallHelp) {
     CallHelp = false;
     ui::TWinControl* active = ui::Screen ? ui::Screen->ActiveControl() : nullptr;
-    if (!active) return false;  // the application's own help event belongs to the main window
+    if (!active) {
+        // no control to ask: the application-wide help event, which the main window sets, answers
+        if (ui::Application && ui::Application->OnHelp) return ui::Application->OnHelp(Command, Data, CallHelp);
+        return false;
+    }
     if (Data == 0) Data = NearestHelpContext(active);
     return FormHelp(Command, Data, CallHelp);
 }

@@ -257,6 +257,22 @@ TEST_F(BaseFormTest, F1WithoutAnActiveControlOpensNothing) {
     EXPECT_TRUE(launcher.Opened.empty());
 }
 
+TEST_F(BaseFormTest, WithoutAnActiveControlTheApplicationsHelpEventAnswers) {
+    ASSERT_EQ(ui::Screen->ActiveControl(), nullptr);
+    std::vector<std::pair<ui::Word, int>> asked;
+    ui::Application->OnHelp = [&](ui::Word Command, int Data, bool& CallHelp) {
+        asked.emplace_back(Command, Data);
+        CallHelp = false;
+        return true;
+    };
+    bool callHelp = true;
+    EXPECT_TRUE(form->DoOnHelp(HELP_CONTEXT, 4000, callHelp));
+    ui::Application->OnHelp = nullptr;
+    EXPECT_EQ(asked, (std::vector<std::pair<ui::Word, int>>{{HELP_CONTEXT, 4000}}));
+    EXPECT_FALSE(callHelp);
+    EXPECT_TRUE(launcher.Opened.empty());  // the form's own help opened nothing
+}
+
 TEST_F(BaseFormTest, TitleBarHelpOpensOnEverySecondUseForTheControlUnderThePointer) {
     form->Show();
     const ui::TPoint overEdit = form->edtInside->ClientToScreen({5, 5});

@@ -514,6 +514,31 @@ TEST_F(MainFontTest, AnchoredRescalingScalesHeaderSectionsListColumnsAndGridRows
                                              ScaledHeight(*base, to, 100)));
 }
 
+TEST_F(MainFontTest, ControlsOnTabSheetsAreRescaledInTheSheetsNewArea) {
+    auto form = DesignedForm(400, 300);
+    auto* pages = Make<ui::TPageControl>(form.get(), 8, 8, 380, 280);
+    auto* sheet = rtl::Create<ui::TTabSheet>(form.get());
+    sheet->SetPageControl(pages);
+    sheet->SetCaption("Orders");
+    const int oldWidth = sheet->ClientWidth(), oldHeight = sheet->ClientHeight();
+    auto* ok = Make<ui::TButton>(sheet, oldWidth - 83, oldHeight - 33, 75, 25, ui::akRight | ui::akBottom);
+    auto* memo = Make<ui::TMemo>(sheet, 8, 8, oldWidth - 16, oldHeight - 50,
+                                 ui::akLeft | ui::akTop | ui::akRight | ui::akBottom);
+
+    ResizeAnchoredFormToFont(form.get());
+
+    // the page control places its sheet; the sheet's controls keep their distances to its edges,
+    // scaled, in the area the sheet has now
+    const ui::TFont& to = *main->Font();
+    const int w = sheet->ClientWidth(), h = sheet->ClientHeight();
+    ASSERT_GT(w, oldWidth);
+    EXPECT_EQ(sheet->BoundsRect(), pages->DisplayRect());
+    EXPECT_EQ(ok->Left(), w - Scaled(*base, to, 83));
+    EXPECT_EQ(ok->Top(), h - ScaledHeight(*base, to, 33));
+    EXPECT_EQ(memo->Width(), w - Scaled(*base, to, 16));
+    EXPECT_EQ(memo->Height(), h - ScaledHeight(*base, to, 50));
+}
+
 TEST_F(MainFontTest, OnlyATabControlWithFixedWidthTabsIsSizedToItsTabs) {
     auto form = DesignedForm(400, 300);
     auto* fixed = Make<ui::TTabControl>(form.get(), 8, 8, 250, 30);
