@@ -149,6 +149,8 @@ std::string SelectDevice(rtl::TObject*, int, bool AllowWindowsPrinter, const std
         list->InitLongList(Piece(defaultPrinter, ';', 2));
         list->SelectByID(defaultPrinter);
     }
+    // the starting device shows its margin and length as a chosen one does
+    form->cboDeviceChange(list);
     if (!ACaption.empty()) form->SetCaption(ACaption);
     form->ShowModal();
     return ADevice;
