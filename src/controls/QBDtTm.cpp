@@ -496,8 +496,10 @@ void TQBfrmDtTm::cmdTodayClick() {
 }
 
 void TQBfrmDtTm::cmdNowClick() {
-    calSelect->SetCalendarDate(ServerToday());
-    txtTime->SetText(rtl::FormatDateTime("hh:nn", ServerNow()));
+    // date and time from one reading of the server's clock, so that they belong to one moment
+    const rtl::TDateTime now = ServerNow();
+    calSelect->SetCalendarDate(rtl::DateOf(now));
+    txtTime->SetText(rtl::FormatDateTime("hh:nn", now));
     FNowPressed = true;
 }
 

@@ -255,6 +255,24 @@ TEST_F(ServerClockTest, TheDialogsNowAfterMidnightIsTodaysDateAndTime) {
     EXPECT_EQ(dialog.RelativeTime(), "NOW");
 }
 
+TEST_F(ServerClockTest, NowTakesDateAndTimeFromOneReadingOfTheServersClock) {
+    // the server's day has begun while the local one has not
+    SetClock(2024, 5, 15, 23, 40);
+    ServerToday();
+    FHost.On("QBWU DT", [](const devserver::Request&) { return devserver::Reply::Text("3240516.0005"); });
+    TQBDateTimeDlg dialog(nullptr);
+    ui::TModalHandlerScope modal([](ui::TCustomForm& Form) {
+        auto& form = dynamic_cast<TQBfrmDtTm&>(Form);
+        form.cmdNowClick();
+        EXPECT_EQ(form.calSelect->CalendarDate(), rtl::EncodeDate(2024, 5, 16));
+        EXPECT_EQ(form.txtTime->Text(), "00:05");
+        form.cmdOKClick();
+        return form.ModalResult();
+    });
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_NEAR(dialog.WQDateTime(), 3240516.0005, 1e-7);
+}
+
 TEST_F(ServerClockTest, WithoutABrokerTheLocalClockStandsIn) {
     FinalizeCallLayer();
     ResetServerToday();
