@@ -1,20 +1,9 @@
-// The form shown while the chart starts: the program's title on a plain panel.
+// The splash screen while the chart starts, and whether the command line lets it show.
 #pragma once
 
-#include "platform/ui/ExtCtrls.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/StdCtrls.h"
+#include "foundation/fSplash.h"
 
 namespace zelt {
-
-class TfrmSplash : public ui::TForm {
-public:
-    explicit TfrmSplash(ui::TComponent* AOwner);
-
-    ui::TPanel* pnlMain;
-    ui::TLabel* lblTitle;
-    ui::TLabel* lblVersion;
-};
 
 // Whether the command line lets the splash form show (SPLASH=OFF, in any case, does not).
 bool SplashWanted();

@@ -2,6 +2,8 @@
 // alert types, document tree contexts, tree images and a few limits.
 #pragma once
 
+#include "platform/ui/ScrollBar.h"
+
 namespace zelt {
 
 // Private window messages between the program's own windows.
@@ -300,5 +302,25 @@ inline constexpr int DGSR_NONE = 0;
 inline constexpr int DGSR_SHOW = 1;
 inline constexpr int DGSR_ASK = 2;
 inline constexpr int DGSR_DENY = 3;
+
+// Texts of the list contexts of the document trees: notes, consults, discharge summaries.
+inline constexpr const char* NC_TV_TEXT[3][6] = {
+    {"Recent Signed Notes", "All signed notes", "All unsigned notes", "All uncosigned notes",
+     "Signed notes by author", "Signed notes by date range"},
+    {"", "Related Documents", "Medicine Results", " ", " ", " "},
+    {"Recent Signed Summaries", "All signed summaries", "All unsigned summaries",
+     "All uncosigned summaries", "Signed summaries by author", "Signed summaries by date range"},
+};
+// Texts of the consult list contexts.
+inline constexpr const char* CC_TV_TEXT[6] = {"All consults",          "Consults by Status",
+                                              "",                      "Consults by Service",
+                                              "Consults by Date Range", "Custom List"};
+
+// The system's vertical scroll-bar width, taken once on first use (the windowing system must be
+// up to be asked).
+inline int ScrollBarWidth() {
+    static const int width = ui::SystemScrollBarWidth();
+    return width;
+}
 
 }  // namespace zelt

@@ -1,6 +1,7 @@
 #include "platform/ui/Menus.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -312,6 +313,15 @@ void TPopupMenu::Popup(int X, int Y) {
     QMenu menu;
     FillMenu(&menu, Items());
     menu.exec(QPoint(X, Y));  // a chosen action's item runs its OnClick from the action
+}
+
+void PopupMenuItems(TMenuItem* Item, int X, int Y) {
+    if (!Item || !Application || !Application->Initialized() ||
+        QGuiApplication::platformName() == "offscreen")
+        return;
+    QMenu menu;
+    FillMenu(&menu, Item);
+    menu.exec(QPoint(X, Y));
 }
 
 // --- the form's menu bar -----------------------------------------------------------------------

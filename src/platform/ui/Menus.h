@@ -146,4 +146,8 @@ private:
 // The caption without accelerator marks ("&File" gives "File", "&&" gives "&").
 std::string StripHotkey(const std::string& Text);
 
+// Shows the sub-items of Item as a menu at the screen point (a tool bar's menu button); the
+// chosen item's OnClick runs before it returns.
+void PopupMenuItems(TMenuItem* Item, int X, int Y);
+
 }  // namespace ui

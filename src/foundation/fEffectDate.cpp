@@ -1,0 +1,81 @@
+// The effective-date dialog.
+#include "foundation/fEffectDate.h"
+
+#include "foundation/QBFn.h"
+
+namespace zelt {
+
+TfrmEffectDate::TfrmEffectDate(rtl::TComponent* AOwner) : TfrmAutoSz(AOwner) {
+    SetName("frmEffectDate");
+    SetCaption("Discharge Date");
+    SetBorderStyle(ui::bsDialog);
+    SetBorderIcons(0);
+    SetPosition(ui::poScreenCenter);
+    SetClientSize(290, 130);
+
+    stxtInstruct = rtl::Create<ui::TStaticText>(this);
+    stxtInstruct->SetName("stxtInstruct");
+    stxtInstruct->SetParent(this);
+    stxtInstruct->SetBounds(8, 8, 274, 17);
+    stxtInstruct->SetCaption("Enter the date this discharge will become effective.");
+    stxtPharmacy = rtl::Create<ui::TStaticText>(this);
+    stxtPharmacy->SetName("stxtPharmacy");
+    stxtPharmacy->SetParent(this);
+    stxtPharmacy->SetBounds(8, 26, 274, 17);
+    stxtPharmacy->SetCaption("(This aids pharmacy in preparing prescriptions.)");
+
+    lblEffective = rtl::Create<ui::TLabel>(this);
+    lblEffective->SetName("lblEffective");
+    lblEffective->SetParent(this);
+    lblEffective->SetBounds(8, 54, 70, 13);
+    lblEffective->SetCaption("Effective Date");
+    calEffective = rtl::Create<TQBDateBox>(this);
+    calEffective->SetName("calEffective");
+    calEffective->SetParent(this);
+    calEffective->SetBounds(8, 70, 140, 21);
+    calEffective->SetDateOnly(true);
+    calEffective->SetText("Today");
+    lblEffective->SetFocusControl(calEffective);
+
+    cmdOK = rtl::Create<ui::TButton>(this);
+    cmdOK->SetName("cmdOK");
+    cmdOK->SetParent(this);
+    cmdOK->SetBounds(126, 98, 75, 25);
+    cmdOK->SetCaption("OK");
+    cmdOK->SetDefault(true);
+    cmdOK->OnClick = [this](rtl::TObject* Sender) { cmdOKClick(Sender); };
+    cmdCancel = rtl::Create<ui::TButton>(this);
+    cmdCancel->SetName("cmdCancel");
+    cmdCancel->SetParent(this);
+    cmdCancel->SetBounds(207, 98, 75, 25);
+    cmdCancel->SetCaption("Cancel");
+    cmdCancel->SetCancel(true);
+    cmdCancel->OnClick = [this](rtl::TObject* Sender) { cmdCancelClick(Sender); };
+}
+
+void TfrmEffectDate::cmdOKClick(rtl::TObject*) {
+    // text the server cannot read is no date: the user corrects it or cancels
+    if (!calEffective->IsValid()) {
+        std::string error;
+        calEffective->Validate(error);
+        InfoBox(error.empty() ? "Invalid Date/Time" : error, "Unable to interpret date/time entry.",
+                0);
+        return;
+    }
+    OKPressed = true;
+    Close();
+}
+
+void TfrmEffectDate::cmdCancelClick(rtl::TObject*) { Close(); }
+
+bool ObtainEffectiveDate(double& ADate) {
+    auto form = rtl::CreateUnique<TfrmEffectDate>(nullptr);
+    ResizeFormToFont(form.get());
+    if (ADate != 0) form->calEffective->SetWQDateTime(ADate);
+    form->ShowModal();
+    if (!form->OKPressed) return false;
+    ADate = form->calEffective->WQDateTime();
+    return true;
+}
+
+}  // namespace zelt
