@@ -15,6 +15,7 @@
 #include "broker/Rpcconf1.h"
 #include "broker/uNetPlace.h"
 #include "frame/fFrame.h"
+#include "frame/fPtSel.h"
 #include "session/uCore.h"
 #include "platform/shell/ProgramInfo.h"
 #include "platform/ui/Dialogs.h"
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
         zelt::RPCBrokerV->LogIn().Division = silent.Division;
     }
 
+    zelt::RegisterPatientSelection();
     if (Offscreen()) SelectPatientWithoutAUser();
 
     std::unique_ptr<zelt::TfrmSplash> splash;
