@@ -189,7 +189,11 @@ TEST_F(Program, TheVersionCheckComparesTheHostsVersionWithTheRequiredOnePieceByP
                           std::string::npos) << c.Name << "\n" << run.Output;
             }
         } else {
-            EXPECT_EQ(run.Output.find("zelt: "), std::string::npos) << c.Name << "\n" << run.Output;
+            // the first patient selection, which no user answers here, is the one window named
+            std::string said = run.Output;
+            const std::string selection = "zelt: the window \"Patient Selection\" needs a user; it was closed\n";
+            for (size_t at; (at = said.find(selection)) != std::string::npos;) said.erase(at, selection.size());
+            EXPECT_EQ(said.find("zelt: "), std::string::npos) << c.Name << "\n" << run.Output;
         }
         // a start-up that ended before it was complete saves nothing
         if (c.ExitCode != 0) EXPECT_EQ(CallsOf("QBWCH SAVEALL").size(), savesBefore) << c.Name;
