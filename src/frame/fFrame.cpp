@@ -150,6 +150,7 @@ TfrmFrame::TfrmFrame(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     BuildMenus();
     BuildBody();
     BuildHeader();
+    BuildLinkAlertAndToolMenus();
     // Status texts go to the first panel and are drawn before the send returns.
     SetMessageHandler(UM_STATUSTEXT, [this](TMessage& Message) {
         const char* text = reinterpret_cast<const char*>(Message.LParam);
@@ -513,21 +514,29 @@ void TfrmFrame::DoCreate() {
     frmFrame = this;
     SetChartFrame(this);
     SizeHolder = std::make_unique<TSizeHolder>();
-    // The shared patient link is not joined by this program: its panel and commands go.
-    FCCOWInstalled = false;
-    pnlCCOW->SetVisible(false);
-    mnuFileResumeContext->SetVisible(false);
-    mnuFileBreakContext->SetVisible(false);
+    FCCOWJustJoined = false;
+    if (ParamSearch("CCOW") != "DISABLE") {
+        StartCCOWContextor();
+        FCCOWJustJoined = FCCOWInstalled;
+    } else {
+        FCCOWInstalled = false;
+        pnlCCOW->SetVisible(false);
+        mnuFileResumeContext->SetVisible(false);
+        mnuFileBreakContext->SetVisible(false);
+    }
     RefreshFixedStatusWidth();
     FTerminate = false;
     FCreateProgress = 20;
     InitTimeOut([this] { TimeOutAction(); }, [this] { return TimeoutCondition(); });
     FCreateProgress = 30;
     EnsureBroker();
+    if (ctxContextor && ParamSearch("CCOW") != "PATIENTONLY") RPCBrokerV->SetContextor(ctxContextor.get());
     if (!ConnectAndSignOn()) {
         CloseDuringCreate();
         return;
     }
+    if (ctxContextor && ParamSearch("CCOW") != "PATIENTONLY")
+        ctxContextor->SetNotificationFilter(ctxContextor->NotificationFilter() + ";User");
     // The workload-capture interface is open to users who may enter its context; the chart's own
     // context must then be made current again, or every later call would be refused.
     FWZJAuthUser = RPCBrokerV->CreateContext("WZ GUI CONTEXT");
@@ -592,6 +601,7 @@ void TfrmFrame::DoCreate() {
     uRemoteType.clear();
     uReportID.clear();
     uLabRepID.clear();
+    SetUserTools();
     EnduringPtSelSplitterPos = 0;
     EnduringPtSelColumns.clear();
     if (User->IsReportsOnly()) ReportsOnlyDisplay();
@@ -900,10 +910,15 @@ void TfrmFrame::mnuFileOpenClick(rtl::TObject* Sender) {
             ShowEverything();
             DisplayEncounterText();
             FPrevInPatient = Patient->Inpatient();
-            // The alert walk of the main window is not built: the queue stays unprocessed.
-            mnuFileNext->SetEnabled(false);
-            mnuFileNotifRemove->SetEnabled(false);
-            setUp = Patient->DFN() != saveDFN;
+            if (Notifications->Active()) {
+                SetUpNextButton();
+                FNextButtonActive = true;
+                mnuFileNext->SetEnabled(true);
+                mnuFileNextClick(mnuFileOpen);
+            } else {
+                StopAlertWalk();
+                setUp = Patient->DFN() != saveDFN;
+            }
         }
     }
     if (setUp && !cancelled) {

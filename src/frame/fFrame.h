@@ -7,15 +7,18 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/fBase508Form.h"
 #include "frame/fPage.h"
+#include "platform/context/ContextManager.h"
 #include "platform/rtl/Strings.h"
 
 namespace ui {
 class TBitBtn;
 class TBitmap;
 class TButton;
+class TPopupMenu;
 class TLabel;
 class TMainMenu;
 class TMenuItem;
@@ -127,6 +130,54 @@ public:
     void FormClose(rtl::TObject* Sender, ui::TCloseAction& Action);
     void mnuFileExitClick(rtl::TObject* Sender);
 
+    // Tools menu (fFrameTools.cpp).
+    void SetUserTools();
+    void ToolClick(rtl::TObject* Sender);
+    std::string ExpandCommand(const std::string& x) const;
+    void UpdateWZJParameter(std::string& CmdParameter);
+    bool ValidWZJUser();
+    void mnuGECStatusClick(rtl::TObject* Sender);
+
+    // Alert walk (fFrameAlerts.cpp).
+    void mnuFileNextClick(rtl::TObject* Sender);
+    void mnuFileNotifRemoveClick(rtl::TObject* Sender);
+    void mnuAlertRenewClick(rtl::TObject* Sender);
+    void mnuAlertForwardClick(rtl::TObject* Sender);
+    void mnuFileViewNotificationsClick(rtl::TObject* Sender);
+    void SetUpNextButton();
+    void NextButtonClick(rtl::TObject* Sender);
+    void NextButtonMouseDown(rtl::TObject* Sender);
+    void UpdatePatientInfoForAlert();
+    // Ends the walk: the queue cleared, the Next button inactive, both alert items disabled.
+    void StopAlertWalk();
+    ui::TBitBtn* NextButton() const { return FNextButton; }
+    bool NextButtonActive() const { return FNextButtonActive; }
+
+    // Clinical context link (fFrameContext.cpp).
+    void StartCCOWContextor();
+    void HandleCCOWError(const std::string& Message);
+    bool AllowCCOWContextChange(int& Response, const std::string& NewDFN);
+    std::string FindBestCCOWDFN();
+    void UpdateCCOWContext();
+    void CheckForDifferentPatient(const rtl::TContextItemCollection& Items, bool& PtChanged);
+    void CheckForDifferentUser(const rtl::TContextItemCollection& Items, bool& UserChanged);
+    void CheckHyperlinkResponse(const rtl::TContextItemCollection& Items, std::string& HyperlinkReason);
+    void ctxContextorPending(const rtl::TContextItemCollection& Items);
+    void ctxContextorCommitted();
+    void ctxContextorCanceled();
+    void mnuFileBreakContextClick(rtl::TObject* Sender);
+    void mnuFileResumeContextGetClick(rtl::TObject* Sender);
+    void mnuFileResumeContextSetClick(rtl::TObject* Sender);
+    // Shows the link icon of that name with its hint.
+    void SetCCOWIcon(const std::string& IconName);
+    bool CCOWInstalled() const { return FCCOWInstalled; }
+    bool CCOWError() const { return FCCOWError; }
+    bool CCOWJustJoined() const { return FCCOWJustJoined; }
+    void SetCCOWJustJoined(bool Value) { FCCOWJustJoined = Value; }
+    const std::string& CCOWIconName() const { return FCCOWIconName; }
+    const std::string& CCOWShownIcon() const { return FCCOWShownIcon; }
+    rtl::IContextor* Contextor() const { return ctxContextor.get(); }
+
     // The window's controls.
     ui::TMainMenu* mnuFrame;
     ui::TMenuItem *mnuFile, *mnuFileOpen, *mnuFileRefresh, *mnuFileEncounter, *mnuFileReview,
@@ -141,6 +192,10 @@ public:
     ui::TMenuItem *mnuViewDemo, *mnuViewVisits, *mnuViewPrimaryCare, *mnuViewMyTarvolin,
         *mnuInsurance, *mnuViewFlags, *mnuViewRemoteData, *mnuViewReminders, *mnuViewPostings;
     ui::TMenuItem *mnuTools, *mnuToolsOptions, *mnuToolsDigitalSigning;
+    ui::TMenuItem *mnuFileViewNotifications, *mnuFileResumeContextSet, *Useexistingcontext1;
+    ui::TMenuItem *mnuToolsSep, *mnuToolsGraphing, *mnuToolsLabInfo, *mnuGECStatus = nullptr;
+    ui::TPopupMenu* popAlerts;
+    ui::TMenuItem *mnuAlertContinue, *mnuAlertForward, *mnuAlertRenew;
     ui::TMenuItem *mnuHelp, *mnuHelpContents, *mnuHelpTutor, *mnuHelpDebugReport, *mnuHelpBroker,
         *mnuHelpLists, *mnuHelpSymbolTable, *mnuHelpShowFocus, *mnuHelpSep, *mnuHelpAbout;
 
@@ -196,6 +251,20 @@ private:
     void EndSessionAfterLostConnection();
     void PanelClick(int Action, rtl::TObject* Sender);
 
+    // Menus, icon and button of the context link, the alert walk and the tools.
+    void BuildLinkAlertAndToolMenus();
+    std::vector<std::unique_ptr<TChangeItem>> SnapshotChanges() const;
+    std::unique_ptr<rtl::IContextor> ctxContextor;
+    bool FCCOWError = false;
+    std::string FCCOWIconName;   // the linked or broken icon, shown again after a change
+    std::string FCCOWShownIcon;
+    bool FCCOWContextChanging = false;
+    bool FCCOWJustJoined = false;
+    ui::TBitBtn* FNextButton = nullptr;
+    bool FNextButtonActive = false;
+    bool FProccessingNextClick = false;
+    bool FPopupAllowed = false;
+    int FNextButtonL = 0;
     bool FCCOWInstalled = false;
     bool FNoPatientSelected = false;
     bool FRefreshing = false;

@@ -1,0 +1,174 @@
+// The Tools menu: site commands placed as the host lists them, command lines expanded and started
+// with argument lists (never a shell), web pages opened for http and https only.
+#include <gtest/gtest.h>
+
+#include "FrameWindow.h"
+#include "broker/QBNet.h"
+#include "broker/Trpcb.h"
+#include "frame/fFrameTools.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Menus.h"
+#include "session/rMisc.h"
+#include "session/uCore.h"
+
+namespace zelt::test {
+namespace {
+
+struct TStarted {
+    std::string Program;
+    std::vector<std::string> Arguments;
+};
+
+class TRecordingLauncher : public rtl::IProcessLauncher {
+public:
+    TRecordingLauncher() { rtl::SetProcessLauncher(this); }
+    ~TRecordingLauncher() override { rtl::SetProcessLauncher(nullptr); }
+    bool StartDetached(const std::string& Program, const std::vector<std::string>& Arguments, const std::string&,
+                       int64_t*) override {
+        Started.push_back({Program, Arguments});
+        return Succeed;
+    }
+    std::vector<TStarted> Started;
+    bool Succeed = true;
+};
+
+using Args = std::vector<std::string>;
+
+TEST(ToolCommands, SplitIntoTheProgramAndArgumentsWithQuotesHoldingBlanks) {
+    struct Case {
+        const char* line;
+        const char* program;
+        Args arguments;
+    };
+    const Case cases[] = {
+        {"\"/opt/site tools/viewer\" -p %DFN", "/opt/site tools/viewer", {"-p", "%DFN"}},
+        {"\"/opt/site tools/viewer\"", "/opt/site tools/viewer", {}},
+        {"viewer  a   b ", "viewer", {"a", "b"}},
+        {"viewer \"two words\" x\"y z\"", "viewer", {"two words", "xy z"}},
+        {"viewer \"\"", "viewer", {""}},
+        {"\"unclosed path", "unclosed path", {}},
+        {"", "", {}},
+    };
+    for (const Case& c : cases) {
+        const TToolCommand command = SplitToolCommand(c.line);
+        EXPECT_EQ(command.Program, c.program) << c.line;
+        EXPECT_EQ(command.Arguments, c.arguments) << c.line;
+    }
+}
+
+TEST(ToolCommands, OnlyHttpAndHttpsAreWebPagesAndOtherSchemesAreRefused) {
+    EXPECT_EQ(ToolTargetOf("http://intranet.example/tool"), TToolTarget::WebPage);
+    EXPECT_EQ(ToolTargetOf("HTTPS://intranet.example/tool"), TToolTarget::WebPage);
+    EXPECT_EQ(ToolTargetOf("file:///etc/passwd"), TToolTarget::Refused);
+    EXPECT_EQ(ToolTargetOf("javascript:alert(1)"), TToolTarget::Refused);
+    EXPECT_EQ(ToolTargetOf("smb://share/tool.exe"), TToolTarget::Refused);
+    EXPECT_EQ(ToolTargetOf("viewer"), TToolTarget::Program);
+    EXPECT_EQ(ToolTargetOf("/bin/sh"), TToolTarget::Program);
+}
+
+class ToolsMenu : public FrameWindowTest {
+protected:
+    ToolsMenu() {
+        AddPatient({"7", "OAK,OLIVE", "", false});
+        MakeFrame();
+    }
+    ui::TMenuItem* ToolNamed(ui::TMenuItem* Parent, const std::string& Caption) {
+        for (int i = 0; i < Parent->Count(); ++i)
+            if (Parent->Items(i)->Caption() == Caption) return Parent->Items(i);
+        return nullptr;
+    }
+    void SetTools(const Lines& Tools) {
+        Answer("QBWU TOOLMENU", Tools);
+        FFrame->SetUserTools();
+    }
+    TRecordingLauncher FLauncher;
+};
+
+TEST_F(ToolsMenu, SiteToolsStandAboveTheFixedItemsAndASubMenuEntryFindsAHeadingListedLater) {
+    SetTools({"Viewer=viewer %DFN", "Scan[IMG]=scanner", "Imaging=SUBMENU [IMG]", "Atlas=atlas"});
+    ui::TMenuItem* tools = FFrame->mnuTools;
+    ASSERT_GE(tools->Count(), 4);
+    EXPECT_EQ(tools->Items(0)->Caption(), "Viewer");
+    EXPECT_EQ(tools->Items(1)->Caption(), "Imaging");
+    EXPECT_EQ(tools->Items(2)->Caption(), "Atlas");
+    EXPECT_EQ(tools->Items(3), FFrame->mnuToolsSep);
+    ui::TMenuItem* imaging = tools->Items(1);
+    ASSERT_EQ(imaging->Count(), 1);
+    EXPECT_EQ(imaging->Items(0)->Caption(), "Scan");
+    EXPECT_EQ(imaging->Items(0)->Hint(), "scanner");
+    EXPECT_EQ(tools->Items(0)->Hint(), "viewer %DFN");
+    EXPECT_TRUE(uToolMenuItems.empty());
+}
+
+TEST_F(ToolsMenu, TheWorkloadInterfaceIsListedOnlyForUsersWhoMayUseIt) {
+    SetTools({"Tarsel Interface=C:\\Program Files\\WZJ\\WZJ GUI.exe", "Atlas=atlas"});
+    EXPECT_EQ(ToolNamed(FFrame->mnuTools, "Tarsel Interface"), nullptr);
+    EXPECT_NE(ToolNamed(FFrame->mnuTools, "Atlas"), nullptr);
+}
+
+TEST_F(ToolsMenu, AReportsOnlyUserHasOnlyOptions) {
+    MakeFrame(false, "42^MOSS,ADA^3^1^1^1^0^300^10^0^0^5^ZZ.ORG^0^180^1^0^0^0^0^^0^1^500^0^1");
+    ASSERT_TRUE(User->IsReportsOnly());
+    SetTools({"Viewer=viewer"});
+    ASSERT_EQ(FFrame->mnuTools->Count(), 1);
+    EXPECT_EQ(FFrame->mnuTools->Items(0)->Caption(), "Options...");
+    EXPECT_EQ(FFrame->mnuTools->Items(0)->Hint(), "Options");
+    EXPECT_EQ(CallCount("QBWU TOOLMENU"), 0);
+}
+
+TEST_F(ToolsMenu, ExpandCommandReplacesTheFirstOfEachTokenOnly) {
+    ShowPatient("7");
+    RPCBrokerV->LogIn().LogInHandle = "HANDLE9";
+    const std::string port = std::to_string(RPCBrokerV->ListenerPort());
+    EXPECT_EQ(FFrame->ExpandCommand("t %DFN %DFN"), "t 7 %DFN");
+    EXPECT_EQ(FFrame->ExpandCommand("t s=%SRV p=%PORT u=%RUR h=%H"), "t s=127.0.0.1 p=" + port + " u=42 h=HANDLE9");
+    const std::string mref = FFrame->ExpandCommand("%MREF");
+    EXPECT_EQ(mref.rfind("^TMP('QBWCHART',", 0), 0u) << mref;
+    EXPECT_EQ(CallCount("JQW GET VARIABLE VALUE"), 1);
+    EXPECT_EQ(FFrame->ExpandCommand("no tokens"), "no tokens");
+    EXPECT_EQ(CallCount("JQW GET VARIABLE VALUE"), 1);  // only asked when the command holds it
+}
+
+TEST_F(ToolsMenu, AToolIsStartedWithAnArgumentListAndAValuePutInStaysOneArgument) {
+    ShowPatient("7");
+    // a value with blanks, quotes and shell characters in it must reach the tool as it is
+    RPCBrokerV->LogIn().LogInHandle = "a b\" ; rm -rf ~ $(id)";
+    SetTools({"Viewer=\"/opt/site tools/viewer\" --patient=%DFN \"--title=Chart of %DFN\" %H"});
+    FFrame->ToolClick(ToolNamed(FFrame->mnuTools, "Viewer"));
+    ASSERT_EQ(FLauncher.Started.size(), 1u);
+    EXPECT_EQ(FLauncher.Started[0].Program, "/opt/site tools/viewer");
+    EXPECT_EQ(FLauncher.Started[0].Arguments,
+              (Args{"--patient=7", "--title=Chart of %DFN", "a b\" ; rm -rf ~ $(id)"}));
+}
+
+TEST_F(ToolsMenu, WebAddressesOpenInTheBrowserAndOtherSchemesAreNotOpened) {
+    ShowPatient("7");
+    SetTools({"Site=https://intranet.example/chart?dfn=%DFN", "Local=file:///etc/passwd", "Script=javascript:x()"});
+    FFrame->ToolClick(ToolNamed(FFrame->mnuTools, "Site"));
+    FFrame->ToolClick(ToolNamed(FFrame->mnuTools, "Local"));
+    FFrame->ToolClick(ToolNamed(FFrame->mnuTools, "Script"));
+    ASSERT_EQ(FLauncher.Started.size(), 1u);
+    EXPECT_EQ(FLauncher.Started[0].Program, "xdg-open");
+    EXPECT_EQ(FLauncher.Started[0].Arguments, Args{"https://intranet.example/chart?dfn=7"});
+}
+
+TEST_F(ToolsMenu, TheWorkloadInterfaceIsRefusedToAUserWithoutItsContext) {
+    ShowPatient("7");
+    FFrame->mnuTools->Clear();
+    auto* item = rtl::Create<ui::TMenuItem>(FFrame.get());
+    item->SetCaption("&Tarsel Interface");
+    item->SetHint("\"/opt/wzj/WZJ GUI\" -x");
+    FFrame->mnuTools->Add(item);
+    std::vector<std::string> shown;
+    ui::TMessageBoxHandlerScope box([&](const ui::TMessageBoxRequest& Request) {
+        shown.push_back(Request.Text);
+        return ui::mrOk;
+    });
+    FFrame->ToolClick(item);
+    EXPECT_EQ(shown, std::vector<std::string>{"You don't have permission to use WZJ."});
+    EXPECT_TRUE(FLauncher.Started.empty());
+}
+
+}  // namespace
+}  // namespace zelt::test
