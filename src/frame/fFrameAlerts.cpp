@@ -234,6 +234,8 @@ void TfrmFrame::mnuFileNextClick(rtl::TObject* Sender) {
     const std::string saveDFN = Patient->DFN();
     Notifications->Next();
     if (!Notifications->Active()) {
+        // the queue is exhausted: the walk ends, and patient selection opens
+        StopAlertWalk();
         mnuFileOpenClick(mnuFileNext);
         return;
     }

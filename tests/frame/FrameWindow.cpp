@@ -32,7 +32,7 @@ FrameWindowTest::FrameWindowTest() {
                                       "^^^0^" + (p.Inpatient ? "3260101.08" : "") + "^^0^0^" + p.ICN + "^81");
     });
     for (const char* name : {"QBWPT1 PRCARE", "QBWPT INPLOC", "QBWPT CWAD", "QBWPT ENCTITL", "QBWU PATCH",
-                             "QB GET COMBAT VET", "QBPRF CLEAR", "QBWTAZQ FACLIST", "QBWPT LEGACY", "VX CHK PAT/DIV MEANS TEST", "QBWPT SHARE"})
+                             "QB GET COMBAT VET", "QBPRF CLEAR", "QBWTAZQ FACLIST", "QBWOR UNSIGN", "QBWPT LEGACY", "VX CHK PAT/DIV MEANS TEST", "QBWPT SHARE"})
         Answer(name, {});
 }
 
