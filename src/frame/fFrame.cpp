@@ -17,6 +17,14 @@
 #include "foundation/QBSystem.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
+#include "frame/fBroker.h"
+#include "frame/fDbgList.h"
+#include "frame/fDbgServer.h"
+#include "frame/fDebugReport.h"
+#include "frame/fDeviceSelect.h"
+#include "frame/fFlags.h"
+#include "frame/fPtCWAD.h"
+#include "frame/fPtDemo.h"
 #include "frame/uEventHooks.h"
 #include "frame/uFormMonitor.h"
 #include "frame/uInit.h"
@@ -36,6 +44,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StdCtrls.h"
 #include "reports/fReports.h"
+#include "reports/fRptBox.h"
 #include "session/rCore.h"
 #include "session/rMisc.h"
 #include "session/uCore.h"
@@ -162,6 +171,7 @@ TfrmFrame::TfrmFrame(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
         CCOWDrivedChange = false;
         if (FLastPage) FLastPage->DisplayPage();
         FChangeSource = 0;
+        if (OnTabChanged) OnTabChanged(this);
     });
     SetMessageHandler(UM_NEWORDER, [this](TMessage& Message) {
         UMNewOrder(static_cast<int>(Message.WParam), reinterpret_cast<TOrder*>(Message.LParam));
@@ -202,6 +212,7 @@ void TfrmFrame::BuildMenus() {
     mnuFileBreakContext = Item(this, mnuFile, "mnuFileBreakContext", "Break patient link");
     line(mnuFile);
     mnuFilePrintSetup = Item(this, mnuFile, "mnuFilePrintSetup", "Print &Setup...");
+    mnuFilePrintSetup->OnClick = [this](rtl::TObject* Sender) { mnuFilePrintSetupClick(Sender); };
     mnuFilePrint = Item(this, mnuFile, "mnuFilePrint", "&Print...");
     mnuFilePrint->OnClick = [this](rtl::TObject*) {
         if (TfrmPage* page = PageOfID(static_cast<int>(mnuFilePrint->Tag()))) page->RequestPrint();
@@ -302,13 +313,17 @@ void TfrmFrame::BuildMenus() {
     mnuHelpTutor = Item(this, mnuHelp, "mnuHelpTutor", "&Brief Tutorial");
     line(mnuHelp);
     mnuHelpDebugReport = Item(this, mnuHelp, "mnuHelpDebugReport", "Debug Report");
+    mnuHelpDebugReport->OnClick = [this](rtl::TObject* Sender) { mnuHelpDebugReportClick(Sender); };
     mnuHelpBroker = Item(this, mnuHelp, "mnuHelpBroker", "Last Broker Call");
+    mnuHelpBroker->OnClick = [](rtl::TObject*) { ShowBroker(); };
     mnuHelpLists = Item(this, mnuHelp, "mnuHelpLists", "Show ListBox Data");
     mnuHelpLists->OnClick = [](rtl::TObject*) {
-        auto* focused = Screen ? dynamic_cast<TCustomListBox*>(Screen->ActiveControl()) : nullptr;
-        if (!focused) InfoBox("Focus control is not a listbox", "ListBox Data", MB_OK);
+        auto* focused = Screen ? dynamic_cast<TListBox*>(Screen->ActiveControl()) : nullptr;
+        if (focused) DebugListItems(focused);
+        else InfoBox("Focus control is not a listbox", "ListBox Data", MB_OK);
     };
     mnuHelpSymbolTable = Item(this, mnuHelp, "mnuHelpSymbolTable", "Symbol Table");
+    mnuHelpSymbolTable->OnClick = [](rtl::TObject*) { DebugShowServer(); };
     mnuHelpShowFocus = Item(this, mnuHelp, "mnuHelpShowFocus", "Show Focus Changes");
     mnuHelpShowFocus->SetAutoCheck(true);
     mnuHelpSep = Item(this, mnuHelp, "mnuHelpSep", "-");
@@ -1055,6 +1070,7 @@ void TfrmFrame::SetupPatient() {
         pnlFlag->SetEnabled(true);
         lblFlag->SetEnabled(true);
         lblFlag->Font()->SetColor(clMaroon);
+        if (!FRefreshing && TriggerPRFPopUp(Patient->DFN())) ShowFlags();
     } else {
         txtCmdFlags->SetVisible(ScreenReaderActive());
         pnlFlag->SetEnabled(false);
@@ -1156,7 +1172,26 @@ void TfrmFrame::mnuFileReviewClick(rtl::TObject*) {
 void TfrmFrame::PanelClick(int Action, rtl::TObject* Sender) {
     (void)Sender;
     auto* item = mnuViewInformation->Count() >= Action ? mnuViewInformation->Items(Action - 1) : nullptr;
-    ViewInfo(item);
+    if (Action != 1) {
+        ViewInfo(item);
+        return;
+    }
+    // The demographics may lead to another patient: no second selection meanwhile.
+    const TCursor cursor = Screen ? Screen->Cursor() : crDefault;
+    if (Screen) Screen->SetCursor(crHourGlass);
+    mnuFileOpen->SetEnabled(false);
+    pnlPatient->SetEnabled(false);
+    try {
+        ViewInfo(item);
+    } catch (...) {
+        if (Screen) Screen->SetCursor(cursor);
+        mnuFileOpen->SetEnabled(true);
+        pnlPatient->SetEnabled(true);
+        throw;
+    }
+    if (Screen) Screen->SetCursor(cursor);
+    mnuFileOpen->SetEnabled(true);
+    pnlPatient->SetEnabled(true);
 }
 
 void TfrmFrame::ViewInfo(rtl::TObject* Sender) {
@@ -1164,8 +1199,32 @@ void TfrmFrame::ViewInfo(rtl::TObject* Sender) {
     const int action = component ? static_cast<int>(component->Tag()) : -1;
     if (!Patient || Patient->DFN().empty()) return;
     switch (action) {
+        case 1: {
+            StatusText("Retrieving demographic information...");
+            bool newPatient = false;
+            PatientInquiry(newPatient);
+            if (FLastPage) FLastPage->FocusFirstControl();
+            StatusText("");
+            if (newPatient) mnuFileOpenClick(mnuViewDemo);
+            break;
+        }
         case 3:
-            InfoBox(DetailPrimaryCare(Patient->DFN()).Text(), "Primary Care", MB_OK);
+            ReportBox(&DetailPrimaryCare(Patient->DFN()), "Primary Care", true);
+            break;
+        case 5:
+            if (QZAFlag.Count() > 12 && QZAFlag[0] != "0") {
+                rtl::TStringList lines;
+                lines.Assign(&QZAFlag);
+                const std::string title = Piece(lines[12], ':', 1) + ":  " + rtl::Trim(Piece(lines[12], ':', 2));
+                lines.Put(0, "");
+                ReportBox(&lines, title, true);
+            }
+            break;
+        case 6:
+            ShowFlags();
+            break;
+        case 9:
+            ShowCWAD();
             break;
         case 7:
             if (uUseOstrelWeb) {
@@ -1188,6 +1247,17 @@ void TfrmFrame::ViewInfo(rtl::TObject* Sender) {
         default:
             break;  // the other information windows come with their own units
     }
+}
+
+void TfrmFrame::mnuFilePrintSetupClick(rtl::TObject* Sender) {
+    const std::string device =
+        SelectDevice(Sender, Encounter ? Encounter->Location() : 0, true, "Print Device Selection");
+    if (User && !device.empty()) User->SetCurrentPrinter(Piece(device, '^', 1));
+}
+
+void TfrmFrame::mnuHelpDebugReportClick(rtl::TObject*) {
+    if (!FDebugReport) FDebugReport = rtl::Create<TfrmDebugReport>(this);
+    FDebugReport->Show();
 }
 
 void TfrmFrame::mnuViewInformationClick(rtl::TObject*) {

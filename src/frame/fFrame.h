@@ -230,6 +230,8 @@ public:
 
     std::string EnduringPtSelColumns;
     int EnduringPtSelSplitterPos = 0;
+    // Called after every page display; a window that wants to know chains itself in.
+    rtl::TNotifyEvent OnTabChanged;
 
 protected:
     void DoCreate() override;
@@ -250,6 +252,8 @@ private:
     void mnuFileReviewClick(rtl::TObject* Sender);
     void EndSessionAfterLostConnection();
     void PanelClick(int Action, rtl::TObject* Sender);
+    void mnuFilePrintSetupClick(rtl::TObject* Sender);
+    void mnuHelpDebugReportClick(rtl::TObject* Sender);
 
     // Menus, icon and button of the context link, the alert walk and the tools.
     void BuildLinkAlertAndToolMenus();
@@ -285,6 +289,7 @@ private:
     bool FClosingInOrder = false;  // a lost connection is ending the session
     bool FInTimeOutAction = false;
     rtl::TNotifyEvent FOldActivate;
+    class TfrmDebugReport* FDebugReport = nullptr;
 };
 
 extern TfrmFrame* frmFrame;

@@ -148,7 +148,13 @@ TEST_F(Program, RunsTheWholeRoadFromSignOnToThePatientsChartAndEndsInOrder) {
     EXPECT_EQ(CallsOf("QBWU DEFAULT DIVISION").size(), 0u) << "asked only when the versions differ";
     ASSERT_EQ(CallsOf("QBWPT SELECT").size(), 1u) << Log();
     EXPECT_NE(CallsOf("QBWPT SELECT")[0].find("100001"), std::string::npos);
-    EXPECT_EQ(run.Output.find("zelt: "), std::string::npos) << "no window waited for a user:\n" << run.Output;
+    // the patient's record flags pop up (and are closed, as there is no user); nothing else waited
+    const std::string flags = "zelt: the window \"Patient Record Flags\" needs a user; it was closed\n";
+    std::string rest = run.Output;
+    const size_t at = rest.find(flags);
+    EXPECT_NE(at, std::string::npos) << run.Output;
+    if (at != std::string::npos) rest.erase(at, flags.size());
+    EXPECT_EQ(rest.find("zelt: "), std::string::npos) << "no other window waited for a user:\n" << run.Output;
 }
 
 TEST_F(Program, WithoutAPatientChosenTheProgramEndsAfterTheSelection) {

@@ -30,6 +30,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "session/uCore.h"
 #include "support/ui/UiTestSupport.h"
+#include "surgery/rSurgery.h"
 
 namespace zelt::test {
 namespace {
@@ -79,6 +80,7 @@ protected:
         rtl::SetBroadcastTransport(&FEvents);
         ShutDownTimeOut();
         ResetTimeoutState();
+        ResetShowSurgeryTab();
         SetSelectPatient([this](bool ShowNotif, int, bool& Cancelled) {
             FSelections.push_back(ShowNotif);
             Cancelled = FChoose.empty();
@@ -157,6 +159,29 @@ protected:
             FHost.DataStore().QueryValue("SELECT IFNULL(locked_by, 0) FROM document WHERE ien = ?1", {Document}).value_or("-1"),
             -1);
     }
+    // Closes the window and leaves the session as at program start, ready for another Start.
+    void Restart() {
+        FReviewAnswer = true;
+        if (FFrame && FFrame->Visible()) FFrame->Close();
+        FFrame.reset();
+        FinalizeCallLayer();
+        ShutDownTimeOut();
+        ResetTimeoutState();
+        ResetAppNotification();
+        ResetShowSurgeryTab();
+        FSelections.clear();
+        FReviews.clear();
+        FBoxes.clear();
+        FWindows.clear();
+    }
+    void SetUserTabs(int InitialTab, bool UseLastTab) {
+        FHost.DataStore().Execute("UPDATE user_chart SET initial_tab = ?1, use_last_tab = ?2 WHERE user_ien = 1202",
+                                  {static_cast<int64_t>(InitialTab), static_cast<int64_t>(UseLastTab ? 1 : 0)});
+    }
+    void SetSetting(const std::string& Name, const std::string& Value) {
+        FHost.DataStore().Execute("INSERT OR REPLACE INTO setting (name, value) VALUES (?1, ?2)", {Name, Value});
+    }
+    int ShownPage() const { return FFrame->TabToPageID(FFrame->tabPage->TabIndex()); }
     std::vector<std::string> Tabs() const {
         std::vector<std::string> tabs;
         for (int i = 0; i < FFrame->tabPage->Tabs()->Count(); ++i) tabs.push_back((*FFrame->tabPage->Tabs())[i]);
@@ -174,6 +199,11 @@ protected:
     bool FReviewAnswer = true;
     std::vector<ui::TMessageBoxRequest> FBoxes;
     std::function<ui::TModalResult(const ui::TMessageBoxRequest&)> FAnswer;
+    std::vector<std::string> FWindows;  // captions of the modal windows shown
+    ui::TModalHandlerScope FWindowHandler{[this](ui::TCustomForm& Form) {
+        FWindows.push_back(Form.Caption());
+        return ui::mrCancel;
+    }};
     ui::TMessageBoxHandlerScope FBoxHandler{[this](const ui::TMessageBoxRequest& Box) {
         FBoxes.push_back(Box);
         return FAnswer ? FAnswer(Box) : Box.Buttons.front();
@@ -231,6 +261,10 @@ TEST_F(MainWindow, RunsFromSignOnThroughThePatientsChartToAnOrderlyExit) {
     EXPECT_FALSE(FFrame->lblPtLocation->Caption().empty());
     EXPECT_EQ(FFrame->pnlVisit->Caption(), FFrame->lblPtLocation->Caption() + "\r\n" + FFrame->lblPtProvider->Caption());
     EXPECT_FALSE(FFrame->pnlNoPatientSelected->Visible());
+    // her behavioural flag pops up as she is shown
+    EXPECT_EQ(FWindows, std::vector<std::string>{"Patient Record Flags"});
+    EXPECT_EQ(FFrame->lblFlag->Font()->Color(), ui::clMaroon);
+    EXPECT_TRUE(FFrame->pnlFlag->Enabled());
 
     // every tab shown in turn, and Ctrl+Tab wrapping from the last to the first
     for (int index = 0; index < static_cast<int>(tabs.size()); ++index) {
@@ -439,6 +473,96 @@ TEST_F(MainWindow, TheMainWindowWithADemoPatientIsSavedAsAPicture) {
             EXPECT_TRUE(apart) << panels[i]->Name() << " and " << panels[j]->Name();
         }
     }
+}
+
+TEST_F(MainWindow, TheFirstPageShownFollowsTheUsersInitialTabAndTheTabsTheSiteShows) {
+    struct Case {
+        const char* Name;
+        const char* SurgeryTab;
+        int InitialTab;
+        int Shown;
+    };
+    const Case cases[] = {
+        {"the orders tab", "1", CT_ORDERS, CT_ORDERS},
+        {"the surgery tab where the site shows it", "1", CT_SURGERY, CT_SURGERY},
+        {"the surgery tab where the site does not show it", "0", CT_SURGERY, CT_COVER},
+        {"no initial tab", "1", -1, CT_COVER},
+        {"a tab that does not exist", "1", 5, CT_COVER},
+    };
+    for (const auto& c : cases) {
+        SetSetting("surgery tab", c.SurgeryTab);
+        SetUserTabs(c.InitialTab, false);
+        Start("quiller12;jonas.1202", "100001");
+        EXPECT_EQ(ShownPage(), c.Shown) << c.Name;
+        EXPECT_EQ(FFrame->LastPage(), FFrame->PageOfID(c.Shown)) << c.Name;
+        const bool surgery = std::string(c.SurgeryTab) == "1";
+        EXPECT_EQ(FFrame->TabExists(CT_SURGERY), surgery) << c.Name;
+        EXPECT_EQ(FFrame->mnuChartSurgery->Visible(), surgery) << c.Name;
+        EXPECT_EQ(Tabs().size(), surgery ? 10u : 9u) << c.Name;
+        if (!surgery) {
+            // Ctrl+Tab from Consults goes on to the discharge summaries
+            FFrame->SetActiveTab(CT_CONSULTS);
+            ui::test::PressKey(FFrame->tabPage, ui::VK_TAB, ui::ssCtrl, "");
+            EXPECT_EQ(ShownPage(), CT_DCSUMM) << c.Name;
+        }
+        Restart();
+    }
+}
+
+TEST_F(MainWindow, AfterAPatientChangeTheUserGetsTheInitialTabOrTheLastOneChosen) {
+    for (bool useLastTab : {false, true}) {
+        SetUserTabs(CT_COVER, useLastTab);
+        Start("quiller12;jonas.1202", "100001");
+        EXPECT_EQ(ShownPage(), CT_COVER) << "first load";
+        FFrame->mnuChartLabs->Click();
+        EXPECT_EQ(ShownPage(), CT_LABS);
+        EXPECT_EQ(LastTab, CT_LABS);
+        FChoose = "100002";
+        FFrame->mnuFileOpenClick(FFrame->mnuFileOpen);
+        ASSERT_EQ(Patient->DFN(), "100002");
+        EXPECT_EQ(ShownPage(), useLastTab ? CT_LABS : CT_COVER) << useLastTab;
+        Restart();
+    }
+}
+
+TEST_F(MainWindow, ANewerHostMayBeUsedWhenTheSiteAllowsItAndTheUserSaysYes) {
+    SetSetting("chart version", "1.0.1.0");
+    SetSetting("version mismatch allowed", "1");
+    Start("quiller12;jonas.1202", "100001");
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0].Caption, "Client Specifications Mismatch");
+    EXPECT_EQ(FBoxes[0].Text, "Proceed with mismatched Client and Server versions?");
+    EXPECT_EQ(CountOf("QBWU DEFAULT DIVISION"), 1u);
+    EXPECT_EQ(Patient->DFN(), "100001");
+    EXPECT_NE(FFrame->LastPage(), nullptr);
+}
+
+TEST_F(MainWindow, TheInformationItemsAndTheHeaderPanelsOpenTheirWindows) {
+    Start("quiller12;jonas.1202", "100001");
+    struct Case {
+        const char* Name;
+        std::function<void()> Open;
+        const char* Window;
+    };
+    const Case cases[] = {
+        {"demographics item", [&] { FFrame->mnuViewDemo->Click(); }, "Patient Inquiry"},
+        {"patient panel", [&] { FFrame->pnlPatient->Click(); }, "Patient Inquiry"},
+        {"primary care item", [&] { FFrame->mnuViewPrimaryCare->Click(); }, "Primary Care"},
+        {"primary care panel", [&] { FFrame->lblPtCare->Click(); }, "Primary Care"},
+        {"flags item", [&] { FFrame->mnuViewFlags->Click(); }, "Patient Record Flags"},
+        {"postings item", [&] { FFrame->mnuViewPostings->Click(); }, "Patient Postings"},
+        {"postings panel", [&] { FFrame->pnlPostings->Click(); }, "Patient Postings"},
+    };
+    for (const auto& c : cases) {
+        FWindows.clear();
+        ui::Application->ProcessMessages();  // windows released by the last case go
+        c.Open();
+        EXPECT_EQ(FWindows, std::vector<std::string>{c.Window}) << c.Name;
+        EXPECT_TRUE(FFrame->mnuFileOpen->Enabled()) << c.Name << ": patient selection is back";
+        EXPECT_TRUE(FFrame->pnlPatient->Enabled()) << c.Name;
+    }
+    EXPECT_EQ(Patient->DFN(), "100001") << "closing the inquiry keeps the patient";
+    EXPECT_EQ(FSelections.size(), 1u);
 }
 
 }  // namespace zelt::test
