@@ -6,6 +6,7 @@
 #include "platform/ui/AccessibleNames.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/TreeView.h"
 
 namespace zelt {
 
@@ -35,6 +36,7 @@ private:
 
 // How many items a control shows as child elements; -1 when the control has no item list.
 int ItemCountOf(ui::TWinControl* Component) {
+    if (auto* tree = dynamic_cast<ui::TTreeView*>(Component)) return tree->Items()->Count();
     if (auto* view = dynamic_cast<ui::TListView*>(Component)) return view->Items()->Count();
     if (auto* list = dynamic_cast<ui::TCustomListBox*>(Component)) return list->Items()->Count();
     if (auto* combo = dynamic_cast<ui::TCustomComboBox*>(Component)) return combo->Items()->Count();
@@ -50,7 +52,7 @@ void Publish(TMSAAServer& Server) {
             auto found = servers.Servers.find(control);
             return found == servers.Servers.end() ? std::string() : found->second.ControlName();
         };
-    if (!Server.ListProcs.empty() && ItemCountOf(control) >= 0) {
+    if ((!Server.ListProcs.empty() || !Server.ImageEvents.empty()) && ItemCountOf(control) >= 0) {
         names.ItemCount = [control] { return ItemCountOf(control); };
         names.ItemName = [&servers, control](int Index) {
             auto found = servers.Servers.find(control);
@@ -72,7 +74,7 @@ TMSAAServer* ServerFor(ui::TWinControl* Component) {
 
 void DropIfEmpty(TMSAAServer& Server) {
     auto& servers = AccessibilitySystem().MSAAServers();
-    if (!Server.ListProcs.empty() || !Server.Procs.empty()) {
+    if (!Server.ListProcs.empty() || !Server.Procs.empty() || !Server.ImageEvents.empty()) {
         Publish(Server);
         return;
     }
@@ -84,12 +86,67 @@ void DropIfEmpty(TMSAAServer& Server) {
 
 }  // namespace
 
+namespace {
+
+void Join(std::string& Text, const std::string& Part) {
+    if (Part.empty()) return;
+    if (!Text.empty()) Text += ' ';
+    Text += Part;
+}
+
+}  // namespace
+
+std::string TMSAAServer::PictureText(int Index) const {
+    auto query = [this](int ImageIndex, TQZ508ImageListType Type) {
+        std::string text;
+        for (const TImageEventData& entry : ImageEvents)
+            if ((entry.ImageListTypes >> Type) & 1u) {
+                entry.Event(Component, ImageIndex, Type, text);
+                break;
+            }
+        return text;
+    };
+    std::string text;
+    if (auto* tree = dynamic_cast<ui::TTreeView*>(Component)) {
+        if (Index < 0 || Index >= tree->Items()->Count()) return text;
+        const ui::TTreeNode* node = tree->Items()->Item(Index);
+        if (tree->StateImages() && node->StateIndex() > 0) Join(text, query(node->StateIndex(), iltStateImages));
+        Join(text, query(node->Selected() ? node->SelectedIndex() : node->ImageIndex(), iltImages));
+        if (node->OverlayIndex() >= 0) Join(text, query(node->OverlayIndex(), iltOverlayImages));
+        Join(text, node->Text());
+        return text;
+    }
+    auto* view = dynamic_cast<ui::TListView*>(Component);
+    if (!view || Index < 0 || Index >= view->Items()->Count()) return text;
+    const ui::TListItem* item = view->Items()->Item(Index);
+    if (view->StateImages()) Join(text, query(item->StateIndex(), iltStateImages));
+    Join(text, query(item->ImageIndex(), view->ViewStyle() == ui::vsIcon ? iltLargeImages : iltSmallImages));
+    if (item->OverlayIndex() >= 0) Join(text, query(item->OverlayIndex(), iltOverlayImages));
+    if (!ListProcs.empty()) return text;
+    // without item procedures the item's own columns follow
+    const bool report = view->ViewStyle() == ui::vsReport && view->Columns()->Count() > 0;
+    if (report) Join(text, view->Columns()->Items(0)->Caption());
+    Join(text, item->Caption().empty() ? "blank" : item->Caption());
+    if (report)
+        for (int i = 1; i < view->Columns()->Count(); ++i) {
+            const ui::TListColumn* column = view->Columns()->Items(i);
+            if (column->Width() <= 0) continue;
+            Join(text, column->Caption());
+            const rtl::TStrings* sub = item->SubItems();
+            const std::string value = sub && i - 1 < sub->Count() ? sub->Strings(i - 1) : std::string();
+            Join(text, (value.empty() ? "blank" : value) + ",");
+        }
+    return text;
+}
+
 std::string TMSAAServer::ItemName(int Index) const {
     const int count = ItemCountOf(Component);
-    std::string text;
-    if (Index < 0 || (count >= 0 && Index >= count)) return text;
-    for (TQZ508ListQueryProc proc : ListProcs) proc(Component, Index, text);
-    return text;
+    if (Index < 0 || (count >= 0 && Index >= count)) return {};
+    std::string name = ImageEvents.empty() ? std::string() : PictureText(Index);
+    std::string list;
+    for (TQZ508ListQueryProc proc : ListProcs) proc(Component, Index, list);
+    Join(name, list);
+    return name;
 }
 
 std::string TMSAAServer::ControlName() const {
@@ -106,6 +163,33 @@ TQZ508MSAAServers::~TQZ508MSAAServers() {
         Notifier->RemoveFreeNotification(control);
     }
     Servers.clear();
+}
+
+void RegisterComponentImageListQueryEvent(ui::TWinControl* Component, TQZ508ImageListTypes ImageListTypes,
+                                          const TQZ508OnImageIndexQueryEvent& Event) {
+    if (!Component) return;
+    if (!dynamic_cast<ui::TTreeView*>(Component) && !dynamic_cast<ui::TListView*>(Component))
+        throw EQZ508AccessibilityException("Unsupported Image List MSAA Label Component");
+    TMSAAServer* server = ServerFor(Component);
+    auto same = std::find_if(server->ImageEvents.begin(), server->ImageEvents.end(),
+                             [&](const TImageEventData& entry) { return entry.Event == Event; });
+    if (same != server->ImageEvents.end())
+        same->ImageListTypes = ImageListTypes;
+    else
+        server->ImageEvents.push_back({ImageListTypes, Event});
+    Publish(*server);
+}
+
+void UnregisterComponentImageListQueryEvent(ui::TWinControl* Component, const TQZ508OnImageIndexQueryEvent& Event) {
+    if (!Component) return;
+    auto& servers = AccessibilitySystem().MSAAServers();
+    auto found = servers.Servers.find(Component);
+    if (found == servers.Servers.end()) return;
+    auto& events = found->second.ImageEvents;
+    events.erase(std::remove_if(events.begin(), events.end(),
+                                [&](const TImageEventData& entry) { return entry.Event == Event; }),
+                 events.end());
+    DropIfEmpty(found->second);
 }
 
 void RegisterMSAAComponentListQueryProc(ui::TWinControl* Component, TQZ508ListQueryProc Proc) {

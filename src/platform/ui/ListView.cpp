@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/ImgList.h"
 
 namespace ui {
 
@@ -437,6 +438,22 @@ void TListView::EnsureVisible(int Index) {
 }
 
 int TListView::CheckBoxWidth() const { return FCheckboxes ? 16 : 0; }
+
+void TListView::SetImageList(TCustomImageList*& Field, TCustomImageList* Value) {
+    if (Value == Field) return;
+    TCustomImageList* old = Field;
+    Field = Value;
+    if (old && old != FLargeImages && old != FSmallImages && old != FStateImages) RemoveFreeNotification(old);
+    if (Value) FreeNotification(Value);
+    Invalidate();
+}
+
+void TListView::Notification(TComponent* AComponent, rtl::TOperation Operation) {
+    TCustomControl::Notification(AComponent, Operation);
+    if (Operation != rtl::opRemove) return;
+    for (TCustomImageList** field : {&FLargeImages, &FSmallImages, &FStateImages})
+        if (AComponent == static_cast<TComponent*>(*field)) *field = nullptr;
+}
 
 void TListView::Resize() {
     Invalidate();

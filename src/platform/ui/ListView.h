@@ -12,6 +12,8 @@
 
 namespace ui {
 
+class TCustomImageList;
+
 class TListView;
 class TListItems;
 
@@ -83,6 +85,11 @@ public:
     void SetData(void* Value);
     int ImageIndex() const { return FImageIndex; }
     void SetImageIndex(int Value);
+    // The state and overlay pictures' indexes, -1 for none; told to assistive programs.
+    int StateIndex() const { return FStateIndex; }
+    void SetStateIndex(int Value) { FStateIndex = Value; }
+    int OverlayIndex() const { return FOverlayIndex; }
+    void SetOverlayIndex(int Value) { FOverlayIndex = Value; }
     bool Selected() const { return FSelected; }
     void SetSelected(bool Value);
     bool Checked() const { return FChecked; }
@@ -102,6 +109,8 @@ private:
     std::unique_ptr<rtl::TStringList> FSubItems;
     void* FData = nullptr;
     int FImageIndex = -1;
+    int FStateIndex = -1;
+    int FOverlayIndex = -1;
     bool FSelected = false;
     bool FChecked = false;
     bool FDeleting = false;
@@ -148,6 +157,14 @@ public:
     TListItems* Items() const { return FItems.get(); }
     TViewStyle ViewStyle() const { return FViewStyle; }
     void SetViewStyle(TViewStyle Value);
+    // The image lists of the items' pictures in icon view, in the other views, and of their
+    // state pictures; cleared when a list goes.
+    TCustomImageList* LargeImages() const { return FLargeImages; }
+    void SetLargeImages(TCustomImageList* Value) { SetImageList(FLargeImages, Value); }
+    TCustomImageList* SmallImages() const { return FSmallImages; }
+    void SetSmallImages(TCustomImageList* Value) { SetImageList(FSmallImages, Value); }
+    TCustomImageList* StateImages() const { return FStateImages; }
+    void SetStateImages(TCustomImageList* Value) { SetImageList(FStateImages, Value); }
     // The first selected item's index, or -1; setting selects that one item (-1 clears).
     int ItemIndex() const;
     void SetItemIndex(int Value);
@@ -213,8 +230,10 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     void Resize() override;
+    void Notification(TComponent* AComponent, rtl::TOperation Operation) override;
 
 private:
+    void SetImageList(TCustomImageList*& Field, TCustomImageList* Value);
     void ItemsChanged();
     void ColumnsChanged();
     void SortIfNeeded(bool TextChanged, bool DataChanged);
@@ -230,6 +249,9 @@ private:
     std::unique_ptr<TListColumns> FColumns;
     std::unique_ptr<TListItems> FItems;
     TViewStyle FViewStyle = vsIcon;
+    TCustomImageList* FLargeImages = nullptr;
+    TCustomImageList* FSmallImages = nullptr;
+    TCustomImageList* FStateImages = nullptr;
     bool FMultiSelect = false;
     bool FRowSelect = false;
     bool FCheckboxes = false;

@@ -3,6 +3,7 @@
 
 #include <QToolTip>
 
+#include "platform/ui/ImgList.h"
 #include "platform/ui/QtBridge.h"
 
 #include <algorithm>
@@ -652,6 +653,29 @@ void TTreeView::WndProc(TMessage& Message) {
         return;
     }
     TCustomControl::WndProc(Message);
+}
+
+void TTreeView::SetImages(TCustomImageList* Value) {
+    if (Value == FImages) return;
+    if (FImages && FImages != FStateImages) RemoveFreeNotification(FImages);
+    FImages = Value;
+    if (Value) FreeNotification(Value);
+    Invalidate();
+}
+
+void TTreeView::SetStateImages(TCustomImageList* Value) {
+    if (Value == FStateImages) return;
+    if (FStateImages && FStateImages != FImages) RemoveFreeNotification(FStateImages);
+    FStateImages = Value;
+    if (Value) FreeNotification(Value);
+    Invalidate();
+}
+
+void TTreeView::Notification(TComponent* AComponent, rtl::TOperation Operation) {
+    TCustomControl::Notification(AComponent, Operation);
+    if (Operation != rtl::opRemove) return;
+    if (AComponent == static_cast<TComponent*>(FImages)) FImages = nullptr;
+    if (AComponent == static_cast<TComponent*>(FStateImages)) FStateImages = nullptr;
 }
 
 void TTreeView::Resize() {

@@ -13,6 +13,8 @@
 
 namespace ui {
 
+class TCustomImageList;
+
 class TTreeView;
 class TTreeNodes;
 
@@ -49,6 +51,11 @@ public:
     void SetImageIndex(int Value);
     int SelectedIndex() const { return FSelectedIndex; }
     void SetSelectedIndex(int Value);
+    // The state and overlay pictures' indexes, -1 for none; told to assistive programs.
+    int StateIndex() const { return FStateIndex; }
+    void SetStateIndex(int Value) { FStateIndex = Value; }
+    int OverlayIndex() const { return FOverlayIndex; }
+    void SetOverlayIndex(int Value) { FOverlayIndex = Value; }
     // The bold item state.
     bool Bold() const { return FBold; }
     void SetBold(bool Value);
@@ -115,6 +122,8 @@ private:
     void* FData = nullptr;
     int FImageIndex = -1;
     int FSelectedIndex = -1;
+    int FStateIndex = -1;
+    int FOverlayIndex = -1;
     bool FBold = false;
     bool FExpanded = false;
     bool FHasChildren = false;
@@ -245,6 +254,11 @@ public:
     void SetToolTips(bool Value) { FToolTips = Value; }
     TBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle Value);
+    // The image lists of the nodes' pictures and state pictures; cleared when a list goes.
+    TCustomImageList* Images() const { return FImages; }
+    void SetImages(TCustomImageList* Value);
+    TCustomImageList* StateImages() const { return FStateImages; }
+    void SetStateImages(TCustomImageList* Value);
 
     // --- rows and scrolling ---
     int RowHeight() const;
@@ -293,6 +307,7 @@ protected:
     void DblClick() override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     void Resize() override;
+    void Notification(TComponent* AComponent, rtl::TOperation Operation) override;
 
 private:
     void NodesChanged();
@@ -322,6 +337,8 @@ private:
     bool FReadOnly = false;
     bool FToolTips = true;
     TBorderStyle FBorderStyle = bsSingle;
+    TCustomImageList* FImages = nullptr;
+    TCustomImageList* FStateImages = nullptr;
     TSortType FSortType = stNone;
     // The drag the left button may start.
     TTreeNode* FPressedNode = nullptr;
