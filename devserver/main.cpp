@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
                 store.LoadFixture("demo");
                 store.LoadFixture("allpatients");
                 store.LoadFixture("demo_viewers");
+                store.LoadFixture("demo_ptsel");
             } catch (...) {
                 // a new file without its demo data would be taken as a store at the next start
                 if (!inMemory) std::filesystem::remove(path);

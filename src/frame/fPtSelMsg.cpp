@@ -74,9 +74,10 @@ void TfrmPtSelMsg::timCloseTimer() {
 void TfrmPtSelMsg::HookEvents() {
     FOldActiveFormChanged = ui::Screen->OnActiveFormChange;
     ui::Screen->OnActiveFormChange = [this](rtl::TObject* Sender) { ActiveFormChanged(Sender); };
-    if (PtSelMsgTabChangedEvent) {
-        FOldTabChanged = *PtSelMsgTabChangedEvent;
-        *PtSelMsgTabChangedEvent = [this](rtl::TObject* Sender) { TabChanged(Sender); };
+    FHookedTabEvent = PtSelMsgTabChangedEvent;
+    if (FHookedTabEvent) {
+        FOldTabChanged = *FHookedTabEvent;
+        *FHookedTabEvent = [this](rtl::TObject* Sender) { TabChanged(Sender); };
     }
     FEventsActive = true;
 }
@@ -85,7 +86,8 @@ void TfrmPtSelMsg::UnhookEvents() {
     if (!FEventsActive) return;
     FEventsActive = false;
     ui::Screen->OnActiveFormChange = std::move(FOldActiveFormChanged);
-    if (PtSelMsgTabChangedEvent) *PtSelMsgTabChangedEvent = std::move(FOldTabChanged);
+    if (FHookedTabEvent) *FHookedTabEvent = std::move(FOldTabChanged);
+    FHookedTabEvent = nullptr;
 }
 
 void TfrmPtSelMsg::ActiveFormChanged(rtl::TObject* Sender) {

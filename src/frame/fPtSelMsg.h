@@ -43,6 +43,7 @@ private:
     bool FDestroying = false;
     ui::TNotifyEvent FOldActiveFormChanged;
     ui::TNotifyEvent FOldTabChanged;
+    ui::TNotifyEvent* FHookedTabEvent = nullptr;   // the event chained, put back as it was
 };
 
 // The one messages window, or nullptr.

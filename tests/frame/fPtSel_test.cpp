@@ -555,6 +555,77 @@ TEST_F(PatientSelection, ARestrictedListUserPagesHisTeamsPatientsOnlyAndTheJobIs
     EXPECT_TRUE(Matching(sent, "QBWPT LIST ALL(").empty());
 }
 
+TEST_F(PatientSelection, ARestrictedListThatCannotBeBuiltKeepsTheDialogClosed) {
+    FHost.DataStore().Execute("UPDATE user_chart SET rpl_team_ien = 41, cor_tabs = 0 WHERE user_ien = 1201");
+    User = std::make_unique<TUser>();
+    Answer("QBQPT MAKE RPL", {""});
+    bool shown = false;
+    ui::TModalHandlerScope modal([&](Form&) {
+        shown = true;
+        return ui::mrCancel;
+    });
+    ui::TMessageBoxHandlerScope boxes([&](const ui::TMessageBoxRequest& Box) {
+        Boxes.push_back(Box.Caption + ": " + Box.Text);
+        return ui::mrOk;
+    });
+    bool cancelled = false;
+    SelectPatient(true, 8, cancelled);
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(cancelled);
+    EXPECT_TRUE(Contains(Boxes, "Unable to build Patient List: Assignment of valid KM/TX Team List Needed."));
+}
+
+TEST_F(PatientSelection, AUserWithoutADefaultListStartsOnAllWithTheDefaultButtonOff) {
+    Answer("QBQPT DEFAULT LIST SOURCE", {""});
+    Run([&](TfrmPtSel& D) {
+        EXPECT_FALSE(D.frmPtSelOptns->radDflt->Enabled());
+        EXPECT_FALSE(D.frmPtSelOptns->radDflt->Visible());
+        EXPECT_TRUE(D.frmPtSelOptns->radAll->Checked());
+        EXPECT_TRUE(D.frmPtSelOptns->bvlPtList->TabStop());
+        EXPECT_EQ(D.frmPtSelOptns->bvlPtList->Hint(),
+                  "No default radio button unavailable 1 of 7 to move to the other patient list categories press tab");
+        EXPECT_EQ(D.lblPatient->Caption(), "Patients (All Patients)");
+        D.cmdCancelClick();
+    });
+    EXPECT_TRUE(Contains(Sent(), "QBWPT TOP()"));
+}
+
+TEST_F(PatientSelection, AnAppointmentRangeOfTheUsersOwnIsAddedAndLoadsTheClinic) {
+    const std::string clinicIEN = Query("SELECT clinic_ien FROM appointment ORDER BY clinic_ien LIMIT 1");
+    for (bool ok : {false, true}) {
+        ForgetSent();
+        Run([&](TfrmPtSel& D) {
+            TfrmPtSelOptns& options = *D.frmPtSelOptns;
+            options.radClinics->SetChecked(true);
+            options.cboList->InitLongList("");
+            ASSERT_GE(options.cboList->SelectByID(clinicIEN), 0);
+            options.calApptRng = [&](std::string& RelStart, std::string& RelStop, std::string& StartText,
+                                     std::string& StopText) {
+                RelStart = "T-7";
+                RelStop = "T";
+                StartText = "Dec 24,26";
+                StopText = "Dec 31,26";
+                return ok;
+            };
+            TQBComboBox* ranges = options.cboDateRange;
+            int pick = -1;
+            for (int i = 0; i < ranges->Items()->Count(); ++i)
+                if (Piece(ranges->Items()->Strings(i), '^', 1) == "S") pick = i;
+            ASSERT_GE(pick, 0) << "the range list offers no choice of dates";
+            ranges->SetItemIndex(pick);
+            options.cboDateRangePicked();
+            if (ok) {
+                EXPECT_EQ(options.DateRangeID(), "T-7;T");
+                EXPECT_EQ(options.DateRangeText(), "Dec 24,26 to Dec 31,26");
+            } else {
+                EXPECT_EQ(ranges->ItemIndex(), -1);
+            }
+            D.cmdCancelClick();
+        });
+        EXPECT_EQ(Contains(Sent(), "QBQPT CLINIC PATIENTS(" + clinicIEN + ",T-7,T)"), ok) << testing::PrintToString(Sent());
+    }
+}
+
 // ---- Alerts
 
 TEST_F(PatientSelection, AlertsAreListedWithTheirForwardingAndSortedByTheSavedMethod) {
@@ -703,11 +774,8 @@ TEST_F(PatientSelection, ForwardingToTwoRecipientsSendsTheCommentOnOneLine) {
 }
 
 TEST_F(PatientSelection, ShowCommentsOpensTheReportBoxWithTheForwardingComment) {
-    const std::string alert = "QB,100016,67;1219;1";
-    FHost.DataStore().Execute(
-        "UPDATE alert_recipient SET forwarded_by = 1202, forwarded_at = datetime('now', 'localtime'),"
-        " comment = 'Ask the diabetes team' WHERE xqaid = ?1 AND user_ien = 1201",
-        {alert});
+    FHost.DataStore().LoadFixture("demo_ptsel");
+    const std::string alert = "QB,100015,3;1202;1";
     std::string caption, text;
     Run([&](TfrmPtSel& D) {
         SelectAlerts(D, {alert});
@@ -724,7 +792,15 @@ TEST_F(PatientSelection, ShowCommentsOpensTheReportBoxWithTheForwardingComment) 
         D.cmdCancelClick();
     });
     EXPECT_EQ(caption.rfind("Forwarded by: ", 0), 0u) << caption;
-    EXPECT_NE(text.find("Ask the diabetes team"), std::string::npos) << text;
+    EXPECT_NE(text.find("Repeat count drawn at the bedside is pending;"), std::string::npos) << text;
+    // wrapped at 74 characters a line
+    for (size_t start = 0, end; start < text.size(); start = end + 1) {
+        end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        EXPECT_LE(line.size(), 74u) << line;
+    }
     EXPECT_NE(text.find(std::string(74, '-')), std::string::npos);
 }
 
@@ -833,6 +909,44 @@ TEST_F(PatientSelection, TheLookupMessagesWindowCountsDownAndCloses) {
     EXPECT_EQ(frmPtSelMsg, nullptr);
     ShowPatientSelectMessages("");
     EXPECT_EQ(frmPtSelMsg, nullptr);
+}
+
+TEST_F(PatientSelection, TheLookupMessagesWindowTakesTheFocusBackButNeverFromAModalWindow) {
+    ShowPatientSelectMessages("Means test required");
+    ASSERT_NE(frmPtSelMsg, nullptr);
+    auto* other = rtl::Create<ui::TForm>(ui::Application);
+    other->SetCaption("Another window");
+    other->Show();
+    other->SetFocus();
+    ui::test::WaitFor([] { return ui::Screen->ActiveForm() == frmPtSelMsg; }, 2000);
+    EXPECT_EQ(ui::Screen->ActiveForm(), frmPtSelMsg);
+    // a modal window keeps the focus it takes
+    ui::TCustomForm* activeInModal = nullptr;
+    ui::TModalHandlerScope modal([&](Form& F) {
+        F.SetFocus();
+        if (ui::Screen->OnActiveFormChange) ui::Screen->OnActiveFormChange(&F);
+        activeInModal = ui::Screen->ActiveForm();
+        return ui::mrOk;
+    });
+    auto* dialog = rtl::Create<ui::TForm>(ui::Application);
+    dialog->SetCaption("A modal window");
+    dialog->ShowModal();
+    EXPECT_NE(activeInModal, frmPtSelMsg);
+    ui::FreeComponent(dialog);
+    ui::FreeComponent(other);
+    // the main window's first tab change passes on and ends the refocusing
+    int passed = 0;
+    ui::TNotifyEvent tabChanged = [&](rtl::TObject*) { ++passed; };
+    PtSelMsgTabChangedEvent = &tabChanged;
+    ShowPatientSelectMessages("Another message");
+    ASSERT_TRUE(frmPtSelMsg->EventsActive());
+    tabChanged(nullptr);
+    EXPECT_EQ(passed, 1);
+    EXPECT_FALSE(frmPtSelMsg->EventsActive());
+    tabChanged(nullptr);
+    EXPECT_EQ(passed, 2);
+    HidePatientSelectMessages();
+    PtSelMsgTabChangedEvent = nullptr;
 }
 
 // ---- The window as the user sees it
