@@ -235,6 +235,23 @@ void TQBCheckBox::StateSet() {
     Invalidate();
 }
 
+void TQBCheckBox::WndProc(ui::TMessage& Message) {
+    switch (Message.Msg) {
+        case ui::BM_GETCHECK:
+            Message.Result = GetCheck();
+            return;
+        case ui::BM_GETSTATE:
+            Message.Result = GetButtonState();
+            return;
+        case ui::BM_SETCHECK:
+            if (Message.WParam <= 2) SetState(static_cast<ui::TCheckBoxState>(Message.WParam));
+            Message.Result = 0;
+            return;
+        default:
+            ui::TCheckBox::WndProc(Message);
+    }
+}
+
 // --- images --------------------------------------------------------------------------------------
 
 int TQBCheckBox::CustomImageIndex() const {

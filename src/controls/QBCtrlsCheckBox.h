@@ -114,6 +114,8 @@ public:
     // BM_GETCHECK and BM_GETSTATE.
     int GetCheck() const { return Checked() ? 1 : 0; }
     int GetButtonState() const { return 0; }
+    // Answers BM_GETCHECK and BM_GETSTATE; BM_SETCHECK sets the state (0, 1 or 2).
+    void WndProc(ui::TMessage& Message) override;
 
 protected:
     void StateSet() override;

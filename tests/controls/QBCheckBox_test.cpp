@@ -68,8 +68,21 @@ TEST(QBCheckBox, AClickOnTheWindowToggles) {
     EXPECT_EQ(box->State(), cbGrayed);
     ui::test::ClickMouse(box);
     EXPECT_EQ(box->State(), cbChecked);
-    EXPECT_EQ(box->GetCheck(), 1);
-    EXPECT_EQ(box->GetButtonState(), 0);
+    EXPECT_EQ(box->Perform(ui::BM_GETCHECK, 0, 0), 1);
+    EXPECT_EQ(box->Perform(ui::BM_GETSTATE, 0, 0), 0);
+    box->Perform(ui::BM_SETCHECK, ui::cbGrayed, 0);
+    EXPECT_EQ(box->State(), cbGrayed);
+    EXPECT_EQ(box->Perform(ui::BM_GETCHECK, 0, 0), 0);
+}
+
+TEST(QBCheckBox, TheSetCheckMessageRunsTheGroupRule) {
+    TCheckBoxFixture f;
+    TQBCheckBox* a = f.Box(f.Form.get(), 3);
+    TQBCheckBox* b = f.Box(f.Form.get(), 3);
+    a->SetChecked(true);
+    b->Perform(ui::BM_SETCHECK, ui::cbChecked, 0);
+    EXPECT_FALSE(a->Checked());
+    EXPECT_TRUE(b->Checked());
 }
 
 TEST(QBCheckBox, AGroupKeepsAtMostOneChecked) {
