@@ -307,6 +307,14 @@ void TQZ508AccessibilityItem::SetUseDefault(bool Value) {
     }
 }
 
+void TQZ508AccessibilityItem::Assign(const TQZ508AccessibilityItem& Source) {
+    FAccessLabel = Source.FAccessLabel;
+    FAccessProperty = Source.FAccessProperty;
+    FAccessText = Source.FAccessText;
+    FUseDefault = Source.FUseDefault;
+    FStatus = Source.FStatus;
+}
+
 TQZ508AccessibilityStatus TQZ508AccessibilityItem::UpdateStatus() {
     if (FUseDefault)
         FStatus = stsDefault;
@@ -531,11 +539,28 @@ std::string TQZ508AccessibilityManager::GetDefaultStringProperty(const ui::TWinC
     return hasCaption && IsPropertyNameValid(Component, "Caption") ? "Caption" : "";
 }
 
+const std::vector<std::string>& TQZ508AccessibilityManager::GetPropertList(const ui::TWinControl* Component) {
+    static const std::vector<std::string> kNone;
+    if (!Component) return kNone;
+    auto& cache = AccessibilitySystem().MasterPropertyList();
+    auto found = cache.find(Component->ClassName());
+    if (found != cache.end()) return found->second;
+    // the text properties a control publishes (sorted)
+    std::vector<std::string> names;
+    std::string value;
+    for (const char* name : {"Caption", "Hint", "Name", "Text"})
+        if (Component->GetTextProperty(name, value)) names.push_back(name);
+    return cache.emplace(Component->ClassName(), std::move(names)).first->second;
+}
+
 bool TQZ508AccessibilityManager::IsPropertyNameValid(const ui::TWinControl* Component,
                                                      const std::string& PropertyName) {
     if (!Component || PropertyName.empty()) return false;
-    std::string value;
-    return Component->GetTextProperty(PropertyName, value);
+    // the controls publish no object properties, so a dotted path leads nowhere
+    if (PropertyName.find('.') != std::string::npos) return false;
+    for (const std::string& name : GetPropertList(Component))
+        if (rtl::SameText(name, PropertyName)) return true;
+    return false;
 }
 
 std::vector<std::vector<std::string>> TQZ508AccessibilityManager::WriteData() {

@@ -231,6 +231,8 @@ public:
     bool UseDefault() const { return FUseDefault; }
     void SetUseDefault(bool Value);
     TQZ508AccessibilityStatus Status() const { return FStatus; }
+    // Label, property, text, default and status of another item (not its control).
+    void Assign(const TQZ508AccessibilityItem& Source);
     // Recomputes the status from the data, as before the data is written.
     TQZ508AccessibilityStatus UpdateStatus();
     // The control's name path and class, for lists of the data.
@@ -328,7 +330,11 @@ public:
 
     // The class's default caption property when the control has it, else empty.
     static std::string GetDefaultStringProperty(const ui::TWinControl* Component);
+    // A plain name must be one of the class's text properties; a dotted name must lead through
+    // object properties to one.
     static bool IsPropertyNameValid(const ui::TWinControl* Component, const std::string& PropertyName);
+    // The control class's text property names, sorted, found once per class.
+    static const std::vector<std::string>& GetPropertList(const ui::TWinControl* Component);
 
     // The stored data: one list per item with a control, of "Key = value" strings.
     std::vector<std::vector<std::string>> WriteData();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -209,6 +210,10 @@ public:
     TQZGlobalComponentRegistry* GlobalRegistry() const { return FRegistry.get(); }
     // The controls whose accessibility names the program composes.
     TQZ508MSAAServers& MSAAServers();
+    // The main window's "Show Focus Changes" switch (off at start).
+    bool ShowFocusedControlDialog = false;
+    // The text property names of each control class, by class name, found once per class.
+    std::map<std::string, std::vector<std::string>>& MasterPropertyList() { return FMasterPropertyList; }
 
     const std::vector<std::string>& ValidSRFiles() const { return FValidSRFiles; }
     const std::vector<rtl::TRejectedScreenReader>& RejectedSRFiles() const { return FRejected; }
@@ -243,6 +248,7 @@ private:
     std::unique_ptr<TQZ508AdapterRegistrations> FAdapters;
     std::unique_ptr<TQZGlobalComponentRegistry> FRegistry;
     std::unique_ptr<TQZ508MSAAServers> FMSAAServers;
+    std::map<std::string, std::vector<std::string>> FMasterPropertyList;
 };
 
 // The framework's state of this run, built from the settings on first use.

@@ -263,3 +263,39 @@ TEST(StandardAdapters, ACheckBoxIsReadByItsStateAndAnEditByItsText) {
     EXPECT_EQ(editAdapter.Redirect(edit.get(), type), nullptr);
     EXPECT_EQ(type, mtNone);
 }
+
+TEST_F(ManagerTest, APropertyNameMustBeOneOfTheClassesTextProperties) {
+    const auto& editNames = TQZ508AccessibilityManager::GetPropertList(edit);
+    EXPECT_THAT(editNames, ::testing::ElementsAre("Hint", "Name", "Text"));
+    EXPECT_EQ(&TQZ508AccessibilityManager::GetPropertList(edit), &editNames);  // found once per class
+    EXPECT_THAT(TQZ508AccessibilityManager::GetPropertList(button), ::testing::ElementsAre("Caption", "Hint", "Name"));
+    EXPECT_TRUE(TQZ508AccessibilityManager::GetPropertList(nullptr).empty());
+    struct Case {
+        ui::TWinControl* control;
+        const char* name;
+        bool valid;
+    };
+    const Case cases[] = {
+        {button, "Caption", true}, {button, "caption", true}, {button, "Text", false},
+        {edit, "Text", true},      {edit, "Caption", false},  {edit, "EditLabel.Caption", false},
+        {nullptr, "Text", false},  {edit, "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TQZ508AccessibilityManager::IsPropertyNameValid(c.control, c.name), c.valid) << c.name;
+    // an invalid name is not taken
+    manager->SetAccessProperty(edit, "Caption");
+    EXPECT_EQ(manager->AccessProperty(edit), "");
+    manager->SetAccessProperty(edit, "Hint");
+    EXPECT_EQ(manager->AccessProperty(edit), "Hint");
+}
+
+TEST_F(ManagerTest, AnItemTakesAnothersDataButKeepsItsControl) {
+    auto* label = Make<ui::TLabel>(form.get(), form.get(), "lblName");
+    manager->SetAccessLabel(edit, label);
+    TQZ508AccessibilityItem* from = manager->FindItem(edit, false);
+    TQZ508AccessibilityItem* to = manager->FindItem(button, false);
+    to->Assign(*from);
+    EXPECT_EQ(to->AccessLabel(), label);
+    EXPECT_FALSE(to->UseDefault());
+    EXPECT_EQ(to->Component(), button);
+}
