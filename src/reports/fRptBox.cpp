@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "foundation/QBFn.h"
+#include "frame/fFrame.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
@@ -28,6 +29,22 @@ ui::TMenuItem* FileOpenItem() {
 void EnableFileOpen(bool Enabled) {
     if (ui::TMenuItem* item = FileOpenItem()) item->SetEnabled(Enabled);
 }
+
+// The main window's context link waits while a print dialog and its printing run.
+class TCCOWBusyScope {
+public:
+    TCCOWBusyScope() : FFrame(ui::Application ? dynamic_cast<TfrmFrame*>(ui::Application->MainForm()) : nullptr) {
+        if (FFrame) FFrame->CCOWBusy = true;
+    }
+    ~TCCOWBusyScope() {
+        if (FFrame) FFrame->CCOWBusy = false;
+    }
+    TCCOWBusyScope(const TCCOWBusyScope&) = delete;
+    TCCOWBusyScope& operator=(const TCCOWBusyScope&) = delete;
+
+private:
+    TfrmFrame* FFrame;
+};
 
 TfrmReportBox* CreateReportBox(const rtl::TStrings* ReportText, const std::string& ReportTitle,
                                bool AllowPrint) {
@@ -210,6 +227,7 @@ void PrintStrings(ui::TCustomForm* Form, const rtl::TStrings* StringText, const 
                   const std::string& Trailer) {
     auto measure = std::make_unique<ui::TBitmap>();
     auto dialog = std::unique_ptr<ui::TPrintDialog>(rtl::Create<ui::TPrintDialog>(Form));
+    TCCOWBusyScope busy;
     if (!dialog->Execute()) return;
     rtl::TStringList header;
     CreatePatientHeader(header, Title);

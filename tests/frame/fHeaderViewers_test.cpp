@@ -200,3 +200,21 @@ TEST_P(InquiryPrintTest, EveryLinePrintsWithinThePageLength) {
 INSTANTIATE_TEST_SUITE_P(Inquiries, InquiryPrintTest, testing::Values(0, 3, 48, 49, 130));
 
 }  // namespace zelt::test
+
+namespace zelt::test {
+
+TEST_F(InquiryTest, APrinterThatCannotPrintTheInquiryIsShown) {
+    SelectPatient("100001");
+    PrintToPdf();
+    ui::SetPrintToFile("/nonexistent-folder/inquiry.pdf");
+    ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) {
+        dynamic_cast<TfrmPtDemo&>(Form).cmdPrint->Click();
+        return ui::mrCancel;
+    });
+    bool newPt = false;
+    PatientInquiry(newPt);
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0].rfind("Print Error: ", 0), 0u) << FBoxes[0];
+}
+
+}  // namespace zelt::test

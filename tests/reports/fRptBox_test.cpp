@@ -7,6 +7,7 @@
 
 #include "frame/ViewersFixture.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/Printers.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
@@ -67,6 +68,26 @@ TEST_F(ReportBoxTest, TheBoxShowsTheTextTitledAndOffersPrintWhenAllowed) {
     seen = Show(lines, "No print", false);
     EXPECT_FALSE(seen.PrintVisible);
     EXPECT_EQ(seen.CloseRight, seen.PanelWidth);
+}
+
+TEST_F(ReportBoxTest, SelectNewPatientIsDisabledWhileTheBoxIsOpen) {
+    ui::TCustomForm* main = ui::Application->MainForm();
+    if (!main) main = ui::Application->CreateForm<ui::TForm>();
+    auto* item = dynamic_cast<ui::TMenuItem*>(main->FindComponent("mnuFileOpen"));
+    if (!item) {
+        item = rtl::Create<ui::TMenuItem>(main);
+        item->SetName("mnuFileOpen");
+    }
+    ASSERT_TRUE(item->Enabled());
+    bool enabledInside = true;
+    ui::TModalHandlerScope scope([&](ui::TCustomForm&) {
+        enabledInside = item->Enabled();
+        return ui::mrCancel;
+    });
+    auto linesOwned = NewLines(1);
+    ReportBox(linesOwned.get(), "Open", true);
+    EXPECT_FALSE(enabledInside);
+    EXPECT_TRUE(item->Enabled());
 }
 
 TEST_F(ReportBoxTest, EmptyAndTallTextsKeepTheBoxWithinItsLimits) {
