@@ -829,6 +829,82 @@ TEST_F(PatientSelection, DeferringAnAlertSendsTheTimeAndTakesItOffTheList) {
     EXPECT_FALSE(Query("SELECT deferred_until FROM alert_recipient WHERE xqaid = '" + alert + "' AND user_ien = 1201").empty());
 }
 
+TEST_F(PatientSelection, ARefusedDeferralShowsTheHostsReasonAndKeepsTheAlert) {
+    const std::string alert = "QB,100016,67;1219;1";
+    Answer("QBB3UTL DEFER", {"0^The alert can only be deferred to a later time."});
+    OnForm["Defer Patient Notification"] = [](Form& F) {
+        dynamic_cast<TfrmDeferDialog&>(F).acDeferExecute();
+        return ui::mrNone;
+    };
+    Run([&](TfrmPtSel& D) {
+        SelectAlerts(D, {alert});
+        D.cmdDeferClick();
+        EXPECT_GE(AlertIndex(D, alert), 0);
+        D.cmdCancelClick();
+    });
+    EXPECT_TRUE(Contains(Boxes, "Defer Patient Notification: The alert can only be deferred to a later time."))
+        << testing::PrintToString(Boxes);
+}
+
+TEST_F(PatientSelection, RecipientsAreRemovedOneByOneOrAllAndCancelForwardsNothing) {
+    OnForm["Forward Alert"] = [&](Form& F) {
+        auto* dialog = dynamic_cast<TfrmAlertForward*>(&F);
+        if (!dialog) return ui::mrCancel;
+        EXPECT_FALSE(dialog->btnAddAlert->Enabled());
+        dialog->cboSrcList->InitLongList("");
+        for (int i = 0; i < 3; ++i) {
+            dialog->cboSrcList->SetItemIndex(i);
+            dialog->btnAddAlertClick();
+        }
+        EXPECT_EQ(dialog->DstList->Items()->Count(), 3);
+        EXPECT_FALSE(dialog->btnRemoveAlertFwrd->Enabled());
+        dialog->DstList->SetSelected(1, true);
+        dialog->DstListChange();
+        EXPECT_TRUE(dialog->btnRemoveAlertFwrd->Enabled());
+        dialog->btnRemoveAlertFwrdClick();
+        EXPECT_EQ(dialog->DstList->Items()->Count(), 2);
+        dialog->btnRemoveAllAlertFwrdClick();
+        EXPECT_EQ(dialog->DstList->Items()->Count(), 0);
+        EXPECT_FALSE(dialog->btnRemoveAllAlertFwrd->Enabled());
+        dialog->cboSrcList->SetItemIndex(0);
+        dialog->btnAddAlertClick();
+        return ui::mrCancel;
+    };
+    Run([&](TfrmPtSel& D) {
+        SelectAlerts(D, {"QB,100016,67;1219;1"});
+        D.cmdForwardClick();
+        D.cmdCancelClick();
+    });
+    EXPECT_TRUE(Matching(Sent(), "QBB FORWARD ALERT").empty());
+    EXPECT_FALSE(Matching(Sent(), "QBWU NEWPERS(").empty());
+}
+
+TEST_F(PatientSelection, KeysOfThePatientBoxAndTheAlertList) {
+    Run([&](TfrmPtSel& D) {
+        D.SetFocus();
+        // Ctrl+D shows the demographics as text and hides it again
+        D.cboPatient->SetFocus();
+        const bool memo = D.frmPtSelDemog->Memo->Visible();
+        ui::test::PressKey(D.cboPatient->EditBox(), 'D', ui::ssCtrl, "");
+        EXPECT_NE(D.frmPtSelDemog->Memo->Visible(), memo);
+        ui::test::PressKey(D.cboPatient->EditBox(), 'D', ui::ssCtrl, "");
+        EXPECT_EQ(D.frmPtSelDemog->Memo->Visible(), memo);
+        // Backspace in an empty box lets go of the line
+        Highlight(D, "100013");
+        D.cboPatient->EditBox()->SetTextWithoutChange("");
+        ASSERT_GE(D.cboPatient->ItemIndex(), 0);
+        ui::test::PressKey(D.cboPatient->EditBox(), ui::VK_BACK);
+        EXPECT_EQ(D.cboPatient->ItemIndex(), -1);
+        // Ctrl+U sorts the alerts by urgency
+        D.lstvAlerts->SetFocus();
+        ASSERT_TRUE(ui::test::WaitFor([&] { return D.lstvAlerts->Focused(); }, 2000));
+        ui::test::PressKey(D.lstvAlerts, 'U', ui::ssCtrl, "");
+        EXPECT_EQ(D.SortCol(), 3);
+        D.cmdCancelClick();
+    });
+    EXPECT_FALSE(Matching(Sent(), "QBWORB SETSORT(U,").empty());
+}
+
 // ---- Options
 
 TEST_F(PatientSelection, SavingAllAsksAndSavesTheDefault) {
