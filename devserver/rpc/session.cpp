@@ -317,6 +317,11 @@ Reply DefaultDivision(const Request&, Session&, Store& store) {
     return Reply::Text(store.Setting("version mismatch allowed", "0") == "1" ? "1" : "0");
 }
 
+// "1": the chart fetches the first remote site's data as soon as it shows a patient.
+Reply AutoRemoteData(const Request&, Session&, Store& store) {
+    return Reply::Text(store.Setting("auto remote data", "0") == "1" ? "1" : "0");
+}
+
 Reply ShowSurgeryTab(const Request&, Session&, Store& store) {
     return Reply::Text(store.Setting("surgery tab", "1") == "1" ? "1" : "0");
 }
@@ -366,6 +371,7 @@ void RegisterSessionProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWU VERSION", PackageVersion);
     chart("QBWU DEFAULT DIVISION", DefaultDivision);
     chart("QBWXV SHOW SURG TAB", ShowSurgeryTab);
+    chart("QBWTAZQ AUTORDV", AutoRemoteData);
     chart("QBWPT CWAD", [clock](const Request& request, Session& session, Store& store) {
         return PostingLetters(request, session, store, *clock);
     });

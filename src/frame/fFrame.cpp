@@ -1344,6 +1344,11 @@ void TfrmFrame::SetUpTAZQ() {
                                   "this patient (includes Non-QZ data).");
         }
     }
+    if (lstTAZQLocations->Items()->Count() > 1 && AutoRDV() == "1") {
+        lstTAZQLocations->SetItemIndex(1);
+        lstTAZQLocations->SetChecked(1, true);
+        lstTAZQLocationsClick(lstTAZQLocations);
+    }
 }
 
 void TfrmFrame::lstTAZQLocationsClick(rtl::TObject*) {

@@ -12,7 +12,9 @@
 #include "FrameFixture.h"
 #include "broker/EBrokerError.h"
 #include "broker/QBNet.h"
+#include "controls/QBCtrls.h"
 #include "devserver/server/CallLog.h"
+#include "foundation/QBFn.h"
 #include "foundation/uConst.h"
 #include "frame/fFrame.h"
 #include "frame/fTimeout.h"
@@ -563,6 +565,61 @@ TEST_F(MainWindow, TheInformationItemsAndTheHeaderPanelsOpenTheirWindows) {
     }
     EXPECT_EQ(Patient->DFN(), "100001") << "closing the inquiry keeps the patient";
     EXPECT_EQ(FSelections.size(), 1u);
+}
+
+TEST_F(MainWindow, TheRemoteDataPanelNamesThePatientsOtherFacilities) {
+    FHost.DataStore().Execute("INSERT INTO remote_site (station, name) VALUES ('200NDOD', 'PARTNER RECORDS')", {});
+    FHost.DataStore().Execute(
+        "INSERT INTO patient_site (dfn, station, last_seen) VALUES (100002, '200NDOD', datetime('now', '-3 days'))", {});
+    SetSetting("auto remote data", "1");
+    SetSetting("hl7 link", "1");
+    Start("quiller12;jonas.1202", "100008");
+    // two facilities: the list offers them all, and the first is fetched at once
+    EXPECT_TRUE(FFrame->lblTAZQ->Enabled());
+    EXPECT_EQ(FFrame->lblTAZQ->Caption(), "Remote Data");
+    EXPECT_EQ(FFrame->pnlTAZQ->Hint(), "Click to display other facilities having data for this patient.");
+    ASSERT_EQ(FFrame->lstTAZQLocations->Items()->Count(), 3);
+    EXPECT_EQ((*FFrame->lstTAZQLocations->Items())[0], "0^All Available Sites");
+    EXPECT_EQ(Piece((*FFrame->lstTAZQLocations->Items())[1], '^', 2), "Alder Crossing Medical Center") << "in mixed case, as the session keeps the names";
+    EXPECT_TRUE(FFrame->lstTAZQLocations->Checked(1));
+    EXPECT_FALSE(FFrame->lstTAZQLocations->Checked(2));
+    ASSERT_EQ(RemoteSites->Count(), 2);
+    EXPECT_TRUE(RemoteSites->Sites(0)->Selected());
+    EXPECT_FALSE(RemoteSites->Sites(1)->Selected());
+    EXPECT_EQ(CountOf("QBWTAZQ CHECKLINK"), 1u);
+    // the panel opens and closes the list
+    FFrame->mnuViewRemoteData->Click();
+    EXPECT_TRUE(FFrame->lstTAZQLocations->Visible());
+    EXPECT_EQ(FFrame->pnlTAZQ->Hint(), "Click to close list.");
+    FFrame->pnlTAZQ->Click();
+    EXPECT_FALSE(FFrame->lstTAZQLocations->Visible());
+
+    // none: the panel is off with the host's reason
+    FChoose = "100001";
+    FFrame->mnuFileOpenClick(FFrame->mnuFileOpen);
+    EXPECT_FALSE(FFrame->lblTAZQ->Enabled());
+    EXPECT_EQ(FFrame->pnlTAZQ->Hint(), "No remote data exists for this patient.");
+    EXPECT_EQ(FFrame->lstTAZQLocations->Items()->Count(), 0);
+
+    // only a source the web viewer shows: the web panel alone is live
+    FChoose = "100002";
+    FFrame->mnuFileOpenClick(FFrame->mnuFileOpen);
+    EXPECT_FALSE(FFrame->lblTAZQ->Enabled());
+    EXPECT_EQ(FFrame->pnlOstrelWeb->Hint(),
+              "Click to go to OstrelWeb to see data from other facilities for this patient (includes Non-QZ data).");
+    EXPECT_EQ(FFrame->lblOstrelWeb->Font()->Color(), ui::clBlue);
+}
+
+TEST_F(MainWindow, WithTheHL7LinkDownNoRemoteSiteIsSelected) {
+    SetSetting("auto remote data", "1");
+    SetSetting("hl7 link", "0");
+    Start("quiller12;jonas.1202", "100008");
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0].Caption, "Remote Data Error");
+    EXPECT_EQ(FBoxes[0].Text, "Local HL7 TCP Link is down.\r\nUnable to retrieve remote data.");
+    EXPECT_FALSE(FFrame->lstTAZQLocations->Checked(1));
+    ASSERT_EQ(RemoteSites->Count(), 2);
+    EXPECT_FALSE(RemoteSites->Sites(0)->Selected());
 }
 
 }  // namespace zelt::test
