@@ -176,7 +176,8 @@ void TTreeGridFrame::LayoutDetail() {
         total += height;
         if (i == 0) total += 1;  // the pixel under the description row
     }
-    pnlHint->SetHeight(total);
+    // above the separator space, which stays at the bottom
+    pnlHint->SetBounds(pnlHint->Left(), pnlSpace->Top() - total, pnlHint->Width(), total);
     for (ui::TPanel* label : labels) label->SetWidth(labelWidth);
 }
 

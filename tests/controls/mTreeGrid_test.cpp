@@ -144,6 +144,13 @@ TEST(TreeGridFrame, HiddenRowsTakeOnePixelEach) {
     EXPECT_EQ(f.Frame->pnlHint->Height(), 1 + 1 + h + 1);
     EXPECT_EQ(f.Frame->pnlCode->Top(), 2);
     EXPECT_EQ(f.Frame->pnlTarget->Top(), 2 + h + 1);
+    // the detail area sits on the separator space at the bottom of the frame
+    EXPECT_EQ(f.Frame->pnlSpace->Top() + f.Frame->pnlSpace->Height(), f.Frame->ClientHeight());
+    EXPECT_EQ(f.Frame->pnlHint->Top() + f.Frame->pnlHint->Height(), f.Frame->pnlSpace->Top());
+    f.Frame->SetSeparatorSpace(12);
+    f.Frame->SetShowDescription(true);
+    EXPECT_EQ(f.Frame->pnlSpace->Top(), f.Frame->ClientHeight() - 12);
+    EXPECT_EQ(f.Frame->pnlHint->Top() + f.Frame->pnlHint->Height(), f.Frame->pnlSpace->Top());
 }
 
 TEST(TreeGridFrame, AWrappedDescriptionGrowsItsRow) {

@@ -531,6 +531,8 @@ void TCustomEdit::SetBorderStyle(TBorderStyle Value) {
     if (auto* e = qobject_cast<QLineEdit*>(FView)) e->setFrame(Value != bsNone);
     // memos and rich edits alike
     if (auto* m = qobject_cast<QFrame*>(FView)) m->setFrameShape(Value != bsNone ? QFrame::StyledPanel : QFrame::NoFrame);
+    // a borderless memo's text starts at its edge, so a memo one line high shows its line
+    if (auto* p = qobject_cast<QPlainTextEdit*>(FView)) p->document()->setDocumentMargin(Value != bsNone ? 4 : 0);
 }
 
 int TCustomEdit::SelStart() const { return FSelStart; }
