@@ -292,10 +292,16 @@ int TfrmBroker::FindPriorFlag() {
     ShowDebugPanel();
     PnlSearch->SetVisible(false);
     ResultList->Items()->Clear();
+    int nameWidth = 0;
     for (TRPCRecord& record : RPCArray) {
         record.ResultListIndex = -1;
-        if (record.CallIndex >= hit) ListRecord(record);
+        if (record.CallIndex < hit) continue;
+        ListRecord(record);
+        nameWidth = std::max(nameWidth, ResultList->Canvas()->TextWidth(record.RpcName));
     }
+    // the names as listed now decide the column's width, once
+    ui::TListColumn* nameColumn = ResultList->Columns()->Items(1);
+    nameColumn->SetWidth(std::max(nameColumn->Width(), nameWidth + 14));
     ui::Screen->SetCursor(ui::crDefault);
     return hit;
 }

@@ -309,6 +309,29 @@ TEST_F(DebugReportTest, TheReportIsStoredOnTheHostWithoutTheSignatureCode) {
     EXPECT_EQ(keys[0][0].value_or("").size(), 5u + 19u);
 }
 
+TEST_F(DebugReportTest, AFailedContextSwitchIsShownAndTheReportStillGoes) {
+    MakeCalls(2);
+    const int retained = RetainedRPCCount();
+    // the report's connection is refused the context; the host still takes its calls
+    FHost.On("JQW CREATE CONTEXT", [](const devserver::Request&) { return devserver::Reply::Text("0"); });
+    std::vector<std::string> sent;
+    for (const char* name : {"QBDEBUG SAVEDESC", "QBDEBUG SAVERPCS"})
+        FHost.On(name, [&sent, name](const devserver::Request&) {
+            sent.push_back(name);
+            return devserver::Reply::Text("1");
+        });
+    auto form = rtl::CreateUnique<TfrmDebugReport>(nullptr);
+    form->SettleMilliseconds = 0;
+    form->Show();
+    form->ActionMemo->SetText("context test");
+    form->btnSendClick(nullptr);
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_NE(FBoxes[0].find("Error switching broker context"), std::string::npos) << FBoxes[0];
+    ASSERT_EQ(sent.size(), static_cast<size_t>(retained) + 1);
+    EXPECT_EQ(sent[0], "QBDEBUG SAVEDESC");
+    EXPECT_FALSE(form->Visible());
+}
+
 struct FilterCase {
     const char* line;
     const char* want;
