@@ -828,7 +828,12 @@ void SelectPatient(bool ShowNotif, int FontSize, bool& UserCancelled) {
     frmPtSel = dialog;
     struct TRelease {
         TfrmPtSel* Dialog;
+        bool Shown = false;
         ~TRelease() {
+            if (!Shown) {
+                ui::FreeComponent(Dialog);
+                return;
+            }
             // what the session keeps of the dialog: its size, the divider and the columns
             try {
                 SaveUserBounds(Dialog);
@@ -889,6 +894,7 @@ void SelectPatient(bool ShowNotif, int FontSize, bool& UserCancelled) {
     }
     if (!ShowNotif) dialog->OnShow = nullptr;
     dialog->SetUserCancelled(false);
+    release.Shown = true;
     dialog->ShowModal();
     UserCancelled = dialog->UserCancelled();
 }

@@ -1034,6 +1034,20 @@ TEST_F(PatientSelection, TheSelectionWindowFilledFromTheDemoStoreIsSavedAsAPictu
         Highlight(D, "100013");
         SelectAlerts(D, {"QB,100013,12;1202;1"});
         EXPECT_TRUE(ui::test::SaveScreenshot(&D, file));
+        // the halves one above the other inside the window, the alert list between its panels
+        const ui::TRect client = D.ClientRect();
+        int top = 0;
+        for (ui::TControl* part : {static_cast<ui::TControl*>(D.pnlPtSel), static_cast<ui::TControl*>(D.sptVert),
+                                   static_cast<ui::TControl*>(D.pnlDivide), static_cast<ui::TControl*>(D.lstvAlerts),
+                                   static_cast<ui::TControl*>(D.pnlNotifications)}) {
+            EXPECT_EQ(part->Top(), top) << part->Name();
+            EXPECT_EQ(part->Width(), client.Width()) << part->Name();
+            top += part->Height();
+        }
+        EXPECT_EQ(top, client.Height());
+        EXPECT_GT(D.lstvAlerts->Height(), 100);
+        for (ui::TControl* button : {static_cast<ui::TControl*>(D.cmdProcessInfo), static_cast<ui::TControl*>(D.cmdDefer)})
+            EXPECT_LE(button->Left() + button->Width(), D.pnlNotifications->Width()) << button->Name();
         D.cmdCancelClick();
     });
     EXPECT_TRUE(std::filesystem::exists(file));
