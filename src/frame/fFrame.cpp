@@ -17,6 +17,7 @@
 #include "foundation/QBSystem.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
+#include "foundation/uGlobalVar.h"
 #include "frame/fBroker.h"
 #include "frame/fDbgList.h"
 #include "frame/fDbgServer.h"
@@ -579,8 +580,8 @@ void TfrmFrame::DoCreate() {
         CloseDuringCreate();
         return;
     }
-    ServerHasPatch("QB*3.0*393");
-    SiteSpansIntlDateLine();
+    IsVuvedevActive = ServerHasPatch("QB*3.0*393");
+    SpansIntlDateLine = SiteSpansIntlDateLine();
     Patient = std::make_unique<TPatient>();
     Encounter = std::make_unique<TEncounter>();
     Changes = std::make_unique<TChanges>();
@@ -1392,8 +1393,10 @@ void TfrmFrame::LoadSizesForUser() {
     for (int id : {CT_PROBLEMS, CT_ORDERS, CT_NOTES, CT_CONSULTS, CT_DCSUMM, CT_SURGERY, CT_LABS,
                    CT_REPORTS})
         if (auto* page = dynamic_cast<TfrmHSplit*>(PageOfID(id))) SetUserWidths(page->pnlLeft);
-    std::string value;
     SetUserString("frmPtSel.lstvAlerts", EnduringPtSelColumns);
+    int splitter = 0, unused2 = 0, unused3 = 0, unused4 = 0;
+    SetUserBounds2("frmPtSel.sptVert", splitter, unused2, unused3, unused4);
+    if (splitter > 0) EnduringPtSelSplitterPos = splitter;
     if (frmMeds) {
         int bottom = 0, inpatient = 0, unused3 = 0, unused4 = 0;
         SetUserBounds2(frmMeds->Name() + "Split", bottom, inpatient, unused3, unused4);
@@ -1531,9 +1534,14 @@ void TfrmFrame::AppException(rtl::TObject*, const rtl::Exception& E) {
         EndSessionAfterLostConnection();
         return;
     }
-    if (!TimedOut()) InfoBox(E.Message() + CRLF + "CreateProgress: " + std::to_string(FCreateProgress) +
-                                 CRLF + "RPC Info: " + RPCLastCall,
-                             "Error", MB_OK);
+    // Nobody may be there after a time-out: no box waits for an answer then.
+    if (TimedOut()) return;
+    if (dynamic_cast<const rtl::ERangeError*>(&E)) {
+        ShowMsg(E.Message() + CRLF + "CreateProgress: " + std::to_string(FCreateProgress) + CRLF +
+                "RPC Info: " + RPCLastCall, smiNone, smbOK);
+        return;
+    }
+    InfoBox(E.Message(), Application ? Application->Title() : std::string("Error"), MB_ICONERROR);
 }
 
 void TfrmFrame::EndSessionAfterLostConnection() {

@@ -16,6 +16,7 @@
 #include "devserver/server/CallLog.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
+#include "foundation/uGlobalVar.h"
 #include "frame/fFrame.h"
 #include "frame/fTimeout.h"
 #include "frame/uInit.h"
@@ -43,13 +44,22 @@ public:
     bool Available() override { return true; }
     bool Send(const std::string& Name, int64_t, const std::string& Text, unsigned) override {
         std::lock_guard<std::mutex> lock(FLock);
-        if (Name == ZELT_EVENT_MSG) FEvents.push_back(Text);
+        if (Name == ZELT_EVENT_MSG) {
+            FEvents.push_back(Text);
+            FCallsBefore.push_back(CallCount ? CallCount() : 0);
+        }
         return true;
     }
     std::vector<std::string> Events() {
         std::lock_guard<std::mutex> lock(FLock);
         return FEvents;
     }
+    // How many calls the host had had when each event went out.
+    std::vector<size_t> CallsBefore() {
+        std::lock_guard<std::mutex> lock(FLock);
+        return FCallsBefore;
+    }
+    std::function<size_t()> CallCount;
     // The event codes in order: "BEG", "XPT" ...
     std::vector<std::string> Codes() {
         std::vector<std::string> codes;
@@ -60,6 +70,7 @@ public:
 private:
     std::mutex FLock;
     std::vector<std::string> FEvents;
+    std::vector<size_t> FCallsBefore;
 };
 
 class TEnv {
@@ -79,6 +90,7 @@ protected:
         MainFormHandle();  // the events go out once the application has its main form
         FHost.DataStore().LoadFixture("demo");
         ResetAppNotification();
+        FEvents.CallCount = [this] { return FHost.Calls().size(); };
         rtl::SetBroadcastTransport(&FEvents);
         ShutDownTimeOut();
         ResetTimeoutState();
@@ -231,6 +243,7 @@ TEST_F(MainWindow, RunsFromSignOnThroughThePatientsChartToAnOrderlyExit) {
     EXPECT_EQ(Log().find("jonas.1202"), std::string::npos) << "codes never reach the log";
     EXPECT_EQ(CountOf("QBWU VERSRV"), 1u);
     EXPECT_EQ(CountOf("QBWU DEFAULT DIVISION"), 0u) << "the versions agree";
+    EXPECT_TRUE(IsVuvedevActive) << "the demo host has the patch";
     EXPECT_TRUE(FBoxes.empty()) << FBoxes[0].Caption << ": " << FBoxes[0].Text;
     ASSERT_EQ(FSelections.size(), 1u);
     EXPECT_TRUE(FSelections[0]) << "the selection offers the alerts";
@@ -328,6 +341,7 @@ TEST_F(MainWindow, RunsFromSignOnThroughThePatientsChartToAnOrderlyExit) {
     EXPECT_NE(std::find(codes.begin(), codes.end(), "XPT"), codes.end());
     EXPECT_EQ(codes.back(), "END");
     EXPECT_EQ(std::count(codes.begin(), codes.end(), "END"), 1);
+    EXPECT_LE(FEvents.CallsBefore().back(), static_cast<size_t>(unlock)) << "\"END\" goes out before the saves";
     for (const auto& box : FBoxes) ADD_FAILURE() << box.Caption << ": " << box.Text;
     const auto events = FEvents.Events();
     const auto xpt = std::find_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("XPT^", 0) == 0; });
@@ -620,6 +634,36 @@ TEST_F(MainWindow, WithTheHL7LinkDownNoRemoteSiteIsSelected) {
     EXPECT_FALSE(FFrame->lstTAZQLocations->Checked(1));
     ASSERT_EQ(RemoteSites->Count(), 2);
     EXPECT_FALSE(RemoteSites->Sites(0)->Selected());
+}
+
+
+TEST_F(MainWindow, AnErrorNothingElseCaughtIsShownAndTheSessionGoesOn) {
+    Start("quiller12;jonas.1202", "100001");
+    struct Case {
+        const char* Name;
+        std::function<void()> Raise;
+        const char* Said;  // "" for no box
+    };
+    const Case cases[] = {
+        {"range error", [] { throw rtl::ERangeError("Range check error"); }, "Range check error\r\nCreateProgress: 99\r\nRPC Info: "},
+        {"another error", [] { throw rtl::Exception("Something else went wrong"); }, "Something else went wrong"},
+        {"an abort", [] { throw rtl::EAbort("Operation aborted"); }, ""},
+    };
+    for (const auto& c : cases) {
+        FBoxes.clear();
+        try {
+            c.Raise();
+        } catch (const rtl::Exception& e) {
+            FFrame->AppException(FFrame.get(), e);
+        }
+        if (*c.Said) {
+            ASSERT_EQ(FBoxes.size(), 1u) << c.Name;
+            EXPECT_EQ(FBoxes[0].Text.rfind(c.Said, 0), 0u) << c.Name << ": " << FBoxes[0].Text;
+        } else {
+            EXPECT_TRUE(FBoxes.empty()) << c.Name;
+        }
+        EXPECT_TRUE(FFrame->Visible()) << c.Name;
+    }
 }
 
 }  // namespace zelt::test
