@@ -544,6 +544,16 @@ std::vector<std::string>& UnitNonDialogClassNames() {
     return names;
 }
 
+std::vector<std::string>& UnitFormClassNames() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+void RegisterFormClassName(const std::string& FormClassName) {
+    auto& names = UnitFormClassNames();
+    if (std::find(names.begin(), names.end(), FormClassName) == names.end()) names.push_back(FormClassName);
+}
+
 void SpecifyFormIsNotADialog(const std::string& FormClassName) {
     // units start before the program block: their names wait for the framework's start, which
     // decides about support only once the application exists

@@ -266,6 +266,10 @@ TQZ508ScreenReader* GetScreenReader();
 void SpecifyFormIsNotADialog(const std::string& FormClassName);
 // The names units gave before the framework's state was built, in the order given.
 std::vector<std::string>& UnitNonDialogClassNames();
+// The program's form classes, named by their units at start (once each): offered to the reader as
+// dialogs unless named no dialogs.
+void RegisterFormClassName(const std::string& FormClassName);
+std::vector<std::string>& UnitFormClassNames();
 
 // UTF-8 and the plug-in's UTF-16.
 std::u16string ToScreenReaderText(const std::string& Text);

@@ -10,6 +10,7 @@ void StartAccessibility() {
     TQZ508AccessibilitySystem& system = AccessibilitySystem();
     system.ScreenReaderSystemActive();
     system.GetScreenReader();
+    system.SetFormClassNames(UnitFormClassNames());
     for (const std::string& name : UnitNonDialogClassNames()) system.SpecifyFormIsNotADialog(name);
     RegisterStandardDelphiComponents();
     RegisterQBComponents();

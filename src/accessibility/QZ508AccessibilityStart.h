@@ -5,8 +5,8 @@
 namespace zelt {
 
 // In this order: the once-only decision whether screen-reader support is active (plug-in found
-// and the reader's process running) and the reader object; the form classes units named no
-// dialogs while they started; the units' registrations (the standard controls' adapters and
+// and the reader's process running) and the reader object; the program's form classes units
+// named, and those they named no dialogs, while they started; the units' registrations (the standard controls' adapters and
 // behaviours, then the control library's); then the application's initialisation step, at which
 // everything registered so far is sent to the plug-in. Later registrations are sent at once.
 void StartAccessibility();

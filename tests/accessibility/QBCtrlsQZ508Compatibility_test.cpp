@@ -209,8 +209,12 @@ TEST_F(StartTest, TheStartRegistersTheLibraryKindsAndTheUnitsNonDialogFormsBefor
     zelt::test::TFakeReader& fake = Fake(file);
     MakeSystem({Folder("common")});
     UnitNonDialogClassNames().push_back("TfrmStartedEarly");
+    RegisterFormClassName("TfrmOrderDialog");
+    RegisterFormClassName("TfrmStartedEarly");
+    RegisterFormClassName("TfrmOrderDialog");  // named once
     StartAccessibility();
     UnitNonDialogClassNames().pop_back();
+    UnitFormClassNames().clear();
     const std::vector<std::string> lines = fake.Lines();
     EXPECT_THAT(lines, Contains("RegisterCustomBehavior 2 TQBListBox|ListBox"));
     EXPECT_THAT(lines, Contains("RegisterCustomBehavior 5 TQBListBox|ListBox"));
@@ -218,6 +222,9 @@ TEST_F(StartTest, TheStartRegistersTheLibraryKindsAndTheUnitsNonDialogFormsBefor
     EXPECT_THAT(lines, Contains("RegisterCustomBehavior 2 TQBfrmDtTm|Dialog"));
     EXPECT_THAT(lines, Contains("RegisterCustomBehavior 2 TListView|ListView"));
     EXPECT_THAT(lines, Contains("RegisterCustomBehavior 3 TfrmStartedEarly|"));
+    // the program's forms are dialogs unless their units said otherwise
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "RegisterCustomBehavior 2 TfrmOrderDialog|Dialog"), 1);
+    EXPECT_THAT(lines, ::testing::Not(Contains("RegisterCustomBehavior 2 TfrmStartedEarly|Dialog")));
     const auto purge = std::find(lines.begin(), lines.end(), "RegisterCustomBehavior 8 |");
     ASSERT_NE(purge, lines.end());
     // nothing was sent before the application's initialisation step

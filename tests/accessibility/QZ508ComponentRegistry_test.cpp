@@ -187,3 +187,18 @@ TEST_F(RegistryTest, NothingIsRegisteredOrSentWhileSupportIsOff) {
     EXPECT_TRUE(system.Adapters().ManagedClasses.empty());
     EXPECT_TRUE(system.Adapters().AltHandleClasses.empty());
 }
+
+TEST_F(RegistryTest, AControlWhoseWindowIsRecreatedAnswersUnderItsNewWindow) {
+    registry->CheckPendingList();
+    const ui::HWND before = box->Handle();
+    fake->Request(before, DATA_STATE);
+    box->DestroyHandle();
+    const ui::HWND after = box->Handle();
+    ASSERT_NE(after, before);
+    ASSERT_TRUE(box->IsShowing());
+    fake->ClearLog();
+    fake->Request(after, DATA_STATE);
+    fake->Request(before, DATA_STATE);
+    EXPECT_THAT(Answers(), ElementsAre(Line(after, "8 <null>|<null>|<null>|<null>|not checked|<null>|<null>"),
+                                       Line(before, "800000 <null>|<null>|<null>|<null>|<null>|<null>|<null>")));
+}

@@ -182,6 +182,8 @@ TEST_F(LabelerTest, TreeNodesAreNamedWithTheirPictureTextsInFront) {
     EXPECT_EQ(ui::ReportedAccessibleChildName(tree, 0), "folder Notes");
     // picture 1 has no text: the overlay's and the node's own
     EXPECT_EQ(ui::ReportedAccessibleChildName(tree, 1), "addendum Draft");
+    tree->Items()->Item(1)->SetOverlayIndex(-1);
+    EXPECT_EQ(ui::ReportedAccessibleChildName(tree, 1), "Draft");  // no picture text: the text alone
 
     // state pictures count when the tree has them and the node's state index is above 0
     tree->SetStateImages(list);
