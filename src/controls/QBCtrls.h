@@ -746,6 +746,10 @@ private:
     bool FDisableHints = false;   // this combo's open drop-down holds the form's hints back
     bool FKeepOpen = false;       // a press in the open list asked not to close
     std::string FRpcCall;
+    // While the drop-down is open: a press elsewhere and the application's deactivation close it.
+    int FOutsideHook = 0;
+    int FActivationHook = 0;
+    void WatchOutside(bool Value);
 };
 
 }  // namespace zelt

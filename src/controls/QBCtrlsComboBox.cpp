@@ -6,6 +6,7 @@
 #include "controls/QBCtrls.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/InputHooks.h"
 #include "platform/ui/WindowTimers.h"
 
 namespace zelt {
@@ -161,6 +162,7 @@ TQBComboBox::TQBComboBox(rtl::TComponent* AOwner) : ui::TWinControl(AOwner) {
 }
 
 TQBComboBox::~TQBComboBox() {
+    WatchOutside(false);
     if (FDisableHints) RestoreHints();
     if (HandleAllocated()) ui::KillTimer(Handle(), KEY_TIMER_ID);
 }
@@ -629,7 +631,9 @@ void TQBComboBox::SetDroppedDown(bool Value) {
         FDropPanel->SetVisible(true);
         FDropPanel->BringToFront();
         FDroppedDown = true;
+        WatchOutside(true);
     } else {
+        WatchOutside(false);
         if (OnDropDownClose) OnDropDownClose(this);
         FListBox->HideItemTip();
         FDropPanel->SetVisible(false);
@@ -637,6 +641,27 @@ void TQBComboBox::SetDroppedDown(bool Value) {
         if (FDisableHints) RestoreHints();
         if (CheckBoxes() && FListBox->CheckedString() != FCheckedState && OnChange) OnChange(this);
     }
+}
+
+void TQBComboBox::WatchOutside(bool Value) {
+    if (!Value) {
+        if (FOutsideHook) ui::RemoveHook(FOutsideHook);
+        if (FActivationHook) ui::RemoveHook(FActivationHook);
+        FOutsideHook = FActivationHook = 0;
+        return;
+    }
+    if (FOutsideHook) return;
+    FOutsideHook = ui::AddMouseTargetHook([this](ui::UINT Message, ui::TControl* Target) {
+        const bool press = Message == ui::WM_LBUTTONDOWN || Message == ui::WM_RBUTTONDOWN ||
+                           Message == ui::WM_MBUTTONDOWN;
+        if (!press || !FDroppedDown) return;
+        for (ui::TControl* c = Target; c; c = c->Parent())
+            if (c == this || c == FDropPanel) return;
+        SetDroppedDown(false);
+    });
+    FActivationHook = ui::AddActivationHook([this](bool Active) {
+        if (!Active) SetDroppedDown(false);
+    });
 }
 
 void TQBComboBox::SuppressHints() {

@@ -10,6 +10,7 @@
 #include "controls/QBCtrls.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/InputHooks.h"
 #include "platform/ui/WindowTimers.h"
 #include "support/ui/UiTestSupport.h"
 
@@ -487,4 +488,30 @@ TEST(QBComboBox, KeysInTheOpenDropDownPageALongListOnward) {
     ui::test::PressKey(f.Combo->EditBox(), ui::VK_RETURN);
     EXPECT_FALSE(f.Combo->DroppedDown());
     EXPECT_EQ(f.Combo->ItemID(), QBCtrls::Piece(names.Rows.back(), '^', 1));
+}
+
+TEST(QBComboBox, APressOutsideOrTheApplicationsDeactivationClosesTheDropDown) {
+    TComboForm f({"RED", "ROSE", "RUBY"}, qbcsDropDown);
+    auto* other = rtl::Create<ui::TPanel>(f.Form.get());
+    other->SetParent(f.Form.get());
+    other->SetBounds(250, 200, 100, 50);
+    int closes = 0;
+    f.Combo->OnDropDownClose = [&](rtl::TObject*) { ++closes; };
+    f.Show();
+    f.Combo->SetDroppedDown(true);
+    // presses on the combo and in its list keep it open
+    ui::test::MouseDown(f.Combo->EditBox(), 5, 5);
+    ui::test::MouseUp(f.Combo->EditBox(), 5, 5);
+    EXPECT_TRUE(f.Combo->DroppedDown());
+    ui::test::ClickMouse(other);
+    EXPECT_FALSE(f.Combo->DroppedDown());
+    EXPECT_EQ(closes, 1);
+    ui::test::ClickMouse(other);
+    EXPECT_EQ(closes, 1);  // closed, it no longer watches
+    f.Combo->SetDroppedDown(true);
+    ui::CallActivationHooks(false);
+    EXPECT_FALSE(f.Combo->DroppedDown());
+    EXPECT_EQ(closes, 2);
+    ui::CallActivationHooks(true);
+    EXPECT_EQ(closes, 2);
 }

@@ -20,6 +20,7 @@
 
 #include "platform/rtl/Threads.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/InputHooks.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/QtBridge.h"
 
@@ -1236,6 +1237,7 @@ void TApplication::SetActive(bool Value) {
     } else {
         if (OnDeactivate) OnDeactivate(this);
     }
+    CallActivationHooks(Value);
 }
 
 void TApplication::Notification(TComponent* AComponent, rtl::TOperation Operation) {

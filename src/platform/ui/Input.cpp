@@ -311,6 +311,7 @@ bool RouteEvent(QObject* Receiver, QEvent* Event) {
             const QPoint global = e->globalPosition().toPoint();
             CallMouseHooks(MouseMessage(Event->type(), e->button()), TPoint{global.x(), global.y()});
             TControl* control = ControlOfWidget(Receiver);
+            CallMouseTargetHooks(MouseMessage(Event->type(), e->button()), control);
             if (!control) return false;
             SetKeyState(VkOfButton(e->button()), Event->type() != QEvent::MouseButtonRelease);
             QPoint p = ClientPoint(control, e);

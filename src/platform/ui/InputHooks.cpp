@@ -33,6 +33,16 @@ THookList<TMouseHookProc>& MouseHooks() {
     return hooks;
 }
 
+THookList<TMouseTargetHookProc>& MouseTargetHooks() {
+    static THookList<TMouseTargetHookProc> hooks;
+    return hooks;
+}
+
+THookList<TActivationHookProc>& ActivationHooks() {
+    static THookList<TActivationHookProc> hooks;
+    return hooks;
+}
+
 THookHandle NextHandle() {
     static THookHandle last = 0;
     return ++last;
@@ -87,13 +97,26 @@ THookHandle AddMouseHook(TMouseHookProc Proc) {
     return h;
 }
 
+THookHandle AddMouseTargetHook(TMouseTargetHookProc Proc) {
+    THookHandle h = NextHandle();
+    MouseTargetHooks().Entries.push_back({h, std::move(Proc)});
+    return h;
+}
+
+THookHandle AddActivationHook(TActivationHookProc Proc) {
+    THookHandle h = NextHandle();
+    ActivationHooks().Entries.push_back({h, std::move(Proc)});
+    return h;
+}
+
 bool RemoveHook(THookHandle Handle) {
     auto drop = [&](auto& list) {
         if (!Contains(list, Handle)) return false;
         std::erase_if(list.Entries, [&](const auto& e) { return e.Handle == Handle; });
         return true;
     };
-    return drop(KeyHooks()) || drop(MouseHooks());
+    return drop(KeyHooks()) || drop(MouseHooks()) || drop(MouseTargetHooks()) ||
+           drop(ActivationHooks());
 }
 
 void CallKeyboardHooks(Word Key, bool KeyDown, bool AltDown) {
@@ -105,5 +128,9 @@ void CallMouseHooks(UINT Message, const TPoint& ScreenPos) {
     TheMouse.FHasOverride = false;
     CallAll(MouseHooks(), Message, ScreenPos);
 }
+
+void CallMouseTargetHooks(UINT Message, TControl* Target) { CallAll(MouseTargetHooks(), Message, Target); }
+
+void CallActivationHooks(bool Active) { CallAll(ActivationHooks(), Active); }
 
 }  // namespace ui
