@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/HeaderControl.h"
@@ -57,7 +59,8 @@ protected:
     void Capture() {
         form->Show();
         focus->SetFocus();
-        const std::string file = "ListGrid_capture.png";
+        // test processes run side by side: a file of this process's own
+        const std::string file = testing::TempDir() + "ListGrid_" + std::to_string(::getpid()) + ".png";
         ASSERT_TRUE(ui::test::SaveScreenshot(form.get(), file));
         picture.LoadFromFile(file);
         std::filesystem::remove(file);
