@@ -191,7 +191,12 @@ TfrmPtSel::TfrmPtSel(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     lstvAlerts->SetRowSelect(true);
     lstvAlerts->SetReadOnly(true);
     lstvAlerts->SetHideSelection(false);
-    lstvAlerts->SetHint("Notifications");
+    // an item's tip is its forwarding comment
+    lstvAlerts->SetShowHint(true);
+    lstvAlerts->OnMouseMove = [this](rtl::TObject*, ui::TShiftState, int X, int Y) {
+        ui::TListItem* item = lstvAlerts->GetItemAt(X, Y);
+        lstvAlerts->SetHint(item ? RowOf(item).Comment() : std::string());
+    };
     for (int i = 0; i < AlertColumnCount; ++i) {
         ui::TListColumn* column = lstvAlerts->Columns()->Add();
         column->SetCaption(AlertColumnCaptions[i]);

@@ -786,6 +786,11 @@ TEST_F(PatientSelection, ShowCommentsOpensTheReportBoxWithTheForwardingComment) 
             return ui::mrCancel;
         });
         D.cmdCommentsClick();
+        // the item's tip is the comment
+        const int index = AlertIndex(D, alert);
+        const ui::TRect row = D.lstvAlerts->ItemRect(index);
+        ui::test::MouseMove(D.lstvAlerts, row.Left + 50, (row.Top + row.Bottom) / 2);
+        EXPECT_EQ(D.lstvAlerts->Hint().rfind("Fwd Comment: Repeat count drawn", 0), 0u) << D.lstvAlerts->Hint();
         // an alert without a comment leaves the button off
         SelectAlerts(D, {"QB,100013,12;1202;1"});
         EXPECT_FALSE(D.cmdComments->Enabled());
