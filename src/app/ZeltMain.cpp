@@ -16,6 +16,7 @@
 #include "broker/uNetPlace.h"
 #include "frame/fFrame.h"
 #include "frame/fPtSel.h"
+#include "frame/fPtSel.h"
 #include "session/uCore.h"
 #include "platform/shell/ProgramInfo.h"
 #include "platform/ui/Dialogs.h"
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
         zelt::RPCBrokerV->LogIn().Division = silent.Division;
     }
 
+    zelt::RegisterPatientSelection();
     zelt::RegisterPatientSelection();
     if (Offscreen()) SelectPatientWithoutAUser();
 

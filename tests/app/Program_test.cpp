@@ -160,6 +160,8 @@ TEST_F(Program, RunsTheWholeRoadFromSignOnToThePatientsChartAndEndsInOrder) {
 TEST_F(Program, WithoutAPatientChosenTheProgramEndsAfterTheSelection) {
     TRun run = Run(HostArguments(), "quiller12;jonas.1202");
     EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    // the selection dialog opened, and without a user it was closed as Cancel would
+    EXPECT_NE(run.Output.find("the window \"Patient Selection\" needs a user"), std::string::npos) << run.Output;
     EXPECT_TRUE(CallsOf("QBWPT SELECT").empty()) << Log();
     // fully started: the preferences are saved on the way out
     EXPECT_EQ(CallsOf("QBWCH SAVEALL").size(), 1u) << Log();
