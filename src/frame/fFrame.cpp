@@ -851,8 +851,15 @@ bool TfrmFrame::AllowContextChangeAll(std::string& Reason) {
         }
     }
     if (result && frmGraphData && !frmGraphData->AllowContextChange(Reason)) result = false;
-    if (result && User && !User->IsReportsOnly() && Changes && Changes->RequireReview())
-        result = ReviewChanges(TimedOut() || Reason == "COMMIT", false);
+    if (result && User && !User->IsReportsOnly() && Changes && Changes->RequireReview()) {
+        // another program's survey is answered, not held up by the review dialog
+        if (FCCOWContextChanging) {
+            Reason = "Items will be left unsigned.";
+            result = false;
+        } else {
+            result = ReviewChanges(TimedOut() || Reason == "COMMIT", false);
+        }
+    }
     FContextChanging = false;
     return result;
 }

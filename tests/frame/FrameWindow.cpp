@@ -37,9 +37,7 @@ FrameWindowTest::FrameWindowTest() {
 }
 
 FrameWindowTest::~FrameWindowTest() {
-    // the window is freed without closing, so its resizing must not reach controls already gone
-    if (FFrame) FFrame->OnResize = nullptr;
-    FFrame.reset();
+    FreeFrame();
     Notifications.reset();
     Changes.reset();
     RemoteSites.reset();
@@ -60,8 +58,7 @@ void FrameWindowTest::MakeFrame(bool WithSurgery, const std::string& UserInfo) {
     uTabList = std::make_unique<rtl::TStringList>();
     FlaggedPTList = std::make_unique<rtl::TStringList>();
     FlagList = std::make_unique<rtl::TStringList>();
-    if (FFrame) FFrame->OnResize = nullptr;
-    FFrame.reset();
+    FreeFrame();
     FFrame = rtl::CreateUnique<TTestFrame>(nullptr);
     FFrame->CreateTab(CT_ORDERS, "Orders");
     FFrame->CreateTab(CT_NOTES, "Notes");
@@ -71,6 +68,11 @@ void FrameWindowTest::MakeFrame(bool WithSurgery, const std::string& UserInfo) {
     FFrame->CreateTab(CT_LABS, "Labs");
     FFrame->CreateTab(CT_REPORTS, "Reports");
     FFrame->CreateTab(CT_COVER, "Cover Sheet");
+}
+
+void FrameWindowTest::FreeFrame() {
+    if (FFrame) FFrame->OnResize = nullptr;
+    FFrame.reset();
 }
 
 void FrameWindowTest::AddPatient(const TTestPatient& Patient) { FPatients[Patient.DFN] = Patient; }

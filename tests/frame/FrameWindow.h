@@ -35,6 +35,8 @@ protected:
 
     // Makes the session's objects and the window with the usual tabs (surgery when asked).
     void MakeFrame(bool WithSurgery = false, const std::string& UserInfo = {});
+    // Frees the window (without closing it: its resizing must not reach controls already gone).
+    void FreeFrame();
     void AddPatient(const TTestPatient& Patient);
     // Patient->SetDFN through the host, and the chart set up for it.
     void ShowPatient(const std::string& DFN);
