@@ -1435,7 +1435,7 @@ void TfrmFrame::LoadSizesForUser() {
 }
 
 void TfrmFrame::SaveSizesForUser() {
-    SaveUserFontSize(MainFontSize());
+    SaveUserFontSize(Font()->Size());  // the main window's font is the main font
     rtl::TStringList list;
     list.Add(StrUserBounds(this));
     for (int id : {CT_PROBLEMS, CT_ORDERS, CT_NOTES, CT_CONSULTS, CT_DCSUMM, CT_SURGERY, CT_LABS,

@@ -74,6 +74,8 @@ void LoadSizes() {
     uSizesLoaded = true;
 }
 
+void ResetSizes() { uSizesLoaded = false; }
+
 std::string SizeKey(const ui::TControl* AControl) {
     if (dynamic_cast<const ui::TCustomForm*>(AControl) || !AControl->Owner()) return AControl->Name();
     return AControl->Owner()->Name() + "." + AControl->Name();

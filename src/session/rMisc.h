@@ -50,6 +50,8 @@ extern rtl::TStringList uColumns;
 void LoadSizes();
 // A form's name, or for any other control its owner's name, "." and its name.
 std::string SizeKey(const ui::TControl* AControl);
+// For tests: the next size asked for loads the user's sizes from the host again.
+void ResetSizes();
 void SetUserBounds(ui::TControl* AControl);
 // 0 for a missing piece.
 void SetUserBounds2(const std::string& AName, int& Left, int& Top, int& Width, int& Height);

@@ -31,7 +31,9 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StdCtrls.h"
+#include "session/rMisc.h"
 #include "session/uCore.h"
+#include "orderdialogs/fMeds.h"
 #include "support/ui/UiTestSupport.h"
 #include "surgery/rSurgery.h"
 
@@ -183,6 +185,7 @@ protected:
         ResetTimeoutState();
         ResetAppNotification();
         ResetShowSurgeryTab();
+        ResetSizes();
         FSelections.clear();
         FReviews.clear();
         FBoxes.clear();
@@ -664,6 +667,42 @@ TEST_F(MainWindow, AnErrorNothingElseCaughtIsShownAndTheSessionGoesOn) {
         }
         EXPECT_TRUE(FFrame->Visible()) << c.Name;
     }
+}
+
+
+TEST_F(MainWindow, TheUsersSizesComeBackAtTheNextStartWithinTheirLimits) {
+    ResetSizes();
+    Start("quiller12;jonas.1202", "100001");
+    FFrame->SetBounds(10, 20, 900, 650);
+    ASSERT_NE(frmMeds, nullptr);
+    frmMeds->pnlBottom->SetHeight(5000);  // more than the page has
+    frmMeds->pnlMedIn->SetHeight(4000);
+    FFrame->EnduringPtSelSplitterPos = 222;
+    FFrame->mnuFontSize[2]->Click();  // 12 pt
+    EXPECT_TRUE(FFrame->mnuFontSize[2]->Checked());
+    Restart();
+    const auto saves = FHost.Calls();
+    const auto saved = std::find_if(saves.rbegin(), saves.rend(), [](const auto& r) { return r.Name == "QBWCH SAVEALL"; });
+    ASSERT_NE(saved, saves.rend());
+    const std::string line = devserver::FormatCallRecord(*saved);
+    EXPECT_NE(line.find("\"B^frmFrame^10,20,900,650\""), std::string::npos) << line;
+    EXPECT_NE(line.find("\"B^frmPtSel.sptVert^222,0,0,0\""), std::string::npos) << line;
+    EXPECT_NE(line.find("B^frmMedsSplit^"), std::string::npos) << line;
+    const auto font = std::find_if(saves.rbegin(), saves.rend(), [](const auto& r) { return r.Name == "QBWCH SAVFONT"; });
+    ASSERT_NE(font, saves.rend());
+    EXPECT_NE(devserver::FormatCallRecord(*font).find("\"12\""), std::string::npos);
+
+    Start("quiller12;jonas.1202", "100001");
+    EXPECT_EQ(FFrame->Left(), 10);
+    EXPECT_EQ(FFrame->Top(), 20);
+    EXPECT_EQ(FFrame->Width(), 900);
+    EXPECT_EQ(FFrame->Height(), 650);
+    EXPECT_EQ(FFrame->EnduringPtSelSplitterPos, 222);
+    EXPECT_TRUE(FFrame->mnuFontSize[2]->Checked());
+    EXPECT_EQ(FFrame->Font()->Size(), 12);
+    // the medications page's panels are cut to what the page can hold
+    EXPECT_EQ(frmMeds->pnlBottom->Height(), frmMeds->Height() - 50);
+    EXPECT_EQ(frmMeds->pnlMedIn->Height(), frmMeds->pnlBottom->Height() - 50);
 }
 
 }  // namespace zelt::test
