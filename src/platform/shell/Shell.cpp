@@ -59,7 +59,16 @@ bool HasUrlScheme(const std::string& s) {
 std::string ReadSmallFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // A process that ends between the open and the read fails the read (ESRCH); the stream's
+    // read turns that into a bad state, where a buffer iterator would let the exception out.
+    std::string text;
+    char buffer[4096];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, static_cast<size_t>(in.gcount()));
+        if (!in) break;
+    }
+    if (in.bad()) return {};
+    return text;
 }
 
 }  // namespace
@@ -164,7 +173,11 @@ std::vector<TProcessEntry> TProcFileSystemTable::Processes() const {
     std::error_code ec;
     std::filesystem::directory_iterator it(FRoot, ec);
     if (ec) return result;
-    for (const auto& entry : it) {
+    // Processes come and go while the folder is read: an error while stepping ends the list
+    // instead of throwing.
+    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        const auto& entry = *it;
         const std::string name = entry.path().filename().string();
         if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
         TProcessEntry process;

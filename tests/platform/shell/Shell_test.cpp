@@ -175,6 +175,24 @@ TEST_F(FakeProc, ReadsNameExecutableAndFirstArgument) {
     EXPECT_EQ(list[2].ExePath, "/usr/bin/long-program-name");
 }
 
+// A process that ends between opening its files and reading them fails the reads; so does a
+// folder in a file's place, which shows it here.
+TEST_F(FakeProc, FilesThatFailToReadArePassedOver) {
+    std::filesystem::create_directories(root / "55" / "comm");
+    std::filesystem::create_directories(root / "55" / "cmdline");
+    std::filesystem::create_directories(root / "56" / "cmdline");
+    std::ofstream(root / "56" / "comm") << "still-here\n";
+    TProcFileSystemTable table(root.string());
+    std::vector<TProcessEntry> list;
+    ASSERT_NO_THROW(list = table.Processes());
+    std::sort(list.begin(), list.end(), [](auto& a, auto& b) { return a.Pid < b.Pid; });
+    ASSERT_EQ(list.size(), 4u);  // 55 has nothing left to know it by
+    EXPECT_EQ(list[2].Pid, 56);
+    EXPECT_EQ(list[2].Name, "still-here");
+    EXPECT_EQ(list[2].Arg0, "");
+    EXPECT_EQ(list[3].Pid, 77);
+}
+
 TEST_F(FakeProc, AMissingRootGivesNoProcesses) {
     TProcFileSystemTable table((root / "nothing").string());
     EXPECT_TRUE(table.Processes().empty());
