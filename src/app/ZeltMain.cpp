@@ -18,6 +18,7 @@
 #include "frame/fPtSel.h"
 #include "frame/fPtSel.h"
 #include "session/uCore.h"
+#include "platform/context/DBusContext.h"
 #include "platform/shell/ProgramInfo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
@@ -118,6 +119,9 @@ int main(int argc, char** argv) {
     zelt::SetServerChooser([](std::string& Server, std::string& Port) {
         return zelt::GetServerInfo(Server, Port) == mrOk;
     });
+    // On a desktop the chart joins the user's shared patient context through the manager on the
+    // session bus; a run without a screen has no other program to share it with.
+    if (!Offscreen()) rtl::SetContextorFactory(rtl::NewDBusContextor);
     zelt::EnsureBroker();
     if (silent.Given) {
         zelt::RPCBrokerV->SetAccessVerifyCodes(silent.Codes);
