@@ -8,6 +8,7 @@
 #include "broker/EBrokerError.h"
 #include "broker/Hash.h"
 #include "broker/QBNet.h"
+#include "broker/ReservedPort.h"
 #include "platform/net/Socket.h"
 #include "platform/shell/ProgramInfo.h"
 
@@ -353,13 +354,10 @@ TEST_F(CallLayer, CancellingTheServerChooserEndsQuietly) {
 }
 
 TEST_F(CallLayer, AStartUpFailureIsShownUnlessTheSignOnToldTheUser) {
-    // a port nobody listens on: taken and given back
-    rtl::TSocketHandle listener;
-    ASSERT_EQ(rtl::ListenTcp("127.0.0.1", 0, 1, listener), 0);
-    std::string address;
-    int freePort = 0;
-    rtl::LocalEnd(listener.Get(), address, freePort);
-    listener.Close();
+    // a port nobody listens on, held so that no test beside this one listens there
+    test::TReservedPort unused;
+    const int freePort = unused.Port();
+    ASSERT_GT(freePort, 0);
     rtl::SetCommandLine(std::vector<std::string>{"zelt", "S=127.0.0.1", "P=" + std::to_string(freePort)});
     PrepareBroker();
     EXPECT_FALSE(ConnectToServer("QB ZELT GUI CHART"));

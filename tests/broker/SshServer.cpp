@@ -78,15 +78,6 @@ std::atomic<int> gServers{0};
 
 }  // namespace
 
-int FreeLoopbackPort() {
-    rtl::TSocketHandle probe;
-    if (rtl::ListenTcp("127.0.0.1", 0, 1, probe) != 0) return 0;
-    std::string address;
-    int port = 0;
-    rtl::LocalEnd(probe.Get(), address, port);
-    return port;
-}
-
 TSshServer::TSshServer() {
     FFolder = fs::temp_directory_path() /
               ("zelt-sshd-" + std::to_string(::getpid()) + "-" + std::to_string(++gServers));
@@ -139,7 +130,8 @@ bool TSshServer::Start(std::string& WhyNot, const std::string& Password) {
         RunsAsSuperUser() && (!Password.empty() || !fs::is_directory("/run/sshd"));
 
     for (int attempt = 0; attempt < 3; ++attempt) {
-        FPort = FreeLoopbackPort();
+        FPortHeld = std::make_unique<TReservedPort>();
+        FPort = FPortHeld->Port();
         std::ostringstream config;
         config << "Port " << FPort << "\n"
                << "ListenAddress 127.0.0.1\n"

@@ -5,12 +5,12 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
-namespace zelt::test {
+#include "broker/ReservedPort.h"
 
-// A port of 127.0.0.1 that nothing listened on a moment ago.
-int FreeLoopbackPort();
+namespace zelt::test {
 
 class TSshServer {
 public:
@@ -51,6 +51,7 @@ private:
     std::filesystem::path FFolder;
     std::string FUserName;
     int FPort = 0;
+    std::unique_ptr<TReservedPort> FPortHeld;  // until the server is gone
     pid_t FPid = -1;
     int FLogPipe = -1;
     std::string FLog;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <list>
 #include <sstream>
 
 #include "broker/EBrokerError.h"
@@ -19,7 +20,7 @@
 namespace zelt {
 namespace {
 
-using test::FreeLoopbackPort;
+using test::TReservedPort;
 using test::TSshServer;
 using THostKeys = TSshServer::THostKeys;
 
@@ -52,7 +53,7 @@ protected:
         settings.Kind = secureAttachmate;
         settings.SSHUser = FServer.UserName();
         settings.SSHHide = true;  // no desktop askpass window, whatever the machine has
-        settings.SSHport = std::to_string(FreeLoopbackPort());
+        settings.SSHport = std::to_string(ReservePort());
         return settings;
     }
 
@@ -67,6 +68,10 @@ protected:
         }
         return refusal;
     }
+
+    // A local port for the tunnel, held until the test ends so that no test beside this one
+    // takes it before the client listens on it.
+    int ReservePort() { return FPorts.emplace_back().Port(); }
 
     // One call over the broker protocol to the local end.
     std::string CallThrough(int Port) {
@@ -86,6 +91,7 @@ protected:
     TSshServer FServer;
     TSshClientSetup FSaved;
     std::string FWhyNot;
+    std::list<TReservedPort> FPorts;
 };
 
 TEST_F(SshTunnelTest, ComesUpCarriesACallAndGoesDown) {
@@ -118,7 +124,7 @@ TEST_F(SshTunnelTest, ComesUpCarriesACallAndGoesDown) {
 TEST_F(SshTunnelTest, PlinkAsksForUserAndPasswordAndForwardsToTheServersLoopback) {
     if (!StartServer()) GTEST_SKIP() << "no SSH server can run here: " << FWhyNot;
     SshClientSetup().ConfigFile = FServer.ClientConfig(THostKeys::Known);
-    const int localPort = FreeLoopbackPort();
+    const int localPort = ReservePort();
     TSecureSettings settings;
     CheckSSH({"PLINK", "SSHPORT=" + std::to_string(localPort)}, settings);
 
@@ -143,7 +149,7 @@ TEST_F(SshTunnelTest, WithoutALocalPortTheListenerPortIsUsed) {
     TSecureSettings settings;
     CheckSSH({"SSH", "SSHHIDE", "SSHUSER=" + FServer.UserName()}, settings);
     ASSERT_TRUE(settings.SSHport.empty());
-    const int listenerPort = FreeLoopbackPort();
+    const int listenerPort = ReservePort();
     TTunnelEnd end = StartSecureConnection(settings, "127.0.0.1", listenerPort);
     EXPECT_EQ(end.Address, "127.0.0.1");
     EXPECT_EQ(end.Port, listenerPort);

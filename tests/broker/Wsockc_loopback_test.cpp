@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include "ScriptedServer.h"
+#include "broker/ReservedPort.h"
 #include "platform/net/Winsock.h"
 
 namespace zelt {
@@ -274,14 +275,6 @@ TEST(SocketLayer, DebugModeShowsTheCallbackInstructions) {
     layer.NetworkDisconnect(socket);
 }
 
-int UnusedPort() {
-    rtl::TSocketHandle listener;
-    rtl::ListenTcp("127.0.0.1", 0, 1, listener);
-    std::string address;
-    int port = 0;
-    rtl::LocalEnd(listener.Get(), address, port);
-    return port;  // closed again when the handle goes: nothing listens there
-}
 
 TEST(SocketLayer, RefusedTcpConnectTriesBothFormsAndReportsTheCallbackForm) {
     struct Case {
@@ -292,7 +285,8 @@ TEST(SocketLayer, RefusedTcpConnectTriesBothFormsAndReportsTheCallbackForm) {
         TJQWWinsock layer;
         layer.FIsBackwardsCompatible = c.backwardsCompatible;
         try {
-            layer.NetworkConnect(false, "127.0.0.1", 30, UnusedPort());
+            test::TReservedPort unused;  // held, so no test beside this one listens there
+            layer.NetworkConnect(false, "127.0.0.1", 30, unused.Port());
             ADD_FAILURE() << "connected to a closed port";
         } catch (const EBrokerError& error) {
             EXPECT_EQ(error.Action(), "connect");
