@@ -2,6 +2,7 @@
 #include "foundation/QBFn.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -338,9 +339,10 @@ TEST(CRC, StringsRunOverLinesWithNothingBetween) {
 
 TEST(CRC, ForFile) {
     const auto dir = std::filesystem::temp_directory_path();
-    const std::string empty = (dir / "zelt_crc_empty.bin").string();
-    const std::string abc = (dir / "zelt_crc_abc.bin").string();
-    const std::string big = (dir / "zelt_crc_big.bin").string();
+    const std::string own = "zelt_crc_" + std::to_string(::getpid()) + "_";  // runs side by side
+    const std::string empty = (dir / (own + "empty.bin")).string();
+    const std::string abc = (dir / (own + "abc.bin")).string();
+    const std::string big = (dir / (own + "big.bin")).string();
     { std::ofstream(empty, std::ios::binary); }
     { std::ofstream(abc, std::ios::binary) << "abc"; }
     std::string content;
@@ -349,7 +351,7 @@ TEST(CRC, ForFile) {
     EXPECT_EQ(CRCForFile(empty), 0u);
     EXPECT_EQ(CRCForFile(abc), 0x352441C2u);
     EXPECT_EQ(CRCForFile(big), ~UpdateCrc32(0xFFFFFFFFu, content.data(), content.size()));
-    EXPECT_EQ(CRCForFile((dir / "zelt_crc_missing.bin").string()), 0u);
+    EXPECT_EQ(CRCForFile((dir / (own + "missing.bin")).string()), 0u);
     std::filesystem::remove(empty);
     std::filesystem::remove(abc);
     std::filesystem::remove(big);

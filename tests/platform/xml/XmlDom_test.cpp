@@ -1,6 +1,7 @@
 #include "platform/xml/XmlDom.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -88,7 +89,8 @@ TEST(XMLDocument, RejectsMalformedTextAndStaysEmpty) {
 }
 
 TEST(XMLDocument, DoesNotFetchExternalEntities) {
-    const std::string path = std::filesystem::temp_directory_path() / "zelt_xml_secret.txt";
+    const std::string path = std::filesystem::temp_directory_path() /
+                             ("zelt_xml_secret_" + std::to_string(::getpid()) + ".txt");
     { std::ofstream(path) << "secret"; }
     TXMLDocument doc;
     const std::string text = "<!DOCTYPE r [<!ENTITY e SYSTEM \"file://" + path + "\">]><r>&e;</r>";
@@ -110,7 +112,9 @@ TEST(XMLDocument, BuildsAndSavesADocument) {
     EXPECT_EQ(t->AttributeCount(), 1);
     EXPECT_THROW(t->ChildNodes(0)->ChildNodes(0)->AppendElement("x"), EXMLError);
 
-    const auto path = (std::filesystem::temp_directory_path() / "zelt_xml_save_test.xml").string();
+    const auto path = (std::filesystem::temp_directory_path() /
+                       ("zelt_xml_save_test_" + std::to_string(::getpid()) + ".xml"))
+                          .string();
     doc.Save(path);
     TXMLDocument read;
     ASSERT_TRUE(read.Load(path));
