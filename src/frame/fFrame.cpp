@@ -180,6 +180,10 @@ TfrmFrame::TfrmFrame(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     OnCloseQuery = [this](rtl::TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
     OnClose = [this](rtl::TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
     OnResize = [this](rtl::TObject* Sender) { FormResize(Sender); };
+    // Coming back to the window puts the user in the shown page.
+    OnActivate = [this](rtl::TObject*) {
+        if (FLastPage) FLastPage->FocusFirstControl();
+    };
     OnKeyDown = [this](rtl::TObject* Sender, Word& Key, TShiftState Shift) {
         FormKeyDown(Sender, Key, Shift);
     };
@@ -1517,7 +1521,7 @@ void TfrmFrame::mnuEditClick(rtl::TObject*) {
     // The layer keeps no undo history it could be asked about.
     mnuEditUndo->SetEnabled(false);
     mnuEditRedo->SetEnabled(false);
-    mnuEditCut->SetEnabled(edit->SelLength() > 0 && !readOnly);
+    mnuEditCut->SetEnabled(edit->SelLength() > 0);
     mnuEditCopy->SetEnabled(edit->SelLength() > 0);
     mnuEditPaste->SetEnabled(!readOnly);
 }

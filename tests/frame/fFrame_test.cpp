@@ -705,4 +705,44 @@ TEST_F(MainWindow, TheUsersSizesComeBackAtTheNextStartWithinTheirLimits) {
     EXPECT_EQ(frmMeds->pnlMedIn->Height(), frmMeds->pnlBottom->Height() - 50);
 }
 
+
+TEST_F(MainWindow, TheEditMenuFollowsTheFocusedEditControl) {
+    Start("quiller12;jonas.1202", "100001");
+    FFrame->SetActiveTab(CT_COVER);
+    auto* memo = rtl::Create<ui::TMemo>(FFrame->PageOfID(CT_COVER));
+    memo->SetParent(FFrame->PageOfID(CT_COVER));
+    memo->SetBounds(10, 10, 200, 80);
+    memo->Lines()->Add("Resting comfortably.");
+    struct Case {
+        const char* Name;
+        bool ReadOnly;
+        int Selected;
+        bool Cut, Paste;
+    };
+    const Case cases[] = {
+        {"editable, nothing selected", false, 0, false, true},
+        {"editable, text selected", false, 7, true, true},
+        {"read-only, text selected", true, 7, true, false},
+        {"read-only, nothing selected", true, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        memo->SetReadOnly(c.ReadOnly);
+        memo->SetFocus();
+        ASSERT_TRUE(ui::test::WaitFor([&] { return ui::Screen->ActiveControl() == memo; })) << c.Name;
+        memo->SetSelStart(0);
+        memo->SetSelLength(c.Selected);
+        FFrame->mnuEdit->Click();
+        EXPECT_EQ(FFrame->mnuEditCut->Enabled(), c.Cut) << c.Name;
+        EXPECT_EQ(FFrame->mnuEditCopy->Enabled(), c.Cut) << c.Name;
+        EXPECT_EQ(FFrame->mnuEditPaste->Enabled(), c.Paste) << c.Name;
+        EXPECT_FALSE(FFrame->mnuEditUndo->Enabled()) << c.Name << ": nothing to undo";
+    }
+    // no edit control focused: nothing to act on
+    FFrame->tabPage->SetFocus();
+    ui::test::WaitFor([&] { return ui::Screen->ActiveControl() != memo; });
+    FFrame->mnuEdit->Click();
+    for (ui::TMenuItem* item : {FFrame->mnuEditUndo, FFrame->mnuEditCut, FFrame->mnuEditCopy, FFrame->mnuEditPaste})
+        EXPECT_FALSE(item->Enabled()) << item->Name();
+}
+
 }  // namespace zelt::test
