@@ -11,6 +11,7 @@ void RegisterHostProcedures(RpcTable& table, const HostOptions& options) {
     RegisterPatientProcedures(table, options);
     RegisterAlertProcedures(table, options);
     RegisterNotificationProcedures(table, options);
+    RegisterToolProcedures(table, options);
     RegisterOrderProcedures(table, options);
     RegisterDocumentProcedures(table, options);
     RegisterConsultProcedures(table, options);

@@ -32,6 +32,8 @@ void RegisterPatientProcedures(RpcTable& table, const HostOptions& options = {})
 void RegisterAlertProcedures(RpcTable& table, const HostOptions& options = {});
 // A patient's notifications page by page, alert descriptions and the notes an alert may addend.
 void RegisterNotificationProcedures(RpcTable& table, const HostOptions& options = {});
+// The Tools menu's geriatric-referral status.
+void RegisterToolProcedures(RpcTable& table, const HostOptions& options = {});
 // What the session's calls need of orders, documents and consults.
 void RegisterOrderProcedures(RpcTable& table, const HostOptions& options = {});
 void RegisterDocumentProcedures(RpcTable& table, const HostOptions& options = {});

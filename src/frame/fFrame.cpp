@@ -1115,6 +1115,7 @@ void TfrmFrame::HideEverything(const std::string& AMessage) {
                             mnuFileNext, mnuFileRefresh, mnuFilePrintSetup, mnuFileNotifRemove,
                             mnuFileResumeContext, mnuFileBreakContext, mnuEdit, mnuView, mnuTools})
         item->SetEnabled(false);
+    if (FNextButtonActive && FNextButton) FNextButton->SetVisible(false);
 }
 
 void TfrmFrame::ShowEverything() {
@@ -1125,6 +1126,11 @@ void TfrmFrame::ShowEverything() {
     for (TMenuItem* item : {mnuFileReview, mnuFilePrint, mnuFilePrintSelectedItems, mnuFileEncounter,
                             mnuFileRefresh, mnuFilePrintSetup, mnuEdit, mnuView, mnuTools})
         item->SetEnabled(true);
+    if (!FCCOWError) {
+        mnuFileResumeContext->SetEnabled(FCCOWIconName == "BMP_CCOW_BROKEN");
+        mnuFileBreakContext->SetEnabled(FCCOWIconName != "BMP_CCOW_BROKEN");
+    }
+    if (FNextButtonActive && FNextButton) FNextButton->SetVisible(true);
 }
 
 void TfrmFrame::ReportsOnlyDisplay() {
@@ -1503,6 +1509,10 @@ void TfrmFrame::FormResize(rtl::TObject*) {
     lstTAZQLocations->SetBounds(nextLeft - 100, pnlToolbar->Height(),
                                 std::max(100, ClientWidth() - (nextLeft - 100)),
                                 lstTAZQLocations->Height());
+    if (FNextButton) {
+        FNextButtonL = nextLeft;
+        FNextButton->SetBounds(FNextButtonL, stsArea->Top(), stsArea->Panels()->Items(2)->Width(), stsArea->Height());
+    }
 }
 
 void TfrmFrame::RefreshFixedStatusWidth() {

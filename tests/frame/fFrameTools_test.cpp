@@ -170,5 +170,38 @@ TEST_F(ToolsMenu, TheWorkloadInterfaceIsRefusedToAUserWithoutItsContext) {
     EXPECT_TRUE(FLauncher.Started.empty());
 }
 
+TEST_F(ToolsMenu, TheGeriatricReferralStatusIsShownAndTheAnswerGoesToTheHost) {
+    devserver::Store& store = FHost.DataStore();
+    store.Execute("INSERT INTO patient (dfn, name, sex, dob, ssn, icn) VALUES (7, 'OAK,OLIVE', 'F', '1945-01-01',"
+                  " '666012345', '1001V7')");
+    store.Execute("INSERT INTO parameter (entity, name, value) VALUES ('DPT:7', 'QBQQKYJW GEC STATUS',"
+                  " 'Referral sent.~Home visit due.^GEC Referral^1')");
+    ShowPatient("7");
+    std::vector<ui::TMessageBoxRequest> boxes;
+    ui::TMessageBoxHandlerScope box([&](const ui::TMessageBoxRequest& Request) {
+        boxes.push_back(Request);
+        return ui::mrYes;
+    });
+    FFrame->mnuGECStatusClick(nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Caption, "GEC Referral");
+    EXPECT_EQ(boxes[0].Text, "Referral sent.\r\nHome visit due.");
+    EXPECT_EQ(boxes[0].DefaultButton, ui::mrNo);
+    EXPECT_EQ(store.QueryValue("SELECT value FROM parameter WHERE entity = 'DPT:7' AND name = 'QBQQKYJW GEC FINISHED'")
+                  .value_or(""),
+              "1^42");
+
+    store.Execute("UPDATE parameter SET value = '0' WHERE name = 'QBQQKYJW GEC STATUS'");
+    FFrame->mnuGECStatusClick(nullptr);
+    EXPECT_EQ(boxes.size(), 1u);  // nothing to show
+}
+
+TEST_F(ToolsMenu, AUserWithReferralRightsGetsTheStatusItemBelowTheFixedOnes) {
+    MakeFrame(false, "42^MOSS,ADA^3^1^1^1^0^300^10^0^0^5^ZZ.ORG^0^180^1^0^0^0^0^^1^1^500^1^1");
+    SetTools({});
+    ui::TMenuItem* tools = FFrame->mnuTools;
+    EXPECT_EQ(tools->Items(tools->Count() - 1)->Caption(), "GEC Referral Status Display");
+}
+
 }  // namespace
 }  // namespace zelt::test

@@ -1,0 +1,46 @@
+// The tools area: a patient's geriatric-referral status, kept as the patient's parameter
+// "QBQQKYJW GEC STATUS" (text ^ title ^ "1" when the user is asked whether the referral is
+// finished), and the user's answer to that question.
+#include "devserver/rpc/SessionArea.h"
+
+namespace devserver {
+namespace {
+
+using namespace area;
+
+std::string PatientEntity(std::int64_t dfn) { return "DPT:" + std::to_string(dfn); }
+
+// "0" when there is nothing to show; else text (with "~" between lines) ^ title ^ ask flag.
+Reply GECStatusPrompt(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t dfn = NumberParam(request, 0);
+    RequireChartAccess(store, session, dfn, clock);
+    auto status = store.QueryValue("SELECT value FROM parameter WHERE entity = ?1 AND name = 'QBQQKYJW GEC STATUS'",
+                                   {PatientEntity(dfn)});
+    return Reply::Text(status && !status->empty() ? *status : "0");
+}
+
+// Keeps the answer ("1" finished, "0" not yet) and the user who gave it.
+Reply GECFinished(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t dfn = NumberParam(request, 0);
+    const std::string answer = OptionalLiteral(request, 1);
+    if (answer != "0" && answer != "1") throw ParamError("QBQQKYJW GEC FINISHED?: the answer must be 1 or 0.");
+    RequireChartAccess(store, session, dfn, clock);
+    store.Execute("INSERT OR REPLACE INTO parameter (entity, name, instance, value) VALUES (?1, 'QBQQKYJW GEC FINISHED', '1', ?2)",
+                  {PatientEntity(dfn), answer + "^" + std::to_string(SessionUser(session))});
+    return Reply::Text("1");
+}
+
+}  // namespace
+
+void RegisterToolProcedures(RpcTable& table, const HostOptions& options) {
+    auto clock = std::make_shared<HostNow>(options.Clock);
+    auto dated = [clock](Reply (*handler)(const Request&, Session&, Store&, const HostNow&)) {
+        return [clock, handler](const Request& request, Session& session, Store& store) {
+            return handler(request, session, store, *clock);
+        };
+    };
+    table.Register({.Name = "QBQQKYJW GEC STATUS PROMPT", .Run = dated(GECStatusPrompt), .Context = ChartContext});
+    table.Register({.Name = "QBQQKYJW GEC FINISHED?", .Run = dated(GECFinished), .Context = ChartContext});
+}
+
+}  // namespace devserver
