@@ -103,6 +103,8 @@ int main(int argc, char** argv) {
                 store.LoadFixture("allpatients");
                 store.LoadFixture("demo_viewers");
                 store.LoadFixture("demo_ptsel");
+                store.LoadFixture("demo_notif");
+                store.LoadFixture("demo_walk");
             } catch (...) {
                 // a new file without its demo data would be taken as a store at the next start
                 if (!inMemory) std::filesystem::remove(path);

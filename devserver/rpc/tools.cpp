@@ -8,7 +8,7 @@ namespace {
 
 using namespace area;
 
-std::string PatientEntity(std::int64_t dfn) { return "DPT:" + std::to_string(dfn); }
+std::string PatientEntity(std::int64_t dfn) { return "DPT." + std::to_string(dfn); }
 
 // "0" when there is nothing to show; else text (with "~" between lines) ^ title ^ ask flag.
 Reply GECStatusPrompt(const Request& request, Session& session, Store& store, const HostNow& clock) {

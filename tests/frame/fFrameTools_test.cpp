@@ -174,7 +174,7 @@ TEST_F(ToolsMenu, TheGeriatricReferralStatusIsShownAndTheAnswerGoesToTheHost) {
     devserver::Store& store = FHost.DataStore();
     store.Execute("INSERT INTO patient (dfn, name, sex, dob, ssn, icn) VALUES (7, 'OAK,OLIVE', 'F', '1945-01-01',"
                   " '666012345', '1001V7')");
-    store.Execute("INSERT INTO parameter (entity, name, value) VALUES ('DPT:7', 'QBQQKYJW GEC STATUS',"
+    store.Execute("INSERT INTO parameter (entity, name, value) VALUES ('DPT.7', 'QBQQKYJW GEC STATUS',"
                   " 'Referral sent.~Home visit due.^GEC Referral^1')");
     ShowPatient("7");
     std::vector<ui::TMessageBoxRequest> boxes;
@@ -187,7 +187,7 @@ TEST_F(ToolsMenu, TheGeriatricReferralStatusIsShownAndTheAnswerGoesToTheHost) {
     EXPECT_EQ(boxes[0].Caption, "GEC Referral");
     EXPECT_EQ(boxes[0].Text, "Referral sent.\r\nHome visit due.");
     EXPECT_EQ(boxes[0].DefaultButton, ui::mrNo);
-    EXPECT_EQ(store.QueryValue("SELECT value FROM parameter WHERE entity = 'DPT:7' AND name = 'QBQQKYJW GEC FINISHED'")
+    EXPECT_EQ(store.QueryValue("SELECT value FROM parameter WHERE entity = 'DPT.7' AND name = 'QBQQKYJW GEC FINISHED'")
                   .value_or(""),
               "1^42");
 
