@@ -26,6 +26,7 @@
 #include "frame/fFlags.h"
 #include "frame/fPtCWAD.h"
 #include "frame/fPtDemo.h"
+#include "frame/fPtSelMsg.h"
 #include "frame/uEventHooks.h"
 #include "frame/uFormMonitor.h"
 #include "frame/uInit.h"
@@ -190,6 +191,7 @@ TfrmFrame::TfrmFrame(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
 }
 
 TfrmFrame::~TfrmFrame() {
+    if (PtSelMsgTabChangedEvent == &OnTabChanged) PtSelMsgTabChangedEvent = nullptr;
     if (frmFrame == this) frmFrame = nullptr;
     if (ChartFrame() == this) SetChartFrame(nullptr);
 }
@@ -533,6 +535,7 @@ void TfrmFrame::DoCreate() {
     TfrmBase508Form::DoCreate();
     frmFrame = this;
     SetChartFrame(this);
+    PtSelMsgTabChangedEvent = &OnTabChanged;
     SizeHolder = std::make_unique<TSizeHolder>();
     FCCOWJustJoined = false;
     if (ParamSearch("CCOW") != "DISABLE") {
@@ -1029,6 +1032,7 @@ void TfrmFrame::ClearPatient() {
     ClearFlag();
     FlagList->Clear();
     HasFlag = false;
+    HidePatientSelectMessages();
     if (TimedOut()) {
         // Nobody is there to answer a message box: the chart closes at once.
         std::fprintf(stderr, "zelt: the session timed out while the patient was being cleared\n");
@@ -1091,7 +1095,7 @@ void TfrmFrame::SetupPatient() {
     }
     if (frmCover) frmCover->UpdateQZAButton();
     ProcessPatientChangeEventHook();
-    if (!messages.empty()) InfoBox(messages, "Patient Lookup Messages", MB_OK);
+    if (!messages.empty()) ShowPatientSelectMessages(messages);
 }
 
 void TfrmFrame::DisplayEncounterText() {
@@ -1574,7 +1578,11 @@ void TfrmFrame::EndSessionAfterLostConnection() {
 void TfrmFrame::TimeOutAction() {
     if (FInTimeOutAction) std::_Exit(1);  // closing again within the same time-out: stop at once
     FInTimeOutAction = true;
-    Close();
+    try {
+        Close();
+    } catch (...) {
+        std::_Exit(1);  // the session timed out: it must not stay open
+    }
     FInTimeOutAction = false;
 }
 

@@ -18,6 +18,7 @@
 #include "foundation/uConst.h"
 #include "foundation/uGlobalVar.h"
 #include "frame/fFrame.h"
+#include "frame/fPtSelMsg.h"
 #include "frame/fTimeout.h"
 #include "frame/uInit.h"
 #include "frame/uNotifyApps.h"
@@ -743,6 +744,42 @@ TEST_F(MainWindow, TheEditMenuFollowsTheFocusedEditControl) {
     FFrame->mnuEdit->Click();
     for (ui::TMenuItem* item : {FFrame->mnuEditUndo, FFrame->mnuEditCut, FFrame->mnuEditCopy, FFrame->mnuEditPaste})
         EXPECT_FALSE(item->Enabled()) << item->Name();
+}
+
+
+TEST_F(MainWindow, WhatTheHostSaysAboutThePatientIsShownBesideTheChartAndGoesWithThePatient) {
+    Start("quiller12;jonas.1202", "100010");
+    EXPECT_TRUE(FBoxes.empty()) << "no box waits for the user";
+    ASSERT_NE(frmPtSelMsg, nullptr);
+    EXPECT_TRUE(frmPtSelMsg->Visible());
+    const std::string text = frmPtSelMsg->memMessages->Text();
+    const size_t means = text.find("MEANS TEST REQUIRED"), legacy = text.find("archived system");
+    EXPECT_NE(means, std::string::npos) << text;
+    EXPECT_NE(legacy, std::string::npos) << text;
+    EXPECT_LT(means, legacy) << "the means test first, the legacy data after it";
+
+    FChoose = "100001";
+    FFrame->mnuFileOpenClick(FFrame->mnuFileOpen);
+    ui::Application->ProcessMessages();
+    EXPECT_TRUE(frmPtSelMsg == nullptr || !frmPtSelMsg->Visible()) << "cleared with the patient";
+}
+
+TEST_F(MainWindow, ARefreshReloadsThePatientAndFollowsADischarge) {
+    Start("quiller12;jonas.1202", "100001");
+    ASSERT_TRUE(Patient->Inpatient());
+    Encounter->SetInpatient(true);
+    Encounter->SetLocation(Patient->Location());
+    const size_t selects = CountOf("QBWPT SELECT");
+    FHost.DataStore().Execute("UPDATE patient SET ward_ien = NULL, room_bed = NULL, admitted_at = NULL WHERE dfn = 100001", {});
+    FFrame->mnuFileRefresh->Click();
+    EXPECT_EQ(FSelections.size(), 1u) << "a refresh asks for no patient";
+    EXPECT_EQ(CountOf("QBWPT SELECT"), selects + 1);
+    EXPECT_FALSE(Patient->Inpatient());
+    EXPECT_FALSE(Encounter->Inpatient());
+    EXPECT_EQ(Encounter->Location(), 0);
+    EXPECT_EQ(FFrame->lblPtName->Caption(), Patient->Name() + Patient->Status());
+    EXPECT_EQ(FFrame->lblPtName->Caption().find("INPATIENT"), std::string::npos) << FFrame->lblPtName->Caption();
+    EXPECT_EQ(Patient->DFN(), "100001");
 }
 
 }  // namespace zelt::test
