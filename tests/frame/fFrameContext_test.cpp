@@ -147,6 +147,15 @@ TEST_F(ContextLink, AContextWithoutAPatientItemLeavesNoPatientSelected) {
     EXPECT_EQ(FFrame->pnlNoPatientSelected->Caption(), "No patient is currently selected.");
 }
 
+TEST_F(ContextLink, APatientTheHostDoesNotKnowLeavesNoPatientSelected) {
+    StartLinked("7");
+    TViewer viewer;
+    viewer.Propose(PatientItems("99", "GONE^GARY^^^^"));
+    EXPECT_EQ(CallCount("QBWPT SELECT", "99"), 1);
+    EXPECT_TRUE(FFrame->NoPatientSelected());
+    EXPECT_EQ(FFrame->pnlNoPatientSelected->Caption(), "No patient is currently selected.");
+}
+
 TEST_F(ContextLink, OnlyTheNameDifferingCountsAsAnotherPatient) {
     StartLinked("7");
     bool changed = true;
