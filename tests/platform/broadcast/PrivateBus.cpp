@@ -7,7 +7,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -99,9 +101,9 @@ TPrivateBus::~TPrivateBus() {
         waitpid(FPid, &status, 0);
     }
     if (!FFolder.empty()) {
-        std::remove((FFolder + "/bus.conf").c_str());
-        // the socket the daemon made in the folder is gone with it; a leftover stays harmless
-        rmdir(FFolder.c_str());
+        // the daemon leaves its socket file behind; the folder is the bus's own
+        std::error_code ignored;
+        std::filesystem::remove_all(FFolder, ignored);
     }
 }
 
