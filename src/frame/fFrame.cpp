@@ -14,6 +14,7 @@
 #include "documents/fNotes.h"
 #include "encounter/fProbs.h"
 #include "foundation/QBFn.h"
+#include "foundation/fAbout.h"
 #include "foundation/QBSystem.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
@@ -335,6 +336,7 @@ void TfrmFrame::BuildMenus() {
     mnuHelpShowFocus->SetAutoCheck(true);
     mnuHelpSep = Item(this, mnuHelp, "mnuHelpSep", "-");
     mnuHelpAbout = Item(this, mnuHelp, "mnuHelpAbout", "&About ZELT");
+    mnuHelpAbout->OnClick = [](rtl::TObject*) { ShowAbout(); };
     SetMenu(mnuFrame);
 }
 

@@ -572,6 +572,7 @@ TEST_F(MainWindow, TheInformationItemsAndTheHeaderPanelsOpenTheirWindows) {
         {"flags item", [&] { FFrame->mnuViewFlags->Click(); }, "Patient Record Flags"},
         {"postings item", [&] { FFrame->mnuViewPostings->Click(); }, "Patient Postings"},
         {"postings panel", [&] { FFrame->pnlPostings->Click(); }, "Patient Postings"},
+        {"about item", [&] { FFrame->mnuHelpAbout->Click(); }, "About ZELT"},
     };
     for (const auto& c : cases) {
         FWindows.clear();
