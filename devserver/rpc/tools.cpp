@@ -1,6 +1,7 @@
 // The tools area: a patient's geriatric-referral status, kept as the patient's parameter
 // "QBQQKYJW GEC STATUS" (text ^ title ^ "1" when the user is asked whether the referral is
-// finished), and the user's answer to that question.
+// finished), the user's answer to that question, and the division the workload-capture program
+// is told.
 #include "devserver/rpc/SessionArea.h"
 
 namespace devserver {
@@ -30,6 +31,12 @@ Reply GECFinished(const Request& request, Session& session, Store& store, const 
     return Reply::Text("1");
 }
 
+// The number of the division the user signed on to.
+Reply DivisionID(const Request&, Session& session, Store& store) {
+    return Reply::Text(
+        store.QueryValue("SELECT ien FROM division WHERE station = ?1", {session.Division}).value_or(""));
+}
+
 }  // namespace
 
 void RegisterToolProcedures(RpcTable& table, const HostOptions& options) {
@@ -41,6 +48,7 @@ void RegisterToolProcedures(RpcTable& table, const HostOptions& options) {
     };
     table.Register({.Name = "QBQQKYJW GEC STATUS PROMPT", .Run = dated(GECStatusPrompt), .Context = ChartContext});
     table.Register({.Name = "QBQQKYJW GEC FINISHED?", .Run = dated(GECFinished), .Context = ChartContext});
+    table.Register({.Name = "QBWZJ01 GETDIV", .Run = DivisionID, .Context = ChartContext});
 }
 
 }  // namespace devserver

@@ -19,6 +19,7 @@
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
+#include "reports/rWZJ.h"
 #include "session/rCore.h"
 #include "session/rMisc.h"
 #include "session/uCore.h"
@@ -232,7 +233,7 @@ namespace {
 std::vector<std::string> WZJArguments() {
     if (!RPCBrokerV) return {"Svr=", "SvrPort=", "VUser=", "PtIEN=", "PdIEN=", "vstIEN=", "locIEN=", "Date=0",
                              "Division="};
-    // The visit and division of the workload-capture package are not served to this program yet.
+    // the package's visit number is not served to this program yet
     return {"Svr=" + RPCBrokerV->Server(),
             "SvrPort=" + std::to_string(RPCBrokerV->ListenerPort()),
             "VUser=" + std::to_string(User ? User->RUR() : 0),
@@ -241,7 +242,7 @@ std::vector<std::string> WZJArguments() {
             "vstIEN=",
             "locIEN=" + std::to_string(Encounter ? Encounter->Location() : 0),
             "Date=0",
-            "Division="};
+            "Division=" + GetDivisionID()};
 }
 
 // Starts the workload-capture interface with the session's hand-off token, which it signs on with.

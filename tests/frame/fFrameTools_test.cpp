@@ -203,5 +203,15 @@ TEST_F(ToolsMenu, AUserWithReferralRightsGetsTheStatusItemBelowTheFixedOnes) {
     EXPECT_EQ(tools->Items(tools->Count() - 1)->Caption(), "GEC Referral Status Display");
 }
 
+TEST_F(ToolsMenu, TheWorkloadInterfacesParametersNameTheServerUserPatientVisitAndDivision) {
+    ShowPatient("7");
+    Encounter->SetProvider(42);
+    std::string parameters;
+    FFrame->UpdateWZJParameter(parameters);
+    EXPECT_EQ(parameters, " Svr=127.0.0.1 SvrPort=" + std::to_string(RPCBrokerV->ListenerPort()) +
+                              " VUser=42 PtIEN=7 PdIEN=42 vstIEN= locIEN=0 Date=0 Division=");
+    EXPECT_EQ(CallCount("QBWZJ01 GETDIV"), 1);
+}
+
 }  // namespace
 }  // namespace zelt::test
