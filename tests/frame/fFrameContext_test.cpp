@@ -7,6 +7,8 @@
 
 #include "FrameWindow.h"
 #include "foundation/uConst.h"
+#include "broker/QBNet.h"
+#include "broker/Trpcb.h"
 #include "platform/context/DBusContext.h"
 #include "platform/context/SharedContext.h"
 #include "platform/shell/Shell.h"
@@ -190,6 +192,25 @@ TEST_F(ContextLink, ABusyWindowStillAnswersTheSurveyAtOnce) {
     TViewer viewer;
     EXPECT_EQ(viewer.Propose(PatientItems("8", "PINE^PETER^^^^")), rtl::urCommit);
     EXPECT_EQ(Patient->DFN(), "8");
+}
+
+TEST_F(ContextLink, AUserWhoLogsOffInAnotherProgramClosesTheChart) {
+    StartLinked("7");
+    FFrame->Contextor()->SetNotificationFilter("Patient;User");
+    RPCBrokerV->SetContextor(FFrame->Contextor());
+    RPCBrokerV->CCOWsetUser("MOSS,ADA", "TOKEN42", FFrame->Contextor(), "1042", "ZZ.ORG");
+    int closes = 0;
+    FFrame->OnCloseQuery = [&](rtl::TObject*, bool& CanClose) {
+        ++closes;
+        CanClose = false;  // the test keeps its window
+    };
+    TViewer signOn("SignOnPanel");
+    TContextItemCollection loggedOff;
+    loggedOff.SetValue("user.id.logon.ostrellogon", "");
+    EXPECT_EQ(signOn.Propose(loggedOff), rtl::urCommit);
+    RPCBrokerV->SetContextor(nullptr);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(Patient->DFN(), "7");
 }
 
 TEST_F(ContextLink, AWindowHandleRequestIsAnsweredWithTheMainWindowsHandle) {
