@@ -253,6 +253,11 @@ TEST_F(MainWindow, RunsFromSignOnThroughThePatientsChartToAnOrderlyExit) {
     EXPECT_TRUE(FSelections[0]) << "the selection offers the alerts";
     EXPECT_TRUE(FFrame->Enabled());
 
+    // a status text reaches the first panel at once
+    const char* status = "Looking for unsigned orders...";
+    ui::SendMessage(FFrame->Handle(), UM_STATUSTEXT, 0, reinterpret_cast<ui::LPARAM>(status));
+    EXPECT_EQ(FFrame->stsArea->Panels()->Items(0)->Text(), status);
+
     // the tabs in their order, the user's initial tab (orders) shown
     const std::vector<std::string> tabs = {"Cover Sheet", "Problems", "Meds",     "Orders", "Notes",
                                            "Consults",    "Surgery",  "D/C Summ", "Labs",   "Reports"};
@@ -611,6 +616,15 @@ TEST_F(MainWindow, TheRemoteDataPanelNamesThePatientsOtherFacilities) {
     EXPECT_TRUE(FFrame->lstTAZQLocations->Visible());
     EXPECT_EQ(FFrame->pnlTAZQ->Hint(), "Click to close list.");
     FFrame->pnlTAZQ->Click();
+    EXPECT_FALSE(FFrame->lstTAZQLocations->Visible());
+    // Alt+R anywhere in the window does the same
+    ui::test::PressKey(FFrame->tabPage, 'R', ui::ssAlt, "");
+    EXPECT_TRUE(FFrame->lstTAZQLocations->Visible());
+    ui::test::PressKey(FFrame->tabPage, 'R', ui::ssAlt, "");
+    EXPECT_FALSE(FFrame->lstTAZQLocations->Visible());
+    // a tab change puts the list away
+    FFrame->mnuViewRemoteData->Click();
+    FFrame->SetActiveTab(CT_LABS);
     EXPECT_FALSE(FFrame->lstTAZQLocations->Visible());
 
     // none: the panel is off with the host's reason
