@@ -213,6 +213,19 @@ TEST_F(ContextLink, AUserWhoLogsOffInAnotherProgramClosesTheChart) {
     EXPECT_EQ(Patient->DFN(), "7");
 }
 
+TEST_F(ContextLink, AChangeFromTheContextCancelsTheModalFormInFront) {
+    StartLinked("7");
+    TViewer viewer;
+    auto dialog = rtl::CreateUnique<ui::TForm>(nullptr);
+    dialog->SetName("frmOrderDialog");
+    ui::TModalHandlerScope modal([&](ui::TCustomForm& Form) {
+        viewer.Propose(PatientItems("8", "PINE^PETER^^^^"));
+        return Form.ModalResult();
+    });
+    EXPECT_EQ(dialog->ShowModal(), ui::mrCancel);
+    EXPECT_EQ(Patient->DFN(), "8");
+}
+
 TEST_F(ContextLink, AWindowHandleRequestIsAnsweredWithTheMainWindowsHandle) {
     StartLinked("7");
     TContextItemCollection items = PatientItems("7", "OAK^OLIVE^^^^");
