@@ -1477,6 +1477,8 @@ void TfrmFrame::SaveSizesForUser() {
 
 void TfrmFrame::ChangeFont(int NewFontSize) {
     if (NewFontSize <= 0) NewFontSize = BaseFontSize;
+    TFont previous;
+    previous.Assign(Font());
     Font()->SetSize(NewFontSize);
     for (TLabel* label : {lblPtName, lblPtSSN, lblPtAge, lblPtLocation, lblPtProvider, lblPtPostings,
                           lblPtCare, lblPtAttending, lblPtMHTC, lblFlag, lblPtCWAD, lblTAZQ,
@@ -1491,6 +1493,18 @@ void TfrmFrame::ChangeFont(int NewFontSize) {
     FitToolbar();
     stsArea->Font()->SetSize(NewFontSize);
     stsArea->SetHeight(MainFontHeight() + 7);
+    // the status text and the Next button's panel grow with the characters they show
+    for (int i : {0, 2}) {
+        TStatusPanel* panel = stsArea->Panels()->Items(i);
+        panel->SetWidth(ResizeWidth(&previous, Font(), panel->Width()));
+    }
+    if (laQZA2->Visible() && laTKQ->Visible()) {
+        const int half = pnlToolbar->Height() / 2 - 1;
+        laTKQ->SetHeight(half);
+        laQZA2->SetHeight(half);
+        laTKQ->SetTop(0);
+        laQZA2->SetTop(half);
+    }
     RefreshFixedStatusWidth();
     FormResize(this);
     for (TMenuItem* item : mnuFontSize) item->SetChecked(item->Tag() == NewFontSize);
@@ -1500,7 +1514,7 @@ void TfrmFrame::ChangeFont(int NewFontSize) {
 void TfrmFrame::mnuFontSizeClick(rtl::TObject* Sender) {
     auto* item = dynamic_cast<TMenuItem*>(Sender);
     if (!item) return;
-    oldFont = MainFontSize();
+    oldFont = Font()->Size();
     ChangeFont(static_cast<int>(item->Tag()));
 }
 

@@ -694,8 +694,12 @@ TEST_F(MainWindow, TheUsersSizesComeBackAtTheNextStartWithinTheirLimits) {
     frmMeds->pnlBottom->SetHeight(5000);  // more than the page has
     frmMeds->pnlMedIn->SetHeight(4000);
     FFrame->EnduringPtSelSplitterPos = 222;
+    const int statusWidth = FFrame->stsArea->Panels()->Items(0)->Width();
     FFrame->mnuFontSize[2]->Click();  // 12 pt
     EXPECT_TRUE(FFrame->mnuFontSize[2]->Checked());
+    EXPECT_GT(FFrame->stsArea->Panels()->Items(0)->Width(), statusWidth) << "the status text grows with the font";
+    EXPECT_EQ(FFrame->lblPtName->Font()->Size(), 12);
+    EXPECT_EQ(FFrame->tabPage->Font()->Size(), 12);
     Restart();
     const auto saves = FHost.Calls();
     const auto saved = std::find_if(saves.rbegin(), saves.rend(), [](const auto& r) { return r.Name == "QBWCH SAVEALL"; });
