@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "support/host/ReservedPort.h"
 #include "platform/shell/Shell.h"
 
 namespace zelt::test {
@@ -81,11 +82,8 @@ TEST_F(Program, AUserWithSeveralDivisionsSignsOnWithTheOneNamed) {
 }
 
 TEST_F(Program, ASignOnThatFailsEndsWithAnErrorAndSaysWhy) {
-    int closedPort = 0;
-    {
-        devserver::TestHost gone;
-        closedPort = gone.Port();
-    }
+    TReservedPort closed;  // held, so no test beside this one listens there
+    const int closedPort = closed.Port();
     struct Case {
         const char* Name;
         std::vector<std::string> Arguments;
@@ -209,11 +207,8 @@ TEST_F(Program, TheVersionCheckComparesTheHostsVersionWithTheRequiredOnePieceByP
 }
 
 TEST_F(Program, ASignOnErrorIsShownOnce) {
-    int closedPort = 0;
-    {
-        devserver::TestHost gone;
-        closedPort = gone.Port();
-    }
+    TReservedPort closed;  // held, so no test beside this one listens there
+    const int closedPort = closed.Port();
     TRun run = Run({"S=127.0.0.1", "P=" + std::to_string(closedPort)}, "quiller12;jonas.1202");
     EXPECT_EQ(run.ExitCode, 1);
     size_t count = 0;

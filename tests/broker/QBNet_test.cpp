@@ -8,7 +8,7 @@
 #include "broker/EBrokerError.h"
 #include "broker/Hash.h"
 #include "broker/QBNet.h"
-#include "broker/ReservedPort.h"
+#include "support/host/ReservedPort.h"
 #include "platform/net/Socket.h"
 #include "platform/shell/ProgramInfo.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "broker/ReservedPort.h"
+#include "support/host/ReservedPort.h"
 
 namespace zelt::test {
 

@@ -9,7 +9,7 @@
 #include <atomic>
 
 #include "ScriptedServer.h"
-#include "broker/ReservedPort.h"
+#include "support/host/ReservedPort.h"
 #include "platform/net/Winsock.h"
 
 namespace zelt {

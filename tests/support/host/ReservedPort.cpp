@@ -1,4 +1,4 @@
-#include "broker/ReservedPort.h"
+#include "support/host/ReservedPort.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
