@@ -931,6 +931,7 @@ void TfrmFrame::mnuFileOpenClick(rtl::TObject* Sender) {
             setUp = true;
         }
     } else {
+        TakeContextPatientBeforeSelection();
         if (Patient->DFN().empty() || Sender == mnuFileOpen || Sender == mnuFileNext ||
             Sender == mnuViewDemo) {
             if (uSelectPatient) uSelectPatient(true, MainFontSize(), cancelled);
@@ -953,11 +954,7 @@ void TfrmFrame::mnuFileOpenClick(rtl::TObject* Sender) {
             }
         }
     }
-    if (setUp && !cancelled) {
-        SetupPatient();
-        tabPage->SetTabIndex(PageIDToTab(NextTab));
-        tabPageChange(tabPage);
-    }
+    if (setUp && !cancelled) SetUpChosenPatient(saveDFN);
     FFirstLoad = false;
     if (!cancelled) {
         if (!FRefreshing) {

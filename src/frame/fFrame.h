@@ -168,6 +168,10 @@ public:
     void mnuFileBreakContextClick(rtl::TObject* Sender);
     void mnuFileResumeContextGetClick(rtl::TObject* Sender);
     void mnuFileResumeContextSetClick(rtl::TObject* Sender);
+    // Patient selection with the link: the context's patient is taken first, and the patient
+    // chosen is proposed to the context before the chart is set up for it.
+    void TakeContextPatientBeforeSelection();
+    void SetUpChosenPatient(const std::string& SaveDFN);
     // Shows the link icon of that name with its hint.
     void SetCCOWIcon(const std::string& IconName);
     bool CCOWInstalled() const { return FCCOWInstalled; }

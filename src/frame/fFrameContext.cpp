@@ -371,4 +371,37 @@ void TfrmFrame::mnuFileResumeContextSetClick(rtl::TObject*) {
     tabPageChange(tabPage);
 }
 
+void TfrmFrame::TakeContextPatientBeforeSelection() {
+    if (FCCOWInstalled && ctxContextor && ctxContextor->State() == rtl::csParticipating) {
+        UpdateCCOWContext();
+        if (!FCCOWError) SetCCOWIcon(IconLinked);
+    } else if (FCCOWInstalled) {
+        SetCCOWIcon(IconBroken);
+    }
+}
+
+void TfrmFrame::SetUpChosenPatient(const std::string& SaveDFN) {
+    auto setUp = [this] {
+        SetupPatient();
+        tabPage->SetTabIndex(PageIDToTab(NextTab));
+        tabPageChange(tabPage);
+    };
+    const bool linked = FCCOWInstalled && ctxContextor && ctxContextor->State() == rtl::csParticipating;
+    if (!linked || FRefreshing || FCCOWJustJoined) {
+        setUp();
+        FCCOWJustJoined = false;
+        return;
+    }
+    int response = 0;
+    if (AllowCCOWContextChange(response, Patient->DFN())) {
+        setUp();
+    } else if (response == rtl::urCancel) {
+        UpdateCCOWContext();  // back to the context's patient
+    } else {
+        if (response == rtl::urBreak && ctxContextor && ctxContextor->State() == rtl::csParticipating)
+            Patient->SetDFN(SaveDFN);
+        setUp();
+    }
+}
+
 }  // namespace zelt

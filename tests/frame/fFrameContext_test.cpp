@@ -307,6 +307,61 @@ TEST_F(ContextLink, WithoutAManagerTheLinkIsHidden) {
     EXPECT_FALSE(FFrame->mnuFileBreakContext->Visible());
 }
 
+// ---- patient selection with the link
+
+class SelectionWithLink : public ContextLink {
+protected:
+    SelectionWithLink() {
+        SetSelectPatient([this](bool, int, bool& Cancelled) {
+            ++FSelections;
+            Cancelled = FChoose.empty();
+            if (!Cancelled) Patient->SetDFN(FChoose);
+        });
+    }
+    ~SelectionWithLink() override { SetSelectPatient({}); }
+    std::string FChoose;
+    int FSelections = 0;
+};
+
+TEST_F(SelectionWithLink, TheChosenPatientIsProposedToTheContext) {
+    StartLinked("7");
+    TViewer viewer;
+    FChoose = "8";
+    FFrame->mnuFileOpenClick(FFrame->mnuFileOpen);
+    EXPECT_EQ(FSelections, 1);
+    ASSERT_EQ(viewer.Surveys.size(), 1u);
+    EXPECT_EQ(viewer.Surveys[0].ValueOf("Patient.id.MRN.DFN_500"), "8");
+    EXPECT_EQ(ContextDFN(), "8");
+    EXPECT_EQ(Patient->DFN(), "8");
+    EXPECT_EQ(FFrame->CCOWShownIcon(), "BMP_CCOW_LINKED");
+}
+
+TEST_F(SelectionWithLink, ACancelledProposalGoesBackToTheContextsPatient) {
+    StartLinked("7");
+    TViewer viewer;
+    viewer.Objection = "An image is being read.";
+    rtl::SetSurveyDecision([](const std::vector<std::string>&) { return rtl::urCancel; });
+    FChoose = "8";
+    FFrame->mnuFileOpenClick(FFrame->mnuFileOpen);
+    EXPECT_EQ(ContextDFN(), "7");
+    EXPECT_EQ(Patient->DFN(), "7");
+}
+
+TEST_F(SelectionWithLink, AtStartUpTheContextsPatientIsTakenWithoutTheSelectionDialog) {
+    {
+        TViewer viewer;
+        viewer.Propose(PatientItems("8", "PINE^PETER^^^^"));
+    }
+    MakeFrame();
+    FFrame->StartCCOWContextor();
+    FFrame->SetCCOWJustJoined(true);
+    FFrame->mnuFileOpenClick(FFrame.get());
+    EXPECT_EQ(FSelections, 0);
+    EXPECT_EQ(Patient->DFN(), "8");
+    EXPECT_FALSE(FFrame->CCOWJustJoined());
+    EXPECT_EQ(FFrame->CCOWShownIcon(), "BMP_CCOW_LINKED");
+}
+
 // ---- the link during the alert walk
 
 class ContextDuringWalk : public ContextLink {
