@@ -3,10 +3,12 @@
 // with a non-zero exit code and says why; the codes appear in no log and no output.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
 #include "AppFixture.h"
+#include "devserver/rpc/Areas.h"
 #include "support/host/ReservedPort.h"
 #include "platform/shell/Shell.h"
 
@@ -216,6 +218,27 @@ TEST_F(Program, ASignOnErrorIsShownOnce) {
          at = run.Output.find("zelt: Error: ", at + 1))
         ++count;
     EXPECT_EQ(count, 1u) << run.Output;
+}
+
+
+TEST_F(Program, AChartContextThatCannotBeRestoredAfterTheWorkloadCheckEndsTheStartUp) {
+    // the host grants the contexts as asked, but refuses the chart's once the workload-capture
+    // one was tried
+    std::atomic<bool> workloadTried{false};
+    FHost.On("JQW CREATE CONTEXT", [&workloadTried](const devserver::Request& request) {
+        const std::optional<std::string> name =
+            devserver::Descramble(request.Params.empty() ? std::string() : request.Params[0].Value);
+        if (name && *name == "WZ GUI CONTEXT") {
+            workloadTried = true;
+            return devserver::Reply::Text("0");
+        }
+        return devserver::Reply::Text(workloadTried && name && *name == "QB ZELT GUI CHART" ? "0" : "1");
+    });
+    TRun run = Run(HostArguments(), "quiller12;jonas.1202");
+    EXPECT_EQ(run.ExitCode, 1) << run.Output;
+    EXPECT_TRUE(workloadTried);
+    EXPECT_NE(run.Output.find("The chart's context could not be restored"), std::string::npos) << run.Output;
+    EXPECT_TRUE(CallsOf("QBWU USERINFO").empty()) << "nothing is asked outside the chart's context\n" << Log();
 }
 
 }  // namespace zelt::test
