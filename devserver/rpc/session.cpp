@@ -245,6 +245,32 @@ Reply LoadSize(const Request& request, Session& session, Store& store) {
     return Reply::Text(ParamValue(store, {UserEntity(SessionUser(session))}, BoundsParam, name).value_or(""));
 }
 
+// The user's buffer of copied text, kept as "subscript=value" lines in the order sent.
+constexpr const char* CopyBufferParam = "QB COPY BUFFER";
+
+Reply LoadCopyBuffer(const Request& request, Session& session, Store& store) {
+    OptionalLiteral(request, 0);  // the user, who can only be the signed-on one
+    OptionalLiteral(request, 1);  // the division
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query("SELECT value FROM parameter WHERE entity = ?1 AND name = ?2"
+                                         " ORDER BY CAST(instance AS INTEGER)",
+                                         {UserEntity(SessionUser(session)), std::string(CopyBufferParam)}))
+        lines.push_back(row[0].value_or(""));
+    return Reply::Lines(lines);
+}
+
+Reply SaveCopyBuffer(const Request& request, Session& session, Store& store) {
+    if (request.Params.empty() || request.Params[0].Type != ParamType::List)
+        throw ParamError("QBWDNX SVCOPY: parameter 1 must be a list.");
+    const std::string entity = UserEntity(SessionUser(session));
+    store.Execute("DELETE FROM parameter WHERE entity = ?1 AND name = ?2", {entity, std::string(CopyBufferParam)});
+    int instance = 0;
+    for (const auto& [subscript, value] : request.Params[0].List)
+        store.Execute("INSERT INTO parameter (entity, name, instance, value) VALUES (?1, ?2, ?3, ?4)",
+                      {entity, std::string(CopyBufferParam), std::to_string(++instance), subscript + "=" + value});
+    return Reply::Text("1");
+}
+
 // "Caption=Action" lines of the user's tool menu, else the division's or the site's.
 Reply ToolMenu(const Request&, Session& session, Store& store) {
     std::vector<std::string> lines;
@@ -372,6 +398,18 @@ void RegisterSessionProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWU DEFAULT DIVISION", DefaultDivision);
     chart("QBWXV SHOW SURG TAB", ShowSurgeryTab);
     chart("QBWTAZQ AUTORDV", AutoRemoteData);
+    // the copy/paste monitor: the user's buffer and the site's settings for it
+    chart("QBWDNX GETCOPY", LoadCopyBuffer);
+    chart("QBWDNX SVCOPY", SaveCopyBuffer);
+    chart("QBWDNX WRDCOPY", [](const Request&, Session&, Store& store) {
+        return Reply::Text(store.Setting("copy words", "15^500"));
+    });
+    chart("QBWDNX PCTCOPY", [](const Request&, Session&, Store& store) {
+        return Reply::Text(store.Setting("copy percent", ".2"));
+    });
+    chart("QBWDNX LDCPIDNT", [](const Request&, Session&, Store& store) {
+        return Reply::Text(store.Setting("copy display", "1,0,0,1,65535"));
+    });
     chart("QBWPT CWAD", [clock](const Request& request, Session& session, Store& store) {
         return PostingLetters(request, session, store, *clock);
     });

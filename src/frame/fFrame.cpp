@@ -48,6 +48,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "reports/fReports.h"
 #include "reports/fRptBox.h"
+#include "reports/rWZJ.h"
 #include "session/rCore.h"
 #include "session/rMisc.h"
 #include "session/uCore.h"
@@ -1529,6 +1530,65 @@ void TfrmFrame::FormResize(rtl::TObject*) {
     if (FNextButton) {
         FNextButtonL = nextLeft;
         FNextButton->SetBounds(FNextButtonL, stsArea->Top(), stsArea->Panels()->Items(2)->Width(), stsArea->Height());
+    }
+}
+
+// ---- Copy buffer
+
+void TfrmFrame::LoadBuffer(rtl::TStrings* LoadList, bool&) {
+    CopyMonitor.UserRur = User ? User->RUR() : 0;
+    tCallV(LoadList, "QBWDNX GETCOPY", {std::to_string(CopyMonitor.UserRur), GetDivisionID()});
+}
+
+void TfrmFrame::SaveBuffer(const rtl::TStrings* SaveList, rtl::TStrings* ReturnList) {
+    auto number = [SaveList](const std::string& Name) {
+        return rtl::StrToIntDef(SaveList->Values(Name), -1);
+    };
+    const int count = number("TotalBufferToSave");
+    const std::string division = GetDivisionID();
+    if (count < 0) return;
+    RPCBrokerV->SetRemoteProcedure("QBWDNX SVCOPY");
+    RPCBrokerV->Param().Clear();
+    RPCBrokerV->Param()[0].SetPType(TParamType::list);
+    RPCBrokerV->Param()[1].SetPType(TParamType::literal);
+    RPCBrokerV->Param()[1].SetValue(division);
+    TMult& list = RPCBrokerV->Param()[0].Mult();
+    for (int i = 1; i <= count; ++i) {
+        const std::string line = std::to_string(i);
+        list.SetValue(line + ",0", SaveList->Values(line + ",0"));
+        const int parts = number(line + ",-1");
+        for (int j = 1; j <= parts; ++j) {
+            const std::string part = line + "," + std::to_string(j);
+            const int pieces = number(part + ",-1");
+            if (pieces < 0) {
+                list.SetValue(part, FilteredString(SaveList->Values(part), 8));
+                continue;
+            }
+            for (int k = 1; k <= pieces; ++k) {
+                const std::string piece = part + "," + std::to_string(k);
+                list.SetValue(piece, FilteredString(SaveList->Values(piece), 8));
+            }
+        }
+    }
+    CallBroker();
+    if (ReturnList) ReturnList->Assign(&RPCBrokerV->Results());
+}
+
+void TfrmFrame::LoadProperties(TCopyMonitorProperties& Properties) {
+    const std::string division = GetDivisionID();
+    const std::string words = sCallV("QBWDNX WRDCOPY", {division});
+    Properties.NumberOfWords = rtl::StrToFloatDef(Piece(words, '^', 1), 0);
+    Properties.BackGroundLimit = rtl::StrToIntDef(Piece(words, '^', 2), -1);
+    Properties.PercentToVerify = 100 * rtl::StrToFloatDef(sCallV("QBWDNX PCTCOPY", {division}), 0);
+    const std::string style = sCallV("QBWDNX LDCPIDNT", {});
+    if (style == "-1") {
+        Properties.DisplayPaste = false;
+    } else if (!style.empty()) {
+        Properties.MatchBold = Piece(style, ',', 1) == "1";
+        Properties.MatchItalic = Piece(style, ',', 2) == "1";
+        Properties.MatchUnderline = Piece(style, ',', 3) == "1";
+        Properties.MatchHighlight = Piece(style, ',', 4) == "1";
+        Properties.HighlightColor = rtl::StrToIntDef(Piece(style, ',', 5), 0x00FFFF);
     }
 }
 

@@ -801,4 +801,78 @@ TEST_F(MainWindow, ARefreshReloadsThePatientAndFollowsADischarge) {
     EXPECT_EQ(Patient->DFN(), "100001");
 }
 
+TEST_F(MainWindow, TheCopyBufferIsSavedLineByLineAndLoadedBack) {
+    Start("quiller12;jonas.1202", "100001");
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Lines;  // name=value
+        std::vector<std::string> Sent;   // subscript=value, as the host keeps them; empty: no call
+    };
+    const Case cases[] = {
+        {"no total: nothing is sent", {"1,0=abc"}, {}},
+        {"a total that is no number", {"TotalBufferToSave=x", "1,0=abc"}, {}},
+        {"a line in parts",
+         {"TotalBufferToSave=1", "1,0=3001^note", "1,-1=2", "1,1,-1=-1", "1,1=first\tpart", "1,2,-1=2", "1,2,1=a",
+          "1,2,2=b"},
+         {"1,0=3001^note", "1,1=first   part", "1,2,1=a", "1,2,2=b"}},
+        {"a line counted 0 sends only its heading", {"TotalBufferToSave=1", "1,0=h", "1,-1=0", "1,1=dropped"}, {"1,0=h"}},
+        {"a part without its count is sent itself", {"TotalBufferToSave=1", "1,0=h", "1,-1=1", "1,1=whole"},
+         {"1,0=h", "1,1=whole"}},
+    };
+    for (const auto& c : cases) {
+        const size_t before = CountOf("QBWDNX SVCOPY");
+        rtl::TStringList save, returned;
+        for (const std::string& line : c.Lines) save.Add(line);
+        FFrame->SaveBuffer(&save, &returned);
+        if (c.Sent.empty()) {
+            EXPECT_EQ(CountOf("QBWDNX SVCOPY"), before) << c.Name;
+            continue;
+        }
+        ASSERT_EQ(CountOf("QBWDNX SVCOPY"), before + 1) << c.Name;
+        EXPECT_EQ(returned.Count(), 1) << c.Name;
+        rtl::TStringList loaded;
+        bool process = true;
+        FFrame->LoadBuffer(&loaded, process);
+        std::vector<std::string> lines;
+        for (int i = 0; i < loaded.Count(); ++i) lines.push_back(loaded[i]);
+        EXPECT_EQ(lines, c.Sent) << c.Name;
+        EXPECT_EQ(FFrame->CopyMonitor.UserRur, 1202);
+    }
+}
+
+TEST_F(MainWindow, TheCopyMonitorsSettingsComeFromTheHostWithTheirFallbacks) {
+    Start("quiller12;jonas.1202", "100001");
+    struct Case {
+        const char* Words;
+        const char* Percent;
+        const char* Display;
+        double NumberOfWords;
+        int BackGroundLimit;
+        double PercentToVerify;
+        bool DisplayPaste, Bold, Italic, Underline, Highlight;
+        int Colour;
+    };
+    const Case cases[] = {
+        {"15^500", ".2", "1,0,1,1,255", 15, 500, 20, true, true, false, true, true, 255},
+        {"many^few", "lots", "0,1,0,0,red", 0, -1, 0, true, false, true, false, false, 0x00FFFF},
+        {"8", "1", "-1", 8, -1, 100, false, false, false, false, true, 0},
+    };
+    for (const auto& c : cases) {
+        SetSetting("copy words", c.Words);
+        SetSetting("copy percent", c.Percent);
+        SetSetting("copy display", c.Display);
+        TCopyMonitorProperties p;
+        FFrame->LoadProperties(p);
+        EXPECT_DOUBLE_EQ(p.NumberOfWords, c.NumberOfWords) << c.Words;
+        EXPECT_EQ(p.BackGroundLimit, c.BackGroundLimit) << c.Words;
+        EXPECT_DOUBLE_EQ(p.PercentToVerify, c.PercentToVerify) << c.Percent;
+        EXPECT_EQ(p.DisplayPaste, c.DisplayPaste) << c.Display;
+        EXPECT_EQ(p.MatchBold, c.Bold) << c.Display;
+        EXPECT_EQ(p.MatchItalic, c.Italic) << c.Display;
+        EXPECT_EQ(p.MatchUnderline, c.Underline) << c.Display;
+        EXPECT_EQ(p.MatchHighlight, c.Highlight) << c.Display;
+        EXPECT_EQ(p.HighlightColor, c.Colour) << c.Display;
+    }
+}
+
 }  // namespace zelt::test
