@@ -130,7 +130,6 @@ int main(int argc, char** argv) {
     }
 
     zelt::RegisterPatientSelection();
-    zelt::RegisterPatientSelection();
     if (Offscreen()) SelectPatientWithoutAUser();
 
     std::unique_ptr<zelt::TfrmSplash> splash;

@@ -10,6 +10,7 @@
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "frame/fAlertForward.h"
+#include "frame/fAlertWalk.h"
 #include "frame/fDeferDialog.h"
 #include "frame/fDupPts.h"
 #include "frame/fFrame.h"
@@ -908,6 +909,8 @@ void RegisterPatientSelection() {
     SetSelectPatient([](bool ShowNotif, int FontSize, bool& UserCancelled) {
         SelectPatient(ShowNotif, FontSize, UserCancelled);
     });
+    // the alert walk's Forward opens the same dialog as the alert list's
+    SetAlertForwarder([](const std::string& Item) { ForwardAlertTo(Item); });
 }
 
 }  // namespace zelt

@@ -18,6 +18,7 @@
 #include "foundation/QZUtils.h"
 #include "platform/ui/RichEdit.h"
 #include "frame/fAlertForward.h"
+#include "frame/fAlertWalk.h"
 #include "frame/fDeferDialog.h"
 #include "frame/fDupPts.h"
 #include "frame/fPtSel.h"
@@ -882,6 +883,28 @@ TEST_F(PatientSelection, RecipientsAreRemovedOneByOneOrAllAndCancelForwardsNothi
     });
     EXPECT_TRUE(Matching(Sent(), "QBB FORWARD ALERT").empty());
     EXPECT_FALSE(Matching(Sent(), "QBWU NEWPERS(").empty());
+}
+
+TEST_F(PatientSelection, TheAlertWalksForwardOpensTheForwardingDialogOfTheAlert) {
+    std::string shown, alert;
+    ui::TModalHandlerScope modal([&](Form& F) -> ui::TModalResult {
+        auto* dialog = dynamic_cast<TfrmAlertForward*>(&F);
+        if (!dialog) {
+            ADD_FAILURE() << "window " << F.Caption();
+            return ui::mrCancel;
+        }
+        shown = dialog->memAlert->Text();
+        alert = XQAID;
+        return ui::mrCancel;
+    });
+    RegisterPatientSelection();
+    TAlertForwarder forward = SetAlertForwarder(nullptr);
+    ASSERT_TRUE(forward);
+    forward("QB,100016,67;1219;1^Critical lab result");
+    SetAlertForwarder(forward);
+    EXPECT_EQ(alert, "QB,100016,67;1219;1");
+    EXPECT_EQ(shown, "Critical lab result");
+    EXPECT_TRUE(Matching(Sent(), "QBB FORWARD ALERT").empty());
 }
 
 TEST_F(PatientSelection, KeysOfThePatientBoxAndTheAlertList) {
