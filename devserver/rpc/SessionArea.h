@@ -47,6 +47,30 @@ private:
     HostClock FClock;
 };
 
+// An area's procedures in the chart's context, registered with the host's clock at hand.
+class ChartProcedures {
+public:
+    using DatedHandler = Reply (*)(const Request&, Session&, Store&, const HostNow&);
+
+    ChartProcedures(RpcTable& table, const HostOptions& options)
+        : FTable(table), FClock(std::make_shared<HostNow>(options.Clock)) {}
+
+    void operator()(const char* name, Handler run) const {
+        FTable.Register({.Name = name, .Run = std::move(run), .Context = ChartContext});
+    }
+    // The handler given the clock; the clock lives as long as the procedures that use it.
+    Handler Dated(DatedHandler handler) const {
+        return [clock = FClock, handler](const Request& request, Session& session, Store& store) {
+            return handler(request, session, store, *clock);
+        };
+    }
+    const std::shared_ptr<HostNow>& Clock() const { return FClock; }
+
+private:
+    RpcTable& FTable;
+    std::shared_ptr<HostNow> FClock;
+};
+
 // One row of a long list: its sort key (in capitals), a number that breaks ties, and the line.
 struct ListRow {
     std::string Key{};

@@ -233,30 +233,22 @@ Reply AutoUnflag(const Request& request, Session& session, Store& store) {
 }  // namespace
 
 void RegisterAlertProcedures(RpcTable& table, const HostOptions& options) {
-    auto clock = std::make_shared<HostNow>(options.Clock);
-    auto dated = [clock](Reply (*handler)(const Request&, Session&, Store&, const HostNow&)) {
-        return [clock, handler](const Request& request, Session& session, Store& store) {
-            return handler(request, session, store, *clock);
-        };
-    };
+    const ChartProcedures chart(table, options);
     auto kill = [](int followUp) {
         return [followUp](const Request& request, Session& session, Store& store) {
             return KillKind(request, session, store, followUp);
         };
     };
-    auto chart = [&table](const char* name, Handler run) {
-        table.Register({.Name = name, .Run = std::move(run), .Context = ChartContext});
-    };
-    chart("QBWORB FASTUSER", dated(FastUser));
+    chart("QBWORB FASTUSER", chart.Dated(FastUser));
     chart("QBWORB GETSORT", GetSort);
     chart("QBWORB SETSORT", SetSort);
     chart("QBWORB GETDATA", AlertData);
     chart("DNX GET ALERT INFO", DocumentAlertInfo);
     chart("QBWORB TEXT FOLLOWUP", FollowUpText);
     chart("QBB DELETE ALERT", DeleteAlert);
-    chart("QBB FORWARD ALERT", dated(ForwardAlert));
-    chart("QBB RENEW ALERT", dated(RenewAlert));
-    chart("QBB3UTL DEFER", dated(DeferAlert));
+    chart("QBB FORWARD ALERT", chart.Dated(ForwardAlert));
+    chart("QBB RENEW ALERT", chart.Dated(RenewAlert));
+    chart("QBB3UTL DEFER", chart.Dated(DeferAlert));
     chart("QBWORB KILL UNSIG ORDERS ALERT", KillUnsignedAlerts);
     chart("QBWORB UNSIG ORDERS FOLLOWUP", UnsignedFollowUp);
     chart("QBWORB KILL EXPIR MED ALERT", kill(ExpiringMedication));

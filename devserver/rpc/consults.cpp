@@ -19,12 +19,8 @@ Reply ConsultOrder(const Request& request, Session& session, Store& store, const
 }  // namespace
 
 void RegisterConsultProcedures(RpcTable& table, const HostOptions& options) {
-    auto clock = std::make_shared<HostNow>(options.Clock);
-    table.Register({.Name = "QBQQCN GET ORDER NUMBER",
-                    .Run = [clock](const Request& request, Session& session, Store& store) {
-                        return ConsultOrder(request, session, store, *clock);
-                    },
-                    .Context = ChartContext});
+    const ChartProcedures chart(table, options);
+    chart("QBQQCN GET ORDER NUMBER", chart.Dated(ConsultOrder));
 }
 
 }  // namespace devserver

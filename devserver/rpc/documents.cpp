@@ -49,13 +49,9 @@ Reply GetRequest(const Request& request, Session& session, Store& store, const H
 }  // namespace
 
 void RegisterDocumentProcedures(RpcTable& table, const HostOptions& options) {
-    auto clock = std::make_shared<HostNow>(options.Clock);
-    table.Register({.Name = "DNX UNLOCK RECORD", .Run = UnlockRecord, .Context = ChartContext});
-    table.Register({.Name = "DNX GET REQUEST",
-                    .Run = [clock](const Request& request, Session& session, Store& store) {
-                        return GetRequest(request, session, store, *clock);
-                    },
-                    .Context = ChartContext});
+    const ChartProcedures chart(table, options);
+    chart("DNX UNLOCK RECORD", UnlockRecord);
+    chart("DNX GET REQUEST", chart.Dated(GetRequest));
 }
 
 }  // namespace devserver

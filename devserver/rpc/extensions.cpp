@@ -47,11 +47,12 @@ Reply ActiveObjects(const Request&, Session&, Store& store) {
 
 }  // namespace
 
-void RegisterExtensionProcedures(RpcTable& table, const HostOptions&) {
-    table.Register({.Name = "QBWCOM PTOBJ", .Run = PatientChangeObject, .Context = ChartContext});
-    table.Register({.Name = "QBWCOM ORDEROBJ", .Run = OrderAcceptObject, .Context = ChartContext});
-    table.Register({.Name = "QBWCOM DETAILS", .Run = ObjectDetails, .Context = ChartContext});
-    table.Register({.Name = "QBWCOM GETOBJS", .Run = ActiveObjects, .Context = ChartContext});
+void RegisterExtensionProcedures(RpcTable& table, const HostOptions& options) {
+    const ChartProcedures chart(table, options);
+    chart("QBWCOM PTOBJ", PatientChangeObject);
+    chart("QBWCOM ORDEROBJ", OrderAcceptObject);
+    chart("QBWCOM DETAILS", ObjectDetails);
+    chart("QBWCOM GETOBJS", ActiveObjects);
 }
 
 }  // namespace devserver

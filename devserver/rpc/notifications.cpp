@@ -110,18 +110,10 @@ Reply ExistingNotes(const Request& request, Session& session, Store& store, cons
 }  // namespace
 
 void RegisterNotificationProcedures(RpcTable& table, const HostOptions& options) {
-    auto clock = std::make_shared<HostNow>(options.Clock);
-    auto dated = [clock](Reply (*handler)(const Request&, Session&, Store&, const HostNow&)) {
-        return [clock, handler](const Request& request, Session& session, Store& store) {
-            return handler(request, session, store, *clock);
-        };
-    };
-    auto chart = [&table](const char* name, Handler run) {
-        table.Register({.Name = name, .Run = std::move(run), .Context = ChartContext});
-    };
-    chart("QBB3UTL NOTIFPG", dated(NotificationPage));
+    const ChartProcedures chart(table, options);
+    chart("QBB3UTL NOTIFPG", chart.Dated(NotificationPage));
     chart("QBB3UTL GET DESCRIPTION", AlertDescription);
-    chart("QBB3UTL GET EXISTING NOTES", dated(ExistingNotes));
+    chart("QBB3UTL GET EXISTING NOTES", chart.Dated(ExistingNotes));
 }
 
 }  // namespace devserver

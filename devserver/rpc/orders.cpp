@@ -91,16 +91,11 @@ Reply UnlockOrder(const Request& request, Session& session, Store& store) {
 }  // namespace
 
 void RegisterOrderProcedures(RpcTable& table, const HostOptions& options) {
-    auto clock = std::make_shared<HostNow>(options.Clock);
-    auto dated = [clock](Reply (*handler)(const Request&, Session&, Store&, const HostNow&)) {
-        return [clock, handler](const Request& request, Session& session, Store& store) {
-            return handler(request, session, store, *clock);
-        };
-    };
-    table.Register({.Name = "QBWOR UNSIGN", .Run = dated(UnsignedOrders), .Context = ChartContext});
-    table.Register({.Name = "QBWORR GETTXT", .Run = dated(OrderText), .Context = ChartContext});
-    table.Register({.Name = "QBDEA CSVALUE", .Run = ControlledValue, .Context = ChartContext});
-    table.Register({.Name = "QBWDX UNLOCK ORDER", .Run = UnlockOrder, .Context = ChartContext});
+    const ChartProcedures chart(table, options);
+    chart("QBWOR UNSIGN", chart.Dated(UnsignedOrders));
+    chart("QBWORR GETTXT", chart.Dated(OrderText));
+    chart("QBDEA CSVALUE", ControlledValue);
+    chart("QBWDX UNLOCK ORDER", UnlockOrder);
 }
 
 }  // namespace devserver

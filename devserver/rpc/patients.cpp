@@ -788,20 +788,12 @@ Reply CombatService(const Request& request, Session&, Store& store) {
 }  // namespace
 
 void RegisterPatientProcedures(RpcTable& table, const HostOptions& options) {
-    auto clock = std::make_shared<HostNow>(options.Clock);
-    auto dated = [clock](auto handler) {
-        return [clock, handler](const Request& request, Session& session, Store& store) {
-            return handler(request, session, store, *clock);
-        };
-    };
-    auto chart = [&table](const char* name, Handler run) {
-        table.Register({.Name = name, .Run = std::move(run), .Context = ChartContext});
-    };
-    chart("QBQPT DEFAULT LIST SOURCE", dated(DefaultListSource));
-    chart("QBWPT DFLTSRC", dated(DefaultSourceLetter));
-    chart("QBWPT SAVDFLT", dated(SaveDefaultSource));
+    const ChartProcedures chart(table, options);
+    chart("QBQPT DEFAULT LIST SOURCE", chart.Dated(DefaultListSource));
+    chart("QBWPT DFLTSRC", chart.Dated(DefaultSourceLetter));
+    chart("QBWPT SAVDFLT", chart.Dated(SaveDefaultSource));
     chart("QBQPT DEFAULT LIST SORT", DefaultListSort);
-    chart("QBQPT DEFAULT PATIENT LIST", dated(DefaultPatientList));
+    chart("QBQPT DEFAULT PATIENT LIST", chart.Dated(DefaultPatientList));
     chart("QBQPT SPECIALTIES", Specialties);
     chart("QBQPT TEAMS", Teams);
     chart("QBQPT PTEAMPR", PrimaryCareTeams);
@@ -810,12 +802,12 @@ void RegisterPatientProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBQPT TEAM PATIENTS", ByTeam);
     chart("QBQPT PTEAM PATIENTS", ByPrimaryTeam);
     chart("QBQPT SPECIALTY PATIENTS", BySpecialty);
-    chart("QBQPT CLINIC PATIENTS", dated(ByClinic));
+    chart("QBQPT CLINIC PATIENTS", chart.Dated(ByClinic));
     chart("QBWPT BYWARD", ByWard);
     chart("QBWPT CLINRNG", ClinicRanges);
     chart("QBQPT DEFAULT CLINIC DATE RANG", DefaultClinicRange);
     chart("QBWPT TOP", TopPatients);
-    auto lookup = [clock](auto handler, bool restricted) {
+    auto lookup = [clock = chart.Clock()](auto handler, bool restricted) {
         return [clock, handler, restricted](const Request& r, Session& s, Store& st) {
             return handler(r, s, st, *clock, restricted);
         };
@@ -824,7 +816,7 @@ void RegisterPatientProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWPT LAST5 RPL", lookup(ByLastFour, true));
     chart("QBWPT FULLSSN", lookup(ByFullIdentifier, false));
     chart("QBWPT FULLSSN RPL", lookup(ByFullIdentifier, true));
-    chart("VX CHK BS5 XREF ARRAY", dated(SimilarPatients));
+    chart("VX CHK BS5 XREF ARRAY", chart.Dated(SimilarPatients));
     chart("QBWPT LIST ALL", AllPatients);
     chart("QBQPT MAKE RPL", MakeRestrictedList);
     chart("QBQPT READ RPL", ReadRestrictedList);
@@ -836,28 +828,28 @@ void RegisterPatientProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWU HOSPLOC", [](const Request& r, Session&, Store& s) { return Locations(r, s, "WCO"); });
     chart("QBWU1 NEWLOC", [](const Request& r, Session&, Store& s) { return Locations(r, s, "WC"); });
     chart("QBWU INPLOC", [](const Request& r, Session&, Store& s) { return Locations(r, s, "W"); });
-    chart("QBWPT SELECT", dated(SelectPatient));
-    chart("QBWPT1 PRCARE", dated(PrimaryCare));
-    chart("QBWPT INPLOC", dated(InpatientLocation));
-    chart("QBWPT ID INFO", dated(IdInfo));
-    chart("QBWPT DIEDON", dated(DiedOn));
+    chart("QBWPT SELECT", chart.Dated(SelectPatient));
+    chart("QBWPT1 PRCARE", chart.Dated(PrimaryCare));
+    chart("QBWPT INPLOC", chart.Dated(InpatientLocation));
+    chart("QBWPT ID INFO", chart.Dated(IdInfo));
+    chart("QBWPT DIEDON", chart.Dated(DiedOn));
     chart("QZFCTFU CONVERT ICN TO DFN", DfnFromIcn);
-    chart("QBWPT ENCTITL", dated(EncounterText));
-    chart("QBWCV VST", dated(Visits));
-    chart("QBWPT ADMITLST", dated(Admissions));
+    chart("QBWPT ENCTITL", chart.Dated(EncounterText));
+    chart("QBWCV VST", chart.Dated(Visits));
+    chart("QBWPT ADMITLST", chart.Dated(Admissions));
     chart("VX SENSITIVE RECORD ACCESS", SensitiveAccess);
-    chart("VX SENSITIVE RECORD BULLETIN", dated(SensitiveBulletin));
-    chart("QBWPT LEGACY", dated([](const Request& r, Session& s, Store& st, const HostNow& c) {
+    chart("VX SENSITIVE RECORD BULLETIN", chart.Dated(SensitiveBulletin));
+    chart("QBWPT LEGACY", chart.Dated([](const Request& r, Session& s, Store& st, const HostNow& c) {
               return Notice(r, s, st, c, "LEGACY");
           }));
-    chart("VX CHK PAT/DIV MEANS TEST", dated([](const Request& r, Session& s, Store& st, const HostNow& c) {
+    chart("VX CHK PAT/DIV MEANS TEST", chart.Dated([](const Request& r, Session& s, Store& st, const HostNow& c) {
               return Notice(r, s, st, c, "MEANS");
           }));
-    chart("QBWTAZQ FACLIST", dated(Facilities));
+    chart("QBWTAZQ FACLIST", chart.Dated(Facilities));
     chart("QBWTAZQ CHECKLINK", CheckLink);
-    chart("QBWTAZQ WEBADDR", dated(WebAddress));
-    chart("QBWPT1 PCDETAIL", dated(PrimaryCareDetail));
-    chart("QBWPT SHARE", dated(SharePatient));
+    chart("QBWTAZQ WEBADDR", chart.Dated(WebAddress));
+    chart("QBWPT1 PCDETAIL", chart.Dated(PrimaryCareDetail));
+    chart("QBWPT SHARE", chart.Dated(SharePatient));
     chart("QBPRF HASFLG", HasFlags);
     chart("QBPRF TRIGGER POPUP", FlagPopUp);
     chart("QBPRF GETFLG", FlagText);

@@ -310,26 +310,18 @@ Reply SaveDebugCall(const Request& request, Session& session, Store& store, cons
 }  // namespace
 
 void RegisterRecordProcedures(RpcTable& table, const HostOptions& options) {
-    auto clock = std::make_shared<HostNow>(options.Clock);
-    auto dated = [clock](auto handler) {
-        return [clock, handler](const Request& request, Session& session, Store& store) {
-            return handler(request, session, store, *clock);
-        };
-    };
-    auto chart = [&table](const char* name, Handler run) {
-        table.Register({.Name = name, .Run = std::move(run), .Context = ChartContext});
-    };
-    chart("QBQQAL LIST", dated(Allergies));
-    chart("QBQQAL DETAIL", dated(AllergyDetail));
-    chart("QBQQAL LIST REPORT", dated(AllergyReport));
-    chart("QBQQPP LIST", dated(Postings));
-    chart("DNX GET RECORD TEXT", dated(RecordText));
-    chart("QBWPT PTINQ", dated(PatientInquiry));
-    chart("DNX GET PRF TITLE", dated(FlagNoteTitle));
-    chart("DNX GET LINKED PRF NOTES", dated(LinkedFlagNotes));
+    const ChartProcedures chart(table, options);
+    chart("QBQQAL LIST", chart.Dated(Allergies));
+    chart("QBQQAL DETAIL", chart.Dated(AllergyDetail));
+    chart("QBQQAL LIST REPORT", chart.Dated(AllergyReport));
+    chart("QBQQPP LIST", chart.Dated(Postings));
+    chart("DNX GET RECORD TEXT", chart.Dated(RecordText));
+    chart("QBWPT PTINQ", chart.Dated(PatientInquiry));
+    chart("DNX GET PRF TITLE", chart.Dated(FlagNoteTitle));
+    chart("DNX GET LINKED PRF NOTES", chart.Dated(LinkedFlagNotes));
     chart("QBWRP SAVE DEFAULT PRINTER", SaveDefaultPrinter);
-    chart("QBDEBUG SAVEDESC", dated(SaveDebugDescription));
-    chart("QBDEBUG SAVERPCS", dated(SaveDebugCall));
+    chart("QBDEBUG SAVEDESC", chart.Dated(SaveDebugDescription));
+    chart("QBDEBUG SAVERPCS", chart.Dated(SaveDebugCall));
 }
 
 }  // namespace devserver

@@ -362,15 +362,7 @@ Reply PostingLetters(const Request& request, Session& session, Store& store, con
 }  // namespace
 
 void RegisterSessionProcedures(RpcTable& table, const HostOptions& options) {
-    auto clock = std::make_shared<HostNow>(options.Clock);
-    auto dated = [clock](Reply (*handler)(const Request&, Session&, Store&, const HostNow&)) {
-        return [clock, handler](const Request& request, Session& session, Store& store) {
-            return handler(request, session, store, *clock);
-        };
-    };
-    auto chart = [&table](const char* name, Handler run) {
-        table.Register({.Name = name, .Run = std::move(run), .Context = ChartContext});
-    };
+    const ChartProcedures chart(table, options);
     table.Register({.Name = "QBWU VALIDSIG", .Run = ValidSig, .Context = ChartContext, .SecretParams = {0}});
     chart("QBWU USERINFO", UserRecord);
     chart("QBWU PARAM", UserParam);
@@ -379,8 +371,8 @@ void RegisterSessionProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWU NPHASKEY", PersonHasKey);
     chart("QBWU HAS OPTION ACCESS", HasOptionAccess);
     chart("QBWRP GET DEFAULT PRINTER", DefaultPrinter);
-    chart("QBWU DT", dated(DateText));
-    chart("QBWU VALDT", dated(ValidDate));
+    chart("QBWU DT", chart.Dated(DateText));
+    chart("QBWU VALDT", chart.Dated(ValidDate));
     chart("QBWU EXTNAME", ExternalName);
     chart("QBWU GBLREF", GlobalRef);
     chart("QBWVOK I10IMPDT", Icd10Date);
@@ -410,9 +402,7 @@ void RegisterSessionProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWDNX LDCPIDNT", [](const Request&, Session&, Store& store) {
         return Reply::Text(store.Setting("copy display", "1,0,0,1,65535"));
     });
-    chart("QBWPT CWAD", [clock](const Request& request, Session& session, Store& store) {
-        return PostingLetters(request, session, store, *clock);
-    });
+    chart("QBWPT CWAD", chart.Dated(PostingLetters));
     // broker-level calls the chart makes in any context
     table.Register({.Name = "JQW GET VARIABLE VALUE", .Run = VariableValue});
     table.Register({.Name = "JQW ARE RPCS AVAILABLE",

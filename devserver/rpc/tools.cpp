@@ -40,15 +40,10 @@ Reply DivisionID(const Request&, Session& session, Store& store) {
 }  // namespace
 
 void RegisterToolProcedures(RpcTable& table, const HostOptions& options) {
-    auto clock = std::make_shared<HostNow>(options.Clock);
-    auto dated = [clock](Reply (*handler)(const Request&, Session&, Store&, const HostNow&)) {
-        return [clock, handler](const Request& request, Session& session, Store& store) {
-            return handler(request, session, store, *clock);
-        };
-    };
-    table.Register({.Name = "QBQQKYJW GEC STATUS PROMPT", .Run = dated(GECStatusPrompt), .Context = ChartContext});
-    table.Register({.Name = "QBQQKYJW GEC FINISHED?", .Run = dated(GECFinished), .Context = ChartContext});
-    table.Register({.Name = "QBWZJ01 GETDIV", .Run = DivisionID, .Context = ChartContext});
+    const ChartProcedures chart(table, options);
+    chart("QBQQKYJW GEC STATUS PROMPT", chart.Dated(GECStatusPrompt));
+    chart("QBQQKYJW GEC FINISHED?", chart.Dated(GECFinished));
+    chart("QBWZJ01 GETDIV", DivisionID);
 }
 
 }  // namespace devserver
