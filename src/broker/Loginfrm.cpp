@@ -15,6 +15,8 @@
 
 namespace zelt {
 
+using ui::Place;
+
 TSignonSetup SetUpSignOn(TRPCBroker& Broker) {
     std::string identity;
     if (!Broker.SecurityPhrase().empty())
@@ -150,19 +152,9 @@ std::function<void(TfrmSignon&)>& PropertiesDialog() {
     return dialog;
 }
 
-template <typename T>
-T* Place(ui::TWinControl* Parent, rtl::TComponent* Owner, const char* Name, int Left, int Top,
-         int Width, int Height) {
-    T* control = rtl::Create<T>(Owner);
-    control->SetName(Name);
-    control->SetParent(Parent);
-    control->SetBounds(Left, Top, Width, Height);
-    return control;
-}
-
 ui::TLabel* PlaceLabel(ui::TWinControl* Parent, rtl::TComponent* Owner, const char* Name,
                        const std::string& Caption, int Left, int Top) {
-    auto* label = Place<ui::TLabel>(Parent, Owner, Name, Left, Top, 80, 16);
+    auto* label = Place<ui::TLabel>(Owner, Parent, Name, Left, Top, 80, 16);
     label->SetCaption(Caption);
     return label;
 }

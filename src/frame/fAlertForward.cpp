@@ -11,21 +11,13 @@
 
 namespace zelt {
 
+using ui::Place;
+
 std::string XQAID;
 
 namespace {
 
 constexpr int MaxCommentLength = 180;
-
-template <typename T>
-T* Place(rtl::TComponent* Owner, ui::TWinControl* Parent, const char* Name, int Left, int Top,
-         int Width, int Height) {
-    T* control = rtl::Create<T>(Owner);
-    control->SetName(Name);
-    control->SetParent(Parent);
-    control->SetBounds(Left, Top, Width, Height);
-    return control;
-}
 
 }  // namespace
 

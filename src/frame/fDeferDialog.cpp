@@ -7,19 +7,7 @@
 
 namespace zelt {
 
-namespace {
-
-template <typename T, typename... Args>
-T* Place(rtl::TComponent* Owner, ui::TWinControl* Parent, const char* Name, int Left, int Top,
-         int Width, int Height, Args&&... args) {
-    T* control = rtl::Create<T>(Owner, std::forward<Args>(args)...);
-    control->SetName(Name);
-    control->SetParent(Parent);
-    control->SetBounds(Left, Top, Width, Height);
-    return control;
-}
-
-}  // namespace
+using ui::Place;
 
 TDeferPicker::TDeferPicker(rtl::TComponent* AOwner, TKind AKind)
     : ui::TEdit(AOwner), FKind(AKind), FFormat(AKind == dtkDate ? "m/d/yyyy" : "h:nn ampm") {}

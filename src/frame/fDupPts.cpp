@@ -9,22 +9,10 @@
 
 namespace zelt {
 
+using ui::Place;
+
 std::string DupDFN;
 rtl::TStringList PtStrs;
-
-namespace {
-
-template <typename T>
-T* Place(rtl::TComponent* Owner, ui::TWinControl* Parent, const char* Name, int Left, int Top,
-         int Width, int Height) {
-    T* control = rtl::Create<T>(Owner);
-    control->SetName(Name);
-    control->SetParent(Parent);
-    control->SetBounds(Left, Top, Width, Height);
-    return control;
-}
-
-}  // namespace
 
 TfrmDupPts::TfrmDupPts(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     SetName("frmDupPts");

@@ -33,6 +33,8 @@
 
 namespace zelt {
 
+using ui::Place;
+
 TfrmPtSel* frmPtSel = nullptr;
 std::string RPLJob;
 bool RPLProblem = false;
@@ -42,16 +44,6 @@ namespace {
 constexpr const char* NoPatientText = "A patient has not been selected.";
 constexpr const char* NoPatientCaption = "No Patient Selected";
 constexpr int CommentWidth = 74;
-
-template <typename T>
-T* Place(rtl::TComponent* Owner, ui::TWinControl* Parent, const char* Name, int Left, int Top,
-         int Width, int Height) {
-    T* control = rtl::Create<T>(Owner);
-    control->SetName(Name);
-    control->SetParent(Parent);
-    control->SetBounds(Left, Top, Width, Height);
-    return control;
-}
 
 ui::TButton* AlertButton(TfrmPtSel* Form, const char* Name, const char* Caption) {
     auto* button = Place<ui::TButton>(Form, Form->pnlNotifications, Name, 0, 6, 80, 25);

@@ -8,23 +8,11 @@
 
 namespace zelt {
 
+using ui::Place;
+
 std::string clinDefaults;
 bool clinDoSave = false;
 bool clinSaveToday = false;
-
-namespace {
-
-template <typename T>
-T* Place(rtl::TComponent* Owner, ui::TWinControl* Parent, const char* Name, int Left, int Top,
-         int Width, int Height) {
-    T* control = rtl::Create<T>(Owner);
-    control->SetName(Name);
-    control->SetParent(Parent);
-    control->SetBounds(Left, Top, Width, Height);
-    return control;
-}
-
-}  // namespace
 
 TfrmPtSelOptSave::TfrmPtSelOptSave(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     SetName("frmPtSelOptSave");

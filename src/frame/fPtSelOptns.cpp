@@ -17,6 +17,8 @@
 
 namespace zelt {
 
+using ui::Place;
+
 std::string FDfltSrc;
 std::string FDfltSrcType;
 std::string IsRPL;
@@ -24,16 +26,6 @@ std::string IsRPL;
 namespace {
 
 constexpr const char* SaveCaption = "Unable to Save Patient List Settings";
-
-template <typename T>
-T* Place(rtl::TComponent* Owner, ui::TWinControl* Parent, const char* Name, int Left, int Top,
-         int Width, int Height) {
-    T* control = rtl::Create<T>(Owner);
-    control->SetName(Name);
-    control->SetParent(Parent);
-    control->SetBounds(Left, Top, Width, Height);
-    return control;
-}
 
 bool HideSourceType(int Tag) { return Tag == TAG_SRC_DFLT || Tag == TAG_SRC_ALL; }
 bool LongSourceType(int Tag) { return Tag == TAG_SRC_PROV || Tag == TAG_SRC_CLIN; }

@@ -8,6 +8,8 @@
 
 namespace zelt {
 
+using ui::Place;
+
 namespace {
 
 constexpr unsigned FirstTickInterval = 5000;
@@ -24,16 +26,6 @@ void InfoBeep() {
 }
 
 int UserCountDown() { return User ? User->CountDown() : DefaultCountDown; }
-
-template <typename T>
-T* Place(rtl::TComponent* Owner, ui::TWinControl* Parent, const char* Name, int Left, int Top, int Width,
-         int Height) {
-    T* control = rtl::Create<T>(Owner);
-    control->SetName(Name);
-    control->SetParent(Parent);
-    control->SetBounds(Left, Top, Width, Height);
-    return control;
-}
 
 ui::TLabel* NewLabel(rtl::TComponent* Owner, ui::TWinControl* Parent, const char* Name, const char* Caption,
                  int Left, int Top, bool Bold = false) {

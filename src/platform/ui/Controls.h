@@ -480,4 +480,16 @@ void FreeAndNil(T*& Component) {
     FreeComponent(c);
 }
 
+// Creates a control owned by Owner on Parent, with its name and bounds: how forms built in code
+// place their controls.
+template <typename T, typename... Args>
+T* Place(rtl::TComponent* Owner, TWinControl* Parent, const char* Name, int Left, int Top, int Width,
+         int Height, Args&&... args) {
+    T* control = rtl::Create<T>(Owner, std::forward<Args>(args)...);
+    control->SetName(Name);
+    control->SetParent(Parent);
+    control->SetBounds(Left, Top, Width, Height);
+    return control;
+}
+
 }  // namespace ui
