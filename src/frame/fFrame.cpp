@@ -193,6 +193,11 @@ TfrmFrame::TfrmFrame(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
 }
 
 TfrmFrame::~TfrmFrame() {
+    // The controls are freed after this part of the window is gone; their last layout passes must
+    // not reach the handlers of a half-freed window.
+    OnResize = nullptr;
+    OnActivate = nullptr;
+    OnKeyDown = nullptr;
     if (PtSelMsgTabChangedEvent == &OnTabChanged) PtSelMsgTabChangedEvent = nullptr;
     if (frmFrame == this) frmFrame = nullptr;
     if (ChartFrame() == this) SetChartFrame(nullptr);
@@ -1517,7 +1522,7 @@ void TfrmFrame::mnuFontSizeClick(rtl::TObject* Sender) {
 }
 
 void TfrmFrame::FormResize(rtl::TObject*) {
-    if (FTerminate || FClosing) return;
+    if (FTerminate || FClosing || InDestruction()) return;
     CallAllPages([this](TfrmPage* page) {
         page->SetBounds(0, 0, pnlPage->ClientWidth(), pnlPage->ClientHeight());
     });

@@ -71,7 +71,6 @@ void FrameWindowTest::MakeFrame(bool WithSurgery, const std::string& UserInfo) {
 }
 
 void FrameWindowTest::FreeFrame() {
-    if (FFrame) FFrame->OnResize = nullptr;
     FFrame.reset();
 }
 
