@@ -250,6 +250,8 @@ void TfrmFrame::BuildMenus() {
             if (edit) (edit->*Action)();
         };
     };
+    mnuEditUndo->OnClick = editAction(&TCustomEdit::Undo);
+    mnuEditRedo->OnClick = editAction(&TCustomEdit::Redo);
     mnuEditCut->OnClick = editAction(&TCustomEdit::CutToClipboard);
     mnuEditCopy->OnClick = editAction(&TCustomEdit::CopyToClipboard);
     mnuEditPaste->OnClick = editAction(&TCustomEdit::PasteFromClipboard);
@@ -1610,9 +1612,9 @@ void TfrmFrame::mnuEditClick(rtl::TObject*) {
         return;
     }
     const bool readOnly = edit->ReadOnly();
-    // The layer keeps no undo history it could be asked about.
-    mnuEditUndo->SetEnabled(false);
-    mnuEditRedo->SetEnabled(false);
+    const bool canRedo = edit->CanRedo();
+    mnuEditRedo->SetEnabled(canRedo);
+    mnuEditUndo->SetEnabled(edit->CanUndo() && !canRedo);
     mnuEditCut->SetEnabled(edit->SelLength() > 0);
     mnuEditCopy->SetEnabled(edit->SelLength() > 0);
     mnuEditPaste->SetEnabled(!readOnly);

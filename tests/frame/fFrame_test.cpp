@@ -756,12 +756,41 @@ TEST_F(MainWindow, TheEditMenuFollowsTheFocusedEditControl) {
         EXPECT_EQ(FFrame->mnuEditCopy->Enabled(), c.Cut) << c.Name;
         EXPECT_EQ(FFrame->mnuEditPaste->Enabled(), c.Paste) << c.Name;
         EXPECT_FALSE(FFrame->mnuEditUndo->Enabled()) << c.Name << ": nothing to undo";
+        EXPECT_FALSE(FFrame->mnuEditRedo->Enabled()) << c.Name << ": nothing to redo";
     }
+    // Ctrl+Z in a read-only memo with nothing to undo
+    ui::test::PressKey(memo, 'Z', ui::ssCtrl);
+    FFrame->mnuEdit->Click();
+    EXPECT_FALSE(FFrame->mnuEditUndo->Enabled());
+    // typing can be undone from the menu, then redone; Undo waits while there is a redo
+    memo->SetReadOnly(false);
+    memo->SetSelStart(static_cast<int>(memo->Text().size()));
+    memo->SetSelLength(0);
+    const std::string before = memo->Text();
+    ui::test::TypeText(memo, " Eating.");
+    const std::string typed = memo->Text();
+    ASSERT_NE(typed, before);
+    FFrame->mnuEdit->Click();
+    EXPECT_TRUE(FFrame->mnuEditUndo->Enabled());
+    EXPECT_FALSE(FFrame->mnuEditRedo->Enabled());
+    for (int guard = 0; FFrame->mnuEditUndo->Enabled() && guard < 20; ++guard) {
+        FFrame->mnuEditUndo->Click();
+        FFrame->mnuEdit->Click();
+    }
+    EXPECT_EQ(memo->Text(), before);
+    EXPECT_TRUE(FFrame->mnuEditRedo->Enabled());
+    EXPECT_FALSE(FFrame->mnuEditUndo->Enabled()) << "a redo is waiting";
+    for (int guard = 0; FFrame->mnuEditRedo->Enabled() && guard < 20; ++guard) {
+        FFrame->mnuEditRedo->Click();
+        FFrame->mnuEdit->Click();
+    }
+    EXPECT_EQ(memo->Text(), typed);
     // no edit control focused: nothing to act on
     FFrame->tabPage->SetFocus();
     ui::test::WaitFor([&] { return ui::Screen->ActiveControl() != memo; });
     FFrame->mnuEdit->Click();
-    for (ui::TMenuItem* item : {FFrame->mnuEditUndo, FFrame->mnuEditCut, FFrame->mnuEditCopy, FFrame->mnuEditPaste})
+    for (ui::TMenuItem* item : {FFrame->mnuEditUndo, FFrame->mnuEditRedo, FFrame->mnuEditCut, FFrame->mnuEditCopy,
+                                FFrame->mnuEditPaste})
         EXPECT_FALSE(item->Enabled()) << item->Name();
 }
 

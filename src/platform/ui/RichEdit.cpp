@@ -648,6 +648,18 @@ void TCustomRichEdit::RecreateWnd() {
     HandleNeeded();
 }
 
+bool TCustomRichEdit::CanUndo() const { return !ReadOnly() && FState->Document->isUndoAvailable(); }
+
+bool TCustomRichEdit::CanRedo() const { return !ReadOnly() && FState->Document->isRedoAvailable(); }
+
+void TCustomRichEdit::Undo() {
+    if (CanUndo()) FState->Document->undo();
+}
+
+void TCustomRichEdit::Redo() {
+    if (CanRedo()) FState->Document->redo();
+}
+
 QWidget* TCustomRichEdit::CreateView(QWidget* ParentWidget) {
     auto* view = new TRichEditView(this, ParentWidget);
     view->setFocusPolicy(Qt::StrongFocus);

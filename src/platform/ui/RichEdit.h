@@ -164,6 +164,11 @@ public:
     // The new text takes the formatting of the selection's first character (or of the caret).
     void SetSelText(const std::string& Value) override;
     void SelectAll() override;
+    // The document keeps the history, with or without a window.
+    bool CanUndo() const override;
+    bool CanRedo() const override;
+    void Undo() override;
+    void Redo() override;
     TTextAttributes* SelAttributes() const { return FSelAttributes.get(); }
     void SetSelAttributes(const TTextAttributes* Value) { FSelAttributes->Assign(Value); }
     TTextAttributes* DefAttributes() const { return FDefAttributes.get(); }

@@ -591,6 +591,41 @@ void TCustomEdit::PasteFromClipboard() {
     SetSelText(text);
 }
 
+bool TCustomEdit::CanUndo() const {
+    if (FReadOnly) return false;
+    if (auto* edit = qobject_cast<QLineEdit*>(FView)) return edit->isUndoAvailable();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(FView)) return memo->document()->isUndoAvailable();
+    return false;
+}
+
+bool TCustomEdit::CanRedo() const {
+    if (FReadOnly) return false;
+    if (auto* edit = qobject_cast<QLineEdit*>(FView)) return edit->isRedoAvailable();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(FView)) return memo->document()->isRedoAvailable();
+    return false;
+}
+
+void TCustomEdit::Undo() {
+    if (!CanUndo()) return;
+    if (auto* edit = qobject_cast<QLineEdit*>(FView)) {
+        // the widget reports no edit for its own undo: the layer takes the text from it
+        edit->undo();
+        ViewTextEdited(FromQ(edit->text()));
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(FView)) {
+        memo->undo();
+    }
+}
+
+void TCustomEdit::Redo() {
+    if (!CanRedo()) return;
+    if (auto* edit = qobject_cast<QLineEdit*>(FView)) {
+        edit->redo();
+        ViewTextEdited(FromQ(edit->text()));
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(FView)) {
+        memo->redo();
+    }
+}
+
 void TCustomEdit::DoEnter() {
     // entered from the keyboard (not by a click), a single-line edit selects its text
     if (FAutoSelect && !dynamic_cast<TMemo*>(this) && QGuiApplication::mouseButtons() == Qt::NoButton) SelectAll();
@@ -681,7 +716,9 @@ void TCustomEdit::UpdateViewText() {
     QString text = ToQ(FText);
     int length = static_cast<int>(text.size());
     // text set by code may pass the limit; the user cannot add to it
-    edit->setMaxLength(FMaxLength > 0 ? std::max(FMaxLength, length) : std::max(32767, length));
+    // setting the limit sets the text again, which would drop the undo history
+    const int limit = FMaxLength > 0 ? std::max(FMaxLength, length) : std::max(32767, length);
+    if (edit->maxLength() != limit) edit->setMaxLength(limit);
     if (edit->text() != text) edit->setText(text);
     int start = CharsToUtf16(text, FSelStart), end = CharsToUtf16(text, FSelStart + FSelLength);
     if (end > start) edit->setSelection(start, end - start);

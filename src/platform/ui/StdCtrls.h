@@ -188,6 +188,12 @@ public:
     void CopyToClipboard();
     void CutToClipboard();
     void PasteFromClipboard();
+    // The user's own edits can be taken back and put again (code that sets the text starts a new
+    // history); a read-only control has nothing to undo. Without a window there is no history.
+    virtual bool CanUndo() const;
+    virtual bool CanRedo() const;
+    virtual void Undo();
+    virtual void Redo();
     unsigned DialogCode() const override { return dlgcWantArrows | dlgcWantChars; }
 
     TNotifyEvent OnChange;
