@@ -272,10 +272,22 @@ Reply SaveCopyBuffer(const Request& request, Session& session, Store& store) {
 }
 
 // "Caption=Action" lines of the user's tool menu, else the division's or the site's.
+// A program the user pointed to ("QBWZJ01 SAVPATH") stands in for the listed one of that caption.
 Reply ToolMenu(const Request&, Session& session, Store& store) {
     std::vector<std::string> lines;
-    for (const ParamInstance& item : ParamList(store, UserEntities(store, session), "QB TOOL MENU"))
-        lines.push_back(item.Value);
+    const std::string user = "USR." + std::to_string(SessionUser(session));
+    for (const ParamInstance& item : ParamList(store, UserEntities(store, session), "QB TOOL MENU")) {
+        std::string line = item.Value;
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos) {
+            auto path = store.QueryValue("SELECT value FROM parameter WHERE entity = ?1 AND name = 'QBWZJ01 USER PATH'"
+                                         " AND instance = ?2 COLLATE NOCASE",
+                                         {user, line.substr(0, eq)});
+            if (path && !path->empty())
+                line = line.substr(0, eq + 1) + (path->find(' ') == std::string::npos ? *path : "\"" + *path + "\"");
+        }
+        lines.push_back(line);
+    }
     return Reply::Lines(lines);
 }
 

@@ -37,6 +37,20 @@ Reply DivisionID(const Request&, Session& session, Store& store) {
         store.QueryValue("SELECT ien FROM division WHERE station = ?1", {session.Division}).value_or(""));
 }
 
+// "Tarsel Interface=" + path: the workload-capture program the user pointed to, kept for the user
+// and put into the user's tool menu from now on; answers the path now kept.
+Reply SaveUserPath(const Request& request, Session& session, Store& store) {
+    const std::string info = OptionalLiteral(request, 0);
+    const size_t eq = info.find('=');
+    const std::string name = eq == std::string::npos ? std::string() : info.substr(0, eq);
+    const std::string path = eq == std::string::npos ? std::string() : info.substr(eq + 1);
+    if (name.empty() || path.empty())
+        throw ParamError("QBWZJ01 SAVPATH: the path must be given as name=path.");
+    store.Execute("INSERT OR REPLACE INTO parameter (entity, name, instance, value) VALUES (?1, 'QBWZJ01 USER PATH', ?2, ?3)",
+                  {"USR." + std::to_string(SessionUser(session)), name, path});
+    return Reply::Text(path);
+}
+
 }  // namespace
 
 void RegisterToolProcedures(RpcTable& table, const HostOptions& options) {
@@ -44,6 +58,7 @@ void RegisterToolProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBQQKYJW GEC STATUS PROMPT", chart.Dated(GECStatusPrompt));
     chart("QBQQKYJW GEC FINISHED?", chart.Dated(GECFinished));
     chart("QBWZJ01 GETDIV", DivisionID);
+    chart("QBWZJ01 SAVPATH", SaveUserPath);
 }
 
 }  // namespace devserver

@@ -64,6 +64,10 @@ void AnswerWindowsWithoutAUser() {
             return Box.DefaultButton != ui::mrNone ? Box.DefaultButton : Box.Buttons.front();
         },
         [](ui::TPopupMenu&, int, int) -> ui::TMenuItem* { return nullptr; },
+        [](ui::TOpenDialog& Dialog) {
+            std::fprintf(stderr, "zelt: the open dialog \"%s\" needs a user; it was cancelled\n", Dialog.Title().c_str());
+            return false;
+        },
     });
 }
 

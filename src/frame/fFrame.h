@@ -262,6 +262,8 @@ public:
 protected:
     void DoCreate() override;
     void DoDestroy() override;
+    // Whether the user may enter the workload-capture interface's context (set by FormCreate).
+    bool FWZJAuthUser = false;
 
 private:
     void BuildMenus();
@@ -304,7 +306,6 @@ private:
     int FCreateProgress = 0;
     TfrmPage* FLastPage = nullptr;
     bool FTerminate = false;
-    bool FWZJAuthUser = false;
     int FFixedStatusWidth = 0;
     bool FPrevInPatient = false;
     bool FFirstLoad = false;

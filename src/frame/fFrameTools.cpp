@@ -245,13 +245,47 @@ std::vector<std::string> WZJArguments() {
             "Division=" + GetDivisionID()};
 }
 
+// The workload-capture program was not where the command says: the user may point to it. The
+// chosen program, or empty when nothing more is to be done.
+std::string SearchWZJManually() {
+    if (InfoBox("The WZJ application is not found at the default directory,\rwould you like manually search it?",
+                "Application Not Found", ui::MB_YESNO | ui::MB_ICONSTOP) != ui::IDYES)
+        return {};
+    ui::TOpenDialog QBOpenDlg(nullptr);
+    QBOpenDlg.SetFilter("Exe file (*.exe)|*.exe");
+    if (!QBOpenDlg.Execute()) return {};
+    if (rtl::LowerCase(QBOpenDlg.FileName()).find("wzj gui.exe") == std::string::npos) {
+        ShowMsg("This is not a valid WZJ application.", smiNone, smbOK);
+        return {};
+    }
+    return QBOpenDlg.FileName();
+}
+
+// A workload-capture tool other than the interface; true also when the user gave up the search.
+bool ExcuteEC(const TToolCommand& Command) {
+    if (OpenTool(Command)) return true;
+    const std::string chosen = SearchWZJManually();
+    if (chosen.empty()) return true;
+    return OpenTool({chosen, Command.Arguments});
+}
+
 // Starts the workload-capture interface with the session's hand-off token, which it signs on with.
-bool ExcuteWZJ(const TToolCommand& Command) {
-    std::vector<std::string> arguments = Command.Arguments;
+bool StartWZJ(const std::string& File, const std::vector<std::string>& Params) {
+    std::vector<std::string> arguments = Params;
     arguments.push_back("H=" + (RPCBrokerV ? GetAppHandle(*RPCBrokerV) : std::string()));
-    std::string program = Command.Program;
+    std::string program = File;
     std::replace(program.begin(), program.end(), '\\', '/');
     return rtl::StartDetachedProcess(program, arguments);
+}
+
+// When the program cannot be started the user may choose it; the choice is kept on the host and
+// curPath gets the path the host now holds.
+bool ExcuteWZJ(const TToolCommand& Command, std::string& curPath) {
+    if (StartWZJ(Command.Program, Command.Arguments)) return true;
+    const std::string chosen = SearchWZJManually();
+    if (chosen.empty()) return true;
+    SaveUserPath(std::string(WZJCaption) + "=" + chosen, curPath);
+    return StartWZJ(chosen, Command.Arguments);
 }
 
 }  // namespace
@@ -301,14 +335,19 @@ void TfrmFrame::ToolClick(rtl::TObject* Sender) {
     if (isWZJ) {
         const std::vector<std::string> own = WZJArguments();
         command.Arguments.insert(command.Arguments.end(), own.begin(), own.end());
-        if (!ExcuteWZJ(command)) ExcuteWZJ(command);
+        std::string curPath;
+        if (!ExcuteWZJ(command, curPath)) ExcuteWZJ(command, curPath);
+        // the next click starts the chosen program; quoted, so that its blanks stay in the path
+        if (!curPath.empty())
+            item->SetHint(curPath.find(' ') == std::string::npos ? curPath : "\"" + curPath + "\"");
         return;
     }
-    // A tool that cannot be found or started is not reported; a workload-capture one is tried twice.
+    // A tool that cannot be found or started is not reported; a workload-capture one the user may
+    // search for, and it is tried twice.
     if (rtl::LowerCase(command.Program).find("wzj") == std::string::npos)
         OpenTool(command);
-    else if (!OpenTool(command))
-        OpenTool(command);
+    else if (!ExcuteEC(command))
+        ExcuteEC(command);
 }
 
 void TfrmFrame::mnuGECStatusClick(rtl::TObject*) {

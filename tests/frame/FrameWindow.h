@@ -15,6 +15,8 @@ namespace zelt::test {
 class TTestFrame : public TfrmFrame {
 public:
     using TfrmFrame::TfrmFrame;
+    // What FormCreate finds out by entering the workload-capture context.
+    void SetWZJAuthUser(bool Value) { FWZJAuthUser = Value; }
 
 protected:
     void DoCreate() override;

@@ -2,6 +2,12 @@
 // with argument lists (never a shell), web pages opened for http and https only.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
 #include "FrameWindow.h"
 #include "broker/QBNet.h"
 #include "broker/Trpcb.h"
@@ -26,10 +32,16 @@ public:
     ~TRecordingLauncher() override { rtl::SetProcessLauncher(nullptr); }
     bool StartDetached(const std::string& Program, const std::vector<std::string>& Arguments, const std::string&,
                        int64_t*) override {
+        if (Missing.count(Program)) {
+            Failed.push_back({Program, Arguments});
+            return false;
+        }
         Started.push_back({Program, Arguments});
         return Succeed;
     }
     std::vector<TStarted> Started;
+    std::vector<TStarted> Failed;    // programs in Missing, as if not found
+    std::set<std::string> Missing;
     bool Succeed = true;
 };
 
@@ -211,6 +223,140 @@ TEST_F(ToolsMenu, TheWorkloadInterfacesParametersNameTheServerUserPatientVisitAn
     EXPECT_EQ(parameters, " Svr=127.0.0.1 SvrPort=" + std::to_string(RPCBrokerV->ListenerPort()) +
                               " VUser=42 PtIEN=7 PdIEN=42 vstIEN= locIEN=0 Date=0 Division=");
     EXPECT_EQ(CallCount("QBWZJ01 GETDIV"), 1);
+}
+
+// The workload-capture program is not where the site's command says: the user is asked whether to
+// look for it and chooses the file.
+class WorkloadSearch : public ToolsMenu {
+protected:
+    WorkloadSearch() {
+        FFrame->SetWZJAuthUser(true);
+        ShowPatient("7");
+        namespace fs = std::filesystem;
+        FDir = fs::temp_directory_path() / ("zelt-wzj-" + std::to_string(::getpid()));
+        fs::create_directories(FDir / "Site Apps");
+        FChosen = (FDir / "Site Apps" / "WZJ GUI.exe").string();
+        std::ofstream(FChosen) << "#!/bin/sh\n";
+        fs::permissions(FChosen, fs::perms::owner_all);
+        FLauncher.Missing = {"/nowhere/WZJ GUI.exe", "/nowhere/wzjreport"};
+    }
+    ~WorkloadSearch() override { std::filesystem::remove_all(FDir); }
+    ui::TMenuItem* AddTool(const std::string& Caption, const std::string& Command) {
+        auto* item = rtl::Create<ui::TMenuItem>(FFrame.get());
+        item->SetCaption(Caption);
+        item->SetHint(Command);
+        FFrame->mnuTools->Add(item);
+        return item;
+    }
+    // Answers the question with Answer and the open dialog with File ("" cancels).
+    void Click(ui::TMenuItem* Item, ui::TModalResult Answer, const std::string& File) {
+        ui::TMessageBoxHandlerScope boxes([&](const ui::TMessageBoxRequest& Request) {
+            Boxes.push_back(Request);
+            return Request.Buttons.size() == 1 ? Request.Buttons.front() : Answer;
+        });
+        ui::TOpenDialogHandlerScope dialogs([&](ui::TOpenDialog& Dialog) {
+            Filters.push_back(Dialog.Filter());
+            if (File.empty()) return false;
+            Dialog.SetFileName(File);
+            return true;
+        });
+        FFrame->ToolClick(Item);
+    }
+    std::string SavedPath() {
+        return FHost.DataStore()
+            .QueryValue("SELECT value FROM parameter WHERE entity = 'USR.42' AND name = 'QBWZJ01 USER PATH'"
+                        " AND instance = 'Tarsel Interface'")
+            .value_or("");
+    }
+    std::filesystem::path FDir;
+    std::string FChosen;
+    std::vector<ui::TMessageBoxRequest> Boxes;
+    std::vector<std::string> Filters;
+};
+
+TEST_F(WorkloadSearch, TheChosenInterfaceIsStartedWithItsArgumentsAndRememberedOnTheHost) {
+    ui::TMenuItem* item = AddTool("&Tarsel Interface", "\"/nowhere/WZJ GUI.exe\" -x");
+    Click(item, ui::mrYes, FChosen);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Caption, "Application Not Found");
+    EXPECT_EQ(Boxes[0].Text, "The WZJ application is not found at the default directory,\rwould you like manually search it?");
+    EXPECT_EQ(Boxes[0].Buttons, (std::vector<ui::TModalResult>{ui::mrYes, ui::mrNo}));
+    EXPECT_EQ(Boxes[0].Type, ui::mtError);
+    EXPECT_EQ(Filters, std::vector<std::string>{"Exe file (*.exe)|*.exe"});
+    ASSERT_EQ(FLauncher.Failed.size(), 1u);
+    ASSERT_EQ(FLauncher.Started.size(), 1u);
+    EXPECT_EQ(FLauncher.Started[0].Program, FChosen);
+    const Args& args = FLauncher.Started[0].Arguments;
+    ASSERT_GE(args.size(), 3u);
+    EXPECT_EQ(args[0], "-x");
+    EXPECT_EQ(args[1], "Svr=127.0.0.1");
+    EXPECT_EQ(args.back().rfind("H=", 0), 0u);
+    // the same list as the first try, with a new sign-on token
+    const Args& first = FLauncher.Failed[0].Arguments;
+    EXPECT_EQ(Args(args.begin(), args.end() - 1), Args(first.begin(), first.end() - 1));
+    EXPECT_EQ(CallCount("QBWZJ01 SAVPATH"), 1);
+    EXPECT_EQ(SavedPath(), FChosen);
+    EXPECT_EQ(item->Hint(), "\"" + FChosen + "\"");
+
+    // the next click starts the remembered program at once
+    Click(item, ui::mrYes, FChosen);
+    EXPECT_EQ(FLauncher.Started.size(), 2u);
+    EXPECT_EQ(FLauncher.Started[1].Program, FChosen);
+    EXPECT_EQ(Boxes.size(), 1u);
+
+    // and the host lists the user's tool menu with it
+    FHost.DataStore().Execute("INSERT INTO parameter (entity, name, instance, value) VALUES"
+                              " ('USR.42', 'QB TOOL MENU', '1', 'Tarsel Interface=/nowhere/WZJ GUI.exe'),"
+                              " ('USR.42', 'QB TOOL MENU', '2', 'Atlas=atlas')");
+    FFrame->mnuTools->Clear();
+    FFrame->SetUserTools();
+    ui::TMenuItem* listed = ToolNamed(FFrame->mnuTools, "Tarsel Interface");
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(listed->Hint(), "\"" + FChosen + "\"");
+    EXPECT_EQ(ToolNamed(FFrame->mnuTools, "Atlas")->Hint(), "atlas");
+}
+
+TEST_F(WorkloadSearch, NoCancelOrAnotherFileStartsNothingAndKeepsNothing) {
+    struct Case {
+        const char* name;
+        ui::TModalResult answer;
+        std::string file;
+        size_t dialogs;
+        bool invalid;
+    };
+    const Case cases[] = {
+        {"No", ui::mrNo, FChosen, 0, false},
+        {"Cancel", ui::mrYes, "", 1, false},
+        {"not the program", ui::mrYes, "/bin/sh", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Boxes.clear();
+        Filters.clear();
+        FLauncher.Failed.clear();
+        ui::TMenuItem* item = AddTool("Tarsel Interface", "\"/nowhere/WZJ GUI.exe\"");
+        Click(item, c.answer, c.file);
+        EXPECT_TRUE(FLauncher.Started.empty());
+        EXPECT_EQ(FLauncher.Failed.size(), 1u);  // a give-up is no failure to try again
+        EXPECT_EQ(Filters.size(), c.dialogs);
+        ASSERT_EQ(Boxes.size(), c.invalid ? 2u : 1u);
+        if (c.invalid) EXPECT_EQ(Boxes[1].Text, "This is not a valid WZJ application.");
+        EXPECT_EQ(item->Hint(), "\"/nowhere/WZJ GUI.exe\"");
+    }
+    EXPECT_EQ(CallCount("QBWZJ01 SAVPATH"), 0);
+    EXPECT_EQ(SavedPath(), "");
+}
+
+TEST_F(WorkloadSearch, AnotherWorkloadToolChosenByHandIsStartedButNotRemembered) {
+    ui::TMenuItem* item = AddTool("Workload Report", "/nowhere/wzjreport --patient=%DFN");
+    Click(item, ui::mrYes, FChosen);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Caption, "Application Not Found");
+    ASSERT_EQ(FLauncher.Started.size(), 1u);
+    EXPECT_EQ(FLauncher.Started[0].Program, FChosen);
+    EXPECT_EQ(FLauncher.Started[0].Arguments, Args{"--patient=7"});
+    EXPECT_EQ(CallCount("QBWZJ01 SAVPATH"), 0);
+    EXPECT_EQ(item->Hint(), "/nowhere/wzjreport --patient=%DFN");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QAbstractButton>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -17,6 +19,7 @@ struct THandlers {
     TModalHandler Modal;
     TMessageBoxHandler MessageBox;
     TPopupMenuHandler PopupMenu;
+    TOpenDialogHandler OpenDialog;
     TUnattendedHandlers Unattended;
 };
 
@@ -96,6 +99,12 @@ TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler Handler) {
 TPopupMenuHandler SetPopupMenuHandler(TPopupMenuHandler Handler) {
     TPopupMenuHandler previous = std::move(Handlers().PopupMenu);
     Handlers().PopupMenu = std::move(Handler);
+    return previous;
+}
+
+TOpenDialogHandler SetOpenDialogHandler(TOpenDialogHandler Handler) {
+    TOpenDialogHandler previous = std::move(Handlers().OpenDialog);
+    Handlers().OpenDialog = std::move(Handler);
     return previous;
 }
 
@@ -180,6 +189,61 @@ TModalResult MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButt
 
 void ShowMessage(const std::string& Msg) {
     MessageBox(Msg, Application ? Application->Title() : "", MB_OK);
+}
+
+std::vector<std::pair<std::string, std::vector<std::string>>> TOpenDialog::FilterPairs() const {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t at; (at = FFilter.find('|', start)) != std::string::npos; start = at + 1)
+        parts.push_back(FFilter.substr(start, at - start));
+    parts.push_back(FFilter.substr(start));
+    std::vector<std::pair<std::string, std::vector<std::string>>> pairs;
+    if (FFilter.empty()) return pairs;
+    for (size_t i = 0; i < parts.size(); i += 2) {
+        std::vector<std::string> patterns;
+        const std::string list = i + 1 < parts.size() ? parts[i + 1] : std::string();
+        size_t from = 0;
+        for (size_t at; (at = list.find(';', from)) != std::string::npos; from = at + 1)
+            if (at > from) patterns.push_back(list.substr(from, at - from));
+        if (from < list.size()) patterns.push_back(list.substr(from));
+        pairs.emplace_back(parts[i], patterns);
+    }
+    return pairs;
+}
+
+bool TOpenDialog::Execute() {
+    TOpenDialogHandler handler = Handlers().OpenDialog ? Handlers().OpenDialog : Handlers().Unattended.OpenDialog;
+    if (handler) {
+        const std::string before = FFileName;
+        if (handler(*this)) return true;
+        FFileName = before;
+        return false;
+    }
+    if (!Application->Initialized()) Application->Initialize();
+    QWidget* parent = nullptr;
+    if (Screen && Screen->ActiveForm() && Screen->ActiveForm()->View()) parent = Screen->ActiveForm()->View();
+    QFileDialog dialog(parent, ToQ(FTitle.empty() ? std::string("Open") : FTitle));
+    // the platform's own dialog cannot run offscreen and takes no handler
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode((FOptions & ofFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    QStringList filters;
+    for (const auto& [description, patterns] : FilterPairs()) {
+        std::string joined;
+        for (const std::string& p : patterns) joined += (joined.empty() ? "" : " ") + p;
+        // Qt reads the patterns from the last parentheses of a filter's text
+        std::string text = description;
+        if (text.find("(" + joined + ")") == std::string::npos) text += " (" + joined + ")";
+        filters << ToQ(text);
+    }
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    std::string dir = FInitialDir;
+    if (dir.empty() && !FFileName.empty()) dir = FromQ(QFileInfo(ToQ(FFileName)).absolutePath());
+    if (!dir.empty()) dialog.setDirectory(ToQ(dir));
+    if (!FFileName.empty()) dialog.selectFile(ToQ(FFileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    FFileName = FromQ(dialog.selectedFiles().front());
+    return true;
 }
 
 std::string FormText(const TCustomForm& Form) {

@@ -13,6 +13,7 @@ namespace ui {
 
 class TPopupMenu;
 class TMenuItem;
+class TOpenDialog;
 
 // Flags of a message box (a 16-bit value and MB_TOPMOST), and the answers, as on the platform.
 inline constexpr UINT MB_OK = 0x0000;
@@ -74,18 +75,22 @@ struct TMessageBoxRequest {
 using TModalHandler = std::function<TModalResult(TCustomForm& Form)>;
 using TMessageBoxHandler = std::function<TModalResult(const TMessageBoxRequest& Request)>;
 using TPopupMenuHandler = std::function<TMenuItem*(TPopupMenu& Menu, int X, int Y)>;
+// Answers an open dialog as the user would: sets its FileName and returns true for OK.
+using TOpenDialogHandler = std::function<bool(TOpenDialog& Dialog)>;
 
 // Each answers the handler it replaces; an empty function removes it.
 TModalHandler SetModalHandler(TModalHandler Handler);
 TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler Handler);
 // A popup menu asks it which item the user chose (nullptr: none) instead of showing itself.
 TPopupMenuHandler SetPopupMenuHandler(TPopupMenuHandler Handler);
+TOpenDialogHandler SetOpenDialogHandler(TOpenDialogHandler Handler);
 // The last resort while no handler of the three is installed; the UI test main installs one
 // that fails the test, naming the window's caption and text.
 struct TUnattendedHandlers {
     TModalHandler Modal;
     TMessageBoxHandler MessageBox;
     TPopupMenuHandler PopupMenu;
+    TOpenDialogHandler OpenDialog;
 };
 void SetUnattendedHandlers(TUnattendedHandlers Handlers);
 
@@ -111,6 +116,50 @@ public:
 
 private:
     TMessageBoxHandler FPrevious;
+};
+
+class TOpenDialogHandlerScope {
+public:
+    explicit TOpenDialogHandlerScope(TOpenDialogHandler Handler)
+        : FPrevious(SetOpenDialogHandler(std::move(Handler))) {}
+    ~TOpenDialogHandlerScope() { SetOpenDialogHandler(std::move(FPrevious)); }
+    TOpenDialogHandlerScope(const TOpenDialogHandlerScope&) = delete;
+    TOpenDialogHandlerScope& operator=(const TOpenDialogHandlerScope&) = delete;
+
+private:
+    TOpenDialogHandler FPrevious;
+};
+
+// The class library's file-open dialog. Filter holds description|pattern pairs
+// ("Exe file (*.exe)|*.exe"; patterns of one pair separated by ";").
+enum TOpenOption : unsigned { ofPathMustExist = 1, ofFileMustExist = 2 };
+using TOpenOptions = unsigned;
+
+class TOpenDialog : public TComponent {
+public:
+    explicit TOpenDialog(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
+    const std::string& Title() const { return FTitle; }
+    void SetTitle(const std::string& Value) { FTitle = Value; }
+    const std::string& Filter() const { return FFilter; }
+    void SetFilter(const std::string& Value) { FFilter = Value; }
+    const std::string& InitialDir() const { return FInitialDir; }
+    void SetInitialDir(const std::string& Value) { FInitialDir = Value; }
+    const std::string& FileName() const { return FFileName; }
+    void SetFileName(const std::string& Value) { FFileName = Value; }
+    TOpenOptions Options() const { return FOptions; }
+    void SetOptions(TOpenOptions Value) { FOptions = Value; }
+    // The filter as (description, patterns) pairs.
+    std::vector<std::pair<std::string, std::vector<std::string>>> FilterPairs() const;
+    // Shows the dialog (or asks the handler); true when the user chose a file with OK, which is
+    // then in FileName. Cancel leaves FileName as it was.
+    bool Execute();
+
+private:
+    std::string FTitle;
+    std::string FFilter;
+    std::string FInitialDir;
+    std::string FFileName;
+    TOpenOptions FOptions = ofFileMustExist;
 };
 
 // The one way every message box is shown: to the handler when one is installed, else on screen.

@@ -3,6 +3,14 @@
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "platform/ui/Dialogs.h"
@@ -127,4 +135,106 @@ TEST(FormTextOf, NamesTheCaptionAndTheVisibleTexts) {
     hidden->SetCaption("not shown");
     hidden->Hide();
     EXPECT_EQ(FormText(*form), "Allergy\nReactant:\nPENICILLIN");
+}
+
+// ---- the open dialog
+
+TEST(OpenDialog, AHandlerAnswersOkWithAFileOrCancelWhichKeepsTheFileName) {
+    TOpenDialog dialog(nullptr);
+    dialog.SetTitle("Find the program");
+    dialog.SetFilter("Exe file (*.exe)|*.exe");
+    dialog.SetFileName("before.exe");
+    std::vector<std::string> seen;
+    {
+        TOpenDialogHandlerScope scope([&](TOpenDialog& d) {
+            seen.push_back(d.Title() + " " + d.Filter() + " " + d.FileName());
+            d.SetFileName("/opt/chosen.exe");
+            return true;
+        });
+        EXPECT_TRUE(dialog.Execute());
+        EXPECT_EQ(dialog.FileName(), "/opt/chosen.exe");
+    }
+    TOpenDialogHandlerScope scope([&](TOpenDialog& d) {
+        d.SetFileName("/opt/half-chosen.exe");  // a file picked, then Cancel
+        return false;
+    });
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName(), "/opt/chosen.exe");
+    EXPECT_EQ(seen, std::vector<std::string>{"Find the program Exe file (*.exe)|*.exe before.exe"});
+}
+
+TEST(OpenDialog, TheFilterIsReadAsDescriptionAndPatternPairs) {
+    TOpenDialog dialog(nullptr);
+    using Pairs = std::vector<std::pair<std::string, std::vector<std::string>>>;
+    EXPECT_EQ(dialog.FilterPairs(), Pairs{});
+    dialog.SetFilter("Exe file (*.exe)|*.exe");
+    EXPECT_EQ(dialog.FilterPairs(), (Pairs{{"Exe file (*.exe)", {"*.exe"}}}));
+    dialog.SetFilter("Text|*.txt;*.log|All files|*.*|Odd");
+    EXPECT_EQ(dialog.FilterPairs(), (Pairs{{"Text", {"*.txt", "*.log"}}, {"All files", {"*.*"}}, {"Odd", {}}}));
+}
+
+TEST(OpenDialog, AnUnexpectedDialogFailsTheTestNamingIt) {
+    TOpenDialog dialog(nullptr);
+    dialog.SetTitle("Pick one");
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(dialog.Execute()), "Unexpected open dialog \"Pick one\"");
+}
+
+// The dialog itself, answered on screen as a user would: OK on a chosen file, or Cancel.
+TEST(OpenDialog, OnScreenItIsAFileDialogThatRunsOffscreen) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("zelt-open-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string file = (dir / "tool one.exe").string();
+    std::ofstream(file) << "x";
+    // without the tests' last-resort handler, as on a user's screen
+    SetUnattendedHandlers({});
+    auto answer = [](bool Ok, const std::string& File, std::vector<std::string>* Filters) {
+        QTimer::singleShot(0, [=] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d) {
+                ADD_FAILURE() << "no file dialog is shown";
+                QApplication::activeModalWidget()->close();
+                return;
+            }
+            EXPECT_TRUE(d->testOption(QFileDialog::DontUseNativeDialog));
+            for (const QString& f : d->nameFilters()) Filters->push_back(f.toStdString());
+            if (!Ok) return d->reject();  // a public slot
+            d->selectFile(QString::fromStdString(File));
+            QMetaObject::invokeMethod(d, "accept");
+        });
+    };
+    TOpenDialog dialog(nullptr);
+    dialog.SetFilter("Exe file (*.exe)|*.exe|Any|*");
+    dialog.SetInitialDir(dir.string());
+    std::vector<std::string> filters;
+    answer(true, file, &filters);
+    const bool ok = dialog.Execute();
+    const std::string chosen = dialog.FileName();
+    answer(false, file, &filters);
+    dialog.SetFileName("kept");
+    const bool cancelled = dialog.Execute();
+    SetUnattendedHandlers({
+        [](TCustomForm& Form) {
+            ADD_FAILURE() << "Unexpected modal window \"" << Form.Caption() << "\": " << FormText(Form);
+            return mrCancel;
+        },
+        [](const TMessageBoxRequest& Request) {
+            ADD_FAILURE() << "Unexpected message box \"" << Request.Caption << "\": " << Request.Text;
+            return Request.CancelButton != mrNone ? Request.CancelButton : Request.Buttons.front();
+        },
+        [](TPopupMenu&, int, int) -> TMenuItem* {
+            ADD_FAILURE() << "Unexpected popup menu";
+            return nullptr;
+        },
+        [](TOpenDialog& Dialog) {
+            ADD_FAILURE() << "Unexpected open dialog \"" << Dialog.Title() << "\"";
+            return false;
+        },
+    });
+    fs::remove_all(dir);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(chosen, file);
+    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(dialog.FileName(), "kept");
+    EXPECT_EQ(filters, (std::vector<std::string>{"Exe file (*.exe)", "Any (*)", "Exe file (*.exe)", "Any (*)"}));
 }

@@ -16,6 +16,7 @@ class TResetHandlers : public ::testing::EmptyTestEventListener {
         ui::SetModalHandler({});
         ui::SetMessageBoxHandler({});
         ui::SetPopupMenuHandler({});
+        ui::SetOpenDialogHandler({});
         ui::ResetKeyStates();
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
@@ -41,6 +42,10 @@ int main(int argc, char** argv) {
         [](ui::TPopupMenu& Menu, int, int) -> ui::TMenuItem* {
             ADD_FAILURE() << "Unexpected popup menu " << Menu.Name();
             return nullptr;
+        },
+        [](ui::TOpenDialog& Dialog) {
+            ADD_FAILURE() << "Unexpected open dialog \"" << Dialog.Title() << "\"";
+            return false;
         },
     });
     ::testing::UnitTest::GetInstance()->listeners().Append(new TResetHandlers);
