@@ -200,6 +200,22 @@ TEST_F(SessionCalls, ToolMenuIsTheUsersElseTheSites) {
     EXPECT_EQ(site[2], "Wound Care Guide [LINKS]=https://intranet.kestrelvale.example/wound-care");
 }
 
+TEST_F(SessionCalls, AWorkloadProgramChosenByTheUserStandsInHerToolMenuFromThenOn) {
+    host.store.Execute("INSERT INTO parameter (entity, name, instance, value) VALUES"
+                       " ('USR.1201', 'QB TOOL MENU', '7', 'TARSEL INTERFACE=C:\\WZJ\\WZJ GUI.exe'),"
+                       " ('SYS', 'QB TOOL MENU', '6', 'Tarsel Interface=C:\\WZJ\\WZJ GUI.exe')");
+    for (const char* bad : {"", "/opt/wzj gui.exe", "=/opt/wzj gui.exe", "Tarsel Interface="})
+        EXPECT_TRUE(host.Call(Tallis, "QBWZJ01 SAVPATH", {L(bad)}).IsError) << bad;
+    EXPECT_EQ(host.Call(Tallis, "QBWZJ01 SAVPATH", {L("Tarsel Interface=/opt/site apps/WZJ GUI.exe")}).Body,
+              "/opt/site apps/WZJ GUI.exe");
+    std::vector<std::string> own = host.Call(Tallis, "QBWU TOOLMENU").Lines;
+    ASSERT_EQ(own.size(), 7u);
+    EXPECT_EQ(own[6], "TARSEL INTERFACE=\"/opt/site apps/WZJ GUI.exe\"");
+    EXPECT_EQ(own[4], "Dose Calculator=xcalc");
+    // another user's menu keeps the site's path
+    EXPECT_EQ(host.Call(Quiller, "QBWU TOOLMENU").Lines.back(), "Tarsel Interface=C:\\WZJ\\WZJ GUI.exe");
+}
+
 TEST_F(SessionCalls, ParametersComeFromTheMostParticularEntity) {
     EXPECT_EQ(host.Call(Quiller, "QBWU PARAMS", {L("QB FLAGGED ORD REASONS")}).Lines,
               (std::vector<std::string>{"Please clarify the dose", "Wrong patient?", "Duplicate order"}));
