@@ -41,6 +41,9 @@
 #include "platform/shell/ProgramInfo.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/RichEdit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
@@ -197,6 +200,7 @@ TfrmFrame::~TfrmFrame() {
     // not reach the handlers of a half-freed window.
     OnResize = nullptr;
     OnActivate = nullptr;
+    UnhookAppEvents();
     OnKeyDown = nullptr;
     if (PtSelMsgTabChangedEvent == &OnTabChanged) PtSelMsgTabChangedEvent = nullptr;
     if (frmFrame == this) frmFrame = nullptr;
@@ -584,6 +588,26 @@ void TfrmFrame::DoCreate() {
             AppException(Sender, E);
         };
         FOldActivate = Application->OnActivate;
+        // Others chain behind these and may put them back after the window is gone: once it is,
+        // they only pass on to what was there before.
+        auto alive = FAppEventsAlive;
+        Application->OnActivate = [this, alive, old = FOldActivate](rtl::TObject* Sender) {
+            if (*alive) AppActivated(Sender);
+            else if (old) old(Sender);
+        };
+        FOldMessage = Application->OnMessage;
+        Application->OnMessage = [this, alive, old = FOldMessage](TMsg& Msg, bool& Handled) {
+            if (*alive) AppEventsMessage(Msg, Handled);
+            else if (old) old(Msg, Handled);
+        };
+        if (Screen) {
+            FOldActiveFormChange = Screen->OnActiveFormChange;
+            Screen->OnActiveFormChange = [this, alive, old = FOldActiveFormChange](rtl::TObject* Sender) {
+                if (*alive) ScreenActiveFormChange(Sender);
+                else if (old) old(Sender);
+            };
+        }
+        FAppEventsHooked = true;
     }
     FCreateProgress = 50;
     User = std::make_unique<TUser>();
@@ -1620,6 +1644,53 @@ void TfrmFrame::mnuEditClick(rtl::TObject*) {
     mnuEditPaste->SetEnabled(!readOnly);
 }
 
+// ---- Application events
+
+void TfrmFrame::AppActivated(rtl::TObject* Sender) {
+    if (FOldActivate) FOldActivate(Sender);
+    FJustEnteredApp = true;
+}
+
+void TfrmFrame::ScreenActiveFormChange(rtl::TObject* Sender) {
+    if (FOldActiveFormChange) FOldActiveFormChange(Sender);
+    // Coming back to the program, a stay-on-top form (a dialog of another window) is not left behind.
+    if (FJustEnteredApp) FocusApplicationTopForm();
+    FJustEnteredApp = false;
+}
+
+void TfrmFrame::FocusApplicationTopForm() {
+    if (!Screen) return;
+    std::vector<TCustomForm*> forms;
+    for (int i = 0; i < Screen->FormCount(); ++i) forms.push_back(Screen->Forms(i));
+    // Focusing a form reorders the screen's list: walk a copy.
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
+        TCustomForm* form = *it;
+        if (form->FormStyle() == fsStayOnTop && form->Visible() && form->Enabled()) form->SetFocus();
+    }
+}
+
+void TfrmFrame::AppEventsMessage(TMsg& Msg, bool& Handled) {
+    if (FOldMessage) FOldMessage(Msg, Handled);
+    if (Handled) return;
+    if ((Msg.message == WM_SYSKEYDOWN || Msg.message == WM_KEYDOWN) && Msg.wParam == VK_F1 &&
+        (GetKeyState(VK_MENU) < 0)) {
+        FocusApplicationTopForm();
+        Handled = true;
+        return;
+    }
+    if (Msg.message == WM_MOUSEWHEEL && GetKeyState(VK_LBUTTON) < 0) {
+        // Wheeling while dragging: outside the program's controls it goes nowhere, and a rich
+        // edit would scroll its selection away; the main window is told instead.
+        TWinControl* target = Msg.hwnd ? FindControl(Msg.hwnd) : nullptr;
+        if (!target) {
+            Handled = true;
+        } else if (dynamic_cast<TCustomRichEdit*>(target)) {
+            Handled = true;
+            SendMessage(Handle(), UM_WHEELINRICHEDIT, 0, 0);
+        }
+    }
+}
+
 void TfrmFrame::SetDebugMenu() {
     const bool show = (User && User->HasKey("YKPROGMODE")) || ShowRPCList();
     for (TMenuItem* item : {mnuHelpBroker, mnuHelpLists, mnuHelpSymbolTable, mnuHelpShowFocus, mnuHelpSep})
@@ -1713,11 +1784,19 @@ void TfrmFrame::FormClose(rtl::TObject*, TCloseAction& Action) {
 
 void TfrmFrame::mnuFileExitClick(rtl::TObject*) { Close(); }
 
-void TfrmFrame::DoDestroy() {
-    if (Application && FCreateProgress >= 50) {
+void TfrmFrame::UnhookAppEvents() {
+    *FAppEventsAlive = false;
+    if (Application && FAppEventsHooked) {
         Application->OnActivate = FOldActivate;
-        Application->OnException = nullptr;
+        Application->OnMessage = FOldMessage;
+        if (Screen) Screen->OnActiveFormChange = FOldActiveFormChange;
     }
+    FAppEventsHooked = false;
+}
+
+void TfrmFrame::DoDestroy() {
+    UnhookAppEvents();
+    if (Application && FCreateProgress >= 50) Application->OnException = nullptr;
     TfrmBase508Form::DoDestroy();
     uTabList.reset();
     FlaggedPTList.reset();

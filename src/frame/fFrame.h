@@ -71,6 +71,9 @@ struct TCopyMonitorProperties {
     int HighlightColor = 0;  // black
 };
 
+// Sent to the main window for a wheel turned over a rich edit while the left button is held.
+inline constexpr unsigned UM_WHEELINRICHEDIT = 0x04E1;
+
 class TfrmFrame : public TfrmBase508Form, public IChartFrame {
 public:
     explicit TfrmFrame(rtl::TComponent* AOwner);
@@ -133,6 +136,13 @@ public:
     void FormResize(rtl::TObject* Sender);
     void RefreshFixedStatusWidth();
     void mnuEditClick(rtl::TObject* Sender);
+    // Application events, hooked once the session's objects exist.
+    void AppActivated(rtl::TObject* Sender);
+    void AppEventsMessage(ui::TMsg& Msg, bool& Handled);
+    void ScreenActiveFormChange(rtl::TObject* Sender);
+    // Every visible, enabled stay-on-top form, last to first, gets the focus in turn.
+    void FocusApplicationTopForm();
+    bool JustEnteredApp() const { return FJustEnteredApp; }
     void SetDebugMenu();
 
     // Life cycle.
@@ -264,6 +274,7 @@ protected:
     void DoDestroy() override;
     // Whether the user may enter the workload-capture interface's context (set by FormCreate).
     bool FWZJAuthUser = false;
+    void UnhookAppEvents();
 
 private:
     void BuildMenus();
@@ -316,6 +327,11 @@ private:
     bool FClosingInOrder = false;  // a lost connection is ending the session
     bool FInTimeOutAction = false;
     rtl::TNotifyEvent FOldActivate;
+    rtl::TNotifyEvent FOldActiveFormChange;
+    ui::TMessageEvent FOldMessage;
+    bool FAppEventsHooked = false;
+    std::shared_ptr<bool> FAppEventsAlive = std::make_shared<bool>(true);
+    bool FJustEnteredApp = false;
     class TfrmDebugReport* FDebugReport = nullptr;
 };
 

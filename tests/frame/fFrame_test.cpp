@@ -388,6 +388,27 @@ TEST_F(MainWindow, CancellingTheFirstSelectionEndsTheProgramAsAStartedSession) {
     EXPECT_EQ(CountOf("QBWPT SELECT"), 0u);
 }
 
+TEST_F(MainWindow, TheApplicationsEventsAreTheWindowsWhileItLivesAndGoBackAfter) {
+    ui::Application->OnMessage = nullptr;
+    int earlier = 0;
+    ui::Application->OnActivate = [&](rtl::TObject*) { ++earlier; };
+    Start("quiller12;jonas.1202", "100001");
+    ASSERT_TRUE(ui::Application->OnMessage);
+    ASSERT_TRUE(ui::Application->OnActivate);
+    const int before = earlier;
+    ui::Application->OnActivate(nullptr);
+    EXPECT_EQ(earlier, before + 1) << "the earlier handler is called too";
+    EXPECT_TRUE(FFrame->JustEnteredApp());
+    FFrame->Close();
+    FFrame.reset();
+    EXPECT_FALSE(ui::Application->OnMessage);
+    ASSERT_TRUE(ui::Application->OnActivate);
+    const int after = earlier;
+    ui::Application->OnActivate(nullptr);  // the earlier handler again, without the freed window
+    EXPECT_EQ(earlier, after + 1);
+    ui::Application->OnActivate = nullptr;
+}
+
 TEST_F(MainWindow, AReportsOnlyUserSeesTheReportsTabAlone) {
     Start("halvorsen12;elke.1204", "100013");
     for (const auto& box : FBoxes) ADD_FAILURE() << box.Caption << ": " << box.Text;

@@ -323,7 +323,12 @@ bool RouteEvent(QObject* Receiver, QEvent* Event) {
             if (!Receiver->isWidgetType()) return false;
             const QPoint global = static_cast<QWheelEvent*>(Event)->globalPosition().toPoint();
             CallMouseHooks(WM_MOUSEWHEEL, TPoint{global.x(), global.y()});
-            return false;
+            // the application may take a wheel message away; its window is 0 outside the program's controls
+            auto* wheel = static_cast<QWheelEvent*>(Event);
+            TMsg msg{HandleOf(ControlOfWidget(Receiver)), WM_MOUSEWHEEL,
+                     static_cast<WPARAM>(static_cast<std::uint16_t>(wheel->angleDelta().y()) << 16),
+                     static_cast<LPARAM>((global.x() & 0xFFFF) | ((global.y() & 0xFFFF) << 16))};
+            return Application && Application->FilterMessage(msg);
         }
         case QEvent::ContextMenu: {
             TControl* control = ControlOfWidget(Receiver);
