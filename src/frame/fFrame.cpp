@@ -1641,7 +1641,7 @@ void TfrmFrame::mnuEditClick(rtl::TObject*) {
     mnuEditUndo->SetEnabled(edit->CanUndo() && !canRedo);
     mnuEditCut->SetEnabled(edit->SelLength() > 0);
     mnuEditCopy->SetEnabled(edit->SelLength() > 0);
-    mnuEditPaste->SetEnabled(!readOnly);
+    mnuEditPaste->SetEnabled(!readOnly && ClipboardHasText());
 }
 
 // ---- Application events

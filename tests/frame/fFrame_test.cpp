@@ -754,6 +754,9 @@ TEST_F(MainWindow, TheEditMenuFollowsTheFocusedEditControl) {
     memo->SetParent(FFrame->PageOfID(CT_COVER));
     memo->SetBounds(10, 10, 200, 80);
     memo->Lines()->Add("Resting comfortably.");
+    memo->SelectAll();
+    memo->CopyToClipboard();  // something to paste
+    ASSERT_TRUE(ui::ClipboardHasText());
     struct Case {
         const char* Name;
         bool ReadOnly;

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -589,6 +590,11 @@ void TCustomEdit::PasteFromClipboard() {
         if (CharCount(text) > room) text = CharSlice(text, 0, room);
     }
     SetSelText(text);
+}
+
+bool ClipboardHasText() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasText() && !data->text().isEmpty();
 }
 
 bool TCustomEdit::CanUndo() const {

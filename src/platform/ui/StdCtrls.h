@@ -238,6 +238,9 @@ private:
     int FFormatRight = 0;
 };
 
+// Whether the clipboard holds text that could be pasted.
+bool ClipboardHasText();
+
 class TEdit : public TCustomEdit {
 public:
     using TCustomEdit::TCustomEdit;

@@ -4,6 +4,9 @@
 
 #include <functional>
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include "platform/ui/Forms.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
@@ -72,4 +75,16 @@ TEST(EditUndo, WithoutAWindowThereIsNothingToUndo) {
     EXPECT_FALSE(edit->CanUndo());
     edit->Undo();
     EXPECT_EQ(edit->Text(), text);
+}
+
+TEST(EditClipboard, HasTextOnlyWhenTextWasCopied) {
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(ClipboardHasText());
+    auto form = rtl::CreateUnique<TForm>(nullptr);
+    auto* edit = Place<TEdit>(form.get());
+    edit->SetText("copied");
+    edit->SelectAll();
+    edit->CopyToClipboard();
+    EXPECT_TRUE(ClipboardHasText());
+    QGuiApplication::clipboard()->clear();
 }
