@@ -140,6 +140,19 @@ std::string JoinNonEmpty(std::initializer_list<std::string> Parts) {
 
 }  // namespace
 
+void CreateSessionObjects() {
+    Patient = std::make_unique<TPatient>();
+    Encounter = std::make_unique<TEncounter>();
+    Changes = std::make_unique<TChanges>();
+    Notifications = std::make_unique<TNotifications>();
+    RemoteSites = std::make_unique<TRemoteSiteList>();
+    RemoteReports = std::make_unique<TRemoteReportList>();
+    uTabList = std::make_unique<rtl::TStringList>();
+    FlaggedPTList = std::make_unique<rtl::TStringList>();
+    HasFlag = false;
+    FlagList = std::make_unique<rtl::TStringList>();
+}
+
 void SetSelectPatient(TSelectPatient Select) { uSelectPatient = std::move(Select); }
 const TSelectPatient& GetSelectPatient() { return uSelectPatient; }
 
@@ -623,16 +636,7 @@ void TfrmFrame::DoCreate() {
     }
     IsVuvedevActive = ServerHasPatch("QB*3.0*393");
     SpansIntlDateLine = SiteSpansIntlDateLine();
-    Patient = std::make_unique<TPatient>();
-    Encounter = std::make_unique<TEncounter>();
-    Changes = std::make_unique<TChanges>();
-    Notifications = std::make_unique<TNotifications>();
-    RemoteSites = std::make_unique<TRemoteSiteList>();
-    RemoteReports = std::make_unique<TRemoteReportList>();
-    uTabList = std::make_unique<rtl::TStringList>();
-    FlaggedPTList = std::make_unique<rtl::TStringList>();
-    HasFlag = false;
-    FlagList = std::make_unique<rtl::TStringList>();
+    CreateSessionObjects();
     SetCaption(InUseCaption(User->Name(), RPCBrokerV->Server()));
     SetDebugMenu();
     FCreateProgress = 60;

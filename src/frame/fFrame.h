@@ -51,6 +51,9 @@ inline constexpr int CreateProgressStarted = 99;
 using TSelectPatient = std::function<void(bool ShowNotif, int FontSize, bool& UserCancelled)>;
 // The program puts the selection dialog in place; tests put their own chooser.
 void SetSelectPatient(TSelectPatient Select);
+// The session's patient, visit, unsigned work, alert queue, remote sites and flag lists, new and
+// empty; the main window makes them once the user may use the chart.
+void CreateSessionObjects();
 const TSelectPatient& GetSelectPatient();
 // The review-and-sign dialog for the session's unsigned work: true when the caller may go on.
 using TReviewChanges = std::function<bool(bool TimedOut, bool IsEvtChange)>;
@@ -181,6 +184,8 @@ public:
     // Clinical context link (fFrameContext.cpp).
     void StartCCOWContextor();
     void HandleCCOWError(const std::string& Message);
+    // Asks the pages and resumes the link; false when either refuses.
+    bool ResumeContextLink();
     bool AllowCCOWContextChange(int& Response, const std::string& NewDFN);
     std::string FindBestCCOWDFN();
     void UpdateCCOWContext();

@@ -321,16 +321,22 @@ void TfrmFrame::mnuFileBreakContextClick(rtl::TObject*) {
     mnuFileBreakContext->SetEnabled(false);
 }
 
-void TfrmFrame::mnuFileResumeContextGetClick(rtl::TObject*) {
+// Both ways of rejoining start alike: the pages agree, then the link is resumed.
+bool TfrmFrame::ResumeContextLink() {
     std::string reason;
-    if (!AllowContextChangeAll(reason)) return;
+    if (!AllowContextChangeAll(reason)) return false;
     SetCCOWIcon(IconChanging);
     try {
         ctxContextor->Resume();
     } catch (const rtl::EContextManagerError& E) {
         HandleCCOWError(E.Message());
-        return;
+        return false;
     }
+    return true;
+}
+
+void TfrmFrame::mnuFileResumeContextGetClick(rtl::TObject*) {
+    if (!ResumeContextLink()) return;
     UpdateCCOWContext();
     if (!FNoPatientSelected) {
         SetCCOWIcon(IconLinked);
@@ -341,15 +347,7 @@ void TfrmFrame::mnuFileResumeContextGetClick(rtl::TObject*) {
 }
 
 void TfrmFrame::mnuFileResumeContextSetClick(rtl::TObject*) {
-    std::string reason;
-    if (!AllowContextChangeAll(reason)) return;
-    SetCCOWIcon(IconChanging);
-    try {
-        ctxContextor->Resume();
-    } catch (const rtl::EContextManagerError& E) {
-        HandleCCOWError(E.Message());
-        return;
-    }
+    if (!ResumeContextLink()) return;
     int response = 0;
     if (AllowCCOWContextChange(response, Patient->DFN())) {
         mnuFileResumeContext->SetEnabled(false);

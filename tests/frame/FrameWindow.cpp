@@ -49,15 +49,7 @@ FrameWindowTest::~FrameWindowTest() {
 
 void FrameWindowTest::MakeFrame(bool WithSurgery, const std::string& UserInfo) {
     MakeUser(UserInfo.empty() ? DefaultUser : UserInfo);
-    Patient = std::make_unique<TPatient>();
-    Encounter = std::make_unique<TEncounter>();
-    Changes = std::make_unique<TChanges>();
-    Notifications = std::make_unique<TNotifications>();
-    RemoteSites = std::make_unique<TRemoteSiteList>();
-    RemoteReports = std::make_unique<TRemoteReportList>();
-    uTabList = std::make_unique<rtl::TStringList>();
-    FlaggedPTList = std::make_unique<rtl::TStringList>();
-    FlagList = std::make_unique<rtl::TStringList>();
+    CreateSessionObjects();
     FreeFrame();
     FFrame = rtl::CreateUnique<TTestFrame>(nullptr);
     FFrame->CreateTab(CT_ORDERS, "Orders");
