@@ -12,7 +12,7 @@ void StartAccessibility() {
     system.GetScreenReader();
     system.SetFormClassNames(UnitFormClassNames());
     for (const std::string& name : UnitNonDialogClassNames()) system.SpecifyFormIsNotADialog(name);
-    RegisterStandardDelphiComponents();
+    RegisterStandardComponents();
     RegisterQBComponents();
     system.ApplicationInitialized();
 }

@@ -214,7 +214,7 @@ ui::HWND CustomComboAlternateHandle(ui::TWinControl* Component) {
     return Component ? Component->Handle() : 0;
 }
 
-void RegisterStandardDelphiComponents() {
+void RegisterStandardComponents() {
     RegisterAlternateHandleComponent(TControlClass::Of<ui::TCustomComboBox>("TCustomCombo"),
                                      &CustomComboAlternateHandle);
     RegisterManagedComponentClass(std::make_unique<TCheckBox508Manager>());

@@ -75,7 +75,7 @@ public:
 ui::HWND CustomComboAlternateHandle(ui::TWinControl* Component);
 
 // Installs the standard controls' adapters and behaviours; all dropped while support is off.
-void RegisterStandardDelphiComponents();
+void RegisterStandardComponents();
 
 // Placement checks: a component needs an owner, a form (or, where allowed, a data module), and,
 // for a manager, no other manager on the form.

@@ -320,7 +320,7 @@ protected:
     void SetUp() override {
         RouterTest::SetUp();
         LinkedRouter(fake);
-        RegisterStandardDelphiComponents();
+        RegisterStandardComponents();
         RegisterQBComponents();
         form = rtl::CreateUnique<ui::TForm>(nullptr);
         form->SetBounds(0, 0, 400, 300);

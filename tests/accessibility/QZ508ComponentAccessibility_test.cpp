@@ -127,7 +127,7 @@ constexpr int32_t kAll = DATA_CAPTION | DATA_VALUE | DATA_CONTROL_TYPE | DATA_ST
 }  // namespace
 
 TEST_F(OverrideTest, FixedTextsAndQueryEventsGoOverTheAdapters) {
-    RegisterStandardDelphiComponents();
+    RegisterStandardComponents();
     BuildForm();
     Manage();
     EXPECT_EQ(Ask(box, kAll), "1C <null>|<null>|<null>|Check Box|not checked|to check press space bar|<null>");
@@ -224,7 +224,7 @@ TEST_F(OverrideTest, ACompositesPartsAreRegisteredWithItAndGoWithIt) {
     RegisterComplexComponentManager(std::move(complex));
     RegisterComplexComponentManager(std::make_unique<TTestTripleManager>());  // the first stays
     ASSERT_EQ(AccessibilitySystem().Adapters().ComplexClasses.size(), 1u);
-    RegisterStandardDelphiComponents();
+    RegisterStandardComponents();
     BuildForm();
     auto* control = rtl::Create<TTestTriple>(form.get());
     control->SetParent(form.get());
@@ -288,7 +288,7 @@ TEST_F(OverrideTest, CompositesAreDroppedWhileSupportIsOff) {
 TEST_F(OverrideTest, AnAdapterMayHaveOneKindOfAnswerGivenByAnotherControl) {
     ui::TWinControl* target = nullptr;
     RegisterManagedComponentClass(std::make_unique<TRedirectingCheckBoxManager>(target));
-    RegisterStandardDelphiComponents();  // the edit's value adapter
+    RegisterStandardComponents();  // the edit's value adapter
     BuildForm();
     Manage();
     // no target yet: the box has no value of its own

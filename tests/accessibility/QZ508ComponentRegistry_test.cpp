@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         RouterTest::SetUp();
         LinkedRouter(fake);
-        RegisterStandardDelphiComponents();
+        RegisterStandardComponents();
         form = rtl::CreateUnique<ui::TForm>(nullptr);
         form->SetBounds(0, 0, 300, 200);
         label = rtl::Create<ui::TLabel>(form.get());
@@ -175,7 +175,7 @@ TEST_F(RegistryTest, NothingIsRegisteredOrSentWhileSupportIsOff) {
     form.reset();
     SetAccessibilitySystem(nullptr);
     TQZ508AccessibilitySystem& system = MakeSystem({Folder("empty")});
-    RegisterStandardDelphiComponents();
+    RegisterStandardComponents();
     auto offForm = rtl::CreateUnique<ui::TForm>(nullptr);
     auto* offBox = rtl::Create<ui::TCheckBox>(offForm.get());
     offBox->SetParent(offForm.get());

@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         RouterTest::SetUp();
         LinkedRouter(fake);
-        RegisterStandardDelphiComponents();
+        RegisterStandardComponents();
         form = rtl::CreateUnique<ui::TForm>(nullptr);
         form->SetBounds(0, 0, 300, 200);
         view = rtl::Create<ui::TListView>(form.get());
@@ -145,7 +145,7 @@ TEST_F(MSAATest, WhileSupportIsOffNoNamesAreComposed) {
     form.reset();
     SetAccessibilitySystem(nullptr);
     MakeSystem({Folder("empty")});
-    RegisterStandardDelphiComponents();
+    RegisterStandardComponents();
     auto offForm = rtl::CreateUnique<ui::TForm>(nullptr);
     auto* offView = rtl::Create<ui::TListView>(offForm.get());
     offView->SetParent(offForm.get());

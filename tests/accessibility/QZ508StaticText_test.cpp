@@ -219,7 +219,7 @@ class StaticTextReaderTest : public zelt::test::RouterTest {};
 TEST_F(StaticTextReaderTest, TheReaderHearsALabelWhoseValueIsTheWholeChain) {
     zelt::test::TFakeReader* fake = nullptr;
     LinkedRouter(fake);
-    RegisterStandardDelphiComponents();
+    RegisterStandardComponents();
     EXPECT_THAT(fake->Lines(), ::testing::Contains("RegisterCustomBehavior 2 TQZ508StaticText|StaticText"));
     auto form = rtl::CreateUnique<ui::TForm>(nullptr);
     form->SetBounds(0, 0, 300, 200);
