@@ -5,6 +5,7 @@
 
 #include "broker/QBNet.h"
 #include "foundation/QBFn.h"
+#include "foundation/QZUtils.h"
 #include "frame/fDeferDialog.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
@@ -165,15 +166,14 @@ TSMARTAlert* TfrmViewNotifications::AlertOf(const ui::TListItem* Item) const {
 
 void TfrmViewNotifications::BuildColumns() {
     clvNotifications->Columns()->Clear();
-    const std::string spec = TSMARTAlert::GetListViewColumns(clvNotifications->Width());
-    for (size_t start = 0; start <= spec.size();) {
-        size_t end = spec.find(',', start);
-        if (end == std::string::npos) end = spec.size();
-        const std::string entry = spec.substr(start, end - start);
-        start = end + 1;
+    // "width:caption" entries separated by commas
+    const std::string columns = TSMARTAlert::GetListViewColumns(clvNotifications->Width());
+    const int count = DelimCount(columns, ",") + 1;
+    for (int i = 1; i <= count; ++i) {
+        const std::string entry = Piece(columns, ',', i);
         if (entry.empty()) continue;
-        const size_t colon = entry.find(':');
         ui::TListColumn* column = clvNotifications->Columns()->Add();
+        const size_t colon = entry.find(':');
         column->SetWidth(rtl::StrToIntDef(entry.substr(0, colon), 50));
         column->SetCaption(colon == std::string::npos ? std::string() : entry.substr(colon + 1));
     }
