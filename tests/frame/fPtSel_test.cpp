@@ -96,6 +96,22 @@ protected:
         return cancelled;
     }
 
+    // Runs the selection where it should end before its dialog opens: whether a window was shown;
+    // message boxes are noted and answered OK.
+    bool SelectWithoutADialog(bool& Cancelled) {
+        bool shown = false;
+        ui::TModalHandlerScope modal([&](Form&) {
+            shown = true;
+            return ui::mrCancel;
+        });
+        ui::TMessageBoxHandlerScope boxes([&](const ui::TMessageBoxRequest& Box) {
+            Boxes.push_back(Box.Caption + ": " + Box.Text);
+            return ui::mrOk;
+        });
+        SelectPatient(true, 8, Cancelled);
+        return shown;
+    }
+
     // Picks the line of DFN in the patient box, as a click would.
     static void Highlight(TfrmPtSel& D, const std::string& DFN) {
         ASSERT_GE(D.cboPatient->SelectByID(DFN), 0) << DFN;
@@ -519,18 +535,8 @@ TEST_F(PatientSelection, AUserWithoutTheRestrictedListFlagNeverSeesTheDialog) {
     Answer("QBWU USERINFO", {info});
     User = std::make_unique<TUser>();
     ASSERT_EQ(User->IsRPL(), "");
-    bool shown = false;
-    ui::TModalHandlerScope modal([&](Form&) {
-        shown = true;
-        return ui::mrCancel;
-    });
-    ui::TMessageBoxHandlerScope boxes([&](const ui::TMessageBoxRequest& Box) {
-        Boxes.push_back(Box.Caption + ": " + Box.Text);
-        return ui::mrOk;
-    });
     bool cancelled = true;
-    SelectPatient(true, 8, cancelled);
-    EXPECT_FALSE(shown);
+    EXPECT_FALSE(SelectWithoutADialog(cancelled));
     EXPECT_TRUE(cancelled);
     EXPECT_TRUE(Contains(Boxes, "Incomplete User Information: Patient selection list flag not set."));
 }
@@ -560,18 +566,8 @@ TEST_F(PatientSelection, ARestrictedListThatCannotBeBuiltKeepsTheDialogClosed) {
     FHost.DataStore().Execute("UPDATE user_chart SET rpl_team_ien = 41, cor_tabs = 0 WHERE user_ien = 1201");
     User = std::make_unique<TUser>();
     Answer("QBQPT MAKE RPL", {""});
-    bool shown = false;
-    ui::TModalHandlerScope modal([&](Form&) {
-        shown = true;
-        return ui::mrCancel;
-    });
-    ui::TMessageBoxHandlerScope boxes([&](const ui::TMessageBoxRequest& Box) {
-        Boxes.push_back(Box.Caption + ": " + Box.Text);
-        return ui::mrOk;
-    });
     bool cancelled = false;
-    SelectPatient(true, 8, cancelled);
-    EXPECT_FALSE(shown);
+    EXPECT_FALSE(SelectWithoutADialog(cancelled));
     EXPECT_FALSE(cancelled);
     EXPECT_TRUE(Contains(Boxes, "Unable to build Patient List: Assignment of valid KM/TX Team List Needed."));
 }
