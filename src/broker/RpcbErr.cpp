@@ -11,10 +11,7 @@ TfrmErrMsg::TfrmErrMsg(rtl::TComponent* AOwner) : ui::TForm(AOwner) {
     SetBorderStyle(ui::bsDialog);
     SetPosition(ui::poScreenCenter);
     SetClientSize(420, 190);
-    memMessage = rtl::Create<ui::TMemo>(this);
-    memMessage->SetName("memMessage");
-    memMessage->SetParent(this);
-    memMessage->SetBounds(10, 10, 400, 130);
+    memMessage = ui::Place<ui::TMemo>(this, this, "memMessage", 10, 10, 400, 130);
     memMessage->SetReadOnly(true);
     memMessage->SetWordWrap(true);
     memMessage->SetScrollBars(ui::ssVertical);

@@ -108,15 +108,9 @@ TSelDivForm::TSelDivForm(rtl::TComponent* AOwner) : ui::TForm(AOwner) {
     SetPosition(ui::poScreenCenter);
     SetFormStyle(ui::fsStayOnTop);
     SetClientSize(360, 260);
-    lblMessage = rtl::Create<ui::TLabel>(this);
-    lblMessage->SetName("lblMessage");
-    lblMessage->SetParent(this);
-    lblMessage->SetBounds(8, 8, 344, 16);
+    lblMessage = ui::Place<ui::TLabel>(this, this, "lblMessage", 8, 8, 344, 16);
     lblMessage->SetCaption("Must Select Division To Continue Signon!");
-    lstDivisions = rtl::Create<ui::TListBox>(this);
-    lstDivisions->SetName("lstDivisions");
-    lstDivisions->SetParent(this);
-    lstDivisions->SetBounds(8, 30, 344, 186);
+    lstDivisions = ui::Place<ui::TListBox>(this, this, "lstDivisions", 8, 30, 344, 186);
     lstDivisions->SetSorted(true);
     lstDivisions->OnDblClick = [this](rtl::TObject*) { TakeSelection(); };
     auto button = [this](const char* name, const char* caption, int left) {

@@ -346,26 +346,14 @@ TQBfrmDtTm::TQBfrmDtTm(rtl::TComponent* AOwner) : Tfrm2006Compatibility(AOwner) 
     SetPosition(ui::poScreenCenter);
     SetClientSize(398, 235);
 
-    bvlFrame = rtl::Create<ui::TBevel>(this);
-    bvlFrame->SetName("bvlFrame");
-    bvlFrame->SetParent(this);
-    bvlFrame->SetBounds(4, 4, 334, 227);
+    bvlFrame = ui::Place<ui::TBevel>(this, this, "bvlFrame", 4, 4, 334, 227);
 
-    lblDate = rtl::Create<ui::TPanel>(this);
-    lblDate->SetName("lblDate");
-    lblDate->SetParent(this);
-    lblDate->SetBounds(10, 10, 214, 24);
+    lblDate = ui::Place<ui::TPanel>(this, this, "lblDate", 10, 10, 214, 24);
     lblDate->Font()->SetStyle(ui::TFontStyles(ui::fsBold));
     lblDate->SetBevelOuter(ui::bvLowered);
-    pnlPrevMonth = rtl::Create<ui::TPanel>(this);
-    pnlPrevMonth->SetName("pnlPrevMonth");
-    pnlPrevMonth->SetParent(lblDate);
-    pnlPrevMonth->SetBounds(2, 2, 20, 20);
+    pnlPrevMonth = ui::Place<ui::TPanel>(this, lblDate, "pnlPrevMonth", 2, 2, 20, 20);
     pnlPrevMonth->SetCaption("<");
-    pnlNextMonth = rtl::Create<ui::TPanel>(this);
-    pnlNextMonth->SetName("pnlNextMonth");
-    pnlNextMonth->SetParent(lblDate);
-    pnlNextMonth->SetBounds(192, 2, 20, 20);
+    pnlNextMonth = ui::Place<ui::TPanel>(this, lblDate, "pnlNextMonth", 192, 2, 20, 20);
     pnlNextMonth->SetCaption(">");
     for (ui::TPanel* panel : {pnlPrevMonth, pnlNextMonth}) {
         panel->OnMouseDown = [panel](rtl::TObject*, ui::TMouseButton, ui::TShiftState, int, int) {
@@ -378,32 +366,20 @@ TQBfrmDtTm::TQBfrmDtTm(rtl::TComponent* AOwner) : Tfrm2006Compatibility(AOwner) 
     pnlPrevMonth->OnClick = [this](rtl::TObject*) { calSelect->PrevMonth(); };
     pnlNextMonth->OnClick = [this](rtl::TObject*) { calSelect->NextMonth(); };
 
-    calSelect = rtl::Create<TQBCalendar>(this);
-    calSelect->SetName("calSelect");
-    calSelect->SetParent(this);
-    calSelect->SetBounds(10, 38, 214, 150);
+    calSelect = ui::Place<TQBCalendar>(this, this, "calSelect", 10, 38, 214, 150);
     calSelect->SetStartOfWeek(0);
     calSelect->SetUseCurrentDate(false);
     calSelect->OnChange = [this](rtl::TObject*) { calSelectChange(); };
 
-    cmdToday = rtl::Create<ui::TButton>(this);
-    cmdToday->SetName("cmdToday");
-    cmdToday->SetParent(this);
-    cmdToday->SetBounds(79, 196, 75, 25);
+    cmdToday = ui::Place<ui::TButton>(this, this, "cmdToday", 79, 196, 75, 25);
     cmdToday->SetCaption("Today");
     cmdToday->OnClick = [this](rtl::TObject*) { cmdTodayClick(); };
 
-    txtTime = rtl::Create<ui::TEdit>(this);
-    txtTime->SetName("txtTime");
-    txtTime->SetParent(this);
-    txtTime->SetBounds(232, 10, 98, 21);
+    txtTime = ui::Place<ui::TEdit>(this, this, "txtTime", 232, 10, 98, 21);
     txtTime->Font()->SetStyle(ui::TFontStyles(ui::fsBold));
     txtTime->OnChange = [this](rtl::TObject*) { txtTimeChange(); };
 
-    lstHour = rtl::Create<ui::TListBox>(this);
-    lstHour->SetName("lstHour");
-    lstHour->SetParent(this);
-    lstHour->SetBounds(232, 38, 46, 150);
+    lstHour = ui::Place<ui::TListBox>(this, this, "lstHour", 232, 38, 46, 150);
     for (int hour = 0; hour < 24; ++hour) {
         std::string row = hour < 10 ? "  " + std::to_string(hour) : std::to_string(hour);
         if (hour == 12) row += " --";
@@ -411,10 +387,7 @@ TQBfrmDtTm::TQBfrmDtTm(rtl::TComponent* AOwner) : Tfrm2006Compatibility(AOwner) 
     }
     lstHour->OnClick = [this](rtl::TObject*) { lstHourClick(); };
 
-    lstMinute = rtl::Create<ui::TListBox>(this);
-    lstMinute->SetName("lstMinute");
-    lstMinute->SetParent(this);
-    lstMinute->SetBounds(280, 38, 50, 150);
+    lstMinute = ui::Place<ui::TListBox>(this, this, "lstMinute", 280, 38, 50, 150);
     for (int row = 0; row < 12; ++row) {
         std::string text = rtl::Format(":%.2d", {row * 5});
         if (row % 3 == 0) text += " --";
@@ -422,32 +395,20 @@ TQBfrmDtTm::TQBfrmDtTm(rtl::TComponent* AOwner) : Tfrm2006Compatibility(AOwner) 
     }
     lstMinute->OnClick = [this](rtl::TObject*) { lstMinuteClick(); };
 
-    cmdNow = rtl::Create<ui::TButton>(this);
-    cmdNow->SetName("cmdNow");
-    cmdNow->SetParent(this);
-    cmdNow->SetBounds(232, 196, 46, 25);
+    cmdNow = ui::Place<ui::TButton>(this, this, "cmdNow", 232, 196, 46, 25);
     cmdNow->SetCaption("Now");
     cmdNow->OnClick = [this](rtl::TObject*) { cmdNowClick(); };
 
-    cmdMidnight = rtl::Create<ui::TButton>(this);
-    cmdMidnight->SetName("cmdMidnight");
-    cmdMidnight->SetParent(this);
-    cmdMidnight->SetBounds(280, 196, 50, 25);
+    cmdMidnight = ui::Place<ui::TButton>(this, this, "cmdMidnight", 280, 196, 50, 25);
     cmdMidnight->SetCaption("Midnight");
     cmdMidnight->OnClick = [this](rtl::TObject*) { cmdMidnightClick(); };
 
-    cmdOK = rtl::Create<ui::TButton>(this);
-    cmdOK->SetName("cmdOK");
-    cmdOK->SetParent(this);
-    cmdOK->SetBounds(344, 8, 50, 25);
+    cmdOK = ui::Place<ui::TButton>(this, this, "cmdOK", 344, 8, 50, 25);
     cmdOK->SetCaption("OK");
     cmdOK->SetDefault(true);
     cmdOK->OnClick = [this](rtl::TObject*) { cmdOKClick(); };
 
-    cmdCancel = rtl::Create<ui::TButton>(this);
-    cmdCancel->SetName("cmdCancel");
-    cmdCancel->SetParent(this);
-    cmdCancel->SetBounds(344, 38, 50, 25);
+    cmdCancel = ui::Place<ui::TButton>(this, this, "cmdCancel", 344, 38, 50, 25);
     cmdCancel->SetCaption("Cancel");
     cmdCancel->SetCancel(true);
     cmdCancel->SetModalResult(ui::mrCancel);

@@ -51,10 +51,7 @@ std::string UpperAscii(std::string S) {
 TTreeGridFrame::TTreeGridFrame(rtl::TComponent* AOwner) : ui::TFrame(AOwner) {
     SetBounds(0, 0, 426, 400);
     pnlTop = MakePanel(this, this, "pnlTop", ui::alTop, 24);
-    stTitle = rtl::Create<ui::TStaticText>(this);
-    stTitle->SetName("stTitle");
-    stTitle->SetParent(pnlTop);
-    stTitle->SetBounds(8, 4, 100, 17);
+    stTitle = ui::Place<ui::TStaticText>(this, pnlTop, "stTitle", 8, 4, 100, 17);
     stTitle->SetCaption("");
     pnlTop->OnResize = [this](rtl::TObject*) { LayoutDetail(); };
 

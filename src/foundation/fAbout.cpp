@@ -57,10 +57,7 @@ TfrmAbout::TfrmAbout(rtl::TComponent* AOwner) : TfrmAutoSz(AOwner) {
     SetPosition(ui::poOwnerFormCenter);
     SetClientSize(352, 330);
 
-    imgLogo = rtl::Create<ui::TImage>(this);
-    imgLogo->SetName("imgLogo");
-    imgLogo->SetParent(this);
-    imgLogo->SetBounds(8, 8, 48, 48);
+    imgLogo = ui::Place<ui::TImage>(this, this, "imgLogo", 8, 8, 48, 48);
     DrawZeltLogo(imgLogo->Picture()->Bitmap(), 48);
 
     lblProductName = MakeText(this, "lblProductName", 8);
@@ -75,10 +72,7 @@ TfrmAbout::TfrmAbout(rtl::TComponent* AOwner) : TfrmAutoSz(AOwner) {
     lbl508Notice = MakeMemo(this, "lbl508Notice", 214, 72);
     lbl508Notice->SetText(Section508Notice);
 
-    cmdOK = rtl::Create<ui::TButton>(this);
-    cmdOK->SetName("cmdOK");
-    cmdOK->SetParent(this);
-    cmdOK->SetBounds(139, 296, 75, 25);
+    cmdOK = ui::Place<ui::TButton>(this, this, "cmdOK", 139, 296, 75, 25);
     cmdOK->SetCaption("OK");
     cmdOK->SetDefault(true);
     cmdOK->SetCancel(true);

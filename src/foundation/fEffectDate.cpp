@@ -13,41 +13,23 @@ TfrmEffectDate::TfrmEffectDate(rtl::TComponent* AOwner) : TfrmAutoSz(AOwner) {
     SetPosition(ui::poScreenCenter);
     SetClientSize(290, 130);
 
-    stxtInstruct = rtl::Create<ui::TStaticText>(this);
-    stxtInstruct->SetName("stxtInstruct");
-    stxtInstruct->SetParent(this);
-    stxtInstruct->SetBounds(8, 8, 274, 17);
+    stxtInstruct = ui::Place<ui::TStaticText>(this, this, "stxtInstruct", 8, 8, 274, 17);
     stxtInstruct->SetCaption("Enter the date this discharge will become effective.");
-    stxtPharmacy = rtl::Create<ui::TStaticText>(this);
-    stxtPharmacy->SetName("stxtPharmacy");
-    stxtPharmacy->SetParent(this);
-    stxtPharmacy->SetBounds(8, 26, 274, 17);
+    stxtPharmacy = ui::Place<ui::TStaticText>(this, this, "stxtPharmacy", 8, 26, 274, 17);
     stxtPharmacy->SetCaption("(This aids pharmacy in preparing prescriptions.)");
 
-    lblEffective = rtl::Create<ui::TLabel>(this);
-    lblEffective->SetName("lblEffective");
-    lblEffective->SetParent(this);
-    lblEffective->SetBounds(8, 54, 70, 13);
+    lblEffective = ui::Place<ui::TLabel>(this, this, "lblEffective", 8, 54, 70, 13);
     lblEffective->SetCaption("Effective Date");
-    calEffective = rtl::Create<TQBDateBox>(this);
-    calEffective->SetName("calEffective");
-    calEffective->SetParent(this);
-    calEffective->SetBounds(8, 70, 140, 21);
+    calEffective = ui::Place<TQBDateBox>(this, this, "calEffective", 8, 70, 140, 21);
     calEffective->SetDateOnly(true);
     calEffective->SetText("Today");
     lblEffective->SetFocusControl(calEffective);
 
-    cmdOK = rtl::Create<ui::TButton>(this);
-    cmdOK->SetName("cmdOK");
-    cmdOK->SetParent(this);
-    cmdOK->SetBounds(126, 98, 75, 25);
+    cmdOK = ui::Place<ui::TButton>(this, this, "cmdOK", 126, 98, 75, 25);
     cmdOK->SetCaption("OK");
     cmdOK->SetDefault(true);
     cmdOK->OnClick = [this](rtl::TObject* Sender) { cmdOKClick(Sender); };
-    cmdCancel = rtl::Create<ui::TButton>(this);
-    cmdCancel->SetName("cmdCancel");
-    cmdCancel->SetParent(this);
-    cmdCancel->SetBounds(207, 98, 75, 25);
+    cmdCancel = ui::Place<ui::TButton>(this, this, "cmdCancel", 207, 98, 75, 25);
     cmdCancel->SetCaption("Cancel");
     cmdCancel->SetCancel(true);
     cmdCancel->OnClick = [this](rtl::TObject* Sender) { cmdCancelClick(Sender); };

@@ -58,10 +58,7 @@ TfrmDeviceSelect::TfrmDeviceSelect(rtl::TComponent* AOwner) : TfrmAutoSz(AOwner)
     SetCaption("Orders Print Device Selection");
     SetPosition(ui::poScreenCenter);
     SetClientSize(420, 330);
-    grpDevice = rtl::Create<ui::TGroupBox>(this);
-    grpDevice->SetName("grpDevice");
-    grpDevice->SetParent(this);
-    grpDevice->SetBounds(8, 6, 404, 250);
+    grpDevice = ui::Place<ui::TGroupBox>(this, this, "grpDevice", 8, 6, 404, 250);
     grpDevice->SetCaption("Device");
     cboDevice = rtl::Create<TQBComboBox>(this);
     cboDevice->SetName("cboDevice");
@@ -76,10 +73,7 @@ TfrmDeviceSelect::TfrmDeviceSelect(rtl::TComponent* AOwner) : TfrmAutoSz(AOwner)
     txtRightMargin = NewMaskEdit(this, grpDevice, "txtRightMargin", 90, 220, lblRightMargin);
     lblPageLength = NewLabel(this, grpDevice, "lblPageLength", "Page Length", 200, 222);
     txtPageLength = NewMaskEdit(this, grpDevice, "txtPageLength", 280, 220, lblPageLength);
-    chkDefault = rtl::Create<ui::TCheckBox>(this);
-    chkDefault->SetName("chkDefault");
-    chkDefault->SetParent(this);
-    chkDefault->SetBounds(8, 266, 250, 17);
+    chkDefault = ui::Place<ui::TCheckBox>(this, this, "chkDefault", 8, 266, 250, 17);
     chkDefault->SetCaption("Save as user's default printer");
     cmdOK = NewButton(this, "cmdOK", "OK", 256, 296);
     cmdOK->SetDefault(true);

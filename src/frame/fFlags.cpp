@@ -85,19 +85,13 @@ TfrmFlags::TfrmFlags(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     lstFlagsCat1 = NewFlagList(this, "lstFlagsCat1", 26, lblCat1);
     lblFlags = NewLabel(this, "lblFlags", "Category II Flags", 124);
     lstFlagsCat2 = NewFlagList(this, "lstFlagsCat2", 142, lblFlags);
-    memFlags = rtl::Create<ui::TRichEdit>(this);
-    memFlags->SetName("memFlags");
-    memFlags->SetParent(this);
-    memFlags->SetBounds(196, 26, 436, 206);
+    memFlags = ui::Place<ui::TRichEdit>(this, this, "memFlags", 196, 26, 436, 206);
     memFlags->SetReadOnly(true);
     memFlags->SetPlainText(true);
     memFlags->SetWordWrap(false);
     memFlags->SetScrollBars(ui::ssBoth);
     lblNoteTitle = NewLabel(this, "lblNoteTitle", "Signed, Linked Notes of Title: ", 240);
-    lvPRF = rtl::Create<ui::TListView>(this);
-    lvPRF->SetName("lvPRF");
-    lvPRF->SetParent(this);
-    lvPRF->SetBounds(8, 258, 624, 120);
+    lvPRF = ui::Place<ui::TListView>(this, this, "lvPRF", 8, 258, 624, 120);
     lvPRF->SetViewStyle(ui::vsReport);
     lvPRF->SetRowSelect(true);
     lvPRF->SetReadOnly(true);
@@ -111,10 +105,7 @@ TfrmFlags::TfrmFlags(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
             column->SetAutoSize(true);
     }
     lblNoteTitle->SetFocusControl(lvPRF);
-    btnClose = rtl::Create<ui::TButton>(this);
-    btnClose->SetName("btnClose");
-    btnClose->SetParent(this);
-    btnClose->SetBounds(557, 388, 75, 25);
+    btnClose = ui::Place<ui::TButton>(this, this, "btnClose", 557, 388, 75, 25);
     btnClose->SetCaption("Close");
     btnClose->SetDefault(true);
     btnClose->SetCancel(true);

@@ -30,16 +30,10 @@ TfrmLkUpLocation::TfrmLkUpLocation(rtl::TComponent* AOwner) : TfrmAutoSz(AOwner)
     SetCaption("Select Location");
     SetPosition(ui::poScreenCenter);
     SetClientSize(330, 296);
-    lblInfo = rtl::Create<ui::TLabel>(this);
-    lblInfo->SetName("lblInfo");
-    lblInfo->SetParent(this);
-    lblInfo->SetBounds(8, 8, 314, 42);
+    lblInfo = ui::Place<ui::TLabel>(this, this, "lblInfo", 8, 8, 314, 42);
     lblInfo->SetWordWrap(true);
     lblInfo->SetCaption("");
-    lblLocation = rtl::Create<ui::TLabel>(this);
-    lblLocation->SetName("lblLocation");
-    lblLocation->SetParent(this);
-    lblLocation->SetBounds(8, 54, 100, 16);
+    lblLocation = ui::Place<ui::TLabel>(this, this, "lblLocation", 8, 54, 100, 16);
     lblLocation->SetCaption("Location");
     cboLocation = rtl::Create<TQBComboBox>(this);
     cboLocation->SetName("cboLocation");

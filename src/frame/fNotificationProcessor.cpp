@@ -19,47 +19,30 @@ TfrmNotificationProcessor::TfrmNotificationProcessor(rtl::TComponent* AOwner)
     Font()->Assign(MainFont());
     SetClientSize(500, 400);
 
-    stxtNotificationName = rtl::Create<ui::TStaticText>(this);
-    stxtNotificationName->SetName("stxtNotificationName");
-    stxtNotificationName->SetParent(this);
-    stxtNotificationName->SetBounds(8, 8, 484, 17);
+    stxtNotificationName = ui::Place<ui::TStaticText>(this, this, "stxtNotificationName",
+        8, 8, 484, 17);
 
-    memNotificationSpecifications = rtl::Create<ui::TMemo>(this);
-    memNotificationSpecifications->SetName("memNotificationSpecifications");
-    memNotificationSpecifications->SetParent(this);
-    memNotificationSpecifications->SetBounds(8, 28, 484, 130);
+    memNotificationSpecifications = ui::Place<ui::TMemo>(this, this, "memNotificationSpecifications",
+                         8, 28, 484, 130);
     memNotificationSpecifications->SetReadOnly(true);
     memNotificationSpecifications->SetScrollBars(ui::ssVertical);
 
-    rbtnNewNote = rtl::Create<ui::TRadioButton>(this);
-    rbtnNewNote->SetName("rbtnNewNote");
-    rbtnNewNote->SetParent(this);
-    rbtnNewNote->SetBounds(8, 168, 484, 17);
+    rbtnNewNote = ui::Place<ui::TRadioButton>(this, this, "rbtnNewNote", 8, 168, 484, 17);
     rbtnNewNote->SetCaption("Create New Note");
 
-    rbtnAddendOneOfTheFollowing = rtl::Create<ui::TRadioButton>(this);
-    rbtnAddendOneOfTheFollowing->SetName("rbtnAddendOneOfTheFollowing");
-    rbtnAddendOneOfTheFollowing->SetParent(this);
-    rbtnAddendOneOfTheFollowing->SetBounds(8, 192, 484, 17);
+    rbtnAddendOneOfTheFollowing = ui::Place<ui::TRadioButton>(this, this, "rbtnAddendOneOfTheFollowing",
+                         8, 192, 484, 17);
     rbtnAddendOneOfTheFollowing->SetCaption("Addend one of the following notes");
 
-    lbxCurrentNotesAvailable = rtl::Create<ui::TListBox>(this);
-    lbxCurrentNotesAvailable->SetName("lbxCurrentNotesAvailable");
-    lbxCurrentNotesAvailable->SetParent(this);
-    lbxCurrentNotesAvailable->SetBounds(24, 214, 468, 142);
+    lbxCurrentNotesAvailable = ui::Place<ui::TListBox>(this, this, "lbxCurrentNotesAvailable",
+                         24, 214, 468, 142);
 
-    btnOK = rtl::Create<ui::TButton>(this);
-    btnOK->SetName("btnOK");
-    btnOK->SetParent(this);
-    btnOK->SetBounds(336, 366, 75, 25);
+    btnOK = ui::Place<ui::TButton>(this, this, "btnOK", 336, 366, 75, 25);
     btnOK->SetCaption("&OK");
     btnOK->SetModalResult(ui::mrOk);
     btnOK->SetDefault(true);
 
-    btnCancel = rtl::Create<ui::TButton>(this);
-    btnCancel->SetName("btnCancel");
-    btnCancel->SetParent(this);
-    btnCancel->SetBounds(417, 366, 75, 25);
+    btnCancel = ui::Place<ui::TButton>(this, this, "btnCancel", 417, 366, 75, 25);
     btnCancel->SetCaption("&Cancel");
     btnCancel->SetModalResult(ui::mrCancel);
     btnCancel->SetCancel(true);

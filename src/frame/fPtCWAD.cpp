@@ -25,10 +25,7 @@ TfrmPtCWAD::TfrmPtCWAD(rtl::TComponent* AOwner)
     SetPosition(ui::poScreenCenter);
     SetKeyPreview(true);
     SetClientSize(460, 330);
-    lstAllergies = rtl::Create<ui::TListView>(this);
-    lstAllergies->SetName("lstAllergies");
-    lstAllergies->SetParent(this);
-    lstAllergies->SetBounds(6, 6, 448, 140);
+    lstAllergies = ui::Place<ui::TListView>(this, this, "lstAllergies", 6, 6, 448, 140);
     lstAllergies->SetViewStyle(ui::vsReport);
     lstAllergies->SetRowSelect(true);
     lstAllergies->SetReadOnly(true);
@@ -39,22 +36,13 @@ TfrmPtCWAD::TfrmPtCWAD(rtl::TComponent* AOwner)
         column->SetCaption(caption);
         column->SetWidth(width);
     }
-    lblNotes = rtl::Create<TQBOffsetLabel>(this);
-    lblNotes->SetName("lblNotes");
-    lblNotes->SetParent(this);
-    lblNotes->SetBounds(6, 152, 448, 19);
+    lblNotes = ui::Place<TQBOffsetLabel>(this, this, "lblNotes", 6, 152, 448, 19);
     lblNotes->SetCaption(NotesCaption);
-    lstNotes = rtl::Create<TQBListBox>(this);
-    lstNotes->SetName("lstNotes");
-    lstNotes->SetParent(this);
-    lstNotes->SetBounds(6, 172, 448, 118);
+    lstNotes = ui::Place<TQBListBox>(this, this, "lstNotes", 6, 172, 448, 118);
     lstNotes->SetCaption(NotesCaption);
     lstNotes->SetPieces("2,3");
     lstNotes->SetTabPositions("20");
-    btnClose = rtl::Create<ui::TButton>(this);
-    btnClose->SetName("btnClose");
-    btnClose->SetParent(this);
-    btnClose->SetBounds(379, 298, 75, 25);
+    btnClose = ui::Place<ui::TButton>(this, this, "btnClose", 379, 298, 75, 25);
     btnClose->SetCaption("Close");
     btnClose->SetCancel(true);
     btnClose->SetModalResult(ui::mrCancel);

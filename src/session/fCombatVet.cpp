@@ -46,10 +46,7 @@ TfrmCombatVet::TfrmCombatVet(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) 
     edtExpireDate = NewEdit(this, "edtExpireDate", 96, lblExpireDate);
     edtOEF_OIF = NewEdit(this, "edtOEF_OIF", 124, nullptr);
     edtOEF_OIF->SetBounds(12, 124, 364, 21);
-    btnOK = rtl::Create<ui::TButton>(this);
-    btnOK->SetName("btnOK");
-    btnOK->SetParent(this);
-    btnOK->SetBounds(301, 158, 75, 25);
+    btnOK = ui::Place<ui::TButton>(this, this, "btnOK", 301, 158, 75, 25);
     btnOK->SetCaption("OK");
     btnOK->SetModalResult(ui::mrOk);
     btnOK->SetDefault(true);
