@@ -68,6 +68,14 @@ void AnswerWindowsWithoutAUser() {
             std::fprintf(stderr, "zelt: the open dialog \"%s\" needs a user; it was cancelled\n", Dialog.Title().c_str());
             return false;
         },
+        [](ui::TColorDialog&) {
+            std::fprintf(stderr, "zelt: the colour dialog needs a user; it was cancelled\n");
+            return false;
+        },
+        [](ui::TFontDialog&) {
+            std::fprintf(stderr, "zelt: the font dialog needs a user; it was cancelled\n");
+            return false;
+        },
     });
 }
 

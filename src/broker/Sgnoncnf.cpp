@@ -1,8 +1,5 @@
 #include "broker/Sgnoncnf.h"
 
-#include <QColorDialog>
-#include <QFontDialog>
-
 #include "broker/MFunStr.h"
 #include "foundation/uHelpManager.h"
 #include "platform/registry/Registry.h"
@@ -35,36 +32,6 @@ bool AnswersOK(const std::string& Question) {
     request.DefaultButton = ui::mrOk;
     request.CancelButton = ui::mrNo;
     return ui::ShowMessageBox(request) == ui::mrOk;
-}
-
-// The colour and font dialogs of the desktop, until the interface layer has its own.
-QColor ToQColor(ui::TColor Color) {
-    ui::TColor rgb = ui::ColorToRGB(Color);
-    return QColor(ui::GetRValue(rgb), ui::GetGValue(rgb), ui::GetBValue(rgb));
-}
-
-bool DesktopColorDialog(ui::TColor& Color) {
-    QColor chosen = QColorDialog::getColor(ToQColor(Color));
-    if (!chosen.isValid()) return false;
-    Color = ui::RGB(chosen.red(), chosen.green(), chosen.blue());
-    return true;
-}
-
-bool DesktopFontDialog(ui::TFont& Font) {
-    QFont initial(QString::fromStdString(Font.Name()), Font.Size() > 0 ? Font.Size() : -1);
-    initial.setBold(Font.Style() & ui::fsBold);
-    initial.setItalic(Font.Style() & ui::fsItalic);
-    initial.setUnderline(Font.Style() & ui::fsUnderline);
-    initial.setStrikeOut(Font.Style() & ui::fsStrikeOut);
-    bool ok = false;
-    QFont chosen = QFontDialog::getFont(&ok, initial);
-    if (!ok) return false;
-    Font.SetName(chosen.family().toStdString());
-    if (chosen.pointSize() > 0) Font.SetSize(chosen.pointSize());
-    Font.SetStyle((chosen.bold() ? ui::fsBold : 0u) | (chosen.italic() ? ui::fsItalic : 0u) |
-                  (chosen.underline() ? ui::fsUnderline : 0u) |
-                  (chosen.strikeOut() ? ui::fsStrikeOut : 0u));
-    return true;
 }
 
 int ClampedChoice(const std::string& Mode) {
@@ -183,16 +150,6 @@ int LargeDisplayFontSize(int ScreenWidth) {
 
 TSignonConfiguration::TSignonConfiguration(ui::TCustomForm& Signon, ui::TControl& IntroText)
     : FSignon(Signon), FIntroText(IntroText) {}
-
-std::function<bool(ui::TColor&)>& TSignonConfiguration::ChooseColor() {
-    static std::function<bool(ui::TColor&)> dialog = DesktopColorDialog;
-    return dialog;
-}
-
-std::function<bool(ui::TFont&)>& TSignonConfiguration::ChooseFont() {
-    static std::function<bool(ui::TFont&)> dialog = DesktopFontDialog;
-    return dialog;
-}
 
 void TSignonConfiguration::ReadRegistrySettings() {
     TSignonValues& values = InitialValues();
@@ -442,18 +399,19 @@ void TfrmSignonConfig::ChangeBackground() {
         FChosen.SetBackColor(ui::clWindow);
         return;
     }
-    ui::TColor color = FChosen.BackColor();
-    if (RunDialog([&] { return TSignonConfiguration::ChooseColor()(color); }))
-        FChosen.SetBackColor(color);
+    ui::TColorDialog dialog;
+    dialog.SetColor(FChosen.BackColor());
+    if (RunDialog([&] { return dialog.Execute(); })) FChosen.SetBackColor(dialog.Color());
 }
 
 void TfrmSignonConfig::ChangeFont() {
-    ui::TFont font;
+    ui::TFontDialog dialog;
+    ui::TFont& font = *dialog.Font();
     if (AnswersOK("Do you want to use the Default Font face and size?")) {
         font.Assign(&SignonDefaults().Font());
     } else {
         font.Assign(&FChosen.Font());
-        if (!RunDialog([&] { return TSignonConfiguration::ChooseFont()(font); })) return;
+        if (!RunDialog([&] { return dialog.Execute(); })) return;
     }
     FChosen.SetIntroFont(FontText(font));
     FChosen.SetIntroFontStyles(StyleLetters(font.Style()));

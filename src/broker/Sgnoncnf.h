@@ -125,10 +125,6 @@ public:
     ui::TCustomForm& Signon() const { return FSignon; }
     ui::TControl& IntroText() const { return FIntroText; }
 
-    // The colour and font dialogs: true with the choice, false when cancelled. Tests put their own.
-    static std::function<bool(ui::TColor& Color)>& ChooseColor();
-    static std::function<bool(ui::TFont& Font)>& ChooseFont();
-
 private:
     void Store(const char* Name, const std::string& Value, const std::string& Default);
 

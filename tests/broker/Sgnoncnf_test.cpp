@@ -101,20 +101,8 @@ protected:
         Intro->Font()->SetName("Tahoma");
         Intro->Font()->SetSize(10);
         Intro->Font()->SetColor(ui::clWindowText);
-        SavedColor = TSignonConfiguration::ChooseColor();
-        SavedFont = TSignonConfiguration::ChooseFont();
-        TSignonConfiguration::ChooseColor() = [](ui::TColor&) {
-            ADD_FAILURE() << "no colour dialog was expected";
-            return false;
-        };
-        TSignonConfiguration::ChooseFont() = [](ui::TFont&) {
-            ADD_FAILURE() << "no font dialog was expected";
-            return false;
-        };
     }
     void TearDown() override {
-        TSignonConfiguration::ChooseColor() = SavedColor;
-        TSignonConfiguration::ChooseFont() = SavedFont;
         Intro = nullptr;
         Signon.reset();
         ConnectFixture::TearDown();
@@ -151,8 +139,6 @@ protected:
     std::unique_ptr<ui::TForm> Signon;
     ui::TMemo* Intro = nullptr;
     std::vector<ui::TMessageBoxRequest> Questions;
-    std::function<bool(ui::TColor&)> SavedColor;
-    std::function<bool(ui::TFont&)> SavedFont;
 };
 
 TEST_F(SignonAppearanceTest, MissingValuesAreWrittenBackEmpty) {
@@ -355,14 +341,15 @@ TEST_F(SignonAppearanceTest, ChoosingTheDesignedFontAgainDeletesTheStoredFont) {
 TEST_F(SignonAppearanceTest, AFontFromTheDialogIsStoredWithItsStyleAndColour) {
     SetUpWindow();
     std::string offered;
-    TSignonConfiguration::ChooseFont() = [&](ui::TFont& font) {
+    ui::TFontDialogHandlerScope answer([&](ui::TFontDialog& dialog) {
+        ui::TFont& font = *dialog.Font();
         offered = FontText(font);
         font.SetName("Courier New");
         font.SetSize(12);
         font.SetStyle(ui::fsItalic | ui::fsUnderline);
         font.SetColor(ui::clNavy);
         return true;
-    };
+    });
     RunDialog(
         [](TfrmSignonConfig& dialog) {
             dialog.btnFont->Click();
@@ -381,10 +368,10 @@ TEST_F(SignonAppearanceTest, AFontFromTheDialogIsStoredWithItsStyleAndColour) {
 TEST_F(SignonAppearanceTest, ATextColourEqualToTheDefaultIsDeleted) {
     Store({{"IntroTextClr", "255"}});
     SetUpWindow();
-    TSignonConfiguration::ChooseFont() = [](ui::TFont& font) {
-        font.SetColor(ui::clWindowText);  // the designed colour
+    ui::TFontDialogHandlerScope answer([](ui::TFontDialog& dialog) {
+        dialog.Font()->SetColor(ui::clWindowText);  // the designed colour
         return true;
-    };
+    });
     RunDialog(
         [](TfrmSignonConfig& dialog) {
             dialog.btnFont->Click();
@@ -411,12 +398,12 @@ TEST_F(SignonAppearanceTest, SelectNewTakesTheStandardOrTheChosenColour) {
     for (const auto& c : cases) {
         Store({{"IntroBackClr", std::to_string(ui::clYellow).c_str()}});
         SetUpWindow();
-        TSignonConfiguration::ChooseColor() = [&](ui::TColor& color) {
-            EXPECT_EQ(color, ui::clYellow) << c.label;  // opens on the colour in force
+        ui::TColorDialogHandlerScope answer([&](ui::TColorDialog& dialog) {
+            EXPECT_EQ(dialog.Color(), ui::clYellow) << c.label;  // opens on the colour in force
             if (!c.dialogChoice) return false;
-            color = *c.dialogChoice;
+            dialog.SetColor(*c.dialogChoice);
             return true;
-        };
+        });
         Questions.clear();
         RunDialog(
             [](TfrmSignonConfig& dialog) {

@@ -1,8 +1,10 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QAbstractButton>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -20,6 +22,8 @@ struct THandlers {
     TMessageBoxHandler MessageBox;
     TPopupMenuHandler PopupMenu;
     TOpenDialogHandler OpenDialog;
+    TColorDialogHandler ColorDialog;
+    TFontDialogHandler FontDialog;
     TUnattendedHandlers Unattended;
 };
 
@@ -84,43 +88,56 @@ std::string TMessageBoxRequest::ButtonCaption(TModalResult Button) const {
     }
 }
 
-TModalHandler SetModalHandler(TModalHandler Handler) {
-    TModalHandler previous = std::move(Handlers().Modal);
-    Handlers().Modal = std::move(Handler);
+namespace {
+
+template <typename THandler>
+THandler Replace(THandler& Slot, THandler Handler) {
+    THandler previous = std::move(Slot);
+    Slot = std::move(Handler);
     return previous;
 }
 
+// A copy, so that a handler may replace itself while it runs.
+template <typename THandler>
+THandler Active(THandler THandlers::*Slot, THandler TUnattendedHandlers::*Unattended) {
+    const THandler& installed = Handlers().*Slot;
+    return installed ? installed : Handlers().Unattended.*Unattended;
+}
+
+}  // namespace
+
+TModalHandler SetModalHandler(TModalHandler Handler) { return Replace(Handlers().Modal, std::move(Handler)); }
+
 TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler Handler) {
-    TMessageBoxHandler previous = std::move(Handlers().MessageBox);
-    Handlers().MessageBox = std::move(Handler);
-    return previous;
+    return Replace(Handlers().MessageBox, std::move(Handler));
 }
 
 TPopupMenuHandler SetPopupMenuHandler(TPopupMenuHandler Handler) {
-    TPopupMenuHandler previous = std::move(Handlers().PopupMenu);
-    Handlers().PopupMenu = std::move(Handler);
-    return previous;
+    return Replace(Handlers().PopupMenu, std::move(Handler));
 }
 
 TOpenDialogHandler SetOpenDialogHandler(TOpenDialogHandler Handler) {
-    TOpenDialogHandler previous = std::move(Handlers().OpenDialog);
-    Handlers().OpenDialog = std::move(Handler);
-    return previous;
+    return Replace(Handlers().OpenDialog, std::move(Handler));
+}
+
+TColorDialogHandler SetColorDialogHandler(TColorDialogHandler Handler) {
+    return Replace(Handlers().ColorDialog, std::move(Handler));
+}
+
+TFontDialogHandler SetFontDialogHandler(TFontDialogHandler Handler) {
+    return Replace(Handlers().FontDialog, std::move(Handler));
 }
 
 void SetUnattendedHandlers(TUnattendedHandlers Handlers_) { Handlers().Unattended = std::move(Handlers_); }
 
-// Copies, so that a handler may replace itself while it runs.
-TModalHandler ActiveModalHandler() {
-    return Handlers().Modal ? Handlers().Modal : Handlers().Unattended.Modal;
-}
+TModalHandler ActiveModalHandler() { return Active(&THandlers::Modal, &TUnattendedHandlers::Modal); }
 
 TPopupMenuHandler ActivePopupMenuHandler() {
-    return Handlers().PopupMenu ? Handlers().PopupMenu : Handlers().Unattended.PopupMenu;
+    return Active(&THandlers::PopupMenu, &TUnattendedHandlers::PopupMenu);
 }
 
 TModalResult ShowMessageBox(const TMessageBoxRequest& Request) {
-    TMessageBoxHandler handler = Handlers().MessageBox ? Handlers().MessageBox : Handlers().Unattended.MessageBox;
+    TMessageBoxHandler handler = Active(&THandlers::MessageBox, &TUnattendedHandlers::MessageBox);
     if (!handler) return ShowOnScreen(Request);
     TModalResult answer = handler(Request);
     if (std::find(Request.Buttons.begin(), Request.Buttons.end(), answer) == Request.Buttons.end())
@@ -211,19 +228,27 @@ std::vector<std::pair<std::string, std::vector<std::string>>> TOpenDialog::Filte
     return pairs;
 }
 
+namespace {
+
+// A dialog belongs to the active form, so that it stays above it. Dialogs use Qt's own widgets:
+// the desktop's native ones cannot run offscreen and cannot be driven like the other windows.
+QWidget* DialogParent() {
+    if (!Application->Initialized()) Application->Initialize();
+    if (Screen && Screen->ActiveForm() && Screen->ActiveForm()->View()) return Screen->ActiveForm()->View();
+    return nullptr;
+}
+
+}  // namespace
+
 bool TOpenDialog::Execute() {
-    TOpenDialogHandler handler = Handlers().OpenDialog ? Handlers().OpenDialog : Handlers().Unattended.OpenDialog;
+    TOpenDialogHandler handler = Active(&THandlers::OpenDialog, &TUnattendedHandlers::OpenDialog);
     if (handler) {
         const std::string before = FFileName;
         if (handler(*this)) return true;
         FFileName = before;
         return false;
     }
-    if (!Application->Initialized()) Application->Initialize();
-    QWidget* parent = nullptr;
-    if (Screen && Screen->ActiveForm() && Screen->ActiveForm()->View()) parent = Screen->ActiveForm()->View();
-    QFileDialog dialog(parent, ToQ(FTitle.empty() ? std::string("Open") : FTitle));
-    // the platform's own dialog cannot run offscreen and takes no handler
+    QFileDialog dialog(DialogParent(), ToQ(FTitle.empty() ? std::string("Open") : FTitle));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode((FOptions & ofFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -243,6 +268,44 @@ bool TOpenDialog::Execute() {
     if (!FFileName.empty()) dialog.selectFile(ToQ(FFileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     FFileName = FromQ(dialog.selectedFiles().front());
+    return true;
+}
+
+bool TColorDialog::Execute() {
+    if (TColorDialogHandler handler = Active(&THandlers::ColorDialog, &TUnattendedHandlers::ColorDialog)) {
+        const TColor before = FColor;
+        if (handler(*this)) return true;
+        FColor = before;
+        return false;
+    }
+    QColorDialog dialog(ToQColor(FColor), DialogParent());
+    dialog.setOption(QColorDialog::DontUseNativeDialog, true);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const QColor chosen = dialog.selectedColor();
+    FColor = RGB(chosen.red(), chosen.green(), chosen.blue());
+    return true;
+}
+
+TFontDialog::TFontDialog(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_unique<TFont>()) {}
+
+TFontDialog::~TFontDialog() = default;
+
+bool TFontDialog::Execute() {
+    if (TFontDialogHandler handler = Active(&THandlers::FontDialog, &TUnattendedHandlers::FontDialog)) {
+        TFont before;
+        before.Assign(FFont.get());
+        if (handler(*this)) return true;
+        FFont->Assign(&before);
+        return false;
+    }
+    QFontDialog dialog(ToQFont(*FFont), DialogParent());
+    dialog.setOption(QFontDialog::DontUseNativeDialog, true);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const QFont chosen = dialog.selectedFont();
+    FFont->SetName(FromQ(chosen.family()));
+    if (chosen.pointSize() > 0) FFont->SetSize(chosen.pointSize());
+    FFont->SetStyle((chosen.bold() ? fsBold : 0u) | (chosen.italic() ? fsItalic : 0u) |
+                    (chosen.underline() ? fsUnderline : 0u) | (chosen.strikeOut() ? fsStrikeOut : 0u));
     return true;
 }
 

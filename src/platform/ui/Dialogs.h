@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ namespace ui {
 class TPopupMenu;
 class TMenuItem;
 class TOpenDialog;
+class TColorDialog;
+class TFontDialog;
 
 // Flags of a message box (a 16-bit value and MB_TOPMOST), and the answers, as on the platform.
 inline constexpr UINT MB_OK = 0x0000;
@@ -77,6 +80,9 @@ using TMessageBoxHandler = std::function<TModalResult(const TMessageBoxRequest& 
 using TPopupMenuHandler = std::function<TMenuItem*(TPopupMenu& Menu, int X, int Y)>;
 // Answers an open dialog as the user would: sets its FileName and returns true for OK.
 using TOpenDialogHandler = std::function<bool(TOpenDialog& Dialog)>;
+// Answer a colour or font dialog as the user would: set its Color or Font and return true for OK.
+using TColorDialogHandler = std::function<bool(TColorDialog& Dialog)>;
+using TFontDialogHandler = std::function<bool(TFontDialog& Dialog)>;
 
 // Each answers the handler it replaces; an empty function removes it.
 TModalHandler SetModalHandler(TModalHandler Handler);
@@ -84,51 +90,37 @@ TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler Handler);
 // A popup menu asks it which item the user chose (nullptr: none) instead of showing itself.
 TPopupMenuHandler SetPopupMenuHandler(TPopupMenuHandler Handler);
 TOpenDialogHandler SetOpenDialogHandler(TOpenDialogHandler Handler);
-// The last resort while no handler of the three is installed; the UI test main installs one
+TColorDialogHandler SetColorDialogHandler(TColorDialogHandler Handler);
+TFontDialogHandler SetFontDialogHandler(TFontDialogHandler Handler);
+// The last resort while no handler of its kind is installed; the UI test main installs one
 // that fails the test, naming the window's caption and text.
 struct TUnattendedHandlers {
     TModalHandler Modal;
     TMessageBoxHandler MessageBox;
     TPopupMenuHandler PopupMenu;
     TOpenDialogHandler OpenDialog;
+    TColorDialogHandler ColorDialog;
+    TFontDialogHandler FontDialog;
 };
 void SetUnattendedHandlers(TUnattendedHandlers Handlers);
 
 // Installs a handler for a scope and puts the earlier one back at its end.
-class TModalHandlerScope {
+template <typename THandler, THandler (*Install)(THandler)>
+class THandlerScope {
 public:
-    explicit TModalHandlerScope(TModalHandler Handler) : FPrevious(SetModalHandler(std::move(Handler))) {}
-    ~TModalHandlerScope() { SetModalHandler(std::move(FPrevious)); }
-    TModalHandlerScope(const TModalHandlerScope&) = delete;
-    TModalHandlerScope& operator=(const TModalHandlerScope&) = delete;
+    explicit THandlerScope(THandler Handler) : FPrevious(Install(std::move(Handler))) {}
+    ~THandlerScope() { Install(std::move(FPrevious)); }
+    THandlerScope(const THandlerScope&) = delete;
+    THandlerScope& operator=(const THandlerScope&) = delete;
 
 private:
-    TModalHandler FPrevious;
+    THandler FPrevious;
 };
-
-class TMessageBoxHandlerScope {
-public:
-    explicit TMessageBoxHandlerScope(TMessageBoxHandler Handler)
-        : FPrevious(SetMessageBoxHandler(std::move(Handler))) {}
-    ~TMessageBoxHandlerScope() { SetMessageBoxHandler(std::move(FPrevious)); }
-    TMessageBoxHandlerScope(const TMessageBoxHandlerScope&) = delete;
-    TMessageBoxHandlerScope& operator=(const TMessageBoxHandlerScope&) = delete;
-
-private:
-    TMessageBoxHandler FPrevious;
-};
-
-class TOpenDialogHandlerScope {
-public:
-    explicit TOpenDialogHandlerScope(TOpenDialogHandler Handler)
-        : FPrevious(SetOpenDialogHandler(std::move(Handler))) {}
-    ~TOpenDialogHandlerScope() { SetOpenDialogHandler(std::move(FPrevious)); }
-    TOpenDialogHandlerScope(const TOpenDialogHandlerScope&) = delete;
-    TOpenDialogHandlerScope& operator=(const TOpenDialogHandlerScope&) = delete;
-
-private:
-    TOpenDialogHandler FPrevious;
-};
+using TModalHandlerScope = THandlerScope<TModalHandler, SetModalHandler>;
+using TMessageBoxHandlerScope = THandlerScope<TMessageBoxHandler, SetMessageBoxHandler>;
+using TOpenDialogHandlerScope = THandlerScope<TOpenDialogHandler, SetOpenDialogHandler>;
+using TColorDialogHandlerScope = THandlerScope<TColorDialogHandler, SetColorDialogHandler>;
+using TFontDialogHandlerScope = THandlerScope<TFontDialogHandler, SetFontDialogHandler>;
 
 // The class library's file-open dialog. Filter holds description|pattern pairs
 // ("Exe file (*.exe)|*.exe"; patterns of one pair separated by ";").
@@ -160,6 +152,35 @@ private:
     std::string FInitialDir;
     std::string FFileName;
     TOpenOptions FOptions = ofFileMustExist;
+};
+
+// The class library's colour dialog: opens on Color and holds the choice after OK.
+class TColorDialog : public TComponent {
+public:
+    explicit TColorDialog(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value) { FColor = Value; }
+    // Shows the dialog (or asks the handler); true when the user chose with OK. Cancel leaves
+    // Color as it was.
+    bool Execute();
+
+private:
+    TColor FColor = clBlack;
+};
+
+// The class library's font dialog: opens on Font (name, size, style and colour) and holds the
+// choice after OK.
+class TFontDialog : public TComponent {
+public:
+    explicit TFontDialog(TComponent* AOwner = nullptr);
+    ~TFontDialog() override;
+    TFont* Font() const { return FFont.get(); }
+    // Shows the dialog (or asks the handler); true when the user chose with OK. Cancel leaves
+    // Font as it was.
+    bool Execute();
+
+private:
+    std::unique_ptr<TFont> FFont;
 };
 
 // The one way every message box is shown: to the handler when one is installed, else on screen.

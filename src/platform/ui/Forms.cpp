@@ -37,7 +37,10 @@ public:
     TQtApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
     bool notify(QObject* Receiver, QEvent* Event) override {
-        const bool key = Event->type() == QEvent::KeyPress || Event->type() == QEvent::KeyRelease;
+        // Only a widget's delivery counts: the window system hands a key to the top-level window
+        // first, which passes it on to the focus widget, and that is where the layer routes it.
+        const bool key = (Event->type() == QEvent::KeyPress || Event->type() == QEvent::KeyRelease) &&
+                         Receiver->isWidgetType();
         try {
             if (RouteEvent(Receiver, Event)) return true;
             if (key) ++KeyDeliveryDepth();

@@ -341,9 +341,15 @@ void BuildMenuBar(QWidget* MenuBar, TMainMenu* Menu) {
         if (!guard) return;
         TCustomForm* form = dynamic_cast<TCustomForm*>(ControlOfWidget(guard.data()));
         if (!form || form->Menu() != Menu) return;
+        // A sub-menu's bar action belongs to its QMenu: freeing the action alone would leave the
+        // menu, still a child of the bar, with a dangling action the next time the form is enabled.
         for (QAction* action : guard->actions()) {
             guard->removeAction(action);
-            action->deleteLater();
+            if (!action->menu()) action->deleteLater();
+        }
+        for (QMenu* menu : guard->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+            menu->setParent(nullptr);
+            menu->deleteLater();
         }
         if (!Menu) return;
         for (int i = 0; i < Menu->Items()->Count(); ++i) AddItem(guard.data(), Menu->Items()->Items(i));

@@ -4,7 +4,9 @@
 #include <gtest/gtest-spi.h>
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QTimer>
 
 #include <unistd.h>
@@ -15,6 +17,7 @@
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/StdCtrls.h"
+#include "support/ui/UiTestSupport.h"
 
 using namespace ui;
 
@@ -213,28 +216,108 @@ TEST(OpenDialog, OnScreenItIsAFileDialogThatRunsOffscreen) {
     answer(false, file, &filters);
     dialog.SetFileName("kept");
     const bool cancelled = dialog.Execute();
-    SetUnattendedHandlers({
-        [](TCustomForm& Form) {
-            ADD_FAILURE() << "Unexpected modal window \"" << Form.Caption() << "\": " << FormText(Form);
-            return mrCancel;
-        },
-        [](const TMessageBoxRequest& Request) {
-            ADD_FAILURE() << "Unexpected message box \"" << Request.Caption << "\": " << Request.Text;
-            return Request.CancelButton != mrNone ? Request.CancelButton : Request.Buttons.front();
-        },
-        [](TPopupMenu&, int, int) -> TMenuItem* {
-            ADD_FAILURE() << "Unexpected popup menu";
-            return nullptr;
-        },
-        [](TOpenDialog& Dialog) {
-            ADD_FAILURE() << "Unexpected open dialog \"" << Dialog.Title() << "\"";
-            return false;
-        },
-    });
+    test::FailOnUnansweredWindows();
     fs::remove_all(dir);
     EXPECT_TRUE(ok);
     EXPECT_EQ(chosen, file);
     EXPECT_FALSE(cancelled);
     EXPECT_EQ(dialog.FileName(), "kept");
     EXPECT_EQ(filters, (std::vector<std::string>{"Exe file (*.exe)", "Any (*)", "Exe file (*.exe)", "Any (*)"}));
+}
+
+TEST(ColorAndFontDialogs, TheHandlerChoosesAndCancelKeepsWhatWasThere) {
+    TColorDialog color(nullptr);
+    color.SetColor(clYellow);
+    TColor offered = clNone;
+    {
+        TColorDialogHandlerScope scope([&](TColorDialog& d) {
+            offered = d.Color();
+            d.SetColor(clTeal);
+            return true;
+        });
+        EXPECT_TRUE(color.Execute());
+    }
+    EXPECT_EQ(offered, clYellow);
+    EXPECT_EQ(color.Color(), clTeal);
+    {
+        TColorDialogHandlerScope scope([](TColorDialog& d) {
+            d.SetColor(clRed);  // a colour picked, then Cancel
+            return false;
+        });
+        EXPECT_FALSE(color.Execute());
+    }
+    EXPECT_EQ(color.Color(), clTeal);
+
+    TFontDialog font(nullptr);
+    font.Font()->SetName("Tahoma");
+    font.Font()->SetSize(10);
+    TFontDialogHandlerScope scope([](TFontDialog& d) {
+        d.Font()->SetName("Courier New");
+        d.Font()->SetStyle(fsBold);
+        return false;
+    });
+    EXPECT_FALSE(font.Execute());
+    EXPECT_EQ(font.Font()->Name(), "Tahoma");
+    EXPECT_EQ(font.Font()->Size(), 10);
+    EXPECT_EQ(font.Font()->Style(), 0u);
+}
+
+TEST(ColorAndFontDialogs, AnUnexpectedDialogFailsTheTest) {
+    TColorDialog color(nullptr);
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(color.Execute()), "Unexpected colour dialog");
+    TFontDialog font(nullptr);
+    font.Font()->SetName("Tahoma");
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(font.Execute()), "Unexpected font dialog on \"Tahoma\"");
+}
+
+// The dialogs themselves, answered on screen as a user would.
+TEST(ColorAndFontDialogs, OnScreenTheyAreQtDialogsThatOpenOnTheValueInForce) {
+    SetUnattendedHandlers({});  // as on a user's screen
+    QColor shown;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        if (!d) return QApplication::activeModalWidget()->close(), void();
+        shown = d->currentColor();
+        d->setCurrentColor(QColor(0, 128, 128));
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    TColorDialog color(nullptr);
+    color.SetColor(RGB(255, 255, 0));
+    const bool colorTaken = color.Execute();
+
+    QString family;
+    int points = 0;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+        if (!d) return QApplication::activeModalWidget()->close(), void();
+        family = d->currentFont().family();
+        points = d->currentFont().pointSize();
+        QFont bold(family, 14);  // the dialog's current font names its style, which would win
+        bold.setBold(true);
+        d->setCurrentFont(bold);
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    TFontDialog font(nullptr);
+    font.Font()->SetName("Liberation Sans");
+    font.Font()->SetSize(10);
+    const bool fontTaken = font.Execute();
+
+    QTimer::singleShot(0, [] {
+        if (QWidget* d = QApplication::activeModalWidget()) QMetaObject::invokeMethod(d, "reject");
+    });
+    TColorDialog cancelled(nullptr);
+    cancelled.SetColor(clNavy);
+    const bool cancelTaken = cancelled.Execute();
+    test::FailOnUnansweredWindows();
+
+    EXPECT_EQ(shown, QColor(255, 255, 0));
+    EXPECT_TRUE(colorTaken);
+    EXPECT_EQ(color.Color(), RGB(0, 128, 128));
+    EXPECT_EQ(family.toStdString(), "Liberation Sans");
+    EXPECT_EQ(points, 10);
+    EXPECT_TRUE(fontTaken);
+    EXPECT_EQ(font.Font()->Size(), 14);
+    EXPECT_EQ(font.Font()->Style(), static_cast<TFontStyles>(fsBold));
+    EXPECT_FALSE(cancelTaken);
+    EXPECT_EQ(cancelled.Color(), clNavy);
 }

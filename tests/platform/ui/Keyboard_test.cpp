@@ -118,6 +118,31 @@ TEST(Keys, EnterAndEscapeGoToTheDefaultAndCancelButtons) {
     }
 }
 
+TEST(Keys, KeysFromTheWindowSystemTakeTheSameWayAsKeysToTheControl) {
+    // On a display the key reaches the form's window first, which hands it to the focused control;
+    // the layer must route it there as it routes a key sent to the control.
+    struct Case {
+        Word Key;
+        TShiftState Shift;
+        TLog Want;
+        const char* Active;  // the focused control afterwards
+    };
+    const Case cases[] = {
+        {VK_RETURN, 0, {"edit down 13", "ok"}, "edit"},
+        {VK_ESCAPE, 0, {"edit down 27", "cancel"}, "edit"},
+        {VK_TAB, 0, {"edit down 9"}, "ok"},
+        {'A', 0, {"edit down 65", "edit press 97"}, "edit"},
+    };
+    for (const auto& c : cases) {
+        KeyForm f;
+        f.Log.clear();
+        test::PressKeyInWindow(f.Form.get(), c.Key, c.Shift);
+        EXPECT_EQ(f.Log, c.Want) << "key " << c.Key;
+        TWinControl* active = std::string(c.Active) == "ok" ? static_cast<TWinControl*>(f.OK) : f.Edit;
+        EXPECT_EQ(f.Form->ActiveControl(), active) << "key " << c.Key;
+    }
+}
+
 TEST(Keys, TabAndArrowsMoveTheFocusWhereTheControlLeavesThem) {
     KeyForm f;
     test::PressKey(f.Edit, VK_TAB);

@@ -155,3 +155,23 @@ TEST(PopupMenu, AnUnexpectedPopupFailsTheTest) {
     popup->SetName("popNotes");
     EXPECT_NONFATAL_FAILURE(popup->Popup(10, 10), "Unexpected popup menu popNotes");
 }
+
+TEST(MainMenu, ARebuiltMenuBarSurvivesTheFormBeingDisabledAndEnabled) {
+    // A rebuild takes the old sub-menus away with their actions; a sub-menu left behind without
+    // its action crashed the next enabling of the form.
+    auto form = rtl::CreateUnique<TForm>(nullptr);
+    auto* menu = rtl::Create<TMainMenu>(form.get());
+    TMenuItem* file = Item(form.get(), "&File", menu->Items());
+    Item(form.get(), "E&xit", file);
+    form->SetMenu(menu);
+    form->Show();
+    Application->ProcessMessages();
+    for (int round = 0; round < 3; ++round) {
+        Item(form.get(), "&Open", file);  // every change rebuilds the bar
+        Application->ProcessMessages();
+        form->SetEnabled(false);
+        form->SetEnabled(true);
+    }
+    EXPECT_EQ(test::MenuBarTitles(form.get()), std::vector<std::string>{"&File"});
+    EXPECT_EQ(test::MenuBarMenuCount(form.get()), 1);
+}

@@ -1,13 +1,21 @@
 #include "support/ui/UiTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QWindow>
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTimer>
 
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/QtBridge.h"
 
 namespace ui::test {
@@ -119,6 +127,47 @@ void PressKey(TWinControl* Control, Word Key, TShiftState Shift, const std::stri
     QApplication::sendEvent(target, &event);
 }
 
+void FailOnUnansweredWindows() {
+    SetUnattendedHandlers({
+        [](TCustomForm& Form) {
+            ADD_FAILURE() << "Unexpected modal window \"" << Form.Caption() << "\": " << FormText(Form);
+            return mrCancel;
+        },
+        [](const TMessageBoxRequest& Request) {
+            ADD_FAILURE() << "Unexpected message box \"" << Request.Caption << "\": " << Request.Text;
+            return Request.CancelButton != mrNone ? Request.CancelButton : Request.Buttons.front();
+        },
+        [](TPopupMenu& Menu, int, int) -> TMenuItem* {
+            ADD_FAILURE() << "Unexpected popup menu " << Menu.Name();
+            return nullptr;
+        },
+        [](TOpenDialog& Dialog) {
+            ADD_FAILURE() << "Unexpected open dialog \"" << Dialog.Title() << "\"";
+            return false;
+        },
+        [](TColorDialog&) {
+            ADD_FAILURE() << "Unexpected colour dialog";
+            return false;
+        },
+        [](TFontDialog& Dialog) {
+            ADD_FAILURE() << "Unexpected font dialog on \"" << Dialog.Font()->Name() << "\"";
+            return false;
+        },
+    });
+}
+
+void PressKeyInWindow(TCustomForm* Form, Word Key, TShiftState Shift, const std::string& Text) {
+    QWidget* view = WidgetOf(Form);
+    QPointer<QWindow> window = view ? view->window()->windowHandle() : nullptr;
+    if (!window) return;
+    QString text = Text == "\x01" ? DefaultText(Key, Shift) : ToQ(Text);
+    QKeyEvent press(QEvent::KeyPress, QtKeyFor(Key, Shift), ModifiersOf(Shift), text);
+    QApplication::sendEvent(window, &press);
+    if (!window) return;  // the key closed the window
+    QKeyEvent release(QEvent::KeyRelease, QtKeyFor(Key, Shift), ModifiersOf(Shift), QString());
+    QApplication::sendEvent(window, &release);
+}
+
 void TypeText(TWinControl* Control, const std::string& Text) {
     for (uint c : ToQ(Text).toUcs4()) {
         QChar ch = c < 0x10000 ? QChar(static_cast<char16_t>(c)) : QChar();
@@ -178,6 +227,27 @@ bool WaitFor(const std::function<bool()>& Condition, int TimeoutMs) {
         Application->ProcessMessages();
     }
     return true;
+}
+
+namespace {
+
+QMenuBar* MenuBarOf(TCustomForm* Form) {
+    QWidget* view = WidgetOf(Form);
+    return view ? view->findChild<QMenuBar*>() : nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string> MenuBarTitles(TCustomForm* Form) {
+    std::vector<std::string> titles;
+    if (QMenuBar* bar = MenuBarOf(Form))
+        for (QAction* action : bar->actions()) titles.push_back(FromQ(action->text()));
+    return titles;
+}
+
+int MenuBarMenuCount(TCustomForm* Form) {
+    QMenuBar* bar = MenuBarOf(Form);
+    return bar ? static_cast<int>(bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly).size()) : 0;
 }
 
 bool SaveScreenshot(TCustomForm* Form, const std::string& FileName) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
@@ -16,6 +17,13 @@ namespace ui::test {
 void PressKey(TWinControl* Control, Word Key, TShiftState Shift = 0, const std::string& Text = "\x01");
 void KeyDown(TWinControl* Control, Word Key, TShiftState Shift = 0, const std::string& Text = "\x01");
 void KeyUp(TWinControl* Control, Word Key, TShiftState Shift = 0);
+// Installs the last-resort handlers of the UI test main: any modal window, message box, popup
+// menu or common dialog that the test did not answer itself fails the test, naming it.
+void FailOnUnansweredWindows();
+
+// Presses and releases a key the way the window system delivers it: to the form's window, which
+// hands it to its focused control (Text as for PressKey).
+void PressKeyInWindow(TCustomForm* Form, Word Key, TShiftState Shift = 0, const std::string& Text = "\x01");
 // Types the text one character at a time, as key presses.
 void TypeText(TWinControl* Control, const std::string& Text);
 
@@ -33,6 +41,11 @@ void ContextMenu(TControl* Control, int X = Centre, int Y = Centre);
 
 // Runs the message loop until Condition holds or the time is up; answers whether it held.
 bool WaitFor(const std::function<bool()>& Condition, int TimeoutMs = 5000);
+
+// The captions of the form's menu bar as it shows them, and how many drop-down menus the bar holds
+// (those shown and any left behind by a rebuild).
+std::vector<std::string> MenuBarTitles(TCustomForm* Form);
+int MenuBarMenuCount(TCustomForm* Form);
 
 // Draws the form (shown or not) into a PNG file; false when it could not be written.
 bool SaveScreenshot(TCustomForm* Form, const std::string& FileName);
