@@ -76,6 +76,10 @@ void AnswerWindowsWithoutAUser() {
             std::fprintf(stderr, "zelt: the font dialog needs a user; it was cancelled\n");
             return false;
         },
+        [](ui::TPrintDialog&) {
+            std::fprintf(stderr, "zelt: the print dialog needs a user; it was cancelled\n");
+            return false;
+        },
     });
 }
 

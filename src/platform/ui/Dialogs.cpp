@@ -130,6 +130,8 @@ TFontDialogHandler SetFontDialogHandler(TFontDialogHandler Handler) {
 
 void SetUnattendedHandlers(TUnattendedHandlers Handlers_) { Handlers().Unattended = std::move(Handlers_); }
 
+const TUnattendedHandlers& UnattendedHandlers() { return Handlers().Unattended; }
+
 TModalHandler ActiveModalHandler() { return Active(&THandlers::Modal, &TUnattendedHandlers::Modal); }
 
 TPopupMenuHandler ActivePopupMenuHandler() {

@@ -17,6 +17,7 @@ class TMenuItem;
 class TOpenDialog;
 class TColorDialog;
 class TFontDialog;
+class TPrintDialog;
 
 // Flags of a message box (a 16-bit value and MB_TOPMOST), and the answers, as on the platform.
 inline constexpr UINT MB_OK = 0x0000;
@@ -101,8 +102,10 @@ struct TUnattendedHandlers {
     TOpenDialogHandler OpenDialog;
     TColorDialogHandler ColorDialog;
     TFontDialogHandler FontDialog;
+    std::function<bool(TPrintDialog& Dialog)> PrintDialog;  // the print dialog's own handler first
 };
 void SetUnattendedHandlers(TUnattendedHandlers Handlers);
+const TUnattendedHandlers& UnattendedHandlers();
 
 // Installs a handler for a scope and puts the earlier one back at its end.
 template <typename THandler, THandler (*Install)(THandler)>

@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/QtBridge.h"
 
 namespace ui {
@@ -161,6 +162,7 @@ TPrintDialogHandler SetPrintDialogHandler(TPrintDialogHandler Handler) {
 
 bool TPrintDialog::Execute() {
     if (Settings().DialogHandler) return Settings().DialogHandler(*this);
+    if (const auto& unattended = UnattendedHandlers().PrintDialog) return unattended(*this);
     // nobody can answer a dialog on the offscreen platform: nothing is printed
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) return false;
     QPrinter printer(QPrinter::ScreenResolution);

@@ -1,6 +1,9 @@
 // The printer into PDF: pages and text as drawn, the job's states and failures, the stand-in
 // printer list, and print dialogs answered by the test.
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
+
+#include <QGuiApplication>
 
 #include <array>
 #include <cstdio>
@@ -9,7 +12,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Printers.h"
+#include "support/ui/UiTestSupport.h"
 
 using namespace ui;
 
@@ -112,7 +117,16 @@ TEST_F(PrinterTest, TheTestAnswersPrintDialogs) {
     EXPECT_EQ(dialog.Copies(), 2);
     EXPECT_FALSE(dialog.Execute());
     SetPrintDialogHandler({});
-    // nobody answers on the offscreen platform
-    EXPECT_FALSE(dialog.Execute());
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(dialog.Execute()), "Unexpected print dialog");
     EXPECT_EQ(asked, 2);
+}
+
+TEST_F(PrinterTest, OffscreenNobodyCanAnswerAPrintDialog) {
+    // Only offscreen: on a display the system's print dialog would wait for a user.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) GTEST_SKIP() << "needs the offscreen platform";
+    SetUnattendedHandlers({});
+    TPrintDialog dialog(nullptr);
+    const bool printed = dialog.Execute();
+    test::FailOnUnansweredWindows();
+    EXPECT_FALSE(printed);
 }

@@ -153,6 +153,10 @@ void FailOnUnansweredWindows() {
             ADD_FAILURE() << "Unexpected font dialog on \"" << Dialog.Font()->Name() << "\"";
             return false;
         },
+        [](TPrintDialog&) {
+            ADD_FAILURE() << "Unexpected print dialog";
+            return false;
+        },
     });
 }
 
