@@ -5,6 +5,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPointer>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/rtl/Threads.h"
@@ -30,6 +32,43 @@ namespace {
 
 constexpr int ScrollBarSize = 17;
 constexpr int MenuBarHeight = 19;
+
+// The layer activates forms at once, as the program expects, and asks the window system to follow.
+// The window system gets to a request when it can (a window shown a moment ago only once it is
+// mapped), so its reports can trail behind and name a form the program has since left: such a
+// report, for a form the layer itself activated a moment before, is not the user's choice.
+struct TActivationRequests {
+    TCustomForm* Latest = nullptr;
+    std::vector<std::pair<const TCustomForm*, QDeadlineTimer>> Recent;  // each until it is stale
+};
+
+TActivationRequests& ActivationRequests() {
+    static auto* requests = new TActivationRequests;
+    return *requests;
+}
+
+constexpr int ActivationEchoMs = 2000;
+
+void RequestActivation(TCustomForm* Form) {
+    TActivationRequests& r = ActivationRequests();
+    r.Latest = Form;
+    std::erase_if(r.Recent, [&](const auto& e) { return e.first == Form || e.second.hasExpired(); });
+    r.Recent.emplace_back(Form, QDeadlineTimer(ActivationEchoMs));
+}
+
+void ForgetActivation(const TCustomForm* Form) {
+    TActivationRequests& r = ActivationRequests();
+    if (r.Latest == Form) r.Latest = nullptr;
+    std::erase_if(r.Recent, [&](const auto& e) { return e.first == Form; });
+}
+
+// Whether a report that Form is active only echoes an activation the layer has since overtaken.
+bool IsLateActivation(const TCustomForm* Form) {
+    const TActivationRequests& r = ActivationRequests();
+    if (!r.Latest || r.Latest == Form) return false;
+    return std::any_of(r.Recent.begin(), r.Recent.end(),
+                       [&](const auto& e) { return e.first == Form && !e.second.hasExpired(); });
+}
 
 // The widget toolkit's application object: every event passes the layer first.
 class TQtApplication : public QApplication {
@@ -458,6 +497,7 @@ TCustomForm::TCustomForm(TComponent* AOwner)
 }
 
 TCustomForm::~TCustomForm() {
+    ForgetActivation(this);
     FDestroying = true;
     if (!FDestroyDone) {
         FDestroyDone = true;
@@ -696,7 +736,19 @@ void TLayerAccess::FormViewMoved(TCustomForm* F, int X, int Y) {
 }
 
 void TLayerAccess::FormActivated(TCustomForm* F) {
+    if (IsLateActivation(F)) {
+        TCustomForm* latest = ActivationRequests().Latest;
+        if (latest->FVisible && latest->Enabled() && latest->FView) {
+            latest->FView->activateWindow();  // the window system went back: ask again for the latest
+            return;
+        }
+    }
     if (Screen && F->FVisible && Screen->ActiveForm() != F) Screen->SetActiveForm(F);
+}
+
+void TLayerAccess::UserPressedMouse() {
+    // the user's choice of window wins over what the layer asked for
+    ActivationRequests() = {};
 }
 
 void TCustomForm::ApplyPosition() {
@@ -773,10 +825,12 @@ void TCustomForm::SetVisible(bool Value) {
         if (FWindowState == wsNormal) FView->move(Left(), Top());
         FShowing = true;
         if (Screen) Screen->SetActiveForm(this);
+        RequestActivation(this);
         FView->activateWindow();
     } else {
         FVisible = false;
         FShowing = false;
+        ForgetActivation(this);
         if (FView) {
             FView->hide();
             FView->setWindowModality(Qt::NonModal);
@@ -829,6 +883,7 @@ void TCustomForm::SetFocus() {
     if (!FActive) {
         if (!FVisible || !Enabled()) throw rtl::EInvalidOperation("Cannot focus a disabled or invisible window");
         if (Screen) Screen->SetActiveForm(this);
+        RequestActivation(this);
         if (FView) FView->activateWindow();
     }
 }

@@ -307,6 +307,7 @@ bool RouteEvent(QObject* Receiver, QEvent* Event) {
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick: {
             if (!Receiver->isWidgetType()) return false;
+            if (Event->type() == QEvent::MouseButtonPress) TLayerAccess::UserPressedMouse();
             auto* e = static_cast<QMouseEvent*>(Event);
             const QPoint global = e->globalPosition().toPoint();
             CallMouseHooks(MouseMessage(Event->type(), e->button()), TPoint{global.x(), global.y()});

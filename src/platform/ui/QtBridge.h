@@ -86,7 +86,10 @@ struct TLayerAccess {
     static bool DialogChar(TWinControl* C, char32_t Key) { return C->DialogChar(Key); }
     static bool HandleDialogKey(TWinControl* C, Word Key, TShiftState S) { return C->HandleDialogKey(Key, S); }
     static void SetFocusedControl(TCustomForm* F, TWinControl* C) { F->SetFocusedControl(C); }
+    // The window system reports a form active (the layer may ask again for one it activated since).
     static void FormActivated(TCustomForm* F);
+    // A mouse button pressed in any window: the user's choice of window wins over the layer's own.
+    static void UserPressedMouse();
     static void FormCloseRequested(TCustomForm* F) { F->Close(); }
     static void FormViewResized(TCustomForm* F, int ClientW, int ClientH);
     static void FormViewMoved(TCustomForm* F, int X, int Y);

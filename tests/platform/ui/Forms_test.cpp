@@ -419,3 +419,29 @@ TEST(FormPosition, ScreenCenterPlacesTheFormWhenShown) {
     EXPECT_EQ(form->Left(), (Screen->Width() - 300) / 2);
     EXPECT_EQ(form->Top(), (Screen->Height() - 200) / 2);
 }
+
+TEST(FormActivation, ALateReportOfAnEarlierActivationDoesNotTakeTheFormBack) {
+    // A window system acts on activations when it gets to them: a window shown a moment ago is
+    // activated once it is mapped, after the program has moved on to another form.
+    auto first = rtl::CreateUnique<TForm>(nullptr);
+    auto second = rtl::CreateUnique<TForm>(nullptr);
+    first->Show();
+    second->Show();
+    first->SetFocus();
+    second->SetFocus();
+    ASSERT_EQ(Screen->ActiveForm(), second.get());
+    test::ReportWindowActivated(first.get());
+    EXPECT_EQ(Screen->ActiveForm(), second.get());
+    test::ReportWindowActivated(second.get());
+    EXPECT_EQ(Screen->ActiveForm(), second.get());
+
+    // the user's click on the other window is a choice the window system then reports
+    test::MouseDown(first.get());
+    test::ReportWindowActivated(first.get());
+    EXPECT_EQ(Screen->ActiveForm(), first.get());
+
+    // a form the layer did not activate itself is the user's or the window system's choice
+    first->SetFocus();
+    test::ReportWindowActivated(second.get());
+    EXPECT_EQ(Screen->ActiveForm(), second.get());
+}

@@ -160,6 +160,13 @@ void FailOnUnansweredWindows() {
     });
 }
 
+void ReportWindowActivated(TCustomForm* Form) {
+    QWidget* view = WidgetOf(Form);
+    if (!view) return;
+    QEvent event(QEvent::WindowActivate);
+    QApplication::sendEvent(view, &event);
+}
+
 void PressKeyInWindow(TCustomForm* Form, Word Key, TShiftState Shift, const std::string& Text) {
     QWidget* view = WidgetOf(Form);
     QPointer<QWindow> window = view ? view->window()->windowHandle() : nullptr;

@@ -21,6 +21,9 @@ void KeyUp(TWinControl* Control, Word Key, TShiftState Shift = 0);
 // menu or common dialog that the test did not answer itself fails the test, naming it.
 void FailOnUnansweredWindows();
 
+// Reports the form's window active as the window system does, which may come late.
+void ReportWindowActivated(TCustomForm* Form);
+
 // Presses and releases a key the way the window system delivers it: to the form's window, which
 // hands it to its focused control (Text as for PressKey).
 void PressKeyInWindow(TCustomForm* Form, Word Key, TShiftState Shift = 0, const std::string& Text = "\x01");
