@@ -44,6 +44,14 @@ function(zelt_add_tests area)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest Threads::Threads)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES LABELS ${area})
+  # The window tests run once more, whole, on an X display of their own (label xcb): a real
+  # display's events take other ways than the offscreen platform's.
+  if(ARG_MAIN STREQUAL "zelt_ui_testmain")
+    add_test(NAME xcb_${area}
+      COMMAND ${PROJECT_SOURCE_DIR}/tests/support/xvfb/on-xvfb $<TARGET_FILE:${target}>
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(xcb_${area} PROPERTIES LABELS xcb ENVIRONMENT ZELT_UI_TEST_PLATFORM=xcb)
+  endif()
 endfunction()
 
 # A Google Benchmark program: zelt_add_bench(<name> SOURCES ... LIBS ...).
