@@ -1,5 +1,6 @@
 #include "platform/ui/Controls.h"
 
+#include <QDialog>
 #include <QHash>
 #include <QPaintEvent>
 #include <QPainter>
@@ -142,6 +143,9 @@ TControl* ControlOfWidget(const QObject* Object) {
     for (const QObject* o = Object; o; o = o->parent()) {
         auto it = Views().constFind(o);
         if (it != Views().constEnd()) return it.value();
+        // A toolkit dialog (message box, file or colour dialog) is a window of its own above the
+        // form that owns it: its keys and clicks are its own, not the form's.
+        if (qobject_cast<const QDialog*>(o)) return nullptr;
     }
     return nullptr;
 }

@@ -94,6 +94,7 @@ enum TDialogCode : unsigned {
     dlgcWantArrows = 1,
     dlgcWantTab = 2,
     dlgcWantAllKeys = 4,  // Enter and Escape
+    dlgcWantReturn = 8,   // Enter alone: a multi-line edit, where Escape still closes the dialog
     dlgcWantChars = 0x80,
 };
 

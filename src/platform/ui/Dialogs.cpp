@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -49,11 +50,29 @@ QMessageBox::Icon IconOf(TMsgDlgType Type) {
     }
 }
 
+// A dialog belongs to the active form, so that it stays above it, and gives the form its window's
+// activation back when it closes: with no window manager nobody else does. Dialogs use Qt's own
+// widgets: the desktop's native ones cannot run offscreen and cannot be driven like the others.
+class TDialogOwner {
+public:
+    TDialogOwner() {
+        if (!Application->Initialized()) Application->Initialize();
+        if (Screen && Screen->ActiveForm()) FView = Screen->ActiveForm()->View();
+    }
+    ~TDialogOwner() {
+        if (FView && FView->isVisible()) FView->activateWindow();
+    }
+    TDialogOwner(const TDialogOwner&) = delete;
+    TDialogOwner& operator=(const TDialogOwner&) = delete;
+    QWidget* View() const { return FView.data(); }
+
+private:
+    QPointer<QWidget> FView;
+};
+
 TModalResult ShowOnScreen(const TMessageBoxRequest& Request) {
-    if (!Application->Initialized()) Application->Initialize();
-    QWidget* parent = nullptr;
-    if (Screen && Screen->ActiveForm() && Screen->ActiveForm()->View()) parent = Screen->ActiveForm()->View();
-    QMessageBox box(IconOf(Request.Type), ToQ(Request.Caption), ToQ(Request.Text), QMessageBox::NoButton, parent);
+    TDialogOwner parent;
+    QMessageBox box(IconOf(Request.Type), ToQ(Request.Caption), ToQ(Request.Text), QMessageBox::NoButton, parent.View());
     box.setWindowFlag(Qt::WindowStaysOnTopHint, Request.Topmost);
     std::map<QAbstractButton*, TModalResult> answers;
     for (TModalResult b : Request.Buttons) {
@@ -230,18 +249,6 @@ std::vector<std::pair<std::string, std::vector<std::string>>> TOpenDialog::Filte
     return pairs;
 }
 
-namespace {
-
-// A dialog belongs to the active form, so that it stays above it. Dialogs use Qt's own widgets:
-// the desktop's native ones cannot run offscreen and cannot be driven like the other windows.
-QWidget* DialogParent() {
-    if (!Application->Initialized()) Application->Initialize();
-    if (Screen && Screen->ActiveForm() && Screen->ActiveForm()->View()) return Screen->ActiveForm()->View();
-    return nullptr;
-}
-
-}  // namespace
-
 bool TOpenDialog::Execute() {
     TOpenDialogHandler handler = Active(&THandlers::OpenDialog, &TUnattendedHandlers::OpenDialog);
     if (handler) {
@@ -250,7 +257,8 @@ bool TOpenDialog::Execute() {
         FFileName = before;
         return false;
     }
-    QFileDialog dialog(DialogParent(), ToQ(FTitle.empty() ? std::string("Open") : FTitle));
+    TDialogOwner owner;
+    QFileDialog dialog(owner.View(), ToQ(FTitle.empty() ? std::string("Open") : FTitle));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode((FOptions & ofFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -280,7 +288,8 @@ bool TColorDialog::Execute() {
         FColor = before;
         return false;
     }
-    QColorDialog dialog(ToQColor(FColor), DialogParent());
+    TDialogOwner owner;
+    QColorDialog dialog(ToQColor(FColor), owner.View());
     dialog.setOption(QColorDialog::DontUseNativeDialog, true);
     if (dialog.exec() != QDialog::Accepted) return false;
     const QColor chosen = dialog.selectedColor();
@@ -300,7 +309,8 @@ bool TFontDialog::Execute() {
         FFont->Assign(&before);
         return false;
     }
-    QFontDialog dialog(ToQFont(*FFont), DialogParent());
+    TDialogOwner owner;
+    QFontDialog dialog(ToQFont(*FFont), owner.View());
     dialog.setOption(QFontDialog::DontUseNativeDialog, true);
     if (dialog.exec() != QDialog::Accepted) return false;
     const QFont chosen = dialog.selectedFont();

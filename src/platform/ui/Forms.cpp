@@ -736,6 +736,9 @@ void TLayerAccess::FormViewMoved(TCustomForm* F, int X, int Y) {
 }
 
 void TLayerAccess::FormActivated(TCustomForm* F) {
+    // Every widget of a window hears of its activation, an embedded form's among them; that form
+    // is active with the window's own form, never in its place.
+    if (F->Parent()) return;
     if (IsLateActivation(F)) {
         TCustomForm* latest = ActivationRequests().Latest;
         if (latest->FVisible && latest->Enabled() && latest->FView) {
@@ -847,6 +850,11 @@ void TCustomForm::SetVisible(bool Value) {
                 }
             }
             Screen->SetActiveForm(next);
+            // the window system may leave the focus nowhere (with no window manager it does)
+            if (next && next->FView) {
+                RequestActivation(next);
+                next->FView->activateWindow();
+            }
         }
     }
 }

@@ -120,7 +120,10 @@ bool RouteKeyPress(QWidget* Receiver, QKeyEvent* Event) {
             case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
                 dialogKey = !(code & dlgcWantArrows);
                 break;
-            case VK_RETURN: case VK_ESCAPE: case VK_EXECUTE: case VK_CANCEL:
+            case VK_RETURN: case VK_EXECUTE:
+                dialogKey = !(code & (dlgcWantAllKeys | dlgcWantReturn));
+                break;
+            case VK_ESCAPE: case VK_CANCEL:
                 dialogKey = !(code & dlgcWantAllKeys);
                 break;
             default: break;

@@ -858,7 +858,7 @@ void TMemo::SetAlignment(TAlignment Value) {
 
 unsigned TMemo::DialogCode() const {
     unsigned code = dlgcWantArrows | dlgcWantChars;
-    if (FWantReturns) code |= dlgcWantAllKeys;
+    if (FWantReturns) code |= dlgcWantReturn;
     if (FWantTabs) code |= dlgcWantTab;
     return code;
 }

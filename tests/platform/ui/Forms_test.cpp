@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
 
+#include <QGuiApplication>
+
 #include <string>
 #include <vector>
 
@@ -444,4 +446,19 @@ TEST(FormActivation, ALateReportOfAnEarlierActivationDoesNotTakeTheFormBack) {
     first->SetFocus();
     test::ReportWindowActivated(second.get());
     EXPECT_EQ(Screen->ActiveForm(), second.get());
+}
+
+TEST(FormActivation, TheKeysOfTheDisplayGoToTheFormsActiveControlOnceItIsShown) {
+    auto form = rtl::CreateUnique<TForm>(nullptr);
+    form->SetBounds(10, 10, 300, 200);
+    auto* first = rtl::Create<TEdit>(form.get());
+    first->SetParent(form.get());
+    auto* second = rtl::Create<TEdit>(form.get());
+    second->SetParent(form.get());
+    second->SetTop(40);
+    form->SetActiveControl(second);
+    form->Show();
+    ASSERT_TRUE(test::WaitFor([] { return QGuiApplication::focusWindow() != nullptr; }));
+    EXPECT_TRUE(test::WaitFor([&] { return test::KeyboardFocusControl() == second; }));
+    EXPECT_EQ(form->ActiveControl(), second);
 }

@@ -160,6 +160,12 @@ void FailOnUnansweredWindows() {
     });
 }
 
+TWinControl* KeyboardFocusControl() {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto* control = dynamic_cast<TWinControl*>(ControlOfWidget(w))) return control;
+    return nullptr;
+}
+
 void ReportWindowActivated(TCustomForm* Form) {
     QWidget* view = WidgetOf(Form);
     if (!view) return;

@@ -21,6 +21,10 @@ void KeyUp(TWinControl* Control, Word Key, TShiftState Shift = 0);
 // menu or common dialog that the test did not answer itself fails the test, naming it.
 void FailOnUnansweredWindows();
 
+// The control whose widget has the toolkit's keyboard focus, where keys of the display go; null
+// when none of the layer's controls has it.
+TWinControl* KeyboardFocusControl();
+
 // Reports the form's window active as the window system does, which may come late.
 void ReportWindowActivated(TCustomForm* Form);
 
