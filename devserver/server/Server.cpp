@@ -282,6 +282,7 @@ void Server::RunCalls(int fd, SocketSource& source, Session& session) {
         }
         if (message->Kind == MessageKind::Bye) {
             SendReply(fd, Reply::Text(""));
+            Diagnose(session, "signed off (#BYE#)");
             return;
         }
         if (!Answer(fd, *message, session)) return;
