@@ -1,6 +1,7 @@
 #include "platform/ui/Menus.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -37,9 +38,14 @@ QString ActionText(const TMenuItem* Item) {
     return text;
 }
 
+// The item's OnClick runs once the menu has closed and the toolkit has left its menu handling, as
+// the platform's menus send their command: a modal window opened from the item would otherwise run
+// inside the menu's key or mouse event, where the menu bar still holds the keyboard.
 void ClickFromWidget(TMenuItem* Item) {
-    if (!TMenuItem::IsAlive(Item)) return;
-    Guarded(Item, [&] { Item->Click(); });
+    QTimer::singleShot(0, qApp, [Item] {
+        if (!TMenuItem::IsAlive(Item)) return;
+        Guarded(Item, [&] { Item->Click(); });
+    });
 }
 
 void FillMenu(QMenu* Menu, const TMenuItem* Parent);
