@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <set>
 
 #include "devserver/rpc/SessionArea.h"
@@ -245,13 +246,28 @@ std::optional<std::string> ActionRefusal(Store& store, const Document& d, std::i
 
 // ---- Locks
 
-// The lock is this connection's: it holds it, or it is the user's own lock left from elsewhere.
+// A lock names the connection that holds it, tagged with this run of the host, so that a lock a
+// store kept from an earlier run (whose connection is gone) is no lock.
+constexpr std::int64_t ConnectionsPerRun = 1'000'000;
+
+std::int64_t HostRun() {
+    static const std::int64_t run = [] {
+        std::random_device random;
+        return static_cast<std::int64_t>(random() % 2'000'000'000u) + 1;
+    }();
+    return run;
+}
+
+std::int64_t LockOwner(const Session& session) { return HostRun() * ConnectionsPerRun + session.Connection; }
+
 bool HoldsLock(const Document& d, const Session& session) {
-    return d.LockedBy == SessionUser(session) && d.LockConnection && *d.LockConnection == session.Connection;
+    return d.LockedBy == SessionUser(session) && d.LockConnection && *d.LockConnection == LockOwner(session);
 }
 
 std::optional<std::string> LockRefusal(const Document& d, const Session& session) {
     if (d.LockedBy == 0 || HoldsLock(d, session)) return std::nullopt;
+    // held by a connection of an earlier run of the host
+    if (d.LockConnection && *d.LockConnection / ConnectionsPerRun != HostRun()) return std::nullopt;
     if (d.LockedBy != SessionUser(session)) return d.LockedByName + " is editing this document.";
     // the user's own lock of a session that still runs
     if (d.LockConnection) return "You are editing this document in another session.";
@@ -260,7 +276,7 @@ std::optional<std::string> LockRefusal(const Document& d, const Session& session
 
 void TakeLock(Store& store, std::int64_t ien, const Session& session) {
     store.Execute("UPDATE document SET locked_by = ?2, lock_connection = ?3 WHERE ien = ?1",
-                  {ien, SessionUser(session), static_cast<std::int64_t>(session.Connection)});
+                  {ien, SessionUser(session), LockOwner(session)});
 }
 
 // ---- Titles and cosignature rules
@@ -926,8 +942,7 @@ Reply UnlockRecord(const Request& request, Session& session, Store& store) {
         return Reply::Text("0^The document is being edited by " + d->LockedByName + ".");
     store.Execute("UPDATE document SET locked_by = NULL, lock_connection = NULL WHERE ien = ?1 AND locked_by = ?2",
                   {d->Ien, SessionUser(session)});
-    store.Execute("DELETE FROM text_page WHERE document_ien = ?1 AND connection = ?2",
-                  {d->Ien, static_cast<std::int64_t>(session.Connection)});
+    store.Execute("DELETE FROM text_page WHERE document_ien = ?1 AND connection = ?2", {d->Ien, LockOwner(session)});
     return Reply::Text("1");
 }
 
@@ -1136,7 +1151,7 @@ Reply SetDocumentText(const Request& request, Session& session, Store& store, co
     }
     if (page < 1 || pages < page) throw ParamError("DNX SET DOCUMENT TEXT: the header must be page^pages.");
     if (lines.size() > MaxPageLines) return refuse("A page holds at most 300 lines.");
-    const auto connection = static_cast<std::int64_t>(session.Connection);
+    const std::int64_t connection = LockOwner(session);
     if (page == 1) store.Execute("DELETE FROM text_page WHERE document_ien = ?1 AND connection = ?2", {d.Ien, connection});
     for (const auto& [number, text] : lines)
         store.Execute("INSERT OR REPLACE INTO text_page (document_ien, connection, line_number, text) VALUES (?1, ?2, ?3, ?4)",
@@ -1172,6 +1187,8 @@ Reply SignRecord(const Request& request, Session& session, Store& store, const H
     const bool cosign = d.Status == "UNCOSIGNED" && d.Cosigner == user;
     std::optional<std::string> refusal = cosign ? CosignRefusal(d, user) : SignRefusal(store, d, user);
     if (refusal) return Reply::Text("1^" + *refusal);
+    if (d.Status == "UNSIGNED" && d.Cosigner == 0 && TitleNeedsCosigner(store, d.TitleIen, d.Author))
+        return Reply::Text("1^This document needs an expected cosigner before it is signed.");
     std::optional<std::string> code = Descramble(LiteralParam(request, 1));
     if (!code) return Reply::Text("1^The signature code was not sent scrambled.");
     bool valid = SignatureCodeMatches(store, user, *code);
@@ -1307,7 +1324,7 @@ Reply WinPrintNote(const Request& request, Session& session, Store& store, const
 
 // A connection that ends gives up its locks and the pages of a save it did not finish.
 void EndDocumentSession(const Session& session, Store& store) {
-    const auto connection = static_cast<std::int64_t>(session.Connection);
+    const std::int64_t connection = LockOwner(session);
     store.Execute("UPDATE document SET locked_by = NULL, lock_connection = NULL WHERE lock_connection = ?1", {connection});
     store.Execute("DELETE FROM text_page WHERE connection = ?1", {connection});
 }

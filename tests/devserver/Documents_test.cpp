@@ -148,6 +148,24 @@ TEST_F(DocumentCalls, SignatureCodeIsCheckedAgainstTheStoredHash) {
     EXPECT_EQ(Tallis1("DNX HAS AUTHOR SIGNED?", {L("4708"), L(Tallis)}).Body, "1");
 }
 
+TEST_F(DocumentCalls, ANoteThatNeedsACosignerIsNotSignedWithoutOne) {
+    Result created = Quiller2("DNX CREATE RECORD", {L("100001"), L("1004"), L(""), L(""), L(""),
+                                                    M({{"1202", Quiller}, {"1301", "3261230.09"}, {"1205", "11"}}),
+                                                    L("11;3261228.094;H"), L("1")});
+    ASSERT_FALSE(created.IsError) << created.Body;
+    EXPECT_EQ(Quiller2("DNX SIGN RECORD", {L(created.Body), L(Scramble("signjq2"))}).Body,
+              "1^This document needs an expected cosigner before it is signed.");
+    EXPECT_EQ(Quiller2("DNX UPDATE RECORD", {L(created.Body), M({{"1208", Tallis}})}).Body, created.Body);
+    EXPECT_EQ(Quiller2("DNX SIGN RECORD", {L(created.Body), L(Scramble("signjq2"))}).Body, "0");
+    EXPECT_EQ(host.Value("SELECT status FROM document WHERE ien = ?1", {created.Body}), "UNCOSIGNED");
+}
+
+TEST_F(DocumentCalls, ALockKeptFromAnEarlierRunOfTheHostIsNoLock) {
+    host.store.Execute("UPDATE document SET locked_by = 1202, lock_connection = 3 WHERE ien = 4709");
+    EXPECT_EQ(Tallis1("DNX LOCK RECORD", {L("4709")}).Body, "0");
+    EXPECT_EQ(host.Value("SELECT locked_by FROM document WHERE ien = 4709"), Tallis);
+}
+
 TEST_F(DocumentCalls, NoSignatureWhileAnotherUserHoldsTheLock) {
     ASSERT_EQ(Quiller2("DNX LOCK RECORD", {L("4709")}).Body, "0");
     EXPECT_EQ(Tallis1("DNX WHICH SIGNATURE ACTION", {L("4709")}).Body, "COSIGNATURE");

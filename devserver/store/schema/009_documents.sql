@@ -43,7 +43,8 @@ CREATE TABLE title_cosign_class (
 -- status is UNSIGNED, UNCOSIGNED, COMPLETED, AMENDED, DELETED or RETRACTED. An addendum has the
 -- addendum title 81 and the document it is added to in addendum_to; an interdisciplinary entry
 -- names its parent in id_parent. images: -1 when the attached images cannot be viewed.
--- lock_connection: the connection that holds locked_by's lock, NULL for a lock held elsewhere.
+-- lock_connection: the connection that holds locked_by's lock, tagged with the host's run; NULL
+-- for a lock held elsewhere.
 -- unclean: the text was last saved as part of a create and not yet followed by an update.
 ALTER TABLE document ADD COLUMN title_ien       INTEGER REFERENCES note_title (ien);
 ALTER TABLE document ADD COLUMN addendum_to     INTEGER REFERENCES document (ien) ON DELETE CASCADE;
