@@ -692,7 +692,8 @@ Reply DocumentsByContext(const Request& request, Session& session, Store& store,
     const std::int64_t user = SessionUser(session);
     if (person == 0) person = user;
     if (late && !late->HasTime) late = LocalTime{late->Year, late->Month, late->Day, 23, 59, 59, true};
-    (void)documentClass;   // every document of this store is of the progress-note class
+    // the store keeps progress notes (with consult notes) only
+    if (documentClass != ProgressNoteClass) return Reply::Lines({});
 
     std::vector<Document> all = QueryDocuments(store, "WHERE d.dfn = ?1 AND d.kind IN (10, 15)", {dfn});
     std::map<std::int64_t, const Document*> byIen;

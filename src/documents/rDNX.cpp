@@ -71,7 +71,7 @@ std::string Decimal(int64_t Value) { return std::to_string(Value); }
 // A WQ date-time in a list value as the call layer sends it as a literal.
 std::string DateText(double Value) { return TRPCArg(Value).Text(); }
 
-// Text of the user's RUR; calls that need it run only after sign-on.
+// The session's user, patient and visit as the calls send them; empty before they are set.
 int64_t UserRUR() { return User ? User->RUR() : 0; }
 std::string PatientDFN() { return Patient ? Patient->DFN() : std::string(); }
 std::string EncounterVisitStr() { return Encounter ? Encounter->GetVisitStr() : std::string(); }

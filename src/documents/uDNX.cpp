@@ -52,7 +52,7 @@ TDNXContext DNXContextFromStoredText(const std::string& StoredText) {
     context.EndDate = Piece(StoredText, ';', 2);
     context.Status = Piece(StoredText, ';', 3);
     const int status = rtl::StrToIntDef(context.Status, 0);
-    // "01" and " 2" are integers from 1 to 5 too; they are kept as the server wrote them
+    // "01" is an integer from 1 to 5 too and is kept as the server wrote it
     if (status < 1 || status > 5) context.Status = "1";
     context.Author = rtl::StrToInt64Def(Piece(StoredText, ';', 4), 0);
     context.MaxDocs = rtl::StrToIntDef(Piece(StoredText, ';', 5), 0);

@@ -66,7 +66,7 @@ TEST(DNXContextStoredForm, IsReadWithItsRules) {
     struct StatusCase { const char* stored; const char* status; };
     const StatusCase statuses[] = {
         {";;0", "1"}, {";;6", "1"}, {";;x", "1"}, {";;", "1"}, {";;-2", "1"},
-        {";;1", "1"}, {";;2", "2"}, {";;3", "3"}, {";;5", "5"},
+        {";;1", "1"}, {";;2", "2"}, {";;3", "3"}, {";;5", "5"}, {";;01", "01"},
     };
     for (const StatusCase& c : statuses) EXPECT_EQ(DNXContextFromStoredText(c.stored).Status, c.status) << c.stored;
 
