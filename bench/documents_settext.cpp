@@ -15,11 +15,12 @@
 namespace {
 
 constexpr const char* ChartContext = "QB ZELT GUI CHART";
-constexpr int64_t UnsignedNote = 4708;   // the demo physician's unsigned note
+constexpr int64_t UnsignedNote = 4708;  // the demo physician's unsigned note
 
 size_t TextCalls(const devserver::TestHost& Host) {
     size_t count = 0;
-    for (const devserver::CallRecord& call : Host.Calls()) count += call.Name == "DNX SET DOCUMENT TEXT";
+    for (const devserver::CallRecord& call : Host.Calls())
+        count += call.Name == "DNX SET DOCUMENT TEXT";
     return count;
 }
 
@@ -27,10 +28,11 @@ void SetTextOfLongNote(benchmark::State& state) {
     devserver::TestHost host;
     host.DataStore().LoadFixture("demo");
     host.DataStore().LoadFixture("demo_documents");
-    zelt::SetCallLayerScreen({.InfoBox = [](const std::string& text, const std::string& caption, unsigned) {
-        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-        return 1;
-    }});
+    zelt::SetCallLayerScreen(
+        {.InfoBox = [](const std::string& text, const std::string& caption, unsigned) {
+            std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+            return 1;
+        }});
     zelt::EnsureBroker();
     zelt::RPCBrokerV->SetAccessVerifyCodes("tallis12;maren.1201");
     zelt::RPCBrokerV->LogIn().Division = "610";
@@ -43,7 +45,8 @@ void SetTextOfLongNote(benchmark::State& state) {
     }
     std::vector<std::string> lines;
     for (int64_t i = 1; i <= state.range(0); ++i)
-        lines.push_back("Line " + std::to_string(i) + " of the assessment and plan, written out at some length.");
+        lines.push_back("Line " + std::to_string(i) +
+                        " of the assessment and plan, written out at some length.");
     const size_t before = TextCalls(host);
     for (auto _ : state) {
         std::string error;

@@ -27,7 +27,9 @@ constexpr size_t MaxSubject = 80;
 constexpr size_t PrintPageLines = 60;
 constexpr const char* ConsultRoot = "KJY(123,";
 
-std::string Text(const SqlRow& row, size_t i) { return row[i].value_or(""); }
+std::string Text(const SqlRow& row, size_t i) {
+    return row[i].value_or("");
+}
 std::int64_t Number(const SqlRow& row, size_t i) {
     const std::string text = Text(row, i);
     return text.empty() ? 0 : std::stoll(text);
@@ -66,7 +68,9 @@ std::string Joined(const std::vector<std::string>& lines) {
 bool Signed(const std::string& status) {
     return status == "COMPLETED" || status == "AMENDED" || status == "UNCOSIGNED";
 }
-bool Gone(const std::string& status) { return status == "DELETED" || status == "RETRACTED"; }
+bool Gone(const std::string& status) {
+    return status == "DELETED" || status == "RETRACTED";
+}
 
 // ---- A document as the calls read it
 
@@ -105,14 +109,18 @@ struct Document {
 
 constexpr const char* DocumentColumns =
     "SELECT d.ien, d.dfn, d.kind, d.title, COALESCE(d.title_ien, 0), COALESCE(d.author_ien, 0),"
-    " COALESCE(a.name, ''), d.written_at, d.status, COALESCE(d.consult_ien, 0), COALESCE(d.locked_by, 0),"
-    " COALESCE(lk.name, ''), d.lock_connection, COALESCE(d.addendum_to, 0), COALESCE(d.id_parent, 0),"
-    " COALESCE(d.location_ien, 0), COALESCE(l.name, ''), COALESCE(d.visit_at, ''), d.visit_category,"
+    " COALESCE(a.name, ''), d.written_at, d.status, COALESCE(d.consult_ien, 0), "
+    "COALESCE(d.locked_by, 0),"
+    " COALESCE(lk.name, ''), d.lock_connection, COALESCE(d.addendum_to, 0), COALESCE(d.id_parent, "
+    "0),"
+    " COALESCE(d.location_ien, 0), COALESCE(l.name, ''), COALESCE(d.visit_at, ''), "
+    "d.visit_category,"
     " COALESCE(d.cosigner_ien, 0), COALESCE(c.name, ''), d.subject, d.images, d.clinproc_code,"
     " COALESCE(d.clinproc_at, ''), d.text, d.unclean, COALESCE(d.entered_at, d.written_at),"
     " COALESCE(d.signed_at, ''), COALESCE(d.cosigned_at, '')"
     " FROM document d LEFT JOIN user_account a ON a.ien = d.author_ien"
-    " LEFT JOIN user_account lk ON lk.ien = d.locked_by LEFT JOIN user_account c ON c.ien = d.cosigner_ien"
+    " LEFT JOIN user_account lk ON lk.ien = d.locked_by LEFT JOIN user_account c ON c.ien = "
+    "d.cosigner_ien"
     " LEFT JOIN location l ON l.ien = d.location_ien ";
 
 Document ReadDocument(const SqlRow& r) {
@@ -151,12 +159,14 @@ Document ReadDocument(const SqlRow& r) {
 }
 
 std::optional<Document> FindDocument(Store& store, std::int64_t ien) {
-    std::vector<SqlRow> rows = store.Query(std::string(DocumentColumns) + "WHERE d.ien = ?1", {ien});
+    std::vector<SqlRow> rows =
+        store.Query(std::string(DocumentColumns) + "WHERE d.ien = ?1", {ien});
     if (rows.empty()) return std::nullopt;
     return ReadDocument(rows[0]);
 }
 
-std::vector<Document> QueryDocuments(Store& store, const std::string& where, std::initializer_list<SqlValue> params) {
+std::vector<Document> QueryDocuments(Store& store, const std::string& where,
+                                     std::initializer_list<SqlValue> params) {
     std::vector<Document> documents;
     for (const SqlRow& row : store.Query(std::string(DocumentColumns) + where, params))
         documents.push_back(ReadDocument(row));
@@ -164,19 +174,22 @@ std::vector<Document> QueryDocuments(Store& store, const std::string& where, std
 }
 
 // The document of parameter `index`, which the user may reach through the patient's chart.
-Document DocumentParam(const Request& request, size_t index, Session& session, Store& store, const HostNow& clock) {
+Document DocumentParam(const Request& request, size_t index, Session& session, Store& store,
+                       const HostNow& clock) {
     std::int64_t ien = NumberParam(request, index);
     std::optional<Document> document = FindDocument(store, ien);
-    if (!document) throw ParamError(request.Name + ": there is no document " + std::to_string(ien) + ".");
+    if (!document)
+        throw ParamError(request.Name + ": there is no document " + std::to_string(ien) + ".");
     RequireChartAccess(store, session, document->Dfn, clock);
     return *document;
 }
 
 bool IsAdditionalSigner(Store& store, const Document& d, std::int64_t user, bool unsignedOnly) {
     return store
-        .QueryValue("SELECT 1 FROM additional_signer WHERE document_ien = ?1 AND user_ien = ?2"
-                    " AND (?3 = 0 OR signed_at IS NULL)",
-                    {d.Ien, user, static_cast<std::int64_t>(unsignedOnly)})
+        .QueryValue(
+            "SELECT 1 FROM additional_signer WHERE document_ien = ?1 AND user_ien = ?2"
+            " AND (?3 = 0 OR signed_at IS NULL)",
+            {d.Ien, user, static_cast<std::int64_t>(unsignedOnly)})
         .has_value();
 }
 
@@ -185,17 +198,21 @@ bool IsAdditionalSigner(Store& store, const Document& d, std::int64_t user, bool
 std::optional<std::string> ViewRefusal(const Document& d, std::int64_t user) {
     if (d.Status == "DELETED") return "This document has been deleted.";
     if (d.Status == "RETRACTED") return "This document has been retracted and may not be viewed.";
-    if (d.Status == "UNSIGNED" && d.Author != user) return "An unsigned document may be viewed only by its author.";
+    if (d.Status == "UNSIGNED" && d.Author != user)
+        return "An unsigned document may be viewed only by its author.";
     return std::nullopt;
 }
 
 std::optional<std::string> EditRefusal(const Document& d, std::int64_t user) {
     if (Gone(d.Status)) return "This document has been deleted.";
     if (d.Status == "UNSIGNED")
-        return d.Author == user ? std::nullopt : std::optional<std::string>("Only the author may edit an unsigned document.");
+        return d.Author == user
+                   ? std::nullopt
+                   : std::optional<std::string>("Only the author may edit an unsigned document.");
     if (d.Status == "UNCOSIGNED")
         return d.Cosigner == user ? std::nullopt
-                                  : std::optional<std::string>("Only the expected cosigner may edit this document.");
+                                  : std::optional<std::string>(
+                                        "Only the expected cosigner may edit this document.");
     return "A signed document may not be edited; make an addendum instead.";
 }
 
@@ -221,7 +238,9 @@ std::optional<std::string> SignersRefusal(const Document& d, std::int64_t user) 
 
 std::optional<std::string> SignRefusal(Store& store, const Document& d, std::int64_t user) {
     if (d.Status == "UNSIGNED")
-        return d.Author == user ? std::nullopt : std::optional<std::string>("Only the author may sign this document.");
+        return d.Author == user
+                   ? std::nullopt
+                   : std::optional<std::string>("Only the author may sign this document.");
     if (Signed(d.Status) && IsAdditionalSigner(store, d, user, true)) return std::nullopt;
     if (Gone(d.Status)) return "This document has been deleted.";
     return "You are not asked to sign this document.";
@@ -233,7 +252,8 @@ std::optional<std::string> CosignRefusal(const Document& d, std::int64_t user) {
     return std::nullopt;
 }
 
-std::optional<std::string> ActionRefusal(Store& store, const Document& d, std::int64_t user, const std::string& action) {
+std::optional<std::string> ActionRefusal(Store& store, const Document& d, std::int64_t user,
+                                         const std::string& action) {
     if (action == "VIEW" || action == "PRINT RECORD") return ViewRefusal(d, user);
     if (action == "EDIT RECORD") return EditRefusal(d, user);
     if (action == "DELETE RECORD") return DeleteRefusal(d, user);
@@ -258,10 +278,13 @@ std::int64_t HostRun() {
     return run;
 }
 
-std::int64_t LockOwner(const Session& session) { return HostRun() * ConnectionsPerRun + session.Connection; }
+std::int64_t LockOwner(const Session& session) {
+    return HostRun() * ConnectionsPerRun + session.Connection;
+}
 
 bool HoldsLock(const Document& d, const Session& session) {
-    return d.LockedBy == SessionUser(session) && d.LockConnection && *d.LockConnection == LockOwner(session);
+    return d.LockedBy == SessionUser(session) && d.LockConnection &&
+           *d.LockConnection == LockOwner(session);
 }
 
 std::optional<std::string> LockRefusal(const Document& d, const Session& session) {
@@ -286,42 +309,49 @@ struct Title {
     std::string Name{};
     std::string PrintName{};
     std::int64_t Class = 0;
-    bool Consult = false, Flag = false, ClinProc = false, Surgery = false, IdChild = false, OnePerVisit = false;
+    bool Consult = false, Flag = false, ClinProc = false, Surgery = false, IdChild = false,
+         OnePerVisit = false;
     std::string Boilerplate{};
 };
 
 std::optional<Title> FindTitle(Store& store, std::int64_t ien) {
     std::vector<SqlRow> rows = store.Query(
-        "SELECT ien, name, print_name, class, consult, flag, clinproc, surgery, id_child, one_per_visit, boilerplate"
+        "SELECT ien, name, print_name, class, consult, flag, clinproc, surgery, id_child, "
+        "one_per_visit, boilerplate"
         " FROM note_title WHERE ien = ?1",
         {ien});
     if (rows.empty()) return std::nullopt;
     const SqlRow& r = rows[0];
-    return Title{Number(r, 0), Text(r, 1), Text(r, 2), Number(r, 3), Text(r, 4) == "1", Text(r, 5) == "1",
-                 Text(r, 6) == "1", Text(r, 7) == "1", Text(r, 8) == "1", Text(r, 9) == "1", Text(r, 10)};
+    return Title{Number(r, 0),      Text(r, 1),        Text(r, 2),        Number(r, 3),
+                 Text(r, 4) == "1", Text(r, 5) == "1", Text(r, 6) == "1", Text(r, 7) == "1",
+                 Text(r, 8) == "1", Text(r, 9) == "1", Text(r, 10)};
 }
 
 Title TitleParam(const Request& request, size_t index, Store& store) {
     std::int64_t ien = NumberParam(request, index);
     std::optional<Title> title = FindTitle(store, ien);
-    if (!title) throw ParamError(request.Name + ": there is no note title " + std::to_string(ien) + ".");
+    if (!title)
+        throw ParamError(request.Name + ": there is no note title " + std::to_string(ien) + ".");
     return *title;
 }
 
 bool ClassNeedsCosigner(Store& store, std::int64_t user) {
     return store
-        .QueryValue("SELECT 1 FROM doc_user_class_member m JOIN doc_user_class c ON c.ien = m.class_ien"
-                    " WHERE m.user_ien = ?1 AND c.needs_cosigner = 1",
-                    {user})
+        .QueryValue(
+            "SELECT 1 FROM doc_user_class_member m JOIN doc_user_class c ON c.ien = m.class_ien"
+            " WHERE m.user_ien = ?1 AND c.needs_cosigner = 1",
+            {user})
         .has_value();
 }
 
 bool TitleNeedsCosigner(Store& store, std::int64_t title, std::int64_t user) {
     return ClassNeedsCosigner(store, user) ||
            store
-               .QueryValue("SELECT 1 FROM title_cosign_class t JOIN doc_user_class_member m ON m.class_ien = t.class_ien"
-                           " WHERE t.title_ien = ?1 AND m.user_ien = ?2",
-                           {title, user})
+               .QueryValue(
+                   "SELECT 1 FROM title_cosign_class t JOIN doc_user_class_member m ON m.class_ien "
+                   "= t.class_ien"
+                   " WHERE t.title_ien = ?1 AND m.user_ien = ?2",
+                   {title, user})
                .has_value();
 }
 
@@ -329,7 +359,8 @@ bool TitleNeedsCosigner(Store& store, std::int64_t title, std::int64_t user) {
 
 std::string VisitText(const Document& d) {
     if (d.VisitAt.empty()) return ";";
-    return std::string(d.VisitCategory == "H" ? "Adm: " : "Vis: ") + ShortTime(d.VisitAt) + ";" + StoreToWQ(d.VisitAt);
+    return std::string(d.VisitCategory == "H" ? "Adm: " : "Vis: ") + ShortTime(d.VisitAt) + ";" +
+           StoreToWQ(d.VisitAt);
 }
 
 std::string ChildrenMark(Store& store, const Document& d) {
@@ -342,28 +373,32 @@ std::string ChildrenMark(Store& store, const Document& d) {
 
 std::string ShownTitle(const Document& d, Store& store) {
     if (d.AddendumTo == 0) return d.Title;
-    return "Addendum to " + store.QueryValue("SELECT title FROM document WHERE ien = ?1", {d.AddendumTo}).value_or("");
+    return "Addendum to " +
+           store.QueryValue("SELECT title FROM document WHERE ien = ?1", {d.AddendumTo})
+               .value_or("");
 }
 
 std::string ListLine(Store& store, const Document& d) {
-    std::string patient = store.QueryValue("SELECT name FROM patient WHERE dfn = ?1", {d.Dfn}).value_or("");
+    std::string patient =
+        store.QueryValue("SELECT name FROM patient WHERE dfn = ?1", {d.Dfn}).value_or("");
     std::string pkg = d.Consult ? std::to_string(d.Consult) + ";" + ConsultRoot : "";
     std::int64_t parent = d.AddendumTo ? d.AddendumTo : d.IdParent;
-    const std::array<std::string, 15> pieces = {std::to_string(d.Ien),
-                                                ShownTitle(d, store),
-                                                StoreToWQ(d.WrittenAt),
-                                                patient,
-                                                std::to_string(d.Author) + ";" + d.AuthorName + ";" + d.AuthorName,
-                                                d.LocationName,
-                                                Lower(d.Status),
-                                                VisitText(d),
-                                                "",
-                                                pkg,
-                                                std::to_string(d.Images),
-                                                d.Subject,
-                                                ChildrenMark(store, d),
-                                                parent ? std::to_string(parent) : "",
-                                                ""};
+    const std::array<std::string, 15> pieces = {
+        std::to_string(d.Ien),
+        ShownTitle(d, store),
+        StoreToWQ(d.WrittenAt),
+        patient,
+        std::to_string(d.Author) + ";" + d.AuthorName + ";" + d.AuthorName,
+        d.LocationName,
+        Lower(d.Status),
+        VisitText(d),
+        "",
+        pkg,
+        std::to_string(d.Images),
+        d.Subject,
+        ChildrenMark(store, d),
+        parent ? std::to_string(parent) : "",
+        ""};
     std::string line;
     for (size_t i = 0; i < pieces.size(); ++i) line += (i ? "^" : "") + pieces[i];
     return line;
@@ -375,10 +410,11 @@ Reply PersonalTitles(const Request& request, Session&, Store& store) {
     std::int64_t user = NumberParam(request, 0);
     std::int64_t documentClass = NumberParam(request, 1);
     std::vector<std::string> lines, dflt;
-    for (const SqlRow& row : store.Query("SELECT t.ien, t.name, p.is_default FROM personal_title p"
-                                         " JOIN note_title t ON t.ien = p.title_ien"
-                                         " WHERE p.user_ien = ?1 AND t.class = ?2 ORDER BY p.position, t.name",
-                                         {user, documentClass})) {
+    for (const SqlRow& row :
+         store.Query("SELECT t.ien, t.name, p.is_default FROM personal_title p"
+                     " JOIN note_title t ON t.ien = p.title_ien"
+                     " WHERE p.user_ien = ?1 AND t.class = ?2 ORDER BY p.position, t.name",
+                     {user, documentClass})) {
         lines.push_back("i" + Text(row, 0) + "^" + Text(row, 1));
         if (Text(row, 2) == "1") dflt.push_back("d" + Text(row, 0) + "^" + Text(row, 1));
     }
@@ -391,10 +427,12 @@ Reply LongListOfTitles(const Request& request, Session&, Store& store) {
     const std::string startFrom = OptionalLiteral(request, 1);
     int direction = DirectionParam(request, 2);
     const std::string idOnly = OptionalLiteral(request, 3);
-    if (!idOnly.empty() && idOnly != "1") throw ParamError("DNX LONG LIST OF TITLES: parameter 4 must be 1 or absent.");
+    if (!idOnly.empty() && idOnly != "1")
+        throw ParamError("DNX LONG LIST OF TITLES: parameter 4 must be 1 or absent.");
     std::vector<ListRow> rows;
-    for (const SqlRow& row : store.Query("SELECT ien, name FROM note_title WHERE class = ?1 AND (?2 = '' OR id_child = 1)",
-                                         {documentClass, idOnly}))
+    for (const SqlRow& row : store.Query(
+             "SELECT ien, name FROM note_title WHERE class = ?1 AND (?2 = '' OR id_child = 1)",
+             {documentClass, idOnly}))
         rows.push_back({Upper(Text(row, 1)), Number(row, 0), Text(row, 0) + "^" + Text(row, 1)});
     return Reply::Lines(PageOf(std::move(rows), startFrom, direction));
 }
@@ -405,34 +443,37 @@ Reply PrintName(const Request& request, Session&, Store& store) {
 }
 
 // The value of one patient-data object of a boilerplate, nothing for an object the host lacks.
-std::optional<std::string> ObjectValue(const std::string& name, const PatientRecord& patient, Store& store,
-                                       const LocalTime& today, const std::string& visitLocation) {
+std::optional<std::string> ObjectValue(const std::string& name, const PatientRecord& patient,
+                                       Store& store, const LocalTime& today,
+                                       const std::string& visitLocation) {
     if (name == "PATIENT NAME") return patient.Name;
     if (name == "PATIENT AGE") return std::to_string(AgeOn(patient.Dob, today));
-    if (name == "PATIENT SEX") return patient.Sex == "F" ? "FEMALE" : patient.Sex == "M" ? "MALE" : "UNKNOWN";
+    if (name == "PATIENT SEX")
+        return patient.Sex == "F" ? "FEMALE" : patient.Sex == "M" ? "MALE" : "UNKNOWN";
     if (name == "TODAY'S DATE") return ShortTime(StoreTime(today));
     if (name == "VISIT LOCATION") return visitLocation;
     if (name == "ALLERGIES") {
         std::string list;
-        for (const SqlRow& row :
-             store.Query("SELECT allergen FROM allergy WHERE dfn = ?1 ORDER BY allergen", {patient.Dfn}))
+        for (const SqlRow& row : store.Query(
+                 "SELECT allergen FROM allergy WHERE dfn = ?1 ORDER BY allergen", {patient.Dfn}))
             list += (list.empty() ? "" : ", ") + Text(row, 0);
         return list.empty() ? "No known allergies" : list;
     }
     return std::nullopt;
 }
 
-std::string ResolveObjects(const std::string& line, const PatientRecord& patient, Store& store, const LocalTime& today,
-                           const std::string& visitLocation) {
+std::string ResolveObjects(const std::string& line, const PatientRecord& patient, Store& store,
+                           const LocalTime& today, const std::string& visitLocation) {
     std::string resolved;
     size_t at = 0;
     while (at < line.size()) {
         size_t open = line.find('|', at);
         size_t close = open == std::string::npos ? std::string::npos : line.find('|', open + 1);
         if (close == std::string::npos) break;
-        std::optional<std::string> value =
-            ObjectValue(line.substr(open + 1, close - open - 1), patient, store, today, visitLocation);
-        resolved += line.substr(at, open - at) + (value ? *value : line.substr(open, close - open + 1));
+        std::optional<std::string> value = ObjectValue(line.substr(open + 1, close - open - 1),
+                                                       patient, store, today, visitLocation);
+        resolved +=
+            line.substr(at, open - at) + (value ? *value : line.substr(open, close - open + 1));
         at = close + 1;
     }
     return resolved + line.substr(std::min(at, line.size()));
@@ -440,7 +481,7 @@ std::string ResolveObjects(const std::string& line, const PatientRecord& patient
 
 struct Visit {
     std::int64_t Location = 0;
-    std::string At{};        // store time
+    std::string At{};  // store time
     std::string Category{};
 };
 
@@ -448,7 +489,8 @@ struct Visit {
 std::optional<Visit> VisitParam(const Request& request, size_t index, Store& store) {
     const std::string text = OptionalLiteral(request, index);
     if (text.empty()) return std::nullopt;
-    const std::string location = Piece(text, ';', 1), at = Piece(text, ';', 2), category = Piece(text, ';', 3);
+    const std::string location = Piece(text, ';', 1), at = Piece(text, ';', 2),
+                      category = Piece(text, ';', 3);
     std::optional<LocalTime> time = ParseWQ(at);
     if (!IsWholeNumber(location) || !time || category.size() > 1)
         throw ParamError(request.Name + ": \"" + text + "\" is not a visit.");
@@ -462,22 +504,30 @@ Reply Boilerplate(const Request& request, Session& session, Store& store, const 
     std::int64_t dfn = NumberParam(request, 1);
     RequireChartAccess(store, session, dfn, clock);
     std::optional<PatientRecord> patient = FindPatient(store, dfn);
-    if (!patient) throw ParamError("DNX LOAD BOILERPLATE TEXT: there is no patient " + std::to_string(dfn) + ".");
+    if (!patient)
+        throw ParamError("DNX LOAD BOILERPLATE TEXT: there is no patient " + std::to_string(dfn) +
+                         ".");
     std::optional<Visit> visit = VisitParam(request, 2, store);
     std::string location =
-        visit ? store.QueryValue("SELECT name FROM location WHERE ien = ?1", {visit->Location}).value_or("") : "";
+        visit ? store.QueryValue("SELECT name FROM location WHERE ien = ?1", {visit->Location})
+                    .value_or("")
+              : "";
     std::vector<std::string> lines;
     for (const std::string& line : TextLines(title.Boilerplate))
         lines.push_back(ResolveObjects(line, *patient, store, clock.Today(), location));
     return Reply::Lines(lines);
 }
 
-Reply Flagged(bool value) { return Reply::Text(value ? "1" : "0"); }
+Reply Flagged(bool value) {
+    return Reply::Text(value ? "1" : "0");
+}
 
 Reply IsConsultTitle(const Request& request, Session&, Store& store) {
     return Flagged(TitleParam(request, 0, store).Consult);
 }
-Reply IsFlagTitle(const Request& request, Session&, Store& store) { return Flagged(TitleParam(request, 0, store).Flag); }
+Reply IsFlagTitle(const Request& request, Session&, Store& store) {
+    return Flagged(TitleParam(request, 0, store).Flag);
+}
 Reply IsClinProcTitle(const Request& request, Session&, Store& store) {
     return Flagged(TitleParam(request, 0, store).ClinProc);
 }
@@ -492,13 +542,14 @@ Reply CanLink(const Request& request, Session&, Store& store) {
 Reply PersonalPreferences(const Request& request, Session&, Store& store) {
     std::int64_t user = NumberParam(request, 0);
     std::vector<SqlRow> rows = store.Query(
-        "SELECT COALESCE(location_ien, ''), sort_by, sort_order, ask_subject, COALESCE(cosigner_ien, ''), max_notes"
+        "SELECT COALESCE(location_ien, ''), sort_by, sort_order, ask_subject, "
+        "COALESCE(cosigner_ien, ''), max_notes"
         " FROM doc_preference WHERE user_ien = ?1",
         {user});
     if (rows.empty()) return Reply::Text(std::to_string(user) + "^^R^D^^^^0^^0");
     const SqlRow& r = rows[0];
-    return Reply::Text(std::to_string(user) + "^" + Text(r, 0) + "^" + Text(r, 1) + "^" + Text(r, 2) + "^^^^" +
-                       Text(r, 3) + "^" + Text(r, 4) + "^" + Text(r, 5));
+    return Reply::Text(std::to_string(user) + "^" + Text(r, 0) + "^" + Text(r, 1) + "^" +
+                       Text(r, 2) + "^^^^" + Text(r, 3) + "^" + Text(r, 4) + "^" + Text(r, 5));
 }
 
 // (title, 0, person[, date]), (0, document, person[, date]) or (class, 0 / type, person[, date]).
@@ -506,8 +557,10 @@ Reply RequiresCosignature(const Request& request, Session&, Store& store) {
     std::int64_t first = NumberParam(request, 0, true);
     std::int64_t second = NumberParam(request, 1, true);
     std::int64_t person = NumberParam(request, 2);
-    if (request.Params.size() > 3) WQParam(request, 3);   // the date of the rule; every rule here holds always
-    if (first > 0 && FindTitle(store, first)) return Flagged(TitleNeedsCosigner(store, first, person));
+    if (request.Params.size() > 3)
+        WQParam(request, 3);  // the date of the rule; every rule here holds always
+    if (first > 0 && FindTitle(store, first))
+        return Flagged(TitleNeedsCosigner(store, first, person));
     if (first == 0 && second > 0)
         if (std::optional<Document> document = FindDocument(store, second))
             return Flagged(TitleNeedsCosigner(store, document->TitleIen, person));
@@ -518,30 +571,37 @@ Reply RequiresCosignature(const Request& request, Session&, Store& store) {
 
 Reply Authorization(const Request& request, Session& session, Store& store, const HostNow& clock) {
     Document d = DocumentParam(request, 0, session, store, clock);
-    std::optional<std::string> refusal = ActionRefusal(store, d, SessionUser(session), LiteralParam(request, 1));
+    std::optional<std::string> refusal =
+        ActionRefusal(store, d, SessionUser(session), LiteralParam(request, 1));
     return Reply::Text(refusal ? "0^" + *refusal : "1");
 }
 
-Reply HasAuthorSigned(const Request& request, Session& session, Store& store, const HostNow& clock) {
+Reply HasAuthorSigned(const Request& request, Session& session, Store& store,
+                      const HostNow& clock) {
     Document d = DocumentParam(request, 0, session, store, clock);
     NumberParam(request, 1);
     return Flagged(d.Status != "UNSIGNED" && !d.SignedAt.empty());
 }
 
-Reply WhichSignatureAction(const Request& request, Session& session, Store& store, const HostNow& clock) {
+Reply WhichSignatureAction(const Request& request, Session& session, Store& store,
+                           const HostNow& clock) {
     Document d = DocumentParam(request, 0, session, store, clock);
-    return Reply::Text(d.Status == "UNCOSIGNED" && d.Cosigner == SessionUser(session) ? "COSIGNATURE" : "SIGNATURE");
+    return Reply::Text(d.Status == "UNCOSIGNED" && d.Cosigner == SessionUser(session)
+                           ? "COSIGNATURE"
+                           : "SIGNATURE");
 }
 
 Reply JustifyDelete(const Request& request, Session& session, Store& store, const HostNow& clock) {
     return Flagged(Signed(DocumentParam(request, 0, session, store, clock).Status));
 }
 
-Reply CanChangeCosigner(const Request& request, Session& session, Store& store, const HostNow& clock) {
+Reply CanChangeCosigner(const Request& request, Session& session, Store& store,
+                        const HostNow& clock) {
     Document d = DocumentParam(request, 0, session, store, clock);
     if (d.Status != "UNSIGNED" && d.Status != "UNCOSIGNED")
         return Reply::Text("0^The expected cosigner of this document can no longer change.");
-    if (d.Author != SessionUser(session)) return Reply::Text("0^Only the author may change the expected cosigner.");
+    if (d.Author != SessionUser(session))
+        return Reply::Text("0^Only the author may change the expected cosigner.");
     return Reply::Text("1");
 }
 
@@ -551,7 +611,8 @@ Reply WasThisSaved(const Request& request, Session& session, Store& store, const
 
 Reply CheckText(const Request& request, Session& session, Store& store, const HostNow& clock) {
     Document d = DocumentParam(request, 0, session, store, clock);
-    bool visible = std::any_of(d.DocText.begin(), d.DocText.end(), [](char c) { return c > ' ' && c != 127; });
+    bool visible =
+        std::any_of(d.DocText.begin(), d.DocText.end(), [](char c) { return c > ' ' && c != 127; });
     return Flagged(visible);
 }
 
@@ -566,19 +627,23 @@ Reply OneVisitNote(const Request& request, Session& session, Store& store, const
     std::int64_t titleIen = document ? document->TitleIen : ien;
     std::optional<Title> title = FindTitle(store, titleIen);
     if (!title || !title->OnePerVisit || !visit) return Flagged(false);
-    return Flagged(store
-                       .QueryValue("SELECT 1 FROM document WHERE dfn = ?1 AND title_ien = ?2 AND location_ien = ?3"
-                                   " AND visit_at = ?4 AND status NOT IN ('DELETED', 'RETRACTED') AND ien <> ?5",
-                                   {dfn, titleIen, visit->Location, visit->At, document ? document->Ien : 0})
-                       .has_value());
+    return Flagged(
+        store
+            .QueryValue(
+                "SELECT 1 FROM document WHERE dfn = ?1 AND title_ien = ?2 AND location_ien = ?3"
+                " AND visit_at = ?4 AND status NOT IN ('DELETED', 'RETRACTED') AND ien <> ?5",
+                {dfn, titleIen, visit->Location, visit->At, document ? document->Ien : 0})
+            .has_value());
 }
 
 Reply UserInactive(const Request& request, Session&, Store& store) {
     std::int64_t user = NumberParam(request, 0);
     std::optional<std::string> disabled = store.QueryValue(
-        "SELECT COALESCE(c.disabled, 0) FROM user_account u LEFT JOIN user_code c ON c.user_ien = u.ien WHERE u.ien = ?1",
+        "SELECT COALESCE(c.disabled, 0) FROM user_account u LEFT JOIN user_code c ON c.user_ien = "
+        "u.ien WHERE u.ien = ?1",
         {user});
-    if (!disabled) throw ParamError("DNX USER INACTIVE?: there is no person " + std::to_string(user) + ".");
+    if (!disabled)
+        throw ParamError("DNX USER INACTIVE?: there is no person " + std::to_string(user) + ".");
     return Flagged(*disabled == "1");
 }
 
@@ -592,7 +657,8 @@ Reply DocumentTitle(const Request& request, Session& session, Store& store, cons
 Reply NoteVisit(const Request& request, Session& session, Store& store, const HostNow& clock) {
     Document d = DocumentParam(request, 0, session, store, clock);
     if (d.VisitAt.empty()) return Reply::Text("");
-    return Reply::Text(std::to_string(d.Location) + ";" + StoreToWQ(d.VisitAt) + ";" + d.VisitCategory);
+    return Reply::Text(std::to_string(d.Location) + ";" + StoreToWQ(d.VisitAt) + ";" +
+                       d.VisitCategory);
 }
 
 Reply GetRequest(const Request& request, Session& session, Store& store, const HostNow& clock) {
@@ -607,21 +673,26 @@ Reply ListBoxItem(const Request& request, Session& session, Store& store, const 
 void AddSignatureBlock(std::vector<std::string>& lines, Store& store, const Document& d) {
     if (!d.SignedAt.empty())
         lines.push_back("/es/ " + d.AuthorName + "  Signed: " + ShortTime(d.SignedAt));
-    if (d.Cosigner && d.Status == "UNCOSIGNED") lines.push_back("Expected cosigner: " + d.CosignerName);
-    if (!d.CosignedAt.empty()) lines.push_back("/es/ " + d.CosignerName + "  Cosigned: " + ShortTime(d.CosignedAt));
-    for (const SqlRow& row : store.Query("SELECT u.name, COALESCE(s.signed_at, '') FROM additional_signer s"
-                                         " JOIN user_account u ON u.ien = s.user_ien WHERE s.document_ien = ?1"
-                                         " ORDER BY u.name",
-                                         {d.Ien}))
-        lines.push_back(Text(row, 1).empty() ? "Receipt acknowledgement expected from: " + Text(row, 0)
-                                             : "/es/ " + Text(row, 0) + "  Signed: " + ShortTime(Text(row, 1)));
+    if (d.Cosigner && d.Status == "UNCOSIGNED")
+        lines.push_back("Expected cosigner: " + d.CosignerName);
+    if (!d.CosignedAt.empty())
+        lines.push_back("/es/ " + d.CosignerName + "  Cosigned: " + ShortTime(d.CosignedAt));
+    for (const SqlRow& row :
+         store.Query("SELECT u.name, COALESCE(s.signed_at, '') FROM additional_signer s"
+                     " JOIN user_account u ON u.ien = s.user_ien WHERE s.document_ien = ?1"
+                     " ORDER BY u.name",
+                     {d.Ien}))
+        lines.push_back(Text(row, 1).empty()
+                            ? "Receipt acknowledgement expected from: " + Text(row, 0)
+                            : "/es/ " + Text(row, 0) + "  Signed: " + ShortTime(Text(row, 1)));
 }
 
 std::vector<std::string> DocumentBody(Store& store, const Document& d, std::int64_t user) {
-    std::vector<std::string> lines = {"LOCAL TITLE: " + ShownTitle(d, store),
-                                      "DATE OF NOTE: " + ShortTime(d.WrittenAt) + "    ENTRY DATE: " + ShortTime(d.EnteredAt),
-                                      "      AUTHOR: " + d.AuthorName + "    EXP COSIGNER: " + d.CosignerName,
-                                      "     URGENCY:     STATUS: " + d.Status};
+    std::vector<std::string> lines = {
+        "LOCAL TITLE: " + ShownTitle(d, store),
+        "DATE OF NOTE: " + ShortTime(d.WrittenAt) + "    ENTRY DATE: " + ShortTime(d.EnteredAt),
+        "      AUTHOR: " + d.AuthorName + "    EXP COSIGNER: " + d.CosignerName,
+        "     URGENCY:     STATUS: " + d.Status};
     if (!d.Subject.empty()) lines.push_back("     SUBJECT: " + d.Subject);
     lines.push_back("");
     for (const std::string& line : TextLines(d.DocText)) lines.push_back(line);
@@ -631,7 +702,8 @@ std::vector<std::string> DocumentBody(Store& store, const Document& d, std::int6
          QueryDocuments(store, "WHERE d.addendum_to = ?1 ORDER BY d.written_at, d.ien", {d.Ien})) {
         if (ViewRefusal(addendum, user)) continue;
         lines.push_back("");
-        lines.push_back(ShortTime(addendum.WrittenAt) + " ADDENDUM                      STATUS: " + addendum.Status);
+        lines.push_back(ShortTime(addendum.WrittenAt) +
+                        " ADDENDUM                      STATUS: " + addendum.Status);
         for (const std::string& line : TextLines(addendum.DocText)) lines.push_back(line);
         lines.push_back("");
         AddSignatureBlock(lines, store, addendum);
@@ -639,15 +711,20 @@ std::vector<std::string> DocumentBody(Store& store, const Document& d, std::int6
     return lines;
 }
 
-Reply DetailedDisplay(const Request& request, Session& session, Store& store, const HostNow& clock) {
+Reply DetailedDisplay(const Request& request, Session& session, Store& store,
+                      const HostNow& clock) {
     Document d = DocumentParam(request, 0, session, store, clock);
-    if (auto refusal = ViewRefusal(d, SessionUser(session))) throw ParamError("DNX DETAILED DISPLAY: " + *refusal);
-    std::vector<std::string> lines = {"                      PROGRESS NOTES",
-                                      "Document #: " + std::to_string(d.Ien) + "   Location: " + d.LocationName,
-                                      "Visit: " + (d.VisitAt.empty() ? std::string("none") : ShortTime(d.VisitAt)),
-                                      "Images attached: " + (d.Images < 0 ? std::string("not viewable") : std::to_string(d.Images)),
-                                      ""};
-    for (const std::string& line : DocumentBody(store, d, SessionUser(session))) lines.push_back(line);
+    if (auto refusal = ViewRefusal(d, SessionUser(session)))
+        throw ParamError("DNX DETAILED DISPLAY: " + *refusal);
+    std::vector<std::string> lines = {
+        "                      PROGRESS NOTES",
+        "Document #: " + std::to_string(d.Ien) + "   Location: " + d.LocationName,
+        "Visit: " + (d.VisitAt.empty() ? std::string("none") : ShortTime(d.VisitAt)),
+        "Images attached: " +
+            (d.Images < 0 ? std::string("not viewable") : std::to_string(d.Images)),
+        ""};
+    for (const std::string& line : DocumentBody(store, d, SessionUser(session)))
+        lines.push_back(line);
     return Reply::Lines(lines);
 }
 
@@ -658,21 +735,29 @@ Reply DetailedDisplay(const Request& request, Session& session, Store& store, co
 bool InContext(const Document& d, int context, std::int64_t person) {
     const std::string status = Lower(d.Status);
     auto among = [&status](std::initializer_list<const char*> set) {
-        return std::any_of(set.begin(), set.end(), [&status](const char* s) { return status == s; });
+        return std::any_of(set.begin(), set.end(),
+                           [&status](const char* s) { return status == s; });
     };
     switch (context) {
         case 1:
-        case 5: return among({"completed", "deleted", "amended", "uncosigned", "retracted"});
-        case 2: return among({"unsigned", "unreleased", "deleted", "retracted", "unverified"}) && d.Author == person;
+        case 5:
+            return among({"completed", "deleted", "amended", "uncosigned", "retracted"});
+        case 2:
+            return among({"unsigned", "unreleased", "deleted", "retracted", "unverified"}) &&
+                   d.Author == person;
         case 3:
-            return among({"uncosigned", "unsigned", "unreleased", "deleted", "retracted", "unverified"}) &&
+            return among({"uncosigned", "unsigned", "unreleased", "deleted", "retracted",
+                          "unverified"}) &&
                    d.Cosigner == person;
-        case 4: return Signed(d.Status) && d.Author == person;
-        default: return false;
+        case 4:
+            return Signed(d.Status) && d.Author == person;
+        default:
+            return false;
     }
 }
 
-Reply DocumentsByContext(const Request& request, Session& session, Store& store, const HostNow& clock) {
+Reply DocumentsByContext(const Request& request, Session& session, Store& store,
+                         const HostNow& clock) {
     std::int64_t documentClass = NumberParam(request, 0);
     int context = static_cast<int>(NumberParam(request, 1));
     std::int64_t dfn = NumberParam(request, 2);
@@ -686,16 +771,19 @@ Reply DocumentsByContext(const Request& request, Session& session, Store& store,
     std::int64_t person = OptionalNumberParam(request, 5);
     std::int64_t limit = OptionalNumberParam(request, 6);
     const std::string order = OptionalLiteral(request, 7);
-    if (context < 1 || context > 5) throw ParamError("DNX DOCUMENTS BY CONTEXT: the context must be 1 to 5.");
+    if (context < 1 || context > 5)
+        throw ParamError("DNX DOCUMENTS BY CONTEXT: the context must be 1 to 5.");
     if (order != "A" && order != "D" && !order.empty())
         throw ParamError("DNX DOCUMENTS BY CONTEXT: the order must be A or D.");
     const std::int64_t user = SessionUser(session);
     if (person == 0) person = user;
-    if (late && !late->HasTime) late = LocalTime{late->Year, late->Month, late->Day, 23, 59, 59, true};
+    if (late && !late->HasTime)
+        late = LocalTime{late->Year, late->Month, late->Day, 23, 59, 59, true};
     // the store keeps progress notes (with consult notes) only
     if (documentClass != ProgressNoteClass) return Reply::Lines({});
 
-    std::vector<Document> all = QueryDocuments(store, "WHERE d.dfn = ?1 AND d.kind IN (10, 15)", {dfn});
+    std::vector<Document> all =
+        QueryDocuments(store, "WHERE d.dfn = ?1 AND d.kind IN (10, 15)", {dfn});
     std::map<std::int64_t, const Document*> byIen;
     for (const Document& d : all) byIen[d.Ien] = &d;
     auto parentOf = [](const Document& d) { return d.AddendumTo ? d.AddendumTo : d.IdParent; };
@@ -706,12 +794,15 @@ Reply DocumentsByContext(const Request& request, Session& session, Store& store,
         return true;
     };
     // another user's unsigned work stays his
-    auto listed = [&](const Document& d) { return d.Status != "UNSIGNED" || d.Author == user || d.Cosigner == user; };
+    auto listed = [&](const Document& d) {
+        return d.Status != "UNSIGNED" || d.Author == user || d.Cosigner == user;
+    };
 
     std::set<std::int64_t> wanted;
     for (const Document& d : all) {
         if (!listed(d) || !InContext(d, context, person) || !inRange(d)) continue;
-        if (context != 2 && context != 3 && parentOf(d) != 0) continue;   // children come with their parent
+        if (context != 2 && context != 3 && parentOf(d) != 0)
+            continue;  // children come with their parent
         wanted.insert(d.Ien);
     }
     // a child listed for itself (an unsigned addendum) brings its parents, so the tree can hang it
@@ -728,10 +819,12 @@ Reply DocumentsByContext(const Request& request, Session& session, Store& store,
     std::vector<const Document*> roots;
     for (std::int64_t ien : tops) roots.push_back(byIen[ien]);
     std::sort(roots.begin(), roots.end(), [&order](const Document* a, const Document* b) {
-        if (a->WrittenAt != b->WrittenAt) return order == "A" ? a->WrittenAt < b->WrittenAt : a->WrittenAt > b->WrittenAt;
+        if (a->WrittenAt != b->WrittenAt)
+            return order == "A" ? a->WrittenAt < b->WrittenAt : a->WrittenAt > b->WrittenAt;
         return order == "A" ? a->Ien < b->Ien : a->Ien > b->Ien;
     });
-    if (limit > 0 && roots.size() > static_cast<size_t>(limit)) roots.resize(static_cast<size_t>(limit));
+    if (limit > 0 && roots.size() > static_cast<size_t>(limit))
+        roots.resize(static_cast<size_t>(limit));
 
     // the unsigned and uncosigned lists show only the children they need; the others all
     const bool childrenByContext = context == 2 || context == 3;
@@ -740,7 +833,8 @@ Reply DocumentsByContext(const Request& request, Session& session, Store& store,
         lines.push_back(ListLine(store, d));
         std::vector<const Document*> children;
         for (const Document& c : all)
-            if (parentOf(c) == d.Ien && listed(c) && (!childrenByContext || needed.count(c.Ien))) children.push_back(&c);
+            if (parentOf(c) == d.Ien && listed(c) && (!childrenByContext || needed.count(c.Ien)))
+                children.push_back(&c);
         std::sort(children.begin(), children.end(),
                   [](const Document* a, const Document* b) { return a->WrittenAt < b->WrittenAt; });
         for (const Document* c : children) emit(*c);
@@ -750,18 +844,21 @@ Reply DocumentsByContext(const Request& request, Session& session, Store& store,
 }
 
 // A count line, then "IEN ^ WQ date ^ service ^ procedure ^ status ^ notes".
-Reply ConsultRequests(const Request& request, Session& session, Store& store, const HostNow& clock) {
+Reply ConsultRequests(const Request& request, Session& session, Store& store,
+                      const HostNow& clock) {
     std::int64_t dfn = NumberParam(request, 0);
     RequireChartAccess(store, session, dfn, clock);
     std::vector<SqlRow> rows = store.Query(
         "SELECT c.ien, COALESCE(o.entered_at, ''), c.service, c.status,"
-        " (SELECT COUNT(*) FROM document d WHERE d.consult_ien = c.ien AND d.status NOT IN ('DELETED', 'RETRACTED'))"
-        " FROM consult c LEFT JOIN order_entry o ON o.ien = c.order_ien WHERE c.dfn = ?1 ORDER BY c.ien DESC",
+        " (SELECT COUNT(*) FROM document d WHERE d.consult_ien = c.ien AND d.status NOT IN "
+        "('DELETED', 'RETRACTED'))"
+        " FROM consult c LEFT JOIN order_entry o ON o.ien = c.order_ien WHERE c.dfn = ?1 ORDER BY "
+        "c.ien DESC",
         {dfn});
     std::vector<std::string> lines = {std::to_string(rows.size())};
     for (const SqlRow& row : rows)
-        lines.push_back(Text(row, 0) + "^" + StoreToWQ(Text(row, 1)) + "^" + Text(row, 2) + "^Consult^" +
-                        Text(row, 3) + "^" + Text(row, 4));
+        lines.push_back(Text(row, 0) + "^" + StoreToWQ(Text(row, 1)) + "^" + Text(row, 2) +
+                        "^Consult^" + Text(row, 3) + "^" + Text(row, 4));
     return Reply::Lines(lines);
 }
 
@@ -778,24 +875,28 @@ Reply UserClassLongList(const Request& request, Session&, Store& store) {
 Reply DivAndClassInfo(const Request& request, Session&, Store& store) {
     std::int64_t user = NumberParam(request, 0);
     std::vector<std::string> lines;
-    for (const SqlRow& row : store.Query("SELECT d.ien, d.name FROM user_division u JOIN division d ON d.ien = u.division_ien"
-                                         " WHERE u.user_ien = ?1 ORDER BY d.ien",
-                                         {user}))
+    for (const SqlRow& row : store.Query(
+             "SELECT d.ien, d.name FROM user_division u JOIN division d ON d.ien = u.division_ien"
+             " WHERE u.user_ien = ?1 ORDER BY d.ien",
+             {user}))
         lines.push_back("D^" + Text(row, 0) + "^" + Text(row, 1));
-    for (const SqlRow& row : store.Query("SELECT s.ien, s.name FROM user_chart c JOIN service s ON s.ien = c.service_ien"
-                                         " WHERE c.user_ien = ?1",
-                                         {user}))
+    for (const SqlRow& row : store.Query(
+             "SELECT s.ien, s.name FROM user_chart c JOIN service s ON s.ien = c.service_ien"
+             " WHERE c.user_ien = ?1",
+             {user}))
         lines.push_back("S^" + Text(row, 0) + "^" + Text(row, 1));
-    for (const SqlRow& row : store.Query("SELECT c.ien, c.name FROM doc_user_class_member m"
-                                         " JOIN doc_user_class c ON c.ien = m.class_ien WHERE m.user_ien = ?1 ORDER BY c.ien",
-                                         {user}))
+    for (const SqlRow& row : store.Query(
+             "SELECT c.ien, c.name FROM doc_user_class_member m"
+             " JOIN doc_user_class c ON c.ien = m.class_ien WHERE m.user_ien = ?1 ORDER BY c.ien",
+             {user}))
         lines.push_back("C^" + Text(row, 0) + "^" + Text(row, 1));
     return Reply::Lines(lines);
 }
 
 // ---- Interdisciplinary entries
 
-std::optional<std::string> AttachRefusal(Store& store, const Document& d, std::int64_t user, bool* isParent) {
+std::optional<std::string> AttachRefusal(Store& store, const Document& d, std::int64_t user,
+                                         bool* isParent) {
     if (store.QueryValue("SELECT 1 FROM document WHERE id_parent = ?1", {d.Ien})) {
         *isParent = true;
         return "This note is an interdisciplinary parent.";
@@ -804,7 +905,8 @@ std::optional<std::string> AttachRefusal(Store& store, const Document& d, std::i
     if (Gone(d.Status)) return "This document has been deleted.";
     if (d.Author != user) return "Only the author may attach this note.";
     std::optional<Title> title = FindTitle(store, d.TitleIen);
-    if (!title || !title->IdChild) return "A note of this title may not be an interdisciplinary entry.";
+    if (!title || !title->IdChild)
+        return "A note of this title may not be an interdisciplinary entry.";
     return std::nullopt;
 }
 
@@ -824,7 +926,8 @@ Reply CanAttach(const Request& request, Session& session, Store& store, const Ho
 }
 
 Reply CanReceive(const Request& request, Session& session, Store& store, const HostNow& clock) {
-    std::optional<std::string> refusal = ReceiveRefusal(DocumentParam(request, 0, session, store, clock));
+    std::optional<std::string> refusal =
+        ReceiveRefusal(DocumentParam(request, 0, session, store, clock));
     return Reply::Text(refusal ? "0^" + *refusal : "1");
 }
 
@@ -844,7 +947,8 @@ Reply AttachEntry(const Request& request, Session& session, Store& store, const 
 Reply DetachEntry(const Request& request, Session& session, Store& store, const HostNow& clock) {
     Document d = DocumentParam(request, 0, session, store, clock);
     if (d.IdParent == 0) return Reply::Text("0^This note is not an interdisciplinary entry.");
-    if (d.Author != SessionUser(session)) return Reply::Text("0^Only the author may detach this note.");
+    if (d.Author != SessionUser(session))
+        return Reply::Text("0^Only the author may detach this note.");
     store.Execute("UPDATE document SET id_parent = NULL WHERE ien = ?1", {d.Ien});
     return Reply::Text(std::to_string(d.Ien));
 }
@@ -855,8 +959,11 @@ constexpr const char* DefaultView = ";;1;;0;0;R;0;0;;;";
 
 Reply GetDnxContext(const Request& request, Session& session, Store& store) {
     std::int64_t user = NumberParam(request, 0);
-    if (user != SessionUser(session)) throw ParamError("QBWDNX GET DNX CONTEXT: a user reads only his own view.");
-    std::string view = store.QueryValue("SELECT stored_view FROM doc_preference WHERE user_ien = ?1", {user}).value_or("");
+    if (user != SessionUser(session))
+        throw ParamError("QBWDNX GET DNX CONTEXT: a user reads only his own view.");
+    std::string view =
+        store.QueryValue("SELECT stored_view FROM doc_preference WHERE user_ien = ?1", {user})
+            .value_or("");
     return Reply::Text(view.empty() ? DefaultView : view);
 }
 
@@ -865,9 +972,10 @@ Reply SaveDnxContext(const Request& request, Session& session, Store& store) {
     if (view.find('^') != std::string::npos || view.size() > 500)
         throw ParamError("QBWDNX SAVE DNX CONTEXT: the view is not a stored view.");
     std::int64_t user = SessionUser(session);
-    store.Execute("INSERT INTO doc_preference (user_ien, stored_view) VALUES (?1, ?2)"
-                  " ON CONFLICT (user_ien) DO UPDATE SET stored_view = excluded.stored_view",
-                  {user, view});
+    store.Execute(
+        "INSERT INTO doc_preference (user_ien, stored_view) VALUES (?1, ?2)"
+        " ON CONFLICT (user_ien) DO UPDATE SET stored_view = excluded.stored_view",
+        {user, view});
     return Reply::Text("1");
 }
 
@@ -877,13 +985,15 @@ Reply SiteParameters(const Request&, Session&, Store& store) {
 
 // ---- Load for edit and locks
 
-std::string FieldLine(const std::string& field, const std::string& internal, const std::string& external) {
+std::string FieldLine(const std::string& field, const std::string& internal,
+                      const std::string& external) {
     return field + "^" + internal + "^" + external;
 }
 
 Reply LoadForEdit(const Request& request, Session& session, Store& store, const HostNow& clock) {
     Document d = DocumentParam(request, 0, session, store, clock);
-    if (auto refusal = EditRefusal(d, SessionUser(session))) throw ParamError("DNX LOAD RECORD FOR EDIT: " + *refusal);
+    if (auto refusal = EditRefusal(d, SessionUser(session)))
+        throw ParamError("DNX LOAD RECORD FOR EDIT: " + *refusal);
     const std::string& fields = LiteralParam(request, 1);
     std::vector<std::string> lines;
     for (size_t start = 0; start <= fields.size();) {
@@ -892,7 +1002,9 @@ Reply LoadForEdit(const Request& request, Session& session, Store& store, const 
         const std::string field = fields.substr(start, end - start);
         start = end + 1;
         if (field == ".01")
-            lines.push_back(FieldLine(field, std::to_string(d.AddendumTo ? AddendumTitle : d.TitleIen), ShownTitle(d, store)));
+            lines.push_back(FieldLine(field,
+                                      std::to_string(d.AddendumTo ? AddendumTitle : d.TitleIen),
+                                      ShownTitle(d, store)));
         else if (field == ".06")
             lines.push_back(FieldLine(field, d.AddendumTo ? std::to_string(d.AddendumTo) : "",
                                       d.AddendumTo ? std::to_string(d.AddendumTo) : ""));
@@ -903,21 +1015,26 @@ Reply LoadForEdit(const Request& request, Session& session, Store& store, const 
         else if (field == "1204")
             lines.push_back(FieldLine(field, std::to_string(d.Author), d.AuthorName));
         else if (field == "1208")
-            lines.push_back(FieldLine(field, d.Cosigner ? std::to_string(d.Cosigner) : "", d.CosignerName));
+            lines.push_back(
+                FieldLine(field, d.Cosigner ? std::to_string(d.Cosigner) : "", d.CosignerName));
         else if (field == "1701")
             lines.push_back(FieldLine(field, d.Subject, d.Subject));
         else if (field == "1205")
-            lines.push_back(FieldLine(field, d.Location ? std::to_string(d.Location) : "", d.LocationName));
+            lines.push_back(
+                FieldLine(field, d.Location ? std::to_string(d.Location) : "", d.LocationName));
         else if (field == "1405")
-            lines.push_back(FieldLine(field, d.Consult ? std::to_string(d.Consult) + ";" + ConsultRoot : "", ""));
+            lines.push_back(FieldLine(
+                field, d.Consult ? std::to_string(d.Consult) + ";" + ConsultRoot : "", ""));
         else if (field == "2101")
             lines.push_back(FieldLine(field, d.IdParent ? std::to_string(d.IdParent) : "", ""));
         else if (field == "70201")
-            lines.push_back(FieldLine(field, d.ClinProcCode ? std::to_string(d.ClinProcCode) : "", ""));
+            lines.push_back(
+                FieldLine(field, d.ClinProcCode ? std::to_string(d.ClinProcCode) : "", ""));
         else if (field == "70202")
             lines.push_back(FieldLine(field, StoreToWQ(d.ClinProcAt), ShortTime(d.ClinProcAt)));
         else if (!field.empty())
-            throw ParamError("DNX LOAD RECORD FOR EDIT: \"" + field + "\" is not a field of a document.");
+            throw ParamError("DNX LOAD RECORD FOR EDIT: \"" + field +
+                             "\" is not a field of a document.");
     }
     lines.push_back("$TXT");
     for (const std::string& line : TextLines(d.DocText)) lines.push_back(line);
@@ -941,9 +1058,12 @@ Reply UnlockRecord(const Request& request, Session& session, Store& store) {
     if (!d) throw ParamError(request.Name + ": there is no document " + std::to_string(ien) + ".");
     if (d->LockedBy != 0 && d->LockedBy != SessionUser(session))
         return Reply::Text("0^The document is being edited by " + d->LockedByName + ".");
-    store.Execute("UPDATE document SET locked_by = NULL, lock_connection = NULL WHERE ien = ?1 AND locked_by = ?2",
-                  {d->Ien, SessionUser(session)});
-    store.Execute("DELETE FROM text_page WHERE document_ien = ?1 AND connection = ?2", {d->Ien, LockOwner(session)});
+    store.Execute(
+        "UPDATE document SET locked_by = NULL, lock_connection = NULL WHERE ien = ?1 AND locked_by "
+        "= ?2",
+        {d->Ien, SessionUser(session)});
+    store.Execute("DELETE FROM text_page WHERE document_ien = ?1 AND connection = ?2",
+                  {d->Ien, LockOwner(session)});
     return Reply::Text("1");
 }
 
@@ -952,22 +1072,26 @@ Reply UnlockRecord(const Request& request, Session& session, Store& store) {
 // The fields of a create or update list, checked.
 struct Fields {
     std::optional<std::int64_t> Title, Author, Location, IdParent, ClinProcCode, Consult;
-    std::optional<std::optional<std::int64_t>> Cosigner;   // inner nothing: "@" deletes it
+    std::optional<std::optional<std::int64_t>> Cosigner;  // inner nothing: "@" deletes it
     std::optional<std::string> WrittenAt, Subject, ClinProcAt;
 };
 
 Fields ReadFields(const Request& request, size_t index, Store& store, std::int64_t dfn) {
     if (index >= request.Params.size() || request.Params[index].Type != ParamType::List)
-        throw ParamError(request.Name + ": parameter " + std::to_string(index + 1) + " must be the list of fields.");
+        throw ParamError(request.Name + ": parameter " + std::to_string(index + 1) +
+                         " must be the list of fields.");
     Fields fields;
     auto number = [&](const std::string& field, const std::string& value) {
         if (!IsWholeNumber(value) || value.size() > 15)
-            throw ParamError(request.Name + ": field " + field + " must be a number, not \"" + value + "\".");
+            throw ParamError(request.Name + ": field " + field + " must be a number, not \"" +
+                             value + "\".");
         return std::stoll(value);
     };
     auto date = [&](const std::string& field, const std::string& value) {
         std::optional<LocalTime> time = ParseWQ(value);
-        if (!time) throw ParamError(request.Name + ": field " + field + " must be a date-time, not \"" + value + "\".");
+        if (!time)
+            throw ParamError(request.Name + ": field " + field + " must be a date-time, not \"" +
+                             value + "\".");
         return StoreTime(*time);
     };
     auto person = [&](const std::string& field, const std::string& value) {
@@ -979,11 +1103,13 @@ Fields ReadFields(const Request& request, size_t index, Store& store, std::int64
     for (const auto& [field, value] : request.Params[index].List) {
         if (field == ".01") {
             fields.Title = number(field, value);
-            if (!FindTitle(store, *fields.Title)) throw ParamError(request.Name + ": there is no note title " + value + ".");
+            if (!FindTitle(store, *fields.Title))
+                throw ParamError(request.Name + ": there is no note title " + value + ".");
         } else if (field == "1202") {
             fields.Author = person(field, value);
         } else if (field == "1208") {
-            fields.Cosigner = value == "@" ? std::optional<std::int64_t>() : std::optional<std::int64_t>(person(field, value));
+            fields.Cosigner = value == "@" ? std::optional<std::int64_t>()
+                                           : std::optional<std::int64_t>(person(field, value));
         } else if (field == "1205") {
             fields.Location = number(field, value);
             if (!store.QueryValue("SELECT 1 FROM location WHERE ien = ?1", {*fields.Location}))
@@ -992,10 +1118,13 @@ Fields ReadFields(const Request& request, size_t index, Store& store, std::int64
             fields.WrittenAt = date(field, value);
         } else if (field == "1405") {
             if (Piece(value, ';', 2) != ConsultRoot || !IsWholeNumber(Piece(value, ';', 1)))
-                throw ParamError(request.Name + ": \"" + value + "\" is not a consult request of this store.");
+                throw ParamError(request.Name + ": \"" + value +
+                                 "\" is not a consult request of this store.");
             fields.Consult = std::stoll(Piece(value, ';', 1));
-            if (!store.QueryValue("SELECT 1 FROM consult WHERE ien = ?1 AND dfn = ?2", {*fields.Consult, dfn}))
-                throw ParamError(request.Name + ": the patient has no consult request " + value + ".");
+            if (!store.QueryValue("SELECT 1 FROM consult WHERE ien = ?1 AND dfn = ?2",
+                                  {*fields.Consult, dfn}))
+                throw ParamError(request.Name + ": the patient has no consult request " + value +
+                                 ".");
         } else if (field == "1701") {
             if (value.size() > MaxSubject * 4 || value.find('^') != std::string::npos)
                 throw ParamError(request.Name + ": the subject is too long or holds \"^\".");
@@ -1013,29 +1142,42 @@ Fields ReadFields(const Request& request, size_t index, Store& store, std::int64
     return fields;
 }
 
-std::string NowText(const HostNow& clock) { return StoreTime(clock.Now()); }
+std::string NowText(const HostNow& clock) {
+    return StoreTime(clock.Now());
+}
 
 void WriteFields(Store& store, std::int64_t ien, const Fields& f) {
     if (f.Title) {
         std::optional<Title> title = FindTitle(store, *f.Title);
-        store.Execute("UPDATE document SET title_ien = ?2, title = ?3 WHERE ien = ?1", {ien, *f.Title, title->Name});
+        store.Execute("UPDATE document SET title_ien = ?2, title = ?3 WHERE ien = ?1",
+                      {ien, *f.Title, title->Name});
     }
-    if (f.Author) store.Execute("UPDATE document SET author_ien = ?2 WHERE ien = ?1", {ien, *f.Author});
+    if (f.Author)
+        store.Execute("UPDATE document SET author_ien = ?2 WHERE ien = ?1", {ien, *f.Author});
     if (f.Cosigner) {
         if (*f.Cosigner)
-            store.Execute("UPDATE document SET cosigner_ien = ?2 WHERE ien = ?1", {ien, **f.Cosigner});
+            store.Execute("UPDATE document SET cosigner_ien = ?2 WHERE ien = ?1",
+                          {ien, **f.Cosigner});
         else
             store.Execute("UPDATE document SET cosigner_ien = NULL WHERE ien = ?1", {ien});
     }
-    if (f.WrittenAt) store.Execute("UPDATE document SET written_at = ?2 WHERE ien = ?1", {ien, *f.WrittenAt});
-    if (f.Subject) store.Execute("UPDATE document SET subject = ?2 WHERE ien = ?1", {ien, *f.Subject});
-    if (f.Consult) store.Execute("UPDATE document SET consult_ien = ?2, kind = 15 WHERE ien = ?1", {ien, *f.Consult});
-    if (f.ClinProcCode) store.Execute("UPDATE document SET clinproc_code = ?2 WHERE ien = ?1", {ien, *f.ClinProcCode});
-    if (f.ClinProcAt) store.Execute("UPDATE document SET clinproc_at = ?2 WHERE ien = ?1", {ien, *f.ClinProcAt});
+    if (f.WrittenAt)
+        store.Execute("UPDATE document SET written_at = ?2 WHERE ien = ?1", {ien, *f.WrittenAt});
+    if (f.Subject)
+        store.Execute("UPDATE document SET subject = ?2 WHERE ien = ?1", {ien, *f.Subject});
+    if (f.Consult)
+        store.Execute("UPDATE document SET consult_ien = ?2, kind = 15 WHERE ien = ?1",
+                      {ien, *f.Consult});
+    if (f.ClinProcCode)
+        store.Execute("UPDATE document SET clinproc_code = ?2 WHERE ien = ?1",
+                      {ien, *f.ClinProcCode});
+    if (f.ClinProcAt)
+        store.Execute("UPDATE document SET clinproc_at = ?2 WHERE ien = ?1", {ien, *f.ClinProcAt});
 }
 
 std::int64_t NextDocumentIen(Store& store) {
-    return std::stoll(store.QueryValue("SELECT COALESCE(MAX(ien), 0) + 1 FROM document").value_or("1"));
+    return std::stoll(
+        store.QueryValue("SELECT COALESCE(MAX(ien), 0) + 1 FROM document").value_or("1"));
 }
 
 Reply CreateRecord(const Request& request, Session& session, Store& store, const HostNow& clock) {
@@ -1043,26 +1185,31 @@ Reply CreateRecord(const Request& request, Session& session, Store& store, const
     std::int64_t dfn = NumberParam(request, 0);
     RequireChartAccess(store, session, dfn, clock);
     Title title = TitleParam(request, 1, store);
-    if (title.Class != ProgressNoteClass) return Reply::Text("0^The title is not a progress-note title.");
+    if (title.Class != ProgressNoteClass)
+        return Reply::Text("0^The title is not a progress-note title.");
     Fields fields = ReadFields(request, 5, store, dfn);
     std::optional<Visit> visit = VisitParam(request, 6, store);
     if (!fields.Author) return Reply::Text("0^The note has no author.");
     if (!fields.WrittenAt) return Reply::Text("0^The note has no reference date.");
     if (fields.IdParent) {
         std::optional<Document> parent = FindDocument(store, *fields.IdParent);
-        if (!parent || parent->Dfn != dfn) return Reply::Text("0^There is no such interdisciplinary parent.");
+        if (!parent || parent->Dfn != dfn)
+            return Reply::Text("0^There is no such interdisciplinary parent.");
         if (auto refusal = ReceiveRefusal(*parent)) return Reply::Text("0^" + *refusal);
-        if (!title.IdChild) return Reply::Text("0^A note of this title may not be an interdisciplinary entry.");
+        if (!title.IdChild)
+            return Reply::Text("0^A note of this title may not be an interdisciplinary entry.");
     }
     std::int64_t ien = NextDocumentIen(store);
     std::int64_t location = fields.Location ? *fields.Location : visit ? visit->Location : 0;
     store.Execute(
-        "INSERT INTO document (ien, dfn, kind, title, title_ien, author_ien, written_at, status, location_ien,"
-        " visit_at, visit_category, entered_at, id_parent) VALUES (?1, ?2, 10, ?3, ?4, ?5, ?6, 'UNSIGNED', ?7, ?8, ?9, ?10, ?11)",
+        "INSERT INTO document (ien, dfn, kind, title, title_ien, author_ien, written_at, status, "
+        "location_ien,"
+        " visit_at, visit_category, entered_at, id_parent) VALUES (?1, ?2, 10, ?3, ?4, ?5, ?6, "
+        "'UNSIGNED', ?7, ?8, ?9, ?10, ?11)",
         {ien, dfn, title.Name, title.Ien, *fields.Author, *fields.WrittenAt,
-         location ? SqlValue(location) : SqlValue(nullptr), visit ? SqlValue(visit->At) : SqlValue(nullptr),
-         visit ? visit->Category : std::string(), NowText(clock),
-         fields.IdParent ? SqlValue(*fields.IdParent) : SqlValue(nullptr)});
+         location ? SqlValue(location) : SqlValue(nullptr),
+         visit ? SqlValue(visit->At) : SqlValue(nullptr), visit ? visit->Category : std::string(),
+         NowText(clock), fields.IdParent ? SqlValue(*fields.IdParent) : SqlValue(nullptr)});
     fields.Title.reset();
     WriteFields(store, ien, fields);
     // the new note is the creator's to write: its text follows at once
@@ -1074,19 +1221,24 @@ Reply CreateRecord(const Request& request, Session& session, Store& store, const
 Reply CreateAddendum(const Request& request, Session& session, Store& store, const HostNow& clock) {
     Store::Transaction transaction(store);
     Document parent = DocumentParam(request, 0, session, store, clock);
-    if (auto refusal = AddendumRefusal(parent, SessionUser(session))) return Reply::Text("0^" + *refusal);
+    if (auto refusal = AddendumRefusal(parent, SessionUser(session)))
+        return Reply::Text("0^" + *refusal);
     Fields fields = ReadFields(request, 1, store, parent.Dfn);
-    if (fields.Title || fields.Consult || fields.IdParent) return Reply::Text("0^An addendum takes its parent's title.");
+    if (fields.Title || fields.Consult || fields.IdParent)
+        return Reply::Text("0^An addendum takes its parent's title.");
     if (!fields.Author) return Reply::Text("0^The addendum has no author.");
     if (!fields.WrittenAt) return Reply::Text("0^The addendum has no reference date.");
     std::int64_t ien = NextDocumentIen(store);
-    store.Execute("INSERT INTO document (ien, dfn, kind, title, title_ien, author_ien, written_at, status, location_ien,"
-                  " visit_at, visit_category, entered_at, addendum_to)"
-                  " VALUES (?1, ?2, 10, ?3, ?4, ?5, ?6, 'UNSIGNED', ?7, ?8, ?9, ?10, ?11)",
-                  {ien, parent.Dfn, parent.Title, parent.TitleIen ? SqlValue(parent.TitleIen) : SqlValue(nullptr),
-                   *fields.Author, *fields.WrittenAt, parent.Location ? SqlValue(parent.Location) : SqlValue(nullptr),
-                   parent.VisitAt.empty() ? SqlValue(nullptr) : SqlValue(parent.VisitAt), parent.VisitCategory,
-                   NowText(clock), parent.Ien});
+    store.Execute(
+        "INSERT INTO document (ien, dfn, kind, title, title_ien, author_ien, written_at, status, "
+        "location_ien,"
+        " visit_at, visit_category, entered_at, addendum_to)"
+        " VALUES (?1, ?2, 10, ?3, ?4, ?5, ?6, 'UNSIGNED', ?7, ?8, ?9, ?10, ?11)",
+        {ien, parent.Dfn, parent.Title,
+         parent.TitleIen ? SqlValue(parent.TitleIen) : SqlValue(nullptr), *fields.Author,
+         *fields.WrittenAt, parent.Location ? SqlValue(parent.Location) : SqlValue(nullptr),
+         parent.VisitAt.empty() ? SqlValue(nullptr) : SqlValue(parent.VisitAt),
+         parent.VisitCategory, NowText(clock), parent.Ien});
     WriteFields(store, ien, fields);
     TakeLock(store, ien, session);
     transaction.Commit();
@@ -1098,18 +1250,23 @@ Reply UpdateRecord(const Request& request, Session& session, Store& store, const
     Document d = DocumentParam(request, 0, session, store, clock);
     Fields fields = ReadFields(request, 1, store, d.Dfn);
     const std::int64_t user = SessionUser(session);
-    const bool cosignerOnly = fields.Cosigner && !fields.Title && !fields.Author && !fields.WrittenAt &&
-                              !fields.Subject && !fields.Consult && !fields.ClinProcCode && !fields.ClinProcAt &&
-                              !fields.Location && !fields.IdParent;
-    if (!HoldsLock(d, session)) return Reply::Text("0^The document must first be locked for editing by this session.");
+    const bool cosignerOnly = fields.Cosigner && !fields.Title && !fields.Author &&
+                              !fields.WrittenAt && !fields.Subject && !fields.Consult &&
+                              !fields.ClinProcCode && !fields.ClinProcAt && !fields.Location &&
+                              !fields.IdParent;
+    if (!HoldsLock(d, session))
+        return Reply::Text("0^The document must first be locked for editing by this session.");
     if (cosignerOnly) {
         if ((d.Status != "UNSIGNED" && d.Status != "UNCOSIGNED") || d.Author != user)
-            return Reply::Text("0^Only the author may change the expected cosigner before the cosignature.");
+            return Reply::Text(
+                "0^Only the author may change the expected cosigner before the cosignature.");
     } else if (auto refusal = EditRefusal(d, user)) {
         return Reply::Text("0^" + *refusal);
     }
-    if (fields.Title && d.AddendumTo) return Reply::Text("0^The title of an addendum cannot change.");
-    if (fields.Cosigner && *fields.Cosigner && **fields.Cosigner == (fields.Author ? *fields.Author : d.Author))
+    if (fields.Title && d.AddendumTo)
+        return Reply::Text("0^The title of an addendum cannot change.");
+    if (fields.Cosigner && *fields.Cosigner &&
+        **fields.Cosigner == (fields.Author ? *fields.Author : d.Author))
         return Reply::Text("0^The author may not be the expected cosigner.");
     WriteFields(store, d.Ien, fields);
     if (!cosignerOnly) store.Execute("UPDATE document SET unclean = 0 WHERE ien = ?1", {d.Ien});
@@ -1122,16 +1279,21 @@ Reply UpdateRecord(const Request& request, Session& session, Store& store, const
 
 // Pages are kept per connection until the last one arrives; only then does the text change, so a
 // save that breaks off leaves the text as it was.
-Reply SetDocumentText(const Request& request, Session& session, Store& store, const HostNow& clock) {
+Reply SetDocumentText(const Request& request, Session& session, Store& store,
+                      const HostNow& clock) {
     Store::Transaction transaction(store);
     Document d = DocumentParam(request, 0, session, store, clock);
-    auto refuse = [&d](const std::string& why) { return Reply::Text(std::to_string(d.Ien) + "^^^" + why); };
-    if (!HoldsLock(d, session)) return refuse("The document must first be locked for editing by this session.");
+    auto refuse = [&d](const std::string& why) {
+        return Reply::Text(std::to_string(d.Ien) + "^^^" + why);
+    };
+    if (!HoldsLock(d, session))
+        return refuse("The document must first be locked for editing by this session.");
     if (auto refusal = EditRefusal(d, SessionUser(session))) return refuse(*refusal);
     if (request.Params.size() < 2 || request.Params[1].Type != ParamType::List)
         throw ParamError("DNX SET DOCUMENT TEXT: parameter 2 must be the list of text lines.");
     const std::string suppress = OptionalLiteral(request, 2);
-    if (suppress != "0" && suppress != "1") throw ParamError("DNX SET DOCUMENT TEXT: parameter 3 must be 0 or 1.");
+    if (suppress != "0" && suppress != "1")
+        throw ParamError("DNX SET DOCUMENT TEXT: parameter 3 must be 0 or 1.");
     int page = 0, pages = 0;
     std::vector<std::pair<std::int64_t, std::string>> lines;
     for (const auto& [subscript, value] : request.Params[1].List) {
@@ -1144,37 +1306,47 @@ Reply SetDocumentText(const Request& request, Session& session, Store& store, co
             continue;
         }
         const std::string prefix = "\"TEXT\",";
-        const std::string number = subscript.rfind(prefix, 0) == 0 ? Piece(subscript.substr(prefix.size()), ',', 1) : "";
+        const std::string number =
+            subscript.rfind(prefix, 0) == 0 ? Piece(subscript.substr(prefix.size()), ',', 1) : "";
         if (number.empty() || !IsWholeNumber(number) || number.size() > 9 ||
             subscript != prefix + number + ",0" || value.find('\n') != std::string::npos)
             throw ParamError("DNX SET DOCUMENT TEXT: \"" + subscript + "\" is not a text line.");
         lines.emplace_back(std::stoll(number), value);
     }
-    if (page < 1 || pages < page) throw ParamError("DNX SET DOCUMENT TEXT: the header must be page^pages.");
+    if (page < 1 || pages < page)
+        throw ParamError("DNX SET DOCUMENT TEXT: the header must be page^pages.");
     if (lines.size() > MaxPageLines) return refuse("A page holds at most 300 lines.");
     const std::int64_t connection = LockOwner(session);
-    if (page == 1) store.Execute("DELETE FROM text_page WHERE document_ien = ?1 AND connection = ?2", {d.Ien, connection});
+    if (page == 1)
+        store.Execute("DELETE FROM text_page WHERE document_ien = ?1 AND connection = ?2",
+                      {d.Ien, connection});
     for (const auto& [number, text] : lines)
-        store.Execute("INSERT OR REPLACE INTO text_page (document_ien, connection, line_number, text) VALUES (?1, ?2, ?3, ?4)",
-                      {d.Ien, connection, number, text});
+        store.Execute(
+            "INSERT OR REPLACE INTO text_page (document_ien, connection, line_number, text) VALUES "
+            "(?1, ?2, ?3, ?4)",
+            {d.Ien, connection, number, text});
     if (page == pages) {
         std::vector<std::string> text;
-        for (const SqlRow& row : store.Query("SELECT line_number, text FROM text_page WHERE document_ien = ?1"
-                                             " AND connection = ?2 ORDER BY line_number",
-                                             {d.Ien, connection})) {
+        for (const SqlRow& row :
+             store.Query("SELECT line_number, text FROM text_page WHERE document_ien = ?1"
+                         " AND connection = ?2 ORDER BY line_number",
+                         {d.Ien, connection})) {
             if (Number(row, 0) != static_cast<std::int64_t>(text.size()) + 1) {
-                store.Execute("DELETE FROM text_page WHERE document_ien = ?1 AND connection = ?2", {d.Ien, connection});
+                store.Execute("DELETE FROM text_page WHERE document_ien = ?1 AND connection = ?2",
+                              {d.Ien, connection});
                 transaction.Commit();
                 return refuse("Lines of the text are missing; the text was not changed.");
             }
             text.push_back(Text(row, 1));
         }
-        store.Execute("DELETE FROM text_page WHERE document_ien = ?1 AND connection = ?2", {d.Ien, connection});
+        store.Execute("DELETE FROM text_page WHERE document_ien = ?1 AND connection = ?2",
+                      {d.Ien, connection});
         store.Execute("UPDATE document SET text = ?2, unclean = ?3 WHERE ien = ?1",
                       {d.Ien, Joined(text), static_cast<std::int64_t>(suppress == "1")});
     }
     transaction.Commit();
-    return Reply::Text(std::to_string(d.Ien) + "^" + std::to_string(page) + "^" + std::to_string(pages) + "^");
+    return Reply::Text(std::to_string(d.Ien) + "^" + std::to_string(page) + "^" +
+                       std::to_string(pages) + "^");
 }
 
 // ---- Signing, deleting and signers
@@ -1186,9 +1358,11 @@ Reply SignRecord(const Request& request, Session& session, Store& store, const H
     if (d.LockedBy != 0 && !HoldsLock(d, session) && !(d.LockedBy == user && !d.LockConnection))
         return Reply::Text("1^" + d.LockedByName + " is editing this document.");
     const bool cosign = d.Status == "UNCOSIGNED" && d.Cosigner == user;
-    std::optional<std::string> refusal = cosign ? CosignRefusal(d, user) : SignRefusal(store, d, user);
+    std::optional<std::string> refusal =
+        cosign ? CosignRefusal(d, user) : SignRefusal(store, d, user);
     if (refusal) return Reply::Text("1^" + *refusal);
-    if (d.Status == "UNSIGNED" && d.Cosigner == 0 && TitleNeedsCosigner(store, d.TitleIen, d.Author))
+    if (d.Status == "UNSIGNED" && d.Cosigner == 0 &&
+        TitleNeedsCosigner(store, d.TitleIen, d.Author))
         return Reply::Text("1^This document needs an expected cosigner before it is signed.");
     std::optional<std::string> code = Descramble(LiteralParam(request, 1));
     if (!code) return Reply::Text("1^The signature code was not sent scrambled.");
@@ -1197,13 +1371,15 @@ Reply SignRecord(const Request& request, Session& session, Store& store, const H
     if (!valid) return Reply::Text("1^The electronic signature code is not correct.");
     const std::string now = NowText(clock);
     if (cosign) {
-        store.Execute("UPDATE document SET status = 'COMPLETED', cosigned_at = ?2 WHERE ien = ?1", {d.Ien, now});
+        store.Execute("UPDATE document SET status = 'COMPLETED', cosigned_at = ?2 WHERE ien = ?1",
+                      {d.Ien, now});
     } else if (d.Status == "UNSIGNED") {
         store.Execute("UPDATE document SET status = ?2, signed_at = ?3 WHERE ien = ?1",
                       {d.Ien, d.Cosigner ? "UNCOSIGNED" : "COMPLETED", now});
     } else {
-        store.Execute("UPDATE additional_signer SET signed_at = ?3 WHERE document_ien = ?1 AND user_ien = ?2",
-                      {d.Ien, user, now});
+        store.Execute(
+            "UPDATE additional_signer SET signed_at = ?3 WHERE document_ien = ?1 AND user_ien = ?2",
+            {d.Ien, user, now});
     }
     transaction.Commit();
     return Reply::Text("0");
@@ -1217,14 +1393,18 @@ Reply DeleteRecord(const Request& request, Session& session, Store& store, const
     if (!reason.empty() && reason != "P" && reason != "A")
         throw ParamError("DNX DELETE RECORD: the reason must be P, A or empty.");
     if (auto refusal = DeleteRefusal(d, SessionUser(session))) return Reply::Text("1^" + *refusal);
-    if (!HoldsLock(d, session)) return Reply::Text("1^The document must first be locked for editing by this session.");
+    if (!HoldsLock(d, session))
+        return Reply::Text("1^The document must first be locked for editing by this session.");
     if (Signed(d.Status)) {
-        if (reason.empty()) return Reply::Text("1^A signed document is deleted only with a reason.");
-        store.Execute("UPDATE document SET status = 'RETRACTED', delete_reason = ?2, locked_by = NULL,"
-                      " lock_connection = NULL WHERE ien = ?1",
-                      {d.Ien, reason});
+        if (reason.empty())
+            return Reply::Text("1^A signed document is deleted only with a reason.");
+        store.Execute(
+            "UPDATE document SET status = 'RETRACTED', delete_reason = ?2, locked_by = NULL,"
+            " lock_connection = NULL WHERE ien = ?1",
+            {d.Ien, reason});
     } else {
-        if (store.QueryValue("SELECT 1 FROM document WHERE addendum_to = ?1 AND status NOT IN ('DELETED', 'RETRACTED')",
+        if (store.QueryValue("SELECT 1 FROM document WHERE addendum_to = ?1 AND status NOT IN "
+                             "('DELETED', 'RETRACTED')",
                              {d.Ien}))
             return Reply::Text("1^The document has addenda; delete them first.");
         store.Execute("UPDATE document SET id_parent = NULL WHERE id_parent = ?1", {d.Ien});
@@ -1234,20 +1414,24 @@ Reply DeleteRecord(const Request& request, Session& session, Store& store, const
     return Reply::Text("0");
 }
 
-Reply AdditionalSigners(const Request& request, Session& session, Store& store, const HostNow& clock) {
+Reply AdditionalSigners(const Request& request, Session& session, Store& store,
+                        const HostNow& clock) {
     Document d = DocumentParam(request, 0, session, store, clock);
     std::vector<std::string> lines;
     if (d.Author) lines.push_back(std::to_string(d.Author) + "^" + d.AuthorName + "^Author");
-    if (d.Cosigner) lines.push_back(std::to_string(d.Cosigner) + "^" + d.CosignerName + "^Expected Cosigner");
-    for (const SqlRow& row : store.Query("SELECT u.ien, u.name FROM additional_signer s JOIN user_account u"
-                                         " ON u.ien = s.user_ien WHERE s.document_ien = ?1 ORDER BY u.name",
-                                         {d.Ien}))
+    if (d.Cosigner)
+        lines.push_back(std::to_string(d.Cosigner) + "^" + d.CosignerName + "^Expected Cosigner");
+    for (const SqlRow& row :
+         store.Query("SELECT u.ien, u.name FROM additional_signer s JOIN user_account u"
+                     " ON u.ien = s.user_ien WHERE s.document_ien = ?1 ORDER BY u.name",
+                     {d.Ien}))
         lines.push_back(Text(row, 0) + "^" + Text(row, 1) + "^Additional Signer");
     return Reply::Lines(lines);
 }
 
 // Lines "IEN^name..." add a signer, "IEN^name^REMOVE" removes one.
-Reply UpdateAdditionalSigners(const Request& request, Session& session, Store& store, const HostNow& clock) {
+Reply UpdateAdditionalSigners(const Request& request, Session& session, Store& store,
+                              const HostNow& clock) {
     Store::Transaction transaction(store);
     Document d = DocumentParam(request, 0, session, store, clock);
     if (auto refusal = SignersRefusal(d, SessionUser(session))) return Reply::Text("0^" + *refusal);
@@ -1259,15 +1443,20 @@ Reply UpdateAdditionalSigners(const Request& request, Session& session, Store& s
             throw ParamError("DNX UPDATE ADDITIONAL SIGNERS: \"" + line + "\" is not a signer.");
         const std::int64_t person = std::stoll(ien);
         if (Piece(line, '^', 3) == "REMOVE") {
-            store.Execute("DELETE FROM additional_signer WHERE document_ien = ?1 AND user_ien = ?2 AND signed_at IS NULL",
-                          {d.Ien, person});
+            store.Execute(
+                "DELETE FROM additional_signer WHERE document_ien = ?1 AND user_ien = ?2 AND "
+                "signed_at IS NULL",
+                {d.Ien, person});
             continue;
         }
         if (!store.QueryValue("SELECT 1 FROM user_account WHERE ien = ?1", {person}))
             return Reply::Text("0^There is no person " + ien + ".");
         if (person == d.Author || person == d.Cosigner)
-            return Reply::Text("0^The author and the expected cosigner cannot be additional signers.");
-        store.Execute("INSERT OR IGNORE INTO additional_signer (document_ien, user_ien) VALUES (?1, ?2)", {d.Ien, person});
+            return Reply::Text(
+                "0^The author and the expected cosigner cannot be additional signers.");
+        store.Execute(
+            "INSERT OR IGNORE INTO additional_signer (document_ien, user_ien) VALUES (?1, ?2)",
+            {d.Ien, person});
     }
     transaction.Commit();
     return Reply::Text(std::to_string(d.Ien));
@@ -1275,14 +1464,16 @@ Reply UpdateAdditionalSigners(const Request& request, Session& session, Store& s
 
 // ---- Printing
 
-Reply DocumentParameters(const Request& request, Session& session, Store& store, const HostNow& clock) {
+Reply DocumentParameters(const Request& request, Session& session, Store& store,
+                         const HostNow& clock) {
     Document d = DocumentParam(request, 0, session, store, clock);
     // piece 9: anyone may print a chart copy of documents of this kind
     const std::string chartPrint = store.Setting("document_chart_print", "0") == "1" ? "1" : "0";
     return Reply::Text(std::to_string(d.TitleIen) + "^1^0^0^0^0^0^0^" + chartPrint);
 }
 
-std::vector<std::string> PrintedPages(Store& store, const Document& d, std::int64_t user, bool chartCopy) {
+std::vector<std::string> PrintedPages(Store& store, const Document& d, std::int64_t user,
+                                      bool chartCopy) {
     std::vector<std::string> body = DocumentBody(store, d, user);
     std::optional<PatientRecord> patient = FindPatient(store, d.Dfn);
     const std::string footer = (patient ? patient->Name : std::string()) + "    " +
@@ -1291,7 +1482,8 @@ std::vector<std::string> PrintedPages(Store& store, const Document& d, std::int6
     const size_t bodyLines = PrintPageLines - 2;
     for (size_t start = 0; start < body.size() || start == 0; start += bodyLines) {
         if (start > 0) printed.push_back("**PAGE BREAK**");
-        for (size_t i = start; i < std::min(body.size(), start + bodyLines); ++i) printed.push_back(body[i]);
+        for (size_t i = start; i < std::min(body.size(), start + bodyLines); ++i)
+            printed.push_back(body[i]);
         printed.push_back("");
         printed.push_back(footer);
         if (body.empty()) break;
@@ -1301,7 +1493,8 @@ std::vector<std::string> PrintedPages(Store& store, const Document& d, std::int6
 
 bool ChartCopyParam(const Request& request, size_t index) {
     const std::string value = OptionalLiteral(request, index);
-    if (value != "0" && value != "1") throw ParamError(request.Name + ": the copy must be 1 (chart) or 0 (work).");
+    if (value != "0" && value != "1")
+        throw ParamError(request.Name + ": the copy must be 1 (chart) or 0 (work).");
     return value == "1";
 }
 
@@ -1319,14 +1512,17 @@ Reply PrintRecord(const Request& request, Session& session, Store& store, const 
 Reply WinPrintNote(const Request& request, Session& session, Store& store, const HostNow& clock) {
     Document d = DocumentParam(request, 0, session, store, clock);
     bool chartCopy = ChartCopyParam(request, 1);
-    if (auto refusal = ViewRefusal(d, SessionUser(session))) throw ParamError("QBWDNX WINPRINT NOTE: " + *refusal);
+    if (auto refusal = ViewRefusal(d, SessionUser(session)))
+        throw ParamError("QBWDNX WINPRINT NOTE: " + *refusal);
     return Reply::Lines(PrintedPages(store, d, SessionUser(session), chartCopy));
 }
 
 // A connection that ends gives up its locks and the pages of a save it did not finish.
 void EndDocumentSession(const Session& session, Store& store) {
     const std::int64_t connection = LockOwner(session);
-    store.Execute("UPDATE document SET locked_by = NULL, lock_connection = NULL WHERE lock_connection = ?1", {connection});
+    store.Execute(
+        "UPDATE document SET locked_by = NULL, lock_connection = NULL WHERE lock_connection = ?1",
+        {connection});
     store.Execute("DELETE FROM text_page WHERE connection = ?1", {connection});
 }
 
@@ -1376,7 +1572,9 @@ void RegisterDocumentProcedures(RpcTable& table, const HostOptions& options) {
     chart("DNX CREATE ADDENDUM RECORD", chart.Dated(CreateAddendum));
     chart("DNX UPDATE RECORD", chart.Dated(UpdateRecord));
     chart("DNX SET DOCUMENT TEXT", chart.Dated(SetDocumentText));
-    table.Register({.Name = "DNX SIGN RECORD", .Run = chart.Dated(SignRecord), .Context = ChartContext,
+    table.Register({.Name = "DNX SIGN RECORD",
+                    .Run = chart.Dated(SignRecord),
+                    .Context = ChartContext,
                     .SecretParams = {1}});
     chart("DNX DELETE RECORD", chart.Dated(DeleteRecord));
     chart("DNX GET ADDITIONAL SIGNERS", chart.Dated(AdditionalSigners));

@@ -28,7 +28,8 @@ bool uPatch175Installed = false;
 
 constexpr const char* LoadFields = ".01;.06;.07;1301;1204;1208;1701;1205;1405;2101;70201;70202";
 constexpr const char* IDParentText =
-    "This note appears to be an interdisciplinary parent.  Please drag the child note you wish to \r\n"
+    "This note appears to be an interdisciplinary parent.  Please drag the child note you wish to "
+    "\r\n"
     "attach instead of attempting to drag the parent, or check with IRM or your\r\n"
     "clinical coordinator.";
 constexpr int MaxSubjectLength = 80;
@@ -55,7 +56,8 @@ void CallWithParams(const std::string& RPCName, const std::vector<TCallParam>& P
         TParamRecord& param = RPCBrokerV->Param()[static_cast<int>(i)];
         if (Params[i].IsList) {
             param.SetPType(TParamType::list);
-            for (const auto& [subscript, value] : Params[i].List) param.Mult().SetValue(subscript, value);
+            for (const auto& [subscript, value] : Params[i].List)
+                param.Mult().SetValue(subscript, value);
         } else {
             param.SetPType(TParamType::literal);
             param.SetValue(Params[i].Value);
@@ -64,18 +66,34 @@ void CallWithParams(const std::string& RPCName, const std::vector<TCallParam>& P
     CallBroker();
 }
 
-const rtl::TStringList& Results() { return RPCBrokerV->Results(); }
-std::string FirstLine() { return Results().Count() > 0 ? Results()[0] : std::string(); }
+const rtl::TStringList& Results() {
+    return RPCBrokerV->Results();
+}
+std::string FirstLine() {
+    return Results().Count() > 0 ? Results()[0] : std::string();
+}
 
-std::string Decimal(int64_t Value) { return std::to_string(Value); }
+std::string Decimal(int64_t Value) {
+    return std::to_string(Value);
+}
 // A WQ date-time in a list value as the call layer sends it as a literal.
-std::string DateText(double Value) { return TRPCArg(Value).Text(); }
+std::string DateText(double Value) {
+    return TRPCArg(Value).Text();
+}
 
 // The session's user, patient and visit as the calls send them; empty before they are set.
-int64_t UserRUR() { return User ? User->RUR() : 0; }
-std::string PatientDFN() { return Patient ? Patient->DFN() : std::string(); }
-std::string EncounterVisitStr() { return Encounter ? Encounter->GetVisitStr() : std::string(); }
-int EncounterLocation() { return Encounter ? Encounter->Location() : 0; }
+int64_t UserRUR() {
+    return User ? User->RUR() : 0;
+}
+std::string PatientDFN() {
+    return Patient ? Patient->DFN() : std::string();
+}
+std::string EncounterVisitStr() {
+    return Encounter ? Encounter->GetVisitStr() : std::string();
+}
+int EncounterLocation() {
+    return Encounter ? Encounter->Location() : 0;
+}
 
 // The first Count characters (not bytes) of UTF-8 text.
 std::string FirstCharacters(const std::string& Text, size_t Count) {
@@ -171,9 +189,13 @@ void ResetNoteTitles() {
     LoadNoteTitles();
 }
 
-int DfltNoteTitle() { return NoteTitles().DfltTitle; }
+int DfltNoteTitle() {
+    return NoteTitles().DfltTitle;
+}
 
-std::string DfltNoteTitleName() { return NoteTitles().DfltTitleName; }
+std::string DfltNoteTitleName() {
+    return NoteTitles().DfltTitleName;
+}
 
 void ListNoteTitlesShort(rtl::TStrings* Dest) {
     const TNoteTitles& titles = NoteTitles();
@@ -191,7 +213,9 @@ rtl::TStrings& SubSetOfNoteTitles(const std::string& StartFrom, int Direction, b
     return RPCBrokerV->Results();
 }
 
-std::string PrintNameForTitle(int TitleIEN) { return sCallV("DNX GET PRINT NAME", {TitleIEN}); }
+std::string PrintNameForTitle(int TitleIEN) {
+    return sCallV("DNX GET PRINT NAME", {TitleIEN});
+}
 
 void LoadBoilerPlate(rtl::TStrings* Dest, int Title) {
     tCallV(Dest, "DNX LOAD BOILERPLATE TEXT", {Title, PatientDFN(), EncounterVisitStr()});
@@ -243,7 +267,9 @@ void ResetDNXPreferences() {
     LoadDNXPrefs();
 }
 
-bool AskSubjectForNotes() { return DNXPrefs().AskNoteSubject; }
+bool AskSubjectForNotes() {
+    return DNXPrefs().AskNoteSubject;
+}
 
 void DefaultCosigner(int64_t& IEN, std::string& Name) {
     const TDNXPrefs& prefs = DNXPrefs();
@@ -256,7 +282,9 @@ int ReturnMaxNotes() {
     return maxNotes == 0 ? 100 : maxNotes;
 }
 
-int DfltDNXLocation() { return DNXPrefs().DfltLoc; }
+int DfltDNXLocation() {
+    return DNXPrefs().DfltLoc;
+}
 
 // ---- Cosignature rules
 
@@ -295,20 +323,33 @@ void ActOnDocument(TActionRec& AuthSts, int IEN, const std::string& ActionName) 
     AuthSts.Reason = Piece(reply, '^', 2);
 }
 
-bool AuthorSignedDocument(int IEN) { return sCallV("DNX HAS AUTHOR SIGNED?", {IEN, UserRUR()}) == "1"; }
+bool AuthorSignedDocument(int IEN) {
+    return sCallV("DNX HAS AUTHOR SIGNED?", {IEN, UserRUR()}) == "1";
+}
 
-bool CosignDocument(int IEN) { return sCallV("DNX WHICH SIGNATURE ACTION", {IEN}) == "COSIGNATURE"; }
+bool CosignDocument(int IEN) {
+    return sCallV("DNX WHICH SIGNATURE ACTION", {IEN}) == "COSIGNATURE";
+}
 
-bool JustifyDocumentDelete(int IEN) { return sCallV("DNX JUSTIFY DELETE?", {IEN}) == "1"; }
+bool JustifyDocumentDelete(int IEN) {
+    return sCallV("DNX JUSTIFY DELETE?", {IEN}) == "1";
+}
 
-bool CanChangeCosigner(int IEN) { return Piece(sCallV("DNX CAN CHANGE COSIGNER?", {IEN}), '^', 1) == "1"; }
+bool CanChangeCosigner(int IEN) {
+    return Piece(sCallV("DNX CAN CHANGE COSIGNER?", {IEN}), '^', 1) == "1";
+}
 
-bool LastSaveClean(int64_t IEN) { return sCallV("DNX WAS THIS SAVED?", {IEN}) == "1"; }
+bool LastSaveClean(int64_t IEN) {
+    return sCallV("DNX WAS THIS SAVED?", {IEN}) == "1";
+}
 
-bool NoteHasText(int NoteIEN) { return rtl::StrToIntDef(sCallV("QBWDNX CHKTXT", {NoteIEN}), 0) > 0; }
+bool NoteHasText(int NoteIEN) {
+    return rtl::StrToIntDef(sCallV("QBWDNX CHKTXT", {NoteIEN}), 0) > 0;
+}
 
 bool OneNotePerVisit(int NoteEIN, const std::string& DFN, const std::string& VisitStr) {
-    return rtl::StrToIntDef(sCallV("DNX ONE VISIT NOTE?", {std::to_string(NoteEIN), DFN, VisitStr}), 0) > 0;
+    return rtl::StrToIntDef(sCallV("DNX ONE VISIT NOTE?", {std::to_string(NoteEIN), DFN, VisitStr}),
+                            0) > 0;
 }
 
 bool UserInactive(const std::string& EIN) {
@@ -317,11 +358,17 @@ bool UserInactive(const std::string& EIN) {
 
 // ---- Lookups on one document
 
-int TitleForNote(int64_t IEN) { return rtl::StrToIntDef(sCallV("DNX GET DOCUMENT TITLE", {IEN}), 3); }
+int TitleForNote(int64_t IEN) {
+    return rtl::StrToIntDef(sCallV("DNX GET DOCUMENT TITLE", {IEN}), 3);
+}
 
-std::string VisitStrForNote(int IEN) { return sCallV("QBWVOK NOTEVSTR", {IEN}); }
+std::string VisitStrForNote(int IEN) {
+    return sCallV("QBWVOK NOTEVSTR", {IEN});
+}
 
-std::string GetPackageRefForNote(int NoteIEN) { return sCallV("DNX GET REQUEST", {NoteIEN}); }
+std::string GetPackageRefForNote(int NoteIEN) {
+    return sCallV("DNX GET REQUEST", {NoteIEN});
+}
 
 int GetConsultIENforNote(int NoteIEN) {
     const std::string reply = sCallV("DNX GET REQUEST", {NoteIEN});
@@ -330,19 +377,26 @@ int GetConsultIENforNote(int NoteIEN) {
     return rtl::StrToIntDef(Piece(reply, ';', 1), -1);
 }
 
-std::string GetDNXListItem(int64_t IEN) { return sCallV("QBWDNX GET LISTBOX ITEM", {IEN}); }
+std::string GetDNXListItem(int64_t IEN) {
+    return sCallV("QBWDNX GET LISTBOX ITEM", {IEN});
+}
 
-void LoadDocumentText(rtl::TStrings* Dest, int IEN) { tCallV(Dest, "DNX GET RECORD TEXT", {IEN}); }
+void LoadDocumentText(rtl::TStrings* Dest, int IEN) {
+    tCallV(Dest, "DNX GET RECORD TEXT", {IEN});
+}
 
-void LoadDetailText(rtl::TStrings* Dest, int IEN) { tCallV(Dest, "DNX DETAILED DISPLAY", {IEN}); }
+void LoadDetailText(rtl::TStrings* Dest, int IEN) {
+    tCallV(Dest, "DNX DETAILED DISPLAY", {IEN});
+}
 
 // ---- Lists
 
-void ListNotesForTree(rtl::TStrings* Dest, int Context, double Early, double Late, int64_t Person, int OccLim,
-                      bool SortAscending) {
+void ListNotesForTree(rtl::TStrings* Dest, int Context, double Early, double Late, int64_t Person,
+                      int OccLim, bool SortAscending) {
     if (Context <= 0) return;
     tCallV(Dest, "DNX DOCUMENTS BY CONTEXT",
-           {CLS_PROGRESS_NOTES, Context, PatientDFN(), Early, Late, Person, OccLim, SortAscending ? "A" : "D", "1"});
+           {CLS_PROGRESS_NOTES, Context, PatientDFN(), Early, Late, Person, OccLim,
+            SortAscending ? "A" : "D", "1"});
 }
 
 void ListConsultRequests(rtl::TStrings* Dest) {
@@ -404,7 +458,9 @@ std::string DNXSiteParams() {
     return uDNXSiteParams;
 }
 
-bool IDNotesInstalled() { return true; }
+bool IDNotesInstalled() {
+    return true;
+}
 
 // ---- Load, lock and unlock
 
@@ -424,7 +480,9 @@ bool GetNoteForEdit(TEditNoteRec& EditRec, int IEN) {
     auto internal = [&](const char* Number) { return Piece(field(Number).value_or(""), '^', 2); };
     auto external = [&](const char* Number) { return Piece(field(Number).value_or(""), '^', 3); };
     // a date without its line is 0; an empty or malformed one -1
-    auto date = [&](const char* Number) { return field(Number) ? FieldDateTime(internal(Number)) : 0.0; };
+    auto date = [&](const char* Number) {
+        return field(Number) ? FieldDateTime(internal(Number)) : 0.0;
+    };
     // an editor opened on an empty record would write zeroed title, author and date at its save
     if (marker < 0 || !field(".01")) return false;
     EditRec.Title = rtl::StrToIntDef(internal(".01"), 0);
@@ -463,7 +521,9 @@ bool LockDocument(int64_t IEN, std::string& AnErrMsg) {
     return false;
 }
 
-void UnlockDocument(int64_t IEN) { CallV("DNX UNLOCK RECORD", {IEN}); }
+void UnlockDocument(int64_t IEN) {
+    CallV("DNX UNLOCK RECORD", {IEN});
+}
 
 // ---- Create, update and text
 
@@ -511,8 +571,9 @@ void PutAddendum(TCreatedDoc& CreatedDoc, const TEditNoteRec& NoteRec, int Adden
         {"1301", DateText(NoteRec.DateTime)},
     };
     if (NoteRec.Cosigner > 0) fields.emplace_back("1208", Decimal(NoteRec.Cosigner));
-    CallWithParams("DNX CREATE ADDENDUM RECORD", {TCallParam::Literal(Decimal(AddendumTo)),
-                                                  TCallParam::ListOf(std::move(fields)), TCallParam::Literal("1")});
+    CallWithParams("DNX CREATE ADDENDUM RECORD",
+                   {TCallParam::Literal(Decimal(AddendumTo)), TCallParam::ListOf(std::move(fields)),
+                    TCallParam::Literal("1")});
     ReadCreated(CreatedDoc);
     SaveTextAfterCreate(CreatedDoc, NoteRec);
 }
@@ -526,9 +587,12 @@ void PutEditedNote(TCreatedDoc& UpdatedDoc, const TEditNoteRec& NoteRec, int Not
     if (!NoteRec.PkgRef.empty()) fields.emplace_back("1405", NoteRec.PkgRef);
     fields.emplace_back("1301", DateText(NoteRec.DateTime));
     fields.emplace_back("1701", SentSubject(NoteRec.Subject));
-    if (NoteRec.ClinProcSummCode > 0) fields.emplace_back("70201", Decimal(NoteRec.ClinProcSummCode));
-    if (NoteRec.ClinProcDateTime > 0) fields.emplace_back("70202", DateText(NoteRec.ClinProcDateTime));
-    CallWithParams("DNX UPDATE RECORD", {TCallParam::Literal(Decimal(NoteIEN)), TCallParam::ListOf(std::move(fields))});
+    if (NoteRec.ClinProcSummCode > 0)
+        fields.emplace_back("70201", Decimal(NoteRec.ClinProcSummCode));
+    if (NoteRec.ClinProcDateTime > 0)
+        fields.emplace_back("70202", DateText(NoteRec.ClinProcDateTime));
+    CallWithParams("DNX UPDATE RECORD",
+                   {TCallParam::Literal(Decimal(NoteIEN)), TCallParam::ListOf(std::move(fields))});
     ReadCreated(UpdatedDoc);
     if (UpdatedDoc.IEN > 0) {
         std::string error;
@@ -542,23 +606,26 @@ void PutEditedNote(TCreatedDoc& UpdatedDoc, const TEditNoteRec& NoteRec, int Not
     }
 }
 
-void SetText(std::string& ErrMsg, const std::vector<std::string>& NoteText, int64_t NoteIEN, int Suppress) {
+void SetText(std::string& ErrMsg, const std::vector<std::string>& NoteText, int64_t NoteIEN,
+             int Suppress) {
     const int count = static_cast<int>(NoteText.size());
     const int pages = count / TextPageLines + (count % TextPageLines != 0 ? 1 : 0);
     int page = 1;
     std::vector<std::pair<std::string, std::string>> lines;
     auto sendPage = [&]() {
         lines.emplace_back("\"HDR\"", std::to_string(page) + "^" + std::to_string(pages));
-        CallWithParams("DNX SET DOCUMENT TEXT", {TCallParam::Literal(Decimal(NoteIEN)),
-                                                 TCallParam::ListOf(std::move(lines)),
-                                                 TCallParam::Literal(std::to_string(Suppress))});
+        CallWithParams("DNX SET DOCUMENT TEXT",
+                       {TCallParam::Literal(Decimal(NoteIEN)), TCallParam::ListOf(std::move(lines)),
+                        TCallParam::Literal(std::to_string(Suppress))});
         lines.clear();
-        ErrMsg = Results().Count() > 0 ? Piece(Results()[0], '^', 4) : "An error occurred on the server.";
+        ErrMsg = Results().Count() > 0 ? Piece(Results()[0], '^', 4)
+                                       : "An error occurred on the server.";
         ++page;
         return ErrMsg.empty();
     };
     for (int i = 1; i <= count; ++i) {
-        lines.emplace_back("\"TEXT\"," + std::to_string(i) + ",0", FilteredString(NoteText[i - 1], 8));
+        lines.emplace_back("\"TEXT\"," + std::to_string(i) + ",0",
+                           FilteredString(NoteText[i - 1], 8));
         if (i % TextPageLines == 0 && !sendPage()) return;
     }
     if (count % TextPageLines != 0) sendPage();
@@ -593,15 +660,17 @@ bool UpdateAdditionalSigners(int IEN, const rtl::TStrings& Signers, std::string&
 }
 
 bool ChangeCosigner(int IEN, int64_t Cosigner, std::string& WhyNot) {
-    CallWithParams("DNX UPDATE RECORD",
-                   {TCallParam::Literal(Decimal(IEN)),
-                    TCallParam::ListOf({{"1208", Cosigner > 0 ? Decimal(Cosigner) : std::string("@")}})});
+    CallWithParams(
+        "DNX UPDATE RECORD",
+        {TCallParam::Literal(Decimal(IEN)),
+         TCallParam::ListOf({{"1208", Cosigner > 0 ? Decimal(Cosigner) : std::string("@")}})});
     return ReadUpdateAnswer(WhyNot, "The expected cosigner could not be changed.");
 }
 
 // ---- Interdisciplinary entries
 
-bool AttachEntryToParent(const std::string& DocID, const std::string& ParentDocID, std::string& WhyNot) {
+bool AttachEntryToParent(const std::string& DocID, const std::string& ParentDocID,
+                         std::string& WhyNot) {
     CallV("DNX ID ATTACH ENTRY", {DocID, ParentDocID});
     return ReadIDAnswer(WhyNot);
 }

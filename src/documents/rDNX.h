@@ -77,8 +77,8 @@ void LoadDetailText(rtl::TStrings* Dest, int IEN);
 
 // ---- Lists
 // No call for a context of 0 or below; Dest is then left as it was.
-void ListNotesForTree(rtl::TStrings* Dest, int Context, double Early, double Late, int64_t Person, int OccLim,
-                      bool SortAscending);
+void ListNotesForTree(rtl::TStrings* Dest, int Context, double Early, double Late, int64_t Person,
+                      int OccLim, bool SortAscending);
 void ListConsultRequests(rtl::TStrings* Dest);
 rtl::TStrings& SubSetOfUserClasses(const std::string& StartFrom, int Direction);
 rtl::TStrings& UserDivClassInfo(int64_t User);
@@ -109,7 +109,8 @@ void PutAddendum(TCreatedDoc& CreatedDoc, const TEditNoteRec& NoteRec, int Adden
 void PutEditedNote(TCreatedDoc& UpdatedDoc, const TEditNoteRec& NoteRec, int NoteIEN);
 // Saves the text in pages of 300 lines, stopping at the first page the server refuses; a text of
 // no lines sends nothing and leaves ErrMsg as it was.
-void SetText(std::string& ErrMsg, const std::vector<std::string>& NoteText, int64_t NoteIEN, int Suppress);
+void SetText(std::string& ErrMsg, const std::vector<std::string>& NoteText, int64_t NoteIEN,
+             int Suppress);
 
 // ---- Signing, deleting and signers
 void SignDocument(TActionRec& SignSts, int IEN, const std::string& ESCode);
@@ -122,7 +123,8 @@ bool UpdateAdditionalSigners(int IEN, const rtl::TStrings& Signers, std::string&
 bool ChangeCosigner(int IEN, int64_t Cosigner, std::string& WhyNot);
 
 // ---- Interdisciplinary entries
-bool AttachEntryToParent(const std::string& DocID, const std::string& ParentDocID, std::string& WhyNot);
+bool AttachEntryToParent(const std::string& DocID, const std::string& ParentDocID,
+                         std::string& WhyNot);
 bool DetachEntryFromParent(const std::string& DocID, std::string& WhyNot);
 
 // ---- Printing

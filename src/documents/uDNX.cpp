@@ -12,9 +12,13 @@ namespace zelt {
 namespace {
 
 // The stored view's Booleans: any integer above 0 is true.
-bool StoredBool(const std::string& Text) { return rtl::StrToIntDef(Text, 0) > 0; }
+bool StoredBool(const std::string& Text) {
+    return rtl::StrToIntDef(Text, 0) > 0;
+}
 
-const char* BoolText(bool Value) { return Value ? "1" : "0"; }
+const char* BoolText(bool Value) {
+    return Value ? "1" : "0";
+}
 
 // A WQ date-time text as a value, 0 when it is none (a list line may carry anything).
 double ListDateTime(const std::string& Text) {
@@ -29,18 +33,19 @@ double ListDateTime(const std::string& Text) {
 }  // namespace
 
 std::string DNXContextToStoredText(const TDNXContext& AContext) {
-    const std::string pieces[] = {AContext.BeginDate,
-                                  AContext.EndDate,
-                                  AContext.Status,
-                                  AContext.Author > 0 ? std::to_string(AContext.Author) : std::string(),
-                                  std::to_string(AContext.MaxDocs),
-                                  BoolText(AContext.ShowSubject),
-                                  AContext.SortBy,
-                                  BoolText(AContext.ListAscending),
-                                  BoolText(AContext.TreeAscending),
-                                  AContext.GroupBy,
-                                  AContext.SearchField,
-                                  AContext.KeyWord};
+    const std::string pieces[] = {
+        AContext.BeginDate,
+        AContext.EndDate,
+        AContext.Status,
+        AContext.Author > 0 ? std::to_string(AContext.Author) : std::string(),
+        std::to_string(AContext.MaxDocs),
+        BoolText(AContext.ShowSubject),
+        AContext.SortBy,
+        BoolText(AContext.ListAscending),
+        BoolText(AContext.TreeAscending),
+        AContext.GroupBy,
+        AContext.SearchField,
+        AContext.KeyWord};
     std::string text;
     for (size_t i = 0; i < std::size(pieces); ++i) text += (i ? ";" : "") + pieces[i];
     return text;
@@ -71,15 +76,16 @@ TDNXContext DNXContextFromStoredText(const std::string& StoredText) {
 std::string MakeNoteDisplayText(const std::string& RawText) {
     const std::string id = Piece(RawText, '^', 1);
     // the tree's own rows (the note being edited, groups) show their text as it is
-    if (!id.empty() && (id[0] == 'A' || id[0] == 'E' || id[0] == 'N')) return Piece(RawText, '^', 2);
+    if (!id.empty() && (id[0] == 'A' || id[0] == 'E' || id[0] == 'N'))
+        return Piece(RawText, '^', 2);
     return FormatWQDateTime("mmm dd,yy", ListDateTime(Piece(RawText, '^', 3))) + "  " +
            Piece(RawText, '^', 2) + ", " + Piece(RawText, '^', 6) + ", " +
            Piece(Piece(RawText, '^', 5), ';', 2);
 }
 
 std::string MakeConsultDisplayText(const std::string& RawText) {
-    return Piece(RawText, '^', 2) + "," + Piece(RawText, '^', 3) + "," + Piece(RawText, '^', 4) + ", " +
-           Piece(RawText, '^', 5);
+    return Piece(RawText, '^', 2) + "," + Piece(RawText, '^', 3) + "," + Piece(RawText, '^', 4) +
+           ", " + Piece(RawText, '^', 5);
 }
 
 }  // namespace zelt

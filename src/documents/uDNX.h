@@ -72,7 +72,7 @@ struct TDNXContext {
     std::string SearchField{};
     std::string KeyWord{};
     bool Filtered = false;
-    std::string SearchString{};   // the full-text search; not part of the stored view
+    std::string SearchString{};  // the full-text search; not part of the stored view
 };
 
 // The view in its stored form: twelve pieces separated by ";".
@@ -86,7 +86,7 @@ class TNoteTitles : public rtl::TObject {
 public:
     int DfltTitle = 0;
     std::string DfltTitleName{};
-    std::vector<std::string> ShortList{};   // "IEN^name" in the server's order
+    std::vector<std::string> ShortList{};  // "IEN^name" in the server's order
 };
 
 // The user's document preferences, loaded once per session.

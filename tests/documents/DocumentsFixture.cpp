@@ -25,9 +25,13 @@ DocumentsTest::DocumentsTest()
     ForgetSent();
 }
 
-DocumentsTest::~DocumentsTest() { FinalizeDNX(); }
+DocumentsTest::~DocumentsTest() {
+    FinalizeDNX();
+}
 
-std::string DocumentsTest::Query(const std::string& Sql) { return FHost.DataStore().QueryValue(Sql).value_or(""); }
+std::string DocumentsTest::Query(const std::string& Sql) {
+    return FHost.DataStore().QueryValue(Sql).value_or("");
+}
 
 Lines AsLines(const rtl::TStrings& List) {
     Lines lines;

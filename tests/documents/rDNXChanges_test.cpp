@@ -1,5 +1,6 @@
 // The document calls that change documents: load for edit, locks, create, update, text pages,
-// signing, deleting, signers, interdisciplinary entries and printing, read from the host's call log.
+// signing, deleting, signers, interdisciplinary entries and printing, read from the host's call
+// log.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,7 +40,8 @@ protected:
             for (const auto& [subscript, value] : request.Params.at(1).List)
                 if (subscript == "\"HDR\"") header = value;
             const bool fail = header.substr(0, header.find('^')) == std::to_string(FailPage);
-            return devserver::Reply::Text(request.Params[0].Value + "^^^" + (fail ? "Disk full" : ""));
+            return devserver::Reply::Text(request.Params[0].Value + "^^^" +
+                                          (fail ? "Disk full" : ""));
         });
     }
     static TEditNoteRec NewNote() {
@@ -49,7 +51,7 @@ protected:
         note.Title = 1001;
         note.DateTime = 3261230.0915;
         note.Author = 1201;
-        note.Location = 24;   // not the encounter's: the create sends the encounter's
+        note.Location = 24;  // not the encounter's: the create sends the encounter's
         return note;
     }
     static std::vector<std::string> NumberedLines(int Count) {
@@ -65,7 +67,9 @@ TEST_F(DocumentChanges, GetNoteForEditFillsTheRecord) {
     TEditNoteRec note;
     note.Subject = "stale";
     ASSERT_TRUE(GetNoteForEdit(note, 4708));
-    EXPECT_EQ(Sent(), (Lines{"DNX LOAD RECORD FOR EDIT(4708,.01;.06;.07;1301;1204;1208;1701;1205;1405;2101;70201;70202)"}));
+    EXPECT_EQ(Sent(),
+              (Lines{"DNX LOAD RECORD FOR "
+                     "EDIT(4708,.01;.06;.07;1301;1204;1208;1701;1205;1405;2101;70201;70202)"}));
     EXPECT_EQ(note.Title, 1001);
     EXPECT_EQ(note.TitleName, "HOSPITALIST PROGRESS NOTE");
     EXPECT_EQ(note.Author, 1201);
@@ -77,13 +81,16 @@ TEST_F(DocumentChanges, GetNoteForEditFillsTheRecord) {
     EXPECT_GT(note.VisitDate, 3261200);
     EXPECT_EQ(note.Addend, 0);
     ASSERT_TRUE(note.Lines);
-    EXPECT_EQ(*note.Lines, (std::vector<std::string>{"S: Slept well.", "O: Afebrile, ulcer granulating.", "A/P: (to be completed)"}));
+    EXPECT_EQ(*note.Lines,
+              (std::vector<std::string>{"S: Slept well.", "O: Afebrile, ulcer granulating.",
+                                        "A/P: (to be completed)"}));
 }
 
 TEST_F(DocumentChanges, GetNoteForEditReadsFieldsByTheirRules) {
-    Answer("DNX LOAD RECORD FOR EDIT", {".01^81^Addendum to X", ".06^4702^4702", "1301^3261230.1^Dec 30", "1208^^",
-                                        "1405^901;KJY(123,^", "70202^^", "70201^12^", "1204^1201^TALLIS,MAREN",
-                                        "1204^9^second line ignored", "$TXT", "first", "", "$TXT", "last"});
+    Answer("DNX LOAD RECORD FOR EDIT",
+           {".01^81^Addendum to X", ".06^4702^4702", "1301^3261230.1^Dec 30", "1208^^",
+            "1405^901;KJY(123,^", "70202^^", "70201^12^", "1204^1201^TALLIS,MAREN",
+            "1204^9^second line ignored", "$TXT", "first", "", "$TXT", "last"});
     TEditNoteRec note;
     ASSERT_TRUE(GetNoteForEdit(note, 4703));
     EXPECT_EQ(note.Title, 81);
@@ -110,7 +117,9 @@ TEST_F(DocumentChanges, GetNoteForEditReadsFieldsByTheirRules) {
 }
 
 TEST_F(DocumentChanges, ALoadWithoutTitleOrTextMarkIsAFailure) {
-    const Lines replies[] = {{}, {".01^1001^NOTE", "1204^1201^TALLIS,MAREN", "text without a mark"}, {"$TXT", "text"},
+    const Lines replies[] = {{},
+                             {".01^1001^NOTE", "1204^1201^TALLIS,MAREN", "text without a mark"},
+                             {"$TXT", "text"},
                              {"1204^1201^TALLIS,MAREN", "$TXT"}};
     for (const Lines& reply : replies) {
         Answer("DNX LOAD RECORD FOR EDIT", reply);
@@ -123,13 +132,19 @@ TEST_F(DocumentChanges, ALoadWithoutTitleOrTextMarkIsAFailure) {
 }
 
 TEST_F(DocumentChanges, OnlyTheServersZeroIsALock) {
-    struct Case { Lines reply; bool locked; const char* why; };
+    struct Case {
+        Lines reply;
+        bool locked;
+        const char* why;
+    };
     const Case cases[] = {
         {{"0"}, true, ""},
         {{"0^"}, true, ""},
         {{}, false, "The server did not lock the document."},
         {{""}, false, "The server did not lock the document."},
-        {{"1^OSTROVA,LENKA is editing this document."}, false, "OSTROVA,LENKA is editing this document."},
+        {{"1^OSTROVA,LENKA is editing this document."},
+         false,
+         "OSTROVA,LENKA is editing this document."},
     };
     for (const Case& c : cases) {
         Answer("DNX LOCK RECORD", c.reply);
@@ -159,14 +174,18 @@ TEST_F(DocumentChanges, AConnectionThatEndsGivesUpItsLocks) {
 }
 
 TEST_F(DocumentChanges, PutNewNoteSendsItsListInOrder) {
-    FHost.On("DNX CREATE RECORD", [](const devserver::Request&) { return devserver::Reply::Text("9001"); });
+    FHost.On("DNX CREATE RECORD",
+             [](const devserver::Request&) { return devserver::Reply::Text("9001"); });
     TEditNoteRec note = NewNote();
     TCreatedDoc created;
     PutNewNote(created, note);
     EXPECT_EQ(created.IEN, 9001);
     EXPECT_EQ(created.ErrorText, "");
     std::string visit = VisitStr;
-    EXPECT_EQ(Sent(), (Lines{"DNX CREATE RECORD(100001,1001,,,,{1202=1201;1301=3261230.0915;1205=11;1701=}," + visit + ",1)"}))
+    EXPECT_EQ(
+        Sent(),
+        (Lines{"DNX CREATE RECORD(100001,1001,,,,{1202=1201;1301=3261230.0915;1205=11;1701=}," +
+               visit + ",1)"}))
         << "no text is sent for a record without lines";
 
     ForgetSent();
@@ -175,18 +194,27 @@ TEST_F(DocumentChanges, PutNewNoteSendsItsListInOrder) {
     note.IDParent = 4705;
     note.Subject = "Ward round";
     PutNewNote(created, note);
-    EXPECT_EQ(Sent(), (Lines{"DNX CREATE RECORD(100001,1001,,,,{1202=1201;1301=3261230.0915;1205=11;1208=1210;"
-                             "1405=901;KJY(123,;1701=Ward round;2101=4705}," + visit + ",1)"}));
+    EXPECT_EQ(
+        Sent(),
+        (Lines{"DNX CREATE RECORD(100001,1001,,,,{1202=1201;1301=3261230.0915;1205=11;1208=1210;"
+               "1405=901;KJY(123,;1701=Ward round;2101=4705}," +
+               visit + ",1)"}));
 }
 
 TEST_F(DocumentChanges, SubjectIsFilteredThenCutToEightyCharacters) {
-    FHost.On("DNX CREATE RECORD", [](const devserver::Request&) { return devserver::Reply::Text("9001"); });
-    struct Case { std::string subject; std::string sent; };
+    FHost.On("DNX CREATE RECORD",
+             [](const devserver::Request&) { return devserver::Reply::Text("9001"); });
+    struct Case {
+        std::string subject;
+        std::string sent;
+    };
     const Case cases[] = {
         {std::string(100, 's'), std::string(80, 's')},
-        {"\t" + std::string(79, 'x'), std::string(8, ' ') + std::string(72, 'x')},   // the tab widens first
+        {"\t" + std::string(79, 'x'),
+         std::string(8, ' ') + std::string(72, 'x')},  // the tab widens first
         {"a\r\nb", "a  b"},
-        {std::string(79, 'e') + "\xC3\xA9\xC3\xA9", std::string(79, 'e') + "\xC3\xA9"},   // characters, not bytes
+        {std::string(79, 'e') + "\xC3\xA9\xC3\xA9",
+         std::string(79, 'e') + "\xC3\xA9"},  // characters, not bytes
     };
     for (const Case& c : cases) {
         ForgetCalls();
@@ -196,7 +224,8 @@ TEST_F(DocumentChanges, SubjectIsFilteredThenCutToEightyCharacters) {
         PutNewNote(created, note);
         std::vector<devserver::CallRecord> calls = CallsOf("DNX CREATE RECORD");
         ASSERT_EQ(calls.size(), 1u);
-        std::map<std::string, std::string> fields(calls[0].Params.at(5).List.begin(), calls[0].Params.at(5).List.end());
+        std::map<std::string, std::string> fields(calls[0].Params.at(5).List.begin(),
+                                                  calls[0].Params.at(5).List.end());
         EXPECT_EQ(fields["1701"], c.sent) << c.subject;
     }
 }
@@ -209,16 +238,20 @@ TEST_F(DocumentChanges, ANewNoteWithTextIsCreatedAndSavedOnTheHost) {
     PutNewNote(created, note);
     ASSERT_GT(created.IEN, 0) << created.ErrorText;
     EXPECT_EQ(SentNames(), (Lines{"DNX CREATE RECORD", "DNX SET DOCUMENT TEXT"}));
-    EXPECT_EQ(Sent().back(), "DNX SET DOCUMENT TEXT(" + std::to_string(created.IEN) +
-                                 ",{\"TEXT\",1,0=S: comfortable;\"TEXT\",2,0=        O: stable;\"HDR\"=1^1},1)");
+    EXPECT_EQ(Sent().back(),
+              "DNX SET DOCUMENT TEXT(" + std::to_string(created.IEN) +
+                  ",{\"TEXT\",1,0=S: comfortable;\"TEXT\",2,0=        O: stable;\"HDR\"=1^1},1)");
     const std::string ien = std::to_string(created.IEN);
-    EXPECT_EQ(Query("SELECT text FROM document WHERE ien = " + ien), "S: comfortable\n        O: stable");
-    EXPECT_EQ(Query("SELECT location_ien || ' ' || status FROM document WHERE ien = " + ien), "11 UNSIGNED");
+    EXPECT_EQ(Query("SELECT text FROM document WHERE ien = " + ien),
+              "S: comfortable\n        O: stable");
+    EXPECT_EQ(Query("SELECT location_ien || ' ' || status FROM document WHERE ien = " + ien),
+              "11 UNSIGNED");
     EXPECT_FALSE(LastSaveClean(created.IEN)) << "until the next update";
 }
 
 TEST_F(DocumentChanges, AFailedTextSaveOfANewNoteReportsTheError) {
-    FHost.On("DNX CREATE RECORD", [](const devserver::Request&) { return devserver::Reply::Text("9001"); });
+    FHost.On("DNX CREATE RECORD",
+             [](const devserver::Request&) { return devserver::Reply::Text("9001"); });
     AnswerTextPages(1);
     TEditNoteRec note = NewNote();
     note.Lines = std::vector<std::string>{"text"};
@@ -227,7 +260,8 @@ TEST_F(DocumentChanges, AFailedTextSaveOfANewNoteReportsTheError) {
     EXPECT_EQ(created.IEN, 0);
     EXPECT_EQ(created.ErrorText, "Disk full");
 
-    FHost.On("DNX CREATE RECORD", [](const devserver::Request&) { return devserver::Reply::Text("0^No such title"); });
+    FHost.On("DNX CREATE RECORD",
+             [](const devserver::Request&) { return devserver::Reply::Text("0^No such title"); });
     ForgetSent();
     PutNewNote(created, note);
     EXPECT_EQ(created.IEN, 0);
@@ -236,44 +270,56 @@ TEST_F(DocumentChanges, AFailedTextSaveOfANewNoteReportsTheError) {
 }
 
 TEST_F(DocumentChanges, PutAddendumSendsAuthorDateAndCosigner) {
-    FHost.On("DNX CREATE ADDENDUM RECORD", [](const devserver::Request&) { return devserver::Reply::Text("9002"); });
+    FHost.On("DNX CREATE ADDENDUM RECORD",
+             [](const devserver::Request&) { return devserver::Reply::Text("9002"); });
     TEditNoteRec note = NewNote();
     TCreatedDoc created;
     PutAddendum(created, note, 4702);
     note.Cosigner = 1210;
     PutAddendum(created, note, 4702);
-    EXPECT_EQ(Sent(), (Lines{"DNX CREATE ADDENDUM RECORD(4702,{1202=1201;1301=3261230.0915},1)",
-                             "DNX CREATE ADDENDUM RECORD(4702,{1202=1201;1301=3261230.0915;1208=1210},1)"}));
+    EXPECT_EQ(
+        Sent(),
+        (Lines{"DNX CREATE ADDENDUM RECORD(4702,{1202=1201;1301=3261230.0915},1)",
+               "DNX CREATE ADDENDUM RECORD(4702,{1202=1201;1301=3261230.0915;1208=1210},1)"}));
     EXPECT_EQ(created.IEN, 9002);
 }
 
 TEST_F(DocumentChanges, PutEditedNoteSendsWhatTheRecordHolds) {
-    FHost.On("DNX UPDATE RECORD", [](const devserver::Request& r) { return devserver::Reply::Text(r.Params[0].Value); });
+    FHost.On("DNX UPDATE RECORD",
+             [](const devserver::Request& r) { return devserver::Reply::Text(r.Params[0].Value); });
     AnswerTextPages();
     TEditNoteRec note = NewNote();
     note.Subject = "Review";
     note.Lines = std::vector<std::string>{"one"};
     TCreatedDoc updated;
     PutEditedNote(updated, note, 4708);
-    note.Addend = 4702;            // an addendum's title cannot change
+    note.Addend = 4702;  // an addendum's title cannot change
     note.Cosigner = 1210;
     note.PkgRef = "901;KJY(123,";
     note.ClinProcSummCode = 12;
-    note.ClinProcDateTime = -1;    // as loaded from an empty field
+    note.ClinProcDateTime = -1;  // as loaded from an empty field
     PutEditedNote(updated, note, 4709);
     note.ClinProcDateTime = 3261229.08;
     PutEditedNote(updated, note, 4709);
     Lines sent = Sent();
-    EXPECT_EQ(sent.at(0), "DNX UPDATE RECORD(4708,{.01=1001;1202=1201;1301=3261230.0915;1701=Review})");
+    EXPECT_EQ(sent.at(0),
+              "DNX UPDATE RECORD(4708,{.01=1001;1202=1201;1301=3261230.0915;1701=Review})");
     EXPECT_EQ(sent.at(1), "DNX SET DOCUMENT TEXT(4708,{\"TEXT\",1,0=one;\"HDR\"=1^1},0)");
-    EXPECT_EQ(sent.at(2), "DNX UPDATE RECORD(4709,{1202=1201;1208=1210;1405=901;KJY(123,;1301=3261230.0915;1701=Review;70201=12})");
-    EXPECT_EQ(sent.at(4), "DNX UPDATE RECORD(4709,{1202=1201;1208=1210;1405=901;KJY(123,;1301=3261230.0915;1701=Review;"
-                          "70201=12;70202=3261229.08})");
+    EXPECT_EQ(sent.at(2),
+              "DNX UPDATE "
+              "RECORD(4709,{1202=1201;1208=1210;1405=901;KJY(123,;1301=3261230.0915;1701=Review;"
+              "70201=12})");
+    EXPECT_EQ(sent.at(4),
+              "DNX UPDATE "
+              "RECORD(4709,{1202=1201;1208=1210;1405=901;KJY(123,;1301=3261230.0915;1701=Review;"
+              "70201=12;70202=3261229.08})");
     EXPECT_EQ(updated.IEN, 4709);
 }
 
 TEST_F(DocumentChanges, AFailedUpdateNamesTheDocument) {
-    FHost.On("DNX UPDATE RECORD", [](const devserver::Request&) { return devserver::Reply::Text("0^The note is signed."); });
+    FHost.On("DNX UPDATE RECORD", [](const devserver::Request&) {
+        return devserver::Reply::Text("0^The note is signed.");
+    });
     TEditNoteRec note = NewNote();
     note.Lines = std::vector<std::string>{"one"};
     TCreatedDoc updated;
@@ -282,7 +328,8 @@ TEST_F(DocumentChanges, AFailedUpdateNamesTheDocument) {
     EXPECT_EQ(updated.ErrorText, "The note is signed.\r\n\r\nDocument #:  4702");
     EXPECT_EQ(SentNames(), (Lines{"DNX UPDATE RECORD"})) << "no text after a refused update";
 
-    FHost.On("DNX UPDATE RECORD", [](const devserver::Request& r) { return devserver::Reply::Text(r.Params[0].Value); });
+    FHost.On("DNX UPDATE RECORD",
+             [](const devserver::Request& r) { return devserver::Reply::Text(r.Params[0].Value); });
     AnswerTextPages(1);
     PutEditedNote(updated, note, 4708);
     EXPECT_EQ(updated.IEN, 0);
@@ -291,8 +338,15 @@ TEST_F(DocumentChanges, AFailedUpdateNamesTheDocument) {
 
 TEST_F(DocumentChanges, SetTextSavesInPagesOfThreeHundredLines) {
     AnswerTextPages();
-    struct Case { int lines; std::vector<std::string> headers; };
-    const Case cases[] = {{0, {}}, {1, {"1^1"}}, {300, {"1^1"}}, {301, {"1^2", "2^2"}}, {600, {"1^2", "2^2"}},
+    struct Case {
+        int lines;
+        std::vector<std::string> headers;
+    };
+    const Case cases[] = {{0, {}},
+                          {1, {"1^1"}},
+                          {300, {"1^1"}},
+                          {301, {"1^2", "2^2"}},
+                          {600, {"1^2", "2^2"}},
                           {601, {"1^3", "2^3", "3^3"}}};
     for (const Case& c : cases) {
         ForgetCalls();
@@ -308,7 +362,8 @@ TEST_F(DocumentChanges, SetTextSavesInPagesOfThreeHundredLines) {
             EXPECT_EQ(params[0].Value, "4708");
             EXPECT_EQ(params[2].Value, "0");
             const auto& list = params[1].List;
-            EXPECT_EQ(list.back(), (std::pair<std::string, std::string>{"\"HDR\"", c.headers[page]}));
+            EXPECT_EQ(list.back(),
+                      (std::pair<std::string, std::string>{"\"HDR\"", c.headers[page]}));
             EXPECT_LE(list.size(), 301u);
             for (size_t i = 0; i + 1 < list.size(); ++i, ++next) {
                 EXPECT_EQ(list[i].first, "\"TEXT\"," + std::to_string(next) + ",0");
@@ -345,8 +400,14 @@ TEST_F(DocumentChanges, ALongTextReachesTheHostWhole) {
 }
 
 TEST_F(DocumentChanges, SignAndDeleteAnswerZeroForSuccess) {
-    struct Case { Lines reply; bool success; const char* reason; };
-    const Case cases[] = {{{"0"}, true, ""}, {{"1^Not yours."}, false, "Not yours."}, {{}, false, ""},
+    struct Case {
+        Lines reply;
+        bool success;
+        const char* reason;
+    };
+    const Case cases[] = {{{"0"}, true, ""},
+                          {{"1^Not yours."}, false, "Not yours."},
+                          {{}, false, ""},
                           {{"-1^odd"}, false, "odd"}};
     for (const Case& c : cases) {
         Answer("DNX SIGN RECORD", c.reply);
@@ -376,15 +437,20 @@ TEST_F(DocumentChanges, ASignatureLeavesNoCodeInEitherLog) {
 
     auto holdsCode = [&scrambled](const std::string& text) {
         std::string upper = text;
-        std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-        return upper.find("SIGNMT1") != std::string::npos || text.find(scrambled) != std::string::npos ||
+        std::transform(upper.begin(), upper.end(), upper.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
+        return upper.find("SIGNMT1") != std::string::npos ||
+               text.find(scrambled) != std::string::npos ||
                upper.find("WRONG1") != std::string::npos;
     };
     for (const devserver::CallRecord& call : FHost.Calls()) {
-        EXPECT_FALSE(holdsCode(devserver::FormatCallRecord(call))) << devserver::FormatCallRecord(call);
-        for (const devserver::Param& param : call.Params) EXPECT_FALSE(holdsCode(param.Value)) << call.Name;
+        EXPECT_FALSE(holdsCode(devserver::FormatCallRecord(call)))
+            << devserver::FormatCallRecord(call);
+        for (const devserver::Param& param : call.Params)
+            EXPECT_FALSE(holdsCode(param.Value)) << call.Name;
     }
-    EXPECT_EQ(Sent().back(), std::string("DNX SIGN RECORD(4708,") + devserver::SecretPlaceholder + ")");
+    EXPECT_EQ(Sent().back(),
+              std::string("DNX SIGN RECORD(4708,") + devserver::SecretPlaceholder + ")");
     for (int i = 0; i < RetainedRPCCount(); ++i) {
         rtl::TStringList logged;
         LoadRPCData(logged, i);
@@ -393,7 +459,8 @@ TEST_F(DocumentChanges, ASignatureLeavesNoCodeInEitherLog) {
 }
 
 TEST_F(DocumentChanges, SignersAreReadInMixedCase) {
-    EXPECT_EQ(AsLines(GetCurrentSigners(4720)), (Lines{"1210^Ashdown,Percival^Author", "1201^Tallis,Maren^Additional Signer"}));
+    EXPECT_EQ(AsLines(GetCurrentSigners(4720)),
+              (Lines{"1210^Ashdown,Percival^Author", "1201^Tallis,Maren^Additional Signer"}));
 }
 
 TEST_F(DocumentChanges, ARefusedSignerChangeIsNotTakenAsMade) {
@@ -405,7 +472,8 @@ TEST_F(DocumentChanges, ARefusedSignerChangeIsNotTakenAsMade) {
     EXPECT_TRUE(UpdateAdditionalSigners(4702, signers, why));
     EXPECT_EQ(why, "");
     EXPECT_EQ(Query("SELECT user_ien FROM additional_signer WHERE document_ien = 4702"), "1210");
-    EXPECT_EQ(Sent().back(), "DNX UPDATE ADDITIONAL SIGNERS(4702,{1=1210^ASHDOWN,PERCIVAL^CARDIOLOGIST})");
+    EXPECT_EQ(Sent().back(),
+              "DNX UPDATE ADDITIONAL SIGNERS(4702,{1=1210^ASHDOWN,PERCIVAL^CARDIOLOGIST})");
     Answer("DNX UPDATE ADDITIONAL SIGNERS", {});
     EXPECT_FALSE(UpdateAdditionalSigners(4702, signers, why));
     EXPECT_EQ(why, "The additional signers could not be changed.");
@@ -419,7 +487,8 @@ TEST_F(DocumentChanges, ARefusedCosignerChangeIsNotTakenAsMade) {
     EXPECT_TRUE(ChangeCosigner(4708, 1210, why));
     EXPECT_EQ(Query("SELECT cosigner_ien FROM document WHERE ien = 4708"), "1210");
     EXPECT_TRUE(ChangeCosigner(4708, 0, why));
-    EXPECT_EQ(Query("SELECT COALESCE(cosigner_ien, 'none') FROM document WHERE ien = 4708"), "none");
+    EXPECT_EQ(Query("SELECT COALESCE(cosigner_ien, 'none') FROM document WHERE ien = 4708"),
+              "none");
     Lines sent = Sent();
     EXPECT_EQ(sent.at(sent.size() - 2), "DNX UPDATE RECORD(4708,{1208=1210})");
     EXPECT_EQ(sent.back(), "DNX UPDATE RECORD(4708,{1208=@})");
@@ -444,7 +513,8 @@ TEST_F(DocumentChanges, InterdisciplinaryEntriesAttachAndDetach) {
 
 TEST_F(DocumentChanges, ChartPrintAsksAuthorizationOnlyWhenTheTitleDoesNotAllowIt) {
     EXPECT_TRUE(AllowChartPrintForNote(4702));
-    EXPECT_EQ(Sent(), (Lines{"DNX GET DOCUMENT PARAMETERS(4702)", "DNX AUTHORIZATION(4702,PRINT RECORD)"}));
+    EXPECT_EQ(Sent(),
+              (Lines{"DNX GET DOCUMENT PARAMETERS(4702)", "DNX AUTHORIZATION(4702,PRINT RECORD)"}));
     ForgetSent();
     Answer("DNX GET DOCUMENT PARAMETERS", {"1002^1^0^0^0^0^0^0^1"});
     EXPECT_TRUE(AllowChartPrintForNote(4711));
@@ -454,7 +524,10 @@ TEST_F(DocumentChanges, ChartPrintAsksAuthorizationOnlyWhenTheTitleDoesNotAllowI
 }
 
 TEST_F(DocumentChanges, PrintingSucceedsOnlyOnTheServersZero) {
-    struct Case { Lines reply; const char* error; };
+    struct Case {
+        Lines reply;
+        const char* error;
+    };
     const Case cases[] = {{{"0"}, ""},
                           {{"1"}, "The document could not be printed."},
                           {{"1^"}, "The document could not be printed."},

@@ -16,9 +16,10 @@ TEST_F(DocumentReads, NoteTitlesAreAskedOncePerSession) {
     EXPECT_EQ(DfltNoteTitleName(), "HOSPITALIST PROGRESS NOTE");
     rtl::TStringList titles;
     ListNoteTitlesShort(&titles);
-    EXPECT_EQ(AsLines(titles), (Lines{"1001^HOSPITALIST PROGRESS NOTE", "1002^PRIMARY CARE NOTE",
-                                      "1005^INTERDISCIPLINARY CARE PLAN", "1006^CARDIOLOGY CONSULT NOTE",
-                                      "0^" + std::string(72, '_'), "0^ "}));
+    EXPECT_EQ(AsLines(titles),
+              (Lines{"1001^HOSPITALIST PROGRESS NOTE", "1002^PRIMARY CARE NOTE",
+                     "1005^INTERDISCIPLINARY CARE PLAN", "1006^CARDIOLOGY CONSULT NOTE",
+                     "0^" + std::string(72, '_'), "0^ "}));
     EXPECT_EQ(Sent(), (Lines{"DNX PERSONAL TITLE LIST(1201,3)"}));
     ForgetSent();
     ResetNoteTitles();
@@ -36,8 +37,8 @@ TEST_F(DocumentReads, AnEmptyShortListAddsNoSeparator) {
 
 TEST_F(DocumentReads, PreferencesAreLoadedOnceWithTheirLookups) {
     EXPECT_TRUE(AskSubjectForNotes());
-    EXPECT_EQ(Sent(), (Lines{"DNX GET PERSONAL PREFERENCES(1201)", "QBWU EXTNAME(11,44)", "QBWU EXTNAME(0,200)",
-                             "DNX REQUIRES COSIGNATURE(3,0,1201)"}));
+    EXPECT_EQ(Sent(), (Lines{"DNX GET PERSONAL PREFERENCES(1201)", "QBWU EXTNAME(11,44)",
+                             "QBWU EXTNAME(0,200)", "DNX REQUIRES COSIGNATURE(3,0,1201)"}));
     ForgetSent();
     int64_t cosigner = -1;
     std::string name = "x";
@@ -74,7 +75,8 @@ TEST_F(DocumentReads, TitleQuestionsAskOnlyForRealTitles) {
 TEST_F(DocumentReads, TitlePagesSendTheFourthParameterOnlyForEntries) {
     SubSetOfNoteTitles("", 1, false);
     SubSetOfNoteTitles("NURSING", 1, true);
-    EXPECT_EQ(Sent(), (Lines{"DNX LONG LIST OF TITLES(3,,1)", "DNX LONG LIST OF TITLES(3,NURSING,1,1)"}));
+    EXPECT_EQ(Sent(),
+              (Lines{"DNX LONG LIST OF TITLES(3,,1)", "DNX LONG LIST OF TITLES(3,NURSING,1,1)"}));
     rtl::TStrings& page = SubSetOfNoteTitles("", 1, true);
     for (int i = 0; i < page.Count(); ++i) EXPECT_NE(page[i], "1006^CARDIOLOGY CONSULT NOTE");
 }
@@ -95,10 +97,11 @@ TEST_F(DocumentReads, CosignatureRulesSendTheDateOnlyWithThePatch) {
     EXPECT_TRUE(AskCosignerForDocument(4709, 1202, 3261230.1));
     EXPECT_FALSE(CanCosign(1004, 3, 1202, 3261230.1)) << "the nurse needs a cosigner herself";
     EXPECT_TRUE(CanCosign(0, 3, 1201, 3261230.1));
-    EXPECT_EQ(Sent(), (Lines{"QBWU PATCH(DNX*1.0*175)", "DNX REQUIRES COSIGNATURE(1004,0,1202,3261230.1)",
-                             "DNX REQUIRES COSIGNATURE(0,4709,1202,3261230.1)",
-                             "DNX REQUIRES COSIGNATURE(1004,0,1202,3261230.1)",
-                             "DNX REQUIRES COSIGNATURE(0,3,1201)"}));
+    EXPECT_EQ(Sent(),
+              (Lines{"QBWU PATCH(DNX*1.0*175)", "DNX REQUIRES COSIGNATURE(1004,0,1202,3261230.1)",
+                     "DNX REQUIRES COSIGNATURE(0,4709,1202,3261230.1)",
+                     "DNX REQUIRES COSIGNATURE(1004,0,1202,3261230.1)",
+                     "DNX REQUIRES COSIGNATURE(0,3,1201)"}));
 }
 
 TEST_F(DocumentReads, WithoutThePatchNoDateIsSent) {
@@ -122,7 +125,8 @@ TEST_F(DocumentReads, ActOnDocumentAllowsANoteNotYetCreated) {
     EXPECT_EQ(auth.Reason, "A signed document may not be edited; make an addendum instead.");
     ActOnDocument(auth, 4708, "SIGNATURE");
     EXPECT_TRUE(auth.Success);
-    EXPECT_EQ(Sent(), (Lines{"DNX AUTHORIZATION(4702,EDIT RECORD)", "DNX AUTHORIZATION(4708,SIGNATURE)"}));
+    EXPECT_EQ(Sent(),
+              (Lines{"DNX AUTHORIZATION(4702,EDIT RECORD)", "DNX AUTHORIZATION(4708,SIGNATURE)"}));
 }
 
 TEST_F(DocumentReads, StateQuestionsOfOneDocument) {
@@ -140,13 +144,18 @@ TEST_F(DocumentReads, StateQuestionsOfOneDocument) {
 }
 
 TEST_F(DocumentReads, RepliesThatAreNoNumberReadAsNo) {
-    struct Case { Lines reply; bool want; };
-    const Case cases[] = {{{"1"}, true}, {{"3"}, true}, {{"0"}, false}, {{""}, false}, {{"yes"}, false}, {{}, false}};
+    struct Case {
+        Lines reply;
+        bool want;
+    };
+    const Case cases[] = {{{"1"}, true}, {{"3"}, true},    {{"0"}, false},
+                          {{""}, false}, {{"yes"}, false}, {{}, false}};
     for (const Case& c : cases) {
         Answer("DNX ONE VISIT NOTE?", c.reply);
         Answer("DNX USER INACTIVE?", c.reply);
         Answer("QBWDNX CHKTXT", c.reply);
-        EXPECT_EQ(OneNotePerVisit(4708, "100001", VisitStr), c.want) << (c.reply.empty() ? "no lines" : c.reply[0]);
+        EXPECT_EQ(OneNotePerVisit(4708, "100001", VisitStr), c.want)
+            << (c.reply.empty() ? "no lines" : c.reply[0]);
         EXPECT_EQ(UserInactive("1202"), c.want);
         EXPECT_EQ(NoteHasText(4708), c.want);
     }
@@ -170,7 +179,8 @@ TEST_F(DocumentReads, LookupsOnOneDocument) {
 
     Answer("DNX GET DOCUMENT TITLE", {});
     EXPECT_EQ(TitleForNote(4702), 3) << "an empty reply";
-    AnswerBy("DNX GET REQUEST", {{"1", {"77;XVF("}}, {"2", {"123;KJY(123,"}}, {"3", {"x;KJY(123,"}}});
+    AnswerBy("DNX GET REQUEST",
+             {{"1", {"77;XVF("}}, {"2", {"123;KJY(123,"}}, {"3", {"x;KJY(123,"}}});
     EXPECT_EQ(GetConsultIENforNote(1), -1) << "a surgery case";
     EXPECT_EQ(GetConsultIENforNote(2), 123);
     EXPECT_EQ(GetConsultIENforNote(3), -1);
@@ -192,10 +202,12 @@ TEST_F(DocumentReads, NotesForTheTreeAreAskedOnlyForAContext) {
 }
 
 TEST_F(DocumentReads, ConsultRequestsDropTheCountAndShowTheirDate) {
-    Answer("KJYQ LIST CONSULT REQUESTS", {"2", "901^3261229.1430^CARDIOLOGY^Consult^ACTIVE^1", "902^^MENTAL HEALTH"});
+    Answer("KJYQ LIST CONSULT REQUESTS",
+           {"2", "901^3261229.1430^CARDIOLOGY^Consult^ACTIVE^1", "902^^MENTAL HEALTH"});
     rtl::TStringList requests;
     ListConsultRequests(&requests);
-    EXPECT_EQ(AsLines(requests), (Lines{"901^Dec 29,26 14:30^CARDIOLOGY^Consult^ACTIVE^1", "902^^MENTAL HEALTH"}));
+    EXPECT_EQ(AsLines(requests),
+              (Lines{"901^Dec 29,26 14:30^CARDIOLOGY^Consult^ACTIVE^1", "902^^MENTAL HEALTH"}));
     EXPECT_EQ(Sent(), (Lines{"KJYQ LIST CONSULT REQUESTS(100001)"}));
 }
 
@@ -214,9 +226,11 @@ TEST_F(DocumentReads, InterdisciplinaryChecks) {
     EXPECT_EQ(whyNot, "untouched");
     EXPECT_TRUE(CanBeAttached("4708", whyNot));
     EXPECT_FALSE(CanBeAttached("4705", whyNot));
-    EXPECT_EQ(whyNot, "This note appears to be an interdisciplinary parent.  Please drag the child note you wish to \r\n"
-                      "attach instead of attempting to drag the parent, or check with IRM or your\r\n"
-                      "clinical coordinator.");
+    EXPECT_EQ(whyNot,
+              "This note appears to be an interdisciplinary parent.  Please drag the child note "
+              "you wish to \r\n"
+              "attach instead of attempting to drag the parent, or check with IRM or your\r\n"
+              "clinical coordinator.");
     EXPECT_FALSE(CanBeAttached("4703", whyNot));
     EXPECT_EQ(whyNot, "An addendum may not be an interdisciplinary entry.");
     Answer("DNX ID CAN ATTACH", {"2^strange"});
@@ -266,7 +280,8 @@ TEST_F(DocumentReads, SiteParametersAreAskedOnceEvenWhenEmpty) {
 TEST_F(DocumentReads, BoilerplateIsResolvedForThePatientAndVisit) {
     rtl::TStringList boilerplate;
     LoadBoilerPlate(&boilerplate, 1001);
-    EXPECT_EQ(Sent(), (Lines{std::string("DNX LOAD BOILERPLATE TEXT(1001,100001,") + VisitStr + ")"}));
+    EXPECT_EQ(Sent(),
+              (Lines{std::string("DNX LOAD BOILERPLATE TEXT(1001,100001,") + VisitStr + ")"}));
     ASSERT_EQ(boilerplate.Count(), 4);
     EXPECT_EQ(boilerplate[1].find('|'), std::string::npos) << boilerplate[1];
 }
