@@ -1,57 +1,1588 @@
-// What the session's unsigned-work list needs of documents: the consult a document answers, and
-// giving up the user's edit lock on it.
+// The document calls: note titles and their rules, the user's document preferences, personal titles
+// and stored view, document lists and lookups, and loading, locking, creating, saving, signing,
+// deleting, signers, interdisciplinary entries and printing. The host decides on its side who may
+// view, edit, delete, addend, sign, cosign, identify signers or print a document.
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+
 #include "devserver/rpc/SessionArea.h"
+#include "devserver/store/Users.h"
 
 namespace devserver {
 namespace {
 
 using namespace area;
 
-std::string Text(const SqlRow& row, size_t i) { return row[i].value_or(""); }
+constexpr std::int64_t AddendumTitle = 81;
+constexpr std::int64_t ProgressNoteClass = 3;
+constexpr size_t MaxPageLines = 300;
+constexpr size_t MaxSubject = 80;
+constexpr size_t PrintPageLines = 60;
+constexpr const char* ConsultRoot = "KJY(123,";
 
-struct DocumentRow {
+std::string Text(const SqlRow& row, size_t i) {
+    return row[i].value_or("");
+}
+std::int64_t Number(const SqlRow& row, size_t i) {
+    const std::string text = Text(row, i);
+    return text.empty() ? 0 : std::stoll(text);
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// "12/01/26" or "12/01/26 09:30" of a store time.
+std::string ShortTime(const std::string& storeText) {
+    std::optional<LocalTime> time = ParseStoreTime(storeText);
+    if (!time) return storeText;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d/%02d/%02d", time->Month, time->Day, time->Year % 100);
+    std::string shown = text;
+    if (time->HasTime) {
+        std::snprintf(text, sizeof text, " %02d:%02d", time->Hour, time->Minute);
+        shown += text;
+    }
+    return shown;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
+    return text;
+}
+
+bool Signed(const std::string& status) {
+    return status == "COMPLETED" || status == "AMENDED" || status == "UNCOSIGNED";
+}
+bool Gone(const std::string& status) {
+    return status == "DELETED" || status == "RETRACTED";
+}
+
+// ---- A document as the calls read it
+
+struct Document {
     std::int64_t Ien = 0;
     std::int64_t Dfn = 0;
+    int Kind = 0;
+    std::string Title{};
+    std::int64_t TitleIen = 0;
+    std::int64_t Author = 0;
+    std::string AuthorName{};
+    std::string WrittenAt{};
+    std::string Status{};
+    std::int64_t Consult = 0;
     std::int64_t LockedBy = 0;
     std::string LockedByName{};
-    std::int64_t Consult = 0;
+    std::optional<std::int64_t> LockConnection{};
+    std::int64_t AddendumTo = 0;
+    std::int64_t IdParent = 0;
+    std::int64_t Location = 0;
+    std::string LocationName{};
+    std::string VisitAt{};
+    std::string VisitCategory{};
+    std::int64_t Cosigner = 0;
+    std::string CosignerName{};
+    std::string Subject{};
+    int Images = 0;
+    std::int64_t ClinProcCode = 0;
+    std::string ClinProcAt{};
+    std::string DocText{};
+    bool Unclean = false;
+    std::string EnteredAt{};
+    std::string SignedAt{};
+    std::string CosignedAt{};
 };
 
-DocumentRow DocumentParam(const Request& request, Store& store) {
-    std::int64_t ien = NumberParam(request, 0);
+constexpr const char* DocumentColumns =
+    "SELECT d.ien, d.dfn, d.kind, d.title, COALESCE(d.title_ien, 0), COALESCE(d.author_ien, 0),"
+    " COALESCE(a.name, ''), d.written_at, d.status, COALESCE(d.consult_ien, 0), "
+    "COALESCE(d.locked_by, 0),"
+    " COALESCE(lk.name, ''), d.lock_connection, COALESCE(d.addendum_to, 0), COALESCE(d.id_parent, "
+    "0),"
+    " COALESCE(d.location_ien, 0), COALESCE(l.name, ''), COALESCE(d.visit_at, ''), "
+    "d.visit_category,"
+    " COALESCE(d.cosigner_ien, 0), COALESCE(c.name, ''), d.subject, d.images, d.clinproc_code,"
+    " COALESCE(d.clinproc_at, ''), d.text, d.unclean, COALESCE(d.entered_at, d.written_at),"
+    " COALESCE(d.signed_at, ''), COALESCE(d.cosigned_at, '')"
+    " FROM document d LEFT JOIN user_account a ON a.ien = d.author_ien"
+    " LEFT JOIN user_account lk ON lk.ien = d.locked_by LEFT JOIN user_account c ON c.ien = "
+    "d.cosigner_ien"
+    " LEFT JOIN location l ON l.ien = d.location_ien ";
+
+Document ReadDocument(const SqlRow& r) {
+    Document d;
+    d.Ien = Number(r, 0);
+    d.Dfn = Number(r, 1);
+    d.Kind = static_cast<int>(Number(r, 2));
+    d.Title = Text(r, 3);
+    d.TitleIen = Number(r, 4);
+    d.Author = Number(r, 5);
+    d.AuthorName = Text(r, 6);
+    d.WrittenAt = Text(r, 7);
+    d.Status = Text(r, 8);
+    d.Consult = Number(r, 9);
+    d.LockedBy = Number(r, 10);
+    d.LockedByName = Text(r, 11);
+    if (r[12]) d.LockConnection = std::stoll(*r[12]);
+    d.AddendumTo = Number(r, 13);
+    d.IdParent = Number(r, 14);
+    d.Location = Number(r, 15);
+    d.LocationName = Text(r, 16);
+    d.VisitAt = Text(r, 17);
+    d.VisitCategory = Text(r, 18);
+    d.Cosigner = Number(r, 19);
+    d.CosignerName = Text(r, 20);
+    d.Subject = Text(r, 21);
+    d.Images = static_cast<int>(Number(r, 22));
+    d.ClinProcCode = Number(r, 23);
+    d.ClinProcAt = Text(r, 24);
+    d.DocText = Text(r, 25);
+    d.Unclean = Text(r, 26) == "1";
+    d.EnteredAt = Text(r, 27);
+    d.SignedAt = Text(r, 28);
+    d.CosignedAt = Text(r, 29);
+    return d;
+}
+
+std::optional<Document> FindDocument(Store& store, std::int64_t ien) {
+    std::vector<SqlRow> rows =
+        store.Query(std::string(DocumentColumns) + "WHERE d.ien = ?1", {ien});
+    if (rows.empty()) return std::nullopt;
+    return ReadDocument(rows[0]);
+}
+
+std::vector<Document> QueryDocuments(Store& store, const std::string& where,
+                                     std::initializer_list<SqlValue> params) {
+    std::vector<Document> documents;
+    for (const SqlRow& row : store.Query(std::string(DocumentColumns) + where, params))
+        documents.push_back(ReadDocument(row));
+    return documents;
+}
+
+// The document of parameter `index`, which the user may reach through the patient's chart.
+Document DocumentParam(const Request& request, size_t index, Session& session, Store& store,
+                       const HostNow& clock) {
+    std::int64_t ien = NumberParam(request, index);
+    std::optional<Document> document = FindDocument(store, ien);
+    if (!document)
+        throw ParamError(request.Name + ": there is no document " + std::to_string(ien) + ".");
+    RequireChartAccess(store, session, document->Dfn, clock);
+    return *document;
+}
+
+bool IsAdditionalSigner(Store& store, const Document& d, std::int64_t user, bool unsignedOnly) {
+    return store
+        .QueryValue(
+            "SELECT 1 FROM additional_signer WHERE document_ien = ?1 AND user_ien = ?2"
+            " AND (?3 = 0 OR signed_at IS NULL)",
+            {d.Ien, user, static_cast<std::int64_t>(unsignedOnly)})
+        .has_value();
+}
+
+// ---- Who may do what: nothing when allowed, else the reason
+
+std::optional<std::string> ViewRefusal(const Document& d, std::int64_t user) {
+    if (d.Status == "DELETED") return "This document has been deleted.";
+    if (d.Status == "RETRACTED") return "This document has been retracted and may not be viewed.";
+    if (d.Status == "UNSIGNED" && d.Author != user)
+        return "An unsigned document may be viewed only by its author.";
+    return std::nullopt;
+}
+
+std::optional<std::string> EditRefusal(const Document& d, std::int64_t user) {
+    if (Gone(d.Status)) return "This document has been deleted.";
+    if (d.Status == "UNSIGNED")
+        return d.Author == user
+                   ? std::nullopt
+                   : std::optional<std::string>("Only the author may edit an unsigned document.");
+    if (d.Status == "UNCOSIGNED")
+        return d.Cosigner == user ? std::nullopt
+                                  : std::optional<std::string>(
+                                        "Only the expected cosigner may edit this document.");
+    return "A signed document may not be edited; make an addendum instead.";
+}
+
+std::optional<std::string> DeleteRefusal(const Document& d, std::int64_t user) {
+    if (Gone(d.Status)) return "This document has already been deleted.";
+    if (d.Author != user) return "Only the author may delete this document.";
+    return std::nullopt;
+}
+
+std::optional<std::string> AddendumRefusal(const Document& d, std::int64_t user) {
+    if (auto view = ViewRefusal(d, user)) return view;
+    if (d.AddendumTo != 0) return "An addendum may not be added to an addendum.";
+    if (!Signed(d.Status)) return "An addendum may be made only to a signed document.";
+    return std::nullopt;
+}
+
+std::optional<std::string> SignersRefusal(const Document& d, std::int64_t user) {
+    if (Gone(d.Status)) return "This document has been deleted.";
+    if (d.Author != user && d.Cosigner != user)
+        return "Only the author or the expected cosigner may identify additional signers.";
+    return std::nullopt;
+}
+
+std::optional<std::string> SignRefusal(Store& store, const Document& d, std::int64_t user) {
+    if (d.Status == "UNSIGNED")
+        return d.Author == user
+                   ? std::nullopt
+                   : std::optional<std::string>("Only the author may sign this document.");
+    if (Signed(d.Status) && IsAdditionalSigner(store, d, user, true)) return std::nullopt;
+    if (Gone(d.Status)) return "This document has been deleted.";
+    return "You are not asked to sign this document.";
+}
+
+std::optional<std::string> CosignRefusal(const Document& d, std::int64_t user) {
+    if (d.Status != "UNCOSIGNED") return "This document does not wait for a cosignature.";
+    if (d.Cosigner != user) return "Only the expected cosigner may cosign this document.";
+    return std::nullopt;
+}
+
+std::optional<std::string> ActionRefusal(Store& store, const Document& d, std::int64_t user,
+                                         const std::string& action) {
+    if (action == "VIEW" || action == "PRINT RECORD") return ViewRefusal(d, user);
+    if (action == "EDIT RECORD") return EditRefusal(d, user);
+    if (action == "DELETE RECORD") return DeleteRefusal(d, user);
+    if (action == "MAKE ADDENDUM") return AddendumRefusal(d, user);
+    if (action == "IDENTIFY SIGNERS") return SignersRefusal(d, user);
+    if (action == "SIGNATURE") return SignRefusal(store, d, user);
+    if (action == "COSIGNATURE") return CosignRefusal(d, user);
+    throw ParamError("DNX AUTHORIZATION: \"" + action + "\" is not an action on documents.");
+}
+
+// ---- Locks
+
+// A lock names the connection that holds it, tagged with this run of the host, so that a lock a
+// store kept from an earlier run (whose connection is gone) is no lock.
+constexpr std::int64_t ConnectionsPerRun = 1'000'000;
+
+std::int64_t HostRun() {
+    static const std::int64_t run = [] {
+        std::random_device random;
+        return static_cast<std::int64_t>(random() % 2'000'000'000u) + 1;
+    }();
+    return run;
+}
+
+std::int64_t LockOwner(const Session& session) {
+    return HostRun() * ConnectionsPerRun + session.Connection;
+}
+
+bool HoldsLock(const Document& d, const Session& session) {
+    return d.LockedBy == SessionUser(session) && d.LockConnection &&
+           *d.LockConnection == LockOwner(session);
+}
+
+std::optional<std::string> LockRefusal(const Document& d, const Session& session) {
+    if (d.LockedBy == 0 || HoldsLock(d, session)) return std::nullopt;
+    // held by a connection of an earlier run of the host
+    if (d.LockConnection && *d.LockConnection / ConnectionsPerRun != HostRun()) return std::nullopt;
+    if (d.LockedBy != SessionUser(session)) return d.LockedByName + " is editing this document.";
+    // the user's own lock of a session that still runs
+    if (d.LockConnection) return "You are editing this document in another session.";
+    return std::nullopt;
+}
+
+void TakeLock(Store& store, std::int64_t ien, const Session& session) {
+    store.Execute("UPDATE document SET locked_by = ?2, lock_connection = ?3 WHERE ien = ?1",
+                  {ien, SessionUser(session), LockOwner(session)});
+}
+
+// ---- Titles and cosignature rules
+
+struct Title {
+    std::int64_t Ien = 0;
+    std::string Name{};
+    std::string PrintName{};
+    std::int64_t Class = 0;
+    bool Consult = false, Flag = false, ClinProc = false, Surgery = false, IdChild = false,
+         OnePerVisit = false;
+    std::string Boilerplate{};
+};
+
+std::optional<Title> FindTitle(Store& store, std::int64_t ien) {
     std::vector<SqlRow> rows = store.Query(
-        "SELECT d.ien, d.dfn, COALESCE(d.locked_by, 0), COALESCE(u.name, ''), COALESCE(d.consult_ien, 0)"
-        " FROM document d LEFT JOIN user_account u ON u.ien = d.locked_by WHERE d.ien = ?1",
+        "SELECT ien, name, print_name, class, consult, flag, clinproc, surgery, id_child, "
+        "one_per_visit, boilerplate"
+        " FROM note_title WHERE ien = ?1",
         {ien});
-    if (rows.empty()) throw ParamError(request.Name + ": there is no document " + std::to_string(ien) + ".");
+    if (rows.empty()) return std::nullopt;
     const SqlRow& r = rows[0];
-    return {std::stoll(Text(r, 0)), std::stoll(Text(r, 1)), std::stoll(Text(r, 2)), Text(r, 3),
-            std::stoll(Text(r, 4))};
+    return Title{Number(r, 0),      Text(r, 1),        Text(r, 2),        Number(r, 3),
+                 Text(r, 4) == "1", Text(r, 5) == "1", Text(r, 6) == "1", Text(r, 7) == "1",
+                 Text(r, 8) == "1", Text(r, 9) == "1", Text(r, 10)};
+}
+
+Title TitleParam(const Request& request, size_t index, Store& store) {
+    std::int64_t ien = NumberParam(request, index);
+    std::optional<Title> title = FindTitle(store, ien);
+    if (!title)
+        throw ParamError(request.Name + ": there is no note title " + std::to_string(ien) + ".");
+    return *title;
+}
+
+bool ClassNeedsCosigner(Store& store, std::int64_t user) {
+    return store
+        .QueryValue(
+            "SELECT 1 FROM doc_user_class_member m JOIN doc_user_class c ON c.ien = m.class_ien"
+            " WHERE m.user_ien = ?1 AND c.needs_cosigner = 1",
+            {user})
+        .has_value();
+}
+
+bool TitleNeedsCosigner(Store& store, std::int64_t title, std::int64_t user) {
+    return ClassNeedsCosigner(store, user) ||
+           store
+               .QueryValue(
+                   "SELECT 1 FROM title_cosign_class t JOIN doc_user_class_member m ON m.class_ien "
+                   "= t.class_ien"
+                   " WHERE t.title_ien = ?1 AND m.user_ien = ?2",
+                   {title, user})
+               .has_value();
+}
+
+// ---- List lines
+
+std::string VisitText(const Document& d) {
+    if (d.VisitAt.empty()) return ";";
+    return std::string(d.VisitCategory == "H" ? "Adm: " : "Vis: ") + ShortTime(d.VisitAt) + ";" +
+           StoreToWQ(d.VisitAt);
+}
+
+std::string ChildrenMark(Store& store, const Document& d) {
+    std::string mark;
+    if (store.QueryValue("SELECT 1 FROM document WHERE addendum_to = ?1", {d.Ien})) mark += "+";
+    if (store.QueryValue("SELECT 1 FROM document WHERE id_parent = ?1", {d.Ien})) mark += "<";
+    if (d.IdParent != 0) mark += ">";
+    return mark;
+}
+
+std::string ShownTitle(const Document& d, Store& store) {
+    if (d.AddendumTo == 0) return d.Title;
+    return "Addendum to " +
+           store.QueryValue("SELECT title FROM document WHERE ien = ?1", {d.AddendumTo})
+               .value_or("");
+}
+
+std::string ListLine(Store& store, const Document& d) {
+    std::string patient =
+        store.QueryValue("SELECT name FROM patient WHERE dfn = ?1", {d.Dfn}).value_or("");
+    std::string pkg = d.Consult ? std::to_string(d.Consult) + ";" + ConsultRoot : "";
+    std::int64_t parent = d.AddendumTo ? d.AddendumTo : d.IdParent;
+    const std::array<std::string, 15> pieces = {
+        std::to_string(d.Ien),
+        ShownTitle(d, store),
+        StoreToWQ(d.WrittenAt),
+        patient,
+        std::to_string(d.Author) + ";" + d.AuthorName + ";" + d.AuthorName,
+        d.LocationName,
+        Lower(d.Status),
+        VisitText(d),
+        "",
+        pkg,
+        std::to_string(d.Images),
+        d.Subject,
+        ChildrenMark(store, d),
+        parent ? std::to_string(parent) : "",
+        ""};
+    std::string line;
+    for (size_t i = 0; i < pieces.size(); ++i) line += (i ? "^" : "") + pieces[i];
+    return line;
+}
+
+// ---- Titles and boilerplate
+
+Reply PersonalTitles(const Request& request, Session&, Store& store) {
+    std::int64_t user = NumberParam(request, 0);
+    std::int64_t documentClass = NumberParam(request, 1);
+    std::vector<std::string> lines, dflt;
+    for (const SqlRow& row :
+         store.Query("SELECT t.ien, t.name, p.is_default FROM personal_title p"
+                     " JOIN note_title t ON t.ien = p.title_ien"
+                     " WHERE p.user_ien = ?1 AND t.class = ?2 ORDER BY p.position, t.name",
+                     {user, documentClass})) {
+        lines.push_back("i" + Text(row, 0) + "^" + Text(row, 1));
+        if (Text(row, 2) == "1") dflt.push_back("d" + Text(row, 0) + "^" + Text(row, 1));
+    }
+    lines.insert(lines.end(), dflt.begin(), dflt.end());
+    return Reply::Lines(lines);
+}
+
+Reply LongListOfTitles(const Request& request, Session&, Store& store) {
+    std::int64_t documentClass = NumberParam(request, 0);
+    const std::string startFrom = OptionalLiteral(request, 1);
+    int direction = DirectionParam(request, 2);
+    const std::string idOnly = OptionalLiteral(request, 3);
+    if (!idOnly.empty() && idOnly != "1")
+        throw ParamError("DNX LONG LIST OF TITLES: parameter 4 must be 1 or absent.");
+    std::vector<ListRow> rows;
+    for (const SqlRow& row : store.Query(
+             "SELECT ien, name FROM note_title WHERE class = ?1 AND (?2 = '' OR id_child = 1)",
+             {documentClass, idOnly}))
+        rows.push_back({Upper(Text(row, 1)), Number(row, 0), Text(row, 0) + "^" + Text(row, 1)});
+    return Reply::Lines(PageOf(std::move(rows), startFrom, direction));
+}
+
+Reply PrintName(const Request& request, Session&, Store& store) {
+    Title title = TitleParam(request, 0, store);
+    return Reply::Text(title.PrintName.empty() ? title.Name : title.PrintName);
+}
+
+// The value of one patient-data object of a boilerplate, nothing for an object the host lacks.
+std::optional<std::string> ObjectValue(const std::string& name, const PatientRecord& patient,
+                                       Store& store, const LocalTime& today,
+                                       const std::string& visitLocation) {
+    if (name == "PATIENT NAME") return patient.Name;
+    if (name == "PATIENT AGE") return std::to_string(AgeOn(patient.Dob, today));
+    if (name == "PATIENT SEX")
+        return patient.Sex == "F" ? "FEMALE" : patient.Sex == "M" ? "MALE" : "UNKNOWN";
+    if (name == "TODAY'S DATE") return ShortTime(StoreTime(today));
+    if (name == "VISIT LOCATION") return visitLocation;
+    if (name == "ALLERGIES") {
+        std::string list;
+        for (const SqlRow& row : store.Query(
+                 "SELECT allergen FROM allergy WHERE dfn = ?1 ORDER BY allergen", {patient.Dfn}))
+            list += (list.empty() ? "" : ", ") + Text(row, 0);
+        return list.empty() ? "No known allergies" : list;
+    }
+    return std::nullopt;
+}
+
+std::string ResolveObjects(const std::string& line, const PatientRecord& patient, Store& store,
+                           const LocalTime& today, const std::string& visitLocation) {
+    std::string resolved;
+    size_t at = 0;
+    while (at < line.size()) {
+        size_t open = line.find('|', at);
+        size_t close = open == std::string::npos ? std::string::npos : line.find('|', open + 1);
+        if (close == std::string::npos) break;
+        std::optional<std::string> value = ObjectValue(line.substr(open + 1, close - open - 1),
+                                                       patient, store, today, visitLocation);
+        resolved +=
+            line.substr(at, open - at) + (value ? *value : line.substr(open, close - open + 1));
+        at = close + 1;
+    }
+    return resolved + line.substr(std::min(at, line.size()));
+}
+
+struct Visit {
+    std::int64_t Location = 0;
+    std::string At{};  // store time
+    std::string Category{};
+};
+
+// "location;WQ date-time;category"; an empty visit string is no visit.
+std::optional<Visit> VisitParam(const Request& request, size_t index, Store& store) {
+    const std::string text = OptionalLiteral(request, index);
+    if (text.empty()) return std::nullopt;
+    const std::string location = Piece(text, ';', 1), at = Piece(text, ';', 2),
+                      category = Piece(text, ';', 3);
+    std::optional<LocalTime> time = ParseWQ(at);
+    if (!IsWholeNumber(location) || !time || category.size() > 1)
+        throw ParamError(request.Name + ": \"" + text + "\" is not a visit.");
+    if (!store.QueryValue("SELECT 1 FROM location WHERE ien = ?1", {std::stoll(location)}))
+        throw ParamError(request.Name + ": there is no location " + location + ".");
+    return Visit{std::stoll(location), StoreTime(*time), category};
+}
+
+Reply Boilerplate(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    Title title = TitleParam(request, 0, store);
+    std::int64_t dfn = NumberParam(request, 1);
+    RequireChartAccess(store, session, dfn, clock);
+    std::optional<PatientRecord> patient = FindPatient(store, dfn);
+    if (!patient)
+        throw ParamError("DNX LOAD BOILERPLATE TEXT: there is no patient " + std::to_string(dfn) +
+                         ".");
+    std::optional<Visit> visit = VisitParam(request, 2, store);
+    std::string location =
+        visit ? store.QueryValue("SELECT name FROM location WHERE ien = ?1", {visit->Location})
+                    .value_or("")
+              : "";
+    std::vector<std::string> lines;
+    for (const std::string& line : TextLines(title.Boilerplate))
+        lines.push_back(ResolveObjects(line, *patient, store, clock.Today(), location));
+    return Reply::Lines(lines);
+}
+
+Reply Flagged(bool value) {
+    return Reply::Text(value ? "1" : "0");
+}
+
+Reply IsConsultTitle(const Request& request, Session&, Store& store) {
+    return Flagged(TitleParam(request, 0, store).Consult);
+}
+Reply IsFlagTitle(const Request& request, Session&, Store& store) {
+    return Flagged(TitleParam(request, 0, store).Flag);
+}
+Reply IsClinProcTitle(const Request& request, Session&, Store& store) {
+    return Flagged(TitleParam(request, 0, store).ClinProc);
+}
+
+Reply CanLink(const Request& request, Session&, Store& store) {
+    if (TitleParam(request, 0, store).IdChild) return Reply::Text("1");
+    return Reply::Text("0^A note of this title may not be an interdisciplinary entry.");
+}
+
+// ---- Preferences and rules
+
+Reply PersonalPreferences(const Request& request, Session&, Store& store) {
+    std::int64_t user = NumberParam(request, 0);
+    std::vector<SqlRow> rows = store.Query(
+        "SELECT COALESCE(location_ien, ''), sort_by, sort_order, ask_subject, "
+        "COALESCE(cosigner_ien, ''), max_notes"
+        " FROM doc_preference WHERE user_ien = ?1",
+        {user});
+    if (rows.empty()) return Reply::Text(std::to_string(user) + "^^R^D^^^^0^^0");
+    const SqlRow& r = rows[0];
+    return Reply::Text(std::to_string(user) + "^" + Text(r, 0) + "^" + Text(r, 1) + "^" +
+                       Text(r, 2) + "^^^^" + Text(r, 3) + "^" + Text(r, 4) + "^" + Text(r, 5));
+}
+
+// (title, 0, person[, date]), (0, document, person[, date]) or (class, 0 / type, person[, date]).
+Reply RequiresCosignature(const Request& request, Session&, Store& store) {
+    std::int64_t first = NumberParam(request, 0, true);
+    std::int64_t second = NumberParam(request, 1, true);
+    std::int64_t person = NumberParam(request, 2);
+    if (request.Params.size() > 3)
+        WQParam(request, 3);  // the date of the rule; every rule here holds always
+    if (first > 0 && FindTitle(store, first))
+        return Flagged(TitleNeedsCosigner(store, first, person));
+    if (first == 0 && second > 0)
+        if (std::optional<Document> document = FindDocument(store, second))
+            return Flagged(TitleNeedsCosigner(store, document->TitleIen, person));
+    const std::int64_t documentClass = first > 0 ? first : second;
+    if (documentClass == ProgressNoteClass) return Flagged(ClassNeedsCosigner(store, person));
+    return Flagged(false);
+}
+
+Reply Authorization(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    Document d = DocumentParam(request, 0, session, store, clock);
+    std::optional<std::string> refusal =
+        ActionRefusal(store, d, SessionUser(session), LiteralParam(request, 1));
+    return Reply::Text(refusal ? "0^" + *refusal : "1");
+}
+
+Reply HasAuthorSigned(const Request& request, Session& session, Store& store,
+                      const HostNow& clock) {
+    Document d = DocumentParam(request, 0, session, store, clock);
+    NumberParam(request, 1);
+    return Flagged(d.Status != "UNSIGNED" && !d.SignedAt.empty());
+}
+
+Reply WhichSignatureAction(const Request& request, Session& session, Store& store,
+                           const HostNow& clock) {
+    Document d = DocumentParam(request, 0, session, store, clock);
+    return Reply::Text(d.Status == "UNCOSIGNED" && d.Cosigner == SessionUser(session)
+                           ? "COSIGNATURE"
+                           : "SIGNATURE");
+}
+
+Reply JustifyDelete(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    return Flagged(Signed(DocumentParam(request, 0, session, store, clock).Status));
+}
+
+Reply CanChangeCosigner(const Request& request, Session& session, Store& store,
+                        const HostNow& clock) {
+    Document d = DocumentParam(request, 0, session, store, clock);
+    if (d.Status != "UNSIGNED" && d.Status != "UNCOSIGNED")
+        return Reply::Text("0^The expected cosigner of this document can no longer change.");
+    if (d.Author != SessionUser(session))
+        return Reply::Text("0^Only the author may change the expected cosigner.");
+    return Reply::Text("1");
+}
+
+Reply WasThisSaved(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    return Flagged(!DocumentParam(request, 0, session, store, clock).Unclean);
+}
+
+Reply CheckText(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    Document d = DocumentParam(request, 0, session, store, clock);
+    bool visible =
+        std::any_of(d.DocText.begin(), d.DocText.end(), [](char c) { return c > ' ' && c != 127; });
+    return Flagged(visible);
+}
+
+// The document's title (or, when there is no such document, the title itself) allows one note per
+// visit and the patient has one at the visit.
+Reply OneVisitNote(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    std::int64_t ien = NumberParam(request, 0);
+    std::int64_t dfn = NumberParam(request, 1);
+    RequireChartAccess(store, session, dfn, clock);
+    std::optional<Visit> visit = VisitParam(request, 2, store);
+    std::optional<Document> document = FindDocument(store, ien);
+    std::int64_t titleIen = document ? document->TitleIen : ien;
+    std::optional<Title> title = FindTitle(store, titleIen);
+    if (!title || !title->OnePerVisit || !visit) return Flagged(false);
+    return Flagged(
+        store
+            .QueryValue(
+                "SELECT 1 FROM document WHERE dfn = ?1 AND title_ien = ?2 AND location_ien = ?3"
+                " AND visit_at = ?4 AND status NOT IN ('DELETED', 'RETRACTED') AND ien <> ?5",
+                {dfn, titleIen, visit->Location, visit->At, document ? document->Ien : 0})
+            .has_value());
+}
+
+Reply UserInactive(const Request& request, Session&, Store& store) {
+    std::int64_t user = NumberParam(request, 0);
+    std::optional<std::string> disabled = store.QueryValue(
+        "SELECT COALESCE(c.disabled, 0) FROM user_account u LEFT JOIN user_code c ON c.user_ien = "
+        "u.ien WHERE u.ien = ?1",
+        {user});
+    if (!disabled)
+        throw ParamError("DNX USER INACTIVE?: there is no person " + std::to_string(user) + ".");
+    return Flagged(*disabled == "1");
+}
+
+// ---- Lookups on one document
+
+Reply DocumentTitle(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    Document d = DocumentParam(request, 0, session, store, clock);
+    return Reply::Text(std::to_string(d.AddendumTo ? AddendumTitle : d.TitleIen));
+}
+
+Reply NoteVisit(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    Document d = DocumentParam(request, 0, session, store, clock);
+    if (d.VisitAt.empty()) return Reply::Text("");
+    return Reply::Text(std::to_string(d.Location) + ";" + StoreToWQ(d.VisitAt) + ";" +
+                       d.VisitCategory);
+}
+
+Reply GetRequest(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    Document d = DocumentParam(request, 0, session, store, clock);
+    return Reply::Text(d.Consult ? std::to_string(d.Consult) + ";" + ConsultRoot : "");
+}
+
+Reply ListBoxItem(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    return Reply::Text(ListLine(store, DocumentParam(request, 0, session, store, clock)));
+}
+
+void AddSignatureBlock(std::vector<std::string>& lines, Store& store, const Document& d) {
+    if (!d.SignedAt.empty())
+        lines.push_back("/es/ " + d.AuthorName + "  Signed: " + ShortTime(d.SignedAt));
+    if (d.Cosigner && d.Status == "UNCOSIGNED")
+        lines.push_back("Expected cosigner: " + d.CosignerName);
+    if (!d.CosignedAt.empty())
+        lines.push_back("/es/ " + d.CosignerName + "  Cosigned: " + ShortTime(d.CosignedAt));
+    for (const SqlRow& row :
+         store.Query("SELECT u.name, COALESCE(s.signed_at, '') FROM additional_signer s"
+                     " JOIN user_account u ON u.ien = s.user_ien WHERE s.document_ien = ?1"
+                     " ORDER BY u.name",
+                     {d.Ien}))
+        lines.push_back(Text(row, 1).empty()
+                            ? "Receipt acknowledgement expected from: " + Text(row, 0)
+                            : "/es/ " + Text(row, 0) + "  Signed: " + ShortTime(Text(row, 1)));
+}
+
+std::vector<std::string> DocumentBody(Store& store, const Document& d, std::int64_t user) {
+    std::vector<std::string> lines = {
+        "LOCAL TITLE: " + ShownTitle(d, store),
+        "DATE OF NOTE: " + ShortTime(d.WrittenAt) + "    ENTRY DATE: " + ShortTime(d.EnteredAt),
+        "      AUTHOR: " + d.AuthorName + "    EXP COSIGNER: " + d.CosignerName,
+        "     URGENCY:     STATUS: " + d.Status};
+    if (!d.Subject.empty()) lines.push_back("     SUBJECT: " + d.Subject);
+    lines.push_back("");
+    for (const std::string& line : TextLines(d.DocText)) lines.push_back(line);
+    lines.push_back("");
+    AddSignatureBlock(lines, store, d);
+    for (const Document& addendum :
+         QueryDocuments(store, "WHERE d.addendum_to = ?1 ORDER BY d.written_at, d.ien", {d.Ien})) {
+        if (ViewRefusal(addendum, user)) continue;
+        lines.push_back("");
+        lines.push_back(ShortTime(addendum.WrittenAt) +
+                        " ADDENDUM                      STATUS: " + addendum.Status);
+        for (const std::string& line : TextLines(addendum.DocText)) lines.push_back(line);
+        lines.push_back("");
+        AddSignatureBlock(lines, store, addendum);
+    }
+    return lines;
+}
+
+Reply DetailedDisplay(const Request& request, Session& session, Store& store,
+                      const HostNow& clock) {
+    Document d = DocumentParam(request, 0, session, store, clock);
+    if (auto refusal = ViewRefusal(d, SessionUser(session)))
+        throw ParamError("DNX DETAILED DISPLAY: " + *refusal);
+    std::vector<std::string> lines = {
+        "                      PROGRESS NOTES",
+        "Document #: " + std::to_string(d.Ien) + "   Location: " + d.LocationName,
+        "Visit: " + (d.VisitAt.empty() ? std::string("none") : ShortTime(d.VisitAt)),
+        "Images attached: " +
+            (d.Images < 0 ? std::string("not viewable") : std::to_string(d.Images)),
+        ""};
+    for (const std::string& line : DocumentBody(store, d, SessionUser(session)))
+        lines.push_back(line);
+    return Reply::Lines(lines);
+}
+
+// ---- Lists
+
+// Whether a document of the list belongs to the list context for the person (the context's
+// author, cosigner or owner of unsigned documents).
+bool InContext(const Document& d, int context, std::int64_t person) {
+    const std::string status = Lower(d.Status);
+    auto among = [&status](std::initializer_list<const char*> set) {
+        return std::any_of(set.begin(), set.end(),
+                           [&status](const char* s) { return status == s; });
+    };
+    switch (context) {
+        case 1:
+        case 5:
+            return among({"completed", "deleted", "amended", "uncosigned", "retracted"});
+        case 2:
+            return among({"unsigned", "unreleased", "deleted", "retracted", "unverified"}) &&
+                   d.Author == person;
+        case 3:
+            return among({"uncosigned", "unsigned", "unreleased", "deleted", "retracted",
+                          "unverified"}) &&
+                   d.Cosigner == person;
+        case 4:
+            return Signed(d.Status) && d.Author == person;
+        default:
+            return false;
+    }
+}
+
+Reply DocumentsByContext(const Request& request, Session& session, Store& store,
+                         const HostNow& clock) {
+    std::int64_t documentClass = NumberParam(request, 0);
+    int context = static_cast<int>(NumberParam(request, 1));
+    std::int64_t dfn = NumberParam(request, 2);
+    RequireChartAccess(store, session, dfn, clock);
+    auto optionalDate = [&](size_t index) -> std::optional<LocalTime> {
+        const std::string text = OptionalLiteral(request, index);
+        if (text.empty() || text == "0") return std::nullopt;
+        return WQParam(request, index);
+    };
+    std::optional<LocalTime> early = optionalDate(3), late = optionalDate(4);
+    std::int64_t person = OptionalNumberParam(request, 5);
+    std::int64_t limit = OptionalNumberParam(request, 6);
+    const std::string order = OptionalLiteral(request, 7);
+    if (context < 1 || context > 5)
+        throw ParamError("DNX DOCUMENTS BY CONTEXT: the context must be 1 to 5.");
+    if (order != "A" && order != "D" && !order.empty())
+        throw ParamError("DNX DOCUMENTS BY CONTEXT: the order must be A or D.");
+    const std::int64_t user = SessionUser(session);
+    if (person == 0) person = user;
+    if (late && !late->HasTime)
+        late = LocalTime{late->Year, late->Month, late->Day, 23, 59, 59, true};
+    // the store keeps progress notes (with consult notes) only
+    if (documentClass != ProgressNoteClass) return Reply::Lines({});
+
+    std::vector<Document> all =
+        QueryDocuments(store, "WHERE d.dfn = ?1 AND d.kind IN (10, 15)", {dfn});
+    std::map<std::int64_t, const Document*> byIen;
+    for (const Document& d : all) byIen[d.Ien] = &d;
+    auto parentOf = [](const Document& d) { return d.AddendumTo ? d.AddendumTo : d.IdParent; };
+    auto inRange = [&](const Document& d) {
+        const std::string at = d.WrittenAt;
+        if (early && at < StoreTime(*early)) return false;
+        if (late && at > StoreTime(*late)) return false;
+        return true;
+    };
+    // another user's unsigned work stays his
+    auto listed = [&](const Document& d) {
+        return d.Status != "UNSIGNED" || d.Author == user || d.Cosigner == user;
+    };
+
+    std::set<std::int64_t> wanted;
+    for (const Document& d : all) {
+        if (!listed(d) || !InContext(d, context, person) || !inRange(d)) continue;
+        if (context != 2 && context != 3 && parentOf(d) != 0)
+            continue;  // children come with their parent
+        wanted.insert(d.Ien);
+    }
+    // a child listed for itself (an unsigned addendum) brings its parents, so the tree can hang it
+    std::set<std::int64_t> tops, needed;
+    for (std::int64_t ien : wanted) {
+        std::int64_t top = ien;
+        needed.insert(top);
+        while (parentOf(*byIen[top]) != 0 && byIen.count(parentOf(*byIen[top]))) {
+            top = parentOf(*byIen[top]);
+            needed.insert(top);
+        }
+        tops.insert(top);
+    }
+    std::vector<const Document*> roots;
+    for (std::int64_t ien : tops) roots.push_back(byIen[ien]);
+    std::sort(roots.begin(), roots.end(), [&order](const Document* a, const Document* b) {
+        if (a->WrittenAt != b->WrittenAt)
+            return order == "A" ? a->WrittenAt < b->WrittenAt : a->WrittenAt > b->WrittenAt;
+        return order == "A" ? a->Ien < b->Ien : a->Ien > b->Ien;
+    });
+    if (limit > 0 && roots.size() > static_cast<size_t>(limit))
+        roots.resize(static_cast<size_t>(limit));
+
+    // the unsigned and uncosigned lists show only the children they need; the others all
+    const bool childrenByContext = context == 2 || context == 3;
+    std::vector<std::string> lines;
+    std::function<void(const Document&)> emit = [&](const Document& d) {
+        lines.push_back(ListLine(store, d));
+        std::vector<const Document*> children;
+        for (const Document& c : all)
+            if (parentOf(c) == d.Ien && listed(c) && (!childrenByContext || needed.count(c.Ien)))
+                children.push_back(&c);
+        std::sort(children.begin(), children.end(),
+                  [](const Document* a, const Document* b) { return a->WrittenAt < b->WrittenAt; });
+        for (const Document* c : children) emit(*c);
+    };
+    for (const Document* root : roots) emit(*root);
+    return Reply::Lines(lines);
+}
+
+// A count line, then "IEN ^ WQ date ^ service ^ procedure ^ status ^ notes".
+Reply ConsultRequests(const Request& request, Session& session, Store& store,
+                      const HostNow& clock) {
+    std::int64_t dfn = NumberParam(request, 0);
+    RequireChartAccess(store, session, dfn, clock);
+    std::vector<SqlRow> rows = store.Query(
+        "SELECT c.ien, COALESCE(o.entered_at, ''), c.service, c.status,"
+        " (SELECT COUNT(*) FROM document d WHERE d.consult_ien = c.ien AND d.status NOT IN "
+        "('DELETED', 'RETRACTED'))"
+        " FROM consult c LEFT JOIN order_entry o ON o.ien = c.order_ien WHERE c.dfn = ?1 ORDER BY "
+        "c.ien DESC",
+        {dfn});
+    std::vector<std::string> lines = {std::to_string(rows.size())};
+    for (const SqlRow& row : rows)
+        lines.push_back(Text(row, 0) + "^" + StoreToWQ(Text(row, 1)) + "^" + Text(row, 2) +
+                        "^Consult^" + Text(row, 3) + "^" + Text(row, 4));
+    return Reply::Lines(lines);
+}
+
+Reply UserClassLongList(const Request& request, Session&, Store& store) {
+    const std::string startFrom = OptionalLiteral(request, 0);
+    int direction = DirectionParam(request, 1);
+    std::vector<ListRow> rows;
+    for (const SqlRow& row : store.Query("SELECT ien, name FROM doc_user_class"))
+        rows.push_back({Upper(Text(row, 1)), Number(row, 0), Text(row, 0) + "^" + Text(row, 1)});
+    return Reply::Lines(PageOf(std::move(rows), startFrom, direction));
+}
+
+// "D", "S" or "C" ^ IEN ^ name for the user's divisions, service and user classes.
+Reply DivAndClassInfo(const Request& request, Session&, Store& store) {
+    std::int64_t user = NumberParam(request, 0);
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query(
+             "SELECT d.ien, d.name FROM user_division u JOIN division d ON d.ien = u.division_ien"
+             " WHERE u.user_ien = ?1 ORDER BY d.ien",
+             {user}))
+        lines.push_back("D^" + Text(row, 0) + "^" + Text(row, 1));
+    for (const SqlRow& row : store.Query(
+             "SELECT s.ien, s.name FROM user_chart c JOIN service s ON s.ien = c.service_ien"
+             " WHERE c.user_ien = ?1",
+             {user}))
+        lines.push_back("S^" + Text(row, 0) + "^" + Text(row, 1));
+    for (const SqlRow& row : store.Query(
+             "SELECT c.ien, c.name FROM doc_user_class_member m"
+             " JOIN doc_user_class c ON c.ien = m.class_ien WHERE m.user_ien = ?1 ORDER BY c.ien",
+             {user}))
+        lines.push_back("C^" + Text(row, 0) + "^" + Text(row, 1));
+    return Reply::Lines(lines);
+}
+
+// ---- Interdisciplinary entries
+
+std::optional<std::string> AttachRefusal(Store& store, const Document& d, std::int64_t user,
+                                         bool* isParent) {
+    if (store.QueryValue("SELECT 1 FROM document WHERE id_parent = ?1", {d.Ien})) {
+        *isParent = true;
+        return "This note is an interdisciplinary parent.";
+    }
+    if (d.AddendumTo) return "An addendum may not be an interdisciplinary entry.";
+    if (Gone(d.Status)) return "This document has been deleted.";
+    if (d.Author != user) return "Only the author may attach this note.";
+    std::optional<Title> title = FindTitle(store, d.TitleIen);
+    if (!title || !title->IdChild)
+        return "A note of this title may not be an interdisciplinary entry.";
+    return std::nullopt;
+}
+
+std::optional<std::string> ReceiveRefusal(const Document& d) {
+    if (d.AddendumTo) return "An addendum may not receive interdisciplinary entries.";
+    if (d.IdParent) return "An interdisciplinary entry may not receive entries.";
+    if (Gone(d.Status)) return "This document has been deleted.";
+    return std::nullopt;
+}
+
+Reply CanAttach(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    Document d = DocumentParam(request, 0, session, store, clock);
+    bool isParent = false;
+    std::optional<std::string> refusal = AttachRefusal(store, d, SessionUser(session), &isParent);
+    if (isParent) return Reply::Text("-1");
+    return Reply::Text(refusal ? "0^" + *refusal : "1");
+}
+
+Reply CanReceive(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    std::optional<std::string> refusal =
+        ReceiveRefusal(DocumentParam(request, 0, session, store, clock));
+    return Reply::Text(refusal ? "0^" + *refusal : "1");
+}
+
+Reply AttachEntry(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    Document d = DocumentParam(request, 0, session, store, clock);
+    Document parent = DocumentParam(request, 1, session, store, clock);
+    bool isParent = false;
+    std::optional<std::string> refusal = AttachRefusal(store, d, SessionUser(session), &isParent);
+    if (!refusal) refusal = ReceiveRefusal(parent);
+    if (!refusal && parent.Dfn != d.Dfn) refusal = "The two notes are of different patients.";
+    if (!refusal && parent.Ien == d.Ien) refusal = "A note may not be its own parent.";
+    if (refusal) return Reply::Text("0^" + *refusal);
+    store.Execute("UPDATE document SET id_parent = ?2 WHERE ien = ?1", {d.Ien, parent.Ien});
+    return Reply::Text(std::to_string(d.Ien));
+}
+
+Reply DetachEntry(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    Document d = DocumentParam(request, 0, session, store, clock);
+    if (d.IdParent == 0) return Reply::Text("0^This note is not an interdisciplinary entry.");
+    if (d.Author != SessionUser(session))
+        return Reply::Text("0^Only the author may detach this note.");
+    store.Execute("UPDATE document SET id_parent = NULL WHERE ien = ?1", {d.Ien});
+    return Reply::Text(std::to_string(d.Ien));
+}
+
+// ---- Stored view and site parameters
+
+constexpr const char* DefaultView = ";;1;;0;0;R;0;0;;;";
+
+Reply GetDnxContext(const Request& request, Session& session, Store& store) {
+    std::int64_t user = NumberParam(request, 0);
+    if (user != SessionUser(session))
+        throw ParamError("QBWDNX GET DNX CONTEXT: a user reads only his own view.");
+    std::string view =
+        store.QueryValue("SELECT stored_view FROM doc_preference WHERE user_ien = ?1", {user})
+            .value_or("");
+    return Reply::Text(view.empty() ? DefaultView : view);
+}
+
+Reply SaveDnxContext(const Request& request, Session& session, Store& store) {
+    const std::string& view = LiteralParam(request, 0);
+    if (view.find('^') != std::string::npos || view.size() > 500)
+        throw ParamError("QBWDNX SAVE DNX CONTEXT: the view is not a stored view.");
+    std::int64_t user = SessionUser(session);
+    store.Execute(
+        "INSERT INTO doc_preference (user_ien, stored_view) VALUES (?1, ?2)"
+        " ON CONFLICT (user_ien) DO UPDATE SET stored_view = excluded.stored_view",
+        {user, view});
+    return Reply::Text("1");
+}
+
+Reply SiteParameters(const Request&, Session&, Store& store) {
+    return Reply::Text(store.Setting("document_site_parameters", "1^1^0^1"));
+}
+
+// ---- Load for edit and locks
+
+std::string FieldLine(const std::string& field, const std::string& internal,
+                      const std::string& external) {
+    return field + "^" + internal + "^" + external;
+}
+
+Reply LoadForEdit(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    Document d = DocumentParam(request, 0, session, store, clock);
+    if (auto refusal = EditRefusal(d, SessionUser(session)))
+        throw ParamError("DNX LOAD RECORD FOR EDIT: " + *refusal);
+    const std::string& fields = LiteralParam(request, 1);
+    std::vector<std::string> lines;
+    for (size_t start = 0; start <= fields.size();) {
+        size_t end = fields.find(';', start);
+        if (end == std::string::npos) end = fields.size();
+        const std::string field = fields.substr(start, end - start);
+        start = end + 1;
+        if (field == ".01")
+            lines.push_back(FieldLine(field,
+                                      std::to_string(d.AddendumTo ? AddendumTitle : d.TitleIen),
+                                      ShownTitle(d, store)));
+        else if (field == ".06")
+            lines.push_back(FieldLine(field, d.AddendumTo ? std::to_string(d.AddendumTo) : "",
+                                      d.AddendumTo ? std::to_string(d.AddendumTo) : ""));
+        else if (field == ".07")
+            lines.push_back(FieldLine(field, StoreToWQ(d.VisitAt), ShortTime(d.VisitAt)));
+        else if (field == "1301")
+            lines.push_back(FieldLine(field, StoreToWQ(d.WrittenAt), ShortTime(d.WrittenAt)));
+        else if (field == "1204")
+            lines.push_back(FieldLine(field, std::to_string(d.Author), d.AuthorName));
+        else if (field == "1208")
+            lines.push_back(
+                FieldLine(field, d.Cosigner ? std::to_string(d.Cosigner) : "", d.CosignerName));
+        else if (field == "1701")
+            lines.push_back(FieldLine(field, d.Subject, d.Subject));
+        else if (field == "1205")
+            lines.push_back(
+                FieldLine(field, d.Location ? std::to_string(d.Location) : "", d.LocationName));
+        else if (field == "1405")
+            lines.push_back(FieldLine(
+                field, d.Consult ? std::to_string(d.Consult) + ";" + ConsultRoot : "", ""));
+        else if (field == "2101")
+            lines.push_back(FieldLine(field, d.IdParent ? std::to_string(d.IdParent) : "", ""));
+        else if (field == "70201")
+            lines.push_back(
+                FieldLine(field, d.ClinProcCode ? std::to_string(d.ClinProcCode) : "", ""));
+        else if (field == "70202")
+            lines.push_back(FieldLine(field, StoreToWQ(d.ClinProcAt), ShortTime(d.ClinProcAt)));
+        else if (!field.empty())
+            throw ParamError("DNX LOAD RECORD FOR EDIT: \"" + field +
+                             "\" is not a field of a document.");
+    }
+    lines.push_back("$TXT");
+    for (const std::string& line : TextLines(d.DocText)) lines.push_back(line);
+    return Reply::Lines(lines);
+}
+
+Reply LockRecord(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    Store::Transaction transaction(store);
+    Document d = DocumentParam(request, 0, session, store, clock);
+    if (auto refusal = ViewRefusal(d, SessionUser(session))) return Reply::Text("1^" + *refusal);
+    if (auto refusal = LockRefusal(d, session)) return Reply::Text("1^" + *refusal);
+    TakeLock(store, d.Ien, session);
+    transaction.Commit();
+    return Reply::Text("0");
 }
 
 // "1" when the user holds no lock on the document any more; another user's lock stays his.
 Reply UnlockRecord(const Request& request, Session& session, Store& store) {
-    DocumentRow document = DocumentParam(request, store);
-    if (document.LockedBy != 0 && document.LockedBy != SessionUser(session))
-        return Reply::Text("0^The document is being edited by " + document.LockedByName + ".");
-    store.Execute("UPDATE document SET locked_by = NULL WHERE ien = ?1 AND locked_by = ?2",
-                  {document.Ien, SessionUser(session)});
+    std::int64_t ien = NumberParam(request, 0);
+    std::optional<Document> d = FindDocument(store, ien);
+    if (!d) throw ParamError(request.Name + ": there is no document " + std::to_string(ien) + ".");
+    if (d->LockedBy != 0 && d->LockedBy != SessionUser(session))
+        return Reply::Text("0^The document is being edited by " + d->LockedByName + ".");
+    store.Execute(
+        "UPDATE document SET locked_by = NULL, lock_connection = NULL WHERE ien = ?1 AND locked_by "
+        "= ?2",
+        {d->Ien, SessionUser(session)});
+    store.Execute("DELETE FROM text_page WHERE document_ien = ?1 AND connection = ?2",
+                  {d->Ien, LockOwner(session)});
     return Reply::Text("1");
 }
 
-// The consult request the document answers as "ien;KJY(123,", or empty when it answers none.
-Reply GetRequest(const Request& request, Session& session, Store& store, const HostNow& clock) {
-    DocumentRow document = DocumentParam(request, store);
-    RequireChartAccess(store, session, document.Dfn, clock);
-    return Reply::Text(document.Consult ? std::to_string(document.Consult) + ";KJY(123," : "");
+// ---- Create, update and text
+
+// The fields of a create or update list, checked.
+struct Fields {
+    std::optional<std::int64_t> Title, Author, Location, IdParent, ClinProcCode, Consult;
+    std::optional<std::optional<std::int64_t>> Cosigner;  // inner nothing: "@" deletes it
+    std::optional<std::string> WrittenAt, Subject, ClinProcAt;
+};
+
+Fields ReadFields(const Request& request, size_t index, Store& store, std::int64_t dfn) {
+    if (index >= request.Params.size() || request.Params[index].Type != ParamType::List)
+        throw ParamError(request.Name + ": parameter " + std::to_string(index + 1) +
+                         " must be the list of fields.");
+    Fields fields;
+    auto number = [&](const std::string& field, const std::string& value) {
+        if (!IsWholeNumber(value) || value.size() > 15)
+            throw ParamError(request.Name + ": field " + field + " must be a number, not \"" +
+                             value + "\".");
+        return std::stoll(value);
+    };
+    auto date = [&](const std::string& field, const std::string& value) {
+        std::optional<LocalTime> time = ParseWQ(value);
+        if (!time)
+            throw ParamError(request.Name + ": field " + field + " must be a date-time, not \"" +
+                             value + "\".");
+        return StoreTime(*time);
+    };
+    auto person = [&](const std::string& field, const std::string& value) {
+        std::int64_t ien = number(field, value);
+        if (!store.QueryValue("SELECT 1 FROM user_account WHERE ien = ?1", {ien}))
+            throw ParamError(request.Name + ": there is no person " + value + ".");
+        return ien;
+    };
+    for (const auto& [field, value] : request.Params[index].List) {
+        if (field == ".01") {
+            fields.Title = number(field, value);
+            if (!FindTitle(store, *fields.Title))
+                throw ParamError(request.Name + ": there is no note title " + value + ".");
+        } else if (field == "1202") {
+            fields.Author = person(field, value);
+        } else if (field == "1208") {
+            fields.Cosigner = value == "@" ? std::optional<std::int64_t>()
+                                           : std::optional<std::int64_t>(person(field, value));
+        } else if (field == "1205") {
+            fields.Location = number(field, value);
+            if (!store.QueryValue("SELECT 1 FROM location WHERE ien = ?1", {*fields.Location}))
+                throw ParamError(request.Name + ": there is no location " + value + ".");
+        } else if (field == "1301") {
+            fields.WrittenAt = date(field, value);
+        } else if (field == "1405") {
+            if (Piece(value, ';', 2) != ConsultRoot || !IsWholeNumber(Piece(value, ';', 1)))
+                throw ParamError(request.Name + ": \"" + value +
+                                 "\" is not a consult request of this store.");
+            fields.Consult = std::stoll(Piece(value, ';', 1));
+            if (!store.QueryValue("SELECT 1 FROM consult WHERE ien = ?1 AND dfn = ?2",
+                                  {*fields.Consult, dfn}))
+                throw ParamError(request.Name + ": the patient has no consult request " + value +
+                                 ".");
+        } else if (field == "1701") {
+            if (value.size() > MaxSubject * 4 || value.find('^') != std::string::npos)
+                throw ParamError(request.Name + ": the subject is too long or holds \"^\".");
+            fields.Subject = value;
+        } else if (field == "2101") {
+            fields.IdParent = number(field, value);
+        } else if (field == "70201") {
+            fields.ClinProcCode = number(field, value);
+        } else if (field == "70202") {
+            fields.ClinProcAt = date(field, value);
+        } else {
+            throw ParamError(request.Name + ": \"" + field + "\" is not a field a client may set.");
+        }
+    }
+    return fields;
+}
+
+std::string NowText(const HostNow& clock) {
+    return StoreTime(clock.Now());
+}
+
+void WriteFields(Store& store, std::int64_t ien, const Fields& f) {
+    if (f.Title) {
+        std::optional<Title> title = FindTitle(store, *f.Title);
+        store.Execute("UPDATE document SET title_ien = ?2, title = ?3 WHERE ien = ?1",
+                      {ien, *f.Title, title->Name});
+    }
+    if (f.Author)
+        store.Execute("UPDATE document SET author_ien = ?2 WHERE ien = ?1", {ien, *f.Author});
+    if (f.Cosigner) {
+        if (*f.Cosigner)
+            store.Execute("UPDATE document SET cosigner_ien = ?2 WHERE ien = ?1",
+                          {ien, **f.Cosigner});
+        else
+            store.Execute("UPDATE document SET cosigner_ien = NULL WHERE ien = ?1", {ien});
+    }
+    if (f.WrittenAt)
+        store.Execute("UPDATE document SET written_at = ?2 WHERE ien = ?1", {ien, *f.WrittenAt});
+    if (f.Subject)
+        store.Execute("UPDATE document SET subject = ?2 WHERE ien = ?1", {ien, *f.Subject});
+    if (f.Consult)
+        store.Execute("UPDATE document SET consult_ien = ?2, kind = 15 WHERE ien = ?1",
+                      {ien, *f.Consult});
+    if (f.ClinProcCode)
+        store.Execute("UPDATE document SET clinproc_code = ?2 WHERE ien = ?1",
+                      {ien, *f.ClinProcCode});
+    if (f.ClinProcAt)
+        store.Execute("UPDATE document SET clinproc_at = ?2 WHERE ien = ?1", {ien, *f.ClinProcAt});
+}
+
+std::int64_t NextDocumentIen(Store& store) {
+    return std::stoll(
+        store.QueryValue("SELECT COALESCE(MAX(ien), 0) + 1 FROM document").value_or("1"));
+}
+
+Reply CreateRecord(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    Store::Transaction transaction(store);
+    std::int64_t dfn = NumberParam(request, 0);
+    RequireChartAccess(store, session, dfn, clock);
+    Title title = TitleParam(request, 1, store);
+    if (title.Class != ProgressNoteClass)
+        return Reply::Text("0^The title is not a progress-note title.");
+    Fields fields = ReadFields(request, 5, store, dfn);
+    std::optional<Visit> visit = VisitParam(request, 6, store);
+    if (!fields.Author) return Reply::Text("0^The note has no author.");
+    if (!fields.WrittenAt) return Reply::Text("0^The note has no reference date.");
+    if (fields.IdParent) {
+        std::optional<Document> parent = FindDocument(store, *fields.IdParent);
+        if (!parent || parent->Dfn != dfn)
+            return Reply::Text("0^There is no such interdisciplinary parent.");
+        if (auto refusal = ReceiveRefusal(*parent)) return Reply::Text("0^" + *refusal);
+        if (!title.IdChild)
+            return Reply::Text("0^A note of this title may not be an interdisciplinary entry.");
+    }
+    std::int64_t ien = NextDocumentIen(store);
+    std::int64_t location = fields.Location ? *fields.Location : visit ? visit->Location : 0;
+    store.Execute(
+        "INSERT INTO document (ien, dfn, kind, title, title_ien, author_ien, written_at, status, "
+        "location_ien,"
+        " visit_at, visit_category, entered_at, id_parent) VALUES (?1, ?2, 10, ?3, ?4, ?5, ?6, "
+        "'UNSIGNED', ?7, ?8, ?9, ?10, ?11)",
+        {ien, dfn, title.Name, title.Ien, *fields.Author, *fields.WrittenAt,
+         location ? SqlValue(location) : SqlValue(nullptr),
+         visit ? SqlValue(visit->At) : SqlValue(nullptr), visit ? visit->Category : std::string(),
+         NowText(clock), fields.IdParent ? SqlValue(*fields.IdParent) : SqlValue(nullptr)});
+    fields.Title.reset();
+    WriteFields(store, ien, fields);
+    // the new note is the creator's to write: its text follows at once
+    TakeLock(store, ien, session);
+    transaction.Commit();
+    return Reply::Text(std::to_string(ien));
+}
+
+Reply CreateAddendum(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    Store::Transaction transaction(store);
+    Document parent = DocumentParam(request, 0, session, store, clock);
+    if (auto refusal = AddendumRefusal(parent, SessionUser(session)))
+        return Reply::Text("0^" + *refusal);
+    Fields fields = ReadFields(request, 1, store, parent.Dfn);
+    if (fields.Title || fields.Consult || fields.IdParent)
+        return Reply::Text("0^An addendum takes its parent's title.");
+    if (!fields.Author) return Reply::Text("0^The addendum has no author.");
+    if (!fields.WrittenAt) return Reply::Text("0^The addendum has no reference date.");
+    std::int64_t ien = NextDocumentIen(store);
+    store.Execute(
+        "INSERT INTO document (ien, dfn, kind, title, title_ien, author_ien, written_at, status, "
+        "location_ien,"
+        " visit_at, visit_category, entered_at, addendum_to)"
+        " VALUES (?1, ?2, 10, ?3, ?4, ?5, ?6, 'UNSIGNED', ?7, ?8, ?9, ?10, ?11)",
+        {ien, parent.Dfn, parent.Title,
+         parent.TitleIen ? SqlValue(parent.TitleIen) : SqlValue(nullptr), *fields.Author,
+         *fields.WrittenAt, parent.Location ? SqlValue(parent.Location) : SqlValue(nullptr),
+         parent.VisitAt.empty() ? SqlValue(nullptr) : SqlValue(parent.VisitAt),
+         parent.VisitCategory, NowText(clock), parent.Ien});
+    WriteFields(store, ien, fields);
+    TakeLock(store, ien, session);
+    transaction.Commit();
+    return Reply::Text(std::to_string(ien));
+}
+
+Reply UpdateRecord(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    Store::Transaction transaction(store);
+    Document d = DocumentParam(request, 0, session, store, clock);
+    Fields fields = ReadFields(request, 1, store, d.Dfn);
+    const std::int64_t user = SessionUser(session);
+    const bool cosignerOnly = fields.Cosigner && !fields.Title && !fields.Author &&
+                              !fields.WrittenAt && !fields.Subject && !fields.Consult &&
+                              !fields.ClinProcCode && !fields.ClinProcAt && !fields.Location &&
+                              !fields.IdParent;
+    if (!HoldsLock(d, session))
+        return Reply::Text("0^The document must first be locked for editing by this session.");
+    if (cosignerOnly) {
+        if ((d.Status != "UNSIGNED" && d.Status != "UNCOSIGNED") || d.Author != user)
+            return Reply::Text(
+                "0^Only the author may change the expected cosigner before the cosignature.");
+    } else if (auto refusal = EditRefusal(d, user)) {
+        return Reply::Text("0^" + *refusal);
+    }
+    if (fields.Title && d.AddendumTo)
+        return Reply::Text("0^The title of an addendum cannot change.");
+    if (fields.Cosigner && *fields.Cosigner &&
+        **fields.Cosigner == (fields.Author ? *fields.Author : d.Author))
+        return Reply::Text("0^The author may not be the expected cosigner.");
+    WriteFields(store, d.Ien, fields);
+    if (!cosignerOnly) store.Execute("UPDATE document SET unclean = 0 WHERE ien = ?1", {d.Ien});
+    // an uncosigned note left without a cosigner has nobody to wait for
+    if (fields.Cosigner && !*fields.Cosigner && d.Status == "UNCOSIGNED")
+        store.Execute("UPDATE document SET status = 'COMPLETED' WHERE ien = ?1", {d.Ien});
+    transaction.Commit();
+    return Reply::Text(std::to_string(d.Ien));
+}
+
+// Pages are kept per connection until the last one arrives; only then does the text change, so a
+// save that breaks off leaves the text as it was.
+Reply SetDocumentText(const Request& request, Session& session, Store& store,
+                      const HostNow& clock) {
+    Store::Transaction transaction(store);
+    Document d = DocumentParam(request, 0, session, store, clock);
+    auto refuse = [&d](const std::string& why) {
+        return Reply::Text(std::to_string(d.Ien) + "^^^" + why);
+    };
+    if (!HoldsLock(d, session))
+        return refuse("The document must first be locked for editing by this session.");
+    if (auto refusal = EditRefusal(d, SessionUser(session))) return refuse(*refusal);
+    if (request.Params.size() < 2 || request.Params[1].Type != ParamType::List)
+        throw ParamError("DNX SET DOCUMENT TEXT: parameter 2 must be the list of text lines.");
+    const std::string suppress = OptionalLiteral(request, 2);
+    if (suppress != "0" && suppress != "1")
+        throw ParamError("DNX SET DOCUMENT TEXT: parameter 3 must be 0 or 1.");
+    int page = 0, pages = 0;
+    std::vector<std::pair<std::int64_t, std::string>> lines;
+    for (const auto& [subscript, value] : request.Params[1].List) {
+        if (subscript == "\"HDR\"") {
+            const std::string p = Piece(value, '^', 1), n = Piece(value, '^', 2);
+            if (!IsWholeNumber(p) || !IsWholeNumber(n) || p.size() > 6 || n.size() > 6)
+                throw ParamError("DNX SET DOCUMENT TEXT: the header must be page^pages.");
+            page = std::stoi(p);
+            pages = std::stoi(n);
+            continue;
+        }
+        const std::string prefix = "\"TEXT\",";
+        const std::string number =
+            subscript.rfind(prefix, 0) == 0 ? Piece(subscript.substr(prefix.size()), ',', 1) : "";
+        if (number.empty() || !IsWholeNumber(number) || number.size() > 9 ||
+            subscript != prefix + number + ",0" || value.find('\n') != std::string::npos)
+            throw ParamError("DNX SET DOCUMENT TEXT: \"" + subscript + "\" is not a text line.");
+        lines.emplace_back(std::stoll(number), value);
+    }
+    if (page < 1 || pages < page)
+        throw ParamError("DNX SET DOCUMENT TEXT: the header must be page^pages.");
+    if (lines.size() > MaxPageLines) return refuse("A page holds at most 300 lines.");
+    const std::int64_t connection = LockOwner(session);
+    if (page == 1)
+        store.Execute("DELETE FROM text_page WHERE document_ien = ?1 AND connection = ?2",
+                      {d.Ien, connection});
+    for (const auto& [number, text] : lines)
+        store.Execute(
+            "INSERT OR REPLACE INTO text_page (document_ien, connection, line_number, text) VALUES "
+            "(?1, ?2, ?3, ?4)",
+            {d.Ien, connection, number, text});
+    if (page == pages) {
+        std::vector<std::string> text;
+        for (const SqlRow& row :
+             store.Query("SELECT line_number, text FROM text_page WHERE document_ien = ?1"
+                         " AND connection = ?2 ORDER BY line_number",
+                         {d.Ien, connection})) {
+            if (Number(row, 0) != static_cast<std::int64_t>(text.size()) + 1) {
+                store.Execute("DELETE FROM text_page WHERE document_ien = ?1 AND connection = ?2",
+                              {d.Ien, connection});
+                transaction.Commit();
+                return refuse("Lines of the text are missing; the text was not changed.");
+            }
+            text.push_back(Text(row, 1));
+        }
+        store.Execute("DELETE FROM text_page WHERE document_ien = ?1 AND connection = ?2",
+                      {d.Ien, connection});
+        store.Execute("UPDATE document SET text = ?2, unclean = ?3 WHERE ien = ?1",
+                      {d.Ien, Joined(text), static_cast<std::int64_t>(suppress == "1")});
+    }
+    transaction.Commit();
+    return Reply::Text(std::to_string(d.Ien) + "^" + std::to_string(page) + "^" +
+                       std::to_string(pages) + "^");
+}
+
+// ---- Signing, deleting and signers
+
+Reply SignRecord(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    Store::Transaction transaction(store);
+    Document d = DocumentParam(request, 0, session, store, clock);
+    const std::int64_t user = SessionUser(session);
+    if (d.LockedBy != 0 && !HoldsLock(d, session) && !(d.LockedBy == user && !d.LockConnection))
+        return Reply::Text("1^" + d.LockedByName + " is editing this document.");
+    const bool cosign = d.Status == "UNCOSIGNED" && d.Cosigner == user;
+    std::optional<std::string> refusal =
+        cosign ? CosignRefusal(d, user) : SignRefusal(store, d, user);
+    if (refusal) return Reply::Text("1^" + *refusal);
+    if (d.Status == "UNSIGNED" && d.Cosigner == 0 &&
+        TitleNeedsCosigner(store, d.TitleIen, d.Author))
+        return Reply::Text("1^This document needs an expected cosigner before it is signed.");
+    std::optional<std::string> code = Descramble(LiteralParam(request, 1));
+    if (!code) return Reply::Text("1^The signature code was not sent scrambled.");
+    bool valid = SignatureCodeMatches(store, user, *code);
+    std::fill(code->begin(), code->end(), '\0');
+    if (!valid) return Reply::Text("1^The electronic signature code is not correct.");
+    const std::string now = NowText(clock);
+    if (cosign) {
+        store.Execute("UPDATE document SET status = 'COMPLETED', cosigned_at = ?2 WHERE ien = ?1",
+                      {d.Ien, now});
+    } else if (d.Status == "UNSIGNED") {
+        store.Execute("UPDATE document SET status = ?2, signed_at = ?3 WHERE ien = ?1",
+                      {d.Ien, d.Cosigner ? "UNCOSIGNED" : "COMPLETED", now});
+    } else {
+        store.Execute(
+            "UPDATE additional_signer SET signed_at = ?3 WHERE document_ien = ?1 AND user_ien = ?2",
+            {d.Ien, user, now});
+    }
+    transaction.Commit();
+    return Reply::Text("0");
+}
+
+// An unsigned document goes; a signed one that needs a reason is retracted and kept.
+Reply DeleteRecord(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    Store::Transaction transaction(store);
+    Document d = DocumentParam(request, 0, session, store, clock);
+    const std::string reason = OptionalLiteral(request, 1);
+    if (!reason.empty() && reason != "P" && reason != "A")
+        throw ParamError("DNX DELETE RECORD: the reason must be P, A or empty.");
+    if (auto refusal = DeleteRefusal(d, SessionUser(session))) return Reply::Text("1^" + *refusal);
+    if (!HoldsLock(d, session))
+        return Reply::Text("1^The document must first be locked for editing by this session.");
+    if (Signed(d.Status)) {
+        if (reason.empty())
+            return Reply::Text("1^A signed document is deleted only with a reason.");
+        store.Execute(
+            "UPDATE document SET status = 'RETRACTED', delete_reason = ?2, locked_by = NULL,"
+            " lock_connection = NULL WHERE ien = ?1",
+            {d.Ien, reason});
+    } else {
+        if (store.QueryValue("SELECT 1 FROM document WHERE addendum_to = ?1 AND status NOT IN "
+                             "('DELETED', 'RETRACTED')",
+                             {d.Ien}))
+            return Reply::Text("1^The document has addenda; delete them first.");
+        store.Execute("UPDATE document SET id_parent = NULL WHERE id_parent = ?1", {d.Ien});
+        store.Execute("DELETE FROM document WHERE ien = ?1", {d.Ien});
+    }
+    transaction.Commit();
+    return Reply::Text("0");
+}
+
+Reply AdditionalSigners(const Request& request, Session& session, Store& store,
+                        const HostNow& clock) {
+    Document d = DocumentParam(request, 0, session, store, clock);
+    std::vector<std::string> lines;
+    if (d.Author) lines.push_back(std::to_string(d.Author) + "^" + d.AuthorName + "^Author");
+    if (d.Cosigner)
+        lines.push_back(std::to_string(d.Cosigner) + "^" + d.CosignerName + "^Expected Cosigner");
+    for (const SqlRow& row :
+         store.Query("SELECT u.ien, u.name FROM additional_signer s JOIN user_account u"
+                     " ON u.ien = s.user_ien WHERE s.document_ien = ?1 ORDER BY u.name",
+                     {d.Ien}))
+        lines.push_back(Text(row, 0) + "^" + Text(row, 1) + "^Additional Signer");
+    return Reply::Lines(lines);
+}
+
+// Lines "IEN^name..." add a signer, "IEN^name^REMOVE" removes one.
+Reply UpdateAdditionalSigners(const Request& request, Session& session, Store& store,
+                              const HostNow& clock) {
+    Store::Transaction transaction(store);
+    Document d = DocumentParam(request, 0, session, store, clock);
+    if (auto refusal = SignersRefusal(d, SessionUser(session))) return Reply::Text("0^" + *refusal);
+    if (request.Params.size() < 2 || request.Params[1].Type != ParamType::List)
+        throw ParamError("DNX UPDATE ADDITIONAL SIGNERS: parameter 2 must be the list of signers.");
+    for (const auto& [subscript, line] : request.Params[1].List) {
+        const std::string ien = Piece(line, '^', 1);
+        if (!IsWholeNumber(ien) || ien.size() > 15)
+            throw ParamError("DNX UPDATE ADDITIONAL SIGNERS: \"" + line + "\" is not a signer.");
+        const std::int64_t person = std::stoll(ien);
+        if (Piece(line, '^', 3) == "REMOVE") {
+            store.Execute(
+                "DELETE FROM additional_signer WHERE document_ien = ?1 AND user_ien = ?2 AND "
+                "signed_at IS NULL",
+                {d.Ien, person});
+            continue;
+        }
+        if (!store.QueryValue("SELECT 1 FROM user_account WHERE ien = ?1", {person}))
+            return Reply::Text("0^There is no person " + ien + ".");
+        if (person == d.Author || person == d.Cosigner)
+            return Reply::Text(
+                "0^The author and the expected cosigner cannot be additional signers.");
+        store.Execute(
+            "INSERT OR IGNORE INTO additional_signer (document_ien, user_ien) VALUES (?1, ?2)",
+            {d.Ien, person});
+    }
+    transaction.Commit();
+    return Reply::Text(std::to_string(d.Ien));
+}
+
+// ---- Printing
+
+Reply DocumentParameters(const Request& request, Session& session, Store& store,
+                         const HostNow& clock) {
+    Document d = DocumentParam(request, 0, session, store, clock);
+    // piece 9: anyone may print a chart copy of documents of this kind
+    const std::string chartPrint = store.Setting("document_chart_print", "0") == "1" ? "1" : "0";
+    return Reply::Text(std::to_string(d.TitleIen) + "^1^0^0^0^0^0^0^" + chartPrint);
+}
+
+std::vector<std::string> PrintedPages(Store& store, const Document& d, std::int64_t user,
+                                      bool chartCopy) {
+    std::vector<std::string> body = DocumentBody(store, d, user);
+    std::optional<PatientRecord> patient = FindPatient(store, d.Dfn);
+    const std::string footer = (patient ? patient->Name : std::string()) + "    " +
+                               (chartCopy ? "CHART COPY" : "WORK COPY") + " - PROGRESS NOTES";
+    std::vector<std::string> printed;
+    const size_t bodyLines = PrintPageLines - 2;
+    for (size_t start = 0; start < body.size() || start == 0; start += bodyLines) {
+        if (start > 0) printed.push_back("**PAGE BREAK**");
+        for (size_t i = start; i < std::min(body.size(), start + bodyLines); ++i)
+            printed.push_back(body[i]);
+        printed.push_back("");
+        printed.push_back(footer);
+        if (body.empty()) break;
+    }
+    return printed;
+}
+
+bool ChartCopyParam(const Request& request, size_t index) {
+    const std::string value = OptionalLiteral(request, index);
+    if (value != "0" && value != "1")
+        throw ParamError(request.Name + ": the copy must be 1 (chart) or 0 (work).");
+    return value == "1";
+}
+
+Reply PrintRecord(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    Document d = DocumentParam(request, 0, session, store, clock);
+    const std::string& device = LiteralParam(request, 1);
+    ChartCopyParam(request, 2);
+    if (auto refusal = ViewRefusal(d, SessionUser(session))) return Reply::Text("1^" + *refusal);
+    if (!store.QueryValue("SELECT 1 FROM device WHERE name = ?1 OR CAST(ien AS TEXT) = ?2",
+                          {device, Piece(device, ';', 1)}))
+        return Reply::Text("1^There is no printer \"" + device + "\".");
+    return Reply::Text("0");
+}
+
+Reply WinPrintNote(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    Document d = DocumentParam(request, 0, session, store, clock);
+    bool chartCopy = ChartCopyParam(request, 1);
+    if (auto refusal = ViewRefusal(d, SessionUser(session)))
+        throw ParamError("QBWDNX WINPRINT NOTE: " + *refusal);
+    return Reply::Lines(PrintedPages(store, d, SessionUser(session), chartCopy));
+}
+
+// A connection that ends gives up its locks and the pages of a save it did not finish.
+void EndDocumentSession(const Session& session, Store& store) {
+    const std::int64_t connection = LockOwner(session);
+    store.Execute(
+        "UPDATE document SET locked_by = NULL, lock_connection = NULL WHERE lock_connection = ?1",
+        {connection});
+    store.Execute("DELETE FROM text_page WHERE connection = ?1", {connection});
 }
 
 }  // namespace
 
 void RegisterDocumentProcedures(RpcTable& table, const HostOptions& options) {
     const ChartProcedures chart(table, options);
-    chart("DNX UNLOCK RECORD", UnlockRecord);
+    chart("DNX PERSONAL TITLE LIST", PersonalTitles);
+    chart("DNX LONG LIST OF TITLES", LongListOfTitles);
+    chart("DNX GET PRINT NAME", PrintName);
+    chart("DNX LOAD BOILERPLATE TEXT", chart.Dated(Boilerplate));
+    chart("DNX IS THIS A CONSULT?", IsConsultTitle);
+    chart("DNX ISPRF", IsFlagTitle);
+    chart("DNX IS THIS A CLINPROC?", IsClinProcTitle);
+    chart("QBWDNX CANLINK", CanLink);
+    chart("DNX GET PERSONAL PREFERENCES", PersonalPreferences);
+    chart("DNX REQUIRES COSIGNATURE", RequiresCosignature);
+    chart("DNX AUTHORIZATION", chart.Dated(Authorization));
+    chart("DNX HAS AUTHOR SIGNED?", chart.Dated(HasAuthorSigned));
+    chart("DNX WHICH SIGNATURE ACTION", chart.Dated(WhichSignatureAction));
+    chart("DNX JUSTIFY DELETE?", chart.Dated(JustifyDelete));
+    chart("DNX CAN CHANGE COSIGNER?", chart.Dated(CanChangeCosigner));
+    chart("DNX WAS THIS SAVED?", chart.Dated(WasThisSaved));
+    chart("QBWDNX CHKTXT", chart.Dated(CheckText));
+    chart("DNX ONE VISIT NOTE?", chart.Dated(OneVisitNote));
+    chart("DNX USER INACTIVE?", UserInactive);
+    chart("DNX GET DOCUMENT TITLE", chart.Dated(DocumentTitle));
+    chart("QBWVOK NOTEVSTR", chart.Dated(NoteVisit));
     chart("DNX GET REQUEST", chart.Dated(GetRequest));
+    chart("QBWDNX GET LISTBOX ITEM", chart.Dated(ListBoxItem));
+    chart("DNX DETAILED DISPLAY", chart.Dated(DetailedDisplay));
+    chart("DNX DOCUMENTS BY CONTEXT", chart.Dated(DocumentsByContext));
+    chart("KJYQ LIST CONSULT REQUESTS", chart.Dated(ConsultRequests));
+    chart("DNX USER CLASS LONG LIST", UserClassLongList);
+    chart("DNX DIV AND CLASS INFO", DivAndClassInfo);
+    chart("DNX ID CAN ATTACH", chart.Dated(CanAttach));
+    chart("DNX ID CAN RECEIVE", chart.Dated(CanReceive));
+    chart("DNX ID ATTACH ENTRY", chart.Dated(AttachEntry));
+    chart("DNX ID DETACH ENTRY", chart.Dated(DetachEntry));
+    chart("QBWDNX GET DNX CONTEXT", GetDnxContext);
+    chart("QBWDNX SAVE DNX CONTEXT", SaveDnxContext);
+    chart("DNX GET SITE PARAMETERS", SiteParameters);
+    chart("DNX LOAD RECORD FOR EDIT", chart.Dated(LoadForEdit));
+    chart("DNX LOCK RECORD", chart.Dated(LockRecord));
+    chart("DNX UNLOCK RECORD", UnlockRecord);
+    chart("DNX CREATE RECORD", chart.Dated(CreateRecord));
+    chart("DNX CREATE ADDENDUM RECORD", chart.Dated(CreateAddendum));
+    chart("DNX UPDATE RECORD", chart.Dated(UpdateRecord));
+    chart("DNX SET DOCUMENT TEXT", chart.Dated(SetDocumentText));
+    table.Register({.Name = "DNX SIGN RECORD",
+                    .Run = chart.Dated(SignRecord),
+                    .Context = ChartContext,
+                    .SecretParams = {1}});
+    chart("DNX DELETE RECORD", chart.Dated(DeleteRecord));
+    chart("DNX GET ADDITIONAL SIGNERS", chart.Dated(AdditionalSigners));
+    chart("DNX UPDATE ADDITIONAL SIGNERS", chart.Dated(UpdateAdditionalSigners));
+    chart("DNX GET DOCUMENT PARAMETERS", chart.Dated(DocumentParameters));
+    chart("DNX PRINT RECORD", chart.Dated(PrintRecord));
+    chart("QBWDNX WINPRINT NOTE", chart.Dated(WinPrintNote));
+    table.OnSessionEnd(EndDocumentSession);
 }
 
 }  // namespace devserver

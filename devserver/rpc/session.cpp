@@ -137,7 +137,8 @@ Reply ValidDate(const Request& request, Session&, Store&, const HostNow& clock) 
 }
 
 Reply ExternalName(const Request& request, Session&, Store& store) {
-    std::int64_t ien = NumberParam(request, 0);
+    // 0 is no entry, whose name is empty: the chart looks up names it may not have
+    std::int64_t ien = NumberParam(request, 0, true);
     const std::string& file = LiteralParam(request, 1);
     static const std::map<std::string, const char*> tables = {
         {"2", "SELECT name FROM patient WHERE dfn = ?1"},

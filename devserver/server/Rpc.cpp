@@ -61,6 +61,26 @@ std::vector<std::string> RpcTable::Names() const {
     return names;
 }
 
+void RpcTable::OnSessionEnd(SessionEndHandler handler) {
+    std::unique_lock lock(FMutex);
+    FSessionEnd.push_back(std::move(handler));
+}
+
+void RpcTable::EndSession(const Session& session, Store& store) const {
+    std::vector<SessionEndHandler> handlers;
+    {
+        std::shared_lock lock(FMutex);
+        handlers = FSessionEnd;
+    }
+    for (const SessionEndHandler& handler : handlers) {
+        try {
+            handler(session, store);
+        } catch (const std::exception&) {
+            // the connection is gone either way; the other handlers still run
+        }
+    }
+}
+
 const std::string& LiteralParam(const Request& request, size_t index) {
     std::string place = request.Name + ": parameter " + std::to_string(index + 1);
     if (index >= request.Params.size()) throw ParamError(place + " is missing.");

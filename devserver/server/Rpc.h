@@ -54,6 +54,8 @@ struct Session {
 };
 
 using Handler = std::function<Reply(const Request&, Session&, Store&)>;
+// Run when a connection ends, so that what its session held (edit locks) is let go.
+using SessionEndHandler = std::function<void(const Session&, Store&)>;
 
 struct Procedure {
     std::string Name{};
@@ -70,9 +72,14 @@ public:
     std::optional<Procedure> Find(std::string_view name) const;
     std::vector<std::string> Names() const;
 
+    void OnSessionEnd(SessionEndHandler handler);
+    // Runs every session-end handler; a failing one does not keep the others from running.
+    void EndSession(const Session& session, Store& store) const;
+
 private:
     mutable std::shared_mutex FMutex;
     std::map<std::string, Procedure, std::less<>> FProcedures;
+    std::vector<SessionEndHandler> FSessionEnd;
 };
 
 // Bad parameters: the handler's text goes back as an error reply.

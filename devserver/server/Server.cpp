@@ -202,6 +202,12 @@ std::string IdleText(std::chrono::milliseconds limit) {
 void Server::Serve(Connection& connection) {
     Session session;
     session.Connection = connection.Id;
+    // however the connection ends, its session lets go of what it held
+    struct SessionEnd {
+        Server& Host;
+        Session& Ended;
+        ~SessionEnd() { Host.FProcedures.EndSession(Ended, Host.FStore); }
+    } end{*this, session};
     int fd = connection.Get();
     session.HostPort = LocalPort(fd);
     SocketSource source(fd, FOptions.IdleTimeout);
