@@ -20,7 +20,7 @@ TfrmSpellCheck::TfrmSpellCheck(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner
     SetCaption("Spelling");
     SetBorderStyle(ui::bsDialog);
     SetPosition(ui::poMainFormCenter);
-    SetClientSize(480, 380);
+    SetClientSize(496, 380);
 
     lblProblem = ui::Place<ui::TLabel>(this, this, "lblProblem", 8, 8, 370, 13);
     lblProblem->SetCaption("Not in Dictionary:");
@@ -64,7 +64,7 @@ TfrmSpellCheck::TfrmSpellCheck(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner
         {&btnCancel, "btnCancel", "Cancel", 348, &TfrmSpellCheck::btnCancelClick},
     };
     for (const TButtonLine& line : buttons) {
-        ui::TButton* button = ui::Place<ui::TButton>(this, this, line.Name, 388, line.Top, 84, 25);
+        ui::TButton* button = ui::Place<ui::TButton>(this, this, line.Name, 388, line.Top, 100, 25);
         button->SetCaption(line.Caption);
         auto click = line.Click;
         button->OnClick = [this, click](rtl::TObject* Sender) { (this->*click)(Sender); };

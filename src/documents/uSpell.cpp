@@ -35,6 +35,7 @@ std::unique_ptr<rtl::TSpellEngine> uSpellEngine;
 std::unique_ptr<rtl::TGrammarEngine> uGrammarEngine;
 
 bool uCheckRunning = false;
+bool uKilled = false;  // KillSpellCheck ended the check now running
 TfrmSpellCheck* uCheckWindow = nullptr;
 // Declared after the engines so that, at program end, it stops before they go.
 std::unique_ptr<TSpellCheckThread> uSpellThread;
@@ -131,6 +132,7 @@ void DoSpellCheck(ui::TMemo* AnEditControl, bool SpellCheck) {
     if (!division.Text.empty()) {
         auto form = rtl::CreateUnique<TfrmSpellCheck>(nullptr);
         uCheckWindow = form.get();
+        uKilled = false;
         uSpellThread = rtl::CreateUnique<TSpellCheckThread>(&session);
         form->Prepare(&session, uSpellThread.get());
         uSpellThread->RequestNext();
@@ -138,7 +140,7 @@ void DoSpellCheck(ui::TMemo* AnEditControl, bool SpellCheck) {
         StopWorker();
         uCheckWindow = nullptr;
         // A time-out ends the check with no message: nobody may be there to answer it.
-        if (form->EndedByTimeout() || TimedOut()) return;
+        if (form->EndedByTimeout() || TimedOut() || uKilled) return;
         // The error was shown and not retried: the check never ran.
         if (form->EndedByError()) return;
         completed = form->Completed();
@@ -188,7 +190,10 @@ void RefocusSpellCheckWindow() {
 }
 
 void KillSpellCheck() {
-    if (uCheckWindow) uCheckWindow->CancelCheck();
+    if (uCheckWindow) {
+        uKilled = true;
+        uCheckWindow->CancelCheck();
+    }
     StopWorker();
 }
 
@@ -277,6 +282,8 @@ void TSpellCheckSession::SetOptions(const TSpellOptions& Value) { FOptions = Val
 
 bool TSpellCheckSession::SkipWord(const rtl::TWordToken& Word) const {
     if (!Word.HasLetter) return true;  // a number
+    // a letter alone ("S:", "A.", "x") has no spelling to get wrong
+    if (rtl::CharCount(Word.Text, 0, Word.Text.size()) == 1) return true;
     if (Word.HasDigit && FOptions[usIgnoreMixedDigits]) return true;
     if (Word.AllUpper && FOptions[usIgnoreUppercase]) return true;
     if (FOptions[usIgnoreInternetAndFileAddresses] && rtl::IsAddressOrPath(rtl::RunAround(FText, Word.Start)))
