@@ -12,8 +12,11 @@
 
 #include "documents/fSpellOptions.h"
 #include "documents/uSpell.h"
+#include "frame/uInit.h"
+#include "frame/uTimerClock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
 #include "support/ui/UiTestSupport.h"
 
@@ -139,6 +142,8 @@ TEST_F(SpellWindow, ChangedWordsReachTheControlOnlyAtTheEnd) {
 }
 
 TEST_F(SpellWindow, ChangeAllChangesTheLaterAppearancesToo) {
+    // a rich-edit control, as the note editors have
+    FMemo = ui::Place<ui::TRichEdit>(FForm, FForm, "reNote", 0, 0, 300, 200);
     SetLines({"The pateint note.", "A pateint chart and the pateint."});
     Check(true, [&](TfrmSpellCheck& W) {
         ASSERT_TRUE(NextProblem(W));
@@ -384,6 +389,27 @@ TEST_F(SpellWindow, KillSpellCheckEndsARunningCheck) {
     EXPECT_EQ(MemoLines(), (Lines{"The pateint note."}));
     EXPECT_TRUE(FShown.empty());
     KillSpellCheck();  // nothing running: nothing to do
+}
+
+TEST_F(SpellWindow, ATimeOutDuringTheCheckEndsItSilently) {
+    // the check does not hold the timeout off: the session times out behind the open window
+    TTestTimerClock clock;
+    int timeOuts = 0;
+    InitTimeOut([&] { ++timeOuts; }, [] { return true; });
+    SetLines({"The pateint note."});
+    Check(true, [&](TfrmSpellCheck& W) {
+        ASSERT_TRUE(NextProblem(W));
+        W.btnChange->Click();
+        clock.Advance(DefaultTimeoutInterval);
+        EXPECT_EQ(timeOuts, 1);
+        W.tmrMain->Timer();
+        EXPECT_TRUE(W.EndedByTimeout());
+        EXPECT_EQ(W.ModalResult(), ui::mrCancel);
+    });
+    ShutDownTimeOut();
+    ResetTimeoutState();
+    EXPECT_EQ(MemoLines(), (Lines{"The pateint note."}));
+    EXPECT_TRUE(FShown.empty());
 }
 
 TEST_F(SpellWindow, TheCheckerWindowIsSavedAsAPicture) {
