@@ -83,8 +83,11 @@ TfrmSpellCheck::TfrmSpellCheck(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner
     };
 }
 
-TfrmSpellCheck::~TfrmSpellCheck() {
+TfrmSpellCheck::~TfrmSpellCheck() { DetachWorker(); }
+
+void TfrmSpellCheck::DetachWorker() {
     if (FThread) FThread->OnReport = nullptr;
+    FThread = nullptr;
 }
 
 void TfrmSpellCheck::Prepare(TSpellCheckSession* Session, TSpellCheckThread* Thread) {
@@ -108,6 +111,7 @@ void TfrmSpellCheck::SetBusy(bool Value) {
 }
 
 void TfrmSpellCheck::Next() {
+    if (!FThread) return;
     SetBusy(true);
     FThread->RequestNext();
 }

@@ -47,6 +47,8 @@ public:
 
     // Ends the check as not completed and closes the window.
     void CancelCheck();
+    // The worker is going away: no more reports, no more requests.
+    void DetachWorker();
     void Refocus();
 
     void btnIgnoreOnceClick(rtl::TObject* Sender);

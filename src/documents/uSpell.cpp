@@ -80,6 +80,7 @@ rtl::TGrammarEngine* LoadGrammarEngine() {
 
 void StopWorker() {
     if (!uSpellThread) return;
+    if (uCheckWindow) uCheckWindow->DetachWorker();
     uSpellThread->OnReport = nullptr;
     uSpellThread->Stop();
     uSpellThread->WaitFor();
@@ -123,8 +124,9 @@ void DoSpellCheck(ui::TMemo* AnEditControl, bool SpellCheck) {
     uCheckRunning = true;
     struct TRunning {
         ~TRunning() {
-            StopWorker();
+            // the window may be gone already (it lets go of the worker as it goes)
             uCheckWindow = nullptr;
+            StopWorker();
             uCheckRunning = false;
         }
     } running;
