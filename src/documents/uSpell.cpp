@@ -1,6 +1,7 @@
 // The spelling and grammar check.
 #include "documents/uSpell.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "documents/fSpellCheck.h"
@@ -96,6 +97,33 @@ std::string ReadabilityText(const std::string& Text) {
            "Flesch Reading Ease: " + ease + CRLF + "Flesch-Kincaid Grade Level: " + grade;
 }
 
+// How the checker window ended.
+enum class TCheckEnd { Completed, NotCompleted, Silent };
+
+// Shows the window over the session while the worker walks it.
+TCheckEnd RunCheckerWindow(TSpellCheckSession& Session) {
+    auto form = rtl::CreateUnique<TfrmSpellCheck>(nullptr);
+    uCheckWindow = form.get();
+    uKilled = false;
+    uSpellThread = rtl::CreateUnique<TSpellCheckThread>(&Session);
+    form->Prepare(&Session, uSpellThread.get());
+    uSpellThread->RequestNext();
+    form->ShowModal();
+    StopWorker();
+    uCheckWindow = nullptr;
+    // After a time-out nobody may be there to answer a message; after the dictionary error the
+    // check never ran; a check ended from outside is the program's end.
+    if (form->EndedByTimeout() || TimedOut() || uKilled || form->EndedByError()) return TCheckEnd::Silent;
+    return form->Completed() ? TCheckEnd::Completed : TCheckEnd::NotCompleted;
+}
+
+// The checked text between the kept lines replaces the control's whole text.
+void HandBack(ui::TMemo* AnEditControl, const TSpellTextDivision& Division, const std::string& Checked) {
+    rtl::TStringList newLines;
+    for (const std::string& line : RejoinSpellText(Division, Checked)) newLines.Add(line);
+    AnEditControl->Lines()->Assign(&newLines);
+}
+
 void DoSpellCheck(ui::TMemo* AnEditControl, bool SpellCheck) {
     if (uCheckRunning) return;
     if (!AnEditControl) {
@@ -105,10 +133,7 @@ void DoSpellCheck(ui::TMemo* AnEditControl, bool SpellCheck) {
     std::vector<std::string> lines;
     rtl::TStrings* controlLines = AnEditControl->Lines();
     for (int i = 0; i < controlLines->Count(); ++i) lines.push_back(controlLines->Strings(i));
-    bool blank = true;
-    for (const std::string& line : lines)
-        if (!IsBlankLine(line)) blank = false;
-    if (blank) {
+    if (std::all_of(lines.begin(), lines.end(), IsBlankLine)) {
         InfoBox(SpellCheck ? TX_SPELL_COMPLETE : TX_GRAMMAR_COMPLETE, AppTitle(), ui::MB_OK);
         return;
     }
@@ -130,32 +155,13 @@ void DoSpellCheck(ui::TMemo* AnEditControl, bool SpellCheck) {
             uCheckRunning = false;
         }
     } running;
-    bool completed = false;
-    if (!division.Text.empty()) {
-        auto form = rtl::CreateUnique<TfrmSpellCheck>(nullptr);
-        uCheckWindow = form.get();
-        uKilled = false;
-        uSpellThread = rtl::CreateUnique<TSpellCheckThread>(&session);
-        form->Prepare(&session, uSpellThread.get());
-        uSpellThread->RequestNext();
-        form->ShowModal();
-        StopWorker();
-        uCheckWindow = nullptr;
-        // A time-out ends the check with no message: nobody may be there to answer it.
-        if (form->EndedByTimeout() || TimedOut() || uKilled) return;
-        // The error was shown and not retried: the check never ran.
-        if (form->EndedByError()) return;
-        completed = form->Completed();
-    }
+    TCheckEnd end = division.Text.empty() ? TCheckEnd::NotCompleted : RunCheckerWindow(session);
+    if (end == TCheckEnd::Silent) return;
     // A text that comes back empty has nothing to put back.
-    bool canceled = session.Text().empty();
-    bool succeeded = completed && !canceled;
+    bool succeeded = end == TCheckEnd::Completed && !session.Text().empty();
     if (succeeded) {
         SaveUserSettings([&session](int Index) { return session.Options()[Index]; });
-        std::vector<std::string> result = RejoinSpellText(division, session.Text());
-        rtl::TStringList newLines;
-        for (const std::string& line : result) newLines.Add(line);
-        AnEditControl->Lines()->Assign(&newLines);
+        HandBack(AnEditControl, division, session.Text());
         if (session.GrammarChecked() && session.Options()[usShowReadabilityStatistics])
             InfoBox(ReadabilityText(session.Text()), "Readability Statistics", ui::MB_OK | ui::MB_ICONINFORMATION);
     }
