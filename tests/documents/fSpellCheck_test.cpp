@@ -1,118 +1,26 @@
 // The checker window through the modal handler: what the user's answers do to the control, the
 // start rules, the closing messages, the options and the error with Retry.
-#include "documents/fSpellCheck.h"
-
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "SpellWindowFixture.h"
 #include "documents/fSpellOptions.h"
-#include "documents/uSpell.h"
 #include "frame/uInit.h"
 #include "frame/uTimerClock.h"
-#include "platform/ui/Dialogs.h"
-#include "platform/ui/Forms.h"
 #include "platform/ui/RichEdit.h"
-#include "platform/ui/StdCtrls.h"
 #include "support/ui/UiTestSupport.h"
 
 namespace zelt {
 namespace {
 
-const std::string Data = ZELT_SPELL_DATA;
-const std::string Title = "ZELT Spelling Test";
-
+using test::SpellWindow;
 using Lines = std::vector<std::string>;
-
-class SpellWindow : public testing::Test {
-protected:
-    SpellWindow() {
-        FPersonal = std::filesystem::temp_directory_path() / ("zelt-window-" + std::to_string(::getpid()) + ".dic");
-        std::filesystem::remove(FPersonal);
-        SetSpellDictionaries(Dictionaries());
-        SpellCheckerSettings = "";
-        FOldTitle = ui::Application->Title();
-        ui::Application->SetTitle(Title);
-        FForm = rtl::Create<ui::TForm>(ui::Application);
-        FMemo = ui::Place<ui::TMemo>(FForm, FForm, "memNote", 0, 0, 300, 200);
-        FBoxes = std::make_unique<ui::TMessageBoxHandlerScope>([this](const ui::TMessageBoxRequest& R) {
-            FShown.push_back(R.Caption + ": " + R.Text);
-            FRequests.push_back(R);
-            if (FAnswer) return FAnswer(R);
-            return R.Buttons.front();
-        });
-    }
-    ~SpellWindow() override {
-        FBoxes.reset();
-        ui::FreeComponent(FForm);
-        ui::Application->SetTitle(FOldTitle);
-        SetSpellDictionaries({});
-        SpellCheckerSettings = "";
-        std::filesystem::remove(FPersonal);
-    }
-
-    TSpellDictionaries Dictionaries() const {
-        return {Data + "/dict/test.aff", Data + "/dict/test.dic", FPersonal.string(), Data + "/grammar", "tiny", 1};
-    }
-
-    void SetLines(const Lines& Text) {
-        rtl::TStringList list;
-        for (const std::string& line : Text) list.Add(line);
-        FMemo->Lines()->Assign(&list);
-    }
-    Lines MemoLines() const {
-        Lines out;
-        for (int i = 0; i < FMemo->Lines()->Count(); ++i) out.push_back(FMemo->Lines()->Strings(i));
-        return out;
-    }
-
-    // Runs the check with Drive answering the checker window; other modal windows go to Other.
-    void Check(bool Spelling, const std::function<void(TfrmSpellCheck&)>& Drive,
-               const std::function<ui::TModalResult(ui::TCustomForm&)>& Other = {}) {
-        int windows = 0;
-        ui::TModalHandlerScope modal([&](ui::TCustomForm& Form) -> ui::TModalResult {
-            if (auto* checker = dynamic_cast<TfrmSpellCheck*>(&Form)) {
-                ++windows;
-                EXPECT_TRUE(SpellCheckInProgress());
-                Drive(*checker);
-                return checker->ModalResult();
-            }
-            if (Other) return Other(Form);
-            ADD_FAILURE() << "Unexpected window " << Form.Caption();
-            return ui::mrCancel;
-        });
-        if (Spelling)
-            SpellCheckForControl(FMemo);
-        else
-            GrammarCheckForControl(FMemo);
-        FWindows = windows;
-        EXPECT_FALSE(SpellCheckInProgress());
-    }
-
-    // Waits until a problem is on show; false when the check ended instead.
-    static bool NextProblem(TfrmSpellCheck& W) {
-        EXPECT_TRUE(ui::test::WaitFor([&] { return W.ProblemShown() || W.ModalResult() != ui::mrNone; }));
-        return W.ProblemShown();
-    }
-    static bool Ended(TfrmSpellCheck& W) {
-        return ui::test::WaitFor([&] { return W.ModalResult() != ui::mrNone; });
-    }
-    static std::string Marked(TfrmSpellCheck& W) { return W.memText->SelText(); }
-
-    std::filesystem::path FPersonal;
-    std::string FOldTitle;
-    ui::TForm* FForm = nullptr;
-    ui::TMemo* FMemo = nullptr;
-    std::unique_ptr<ui::TMessageBoxHandlerScope> FBoxes;
-    std::function<ui::TModalResult(const ui::TMessageBoxRequest&)> FAnswer;
-    Lines FShown;
-    std::vector<ui::TMessageBoxRequest> FRequests;
-    int FWindows = 0;
-};
+const std::string& Data = test::SpellData;
+const std::string& Title = test::SpellTitle;
 
 const std::string SpellingDone = Title + ": The spelling check is complete.";
 const std::string SpellingCancelled =
