@@ -318,9 +318,8 @@ std::string ProcedureLine(const std::string& x) {
     std::string date;
     if (!when.empty()) {
         date = ShortDateStrToDate(Piece(when, '@', 1));
-        // a date the host wrote wrongly stays empty rather than reading "ERROR"
-        if (date == "ERROR") date.clear();
-        date += " " + Piece(when, '@', 2);
+        // a date the host wrote wrongly is left empty rather than read as "ERROR" or a lone time
+        date = date == "ERROR" ? std::string() : date + " " + Piece(when, '@', 2);
     }
     return Piece(x, '^', 1) + "^i" + Piece(x, '^', 2) + "^" + date + "^" + Piece(x, '^', 3) + "^" + Piece(x, '^', 9) +
            "^[+]";

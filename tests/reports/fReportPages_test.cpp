@@ -135,6 +135,31 @@ TEST_F(ReportPagesTest, ThePatientsNameIsEscapedInTheHtmlHeader) {
     EXPECT_NE(page->WebBrowser->Text().find("Patient: ASHFORD,<B>MIRA</B> & J"), std::string::npos);
 }
 
+// The document a text report makes for the browser.
+class TDocumentReports : public TfrmReports {
+public:
+    using TfrmReports::TfrmReports;
+    using TfrmReports::BuildHtmlDocument;
+};
+
+TEST_F(ReportPagesTest, TextWrappedAsAPreformattedPageKeepsItsAngleBrackets) {
+    auto page = rtl::CreateUnique<TDocumentReports>(nullptr);
+    page->uReportType = "R";
+    page->uLocalReportData.Add("<No Report Available>");
+    page->uLocalReportData.Add("A & B");
+    page->BuildHtmlDocument();
+    EXPECT_EQ(page->uHTMLDoc,
+              "<html><head><style>\r\nPRE {font-size:8pt;font-family: \"Courier New\", \"monospace\"}\r\n"
+              "</style></head><body><pre>&lt;No Report Available&gt;\r\nA &amp; B\r\n</pre></body></html>");
+    EXPECT_EQ(HtmlToText(page->uHTMLDoc), "<No Report Available>\nA & B");   // as the browser shows it
+    page->uReportType = "H";
+    page->uHTMLPatient = "<B>Patient</B>";
+    page->uLocalReportData.Clear();
+    page->uLocalReportData.Add("<p>host's own</p>");
+    page->BuildHtmlDocument();
+    EXPECT_EQ(page->uHTMLDoc, "<B>Patient</B><p>host's own</p>");
+}
+
 TEST_F(ReportPagesTest, HealthSummaryNodesRunAsReportOneOfTheirType) {
     TfrmReports* page = Reports();
     page->DisplayPage();
@@ -211,10 +236,15 @@ TEST_F(ReportPagesTest, Key1EnterAndSpaceRunTheSelectedReportAndOthersDoNot) {
         EXPECT_EQ(CallsOf("QBWRP REPORT TEXT"), before + (c.runs ? 1 : 0)) << c.key;
         EXPECT_EQ(key, c.runs ? 0 : c.key) << c.key;
     }
-    // the real key reaches the handler too
+    // the user walks the tree with the arrow keys and runs a report with Enter
+    page->tvReports->SetSelected(NodeAt(page, "Clinical Reports>Care Plan"));
     const int before = CallsOf("QBWRP REPORT TEXT");
+    ui::test::PressKey(page->tvReports, ui::VK_DOWN);
+    EXPECT_EQ(page->tvReports->Selected(), NodeAt(page, "Dietetics Profile"));
+    EXPECT_EQ(CallsOf("QBWRP REPORT TEXT"), before);   // moving alone runs nothing
     ui::test::PressKey(page->tvReports, ui::VK_RETURN);
     EXPECT_EQ(CallsOf("QBWRP REPORT TEXT"), before + 1);
+    EXPECT_EQ(Text(page), "Diet: regular, no added salt.  Supplement: none.");
 }
 
 TEST_F(ReportPagesTest, ExpandingOrCollapsingAFolderSelectsIt) {

@@ -252,7 +252,7 @@ TEST(ReportListLines, AreReformattedForTheirListViews) {
         {ImagingExamLine, "660^89^3240105^HAND^Complete^Final^N",
          "660^i89^01/05/2024 00:00^HAND^FinalN^^Complete^[+]^^^"},
         {ProcedureLine, "660^77^EKG^4^5^6^7^JAN 5,2024@14:30^Complete", "660^i77^01/05/2024 14:30^EKG^Complete^[+]"},
-        {ProcedureLine, "660^78^EKG^4^5^6^7^JAN X,2024@09:00^Complete", "660^i78^ 09:00^EKG^Complete^[+]"},
+        {ProcedureLine, "660^78^EKG^4^5^6^7^JAN X,2024@09:00^Complete", "660^i78^^EKG^Complete^[+]"},
         {ProcedureLine, "660^79^EKG^4^5^6^7^^Complete", "660^i79^^EKG^Complete^[+]"},
         {NutrAssessmentLine, "660^x^3240105.1", "660^i3240105.1^3240105.1"},
         {SurgeryReportLine, "660^55^3240105.0930^CHOLECYSTECTOMY^ROE,ANN^+", "660^i55^01/05/2024 09:30^CHOLECYSTECTOMY^ROE,ANN^[+]"},
@@ -266,7 +266,7 @@ TEST_F(ReportCallsTest, ListCallsSendThePatientAndReformatEachLine) {
     rtl::TStringList dest;
     ListProcedures(&dest);
     EXPECT_EQ(SentTo("QBWWK PATIENT PROCEDURES1"), Lines{"100001"});
-    EXPECT_EQ(Of(dest), (Lines{"660^i77^01/05/2024 14:30^EKG^Complete^[+]", "660^i78^ 1^ECHO^Pending^[+]"}));
+    EXPECT_EQ(Of(dest), (Lines{"660^i77^01/05/2024 14:30^EKG^Complete^[+]", "660^i78^^ECHO^Pending^[+]"}));
 }
 
 }  // namespace zelt::test
