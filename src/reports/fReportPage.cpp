@@ -551,6 +551,7 @@ void TfrmReportPage::BuildHtmlDocument() {
 
 void TfrmReportPage::DisplayPage() {
     TfrmHSplit::DisplayPage();
+    PageShown();
     FReportText->SetSelStart(0);
     if (Patient) {
         uHTMLPatient = "<DIV align left><TABLE width=\"75%\" border=\"0\" cellspacing=\"0\" cellpadding=\"1\">"

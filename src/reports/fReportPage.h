@@ -137,6 +137,8 @@ protected:
     virtual void ListTreeLines(rtl::TStrings* Dest) = 0;
     // The table behind the tab's table reports.
     virtual TRowObject& Rows() = 0;
+    // What the tab reads each time it is shown, after the base display.
+    virtual void PageShown() {}
     // Runs the report by its type letter and qualifier kind (the dispatcher's last steps).
     virtual void DispatchReport(const TReportTreeObject& Node, const std::string& ReportCode) = 0;
 

@@ -31,10 +31,7 @@ TfrmReports::~TfrmReports() {
     if (frmReports == this) frmReports = nullptr;
 }
 
-void TfrmReports::DisplayPage() {
-    uListState = GetAdhocLookup();
-    TfrmReportPage::DisplayPage();
-}
+void TfrmReports::PageShown() { uListState = GetAdhocLookup(); }
 
 void TfrmReports::ListTreeLines(rtl::TStrings* Dest) { ListReports(Dest); }
 

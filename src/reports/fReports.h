@@ -10,8 +10,6 @@ public:
     explicit TfrmReports(rtl::TComponent* AOwner);
     ~TfrmReports() override;
 
-    void DisplayPage() override;
-
     TCaptionRichEdit* memText;
     ui::TPopupMenu* PopupMenu1;
     rtl::TStringList uHSComponents;
@@ -20,6 +18,7 @@ public:
     TRowObject RowObjects;
 
 protected:
+    void PageShown() override;
     void ListTreeLines(rtl::TStrings* Dest) override;
     TRowObject& Rows() override { return RowObjects; }
     void DispatchReport(const TReportTreeObject& Node, const std::string& ReportCode) override;

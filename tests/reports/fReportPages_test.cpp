@@ -87,6 +87,8 @@ TEST_F(ReportPagesTest, TheFirstDisplayForAPatientRunsTheFirstNode) {
     EXPECT_FALSE(page->pnlLeftBottom->Visible());
     page->DisplayPage();   // coming back leaves what was shown
     EXPECT_EQ(CallsOf("QBWRP3 EXPAND COLUMNS"), 1);
+    EXPECT_EQ(CallsOf("QBWRP2 GETLKUP"), 2);   // the lookup mode is read at every display
+    EXPECT_EQ(page->uListState, 0);
 }
 
 TEST_F(ReportPagesTest, APlainReportShowsItsTextUnderItsHeading) {
@@ -340,6 +342,27 @@ TEST_F(ReportPagesTest, TheTextMenuCopiesAndSelects) {
     EXPECT_EQ(page->memText->SelStart(), static_cast<int>(Text(page).size()));
     page->GotoTop1Click(nullptr);
     EXPECT_EQ(page->memText->SelStart(), 0);
+}
+
+TEST_F(ReportPagesTest, CtrlCCopiesFromTheTextAndFromTheBrowser) {
+    TfrmReports* page = Reports();
+    page->DisplayPage();
+    Run(page, "Dietetics Profile");
+    page->memText->SetFocus();
+    page->memText->SetSelStart(0);
+    page->memText->SetSelLength(4);
+    ui::test::PressKey(page->memText, 'C', ui::ssCtrl, "");
+    auto paste = rtl::CreateUnique<ui::TMemo>(nullptr);
+    paste->PasteFromClipboard();
+    EXPECT_EQ(paste->Text(), "Diet");
+    Run(page, "Clinical Reports>Care Plan");
+    page->WebBrowser->SetFocus();
+    page->WebBrowser->SelectAll();
+    ui::test::PressKey(page->WebBrowser, 'C', ui::ssCtrl, "");
+    paste->Clear();
+    paste->PasteFromClipboard();
+    EXPECT_NE(paste->Text().find("Walk without help"), std::string::npos) << paste->Text();
+    EXPECT_EQ(paste->Text().find("<td>"), std::string::npos);
 }
 
 TEST_F(ReportPagesTest, TheFrozenTextsKeysMoveTheFocusAndAreTakenUp) {
