@@ -455,6 +455,25 @@ TEST_F(ReportPagesTest, TheLabsTabRunsItsLabReports) {
     EXPECT_NE(Text(page).find("POTASSIUM"), std::string::npos);
 }
 
+TEST_F(ReportPagesTest, TheLabsTabTellsFoldersViewsAndOtherKindsApart) {
+    FHost.On("QBWRP3 EXPAND COLUMNS", [](const devserver::Request&) {
+        return devserver::Reply::Lines({"[REPORT LIST]", "QB_LMENU^Lab Menu^^^^^^M", "1^Most Recent^;;;0^^^^^R^0^QBWRP REPORT TEXT",
+                                        "QB_LCH^Chemistry Panel^;;;42^^^^^R^0^QBWRP REPORT TEXT^201", "$$END"});
+    });
+    TfrmLabs* page = Labs();
+    page->DisplayPage();
+    EXPECT_EQ(uLabRepID, "QB_LMENU:LAB MENU");
+    EXPECT_EQ(CallsOf("QBWRP REPORT TEXT"), 0);
+    EXPECT_EQ(Text(page), "");
+    Run(page, "Most Recent");   // a view of its own: not fetched as text
+    EXPECT_EQ(CallsOf("QBWRP REPORT TEXT"), 0);
+    Run(page, "Chemistry Panel");
+    EXPECT_EQ(SentTo("QBWRP REPORT TEXT"), ReportTextCall("L:QB_LCH:CHEMISTRY PANEL"));
+    EXPECT_NE(Text(page).find("POTASSIUM"), std::string::npos);
+    EXPECT_EQ(page->uQualifierType, 0);
+    EXPECT_EQ(Piece(uRemoteType, '^', 5), "42");
+}
+
 TEST_F(ReportPagesTest, APatientChangeEmptiesBothPagesAndTheNextDisplayStartsAgain) {
     TfrmReports* reports = Reports();
     TfrmLabs* labs = Labs();
