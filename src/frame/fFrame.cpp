@@ -50,6 +50,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StdCtrls.h"
 #include "reports/fReports.h"
+#include "reports/rReports.h"  // AutoRDV
 #include "reports/fRptBox.h"
 #include "reports/rWZJ.h"
 #include "session/rCore.h"

@@ -1,14 +1,24 @@
-// The labs page: the patient's laboratory results, with its left pane kept at the user's width.
+// The labs page: the patient's laboratory reports by the host's lab tree.
 #pragma once
 
-#include "frame/fPage.h"
+#include "reports/fReportPage.h"
 
 namespace zelt {
 
-class TfrmLabs : public TfrmHSplit {
+class TfrmLabs : public TfrmReportPage {
 public:
     explicit TfrmLabs(rtl::TComponent* AOwner);
     ~TfrmLabs() override;
+
+    TCaptionRichEdit* memLab;
+    ui::TPopupMenu* PopupMenu3;
+    TLabRowObject LabRowObjects;
+    ui::TTreeNode* uPrevReportNode = nullptr;   // the last node whose view was shown
+
+protected:
+    void ListTreeLines(rtl::TStrings* Dest) override;
+    TRowObject& Rows() override { return LabRowObjects; }
+    void DispatchReport(const TReportTreeObject& Node, const std::string& ReportCode) override;
 };
 
 // The page while it exists; nullptr before the main window creates it and after it goes.

@@ -1,14 +1,27 @@
-// The reports page: the patient's reports by tree, with its left pane kept at the user's width.
+// The reports page: the patient's reports by the host's report tree, shown as text or HTML.
 #pragma once
 
-#include "frame/fPage.h"
+#include "reports/fReportPage.h"
 
 namespace zelt {
 
-class TfrmReports : public TfrmHSplit {
+class TfrmReports : public TfrmReportPage {
 public:
     explicit TfrmReports(rtl::TComponent* AOwner);
     ~TfrmReports() override;
+
+    TCaptionRichEdit* memText;
+    ui::TPopupMenu* PopupMenu1;
+    rtl::TStringList uHSComponents;
+    rtl::TStringList uHSAll;
+    int uListState = 0;   // the ad hoc summary's lookup mode
+    TRowObject RowObjects;
+
+protected:
+    void PageShown() override;
+    void ListTreeLines(rtl::TStrings* Dest) override;
+    TRowObject& Rows() override { return RowObjects; }
+    void DispatchReport(const TReportTreeObject& Node, const std::string& ReportCode) override;
 };
 
 // The page while it exists; nullptr before the main window creates it and after it goes.

@@ -1,10 +1,14 @@
-// Printing laid-out report text on the current printer, and the default printer's server call.
+// The report area's server calls, and printing laid-out report text on the current printer.
 #include "reports/rReports.h"
 
 #include <memory>
+#include <utility>
 
 #include "broker/QBNet.h"
+#include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
+#include "session/rCore.h"
+#include "session/uCore.h"
 #include "platform/ui/Printers.h"
 #include "platform/ui/RichEdit.h"
 #include "reports/uReports.h"
@@ -100,5 +104,298 @@ void PrintWindowsReport(ui::TRichEdit* ARichEdit, const std::string& APageBreak,
 }
 
 void SaveDefaultPrinter(const std::string& DefPrinter) { CallV("QBWRP SAVE DEFAULT PRINTER", {DefPrinter}); }
+
+// ---- Report lists and trees
+
+namespace {
+
+std::unique_ptr<rtl::TStringList> uDateRanges, uHSTypes, uReportsList, uTree;
+
+std::string PatientDFN() { return Patient ? Patient->DFN() : std::string(); }
+
+void ListTree(rtl::TStrings* Dest, const std::string& Tab) {
+    uTree.reset();
+    LoadTree(Tab);
+    Dest->Clear();
+    for (int i = 0; i < uTree->Count(); ++i) Dest->Add(Pieces((*uTree)[i], '^', 1, 20));
+}
+
+void CopyList(rtl::TStrings* Dest, const rtl::TStringList* Source) {
+    Dest->Clear();
+    if (Source) FastAddStrings(Source, Dest);
+}
+
+}  // namespace
+
+void ExtractReportSection(const rtl::TStrings* Reply, const std::string& Section, bool Mixed, rtl::TStrings* Dest) {
+    int i = 0;
+    while (i < Reply->Count() && (*Reply)[i] != Section) ++i;
+    for (++i; i < Reply->Count() && (*Reply)[i] != "$$END"; ++i)
+        Dest->Add(Mixed ? MixedCase((*Reply)[i]) : (*Reply)[i]);
+}
+
+void LoadReportLists() {
+    rtl::TStringList reply;
+    tCallV(&reply, "QBWRP REPORT LISTS", {});
+    // kept only once the call came back, so a failed load is asked again
+    auto dates = std::make_unique<rtl::TStringList>();
+    auto types = std::make_unique<rtl::TStringList>();
+    auto reports = std::make_unique<rtl::TStringList>();
+    ExtractReportSection(&reply, "[DATE RANGES]", true, dates.get());
+    ExtractReportSection(&reply, "[HEALTH SUMMARY TYPES]", true, types.get());
+    ExtractReportSection(&reply, "[REPORT LIST]", true, reports.get());
+    uDateRanges = std::move(dates);
+    uHSTypes = std::move(types);
+    uReportsList = std::move(reports);
+}
+
+void LoadTree(const std::string& Tab) {
+    rtl::TStringList reply;
+    tCallV(&reply, "QBWRP3 EXPAND COLUMNS", {Tab});
+    auto tree = std::make_unique<rtl::TStringList>();
+    ExtractReportSection(&reply, "[REPORT LIST]", false, tree.get());
+    uTree = std::move(tree);
+}
+
+void ListReports(rtl::TStrings* Dest) { ListTree(Dest, "REPORTS"); }
+
+void ListLabReports(rtl::TStrings* Dest) { ListTree(Dest, "LABS"); }
+
+void ListReportDateRanges(rtl::TStrings* Dest) {
+    if (!uDateRanges) LoadReportLists();
+    CopyList(Dest, uDateRanges.get());
+}
+
+void ListHealthSummaryTypes(rtl::TStrings* Dest) {
+    if (!uHSTypes) LoadReportLists();
+    MixedCaseList(uHSTypes.get());
+    CopyList(Dest, uHSTypes.get());
+}
+
+void HealthSummaryCheck(rtl::TStrings* Dest, const std::string& aQualifier) {
+    if (aQualifier == "1") ListHealthSummaryTypes(Dest);
+}
+
+void ReleaseReportLists() {
+    uDateRanges.reset();
+    uHSTypes.reset();
+    uReportsList.reset();
+    uTree.reset();
+}
+
+void ColumnHeaders(rtl::TStrings* Dest, const std::string& AReportType) {
+    tCallV(Dest, "QBWRP COLUMN HEADERS", {AReportType});
+}
+
+void SaveColumnSizes(const std::string& aColumn) { CallV("QBWCH SAVECOL", {aColumn}); }
+
+// ---- Report text
+
+TReportQualifier DecodeReportQualifier(const std::string& Qualifier) {
+    TReportQualifier q;
+    const char kind = Qualifier.empty() ? '\0' : Qualifier[0];
+    const std::string rest = Qualifier.empty() ? std::string() : Qualifier.substr(1);
+    switch (kind) {
+        case 'T':
+            q.Start = Piece(Qualifier, ';', 1);
+            q.Stop = Piece(Qualifier, ';', 2);
+            q.Occurrences = Piece(Qualifier, ';', 3);
+            break;
+        case 'd':
+            q.DaysBack = Piece(rest, ';', 1);
+            q.Occurrences = Piece(Qualifier, ';', 2);
+            break;
+        case 'h': q.HSType = rest; break;
+        case 'i': q.ExamID = rest; break;
+        default: break;
+    }
+    return q;
+}
+
+namespace {
+
+struct TSentDates {
+    double Start = 0, Stop = 0;
+};
+
+TSentDates HostDates(const TReportQualifier& q) {
+    TSentDates dates;
+    if (q.Start.empty() && q.Stop.empty()) return dates;
+    dates.Start = StrToWQDateTime(q.Start);
+    dates.Stop = StrToWQDateTime(q.Stop);
+    if (dates.Start > dates.Stop) std::swap(dates.Start, dates.Stop);
+    return dates;
+}
+
+std::string TagWithLimit(std::string Tag, const std::string& Occurrences) {
+    if (!Occurrences.empty()) SetPiece(Tag, ';', 4, Occurrences);
+    return Tag;
+}
+
+}  // namespace
+
+void LoadReportText(rtl::TStrings* Dest, const std::string& ReportType, const std::string& Qualifier,
+                    const std::string& AHSTag, const std::string& ARpc) {
+    Dest->Clear();
+    if (ARpc.empty()) {
+        Dest->Add("RPC is missing from report definition (file 101.24).");
+        Dest->Add("Please contact Technical Support.");
+        return;
+    }
+    const TReportQualifier q = DecodeReportQualifier(Qualifier);
+    const TSentDates dates = HostDates(q);
+    const std::string report = ReportType + "~" + TagWithLimit(AHSTag, q.Occurrences);
+    tCallV(Dest, ARpc, {PatientDFN(), report, q.HSType, q.DaysBack, q.ExamID, dates.Start, dates.Stop});
+}
+
+// ---- Remote sites and the central repository
+
+namespace {
+
+void RemoteCall(rtl::TStrings* Dest, const std::string& RPCName, const std::string& ASite,
+                const std::string& AReportType, const std::string& AHSTag, const std::string& ARpc,
+                const std::string& AHSType, const std::string& ADaysBack, const std::string& AExamID,
+                double ADate1, double ADate2) {
+    std::string hsType = AHSType;
+    if (Piece(hsType, ':', 2) != "") hsType = Piece(hsType, ':', 1) + ";" + Piece(hsType, ':', 2);
+    const std::string patient = PatientDFN() + ";" + (Patient ? Patient->ICN() : std::string());
+    tCallV(Dest, RPCName,
+           {ASite, ARpc, 0, patient, AReportType + ";1~" + AHSTag, hsType, ADaysBack, AExamID, ADate1, ADate2});
+}
+
+}  // namespace
+
+void RemoteQuery(rtl::TStrings* Dest, const std::string& ASite, const std::string& AReportType,
+                 const std::string& AHSTag, const std::string& ARpc, const std::string& AHSType,
+                 const std::string& ADaysBack, const std::string& AExamID, double ADate1, double ADate2) {
+    RemoteCall(Dest, "JQW REMOTE RPC", ASite, AReportType, AHSTag, ARpc, AHSType, ADaysBack, AExamID, ADate1, ADate2);
+}
+
+void DirectQuery(rtl::TStrings* Dest, const std::string& ASite, const std::string& AReportType,
+                 const std::string& AHSTag, const std::string& ARpc, const std::string& AHSType,
+                 const std::string& ADaysBack, const std::string& AExamID, double ADate1, double ADate2) {
+    RemoteCall(Dest, "JQW DIRECT RPC", ASite, AReportType, AHSTag, ARpc, AHSType, ADaysBack, AExamID, ADate1, ADate2);
+}
+
+void RemoteQueryAbortAll() { CallV("JQW DEFERRED CLEARALL", {}); }
+
+std::string GetRemoteStatus(const std::string& aHandle) { return sCallV("JQW REMOTE STATUS CHECK", {aHandle}); }
+
+void GetRemoteData(rtl::TStrings* Dest, const std::string& aHandle, const std::string&) {
+    tCallV(Dest, "JQW REMOTE GETDATA", {aHandle});
+    if (Dest->Count() == 0 || (Dest->Count() == 1 && (*Dest)[0].empty())) {
+        Dest->Clear();
+        Dest->Add("No data found.");
+    }
+}
+
+void ModifyZUQData(rtl::TStrings*, const std::string& aHandle, const std::string& aID) {
+    CallV("QBWRP4 ZUQ MODIFY", {aHandle, aID});
+}
+
+std::string AutoRDV() { return sCallV("QBWTAZQ AUTORDV", {}); }
+
+std::string ZUQActive() { return sCallV("QBWTAZQ ZUQON", {}); }
+
+// ---- Lists behind table reports
+
+std::string ImagingParams() { return sCallV("QBWTPD GETIMG", {}); }
+
+std::string ImagingExamLine(const std::string& x) {
+    std::string line = x;
+    rtl::TStringList one;
+    one.Add(line);
+    SetListWQDateTime("mm/dd/yyyy hh:nn", &one, '^', 3, true);
+    line = one[0];
+    std::string abnormal = Piece(line, '^', 7) == "Y" ? " - Abnormal" : Piece(line, '^', 7);
+    return Piece(line, '^', 1) + "^i" + Piece(line, '^', 2) + "^" + Piece(line, '^', 3) + "^" + Piece(line, '^', 4) +
+           "^" + Piece(line, '^', 6) + abnormal + "^" + MixedCase(Piece(Piece(line, '^', 9), '~', 2)) + "^" +
+           Piece(line, '^', 5) + "^[+]^" + Pieces(line, '^', 15, 17);
+}
+
+std::string ProcedureLine(const std::string& x) {
+    const std::string when = Piece(x, '^', 8);
+    std::string date;
+    if (!when.empty()) {
+        date = ShortDateStrToDate(Piece(when, '@', 1));
+        // a date the host wrote wrongly is left empty rather than read as "ERROR" or a lone time
+        date = date == "ERROR" ? std::string() : date + " " + Piece(when, '@', 2);
+    }
+    return Piece(x, '^', 1) + "^i" + Piece(x, '^', 2) + "^" + date + "^" + Piece(x, '^', 3) + "^" + Piece(x, '^', 9) +
+           "^[+]";
+}
+
+std::string NutrAssessmentLine(const std::string& x) {
+    return Piece(x, '^', 1) + "^i" + Piece(x, '^', 3) + "^" + Piece(x, '^', 3);
+}
+
+std::string SurgeryReportLine(const std::string& x) {
+    const std::string when = Piece(x, '^', 3);
+    const bool hasTime = !Piece(when, '.', 2).empty();
+    const std::string date = FormatWQDateTimeStr(hasTime ? "mm/dd/yyyy hh:nn" : "mm/dd/yyyy", when);
+    std::string line = Piece(x, '^', 1) + "^i" + Piece(x, '^', 2) + "^" + date + "^" + Piece(x, '^', 4) + "^" +
+                       Piece(x, '^', 5);
+    if (Piece(x, '^', 6) == "+") line += "^[+]";
+    return line;
+}
+
+namespace {
+
+void Reformatted(rtl::TStrings* Dest, const std::string& RPCName, std::string (*Line)(const std::string&)) {
+    rtl::TStringList reply;
+    tCallV(&reply, RPCName, {PatientDFN()});
+    Dest->Clear();
+    for (int i = 0; i < reply.Count(); ++i) Dest->Add(Line(reply[i]));
+}
+
+}  // namespace
+
+void ListImagingExams(rtl::TStrings* Dest) { Reformatted(Dest, "QBWJX IMAGING EXAMS1", ImagingExamLine); }
+
+void ListProcedures(rtl::TStrings* Dest) { Reformatted(Dest, "QBWWK PATIENT PROCEDURES1", ProcedureLine); }
+
+void ListNutrAssessments(rtl::TStrings* Dest) { Reformatted(Dest, "QBWRP1 LISTNUTR", NutrAssessmentLine); }
+
+void ListSurgeryReports(rtl::TStrings* Dest) { Reformatted(Dest, "QBWXV RPTLIST", SurgeryReportLine); }
+
+// ---- The ad hoc health summary
+
+void HSComponents(rtl::TStrings* Dest) { tCallV(Dest, "QBWRP2 HS COMPONENTS", {}); }
+
+void HSABVComponents(rtl::TStrings* Dest) { tCallV(Dest, "QBWRP2 COMPABV", {}); }
+
+void HSDispComponents(rtl::TStrings* Dest) { tCallV(Dest, "QBWRP2 COMPDISP", {}); }
+
+void HSComponentSubs(rtl::TStrings* Dest, const std::string& aItem) {
+    tCallV(Dest, "QBWRP2 HS COMPONENT SUBS", {aItem});
+    MixedCaseList(Dest);
+}
+
+void HSSubItems(rtl::TStrings* Dest, const std::string& aItem) {
+    tCallV(Dest, "QBWRP2 HS SUBITEMS", {aItem});
+    MixedCaseList(Dest);
+}
+
+void HSComponentFiles(rtl::TStrings* Dest, const std::string& aComponent) {
+    tCallV(Dest, "QBWRP2 HS COMP FILES", {aComponent});
+}
+
+std::unique_ptr<rtl::TStringList> HSFileLookup(const std::string& aFile, const std::string& StartFrom, int Direction) {
+    auto lines = std::make_unique<rtl::TStringList>();
+    tCallV(lines.get(), "QBWRP2 HS FILE LOOKUP", {aFile, StartFrom, Direction});
+    MixedCaseList(lines.get());
+    return lines;
+}
+
+void HSReportText(rtl::TStrings* Dest, const rtl::TStrings* aComponents) {
+    tCallV(Dest, "QBWRP2 HS REPORT TEXT", {aComponents, PatientDFN()});
+}
+
+int GetAdhocLookup() {
+    const std::string first = sCallV("QBWRP2 GETLKUP", {});
+    return first.empty() ? 0 : rtl::StrToIntDef(first, 0);
+}
+
+void SetAdhocLookup(int aLookup) { CallV("QBWRP2 SAVLKUP", {std::to_string(aLookup)}); }
 
 }  // namespace zelt

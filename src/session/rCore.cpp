@@ -559,8 +559,6 @@ bool CheckHL7TCPLink() { return FirstLineIsOne("QBWTAZQ CHECKLINK", {}); }
 
 std::string GetOstrelWebAddress(const std::string& DFN) { return sCallV("QBWTAZQ WEBADDR", {DFN}); }
 
-std::string AutoRDV() { return sCallV("QBWTAZQ AUTORDV", {}); }
-
 // ---- Alerts
 
 void LoadNotifications(rtl::TStrings* Dest) { tCallV(Dest, "QBWORB FASTUSER", {}); }

@@ -182,8 +182,6 @@ bool MeansTestRequired(const std::string& DFN, std::string& AMsg);
 bool HasRemoteData(const std::string& DFN, rtl::TStrings* ALocations);
 bool CheckHL7TCPLink();
 std::string GetOstrelWebAddress(const std::string& DFN);
-// "1" when the first remote site's data are fetched as soon as a patient is shown.
-std::string AutoRDV();
 
 // ---- Alerts
 
