@@ -17,6 +17,7 @@ void RegisterHostProcedures(RpcTable& table, const HostOptions& options) {
     RegisterConsultProcedures(table, options);
     RegisterExtensionProcedures(table, options);
     RegisterRecordProcedures(table, options);
+    RegisterPkiProcedures(table, options);
 }
 
 std::optional<std::string> Descramble(std::string_view scrambled) { return zelt::Decrypt(scrambled); }

@@ -41,6 +41,8 @@ void RegisterConsultProcedures(RpcTable& table, const HostOptions& options = {})
 void RegisterExtensionProcedures(RpcTable& table, const HostOptions& options = {});
 // Allergies, postings, the patient inquiry, flags' notes, the default printer and debug reports.
 void RegisterRecordProcedures(RpcTable& table, const HostOptions& options = {});
+// Smart-card signing of controlled-substance orders: card links, switches, signed data, signatures.
+void RegisterPkiProcedures(RpcTable& table, const HostOptions& options = {});
 
 // Reverses the client's sign-on scrambler with the shared pad; nothing when the text cannot be a
 // scrambled text.
