@@ -29,8 +29,9 @@ std::string Printf(const char* Format, int Number, const std::string& Text) {
     return line;
 }
 
-// The chain's whole error status, as the table reads it.
-std::string ChainFailureText(unsigned ErrorStatus) {
+}  // namespace
+
+std::string PKIChainFailureText(unsigned ErrorStatus) {
     switch (ErrorStatus) {
         case crypto::TrustIsNotTimeValid:
         case crypto::TrustCtlIsNotTimeValid: return DLG_89802020;
@@ -50,6 +51,8 @@ std::string ChainFailureText(unsigned ErrorStatus) {
                    std::to_string(ErrorStatus) + "]";
     }
 }
+
+namespace {
 
 bool SurnameMatches(const std::string& DisplayName, const std::string& UserName) {
     const size_t comma = UserName.find(',');
@@ -245,7 +248,7 @@ void TPKIEncryptionEngine::ChainCheck(const crypto::TCertificate& Certificate) {
         Log("Certificate Chain Check OK");
         return;
     }
-    const std::string failure = ChainFailureText(chain.ErrorStatus);
+    const std::string failure = PKIChainFailureText(chain.ErrorStatus);
     Log("Certificate Chain Check Failure");
     Log(failure);
     throw EPKIEncryptionError(failure);

@@ -25,6 +25,9 @@ inline constexpr const char* PKI_ENGINE_KEY_WOW = "\\SOFTWARE\\Wow6432Node\\ostr
 // Raises EPKIEncryptionError "Unable to properly setup the Crypto Service Provider (CSP)".
 TPKIEngineConfig ReadPKIEngineConfig();
 
+// The coded failure for a chain's whole error status (0 passes and has none).
+std::string PKIChainFailureText(unsigned ErrorStatus);
+
 class TPKIEncryptionEngine : public IPKIEncryptionEngineEx {
 public:
     TPKIEncryptionEngine(TRPCBroker* aBroker, TPKIEngineConfig aConfig);

@@ -2,6 +2,8 @@
 // chain's status bits and the responder, against the run's own test PKI.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <openssl/pkcs7.h>
 #include <openssl/x509.h>
 
@@ -99,7 +101,8 @@ TEST(CryptoToken, ListsOnlyCertificatesWithTheirKeys) {
     EXPECT_EQ(tokens[0]->Label(), "LISTING");
     std::vector<std::string> names;
     for (const TCertificate& cert : tokens[0]->Certificates()) names.push_back(cert.DisplayName());
-    EXPECT_EQ(names, (std::vector<std::string>{"TALLIS.MAREN.1201000001", "SMITHSON.JANE.1234567890"}));
+    std::sort(names.begin(), names.end());   // the module decides the object order
+    EXPECT_EQ(names, (std::vector<std::string>{"SMITHSON.JANE.1234567890", "TALLIS.MAREN.1201000001"}));
     EXPECT_TRUE(crypto::OpenTokenSource(pki.ModulePath(), "NO SUCH CARD")->PresentTokens().empty());
     EXPECT_GE(source->SlotCount(), 2);   // the card's slot and the module's free one
 }
