@@ -78,6 +78,14 @@ TEST(CryptoChain, StatusBitsAsTheStoreWouldGiveThem) {
     EXPECT_THROW(crypto::BuildChain(pki.Cert("physician"), otherAnchors), crypto::ECryptoError);
 }
 
+TEST(CryptoChain, ListsComeFromDistributionPointsOverHttp) {
+    TTestPki& pki = TTestPki::Get();
+    EXPECT_EQ(crypto::BuildChain(pki.Cert("listed"), pki.Trust(false)).ErrorStatus, 0u);
+    crypto::TTrustSettings quick = pki.Trust(false);
+    quick.TimeoutSeconds = 1;   // a refused connection is retried until the time is up
+    EXPECT_EQ(crypto::BuildChain(pki.Cert("unlisted"), quick).ErrorStatus, crypto::TrustRevocationStatusUnknown);
+}
+
 TEST(CryptoOcsp, ResponderSaysGoodRevokedOrCannotBeReached) {
     TTestPki& pki = TTestPki::Get();
     EXPECT_EQ(crypto::CheckOcsp(pki.Cert("physician"), pki.Trust()), crypto::TOcspStatus::Good);

@@ -4,6 +4,8 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -56,6 +58,7 @@ struct TIssue {
     std::string KeyUsage = "critical,digitalSignature,nonRepudiation";   // empty: no extension
     int FromDays = -1, ToDays = 30;
     std::string OcspUrl;
+    std::string CrlUrl;
     long Serial = 0;
 };
 
@@ -84,6 +87,7 @@ X509* Issue(const TIssue& Spec, EVP_PKEY* Key, X509* IssuerCert, EVP_PKEY* Issue
         if (!Spec.KeyUsage.empty()) AddExtension(cert, issuer, NID_key_usage, Spec.KeyUsage);
         if (!Spec.Email.empty()) AddExtension(cert, issuer, NID_subject_alt_name, "email:" + Spec.Email);
         if (!Spec.OcspUrl.empty()) AddExtension(cert, issuer, NID_info_access, "OCSP;URI:" + Spec.OcspUrl);
+        if (!Spec.CrlUrl.empty()) AddExtension(cert, issuer, NID_crl_distribution_points, "URI:" + Spec.CrlUrl);
     }
     if (!X509_sign(cert, selfSigned ? Key : IssuerKey, EVP_sha256())) Fail("cannot sign " + Spec.CommonName);
     return cert;
@@ -178,6 +182,39 @@ std::vector<unsigned char> RsaPart(EVP_PKEY* Key, const char* Name) {
 
 }  // namespace
 
+// Serves the CA's revocation list over http on loopback, one request a connection, as a
+// distribution point does.
+struct TTestPki::TListServer {
+    int Socket = -1;
+    int Port = 0;
+    std::string File;
+    std::thread Thread;
+    ~TListServer() {
+        if (Socket >= 0) ::shutdown(Socket, SHUT_RDWR);
+        if (Thread.joinable()) Thread.join();
+        if (Socket >= 0) ::close(Socket);
+    }
+    void Serve() {
+        while (true) {
+            const int client = ::accept(Socket, nullptr, nullptr);
+            if (client < 0) return;
+            std::string request;
+            char buffer[1024];
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+                if (got <= 0) break;
+                request.append(buffer, static_cast<size_t>(got));
+            }
+            std::ifstream in(File, std::ios::binary);
+            const std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::string reply = "HTTP/1.0 200 OK\r\nContent-Type: application/pkix-crl\r\nContent-Length: " +
+                                      std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+            ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+            ::close(client);
+        }
+    }
+};
+
 struct TTestPki::TPorts {
     TReservedPort Responder;
     TReservedPort Nobody;   // never listens: a responder that cannot be reached
@@ -200,11 +237,29 @@ TTestPki::TTestPki() : FPorts(std::make_unique<TPorts>()) {
     for (const char* path : {"/usr/lib/softhsm/libsofthsm2.so", "/usr/lib/x86_64-linux-gnu/softhsm/libsofthsm2.so"})
         if (std::filesystem::exists(path)) FModulePath = path;
     if (FModulePath.empty()) Fail("SoftHSM2 is not installed");
+    StartListServer();
     IssueAll();
     StartResponder();
 }
 
+void TTestPki::StartListServer() {
+    FListServer = std::make_unique<TListServer>();
+    FListServer->File = FFolder + "/ca.der";
+    FListServer->Socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(FListServer->Socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(FListServer->Socket, 8) != 0 ||
+        ::getsockname(FListServer->Socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        Fail("the list server cannot listen");
+    FListServer->Port = ntohs(address.sin_port);
+    FListServer->Thread = std::thread([server = FListServer.get()] { server->Serve(); });
+}
+
 TTestPki::~TTestPki() {
+    FListServer.reset();
     if (FResponderPid > 0) {
         ::kill(FResponderPid, SIGTERM);
         ::waitpid(FResponderPid, nullptr, 0);
@@ -261,6 +316,10 @@ void TTestPki::IssueAll() {
                       .OcspUrl = ocsp}, false},
         {"tallis-paren", {.CommonName = "TALLIS MAREN (AFFILIATE)", .OcspUrl = ocsp}, false},
         {"givenname", {.CommonName = "MAREN TALLIS", .OcspUrl = ocsp}, false},
+        {"listed", {.CommonName = "TALLIS.MAREN.1201000008", .Email = TestUserEmail, .OcspUrl = ocsp,
+                    .CrlUrl = "http://127.0.0.1:" + std::to_string(FListServer->Port) + "/ca.crl"}, false},
+        {"unlisted", {.CommonName = "TALLIS.MAREN.1201000009", .Email = TestUserEmail, .OcspUrl = ocsp,
+                      .CrlUrl = nobody + "/ca.crl"}, false},
     };
     long serial = 100;
     std::string index;
@@ -294,6 +353,9 @@ void TTestPki::IssueAll() {
     FCrlFile = FFolder + "/ca.crl";
     FILE* f = std::fopen(FCrlFile.c_str(), "w");
     PEM_write_X509_CRL(f, crl);
+    std::fclose(f);
+    f = std::fopen((FFolder + "/ca.der").c_str(), "wb");
+    i2d_X509_CRL_fp(f, crl);
     std::fclose(f);
     std::ofstream(FFolder + "/index.txt") << index;
     std::ofstream(FFolder + "/index.txt.attr") << "unique_subject = no\n";

@@ -28,6 +28,8 @@ inline constexpr const char* TestUserEmail = "maren.tallis@kestrelvale.example";
 //   "smithson"     SMITHSON.JANE.1234567890, jane.smithson@kestrelvale.example
 //   "tallis-paren" TALLIS MAREN (AFFILIATE), no e-mail name
 //   "givenname"    MAREN TALLIS, no e-mail name
+//   "listed"       the e-mail name, its revocation list at a distribution point the PKI serves
+//   "unlisted"     the e-mail name, its distribution point has nobody listening
 class TTestPki {
 public:
     // Made on first use; the responder runs until the test program ends.
@@ -55,6 +57,7 @@ private:
     TTestPki();
     void IssueAll();
     void StartResponder();
+    void StartListServer();
 
     std::string FFolder, FCaFile, FCrlFile, FModulePath;
     std::map<std::string, crypto::TCertificate> FCerts;
@@ -63,6 +66,8 @@ private:
     int FIdCounter = 0;
     struct TPorts;
     std::unique_ptr<TPorts> FPorts;
+    struct TListServer;
+    std::unique_ptr<TListServer> FListServer;
 };
 
 // A token whose PIN state and answers the test sets: a locked card, one at its final try, a card
