@@ -221,14 +221,27 @@ struct TTestPki::TPorts {
 };
 
 TTestPki& TTestPki::Get() {
-    static TTestPki pki;
-    return pki;
+    static std::unique_ptr<TTestPki> pki = Make({});
+    return *pki;
 }
 
-TTestPki::TTestPki() : FPorts(std::make_unique<TPorts>()) {
-    char folder[] = "/tmp/zelt-test-pki-XXXXXX";
-    if (!::mkdtemp(folder)) Fail("no scratch folder");
-    FFolder = folder;
+std::unique_ptr<TTestPki> TTestPki::Make(const TTestPkiOptions& Options) {
+    return std::unique_ptr<TTestPki>(new TTestPki(Options));
+}
+
+TTestPki::TTestPki(const TTestPkiOptions& Options) : FPorts(std::make_unique<TPorts>()) {
+    if (Options.Folder.empty()) {
+        char folder[] = "/tmp/zelt-test-pki-XXXXXX";
+        if (!::mkdtemp(folder)) Fail("no scratch folder");
+        FFolder = folder;
+    } else {
+        FFolder = std::filesystem::absolute(Options.Folder).string();
+        FKeepFolder = true;
+        std::error_code ignored;
+        std::filesystem::remove_all(FFolder, ignored);
+        std::filesystem::create_directories(FFolder);
+    }
+    FResponderPort = Options.ResponderPort > 0 ? Options.ResponderPort : FPorts->Responder.Port();
     std::filesystem::create_directory(FFolder + "/tokens");
     const std::string conf = FFolder + "/softhsm2.conf";
     std::ofstream(conf) << "directories.tokendir = " << FFolder << "/tokens\nobjectstore.backend = file\n"
@@ -239,7 +252,7 @@ TTestPki::TTestPki() : FPorts(std::make_unique<TPorts>()) {
     if (FModulePath.empty()) Fail("SoftHSM2 is not installed");
     StartListServer();
     IssueAll();
-    StartResponder();
+    if (Options.StartResponder) StartResponder();
 }
 
 void TTestPki::StartListServer() {
@@ -265,6 +278,7 @@ TTestPki::~TTestPki() {
         ::waitpid(FResponderPid, nullptr, 0);
     }
     EVP_PKEY_free(static_cast<EVP_PKEY*>(FUserKey));
+    if (FKeepFolder) return;
     std::error_code ignored;
     std::filesystem::remove_all(FFolder, ignored);
 }
@@ -294,7 +308,7 @@ void TTestPki::IssueAll() {
         std::fclose(f);
     }
 
-    const std::string ocsp = "http://127.0.0.1:" + std::to_string(FPorts->Responder.Port());
+    const std::string ocsp = "http://127.0.0.1:" + std::to_string(FResponderPort);
     const std::string nobody = "http://127.0.0.1:" + std::to_string(FPorts->Nobody.Port());
     struct TNamed {
         const char* Name;
@@ -368,11 +382,13 @@ void TTestPki::IssueAll() {
     EVP_PKEY_free(otherKey);
 }
 
+std::vector<std::string> TTestPki::ResponderArguments() const {
+    return {"openssl", "ocsp",  "-index", FFolder + "/index.txt", "-port",  std::to_string(FResponderPort),
+            "-rsigner", FCaFile, "-rkey",  FFolder + "/ca-key.pem", "-CA", FCaFile, "-ndays", "1"};
+}
+
 void TTestPki::StartResponder() {
-    const std::string port = std::to_string(FPorts->Responder.Port());
-    const std::string index = FFolder + "/index.txt", key = FFolder + "/ca-key.pem";
-    std::vector<std::string> args = {"openssl", "ocsp",     "-index", index,   "-port",  port, "-rsigner",
-                                     FCaFile,   "-rkey",    key,      "-CA",   FCaFile, "-ndays", "1"};
+    std::vector<std::string> args = ResponderArguments();
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

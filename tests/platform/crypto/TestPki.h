@@ -30,10 +30,17 @@ inline constexpr const char* TestUserEmail = "maren.tallis@kestrelvale.example";
 //   "givenname"    MAREN TALLIS, no e-mail name
 //   "listed"       the e-mail name, its revocation list at a distribution point the PKI serves
 //   "unlisted"     the e-mail name, its distribution point has nobody listening
+struct TTestPkiOptions {
+    std::string Folder;          // empty: a new scratch folder, removed at the end
+    int ResponderPort = 0;       // 0: a reserved loopback port
+    bool StartResponder = true;  // else the responder's arguments are only written down
+};
+
 class TTestPki {
 public:
     // Made on first use; the responder runs until the test program ends.
     static TTestPki& Get();
+    static std::unique_ptr<TTestPki> Make(const TTestPkiOptions& Options);
 
     const std::string& Folder() const { return FFolder; }
     const std::string& CaFile() const { return FCaFile; }
@@ -51,10 +58,13 @@ public:
     void AddCertificate(const std::string& Label, const std::string& Pin, const crypto::TCertificate& Cert,
                         bool WithoutKey = false);
 
+    // The openssl command's arguments that run this PKI's responder.
+    std::vector<std::string> ResponderArguments() const;
+
     ~TTestPki();
 
 private:
-    TTestPki();
+    explicit TTestPki(const TTestPkiOptions& Options);
     void IssueAll();
     void StartResponder();
     void StartListServer();
@@ -63,6 +73,8 @@ private:
     std::map<std::string, crypto::TCertificate> FCerts;
     void* FUserKey = nullptr;
     int FResponderPid = 0;
+    int FResponderPort = 0;
+    bool FKeepFolder = false;
     int FIdCounter = 0;
     struct TPorts;
     std::unique_ptr<TPorts> FPorts;
