@@ -27,7 +27,7 @@ TEST(CryptoCertificate, ReadsNamesUsageAndValidity) {
     const TCase cases[] = {
         {"physician", "TALLIS.MAREN.1201000001", TestUserEmail, 0xC0, 0},
         {"nonrep", "TALLIS.MAREN.1201000002", TestUserEmail, 0x80, 0},
-        {"nokeyusage", "TALLIS.MAREN.1201000003", TestUserEmail, 0},   // not OpenSSL's all bits
+        {"nokeyusage", "TALLIS.MAREN.1201000003", TestUserEmail, 0, 0},   // not OpenSSL's all bits
         {"expired", "TALLIS.MAREN.1201000005", TestUserEmail, 0xC0, 1},
         {"tallis-paren", "TALLIS MAREN (AFFILIATE)", "", 0xC0, 0},
     };

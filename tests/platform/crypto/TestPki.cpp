@@ -7,7 +7,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,8 +27,6 @@
 #include <thread>
 
 #include "support/host/ReservedPort.h"
-
-extern char** environ;
 
 namespace zelt::test {
 namespace {
@@ -53,12 +51,12 @@ void AddExtension(X509* Cert, X509* Issuer, int Nid, const std::string& Value) {
 }
 
 struct TIssue {
-    std::string CommonName;
-    std::string Email;            // as the subject's alternative name
+    std::string CommonName{};
+    std::string Email{};          // as the subject's alternative name
     std::string KeyUsage = "critical,digitalSignature,nonRepudiation";   // empty: no extension
     int FromDays = -1, ToDays = 30;
-    std::string OcspUrl;
-    std::string CrlUrl;
+    std::string OcspUrl{};
+    std::string CrlUrl{};
     long Serial = 0;
 };
 
@@ -395,14 +393,21 @@ void TTestPki::StartResponder() {
     // the responder serves one connection at a time, so readiness is read from what it prints,
     // not probed with a connection it would wait on
     const std::string output = FFolder + "/responder.log";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int started = ::posix_spawnp(&pid, "openssl", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0) Fail("the openssl command cannot be started");
+    // a child that ends with the test program, also when the program crashes
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid < 0) Fail("the openssl command cannot be started");
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent) ::_exit(1);
+        const int log = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (log >= 0) {
+            ::dup2(log, 1);
+            ::dup2(log, 2);
+        }
+        ::execvp("openssl", argv.data());
+        ::_exit(127);
+    }
     FResponderPid = pid;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < until) {
