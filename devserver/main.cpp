@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
                 store.LoadFixture("demo_walk");
                 store.LoadFixture("demo_documents");
                 store.LoadFixture("demo_reports");
+                store.LoadFixture("demo_pki");
             } catch (...) {
                 // a new file without its demo data would be taken as a store at the next start
                 if (!inMemory) std::filesystem::remove(path);

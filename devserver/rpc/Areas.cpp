@@ -18,6 +18,7 @@ void RegisterHostProcedures(RpcTable& table, const HostOptions& options) {
     RegisterExtensionProcedures(table, options);
     RegisterRecordProcedures(table, options);
     RegisterReportProcedures(table, options);
+    RegisterPkiProcedures(table, options);
 }
 
 std::optional<std::string> Descramble(std::string_view scrambled) { return zelt::Decrypt(scrambled); }

@@ -43,6 +43,8 @@ void RegisterExtensionProcedures(RpcTable& table, const HostOptions& options = {
 void RegisterRecordProcedures(RpcTable& table, const HostOptions& options = {});
 // The report lists and trees, report texts and the remote-data switches of the Reports and Labs tabs.
 void RegisterReportProcedures(RpcTable& table, const HostOptions& options = {});
+// Smart-card signing of controlled-substance orders: card links, switches, signed data, signatures.
+void RegisterPkiProcedures(RpcTable& table, const HostOptions& options = {});
 
 // Reverses the client's sign-on scrambler with the shared pad; nothing when the text cannot be a
 // scrambled text.

@@ -37,6 +37,7 @@
 #include "orderdialogs/fMeds.h"
 #include "orderdialogs/rODAllergy.h"
 #include "orders/fOrders.h"
+#include "orders/oPKIEncryption.h"
 #include "orders/uOrders.h"
 #include "platform/shell/ProgramInfo.h"
 #include "platform/ui/Buttons.h"
@@ -339,6 +340,7 @@ void TfrmFrame::BuildMenus() {
 
     mnuTools = Item(this, root, "mnuTools", "&Tools");
     mnuToolsDigitalSigning = Item(this, mnuTools, "mnuToolsDigitalSigning", "Digital Signing Setup...");
+    mnuToolsDigitalSigning->OnClick = [](rtl::TObject*) { DigitalSigningSetup(); };
     mnuToolsOptions = Item(this, mnuTools, "mnuToolsOptions", "&Options...");
     mnuToolsOptions->SetEnabled(false);
 
