@@ -85,6 +85,11 @@ Reply ControlledValue(const Request& request, Session&, Store& store) {
 
 // "1" when the user holds no lock on the order any more; a lock another user holds stays his.
 Reply UnlockOrder(const Request& request, Session& session, Store& store) {
+    // an order deleted meanwhile (cancelled at its order checks) holds no lock any more
+    const std::string& id = LiteralParam(request, 0);
+    if (IsWholeNumber(Piece(id, ';', 1)) && !Piece(id, ';', 1).empty() && Piece(id, ';', 1).size() <= 15 &&
+        !store.QueryValue("SELECT 1 FROM order_entry WHERE ien = ?1", {std::stoll(Piece(id, ';', 1))}))
+        return Reply::Text("1");
     OrderRow order = OrderParam(request, 0, store);
     if (order.LockedBy != 0 && order.LockedBy != SessionUser(session))
         return Reply::Text("0^The order is locked by " + order.LockedByName + ".");

@@ -107,8 +107,9 @@ TfrmOCSession::TfrmOCSession(rtl::TComponent* AOwner) : TfrmAutoSz(AOwner) {
     grdChecks = ui::Place<ui::TStringGrid>(this, pnlTop, "grdChecks", 0, 40, 615, 395);
     grdChecks->SetAlign(ui::alClient);
     grdChecks->SetColCount(3);
-    grdChecks->SetRowCount(1);
+    grdChecks->SetRowCount(2);
     grdChecks->SetFixedCols(0);
+    grdChecks->SetLeftCol(0);   // the layer keeps the first scrolled column where the fixed ones ended
     grdChecks->SetFixedRows(1);
     grdChecks->SetDefaultDrawing(false);
     grdChecks->SetOptions(ui::goFixedVertLine | ui::goFixedHorzLine | ui::goVertLine | ui::goHorzLine | ui::goTabs);
@@ -201,8 +202,9 @@ std::string TfrmOCSession::RowState(int ARow, int APiece) const {
 }
 
 void TfrmOCSession::AddRow(const std::string& Text, const std::string& State) {
-    const int row = grdChecks->RowCount();
-    grdChecks->SetRowCount(row + 1);
+    // the grid keeps one row below its header even while it lists nothing
+    const int row = ++FDataRows;
+    if (row >= grdChecks->RowCount()) grdChecks->SetRowCount(row + 1);
     grdChecks->SetCells(ColText, row, Text);
     grdChecks->SetCells(ColState, row, State);
 }
@@ -217,7 +219,10 @@ void TfrmOCSession::LoadChecks(rtl::TStrings* CheckList, rtl::TStrings* OrderLis
         if (i == 0 || id != lastID) FRecs.push_back(std::make_unique<TOCRec>(id));
         lastID = id;
     }
-    grdChecks->SetRowCount(1);
+    grdChecks->SetRowCount(2);
+    grdChecks->SetCells(ColText, 1, "");
+    grdChecks->SetCells(ColState, 1, "");
+    FDataRows = 0;
     for (const auto& rec : FRecs) {
         rec->OrderText = TextForOrder(rec->OrderID);
         AddRow(rec->OrderText, rec->OrderID + "^O^0^");
@@ -420,10 +425,7 @@ void TfrmOCSession::grdChecksKeyDown(ui::Word& Key, ui::TShiftState Shift) {
     }
     if (Shift & ui::ssShift) {
         if (col == ColText && IsOrderRow(row)) grdChecks->SetCol(ColCancel);
-        else if (row > 1) {
-            grdChecks->SetRow(row - 1);
-            grdChecks->SetCol(ColText);
-        }
+        else if (row > 1) grdChecks->SetSelection({ColText, row - 1, ColText, row - 1});
         return;
     }
     if (col == ColCancel) {

@@ -101,6 +101,7 @@ private:
     void CloseWith(int Result);
 
     std::vector<std::unique_ptr<TOCRec>> FRecs;
+    int FDataRows = 0;
     bool FCloseAllowed = false;   // only the dialog's buttons close it (Alt+F4 does nothing)
 };
 
