@@ -145,7 +145,10 @@ struct CheckedOrder {
 
 CheckedOrder OrderOfId(const std::string& procedure, const std::string& id, Store& store) {
     std::string ien = Piece(id, ';', 1);
-    if (!IsWholeNumber(ien)) throw ParamError(procedure + ": \"" + id + "\" is not an order ID.");
+    const bool hasAction = id.find(';') != std::string::npos;
+    if (ien.empty() || ien.size() > 15 || !IsWholeNumber(ien) ||
+        (hasAction && (Piece(id, ';', 2).empty() || !IsWholeNumber(Piece(id, ';', 2)))))
+        throw ParamError(procedure + ": \"" + id + "\" is not an order ID.");
     std::vector<SqlRow> rows =
         store.Query("SELECT ien, dfn, COALESCE(orderable_ien, 0) FROM order_entry WHERE ien = ?1", {std::stoll(ien)});
     if (rows.empty()) throw ParamError(procedure + ": there is no order " + id + ".");
