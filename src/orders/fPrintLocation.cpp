@@ -283,7 +283,10 @@ void TfrmPrintLocation::PrintLocation(const rtl::TStrings* OrderLst, int pEncoun
         ++rows;
         form->orderGrid->SetRowCount(std::max(rows + 1, 2));
         form->orderGrid->SetCells(ColID, rows, id);
-        form->orderGrid->SetCells(ColOrder, rows, WithoutLineBreaks(Piece(line, ':', 2)));
+        // the whole text after the ID: order texts hold ":" themselves ("Give: 5MG")
+        const size_t colon = line.find(':');
+        form->orderGrid->SetCells(ColOrder, rows,
+                                  WithoutLineBreaks(colon == std::string::npos ? "" : line.substr(colon + 1)));
         form->orderGrid->SetCells(ColLocation, rows, "");
     }
     form->orderGrid->SetRowCount(std::max(rows + 1, 2));

@@ -19,7 +19,7 @@ void PrintOrdersOnSignRelease(rtl::TStrings* OrderList, char Nature, int PrintLo
         CurrentLocationForPatient(Patient->DFN(), location, name, service);
         if (location > 0 && location != Encounter->Location() &&
             InfoBox("The patient's location has changed to " + name +
-                        ".\\r\\nShould the orders be printed using the new location?",
+                        ".\r\nShould the orders be printed using the new location?",
                     "New Patient Location", ui::MB_YESNO) == ui::IDYES)
             Encounter->SetLocation(location);
     }
