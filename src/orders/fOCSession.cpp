@@ -583,8 +583,13 @@ bool ExecuteSessionOrderChecks(rtl::TStrings* OrderList) {
 }
 
 void ExecuteReleaseOrderChecks(std::vector<TChangeItem*>& SelectList) {
+    // cancelling an order frees its change item: from here on the items are known by their IDs
+    std::vector<std::string> ids;
     rtl::TStringList lines;
-    for (TChangeItem* item : SelectList) lines.Add(item->ID + "^^1");
+    for (TChangeItem* item : SelectList) {
+        ids.push_back(item->ID);
+        lines.Add(item->ID + "^^1");
+    }
     bool accepted = false;
     do {
         accepted = ExecuteSessionOrderChecks(&lines);
@@ -593,19 +598,14 @@ void ExecuteReleaseOrderChecks(std::vector<TChangeItem*>& SelectList) {
         SelectList.clear();
         return;
     }
-    std::vector<std::string> gone;
-    for (auto it = SelectList.begin(); it != SelectList.end();) {
+    std::vector<TChangeItem*> kept;
+    for (size_t i = 0; i < ids.size(); ++i) {
         bool listed = false;
-        for (int i = 0; i < lines.Count() && !listed; ++i) listed = Piece(lines[i], '^', 1) == (*it)->ID;
-        if (listed) {
-            ++it;
-            continue;
-        }
-        gone.push_back((*it)->ID);
-        it = SelectList.erase(it);
+        for (int j = 0; j < lines.Count() && !listed; ++j) listed = Piece(lines[j], '^', 1) == ids[i];
+        if (listed) kept.push_back(SelectList[i]);
+        else if (Changes) Changes->Remove(CH_ORD, ids[i]);
     }
-    for (const std::string& id : gone)
-        if (Changes) Changes->Remove(CH_ORD, id);
+    SelectList = std::move(kept);
 }
 
 }  // namespace zelt

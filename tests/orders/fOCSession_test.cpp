@@ -12,6 +12,7 @@
 #include "platform/ui/Grids.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/StdCtrls.h"
+#include "session/rMisc.h"
 #include "session/uCore.h"
 #include "support/ui/UiTestSupport.h"
 
@@ -312,6 +313,66 @@ TEST_F(SessionDialog, TheCancelBoxTogglesOnAClickInsideItOrTheSpaceBar) {
             form.cmdReturn->Click();
         }});
     EXPECT_EQ(marks, (std::vector<bool>{true, true, false}));
+}
+
+TEST_F(SessionDialog, ItsBoundsAreKeptPerUser) {
+    SizeHolder = std::make_unique<TSizeHolder>();
+    SizeHolder->SetSize("frmOCSession", "20,30,700,650");
+    auto orders = ListOf({"5012;1^^1"});
+    std::vector<int> shown;
+    Run(orders.get(), {[&](TfrmOCSession& form) {
+            shown = {form.Left(), form.Top(), form.Width()};
+            form.SetBounds(40, 50, 800, 700);
+            form.cmdReturn->Click();
+        }});
+    EXPECT_EQ(shown, (std::vector<int>{20, 30, 700}));
+    const std::string saved = SizeHolder->GetSize("frmOCSession");
+    SizeHolder.reset();
+    EXPECT_EQ(saved.rfind("40,50,800,", 0), 0u) << saved;
+}
+
+TEST_F(SessionDialog, HoveringACutShortTextShowsItWholeForLonger) {
+    std::string longText;
+    for (int i = 0; i < 700; ++i) longText += "word ";
+    FHost.On("QBWDXC SESSION", [&](const devserver::Request&) {
+        return devserver::Reply::Lines({"5012;1^7^2^" + longText});
+    });
+    const int before = HintHidePause();
+    auto orders = ListOf({"5012;1^^1"});
+    std::string hint;
+    int pause = 0;
+    Run(orders.get(), {[&](TfrmOCSession& form) {
+            ui::TStringGrid* grid = form.grdChecks;
+            ASSERT_GE(grid->RowHeights(2), grid->ClientHeight());
+            const ui::TRect cell = grid->CellRect(1, 2);
+            ui::test::MouseMove(grid, cell.Left + 20, cell.Top + 5);
+            hint = grid->Hint();
+            pause = HintHidePause();
+            form.cmdReturn->Click();
+        }});
+    EXPECT_TRUE(hint == "(1 of 1)  " + longText) << hint.substr(0, 40);
+    EXPECT_EQ(pause, LongHintHidePause);
+    EXPECT_EQ(HintHidePause(), before) << "given back with the dialog's orders";
+}
+
+TEST_F(SessionDialog, ReleaseChecksDropTheCancelledItemsFromTheSelectionAndChanges) {
+    std::vector<TChangeItem*> selection{Changes->Locate(CH_ORD, "5012;1"), Changes->Locate(CH_ORD, "5014;1")};
+    ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) {
+        auto& form = dynamic_cast<TfrmOCSession&>(Form);
+        const int row = RowOf(form, "5014;1");
+        if (row > 0) {
+            form.ToggleCancel(row);
+            form.cmdCancelOrder->Click();
+        } else {
+            Accept(form, "Monitoring INR daily");
+        }
+        return ui::mrNone;
+    });
+    ExecuteReleaseOrderChecks(selection);
+    ASSERT_EQ(selection.size(), 1u);
+    EXPECT_EQ(selection[0]->ID, "5012;1");
+    EXPECT_FALSE(Changes->Exist(CH_ORD, "5014;1"));
+    EXPECT_EQ(Sent("QBWDXC SESSION")[0], (Lines{Jessup, "1=5012;1^^1|2=5014;1^^1"}));
 }
 
 TEST_F(SessionDialog, Screenshot) {
