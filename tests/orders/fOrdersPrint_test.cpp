@@ -93,6 +93,17 @@ TEST_F(PrintDialog, AutomaticRowsWithDevicesPrintWithoutADialog) {
     EXPECT_EQ(LinesOf(*FOrders), (Lines{"5012;1^E^INPATIENT MEDICATIONS", "5014;1^E^INPATIENT MEDICATIONS"}));
 }
 
+TEST_F(PrintDialog, AServerErrorStillEndsTheBusyContext) {
+    FExpectServerErrors = true;
+    FHost.On("QBWD2 DEVINFO", [](const devserver::Request&) { return devserver::Reply::Error("no printers today"); });
+    std::string devices;
+    bool printIt = true;
+    auto orders = ListOf({"5012;1^1^1^E"});
+    EXPECT_THROW(SetupOrdersPrint(orders.get(), devices, 'E', false, printIt, "", BlueClinic), rtl::EAbort);
+    EXPECT_EQ(FFrame.Busy, (std::vector<bool>{true, false}));
+    EXPECT_EQ(FServerErrors.size(), 1u);
+}
+
 TEST_F(PrintDialog, AManualPrintOfferingNothingReturnsNoDevices) {
     SetSouth("chart_prompt = '0', chart_device = NULL, label_prompt = '*', req_prompt = '*', work_prompt = '*'");
     Encounter->SetLocation(SouthWard);
@@ -276,6 +287,23 @@ TEST_F(PrintDialog, WithoutAnyLocationTheUserLooksOneUpOrNothingPrints) {
     EXPECT_EQ(FFrame.Redisplays, 1);
     EXPECT_TRUE(Jobs().empty());
     EXPECT_EQ(CountOf("QBWD1 COMLOC"), 1u);
+
+    FBoxes.clear();
+    ui::TModalHandlerScope choose([](ui::TCustomForm& Form) {
+        if (auto* lookup = dynamic_cast<TfrmLkUpLocation*>(&Form)) {
+            EXPECT_EQ(lookup->lblInfo->Caption(),
+                      "The selected location will be used to determine where orders are printed.");
+            lookup->cboLocation->SelectByID("21");
+            lookup->cmdOK->Click();
+        } else {
+            dynamic_cast<TfrmOrdersPrint&>(Form).cmdCancel->Click();
+        }
+        return ui::mrNone;
+    });
+    PrintOrdersOnSignRelease(sent.get(), 'E');
+    EXPECT_TRUE(FBoxes.empty());
+    EXPECT_EQ(Encounter->Location(), BlueClinic) << "the looked-up place becomes the encounter's";
+    EXPECT_EQ(Jobs(), (Lines{"QBWD1 RVPRINT CHART 5 21", "QBWD1 RVPRINT SERVICE  21"}));
 }
 
 TEST_F(PrintDialog, MultiplePrintsTheClinicsOrdersAtTheClinicAndTheWardsAtTheWard) {
