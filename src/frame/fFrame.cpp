@@ -95,7 +95,6 @@ void ForgetTempEncounter() {
     TempEncounterVistCat = '\0';
 }
 
-
 TSelectPatient uSelectPatient;
 TReviewChanges uReviewChanges;
 
