@@ -3,6 +3,7 @@
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "orders/rOrders.h"
+#include "orders/uOrderChecks.h"
 #include "platform/ui/AccessibleNames.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -32,7 +33,7 @@ TfrmOCMonograph::TfrmOCMonograph(rtl::TComponent* AOwner) : TfrmBase508Form(AOwn
     cmdOK->SetModalResult(ui::mrOk);
     cmdOK->SetAnchors(ui::akRight | ui::akBottom);
     cboMonograph->OnChange = [this](rtl::TObject*) { DisplayMonograph(); };
-    ui::SetAccessibleNames(cboMonograph, {.ControlName = [this] { return cboMonograph->Text(); }});
+    SetAccessibleCaption(cboMonograph, [this] { return cboMonograph->Text(); });
 }
 
 void TfrmOCMonograph::DisplayMonograph() {

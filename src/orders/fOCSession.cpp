@@ -119,7 +119,7 @@ TfrmOCSession::TfrmOCSession(rtl::TComponent* AOwner) : TfrmAutoSz(AOwner) {
     grdChecks->SetCells(ColCancel, 0, "Cancel");
     grdChecks->SetCells(ColText, 0, "Order/Order Check Text");
     grdChecks->SetColWidths(ColState, 0);
-    ui::SetAccessibleNames(grdChecks, {.ControlName = [] { return std::string("Order Checks"); }});
+    SetAccessibleCaption(grdChecks, [] { return std::string("Order Checks"); });
 
     lblReason = ui::Place<ui::TLabel>(this, pnlBottom, "lblReason", 8, 6, 400, 16);
     lblReason->SetCaption("Enter reason for overriding order checks:");
@@ -128,9 +128,9 @@ TfrmOCSession::TfrmOCSession(rtl::TComponent* AOwner) : TfrmAutoSz(AOwner) {
     txtReason->SetMaxLength(MaxReasonLength);
     txtReason->SetTabStop(true);
     lblReason->SetFocusControl(txtReason);
-    ui::SetAccessibleNames(txtReason, {.ControlName = [] {
+    SetAccessibleCaption(txtReason, [] {
         return std::string("Enter justification for overriding critical order checks -");
-    }});
+    });
     memNote = ui::Place<ui::TMemo>(this, pnlBottom, "memNote", 8, 52, 599, 40);
     memNote->SetReadOnly(true);
     memNote->SetBorderStyle(ui::bsNone);
@@ -388,7 +388,7 @@ void TfrmOCSession::grdChecksDrawCell(int ACol, int ARow, ui::TRect Rect, unsign
         canvas->Font()->SetColor(Compliant(selected ? ui::clHighlightText : ui::clRed));
         const int used = canvas->DrawText(CriticalCheckHeading, text, ui::DT_WORDBREAK | ui::DT_NOPREFIX);
         text.Top += used;
-        canvas->Font()->SetStyle(selected ? ui::fsBold : 0);
+        canvas->Font()->SetStyle(selected ? static_cast<ui::TFontStyles>(ui::fsBold) : 0u);
         canvas->Font()->SetColor(textColor);
         cell = cell.substr(heading.size());
     }

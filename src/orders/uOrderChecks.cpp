@@ -1,5 +1,7 @@
 #include "orders/uOrderChecks.h"
 
+#include "platform/ui/AccessibleNames.h"
+
 namespace zelt {
 
 std::string NumberingPrefix(int Index, int Count) {
@@ -13,6 +15,12 @@ bool IsExtraTextReference(const std::string& CheckText, std::string& A, std::str
     A = rest.substr(0, amp);
     B = amp == std::string::npos ? std::string() : rest.substr(amp + 1);
     return true;
+}
+
+void SetAccessibleCaption(ui::TControl* Control, std::function<std::string()> Caption) {
+    ui::TAccessibleNames names;
+    names.ControlName = std::move(Caption);
+    ui::SetAccessibleNames(Control, std::move(names));
 }
 
 }  // namespace zelt

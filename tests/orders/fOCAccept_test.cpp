@@ -6,6 +6,7 @@
 #include "orders/fOCAccept.h"
 #include "orders/fOCMonograph.h"
 #include "orders/rOrders.h"
+#include "platform/ui/AccessibleNames.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -83,6 +84,7 @@ TEST_F(AcceptDialog, TheMonographButtonShowsTheKeptMonographs) {
             auto& monographs = dynamic_cast<TfrmOCMonograph&>(Form);
             caption = monographs.Caption();
             shown = monographs.cboMonograph->Text() + "|" + monographs.memMonograph->Lines()->Strings(0);
+            EXPECT_EQ(ui::ReportedAccessibleName(monographs.cboMonograph), "WARFARIN / ASPIRIN");
             monographs.cmdOK->Click();
             return ui::mrNone;
         });

@@ -9,6 +9,7 @@
 #include "frame/fPage.h"
 #include "orders/fOCSession.h"
 #include "orders/rOrders.h"
+#include "platform/ui/AccessibleNames.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/StdCtrls.h"
@@ -124,6 +125,8 @@ TEST_F(SessionDialog, CriticalChecksAreMarkedAndExtraTextIsNumberedLikeAnyCheck)
             EXPECT_TRUE(form.txtReason->Visible());
             EXPECT_TRUE(form.memNote->Visible());
             EXPECT_TRUE(form.cmdMonograph->Enabled());
+            EXPECT_EQ(ui::ReportedAccessibleName(form.txtReason),
+                      "Enter justification for overriding critical order checks -");
             cbc = form.CheckedOrders()[1].get();
             cbcChecks = LinesOf(cbc->Checks);
             form.cmdReturn->Click();
