@@ -46,15 +46,9 @@ TfrmOrdersPrint::TfrmOrdersPrint(rtl::TComponent* AOwner) : TfrmBase508Form(AOwn
     lblPart1 = ui::Place<ui::TMemo>(this, this, "lblPart1", 8, 6, 454, 48);
     lblPart1->SetReadOnly(true);
     lblPart1->SetBorderStyle(ui::bsNone);
-    lblPart1->Lines()->Add("One or more of the following prints are available for this set of orders. ");
-    lblPart1->Lines()->Add(" ");
-    lblPart1->Lines()->Add("Check those you desire and select a device, if necessary.  ");
     lblPart2 = ui::Place<ui::TMemo>(this, this, "lblPart2", 8, 56, 454, 48);
     lblPart2->SetReadOnly(true);
     lblPart2->SetBorderStyle(ui::bsNone);
-    lblPart2->Lines()->Add("Highlighted items are configured to print automatically in all cases ");
-    lblPart2->Lines()->Add("for ");
-    lblPart2->Lines()->Add("this location.  Greyed out items are not available.");
     lblDevice = ui::Place<ui::TLabel>(this, this, "lblDevice", 150, 108, 200, 16);
     lblDevice->SetCaption("Print to device:");
     struct Design {
@@ -109,6 +103,20 @@ TfrmOrdersPrint::TfrmOrdersPrint(rtl::TComponent* AOwner) : TfrmBase508Form(AOwn
             SetModalResult(ui::mrCancel);
         }
     };
+}
+
+// The texts go in once the form is made: lines given to these memos while it is being made do
+// not survive its creation.
+void TfrmOrdersPrint::DoCreate() {
+    TfrmBase508Form::DoCreate();
+    lblPart1->Lines()->Clear();
+    lblPart1->Lines()->Add("One or more of the following prints are available for this set of orders. ");
+    lblPart1->Lines()->Add(" ");
+    lblPart1->Lines()->Add("Check those you desire and select a device, if necessary.  ");
+    lblPart2->Lines()->Clear();
+    lblPart2->Lines()->Add("Highlighted items are configured to print automatically in all cases ");
+    lblPart2->Lines()->Add("for ");
+    lblPart2->Lines()->Add("this location.  Greyed out items are not available.");
 }
 
 TfrmOrdersPrint::TRow TfrmOrdersPrint::Row(int Index) const {

@@ -65,6 +65,9 @@ public:
     // The prompt character of row 0 to 3 in PrintParams.
     static char PromptOf(int Index);
 
+protected:
+    void DoCreate() override;
+
 private:
     void ChangeDevice(int Index);
 };

@@ -235,14 +235,20 @@ TEST_F(PrintDialog, WithoutANatureCancelPrintsNothing) {
 
 TEST_F(PrintDialog, Screenshot) {
     bool saved = false;
+    Lines texts;
     Setup('E', BlueClinic, [&](TfrmOrdersPrint& form) {
         form.ckLabels->SetChecked(true);
         const std::string file = (std::filesystem::current_path() / "orders-print.png").string();
         std::filesystem::remove(file);
         saved = ui::test::SaveScreenshot(&form, file) && std::filesystem::exists(file);
+        texts = LinesOf(*form.lblPart1->Lines());
+        texts.push_back(form.lblPart2->Lines()->Strings(0));
         form.cmdCancel->Click();
     }, "PRIMARY CARE BLUE");
     EXPECT_TRUE(saved);
+    EXPECT_EQ(texts, (Lines{"One or more of the following prints are available for this set of orders. ", " ",
+                            "Check those you desire and select a device, if necessary.  ",
+                            "Highlighted items are configured to print automatically in all cases "}));
 }
 
 // ---- The hand-off after signing
