@@ -14,16 +14,19 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: ostrel-devserver [--port N] [--db FILE] [--listen ADDR]\n"
+    "usage: ostrel-devserver [--port N] [--db FILE] [--listen ADDR] [--print-spool DIR]\n"
     "  --port N       port to listen on (default 9200); 0 picks a free port\n"
     "  --db FILE      the SQLite store; a new file is filled with the demo data\n"
     "                 (default: a demo store in memory)\n"
-    "  --listen ADDR  IPv4 address to listen on (default 127.0.0.1)\n";
+    "  --listen ADDR  IPv4 address to listen on (default 127.0.0.1)\n"
+    "  --print-spool DIR  also write each print job of orders to DIR, as a text file named\n"
+    "                 after its device\n";
 
 struct Options {
     int Port = 9200;
     std::string Db;
     std::string Listen = "127.0.0.1";
+    std::string PrintSpool;
     bool Help = false;
 };
 
@@ -46,7 +49,7 @@ std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
             options.Help = true;
             continue;
         }
-        if (arg != "--port" && arg != "--db" && arg != "--listen") {
+        if (arg != "--port" && arg != "--db" && arg != "--listen" && arg != "--print-spool") {
             error = "unknown option \"" + arg + "\"";
             return std::nullopt;
         }
@@ -64,6 +67,8 @@ std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
             options.Port = *port;
         } else if (arg == "--db") {
             options.Db = value;
+        } else if (arg == "--print-spool") {
+            options.PrintSpool = value;
         } else {
             options.Listen = value;
         }
@@ -108,6 +113,7 @@ int main(int argc, char** argv) {
                 store.LoadFixture("demo_documents");
                 store.LoadFixture("demo_reports");
                 store.LoadFixture("demo_pki");
+                store.LoadFixture("demo_orderchecks");
             } catch (...) {
                 // a new file without its demo data would be taken as a store at the next start
                 if (!inMemory) std::filesystem::remove(path);
@@ -115,7 +121,7 @@ int main(int argc, char** argv) {
             }
         }
         devserver::Server server(store, {.ListenAddress = options->Listen, .Port = options->Port});
-        devserver::RegisterHostProcedures(server.Procedures());
+        devserver::RegisterHostProcedures(server.Procedures(), {.PrintSpool = options->PrintSpool});
         server.Log().SetListener([](const devserver::CallRecord& record) {
             std::fprintf(stderr, "%s\n", devserver::FormatCallRecord(record).c_str());
         });

@@ -19,6 +19,9 @@ struct HostOptions {
     // Sign a user on by the logon identity the client claims, without codes. Only tests turn it
     // on: the host cannot check a claim the client makes about itself.
     bool SignOnByLogonIdentity = false;
+    // A folder the host also writes each print job of orders to, as a text file named after its
+    // device; empty: jobs are only recorded in the store.
+    std::string PrintSpool{};
 };
 
 void RegisterHostProcedures(RpcTable& table, const HostOptions& options = {});

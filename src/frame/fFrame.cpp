@@ -37,6 +37,7 @@
 #include "orderdialogs/fMeds.h"
 #include "orderdialogs/rODAllergy.h"
 #include "orders/fOrders.h"
+#include "orders/fPrintLocation.h"
 #include "orders/oPKIEncryption.h"
 #include "orders/uOrders.h"
 #include "platform/shell/ProgramInfo.h"
@@ -77,6 +78,24 @@ std::string uRemoteType, uReportID, uLabRepID;
 bool uUseOstrelWeb = false;
 
 namespace {
+
+// The encounter the order location dialog remembers while the review runs or the patient was
+// admitted; location 0 means none.
+void RememberTempEncounter() {
+    TempEncounterLoc = Encounter->Location();
+    TempEncounterLocName = Encounter->LocationName();
+    TempEncounterText = Encounter->LocationText();
+    TempEncounterDateTime = Encounter->DateTime();
+    TempEncounterVistCat = Encounter->VisitCategory();
+}
+
+void ForgetTempEncounter() {
+    TempEncounterLoc = 0;
+    TempEncounterLocName.clear();
+    TempEncounterText.clear();
+    TempEncounterDateTime = 0;
+    TempEncounterVistCat = '\0';
+}
 
 TSelectPatient uSelectPatient;
 TReviewChanges uReviewChanges;
@@ -999,6 +1018,8 @@ void TfrmFrame::mnuFileOpenClick(rtl::TObject* Sender) {
         if (!FRefreshing) {
             FDoNotChangeEncWindow = false;
             FOrderPrintForm = false;
+            TempEncounterLoc = 0;
+            TempEncounterLocName.clear();
         }
         pnlPatient->SetEnabled(true);
     }
@@ -1021,10 +1042,25 @@ void TfrmFrame::UpdatePtInfoOnRefresh() {
     const std::string dfn = Patient->DFN();
     Patient->Clear();
     Patient->SetDFN(dfn);
+    ForgetTempEncounter();
     if (!FRefreshing && !FReviewclick) FDoNotChangeEncWindow = false;
     const bool nowIn = Patient->Inpatient();
     if (FPrevInPatient && nowIn) {
-        if (!FReviewclick && !FOrderPrintForm) Encounter->SetLocation(Patient->Location());
+        if (FReviewclick) {
+            RememberTempEncounter();
+        } else if (Patient->Location() != Encounter->Location()) {
+            // the ward changed under an open chart: the user says where to go on working
+            if (!FOrderPrintForm) {
+                TfrmPrintLocation::SwitchEncounterLoction(Encounter->Location(), Encounter->LocationName(),
+                                                          Encounter->VisitCategory(), Encounter->DateTime(),
+                                                          Encounter->LocationText());
+                DisplayEncounterText();
+            } else {
+                FOrderPrintForm = false;
+            }
+            return;
+        }
+        if (!FOrderPrintForm) Encounter->SetLocation(Patient->Location());
     } else if (FPrevInPatient && !nowIn) {
         Encounter->SetInpatient(false);
         Encounter->SetLocation(0);
@@ -1032,11 +1068,19 @@ void TfrmFrame::UpdatePtInfoOnRefresh() {
         lblPtName->SetCaption(Patient->Name() + Patient->Status());
     } else if (!FPrevInPatient && nowIn) {
         Encounter->SetInpatient(true);
+        RememberTempEncounter();
         lblPtName->SetCaption(Patient->Name() + Patient->Status());
-        if (!FOrderPrintForm) {
-            Encounter->SetLocation(Patient->Location());
-            Encounter->SetDateTime(Patient->AdmitTime());
-            Encounter->SetVisitCategory('H');
+        if (FReviewclick || Encounter->Location() == Patient->Location() || FOrderPrintForm) {
+            if (!FOrderPrintForm) {
+                Encounter->SetLocation(Patient->Location());
+                Encounter->SetDateTime(Patient->AdmitTime());
+                Encounter->SetVisitCategory('H');
+            }
+        } else {
+            TfrmPrintLocation::SwitchEncounterLoction(Encounter->Location(), Encounter->LocationName(),
+                                                      Encounter->VisitCategory(), Encounter->DateTime(),
+                                                      Encounter->LocationText());
+            ForgetTempEncounter();
         }
         FPrevInPatient = true;
     }

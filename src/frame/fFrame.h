@@ -87,6 +87,8 @@ public:
     void SelectTabOfPage(int PageID) override;
     bool Enabled() const override;
     bool Visible() const override;
+    void SetContextBusy(bool Value) override { CCOWBusy = Value; }
+    void SetOrderPrintForm(bool Value) override { FOrderPrintForm = Value; }
 
     int CreateProgress() const { return FCreateProgress; }
     TfrmPage* LastPage() const { return FLastPage; }
@@ -115,7 +117,7 @@ public:
     bool AllowContextChangeAll(std::string& Reason);
     void ClearPatient();
     void SetupPatient();
-    void DisplayEncounterText();
+    void DisplayEncounterText() override;
     void UpdatePtInfoOnRefresh();
     void DetermineNextTab();
     void HideEverything(const std::string& AMessage);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/fAutoSz.h"
+#include "foundation/uConst.h"  // LOC_ALL, LOC_OUTP, LOC_INP: what the lookup pages
 
 namespace ui {
 class TButton;
@@ -14,11 +15,6 @@ class TLabel;
 namespace zelt {
 
 class TQBComboBox;
-
-// What the lookup pages: any hospital location, clinics, inpatient locations.
-inline constexpr int LOC_ALL = 0;
-inline constexpr int LOC_OUTP = 1;
-inline constexpr int LOC_INP = 2;
 
 class TfrmLkUpLocation : public TfrmAutoSz {
 public:

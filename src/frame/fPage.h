@@ -30,6 +30,12 @@ public:
     virtual void SelectTabOfPage(int PageID) = 0;
     virtual bool Enabled() const = 0;
     virtual bool Visible() const = 0;
+    // While set, context changes wait (the order print dialog is open).
+    virtual void SetContextBusy(bool) {}
+    // Shows the encounter's location and provider in the patient bar again.
+    virtual void DisplayEncounterText() {}
+    // The order location dialog switched the encounter to the clinic.
+    virtual void SetOrderPrintForm(bool) {}
 };
 
 IChartFrame* ChartFrame();
