@@ -38,6 +38,7 @@
 #include "orderdialogs/rODAllergy.h"
 #include "orders/fOrders.h"
 #include "orders/uOrders.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/shell/ProgramInfo.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
@@ -138,6 +139,46 @@ std::string JoinNonEmpty(std::initializer_list<std::string> Parts) {
     return text;
 }
 
+// The chart's pages, in the order their tabs are made (the cover sheet goes first once made):
+// page ID, tab caption, how the page is made and found, and who may see it. A new page is one
+// line here.
+struct TChartPage {
+    int PageID;
+    const char* Caption;
+    TfrmPage* (*Create)(TComponent* Owner);
+    TfrmPage* (*Instance)();
+    bool (*Allowed)();  // nullptr: whoever may use the chart
+};
+
+template <class TPage>
+TfrmPage* MakePage(TComponent* Owner) {
+    return rtl::Create<TPage>(Owner);
+}
+
+template <auto& Page>
+TfrmPage* PageInstance() {
+    return Page;
+}
+
+const TChartPage ChartPages[] = {
+    {CT_PROBLEMS, "Problems", MakePage<TfrmProblems>, PageInstance<frmProblems>, nullptr},
+    {CT_MEDS, "Meds", MakePage<TfrmMeds>, PageInstance<frmMeds>, nullptr},
+    {CT_ORDERS, "Orders", MakePage<TfrmOrders>, PageInstance<frmOrders>, nullptr},
+    {CT_NOTES, "Notes", MakePage<TfrmNotes>, PageInstance<frmNotes>, nullptr},
+    {CT_CONSULTS, "Consults", MakePage<TfrmConsults>, PageInstance<frmConsults>, nullptr},
+    {CT_SURGERY, "Surgery", MakePage<TfrmSurgery>, PageInstance<frmSurgery>, ShowSurgeryTab},
+    {CT_DCSUMM, "D/C Summ", MakePage<TfrmDCSumm>, PageInstance<frmDCSumm>, nullptr},
+    {CT_LABS, "Labs", MakePage<TfrmLabs>, PageInstance<frmLabs>, nullptr},
+    {CT_REPORTS, "Reports", MakePage<TfrmReports>, PageInstance<frmReports>, nullptr},
+    {CT_COVER, "Cover Sheet", MakePage<TfrmCover>, PageInstance<frmCover>, nullptr},
+};
+
+const TChartPage* ChartPageOfID(int PageID) {
+    for (const TChartPage& page : ChartPages)
+        if (page.PageID == PageID) return &page;
+    return nullptr;
+}
+
 }  // namespace
 
 void CreateSessionObjects() {
@@ -151,6 +192,14 @@ void CreateSessionObjects() {
     FlaggedPTList = std::make_unique<rtl::TStringList>();
     HasFlag = false;
     FlagList = std::make_unique<rtl::TStringList>();
+}
+
+void SeedEncounterFromInpatientStay() {
+    if (!Patient->Inpatient()) return;
+    Encounter->SetInpatient(true);
+    Encounter->SetLocation(Patient->Location());
+    Encounter->SetDateTime(Patient->AdmitTime());
+    Encounter->SetVisitCategory('H');
 }
 
 void SetSelectPatient(TSelectPatient Select) { uSelectPatient = std::move(Select); }
@@ -519,6 +568,10 @@ void TfrmFrame::SelectTabOfPage(int PageID) {
 bool TfrmFrame::Enabled() const { return TfrmBase508Form::Enabled(); }
 bool TfrmFrame::Visible() const { return TfrmBase508Form::Visible(); }
 
+void TfrmFrame::EnablePatientSelection(bool Enabled) {
+    if (mnuFileOpen) mnuFileOpen->SetEnabled(Enabled);
+}
+
 bool TfrmFrame::GetTimedOut() const { return TimedOut(); }
 
 // No vitals or mental-health library is loaded by this program yet.
@@ -640,16 +693,8 @@ void TfrmFrame::DoCreate() {
     SetCaption(InUseCaption(User->Name(), RPCBrokerV->Server()));
     SetDebugMenu();
     FCreateProgress = 60;
-    CreateTab(CT_PROBLEMS, "Problems");
-    CreateTab(CT_MEDS, "Meds");
-    CreateTab(CT_ORDERS, "Orders");
-    CreateTab(CT_NOTES, "Notes");
-    CreateTab(CT_CONSULTS, "Consults");
-    if (ShowSurgeryTab()) CreateTab(CT_SURGERY, "Surgery");
-    CreateTab(CT_DCSUMM, "D/C Summ");
-    CreateTab(CT_LABS, "Labs");
-    CreateTab(CT_REPORTS, "Reports");
-    CreateTab(CT_COVER, "Cover Sheet");
+    for (const TChartPage& page : ChartPages)
+        if (!page.Allowed || page.Allowed()) CreateTab(page.PageID, page.Caption);
     ShowHideChartTabMenus(mnuViewChart);
     UpdateTimeOutInterval(static_cast<unsigned>(std::max(0, User->DTIME())) * 1000u);
     Handle();
@@ -728,19 +773,8 @@ void TfrmFrame::UMInitiate() {
 // ---- Tabs
 
 TfrmPage* TfrmFrame::PageOfID(int PageID) const {
-    switch (PageID) {
-        case CT_COVER: return frmCover;
-        case CT_PROBLEMS: return frmProblems;
-        case CT_MEDS: return frmMeds;
-        case CT_ORDERS: return frmOrders;
-        case CT_NOTES: return frmNotes;
-        case CT_CONSULTS: return frmConsults;
-        case CT_DCSUMM: return frmDCSumm;
-        case CT_SURGERY: return frmSurgery;
-        case CT_LABS: return frmLabs;
-        case CT_REPORTS: return frmReports;
-        default: return nullptr;
-    }
+    const TChartPage* page = ChartPageOfID(PageID);
+    return page ? page->Instance() : nullptr;
 }
 
 void TfrmFrame::CallAllPages(const std::function<void(TfrmPage*)>& Call) const {
@@ -749,20 +783,9 @@ void TfrmFrame::CallAllPages(const std::function<void(TfrmPage*)>& Call) const {
 }
 
 void TfrmFrame::CreateTab(int ATabID, const std::string& ALabel) {
-    TfrmPage* page = nullptr;
-    switch (ATabID) {
-        case CT_COVER: page = rtl::Create<TfrmCover>(this); break;
-        case CT_PROBLEMS: page = rtl::Create<TfrmProblems>(this); break;
-        case CT_MEDS: page = rtl::Create<TfrmMeds>(this); break;
-        case CT_ORDERS: page = rtl::Create<TfrmOrders>(this); break;
-        case CT_NOTES: page = rtl::Create<TfrmNotes>(this); break;
-        case CT_CONSULTS: page = rtl::Create<TfrmConsults>(this); break;
-        case CT_DCSUMM: page = rtl::Create<TfrmDCSumm>(this); break;
-        case CT_SURGERY: page = rtl::Create<TfrmSurgery>(this); break;
-        case CT_LABS: page = rtl::Create<TfrmLabs>(this); break;
-        case CT_REPORTS: page = rtl::Create<TfrmReports>(this); break;
-        default: return;
-    }
+    const TChartPage* entry = ChartPageOfID(ATabID);
+    if (!entry) return;
+    TfrmPage* page = entry->Create(this);
     page->SetParent(pnlPage);
     page->SetBounds(0, 0, pnlPage->ClientWidth(), pnlPage->ClientHeight());
     if (ATabID == CT_MEDS) frmMeds->InitfMedsSize();
@@ -922,12 +945,7 @@ void TfrmFrame::mnuFileOpenClick(rtl::TObject* Sender) {
     PTSwitchRefresh = Sender == mnuFileOpen || FRefreshing;
     mnuFile->SetTag(FRefreshing ? 1 : 0);
     DetermineNextTab();
-    std::vector<std::unique_ptr<TChangeItem>> snapshot;
-    for (const TChangeItemList* list : {&Changes->Documents(), &Changes->Orders(), &Changes->VOK()})
-        for (const auto& item : *list)
-            snapshot.push_back(std::make_unique<TChangeItem>(
-                item->ItemType, item->ID, item->Text, item->GroupName, item->SignState,
-                item->ParentID, item->User, item->OrderDG, item->DCOrder, item->Delay));
+    std::vector<std::unique_ptr<TChangeItem>> snapshot = SnapshotChanges();
     std::string reason;
     if (!AllowContextChangeAll(reason)) {
         pnlPatient->SetEnabled(true);
@@ -1003,15 +1021,11 @@ void TfrmFrame::mnuFileOpenClick(rtl::TObject* Sender) {
 
 void TfrmFrame::mnuFileRefreshClick(rtl::TObject*) {
     FRefreshing = true;
-    try {
-        mnuFileOpenClick(this);
-    } catch (...) {
+    rtl::TScopeExit restore([this] {
         FRefreshing = false;
         FOrderPrintForm = false;
-        throw;
-    }
-    FRefreshing = false;
-    FOrderPrintForm = false;
+    });
+    mnuFileOpenClick(this);
 }
 
 void TfrmFrame::UpdatePtInfoOnRefresh() {
@@ -1238,17 +1252,12 @@ void TfrmFrame::PanelClick(int Action, rtl::TObject* Sender) {
     if (Screen) Screen->SetCursor(crHourGlass);
     mnuFileOpen->SetEnabled(false);
     pnlPatient->SetEnabled(false);
-    try {
-        ViewInfo(item);
-    } catch (...) {
+    rtl::TScopeExit restore([this, cursor] {
         if (Screen) Screen->SetCursor(cursor);
         mnuFileOpen->SetEnabled(true);
         pnlPatient->SetEnabled(true);
-        throw;
-    }
-    if (Screen) Screen->SetCursor(cursor);
-    mnuFileOpen->SetEnabled(true);
-    pnlPatient->SetEnabled(true);
+    });
+    ViewInfo(item);
 }
 
 void TfrmFrame::ViewInfo(rtl::TObject* Sender) {

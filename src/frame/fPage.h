@@ -30,6 +30,12 @@ public:
     virtual void SelectTabOfPage(int PageID) = 0;
     virtual bool Enabled() const = 0;
     virtual bool Visible() const = 0;
+    // The context link's busy flag: while it is set (a print dialog and its printing, say) the
+    // link waits with what it has to pass on.
+    virtual bool GetCCOWBusy() const = 0;
+    virtual void SetCCOWBusy(bool Value) = 0;
+    // Whether File > Select New Patient may be chosen: not while a modal report box is open.
+    virtual void EnablePatientSelection(bool Enabled) = 0;
 };
 
 IChartFrame* ChartFrame();

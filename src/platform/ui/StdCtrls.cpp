@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
@@ -24,28 +25,12 @@
 
 #include <algorithm>
 
+#include "platform/rtl/Strings.h"
 #include "platform/ui/QtBridge.h"
 
 namespace ui {
 
-size_t ByteOffset(const std::string& S, int Chars) {
-    size_t i = 0;
-    int n = 0;
-    while (i < S.size() && n < Chars) {
-        unsigned char c = static_cast<unsigned char>(S[i]);
-        i += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        ++n;
-    }
-    return std::min(i, S.size());
-}
-
 namespace {
-
-std::string CharSlice(const std::string& S, int Start, int Length) {
-    size_t a = ByteOffset(S, Start);
-    size_t b = ByteOffset(S, Start + Length);
-    return S.substr(a, b - a);
-}
 
 std::string NormaliseLineBreaks(const std::string& S) {
     std::string out;
@@ -100,13 +85,6 @@ private:
 };
 
 }  // namespace
-
-int CharCount(const std::string& Utf8) {
-    int n = 0;
-    for (unsigned char c : Utf8)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
 
 int CharsToUtf16(const QString& S, int Chars) {
     int units = 0;
@@ -200,13 +178,8 @@ void TCustomLabel::Resize() {
     // a wrapped label becomes as tall as its text at its new width
     if (WordWrap() && AutoSize() && !FResizing) {
         FResizing = true;
-        try {
-            AdjustSize();
-        } catch (...) {
-            FResizing = false;
-            throw;
-        }
-        FResizing = false;
+        const auto restore = qScopeGuard([&] { FResizing = false; });
+        AdjustSize();
     }
     TGraphicControl::Resize();
 }
@@ -540,23 +513,23 @@ int TCustomEdit::SelStart() const { return FSelStart; }
 int TCustomEdit::SelLength() const { return FSelLength; }
 
 void TCustomEdit::SetSelStart(int Value) {
-    FSelStart = std::clamp(Value, 0, CharCount(FText));
+    FSelStart = std::clamp(Value, 0, rtl::Utf8Length(FText));
     FSelLength = 0;
     UpdateViewText();
 }
 
 void TCustomEdit::SetSelLength(int Value) {
-    FSelLength = std::clamp(Value, 0, CharCount(FText) - FSelStart);
+    FSelLength = std::clamp(Value, 0, rtl::Utf8Length(FText) - FSelStart);
     UpdateViewText();
 }
 
-std::string TCustomEdit::SelText() const { return CharSlice(FText, FSelStart, FSelLength); }
+std::string TCustomEdit::SelText() const { return rtl::Utf8Copy(FText, FSelStart, FSelLength); }
 
 void TCustomEdit::SetSelText(const std::string& Value) {
     std::string insert = ApplyCharCase(Value);
-    size_t a = ByteOffset(FText, FSelStart), b = ByteOffset(FText, FSelStart + FSelLength);
+    size_t a = rtl::Utf8Offset(FText, FSelStart), b = rtl::Utf8Offset(FText, FSelStart + FSelLength);
     std::string text = FText.substr(0, a) + insert + FText.substr(b);
-    int caret = FSelStart + CharCount(insert);
+    int caret = FSelStart + rtl::Utf8Length(insert);
     bool changed = text != FText;
     FText = text;
     FSelStart = caret;
@@ -567,7 +540,7 @@ void TCustomEdit::SetSelText(const std::string& Value) {
 
 void TCustomEdit::SelectAll() {
     FSelStart = 0;
-    FSelLength = CharCount(FText);
+    FSelLength = rtl::Utf8Length(FText);
     UpdateViewText();
 }
 
@@ -585,9 +558,9 @@ void TCustomEdit::PasteFromClipboard() {
     if (FReadOnly) return;
     std::string text = FromQ(QGuiApplication::clipboard()->text());
     if (FMaxLength > 0) {
-        int room = FMaxLength - (CharCount(FText) - FSelLength);
+        int room = FMaxLength - (rtl::Utf8Length(FText) - FSelLength);
         if (room <= 0) return;
-        if (CharCount(text) > room) text = CharSlice(text, 0, room);
+        if (rtl::Utf8Length(text) > room) text = rtl::Utf8Copy(text, 0, room);
     }
     SetSelText(text);
 }
@@ -735,8 +708,8 @@ void TCustomEdit::UpdateViewText() {
 void TCustomEdit::ViewTextEdited(const std::string& NewText) {
     std::string text = ApplyCharCase(NewText);
     auto* edit = qobject_cast<QLineEdit*>(FView);
-    int caret = edit ? Utf16ToChars(edit->text(), edit->cursorPosition()) : CharCount(text);
-    if (FMaxLength > 0 && CharCount(text) > FMaxLength && CharCount(text) > CharCount(FText)) {
+    int caret = edit ? Utf16ToChars(edit->text(), edit->cursorPosition()) : rtl::Utf8Length(text);
+    if (FMaxLength > 0 && rtl::Utf8Length(text) > FMaxLength && rtl::Utf8Length(text) > rtl::Utf8Length(FText)) {
         UpdateViewText();  // past the limit: the widget goes back to the layer's text
         return;
     }
@@ -864,14 +837,14 @@ unsigned TMemo::DialogCode() const {
 }
 
 TPoint TMemo::CaretPos() const {
-    std::string before = FText.substr(0, ByteOffset(FText, FSelStart));
+    std::string before = FText.substr(0, rtl::Utf8Offset(FText, FSelStart));
     int line = 0;
     size_t lineStart = 0;
     for (size_t p = before.find("\r\n"); p != std::string::npos; p = before.find("\r\n", p + 2)) {
         ++line;
         lineStart = p + 2;
     }
-    return {CharCount(before.substr(lineStart)), line};
+    return {rtl::Utf8Length(before.substr(lineStart)), line};
 }
 
 void TMemo::SetCaretPos(TPoint Value) {
@@ -880,12 +853,12 @@ void TMemo::SetCaretPos(TPoint Value) {
     while (line < Value.Y) {
         size_t br = FText.find("\r\n", pos);
         if (br == std::string::npos) break;
-        chars += CharCount(FText.substr(pos, br - pos)) + 2;
+        chars += rtl::Utf8Length(FText.substr(pos, br - pos)) + 2;
         pos = br + 2;
         ++line;
     }
     size_t br = FText.find("\r\n", pos);
-    int lineLength = CharCount(FText.substr(pos, br == std::string::npos ? std::string::npos : br - pos));
+    int lineLength = rtl::Utf8Length(FText.substr(pos, br == std::string::npos ? std::string::npos : br - pos));
     SetSelStart(chars + std::clamp(Value.X, 0, lineLength));
 }
 
@@ -925,8 +898,8 @@ void TMemo::UpdateViewText() {
     QString text = ToViewText(FText);
     if (memo->toPlainText() != text) memo->setPlainText(text);
     // positions count CR LF as two characters; the widget has one
-    std::string before = FText.substr(0, ByteOffset(FText, FSelStart));
-    std::string upto = FText.substr(0, ByteOffset(FText, FSelStart + FSelLength));
+    std::string before = FText.substr(0, rtl::Utf8Offset(FText, FSelStart));
+    std::string upto = FText.substr(0, rtl::Utf8Offset(FText, FSelStart + FSelLength));
     int a = static_cast<int>(ToViewText(before).size()), b = static_cast<int>(ToViewText(upto).size());
     QTextCursor c = memo->textCursor();
     c.setPosition(std::min(a, static_cast<int>(text.size())));
@@ -1901,7 +1874,7 @@ void TCustomComboBox::SetItemIndex(int Value) {
     FItemIndex = Value;
     FText = Value >= 0 ? FRows[static_cast<size_t>(Value)].Text : std::string();
     FSelStart = 0;
-    FSelLength = HasEdit() ? CharCount(FText) : 0;
+    FSelLength = HasEdit() ? rtl::Utf8Length(FText) : 0;
     UpdateViewIndex();
 }
 
@@ -1959,7 +1932,7 @@ void TCustomComboBox::SetSorted(bool Value) {
 void TCustomComboBox::SetMaxLength(int Value) {
     FMaxLength = std::max(0, Value);
     if (auto* view = qobject_cast<QComboBox*>(FView); view && view->lineEdit())
-        view->lineEdit()->setMaxLength(FMaxLength > 0 ? std::max(FMaxLength, CharCount(FText)) : 32767);
+        view->lineEdit()->setMaxLength(FMaxLength > 0 ? std::max(FMaxLength, rtl::Utf8Length(FText)) : 32767);
 }
 
 void TCustomComboBox::SetCharCase(TEditCharCase Value) {
@@ -1978,30 +1951,30 @@ void TCustomComboBox::SetItemHeight(int Value) {
 }
 
 void TCustomComboBox::SetSelStart(int Value) {
-    FSelStart = std::clamp(Value, 0, CharCount(FText));
+    FSelStart = std::clamp(Value, 0, rtl::Utf8Length(FText));
     FSelLength = 0;
     UpdateViewIndex();
 }
 
 void TCustomComboBox::SetSelLength(int Value) {
-    FSelLength = std::clamp(Value, 0, CharCount(FText) - FSelStart);
+    FSelLength = std::clamp(Value, 0, rtl::Utf8Length(FText) - FSelStart);
     UpdateViewIndex();
 }
 
-std::string TCustomComboBox::SelText() const { return CharSlice(FText, FSelStart, FSelLength); }
+std::string TCustomComboBox::SelText() const { return rtl::Utf8Copy(FText, FSelStart, FSelLength); }
 
 void TCustomComboBox::SetSelText(const std::string& Value) {
     if (!HasEdit()) return;
-    size_t a = ByteOffset(FText, FSelStart), b = ByteOffset(FText, FSelStart + FSelLength);
+    size_t a = rtl::Utf8Offset(FText, FSelStart), b = rtl::Utf8Offset(FText, FSelStart + FSelLength);
     FText = FText.substr(0, a) + Value + FText.substr(b);
-    FSelStart += CharCount(Value);
+    FSelStart += rtl::Utf8Length(Value);
     FSelLength = 0;
     UpdateViewIndex();
 }
 
 void TCustomComboBox::SelectAll() {
     FSelStart = 0;
-    FSelLength = CharCount(FText);
+    FSelLength = rtl::Utf8Length(FText);
     UpdateViewIndex();
 }
 
@@ -2057,7 +2030,7 @@ void TCustomComboBox::UserSelected(int Index) {
     FItemIndex = Index;
     FText = FRows[static_cast<size_t>(Index)].Text;
     FSelStart = 0;
-    FSelLength = HasEdit() ? CharCount(FText) : 0;
+    FSelLength = HasEdit() ? rtl::Utf8Length(FText) : 0;
     Click();
     Select();
 }

@@ -606,7 +606,7 @@ TEST(RichEdit, TypingChangesTheTextAndShiftEnterBreaksTheLineToo) {
     int changes = 0, selections = 0;
     f.Edit->OnChange = [&](TObject*) {
         ++changes;
-        EXPECT_LE(f.Edit->SelStart(), CharCount(f.Edit->Text())) << "the caret is in the text OnChange sees";
+        EXPECT_LE(f.Edit->SelStart(), rtl::Utf8Length(f.Edit->Text())) << "the caret is in the text OnChange sees";
     };
     f.Edit->OnSelectionChange = [&](TObject*) { ++selections; };
     f.Form->Show();
