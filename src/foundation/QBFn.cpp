@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/QBControlTraits.h"
 #include "platform/chart/Chart.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
@@ -24,8 +25,6 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
-
-#include "controls/QBCtrls.h"
 
 namespace zelt {
 
@@ -1248,7 +1247,7 @@ void ResizeDescendants(const ui::TFont* OldFont, const ui::TFont* NewFont, ui::T
     }
     for (int i = 0; i < AControl->ControlCount(); ++i) {
         ui::TControl* c = AControl->Controls(i);
-        if (auto* w = dynamic_cast<ui::TWinControl*>(c); w && !dynamic_cast<TQBAutoPanel*>(c))
+        if (auto* w = dynamic_cast<ui::TWinControl*>(c); w && !dynamic_cast<IQBPlacesOwnChildren*>(c))
             ResizeDescendants(OldFont, NewFont, w);
         if (auto* combo = dynamic_cast<ui::TCustomComboBox*>(c))
             combo->SetItemHeight(ResizeHeight(OldFont, NewFont, combo->ItemHeight()));

@@ -47,9 +47,7 @@ FrameTest::FrameTest() {
 }
 
 FrameTest::~FrameTest() {
-    User.reset();
-    Patient.reset();
-    Encounter.reset();
+    // the session objects go with the session's state after the test (support/session)
     FinalizeCallLayer();
     SetCallLayerScreen({});
 }

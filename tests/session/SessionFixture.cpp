@@ -8,6 +8,7 @@
 #include "session/rCore.h"
 #include "session/rMisc.h"
 #include "session/uCore.h"
+#include "support/session/SessionState.h"
 
 namespace zelt::test {
 
@@ -31,15 +32,7 @@ std::string ParamText(const devserver::Param& Param) {
 }  // namespace
 
 void ResetSessionGlobals() {
-    User.reset();
-    Patient.reset();
-    Encounter.reset();
-    Changes.reset();
-    Notifications.reset();
-    RemoteSites.reset();
-    RemoteReports.reset();
-    FlagList.reset();
-    HasFlag = false;
+    ResetSessionState();
     SizeHolder.reset();
     uToolMenuItems.clear();
     ResetDfltSort();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/ui/Printers.h"
+#include "support/ScratchFolder.h"
 
 using namespace ui;
 
@@ -18,9 +19,7 @@ namespace {
 class PrinterTest : public testing::Test {
 protected:
     PrinterTest() {
-        char pattern[] = "/tmp/zelt-printer-XXXXXX";
-        if (const char* made = mkdtemp(pattern)) FDir = made;
-        FFile = FDir + "/job.pdf";
+        FFile = FDir.String() + "/job.pdf";
         SetPrintToFile(FFile);
     }
     ~PrinterTest() override {
@@ -28,7 +27,6 @@ protected:
         SetPrintToFile("");
         SetInstalledPrinters(std::nullopt);
         SetPrintDialogHandler({});
-        std::filesystem::remove_all(FDir);
     }
 
     // The PDF's text, pages split by form feeds.
@@ -41,7 +39,8 @@ protected:
         return text;
     }
 
-    std::string FDir, FFile;
+    zelt::test::TScratchFolder FDir{"zelt-printer"};
+    std::string FFile;
 };
 
 }  // namespace
@@ -79,7 +78,7 @@ TEST_F(PrinterTest, AJobCannotBeginTwiceAndPagesNeedAJob) {
 }
 
 TEST_F(PrinterTest, AFileThatCannotBeWrittenFailsTheJob) {
-    SetPrintToFile(FDir + "/no-such-folder/job.pdf");
+    SetPrintToFile(FDir.String() + "/no-such-folder/job.pdf");
     EXPECT_THROW(Printer()->BeginDoc(), EPrinter);
     EXPECT_FALSE(Printer()->Printing());
 }
