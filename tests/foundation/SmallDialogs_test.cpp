@@ -23,9 +23,11 @@
 #include "platform/shell/ProgramInfo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "support/HostSignOn.h"
 #include "support/host/TestHost.h"
 
 using namespace zelt;
+using zelt::test::SignOnToHost;
 
 namespace {
 
@@ -39,11 +41,7 @@ protected:
             FServerErrors.push_back(caption + ": " + text);
             return 1;
         }});
-        EnsureBroker();
-        RPCBrokerV->SetAccessVerifyCodes("tallis12;maren.1201");
-        RPCBrokerV->LogIn().Division = "610";
-        SetBrokerServer("127.0.0.1", FHost.Port(), false);
-        EXPECT_TRUE(AuthorizedOption("QB ZELT GUI CHART"));
+        SignOnToHost(FHost, "tallis12;maren.1201", "610");
         ResetServerToday();
         FPreviousBox = ui::SetMessageBoxHandler([this](const ui::TMessageBoxRequest& Request) {
             FBoxes.push_back(Request.Caption + "|" + Request.Text);

@@ -8,6 +8,7 @@
 #include "session/rCore.h"
 #include "session/rMisc.h"
 #include "session/uCore.h"
+#include "support/host/TestUsers.h"
 #include "support/session/SessionState.h"
 
 namespace zelt::test {
@@ -36,12 +37,7 @@ void ResetSessionGlobals() {
     SizeHolder.reset();
     uToolMenuItems.clear();
     ResetDfltSort();
-    SavedEncounterLoc = 0;
-    SavedEncounterLocName.clear();
-    SavedEncounterText.clear();
-    SavedEncounterDateTime = 0;
-    SavedEncounterVisitCat = '\0';
-    SavedEncounterReason.clear();
+    TEncounter().EmptySaved();  // the saved visit is the session's, kept outside any encounter
     LoadURLMon();
 }
 
@@ -49,15 +45,7 @@ SessionTest::SessionTest()
     : SessionTest(
           [](devserver::Store& store) {
               store.Execute("INSERT INTO app_context (name) VALUES (?1)", {ChartContext});
-              devserver::NewUser user;
-              user.Ien = 42;
-              user.Name = "MOSS,ADA";
-              user.StandardName = "ADA MOSS";
-              user.AccessCode = "moss42";
-              user.VerifyCode = "moss.verify42";
-              user.Contexts = {ChartContext};
-              user.HashIterations = 1000;   // cheap hashes: the test signs on at once
-              devserver::AddUser(store, user);
+              devserver::AddUser(store, MossUser({ChartContext}));
           },
           "moss42;moss.verify42", "") {}
 

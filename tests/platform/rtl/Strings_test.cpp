@@ -13,16 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "support/Lines.h"
+
 namespace {
 
 using rtl::TStringList;
 using Lines = std::vector<std::string>;
 
-Lines LinesOf(const rtl::TStrings& list) {
-    Lines result;
-    for (int i = 0; i < list.Count(); ++i) result.push_back(list[i]);
-    return result;
-}
+using zelt::test::LinesOf;
 
 void Fill(rtl::TStrings& list, const Lines& lines) {
     for (const auto& line : lines) list.Add(line);
