@@ -241,6 +241,16 @@ void TfrmFrame::EnablePatientSelection(bool Enabled) {
     if (mnuFileOpen) mnuFileOpen->SetEnabled(Enabled);
 }
 
+void TfrmFrame::SetInsuranceIndicator(const std::string& Hint, bool Shown) {
+    laQZA2->SetHint(Hint);
+    laQZA2->SetVisible(Shown);
+}
+
+void TfrmFrame::SetPortalIndicator(const std::string& Hint, bool Shown) {
+    laTKQ->SetHint(Hint);
+    laTKQ->SetVisible(Shown);
+}
+
 bool TfrmFrame::GetTimedOut() const { return TimedOut(); }
 
 // No vitals or mental-health library is loaded by this program yet.

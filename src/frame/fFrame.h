@@ -93,6 +93,8 @@ public:
     bool GetCCOWBusy() const override { return CCOWBusy; }
     void SetCCOWBusy(bool Value) override { CCOWBusy = Value; }
     void EnablePatientSelection(bool Enabled) override;
+    void SetInsuranceIndicator(const std::string& Hint, bool Shown) override;
+    void SetPortalIndicator(const std::string& Hint, bool Shown) override;
 
     int CreateProgress() const { return FCreateProgress; }
     TfrmPage* LastPage() const { return FLastPage; }

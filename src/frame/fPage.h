@@ -36,6 +36,9 @@ public:
     virtual void SetCCOWBusy(bool Value) = 0;
     // Whether File > Select New Patient may be chosen: not while a modal report box is open.
     virtual void EnablePatientSelection(bool Enabled) = 0;
+    // The header's insurance and patient-portal indicators, as the cover sheet finds them.
+    virtual void SetInsuranceIndicator(const std::string& Hint, bool Shown) = 0;
+    virtual void SetPortalIndicator(const std::string& Hint, bool Shown) = 0;
 };
 
 IChartFrame* ChartFrame();

@@ -21,6 +21,8 @@ public:
     bool GetCCOWBusy() const override { return false; }
     void SetCCOWBusy(bool) override {}
     void EnablePatientSelection(bool) override {}
+    void SetInsuranceIndicator(const std::string&, bool) override {}
+    void SetPortalIndicator(const std::string&, bool) override {}
 
     int Source = 0;
     std::vector<int> Selected;

@@ -83,6 +83,8 @@ public:
     bool GetCCOWBusy() const override { return false; }
     void SetCCOWBusy(bool) override {}
     void EnablePatientSelection(bool Enabled) override { FItem->SetEnabled(Enabled); }
+    void SetInsuranceIndicator(const std::string&, bool) override {}
+    void SetPortalIndicator(const std::string&, bool) override {}
 
 private:
     ui::TMenuItem* FItem;
