@@ -4,10 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <mutex>
-#include <unistd.h>
 
 #include "FrameFixture.h"
 #include "MainWindowFixture.h"
