@@ -30,10 +30,12 @@ endfunction()
 
 # One GoogleTest binary per area: zelt_add_tests(<area> SOURCES ... LIBS ... [MAIN <lib>]).
 # MAIN names a library that provides main() (the UI test main); GTest's own main is the default.
+# Every binary has a registry folder of its own and the scratch folders of tests/support.
 function(zelt_add_tests area)
   cmake_parse_arguments(ARG "" "MAIN" "SOURCES;LIBS" ${ARGN})
   set(target test_${area})
-  add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/OwnRegistry.cpp)
+  add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/OwnRegistry.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/ScratchFolder.cpp)
   zelt_target_defaults(${target})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   if(ARG_MAIN)

@@ -5,7 +5,7 @@
 #include "accessibility/QZ508AccessibilityRouter.h"
 #include "accessibility/QZ508ComponentRegistry.h"
 #include "accessibility/QZ508StandardComponents.h"
-#include "foundation/QZClasses.h"
+#include "accessibility/QZClasses.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ExtCtrls.h"

@@ -8,7 +8,7 @@
 #include "accessibility/QZ508AccessibilityManager.h"
 #include "accessibility/QZ508ComponentRegistry.h"
 #include "accessibility/QZ508MSAA.h"
-#include "foundation/QZUtils.h"
+#include "accessibility/QZProcesses.h"
 #include "platform/registry/Registry.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/ProgramInfo.h"

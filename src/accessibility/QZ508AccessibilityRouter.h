@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/QZClasses.h"
+#include "accessibility/QZClasses.h"
 #include "platform/screenreader/ScreenReaderLibrary.h"
 #include "platform/ui/Types.h"
 

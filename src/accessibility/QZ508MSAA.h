@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "accessibility/QZ508AccessibilityManager.h"
-#include "foundation/QZClasses.h"
+#include "accessibility/QZClasses.h"
 
 namespace zelt {
 

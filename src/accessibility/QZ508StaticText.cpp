@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/QZUtils.h"
+#include "accessibility/QZProcesses.h"
 #include "platform/ui/Graphics.h"
 
 namespace zelt {

@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "accessibility/QZ508AccessibilityStart.h"
 #include "app/CommandLine.h"
 #include "app/SilentSignOn.h"
 #include "app/fSplash.h"
 #include "broker/QBNet.h"
 #include "broker/Rpcconf1.h"
 #include "broker/uNetPlace.h"
+#include "controls/QZ508AccessibilityStart.h"
 #include "frame/fFrame.h"
 #include "frame/fPtSel.h"
 #include "frame/fPtSel.h"

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Forms.h"
 
 namespace zelt {
@@ -336,14 +337,9 @@ void TQBAutoPanel::Resize() {
     ui::TPanel::Resize();
     if ((ComponentState() & rtl::csDesigning) || FSizes.empty() || FApplying) return;
     FApplying = true;
-    try {
-        size_t position = 0;
-        ApplySizes(this, position);
-    } catch (...) {
-        FApplying = false;
-        throw;
-    }
-    FApplying = false;
+    rtl::TScopeExit restore([&] { FApplying = false; });
+    size_t position = 0;
+    ApplySizes(this, position);
 }
 
 void TQBAutoPanel::ApplySizes(ui::TWinControl* Container, size_t& Position) {

@@ -14,7 +14,8 @@
 #include <variant>
 #include <vector>
 
-#include "foundation/QZClasses.h"
+#include "accessibility/QZClasses.h"
+#include "foundation/QBControlTraits.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/ListView.h"
@@ -22,16 +23,6 @@
 #include "platform/ui/StdCtrls.h"
 
 namespace zelt {
-
-// A control that switches itself, and the images it draws, to a black high-contrast look; the
-// colour walk of the forms asks every control for it.
-class IQBBlackColorModeCompatible {
-public:
-    virtual void SetBlackColorMode(bool Value) = 0;
-
-protected:
-    ~IQBBlackColorModeCompatible() = default;
-};
 
 // The library's own routines; the foundation has functions of the same names that differ in small
 // ways (FontWidthPixel rounds there), so these keep to their namespace.
@@ -81,7 +72,7 @@ struct TSizeRatio {
 
 // A panel that keeps its children's proportions: their places are taken as fractions of its client
 // area once it has loaded and re-applied on every resize. Group boxes on it are walked into.
-class TQBAutoPanel : public ui::TPanel {
+class TQBAutoPanel : public ui::TPanel, public IQBPlacesOwnChildren {
 public:
     explicit TQBAutoPanel(rtl::TComponent* AOwner);
     void Loaded() override;

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "controls/QBCtrls.h"
+#include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/InputHooks.h"
@@ -12,25 +13,6 @@
 namespace zelt {
 
 namespace {
-
-// Texts are UTF-8; the edit's caret and selection count characters.
-int CharCount(const std::string& S) {
-    int n = 0;
-    for (unsigned char c : S)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
-std::string FirstChars(const std::string& S, int Count) {
-    size_t i = 0;
-    for (int n = 0; i < S.size(); ++i) {
-        if ((static_cast<unsigned char>(S[i]) & 0xC0) != 0x80) {
-            if (n == Count) break;
-            ++n;
-        }
-    }
-    return S.substr(0, i);
-}
 
 bool StartsTextNoCase(const std::string& Prefix, const std::string& S) {
     return Prefix.size() <= S.size() && rtl::SameText(Prefix, S.substr(0, Prefix.size()));
@@ -368,7 +350,7 @@ void TQBComboBox::SetTextAutoComplete(const std::string& Value) {
     FFromSelf = true;
     FEditBox->SetText(Value);
     FFromSelf = false;
-    FEditBox->SetSelStart(CharCount(Value));
+    FEditBox->SetSelStart(rtl::Utf8Length(Value));
     FwdChangeDelayed();
 }
 
@@ -383,9 +365,9 @@ void TQBComboBox::FwdChangeDelayed() {
     const std::string text = FEditBox->Text();
     const int caret = FEditBox->SelStart();
     if (!FListItemsOnly && !text.empty() && caret == 0) return;
-    const std::string x = FirstChars(text, caret);
+    const std::string x = rtl::Utf8Left(text, caret);
     int index = -1;
-    if (CharCount(x) >= FCharsNeedMatch || FListBox->ItemIndex() >= 0)
+    if (rtl::Utf8Length(x) >= FCharsNeedMatch || FListBox->ItemIndex() >= 0)
         index = FListBox->SelectString(x);
     if (FUniqueAutoComplete) index = VerifyUnique(index, x);
     FLastInput = x;
@@ -396,21 +378,21 @@ void TQBComboBox::FwdChangeDelayed() {
                             : last >= 0  ? FListBox->DisplayText(last)
                                          : FLastFound;
         ShowEditText(shown);
-        int start = std::min(CharCount(FLastFound), CharCount(shown));
+        int start = std::min(rtl::Utf8Length(FLastFound), rtl::Utf8Length(shown));
         FEditBox->SetSelStart(start);
-        FEditBox->SetSelLength(CharCount(shown) - start);
+        FEditBox->SetSelLength(rtl::Utf8Length(shown) - start);
         return;
     }
     if (index < 0) {
         ShowEditText(CheckBoxes() ? GetEditBoxText() : x);
-        FEditBox->SetSelStart(CharCount(x));
+        FEditBox->SetSelStart(rtl::Utf8Length(x));
     } else {
         std::string shown = CheckBoxes() ? GetEditBoxText() : FListBox->DisplayText(index);
         ShowEditText(shown);
         FLastFound = x;
         if (!CheckBoxes()) {
-            FEditBox->SetSelStart(CharCount(x));
-            FEditBox->SetSelLength(CharCount(shown) - CharCount(x));
+            FEditBox->SetSelStart(rtl::Utf8Length(x));
+            FEditBox->SetSelLength(rtl::Utf8Length(shown) - rtl::Utf8Length(x));
         }
     }
     if (!CheckBoxes() && OnChange) OnChange(this);
@@ -452,7 +434,7 @@ void TQBComboBox::EditKeyDown(ui::Word& Key, ui::TShiftState Shift) {
         if (FListBox->ItemIndex() < 0) {
             FListBox->FFocusIndex = -1;
             if (FUniqueAutoComplete) {
-                const std::string x = FirstChars(FEditBox->Text(), FEditBox->SelStart());
+                const std::string x = rtl::Utf8Left(FEditBox->Text(), FEditBox->SelStart());
                 for (int i = 0; i < FListBox->Count(); ++i)
                     if (StartsTextNoCase(x, FListBox->DisplayText(i))) {
                         // one row above, so that the key's step lands on it
@@ -481,7 +463,7 @@ void TQBComboBox::EditKeyDown(ui::Word& Key, ui::TShiftState Shift) {
     if (Key == ui::VK_BACK) {
         // the completed part goes first; the edit then deletes the typed character before the caret
         const int caret = FEditBox->SelStart();
-        const std::string rest = FirstChars(FEditBox->Text(), caret);
+        const std::string rest = rtl::Utf8Left(FEditBox->Text(), caret);
         ShowEditText(CheckBoxes() ? GetEditBoxText() : rest);
         FLastFound = rest;
         FEditBox->SetSelStart(caret);

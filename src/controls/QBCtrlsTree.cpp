@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace zelt {
@@ -40,25 +41,6 @@ std::string TCaptionTreeView::GetDynamicProperty(int PropertyID) {
 
 namespace {
 
-// The characters of UTF-8 text, each as its bytes, so that positions count characters.
-std::vector<std::string> Characters(const std::string& S) {
-    std::vector<std::string> chars;
-    for (size_t i = 0; i < S.size();) {
-        size_t n = 1;
-        auto lead = static_cast<unsigned char>(S[i]);
-        if (lead >= 0xF0)
-            n = 4;
-        else if (lead >= 0xE0)
-            n = 3;
-        else if (lead >= 0xC0)
-            n = 2;
-        n = std::min(n, S.size() - i);
-        chars.push_back(S.substr(i, n));
-        i += n;
-    }
-    return chars;
-}
-
 std::string Join(const std::vector<std::string>& Chars, size_t From, size_t To) {
     std::string out;
     for (size_t i = From; i < To && i < Chars.size(); ++i) out += Chars[i];
@@ -68,7 +50,7 @@ std::string Join(const std::vector<std::string>& Chars, size_t From, size_t To) 
 }  // namespace
 
 std::string CalcShortName(const std::string& LongName, const std::string& PrevLongName) {
-    const std::vector<std::string> name = Characters(LongName), prev = Characters(PrevLongName);
+    const std::vector<std::string> name = rtl::Utf8Chars(LongName), prev = rtl::Utf8Chars(PrevLongName);
     size_t from = 1;  // 1-based, as the positions below
     for (size_t i = 1; i <= name.size(); ++i) {
         const bool blank = name[i - 1] == " ";

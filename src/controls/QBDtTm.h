@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
+#include "accessibility/QZClasses.h"
 #include "controls/QBCtrls.h"
 #include "foundation/QB2006Compatibility.h"
-#include "foundation/QZClasses.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Mask.h"

@@ -56,17 +56,10 @@ void TfrmCover::UpdateQZAButton() {
     QZAFlag.Add("0");
     PtIsQZA = false;
     PtIsTKQ = false;
-    ui::TCustomForm* main = ui::Application ? ui::Application->MainForm() : nullptr;
-    rtl::TComponent* owner = main ? static_cast<rtl::TComponent*>(main) : Owner();
-    if (!owner) return;
-    if (auto* insurance = dynamic_cast<ui::TControl*>(owner->FindComponent("laQZA2"))) {
-        insurance->SetHint("No insurance data");
-        insurance->SetVisible(false);
-    }
-    if (auto* portal = dynamic_cast<ui::TControl*>(owner->FindComponent("laTKQ"))) {
-        portal->SetHint("No TKQ data");
-        portal->SetVisible(false);
-    }
+    IChartFrame* frame = ChartFrame();
+    if (!frame) return;
+    frame->SetInsuranceIndicator("No insurance data", false);
+    frame->SetPortalIndicator("No TKQ data", false);
 }
 
 }  // namespace zelt

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "foundation/QBFn.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace zelt {
@@ -220,13 +221,8 @@ void TQBStringList::Changed() {
         rtl::TNotifyEvent own = OnChange;
         const TNotifyMethod notify = FNotifier->NotifyMethod();
         OnChange = [notify](rtl::TObject* Sender) { notify(Sender); };
-        try {
-            rtl::TStringList::Changed();
-        } catch (...) {
-            OnChange = own;
-            throw;
-        }
-        OnChange = own;
+        rtl::TScopeExit restore([&] { OnChange = own; });
+        rtl::TStringList::Changed();
     }
     // ...then the list's own change event.
     rtl::TStringList::Changed();

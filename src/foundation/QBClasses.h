@@ -9,7 +9,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "foundation/QZClasses.h"
+#include "accessibility/QZClasses.h"
 #include "platform/rtl/Strings.h"
 
 namespace zelt {

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/QBControlTraits.h"
 #include "platform/chart/Chart.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/ProgramInfo.h"
 #include "platform/shell/Shell.h"
@@ -23,8 +25,6 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
-
-#include "controls/QBCtrls.h"
 
 namespace zelt {
 
@@ -320,21 +320,16 @@ namespace zelt {
 void PiecesToList(std::string_view x, char ADelim, rtl::TStrings* AList) {
     if (!AList) return;
     AList->BeginUpdate();
-    try {
-        AList->Clear();
-        // The text ends at the first NUL, as for the piece functions.
-        const size_t nul = x.find('\0');
-        std::string_view rest = nul == std::string_view::npos ? x : x.substr(0, nul);
-        while (!rest.empty()) {
-            const size_t d = rest.find(ADelim);
-            AList->Add(std::string(rest.substr(0, d)));
-            rest = d == std::string_view::npos ? std::string_view() : rest.substr(d + 1);
-        }
-    } catch (...) {
-        AList->EndUpdate();
-        throw;
+    rtl::TScopeExit restore([&] { AList->EndUpdate(); });
+    AList->Clear();
+    // The text ends at the first NUL, as for the piece functions.
+    const size_t nul = x.find('\0');
+    std::string_view rest = nul == std::string_view::npos ? x : x.substr(0, nul);
+    while (!rest.empty()) {
+        const size_t d = rest.find(ADelim);
+        AList->Add(std::string(rest.substr(0, d)));
+        rest = d == std::string_view::npos ? std::string_view() : rest.substr(d + 1);
     }
-    AList->EndUpdate();
 }
 
 char SortADelim = '^';
@@ -455,27 +450,17 @@ void LimitStringLength(rtl::TStrings* AList, int MaxLength) {
             lines.push_back(line);
     }
     AList->BeginUpdate();
-    try {
-        AList->Clear();
-        for (const auto& l : lines) AList->Add(l);
-    } catch (...) {
-        AList->EndUpdate();
-        throw;
-    }
-    AList->EndUpdate();
+    rtl::TScopeExit restore([&] { AList->EndUpdate(); });
+    AList->Clear();
+    for (const auto& l : lines) AList->Add(l);
 }
 
 void InvertStringList(rtl::TStrings* AList) {
     if (!AList) return;
     const int count = AList->Count();
     AList->BeginUpdate();
-    try {
-        for (int i = 0; i < count / 2; ++i) AList->Exchange(i, count - 1 - i);
-    } catch (...) {
-        AList->EndUpdate();
-        throw;
-    }
-    AList->EndUpdate();
+    rtl::TScopeExit restore([&] { AList->EndUpdate(); });
+    for (int i = 0; i < count / 2; ++i) AList->Exchange(i, count - 1 - i);
 }
 
 std::unique_ptr<rtl::TStringList> SplitUsingSeparators(std::string_view Value,
@@ -729,14 +714,9 @@ std::unique_ptr<rtl::TStringList> WrapTextByPixels(std::string_view Value, int W
 void FastAssign(const rtl::TStrings* source, rtl::TStrings* destination) {
     if (!destination || source == destination) return;
     destination->BeginUpdate();
-    try {
-        destination->Clear();
-        if (source) destination->AddStrings(source);
-    } catch (...) {
-        destination->EndUpdate();
-        throw;
-    }
-    destination->EndUpdate();
+    rtl::TScopeExit restore([&] { destination->EndUpdate(); });
+    destination->Clear();
+    if (source) destination->AddStrings(source);
 }
 
 void FastAddStrings(const rtl::TStrings* source, rtl::TStrings* destination) {
@@ -773,20 +753,12 @@ void CheckQuickSide(rtl::TObject* Object, const char* Operation) {
                 ") passed into " + Operation + ".");
 }
 
-// The rich edit's PlainText switched on for a scope and given back after it, also after an error.
-class TPlainTextScope {
-public:
-    explicit TPlainTextScope(ui::TCustomRichEdit* Edit) : FEdit(Edit), FSaved(Edit->PlainText()) {
-        FEdit->SetPlainText(true);
-    }
-    ~TPlainTextScope() { FEdit->SetPlainText(FSaved); }
-    TPlainTextScope(const TPlainTextScope&) = delete;
-    TPlainTextScope& operator=(const TPlainTextScope&) = delete;
-
-private:
-    ui::TCustomRichEdit* FEdit;
-    bool FSaved;
-};
+// The rich edit's PlainText switched on until the returned guard goes, also after an error.
+auto PlainTextWhile(ui::TCustomRichEdit* Edit) {
+    const bool saved = Edit->PlainText();
+    Edit->SetPlainText(true);
+    return rtl::TScopeExit([Edit, saved] { Edit->SetPlainText(saved); });
+}
 
 // The lines only, without their objects, as text passes through a buffer.
 std::vector<std::string> ReadQuickLines(rtl::TObject* From) {
@@ -794,7 +766,7 @@ std::vector<std::string> ReadQuickLines(rtl::TObject* From) {
     if (auto* rich = dynamic_cast<ui::TCustomRichEdit*>(From)) {
         std::ostringstream buffer;
         {
-            TPlainTextScope plain(rich);
+            auto plain = PlainTextWhile(rich);
             rich->Lines()->SaveToStream(buffer);
         }
         rtl::TStringList split;
@@ -810,21 +782,16 @@ std::vector<std::string> ReadQuickLines(rtl::TObject* From) {
 
 void AddLines(const std::vector<std::string>& Lines, rtl::TStrings* To, bool Append) {
     To->BeginUpdate();
-    try {
-        if (!Append) To->Clear();
-        for (const auto& line : Lines) To->Add(line);
-    } catch (...) {
-        To->EndUpdate();
-        throw;
-    }
-    To->EndUpdate();
+    rtl::TScopeExit restore([&] { To->EndUpdate(); });
+    if (!Append) To->Clear();
+    for (const auto& line : Lines) To->Add(line);
 }
 
 // A rich edit takes the lines as plain text, markup and all, and its caret goes to the end. Added
 // lines leave the formatting of the text already there.
 void WriteRichLines(const std::vector<std::string>& Lines, ui::TCustomRichEdit* To, bool Append) {
     {
-        TPlainTextScope plain(To);
+        auto plain = PlainTextWhile(To);
         if (Append) {
             AddLines(Lines, To->Lines(), true);
         } else {
@@ -1120,13 +1087,8 @@ int WrappedTextHeightByFont(ui::TCanvas* Canvas, const ui::TFont* NewFont,
     measuring.SetHeight(NewFont->Height());
     Canvas->SetFont(&measuring);
     int height = 0;
-    try {
-        height = Canvas->DrawText(ItemText, ARect, ui::DT_CALCRECT | ui::DT_WORDBREAK | ui::DT_NOPREFIX);
-    } catch (...) {
-        Canvas->SetFont(&saved);
-        throw;
-    }
-    Canvas->SetFont(&saved);
+    rtl::TScopeExit restoreOnExit([&] { Canvas->SetFont(&saved); });
+    height = Canvas->DrawText(ItemText, ARect, ui::DT_CALCRECT | ui::DT_WORDBREAK | ui::DT_NOPREFIX);
     return std::min(height + 2, 255);
 }
 
@@ -1285,7 +1247,7 @@ void ResizeDescendants(const ui::TFont* OldFont, const ui::TFont* NewFont, ui::T
     }
     for (int i = 0; i < AControl->ControlCount(); ++i) {
         ui::TControl* c = AControl->Controls(i);
-        if (auto* w = dynamic_cast<ui::TWinControl*>(c); w && !dynamic_cast<TQBAutoPanel*>(c))
+        if (auto* w = dynamic_cast<ui::TWinControl*>(c); w && !dynamic_cast<IQBPlacesOwnChildren*>(c))
             ResizeDescendants(OldFont, NewFont, w);
         if (auto* combo = dynamic_cast<ui::TCustomComboBox*>(c))
             combo->SetItemHeight(ResizeHeight(OldFont, NewFont, combo->ItemHeight()));

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "accessibility/QZ508AccessibilityRouter.h"
+#include "platform/rtl/ScopeExit.h"
 
 namespace zelt {
 
@@ -72,20 +73,15 @@ void TfrmAutoSz::FormResize(rtl::TObject* /*Sender*/) {
     const long double w = horz->Visible() ? std::max(ClientWidth(), horz->Range()) : ClientWidth();
     const long double h = vert->Visible() ? std::max(ClientHeight(), vert->Range()) : ClientHeight();
     DisableAlign();
-    try {
-        for (const auto& size : FSizes) {
-            ui::TControl* c = size->FControl;
-            const int left = RoundHalfEven(w * size->CLeft), top = RoundHalfEven(h * size->CTop);
-            if (SizesItself(c))
-                c->SetBounds(left, top, c->Width(), c->Height());
-            else
-                c->SetBounds(left, top, RoundHalfEven(w * size->CWidth), RoundHalfEven(h * size->CHeight));
-        }
-    } catch (...) {
-        EnableAlign();
-        throw;
+    rtl::TScopeExit restore([&] { EnableAlign(); });
+    for (const auto& size : FSizes) {
+        ui::TControl* c = size->FControl;
+        const int left = RoundHalfEven(w * size->CLeft), top = RoundHalfEven(h * size->CTop);
+        if (SizesItself(c))
+            c->SetBounds(left, top, c->Width(), c->Height());
+        else
+            c->SetBounds(left, top, RoundHalfEven(w * size->CWidth), RoundHalfEven(h * size->CHeight));
     }
-    EnableAlign();
 }
 
 void TfrmAutoSz::FormDestroy(rtl::TObject* /*Sender*/) {

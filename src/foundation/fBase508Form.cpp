@@ -6,6 +6,7 @@
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
 #include "foundation/uHelpManager.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/InputHooks.h"
 
@@ -85,13 +86,8 @@ void TfrmBase508Form::Handle508Message(ui::TMessage& Message) {
     if (Message.WParam != MSG_508_CODE_TITLE_BAR || Parent()) return;
     ui::TNotifyEvent saved = OnResize;
     OnResize = nullptr;
-    try {
-        AdjustForWindowsXPStyleTitleBar(this);
-    } catch (...) {
-        OnResize = saved;
-        throw;
-    }
-    OnResize = saved;
+    rtl::TScopeExit restore([&] { OnResize = saved; });
+    AdjustForWindowsXPStyleTitleBar(this);
 }
 
 void TfrmBase508Form::SetParent(ui::TWinControl* AParent) {

@@ -4,6 +4,7 @@
 #include "broker/QBNet.h"
 #include "broker/Trpcb.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Threads.h"
 #include "platform/ui/Buttons.h"
@@ -175,17 +176,12 @@ void TfrmDebugReport::btnCancelClick(rtl::TObject*) { Close(); }
 
 void TfrmDebugReport::btnSendClick(rtl::TObject*) {
     ui::Screen->SetCursor(ui::crHourGlass);
-    try {
-        SendReport();
-    } catch (...) {
+    rtl::TScopeExit restore([&] {
         CleanUp();
         ui::Screen->SetCursor(ui::crDefault);
         Close();
-        throw;
-    }
-    CleanUp();
-    ui::Screen->SetCursor(ui::crDefault);
-    Close();
+    });
+    SendReport();
 }
 
 void TfrmDebugReport::SendLines(const std::string& RPCName, const std::string& Key, const rtl::TStrings& Lines) {

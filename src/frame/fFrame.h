@@ -54,6 +54,9 @@ void SetSelectPatient(TSelectPatient Select);
 // The session's patient, visit, unsigned work, alert queue, remote sites and flag lists, new and
 // empty; the main window makes them once the user may use the chart.
 void CreateSessionObjects();
+// Seeds the session's encounter from the patient's inpatient stay (ward, admission, category
+// "H"); an outpatient leaves it as it is.
+void SeedEncounterFromInpatientStay();
 const TSelectPatient& GetSelectPatient();
 // The review-and-sign dialog for the session's unsigned work: true when the caller may go on.
 using TReviewChanges = std::function<bool(bool TimedOut, bool IsEvtChange)>;
@@ -87,7 +90,11 @@ public:
     void SelectTabOfPage(int PageID) override;
     bool Enabled() const override;
     bool Visible() const override;
-    void SetContextBusy(bool Value) override { CCOWBusy = Value; }
+    bool GetCCOWBusy() const override { return CCOWBusy; }
+    void SetCCOWBusy(bool Value) override { CCOWBusy = Value; }
+    void EnablePatientSelection(bool Enabled) override;
+    void SetInsuranceIndicator(const std::string& Hint, bool Shown) override;
+    void SetPortalIndicator(const std::string& Hint, bool Shown) override;
     void SetOrderPrintForm(bool Value) override { FOrderPrintForm = Value; }
 
     int CreateProgress() const { return FCreateProgress; }

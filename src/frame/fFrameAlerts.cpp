@@ -11,6 +11,7 @@
 #include "frame/fAlertWalk.h"
 #include "frame/fFrame.h"
 #include "frame/fViewNotifications.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
@@ -183,15 +184,10 @@ void TfrmFrame::NextButtonMouseDown(rtl::TObject*) {
 void TfrmFrame::NextButtonClick(rtl::TObject*) {
     if (FProccessingNextClick) return;
     FProccessingNextClick = true;
-    try {
-        NextButtonMouseDown(nullptr);
-        mnuFileNext->SetEnabled(true);
-        mnuFileNextClick(FNextButton);
-    } catch (...) {
-        FProccessingNextClick = false;
-        throw;
-    }
-    FProccessingNextClick = false;
+    rtl::TScopeExit restore([&] { FProccessingNextClick = false; });
+    NextButtonMouseDown(nullptr);
+    mnuFileNext->SetEnabled(true);
+    mnuFileNextClick(FNextButton);
 }
 
 void TfrmFrame::StopAlertWalk() {
@@ -216,12 +212,7 @@ std::vector<std::unique_ptr<TChangeItem>> TfrmFrame::SnapshotChanges() const {
 }
 
 void TfrmFrame::UpdatePatientInfoForAlert() {
-    if (Patient->Inpatient()) {
-        Encounter->SetInpatient(true);
-        Encounter->SetLocation(Patient->Location());
-        Encounter->SetDateTime(Patient->AdmitTime());
-        Encounter->SetVisitCategory('H');
-    }
+    SeedEncounterFromInpatientStay();
     if (User->IsProvider()) Encounter->SetProvider(User->RUR());
     SetupPatient();
     if (FlaggedPTList && FlaggedPTList->IndexOf(Patient->DFN()) < 0) FlaggedPTList->Add(Patient->DFN());

@@ -149,12 +149,7 @@ void TfrmFrame::UpdateCCOWContext() {
     }
     ShowEverything();
     Encounter->Clear();
-    if (Patient->Inpatient()) {
-        Encounter->SetInpatient(true);
-        Encounter->SetLocation(Patient->Location());
-        Encounter->SetDateTime(Patient->AdmitTime());
-        Encounter->SetVisitCategory('H');
-    }
+    SeedEncounterFromInpatientStay();
     if (User->IsProvider()) Encounter->SetProvider(User->RUR());
     if (!FFirstLoad) SetupPatient();
     DetermineNextTab();
@@ -200,12 +195,7 @@ bool TfrmFrame::AllowCCOWContextChange(int& Response, const std::string&) {
             mnuFileResumeContext->SetEnabled(true);
             mnuFileBreakContext->SetEnabled(false);
             SetCCOWIcon(IconBroken);
-            if (Patient->Inpatient()) {
-                Encounter->SetInpatient(true);
-                Encounter->SetLocation(Patient->Location());
-                Encounter->SetDateTime(Patient->AdmitTime());
-                Encounter->SetVisitCategory('H');
-            }
+            SeedEncounterFromInpatientStay();
             if (User->IsProvider()) Encounter->SetProvider(User->RUR());
             SetupPatient();
             tabPage->SetTabIndex(PageIDToTab(User->InitialTab()));

@@ -30,8 +30,15 @@ public:
     virtual void SelectTabOfPage(int PageID) = 0;
     virtual bool Enabled() const = 0;
     virtual bool Visible() const = 0;
-    // While set, context changes wait (the order print dialog is open).
-    virtual void SetContextBusy(bool) {}
+    // The context link's busy flag: while it is set (a print dialog and its printing, say) the
+    // link waits with what it has to pass on.
+    virtual bool GetCCOWBusy() const { return false; }
+    virtual void SetCCOWBusy(bool) {}
+    // Whether File > Select New Patient may be chosen: not while a modal report box is open.
+    virtual void EnablePatientSelection(bool) {}
+    // The header's insurance and patient-portal indicators, as the cover sheet finds them.
+    virtual void SetInsuranceIndicator(const std::string&, bool) {}
+    virtual void SetPortalIndicator(const std::string&, bool) {}
     // Shows the encounter's location and provider in the patient bar again.
     virtual void DisplayEncounterText() {}
     // The order location dialog switched the encounter to the clinic.

@@ -17,6 +17,7 @@
 #include "frame/fPtSelDemog.h"
 #include "frame/fPtSelOptns.h"
 #include "frame/uPtSelKeys.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
@@ -467,11 +468,8 @@ void TfrmPtSel::SeedEncounter(const std::string& DFN) {
     if (seed.Found) {
         Encounter->SetLocation(seed.Location);
         Encounter->SetDateTime(seed.DateTime);
-    } else if (Patient->Inpatient()) {
-        Encounter->SetInpatient(true);
-        Encounter->SetLocation(Patient->Location());
-        Encounter->SetDateTime(Patient->AdmitTime());
-        Encounter->SetVisitCategory('H');
+    } else {
+        SeedEncounterFromInpatientStay();
     }
     if (User->IsProvider()) Encounter->SetProvider(User->RUR());
 }
@@ -747,13 +745,8 @@ void TfrmPtSel::cmdForwardClick() {
         ui::TListItem* item = lstvAlerts->Items()->Item(i);
         if (!item->Selected()) continue;
         const TAlertRow row = RowOf(item);
-        try {
-            ForwardAlertTo(row.XQAID() + "^" + row.Title());
-        } catch (...) {
-            item->SetSelected(false);
-            throw;
-        }
-        item->SetSelected(false);
+        rtl::TScopeExit restore([&] { item->SetSelected(false); });
+        ForwardAlertTo(row.XQAID() + "^" + row.Title());
     }
     if (lstvAlerts->SelCount() == 0) ShowButts(false);
 }

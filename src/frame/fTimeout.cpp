@@ -2,6 +2,7 @@
 #include "frame/fTimeout.h"
 
 #include "foundation/QBFn.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/uCore.h"
@@ -135,15 +136,10 @@ void TfrmTimeout::btnCloseClick(rtl::TObject*) {
 bool AllowTimeout() {
     auto* dialog = rtl::Create<TfrmTimeout>(ui::Application);
     bool close = true;
-    try {
-        ResizeFormToFont(dialog);
-        dialog->ShowModal();
-        close = !dialog->Continue;
-    } catch (...) {
-        ui::FreeComponent(dialog);
-        throw;
-    }
-    ui::FreeComponent(dialog);
+    rtl::TScopeExit restore([&] { ui::FreeComponent(dialog); });
+    ResizeFormToFont(dialog);
+    dialog->ShowModal();
+    close = !dialog->Continue;
     return close;
 }
 

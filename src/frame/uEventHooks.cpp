@@ -9,6 +9,7 @@
 #include "frame/rEventHooks.h"
 #include "platform/extension/Extension.h"
 #include "platform/shell/ProgramInfo.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Forms.h"
 #include "session/uCore.h"
@@ -35,15 +36,6 @@ TParamRecord* ParamAt(TParams& Params, int32_t Index) {
     if (Index < 0) throw rtl::Exception("List index out of bounds (" + std::to_string(Index) + ")");
     return Params.ParamArr(Index);
 }
-
-class TLockScope {
-public:
-    explicit TLockScope(rtl::TCriticalSection& Lock) : FLock(Lock) { FLock.Enter(); }
-    ~TLockScope() { FLock.Leave(); }
-
-private:
-    rtl::TCriticalSection& FLock;
-};
 
 }  // namespace
 
@@ -142,7 +134,9 @@ rtl::HRESULT TZELTBroker::Set_ClearResults(bool Value) {
 
 rtl::HRESULT TZELTBroker::CallRPC(const std::string& RPCName) {
     return Guard([&]() -> rtl::HRESULT {
-        TLockScope lock(uZELTEventHookManager->Lock);
+        rtl::TCriticalSection& lock = uZELTEventHookManager->Lock;
+        lock.Enter();
+        rtl::TScopeExit leave([&lock] { lock.Leave(); });
         // an extension never calls in the chart's own context
         if (FContext.empty() || !UpdateContext(FContext) || IsBaseContext())
             return Fail(ZELT_E_INVALID_BROKER_CONTEXT, TX_INVALID_BROKER_CONTEXT);
@@ -160,30 +154,24 @@ rtl::HRESULT TZELTBroker::CallRPC(const std::string& RPCName) {
         savedResults.Assign(&broker.Results());
         TParams savedParams(nullptr);
         savedParams.Assign(&broker.Param());
-        auto restore = [&] {
+        rtl::TScopeExit restore([&] {
             broker.SetRemoteProcedure(savedProcedure);
             broker.SetRpcVersion(savedVersion);
             broker.SetClearParameters(savedClearParameters);
             broker.SetClearResults(savedClearResults);
             broker.SetResults(savedResults);
             broker.Param().Assign(&savedParams);
-        };
-        try {
-            broker.SetRemoteProcedure(RPCName);
-            broker.SetRpcVersion(FRPCVersion);
-            broker.SetClearParameters(FClearParameters);
-            broker.SetClearResults(FClearResults);
-            broker.Param().Assign(FParam.get());
-            // the extension's results are its own call's, never the chart's last reply
-            broker.Results().Clear();
-            CallBrokerInContext();
-            FParam->Assign(&broker.Param());
-            FResults = broker.Results().Text();
-        } catch (...) {
-            restore();
-            throw;
-        }
-        restore();
+        });
+        broker.SetRemoteProcedure(RPCName);
+        broker.SetRpcVersion(FRPCVersion);
+        broker.SetClearParameters(FClearParameters);
+        broker.SetClearResults(FClearResults);
+        broker.Param().Assign(FParam.get());
+        // the extension's results are its own call's, never the chart's last reply
+        broker.Results().Clear();
+        CallBrokerInContext();
+        FParam->Assign(&broker.Param());
+        FResults = broker.Results().Text();
         return rtl::S_OK;
     });
 }

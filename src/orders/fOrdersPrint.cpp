@@ -228,9 +228,9 @@ void TfrmOrdersPrint::cmdCancelClick(rtl::TObject*) {
 void SetupOrdersPrint(rtl::TStrings* OrdersList, std::string& DeviceInfo, char Nature, bool, bool& PrintIt,
                       const std::string& PrintTitle, int PrintLoc) {
     IChartFrame* frame = ChartFrame();
-    if (frame) frame->SetContextBusy(true);
+    if (frame) frame->SetCCOWBusy(true);
     TOrdersScopeExit notBusy([frame] {
-        if (frame) frame->SetContextBusy(false);
+        if (frame) frame->SetCCOWBusy(false);
     });
     auto form = rtl::CreateUnique<TfrmOrdersPrint>(nullptr);
     if (!PrintTitle.empty()) form->SetCaption("Print Orders for " + PrintTitle);

@@ -4,7 +4,8 @@
 #include <memory>
 
 #include "foundation/QBFn.h"
-#include "frame/fFrame.h"
+#include "frame/fPage.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
@@ -20,31 +21,15 @@ namespace {
 
 constexpr int LinesPerPage = 60;
 
-// The main window's File > Open item, when the main window has one.
-ui::TMenuItem* FileOpenItem() {
-    if (!ui::Application || !ui::Application->MainForm()) return nullptr;
-    return dynamic_cast<ui::TMenuItem*>(ui::Application->MainForm()->FindComponent("mnuFileOpen"));
-}
-
+// File > Select New Patient waits while a report box is open.
 void EnableFileOpen(bool Enabled) {
-    if (ui::TMenuItem* item = FileOpenItem()) item->SetEnabled(Enabled);
+    if (IChartFrame* frame = ChartFrame()) frame->EnablePatientSelection(Enabled);
 }
 
 // The main window's context link waits while a print dialog and its printing run.
-class TCCOWBusyScope {
-public:
-    TCCOWBusyScope() : FFrame(ui::Application ? dynamic_cast<TfrmFrame*>(ui::Application->MainForm()) : nullptr) {
-        if (FFrame) FFrame->CCOWBusy = true;
-    }
-    ~TCCOWBusyScope() {
-        if (FFrame) FFrame->CCOWBusy = false;
-    }
-    TCCOWBusyScope(const TCCOWBusyScope&) = delete;
-    TCCOWBusyScope& operator=(const TCCOWBusyScope&) = delete;
-
-private:
-    TfrmFrame* FFrame;
-};
+void SetCCOWBusy(bool Busy) {
+    if (IChartFrame* frame = ChartFrame()) frame->SetCCOWBusy(Busy);
+}
 
 TfrmReportBox* CreateReportBox(const rtl::TStrings* ReportText, const std::string& ReportTitle,
                                bool AllowPrint) {
@@ -173,18 +158,13 @@ void ReportBox(const rtl::TStrings* ReportText, const std::string& ReportTitle, 
     ui::Screen->SetCursor(ui::crHourGlass);
     EnableFileOpen(false);
     TfrmReportBox* box = nullptr;
-    try {
-        box = CreateReportBox(ReportText, ReportTitle, AllowPrint);
-        box->ShowModal();
-    } catch (...) {
+    rtl::TScopeExit restore([&] {
         if (box) box->Release();
         ui::Screen->SetCursor(ui::crDefault);
         EnableFileOpen(true);
-        throw;
-    }
-    box->Release();
-    ui::Screen->SetCursor(ui::crDefault);
-    EnableFileOpen(true);
+    });
+    box = CreateReportBox(ReportText, ReportTitle, AllowPrint);
+    box->ShowModal();
 }
 
 TfrmReportBox* ModelessReportBox(const rtl::TStrings* ReportText, const std::string& ReportTitle,
@@ -227,7 +207,8 @@ void PrintStrings(ui::TCustomForm* Form, const rtl::TStrings* StringText, const 
                   const std::string& Trailer) {
     auto measure = std::make_unique<ui::TBitmap>();
     auto dialog = std::unique_ptr<ui::TPrintDialog>(rtl::Create<ui::TPrintDialog>(Form));
-    TCCOWBusyScope busy;
+    SetCCOWBusy(true);
+    rtl::TScopeExit notBusy([] { SetCCOWBusy(false); });
     if (!dialog->Execute()) return;
     rtl::TStringList header;
     CreatePatientHeader(header, Title);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "foundation/QBFn.h"
+#include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
 #include "session/rCore.h"
 #include "session/uCore.h"
@@ -14,16 +15,8 @@ namespace zelt {
 
 namespace {
 
-// Characters a reader counts, not bytes.
-int Columns(const std::string& Text) {
-    int count = 0;
-    for (unsigned char c : Text)
-        if ((c & 0xC0) != 0x80) ++count;
-    return count;
-}
-
 std::string PadTo(std::string Text, int Width) {
-    int have = Columns(Text);
+    int have = rtl::Utf8Length(Text);
     if (have < Width) Text.append(static_cast<size_t>(Width - have), ' ');
     return Text;
 }
@@ -31,7 +24,7 @@ std::string PadTo(std::string Text, int Width) {
 }  // namespace
 
 void CreatePatientHeader(rtl::TStrings& HeaderList, const std::string& PageTitle) {
-    int titleColumns = Columns(PageTitle);
+    int titleColumns = rtl::Utf8Length(PageTitle);
     int lead = titleColumns < ReportColumns ? (ReportColumns - titleColumns) / 2 : 0;
     std::string patientLine;
     std::string birth;
@@ -40,7 +33,7 @@ void CreatePatientHeader(rtl::TStrings& HeaderList, const std::string& PageTitle
         birth = FormatWQDateTime("mmm dd, yyyy", Patient->DOB()) + " (" + std::to_string(Patient->Age()) + ")";
     }
     if (Encounter) patientLine += Encounter->LocationName();
-    patientLine = PadTo(patientLine, ReportColumns - Columns(birth)) + birth;
+    patientLine = PadTo(patientLine, ReportColumns - rtl::Utf8Length(birth)) + birth;
     HeaderList.Add(" ");
     HeaderList.Add(std::string(static_cast<size_t>(lead), ' ') + PageTitle);
     HeaderList.Add(" ");

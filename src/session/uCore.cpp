@@ -12,6 +12,7 @@
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
 #include "orders/rOrders.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
@@ -58,15 +59,6 @@ void AddGroupName(rtl::TStringList& Groups, const std::string& Name) {
         if (rtl::SameText(Groups[i], Name)) return;
     Groups.Add(Name);
 }
-
-// Puts the text into the status bar for as long as the work runs, however it ends.
-class TStatusTextScope {
-public:
-    explicit TStatusTextScope(const std::string& Text) { StatusText(Text); }
-    ~TStatusTextScope() { StatusText(""); }
-    TStatusTextScope(const TStatusTextScope&) = delete;
-    TStatusTextScope& operator=(const TStatusTextScope&) = delete;
-};
 
 bool HasWebScheme(const std::string& URL) {
     std::string lower = rtl::LowerCase(rtl::Trim(URL));
@@ -537,7 +529,9 @@ bool TChanges::RequireReview() {
 
 void TChanges::AddUnsignedToChanges() {
     if (!Patient || Patient->DFN().empty()) return;
-    TStatusTextScope status("Looking for unsigned orders...");
+    // the status bar says so for as long as the work runs, however it ends
+    StatusText("Looking for unsigned orders...");
+    rtl::TScopeExit clearStatus([] { StatusText(""); });
     rtl::TStringList have;
     for (const auto& item : FOrders) have.Add(item->ID);
     rtl::TStringList lines;

@@ -1,12 +1,12 @@
 // The control library's adapters: what a list box of each kind tells the reader, its item
 // identities in long lists, its change notices after arrow keys, and the framework's start that
 // installs them and the library's class kinds.
-#include "accessibility/QBCtrlsQZ508Compatibility.h"
 #include "accessibility/QZ508AccessibilityManager.h"
 #include "accessibility/QZ508AccessibilityRouter.h"
-#include "accessibility/QZ508AccessibilityStart.h"
+#include "controls/QBCtrlsQZ508Compatibility.h"
 #include "accessibility/QZ508ComponentRegistry.h"
 #include "accessibility/QZ508StandardComponents.h"
+#include "controls/QZ508AccessibilityStart.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

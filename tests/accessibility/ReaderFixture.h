@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "accessibility/QZ508AccessibilityRouter.h"
+#include "support/ScratchFolder.h"
 
 namespace zelt::test {
 
@@ -46,11 +47,6 @@ inline void Bind(void* handle, const char* name, T& entry) {
 
 class RouterTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zelt-reader-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        FRoot = pattern;
-    }
     void TearDown() override {
         SetAccessibilitySystem(nullptr);
         for (TFakeReader& fake : FFakes)
@@ -59,7 +55,7 @@ protected:
         std::filesystem::permissions(FRoot, std::filesystem::perms::owner_all, ec);
         for (const auto& entry : std::filesystem::recursive_directory_iterator(FRoot, ec))
             if (entry.is_directory()) std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(FRoot, ec);
+        // the folder goes with the fixture, now that every folder in it may be entered
     }
 
     std::string Folder(const std::string& Name) {
@@ -121,7 +117,8 @@ protected:
         return *master;
     }
 
-    std::string FRoot;
+    TScratchFolder FScratch{"zelt-reader"};
+    std::string FRoot = FScratch.String();
     std::deque<TFakeReader> FFakes;
     bool FRunningNow = false;
 };

@@ -10,42 +10,15 @@
 #include <unistd.h>
 
 #include "devserver/server/CallLog.h"
+#include "support/EnvironmentGuard.h"
+#include "support/ScratchFolder.h"
 #include "support/host/TestHost.h"
 
 namespace zelt::test {
 
-// Sets an environment variable for a scope and puts the earlier value back.
-class TEnvScope {
-public:
-    TEnvScope(const char* Name, const std::string& Value) : FName(Name) {
-        if (const char* old = std::getenv(Name)) FOld = old, FHadOld = true;
-        ::setenv(Name, Value.c_str(), 1);
-    }
-    ~TEnvScope() {
-        if (FHadOld) ::setenv(FName, FOld.c_str(), 1);
-        else ::unsetenv(FName);
-    }
-    TEnvScope(const TEnvScope&) = delete;
-    TEnvScope& operator=(const TEnvScope&) = delete;
-
-private:
-    const char* FName;
-    std::string FOld;
-    bool FHadOld = false;
-};
-
 class DemoHost : public testing::Test {
 protected:
-    DemoHost()
-        : FFolder(std::filesystem::temp_directory_path() /
-                  ("zelt-app-" + std::to_string(::getpid()) + "-" + std::to_string(++Counter()))),
-          FRegistry("ZELT_REGISTRY_DIR", (std::filesystem::create_directories(FFolder), FFolder.string())) {
-        FHost.DataStore().LoadFixture("demo");
-    }
-    ~DemoHost() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(FFolder, ignored);
-    }
+    DemoHost() { FHost.DataStore().LoadFixture("demo"); }
 
     // The host's call log, one line a call.
     std::vector<std::string> CallLines() const {
@@ -66,13 +39,8 @@ protected:
         return text;
     }
 
-    static int& Counter() {
-        static int counter = 0;
-        return counter;
-    }
-
-    std::filesystem::path FFolder;
-    TEnvScope FRegistry;
+    TScratchFolder FFolder{"zelt-app"};
+    TEnvironmentGuard FRegistry{"ZELT_REGISTRY_DIR", FFolder.String()};
     devserver::TestHost FHost;
 };
 

@@ -25,15 +25,15 @@ protected:
     // Runs the program with the codes on its standard input, named as the sign-on descriptor.
     TRun Run(const std::vector<std::string>& Arguments, const std::string& Codes, const std::string& Division = "",
              const std::string& CodesFd = "0", const std::string& PatientDFN = "", const std::string& CloseAfterMs = "100") {
-        TEnvScope platform("QT_QPA_PLATFORM", "offscreen");
-        TEnvScope closeAfter("ZELT_CLOSE_AFTER_MS", CloseAfterMs);
-        TEnvScope patient("ZELT_SELECT_PATIENT", PatientDFN);
-        TEnvScope fd("ZELT_SIGNON_CODES_FD", CodesFd);
-        TEnvScope division("ZELT_SIGNON_DIVISION", Division);
+        TEnvironmentGuard platform("QT_QPA_PLATFORM", "offscreen");
+        TEnvironmentGuard closeAfter("ZELT_CLOSE_AFTER_MS", CloseAfterMs);
+        TEnvironmentGuard patient("ZELT_SELECT_PATIENT", PatientDFN);
+        TEnvironmentGuard fd("ZELT_SIGNON_CODES_FD", CodesFd);
+        TEnvironmentGuard division("ZELT_SIGNON_DIVISION", Division);
         rtl::TProcess process;
         TRun run;
         // an empty input would be no pipe at all: a newline stands for "nothing"
-        if (!process.Start(ZELT_PROGRAM, Arguments, FFolder.string(), Codes.empty() ? "\n" : Codes)) {
+        if (!process.Start(ZELT_PROGRAM, Arguments, FFolder.String(), Codes.empty() ? "\n" : Codes)) {
             ADD_FAILURE() << "zelt did not start";
             return run;
         }

@@ -17,10 +17,12 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "support/HostSignOn.h"
 #include "support/host/TestHost.h"
 #include "support/ui/UiTestSupport.h"
 
 using namespace zelt;
+using zelt::test::SignOnToHost;
 
 namespace {
 
@@ -33,11 +35,7 @@ protected:
             FBoxes.push_back(caption + ": " + text);
             return 1;
         }});
-        EnsureBroker();
-        RPCBrokerV->SetAccessVerifyCodes("tallis12;maren.1201");
-        RPCBrokerV->LogIn().Division = "610";
-        SetBrokerServer("127.0.0.1", FHost.Port(), false);
-        EXPECT_TRUE(AuthorizedOption("QB ZELT GUI CHART"));
+        SignOnToHost(FHost, "tallis12;maren.1201", "610");
         ResetServerToday();
         FForm->SetBounds(0, 0, 400, 300);
         FBox = rtl::Create<TQBDateBox>(FForm.get());

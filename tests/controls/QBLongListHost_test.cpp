@@ -10,9 +10,11 @@
 #include "broker/QBNet.h"
 #include "controls/QBCtrls.h"
 #include "platform/ui/Forms.h"
+#include "support/HostSignOn.h"
 #include "support/host/TestHost.h"
 
 using namespace zelt;
+using zelt::test::SignOnToHost;
 
 namespace {
 
@@ -25,11 +27,7 @@ protected:
             FBoxes.push_back(caption + ": " + text);
             return 1;
         }});
-        EnsureBroker();
-        RPCBrokerV->SetAccessVerifyCodes("tallis12;maren.1201");
-        RPCBrokerV->LogIn().Division = "610";
-        SetBrokerServer("127.0.0.1", FHost.Port(), false);
-        EXPECT_TRUE(AuthorizedOption("QB ZELT GUI CHART"));
+        SignOnToHost(FHost, "tallis12;maren.1201", "610");
 
         FForm->SetBounds(0, 0, 400, 400);
         FList = rtl::Create<TQBListBox>(FForm.get());

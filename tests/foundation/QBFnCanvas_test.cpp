@@ -7,16 +7,13 @@
 #include <vector>
 
 #include "platform/ui/Graphics.h"
+#include "support/Lines.h"
 
 using namespace zelt;
 
 namespace {
 
-std::vector<std::string> LinesOf(const rtl::TStrings& list) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < list.Count(); ++i) lines.push_back(list.Strings(i));
-    return lines;
-}
+using zelt::test::LinesOf;
 
 using Lines = std::vector<std::string>;
 

@@ -9,16 +9,13 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
+#include "support/Lines.h"
 
 using namespace zelt;
 
 namespace {
 
-std::vector<std::string> LinesOf(const rtl::TStrings& list) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < list.Count(); ++i) lines.push_back(list.Strings(i));
-    return lines;
-}
+using zelt::test::LinesOf;
 
 using Lines = std::vector<std::string>;
 

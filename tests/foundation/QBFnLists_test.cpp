@@ -10,15 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "support/Lines.h"
+#include "support/ScratchFolder.h"
+
 using namespace zelt;
 
 namespace {
 
-std::vector<std::string> LinesOf(const rtl::TStrings& list) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < list.Count(); ++i) lines.push_back(list.Strings(i));
-    return lines;
-}
+using zelt::test::LinesOf;
 
 void Fill(rtl::TStrings& list, const std::vector<std::string>& lines) {
     list.Clear();
@@ -338,11 +337,10 @@ TEST(CRC, StringsRunOverLinesWithNothingBetween) {
 }
 
 TEST(CRC, ForFile) {
-    const auto dir = std::filesystem::temp_directory_path();
-    const std::string own = "zelt_crc_" + std::to_string(::getpid()) + "_";  // runs side by side
-    const std::string empty = (dir / (own + "empty.bin")).string();
-    const std::string abc = (dir / (own + "abc.bin")).string();
-    const std::string big = (dir / (own + "big.bin")).string();
+    const zelt::test::TScratchFolder dir("zelt_crc");
+    const std::string empty = (dir / "empty.bin").string();
+    const std::string abc = (dir / "abc.bin").string();
+    const std::string big = (dir / "big.bin").string();
     { std::ofstream(empty, std::ios::binary); }
     { std::ofstream(abc, std::ios::binary) << "abc"; }
     std::string content;
@@ -351,10 +349,7 @@ TEST(CRC, ForFile) {
     EXPECT_EQ(CRCForFile(empty), 0u);
     EXPECT_EQ(CRCForFile(abc), 0x352441C2u);
     EXPECT_EQ(CRCForFile(big), ~UpdateCrc32(0xFFFFFFFFu, content.data(), content.size()));
-    EXPECT_EQ(CRCForFile((dir / (own + "missing.bin")).string()), 0u);
-    std::filesystem::remove(empty);
-    std::filesystem::remove(abc);
-    std::filesystem::remove(big);
+    EXPECT_EQ(CRCForFile((dir / "missing.bin").string()), 0u);
 }
 
 }  // namespace

@@ -15,8 +15,10 @@
 #include "platform/registry/Registry.h"
 #include "platform/shell/ProgramInfo.h"
 #include "platform/shell/Shell.h"
+#include "support/ScratchFolder.h"
 
 using namespace zelt;
+using zelt::test::TScratchFolder;
 
 namespace {
 
@@ -30,17 +32,12 @@ public:
 class SystemFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("zelt_foundation_settings_" + std::to_string(getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        rtl::SetRegistryFolder(folder.string());
+        rtl::SetRegistryFolder(folder.String());
         rtl::SetProcessTable(&table);
     }
     void TearDown() override {
         rtl::SetProcessTable(nullptr);
         rtl::SetRegistryFolder("");
-        std::filesystem::remove_all(folder);
     }
     void SetMachineValue(const std::string& name, const std::string& value) {
         rtl::TRegistry registry(rtl::HKEY_LOCAL_MACHINE);
@@ -54,7 +51,7 @@ protected:
         registry.WriteString(name, value);
         registry.CloseKey();
     }
-    std::filesystem::path folder;
+    TScratchFolder folder{"zelt_foundation_settings"};
     TFakeTable table;
 };
 

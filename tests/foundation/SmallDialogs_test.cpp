@@ -8,14 +8,14 @@
 
 #include "broker/QBNet.h"
 #include "controls/QBDtTm.h"
+#include "controls/fDateRange.h"
+#include "controls/fEffectDate.h"
+#include "controls/fRename.h"
 #include "foundation/HeaderControlFix.h"
 #include "foundation/MenuBar.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "foundation/fAbout.h"
-#include "foundation/fDateRange.h"
-#include "foundation/fEffectDate.h"
-#include "foundation/fRename.h"
 #include "foundation/fSplash.h"
 #include "foundation/mImgText.h"
 #include "foundation/uConst.h"
@@ -23,9 +23,11 @@
 #include "platform/shell/ProgramInfo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "support/HostSignOn.h"
 #include "support/host/TestHost.h"
 
 using namespace zelt;
+using zelt::test::SignOnToHost;
 
 namespace {
 
@@ -39,11 +41,7 @@ protected:
             FServerErrors.push_back(caption + ": " + text);
             return 1;
         }});
-        EnsureBroker();
-        RPCBrokerV->SetAccessVerifyCodes("tallis12;maren.1201");
-        RPCBrokerV->LogIn().Division = "610";
-        SetBrokerServer("127.0.0.1", FHost.Port(), false);
-        EXPECT_TRUE(AuthorizedOption("QB ZELT GUI CHART"));
+        SignOnToHost(FHost, "tallis12;maren.1201", "610");
         ResetServerToday();
         FPreviousBox = ui::SetMessageBoxHandler([this](const ui::TMessageBoxRequest& Request) {
             FBoxes.push_back(Request.Caption + "|" + Request.Text);

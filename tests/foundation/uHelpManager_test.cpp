@@ -17,8 +17,10 @@
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "support/ScratchFolder.h"
 
 using namespace zelt;
+using zelt::test::TScratchFolder;
 namespace fs = std::filesystem;
 
 namespace {
@@ -59,13 +61,11 @@ protected:
         manager->SetProgramFolder("");
         ui::SetMessageBoxHandler(std::move(previousBoxes));
         rtl::SetProcessLauncher(nullptr);
-        if (!scratch.empty()) fs::remove_all(scratch);
     }
     // A folder of its own standing for the program's.
     std::string Scratch() {
-        char name[] = "/tmp/zelt-help-XXXXXX";
-        scratch = mkdtemp(name);
-        return scratch + "/";
+        scratch = std::make_unique<TScratchFolder>("zelt-help");
+        return scratch->String() + "/";
     }
     bool Exec(int Context) {
         bool callHelp = true;
@@ -78,7 +78,7 @@ protected:
     ui::TMessageBoxHandler previousBoxes;
     std::vector<ui::TMessageBoxRequest> boxes;
     THelpManager* manager = nullptr;
-    std::string scratch;
+    std::unique_ptr<TScratchFolder> scratch;
 };
 
 }  // namespace

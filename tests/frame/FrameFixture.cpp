@@ -6,6 +6,7 @@
 #include "platform/rtl/Component.h"
 #include "platform/ui/Forms.h"
 #include "session/uCore.h"
+#include "support/host/TestUsers.h"
 
 namespace zelt::test {
 
@@ -27,15 +28,7 @@ FrameTest::FrameTest() {
     devserver::Store& store = FHost.DataStore();
     store.Execute("INSERT INTO app_context (name) VALUES (?1)", {ChartContext});
     store.Execute("INSERT INTO app_context (name) VALUES (?1)", {ExtensionContext});
-    devserver::NewUser user;
-    user.Ien = 42;
-    user.Name = "MOSS,ADA";
-    user.StandardName = "ADA MOSS";
-    user.AccessCode = "moss42";
-    user.VerifyCode = "moss.verify42";
-    user.Contexts = {ChartContext, ExtensionContext};
-    user.HashIterations = 1000;
-    devserver::AddUser(store, user);
+    devserver::AddUser(store, MossUser({ChartContext, ExtensionContext}));
     SetCallLayerScreen({.InfoBox = [](const std::string& text, const std::string& caption, unsigned) {
         ADD_FAILURE() << "call layer box " << caption << ": " << text;
         return 1;
@@ -47,9 +40,7 @@ FrameTest::FrameTest() {
 }
 
 FrameTest::~FrameTest() {
-    User.reset();
-    Patient.reset();
-    Encounter.reset();
+    // the session objects go with the session's state after the test (support/session)
     FinalizeCallLayer();
     SetCallLayerScreen({});
 }

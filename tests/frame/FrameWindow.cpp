@@ -37,14 +37,7 @@ FrameWindowTest::FrameWindowTest() {
 }
 
 FrameWindowTest::~FrameWindowTest() {
-    FreeFrame();
-    Notifications.reset();
-    Changes.reset();
-    RemoteSites.reset();
-    RemoteReports.reset();
-    uTabList.reset();
-    FlaggedPTList.reset();
-    FlagList.reset();
+    FreeFrame();  // the session objects go with the session's state after the test
 }
 
 void FrameWindowTest::MakeFrame(bool WithSurgery, const std::string& UserInfo) {

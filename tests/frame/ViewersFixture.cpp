@@ -36,23 +36,15 @@ ViewersTest::ViewersTest()
     SignOn("tallis12;maren.1201");
     FlagList = std::make_unique<rtl::TStringList>();
     HasFlag = false;
-    char pattern[] = "/tmp/zelt-viewers-XXXXXX";
-    if (const char* made = mkdtemp(pattern)) FPdfDir = made;
 }
 
 ViewersTest::~ViewersTest() {
     ui::SetPrintToFile("");
     ui::SetPrintDialogHandler({});
     ui::SetInstalledPrinters(std::nullopt);
-    User.reset();
-    Patient.reset();
-    Encounter.reset();
-    FlagList.reset();
-    HasFlag = false;
     SetRPCFlaged("");
     FinalizeCallLayer();
     SetCallLayerScreen({});
-    if (!FPdfDir.empty()) std::filesystem::remove_all(FPdfDir);
     for (const std::string& error : FServerErrors) ADD_FAILURE() << "call layer showed " << error;
 }
 
@@ -75,7 +67,7 @@ void ViewersTest::SelectPatient(const std::string& DFN) {
 }
 
 std::string ViewersTest::PrintToPdf() {
-    std::string name = FPdfDir + "/print" + std::to_string(++FPdfCount) + ".pdf";
+    std::string name = FPdfDir.String() + "/print" + std::to_string(++FPdfCount) + ".pdf";
     ui::SetPrintToFile(name);
     ui::SetPrintDialogHandler([](ui::TPrintDialog&) { return true; });
     return name;

@@ -10,6 +10,7 @@
 
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
+#include "support/ScratchFolder.h"
 #include "support/host/TestHost.h"
 
 namespace zelt::test {
@@ -37,7 +38,7 @@ protected:
     devserver::TestHost FHost;
     std::vector<std::string> FBoxes;   // "caption: text" of every message box
     std::vector<std::string> FServerErrors;
-    std::string FPdfDir;
+    TScratchFolder FPdfDir{"zelt-viewers"};
     int FPdfCount = 0;
 
 private:

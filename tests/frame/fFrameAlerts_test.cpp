@@ -61,7 +61,6 @@ protected:
         });
         MakeFrame();
     }
-    ~AlertWalk() override { SetSelectPatient({}); }
 
     void Queue(const std::string& DFN, int FollowUp, const std::string& Text, const std::string& XQAID) {
         Notifications->Add(DFN, FollowUp, Text + "^" + XQAID);

@@ -318,7 +318,6 @@ protected:
             if (!Cancelled) Patient->SetDFN(FChoose);
         });
     }
-    ~SelectionWithLink() override { SetSelectPatient({}); }
     std::string FChoose;
     int FSelections = 0;
 };

@@ -17,6 +17,7 @@
 #include "platform/ui/Menus.h"
 #include "session/rMisc.h"
 #include "session/uCore.h"
+#include "support/ScratchFolder.h"
 
 namespace zelt::test {
 namespace {
@@ -233,14 +234,12 @@ protected:
         FFrame->SetWZJAuthUser(true);
         ShowPatient("7");
         namespace fs = std::filesystem;
-        FDir = fs::temp_directory_path() / ("zelt-wzj-" + std::to_string(::getpid()));
         fs::create_directories(FDir / "Site Apps");
         FChosen = (FDir / "Site Apps" / "WZJ GUI.exe").string();
         std::ofstream(FChosen) << "#!/bin/sh\n";
         fs::permissions(FChosen, fs::perms::owner_all);
         FLauncher.Missing = {"/nowhere/WZJ GUI.exe", "/nowhere/wzjreport"};
     }
-    ~WorkloadSearch() override { std::filesystem::remove_all(FDir); }
     ui::TMenuItem* AddTool(const std::string& Caption, const std::string& Command) {
         auto* item = rtl::Create<ui::TMenuItem>(FFrame.get());
         item->SetCaption(Caption);
@@ -268,7 +267,7 @@ protected:
                         " AND instance = 'Tarsel Interface'")
             .value_or("");
     }
-    std::filesystem::path FDir;
+    TScratchFolder FDir{"zelt-wzj"};
     std::string FChosen;
     std::vector<ui::TMessageBoxRequest> Boxes;
     std::vector<std::string> Filters;

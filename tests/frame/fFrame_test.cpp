@@ -4,12 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <mutex>
-#include <unistd.h>
 
 #include "FrameFixture.h"
+#include "MainWindowFixture.h"
 #include "broker/EBrokerError.h"
 #include "broker/QBNet.h"
 #include "controls/QBCtrls.h"
@@ -39,196 +37,6 @@
 #include "surgery/rSurgery.h"
 
 namespace zelt::test {
-namespace {
-
-// Keeps the broadcast events' texts (the plain ones) in memory.
-class TEventRecorder : public rtl::IBroadcastTransport {
-public:
-    bool Available() override { return true; }
-    bool Send(const std::string& Name, int64_t, const std::string& Text, unsigned) override {
-        std::lock_guard<std::mutex> lock(FLock);
-        if (Name == ZELT_EVENT_MSG) {
-            FEvents.push_back(Text);
-            FCallsBefore.push_back(CallCount ? CallCount() : 0);
-        }
-        return true;
-    }
-    std::vector<std::string> Events() {
-        std::lock_guard<std::mutex> lock(FLock);
-        return FEvents;
-    }
-    // How many calls the host had had when each event went out.
-    std::vector<size_t> CallsBefore() {
-        std::lock_guard<std::mutex> lock(FLock);
-        return FCallsBefore;
-    }
-    std::function<size_t()> CallCount;
-    // The event codes in order: "BEG", "XPT" ...
-    std::vector<std::string> Codes() {
-        std::vector<std::string> codes;
-        for (const std::string& text : Events()) codes.push_back(text.substr(0, text.find('^')));
-        return codes;
-    }
-
-private:
-    std::mutex FLock;
-    std::vector<std::string> FEvents;
-    std::vector<size_t> FCallsBefore;
-};
-
-class TEnv {
-public:
-    TEnv(const char* Name, const std::string& Value) : FName(Name) { ::setenv(Name, Value.c_str(), 1); }
-    ~TEnv() { ::unsetenv(FName); }
-
-private:
-    const char* FName;
-};
-
-class MainWindow : public testing::Test {
-protected:
-    MainWindow()
-        : FFolder(std::filesystem::temp_directory_path() / ("zelt-frame-" + std::to_string(::getpid()))),
-          FRegistry("ZELT_REGISTRY_DIR", (std::filesystem::create_directories(FFolder), FFolder.string())) {
-        MainFormHandle();  // the events go out once the application has its main form
-        FHost.DataStore().LoadFixture("demo");
-        ResetAppNotification();
-        FEvents.CallCount = [this] { return FHost.Calls().size(); };
-        rtl::SetBroadcastTransport(&FEvents);
-        ShutDownTimeOut();
-        ResetTimeoutState();
-        ResetShowSurgeryTab();
-        SetSelectPatient([this](bool ShowNotif, int, bool& Cancelled) {
-            FSelections.push_back(ShowNotif);
-            Cancelled = FChoose.empty();
-            if (Cancelled) return;
-            // as the selection dialog does
-            Patient->SetDFN(FChoose);
-            Encounter->Clear();
-            Changes->Clear();
-        });
-        SetReviewChanges([this](bool TimedOut, bool) {
-            FReviews.push_back(TimedOut);
-            return FReviewAnswer;
-        });
-    }
-    ~MainWindow() override {
-        if (FFrame && FFrame->Visible()) {
-            FReviewAnswer = true;
-            FFrame->Close();
-        }
-        FFrame.reset();
-        FinalizeCallLayer();
-        SetSelectPatient({});
-        SetReviewChanges({});
-        ShutDownTimeOut();
-        ResetTimeoutState();
-        rtl::SetBroadcastTransport(nullptr);
-        ResetAppNotification();
-        rtl::SetCommandLine(std::vector<std::string>{"zelt"});
-        std::error_code ignored;
-        std::filesystem::remove_all(FFolder, ignored);
-    }
-
-    // The window as the program makes it, signed on with the codes; the first selection chooses
-    // DFN. Waits until the chosen patient's page is shown (or the window closed).
-    void Start(const std::string& Codes, const std::string& DFN) {
-        rtl::SetCommandLine(std::vector<std::string>{"zelt", "S=127.0.0.1", "P=" + std::to_string(FHost.Port())});
-        EnsureBroker();
-        RPCBrokerV->SetAccessVerifyCodes(Codes);
-        FChoose = DFN;
-        FFrame = rtl::CreateUnique<TfrmFrame>(nullptr);
-        ASSERT_EQ(FFrame->CreateProgress(), CreateProgressStarted);
-        FFrame->Show();
-        ASSERT_TRUE(ui::test::WaitFor([&] { return !FSelections.empty() && FFrame->Enabled(); }));
-        ui::test::WaitFor([&] { return FFrame->LastPage() && FFrame->LastPage()->DisplayCount > 0; }, 2000);
-    }
-
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const devserver::CallRecord& record : FHost.Calls()) names.push_back(record.Name);
-        return names;
-    }
-    // Where the first call of that name came after From; -1 when none did.
-    int IndexOf(const std::string& Name, int From = 0) const {
-        const auto names = Names();
-        for (size_t i = std::max(0, From); i < names.size(); ++i)
-            if (names[i] == Name) return static_cast<int>(i);
-        return -1;
-    }
-    size_t CountOf(const std::string& Name) const {
-        const auto names = Names();
-        return static_cast<size_t>(std::count(names.begin(), names.end(), Name));
-    }
-    std::string Log() const {
-        std::string text;
-        for (const devserver::CallRecord& record : FHost.Calls()) text += devserver::FormatCallRecord(record) + "\n";
-        return text;
-    }
-    // An unsigned note of the first patient that the nurse is editing.
-    void AddLockedNote() {
-        FHost.DataStore().Execute(
-            "INSERT INTO document (ien, dfn, kind, title, author_ien, written_at, status, consult_ien, locked_by, text) "
-            "VALUES (3001, 100001, 10, 'NURSING NOTE', 1202, datetime('now'), 'UNSIGNED', NULL, 1202, 'Resting.')", {});
-    }
-    int64_t LockedBy(int64_t Document) {
-        return rtl::StrToInt64Def(
-            FHost.DataStore().QueryValue("SELECT IFNULL(locked_by, 0) FROM document WHERE ien = ?1", {Document}).value_or("-1"),
-            -1);
-    }
-    // Closes the window and leaves the session as at program start, ready for another Start.
-    void Restart() {
-        FReviewAnswer = true;
-        if (FFrame && FFrame->Visible()) FFrame->Close();
-        FFrame.reset();
-        FinalizeCallLayer();
-        ShutDownTimeOut();
-        ResetTimeoutState();
-        ResetAppNotification();
-        ResetShowSurgeryTab();
-        ResetSizes();
-        FSelections.clear();
-        FReviews.clear();
-        FBoxes.clear();
-        FWindows.clear();
-    }
-    void SetUserTabs(int InitialTab, bool UseLastTab) {
-        FHost.DataStore().Execute("UPDATE user_chart SET initial_tab = ?1, use_last_tab = ?2 WHERE user_ien = 1202",
-                                  {static_cast<int64_t>(InitialTab), static_cast<int64_t>(UseLastTab ? 1 : 0)});
-    }
-    void SetSetting(const std::string& Name, const std::string& Value) {
-        FHost.DataStore().Execute("INSERT OR REPLACE INTO setting (name, value) VALUES (?1, ?2)", {Name, Value});
-    }
-    int ShownPage() const { return FFrame->TabToPageID(FFrame->tabPage->TabIndex()); }
-    std::vector<std::string> Tabs() const {
-        std::vector<std::string> tabs;
-        for (int i = 0; i < FFrame->tabPage->Tabs()->Count(); ++i) tabs.push_back((*FFrame->tabPage->Tabs())[i]);
-        return tabs;
-    }
-
-    std::filesystem::path FFolder;
-    TEnv FRegistry;
-    devserver::TestHost FHost;
-    TEventRecorder FEvents;
-    std::unique_ptr<TfrmFrame> FFrame;
-    std::string FChoose;
-    std::vector<bool> FSelections;  // with the alert half or not
-    std::vector<bool> FReviews;     // timed out or not
-    bool FReviewAnswer = true;
-    std::vector<ui::TMessageBoxRequest> FBoxes;
-    std::function<ui::TModalResult(const ui::TMessageBoxRequest&)> FAnswer;
-    std::vector<std::string> FWindows;  // captions of the modal windows shown
-    ui::TModalHandlerScope FWindowHandler{[this](ui::TCustomForm& Form) {
-        FWindows.push_back(Form.Caption());
-        return ui::mrCancel;
-    }};
-    ui::TMessageBoxHandlerScope FBoxHandler{[this](const ui::TMessageBoxRequest& Box) {
-        FBoxes.push_back(Box);
-        return FAnswer ? FAnswer(Box) : Box.Buttons.front();
-    }};
-};
-
-}  // namespace
 
 TEST(MainWindowTexts, TheCaptionAndTheIncompatibilityMessage) {
     EXPECT_EQ(InUseCaption("QUILLER,JONAS", "127.0.0.1"), "Ostrel ZELT in use by: Quiller,Jonas  (127.0.0.1)");
@@ -238,7 +46,9 @@ TEST(MainWindowTexts, TheCaptionAndTheIncompatibilityMessage) {
               "The running server version is 0.9.0.0.\r\nIt is strongly recommended that you upgrade.");
 }
 
-TEST_F(MainWindow, RunsFromSignOnThroughThePatientsChartToAnOrderlyExit) {
+// The first patient of the demo store, as the nurse signs on and chooses her: the run that the
+// tests below take apart, one behaviour each.
+TEST_F(MainWindow, SignOnStartsTheSessionWithTheCodesWipedAndTheVersionsAgreed) {
     Start("quiller12;jonas.1202", "100001");
     // sign-on and the session
     EXPECT_EQ(FFrame->Caption(), "Ostrel ZELT in use by: Quiller,Jonas  (127.0.0.1)");
@@ -252,12 +62,18 @@ TEST_F(MainWindow, RunsFromSignOnThroughThePatientsChartToAnOrderlyExit) {
     ASSERT_EQ(FSelections.size(), 1u);
     EXPECT_TRUE(FSelections[0]) << "the selection offers the alerts";
     EXPECT_TRUE(FFrame->Enabled());
+}
 
+TEST_F(MainWindow, AStatusTextReachesTheFirstPanelAtOnce) {
+    Start("quiller12;jonas.1202", "100001");
     // a status text reaches the first panel at once
     const char* status = "Looking for unsigned orders...";
     ui::SendMessage(FFrame->Handle(), UM_STATUSTEXT, 0, reinterpret_cast<ui::LPARAM>(status));
     EXPECT_EQ(FFrame->stsArea->Panels()->Items(0)->Text(), status);
+}
 
+TEST_F(MainWindow, TheTabsComeInTheirOrderWithTheUsersInitialTabShown) {
+    Start("quiller12;jonas.1202", "100001");
     // the tabs in their order, the user's initial tab (orders) shown
     const std::vector<std::string> tabs = {"Cover Sheet", "Problems", "Meds",     "Orders", "Notes",
                                            "Consults",    "Surgery",  "D/C Summ", "Labs",   "Reports"};
@@ -267,7 +83,10 @@ TEST_F(MainWindow, RunsFromSignOnThroughThePatientsChartToAnOrderlyExit) {
     EXPECT_EQ(FFrame->LastPage(), FFrame->PageOfID(CT_ORDERS));
     EXPECT_TRUE(FFrame->LastPage()->Visible());
     EXPECT_TRUE(FFrame->mnuChartSurgery->Visible());
+}
 
+TEST_F(MainWindow, TheHeaderShowsThePatientAndHerFlagPopsUp) {
+    Start("quiller12;jonas.1202", "100001");
     // the header
     EXPECT_EQ(Patient->DFN(), "100001");
     EXPECT_EQ(FFrame->lblPtName->Caption(), Patient->Name() + Patient->Status());
@@ -289,8 +108,13 @@ TEST_F(MainWindow, RunsFromSignOnThroughThePatientsChartToAnOrderlyExit) {
     EXPECT_EQ(FWindows, std::vector<std::string>{"Patient Record Flags"});
     EXPECT_EQ(FFrame->lblFlag->Font()->Color(), ui::clMaroon);
     EXPECT_TRUE(FFrame->pnlFlag->Enabled());
+}
 
+TEST_F(MainWindow, EveryTabIsShownInTurnAndCtrlTabWrapsAround) {
+    Start("quiller12;jonas.1202", "100001");
     // every tab shown in turn, and Ctrl+Tab wrapping from the last to the first
+    const std::vector<std::string> tabs = {"Cover Sheet", "Problems", "Meds",     "Orders", "Notes",
+                                           "Consults",    "Surgery",  "D/C Summ", "Labs",   "Reports"};
     for (int index = 0; index < static_cast<int>(tabs.size()); ++index) {
         FFrame->tabPage->SetTabIndex(index);
         FFrame->tabPageChange(FFrame->tabPage);
@@ -307,7 +131,10 @@ TEST_F(MainWindow, RunsFromSignOnThroughThePatientsChartToAnOrderlyExit) {
     EXPECT_EQ(FFrame->tabPage->TabIndex(), 0) << "Ctrl+Tab on the last tab goes to the first";
     ui::test::PressKey(FFrame->tabPage, ui::VK_TAB, ui::ssCtrl | ui::ssShift, "");
     EXPECT_EQ(FFrame->tabPage->TabIndex(), static_cast<int>(tabs.size()) - 1);
+}
 
+TEST_F(MainWindow, APatientChangeTheReviewRefusesKeepsTheUnsignedWorkAndItsLocks) {
+    Start("quiller12;jonas.1202", "100001");
     // a patient change the review refuses: the same unsigned work back, its locks kept
     AddLockedNote();
     Changes->Add(CH_DOC, "3001", "Nursing note", "Progress Notes", CH_SIGN_YES);
@@ -327,6 +154,16 @@ TEST_F(MainWindow, RunsFromSignOnThroughThePatientsChartToAnOrderlyExit) {
     EXPECT_EQ(LockedBy(3001), 1202) << "the note's lock is kept";
     EXPECT_EQ(CountOf("QBWPT SHARE"), sharesBefore);
     EXPECT_TRUE(FFrame->pnlPatient->Enabled());
+}
+
+TEST_F(MainWindow, TheOrderlyExitSendsEndLastThenUnlocksClearsTheFlagsAndSaves) {
+    Start("quiller12;jonas.1202", "100001");
+    // the patient change the review refuses, as above: the note stays locked for the exit
+    AddLockedNote();
+    Changes->Add(CH_DOC, "3001", "Nursing note", "Progress Notes", CH_SIGN_YES);
+    FReviewAnswer = false;
+    FChoose = "100002";
+    FFrame->mnuFileOpenClick(FFrame->mnuFileOpen);
 
     // the orderly exit: the review allows it, "END" goes out last, the work is unlocked, the flags
     // cleared and the preferences saved, in that order

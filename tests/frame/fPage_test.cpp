@@ -18,6 +18,11 @@ public:
     void SelectTabOfPage(int PageID) override { Selected.push_back(PageID); }
     bool Enabled() const override { return IsEnabled; }
     bool Visible() const override { return IsVisible; }
+    bool GetCCOWBusy() const override { return false; }
+    void SetCCOWBusy(bool) override {}
+    void EnablePatientSelection(bool) override {}
+    void SetInsuranceIndicator(const std::string&, bool) override {}
+    void SetPortalIndicator(const std::string&, bool) override {}
 
     int Source = 0;
     std::vector<int> Selected;

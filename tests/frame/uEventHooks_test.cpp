@@ -16,6 +16,7 @@
 #include "platform/extension/Extension.h"
 #include "platform/ui/Dialogs.h"
 #include "session/uCore.h"
+#include "support/EnvironmentGuard.h"
 #include "tests/platform/extension/RegistryFolder.h"
 
 namespace zelt::test {
@@ -35,8 +36,6 @@ protected:
         rtl::RegisterTypeLib();
         rtl::RegisterExtensionClass(SampleClassID, ZELT_SAMPLE_EXTENSION);
         rtl::RegisterExtensionClass(NoExtensionClassID, ZELT_SAMPLE_EXTENSION);
-        FLog = FRegistry.Folder() + "/calls.log";
-        setenv("ZELT_SAMPLE_EXTENSION_LOG", FLog.c_str(), 1);
         ui::SetMessageBoxHandler([this](const ui::TMessageBoxRequest& Request) {
             FBoxes.push_back(Request.Text);
             EXPECT_EQ(Request.Type, ui::mtCustom) << "shown without an icon";
@@ -48,7 +47,6 @@ protected:
     }
     ~Extensions() override {
         FreeEventHookObjects();
-        unsetenv("ZELT_SAMPLE_EXTENSION_LOG");
         ui::SetMessageBoxHandler({});
     }
 
@@ -73,7 +71,8 @@ protected:
     }
 
     TRegistryFolder FRegistry;
-    std::string FLog;
+    std::string FLog = FRegistry.Folder() + "/calls.log";
+    TEnvironmentGuard FLogVariable{"ZELT_SAMPLE_EXTENSION_LOG", FLog};
     Lines FBoxes;
 };
 

@@ -190,11 +190,8 @@ TEST_F(NotifyApps, AWorkerStuckInASendDoesNotHoldUpTheExitAndTheRestIsSentByTheC
 
 // ---- Across processes, on the test's own session bus
 
-class NotifyOtherProgram : public FrameTest {
-protected:
-    NotifyOtherProgram() { ResetAppNotification(); }
-    ~NotifyOtherProgram() override { ResetAppNotification(); }
-};
+// The notification state is put back around each test by the session listener.
+class NotifyOtherProgram : public FrameTest {};
 
 TEST_F(NotifyOtherProgram, AnotherProcessReceivesBeginPatientOrderAndEndInOrder) {
     rtl::TProcess listener;

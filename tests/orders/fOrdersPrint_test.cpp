@@ -27,7 +27,7 @@ public:
     void SelectTabOfPage(int) override {}
     bool Enabled() const override { return true; }
     bool Visible() const override { return true; }
-    void SetContextBusy(bool Value) override { Busy.push_back(Value); }
+    void SetCCOWBusy(bool Value) override { Busy.push_back(Value); }
     void DisplayEncounterText() override { ++Redisplays; }
     std::vector<bool> Busy;
     int Redisplays = 0;

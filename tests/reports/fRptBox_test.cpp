@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "frame/ViewersFixture.h"
+#include "frame/fPage.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Printers.h"
@@ -70,6 +71,25 @@ TEST_F(ReportBoxTest, TheBoxShowsTheTextTitledAndOffersPrintWhenAllowed) {
     EXPECT_EQ(seen.CloseRight, seen.PanelWidth);
 }
 
+// The main window as the report box sees it: its File > Select New Patient item.
+class TFileOpenFrame : public IChartFrame {
+public:
+    explicit TFileOpenFrame(ui::TMenuItem* Item) : FItem(Item) { SetChartFrame(this); }
+    ~TFileOpenFrame() override { SetChartFrame(nullptr); }
+    int ChangeSource() const override { return 0; }
+    void SelectTabOfPage(int) override {}
+    bool Enabled() const override { return true; }
+    bool Visible() const override { return true; }
+    bool GetCCOWBusy() const override { return false; }
+    void SetCCOWBusy(bool) override {}
+    void EnablePatientSelection(bool Enabled) override { FItem->SetEnabled(Enabled); }
+    void SetInsuranceIndicator(const std::string&, bool) override {}
+    void SetPortalIndicator(const std::string&, bool) override {}
+
+private:
+    ui::TMenuItem* FItem;
+};
+
 TEST_F(ReportBoxTest, SelectNewPatientIsDisabledWhileTheBoxIsOpen) {
     ui::TCustomForm* main = ui::Application->MainForm();
     if (!main) main = ui::Application->CreateForm<ui::TForm>();
@@ -78,6 +98,7 @@ TEST_F(ReportBoxTest, SelectNewPatientIsDisabledWhileTheBoxIsOpen) {
         item = rtl::Create<ui::TMenuItem>(main);
         item->SetName("mnuFileOpen");
     }
+    TFileOpenFrame frame(item);
     ASSERT_TRUE(item->Enabled());
     bool enabledInside = true;
     ui::TModalHandlerScope scope([&](ui::TCustomForm&) {

@@ -8,6 +8,8 @@
 #include "session/rCore.h"
 #include "session/rMisc.h"
 #include "session/uCore.h"
+#include "support/host/TestUsers.h"
+#include "support/session/SessionState.h"
 
 namespace zelt::test {
 
@@ -31,24 +33,11 @@ std::string ParamText(const devserver::Param& Param) {
 }  // namespace
 
 void ResetSessionGlobals() {
-    User.reset();
-    Patient.reset();
-    Encounter.reset();
-    Changes.reset();
-    Notifications.reset();
-    RemoteSites.reset();
-    RemoteReports.reset();
-    FlagList.reset();
-    HasFlag = false;
+    ResetSessionState();
     SizeHolder.reset();
     uToolMenuItems.clear();
     ResetDfltSort();
-    SavedEncounterLoc = 0;
-    SavedEncounterLocName.clear();
-    SavedEncounterText.clear();
-    SavedEncounterDateTime = 0;
-    SavedEncounterVisitCat = '\0';
-    SavedEncounterReason.clear();
+    TEncounter().EmptySaved();  // the saved visit is the session's, kept outside any encounter
     LoadURLMon();
 }
 
@@ -56,15 +45,7 @@ SessionTest::SessionTest()
     : SessionTest(
           [](devserver::Store& store) {
               store.Execute("INSERT INTO app_context (name) VALUES (?1)", {ChartContext});
-              devserver::NewUser user;
-              user.Ien = 42;
-              user.Name = "MOSS,ADA";
-              user.StandardName = "ADA MOSS";
-              user.AccessCode = "moss42";
-              user.VerifyCode = "moss.verify42";
-              user.Contexts = {ChartContext};
-              user.HashIterations = 1000;   // cheap hashes: the test signs on at once
-              devserver::AddUser(store, user);
+              devserver::AddUser(store, MossUser({ChartContext}));
           },
           "moss42;moss.verify42", "") {}
 

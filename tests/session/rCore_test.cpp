@@ -12,15 +12,11 @@
 #include "session/rCore.h"
 #include "session/uCore.h"
 #include "session/uOrPtf.h"
+#include "support/Lines.h"
 
 namespace zelt::test {
 namespace {
 
-Lines AsLines(const rtl::TStrings& List) {
-    Lines lines;
-    for (int i = 0; i < List.Count(); ++i) lines.push_back(List[i]);
-    return lines;
-}
 
 Lines FirstPieces(const rtl::TStrings& List) {
     Lines ids;
@@ -227,7 +223,7 @@ TEST_F(SessionTest, RightsAndParameters) {
     rtl::TStringList list;
     list.Add("old");
     GetUserListParam(&list, "QB LIST");
-    EXPECT_EQ(AsLines(list), (Lines{"one", "two"}));
+    EXPECT_EQ(LinesOf(list), (Lines{"one", "two"}));
     EXPECT_TRUE(PersonHasKey(77, "PROVIDER"));
     EXPECT_FALSE(HasMenuOptionAccess("QB OPTION"));
     EXPECT_EQ(Sent(), (Lines{"QBWU PARAM(QB DEFAULT RANGE)", "QBWU PARAMS(QB LIST)",
@@ -281,7 +277,7 @@ TEST_F(SessionTest, PagingCallsSendTheirParameters) {
         ForgetSent();
         rtl::TStrings& results = c.call();
         EXPECT_EQ(Sent(), Lines{c.sent});
-        EXPECT_EQ(AsLines(results), Lines{c.line}) << c.sent;
+        EXPECT_EQ(LinesOf(results), Lines{c.line}) << c.sent;
     }
 }
 
@@ -354,7 +350,7 @@ TEST_F(SessionTest, DefaultClinicListShowsAppointmentTimes) {
         Answer("QBQPT DEFAULT LIST SORT", {c.sort});
         rtl::TStringList dest;
         ListPtByDflt(&dest);
-        EXPECT_EQ(AsLines(dest), c.lines) << c.sort;
+        EXPECT_EQ(LinesOf(dest), c.lines) << c.sort;
     }
 }
 
@@ -364,7 +360,7 @@ TEST_F(SessionTest, ClinicListEndsWithTheClinicName) {
     Answer("QBQPT DEFAULT LIST SORT", {"P"});
     rtl::TStringList dest;
     ListPtByClinic(&dest, 31, "T", "T+7");
-    EXPECT_EQ(AsLines(dest), (Lines{"8^Elm,Ed^09:00  May 13, 2014^3140513.09^Eye Clinic",
+    EXPECT_EQ(LinesOf(dest), (Lines{"8^Elm,Ed^09:00  May 13, 2014^3140513.09^Eye Clinic",
                                     "9^Oak,Olive^14:15  May 13, 2014^3140513.1415^X^Eye Clinic"}));
     EXPECT_EQ(Sent(), (Lines{"QBQPT CLINIC PATIENTS(31,T,T+7)", "QBQPT DEFAULT LIST SORT()"}));
 }
@@ -400,7 +396,7 @@ TEST_F(SessionTest, ListsByProviderTeamAndSpecialtyAreSortedByName) {
         ForgetSent();
         rtl::TStringList dest;
         c.call(&dest);
-        EXPECT_EQ(AsLines(dest), (Lines{"1^Aspen,Abe", "2^Yew,Yvonne"})) << c.sent;
+        EXPECT_EQ(LinesOf(dest), (Lines{"1^Aspen,Abe", "2^Yew,Yvonne"})) << c.sent;
         EXPECT_EQ(Sent(), Lines{c.sent});
     }
 }
@@ -413,18 +409,18 @@ TEST_F(SessionTest, SourceListsAndTheListsThatStartEmpty) {
     Answer("QBWPT TOP", {"8^LARCH,LEE"});
     rtl::TStringList dest;
     ListSpecialtyAll(&dest);
-    EXPECT_EQ(AsLines(dest), Lines{"4^General Medicine"});
+    EXPECT_EQ(LinesOf(dest), Lines{"4^General Medicine"});
     ListTeamAll(&dest);
-    EXPECT_EQ(AsLines(dest), Lines{"5^Green Team"});
+    EXPECT_EQ(LinesOf(dest), Lines{"5^Green Team"});
     ListTqwzAll(&dest);
-    EXPECT_EQ(AsLines(dest), Lines{"6^Red Pact"});
+    EXPECT_EQ(LinesOf(dest), Lines{"6^Red Pact"});
     ListWardAll(&dest);
-    EXPECT_EQ(AsLines(dest), Lines{"7^3 WEST"});   // as sent
+    EXPECT_EQ(LinesOf(dest), Lines{"7^3 WEST"});   // as sent
     ListPtTop(&dest);
-    EXPECT_EQ(AsLines(dest), Lines{"8^Larch,Lee"});
+    EXPECT_EQ(LinesOf(dest), Lines{"8^Larch,Lee"});
     ListProviderTop(&dest);
     ListClinicTop(&dest);
-    EXPECT_EQ(AsLines(dest), Lines{"8^Larch,Lee"});   // untouched
+    EXPECT_EQ(LinesOf(dest), Lines{"8^Larch,Lee"});   // untouched
     EXPECT_EQ(SentNames(), (Lines{"QBQPT SPECIALTIES", "QBQPT TEAMS", "QBQPT PTEAMPR",
                                   "QBQPT WARDS", "QBWPT TOP"}));
 }
@@ -449,7 +445,7 @@ TEST_F(SessionTest, IdentifierLookupsFormatIdentifierAndDate) {
         ForgetSent();
         rtl::TStringList dest;
         c.call(&dest);
-        EXPECT_EQ(AsLines(dest), shown) << c.sent;
+        EXPECT_EQ(LinesOf(dest), shown) << c.sent;
         EXPECT_EQ(Sent(), Lines{c.sent});
     }
 }
@@ -463,7 +459,7 @@ TEST_F(SessionTest, RestrictedListsAndClinicDateRanges) {
     KillRPLPtList("J77");
     rtl::TStringList ranges;
     ListDateRangeClinic(&ranges);
-    EXPECT_EQ(AsLines(ranges), (Lines{"T;Today", "T-7;Last week"}));
+    EXPECT_EQ(LinesOf(ranges), (Lines{"T;Today", "T-7;Last week"}));
     EXPECT_EQ(DfltDateRangeClinic(), "T-1^T+1");
     EXPECT_EQ(Sent(), (Lines{"QBQPT MAKE RPL(RPL9)", "QBQPT KILL RPL(J77)", "QBWPT CLINRNG()",
                              "QBQPT DEFAULT CLINIC DATE RANG()"}));
@@ -530,11 +526,11 @@ TEST_F(SessionTest, AppointmentsNewestFirstAndAdmissions) {
     Answer("QBWPT ADMITLST", {"3140110.08^x^3 WEST^y", "bad^^"});
     rtl::TStringList dest;
     ListApptAll(&dest, 3140101, 3140301);
-    EXPECT_EQ(AsLines(dest), (Lines{"A;x^^Eye Clinic",
+    EXPECT_EQ(LinesOf(dest), (Lines{"A;x^^Eye Clinic",
                                     "A;3140201;12^Feb 01,2014 13:30^Eye Clinic^Future",
                                     "A;3140101;12^Jan 01,2014 09:00^Eye Clinic^Checked Out"}));
     ListAdmitAll(&dest, "5");
-    EXPECT_EQ(AsLines(dest), (Lines{"3140110.08^x^3 WEST^y^Jan 10, 2014 08:00", "bad^^^^"}));
+    EXPECT_EQ(LinesOf(dest), (Lines{"3140110.08^x^3 WEST^y^Jan 10, 2014 08:00", "bad^^^^"}));
     EXPECT_EQ(Sent(), (Lines{"QBWCV VST(,3140101,3140301,1)", "QBWPT ADMITLST(5)"}));
 }
 
@@ -589,7 +585,7 @@ TEST_F(SessionTest, RemoteFacilitiesLinkAndWebAddress) {
         Answer("QBWTAZQ FACLIST", c.reply);
         rtl::TStringList locations;
         EXPECT_EQ(HasRemoteData("5", &locations), c.remote);
-        EXPECT_EQ(AsLines(locations), c.reply);
+        EXPECT_EQ(LinesOf(locations), c.reply);
     }
     Answer("QBWTAZQ CHECKLINK", {"1"});
     Answer("QBWTAZQ WEBADDR", {"https://portal.ostrel.test/5"});
@@ -609,11 +605,11 @@ TEST_F(SessionTest, RecordFlags) {
     EXPECT_EQ(flags.Count(), 0);
     HasActiveFlg(&flags, hasFlag, "5");
     EXPECT_TRUE(hasFlag);
-    EXPECT_EQ(AsLines(flags), (Lines{"1^BEHAVIORAL^I", "2^RESEARCH^II"}));
+    EXPECT_EQ(LinesOf(flags), (Lines{"1^BEHAVIORAL^I", "2^RESEARCH^II"}));
 
     Answer("QBPRF TRIGGER POPUP", {"1", "rest"});
     EXPECT_TRUE(TriggerPRFPopUp("5"));
-    EXPECT_EQ(AsLines(RPCBrokerV->Results()), Lines{"rest"});   // line 1 is taken out
+    EXPECT_EQ(LinesOf(RPCBrokerV->Results()), Lines{"rest"});   // line 1 is taken out
     Answer("QBPRF TRIGGER POPUP", {});
     EXPECT_FALSE(TriggerPRFPopUp("5"));
 
@@ -621,9 +617,9 @@ TEST_F(SessionTest, RecordFlags) {
     rtl::TStringList info;
     info.Add("kept");
     GetActiveFlg(&info, "6", "1");
-    EXPECT_EQ(AsLines(info), Lines{"kept"});
+    EXPECT_EQ(LinesOf(info), Lines{"kept"});
     GetActiveFlg(&info, "5", "1");
-    EXPECT_EQ(AsLines(info), (Lines{"Flag: BEHAVIORAL", "Assigned: 2014"}));
+    EXPECT_EQ(LinesOf(info), (Lines{"Flag: BEHAVIORAL", "Assigned: 2014"}));
     Answer("QBPRF CLEAR", {});
     ClearFlag();
     EXPECT_EQ(Sent(), (Lines{"QBPRF HASFLG(6)", "QBPRF HASFLG(5)", "QBPRF TRIGGER POPUP(5)",

@@ -10,15 +10,11 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "session/rMisc.h"
+#include "support/Lines.h"
 
 namespace zelt::test {
 namespace {
 
-Lines AsLines(const rtl::TStrings& List) {
-    Lines lines;
-    for (int i = 0; i < List.Count(); ++i) lines.push_back(List[i]);
-    return lines;
-}
 
 // A header with sections side by side from the left edge.
 class TTestHeader : public ui::TCustomControl, public IHeaderSections {
@@ -74,12 +70,12 @@ protected:
 };
 
 TEST_F(GeometryTest, SectionsAreReadIntoTheirLists) {
-    EXPECT_EQ(AsLines(uBounds), (Lines{"frmTest=10,20,300,200", "frmBig=0,0,0,0",
+    EXPECT_EQ(LinesOf(uBounds), (Lines{"frmTest=10,20,300,200", "frmBig=0,0,0,0",
                                        "frmTest.pnlLeft=5,6,900,900", "frmTest.pnlPart=-4,x,,",
                                        "frmTest.pnlZero=0,0,0,0"}));
-    EXPECT_EQ(AsLines(uWidths), (Lines{"frmTest.pnlLeft=250", "frmTest.pnlWide=5000"}));
+    EXPECT_EQ(LinesOf(uWidths), (Lines{"frmTest.pnlLeft=250", "frmTest.pnlWide=5000"}));
     // only the first "^" of a line becomes "="
-    EXPECT_EQ(AsLines(uColumns), (Lines{"frmOrders.hdrOrders=400,100,50", "frmTest.hdrList=100,0,-3",
+    EXPECT_EQ(LinesOf(uColumns), (Lines{"frmOrders.hdrOrders=400,100,50", "frmTest.hdrList=100,0,-3",
                                         "SpellCheckerSettings=a^b"}));
 }
 
@@ -239,7 +235,7 @@ TEST_F(SessionTest, SizeHolderAsksOnceForWhatIsSaved) {
     rtl::TStringList lines;
     lines.Add("first");
     holder.AddSizesToStrList(&lines);
-    EXPECT_EQ(AsLines(lines), (Lines{"first", "B^frmPtSel^1,2,3,4", "B^frmFlags^5,6,7,8"}));
+    EXPECT_EQ(LinesOf(lines), (Lines{"first", "B^frmPtSel^1,2,3,4", "B^frmFlags^5,6,7,8"}));
 }
 
 TEST(DialogHeights, SavedAgainstTheDesignCaptionAndGivenBackTheSame) {
@@ -386,11 +382,11 @@ TEST_F(SessionTest, OtherCalls) {
     Answer("QBWU VERSRV", {"1.0.0.0"});
     Answer("QBWU VERSION", {"3.0"});
     Answer("QBWPT SHARE", {"ignored"});
-    EXPECT_EQ(AsLines(DetailPrimaryCare("5")), (Lines{"Primary care team: GREEN", "Provider: ONE"}));
+    EXPECT_EQ(LinesOf(DetailPrimaryCare("5")), (Lines{"Primary care team: GREEN", "Provider: ONE"}));
     rtl::TStringList symbols;
     symbols.Add("stale");
     ListSymbolTable(&symbols);
-    EXPECT_EQ(AsLines(symbols), (Lines{"DUZ=42", "DT=3140512", "IO="}));
+    EXPECT_EQ(LinesOf(symbols), (Lines{"DUZ=42", "DT=3140512", "IO="}));
     EXPECT_EQ(MScalar("$J"), "4242");
     EXPECT_TRUE(ServerHasPatch("QB*3.0*280"));
     EXPECT_FALSE(ServerHasPatch("QB*3.0*999"));

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <algorithm>
 
+#include "platform/rtl/ScopeExit.h"
+
 namespace rtl {
 
 namespace {
@@ -16,13 +18,8 @@ bool IsBlank(unsigned char c) { return c >= 1 && c <= ' '; }
 template <typename F>
 void WithUpdate(TStrings& List, F&& Action) {
     List.BeginUpdate();
-    try {
-        Action();
-    } catch (...) {
-        List.EndUpdate();
-        throw;
-    }
-    List.EndUpdate();
+    rtl::TScopeExit restore([&] { List.EndUpdate(); });
+    Action();
 }
 
 // Reads a quoted item starting at Pos (on the opening quote): doubled quotes stand for one, the
@@ -48,6 +45,68 @@ std::string ExtractQuoted(const std::string& Text, size_t& Pos, char Quote) {
 }
 
 }  // namespace
+
+// ---- UTF-8 text ----
+
+namespace {
+
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+int Utf8Length(std::string_view S) {
+    int n = 0;
+    for (char c : S)
+        if (!IsContinuation(c)) ++n;
+    return n;
+}
+
+size_t Utf8Offset(std::string_view S, int Chars) {
+    if (Chars <= 0) return 0;
+    int n = 0;
+    for (size_t i = 0; i < S.size(); ++i)
+        if (!IsContinuation(S[i]) && n++ == Chars) return i;
+    return S.size();
+}
+
+std::string Utf8Copy(std::string_view S, int Start, int Count) {
+    const size_t a = Utf8Offset(S, Start);
+    const size_t b = std::max(a, Utf8Offset(S, Start + std::max(Count, 0)));
+    return std::string(S.substr(a, b - a));
+}
+
+std::string Utf8Left(std::string_view S, int Count) { return std::string(S.substr(0, Utf8Offset(S, Count))); }
+
+std::vector<std::string> Utf8Chars(std::string_view S) {
+    std::vector<std::string> result;
+    size_t at = 0;
+    while (at < S.size()) {
+        auto lead = static_cast<unsigned char>(S[at]);
+        size_t length = lead < 0x80             ? 1
+                        : (lead & 0xE0) == 0xC0 ? 2
+                        : (lead & 0xF0) == 0xE0 ? 3
+                        : (lead & 0xF8) == 0xF0 ? 4
+                                                : 1;
+        if (at + length > S.size()) length = 1;
+        for (size_t i = 1; i < length; ++i)
+            if (!IsContinuation(S[at + i])) length = 1;
+        result.emplace_back(S.substr(at, length));
+        at += length;
+    }
+    return result;
+}
+
+bool IsValidUtf8(std::string_view S) {
+    for (size_t i = 0; i < S.size();) {
+        auto c = static_cast<unsigned char>(S[i]);
+        int follow = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+        if (follow < 0 || i + static_cast<size_t>(follow) >= S.size() + (follow ? 0 : 1)) return false;
+        for (int k = 1; k <= follow; ++k)
+            if (!IsContinuation(S[i + static_cast<size_t>(k)])) return false;
+        i += static_cast<size_t>(follow) + 1;
+    }
+    return true;
+}
 
 TObject* IntToObject(intptr_t Value) { return reinterpret_cast<TObject*>(Value); }
 

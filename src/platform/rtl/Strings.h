@@ -1,5 +1,6 @@
 // Lists of text lines with an object per line: the abstract TStrings and the TStringList that
-// keeps its lines itself (sorted or not, name=value pairs, delimited text, files).
+// keeps its lines itself (sorted or not, name=value pairs, delimited text, files); and the
+// character counting of UTF-8 text that edits, lists and reports share.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,21 @@
 #include "platform/rtl/SysUtils.h"  // AnsiCompareText and AnsiCompareStr order the lists
 
 namespace rtl {
+
+// UTF-8 text counted in characters (code points), as the user sees it. A character starts at
+// every byte that is not a continuation byte (10xxxxxx).
+int Utf8Length(std::string_view S);
+// The byte offset of the character at index Chars; the end of S when it is past the last one.
+size_t Utf8Offset(std::string_view S, int Chars);
+// Count characters from character index Start (0-based); shorter at the end of S.
+std::string Utf8Copy(std::string_view S, int Start, int Count);
+// The first Count characters.
+std::string Utf8Left(std::string_view S, int Count);
+// The characters of S, each as the bytes that make it up; a byte that starts no valid sequence
+// (or a sequence cut short) stands alone.
+std::vector<std::string> Utf8Chars(std::string_view S);
+// Whether S is well-formed UTF-8 (lead bytes with their continuation bytes, nothing cut short).
+bool IsValidUtf8(std::string_view S);
 
 // The line break Text writes after every line; SetText also accepts a bare CR or LF.
 inline constexpr const char* sLineBreak = "\r\n";

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QWidget>
 
 #include <algorithm>
@@ -290,13 +291,8 @@ void TControl::DoBoundsChanged(bool /*Moved*/, bool Resized) {
 void TControl::SetBoundsFromLayout(int ALeft, int ATop, int AWidth, int AHeight) {
     bool was = FSettingBoundsFromLayout;
     FSettingBoundsFromLayout = true;
-    try {
-        SetBounds(ALeft, ATop, AWidth, AHeight);
-    } catch (...) {
-        FSettingBoundsFromLayout = was;
-        throw;
-    }
-    FSettingBoundsFromLayout = was;
+    const auto restore = qScopeGuard([&] { FSettingBoundsFromLayout = was; });
+    SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
 void TControl::SetClientWidth(int Value) { SetClientSize(Value, ClientHeight()); }
@@ -439,13 +435,8 @@ void TControl::SetParentFont(bool Value) {
 void TControl::ParentFontChanged() {
     if (!FParentFont || !FParent) return;
     FUpdatingFont = true;
-    try {
-        FFont->Assign(FParent->Font());
-    } catch (...) {
-        FUpdatingFont = false;
-        throw;
-    }
-    FUpdatingFont = false;
+    const auto restore = qScopeGuard([&] { FUpdatingFont = false; });
+    FFont->Assign(FParent->Font());
 }
 
 void TControl::SetColor(TColor Value) {
@@ -821,15 +812,10 @@ void TWinControl::AlignControl(TControl* AControl) {
     }
     if (FAligning) return;  // a child moved by this very pass
     FAligning = true;
-    try {
-        TRect rect = ClientRect();
-        AdjustClientRect(rect);
-        AlignControls(AControl, rect);
-    } catch (...) {
-        FAligning = false;
-        throw;
-    }
-    FAligning = false;
+    const auto restore = qScopeGuard([&] { FAligning = false; });
+    TRect rect = ClientRect();
+    AdjustClientRect(rect);
+    AlignControls(AControl, rect);
 }
 
 namespace {

@@ -33,12 +33,10 @@ struct TImageData {
     QImage Image;
 };
 
-// Characters (code points) of UTF-8 text and UTF-16 positions of the same text.
-int CharCount(const std::string& Utf8);
+// Characters (code points) of text and UTF-16 positions of the same text; the UTF-8 side of
+// the count is rtl::Utf8Length and rtl::Utf8Offset.
 int CharsToUtf16(const QString& S, int Chars);
 int Utf16ToChars(const QString& S, int Units);
-// The byte offset of a character index in UTF-8 text (the end when past it).
-size_t ByteOffset(const std::string& S, int Chars);
 
 // Which control a widget (or one of the widgets inside it) shows; nullptr for none.
 TControl* ControlOfWidget(const QObject* Object);

@@ -23,6 +23,7 @@
 #include <functional>
 #include <iterator>
 
+#include "platform/rtl/Strings.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/RichTextFormat.h"
 
@@ -56,23 +57,11 @@ QString ToDocumentText(const std::string& S) {
     return q;
 }
 
-bool IsValidUtf8(const std::string& S) {
-    for (size_t i = 0; i < S.size();) {
-        unsigned char c = static_cast<unsigned char>(S[i]);
-        int follow = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-        if (follow < 0 || i + static_cast<size_t>(follow) >= S.size() + (follow ? 0 : 1)) return false;
-        for (int k = 1; k <= follow; ++k)
-            if ((static_cast<unsigned char>(S[i + static_cast<size_t>(k)]) & 0xC0) != 0x80) return false;
-        i += static_cast<size_t>(follow) + 1;
-    }
-    return true;
-}
-
 // Plain text of a file or stream: UTF-8 when it reads as such, else the platform's 8-bit code
 // page, whose text older files hold.
 std::string DecodePlainText(std::string Bytes) {
     if (Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) Bytes.erase(0, 3);
-    if (IsValidUtf8(Bytes)) return Bytes;
+    if (rtl::IsValidUtf8(Bytes)) return Bytes;
     static const char16_t high[32] = {
         0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
         0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
@@ -264,7 +253,7 @@ protected:
         TCustomRichEdit* edit = Edit();
         bool enter = Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter;
         if (edit && !isReadOnly() && edit->MaxLength() > 0 && (enter || (!Event->text().isEmpty() && Event->text().at(0).isPrint()))) {
-            int room = edit->MaxLength() - (CharCount(edit->Text()) - edit->SelLength());
+            int room = edit->MaxLength() - (rtl::Utf8Length(edit->Text()) - edit->SelLength());
             if (room < (enter ? 2 : 1)) {
                 Event->accept();
                 return;
@@ -288,10 +277,10 @@ protected:
         if (!Source->hasText() || isReadOnly()) return;
         std::string text = NormaliseLineBreaks(FromQ(Source->text()));
         if (edit && edit->MaxLength() > 0) {
-            int room = edit->MaxLength() - (CharCount(edit->Text()) - edit->SelLength());
+            int room = edit->MaxLength() - (rtl::Utf8Length(edit->Text()) - edit->SelLength());
             if (room <= 0) return;
-            if (CharCount(text) > room) {
-                text = text.substr(0, ByteOffset(text, room));
+            if (rtl::Utf8Length(text) > room) {
+                text = text.substr(0, rtl::Utf8Offset(text, room));
                 if (!text.empty() && text.back() == '\r') text.pop_back();
             }
         }
@@ -445,12 +434,12 @@ int TCustomRichEdit::SelStart() const { return FSelStart; }
 int TCustomRichEdit::SelLength() const { return FSelLength; }
 
 void TCustomRichEdit::SetSelection(int Start, int Length, bool FromView) {
-    int count = CharCount(FText);
+    int count = rtl::Utf8Length(FText);
     int start = std::clamp(Start, 0, count);
     int end = std::clamp(start + std::max(0, Length), start, count);
     // never between the two characters of a line break
     auto snap = [&](int Index) {
-        size_t at = ByteOffset(FText, Index);
+        size_t at = rtl::Utf8Offset(FText, Index);
         return at > 0 && at < FText.size() && FText[at - 1] == '\r' && FText[at] == '\n' ? Index - 1 : Index;
     };
     start = snap(start);
@@ -471,17 +460,17 @@ void TCustomRichEdit::SetSelStart(int Value) { SetSelection(Value, 0, false); }
 void TCustomRichEdit::SetSelLength(int Value) { SetSelection(FSelStart, Value, false); }
 
 std::string TCustomRichEdit::SelText() const {
-    size_t a = ByteOffset(FText, FSelStart), b = ByteOffset(FText, FSelStart + FSelLength);
+    size_t a = rtl::Utf8Offset(FText, FSelStart), b = rtl::Utf8Offset(FText, FSelStart + FSelLength);
     return FText.substr(a, b - a);
 }
 
 void TCustomRichEdit::SetSelText(const std::string& Value) { ReplaceRange(FSelStart, FSelLength, Value); }
 
-void TCustomRichEdit::SelectAll() { SetSelection(0, CharCount(FText), false); }
+void TCustomRichEdit::SelectAll() { SetSelection(0, rtl::Utf8Length(FText), false); }
 
 void TCustomRichEdit::ReplaceRange(int Start, int Length, const std::string& Value) {
     std::string text = NormaliseLineBreaks(Value);
-    int count = CharCount(FText);
+    int count = rtl::Utf8Length(FText);
     int start = std::clamp(Start, 0, count);
     int length = std::clamp(Length, 0, count - start);
     {
@@ -495,7 +484,7 @@ void TCustomRichEdit::ReplaceRange(int Start, int Length, const std::string& Val
     }
     std::string old = std::move(FText);
     FText = FState->BuildText();
-    int caret = std::min(start + CharCount(text), CharCount(FText));
+    int caret = std::min(start + rtl::Utf8Length(text), rtl::Utf8Length(FText));
     bool selectionChanged = caret != FSelStart || FSelLength != 0;
     FSelStart = caret;
     FSelLength = 0;
@@ -510,7 +499,7 @@ void TCustomRichEdit::SyncFromDocument() {
     if (text == FText) return;
     FText = std::move(text);
     // the caret follows what the user typed: OnChange sees where it is now
-    int start = std::min(FSelStart, CharCount(FText)), length = std::min(FSelLength, CharCount(FText) - start);
+    int start = std::min(FSelStart, rtl::Utf8Length(FText)), length = std::min(FSelLength, rtl::Utf8Length(FText) - start);
     if (auto* view = qobject_cast<QTextEdit*>(FView)) {
         QTextCursor c = view->textCursor();
         start = FState->FromDocument(c.selectionStart());
@@ -580,7 +569,7 @@ void TCustomRichEdit::SetAlignment(TAlignment Value) {
 int TCustomRichEdit::FindText(const std::string& SearchStr, int StartPos, int Length, TSearchTypes Options) const {
     if (SearchStr.empty()) return -1;
     const QString text = ToQ(FText), search = ToQ(NormaliseLineBreaks(SearchStr));
-    int count = CharCount(FText);
+    int count = rtl::Utf8Length(FText);
     int from = std::clamp(StartPos, 0, count);
     int to = Length < 0 ? count : std::clamp(from + Length, from, count);
     qsizetype fromUnits = CharsToUtf16(text, from), toUnits = CharsToUtf16(text, to);
@@ -1072,8 +1061,8 @@ std::string TRichEditStrings::Get(int Index) const {
     auto spans = LineSpans(FRichEdit->Text());
     if (Index < 0 || Index >= static_cast<int>(spans.size())) IndexError(Index);
     const std::string& text = FRichEdit->FText;
-    size_t a = ByteOffset(text, spans[static_cast<size_t>(Index)].Start);
-    size_t b = ByteOffset(text, spans[static_cast<size_t>(Index)].Start + spans[static_cast<size_t>(Index)].Length);
+    size_t a = rtl::Utf8Offset(text, spans[static_cast<size_t>(Index)].Start);
+    size_t b = rtl::Utf8Offset(text, spans[static_cast<size_t>(Index)].Start + spans[static_cast<size_t>(Index)].Length);
     return text.substr(a, b - a);
 }
 
@@ -1093,7 +1082,7 @@ void TRichEditStrings::Insert(int Index, const std::string& S) {
         return;
     }
     const std::string& text = FRichEdit->Text();
-    int end = CharCount(text);
+    int end = rtl::Utf8Length(text);
     bool open = !text.empty() && text.compare(text.size() >= 2 ? text.size() - 2 : 0, 2, "\r\n") != 0;
     FRichEdit->ReplaceRange(end, 0, (open ? "\r\n" : "") + S + "\r\n");
 }
@@ -1102,7 +1091,7 @@ void TRichEditStrings::Delete(int Index) {
     auto spans = LineSpans(FRichEdit->Text());
     if (Index < 0 || Index >= static_cast<int>(spans.size())) IndexError(Index);
     TLineSpan span = spans[static_cast<size_t>(Index)];
-    int total = CharCount(FRichEdit->Text());
+    int total = rtl::Utf8Length(FRichEdit->Text());
     if (span.Start + span.Length + 2 <= total) FRichEdit->ReplaceRange(span.Start, span.Length + 2, "");
     else if (span.Start >= 2) FRichEdit->ReplaceRange(span.Start - 2, span.Length + 2, "");  // the last line
     else FRichEdit->ReplaceRange(0, span.Length, "");

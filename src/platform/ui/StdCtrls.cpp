@@ -1,3 +1,5 @@
+// The standard controls: labels, buttons, edits and memos, check boxes and radio buttons, group
+// boxes. The list box and the combo box are in StdCtrlsListBox.cpp and StdCtrlsComboBox.cpp.
 #include "platform/ui/StdCtrls.h"
 
 #include <QAbstractItemView>
@@ -15,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
@@ -24,28 +27,15 @@
 
 #include <algorithm>
 
+#include "platform/rtl/Strings.h"
 #include "platform/ui/QtBridge.h"
+#include "platform/ui/StdCtrlsShared.h"
 
 namespace ui {
 
-size_t ByteOffset(const std::string& S, int Chars) {
-    size_t i = 0;
-    int n = 0;
-    while (i < S.size() && n < Chars) {
-        unsigned char c = static_cast<unsigned char>(S[i]);
-        i += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        ++n;
-    }
-    return std::min(i, S.size());
-}
+using stdctrls::TextLineHeight;
 
 namespace {
-
-std::string CharSlice(const std::string& S, int Start, int Length) {
-    size_t a = ByteOffset(S, Start);
-    size_t b = ByteOffset(S, Start + Length);
-    return S.substr(a, b - a);
-}
 
 std::string NormaliseLineBreaks(const std::string& S) {
     std::string out;
@@ -70,15 +60,6 @@ QString ToViewText(const std::string& S) {
     return q;
 }
 
-int TextLineHeight(const TFont* Font) {
-    QFontMetrics fm(ToQFont(*Font));
-    return fm.height();
-}
-
-bool SameTextNoCase(const std::string& A, const std::string& B) {
-    return ToQ(A).compare(ToQ(B), Qt::CaseInsensitive) == 0;
-}
-
 // A widget that paints through a function of the control.
 class TFunctionView : public QWidget {
 public:
@@ -100,13 +81,6 @@ private:
 };
 
 }  // namespace
-
-int CharCount(const std::string& Utf8) {
-    int n = 0;
-    for (unsigned char c : Utf8)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
 
 int CharsToUtf16(const QString& S, int Chars) {
     int units = 0;
@@ -200,13 +174,8 @@ void TCustomLabel::Resize() {
     // a wrapped label becomes as tall as its text at its new width
     if (WordWrap() && AutoSize() && !FResizing) {
         FResizing = true;
-        try {
-            AdjustSize();
-        } catch (...) {
-            FResizing = false;
-            throw;
-        }
-        FResizing = false;
+        const auto restore = qScopeGuard([&] { FResizing = false; });
+        AdjustSize();
     }
     TGraphicControl::Resize();
 }
@@ -540,23 +509,23 @@ int TCustomEdit::SelStart() const { return FSelStart; }
 int TCustomEdit::SelLength() const { return FSelLength; }
 
 void TCustomEdit::SetSelStart(int Value) {
-    FSelStart = std::clamp(Value, 0, CharCount(FText));
+    FSelStart = std::clamp(Value, 0, rtl::Utf8Length(FText));
     FSelLength = 0;
     UpdateViewText();
 }
 
 void TCustomEdit::SetSelLength(int Value) {
-    FSelLength = std::clamp(Value, 0, CharCount(FText) - FSelStart);
+    FSelLength = std::clamp(Value, 0, rtl::Utf8Length(FText) - FSelStart);
     UpdateViewText();
 }
 
-std::string TCustomEdit::SelText() const { return CharSlice(FText, FSelStart, FSelLength); }
+std::string TCustomEdit::SelText() const { return rtl::Utf8Copy(FText, FSelStart, FSelLength); }
 
 void TCustomEdit::SetSelText(const std::string& Value) {
     std::string insert = ApplyCharCase(Value);
-    size_t a = ByteOffset(FText, FSelStart), b = ByteOffset(FText, FSelStart + FSelLength);
+    size_t a = rtl::Utf8Offset(FText, FSelStart), b = rtl::Utf8Offset(FText, FSelStart + FSelLength);
     std::string text = FText.substr(0, a) + insert + FText.substr(b);
-    int caret = FSelStart + CharCount(insert);
+    int caret = FSelStart + rtl::Utf8Length(insert);
     bool changed = text != FText;
     FText = text;
     FSelStart = caret;
@@ -567,7 +536,7 @@ void TCustomEdit::SetSelText(const std::string& Value) {
 
 void TCustomEdit::SelectAll() {
     FSelStart = 0;
-    FSelLength = CharCount(FText);
+    FSelLength = rtl::Utf8Length(FText);
     UpdateViewText();
 }
 
@@ -585,9 +554,9 @@ void TCustomEdit::PasteFromClipboard() {
     if (FReadOnly) return;
     std::string text = FromQ(QGuiApplication::clipboard()->text());
     if (FMaxLength > 0) {
-        int room = FMaxLength - (CharCount(FText) - FSelLength);
+        int room = FMaxLength - (rtl::Utf8Length(FText) - FSelLength);
         if (room <= 0) return;
-        if (CharCount(text) > room) text = CharSlice(text, 0, room);
+        if (rtl::Utf8Length(text) > room) text = rtl::Utf8Copy(text, 0, room);
     }
     SetSelText(text);
 }
@@ -735,8 +704,8 @@ void TCustomEdit::UpdateViewText() {
 void TCustomEdit::ViewTextEdited(const std::string& NewText) {
     std::string text = ApplyCharCase(NewText);
     auto* edit = qobject_cast<QLineEdit*>(FView);
-    int caret = edit ? Utf16ToChars(edit->text(), edit->cursorPosition()) : CharCount(text);
-    if (FMaxLength > 0 && CharCount(text) > FMaxLength && CharCount(text) > CharCount(FText)) {
+    int caret = edit ? Utf16ToChars(edit->text(), edit->cursorPosition()) : rtl::Utf8Length(text);
+    if (FMaxLength > 0 && rtl::Utf8Length(text) > FMaxLength && rtl::Utf8Length(text) > rtl::Utf8Length(FText)) {
         UpdateViewText();  // past the limit: the widget goes back to the layer's text
         return;
     }
@@ -864,14 +833,14 @@ unsigned TMemo::DialogCode() const {
 }
 
 TPoint TMemo::CaretPos() const {
-    std::string before = FText.substr(0, ByteOffset(FText, FSelStart));
+    std::string before = FText.substr(0, rtl::Utf8Offset(FText, FSelStart));
     int line = 0;
     size_t lineStart = 0;
     for (size_t p = before.find("\r\n"); p != std::string::npos; p = before.find("\r\n", p + 2)) {
         ++line;
         lineStart = p + 2;
     }
-    return {CharCount(before.substr(lineStart)), line};
+    return {rtl::Utf8Length(before.substr(lineStart)), line};
 }
 
 void TMemo::SetCaretPos(TPoint Value) {
@@ -880,12 +849,12 @@ void TMemo::SetCaretPos(TPoint Value) {
     while (line < Value.Y) {
         size_t br = FText.find("\r\n", pos);
         if (br == std::string::npos) break;
-        chars += CharCount(FText.substr(pos, br - pos)) + 2;
+        chars += rtl::Utf8Length(FText.substr(pos, br - pos)) + 2;
         pos = br + 2;
         ++line;
     }
     size_t br = FText.find("\r\n", pos);
-    int lineLength = CharCount(FText.substr(pos, br == std::string::npos ? std::string::npos : br - pos));
+    int lineLength = rtl::Utf8Length(FText.substr(pos, br == std::string::npos ? std::string::npos : br - pos));
     SetSelStart(chars + std::clamp(Value.X, 0, lineLength));
 }
 
@@ -925,8 +894,8 @@ void TMemo::UpdateViewText() {
     QString text = ToViewText(FText);
     if (memo->toPlainText() != text) memo->setPlainText(text);
     // positions count CR LF as two characters; the widget has one
-    std::string before = FText.substr(0, ByteOffset(FText, FSelStart));
-    std::string upto = FText.substr(0, ByteOffset(FText, FSelStart + FSelLength));
+    std::string before = FText.substr(0, rtl::Utf8Offset(FText, FSelStart));
+    std::string upto = FText.substr(0, rtl::Utf8Offset(FText, FSelStart + FSelLength));
     int a = static_cast<int>(ToViewText(before).size()), b = static_cast<int>(ToViewText(upto).size());
     QTextCursor c = memo->textCursor();
     c.setPosition(std::min(a, static_cast<int>(text.size())));
@@ -1180,964 +1149,6 @@ void TCustomGroupBox::TextChanged() {
 void TCustomGroupBox::FontChanged() {
     TCustomControl::FontChanged();
     Realign();
-}
-
-// --- list box ----------------------------------------------------------------------------------
-
-std::string TListBoxStrings::Get(int Index) const {
-    if (Index < 0 || Index >= FListBox->Count()) IndexError(Index);
-    return FListBox->LBGetText(Index);
-}
-
-int TListBoxStrings::GetCount() const { return FListBox->Count(); }
-
-rtl::TObject* TListBoxStrings::GetObject(int Index) const {
-    if (Index < 0 || Index >= FListBox->Count()) IndexError(Index);
-    return reinterpret_cast<rtl::TObject*>(FListBox->LBGetItemData(Index));
-}
-
-void TListBoxStrings::Put(int Index, const std::string& S) {
-    if (Index < 0 || Index >= FListBox->Count()) IndexError(Index);
-    FListBox->LBSetText(Index, S);
-}
-
-void TListBoxStrings::PutObject(int Index, rtl::TObject* AObject) {
-    if (Index < 0 || Index >= FListBox->Count()) IndexError(Index);
-    FListBox->LBSetItemData(Index, reinterpret_cast<std::intptr_t>(AObject));
-}
-
-void TListBoxStrings::Insert(int Index, const std::string& S) {
-    if (Index < 0 || Index > FListBox->Count()) IndexError(Index);
-    FListBox->LBInsertString(Index, S);
-}
-
-void TListBoxStrings::Delete(int Index) {
-    if (Index < 0 || Index >= FListBox->Count()) IndexError(Index);
-    FListBox->LBDeleteString(Index);
-}
-
-void TListBoxStrings::Clear() { FListBox->LBResetContent(); }
-
-int TListBoxStrings::Add(const std::string& S) { return FListBox->LBAddString(S); }
-
-int TListBoxStrings::AddObject(const std::string& S, rtl::TObject* AObject) {
-    int index = Add(S);
-    if (index >= 0) PutObject(index, AObject);
-    return index;
-}
-
-int TListBoxStrings::IndexOf(const std::string& S) const {
-    // the platform's exact search ignores case
-    for (int i = 0; i < FListBox->Count(); ++i)
-        if (SameTextNoCase(FListBox->LBGetText(i), S)) return i;
-    return -1;
-}
-
-void TListBoxStrings::SetUpdateState(bool Updating) {
-    FListBox->FUpdating += Updating ? 1 : -1;
-    if (!Updating && FListBox->FUpdating == 0) FListBox->UpdateView();
-}
-
-// The list's widget: draws the rows through the layer and gives the user's clicks and keys to it.
-class TListBoxView : public QAbstractScrollArea {
-public:
-    TListBoxView(TCustomListBox* List, QWidget* Parent) : QAbstractScrollArea(Parent), FList(List) {
-        setFocusPolicy(Qt::StrongFocus);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        viewport()->setAutoFillBackground(true);
-        QObject::connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
-            if (FSyncing) return;
-            Guarded(FList, [&] { FList->SetTopIndex(v); });
-        });
-    }
-
-    void Sync() {
-        FSyncing = true;
-        setVerticalScrollBarPolicy(FList->ShowsNativeScrollBar() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-        int rows = FList->Count();
-        int visible = std::max(1, FList->VisibleRowCount());
-        verticalScrollBar()->setRange(0, std::max(0, rows - visible));
-        verticalScrollBar()->setPageStep(visible);
-        verticalScrollBar()->setValue(FList->TopIndex());
-        FSyncing = false;
-        viewport()->update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent* Event) override {
-        if (!ControlOfWidget(this)) return;
-        Guarded(FList, [&] {
-            QPainter painter(viewport());
-            TCanvas* canvas = FList->Canvas();
-            canvas->BeginPaint(&painter, FromQRect(Event->rect()));
-            struct TEnd { TCanvas* C; ~TEnd() { C->EndPaint(); } } end{canvas};
-            int y = 0;
-            const int width = viewport()->width(), height = viewport()->height();
-            for (int i = FList->TopIndex(); i < FList->Count() && y < height; ++i) {
-                int h = FList->LBGetItemHeight(i);
-                if (h <= 0) continue;
-                TOwnerDrawState state = 0;
-                if (FList->FRows[static_cast<size_t>(i)].Selected) state |= odSelected;
-                if (i == FList->FCaretIndex && FList->Focused()) state |= odFocused;
-                if (!FList->Enabled()) state |= odDisabled;
-                FList->DoDrawItem(i, Rect(0, y, width, y + h), state);
-                y += h;
-            }
-        });
-    }
-    void mousePressEvent(QMouseEvent* Event) override {
-        QAbstractScrollArea::mousePressEvent(Event);
-        if (Event->button() != Qt::LeftButton) return;
-        Guarded(FList, [&] {
-            int index = FList->ItemAtPos({Event->position().toPoint().x(), Event->position().toPoint().y()}, true);
-            if (index >= 0) FList->UserSelect(index, ShiftStateOf(Event->modifiers()));
-        });
-    }
-    void keyPressEvent(QKeyEvent* Event) override {
-        Word key = VirtualKeyOf(Event->key(), Event->modifiers());
-        Guarded(FList, [&] {
-            switch (key) {
-                case VK_UP: case VK_DOWN: case VK_HOME: case VK_END: case VK_PRIOR: case VK_NEXT: case VK_SPACE:
-                    FList->UserKey(key, ShiftStateOf(Event->modifiers()));
-                    break;
-                default:
-                    if (!Event->text().isEmpty() && Event->text().at(0).isPrint())
-                        FList->UserChar(static_cast<char32_t>(Event->text().toUcs4().value(0)));
-                    else
-                        QAbstractScrollArea::keyPressEvent(Event);
-            }
-        });
-    }
-    void wheelEvent(QWheelEvent* Event) override {
-        int steps = Event->angleDelta().y() / 120;
-        Guarded(FList, [&] { FList->SetTopIndex(FList->TopIndex() - steps * 3); });
-    }
-    void focusInEvent(QFocusEvent* Event) override {
-        QAbstractScrollArea::focusInEvent(Event);
-        viewport()->update();
-    }
-    void focusOutEvent(QFocusEvent* Event) override {
-        QAbstractScrollArea::focusOutEvent(Event);
-        viewport()->update();
-    }
-
-private:
-    TCustomListBox* FList;
-    bool FSyncing = false;
-};
-
-TCustomListBox::TCustomListBox(TComponent* AOwner)
-    : TWinControl(AOwner), FItems(std::make_unique<TListBoxStrings>(this)), FCanvas(std::make_unique<TCanvas>()) {
-    SetControlStyle(ControlStyle() & ~csClickEvents);
-    SetParentColor(false);
-    SetColor(clWindow);
-    SetBounds(0, 0, 121, 97);
-    SetTabStop(true);
-}
-
-TCustomListBox::~TCustomListBox() {
-    FDestroying = true;
-    DestroyView();
-}
-
-int TCustomListBox::ItemIndex() const {
-    if (FMultiSelect) return FCaretIndex;
-    for (size_t i = 0; i < FRows.size(); ++i)
-        if (FRows[i].Selected) return static_cast<int>(i);
-    return -1;
-}
-
-void TCustomListBox::SetItemIndex(int Value) {
-    if (ItemIndex() == Value) return;
-    if (FMultiSelect) LBSetCaretIndex(Value);
-    else LBSetCurSel(Value);
-}
-
-void TCustomListBox::LBSetCurSel(int Index) {
-    for (auto& row : FRows) row.Selected = false;
-    if (Index >= 0 && Index < Count()) {
-        FRows[static_cast<size_t>(Index)].Selected = true;
-        FCaretIndex = Index;
-        FAnchorIndex = Index;
-        EnsureVisible(Index);
-    }
-    UpdateView();
-}
-
-void TCustomListBox::LBSetCaretIndex(int Index) {
-    if (Index < -1 || Index >= Count()) return;
-    FCaretIndex = Index;
-    if (Index >= 0) EnsureVisible(Index);
-    UpdateView();
-}
-
-void TCustomListBox::SetMultiSelect(bool Value) {
-    if (Value == FMultiSelect) return;
-    FMultiSelect = Value;
-    if (!Value) {
-        // one selection at most: the caret's row, if it was selected
-        int keep = FCaretIndex >= 0 && FCaretIndex < Count() && FRows[static_cast<size_t>(FCaretIndex)].Selected ? FCaretIndex : -1;
-        LBSetCurSel(keep);
-    }
-    UpdateView();
-}
-
-bool TCustomListBox::Selected(int Index) const {
-    if (Index < 0 || Index >= Count()) throw rtl::EListError("List index out of bounds (" + std::to_string(Index) + ")");
-    return FRows[static_cast<size_t>(Index)].Selected;
-}
-
-void TCustomListBox::SetSelected(int Index, bool Value) {
-    if (Index < 0 || Index >= Count()) throw rtl::EListError("List index out of bounds (" + std::to_string(Index) + ")");
-    if (!FMultiSelect) {
-        if (Value) LBSetCurSel(Index);
-        else if (FRows[static_cast<size_t>(Index)].Selected) LBSetCurSel(-1);
-        return;
-    }
-    FRows[static_cast<size_t>(Index)].Selected = Value;
-    UpdateView();
-}
-
-int TCustomListBox::SelCount() const {
-    if (!FMultiSelect) return -1;  // as on the platform: no count for a single selection
-    return static_cast<int>(std::count_if(FRows.begin(), FRows.end(), [](const TRow& r) { return r.Selected; }));
-}
-
-void TCustomListBox::ClearSelection() {
-    for (auto& row : FRows) row.Selected = false;
-    UpdateView();
-}
-
-void TCustomListBox::SelectAll() {
-    if (!FMultiSelect) return;
-    for (auto& row : FRows) row.Selected = true;
-    UpdateView();
-}
-
-void TCustomListBox::DeleteSelected() {
-    for (int i = Count() - 1; i >= 0; --i)
-        if (FRows[static_cast<size_t>(i)].Selected) FItems->Delete(i);
-}
-
-void TCustomListBox::SetSorted(bool Value) {
-    if (Value == FSorted) return;
-    FSorted = Value;
-    if (!Value) return;
-    std::stable_sort(FRows.begin(), FRows.end(),
-                     [](const TRow& a, const TRow& b) { return rtl::AnsiCompareText(a.Text, b.Text) < 0; });
-    UpdateView();
-}
-
-void TCustomListBox::SetTopIndex(int Value) {
-    Value = std::clamp(Value, 0, std::max(0, Count() - 1));
-    if (Value == FTopIndex) return;
-    FTopIndex = Value;
-    UpdateView();
-}
-
-int TCustomListBox::ItemHeight() const {
-    if (FStyle == lbStandard && Application->Initialized()) return TextLineHeight(Font());
-    return FItemHeight;
-}
-
-void TCustomListBox::SetItemHeight(int Value) {
-    if (Value <= 0 || Value == FItemHeight) return;
-    FItemHeight = Value;
-    if (FStyle == lbOwnerDrawFixed) UpdateView();
-}
-
-void TCustomListBox::SetStyle(TListBoxStyle Value) {
-    if (Value == FStyle) return;
-    FStyle = Value;
-    if (Value == lbOwnerDrawVariable)
-        for (int i = 0; i < Count(); ++i) {
-            int h = FItemHeight;
-            MeasureItem(i, h);
-            FRows[static_cast<size_t>(i)].Height = h;
-        }
-    UpdateView();
-}
-
-int TCustomListBox::LBGetItemHeight(int Index) const {
-    if (Index < 0 || Index >= Count()) return ItemHeight();
-    if (FStyle == lbOwnerDrawVariable) return FRows[static_cast<size_t>(Index)].Height;
-    return ItemHeight();
-}
-
-void TCustomListBox::LBSetItemHeight(int Index, int Height) {
-    if (FStyle == lbOwnerDrawVariable) {
-        if (Index >= 0 && Index < Count()) FRows[static_cast<size_t>(Index)].Height = std::max(0, Height);
-    } else {
-        SetItemHeight(Height);
-    }
-    UpdateView();
-}
-
-int TCustomListBox::VisibleRowCount() const {
-    int h = ItemHeight();
-    return h > 0 ? ClientHeight() / h : 0;
-}
-
-int TCustomListBox::ItemAtPos(const TPoint& Pos, bool Existing) const {
-    TRect client = ClientRect();
-    if (PtInRect(client, Pos)) {
-        int y = 0;
-        for (int i = FTopIndex; i < Count(); ++i) {
-            int h = LBGetItemHeight(i);
-            if (h <= 0) continue;
-            if (Pos.Y >= y && Pos.Y < y + h) return i;
-            y += h;
-            if (y > client.Height()) break;
-        }
-    }
-    return Existing ? -1 : Count();
-}
-
-TRect TCustomListBox::ItemRect(int Index) const {
-    int width = ClientWidth();
-    if (Index < 0 || Index > Count()) return TRect{};
-    int y = 0;
-    if (Index >= FTopIndex) {
-        for (int i = FTopIndex; i < Index; ++i) y += LBGetItemHeight(i);
-    } else {
-        for (int i = Index; i < FTopIndex; ++i) y -= LBGetItemHeight(i);
-    }
-    return Rect(0, y, width, y + LBGetItemHeight(Index));
-}
-
-void TCustomListBox::EnsureVisible(int Index) {
-    if (Index < 0 || Index >= Count()) return;
-    if (Index < FTopIndex) {
-        FTopIndex = Index;
-        return;
-    }
-    int height = ClientHeight();
-    int y = 0;
-    for (int i = FTopIndex; i <= Index; ++i) y += LBGetItemHeight(i);
-    while (y > height && FTopIndex < Index) {
-        y -= LBGetItemHeight(FTopIndex);
-        ++FTopIndex;
-    }
-}
-
-int TCustomListBox::LBAddString(const std::string& S) {
-    int index = Count();
-    if (FSorted) {
-        index = 0;
-        while (index < Count() && rtl::AnsiCompareText(FRows[static_cast<size_t>(index)].Text, S) <= 0) ++index;
-    }
-    return LBInsertString(index, S);
-}
-
-int TCustomListBox::LBInsertString(int Index, const std::string& S) {
-    if (Index < 0 || Index > Count()) Index = Count();
-    FRows.insert(FRows.begin() + Index, TRow{S, 0, FItemHeight, false});
-    if (FCaretIndex >= Index) ++FCaretIndex;
-    if (FAnchorIndex >= Index) ++FAnchorIndex;
-    if (FStyle == lbOwnerDrawVariable) {
-        int h = FItemHeight;
-        MeasureItem(Index, h);
-        FRows[static_cast<size_t>(Index)].Height = std::max(0, h);
-    }
-    UpdateView();
-    return Index;
-}
-
-void TCustomListBox::LBDeleteString(int Index) {
-    if (Index < 0 || Index >= Count()) return;
-    FRows.erase(FRows.begin() + Index);
-    if (FCaretIndex == Index) FCaretIndex = FMultiSelect ? std::min(Index, Count() - 1) : -1;
-    else if (FCaretIndex > Index) --FCaretIndex;
-    if (FAnchorIndex >= Index) FAnchorIndex = FAnchorIndex == Index ? -1 : FAnchorIndex - 1;
-    if (FTopIndex > 0 && FTopIndex >= Count()) FTopIndex = std::max(0, Count() - 1);
-    UpdateView();
-}
-
-void TCustomListBox::LBResetContent() {
-    FRows.clear();
-    FCaretIndex = -1;
-    FAnchorIndex = -1;
-    FTopIndex = 0;
-    UpdateView();
-}
-
-std::string TCustomListBox::LBGetText(int Index) const {
-    if (Index < 0 || Index >= Count()) return "";
-    return FRows[static_cast<size_t>(Index)].Text;
-}
-
-void TCustomListBox::LBSetText(int Index, const std::string& S) {
-    if (Index < 0 || Index >= Count()) return;
-    // the platform replaces a row by deleting and inserting it, keeping its data
-    std::intptr_t data = FRows[static_cast<size_t>(Index)].Data;
-    bool selected = FRows[static_cast<size_t>(Index)].Selected;
-    LBDeleteString(Index);
-    int at = FSorted ? LBAddString(S) : LBInsertString(Index, S);
-    FRows[static_cast<size_t>(at)].Data = data;
-    if (selected) {
-        if (FMultiSelect) FRows[static_cast<size_t>(at)].Selected = true;
-        else LBSetCurSel(at);
-    }
-    UpdateView();
-}
-
-std::intptr_t TCustomListBox::LBGetItemData(int Index) const {
-    if (Index < 0 || Index >= Count()) return 0;
-    return FRows[static_cast<size_t>(Index)].Data;
-}
-
-void TCustomListBox::LBSetItemData(int Index, std::intptr_t Data) {
-    if (Index < 0 || Index >= Count()) return;
-    FRows[static_cast<size_t>(Index)].Data = Data;
-}
-
-void TCustomListBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
-    if (OnDrawItem && FStyle != lbStandard) {
-        OnDrawItem(this, Index, Rect, State);
-        return;
-    }
-    FCanvas->FillRect(Rect);
-    if (Index < Count()) {
-        TRect r = Rect;
-        r.Left += 2;
-        TBrushStyle style = FCanvas->Brush()->Style();
-        FCanvas->Brush()->SetStyle(bsClear);
-        FCanvas->DrawText(LBGetText(Index), r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-        FCanvas->Brush()->SetStyle(style);
-    }
-}
-
-void TCustomListBox::MeasureItem(int Index, int& Height) {
-    if (OnMeasureItem) OnMeasureItem(this, Index, Height);
-}
-
-void TCustomListBox::DoDrawItem(int Index, const TRect& Rect, TOwnerDrawState State) {
-    FCanvas->Font()->Assign(Font());
-    FCanvas->Brush()->SetColor(Color());
-    if (State & odSelected) {
-        FCanvas->Brush()->SetColor(clHighlight);
-        FCanvas->Font()->SetColor(clHighlightText);
-    }
-    if (State & odDisabled) FCanvas->Font()->SetColor(clGrayText);
-    DrawItem(Index, Rect, State);
-    if (State & odFocused) FCanvas->DrawFocusRect(Rect);
-}
-
-void TCustomListBox::UserSelect(int Index, TShiftState Shift) {
-    if (Index < 0 || Index >= Count()) return;
-    if (!FMultiSelect) {
-        LBSetCurSel(Index);
-    } else if (!FExtendedSelect) {
-        FRows[static_cast<size_t>(Index)].Selected = !FRows[static_cast<size_t>(Index)].Selected;
-        FCaretIndex = Index;
-    } else if ((Shift & ssShift) && FAnchorIndex >= 0) {
-        if (!(Shift & ssCtrl))
-            for (auto& row : FRows) row.Selected = false;
-        for (int i = std::min(FAnchorIndex, Index); i <= std::max(FAnchorIndex, Index); ++i)
-            FRows[static_cast<size_t>(i)].Selected = true;
-        FCaretIndex = Index;
-    } else if (Shift & ssCtrl) {
-        FRows[static_cast<size_t>(Index)].Selected = !FRows[static_cast<size_t>(Index)].Selected;
-        FCaretIndex = FAnchorIndex = Index;
-    } else {
-        for (auto& row : FRows) row.Selected = false;
-        FRows[static_cast<size_t>(Index)].Selected = true;
-        FCaretIndex = FAnchorIndex = Index;
-    }
-    EnsureVisible(Index);
-    UpdateView();
-    Click();
-}
-
-void TCustomListBox::UserKey(Word Key, TShiftState Shift) {
-    if (Count() == 0) return;
-    int current = FMultiSelect ? FCaretIndex : ItemIndex();
-    int page = std::max(1, VisibleRowCount() - 1);
-    int target = current;
-    switch (Key) {
-        case VK_UP: target = current - 1; break;
-        case VK_DOWN: target = current + 1; break;
-        case VK_HOME: target = 0; break;
-        case VK_END: target = Count() - 1; break;
-        case VK_PRIOR: target = current - page; break;
-        case VK_NEXT: target = current + page; break;
-        case VK_SPACE:
-            if (FMultiSelect && current >= 0) UserSelect(current, FExtendedSelect ? TShiftState(ssCtrl) : TShiftState(0));
-            return;
-        default: return;
-    }
-    target = std::clamp(target, 0, Count() - 1);
-    if (target == current) return;
-    if (FMultiSelect && (Shift & ssCtrl)) {
-        LBSetCaretIndex(target);  // moves the caret only
-        return;
-    }
-    UserSelect(target, Shift & ssShift);
-}
-
-void TCustomListBox::UserChar(char32_t Key) {
-    if (Count() == 0) return;
-    QString prefix = QString::fromUcs4(&Key, 1);
-    int start = FMultiSelect ? FCaretIndex : ItemIndex();
-    for (int n = 1; n <= Count(); ++n) {
-        int i = (start + n) % Count();
-        if (ToQ(LBGetText(i)).startsWith(prefix, Qt::CaseInsensitive)) {
-            UserSelect(i, 0);
-            return;
-        }
-    }
-}
-
-QWidget* TCustomListBox::CreateView(QWidget* ParentWidget) { return new TListBoxView(this, ParentWidget); }
-
-void TCustomListBox::InitView() {
-    TWinControl::InitView();
-    UpdateView();
-}
-
-void TCustomListBox::FontChanged() {
-    TWinControl::FontChanged();
-    UpdateView();
-}
-
-void TCustomListBox::Resize() {
-    TWinControl::Resize();
-    UpdateView();
-}
-
-void TCustomListBox::UpdateView() {
-    if (FUpdating > 0) return;
-    if (auto* view = dynamic_cast<TListBoxView*>(FView)) view->Sync();
-}
-
-void TCustomListBox::Changed() { UpdateView(); }
-
-// --- combo box ---------------------------------------------------------------------------------
-
-std::string TComboBoxStrings::Get(int Index) const {
-    if (Index < 0 || Index >= FComboBox->Count()) IndexError(Index);
-    return FComboBox->FRows[static_cast<size_t>(Index)].Text;
-}
-
-int TComboBoxStrings::GetCount() const { return FComboBox->Count(); }
-
-rtl::TObject* TComboBoxStrings::GetObject(int Index) const {
-    if (Index < 0 || Index >= FComboBox->Count()) IndexError(Index);
-    return reinterpret_cast<rtl::TObject*>(FComboBox->FRows[static_cast<size_t>(Index)].Data);
-}
-
-void TComboBoxStrings::Put(int Index, const std::string& S) {
-    if (Index < 0 || Index >= FComboBox->Count()) IndexError(Index);
-    std::intptr_t data = FComboBox->FRows[static_cast<size_t>(Index)].Data;
-    int selected = FComboBox->FItemIndex;
-    Delete(Index);
-    int at = FComboBox->InsertRow(FComboBox->Sorted() ? -1 : Index, S, data);
-    if (selected == Index) FComboBox->SetItemIndex(at);
-}
-
-void TComboBoxStrings::PutObject(int Index, rtl::TObject* AObject) {
-    if (Index < 0 || Index >= FComboBox->Count()) IndexError(Index);
-    FComboBox->FRows[static_cast<size_t>(Index)].Data = reinterpret_cast<std::intptr_t>(AObject);
-}
-
-void TComboBoxStrings::Insert(int Index, const std::string& S) {
-    if (Index < 0 || Index > FComboBox->Count()) IndexError(Index);
-    FComboBox->InsertRow(Index, S, 0);
-}
-
-void TComboBoxStrings::Delete(int Index) {
-    if (Index < 0 || Index >= FComboBox->Count()) IndexError(Index);
-    auto& c = *FComboBox;
-    c.FRows.erase(c.FRows.begin() + Index);
-    if (c.FItemIndex == Index) {
-        c.FItemIndex = -1;
-        if (!c.HasEdit()) c.FText.clear();
-    } else if (c.FItemIndex > Index) {
-        --c.FItemIndex;
-    }
-    c.UpdateView();
-}
-
-void TComboBoxStrings::Clear() {
-    auto& c = *FComboBox;
-    c.FRows.clear();
-    c.FItemIndex = -1;
-    if (!c.HasEdit()) c.FText.clear();
-    c.UpdateView();
-}
-
-int TComboBoxStrings::Add(const std::string& S) { return FComboBox->InsertRow(-1, S, 0); }
-
-int TComboBoxStrings::AddObject(const std::string& S, rtl::TObject* AObject) {
-    return FComboBox->InsertRow(-1, S, reinterpret_cast<std::intptr_t>(AObject));
-}
-
-int TComboBoxStrings::IndexOf(const std::string& S) const {
-    for (int i = 0; i < FComboBox->Count(); ++i)
-        if (SameTextNoCase(FComboBox->FRows[static_cast<size_t>(i)].Text, S)) return i;
-    return -1;
-}
-
-// Draws the owner-drawn styles' rows through the layer.
-class TComboItemDelegate : public QStyledItemDelegate {
-public:
-    TComboItemDelegate(TCustomComboBox* Combo, QObject* Parent) : QStyledItemDelegate(Parent), FCombo(Combo) {}
-    void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
-        Guarded(FCombo, [&] {
-            TCanvas* canvas = FCombo->Canvas();
-            canvas->BeginPaint(Painter, FromQRect(Option.rect));
-            struct TEnd { TCanvas* C; ~TEnd() { C->EndPaint(); } } end{canvas};
-            TOwnerDrawState state = 0;
-            if (Option.state & QStyle::State_Selected) state |= odSelected;
-            if (Option.state & QStyle::State_HasFocus) state |= odFocused;
-            canvas->Font()->Assign(FCombo->Font());
-            canvas->Brush()->SetColor(FCombo->Color());
-            if (state & odSelected) {
-                canvas->Brush()->SetColor(clHighlight);
-                canvas->Font()->SetColor(clHighlightText);
-            }
-            FCombo->DrawItem(Index.row(), FromQRect(Option.rect), state);
-        });
-    }
-    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
-        int h = FCombo->ItemHeight();
-        if (FCombo->Style() == csOwnerDrawVariable && Index.row() < FCombo->Count())
-            h = FCombo->FRows[static_cast<size_t>(Index.row())].Height;
-        return QSize(Option.rect.width(), h);
-    }
-
-private:
-    TCustomComboBox* FCombo;
-};
-
-class TComboBoxView : public QComboBox {
-public:
-    TComboBoxView(TCustomComboBox* Combo, QWidget* Parent) : QComboBox(Parent), FCombo(Combo) {}
-    void showPopup() override {
-        if (!ControlOfWidget(this)) return;
-        Guarded(FCombo, [&] { FCombo->DropDown(); });
-        if (!ControlOfWidget(this)) return;
-        FCombo->FDroppedDown = true;
-        QComboBox::showPopup();
-    }
-    void hidePopup() override {
-        QComboBox::hidePopup();
-        if (!ControlOfWidget(this) || !FCombo->FDroppedDown) return;
-        FCombo->FDroppedDown = false;
-        Guarded(FCombo, [&] { FCombo->CloseUp(); });
-    }
-
-protected:
-    void paintEvent(QPaintEvent* Event) override {
-        if (isEditable() || FCombo->Style() == csDropDownList || !ControlOfWidget(this)) {
-            QComboBox::paintEvent(Event);
-            return;
-        }
-        // the owner-drawn styles draw the shown item themselves
-        QStylePainter painter(this);
-        QStyleOptionComboBox option;
-        initStyleOption(&option);
-        option.currentText.clear();
-        painter.drawComplexControl(QStyle::CC_ComboBox, option);
-        QRect area = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-        if (FCombo->ItemIndex() < 0) return;
-        Guarded(FCombo, [&] {
-            TCanvas* canvas = FCombo->Canvas();
-            canvas->BeginPaint(&painter, FromQRect(area));
-            struct TEnd { TCanvas* C; ~TEnd() { C->EndPaint(); } } end{canvas};
-            canvas->Font()->Assign(FCombo->Font());
-            canvas->Brush()->SetColor(FCombo->Color());
-            TOwnerDrawState state = odComboBoxEdit;
-            if (hasFocus()) {
-                state |= odSelected | odFocused;
-                canvas->Brush()->SetColor(clHighlight);
-                canvas->Font()->SetColor(clHighlightText);
-            }
-            FCombo->DrawItem(FCombo->ItemIndex(), FromQRect(area), state);
-        });
-    }
-
-private:
-    TCustomComboBox* FCombo;
-};
-
-TCustomComboBox::TCustomComboBox(TComponent* AOwner)
-    : TWinControl(AOwner), FItems(std::make_unique<TComboBoxStrings>(this)), FCanvas(std::make_unique<TCanvas>()) {
-    SetControlStyle(ControlStyle() & ~csClickEvents);
-    SetParentColor(false);
-    SetColor(clWindow);
-    SetBounds(0, 0, 145, 21);
-    SetTabStop(true);
-}
-
-TCustomComboBox::~TCustomComboBox() {
-    FDestroying = true;
-    DestroyView();
-}
-
-int TCustomComboBox::InsertRow(int Index, const std::string& S, std::intptr_t Data) {
-    if (Index < 0 || Index > Count()) {
-        Index = Count();
-        if (FSorted) {
-            Index = 0;
-            while (Index < Count() && rtl::AnsiCompareText(FRows[static_cast<size_t>(Index)].Text, S) <= 0) ++Index;
-        }
-    }
-    FRows.insert(FRows.begin() + Index, TRow{S, Data, FItemHeight});
-    if (FItemIndex >= Index) ++FItemIndex;
-    if (FStyle == csOwnerDrawVariable) {
-        int h = FItemHeight;
-        MeasureItem(Index, h);
-        FRows[static_cast<size_t>(Index)].Height = std::max(0, h);
-    }
-    UpdateView();
-    return Index;
-}
-
-void TCustomComboBox::SetItemIndex(int Value) {
-    if (Value < -1 || Value >= Count()) Value = -1;
-    if (Value == FItemIndex && (Value < 0 || FText == FRows[static_cast<size_t>(Value)].Text)) return;
-    FItemIndex = Value;
-    FText = Value >= 0 ? FRows[static_cast<size_t>(Value)].Text : std::string();
-    FSelStart = 0;
-    FSelLength = HasEdit() ? CharCount(FText) : 0;
-    UpdateViewIndex();
-}
-
-void TCustomComboBox::SetText(const std::string& Value) {
-    if (!HasEdit()) {
-        SetItemIndex(FItems->IndexOf(Value));
-        return;
-    }
-    std::string text = Value;
-    if (FCharCase == ecUpperCase) text = FromQ(ToQ(text).toUpper());
-    else if (FCharCase == ecLowerCase) text = FromQ(ToQ(text).toLower());
-    if (text == FText) return;
-    FText = text;
-    FSelStart = 0;
-    FSelLength = 0;
-    UpdateViewIndex();
-}
-
-void TCustomComboBox::SetStyle(TComboBoxStyle Value) {
-    if (Value == FStyle) return;
-    FStyle = Value;
-    if (!HasEdit()) SetItemIndex(FItemIndex);
-    if (FView) {
-        // another kind of widget: made again
-        bool had = HandleAllocated();
-        DestroyView();
-        if (had) HandleNeeded();
-    }
-}
-
-void TCustomComboBox::SetDroppedDown(bool Value) {
-    if (Value == FDroppedDown) return;
-    HandleNeeded();
-    auto* view = static_cast<QComboBox*>(FView);
-    if (Value) view->showPopup();
-    else view->hidePopup();
-}
-
-void TCustomComboBox::SetDropDownCount(int Value) {
-    FDropDownCount = std::max(1, Value);
-    if (auto* view = qobject_cast<QComboBox*>(FView)) view->setMaxVisibleItems(FDropDownCount);
-}
-
-void TCustomComboBox::SetSorted(bool Value) {
-    if (Value == FSorted) return;
-    FSorted = Value;
-    if (!Value) return;
-    std::string selected = FItemIndex >= 0 ? FRows[static_cast<size_t>(FItemIndex)].Text : std::string();
-    std::stable_sort(FRows.begin(), FRows.end(),
-                     [](const TRow& a, const TRow& b) { return rtl::AnsiCompareText(a.Text, b.Text) < 0; });
-    if (FItemIndex >= 0) FItemIndex = FItems->IndexOf(selected);
-    UpdateView();
-}
-
-void TCustomComboBox::SetMaxLength(int Value) {
-    FMaxLength = std::max(0, Value);
-    if (auto* view = qobject_cast<QComboBox*>(FView); view && view->lineEdit())
-        view->lineEdit()->setMaxLength(FMaxLength > 0 ? std::max(FMaxLength, CharCount(FText)) : 32767);
-}
-
-void TCustomComboBox::SetCharCase(TEditCharCase Value) {
-    FCharCase = Value;
-    if (HasEdit()) SetText(FText);
-}
-
-int TCustomComboBox::ItemHeight() const {
-    if ((FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable) || !Application->Initialized()) return FItemHeight;
-    return TextLineHeight(Font());
-}
-
-void TCustomComboBox::SetItemHeight(int Value) {
-    if (Value > 0) FItemHeight = Value;
-    UpdateView();
-}
-
-void TCustomComboBox::SetSelStart(int Value) {
-    FSelStart = std::clamp(Value, 0, CharCount(FText));
-    FSelLength = 0;
-    UpdateViewIndex();
-}
-
-void TCustomComboBox::SetSelLength(int Value) {
-    FSelLength = std::clamp(Value, 0, CharCount(FText) - FSelStart);
-    UpdateViewIndex();
-}
-
-std::string TCustomComboBox::SelText() const { return CharSlice(FText, FSelStart, FSelLength); }
-
-void TCustomComboBox::SetSelText(const std::string& Value) {
-    if (!HasEdit()) return;
-    size_t a = ByteOffset(FText, FSelStart), b = ByteOffset(FText, FSelStart + FSelLength);
-    FText = FText.substr(0, a) + Value + FText.substr(b);
-    FSelStart += CharCount(Value);
-    FSelLength = 0;
-    UpdateViewIndex();
-}
-
-void TCustomComboBox::SelectAll() {
-    FSelStart = 0;
-    FSelLength = CharCount(FText);
-    UpdateViewIndex();
-}
-
-void TCustomComboBox::Clear() {
-    FItems->Clear();
-    if (HasEdit()) {
-        FText.clear();
-        UpdateViewIndex();
-    }
-}
-
-unsigned TCustomComboBox::DialogCode() const {
-    return dlgcWantArrows | dlgcWantChars | (FDroppedDown ? unsigned(dlgcWantAllKeys) : 0u);
-}
-
-void TCustomComboBox::Change() {
-    if (OnChange) OnChange(this);
-}
-
-void TCustomComboBox::Select() {
-    if (OnSelect) OnSelect(this);
-    else Change();
-}
-
-void TCustomComboBox::DropDown() {
-    if (OnDropDown) OnDropDown(this);
-}
-
-void TCustomComboBox::CloseUp() {
-    if (OnCloseUp) OnCloseUp(this);
-}
-
-void TCustomComboBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
-    if (OnDrawItem) {
-        OnDrawItem(this, Index, Rect, State);
-        return;
-    }
-    FCanvas->FillRect(Rect);
-    if (Index >= 0 && Index < Count()) {
-        TRect r = Rect;
-        r.Left += 2;
-        FCanvas->Brush()->SetStyle(bsClear);
-        FCanvas->DrawText(FRows[static_cast<size_t>(Index)].Text, r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    }
-}
-
-void TCustomComboBox::MeasureItem(int Index, int& Height) {
-    if (OnMeasureItem) OnMeasureItem(this, Index, Height);
-}
-
-void TCustomComboBox::UserSelected(int Index) {
-    if (Index < 0 || Index >= Count()) return;
-    FItemIndex = Index;
-    FText = FRows[static_cast<size_t>(Index)].Text;
-    FSelStart = 0;
-    FSelLength = HasEdit() ? CharCount(FText) : 0;
-    Click();
-    Select();
-}
-
-void TCustomComboBox::UserEdited(const std::string& Text) {
-    std::string text = Text;
-    if (FCharCase == ecUpperCase) text = FromQ(ToQ(text).toUpper());
-    else if (FCharCase == ecLowerCase) text = FromQ(ToQ(text).toLower());
-    if (text == FText) return;
-    FText = text;
-    FItemIndex = -1;  // typed text is no longer the chosen item
-    if (text != Text) UpdateViewIndex();
-    Change();
-}
-
-QWidget* TCustomComboBox::CreateView(QWidget* ParentWidget) {
-    auto* view = new TComboBoxView(this, ParentWidget);
-    view->setFocusPolicy(Qt::StrongFocus);
-    view->setEditable(HasEdit());
-    view->setInsertPolicy(QComboBox::NoInsert);
-    view->setMaxVisibleItems(FDropDownCount);
-    if (FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable)
-        view->setItemDelegate(new TComboItemDelegate(this, view));
-    QObject::connect(view, QOverload<int>::of(&QComboBox::activated), view, [this](int index) {
-        if (FUpdatingView) return;
-        Guarded(this, [&] { UserSelected(index); });
-    });
-    if (QLineEdit* edit = view->lineEdit()) {
-        QObject::connect(edit, &QLineEdit::textEdited, edit, [this](const QString& text) {
-            if (FUpdatingView) return;
-            Guarded(this, [&] { UserEdited(FromQ(text)); });
-        });
-        QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit, [this, edit](int, int) {
-            if (FUpdatingView) return;
-            QString t = edit->text();
-            int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-            FSelStart = Utf16ToChars(t, start);
-            FSelLength = edit->hasSelectedText() ? Utf16ToChars(t, start + edit->selectionLength()) - FSelStart : 0;
-        });
-    }
-    return view;
-}
-
-void TCustomComboBox::InitView() {
-    TWinControl::InitView();
-    UpdateView();
-}
-
-void TCustomComboBox::ApplyViewColors() {
-    TWinControl::ApplyViewColors();
-    QPalette pal = FView->palette();
-    pal.setColor(QPalette::Base, ToQColor(Color()));
-    FView->setPalette(pal);
-}
-
-void TCustomComboBox::UpdateView() {
-    auto* view = qobject_cast<QComboBox*>(FView);
-    if (!view) return;
-    FUpdatingView = true;
-    view->clear();
-    for (const auto& row : FRows) view->addItem(ToQ(row.Text));
-    FUpdatingView = false;
-    UpdateViewIndex();
-}
-
-void TCustomComboBox::UpdateViewIndex() {
-    auto* view = qobject_cast<QComboBox*>(FView);
-    if (!view) return;
-    FUpdatingView = true;
-    view->setCurrentIndex(FItemIndex);
-    if (QLineEdit* edit = view->lineEdit()) {
-        QString text = ToQ(FText);
-        edit->setMaxLength(FMaxLength > 0 ? std::max(FMaxLength, static_cast<int>(text.size())) : 32767);
-        if (edit->text() != text) edit->setText(text);
-        int start = CharsToUtf16(text, FSelStart), end = CharsToUtf16(text, FSelStart + FSelLength);
-        if (end > start) edit->setSelection(start, end - start);
-        else edit->setCursorPosition(start);
-    }
-    view->update();
-    FUpdatingView = false;
 }
 
 }  // namespace ui

@@ -6,24 +6,18 @@
 #include <string>
 
 #include "platform/registry/Registry.h"
+#include "support/ScratchFolder.h"
 
 namespace zelt::test {
 
 class TRegistryFolder {
 public:
-    TRegistryFolder() {
-        char folder[] = "/tmp/zelt-registry-XXXXXX";
-        FFolder = mkdtemp(folder) ? folder : "";
-        rtl::SetRegistryFolder(FFolder);
-    }
-    ~TRegistryFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(FFolder, ec);
-    }
-    const std::string& Folder() const { return FFolder; }
+    TRegistryFolder() : FFolderPath(FScratch.String()) { rtl::SetRegistryFolder(FFolderPath); }
+    const std::string& Folder() const { return FFolderPath; }
 
 private:
-    std::string FFolder;
+    TScratchFolder FScratch{"zelt-registry"};
+    std::string FFolderPath;
 };
 
 inline constexpr const char* SampleClassID = "{B185B4D3-0CB7-45C2-BB38-2A593C5EE27D}";

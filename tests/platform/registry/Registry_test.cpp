@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/ScratchFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -15,18 +17,12 @@ using rtl::TRegistry;
 class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("zelt-registry-" + std::to_string(::getpid()) +
-                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        rtl::SetRegistryFolder(folder.string());
+        rtl::SetRegistryFolder(folder.String());
     }
     void TearDown() override {
         rtl::SetRegistryFolder("");
-        fs::remove_all(folder);
     }
-    fs::path folder;
+    zelt::test::TScratchFolder folder{"zelt-registry"};
 };
 
 TEST_F(RegistryTest, ValuesSurviveAndAreFoundWithoutCase) {

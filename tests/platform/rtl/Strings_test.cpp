@@ -13,16 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "support/Lines.h"
+
 namespace {
 
 using rtl::TStringList;
 using Lines = std::vector<std::string>;
 
-Lines LinesOf(const rtl::TStrings& list) {
-    Lines result;
-    for (int i = 0; i < list.Count(); ++i) result.push_back(list[i]);
-    return result;
-}
+using zelt::test::LinesOf;
 
 void Fill(rtl::TStrings& list, const Lines& lines) {
     for (const auto& line : lines) list.Add(line);
@@ -649,3 +647,48 @@ TEST(StringList, IntegersRideInObjects) {
 }
 
 }  // namespace
+
+// ---- UTF-8 text ----
+
+namespace {
+
+struct TUtf8Case {
+    const char* Name;
+    std::string Text;
+    int Length;                   // characters
+    int Start, Count;             // a copy of Count characters from Start
+    std::string Copy;             // and what it gives
+    std::vector<std::string> Chars;
+    bool Valid;
+};
+
+}  // namespace
+
+TEST(Utf8, TableOfTexts) {
+    const std::string e = "\xC3\xA9";          // e acute, two bytes
+    const std::string euro = "\xE2\x82\xAC";   // three bytes
+    const std::string clef = "\xF0\x9D\x84\x9E";  // four bytes, outside the basic plane
+    const TUtf8Case cases[] = {
+        {"empty", "", 0, 0, 3, "", {}, true},
+        {"ascii", "abcdef", 6, 2, 3, "cde", {"a", "b", "c", "d", "e", "f"}, true},
+        {"two-byte", "caf" + e, 4, 3, 1, e, {"c", "a", "f", e}, true},
+        {"mixed widths", "a" + euro + clef + "b", 4, 1, 2, euro + clef, {"a", euro, clef, "b"}, true},
+        {"copy past the end", e + e, 2, 1, 9, e, {e, e}, true},
+        {"start past the end", "ab", 2, 5, 1, "", {"a", "b"}, true},
+        {"cut-short sequence", "a\xC3", 2, 0, 2, "a\xC3", {"a", "\xC3"}, false},
+        {"lone continuation", "\x80z", 1, 0, 1, "\x80z", {"\x80", "z"}, false},
+        {"lead without its follower", "\xC3z", 2, 1, 1, "z", {"\xC3", "z"}, false},
+        {"byte that leads nothing", "\xF8x", 2, 0, 1, "\xF8", {"\xF8", "x"}, false},
+    };
+    for (const TUtf8Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(rtl::Utf8Length(c.Text), c.Length);
+        EXPECT_EQ(rtl::Utf8Copy(c.Text, c.Start, c.Count), c.Copy);
+        EXPECT_EQ(rtl::Utf8Chars(c.Text), c.Chars);
+        EXPECT_EQ(rtl::IsValidUtf8(c.Text), c.Valid);
+        // Offsets and lengths agree: the offset of the last character's end is the whole text.
+        EXPECT_EQ(rtl::Utf8Offset(c.Text, c.Length), c.Text.size());
+        EXPECT_EQ(rtl::Utf8Offset(c.Text, 0), 0u);
+        EXPECT_EQ(rtl::Utf8Left(c.Text, c.Length), c.Text);
+    }
+}

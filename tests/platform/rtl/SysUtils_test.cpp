@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "support/EnvironmentGuard.h"
+
 namespace {
 
 TEST(Integers, IntToStrAndIntToHex) {
@@ -518,11 +520,12 @@ TEST(FileNames, ExistenceAndEnvironment) {
     EXPECT_FALSE(rtl::DirectoryExists(dir.string()));
 
     const char* name = "ZELT_RTL_TEST_VARIABLE";
-    ::unsetenv(name);
-    EXPECT_EQ(rtl::GetEnvironmentVariable(name), "");
-    ::setenv(name, "value with spaces", 1);
+    {
+        const zelt::test::TEnvironmentGuard unset(name, std::nullopt);
+        EXPECT_EQ(rtl::GetEnvironmentVariable(name), "");
+    }
+    const zelt::test::TEnvironmentGuard set(name, "value with spaces");
     EXPECT_EQ(rtl::GetEnvironmentVariable(name), "value with spaces");
-    ::unsetenv(name);
 }
 
 }  // namespace

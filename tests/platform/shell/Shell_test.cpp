@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ScratchFolder.h"
+
 using namespace rtl;
 
 namespace {
@@ -137,16 +139,12 @@ TEST(Process, StartFailsForAMissingProgram) {
 class FakeProc : public ::testing::Test {
 protected:
     void SetUp() override {
-        root =
-            std::filesystem::temp_directory_path() / ("zelt_fake_proc_" + std::to_string(getpid()));
-        std::filesystem::remove_all(root);
         MakeProcess("1", "init\n", "/sbin/init", std::string("/sbin/init\0--x\0", 15));
         MakeProcess("42", "reader.exe\n", "", std::string("C:\\Tools\\reader.exe\0", 20));
         MakeProcess("77", "", "/usr/bin/long-program-name", "");
         std::filesystem::create_directories(root / "self");  // not a process number
         std::filesystem::create_directories(root / "99");    // ended while being read
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
 
     void MakeProcess(const std::string& pid, const std::string& comm, const std::string& exe,
                      const std::string& cmdline) {
@@ -157,11 +155,11 @@ protected:
         if (!cmdline.empty()) std::ofstream(dir / "cmdline", std::ios::binary) << cmdline;
     }
 
-    std::filesystem::path root;
+    zelt::test::TScratchFolder root{"zelt_fake_proc"};
 };
 
 TEST_F(FakeProc, ReadsNameExecutableAndFirstArgument) {
-    TProcFileSystemTable table(root.string());
+    TProcFileSystemTable table(root.String());
     auto list = table.Processes();
     std::sort(list.begin(), list.end(), [](auto& a, auto& b) { return a.Pid < b.Pid; });
     ASSERT_EQ(list.size(), 3u);
@@ -182,7 +180,7 @@ TEST_F(FakeProc, FilesThatFailToReadArePassedOver) {
     std::filesystem::create_directories(root / "55" / "cmdline");
     std::filesystem::create_directories(root / "56" / "cmdline");
     std::ofstream(root / "56" / "comm") << "still-here\n";
-    TProcFileSystemTable table(root.string());
+    TProcFileSystemTable table(root.String());
     std::vector<TProcessEntry> list;
     ASSERT_NO_THROW(list = table.Processes());
     std::sort(list.begin(), list.end(), [](auto& a, auto& b) { return a.Pid < b.Pid; });

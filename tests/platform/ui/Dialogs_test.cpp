@@ -17,6 +17,7 @@
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/StdCtrls.h"
+#include "support/ScratchFolder.h"
 #include "support/ui/UiTestSupport.h"
 
 using namespace ui;
@@ -184,9 +185,7 @@ TEST(OpenDialog, AnUnexpectedDialogFailsTheTestNamingIt) {
 
 // The dialog itself, answered on screen as a user would: OK on a chosen file, or Cancel.
 TEST(OpenDialog, OnScreenItIsAFileDialogThatRunsOffscreen) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("zelt-open-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const zelt::test::TScratchFolder dir("zelt-open");
     const std::string file = (dir / "tool one.exe").string();
     std::ofstream(file) << "x";
     // without the tests' last-resort handler, as on a user's screen
@@ -208,7 +207,7 @@ TEST(OpenDialog, OnScreenItIsAFileDialogThatRunsOffscreen) {
     };
     TOpenDialog dialog(nullptr);
     dialog.SetFilter("Exe file (*.exe)|*.exe|Any|*");
-    dialog.SetInitialDir(dir.string());
+    dialog.SetInitialDir(dir.String());
     std::vector<std::string> filters;
     answer(true, file, &filters);
     const bool ok = dialog.Execute();
@@ -217,7 +216,6 @@ TEST(OpenDialog, OnScreenItIsAFileDialogThatRunsOffscreen) {
     dialog.SetFileName("kept");
     const bool cancelled = dialog.Execute();
     test::FailOnUnansweredWindows();
-    fs::remove_all(dir);
     EXPECT_TRUE(ok);
     EXPECT_EQ(chosen, file);
     EXPECT_FALSE(cancelled);

@@ -14,6 +14,7 @@
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Printers.h"
+#include "support/ScratchFolder.h"
 #include "support/ui/UiTestSupport.h"
 
 using namespace ui;
@@ -23,9 +24,7 @@ namespace {
 class PrinterTest : public testing::Test {
 protected:
     PrinterTest() {
-        char pattern[] = "/tmp/zelt-printer-XXXXXX";
-        if (const char* made = mkdtemp(pattern)) FDir = made;
-        FFile = FDir + "/job.pdf";
+        FFile = FDir.String() + "/job.pdf";
         SetPrintToFile(FFile);
     }
     ~PrinterTest() override {
@@ -33,7 +32,6 @@ protected:
         SetPrintToFile("");
         SetInstalledPrinters(std::nullopt);
         SetPrintDialogHandler({});
-        std::filesystem::remove_all(FDir);
     }
 
     // The PDF's text, pages split by form feeds.
@@ -46,7 +44,8 @@ protected:
         return text;
     }
 
-    std::string FDir, FFile;
+    zelt::test::TScratchFolder FDir{"zelt-printer"};
+    std::string FFile;
 };
 
 }  // namespace
@@ -84,7 +83,7 @@ TEST_F(PrinterTest, AJobCannotBeginTwiceAndPagesNeedAJob) {
 }
 
 TEST_F(PrinterTest, AFileThatCannotBeWrittenFailsTheJob) {
-    SetPrintToFile(FDir + "/no-such-folder/job.pdf");
+    SetPrintToFile(FDir.String() + "/no-such-folder/job.pdf");
     EXPECT_THROW(Printer()->BeginDoc(), EPrinter);
     EXPECT_FALSE(Printer()->Printing());
 }

@@ -20,6 +20,7 @@
 
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/RichEdit.h"
+#include "support/ScratchFolder.h"
 #include "support/ui/UiTestSupport.h"
 
 using namespace ui;
@@ -50,8 +51,10 @@ TFontStyles StyleAt(TCustomRichEdit* Edit, int Index) {
     return Edit->SelAttributes()->Style();
 }
 
+// A file in a folder of the binary's own, which goes when the binary ends.
 std::string TempFile(const std::string& Name) {
-    return (std::filesystem::temp_directory_path() / ("zelt-richedit-" + std::to_string(::getpid()) + "-" + Name)).string();
+    static const zelt::test::TScratchFolder folder("zelt-richedit");
+    return (folder / Name).string();
 }
 
 // A stream that takes nothing.
@@ -606,7 +609,7 @@ TEST(RichEdit, TypingChangesTheTextAndShiftEnterBreaksTheLineToo) {
     int changes = 0, selections = 0;
     f.Edit->OnChange = [&](TObject*) {
         ++changes;
-        EXPECT_LE(f.Edit->SelStart(), CharCount(f.Edit->Text())) << "the caret is in the text OnChange sees";
+        EXPECT_LE(f.Edit->SelStart(), rtl::Utf8Length(f.Edit->Text())) << "the caret is in the text OnChange sees";
     };
     f.Edit->OnSelectionChange = [&](TObject*) { ++selections; };
     f.Form->Show();

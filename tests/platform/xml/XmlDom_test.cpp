@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/ScratchFolder.h"
+
 using namespace rtl;
 
 namespace {
@@ -89,8 +91,8 @@ TEST(XMLDocument, RejectsMalformedTextAndStaysEmpty) {
 }
 
 TEST(XMLDocument, DoesNotFetchExternalEntities) {
-    const std::string path = std::filesystem::temp_directory_path() /
-                             ("zelt_xml_secret_" + std::to_string(::getpid()) + ".txt");
+    const zelt::test::TScratchFolder folder("zelt_xml_secret");
+    const std::string path = folder / "secret.txt";
     { std::ofstream(path) << "secret"; }
     TXMLDocument doc;
     const std::string text = "<!DOCTYPE r [<!ENTITY e SYSTEM \"file://" + path + "\">]><r>&e;</r>";
@@ -99,7 +101,6 @@ TEST(XMLDocument, DoesNotFetchExternalEntities) {
     const TXMLNode* root = doc.DocumentElement();
     EXPECT_EQ(loaded, root != nullptr);
     EXPECT_EQ(doc.XML().find("secret"), std::string::npos);
-    std::remove(path.c_str());
 }
 
 TEST(XMLDocument, BuildsAndSavesADocument) {
@@ -112,9 +113,8 @@ TEST(XMLDocument, BuildsAndSavesADocument) {
     EXPECT_EQ(t->AttributeCount(), 1);
     EXPECT_THROW(t->ChildNodes(0)->ChildNodes(0)->AppendElement("x"), EXMLError);
 
-    const auto path = (std::filesystem::temp_directory_path() /
-                       ("zelt_xml_save_test_" + std::to_string(::getpid()) + ".xml"))
-                          .string();
+    const zelt::test::TScratchFolder folder("zelt_xml_save_test");
+    const auto path = (folder / "saved.xml").string();
     doc.Save(path);
     TXMLDocument read;
     ASSERT_TRUE(read.Load(path));

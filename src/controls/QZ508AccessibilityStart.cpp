@@ -1,8 +1,8 @@
-#include "accessibility/QZ508AccessibilityStart.h"
+#include "controls/QZ508AccessibilityStart.h"
 
-#include "accessibility/QBCtrlsQZ508Compatibility.h"
 #include "accessibility/QZ508AccessibilityRouter.h"
 #include "accessibility/QZ508StandardComponents.h"
+#include "controls/QBCtrlsQZ508Compatibility.h"
 
 namespace zelt {
 

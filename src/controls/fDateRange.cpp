@@ -1,5 +1,5 @@
 // The date-range dialog and its check of the two dates.
-#include "foundation/fDateRange.h"
+#include "controls/fDateRange.h"
 
 #include "foundation/QBFn.h"
 

@@ -1,5 +1,5 @@
 // The effective-date dialog.
-#include "foundation/fEffectDate.h"
+#include "controls/fEffectDate.h"
 
 #include "foundation/QBFn.h"
 

@@ -1,5 +1,5 @@
 // The rename dialog.
-#include "foundation/fRename.h"
+#include "controls/fRename.h"
 
 #include "foundation/QBFn.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/QZClasses.h"
+#include "accessibility/QZClasses.h"
 
 namespace zelt {
 

@@ -1,4 +1,4 @@
-#include "accessibility/QBCtrlsQZ508Compatibility.h"
+#include "controls/QBCtrlsQZ508Compatibility.h"
 
 #include <algorithm>
 
