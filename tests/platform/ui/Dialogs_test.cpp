@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <unistd.h>
@@ -318,4 +320,32 @@ TEST(ColorAndFontDialogs, OnScreenTheyAreQtDialogsThatOpenOnTheValueInForce) {
     EXPECT_EQ(font.Font()->Style(), static_cast<TFontStyles>(fsBold));
     EXPECT_FALSE(cancelTaken);
     EXPECT_EQ(cancelled.Color(), clNavy);
+}
+
+TEST(MessageBoxOnScreen, ItsKeysAreItsOwnNotThoseOfTheFormBelow) {
+    // The box's widgets are children of the form's window: Return in the box must not reach the
+    // form's default button as well.
+    auto form = rtl::CreateUnique<TForm>(nullptr);
+    auto* ok = rtl::Create<TButton>(form.get());
+    ok->SetParent(form.get());
+    ok->SetDefault(true);
+    int formOk = 0;
+    ok->OnClick = [&](TObject*) { ++formOk; };
+    form->Show();
+    SetUnattendedHandlers({});  // as on a user's screen
+    QTimer::singleShot(0, [] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) return;
+        QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(target, &release);
+        // the key did not reach it
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->done(0);
+    });
+    const int answer = MessageBox("Save the note?", "Question", MB_YESNO | MB_ICONQUESTION);
+    test::FailOnUnansweredWindows();
+    EXPECT_EQ(answer, IDYES);
+    EXPECT_EQ(formOk, 0);
 }

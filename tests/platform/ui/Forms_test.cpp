@@ -462,3 +462,23 @@ TEST(FormActivation, TheKeysOfTheDisplayGoToTheFormsActiveControlOnceItIsShown) 
     EXPECT_TRUE(test::WaitFor([&] { return test::KeyboardFocusControl() == second; }));
     EXPECT_EQ(form->ActiveControl(), second);
 }
+
+TEST(FormActivation, AnEmbeddedFormIsActiveWithItsWindowNeverInItsPlace) {
+    // Every widget of a window hears of its activation, an embedded form's among them.
+    auto outer = rtl::CreateUnique<TForm>(nullptr);
+    outer->SetBounds(10, 10, 400, 300);
+    auto* edit = rtl::Create<TEdit>(outer.get());
+    edit->SetParent(outer.get());
+    auto* inner = rtl::Create<TForm>(outer.get());
+    inner->SetParent(outer.get());
+    inner->SetBounds(0, 60, 200, 100);
+    auto* innerButton = rtl::Create<TButton>(inner);
+    innerButton->SetParent(inner);
+    inner->Show();
+    outer->SetActiveControl(edit);
+    outer->Show();
+    ASSERT_EQ(Screen->ActiveForm(), outer.get());
+    test::ReportWindowActivated(inner);
+    EXPECT_EQ(Screen->ActiveForm(), outer.get());
+    EXPECT_EQ(outer->ActiveControl(), edit);
+}

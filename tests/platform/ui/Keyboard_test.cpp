@@ -234,3 +234,35 @@ TEST(ShortCuts, TextAndKeysConvertBothWays) {
     EXPECT_EQ(key, 'P');
     EXPECT_EQ(shift, ssCtrl | ssAlt);
 }
+
+TEST(Keys, AMemoThatTakesReturnLeavesEscapeAndTabToTheDialog) {
+    // As a multi-line edit of the platform: Return makes a new line, Escape still closes the
+    // dialog, and Tab moves on unless the memo wants tabs.
+    struct Case {
+        const char* Name;
+        Word Key;
+        bool WantTabs;
+        const char* Log;     // the buttons pressed
+        bool MemoKeepsFocus;
+    };
+    const Case cases[] = {
+        {"Return", VK_RETURN, false, "", true},
+        {"Escape", VK_ESCAPE, false, "cancel", true},
+        {"Tab", VK_TAB, false, "", false},
+        {"Tab, memo wants tabs", VK_TAB, true, "", true},
+    };
+    for (const auto& c : cases) {
+        KeyForm f;
+        auto* memo = rtl::Create<TMemo>(f.Form.get());
+        memo->SetParent(f.Form.get());
+        memo->SetTop(120);
+        memo->SetWantReturns(true);
+        memo->SetWantTabs(c.WantTabs);
+        memo->SetFocus();
+        test::PressKeyInWindow(f.Form.get(), c.Key);
+        std::string pressed;
+        for (const auto& line : f.Log) pressed += line;
+        EXPECT_EQ(pressed, c.Log) << c.Name;
+        EXPECT_EQ(f.Form->ActiveControl() == memo, c.MemoKeepsFocus) << c.Name;
+    }
+}

@@ -175,3 +175,23 @@ TEST(MainMenu, ARebuiltMenuBarSurvivesTheFormBeingDisabledAndEnabled) {
     EXPECT_EQ(test::MenuBarTitles(form.get()), std::vector<std::string>{"&File"});
     EXPECT_EQ(test::MenuBarMenuCount(form.get()), 1);
 }
+
+TEST(MainMenu, AnItemChosenInTheMenuRunsOnceTheMenuHasDoneItsPart) {
+    // A modal window opened from the item must not run inside the menu's own key or mouse
+    // handling, where the toolkit's menu still holds the keyboard.
+    auto form = rtl::CreateUnique<TForm>(nullptr);
+    auto* menu = rtl::Create<TMainMenu>(form.get());
+    TMenuItem* file = Item(form.get(), "&File", menu->Items());
+    TMenuItem* open = Item(form.get(), "&Open", file);
+    bool inMenu = false;
+    std::vector<bool> clicks;  // whether the menu was still at work at each click
+    open->OnClick = [&](TObject*) { clicks.push_back(inMenu); };
+    form->SetMenu(menu);
+    form->Show();
+    Application->ProcessMessages();
+    inMenu = true;
+    ASSERT_TRUE(test::ChooseInMenuBar(form.get(), "&File", "&Open"));
+    inMenu = false;
+    EXPECT_TRUE(test::WaitFor([&] { return !clicks.empty(); }));
+    EXPECT_EQ(clicks, std::vector<bool>{false});
+}

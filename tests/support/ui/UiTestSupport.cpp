@@ -255,6 +255,20 @@ QMenuBar* MenuBarOf(TCustomForm* Form) {
 
 }  // namespace
 
+bool ChooseInMenuBar(TCustomForm* Form, const std::string& Title, const std::string& Caption) {
+    QMenuBar* bar = MenuBarOf(Form);
+    if (!bar) return false;
+    for (QAction* top : bar->actions()) {
+        if (!top->menu() || FromQ(top->text()) != Title) continue;
+        for (QAction* action : top->menu()->actions()) {
+            if (FromQ(action->text().section(QLatin1Char('\t'), 0, 0)) != Caption) continue;
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<std::string> MenuBarTitles(TCustomForm* Form) {
     std::vector<std::string> titles;
     if (QMenuBar* bar = MenuBarOf(Form))

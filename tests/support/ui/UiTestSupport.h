@@ -25,6 +25,10 @@ void FailOnUnansweredWindows();
 // when none of the layer's controls has it.
 TWinControl* KeyboardFocusControl();
 
+// Chooses Caption in the menu bar's menu Title as the toolkit does when the user picks it; false
+// when there is no such item (captions as the menu items have them, with their '&').
+bool ChooseInMenuBar(TCustomForm* Form, const std::string& Title, const std::string& Caption);
+
 // Reports the form's window active as the window system does, which may come late.
 void ReportWindowActivated(TCustomForm* Form);
 
