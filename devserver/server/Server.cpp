@@ -287,8 +287,8 @@ void Server::RunCalls(int fd, SocketSource& source, Session& session) {
             return;
         }
         if (message->Kind == MessageKind::Bye) {
-            SendReply(fd, Reply::Text(""));
             Diagnose(session, "signed off (#BYE#)");
+            SendReply(fd, Reply::Text(""));
             return;
         }
         if (!Answer(fd, *message, session)) return;

@@ -95,12 +95,13 @@ public:
     }
 
 private:
-    Store FStore{Store::InMemory};
-    Server FServer;
-    int FPort = 0;
+    // The notes outlive the host: its connections may still report while it stops.
     std::mutex FMutex;
     std::condition_variable FNoted;
     std::vector<std::string> FNotes;
+    Store FStore{Store::InMemory};
+    Server FServer;
+    int FPort = 0;
 };
 
 RawClient Connected(int port) {
