@@ -12,6 +12,7 @@
 #include "cover/fCover.h"
 #include "dcsumm/fDCSumm.h"
 #include "documents/fNotes.h"
+#include "documents/uSpell.h"
 #include "encounter/fProbs.h"
 #include "foundation/QBFn.h"
 #include "foundation/QBSystem.h"
@@ -605,7 +606,7 @@ bool TfrmFrame::AllowContextChangeAll(std::string& Reason) {
     if (pnlNoPatientSelected->Visible()) return true;
     FContextChanging = true;
     bool result = true;
-    if (COMObjectActive() || DLLActive()) {
+    if (COMObjectActive() || SpellCheckInProgress() || DLLActive()) {
         Reason = "COM_OBJECT_ACTIVE";
         result = false;
     }
@@ -1183,6 +1184,7 @@ void TfrmFrame::LoadSizesForUser() {
     for (int id : {CT_PROBLEMS, CT_ORDERS, CT_NOTES, CT_CONSULTS, CT_DCSUMM, CT_SURGERY, CT_LABS,
                    CT_REPORTS})
         if (auto* page = dynamic_cast<TfrmHSplit*>(PageOfID(id))) SetUserWidths(page->pnlLeft);
+    SetUserString("SpellCheckerSettings", SpellCheckerSettings);
     SetUserString("frmPtSel.lstvAlerts", EnduringPtSelColumns);
     int splitter = 0, unused2 = 0, unused3 = 0, unused4 = 0;
     SetUserBounds2("frmPtSel.sptVert", splitter, unused2, unused3, unused4);
@@ -1224,6 +1226,7 @@ void TfrmFrame::SaveSizesForUser() {
     for (int id : {CT_PROBLEMS, CT_ORDERS, CT_NOTES, CT_CONSULTS, CT_DCSUMM, CT_SURGERY, CT_LABS,
                    CT_REPORTS})
         if (auto* page = dynamic_cast<TfrmHSplit*>(PageOfID(id))) list.Add(StrUserWidth(page->pnlLeft));
+    list.Add(StrUserString("SpellCheckerSettings", SpellCheckerSettings));
     if (frmCover)
         list.Add(StrUserBounds2("frmCoverSplitters1", frmCover->pnl_1->Width(),
                                 frmCover->pnl_3->Width(), frmCover->pnlTop->Height(),

@@ -21,6 +21,7 @@
 #include "frame/uInit.h"
 #include "frame/uNotifyApps.h"
 #include "frame/uTimerClock.h"
+#include "documents/uSpell.h"
 #include "orders/uOrders.h"
 #include "platform/broadcast/Broadcast.h"
 #include "platform/shell/ProgramInfo.h"
@@ -763,6 +764,41 @@ TEST_F(MainWindow, TheCopyMonitorsSettingsComeFromTheHostWithTheirFallbacks) {
         EXPECT_EQ(p.MatchHighlight, c.Highlight) << c.Display;
         EXPECT_EQ(p.HighlightColor, c.Colour) << c.Display;
     }
+}
+
+
+TEST_F(MainWindow, TheSpellingCheckersSettingsAreKeptWithTheUsersSizes) {
+    ResetSizes();
+    Start("quiller12;jonas.1202", "100001");
+    SpellCheckerSettings = "FTFTFTFTFTF";
+    Restart();
+    const auto saves = FHost.Calls();
+    const auto saved = std::find_if(saves.rbegin(), saves.rend(), [](const auto& r) { return r.Name == "QBWCH SAVEALL"; });
+    ASSERT_NE(saved, saves.rend());
+    EXPECT_NE(devserver::FormatCallRecord(*saved).find("\"C^SpellCheckerSettings^FTFTFTFTFTF\""), std::string::npos);
+
+    SpellCheckerSettings.clear();
+    Start("quiller12;jonas.1202", "100001");
+    EXPECT_EQ(SpellCheckerSettings, "FTFTFTFTFTF");
+}
+
+TEST_F(MainWindow, WhileASpellingCheckRunsThePatientCannotChange) {
+    Start("quiller12;jonas.1202", "100001");
+    auto memo = rtl::CreateUnique<ui::TMemo>(nullptr);
+    memo->SetText("The patiant rests.");
+    std::string reason;
+    bool allowed = true;
+    ui::TModalHandlerScope checker([&](ui::TCustomForm&) {
+        allowed = FFrame->AllowContextChangeAll(reason);
+        return ui::mrCancel;
+    });
+    ui::TMessageBoxHandlerScope closing([](const ui::TMessageBoxRequest& Box) { return Box.Buttons.front(); });
+    SpellCheckForControl(memo.get());
+    EXPECT_FALSE(allowed);
+    EXPECT_EQ(reason, "COM_OBJECT_ACTIVE");
+    EXPECT_FALSE(SpellCheckInProgress());
+    reason.clear();
+    EXPECT_TRUE(FFrame->AllowContextChangeAll(reason)) << reason;
 }
 
 }  // namespace zelt::test
