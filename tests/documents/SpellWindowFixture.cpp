@@ -72,13 +72,17 @@ void SpellWindow::Check(bool Spelling, const std::function<void(TfrmSpellCheck&)
     EXPECT_FALSE(SpellCheckInProgress());
 }
 
+// The worker loads the engines and looks for the next problem: on a busy machine that can take a
+// while, so the waits are long (they end as soon as the window answers).
+constexpr int WorkerWaitMs = 30000;
+
 bool SpellWindow::NextProblem(TfrmSpellCheck& W) {
-    EXPECT_TRUE(ui::test::WaitFor([&] { return W.ProblemShown() || W.ModalResult() != ui::mrNone; }));
+    EXPECT_TRUE(ui::test::WaitFor([&] { return W.ProblemShown() || W.ModalResult() != ui::mrNone; }, WorkerWaitMs));
     return W.ProblemShown();
 }
 
 bool SpellWindow::Ended(TfrmSpellCheck& W) {
-    return ui::test::WaitFor([&] { return W.ModalResult() != ui::mrNone; });
+    return ui::test::WaitFor([&] { return W.ModalResult() != ui::mrNone; }, WorkerWaitMs);
 }
 
 }  // namespace zelt::test

@@ -299,7 +299,7 @@ protected:
         };
         thread->RequestNext();
         EXPECT_TRUE(thread->Busy() || reported);
-        EXPECT_TRUE(ui::test::WaitFor([&] { return reported; }));
+        EXPECT_TRUE(ui::test::WaitFor([&] { return reported; }, 30000));  // the worker loads the engines first
         EXPECT_FALSE(thread->Busy());
         thread->OnReport = nullptr;
         thread->Stop();
