@@ -12,6 +12,7 @@
 #include "orders/rOrders.h"
 #include "orders/uOrderChecks.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/AccessibleNames.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
@@ -536,7 +537,7 @@ void TfrmOCSession::cmdAcceptClick(rtl::TObject*) {
         return;
     }
     StatusText("Saving Order Checks...");
-    TOrdersScopeExit clearStatus([] { StatusText(""); });
+    rtl::TScopeExit clearStatus([] { StatusText(""); });
     try {
         SaveOrderChecksForSession(reason, FCheckList);
     } catch (const rtl::EAbort&) {
@@ -563,7 +564,7 @@ bool ExecuteSessionOrderChecks(rtl::TStrings* OrderList) {
     rtl::TStringList checkList;
     StatusText("Order Checking...");
     {
-        TOrdersScopeExit clearStatus([] { StatusText(""); });
+        rtl::TScopeExit clearStatus([] { StatusText(""); });
         OrderChecksForSession(&checkList, OrderList);
     }
     if (checkList.Count() == 0) return true;

@@ -8,6 +8,7 @@
 #include "frame/fDeviceSelect.h"
 #include "frame/fPage.h"
 #include "orders/uOrderChecks.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/StdCtrls.h"
@@ -229,7 +230,7 @@ void SetupOrdersPrint(rtl::TStrings* OrdersList, std::string& DeviceInfo, char N
                       const std::string& PrintTitle, int PrintLoc) {
     IChartFrame* frame = ChartFrame();
     if (frame) frame->SetCCOWBusy(true);
-    TOrdersScopeExit notBusy([frame] {
+    rtl::TScopeExit notBusy([frame] {
         if (frame) frame->SetCCOWBusy(false);
     });
     auto form = rtl::CreateUnique<TfrmOrdersPrint>(nullptr);

@@ -14,18 +14,6 @@ namespace zelt {
 inline constexpr const char* ExtraTextIndent = "      ";
 inline constexpr const char* CRLF = "\r\n";
 
-// Runs its function when the scope ends, however it ends (the status text, the busy flag).
-class TOrdersScopeExit {
-public:
-    explicit TOrdersScopeExit(std::function<void()> OnExit) : FOnExit(std::move(OnExit)) {}
-    ~TOrdersScopeExit() { if (FOnExit) FOnExit(); }
-    TOrdersScopeExit(const TOrdersScopeExit&) = delete;
-    TOrdersScopeExit& operator=(const TOrdersScopeExit&) = delete;
-
-private:
-    std::function<void()> FOnExit;
-};
-
 // "(" i " of " n ")" and two blanks.
 std::string NumberingPrefix(int Index, int Count);
 

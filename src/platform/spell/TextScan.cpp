@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/rtl/Strings.h"
+
 namespace rtl {
 
 namespace {
@@ -311,11 +313,8 @@ TReadability Readability(const std::string& Text) {
 }
 
 int CharCount(const std::string& Text, size_t From, size_t To) {
-    int n = 0;
     To = std::min(To, Text.size());
-    for (size_t i = From; i < To; ++i)
-        if ((static_cast<unsigned char>(Text[i]) & 0xC0) != 0x80) ++n;
-    return n;
+    return From < To ? Utf8Length(std::string_view(Text).substr(From, To - From)) : 0;
 }
 
 }  // namespace rtl
