@@ -76,10 +76,11 @@ MainWindow::~MainWindow() {
     rtl::SetBroadcastTransport(nullptr);  // the recorder goes with the fixture
 }
 
-void MainWindow::Start(const std::string& Codes, const std::string& DFN) {
+void MainWindow::Start(const std::string& Codes, const std::string& DFN, const std::string& Division) {
     rtl::SetCommandLine(std::vector<std::string>{"zelt", "S=127.0.0.1", "P=" + std::to_string(FHost.Port())});
     EnsureBroker();
     RPCBrokerV->SetAccessVerifyCodes(Codes);
+    if (!Division.empty()) RPCBrokerV->LogIn().Division = Division;
     FChoose = DFN;
     FFrame = rtl::CreateUnique<TfrmFrame>(nullptr);
     ASSERT_EQ(FFrame->CreateProgress(), CreateProgressStarted);

@@ -45,9 +45,10 @@ protected:
     MainWindow();
     ~MainWindow() override;
 
-    // The window as the program makes it, signed on with the codes; the first selection chooses
-    // DFN. Waits until the chosen patient's page is shown (or the window closed).
-    void Start(const std::string& Codes, const std::string& DFN);
+    // The window as the program makes it, signed on with the codes (in Division, for a user of
+    // several); the first selection chooses DFN. Waits until the chosen patient's page is shown
+    // (or the window closed).
+    void Start(const std::string& Codes, const std::string& DFN, const std::string& Division = "");
 
     std::vector<std::string> Names() const;
     // Where the first call of that name came after From; -1 when none did.

@@ -2,6 +2,7 @@
 // physician links her card, and a card without her certificate is refused with the reason.
 #include <gtest/gtest.h>
 
+#include "MainWindowFixture.h"
 #include "broker/QBNet.h"
 #include "frame/fFrame.h"
 #include "frame/uInit.h"
@@ -24,47 +25,15 @@
 namespace zelt::test {
 namespace {
 
-// Other programs hear nothing of these tests.
-class TSilentBroadcast : public rtl::IBroadcastTransport {
-public:
-    bool Available() override { return true; }
-    bool Send(const std::string&, int64_t, const std::string&, unsigned) override { return true; }
-};
-
-class MainWindowSigning : public testing::Test {
+class MainWindowSigning : public MainWindow {
 protected:
     MainWindowSigning() {
-        static ui::TForm* mainForm = ui::Application->CreateForm<ui::TForm>();   // events need a main form
-        (void)mainForm->Handle();
-        FHost.DataStore().LoadFixture("demo");
         FHost.DataStore().LoadFixture("demo_pki");
-        ResetAppNotification();
-        rtl::SetBroadcastTransport(&FBroadcast);
-        ShutDownTimeOut();
-        ResetTimeoutState();
-        ResetShowSurgeryTab();
-        SetSelectPatient([](bool, int, bool& Cancelled) {
-            Cancelled = false;
-            Patient->SetDFN("100013");
-            Encounter->Clear();
-            Changes->Clear();
-        });
-        SetReviewChanges([](bool, bool) { return true; });
+        FAnswer = [](const ui::TMessageBoxRequest& Box) {
+            return Box.Caption == "Link PIV Card" ? ui::mrYes : Box.Buttons.front();
+        };
     }
-    ~MainWindowSigning() override {
-        if (FFrame && FFrame->Visible()) FFrame->Close();
-        FFrame.reset();
-        FinalizeCallLayer();
-        SetSelectPatient({});
-        SetReviewChanges({});
-        ShutDownTimeOut();
-        ResetTimeoutState();
-        ResetSizes();
-        rtl::SetBroadcastTransport(nullptr);
-        ResetAppNotification();
-        rtl::SetCommandLine(std::vector<std::string>{"zelt"});
-        rtl::TRegistry(rtl::HKEY_LOCAL_MACHINE).DeleteKey(PKI_ENGINE_KEY);
-    }
+    ~MainWindowSigning() override { rtl::TRegistry(rtl::HKEY_LOCAL_MACHINE).DeleteKey(PKI_ENGINE_KEY); }
 
     void Card(const std::string& Label, const std::string& Cert) {
         FPki.CreateToken(Label, "123456");
@@ -79,14 +48,9 @@ protected:
         registry.CloseKey();
     }
 
+    // The physician, who works in two divisions, with JESSUP,WILHELMINA.
     void Start() {
-        rtl::SetCommandLine(std::vector<std::string>{"zelt", "S=127.0.0.1", "P=" + std::to_string(FHost.Port())});
-        EnsureBroker();
-        RPCBrokerV->SetAccessVerifyCodes("tallis12;maren.1201");
-        RPCBrokerV->LogIn().Division = "610";   // she works in two divisions
-        FFrame = rtl::CreateUnique<TfrmFrame>(nullptr);
-        ASSERT_EQ(FFrame->CreateProgress(), CreateProgressStarted);
-        FFrame->Show();
+        MainWindow::Start("tallis12;maren.1201", "100013", "610");
         ASSERT_TRUE(ui::test::WaitFor([&] { return FFrame->Enabled() && Patient && Patient->DFN() == "100013"; }));
     }
 
@@ -95,21 +59,13 @@ protected:
     }
 
     TTestPki& FPki = TTestPki::Get();
-    devserver::TestHost FHost;
-    TSilentBroadcast FBroadcast;
-    std::unique_ptr<TfrmFrame> FFrame;
-    std::vector<ui::TMessageBoxRequest> FBoxes;
     int FPinDialogs = 0;
-    ui::TModalHandlerScope FWindows{[this](ui::TCustomForm& Form) {
+    ui::TModalHandlerScope FPinPrompt{[this](ui::TCustomForm& Form) {
         auto* prompt = dynamic_cast<TfrmPKIPINPrompt*>(&Form);
         if (!prompt) return ui::mrCancel;
         ++FPinDialogs;
         prompt->edtPINValue->SetText("123456");
         return ui::mrOk;
-    }};
-    ui::TMessageBoxHandlerScope FBoxHandler{[this](const ui::TMessageBoxRequest& Box) {
-        FBoxes.push_back(Box);
-        return Box.Caption == "Link PIV Card" ? ui::mrYes : Box.Buttons.front();
     }};
 };
 

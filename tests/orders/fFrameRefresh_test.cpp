@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "MainWindowFixture.h"
 #include "broker/QBNet.h"
 #include "frame/fFrame.h"
 #include "frame/uInit.h"
@@ -25,78 +26,19 @@ namespace zelt::test {
 
 namespace {
 
-class TQuietBus : public rtl::IBroadcastTransport {
-public:
-    bool Available() override { return true; }
-    bool Send(const std::string&, int64_t, const std::string&, unsigned) override { return true; }
-};
-
-class FrameRefresh : public testing::Test {
+class FrameRefresh : public MainWindow {
 protected:
-    FrameRefresh()
-        : FFolder(std::filesystem::temp_directory_path() / ("zelt-orders-frame-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(FFolder);
-        ::setenv("ZELT_REGISTRY_DIR", FFolder.c_str(), 1);
-        FHost.DataStore().LoadFixture("demo");
-        FHost.DataStore().LoadFixture("demo_orderchecks");
-        ResetAppNotification();
-        rtl::SetBroadcastTransport(&FBus);
-        ShutDownTimeOut();
-        ResetTimeoutState();
-        ResetShowSurgeryTab();
-        SetSelectPatient([](bool, int, bool& Cancelled) {
-            Cancelled = false;
-            Patient->SetDFN("100013");
-            Encounter->Clear();
-            Changes->Clear();
-        });
-        SetReviewChanges([](bool, bool) { return true; });
-    }
-    ~FrameRefresh() override {
-        if (FFrame && FFrame->Visible()) FFrame->Close();
-        FFrame.reset();
-        FinalizeCallLayer();
-        SetSelectPatient({});
-        SetReviewChanges({});
-        ShutDownTimeOut();
-        ResetTimeoutState();
-        rtl::SetBroadcastTransport(nullptr);
-        ResetAppNotification();
-        rtl::SetCommandLine(std::vector<std::string>{"zelt"});
-        ::unsetenv("ZELT_REGISTRY_DIR");
-        std::error_code ignored;
-        std::filesystem::remove_all(FFolder, ignored);
-    }
-
-    std::filesystem::path FFolder;
-    devserver::TestHost FHost;
-    TQuietBus FBus;
-    std::unique_ptr<TfrmFrame> FFrame;
-    std::vector<std::string> FBoxes;
-    ui::TMessageBoxHandlerScope FBoxHandler{[this](const ui::TMessageBoxRequest& Box) {
-        FBoxes.push_back(Box.Caption + ": " + Box.Text);
-        return Box.Buttons.front();
-    }};
+    FrameRefresh() { FHost.DataStore().LoadFixture("demo_orderchecks"); }
 };
 
 }  // namespace
 
 TEST_F(FrameRefresh, AnInpatientMovedToAnotherWardIsAskedWhereToGoOn) {
-    rtl::SetCommandLine(std::vector<std::string>{"zelt", "S=127.0.0.1", "P=" + std::to_string(FHost.Port())});
-    EnsureBroker();
-    RPCBrokerV->SetAccessVerifyCodes("quiller12;jonas.1202");
+    Start("quiller12;jonas.1202", "100013");
+    ASSERT_TRUE(FWindows.empty()) << FWindows.front();
+    ASSERT_TRUE(Patient && Patient->DFN() == "100013" && FFrame->Enabled());
     std::vector<std::string> windows;
     std::string text;
-    {
-        ui::TModalHandlerScope unexpected([&](ui::TCustomForm& Form) {
-            windows.push_back(Form.Caption());
-            return ui::mrCancel;
-        });
-        FFrame = rtl::CreateUnique<TfrmFrame>(nullptr);
-        FFrame->Show();
-        ASSERT_TRUE(ui::test::WaitFor([&] { return Patient && Patient->DFN() == "100013" && FFrame->Enabled(); }))
-            << (windows.empty() ? "" : windows.front()) << (FBoxes.empty() ? "" : FBoxes.front()) << FFrame->CreateProgress();
-    }
     ASSERT_TRUE(Patient->Inpatient());
     Encounter->SetInpatient(true);
     Encounter->SetLocation(Patient->Location());
@@ -117,7 +59,7 @@ TEST_F(FrameRefresh, AnInpatientMovedToAnotherWardIsAskedWhereToGoOn) {
     EXPECT_EQ(Encounter->Location(), 12);
     EXPECT_EQ(Encounter->VisitCategory(), 'H');
     EXPECT_EQ(TempEncounterLoc, 0) << "a refresh forgets the remembered encounter";
-    EXPECT_TRUE(FBoxes.empty()) << FBoxes.front();
+    EXPECT_TRUE(FBoxes.empty()) << FBoxes.front().Caption << ": " << FBoxes.front().Text;
 }
 
 }  // namespace zelt::test
