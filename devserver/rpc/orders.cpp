@@ -516,18 +516,25 @@ Reply ManualPrintParameters(const Request& request, Session& session, Store& sto
     return Reply::Text(PrintParameters(store, location));
 }
 
-Handler PrintOnReview(std::shared_ptr<HostNow> clock, std::string spool) {
-    return [clock, spool](const Request& request, Session& session, Store& store) {
-        std::int64_t location = ExistingLocation(request, 0, store, false);
+// The copies on the devices the request names (location, devices, orders), and the service copy
+// when asked for.
+Handler PrintOnDevices(std::shared_ptr<HostNow> clock, std::string spool, bool locationMayBeZero,
+                       bool serviceCopy) {
+    return [=](const Request& request, Session& session, Store& store) {
+        std::int64_t location = ExistingLocation(request, 0, store, locationMayBeZero);
         auto devices = DeviceInfo(request, 1, store);
         std::vector<std::string> ids;
         PrintedOrders(request, 2, session, store, *clock, ids);
         for (size_t i = 0; i < devices.size(); ++i)
             if (devices[i])
                 RecordJob(spool, store, session, *clock, request.Name, CopyKinds[i].Kind, devices[i], location, ids);
-        RecordJob(spool, store, session, *clock, request.Name, "SERVICE", std::nullopt, location, ids);
+        if (serviceCopy) RecordJob(spool, store, session, *clock, request.Name, "SERVICE", std::nullopt, location, ids);
         return Reply::Text("1");
     };
+}
+
+Handler PrintOnReview(std::shared_ptr<HostNow> clock, std::string spool) {
+    return PrintOnDevices(std::move(clock), std::move(spool), false, true);
 }
 
 Handler PrintServiceOnly(std::shared_ptr<HostNow> clock, std::string spool) {
@@ -541,16 +548,7 @@ Handler PrintServiceOnly(std::shared_ptr<HostNow> clock, std::string spool) {
 }
 
 Handler PrintChosen(std::shared_ptr<HostNow> clock, std::string spool) {
-    return [clock, spool](const Request& request, Session& session, Store& store) {
-        std::int64_t location = ExistingLocation(request, 0, store, true);
-        auto devices = DeviceInfo(request, 1, store);
-        std::vector<std::string> ids;
-        PrintedOrders(request, 2, session, store, *clock, ids);
-        for (size_t i = 0; i < devices.size(); ++i)
-            if (devices[i])
-                RecordJob(spool, store, session, *clock, request.Name, CopyKinds[i].Kind, devices[i], location, ids);
-        return Reply::Text("1");
-    };
+    return PrintOnDevices(std::move(clock), std::move(spool), true, false);
 }
 
 // ---- Where orders belong

@@ -28,29 +28,26 @@ TCertificate::TCertificate(X509* Certificate) {
     FX509.reset(Certificate, X509_free);
 }
 
-TCertificate TCertificate::FromDer(const TBytes& Der) {
-    const unsigned char* p = Der.data();
-    X509* x = d2i_X509(nullptr, &p, static_cast<long>(Der.size()));
-    if (!x) {
+TCertificate TCertificate::Owning(X509* Parsed) {
+    if (!Parsed) {
         SetLastErrorFromOpenSsl("not a certificate");
         throw ECryptoError(LastError().Text, LastError().Code);
     }
     TCertificate result;
-    result.FX509.reset(x, X509_free);
+    result.FX509.reset(Parsed, X509_free);
     return result;
+}
+
+TCertificate TCertificate::FromDer(const TBytes& Der) {
+    const unsigned char* p = Der.data();
+    return Owning(d2i_X509(nullptr, &p, static_cast<long>(Der.size())));
 }
 
 TCertificate TCertificate::FromPem(const std::string& Pem) {
     BIO* bio = BIO_new_mem_buf(Pem.data(), static_cast<int>(Pem.size()));
     X509* x = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
     BIO_free(bio);
-    if (!x) {
-        SetLastErrorFromOpenSsl("not a certificate");
-        throw ECryptoError(LastError().Text, LastError().Code);
-    }
-    TCertificate result;
-    result.FX509.reset(x, X509_free);
-    return result;
+    return Owning(x);
 }
 
 TBytes TCertificate::Der() const {

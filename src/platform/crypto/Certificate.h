@@ -46,6 +46,9 @@ public:
     bool SelfSigned() const;
 
 private:
+    // Takes over a certificate just parsed; a failed parse (null) is an error.
+    static TCertificate Owning(X509* Parsed);
+
     std::shared_ptr<X509> FX509;
 };
 
