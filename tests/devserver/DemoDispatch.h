@@ -25,6 +25,19 @@ struct Result {
     std::string Line(size_t i) const { return i < Lines.size() ? Lines[i] : std::string(); }
 };
 
+// A reply as its lines (none for an error).
+inline Result ResultOf(const Reply& reply) {
+    Result result{reply.IsError, reply.Body, {}};
+    if (!reply.IsError)
+        for (size_t start = 0; start < reply.Body.size();) {
+            size_t end = reply.Body.find("\r\n", start);
+            if (end == std::string::npos) end = reply.Body.size();
+            result.Lines.push_back(reply.Body.substr(start, end - start));
+            start = end + 2;
+        }
+    return result;
+}
+
 inline Param L(std::string value) { return {ParamType::Literal, std::move(value), {}}; }
 inline Param R(std::string value) { return {ParamType::Reference, std::move(value), {}}; }
 inline Param M(std::vector<std::pair<std::string, std::string>> pairs) {
@@ -66,15 +79,7 @@ public:
         session.Context = context;
         Request request{name, "0", std::move(params)};
         Reply reply = Dispatch(table, request, session, store);
-        Result result{reply.IsError, reply.Body, {}};
-        if (!reply.IsError)
-            for (size_t start = 0; start < reply.Body.size();) {
-                size_t end = reply.Body.find("\r\n", start);
-                if (end == std::string::npos) end = reply.Body.size();
-                result.Lines.push_back(reply.Body.substr(start, end - start));
-                start = end + 2;
-            }
-        return result;
+        return ResultOf(reply);
     }
 
     std::string Value(std::string_view sql, std::initializer_list<SqlValue> params = {}) {

@@ -30,15 +30,7 @@ protected:
         session.Division = "610";
         session.Context = ChartContext;
         Reply reply = Dispatch(host.table, {name, "0", std::move(params)}, session, host.store);
-        Result result{reply.IsError, reply.Body, {}};
-        if (!reply.IsError)
-            for (size_t start = 0; start < reply.Body.size();) {
-                size_t end = reply.Body.find("\r\n", start);
-                if (end == std::string::npos) end = reply.Body.size();
-                result.Lines.push_back(reply.Body.substr(start, end - start));
-                start = end + 2;
-            }
-        return result;
+        return ResultOf(reply);
     }
     // The physician on connection 1, the nurse on connection 2.
     Result Tallis1(const std::string& name, std::vector<Param> params = {}) {
