@@ -303,7 +303,7 @@ size_t MiddleOfReply(const std::string& wire) {
 
 bool Server::Answer(int fd, const Message& message, Session& session) {
     Request request = DecodeRequest(message);
-    std::optional<Procedure> procedure = FProcedures.Find(request.Name);
+    std::shared_ptr<const Procedure> procedure = FProcedures.Get(request.Name);
     std::optional<FaultTable::ForCall> fault = FFaults.Take(request.Name);
     const Fault* settings = fault ? &fault->Settings : nullptr;
 

@@ -190,11 +190,14 @@ size_t TReplyReader::Feed(std::string_view bytes) {
             }
             case TStage::Text: {
                 size_t end = bytes.find(EndMark, used);
+                std::string_view piece =
+                    bytes.substr(used, end == std::string_view::npos ? end : end - used);
+                // looked at here, while the bytes are fresh, rather than all again at the end
+                FTextAscii = FTextAscii && rtl::IsAscii(piece);
+                FText.append(piece);
                 if (end == std::string_view::npos) {
-                    FText.append(bytes.substr(used));
                     used = bytes.size();
                 } else {
-                    FText.append(bytes.substr(used, end - used));
                     used = end + 1;
                     FStage = TStage::Done;
                 }
@@ -362,12 +365,18 @@ void TJQWWinsock::NetError(const std::string& Action, int ErrType) {
 
 // ---- the exchange
 
+char* TJQWWinsock::ReceiveBuffer() {
+    // neither cleared nor made afresh for every reply: only the bytes received are read
+    if (!FReceiveBuffer) FReceiveBuffer = std::make_unique_for_overwrite<char[]>(ChunkSize);
+    return FReceiveBuffer.get();
+}
+
 void TJQWWinsock::ReadReply(rtl::ITransport& Transport, TReplyReader& Reader,
                             const rtl::TDeadline& Deadline) {
-    std::string buffer(ChunkSize, '\0');
+    char* buffer = ReceiveBuffer();
     bool retried = false;
     while (!Reader.Done()) {
-        rtl::ITransport::TReceived got = Transport.Receive(buffer.data(), buffer.size(), Deadline);
+        rtl::ITransport::TReceived got = Transport.Receive(buffer, ChunkSize, Deadline);
         if (got.Error != 0) {
             if (got.Error != rtl::WSAETIMEDOUT && Reader.Untouched() && !retried) {
                 retried = true;  // the first read of a reply gets a second chance
@@ -378,7 +387,7 @@ void TJQWWinsock::ReadReply(rtl::ITransport& Transport, TReplyReader& Reader,
             NetError("recv", 0);
         }
         if (got.Count == 0) NetError("connection lost", rtl::WSAECONNRESET);
-        Reader.Feed(std::string_view(buffer.data(), got.Count));
+        Reader.Feed(std::string_view(buffer, got.Count));
     }
 }
 
@@ -395,12 +404,12 @@ void TJQWWinsock::DrainLateReply(rtl::ITransport& Transport, int Socket) {
     NetCallPending = true;
     NetTimerStart = rtl::TClock::now();
     rtl::TDeadline deadline = Deadline();
-    std::string buffer(ChunkSize, '\0');
+    char* buffer = ReceiveBuffer();
     while (!late->Reader.Done()) {
-        rtl::ITransport::TReceived got = Transport.Receive(buffer.data(), buffer.size(), deadline);
+        rtl::ITransport::TReceived got = Transport.Receive(buffer, ChunkSize, deadline);
         if (got.Error != 0) giveUp(rtl::WSAECONNABORTED);
         if (got.Count == 0) giveUp(rtl::WSAECONNRESET);
-        late->Reader.Feed(std::string_view(buffer.data(), got.Count));
+        late->Reader.Feed(std::string_view(buffer, got.Count));
     }
     NetCallPending = false;
 }
@@ -436,7 +445,7 @@ std::string TJQWWinsock::NetCall(rtl::ITransport& Transport, const std::string& 
         if (reader.ApplicationSegment() != "U411") break;
         if (attempt == 4) NetError("Repeated Incomplete Reads on the server", BrokerErrBadReads);
     }
-    std::string reply = FromWire(reader.Text());
+    std::string reply = reader.TextIsAscii() ? reader.TakeText() : FromWire(reader.Text());
     if (!reply.empty() && reply.front() == ServerErrorMark)
         NetError(reply.substr(1), BrokerErrServer);
     return reply;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -42,10 +43,15 @@ public:
     const std::string& ApplicationSegment() const { return FApplication; }
     // Without the end mark; still in the wire's code page.
     const std::string& Text() const { return FText; }
+    // No byte of the text is above 0x7F, so it needs no conversion.
+    bool TextIsAscii() const { return FTextAscii; }
+    // Hands the text over, leaving it empty.
+    std::string TakeText() { return std::move(FText); }
 
 private:
     TStage FStage = TStage::SecurityLength;
     bool FTouched = false;
+    bool FTextAscii = true;
     size_t FWanted = 0;
     std::string FSecurity, FApplication, FText;
 };
@@ -128,11 +134,13 @@ private:
     rtl::TDeadline Deadline() const;
     void SetSocketError(int code);
     void DrainLateReply(rtl::ITransport& Transport, int Socket);
+    char* ReceiveBuffer();
     void ReadReply(rtl::ITransport& Transport, TReplyReader& Reader,
                    const rtl::TDeadline& Deadline);
     std::string StatusReply(rtl::TSocketHandle& Socket, const std::string& Message, int& Status);
 
     bool FNoTimeLimit = false;  // debug mode: nothing is cancelled
+    std::unique_ptr<char[]> FReceiveBuffer;  // made on the first read, kept for the next ones
 };
 
 // The same socket layer for a broker off the main thread: it never touches the screen cursor.

@@ -135,6 +135,10 @@ public:
     // already there is kept (dupIgnore, answering its index) or raises (dupError).
     int Add(const std::string& S) override;
     int AddObject(const std::string& S, TObject* AObject) override;
+    // Both put the lines straight into the list (a list that keeps its lines sorted adds them one
+    // by one); a derived list that watches Add or InsertItem must override them as well.
+    void AddStrings(const TStrings* Strings) override;
+    void SetText(const std::string& Value) override;
     void Exchange(int Index1, int Index2) override;
     void Move(int CurIndex, int NewIndex) override;
     int IndexOf(const std::string& S) const override;
