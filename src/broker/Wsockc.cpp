@@ -3,6 +3,7 @@
 
 #include <poll.h>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -124,6 +125,14 @@ private:
     TSocketCursorHooks FHooks;
     bool FShown = false;
 };
+
+// One receive buffer per thread, made on its first read: neither cleared nor made afresh for each
+// reply, since only the bytes a receive put there are read.
+char* ReceiveBuffer() {
+    thread_local std::unique_ptr<char[]> buffer;
+    if (!buffer) buffer = std::make_unique_for_overwrite<char[]>(ChunkSize);
+    return buffer.get();
+}
 
 void WaitMilliseconds(int milliseconds) {
     poll(nullptr, 0, milliseconds);
@@ -364,12 +373,6 @@ void TJQWWinsock::NetError(const std::string& Action, int ErrType) {
 }
 
 // ---- the exchange
-
-char* TJQWWinsock::ReceiveBuffer() {
-    // neither cleared nor made afresh for every reply: only the bytes received are read
-    if (!FReceiveBuffer) FReceiveBuffer = std::make_unique_for_overwrite<char[]>(ChunkSize);
-    return FReceiveBuffer.get();
-}
 
 void TJQWWinsock::ReadReply(rtl::ITransport& Transport, TReplyReader& Reader,
                             const rtl::TDeadline& Deadline) {

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -134,13 +133,11 @@ private:
     rtl::TDeadline Deadline() const;
     void SetSocketError(int code);
     void DrainLateReply(rtl::ITransport& Transport, int Socket);
-    char* ReceiveBuffer();
     void ReadReply(rtl::ITransport& Transport, TReplyReader& Reader,
                    const rtl::TDeadline& Deadline);
     std::string StatusReply(rtl::TSocketHandle& Socket, const std::string& Message, int& Status);
 
     bool FNoTimeLimit = false;  // debug mode: nothing is cancelled
-    std::unique_ptr<char[]> FReceiveBuffer;  // made on the first read, kept for the next ones
 };
 
 // The same socket layer for a broker off the main thread: it never touches the screen cursor.

@@ -113,12 +113,15 @@ int TMemoryTransport::SendAll(std::string_view data, const TDeadline&) {
 }
 
 ITransport::TReceived TMemoryTransport::Receive(char* buffer, size_t size, const TDeadline&) {
-    while (!FInput.empty() && FInput.front().empty()) FInput.pop_front();
+    while (!FInput.empty() && FTaken == FInput.front().size()) {
+        FInput.pop_front();
+        FTaken = 0;
+    }
     if (FInput.empty()) return {0, HangAtEnd ? WSAETIMEDOUT : 0};
-    std::string& chunk = FInput.front();
-    size_t count = std::min(size, chunk.size());
-    std::memcpy(buffer, chunk.data(), count);
-    chunk.erase(0, count);
+    const std::string& chunk = FInput.front();
+    size_t count = std::min(size, chunk.size() - FTaken);
+    std::memcpy(buffer, chunk.data() + FTaken, count);
+    FTaken += count;
     return {count, 0};
 }
 

@@ -58,6 +58,7 @@ public:
 
 private:
     std::deque<std::string> FInput;
+    size_t FTaken = 0;  // of the first chunk, handed out already
     std::string FSent;
 };
 
