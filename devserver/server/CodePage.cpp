@@ -69,14 +69,22 @@ char32_t NextUtf8(std::string_view text, size_t& pos) {
 
 // The length of the run of ASCII bytes at the start of text, which both directions copy as it is.
 size_t AsciiRun(std::string_view text) {
+    const char* data = text.data();
     size_t length = 0;
+    // 32 bytes a step while none has its top bit set, then 8, then one by one
+    while (length + 32 <= text.size()) {
+        std::uint64_t words[4];
+        std::memcpy(words, data + length, 32);
+        if ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) break;
+        length += 32;
+    }
     while (length + 8 <= text.size()) {
         std::uint64_t word;
-        std::memcpy(&word, text.data() + length, 8);
+        std::memcpy(&word, data + length, 8);
         if (word & 0x8080808080808080ULL) break;
         length += 8;
     }
-    while (length < text.size() && static_cast<std::uint8_t>(text[length]) < 0x80) ++length;
+    while (length < text.size() && static_cast<unsigned char>(data[length]) < 0x80) ++length;
     return length;
 }
 
@@ -119,6 +127,20 @@ void AppendToWire(std::string& out, std::string_view utf8) {
         }
         out += mapped;
     }
+}
+
+size_t WireLength(std::string_view utf8) {
+    size_t length = 0;
+    size_t pos = 0;
+    while (pos < utf8.size()) {
+        size_t run = AsciiRun(utf8.substr(pos));
+        length += run;
+        pos += run;
+        if (pos == utf8.size()) break;
+        NextUtf8(utf8, pos);  // one character, one byte
+        ++length;
+    }
+    return length;
 }
 
 std::string ToWire(std::string_view utf8) {

@@ -24,27 +24,72 @@ std::string EncodeReply(std::string_view security, std::string_view application,
 }
 
 std::string WireReply(const Reply& reply, std::string_view security, std::string_view application) {
+    ReplyStream stream(reply, security, application);
+    std::string out;
+    out.reserve(stream.Size());
+    stream.Send(
+        [&](std::string_view bytes) {
+            out += bytes;
+            return true;
+        },
+        std::max<size_t>(reply.Body.size(), 4));
+    return out;
+}
+
+namespace {
+
+bool IsContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+ReplyStream::ReplyStream(const Reply& reply, std::string_view security,
+                         std::string_view application)
+    : FReply(reply) {
     if (security.size() > 255 || application.size() > 255)
         throw std::invalid_argument("a reply segment holds at most 255 bytes");
-    // framed as it is converted: the text is written once, into the reply itself
-    std::string out;
-    out.reserve(4 + security.size() + application.size() + reply.Body.size());
-    out += static_cast<char>(security.size());
-    out += security;
-    out += static_cast<char>(application.size());
-    out += application;
-    const size_t header = out.size();
-    if (reply.IsError) out += ErrorMark;
-    AppendToWire(out, reply.Body);
-    if (reply.IsError) {
-        std::replace(out.begin() + static_cast<std::ptrdiff_t>(header), out.end(), EndMark, '?');
-    } else if (out.find(EndMark, header) != std::string::npos) {
-        return EncodeReply(security, application,
-                           std::string(1, ErrorMark) +
-                               "The host's reply held the end-of-reply character and was not sent.");
+    FHeader += static_cast<char>(security.size());
+    FHeader += security;
+    FHeader += static_cast<char>(application.size());
+    FHeader += application;
+    // The converted text holds the end mark exactly where the handler's text holds that byte:
+    // no other character converts to it.
+    if (!reply.IsError && reply.Body.find(EndMark) != std::string::npos)
+        FRefusal = Reply::Error("The host's reply held the end-of-reply character and was not sent.");
+}
+
+size_t ReplyStream::Size() const {
+    const Reply& reply = FRefusal.IsError ? FRefusal : FReply;
+    return FHeader.size() + (reply.IsError ? 1 : 0) + WireLength(reply.Body) + 1;
+}
+
+bool ReplyStream::Send(const Sender& send, size_t slice) const {
+    const Reply& reply = FRefusal.IsError ? FRefusal : FReply;
+    slice = std::max<size_t>(slice, 4);
+    const std::string_view body = reply.Body;
+    std::string piece = FHeader;
+    if (reply.IsError) piece += ErrorMark;
+    size_t at = 0;
+    while (at < body.size()) {
+        size_t cut = std::min(body.size(), at + slice);
+        // a character is never cut in two: its bytes go into the next piece
+        for (int back = 0; back < 3 && cut < body.size() && cut > at && IsContinuation(body[cut]);
+             ++back)
+            --cut;
+        size_t start = piece.size();
+        AppendToWire(piece, body.substr(at, cut - at));
+        if (reply.IsError)
+            std::replace(piece.begin() + static_cast<std::ptrdiff_t>(start), piece.end(), EndMark,
+                         '?');
+        at = cut;
+        if (piece.size() >= slice) {
+            if (!send(piece)) return false;
+            piece.clear();
+        }
     }
-    out += EndMark;
-    return out;
+    piece += EndMark;
+    return send(piece);
 }
 
 }  // namespace devserver

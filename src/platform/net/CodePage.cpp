@@ -77,15 +77,22 @@ size_t DecodeOne(std::string_view text, size_t at, char32_t& code) {
 
 // The length of the run of ASCII bytes at the start of text, which both directions copy as it is.
 size_t AsciiRun(std::string_view text) {
+    const char* data = text.data();
     size_t length = 0;
-    // eight bytes at a time while none has its top bit set
+    // 32 bytes a step while none has its top bit set, then 8, then one by one
+    while (length + 32 <= text.size()) {
+        uint64_t words[4];
+        std::memcpy(words, data + length, 32);
+        if ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) break;
+        length += 32;
+    }
     while (length + 8 <= text.size()) {
         uint64_t word;
-        std::memcpy(&word, text.data() + length, 8);
+        std::memcpy(&word, data + length, 8);
         if (word & 0x8080808080808080ULL) break;
         length += 8;
     }
-    while (length < text.size() && static_cast<uint8_t>(text[length]) < 0x80) ++length;
+    while (length < text.size() && static_cast<unsigned char>(data[length]) < 0x80) ++length;
     return length;
 }
 
