@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -141,25 +142,26 @@ char* ReceiveBuffer() {
 // touched afresh (the system hands it over page by page), a kept one is not.
 constexpr size_t MaxSpareTextBlocks = 64;  // 16 MB
 
+// Set once the thread's spare blocks are gone (as the thread ends), for readers that go later.
+thread_local bool SpareTextBlocksGone = false;
+
+struct TSpareTextBlocks {
+    std::vector<std::unique_ptr<char[]>> Blocks;
+    ~TSpareTextBlocks() { SpareTextBlocksGone = true; }
+};
+
 std::vector<std::unique_ptr<char[]>>& SpareTextBlocks() {
-    thread_local std::vector<std::unique_ptr<char[]>> blocks;
-    return blocks;
+    thread_local TSpareTextBlocks spare;
+    return spare.Blocks;
 }
 
 std::unique_ptr<char[]> SpareTextBlock() {
+    if (SpareTextBlocksGone) return std::make_unique_for_overwrite<char[]>(TextBlockSize);
     std::vector<std::unique_ptr<char[]>>& spare = SpareTextBlocks();
     if (spare.empty()) return std::make_unique_for_overwrite<char[]>(TextBlockSize);
     std::unique_ptr<char[]> block = std::move(spare.back());
     spare.pop_back();
     return block;
-}
-
-template <typename TBlocks>
-void GiveBackTextBlocks(TBlocks& blocks) {
-    std::vector<std::unique_ptr<char[]>>& spare = SpareTextBlocks();
-    for (auto& block : blocks)
-        if (spare.size() < MaxSpareTextBlocks) spare.push_back(std::move(block.Bytes));
-    blocks.clear();
 }
 
 void WaitMilliseconds(int milliseconds) {
@@ -259,6 +261,21 @@ void TReplyReader::AppendText(std::string_view piece) {
     }
 }
 
+void TReplyReader::TTextBlocks::GiveBack() noexcept {
+    if (!SpareTextBlocksGone) {
+        std::vector<std::unique_ptr<char[]>>& spare = SpareTextBlocks();
+        for (TTextBlock& block : *this) {
+            if (spare.size() >= MaxSpareTextBlocks) break;
+            try {
+                spare.push_back(std::move(block.Bytes));
+            } catch (const std::bad_alloc&) {
+                break;  // the block is freed with the rest
+            }
+        }
+    }
+    clear();
+}
+
 std::span<char> TReplyReader::TextRoom(size_t most) {
     if (FTextBlocks.empty() || FTextBlocks.back().Used == TextBlockSize)
         FTextBlocks.push_back({SpareTextBlock(), 0});
@@ -279,7 +296,7 @@ const std::string& TReplyReader::Text() const {
         for (const TTextBlock& block : FTextBlocks) size += block.Used;
         FText.reserve(size);
         for (const TTextBlock& block : FTextBlocks) FText.append(block.Bytes.get(), block.Used);
-        GiveBackTextBlocks(FTextBlocks);
+        FTextBlocks.GiveBack();
     }
     return FText;
 }
@@ -296,7 +313,7 @@ std::string TReplyReader::TakeUtf8Text() {
     rtl::AppendWindows1252AsUtf8(utf8, FText);
     for (const TTextBlock& block : FTextBlocks)
         rtl::AppendWindows1252AsUtf8(utf8, std::string_view(block.Bytes.get(), block.Used));
-    GiveBackTextBlocks(FTextBlocks);
+    FTextBlocks.GiveBack();
     FText.clear();
     return utf8;
 }

@@ -60,6 +60,19 @@ private:
         std::unique_ptr<char[]> Bytes;
         size_t Used = 0;
     };
+    // Blocks go back to the thread's spare ones when the text is put together or the reader
+    // goes, however its reading ended.
+    struct TTextBlocks : std::vector<TTextBlock> {
+        TTextBlocks() = default;
+        TTextBlocks(TTextBlocks&&) = default;
+        TTextBlocks& operator=(TTextBlocks&& other) noexcept {
+            GiveBack();
+            std::vector<TTextBlock>::operator=(std::move(other));
+            return *this;
+        }
+        ~TTextBlocks() { GiveBack(); }
+        void GiveBack() noexcept;
+    };
     void AppendText(std::string_view piece);
     // Takes text up to the end mark; answers where the mark is (npos when not there).
     size_t TakeText(std::string_view bytes, bool inPlace);
@@ -69,7 +82,7 @@ private:
     bool FTextAscii = true;  // no byte of the text is above 0x7F, so it needs no conversion
     size_t FWanted = 0;
     std::string FSecurity, FApplication;
-    mutable std::vector<TTextBlock> FTextBlocks;
+    mutable TTextBlocks FTextBlocks;
     mutable std::string FText;  // the text Text() has put together so far
 };
 

@@ -113,14 +113,10 @@ int TMemoryTransport::SendAll(std::string_view data, const TDeadline&) {
 }
 
 ITransport::TReceived TMemoryTransport::Receive(char* buffer, size_t size, const TDeadline&) {
-    while (!FInput.empty() && FTaken == FInput.front().size()) {
-        FInput.pop_front();
-        FTaken = 0;
-    }
-    if (FInput.empty()) return {0, HangAtEnd ? WSAETIMEDOUT : 0};
-    const std::string& chunk = FInput.front();
-    size_t count = std::min(size, chunk.size() - FTaken);
-    std::memcpy(buffer, chunk.data() + FTaken, count);
+    while (!FEnds.empty() && FTaken == FEnds.front()) FEnds.pop_front();  // empty chunks too
+    if (FEnds.empty()) return {0, HangAtEnd ? WSAETIMEDOUT : 0};
+    size_t count = std::min(size, FEnds.front() - FTaken);
+    std::memcpy(buffer, FInput.data() + FTaken, count);
     FTaken += count;
     return {count, 0};
 }
