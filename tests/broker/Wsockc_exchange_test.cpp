@@ -168,6 +168,28 @@ TEST_F(MemoryExchange, LateReplyIsReadBeforeTheNextCall) {
     EXPECT_FALSE(FSocketLayer.xFlush);
 }
 
+TEST_F(MemoryExchange, ALongReplyCutByTheTimeLimitIsReadOnBeforeTheNextCall) {
+    const int socket = 4242;  // names the connection the reply is owed on; never used as one
+    std::string late(300 * 1024, 'l');
+    late[1000] = '\xe9';
+    const std::string mine = std::string(400 * 1024, 'm') + "\xe9";
+    const std::string lateWire = Reply(late);
+    FTransport.HangAtEnd = true;
+    FTransport.AddInput(lateWire.substr(0, 200 * 1024));
+    try {
+        FSocketLayer.NetCall(FTransport, "MSG", socket);
+        ADD_FAILURE() << "the cut reply was taken";
+    } catch (const EBrokerError& error) {
+        EXPECT_EQ(error.Code(), rtl::WSAETIMEDOUT);
+    }
+    EXPECT_TRUE(FSocketLayer.xFlush);
+    FTransport.AddInput(lateWire.substr(200 * 1024));
+    FTransport.AddInput(Reply(mine));
+    EXPECT_EQ(FSocketLayer.NetCall(FTransport, "MSG", socket), FromWire(mine));
+    EXPECT_FALSE(FSocketLayer.xFlush);
+    EXPECT_EQ(FTransport.Sent(), "MSGMSG");
+}
+
 TEST_F(MemoryExchange, LateReplyThatNeverEndsDropsTheConnection) {
     FTransport.HangAtEnd = true;
     ExpectError("recv", rtl::WSAETIMEDOUT);
