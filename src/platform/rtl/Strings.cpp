@@ -448,9 +448,6 @@ void TStringList::SetText(const std::string& Value) {
     }
     WithUpdate(*this, [&] {
         Clear();
-        // room for every line at once (a bare CR is the rare break): a long reply's list is
-        // not moved again and again as it grows
-        FList.reserve(static_cast<size_t>(std::count(Value.begin(), Value.end(), '\n')) + 1);
         ForEachLine(Value, [&](std::string_view line) {
             FList.push_back(TStringItem{std::string(line), nullptr});
         });
