@@ -40,6 +40,7 @@ private:
     const Reply& FReply;
     Reply FRefusal;  // in place of a text that holds the end mark
     std::string FHeader;
+    bool FAscii = false;  // the text needs no conversion
 };
 
 }  // namespace devserver
