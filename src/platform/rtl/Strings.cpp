@@ -358,6 +358,11 @@ std::string TStringList::Get(int Index) const {
     return FList[static_cast<size_t>(Index)].FString;
 }
 
+const std::string& TStringList::LineRef(int Index) const {
+    CheckIndex(Index);
+    return FList[static_cast<size_t>(Index)].FString;
+}
+
 TObject* TStringList::GetObject(int Index) const {
     CheckIndex(Index);
     return FList[static_cast<size_t>(Index)].FObject;

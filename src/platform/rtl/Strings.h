@@ -121,6 +121,8 @@ public:
     ~TStringList() override;
 
     std::string Get(int Index) const override;
+    // The line itself, without the copy Get makes; good until the list changes.
+    const std::string& LineRef(int Index) const;
     int GetCount() const override { return static_cast<int>(FList.size()); }
     TObject* GetObject(int Index) const override;
     // Replacing an object does not free the old one, even when the list owns its objects.
