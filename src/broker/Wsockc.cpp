@@ -304,7 +304,9 @@ const std::string& TReplyReader::Text() const {
 std::string TReplyReader::TakeUtf8Text() {
     if (FTextAscii) {
         Text();
-        return std::move(FText);
+        std::string text = std::move(FText);
+        FText.clear();  // a moved-from string is not promised to be empty
+        return text;
     }
     std::string utf8;
     size_t size = FText.size();
