@@ -1,13 +1,17 @@
 // links: zelt_base zelt_devserver
 // Calls per second over loopback through the broker's socket layer to the development host, for a
-// small call and for a 1 MB reply, beside a raw TCP ping-pong moving the same bytes, so that the
-// protocol's cost over the socket shows; and the client's share of a 1 MB reply read from memory.
+// small call, for replies of 1 MB and 10 MB and for a long list (100,000 short lines, split into
+// the caller's lines), each beside a raw TCP ping-pong moving the same bytes, so that the
+// protocol's cost over the socket and its growth with size show; and the client's share of such
+// replies read from memory, conversion and line split included.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "broker/Wsockc.h"
+#include "platform/rtl/Strings.h"
 #include "devserver/server/Server.h"
 #include "devserver/store/Store.h"
 #include "platform/net/Socket.h"
@@ -15,19 +19,41 @@
 namespace {
 
 constexpr size_t MegabyteReply = 1 << 20;
+constexpr size_t TenMegabyteReply = 10 << 20;
+constexpr int LongListLines = 100000;
+
+// A long list as hosts send them: short lines of pieces, each ended by CR LF.
+std::string LongList() {
+    std::string text;
+    for (int i = 0; i < LongListLines; ++i)
+        text += std::to_string(100000 + i) + "^ZZTEST,PATIENT^3050101\r\n";
+    return text;
+}
+
+const std::string& LongListText() {
+    static const std::string text = LongList();
+    return text;
+}
 
 // The development host on loopback with two procedures of known reply size.
 class BenchHost {
 public:
     BenchHost() : FStore(devserver::Store::InMemory), FServer(FStore) {
+        // the handler makes its reply text afresh for every call, as one reading the store does
         auto text = [](std::string body) {
-            return [body](const devserver::Request&, devserver::Session&, devserver::Store&) {
-                return devserver::Reply::Text(body);
+            auto shared = std::make_shared<const std::string>(std::move(body));
+            return [shared](const devserver::Request&, devserver::Session&, devserver::Store&) {
+                return devserver::Reply::Text(*shared);
             };
         };
         FServer.Procedures().Register({.Name = "ZZ SMALL", .Run = text("1"), .BeforeSignOn = true});
         FServer.Procedures().Register(
             {.Name = "ZZ BIG", .Run = text(std::string(MegabyteReply, 'x')), .BeforeSignOn = true});
+        FServer.Procedures().Register({.Name = "ZZ HUGE",
+                                       .Run = text(std::string(TenMegabyteReply, 'x')),
+                                       .BeforeSignOn = true});
+        FServer.Procedures().Register(
+            {.Name = "ZZ LIST", .Run = text(LongListText()), .BeforeSignOn = true});
         FPort = FServer.Start();
     }
     int Port() const { return FPort; }
@@ -38,7 +64,8 @@ private:
     int FPort = 0;
 };
 
-void BrokerCalls(benchmark::State& state, const char* procedure) {
+// With split the reply is also split into lines as the broker gives them to its caller.
+void BrokerCalls(benchmark::State& state, const char* procedure, bool split = false) {
     BenchHost host;
     zelt::TJQWWinsock layer;
     int socket = layer.NetworkConnect(false, "127.0.0.1", 30, host.Port());
@@ -54,6 +81,11 @@ void BrokerCalls(benchmark::State& state, const char* procedure) {
         (*params)[0].SetValue("x");
         std::string reply = layer.tCall(socket, procedure, 30, application, security, *params, "0");
         bytes += reply.size();
+        if (split) {
+            rtl::TStringList lines;
+            lines.SetText(reply);
+            benchmark::DoNotOptimize(lines.Count());
+        }
         benchmark::DoNotOptimize(reply);
     }
     layer.NetworkDisconnect(socket);
@@ -139,11 +171,12 @@ void RawPingPong(benchmark::State& state, const char* procedure, size_t replyTex
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * replyText));
 }
 
-// The client's own share of a 1 MB reply: the same bytes read from memory, no host and no socket.
-void BM_ClientReadsMegabyteFromMemory(benchmark::State& state) {
+// The client's own share of a reply: the same bytes read from memory, converted and split into
+// the caller's lines as the broker does, with no host and no socket.
+void ClientReadsFromMemory(benchmark::State& state, const std::string& text) {
     zelt::TJQWWinsock layer;
     layer.HookTimeOut = 30;
-    const std::string wire = std::string(2, '\0') + std::string(MegabyteReply, 'x') + '\x04';
+    const std::string wire = std::string(2, '\0') + text + '\x04';
     for (auto _ : state) {
         state.PauseTiming();
         rtl::TMemoryTransport transport;
@@ -151,10 +184,22 @@ void BM_ClientReadsMegabyteFromMemory(benchmark::State& state) {
             transport.AddInput(wire.substr(at, 32767));
         state.ResumeTiming();
         std::string reply = layer.NetCall(transport, "call");
-        benchmark::DoNotOptimize(reply);
+        rtl::TStringList lines;
+        lines.SetText(reply);
+        benchmark::DoNotOptimize(lines.Count());
     }
     state.SetItemsProcessed(state.iterations());
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * MegabyteReply));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_ClientReadsMegabyteFromMemory(benchmark::State& state) {
+    ClientReadsFromMemory(state, std::string(MegabyteReply, 'x'));
+}
+void BM_ClientReadsTenMegabytesFromMemory(benchmark::State& state) {
+    ClientReadsFromMemory(state, std::string(TenMegabyteReply, 'x'));
+}
+void BM_ClientReadsLongListFromMemory(benchmark::State& state) {
+    ClientReadsFromMemory(state, LongListText());
 }
 
 void BM_BrokerSmallCall(benchmark::State& state) {
@@ -169,6 +214,18 @@ void BM_BrokerMegabyteReply(benchmark::State& state) {
 void BM_RawPingPongMegabyte(benchmark::State& state) {
     RawPingPong(state, "ZZ BIG", MegabyteReply);
 }
+void BM_BrokerTenMegabyteReply(benchmark::State& state) {
+    BrokerCalls(state, "ZZ HUGE");
+}
+void BM_RawPingPongTenMegabyte(benchmark::State& state) {
+    RawPingPong(state, "ZZ HUGE", TenMegabyteReply);
+}
+void BM_BrokerLongListReply(benchmark::State& state) {
+    BrokerCalls(state, "ZZ LIST", true);
+}
+void BM_RawPingPongLongList(benchmark::State& state) {
+    RawPingPong(state, "ZZ LIST", LongListText().size());
+}
 
 }  // namespace
 
@@ -176,4 +233,10 @@ BENCHMARK(BM_BrokerSmallCall)->UseRealTime();
 BENCHMARK(BM_RawPingPongSmall)->UseRealTime();
 BENCHMARK(BM_BrokerMegabyteReply)->UseRealTime();
 BENCHMARK(BM_RawPingPongMegabyte)->UseRealTime();
+BENCHMARK(BM_BrokerTenMegabyteReply)->UseRealTime();
+BENCHMARK(BM_RawPingPongTenMegabyte)->UseRealTime();
+BENCHMARK(BM_BrokerLongListReply)->UseRealTime();
+BENCHMARK(BM_RawPingPongLongList)->UseRealTime();
 BENCHMARK(BM_ClientReadsMegabyteFromMemory);
+BENCHMARK(BM_ClientReadsTenMegabytesFromMemory);
+BENCHMARK(BM_ClientReadsLongListFromMemory);

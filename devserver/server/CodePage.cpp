@@ -2,6 +2,7 @@
 #include "devserver/server/CodePage.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace devserver {
 namespace {
@@ -66,26 +67,52 @@ char32_t NextUtf8(std::string_view text, size_t& pos) {
     return c;
 }
 
+// The length of the run of ASCII bytes at the start of text, which both directions copy as it is.
+size_t AsciiRun(std::string_view text) {
+    const char* data = text.data();
+    size_t length = 0;
+    // 32 bytes a step while none has its top bit set, then 8, then one by one
+    while (length + 32 <= text.size()) {
+        std::uint64_t words[4];
+        std::memcpy(words, data + length, 32);
+        if ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) break;
+        length += 32;
+    }
+    while (length + 8 <= text.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, data + length, 8);
+        if (word & 0x8080808080808080ULL) break;
+        length += 8;
+    }
+    while (length < text.size() && static_cast<unsigned char>(data[length]) < 0x80) ++length;
+    return length;
+}
+
 }  // namespace
 
 std::string FromWire(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (char ch : bytes) {
-        auto b = static_cast<std::uint8_t>(ch);
-        if (b >= 0x80 && b < 0xA0)
-            AppendUtf8(out, HighRange[b - 0x80]);
-        else
-            AppendUtf8(out, b);
+    size_t at = 0;
+    while (at < bytes.size()) {
+        size_t run = AsciiRun(bytes.substr(at));
+        out.append(bytes.data() + at, run);
+        at += run;
+        for (; at < bytes.size() && static_cast<std::uint8_t>(bytes[at]) >= 0x80; ++at) {
+            auto b = static_cast<std::uint8_t>(bytes[at]);
+            AppendUtf8(out, b < 0xA0 ? HighRange[b - 0x80] : b);
+        }
     }
     return out;
 }
 
-std::string ToWire(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
+void AppendToWire(std::string& out, std::string_view utf8) {
     size_t pos = 0;
     while (pos < utf8.size()) {
+        size_t run = AsciiRun(utf8.substr(pos));
+        out.append(utf8.data() + pos, run);
+        pos += run;
+        if (pos == utf8.size()) break;
         char32_t c = NextUtf8(utf8, pos);
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
             out += static_cast<char>(c);
@@ -100,6 +127,26 @@ std::string ToWire(std::string_view utf8) {
         }
         out += mapped;
     }
+}
+
+size_t WireLength(std::string_view utf8) {
+    size_t length = 0;
+    size_t pos = 0;
+    while (pos < utf8.size()) {
+        size_t run = AsciiRun(utf8.substr(pos));
+        length += run;
+        pos += run;
+        if (pos == utf8.size()) break;
+        NextUtf8(utf8, pos);  // one character, one byte
+        ++length;
+    }
+    return length;
+}
+
+std::string ToWire(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    AppendToWire(out, utf8);
     return out;
 }
 

@@ -12,5 +12,9 @@ std::string FromWire(std::string_view bytes);
 
 // Characters outside the code page, and bytes that are not valid UTF-8, become "?".
 std::string ToWire(std::string_view utf8);
+// The same onto the end of out.
+void AppendToWire(std::string& out, std::string_view utf8);
+// The length ToWire's result will have.
+size_t WireLength(std::string_view utf8);
 
 }  // namespace devserver

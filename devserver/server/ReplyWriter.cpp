@@ -2,6 +2,8 @@
 #include "devserver/server/ReplyWriter.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "devserver/server/CodePage.h"
@@ -24,16 +26,120 @@ std::string EncodeReply(std::string_view security, std::string_view application,
 }
 
 std::string WireReply(const Reply& reply, std::string_view security, std::string_view application) {
-    std::string text = ToWire(reply.Body);
-    if (reply.IsError) {
-        std::replace(text.begin(), text.end(), EndMark, '?');
-        return EncodeReply(security, application, std::string(1, ErrorMark) + text);
+    ReplyStream stream(reply, security, application);
+    std::string out;
+    out.reserve(stream.Size());
+    stream.Send(
+        [&](std::string_view bytes) {
+            out += bytes;
+            return true;
+        },
+        std::max<size_t>(reply.Body.size(), 4));
+    return out;
+}
+
+namespace {
+
+bool IsContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+struct TextScan {
+    bool Ascii = true;     // no byte above 0x7F: the text goes out as it is
+    bool EndMark = false;  // the byte of the end mark is there
+};
+
+// One look at the text for both, eight bytes at a step.
+TextScan Scan(std::string_view text) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    constexpr std::uint64_t marks = ones * static_cast<unsigned char>(EndMark);
+    TextScan scan;
+    std::uint64_t high = 0;
+    size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        std::uint64_t x = word ^ marks;  // a zero byte where the mark is
+        high |= word;
+        if ((x - ones) & ~x & highs) scan.EndMark = true;
     }
-    if (text.find(EndMark) != std::string::npos)
-        return EncodeReply(security, application,
-                           std::string(1, ErrorMark) +
-                               "The host's reply held the end-of-reply character and was not sent.");
-    return EncodeReply(security, application, text);
+    for (; at < text.size(); ++at) {
+        high |= static_cast<unsigned char>(text[at]);
+        if (text[at] == EndMark) scan.EndMark = true;
+    }
+    scan.Ascii = (high & highs) == 0;
+    return scan;
+}
+
+}  // namespace
+
+ReplyStream::ReplyStream(const Reply& reply, std::string_view security,
+                         std::string_view application)
+    : FReply(reply) {
+    if (security.size() > 255 || application.size() > 255)
+        throw std::invalid_argument("a reply segment holds at most 255 bytes");
+    FHeader += static_cast<char>(security.size());
+    FHeader += security;
+    FHeader += static_cast<char>(application.size());
+    FHeader += application;
+    TextScan scan = Scan(reply.Body);
+    // The converted text holds the end mark exactly where the handler's text holds that byte:
+    // no other character converts to it.
+    if (!reply.IsError && scan.EndMark) {
+        FRefusal = Reply::Error("The host's reply held the end-of-reply character and was not sent.");
+        scan = Scan(FRefusal.Body);
+    }
+    FAscii = scan.Ascii;
+}
+
+size_t ReplyStream::Size() const {
+    const Reply& reply = FRefusal.IsError ? FRefusal : FReply;
+    return FHeader.size() + (reply.IsError ? 1 : 0) +
+           (FAscii ? reply.Body.size() : WireLength(reply.Body)) + 1;
+}
+
+bool ReplyStream::Send(const Sender& send, size_t slice) const {
+    const Reply& reply = FRefusal.IsError ? FRefusal : FReply;
+    slice = std::max<size_t>(slice, 4);
+    const std::string_view body = reply.Body;
+    if (FAscii && !reply.IsError) {
+        // nothing to convert: the text goes out from where it is, but for its first and last
+        // pieces, which carry the header and the end mark
+        std::string piece = FHeader;
+        size_t at = std::min(body.size(), slice);
+        piece += body.substr(0, at);
+        if (at < body.size()) {
+            if (!send(piece)) return false;
+            for (; body.size() - at > slice; at += slice)
+                if (!send(body.substr(at, slice))) return false;
+            piece = body.substr(at);
+        }
+        piece += EndMark;
+        return send(piece);
+    }
+    std::string piece = FHeader;
+    if (reply.IsError) piece += ErrorMark;
+    size_t at = 0;
+    while (at < body.size()) {
+        size_t cut = std::min(body.size(), at + slice);
+        // a character is never cut in two: its bytes go into the next piece
+        for (int back = 0; back < 3 && cut < body.size() && cut > at && IsContinuation(body[cut]);
+             ++back)
+            --cut;
+        size_t start = piece.size();
+        AppendToWire(piece, body.substr(at, cut - at));
+        if (reply.IsError)
+            std::replace(piece.begin() + static_cast<std::ptrdiff_t>(start), piece.end(), EndMark,
+                         '?');
+        at = cut;
+        if (piece.size() >= slice) {
+            if (!send(piece)) return false;
+            piece.clear();
+        }
+    }
+    piece += EndMark;
+    return send(piece);
 }
 
 }  // namespace devserver

@@ -2,6 +2,7 @@
 // then the text and the end mark; an error's text begins with the server's error mark.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,25 @@ std::string EncodeReply(std::string_view security, std::string_view application,
 // short and shift every later reply, so it is answered with an error instead.
 std::string WireReply(const Reply& reply, std::string_view security = {},
                       std::string_view application = {});
+
+// The bytes of WireReply made piece by piece as they are sent, so that a large reply is never
+// held a second time, converted, beside the handler's text (which must outlive the stream).
+class ReplyStream {
+public:
+    ReplyStream(const Reply& reply, std::string_view security = {},
+                std::string_view application = {});
+    // Every byte Send hands out, counted without converting.
+    size_t Size() const;
+    // Hands the bytes to send in order, in pieces of about `slice` bytes (at least 4); false as
+    // soon as send fails.
+    using Sender = std::function<bool(std::string_view bytes)>;
+    bool Send(const Sender& send, size_t slice = 64 * 1024) const;
+
+private:
+    const Reply& FReply;
+    Reply FRefusal;  // in place of a text that holds the end mark
+    std::string FHeader;
+    bool FAscii = false;  // the text needs no conversion
+};
 
 }  // namespace devserver

@@ -24,7 +24,13 @@ Request DecodeRequest(const Message& message) {
 
 Reply Reply::Lines(const std::vector<std::string>& lines) {
     Reply reply;
-    for (const std::string& line : lines) reply.Body += line + "\r\n";
+    size_t size = 0;
+    for (const std::string& line : lines) size += line.size() + 2;
+    reply.Body.reserve(size);
+    for (const std::string& line : lines) {
+        reply.Body += line;
+        reply.Body += "\r\n";
+    }
     return reply;
 }
 
@@ -44,13 +50,20 @@ Reply Reply::Error(std::string message) {
 void RpcTable::Register(Procedure procedure) {
     std::unique_lock lock(FMutex);
     std::string name = procedure.Name;
-    FProcedures.insert_or_assign(std::move(name), std::move(procedure));
+    FProcedures.insert_or_assign(std::move(name),
+                                 std::make_shared<const Procedure>(std::move(procedure)));
 }
 
 std::optional<Procedure> RpcTable::Find(std::string_view name) const {
+    std::shared_ptr<const Procedure> found = Get(name);
+    if (!found) return std::nullopt;
+    return *found;
+}
+
+std::shared_ptr<const Procedure> RpcTable::Get(std::string_view name) const {
     std::shared_lock lock(FMutex);
     auto it = FProcedures.find(name);
-    if (it == FProcedures.end()) return std::nullopt;
+    if (it == FProcedures.end()) return nullptr;
     return it->second;
 }
 
@@ -91,7 +104,7 @@ const std::string& LiteralParam(const Request& request, size_t index) {
 
 Reply Dispatch(const RpcTable& table, const Request& request, Session& session, Store& store) {
     const std::string quoted = "Remote procedure \"" + request.Name + "\"";
-    std::optional<Procedure> procedure = table.Find(request.Name);
+    std::shared_ptr<const Procedure> procedure = table.Get(request.Name);
     if (!procedure || !procedure->Run) return Reply::Error(quoted + " is not registered on this host.");
     if (!procedure->BeforeSignOn && !session.SignedOn())
         return Reply::Error(quoted + " cannot be run before sign-on.");

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <shared_mutex>
 #include <stdexcept>
@@ -70,6 +71,9 @@ public:
     // A later registration under the same name replaces the earlier one.
     void Register(Procedure procedure);
     std::optional<Procedure> Find(std::string_view name) const;
+    // The same without a copy of the handler and what it holds; a later registration leaves it
+    // as it was.
+    std::shared_ptr<const Procedure> Get(std::string_view name) const;
     std::vector<std::string> Names() const;
 
     void OnSessionEnd(SessionEndHandler handler);
@@ -78,7 +82,7 @@ public:
 
 private:
     mutable std::shared_mutex FMutex;
-    std::map<std::string, Procedure, std::less<>> FProcedures;
+    std::map<std::string, std::shared_ptr<const Procedure>, std::less<>> FProcedures;
     std::vector<SessionEndHandler> FSessionEnd;
 };
 

@@ -310,14 +310,33 @@ size_t MiddleOfReply(const std::string& wire) {
 
 bool Server::Answer(int fd, const Message& message, Session& session) {
     Request request = DecodeRequest(message);
-    std::optional<Procedure> procedure = FProcedures.Find(request.Name);
+    std::shared_ptr<const Procedure> procedure = FProcedures.Get(request.Name);
     std::optional<FaultTable::ForCall> fault = FFaults.Take(request.Name);
     const Fault* settings = fault ? &fault->Settings : nullptr;
+
+    std::vector<int> secret = KnownSecretParams(request.Name);
+    if (procedure)
+        secret.insert(secret.end(), procedure->SecretParams.begin(), procedure->SecretParams.end());
+
+    if (!fault) {
+        // converted as it goes out: the client reads the first bytes while the rest are made
+        Reply reply = Dispatch(FProcedures, request, session, FStore);
+        ReplyStream stream(reply);
+        FLog.Add({request.Name, RedactParams(request.Params, secret), stream.Size(),
+                  session.Connection});
+        if (!stream.Send([fd](std::string_view bytes) {
+                return SendAll(fd, bytes.data(), bytes.size());
+            })) {
+            Diagnose(session, "the reply to " + request.Name + " was not sent in full: closed");
+            return false;
+        }
+        return true;
+    }
 
     std::string wire;
     size_t count = 0;
     bool close = false;
-    if (fault && fault->IncompleteRead) {
+    if (fault->IncompleteRead) {
         wire = EncodeReply({}, IncompleteRead, {});
         count = wire.size();
     } else {
@@ -335,9 +354,6 @@ bool Server::Answer(int fd, const Message& message, Session& session) {
         }
     }
 
-    std::vector<int> secret = KnownSecretParams(request.Name);
-    if (procedure)
-        secret.insert(secret.end(), procedure->SecretParams.begin(), procedure->SecretParams.end());
     FLog.Add({request.Name, RedactParams(request.Params, secret), count, session.Connection});
 
     if (settings && settings->DelayMs > 0 &&

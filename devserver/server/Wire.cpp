@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 namespace devserver {
 
@@ -49,18 +50,20 @@ public:
         return ProtocolError(what + " at byte " + std::to_string(Offset()), Offset());
     }
 
-    unsigned char Byte(const std::string& what) {
+    // What is being read is named by the caller as `before` + `what`; the text is put together
+    // only for an error, not for every byte.
+    unsigned char Byte(std::string_view what, std::string_view before = {}) {
         if (FRead >= FLimit)
             throw FailNext("message exceeds the limit of " + std::to_string(LimitShown()) + " bytes");
         std::optional<unsigned char> b = FSource.Next();
-        if (!b) throw FailNext("message ends inside " + what);
+        if (!b) throw FailNext("message ends inside " + Named(before, what));
         ++FRead;
         return *b;
     }
 
-    std::string Bytes(size_t n, const std::string& what) {
+    std::string Bytes(size_t n, std::string_view what) {
         if (n > FLimit - FRead)
-            throw FailNext("a count of " + std::to_string(n) + " bytes for " + what +
+            throw FailNext("a count of " + std::to_string(n) + " bytes for " + std::string(what) +
                        " goes past the limit of " + std::to_string(LimitShown()) + " bytes");
         std::string out;
         out.reserve(std::min<size_t>(n, 64 * 1024));
@@ -69,31 +72,39 @@ public:
     }
 
     // A decimal count of `digits` digits; `first` is its first digit when already read.
-    size_t Count(int digits, const std::string& what, std::optional<unsigned char> first = {}) {
+    size_t Count(int digits, std::string_view what, std::optional<unsigned char> first = {}) {
         size_t value = 0;
         for (int i = 0; i < digits; ++i) {
-            unsigned char d = (i == 0 && first) ? *first : Byte("the count of " + what);
+            unsigned char d = (i == 0 && first) ? *first : Byte(what, "the count of ");
             if (d < '0' || d > '9')
-                throw Fail("expected a digit in the count of " + what + ", got " + Show(d));
+                throw Fail("expected a digit in the count of " + std::string(what) + ", got " +
+                           Show(d));
             value = value * 10 + (d - '0');
         }
         return value;
     }
 
-    void Expect(unsigned char want, const std::string& what) {
+    void Expect(unsigned char want, std::string_view what) {
         unsigned char got = Byte(what);
-        if (got != want) throw Fail("expected " + Show(want) + " " + what + ", got " + Show(got));
+        if (got != want)
+            throw Fail("expected " + Show(want) + " " + std::string(what) + ", got " + Show(got));
     }
 
     // For a reader over a finished piece of text: there must be nothing left.
-    void ExpectEnd(const std::string& what) {
+    void ExpectEnd(std::string_view what) {
         size_t extra = 0;
         while (FSource.Next()) ++extra;
         if (extra > 0)
-            throw FailNext(std::to_string(extra) + " bytes left over after " + what);
+            throw FailNext(std::to_string(extra) + " bytes left over after " + std::string(what));
     }
 
 private:
+    static std::string Named(std::string_view before, std::string_view what) {
+        std::string text(before);
+        text += what;
+        return text;
+    }
+
     size_t LimitShown() const {
         return FLimit == std::numeric_limits<size_t>::max() ? FLimit : FLimit + FBase;
     }
@@ -106,8 +117,8 @@ private:
 
 // --- current form ---------------------------------------------------------------------------
 
-std::string ReadSPack(Reader& r, const std::string& what) {
-    unsigned char n = r.Byte("the length of " + what);
+std::string ReadSPack(Reader& r, std::string_view what) {
+    unsigned char n = r.Byte(what, "the length of ");
     return r.Bytes(n, what);
 }
 

@@ -27,7 +27,15 @@ namespace {
 std::unique_ptr<TRPCBroker> uBroker;  // what RPCBrokerV points at
 std::string uBaseContext;
 std::string uCurrentContext;
-std::deque<std::unique_ptr<rtl::TStringList>> uCallList;
+// One logged call: its heading lines (name, times, parameters) and its results.
+struct TLoggedCall {
+    std::unique_ptr<rtl::TStringList> Heading;
+    // The results as one text, one line after the other: a long list is kept as one copy, not
+    // as a second list of lines. Results with a line break inside a line are kept as lines.
+    std::string ResultText;
+    std::unique_ptr<rtl::TStringList> ResultLines;
+};
+std::deque<TLoggedCall> uCallList;
 int uMaxCalls = 100;
 bool uShowRPCs = false;
 std::string fRPCFlaged;
@@ -354,6 +362,28 @@ void TrimLog(size_t room) {
         uCallList.pop_front();
 }
 
+TLoggedCall LoggedCall(std::unique_ptr<rtl::TStringList> Heading, const rtl::TStringList& Results) {
+    TLoggedCall call{std::move(Heading), {}, {}};
+    size_t size = 0;
+    bool breaks = false;
+    for (int i = 0; i < Results.Count() && !breaks; ++i) {
+        const std::string& line = Results.LineRef(i);
+        breaks = line.find_first_of("\r\n") != std::string::npos;
+        size += line.size() + 2;
+    }
+    if (breaks) {
+        call.ResultLines = std::make_unique<rtl::TStringList>();
+        call.ResultLines->AddStrings(&Results);
+        return call;
+    }
+    call.ResultText.reserve(size);
+    for (int i = 0; i < Results.Count(); ++i) {
+        call.ResultText += Results.LineRef(i);
+        call.ResultText += rtl::sLineBreak;
+    }
+    return call;
+}
+
 std::string ElapsedText(std::chrono::steady_clock::duration Elapsed) {
     double milliseconds = std::chrono::duration<double, std::milli>(Elapsed).count();
     return rtl::FormatDateTime("hh:nn:ss.z", milliseconds / rtl::MSecsPerDay);
@@ -392,8 +422,7 @@ void CallBrokerInContext() {
                              "\r\nRun time:" + ElapsedText(elapsed));
     entry->Add(" ");
     entry->Add("Results " + std::string(65, '-'));
-    entry->AddStrings(&RPCBrokerV->Results());
-    uCallList.push_back(std::move(entry));
+    uCallList.push_back(LoggedCall(std::move(entry), RPCBrokerV->Results()));
     if (uShowRPCs) StatusText("");
     if (serverError) {
         RPCLastCall = name + " (server error)";
@@ -439,7 +468,21 @@ void SetRetainedRPCMax(int Value) {
 
 void LoadRPCData(rtl::TStrings& Dest, int ID) {
     if (ID < 0 || ID >= RetainedRPCCount()) return;
-    Dest.Assign(uCallList[static_cast<size_t>(ID)].get());
+    const TLoggedCall& call = uCallList[static_cast<size_t>(ID)];
+    rtl::TStringList results;
+    if (call.ResultLines)
+        results.Assign(call.ResultLines.get());
+    else
+        results.SetText(call.ResultText);
+    Dest.BeginUpdate();
+    try {
+        Dest.Assign(call.Heading.get());
+        Dest.AddStrings(&results);
+    } catch (...) {
+        Dest.EndUpdate();
+        throw;
+    }
+    Dest.EndUpdate();
 }
 
 // ---- Small helpers

@@ -645,7 +645,12 @@ void TRPCBroker::Disconnect() {
 // ---- Calls
 
 void TRPCBroker::Call() {
-    if (FClearResults) FResults->Clear();
+    if (FClearResults) {
+        // the reply's lines go straight into Results, not through a list of their own
+        FResults->Clear();
+        lstCall(*FResults);
+        return;
+    }
     rtl::TStringList lines;
     lstCall(lines);
     FResults->AddStrings(&lines);

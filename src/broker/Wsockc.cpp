@@ -2,9 +2,13 @@
 #include "broker/Wsockc.h"
 
 #include <poll.h>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
+#include <utility>
 
 #include "platform/net/CodePage.h"
 #include "platform/net/Winsock.h"
@@ -16,6 +20,7 @@ namespace {
 constexpr char EndMark = '\x04';
 constexpr char ServerErrorMark = '\x18';
 constexpr size_t ChunkSize = 32767;
+constexpr size_t TextBlockSize = 256 * 1024;
 constexpr int ConnectTimeLimit = 30;  // seconds, for the connect exchange
 constexpr int RefusedStatus = 10002;
 
@@ -69,17 +74,17 @@ struct TLateReply {
 std::mutex LateMutex;
 std::map<int, TLateReply> LateReplies;  // by socket handle, shared by every socket layer object
 
-void RememberLate(int socket, const TReplyReader& reader, bool broken) {
+void RememberLate(int socket, TReplyReader& reader, bool broken) {
     if (socket < 0) return;
     std::lock_guard lock(LateMutex);
-    LateReplies[socket] = TLateReply{reader, broken};
+    LateReplies[socket] = TLateReply{std::move(reader), broken};
 }
 
 std::optional<TLateReply> TakeLate(int socket) {
     std::lock_guard lock(LateMutex);
     auto found = LateReplies.find(socket);
     if (found == LateReplies.end()) return std::nullopt;
-    TLateReply late = found->second;
+    TLateReply late = std::move(found->second);
     LateReplies.erase(found);
     return late;
 }
@@ -124,6 +129,40 @@ private:
     TSocketCursorHooks FHooks;
     bool FShown = false;
 };
+
+// One receive buffer per thread, made on its first read: neither cleared nor made afresh for each
+// reply, since only the bytes a receive put there are read.
+char* ReceiveBuffer() {
+    thread_local std::unique_ptr<char[]> buffer;
+    if (!buffer) buffer = std::make_unique_for_overwrite<char[]>(ChunkSize);
+    return buffer.get();
+}
+
+// Blocks of replies' text, kept per thread for the next reply: the memory of a fresh block is
+// touched afresh (the system hands it over page by page), a kept one is not.
+constexpr size_t MaxSpareTextBlocks = 64;  // 16 MB
+
+// Set once the thread's spare blocks are gone (as the thread ends), for readers that go later.
+thread_local bool SpareTextBlocksGone = false;
+
+struct TSpareTextBlocks {
+    std::vector<std::unique_ptr<char[]>> Blocks;
+    ~TSpareTextBlocks() { SpareTextBlocksGone = true; }
+};
+
+std::vector<std::unique_ptr<char[]>>& SpareTextBlocks() {
+    thread_local TSpareTextBlocks spare;
+    return spare.Blocks;
+}
+
+std::unique_ptr<char[]> SpareTextBlock() {
+    if (SpareTextBlocksGone) return std::make_unique_for_overwrite<char[]>(TextBlockSize);
+    std::vector<std::unique_ptr<char[]>>& spare = SpareTextBlocks();
+    if (spare.empty()) return std::make_unique_for_overwrite<char[]>(TextBlockSize);
+    std::unique_ptr<char[]> block = std::move(spare.back());
+    spare.pop_back();
+    return block;
+}
 
 void WaitMilliseconds(int milliseconds) {
     poll(nullptr, 0, milliseconds);
@@ -189,15 +228,8 @@ size_t TReplyReader::Feed(std::string_view bytes) {
                 break;
             }
             case TStage::Text: {
-                size_t end = bytes.find(EndMark, used);
-                if (end == std::string_view::npos) {
-                    FText.append(bytes.substr(used));
-                    used = bytes.size();
-                } else {
-                    FText.append(bytes.substr(used, end - used));
-                    used = end + 1;
-                    FStage = TStage::Done;
-                }
+                size_t end = TakeText(bytes.substr(used), false);
+                used = end == std::string_view::npos ? bytes.size() : used + end + 1;
                 break;
             }
             case TStage::Done:
@@ -205,6 +237,87 @@ size_t TReplyReader::Feed(std::string_view bytes) {
         }
     }
     return used;
+}
+
+size_t TReplyReader::TakeText(std::string_view bytes, bool inPlace) {
+    size_t end = bytes.find(EndMark);
+    std::string_view piece = bytes.substr(0, end);
+    // looked at here, while the bytes are fresh, rather than all again at the end
+    FTextAscii = FTextAscii && rtl::IsAscii(piece);
+    if (inPlace)
+        FTextBlocks.back().Used += piece.size();
+    else
+        AppendText(piece);
+    if (end != std::string_view::npos) FStage = TStage::Done;
+    return end;
+}
+
+void TReplyReader::AppendText(std::string_view piece) {
+    while (!piece.empty()) {
+        std::span<char> room = TextRoom(piece.size());
+        std::memcpy(room.data(), piece.data(), room.size());
+        FTextBlocks.back().Used += room.size();
+        piece.remove_prefix(room.size());
+    }
+}
+
+void TReplyReader::TTextBlocks::GiveBack() noexcept {
+    if (!SpareTextBlocksGone) {
+        std::vector<std::unique_ptr<char[]>>& spare = SpareTextBlocks();
+        for (TTextBlock& block : *this) {
+            if (spare.size() >= MaxSpareTextBlocks) break;
+            try {
+                spare.push_back(std::move(block.Bytes));
+            } catch (const std::bad_alloc&) {
+                break;  // the block is freed with the rest
+            }
+        }
+    }
+    clear();
+}
+
+std::span<char> TReplyReader::TextRoom(size_t most) {
+    if (FTextBlocks.empty() || FTextBlocks.back().Used == TextBlockSize)
+        FTextBlocks.push_back({SpareTextBlock(), 0});
+    TTextBlock& block = FTextBlocks.back();
+    return {block.Bytes.get() + block.Used, std::min(most, TextBlockSize - block.Used)};
+}
+
+size_t TReplyReader::TextReceived(size_t count) {
+    FTouched = true;
+    const TTextBlock& block = FTextBlocks.back();
+    size_t end = TakeText(std::string_view(block.Bytes.get() + block.Used, count), true);
+    return end == std::string_view::npos ? count : end + 1;
+}
+
+const std::string& TReplyReader::Text() const {
+    if (!FTextBlocks.empty()) {
+        size_t size = FText.size();
+        for (const TTextBlock& block : FTextBlocks) size += block.Used;
+        FText.reserve(size);
+        for (const TTextBlock& block : FTextBlocks) FText.append(block.Bytes.get(), block.Used);
+        FTextBlocks.GiveBack();
+    }
+    return FText;
+}
+
+std::string TReplyReader::TakeUtf8Text() {
+    if (FTextAscii) {
+        Text();
+        std::string text = std::move(FText);
+        FText.clear();  // a moved-from string is not promised to be empty
+        return text;
+    }
+    std::string utf8;
+    size_t size = FText.size();
+    for (const TTextBlock& block : FTextBlocks) size += block.Used;
+    utf8.reserve(size + size / 8);
+    rtl::AppendWindows1252AsUtf8(utf8, FText);
+    for (const TTextBlock& block : FTextBlocks)
+        rtl::AppendWindows1252AsUtf8(utf8, std::string_view(block.Bytes.get(), block.Used));
+    FTextBlocks.GiveBack();
+    FText.clear();
+    return utf8;
 }
 
 // ---- framing, current form
@@ -364,10 +477,13 @@ void TJQWWinsock::NetError(const std::string& Action, int ErrType) {
 
 void TJQWWinsock::ReadReply(rtl::ITransport& Transport, TReplyReader& Reader,
                             const rtl::TDeadline& Deadline) {
-    std::string buffer(ChunkSize, '\0');
+    char* buffer = ReceiveBuffer();
     bool retried = false;
     while (!Reader.Done()) {
-        rtl::ITransport::TReceived got = Transport.Receive(buffer.data(), buffer.size(), Deadline);
+        // the text goes straight into the reader's own room, not through the buffer
+        bool direct = Reader.Stage() == TReplyReader::TStage::Text;
+        std::span<char> into = direct ? Reader.TextRoom(ChunkSize) : std::span(buffer, ChunkSize);
+        rtl::ITransport::TReceived got = Transport.Receive(into.data(), into.size(), Deadline);
         if (got.Error != 0) {
             if (got.Error != rtl::WSAETIMEDOUT && Reader.Untouched() && !retried) {
                 retried = true;  // the first read of a reply gets a second chance
@@ -378,7 +494,10 @@ void TJQWWinsock::ReadReply(rtl::ITransport& Transport, TReplyReader& Reader,
             NetError("recv", 0);
         }
         if (got.Count == 0) NetError("connection lost", rtl::WSAECONNRESET);
-        Reader.Feed(std::string_view(buffer.data(), got.Count));
+        if (direct)
+            Reader.TextReceived(got.Count);
+        else
+            Reader.Feed(std::string_view(buffer, got.Count));
     }
 }
 
@@ -395,12 +514,18 @@ void TJQWWinsock::DrainLateReply(rtl::ITransport& Transport, int Socket) {
     NetCallPending = true;
     NetTimerStart = rtl::TClock::now();
     rtl::TDeadline deadline = Deadline();
-    std::string buffer(ChunkSize, '\0');
+    char* buffer = ReceiveBuffer();
     while (!late->Reader.Done()) {
-        rtl::ITransport::TReceived got = Transport.Receive(buffer.data(), buffer.size(), deadline);
+        bool direct = late->Reader.Stage() == TReplyReader::TStage::Text;
+        std::span<char> into =
+            direct ? late->Reader.TextRoom(ChunkSize) : std::span(buffer, ChunkSize);
+        rtl::ITransport::TReceived got = Transport.Receive(into.data(), into.size(), deadline);
         if (got.Error != 0) giveUp(rtl::WSAECONNABORTED);
         if (got.Count == 0) giveUp(rtl::WSAECONNRESET);
-        late->Reader.Feed(std::string_view(buffer.data(), got.Count));
+        if (direct)
+            late->Reader.TextReceived(got.Count);
+        else
+            late->Reader.Feed(std::string_view(buffer, got.Count));
     }
     NetCallPending = false;
 }
@@ -436,7 +561,7 @@ std::string TJQWWinsock::NetCall(rtl::ITransport& Transport, const std::string& 
         if (reader.ApplicationSegment() != "U411") break;
         if (attempt == 4) NetError("Repeated Incomplete Reads on the server", BrokerErrBadReads);
     }
-    std::string reply = FromWire(reader.Text());
+    std::string reply = reader.TakeUtf8Text();
     if (!reply.empty() && reply.front() == ServerErrorMark)
         NetError(reply.substr(1), BrokerErrServer);
     return reply;

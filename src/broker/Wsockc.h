@@ -5,8 +5,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "broker/EBrokerError.h"
 #include "broker/Trpcb.h"
@@ -41,13 +44,46 @@ public:
     const std::string& SecuritySegment() const { return FSecurity; }
     const std::string& ApplicationSegment() const { return FApplication; }
     // Without the end mark; still in the wire's code page.
-    const std::string& Text() const { return FText; }
+    const std::string& Text() const;
+    // The text converted to UTF-8, handed over (the reader's text is left empty).
+    std::string TakeUtf8Text();
+
+    // In the Text stage, room at the end of the text for a receive to put at most `most` bytes
+    // straight into; TextReceived then takes the count received as Feed would take those bytes.
+    std::span<char> TextRoom(size_t most);
+    size_t TextReceived(size_t count);
 
 private:
+    // A long text is kept in blocks of a fixed size and put together once, when asked for: it
+    // is never copied into ever larger strings, which would touch fresh memory at every step.
+    struct TTextBlock {
+        std::unique_ptr<char[]> Bytes;
+        size_t Used = 0;
+    };
+    // Blocks go back to the thread's spare ones when the text is put together or the reader
+    // goes, however its reading ended.
+    struct TTextBlocks : std::vector<TTextBlock> {
+        TTextBlocks() = default;
+        TTextBlocks(TTextBlocks&&) = default;
+        TTextBlocks& operator=(TTextBlocks&& other) noexcept {
+            GiveBack();
+            std::vector<TTextBlock>::operator=(std::move(other));
+            return *this;
+        }
+        ~TTextBlocks() { GiveBack(); }
+        void GiveBack() noexcept;
+    };
+    void AppendText(std::string_view piece);
+    // Takes text up to the end mark; answers where the mark is (npos when not there).
+    size_t TakeText(std::string_view bytes, bool inPlace);
+
     TStage FStage = TStage::SecurityLength;
     bool FTouched = false;
+    bool FTextAscii = true;  // no byte of the text is above 0x7F, so it needs no conversion
     size_t FWanted = 0;
-    std::string FSecurity, FApplication, FText;
+    std::string FSecurity, FApplication;
+    mutable TTextBlocks FTextBlocks;
+    mutable std::string FText;  // the text Text() has put together so far
 };
 
 // The screen cursor as the socket layer uses it; the user-interface layer sets these once.

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 namespace rtl {
 namespace {
 
@@ -35,6 +38,32 @@ TEST(CodePage, EveryByteSurvivesTheWayBack) {
     EXPECT_EQ(Utf8ToWindows1252(utf8), all);
     EXPECT_EQ(Windows1252ToUtf8("\x80"), "\xe2\x82\xac");
     EXPECT_EQ(Windows1252ToUtf8("caf\xe9"), "caf\xc3\xa9");
+}
+
+// Each byte on its own, as the code page defines it: the reference for the bulk conversion.
+std::string ByteByByte(std::string_view bytes) {
+    std::string out;
+    for (char c : bytes) out += Windows1252ToUtf8(std::string_view(&c, 1));
+    return out;
+}
+
+TEST(CodePage, RunsOfAsciiAndHighBytesConvertAsSingleBytesDo) {
+    // high bytes before, inside and after the eight-byte steps the ASCII runs are taken in
+    for (size_t at = 0; at < 20; ++at) {
+        for (char high : {'\x80', '\x9d', '\xa0', '\xff'}) {
+            std::string bytes(20, 'a');
+            bytes[at] = high;
+            bytes += "\x93\x94tail";
+            EXPECT_EQ(Windows1252ToUtf8(bytes), ByteByByte(bytes)) << at;
+            std::string appended = "kept";
+            AppendWindows1252AsUtf8(appended, bytes);
+            EXPECT_EQ(appended, "kept" + ByteByByte(bytes)) << at;
+            EXPECT_FALSE(IsAscii(bytes));
+            EXPECT_TRUE(IsAscii(std::string_view(bytes).substr(0, at)));
+        }
+    }
+    EXPECT_TRUE(IsAscii(""));
+    EXPECT_EQ(Windows1252ToUtf8(std::string(100000, 'x')), std::string(100000, 'x'));
 }
 
 }  // namespace

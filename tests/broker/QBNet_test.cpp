@@ -170,6 +170,36 @@ TEST_F(CallLayer, TheLogHoldsEachCallWithItsParametersAndResults) {
     EXPECT_EQ(RPCLastCall, "ZZ ECHO (completed)");
 }
 
+TEST_F(CallLayer, TheLogGivesBackTheResultsLineForLine) {
+    Connect();
+    std::string list;
+    for (int i = 0; i < 2000; ++i) list += std::to_string(i) + "^PATIENT,NAME " + std::to_string(i) + "\r\n";
+    FHost.Host().On("ZZ LIST", [list](const devserver::Request&) {
+        return devserver::Reply::Text("first\r\n\r\n" + list + "\r\n");
+    });
+    rtl::TStringList got;
+    tCallV(&got, "ZZ LIST", {});
+    ASSERT_EQ(got.Count(), 2003);
+    std::vector<std::string> entry = LogEntry(0);
+    ASSERT_EQ(entry.size(), 6u + 2003u);  // heading, parameters (none), results
+    EXPECT_EQ(entry[5], "Results " + std::string(65, '-'));
+    for (int i = 0; i < got.Count(); ++i)
+        ASSERT_EQ(entry[6 + static_cast<size_t>(i)], got[i]) << i;
+    EXPECT_EQ(entry[7], "") << "empty lines keep their place";
+    EXPECT_EQ(entry.back(), "") << "and so does an empty last line";
+
+    // lines the caller put in Results with a break inside them come back whole
+    RPCBrokerV->SetClearResults(false);
+    RPCBrokerV->Results().Clear();
+    RPCBrokerV->Results().Add("a\rb");
+    CallV("ZZ ECHO", {"x"});
+    entry = LogEntry(1);
+    ASSERT_GE(entry.size(), 2u);
+    EXPECT_EQ(entry[entry.size() - 2], "a\rb");
+    EXPECT_EQ(entry.back(), "0:x");
+    RPCBrokerV->SetClearResults(true);
+}
+
 TEST_F(CallLayer, SignatureCodesNeverReachTheLog) {
     Connect();
     FHost.Host().On("QBWU VALIDSIG", [](const devserver::Request&) { return devserver::Reply::Text("1"); });

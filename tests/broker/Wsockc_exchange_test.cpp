@@ -36,6 +36,28 @@ TEST(TReplyReader, ReadsTheSameReplyHoweverItIsCut) {
     EXPECT_EQ(bytewise.Text(), "1\r\n1\r\n");
 }
 
+TEST(TReplyReader, ALongTextReadsTheSameInEveryPieceSize) {
+    // longer than the reader's blocks, with characters of the code page's upper half here and
+    // there, so that blocks fill, end mid-receive and come back for the next reply
+    std::string text;
+    for (int i = 0; text.size() < 700 * 1024; ++i)
+        text += i % 97 == 0 ? "caf\xe9 \x80\r\n" : "line " + std::to_string(i) + "\r\n";
+    const std::string reply = Reply(text, "S", "");
+    for (size_t piece : {size_t{1} << 20, size_t{32767}, size_t{4093}}) {
+        TReplyReader reader;
+        for (size_t at = 0; at < reply.size(); at += piece)
+            reader.Feed(std::string_view(reply).substr(at, piece));
+        ASSERT_TRUE(reader.Done()) << piece;
+        EXPECT_EQ(reader.Text(), text) << piece;
+        EXPECT_EQ(reader.TakeUtf8Text(), FromWire(text)) << piece;
+        EXPECT_EQ(reader.Text(), "") << "the text was handed over";
+    }
+    const std::string ascii(600 * 1024, 'a');
+    TReplyReader whole;
+    whole.Feed(Reply(ascii));
+    EXPECT_EQ(whole.TakeUtf8Text(), ascii);
+}
+
 TEST(TReplyReader, StopsAtTheEndMarkAndLeavesWhatFollows) {
     TReplyReader reader;
     std::string bytes = Reply("first") + "extra";
@@ -144,6 +166,28 @@ TEST_F(MemoryExchange, LateReplyIsReadBeforeTheNextCall) {
     FTransport.AddInput(Reply("mine"));
     EXPECT_EQ(FSocketLayer.NetCall(FTransport, "MSG"), "mine");
     EXPECT_FALSE(FSocketLayer.xFlush);
+}
+
+TEST_F(MemoryExchange, ALongReplyCutByTheTimeLimitIsReadOnBeforeTheNextCall) {
+    const int socket = 4242;  // names the connection the reply is owed on; never used as one
+    std::string late(300 * 1024, 'l');
+    late[1000] = '\xe9';
+    const std::string mine = std::string(400 * 1024, 'm') + "\xe9";
+    const std::string lateWire = Reply(late);
+    FTransport.HangAtEnd = true;
+    FTransport.AddInput(lateWire.substr(0, 200 * 1024));
+    try {
+        FSocketLayer.NetCall(FTransport, "MSG", socket);
+        ADD_FAILURE() << "the cut reply was taken";
+    } catch (const EBrokerError& error) {
+        EXPECT_EQ(error.Code(), rtl::WSAETIMEDOUT);
+    }
+    EXPECT_TRUE(FSocketLayer.xFlush);
+    FTransport.AddInput(lateWire.substr(200 * 1024));
+    FTransport.AddInput(Reply(mine));
+    EXPECT_EQ(FSocketLayer.NetCall(FTransport, "MSG", socket), FromWire(mine));
+    EXPECT_FALSE(FSocketLayer.xFlush);
+    EXPECT_EQ(FTransport.Sent(), "MSGMSG");
 }
 
 TEST_F(MemoryExchange, LateReplyThatNeverEndsDropsTheConnection) {

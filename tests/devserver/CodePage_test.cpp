@@ -12,6 +12,21 @@ struct CodeCase {
     std::string wire;
 };
 
+TEST(CodePage, WireLengthIsTheLengthOfTheConvertedText) {
+    const std::string texts[] = {
+        "", "plain ASCII longer than the thirty-two bytes a step takes",
+        std::string(40, 'a') + "\xc3\xa9" + std::string(40, 'b') + "\xe2\x82\xac",
+        "\xf0\x9f\x98\x80 four bytes", "cut \xe2\x82", "\xff\xfe bad", "\xc0\xaf overlong",
+        "\x80\x80 stray", std::string("nul\0inside", 11),
+    };
+    for (const std::string& text : texts) {
+        EXPECT_EQ(WireLength(text), ToWire(text).size()) << text;
+        std::string out = "kept";
+        AppendToWire(out, text);
+        EXPECT_EQ(out, "kept" + ToWire(text)) << text;
+    }
+}
+
 TEST(CodePage, ConvertsBothWays) {
     const CodeCase cases[] = {
         {"ASCII", "PATIENT,ONE^123", "PATIENT,ONE^123"},

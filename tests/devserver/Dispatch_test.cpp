@@ -127,6 +127,17 @@ TEST(Dispatch, ALaterRegistrationReplacesTheEarlier) {
     Session session;
     EXPECT_EQ(Dispatch(table, {"ZZ", "0", {}}, session, store).Body, "second");
     EXPECT_EQ(table.Names(), (std::vector<std::string>{"ZZ"}));
+
+    // a procedure handed out stays as it was while a call runs it, whatever is registered later
+    std::shared_ptr<const Procedure> held = table.Get("ZZ");
+    ASSERT_TRUE(held);
+    table.Register({.Name = "ZZ", .Run = [](const Request&, Session&, Store&) {
+                        return Reply::Text("third");
+                    }, .BeforeSignOn = true});
+    EXPECT_EQ(held->Run({"ZZ", "0", {}}, session, store).Body, "second");
+    EXPECT_EQ(table.Find("ZZ")->Run({"ZZ", "0", {}}, session, store).Body, "third");
+    EXPECT_FALSE(table.Get("ZZ NONE"));
+    EXPECT_FALSE(table.Find("ZZ NONE"));
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace devserver {
 namespace {
@@ -48,6 +52,54 @@ TEST(ReplyWriter, SegmentsAreHeldToOneLengthByte) {
     EXPECT_EQ(EncodeReply(std::string(255, 's'), "", "").size(), 258u);
     EXPECT_THROW(EncodeReply(std::string(256, 's'), "", ""), std::invalid_argument);
     EXPECT_THROW(EncodeReply("", std::string(256, 'a'), ""), std::invalid_argument);
+}
+
+// What the stream hands out, put together, with the sizes of the pieces.
+std::string Streamed(const ReplyStream& stream, size_t slice, std::vector<size_t>* pieces = nullptr) {
+    std::string out;
+    EXPECT_TRUE(stream.Send(
+        [&](std::string_view bytes) {
+            out += bytes;
+            if (pieces) pieces->push_back(bytes.size());
+            return true;
+        },
+        slice));
+    return out;
+}
+
+TEST(ReplyWriter, AStreamedReplyIsTheFramedReplyInPieces) {
+    // characters of two and three bytes, and bytes that are not UTF-8, wherever a piece may end
+    const std::string text = "ab\xc3\xa9" "c\xe2\x82\xac" "d\xff\xe2\x82" "e\x80\x80\x80\x80" "f\xc3";
+    const Reply replies[] = {
+        Reply::Text(text),
+        Reply::Text(text + text + "\r\n" + text),
+        Reply::Error(std::string("bad\x04") + text),
+        Reply::Text(std::string("x\x04y")),  // refused: the end mark
+        Reply::Text(""),
+        Reply::Lines({"1", "2"}),
+    };
+    for (const Reply& reply : replies) {
+        const std::string whole = WireReply(reply, "sec", "app");
+        ReplyStream stream(reply, "sec", "app");
+        EXPECT_EQ(stream.Size(), whole.size()) << reply.Body;
+        for (size_t slice = 1; slice <= text.size() + 2; ++slice)
+            EXPECT_EQ(Streamed(stream, slice), whole) << reply.Body << " in pieces of " << slice;
+    }
+    const std::string big(200 * 1024, 'z');
+    std::vector<size_t> pieces;
+    Reply reply = Reply::Text(big);
+    EXPECT_EQ(Streamed(ReplyStream(reply), 64 * 1024, &pieces), WireReply(reply));
+    EXPECT_GT(pieces.size(), 3u) << "a long reply goes out in pieces";
+    EXPECT_LE(*std::max_element(pieces.begin(), pieces.end()), 64u * 1024 + 3);
+}
+
+TEST(ReplyWriter, AStreamStopsWhenTheSendFails) {
+    Reply reply = Reply::Text(std::string(300 * 1024, 'z'));
+    ReplyStream stream(reply);
+    int sends = 0;
+    EXPECT_FALSE(stream.Send([&](std::string_view) { return ++sends < 2; }, 64 * 1024));
+    EXPECT_EQ(sends, 2);
+    EXPECT_THROW(ReplyStream(reply, std::string(256, 's')), std::invalid_argument);
 }
 
 }  // namespace

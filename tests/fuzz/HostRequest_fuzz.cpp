@@ -162,6 +162,21 @@ std::optional<std::string> EncodeCallback(const Message& m) {
     return out;
 }
 
+// The input from a place on, without a copy of what is left of it for every message.
+class TViewSource : public devserver::ByteSource {
+public:
+    explicit TViewSource(std::string_view bytes) : FBytes(bytes) {}
+    std::optional<unsigned char> Next() override {
+        if (FPos >= FBytes.size()) return std::nullopt;
+        return static_cast<unsigned char>(FBytes[FPos++]);
+    }
+    size_t Position() const { return FPos; }
+
+private:
+    std::string_view FBytes;
+    size_t FPos = 0;
+};
+
 std::optional<Message> ReadAll(const std::string& bytes, size_t& used) {
     devserver::StringSource source(bytes);
     std::optional<Message> m = devserver::ReadMessage(source);
@@ -318,7 +333,7 @@ int HostRequest(const uint8_t* data, size_t size) {
         }
         FUZZ_CHECK(used > 0);
 
-        devserver::StringSource limited(bytes.substr(start));
+        TViewSource limited(std::string_view(bytes).substr(start));
         try {
             std::optional<Message> within = devserver::ReadMessage(limited, {limit});
             FUZZ_CHECK(within.has_value());

@@ -99,8 +99,13 @@ void CheckPieces(std::string_view text, char delim, int num, int other) {
     if (other < num) {
         FUZZ_CHECK(range.empty());
     } else {
+        // piece k as the check above holds Piece to, read from the split text rather than by
+        // reading the text again for every k
         std::vector<std::string> wanted;
-        for (int k = num; k <= other; ++k) wanted.push_back(Piece(text, delim, k));
+        for (int k = num; k <= other; ++k) {
+            int m = std::max(k, 1);
+            wanted.push_back(m <= count ? pieces[static_cast<size_t>(m - 1)] : std::string());
+        }
         FUZZ_CHECK(range == Join(wanted, delim));
     }
 
@@ -242,9 +247,10 @@ void CheckLists(std::string_view text, char delim, int num) {
     LimitStringLength(&wrapped, limit);
     std::string before, after;
     for (const std::string& line : lines) before += line;
+    const bool utf8 = ValidUtf8(text);
     for (int i = 0; i < wrapped.Count(); ++i) {
         std::string line = wrapped[i];
-        if (ValidUtf8(text)) FUZZ_CHECK(Characters(line) <= static_cast<size_t>(limit));
+        if (utf8) FUZZ_CHECK(Characters(line) <= static_cast<size_t>(limit));
         after += line;
     }
     FUZZ_CHECK(after == before);

@@ -2,6 +2,7 @@
 // must read it the same way however the bytes are cut, and the socket layer's whole exchange (a
 // late reply drained first, incomplete reads, the server's error mark, a lost connection, a
 // time-out) must end as a plain byte-by-byte reading of the same stream says.
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,24 +102,44 @@ struct TOutcome {
     std::string Security, Application;
 };
 
-// What the exchange must give: at most four sends while the server reports an incomplete read.
-TOutcome Expected(const std::vector<std::string>& chunks, bool lateReply, TEnd end) {
+constexpr TEnd Ends[] = {TEnd::Closed, TEnd::Hangs, TEnd::HangsWithLimit};
+
+struct TExpected {
+    std::array<TOutcome, 3> Outcomes;  // in the order of Ends
+    bool RanOut = false;  // the exchange reaches the end of the stream, where the ends differ
+};
+
+// What the exchange must give, for each way the stream may end: at most four sends while the
+// server reports an incomplete read. The stream is read once for all the ends.
+TExpected Expected(const std::vector<std::string>& chunks, bool lateReply) {
     TStream stream(chunks);
     TOutcome outcome;
+    auto forEveryEnd = [&] { return TExpected{{outcome, outcome, outcome}, false}; };
     if (lateReply && !ReadPlain(stream).Complete) {
-        outcome.Code = end == TEnd::Closed ? rtl::WSAECONNRESET : rtl::WSAECONNABORTED;
-        outcome.Action = "connection lost";
-        return outcome;
+        TExpected expected = forEveryEnd();
+        expected.RanOut = true;
+        std::array<TOutcome, 3>& outcomes = expected.Outcomes;
+        for (size_t i = 0; i < 3; ++i) {
+            outcomes[i].Code = Ends[i] == TEnd::Closed ? rtl::WSAECONNRESET : rtl::WSAECONNABORTED;
+            outcomes[i].Action = "connection lost";
+        }
+        return expected;
     }
     for (int attempt = 1;; ++attempt) {
         ++outcome.Sends;
         TPlainReply reply = ReadPlain(stream);
         if (!reply.Complete) {
-            outcome.Code = end == TEnd::Closed  ? rtl::WSAECONNRESET
-                           : end == TEnd::Hangs ? rtl::WSAEINTR  // the 0.05 s limit cut it short
-                                                : rtl::WSAETIMEDOUT;
-            outcome.Action = end == TEnd::Closed ? "connection lost" : "recv";
-            return outcome;
+            TExpected expected = forEveryEnd();
+            expected.RanOut = true;
+            std::array<TOutcome, 3>& outcomes = expected.Outcomes;
+            for (size_t i = 0; i < 3; ++i) {
+                outcomes[i].Code = Ends[i] == TEnd::Closed ? rtl::WSAECONNRESET
+                                   : Ends[i] == TEnd::Hangs
+                                       ? rtl::WSAEINTR  // the 0.05 s limit cut it short
+                                       : rtl::WSAETIMEDOUT;
+                outcomes[i].Action = Ends[i] == TEnd::Closed ? "connection lost" : "recv";
+            }
+            return expected;
         }
         outcome.SegmentsRead = true;
         outcome.Security = rtl::Windows1252ToUtf8(reply.Security);
@@ -127,7 +148,7 @@ TOutcome Expected(const std::vector<std::string>& chunks, bool lateReply, TEnd e
             if (attempt < 4) continue;
             outcome.Code = BrokerErrBadReads;
             outcome.Action = "Repeated Incomplete Reads on the server";
-            return outcome;
+            return forEveryEnd();
         }
         std::string text = rtl::Windows1252ToUtf8(reply.Text);
         if (!text.empty() && text.front() == ServerErrorMark) {
@@ -137,7 +158,7 @@ TOutcome Expected(const std::vector<std::string>& chunks, bool lateReply, TEnd e
             outcome.Ok = true;
             outcome.Reply = text;
         }
-        return outcome;
+        return forEveryEnd();
     }
 }
 
@@ -178,19 +199,27 @@ void CheckReaderAlone(std::string_view bytes, const std::vector<std::string>& ch
     FUZZ_CHECK(cut.Text() == whole.Text());
 }
 
-void CheckExchange(const std::vector<std::string>& chunks, bool lateReply, TEnd end) {
-    TParams params(nullptr);
+// The call every exchange sends, framed once: the framing is not what this target reads.
+const std::string& Message() {
+    static const std::string message = [] {
+        TParams params(nullptr);
+        return TJQWWinsock().BuildPar("JQW IM HERE", params, "1.106");
+    }();
+    return message;
+}
+
+void CheckExchange(const std::vector<std::string>& chunks, bool lateReply, TEnd end,
+                   const TOutcome& want) {
     TJQWWinsock socket;
     socket.IsVisual = false;
     socket.xFlush = lateReply;
     socket.HookTimeOut = end == TEnd::HangsWithLimit ? 30 : 0;
-    const std::string message = socket.BuildPar("JQW IM HERE", params, "1.106");
+    const std::string& message = Message();
 
     rtl::TMemoryTransport transport;
     for (const std::string& chunk : chunks) transport.AddInput(chunk);
     transport.HangAtEnd = end != TEnd::Closed;
 
-    TOutcome want = Expected(chunks, lateReply, end);
     try {
         std::string reply = socket.NetCall(transport, message);
         FUZZ_CHECK(want.Ok);
@@ -223,9 +252,12 @@ int ReplyReader(const uint8_t* data, size_t size) {
     for (bool small : {false, true}) {
         std::vector<std::string> chunks = Chunks(bytes, small);
         CheckReaderAlone(bytes, chunks);
-        for (bool lateReply : {false, true})
-            for (TEnd end : {TEnd::Closed, TEnd::Hangs, TEnd::HangsWithLimit})
-                CheckExchange(chunks, lateReply, end);
+        for (bool lateReply : {false, true}) {
+            TExpected wanted = Expected(chunks, lateReply);
+            // an exchange that ends before the stream does takes the same road whatever follows
+            for (size_t i = 0; i < (wanted.RanOut ? 3 : 1); ++i)
+                CheckExchange(chunks, lateReply, Ends[i], wanted.Outcomes[i]);
+        }
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 // Windows-1252 <-> UTF-8.
 #include "platform/net/CodePage.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -22,18 +23,30 @@ int ByteFor(char32_t code) {
     return -1;
 }
 
-void AppendUtf8(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+// The UTF-8 form of each byte from 0x80 up, worked out once.
+struct TUtf8Bytes {
+    char Bytes[3];
+    size_t Length;
+};
+
+constexpr std::array<TUtf8Bytes, 128> HighBytes = [] {
+    std::array<TUtf8Bytes, 128> table{};
+    for (size_t i = 0; i < 128; ++i) {
+        char32_t code = i < 32 ? HighControls[i] : static_cast<char32_t>(0x80 + i);
+        TUtf8Bytes& out = table[i];
+        if (code < 0x800) {
+            out.Bytes[0] = static_cast<char>(0xC0 | (code >> 6));
+            out.Bytes[1] = static_cast<char>(0x80 | (code & 0x3F));
+            out.Length = 2;
+        } else {
+            out.Bytes[0] = static_cast<char>(0xE0 | (code >> 12));
+            out.Bytes[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out.Bytes[2] = static_cast<char>(0x80 | (code & 0x3F));
+            out.Length = 3;
+        }
     }
-}
+    return table;
+}();
 
 // Decodes one UTF-8 sequence at text[at]; answers its length, or 0 when it is not valid UTF-8.
 size_t DecodeOne(std::string_view text, size_t at, char32_t& code) {
@@ -64,15 +77,22 @@ size_t DecodeOne(std::string_view text, size_t at, char32_t& code) {
 
 // The length of the run of ASCII bytes at the start of text, which both directions copy as it is.
 size_t AsciiRun(std::string_view text) {
+    const char* data = text.data();
     size_t length = 0;
-    // eight bytes at a time while none has its top bit set
+    // 32 bytes a step while none has its top bit set, then 8, then one by one
+    while (length + 32 <= text.size()) {
+        uint64_t words[4];
+        std::memcpy(words, data + length, 32);
+        if ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) break;
+        length += 32;
+    }
     while (length + 8 <= text.size()) {
         uint64_t word;
-        std::memcpy(&word, text.data() + length, 8);
+        std::memcpy(&word, data + length, 8);
         if (word & 0x8080808080808080ULL) break;
         length += 8;
     }
-    while (length < text.size() && static_cast<uint8_t>(text[length]) < 0x80) ++length;
+    while (length < text.size() && static_cast<unsigned char>(data[length]) < 0x80) ++length;
     return length;
 }
 
@@ -101,19 +121,29 @@ std::string Utf8ToWindows1252(std::string_view text) {
     return out;
 }
 
+void AppendWindows1252AsUtf8(std::string& out, std::string_view text) {
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t run = AsciiRun(text.substr(at));
+        out.append(text.data() + at, run);
+        at += run;
+        for (; at < text.size() && static_cast<uint8_t>(text[at]) >= 0x80; ++at) {
+            const TUtf8Bytes& utf8 = HighBytes[static_cast<uint8_t>(text[at]) - 0x80];
+            out.append(utf8.Bytes, utf8.Length);
+        }
+    }
+}
+
 std::string Windows1252ToUtf8(std::string_view text) {
     std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        auto byte = static_cast<uint8_t>(c);
-        if (byte < 0x80)
-            out += c;
-        else if (byte < 0xA0)
-            AppendUtf8(out, HighControls[byte - 0x80]);
-        else
-            AppendUtf8(out, byte);
-    }
+    // a high byte becomes two or three: room for some of them spares most regrowth
+    out.reserve(text.size() + text.size() / 8);
+    AppendWindows1252AsUtf8(out, text);
     return out;
+}
+
+bool IsAscii(std::string_view text) {
+    return AsciiRun(text) == text.size();
 }
 
 }  // namespace rtl

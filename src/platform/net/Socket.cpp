@@ -95,13 +95,15 @@ int TSocketTransport::SendAll(std::string_view data, const TDeadline& deadline) 
 ITransport::TReceived TSocketTransport::Receive(char* buffer, size_t size,
                                                 const TDeadline& deadline) {
     if (FHandle < 0) return {0, WSAENOTSOCK};
+    // bytes already there are taken at once; the wait comes only when there are none
     for (;;) {
-        int waited = WaitFor(FHandle, POLLIN, deadline);
-        if (waited != 0) return {0, waited};
         ssize_t got = ::recv(FHandle, buffer, size, MSG_DONTWAIT);
         if (got >= 0) return {static_cast<size_t>(got), 0};
-        if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
-        return {0, LastCode()};
+        if (errno == EBADF) return {0, WSAENOTSOCK};  // as the wait reports a closed handle
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) return {0, LastCode()};
+        int waited = WaitFor(FHandle, POLLIN, deadline);
+        if (waited != 0) return {0, waited};
     }
 }
 
@@ -111,12 +113,11 @@ int TMemoryTransport::SendAll(std::string_view data, const TDeadline&) {
 }
 
 ITransport::TReceived TMemoryTransport::Receive(char* buffer, size_t size, const TDeadline&) {
-    while (!FInput.empty() && FInput.front().empty()) FInput.pop_front();
-    if (FInput.empty()) return {0, HangAtEnd ? WSAETIMEDOUT : 0};
-    std::string& chunk = FInput.front();
-    size_t count = std::min(size, chunk.size());
-    std::memcpy(buffer, chunk.data(), count);
-    chunk.erase(0, count);
+    while (!FEnds.empty() && FTaken == FEnds.front()) FEnds.pop_front();  // empty chunks too
+    if (FEnds.empty()) return {0, HangAtEnd ? WSAETIMEDOUT : 0};
+    size_t count = std::min(size, FEnds.front() - FTaken);
+    std::memcpy(buffer, FInput.data() + FTaken, count);
+    FTaken += count;
     return {count, 0};
 }
 

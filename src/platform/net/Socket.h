@@ -49,7 +49,10 @@ private:
 // then reports a closed peer or, with HangAtEnd, a time-out. Everything sent is kept.
 class TMemoryTransport : public ITransport {
 public:
-    void AddInput(std::string chunk) { FInput.push_back(std::move(chunk)); }
+    void AddInput(std::string_view chunk) {
+        FInput.append(chunk);
+        FEnds.push_back(FInput.size());
+    }
     bool HangAtEnd = false;
     const std::string& Sent() const { return FSent; }
 
@@ -57,7 +60,10 @@ public:
     TReceived Receive(char* buffer, size_t size, const TDeadline& deadline) override;
 
 private:
-    std::deque<std::string> FInput;
+    // The chunks one after the other, and where each ends: one string, not one per chunk.
+    std::string FInput;
+    std::deque<size_t> FEnds;
+    size_t FTaken = 0;  // of the input, handed out already
     std::string FSent;
 };
 

@@ -22,6 +22,26 @@ void WithUpdate(TStrings& List, F&& Action) {
     Action();
 }
 
+// Calls Line with each line of Text, whose lines end at CR LF, CR or LF. Each byte is looked at
+// about twice: the next LF is found first, then a CR only before it.
+template <typename F>
+void ForEachLine(std::string_view Text, F&& Line) {
+    const char* at = Text.data();
+    const char* end = at + Text.size();
+    while (at < end) {
+        auto* lf = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
+        const char* stop = lf ? lf : end;
+        auto* cr = static_cast<const char*>(std::memchr(at, '\r', static_cast<size_t>(stop - at)));
+        if (cr) {
+            Line(std::string_view(at, static_cast<size_t>(cr - at)));
+            at = cr + 1 < end && cr[1] == '\n' ? cr + 2 : cr + 1;
+        } else {
+            Line(std::string_view(at, static_cast<size_t>(stop - at)));
+            at = lf ? lf + 1 : end;
+        }
+    }
+}
+
 // Reads a quoted item starting at Pos (on the opening quote): doubled quotes stand for one, the
 // item ends at the closing quote or, when there is none, at the end of the text.
 std::string ExtractQuoted(const std::string& Text, size_t& Pos, char Quote) {
@@ -263,16 +283,7 @@ std::string TStrings::Text() const {
 void TStrings::SetText(const std::string& Value) {
     WithUpdate(*this, [&] {
         Clear();
-        size_t start = 0, n = Value.size();
-        while (start < n) {
-            size_t end = Value.find_first_of("\r\n", start);
-            if (end == std::string::npos) {
-                Add(Value.substr(start));
-                break;
-            }
-            Add(Value.substr(start, end - start));
-            start = end + ((Value[end] == '\r' && end + 1 < n && Value[end + 1] == '\n') ? 2 : 1);
-        }
+        ForEachLine(Value, [&](std::string_view line) { Add(std::string(line)); });
     });
 }
 
@@ -406,6 +417,11 @@ std::string TStringList::Get(int Index) const {
     return FList[static_cast<size_t>(Index)].FString;
 }
 
+const std::string& TStringList::LineRef(int Index) const {
+    CheckIndex(Index);
+    return FList[static_cast<size_t>(Index)].FString;
+}
+
 TObject* TStringList::GetObject(int Index) const {
     CheckIndex(Index);
     return FList[static_cast<size_t>(Index)].FObject;
@@ -473,6 +489,33 @@ int TStringList::AddObject(const std::string& S, TObject* AObject) {
     }
     InsertItem(result, S, AObject);
     return result;
+}
+
+void TStringList::AddStrings(const TStrings* Strings) {
+    auto* list = dynamic_cast<const TStringList*>(Strings);
+    if (!list || FSorted) {
+        TStrings::AddStrings(Strings);
+        return;
+    }
+    // line for line as TStrings does it, without the copies its Get and Add make on the way
+    WithUpdate(*this, [&] {
+        size_t count = list->FList.size();  // fixed first: the source may be this list
+        FList.reserve(FList.size() + count);
+        for (size_t i = 0; i < count; ++i) FList.push_back(list->FList[i]);
+    });
+}
+
+void TStringList::SetText(const std::string& Value) {
+    if (FSorted) {
+        TStrings::SetText(Value);  // each line goes to its place
+        return;
+    }
+    WithUpdate(*this, [&] {
+        Clear();
+        ForEachLine(Value, [&](std::string_view line) {
+            FList.push_back(TStringItem{std::string(line), nullptr});
+        });
+    });
 }
 
 void TStringList::ExchangeItems(int Index1, int Index2) {

@@ -137,6 +137,8 @@ public:
     ~TStringList() override;
 
     std::string Get(int Index) const override;
+    // The line itself, without the copy Get makes; good until the list changes.
+    const std::string& LineRef(int Index) const;
     int GetCount() const override { return static_cast<int>(FList.size()); }
     TObject* GetObject(int Index) const override;
     // Replacing an object does not free the old one, even when the list owns its objects.
@@ -151,6 +153,10 @@ public:
     // already there is kept (dupIgnore, answering its index) or raises (dupError).
     int Add(const std::string& S) override;
     int AddObject(const std::string& S, TObject* AObject) override;
+    // Both put the lines straight into the list (a list that keeps its lines sorted adds them one
+    // by one); a derived list that watches Add or InsertItem must override them as well.
+    void AddStrings(const TStrings* Strings) override;
+    void SetText(const std::string& Value) override;
     void Exchange(int Index1, int Index2) override;
     void Move(int CurIndex, int NewIndex) override;
     int IndexOf(const std::string& S) const override;

@@ -318,13 +318,29 @@ TEST(StringList, TextSplitsOnAnyLineBreak) {
         {"\r\n", {""}},
         {"a\r\n\r\nb", {"a", "", "b"}},
         {"a\n\rb", {"a", "", "b"}},  // LF then CR is two breaks
+        {"a\n\r\nb", {"a", "", "b"}},
+        {"a\r\r\nb\n\n", {"a", "", "b", ""}},
+        {"\n\n", {"", ""}},
+        {"\r", {""}},
         {"  padded  \n", {"  padded  "}},
     };
     for (const auto& c : cases) {
         TStringList list;
+        list.Add("gone");
         list.SetText(c.text);
         EXPECT_EQ(LinesOf(list), c.lines) << '"' << c.text << '"';
+        // the list's own reading and the one every list gets read alike
+        VectorStrings other;
+        other.SetText(c.text);
+        EXPECT_EQ(LinesOf(other), c.lines) << '"' << c.text << '"';
     }
+    TStringList nul;
+    nul.SetText(std::string("a\0b\nc", 5));
+    EXPECT_EQ(LinesOf(nul), (Lines{std::string("a\0b", 3), "c"}));
+    TStringList sorted;
+    sorted.SetSorted(true);
+    sorted.SetText("c\r\na\r\nb\r\na");
+    EXPECT_EQ(LinesOf(sorted), (Lines{"a", "b", "c"})) << "a sorted list puts each line in place";
     TStringList list;
     Fill(list, {"a", "", "b"});
     EXPECT_EQ(list.Text(), "a\r\n\r\nb\r\n");
@@ -529,6 +545,38 @@ TEST(StringList, AddStringsOfItselfDoublesTheLines) {
     Fill(list, {"a", "b"});
     list.AddStrings(&list);
     EXPECT_EQ(LinesOf(list), (Lines{"a", "b", "a", "b"}));
+}
+
+TEST(StringList, AddStringsKeepsObjectsAndTheTargetsOrder) {
+    TStringList source;
+    source.AddObject("b", rtl::IntToObject(2));
+    source.AddObject("a", rtl::IntToObject(1));
+    source.AddObject(std::string(100, 'x'), rtl::IntToObject(3));
+
+    TStringList plain;
+    plain.Add("first");
+    int changes = 0;
+    plain.OnChange = [&](rtl::TObject*) { ++changes; };
+    plain.AddStrings(&source);
+    EXPECT_EQ(LinesOf(plain), (Lines{"first", "b", "a", std::string(100, 'x')}));
+    EXPECT_EQ(rtl::ObjectToInt(plain.Objects(3)), 3);
+    EXPECT_EQ(changes, 1) << "one change for all the lines";
+
+    TStringList sorted;
+    sorted.SetSorted(true);
+    sorted.Add("a");
+    sorted.AddStrings(&source);  // each line at its place, the equal one ignored
+    EXPECT_EQ(LinesOf(sorted), (Lines{"a", "b", std::string(100, 'x')}));
+    EXPECT_EQ(rtl::ObjectToInt(sorted.Objects(1)), 2);
+
+    VectorStrings other;
+    other.AddObject("v", rtl::IntToObject(9));
+    TStringList fromOther;
+    fromOther.AddStrings(&other);
+    EXPECT_EQ(LinesOf(fromOther), (Lines{"v"}));
+    EXPECT_EQ(rtl::ObjectToInt(fromOther.Objects(0)), 9);
+    fromOther.AddStrings(nullptr);
+    EXPECT_EQ(fromOther.Count(), 1);
 }
 
 TEST(StringList, BaseImplementationsWorkOnAnyList) {
