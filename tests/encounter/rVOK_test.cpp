@@ -122,11 +122,12 @@ TEST_F(VOKCallsTest, RepliesThatAreNoNumbersFallBackInsteadOfFailing) {
 
 TEST_F(VOKCallsTest, TheHostKnowsWhoHasAnActivePersonClass) {
     EXPECT_TRUE(CheckActivePerson("1201", 3261231));
-    EXPECT_FALSE(CheckActivePerson("1220", 3261231));   // a provider whose class has lapsed
+    EXPECT_FALSE(CheckActivePerson("1219", 3261231));   // a provider whose class starts next year
     EXPECT_FALSE(CheckActivePerson("1217", 3261231));   // inactive
     EXPECT_TRUE(IsUserAProvider(1201, 3261231));
     EXPECT_FALSE(IsUserAProvider(1202, 3261231));   // the nurse holds no provider key
     EXPECT_TRUE(IsUserAUSRProvider(1202, 3261231));
+    EXPECT_FALSE(IsUserAProvider(1219, 3261231));
     EXPECT_EQ(Piece(DefaultProvider(21, 1201, 3261231, 0), '^', 2), "TALLIS,MAREN");
     EXPECT_EQ(DefaultProvider(21, 1202, 3261231, 0), "1212^FAIRWEATHER,CALLUM");
     EXPECT_EQ(DefaultProvider(22, 1202, 3261231, 0), "0^");
