@@ -3,8 +3,13 @@
 // the range check behind a typed value and what the store's reply means.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "EncounterFixture.h"
 #include "controls/QBCtrls.h"
+#include "foundation/QBFn.h"
+#include "foundation/QZUtils.h"
+#include "session/rCore.h"
 #include "encounter/rVitals.h"
 #include "encounter/uVitals.h"
 #include "platform/ui/Forms.h"
@@ -191,6 +196,75 @@ TEST_F(VitalsTest, TheLookupsSendThePatientAndTheDateAsDecimalText) {
     EXPECT_EQ(Literals(vitals[0]), (Strings{"100001"}));
     EXPECT_EQ(Literals(vitals[1]), (Strings{"100001", "3240315.143"}));
     EXPECT_EQ(Literals(CallsOf("QBQQVI NOTEVIT")[0]), (Strings{"100001", "4004"}));
+}
+
+}  // namespace zelt::test
+
+namespace zelt::test {
+
+namespace {
+
+// The vitals calls against the demo store's year of measurements.
+class VitalsHostTest : public EncounterTest {
+protected:
+    VitalsHostTest() { SelectPatient("100001"); }
+
+    // The latest value of a code, "" when none.
+    std::string Latest(const std::string& Code) {
+        rtl::TStringList lines;
+        GetLastVital(&lines, Patient->DFN());
+        for (int i = 0; i < lines.Count(); ++i)
+            if (Piece(lines[i], '^', 2) == Code) return Piece(lines[i], '^', 3);
+        return "";
+    }
+};
+
+}  // namespace
+
+TEST_F(VitalsHostTest, TheLatestOfEachTypeAndTheUnableToRespondPainScore) {
+    rtl::TStringList lines;
+    GetLastVital(&lines, "100001");
+    EXPECT_EQ(lines.Count(), 7);   // T P R BP WT HT PN
+    EXPECT_FALSE(Latest("T").empty());
+    EXPECT_EQ(Latest("HT"), "65");
+    // ten days ago she could not rate her pain
+    GetVitalsFromEncDateTime(&lines, "100001", WQDateTimeOffsetBy(WQToday(), -10) + 0.12);
+    bool unable = false;
+    for (int i = 0; i < lines.Count(); ++i)
+        if (Piece(lines[i], '^', 2) == "PN") unable = Piece(lines[i], '^', 3) == "99";
+    EXPECT_TRUE(unable);
+    for (int i = 0; i < lines.Count(); ++i) {
+        if (Piece(lines[i], '^', 2) == "PN") {
+            EXPECT_EQ(FormatVitalForNote(lines[i]).rfind("Pain Scale. Unable to respond.    ", 0), 0u);
+        }
+    }
+}
+
+TEST_F(VitalsHostTest, AStoreListIsKeptWholeOrRefusedNamingTypeReasonAndValue) {
+    const double now = std::floor(WQNow() * 10000) / 10000;   // this minute
+    rtl::TStringList list;
+    AssignVitals2List(&list, now, "11", "128/82", "37", "C", "16", "77", "", "IN", "70", "KG", "3");
+    EXPECT_EQ(ValAndStoreVitals(&list), "True");
+    EXPECT_EQ(Latest("T"), "98.6");
+    EXPECT_EQ(Latest("WT"), "154");
+    EXPECT_EQ(Latest("BP"), "128/82");
+
+    struct Case {
+        std::string temp, tempUnit, height, weight, weightUnit, result;
+    } cases[] = {
+        {"", "F", "", "2000", "LB", "WT: Out of range or unknown unit Value: 2000"},
+        {"0", "C", "", "", "LB", "TMP: Out of range or unknown unit Value: 0"},     // kept in C: refused
+        {"", "F", ConvertHeight2Inches("5.5.'3"), "", "LB", "HT: Out of range or unknown unit Value: 5.5.'3"},
+    };
+    for (const Case& c : cases) {
+        AssignVitals2List(&list, now, "11", "", c.temp, c.tempUnit, "", "", c.height, "IN", c.weight, c.weightUnit, "");
+        EXPECT_EQ(ValAndStoreVitals(&list), c.result);
+    }
+    EXPECT_EQ(Latest("WT"), "154");   // nothing of a refused list was kept
+    EXPECT_TRUE(VerifyVital("TMP", "98.6", "F"));
+    EXPECT_FALSE(VerifyVital("TMP", "98.6", "K"));
+    EXPECT_TRUE(VerifyVital("PN", "99", ""));
+    EXPECT_FALSE(VerifyVital("BP", "80/120", ""));
 }
 
 }  // namespace zelt::test
