@@ -295,3 +295,17 @@ TEST_F(VOKCallsTest, TheLocationIsKeptForThePickLists) {
 }
 
 }  // namespace zelt::test
+
+namespace zelt::test {
+
+TEST_F(EncounterTest, TheHostsDocumentParametersAskForWorkloadOfANoteAndOfATitle) {
+    FHost.DataStore().LoadFixture("demo_documents");
+    SelectPatient("100001");
+    EXPECT_TRUE(PromptForWorkload(4004, 0, 'A', false));
+    EXPECT_TRUE(PromptForWorkload(0, 1001, 'I', false));
+    EXPECT_FALSE(PromptForWorkload(0, 1001, 'E', true));
+    EXPECT_FALSE(RequireExposures(0, 1001));
+    EXPECT_FALSE(RequireExposures(4004, 0));
+}
+
+}  // namespace zelt::test
