@@ -1466,10 +1466,18 @@ Reply UpdateAdditionalSigners(const Request& request, Session& session, Store& s
 
 Reply DocumentParameters(const Request& request, Session& session, Store& store,
                          const HostNow& clock) {
-    Document d = DocumentParam(request, 0, session, store, clock);
     // piece 9: anyone may print a chart copy of documents of this kind
     const std::string chartPrint = store.Setting("document_chart_print", "0") == "1" ? "1" : "0";
-    return Reply::Text(std::to_string(d.TitleIen) + "^1^0^0^0^0^0^0^" + chartPrint);
+    // pieces 14 to 16, for encounter data: workload not suppressed, no exposure questions,
+    // workload asked for
+    const std::string encounter = "^^^^^0^0^1";
+    // "0" and a title: the parameters of a note not yet written
+    if (OptionalLiteral(request, 0) == "0") {
+        const Title t = TitleParam(request, 1, store);
+        return Reply::Text(std::to_string(t.Ien) + "^1^0^0^0^0^0^0^" + chartPrint + encounter);
+    }
+    Document d = DocumentParam(request, 0, session, store, clock);
+    return Reply::Text(std::to_string(d.TitleIen) + "^1^0^0^0^0^0^0^" + chartPrint + encounter);
 }
 
 std::vector<std::string> PrintedPages(Store& store, const Document& d, std::int64_t user,

@@ -13,6 +13,7 @@
 #include "dcsumm/fDCSumm.h"
 #include "documents/fNotes.h"
 #include "documents/uSpell.h"
+#include "encounter/fEncnt.h"
 #include "encounter/fProbs.h"
 #include "foundation/QBFn.h"
 #include "foundation/QBSystem.h"
@@ -74,6 +75,8 @@ bool PTSwitchRefresh = false;
 bool TabCtrlClicked = false;
 std::string uRemoteType, uReportID, uLabRepID;
 bool uUseOstrelWeb = false;
+bool DEAContext = false;
+bool DelayReviewChanges = false;
 
 namespace {
 
@@ -103,11 +106,6 @@ constexpr const char* CRLF = "\r\n";
 struct TRegisterFrame {
     TRegisterFrame() { SpecifyFormIsNotADialog("TfrmFrame"); }
 } RegisterFrame;
-
-// The review dialog where one is in place; without one there is nothing to review.
-bool ReviewChanges(bool TimedOut, bool IsEvtChange) {
-    return uReviewChanges ? uReviewChanges(TimedOut, IsEvtChange) : true;
-}
 
 std::string JoinNonEmpty(std::initializer_list<std::string> Parts) {
     std::string text;
@@ -189,6 +187,11 @@ std::string InUseCaption(const std::string& UserName, const std::string& ServerN
     return std::string(TX_IN_USE) + MixedCase(UserName) + "  (" + ServerName + ")";
 }
 void SetReviewChanges(TReviewChanges Review) { uReviewChanges = std::move(Review); }
+
+// Without a review dialog in place there is nothing to review.
+bool ReviewChanges(bool TimedOut, bool IsEvtChange) {
+    return uReviewChanges ? uReviewChanges(TimedOut, IsEvtChange) : true;
+}
 
 std::string VersionMismatchText(const std::string& ClientVer, const std::string& ServerReq,
                                 const std::string& ServerVer, const std::string& Ending) {
@@ -952,6 +955,11 @@ void TfrmFrame::UMNewOrder(int OrderAction, TOrder* AnOrder) {
     if (code) NotifyOtherApps("ORD", std::string(code) + "^" + (AnOrder ? AnOrder->ID : ""));
 }
 
+void TfrmFrame::mnuFileEncounterClick(rtl::TObject*) {
+    UpdateEncounter(NPF_ALL, 0, 0);
+    DisplayEncounterText();
+}
+
 void TfrmFrame::mnuFileReviewClick(rtl::TObject*) {
     FReviewclick = true;
     mnuFile->SetTag(1);
@@ -1000,6 +1008,9 @@ void TfrmFrame::ViewInfo(rtl::TObject* Sender) {
             if (newPatient) mnuFileOpenClick(mnuViewDemo);
             break;
         }
+        case 2:
+            if (User && !User->IsReportsOnly()) mnuFileEncounterClick(Sender);
+            break;
         case 3:
             ReportBox(&DetailPrimaryCare(Patient->DFN()), "Primary Care", true);
             break;

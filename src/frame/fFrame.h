@@ -125,6 +125,8 @@ public:
     void ClearPatient();
     void SetupPatient();
     void DisplayEncounterText() override;
+    void UpdateProviderLocation() override { mnuFileEncounterClick(nullptr); }
+    void mnuFileEncounterClick(rtl::TObject* Sender);
     void UpdatePtInfoOnRefresh();
     void DetermineNextTab();
     void HideEverything(const std::string& AMessage);

@@ -80,6 +80,7 @@ void TfrmFrame::BuildMenus() {
     mnuFileRefresh = Item(this, mnuFile, "mnuFileRefresh", "Refresh Patient &Information");
     mnuFileRefresh->OnClick = [this](rtl::TObject* Sender) { mnuFileRefreshClick(Sender); };
     mnuFileEncounter = Item(this, mnuFile, "mnuFileEncounter", "&Update Provider / Location...");
+    mnuFileEncounter->OnClick = [this](rtl::TObject* Sender) { mnuFileEncounterClick(Sender); };
     mnuFileReview = Item(this, mnuFile, "mnuFileReview", "&Review/Sign Changes...");
     mnuFileReview->OnClick = [this](rtl::TObject* Sender) { mnuFileReviewClick(Sender); };
     mnuFileNext = Item(this, mnuFile, "mnuFileNext", "Next Noti&fication");

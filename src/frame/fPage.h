@@ -41,9 +41,20 @@ public:
     virtual void SetPortalIndicator(const std::string&, bool) {}
     // Shows the encounter's location and provider in the patient bar again.
     virtual void DisplayEncounterText() {}
+    // File > Update Provider / Location: the provider and visit chosen anew, then shown (the
+    // medication dialogs ask for it again after a controlled-substance refusal).
+    virtual void UpdateProviderLocation() {}
     // The order location dialog switched the encounter to the clinic.
     virtual void SetOrderPrintForm(bool) {}
 };
+
+// Kept by the main window: a controlled-substance order is being signed (the provider dialog
+// then holds the review back), and the review is to wait until the signing is done.
+extern bool DEAContext;
+extern bool DelayReviewChanges;
+// The review-and-sign dialog for the session's unsigned work, where the main window has put
+// one in place: true when the caller may go on.
+bool ReviewChanges(bool TimedOut, bool IsEvtChange);
 
 IChartFrame* ChartFrame();
 // Not owned; nullptr when the main window goes.

@@ -1,0 +1,106 @@
+// The provider and location dialog: the encounter provider and the visit (a clinic appointment
+// or visit, an admission, or a new visit) that notes, orders and encounter data are tied to.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/fBase508Form.h"
+#include "foundation/uConst.h"  // NPF_ALL, NPF_PROVIDER, NPF_SUPPRESS: the person filters
+
+namespace ui {
+class TButton;
+class TCheckBox;
+class TEdit;
+class TLabel;
+class TPageControl;
+class TTabSheet;
+}  // namespace ui
+
+namespace zelt {
+
+class TQBComboBox;
+class TQBListBox;
+class TQBDateBox;
+class TQBDateRangeDlg;
+
+class TfrmEncounter : public TfrmBase508Form {
+public:
+    explicit TfrmEncounter(rtl::TComponent* AOwner);
+    ~TfrmEncounter() override;
+
+    // Hides the provider part for the location-only filter.
+    void SetFilter(int64_t Filter);
+
+    ui::TLabel* lblInstruct;
+    ui::TLabel* lblProvider;
+    TQBComboBox* cboPtProvider;
+    ui::TLabel* lblLocation;
+    ui::TEdit* txtLocation;
+    ui::TButton* cmdOK;
+    ui::TButton* cmdCancel;
+    ui::TButton* cmdDateRange;
+    ui::TPageControl* pgeVisit;
+    ui::TTabSheet* tabClinic;
+    ui::TTabSheet* tabAdmit;
+    ui::TTabSheet* tabNewVisit;
+    ui::TLabel* lblClinic;
+    ui::TLabel* lblDateRange;
+    TQBListBox* lstClinic;
+    TQBListBox* lstAdmit;
+    ui::TLabel* lblNewVisit;
+    TQBComboBox* cboNewVisit;
+    ui::TLabel* lblDateTime;
+    TQBDateBox* calVisitDate;
+    ui::TCheckBox* ckbHistorical;
+    TQBDateRangeDlg* dlgDateRange;
+
+    int64_t FFilter = 0;
+    int64_t FProvider = 0;
+    int FLocation = 0;
+    std::string FLocationName;
+    double FDateTime = 0;
+    char FVisitCategory = '\0';
+    bool FStandAlone = false;
+    bool FFromSelf = false;
+    double FFromDate = 0;
+    double FThruDate = 0;
+    std::string FEncFutureLimit;
+    bool FFromCreate = false;
+    bool OKPressed = false;
+    bool DoNotNeedLocation = false;
+    std::string CLINIC_TXT;
+
+    void pgeVisitChange(rtl::TObject* Sender);
+    void lstClinicClick(rtl::TObject* Sender);
+    void lstAdmitClick(rtl::TObject* Sender);
+    void cboNewVisitChange(rtl::TObject* Sender);
+    void calVisitDateChange(rtl::TObject* Sender);
+    void calVisitDateExit(rtl::TObject* Sender);
+    void ckbHistoricalClick(rtl::TObject* Sender);
+    void cmdDateRangeClick(rtl::TObject* Sender);
+    void cmdOKClick(rtl::TObject* Sender);
+    void cmdCancelClick(rtl::TObject* Sender);
+
+private:
+    void FormCreate();
+    void PlaceButtons();
+    void SetVisitCat();
+    void NewVisitChosen(bool ShowTypedText);
+    void ShowLocation(bool WithDateTime);
+    void FocusIfAllowed(ui::TWinControl* Control);
+    void Focus(ui::TWinControl* Control);
+};
+
+// The location and name of the document being written, as the last UpdateEncounter was given.
+extern int uDNXLocation;
+extern std::string uDNXLocationName;
+
+// Shows the dialog and, when the user accepts, writes the choice into Encounter. ADate is not
+// used. DelayedOrder: an event-delayed order, which needs no location.
+void UpdateEncounter(int64_t PersonFilter, double ADate = 0, int DNXLocation = 0, bool DelayedOrder = false);
+// The location-only form; the font size is not used.
+void UpdateVisit(int FontSize);
+void UpdateVisit(int FontSize, int DNXLocation);
+
+}  // namespace zelt

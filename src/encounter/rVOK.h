@@ -1,0 +1,104 @@
+// The encounter area's server calls: visits' encounter data, lexicon searches, the location's
+// rules for asking for encounter data, provider checks, the visit-related conditions and the GAF
+// and mental-health calls. Answers that do not change during a run are kept, keyed by their
+// inputs; only the last answer of each is kept.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/rtl/Strings.h"
+
+namespace zelt {
+
+// The location's rule for asking for encounter data, numbered as the host numbers it.
+enum TAskVOK {
+    apPrimaryNeeded = 0,
+    apPrimaryOutpatient = 1,
+    apPrimaryAlways = 2,
+    apNeeded = 3,
+    apOutpatient = 4,
+    apAlways = 5,
+    apNever = 6,
+    apDisable = 7
+};
+
+// For each visit-related condition: whether it is asked for this patient and visit, and the
+// answer it starts with.
+struct TSCConditions {
+    bool SCAllow = false, SCDflt = false;
+    bool AOAllow = false, AODflt = false;
+    bool IRAllow = false, IRDflt = false;
+    bool ECAllow = false, ECDflt = false;
+    bool MSTAllow = false, MSTDflt = false;
+    bool HNCAllow = false, HNCDflt = false;
+    bool CVAllow = false, CVDflt = false;
+    bool SHDAllow = false, SHDDflt = false;
+    bool CLAllow = false, CLDflt = false;
+};
+
+inline constexpr int SCC_YES = 1;
+inline constexpr int SCC_NO = 0;
+inline constexpr int SCC_NA = -1;
+
+// Lexicon applications; each has its code system on the wire.
+inline constexpr int LX_ICD = 12;
+inline constexpr int LX_CPT = 13;
+inline constexpr int LX_SCT = 14;
+// "ICD", "CHP", "KJWZ"; empty for any other application.
+std::string LexCodeSystem(int LexApp);
+
+// The location the pick lists and the conditions are asked for.
+bool SetRPCEncLocation(int Loc);
+int VOKRPCEncLocation();
+
+std::string GetDiagnosisText(const std::string& Narrative, const std::string& Code);
+int GetFreqOfText(const std::string& SearchStr);
+std::string LexiconToCode(int IEN, int LexApp, double ADate = 0);
+void ListLexicon(rtl::TStrings* Dest, const std::string& X, int LexApp, double ADate = 0,
+                 bool AExtend = false, bool AI10Active = false);
+bool IsActiveCode(const std::string& ACode, int LexApp, double ADate = 0);
+bool IsActiveICDCode(const std::string& ACode, double ADate = 0);
+bool IsActiveSCTCode(const std::string& ACode, double ADate = 0);
+
+void DeleteVOK(const std::string& AVisitStr);
+void LoadVOKDataForNote(rtl::TStrings* Dest, int ANoteIEN, const std::string& VStr);
+std::string GetVisitIEN(int NoteIEN);
+void SaveVOKData(const rtl::TStrings* VOKList, int ANoteIEN, int ALocation);
+// Whether any of the items' CPT texts carries a CPT code; texts known to carry none are taken
+// out of AList.
+bool DataHasCPTCodes(rtl::TStrings* AList);
+
+TAskVOK GetAskVOK(int Loc);
+int HasVisit(int ANoteIEN, int ALocation, double AVisitDate);
+// An empty or non-numeric reply counts as not active.
+bool CheckActivePerson(const std::string& Provider, double DateTime);
+bool ForceVOKEntry(int Loc);
+char GetVisitCat(char InitialCat, int Location, bool Inpatient);
+std::string GetLocSecondaryVisitCode(int Loc);
+TSCConditions EligbleConditions();
+void ListSCDisabilities(rtl::TStrings* Dest);
+bool AutoCheckout(int Loc);
+bool AutoSelectVisit(int Location);
+bool AnytimeEncounters();
+bool IsCancelOrNoShow(int ANote);
+bool IsNonCountClinic(int ALocation);
+bool RequireExposures(int ANote, int ATitle);
+bool PromptForWorkload(int ANote, int ATitle, char VisitCat, bool StandAlone);
+std::string DefaultProvider(int ALocation, int64_t AUser, double ADate, int ANoteIEN);
+bool IsUserAProvider(int64_t AUser, double ADate);
+bool IsUserAUSRProvider(int64_t AUser, double ADate);
+
+bool GAFOK();
+bool MHClinic(int Location);
+// The scores stay in the broker's results for the caller.
+void RecentGAFScores(int Limit);
+bool SaveGAFScore(int Score, double GAFDate, int64_t Staff);
+std::string GAFURL();
+bool MHTestsOK();
+bool MHTestAuthorized(const std::string& Test);
+
+// Forgets every kept answer and the location, as at program start (for tests).
+void ResetVOKCaches();
+
+}  // namespace zelt

@@ -1,0 +1,63 @@
+// The signed-on demo session of the encounter tests.
+#include "EncounterFixture.h"
+
+#include "broker/QBNet.h"
+#include "broker/Trpcb.h"
+#include "encounter/rVOK.h"
+#include "session/uCore.h"
+
+namespace zelt::test {
+
+namespace {
+constexpr const char* ChartContext = "QB ZELT GUI CHART";
+}
+
+EncounterTest::EncounterTest()
+    : FBoxScope([this](const ui::TMessageBoxRequest& Request) {
+          FBoxes.push_back(Request.Caption + ": " + Request.Text);
+          if (FBoxAnswer != 0) return FBoxAnswer;
+          return Request.DefaultButton != ui::mrNone ? Request.DefaultButton : ui::mrOk;
+      }) {
+    FHost.DataStore().LoadFixture("demo");
+    FHost.DataStore().LoadFixture("demo_encounter");
+    SetCallLayerScreen({.InfoBox = [this](const std::string& text, const std::string& caption, unsigned) {
+        FServerErrors.push_back(caption + ": " + text);
+        return 1;
+    }});
+    ResetVOKCaches();
+    EnsureBroker();
+    RPCBrokerV->SetAccessVerifyCodes("tallis12;maren.1201");
+    RPCBrokerV->LogIn().Division = "610";
+    SetBrokerServer("127.0.0.1", FHost.Port(), false);
+    EXPECT_TRUE(AuthorizedOption(ChartContext));
+    User = std::make_unique<TUser>();
+    Encounter = std::make_unique<TEncounter>();
+    Changes = std::make_unique<TChanges>();
+}
+
+EncounterTest::~EncounterTest() {
+    ResetVOKCaches();
+    FinalizeCallLayer();
+    SetCallLayerScreen({});
+    for (const std::string& error : FServerErrors) ADD_FAILURE() << "call layer showed " << error;
+}
+
+void EncounterTest::SelectPatient(const std::string& DFN) {
+    Patient = std::make_unique<TPatient>();
+    Patient->SetDFN(DFN);
+}
+
+std::vector<devserver::CallRecord> EncounterTest::CallsOf(const std::string& Name) const {
+    std::vector<devserver::CallRecord> calls;
+    for (const devserver::CallRecord& call : FHost.Calls())
+        if (call.Name == Name) calls.push_back(call);
+    return calls;
+}
+
+std::vector<std::string> EncounterTest::Literals(const devserver::CallRecord& Call) {
+    std::vector<std::string> values;
+    for (const devserver::Param& param : Call.Params) values.push_back(param.Value);
+    return values;
+}
+
+}  // namespace zelt::test
