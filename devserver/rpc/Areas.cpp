@@ -19,6 +19,7 @@ void RegisterHostProcedures(RpcTable& table, const HostOptions& options) {
     RegisterRecordProcedures(table, options);
     RegisterReportProcedures(table, options);
     RegisterPkiProcedures(table, options);
+    RegisterTemplateProcedures(table, options);
 }
 
 std::optional<std::string> Descramble(std::string_view scrambled) { return zelt::Decrypt(scrambled); }
