@@ -622,6 +622,10 @@ TTemplate* AddTemplate(const std::string& DataString, TTemplate* Owner) {
 
 void ExpandTemplate(TTemplate* tmpl) {
     if (!tmpl || tmpl->FExpanded) return;
+    // while loading, the children are those the server said exist
+    const bool creating = tmpl->FCreatingChildren;
+    tmpl->FCreatingChildren = true;
+    rtl::TScopeExit restore([tmpl, creating] { tmpl->FCreatingChildren = creating; });
     if (!tmpl->FItems) tmpl->FItems = std::make_unique<std::vector<TTemplate*>>();
     if (tmpl->GetChildren() != TTemplateChildren::tcNone) {
         TStatus status(LoadingInfo);
