@@ -170,8 +170,16 @@ void TdmodShared::Resync(ui::TTreeNode* SyncNode, bool AllowInactive, int& Empty
     ++FTagIndex;
     FTagCount = 0;
     const bool wasExpanded = SyncNode->Expanded();
-    auto saved = [this, SyncNode](ui::TTreeNode* n) {
-        return std::to_string(n->AbsoluteIndex()) + "^" + ResyncIDOf(n, SyncNode);
+    // absolute indexes from one walk of the tree, not one search per node
+    std::unordered_map<const ui::TTreeNode*, long> absolute;
+    auto number = [&absolute, tree] {
+        absolute.clear();
+        long i = 0;
+        for (ui::TTreeNode* n = tree->Items()->GetFirstNode(); n; n = n->GetNext()) absolute[n] = i++;
+    };
+    number();
+    auto saved = [this, SyncNode, &absolute](ui::TTreeNode* n) {
+        return std::to_string(absolute[n]) + "^" + ResyncIDOf(n, SyncNode);
     };
     auto within = [SyncNode](ui::TTreeNode* n) { return n && (n == SyncNode || n->HasAsParent(SyncNode)); };
     const std::string topID = within(tree->TopItem()) ? saved(tree->TopItem()) : "";
@@ -199,6 +207,7 @@ void TdmodShared::Resync(ui::TTreeNode* SyncNode, bool AllowInactive, int& Empty
         byID.emplace(ResyncIDOf(n, SyncNode), n);
         if (TTemplate* t = NodeTemplate(n)) byTemplate[t->ID()].push_back(n);
     };
+    number();
     index(SyncNode);
     for (ui::TTreeNode* n = SyncNode->GetNext(); n && n->HasAsParent(SyncNode); n = n->GetNext()) index(n);
     auto find = [&](const std::string& savedID) -> ui::TTreeNode* {
@@ -213,7 +222,7 @@ void TdmodShared::Resync(ui::TTreeNode* SyncNode, bool AllowInactive, int& Empty
         ui::TTreeNode* best = nullptr;
         long bestDistance = 0;
         for (ui::TTreeNode* n : candidates->second) {
-            const long distance = std::labs(n->AbsoluteIndex() - old);
+            const long distance = std::labs(absolute[n] - old);
             if (!best || distance < bestDistance) {
                 best = n;
                 bestDistance = distance;

@@ -740,6 +740,17 @@ void ReleaseTemplatesWithoutCalls() {
     FreeStore();
 }
 
+void EndTemplateSession() {
+    if (Templates && RPCBrokerV && RPCBrokerV->Connected()) {
+        try {
+            UnlockAllTemplates();
+        } catch (...) {
+            // the host gives up a session's locks when its connection ends
+        }
+    }
+    ReleaseTemplatesWithoutCalls();
+}
+
 void AddTemplateTreeHolder(ITemplateTreeHolder* Holder) {
     if (Holder && std::find(TreeHolders.begin(), TreeHolders.end(), Holder) == TreeHolders.end())
         TreeHolders.push_back(Holder);

@@ -268,6 +268,9 @@ const rtl::TStringList* PersonalObjects();
 void ReleaseTemplates();
 // Frees the templates without a call to the host (the connection is gone or the session ends).
 void ReleaseTemplatesWithoutCalls();
+// The session ends: the locks go back to the host while the connection is up, then everything
+// is freed without a call; after a lost connection nothing is sent.
+void EndTemplateSession();
 void RemoveAllNodes();
 bool SearchMatch(const std::string& SubStr, const std::string& Str, bool WholeWordsOnly);
 // Forgets the caches too, as at program start (session end, tests).

@@ -161,6 +161,18 @@ TEST_F(TemplateStore, ARegisteredTreeDropsItsNodesBeforeTheReleaseAndReloadsOnce
     (void)oldRoot;
 }
 
+TEST_F(TemplateStore, TheSessionsEndGivesTheLocksBackAndFreesTheStore) {
+    TTemplate* soap = Loaded("5010");
+    soap->SetGap(1);
+    ASSERT_EQ(Query("SELECT COUNT(*) FROM template_lock WHERE template_ien = 5010"), "1");
+    ForgetSent();
+    EndTemplateSession();
+    EXPECT_EQ(Sent(), (Lines{"DNX TEMPLATE UNLOCK(5010)"}));
+    EXPECT_EQ(Templates, nullptr);
+    EXPECT_EQ(RootTemplate, nullptr);
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM template_lock WHERE template_ien = 5010"), "0");
+}
+
 TEST_F(TemplateStore, PersonalObjectsAreAskedOnce) {
     UpdatePersonalObjects();
     UpdatePersonalObjects();

@@ -405,8 +405,10 @@ std::unique_ptr<TTreeNode> TTreeView::CreateNode() {
 
 void TTreeView::NodesChanged() {
     if (!FItems || FDestroying) return;
+    // while the nodes are being updated the scroll range is settled once, at the end
+    if (FItems->FUpdateCount > 0) return;
     ClampScroll();
-    if (FItems->FUpdateCount == 0) Invalidate();
+    Invalidate();
 }
 
 void TTreeView::NodeGoing(TTreeNode* Node) {
