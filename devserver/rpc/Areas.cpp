@@ -20,6 +20,7 @@ void RegisterHostProcedures(RpcTable& table, const HostOptions& options) {
     RegisterReportProcedures(table, options);
     RegisterPkiProcedures(table, options);
     RegisterEncounterProcedures(table, options);
+    RegisterTemplateProcedures(table, options);
 }
 
 std::optional<std::string> Descramble(std::string_view scrambled) { return zelt::Decrypt(scrambled); }

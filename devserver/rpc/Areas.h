@@ -51,6 +51,8 @@ void RegisterReportProcedures(RpcTable& table, const HostOptions& options = {});
 void RegisterEncounterProcedures(RpcTable& table, const HostOptions& options = {});
 // Smart-card signing of controlled-substance orders: card links, switches, signed data, signatures.
 void RegisterPkiProcedures(RpcTable& table, const HostOptions& options = {});
+// Note templates: roots, items, texts, links, access, locks and changes checked by the host.
+void RegisterTemplateProcedures(RpcTable& table, const HostOptions& options = {});
 
 // Reverses the client's sign-on scrambler with the shared pad; nothing when the text cannot be a
 // scrambled text.

@@ -148,6 +148,7 @@ Reply ExternalName(const Request& request, Session&, Store& store) {
         {"45.7", "SELECT name FROM specialty WHERE ien = ?1"},
         {"49", "SELECT name FROM service WHERE ien = ?1"},
         {"200", "SELECT name FROM user_account WHERE ien = ?1"},
+        {"8925.1", "SELECT name FROM note_title WHERE ien = ?1"},
     };
     auto table = tables.find(file);
     if (table == tables.end()) return Reply::Text("");

@@ -18,6 +18,7 @@
 #include "frame/fPtSel.h"
 #include "frame/fPtSel.h"
 #include "session/uCore.h"
+#include "templates/dShared.h"
 #include "platform/context/DBusContext.h"
 #include "platform/shell/ProgramInfo.h"
 #include "platform/ui/Dialogs.h"
@@ -156,6 +157,7 @@ int main(int argc, char** argv) {
         Application->ProcessMessages();
     }
     zelt::TfrmFrame* mainForm = nullptr;
+    zelt::EnsureShared();
     Application->CreateForm(&mainForm);
     splash.reset();
     int exitCode = 0;
@@ -174,6 +176,9 @@ int main(int argc, char** argv) {
         Application->Run();
     }
     (void)commandLine;
+    // the template locks go back before the connection closes
+    zelt::EndTemplateSession();
+    zelt::FreeShared();
     // the broker says goodbye to the host while the toolkit still runs
     zelt::FinalizeCallLayer();
     Application->Finalize();

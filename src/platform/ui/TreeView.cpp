@@ -61,6 +61,12 @@ void TTreeNode::SetBold(bool Value) {
     TreeView()->Invalidate();
 }
 
+void TTreeNode::SetCut(bool Value) {
+    if (FCut == Value) return;
+    FCut = Value;
+    TreeView()->Invalidate();
+}
+
 TTreeNode* TTreeNode::Item(int Index) const {
     if (Index < 0 || Index >= Count()) IndexError(Index);
     return FChildren[static_cast<size_t>(Index)].get();
@@ -399,8 +405,10 @@ std::unique_ptr<TTreeNode> TTreeView::CreateNode() {
 
 void TTreeView::NodesChanged() {
     if (!FItems || FDestroying) return;
+    // while the nodes are being updated the scroll range is settled once, at the end
+    if (FItems->FUpdateCount > 0) return;
     ClampScroll();
-    if (FItems->FUpdateCount == 0) Invalidate();
+    Invalidate();
 }
 
 void TTreeView::NodeGoing(TTreeNode* Node) {
@@ -847,7 +855,7 @@ void TTreeView::Paint() {
                          : Rect(left, top, left + c->TextWidth(node->Text()) + 4, top + rowHeight);
         const bool highlight = node == FSelected && showSelection;
         c->Brush()->SetColor(highlight ? clHighlight : Color());
-        c->Font()->SetColor(highlight ? clHighlightText : Font()->Color());
+        c->Font()->SetColor(highlight ? clHighlightText : node->Cut() ? clGrayText : Font()->Color());
         c->Font()->SetStyle(node->Bold() ? (Font()->Style() | fsBold) : Font()->Style());
         c->FillRect(text);
         TRect inner = Rect(left + 2, top, text.Right, top + rowHeight);

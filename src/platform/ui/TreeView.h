@@ -59,6 +59,9 @@ public:
     // The bold item state.
     bool Bold() const { return FBold; }
     void SetBold(bool Value);
+    // The cut look: text (and picture) dimmed, as for an item that is not in use.
+    bool Cut() const { return FCut; }
+    void SetCut(bool Value);
 
     // --- the hierarchy ---
     TTreeNode* Parent() const { return FParent; }
@@ -125,6 +128,7 @@ private:
     int FStateIndex = -1;
     int FOverlayIndex = -1;
     bool FBold = false;
+    bool FCut = false;
     bool FExpanded = false;
     bool FHasChildren = false;
     bool FDeleting = false;

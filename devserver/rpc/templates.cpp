@@ -1,0 +1,520 @@
+// The template calls: roots, items, texts and links as record lines, access levels and editors,
+// per-session locks, and creating, changing, ordering and deleting templates. The host checks
+// every change itself: shared templates change only for editors of the root they sit under,
+// personal ones only for their owner, nothing for read-only users or against another session's lock.
+#include <chrono>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "devserver/rpc/SessionArea.h"
+
+namespace devserver {
+namespace {
+
+using namespace area;
+
+constexpr std::int64_t ConnectionsPerRun = 1'000'000;
+
+// Locks of an earlier run of the host belong to sessions that are gone; connection 0 is a lock
+// the store holds for a session outside the host (demo data) and always stands.
+std::int64_t HostRun() {
+    static const std::int64_t run =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count() % 1'000'000'000;
+    return run;
+}
+std::int64_t LockOwner(const Session& session) {
+    return HostRun() * ConnectionsPerRun + session.Connection;
+}
+
+std::string Text(const SqlRow& row, size_t i) { return row[i].value_or(""); }
+std::int64_t Number(const SqlRow& row, size_t i) {
+    const std::string text = Text(row, i);
+    return IsWholeNumber(text) ? std::stoll(text) : 0;
+}
+
+struct Tmpl {
+    std::int64_t Ien = 0;
+    std::string Name, Type, Status;
+    int Exclude = 0, Gap = 0;
+    std::int64_t Owner = 0;
+    int Dialog = 0, DisplayOnly = 0, FirstLine = 0, OneItemOnly = 0, HideDlgItems = 0, HideItems = 0,
+        IndentItems = 0;
+    std::int64_t ReminderDialog = 0;
+    int Locked = 0;
+    std::int64_t ComObject = 0;
+    std::string ComParam, Link, Boilerplate, Description;
+};
+
+constexpr const char* Columns =
+    "SELECT ien, name, type, status, exclude, gap, owner, dialog, display_only, first_line,"
+    " one_item_only, hide_dlg_items, hide_items, indent_items, reminder_dialog, locked, com_object,"
+    " com_param, link, boilerplate, description FROM template";
+
+Tmpl FromRow(const SqlRow& r) {
+    Tmpl t;
+    t.Ien = Number(r, 0);
+    t.Name = Text(r, 1);
+    t.Type = Text(r, 2);
+    t.Status = Text(r, 3);
+    t.Exclude = static_cast<int>(Number(r, 4));
+    t.Gap = static_cast<int>(Number(r, 5));
+    t.Owner = Number(r, 6);
+    t.Dialog = static_cast<int>(Number(r, 7));
+    t.DisplayOnly = static_cast<int>(Number(r, 8));
+    t.FirstLine = static_cast<int>(Number(r, 9));
+    t.OneItemOnly = static_cast<int>(Number(r, 10));
+    t.HideDlgItems = static_cast<int>(Number(r, 11));
+    t.HideItems = static_cast<int>(Number(r, 12));
+    t.IndentItems = static_cast<int>(Number(r, 13));
+    t.ReminderDialog = Number(r, 14);
+    t.Locked = static_cast<int>(Number(r, 15));
+    t.ComObject = Number(r, 16);
+    t.ComParam = Text(r, 17);
+    t.Link = Text(r, 18);
+    t.Boilerplate = Text(r, 19);
+    t.Description = Text(r, 20);
+    return t;
+}
+
+std::optional<Tmpl> Find(Store& store, std::int64_t ien) {
+    auto rows = store.Query(std::string(Columns) + " WHERE ien = ?1", {ien});
+    if (rows.empty()) return std::nullopt;
+    return FromRow(rows[0]);
+}
+
+// Piece 8: 1 active children, 2 inactive, 3 both, 0 none.
+int ChildrenCode(Store& store, std::int64_t ien) {
+    int code = 0;
+    for (const SqlRow& row : store.Query(
+             "SELECT DISTINCT t.status FROM template_item i JOIN template t ON t.ien = i.child_ien"
+             " WHERE i.parent_ien = ?1",
+             {ien}))
+        code |= Text(row, 0) == "A" ? 1 : 2;
+    return code;
+}
+
+std::string RecordLine(Store& store, const Tmpl& t) {
+    auto flag = [](int v) { return std::string(v ? "1" : "0"); };
+    std::vector<std::string> p(25);
+    p[0] = std::to_string(t.Ien);
+    p[1] = t.Type;
+    p[2] = t.Status;
+    p[3] = t.Name;
+    p[4] = flag(t.Exclude);
+    p[5] = std::to_string(t.Gap);
+    p[6] = std::to_string(t.Owner);
+    p[7] = std::to_string(ChildrenCode(store, t.Ien));
+    p[8] = flag(t.Dialog);
+    p[9] = flag(t.DisplayOnly);
+    p[10] = flag(t.FirstLine);
+    p[11] = flag(t.OneItemOnly);
+    p[12] = flag(t.HideDlgItems);
+    p[13] = flag(t.HideItems);
+    p[14] = flag(t.IndentItems);
+    p[15] = t.ReminderDialog ? std::to_string(t.ReminderDialog) : "";
+    p[16] = "";
+    p[17] = flag(t.Locked);
+    p[18] = std::to_string(t.ComObject);
+    p[19] = t.ComParam;
+    p[20] = t.Link;
+    std::string line;
+    for (size_t i = 0; i < p.size(); ++i) line += (i ? "^" : "") + p[i];
+    return line;
+}
+
+// A template whose ID parameter is "0" or empty does not exist yet.
+std::int64_t IdParam(const Request& request, size_t index) {
+    const std::string id = OptionalLiteral(request, index);
+    if (id.empty()) return 0;
+    if (!IsWholeNumber(id) || id.size() > 15)
+        throw ParamError(request.Name + ": parameter " + std::to_string(index + 1) +
+                         " must be a template number.");
+    return std::stoll(id);
+}
+
+// Personal templates of other users are not shown.
+bool Visible(const Tmpl& t, std::int64_t user) { return t.Owner == 0 || t.Owner == user; }
+
+// ---- Rights
+
+int AccessLevel(Store& store, std::int64_t user, std::int64_t location) {
+    auto level = store.QueryValue(
+        "SELECT level FROM template_access WHERE user_ien = ?1 AND location_ien IN (?2, 0)"
+        " ORDER BY location_ien DESC LIMIT 1",
+        {user, location});
+    return level && IsWholeNumber(*level) ? std::stoi(*level) : 0;
+}
+
+bool IsEditorOf(Store& store, std::int64_t root, std::int64_t user) {
+    return store.QueryValue("SELECT 1 FROM template_editor WHERE root_ien = ?1 AND user_ien = ?2",
+                            {root, user})
+        .has_value();
+}
+
+// The roots a template sits under (itself when it is one), through every parent.
+std::set<std::int64_t> RootsOf(Store& store, std::int64_t ien) {
+    std::set<std::int64_t> roots, seen;
+    std::vector<std::int64_t> todo{ien};
+    while (!todo.empty()) {
+        const std::int64_t at = todo.back();
+        todo.pop_back();
+        if (!seen.insert(at).second) continue;
+        auto type = store.QueryValue("SELECT type FROM template WHERE ien = ?1", {at});
+        if (type && (*type == "R" || *type == "TF" || *type == "CF" || *type == "OF" || *type == "P"))
+            roots.insert(at);
+        for (const SqlRow& row : store.Query("SELECT parent_ien FROM template_item WHERE child_ien = ?1", {at}))
+            todo.push_back(Number(row, 0));
+    }
+    return roots;
+}
+
+bool EditsAnySharedRoot(Store& store, std::int64_t user) {
+    return store.QueryValue("SELECT 1 FROM template_editor WHERE user_ien = ?1", {user}).has_value();
+}
+
+// Why the user may not change this template (or create one with this owner), nothing when he may.
+std::optional<std::string> ChangeRefusal(Store& store, const Session& session, const std::optional<Tmpl>& t,
+                                         std::int64_t owner) {
+    const std::int64_t user = SessionUser(session);
+    const int level = AccessLevel(store, user, 0);
+    if (level == 1 || level == 2) return "You may not edit templates.";
+    if (owner != 0) {
+        if (owner != user) return "Personal templates may be changed only by their owner.";
+    } else if (!t) {
+        if (!EditsAnySharedRoot(store, user)) return "You may not edit shared templates.";
+    } else {
+        // a shared template no parent holds any more is any shared editor's to remove
+        const std::set<std::int64_t> roots = RootsOf(store, t->Ien);
+        bool editor = roots.empty() && EditsAnySharedRoot(store, user);
+        for (std::int64_t root : roots) editor = editor || IsEditorOf(store, root, user);
+        if (!editor) return "You may not edit shared templates.";
+    }
+    if (t) {
+        auto lock = store.Query("SELECT user_ien, connection FROM template_lock WHERE template_ien = ?1", {t->Ien});
+        if (!lock.empty()) {
+            const std::int64_t connection = Number(lock[0], 1);
+            const bool stale = connection != 0 && connection / ConnectionsPerRun != HostRun();
+            if (!stale && connection != LockOwner(session)) return "The template is being edited by another user.";
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> RefusalFor(Store& store, const Session& session, const Tmpl& t) {
+    return ChangeRefusal(store, session, t, t.Owner);
+}
+
+// ---- Reading
+
+Reply GetRoots(const Request& request, Session& session, Store& store) {
+    const std::int64_t user = SessionUser(session);
+    const std::int64_t asked = NumberParam(request, 0);
+    if (asked != user) throw ParamError("DNX TEMPLATE GETROOTS: the roots of another user are not given.");
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query(std::string(Columns) +
+                                         " WHERE type IN ('R','TF','CF','OF') OR (type = 'P' AND owner = ?1)"
+                                         " ORDER BY ien",
+                                         {user}))
+        lines.push_back(RecordLine(store, FromRow(row)));
+    return Reply::Lines(lines);
+}
+
+Reply GetItems(const Request& request, Session& session, Store& store) {
+    const std::int64_t ien = IdParam(request, 0);
+    auto parent = Find(store, ien);
+    if (!parent || !Visible(*parent, SessionUser(session))) return Reply::Lines({});
+    std::vector<std::string> lines;
+    for (const SqlRow& row :
+         store.Query("SELECT t.ien, t.name, t.type, t.status, t.exclude, t.gap, t.owner, t.dialog,"
+                     " t.display_only, t.first_line, t.one_item_only, t.hide_dlg_items, t.hide_items,"
+                     " t.indent_items, t.reminder_dialog, t.locked, t.com_object, t.com_param, t.link,"
+                     " t.boilerplate, t.description FROM template_item i JOIN template t ON t.ien = i.child_ien"
+                     " WHERE i.parent_ien = ?1 ORDER BY i.position",
+                     {ien}))
+        lines.push_back(RecordLine(store, FromRow(row)));
+    return Reply::Lines(lines);
+}
+
+Reply GetText(const Request& request, Session& session, Store& store, bool description) {
+    auto t = Find(store, IdParam(request, 0));
+    if (!t || !Visible(*t, SessionUser(session))) return Reply::Lines({});
+    return Reply::Lines(TextLines(description ? t->Description : t->Boilerplate));
+}
+
+Reply GetLink(const Request& request, Session& session, Store& store) {
+    const std::string key = LiteralParam(request, 0);
+    for (const SqlRow& row : store.Query(std::string(Columns) + " WHERE link = ?1 AND link <> '' ORDER BY ien", {key})) {
+        Tmpl t = FromRow(row);
+        if (Visible(t, SessionUser(session))) return Reply::Text(RecordLine(store, t));
+    }
+    return Reply::Lines({});
+}
+
+Reply AccessLevelOf(const Request& request, Session& session, Store& store) {
+    IdParam(request, 0);
+    const std::int64_t user = NumberParam(request, 1);
+    if (user != SessionUser(session)) throw ParamError("DNX TEMPLATE ACCESS LEVEL: only the user's own level is given.");
+    return Reply::Text(std::to_string(AccessLevel(store, user, OptionalNumberParam(request, 2))));
+}
+
+Reply IsEditor(const Request& request, Session&, Store& store) {
+    const std::int64_t root = IdParam(request, 0);
+    const std::int64_t user = NumberParam(request, 1);
+    return Reply::Text(IsEditorOf(store, root, user) ? "1" : "0");
+}
+
+Reply PersonalObjects(const Request&, Session&, Store& store) {
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query("SELECT ien, name FROM template_personal_object ORDER BY ien"))
+        lines.push_back(Text(row, 0) + "^" + Text(row, 1));
+    return Reply::Lines(lines);
+}
+
+// ---- Locks
+
+Reply Lock(const Request& request, Session& session, Store& store) {
+    Store::Transaction transaction(store);
+    auto t = Find(store, IdParam(request, 0));
+    if (!t) return Reply::Text("0^There is no such template.");
+    if (auto refusal = RefusalFor(store, session, *t)) return Reply::Text("0^" + *refusal);
+    store.Execute("INSERT OR REPLACE INTO template_lock (template_ien, user_ien, connection) VALUES (?1, ?2, ?3)",
+                  {t->Ien, SessionUser(session), LockOwner(session)});
+    transaction.Commit();
+    return Reply::Text("1");
+}
+
+Reply Unlock(const Request& request, Session& session, Store& store) {
+    store.Execute("DELETE FROM template_lock WHERE template_ien = ?1 AND connection = ?2",
+                  {IdParam(request, 0), LockOwner(session)});
+    return Reply::Text("1");
+}
+
+void EndTemplateSession(const Session& session, Store& store) {
+    store.Execute("DELETE FROM template_lock WHERE connection = ?1", {LockOwner(session)});
+}
+
+// ---- Changes
+
+const std::map<std::string, std::string>& FlagColumns() {
+    static const std::map<std::string, std::string> columns = {
+        {".05", "exclude"},      {".08", "dialog"},         {".09", "display_only"}, {".1", "first_line"},
+        {".11", "one_item_only"}, {".12", "hide_dlg_items"}, {".13", "hide_items"},  {".14", "indent_items"},
+        {".16", "locked"}};
+    return columns;
+}
+
+std::string JoinLines(const std::map<int, std::string>& lines) {
+    std::string text;
+    bool first = true;
+    for (const auto& [n, line] : lines) {
+        text += (first ? "" : "\n") + line;
+        first = false;
+    }
+    return text;
+}
+
+// Applies the field list to t; a wrong value answers why.
+std::optional<std::string> ApplyFields(const Request& request, Tmpl& t) {
+    if (request.Params.size() < 2 || request.Params[1].Type != ParamType::List)
+        throw ParamError("DNX TEMPLATE CREATE/MODIFY: parameter 2 must be the list of fields.");
+    std::map<int, std::string> boil, desc;
+    bool boilSent = false, descSent = false;
+    auto number = [](const std::string& v, std::int64_t& out) {
+        if (v == "@" || v.empty()) { out = 0; return true; }
+        if (!IsWholeNumber(v) || v.size() > 15) return false;
+        out = std::stoll(v);
+        return true;
+    };
+    for (const auto& [sub, value] : request.Params[1].List) {
+        const bool del = value == "@";
+        if (sub.rfind("2,", 0) == 0 || sub.rfind("5,", 0) == 0) {
+            const std::string n = Piece(sub, ',', 2);
+            if (!IsWholeNumber(n) || n.size() > 6) return "Bad text line " + sub + ".";
+            auto& target = sub[0] == '2' ? boil : desc;
+            (sub[0] == '2' ? boilSent : descSent) = true;
+            if (!del) target[std::stoi(n)] = value;
+            continue;
+        }
+        if (value.find('^') != std::string::npos) return "Field " + sub + " may not hold \"^\".";
+        if (sub == ".01") {
+            if (del || value.empty()) return "A template needs a name.";
+            t.Name = value;
+        } else if (sub == ".02") {
+            std::int64_t gap = 0;
+            if (!number(value, gap) || gap > 99) return "Bad number of blank lines.";
+            t.Gap = static_cast<int>(gap);
+        } else if (sub == ".03") {
+            static const std::set<std::string> types = {"P", "R", "TF", "CF", "OF", "C", "T", "G"};
+            if (!types.count(value)) return "Bad template type \"" + value + "\".";
+            t.Type = value;
+        } else if (sub == ".04") {
+            if (value != "A" && value != "I") return "Bad status \"" + value + "\".";
+            t.Status = value;
+        } else if (FlagColumns().count(sub)) {
+            if (!del && value != "0" && value != "1" && !value.empty()) return "Field " + sub + " must be 0 or 1.";
+            const int v = value == "1" ? 1 : 0;
+            const std::string& c = FlagColumns().at(sub);
+            if (c == "exclude") t.Exclude = v;
+            else if (c == "dialog") t.Dialog = v;
+            else if (c == "display_only") t.DisplayOnly = v;
+            else if (c == "first_line") t.FirstLine = v;
+            else if (c == "one_item_only") t.OneItemOnly = v;
+            else if (c == "hide_dlg_items") t.HideDlgItems = v;
+            else if (c == "hide_items") t.HideItems = v;
+            else if (c == "indent_items") t.IndentItems = v;
+            else t.Locked = v;
+        } else if (sub == ".15") {
+            if (!number(value, t.ReminderDialog)) return "Bad reminder dialog.";
+        } else if (sub == ".17") {
+            if (!number(value, t.ComObject)) return "Bad COM object.";
+        } else if (sub == ".18") {
+            t.ComParam = del ? "" : value;
+        } else if (sub == ".19") {
+            t.Link = del ? "" : value;
+        } else if (sub == ".06") {
+            if (!number(value, t.Owner)) return "Bad owner.";
+        } else {
+            return "Unknown field " + sub + ".";
+        }
+    }
+    if (boilSent) t.Boilerplate = JoinLines(boil);
+    if (descSent) t.Description = JoinLines(desc);
+    return std::nullopt;
+}
+
+Reply CreateModify(const Request& request, Session& session, Store& store) {
+    Store::Transaction transaction(store);
+    const std::int64_t ien = IdParam(request, 0);
+    std::optional<Tmpl> old;
+    Tmpl t;
+    t.Status = "A";
+    if (ien != 0) {
+        old = Find(store, ien);
+        if (!old) return Reply::Text("0^There is no template " + std::to_string(ien) + ".");
+        if (auto refusal = RefusalFor(store, session, *old)) return Reply::Text("0^" + *refusal);
+        t = *old;
+    }
+    if (auto wrong = ApplyFields(request, t)) return Reply::Text("0^" + *wrong);
+    if (t.Name.empty()) return Reply::Text("0^A template needs a name.");
+    if (t.Type.empty()) return Reply::Text("0^A template needs a type.");
+    // the owner it gets must be one the user may give
+    if (auto refusal = ChangeRefusal(store, session, old, t.Owner)) return Reply::Text("0^" + *refusal);
+#define ZELT_TEMPLATE_VALUES                                                                      \
+    t.Name, t.Type, t.Status, t.Exclude, t.Gap, t.Owner, t.Dialog, t.DisplayOnly, t.FirstLine,     \
+        t.OneItemOnly, t.HideDlgItems, t.HideItems, t.IndentItems, t.ReminderDialog, t.Locked,     \
+        t.ComObject, t.ComParam, t.Link, t.Boilerplate, t.Description
+    if (ien == 0) {
+        store.Execute(
+            "INSERT INTO template (ien, name, type, status, exclude, gap, owner, dialog, display_only,"
+            " first_line, one_item_only, hide_dlg_items, hide_items, indent_items, reminder_dialog, locked,"
+            " com_object, com_param, link, boilerplate, description) VALUES ((SELECT COALESCE(MAX(ien), 0) + 1"
+            " FROM template), ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18,"
+            " ?19, ?20)",
+            {ZELT_TEMPLATE_VALUES});
+    } else {
+        store.Execute(
+            "UPDATE template SET name = ?1, type = ?2, status = ?3, exclude = ?4, gap = ?5, owner = ?6,"
+            " dialog = ?7, display_only = ?8, first_line = ?9, one_item_only = ?10, hide_dlg_items = ?11,"
+            " hide_items = ?12, indent_items = ?13, reminder_dialog = ?14, locked = ?15, com_object = ?16,"
+            " com_param = ?17, link = ?18, boilerplate = ?19, description = ?20 WHERE ien = ?21",
+            {ZELT_TEMPLATE_VALUES, ien});
+    }
+#undef ZELT_TEMPLATE_VALUES
+    const std::string id = ien ? std::to_string(ien) : *store.QueryValue("SELECT MAX(ien) FROM template");
+    transaction.Commit();
+    return Reply::Text(id);
+}
+
+Reply SetItems(const Request& request, Session& session, Store& store) {
+    Store::Transaction transaction(store);
+    auto parent = Find(store, IdParam(request, 0));
+    if (!parent) return Reply::Text("0^There is no such template.");
+    if (request.Params.size() < 2 || request.Params[1].Type != ParamType::List)
+        throw ParamError("DNX TEMPLATE SET ITEMS: parameter 2 must be the list of items.");
+    const auto refusal = RefusalFor(store, session, *parent);
+    std::vector<std::string> lines;
+    std::vector<std::int64_t> children;
+    bool ok = !refusal;
+    for (size_t k = 0; k < request.Params[1].List.size(); ++k) {
+        const std::string& value = request.Params[1].List[k].second;
+        std::optional<Tmpl> child;
+        if (IsWholeNumber(value) && value.size() <= 15) child = Find(store, std::stoll(value));
+        if (refusal) lines.push_back("0^" + *refusal);
+        else if (!child) lines.push_back("0^There is no template " + value + ".");
+        else if (!Visible(*child, SessionUser(session)))
+            lines.push_back("0^Personal templates of another user cannot be items.");
+        else {
+            lines.push_back(std::to_string(k + 1));
+            children.push_back(child->Ien);
+            continue;
+        }
+        ok = false;
+    }
+    if (ok) {
+        store.Execute("DELETE FROM template_item WHERE parent_ien = ?1", {parent->Ien});
+        for (size_t k = 0; k < children.size(); ++k)
+            store.Execute("INSERT INTO template_item (parent_ien, position, child_ien) VALUES (?1, ?2, ?3)",
+                          {parent->Ien, static_cast<std::int64_t>(k + 1), children[k]});
+        transaction.Commit();
+    }
+    return Reply::Lines(lines);
+}
+
+// Deletes the listed templates no parent refers to any more; one still in use is kept without a
+// word, one the user may not delete gets a line "ID^reason".
+Reply Delete(const Request& request, Session& session, Store& store) {
+    if (request.Params.empty() || request.Params[0].Type != ParamType::List)
+        throw ParamError("DNX TEMPLATE DELETE: parameter 1 must be the list of templates.");
+    Store::Transaction transaction(store);
+    std::vector<std::int64_t> pending;
+    for (const auto& [sub, value] : request.Params[0].List)
+        if (IsWholeNumber(value) && value.size() <= 15) pending.push_back(std::stoll(value));
+    std::vector<std::string> lines;
+    // a parent listed after its items frees them only once it is gone: repeat until nothing changes
+    for (bool progress = true; progress;) {
+        progress = false;
+        std::vector<std::int64_t> still;
+        for (std::int64_t ien : pending) {
+            auto t = Find(store, ien);
+            if (!t) continue;
+            if (store.QueryValue("SELECT 1 FROM template_item WHERE child_ien = ?1", {ien})) {
+                still.push_back(ien);
+                continue;
+            }
+            if (auto refusal = RefusalFor(store, session, *t)) {
+                lines.push_back(std::to_string(ien) + "^" + *refusal);
+                continue;
+            }
+            store.Execute("DELETE FROM template WHERE ien = ?1", {ien});
+            progress = true;
+        }
+        pending = still;
+    }
+    transaction.Commit();
+    return Reply::Lines(lines);
+}
+
+}  // namespace
+
+void RegisterTemplateProcedures(RpcTable& table, const HostOptions& options) {
+    ChartProcedures chart(table, options);
+    chart("DNX TEMPLATE GETROOTS", GetRoots);
+    chart("DNX TEMPLATE GETITEMS", GetItems);
+    chart("DNX TEMPLATE GETBOIL", [](const Request& r, Session& s, Store& st) { return GetText(r, s, st, false); });
+    chart("DNX TEMPLATE GET DESCRIPTION",
+          [](const Request& r, Session& s, Store& st) { return GetText(r, s, st, true); });
+    chart("DNX TEMPLATE GETLINK", GetLink);
+    chart("DNX TEMPLATE ACCESS LEVEL", AccessLevelOf);
+    chart("DNX TEMPLATE ISEDITOR", IsEditor);
+    chart("DNX TEMPLATE LOCK", Lock);
+    chart("DNX TEMPLATE UNLOCK", Unlock);
+    chart("DNX TEMPLATE CREATE/MODIFY", CreateModify);
+    chart("DNX TEMPLATE SET ITEMS", SetItems);
+    chart("DNX TEMPLATE DELETE", Delete);
+    chart("DNX TEMPLATE PERSONAL OBJECTS", PersonalObjects);
+    table.OnSessionEnd(EndTemplateSession);
+}
+
+}  // namespace devserver

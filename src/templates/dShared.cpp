@@ -1,0 +1,337 @@
+// The shared template tree logic and the drawer registry.
+#include "templates/dShared.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_map>
+
+#include "foundation/QBClasses.h"
+#include "foundation/QZUtils.h"
+#include "platform/rtl/ScopeExit.h"
+#include "session/uCore.h"
+
+namespace zelt {
+
+TdmodShared* dmodShared = nullptr;
+
+const char* const TemplateImageCaptions[30] = {
+    "Template Root", "Template Root", "Category", "Category", "Personal Template", "Group Template",
+    "Group Template", "Personal Template *", "Group Template *", "Group Template *", "Shared Template",
+    "Group Template", "Group Template", "Shared Template *", "Group Template *", "Group Template *",
+    "Template Folder", "Template Folder", "Template Dialog", "Template Dialog", "Template Dialog *",
+    "Template Dialog *", "Template Dialog", "Template Dialog", "Template Dialog *", "Template Dialog *",
+    "Reminder Dialog", "Reminder Dialog", "COM Object Template", "COM Object Template not installed"};
+
+int DialogImageXRef(int GroupIcon) {
+    switch (GroupIcon) {
+        case 5: return 18;
+        case 6: return 19;
+        case 8: return 20;
+        case 9: return 21;
+        case 11: return 22;
+        case 12: return 23;
+        case 14: return 24;
+        case 15: return 25;
+        default: return -1;
+    }
+}
+
+TTemplate* NodeTemplate(const ui::TTreeNode* Node) {
+    return Node ? static_cast<TTemplate*>(Node->Data()) : nullptr;
+}
+
+namespace {
+
+bool IsPlaceholder(const ui::TTreeNode* Node) {
+    return Node && !Node->Data() && Node->Text() == EmptyNodeText;
+}
+
+// A placeholder is needed for children the template has but that are not loaded.
+bool WantsPlaceholder(const TTemplate* tmpl, bool AllowInactive) {
+    if (!TemplateEditorState.InEditor && tmpl->HideItems()) return false;
+    const TTemplateChildren children = tmpl->GetChildren();
+    return children == TTemplateChildren::tcActive || children == TTemplateChildren::tcBoth ||
+           (children != TTemplateChildren::tcNone && AllowInactive);
+}
+
+}  // namespace
+
+TdmodShared::TdmodShared() = default;
+
+TdmodShared::~TdmodShared() {
+    if (FNotified && Encounter) Encounter->Notifier()->RemoveNotify(TNotifyMethod(this, &TdmodShared::EncounterLocationChanged));
+}
+
+int TdmodShared::ImgIdx(ui::TTreeNode* Node) const {
+    TTemplate* t = NodeTemplate(Node);
+    if (!t) return -1;
+    const int shared = t->PersonalOwner() <= 0 ? 1 : 0;
+    if (t->RealType() == TTemplateType::ttDoc) {
+        if (t->IsReminderDialog()) return RemDlgIdx[shared];
+        if (t->IsCOMObject()) return COMObjIdx[!COMObjectOK || COMObjectOK(t->COMObject()) ? 1 : 0];
+    }
+    TTemplateType type = t->GetTemplateType();
+    // exclusion matters only inside a group
+    const TTemplate* parent = NodeTemplate(Node->Parent());
+    const bool inGroup = parent && parent->RealType() == TTemplateType::ttGroup;
+    if (!inGroup && type == TTemplateType::ttDocEx) type = TTemplateType::ttDoc;
+    if (!inGroup && type == TTemplateType::ttGroupEx) type = TTemplateType::ttGroup;
+    const int expanded = Node->Expanded() && Node->Count() > 0 ? 1 : 0;
+    int icon = TemplateImageIdx[static_cast<int>(type)][shared][expanded];
+    if (t->Dialog() && (type == TTemplateType::ttGroup || type == TTemplateType::ttGroupEx))
+        icon = DialogImageXRef(icon);
+    return icon;
+}
+
+ui::TTreeNode* TdmodShared::NewNode(TQBTreeView* Tree, ui::TTreeNode* Owner, TTemplate* tmpl) {
+    auto* node = static_cast<TQBTreeNode*>(Tree->Items()->AddChildObject(Owner, tmpl->PrintName(), tmpl));
+    node->SetStringData(tmpl->ID() + "^" + tmpl->PrintName());
+    node->SetCut(!tmpl->Active());
+    tmpl->AddNode(node);
+    const int icon = ImgIdx(node);
+    node->SetImageIndex(icon);
+    node->SetSelectedIndex(icon);
+    return node;
+}
+
+void TdmodShared::AddPlaceholder(TQBTreeView* Tree, ui::TTreeNode* Node, TTemplate* tmpl, bool AllowInactive,
+                                 int& EmptyCount) {
+    if (!WantsPlaceholder(tmpl, AllowInactive)) return;
+    Tree->Items()->AddChild(Node, EmptyNodeText);
+    ++EmptyCount;
+}
+
+void TdmodShared::AddTemplateNode(TQBTreeView* Tree, int& EmptyCount, TTemplate* tmpl, bool AllowInactive,
+                                  ui::TTreeNode* Owner) {
+    if (!tmpl || (!tmpl->Active() && !AllowInactive)) return;
+    for (ui::TTreeNode* n = Owner ? Owner->getFirstChild() : Tree->Items()->GetFirstNode(); n;
+         n = n->getNextSibling())
+        if (n->Data() == tmpl) return;
+    ui::TTreeNode* node = NewNode(Tree, Owner, tmpl);
+    AddPlaceholder(Tree, node, tmpl, AllowInactive, EmptyCount);
+}
+
+bool TdmodShared::ExpandNode(TQBTreeView* Tree, ui::TTreeNode* Node, int& EmptyCount, bool AllowInactive) {
+    if (!Node || !IsPlaceholder(Node->getFirstChild())) return true;
+    Node->getFirstChild()->Delete();
+    --EmptyCount;
+    TTemplate* t = NodeTemplate(Node);
+    if (!t) return false;
+    ExpandTemplate(t);
+    const std::vector<TTemplate*> items = t->GetItems();
+    for (TTemplate* child : items) AddTemplateNode(Tree, EmptyCount, child, AllowInactive, Node);
+    const TTemplateChildren children = t->GetChildren();
+    if (children == TTemplateChildren::tcNone) return false;
+    if (children == TTemplateChildren::tcInactive && !AllowInactive) return false;
+    return true;
+}
+
+std::string TdmodShared::ResyncIDOf(ui::TTreeNode* Node, ui::TTreeNode* SyncNode) {
+    std::string id;
+    for (ui::TTreeNode* n = Node; n; n = n->Parent()) {
+        TTemplate* t = NodeTemplate(n);
+        std::string part;
+        if (t && t->ValidID()) {
+            part = t->ID();
+        } else if (t) {
+            if (t->FLastTagIndex != FTagIndex) {
+                t->FTag = ++FTagCount;
+                t->FLastTagIndex = FTagIndex;
+            }
+            part = "<" + std::to_string(t->FTag) + ">";
+        }
+        id += (id.empty() && n == Node ? "" : "^") + part;
+        if (n == SyncNode) break;
+    }
+    return id;
+}
+
+void TdmodShared::Build(TQBTreeView* Tree, ui::TTreeNode* Node, TTemplate* tmpl, bool AllowInactive,
+                        int& EmptyCount) {
+    if (tmpl->Expanded()) {
+        const std::vector<TTemplate*> items = tmpl->GetItems();
+        for (TTemplate* child : items) {
+            if (!child->Active() && !AllowInactive) continue;
+            ui::TTreeNode* node = NewNode(Tree, Node, child);
+            Build(Tree, node, child, AllowInactive, EmptyCount);
+        }
+    } else {
+        AddPlaceholder(Tree, Node, tmpl, AllowInactive, EmptyCount);
+    }
+}
+
+void TdmodShared::Resync(ui::TTreeNode* SyncNode, bool AllowInactive, int& EmptyCount) {
+    if (!SyncNode) return;
+    auto* tree = static_cast<TQBTreeView*>(SyncNode->TreeView());
+    TTemplate* tmpl = NodeTemplate(SyncNode);
+    if (!tmpl) return;
+    tree->Items()->BeginUpdate();
+    rtl::TScopeExit resume([tree] { tree->Items()->EndUpdate(); });
+    ++FTagIndex;
+    FTagCount = 0;
+    const bool wasExpanded = SyncNode->Expanded();
+    // absolute indexes from one walk of the tree, not one search per node
+    std::unordered_map<const ui::TTreeNode*, long> absolute;
+    auto number = [&absolute, tree] {
+        absolute.clear();
+        long i = 0;
+        for (ui::TTreeNode* n = tree->Items()->GetFirstNode(); n; n = n->GetNext()) absolute[n] = i++;
+    };
+    number();
+    auto saved = [this, SyncNode, &absolute](ui::TTreeNode* n) {
+        return std::to_string(absolute[n]) + "^" + ResyncIDOf(n, SyncNode);
+    };
+    auto within = [SyncNode](ui::TTreeNode* n) { return n && (n == SyncNode || n->HasAsParent(SyncNode)); };
+    const std::string topID = within(tree->TopItem()) ? saved(tree->TopItem()) : "";
+    const std::string selID = within(tree->Selected()) ? saved(tree->Selected()) : "";
+    std::vector<std::string> expandedIDs;
+    std::vector<ui::TTreeNode*> below;
+    for (ui::TTreeNode* n = SyncNode->GetNext(); n && n->HasAsParent(SyncNode); n = n->GetNext()) below.push_back(n);
+    for (ui::TTreeNode* n : below) {
+        if (IsPlaceholder(n)) {
+            --EmptyCount;
+            continue;
+        }
+        if (n->Expanded()) expandedIDs.push_back(saved(n));
+        if (TTemplate* t = NodeTemplate(n)) t->RemoveNode(n);
+    }
+    SyncNode->DeleteChildren();
+    Build(tree, SyncNode, tmpl, AllowInactive, EmptyCount);
+    SyncNode->SetExpanded(wasExpanded);
+
+    // one pass over the rebuilt nodes: their resync IDs and, per template ID, where they are
+    std::unordered_map<std::string, ui::TTreeNode*> byID;
+    std::unordered_map<std::string, std::vector<ui::TTreeNode*>> byTemplate;
+    auto index = [&](ui::TTreeNode* n) {
+        if (IsPlaceholder(n)) return;
+        byID.emplace(ResyncIDOf(n, SyncNode), n);
+        if (TTemplate* t = NodeTemplate(n)) byTemplate[t->ID()].push_back(n);
+    };
+    number();
+    index(SyncNode);
+    for (ui::TTreeNode* n = SyncNode->GetNext(); n && n->HasAsParent(SyncNode); n = n->GetNext()) index(n);
+    auto find = [&](const std::string& savedID) -> ui::TTreeNode* {
+        if (savedID.empty()) return nullptr;
+        const size_t caret = savedID.find('^');
+        const std::string rest = savedID.substr(caret + 1);
+        auto at = byID.find(rest);
+        if (at != byID.end()) return at->second;
+        auto candidates = byTemplate.find(Piece(rest, '^', 1));
+        if (candidates == byTemplate.end()) return nullptr;
+        const long old = std::stol(savedID.substr(0, caret));
+        ui::TTreeNode* best = nullptr;
+        long bestDistance = 0;
+        for (ui::TTreeNode* n : candidates->second) {
+            const long distance = std::labs(absolute[n] - old);
+            if (!best || distance < bestDistance) {
+                best = n;
+                bestDistance = distance;
+            }
+        }
+        return best;
+    };
+    for (const std::string& id : expandedIDs)
+        if (ui::TTreeNode* n = find(id)) n->SetExpanded(true);
+    if (ui::TTreeNode* top = find(topID)) tree->SetTopItem(top);
+    if (ui::TTreeNode* sel = find(selID)) {
+        tree->SetSelected(sel);
+        static_cast<TQBTreeNode*>(sel)->EnsureVisible();
+    }
+}
+
+void TdmodShared::SelectNode(TQBTreeView* Tree, const std::string& GotoNodeID, int& EmptyCount) {
+    if (GotoNodeID.empty()) return;
+    std::vector<std::string> pieces;
+    for (size_t start = 0;;) {
+        const size_t end = GotoNodeID.find(';', start);
+        pieces.push_back(GotoNodeID.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    ui::TTreeNode* node = Tree->Items()->GetFirstNode();
+    std::string matched;
+    for (int i = static_cast<int>(pieces.size()) - 1; i >= 0 && node; --i) {
+        ui::TTreeNode* found = nullptr;
+        for (ui::TTreeNode* n = node; n && !found; n = n->getNextSibling())
+            if (Piece(static_cast<TQBTreeNode*>(n)->StringData(), '^', 1) == pieces[static_cast<size_t>(i)]) found = n;
+        if (!found) return;
+        matched = matched.empty() ? pieces[static_cast<size_t>(i)] : pieces[static_cast<size_t>(i)] + ";" + matched;
+        if (matched == GotoNodeID) {
+            static_cast<TQBTreeNode*>(found)->EnsureVisible();
+            Tree->SetSelected(found);
+            return;
+        }
+        ExpandNode(Tree, found, EmptyCount, false);
+        found->SetExpanded(true);
+        node = found->getFirstChild();
+    }
+}
+
+void TdmodShared::ExpandTree(TQBTreeView* Tree, const std::string& ExpandString, int& EmptyCount,
+                             bool AllowInactive) {
+    Tree->Items()->BeginUpdate();
+    rtl::TScopeExit resume([Tree] { Tree->Items()->EndUpdate(); });
+    for (int i = 1;; ++i) {
+        const std::string path = Piece(ExpandString, '^', i);
+        if (path.empty()) break;
+        if (ui::TTreeNode* node = Tree->FindPieceNode(path, 1, ';')) {
+            ExpandNode(Tree, node, EmptyCount, AllowInactive);
+            node->SetExpanded(true);
+        }
+    }
+}
+
+bool TdmodShared::InDialog(ui::TTreeNode* Node) const {
+    for (ui::TTreeNode* n = Node; n; n = n->Parent())
+        if (TTemplate* t = NodeTemplate(n); t && t->IsDialog()) return true;
+    return false;
+}
+
+bool TdmodShared::NeedsCollapsing(TQBTreeView* Tree) const {
+    for (ui::TTreeNode* n = Tree->Items()->GetFirstNode(); n; n = n->getNextSibling())
+        if (n->Expanded()) return true;
+    return false;
+}
+
+void TdmodShared::AddDrawerTree(TDrawerTree* ADrawer) {
+    if (Encounter && !FNotified) {
+        Encounter->Notifier()->NotifyWhenChanged(TNotifyMethod(this, &TdmodShared::EncounterLocationChanged));
+        FNotified = true;
+    }
+    if (IndexOfDrawer(ADrawer) < 0) {
+        FDrawerTrees.push_back(ADrawer);
+        AddTemplateTreeHolder(ADrawer);
+    }
+}
+
+void TdmodShared::RemoveDrawerTree(TDrawerTree* ADrawer) {
+    FDrawerTrees.erase(std::remove(FDrawerTrees.begin(), FDrawerTrees.end(), ADrawer), FDrawerTrees.end());
+    RemoveTemplateTreeHolder(ADrawer);
+}
+
+int TdmodShared::IndexOfDrawer(TDrawerTree* ADrawer) const {
+    auto at = std::find(FDrawerTrees.begin(), FDrawerTrees.end(), ADrawer);
+    return at == FDrawerTrees.end() ? -1 : static_cast<int>(at - FDrawerTrees.begin());
+}
+
+void TdmodShared::Reload() {
+    // the registered trees drop their nodes before anything is freed and reload after
+    ReleaseTemplates();
+    for (TDrawerTree* drawer : std::vector<TDrawerTree*>(FDrawerTrees)) drawer->ExternalReloadTemplates();
+}
+
+void TdmodShared::EncounterLocationChanged(rtl::TObject*) {
+    for (TDrawerTree* drawer : std::vector<TDrawerTree*>(FDrawerTrees)) drawer->EncounterLocationChanged();
+}
+
+TdmodShared& EnsureShared() {
+    if (!dmodShared) dmodShared = new TdmodShared();
+    return *dmodShared;
+}
+
+void FreeShared() {
+    delete dmodShared;
+    dmodShared = nullptr;
+}
+
+}  // namespace zelt

@@ -1,0 +1,105 @@
+// The shared tree logic of every template tree (the template editor's, the drawers', the notes
+// tab's): template nodes with their icons and placeholders, loading children on expansion,
+// rebuilding a subtree after edits, opening a stored path, and the registry of drawer trees that
+// must let go of their nodes before the templates are released.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "controls/QBCtrlsTree.h"
+#include "platform/ui/TreeView.h"
+#include "templates/uTemplates.h"
+
+namespace zelt {
+
+// The text of the placeholder child that stands for children not yet loaded.
+inline constexpr const char* EmptyNodeText = "<^Empty Node^>";
+
+// Icon indexes of template trees, by type, shared flag (0 personal, 1 shared) and expanded flag.
+inline constexpr int TemplateImageIdx[11][2][2] = {
+    {{0, 0}, {0, 0}},     // ttNone
+    {{0, 1}, {0, 1}},     // ttMyRoot
+    {{0, 1}, {0, 1}},     // ttRoot
+    {{0, 1}, {0, 1}},     // ttTitles
+    {{0, 1}, {0, 1}},     // ttConsults
+    {{0, 1}, {0, 1}},     // ttProcedures
+    {{2, 3}, {16, 17}},   // ttClass
+    {{4, 4}, {10, 10}},   // ttDoc
+    {{5, 6}, {11, 12}},   // ttGroup
+    {{7, 7}, {13, 13}},   // ttDocEx
+    {{8, 9}, {14, 15}},   // ttGroupEx
+};
+// A group's icon mapped to its dialog icon; -1 where there is none.
+int DialogImageXRef(int GroupIcon);
+inline constexpr int RemDlgIdx[2] = {26, 27};      // personal, shared
+inline constexpr int COMObjIdx[2] = {29, 28};      // not usable, usable
+// The spoken captions of the 30 template icons.
+extern const char* const TemplateImageCaptions[30];
+
+// The extension layer's answer whether a COM object failed this session; usable when unset.
+using TCOMObjectOK = bool (*)(int COMObject);
+
+// A drawer tree: told before the templates are released and asked to reload afterwards.
+class TDrawerTree : public ITemplateTreeHolder {
+public:
+    // Reload now or when next shown.
+    virtual void ExternalReloadTemplates() = 0;
+    // The encounter's location changed: the personal templates may differ.
+    virtual void EncounterLocationChanged() {}
+};
+
+class TdmodShared {
+public:
+    TdmodShared();
+    ~TdmodShared();
+    TdmodShared(const TdmodShared&) = delete;
+    TdmodShared& operator=(const TdmodShared&) = delete;
+
+    int ImgIdx(ui::TTreeNode* Node) const;
+    void AddTemplateNode(TQBTreeView* Tree, int& EmptyCount, TTemplate* tmpl, bool AllowInactive = false,
+                         ui::TTreeNode* Owner = nullptr);
+    bool ExpandNode(TQBTreeView* Tree, ui::TTreeNode* Node, int& EmptyCount, bool AllowInactive = false);
+    void Resync(ui::TTreeNode* SyncNode, bool AllowInactive, int& EmptyCount);
+    void SelectNode(TQBTreeView* Tree, const std::string& GotoNodeID, int& EmptyCount);
+    void ExpandTree(TQBTreeView* Tree, const std::string& ExpandString, int& EmptyCount, bool AllowInactive);
+    bool InDialog(ui::TTreeNode* Node) const;
+    bool NeedsCollapsing(TQBTreeView* Tree) const;
+
+    // The template editor is open (nodes recorded on templates, hidden items shown).
+    bool InEditor() const { return TemplateEditorState.InEditor; }
+    void SetInEditor(bool Value) { TemplateEditorState.InEditor = Value; }
+    void SetOnTemplateLock(TTemplateLockEvent Event) { TemplateEditorState.OnTemplateLock = std::move(Event); }
+
+    // The drawer registry.
+    void AddDrawerTree(TDrawerTree* ADrawer);
+    void RemoveDrawerTree(TDrawerTree* ADrawer);
+    int IndexOfDrawer(TDrawerTree* ADrawer) const;
+    // Releases all templates; every registered drawer drops its nodes first and reloads after.
+    void Reload();
+    void EncounterLocationChanged(rtl::TObject* Sender);
+
+    TCOMObjectOK COMObjectOK = nullptr;
+
+private:
+    int FTagIndex = 0;
+    int FTagCount = 0;
+    std::vector<TDrawerTree*> FDrawerTrees;
+    bool FNotified = false;
+
+    std::string ResyncIDOf(ui::TTreeNode* Node, ui::TTreeNode* SyncNode);
+    void Build(TQBTreeView* Tree, ui::TTreeNode* Node, TTemplate* tmpl, bool AllowInactive, int& EmptyCount);
+    ui::TTreeNode* NewNode(TQBTreeView* Tree, ui::TTreeNode* Owner, TTemplate* tmpl);
+    void AddPlaceholder(TQBTreeView* Tree, ui::TTreeNode* Node, TTemplate* tmpl, bool AllowInactive, int& EmptyCount);
+};
+
+// The one data module, made at program start; nullptr before.
+extern TdmodShared* dmodShared;
+// Makes dmodShared when it is missing (program start, tests).
+TdmodShared& EnsureShared();
+void FreeShared();
+
+// The template of a tree node, nullptr for a placeholder or a node without one.
+TTemplate* NodeTemplate(const ui::TTreeNode* Node);
+
+}  // namespace zelt

@@ -1,0 +1,312 @@
+// The template record, the session's template store with access and cloning, and saving.
+// Every template the session has seen lives once in `Templates`; the children lists only point
+// at entries of the store.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/rtl/Strings.h"
+
+namespace zelt {
+
+enum class TTemplateType {
+    ttNone, ttMyRoot, ttRoot, ttTitles, ttConsults, ttProcedures, ttClass, ttDoc, ttGroup,
+    ttDocEx, ttGroupEx
+};
+enum class TTemplateChildren { tcNone, tcActive, tcInactive, tcBoth };
+enum class TTemplateLinkType { ltNone, ltTitle, ltConsult, ltProcedure };
+enum class TTemplateAccess { taAll = 0, taReadOnly = 1, taNone = 2, taEditor = 3 };
+
+// Codes of the types ttMyRoot to ttGroup, in that order.
+inline constexpr const char* TemplateTypeCodes[] = {"P", "R", "TF", "CF", "OF", "C", "T", "G"};
+inline constexpr const char* TemplateActiveCode[] = {"I", "A"};
+inline constexpr const char* LinkGlobal[] = {"", ";DNX(8925.1,", ";KJY(123.5,", ";KJY(123.3,"};
+inline constexpr const char* LinkPassCode[] = {"", "T", "C", "P"};
+
+std::string TemplateTypeCode(TTemplateType Type);
+
+class ETemplateError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct TTemplateBackup {
+    std::string BPrintName;
+    bool SavedPrintName = false;
+    int BGap = 0;
+    bool SavedGap = false;
+    TTemplateType BRealType = TTemplateType::ttNone;
+    bool SavedRealType = false;
+    bool BActive = false, SavedActive = false;
+    bool BDisplayOnly = false, SavedDisplayOnly = false;
+    bool BFirstLine = false, SavedFirstLine = false;
+    bool BOneItemOnly = false, SavedOneItemOnly = false;
+    bool BHideDlgItems = false, SavedHideDlgItems = false;
+    bool BHideItems = false, SavedHideItems = false;
+    bool BIndentItems = false, SavedIndentItems = false;
+    bool BExclude = false, SavedExclude = false;
+    bool BDialog = false, SavedDialog = false;
+    int64_t BPersonalOwner = 0;
+    bool SavedPersonalOwner = false;
+    std::string BBoilerPlate;
+    bool SavedBoilerPlate = false;
+    std::string BItemIENs;
+    bool SavedItemIENs = false;
+    std::string BDescription;
+    bool SavedDescription = false;
+    std::string BReminderDialog;
+    bool SavedReminderDialog = false;
+    bool BLock = false, SavedLock = false;
+    int BCOMObject = 0;
+    bool SavedCOMObject = false;
+    std::string BCOMParam;
+    bool SavedCOMParam = false;
+    std::string BFileLink;
+    bool SavedFileLink = false;
+};
+
+class TTemplate : public rtl::TObject {
+public:
+    // Parses a record line; an unknown type code raises ETemplateError.
+    explicit TTemplate(const std::string& DataString);
+    // Gives up the server lock when held; the children belong to the store.
+    ~TTemplate() override;
+    TTemplate(const TTemplate&) = delete;
+    TTemplate& operator=(const TTemplate&) = delete;
+
+    const std::string& ID() const { return FID; }
+    const std::string& PrintName() const { return FPrintName; }
+    TTemplateType RealType() const { return FRealType; }
+    TTemplateType GetTemplateType() const;
+    bool Active() const { return FActive; }
+    bool Exclude() const { return FExclude; }
+    int Gap() const { return FGap; }
+    int64_t PersonalOwner() const { return FPersonalOwner; }
+    bool Dialog() const { return FDialog; }
+    bool DisplayOnly() const { return FDisplayOnly; }
+    bool FirstLine() const { return FFirstLine; }
+    bool OneItemOnly() const { return FOneItemOnly; }
+    bool HideDlgItems() const { return FHideDlgItems; }
+    bool HideItems() const { return FHideItems; }
+    bool IndentItems() const { return FIndentItems; }
+    bool Lock() const { return FLock; }
+    int COMObject() const { return FCOMObject; }
+    const std::string& COMParam() const { return FCOMParam; }
+    bool IsCOMObject() const { return FIsCOMObject; }
+    const std::string& FileLink() const { return FFileLink; }
+    const std::string& ReminderDialog() const { return FReminderDialog; }
+    bool IsReminderDialog() const { return FIsReminderDialog; }
+    bool Expanded() const { return FExpanded; }
+    bool Locked() const { return FLocked; }
+    const TTemplateBackup& Backup() const { return FBkup; }
+
+    TTemplateChildren GetChildren() const;
+    // Loads the children on first use.
+    const std::vector<TTemplate*>& GetItems();
+    bool ItemsLoaded() const { return FItems != nullptr; }
+    std::string ItemIENs() const;
+    bool IsDialog() const { return FDialog && FRealType == TTemplateType::ttGroup; }
+    bool ValidID() const { return !FID.empty() && FID != "0"; }
+    TTemplateLinkType LinkType() const;
+    std::string LinkIEN() const;
+    std::string LinkName();
+    bool IsLocked() const;
+    bool AutoLock() const;
+    std::string ReminderDialogIEN() const;
+    std::string ReminderDialogName() const;
+    std::string ReminderWipe() const;
+    bool GetDialogAborted();
+    const std::string& GetBoilerplate();
+    const std::string& GetDescription();
+
+    void SetPrintName(const std::string& Value);
+    void SetGap(int Value);
+    void SetRealType(TTemplateType Value);
+    void SetTemplateType(TTemplateType Value);
+    void SetActive(bool Value);
+    void SetExclude(bool Value);
+    void SetDialog(bool Value);
+    void SetDisplayOnly(bool Value);
+    void SetFirstLine(bool Value);
+    void SetOneItemOnly(bool Value);
+    void SetHideDlgItems(bool Value);
+    void SetHideItems(bool Value);
+    void SetIndentItems(bool Value);
+    void SetLock(bool Value);
+    void SetCOMObject(int Value);
+    void SetCOMParam(const std::string& Value);
+    void SetPersonalOwner(int64_t Value);
+    void SetBoilerplate(const std::string& Value);
+    void SetDescription(const std::string& Value);
+    void SetReminderDialog(const std::string& Value);
+    void SetFileLink(const std::string& Value) { AssignFileLink(Value, false); }
+    void AssignFileLink(const std::string& Value, bool Force);
+
+    void AddChild(TTemplate* Child);
+    void RemoveChild(TTemplate* Child);
+    void SortChildren();
+
+    // Takes the server lock on first need; false (and the user told) when another holds it.
+    bool CanModify();
+    void Unlock();
+    // The host dropped the lock with the session: nothing to give back.
+    void ForgetLock() { FLocked = false; }
+    bool Changed();
+    void ClearBackup(bool ClearItemIENs = true);
+    void BackupItems();
+
+    void AddNode(rtl::TObject* Node);
+    void RemoveNode(rtl::TObject* Node);
+    const rtl::TStringList& Nodes() const { return FNodes; }
+    void ClearNodes() { FNodes.Clear(); }
+
+    // A copy from the current values, with the same ID, not in the store.
+    std::unique_ptr<TTemplate> TrueClone();
+    // A personal copy for Owner in the store (children shared), or this template itself.
+    TTemplate* Clone(int64_t Owner);
+
+    // Temporary ID of an unsaved template during a tree resync.
+    int FTag = 0;
+    int FLastTagIndex = 0;
+
+private:
+    friend class TTemplateStore;
+    friend void ExpandTemplate(TTemplate* tmpl);
+    friend bool SaveTemplate(TTemplate* Template, int Idx, rtl::TStrings* ErrorList);
+    friend bool SaveAllTemplates();
+    friend class TTemplateCloning;
+
+    std::string RecordLine();
+
+    bool FDescriptionLoaded = false;
+    std::string FDescription;
+    bool FCreatingChildren = false;
+    bool FExclude = false;
+    bool FActive = false;
+    bool FDisplayOnly = false;
+    bool FFirstLine = false;
+    bool FOneItemOnly = false;
+    bool FHideDlgItems = false;
+    bool FHideItems = false;
+    bool FIndentItems = false;
+    bool FLock = false;
+    bool FDialog = false;
+    bool FBoilerPlateLoaded = false;
+    std::string FBoilerplate;
+    std::string FID;
+    std::string FPrintName;
+    std::unique_ptr<std::vector<TTemplate*>> FItems;
+    rtl::TStringList FNodes;
+    TTemplateType FRealType = TTemplateType::ttNone;
+    int FGap = 0;
+    TTemplateChildren FChildren = TTemplateChildren::tcNone;
+    int64_t FPersonalOwner = 0;
+    bool FExpanded = false;
+    TTemplateBackup FBkup;
+    bool FDialogAborted = false;
+    std::string FReminderDialog;
+    bool FIsReminderDialog = false;
+    bool FIsCOMObject = false;
+    bool FLocked = false;
+    int FCOMObject = 0;
+    std::string FCOMParam;
+    std::string FFileLink;
+    std::string FLinkName;
+    bool FCloning = false;
+};
+
+// The session's templates: owned, walked in the order they were added, found by ID (several
+// unsaved entries may share the ID "0").
+class TTemplateStore {
+public:
+    int Count() const { return static_cast<int>(FEntries.size()); }
+    TTemplate* operator[](int Index) const { return FEntries[static_cast<size_t>(Index)].Template.get(); }
+    const std::string& IDAt(int Index) const { return FEntries[static_cast<size_t>(Index)].ID; }
+    // The first template added under this ID (compared without case), nullptr when none.
+    TTemplate* Find(const std::string& ID) const;
+    int IndexOf(const TTemplate* Template) const;
+    int Add(const std::string& ID, std::unique_ptr<TTemplate> Template);
+    // Files the template at Index under a new ID.
+    void Rename(int Index, const std::string& ID);
+    void Clear();
+
+private:
+    struct TEntry {
+        std::string ID;
+        std::unique_ptr<TTemplate> Template;
+    };
+    std::vector<TEntry> FEntries;
+    std::unordered_map<std::string, std::vector<int>> FByID;
+    std::unordered_map<const TTemplate*, int> FIndex;
+};
+
+extern std::unique_ptr<TTemplateStore> Templates;
+extern TTemplate* RootTemplate;
+extern TTemplate* MyTemplate;
+extern TTemplate* TitlesTemplate;
+extern TTemplate* ConsultsTemplate;
+extern TTemplate* ProceduresTemplate;
+
+// ---- Store
+void LoadTemplateData();
+TTemplate* AddTemplate(const std::string& DataString, TTemplate* Owner = nullptr);
+void ExpandTemplate(TTemplate* tmpl);
+TTemplate* GetLinkedTemplate(const std::string& IEN, TTemplateLinkType LType);
+std::string ConvertFileLink(const std::string& IEN, TTemplateLinkType LType);
+std::string GetLinkName(const std::string& IEN, TTemplateLinkType LType);
+TTemplateAccess UserTemplateAccessLevel();
+bool CanEditLinkType(TTemplateType LinkType);
+void UpdatePersonalObjects();
+const rtl::TStringList* PersonalObjects();
+// Frees every template; the registered trees drop their nodes first and reload afterwards.
+void ReleaseTemplates();
+// Frees the templates without a call to the host (the connection is gone or the session ends).
+void ReleaseTemplatesWithoutCalls();
+// The session ends: the locks go back to the host while the connection is up, then everything
+// is freed without a call; after a lost connection nothing is sent.
+void EndTemplateSession();
+void RemoveAllNodes();
+bool SearchMatch(const std::string& SubStr, const std::string& Str, bool WholeWordsOnly);
+// Forgets the caches too, as at program start (session end, tests).
+void FinalizeTemplates();
+
+// Trees that show templates register here so that no node outlives the templates it shows.
+class ITemplateTreeHolder {
+public:
+    virtual ~ITemplateTreeHolder() = default;
+    // Before the templates are freed: drop every node, keeping what is needed to reload.
+    virtual void TemplatesReleasing() = 0;
+    // After: load again (now or when next shown).
+    virtual void TemplatesReleased() = 0;
+};
+void AddTemplateTreeHolder(ITemplateTreeHolder* Holder);
+void RemoveTemplateTreeHolder(ITemplateTreeHolder* Holder);
+
+// ---- Saving
+bool SaveTemplate(TTemplate* Template, int Idx, rtl::TStrings* ErrorList);
+bool SaveAllTemplates();
+void MarkDeleted(TTemplate* Template);
+bool BackupDiffers();
+void ClearBackup();
+void UnlockAllTemplates();
+void DisplayErrors(const rtl::TStrings* Errors, const std::string& SingleError = "");
+// The IDs waiting for deletion at the next save.
+const rtl::TStringList* DeletedTemplates();
+
+// ---- The template editor's state, which the shared tree module (dShared) shows as its FInEditor
+// and FOnTemplateLock: while the editor is open nodes are recorded on their templates, and a
+// refused lock goes to its event instead of a message box.
+using TTemplateLockEvent = std::function<void(TTemplate*)>;
+struct TTemplateEditorState {
+    bool InEditor = false;
+    TTemplateLockEvent OnTemplateLock{};
+};
+extern TTemplateEditorState TemplateEditorState;
+
+}  // namespace zelt

@@ -1,0 +1,229 @@
+// The shared template tree on the demo templates: nodes, placeholders and icons, expansion,
+// resync keeping what was open and selected, stored paths, and drawers reloading after a release.
+#include <gtest/gtest.h>
+
+#include "TemplatesFixture.h"
+#include "platform/ui/Forms.h"
+#include "templates/dShared.h"
+
+namespace zelt::test {
+namespace {
+
+class SharedTree : public TemplatesTest {
+protected:
+    SharedTree() {
+        Form->SetClientSize(300, 400);
+        Tree = rtl::Create<TQBTreeView>(Form.get());
+        Tree->SetParent(Form.get());
+        Tree->SetBounds(0, 0, 300, 400);
+        Form->Show();
+        LoadTemplateData();
+    }
+    ~SharedTree() override { FreeShared(); }
+
+    ui::TTreeNode* Child(ui::TTreeNode* Node, const std::string& Text) {
+        for (ui::TTreeNode* n = Node ? Node->getFirstChild() : Tree->Items()->GetFirstNode(); n; n = n->getNextSibling())
+            if (n->Text() == Text) return n;
+        return nullptr;
+    }
+    // Adds the shared root and opens it and the nodes named, in order.
+    ui::TTreeNode* Open(const std::vector<std::string>& Path) {
+        Shared.AddTemplateNode(Tree, Empty, RootTemplate, AllowInactive);
+        ui::TTreeNode* node = Child(nullptr, "Shared Templates");
+        Shared.ExpandNode(Tree, node, Empty, AllowInactive);
+        node->SetExpanded(true);
+        for (const std::string& name : Path) {
+            node = Child(node, name);
+            if (!node) return nullptr;
+            Shared.ExpandNode(Tree, node, Empty, AllowInactive);
+            node->SetExpanded(true);
+        }
+        return node;
+    }
+
+    std::unique_ptr<ui::TForm> Form = rtl::CreateUnique<ui::TForm>(nullptr);
+    TQBTreeView* Tree = nullptr;
+    TdmodShared& Shared = EnsureShared();
+    int Empty = 0;
+    bool AllowInactive = false;
+};
+
+TEST_F(SharedTree, NodesPlaceholdersAndIcons) {
+    Shared.AddTemplateNode(Tree, Empty, RootTemplate);
+    Shared.AddTemplateNode(Tree, Empty, RootTemplate);
+    EXPECT_EQ(Tree->Items()->Count(), 2) << "one node and its placeholder";
+    EXPECT_EQ(Empty, 1);
+    ui::TTreeNode* root = Tree->Items()->GetFirstNode();
+    EXPECT_EQ(root->getFirstChild()->Text(), EmptyNodeText);
+    EXPECT_EQ(static_cast<TQBTreeNode*>(root)->StringData(), "5001^Shared Templates");
+    EXPECT_EQ(Shared.ImgIdx(root), 0);
+    EXPECT_TRUE(Shared.ExpandNode(Tree, root, Empty));
+    root->SetExpanded(true);
+    EXPECT_EQ(Shared.ImgIdx(root), 1);
+    ui::TTreeNode* nursing = Child(root, "Nursing");
+    EXPECT_EQ(nursing->Count(), 0) << "a folder that hides its items has no placeholder in a drawer";
+    EXPECT_EQ(Shared.ImgIdx(nursing), 16);
+    ui::TTreeNode* medicine = Open({"Medicine"});
+    EXPECT_EQ(Shared.ImgIdx(medicine), 17);
+    EXPECT_EQ(Child(medicine, "Old Fall Risk Note"), nullptr) << "inactive ones left out";
+    ui::TTreeNode* bundle = Child(medicine, "Admission Bundle");
+    EXPECT_EQ(Shared.ImgIdx(bundle), 11);
+    Shared.ExpandNode(Tree, bundle, Empty);
+    EXPECT_EQ(Shared.ImgIdx(Child(bundle, "Exam")), 13) << "excluded inside a group";
+    EXPECT_EQ(Shared.ImgIdx(Child(bundle, "History")), 10);
+    ui::TTreeNode* ros = Open({"Dialogs", "Review of Systems"});
+    EXPECT_EQ(Shared.ImgIdx(ros), 23) << "a shared dialog group, open";
+    EXPECT_TRUE(Shared.InDialog(Child(ros, "Cardiovascular")));
+    EXPECT_FALSE(Shared.InDialog(bundle));
+    EXPECT_TRUE(Shared.NeedsCollapsing(Tree));
+    EXPECT_EQ(Shared.ImgIdx(nullptr), -1);
+
+    Shared.AddTemplateNode(Tree, Empty, MyTemplate);
+    ui::TTreeNode* mine = Child(nullptr, "My Templates");
+    Shared.ExpandNode(Tree, mine, Empty);
+    EXPECT_EQ(Shared.ImgIdx(Child(mine, "Quick Vitals")), 4);
+    EXPECT_EQ(Shared.ImgIdx(Child(mine, "Clinic")), 2);
+
+    // with the editor open hidden items get their placeholder
+    Tree->Items()->Clear();
+    Shared.SetInEditor(true);
+    int empty = 0;
+    Shared.AddTemplateNode(Tree, empty, Loaded("5003"));
+    EXPECT_EQ(Tree->Items()->GetFirstNode()->Count(), 1);
+}
+
+TEST_F(SharedTree, InactiveItemsAreShownCutWhenAllowed) {
+    AllowInactive = true;
+    ui::TTreeNode* medicine = Open({"Medicine"});
+    ui::TTreeNode* old = Child(medicine, "Old Fall Risk Note");
+    ASSERT_NE(old, nullptr);
+    EXPECT_TRUE(old->Cut());
+    EXPECT_FALSE(Child(medicine, "SOAP Note")->Cut());
+
+    TTemplate* onlyOld = AddTemplate("9001^C^A^Archive^0^0^0^2");
+    int empty = 0;
+    Shared.AddTemplateNode(Tree, empty, onlyOld, false);
+    EXPECT_EQ(Child(nullptr, "Archive")->Count(), 0) << "only inactive children: no placeholder";
+    Shared.AddTemplateNode(Tree, empty, onlyOld, true, medicine);
+    ui::TTreeNode* archive = Child(medicine, "Archive");
+    ASSERT_EQ(archive->Count(), 1);
+    EXPECT_FALSE(Shared.ExpandNode(Tree, archive, empty, false));
+}
+
+TEST_F(SharedTree, ResyncKeepsWhatWasOpenTopAndSelected) {
+    ui::TTreeNode* medicine = Open({"Medicine"});
+    TTemplate* group = AddTemplate("0^G^A^Chest Pain", Loaded("5002"));
+    AddTemplate("0^T^A^Onset", group);
+    ExpandTemplate(group);
+    ui::TTreeNode* root = Tree->Items()->GetFirstNode();
+    Shared.Resync(medicine, false, Empty);
+    ui::TTreeNode* chest = Child(medicine, "Chest Pain");
+    ASSERT_NE(chest, nullptr);
+    chest->SetExpanded(true);
+    Tree->SetSelected(Child(chest, "Onset"));
+    Shared.ExpandNode(Tree, Child(medicine, "Admission Bundle"), Empty);
+    Child(medicine, "Admission Bundle")->SetExpanded(true);
+
+    Shared.Resync(root, false, Empty);
+    medicine = Child(root, "Medicine");
+    ASSERT_NE(medicine, nullptr);
+    EXPECT_TRUE(root->Expanded());
+    EXPECT_TRUE(medicine->Expanded());
+    chest = Child(medicine, "Chest Pain");
+    EXPECT_TRUE(chest->Expanded()) << "the unsaved group matched by its tag";
+    EXPECT_TRUE(Child(medicine, "Admission Bundle")->Expanded());
+    ASSERT_NE(Tree->Selected(), nullptr);
+    EXPECT_EQ(Tree->Selected()->Text(), "Onset");
+    EXPECT_EQ(Tree->TopItem(), root);
+    for (ui::TTreeNode* n = root; n; n = n->GetNext())
+        if (n->Text() != EmptyNodeText) EXPECT_NE(NodeTemplate(n), nullptr);
+}
+
+TEST_F(SharedTree, AMovedSelectionIsFoundNearItsOldPlace) {
+    ui::TTreeNode* medicine = Open({"Medicine"});
+    Tree->SetSelected(Child(medicine, "Discharge Instructions"));
+    // the template moves into the bundle: its path changes, its ID stays
+    TTemplate* discharge = Loaded("5011");
+    Loaded("5002")->RemoveChild(discharge);
+    Loaded("5012")->GetItems();
+    Loaded("5012")->AddChild(discharge);
+    Shared.Resync(Tree->Items()->GetFirstNode(), false, Empty);
+    ASSERT_NE(Tree->Selected(), nullptr);
+    EXPECT_EQ(Tree->Selected()->Text(), "Discharge Instructions");
+    EXPECT_EQ(NodeTemplate(Tree->Selected()->Parent())->ID(), "5012");
+}
+
+TEST_F(SharedTree, StoredPathsOpenTheTree) {
+    Shared.AddTemplateNode(Tree, Empty, RootTemplate);
+    Shared.AddTemplateNode(Tree, Empty, MyTemplate);
+    Shared.SelectNode(Tree, "5013;5012;5002;5001", Empty);
+    ASSERT_NE(Tree->Selected(), nullptr);
+    EXPECT_EQ(Tree->Selected()->Text(), "History");
+    EXPECT_TRUE(Tree->Selected()->IsVisible());
+
+    Tree->SetSelected(nullptr);
+    Shared.SelectNode(Tree, "5013;5012;5002", Empty);
+    EXPECT_EQ(Tree->Selected(), nullptr) << "the top piece is no top-level node";
+    Shared.SelectNode(Tree, "5102;5101;5100", Empty);
+    ASSERT_NE(Tree->Selected(), nullptr);
+    EXPECT_EQ(Tree->Selected()->Text(), "Diabetes Follow-up");
+
+    Tree->Items()->Clear();
+    Empty = 0;
+    Shared.AddTemplateNode(Tree, Empty, RootTemplate);
+    Shared.ExpandTree(Tree, "5001^5004;5001^^5002;5001", Empty, false);
+    ui::TTreeNode* root = Tree->Items()->GetFirstNode();
+    EXPECT_TRUE(root->Expanded());
+    EXPECT_TRUE(Child(root, "Dialogs")->Expanded());
+    EXPECT_FALSE(Child(root, "Medicine")->Expanded()) << "stops at the first empty piece";
+}
+
+// A drawer whose tree shows the roots.
+class TTestDrawer : public TDrawerTree {
+public:
+    TTestDrawer(TQBTreeView* Tree, TdmodShared& Shared) : FTree(Tree), FShared(Shared) {}
+    void Show() {
+        LoadTemplateData();
+        int empty = 0;
+        FShared.AddTemplateNode(FTree, empty, RootTemplate);
+        FShared.AddTemplateNode(FTree, empty, MyTemplate);
+    }
+    void TemplatesReleasing() override {
+        if (FTree->Selected()) Pending = static_cast<TQBTreeNode*>(FTree->Selected())->StringData();
+        FTree->Items()->Clear();
+    }
+    void TemplatesReleased() override {}
+    void ExternalReloadTemplates() override {
+        ++Reloads;
+        Show();
+    }
+    std::string Pending;
+    int Reloads = 0;
+
+private:
+    TQBTreeView* FTree;
+    TdmodShared& FShared;
+};
+
+TEST_F(SharedTree, ReloadLeavesNoNodeOnAFreedTemplate) {
+    TTestDrawer drawer(Tree, Shared);
+    Shared.AddDrawerTree(&drawer);
+    Shared.AddDrawerTree(&drawer);
+    EXPECT_EQ(Shared.IndexOfDrawer(&drawer), 0);
+    drawer.Show();
+    ui::TTreeNode* medicine = Open({"Medicine"});
+    Tree->SetSelected(medicine);
+    Shared.Reload();
+    EXPECT_EQ(drawer.Reloads, 1);
+    EXPECT_EQ(drawer.Pending, "5002^Medicine");
+    int roots = 0;
+    for (ui::TTreeNode* n = Tree->Items()->GetFirstNode(); n; n = n->getNextSibling()) ++roots;
+    EXPECT_EQ(roots, 2) << "the roots once";
+    for (ui::TTreeNode* n = Tree->Items()->GetFirstNode(); n; n = n->GetNext())
+        if (TTemplate* t = NodeTemplate(n)) EXPECT_GE(Templates->IndexOf(t), 0);
+    Shared.RemoveDrawerTree(&drawer);
+    EXPECT_EQ(Shared.IndexOfDrawer(&drawer), -1);
+}
+
+}  // namespace
+}  // namespace zelt::test
