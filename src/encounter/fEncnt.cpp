@@ -296,12 +296,13 @@ void TfrmEncounter::pgeVisitChange(rtl::TObject*) {
             cboNewVisit->InitLongList(FLocationName);
             if (FLocation != 0) cboNewVisit->SelectByIEN(FLocation);
         }
-        if (FFromSelf) {
-            if (FDateTime > 0)
-                calVisitDate->SetWQDateTime(FDateTime);
-            else
-                calVisitDate->SetText("NOW");
-        }
+        // the dialog's own setting of the date box is no choice of the user's
+        FFromSelf = true;
+        if (FDateTime > 0)
+            calVisitDate->SetWQDateTime(FDateTime);
+        else
+            calVisitDate->SetText("NOW");
+        FFromSelf = false;
         FocusIfAllowed(cboNewVisit);
     } else if (ScreenReaderSystemActive()) {
         Focus(pgeVisit);

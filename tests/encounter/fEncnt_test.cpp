@@ -315,3 +315,28 @@ TEST_F(EncounterDialogTest, TheDialogIsSavedAsAPicture) {
 }
 
 }  // namespace zelt::test
+
+namespace zelt::test {
+
+TEST_F(EncounterDialogTest, TheNewVisitTabStartsAtTheEncountersLocationAndTime) {
+    Encounter->SetLocation(24);
+    Encounter->SetDateTime(WQDateTimeOffsetBy(WQToday(), -1) + 0.093);
+    Encounter->SetVisitCategory('A');
+    std::string dateText;
+    int64_t selected = 0;
+    int location = 0;
+    Run([&](TfrmEncounter& D) {
+        D.pgeVisit->SetActivePage(D.tabNewVisit);
+        D.pgeVisitChange(D.pgeVisit);
+        dateText = D.calVisitDate->Text();
+        selected = D.cboNewVisit->ItemIEN();
+        location = D.FLocation;
+        D.cmdCancel->Click();
+    });
+    EXPECT_EQ(selected, 24);
+    EXPECT_EQ(location, 24);   // setting the date box is not taken as the user's choice
+    EXPECT_NE(dateText, "NOW");
+    EXPECT_NE(dateText.find("09:30"), std::string::npos) << dateText;
+}
+
+}  // namespace zelt::test
