@@ -531,9 +531,13 @@ double DateTimeToWQDateTime(rtl::TDateTime ADateTime) {
     rtl::DecodeDateTime(ADateTime, y, m, d, h, n, sec, ms);
     const long long datePart = static_cast<long long>(y - 1700) * 10000 + m * 100 + d;
     const long long timePart = static_cast<long long>(h) * 10000 + n * 100 + sec;
-    const long double sum =
-        static_cast<long double>(datePart) + static_cast<long double>(timePart) / 1000000.0L;
-    return static_cast<double>(sum);
+    // Read back from its decimal text, so that the value is the one the text of the same date
+    // reads as: adding the parts and rounding twice could land one unit off in the last place.
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "%lld.%06lld", datePart, timePart);
+    double value = 0;
+    std::from_chars(text, text + length, value);
+    return value;
 }
 
 rtl::TDateTime WQDateTimeToDateTime(double ADateTime) {

@@ -26,6 +26,7 @@ TEST(DateTimeToWQDateTime, PacksDateAndTime) {
         {At(1800, 1, 1, 0, 0, 1), 1000101.000001},
         {At(1850, 6, 15, 18, 0, 0), 1500615.18},  // before 30 December 1899
         {At(2699, 12, 31, 12, 0, 0), 9991231.12},
+        {At(1999, 12, 31, 21, 20, 23), 2991231.212023},  // the sum of the parts rounds twice
     };
     for (const auto& c : cases) EXPECT_EQ(DateTimeToWQDateTime(c.value), c.want) << c.want;
 }
