@@ -221,6 +221,10 @@ protected:
     QWidget* CreateView(QWidget* ParentWidget) override;
     void InitView() override;
     void DestroyView() override;
+    // With a window: the window's own copy (its usual formats), cut and paste.
+    void DefaultCopy() override;
+    void DefaultCut() override;
+    void DefaultPaste() override;
     void UpdateViewText() override;
     void ApplyViewFont() override;
     void ApplyViewColors() override;
@@ -244,6 +248,7 @@ private:
     bool FPlainText = false;
     bool FHideScrollBars = true;
     bool FAutoURLDetect = false;
+    bool FDefaultPasting = false;
 };
 
 class TRichEdit : public TCustomRichEdit {
