@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <typeinfo>
 
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
@@ -11,6 +13,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/ProgramInfo.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
@@ -889,6 +892,310 @@ void TCopyEditMonitor::LoadPasteText() {
         }
     }
     Send(CP_SHOWPANEL, !PasteText.empty());
+}
+
+}  // namespace zelt
+
+namespace zelt {
+
+// ---- Details panel
+
+namespace {
+
+// The selector's click opens the chosen paste; the button's click collapses or expands.
+std::string PasteDate(const std::string& DateTime) {
+    double value = 0;
+    if (!rtl::TryStrToFloat(DateTime, value)) throw rtl::EConvertError("'" + DateTime + "' is not a valid floating point value");
+    return FormatWQDateTime("mmm dd,yyyy hh:nn", value);
+}
+
+}  // namespace
+
+TCopyPasteDetails::TCopyPasteDetails(rtl::TComponent* AOwner) : ui::TPanel(AOwner) {
+    SetCaption("");
+    SetHeight(100);
+    SetBevelInner(ui::bvRaised);
+    SetTabStop(false);
+    FTopPanel = rtl::Create<ui::TPanel>(this);
+    FTopPanel->SetName("PasteInfoTopPanel");
+    FTopPanel->SetParent(this);
+    FTopPanel->SetBevelOuter(ui::bvNone);
+    FTopPanel->SetCaption("");
+    FTopPanel->SetHeight(20);
+    FTopPanel->SetAlign(ui::alTop);
+    FCollapseBtn = rtl::Create<ui::TButton>(this);
+    FCollapseBtn->SetName("PasteInfoCollapseBtn");
+    FCollapseBtn->SetParent(FTopPanel);
+    FCollapseBtn->SetAlign(ui::alRight);
+    FCollapseBtn->SetWidth(17);
+    // The captions are the state; the button shows them as arrowheads.
+    FCollapseBtn->SetCaption("\xC3\x9A");
+    FCollapseBtn->SetTabStop(false);
+    FCollapseBtn->OnClick = [this](rtl::TObject* Sender) { CloseInfoPanel(Sender); };
+    FInfoLabel = rtl::Create<ui::TLabel>(this);
+    FInfoLabel->SetName("PasteInfoLabel");
+    FInfoLabel->SetParent(FTopPanel);
+    FInfoLabel->SetAlign(ui::alClient);
+    FInfoLabel->SetCaption("Pasted Data");
+    FInfoLabel->Font()->SetStyle(ui::fsBold);
+    Constraints()->SetMinHeight(FTopPanel->Height() + 10);
+    FInfoSelector = rtl::Create<ui::TListBox>(this);
+    FInfoSelector->SetName("PasteInfo");
+    FInfoSelector->SetParent(this);
+    FInfoSelector->SetAlign(ui::alLeft);
+    FInfoSelector->SetWidth(117);
+    FInfoSelector->SetTabStop(true);
+    FInfoSelector->SetAlignWithMargins(true);
+    FInfoSelector->OnClick = [this](rtl::TObject* Sender) { lbSelectorClick(Sender); };
+    FInfoMessage = rtl::Create<ui::TRichEdit>(this);
+    FInfoMessage->SetName("PasteInfoMessage");
+    FInfoMessage->SetParent(this);
+    FInfoMessage->SetAlign(ui::alClient);
+    FInfoMessage->SetAlignWithMargins(true);
+    FInfoMessage->SetReadOnly(true);
+    FInfoMessage->SetScrollBars(ui::ssBoth);
+    FInfoMessage->SetTabStop(true);
+    FInfoMessage->SetWordWrap(false);
+    FInfoMessage->SetWantReturns(false);
+    FInfoMessage->SetText("<-- Please select the desired paste date");
+    fEditMonitor = rtl::Create<TCopyEditMonitor>(this);
+    fEditMonitor->SetName("EditorMonitor");
+    fEditMonitor->VisualMessage = [this](rtl::TObject* Sender, unsigned Msg, bool Flag) {
+        VisualMesageCenter(Sender, Msg, Flag);
+    };
+}
+
+int TCopyPasteDetails::MinimumHeight() const { return Constraints()->MinHeight(); }
+
+ui::TCustomRichEdit* TCopyPasteDetails::Watched() const {
+    return dynamic_cast<ui::TCustomRichEdit*>(fEditMonitor->MonitorObject());
+}
+
+void TCopyPasteDetails::VisualMesageCenter(rtl::TObject*, unsigned CPmsg, bool Flag) {
+    try {
+        switch (CPmsg) {
+            case CP_SHOWPANEL: ShowInfoPanel(Flag); break;
+            case CP_NEWPASTE:
+                ShowInfoPanel(Flag);
+                FLastInfoboxHeight = std::max(FLastInfoboxHeight, 100);
+                if (FInfoboxCollapsed) CloseInfoPanel(this);
+                else {
+                    FSuspendResize = true;
+                    auto restore = rtl::TScopeExit([this] { FSuspendResize = false; });
+                    SetHeight(FLastInfoboxHeight);
+                }
+                if (FInfoSelector->Items()->Count() > 0) {
+                    FInfoSelector->SetItemIndex(0);
+                    if (rtl::UpperCase((*FInfoSelector->Items())[0]) == "ALL ENTRIES" && FInfoSelector->Items()->Count() > 1)
+                        FInfoSelector->SetItemIndex(1);
+                }
+                lbSelectorClick(this);
+                if (FInfoSelector->CanFocus()) FInfoSelector->SetFocus();
+                break;
+            case CP_HIDEPANEL:
+                if (Flag) ShowInfoPanel(false);
+                break;
+            default: break;
+        }
+    } catch (const rtl::Exception& e) {
+        throw rtl::Exception(std::string("Exception class name = ") + typeid(e).name() + "\rException message = " + e.what());
+    }
+}
+
+void TCopyPasteDetails::ShowInfoPanel(bool Toggle) {
+    if (Toggle) {
+        SetVisible(true);
+        ReloadInfoPanel();
+        if (OnShow) OnShow(this);
+    } else {
+        SetVisible(false);
+        if (OnHide) OnHide(this);
+    }
+    if (Parent()) Parent()->Invalidate();
+}
+
+void TCopyPasteDetails::ReloadInfoPanel() {
+    FInfoMessage->SetText("<-- Please select the desired paste date");
+    if (ui::TCustomEdit* watched = fEditMonitor->MonitorObject()) {
+        FInfoSelector->SetTabOrder(watched->TabOrder() + 1);
+        FInfoMessage->SetTabOrder(watched->TabOrder() + 2);
+    }
+    FInfoSelector->Items()->Clear();
+    std::vector<TPasteText>& pastes = fEditMonitor->PasteText;
+    if (pastes.size() > 1) FInfoSelector->Items()->Add("All Entries");
+    for (size_t i = pastes.size(); i-- > 0;) {
+        TPasteText& paste = pastes[i];
+        paste.InfoPanelIndex = FInfoSelector->Items()->Add(paste.New ? std::string("new") : PasteDate(paste.DateTimeOfPaste));
+    }
+}
+
+void TCopyPasteDetails::Heading(const std::string& Text) {
+    FInfoMessage->SetSelStart(rtl::Utf8Length(FInfoMessage->Text()));
+    const int size = FInfoMessage->SelAttributes()->Size();
+    FInfoMessage->SelAttributes()->SetStyle(ui::fsBold | ui::fsUnderline);
+    FInfoMessage->SelAttributes()->SetSize(FInfoMessage->Font()->Size() + 2);
+    FInfoMessage->SetSelText(Text + "\r\n");
+    FInfoMessage->SelAttributes()->SetStyle(0);
+    FInfoMessage->SelAttributes()->SetSize(size);
+}
+
+void TCopyPasteDetails::Item(const std::string& Label, const std::string& Value) {
+    FInfoMessage->SetSelStart(rtl::Utf8Length(FInfoMessage->Text()));
+    FInfoMessage->SelAttributes()->SetStyle(ui::fsBold);
+    FInfoMessage->SetSelText(Label);
+    FInfoMessage->SelAttributes()->SetStyle(0);
+    FInfoMessage->SetSelText(Value + "\r\n");
+}
+
+void TCopyPasteDetails::Plain(const std::string& Text) {
+    FInfoMessage->SetSelStart(rtl::Utf8Length(FInfoMessage->Text()));
+    FInfoMessage->SelAttributes()->SetStyle(0);
+    FInfoMessage->SetSelText(Text + "\r\n");
+}
+
+void TCopyPasteDetails::lbSelectorClick(rtl::TObject*) {
+    const int index = FInfoSelector->ItemIndex();
+    if (index < 0) return;
+    FInfoMessage->Clear();
+    TCopyApplicationMonitor* app = fEditMonitor->CopyMonitor();
+    const ui::TColor color = app ? app->HighlightColor : ui::TColor(0x00FFFF);
+    const unsigned style = app ? app->MatchStyle : 0;
+    const bool highlight = app ? app->MatchHighlight : true;
+    std::vector<TPasteText>& pastes = fEditMonitor->PasteText;
+    if (rtl::UpperCase((*FInfoSelector->Items())[index]) == "ALL ENTRIES") {
+        Heading("Paste Details");
+        Plain("Details are provided for individual entries.");
+        for (const TPasteText& paste : pastes) {
+            if (paste.Group)
+                for (size_t g = paste.GroupText.size(); g-- > 0;) HighLightInfoPanel(color, style, false, JoinLines(paste.GroupText[g]), highlight);
+            else
+                HighLightInfoPanel(color, style, false, JoinLines(paste.PastedText), highlight);
+        }
+        FInfoMessage->SetSelStart(0);
+        return;
+    }
+    const auto it = std::find_if(pastes.begin(), pastes.end(), [index](const TPasteText& p) { return p.InfoPanelIndex == index; });
+    if (it == pastes.end()) return;
+    const TPasteText& paste = *it;
+    Heading("Source (from)");
+    if (paste.New) {
+        const int length = rtl::Utf8Length(JoinLines(paste.PastedText));
+        if (app && app->BackGroundLimit != -1 && app->BackGroundLimit < length)
+            Plain("Paste exceeds GUI highlight limit and will only be tracked in the report");
+        else
+            Plain("More details will be provided once saved");
+    }
+    if (!paste.DateTimeOfOriginalDoc.empty()) Item("Document created on: ", PasteDate(paste.DateTimeOfOriginalDoc));
+    auto lastPiece = [](const std::string& S) {
+        const size_t at = S.rfind(';');
+        return at == std::string::npos ? S : S.substr(at + 1);
+    };
+    int locationId = 0;
+    const bool locationIsId = rtl::TryStrToInt(Piece(paste.CopiedFromLocation, ';', 1), locationId) && locationId != -1;
+    if (!paste.CopiedFromLocation.empty() && !locationIsId) Item("Patient: ", lastPiece(paste.CopiedFromLocation));
+    else if (!paste.CopiedFromPatient.empty()) Item("Patient: ", Piece(paste.CopiedFromPatient, ';', 2));
+    if (!paste.CopiedFromDocument.empty()) Item("Title: ", paste.CopiedFromDocument);
+    if (!Piece(paste.CopiedFromAuthor, ';', 2).empty()) Item("Author: ", Piece(paste.CopiedFromAuthor, ';', 2));
+    if (!paste.CopiedFromLocation.empty()) {
+        if (locationIsId) Item("ID: ", Piece(paste.CopiedFromLocation, ';', 1));
+        if (!Piece(paste.CopiedFromLocation, ';', 2).empty()) Item("From: ", Piece(paste.CopiedFromLocation, ';', 2));
+    }
+    if (!paste.CopiedFromApplication.empty()) Item("Application: ", paste.CopiedFromApplication);
+    Plain("");
+    Heading("Pasted Info");
+    if (!paste.DateTimeOfPaste.empty()) Item("Date: ", PasteDate(paste.DateTimeOfPaste));
+    if (!Piece(paste.UserWhoPasted, ';', 2).empty()) Item("User: ", Piece(paste.UserWhoPasted, ';', 2));
+    if (!paste.PastedPercentage.empty()) Item("Percentage: ", paste.PastedPercentage);
+    Item("Pasted Text: ", "");
+    for (const std::string& line : paste.PastedText) Plain(line);
+    if (paste.Group) {
+        for (size_t g = paste.GroupText.size(); g-- > 0;)
+            HighLightInfoPanel(color, style, g + 1 == paste.GroupText.size(), JoinLines(paste.GroupText[g]), highlight);
+    } else {
+        HighLightInfoPanel(color, style, true, JoinLines(paste.PastedText), highlight);
+    }
+    FInfoMessage->SetSelStart(0);
+}
+
+void TCopyPasteDetails::CentreLine(ui::TCustomRichEdit* Edit, int Position) {
+    const int line = Edit->LineFromChar(Position);
+    const int fontHeight = std::max(1, std::abs(Edit->Font()->Height()));
+    const int visible = static_cast<int>(RoundHalfEven(static_cast<double>(Edit->ClientHeight()) / fontHeight));
+    int wanted = line;
+    if (visible > 1) wanted = std::max(0, line - static_cast<int>(RoundHalfEven(visible / 2.0)) + 1);
+    const int first = Edit->FirstVisibleLine();
+    if (first != wanted) Edit->LineScroll(wanted - first);
+}
+
+void TCopyPasteDetails::HighLightInfoPanel(ui::TColor Color, unsigned Style, bool ClearPrevHighLight,
+                                           const std::string& PasteText, bool ShowHighlight) {
+    ui::TCustomRichEdit* edit = Watched();
+    if (!edit) return;
+    if (ClearPrevHighLight) pnlMessageExit(this);
+    const std::string search = AsciiLower(RemoveChars(rtl::Trim(NormalizeLineBreaks(PasteText)), "\n"));
+    if (search.empty()) return;
+    // The control's text without its LFs, with each character's position in the control.
+    const std::vector<std::string> chars = rtl::Utf8Chars(edit->Text());
+    std::string haystack;
+    std::vector<int> positionOf;  // by byte of haystack
+    for (int i = 0; i < static_cast<int>(chars.size()); ++i) {
+        if (chars[static_cast<size_t>(i)] == "\n") continue;
+        for (size_t b = 0; b < chars[static_cast<size_t>(i)].size(); ++b) positionOf.push_back(i);
+        haystack += chars[static_cast<size_t>(i)];
+    }
+    haystack = AsciiLower(haystack);
+    size_t from = 0;
+    while ((from = haystack.find(search, from)) != std::string::npos) {
+        const int start = positionOf[from];
+        const size_t endByte = from + search.size() - 1;
+        const int end = positionOf[endByte] + 1;
+        FPasteCurPos = start;
+        edit->AddMark(start, end - start, Style, Color, ShowHighlight);
+        CentreLine(edit, start);
+        from += std::max<size_t>(1, chars[static_cast<size_t>(start)].size());
+    }
+}
+
+void TCopyPasteDetails::pnlMessageExit(rtl::TObject*) {
+    ui::TCustomRichEdit* edit = Watched();
+    if (!edit) return;
+    edit->ClearMarks();
+    if (!edit->ReadOnly() && edit->Enabled()) edit->SetSelStart(FPasteCurPos);
+}
+
+void TCopyPasteDetails::DoExit() {
+    ui::TPanel::DoExit();
+    pnlMessageExit(this);
+}
+
+void TCopyPasteDetails::CloseInfoPanel(rtl::TObject*) {
+    FSuspendResize = true;
+    auto restore = rtl::TScopeExit([this] { FSuspendResize = false; });
+    if (FInfoboxCollapsed) {
+        SetHeight(FLastInfoboxHeight > 0 ? FLastInfoboxHeight : 100);
+        FCollapseBtn->SetCaption("\xC3\x9A");
+    } else {
+        FLastInfoboxHeight = Height();
+        FCollapseBtn->SetCaption("\xC3\x99");
+        SetHeight(MinimumHeight());
+    }
+    FInfoboxCollapsed = !FInfoboxCollapsed;
+}
+
+void TCopyPasteDetails::Resize() {
+    ui::TPanel::Resize();
+    if (!FSuspendResize && FCollapseBtn) InfoPanelResize(this);
+}
+
+void TCopyPasteDetails::InfoPanelResize(rtl::TObject*) {
+    if (Height() > MinimumHeight()) {
+        FCollapseBtn->SetCaption("\xC3\x9A");
+        FInfoboxCollapsed = false;
+    } else if (Height() == MinimumHeight()) {
+        FCollapseBtn->SetCaption("\xC3\x99");
+        FInfoboxCollapsed = true;
+    }
+    if (Height() != MinimumHeight()) FLastInfoboxHeight = Height();
 }
 
 }  // namespace zelt

@@ -17,8 +17,15 @@
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Messages.h"
 
+#include "platform/ui/ExtCtrls.h"
+
 namespace ui {
+class TButton;
 class TCustomEdit;
+class TCustomRichEdit;
+class TLabel;
+class TListBox;
+class TRichEdit;
 }
 
 namespace zelt {
@@ -259,6 +266,56 @@ private:
     int64_t fItemIEN = 0;
     // Under the application monitor's lock.
     std::vector<std::unique_ptr<TCopyPasteThread>> FCopyPasteThread;
+};
+
+// The panel under a monitored rich edit: the pastes known for its document by date, the details
+// of the chosen one, and where its text stands in the document, marked without changing it.
+class TCopyPasteDetails : public ui::TPanel {
+public:
+    explicit TCopyPasteDetails(rtl::TComponent* AOwner);
+
+    TCopyEditMonitor* EditMonitor() const { return fEditMonitor; }
+    ui::TRichEdit* InfoMessage() const { return FInfoMessage; }
+    ui::TListBox* InfoSelector() const { return FInfoSelector; }
+    ui::TButton* CollapseBtn() const { return FCollapseBtn; }
+    rtl::TNotifyEvent OnShow;
+    rtl::TNotifyEvent OnHide;
+    void SetInfoPanelVisible(bool Value) { ShowInfoPanel(Value); }
+    bool Collapsed() const { return FInfoboxCollapsed; }
+    int LastInfoboxHeight() const { return FLastInfoboxHeight; }
+    int MinimumHeight() const;
+
+    void VisualMesageCenter(rtl::TObject* Sender, unsigned CPmsg, bool Flag);
+    void ShowInfoPanel(bool Toggle);
+    void ReloadInfoPanel();
+    void lbSelectorClick(rtl::TObject* Sender);
+    void CloseInfoPanel(rtl::TObject* Sender);
+    void InfoPanelResize(rtl::TObject* Sender);
+    void HighLightInfoPanel(ui::TColor Color, unsigned Style, bool ClearPrevHighLight, const std::string& PasteText,
+                            bool ShowHighlight);
+    void pnlMessageExit(rtl::TObject* Sender);
+
+protected:
+    void DoExit() override;
+    void Resize() override;
+
+private:
+    ui::TCustomRichEdit* Watched() const;
+    void Heading(const std::string& Text);
+    void Item(const std::string& Label, const std::string& Value);
+    void Plain(const std::string& Text);
+    void CentreLine(ui::TCustomRichEdit* Edit, int Position);
+
+    TCopyEditMonitor* fEditMonitor = nullptr;
+    ui::TPanel* FTopPanel = nullptr;
+    ui::TLabel* FInfoLabel = nullptr;
+    ui::TRichEdit* FInfoMessage = nullptr;
+    ui::TListBox* FInfoSelector = nullptr;
+    ui::TButton* FCollapseBtn = nullptr;
+    bool FInfoboxCollapsed = false;
+    int FLastInfoboxHeight = 0;
+    int FPasteCurPos = 0;
+    bool FSuspendResize = false;
 };
 
 }  // namespace zelt

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -735,6 +736,67 @@ QWidget* TCustomRichEdit::CreateView(QWidget* ParentWidget) {
 void TCustomRichEdit::InitView() {
     TMemo::InitView();
     UpdateScrollBarsView();
+    ApplyMarks();
+}
+
+void TCustomRichEdit::AddMark(int Start, int Length, TFontStyles Style, TColor Color, bool UseColor) {
+    FMarks.push_back({Start, Length, Style, Color, UseColor});
+    ApplyMarks();
+}
+
+void TCustomRichEdit::ClearMarks() {
+    FMarks.clear();
+    ApplyMarks();
+}
+
+void TCustomRichEdit::ApplyMarks() {
+    auto* view = qobject_cast<QTextEdit*>(FView);
+    if (!view) return;
+    QList<QTextEdit::ExtraSelection> marks;
+    for (const TMark& mark : FMarks) {
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = QTextCursor(view->document());
+        selection.cursor.setPosition(FState->ToDocument(mark.Start));
+        selection.cursor.setPosition(FState->ToDocument(mark.Start + mark.Length), QTextCursor::KeepAnchor);
+        if (mark.Style & fsBold) selection.format.setFontWeight(QFont::Bold);
+        if (mark.Style & fsItalic) selection.format.setFontItalic(true);
+        if (mark.Style & fsUnderline) selection.format.setFontUnderline(true);
+        if (mark.UseColor) selection.format.setBackground(ToQColor(mark.Color));
+        marks.push_back(selection);
+    }
+    view->setExtraSelections(marks);
+}
+
+int TCustomRichEdit::LineFromChar(int Index) const {
+    auto* view = qobject_cast<QTextEdit*>(FView);
+    const int at = FState->ToDocument(std::clamp(Index, 0, rtl::Utf8Length(FText)));
+    if (!view) return FState->Document->findBlock(at).blockNumber();
+    int line = 0;
+    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
+        QTextLayout* layout = block.layout();
+        const int lines = layout && layout->lineCount() > 0 ? layout->lineCount() : 1;
+        if (at < block.position() + block.length()) {
+            if (layout && layout->lineCount() > 0) return line + layout->lineForTextPosition(at - block.position()).lineNumber();
+            return line;
+        }
+        line += lines;
+    }
+    return std::max(0, line - 1);
+}
+
+int TCustomRichEdit::FirstVisibleLine() const {
+    auto* view = qobject_cast<QTextEdit*>(FView);
+    if (!view) return 0;
+    const QTextCursor top = view->cursorForPosition(QPoint(0, 0));
+    return LineFromChar(FState->FromDocument(top.position()));
+}
+
+void TCustomRichEdit::LineScroll(int Lines) {
+    auto* view = qobject_cast<QTextEdit*>(FView);
+    if (!view || Lines == 0) return;
+    QScrollBar* bar = view->verticalScrollBar();
+    const int lineHeight = std::max(1, QFontMetrics(view->font()).lineSpacing());
+    bar->setValue(bar->value() + Lines * lineHeight);
 }
 
 void TCustomRichEdit::DefaultCopy() {
