@@ -247,18 +247,65 @@ Reply LoadSize(const Request& request, Session& session, Store& store) {
     return Reply::Text(ParamValue(store, {UserEntity(SessionUser(session))}, BoundsParam, name).value_or(""));
 }
 
-// The user's buffer of copied text, kept as "subscript=value" lines in the order sent.
+// The user's buffer of copied text, kept as "subscript=value" lines in the order sent: n,0 the
+// item (user^copied^source IEN;package^application package^application), n,j or n,j,k its lines.
 constexpr const char* CopyBufferParam = "QB COPY BUFFER";
+
+// The buffer as the workstation reads it: (0,0) the count, (i,0) copied^user^application
+// package^source^line count^application, (i,j) the lines.
+std::vector<std::string> CopyBufferReply(const std::vector<std::string>& Stored) {
+    struct Item {
+        std::string Header;
+        std::vector<std::string> Lines;
+    };
+    std::vector<std::pair<std::string, Item>> items;  // by n, in the order sent
+    auto itemOf = [&items](const std::string& n) -> Item& {
+        for (auto& [key, item] : items)
+            if (key == n) return item;
+        items.emplace_back(n, Item{});
+        return items.back().second;
+    };
+    for (const std::string& line : Stored) {
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string subscript = line.substr(0, eq), value = line.substr(eq + 1);
+        const size_t comma = subscript.find(',');
+        if (comma == std::string::npos) continue;
+        const std::string n = subscript.substr(0, comma), rest = subscript.substr(comma + 1);
+        if (rest == "0") itemOf(n).Header = value;
+        else if (!rest.empty() && rest[0] != '-') itemOf(n).Lines.push_back(value);
+    }
+    auto piece = [](const std::string& Text, int Number) {
+        size_t start = 0;
+        for (int i = 1; i < Number; ++i) {
+            start = Text.find('^', start);
+            if (start == std::string::npos) return std::string();
+            ++start;
+        }
+        return Text.substr(start, Text.find('^', start) - start);
+    };
+    std::vector<std::string> lines{"(0,0)=" + std::to_string(items.size())};
+    int i = 0;
+    for (const auto& [key, item] : items) {
+        const std::string at = "(" + std::to_string(++i) + ",";
+        lines.push_back(at + "0)=" + piece(item.Header, 2) + "^" + piece(item.Header, 1) + "^" + piece(item.Header, 4) +
+                        "^" + piece(item.Header, 3) + "^" + std::to_string(item.Lines.size()) + "^" +
+                        piece(item.Header, 5));
+        int j = 0;
+        for (const std::string& text : item.Lines) lines.push_back(at + std::to_string(++j) + ")=" + text);
+    }
+    return lines;
+}
 
 Reply LoadCopyBuffer(const Request& request, Session& session, Store& store) {
     OptionalLiteral(request, 0);  // the user, who can only be the signed-on one
     OptionalLiteral(request, 1);  // the division
-    std::vector<std::string> lines;
+    std::vector<std::string> stored;
     for (const SqlRow& row : store.Query("SELECT value FROM parameter WHERE entity = ?1 AND name = ?2"
                                          " ORDER BY CAST(instance AS INTEGER)",
                                          {UserEntity(SessionUser(session)), std::string(CopyBufferParam)}))
-        lines.push_back(row[0].value_or(""));
-    return Reply::Lines(lines);
+        stored.push_back(row[0].value_or(""));
+    return Reply::Lines(CopyBufferReply(stored));
 }
 
 Reply SaveCopyBuffer(const Request& request, Session& session, Store& store) {

@@ -11,6 +11,7 @@
 #include "controls/QBCtrls.h"
 #include "cover/fCover.h"
 #include "dcsumm/fDCSumm.h"
+#include "documents/copypaste/CopyMonitor.h"
 #include "documents/fNotes.h"
 #include "documents/uSpell.h"
 #include "encounter/fEncnt.h"
@@ -212,6 +213,22 @@ TfrmFrame::TfrmFrame(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     BuildBody();
     BuildHeader();
     BuildLinkAlertAndToolMenus();
+    CopyApplicationMonitor = new TCopyApplicationMonitor(this);
+    CopyApplicationMonitor->SetName("CopyApplicationMonitor");
+    CopyApplicationMonitor->MonitoringApplication = "ZELT";
+    CopyApplicationMonitor->MonitoringPackage = "QB";
+    CopyApplicationMonitor->UserRur = 0;
+    CopyApplicationMonitor->HighlightColor = clBlack;
+    CopyApplicationMonitor->MatchStyle = 0;
+    CopyApplicationMonitor->MatchHighlight = true;
+    CopyApplicationMonitor->BreakUpLimit = 80;
+    CopyApplicationMonitor->LoadBuffer = [this](rtl::TObject* Sender, rtl::TStrings* List, bool Process) {
+        LoadBuffer(Sender, List, Process);
+    };
+    CopyApplicationMonitor->SaveBuffer = [this](rtl::TObject* Sender, const rtl::TStrings* List, rtl::TStrings* Reply) {
+        SaveBuffer(Sender, List, Reply);
+    };
+    CopyApplicationMonitor->LoadProperties = [this](rtl::TObject* Sender) { LoadProperties(Sender); };
     // Status texts go to the first panel and are drawn before the send returns.
     SetMessageHandler(UM_STATUSTEXT, [this](TMessage& Message) {
         const char* text = reinterpret_cast<const char*>(Message.LParam);
@@ -1318,12 +1335,12 @@ void TfrmFrame::FormResize(rtl::TObject*) {
 
 // ---- Copy buffer
 
-void TfrmFrame::LoadBuffer(rtl::TStrings* LoadList, bool&) {
-    CopyMonitor.UserRur = User ? User->RUR() : 0;
-    tCallV(LoadList, "QBWDNX GETCOPY", {std::to_string(CopyMonitor.UserRur), GetDivisionID()});
+void TfrmFrame::LoadBuffer(rtl::TObject*, rtl::TStrings* LoadList, bool) {
+    CopyApplicationMonitor->UserRur = User ? User->RUR() : 0;
+    tCallV(LoadList, "QBWDNX GETCOPY", {std::to_string(CopyApplicationMonitor->UserRur), GetDivisionID()});
 }
 
-void TfrmFrame::SaveBuffer(const rtl::TStrings* SaveList, rtl::TStrings* ReturnList) {
+void TfrmFrame::SaveBuffer(rtl::TObject*, const rtl::TStrings* SaveList, rtl::TStrings* ReturnList) {
     auto number = [SaveList](const std::string& Name) {
         return rtl::StrToIntDef(SaveList->Values(Name), -1);
     };
@@ -1357,21 +1374,22 @@ void TfrmFrame::SaveBuffer(const rtl::TStrings* SaveList, rtl::TStrings* ReturnL
     if (ReturnList) ReturnList->Assign(&RPCBrokerV->Results());
 }
 
-void TfrmFrame::LoadProperties(TCopyMonitorProperties& Properties) {
+void TfrmFrame::LoadProperties(rtl::TObject*) {
+    TCopyApplicationMonitor& monitor = *CopyApplicationMonitor;
     const std::string division = GetDivisionID();
     const std::string words = sCallV("QBWDNX WRDCOPY", {division});
-    Properties.NumberOfWords = rtl::StrToFloatDef(Piece(words, '^', 1), 0);
-    Properties.BackGroundLimit = rtl::StrToIntDef(Piece(words, '^', 2), -1);
-    Properties.PercentToVerify = 100 * rtl::StrToFloatDef(sCallV("QBWDNX PCTCOPY", {division}), 0);
-    const std::string style = sCallV("QBWDNX LDCPIDNT", {});
+    monitor.NumberOfWordsToBegin = rtl::StrToFloatDef(Piece(words, '^', 1), 0);
+    monitor.BackGroundLimit = rtl::StrToIntDef(Piece(words, '^', 2), -1);
+    monitor.PercentToVerify = 100 * rtl::StrToFloatDef(sCallV("QBWDNX PCTCOPY", {division}), 0);
+    const std::string style = rtl::Trim(sCallV("QBWDNX LDCPIDNT", {}));
     if (style == "-1") {
-        Properties.DisplayPaste = false;
+        monitor.DisplayPaste = false;
     } else if (!style.empty()) {
-        Properties.MatchBold = Piece(style, ',', 1) == "1";
-        Properties.MatchItalic = Piece(style, ',', 2) == "1";
-        Properties.MatchUnderline = Piece(style, ',', 3) == "1";
-        Properties.MatchHighlight = Piece(style, ',', 4) == "1";
-        Properties.HighlightColor = rtl::StrToIntDef(Piece(style, ',', 5), 0x00FFFF);
+        if (Piece(style, ',', 1) == "1") monitor.MatchStyle |= msBold;
+        if (Piece(style, ',', 2) == "1") monitor.MatchStyle |= msItalic;
+        if (Piece(style, ',', 3) == "1") monitor.MatchStyle |= msUnderline;
+        monitor.MatchHighlight = Piece(style, ',', 4) == "1";
+        monitor.HighlightColor = rtl::StrToIntDef(Piece(style, ',', 5), 0x00FFFF);
     }
 }
 
@@ -1507,6 +1525,13 @@ void TfrmFrame::FormClose(rtl::TObject*, TCloseAction& Action) {
     SetFormMonitoring(false);
     if (FCreateProgress < CreateProgressStarted) FTerminate = true;
     FlushNotifierBuffer();
+    // The session's copies go to the host while it still answers; a lost connection keeps them.
+    if (FCreateProgress == CreateProgressStarted && !FClosingInOrder && Patient && !Patient->DFN().empty()) {
+        try {
+            CopyApplicationMonitor->SaveTheBuffer();
+        } catch (const rtl::Exception&) {
+        }
+    }
     if (FCreateProgress == CreateProgressStarted) NotifyOtherApps("END", "");
     TerminateOtherAppNotification();
     ShutDownTimeOut();

@@ -62,21 +62,6 @@ const TSelectPatient& GetSelectPatient();
 using TReviewChanges = std::function<bool(bool TimedOut, bool IsEvtChange)>;
 void SetReviewChanges(TReviewChanges Review);
 
-// What the window gives the copy/paste monitor of the documents: whose buffer it is, how many
-// words make a match, how much is checked and how a pasted match is shown.
-struct TCopyMonitorProperties {
-    int64_t UserRur = 0;
-    double NumberOfWords = 0;
-    int BackGroundLimit = -1;
-    double PercentToVerify = 0;  // percent
-    bool DisplayPaste = true;
-    bool MatchBold = false;
-    bool MatchItalic = false;
-    bool MatchUnderline = false;
-    bool MatchHighlight = true;
-    int HighlightColor = 0;  // black
-};
-
 // Sent to the main window for a wheel turned over a rich edit while the left button is held.
 inline constexpr unsigned UM_WHEELINRICHEDIT = 0x04E1;
 
@@ -278,12 +263,13 @@ public:
     // Called after every page display; a window that wants to know chains itself in.
     rtl::TNotifyEvent OnTabChanged;
 
-    // The copy/paste monitor's events: the user's buffer loaded and saved ("TotalBufferToSave" and
-    // the numbered lines of SaveList), and its settings from the host.
-    void LoadBuffer(rtl::TStrings* LoadList, bool& ProcessLoad);
-    void SaveBuffer(const rtl::TStrings* SaveList, rtl::TStrings* ReturnList);
-    void LoadProperties(TCopyMonitorProperties& Properties);
-    TCopyMonitorProperties CopyMonitor;
+    // The run's copy/paste monitor and its events: the user's buffer loaded and saved
+    // ("TotalBufferToSave" and the numbered lines of SaveList), and its settings from the host.
+    TCopyApplicationMonitor* CopyApplicationMonitor = nullptr;
+    TCopyApplicationMonitor* CopyMonitor() const override { return CopyApplicationMonitor; }
+    void LoadBuffer(rtl::TObject* Sender, rtl::TStrings* LoadList, bool ProcessLoad);
+    void SaveBuffer(rtl::TObject* Sender, const rtl::TStrings* SaveList, rtl::TStrings* ReturnList);
+    void LoadProperties(rtl::TObject* Sender);
 
 protected:
     void DoCreate() override;

@@ -18,6 +18,8 @@ class TSplitter;
 
 namespace zelt {
 
+class TCopyApplicationMonitor;
+
 class TOrder;
 
 // What a page needs of the main window, which puts itself in place once it exists.
@@ -46,6 +48,8 @@ public:
     virtual void UpdateProviderLocation() {}
     // The order location dialog switched the encounter to the clinic.
     virtual void SetOrderPrintForm(bool) {}
+    // The run's copy/paste monitor, which every edit monitor uses.
+    virtual TCopyApplicationMonitor* CopyMonitor() const { return nullptr; }
 };
 
 // Kept by the main window: a controlled-substance order is being signed (the provider dialog

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "documents/copypaste/CopyMonitor.h"
 #include "foundation/QBFn.h"
 #include "frame/fPage.h"
 #include "platform/rtl/ScopeExit.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "reports/rReports.h"
 #include "reports/uReports.h"
+#include "session/uCore.h"
 
 namespace zelt {
 
@@ -135,6 +137,16 @@ TfrmReportBox::TfrmReportBox(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) 
     lblFontTest->SetCaption("Courier New");
     dlgPrintReport = rtl::Create<ui::TPrintDialog>(this);
     dlgPrintReport->SetName("dlgPrintReport");
+    // Made after the box's edit, so that it goes first.
+    ReadOnlyMonitor = rtl::Create<TCopyEditMonitor>(this);
+    ReadOnlyMonitor->SetName("ReadOnlyMonitor");
+    ReadOnlyMonitor->SetCopyMonitor(ChartFrame() ? ChartFrame()->CopyMonitor() : nullptr);
+    ReadOnlyMonitor->SetObjectToMonitor(memReport);
+    ReadOnlyMonitor->OnCopyToMonitor = [this](rtl::TObject*, bool& AllowMonitor) {
+        ReadOnlyMonitor->RelatedPackage = Caption() + ";" + (Patient ? Patient->Name() : std::string());
+        ReadOnlyMonitor->SetItemIEN(-1);
+        AllowMonitor = true;
+    };
     OnResize = [this](rtl::TObject* Sender) { FormResize(Sender); };
     OnClose = [this](rtl::TObject* Sender, ui::TCloseAction& Action) { FormClose(Sender, Action); };
 }

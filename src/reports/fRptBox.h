@@ -18,6 +18,8 @@ class TRichEdit;
 
 namespace zelt {
 
+class TCopyEditMonitor;
+
 class TfrmReportBox : public TfrmBase508Form {
 public:
     explicit TfrmReportBox(rtl::TComponent* AOwner);
@@ -30,6 +32,8 @@ public:
     ui::TPrintDialog* dlgPrintReport;
     ui::TPopupMenu* pmnu;
     ui::TMenuItem* mnuCopy;
+    // Copies out of the box are tracked: the caption and the patient name the source.
+    TCopyEditMonitor* ReadOnlyMonitor;
 
     void cmdPrintClick(rtl::TObject* Sender);
     void cmdCloseClick(rtl::TObject* Sender);

@@ -12,6 +12,7 @@
 #include "broker/QBNet.h"
 #include "controls/QBCtrls.h"
 #include "devserver/server/CallLog.h"
+#include "documents/copypaste/CopyMonitor.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
 #include "foundation/uGlobalVar.h"
@@ -699,22 +700,26 @@ TEST_F(MainWindow, TheCopyBufferIsSavedLineByLineAndLoadedBack) {
         std::vector<std::string> Lines;  // name=value
         std::vector<std::string> Sent;   // subscript=value, as the host keeps them; empty: no call
     };
+    // Read back as the monitor reads the buffer: the count, each item's line, its text lines.
     const Case cases[] = {
         {"no total: nothing is sent", {"1,0=abc"}, {}},
         {"a total that is no number", {"TotalBufferToSave=x", "1,0=abc"}, {}},
         {"a line in parts",
-         {"TotalBufferToSave=1", "1,0=3001^note", "1,-1=2", "1,1,-1=-1", "1,1=first\tpart", "1,2,-1=2", "1,2,1=a",
-          "1,2,2=b"},
-         {"1,0=3001^note", "1,1=first   part", "1,2,1=a", "1,2,2=b"}},
-        {"a line counted 0 sends only its heading", {"TotalBufferToSave=1", "1,0=h", "1,-1=0", "1,1=dropped"}, {"1,0=h"}},
-        {"a part without its count is sent itself", {"TotalBufferToSave=1", "1,0=h", "1,-1=1", "1,1=whole"},
-         {"1,0=h", "1,1=whole"}},
+         {"TotalBufferToSave=1", "1,0=3001^3240115.1^77;8925^QB^ZELT", "1,-1=2", "1,1,-1=-1", "1,1=first\tpart", "1,2,-1=2",
+          "1,2,1=a", "1,2,2=b"},
+         {"(0,0)=1", "(1,0)=3240115.1^3001^QB^77;8925^3^ZELT", "(1,1)=first   part", "(1,2)=a", "(1,3)=b"}},
+        {"a line counted 0 sends only its heading",
+         {"TotalBufferToSave=1", "1,0=h", "1,-1=0", "1,1=dropped"},
+         {"(0,0)=1", "(1,0)=^h^^^0^"}},
+        {"a part without its count is sent itself",
+         {"TotalBufferToSave=1", "1,0=h", "1,-1=1", "1,1=whole"},
+         {"(0,0)=1", "(1,0)=^h^^^1^", "(1,1)=whole"}},
     };
     for (const auto& c : cases) {
         const size_t before = CountOf("QBWDNX SVCOPY");
         rtl::TStringList save, returned;
         for (const std::string& line : c.Lines) save.Add(line);
-        FFrame->SaveBuffer(&save, &returned);
+        FFrame->SaveBuffer(FFrame->CopyApplicationMonitor, &save, &returned);
         if (c.Sent.empty()) {
             EXPECT_EQ(CountOf("QBWDNX SVCOPY"), before) << c.Name;
             continue;
@@ -722,13 +727,41 @@ TEST_F(MainWindow, TheCopyBufferIsSavedLineByLineAndLoadedBack) {
         ASSERT_EQ(CountOf("QBWDNX SVCOPY"), before + 1) << c.Name;
         EXPECT_EQ(returned.Count(), 1) << c.Name;
         rtl::TStringList loaded;
-        bool process = true;
-        FFrame->LoadBuffer(&loaded, process);
+        FFrame->LoadBuffer(FFrame->CopyApplicationMonitor, &loaded, true);
         std::vector<std::string> lines;
         for (int i = 0; i < loaded.Count(); ++i) lines.push_back(loaded[i]);
         EXPECT_EQ(lines, c.Sent) << c.Name;
-        EXPECT_EQ(FFrame->CopyMonitor.UserRur, 1202);
+        EXPECT_EQ(FFrame->CopyApplicationMonitor->UserRur, 1202);
     }
+}
+
+TEST_F(MainWindow, ASessionsCopiesAreStoredAtExitAndLoadedByTheNextSession) {
+    Start("quiller12;jonas.1202", "100001");
+    TCopyApplicationMonitor* monitor = FFrame->CopyApplicationMonitor;
+    ASSERT_NE(monitor, nullptr);
+    // A few lines, as the demo settings track them.
+    monitor->CopyToCopyPasteClipboard(
+        "Plan: continue the current dose and review in two weeks.\r\nCall the clinic if the pain comes back"
+        " or the swelling grows.\r\nBring the list of medicines to the next visit.",
+        "Flags;DOE,JOHN", -1);
+    const auto copied = monitor->Buffer();
+    ASSERT_FALSE(copied.empty());
+    const std::string text = copied.back().CopiedText.front();
+    const size_t saves = CountOf("QBWDNX SVCOPY");
+    Restart();
+    EXPECT_EQ(CountOf("QBWDNX SVCOPY"), saves + 1);
+    Start("quiller12;jonas.1202", "100001");
+    monitor = FFrame->CopyApplicationMonitor;
+    EXPECT_FALSE(monitor->LoadedBuffer());
+    monitor->CopyToCopyPasteClipboard("a short copy", "8925", 5);
+    const auto loaded = monitor->Buffer();
+    const auto found = std::find_if(loaded.begin(), loaded.end(), [&](const TZeltClipboard& e) {
+        return !e.CopiedText.empty() && e.CopiedText.front() == text;
+    });
+    ASSERT_NE(found, loaded.end());
+    EXPECT_EQ(found->CopiedFromPackage, "FLAGS;DOE,JOHN");
+    EXPECT_EQ(found->CopiedFromIEN, -1);
+    EXPECT_FALSE(found->SaveToTheBuffer);
 }
 
 TEST_F(MainWindow, TheCopyMonitorsSettingsComeFromTheHostWithTheirFallbacks) {
@@ -752,15 +785,20 @@ TEST_F(MainWindow, TheCopyMonitorsSettingsComeFromTheHostWithTheirFallbacks) {
         SetSetting("copy words", c.Words);
         SetSetting("copy percent", c.Percent);
         SetSetting("copy display", c.Display);
-        TCopyMonitorProperties p;
-        FFrame->LoadProperties(p);
-        EXPECT_DOUBLE_EQ(p.NumberOfWords, c.NumberOfWords) << c.Words;
+        // Each load starts from what the window configured.
+        TCopyApplicationMonitor& p = *FFrame->CopyApplicationMonitor;
+        p.DisplayPaste = true;
+        p.MatchStyle = 0;
+        p.MatchHighlight = true;
+        p.HighlightColor = 0;
+        FFrame->LoadProperties(&p);
+        EXPECT_DOUBLE_EQ(p.NumberOfWordsToBegin, c.NumberOfWords) << c.Words;
         EXPECT_EQ(p.BackGroundLimit, c.BackGroundLimit) << c.Words;
         EXPECT_DOUBLE_EQ(p.PercentToVerify, c.PercentToVerify) << c.Percent;
         EXPECT_EQ(p.DisplayPaste, c.DisplayPaste) << c.Display;
-        EXPECT_EQ(p.MatchBold, c.Bold) << c.Display;
-        EXPECT_EQ(p.MatchItalic, c.Italic) << c.Display;
-        EXPECT_EQ(p.MatchUnderline, c.Underline) << c.Display;
+        EXPECT_EQ((p.MatchStyle & msBold) != 0, c.Bold) << c.Display;
+        EXPECT_EQ((p.MatchStyle & msItalic) != 0, c.Italic) << c.Display;
+        EXPECT_EQ((p.MatchStyle & msUnderline) != 0, c.Underline) << c.Display;
         EXPECT_EQ(p.MatchHighlight, c.Highlight) << c.Display;
         EXPECT_EQ(p.HighlightColor, c.Colour) << c.Display;
     }

@@ -5,8 +5,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "documents/copypaste/CopyMonitor.h"
 #include "frame/ViewersFixture.h"
 #include "frame/fPage.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Printers.h"
@@ -16,6 +20,7 @@
 #include "reports/rReports.h"
 #include "reports/uReports.h"
 #include "session/uCore.h"
+#include "support/ui/UiTestSupport.h"
 
 namespace zelt::test {
 
@@ -256,6 +261,56 @@ TEST_F(ReportBoxTest, APrinterThatCannotPrintIsShown) {
     ASSERT_EQ(FBoxes.size(), 1u);
     EXPECT_EQ(FBoxes[0].rfind("Print Error: ", 0), 0u) << FBoxes[0];
     EXPECT_FALSE(ui::Printer()->Printing());
+}
+
+}  // namespace zelt::test
+
+namespace zelt::test {
+
+namespace {
+
+// A main window that only lends its copy/paste monitor.
+struct CopyFrame : IChartFrame {
+    TCopyApplicationMonitor* Monitor = nullptr;
+    int ChangeSource() const override { return 0; }
+    void SelectTabOfPage(int) override {}
+    bool Enabled() const override { return true; }
+    bool Visible() const override { return true; }
+    TCopyApplicationMonitor* CopyMonitor() const override { return Monitor; }
+};
+
+}  // namespace
+
+TEST_F(ReportBoxTest, ACopyOutOfTheBoxIsTrackedWithItsCaptionAndPatient) {
+    auto monitor = std::make_unique<TCopyApplicationMonitor>(nullptr);
+    monitor->MonitoringApplication = "ZELT";
+    monitor->MonitoringPackage = "QB";
+    CopyFrame frame;
+    frame.Monitor = monitor.get();
+    SetChartFrame(&frame);
+    auto restore = rtl::TScopeExit([] { SetChartFrame(nullptr); });
+    const std::string name = Patient ? Patient->Name() : std::string();
+    auto lines = NewLines(4, "flag text with several words ");
+    TfrmReportBox* box = ModelessReportBox(lines.get(), "Patient Record Flags", false);
+    ASSERT_NE(box, nullptr);
+    auto close = rtl::TScopeExit([box] { delete box; });
+    // The popup's Copy and Ctrl+C both reach the monitor.
+    box->memReport->SetSelStart(0);
+    box->memReport->SetSelLength(30);
+    box->mnuCopy->Click();
+    ASSERT_EQ(monitor->BufferCount(), 1);
+    box->memReport->SetSelStart(0);
+    box->memReport->SetSelLength(60);
+    box->memReport->SetFocus();
+    ui::test::PressKey(box->memReport, 'C', ui::ssCtrl, "");
+    const auto buffer = monitor->Buffer();
+    ASSERT_EQ(buffer.size(), 2u);
+    for (const TZeltClipboard& entry : buffer) {
+        EXPECT_EQ(entry.CopiedFromPackage, rtl::UpperCase("Patient Record Flags;" + name));
+        EXPECT_EQ(entry.CopiedFromIEN, -1);
+    }
+    EXPECT_EQ(ui::Clipboard()->GetFormatData(monitor->CF_CopyPaste()),
+              "-1^" + rtl::UpperCase("Patient Record Flags;" + name) + "^QB^ZELT");
 }
 
 }  // namespace zelt::test

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fcntl.h>
+#include <unistd.h>
 #include <limits>
 
 namespace rtl {
@@ -818,6 +820,32 @@ bool DirectoryExists(const std::string& Directory) {
 std::string GetEnvironmentVariable(const std::string& Name) {
     const char* value = std::getenv(Name.c_str());
     return value ? std::string(value) : std::string();
+}
+
+bool ForceDirectories(const std::string& Directory) {
+    if (Directory.empty()) return false;
+    std::error_code error;
+    std::filesystem::create_directories(Directory, error);
+    return DirectoryExists(Directory);
+}
+
+void AppendToPrivateFile(const std::string& FileName, const std::string& Data) {
+    const int fd = ::open(FileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) throw EFOpenError("Cannot open file \"" + FileName + "\"");
+    size_t done = 0;
+    while (done < Data.size()) {
+        const ssize_t n = ::write(fd, Data.data() + done, Data.size() - done);
+        if (n <= 0) {
+            ::close(fd);
+            throw EWriteError("Cannot write file \"" + FileName + "\"");
+        }
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+}
+
+int64_t GetCurrentProcessId() {
+    return static_cast<int64_t>(::getpid());
 }
 
 }  // namespace rtl

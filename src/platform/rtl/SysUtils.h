@@ -143,5 +143,12 @@ bool FileExists(const std::string& FileName);
 bool DirectoryExists(const std::string& Directory);
 // The variable's value, "" when it is not set.
 std::string GetEnvironmentVariable(const std::string& Name);
+// Makes the folder and the folders above it; true when it exists afterwards.
+bool ForceDirectories(const std::string& Directory);
+// Appends Data to the file, creating it readable and writable by its user only. Raises
+// EFOpenError or EWriteError when the file cannot be opened or written.
+void AppendToPrivateFile(const std::string& FileName, const std::string& Data);
+// The running program's process identifier.
+int64_t GetCurrentProcessId();
 
 }  // namespace rtl

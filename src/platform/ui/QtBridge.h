@@ -19,6 +19,7 @@
 #include "platform/ui/Forms.h"
 
 class QPainter;
+class QMimeData;
 
 namespace ui {
 
@@ -35,6 +36,11 @@ struct TImageData {
 
 // Characters (code points) of text and UTF-16 positions of the same text; the UTF-8 side of
 // the count is rtl::Utf8Length and rtl::Utf8Offset.
+// While a drop or the selection's middle-click paste is handed to a control as WM_PASTE, the
+// clipboard's readers see that data in place of the clipboard's (nullptr: the clipboard again).
+void SetPasteSource(const QMimeData* Source);
+const QMimeData* PasteSource();
+
 int CharsToUtf16(const QString& S, int Chars);
 int Utf16ToChars(const QString& S, int Units);
 

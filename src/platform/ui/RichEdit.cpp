@@ -1,11 +1,18 @@
 #include "platform/ui/RichEdit.h"
 
+#include "platform/rtl/ScopeExit.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
@@ -248,8 +255,48 @@ public:
         return -1;
     }
 
+    // The window's own paste of Source (the clipboard's data, a drop, the selection).
+    void DefaultInsert(const QMimeData* Source) { InsertPlainText(Source); }
+
 protected:
+    // The clipboard message a key asks for, 0 for none.
+    static UINT ClipboardMessageOf(QKeyEvent* Event) {
+        if (Event->matches(QKeySequence::Copy)) return WM_COPY;
+        if (Event->matches(QKeySequence::Cut)) return WM_CUT;
+        if (Event->matches(QKeySequence::Paste)) return WM_PASTE;
+        const auto mods = Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        if (Event->key() == Qt::Key_Insert && mods == Qt::ControlModifier) return WM_COPY;
+        if (Event->key() == Qt::Key_Delete && mods == Qt::ShiftModifier) return WM_CUT;
+        if (Event->key() == Qt::Key_Insert && mods == Qt::ShiftModifier) return WM_PASTE;
+        return 0;
+    }
+
+    // Cut, copy and paste reach the control's WindowProc from every route, so a hook sees them.
+    void SendClipboardMessage(UINT Msg) {
+        if (TCustomRichEdit* edit = Edit()) Guarded(edit, [&] { edit->Perform(Msg, 0, 0); });
+    }
+
+    void contextMenuEvent(QContextMenuEvent* Event) override {
+        std::unique_ptr<QMenu> menu(createStandardContextMenu(Event->pos()));
+        if (!menu) return;
+        const std::pair<const char*, UINT> routes[] = {{"edit-copy", WM_COPY}, {"edit-cut", WM_CUT}, {"edit-paste", WM_PASTE}};
+        for (const auto& [name, msg] : routes) {
+            for (QAction* action : menu->actions()) {
+                if (action->objectName() != QLatin1String(name)) continue;
+                QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+                const UINT m = msg;
+                QObject::connect(action, &QAction::triggered, this, [this, m] { SendClipboardMessage(m); });
+            }
+        }
+        menu->exec(Event->globalPos());
+    }
+
     void keyPressEvent(QKeyEvent* Event) override {
+        if (const UINT msg = ClipboardMessageOf(Event)) {
+            Event->accept();
+            SendClipboardMessage(msg);
+            return;
+        }
         TCustomRichEdit* edit = Edit();
         bool enter = Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter;
         if (edit && !isReadOnly() && edit->MaxLength() > 0 && (enter || (!Event->text().isEmpty() && Event->text().at(0).isPrint()))) {
@@ -271,10 +318,23 @@ protected:
 
     bool canInsertFromMimeData(const QMimeData* Source) const override { return Source->hasText(); }
 
-    // Pasted text comes as text in the formatting at the caret.
+    // A paste, a drop or the selection's middle-click paste: handed to the control as WM_PASTE
+    // with that data, unless the control's own paste is running.
     void insertFromMimeData(const QMimeData* Source) override {
         TCustomRichEdit* edit = Edit();
-        if (!Source->hasText() || isReadOnly()) return;
+        if (edit && !edit->FDefaultPasting) {
+            SetPasteSource(Source);
+            auto restore = qScopeGuard([] { SetPasteSource(nullptr); });
+            SendClipboardMessage(WM_PASTE);
+            return;
+        }
+        InsertPlainText(Source);
+    }
+
+    // Pasted text comes as text in the formatting at the caret.
+    void InsertPlainText(const QMimeData* Source) {
+        TCustomRichEdit* edit = Edit();
+        if (!Source || !Source->hasText() || isReadOnly()) return;
         std::string text = NormaliseLineBreaks(FromQ(Source->text()));
         if (edit && edit->MaxLength() > 0) {
             int room = edit->MaxLength() - (rtl::Utf8Length(edit->Text()) - edit->SelLength());
@@ -676,6 +736,94 @@ QWidget* TCustomRichEdit::CreateView(QWidget* ParentWidget) {
 void TCustomRichEdit::InitView() {
     TMemo::InitView();
     UpdateScrollBarsView();
+    ApplyMarks();
+}
+
+void TCustomRichEdit::AddMark(int Start, int Length, TFontStyles Style, TColor Color, bool UseColor) {
+    FMarks.push_back({Start, Length, Style, Color, UseColor});
+    ApplyMarks();
+}
+
+void TCustomRichEdit::ClearMarks() {
+    FMarks.clear();
+    ApplyMarks();
+}
+
+void TCustomRichEdit::ApplyMarks() {
+    auto* view = qobject_cast<QTextEdit*>(FView);
+    if (!view) return;
+    QList<QTextEdit::ExtraSelection> marks;
+    for (const TMark& mark : FMarks) {
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = QTextCursor(view->document());
+        selection.cursor.setPosition(FState->ToDocument(mark.Start));
+        selection.cursor.setPosition(FState->ToDocument(mark.Start + mark.Length), QTextCursor::KeepAnchor);
+        if (mark.Style & fsBold) selection.format.setFontWeight(QFont::Bold);
+        if (mark.Style & fsItalic) selection.format.setFontItalic(true);
+        if (mark.Style & fsUnderline) selection.format.setFontUnderline(true);
+        if (mark.UseColor) selection.format.setBackground(ToQColor(mark.Color));
+        marks.push_back(selection);
+    }
+    view->setExtraSelections(marks);
+}
+
+int TCustomRichEdit::LineFromChar(int Index) const {
+    auto* view = qobject_cast<QTextEdit*>(FView);
+    const int at = FState->ToDocument(std::clamp(Index, 0, rtl::Utf8Length(FText)));
+    if (!view) return FState->Document->findBlock(at).blockNumber();
+    int line = 0;
+    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
+        QTextLayout* layout = block.layout();
+        const int lines = layout && layout->lineCount() > 0 ? layout->lineCount() : 1;
+        if (at < block.position() + block.length()) {
+            if (layout && layout->lineCount() > 0) return line + layout->lineForTextPosition(at - block.position()).lineNumber();
+            return line;
+        }
+        line += lines;
+    }
+    return std::max(0, line - 1);
+}
+
+int TCustomRichEdit::FirstVisibleLine() const {
+    auto* view = qobject_cast<QTextEdit*>(FView);
+    if (!view) return 0;
+    const QTextCursor top = view->cursorForPosition(QPoint(0, 0));
+    return LineFromChar(FState->FromDocument(top.position()));
+}
+
+void TCustomRichEdit::LineScroll(int Lines) {
+    auto* view = qobject_cast<QTextEdit*>(FView);
+    if (!view || Lines == 0) return;
+    QScrollBar* bar = view->verticalScrollBar();
+    const int lineHeight = std::max(1, QFontMetrics(view->font()).lineSpacing());
+    bar->setValue(bar->value() + Lines * lineHeight);
+}
+
+void TCustomRichEdit::DefaultCopy() {
+    if (auto* view = dynamic_cast<TRichEditView*>(View())) view->copy();
+    else TMemo::DefaultCopy();
+}
+
+void TCustomRichEdit::DefaultCut() {
+    if (ReadOnly()) return;
+    if (auto* view = dynamic_cast<TRichEditView*>(View())) {
+        view->cut();
+    } else {
+        TMemo::DefaultCut();
+    }
+}
+
+void TCustomRichEdit::DefaultPaste() {
+    if (ReadOnly()) return;
+    auto* view = dynamic_cast<TRichEditView*>(View());
+    if (!view) {
+        TMemo::DefaultPaste();
+        return;
+    }
+    const bool was = FDefaultPasting;
+    FDefaultPasting = true;
+    auto restore = rtl::TScopeExit([this, was] { FDefaultPasting = was; });
+    view->DefaultInsert(PasteSource() ? PasteSource() : QGuiApplication::clipboard()->mimeData());
 }
 
 void TCustomRichEdit::DestroyView() {

@@ -202,6 +202,17 @@ public:
     int CharFromPos(const TPoint& Point) const;
     TPoint PosFromChar(int Index) const;
 
+    // Marks: ranges shown in a font style and, when UseColor, a background colour over the text,
+    // without changing the document (no change event, no undo step, Modified untouched).
+    void AddMark(int Start, int Length, TFontStyles Style, TColor Color, bool UseColor);
+    void ClearMarks();
+    int MarkCount() const { return static_cast<int>(FMarks.size()); }
+    // The laid-out lines: the first one shown, the line of a character, scrolling by lines. Without
+    // a window every line is one paragraph and nothing scrolls.
+    int FirstVisibleLine() const;
+    int LineFromChar(int Index) const;
+    void LineScroll(int Lines);
+
     TNotifyEvent OnSelectionChange;
 
 protected:
@@ -221,6 +232,10 @@ protected:
     QWidget* CreateView(QWidget* ParentWidget) override;
     void InitView() override;
     void DestroyView() override;
+    // With a window: the window's own copy (its usual formats), cut and paste.
+    void DefaultCopy() override;
+    void DefaultCut() override;
+    void DefaultPaste() override;
     void UpdateViewText() override;
     void ApplyViewFont() override;
     void ApplyViewColors() override;
@@ -244,6 +259,15 @@ private:
     bool FPlainText = false;
     bool FHideScrollBars = true;
     bool FAutoURLDetect = false;
+    bool FDefaultPasting = false;
+    struct TMark {
+        int Start, Length;
+        TFontStyles Style;
+        TColor Color;
+        bool UseColor;
+    };
+    std::vector<TMark> FMarks;
+    void ApplyMarks();
 };
 
 class TRichEdit : public TCustomRichEdit {

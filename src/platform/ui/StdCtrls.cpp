@@ -540,17 +540,32 @@ void TCustomEdit::SelectAll() {
     UpdateViewText();
 }
 
-void TCustomEdit::CopyToClipboard() {
+void TCustomEdit::CopyToClipboard() { Perform(WM_COPY, 0, 0); }
+
+void TCustomEdit::CutToClipboard() { Perform(WM_CUT, 0, 0); }
+
+void TCustomEdit::PasteFromClipboard() { Perform(WM_PASTE, 0, 0); }
+
+void TCustomEdit::DefaultHandler(TMessage& Message) {
+    switch (Message.Msg) {
+        case WM_COPY: DefaultCopy(); return;
+        case WM_CUT: DefaultCut(); return;
+        case WM_PASTE: DefaultPaste(); return;
+        default: TWinControl::DefaultHandler(Message);
+    }
+}
+
+void TCustomEdit::DefaultCopy() {
     if (FSelLength > 0 && !FPasswordChar) QGuiApplication::clipboard()->setText(ToQ(SelText()));
 }
 
-void TCustomEdit::CutToClipboard() {
+void TCustomEdit::DefaultCut() {
     if (FSelLength == 0 || FReadOnly || FPasswordChar) return;
-    CopyToClipboard();
+    DefaultCopy();
     SetSelText("");
 }
 
-void TCustomEdit::PasteFromClipboard() {
+void TCustomEdit::DefaultPaste() {
     if (FReadOnly) return;
     std::string text = FromQ(QGuiApplication::clipboard()->text());
     if (FMaxLength > 0) {

@@ -185,6 +185,7 @@ public:
     virtual void SelectAll();
     void ClearSelection() { SetSelText(""); }
     void Clear() { SetText(""); }
+    // Each goes to WindowProc as WM_COPY, WM_CUT or WM_PASTE, so that a hook sees it.
     void CopyToClipboard();
     void CutToClipboard();
     void PasteFromClipboard();
@@ -205,6 +206,11 @@ public:
 
 protected:
     friend struct TLayerAccess;
+    // WM_COPY, WM_CUT and WM_PASTE end here when no hook took them.
+    void DefaultHandler(TMessage& Message) override;
+    virtual void DefaultCopy();
+    virtual void DefaultCut();
+    virtual void DefaultPaste();
     virtual void Change();
     // Puts the formatting rectangle on the widget.
     virtual void ApplyFormatRect();
