@@ -4,10 +4,12 @@
 // must let go of their nodes before the templates are released.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "controls/QBCtrlsTree.h"
+#include "platform/ui/ImgList.h"
 #include "platform/ui/TreeView.h"
 #include "templates/uTemplates.h"
 
@@ -81,7 +83,11 @@ public:
 
     TCOMObjectOK COMObjectOK = nullptr;
 
+    // The 30 template icons (16 by 16), captioned by TemplateImageCaptions.
+    ui::TImageList* imgTemplates() const { return FImgTemplates.get(); }
+
 private:
+    std::unique_ptr<ui::TImageList> FImgTemplates;
     int FTagIndex = 0;
     int FTagCount = 0;
     std::vector<TDrawerTree*> FDrawerTrees;
