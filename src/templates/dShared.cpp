@@ -141,7 +141,22 @@ TdmodShared::TdmodShared() : FImgTemplates(std::make_unique<ui::TImageList>(null
     }
 }
 
+TQZ508ImageListLabeler* TdmodShared::imgLblHealthFactorLabels() {
+    if (FImgLblTemplates) return FImgLblTemplates;
+    FModule = rtl::CreateUnique<ui::TForm>(nullptr);
+    FImgLblTemplates = rtl::Create<TQZ508ImageListLabeler>(FModule.get());
+    FImgLblTemplates->SetImageList(FImgTemplates.get());
+    TQZ508ImageListLabels* labels = FImgLblTemplates->Labels();
+    for (int i = 0; i < labels->Count(); ++i) {
+        TQZ508ImageListLabel* label = labels->Items(i);
+        if (label->ImageIndex() >= 0 && label->ImageIndex() < 30)
+            label->SetCaption(TemplateImageCaptions[label->ImageIndex()]);
+    }
+    return FImgLblTemplates;
+}
+
 TdmodShared::~TdmodShared() {
+    FModule.reset();
     if (FNotified && Encounter) Encounter->Notifier()->RemoveNotify(TNotifyMethod(this, &TdmodShared::EncounterLocationChanged));
 }
 

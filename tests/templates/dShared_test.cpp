@@ -198,6 +198,12 @@ TEST_F(SharedTree, OpeningAFolderOfAThousandCostsOneCall) {
 TEST_F(SharedTree, AScreenshotOfTheSharedAndPersonalTrees) {
     Tree->SetImages(Shared.imgTemplates());
     ASSERT_EQ(Shared.imgTemplates()->Count(), 30);
+    for (auto [index, caption] : {std::pair{0, "Template Root"}, {13, "Shared Template *"}, {23, "Template Dialog"},
+                                  {29, "COM Object Template not installed"}}) {
+        std::string spoken;
+        Shared.imgLblHealthFactorLabels()->ImageIndexQuery(nullptr, index, iltImages, spoken);
+        EXPECT_EQ(spoken, caption);
+    }
     AllowInactive = true;
     ui::TTreeNode* medicine = Open({"Medicine"});
     Shared.AddTemplateNode(Tree, Empty, MyTemplate, true);
