@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "foundation/QBClasses.h"
+#include "platform/ui/Graphics.h"
 #include "foundation/QZUtils.h"
 #include "platform/rtl/ScopeExit.h"
 #include "session/uCore.h"
@@ -56,9 +57,106 @@ bool WantsPlaceholder(const TTemplate* tmpl, bool AllowInactive) {
 
 }  // namespace
 
-TdmodShared::TdmodShared() = default;
+namespace {
+
+// Our own small pictures: roots a blue box, folders a yellow folder, templates a page, groups two
+// pages, dialogs a green form, reminder dialogs a red ring, COM objects a grey cog. Shared ones
+// carry a blue corner, excluded ones a red star, open ones a lighter fill.
+void DrawTemplateIcon(ui::TBitmap& B, int Index) {
+    using namespace ui;
+    B.SetSize(16, 16);
+    TCanvas* c = B.Canvas();
+    c->Brush()->SetColor(clWindow);
+    c->FillRect(Rect(0, 0, 16, 16));
+    c->Pen()->SetColor(clBlack);
+    const bool open = Index == 1 || Index == 3 || Index == 6 || Index == 9 || Index == 12 || Index == 15 ||
+                      Index == 17 || Index == 19 || Index == 21 || Index == 23 || Index == 25;
+    const bool shared = Index >= 10 && Index <= 17;
+    const bool starred = Index == 7 || Index == 8 || Index == 9 || Index == 13 || Index == 14 || Index == 15 ||
+                         Index == 20 || Index == 21 || Index == 24 || Index == 25;
+    auto page = [&](int x, int y) {
+        c->Brush()->SetColor(clWhite);
+        c->Rectangle(x, y, x + 9, y + 12);
+        for (int l = y + 3; l < y + 10; l += 2) {
+            c->MoveTo(x + 2, l);
+            c->LineTo(x + 7, l);
+        }
+    };
+    if (Index <= 1) {
+        c->Brush()->SetColor(open ? MakeColor(0xF0C080) : MakeColor(0xB06020));
+        c->Rectangle(2, 3, 14, 13);
+    } else if (Index <= 3 || Index == 16 || Index == 17) {
+        c->Brush()->SetColor(open ? MakeColor(0x80E0FF) : MakeColor(0x20C0F0));
+        c->Rectangle(1, 5, 15, 14);
+        c->Rectangle(1, 3, 7, 6);
+    } else if (Index == 4 || Index == 7 || Index == 10 || Index == 13) {
+        page(4, 2);
+    } else if (Index <= 15) {
+        page(2, 1);
+        page(6, 4);
+    } else if (Index <= 25) {
+        c->Brush()->SetColor(open ? MakeColor(0xB0F0B0) : MakeColor(0x40B040));
+        c->Rectangle(1, 2, 15, 14);
+        c->Brush()->SetColor(clWhite);
+        c->Rectangle(3, 5, 8, 8);
+        c->Rectangle(3, 9, 12, 12);
+    } else if (Index <= 27) {
+        c->Brush()->SetColor(MakeColor(0x2020D0));
+        c->Ellipse(2, 2, 14, 14);
+        c->Brush()->SetColor(clWindow);
+        c->Ellipse(5, 5, 11, 11);
+    } else {
+        c->Brush()->SetColor(clGray);
+        c->Ellipse(2, 2, 14, 14);
+        if (Index == 29) {
+            c->Pen()->SetColor(MakeColor(0x0000FF));
+            c->MoveTo(2, 2);
+            c->LineTo(14, 14);
+            c->MoveTo(14, 2);
+            c->LineTo(2, 14);
+        }
+    }
+    if (shared || Index == 22 || Index == 23 || Index == 24 || Index == 25 || Index == 27) {
+        c->Brush()->SetColor(MakeColor(0xC04000));
+        c->Pen()->SetColor(MakeColor(0xC04000));
+        c->Rectangle(12, 12, 16, 16);
+    }
+    if (starred) {
+        c->Pen()->SetColor(MakeColor(0x0000FF));
+        c->MoveTo(12, 0);
+        c->LineTo(12, 6);
+        c->MoveTo(9, 3);
+        c->LineTo(16, 3);
+    }
+}
+
+}  // namespace
+
+TdmodShared::TdmodShared() : FImgTemplates(std::make_unique<ui::TImageList>(nullptr)) {
+    FImgTemplates->SetSize(16, 16);
+    for (int i = 0; i < 30; ++i) {
+        ui::TBitmap image;
+        DrawTemplateIcon(image, i);
+        FImgTemplates->Add(&image);
+    }
+}
+
+TQZ508ImageListLabeler* TdmodShared::imgLblHealthFactorLabels() {
+    if (FImgLblTemplates) return FImgLblTemplates;
+    FModule = rtl::CreateUnique<ui::TForm>(nullptr);
+    FImgLblTemplates = rtl::Create<TQZ508ImageListLabeler>(FModule.get());
+    FImgLblTemplates->SetImageList(FImgTemplates.get());
+    TQZ508ImageListLabels* labels = FImgLblTemplates->Labels();
+    for (int i = 0; i < labels->Count(); ++i) {
+        TQZ508ImageListLabel* label = labels->Items(i);
+        if (label->ImageIndex() >= 0 && label->ImageIndex() < 30)
+            label->SetCaption(TemplateImageCaptions[label->ImageIndex()]);
+    }
+    return FImgLblTemplates;
+}
 
 TdmodShared::~TdmodShared() {
+    FModule.reset();
     if (FNotified && Encounter) Encounter->Notifier()->RemoveNotify(TNotifyMethod(this, &TdmodShared::EncounterLocationChanged));
 }
 

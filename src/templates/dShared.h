@@ -4,10 +4,14 @@
 // must let go of their nodes before the templates are released.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "accessibility/QZ508ImageListLabeler.h"
 #include "controls/QBCtrlsTree.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/ImgList.h"
 #include "platform/ui/TreeView.h"
 #include "templates/uTemplates.h"
 
@@ -81,7 +85,16 @@ public:
 
     TCOMObjectOK COMObjectOK = nullptr;
 
+    // The 30 template icons (16 by 16), captioned by TemplateImageCaptions.
+    ui::TImageList* imgTemplates() const { return FImgTemplates.get(); }
+    // Speaks the template icons' captions; made on first use (it needs a hidden owner form).
+    TQZ508ImageListLabeler* imgLblHealthFactorLabels();
+
 private:
+    std::unique_ptr<ui::TImageList> FImgTemplates;
+    // owns the module's components, as a data module would (a form that is never shown)
+    std::unique_ptr<ui::TForm> FModule;
+    TQZ508ImageListLabeler* FImgLblTemplates = nullptr;
     int FTagIndex = 0;
     int FTagCount = 0;
     std::vector<TDrawerTree*> FDrawerTrees;

@@ -2,8 +2,11 @@
 // resync keeping what was open and selected, stored paths, and drawers reloading after a release.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "TemplatesFixture.h"
 #include "platform/ui/Forms.h"
+#include "support/ui/UiTestSupport.h"
 #include "templates/dShared.h"
 
 namespace zelt::test {
@@ -176,6 +179,54 @@ TEST_F(SharedTree, StoredPathsOpenTheTree) {
     EXPECT_TRUE(root->Expanded());
     EXPECT_TRUE(Child(root, "Dialogs")->Expanded());
     EXPECT_FALSE(Child(root, "Medicine")->Expanded()) << "stops at the first empty piece";
+}
+
+TEST_F(SharedTree, OpeningAFolderOfAThousandCostsOneCall) {
+    Lines items;
+    for (int i = 1; i <= 1000; ++i) items.push_back(std::to_string(20000 + i) + "^T^A^Item " + std::to_string(i) + "^0^0^0^0");
+    Answer("DNX TEMPLATE GETITEMS", items);
+    TTemplate* big = AddTemplate("19999^C^A^Big Folder^0^0^0^1");
+    Shared.AddTemplateNode(Tree, Empty, big);
+    ForgetSent();
+    ui::TTreeNode* node = Child(nullptr, "Big Folder");
+    EXPECT_TRUE(Shared.ExpandNode(Tree, node, Empty));
+    EXPECT_EQ(node->Count(), 1000);
+    EXPECT_EQ(Sent(), (Lines{"DNX TEMPLATE GETITEMS(19999)"}));
+    EXPECT_EQ(Empty, 0);
+}
+
+TEST_F(SharedTree, AScreenshotOfTheSharedAndPersonalTrees) {
+    Tree->SetImages(Shared.imgTemplates());
+    ASSERT_EQ(Shared.imgTemplates()->Count(), 30);
+    for (auto [index, caption] : {std::pair{0, "Template Root"}, {13, "Shared Template *"}, {23, "Template Dialog"},
+                                  {29, "COM Object Template not installed"}}) {
+        std::string spoken;
+        Shared.imgLblHealthFactorLabels()->ImageIndexQuery(nullptr, index, iltImages, spoken);
+        EXPECT_EQ(spoken, caption);
+    }
+    AllowInactive = true;
+    ui::TTreeNode* medicine = Open({"Medicine"});
+    Shared.AddTemplateNode(Tree, Empty, MyTemplate, true);
+    ui::TTreeNode* mine = Child(nullptr, "My Templates");
+    Shared.ExpandNode(Tree, mine, Empty, true);
+    mine->SetExpanded(true);
+    ui::TTreeNode* clinic = Child(mine, "Clinic");
+    Shared.ExpandNode(Tree, clinic, Empty, true);
+    clinic->SetExpanded(true);
+    for (ui::TTreeNode* n = Tree->Items()->GetFirstNode(); n; n = n->GetNext()) {
+        n->SetImageIndex(Shared.ImgIdx(n));
+        n->SetSelectedIndex(n->ImageIndex());
+    }
+    EXPECT_TRUE(Child(medicine, "Old Fall Risk Note")->Cut());
+    EXPECT_EQ(Child(medicine, "Old Fall Risk Note")->ImageIndex(), 10);
+    const int withPicture = Child(medicine, "SOAP Note")->DisplayRect(true).Left;
+    Tree->SetImages(nullptr);
+    EXPECT_EQ(withPicture - Child(medicine, "SOAP Note")->DisplayRect(true).Left, 18) << "the text follows the picture";
+    Tree->SetImages(Shared.imgTemplates());
+    const std::string file = (std::filesystem::current_path() / "template-trees.png").string();
+    std::filesystem::remove(file);
+    ASSERT_TRUE(ui::test::SaveScreenshot(Form.get(), file));
+    EXPECT_GT(std::filesystem::file_size(file), 0u);
 }
 
 // A drawer whose tree shows the roots.

@@ -210,7 +210,7 @@ TRect TTreeNode::DisplayRect(bool TextOnly) const {
     int top = tree->Border() + (row - tree->FTopRow) * tree->RowHeight();
     if (!TextOnly)
         return Rect(tree->Border(), top, tree->Width() - tree->Border(), top + tree->RowHeight());
-    int left = tree->NodeLeft(this);
+    int left = tree->NodeLeft(this) + tree->ImageSpace();
     int width = tree->Canvas()->TextWidth(FText) + 4;
     return Rect(left, top, left + width, top + tree->RowHeight());
 }
@@ -567,6 +567,10 @@ int TTreeView::RowOf(const TTreeNode* Node) const {
     return -1;
 }
 
+int TTreeView::ImageSpace() const {
+    return FImages ? FImages->Width() + 2 : 0;
+}
+
 int TTreeView::NodeLeft(const TTreeNode* Node) const {
     int indentSlots = Node->Level() + (FShowRoot ? 1 : 0);
     return Border() + indentSlots * FIndent + 2 - FHorzPos;
@@ -590,7 +594,7 @@ TTreeNode* TTreeView::GetNodeAt(int X, int Y) const {
 int TTreeView::ContentWidth() const {
     int widest = 0;
     for (TTreeNode* n : VisibleNodes())
-        widest = std::max(widest, NodeLeft(n) + FHorzPos + Canvas()->TextWidth(n->FText) + 4);
+        widest = std::max(widest, NodeLeft(n) + ImageSpace() + FHorzPos + Canvas()->TextWidth(n->FText) + 4);
     return widest + Border();
 }
 
@@ -850,6 +854,26 @@ void TTreeView::Paint() {
                 c->LineTo(bx + ButtonSize / 2, by + ButtonSize - 2);
             }
         }
+        const int index = node->ImageIndex();
+        if (FImages && index >= 0 && index < FImages->Count()) {
+            TBitmap image;
+            if (FImages->GetBitmap(index, &image)) {
+                // the cut look: the picture faded halfway into the background
+                if (node->Cut()) {
+                    const TColor back = ColorToRGB(Color());
+                    for (int y = 0; y < image.Height(); ++y)
+                        for (int x = 0; x < image.Width(); ++x) {
+                            const TColor p = image.Pixel(x, y);
+                            auto mix = [&](int shift) {
+                                return ((((p >> shift) & 0xFF) + ((back >> shift) & 0xFF)) / 2) << shift;
+                            };
+                            image.SetPixel(x, y, static_cast<TColor>(mix(0) | mix(8) | mix(16)));
+                        }
+                }
+                c->Draw(left, top + (rowHeight - FImages->Height()) / 2, &image);
+            }
+        }
+        left += ImageSpace();
         TRect text = FRowSelect
                          ? Rect(Border(), top, Width() - Border(), top + rowHeight)
                          : Rect(left, top, left + c->TextWidth(node->Text()) + 4, top + rowHeight);

@@ -321,6 +321,8 @@ private:
     void ScrollIntoView(TTreeNode* Node);
     int RowOf(const TTreeNode* Node) const;
     int NodeLeft(const TTreeNode* Node) const;
+    // Room the picture takes before a node's text: none without an image list.
+    int ImageSpace() const;
     bool OnButton(const TTreeNode* Node, int X) const;
     int ContentWidth() const;
     int Border() const { return FBorderStyle == bsSingle ? 2 : 0; }
