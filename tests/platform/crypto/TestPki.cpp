@@ -60,17 +60,17 @@ struct TIssue {
     long Serial = 0;
 };
 
-X509* Issue(const TIssue& Spec, EVP_PKEY* Key, X509* IssuerCert, EVP_PKEY* IssuerKey) {
+X509* Issue(const TIssue& Profile, EVP_PKEY* Key, X509* IssuerCert, EVP_PKEY* IssuerKey) {
     X509* cert = X509_new();
     X509_set_version(cert, 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(cert), Spec.Serial);
-    X509_gmtime_adj(X509_getm_notBefore(cert), static_cast<long>(Spec.FromDays) * 86400);
-    X509_gmtime_adj(X509_getm_notAfter(cert), static_cast<long>(Spec.ToDays) * 86400);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), Profile.Serial);
+    X509_gmtime_adj(X509_getm_notBefore(cert), static_cast<long>(Profile.FromDays) * 86400);
+    X509_gmtime_adj(X509_getm_notAfter(cert), static_cast<long>(Profile.ToDays) * 86400);
     X509_NAME* subject = X509_get_subject_name(cert);
     X509_NAME_add_entry_by_txt(subject, "O", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>("Kestrel Vale"),
                                -1, -1, 0);
     X509_NAME_add_entry_by_txt(subject, "CN", MBSTRING_UTF8,
-                               reinterpret_cast<const unsigned char*>(Spec.CommonName.c_str()), -1, -1, 0);
+                               reinterpret_cast<const unsigned char*>(Profile.CommonName.c_str()), -1, -1, 0);
     X509_set_pubkey(cert, Key);
     const bool selfSigned = IssuerCert == nullptr;
     X509_set_issuer_name(cert, selfSigned ? subject : X509_get_subject_name(IssuerCert));
@@ -82,12 +82,12 @@ X509* Issue(const TIssue& Spec, EVP_PKEY* Key, X509* IssuerCert, EVP_PKEY* Issue
     } else {
         AddExtension(cert, issuer, NID_basic_constraints, "critical,CA:FALSE");
         AddExtension(cert, issuer, NID_authority_key_identifier, "keyid");
-        if (!Spec.KeyUsage.empty()) AddExtension(cert, issuer, NID_key_usage, Spec.KeyUsage);
-        if (!Spec.Email.empty()) AddExtension(cert, issuer, NID_subject_alt_name, "email:" + Spec.Email);
-        if (!Spec.OcspUrl.empty()) AddExtension(cert, issuer, NID_info_access, "OCSP;URI:" + Spec.OcspUrl);
-        if (!Spec.CrlUrl.empty()) AddExtension(cert, issuer, NID_crl_distribution_points, "URI:" + Spec.CrlUrl);
+        if (!Profile.KeyUsage.empty()) AddExtension(cert, issuer, NID_key_usage, Profile.KeyUsage);
+        if (!Profile.Email.empty()) AddExtension(cert, issuer, NID_subject_alt_name, "email:" + Profile.Email);
+        if (!Profile.OcspUrl.empty()) AddExtension(cert, issuer, NID_info_access, "OCSP;URI:" + Profile.OcspUrl);
+        if (!Profile.CrlUrl.empty()) AddExtension(cert, issuer, NID_crl_distribution_points, "URI:" + Profile.CrlUrl);
     }
-    if (!X509_sign(cert, selfSigned ? Key : IssuerKey, EVP_sha256())) Fail("cannot sign " + Spec.CommonName);
+    if (!X509_sign(cert, selfSigned ? Key : IssuerKey, EVP_sha256())) Fail("cannot sign " + Profile.CommonName);
     return cert;
 }
 
@@ -310,10 +310,10 @@ void TTestPki::IssueAll() {
     const std::string nobody = "http://127.0.0.1:" + std::to_string(FPorts->Nobody.Port());
     struct TNamed {
         const char* Name;
-        TIssue Spec;
+        TIssue Profile;
         bool FromOther;
     };
-    const TNamed specs[] = {
+    const TNamed profiles[] = {
         {"physician", {.CommonName = "TALLIS.MAREN.1201000001", .Email = TestUserEmail, .OcspUrl = ocsp}, false},
         {"nonrep", {.CommonName = "TALLIS.MAREN.1201000002", .Email = TestUserEmail,
                     .KeyUsage = "critical,digitalSignature", .OcspUrl = ocsp}, false},
@@ -342,10 +342,10 @@ void TTestPki::IssueAll() {
     ASN1_TIME* next = X509_gmtime_adj(nullptr, 7 * 86400);
     X509_CRL_set1_lastUpdate(crl, now);
     X509_CRL_set1_nextUpdate(crl, next);
-    for (const TNamed& named : specs) {
-        TIssue spec = named.Spec;
-        spec.Serial = ++serial;
-        X509* cert = named.FromOther ? Issue(spec, userKey, other, otherKey) : Issue(spec, userKey, ca, caKey);
+    for (const TNamed& named : profiles) {
+        TIssue profile = named.Profile;
+        profile.Serial = ++serial;
+        X509* cert = named.FromOther ? Issue(profile, userKey, other, otherKey) : Issue(profile, userKey, ca, caKey);
         FCerts.emplace(named.Name, crypto::TCertificate(cert));
         const bool revoked = std::string(named.Name) == "revoked";
         if (revoked) {
