@@ -2,15 +2,11 @@
 #include "OrdersFixture.h"
 
 #include "broker/QBNet.h"
-#include "broker/Trpcb.h"
 #include "orders/rOrders.h"
 #include "session/uCore.h"
+#include "support/HostSignOn.h"
 
 namespace zelt::test {
-
-namespace {
-constexpr const char* ChartContext = "QB ZELT GUI CHART";
-}
 
 OrdersTest::OrdersTest()
     : FBoxScope([this](const ui::TMessageBoxRequest& Request) {
@@ -25,11 +21,7 @@ OrdersTest::OrdersTest()
         return 1;
     }});
     ResetOrderChecksEnabled();
-    EnsureBroker();
-    RPCBrokerV->SetAccessVerifyCodes("tallis12;maren.1201");
-    RPCBrokerV->LogIn().Division = "610";
-    SetBrokerServer("127.0.0.1", FHost.Port(), false);
-    EXPECT_TRUE(AuthorizedOption(ChartContext));
+    SignOnToHost(FHost, "tallis12;maren.1201", "610");
     User = std::make_unique<TUser>();
     Changes = std::make_unique<TChanges>();
     SelectPatient(Jessup);
