@@ -601,7 +601,9 @@ TCopyPasteThread::TCopyPasteThread(const std::string& PasteText, const std::stri
 }
 
 TCopyPasteThread::~TCopyPasteThread() {
-    if (Started() && !Finished()) WaitFor();
+    // Finished is set before the thread's last virtual call (DoTerminate): only the join tells
+    // that it no longer uses this object. A match reaped once Done is destroyed that early.
+    if (Started()) WaitFor();
 }
 
 void TCopyPasteThread::Execute() {
