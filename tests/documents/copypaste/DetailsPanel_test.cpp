@@ -3,6 +3,9 @@
 // occurrence, the collapse heights, the visual messages, and its picture with a marked paste.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QWidget>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "documents/copypaste/CopyMonitor.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/QtBridge.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
 #include "support/ui/UiTestSupport.h"
@@ -113,6 +117,38 @@ TEST_F(DetailsPanel, APastesDetailsAreWrittenAndEveryOccurrenceMarkedWithoutACha
     EXPECT_EQ(Note->MarkCount(), 0);
     EXPECT_EQ(Note->Text(), "a line\r\nthe pasted words\r\nmore text\r\nTHE PASTED WORDS again");
     EXPECT_EQ(Changes, 0);
+}
+
+// The dark pixels of the note as drawn: bold glyphs have more of them.
+int Ink(ui::TRichEdit* Note) {
+    const QImage image = ui::WidgetOf(Note)->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) ++dark;
+    return dark;
+}
+
+TEST_F(DetailsPanel, TheMarksStyleIsDrawnAndGoesWithTheMarks) {
+    Note->SetText("a line\r\nthe pasted words\r\nmore text");
+    Note->SetModified(false);
+    App->MatchHighlight = false;  // the weight alone, without the background
+    Panel->EditMonitor()->PasteText.push_back(Stored("3240105.0915", {"the pasted words"}));
+    Panel->ShowInfoPanel(true);
+    const int plain = Ink(Note);
+    ASSERT_GT(plain, 0);
+    Changes = 0;
+    Choose(0);
+    ASSERT_EQ(Note->MarkCount(), 1);
+    EXPECT_GT(Ink(Note), plain + 20) << "the pasted words are drawn bold";
+    EXPECT_EQ(Changes, 0);
+    EXPECT_FALSE(Note->Modified());
+    EXPECT_FALSE(Note->CanUndo());
+    Panel->pnlMessageExit(Panel);
+    EXPECT_EQ(Ink(Note), plain);
+    EXPECT_EQ(Changes, 0);
+    EXPECT_FALSE(Note->CanUndo());
+    EXPECT_EQ(Note->Text(), "a line\r\nthe pasted words\r\nmore text");
 }
 
 TEST_F(DetailsPanel, ANewPasteOverTheLimitSaysItWillNotBeHighlighted) {
