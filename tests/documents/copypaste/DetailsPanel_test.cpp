@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPushButton>
 #include <QWidget>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "documents/copypaste/CopyMonitor.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/RichEdit.h"
@@ -208,6 +210,41 @@ TEST_F(DetailsPanel, CollapsingReturnsToTheLastHeight) {
     EXPECT_TRUE(Panel->Collapsed());
     Panel->CloseInfoPanel(Panel);
     EXPECT_EQ(Panel->Height(), 150);
+}
+
+// Which way the collapse button's arrowhead points: its widest row of black is at the top for
+// down, at the bottom for up; "" when it draws none.
+std::string ArrowOf(ui::TButton* Button) {
+    auto* bit = dynamic_cast<ui::TBitBtn*>(Button);
+    if (!bit || bit->Glyph()->Empty()) return "";
+    std::vector<int> rows;
+    for (int y = 0; y < bit->Glyph()->Height(); ++y) {
+        int black = 0;
+        for (int x = 0; x < bit->Glyph()->Width(); ++x) black += bit->Glyph()->Pixel(x, y) == ui::clBlack;
+        if (black) rows.push_back(black);
+    }
+    if (rows.size() < 2) return "";
+    return rows.front() > rows.back() ? "down" : rows.front() < rows.back() ? "up" : "";
+}
+
+TEST_F(DetailsPanel, TheCollapseButtonDrawsItsCaptionAsAnArrowhead) {
+    Panel->ShowInfoPanel(true);
+    Panel->SetHeight(150);
+    ui::TButton* button = Panel->CollapseBtn();
+    auto* view = dynamic_cast<QPushButton*>(ui::WidgetOf(button));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(button->Caption(), "\xC3\x9A");
+    EXPECT_EQ(ArrowOf(button), "down");
+    EXPECT_TRUE(view->text().isEmpty()) << "the letter itself is not shown";
+    EXPECT_FALSE(view->icon().isNull());
+    Panel->CloseInfoPanel(Panel);
+    EXPECT_EQ(button->Caption(), "\xC3\x99");
+    EXPECT_EQ(ArrowOf(button), "up");
+    // Dragged open again, the resize turns it back.
+    Panel->SetHeight(120);
+    EXPECT_EQ(button->Caption(), "\xC3\x9A");
+    EXPECT_EQ(ArrowOf(button), "down");
+    EXPECT_TRUE(view->text().isEmpty());
 }
 
 TEST_F(DetailsPanel, TheVisualMessagesShowAndHideThePanelAndOpenTheNewestPaste) {
