@@ -6,6 +6,7 @@
 #include <cstring>
 #include <typeinfo>
 
+#include "accessibility/QZ508AccessibilityRouter.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "platform/rtl/DateTime.h"
@@ -893,6 +894,7 @@ void TCopyEditMonitor::LoadPasteText() {
             element.PastedText = entry.CopiedText;
             PasteText.push_back(std::move(element));
         }
+        if (!PasteText.empty() && ScreenReaderSystemActive()) GetScreenReader()->Speak("Pasted data exist");
     }
     Send(CP_SHOWPANEL, !PasteText.empty());
 }
