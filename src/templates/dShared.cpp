@@ -8,6 +8,7 @@
 #include "foundation/QBClasses.h"
 #include "platform/ui/Graphics.h"
 #include "foundation/QZUtils.h"
+#include "frame/uEventHooks.h"
 #include "platform/rtl/ScopeExit.h"
 #include "session/uCore.h"
 
@@ -160,13 +161,15 @@ TdmodShared::~TdmodShared() {
     if (FNotified && Encounter) Encounter->Notifier()->RemoveNotify(TNotifyMethod(this, &TdmodShared::EncounterLocationChanged));
 }
 
+bool TdmodShared::COMObjectOK(int COMObject) { return zelt::COMObjectOK(COMObject); }
+
 int TdmodShared::ImgIdx(ui::TTreeNode* Node) const {
     TTemplate* t = NodeTemplate(Node);
     if (!t) return -1;
     const int shared = t->PersonalOwner() <= 0 ? 1 : 0;
     if (t->RealType() == TTemplateType::ttDoc) {
         if (t->IsReminderDialog()) return RemDlgIdx[shared];
-        if (t->IsCOMObject()) return COMObjIdx[!COMObjectOK || COMObjectOK(t->COMObject()) ? 1 : 0];
+        if (t->IsCOMObject()) return COMObjIdx[COMObjectOK(t->COMObject()) ? 1 : 0];
     }
     TTemplateType type = t->GetTemplateType();
     // exclusion matters only inside a group

@@ -41,8 +41,6 @@ inline constexpr int COMObjIdx[2] = {29, 28};      // not usable, usable
 // The spoken captions of the 30 template icons.
 extern const char* const TemplateImageCaptions[30];
 
-// The extension layer's answer whether a COM object failed this session; usable when unset.
-using TCOMObjectOK = bool (*)(int COMObject);
 
 // A drawer tree: told before the templates are released and asked to reload afterwards.
 class TDrawerTree : public ITemplateTreeHolder {
@@ -83,7 +81,9 @@ public:
     void Reload();
     void EncounterLocationChanged(rtl::TObject* Sender);
 
-    TCOMObjectOK COMObjectOK = nullptr;
+    // A COM-object template runs its extension through the chart's event hooks: it is usable
+    // until that extension fails once in this session.
+    static bool COMObjectOK(int COMObject);
 
     // The 30 template icons (16 by 16), captioned by TemplateImageCaptions.
     ui::TImageList* imgTemplates() const { return FImgTemplates.get(); }

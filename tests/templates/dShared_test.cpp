@@ -5,6 +5,9 @@
 #include <filesystem>
 
 #include "TemplatesFixture.h"
+#include "frame/uEventHooks.h"
+#include "platform/extension/Extension.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Forms.h"
 #include "support/ui/UiTestSupport.h"
 #include "templates/dShared.h"
@@ -274,6 +277,34 @@ TEST_F(SharedTree, ReloadLeavesNoNodeOnAFreedTemplate) {
         if (TTemplate* t = NodeTemplate(n)) EXPECT_GE(Templates->IndexOf(t), 0);
     Shared.RemoveDrawerTree(&drawer);
     EXPECT_EQ(Shared.IndexOfDrawer(&drawer), -1);
+}
+
+// A COM-object template runs its extension through the chart's event hooks; once that extension
+// has failed in this session its icon says it is not usable.
+TEST_F(SharedTree, ACOMObjectTemplatesIconShowsWhetherItsExtensionFailed) {
+    auto freeHooks = rtl::TScopeExit([] { FreeEventHookObjects(); });
+    rtl::RegisterTypeLib();  // as the program does at start
+    const std::string toPiece19(15, '^');
+    TTemplate* usable = AddTemplate("9901^T^A^Vitals Extension" + toPiece19 + "77");
+    TTemplate* failing = AddTemplate("9902^T^A^Broken Extension" + toPiece19 + "78");
+    ASSERT_TRUE(usable->IsCOMObject() && failing->IsCOMObject());
+    Shared.AddTemplateNode(Tree, Empty, usable);
+    Shared.AddTemplateNode(Tree, Empty, failing);
+    ui::TTreeNode* usableNode = Child(nullptr, "Vitals Extension");
+    ui::TTreeNode* failingNode = Child(nullptr, "Broken Extension");
+    ASSERT_TRUE(usableNode && failingNode);
+    EXPECT_EQ(Shared.ImgIdx(usableNode), 28);
+    EXPECT_EQ(Shared.ImgIdx(failingNode), 28) << "nothing has failed yet";
+
+    Answer("QBWCOM DETAILS", {"78^BROKEN^not-a-guid"});
+    TBoxes boxes;
+    std::string data1, data2;
+    GetCOMObjectText(78, "T=9902", "", data1, data2);
+    EXPECT_EQ(boxes.Texts, (std::vector<std::string>{"COM Object BROKEN has an invalid GUID\r\nnot-a-guid"}));
+    EXPECT_EQ(Shared.ImgIdx(failingNode), 29);
+    EXPECT_EQ(Shared.ImgIdx(usableNode), 28);
+    EXPECT_FALSE(TdmodShared::COMObjectOK(78));
+    EXPECT_TRUE(TdmodShared::COMObjectOK(77));
 }
 
 }  // namespace

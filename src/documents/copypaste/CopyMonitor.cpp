@@ -6,12 +6,14 @@
 #include <cstring>
 #include <typeinfo>
 
+#include "accessibility/QZ508AccessibilityRouter.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/ProgramInfo.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
@@ -601,7 +603,9 @@ TCopyPasteThread::TCopyPasteThread(const std::string& PasteText, const std::stri
 }
 
 TCopyPasteThread::~TCopyPasteThread() {
-    if (Started() && !Finished()) WaitFor();
+    // Finished is set before the thread's last virtual call (DoTerminate): only the join tells
+    // that it no longer uses this object. A match reaped once Done is destroyed that early.
+    if (Started()) WaitFor();
 }
 
 void TCopyPasteThread::Execute() {
@@ -890,6 +894,7 @@ void TCopyEditMonitor::LoadPasteText() {
             element.PastedText = entry.CopiedText;
             PasteText.push_back(std::move(element));
         }
+        if (!PasteText.empty() && ScreenReaderSystemActive()) GetScreenReader()->Speak("Pasted data exist");
     }
     Send(CP_SHOWPANEL, !PasteText.empty());
 }
@@ -901,6 +906,31 @@ namespace zelt {
 // ---- Details panel
 
 namespace {
+
+const std::string CaptionOpen = "\xC3\x9A";       // the panel can collapse
+const std::string CaptionCollapsed = "\xC3\x99";  // the panel can open again
+
+// The collapse button's caption is the panel's state, in the character codes of a symbol font
+// that showed them as arrowheads: it draws that arrowhead (down while open, up while collapsed)
+// instead of the letter.
+class TCollapseBtn : public ui::TBitBtn {
+public:
+    using ui::TBitBtn::TBitBtn;
+
+protected:
+    void UpdateViewText() override {
+        const bool up = Caption() == CaptionCollapsed;
+        // A white margin keeps the see-through corner off the arrowhead.
+        constexpr int Width = 9, Rows = 4;
+        ui::TBitmap glyph;
+        glyph.SetSize(Width, Rows + 2);
+        for (int row = 0; row < Rows; ++row) {
+            const int y = 1 + (up ? Rows - 1 - row : row);
+            for (int x = 1 + row; x < Width - 1 - row; ++x) glyph.SetPixel(x, y, ui::clBlack);
+        }
+        SetGlyph(&glyph);
+    }
+};
 
 // The selector's click opens the chosen paste; the button's click collapses or expands.
 std::string PasteDate(const std::string& DateTime) {
@@ -923,13 +953,12 @@ TCopyPasteDetails::TCopyPasteDetails(rtl::TComponent* AOwner) : ui::TPanel(AOwne
     FTopPanel->SetCaption("");
     FTopPanel->SetHeight(20);
     FTopPanel->SetAlign(ui::alTop);
-    FCollapseBtn = rtl::Create<ui::TButton>(this);
+    FCollapseBtn = rtl::Create<TCollapseBtn>(this);
     FCollapseBtn->SetName("PasteInfoCollapseBtn");
     FCollapseBtn->SetParent(FTopPanel);
     FCollapseBtn->SetAlign(ui::alRight);
     FCollapseBtn->SetWidth(17);
-    // The captions are the state; the button shows them as arrowheads.
-    FCollapseBtn->SetCaption("\xC3\x9A");
+    FCollapseBtn->SetCaption(CaptionOpen);
     FCollapseBtn->SetTabStop(false);
     FCollapseBtn->OnClick = [this](rtl::TObject* Sender) { CloseInfoPanel(Sender); };
     FInfoLabel = rtl::Create<ui::TLabel>(this);
@@ -1173,10 +1202,10 @@ void TCopyPasteDetails::CloseInfoPanel(rtl::TObject*) {
     auto restore = rtl::TScopeExit([this] { FSuspendResize = false; });
     if (FInfoboxCollapsed) {
         SetHeight(FLastInfoboxHeight > 0 ? FLastInfoboxHeight : 100);
-        FCollapseBtn->SetCaption("\xC3\x9A");
+        FCollapseBtn->SetCaption(CaptionOpen);
     } else {
         FLastInfoboxHeight = Height();
-        FCollapseBtn->SetCaption("\xC3\x99");
+        FCollapseBtn->SetCaption(CaptionCollapsed);
         SetHeight(MinimumHeight());
     }
     FInfoboxCollapsed = !FInfoboxCollapsed;
@@ -1189,10 +1218,10 @@ void TCopyPasteDetails::Resize() {
 
 void TCopyPasteDetails::InfoPanelResize(rtl::TObject*) {
     if (Height() > MinimumHeight()) {
-        FCollapseBtn->SetCaption("\xC3\x9A");
+        FCollapseBtn->SetCaption(CaptionOpen);
         FInfoboxCollapsed = false;
     } else if (Height() == MinimumHeight()) {
-        FCollapseBtn->SetCaption("\xC3\x99");
+        FCollapseBtn->SetCaption(CaptionCollapsed);
         FInfoboxCollapsed = true;
     }
     if (Height() != MinimumHeight()) FLastInfoboxHeight = Height();

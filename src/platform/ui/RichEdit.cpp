@@ -29,6 +29,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 
 #include "platform/rtl/Strings.h"
 #include "platform/ui/QtBridge.h"
@@ -212,6 +213,8 @@ struct TRichEditState {
     bool HavePending = false;
     QTextCharFormat Pending;
     int Internal = 0;  // an edit by code runs: the document's notices are not the user's
+    // The layout formats the marks added, by block number, to be taken out again.
+    std::map<int, QList<QTextLayout::FormatRange>> MarkFormats;
 };
 
 namespace {
@@ -752,18 +755,47 @@ void TCustomRichEdit::ClearMarks() {
 void TCustomRichEdit::ApplyMarks() {
     auto* view = qobject_cast<QTextEdit*>(FView);
     if (!view) return;
+    QTextDocument* document = view->document();
+    // The background is an extra selection. A font style changes the glyphs, which an extra
+    // selection does not redraw: it goes into the blocks' layouts as an additional format, as
+    // the link highlighter's do, which leaves the document, its undo steps and Modified alone.
     QList<QTextEdit::ExtraSelection> marks;
+    std::map<int, QList<QTextLayout::FormatRange>> styled;
     for (const TMark& mark : FMarks) {
-        QTextEdit::ExtraSelection selection;
-        selection.cursor = QTextCursor(view->document());
-        selection.cursor.setPosition(FState->ToDocument(mark.Start));
-        selection.cursor.setPosition(FState->ToDocument(mark.Start + mark.Length), QTextCursor::KeepAnchor);
-        if (mark.Style & fsBold) selection.format.setFontWeight(QFont::Bold);
-        if (mark.Style & fsItalic) selection.format.setFontItalic(true);
-        if (mark.Style & fsUnderline) selection.format.setFontUnderline(true);
-        if (mark.UseColor) selection.format.setBackground(ToQColor(mark.Color));
-        marks.push_back(selection);
+        const int from = FState->ToDocument(mark.Start), to = FState->ToDocument(mark.Start + mark.Length);
+        if (mark.UseColor) {
+            QTextEdit::ExtraSelection selection;
+            selection.cursor = QTextCursor(document);
+            selection.cursor.setPosition(from);
+            selection.cursor.setPosition(to, QTextCursor::KeepAnchor);
+            selection.format.setBackground(ToQColor(mark.Color));
+            marks.push_back(selection);
+        }
+        if (!(mark.Style & (fsBold | fsItalic | fsUnderline))) continue;
+        QTextCharFormat format;
+        if (mark.Style & fsBold) format.setFontWeight(QFont::Bold);
+        if (mark.Style & fsItalic) format.setFontItalic(true);
+        if (mark.Style & fsUnderline) format.setFontUnderline(true);
+        for (QTextBlock block = document->findBlock(from); block.isValid() && block.position() < to; block = block.next()) {
+            const int start = std::max(from, block.position()) - block.position();
+            const int end = std::min(to, block.position() + block.length() - 1) - block.position();
+            if (end > start) styled[block.blockNumber()].push_back({start, end - start, format});
+        }
     }
+    std::map<int, QList<QTextLayout::FormatRange>>& previous = FState->MarkFormats;
+    TInternalEdit internal(*FState);  // the relayout is no edit
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const auto was = previous.find(block.blockNumber());
+        const auto now = styled.find(block.blockNumber());
+        if (was == previous.end() && now == styled.end()) continue;
+        QList<QTextLayout::FormatRange> formats = block.layout()->formats();
+        if (was != previous.end())
+            for (const QTextLayout::FormatRange& range : was->second) formats.removeOne(range);
+        if (now != styled.end()) formats.append(now->second);
+        block.layout()->setFormats(formats);
+        document->markContentsDirty(block.position(), block.length());
+    }
+    previous = std::move(styled);
     view->setExtraSelections(marks);
 }
 

@@ -3,13 +3,19 @@
 // occurrence, the collapse heights, the visual messages, and its picture with a marked paste.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPushButton>
+#include <QWidget>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "documents/copypaste/CopyMonitor.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/QtBridge.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
 #include "support/ui/UiTestSupport.h"
@@ -115,6 +121,38 @@ TEST_F(DetailsPanel, APastesDetailsAreWrittenAndEveryOccurrenceMarkedWithoutACha
     EXPECT_EQ(Changes, 0);
 }
 
+// The dark pixels of the note as drawn: bold glyphs have more of them.
+int Ink(ui::TRichEdit* Note) {
+    const QImage image = ui::WidgetOf(Note)->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) ++dark;
+    return dark;
+}
+
+TEST_F(DetailsPanel, TheMarksStyleIsDrawnAndGoesWithTheMarks) {
+    Note->SetText("a line\r\nthe pasted words\r\nmore text");
+    Note->SetModified(false);
+    App->MatchHighlight = false;  // the weight alone, without the background
+    Panel->EditMonitor()->PasteText.push_back(Stored("3240105.0915", {"the pasted words"}));
+    Panel->ShowInfoPanel(true);
+    const int plain = Ink(Note);
+    ASSERT_GT(plain, 0);
+    Changes = 0;
+    Choose(0);
+    ASSERT_EQ(Note->MarkCount(), 1);
+    EXPECT_GT(Ink(Note), plain + 20) << "the pasted words are drawn bold";
+    EXPECT_EQ(Changes, 0);
+    EXPECT_FALSE(Note->Modified());
+    EXPECT_FALSE(Note->CanUndo());
+    Panel->pnlMessageExit(Panel);
+    EXPECT_EQ(Ink(Note), plain);
+    EXPECT_EQ(Changes, 0);
+    EXPECT_FALSE(Note->CanUndo());
+    EXPECT_EQ(Note->Text(), "a line\r\nthe pasted words\r\nmore text");
+}
+
 TEST_F(DetailsPanel, ANewPasteOverTheLimitSaysItWillNotBeHighlighted) {
     struct Case {
         int Limit;
@@ -172,6 +210,41 @@ TEST_F(DetailsPanel, CollapsingReturnsToTheLastHeight) {
     EXPECT_TRUE(Panel->Collapsed());
     Panel->CloseInfoPanel(Panel);
     EXPECT_EQ(Panel->Height(), 150);
+}
+
+// Which way the collapse button's arrowhead points: its widest row of black is at the top for
+// down, at the bottom for up; "" when it draws none.
+std::string ArrowOf(ui::TButton* Button) {
+    auto* bit = dynamic_cast<ui::TBitBtn*>(Button);
+    if (!bit || bit->Glyph()->Empty()) return "";
+    std::vector<int> rows;
+    for (int y = 0; y < bit->Glyph()->Height(); ++y) {
+        int black = 0;
+        for (int x = 0; x < bit->Glyph()->Width(); ++x) black += bit->Glyph()->Pixel(x, y) == ui::clBlack;
+        if (black) rows.push_back(black);
+    }
+    if (rows.size() < 2) return "";
+    return rows.front() > rows.back() ? "down" : rows.front() < rows.back() ? "up" : "";
+}
+
+TEST_F(DetailsPanel, TheCollapseButtonDrawsItsCaptionAsAnArrowhead) {
+    Panel->ShowInfoPanel(true);
+    Panel->SetHeight(150);
+    ui::TButton* button = Panel->CollapseBtn();
+    auto* view = dynamic_cast<QPushButton*>(ui::WidgetOf(button));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(button->Caption(), "\xC3\x9A");
+    EXPECT_EQ(ArrowOf(button), "down");
+    EXPECT_TRUE(view->text().isEmpty()) << "the letter itself is not shown";
+    EXPECT_FALSE(view->icon().isNull());
+    Panel->CloseInfoPanel(Panel);
+    EXPECT_EQ(button->Caption(), "\xC3\x99");
+    EXPECT_EQ(ArrowOf(button), "up");
+    // Dragged open again, the resize turns it back.
+    Panel->SetHeight(120);
+    EXPECT_EQ(button->Caption(), "\xC3\x9A");
+    EXPECT_EQ(ArrowOf(button), "down");
+    EXPECT_TRUE(view->text().isEmpty());
 }
 
 TEST_F(DetailsPanel, TheVisualMessagesShowAndHideThePanelAndOpenTheNewestPaste) {

@@ -4,6 +4,9 @@
 // paste records are grouped with this run's new pastes after them.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDragEnterEvent>
@@ -11,9 +14,13 @@
 #include <QMimeData>
 #include <QTextEdit>
 
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "accessibility/QZ508AccessibilityRouter.h"
 #include "documents/copypaste/CopyMonitor.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Clipboard.h"
@@ -270,4 +277,76 @@ TEST_F(EditMonitor, TheSelectionsMiddleClickPasteGoesThroughTheMonitor) {
     EXPECT_EQ(Edit->Text(), "selected elsewhere");
     ASSERT_EQ(Monitor->PasteText.size(), 1u);
     EXPECT_EQ(Monitor->PasteText[0].PastedText, std::vector<std::string>{"selected elsewhere"});
+}
+
+// ---- With a screen reader
+
+namespace {
+
+// The accessibility tests' recording reader, linked as the program links its reader.
+struct EditMonitorSpoken : EditMonitor {
+    void SetUp() override {
+        EditMonitor::SetUp();
+        char pattern[] = "/tmp/zelt-copypaste-reader-XXXXXX";
+        FRoot = mkdtemp(pattern) ? pattern : "";
+        const std::string folder = FRoot + "/common";
+        std::filesystem::create_directories(folder);
+        chmod(folder.c_str(), 0755);
+        const std::string plugin = folder + "/reader.SR3";
+        std::filesystem::copy_file(ZELT_TEST_READER_PLUGIN, plugin);
+        chmod(plugin.c_str(), 0644);
+        TScreenReaderSettings settings;
+        settings.Folders = {folder};
+        settings.ProgramFileName = "/opt/ostrel/zelt";
+        settings.DesignerProgramName = "designer";
+        auto system = std::make_unique<TQZ508AccessibilitySystem>(settings, [] { return true; }, [] { return true; });
+        TQZ508AccessibilitySystem& made = *system;
+        SetAccessibilitySystem(std::move(system));
+        made.ApplicationInitialized();
+        FHandle = dlopen(plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (FHandle) FLog = reinterpret_cast<const char* (*)()>(dlsym(FHandle, "FakeLog"));
+    }
+    void TearDown() override {
+        EditMonitor::TearDown();
+        SetAccessibilitySystem(nullptr);
+        if (FHandle) dlclose(FHandle);
+        std::error_code ignored;
+        std::filesystem::remove_all(FRoot, ignored);
+    }
+    // What the reader was asked to speak, in order.
+    std::vector<std::string> Spoken() const {
+        std::vector<std::string> spoken;
+        std::istringstream in(FLog ? FLog() : "");
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("SpeakText ", 0) == 0) spoken.push_back(line.substr(10));
+        return spoken;
+    }
+
+    std::string FRoot;
+    void* FHandle = nullptr;
+    const char* (*FLog)() = nullptr;
+};
+
+}  // namespace
+
+TEST_F(EditMonitorSpoken, ADocumentWithPastesSaysSoWhenItIsLoaded) {
+    ASSERT_TRUE(ScreenReaderSystemActive());
+    ASSERT_NE(FLog, nullptr);
+    Edit->SetText("the stored paste\r\nand more");
+    rtl::TStringList records;
+    Monitor->OnLoadPastedText = [&records](rtl::TObject*, rtl::TStrings* List, bool) { List->Assign(&records); };
+    // Records, none of them in the note: nothing to say.
+    for (const char* line : {"(0,0)=1", "(1,0)=3240115.1502^1;DOE^^Title^2;AUTH^3;PAT^100^1^ZELT^3240101^11^-1",
+                             "(1,1)=not in this note"})
+        records.Add(line);
+    Monitor->LoadPasteText();
+    EXPECT_TRUE(Monitor->PasteText.empty());
+    EXPECT_TRUE(Spoken().empty());
+    records.Clear();
+    for (const char* line : {"(0,0)=1", "(1,0)=3240115.1502^1;DOE^^Title^2;AUTH^3;PAT^100^1^ZELT^3240101^11^-1",
+                             "(1,1)=the stored paste"})
+        records.Add(line);
+    Monitor->LoadPasteText();
+    ASSERT_EQ(Monitor->PasteText.size(), 1u);
+    EXPECT_EQ(Spoken(), std::vector<std::string>{"Pasted data exist"});
 }
