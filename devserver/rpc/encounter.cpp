@@ -467,7 +467,8 @@ const char* const ConditionNames[] = {"SC", "AO", "IR", "EC", "MST", "HNC", "CV"
 // piece 10, a health factor's reminder link in piece 11.
 Lines EncounterLines(Store& store, std::int64_t dfn, const VisitKey& key, std::optional<std::int64_t> visit) {
     Lines lines;
-    std::string inpatient = "0";
+    // a visit not filed yet is an inpatient's when its category is one of a stay
+    std::string inpatient = key.Category == "H" || key.Category == "D" || key.Category == "I" ? "1" : "0";
     if (visit) inpatient = store.QueryValue("SELECT inpatient FROM encounter_visit WHERE ien = ?1", {*visit}).value_or("0");
     const std::string wq = StoreToWQ(key.At);
     lines.push_back("HDR^" + inpatient + "^^" + std::to_string(key.Location) + ";" + wq + ";" + key.Category);
