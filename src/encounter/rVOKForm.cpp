@@ -211,7 +211,8 @@ void ListVisitTypeByLoc(rtl::TStrings* Dest, int Location, double ADateTime) {
         TQBStringList reply;
         tCallV(&reply, "QBWVOK VISIT", {Location, date});
         std::string section;
-        for (int i = 0; i < reply.Count(); ++i) {
+        // the reply is the form's, whose first line is no visit type (the form loader drops it too)
+        for (int i = 1; i < reply.Count(); ++i) {
             const std::string& line = reply.LineRef(i);
             if (IsSection(line))
                 section = Piece(line, '^', 2);
