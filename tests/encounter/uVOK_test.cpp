@@ -7,6 +7,8 @@
 #include "encounter/uVOK.h"
 #include "foundation/QBFn.h"
 #include "foundation/uGlobalVar.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/ListView.h"
 #include "session/uCore.h"
 
 namespace zelt::test {
@@ -349,6 +351,48 @@ TEST_F(EncounterTest, CopiesSkipItemsToDeleteAndBelongToTheReceiver) {
     EXPECT_EQ(copy.FSkinTests.size(), 1u);
     EXPECT_EQ(copy.FProviders.PrimaryIEN(), 1201);
     EXPECT_EQ(copy.FEncLocation, 21);
+}
+
+TEST_F(EncounterTest, AListViewGetsARowPerItemAndGivesTheCopiesBack) {
+    TVOKData record;
+    auto imm = Item<TVOKImm>("101", "ADULT VACCINES", "INFLUENZA");
+    imm->Series = "B";
+    imm->Contraindicated = true;
+    record.FImmunizations.push_back(std::move(imm));
+    auto gone = Item<TVOKImm>("102", "ADULT VACCINES", "PNEUMOCOCCAL");
+    gone->FDelete = true;
+    record.FImmunizations.push_back(std::move(gone));
+    ui::TForm form(nullptr);
+    auto* view = rtl::Create<ui::TListView>(&form);
+    record.CopyImmunizations(view);
+    ASSERT_EQ(view->Items()->Count(), 1);
+    EXPECT_EQ(view->Items()->Item(0)->Caption(), "BOOSTER^^X^INFLUENZA");
+    auto* copy = static_cast<TVOKImm*>(view->Items()->Item(0)->Data());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, record.FImmunizations[0].get());
+    EXPECT_EQ(copy->Series, "B");
+    FreeVOKCopies(view);
+    EXPECT_EQ(view->Items()->Count(), 0);
+}
+
+TEST_F(EncounterTest, FollowingTheCurrentEncounterAndLettingItGo) {
+    Encounter->SetLocation(23);
+    Encounter->SetDateTime(3261215.103);
+    Encounter->SetVisitCategory('A');
+    Encounter->SetStandAlone(true);
+    TVOKData record;
+    record.FProviders.AddProvider("1201", "TALLIS,MAREN", true);
+    record.SetEncUseCurr(true);
+    EXPECT_EQ(record.GetVisitString(), "23;3261215.103;A");
+    EXPECT_TRUE(record.FStandAloneLoaded && record.FStandAlone);
+    EXPECT_TRUE(record.FEncUseCurr);
+    EXPECT_EQ(VOKRPCEncLocation(), 23);
+    record.SetEncUseCurr(false);
+    EXPECT_EQ(record.GetVisitString(), "0;0;A");
+    EXPECT_FALSE(record.FStandAloneLoaded);
+    EXPECT_EQ(record.FProviders.Count(), 1);
+    EXPECT_EQ(record.FProviders.PrimaryIEN(), 0);
+    EXPECT_EQ(VOKRPCEncLocation(), 0);
 }
 
 TEST_F(EncounterTest, TheCampAnswerIsCopiedOnlyWhileTheConditionIsOn) {
