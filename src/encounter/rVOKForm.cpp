@@ -1,5 +1,6 @@
 // The encounter form's pick lists: one location's form held in memory, the patient's problems as
 // diagnoses, CPT modifiers kept for the run, the small code sets and the "other" item lists.
+#include <algorithm>
 #include <memory>
 
 #include "broker/QBNet.h"
@@ -231,8 +232,10 @@ int ModifierIdx(const std::string& ModIEN) {
     TQBStringList& mods = Modifiers();
     int index = mods.IndexOfPiece(ModIEN);
     if (index >= 0) return index;
-    const std::string reply = sCallV("QBWVOK GETMOD", {ModIEN, ModifierDate()});
-    return mods.Add(MixedCaseModifier(reply));
+    std::string reply = MixedCaseModifier(sCallV("QBWVOK GETMOD", {ModIEN, ModifierDate()}));
+    // a modifier the host does not know is kept nameless, so it is not asked for again
+    if (Piece(reply, '^', 1) != ModIEN) reply = ModIEN + "^^";
+    return mods.Add(reply);
 }
 
 std::string ModifierName(const std::string& ModIEN) { return Piece(Modifiers()[ModifierIdx(ModIEN)], '^', 2); }

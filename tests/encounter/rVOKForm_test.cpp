@@ -162,6 +162,9 @@ TEST_F(VOKFormTest, SeveralCodesOfferOnlyTheModifiersTheyShareAndTheNeededOnes) 
     ListCPTModifiers(&mods, "93000", "6");
     EXPECT_EQ(LinesOf(mods).back(), "6^Separate Structure^XS");
     EXPECT_EQ(Literals(CallsOf("QBWVOK GETMOD").at(0)), (Strings{"6", "3261215"}));
+    EXPECT_EQ(ModifierName("99"), "");   // unknown to the host: asked once
+    EXPECT_EQ(ModifierCode("99"), "");
+    EXPECT_EQ(CallsOf("QBWVOK GETMOD").size(), 2u);
 }
 
 TEST_F(VOKFormTest, ExcludedItemsAndAHealthFactorCategoryWithItsFactors) {

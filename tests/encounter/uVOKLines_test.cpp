@@ -274,6 +274,7 @@ TEST_F(VOKLinesTest, AfterTheSaveTheRecordHoldsWhatTheHostHoldsAndTheWorkIsListe
         EXPECT_EQ(item->SignState, 0);
     }
     EXPECT_EQ(ids, (Strings{"P" + visit, "D" + visit, "A" + visit}));
+    EXPECT_EQ(Changes->Locate(30, "P" + visit)->ParentID, "");
     const TChangeItem* d = Changes->Locate(30, "D" + visit);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->User, 1201);
@@ -281,6 +282,24 @@ TEST_F(VOKLinesTest, AfterTheSaveTheRecordHoldsWhatTheHostHoldsAndTheWorkIsListe
     EXPECT_EQ(Changes->Locate(30, "P" + visit)->User, 0);
     EXPECT_EQ(Changes->Locate(30, "P" + visit)->Text,
               "Procedures: \r\nELECTROCARDIOGRAM, COMPLETE - Distinct Procedural Service\r\n");
+}
+
+TEST_F(VOKLinesTest, TheVisitEntryOfTheWorkListShowsTheVisitTypeAndItsConditions) {
+    TVOKProc visitType;
+    visitType.Code = "99213";
+    visitType.Category = "ESTABLISHED PATIENT";
+    visitType.Narrative = "LIMITED EXAM";
+    FRecord.SetVisitType(visitType);
+    FRecord.SetSCRelated(1);
+    FRecord.FParent = "8001";
+    FRecord.Save();
+    const std::string visit = "21;3261215.103;A";
+    const TChangeItem* v = Changes->Locate(30, "V" + visit);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->Text, "ESTABLISHED PATIENT LIMITED EXAM related to:  Service Connected Condition");
+    EXPECT_EQ(v->ParentID, "");
+    EXPECT_FALSE(FRecord.FVisitType.FSend);
+    EXPECT_EQ(Changes->VOK().size(), 1u);
 }
 
 TEST_F(VOKLinesTest, AFailedSaveLeavesTheFlagsAsTheyWere) {

@@ -395,6 +395,30 @@ TEST_F(EncounterTest, FollowingTheCurrentEncounterAndLettingItGo) {
     EXPECT_EQ(VOKRPCEncLocation(), 0);
 }
 
+TEST(VOKData, TheItemsThatMayCarryACPTCodeAreNamedKindByKind) {
+    TVOKData record;
+    record.fExams.push_back(Item<TVOKExams>("502", "DIABETIC EXAMS", "DIABETIC EYE EXAM"));
+    record.FImmunizations.push_back(Item<TVOKImm>("101", "ADULT VACCINES", "INFLUENZA"));
+    record.FHealthFactors.push_back(Item<TVOKHealth>("401", "TOBACCO USE", "CURRENT SMOKER"));
+    record.FSkinTests.push_back(Item<TVOKSkin>("201", "SKIN TESTS", "PPD"));
+    record.FPatientEds.push_back(Item<TVOKPat>("301", "EDUCATION", "DIABETES EDUCATION"));
+    record.FDiagnoses.push_back(Item<TVOKDiag>("E11.9", "ENDOCRINE", "Type 2 diabetes"));
+    rtl::TStringList texts;
+    record.GetHasCPTList(&texts);
+    ASSERT_EQ(texts.Count(), 5);
+    EXPECT_EQ(texts[0], "101;ZKQXIMM(");
+    EXPECT_EQ(texts[1], "201;ZKQXSK(");
+    EXPECT_EQ(texts[2], "301;ZKQXEDT(");
+    EXPECT_EQ(texts[3], "401;ZKQXHF(");
+    EXPECT_EQ(texts[4], "502;ZKQXEXAM(");
+    EXPECT_EQ(record.FDiagnoses[0]->HasCPTStr(), "");
+    EXPECT_TRUE(record.GetHasData());
+    TVOKData empty;
+    EXPECT_FALSE(empty.GetHasData());
+    empty.FVisitType.Quantity = 1;
+    EXPECT_TRUE(empty.GetHasData());
+}
+
 TEST_F(EncounterTest, TheCampAnswerIsCopiedOnlyWhileTheConditionIsOn) {
     const bool saved = IsVuvedevActive;
     TVOKData record, copy;
