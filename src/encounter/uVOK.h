@@ -406,6 +406,8 @@ public:
     void AddVitalData(const rtl::TStrings* Data, rtl::TStrings* List) const;
 
 private:
+    // The host's lines of a note's encounter; restoring: a stay's note read under its own visit.
+    void ReadVOKLines(const rtl::TStrings& Reply, bool Restoring, double EncDateTime);
     void SetAnswer(int& Answer, int Value);
     void AddChanges();
 };

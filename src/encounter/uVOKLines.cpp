@@ -351,17 +351,20 @@ void TVOKData::VOKForNote(int NoteIEN, const TVOKData* EditObj) {
     rtl::TStringList reply;
     LoadVOKDataForNote(&reply, fileIEN, askVisit);
     FNoteIEN = NoteIEN;
+    ReadVOKLines(reply, restoring, encDateTime);
+}
 
+void TVOKData::ReadVOKLines(const rtl::TStrings& Reply, bool Restoring, double EncDateTime) {
     TQBStringList visitTypes;
-    for (int i = 0; i < reply.Count(); ++i) {
-        std::string line = reply[i];
+    for (int i = 0; i < Reply.Count(); ++i) {
+        std::string line = Reply[i];
         if (Starts(line, "HDR^")) {
             FEncInpatient = Piece(line, '^', 2) == "1";
             const std::string visit = Piece(line, '^', 4);
             FEncLocation = rtl::StrToIntDef(Piece(visit, ';', 1), 0);
-            if (restoring) {
+            if (Restoring) {
                 FEncSvcCat = 'H';
-                FEncDateTime = encDateTime;
+                FEncDateTime = EncDateTime;
                 FNoteDateTime = MakeWQDateTime(Piece(visit, ';', 2));
             } else {
                 FEncDateTime = MakeWQDateTime(Piece(visit, ';', 2));
@@ -373,15 +376,15 @@ void TVOKData::VOKForNote(int NoteIEN, const TVOKData* EditObj) {
         }
         if (Starts(line, "VST^DT^")) {
             const double when = rtl::StrToFloatDef(Piece(line, '^', 3), 0);
-            if (restoring) {
+            if (Restoring) {
                 FNoteDateTime = when;
-                FEncDateTime = encDateTime;
+                FEncDateTime = EncDateTime;
             } else {
                 FEncDateTime = when;
             }
         }
         if (Starts(line, "VST^HL^")) FEncLocation = rtl::StrToIntDef(Piece(line, '^', 3), 0);
-        if (Starts(line, "VST^VC^")) FEncSvcCat = restoring ? 'H' : (line.size() > 7 ? line[7] : '\0');
+        if (Starts(line, "VST^VC^")) FEncSvcCat = Restoring ? 'H' : (line.size() > 7 ? line[7] : '\0');
         if (Starts(line, "VST^PS^")) FEncInpatient = line.size() > 7 && line[7] == '1';
         if (Starts(line, "VST^SC^")) FSCRelated = Answer(line);
         if (Starts(line, "VST^AO^")) FAORelated = Answer(line);
@@ -407,7 +410,7 @@ void TVOKData::VOKForNote(int NoteIEN, const TVOKData* EditObj) {
             continue;
         }
         // the comment text goes into its own piece, whatever the line carries after it
-        if (i + 1 < reply.Count() && Starts(reply[i + 1], "COM")) SetPiece(line, '^', pnumComment, Piece(reply[i + 1], '^', 3));
+        if (i + 1 < Reply.Count() && Starts(Reply[i + 1], "COM")) SetPiece(line, '^', pnumComment, Piece(Reply[i + 1], '^', 3));
         auto fill = [&line](auto& list, auto item) {
             item->SetFromString(line);
             list.push_back(std::move(item));
