@@ -320,7 +320,8 @@ void ListCPTModifiers(rtl::TStrings* Dest, const std::string& CPTCodes, const st
 namespace {
 
 // Turns a line's default modifier codes into modifier IENs once, in the line and in the form.
-std::string UpdateModifiers(rtl::TStrings* Dest, int Index, int CodesPiece, int FlagPiece, int FormIndexPiece) {
+std::string UpdateModifiers(rtl::TStrings* Dest, int Index, int CodesPiece, int FlagPiece, int FormIndexPiece,
+                            TQBStringList& FormList) {
     std::string line = (*Dest)[Index];
     std::string result;
     if (Piece(line, '^', FlagPiece) == "1") {
@@ -344,22 +345,25 @@ std::string UpdateModifiers(rtl::TStrings* Dest, int Index, int CodesPiece, int 
     SetPiece(line, '^', FlagPiece, "1");
     Dest->Put(Index, line);
     const int formIndex = rtl::StrToIntDef(Piece(line, '^', FormIndexPiece), -1);
-    TQBStringList& procedures = Form().Procedures;
-    if (formIndex >= 0 && formIndex < procedures.Count()) {
-        std::string formLine = procedures[formIndex];
+    if (formIndex >= 0 && formIndex < FormList.Count()) {
+        std::string formLine = FormList[formIndex];
         SetPiece(formLine, '^', 12, result);
         SetPiece(formLine, '^', 13, "1");
-        procedures.Put(formIndex, formLine);
+        FormList.Put(formIndex, formLine);
     }
     return result;
 }
 
 }  // namespace
 
-std::string UpdateModifierList(rtl::TStrings* Dest, int Index) { return UpdateModifiers(Dest, Index, 4, 5, 6); }
+std::string UpdateModifierList(rtl::TStrings* Dest, int Index) {
+    return UpdateModifiers(Dest, Index, 4, 5, 6, Form().Procedures);
+}
 
+// A visit-type code line holds its index in the form in piece 6, so its default modifier codes
+// and their flag follow in pieces 7 and 8; the form's visit types hold none of their own.
 std::string UpdateVisitTypeModifierList(rtl::TStrings* Dest, int Index) {
-    return UpdateModifiers(Dest, Index, 6, 7, 8);
+    return UpdateModifiers(Dest, Index, 7, 8, 6, Form().VisitTypes);
 }
 
 // ---- Code sets and the "other" lists

@@ -129,6 +129,13 @@ TEST_F(VOKFormTest, CodeLinesOfVisitTypesAndProcedures) {
     ListProcedureCodes(&again, 0);
     EXPECT_EQ(again[0], procedures[0]);
     EXPECT_EQ(UpdateModifierList(&procedures, 2), "1;");   // 99213's default 25
+
+    rtl::TStringList visitTypes;
+    ListVisitTypeCodes(&visitTypes, 0);
+    EXPECT_EQ(UpdateVisitTypeModifierList(&visitTypes, 1), "");
+    EXPECT_EQ(visitTypes[1], "99213^LIMITED EXAM^LIMITED EXAM^^99213^2^^1");   // its place in the form kept
+    visitTypes.Put(0, visitTypes[0] + "^25");
+    EXPECT_EQ(UpdateVisitTypeModifierList(&visitTypes, 0), "");   // 99212 allows no modifier
 }
 
 TEST(VOKForm, InsertTabSplitsAtATwentiethBlank) {

@@ -8,6 +8,7 @@
 #include "encounter/rVOK.h"
 #include "encounter/uVOK.h"
 #include "foundation/QBFn.h"
+#include "platform/rtl/SysUtils.h"
 #include "session/uCore.h"
 
 namespace zelt::test {
@@ -95,6 +96,16 @@ TEST_F(VOKReadBackTest, LinesToDeleteAreSkippedAndEveryCommentLandsInItsPiece) {
     ASSERT_EQ(record.fExams.size(), 1u);
     EXPECT_EQ(record.fExams[0]->Results(), "@");
     EXPECT_EQ(Literals(CallsOf("QBWVOK VOK4NOTE")[0]), (Strings{"-2", "100001", Encounter->VisitStr()}));
+}
+
+TEST_F(VOKReadBackTest, AVisitWithFiledEncounterDataIsNoStandAloneVisit) {
+    const double filed = rtl::StrToFloatDef(Piece(VisitStrForNote(4702), ';', 2), 0);
+    EXPECT_EQ(HasVisit(4702, 21, filed), 1);
+    EXPECT_EQ(HasVisit(0, 21, filed), 1);
+    EXPECT_EQ(HasVisit(0, 23, filed), 0);
+    TVOKData record;
+    record.VOKForNote(4702, nullptr);
+    EXPECT_FALSE(record.StandAlone());
 }
 
 TEST_F(VOKReadBackTest, ARecordBeingEditedForTheSameVisitIsCopied) {
