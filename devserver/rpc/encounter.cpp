@@ -101,9 +101,10 @@ Reply MHTestAuthorized(const Request& request, Session& session, Store& store) {
 }
 
 // "0" for the visit of a note that was cancelled or missed; the demo's notes all belong to
-// visits that took place.
+// visits that took place, and an encounter not yet tied to a note (0) has no appointment.
 Reply CancelOrNoShow(const Request& request, Session&, Store& store) {
-    const std::int64_t note = NumberParam(request, 0);
+    const std::int64_t note = SignedParam(request, 0);
+    if (note <= 0) return Reply::Text("1");
     const bool known = store.QueryValue("SELECT 1 FROM document WHERE ien = ?1", {note}).has_value();
     return Reply::Text(known ? "1" : "0");
 }

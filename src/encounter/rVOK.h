@@ -1,7 +1,8 @@
 // The encounter area's server calls: visits' encounter data, lexicon searches, the location's
 // rules for asking for encounter data, provider checks, the visit-related conditions and the GAF
 // and mental-health calls. Answers that do not change during a run are kept, keyed by their
-// inputs; only the last answer of each is kept.
+// inputs; only the last answer of each is kept. Also the encounter form's pick lists, served from
+// memory once a location's form is loaded.
 #pragma once
 
 #include <cstdint>

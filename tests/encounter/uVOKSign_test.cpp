@@ -414,3 +414,13 @@ TEST_F(EncounterTest, AGAFDateIsRequiredAndNotAfterADeath) {
 }
 
 }  // namespace zelt::test
+
+namespace zelt::test {
+
+TEST_F(EncounterTest, AnEncounterWithoutANoteHasNoCancelledAppointment) {
+    EXPECT_FALSE(IsCancelOrNoShow(0));   // no error from the host either
+    EXPECT_FALSE(IsCancelOrNoShow(-2));
+    EXPECT_TRUE(IsCancelOrNoShow(999999));   // the demo's unknown note
+}
+
+}  // namespace zelt::test
