@@ -19,15 +19,16 @@ namespace {
 
 constexpr int Sections = 60;
 constexpr int CodesPerSection = 50;
-int SectionSize = 50;   // the one section of location 22's form
+int SectionSize = 50;  // the one section of location 22's form
 
 std::vector<std::string> FormLines(int SectionCount, int Codes) {
     std::vector<std::string> lines{"21^PRIMARY CARE BLUE"};
     for (int s = 1; s <= SectionCount; ++s) {
         lines.push_back("^SECTION " + std::to_string(s));
         for (int c = 1; c <= Codes; ++c)
-            lines.push_back(std::to_string(10000 + s * 100 + c) + "^PROCEDURE " + std::to_string(c) +
-                            " OF SECTION " + std::to_string(s) + "^^^^^^^^^^59^");
+            lines.push_back(std::to_string(10000 + s * 100 + c) + "^PROCEDURE " +
+                            std::to_string(c) + " OF SECTION " + std::to_string(s) +
+                            "^^^^^^^^^^59^");
     }
     return lines;
 }
@@ -41,10 +42,12 @@ devserver::TestHost& Host() {
         made->DataStore().LoadFixture("demo");
         made->DataStore().LoadFixture("demo_encounter");
         auto form = [](const devserver::Request& request) {
-            if (request.Params[0].Value == "22") return devserver::Reply::Lines(FormLines(1, SectionSize));
+            if (request.Params[0].Value == "22")
+                return devserver::Reply::Lines(FormLines(1, SectionSize));
             return devserver::Reply::Lines(FormLines(Sections, CodesPerSection));
         };
-        for (const char* name : {"QBWVOK DIAG", "QBWVOK PROC", "QBWVOK VISIT"}) made->On(name, form);
+        for (const char* name : {"QBWVOK DIAG", "QBWVOK PROC", "QBWVOK VISIT"})
+            made->On(name, form);
         zelt::EnsureBroker();
         zelt::RPCBrokerV->SetAccessVerifyCodes("tallis12;maren.1201");
         zelt::RPCBrokerV->LogIn().Division = "610";
@@ -94,4 +97,8 @@ void ListSectionCodes(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(LoadClinicForm)->Unit(benchmark::kMillisecond);
-BENCHMARK(ListSectionCodes)->RangeMultiplier(4)->Range(50, 3200)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ListSectionCodes)
+    ->RangeMultiplier(4)
+    ->Range(50, 3200)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);

@@ -18,7 +18,8 @@ namespace zelt {
 namespace {
 
 struct TVOKForm {
-    TQBStringList Diagnoses, Exams, HealthFactors, Immunizations, PatientEds, Procedures, SkinTests, VisitTypes;
+    TQBStringList Diagnoses, Exams, HealthFactors, Immunizations, PatientEds, Procedures, SkinTests,
+        VisitTypes;
     TQBStringList VTypeForLoc, Problems;
     int LastLocation = 0;
     std::string LastDFN;
@@ -32,16 +33,22 @@ std::unique_ptr<TVOKForm>& FormSlot() {
     return form;
 }
 
-TVOKForm& Form() { return *FormSlot(); }
+TVOKForm& Form() {
+    return *FormSlot();
+}
 
 TQBStringList& Modifiers() {
     if (!Form().Modifiers) Form().Modifiers = std::make_unique<TQBStringList>();
     return *Form().Modifiers;
 }
 
-std::string DFN() { return Patient ? Patient->DFN() : std::string(); }
+std::string DFN() {
+    return Patient ? Patient->DFN() : std::string();
+}
 
-double WholeDay(double DateTime) { return static_cast<double>(static_cast<int64_t>(DateTime)); }
+double WholeDay(double DateTime) {
+    return static_cast<double>(static_cast<int64_t>(DateTime));
+}
 
 // The visit of the record the encounter dialog edits, else of the current encounter.
 double EditedVisitDateTime() {
@@ -50,11 +57,14 @@ double EditedVisitDateTime() {
 }
 
 double FormDate() {
-    const char category = uEncVOKData ? uEncVOKData->FEncSvcCat : (Encounter ? Encounter->VisitCategory() : 'A');
+    const char category =
+        uEncVOKData ? uEncVOKData->FEncSvcCat : (Encounter ? Encounter->VisitCategory() : 'A');
     return WholeDay(category == 'E' ? WQNow() : EditedVisitDateTime());
 }
 
-bool IsSection(const std::string& Line) { return !Line.empty() && Line[0] == '^'; }
+bool IsSection(const std::string& Line) {
+    return !Line.empty() && Line[0] == '^';
+}
 
 void ReadInto(TQBStringList& List, const std::string& Rpc, const TRPCArgs& Params) {
     List.Clear();
@@ -63,7 +73,8 @@ void ReadInto(TQBStringList& List, const std::string& Rpc, const TRPCArgs& Param
 
 // The form is loaded again when the location (for diagnoses also the patient) has changed.
 void EnsureForm(bool Diagnoses) {
-    if (VOKRPCEncLocation() != Form().LastLocation || (Diagnoses && DFN() != Form().LastDFN)) LoadEncounterForm();
+    if (VOKRPCEncLocation() != Form().LastLocation || (Diagnoses && DFN() != Form().LastDFN))
+        LoadEncounterForm();
 }
 
 void ListSections(TQBStringList& List, rtl::TStrings* Dest) {
@@ -71,7 +82,8 @@ void ListSections(TQBStringList& List, rtl::TStrings* Dest) {
         const std::string& line = List.LineRef(i);
         if (!IsSection(line)) continue;
         const std::string name = Piece(line, '^', 2);
-        Dest->Add(std::to_string(i) + "^" + name + "^" + (name.empty() ? "<No Section Name>" : name));
+        Dest->Add(std::to_string(i) + "^" + name + "^" +
+                  (name.empty() ? "<No Section Name>" : name));
     }
 }
 
@@ -85,7 +97,9 @@ void ListCodes(const TQBStringList& List, rtl::TStrings* Dest, int SectionIndex,
     }
 }
 
-std::string Pieces12(const std::string& Line, int) { return Piece(Line, '^', 1) + "^" + Piece(Line, '^', 2); }
+std::string Pieces12(const std::string& Line, int) {
+    return Piece(Line, '^', 1) + "^" + Piece(Line, '^', 2);
+}
 
 std::string MixedCaseModifier(const std::string& Line) {
     std::string line = Line;
@@ -95,14 +109,17 @@ std::string MixedCaseModifier(const std::string& Line) {
 
 // The modifier date: the edited visit's day, else the current encounter's, else today.
 double ModifierDate() {
-    if (uEncVOKData && uEncVOKData->VisitDateTime() > 0) return WholeDay(uEncVOKData->VisitDateTime());
+    if (uEncVOKData && uEncVOKData->VisitDateTime() > 0)
+        return WholeDay(uEncVOKData->VisitDateTime());
     if (Encounter && Encounter->DateTime() > 0) return WholeDay(Encounter->DateTime());
     return WQToday();
 }
 
 }  // namespace
 
-void ResetVOKForm() { FormSlot() = std::make_unique<TVOKForm>(); }
+void ResetVOKForm() {
+    FormSlot() = std::make_unique<TVOKForm>();
+}
 
 void LoadEncounterForm() {
     TVOKForm& f = Form();
@@ -125,8 +142,8 @@ void LoadEncounterForm() {
     ReadInto(f.PatientEds, "QBWVOK PED", {location});
     ReadInto(f.HealthFactors, "QBWVOK HF", {location});
     ReadInto(f.Exams, "QBWVOK XAM", {location});
-    for (TQBStringList* list : {&f.Diagnoses, &f.VisitTypes, &f.Procedures, &f.Immunizations, &f.SkinTests,
-                                &f.PatientEds, &f.HealthFactors, &f.Exams}) {
+    for (TQBStringList* list : {&f.Diagnoses, &f.VisitTypes, &f.Procedures, &f.Immunizations,
+                                &f.SkinTests, &f.PatientEds, &f.HealthFactors, &f.Exams}) {
         if (list->Count() > 0) list->Delete(0);
         if (list->Count() > 0 && !IsSection(list->LineRef(0))) list->Insert(0, "^");
     }
@@ -135,15 +152,18 @@ void LoadEncounterForm() {
 void AddProbsToDiagnoses() {
     TVOKForm& f = Form();
     f.LastDFN = DFN();
-    const std::string coding = Piece(Encounter ? Encounter->GetICDVersion() : std::string("10D"), '^', 1);
+    const std::string coding =
+        Piece(Encounter ? Encounter->GetICDVersion() : std::string("10D"), '^', 1);
     ReadInto(f.Problems, "QBWVOK ACTPROB", {DFN(), WholeDay(EditedVisitDateTime())});
     if (f.Problems.Count() > 0) {
         f.Diagnoses.Add("^Problem List Items");
         for (int i = 1; i < f.Problems.Count(); ++i) {
             const std::string& line = f.Problems.LineRef(i);
-            if (coding == "ICD" && (Piece(line, '^', 3) == "799.9" || Piece(line, '^', 13) == "#")) continue;
-            f.Diagnoses.Add(Piece(line, '^', 3) + "^" + Piece(line, '^', 2) + "^" + Piece(line, '^', 13) + "^" +
-                            Piece(line, '^', 1) + "^" + Piece(line, '^', 14));
+            if (coding == "ICD" && (Piece(line, '^', 3) == "799.9" || Piece(line, '^', 13) == "#"))
+                continue;
+            f.Diagnoses.Add(Piece(line, '^', 3) + "^" + Piece(line, '^', 2) + "^" +
+                            Piece(line, '^', 13) + "^" + Piece(line, '^', 1) + "^" +
+                            Piece(line, '^', 14));
         }
     }
     if (BILLING_AWARE) {
@@ -159,17 +179,34 @@ void AddProbsToDiagnoses() {
     }
 }
 
-void ListVisitTypeSections(rtl::TStrings* Dest) { EnsureForm(false), ListSections(Form().VisitTypes, Dest); }
-void ListDiagnosisSections(rtl::TStrings* Dest) { EnsureForm(true), ListSections(Form().Diagnoses, Dest); }
-void ListProcedureSections(rtl::TStrings* Dest) { EnsureForm(false), ListSections(Form().Procedures, Dest); }
-void ListImmunizSections(rtl::TStrings* Dest) { EnsureForm(false), ListSections(Form().Immunizations, Dest); }
-void ListSkinSections(rtl::TStrings* Dest) { EnsureForm(false), ListSections(Form().SkinTests, Dest); }
-void ListPatientSections(rtl::TStrings* Dest) { EnsureForm(false), ListSections(Form().PatientEds, Dest); }
-void ListHealthSections(rtl::TStrings* Dest) { EnsureForm(false), ListSections(Form().HealthFactors, Dest); }
-void ListExamsSections(rtl::TStrings* Dest) { EnsureForm(false), ListSections(Form().Exams, Dest); }
+void ListVisitTypeSections(rtl::TStrings* Dest) {
+    EnsureForm(false), ListSections(Form().VisitTypes, Dest);
+}
+void ListDiagnosisSections(rtl::TStrings* Dest) {
+    EnsureForm(true), ListSections(Form().Diagnoses, Dest);
+}
+void ListProcedureSections(rtl::TStrings* Dest) {
+    EnsureForm(false), ListSections(Form().Procedures, Dest);
+}
+void ListImmunizSections(rtl::TStrings* Dest) {
+    EnsureForm(false), ListSections(Form().Immunizations, Dest);
+}
+void ListSkinSections(rtl::TStrings* Dest) {
+    EnsureForm(false), ListSections(Form().SkinTests, Dest);
+}
+void ListPatientSections(rtl::TStrings* Dest) {
+    EnsureForm(false), ListSections(Form().PatientEds, Dest);
+}
+void ListHealthSections(rtl::TStrings* Dest) {
+    EnsureForm(false), ListSections(Form().HealthFactors, Dest);
+}
+void ListExamsSections(rtl::TStrings* Dest) {
+    EnsureForm(false), ListSections(Form().Exams, Dest);
+}
 
 std::string InsertTab(const std::string& X) {
-    if (X.size() >= 20 && X[19] == ' ') return rtl::Trim(X.substr(0, 20)) + "^" + rtl::Trim(X.substr(20));
+    if (X.size() >= 20 && X[19] == ' ')
+        return rtl::Trim(X.substr(0, 20)) + "^" + rtl::Trim(X.substr(20));
     return rtl::Trim(X) + "^";
 }
 
@@ -183,25 +220,36 @@ void ListVisitTypeCodes(rtl::TStrings* Dest, int SectionIndex) {
 void ListDiagnosisCodes(rtl::TStrings* Dest, int SectionIndex) {
     ListCodes(Form().Diagnoses, Dest, SectionIndex, [](const std::string& line, int) {
         const std::string code = Piece(line, '^', 1), flags = Piece(line, '^', 3);
-        const bool marked = flags.find('#') != std::string::npos || flags.find('$') != std::string::npos;
-        return code + "^" + (marked ? "#  " : "") + Piece(line, '^', 2) + "^" + code + "^" + flags + "^" +
-               Piece(line, '^', 4) + "^" + Piece(line, '^', 5);
+        const bool marked =
+            flags.find('#') != std::string::npos || flags.find('$') != std::string::npos;
+        return code + "^" + (marked ? "#  " : "") + Piece(line, '^', 2) + "^" + code + "^" + flags +
+               "^" + Piece(line, '^', 4) + "^" + Piece(line, '^', 5);
     });
 }
 
 void ListProcedureCodes(rtl::TStrings* Dest, int SectionIndex) {
     ListCodes(Form().Procedures, Dest, SectionIndex, [](const std::string& line, int index) {
         const std::string code = Piece(line, '^', 1);
-        return code + "^" + Piece(line, '^', 2) + "^" + code + "^" + Piece(line, '^', 12) + "^" + Piece(line, '^', 13) +
-               "^" + std::to_string(index);
+        return code + "^" + Piece(line, '^', 2) + "^" + code + "^" + Piece(line, '^', 12) + "^" +
+               Piece(line, '^', 13) + "^" + std::to_string(index);
     });
 }
 
-void ListImmunizCodes(rtl::TStrings* Dest, int SectionIndex) { ListCodes(Form().Immunizations, Dest, SectionIndex, Pieces12); }
-void ListSkinCodes(rtl::TStrings* Dest, int SectionIndex) { ListCodes(Form().SkinTests, Dest, SectionIndex, Pieces12); }
-void ListPatientCodes(rtl::TStrings* Dest, int SectionIndex) { ListCodes(Form().PatientEds, Dest, SectionIndex, Pieces12); }
-void ListHealthCodes(rtl::TStrings* Dest, int SectionIndex) { ListCodes(Form().HealthFactors, Dest, SectionIndex, Pieces12); }
-void ListExamsCodes(rtl::TStrings* Dest, int SectionIndex) { ListCodes(Form().Exams, Dest, SectionIndex, Pieces12); }
+void ListImmunizCodes(rtl::TStrings* Dest, int SectionIndex) {
+    ListCodes(Form().Immunizations, Dest, SectionIndex, Pieces12);
+}
+void ListSkinCodes(rtl::TStrings* Dest, int SectionIndex) {
+    ListCodes(Form().SkinTests, Dest, SectionIndex, Pieces12);
+}
+void ListPatientCodes(rtl::TStrings* Dest, int SectionIndex) {
+    ListCodes(Form().PatientEds, Dest, SectionIndex, Pieces12);
+}
+void ListHealthCodes(rtl::TStrings* Dest, int SectionIndex) {
+    ListCodes(Form().HealthFactors, Dest, SectionIndex, Pieces12);
+}
+void ListExamsCodes(rtl::TStrings* Dest, int SectionIndex) {
+    ListCodes(Form().Exams, Dest, SectionIndex, Pieces12);
+}
 
 void ListVisitTypeByLoc(rtl::TStrings* Dest, int Location, double ADateTime) {
     TVOKForm& f = Form();
@@ -238,8 +286,12 @@ int ModifierIdx(const std::string& ModIEN) {
     return mods.Add(reply);
 }
 
-std::string ModifierName(const std::string& ModIEN) { return Piece(Modifiers()[ModifierIdx(ModIEN)], '^', 2); }
-std::string ModifierCode(const std::string& ModIEN) { return Piece(Modifiers()[ModifierIdx(ModIEN)], '^', 3); }
+std::string ModifierName(const std::string& ModIEN) {
+    return Piece(Modifiers()[ModifierIdx(ModIEN)], '^', 2);
+}
+std::string ModifierCode(const std::string& ModIEN) {
+    return Piece(Modifiers()[ModifierIdx(ModIEN)], '^', 3);
+}
 
 std::string ModifierList(const std::string& CPTCode) {
     TQBStringList& mods = Modifiers();
@@ -281,7 +333,8 @@ std::vector<int> IndexesOf(const std::string& CPTLine) {
 
 }  // namespace
 
-void ListCPTModifiers(rtl::TStrings* Dest, const std::string& CPTCodes, const std::string& NeededModifiers) {
+void ListCPTModifiers(rtl::TStrings* Dest, const std::string& CPTCodes,
+                      const std::string& NeededModifiers) {
     std::vector<std::string> codes;
     std::string cpts = CPTCodes;
     if (!cpts.empty() && cpts.back() != '^') cpts += '^';
@@ -309,7 +362,8 @@ void ListCPTModifiers(rtl::TStrings* Dest, const std::string& CPTCodes, const st
         if (ien.empty()) break;
         if (rtl::StrToInt64Def(ien, 0) <= 0) continue;
         const int index = ModifierIdx(ien);
-        if (std::find(allowed.begin(), allowed.end(), index) == allowed.end()) allowed.push_back(index);
+        if (std::find(allowed.begin(), allowed.end(), index) == allowed.end())
+            allowed.push_back(index);
     }
     Dest->Clear();
     TQBStringList& mods = Modifiers();
@@ -320,8 +374,8 @@ void ListCPTModifiers(rtl::TStrings* Dest, const std::string& CPTCodes, const st
 namespace {
 
 // Turns a line's default modifier codes into modifier IENs once, in the line and in the form.
-std::string UpdateModifiers(rtl::TStrings* Dest, int Index, int CodesPiece, int FlagPiece, int FormIndexPiece,
-                            TQBStringList& FormList) {
+std::string UpdateModifiers(rtl::TStrings* Dest, int Index, int CodesPiece, int FlagPiece,
+                            int FormIndexPiece, TQBStringList& FormList) {
     std::string line = (*Dest)[Index];
     std::string result;
     if (Piece(line, '^', FlagPiece) == "1") {
@@ -376,18 +430,36 @@ void SetOfCodes(rtl::TStrings* Dest, const char* File, const char* Field) {
 
 }  // namespace
 
-void LoadImmSeriesItems(rtl::TStrings* Dest) { SetOfCodes(Dest, "9000010.11", ".04"); }
-void LoadImmReactionItems(rtl::TStrings* Dest) { SetOfCodes(Dest, "9000010.11", ".06"); }
-void LoadSkResultsItems(rtl::TStrings* Dest) { SetOfCodes(Dest, "9000010.12", ".04"); }
-void LoadPEDLevelItems(rtl::TStrings* Dest) { SetOfCodes(Dest, "9000010.16", ".06"); }
-void LoadHFLevelItems(rtl::TStrings* Dest) { SetOfCodes(Dest, "9000010.23", ".04"); }
-void LoadXAMResultsItems(rtl::TStrings* Dest) { SetOfCodes(Dest, "9000010.13", ".04"); }
+void LoadImmSeriesItems(rtl::TStrings* Dest) {
+    SetOfCodes(Dest, "9000010.11", ".04");
+}
+void LoadImmReactionItems(rtl::TStrings* Dest) {
+    SetOfCodes(Dest, "9000010.11", ".06");
+}
+void LoadSkResultsItems(rtl::TStrings* Dest) {
+    SetOfCodes(Dest, "9000010.12", ".04");
+}
+void LoadPEDLevelItems(rtl::TStrings* Dest) {
+    SetOfCodes(Dest, "9000010.16", ".06");
+}
+void LoadHFLevelItems(rtl::TStrings* Dest) {
+    SetOfCodes(Dest, "9000010.23", ".04");
+}
+void LoadXAMResultsItems(rtl::TStrings* Dest) {
+    SetOfCodes(Dest, "9000010.13", ".04");
+}
 
 namespace {
 
-bool IsDigit(char C) { return C >= '0' && C <= '9'; }
-bool IsUpper(char C) { return C >= 'A' && C <= 'Z'; }
-bool IsLower(char C) { return C >= 'a' && C <= 'z'; }
+bool IsDigit(char C) {
+    return C >= '0' && C <= '9';
+}
+bool IsUpper(char C) {
+    return C >= 'A' && C <= 'Z';
+}
+bool IsLower(char C) {
+    return C >= 'a' && C <= 'z';
+}
 
 // "ALBANY, NY" reads Albany, NY; "STATION5" reads Station 5.
 std::string TidyHistLocation(const std::string& Line) {
@@ -415,12 +487,23 @@ void LoadcboOther(rtl::TStrings* Dest, int Location, int fOtherApp) {
     int exclusion = 0;
     TQBStringList full;
     switch (fOtherApp) {
-        case VOK_IMM: tCallV(&full, "QBWVOK GET IMMUNIZATION TYPE", {EditedVisitDateTime()}), exclusion = 1; break;
-        case VOK_SK: tCallV(&full, "QBWVOK GET SKIN TEST TYPE", {EditedVisitDateTime()}), exclusion = 2; break;
-        case VOK_PED: tCallV(&full, "QBWVOK GET EDUCATION TOPICS", {}), exclusion = 3; break;
-        case VOK_HF: tCallV(&full, "QBWVOK GET HEALTH FACTORS TY", {1}), exclusion = 4; break;
-        case VOK_XAM: tCallV(&full, "QBWVOK GET EXAM TYPE", {}), exclusion = 5; break;
-        default: return;
+        case VOK_IMM:
+            tCallV(&full, "QBWVOK GET IMMUNIZATION TYPE", {EditedVisitDateTime()}), exclusion = 1;
+            break;
+        case VOK_SK:
+            tCallV(&full, "QBWVOK GET SKIN TEST TYPE", {EditedVisitDateTime()}), exclusion = 2;
+            break;
+        case VOK_PED:
+            tCallV(&full, "QBWVOK GET EDUCATION TOPICS", {}), exclusion = 3;
+            break;
+        case VOK_HF:
+            tCallV(&full, "QBWVOK GET HEALTH FACTORS TY", {1}), exclusion = 4;
+            break;
+        case VOK_XAM:
+            tCallV(&full, "QBWVOK GET EXAM TYPE", {}), exclusion = 5;
+            break;
+        default:
+            return;
     }
     TQBStringList excluded;
     tCallV(&excluded, "QBWVOK GET EXCLUDED", {Location, exclusion});
@@ -428,7 +511,9 @@ void LoadcboOther(rtl::TStrings* Dest, int Location, int fOtherApp) {
         const std::string ien = Piece(excluded[e], '^', 2);
         if (ien.empty()) continue;
         for (int i = full.Count() - 1; i >= 0; --i)
-            if (Piece(full[i], '^', 1) == ien || (fOtherApp == VOK_HF && Piece(full[i], '^', 4) == ien)) full.Delete(i);
+            if (Piece(full[i], '^', 1) == ien ||
+                (fOtherApp == VOK_HF && Piece(full[i], '^', 4) == ien))
+                full.Delete(i);
     }
     Dest->AddStrings(&full);
 }

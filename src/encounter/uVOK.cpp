@@ -13,18 +13,34 @@
 namespace zelt {
 
 const char* const VOKTypeText[3] = {"encounter", "reminder", "template"};
-const char* const VOKDataCatText[16] = {
-    "", "Diagnoses: ", "Procedures: ", "Immunizations: ", "Skin Tests: ", "Patient Educations: ",
-    "Health Factors: ", "Examinations: ", "", "Orders: ", "Mental Health: ", "MST History: ",
-    "Head and/or Neck Cancer: ", "Women's Health Procedure: ", "WH Notification: ", "General Findings: "};
+const char* const VOKDataCatText[16] = {"",
+                                        "Diagnoses: ",
+                                        "Procedures: ",
+                                        "Immunizations: ",
+                                        "Skin Tests: ",
+                                        "Patient Educations: ",
+                                        "Health Factors: ",
+                                        "Examinations: ",
+                                        "",
+                                        "Orders: ",
+                                        "Mental Health: ",
+                                        "MST History: ",
+                                        "Head and/or Neck Cancer: ",
+                                        "Women's Health Procedure: ",
+                                        "WH Notification: ",
+                                        "General Findings: "};
 
 TVOKData* uEncVOKData = nullptr;
 
 namespace {
 
-std::string OrNoValue(const std::string& Value) { return Value.empty() ? std::string(NoVOKValue) : Value; }
+std::string OrNoValue(const std::string& Value) {
+    return Value.empty() ? std::string(NoVOKValue) : Value;
+}
 
-bool IsNoValue(const std::string& Value) { return Value == NoVOKValue; }
+bool IsNoValue(const std::string& Value) {
+    return Value == NoVOKValue;
+}
 
 }  // namespace
 
@@ -33,7 +49,7 @@ namespace vokdetail {
 void AddListViewCopy(ui::TListView* Dest, std::unique_ptr<TVOKItem> Item) {
     ui::TListItem* row = Dest->Items()->Add();
     row->SetCaption(Item->ItemStr());
-    row->SetData(Item.release());   // freed by FreeVOKCopies with the page's list
+    row->SetData(Item.release());  // freed by FreeVOKCopies with the page's list
 }
 
 }  // namespace vokdetail
@@ -135,12 +151,13 @@ std::string TVOKProc::ModText() const {
 }
 
 std::string TVOKProc::ItemStr() const {
-    return (Quantity >= 2 ? std::to_string(Quantity) + " times" : std::string()) + "^" + Narrative + ModText();
+    return (Quantity >= 2 ? std::to_string(Quantity) + " times" : std::string()) + "^" + Narrative +
+           ModText();
 }
 
 bool TVOKProc::Empty() const {
-    return Code.empty() && Category.empty() && Narrative.empty() && FComment.empty() && Modifiers.empty() &&
-           Quantity == 0 && ProcProvider == 0;
+    return Code.empty() && Category.empty() && Narrative.empty() && FComment.empty() &&
+           Modifiers.empty() && Quantity == 0 && ProcProvider == 0;
 }
 
 void TVOKProc::CopyProc(TVOKProc& Dest) const {
@@ -180,11 +197,13 @@ void TVOKImm::Clear() {
 
 std::string TVOKImm::ItemStr() const {
     return (IsNoValue(Series) ? std::string() : GetVOKCodeString(TAG_IMMSERIES, Series)) + "^" +
-           (IsNoValue(Reaction) ? std::string() : GetVOKCodeString(TAG_IMMREACTION, Reaction)) + "^" +
-           (Contraindicated ? "X" : "") + "^" + Narrative;
+           (IsNoValue(Reaction) ? std::string() : GetVOKCodeString(TAG_IMMREACTION, Reaction)) +
+           "^" + (Contraindicated ? "X" : "") + "^" + Narrative;
 }
 
-std::string TVOKImm::HasCPTStr() const { return Code + ";ZKQXIMM("; }
+std::string TVOKImm::HasCPTStr() const {
+    return Code + ";ZKQXIMM(";
+}
 
 std::unique_ptr<TVOKItem> TVOKImm::NewCopy() const {
     auto copy = std::make_unique<TVOKImm>();
@@ -215,7 +234,9 @@ std::string TVOKSkin::ItemStr() const {
            (Reading != 0 ? std::to_string(Reading) : std::string()) + "^" + Narrative;
 }
 
-std::string TVOKSkin::HasCPTStr() const { return Code + ";ZKQXSK("; }
+std::string TVOKSkin::HasCPTStr() const {
+    return Code + ";ZKQXSK(";
+}
 
 std::unique_ptr<TVOKItem> TVOKSkin::NewCopy() const {
     auto copy = std::make_unique<TVOKSkin>();
@@ -234,10 +255,13 @@ void TVOKLevelItem::Clear() {
 }
 
 std::string TVOKLevelItem::ItemStr() const {
-    return (IsNoValue(FValue) ? std::string() : GetVOKCodeString(CodeType(), FValue)) + "^" + Narrative;
+    return (IsNoValue(FValue) ? std::string() : GetVOKCodeString(CodeType(), FValue)) + "^" +
+           Narrative;
 }
 
-std::string TVOKLevelItem::HasCPTStr() const { return Code + CPTRoot(); }
+std::string TVOKLevelItem::HasCPTStr() const {
+    return Code + CPTRoot();
+}
 
 std::unique_ptr<TVOKItem> TVOKPat::NewCopy() const {
     auto copy = std::make_unique<TVOKPat>();
@@ -306,7 +330,8 @@ void TVOKProviderList::Assign(const rtl::TPersistent* Source) {
     }
 }
 
-int TVOKProviderList::AddProvider(const std::string& AIEN, const std::string& AName, bool APrimary) {
+int TVOKProviderList::AddProvider(const std::string& AIEN, const std::string& AName,
+                                  bool APrimary) {
     return Add("PRV^" + AIEN + "^^^" + AName + "^" + (APrimary ? "1" : ""));
 }
 
@@ -314,7 +339,9 @@ int TVOKProviderList::IndexOfProvider(const std::string& AIEN) const {
     return IndexOfPiece(AIEN, '^', pnumPrvdrIEN);
 }
 
-int TVOKProviderList::GetPrimaryIdx() const { return IndexOfPiece("1", '^', pnumPrvdrPrimary); }
+int TVOKProviderList::GetPrimaryIdx() const {
+    return IndexOfPiece("1", '^', pnumPrvdrPrimary);
+}
 
 void TVOKProviderList::SetPrimaryIdx(int Value) {
     const int before = GetPrimaryIdx();
@@ -359,8 +386,8 @@ TVOKProviderRec TVOKProviderList::GetProviderData(int Index) const {
 void TVOKProviderList::SetProviderData(int Index, const TVOKProviderRec& Value) {
     if (Value.IEN == 0 || Index < 0 || Index >= Count()) return;
     if (Piece(Get(Index), '^', pnumPrvdrIEN) != std::to_string(Value.IEN)) return;
-    Put(Index, std::string("PRV") + (Value.Delete ? "-" : "") + "^" + std::to_string(Value.IEN) + "^^^" +
-                   Value.Name + "^");
+    Put(Index, std::string("PRV") + (Value.Delete ? "-" : "") + "^" + std::to_string(Value.IEN) +
+                   "^^^" + Value.Name + "^");
     if (Value.Primary) SetPrimaryIdx(Index);
 }
 
@@ -384,7 +411,8 @@ std::string TVOKProviderList::PendingName(bool ADefault) const {
 
 int64_t TVOKProviderList::VOKProvider() const {
     const int64_t encounterProvider = Encounter ? Encounter->Provider() : 0;
-    if (encounterProvider != 0 && IndexOfProvider(std::to_string(encounterProvider)) >= 0) return encounterProvider;
+    if (encounterProvider != 0 && IndexOfProvider(std::to_string(encounterProvider)) >= 0)
+        return encounterProvider;
     const int64_t user = User ? User->RUR() : 0;
     if (user != 0 && IndexOfProvider(std::to_string(user)) >= 0) return user;
     return PrimaryIEN();
@@ -509,11 +537,17 @@ void TVOKData::SetEncUseCurr(bool Value) {
     FEncUseCurr = Value;
 }
 
-bool TVOKData::IsSecondaryVisit() const { return FEncSvcCat == 'H' && FNoteDateTime > 0 && FEncInpatient; }
+bool TVOKData::IsSecondaryVisit() const {
+    return FEncSvcCat == 'H' && FNoteDateTime > 0 && FEncInpatient;
+}
 
-double TVOKData::VisitDateTime() const { return IsSecondaryVisit() ? FNoteDateTime : FEncDateTime; }
+double TVOKData::VisitDateTime() const {
+    return IsSecondaryVisit() ? FNoteDateTime : FEncDateTime;
+}
 
-double TVOKData::PersonClassDate() const { return FEncSvcCat == 'H' ? WQToday() : FEncDateTime; }
+double TVOKData::PersonClassDate() const {
+    return FEncSvcCat == 'H' ? WQToday() : FEncDateTime;
+}
 
 std::string TVOKData::GetVisitString() const {
     return std::to_string(FEncLocation) + ";" + rtl::FloatToStr(VisitDateTime()) + ";" +
@@ -534,16 +568,19 @@ bool TVOKData::Empty() const {
     return FProviders.Count() == 0 && FSCRelated == -1 && FAORelated == -1 && FIRRelated == -1 &&
            FECRelated == -1 && FMSTRelated == -1 && FHNCRelated == -1 && FCVRelated == -1 &&
            FSHADRelated == -1 && FCLRelated == -1 && FDiagnoses.empty() && FProcedures.empty() &&
-           FImmunizations.empty() && FSkinTests.empty() && FPatientEds.empty() && FHealthFactors.empty() &&
-           fExams.empty() && FVisitType.Empty();
+           FImmunizations.empty() && FSkinTests.empty() && FPatientEds.empty() &&
+           FHealthFactors.empty() && fExams.empty() && FVisitType.Empty();
 }
 
 bool TVOKData::GetHasData() const {
-    return !FDiagnoses.empty() || !FProcedures.empty() || !FImmunizations.empty() || !FSkinTests.empty() ||
-           !FPatientEds.empty() || !FHealthFactors.empty() || !fExams.empty() || FVisitType.Quantity != 0;
+    return !FDiagnoses.empty() || !FProcedures.empty() || !FImmunizations.empty() ||
+           !FSkinTests.empty() || !FPatientEds.empty() || !FHealthFactors.empty() ||
+           !fExams.empty() || FVisitType.Quantity != 0;
 }
 
-double TVOKData::GetICD10Date() const { return GetICD10ImplementationDate(); }
+double TVOKData::GetICD10Date() const {
+    return GetICD10ImplementationDate();
+}
 
 std::string TVOKData::GetICDVersion() const {
     double date = FEncDateTime;
@@ -608,7 +645,9 @@ void TVOKData::SetDiagnoses(const rtl::TStrings* Src, bool FromForm) {
     MergeItems(
         FDiagnoses, Src, FromForm,
         [](TVOKList<TVOKDiag>&, TVOKDiag& own, const TVOKDiag& in) {
-            if (own.Primary == in.Primary && own.Comment() == in.Comment() && own.AddProb == in.AddProb) return false;
+            if (own.Primary == in.Primary && own.Comment() == in.Comment() &&
+                own.AddProb == in.AddProb)
+                return false;
             own.Primary = in.Primary;
             own.AddProb = in.AddProb;
             return true;
@@ -628,48 +667,53 @@ void TVOKData::SetDiagnoses(const rtl::TStrings* Src, bool FromForm) {
 }
 
 void TVOKData::SetProcedures(const rtl::TStrings* Src, bool FromForm) {
-    MergeItems(FProcedures, Src, FromForm, [](TVOKList<TVOKProc>& own, TVOKProc& item, const TVOKProc& in) {
-        if (item.Quantity == in.Quantity && item.ProcProvider == in.ProcProvider && item.Comment() == in.Comment() &&
-            item.Modifiers == in.Modifiers)
-            return false;
-        // the host removes the old entry and files the new one
-        auto old = std::make_unique<TVOKProc>();
-        old->Assign(item);
-        old->FDelete = true;
-        old->FSend = true;
-        item.Quantity = in.Quantity;
-        item.ProcProvider = in.ProcProvider;
-        item.Modifiers = in.Modifiers;
-        own.push_back(std::move(old));
-        return true;
-    });
+    MergeItems(FProcedures, Src, FromForm,
+               [](TVOKList<TVOKProc>& own, TVOKProc& item, const TVOKProc& in) {
+                   if (item.Quantity == in.Quantity && item.ProcProvider == in.ProcProvider &&
+                       item.Comment() == in.Comment() && item.Modifiers == in.Modifiers)
+                       return false;
+                   // the host removes the old entry and files the new one
+                   auto old = std::make_unique<TVOKProc>();
+                   old->Assign(item);
+                   old->FDelete = true;
+                   old->FSend = true;
+                   item.Quantity = in.Quantity;
+                   item.ProcProvider = in.ProcProvider;
+                   item.Modifiers = in.Modifiers;
+                   own.push_back(std::move(old));
+                   return true;
+               });
 }
 
 void TVOKData::SetImmunizations(const rtl::TStrings* Src, bool FromForm) {
-    MergeItems(FImmunizations, Src, FromForm, [](TVOKList<TVOKImm>&, TVOKImm& own, const TVOKImm& in) {
-        own.Series = OrNoValue(own.Series);
-        own.Reaction = OrNoValue(own.Reaction);
-        const std::string series = OrNoValue(in.Series), reaction = OrNoValue(in.Reaction);
-        if (own.Series == series && own.Reaction == reaction && own.Refused == in.Refused &&
-            own.Contraindicated == in.Contraindicated && own.Comment() == in.Comment())
-            return false;
-        own.Series = series;
-        own.Reaction = reaction;
-        own.Refused = in.Refused;
-        own.Contraindicated = in.Contraindicated;
-        return true;
-    });
+    MergeItems(
+        FImmunizations, Src, FromForm, [](TVOKList<TVOKImm>&, TVOKImm& own, const TVOKImm& in) {
+            own.Series = OrNoValue(own.Series);
+            own.Reaction = OrNoValue(own.Reaction);
+            const std::string series = OrNoValue(in.Series), reaction = OrNoValue(in.Reaction);
+            if (own.Series == series && own.Reaction == reaction && own.Refused == in.Refused &&
+                own.Contraindicated == in.Contraindicated && own.Comment() == in.Comment())
+                return false;
+            own.Series = series;
+            own.Reaction = reaction;
+            own.Refused = in.Refused;
+            own.Contraindicated = in.Contraindicated;
+            return true;
+        });
 }
 
 void TVOKData::SetSkinTests(const rtl::TStrings* Src, bool FromForm) {
-    MergeItems(FSkinTests, Src, FromForm, [](TVOKList<TVOKSkin>&, TVOKSkin& own, const TVOKSkin& in) {
-        own.Results = OrNoValue(own.Results);
-        const std::string results = OrNoValue(in.Results);
-        if (own.Results == results && own.Reading == in.Reading && own.Comment() == in.Comment()) return false;
-        own.Results = results;
-        own.Reading = in.Reading;
-        return true;
-    });
+    MergeItems(FSkinTests, Src, FromForm,
+               [](TVOKList<TVOKSkin>&, TVOKSkin& own, const TVOKSkin& in) {
+                   own.Results = OrNoValue(own.Results);
+                   const std::string results = OrNoValue(in.Results);
+                   if (own.Results == results && own.Reading == in.Reading &&
+                       own.Comment() == in.Comment())
+                       return false;
+                   own.Results = results;
+                   own.Reading = in.Reading;
+                   return true;
+               });
 }
 
 namespace {
@@ -686,26 +730,29 @@ bool UpdateLevel(T& own, const T& in) {
 }  // namespace
 
 void TVOKData::SetPatientEds(const rtl::TStrings* Src, bool FromForm) {
-    MergeItems(FPatientEds, Src, FromForm,
-               [](TVOKList<TVOKPat>&, TVOKPat& own, const TVOKPat& in) { return UpdateLevel(own, in); });
-}
-
-void TVOKData::SetHealthFactors(const rtl::TStrings* Src, bool FromForm) {
-    MergeItems(FHealthFactors, Src, FromForm, [](TVOKList<TVOKHealth>&, TVOKHealth& own, const TVOKHealth& in) {
-        // a new reminder link alone is not sent
-        if (own.FGecRem != in.FGecRem) own.FGecRem = in.FGecRem;
+    MergeItems(FPatientEds, Src, FromForm, [](TVOKList<TVOKPat>&, TVOKPat& own, const TVOKPat& in) {
         return UpdateLevel(own, in);
     });
 }
 
+void TVOKData::SetHealthFactors(const rtl::TStrings* Src, bool FromForm) {
+    MergeItems(FHealthFactors, Src, FromForm,
+               [](TVOKList<TVOKHealth>&, TVOKHealth& own, const TVOKHealth& in) {
+                   // a new reminder link alone is not sent
+                   if (own.FGecRem != in.FGecRem) own.FGecRem = in.FGecRem;
+                   return UpdateLevel(own, in);
+               });
+}
+
 void TVOKData::SetExams(const rtl::TStrings* Src, bool FromForm) {
-    MergeItems(fExams, Src, FromForm, [](TVOKList<TVOKExams>&, TVOKExams& own, const TVOKExams& in) {
-        own.Results() = OrNoValue(own.Results());
-        const std::string results = OrNoValue(in.Results());
-        if (own.Results() == results && own.Comment() == in.Comment()) return false;
-        own.Results() = results;
-        return true;
-    });
+    MergeItems(fExams, Src, FromForm,
+               [](TVOKList<TVOKExams>&, TVOKExams& own, const TVOKExams& in) {
+                   own.Results() = OrNoValue(own.Results());
+                   const std::string results = OrNoValue(in.Results());
+                   if (own.Results() == results && own.Comment() == in.Comment()) return false;
+                   own.Results() = results;
+                   return true;
+               });
 }
 
 void TVOKData::SetVisitType(const TVOKProc& Value) {

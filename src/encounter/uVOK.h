@@ -64,8 +64,22 @@ inline constexpr const char* SetOfCodesHeader = "{^~Codes~^}";
 inline constexpr int SOCHeaderLen = 11;
 
 enum TVOKDataCat {
-    pdcVisit, pdcDiag, pdcProc, pdcImm, pdcSkin, pdcPED, pdcHF, pdcExam, pdcVital, pdcOrder,
-    pdcMH, pdcMST, pdcHNC, pdcWHR, pdcWH, pdcGenFinding
+    pdcVisit,
+    pdcDiag,
+    pdcProc,
+    pdcImm,
+    pdcSkin,
+    pdcPED,
+    pdcHF,
+    pdcExam,
+    pdcVital,
+    pdcOrder,
+    pdcMH,
+    pdcMST,
+    pdcHNC,
+    pdcWHR,
+    pdcWH,
+    pdcGenFinding
 };
 enum TVOKType { ptEncounter, ptReminder, ptTemplate };
 extern const char* const VOKTypeText[3];
@@ -86,7 +100,7 @@ class TVOKItem : public rtl::TObject {
 public:
     bool FDelete = false;
     bool FSend = false;
-    int64_t Provider = 0;   // the provider of the server line; Match goes by it
+    int64_t Provider = 0;  // the provider of the server line; Match goes by it
     std::string Code;
     std::string Category;
     std::string Narrative;
@@ -117,7 +131,7 @@ protected:
 
 class TVOKDiag : public TVOKItem {
 public:
-    int64_t fProvider = 0;   // the encounter provider stamped at save
+    int64_t fProvider = 0;  // the encounter provider stamped at save
     bool Primary = false;
     bool AddProb = false;
     std::string OldComment;
@@ -137,8 +151,8 @@ class TVOKProc : public TVOKItem {
 public:
     bool FIsOldProcedure = false;
     int Quantity = 0;
-    std::string Modifiers;   // modifier IENs, each followed by ";"
-    int64_t ProcProvider = 0;   // the procedure's own provider, apart from the line's
+    std::string Modifiers;     // modifier IENs, each followed by ";"
+    int64_t ProcProvider = 0;  // the procedure's own provider, apart from the line's
 
     void Assign(const TVOKItem& Src) override;
     void Clear() override;
@@ -437,7 +451,8 @@ std::string ValidateGAFDate(double& GafDate);
 // puts them here. Until then the dialog opens nothing (false) and the question leaves the
 // record as it is (true: still no primary provider when there was none).
 using TUpdateVOKSeam = std::function<bool(TVOKData& VOKData, bool SaveOnExit)>;
-using TNoPrimaryVOKProviderSeam = std::function<bool(TVOKProviderList& Providers, TVOKData& VOKData)>;
+using TNoPrimaryVOKProviderSeam =
+    std::function<bool(TVOKProviderList& Providers, TVOKData& VOKData)>;
 void SetUpdateVOKSeam(TUpdateVOKSeam Seam);
 void SetNoPrimaryVOKProviderSeam(TNoPrimaryVOKProviderSeam Seam);
 bool UpdateVOK(TVOKData& VOKData, bool SaveOnExit);
@@ -462,7 +477,7 @@ void ResetVOKCodeSets();
 namespace vokdetail {
 // Hands a copy to a list view row (the row's data owns it until FreeVOKCopies).
 void AddListViewCopy(ui::TListView* Dest, std::unique_ptr<TVOKItem> Item);
-}
+}  // namespace vokdetail
 
 template <class T>
 void TVOKData::CopyVOKItems(const TVOKList<T>& Src, ui::TListView* Dest) {
@@ -483,7 +498,7 @@ void TVOKData::CopyVOKItems(const TVOKList<T>& Src, rtl::TStringList* Dest) {
             auto copy = std::make_unique<T>();
             copy->Assign(*item);
             const std::string text = copy->ItemStr();
-            Dest->AddObject(text, copy.release());   // the list's owner frees its copies
+            Dest->AddObject(text, copy.release());  // the list's owner frees its copies
         }
 }
 

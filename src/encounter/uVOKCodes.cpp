@@ -15,7 +15,7 @@ namespace {
 struct TMinMax {
     int mmMin = 0;
     int mmMax = 0;
-    std::string mmFont;   // the font the widths were measured with; empty until measured
+    std::string mmFont;  // the font the widths were measured with; empty until measured
 };
 
 struct TCodeSets {
@@ -29,9 +29,13 @@ TCodeSets& Sets() {
     return sets;
 }
 
-std::string Header(int CodeType) { return std::string(SetOfCodesHeader) + std::to_string(CodeType); }
+std::string Header(int CodeType) {
+    return std::string(SetOfCodesHeader) + std::to_string(CodeType);
+}
 
-bool IsHeader(const std::string& Line) { return Line.compare(0, SOCHeaderLen, SetOfCodesHeader) == 0; }
+bool IsHeader(const std::string& Line) {
+    return Line.compare(0, SOCHeaderLen, SetOfCodesHeader) == 0;
+}
 
 // The index of the set's header, loading the set on first use; -1 for a type without a set.
 int FindSet(int CodeType) {
@@ -43,13 +47,26 @@ int FindSet(int CodeType) {
     if (found >= 0) return found;
     rtl::TStringList loaded;
     switch (CodeType) {
-        case TAG_IMMSERIES: LoadImmSeriesItems(&loaded); break;
-        case TAG_IMMREACTION: LoadImmReactionItems(&loaded); break;
-        case TAG_SKRESULTS: LoadSkResultsItems(&loaded); break;
-        case TAG_PEDLEVEL: LoadPEDLevelItems(&loaded); break;
-        case TAG_HFLEVEL: LoadHFLevelItems(&loaded); break;
-        case TAG_XAMRESULTS: LoadXAMResultsItems(&loaded); break;
-        default: return -1;
+        case TAG_IMMSERIES:
+            LoadImmSeriesItems(&loaded);
+            break;
+        case TAG_IMMREACTION:
+            LoadImmReactionItems(&loaded);
+            break;
+        case TAG_SKRESULTS:
+            LoadSkResultsItems(&loaded);
+            break;
+        case TAG_PEDLEVEL:
+            LoadPEDLevelItems(&loaded);
+            break;
+        case TAG_HFLEVEL:
+            LoadHFLevelItems(&loaded);
+            break;
+        case TAG_XAMRESULTS:
+            LoadXAMResultsItems(&loaded);
+            break;
+        default:
+            return -1;
     }
     const int index = sets.Add(header);
     sets.AddStrings(&loaded);
@@ -73,7 +90,9 @@ std::string FontKey(const ui::TFont* Font) {
 
 }  // namespace
 
-void ResetVOKCodeSets() { Sets() = TCodeSets{}; }
+void ResetVOKCodeSets() {
+    Sets() = TCodeSets{};
+}
 
 void GetVOKCodes(rtl::TStrings* List, int CodeType) {
     if (CodeType == TAG_HISTLOC) {
@@ -83,7 +102,8 @@ void GetVOKCodes(rtl::TStrings* List, int CodeType) {
     const int header = FindSet(CodeType);
     if (header < 0) return;
     const rtl::TStringList& sets = *Sets().VOKSetsOfCodes;
-    for (int i = header + 1; i < sets.Count() && !IsHeader(sets.LineRef(i)); ++i) List->Add(sets[i]);
+    for (int i = header + 1; i < sets.Count() && !IsHeader(sets.LineRef(i)); ++i)
+        List->Add(sets[i]);
 }
 
 std::string GetVOKCodeString(int CodeType, const std::string& ID) {

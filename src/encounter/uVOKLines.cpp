@@ -17,7 +17,9 @@ int UNxtCommSeqNum = 1;
 
 namespace {
 
-std::string Flag(bool Value) { return Value ? "1" : "0"; }
+std::string Flag(bool Value) {
+    return Value ? "1" : "0";
+}
 
 std::string Joined(std::initializer_list<std::string> Pieces) {
     std::string line;
@@ -36,14 +38,17 @@ std::string Within250(std::string Line) {
     return Line;
 }
 
-std::string Seq() { return std::to_string(UNxtCommSeqNum); }
+std::string Seq() {
+    return std::to_string(UNxtCommSeqNum);
+}
 
 }  // namespace
 
 // ---- Comment lines
 
 std::string TVOKItem::DelimitedStr2() {
-    const std::string line = "COM^" + Seq() + "^" + (FComment.empty() ? std::string(NoVOKValue) : FComment);
+    const std::string line =
+        "COM^" + Seq() + "^" + (FComment.empty() ? std::string(NoVOKValue) : FComment);
     ++UNxtCommSeqNum;
     return line;
 }
@@ -66,8 +71,8 @@ std::string TVOKDiag::DelimitedStr2() {
 
 std::string TVOKDiag::DelimitedStr() const {
     return Within250(Joined({"POV" + Sign(), Code, Category, Narrative, Flag(Primary),
-                             AddProb ? std::to_string(fProvider) : std::string(), Flag(AddProb), "", "",
-                             SaveComment ? Seq() : std::string()}));
+                             AddProb ? std::to_string(fProvider) : std::string(), Flag(AddProb), "",
+                             "", SaveComment ? Seq() : std::string()}));
 }
 
 std::string TVOKProc::DelimitedStr() const {
@@ -80,23 +85,27 @@ std::string TVOKProc::DelimitedStr() const {
     std::string modText = std::to_string(mods.size()) + ";";
     for (size_t i = 0; i < mods.size(); ++i) modText += (i > 0 ? ";" : "") + mods[i];
     return Within250(Joined({"CPT" + Sign(), Code, Category, Narrative, std::to_string(Quantity),
-                             ProcProvider > 0 ? std::to_string(ProcProvider) : std::string(), "", "", modText,
-                             Seq(), ""}));
+                             ProcProvider > 0 ? std::to_string(ProcProvider) : std::string(), "",
+                             "", modText, Seq(), ""}));
 }
 
 std::string TVOKImm::DelimitedStr() const {
-    return Joined({"IMM" + Sign(), Code, Category, Narrative, Series, "", Reaction, Flag(Contraindicated), "", Seq()});
+    return Joined({"IMM" + Sign(), Code, Category, Narrative, Series, "", Reaction,
+                   Flag(Contraindicated), "", Seq()});
 }
 
 std::string TVOKSkin::DelimitedStr() const {
-    return Joined({"SK" + Sign(), Code, Category, Narrative, Results, "", std::to_string(Reading), "", "", Seq()});
+    return Joined({"SK" + Sign(), Code, Category, Narrative, Results, "", std::to_string(Reading),
+                   "", "", Seq()});
 }
 
 std::string TVOKLevelItem::DelimitedStr() const {
     return Joined({LineCode() + Sign(), Code, Category, Narrative, FValue, "", "", "", "", Seq()});
 }
 
-std::string TVOKHealth::DelimitedStr() const { return TVOKLevelItem::DelimitedStr() + "^" + FGecRem; }
+std::string TVOKHealth::DelimitedStr() const {
+    return TVOKLevelItem::DelimitedStr() + "^" + FGecRem;
+}
 
 // ---- Reading lines back
 
@@ -203,7 +212,8 @@ void TVOKData::BuildSaveList(rtl::TStrings* List) {
         visit = {GetLocSecondaryVisitCode(FEncLocation)[0], FNoteDateTime, FNoteIEN};
         if (FNoteIEN > 0 && (FParent.empty() || FParent == "0")) FParent = GetVisitIEN(FNoteIEN);
     }
-    const std::string category = visit.Category != '\0' ? std::string(1, visit.Category) : std::string();
+    const std::string category =
+        visit.Category != '\0' ? std::string(1, visit.Category) : std::string();
     const std::string date = rtl::FloatToStr(visit.Date);
     const std::string visitStr = std::to_string(FEncLocation) + ";" + date + ";" + category;
     List->Add("HDR^" + Flag(FEncInpatient) + "^^" + visitStr);
@@ -212,13 +222,14 @@ void TVOKData::BuildSaveList(rtl::TStrings* List) {
     if (FEncLocation > 0) List->Add("VST^HL^" + std::to_string(FEncLocation));
     List->Add("VST^VC^" + category);
     if (rtl::StrToInt64Def(FParent, 0) > 0) List->Add("VST^PR^" + FParent);
-    if (visit.Category == 'E' && !FHistoricalLocation.empty()) List->Add("VST^OL^" + FHistoricalLocation);
+    if (visit.Category == 'E' && !FHistoricalLocation.empty())
+        List->Add("VST^OL^" + FHistoricalLocation);
     for (int i = 0; i < FProviders.Count(); ++i) List->Add(FProviders[i]);
     if (FSCChanged) {
         const std::pair<const char*, int> answers[] = {
-            {"VST^SC^", FSCRelated},   {"VST^AO^", FAORelated},   {"VST^IR^", FIRRelated},
-            {"VST^EC^", FECRelated},   {"VST^MST^", FMSTRelated}, {"VST^HNC^", FHNCRelated},
-            {"VST^CV^", FCVRelated},   {"VST^SHD^", FSHADRelated}};
+            {"VST^SC^", FSCRelated}, {"VST^AO^", FAORelated},   {"VST^IR^", FIRRelated},
+            {"VST^EC^", FECRelated}, {"VST^MST^", FMSTRelated}, {"VST^HNC^", FHNCRelated},
+            {"VST^CV^", FCVRelated}, {"VST^SHD^", FSHADRelated}};
         for (const auto& [name, answer] : answers)
             if (answer != -1) List->Add(name + std::to_string(answer));
         if (IsVuvedevActive && FCLRelated != -1) List->Add("VST^CL^" + std::to_string(FCLRelated));
@@ -275,13 +286,15 @@ void TVOKData::AddChanges() {
     const std::string group = FormatWQDateTime("mmm dd,yy hh:nn", VisitDateTime());
     const std::string visitStr = GetVisitString();
     const std::pair<char, std::string> texts[] = {
-        {'V', StrVisitType()},     {'P', StrProcedures()},   {'D', StrDiagnoses()},    {'I', StrImmunizations()},
-        {'S', StrSkinTests()},     {'A', StrPatientEds()},   {'H', StrHealthFactors()}, {'E', StrExams()}};
+        {'V', StrVisitType()},     {'P', StrProcedures()}, {'D', StrDiagnoses()},
+        {'I', StrImmunizations()}, {'S', StrSkinTests()},  {'A', StrPatientEds()},
+        {'H', StrHealthFactors()}, {'E', StrExams()}};
     for (const auto& [letter, text] : texts) {
         if (text.empty()) continue;
         const std::string id = std::string(1, letter) + visitStr;
         if (letter == 'D')
-            Changes->Add(30, id, text, group, 0, FParent, User ? User->RUR() : 0, "", false, false, FProblemAdded);
+            Changes->Add(30, id, text, group, 0, FParent, User ? User->RUR() : 0, "", false, false,
+                         FProblemAdded);
         else
             Changes->Add(30, id, text, group, 0);
     }
@@ -298,7 +311,9 @@ int Answer(const std::string& Line) {
     return -1;
 }
 
-bool Starts(const std::string& Line, const char* Prefix) { return Line.rfind(Prefix, 0) == 0; }
+bool Starts(const std::string& Line, const char* Prefix) {
+    return Line.rfind(Prefix, 0) == 0;
+}
 
 }  // namespace
 
@@ -384,7 +399,8 @@ void TVOKData::ReadVOKLines(const rtl::TStrings& Reply, bool Restoring, double E
             }
         }
         if (Starts(line, "VST^HL^")) FEncLocation = rtl::StrToIntDef(Piece(line, '^', 3), 0);
-        if (Starts(line, "VST^VC^")) FEncSvcCat = Restoring ? 'H' : (line.size() > 7 ? line[7] : '\0');
+        if (Starts(line, "VST^VC^"))
+            FEncSvcCat = Restoring ? 'H' : (line.size() > 7 ? line[7] : '\0');
         if (Starts(line, "VST^PS^")) FEncInpatient = line.size() > 7 && line[7] == '1';
         if (Starts(line, "VST^SC^")) FSCRelated = Answer(line);
         if (Starts(line, "VST^AO^")) FAORelated = Answer(line);
@@ -401,7 +417,8 @@ void TVOKData::ReadVOKLines(const rtl::TStrings& Reply, bool Restoring, double E
         static const char* const kinds[] = {"PRV", "POV", "CPT", "IMM", "SK", "PED", "HF", "XAM"};
         std::string kind;
         for (const char* k : kinds)
-            if (Starts(head, k) && (head.size() == std::string(k).size() || head.size() == std::string(k).size() + 1))
+            if (Starts(head, k) &&
+                (head.size() == std::string(k).size() || head.size() == std::string(k).size() + 1))
                 kind = k;
         if (kind.empty()) continue;
         if (head.size() > kind.size() && head[kind.size()] == '-') continue;
@@ -410,7 +427,8 @@ void TVOKData::ReadVOKLines(const rtl::TStrings& Reply, bool Restoring, double E
             continue;
         }
         // the comment text goes into its own piece, whatever the line carries after it
-        if (i + 1 < Reply.Count() && Starts(Reply[i + 1], "COM")) SetPiece(line, '^', pnumComment, Piece(Reply[i + 1], '^', 3));
+        if (i + 1 < Reply.Count() && Starts(Reply[i + 1], "COM"))
+            SetPiece(line, '^', pnumComment, Piece(Reply[i + 1], '^', 3));
         auto fill = [&line](auto& list, auto item) {
             item->SetFromString(line);
             list.push_back(std::move(item));

@@ -35,13 +35,21 @@ std::function<bool()>& ClosingSlot() {
     return slot;
 }
 
-int64_t UserIEN() { return User ? User->RUR() : 0; }
+int64_t UserIEN() {
+    return User ? User->RUR() : 0;
+}
 
 }  // namespace
 
-void SetUpdateVOKSeam(TUpdateVOKSeam Seam) { UpdateVOKSlot() = std::move(Seam); }
-void SetNoPrimaryVOKProviderSeam(TNoPrimaryVOKProviderSeam Seam) { NoPrimarySlot() = std::move(Seam); }
-void SetVOKFrameClosingSeam(std::function<bool()> Seam) { ClosingSlot() = std::move(Seam); }
+void SetUpdateVOKSeam(TUpdateVOKSeam Seam) {
+    UpdateVOKSlot() = std::move(Seam);
+}
+void SetNoPrimaryVOKProviderSeam(TNoPrimaryVOKProviderSeam Seam) {
+    NoPrimarySlot() = std::move(Seam);
+}
+void SetVOKFrameClosingSeam(std::function<bool()> Seam) {
+    ClosingSlot() = std::move(Seam);
+}
 
 bool UpdateVOK(TVOKData& VOKData, bool SaveOnExit) {
     return UpdateVOKSlot() ? UpdateVOKSlot()(VOKData, SaveOnExit) : false;
@@ -52,7 +60,9 @@ bool NoPrimaryVOKProvider(TVOKProviderList& Providers, TVOKData& VOKData) {
     return Providers.PrimaryIEN() == 0;
 }
 
-bool VOKFrameClosing() { return ClosingSlot() ? ClosingSlot()() : false; }
+bool VOKFrameClosing() {
+    return ClosingSlot() ? ClosingSlot()() : false;
+}
 
 // ---- Sign readiness
 
@@ -83,7 +93,8 @@ bool IsOK2Sign(TVOKData* VOKData, int IEN) {
 }
 
 bool TVOKData::OK2SignNote() {
-    if (!CanEditVOK(this) || IsNonCountClinic(FEncLocation) || IsCancelOrNoShow(FNoteIEN)) return true;
+    if (!CanEditVOK(this) || IsNonCountClinic(FEncLocation) || IsCancelOrNoShow(FNoteIEN))
+        return true;
     const TAskVOK mode = GetAskVOK(FEncLocation);
     if (mode == apNever || mode == apDisable) return true;
     bool outpatient = FEncSvcCat == 'A' || FEncSvcCat == 'I' || FEncSvcCat == 'T';
@@ -100,40 +111,57 @@ bool TVOKData::OK2SignNote() {
         if (firstPass) {
             firstPass = false;
             if (needed) outpatient = true;
-            if ((mode == apPrimaryAlways || needed || (mode == apPrimaryOutpatient && outpatient)) &&
+            if ((mode == apPrimaryAlways || needed ||
+                 (mode == apPrimaryOutpatient && outpatient)) &&
                 FProviders.PrimaryIEN() == 0) {
                 NoPrimaryVOKProvider(FProviders, *this);
                 if (FProviders.PrimaryIEN() != 0) {
                     doSave = true;
                     const int64_t pending = FProviders.PendingIEN(false);
                     if (pending != 0 && FProviders.IndexOfProvider(std::to_string(pending)) < 0)
-                        FProviders.AddProvider(std::to_string(pending), FProviders.PendingName(false), false);
+                        FProviders.AddProvider(std::to_string(pending),
+                                               FProviders.PendingName(false), false);
                 }
             }
         }
         const bool primary = FProviders.PrimaryIEN() == UserIEN();
         bool doAsk = false;
         switch (mode) {
-            case apPrimaryNeeded: doAsk = primary && needed; break;
-            case apPrimaryOutpatient: doAsk = primary && outpatient; break;
-            case apPrimaryAlways: doAsk = primary; break;
-            case apNeeded: doAsk = needed; break;
-            case apOutpatient: doAsk = outpatient; break;
-            case apAlways: doAsk = true; break;
-            default: break;
+            case apPrimaryNeeded:
+                doAsk = primary && needed;
+                break;
+            case apPrimaryOutpatient:
+                doAsk = primary && outpatient;
+                break;
+            case apPrimaryAlways:
+                doAsk = primary;
+                break;
+            case apNeeded:
+                doAsk = needed;
+                break;
+            case apOutpatient:
+                doAsk = outpatient;
+                break;
+            case apAlways:
+                doAsk = true;
+                break;
+            default:
+                break;
         }
         if (!doAsk) break;
         if (asked && (!needed || !primary)) break;
         std::string text;
         ui::Word flags = 0;
         if (needed) {
-            text = std::string("This note title is marked to prompt for the following missing") + CRLF +
-                   "encounter information:" + CRLF;
+            text = std::string("This note title is marked to prompt for the following missing") +
+                   CRLF + "encounter information:" + CRLF;
             if (needs.Has(ndDiag)) text += std::string("  A diagnosis.") + CRLF;
             if (needs.Has(ndProc)) text += std::string("  A visit type or procedure.") + CRLF;
-            if (needs.Has(ndSC)) text += std::string("  One or more service connected questions.") + CRLF;
+            if (needs.Has(ndSC))
+                text += std::string("  One or more service connected questions.") + CRLF;
             if (primary && ForceVOKEntry(FEncLocation)) {
-                text += std::string(CRLF) + "You must enter the encounter information before you can sign the note.";
+                text += std::string(CRLF) +
+                        "You must enter the encounter information before you can sign the note.";
                 flags = ui::MB_OKCANCEL | ui::MB_ICONWARNING;
             } else {
                 text += std::string(CRLF) + "Would you like to enter encounter information now?";
@@ -203,7 +231,8 @@ bool TVOKData::NeedProviderInfo() {
 
 bool MissingProviderInfo(TVOKData* VOKEdit, TVOKType VOKType) {
     if (!VOKEdit) return false;
-    if (VOKEdit->Empty() && Encounter && !Encounter->NeedVisit() && Encounter->Location() != VOKEdit->FEncLocation)
+    if (VOKEdit->Empty() && Encounter && !Encounter->NeedVisit() &&
+        Encounter->Location() != VOKEdit->FEncLocation)
         VOKEdit->SetEncUseCurr(true);
     NoPrimaryVOKProvider(VOKEdit->FProviders, *VOKEdit);
     if (VOKEdit->FProviders.PrimaryIEN() != 0) return false;
@@ -214,7 +243,8 @@ bool MissingProviderInfo(TVOKData* VOKEdit, TVOKType VOKType) {
 }
 
 std::string InvalidVOKProviderTxt(int64_t AIEN, double ADate) {
-    if (!CheckActivePerson(std::to_string(AIEN), ADate)) return " does not have an active person class.";
+    if (!CheckActivePerson(std::to_string(AIEN), ADate))
+        return " does not have an active person class.";
     if (!IsUserAProvider(AIEN, ADate)) return " is not a known Provider.";
     return {};
 }
@@ -230,7 +260,8 @@ void SetDefaultProvider(TVOKProviderList& ProviderList, TVOKData& VOKData) {
     else
         ProviderList.SetPendingUser("");
     ProviderList.SetPendingDefault("");
-    const std::string dflt = DefaultProvider(VOKData.FEncLocation, provider, date, VOKData.FNoteIEN);
+    const std::string dflt =
+        DefaultProvider(VOKData.FEncLocation, provider, date, VOKData.FNoteIEN);
     const int64_t dfltIEN = rtl::StrToInt64Def(Piece(dflt, '^', 1), 0);
     if (dfltIEN == 0 || !CheckActivePerson(std::to_string(dfltIEN), date)) return;
     const bool userIsDefault = dfltIEN == UserIEN();
@@ -245,10 +276,14 @@ void SetDefaultProvider(TVOKProviderList& ProviderList, TVOKData& VOKData) {
 std::string GetVOKDataText(TVOKDataCat Cat, const std::string& Code, const std::string& Category,
                            const std::string& Narrative, bool PrimaryDiag, int Qty) {
     switch (Cat) {
-        case pdcVisit: return Code.empty() ? std::string() : Category + " " + Narrative;
-        case pdcDiag: return GetDiagnosisText(Narrative, Code) + (PrimaryDiag ? " (Primary)" : "");
-        case pdcProc: return Narrative + (Qty > 1 ? " (" + std::to_string(Qty) + " times)" : std::string());
-        default: return Narrative;
+        case pdcVisit:
+            return Code.empty() ? std::string() : Category + " " + Narrative;
+        case pdcDiag:
+            return GetDiagnosisText(Narrative, Code) + (PrimaryDiag ? " (Primary)" : "");
+        case pdcProc:
+            return Narrative + (Qty > 1 ? " (" + std::to_string(Qty) + " times)" : std::string());
+        default:
+            return Narrative;
     }
 }
 
@@ -280,24 +315,38 @@ std::string TVOKData::StrDiagnoses() const {
 
 std::string TVOKData::StrProcedures() const {
     return ListText(FProcedures, pdcProc, [](const TVOKProc& p) {
-        return GetVOKDataText(pdcProc, p.Code, p.Category, p.Narrative, false, p.Quantity) + p.ModText();
+        return GetVOKDataText(pdcProc, p.Code, p.Category, p.Narrative, false, p.Quantity) +
+               p.ModText();
     });
 }
 
-std::string TVOKData::StrImmunizations() const { return PlainText(FImmunizations, pdcImm); }
-std::string TVOKData::StrSkinTests() const { return PlainText(FSkinTests, pdcSkin); }
-std::string TVOKData::StrPatientEds() const { return PlainText(FPatientEds, pdcPED); }
-std::string TVOKData::StrHealthFactors() const { return PlainText(FHealthFactors, pdcHF); }
-std::string TVOKData::StrExams() const { return PlainText(fExams, pdcExam); }
+std::string TVOKData::StrImmunizations() const {
+    return PlainText(FImmunizations, pdcImm);
+}
+std::string TVOKData::StrSkinTests() const {
+    return PlainText(FSkinTests, pdcSkin);
+}
+std::string TVOKData::StrPatientEds() const {
+    return PlainText(FPatientEds, pdcPED);
+}
+std::string TVOKData::StrHealthFactors() const {
+    return PlainText(FHealthFactors, pdcHF);
+}
+std::string TVOKData::StrExams() const {
+    return PlainText(fExams, pdcExam);
+}
 
 std::string TVOKData::StrVisitType(int ASCRelated, int AAORelated, int AIRRelated, int AECRelated,
-                                   int AMSTRelated, int AHNCRelated, int ACVRelated, int /*ASHADRelated*/,
-                                   int ACLRelated) const {
-    const std::pair<int, const char*> named[] = {
-        {ASCRelated, "Service Connected Condition"}, {AAORelated, "Agent Orange Exposure"},
-        {AIRRelated, "Ionizing Radiation Exposure"}, {AECRelated, "Environmental Contaminants"},
-        {AMSTRelated, "MST"},                         {AHNCRelated, "Head and/or Neck Cancer"},
-        {ACVRelated, "Combat Veteran Related"},       {ACLRelated, "Camp Vuvedev"}};
+                                   int AMSTRelated, int AHNCRelated, int ACVRelated,
+                                   int /*ASHADRelated*/, int ACLRelated) const {
+    const std::pair<int, const char*> named[] = {{ASCRelated, "Service Connected Condition"},
+                                                 {AAORelated, "Agent Orange Exposure"},
+                                                 {AIRRelated, "Ionizing Radiation Exposure"},
+                                                 {AECRelated, "Environmental Contaminants"},
+                                                 {AMSTRelated, "MST"},
+                                                 {AHNCRelated, "Head and/or Neck Cancer"},
+                                                 {ACVRelated, "Combat Veteran Related"},
+                                                 {ACLRelated, "Camp Vuvedev"}};
     std::string names;
     for (const auto& [answer, name] : named) {
         if (answer != 1) continue;
@@ -308,16 +357,18 @@ std::string TVOKData::StrVisitType(int ASCRelated, int AAORelated, int AIRRelate
 }
 
 std::string TVOKData::StrVisitType() const {
-    std::string text = GetVOKDataText(pdcVisit, FVisitType.Code, FVisitType.Category, FVisitType.Narrative, false);
+    std::string text =
+        GetVOKDataText(pdcVisit, FVisitType.Code, FVisitType.Category, FVisitType.Narrative, false);
     if (!FVisitType.Modifiers.empty()) text += FVisitType.ModText() + ", ";
-    text += StrVisitType(FSCRelated, FAORelated, FIRRelated, FECRelated, FMSTRelated, FHNCRelated, FCVRelated,
-                         FSHADRelated, FCLRelated);
+    text += StrVisitType(FSCRelated, FAORelated, FIRRelated, FECRelated, FMSTRelated, FHNCRelated,
+                         FCVRelated, FSHADRelated, FCLRelated);
     return rtl::Trim(text);
 }
 
 void TVOKData::AddStrData(rtl::TStrings* List) const {
-    const std::string texts[] = {StrVisitType(),     StrDiagnoses(),  StrProcedures(),    StrImmunizations(),
-                                 StrSkinTests(),     StrPatientEds(), StrHealthFactors(), StrExams()};
+    const std::string texts[] = {StrVisitType(),     StrDiagnoses(), StrProcedures(),
+                                 StrImmunizations(), StrSkinTests(), StrPatientEds(),
+                                 StrHealthFactors(), StrExams()};
     for (const std::string& text : texts)
         if (!text.empty()) List->Add(text);
 }
@@ -327,12 +378,14 @@ void TVOKData::AddVitalData(const rtl::TStrings* Data, rtl::TStrings* List) cons
 }
 
 void GetVitalsFromDate(rtl::TStrings* VitalStr, const TVOKData& VOKObj) {
-    GetVitalsFromEncDateTime(VitalStr, Patient ? Patient->DFN() : std::string(), VOKObj.VisitDateTime());
+    GetVitalsFromEncDateTime(VitalStr, Patient ? Patient->DFN() : std::string(),
+                             VOKObj.VisitDateTime());
 }
 
 void GetVitalsFromNote(rtl::TStrings* VitalStr, const TVOKData& VOKObj, int ANoteIEN) {
     if (VOKObj.IsSecondaryVisit())
-        GetVitalsFromEncDateTime(VitalStr, Patient ? Patient->DFN() : std::string(), VOKObj.FNoteDateTime);
+        GetVitalsFromEncDateTime(VitalStr, Patient ? Patient->DFN() : std::string(),
+                                 VOKObj.FNoteDateTime);
     else
         GetVitalFromNoteIEN(VitalStr, Patient ? Patient->DFN() : std::string(), ANoteIEN);
 }
@@ -350,8 +403,8 @@ std::string ValidateGAFDate(double& GafDate) {
     if (died > 0 && GafDate > died) {
         GafDate = replacement;
         return "This patient died " + FormatWQDateTime("mmm dd, yyyy hh:nn", died) +
-               ".  Date GAF determined can not " + CRLF + "be later than the date of death, and has been changed to " +
-               name + ".";
+               ".  Date GAF determined can not " + CRLF +
+               "be later than the date of death, and has been changed to " + name + ".";
     }
     return {};
 }

@@ -18,7 +18,8 @@ using devserver::Request;
 using Strings = std::vector<std::string>;
 
 template <class T>
-std::unique_ptr<T> Item(const std::string& Code, const std::string& Category, const std::string& Narrative) {
+std::unique_ptr<T> Item(const std::string& Code, const std::string& Category,
+                        const std::string& Narrative) {
     auto item = std::make_unique<T>();
     item->Code = Code;
     item->Category = Category;
@@ -56,7 +57,8 @@ protected:
 TEST_F(EncounterTest, EveryKindWritesItsLine) {
     UNxtCommSeqNum = 3;
     TVOKDiag diag;
-    diag.Code = "E11.9", diag.Category = "ENDOCRINE", diag.Narrative = "Type 2 diabetes", diag.Primary = true;
+    diag.Code = "E11.9", diag.Category = "ENDOCRINE", diag.Narrative = "Type 2 diabetes",
+    diag.Primary = true;
     TVOKDiag added;
     added.Code = "I10", added.Category = "CARDIOVASCULAR", added.Narrative = "Hypertension";
     added.AddProb = true, added.fProvider = 1201, added.SaveComment = true;
@@ -64,21 +66,26 @@ TEST_F(EncounterTest, EveryKindWritesItsLine) {
     proc.Code = "93000", proc.Category = "CARDIAC TESTS", proc.Narrative = "ECG", proc.Quantity = 2;
     proc.ProcProvider = 1210, proc.Modifiers = "1;2;";
     TVOKProc gone;
-    gone.Code = "11042", gone.Category = "MINOR PROCEDURES", gone.Narrative = "DEBRIDEMENT", gone.Quantity = 1;
+    gone.Code = "11042", gone.Category = "MINOR PROCEDURES", gone.Narrative = "DEBRIDEMENT",
+    gone.Quantity = 1;
     gone.FDelete = true;
     TVOKImm imm;
-    imm.Code = "101", imm.Category = "ADULT VACCINES", imm.Narrative = "INFLUENZA", imm.Series = "B";
+    imm.Code = "101", imm.Category = "ADULT VACCINES", imm.Narrative = "INFLUENZA",
+    imm.Series = "B";
     imm.Contraindicated = true, imm.Refused = true;
     TVOKSkin skin;
-    skin.Code = "201", skin.Category = "SKIN TESTS", skin.Narrative = "PPD", skin.Results = "P", skin.Reading = 12;
+    skin.Code = "201", skin.Category = "SKIN TESTS", skin.Narrative = "PPD", skin.Results = "P",
+    skin.Reading = 12;
     skin.DTRead = 3261215.1;
     TVOKPat ped;
-    ped.Code = "301", ped.Category = "EDUCATION", ped.Narrative = "DIABETES EDUCATION", ped.Level() = "G";
+    ped.Code = "301", ped.Category = "EDUCATION", ped.Narrative = "DIABETES EDUCATION",
+    ped.Level() = "G";
     TVOKHealth hf;
     hf.Code = "401", hf.Category = "TOBACCO USE", hf.Narrative = "CURRENT SMOKER", hf.Level() = "M";
     hf.FGecRem = "TOBACCO SCREENING";
     TVOKExams exam;
-    exam.Code = "501", exam.Category = "DIABETIC EXAMS", exam.Narrative = "FOOT EXAM", exam.FDelete = true;
+    exam.Code = "501", exam.Category = "DIABETIC EXAMS", exam.Narrative = "FOOT EXAM",
+    exam.FDelete = true;
     const std::pair<const TVOKItem*, const char*> cases[] = {
         {&diag, "POV+^E11.9^ENDOCRINE^Type 2 diabetes^1^^0^^^"},
         {&added, "POV+^I10^CARDIOVASCULAR^Hypertension^0^1201^1^^^3"},
@@ -100,14 +107,14 @@ TEST(VOKLines, LongDiagnosisAndProcedureLinesGoWithoutTheirNarrative) {
     diag.Code = "E11.9", diag.Category = "ENDOCRINE", diag.Narrative = longText;
     EXPECT_EQ(diag.DelimitedStr(), "POV+^E11.9^ENDOCRINE^^0^^0^^^");
     diag.Narrative = std::string(250 - std::string("POV+^E11.9^ENDOCRINE^^0^^0^^^").size(), 'y');
-    EXPECT_EQ(diag.DelimitedStr().size(), 250u);   // 250 exactly goes whole
+    EXPECT_EQ(diag.DelimitedStr().size(), 250u);  // 250 exactly goes whole
     EXPECT_EQ(Piece(diag.DelimitedStr(), '^', 4), diag.Narrative);
     TVOKProc proc;
     proc.Code = "93000", proc.Category = "CARDIAC TESTS", proc.Narrative = longText;
     EXPECT_EQ(proc.DelimitedStr(), "CPT+^93000^CARDIAC TESTS^^0^^^^0;^1^");
     TVOKPat ped;
     ped.Code = "301", ped.Narrative = longText;
-    EXPECT_EQ(Piece(ped.DelimitedStr(), '^', 4), longText);   // other kinds keep it
+    EXPECT_EQ(Piece(ped.DelimitedStr(), '^', 4), longText);  // other kinds keep it
 }
 
 TEST(VOKLines, CommentLinesOfDiagnosesAndOfTheOtherKinds) {
@@ -119,9 +126,9 @@ TEST(VOKLines, CommentLinesOfDiagnosesAndOfTheOtherKinds) {
         bool saveComment;
     } cases[] = {
         {"watch sugars", "", true, "COM^1^watch sugars", true},
-        {"", "", false, "COM^1^@", true},   // an ordinary diagnosis clears
+        {"", "", false, "COM^1^@", true},  // an ordinary diagnosis clears
         {"", "had one", true, "COM^1^@", true},
-        {"", "", true, "", false},   // a new problem-list diagnosis has none
+        {"", "", true, "", false},  // a new problem-list diagnosis has none
     };
     for (const Case& c : cases) {
         UNxtCommSeqNum = 1;
@@ -143,15 +150,18 @@ TEST(VOKLines, CommentLinesOfDiagnosesAndOfTheOtherKinds) {
 
 TEST_F(VOKLinesTest, ANewVisitWithOnePrimaryDiagnosisWritesThePartsInOrder) {
     FRecord.FProviders.AddProvider("1201", "TALLIS,MAREN", true);
-    auto diag = Item<TVOKDiag>("E11.9", "ENDOCRINE", "Type 2 diabetes mellitus without complications");
+    auto diag =
+        Item<TVOKDiag>("E11.9", "ENDOCRINE", "Type 2 diabetes mellitus without complications");
     diag->Primary = true;
     diag->FSend = true;
     FRecord.FDiagnoses.push_back(std::move(diag));
-    FRecord.FSCRelated = 1;   // set but not changed: not sent
-    EXPECT_EQ(SaveList(), (Strings{"HDR^0^^21;3261215.103;A", "VST^DT^3261215.103", "VST^PT^100001", "VST^HL^21",
-                                   "VST^VC^A", "PRV^1201^^^TALLIS,MAREN^1",
-                                   "POV+^E11.9^ENDOCRINE^Type 2 diabetes mellitus without complications^1^^0^^^1",
-                                   "COM^1^@"}));
+    FRecord.FSCRelated = 1;  // set but not changed: not sent
+    EXPECT_EQ(
+        SaveList(),
+        (Strings{"HDR^0^^21;3261215.103;A", "VST^DT^3261215.103", "VST^PT^100001", "VST^HL^21",
+                 "VST^VC^A", "PRV^1201^^^TALLIS,MAREN^1",
+                 "POV+^E11.9^ENDOCRINE^Type 2 diabetes mellitus without complications^1^^0^^^1",
+                 "COM^1^@"}));
 }
 
 TEST_F(VOKLinesTest, AProblemListDiagnosisCarriesTheProviderAndNoComment) {
@@ -173,7 +183,8 @@ TEST_F(VOKLinesTest, ItemsAndTheirCommentsFollowInKindOrderWithRunningNumbers) {
     skin->FSend = true;
     skin->SetComment("left forearm");
     FRecord.FSkinTests.push_back(std::move(skin));
-    FRecord.FSkinTests.push_back(Item<TVOKSkin>("202", "SKIN TESTS", "COCCIDIOIDIN"));   // not to send
+    FRecord.FSkinTests.push_back(
+        Item<TVOKSkin>("202", "SKIN TESTS", "COCCIDIOIDIN"));  // not to send
     const Strings lines = SaveList();
     ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[5], "SK+^201^SKIN TESTS^PPD^@^^0^^^1");
@@ -190,7 +201,8 @@ TEST_F(VOKLinesTest, ConditionsGoOnlyWhenChangedAndTheCampAnswerOnlyWhileInUse) 
     FRecord.SetCLRelated(1);
     IsVuvedevActive = false;
     Strings lines = SaveList();
-    EXPECT_EQ(Strings(lines.begin() + 5, lines.end()), (Strings{"VST^SC^0", "VST^CV^1", "VST^SHD^0"}));
+    EXPECT_EQ(Strings(lines.begin() + 5, lines.end()),
+              (Strings{"VST^SC^0", "VST^CV^1", "VST^SHD^0"}));
     IsVuvedevActive = true;
     lines = SaveList();
     EXPECT_EQ(lines.back(), "VST^CL^1");
@@ -198,7 +210,7 @@ TEST_F(VOKLinesTest, ConditionsGoOnlyWhenChangedAndTheCampAnswerOnlyWhileInUse) 
 }
 
 TEST_F(VOKLinesTest, TheVisitTypeGoesLastAndOnlyWithACode) {
-    FRecord.FVisitType.FSend = true;   // no code: never sent
+    FRecord.FVisitType.FSend = true;  // no code: never sent
     EXPECT_EQ(SaveList().size(), 5u);
     EXPECT_FALSE(FRecord.FVisitType.FSend);
     FRecord.FVisitType.Code = "99213";
@@ -224,7 +236,7 @@ TEST_F(VOKLinesTest, TheVisitOfAHistoricalAndOfASecondaryVisit) {
     FRecord.FHistoricalLocation.clear();
     FRecord.FParent.clear();
     FRecord.FEncSvcCat = 'H';
-    FRecord.FEncLocation = 11;   // a ward: "D"
+    FRecord.FEncLocation = 11;  // a ward: "D"
     FRecord.FEncInpatient = true;
     FRecord.FNoteDateTime = 3261216.09;
     FRecord.FNoteIEN = 4708;
@@ -234,7 +246,7 @@ TEST_F(VOKLinesTest, TheVisitOfAHistoricalAndOfASecondaryVisit) {
     EXPECT_EQ(lines[1], "VST^DT^3261216.09");
     EXPECT_EQ(lines[4], "VST^VC^D");
     EXPECT_EQ(Literals(CallsOf("QBWVOK GET VISIT").at(0)), (Strings{"4708"}));
-    EXPECT_EQ(lines[5], "VST^PR^8001");   // the stay's visit is the parent
+    EXPECT_EQ(lines[5], "VST^PR^8001");  // the stay's visit is the parent
 }
 
 TEST_F(VOKLinesTest, AfterTheSaveTheRecordHoldsWhatTheHostHoldsAndTheWorkIsListed) {
@@ -242,7 +254,8 @@ TEST_F(VOKLinesTest, AfterTheSaveTheRecordHoldsWhatTheHostHoldsAndTheWorkIsListe
     FRecord.FProviders.AddProvider("1201", "TALLIS,MAREN", true);
     FRecord.FProviders.AddProvider("1212", "FAIRWEATHER,CALLUM", false);
     FRecord.FProviders.SetProviderData(1, {1212, "FAIRWEATHER,CALLUM", false, true});
-    auto diag = Item<TVOKDiag>("E11.9", "ENDOCRINE", "Type 2 diabetes mellitus without complications");
+    auto diag =
+        Item<TVOKDiag>("E11.9", "ENDOCRINE", "Type 2 diabetes mellitus without complications");
     diag->Primary = true, diag->AddProb = true, diag->FSend = true;
     FRecord.FDiagnoses.push_back(std::move(diag));
     auto gone = Item<TVOKDiag>("I10", "CARDIOVASCULAR", "Essential (primary) hypertension");
@@ -278,7 +291,8 @@ TEST_F(VOKLinesTest, AfterTheSaveTheRecordHoldsWhatTheHostHoldsAndTheWorkIsListe
     const TChangeItem* d = Changes->Locate(30, "D" + visit);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->User, 1201);
-    EXPECT_EQ(d->Text, "Diagnoses: \r\nType 2 diabetes mellitus without complications (Primary)\r\n");
+    EXPECT_EQ(d->Text,
+              "Diagnoses: \r\nType 2 diabetes mellitus without complications (Primary)\r\n");
     EXPECT_EQ(Changes->Locate(30, "P" + visit)->User, 0);
     EXPECT_EQ(Changes->Locate(30, "P" + visit)->Text,
               "Procedures: \r\nELECTROCARDIOGRAM, COMPLETE - Distinct Procedural Service\r\n");
@@ -307,7 +321,8 @@ TEST_F(VOKLinesTest, AFailedSaveLeavesTheFlagsAsTheyWere) {
     ped->FSend = true;
     ped->FDelete = true;
     FRecord.FPatientEds.push_back(std::move(ped));
-    FHost.On("QBWVOK SAVE", [](const Request&) -> Reply { throw devserver::ParamError("the store is closed"); });
+    FHost.On("QBWVOK SAVE",
+             [](const Request&) -> Reply { throw devserver::ParamError("the store is closed"); });
     EXPECT_ANY_THROW(FRecord.Save());
     FServerErrors.clear();
     ASSERT_EQ(FRecord.FPatientEds.size(), 1u);

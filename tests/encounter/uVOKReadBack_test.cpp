@@ -21,7 +21,9 @@ using Strings = std::vector<std::string>;
 
 class VOKReadBackTest : public EncounterTest {
 protected:
-    VOKReadBackTest() : EncounterTest({"demo", "demo_documents", "demo_encounter"}) { SelectPatient("100001"); }
+    VOKReadBackTest() : EncounterTest({"demo", "demo_documents", "demo_encounter"}) {
+        SelectPatient("100001");
+    }
 
     void Answer(const std::string& Name, Strings Lines) {
         FHost.On(Name, [Lines](const Request&) { return Reply::Lines(Lines); });
@@ -63,25 +65,37 @@ TEST_F(VOKReadBackTest, TheFiledEncounterOfANoteComesBackWithItsComments) {
 
 TEST_F(VOKReadBackTest, LinesToDeleteAreSkippedAndEveryCommentLandsInItsPiece) {
     Answer("QBWVOK VOK4NOTE",
-           {"HDR^0^^21;3261215.103;A", "VST^DT^3261215.103", "VST^HL^21", "VST^VC^A", "VST^SHD^1", "VST^CV^x",
-            "PRV^1212^^^FAIRWEATHER,CALLUM^1", "PRV-^1201^^^TALLIS,MAREN^",
-            "SK-^201^SKIN TESTS^PPD^P^^12^^^", "COM^1^gone", "PED-^301^EDUCATION^DIABETES EDUCATION^G^^^^^",
+           {"HDR^0^^21;3261215.103;A",
+            "VST^DT^3261215.103",
+            "VST^HL^21",
+            "VST^VC^A",
+            "VST^SHD^1",
+            "VST^CV^x",
+            "PRV^1212^^^FAIRWEATHER,CALLUM^1",
+            "PRV-^1201^^^TALLIS,MAREN^",
+            "SK-^201^SKIN TESTS^PPD^P^^12^^^",
+            "COM^1^gone",
+            "PED-^301^EDUCATION^DIABETES EDUCATION^G^^^^^",
             "XAM-^501^DIABETIC EXAMS^DIABETIC FOOT EXAM^N^^^^^",
-            "PED+^302^EDUCATION^SMOKING CESSATION^F^^^^^", "COM^2^quit date set",
-            "CPT+^11042^MINOR PROCEDURES^DEBRIDEMENT, SUBCUTANEOUS TISSUE^2^1212^^^2;59/2;LT/4^3^", "COM^3^left shin",
-            "CPT+^99213^ESTABLISHED PATIENT^LIMITED EXAM^1^^^^0;^^", "COM^4^",
+            "PED+^302^EDUCATION^SMOKING CESSATION^F^^^^^",
+            "COM^2^quit date set",
+            "CPT+^11042^MINOR PROCEDURES^DEBRIDEMENT, SUBCUTANEOUS TISSUE^2^1212^^^2;59/2;LT/4^3^",
+            "COM^3^left shin",
+            "CPT+^99213^ESTABLISHED PATIENT^LIMITED EXAM^1^^^^0;^^",
+            "COM^4^",
             "CPT+^99214^ESTABLISHED PATIENT^INTERMEDIATE EXAM WITH REVIEW OF SYSTEMS^1^^^^0;^^",
-            "SK+^201^SKIN TESTS^PPD^^^7^3261217^3261215.1^", "XAM+^502^DIABETIC EXAMS^DIABETIC EYE EXAM^^^^^^"});
+            "SK+^201^SKIN TESTS^PPD^^^7^3261217^3261215.1^",
+            "XAM+^502^DIABETIC EXAMS^DIABETIC EYE EXAM^^^^^^"});
     TVOKData record;
     record.VOKForNote(USE_CURRENT_VISITSTR, nullptr);
-    EXPECT_EQ(record.FSHADRelated, 1);   // the save writes it, so it is read as well
+    EXPECT_EQ(record.FSHADRelated, 1);  // the save writes it, so it is read as well
     EXPECT_EQ(record.FCVRelated, -1);
     EXPECT_EQ(record.FProviders.Count(), 1);
     ASSERT_EQ(record.FPatientEds.size(), 1u);
     EXPECT_EQ(record.FPatientEds[0]->Code, "302");
     EXPECT_EQ(record.FPatientEds[0]->Comment(), "quit date set");
     ASSERT_EQ(record.FProcedures.size(), 2u);
-    EXPECT_EQ(record.FProcedures[0]->Comment(), "left shin");   // not the sequence number
+    EXPECT_EQ(record.FProcedures[0]->Comment(), "left shin");  // not the sequence number
     EXPECT_EQ(record.FProcedures[0]->Quantity, 2);
     EXPECT_EQ(record.FProcedures[0]->ProcProvider, 1212);
     EXPECT_EQ(record.FProcedures[0]->Modifiers, "2;4;");
@@ -95,7 +109,8 @@ TEST_F(VOKReadBackTest, LinesToDeleteAreSkippedAndEveryCommentLandsInItsPiece) {
     EXPECT_GT(record.FSkinTests[0]->DTRead, 3261216.0);
     ASSERT_EQ(record.fExams.size(), 1u);
     EXPECT_EQ(record.fExams[0]->Results(), "@");
-    EXPECT_EQ(Literals(CallsOf("QBWVOK VOK4NOTE")[0]), (Strings{"-2", "100001", Encounter->VisitStr()}));
+    EXPECT_EQ(Literals(CallsOf("QBWVOK VOK4NOTE")[0]),
+              (Strings{"-2", "100001", Encounter->VisitStr()}));
 }
 
 TEST_F(VOKReadBackTest, AVisitWithFiledEncounterDataIsNoStandAloneVisit) {
@@ -123,7 +138,7 @@ TEST_F(VOKReadBackTest, ARecordBeingEditedForTheSameVisitIsCopied) {
     EXPECT_EQ(record.FNoteIEN, 0);
     EXPECT_EQ(record.FNoteTitle, 0);
     TVOKData other;
-    other.VOKForNote(4710, &edited);   // another visit: read from the host
+    other.VOKForNote(4710, &edited);  // another visit: read from the host
     EXPECT_EQ(CallsOf("QBWVOK VOK4NOTE").size(), calls + 1);
     EXPECT_EQ(other.FEncLocation, 24);
 }
@@ -132,7 +147,7 @@ TEST_F(VOKReadBackTest, AnInpatientNoteIsReadUnderItsOwnVisit) {
     TVOKData record;
     record.FEncInpatient = true;
     record.FNoteDateTime = 3261230.09;
-    record.VOKForNote(4708, nullptr);   // a note of the stay on 3 North
+    record.VOKForNote(4708, nullptr);  // a note of the stay on 3 North
     const auto calls = CallsOf("QBWVOK VOK4NOTE");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(Literals(calls[0]), (Strings{"-2", "100001", "11;3261230.09;D"}));
@@ -150,12 +165,14 @@ TEST_F(VOKReadBackTest, ASavedEncounterReadsBackAsItWasFiled) {
     record.SetEncUseCurr(true);
     record.FProviders.AddProvider("1201", "TALLIS,MAREN", true);
     auto proc = std::make_unique<TVOKProc>();
-    proc->Code = "93000", proc->Category = "CARDIAC TESTS", proc->Narrative = "ELECTROCARDIOGRAM, COMPLETE";
+    proc->Code = "93000", proc->Category = "CARDIAC TESTS",
+    proc->Narrative = "ELECTROCARDIOGRAM, COMPLETE";
     proc->Quantity = 1, proc->Modifiers = "2;", proc->FSend = true;
     proc->SetComment("before the dose");
     record.FProcedures.push_back(std::move(proc));
     auto hf = std::make_unique<TVOKHealth>();
-    hf->Code = "402", hf->Category = "TOBACCO USE", hf->Narrative = "NEVER SMOKED", hf->FSend = true;
+    hf->Code = "402", hf->Category = "TOBACCO USE", hf->Narrative = "NEVER SMOKED",
+    hf->FSend = true;
     hf->FGecRem = "TOBACCO SCREENING";
     record.FHealthFactors.push_back(std::move(hf));
     record.SetSCRelated(1);

@@ -41,7 +41,7 @@ protected:
         Encounter->SetDateTime(3261215.103);
         // workload is asked for these titles; exposures only where a test says so
         Answer("DNX GET DOCUMENT PARAMETERS", "1002^1^0^0^0^0^0^0^0^^^^^0^0^1");
-        Answer("QBWVOK CXNOSHOW", "1");   // the visit took place
+        Answer("QBWVOK CXNOSHOW", "1");  // the visit took place
         FRecord.Clear();
         FRecord.FEncLocation = 21;
         FRecord.FEncDateTime = 3261215.103;
@@ -80,7 +80,8 @@ protected:
 }  // namespace
 
 TEST_F(VOKSignTest, ANeverOrDisabledLocationAndAFutureVisitSignWithoutAQuestion) {
-    const std::pair<int, double> cases[] = {{26, 3261215.103}, {33, 3261215.103}, {21, WQToday() + 1.1}};
+    const std::pair<int, double> cases[] = {
+        {26, 3261215.103}, {33, 3261215.103}, {21, WQToday() + 1.1}};
     for (const auto& [location, when] : cases) {
         FRecord.FEncLocation = location;
         FRecord.FEncDateTime = when;
@@ -128,15 +129,17 @@ TEST_F(VOKSignTest, EachModeAsksWhomItShould) {
         }
         Mode(c.mode);
         FShown.clear();
-        EXPECT_TRUE(FRecord.OK2SignNote()) << c.mode;   // answered No
+        EXPECT_TRUE(FRecord.OK2SignNote()) << c.mode;  // answered No
         ASSERT_EQ(FShown.size(), c.asks ? 1u : 0u) << c.mode << " " << c.needed << c.primary;
         if (!c.asks) continue;
         EXPECT_EQ(FShown[0].Caption, "Missing Encounter Information");
         EXPECT_EQ(FShown[0].Flags & 0xFFFF, c.flags) << c.mode;
         if (c.needed)
             EXPECT_EQ(FShown[0].Text,
-                      "This note title is marked to prompt for the following missing\r\nencounter information:\r\n"
-                      "  A diagnosis.\r\n  A visit type or procedure.\r\n\r\nWould you like to enter encounter "
+                      "This note title is marked to prompt for the following missing\r\nencounter "
+                      "information:\r\n"
+                      "  A diagnosis.\r\n  A visit type or procedure.\r\n\r\nWould you like to "
+                      "enter encounter "
                       "information now?");
         else
             EXPECT_EQ(FShown[0].Text, "Would you like to enter encounter information now?");
@@ -144,13 +147,14 @@ TEST_F(VOKSignTest, EachModeAsksWhomItShould) {
 }
 
 TEST_F(VOKSignTest, ForcedEntryOffersOKOrCancelAndCancelRefusesTheSignature) {
-    FRecord.FEncLocation = 23;   // the cardiology clinic forces entry and always asks
+    FRecord.FEncLocation = 23;  // the cardiology clinic forces entry and always asks
     FRecord.FProviders.AddProvider("1201", "TALLIS,MAREN", true);
     FAnswers = {ui::mrCancel, ui::mrOk};
     EXPECT_FALSE(FRecord.OK2SignNote());
     ASSERT_EQ(FShown.size(), 2u);
     EXPECT_EQ(FShown[0].Flags & 0xFFFF, ui::MB_OKCANCEL | ui::MB_ICONWARNING);
-    EXPECT_NE(FShown[0].Text.find("\r\n\r\nYou must enter the encounter information before you can sign the note."),
+    EXPECT_NE(FShown[0].Text.find(
+                  "\r\n\r\nYou must enter the encounter information before you can sign the note."),
               std::string::npos);
     EXPECT_EQ(FShown[1].Caption, "Missing Encounter Information");
     EXPECT_EQ(FShown[1].Text, "Document not signed.");
@@ -177,7 +181,7 @@ TEST_F(VOKSignTest, OKOpensTheEncounterDialogAndAsksUntilNothingIsMissing) {
     EXPECT_NE(FShown[1].Text.find("  A visit type or procedure."), std::string::npos);
     EXPECT_EQ(FShown[1].Text.find("  A diagnosis."), std::string::npos);
     EXPECT_TRUE(FRecord.FUpdated);
-    EXPECT_EQ(CallsOf("QBWVOK SAVE").size(), 1u);   // the dialog asked for a save
+    EXPECT_EQ(CallsOf("QBWVOK SAVE").size(), 1u);  // the dialog asked for a save
 }
 
 TEST_F(VOKSignTest, WithoutTheDialogYesOpensNothingAndSomeoneElseMaySignAfterOneRound) {
@@ -199,11 +203,12 @@ TEST_F(VOKSignTest, AMissingPrimaryProviderIsAskedForAndReported) {
     });
     FAnswers = {ui::mrYes, ui::mrOk};
     EXPECT_TRUE(FRecord.OK2SignNote());
-    EXPECT_EQ(asked, 2);   // the first pass, then before the dialog
+    EXPECT_EQ(asked, 2);  // the first pass, then before the dialog
     ASSERT_EQ(FShown.size(), 2u);
     EXPECT_EQ(FShown[1].Caption, "Missing Provider");
     EXPECT_EQ(FShown[1].Text,
-              "The provider responsible for this encounter must be entered before encounter information may be entered.");
+              "The provider responsible for this encounter must be entered before encounter "
+              "information may be entered.");
     EXPECT_EQ(FShown[1].Flags & 0xFFFF, ui::MB_OK | ui::MB_ICONWARNING);
     EXPECT_FALSE(FRecord.FUpdated);
 }
@@ -235,7 +240,7 @@ TEST_F(VOKSignTest, TheCheckUsesTheNotesOwnRecordOrReadsOne) {
     Answer("QBWVOK NOTEVSTR", "21;3261215.103;A");
     Answer("QBWVOK VOK4NOTE", "HDR^0^^21;3261215.103;A");
     FAnswers = {ui::mrNo};
-    EXPECT_TRUE(IsOK2Sign(nullptr, 4702));   // a record read for the check: nothing entered
+    EXPECT_TRUE(IsOK2Sign(nullptr, 4702));  // a record read for the check: nothing entered
     EXPECT_EQ(FShown.size(), 1u);
 }
 
@@ -246,7 +251,7 @@ TEST_F(VOKSignTest, ATitleWithoutWorkloadNeedsNothingAndCPTItemsCountAsProcedure
     tRequiredVOKDataTypes needs = FRecord.NeededVOKData();
     EXPECT_TRUE(needs.Has(ndDiag) && needs.Has(ndProc) && !needs.Has(ndSC));
     auto imm = std::make_unique<TVOKImm>();
-    imm->Code = "101";   // the influenza vaccine files a CPT code
+    imm->Code = "101";  // the influenza vaccine files a CPT code
     FRecord.FImmunizations.push_back(std::move(imm));
     needs = FRecord.NeededVOKData();
     EXPECT_FALSE(needs.Has(ndProc));
@@ -263,16 +268,17 @@ TEST_F(VOKSignTest, TheServiceConnectedQuestionsThatStillNeedAnAnswer) {
         int sc, ao, cv, shad;
         bool needed;
     } cases[] = {
-        {"1^0;1^0;0^0;0^0;0^0;0^0;0^0;0^0;0^0", 1, -1, -1, -1, false},   // SC yes: AO not asked for
+        {"1^0;1^0;0^0;0^0;0^0;0^0;0^0;0^0;0^0", 1, -1, -1, -1, false},  // SC yes: AO not asked for
         {"1^0;1^0;0^0;0^0;0^0;0^0;0^0;0^0;0^0", 0, -1, -1, -1, true},
         {"1^0;0^0;0^0;0^0;0^0;0^0;0^0;0^0;0^0", -1, -1, -1, -1, true},
-        {"0^0;0^0;0^0;0^0;0^0;0^0;1^1;0^0;0^0", -1, -1, -1, 0, false},   // SHAD answers for CV
+        {"0^0;0^0;0^0;0^0;0^0;0^0;1^1;0^0;0^0", -1, -1, -1, 0, false},  // SHAD answers for CV
         {"0^0;0^0;0^0;0^0;0^0;0^0;1^1;0^0;0^0", -1, -1, -1, -1, true},
-        {"0^0;0^0;0^0;0^0;0^0;0^0;0^0;0^0;1^1", -1, -1, -1, -1, false},   // CL is never tested
+        {"0^0;0^0;0^0;0^0;0^0;0^0;0^0;0^0;1^1", -1, -1, -1, -1, false},  // CL is never tested
     };
     for (const Case& c : cases) {
         Answer("QBWVOK SCSEL", c.conditions);
-        FRecord.FSCRelated = c.sc, FRecord.FAORelated = c.ao, FRecord.FCVRelated = c.cv, FRecord.FSHADRelated = c.shad;
+        FRecord.FSCRelated = c.sc, FRecord.FAORelated = c.ao, FRecord.FCVRelated = c.cv,
+        FRecord.FSHADRelated = c.shad;
         EXPECT_EQ(FRecord.NeededVOKData().Has(ndSC), c.needed) << c.conditions << " sc " << c.sc;
     }
 }
@@ -289,7 +295,7 @@ TEST_F(VOKSignTest, AProviderIsNeededOnceThereIsSomethingToFile) {
     FRecord.FProviders.SetPrimaryIdx(0);
     EXPECT_FALSE(FRecord.NeedProviderInfo());
     FRecord.FProviders.Clear();
-    FRecord.FEncLocation = 21;   // a clinic that always checks out
+    FRecord.FEncLocation = 21;  // a clinic that always checks out
     EXPECT_TRUE(FRecord.NeedProviderInfo());
 }
 
@@ -325,7 +331,8 @@ TEST_F(EncounterTest, TheEncounterTexts) {
     EXPECT_EQ(GetVOKDataText(pdcVisit, "99213", "ESTABLISHED PATIENT", "LIMITED EXAM", false),
               "ESTABLISHED PATIENT LIMITED EXAM");
     EXPECT_EQ(GetVOKDataText(pdcVisit, "", "ESTABLISHED PATIENT", "LIMITED EXAM", false), "");
-    EXPECT_EQ(GetVOKDataText(pdcDiag, "E11.9", "", "Type 2 diabetes", true), "Type 2 diabetes (Primary)");
+    EXPECT_EQ(GetVOKDataText(pdcDiag, "E11.9", "", "Type 2 diabetes", true),
+              "Type 2 diabetes (Primary)");
     EXPECT_EQ(GetVOKDataText(pdcProc, "93000", "", "ECG", false, 3), "ECG (3 times)");
     EXPECT_EQ(GetVOKDataText(pdcProc, "93000", "", "ECG", false, 1), "ECG");
     EXPECT_EQ(GetVOKDataText(pdcImm, "101", "", "INFLUENZA", true), "INFLUENZA");
@@ -337,14 +344,15 @@ TEST_F(EncounterTest, TheEncounterTexts) {
               " related to:  Service Connected Condition, Camp Vuvedev");
     EXPECT_EQ(record.StrVisitType(0, 1, -1, -1, 1, -1, 1, -1, -1),
               " related to:  Agent Orange Exposure, MST, Combat Veteran Related");
-    EXPECT_EQ(record.StrVisitType(-1, -1, -1, -1, -1, -1, -1, 1, -1), "");   // SHAD has no name
+    EXPECT_EQ(record.StrVisitType(-1, -1, -1, -1, -1, -1, -1, 1, -1), "");  // SHAD has no name
     record.FVisitType.Code = "99213";
     record.FVisitType.Category = "ESTABLISHED PATIENT";
     record.FVisitType.Narrative = "LIMITED EXAM";
     record.FVisitType.Modifiers = "1;";
     record.FSCRelated = 1;
     EXPECT_EQ(record.StrVisitType(),
-              "ESTABLISHED PATIENT LIMITED EXAM - Significant, Separately Identifiable E/M Service,  related to:  "
+              "ESTABLISHED PATIENT LIMITED EXAM - Significant, Separately Identifiable E/M "
+              "Service,  related to:  "
               "Service Connected Condition");
     auto proc = std::make_unique<TVOKProc>();
     proc->Narrative = "ELECTROCARDIOGRAM";
@@ -356,7 +364,8 @@ TEST_F(EncounterTest, TheEncounterTexts) {
     gone->FDelete = true;
     record.FProcedures.push_back(std::move(gone));
     EXPECT_EQ(record.StrProcedures(),
-              "Procedures: \r\nELECTROCARDIOGRAM (2 times) - Distinct Procedural Service - Repeat Procedure By Same "
+              "Procedures: \r\nELECTROCARDIOGRAM (2 times) - Distinct Procedural Service - Repeat "
+              "Procedure By Same "
               "Physician\r\n");
     rtl::TStringList texts;
     record.AddStrData(&texts);
@@ -379,7 +388,7 @@ TEST_F(EncounterTest, TheVitalsOfAVisitOrOfANote) {
     record.FEncInpatient = true;
     record.FNoteDateTime = WQToday() + 0.12;
     GetVitalsFromNote(&vitals, record, 4708);
-    EXPECT_EQ(CallsOf("QBQQVI VITALS").size(), 2u);   // a stay's note: its own time
+    EXPECT_EQ(CallsOf("QBQQVI VITALS").size(), 2u);  // a stay's note: its own time
     EXPECT_TRUE(CallsOf("QBQQVI NOTEVIT").empty());
     record.FEncInpatient = false;
     GetVitalsFromNote(&vitals, record, 4708);
@@ -394,19 +403,22 @@ TEST_F(EncounterTest, AGAFDateIsRequiredAndNotAfterADeath) {
     const double today = WQToday();
     FHost.On("QBWPT DIEDON", [](const Request&) { return Reply::Text(""); });
     double date = 0;
-    EXPECT_EQ(ValidateGAFDate(date), "A date is required to enter a GAF score.  Date Determined changed to Today.");
+    EXPECT_EQ(ValidateGAFDate(date),
+              "A date is required to enter a GAF score.  Date Determined changed to Today.");
     EXPECT_EQ(date, today);
     date = today - 3;
     EXPECT_EQ(ValidateGAFDate(date), "");
     EXPECT_EQ(date, today - 3);
 
-    const double died = rtl::StrToFloatDef(rtl::FloatToStr(today - 1 + 0.143), 0);   // yesterday 14:30
+    const double died =
+        rtl::StrToFloatDef(rtl::FloatToStr(today - 1 + 0.143), 0);  // yesterday 14:30
     FHost.On("QBWPT DIEDON", [died](const Request&) { return Reply::Text(rtl::FloatToStr(died)); });
     SelectPatient("100010");
     date = today;
-    EXPECT_EQ(ValidateGAFDate(date), "This patient died " + FormatWQDateTime("mmm dd, yyyy hh:nn", died) +
-                                         ".  Date GAF determined can not \r\nbe later than the date of death, and has "
-                                         "been changed to Date of Death.");
+    EXPECT_EQ(ValidateGAFDate(date),
+              "This patient died " + FormatWQDateTime("mmm dd, yyyy hh:nn", died) +
+                  ".  Date GAF determined can not \r\nbe later than the date of death, and has "
+                  "been changed to Date of Death.");
     EXPECT_EQ(date, died);
     date = -1;
     EXPECT_NE(ValidateGAFDate(date).find("changed to Date of Death."), std::string::npos);
@@ -418,9 +430,9 @@ TEST_F(EncounterTest, AGAFDateIsRequiredAndNotAfterADeath) {
 namespace zelt::test {
 
 TEST_F(EncounterTest, AnEncounterWithoutANoteHasNoCancelledAppointment) {
-    EXPECT_FALSE(IsCancelOrNoShow(0));   // no error from the host either
+    EXPECT_FALSE(IsCancelOrNoShow(0));  // no error from the host either
     EXPECT_FALSE(IsCancelOrNoShow(-2));
-    EXPECT_TRUE(IsCancelOrNoShow(999999));   // the demo's unknown note
+    EXPECT_TRUE(IsCancelOrNoShow(999999));  // the demo's unknown note
 }
 
 }  // namespace zelt::test

@@ -16,7 +16,8 @@ namespace zelt::test {
 namespace {
 
 template <class T>
-std::unique_ptr<T> Item(const std::string& Code, const std::string& Category, const std::string& Narrative) {
+std::unique_ptr<T> Item(const std::string& Code, const std::string& Category,
+                        const std::string& Narrative) {
     auto item = std::make_unique<T>();
     item->Code = Code;
     item->Category = Category;
@@ -116,7 +117,8 @@ TEST(VOKData, AChangedProcedureLeavesItsOldEntryToDelete) {
     proc->Modifiers = "2;";
     record.FProcedures.push_back(std::move(proc));
     TEdited edited;
-    auto* changed = edited.Add(Item<TVOKProc>("93000", "CARDIAC TESTS", "ELECTROCARDIOGRAM, COMPLETE"));
+    auto* changed =
+        edited.Add(Item<TVOKProc>("93000", "CARDIAC TESTS", "ELECTROCARDIOGRAM, COMPLETE"));
     changed->Quantity = 2;
     changed->Modifiers = "2;";
     changed->SetComment("repeated after the dose");
@@ -137,7 +139,8 @@ TEST(VOKData, OnlyTheFirstIncomingPrimaryDiagnosisStaysPrimary) {
     old->Primary = true;
     record.FDiagnoses.push_back(std::move(old));
     TEdited edited;
-    edited.Add(Item<TVOKDiag>("I10", "CARDIOVASCULAR", "Essential (primary) hypertension"))->Primary = true;
+    edited.Add(Item<TVOKDiag>("I10", "CARDIOVASCULAR", "Essential (primary) hypertension"))
+        ->Primary = true;
     auto* second = edited.Add(Item<TVOKDiag>("E11.9", "ENDOCRINE", "Type 2 diabetes"));
     second->Primary = true;
     second->AddProb = true;
@@ -146,7 +149,7 @@ TEST(VOKData, OnlyTheFirstIncomingPrimaryDiagnosisStaysPrimary) {
     record.SetDiagnoses(&edited.List, true);
     ASSERT_EQ(record.FDiagnoses.size(), 3u);
     EXPECT_TRUE(record.FDiagnoses[0]->Primary);
-    EXPECT_FALSE(record.FDiagnoses[0]->FSend);   // unchanged
+    EXPECT_FALSE(record.FDiagnoses[0]->FSend);  // unchanged
     EXPECT_FALSE(record.FDiagnoses[1]->Primary);
     EXPECT_FALSE(record.FDiagnoses[2]->Primary);
     EXPECT_TRUE(record.FDiagnoses[1]->FSend && record.FDiagnoses[2]->FSend);
@@ -163,7 +166,7 @@ TEST(VOKData, EmptyCodedValuesCompareEqualToNoValue) {
     hf->Level() = "";
     record.FHealthFactors.push_back(std::move(hf));
     TEdited imms, hfs;
-    imms.Add(Item<TVOKImm>("101", "ADULT VACCINES", "INFLUENZA"));   // "@" both
+    imms.Add(Item<TVOKImm>("101", "ADULT VACCINES", "INFLUENZA"));  // "@" both
     auto* factor = hfs.Add(Item<TVOKHealth>("401", "TOBACCO USE", "CURRENT SMOKER"));
     factor->FGecRem = "TOBACCO SCREENING";
     record.SetImmunizations(&imms.List, true);
@@ -187,7 +190,7 @@ TEST(VOKData, ANewVisitTypeLeavesTheOldOneToDelete) {
     EXPECT_TRUE(record.FVisitType.FSend);
     EXPECT_TRUE(record.FProcedures.empty());
     record.FVisitType.FSend = false;
-    record.SetVisitType(first);   // the same visit type: nothing
+    record.SetVisitType(first);  // the same visit type: nothing
     EXPECT_FALSE(record.FVisitType.FSend);
     TVOKProc second;
     second.Assign(first);
@@ -233,7 +236,7 @@ TEST(VOKProviderList, AtMostOnePrimaryAndOneEventPerChange) {
     EXPECT_EQ(events, 2);
     EXPECT_EQ(list.GetPrimaryIdx(), 1);
     EXPECT_EQ(list[0], "PRV^1201^^^TALLIS,MAREN^");
-    list.SetPrimaryIdx(1);   // already primary
+    list.SetPrimaryIdx(1);  // already primary
     EXPECT_EQ(events, 2);
     list.SetPrimaryIdx(0);
     EXPECT_EQ(events, 3);
@@ -242,7 +245,7 @@ TEST(VOKProviderList, AtMostOnePrimaryAndOneEventPerChange) {
     EXPECT_EQ(list.PrimaryIEN(), 0);
     EXPECT_EQ(events, 4);
     list.SetPrimaryIdx(1);
-    list.Delete(0);   // not the primary
+    list.Delete(0);  // not the primary
     EXPECT_EQ(events, 5);
     list.Delete(0);
     EXPECT_EQ(events, 6);
@@ -256,7 +259,7 @@ TEST(VOKProviderList, ProviderDataMergesAndPendingValues) {
     EXPECT_EQ(rec.IEN, 1201);
     EXPECT_TRUE(rec.Primary);
     EXPECT_FALSE(rec.Delete);
-    list.SetProviderData(1, {1201, "WRONG", false, false});   // another provider's line: ignored
+    list.SetProviderData(1, {1201, "WRONG", false, false});  // another provider's line: ignored
     EXPECT_EQ(list[1], "PRV^1212^^^FAIRWEATHER,CALLUM^");
     list.SetProviderData(1, {1212, "FAIRWEATHER,CALLUM", true, true});
     EXPECT_EQ(list[1], "PRV-^1212^^^FAIRWEATHER,CALLUM^1");
@@ -286,9 +289,9 @@ TEST_F(EncounterTest, TheStampedProviderIsTheEncounterProviderThenTheUserThenThe
     list.AddProvider("1212", "FAIRWEATHER,CALLUM", true);
     EXPECT_EQ(list.VOKProvider(), 1212);
     list.AddProvider("1201", "TALLIS,MAREN", false);
-    EXPECT_EQ(list.VOKProvider(), 1201);   // the user
+    EXPECT_EQ(list.VOKProvider(), 1201);  // the user
     Encounter->SetProvider(1210);
-    EXPECT_EQ(list.VOKProvider(), 1201);   // not in the list
+    EXPECT_EQ(list.VOKProvider(), 1201);  // not in the list
     list.AddProvider("1210", "ASHDOWN,PERCIVAL", false);
     EXPECT_EQ(list.VOKProvider(), 1210);
     EXPECT_EQ(list.VOKProviderName(), "ASHDOWN,PERCIVAL");
@@ -300,15 +303,17 @@ TEST_F(EncounterTest, TheStandAloneAnswerIsKeptOnlyWhenTheHostAnswered) {
     SelectPatient("100001");
     TVOKData record;
     record.Clear();
-    EXPECT_FALSE(record.StandAlone());   // no note and no visit: nothing asked
+    EXPECT_FALSE(record.StandAlone());  // no note and no visit: nothing asked
     EXPECT_TRUE(CallsOf("QBWVOK HASVISIT").empty());
     record.FEncLocation = 21;
     record.FEncDateTime = 3261231.1;
-    FHost.On("QBWVOK HASVISIT", [](const devserver::Request&) { return devserver::Reply::Text("x"); });
+    FHost.On("QBWVOK HASVISIT",
+             [](const devserver::Request&) { return devserver::Reply::Text("x"); });
     EXPECT_TRUE(record.StandAlone());
     EXPECT_TRUE(record.StandAlone());
-    EXPECT_EQ(CallsOf("QBWVOK HASVISIT").size(), 2u);   // -1 is asked again
-    FHost.On("QBWVOK HASVISIT", [](const devserver::Request&) { return devserver::Reply::Text("1"); });
+    EXPECT_EQ(CallsOf("QBWVOK HASVISIT").size(), 2u);  // -1 is asked again
+    FHost.On("QBWVOK HASVISIT",
+             [](const devserver::Request&) { return devserver::Reply::Text("1"); });
     EXPECT_FALSE(record.StandAlone());
     EXPECT_FALSE(record.StandAlone());
     EXPECT_EQ(CallsOf("QBWVOK HASVISIT").size(), 3u);
@@ -317,11 +322,11 @@ TEST_F(EncounterTest, TheStandAloneAnswerIsKeptOnlyWhenTheHostAnswered) {
 TEST_F(EncounterTest, TheCodingSystemFollowsTheStartOfICD10) {
     TVOKData record;
     record.Clear();
-    record.FEncDateTime = 3141001.1;   // the demo host's start date
+    record.FEncDateTime = 3141001.1;  // the demo host's start date
     EXPECT_EQ(record.GetICDVersion(), "10D^ICD-10-CM");
     record.FEncDateTime = 3140930.1;
     EXPECT_EQ(record.GetICDVersion(), "ICD^ICD-9-CM");
-    record.FEncSvcCat = 'H';   // today counts for a stay
+    record.FEncSvcCat = 'H';  // today counts for a stay
     EXPECT_EQ(record.GetICDVersion(), "10D^ICD-10-CM");
 }
 
