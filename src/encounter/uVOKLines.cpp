@@ -33,8 +33,9 @@ std::string Joined(std::initializer_list<std::string> Pieces) {
 }
 
 // A diagnosis or procedure line the host would not take whole goes without its narrative.
+// Counted in characters: each is one byte in the host's code page.
 std::string Within250(std::string Line) {
-    if (Line.size() > 250) SetPiece(Line, '^', pnumNarrative, "");
+    if (rtl::Utf8Length(Line) > 250) SetPiece(Line, '^', pnumNarrative, "");
     return Line;
 }
 

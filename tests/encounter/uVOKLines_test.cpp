@@ -109,6 +109,10 @@ TEST(VOKLines, LongDiagnosisAndProcedureLinesGoWithoutTheirNarrative) {
     diag.Narrative = std::string(250 - std::string("POV+^E11.9^ENDOCRINE^^0^^0^^^").size(), 'y');
     EXPECT_EQ(diag.DelimitedStr().size(), 250u);  // 250 exactly goes whole
     EXPECT_EQ(Piece(diag.DelimitedStr(), '^', 4), diag.Narrative);
+    // characters count, not the bytes of their UTF-8 form
+    diag.Narrative = std::string(195, 'y');
+    for (int i = 0; i < 20; ++i) diag.Narrative += "\xc3\xa9";   // 244 characters, 264 bytes
+    EXPECT_EQ(Piece(diag.DelimitedStr(), '^', 4), diag.Narrative);
     TVOKProc proc;
     proc.Code = "93000", proc.Category = "CARDIAC TESTS", proc.Narrative = longText;
     EXPECT_EQ(proc.DelimitedStr(), "CPT+^93000^CARDIAC TESTS^^0^^^^0;^1^");
