@@ -3,7 +3,9 @@
 // visit takes, provider checks from the person class, the visit-related conditions from the
 // patient's record, the user's range of days for the encounter appointment list, and vital signs
 // (the range check, the store, and the latest measurements).
+#include <algorithm>
 #include <cctype>
+#include <map>
 
 #include "devserver/rpc/SessionArea.h"
 #include "devserver/store/Params.h"
@@ -14,6 +16,15 @@ namespace {
 using namespace area;
 
 std::string Value(const SqlRow& row, size_t column) { return row[column].value_or(""); }
+
+// A note IEN that may be 0 or below (the current visit); 0 when it is no number.
+std::int64_t SignedParam(const Request& request, size_t index) {
+    std::string text = OptionalLiteral(request, index);
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) text.erase(0, 1);
+    if (!IsWholeNumber(text) || text.size() > 15) return 0;
+    return negative ? -std::stoll(text) : std::stoll(text);
+}
 
 // A parameter of the location, else of the system; `fallback` when neither has one.
 std::string LocationRule(Store& store, std::int64_t location, const std::string& name,
@@ -90,15 +101,16 @@ Reply MHTestAuthorized(const Request& request, Session& session, Store& store) {
 }
 
 // "0" for the visit of a note that was cancelled or missed; the demo's notes all belong to
-// visits that took place.
+// visits that took place, and an encounter not yet tied to a note (0) has no appointment.
 Reply CancelOrNoShow(const Request& request, Session&, Store& store) {
-    const std::int64_t note = NumberParam(request, 0);
+    const std::int64_t note = SignedParam(request, 0);
+    if (note <= 0) return Reply::Text("1");
     const bool known = store.QueryValue("SELECT 1 FROM document WHERE ien = ?1", {note}).has_value();
     return Reply::Text(known ? "1" : "0");
 }
 
-// note ^ patient ^ location ^ date: 1 when the patient has an appointment or a stay at the
-// location that day.
+// note ^ patient ^ location ^ date: 1 when the note's encounter is filed, or the patient has an
+// appointment, a stay or filed encounter data at the location that day.
 Reply HasVisit(const Request& request, Session& session, Store& store, const HostNow& clock) {
     const std::int64_t dfn = NumberParam(request, 1);
     RequireChartAccess(store, session, dfn, clock);
@@ -107,8 +119,10 @@ Reply HasVisit(const Request& request, Session& session, Store& store, const Hos
     const bool seen =
         store.QueryValue("SELECT 1 FROM appointment WHERE dfn = ?1 AND clinic_ien = ?2 AND date(at) = ?3"
                          " UNION ALL SELECT 1 FROM admission WHERE dfn = ?1 AND ward_ien = ?2"
-                         " AND date(admitted_at) <= ?3 AND (discharged_at IS NULL OR date(discharged_at) >= ?3)",
-                         {dfn, location, day})
+                         " AND date(admitted_at) <= ?3 AND (discharged_at IS NULL OR date(discharged_at) >= ?3)"
+                         " UNION ALL SELECT 1 FROM encounter_visit WHERE dfn = ?1 AND location_ien = ?2"
+                         " AND date(visit_at) = ?3 UNION ALL SELECT 1 FROM encounter_note WHERE note_ien = ?4",
+                         {dfn, location, day, SignedParam(request, 0)})
             .has_value();
     return Reply::Text(seen ? "1" : "0");
 }
@@ -382,6 +396,425 @@ Reply StoreVitals(const Request& request, Session& session, Store& store, const 
     return Reply::Text(std::to_string(rows.size()));
 }
 
+// ---- The encounter store
+
+using Lines = std::vector<std::string>;
+
+
+std::string Joined(const Lines& pieces) {
+    std::string line;
+    for (size_t i = 0; i < pieces.size(); ++i) line += (i > 0 ? "^" : "") + pieces[i];
+    return line;
+}
+
+// A store time read back as the store keeps it, so that two spellings of one moment agree.
+std::string NormalTime(const std::string& text) {
+    std::optional<LocalTime> time = ParseStoreTime(text);
+    return time ? StoreTime(*time) : text;
+}
+
+struct VisitKey {
+    std::int64_t Location = 0;
+    std::string At{};   // a store time
+    std::string Category{};
+};
+
+// "location;WQ date-time;category"; nothing when the date is no WQ date.
+std::optional<VisitKey> ParseVisitString(const std::string& text) {
+    std::optional<LocalTime> at = ParseWQ(Piece(text, ';', 2));
+    const std::string location = Piece(text, ';', 1);
+    if (!at || !IsWholeNumber(location) || location.size() > 15) return std::nullopt;
+    return VisitKey{std::stoll(location), StoreTime(*at), Piece(text, ';', 3)};
+}
+
+std::optional<std::int64_t> FindVisit(Store& store, std::int64_t dfn, const VisitKey& key) {
+    auto ien = store.QueryValue(
+        "SELECT ien FROM encounter_visit WHERE dfn = ?1 AND location_ien = ?2 AND visit_at = ?3 AND category = ?4",
+        {dfn, key.Location, key.At, key.Category});
+    if (!ien) return std::nullopt;
+    return std::stoll(*ien);
+}
+
+struct NoteVisitRow {
+    std::int64_t Dfn = 0;
+    std::optional<VisitKey> Key{};
+};
+
+// The note's patient and its own visit (none when the note names no visit).
+NoteVisitRow NoteVisitOf(Store& store, const Session& session, std::int64_t note, const HostNow& clock) {
+    auto rows = store.Query("SELECT dfn, location_ien, visit_at, visit_category FROM document WHERE ien = ?1", {note});
+    if (rows.empty()) throw ParamError("There is no document " + std::to_string(note) + ".");
+    NoteVisitRow result;
+    result.Dfn = std::stoll(Value(rows[0], 0));
+    RequireChartAccess(store, session, result.Dfn, clock);
+    if (!Value(rows[0], 2).empty())
+        result.Key = VisitKey{std::stoll(Value(rows[0], 1).empty() ? "0" : Value(rows[0], 1)),
+                              NormalTime(Value(rows[0], 2)), Value(rows[0], 3)};
+    return result;
+}
+
+// The visit a note's encounter is filed under: its own visit of an inpatient stay, else the
+// note's visit.
+std::optional<std::int64_t> VisitOfNote(Store& store, const NoteVisitRow& note, std::int64_t noteIen) {
+    if (auto linked = store.QueryValue("SELECT visit_ien FROM encounter_note WHERE note_ien = ?1", {noteIen}))
+        return std::stoll(*linked);
+    if (!note.Key) return std::nullopt;
+    return FindVisit(store, note.Dfn, *note.Key);
+}
+
+const char* const ConditionNames[] = {"SC", "AO", "IR", "EC", "MST", "HNC", "CV", "SHD", "CL"};
+
+// HDR, VST and PRV lines, then each item followed by its comment line; the comment text also in
+// piece 10, a health factor's reminder link in piece 11.
+Lines EncounterLines(Store& store, std::int64_t dfn, const VisitKey& key, std::optional<std::int64_t> visit) {
+    Lines lines;
+    // a visit not filed yet is an inpatient's when its category is one of a stay
+    std::string inpatient = key.Category == "H" || key.Category == "D" || key.Category == "I" ? "1" : "0";
+    if (visit) inpatient = store.QueryValue("SELECT inpatient FROM encounter_visit WHERE ien = ?1", {*visit}).value_or("0");
+    const std::string wq = StoreToWQ(key.At);
+    lines.push_back("HDR^" + inpatient + "^^" + std::to_string(key.Location) + ";" + wq + ";" + key.Category);
+    lines.push_back("VST^DT^" + wq);
+    lines.push_back("VST^PT^" + std::to_string(dfn));
+    lines.push_back("VST^HL^" + std::to_string(key.Location));
+    lines.push_back("VST^VC^" + key.Category);
+    lines.push_back("VST^PS^" + inpatient);
+    if (!visit) return lines;
+    for (const char* name : ConditionNames)
+        if (auto answer = store.QueryValue("SELECT answer FROM encounter_condition WHERE visit_ien = ?1 AND name = ?2",
+                                           {*visit, std::string(name)}))
+            lines.push_back(std::string("VST^") + name + "^" + *answer);
+    for (const SqlRow& row : store.Query(
+             "SELECT p.person_ien, u.name, p.is_primary FROM encounter_provider p JOIN user_account u ON u.ien ="
+             " p.person_ien WHERE p.visit_ien = ?1 ORDER BY p.is_primary DESC, u.name",
+             {*visit}))
+        lines.push_back("PRV^" + Value(row, 0) + "^^^" + Value(row, 1) + "^" + (Value(row, 2) == "1" ? "1" : ""));
+    int seq = 0;
+    for (const SqlRow& row : store.Query(
+             "SELECT kind, code, category, narrative, value5, provider, value7, value8, modifiers, comment, reminder"
+             " FROM encounter_entry WHERE visit_ien = ?1 ORDER BY CASE kind WHEN 'POV' THEN 1 WHEN 'CPT' THEN 2"
+             " WHEN 'IMM' THEN 3 WHEN 'SK' THEN 4 WHEN 'PED' THEN 5 WHEN 'HF' THEN 6 ELSE 7 END, ien",
+             {*visit})) {
+        const std::string kind = Value(row, 0);
+        Lines pieces{kind + "+"};
+        for (size_t column = 1; column <= 9; ++column) pieces.push_back(Value(row, column));
+        if (kind == "HF") pieces.push_back(Value(row, 10));
+        lines.push_back(Joined(pieces));
+        lines.push_back("COM^" + std::to_string(++seq) + "^" + Value(row, 9));
+    }
+    return lines;
+}
+
+// note, or note ^ patient ^ visit string.
+Reply EncounterForNote(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t note = SignedParam(request, 0);
+    if (note > 0) {
+        NoteVisitRow row = NoteVisitOf(store, session, note, clock);
+        std::optional<std::int64_t> visit = VisitOfNote(store, row, note);
+        if (visit) {
+            auto keyRow = store.Query("SELECT location_ien, visit_at, category FROM encounter_visit WHERE ien = ?1", {*visit});
+            VisitKey key{std::stoll(Value(keyRow[0], 0)), Value(keyRow[0], 1), Value(keyRow[0], 2)};
+            return Reply::Lines(EncounterLines(store, row.Dfn, key, visit));
+        }
+        if (!row.Key) return Reply::Lines({});
+        return Reply::Lines(EncounterLines(store, row.Dfn, *row.Key, std::nullopt));
+    }
+    const std::int64_t dfn = NumberParam(request, 1);
+    RequireChartAccess(store, session, dfn, clock);
+    std::optional<VisitKey> key = ParseVisitString(OptionalLiteral(request, 2));
+    if (!key) return Reply::Lines({});
+    return Reply::Lines(EncounterLines(store, dfn, *key, FindVisit(store, dfn, *key)));
+}
+
+Reply VisitIen(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t note = SignedParam(request, 0);
+    std::optional<std::int64_t> visit;
+    if (note > 0) {
+        NoteVisitRow row = NoteVisitOf(store, session, note, clock);
+        visit = VisitOfNote(store, row, note);
+    } else {
+        const std::int64_t dfn = NumberParam(request, 1);
+        RequireChartAccess(store, session, dfn, clock);
+        if (std::optional<VisitKey> key = ParseVisitString(OptionalLiteral(request, 2))) visit = FindVisit(store, dfn, *key);
+    }
+    return Reply::Text(visit ? std::to_string(*visit) : "0");
+}
+
+// visit string ^ patient: the visit's encounter data goes.
+Reply DeleteEncounter(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t dfn = NumberParam(request, 1);
+    RequireChartAccess(store, session, dfn, clock);
+    std::optional<VisitKey> key = ParseVisitString(OptionalLiteral(request, 0));
+    if (!key) throw ParamError(request.Name + ": \"" + OptionalLiteral(request, 0) + "\" is not a visit.");
+    if (std::optional<std::int64_t> visit = FindVisit(store, dfn, *key))
+        store.Execute("DELETE FROM encounter_visit WHERE ien = ?1", {*visit});
+    return Reply::Text("1");
+}
+
+struct SaveItem {
+    std::string Kind, Sign, Line;
+};
+
+// One save: the visit's values, providers ("PRV-" removes one), changed conditions, and the
+// items, "-" lines before "+" lines; comment lines by their sequence numbers ("@" clears).
+Reply SaveEncounter(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    if (request.Params.empty() || request.Params[0].Type != ParamType::List)
+        throw ParamError(request.Name + ": the encounter must come as a list.");
+    const std::int64_t note = OptionalNumberParam(request, 1);
+    std::string header, date, dfnText, location, category, parent, outside;
+    std::map<std::string, std::string> comments;
+    Lines providers;
+    std::vector<std::pair<std::string, std::string>> conditions;
+    std::vector<SaveItem> items;
+    for (const auto& [subscript, line] : request.Params[0].List) {
+        const std::string head = Piece(line, '^', 1);
+        if (head == "HDR") header = line;
+        else if (head == "VST") {
+            const std::string name = Piece(line, '^', 2), value = Piece(line, '^', 3);
+            if (name == "DT") date = value;
+            else if (name == "PT") dfnText = value;
+            else if (name == "HL") location = value;
+            else if (name == "VC") category = value;
+            else if (name == "PR") parent = value;
+            else if (name == "OL") outside = value;
+            else if (std::find(std::begin(ConditionNames), std::end(ConditionNames), name) != std::end(ConditionNames)) {
+                if (value != "0" && value != "1") throw ParamError(request.Name + ": \"" + line + "\" is no answer.");
+                conditions.emplace_back(name, value);
+            }
+        } else if (head == "PRV" || head == "PRV-") providers.push_back(line);
+        else if (head == "COM") comments[Piece(line, '^', 2)] = line.substr(std::min(line.size(), head.size() + Piece(line, '^', 2).size() + 2));
+        else {
+            static const char* const kinds[] = {"POV", "CPT", "IMM", "SK", "PED", "HF", "XAM"};
+            bool known = false;
+            for (const char* kind : kinds)
+                if (head == std::string(kind) + "+" || head == std::string(kind) + "-") {
+                    items.push_back({kind, head.substr(head.size() - 1), line});
+                    known = true;
+                }
+            if (!known) throw ParamError(request.Name + ": \"" + line + "\" is no encounter line.");
+        }
+    }
+    if (header.empty()) throw ParamError(request.Name + ": the list must begin with its HDR line.");
+    if (!IsWholeNumber(dfnText) || dfnText.size() > 15) throw ParamError(request.Name + ": no patient.");
+    const std::int64_t dfn = std::stoll(dfnText);
+    RequireChartAccess(store, session, dfn, clock);
+    std::optional<VisitKey> key = ParseVisitString(Piece(header, '^', 4));
+    if (!key) throw ParamError(request.Name + ": \"" + header + "\" names no visit.");
+    if (!date.empty()) {
+        std::optional<LocalTime> at = ParseWQ(date);
+        if (!at) throw ParamError(request.Name + ": \"" + date + "\" is no date.");
+        key->At = StoreTime(*at);
+    }
+    if (IsWholeNumber(location) && location.size() <= 15) key->Location = std::stoll(location);
+    if (!category.empty()) key->Category = category;
+
+    Store::Transaction transaction(store);
+    std::optional<std::int64_t> visit = FindVisit(store, dfn, *key);
+    if (!visit) {
+        store.Execute("INSERT INTO encounter_visit (dfn, location_ien, visit_at, category) VALUES (?1, ?2, ?3, ?4)",
+                      {dfn, key->Location, key->At, key->Category});
+        visit = FindVisit(store, dfn, *key);
+    }
+    store.Execute("UPDATE encounter_visit SET inpatient = ?2, parent_ien = COALESCE(?3, parent_ien),"
+                  " outside_location = COALESCE(?4, outside_location) WHERE ien = ?1",
+                  {*visit, Piece(header, '^', 2) == "1" ? 1 : 0,
+                   IsWholeNumber(parent) && parent.size() <= 15 ? SqlValue(std::stoll(parent)) : SqlValue(),
+                   outside.empty() ? SqlValue() : SqlValue(outside)});
+    if (note > 0) store.Execute("INSERT OR REPLACE INTO encounter_note (note_ien, visit_ien) VALUES (?1, ?2)", {note, *visit});
+    for (const std::string& line : providers) {
+        const std::string ien = Piece(line, '^', 2);
+        if (!IsWholeNumber(ien) || ien.size() > 15) throw ParamError(request.Name + ": \"" + line + "\" names no provider.");
+        const std::int64_t person = std::stoll(ien);
+        if (Piece(line, '^', 1) == "PRV-") {
+            store.Execute("DELETE FROM encounter_provider WHERE visit_ien = ?1 AND person_ien = ?2", {*visit, person});
+            continue;
+        }
+        if (!store.QueryValue("SELECT 1 FROM user_account WHERE ien = ?1", {person}))
+            throw ParamError(request.Name + ": there is no person " + ien + ".");
+        const bool primary = Piece(line, '^', 6) == "1";
+        if (primary) store.Execute("UPDATE encounter_provider SET is_primary = 0 WHERE visit_ien = ?1", {*visit});
+        store.Execute("INSERT INTO encounter_provider (visit_ien, person_ien, is_primary) VALUES (?1, ?2, ?3)"
+                      " ON CONFLICT (visit_ien, person_ien) DO UPDATE SET is_primary = excluded.is_primary",
+                      {*visit, person, primary ? 1 : 0});
+    }
+    for (const auto& [name, answer] : conditions)
+        store.Execute("INSERT OR REPLACE INTO encounter_condition (visit_ien, name, answer) VALUES (?1, ?2, ?3)",
+                      {*visit, name, std::stoll(answer)});
+    // deletions first, so that an entry filed again in the same save survives
+    for (const char* sign : {"-", "+"})
+        for (const SaveItem& item : items) {
+            if (item.Sign != sign) continue;
+            const std::string& line = item.Line;
+            const std::string code = Piece(line, '^', 2), cat = Piece(line, '^', 3), narrative = Piece(line, '^', 4);
+            const bool cpt = item.Kind == "CPT";
+            std::optional<std::string> found = store.QueryValue(
+                "SELECT ien FROM encounter_entry WHERE visit_ien = ?1 AND kind = ?2 AND code = ?3 AND category = ?4"
+                " AND (narrative = ?5 OR ?5 = '') AND (?6 = 0 OR (value5 = ?7 AND provider = ?8 AND modifiers = ?9))"
+                " ORDER BY ien LIMIT 1",
+                {*visit, item.Kind, code, cat, narrative, cpt ? 1 : 0, Piece(line, '^', 5), Piece(line, '^', 6),
+                 Piece(line, '^', 9)});
+            if (item.Sign == "-") {
+                if (found) store.Execute("DELETE FROM encounter_entry WHERE ien = ?1", {std::stoll(*found)});
+                continue;
+            }
+            const std::string seq = Piece(line, '^', 10);
+            std::optional<std::string> comment;
+            if (!seq.empty() && comments.count(seq)) comment = comments[seq] == "@" ? std::string() : comments[seq];
+            if (found) {
+                store.Execute("UPDATE encounter_entry SET narrative = CASE WHEN ?2 = '' THEN narrative ELSE ?2 END,"
+                              " value5 = ?3, provider = ?4, value7 = ?5, value8 = ?6, modifiers = ?7,"
+                              " comment = COALESCE(?8, comment), reminder = ?9 WHERE ien = ?1",
+                              {std::stoll(*found), narrative, Piece(line, '^', 5), Piece(line, '^', 6),
+                               Piece(line, '^', 7), Piece(line, '^', 8), Piece(line, '^', 9),
+                               comment ? SqlValue(*comment) : SqlValue(), Piece(line, '^', 11)});
+            } else {
+                store.Execute("INSERT INTO encounter_entry (visit_ien, kind, code, category, narrative, value5, provider,"
+                              " value7, value8, modifiers, comment, reminder) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9,"
+                              " ?10, ?11, ?12)",
+                              {*visit, item.Kind, code, cat, narrative, Piece(line, '^', 5), Piece(line, '^', 6),
+                               Piece(line, '^', 7), Piece(line, '^', 8), Piece(line, '^', 9), comment.value_or(""),
+                               item.Kind == "HF" ? Piece(line, '^', 11) : std::string()});
+            }
+        }
+    transaction.Commit();
+    return Reply::Text("1");
+}
+
+// "IEN;ZKQXIMM(" and the like: "=1" when filing the item files a CPT code.
+Reply HasCptCodes(const Request& request, Session&, Store& store) {
+    if (request.Params.empty() || request.Params[0].Type != ParamType::List)
+        throw ParamError(request.Name + ": the items must come as a list.");
+    const std::pair<const char*, const char*> roots[] = {
+        {"ZKQXIMM(", "IMM"}, {"ZKQXSK(", "SK"}, {"ZKQXEDT(", "PED"}, {"ZKQXHF(", "HF"}, {"ZKQXEXAM(", "XAM"}};
+    Lines lines;
+    for (const auto& [subscript, text] : request.Params[0].List) {
+        const std::string ien = Piece(text, ';', 1), root = Piece(text, ';', 2);
+        std::string kind;
+        for (const auto& [r, k] : roots)
+            if (root == r) kind = k;
+        bool cpt = false;
+        if (!kind.empty() && IsWholeNumber(ien) && ien.size() <= 15)
+            cpt = store.QueryValue("SELECT 1 FROM encounter_item_type WHERE kind = ?1 AND ien = ?2 AND has_cpt = 1",
+                                   {kind, std::stoll(ien)}).has_value();
+        lines.push_back(text + "=" + (cpt ? "1" : "0"));
+    }
+    return Reply::Lines(lines);
+}
+
+// location [^ date]: a header line, then "^" section lines each followed by its code lines.
+Handler EncounterForm(const char* kind) {
+    return [kind](const Request& request, Session&, Store& store) {
+        const std::int64_t location = OptionalNumberParam(request, 0);
+        const std::string k = kind;
+        Lines lines{std::to_string(location) + "^" +
+                    store.QueryValue("SELECT name FROM location WHERE ien = ?1", {location}).value_or("")};
+        for (const SqlRow& section : store.Query(
+                 "SELECT ien, name FROM encounter_form_section WHERE location_ien = ?1 AND kind = ?2 ORDER BY seq, ien",
+                 {location, k})) {
+            lines.push_back("^" + Value(section, 1));
+            for (const SqlRow& code : store.Query(
+                     "SELECT code, text, default_modifiers FROM encounter_form_code WHERE section_ien = ?1 ORDER BY seq",
+                     {std::stoll(Value(section, 0))})) {
+                if (k == "PROC")
+                    lines.push_back(Value(code, 0) + "^" + Value(code, 1) + std::string(10, '^') + Value(code, 2) + "^");
+                else if (k == "DIAG")
+                    lines.push_back(Value(code, 0) + "^" + Value(code, 1) + "^^^");
+                else
+                    lines.push_back(Value(code, 0) + "^" + Value(code, 1));
+            }
+        }
+        return Reply::Lines(lines);
+    };
+}
+
+// patient ^ date: a count, then the active problems: IEN ^ text ^ ICD code, piece 13 "#" for an
+// inactive ICD code or "$" for an inactive SNOMED CT code, piece 14 the SNOMED CT code.
+Reply ActiveProblems(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t dfn = NumberParam(request, 0);
+    RequireChartAccess(store, session, dfn, clock);
+    Lines lines;
+    for (const SqlRow& row : store.Query(
+             "SELECT ien, narrative, icd_code, icd_active, sct_code, sct_active FROM problem WHERE dfn = ?1"
+             " AND status = 'A' ORDER BY ien",
+             {dfn})) {
+        Lines pieces(14);
+        pieces[0] = Value(row, 0);
+        pieces[1] = Value(row, 1);
+        pieces[2] = Value(row, 2);
+        pieces[12] = Value(row, 3) == "0" ? "#" : (Value(row, 5) == "0" ? "$" : "");
+        pieces[13] = Value(row, 4);
+        lines.push_back(Joined(pieces));
+    }
+    if (lines.empty()) return Reply::Lines({});
+    lines.insert(lines.begin(), std::to_string(lines.size()));
+    return Reply::Lines(lines);
+}
+
+Reply Modifier(const Request& request, Session&, Store& store) {
+    const std::int64_t ien = NumberParam(request, 0);
+    auto rows = store.Query("SELECT ien, name, code FROM cpt_modifier WHERE ien = ?1", {ien});
+    if (rows.empty()) return Reply::Text("");
+    return Reply::Text(Value(rows[0], 0) + "^" + Value(rows[0], 1) + "^" + Value(rows[0], 2));
+}
+
+Reply CptModifiers(const Request& request, Session&, Store& store) {
+    Lines lines;
+    for (const SqlRow& row : store.Query(
+             "SELECT m.ien, m.name, m.code FROM cpt_code_modifier c JOIN cpt_modifier m ON m.ien = c.modifier_ien"
+             " WHERE c.cpt_code = ?1 ORDER BY c.seq",
+             {OptionalLiteral(request, 0)}))
+        lines.push_back(Value(row, 0) + "^" + Value(row, 1) + "^" + Value(row, 2));
+    return Reply::Lines(lines);
+}
+
+// file ^ field ^ "1": code ^ text.
+Reply SetOfCodes(const Request& request, Session&, Store& store) {
+    Lines lines;
+    for (const SqlRow& row : store.Query("SELECT code, text FROM encounter_code_set WHERE file = ?1 AND field = ?2"
+                                         " ORDER BY seq", {OptionalLiteral(request, 0), OptionalLiteral(request, 1)}))
+        lines.push_back(Value(row, 0) + "^" + Value(row, 1));
+    return Reply::Lines(lines);
+}
+
+Reply HistoricalLocations(const Request&, Session&, Store& store) {
+    Lines lines;
+    for (const SqlRow& row : store.Query("SELECT ien, name FROM historical_location ORDER BY ien"))
+        lines.push_back(Value(row, 0) + "^" + Value(row, 1));
+    return Reply::Lines(lines);
+}
+
+// All items of a kind: IEN ^ name (health factors: ^ F or C ^ category IEN).
+Handler ItemTypes(const char* kind) {
+    return [kind](const Request&, Session&, Store& store) {
+        Lines lines;
+        for (const SqlRow& row : store.Query(
+                 "SELECT ien, name, hf_kind, category_ien FROM encounter_item_type WHERE kind = ?1 ORDER BY name",
+                 {std::string(kind)})) {
+            std::string line = Value(row, 0) + "^" + Value(row, 1);
+            if (std::string(kind) == "HF") line += "^" + Value(row, 2) + "^" + Value(row, 3);
+            lines.push_back(line);
+        }
+        return Reply::Lines(lines);
+    };
+}
+
+// location ^ type 1-5: type ^ IEN ^ name of each item the location excludes.
+Reply ExcludedItems(const Request& request, Session&, Store& store) {
+    const std::int64_t location = OptionalNumberParam(request, 0);
+    const std::int64_t type = NumberParam(request, 1);
+    static const char* const kinds[] = {"IMM", "SK", "PED", "HF", "XAM"};
+    if (type < 1 || type > 5) throw ParamError(request.Name + ": the type must be 1 to 5.");
+    Lines lines;
+    for (const SqlRow& row : store.Query(
+             "SELECT e.item_ien, COALESCE(t.name, '') FROM encounter_exclusion e LEFT JOIN encounter_item_type t ON"
+             " t.kind = e.kind AND t.ien = e.item_ien WHERE e.location_ien = ?1 AND e.kind = ?2 ORDER BY e.item_ien",
+             {location, std::string(kinds[type - 1])}))
+        lines.push_back(std::to_string(type) + "^" + Value(row, 0) + "^" + Value(row, 1));
+    return Reply::Lines(lines);
+}
+
+// Billing awareness is off in the demo hospital: no order diagnoses and no personal lists.
+Reply NoDiagnoses(const Request&, Session&, Store&) { return Reply::Lines({}); }
+
 }  // namespace
 
 void RegisterEncounterProcedures(RpcTable& table, const HostOptions& options) {
@@ -415,6 +848,32 @@ void RegisterEncounterProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBQQVI NOTEVIT", chart.Dated(NoteVitals));
     chart("QBQQVI2 VITALS RATE CHECK", RateCheck);
     chart("QBQQVI2 VITALS VAL & STORE", chart.Dated(StoreVitals));
+    chart("QBWVOK SAVE", chart.Dated(SaveEncounter));
+    chart("QBWVOK VOK4NOTE", chart.Dated(EncounterForNote));
+    chart("QBWVOK GET VISIT", chart.Dated(VisitIen));
+    chart("QBWVOK DELETE", chart.Dated(DeleteEncounter));
+    chart("QBWVOK HASCPT", HasCptCodes);
+    chart("QBWVOK DIAG", EncounterForm("DIAG"));
+    chart("QBWVOK VISIT", EncounterForm("VISIT"));
+    chart("QBWVOK PROC", EncounterForm("PROC"));
+    chart("QBWVOK IMM", EncounterForm("IMM"));
+    chart("QBWVOK SK", EncounterForm("SK"));
+    chart("QBWVOK PED", EncounterForm("PED"));
+    chart("QBWVOK HF", EncounterForm("HF"));
+    chart("QBWVOK XAM", EncounterForm("XAM"));
+    chart("QBWVOK ACTPROB", chart.Dated(ActiveProblems));
+    chart("QBWVOK GETMOD", Modifier);
+    chart("QBWVOK CPTMODS", CptModifiers);
+    chart("QBWVOK GET SET OF CODES", SetOfCodes);
+    chart("QBQQKY GET HIST LOCATIONS", HistoricalLocations);
+    chart("QBWVOK GET IMMUNIZATION TYPE", ItemTypes("IMM"));
+    chart("QBWVOK GET SKIN TEST TYPE", ItemTypes("SK"));
+    chart("QBWVOK GET EDUCATION TOPICS", ItemTypes("PED"));
+    chart("QBWVOK GET HEALTH FACTORS TY", ItemTypes("HF"));
+    chart("QBWVOK GET EXAM TYPE", ItemTypes("XAM"));
+    chart("QBWVOK GET EXCLUDED", ExcludedItems);
+    chart("QBWDBA2 GETDUDC", NoDiagnoses);
+    chart("QBWDBA2 GETPDL", NoDiagnoses);
 }
 
 }  // namespace devserver

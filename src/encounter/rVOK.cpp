@@ -4,6 +4,7 @@
 #include <map>
 
 #include "broker/QBNet.h"
+#include "encounter/uVOK.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uGlobalVar.h"
 #include "platform/rtl/SysUtils.h"
@@ -323,6 +324,12 @@ bool MHTestAuthorized(const std::string& Test) {
     return IsOne(sCallV("QBWVOK MH TEST AUTHORIZED", {Test, UserIEN()}));
 }
 
-void ResetVOKCaches() { Caches() = TVOKCaches{}; }
+void ResetVOKForm();
+
+void ResetVOKCaches() {
+    Caches() = TVOKCaches{};
+    ResetVOKForm();
+    ResetVOKCodeSets();
+}
 
 }  // namespace zelt

@@ -1,7 +1,8 @@
 // The encounter area's server calls: visits' encounter data, lexicon searches, the location's
 // rules for asking for encounter data, provider checks, the visit-related conditions and the GAF
 // and mental-health calls. Answers that do not change during a run are kept, keyed by their
-// inputs; only the last answer of each is kept.
+// inputs; only the last answer of each is kept. Also the encounter form's pick lists, served from
+// memory once a location's form is loaded.
 #pragma once
 
 #include <cstdint>
@@ -98,7 +99,65 @@ std::string GAFURL();
 bool MHTestsOK();
 bool MHTestAuthorized(const std::string& Test);
 
-// Forgets every kept answer and the location, as at program start (for tests).
+// ---- The encounter form's pick lists
+
+// Loads the form of the kept location: eight lists of section lines ("^" name) and code lines.
+void LoadEncounterForm();
+// The patient's active problems (and, with billing awareness, today's order diagnoses and the
+// user's personal list) as diagnosis sections.
+void AddProbsToDiagnoses();
+// Section lines: index in the list ^ name ^ name or "<No Section Name>".
+void ListVisitTypeSections(rtl::TStrings* Dest);
+void ListDiagnosisSections(rtl::TStrings* Dest);
+void ListProcedureSections(rtl::TStrings* Dest);
+void ListImmunizSections(rtl::TStrings* Dest);
+void ListSkinSections(rtl::TStrings* Dest);
+void ListPatientSections(rtl::TStrings* Dest);
+void ListHealthSections(rtl::TStrings* Dest);
+void ListExamsSections(rtl::TStrings* Dest);
+// The code lines of the section at SectionIndex, from memory.
+void ListVisitTypeCodes(rtl::TStrings* Dest, int SectionIndex);
+void ListDiagnosisCodes(rtl::TStrings* Dest, int SectionIndex);
+void ListProcedureCodes(rtl::TStrings* Dest, int SectionIndex);
+void ListImmunizCodes(rtl::TStrings* Dest, int SectionIndex);
+void ListSkinCodes(rtl::TStrings* Dest, int SectionIndex);
+void ListPatientCodes(rtl::TStrings* Dest, int SectionIndex);
+void ListHealthCodes(rtl::TStrings* Dest, int SectionIndex);
+void ListExamsCodes(rtl::TStrings* Dest, int SectionIndex);
+// A name in two columns at its 20th character when that is a blank.
+std::string InsertTab(const std::string& X);
+// The visit types of a location: CPT code ^ section name ^ name; kept for one location and day.
+void ListVisitTypeByLoc(rtl::TStrings* Dest, int Location, double ADateTime);
+
+// Modifiers: kept for the run.
+int ModifierIdx(const std::string& ModIEN);
+std::string ModifierName(const std::string& ModIEN);
+std::string ModifierCode(const std::string& ModIEN);
+// The cached line of a CPT code: "<@>" code ";" count ";" "^" and each modifier's index "^".
+std::string ModifierList(const std::string& CPTCode);
+// The modifiers every code of CPTCodes ("^"-separated) allows, and the needed ones.
+void ListCPTModifiers(rtl::TStrings* Dest, const std::string& CPTCodes, const std::string& NeededModifiers);
+std::string UpdateModifierList(rtl::TStrings* Dest, int Index);
+std::string UpdateVisitTypeModifierList(rtl::TStrings* Dest, int Index);
+
+// The code sets of the encounter pages.
+void LoadImmSeriesItems(rtl::TStrings* Dest);
+void LoadImmReactionItems(rtl::TStrings* Dest);
+void LoadSkResultsItems(rtl::TStrings* Dest);
+void LoadPEDLevelItems(rtl::TStrings* Dest);
+void LoadHFLevelItems(rtl::TStrings* Dest);
+void LoadXAMResultsItems(rtl::TStrings* Dest);
+void LoadHistLocations(rtl::TStrings* Dest);
+
+// The full lists of "other" items, less what the location excludes.
+inline constexpr int VOK_IMM = 20;
+inline constexpr int VOK_SK = 21;
+inline constexpr int VOK_PED = 22;
+inline constexpr int VOK_HF = 23;
+inline constexpr int VOK_XAM = 24;
+void LoadcboOther(rtl::TStrings* Dest, int Location, int fOtherApp);
+
+// Forgets every kept answer, the location and the loaded form, as at program start (for tests).
 void ResetVOKCaches();
 
 }  // namespace zelt

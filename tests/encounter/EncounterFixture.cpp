@@ -8,14 +8,15 @@
 
 namespace zelt::test {
 
-EncounterTest::EncounterTest()
+EncounterTest::EncounterTest() : EncounterTest({"demo", "demo_encounter"}) {}
+
+EncounterTest::EncounterTest(const std::vector<std::string>& Fixtures)
     : FBoxScope([this](const ui::TMessageBoxRequest& Request) {
           FBoxes.push_back(Request.Caption + ": " + Request.Text);
           if (FBoxAnswer != 0) return FBoxAnswer;
           return Request.DefaultButton != ui::mrNone ? Request.DefaultButton : ui::mrOk;
       }) {
-    FHost.DataStore().LoadFixture("demo");
-    FHost.DataStore().LoadFixture("demo_encounter");
+    for (const std::string& fixture : Fixtures) FHost.DataStore().LoadFixture(fixture);
     SetCallLayerScreen({.InfoBox = [this](const std::string& text, const std::string& caption, unsigned) {
         FServerErrors.push_back(caption + ": " + text);
         return 1;

@@ -16,6 +16,8 @@ namespace zelt::test {
 class EncounterTest : public testing::Test {
 protected:
     EncounterTest();
+    // The store made from these fixtures, in order.
+    explicit EncounterTest(const std::vector<std::string>& Fixtures);
     ~EncounterTest() override;
 
     // Makes Patient the demo patient DFN, as patient selection leaves it.
