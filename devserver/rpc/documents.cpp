@@ -1468,16 +1468,21 @@ Reply DocumentParameters(const Request& request, Session& session, Store& store,
                          const HostNow& clock) {
     // piece 9: anyone may print a chart copy of documents of this kind
     const std::string chartPrint = store.Setting("document_chart_print", "0") == "1" ? "1" : "0";
-    // pieces 14 to 16, for encounter data: workload not suppressed, no exposure questions,
-    // workload asked for
-    const std::string encounter = "^^^^^0^0^1";
+    // pieces 14 to 16, for encounter data: the title's workload and exposure questions
+    const auto line = [&](std::int64_t title) {
+        std::string prompts = "0^0^1";  // a title without a row asks for workload only
+        std::vector<SqlRow> rows = store.Query(
+            "SELECT suppress_workload, ask_exposures, ask_workload FROM title_encounter_prompt"
+            " WHERE title_ien = ?1",
+            {title});
+        if (!rows.empty())
+            prompts = Text(rows[0], 0) + "^" + Text(rows[0], 1) + "^" + Text(rows[0], 2);
+        return Reply::Text(std::to_string(title) + "^1^0^0^0^0^0^0^" + chartPrint + "^^^^^" +
+                           prompts);
+    };
     // "0" and a title: the parameters of a note not yet written
-    if (OptionalLiteral(request, 0) == "0") {
-        const Title t = TitleParam(request, 1, store);
-        return Reply::Text(std::to_string(t.Ien) + "^1^0^0^0^0^0^0^" + chartPrint + encounter);
-    }
-    Document d = DocumentParam(request, 0, session, store, clock);
-    return Reply::Text(std::to_string(d.TitleIen) + "^1^0^0^0^0^0^0^" + chartPrint + encounter);
+    if (OptionalLiteral(request, 0) == "0") return line(TitleParam(request, 1, store).Ien);
+    return line(DocumentParam(request, 0, session, store, clock).TitleIen);
 }
 
 std::vector<std::string> PrintedPages(Store& store, const Document& d, std::int64_t user,

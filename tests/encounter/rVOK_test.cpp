@@ -309,3 +309,25 @@ TEST_F(EncounterTest, TheHostsDocumentParametersAskForWorkloadOfANoteAndOfATitle
 }
 
 }  // namespace zelt::test
+
+namespace zelt::test {
+
+// The demo titles' own questions: a primary-care note asks for exposures as well, a nursing note
+// never asks for workload, even for a stand-alone visit.
+class TitlePromptsTest : public EncounterTest {
+protected:
+    TitlePromptsTest() : EncounterTest({"demo", "demo_documents", "demo_encounter"}) {}
+};
+
+TEST_F(TitlePromptsTest, EachTitleAsksItsOwnEncounterQuestions) {
+    SelectPatient("100001");
+    struct Case { int title; bool exposures, workloadStandAlone, workloadOther; };
+    for (const Case& c : {Case{1001, false, true, true}, Case{1002, true, true, true},
+                          Case{1003, false, false, false}}) {
+        EXPECT_EQ(RequireExposures(0, c.title), c.exposures) << c.title;
+        EXPECT_EQ(PromptForWorkload(0, c.title, 'A', true), c.workloadStandAlone) << c.title;
+        EXPECT_EQ(PromptForWorkload(0, c.title, 'A', false), c.workloadOther) << c.title;
+    }
+}
+
+}  // namespace zelt::test

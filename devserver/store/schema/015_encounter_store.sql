@@ -140,3 +140,13 @@ CREATE TABLE encounter_entry (
     reminder   TEXT NOT NULL DEFAULT ''
 );
 CREATE INDEX encounter_entry_visit ON encounter_entry (visit_ien, kind);
+
+-- What a note title asks of its encounter: workload suppressed (the visit is never asked for),
+-- exposure questions, and workload asked for a visit that is not stand-alone. A title without a
+-- row asks for workload and no exposures.
+CREATE TABLE title_encounter_prompt (
+    title_ien         INTEGER PRIMARY KEY REFERENCES note_title (ien) ON DELETE CASCADE,
+    suppress_workload INTEGER NOT NULL DEFAULT 0 CHECK (suppress_workload IN (0, 1)),
+    ask_exposures     INTEGER NOT NULL DEFAULT 0 CHECK (ask_exposures IN (0, 1)),
+    ask_workload      INTEGER NOT NULL DEFAULT 1 CHECK (ask_workload IN (0, 1))
+);
