@@ -174,6 +174,29 @@ TEST_F(FieldDialogs, AnUntouchedNumberWithoutDefaultStaysEmpty) {
     EXPECT_EQ(pain->Edit()->Text(), "1") << "no number: the position";
 }
 
+TEST_F(FieldDialogs, AnUpDownBoundToAnEditShowsAndStepsFromIt) {
+    auto* edit = rtl::Create<ui::TEdit>(FForm.get());
+    auto* ud = rtl::Create<ui::TUpDown>(FForm.get());
+    ud->SetMax(5000);
+    ud->SetPosition(1500);
+    ud->SetAssociate(edit);
+    EXPECT_EQ(edit->Text(), "1,500") << "thousands separators by default";
+    ud->SetThousands(false);
+    ud->SetPosition(1600);
+    EXPECT_EQ(edit->Text(), "1600");
+    edit->SetText("42");
+    ud->Click(ui::btNext);
+    EXPECT_EQ(edit->Text(), "43") << "the step starts from the typed number";
+    EXPECT_EQ(ud->Position(), 43);
+    edit->SetText("");
+    ud->Click(ui::btPrev);
+    EXPECT_EQ(edit->Text(), "42") << "an empty edit steps from the position";
+    ui::FreeComponent(edit);
+    EXPECT_EQ(ud->Associate(), nullptr) << "the edit went first";
+    ud->Click(ui::btNext);
+    EXPECT_EQ(ud->Position(), 43);
+}
+
 TEST_F(FieldDialogs, TheLayoutFlowsAndWraps) {
     TTemplateDialogEntry* e = Entry("DLG1", "Severity {FLD:SEVERITY} and some longer prose that must wrap at blanks\r\n"
                                             "Comment: {FLD:PROGRESS COMMENT} after");
@@ -188,8 +211,11 @@ TEST_F(FieldDialogs, TheLayoutFlowsAndWraps) {
     ASSERT_GE(labels.size(), 4u);
     for (ui::TLabel* l : labels) EXPECT_LE(l->Left() + l->Width(), 300) << l->Caption();
     EXPECT_GT(c[1]->Top(), c[0]->Top()) << "the rich edit is on the second line";
-    for (ui::TLabel* l : labels)
-        if (l->Caption() == " after") EXPECT_GT(l->Top(), c[1]->Top()) << "a rich edit ends its row";
+    for (ui::TLabel* l : labels) {
+        if (l->Caption() == " after") {
+            EXPECT_GT(l->Top(), c[1]->Top()) << "a rich edit ends its row";
+        }
+    }
     EXPECT_GE(panel->Height(), c[1]->Top() + c[1]->Height());
     const int count = panel->ControlCount();
     e->GetPanel(300, FForm.get(), nullptr);

@@ -284,7 +284,9 @@ TEST_F(TemplateFields, WrappingNeverSplitsAMarker) {
     bool markerWhole = false;
     for (int i = 0; i < lines.Count(); ++i) {
         if (lines[i].find("{FLD:`00001A NAME WITH MANY BLANKS IN IT}") != std::string::npos) markerWhole = true;
-        if (lines[i] != std::string(90, 'x')) EXPECT_LE(lines[i].size(), 80u) << lines[i];
+        if (lines[i] != std::string(90, 'x')) {
+            EXPECT_LE(lines[i].size(), 80u) << lines[i];
+        }
     }
     EXPECT_TRUE(markerWhole) << text;
     EXPECT_EQ(lines[lines.Count() - 1], std::string(90, 'x')) << "a long word stays whole";

@@ -70,7 +70,8 @@ void TfraTemplateFieldButton::Press() {
         }
         if (OnChange) OnChange(this);
     }
-    if (CanFocus()) SetFocus();
+    ui::TCustomForm* form = ui::GetParentForm(this);
+    if (form && form->Visible() && CanFocus()) SetFocus();
 }
 
 void TfraTemplateFieldButton::Release() {

@@ -196,7 +196,10 @@ void ScreenReaderSystem_CurrentLabel(TZELTDialogStaticLabel* lbl) {
 void ScreenReaderSystem_AddText(const std::string& Text) {
     std::string text = Text;
     if (!text.empty() && text.back() == '*') text.pop_back();
-    if (text.empty()) return;
+    // the blanks at a piece's ends are the layout's, not words to read
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return;
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
     SRText = SRText.empty() ? text : SRText + " " + text;
 }
 

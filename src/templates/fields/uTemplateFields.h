@@ -205,7 +205,6 @@ private:
                    int& TabOrder, int StaticHeight, TZELTDialogStaticLabel*& StaticLabel, TQZ508ChainedLabel*& Chained);
     void AddLabel(const std::string& Text, int x, int y, int& TabOrder, int StaticHeight,
                   TZELTDialogStaticLabel*& StaticLabel, TQZ508ChainedLabel*& Chained, int& Width);
-    bool IsOwnControl(rtl::TObject* Control) const;
 
     std::string FID;
     std::unique_ptr<ui::TFont> FFont;

@@ -1,12 +1,14 @@
 // The controls a field makes, and the dialog entries: a marked text cut into prose and controls,
 // laid out on its panel like flowing text, and the registry that finds an entry by its ID.
 #include <algorithm>
+#include <set>
 
 #include "accessibility/QZ508AccessibilityRouter.h"
 #include "controls/QBCtrls.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Strings.h"
 #include "session/rCore.h"
 #include "session/uCore.h"
@@ -352,6 +354,9 @@ TTemplateDialogEntry::TTemplateDialogEntry(ui::TWinControl* AParent, const std::
             FPanelDying = true;
     };
 
+    // one alignment pass once every control is in, not one per control
+    FPanel->DisableAlign();
+    const rtl::TScopeExit enableAlign([this] { FPanel->EnableAlign(); });
     const std::string begin = TemplateFieldBeginSignature;
     int i = 0;
     while (i < FControls->Count()) {
@@ -417,7 +422,7 @@ TTemplateDialogEntry::TTemplateDialogEntry(ui::TWinControl* AParent, const std::
 TTemplateDialogEntry::~TTemplateDialogEntry() {
     if (OnDestroy) OnDestroy(this);
     if (FPanel && !FPanelDying) {
-        KillLabels();
+        // the labels go with the panel below, which owns them
         FPanel->OnDestroy = nullptr;
         // the panel owns the controls it shows: they go with it
         TDlgFieldPanel* panel = FPanel;
@@ -442,20 +447,25 @@ void TTemplateDialogEntry::UpDownChange(rtl::TObject* Sender) {
     DoChange(Sender);
 }
 
-bool TTemplateDialogEntry::IsOwnControl(rtl::TObject* Control) const {
-    return FControls->IndexOfObject(Control) >= 0;
-}
-
 void TTemplateDialogEntry::KillLabels() {
     if (!FPanel) return;
-    for (int i = FPanel->ControlCount(); i-- > 0;) {
-        if (i >= FPanel->ControlCount()) continue;
-        ui::TControl* control = FPanel->Controls(i);
-        if (dynamic_cast<TQZ508ChainedLabel*>(control) || IsOwnControl(control)) continue;
-        if (dynamic_cast<ui::TLabel*>(control) || dynamic_cast<TQZ508StaticText*>(control)) {
-            ScreenReaderSystem_Forget(control);
-            ui::FreeComponent(control);
-        }
+    std::set<rtl::TObject*> own;
+    for (int i = 0; i < FControls->Count(); ++i)
+        if (FControls->Objects(i)) own.insert(FControls->Objects(i));
+    // the panel owns every label the layout made; a chained label goes with the static label
+    // heading its chain
+    std::vector<ui::TControl*> labels;
+    for (int i = FPanel->ComponentCount(); i-- > 0;) {
+        auto* control = dynamic_cast<ui::TControl*>(FPanel->Components(i));
+        if (!control || control->Parent() != FPanel || own.count(control)) continue;
+        if (dynamic_cast<TQZ508ChainedLabel*>(control)) continue;
+        if (dynamic_cast<ui::TLabel*>(control) || dynamic_cast<TQZ508StaticText*>(control)) labels.push_back(control);
+    }
+    FPanel->DisableAlign();
+    const rtl::TScopeExit enableAlign([this] { FPanel->EnableAlign(); });
+    for (ui::TControl* control : labels) {
+        ScreenReaderSystem_Forget(control);
+        ui::FreeComponent(control);
     }
 }
 
@@ -552,6 +562,8 @@ TDlgFieldPanel* TTemplateDialogEntry::GetPanel(int MaxLen, ui::TWinControl*, TZE
     if (FFirstBuild || FPanel->Width() != MaxLen) {
         if (!FFirstBuild) KillLabels();
         FFirstBuild = false;
+        FPanel->DisableAlign();
+        const rtl::TScopeExit enableAlign([this] { FPanel->EnableAlign(); });
         int x = 2, y = 2, MaxX = 0;
         const int defaultRowHeight = QBCtrls::FontHeightPixel(FFont.get()) + 2;
         int rowHeight = defaultRowHeight;
