@@ -563,7 +563,8 @@ Reply FieldRecord(const std::optional<Fld>& f) {
 }
 
 Reply LoadField(const Request& request, Session&, Store& store) {
-    return FieldRecord(FindField(store, "name = ?1", LiteralParam(request, 0)));
+    // names are unique without regard to case, but a marker names its field exactly
+    return FieldRecord(FindField(store, "name = ?1 COLLATE BINARY", LiteralParam(request, 0)));
 }
 
 Reply LoadFieldByIen(const Request& request, Session&, Store& store) {

@@ -2,9 +2,11 @@
 // descriptions, the component walk and the field button, against the demo fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "TemplatesFixture.h"
+#include "accessibility/QZ508AccessibilityRouter.h"
 #include "controls/QBCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keyboard.h"
@@ -258,6 +260,11 @@ TEST_F(FieldDialogs, FreeingThePanelOrTheEntryFreesEverythingOnce) {
     FreeEntries(&ids);
     EXPECT_EQ(FForm->ComponentCount(), before - 1) << "its panel went with it";
     (void)second;
+    TTemplateDialogEntry* kept = Entry("DLG3", "{FLD:SEVERITY}");
+    ui::FreeComponent(kept->Panel());
+    EXPECT_EQ(kept->Panel(), nullptr) << "without auto-destroy the entry stays and forgets its panel";
+    EXPECT_EQ(kept->GetPanel(300, FForm.get(), nullptr), nullptr);
+    EXPECT_EQ(DialogEntries()->Count(), 1);
 }
 
 // ---- Descriptions and grouping
@@ -374,6 +381,20 @@ TEST_F(FieldDialogs, TheFieldButtonCyclesOnceUntilReleased) {
     EXPECT_EQ(button->ButtonText(), "A");
     EXPECT_EQ(DialogComponentOf(button)->AccessText(), "");
     EXPECT_EQ(static_cast<TZELTDialogComponent*>(DialogComponentOf(button))->ComponentName(), "multi value button");
+    const std::vector<std::string>& notDialogs = UnitNonDialogClassNames();
+    EXPECT_NE(std::find(notDialogs.begin(), notDialogs.end(), "TfraTemplateFieldButton"), notDialogs.end())
+        << "the reader is told the button is no dialog";
+}
+
+TEST_F(FieldDialogs, AVitalComboSelectsOnlyAnItemThatMatchesExactly) {
+    auto* combo = rtl::Create<TVitalComboBox>(FForm.get());
+    combo->SetParent(FForm.get());
+    for (const char* item : {"lb", "kg"}) combo->Items()->Add(item);
+    combo->SelectByID("kg");
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    combo->SelectByID("KG");
+    EXPECT_EQ(combo->ItemIndex(), 1) << "no item is KG: the selection stays";
+    EXPECT_EQ(static_cast<TZELTDialogComponent*>(DialogComponentOf(combo))->ComponentName(), "Edit Combo");
 }
 
 TEST_F(FieldDialogs, APanelOfEveryKindIsSavedAsAPicture) {

@@ -10,6 +10,8 @@ namespace {
 
 class TemplateFields : public TemplatesTest {
 protected:
+    TemplateFields() = default;
+    explicit TemplateFields(const std::string& Codes) : TemplatesTest(Codes) {}
     ~TemplateFields() override {
         FinalizeDialogEntries();
         FinalizeTemplateFields();
@@ -47,6 +49,8 @@ TEST_F(TemplateFields, ARecordFromTheHostGivesItsDefaultItemNotesAndItems) {
     EXPECT_EQ(GetTemplateField("NO SUCH FIELD", false), nullptr);
     EXPECT_EQ(GetTemplateField("NO SUCH FIELD", false), nullptr);
     EXPECT_EQ(SentOf("DNX FIELD LOAD").size(), 4u) << "an unknown name is asked again";
+    EXPECT_EQ(GetTemplateField("severity", false), nullptr) << "a marker names its field exactly";
+    EXPECT_EQ(TemplateFieldCache().size(), 3u) << "no second object for one field";
 }
 
 TEST_F(TemplateFields, NewFieldsGetNegativeIDsAndTheNewName) {
@@ -112,6 +116,33 @@ TEST_F(TemplateFields, ARefusedSaveKeepsTheFieldModified) {
     TTemplateField* again = GetTemplateField("FREE TEXT", false);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->FldName(), "FREE TEXT") << "reloaded as stored";
+}
+
+TEST_F(TemplateFields, TheHostRefusesAFieldOfNoKind) {
+    TTemplateField fld(nullptr);
+    fld.SetFldName("NO KIND");
+    EXPECT_EQ(fld.SaveError(), "Bad template field type \"\".");
+    EXPECT_TRUE(fld.NewField());
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM template_field WHERE name = 'NO KIND'"), "0");
+}
+
+class TemplateFieldsOfANurse : public TemplateFields {
+protected:
+    TemplateFieldsOfANurse() : TemplateFields("quiller12;jonas.1202") {}
+};
+
+TEST_F(TemplateFieldsOfANurse, FieldsChangeOnlyForThoseWhoMayEditThem) {
+    TTemplateField* fld = GetTemplateField("SEVERITY", false);
+    ASSERT_NE(fld, nullptr);
+    TBoxes boxes;
+    fld->SetJRText("x");
+    EXPECT_FALSE(fld->Modified()) << "no lock without the right";
+    EXPECT_EQ(boxes.Texts.size(), 1u);
+    TTemplateField mine(nullptr);
+    mine.SetFldName("NURSE FIELD");
+    mine.SetFldType(TTemplateFieldType::dftEditBox);
+    EXPECT_EQ(mine.SaveError(), "You may not edit template fields.");
+    EXPECT_TRUE(mine.Modified());
 }
 
 TEST_F(TemplateFields, ALockHeldElsewhereRefusesTheChangeWithAMessage) {

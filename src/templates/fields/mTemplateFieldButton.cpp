@@ -9,12 +9,13 @@ namespace zelt {
 
 namespace {
 // the reader does not announce each button as a dialog window
-const bool NotADialog = (SpecifyFormIsNotADialog("TfraTemplateFieldButton"), true);
+struct TRegisterFieldButton {
+    TRegisterFieldButton() { SpecifyFormIsNotADialog("TfraTemplateFieldButton"); }
+} RegisterFieldButton;
 }  // namespace
 
 TfraTemplateFieldButton::TfraTemplateFieldButton(rtl::TComponent* AOwner)
     : ui::TFrame(AOwner), TZELTDialogData(this, "multi value button"), FItems(std::make_unique<rtl::TStringList>()) {
-    (void)NotADialog;
     SetBounds(0, 0, 136, 14);
     SetTabStop(true);
     Font()->SetName("Courier New");

@@ -133,7 +133,7 @@ void TTemplateField::CreateDialogControls(TTemplateDialogEntry* Entry, int& Inde
             else
                 combo->SetMaxLength(FTextLen);
             for (const std::string& item : items) combo->Items()->Add(StripEmbedded(item));
-            combo->SelectByID(itemDefault);
+            // the first item that is the default exactly
             for (int i = 0; i < combo->Items()->Count(); ++i)
                 if ((*combo->Items())[i] == itemDefault) {
                     combo->SetItemIndex(i);
@@ -348,10 +348,12 @@ TTemplateDialogEntry::TTemplateDialogEntry(ui::TWinControl* AParent, const std::
     UpdateColorsFor508Compliance(FPanel, true);
     // the entry hears of its panel's end whether or not it goes with it
     FPanel->OnDestroy = [this](rtl::TObject*) {
-        if (FAutoDestroyOnPanelFree)
+        if (FAutoDestroyOnPanelFree) {
             PanelDestroy(this);
-        else
+        } else {
             FPanelDying = true;
+            FPanel = nullptr;
+        }
     };
 
     // one alignment pass once every control is in, not one per control
