@@ -8,6 +8,7 @@
 #include "TemplatesFixture.h"
 #include "accessibility/QZ508AccessibilityRouter.h"
 #include "controls/QBCtrls.h"
+#include "foundation/QBFn.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keyboard.h"
 #include "support/ui/UiTestSupport.h"
@@ -137,6 +138,9 @@ TEST_F(FieldDialogs, CheckBoxesOnSeparateLinesCarryTheirIndentAndEmbeddedTextIsD
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->Caption(), "Other: ");
     EXPECT_EQ(other->StringData(), "NL");
+    auto* breath = static_cast<TZELTDialogCheckBox*>(c[2]);
+    EXPECT_EQ(breath->Caption(), "Shortness of breath");
+    EXPECT_GT(breath->Width(), TextWidthByFont(breath->Font(), "Shortness of breath")) << "the whole caption shows";
     EXPECT_EQ(e->Indents()->Count(), 4);
     EXPECT_EQ((*e->Indents())[0], std::to_string(2 * cw) + "^2");
     e->GetPanel(600, FForm.get(), nullptr);

@@ -170,6 +170,8 @@ void TTemplateField::CreateDialogControls(TTemplateDialogEntry* Entry, int& Inde
             for (size_t i = 0; i < items.size(); ++i) {
                 auto* box = made(rtl::Create<TZELTDialogCheckBox>(panel), false);
                 const std::string caption = StripEmbedded(items[i]);
+                // the box sizes itself within its present width: give it room for the caption first
+                box->SetWidth(TextWidthByFont(box->Font(), caption) + chars(4));
                 box->SetCaption(caption);
                 box->SetAutoSize(true);
                 if (radio) {
