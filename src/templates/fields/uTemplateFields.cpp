@@ -40,6 +40,12 @@ namespace {
 std::vector<TTemplateField*> uTmplFlds;
 int uNewTemplateFieldIDCnt = 0;
 
+// The fields still cached go with the unit at the end of the run (declared after the cache, so
+// it goes first).
+struct TFieldCacheEnd {
+    ~TFieldCacheEnd() { FinalizeTemplateFields(); }
+} FieldCacheEnd;
+
 // A whole number, or Default when Text is none.
 int IntOf(const std::string& Text, int Default = 0) {
     int value = 0;

@@ -231,11 +231,9 @@ void TTemplateField::CreateDialogControls(TTemplateDialogEntry* Entry, int& Inde
             ud->SetPosition(hasDefault ? position : 0);
             // without a default nothing was entered: the box starts empty
             if (!hasDefault) edit->SetText("");
-            edit->SetTag(reinterpret_cast<long long>(ud));
             edit->OnChange = [Entry](rtl::TObject* Sender) { Entry->UpDownChange(Sender); };
             ud->SetBounds(edit->Width(), 0, ud->Width(), edit->Height());
             number->SetBounds(0, 0, edit->Width() + ud->Width(), edit->Height());
-            edit->SetTag(reinterpret_cast<long long>(ud));
             describe(number, true);
             insert(number);
             recordIndent(number);
@@ -446,8 +444,10 @@ void TTemplateDialogEntry::DoChange(rtl::TObject*) {
 }
 
 void TTemplateDialogEntry::UpDownChange(rtl::TObject* Sender) {
+    // the edit's Tag holds its up-down; the number control it sits on is asked, which cannot be stale
     auto* edit = dynamic_cast<ui::TEdit*>(Sender);
-    if (edit) EnsureText(edit, reinterpret_cast<ui::TUpDown*>(edit->Tag()));
+    auto* number = edit ? dynamic_cast<TZELTDialogNumber*>(edit->Parent()) : nullptr;
+    if (number) EnsureText(edit, number->UpDown());
     DoChange(Sender);
 }
 
