@@ -10,6 +10,7 @@
 #include "controls/QBCtrls.h"
 #include "foundation/QBFn.h"
 #include "platform/ui/Forms.h"
+#include "session/uCore.h"
 #include "platform/ui/Keyboard.h"
 #include "support/ui/UiTestSupport.h"
 #include "templates/fields/mTemplateFieldButton.h"
@@ -148,13 +149,25 @@ TEST_F(FieldDialogs, CheckBoxesOnSeparateLinesCarryTheirIndentAndEmbeddedTextIsD
     EXPECT_EQ(c[1]->Left(), 2 + 2 * cw) << "moved right by the indent";
 }
 
-TEST_F(FieldDialogs, HyperlinkShowsItsTextAndKeepsItsAddress) {
+TEST_F(FieldDialogs, AHyperlinkIsALinkOnlyWithWebAccess) {
     TTemplateDialogEntry* e = Entry("DLG1", "{FLD:PAIN GUIDELINE}");
     auto* link = dynamic_cast<TZELTDialogHyperlinkLabel*>(ControlsOf(e)[0]);
     ASSERT_NE(link, nullptr) << "the demo physician has web access";
     EXPECT_EQ(link->Caption(), "Pain management guideline");
     EXPECT_EQ(link->URL(), "https://guidelines.example.org/pain");
     EXPECT_TRUE(link->Exclude());
+
+    // a user without web access sees the text, not a link
+    std::string record = "1201^TALLIS,MAREN^3";
+    for (int piece = 4; piece <= 18; ++piece) record += piece == 18 ? "^1" : "^";
+    Answer("QBWU USERINFO", {record});
+    User = std::make_unique<TUser>();
+    ASSERT_FALSE(User->WebAccess());
+    TTemplateDialogEntry* plain = Entry("DLG2", "{FLD:PAIN GUIDELINE}");
+    ui::TControl* label = ControlsOf(plain)[0];
+    EXPECT_EQ(dynamic_cast<TZELTDialogHyperlinkLabel*>(label), nullptr);
+    ASSERT_NE(dynamic_cast<TZELTTemplateFieldLabel*>(label), nullptr);
+    EXPECT_EQ(static_cast<TZELTTemplateFieldLabel*>(label)->Caption(), "Pain management guideline");
 }
 
 TEST_F(FieldDialogs, AnUntouchedNumberWithoutDefaultStaysEmpty) {
@@ -355,6 +368,19 @@ TEST_F(FieldDialogs, TheWalkGoesInReadingOrder) {
     for (IZELTDialogComponent* i = panel->GetFirstComponent(); i; i = panel->GetNextComponent())
         order.push_back(i->Component());
     EXPECT_EQ(order, (std::vector<ui::TControl*>{a, b, c, d}));
+}
+
+TEST_F(FieldDialogs, APanelTakesTheFocusOnlyWhenAskedTo) {
+    TTemplateDialogEntry* e = Entry("DLG1", "Plain prose");
+    TDlgFieldPanel* panel = e->GetPanel(300, FForm.get(), nullptr);
+    FForm->Show();
+    panel->SetTheFocus(false);
+    EXPECT_FALSE(panel->GetFocus());
+    panel->SetTheFocus(true);
+    EXPECT_TRUE(panel->GetFocus());
+    const std::string file = (std::filesystem::current_path() / "template-fields-focus.png").string();
+    EXPECT_TRUE(ui::test::SaveScreenshot(FForm.get(), file)) << "painted with its focus frame";
+    std::filesystem::remove(file);
 }
 
 TEST_F(FieldDialogs, TheFieldButtonCyclesOnceUntilReleased) {
