@@ -1,5 +1,6 @@
 // The template calls: roots, items, texts and links as record lines, access levels and editors,
-// per-session locks, and creating, changing, ordering and deleting templates. The host checks
+// per-session locks, and creating, changing, ordering and deleting templates; the template fields
+// with their locks and saves. The host checks
 // every change itself: shared templates change only for editors of the root they sit under,
 // personal ones only for their owner, nothing for read-only users or against another session's lock.
 #include <chrono>
@@ -496,6 +497,237 @@ Reply Delete(const Request& request, Session& session, Store& store) {
     return Reply::Lines(lines);
 }
 
+// ---- Template fields
+
+struct Fld {
+    std::int64_t Ien = 0;
+    std::string Name, Type;
+    std::int64_t Inactive = 0, MaxLen = 0;
+    std::string EditDefault, JRText;
+    std::int64_t DefaultItem = 0, Required = 0, SepLines = 0, TextLen = 0, Indent = 0, Pad = 0, MinVal = 0,
+                 MaxVal = 0, Increment = 0;
+    std::string DateType, URL, Notes, Items;
+};
+
+constexpr const char* FieldColumns =
+    "SELECT ien, name, type, inactive, max_len, edit_default, jr_text, default_item, required, sep_lines,"
+    " text_len, indent, pad, min_val, max_val, increment, date_type, url, notes, items FROM template_field";
+
+Fld FieldFromRow(const SqlRow& r) {
+    Fld f;
+    f.Ien = Number(r, 0);
+    f.Name = Text(r, 1);
+    f.Type = Text(r, 2);
+    f.Inactive = Number(r, 3);
+    f.MaxLen = Number(r, 4);
+    f.EditDefault = Text(r, 5);
+    f.JRText = Text(r, 6);
+    f.DefaultItem = Number(r, 7);
+    f.Required = Number(r, 8);
+    f.SepLines = Number(r, 9);
+    f.TextLen = Number(r, 10);
+    f.Indent = Number(r, 11);
+    f.Pad = Number(r, 12);
+    f.MinVal = Number(r, 13);
+    f.MaxVal = Number(r, 14);
+    f.Increment = Number(r, 15);
+    f.DateType = Text(r, 16);
+    f.URL = Text(r, 17);
+    f.Notes = Text(r, 18);
+    f.Items = Text(r, 19);
+    return f;
+}
+
+std::optional<Fld> FindField(Store& store, const std::string& where, const SqlValue& key) {
+    auto rows = store.Query(std::string(FieldColumns) + " WHERE " + where, {key});
+    if (rows.empty()) return std::nullopt;
+    return FieldFromRow(rows[0]);
+}
+
+// Line 1 the IEN ("0" for none), line 2 the definition's 16 pieces, then the notes, URL and items.
+Reply FieldRecord(const std::optional<Fld>& f) {
+    if (!f) return Reply::Text("0");
+    auto n = [](std::int64_t v) { return std::to_string(v); };
+    std::vector<std::string> lines{n(f->Ien),
+                                   f->Name + "^" + f->Type + "^" + n(f->Inactive) + "^" + n(f->MaxLen) + "^" +
+                                       f->EditDefault + "^" + f->JRText + "^" + n(f->DefaultItem) + "^" +
+                                       n(f->Required) + "^" + n(f->SepLines) + "^" + n(f->TextLen) + "^" +
+                                       n(f->Indent) + "^" + n(f->Pad) + "^" + n(f->MinVal) + "^" + n(f->MaxVal) +
+                                       "^" + n(f->Increment) + "^" + f->DateType};
+    if (!f->Notes.empty())
+        for (const std::string& line : TextLines(f->Notes)) lines.push_back("D^" + line);
+    if (!f->URL.empty()) lines.push_back("U^" + f->URL);
+    if (!f->Items.empty())
+        for (const std::string& line : TextLines(f->Items)) lines.push_back("I^" + line);
+    return Reply::Lines(lines);
+}
+
+Reply LoadField(const Request& request, Session&, Store& store) {
+    // names are unique without regard to case, but a marker names its field exactly
+    return FieldRecord(FindField(store, "name = ?1 COLLATE BINARY", LiteralParam(request, 0)));
+}
+
+Reply LoadFieldByIen(const Request& request, Session&, Store& store) {
+    const std::string id = LiteralParam(request, 0);
+    if (!IsWholeNumber(id) || id.size() > 15) return Reply::Text("0");
+    return FieldRecord(FindField(store, "ien = ?1", std::stoll(id)));
+}
+
+bool MayEditFields(Store& store, const Session& session) {
+    return store.QueryValue("SELECT 1 FROM template_field_editor WHERE user_ien = ?1", {SessionUser(session)})
+        .has_value();
+}
+
+// Another live session holds the field's lock.
+bool FieldLockedByOther(Store& store, const Session& session, std::int64_t ien) {
+    auto lock = store.Query("SELECT connection FROM template_field_lock WHERE field_ien = ?1", {ien});
+    if (lock.empty()) return false;
+    const std::int64_t connection = Number(lock[0], 0);
+    const bool stale = connection != 0 && connection / ConnectionsPerRun != HostRun();
+    return !stale && connection != LockOwner(session);
+}
+
+Reply LockField(const Request& request, Session& session, Store& store) {
+    Store::Transaction transaction(store);
+    const std::int64_t ien = IdParam(request, 0);
+    if (!FindField(store, "ien = ?1", ien)) return Reply::Text("0^There is no such template field.");
+    if (!MayEditFields(store, session)) return Reply::Text("0^You may not edit template fields.");
+    if (FieldLockedByOther(store, session, ien)) return Reply::Text("0^The field is being edited by another user.");
+    store.Execute("INSERT OR REPLACE INTO template_field_lock (field_ien, user_ien, connection) VALUES (?1, ?2, ?3)",
+                  {ien, SessionUser(session), LockOwner(session)});
+    transaction.Commit();
+    return Reply::Text("1");
+}
+
+Reply UnlockField(const Request& request, Session& session, Store& store) {
+    store.Execute("DELETE FROM template_field_lock WHERE field_ien = ?1 AND connection = ?2",
+                  {IdParam(request, 0), LockOwner(session)});
+    return Reply::Text("1");
+}
+
+void EndFieldSession(const Session& session, Store& store) {
+    store.Execute("DELETE FROM template_field_lock WHERE connection = ?1", {LockOwner(session)});
+}
+
+Reply FieldNameIsUnique(const Request& request, Session&, Store& store) {
+    const std::string name = LiteralParam(request, 0);
+    const std::string id = OptionalLiteral(request, 1);
+    const std::int64_t ien = IsWholeNumber(id) && id.size() <= 15 ? std::stoll(id) : 0;
+    const bool taken =
+        store.QueryValue("SELECT 1 FROM template_field WHERE name = ?1 AND ien <> ?2", {name, ien}).has_value();
+    return Reply::Text(taken ? "0" : "1");
+}
+
+// Applies the field-numbered lines of a save to f; a wrong value answers why.
+std::optional<std::string> ApplyFieldLines(const Request& request, Fld& f) {
+    if (request.Params.size() < 2 || request.Params[1].Type != ParamType::List)
+        throw ParamError("DNX FIELD SAVE: parameter 2 must be the list of fields.");
+    std::map<int, std::string> notes, items;
+    bool notesSent = false, itemsSent = false;
+    auto number = [](const std::string& v, std::int64_t& out) {
+        if (v == "@" || v.empty()) { out = 0; return true; }
+        const bool negative = v[0] == '-';
+        const std::string digits = negative ? v.substr(1) : v;
+        if (!IsWholeNumber(digits) || digits.size() > 9) return false;
+        out = std::stoll(digits) * (negative ? -1 : 1);
+        return true;
+    };
+    auto flag = [](const std::string& v, std::int64_t& out) {
+        if (v != "0" && v != "1" && v != "@" && !v.empty()) return false;
+        out = v == "1" ? 1 : 0;
+        return true;
+    };
+    static const std::map<std::string, std::int64_t Fld::*> numbers = {
+        {".04", &Fld::MaxLen}, {".07", &Fld::DefaultItem}, {".1", &Fld::TextLen}, {".11", &Fld::Indent},
+        {".12", &Fld::Pad},    {".13", &Fld::MinVal},      {".14", &Fld::MaxVal}, {".15", &Fld::Increment}};
+    static const std::map<std::string, std::int64_t Fld::*> flags = {
+        {".03", &Fld::Inactive}, {".08", &Fld::Required}, {".09", &Fld::SepLines}};
+    for (const auto& [sub, value] : request.Params[1].List) {
+        const bool del = value == "@";
+        if (value.find('^') != std::string::npos) return "Field " + sub + " may not hold \"^\".";
+        if (sub.rfind("2,", 0) == 0 || sub.rfind("10,", 0) == 0) {
+            const bool isNote = sub[0] == '2';
+            const std::string n = Piece(sub, ',', 2);
+            if (!IsWholeNumber(n) || n.size() > 6) return "Bad text line " + sub + ".";
+            (isNote ? notesSent : itemsSent) = true;
+            if (!del) (isNote ? notes : items)[std::stoi(n)] = value;
+            continue;
+        }
+        if (sub == ".01") {
+            if (del || value.empty()) return "A template field needs a name.";
+            f.Name = value;
+        } else if (sub == ".02") {
+            static const std::set<std::string> types = {"E", "C", "B", "X", "R", "D", "N", "H", "W", "T", "S"};
+            if (!types.count(value)) return "Bad template field type \"" + value + "\".";
+            f.Type = value;
+        } else if (numbers.count(sub)) {
+            if (!number(value, f.*numbers.at(sub))) return "Field " + sub + " must be a whole number.";
+        } else if (flags.count(sub)) {
+            if (!flag(value, f.*flags.at(sub))) return "Field " + sub + " must be 0 or 1.";
+        } else if (sub == ".05") {
+            f.EditDefault = del ? "" : value;
+        } else if (sub == ".06") {
+            f.JRText = del ? "" : value;
+        } else if (sub == ".16") {
+            static const std::set<std::string> dates = {"", "D", "T", "R", "C", "Y", "M"};
+            const std::string code = del ? "" : value;
+            if (!dates.count(code)) return "Bad date type \"" + value + "\".";
+            f.DateType = code;
+        } else if (sub == "3") {
+            f.URL = del ? "" : value;
+        } else {
+            return "Unknown field " + sub + ".";
+        }
+    }
+    if (notesSent) f.Notes = JoinLines(notes);
+    if (itemsSent) f.Items = JoinLines(items);
+    if (f.DefaultItem < 0) return "Bad default item.";
+    return std::nullopt;
+}
+
+Reply SaveField(const Request& request, Session& session, Store& store) {
+    Store::Transaction transaction(store);
+    const std::int64_t ien = IdParam(request, 0);
+    if (!MayEditFields(store, session)) return Reply::Text("0^You may not edit template fields.");
+    Fld f;
+    if (ien != 0) {
+        auto old = FindField(store, "ien = ?1", ien);
+        if (!old) return Reply::Text("0^There is no template field " + std::to_string(ien) + ".");
+        if (FieldLockedByOther(store, session, ien))
+            return Reply::Text("0^The field is being edited by another user.");
+        f = *old;
+    }
+    if (auto wrong = ApplyFieldLines(request, f)) return Reply::Text("0^" + *wrong);
+    if (f.Type.empty()) return Reply::Text("0^A template field needs a type.");
+    if (f.Name.empty()) return Reply::Text("0^A template field needs a name.");
+    if (f.Name == "NEW TEMPLATE FIELD") return Reply::Text("0^Template Field can not be named \"NEW TEMPLATE FIELD\"");
+    if (f.Name.find('}') != std::string::npos) return Reply::Text("0^A field name may not hold \"}\".");
+    if (store.QueryValue("SELECT 1 FROM template_field WHERE name = ?1 AND ien <> ?2", {f.Name, ien}))
+        return Reply::Text("0^Field Name is not unique");
+#define ZELT_FIELD_VALUES                                                                           \
+    f.Name, f.Type, f.Inactive, f.MaxLen, f.EditDefault, f.JRText, f.DefaultItem, f.Required, f.SepLines, \
+        f.TextLen, f.Indent, f.Pad, f.MinVal, f.MaxVal, f.Increment, f.DateType, f.URL, f.Notes, f.Items
+    if (ien == 0) {
+        store.Execute(
+            "INSERT INTO template_field (ien, name, type, inactive, max_len, edit_default, jr_text, default_item,"
+            " required, sep_lines, text_len, indent, pad, min_val, max_val, increment, date_type, url, notes, items)"
+            " VALUES ((SELECT COALESCE(MAX(ien), 0) + 1 FROM template_field), ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9,"
+            " ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19)",
+            {ZELT_FIELD_VALUES});
+    } else {
+        store.Execute(
+            "UPDATE template_field SET name = ?1, type = ?2, inactive = ?3, max_len = ?4, edit_default = ?5,"
+            " jr_text = ?6, default_item = ?7, required = ?8, sep_lines = ?9, text_len = ?10, indent = ?11,"
+            " pad = ?12, min_val = ?13, max_val = ?14, increment = ?15, date_type = ?16, url = ?17, notes = ?18,"
+            " items = ?19 WHERE ien = ?20",
+            {ZELT_FIELD_VALUES, ien});
+    }
+#undef ZELT_FIELD_VALUES
+    const std::string id = ien ? std::to_string(ien) : *store.QueryValue("SELECT MAX(ien) FROM template_field");
+    transaction.Commit();
+    return Reply::Text(id);
+}
+
 }  // namespace
 
 void RegisterTemplateProcedures(RpcTable& table, const HostOptions& options) {
@@ -514,7 +746,14 @@ void RegisterTemplateProcedures(RpcTable& table, const HostOptions& options) {
     chart("DNX TEMPLATE SET ITEMS", SetItems);
     chart("DNX TEMPLATE DELETE", Delete);
     chart("DNX TEMPLATE PERSONAL OBJECTS", PersonalObjects);
+    chart("DNX FIELD LOAD", LoadField);
+    chart("DNX FIELD LOAD BY IEN", LoadFieldByIen);
+    chart("DNX FIELD SAVE", SaveField);
+    chart("DNX FIELD LOCK", LockField);
+    chart("DNX FIELD UNLOCK", UnlockField);
+    chart("DNX FIELD NAME IS UNIQUE", FieldNameIsUnique);
     table.OnSessionEnd(EndTemplateSession);
+    table.OnSessionEnd(EndFieldSession);
 }
 
 }  // namespace devserver

@@ -705,20 +705,12 @@ TWinControl::~TWinControl() {
 }
 
 TControl* TWinControl::Controls(int Index) const {
-    // Graphic controls first, then windowed ones, each in the order they came.
-    int graphic = 0;
-    for (TControl* c : FControls)
-        if (!dynamic_cast<TWinControl*>(c)) {
-            if (graphic == Index) return c;
-            ++graphic;
-        }
-    int i = graphic;
-    for (TControl* c : FControls)
-        if (dynamic_cast<TWinControl*>(c)) {
-            if (i == Index) return c;
-            ++i;
-        }
-    throw rtl::EListError("Control index out of bounds (" + std::to_string(Index) + ")");
+    // Graphic controls first, then windowed ones, each in the order they came: the list is kept
+    // so (InsertControl and SendToBack put graphic controls below the windowed ones), which
+    // makes this a plain index, as panels with thousands of children need.
+    if (Index < 0 || Index >= static_cast<int>(FControls.size()))
+        throw rtl::EListError("Control index out of bounds (" + std::to_string(Index) + ")");
+    return FControls[static_cast<size_t>(Index)];
 }
 
 void TWinControl::InsertControl(TControl* AControl) {

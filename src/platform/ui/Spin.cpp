@@ -2,6 +2,9 @@
 #include "platform/ui/Spin.h"
 
 #include <algorithm>
+#include <charconv>
+
+#include "platform/ui/StdCtrls.h"
 
 namespace ui {
 
@@ -22,18 +25,58 @@ void TUpDown::SetMax(int Value) {
 
 void TUpDown::SetPosition(int Value) {
     FPosition = std::clamp(Value, std::min(FMin, FMax), std::max(FMin, FMax));
+    UpdateAssociate();
     Invalidate();
 }
 
+void TUpDown::SetAssociate(TCustomEdit* Value) {
+    if (Value == FAssociate) return;
+    if (FAssociate) FAssociate->RemoveFreeNotification(this);
+    FAssociate = Value;
+    if (FAssociate) {
+        FAssociate->FreeNotification(this);
+        UpdateAssociate();
+    }
+}
+
+std::string TUpDown::PositionText(int Value) const {
+    std::string digits = std::to_string(Value < 0 ? -static_cast<long long>(Value) : Value);
+    if (FThousands)
+        for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
+    return (Value < 0 ? "-" : "") + digits;
+}
+
+void TUpDown::UpdateAssociate() {
+    if (FAssociate && FAssociate->Text() != PositionText(FPosition)) FAssociate->SetText(PositionText(FPosition));
+}
+
+void TUpDown::Notification(TComponent* AComponent, rtl::TOperation Operation) {
+    TCustomControl::Notification(AComponent, Operation);
+    if (Operation == rtl::opRemove && AComponent == FAssociate) FAssociate = nullptr;
+}
+
 void TUpDown::Click(TUDBtnType Button) {
+    int current = FPosition;
+    if (FAssociate) {
+        // the number typed in the edit is where the step starts
+        std::string text = FAssociate->Text();
+        text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+        int typed = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), typed);
+        if (!text.empty() && error == std::errc() && end == text.data() + text.size())
+            current = std::clamp(typed, std::min(FMin, FMax), std::max(FMin, FMax));
+    }
     int step = Button == btNext ? FIncrement : -FIncrement;
-    int next = FPosition + step;
+    int next = current + step;
     if (next > FMax) next = FWrap ? FMin : FMax;
     if (next < FMin) next = FWrap ? FMax : FMin;
     bool allow = true;
     if (OnChangingEx) OnChangingEx(this, allow, next, Button == btNext ? updUp : updDown);
     if (allow && OnChanging) OnChanging(this, allow);
-    if (allow) SetPosition(next);
+    if (allow) {
+        SetPosition(next);
+        UpdateAssociate();
+    }
     if (OnClick) OnClick(this, Button);
 }
 

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/ui/Controls.h"
 
 namespace ui {
+
+class TCustomEdit;
 
 enum TUDBtnType { btNext, btPrev };
 enum TUpDownDirection { updNone, updUp, updDown };
@@ -33,6 +36,12 @@ public:
     // Group digits by thousands when the position is shown as text.
     bool Thousands() const { return FThousands; }
     void SetThousands(bool Value) { FThousands = Value; }
+    // The edit bound to the up-down: it shows the position, a step starts from the whole number
+    // it holds (from the position when it holds none), and setting the position writes it there.
+    TCustomEdit* Associate() const { return FAssociate; }
+    void SetAssociate(TCustomEdit* Value);
+    // The position as the associate shows it.
+    std::string PositionText(int Value) const;
     // A step as the user's click makes it: the changing events first (either may refuse), then
     // the new position, then OnClick.
     void Click(TUDBtnType Button);
@@ -47,8 +56,11 @@ protected:
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
+    void Notification(TComponent* AComponent, rtl::TOperation Operation) override;
 
 private:
+    void UpdateAssociate();
+    TCustomEdit* FAssociate = nullptr;
     int FMin = 0;
     int FMax = 100;
     int FPosition = 0;
