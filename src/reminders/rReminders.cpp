@@ -1,5 +1,6 @@
 #include "reminders/rReminders.h"
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 
@@ -215,7 +216,9 @@ void SaveGenFindingData(const rtl::TStrings* GenFindingList, const std::string& 
     std::vector<std::pair<std::string, std::string>> list = {{"0", DFN + "^" + Visit}};
     for (int i = 0; i < GenFindingList->Count(); ++i) {
         const std::string line = GenFindingList->Strings(i);
-        list.emplace_back(Piece(line, '^', 1) + "," + std::to_string(i + 1), Pieces(line, '^', 2, 30));
+        // pieces 2 to 30 as the line has them, not padded to 30
+        const int count = static_cast<int>(std::count(line.begin(), line.end(), '^')) + 1;
+        list.emplace_back(Piece(line, '^', 1) + "," + std::to_string(i + 1), Pieces(line, '^', 2, std::min(count, 30)));
     }
     CallWithList("KYJWRPCG GENFUPD", {}, list, 0);
     const rtl::TStringList& results = RPCBrokerV->Results();

@@ -235,15 +235,16 @@ void EvalReminder(int IEN) {
     if (IEN <= 0) return;
     const std::string ien = std::to_string(IEN);
     const std::string line = EvaluateReminder(ien);
-    std::string name = ReminderName(IEN);
-    if (name.empty()) name = "Reminder";
     // A reply without a line for the reminder is no evaluation: the stored one stays and the
     // user is told, rather than shown the reminder as not applicable.
-    if (Piece(line, '^', 1) != ien || Status(line).empty()) {
+    const bool evaluated = Piece(line, '^', 1) == ien && !Status(line).empty();
+    if (evaluated) ReminderEvaluated(line);
+    std::string name = ReminderName(IEN);
+    if (name.empty()) name = "Reminder";
+    if (!evaluated) {
         InfoBox(name + " could not be evaluated.", name + " Evaluation", ui::MB_OK);
         return;
     }
-    ReminderEvaluated(line);
     const std::string status = Status(line);
     const char* word = status == "1"   ? "Due"
                        : status == "0" ? "Applicable"
