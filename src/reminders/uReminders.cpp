@@ -271,8 +271,9 @@ void EvalProcessed() {
 
 void ClearReminderData() {
     if (FreeReminderTreeProc) FreeReminderTreeProc();
+    // the header's status comes from the evaluations: with only those it shows them too
     const bool shown = ActiveReminders->Count() > 0 || OtherReminders->Count() > 0 ||
-                       ProcessingChangeString() != "^";
+                       EvaluatedReminders->Count() > 0 || ProcessingChangeString() != "^";
     ActiveReminders->GetNotifier()->BeginUpdate();
     OtherReminders->GetNotifier()->BeginUpdate();
     RemindersInProcess->GetNotifier()->BeginUpdate();

@@ -246,6 +246,12 @@ TEST_F(ReminderListsTest, ClearingNotifiesOnlyWhenSomethingWasShown) {
     EXPECT_FALSE(RemindersStarted);
     EXPECT_EQ(LastReminderLocation, -2);
     EXPECT_EQ(EvaluatedReminders->Count(), 0);
+    // evaluations alone decide the header's status: clearing them is told too
+    ReminderEvaluated("602^Colorectal Cancer Screen^^^2^2");
+    ASSERT_EQ(ActiveReminders->Count(), 0);
+    before = FObserver.Count;
+    ClearReminderData();
+    EXPECT_EQ(FObserver.Count, before + 1);
 }
 
 TEST_F(ReminderListsTest, ABracketNotifiesOnceThroughTheActiveListAlsoForOtherCategoriesOnly) {
