@@ -4,15 +4,25 @@
 // cancelled change and the alert walk, and a picture of the header.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
 #include <filesystem>
 
 #include "../frame/FrameWindow.h"
 #include "../frame/MainWindowFixture.h"
 #include "frame/fFrame.h"
+#include "frame/fTimeout.h"
+#include "frame/uInit.h"
+#include "frame/uTimerClock.h"
+#include "platform/extension/ComponentLoader.h"
 #include "platform/ui/Animate.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
+#include "reminders/uMHDll.h"
 #include "reminders/uReminders.h"
+#include "support/ScratchFolder.h"
 #include "session/uCore.h"
 
 namespace zelt::test {
@@ -134,6 +144,46 @@ TEST_F(ReminderHeader, WithoutInteractiveRemindersThePanelStaysHidden) {
     Start("tallis12;maren.1201", "100001", "610");
     EXPECT_FALSE(FFrame->pnlReminders->Visible());
     EXPECT_EQ(CountOf("QBQQKY NEW REMINDERS ACTIVE"), 1u);
+}
+
+TEST_F(ReminderHeader, ATimeOutWithAnInstrumentOpenClosesItAndThenTheWindow) {
+    TScratchFolder components("zelt-components");
+    std::filesystem::copy_file(ZELT_INSTRUMENT_LIBRARY, components / "ZeltInstruments.so");
+    std::filesystem::permissions(components / "ZeltInstruments.so", std::filesystem::perms(0644));
+    rtl::SetSharedComponentsFolder(components.String());
+    TTestTimerClock clock;
+    Start("tallis12;maren.1201", "100001", "610");
+    // the countdown runs out with no one there
+    ui::TModalHandlerScope countdown([&](ui::TCustomForm& Form) {
+        const uint64_t shownAt = clock.Now();
+        while (Form.ModalResult() == ui::mrNone && clock.Now() - shownAt < 600000) clock.Advance(1000);
+        return Form.ModalResult();
+    });
+    bool activeWhileOpen = false, refused = false;
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!window || window->objectName() != "InstrumentWindow") return;
+        timer->stop();
+        timer->deleteLater();
+        activeWhileOpen = FFrame->DLLActive();
+        std::string reason;
+        refused = !FFrame->AllowContextChangeAll(reason) && reason == "COM_OBJECT_ACTIVE";
+        clock.Advance(static_cast<uint64_t>(User->DTIME()) * 1000 + 1000);
+    });
+    timer->start();
+    std::string result;
+    PerformMHTest("", "MOOD2", nullptr, result, false);
+    rtl::SetSharedComponentsFolder("");
+    EXPECT_TRUE(activeWhileOpen);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(result, "New MH dll^CANCELLED^");
+    EXPECT_FALSE(MHDLLHandle());
+    EXPECT_FALSE(FFrame->DLLActive());
+    EXPECT_TRUE(TimedOut());
+    EXPECT_TRUE(ui::test::WaitFor([&] { return !FFrame->Visible(); }, 3000));
+    ResetTimeoutState();
 }
 
 namespace {
