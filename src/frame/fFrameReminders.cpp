@@ -40,6 +40,8 @@ void TfrmFrame::SetUpReminders() {
         FRemindersRegistered = true;
     }
     pnlReminders->SetVisible(interactive);
+    // shown late, it takes its place between the primary care and the postings panels again
+    if (interactive) pnlReminders->SetLeft(pnlPostings->Left() - 1);
 }
 
 void TfrmFrame::RemindersChanged(rtl::TObject*) {
