@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "RemindersFixture.h"
+#include "broker/QBNet.h"
 #include "reminders/rReminders.h"
+#include "reminders/uReminders.h"
 #include "session/uCore.h"
 
 namespace zelt::test {
@@ -219,6 +221,44 @@ TEST_F(ReminderCallsTest, CallsWithTheirParametersInOrder) {
         ASSERT_EQ(calls.size(), 1u) << c.name;
         EXPECT_EQ(Literals(calls[0]), c.literals) << c.name;
     }
+}
+
+TEST_F(ReminderCallsTest, TheDetailCallFollowsWhetherRemindersAreInteractive) {
+    FHost.On("QBQQKYJW REMINDER DETAIL", [](const Request&) { return Reply::Lines({"interactive"}); });
+    FHost.On("QBQQKY REMINDER DETAIL", [](const Request&) { return Reply::Lines({"plain"}); });
+    InteractiveRemindersActiveChecked = true;
+    InteractiveRemindersActiveStatus = true;
+    EXPECT_EQ(DetailReminder(601), (Strings{"interactive"}));
+    InteractiveRemindersActiveStatus = false;
+    EXPECT_EQ(DetailReminder(601), (Strings{"plain"}));
+    EXPECT_EQ(Literals(CallsOf("QBQQKYJW REMINDER DETAIL").at(0)), (Strings{Ashford, "601"}));
+    EXPECT_EQ(Literals(CallsOf("QBQQKY REMINDER DETAIL").at(0)), (Strings{Ashford, "601"}));
+}
+
+TEST_F(ReminderCallsTest, WithoutWebAccessNoReferencePagesAreAskedFor) {
+    FHost.On("QBQQKYJW REMINDER WEB", [](const Request&) { return Reply::Lines({"1^^http://localhost/flu^Flu"}); });
+    EXPECT_EQ(GetReminderWebPages("601"), (Strings{"1^^http://localhost/flu^Flu"}));
+    FHost.DataStore().Execute("UPDATE user_chart SET no_web = 1 WHERE user_ien = 1201");
+    User = std::make_unique<TUser>();
+    ASSERT_FALSE(User->WebAccess());
+    EXPECT_TRUE(GetReminderWebPages("601").empty());
+    EXPECT_EQ(CallsOf("QBQQKYJW REMINDER WEB").size(), 1u);
+}
+
+TEST_F(ReminderCallsTest, TheHostRefusesBadReminderNumbersAndTheInstrumentCallsOutsideTheirContext) {
+    rtl::TStringList request;
+    request.Add("60x");
+    EXPECT_ANY_THROW(EvaluateReminders(&request));
+    ASSERT_EQ(FServerErrors.size(), 1u);
+    EXPECT_NE(FServerErrors[0].find("is no number"), std::string::npos) << FServerErrors[0];
+    FServerErrors.clear();
+    EXPECT_ANY_THROW(CallV("ZMHI QUESTIONS", {"MOOD2"}));   // the chart's context does not allow it
+    EXPECT_EQ(FServerErrors.size(), 1u);
+    FServerErrors.clear();
+    Patient = std::make_unique<TPatient>();   // no patient chosen
+    EXPECT_ANY_THROW(GetCurrentReminders());
+    EXPECT_EQ(FServerErrors.size(), 1u);
+    FServerErrors.clear();
 }
 
 TEST_F(ReminderCallsTest, ListsToSaveGoAsNumberedListParameters) {
