@@ -20,6 +20,9 @@
 #include "broker/QBNet.h"
 #include "broker/Trpcb.h"
 #include "platform/extension/ComponentLoader.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/Animate.h"
+#include "platform/ui/Graphics.h"
 #include "reminders/rReminders.h"
 #include "reminders/uMHDll.h"
 #include "session/uCore.h"
@@ -90,6 +93,58 @@ protected:
 };
 
 }  // namespace
+
+TEST(ComponentNames, OnlyABareFileNameNamesAComponent) {
+    struct Case {
+        const char* name;
+        bool taken;
+    } cases[] = {{"ZeltInstruments.so", true}, {"MH Instruments 2.so", true}, {"", false},
+                 {"../ZeltInstruments.so", false}, {"/usr/lib/ZeltInstruments.so", false},
+                 {"sub/ZeltInstruments.so", false}, {"C:\\OSTREL\\MH.dll", false}, {"..", false},
+                 {".hidden.so", false}, {"tab\tname.so", false}};
+    for (const Case& c : cases) EXPECT_EQ(rtl::ComponentNameRefusal(c.name).empty(), c.taken) << c.name;
+}
+
+TEST(ComponentNames, TheSharedFolderOfABuildTreeIsBesideTheProgram) {
+    rtl::SetSharedComponentsFolder("");
+    const std::string folder = rtl::SharedComponentsFolder();
+    EXPECT_EQ(folder, (fs::read_symlink("/proc/self/exe").parent_path() / "common").string() + "/");
+    rtl::SetSharedComponentsFolder("/tmp/elsewhere");
+    EXPECT_EQ(rtl::SharedComponentsFolder(), "/tmp/elsewhere/");
+    rtl::SetSharedComponentsFolder("");
+}
+
+TEST(ComponentNames, TextsCrossTheBoundaryAsUtf16AndBack) {
+    for (const std::string text : {"", "MOOD9", "Zo\u00eb \u2713", "clef \U0001D11E"}) {
+        const std::u16string wide = rtl::ComponentText(text);
+        EXPECT_EQ(rtl::ComponentTextUtf8(reinterpret_cast<const ZcChar*>(wide.c_str())), text);
+    }
+    EXPECT_EQ(rtl::ComponentText("\U0001D11E").size(), 2u);   // a surrogate pair
+    EXPECT_EQ(rtl::ComponentTextUtf8(nullptr), "");
+}
+
+TEST(NamedPictures, EveryReminderPictureAndTheSearchAnimationAreCompiledIn) {
+    for (const char* name : {"BMP_REMINDERS_DUE", "BMP_REMINDERS_APPLICABLE", "BMP_REMINDERS_OTHER",
+                             "BMP_REMINDERS_UNKNOWN", "BMP_REMINDERS_NONE"}) {
+        ui::TBitmap bitmap;
+        bitmap.LoadFromResourceName(name);
+        EXPECT_EQ(bitmap.Width(), 16) << name;
+        EXPECT_EQ(bitmap.Height(), 16) << name;
+    }
+    ui::TBitmap missing;
+    EXPECT_THROW(missing.LoadFromResourceName("BMP_NO_SUCH_PICTURE"), rtl::Exception);
+    ui::TAnimate animation(nullptr);
+    animation.SetResName("REMSEARCHAVI");
+    EXPECT_EQ(animation.FrameCount(), 8);
+    EXPECT_EQ(animation.Width(), 16);
+    EXPECT_FALSE(animation.Active());
+    animation.SetActive(true);
+    EXPECT_TRUE(animation.Active());
+    animation.SetActive(false);
+    EXPECT_FALSE(animation.Active());
+    EXPECT_THROW(animation.SetResName("NOSUCHAVI"), rtl::Exception);
+    EXPECT_EQ(animation.ResName(), "REMSEARCHAVI");
+}
 
 TEST_F(InstrumentTest, ACompletedScreenGivesItsScoreAndQuestionsAndKeepsTheAnswersOnTheHost) {
     WhenShown([](QDialog* window) {
