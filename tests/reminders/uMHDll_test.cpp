@@ -168,6 +168,21 @@ TEST_F(InstrumentTest, ACompletedScreenGivesItsScoreAndQuestionsAndKeepsTheAnswe
     EXPECT_TRUE(FBoxes.empty()) << testing::PrintToString(FBoxes);
 }
 
+TEST_F(InstrumentTest, AContextThatCannotBePutBackIsReported) {
+    WhenShown([this](QDialog* window) {
+        // the user loses the chart's context while the library works in its own
+        FHost.DataStore().Execute("DELETE FROM user_context WHERE user_ien = 1201 AND context = ?1",
+                                  {std::string(ChartContextName)});
+        Click(window, "btnCancel");
+    });
+    std::string result;
+    PerformMHTest("", "MOOD2", nullptr, result, false);
+    EXPECT_EQ(result, "New MH dll^CANCELLED^");
+    EXPECT_EQ(FBoxes, (Strings{"Error: Error switching broker context"}));
+    EXPECT_NE(CurrentContext(), ChartContextName);
+    EXPECT_FALSE(MHDLLHandle());
+}
+
 TEST_F(InstrumentTest, EachWayOfLeavingTheWindowGivesItsStatus) {
     struct Case {
         const char* name;
