@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
                 store.LoadFixture("demo_pki");
                 store.LoadFixture("demo_orderchecks");
                 store.LoadFixture("demo_encounter");
+                store.LoadFixture("demo_reminders");
                 store.LoadFixture("demo_templates");
             } catch (...) {
                 // a new file without its demo data would be taken as a store at the next start

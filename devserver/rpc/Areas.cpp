@@ -21,6 +21,7 @@ void RegisterHostProcedures(RpcTable& table, const HostOptions& options) {
     RegisterPkiProcedures(table, options);
     RegisterEncounterProcedures(table, options);
     RegisterTemplateProcedures(table, options);
+    RegisterReminderProcedures(table, options);
 }
 
 std::optional<std::string> Descramble(std::string_view scrambled) { return zelt::Decrypt(scrambled); }

@@ -53,6 +53,8 @@ void RegisterEncounterProcedures(RpcTable& table, const HostOptions& options = {
 void RegisterPkiProcedures(RpcTable& table, const HostOptions& options = {});
 // Note templates: roots, items, texts, links, access, locks and changes checked by the host.
 void RegisterTemplateProcedures(RpcTable& table, const HostOptions& options = {});
+// Clinical reminders and the development instrument library's own procedures.
+void RegisterReminderProcedures(RpcTable& table, const HostOptions& options = {});
 
 // Reverses the client's sign-on scrambler with the shared pad; nothing when the text cannot be a
 // scrambled text.

@@ -51,6 +51,8 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StdCtrls.h"
+#include "reminders/uMHDll.h"
+#include "reminders/uReminders.h"
 #include "reports/fReports.h"
 #include "reports/rReports.h"  // AutoRDV
 #include "reports/fRptBox.h"
@@ -264,6 +266,7 @@ TfrmFrame::~TfrmFrame() {
     OnActivate = nullptr;
     UnhookAppEvents();
     OnKeyDown = nullptr;
+    if (FRemindersRegistered) RemoveNotifyRemindersChange(TNotifyMethod(this, &TfrmFrame::RemindersChanged));
     if (PtSelMsgTabChangedEvent == &OnTabChanged) PtSelMsgTabChangedEvent = nullptr;
     if (frmFrame == this) frmFrame = nullptr;
     if (ChartFrame() == this) SetChartFrame(nullptr);
@@ -295,8 +298,8 @@ void TfrmFrame::SetPortalIndicator(const std::string& Hint, bool Shown) {
 
 bool TfrmFrame::GetTimedOut() const { return TimedOut(); }
 
-// No vitals or mental-health library is loaded by this program yet.
-bool TfrmFrame::DLLActive() const { return false; }
+// No vitals library is loaded by this program yet.
+bool TfrmFrame::DLLActive() const { return MHDLLHandle(); }
 
 // ---- Start-up
 
@@ -423,7 +426,7 @@ void TfrmFrame::DoCreate() {
     SetEnabled(false);
     FFirstLoad = true;
     FCreateProgress = CreateProgressStarted;
-    pnlReminders->SetVisible(false);
+    SetUpReminders();
     rtl::Create<TfrmGraphData>(this);
     uRemoteType.clear();
     uReportID.clear();
@@ -690,6 +693,12 @@ void TfrmFrame::mnuFileOpenClick(rtl::TObject* Sender) {
         }
     }
     const std::string saveDFN = FNoPatientSelected ? std::string() : Patient->DFN();
+    // Reminder handling goes on only when the change ends on the same patient.
+    const bool saveRemindersStarted = RemindersStarted;
+    RemindersStarted = false;
+    rtl::TScopeExit restoreReminders([this, &saveDFN, saveRemindersStarted] {
+        if (!FRefreshing && Patient && Patient->DFN() == saveDFN) RemindersStarted = saveRemindersStarted;
+    });
     bool setUp = false;
     bool cancelled = false;
     if (FRefreshing) {
@@ -822,6 +831,7 @@ void TfrmFrame::ClearPatient() {
     }
     tabPage->SetTabIndex(PageIDToTab(-1));
     tabPageChange(tabPage);
+    ClearReminderData();
     Changes->Clear();
     RemoteSites->Clear();
     ClearFlag();
@@ -1500,6 +1510,7 @@ void TfrmFrame::TimeOutAction() {
     if (FInTimeOutAction) std::_Exit(1);  // closing again within the same time-out: stop at once
     FInTimeOutAction = true;
     try {
+        if (DLLActive()) CloseMHDLL();
         Close();
     } catch (...) {
         std::_Exit(1);  // the session timed out: it must not stay open

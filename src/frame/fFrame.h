@@ -15,7 +15,9 @@
 #include "platform/rtl/Strings.h"
 
 namespace ui {
+class TAnimate;
 class TBitBtn;
+class TImage;
 class TBitmap;
 class TButton;
 class TPopupMenu;
@@ -123,6 +125,12 @@ public:
     void mnuViewInformationClick(rtl::TObject* Sender);
     void FitToolbar();
     void SetUpTAZQ();
+    // The reminders panel (fFrameReminders.cpp).
+    void BuildRemindersPanel();
+    void SetUpReminders();
+    void RemindersChanged(rtl::TObject* Sender);
+    void pnlRemindersMouseDown(rtl::TObject* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
+    void pnlRemindersMouseUp(rtl::TObject* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
     void lstTAZQLocationsClick(rtl::TObject* Sender);
 
     // Sizes, font, menus.
@@ -238,6 +246,9 @@ public:
     ui::TPanel* pnlPrimaryCare;
     ui::TLabel *lblPtCare, *lblPtAttending, *lblPtMHTC;
     ui::TPanel* pnlReminders;
+    ui::TImage* imgReminder = nullptr;
+    ui::TAnimate* anmtRemSearch = nullptr;
+    bool FRemindersRegistered = false;
     ui::TPanel* pnlPostings;
     ui::TLabel *lblPtPostings, *lblPtCWAD;
     ui::TPanel* paQZA;

@@ -11,6 +11,7 @@
 #include "frame/fAlertWalk.h"
 #include "frame/fFrame.h"
 #include "frame/fViewNotifications.h"
+#include "reminders/uReminders.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
@@ -257,6 +258,7 @@ void TfrmFrame::mnuFileNextClick(rtl::TObject* Sender) {
         // visit and unsigned work are let go only once the chart really moves on.
         TEncounterSnapshot visit(*Encounter);
         std::vector<std::unique_ptr<TChangeItem>> work = SnapshotChanges();
+        RemindersStarted = false;
         Patient->SetDFN(newDFN);
         if (FCCOWInstalled && ctxContextor && ctxContextor->State() == rtl::csParticipating) {
             int response = 0;

@@ -316,6 +316,7 @@ void TfrmFrame::BuildHeader() {
     pnlReminders = HeaderPanel(this, pnlToolbar, "pnlReminders", alRight, 80, "");
     pnlReminders->SetCaption("Reminders");
     pnlReminders->SetVisible(false);
+    BuildRemindersPanel();
     pnlPrimaryCare = HeaderPanel(this, pnlToolbar, "pnlPrimaryCare", alClient, 100,
                                  "Primary Care Team / Primary Care Provider");
     lblPtCare = HeaderLabel(this, pnlPrimaryCare, "lblPtCare", 6, 4);

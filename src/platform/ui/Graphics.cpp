@@ -318,6 +318,14 @@ void TGraphic::LoadFromFile(const std::string& FileName) {
     Changed();
 }
 
+void TGraphic::LoadFromResourceName(const std::string& ResName) {
+    QImageReader reader(ResourcePath(ResName));
+    QImage image = reader.read();
+    if (image.isNull()) throw rtl::Exception("There is no picture resource " + ResName);
+    FData->Image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    Changed();
+}
+
 void TGraphic::SaveToFile(const std::string& FileName) const {
     if (!FData->Image.save(ToQ(FileName)))
         throw rtl::Exception("Cannot write the picture " + FileName);

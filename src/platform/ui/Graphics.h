@@ -207,6 +207,9 @@ public:
     int Height() const;
     bool Empty() const;
     void LoadFromFile(const std::string& FileName);  // raises rtl::Exception when unreadable
+    // A picture compiled into the program under that resource name ("BMP_REMINDERS_DUE"); raises
+    // rtl::Exception when there is none.
+    void LoadFromResourceName(const std::string& ResName);
     void SaveToFile(const std::string& FileName) const;
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool Value);

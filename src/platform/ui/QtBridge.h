@@ -29,6 +29,8 @@ QColor ToQColor(TColor Color);
 QFont ToQFont(const TFont& Font);
 inline QRect ToQRect(const TRect& R) { return QRect(R.Left, R.Top, R.Width(), R.Height()); }
 inline TRect FromQRect(const QRect& R) { return Bounds(R.x(), R.y(), R.width(), R.height()); }
+// The resource path of a named picture or animation compiled into the program.
+inline QString ResourcePath(const std::string& ResName) { return QStringLiteral(":/zelt/") + ToQ(ResName); }
 // The pixels behind a TGraphic.
 struct TImageData {
     QImage Image;

@@ -1,0 +1,282 @@
+// Clinical reminders: the reminders that apply at a location (the cover-sheet lists of the
+// system, the location and the user), their evaluation by rules over the patient's sex, age and
+// dated findings, the other categories, the dialog flags; and the procedures of the development
+// instrument library, allowed only in its own context: questions, answers kept until filed,
+// filing and dropping them.
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "devserver/rpc/SessionArea.h"
+#include "devserver/store/Params.h"
+
+namespace devserver {
+namespace {
+
+using namespace area;
+
+constexpr const char* InstrumentContext = "QBQQ ZELT INSTRUMENTS";
+
+std::string Value(const SqlRow& row, size_t column) { return row[column].value_or(""); }
+
+struct Reminder {
+    std::int64_t Ien = 0;
+    std::string Name, Sex, Kind, Finding, Condition;
+    int Priority = 2, Interval = 365, DialogActive = 0;
+    std::optional<int> MinAge, MaxAge;
+};
+
+std::optional<Reminder> FindReminder(Store& store, std::int64_t ien) {
+    auto rows = store.Query(
+        "SELECT ien, print_name, priority, dialog_active, COALESCE(sex, ''), min_age, max_age, kind, finding,"
+        " interval_days, condition FROM reminder WHERE ien = ?1",
+        {ien});
+    if (rows.empty()) return std::nullopt;
+    const SqlRow& row = rows.front();
+    Reminder r;
+    r.Ien = ien;
+    r.Name = Value(row, 1);
+    r.Priority = std::stoi(Value(row, 2));
+    r.DialogActive = std::stoi(Value(row, 3));
+    r.Sex = Value(row, 4);
+    if (row[5]) r.MinAge = std::stoi(*row[5]);
+    if (row[6]) r.MaxAge = std::stoi(*row[6]);
+    r.Kind = Value(row, 7);
+    r.Finding = Value(row, 8);
+    r.Interval = std::stoi(Value(row, 9));
+    r.Condition = Value(row, 10);
+    return r;
+}
+
+int AgeOn(const LocalTime& dob, const LocalTime& day) {
+    int age = day.Year - dob.Year;
+    if (day.Month < dob.Month || (day.Month == dob.Month && day.Day < dob.Day)) --age;
+    return age;
+}
+
+std::optional<LocalTime> LatestFinding(Store& store, std::int64_t dfn, const std::string& finding) {
+    if (finding.empty()) return std::nullopt;
+    auto latest = store.QueryValue("SELECT MAX(found_at) FROM reminder_finding WHERE dfn = ?1 AND finding = ?2",
+                                   {dfn, finding});
+    if (!latest) return std::nullopt;
+    auto time = ParseStoreTime(*latest);
+    if (time) time->HasTime = false;
+    return time;
+}
+
+// IEN ^ name ^ due ^ last ^ priority ^ status ^ dialog flag
+std::string Evaluate(Store& store, const Reminder& r, std::int64_t dfn, const HostNow& clock) {
+    const LocalTime today = clock.Today();
+    auto patient = store.Query("SELECT sex, dob FROM patient WHERE dfn = ?1", {dfn});
+    std::string due, last, status;
+    const std::string sex = patient.empty() ? "" : Value(patient.front(), 0);
+    const auto dob = patient.empty() ? std::nullopt : ParseStoreTime(Value(patient.front(), 1));
+    const int age = dob ? AgeOn(*dob, today) : 0;
+    if ((!r.Sex.empty() && r.Sex != sex) || (r.MinAge && age < *r.MinAge) || (r.MaxAge && age > *r.MaxAge)) {
+        status = "2";
+    } else if (r.Kind == "E") {
+        status = "3";
+    } else if (r.Kind == "C" && !LatestFinding(store, dfn, r.Condition)) {
+        status = "4";
+    } else if (auto latest = LatestFinding(store, dfn, r.Finding)) {
+        const LocalTime next = AddDays(*latest, r.Interval);
+        last = WQText(*latest);
+        due = WQText(next);
+        status = DaysBetween(today, next) <= 0 ? "1" : "0";
+    } else {
+        due = WQText(today);
+        status = "1";
+    }
+    return std::to_string(r.Ien) + "^" + r.Name + "^" + due + "^" + last + "^" + std::to_string(r.Priority) +
+           "^" + status + "^" + std::to_string(r.DialogActive);
+}
+
+// The reminders of the cover-sheet lists that apply at the location, system first, then the
+// location's and the user's additions; each once, in list order.
+std::vector<std::int64_t> CoverReminders(Store& store, const Session& session, std::int64_t location) {
+    std::vector<std::int64_t> iens;
+    std::set<std::int64_t> seen;
+    for (const std::string& entity :
+         {std::string("SYS"), "LOC." + std::to_string(location), UserEntity(SessionUser(session))}) {
+        for (const SqlRow& row : store.Query(
+                 "SELECT reminder_ien FROM reminder_cover_list WHERE entity = ?1 ORDER BY seq, reminder_ien",
+                 {entity})) {
+            const std::int64_t ien = std::stoll(Value(row, 0));
+            if (seen.insert(ien).second) iens.push_back(ien);
+        }
+    }
+    return iens;
+}
+
+Reply Unevaluated(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t dfn = NumberParam(request, 0);
+    RequireChartAccess(store, session, dfn, clock);
+    std::vector<std::string> lines;
+    for (std::int64_t ien : CoverReminders(store, session, OptionalNumberParam(request, 1)))
+        if (auto r = FindReminder(store, ien))
+            lines.push_back(std::to_string(ien) + "^" + r->Name + "^^^" + std::to_string(r->Priority));
+    return Reply::Lines(lines);
+}
+
+// ID ^ kind ^ name ^ parent category ^ reminder IEN ^ dialog flag, categories before their members
+void AddCategory(Store& store, std::int64_t category, const std::string& parent, std::vector<std::string>& lines) {
+    auto name = store.QueryValue("SELECT name FROM reminder_category WHERE ien = ?1", {category});
+    lines.push_back(std::to_string(category) + "^C^" + name.value_or("") + "^" + parent + "^^");
+    for (const SqlRow& row : store.Query(
+             "SELECT r.ien, r.print_name, r.dialog_active FROM reminder_category_member m"
+             " JOIN reminder r ON r.ien = m.reminder_ien WHERE m.category_ien = ?1 ORDER BY m.seq",
+             {category}))
+        lines.push_back(Value(row, 0) + "^R^" + Value(row, 1) + "^" + std::to_string(category) + "^" +
+                        Value(row, 0) + "^" + Value(row, 2));
+    for (const SqlRow& row :
+         store.Query("SELECT ien FROM reminder_category WHERE parent_ien = ?1 ORDER BY name", {category}))
+        AddCategory(store, std::stoll(Value(row, 0)), std::to_string(category), lines);
+}
+
+Reply Categories(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t dfn = NumberParam(request, 0);
+    RequireChartAccess(store, session, dfn, clock);
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query("SELECT ien FROM reminder_category WHERE parent_ien IS NULL ORDER BY name"))
+        AddCategory(store, std::stoll(Value(row, 0)), "", lines);
+    return Reply::Lines(lines);
+}
+
+const Param& ListParam(const Request& request, size_t index) {
+    if (request.Params.size() <= index || request.Params[index].Type != ParamType::List)
+        throw ParamError(request.Name + ": parameter " + std::to_string(index + 1) + " must be a list.");
+    return request.Params[index];
+}
+
+Reply Evaluation(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t dfn = NumberParam(request, 0);
+    RequireChartAccess(store, session, dfn, clock);
+    std::vector<std::string> lines;
+    for (const auto& [subscript, value] : ListParam(request, 1).List) {
+        if (!IsWholeNumber(value)) throw ParamError(request.Name + ": the reminder " + value + " is no number.");
+        if (auto r = FindReminder(store, std::stoll(value))) lines.push_back(Evaluate(store, *r, dfn, clock));
+    }
+    return Reply::Lines(lines);
+}
+
+Reply DialogActive(const Request& request, Session&, Store& store) {
+    std::vector<std::string> lines;
+    for (const auto& [subscript, value] : ListParam(request, 0).List) {
+        if (!IsWholeNumber(subscript)) throw ParamError(request.Name + ": the reminder " + subscript + " is no number.");
+        auto r = FindReminder(store, std::stoll(subscript));
+        lines.push_back(subscript + "^" + (r && r->DialogActive ? "1" : "0"));
+    }
+    return Reply::Lines(lines);
+}
+
+Reply RemindersActive(const Request&, Session&, Store& store) {
+    return Reply::Text(ParamValue(store, {"SYS"}, "QBQQKY NEW REMINDERS ACTIVE").value_or("0"));
+}
+
+// --- the instrument library's procedures -----------------------------------------------------------
+
+std::string InstrumentParam(const Request& request, size_t index, Store& store, bool allowEmpty = false) {
+    const std::string name = OptionalLiteral(request, index);
+    if (name.empty() && allowEmpty) return name;
+    if (!store.QueryValue("SELECT 1 FROM mh_instrument WHERE name = ?1", {name}))
+        throw ParamError(request.Name + ": there is no instrument \"" + name + "\".");
+    return name;
+}
+
+// title, then one line per question: number ^ text ^ choices ("|"-separated)
+Reply Questions(const Request& request, Session&, Store& store) {
+    const std::string name = InstrumentParam(request, 0, store);
+    std::vector<std::string> lines = {
+        store.QueryValue("SELECT title FROM mh_instrument WHERE name = ?1", {name}).value_or("")};
+    for (const SqlRow& row :
+         store.Query("SELECT seq, text, choices FROM mh_question WHERE instrument = ?1 ORDER BY seq", {name}))
+        lines.push_back(Value(row, 0) + "^" + Value(row, 1) + "^" + Value(row, 2));
+    return Reply::Lines(lines);
+}
+
+// patient ^ instrument ^ answers (one choice number per question, "," between; "" unanswered):
+// kept until filed or dropped.
+Reply KeepAnswers(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t dfn = NumberParam(request, 0);
+    RequireChartAccess(store, session, dfn, clock);
+    const std::string name = InstrumentParam(request, 1, store);
+    const std::string answers = OptionalLiteral(request, 2);
+    const auto count = std::stoll(
+        store.QueryValue("SELECT COUNT(*) FROM mh_question WHERE instrument = ?1", {name}).value_or("0"));
+    std::vector<std::string> parts;
+    for (size_t start = 0;;) {
+        const size_t comma = answers.find(',', start);
+        parts.push_back(answers.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    if (static_cast<std::int64_t>(parts.size()) != count)
+        throw ParamError(request.Name + ": " + std::to_string(count) + " answers are expected.");
+    for (const std::string& part : parts)
+        if (!part.empty() && !IsWholeNumber(part)) throw ParamError(request.Name + ": an answer is no number.");
+    store.Execute("INSERT OR REPLACE INTO mh_answer_kept (dfn, instrument, answers, user_ien, kept_at)"
+                  " VALUES (?1, ?2, ?3, ?4, ?5)",
+                  {dfn, name, answers, SessionUser(session), StoreTime(clock.Now())});
+    return Reply::Text("1");
+}
+
+// patient ^ instrument ^ staff ^ ordered by ^ date ^ location + "V": "1", or "0^why" when
+// nothing is kept for the patient.
+Reply FileAnswers(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t dfn = NumberParam(request, 0);
+    RequireChartAccess(store, session, dfn, clock);
+    const std::string name = InstrumentParam(request, 1, store);
+    const std::int64_t staff = NumberParam(request, 2);
+    const std::int64_t orderedBy = NumberParam(request, 3);
+    const std::string date = OptionalLiteral(request, 4);
+    if (!ParseWQ(date)) throw ParamError(request.Name + ": the date is no date.");
+    const std::string location = OptionalLiteral(request, 5);
+    auto kept = store.QueryValue("SELECT answers FROM mh_answer_kept WHERE dfn = ?1 AND instrument = ?2", {dfn, name});
+    if (!kept) return Reply::Text("0^No answers are kept for this instrument.");
+    int score = 0;
+    for (size_t start = 0; start <= kept->size();) {
+        const size_t comma = kept->find(',', start);
+        const std::string part = kept->substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!part.empty()) score += std::stoi(part);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    Store::Transaction transaction(store);
+    store.Execute("INSERT INTO mh_result (dfn, instrument, answers, score, given_at, location, user_ien, ordered_by)"
+                  " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+                  {dfn, name, *kept, static_cast<std::int64_t>(score), date, location, staff, orderedBy});
+    store.Execute("DELETE FROM mh_answer_kept WHERE dfn = ?1 AND instrument = ?2", {dfn, name});
+    transaction.Commit();
+    return Reply::Text("1");
+}
+
+// patient ^ instrument, or every instrument of the patient for an empty name
+Reply DropAnswers(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t dfn = NumberParam(request, 0);
+    RequireChartAccess(store, session, dfn, clock);
+    const std::string name = InstrumentParam(request, 1, store, true);
+    const int dropped =
+        name.empty() ? store.Execute("DELETE FROM mh_answer_kept WHERE dfn = ?1", {dfn})
+                     : store.Execute("DELETE FROM mh_answer_kept WHERE dfn = ?1 AND instrument = ?2", {dfn, name});
+    return Reply::Text(std::to_string(dropped));
+}
+
+}  // namespace
+
+void RegisterReminderProcedures(RpcTable& table, const HostOptions& options) {
+    const ChartProcedures chart(table, options);
+    chart("QBQQKY NEW REMINDERS ACTIVE", RemindersActive);
+    chart("QBQQKYJW REMINDERS UNEVALUATED", chart.Dated(Unevaluated));
+    chart("QBQQKYJW REMINDER CATEGORIES", chart.Dated(Categories));
+    chart("QBQQKYJW REMINDER EVALUATION", chart.Dated(Evaluation));
+    chart("QBQQKYJW DIALOG ACTIVE", DialogActive);
+    auto instruments = [&table](const char* name, Handler run) {
+        table.Register({.Name = name, .Run = std::move(run), .Context = InstrumentContext});
+    };
+    instruments("ZMHI QUESTIONS", Questions);
+    instruments("ZMHI KEEP ANSWERS", chart.Dated(KeepAnswers));
+    instruments("ZMHI FILE ANSWERS", chart.Dated(FileAnswers));
+    instruments("ZMHI DROP ANSWERS", chart.Dated(DropAnswers));
+}
+
+}  // namespace devserver
