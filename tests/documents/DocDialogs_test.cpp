@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "DocumentsFixture.h"
+#include "DocDialogsFixture.h"
 #include "controls/QBCtrlsTree.h"
 #include "documents/fNoteDR.h"
 #include "documents/fNoteIDParents.h"
@@ -24,34 +24,6 @@
 #include "support/ui/UiTestSupport.h"
 
 namespace zelt::test {
-
-namespace {
-
-template <typename T>
-T& As(ui::TCustomForm& Form) {
-    auto* form = dynamic_cast<T*>(&Form);
-    if (!form) throw std::runtime_error("unexpected window " + Form.Caption());
-    return *form;
-}
-
-// The document tests with every message box recorded and answered OK.
-class DocDialogs : public DocumentsTest {
-protected:
-    DocDialogs()
-        : FBoxScope([this](const ui::TMessageBoxRequest& Request) {
-              FBoxes.push_back(Request.Caption + ": " + Request.Text);
-              return ui::mrOk;
-          }) {}
-    std::string Ien(const std::string& Where) {
-        return Query("SELECT ien FROM document WHERE dfn = 100001 AND " + Where + " ORDER BY ien LIMIT 1");
-    }
-    std::vector<std::string> FBoxes;
-
-private:
-    ui::TMessageBoxHandlerScope FBoxScope;
-};
-
-}  // namespace
 
 TEST_F(DocDialogs, ADocumentThatNeedsNoReasonAsksNothing) {
     const std::string unsigned_ = Ien("status = 'UNSIGNED'");
