@@ -203,6 +203,10 @@ TEST_F(NotePrint, AWorkstationDefaultGoesStraightToThePrintDialogAndPrintsTheHos
     User->SetCurrentPrinter(WindowsPrinterID);
     FPrintAnswer = true;
     const int note = Signed();
+    // long enough for the host to lay it out on three pages
+    std::string text;
+    for (int i = 1; i <= 130; ++i) text += "Line " + std::to_string(i) + " of the progress note.\n";
+    FHost.DataStore().Execute("UPDATE document SET text = ?1 WHERE ien = ?2", {text, note});
     // no window but the print dialog: the test main fails any other
     PrintNote(note, "x\tNOTE", false);
     EXPECT_EQ(FPrintDialogs, 1);
@@ -217,7 +221,7 @@ TEST_F(NotePrint, AWorkstationDefaultGoesStraightToThePrintDialogAndPrintsTheHos
         }
         if (std::string s = Squeeze(formatted[i]); !s.empty()) want.back().push_back(s);
     }
-    ASSERT_FALSE(want.front().empty());
+    ASSERT_GE(want.size(), 3u);
     EXPECT_EQ(PdfPages(pdf), want);
 }
 
