@@ -8,6 +8,8 @@
 
 #include "DocumentsFixture.h"
 #include "controls/QBCtrlsTree.h"
+#include "consults/uConsults.h"
+#include "dcsumm/uDCSumm.h"
 #include "documents/uDocTree.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
@@ -402,4 +404,30 @@ TEST_F(DocTreeCaptions, RootsNameTheirGroupingAndTheirPerson) {
             c.Context == 3 ? "All uncosigned notes by location for " + User->Name() : std::string(c.Want);
         EXPECT_EQ(f.Node(std::to_string(c.Context))->Text(), want) << c.Context << " " << c.GroupBy;
     }
+}
+
+TEST(DocTreeTexts, ConsultAndDischargeSummaryLinesShowTheirOwnTexts) {
+    const std::string consult =
+        "4801;KJY(123,^CARDIOLOGY CONSULT NOTE^3261221.1^^1201;Tallis,Maren;TALLIS,MAREN^3 NORTH^completed^^^901;KJY(123,";
+    const std::string medicine = "77;WKZQ(691.5,^ECHO RESULT^3261221.1^^1201;Tallis,Maren^CARDIOLOGY^^^^77;WKZQ(691.5,";
+    EXPECT_EQ(MakeConsultNoteDisplayText(consult), "Dec 21,26  CARDIOLOGY CONSULT NOTE (#4801), 3 NORTH, Tallis,Maren");
+    EXPECT_EQ(MakeConsultNoteDisplayText(medicine), "Dec 21,26  ECHO RESULT (#77)") << "no location or author";
+    EXPECT_EQ(MakeConsultNoteDisplayText("EDIT^Note being edited"), "Note being edited");
+    const std::string summary = "51^DISCHARGE SUMMARY^3261228.1^^1201;Tallis,Maren^3 NORTH^unsigned^Adm: 12/20/26;3261220^"
+                                "    ";
+    EXPECT_EQ(MakeDCSummDisplayText(summary),
+              "Dec 28,26  DISCHARGE SUMMARY, 3 NORTH, Tallis,Maren  (unsigned), Adm: 12/20/26, Dis: ");
+    EXPECT_EQ(MakeDCSummDisplayText("NEW^New summary"), "New summary");
+    auto record = MakeDCSummTreeObject(summary);
+    EXPECT_EQ(record->NodeText, MakeDCSummDisplayText(summary));
+    EXPECT_EQ(record->DocID, "51");
+}
+
+TEST_F(DocTreeCaptions, AConsultDocumentKnowsTheOrderOfItsConsult) {
+    auto record = MakeConsultsNoteTreeObject(
+        "4801^CARDIOLOGY CONSULT NOTE^3261221.1^^1201;Tallis,Maren;TALLIS,MAREN^3 NORTH^completed^^^901;KJY(123,");
+    EXPECT_EQ(record->OrderID, "5007");
+    EXPECT_EQ(record->NodeText, "Dec 21,26  CARDIOLOGY CONSULT NOTE (#4801), 3 NORTH, Tallis,Maren");
+    auto other = MakeConsultsNoteTreeObject("4802^NOTE^3261221.1^^^^^^^12;KJYQ(");
+    EXPECT_EQ(other->OrderID, "") << "not a consult's document: no call";
 }
