@@ -275,3 +275,25 @@ TEST_F(DocDialogs, TheDateRangeIsConvertedByTheHostAndABackwardRangeRefused) {
 }
 
 }  // namespace zelt::test
+
+namespace zelt::test {
+
+TEST_F(DocDialogs, TabbingIntoTheChoicesLandsOnTheChosenOneAndShiftTabLeavesForOK) {
+    rtl::TStringList text;
+    std::vector<std::string> focused;
+    ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) {
+        auto& form = As<TfrmNotesBP>(Form);
+        form.radAppend->SetChecked(true);
+        form.cmdPreview->SetFocus();
+        ui::test::PressKeyInWindow(&form, ui::VK_TAB, ui::ssShift);  // back into the choices
+        focused.push_back(form.ActiveControl() ? form.ActiveControl()->Name() : "");
+        ui::test::PressKeyInWindow(&form, ui::VK_TAB, ui::ssShift);  // out of them
+        focused.push_back(form.ActiveControl() ? form.ActiveControl()->Name() : "");
+        form.cmdClose->Click();
+        return ui::mrNone;
+    });
+    EXPECT_EQ(QueryBoilerPlate(&text), 1);
+    EXPECT_EQ(focused, (std::vector<std::string>{"radAppend", "cmdClose"}));
+}
+
+}  // namespace zelt::test
