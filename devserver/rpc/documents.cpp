@@ -1514,11 +1514,16 @@ bool ChartCopyParam(const Request& request, size_t index) {
 Reply PrintRecord(const Request& request, Session& session, Store& store, const HostNow& clock) {
     Document d = DocumentParam(request, 0, session, store, clock);
     const std::string& device = LiteralParam(request, 1);
-    ChartCopyParam(request, 2);
+    const bool chartCopy = ChartCopyParam(request, 2);
     if (auto refusal = ViewRefusal(d, SessionUser(session))) return Reply::Text("1^" + *refusal);
-    if (!store.QueryValue("SELECT 1 FROM device WHERE name = ?1 OR CAST(ien AS TEXT) = ?2",
-                          {device, Piece(device, ';', 1)}))
-        return Reply::Text("1^There is no printer \"" + device + "\".");
+    std::optional<std::string> deviceIen = store.QueryValue(
+        "SELECT ien FROM device WHERE name = ?1 OR CAST(ien AS TEXT) = ?2", {device, Piece(device, ';', 1)});
+    if (!deviceIen) return Reply::Text("1^There is no printer \"" + device + "\".");
+    // the print log stands for the device's spool
+    store.Execute(
+        "INSERT INTO document_print (document_ien, chart_copy, device_ien, user_ien, printed_at)"
+        " VALUES (?1, ?2, ?3, ?4, ?5)",
+        {d.Ien, chartCopy ? 1 : 0, std::stoll(*deviceIen), SessionUser(session), StoreTime(clock.Now())});
     return Reply::Text("0");
 }
 

@@ -20,15 +20,6 @@ const char* BoolText(bool Value) {
     return Value ? "1" : "0";
 }
 
-// A WQ date-time text as a value, 0 when it is none (a list line may carry anything).
-double ListDateTime(const std::string& Text) {
-    if (!IsWQDateTime(Text)) return 0;
-    try {
-        return MakeWQDateTime(Text);
-    } catch (const rtl::EConvertError&) {
-        return 0;
-    }
-}
 
 }  // namespace
 
@@ -71,6 +62,15 @@ TDNXContext DNXContextFromStoredText(const std::string& StoredText) {
     context.Filtered = !context.KeyWord.empty();
     context.Changed = true;
     return context;
+}
+
+double ListDateTime(const std::string& Text) {
+    if (!IsWQDateTime(Text)) return 0;
+    try {
+        return MakeWQDateTime(Text);
+    } catch (const rtl::EConvertError&) {
+        return 0;
+    }
 }
 
 std::string MakeNoteDisplayText(const std::string& RawText) {

@@ -103,6 +103,8 @@ public:
     int MaxNotes = 0;
 };
 
+// A WQ date-time text of a list line as a value, 0 when it is none (a line may carry anything).
+double ListDateTime(const std::string& Text);
 // The text a document list line shows in lists and trees.
 std::string MakeNoteDisplayText(const std::string& RawText);
 // The text a line of the consults tab's consult list shows.

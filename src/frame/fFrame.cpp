@@ -12,6 +12,7 @@
 #include "cover/fCover.h"
 #include "dcsumm/fDCSumm.h"
 #include "documents/copypaste/CopyMonitor.h"
+#include "documents/fIconLegend.h"
 #include "documents/fNotes.h"
 #include "documents/uSpell.h"
 #include "encounter/fEncnt.h"
@@ -1317,6 +1318,7 @@ void TfrmFrame::ChangeFont(int NewFontSize) {
     FormResize(this);
     for (TMenuItem* item : mnuFontSize) item->SetChecked(item->Tag() == NewFontSize);
     CallAllPages([NewFontSize](TfrmPage* page) { page->SetFontSize(NewFontSize); });
+    TfrmIconLegend::SetFontSize(NewFontSize);
 }
 
 void TfrmFrame::mnuFontSizeClick(rtl::TObject* Sender) {

@@ -50,6 +50,8 @@ public:
     virtual void SetOrderPrintForm(bool) {}
     // The run's copy/paste monitor, which every edit monitor uses.
     virtual TCopyApplicationMonitor* CopyMonitor() const { return nullptr; }
+    // The main window has a tab for the page (the icon legend shows "Surgery" only then).
+    virtual bool TabExists(int) const { return false; }
 };
 
 // Kept by the main window: a controlled-substance order is being signed (the provider dialog

@@ -24,6 +24,28 @@ const char* const TemplateImageCaptions[30] = {
     "Template Dialog *", "Template Dialog", "Template Dialog", "Template Dialog *", "Template Dialog *",
     "Reminder Dialog", "Reminder Dialog", "COM Object Template", "COM Object Template not installed"};
 
+const char* const NoteImageCaptions[15] = {
+    "Top Grouping", "Subgrouping", "Subgrouping", "Note", "Note with Addenda", "Interdisciplanary Note",
+    "Interdisciplanary Note", "Interdisciplanary Note with Addenda", "Interdisciplanary Note with Addenda",
+    "Interdisciplanary entry", "Interdisciplanary entry with addenda", "Addendum", "", "", ""};
+const char* const DocumentImageCaptions[15] = {
+    "Top Grouping", "Subgrouping", "Subgrouping", "Document", "Document with Addenda", "Folder", "Folder",
+    "Folder Plus", "Folder Plus", "Entry", "Entry with Addenda", "Addendum", "", "", ""};
+const char* const ConsultImageCaptions[9] = {
+    "Top Grouping", "Subgrouping", "Subgrouping", "Consult request", "", "", "Procedure Request",
+    "Interfacility Consult Request", "Interfacility Procedure"};
+const char* const SurgeryImageCaptions[13] = {
+    "", "Top Grouping", "Subgrouping", "Subgrouping", "OR Case no attached reports", "OR case attached reports",
+    "OR case attached reports", "Report", "Report with Addenda", "Addendum", "Non-OR case without attached reports",
+    "Non-OR case with attached report", "Non-OR case with attached report"};
+const char* const ReminderImageCaptions[8] = {
+    "Reminder Category", "Reminder Category", "Due Reminder", "Applicable Reminder", "Not Applicable Reminder",
+    "Unevaluated Reminder", "With Dialog", "With Processed Dialog"};
+const char* const Reminder2ImageCaptions[10] = {
+    "Reminder Due", "Reminder Due Check", "Reminder Applicable", "Reminder Applicable Check",
+    "Reminder Not Applicable", "Reminder Not Applicable Check", "", "Check", "Reminder Category",
+    "Reminder Category Check"};
+
 int DialogImageXRef(int GroupIcon) {
     switch (GroupIcon) {
         case 5: return 18;
@@ -131,6 +153,284 @@ void DrawTemplateIcon(ui::TBitmap& B, int Index) {
     }
 }
 
+
+// Shared strokes of the document, consult, surgery and reminder pictures.
+void Page(ui::TCanvas* c, int x, int y, int w = 9, int h = 12) {
+    c->Pen()->SetColor(ui::clBlack);
+    c->Brush()->SetColor(ui::clWhite);
+    c->Rectangle(x, y, x + w, y + h);
+    for (int l = y + 3; l < y + h - 2; l += 2) {
+        c->MoveTo(x + 2, l);
+        c->LineTo(x + w - 2, l);
+    }
+}
+
+void Box(ui::TCanvas* c, ui::TColor Fill, int x1, int y1, int x2, int y2) {
+    c->Pen()->SetColor(ui::clBlack);
+    c->Brush()->SetColor(Fill);
+    c->Rectangle(x1, y1, x2, y2);
+}
+
+void Folder(ui::TCanvas* c, bool Open) {
+    Box(c, Open ? ui::MakeColor(0x80E0FF) : ui::MakeColor(0x20C0F0), 1, 5, 15, 14);
+    Box(c, Open ? ui::MakeColor(0x80E0FF) : ui::MakeColor(0x20C0F0), 1, 3, 7, 6);
+}
+
+void TopLevel(ui::TCanvas* c) {
+    Box(c, ui::MakeColor(0xB06020), 2, 3, 14, 13);
+    Box(c, ui::clWhite, 4, 5, 12, 7);
+}
+
+// A small plus in the lower right: addenda.
+void Plus(ui::TCanvas* c, ui::TColor Color = ui::MakeColor(0x008000)) {
+    c->Pen()->SetColor(Color);
+    for (int d = 0; d < 2; ++d) {
+        c->MoveTo(10 + d, 13);
+        c->LineTo(10 + d, 16);
+        c->MoveTo(12 + d, 11);
+        c->LineTo(12 + d, 16);
+        c->MoveTo(10, 13 + d);
+        c->LineTo(16, 13 + d);
+    }
+}
+
+// Two linked pages in violet: an interdisciplinary note.
+void Linked(ui::TCanvas* c, bool Open) {
+    Box(c, Open ? ui::MakeColor(0xF0C0F0) : ui::MakeColor(0xC060C0), 1, 1, 10, 13);
+    Page(c, 5, 3);
+}
+
+void Arrow(ui::TCanvas* c, bool Up) {
+    c->Pen()->SetColor(ui::clGray);
+    c->Brush()->SetColor(ui::clGray);
+    if (Up)
+        c->Polygon({{4, 11}, {12, 11}, {8, 5}});
+    else
+        c->Polygon({{4, 5}, {12, 5}, {8, 11}});
+}
+
+void Camera(ui::TCanvas* c, int x, int y, bool Small = false) {
+    const int w = Small ? 8 : 12, h = Small ? 6 : 9;
+    Box(c, ui::MakeColor(0x404040), x, y + 2, x + w, y + h);
+    Box(c, ui::MakeColor(0x404040), x + 2, y, x + 5, y + 3);
+    c->Brush()->SetColor(ui::MakeColor(0xF0C080));
+    c->Ellipse(x + w / 2 - 2, y + 3, x + w / 2 + 3, y + h - 1);
+}
+
+void Cross(ui::TCanvas* c, ui::TColor Color) {
+    c->Pen()->SetColor(Color);
+    for (int d = 0; d < 2; ++d) {
+        c->MoveTo(1 + d, 1);
+        c->LineTo(15 + d, 15);
+        c->MoveTo(15 - d, 1);
+        c->LineTo(1 - d, 15);
+    }
+}
+
+void Tick(ui::TCanvas* c, int x) {
+    c->Pen()->SetColor(ui::MakeColor(0x00A000));
+    for (int d = 0; d < 2; ++d) {
+        c->MoveTo(x, 8 + d);
+        c->LineTo(x + 3, 11 + d);
+        c->LineTo(x + 9, 4 + d);
+    }
+}
+
+// imgNotes: the document tree pictures and the list view's sort marks.
+void DrawNoteIcon(ui::TBitmap& B, int Index) {
+    ui::TCanvas* c = B.Canvas();
+    switch (Index) {
+    case 0: TopLevel(c); break;
+    case 1:
+    case 2: Folder(c, Index == 2); break;
+    case 3: Page(c, 4, 2); break;
+    case 4:
+        Page(c, 2, 1);
+        Plus(c);
+        break;
+    case 5:
+    case 6: Linked(c, Index == 6); break;
+    case 7:
+    case 8:
+        Linked(c, Index == 8);
+        Plus(c);
+        break;
+    case 9:
+    case 10:
+        Page(c, 6, 3, 8, 10);
+        c->Pen()->SetColor(ui::MakeColor(0xC060C0));
+        c->MoveTo(1, 8);
+        c->LineTo(6, 8);
+        c->MoveTo(3, 6);
+        c->LineTo(1, 8);
+        c->LineTo(3, 10);
+        if (Index == 10) Plus(c);
+        break;
+    case 11:
+        Page(c, 3, 4, 8, 10);
+        Plus(c, ui::MakeColor(0x0000C0));
+        break;
+    case 12:
+    case 13: Arrow(c, Index == 12); break;
+    default: break;  // 14: blank
+    }
+}
+
+// imgImages: the image-count marks beside a document.
+void DrawImageCountIcon(ui::TBitmap& B, int Index) {
+    ui::TCanvas* c = B.Canvas();
+    switch (Index) {
+    case 1: Camera(c, 2, 3); break;
+    case 2:
+        Camera(c, 0, 1, true);
+        Camera(c, 7, 8, true);
+        break;
+    case 3:
+        Camera(c, 0, 0, true);
+        Camera(c, 8, 0, true);
+        Camera(c, 4, 9, true);
+        break;
+    case 4:
+        Camera(c, 7, 9, true);
+        c->Pen()->SetColor(ui::clBlack);
+        c->MoveTo(3, 1);
+        c->LineTo(3, 12);
+        c->LineTo(7, 12);
+        break;
+    case 5:
+        Camera(c, 2, 3);
+        Cross(c, ui::MakeColor(0x0000FF));
+        break;
+    default: break;  // 0 and 6 (no images): blank
+    }
+}
+
+// imgConsults: requests are a page with a red cross, procedures a blue diamond; interfacility
+// ones carry a green globe.
+void DrawConsultIcon(ui::TBitmap& B, int Index) {
+    ui::TCanvas* c = B.Canvas();
+    auto mark = [c](bool Procedure) {
+        if (Procedure) {
+            c->Pen()->SetColor(ui::MakeColor(0xC00000));
+            c->Brush()->SetColor(ui::MakeColor(0xF08000));
+            c->Polygon({{7, 5}, {11, 9}, {7, 13}, {3, 9}});
+        } else {
+            c->Pen()->SetColor(ui::MakeColor(0x0000D0));
+            c->Brush()->SetColor(ui::MakeColor(0x0000D0));
+            c->Rectangle(6, 5, 8, 13);
+            c->Rectangle(3, 8, 11, 10);
+        }
+    };
+    switch (Index) {
+    case 0: TopLevel(c); break;
+    case 1:
+    case 2: Folder(c, Index == 2); break;
+    default: {
+        Page(c, 1, 2, 12, 13);
+        mark(Index == 4 || Index == 5 || Index == 6 || Index == 8);
+        if (Index == 5) Plus(c, ui::MakeColor(0xC00000));
+        if (Index >= 7) {
+            c->Pen()->SetColor(ui::MakeColor(0x008000));
+            c->Brush()->SetColor(ui::MakeColor(0x60C060));
+            c->Ellipse(10, 0, 16, 6);
+        }
+        break;
+    }
+    }
+}
+
+// imgSurgery: cases are a green tray (a dashed one when not in the operating room), reports pages.
+void DrawSurgeryIcon(ui::TBitmap& B, int Index) {
+    ui::TCanvas* c = B.Canvas();
+    auto tray = [c](bool OR, bool Open, bool Filled) {
+        c->Pen()->SetColor(OR ? ui::clBlack : ui::clGray);
+        c->Pen()->SetStyle(OR ? ui::psSolid : ui::psDot);
+        c->Brush()->SetColor(Open ? ui::MakeColor(0xB0F0B0) : ui::MakeColor(0x40B040));
+        c->Rectangle(1, 6, 15, 14);
+        c->Pen()->SetStyle(ui::psSolid);
+        if (Filled) Page(c, 4, 1, 8, 9);
+    };
+    switch (Index) {
+    case 1: TopLevel(c); break;
+    case 2:
+    case 3: Folder(c, Index == 3); break;
+    case 4: tray(true, false, false); break;
+    case 5:
+    case 6: tray(true, Index == 6, true); break;
+    case 7: Page(c, 4, 2); break;
+    case 8:
+        Page(c, 2, 1);
+        Plus(c);
+        break;
+    case 9:
+        Page(c, 3, 4, 8, 10);
+        Plus(c, ui::MakeColor(0x0000C0));
+        break;
+    case 10: tray(false, false, false); break;
+    case 11:
+    case 12: tray(false, Index == 12, true); break;
+    default: break;  // 0: blank
+    }
+}
+
+// imgReminders (20 wide): categories, a clock face by status, and the two dialog overlays.
+void DrawReminderIcon(ui::TBitmap& B, int Index) {
+    ui::TCanvas* c = B.Canvas();
+    auto clock = [c](ui::TColor Fill) {
+        c->Pen()->SetColor(ui::clBlack);
+        c->Brush()->SetColor(Fill);
+        c->Ellipse(3, 1, 17, 15);
+        c->MoveTo(10, 8);
+        c->LineTo(10, 4);
+        c->MoveTo(10, 8);
+        c->LineTo(13, 8);
+    };
+    switch (Index) {
+    case 0:
+    case 1:
+        Box(c, Index == 1 ? ui::MakeColor(0x80E0FF) : ui::MakeColor(0x20C0F0), 3, 5, 17, 14);
+        Box(c, Index == 1 ? ui::MakeColor(0x80E0FF) : ui::MakeColor(0x20C0F0), 3, 3, 9, 6);
+        break;
+    case 2: clock(ui::MakeColor(0x4040F0)); break;
+    case 3: clock(ui::MakeColor(0xF0A040)); break;
+    case 4: clock(ui::MakeColor(0xC0C0C0)); break;
+    case 5:
+        clock(ui::clWhite);
+        c->Pen()->SetColor(ui::MakeColor(0x0000C0));
+        c->MoveTo(3, 15);
+        c->LineTo(17, 1);
+        break;
+    case 6: Box(c, ui::MakeColor(0x40B040), 12, 9, 20, 16); break;  // overlay: a small form
+    case 7: Tick(c, 11); break;                                     // overlay: processed
+    default: break;
+    }
+}
+
+// imgReminders2 (32 wide): a status clock on the left and, in the "Check" pictures, a tick.
+void DrawReminder2Icon(ui::TBitmap& B, int Index) {
+    ui::TCanvas* c = B.Canvas();
+    auto clock = [c](ui::TColor Fill) {
+        c->Pen()->SetColor(ui::clBlack);
+        c->Brush()->SetColor(Fill);
+        c->Ellipse(1, 1, 15, 15);
+        c->MoveTo(8, 8);
+        c->LineTo(8, 4);
+        c->MoveTo(8, 8);
+        c->LineTo(11, 8);
+    };
+    switch (Index / 2 * 2) {
+    case 0: clock(ui::MakeColor(0x4040F0)); break;
+    case 2: clock(ui::MakeColor(0xF0A040)); break;
+    case 4: clock(ui::MakeColor(0xC0C0C0)); break;
+    case 8:
+        Box(c, ui::MakeColor(0x20C0F0), 1, 5, 15, 14);
+        Box(c, ui::MakeColor(0x20C0F0), 1, 3, 7, 6);
+        break;
+    default: break;  // 6: blank
+    }
+    if (Index % 2 == 1) Tick(c, 19);
+}
+
 }  // namespace
 
 TdmodShared::TdmodShared() : FImgTemplates(std::make_unique<ui::TImageList>(nullptr)) {
@@ -140,20 +440,92 @@ TdmodShared::TdmodShared() : FImgTemplates(std::make_unique<ui::TImageList>(null
         DrawTemplateIcon(image, i);
         FImgTemplates->Add(&image);
     }
+    auto fill = [](std::unique_ptr<ui::TImageList>& List, int Width, int Count, void (*Draw)(ui::TBitmap&, int)) {
+        List = std::make_unique<ui::TImageList>(nullptr);
+        List->SetSize(Width, 16);
+        for (int i = 0; i < Count; ++i) {
+            ui::TBitmap image;
+            image.SetSize(Width, 16);
+            image.Canvas()->Brush()->SetColor(ui::clWindow);
+            image.Canvas()->FillRect(ui::Rect(0, 0, Width, 16));
+            Draw(image, i);
+            List->Add(&image);
+        }
+    };
+    fill(FImgNotes, 16, 15, DrawNoteIcon);
+    fill(FImgImages, 16, 7, DrawImageCountIcon);
+    fill(FImgConsults, 16, 9, DrawConsultIcon);
+    fill(FImgSurgery, 16, 13, DrawSurgeryIcon);
+    fill(FImgReminders, 20, 8, DrawReminderIcon);
+    fill(FImgReminders2, 32, 10, DrawReminder2Icon);
+    // the dialog marks of the reminder trees are drawn over a reminder's picture
+    FImgReminders->Overlay(6, 0);
+    FImgReminders->Overlay(7, 1);
+    FImgReminders2->Overlay(4, 0);
+}
+
+ui::TForm* TdmodShared::Module() {
+    if (!FModule) FModule = rtl::CreateUnique<ui::TForm>(nullptr);
+    return FModule.get();
+}
+
+TQZ508ImageListLabeler* TdmodShared::MakeLabeler(ui::TImageList* List, const char* const* Captions, int Count) {
+    auto* labeler = rtl::Create<TQZ508ImageListLabeler>(Module());
+    labeler->SetImageList(List);
+    TQZ508ImageListLabels* labels = labeler->Labels();
+    for (int i = 0; i < labels->Count(); ++i) {
+        TQZ508ImageListLabel* label = labels->Items(i);
+        if (label->ImageIndex() >= 0 && label->ImageIndex() < Count) label->SetCaption(Captions[label->ImageIndex()]);
+    }
+    return labeler;
 }
 
 TQZ508ImageListLabeler* TdmodShared::imgLblHealthFactorLabels() {
-    if (FImgLblTemplates) return FImgLblTemplates;
-    FModule = rtl::CreateUnique<ui::TForm>(nullptr);
-    FImgLblTemplates = rtl::Create<TQZ508ImageListLabeler>(FModule.get());
-    FImgLblTemplates->SetImageList(FImgTemplates.get());
-    TQZ508ImageListLabels* labels = FImgLblTemplates->Labels();
-    for (int i = 0; i < labels->Count(); ++i) {
-        TQZ508ImageListLabel* label = labels->Items(i);
-        if (label->ImageIndex() >= 0 && label->ImageIndex() < 30)
-            label->SetCaption(TemplateImageCaptions[label->ImageIndex()]);
-    }
+    if (!FImgLblTemplates) FImgLblTemplates = MakeLabeler(FImgTemplates.get(), TemplateImageCaptions, 30);
     return FImgLblTemplates;
+}
+
+TQZ508ImageListLabeler* TdmodShared::imgLblNotes() {
+    if (!FImgLblNotes) FImgLblNotes = MakeLabeler(FImgNotes.get(), NoteImageCaptions, 15);
+    return FImgLblNotes;
+}
+
+TQZ508ImageListLabeler* TdmodShared::imgLblImages() {
+    if (!FImgLblImages) FImgLblImages = MakeLabeler(FImgNotes.get(), DocumentImageCaptions, 15);
+    return FImgLblImages;
+}
+
+TQZ508ImageListLabeler* TdmodShared::imgLblConsults() {
+    if (!FImgLblConsults) FImgLblConsults = MakeLabeler(FImgConsults.get(), ConsultImageCaptions, 9);
+    return FImgLblConsults;
+}
+
+TQZ508ImageListLabeler* TdmodShared::imgLblSurgery() {
+    if (!FImgLblSurgery) FImgLblSurgery = MakeLabeler(FImgSurgery.get(), SurgeryImageCaptions, 13);
+    return FImgLblSurgery;
+}
+
+TQZ508ImageListLabeler* TdmodShared::imgLblReminders() {
+    if (!FImgLblReminders) {
+        FImgLblReminders = MakeLabeler(FImgReminders.get(), ReminderImageCaptions, 8);
+        TQZ508ImageListLabels* labels = FImgLblReminders->Labels();
+        for (int i = 0; i < labels->Count(); ++i) {
+            TQZ508ImageListLabel* label = labels->Items(i);
+            if (label->ImageIndex() == 6) label->SetOverlayIndex(0);
+            if (label->ImageIndex() == 7) label->SetOverlayIndex(1);
+        }
+    }
+    return FImgLblReminders;
+}
+
+TQZ508ImageListLabeler* TdmodShared::imgLblReminders2() {
+    if (!FImgLblReminders2) {
+        FImgLblReminders2 = MakeLabeler(FImgReminders2.get(), Reminder2ImageCaptions, 10);
+        TQZ508ImageListLabels* labels = FImgLblReminders2->Labels();
+        for (int i = 0; i < labels->Count(); ++i)
+            if (labels->Items(i)->ImageIndex() == 4) labels->Items(i)->SetOverlayIndex(0);
+    }
+    return FImgLblReminders2;
 }
 
 TdmodShared::~TdmodShared() {

@@ -40,6 +40,13 @@ inline constexpr int RemDlgIdx[2] = {26, 27};      // personal, shared
 inline constexpr int COMObjIdx[2] = {29, 28};      // not usable, usable
 // The spoken captions of the 30 template icons.
 extern const char* const TemplateImageCaptions[30];
+// The spoken captions of the other lists' pictures ('' where a picture has none).
+extern const char* const NoteImageCaptions[15];      // imgNotes, as a note tree speaks them
+extern const char* const DocumentImageCaptions[15];  // imgNotes, as other document trees speak them
+extern const char* const ConsultImageCaptions[9];
+extern const char* const SurgeryImageCaptions[13];
+extern const char* const ReminderImageCaptions[8];
+extern const char* const Reminder2ImageCaptions[10];
 
 
 // A drawer tree: told before the templates are released and asked to reload afterwards.
@@ -90,8 +97,34 @@ public:
     // Speaks the template icons' captions; made on first use (it needs a hidden owner form).
     TQZ508ImageListLabeler* imgLblHealthFactorLabels();
 
+    // The document trees' pictures (15, the list view's sort marks at 12 and 13), their state
+    // pictures (image counts, 7), the consults tree's (9) and the surgery tree's (13); the
+    // reminder trees' (8, 20 wide; 10, 32 wide). Pictures of our own drawing.
+    ui::TImageList* imgNotes() const { return FImgNotes.get(); }
+    ui::TImageList* imgImages() const { return FImgImages.get(); }
+    ui::TImageList* imgConsults() const { return FImgConsults.get(); }
+    ui::TImageList* imgSurgery() const { return FImgSurgery.get(); }
+    ui::TImageList* imgReminders() const { return FImgReminders.get(); }
+    ui::TImageList* imgReminders2() const { return FImgReminders2.get(); }
+    // Their labelers, made on first use; imgLblImages speaks imgNotes for the other document trees.
+    TQZ508ImageListLabeler* imgLblNotes();
+    TQZ508ImageListLabeler* imgLblImages();
+    TQZ508ImageListLabeler* imgLblConsults();
+    TQZ508ImageListLabeler* imgLblSurgery();
+    TQZ508ImageListLabeler* imgLblReminders();
+    TQZ508ImageListLabeler* imgLblReminders2();
+
 private:
     std::unique_ptr<ui::TImageList> FImgTemplates;
+    std::unique_ptr<ui::TImageList> FImgNotes, FImgImages, FImgConsults, FImgSurgery, FImgReminders, FImgReminders2;
+    TQZ508ImageListLabeler* FImgLblNotes = nullptr;
+    TQZ508ImageListLabeler* FImgLblImages = nullptr;
+    TQZ508ImageListLabeler* FImgLblConsults = nullptr;
+    TQZ508ImageListLabeler* FImgLblSurgery = nullptr;
+    TQZ508ImageListLabeler* FImgLblReminders = nullptr;
+    TQZ508ImageListLabeler* FImgLblReminders2 = nullptr;
+    ui::TForm* Module();
+    TQZ508ImageListLabeler* MakeLabeler(ui::TImageList* List, const char* const* Captions, int Count);
     // owns the module's components, as a data module would (a form that is never shown)
     std::unique_ptr<ui::TForm> FModule;
     TQZ508ImageListLabeler* FImgLblTemplates = nullptr;

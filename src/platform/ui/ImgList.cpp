@@ -38,7 +38,18 @@ void TCustomImageList::Delete(int Index) {
 
 void TCustomImageList::Clear() {
     FImages.clear();
+    for (int& overlay : FOverlays) overlay = -1;
     Change();
+}
+
+bool TCustomImageList::Overlay(int ImageIndex, int Overlay) {
+    if (ImageIndex < 0 || ImageIndex >= Count() || Overlay < 0 || Overlay >= 15) return false;
+    FOverlays[Overlay] = ImageIndex;
+    return true;
+}
+
+int TCustomImageList::OverlayImage(int Overlay) const {
+    return Overlay >= 0 && Overlay < 15 && FOverlays[Overlay] < Count() ? FOverlays[Overlay] : -1;
 }
 
 bool TCustomImageList::GetBitmap(int Index, TBitmap* Image) const {

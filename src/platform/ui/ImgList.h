@@ -39,6 +39,11 @@ public:
     void Clear();
     // Copies image Index into Image; false outside the list.
     bool GetBitmap(int Index, TBitmap* Image) const;
+    // Makes picture ImageIndex overlay number Overlay (0 to 14); false for a picture or number
+    // outside the list.
+    bool Overlay(int ImageIndex, int Overlay);
+    // The picture of an overlay number, -1 when none was set.
+    int OverlayImage(int Overlay) const;
     void RegisterChanges(TChangeLink* Value);
     void UnRegisterChanges(TChangeLink* Value);
 
@@ -48,6 +53,7 @@ private:
     int FHeight = 16;
     std::vector<std::unique_ptr<TBitmap>> FImages;
     std::vector<TChangeLink*> FLinks;
+    int FOverlays[15] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
 class TImageList : public TCustomImageList {

@@ -56,6 +56,16 @@ void TTreeNode::SetSelectedIndex(int Value) {
     TreeView()->Invalidate();
 }
 
+void TTreeNode::SetData(void* Value) {
+    if (FOwnedData && Value != FOwnedData.get()) FOwnedData.reset();
+    FData = Value;
+}
+
+void TTreeNode::SetOwnedData(std::unique_ptr<TObject> Value) {
+    FOwnedData = std::move(Value);
+    FData = FOwnedData.get();
+}
+
 void TTreeNode::SetBold(bool Value) {
     FBold = Value;
     TreeView()->Invalidate();
@@ -210,7 +220,7 @@ TRect TTreeNode::DisplayRect(bool TextOnly) const {
     int top = tree->Border() + (row - tree->FTopRow) * tree->RowHeight();
     if (!TextOnly)
         return Rect(tree->Border(), top, tree->Width() - tree->Border(), top + tree->RowHeight());
-    int left = tree->NodeLeft(this) + tree->ImageSpace();
+    int left = tree->NodeLeft(this) + tree->StateSpace(this) + tree->ImageSpace();
     int width = tree->Canvas()->TextWidth(FText) + 4;
     return Rect(left, top, left + width, top + tree->RowHeight());
 }
@@ -571,6 +581,11 @@ int TTreeView::ImageSpace() const {
     return FImages ? FImages->Width() + 2 : 0;
 }
 
+int TTreeView::StateSpace(const TTreeNode* Node) const {
+    const int index = Node->StateIndex();
+    return FStateImages && index >= 0 && index < FStateImages->Count() ? FStateImages->Width() + 2 : 0;
+}
+
 int TTreeView::NodeLeft(const TTreeNode* Node) const {
     int indentSlots = Node->Level() + (FShowRoot ? 1 : 0);
     return Border() + indentSlots * FIndent + 2 - FHorzPos;
@@ -594,7 +609,7 @@ TTreeNode* TTreeView::GetNodeAt(int X, int Y) const {
 int TTreeView::ContentWidth() const {
     int widest = 0;
     for (TTreeNode* n : VisibleNodes())
-        widest = std::max(widest, NodeLeft(n) + ImageSpace() + FHorzPos + Canvas()->TextWidth(n->FText) + 4);
+        widest = std::max(widest, NodeLeft(n) + StateSpace(n) + ImageSpace() + FHorzPos + Canvas()->TextWidth(n->FText) + 4);
     return widest + Border();
 }
 
@@ -853,6 +868,13 @@ void TTreeView::Paint() {
                 c->MoveTo(bx + ButtonSize / 2, by + 2);
                 c->LineTo(bx + ButtonSize / 2, by + ButtonSize - 2);
             }
+        }
+        // the state picture stands before the picture, as on the platform
+        if (const int space = StateSpace(node)) {
+            TBitmap image;
+            if (FStateImages->GetBitmap(node->StateIndex(), &image))
+                c->Draw(left, top + (rowHeight - FStateImages->Height()) / 2, &image);
+            left += space;
         }
         const int index = node->ImageIndex();
         if (FImages && index >= 0 && index < FImages->Count()) {

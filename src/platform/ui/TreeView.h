@@ -46,7 +46,10 @@ public:
     const std::string& Text() const { return FText; }
     void SetText(const std::string& Value);
     void* Data() const { return FData; }
-    void SetData(void* Value) { FData = Value; }
+    // Another pointer frees the object the node owned.
+    void SetData(void* Value);
+    // Data that the node owns: freed when the node goes or its data is set again.
+    void SetOwnedData(std::unique_ptr<TObject> Value);
     int ImageIndex() const { return FImageIndex; }
     void SetImageIndex(int Value);
     int SelectedIndex() const { return FSelectedIndex; }
@@ -123,6 +126,7 @@ private:
     HTREEITEM FItemId = 0;
     std::string FText;
     void* FData = nullptr;
+    std::unique_ptr<TObject> FOwnedData;
     int FImageIndex = -1;
     int FSelectedIndex = -1;
     int FStateIndex = -1;
@@ -323,6 +327,8 @@ private:
     int NodeLeft(const TTreeNode* Node) const;
     // Room the picture takes before a node's text: none without an image list.
     int ImageSpace() const;
+    // Room the node's state picture takes before its picture: none without one.
+    int StateSpace(const TTreeNode* Node) const;
     bool OnButton(const TTreeNode* Node, int X) const;
     int ContentWidth() const;
     int Border() const { return FBorderStyle == bsSingle ? 2 : 0; }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/ImgList.h"
 #include "platform/ui/TreeView.h"
 #include "support/ui/UiTestSupport.h"
 
@@ -322,4 +323,52 @@ TEST(TreeView, NodesComeFromTheCreateEvent) {
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->Tag, 7);
     EXPECT_EQ(node->TreeView(), tree);
+}
+
+TEST(TreeView, AStatePictureStandsBeforeThePictureOfItsNodeOnly) {
+    TTreeFixture f;
+    TImageList icons(nullptr), states(nullptr);
+    icons.SetSize(16, 16);
+    states.SetSize(12, 16);
+    TBitmap picture;
+    picture.SetSize(16, 16);
+    icons.Add(&picture);
+    picture.SetSize(12, 16);
+    for (int i = 0; i < 3; ++i) states.Add(&picture);
+    f.Tree->SetImages(&icons);
+    const int plainLeft = f.A->DisplayRect(true).Left;
+    f.Tree->SetStateImages(&states);
+    EXPECT_EQ(f.A->DisplayRect(true).Left, plainLeft);  // no state picture yet
+    f.A->SetStateIndex(2);
+    EXPECT_EQ(f.A->DisplayRect(true).Left, plainLeft + 14);
+    f.B->SetStateIndex(3);  // outside the list: no room taken
+    EXPECT_EQ(f.B->DisplayRect(true).Left, plainLeft);
+    f.Tree->Repaint();
+    // a click on the moved text still selects the node
+    TPoint at = f.TextPoint(f.A);
+    test::ClickMouse(f.Tree, at.X, at.Y);
+    EXPECT_EQ(f.Tree->Selected(), f.A);
+    f.Tree->SetStateImages(nullptr);
+    f.Tree->SetImages(nullptr);
+}
+
+namespace {
+struct TCounted : rtl::TObject {
+    explicit TCounted(int& Live) : FLive(Live) { ++FLive; }
+    ~TCounted() override { --FLive; }
+    int& FLive;
+};
+}  // namespace
+
+TEST(TreeView, OwnedDataGoesWithItsNodeOrWhenReplaced) {
+    TTreeFixture f;
+    int live = 0;
+    f.A1->SetOwnedData(std::make_unique<TCounted>(live));
+    f.B1->SetOwnedData(std::make_unique<TCounted>(live));
+    ASSERT_EQ(live, 2);
+    EXPECT_NE(f.A1->Data(), nullptr);
+    f.B1->SetData(nullptr);
+    EXPECT_EQ(live, 1);
+    f.A->Delete();  // the subtree goes with its data
+    EXPECT_EQ(live, 0);
 }
