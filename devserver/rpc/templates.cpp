@@ -9,6 +9,7 @@
 #include <set>
 
 #include "devserver/rpc/SessionArea.h"
+#include "devserver/store/Params.h"
 
 namespace devserver {
 namespace {
@@ -728,11 +729,33 @@ Reply SaveField(const Request& request, Session& session, Store& store) {
     return Reply::Text(id);
 }
 
+// The user's template defaults: one "/"-separated text the drawers keep, stored as a user parameter.
+constexpr const char* TemplateDefaultsParam = "DNX TEMPLATE DEFAULTS";
+
+Reply GetDefaults(const Request&, Session& session, Store& store) {
+    return Reply::Text(store
+                           .QueryValue("SELECT value FROM parameter WHERE entity = ?1 AND name = ?2",
+                                       {UserEntity(SessionUser(session)), std::string(TemplateDefaultsParam)})
+                           .value_or(""));
+}
+
+Reply SetDefaults(const Request& request, Session& session, Store& store) {
+    const std::string value = OptionalLiteral(request, 0);
+    const std::string entity = UserEntity(SessionUser(session));
+    store.Execute("DELETE FROM parameter WHERE entity = ?1 AND name = ?2", {entity, std::string(TemplateDefaultsParam)});
+    if (!value.empty())
+        store.Execute("INSERT INTO parameter (entity, name, instance, value) VALUES (?1, ?2, '1', ?3)",
+                      {entity, std::string(TemplateDefaultsParam), value});
+    return Reply::Text("1");
+}
+
 }  // namespace
 
 void RegisterTemplateProcedures(RpcTable& table, const HostOptions& options) {
     ChartProcedures chart(table, options);
     chart("DNX TEMPLATE GETROOTS", GetRoots);
+    chart("DNX TEMPLATE GET DEFAULTS", GetDefaults);
+    chart("DNX TEMPLATE SET DEFAULTS", SetDefaults);
     chart("DNX TEMPLATE GETITEMS", GetItems);
     chart("DNX TEMPLATE GETBOIL", [](const Request& r, Session& s, Store& st) { return GetText(r, s, st, false); });
     chart("DNX TEMPLATE GET DESCRIPTION",

@@ -131,3 +131,21 @@ TEST_F(TemplateSaving, DeletionsOfTemplatesStillInUseAreKeptAndRefusalsReported)
 
 }  // namespace
 }  // namespace zelt::test
+
+namespace zelt::test {
+
+class TemplateDefaults : public TemplatesTest {};
+
+// The drawers' defaults go to the host and come back for the same user, not for another one.
+TEST_F(TemplateDefaults, TheHostKeepsEachUsersDefaults) {
+    EXPECT_EQ(GetUserTemplateDefaults(true), "");
+    SetUserTemplateDefaults("5010;5002", 1);
+    SetUserTemplateDefaults("5201", 3);
+    SaveUserTemplateDefaults();
+    SetUserTemplateDefaults("lost", 1);
+    EXPECT_EQ(GetUserTemplateDefaults(true), "5010;5002//5201");
+    EXPECT_EQ(Query("SELECT count(*) FROM parameter WHERE name = 'DNX TEMPLATE DEFAULTS'"), "1");
+    EXPECT_EQ(Query("SELECT entity FROM parameter WHERE name = 'DNX TEMPLATE DEFAULTS'"), "USR.1201");
+}
+
+}  // namespace zelt::test
