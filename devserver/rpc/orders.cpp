@@ -1256,10 +1256,13 @@ Reply IsClinicMedOrder(const Request& request, Session& session, Store& store, c
 
 // ---- Release events (none until events are written) and the discontinue the orders page asks for
 
+// The current view, then the patient's release events; a patient the store does not hold has
+// none.
 Reply PatientEvents(const Request& request, Session& session, Store& store, const HostNow& clock) {
     const std::int64_t dfn = NumberParam(request, 0);
-    RequireChartAccess(store, session, dfn, clock);
     std::vector<std::string> lines{"C;O^Current View"};
+    if (!store.QueryValue("SELECT 1 FROM patient WHERE dfn = ?1", {dfn})) return Reply::Lines(lines);
+    RequireChartAccess(store, session, dfn, clock);
     for (const SqlRow& row : store.Query(
              "SELECT ien, name FROM patient_event WHERE dfn = ?1 AND active = 1 ORDER BY ien", {dfn}))
         lines.push_back(Col(row, 0) + "^Delayed " + Col(row, 1));

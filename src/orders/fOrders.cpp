@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "accessibility/QZ508AccessibilityRouter.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
 #include "foundation/HeaderControlFix.h"
@@ -48,6 +49,11 @@ constexpr SectionDef Sections[ColumnCount] = {
 
 const char* ActiveOrdersName = "Active Orders (includes Pending & Recent Activity) - ALL SERVICES";
 
+// The page lives in the main window, never as a dialog of its own.
+struct TRegisterOrdersPage {
+    TRegisterOrdersPage() { SpecifyFormIsNotADialog("TfrmOrders"); }
+} RegisterOrdersPage;
+
 ui::TLabel* MakeLabel(rtl::TComponent* Owner, ui::TWinControl* Parent, const char* Name, const std::string& Caption) {
     auto* label = rtl::Create<ui::TLabel>(Owner);
     label->SetName(Name);
@@ -71,7 +77,6 @@ TfrmOrders::TfrmOrders(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     lstSheets->SetName("lstSheets");
     lstSheets->SetParent(pnlLeft);
     lstSheets->SetAlign(ui::alTop);
-    static_cast<ui::TControl*>(lstSheets)->SetTop(lblView->Height());
     lstSheets->SetHeight(60);
     lstSheets->SetPieces("2");
     lstSheets->Constraints()->SetMinHeight(SheetsMinHeight);
@@ -79,7 +84,6 @@ TfrmOrders::TfrmOrders(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     sptVert->SetName("sptVert");
     sptVert->SetParent(pnlLeft);
     sptVert->SetAlign(ui::alTop);
-    sptVert->SetTop(lstSheets->Top() + lstSheets->Height());
     sptVert->SetHeight(3);
     sptVert->SetMinSize(SheetsMinHeight);
     sptVert->OnMoved = [this](rtl::TObject*) { sptVertMoved(); };
@@ -88,9 +92,7 @@ TfrmOrders::TfrmOrders(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     btnDelayedOrder->SetParent(pnlLeft);
     btnDelayedOrder->SetCaption("Write Delayed Orders");
     btnDelayedOrder->SetAlign(ui::alTop);
-    btnDelayedOrder->SetTop(sptVert->Top() + 3);
     lblWrite = MakeLabel(this, pnlLeft, "lblWrite", "Write Orders");
-    lblWrite->SetTop(btnDelayedOrder->Top() + btnDelayedOrder->Height());
     lblWrite->SetShowHint(true);
     lblWrite->OnMouseMove = [this](rtl::TObject*, ui::TShiftState, int, int) { lblWrite->SetHint(lblWrite->Caption()); };
     lstWrite = rtl::Create<TQBListBox>(this);
@@ -98,8 +100,16 @@ TfrmOrders::TfrmOrders(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     lstWrite->SetParent(pnlLeft);
     lstWrite->SetAlign(ui::alClient);
     lstWrite->SetPieces("2");
+    // alTop controls stack in the order of their tops
+    int top = 0;
+    for (ui::TControl* control : std::initializer_list<ui::TControl*>{lblView, lstSheets, sptVert, btnDelayedOrder, lblWrite}) {
+        control->SetTop(top);
+        top += control->Height() + 1;
+    }
 
     lblOrders = MakeLabel(this, pnlRight, "lblOrders", "");
+    lblOrders->SetShowAccelChar(false);  // view names hold "&"
+    lblWrite->SetShowAccelChar(false);
     imgHide = rtl::Create<ui::TImage>(this);
     imgHide->SetName("imgHide");
     imgHide->SetParent(pnlRight);
@@ -166,6 +176,9 @@ TfrmOrders::TfrmOrders(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
 
     pnlRight->OnResize = [this](rtl::TObject*) { pnlRightResize(); };
     sptHorz->OnMoved = [this](rtl::TObject*) { mnuOptimizeFieldsClick(); };
+
+    // an order window that closes gives up the write-list item that opened it
+    SetMessageHandler(UM_DESTROY, [this](ui::TMessage&) { lstWrite->SetItemIndex(-1); });
 
     FEventForCopyActiveOrders.EventType = '\0';
     FHighContrast2Mode = BlackColorScheme() && ui::ColorToRGB(ui::clInfoBk) != ui::ColorToRGB(ui::clBlack);

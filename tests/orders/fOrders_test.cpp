@@ -193,12 +193,17 @@ TEST_F(OrdersPage, TheColumnsAndTheEventWidthComeBackAfterSigningOnAgain) {
 TEST_F(OrdersPage, MaximisingAndRestoringFitTheColumns) {
     ShowOrders(AshfordMira);
     Page().hdrOrders->Sections()->Items(1)->SetWidth(123);
+    // the window manager grows the window it maximises (a display without one does not)
     FFrame->SetWindowState(ui::wsMaximized);
+    FFrame->SetBounds(0, 0, 1270, 900);
     ASSERT_TRUE(ui::test::WaitFor([&] { return SectionWidth(Page(), 1) != 123; }));
     const int unit = static_cast<int>(std::nearbyint((Page().pnlRight->Width() - 3) / 16.0));
     EXPECT_EQ(SectionWidth(Page(), 1), std::max(16, unit));
     Page().hdrOrders->Sections()->Items(1)->SetWidth(123);
+    FFrame->SetBounds(0, 0, 1200, 850);
+    EXPECT_EQ(SectionWidth(Page(), 1), 123) << "a resize of the maximised window is no restore";
     FFrame->SetWindowState(ui::wsNormal);
+    FFrame->SetBounds(0, 0, 1100, 720);
     EXPECT_TRUE(ui::test::WaitFor([&] { return SectionWidth(Page(), 1) != 123; }));
 }
 
