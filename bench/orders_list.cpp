@@ -55,6 +55,14 @@ devserver::TestHost& Host() {
         zelt::User = std::make_unique<zelt::TUser>();
         zelt::Changes = std::make_unique<zelt::TChanges>();
         zelt::Encounter = std::make_unique<zelt::TEncounter>();
+        // the session goes before the host does, which the exit would otherwise reverse
+        std::atexit([] {
+            zelt::Patient.reset();
+            zelt::Encounter.reset();
+            zelt::Changes.reset();
+            zelt::User.reset();
+            zelt::FinalizeCallLayer();
+        });
         return made;
     }();
     return *host;

@@ -460,11 +460,15 @@ void TfrmOrders::RefreshOrderList(bool FromServer, const std::string& APtEvtID) 
 void TfrmOrders::AddToListBox(const TOrderList& Source) {
     lstOrders->Items()->BeginUpdate();
     rtl::TScopeExit endUpdate([this] { lstOrders->Items()->EndUpdate(); });
+    const TOrder* above = nullptr;
     for (const auto& order : Source) {
         if (order->OrderTime <= 0) continue;
+        // the fields come from this order's place in the list on, for the text the row speaks
+        if (!order->Retrieved) FetchFrom(order.get());
+        if (order->OrderTime <= 0) continue;
         // the row is measured as it is added, with its order attached
-        const int index = lstOrders->Items()->AddObject("", order.get());
-        lstOrders->Items()->SetStrings(index, GetPlainText(index));
+        lstOrders->Items()->AddObject(PlainTextOf(order.get(), above), order.get());
+        above = order.get();
     }
 }
 
@@ -657,9 +661,11 @@ std::string TfrmOrders::GetStartStopText(const std::string& StartTime, const std
 }
 
 std::string TfrmOrders::CellText(int Index, int Column) const {
-    const TOrder* order = OrderOfItem(Index);
+    return CellTextOf(OrderOfItem(Index), OrderOfItem(Index - 1), Column);
+}
+
+std::string TfrmOrders::CellTextOf(const TOrder* order, const TOrder* above, int Column) const {
     if (!order) return "";
-    const TOrder* above = OrderOfItem(Index - 1);
     switch (Column) {
         case EventColumn: return above && above->EventName == order->EventName ? "" : order->EventName;
         case ServiceColumn: return above && above->DGroupName == order->DGroupName ? "" : order->DGroupName;
@@ -687,10 +693,12 @@ std::string TfrmOrders::CellText(int Index, int Column) const {
     }
 }
 
-std::string TfrmOrders::GetPlainText(int Index) const {
+std::string TfrmOrders::GetPlainText(int Index) const { return PlainTextOf(OrderOfItem(Index), OrderOfItem(Index - 1)); }
+
+std::string TfrmOrders::PlainTextOf(const TOrder* AnOrder, const TOrder* Above) const {
     std::string text;
     for (int column = EventColumnShown() ? EventColumn : ServiceColumn; column < ColumnCount; ++column) {
-        const std::string cell = CellText(Index, column);
+        const std::string cell = CellTextOf(AnOrder, Above, column);
         if (!cell.empty()) text += hdrOrders->Sections()->Items(column)->Text() + ": " + cell + "\r\n";
     }
     return text;

@@ -119,6 +119,8 @@ private:
     void FetchFrom(const TOrder* AnOrder);
     void DiscontinueForDialog(TOrder* AnOrder);
     int ItemOfID(const std::string& ID) const;
+    std::string CellTextOf(const TOrder* AnOrder, const TOrder* Above, int Column) const;
+    std::string PlainTextOf(const TOrder* AnOrder, const TOrder* Above) const;
 
     void lstOrdersDrawItem(int Index, ui::TRect Rect, ui::TOwnerDrawState State);
     void lstOrdersMeasureItem(int Index, int& Height);
