@@ -589,11 +589,11 @@ void TfrmOrders::NotifyOrder(int OrderAction, TOrder* AnOrder) {
             GetChildrenOfComplexOrder(acted, Piece(acted, ';', 2), &children);
             for (int i = lstOrders->Items()->Count() - 1; i >= 0; --i) {
                 TOrder* order = OrderOfItem(i);
-                if (!order || children.IndexOf(order->ID) < 0) continue;
-                const std::string id = order->ID;
-                lstOrders->Items()->Delete(i);
-                std::erase_if(uOrderList, [&](const std::unique_ptr<TOrder>& o) { return o->ID == id; });
+                if (order && children.IndexOf(order->ID) >= 0) lstOrders->Items()->Delete(i);
             }
+            // freed once no row shows them any more
+            std::erase_if(uOrderList,
+                          [&](const std::unique_ptr<TOrder>& o) { return children.IndexOf(o->ID) >= 0; });
             // the sender keeps its record; the page lists a copy of the renewed parent
             auto parent = std::make_unique<TOrder>();
             parent->Assign(*AnOrder);
