@@ -325,6 +325,11 @@ TEST_F(OrdersPage, SigningReloadsAndKeepsTheTopOrder) {
 TEST_F(OrdersPage, ARenewedComplexOrderReplacesItsChildrenAtTheTop) {
     ShowOrders(AshfordMira);
     ASSERT_GE(RowOf("6022;1"), 0);
+    // a child listed twice (a copy came in as a new order): both rows go, and both records
+    Page().NotifyOrder(OA_NEW, Page().OrderOfItem(RowOf("6023;1")));
+    ASSERT_EQ(std::count_if(Page().OrderList().begin(), Page().OrderList().end(),
+                            [](const auto& o) { return o->ID == "6023;1"; }),
+              2);
     auto renewed = GetOrderByIFN("6021;1");
     renewed->ID = "6021;2";
     renewed->ActionOn = "6021;1=RN";
