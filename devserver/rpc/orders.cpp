@@ -2,6 +2,8 @@
 // order's text, whether it is a controlled substance, and giving up the user's lock on it. Then
 // the order checks, the printing of orders on the host's devices and the location orders belong to.
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -93,7 +95,7 @@ Reply UnlockOrder(const Request& request, Session& session, Store& store) {
     OrderRow order = OrderParam(request, 0, store);
     if (order.LockedBy != 0 && order.LockedBy != SessionUser(session))
         return Reply::Text("0^The order is locked by " + order.LockedByName + ".");
-    store.Execute("UPDATE order_entry SET locked_by = NULL WHERE ien = ?1 AND locked_by = ?2",
+    store.Execute("UPDATE order_entry SET locked_by = NULL, lock_connection = NULL WHERE ien = ?1 AND locked_by = ?2",
                   {order.Ien, SessionUser(session)});
     return Reply::Text("1");
 }
@@ -101,10 +103,12 @@ Reply UnlockOrder(const Request& request, Session& session, Store& store) {
 }  // namespace
 
 void RegisterOrderCheckProcedures(const ChartProcedures& chart, const HostOptions& options);
+void RegisterOrderListProcedures(RpcTable& table, const HostOptions& options);
 
 void RegisterOrderProcedures(RpcTable& table, const HostOptions& options) {
     const ChartProcedures chart(table, options);
     RegisterOrderCheckProcedures(chart, options);
+    RegisterOrderListProcedures(table, options);
     chart("QBWOR UNSIGN", chart.Dated(UnsignedOrders));
     chart("QBWORR GETTXT", chart.Dated(OrderText));
     chart("QBDEA CSVALUE", ControlledValue);
@@ -634,6 +638,733 @@ void RegisterOrderCheckProcedures(const ChartProcedures& chart, const HostOption
     chart("QBUTL ISCLORD", chart.Dated(IsClinicOrder));
     chart("QBIMO ISCLOC", IsClinicLocation);
     chart("QBWDX CHANGE", chart.Dated(ChangeOrderLocation));
+}
+
+}  // namespace devserver
+
+// ---- The orders page: display groups, order lists and blocks, views, locks and validation
+
+namespace devserver {
+namespace {
+
+using namespace area;
+
+std::string Col(const SqlRow& row, size_t i) { return row[i].value_or(""); }
+std::int64_t ColInt(const SqlRow& row, size_t i) {
+    const std::string text = Col(row, i);
+    return IsWholeNumber(text) && !text.empty() && text.size() <= 15 ? std::stoll(text) : 0;
+}
+
+constexpr std::int64_t OrderConnectionsPerRun = 1'000'000;
+
+// Locks of an earlier run belong to connections that are gone.
+std::int64_t OrderHostRun() {
+    static const std::int64_t run =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count() % 1'000'000'000;
+    return run;
+}
+std::int64_t OrderLockOwner(const Session& session) {
+    return OrderHostRun() * OrderConnectionsPerRun + session.Connection;
+}
+// A lock of demo data (no connection) always stands; one of an earlier run never does.
+bool LockStands(const std::string& connection) {
+    if (connection.empty()) return true;
+    return std::stoll(connection) / OrderConnectionsPerRun == OrderHostRun();
+}
+
+// The reason the host uses when another order's dialog asks for a discontinue.
+constexpr const char* RequiredDCReason = "17";
+
+// The status filters of a view, as the host reads them.
+enum Filter {
+    FilterAllOrders = 1, FilterActiveOrders = 2, FilterDiscontinuedOrders = 3, FilterExpiringOrders = 5, FilterRecentActivity = 6,
+    FilterPendingOrders = 7, FilterUnverifiedOrders = 8, FilterUnsignedOrders = 11, FilterFlaggedOrders = 12,
+    FilterDelayedAdmission = 15, FilterDelayedDischarge = 16, FilterDelayedTransfer = 17, FilterCurrentOrders = 23,
+    FilterDelayedOrders = 24, FilterRecentlyExpired = 27,
+};
+
+struct FilterDef {
+    int Id;
+    const char* Name;
+    int Parent;
+};
+
+const std::vector<FilterDef>& Filters() {
+    static const std::vector<FilterDef> filters = {
+        {FilterAllOrders, "All Orders", 0},
+        {FilterActiveOrders, "Active Orders (includes Pending & Recent Activity)", 0},
+        {FilterCurrentOrders, "Current Orders (Active & Pending Status Only)", 0},
+        {FilterPendingOrders, "Pending Orders", 0},
+        {FilterExpiringOrders, "Expiring Orders", 0},
+        {FilterRecentlyExpired, "Recently Expired Orders", 0},
+        {FilterUnsignedOrders, "Unsigned Orders", 0},
+        {FilterFlaggedOrders, "Flagged Orders", 0},
+        {FilterRecentActivity, "Recent Activity", 0},
+        {FilterUnverifiedOrders, "Unverified Orders", 0},
+        {FilterDiscontinuedOrders, "Discontinued / Cancelled Orders", 0},
+        {FilterDelayedOrders, "Delayed Orders", 0},
+        {FilterDelayedAdmission, "Delayed Admission Orders", FilterDelayedOrders},
+        {FilterDelayedDischarge, "Delayed Discharge Orders", FilterDelayedOrders},
+        {FilterDelayedTransfer, "Delayed Transfer Orders", FilterDelayedOrders},
+    };
+    return filters;
+}
+
+// What the lists and blocks show of one order.
+struct ListedOrder {
+    std::int64_t Ien = 0;
+    std::int64_t Action = 1;
+    std::int64_t Dfn = 0;
+    std::int64_t DGroup = 0;
+    std::string EnteredAt, StartAt, StopAt, LastActivity;
+    int Status = 0;
+    int Signature = 0;
+    std::string VerNurse, VerClerk, ChartRev;
+    std::int64_t Provider = 0;
+    std::string ProviderName, DEA, Detox;
+    bool Flagged = false, PendingDC = false, Delayed = false, Controlled = false, DetoxOrder = false;
+    std::string LocationName, LocationIen;
+    std::string Text, FlagReason, Orderable;
+    std::int64_t EventIen = 0;
+    std::string EventName, EventType;
+    std::int64_t Parent = 0;
+    std::int64_t LockedBy = 0;
+    std::string LockedByName, LockConnection;
+
+    std::string ID() const { return std::to_string(Ien) + ";" + std::to_string(Action); }
+};
+
+constexpr const char* ListedOrderSelect =
+    "SELECT o.ien, o.action, o.dfn,"
+    " COALESCE(o.dgroup_ien, (SELECT g.ien FROM display_group g WHERE g.name = o.display_group), 0),"
+    " o.entered_at, COALESCE(o.start_at, ''), COALESCE(o.stop_at, ''), COALESCE(o.last_activity, o.entered_at),"
+    " COALESCE(o.status_no, CASE o.status WHEN 'UNSIGNED' THEN CASE o.discontinue WHEN 1 THEN 6 ELSE 11 END"
+    "  WHEN 'ACTIVE' THEN 6 WHEN 'PENDING' THEN 5 WHEN 'DISCONTINUED' THEN 1 WHEN 'COMPLETE' THEN 2 ELSE 99 END),"
+    " COALESCE(o.signature, CASE o.status WHEN 'UNSIGNED' THEN 2 ELSE 1 END),"
+    " o.ver_nurse, o.ver_clerk, o.chart_rev, COALESCE(o.provider_ien, o.entered_by, 0), COALESCE(p.name, ''),"
+    " COALESCE(d.dea_number, ''), COALESCE(d.detox_number, ''), o.flagged, o.pending_dc, o.delayed, o.controlled,"
+    " o.detox, COALESCE(l.name, ''), COALESCE(o.location_ien, ''), o.text, o.flag_reason,"
+    " COALESCE(oi.name, ''), COALESCE(o.event_ien, 0), COALESCE(e.name, ''), COALESCE(e.event_type, ''),"
+    " COALESCE(o.parent_ien, 0), COALESCE(o.locked_by, 0), COALESCE(lk.name, ''), COALESCE(o.lock_connection, '')"
+    " FROM order_entry o"
+    " LEFT JOIN user_account p ON p.ien = COALESCE(o.provider_ien, o.entered_by)"
+    " LEFT JOIN prescriber_dea d ON d.user_ien = COALESCE(o.provider_ien, o.entered_by)"
+    " LEFT JOIN location l ON l.ien = o.location_ien"
+    " LEFT JOIN orderable_item oi ON oi.ien = o.orderable_ien"
+    " LEFT JOIN patient_event e ON e.ien = o.event_ien"
+    " LEFT JOIN user_account lk ON lk.ien = o.locked_by";
+
+ListedOrder ListedOf(const SqlRow& r) {
+    ListedOrder o;
+    o.Ien = ColInt(r, 0);
+    o.Action = ColInt(r, 1);
+    o.Dfn = ColInt(r, 2);
+    o.DGroup = ColInt(r, 3);
+    o.EnteredAt = Col(r, 4);
+    o.StartAt = Col(r, 5);
+    o.StopAt = Col(r, 6);
+    o.LastActivity = Col(r, 7);
+    o.Status = static_cast<int>(ColInt(r, 8));
+    o.Signature = static_cast<int>(ColInt(r, 9));
+    o.VerNurse = Col(r, 10);
+    o.VerClerk = Col(r, 11);
+    o.ChartRev = Col(r, 12);
+    o.Provider = ColInt(r, 13);
+    o.ProviderName = Col(r, 14);
+    o.DEA = Col(r, 15);
+    o.Detox = Col(r, 16);
+    o.Flagged = Col(r, 17) == "1";
+    o.PendingDC = Col(r, 18) == "1";
+    o.Delayed = Col(r, 19) == "1";
+    o.Controlled = Col(r, 20) == "1";
+    o.DetoxOrder = Col(r, 21) == "1";
+    o.LocationName = Col(r, 22);
+    o.LocationIen = Col(r, 23);
+    o.Text = Col(r, 24);
+    o.FlagReason = Col(r, 25);
+    o.Orderable = Col(r, 26);
+    o.EventIen = ColInt(r, 27);
+    o.EventName = Col(r, 28);
+    o.EventType = Col(r, 29);
+    o.Parent = ColInt(r, 30);
+    o.LockedBy = ColInt(r, 31);
+    o.LockedByName = Col(r, 32);
+    o.LockConnection = Col(r, 33);
+    return o;
+}
+
+std::vector<ListedOrder> PatientOrders(Store& store, std::int64_t dfn) {
+    std::vector<ListedOrder> orders;
+    for (const SqlRow& row : store.Query(std::string(ListedOrderSelect) + " WHERE o.dfn = ?1 ORDER BY o.ien", {dfn}))
+        orders.push_back(ListedOf(row));
+    return orders;
+}
+
+std::optional<ListedOrder> FindOrder(Store& store, const std::string& id) {
+    const std::string ien = Piece(id, ';', 1);
+    if (ien.empty() || !IsWholeNumber(ien) || ien.size() > 15) return std::nullopt;
+    std::vector<SqlRow> rows = store.Query(std::string(ListedOrderSelect) + " WHERE o.ien = ?1", {std::stoll(ien)});
+    if (rows.empty()) return std::nullopt;
+    return ListedOf(rows[0]);
+}
+
+ListedOrder OrderOf(const Request& request, size_t index, Session& session, Store& store, const HostNow& clock) {
+    const std::string& id = LiteralParam(request, index);
+    std::optional<ListedOrder> order = FindOrder(store, id);
+    if (!order) throw ParamError(request.Name + ": there is no order " + id + ".");
+    RequireChartAccess(store, session, order->Dfn, clock);
+    return *order;
+}
+
+// XML-safe text.
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '&': out += "&amp;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+// The order block: "~" header, text lines behind a marker, and the XML of an order for an
+// orderable item behind "|".
+void AddBlock(std::vector<std::string>& lines, const ListedOrder& o, const std::string& dcType = "") {
+    const std::string location = o.LocationIen.empty() ? std::string() : o.LocationName + ":" + o.LocationIen;
+    const std::string pieces[] = {
+        "~" + o.ID(), std::to_string(o.DGroup), StoreToWQ(o.EnteredAt), StoreToWQ(o.StartAt), StoreToWQ(o.StopAt),
+        std::to_string(o.Status), std::to_string(o.Signature), o.VerNurse, o.VerClerk, std::to_string(o.Provider),
+        o.ProviderName, "", o.Flagged ? "1" : "0", dcType, o.ChartRev, o.DEA, o.Detox, o.Controlled ? "1" : "0",
+        location, "0", o.PendingDC ? "1" : "0", o.Delayed ? "1" : "0", o.Controlled ? "1" : "0",
+        o.DetoxOrder ? "1" : "0"};
+    std::string header;
+    for (const std::string& piece : pieces) header += (header.empty() ? "" : "^") + piece;
+    lines.push_back(header);
+    for (const std::string& line : TextLines(o.Text)) lines.push_back("t" + line);
+    if (!o.Orderable.empty()) {
+        lines.push_back("|");
+        lines.push_back("t<ORDER ID=\"" + o.ID() + "\">");
+        lines.push_back("t<ORDERABLE>" + Escaped(o.Orderable) + "</ORDERABLE>");
+        lines.push_back("t</ORDER>");
+    }
+}
+
+// The display groups: ien -> parent, for the groups under a group.
+std::map<std::int64_t, std::int64_t> GroupParents(Store& store) {
+    std::map<std::int64_t, std::int64_t> parents;
+    for (const SqlRow& row : store.Query("SELECT ien, COALESCE(parent_ien, 0) FROM display_group"))
+        parents[ColInt(row, 0)] = ColInt(row, 1);
+    return parents;
+}
+
+bool InGroup(const std::map<std::int64_t, std::int64_t>& parents, std::int64_t group, std::int64_t under) {
+    if (under == 0) return true;
+    for (int depth = 0; group != 0 && depth < 20; ++depth) {
+        if (group == under) return true;
+        auto it = parents.find(group);
+        if (it == parents.end()) return false;
+        group = it->second;
+    }
+    return false;
+}
+
+// A client time ("3261201.1430", "0") as a store time text; empty for none.
+std::string StoreTimeOf(const std::string& wq) {
+    if (wq.empty() || wq == "0" || wq == "-1") return "";
+    std::optional<LocalTime> time = ParseWQ(wq);
+    return time ? StoreTime(*time) : std::string();
+}
+
+bool Between(const std::string& at, const std::string& from, const std::string& thru) {
+    if (at.empty()) return false;
+    if (!from.empty() && at < from) return false;
+    if (!thru.empty() && at > thru) return false;
+    return true;
+}
+
+// Which orders a status filter selects.
+bool Selects(int filter, const ListedOrder& o, const std::string& from, const std::string& thru, const HostNow& clock) {
+    const LocalTime now = clock.Now();
+    const std::string nowText = StoreTime(now);
+    const std::string dayAgo = StoreTime(AddDays(now, -1));
+    const bool ranged = filter != FilterExpiringOrders && filter != FilterRecentActivity && filter != FilterRecentlyExpired;
+    if (ranged && !(from.empty() && thru.empty()) && !Between(o.EnteredAt, from, thru)) return false;
+    switch (filter) {
+        case FilterAllOrders: return true;
+        case FilterActiveOrders:
+            if (o.Status == 10) return false;
+            return o.Status == 3 || o.Status == 4 || o.Status == 5 || o.Status == 6 || o.Status == 8 ||
+                   o.Status == 9 || o.Status == 11 || o.Status == 15 || o.LastActivity >= dayAgo;
+        case FilterCurrentOrders: return o.Status == 5 || o.Status == 6;
+        case FilterPendingOrders: return o.Status == 5;
+        case FilterExpiringOrders:
+            return o.Status == 6 && !o.StopAt.empty() && o.StopAt >= nowText &&
+                   o.StopAt <= StoreTime(AddDays(clock.Today(), 4));
+        case FilterRecentlyExpired:
+            return o.Status == 7 && Between(o.StopAt, from.empty() ? StoreTime(AddDays(clock.Today(), -3)) : from,
+                                            thru.empty() ? nowText : thru);
+        case FilterUnsignedOrders: return o.Signature == 2;
+        case FilterFlaggedOrders: return o.Flagged;
+        case FilterRecentActivity: return Between(o.LastActivity, from.empty() ? dayAgo : from, thru);
+        case FilterUnverifiedOrders:
+            return o.VerNurse.empty() && (o.Status == 5 || o.Status == 6 || o.Status == 8 || o.Status == 9);
+        case FilterDiscontinuedOrders: return o.Status == 1 || o.Status == 12 || o.Status == 13;
+        case FilterDelayedOrders: return o.Status == 10;
+        case FilterDelayedAdmission: return o.Status == 10 && o.EventType == "A";
+        case FilterDelayedDischarge: return o.Status == 10 && o.EventType == "D";
+        case FilterDelayedTransfer: return o.Status == 10 && o.EventType == "T";
+        default: return false;
+    }
+}
+
+std::string ShellLine(const ListedOrder& o) {
+    return o.ID() + "^" + std::to_string(o.DGroup) + "^" + StoreToWQ(o.EnteredAt) + "^" +
+           (o.EventIen ? std::to_string(o.EventIen) : std::string()) + "^" + o.EventName;
+}
+
+// (DFN, "filter^specialty", group, from, thru, patient event[, alert flag]): a header of the
+// count, the text view and the context time, then one shell per order.
+Reply OrdersOfView(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t dfn = NumberParam(request, 0);
+    RequireChartAccess(store, session, dfn, clock);
+    const std::string filterText = Piece(LiteralParam(request, 1), '^', 1);
+    if (!IsWholeNumber(filterText) || filterText.empty() || filterText.size() > 6)
+        throw ParamError(request.Name + ": \"" + filterText + "\" is not a status filter.");
+    const int filter = std::stoi(filterText);
+    const std::string groupText = OptionalLiteral(request, 2);
+    const std::int64_t group = IsWholeNumber(groupText) && !groupText.empty() && groupText.size() <= 15 ? std::stoll(groupText) : 0;
+    const std::string from = StoreTimeOf(OptionalLiteral(request, 3)), thru = StoreTimeOf(OptionalLiteral(request, 4));
+    const std::string event = OptionalLiteral(request, 5);
+    const std::int64_t eventIen = IsWholeNumber(event) && !event.empty() && event.size() <= 15 ? std::stoll(event) : 0;
+    const auto parents = GroupParents(store);
+    std::vector<std::string> shells;
+    for (const ListedOrder& o : PatientOrders(store, dfn)) {
+        if (!InGroup(parents, o.DGroup, group)) continue;
+        if (eventIen > 0 ? o.EventIen != eventIen : !Selects(filter, o, from, thru, clock)) continue;
+        shells.push_back(ShellLine(o));
+    }
+    std::vector<std::string> lines{std::to_string(shells.size()) + "^1^" + WQText(clock.Now())};
+    lines.insert(lines.end(), shells.begin(), shells.end());
+    return Reply::Lines(lines);
+}
+
+// (DFN, "filter^specialty", group, from, thru, patient event): the orders the event released,
+// "DC START", the orders it discontinued; "0" when there are none.
+Reply EventReleaseOrders(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t dfn = NumberParam(request, 0);
+    RequireChartAccess(store, session, dfn, clock);
+    const std::string event = OptionalLiteral(request, 5);
+    const std::int64_t eventIen = IsWholeNumber(event) && !event.empty() && event.size() <= 15 ? std::stoll(event) : 0;
+    std::vector<std::string> released, discontinued;
+    for (const ListedOrder& o : PatientOrders(store, dfn)) {
+        if (eventIen == 0 || o.EventIen != eventIen || o.Status == 10) continue;
+        (o.Status == 1 ? discontinued : released).push_back(ShellLine(o));
+    }
+    if (released.empty() && discontinued.empty()) return Reply::Lines({"0"});
+    std::vector<std::string> lines{std::to_string(released.size() + discontinued.size()) + "^1^" + WQText(clock.Now())};
+    lines.insert(lines.end(), released.begin(), released.end());
+    lines.push_back("DC START");
+    lines.insert(lines.end(), discontinued.begin(), discontinued.end());
+    return Reply::Lines(lines);
+}
+
+// (alert ID): the orders of an alert, as a view's list.
+Reply AlertOrders(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::string& alert = LiteralParam(request, 0);
+    std::vector<std::string> shells;
+    if (auto data = store.QueryValue("SELECT data FROM alert WHERE xqaid = ?1", {alert})) {
+        const std::string ien = Piece(Piece(*data, ';', 1), '@', 1);
+        if (std::optional<ListedOrder> o = FindOrder(store, ien)) {
+            RequireChartAccess(store, session, o->Dfn, clock);
+            shells.push_back(ShellLine(*o));
+        }
+    }
+    std::vector<std::string> lines{std::to_string(shells.size()) + "^1^" + WQText(clock.Now())};
+    lines.insert(lines.end(), shells.begin(), shells.end());
+    return Reply::Lines(lines);
+}
+
+// (text view, context time, IDs "1".."n"): one block per ID, in the order asked; an ID the host
+// does not know gets no block.
+Reply OrderBlocks(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    if (request.Params.size() < 3 || request.Params[2].Type != ParamType::List)
+        throw ParamError(request.Name + ": parameter 3 must be the list of order IDs.");
+    std::vector<std::string> lines;
+    for (const auto& [subscript, id] : request.Params[2].List) {
+        std::optional<ListedOrder> o = FindOrder(store, id);
+        if (!o) continue;
+        RequireChartAccess(store, session, o->Dfn, clock);
+        AddBlock(lines, *o);
+    }
+    return Reply::Lines(lines);
+}
+
+Reply OrderBlockByID(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    std::vector<std::string> lines;
+    AddBlock(lines, OrderOf(request, 0, session, store, clock));
+    return Reply::Lines(lines);
+}
+
+// "IEN=seq^display name^name" per group.
+Reply GroupMap(const Request&, Session&, Store& store) {
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query("SELECT ien, seq, display_name, name FROM display_group ORDER BY ien"))
+        lines.push_back(Col(row, 0) + "=" + Col(row, 1) + "^" + Col(row, 2) + "^" + Col(row, 3));
+    return Reply::Lines(lines);
+}
+
+Reply GroupByName(const Request& request, Session&, Store& store) {
+    const std::string& name = LiteralParam(request, 0);
+    return Reply::Text(store.QueryValue("SELECT ien FROM display_group WHERE upper(name) = upper(?1)", {name})
+                           .value_or("0"));
+}
+
+Reply GroupTree(const Request&, Session&, Store& store) {
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query(
+             "SELECT g.ien, g.name, COALESCE(g.parent_ien, 0),"
+             " EXISTS (SELECT 1 FROM display_group c WHERE c.parent_ien = g.ien) FROM display_group g"
+             " ORDER BY COALESCE(g.parent_ien, 0), g.seq, g.ien"))
+        lines.push_back(Col(row, 0) + "^" + Col(row, 1) + "^" + Col(row, 2) + "^" + (Col(row, 3) == "1" ? "+" : ""));
+    return Reply::Lines(lines);
+}
+
+Reply FilterTree(const Request&, Session&, Store&) {
+    std::vector<std::string> lines;
+    for (const FilterDef& f : Filters()) {
+        bool parent = std::any_of(Filters().begin(), Filters().end(), [&](const FilterDef& c) { return c.Parent == f.Id; });
+        lines.push_back(std::to_string(f.Id) + "^" + f.Name + "^" + std::to_string(f.Parent) + "^" + (parent ? "+" : ""));
+    }
+    return Reply::Lines(lines);
+}
+
+std::string FilterName(int filter) {
+    for (const FilterDef& f : Filters())
+        if (f.Id == filter) return f.Name;
+    return "Custom Orders";
+}
+
+// A saved relative time ("T", "T-30", "T+2@08:00") as a WQ number; "0" for none.
+std::string WQOfRelative(const std::string& text, const HostNow& clock) {
+    if (text.empty()) return "0";
+    std::optional<LocalTime> time = ReadDateText(text, clock.Now());
+    return time ? WQText(*time) : std::string("0");
+}
+
+// "from;thru;filter;group;;R|F;1|0;name" of the user's saved view, or the active orders.
+Reply DefaultView(const Request&, Session& session, Store& store, const HostNow& clock) {
+    std::string saved = store.QueryValue("SELECT view FROM order_view_default WHERE user_ien = ?1",
+                                         {SessionUser(session)}).value_or("");
+    const std::string all = store.QueryValue("SELECT ien FROM display_group WHERE name = 'ALL'").value_or("1");
+    if (saved.empty()) saved = ";;" + std::to_string(FilterActiveOrders) + ";" + all + ";;R;1";
+    const std::string filter = Piece(saved, ';', 3), group = Piece(saved, ';', 4);
+    const std::string groupName =
+        group == all ? std::string("ALL SERVICES")
+                     : store.QueryValue("SELECT name FROM display_group WHERE ien = ?1",
+                                        {static_cast<std::int64_t>(IsWholeNumber(group) && !group.empty() ? std::stoll(group) : 0)})
+                           .value_or("ALL SERVICES");
+    const std::string name = FilterName(IsWholeNumber(filter) && !filter.empty() ? std::stoi(filter) : 0) + " - " + groupName;
+    return Reply::Text(WQOfRelative(Piece(saved, ';', 1), clock) + ";" + WQOfRelative(Piece(saved, ';', 2), clock) +
+                       ";" + filter + ";" + group + ";;" + Piece(saved, ';', 6) + ";" + Piece(saved, ';', 7) + ";" +
+                       name);
+}
+
+Reply SaveDefaultView(const Request& request, Session& session, Store& store) {
+    const std::string& view = LiteralParam(request, 0);
+    if (view.find('^') != std::string::npos || Piece(view, ';', 3).empty() || !IsWholeNumber(Piece(view, ';', 3)))
+        throw ParamError(request.Name + ": \"" + view + "\" is not an order view.");
+    store.Execute("INSERT INTO order_view_default (user_ien, view) VALUES (?1, ?2)"
+                  " ON CONFLICT (user_ien) DO UPDATE SET view = excluded.view",
+                  {SessionUser(session), view});
+    return Reply::Text("1");
+}
+
+// Orders count as recently expired from the start of the day three days back.
+Reply ExpiredStart(const Request&, Session&, Store&, const HostNow& clock) {
+    return Reply::Text(WQText(AddDays(clock.Today(), -3)));
+}
+
+// ---- Locks
+
+std::string UserName(Store& store, std::int64_t user) {
+    return store.QueryValue("SELECT name FROM user_account WHERE ien = ?1", {user}).value_or("another user");
+}
+
+Reply LockPatientOrders(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t dfn = NumberParam(request, 0);
+    RequireChartAccess(store, session, dfn, clock);
+    std::vector<SqlRow> held = store.Query("SELECT user_ien, connection FROM patient_order_lock WHERE dfn = ?1", {dfn});
+    if (!held.empty() && ColInt(held[0], 0) != SessionUser(session) && LockStands(Col(held[0], 1)))
+        return Reply::Text("0^" + UserName(store, ColInt(held[0], 0)) + " is working on orders for this patient.");
+    store.Execute("INSERT INTO patient_order_lock (dfn, user_ien, connection) VALUES (?1, ?2, ?3)"
+                  " ON CONFLICT (dfn) DO UPDATE SET user_ien = excluded.user_ien, connection = excluded.connection",
+                  {dfn, SessionUser(session), OrderLockOwner(session)});
+    return Reply::Text("1");
+}
+
+Reply UnlockPatientOrders(const Request& request, Session& session, Store& store) {
+    const std::int64_t dfn = NumberParam(request, 0);
+    store.Execute("DELETE FROM patient_order_lock WHERE dfn = ?1 AND user_ien = ?2", {dfn, SessionUser(session)});
+    return Reply::Text("1");
+}
+
+Reply LockOneOrder(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    ListedOrder o = OrderOf(request, 0, session, store, clock);
+    if (o.LockedBy != 0 && o.LockedBy != SessionUser(session) && LockStands(o.LockConnection))
+        return Reply::Text("0^" + o.LockedByName + " is working on this order.");
+    store.Execute("UPDATE order_entry SET locked_by = ?2, lock_connection = ?3 WHERE ien = ?1",
+                  {o.Ien, SessionUser(session), OrderLockOwner(session)});
+    return Reply::Text("1");
+}
+
+void EndOrderSession(const Session& session, Store& store) {
+    const std::int64_t owner = OrderLockOwner(session);
+    store.Execute("DELETE FROM patient_order_lock WHERE connection = ?1", {owner});
+    store.Execute("UPDATE order_entry SET locked_by = NULL, lock_connection = NULL WHERE lock_connection = ?1",
+                  {owner});
+}
+
+// ---- Validation and complex orders
+
+bool IsDone(int status) { return status == 1 || status == 2 || status == 7 || status == 12 || status == 13 || status == 14; }
+
+// (ID, action, provider[, nature]): empty when the action may be taken, else why not.
+Reply ValidateAction(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    ListedOrder o = OrderOf(request, 0, session, store, clock);
+    const std::string& action = LiteralParam(request, 1);
+    const std::string providerText = OptionalLiteral(request, 2);
+    const std::int64_t provider =
+        IsWholeNumber(providerText) && !providerText.empty() && providerText.size() <= 15 ? std::stoll(providerText) : 0;
+    if (o.LockedBy != 0 && o.LockedBy != SessionUser(session) && LockStands(o.LockConnection))
+        return Reply::Text(o.LockedByName + " is working on this order.");
+    if (o.Parent != 0 && (action == "DC" || action == "HD" || action == "RL" || action == "RN")) {
+        std::optional<ListedOrder> parent = FindOrder(store, std::to_string(o.Parent));
+        return Reply::Text("COMPLEX-XZU^" + (parent ? parent->ID() : std::to_string(o.Parent) + ";1"));
+    }
+    if (action == "ES") {
+        if (o.Signature != 2) return Reply::Text("This order does not need a signature.");
+        if (o.Controlled) {
+            std::string dea = store.QueryValue("SELECT dea_number FROM prescriber_dea WHERE user_ien = ?1", {provider})
+                                  .value_or("");
+            if (dea.empty()) return Reply::Text("1");
+        }
+        return Reply::Text("");
+    }
+    if (action == "DC") return Reply::Text(IsDone(o.Status) ? "This order is no longer active." : "");
+    if (action == "HD") return Reply::Text(o.Status == 6 ? "" : "Only active orders may be placed on hold.");
+    if (action == "RL") return Reply::Text(o.Status == 3 ? "" : "This order is not on hold.");
+    if (action == "RN")
+        return Reply::Text(o.Status == 6 || o.Status == 7 ? "" : "Only active or expired orders may be renewed.");
+    if (action == "FL") return Reply::Text(o.Flagged ? "This order is already flagged." : "");
+    if (action == "UF") return Reply::Text(o.Flagged ? "" : "This order is not flagged.");
+    if (action == "VR") return Reply::Text(o.VerNurse.empty() ? "" : "This order has already been verified.");
+    if (action == "XX" || action == "HD" || action == "CP")
+        return Reply::Text(IsDone(o.Status) ? "This order is no longer active." : "");
+    return Reply::Text("");
+}
+
+Reply ActionsSinceListed(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::string& id = LiteralParam(request, 0);
+    ListedOrder o = OrderOf(request, 0, session, store, clock);
+    const std::string listed = Piece(id, ';', 2);
+    if (!listed.empty() && IsWholeNumber(listed) && std::to_string(o.Action) != listed)
+        return Reply::Lines({"The order has had a further action since it was listed:", o.Text});
+    return Reply::Lines({});
+}
+
+std::vector<ListedOrder> ChildrenOf(Store& store, std::int64_t parent) {
+    std::vector<ListedOrder> children;
+    for (const SqlRow& row :
+         store.Query(std::string(ListedOrderSelect) + " WHERE o.parent_ien = ?1 ORDER BY o.ien", {parent}))
+        children.push_back(ListedOf(row));
+    return children;
+}
+
+Reply IsComplex(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    return Reply::Text(ChildrenOf(store, OrderOf(request, 0, session, store, clock).Ien).empty() ? "0" : "1");
+}
+
+Reply CanRenewComplex(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    ListedOrder o = OrderOf(request, 0, session, store, clock);
+    return Reply::Text(!ChildrenOf(store, o.Ien).empty() && (o.Status == 6 || o.Status == 7) ? "1" : "0");
+}
+
+Reply ComplexChildren(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    std::vector<std::string> lines;
+    for (const ListedOrder& child : ChildrenOf(store, OrderOf(request, 0, session, store, clock).Ien))
+        lines.push_back(child.ID());
+    return Reply::Lines(lines);
+}
+
+Reply OfComplex(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    ListedOrder o = OrderOf(request, 0, session, store, clock);
+    if (o.Parent == 0) return Reply::Text("");
+    std::optional<ListedOrder> parent = FindOrder(store, std::to_string(o.Parent));
+    return Reply::Text("COMPLEX-XZU^" + (parent ? parent->ID() : std::to_string(o.Parent) + ";1"));
+}
+
+// ---- Order entry: dialogs, locations and the write-orders list
+
+Reply WriteOrders(const Request& request, Session&, Store& store) {
+    const std::int64_t location = OptionalNumberParam(request, 0);
+    const char* sql = "SELECT item_id, name FROM write_orders_item WHERE location_ien = ?1 ORDER BY seq";
+    std::vector<SqlRow> rows = store.Query(sql, {location});
+    if (rows.empty()) rows = store.Query(sql, {std::int64_t{0}});
+    std::vector<std::string> lines;
+    for (const SqlRow& row : rows) lines.push_back(Col(row, 0) + "^" + Col(row, 1));
+    return Reply::Lines(lines);
+}
+
+Reply FormOfDialog(const Request& request, Session&, Store& store) {
+    const std::int64_t dialog = OptionalNumberParam(request, 0);
+    for (const SqlRow& row : store.Query("SELECT item_id FROM write_orders_item"))
+        if (Piece(Col(row, 0), ';', 1) == std::to_string(dialog)) return Reply::Text(Piece(Col(row, 0), ';', 2));
+    return Reply::Text("0");
+}
+
+Reply DialogByName(const Request& request, Session&, Store& store) {
+    const std::string& name = LiteralParam(request, 0);
+    std::optional<std::string> item =
+        store.QueryValue("SELECT item_id FROM write_orders_item WHERE upper(name) = upper(?1)", {name});
+    return Reply::Text(item ? Piece(*item, ';', 1) : "0");
+}
+
+Reply Answer(const char* text) {
+    return Reply::Text(text);
+}
+
+Reply LocationKind(const Request& request, Session&, Store& store) {
+    const std::int64_t location = OptionalNumberParam(request, 0);
+    std::string kind = store.QueryValue("SELECT kind FROM location WHERE ien = ?1", {location}).value_or("");
+    return Reply::Text(kind == "O" ? "" : kind);
+}
+
+Reply ClinicOrdersAt(const Request& request, Session&, Store& store) {
+    const std::int64_t location = OptionalNumberParam(request, 0);
+    return Reply::Text(store.QueryValue("SELECT 1 FROM location WHERE ien = ?1 AND kind = 'C'", {location}) ? "0" : "-1");
+}
+
+Reply IsClinicMedOrder(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    ListedOrder o = OrderOf(request, 0, session, store, clock);
+    return Reply::Text(store.QueryValue("SELECT clinic_order FROM order_entry WHERE ien = ?1", {o.Ien}).value_or("0"));
+}
+
+// ---- Release events (none until events are written) and the discontinue the orders page asks for
+
+// The current view, then the patient's release events; a patient the store does not hold has
+// none.
+Reply PatientEvents(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t dfn = NumberParam(request, 0);
+    std::vector<std::string> lines{"C;O^Current View"};
+    if (!store.QueryValue("SELECT 1 FROM patient WHERE dfn = ?1", {dfn})) return Reply::Lines(lines);
+    RequireChartAccess(store, session, dfn, clock);
+    for (const SqlRow& row : store.Query(
+             "SELECT ien, name FROM patient_event WHERE dfn = ?1 AND active = 1 ORDER BY ien", {dfn}))
+        lines.push_back(Col(row, 0) + "^Delayed " + Col(row, 1));
+    return Reply::Lines(lines);
+}
+
+Reply PatientEventInfo(const Request& request, Session&, Store& store) {
+    const std::string& id = LiteralParam(request, 0);
+    if (id.empty() || !IsWholeNumber(id) || id.size() > 15) return Reply::Text("");
+    std::vector<SqlRow> rows =
+        store.Query("SELECT event_type, event_ien, name FROM patient_event WHERE ien = ?1", {std::stoll(id)});
+    if (rows.empty()) return Reply::Text("");
+    return Reply::Text(Col(rows[0], 0) + "^" + Col(rows[0], 1) + "^" + Col(rows[0], 2));
+}
+
+Reply ReleaseEventInfo(const Request& request, Session&, Store& store) {
+    const std::string& id = LiteralParam(request, 0);
+    if (id.empty() || !IsWholeNumber(id) || id.size() > 15) return Reply::Text("");
+    std::vector<SqlRow> rows =
+        store.Query("SELECT event_type, name FROM patient_event WHERE event_ien = ?1 LIMIT 1", {std::stoll(id)});
+    if (rows.empty()) return Reply::Text("");
+    return Reply::Text(Col(rows[0], 0) + "^^" + Col(rows[0], 1) + "^" + Col(rows[0], 1) + "^0");
+}
+
+// (ID, provider, location, reason, dc original, new order): a new order that was never signed is
+// cancelled; any other gets an unsigned discontinue action. The reply is the order's block, piece
+// 14 the discontinue type (0 discontinued, 2 cancelled).
+Reply DiscontinueOrder(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    ListedOrder o = OrderOf(request, 0, session, store, clock);
+    const std::string reason = OptionalLiteral(request, 3);
+    if (reason.empty() || !IsWholeNumber(reason)) throw ParamError(request.Name + ": a reason is required.");
+    if (o.LockedBy != 0 && o.LockedBy != SessionUser(session) && LockStands(o.LockConnection))
+        throw ParamError(request.Name + ": " + o.LockedByName + " is working on this order.");
+    if (IsDone(o.Status)) throw ParamError(request.Name + ": the order is no longer active.");
+    const std::string now = StoreTime(clock.Now());
+    std::string dcType = "0";
+    if (o.Signature == 2 && o.Action == 1) {
+        store.Execute("UPDATE order_entry SET status = 'DISCONTINUED', status_no = 13, signature = 3,"
+                      " last_activity = ?2 WHERE ien = ?1", {o.Ien, now});
+        dcType = "2";
+    } else {
+        store.Execute("UPDATE order_entry SET action = action + 1, status = 'UNSIGNED', discontinue = 1, signature = 2,"
+                      " pending_dc = 1, entered_by = ?2, last_activity = ?3 WHERE ien = ?1",
+                      {o.Ien, SessionUser(session), now});
+    }
+    std::vector<std::string> lines;
+    AddBlock(lines, *FindOrder(store, std::to_string(o.Ien)), dcType);
+    return Reply::Lines(lines);
+}
+
+Reply FlagReason(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    return Reply::Lines(TextLines(OrderOf(request, 0, session, store, clock).FlagReason));
+}
+
+}  // namespace
+
+void RegisterOrderListProcedures(RpcTable& table, const HostOptions& options) {
+    const ChartProcedures chart(table, options);
+    chart("QBWORDG MAPSEQ", GroupMap);
+    chart("QBWORDG IEN", GroupByName);
+    chart("QBWORDG ALLTREE", GroupTree);
+    chart("QBWORDG REVSTS", FilterTree);
+    chart("QBWORR AGET", chart.Dated(OrdersOfView));
+    chart("QBB FOLLOW-UP ARRAY", chart.Dated(AlertOrders));
+    chart("QBWORR RGET", chart.Dated(EventReleaseOrders));
+    chart("QBWORR GET4LST", chart.Dated(OrderBlocks));
+    chart("QBWORR GETBYIFN", chart.Dated(OrderBlockByID));
+    chart("QBWOR VWGET", chart.Dated(DefaultView));
+    chart("QBWOR VWSET", SaveDefaultView);
+    chart("QBWOR EXPIRED", chart.Dated(ExpiredStart));
+    chart("QBWDX LOCK", chart.Dated(LockPatientOrders));
+    chart("QBWDX UNLOCK", UnlockPatientOrders);
+    chart("QBWDX LOCK ORDER", chart.Dated(LockOneOrder));
+    chart("QBWDXA VALID", chart.Dated(ValidateAction));
+    chart("QBWOR ACTION TEXT", chart.Dated(ActionsSinceListed));
+    chart("QBWDXR ISCPLX", chart.Dated(IsComplex));
+    chart("QBWDXR CANRN", chart.Dated(CanRenewComplex));
+    chart("QBWDXR ORCPLX", chart.Dated(ComplexChildren));
+    chart("QBWDXA OFCPLX", chart.Dated(OfComplex));
+    chart("QBWDX WRLST", WriteOrders);
+    chart("QBWDXM FORMID", FormOfDialog);
+    chart("QBEVNTX1 DLGIEN", DialogByName);
+    chart("QBWDX DISMSG", [](const Request&, Session&, Store&) { return Answer(""); });
+    chart("QBWDX DLGID", [](const Request&, Session&, Store&) { return Answer("0"); });
+    chart("QBEVNTX1 GETDLG", [](const Request&, Session&, Store&) { return Answer(""); });
+    chart("QBWDXZ1 HASOIPI", [](const Request&, Session&, Store&) { return Answer("0"); });
+    chart("QBWDXC FILLID", [](const Request&, Session&, Store&) { return Answer(""); });
+    chart("QBWDXZ1 CHK94", [](const Request&, Session&, Store&) { return Answer("0"); });
+    chart("QBWDJX32 LOCTYPE", LocationKind);
+    chart("QBIMO IMOLOC", ClinicOrdersAt);
+    chart("QBIMO IMOOD", chart.Dated(IsClinicMedOrder));
+    chart("QBWDXM3 ISUDQO", [](const Request&, Session&, Store&) { return Answer("0"); });
+    chart("QBIMO ISIVQO", [](const Request&, Session&, Store&) { return Answer("0"); });
+    chart("QBWNSS VALSCH", [](const Request&, Session&, Store&) { return Answer("1"); });
+    chart("QBWNSS QOSCH", [](const Request&, Session&, Store&) { return Answer(""); });
+    chart("QBEVNTX PAT", chart.Dated(PatientEvents));
+    chart("QBEVNTX1 GTEVT", PatientEventInfo);
+    chart("QBEVNTX1 GTEVT1", ReleaseEventInfo);
+    chart("QBWDXA DCREQIEN", [](const Request&, Session&, Store&) { return Answer(RequiredDCReason); });
+    chart("QBWDXA DC", chart.Dated(DiscontinueOrder));
+    chart("QBWDXA FLAGTXT", chart.Dated(FlagReason));
+    table.OnSessionEnd(EndOrderSession);
 }
 
 }  // namespace devserver

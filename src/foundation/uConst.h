@@ -81,6 +81,17 @@ inline constexpr int ORDER_QUICK = 9;
 inline constexpr int ORDER_ACT = 10;
 inline constexpr int ORDER_SIGN = 11;
 inline constexpr int ORDER_CPLXRN = 12;
+// The same codes as order dialogs and actions name them.
+inline constexpr int OA_NEW = ORDER_NEW;
+inline constexpr int OA_DISCONTINUE = ORDER_DC;
+inline constexpr int OA_RENEW = ORDER_RENEW;
+inline constexpr int OA_HOLD = ORDER_HOLD;
+inline constexpr int OA_CHANGE = ORDER_EDIT;
+inline constexpr int OA_COPY = ORDER_COPY;
+inline constexpr int OA_QUICK = ORDER_QUICK;
+inline constexpr int OA_ACTION = ORDER_ACT;
+inline constexpr int OA_SIGNED = ORDER_SIGN;
+inline constexpr int OA_COMPLEX_RENEW = ORDER_CPLXRN;
 
 // Order dialog kinds.
 inline constexpr int OD_ACTIVITY = 100;

@@ -1223,6 +1223,7 @@ void TfrmFrame::LoadSizesForUser() {
     for (int id : {CT_PROBLEMS, CT_ORDERS, CT_NOTES, CT_CONSULTS, CT_DCSUMM, CT_SURGERY, CT_LABS,
                    CT_REPORTS})
         if (auto* page = dynamic_cast<TfrmHSplit*>(PageOfID(id))) SetUserWidths(page->pnlLeft);
+    if (frmOrders) SetUserColumns(frmOrders->hdrOrders);
     SetUserString("SpellCheckerSettings", SpellCheckerSettings);
     SetUserString("frmPtSel.lstvAlerts", EnduringPtSelColumns);
     int splitter = 0, unused2 = 0, unused3 = 0, unused4 = 0;
@@ -1265,6 +1266,7 @@ void TfrmFrame::SaveSizesForUser() {
     for (int id : {CT_PROBLEMS, CT_ORDERS, CT_NOTES, CT_CONSULTS, CT_DCSUMM, CT_SURGERY, CT_LABS,
                    CT_REPORTS})
         if (auto* page = dynamic_cast<TfrmHSplit*>(PageOfID(id))) list.Add(StrUserWidth(page->pnlLeft));
+    if (frmOrders) list.Add(StrUserColumns(frmOrders->hdrOrders));
     list.Add(StrUserString("SpellCheckerSettings", SpellCheckerSettings));
     if (frmCover)
         list.Add(StrUserBounds2("frmCoverSplitters1", frmCover->pnl_1->Width(),
@@ -1278,6 +1280,7 @@ void TfrmFrame::SaveSizesForUser() {
                                 frmMeds->pnlMedIn->Height(), 0, 0));
     if (EnduringPtSelSplitterPos != 0)
         list.Add(StrUserBounds2("frmPtSel.sptVert", EnduringPtSelSplitterPos, 0, 0, 0));
+    if (frmOrders) list.Add(StrUserColumns(frmOrders->hdrOrders));
     if (!EnduringPtSelColumns.empty())
         list.Add("C^frmPtSel.lstvAlerts^" + EnduringPtSelColumns);
     if (SizeHolder) SizeHolder->AddSizesToStrList(&list);
@@ -1343,6 +1346,19 @@ void TfrmFrame::FormResize(rtl::TObject*) {
         FNextButtonL = nextLeft;
         FNextButton->SetBounds(FNextButtonL, stsArea->Top(), stsArea->Panels()->Items(2)->Width(), stsArea->Height());
     }
+    // a maximise or a restore fits the order columns to the new width
+    const TWindowState state = WindowState();
+    if (state != FLastWindowState) {
+        const bool maximisedOrRestored = state == wsMaximized || state == wsNormal;
+        FLastWindowState = state;
+        if (maximisedOrRestored && frmOrders) frmOrders->mnuOptimizeFieldsClick();
+    }
+}
+
+void TfrmFrame::EnablePrintFor(int PageID) {
+    mnuFilePrint->SetTag(PageID);
+    mnuFilePrint->SetEnabled(true);
+    mnuFilePrintSetup->SetEnabled(true);
 }
 
 // ---- Copy buffer

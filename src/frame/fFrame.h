@@ -83,11 +83,13 @@ public:
     void SetInsuranceIndicator(const std::string& Hint, bool Shown) override;
     void SetPortalIndicator(const std::string& Hint, bool Shown) override;
     void SetOrderPrintForm(bool Value) override { FOrderPrintForm = Value; }
+    void EnablePrintFor(int PageID) override;
+    void ShowChartTabMenus() override { ShowHideChartTabMenus(mnuViewChart); }
 
     int CreateProgress() const { return FCreateProgress; }
     TfrmPage* LastPage() const { return FLastPage; }
     bool GetTimedOut() const;
-    bool ContextChanging() const { return FContextChanging; }
+    bool ContextChanging() const override { return FContextChanging; }
     bool NoPatientSelected() const { return FNoPatientSelected; }
     bool FirstLoad() const { return FFirstLoad; }
     bool DLLActive() const;
@@ -326,6 +328,8 @@ private:
     bool FRefreshing = false;
     bool FClosing = false;
     bool FContextChanging = false;
+    // the window state at the last resize: a maximise or restore refits the order columns
+    ui::TWindowState FLastWindowState = ui::wsNormal;
     int FChangeSource = 0;
     int FCreateProgress = 0;
     TfrmPage* FLastPage = nullptr;

@@ -48,6 +48,12 @@ public:
     virtual void UpdateProviderLocation() {}
     // The order location dialog switched the encounter to the clinic.
     virtual void SetOrderPrintForm(bool) {}
+    // File > Print asks the page of that ID to print; Print Setup is offered with it.
+    virtual void EnablePrintFor(int) {}
+    // The Chart Tab submenu shows the tabs that exist.
+    virtual void ShowChartTabMenus() {}
+    // The patient is being changed or the chart closed.
+    virtual bool ContextChanging() const { return false; }
     // The run's copy/paste monitor, which every edit monitor uses.
     virtual TCopyApplicationMonitor* CopyMonitor() const { return nullptr; }
     // The main window has a tab for the page (the icon legend shows "Surgery" only then).

@@ -3,11 +3,211 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/rtl/Component.h"
 #include "platform/rtl/Strings.h"
 
 namespace zelt {
+
+// ---- Release events
+
+// The parent release event of a child event; shared by the copies of the record that names it.
+class TParentEvent {
+public:
+    int ParentIFN = 0;
+    std::string ParentName;
+    char ParentType = '\0';
+    std::string ParentDlg = "0";
+    // Reads the event's information line from the host; EventID must be a number.
+    void Assign(const std::string& EventID);
+};
+
+// The release event an order, a view, a dialog or a copy waits for; "C" is no delay.
+struct TOrderDelayEvent {
+    char EventType = '\0';
+    std::shared_ptr<TParentEvent> TheParent = std::make_shared<TParentEvent>();
+    int EventIFN = 0;
+    std::string EventName;
+    int PtEventIFN = 0;
+    int Specialty = 0;
+    double Effective = 0;
+    bool IsNewEvent = false;
+};
+
+// The release event's information line: type ^ ^ name ^ display name ^ default dialog.
+std::string EventInfo1(const std::string& EventID);
+
+// ---- Orders and views
+
+// One order as the host lists it. Its ID is "internal number;action number".
+class TOrder : public rtl::TObject {
+public:
+    std::string ICD9Code;
+    std::string ID;
+    int DGroup = 0;
+    double OrderTime = 0;
+    std::string StartTime;
+    std::string StopTime;
+    int Status = 0;
+    int Signature = 0;      // 2 not yet signed, 3 none required
+    std::string VerNurse;
+    std::string VerClerk;
+    std::string ChartRev;
+    std::int64_t Provider = 0;
+    std::string ProviderName;
+    std::string ProviderDEA;
+    std::string ProviderQz;
+    std::string DigSigReq;
+    std::string XMLText;
+    std::string Text;       // lines joined by CR LF
+    int DGroupSeq = 0;
+    std::string DGroupName;
+    bool Flagged = false;
+    bool Retrieved = false; // the full fields have been read
+    std::string EditOf;
+    std::string ActionOn;   // the acted-on order's ID, "=" and a two-letter mark
+    std::string EventPtr;
+    std::string EventName;
+    std::string OrderLocIEN;
+    std::string OrderLocName;
+    std::string ParentID;
+    rtl::TObject* LinkObject = nullptr;  // not owned
+    int EnteredInError = 0;
+    bool DCOriginalOrder = false;
+    bool IsOrderPendDC = false;
+    bool IsDelayOrder = false;
+    bool IsControlledSubstance = false;
+    bool IsDetox = false;
+
+    // Empties the fields the host's full read fills; the event fields of the abbreviated list
+    // and the flags outside the header stay.
+    void Clear();
+    // Copies every field (LinkObject as a reference), so an order acted on keeps no old flags.
+    void Assign(const TOrder& Source);
+};
+
+// A list of orders that owns them.
+using TOrderList = std::vector<std::unique_ptr<TOrder>>;
+// Orders another list owns.
+using TOrderRefs = std::vector<TOrder*>;
+
+// Which orders a list shows and how they are sorted.
+class TOrderView : public rtl::TObject {
+public:
+    bool Changed = false;
+    int DGroup = 0;
+    int Filter = 0;
+    bool InvChrono = false;
+    bool ByService = false;
+    double TimeFrom = 0;
+    double TimeThru = 0;
+    double CtxtTime = 0;
+    int TextView = 0;
+    std::string ViewName;
+    TOrderDelayEvent EventDelay;
+
+    // The event's parent, patient event and new-event flag are not copied.
+    void Assign(const TOrderView& Source);
+};
+
+inline constexpr int STS_FLAGGED = 4;
+inline constexpr int STS_UNRELEASED = 11;
+inline constexpr int FLTR_EXPIRING = 5;
+inline constexpr int FLTR_ALERT = 12;
+inline constexpr int FLTR_RECENTLY_EXPIRED = 27;
+
+std::string NameOfStatus(int Status);
+
+// The display-group map, read once per run.
+int SeqOfDGroup(int IEN);
+std::string TopNameOfDGroup(int IEN);
+std::string NameOfDGroup(int IEN);
+// Forgets the map and the "ALL" group (tests: another host).
+void ResetDGroupMap();
+int DGroupAll();
+int DGroupIEN(const std::string& AName);
+void ListDGroupAll(rtl::TStrings* Dest);
+void ListOrderFiltersAll(rtl::TStrings* Dest);
+
+void ClearOrders(TOrderList& AList);
+
+// The view's order shells; APtEvtID names the patient event whose delayed orders are wanted.
+void LoadOrdersAbbr(TOrderList& Dest, TOrderView& AView, const std::string& APtEvtID);
+// The orders of an alert's follow-up.
+void LoadOrdersAbbr(TOrderList& Dest, TOrderView& AView, const std::string& APtEvtID,
+                    const std::string& AlertID);
+// The orders a patient event released (DestRL) and discontinued (DestDC); the lists are not
+// emptied first.
+void LoadOrdersAbbr(TOrderList& DestDC, TOrderList& DestRL, TOrderView& AView, const std::string& APtEvtID);
+// The full fields of the orders, in one call; the n-th block fills the n-th order.
+void RetrieveOrderFields(const TOrderRefs& OrderList, int ATextView, double ACtxtTime);
+// A new order read from the host; the caller owns it.
+std::unique_ptr<TOrder> GetOrderByIFN(const std::string& ID);
+// Fills the order from one block: header line, text lines and XML.
+void SetOrderFields(TOrder& AnOrder, const std::string& x, const std::string& y, const std::string& z);
+// Reads the blocks of the last reply into the order (the last one wins).
+void SetOrderFromResults(TOrder& AnOrder);
+void LoadOrderViewDefault(TOrderView& AView);
+void SaveOrderViewDefault(const TOrderView& AView);
+// The WQ date-time from which orders count as recently expired.
+double ExpiredOrdersStartDT();
+void SortOrders(TOrderList& AList, bool ByGroup, bool InvChron);
+
+// ---- Locks and validation
+
+// True when the patient's orders are locked for this user; else ErrMsg says why.
+bool LockPatient(std::string& ErrMsg);
+void UnlockPatient();
+bool LockOrder(const std::string& OrderID, std::string& ErrMsg);
+// An empty ErrMsg allows the action; a controlled-substance refusal (1-5) is worded for the user.
+void ValidateOrderAction(const std::string& ID, const std::string& Action, std::string& ErrMsg);
+void ValidateOrderActionNature(const std::string& ID, const std::string& Action, const std::string& Nature,
+                               std::string& ErrMsg);
+// The refusal text for a signing provider's controlled-substance answer (piece 1 from 1 to 5);
+// other answers unchanged.
+std::string DEARefusalText(const std::string& Answer);
+// The actions that happened to the order since it was listed, into ErrList when there are any.
+void IsLatestAction(const std::string& ID, rtl::TStrings* ErrList);
+bool IsComplexOrder(const std::string& AnOrderID);
+bool IsRenewableComplexOrder(const std::string& AnParentID);
+void ValidateComplexOrderAct(const std::string& AnOrderID, std::string& ErrMsg);
+void GetChildrenOfComplexOrder(const std::string& AnParentID, const std::string& CurrAct, rtl::TStrings* ChildList);
+
+// ---- Order-entry calls
+
+int FormIDForDialog(int IEN);
+int DlgIENForName(const std::string& DlgName);
+std::string OrderDisabledMessage(int DlgIEN);
+int DialogForOrder(const std::string& ID);
+std::string GetDlgData(const std::string& ADlgID);
+int DoesOIPIInSigForQO(int AnQOID);
+std::string FillerIDForDialog(int IEN);
+bool UseNewMedDialogs();
+std::string LocationType(int Location);
+bool IsValidIMOLoc(int LocID, const std::string& PatientID);
+bool IsIMOOrder(const std::string& OrderID);
+bool IsInptQO(int DlgID);
+bool IsIVQO(int DlgID);
+bool IsClinicLoc(int ALoc);
+bool IsValidSchedule(const std::string& AnOrderID);
+std::string IsValidQOSch(const std::string& QOID);
+void LoadWriteOrders(rtl::TStrings* Dest);
+
+// ---- Event-delayed orders and actions the orders page uses
+
+// The sheets: the current view ("C;...") and one line per delayed event of the patient.
+void LoadOrderSheetsED(rtl::TStrings* Dest);
+// A patient event: type ^ event IEN ^ name ...
+std::string EventInfo(const std::string& APtEvtID);
+// The reason the host requires for a discontinue.
+int GetREQReason();
+// Discontinues the order on the host and refreshes it from the reply.
+void DCOrder(TOrder& AnOrder, int AReason, bool NewOrder, int& DCType);
+// The flag reason, one line each.
+void LoadFlagReason(rtl::TStrings* Dest, const std::string& ID);
 
 // The current patient's unsigned orders that HaveList does not hold yet, one line each:
 // order ID ^ entering user ^ display group ^ discontinue ("1") ^ event-delayed ("1").

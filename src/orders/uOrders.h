@@ -1,27 +1,13 @@
-// The order record as the host returns it, passed with order events to every chart page; and the
-// printing that signing and release hand orders to.
+// The printing that signing and release hand orders to.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "orders/rOrders.h"
 #include "platform/rtl/Strings.h"
 
 namespace zelt {
-
-class TOrder {
-public:
-    std::string ID;          // order IEN ";" action
-    int DGroup = 0;          // display group
-    double OrderTime = 0;
-    double StartTime = 0;
-    double StopTime = 0;
-    int Status = 0;
-    int Signature = 0;
-    int64_t Provider = 0;
-    std::string Text;
-    std::string Flags;
-};
 
 // Prints the sent orders (order ID in piece 1) of the nature at PrintLoc, or, when none is given,
 // where the patient now is, the encounter's location, the orders' common location or one the user

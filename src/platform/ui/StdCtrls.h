@@ -431,7 +431,9 @@ public:
     void Delete(int Index) override;
     void Clear() override;
     int Add(const std::string& S) override;
+    // The row gets its object before it is measured.
     int AddObject(const std::string& S, rtl::TObject* AObject) override;
+    void InsertObject(int Index, const std::string& S, rtl::TObject* AObject) override;
     int IndexOf(const std::string& S) const override;
 
 protected:
@@ -534,6 +536,8 @@ protected:
         bool Selected = false;
     };
     std::vector<TRow> FRows;
+    // the object of the row being added, which it holds when it is measured
+    std::intptr_t FInsertData = 0;
     int FTopIndex = 0;
     int FCaretIndex = -1;
     int FAnchorIndex = -1;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/StdCtrlsShared.h"
@@ -60,9 +61,19 @@ void TListBoxStrings::Clear() { FListBox->LBResetContent(); }
 int TListBoxStrings::Add(const std::string& S) { return FListBox->LBAddString(S); }
 
 int TListBoxStrings::AddObject(const std::string& S, rtl::TObject* AObject) {
+    FListBox->FInsertData = reinterpret_cast<std::intptr_t>(AObject);
+    rtl::TScopeExit reset([this] { FListBox->FInsertData = 0; });
     int index = Add(S);
     if (index >= 0) PutObject(index, AObject);
     return index;
+}
+
+void TListBoxStrings::InsertObject(int Index, const std::string& S, rtl::TObject* AObject) {
+    if (Index < 0 || Index > FListBox->Count()) IndexError(Index);
+    FListBox->FInsertData = reinterpret_cast<std::intptr_t>(AObject);
+    rtl::TScopeExit reset([this] { FListBox->FInsertData = 0; });
+    FListBox->LBInsertString(Index, S);
+    PutObject(Index, AObject);
 }
 
 int TListBoxStrings::IndexOf(const std::string& S) const {
@@ -371,7 +382,7 @@ int TCustomListBox::LBAddString(const std::string& S) {
 
 int TCustomListBox::LBInsertString(int Index, const std::string& S) {
     if (Index < 0 || Index > Count()) Index = Count();
-    FRows.insert(FRows.begin() + Index, TRow{S, 0, FItemHeight, false});
+    FRows.insert(FRows.begin() + Index, TRow{S, FInsertData, FItemHeight, false});
     if (FCaretIndex >= Index) ++FCaretIndex;
     if (FAnchorIndex >= Index) ++FAnchorIndex;
     if (FStyle == lbOwnerDrawVariable) {
@@ -412,6 +423,9 @@ void TCustomListBox::LBSetText(int Index, const std::string& S) {
     std::intptr_t data = FRows[static_cast<size_t>(Index)].Data;
     bool selected = FRows[static_cast<size_t>(Index)].Selected;
     LBDeleteString(Index);
+    // the row is measured again with its data in place
+    FInsertData = data;
+    rtl::TScopeExit reset([this] { FInsertData = 0; });
     int at = FSorted ? LBAddString(S) : LBInsertString(Index, S);
     FRows[static_cast<size_t>(at)].Data = data;
     if (selected) {

@@ -316,6 +316,29 @@ TEST(ListBox, ItemAtPosAndOwnerDrawnRowHeights) {
     EXPECT_EQ(drawn, (std::vector<int>{0, 2, 3}));
 }
 
+TEST(ListBox, AnOwnerDrawnRowIsMeasuredWithItsObjectInPlace) {
+    Fixture f;
+    auto* list = f.Add<TListBox>();
+    list->SetStyle(lbOwnerDrawVariable);
+    TObject tall, low;
+    // the height comes from the row's object, as a list of records measures it
+    list->OnMeasureItem = [&](TWinControl*, int Index, int& Height) {
+        TObject* object = list->Items()->Objects(Index);
+        Height = object == &tall ? 40 : object == &low ? 12 : 1;
+    };
+    list->Items()->AddObject("tall", &tall);
+    list->Items()->InsertObject(0, "low", &low);
+    list->Items()->Add("none");
+    EXPECT_EQ(list->LBGetItemHeight(0), 12);
+    EXPECT_EQ(list->LBGetItemHeight(1), 40);
+    EXPECT_EQ(list->LBGetItemHeight(2), 1);
+    list->Items()->SetStrings(1, "still tall");  // the row is put in again and measured again
+    EXPECT_EQ(list->LBGetItemHeight(1), 40);
+    EXPECT_EQ(list->Items()->Objects(1), &tall);
+    list->Items()->Add("after");
+    EXPECT_EQ(list->LBGetItemHeight(3), 1) << "a plain row gets no object of an earlier one";
+}
+
 TEST(ComboBox, DropDownListTextSelectsAMatchingItem) {
     Fixture f;
     auto* combo = f.Add<TComboBox>();

@@ -1,0 +1,129 @@
+// links: zelt_chart zelt_testhost
+// The orders page filling its list for generated patients of 500 and 5,000 active orders from a
+// host on loopback: one list call, then the fields of 101 rows per call as the rows are added.
+// The time should grow linearly (the 5,000-order fill within 11 times the 500-order fill). Beside
+// it, the page's first display for the patient of 500 orders (sheets, write list, default view).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "broker/QBNet.h"
+#include "broker/Trpcb.h"
+#include "controls/QBCtrlsCaption.h"
+#include "orders/fOrders.h"
+#include "orders/rOrders.h"
+#include "platform/ui/Forms.h"
+#include "session/uCore.h"
+#include "support/host/TestHost.h"
+
+namespace {
+
+// ASHFORD,MYRA and ASHFORTH,MIRANDA of the demo get the generated orders.
+std::string PatientOf(int Count) { return Count <= 500 ? "100002" : "100003"; }
+
+void GenerateOrders(devserver::Store& Store, const std::string& DFN, int Count, std::int64_t FirstIen) {
+    Store.Execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?2)"
+        " INSERT INTO order_entry (ien, dfn, action, display_group, dgroup_ien, entered_by, provider_ien,"
+        " entered_at, start_at, stop_at, status, status_no, signature, location_ien, ver_nurse, text)"
+        " SELECT ?3 + i, ?1, 1, 'GENERATED', 2 + i % 12, 1201, 1201,"
+        " datetime('now', 'localtime', '-' || (i % 2000) || ' hours'),"
+        " datetime('now', 'localtime', '-' || (i % 2000) || ' hours'), datetime('now', 'localtime', '+30 days'),"
+        " 'ACTIVE', 6, 1, 11, CASE i % 3 WHEN 0 THEN 'JQ' ELSE '' END,"
+        " 'GENERATED ORDER ' || i || char(10) || 'Give: ' || (i % 40) || 'MG PO DAILY with the morning meal and'"
+        " || ' hold for a systolic pressure below 100' FROM n",
+        {std::stoll(DFN), std::int64_t{Count}, FirstIen});
+}
+
+// One signed-on session over the demo store and its orders for the whole run.
+devserver::TestHost& Host() {
+    static std::unique_ptr<devserver::TestHost> host = [] {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ui::Application->Initialize();
+        auto made = std::make_unique<devserver::TestHost>();
+        made->DataStore().LoadFixture("demo");
+        made->DataStore().LoadFixture("demo_orders");
+        GenerateOrders(made->DataStore(), PatientOf(500), 500, 100000);
+        GenerateOrders(made->DataStore(), PatientOf(5000), 5000, 200000);
+        zelt::EnsureBroker();
+        zelt::RPCBrokerV->SetAccessVerifyCodes("tallis12;maren.1201");
+        zelt::RPCBrokerV->LogIn().Division = "610";
+        zelt::SetBrokerServer("127.0.0.1", made->Port(), false);
+        zelt::AuthorizedOption("QB ZELT GUI CHART");
+        zelt::User = std::make_unique<zelt::TUser>();
+        zelt::Changes = std::make_unique<zelt::TChanges>();
+        zelt::Encounter = std::make_unique<zelt::TEncounter>();
+        // the session goes before the host does, which the exit would otherwise reverse
+        std::atexit([] {
+            zelt::Patient.reset();
+            zelt::Encounter.reset();
+            zelt::Changes.reset();
+            zelt::User.reset();
+            zelt::FinalizeCallLayer();
+        });
+        return made;
+    }();
+    return *host;
+}
+
+size_t CallsNamed(const devserver::TestHost& Host, const std::string& Name) {
+    size_t count = 0;
+    for (const auto& call : Host.Calls()) count += call.Name == Name ? 1 : 0;
+    return count;
+}
+
+std::unique_ptr<zelt::TfrmOrders> PageFor(const std::string& DFN) {
+    zelt::Patient = std::make_unique<zelt::TPatient>();
+    zelt::Patient->SetDFN(DFN);
+    auto page = rtl::CreateUnique<zelt::TfrmOrders>(nullptr);
+    page->SetBounds(0, 0, 1000, 600);
+    page->InitOrderSheets();
+    return page;
+}
+
+void FillOrderList(benchmark::State& state) {
+    devserver::TestHost& host = Host();
+    const int count = static_cast<int>(state.range(0));
+    size_t lists = 0, fetches = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto page = PageFor(PatientOf(count));
+        const size_t listsBefore = CallsNamed(host, "QBWORR AGET"), fetchesBefore = CallsNamed(host, "QBWORR GET4LST");
+        state.ResumeTiming();
+        page->RefreshOrderList(true);
+        state.PauseTiming();
+        if (page->lstOrders->Count() != count) state.SkipWithError("the list does not hold every order");
+        lists = CallsNamed(host, "QBWORR AGET") - listsBefore;
+        fetches = CallsNamed(host, "QBWORR GET4LST") - fetchesBefore;
+        page.reset();
+        state.ResumeTiming();
+    }
+    state.counters["list_calls"] = static_cast<double>(lists);
+    state.counters["fetch_calls"] = static_cast<double>(fetches);
+    state.SetComplexityN(count);
+}
+
+void FirstDisplay500(benchmark::State& state) {
+    Host();
+    for (auto _ : state) {
+        state.PauseTiming();
+        zelt::Patient = std::make_unique<zelt::TPatient>();
+        zelt::Patient->SetDFN(PatientOf(500));
+        auto page = rtl::CreateUnique<zelt::TfrmOrders>(nullptr);
+        page->SetBounds(0, 0, 1000, 600);
+        state.ResumeTiming();
+        zelt::LoadWriteOrders(page->lstWrite->Items());
+        page->InitOrderSheets();
+        page->mnuViewDfltShowClick();
+        state.PauseTiming();
+        page.reset();
+        state.ResumeTiming();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(FillOrderList)->Arg(500)->Arg(5000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstDisplay500)->Unit(benchmark::kMillisecond);
