@@ -2,11 +2,7 @@
 // the grid's rows, the reason rules, cancelling, returning to the orders and saving.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-#include <sys/stat.h>
-
 #include <filesystem>
-#include <sstream>
 
 #include "OrdersFixture.h"
 #include "accessibility/QZ508AccessibilityRouter.h"
@@ -20,6 +16,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "session/rMisc.h"
 #include "session/uCore.h"
+#include "support/RecordingReader.h"
 #include "support/ui/UiTestSupport.h"
 
 namespace zelt::test {
@@ -409,60 +406,19 @@ namespace {
 // The accessibility tests' recording reader, linked as the program links its reader.
 class SessionDialogSpoken : public SessionDialog {
 protected:
-    SessionDialogSpoken() {
-        char pattern[] = "/tmp/zelt-orders-reader-XXXXXX";
-        FRoot = mkdtemp(pattern) ? pattern : "";
-        const std::string folder = FRoot + "/common";
-        std::filesystem::create_directories(folder);
-        chmod(folder.c_str(), 0755);
-        const std::string plugin = folder + "/reader.SR3";
-        std::filesystem::copy_file(ZELT_TEST_READER_PLUGIN, plugin);
-        chmod(plugin.c_str(), 0644);
-        TScreenReaderSettings settings;
-        settings.Folders = {folder};
-        settings.ProgramFileName = "/opt/ostrel/zelt";
-        settings.DesignerProgramName = "designer";
-        auto system = std::make_unique<TQZ508AccessibilitySystem>(settings, [] { return true; }, [] { return true; });
-        TQZ508AccessibilitySystem& made = *system;
-        SetAccessibilitySystem(std::move(system));
-        made.ApplicationInitialized();
-        FHandle = dlopen(plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (FHandle) {
-            FLog = reinterpret_cast<const char* (*)()>(dlsym(FHandle, "FakeLog"));
-            FClearLog = reinterpret_cast<void (*)()>(dlsym(FHandle, "FakeClearLog"));
-        }
-    }
-    ~SessionDialogSpoken() override {
-        SetAccessibilitySystem(nullptr);
-        if (FHandle) dlclose(FHandle);
-        std::error_code ignored;
-        std::filesystem::remove_all(FRoot, ignored);
-    }
-    // What the reader was asked to speak, in order.
-    Lines Spoken() const {
-        Lines spoken;
-        std::istringstream in(FLog ? FLog() : "");
-        for (std::string line; std::getline(in, line);)
-            if (line.rfind("SpeakText ", 0) == 0) spoken.push_back(line.substr(10));
-        return spoken;
-    }
-
-    std::string FRoot;
-    void* FHandle = nullptr;
-    const char* (*FLog)() = nullptr;
-    void (*FClearLog)() = nullptr;
+    TRecordingReader FReader{"zelt-orders-reader", ZELT_TEST_READER_PLUGIN};
 };
 
 }  // namespace
 
 TEST_F(SessionDialogSpoken, TheGridAndItsCancelBoxesAreSpoken) {
     ASSERT_TRUE(ScreenReaderSystemActive());
-    ASSERT_NE(FLog, nullptr);
+    ASSERT_TRUE(FReader.Recording());
     auto orders = ListOf({"5012;1^^1"});
     bool instructionFirst = false;
     Run(orders.get(), {[&](TfrmOCSession& form) {
             instructionFirst = form.ActiveControl() == form.lblInstr && form.lblInstr->TabStop();
-            if (FClearLog) FClearLog();
+            FReader.ClearLog();
             form.grdChecks->SetFocus();
             ui::test::WaitFor([&] { return form.grdChecks->Focused(); });
             form.ToggleCancel(1);
@@ -470,7 +426,7 @@ TEST_F(SessionDialogSpoken, TheGridAndItsCancelBoxesAreSpoken) {
             form.cmdReturn->Click();
         }});
     EXPECT_TRUE(instructionFirst);
-    EXPECT_EQ(Spoken(), (Lines{"Navigate through the grid to reviews the orders and the order checks",
+    EXPECT_EQ(FReader.Spoken(), (Lines{"Navigate through the grid to reviews the orders and the order checks",
                                "Cancel checkbox Not Checked press spacebar to check it to cancel the WARFARIN TAB "
                                "5MG  Give: 5MG PO QPM Order",
                                "Cancel checkbox checked", "Cancel checkbox unChecked"}));

@@ -1,13 +1,9 @@
 // Dialog entries and the field button with the accessibility tests' recording screen reader
 // linked: the required mark after a stop, prose handed to the controls it describes or to the
 // item's check box, static and chained labels, and what the button speaks.
-#include <dlfcn.h>
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <sstream>
+#include <optional>
 
 #include "TemplatesFixture.h"
 #include "accessibility/QZ508AccessibilityRouter.h"
@@ -15,6 +11,7 @@
 #include "platform/ui/Forms.h"
 #include "templates/fields/mTemplateFieldButton.h"
 #include "templates/fields/uTemplateFields.h"
+#include "support/RecordingReader.h"
 
 namespace zelt::test {
 namespace {
@@ -29,27 +26,7 @@ class SpokenFieldDialogs : public TemplatesTest {
 protected:
     SpokenFieldDialogs() {
         rtl::SetProcessTable(&FReaderRunning);
-        char pattern[] = "/tmp/zelt-fields-reader-XXXXXX";
-        FRoot = mkdtemp(pattern) ? pattern : "";
-        const std::string folder = FRoot + "/common";
-        std::filesystem::create_directories(folder);
-        chmod(folder.c_str(), 0755);
-        const std::string plugin = folder + "/reader.SR3";
-        std::filesystem::copy_file(ZELT_TEST_READER_PLUGIN, plugin);
-        chmod(plugin.c_str(), 0644);
-        TScreenReaderSettings settings;
-        settings.Folders = {folder};
-        settings.ProgramFileName = "/opt/ostrel/zelt";
-        settings.DesignerProgramName = "designer";
-        auto system = std::make_unique<TQZ508AccessibilitySystem>(settings, [] { return true; }, [] { return true; });
-        TQZ508AccessibilitySystem& made = *system;
-        SetAccessibilitySystem(std::move(system));
-        made.ApplicationInitialized();
-        FHandle = dlopen(plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (FHandle) {
-            FLog = reinterpret_cast<const char* (*)()>(dlsym(FHandle, "FakeLog"));
-            FClearLog = reinterpret_cast<void (*)()>(dlsym(FHandle, "FakeClearLog"));
-        }
+        FReader.emplace("zelt-fields-reader", ZELT_TEST_READER_PLUGIN);
         FForm = rtl::CreateUnique<ui::TForm>(nullptr);
         FForm->SetBounds(0, 0, 600, 400);
     }
@@ -58,19 +35,10 @@ protected:
         FForm.reset();
         FinalizeTemplateFields();
         ScreenReaderSystem_Clear();
-        SetAccessibilitySystem(nullptr);
-        if (FHandle) dlclose(FHandle);
-        std::error_code ignored;
-        std::filesystem::remove_all(FRoot, ignored);
+        FReader.reset();
         rtl::SetProcessTable(nullptr);
     }
-    Lines Spoken() const {
-        Lines spoken;
-        std::istringstream in(FLog ? FLog() : "");
-        for (std::string line; std::getline(in, line);)
-            if (line.rfind("SpeakText ", 0) == 0) spoken.push_back(line.substr(10));
-        return spoken;
-    }
+    Lines Spoken() const { return FReader->Spoken(); }
     std::vector<ui::TControl*> ControlsOf(TTemplateDialogEntry* Entry) {
         std::vector<ui::TControl*> result;
         for (int i = 0; i < Entry->Controls()->Count(); ++i)
@@ -86,10 +54,7 @@ protected:
     }
 
     TReaderRunning FReaderRunning;
-    std::string FRoot;
-    void* FHandle = nullptr;
-    const char* (*FLog)() = nullptr;
-    void (*FClearLog)() = nullptr;
+    std::optional<TRecordingReader> FReader;  // started once the reader's process shows
     std::unique_ptr<ui::TForm> FForm;
 };
 
@@ -150,7 +115,7 @@ TEST_F(SpokenFieldDialogs, TheFieldButtonSpeaksItsValueOrBlank) {
     button->SetParent(FForm.get());
     button->Items()->Add("Yes");
     button->Items()->Add(" ");
-    if (FClearLog) FClearLog();
+    FReader->ClearLog();
     button->Press();
     button->Release();
     button->Press();

@@ -4,9 +4,6 @@
 // paste records are grouped with this run's new pastes after them.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-#include <sys/stat.h>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QDragEnterEvent>
@@ -16,7 +13,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +25,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/RichEdit.h"
+#include "support/RecordingReader.h"
 #include "support/ui/UiTestSupport.h"
 
 using namespace zelt;
@@ -287,51 +285,22 @@ namespace {
 struct EditMonitorSpoken : EditMonitor {
     void SetUp() override {
         EditMonitor::SetUp();
-        char pattern[] = "/tmp/zelt-copypaste-reader-XXXXXX";
-        FRoot = mkdtemp(pattern) ? pattern : "";
-        const std::string folder = FRoot + "/common";
-        std::filesystem::create_directories(folder);
-        chmod(folder.c_str(), 0755);
-        const std::string plugin = folder + "/reader.SR3";
-        std::filesystem::copy_file(ZELT_TEST_READER_PLUGIN, plugin);
-        chmod(plugin.c_str(), 0644);
-        TScreenReaderSettings settings;
-        settings.Folders = {folder};
-        settings.ProgramFileName = "/opt/ostrel/zelt";
-        settings.DesignerProgramName = "designer";
-        auto system = std::make_unique<TQZ508AccessibilitySystem>(settings, [] { return true; }, [] { return true; });
-        TQZ508AccessibilitySystem& made = *system;
-        SetAccessibilitySystem(std::move(system));
-        made.ApplicationInitialized();
-        FHandle = dlopen(plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (FHandle) FLog = reinterpret_cast<const char* (*)()>(dlsym(FHandle, "FakeLog"));
+        FReader.emplace("zelt-copypaste-reader", ZELT_TEST_READER_PLUGIN);
     }
     void TearDown() override {
         EditMonitor::TearDown();
-        SetAccessibilitySystem(nullptr);
-        if (FHandle) dlclose(FHandle);
-        std::error_code ignored;
-        std::filesystem::remove_all(FRoot, ignored);
+        FReader.reset();
     }
-    // What the reader was asked to speak, in order.
-    std::vector<std::string> Spoken() const {
-        std::vector<std::string> spoken;
-        std::istringstream in(FLog ? FLog() : "");
-        for (std::string line; std::getline(in, line);)
-            if (line.rfind("SpeakText ", 0) == 0) spoken.push_back(line.substr(10));
-        return spoken;
-    }
+    std::vector<std::string> Spoken() const { return FReader->Spoken(); }
 
-    std::string FRoot;
-    void* FHandle = nullptr;
-    const char* (*FLog)() = nullptr;
+    std::optional<zelt::test::TRecordingReader> FReader;
 };
 
 }  // namespace
 
 TEST_F(EditMonitorSpoken, ADocumentWithPastesSaysSoWhenItIsLoaded) {
     ASSERT_TRUE(ScreenReaderSystemActive());
-    ASSERT_NE(FLog, nullptr);
+    ASSERT_TRUE(FReader->Recording());
     Edit->SetText("the stored paste\r\nand more");
     rtl::TStringList records;
     Monitor->OnLoadPastedText = [&records](rtl::TObject*, rtl::TStrings* List, bool) { List->Assign(&records); };
