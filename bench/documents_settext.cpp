@@ -10,11 +10,11 @@
 
 #include "broker/QBNet.h"
 #include "documents/rDNX.h"
+#include "support/host/SignOn.h"
 #include "support/host/TestHost.h"
 
 namespace {
 
-constexpr const char* ChartContext = "QB ZELT GUI CHART";
 constexpr int64_t UnsignedNote = 4708;  // the demo physician's unsigned note
 
 size_t TextCalls(const devserver::TestHost& Host) {
@@ -33,12 +33,9 @@ void SetTextOfLongNote(benchmark::State& state) {
             std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
             return 1;
         }});
-    zelt::EnsureBroker();
-    zelt::RPCBrokerV->SetAccessVerifyCodes("tallis12;maren.1201");
-    zelt::RPCBrokerV->LogIn().Division = "610";
-    zelt::SetBrokerServer("127.0.0.1", host.Port(), false);
     std::string why;
-    if (!zelt::AuthorizedOption(ChartContext) || !zelt::LockDocument(UnsignedNote, why)) {
+    if (!zelt::test::SignedOnToHost(host, "tallis12;maren.1201", "610") ||
+        !zelt::LockDocument(UnsignedNote, why)) {
         state.SkipWithError(("no session with the note locked: " + why).c_str());
         zelt::FinalizeCallLayer();
         return;

@@ -13,6 +13,7 @@
 #include "encounter/rVOK.h"
 #include "platform/ui/Forms.h"
 #include "session/uCore.h"
+#include "support/host/SignOn.h"
 #include "support/host/TestHost.h"
 
 namespace {
@@ -48,16 +49,13 @@ devserver::TestHost& Host() {
         };
         for (const char* name : {"QBWVOK DIAG", "QBWVOK PROC", "QBWVOK VISIT"})
             made->On(name, form);
-        zelt::EnsureBroker();
-        zelt::RPCBrokerV->SetAccessVerifyCodes("tallis12;maren.1201");
-        zelt::RPCBrokerV->LogIn().Division = "610";
-        zelt::SetBrokerServer("127.0.0.1", made->Port(), false);
-        zelt::AuthorizedOption("QB ZELT GUI CHART");
+        zelt::test::SignedOnToHost(*made, "tallis12;maren.1201", "610");
         zelt::User = std::make_unique<zelt::TUser>();
         zelt::Encounter = std::make_unique<zelt::TEncounter>();
         zelt::Encounter->SetDateTime(3261215.103);
         zelt::Patient = std::make_unique<zelt::TPatient>();
         zelt::Patient->SetDFN("100001");
+        zelt::test::EndSessionAtExit();
         return made;
     }();
     return *host;

@@ -16,6 +16,7 @@
 #include "orders/rOrders.h"
 #include "platform/ui/Forms.h"
 #include "session/uCore.h"
+#include "support/host/SignOn.h"
 #include "support/host/TestHost.h"
 
 namespace {
@@ -47,22 +48,11 @@ devserver::TestHost& Host() {
         made->DataStore().LoadFixture("demo_orders");
         GenerateOrders(made->DataStore(), PatientOf(500), 500, 100000);
         GenerateOrders(made->DataStore(), PatientOf(5000), 5000, 200000);
-        zelt::EnsureBroker();
-        zelt::RPCBrokerV->SetAccessVerifyCodes("tallis12;maren.1201");
-        zelt::RPCBrokerV->LogIn().Division = "610";
-        zelt::SetBrokerServer("127.0.0.1", made->Port(), false);
-        zelt::AuthorizedOption("QB ZELT GUI CHART");
+        zelt::test::SignedOnToHost(*made, "tallis12;maren.1201", "610");
         zelt::User = std::make_unique<zelt::TUser>();
         zelt::Changes = std::make_unique<zelt::TChanges>();
         zelt::Encounter = std::make_unique<zelt::TEncounter>();
-        // the session goes before the host does, which the exit would otherwise reverse
-        std::atexit([] {
-            zelt::Patient.reset();
-            zelt::Encounter.reset();
-            zelt::Changes.reset();
-            zelt::User.reset();
-            zelt::FinalizeCallLayer();
-        });
+        zelt::test::EndSessionAtExit();
         return made;
     }();
     return *host;

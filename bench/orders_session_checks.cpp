@@ -13,6 +13,7 @@
 #include "orders/fOCSession.h"
 #include "platform/ui/Forms.h"
 #include "session/uCore.h"
+#include "support/host/SignOn.h"
 #include "support/host/TestHost.h"
 
 namespace {
@@ -31,14 +32,11 @@ devserver::TestHost& Host() {
                                             "Give: 5MG PO QPM, with the evening meal, and hold for a systolic "
                                             "pressure below 100"});
         });
-        zelt::EnsureBroker();
-        zelt::RPCBrokerV->SetAccessVerifyCodes("tallis12;maren.1201");
-        zelt::RPCBrokerV->LogIn().Division = "610";
-        zelt::SetBrokerServer("127.0.0.1", made->Port(), false);
-        zelt::AuthorizedOption("QB ZELT GUI CHART");
+        zelt::test::SignedOnToHost(*made, "tallis12;maren.1201", "610");
         zelt::User = std::make_unique<zelt::TUser>();
         zelt::Patient = std::make_unique<zelt::TPatient>();
         zelt::Patient->SetDFN("100013");
+        zelt::test::EndSessionAtExit();
         return made;
     }();
     return *host;

@@ -6,18 +6,12 @@
 
 #include <string>
 
-#include "broker/QBNet.h"
-#include "broker/Trpcb.h"
-#include "support/host/TestHost.h"
+#include "support/host/SignOn.h"
 
 namespace zelt::test {
 
 inline void SignOnToHost(devserver::TestHost& Host, const std::string& Codes, const std::string& Division) {
-    EnsureBroker();
-    RPCBrokerV->SetAccessVerifyCodes(Codes);
-    RPCBrokerV->LogIn().Division = Division;
-    SetBrokerServer("127.0.0.1", Host.Port(), false);
-    EXPECT_TRUE(AuthorizedOption("QB ZELT GUI CHART"));
+    EXPECT_TRUE(SignedOnToHost(Host, Codes, Division));
 }
 
 }  // namespace zelt::test

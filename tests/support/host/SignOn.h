@@ -1,0 +1,37 @@
+// The program's broker signed on to a test host with a user's codes and division, in the chart's
+// context, for benchmarks and tests alike: #include "support/host/SignOn.h" (tests take
+// support/HostSignOn.h, which checks the answer).
+#pragma once
+
+#include <cstdlib>
+#include <string>
+
+#include "broker/QBNet.h"
+#include "broker/Trpcb.h"
+#include "session/uCore.h"
+#include "support/host/TestHost.h"
+
+namespace zelt::test {
+
+// Whether the chart's context was granted.
+inline bool SignedOnToHost(devserver::TestHost& Host, const std::string& Codes, const std::string& Division) {
+    EnsureBroker();
+    RPCBrokerV->SetAccessVerifyCodes(Codes);
+    RPCBrokerV->LogIn().Division = Division;
+    SetBrokerServer("127.0.0.1", Host.Port(), false);
+    return AuthorizedOption("QB ZELT GUI CHART");
+}
+
+// For a host that lives until the program exits (a benchmark's): the session's objects and the
+// call layer go first at exit, which the order of static destruction would otherwise reverse.
+inline void EndSessionAtExit() {
+    std::atexit([] {
+        Patient.reset();
+        Encounter.reset();
+        Changes.reset();
+        User.reset();
+        FinalizeCallLayer();
+    });
+}
+
+}  // namespace zelt::test
