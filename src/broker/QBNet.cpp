@@ -397,6 +397,26 @@ void CallBroker() {
     CallBrokerInContext();
 }
 
+void CallWithParams(const std::string& RPCName, const std::vector<TCallParam>& Params, bool InContext) {
+    EnsureBroker();
+    RPCBrokerV->Param().Clear();
+    RPCBrokerV->SetRemoteProcedure(RPCName);
+    for (size_t i = 0; i < Params.size(); ++i) {
+        TParamRecord& param = RPCBrokerV->Param()[static_cast<int>(i)];
+        if (Params[i].IsList) {
+            param.SetPType(TParamType::list);
+            for (const auto& [subscript, value] : Params[i].List) param.Mult().SetValue(subscript, value);
+        } else {
+            param.SetPType(TParamType::literal);
+            param.SetValue(Params[i].Value);
+        }
+    }
+    if (InContext)
+        CallBrokerInContext();
+    else
+        CallBroker();
+}
+
 void CallBrokerInContext() {
     EnsureBroker();
     const std::string name = RPCBrokerV->RemoteProcedure();

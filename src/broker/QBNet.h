@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "broker/Trpcb.h"
@@ -116,6 +117,23 @@ void CallBroker();
 // The prepared call in whatever context is current; logs it and handles server errors: the
 // user sees the "Server Error" box and the caller's action ends silently (EAbort).
 void CallBrokerInContext();
+
+// One parameter of a call prepared whole: a literal, or a list of subscript/value pairs that go
+// in their order.
+struct TCallParam {
+    std::string Value{};
+    std::vector<std::pair<std::string, std::string>> List{};
+    bool IsList = false;
+
+    static TCallParam Literal(std::string Value) { return {std::move(Value), {}, false}; }
+    static TCallParam ListOf(std::vector<std::pair<std::string, std::string>> List) {
+        return {{}, std::move(List), true};
+    }
+};
+// Sets every parameter and runs the call in one step, so nothing can use the broker's prepared
+// parameters between a call's preparation and its run; in the base context, or with InContext in
+// whatever context is current.
+void CallWithParams(const std::string& RPCName, const std::vector<TCallParam>& Params, bool InContext = false);
 bool UpdateContext(const std::string& NewContext);
 bool IsBaseContext();
 int16_t GetRPCCursor();

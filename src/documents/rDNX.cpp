@@ -34,38 +34,6 @@ constexpr const char* IDParentText =
     "clinical coordinator.";
 constexpr int MaxSubjectLength = 80;
 
-// One parameter of a call prepared whole: a literal, or a list of subscript/value pairs.
-struct TCallParam {
-    std::string Value{};
-    std::vector<std::pair<std::string, std::string>> List{};
-    bool IsList = false;
-
-    static TCallParam Literal(std::string Value) { return {std::move(Value), {}, false}; }
-    static TCallParam ListOf(std::vector<std::pair<std::string, std::string>> List) {
-        return {{}, std::move(List), true};
-    }
-};
-
-// Sets every parameter and runs the call in one step, so nothing can use the broker's prepared
-// parameters between a call's preparation and its run.
-void CallWithParams(const std::string& RPCName, const std::vector<TCallParam>& Params) {
-    EnsureBroker();
-    RPCBrokerV->Param().Clear();
-    RPCBrokerV->SetRemoteProcedure(RPCName);
-    for (size_t i = 0; i < Params.size(); ++i) {
-        TParamRecord& param = RPCBrokerV->Param()[static_cast<int>(i)];
-        if (Params[i].IsList) {
-            param.SetPType(TParamType::list);
-            for (const auto& [subscript, value] : Params[i].List)
-                param.Mult().SetValue(subscript, value);
-        } else {
-            param.SetPType(TParamType::literal);
-            param.SetValue(Params[i].Value);
-        }
-    }
-    CallBroker();
-}
-
 const rtl::TStringList& Results() {
     return RPCBrokerV->Results();
 }

@@ -35,21 +35,12 @@ rtl::TComponentHostCalls BrokerCalls() {
     calls.Call = [](const std::string& Procedure, const std::vector<rtl::TComponentCallParam>& Params,
                     std::vector<std::string>& Reply) {
         try {
+            std::vector<TCallParam> params;
+            for (const rtl::TComponentCallParam& p : Params)
+                params.push_back(p.IsList ? TCallParam::ListOf(p.List) : TCallParam::Literal(p.Value));
             EnsureBroker();
             RPCBrokerV->SetClearParameters(true);
-            RPCBrokerV->Param().Clear();
-            RPCBrokerV->SetRemoteProcedure(Procedure);
-            for (size_t i = 0; i < Params.size(); ++i) {
-                TParamRecord& param = RPCBrokerV->Param()[static_cast<int>(i)];
-                if (Params[i].IsList) {
-                    param.SetPType(TParamType::list);
-                    for (const auto& [subscript, value] : Params[i].List) param.Mult().SetValue(subscript, value);
-                } else {
-                    param.SetPType(TParamType::literal);
-                    param.SetValue(Params[i].Value);
-                }
-            }
-            CallBrokerInContext();
+            CallWithParams(Procedure, params, true);
         } catch (const rtl::Exception&) {
             return false;  // the call layer has told the user; the library hears of a failure
         }

@@ -21,32 +21,6 @@ std::string uUserTemplateDefaults;
 
 using TPairs = std::vector<std::pair<std::string, std::string>>;
 
-struct TCallParam {
-    std::string Value{};
-    TPairs List{};
-    bool IsList = false;
-    static TCallParam Literal(std::string Value) { return {std::move(Value), {}, false}; }
-    static TCallParam ListOf(TPairs List) { return {{}, std::move(List), true}; }
-};
-
-// Sets every parameter and runs the call in one step; list subscripts keep their order.
-void CallWithParams(const std::string& RPCName, const std::vector<TCallParam>& Params) {
-    EnsureBroker();
-    RPCBrokerV->Param().Clear();
-    RPCBrokerV->SetRemoteProcedure(RPCName);
-    for (size_t i = 0; i < Params.size(); ++i) {
-        TParamRecord& param = RPCBrokerV->Param()[static_cast<int>(i)];
-        if (Params[i].IsList) {
-            param.SetPType(TParamType::list);
-            for (const auto& [subscript, value] : Params[i].List) param.Mult().SetValue(subscript, value);
-        } else {
-            param.SetPType(TParamType::literal);
-            param.SetValue(Params[i].Value);
-        }
-    }
-    CallBroker();
-}
-
 rtl::TStrings& Results() {
     return RPCBrokerV->Results();
 }
