@@ -72,8 +72,12 @@ void TfrmLabs::DispatchReport(const TReportTreeObject& Node, const std::string& 
         case 1:
             HideQualifierPanel();
             return;
-        case 2: case 5: case 6:
-            return;   // date-range reports come with the date ranges
+        case 2:
+            SelectReportRange(Node);
+            return;
+        case 5: case 6:
+            RunRangeKind(Node);
+            return;
         default:
             uQualifierType = 0;
             RunTextReport(Node, "L:" + Node.ID, "", false);

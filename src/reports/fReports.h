@@ -22,6 +22,7 @@ protected:
     void ListTreeLines(rtl::TStrings* Dest) override;
     TRowObject& Rows() override { return RowObjects; }
     void DispatchReport(const TReportTreeObject& Node, const std::string& ReportCode) override;
+    void RunWorkloadReport(const std::string& LineID) override;
 };
 
 // The page while it exists; nullptr before the main window creates it and after it goes.
