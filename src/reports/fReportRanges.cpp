@@ -171,7 +171,8 @@ void TfrmReportPage::SelectReportRange(const TReportTreeObject& Node) {
     const std::string own = OwnRangeLine(Node);
     if (lstQualifier->Items()->Count() == 0) ListReportDateRanges(lstQualifier->Items());
     if (!uDateOverride && uRDOPick > 0 && uRDOPick < lstQualifier->Items()->Count()) lstQualifier->SetItemIndex(uRDOPick);
-    if (lstQualifier->ItemIndex() < 0 || uRDOPick < 1) {
+    // a report with a maximum days back starts from its own range, not from the last report's
+    if (lstQualifier->ItemIndex() < 0 || uRDOPick < 1 || uDateOverride) {
         SelectOrAppendRange(own);
         lvReports->Items()->Clear();
     }

@@ -116,11 +116,11 @@ void TfrmReportPage::LoadListView(const rtl::TStrings& aReportData) {
         const std::string definition = column < columnCount ? uColumns[column] : std::string();
         if (column == 0) {
             row = items->Add();
-            row->SetCaption(cell[0]);
+            row->SetCaption(Piece(cell[0], '^', 1));
             row->SubItems()->Add(handle);
         } else if (row) {
             while (row->SubItems()->Count() < column - 1) row->SubItems()->Add("");
-            std::string value = cell[0];
+            std::string value = Piece(cell[0], '^', 1);
             if (Piece(definition, '^', 4) == "1") value += "...";
             if (row->SubItems()->Count() == column - 1) row->SubItems()->Add(value);
         }
@@ -278,9 +278,10 @@ void TfrmReportPage::lvReportsSelectItem(rtl::TObject*, ui::TListItem* Item, boo
                     if (!lines) continue;
                     if (cell->TextType() == "1") {
                         text += cell->Name() + ":\r\n";
-                        for (int i = 0; i < lines->Count(); ++i) text += " " + (*lines)[i] + "\r\n";
+                        for (int i = 0; i < lines->Count(); ++i) text += " " + Piece((*lines)[i], '^', 1) + "\r\n";
                     } else {
-                        text += cell->Name() + ": " + (lines->Count() > 0 ? (*lines)[0] : std::string()) + "\r\n";
+                        text += cell->Name() + ": " + (lines->Count() > 0 ? Piece((*lines)[0], '^', 1) : std::string()) +
+                                "\r\n";
                     }
                 }
                 text += Separator + "\r\n";
