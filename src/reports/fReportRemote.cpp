@@ -99,7 +99,7 @@ void TfrmReportPage::GoRemote(rtl::TStrings& Dest, const std::string& AItem, con
         date1 = StrToWQDateTime(start);
         date2 = StrToWQDateTime(stop);
         if (date1 > date2) std::swap(date1, date2);
-        SetPiece(hsTag, ';', 4, Piece(qualifier, ';', 3));
+        if (!Piece(qualifier, ';', 3).empty()) SetPiece(hsTag, ';', 4, Piece(qualifier, ';', 3));
     } else if (Begins(qualifier, "h")) {
         hsType = qualifier.substr(1);
     } else if (Begins(qualifier, "i")) {

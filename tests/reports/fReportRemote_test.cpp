@@ -1,0 +1,208 @@
+// Remote-site queries of the report tabs for EVERSHED,CORMAC, whose facilities answer fast,
+// slowly or not at all, with a central repository and a defence site among them: the queries
+// started and left out, the poll run by its timer's event, the site tabs, the statuses in the
+// main window's location list, the time-out, the reuse of finished queries and a context change.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ReportPagesFixture.h"
+#include "controls/QBCtrls.h"
+#include "foundation/QZUtils.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/StdCtrls.h"
+#include "session/uCore.h"
+#include "support/ui/UiTestSupport.h"
+
+namespace zelt::test {
+
+namespace {
+constexpr const char* Diagnoses = "Date Range Reports>Discharge Diagnoses";
+}
+
+class RemoteReportsTest : public ReportPagesTest {
+protected:
+    RemoteReportsTest() {
+        SelectPatient("100008");
+        RemoteSites = std::make_unique<TRemoteSiteList>();
+        RemoteSites->ChangePatient("100008");
+        RemoteReports = std::make_unique<TRemoteReportList>();
+        FLocations = rtl::Create<TQBListBox>(ui::Application);
+        FLocations->Items()->Add("0^All Available Sites");
+        for (const auto& site : RemoteSites->SiteList()) {
+            site->SetSelected(true);
+            FLocations->Items()->Add(site->SiteID + "^" + site->SiteName + "^date");
+        }
+        ReportFrameLinks.Locations = [this] { return FLocations; };
+    }
+    ~RemoteReportsTest() override {
+        FreePages();
+        ReportFrameLinks = {};
+        ui::FreeComponent(FLocations);
+        RemoteSites.reset();
+        RemoteReports.reset();
+    }
+    TRemoteSite* Site(const std::string& ID) {
+        for (const auto& site : RemoteSites->SiteList())
+            if (site->SiteID == ID) return site.get();
+        return nullptr;
+    }
+    std::string Location(const std::string& ID) {
+        for (int i = 0; i < FLocations->Items()->Count(); ++i)
+            if (Piece((*FLocations->Items())[i], '^', 1) == ID) return Piece((*FLocations->Items())[i], '^', 4);
+        return "?";
+    }
+    // What the tab of the site shows.
+    std::string TabText(TfrmReportPage* Page, const std::string& ID) {
+        for (int i = 0; i < Page->TabControl1->Tabs()->Count(); ++i)
+            if (Page->TabControl1->Tabs()->Objects(i) == Site(ID)) {
+                Page->TabControl1->SetTabIndex(i);
+                Page->TabControl1Change(Page->TabControl1);
+                return Text(Page);
+            }
+        return "?";
+    }
+    TfrmReports* Shown() {
+        TfrmReports* page = Reports();
+        page->DisplayPage();
+        return page;
+    }
+    TQBListBox* FLocations = nullptr;
+};
+
+TEST_F(RemoteReportsTest, QueriesStartAtTheSitesThatMayAnswerAndTheRestAreLeftOut) {
+    TfrmReports* page = Shown();
+    Run(page, Diagnoses);
+    EXPECT_EQ(CallsOf("JQW REMOTE RPC"), 3);
+    const Lines sent = SentTo("JQW REMOTE RPC");
+    EXPECT_EQ(sent[1], "QBWRP REPORT TEXT");
+    EXPECT_EQ(sent[3], "100008;9990100008V000056");
+    EXPECT_EQ(sent[4], "QB_DDX:DISCHARGE DIAGNOSES;1~");
+    EXPECT_TRUE(page->Timer1->Enabled());
+    EXPECT_EQ(page->Timer1->Interval(), 3000u);
+    EXPECT_TRUE(page->TabControl1->Visible());
+    EXPECT_EQ(page->TabControl1->Tabs()->Count(), 6);
+    for (const char* id : {"611", "615", "619"}) {
+        EXPECT_FALSE(Site(id)->RemoteHandle.empty()) << id;
+        EXPECT_EQ(Site(id)->QueryStatus, "0^initialization...") << id;
+        EXPECT_EQ(Location(id), "initialization") << id;
+    }
+    EXPECT_EQ(Site("200HD")->QueryStatus, "1^Done");
+    EXPECT_EQ(Site("200HD")->Data[0], "<No ZUQ Data Included> - Use \"ZUQ Reports\" menu for ZUQ Data.");
+    EXPECT_EQ(Location("200HD"), "NOT INCLUDED");
+    EXPECT_EQ(Site("200")->Data[0], "<No DOD Data> - Use \"Dept. of Defense Reports\" Menu to retrieve data from DOD.");
+    // the local tab has the local text
+    EXPECT_NE(Text(page).find("Unstable angina"), std::string::npos) << Text(page);
+    EXPECT_EQ(TabText(page, "200"), Site("200")->Data[0]);
+}
+
+TEST_F(RemoteReportsTest, ThePollFillsTheTabsOneByOneAndAFailureKeepsTheHostsWords) {
+    TfrmReports* page = Shown();
+    Run(page, Diagnoses);
+    EXPECT_EQ(TabText(page, "615"), "Retrieving data... initialization...");
+    page->Timer1Timer(page->Timer1);
+    EXPECT_EQ(Site("611")->QueryStatus, "1^Done");
+    EXPECT_TRUE(Site("611")->RemoteHandle.empty());
+    EXPECT_EQ(Location("611"), "Done");
+    EXPECT_NE(TabText(page, "611").find("ruled out for infarction"), std::string::npos);
+    EXPECT_EQ(Location("615"), "Query in progress");
+    EXPECT_EQ(page->uRemoteCount, 2);
+    // each site handled steps the interval: 3000 to 4000, then 5000
+    EXPECT_EQ(page->Timer1->Interval(), 5000u);
+    page->Timer1Timer(page->Timer1);
+    EXPECT_EQ(Site("619")->QueryStatus, "-1^Remote site not responding");
+    EXPECT_TRUE(Site("619")->RemoteHandle.empty()) << "a failed query is not polled on";
+    EXPECT_EQ(Location("619"), "Remote site not responding");
+    EXPECT_EQ(TabText(page, "619"), "Remote data transmission error: Remote site not responding");
+    const int checks = CallsOf("JQW REMOTE STATUS CHECK");
+    page->Timer1Timer(page->Timer1);
+    EXPECT_EQ(CallsOf("JQW REMOTE STATUS CHECK"), checks + 1) << "only the slow site is asked";
+    EXPECT_TRUE(page->Timer1->Enabled());
+    page->Timer1Timer(page->Timer1);
+    EXPECT_EQ(Site("615")->QueryStatus, "1^Done");
+    EXPECT_NE(TabText(page, "615").find("Atrial fibrillation"), std::string::npos);
+    EXPECT_FALSE(page->Timer1->Enabled()) << "no query left";
+}
+
+TEST_F(RemoteReportsTest, SitesStillRunningShareOneCounterAndTimeOutTogether) {
+    FHost.DataStore().Execute("UPDATE remote_plan SET outcome = 'never' WHERE station IN ('615', '619')");
+    TfrmReports* page = Shown();
+    Run(page, Diagnoses);
+    for (int tick = 1; tick <= 45; ++tick) page->Timer1Timer(page->Timer1);
+    EXPECT_EQ(page->uRemoteCount, 90);
+    EXPECT_EQ(Site("615")->QueryStatus, "0^Query in progress");
+    EXPECT_TRUE(page->Timer1->Enabled());
+    page->Timer1Timer(page->Timer1);
+    for (const char* id : {"615", "619"}) {
+        EXPECT_EQ(Site(id)->QueryStatus, "-1^Timed out") << id;
+        EXPECT_EQ(Location(id), "Timed out") << id;
+        EXPECT_TRUE(Site(id)->RemoteHandle.empty()) << id;
+    }
+    EXPECT_FALSE(page->Timer1->Enabled());
+    EXPECT_EQ(TabText(page, "619"), "Remote data transmission error: Timed out");
+}
+
+TEST_F(RemoteReportsTest, AFinishedQueryIsReusedForTheSameReport) {
+    TfrmReports* page = Shown();
+    Run(page, Diagnoses);
+    for (int tick = 0; tick < 4; ++tick) page->Timer1Timer(page->Timer1);
+    ASSERT_EQ(RemoteReports->Count(), 2);
+    const int started = CallsOf("JQW REMOTE RPC"), fetched = CallsOf("JQW REMOTE GETDATA");
+    Run(page, Diagnoses);
+    EXPECT_EQ(CallsOf("JQW REMOTE RPC"), started + 1) << "only the failed site is asked again";
+    EXPECT_EQ(SentTo("JQW REMOTE RPC")[0], "619");
+    EXPECT_EQ(CallsOf("JQW REMOTE GETDATA"), fetched + 2);
+    EXPECT_EQ(Site("611")->QueryStatus, "1^Done");
+    EXPECT_NE(TabText(page, "615").find("Atrial fibrillation"), std::string::npos);
+}
+
+TEST_F(RemoteReportsTest, ASurveyedContextChangeIsRefusedAndACommitAbortsTheQueries) {
+    TfrmReports* page = Shown();
+    Run(page, Diagnoses);
+    bool surveyed = true;
+    ReportFrameLinks.ContextSurveyed = [&surveyed] { return surveyed; };
+    std::string why;
+    EXPECT_FALSE(page->AllowContextChange(why));
+    EXPECT_EQ(why, "A remote data query in progress will be aborted.");
+    surveyed = false;
+    why = "COMMIT";
+    EXPECT_TRUE(page->AllowContextChange(why));
+    EXPECT_FALSE(page->Timer1->Enabled());
+    for (const char* id : {"611", "615", "619"}) {
+        EXPECT_EQ(Site(id)->QueryStatus, "-1^Aborted") << id;
+        EXPECT_EQ(Location(id), "Query Aborted") << id;
+    }
+    // without running queries a change is allowed at once
+    why.clear();
+    EXPECT_TRUE(page->AllowContextChange(why));
+}
+
+TEST_F(RemoteReportsTest, WithoutSelectedSitesNoTabsShowAndNothingIsAsked) {
+    for (const auto& site : RemoteSites->SiteList()) site->SetSelected(false);
+    TfrmReports* page = Shown();
+    Run(page, Diagnoses);
+    EXPECT_FALSE(page->TabControl1->Visible());
+    EXPECT_EQ(CallsOf("JQW REMOTE RPC"), 0);
+    EXPECT_NE(Text(page).find("Unstable angina"), std::string::npos);
+    // one site gives a tab besides the local one
+    Site("611")->SetSelected(true);
+    Run(page, Diagnoses);
+    EXPECT_TRUE(page->TabControl1->Visible());
+    EXPECT_EQ(page->TabControl1->Tabs()->Count(), 2);
+}
+
+TEST_F(RemoteReportsTest, AScreenshotOfTheRemoteSiteTabs) {
+    TfrmReports* page = Shown();
+    Run(page, Diagnoses);
+    page->Timer1Timer(page->Timer1);
+    TabText(page, "611");
+    ui::test::WaitFor([] { return false; }, 50);
+    const std::string file = (std::filesystem::current_path() / "reports-remote-tabs.png").string();
+    std::filesystem::remove(file);
+    ASSERT_TRUE(ui::test::SaveScreenshot(page, file));
+    EXPECT_GT(std::filesystem::file_size(file), 2000u);
+}
+
+}  // namespace zelt::test
