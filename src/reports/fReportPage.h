@@ -4,7 +4,9 @@
 // differs (its tree, the report kinds it runs, its captions).
 #pragma once
 
+#include <array>
 #include <functional>
+#include <unordered_map>
 #include <map>
 #include <memory>
 #include <string>
@@ -239,6 +241,15 @@ protected:
     rtl::TStringList& SiteData(TRemoteSite& Site) const;
     void ClearSite(TRemoteSite& Site) const;
     bool FLoadingRows = false;
+    // One row's value of one sort column, read once for a sort.
+    struct TSortValue {
+        std::string Text;
+        double Number = 0;
+        bool IsNumber = false;
+    };
+    static TSortValue SortValue(const ui::TListItem* Item, int Col, int Kind);
+    static int CompareSortValues(const TSortValue& A, const TSortValue& B, int Col, int Kind);
+    std::unordered_map<const ui::TListItem*, std::array<TSortValue, 3>> FSortValues;
     void HideQualifierPanel();
     void SizeRightTopToTitle();
     // The report's own range line (start;stop^start to stop).

@@ -187,7 +187,18 @@ void TfrmReportPage::lvReportsColumnClick(rtl::TObject*, ui::TListColumn* Column
     if (uSecondSort >= 0 && uSecondSort != uFirstSort) hint += " then by " + header(uSecondSort);
     if (uThirdSort >= 0 && uThirdSort != uFirstSort && uThirdSort != uSecondSort) hint += " then by " + header(uThirdSort);
     lvReports->SetHint(hint);
+    ui::TListItems* items = lvReports->Items();
+    FSortValues.clear();
+    FSortValues.reserve(static_cast<size_t>(items->Count()));
+    const int first = uFirstSort < 0 ? 0 : uFirstSort;
+    for (int i = 0; i < items->Count(); ++i) {
+        const ui::TListItem* item = items->Item(i);
+        FSortValues[item] = {SortValue(item, first, SortIdx1),
+                             uSecondSort >= 0 ? SortValue(item, uSecondSort, SortIdx2) : TSortValue{},
+                             uThirdSort >= 0 ? SortValue(item, uThirdSort, SortIdx3) : TSortValue{}};
+    }
     lvReports->AlphaSort();
+    FSortValues.clear();
 }
 
 namespace {
@@ -203,32 +214,47 @@ std::string CellValue(const ui::TListItem* Item, int Col, int Kind) {
     return (*subItems)[Col - 1];
 }
 
-int CompareValues(const ui::TListItem* A, const ui::TListItem* B, int Col, int Kind) {
-    if (Col == 0) return Sign(rtl::AnsiCompareText(A->Caption(), B->Caption()));
-    const std::string a = CellValue(A, Col, Kind), b = CellValue(B, Col, Kind);
+}  // namespace
+
+TfrmReportPage::TSortValue TfrmReportPage::SortValue(const ui::TListItem* Item, int Col, int Kind) {
+    TSortValue value;
+    value.Text = Col == 0 ? Item->Caption() : CellValue(Item, Col, Kind);
+    if (Col != 0 && Kind == 1) value.IsNumber = IsValidNumber(value.Text, value.Number);
+    if (Col != 0 && Kind == 2) value.Number = StringToWQDateTime(value.Text);
+    return value;
+}
+
+int TfrmReportPage::CompareSortValues(const TSortValue& A, const TSortValue& B, int Col, int Kind) {
+    if (Col == 0) return Sign(rtl::AnsiCompareText(A.Text, B.Text));
     switch (Kind) {
-        case 0: return Sign(rtl::AnsiCompareText(a, b));
-        case 1: {
+        case 0: return Sign(rtl::AnsiCompareText(A.Text, B.Text));
+        case 1:
             // numbers come before texts ("pending"), and texts compare as texts
-            double x = 0, y = 0;
-            const bool xn = IsValidNumber(a, x), yn = IsValidNumber(b, y);
-            if (xn && yn) return Sign(x - y);
-            if (xn != yn) return xn ? -1 : 1;
-            return Sign(rtl::AnsiCompareText(a, b));
-        }
-        case 2: return Sign(StringToWQDateTime(a) - StringToWQDateTime(b));
+            if (A.IsNumber && B.IsNumber) return Sign(A.Number - B.Number);
+            if (A.IsNumber != B.IsNumber) return A.IsNumber ? -1 : 1;
+            return Sign(rtl::AnsiCompareText(A.Text, B.Text));
+        case 2: return Sign(A.Number - B.Number);
         default: return 0;
     }
 }
 
-}  // namespace
-
 int TfrmReportPage::CompareRows(ui::TListItem* Item1, ui::TListItem* Item2) const {
-    int result = CompareValues(Item1, Item2, uFirstSort < 0 ? 0 : uFirstSort, SortIdx1);
-    if (result == 0 && uSecondSort >= 0 && uSecondSort != uFirstSort)
-        result = CompareValues(Item1, Item2, uSecondSort, SortIdx2);
-    if (result == 0 && uThirdSort >= 0 && uThirdSort != uFirstSort && uThirdSort != uSecondSort)
-        result = CompareValues(Item1, Item2, uThirdSort, SortIdx3);
+    const int cols[3] = {uFirstSort < 0 ? 0 : uFirstSort, uSecondSort, uThirdSort};
+    const int kinds[3] = {SortIdx1, SortIdx2, SortIdx3};
+    const bool used[3] = {true, uSecondSort >= 0 && uSecondSort != uFirstSort,
+                          uThirdSort >= 0 && uThirdSort != uFirstSort && uThirdSort != uSecondSort};
+    // the values read for a sort are read once per row; other callers read them here
+    const auto found1 = FSortValues.find(Item1), found2 = FSortValues.find(Item2);
+    int result = 0;
+    for (int level = 0; level < 3 && result == 0; ++level) {
+        if (!used[level]) continue;
+        TSortValue spare1, spare2;
+        const TSortValue& a = found1 != FSortValues.end() ? found1->second[static_cast<size_t>(level)]
+                                                          : (spare1 = SortValue(Item1, cols[level], kinds[level]));
+        const TSortValue& b = found2 != FSortValues.end() ? found2->second[static_cast<size_t>(level)]
+                                                          : (spare2 = SortValue(Item2, cols[level], kinds[level]));
+        result = CompareSortValues(a, b, cols[level], kinds[level]);
+    }
     return ColumnSortForward ? result : -result;
 }
 
