@@ -21,6 +21,21 @@ constexpr const char* WorkloadContext = "WZ GUI CONTEXT";
 
 std::string Text(const SqlRow& row, size_t i) { return row[i].value_or(""); }
 
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The first seven pieces of a component line: the component and its options.
+std::string Pieces7(const std::string& line) {
+    size_t at = std::string::npos;
+    for (int i = 0; i < 7; ++i) {
+        at = line.find('^', at == std::string::npos ? 0 : at + 1);
+        if (at == std::string::npos) return line;
+    }
+    return line.substr(0, at);
+}
+
 void AddSection(std::vector<std::string>& lines, Store& store, const char* table, const char* column,
                 const std::string& name) {
     lines.push_back("[" + name + "]");
@@ -259,6 +274,108 @@ Reply ClearDeferred(const Request&, Session& session, Store& store) {
     return Reply::Text("1");
 }
 
+// ---- the ad hoc health summary
+
+// "ien;code^shown name^occurrence^time^header^hospital^icd^narrative", the name by lookup mode.
+Reply Components(Store& store, int mode) {
+    const char* order = mode == 1 ? "abbrev" : mode == 2 ? "header" : "name";
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query(std::string("SELECT ien, code, name, abbrev, header, occurrence, time_limit,"
+                                                     " hospital, icd, narrative FROM hs_component ORDER BY ") +
+                                             order,
+                                         {})) {
+        std::string shown;
+        if (mode == 1) shown = Text(row, 3) + " - " + Text(row, 2);
+        else if (mode == 2) shown = Upper(Text(row, 4)) + " [" + Text(row, 3) + "]";
+        else shown = Text(row, 2) + " [" + Text(row, 3) + "]";
+        lines.push_back(Text(row, 0) + ";" + Text(row, 1) + "^" + shown + "^" + Text(row, 5) + "^" + Text(row, 6) + "^" +
+                        Text(row, 4) + "^" + Text(row, 7) + "^" + Text(row, 8) + "^" + Text(row, 9));
+    }
+    return Reply::Lines(lines);
+}
+
+Reply ComponentsByName(const Request&, Session&, Store& store) { return Components(store, 0); }
+Reply ComponentsByAbbreviation(const Request&, Session&, Store& store) { return Components(store, 1); }
+Reply ComponentsByHeader(const Request&, Session&, Store& store) { return Components(store, 2); }
+
+std::string ComponentIen(const Request& request) {
+    const std::string ien = Piece(LiteralParam(request, 0), ';', 1);
+    if (!IsWholeNumber(ien)) throw ParamError(request.Name + ": parameter 1 must be a component.");
+    return ien;
+}
+
+Reply ComponentSubs(const Request& request, Session&, Store& store) {
+    std::vector<std::string> lines;
+    for (const SqlRow& row :
+         store.Query("SELECT line FROM hs_component_sub WHERE component = ?1 ORDER BY seq", {ComponentIen(request)}))
+        lines.push_back(Text(row, 0));
+    return Reply::Lines(lines);
+}
+
+// By the component's code: "code^name^file^limit", the file empty when it takes no sub-items.
+Reply ComponentFiles(const Request& request, Session&, Store& store) {
+    const std::string given = LiteralParam(request, 0);
+    const std::string code = given.find(';') == std::string::npos ? given : Piece(given, ';', 2);
+    auto row = store.Query("SELECT code, name, file, file_limit FROM hs_component WHERE code = ?1", {code});
+    if (row.empty()) return Reply::Text("");
+    return Reply::Text(Text(row[0], 0) + "^" + Text(row[0], 1) + "^" + Text(row[0], 2) + "^" + Text(row[0], 3));
+}
+
+Reply FileLookup(const Request& request, Session&, Store& store) {
+    const std::string& file = LiteralParam(request, 0);
+    const std::string startFrom = OptionalLiteral(request, 1);
+    const int direction = DirectionParam(request, 2);
+    std::vector<ListRow> rows;
+    for (const SqlRow& row : store.Query("SELECT ien, name FROM hs_file_entry WHERE file = ?1", {file}))
+        rows.push_back({Upper(Text(row, 1)), std::stoll(Text(row, 0)), Text(row, 0) + "^" + Upper(Text(row, 1))});
+    return Reply::Lines(PageOf(std::move(rows), startFrom, direction));
+}
+
+// The component lines (ien;code^occurrence^time^header^hospital^icd^narrative[^sub-item]), DFN.
+Reply AdhocText(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    if (request.Params.empty() || request.Params[0].Type != ParamType::List)
+        throw ParamError(request.Name + ": parameter 1 must be the list of components.");
+    const std::int64_t dfn = NumberParam(request, 1);
+    RequireChartAccess(store, session, dfn, clock);
+    std::vector<std::string> lines;
+    std::string current;
+    std::vector<std::string> subs;
+    auto flush = [&] {
+        if (current.empty()) return;
+        const std::string ien = Piece(Piece(current, '^', 1), ';', 1);
+        auto component = store.Query("SELECT name, header FROM hs_component WHERE ien = ?1", {ien});
+        if (component.empty()) throw ParamError(request.Name + ": no component " + ien + ".");
+        std::string header = Piece(current, '^', 4).empty() ? Text(component[0], 1) : Piece(current, '^', 4);
+        std::string title = "---- " + Upper(header) + " ----";
+        if (!Piece(current, '^', 2).empty()) title += "  Max: " + Piece(current, '^', 2);
+        if (!Piece(current, '^', 3).empty()) title += "  Limit: " + Piece(current, '^', 3);
+        lines.push_back(title);
+        auto body = store.QueryValue("SELECT body FROM hs_component_text WHERE dfn = ?1 AND component = ?2", {dfn, ien});
+        std::vector<std::string> text = body ? TextLines(*body) : std::vector<std::string>{"  No data available."};
+        for (const std::string& line : text) {
+            bool wanted = subs.empty();
+            for (const std::string& sub : subs)
+                wanted = wanted || (!Piece(sub, '^', 4).empty() && line.find(Upper(Piece(sub, '^', 4))) != std::string::npos);
+            if (wanted) lines.push_back("  " + line);
+        }
+        lines.push_back("");
+        subs.clear();
+    };
+    for (const auto& entry : request.Params[0].List) {
+        const std::string& line = entry.second;
+        const std::string head = Pieces7(line);
+        if (head == current && !Piece(line, '^', 8).empty()) {
+            subs.push_back(line.substr(head.size() + 1));
+            continue;
+        }
+        flush();
+        current = head;
+        if (!Piece(line, '^', 8).empty()) subs.push_back(line.substr(head.size() + 1));
+    }
+    flush();
+    return Reply::Lines(lines);
+}
+
 // ---- the workload-capture package
 
 void RequireWorkloadUser(Store& store, Session& session, const std::string& name) {
@@ -339,6 +456,13 @@ void RegisterReportProcedures(RpcTable& table, const HostOptions& options) {
     chart("JQW REMOTE GETDATA", RemoteData);
     chart("QBWRP4 ZUQ MODIFY", ModifyRepository);
     chart("QBWZJ01 VSITID", chart.Dated(VisitID));
+    chart("QBWRP2 HS COMPONENTS", ComponentsByName);
+    chart("QBWRP2 COMPABV", ComponentsByAbbreviation);
+    chart("QBWRP2 COMPDISP", ComponentsByHeader);
+    chart("QBWRP2 HS COMPONENT SUBS", ComponentSubs);
+    chart("QBWRP2 HS COMP FILES", ComponentFiles);
+    chart("QBWRP2 HS FILE LOOKUP", FileLookup);
+    chart("QBWRP2 HS REPORT TEXT", chart.Dated(AdhocText));
     chart("QBWZJ01 WZRPT", chart.Dated(WorkloadReport));
 }
 

@@ -9,7 +9,11 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/rReports.h"
+#include "platform/ui/PageControl.h"
+#include "reports/fReportsAdhoc.h"
+#include "reports/uWebBrowser.h"
 #include "reports/rWZJ.h"
+#include "session/uCore.h"
 
 namespace zelt {
 
@@ -50,8 +54,10 @@ void TfrmReports::DispatchReport(const TReportTreeObject& Node, const std::strin
     rtl::TStringList lines;
     switch (uQualifierType) {
         case 0:
-            // the ad hoc summary ("h0") comes with its dialog
-            if (ReportCode.rfind("h0", 0) == 0) return;
+            if (ReportCode.rfind("h0", 0) == 0) {
+                RunAdhoc();
+                return;
+            }
             RunTextReport(Node, Node.ID, ReportCode, true);
             return;
         case 1:   // a folder of health-summary types
@@ -87,6 +93,28 @@ void TfrmReports::DispatchReport(const TReportTreeObject& Node, const std::strin
             lstQualifier->SetCaption(lblQualifier->Caption());
             return;
     }
+}
+
+void TfrmReports::RunAdhoc() {
+    HideQualifierPanel();
+    if (TabControl1->TabIndex() > 0) {
+        InfoBox("Adhoc report is not available for remote sites", "Information", 0);
+        TabControl1->SetTabIndex(0);
+    }
+    if (RemoteSites)
+        for (const auto& site : RemoteSites->SiteList()) {
+            site->ReportClear();
+            site->LabClear();
+        }
+    uHSComponents.Clear();
+    if (ExecuteAdhoc1(uListState, &uHSComponents, &uLocalReportData)) {
+        if (TabControl1->TabIndex() < 1) ShowLocalText("<No Report Available>");
+        if (WebBrowser->Visible()) BuildHtmlDocument();
+    } else {
+        uLocalReportData.Clear();
+        uReportInstruction = "<No Report Available>";
+    }
+    TabControl1Change(TabControl1);
 }
 
 void TfrmReports::RunWorkloadReport(const std::string& LineID) {

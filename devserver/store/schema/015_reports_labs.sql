@@ -110,3 +110,39 @@ CREATE TABLE lab_group_test (
     test     INTEGER NOT NULL REFERENCES lab_test (ien),
     PRIMARY KEY (group_id, seq)
 );
+
+-- The health-summary components of the ad hoc summary: the defaults of each, the file its
+-- sub-items are chosen from (with a selection limit), predefined sub-items, the files' entries,
+-- and a sample text of each for a patient.
+CREATE TABLE hs_component (
+    ien        INTEGER PRIMARY KEY,
+    code       TEXT NOT NULL,
+    name       TEXT NOT NULL,
+    abbrev     TEXT NOT NULL,
+    header     TEXT NOT NULL,
+    occurrence TEXT NOT NULL DEFAULT '',
+    time_limit TEXT NOT NULL DEFAULT '',
+    hospital   TEXT NOT NULL DEFAULT '' CHECK (hospital IN ('', 'Y', 'N')),
+    icd        TEXT NOT NULL DEFAULT '' CHECK (icd IN ('', 'L', 'S', 'C', 'T', 'N')),
+    narrative  TEXT NOT NULL DEFAULT '' CHECK (narrative IN ('', 'Y', 'N')),
+    file       TEXT NOT NULL DEFAULT '',
+    file_limit TEXT NOT NULL DEFAULT ''
+);
+CREATE TABLE hs_component_sub (
+    component INTEGER NOT NULL REFERENCES hs_component (ien) ON DELETE CASCADE,
+    seq       INTEGER NOT NULL,
+    line      TEXT NOT NULL,
+    PRIMARY KEY (component, seq)
+);
+CREATE TABLE hs_file_entry (
+    file TEXT NOT NULL,
+    ien  INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    PRIMARY KEY (file, ien)
+);
+CREATE TABLE hs_component_text (
+    dfn       INTEGER NOT NULL REFERENCES patient (dfn) ON DELETE CASCADE,
+    component INTEGER NOT NULL REFERENCES hs_component (ien) ON DELETE CASCADE,
+    body      TEXT NOT NULL,
+    PRIMARY KEY (dfn, component)
+);
