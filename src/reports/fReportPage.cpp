@@ -141,6 +141,23 @@ void TfrmReportPage::BuildControls() {
     lstQualifier->SetCaption("Date Range");
     lstQualifier->OnClick = [this](rtl::TObject* s) { lstQualifierClick(s); };
 
+    lblHeaders = rtl::Create<ui::TLabel>(this);
+    lblHeaders->SetName("lblHeaders");
+    lblHeaders->SetParent(pnlLeftBottom);
+    lblHeaders->SetAlign(ui::alBottom);
+    lblHeaders->SetCaption("Headings");
+    lblHeaders->SetVisible(false);
+    lstHeaders = rtl::Create<TQBListBox>(this);
+    lstHeaders->SetName("lstHeaders");
+    lstHeaders->SetParent(pnlLeftBottom);
+    lstHeaders->SetAlign(ui::alBottom);
+    lstHeaders->SetHeight(60);
+    lstHeaders->SetPieces("2");
+    lstHeaders->SetCaption("Headings");
+    lstHeaders->SetVisible(false);
+    lstHeaders->SetTabStop(false);
+    lstHeaders->OnClick = [this](rtl::TObject* s) { lstHeadersClick(s); };
+
     Splitter1 = rtl::Create<ui::TSplitter>(this);
     Splitter1->SetName("Splitter1");
     Splitter1->SetParent(pnlLeft);
@@ -488,6 +505,9 @@ void TfrmReportPage::tvReportsClick(rtl::TObject*) {
     uLocalReportData.Clear();
     uRemoteReportData.Clear();
     Rows().Clear();
+    lstHeaders->Clear();
+    lstHeaders->SetVisible(false);
+    lblHeaders->SetVisible(false);
     uTVReportSet = false;
     if (lstQualifier->Items()->Count() == 0) ListReportDateRanges(lstQualifier->Items());
     if (uFrozen == 1) Memo1->SetVisible(false);
@@ -555,6 +575,7 @@ void TfrmReportPage::RunTextReport(const TReportTreeObject& Node, const std::str
     if (TabControl1->Tabs()->Count() > 0) TabControl1->SetTabIndex(0);
     if (Node.QUXKONLY != "1") LoadReportText(&uLocalReportData, Item, Qualifier, uHState, Node.RPCName);
     ShowLocalText("<No Report Available>");
+    if (uLocalReportData.Count() > 0) TabControl1Change(TabControl1);
     if (WithHtml && WebBrowser->Visible()) BuildHtmlDocument();
     StatusText("");
 }

@@ -102,6 +102,8 @@ public:
     // A date button's choice: its tag is the qualifier line it stands for.
     void RDOChange(int rdoIndex);
     void chkMaxFreqClick(rtl::TObject* Sender);
+    // Scrolls the text so that the chosen heading's line is the top line.
+    void lstHeadersClick(rtl::TObject* Sender);
     // The heading's range for a qualifier line by the relative-range rule.
     static std::string RangeHeading(const std::string& Line);
     // The qualifier the server gets for a line ID: the ID and the occurrence suffix.
@@ -144,6 +146,8 @@ public:
     ui::TPanel* pnlLeftBottom;     // the qualifier panel
     ui::TLabel* lblQualifier;
     TQBListBox* lstQualifier;
+    ui::TLabel* lblHeaders;
+    TQBListBox* lstHeaders;        // the headings of a sectioned report, by line number
     ui::TPanel* pnlRightTop;       // the heading
     TQBOffsetLabel* lblTitle;
     ui::TButton* btnAppearRt;

@@ -202,6 +202,16 @@ void TfrmReportPage::chkMaxFreqClick(rtl::TObject*) {
     tvReportsClick(tvReports);
 }
 
+void TfrmReportPage::lstHeadersClick(rtl::TObject*) {
+    if (uFrozen == 1) {
+        Memo1->SetVisible(false);
+        if (!IsLabs()) Memo1->SetTabStop(false);
+    }
+    if (lstHeaders->ItemIndex() < 0) return;
+    const int line = rtl::StrToIntDef(lstHeaders->ItemID(), 0);
+    FReportText->LineScroll(line - FReportText->FirstVisibleLine() - 1);
+}
+
 // ---- running the report for a line
 
 void TfrmReportPage::lstQualifierClick(rtl::TObject*) {

@@ -259,16 +259,19 @@ void TfrmReportPage::Timer1Timer(rtl::TObject*) {
 
 namespace {
 
-// Lines up to "[REPORT TEXT]" of a text that begins "[HIDDEN TEXT]" are headings, not report.
-std::string ShownText(const rtl::TStrings& Data) {
+// Lines up to "[REPORT TEXT]" of a text that begins "[HIDDEN TEXT]" are its headings (each its
+// line number ^ its words), not report; Headings gets them in mixed case.
+std::string ShownText(const rtl::TStrings& Data, rtl::TStrings* Headings) {
     int from = 0;
     if (Data.Count() > 0 && Begins(Data[0], "[HIDDEN TEXT]")) {
         from = Data.Count();
-        for (int i = 0; i < Data.Count(); ++i)
+        for (int i = 1; i < Data.Count(); ++i) {
             if (Data[i] == "[REPORT TEXT]") {
                 from = i + 1;
                 break;
             }
+            if (Headings) Headings->Add(MixedCase(Data[i]));
+        }
     }
     std::string text;
     for (int i = from; i < Data.Count(); ++i) {
@@ -282,6 +285,7 @@ std::string ShownText(const rtl::TStrings& Data) {
 
 void TfrmReportPage::TabControl1Change(rtl::TObject*) {
     if (!(uQualifierType == 6 && !uHState.empty())) FReportText->Clear();
+    lstHeaders->Clear();
     uHTMLDoc.clear();
     if (WebBrowser->Visible()) BlankWeb();
     if (!Piece(uHState, ';', 2).empty()) return;
@@ -291,18 +295,26 @@ void TfrmReportPage::TabControl1Change(rtl::TObject*) {
         const ui::TTreeNode* node = tvReports->Selected();
         if (node && node->Text() == "Imaging (local only)") text.clear();
         else if (uLocalReportData.Count() == 0) text = uReportInstruction;
-        else text = ShownText(uLocalReportData);
+        else text = ShownText(uLocalReportData, lstHeaders->Items());
     } else {
         auto* site = dynamic_cast<TRemoteSite*>(TabControl1->Tabs()->Objects(index));
         if (!site) return;
         const std::string status = SiteStatus(*site);
-        if (status == "1^Done") text = ShownText(SiteData(*site));
+        if (status == "1^Done") text = ShownText(SiteData(*site), lstHeaders->Items());
         else if (Piece(status, '^', 1) == "-1") text = "Remote data transmission error: " + Piece(status, '^', 2);
         else if (Piece(status, '^', 1) == "0") text = "Retrieving data... " + Piece(status, '^', 2);
         else if (status.empty()) text = uReportInstruction;
     }
     FReportText->SetText(text);
     FReportText->SetSelStart(0);
+    const bool headings = lstHeaders->Items()->Count() > 0;
+    lstHeaders->SetVisible(headings);
+    lblHeaders->SetVisible(headings);
+    lstHeaders->SetTabStop(headings);
+    if (headings) {
+        pnlLeftBottom->SetVisible(true);
+        Splitter1->SetVisible(true);
+    }
     if (WebBrowser->Visible()) BuildHtmlDocument(text);
 }
 

@@ -302,6 +302,29 @@ TEST_F(ReportRangesTest, TheHostsSwitchShowsTheDateButtonsInPlaceOfTheList) {
     EXPECT_EQ(SentTo("QBWRP REPORT TEXT")[3], "30");
 }
 
+TEST_F(ReportRangesTest, ASectionedReportListsItsHeadingsAndScrollsToTheOneChosen) {
+    FHost.On("QBWRP REPORT TEXT", [](const devserver::Request&) {
+        std::vector<std::string> lines = {"[HIDDEN TEXT]", "3^PROBLEMS", "40^MEDICATIONS", "[REPORT TEXT]"};
+        for (int i = 1; i <= 120; ++i) lines.push_back("line " + std::to_string(i));
+        return devserver::Reply::Lines(lines);
+    });
+    TfrmReports* page = Shown();
+    Run(page, "Dietetics Profile");
+    ASSERT_TRUE(page->lstHeaders->Visible());
+    EXPECT_EQ(page->lstHeaders->Items()->Count(), 2);
+    EXPECT_EQ((*page->lstHeaders->Items())[1], "40^Medications");
+    EXPECT_EQ(Text(page).rfind("line 1\r\n", 0), 0u) << "the headings are not report text";
+    page->FReportText->LineScroll(9);
+    ASSERT_EQ(page->FReportText->FirstVisibleLine(), 9) << page->FReportText->Height();
+    page->lstHeaders->SetItemIndex(1);
+    page->lstHeadersClick(page->lstHeaders);
+    EXPECT_EQ(page->FReportText->FirstVisibleLine(), 39) << "the heading's line on top";
+    // the next report without sections hides the list
+    FHost.On("QBWRP REPORT TEXT", [](const devserver::Request&) { return devserver::Reply::Lines({"plain"}); });
+    Run(page, "Dietetics Profile");
+    EXPECT_FALSE(page->lstHeaders->Visible());
+}
+
 // ---- table reports
 
 TEST_F(ReportRangesTest, ATableReportBuildsItsColumnsAndRows) {
