@@ -121,6 +121,19 @@ TEST_F(ReportRangesTest, ChoosingALineRunsTheReportAndIsRememberedForTheNextRepo
     EXPECT_EQ(SentTo("QBWRP REPORT TEXT")[3], "730");
 }
 
+TEST_F(ReportRangesTest, TheDateListsKeysMoveToALineAndReturnRunsTheReportForIt) {
+    TfrmReports* page = Shown();
+    Run(page, Diagnoses);
+    const int fetches = CallsOf("QBWRP REPORT TEXT");
+    page->lstQualifier->SetFocus();
+    ui::test::PressKey(page->lstQualifier, ui::VK_UP);
+    EXPECT_EQ(CallsOf("QBWRP REPORT TEXT"), fetches) << "moving fetches nothing";
+    ui::test::PressKey(page->lstQualifier, ui::VK_RETURN);
+    EXPECT_EQ(page->lstQualifier->ItemID(), "d50000");
+    EXPECT_EQ(CallsOf("QBWRP REPORT TEXT"), fetches + 1);
+    EXPECT_EQ(SentTo("QBWRP REPORT TEXT")[3], "50000");
+}
+
 TEST_F(ReportRangesTest, TheDateButtonsSelectTheirLineAndAMaximumOverridesTheRememberedOne) {
     TfrmReports* page = Shown();
     Run(page, Diagnoses);
