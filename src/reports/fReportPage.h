@@ -245,6 +245,7 @@ protected:
     rtl::TStringList& SiteData(TRemoteSite& Site) const;
     void ClearSite(TRemoteSite& Site) const;
     bool FLoadingRows = false;
+    bool FOldLabQueries = false;   // the running queries are the Labs tab's older kind
     // One row's value of one sort column, read once for a sort.
     struct TSortValue {
         std::string Text;

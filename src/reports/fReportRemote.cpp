@@ -69,6 +69,7 @@ void TfrmReportPage::GoRemote(rtl::TStrings& Dest, const std::string& AItem, con
                               const std::string& AQualifier) {
     Dest.Clear();
     if (!RemoteSites) return;
+    FOldLabQueries = false;
     std::string qualifier = AQualifier, hsTag = AHSTag;
     if (aZUQ == "1") {
         if (ZUQActive() == "0") {
@@ -226,8 +227,9 @@ void TfrmReportPage::Timer1Timer(rtl::TObject*) {
                 rtl::TStringList ignored;
                 ModifyZUQData(&ignored, handle, Piece(Piece(site.CurrentReportQuery, '^', 2), ':', 1));
             }
-            GetRemoteData(&SiteData(site), handle, Piece(site.CurrentReportQuery, '^', 2));
-            if (RemoteReports) RemoteReports->Add(site.CurrentReportQuery, handle);
+            const std::string& key = FOldLabQueries ? site.CurrentLabQuery : site.CurrentReportQuery;
+            GetRemoteData(&SiteData(site), handle, Piece(key, '^', 2));
+            if (RemoteReports) RemoteReports->Add(key, handle);
             SiteHandle(site).clear();
             TabControl1Change(TabControl1);
             if (table) {

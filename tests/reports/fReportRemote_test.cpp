@@ -193,6 +193,33 @@ TEST_F(RemoteReportsTest, WithoutSelectedSitesNoTabsShowAndNothingIsAsked) {
     EXPECT_EQ(page->TabControl1->Tabs()->Count(), 2);
 }
 
+TEST_F(RemoteReportsTest, TheLabsTabsOlderQueriesGoByTheRemoteReportNumber) {
+    TfrmLabs* page = Labs();
+    page->DisplayPage();
+    rtl::TStringList dest;
+    page->GoRemoteOld(dest, "", 0, 0, "1", "9999", "0", "QBWZWR CUMULATIVE", "2", "21");
+    EXPECT_EQ(CallsOf("JQW REMOTE RPC"), 3);
+    EXPECT_EQ(SentTo("JQW REMOTE RPC"), (Lines{"619", "QBWZWR CUMULATIVE", "", "100008", "9999", "0", "0"}));
+    EXPECT_EQ(Site("200HD")->LabQueryStatus, "1^Not Included");
+    EXPECT_EQ(Site("200")->LabQueryStatus, "1^Not Included");
+    EXPECT_EQ(Location("200"), "NOT INCLUDED");
+    EXPECT_EQ(Site("611")->LabQueryStatus, "0^initialization...");
+    EXPECT_EQ(Location("611"), "Initialization");
+    EXPECT_TRUE(Site("611")->RemoteHandle.empty()) << "the lab side only";
+    page->Timer1Timer(page->Timer1);
+    EXPECT_EQ(Site("611")->LabQueryStatus, "1^Done");
+    EXPECT_NE(Site("611")->LabData.Text().find("ruled out for infarction"), std::string::npos);
+    ASSERT_EQ(RemoteReports->Count(), 1);
+    EXPECT_EQ(RemoteReports->ReportList()[0]->Report, "Lab100008;9990100008V000056^L:21^2^^QBWZWR CUMULATIVE^0^9999^1^^^611");
+    // the same query again is answered from the finished one
+    page->GoRemoteOld(dest, "", 0, 0, "1", "9999", "0", "QBWZWR CUMULATIVE", "2", "21");
+    EXPECT_EQ(CallsOf("JQW REMOTE RPC"), 5) << "611 is not asked again";
+    EXPECT_EQ(Site("611")->LabQueryStatus, "1^Done");
+    // by report number: microbiology sends the dates, latest first
+    page->GoRemoteOld(dest, "", 3261231, 3261201, "1", "30", "0", "QBWZWR MICRO", "4", "9");
+    EXPECT_EQ(SentTo("JQW REMOTE RPC"), (Lines{"619", "QBWZWR MICRO", "", "100008", "3261231", "3261201"}));
+}
+
 TEST_F(RemoteReportsTest, AScreenshotOfTheRemoteSiteTabs) {
     TfrmReports* page = Shown();
     Run(page, Diagnoses);
