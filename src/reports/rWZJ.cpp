@@ -15,7 +15,9 @@ namespace zelt {
 std::unique_ptr<TWZJReport> uWZJReport;
 
 std::string GetVisitID() {
-    const std::string visit = Encounter ? Encounter->VisitStr() : std::string();
+    // without a visit there is nothing for the host to number
+    if (!Encounter || Encounter->NeedVisit()) return "";
+    const std::string visit = Encounter->VisitStr();
     return sCallV("QBWZJ01 VSITID", {visit + ";" + (Patient ? Patient->DFN() : std::string())});
 }
 

@@ -26,7 +26,8 @@ public:
 // sign-on, empty before.
 extern std::unique_ptr<TWZJReport> uWZJReport;
 
-// The encounter's visit number as the package knows it.
+// The encounter's visit number as the package knows it; empty, and nothing asked, without a
+// visit (no location or no date).
 std::string GetVisitID();
 // The user's division's number, as the workload-capture program is told it.
 std::string GetDivisionID();

@@ -563,8 +563,32 @@ TEST_F(ReportRangesTest, TheWorkloadReportsSendTheirRequestAndAskForReasons) {
     EXPECT_NE(Text(page).find("Reason: Follow-up of pneumonia"), std::string::npos) << Text(page);
 }
 
+TEST_F(ReportRangesTest, AWorkloadReportPrintsOnAHostDeviceWithTheSameRequest) {
+    std::map<std::string, std::string> fields;
+    FHost.On("QBWZJ01 WZPRINT", [&fields](const devserver::Request& r) {
+        fields = {r.Params.at(0).List.begin(), r.Params.at(0).List.end()};
+        return devserver::Reply::Text("");
+    });
+    TWZJReport request;
+    request.FReportHandle = "WZPAT";
+    request.FReportType = "P";
+    request.FPrintDEV = "44;P1";
+    request.FNeedReason = "N";
+    FormatWZJDate("T-7;T", request);
+    PrintWZJReportToDevice(request);
+    ASSERT_EQ(fields.size(), 8u);
+    EXPECT_EQ(fields["\"WZDEV\""], "44;P1");
+    EXPECT_EQ(fields["\"WZPTYP\""], "P");
+    EXPECT_EQ(fields["\"WZRY\""], "N");
+    EXPECT_EQ(fields["\"WZSD\""], request.FReportStart);
+    EXPECT_EQ(fields["\"WZED\""], request.FReportEnd);
+    EXPECT_EQ(fields["\"WZDFN\""], "100001");
+}
+
 TEST_F(ReportRangesTest, TheVisitNumberIsTheHostsForTheEncounter) {
     Encounter = std::make_unique<TEncounter>();
+    EXPECT_EQ(GetVisitID(), "");
+    EXPECT_EQ(CallsOf("QBWZJ01 VSITID"), 0) << "no visit, nothing to ask";
     Encounter->SetLocation(1);
     Encounter->SetDateTime(3261231.09);
     const std::string first = GetVisitID();

@@ -9,6 +9,9 @@
 #include "ReportPagesFixture.h"
 #include "controls/QBCtrls.h"
 #include "foundation/QZUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "reports/rWZJ.h"
+#include "session/rCore.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/PageControl.h"
@@ -30,6 +33,7 @@ protected:
         RemoteSites->ChangePatient("100008");
         RemoteReports = std::make_unique<TRemoteReportList>();
         FLocations = rtl::Create<TQBListBox>(ui::Application);
+        FLocations->SetCheckBoxes(true);
         FLocations->Items()->Add("0^All Available Sites");
         for (const auto& site : RemoteSites->SiteList()) {
             site->SetSelected(true);
@@ -191,6 +195,57 @@ TEST_F(RemoteReportsTest, WithoutSelectedSitesNoTabsShowAndNothingIsAsked) {
     Run(page, Diagnoses);
     EXPECT_TRUE(page->TabControl1->Visible());
     EXPECT_EQ(page->TabControl1->Tabs()->Count(), 2);
+}
+
+TEST_F(RemoteReportsTest, RepositoryReportsAskOnlyTheRepositoryAndOnlyWhileItIsOn) {
+    TfrmReports* page = Shown();
+    Run(page, Diagnoses);
+    const int started = CallsOf("JQW REMOTE RPC");
+    Site("200HD")->SetSelected(false);
+    FLocations->SetChecked(2, false);
+    std::vector<std::string> boxes;
+    {
+        ui::TMessageBoxHandlerScope box([&boxes](const ui::TMessageBoxRequest& r) {
+            boxes.push_back(r.Caption + ": " + r.Text);
+            return ui::mrOk;
+        });
+        rtl::TStringList dest;
+        page->GoRemote(dest, "QB_JYAL:ALLERGIES", "", "1", "", "QBWRP REPORT TEXT", "d30");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("remote data web viewer"), std::string::npos) << boxes[0];
+        EXPECT_EQ(CallsOf("JQW REMOTE RPC"), started) << "nothing asked while the repository is off";
+        FHost.DataStore().Execute("INSERT OR REPLACE INTO setting (name, value) VALUES ('repository on', '1')");
+        page->GoRemote(dest, "QB_JYAL:ALLERGIES", "", "1", "", "QBWRP REPORT TEXT", "d30");
+    }
+    EXPECT_EQ(boxes.size(), 1u) << "the Reports tab goes on without a message";
+    EXPECT_TRUE(Site("200HD")->Selected());
+    EXPECT_TRUE(FLocations->Checked(2)) << "the repository's line is checked";
+    EXPECT_EQ(CallsOf("JQW REMOTE RPC"), started + 1);
+    EXPECT_EQ(SentTo("JQW REMOTE RPC")[0], "200HD");
+    EXPECT_EQ(Site("611")->Data[0], "<No ZUQ Data> This site is not a source for ZUQ Data.");
+    // allergies always ask the whole span, whatever range was chosen
+    EXPECT_EQ(Piece(Site("200HD")->CurrentReportQuery, '^', 9), HostDateText(StrToWQDateTime("T-50000")));
+    EXPECT_EQ(Piece(Site("200HD")->CurrentReportQuery, '^', 13), "1");
+    EXPECT_EQ(Piece(Site("200HD")->CurrentReportQuery, '^', 12), ";;;99999");
+}
+
+TEST_F(RemoteReportsTest, ADirectReportIsAnsweredAtOnceOrMarkedACommunicationError) {
+    TfrmReports* page = Shown();
+    Run(page, Diagnoses);
+    page->uDirect = "1";
+    rtl::TStringList dest;
+    page->GoRemote(dest, "QB_DDX:DISCHARGE DIAGNOSES", "", "", "", "QBWRP REPORT TEXT", "d30");
+    EXPECT_EQ(CallsOf("JQW DIRECT RPC"), 3);
+    EXPECT_EQ(Site("611")->QueryStatus, "1^Done");
+    EXPECT_NE(Site("611")->Data.Text().find("ruled out for infarction"), std::string::npos);
+    EXPECT_EQ(Site("619")->QueryStatus, "-1^Communication error");
+    EXPECT_EQ(Site("619")->Data[0], "<ERROR>- Unable to communicate with Remote site");
+    EXPECT_EQ(Location("619"), "Communication error");
+    for (const auto& site : RemoteSites->SiteList()) EXPECT_TRUE(site->RemoteHandle.empty()) << site->SiteID;
+    const int checks = CallsOf("JQW REMOTE STATUS CHECK");
+    page->Timer1Timer(page->Timer1);
+    EXPECT_EQ(CallsOf("JQW REMOTE STATUS CHECK"), checks) << "nothing to poll";
+    EXPECT_FALSE(page->Timer1->Enabled());
 }
 
 TEST_F(RemoteReportsTest, TheLabsTabsOlderQueriesGoByTheRemoteReportNumber) {
