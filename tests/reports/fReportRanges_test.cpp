@@ -338,6 +338,25 @@ TEST_F(ReportRangesTest, ASectionedReportListsItsHeadingsAndScrollsToTheOneChose
     EXPECT_FALSE(page->lstHeaders->Visible());
 }
 
+TEST_F(ReportRangesTest, TheLabsTabRunsItsDateRangeReportsAndCustomRanges) {
+    TfrmLabs* page = Labs();
+    page->DisplayPage();
+    Run(page, "Microbiology Reports");
+    EXPECT_EQ(SentReport(), "L:QB_LMIC:MICROBIOLOGY REPORTS~");
+    EXPECT_NE(Text(page).find("Streptococcus"), std::string::npos) << Text(page);
+    ui::TModalHandlerScope modal([](ui::TCustomForm& Form) {
+        auto& form = dynamic_cast<TQBfrmDateRange&>(Form);
+        form.FCalStart->SetText("T-10");
+        form.FCalStop->SetText("T");
+        form.cmdOKClick();
+        return form.ModalResult();
+    });
+    Choose(page, "ds");
+    EXPECT_EQ(page->lstQualifier->ItemID(), "T-10;T");
+    EXPECT_EQ(SentReport(), "L:QB_LMIC:MICROBIOLOGY REPORTS~");
+    EXPECT_EQ(Text(page).find("Streptococcus"), std::string::npos) << "outside the ten days";
+}
+
 // ---- table reports
 
 TEST_F(ReportRangesTest, ATableReportBuildsItsColumnsAndRows) {
