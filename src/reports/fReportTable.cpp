@@ -59,6 +59,10 @@ void TfrmReportPage::PrepareTable(const TReportTreeObject& Node) {
     if (columns->Count() > 0 && !(remote && (TabControl1->Tabs()->Count() > 1 || Node.ZUQ == "1")))
         columns->Items(0)->SetWidth(0);
     pnlRightTop->SetVisible(true);
+    pnlRightTop->SetTop(0);
+    // shown again, a top-aligned panel goes where its top says: below the heading and the tabs
+    pnlRightMiddle->SetTop(pnlRightTop->Top() + pnlRightTop->Height() +
+                           (TabControl1->Visible() ? TabControl1->Height() : 0) + 1);
     pnlRightMiddle->SetVisible(true);
     sptVert->SetVisible(true);
     sptVert->SetTop(pnlRightMiddle->Top() + pnlRightMiddle->Height());

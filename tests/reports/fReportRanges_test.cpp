@@ -370,6 +370,8 @@ TEST_F(ReportRangesTest, ATableReportBuildsItsColumnsAndRows) {
     EXPECT_EQ(columns->Items(1)->Width(), 120);
     EXPECT_GT(columns->Items(2)->Width(), 0);
     EXPECT_TRUE(page->pnlRightMiddle->Visible());
+    EXPECT_GE(page->pnlRightMiddle->Top(), page->pnlRightTop->Top() + page->pnlRightTop->Height())
+        << "the table below its heading";
     EXPECT_EQ(Column(page->lvReports, 1), (Lines{"MAGNESIUM", "CULTURE", "SODIUM", "POTASSIUM", "POTASSIUM"}))
         << "as the host sent them";
     EXPECT_EQ(Captions(page->lvReports)[0], "KESTREL VALE");
