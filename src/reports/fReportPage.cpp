@@ -13,6 +13,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/ImgList.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/PageControl.h"
@@ -288,6 +290,25 @@ void TfrmReportPage::BuildControls() {
     WebBrowser->SetVisible(false);
     WebBrowser->SetTabStop(false);
     WebBrowser->OnDocumentComplete = [this](rtl::TObject* s, const std::string& url) { WebBrowserDocumentComplete(s, url); };
+
+    FEmptyImages = rtl::Create<ui::TImageList>(this);
+    FEmptyImages->SetName("uEmptyImageList");
+    FRowImages = rtl::Create<ui::TImageList>(this);
+    FRowImages->SetName("FRowImages");
+    for (int i = 0; i <= 6; ++i) {
+        // 1 a marked row (a filled square), 6 an unmarked one (an outline); the rest blank
+        ui::TBitmap image;
+        image.SetSize(16, 16);
+        ui::TCanvas* c = image.Canvas();
+        c->Brush()->SetColor(ui::clWindow);
+        c->FillRect(ui::Rect(0, 0, 16, 16));
+        if (i == 1 || i == 6) {
+            c->Pen()->SetColor(ui::clWindowText);
+            c->Brush()->SetColor(i == 1 ? ui::clNavy : ui::clWindow);
+            c->Rectangle(ui::Rect(4, 4, 12, 12));
+        }
+        FRowImages->Add(&image);
+    }
 
     FClipboardText = rtl::Create<ui::TMemo>(this);
     FClipboardText->SetName("FClipboardText");

@@ -30,6 +30,7 @@ class TSplitter;
 class TListItem;
 class TListColumn;
 class TTimer;
+class TImageList;
 class TTabControl;
 class TTreeNode;
 }  // namespace ui
@@ -246,6 +247,11 @@ protected:
     void ClearSite(TRemoteSite& Site) const;
     bool FLoadingRows = false;
     bool FOldLabQueries = false;   // the running queries are the Labs tab's older kind
+    // The pictures of table rows: 1 for a row that has what its report marks (images, a
+    // signature, a report), 6 for one that has not; and an empty list for other reports.
+    void SetRowIcons();
+    ui::TImageList* FRowImages = nullptr;
+    ui::TImageList* FEmptyImages = nullptr;
     // One row's value of one sort column, read once for a sort.
     struct TSortValue {
         std::string Text;

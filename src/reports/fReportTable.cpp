@@ -1,6 +1,7 @@
 // The report tabs' table reports: columns from the host's definitions, rows from the report data
 // (plain rows and the health-summary grid), the three-level sort and the rows' detail text.
 #include <cmath>
+#include <functional>
 
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/ImgList.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StdCtrls.h"
@@ -99,6 +101,7 @@ void TfrmReportPage::LoadListView(const rtl::TStrings& aReportData) {
             for (int c = 2; c <= columnCount; ++c) row->SubItems()->Add(Piece(line, '^', c));
         }
         items->EndUpdate();
+        SetRowIcons();
         if (aReportData.Count() > 0) {
             FReportText->Clear();
         } else {
@@ -153,11 +156,55 @@ void TfrmReportPage::LoadListView(const rtl::TStrings& aReportData) {
     }
     closeCell();
     items->EndUpdate();
+    SetRowIcons();
     if (uColumnError && User && User->HasKey(ProgrammerModeKey)) {
         InfoBox("Programmer message: One or more Column ID's in file 101.24 do not match ID's coded in extract routine",
                 "Information", ui::MB_OK);
     }
     uColumnError = false;
+}
+
+// ---- row icons
+
+namespace {
+
+bool AboveZero(const rtl::TStrings* SubItems, int Index) {
+    double value = 0;
+    return Index < SubItems->Count() && rtl::TryStrToFloat((*SubItems)[Index], value) && value > 0;
+}
+
+}  // namespace
+
+void TfrmReportPage::SetRowIcons() {
+    // which sub-item shows the picture, and whether the row has what it stands for
+    int shownAt = -1;
+    std::function<bool(const rtl::TStrings*)> has;
+    const bool imaging = uRptID == "QB_R18:IMAGING";
+    const bool notes = uRptID == "QB_PN:PROGRESS NOTES";
+    bool pathology = false;
+    static const char* const labStarts[] = {"QB_APL", "QB_CYL", "QB_EML", "QB_SPL"};
+    static const char* const reportStarts[] = {"QB_APR", "QB_CY", "QB_EM", "QB_SP"};
+    for (const char* start : IsLabs() ? labStarts : reportStarts) pathology = pathology || Begins(uRptID, start);
+    if (imaging) {
+        shownAt = 1;
+        has = [](const rtl::TStrings* s) { return s->Count() > 7 && (*s)[7] == "Y"; };
+    } else if (notes) {
+        shownAt = 2;
+        has = [](const rtl::TStrings* s) { return AboveZero(s, 7); };
+    } else if (pathology) {
+        shownAt = 1;
+        has = [](const rtl::TStrings* s) { return AboveZero(s, 6); };
+    }
+    if (shownAt < 0) {
+        lvReports->SetSmallImages(FEmptyImages);
+        return;
+    }
+    lvReports->SetSmallImages(FRowImages);
+    ui::TListItems* items = lvReports->Items();
+    for (int i = 0; i < items->Count(); ++i) {
+        ui::TListItem* row = items->Item(i);
+        row->SetSubItemImage(shownAt, has(row->SubItems()) ? 1 : 6);
+    }
 }
 
 // ---- sorting

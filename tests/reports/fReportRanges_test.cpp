@@ -401,6 +401,40 @@ TEST_F(ReportRangesTest, SortingByTheDateNumberAndTextColumns) {
     EXPECT_EQ(page->lvReports->Hint(), "Sorted forward by Test then by Collected");
 }
 
+TEST_F(ReportRangesTest, RowPicturesMarkWhatTheirReportStandsFor) {
+    TfrmReports* page = Shown();
+    Run(page, LabTable);
+    struct Case {
+        const char* report;
+        const char* line;
+        int at;       // the sub-item with the picture, -1 for none
+        int picture;
+    } cases[] = {
+        {"QB_R18:IMAGING", "S^a^b^c^d^e^f^g^Y", 1, 1},
+        {"QB_R18:IMAGING", "S^a^b^c^d^e^f^g^N", 1, 6},
+        {"QB_PN:PROGRESS NOTES", "S^a^b^c^d^e^f^g^2", 2, 1},
+        {"QB_PN:PROGRESS NOTES", "S^a^b^c^d^e^f^g^0", 2, 6},
+        {"QB_SP:SURGICAL PATHOLOGY", "S^a^b^c^d^e^f^3", 1, 1},
+        {"QB_CYT:CYTOLOGY", "S^a^b^c^d^e^f^0", 1, 6},
+        {"QB_HE:HEMATOLOGY", "S^a^b^c^d^e^f^3", -1, 0},
+        {"QB_LABT:LAB TABLE", "S^a^b^c^d^e^f^3", -1, 0},
+    };
+    for (const Case& c : cases) {
+        page->uRptID = c.report;
+        page->uColumns.Clear();
+        for (int i = 0; i < 10; ++i) page->uColumns.Add("C" + std::to_string(i));
+        page->lvReports->Items()->Clear();
+        rtl::TStringList data;
+        data.Add(c.line);
+        page->LoadListView(data);
+        ASSERT_EQ(page->lvReports->Items()->Count(), 1) << c.report;
+        ui::TListItem* row = page->lvReports->Items()->Item(0);
+        for (int i = 0; i < 9; ++i)
+            EXPECT_EQ(row->SubItemImage(i), i == c.at ? c.picture : -1) << c.report << " " << c.line << " " << i;
+        EXPECT_NE(page->lvReports->SmallImages(), nullptr) << "an empty list for reports without pictures";
+    }
+}
+
 TEST_F(ReportRangesTest, ATableOfNoRowsSaysSo) {
     TfrmReports* page = Shown();
     Run(page, LabTable);
