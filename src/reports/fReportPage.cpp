@@ -498,7 +498,7 @@ void TfrmReportPage::tvReportsClick(rtl::TObject*) {
     SizeRightTopToTitle();
     uHState = node.HSTAG;
     Timer1->SetEnabled(false);
-    TabControl1->SetVisible(false);
+    HideTabControl();
     const bool remote = node.Remote == "1" || node.Remote == "2";
     if (remote) BuildRemoteTabs();
     else TabControl1->Tabs()->Clear();

@@ -77,12 +77,6 @@ std::string IcdText(const std::string& Letter) {
     return "";
 }
 
-std::string IcdLetter(const std::string& Text) {
-    for (const char* letter : {"L", "S", "C", "T", "N"})
-        if (IcdText(letter) == Text) return letter;
-    return "";
-}
-
 // ---- the sub-item dialog
 
 TfrmReportsAdhocSubItem1::TfrmReportsAdhocSubItem1(rtl::TComponent* AOwner, const std::string& AFile,

@@ -100,8 +100,7 @@ private:
 // ALookup and the one checked at closing saved on the host.
 bool ExecuteAdhoc1(int& ALookup, rtl::TStrings* Components, rtl::TStringList* ReportText);
 
-// The ICD text display letter's text ("L" "Long text" ...), and back.
+// The ICD text display letter's text ("L" "Long text" ...).
 std::string IcdText(const std::string& Letter);
-std::string IcdLetter(const std::string& Text);
 
 }  // namespace zelt
