@@ -248,6 +248,30 @@ TEST_F(RemoteReportsTest, ADirectReportIsAnsweredAtOnceOrMarkedACommunicationErr
     EXPECT_FALSE(page->Timer1->Enabled());
 }
 
+TEST_F(RemoteReportsTest, ATableReportTakesEachSitesRowsAsTheyArriveAndShowsTheSiteColumn) {
+    FHost.DataStore().Execute(
+        "INSERT INTO report_definition (tab, seq, line) VALUES ('REPORTS', 40,"
+        " 'QB_RLT^Remote Lab Table^T-365;T;;5^;TABLE^^^1^V^0^QBWRP REPORT TEXT^113^3:2')");
+    FHost.DataStore().Execute(
+        "UPDATE remote_plan SET body = 'ALDER^01/02/2026 08:00^SODIUM^140^' WHERE station = '611'");
+    FHost.DataStore().Execute(
+        "UPDATE remote_plan SET body = 'Report not available at this time.' WHERE station = '615'");
+    FHost.DataStore().Execute(
+        "INSERT INTO report_text (dfn, report_id, hs_type, entered_at, body) VALUES (100008, 'QB_RLT:REMOTE LAB TABLE',"
+        " '', datetime('now', 'localtime', '-3 days'), 'KESTREL VALE^12/01/2026 07:00^SODIUM^138^')");
+    TfrmReports* page = Shown();
+    Run(page, "Remote Lab Table");
+    EXPECT_GT(page->lvReports->Columns()->Items(0)->Width(), 0) << "the site column, with remote tabs";
+    ASSERT_EQ(page->lvReports->Items()->Count(), 1);
+    EXPECT_EQ(page->lvReports->Items()->Item(0)->Caption(), "KESTREL VALE");
+    page->Timer1Timer(page->Timer1);
+    ASSERT_EQ(page->lvReports->Items()->Count(), 2) << "the fast site's row joins the local one";
+    EXPECT_EQ(page->lvReports->Items()->Item(1)->Caption(), "ALDER");
+    for (int tick = 0; tick < 3; ++tick) page->Timer1Timer(page->Timer1);
+    EXPECT_EQ(Location("615"), "Report not available");
+    EXPECT_EQ(page->lvReports->Items()->Count(), 2) << "an unavailable report adds no row";
+}
+
 TEST_F(RemoteReportsTest, TheLabsTabsOlderQueriesGoByTheRemoteReportNumber) {
     TfrmLabs* page = Labs();
     page->DisplayPage();
