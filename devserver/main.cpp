@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
                 store.LoadFixture("demo_walk");
                 store.LoadFixture("demo_documents");
                 store.LoadFixture("demo_reports");
+                store.LoadFixture("demo_labs");
                 store.LoadFixture("demo_pki");
                 store.LoadFixture("demo_orderchecks");
                 store.LoadFixture("demo_encounter");

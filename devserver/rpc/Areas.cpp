@@ -18,6 +18,7 @@ void RegisterHostProcedures(RpcTable& table, const HostOptions& options) {
     RegisterExtensionProcedures(table, options);
     RegisterRecordProcedures(table, options);
     RegisterReportProcedures(table, options);
+    RegisterLabProcedures(table, options);
     RegisterPkiProcedures(table, options);
     RegisterEncounterProcedures(table, options);
     RegisterTemplateProcedures(table, options);

@@ -46,6 +46,8 @@ void RegisterExtensionProcedures(RpcTable& table, const HostOptions& options = {
 void RegisterRecordProcedures(RpcTable& table, const HostOptions& options = {});
 // The report lists and trees, report texts and the remote-data switches of the Reports and Labs tabs.
 void RegisterReportProcedures(RpcTable& table, const HostOptions& options = {});
+// The laboratory's tests, specimens, test groups and views' data, and the date buttons' switch.
+void RegisterLabProcedures(RpcTable& table, const HostOptions& options = {});
 // The encounter area: the rules for asking for encounter data, visit categories, provider checks,
 // visit-related conditions and the encounter appointment list's range of days.
 void RegisterEncounterProcedures(RpcTable& table, const HostOptions& options = {});

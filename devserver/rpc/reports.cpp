@@ -1,8 +1,14 @@
 // The procedures behind the Reports and Labs tabs: the report lists, the two report trees, the text
-// of plain, HTML and health-summary reports for a patient, the ad hoc summary's lookup mode, the
-// remote-data switches and the drop of pending remote queries.
+// of plain, HTML, table and health-summary reports for a patient, the table columns and their
+// saved widths, the lists behind list reports, the ad hoc summary's lookup mode, the remote
+// queries at other facilities (a job table whose queries finish, fail or never end) and the
+// workload-capture package's visit numbers and reports.
+#include <cctype>
+#include <map>
+
 #include "devserver/rpc/SessionArea.h"
 #include "devserver/store/Params.h"
+#include "devserver/store/WQDates.h"
 
 namespace devserver {
 namespace {
@@ -10,8 +16,25 @@ namespace {
 using namespace area;
 
 constexpr const char* AdhocLookupParam = "QBWRP ADHOC LOOKUP";
+constexpr const char* ColumnWidthsParam = "QBWCH SAVECOL";
+constexpr const char* WorkloadContext = "WZ GUI CONTEXT";
 
 std::string Text(const SqlRow& row, size_t i) { return row[i].value_or(""); }
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The first seven pieces of a component line: the component and its options.
+std::string Pieces7(const std::string& line) {
+    size_t at = std::string::npos;
+    for (int i = 0; i < 7; ++i) {
+        at = line.find('^', at == std::string::npos ? 0 : at + 1);
+        if (at == std::string::npos) return line;
+    }
+    return line.substr(0, at);
+}
 
 void AddSection(std::vector<std::string>& lines, Store& store, const char* table, const char* column,
                 const std::string& name) {
@@ -70,12 +93,21 @@ Reply ReportText(const Request& request, Session& session, Store& store, const H
         LocalTime start = clock.Today();
         from = *store.QueryValue("SELECT datetime(?1, '-' || ?2 || ' days')", {StoreTime(start), daysBack});
     }
+    const std::string examID = OptionalLiteral(request, 4);
+    if (!examID.empty()) {
+        // one entry of a list report: its own detail text
+        auto body = store.QueryValue("SELECT body FROM report_detail WHERE dfn = ?1 AND report_id = ?2 AND exam_id = ?3",
+                                     {dfn, report, examID});
+        return Reply::Lines(body ? TextLines(*body) : std::vector<std::string>{});
+    }
+    // a table report's tag has a second piece: its rows follow each other without a blank line
+    const bool table = !Piece(Piece(LiteralParam(request, 1), '~', 2), ';', 2).empty();
     std::vector<std::string> lines;
     for (const SqlRow& row : store.Query(
              "SELECT body FROM report_text WHERE dfn = ?1 AND report_id = ?2 AND hs_type = ?3"
              " AND (?4 = '' OR entered_at >= ?4) AND (?5 = '' OR entered_at <= ?5) ORDER BY entered_at DESC",
              {dfn, report, hsType, from, to})) {
-        if (!lines.empty()) lines.push_back("");
+        if (!lines.empty() && !table) lines.push_back("");
         for (const std::string& line : TextLines(Text(row, 0))) lines.push_back(line);
     }
     return Reply::Lines(lines);
@@ -99,7 +131,307 @@ Reply AutoRemoteData(const Request&, Session&, Store& store) {
 
 Reply RepositoryOn(const Request&, Session&, Store& store) { return Reply::Text(store.Setting("repository on", "0")); }
 
-Reply ClearDeferred(const Request&, Session&, Store&) { return Reply::Text("1"); }
+// ---- table columns
+
+// The entry number of a report given by its entry number or by its ID ("QB_LAB:LAB TABLE").
+std::string ReportKey(Store& store, const std::string& given) {
+    if (IsWholeNumber(given)) return given;
+    for (const SqlRow& row : store.Query("SELECT line FROM report_definition", {})) {
+        const std::string line = Text(row, 0);
+        std::string id = Piece(line, '^', 1) + ":" + Piece(line, '^', 2);
+        for (char& c : id) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (id == given) return Piece(line, '^', 11);
+    }
+    return "";
+}
+
+std::vector<std::string> CutAt(const std::string& text, char delimiter) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(delimiter, start);
+        if (end == std::string::npos) end = text.size();
+        parts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::string WithPiece(const std::string& line, int number, const std::string& value) {
+    std::vector<std::string> pieces = CutAt(line, '^');
+    if (static_cast<int>(pieces.size()) < number) pieces.resize(static_cast<size_t>(number));
+    pieces[static_cast<size_t>(number - 1)] = value;
+    std::string out;
+    for (size_t i = 0; i < pieces.size(); ++i) out += (i ? "^" : "") + pieces[i];
+    return out;
+}
+
+// The columns, with the widths the user saved last in piece 10 of the columns shown.
+Reply ColumnHeaders(const Request& request, Session& session, Store& store) {
+    const std::string key = ReportKey(store, LiteralParam(request, 0));
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query("SELECT line FROM report_column WHERE report_key = ?1 ORDER BY seq", {key}))
+        lines.push_back(Text(row, 0));
+    const auto saved = ParamValue(store, {UserEntity(SessionUser(session))}, ColumnWidthsParam, key.empty() ? "0" : key);
+    if (saved) {
+        const std::vector<std::string> widths = CutAt(*saved, ',');
+        for (size_t i = 0; i < lines.size() && i < widths.size(); ++i)
+            if (Piece(lines[i], '^', 2) != "1" && IsWholeNumber(widths[i]) && widths[i] != "0")
+                lines[i] = WithPiece(lines[i], 10, widths[i]);
+    }
+    return Reply::Lines(lines);
+}
+
+// "entry number^w1,w2,...," kept for the user and the report.
+Reply SaveColumns(const Request& request, Session& session, Store& store) {
+    const std::string& given = LiteralParam(request, 0);
+    const std::string key = Piece(given, '^', 1), widths = Piece(given, '^', 2);
+    if (!IsWholeNumber(key)) throw ParamError("QBWCH SAVECOL: piece 1 must be the report's entry number.");
+    for (const std::string& width : CutAt(widths, ','))
+        if (!width.empty() && !IsWholeNumber(width))
+            throw ParamError("QBWCH SAVECOL: the widths must be whole numbers, each followed by a comma.");
+    SetParam(store, UserEntity(SessionUser(session)), ColumnWidthsParam, key, widths);
+    return Reply::Text("1");
+}
+
+// ---- the lists behind list reports
+
+Handler ListOf(const char* rpc, const ChartProcedures& chart) {
+    return [rpc, clock = chart.Clock()](const Request& request, Session& session, Store& store) {
+               const std::int64_t dfn = NumberParam(request, 0);
+               RequireChartAccess(store, session, dfn, *clock);
+               std::vector<std::string> lines;
+               for (const SqlRow& row :
+                    store.Query("SELECT line FROM report_list_row WHERE rpc = ?1 AND dfn = ?2 ORDER BY seq", {rpc, dfn}))
+                   lines.push_back(Text(row, 0));
+               return Reply::Lines(lines);
+           };
+}
+
+// ---- remote queries
+
+// Parameters of both remote calls: site, procedure, 0, "DFN;ICN", report, then the report's own.
+std::int64_t RemotePatient(const Request& request) {
+    const std::string patient = Piece(LiteralParam(request, 3), ';', 1);
+    if (!IsWholeNumber(patient)) throw ParamError(request.Name + ": parameter 4 must be the patient's DFN;ICN.");
+    return std::stoll(patient);
+}
+
+Reply StartRemote(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::string station = LiteralParam(request, 0);
+    const std::int64_t dfn = RemotePatient(request);
+    RequireChartAccess(store, session, dfn, clock);
+    auto plan = store.Query("SELECT polls, outcome, body FROM remote_plan WHERE dfn = ?1 AND station = ?2", {dfn, station});
+    std::string polls = "1", outcome = "done", body = "Report not available at this time.";
+    if (!plan.empty()) polls = Text(plan[0], 0), outcome = Text(plan[0], 1), body = Text(plan[0], 2);
+    store.Execute("INSERT INTO remote_job (user, station, polls, outcome, body) VALUES (?1, ?2, ?3, ?4, ?5)",
+                  {SessionUser(session), station, polls, outcome, body});
+    return Reply::Text(*store.QueryValue("SELECT last_insert_rowid()", {}));
+}
+
+Reply DirectRemote(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::string station = LiteralParam(request, 0);
+    const std::int64_t dfn = RemotePatient(request);
+    RequireChartAccess(store, session, dfn, clock);
+    auto plan = store.Query("SELECT outcome, body FROM remote_plan WHERE dfn = ?1 AND station = ?2", {dfn, station});
+    if (plan.empty()) return Reply::Text("Report not available at this time.");
+    if (Text(plan[0], 0) != "done") return Reply::Text("-1^The site did not answer.");
+    return Reply::Lines(TextLines(Text(plan[0], 1)));
+}
+
+// The session's own job by its handle.
+std::vector<SqlRow> Job(const Request& request, Session& session, Store& store) {
+    const std::string& handle = LiteralParam(request, 0);
+    if (!IsWholeNumber(handle)) throw ParamError(request.Name + ": parameter 1 must be a query's handle.");
+    return store.Query("SELECT polls, checks, outcome, body FROM remote_job WHERE handle = ?1 AND user = ?2",
+                       {handle, SessionUser(session)});
+}
+
+Reply RemoteStatus(const Request& request, Session& session, Store& store) {
+    auto job = Job(request, session, store);
+    if (job.empty()) return Reply::Text("-1^No such query");
+    const int polls = std::stoi(Text(job[0], 0)), checks = std::stoi(Text(job[0], 1)) + 1;
+    store.Execute("UPDATE remote_job SET checks = ?1 WHERE handle = ?2", {std::to_string(checks), LiteralParam(request, 0)});
+    const std::string outcome = Text(job[0], 2);
+    if (outcome == "never" || checks < polls) return Reply::Text("0^Query in progress");
+    if (outcome == "fail") return Reply::Text("-1^Remote site not responding");
+    return Reply::Text("1^Done");
+}
+
+Reply RemoteData(const Request& request, Session& session, Store& store) {
+    auto job = Job(request, session, store);
+    if (job.empty() || Text(job[0], 2) != "done") return Reply::Text("");
+    return Reply::Lines(TextLines(Text(job[0], 3)));
+}
+
+Reply ModifyRepository(const Request& request, Session& session, Store& store) {
+    Job(request, session, store);
+    return Reply::Text("1");
+}
+
+Reply ClearDeferred(const Request&, Session& session, Store& store) {
+    store.Execute("DELETE FROM remote_job WHERE user = ?1", {SessionUser(session)});
+    return Reply::Text("1");
+}
+
+// ---- the ad hoc health summary
+
+// "ien;code^shown name^occurrence^time^header^hospital^icd^narrative", the name by lookup mode.
+Reply Components(Store& store, int mode) {
+    const char* order = mode == 1 ? "abbrev" : mode == 2 ? "header" : "name";
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query(std::string("SELECT ien, code, name, abbrev, header, occurrence, time_limit,"
+                                                     " hospital, icd, narrative FROM hs_component ORDER BY ") +
+                                             order,
+                                         {})) {
+        std::string shown;
+        if (mode == 1) shown = Text(row, 3) + " - " + Text(row, 2);
+        else if (mode == 2) shown = Upper(Text(row, 4)) + " [" + Text(row, 3) + "]";
+        else shown = Text(row, 2) + " [" + Text(row, 3) + "]";
+        lines.push_back(Text(row, 0) + ";" + Text(row, 1) + "^" + shown + "^" + Text(row, 5) + "^" + Text(row, 6) + "^" +
+                        Text(row, 4) + "^" + Text(row, 7) + "^" + Text(row, 8) + "^" + Text(row, 9));
+    }
+    return Reply::Lines(lines);
+}
+
+Reply ComponentsByName(const Request&, Session&, Store& store) { return Components(store, 0); }
+Reply ComponentsByAbbreviation(const Request&, Session&, Store& store) { return Components(store, 1); }
+Reply ComponentsByHeader(const Request&, Session&, Store& store) { return Components(store, 2); }
+
+std::string ComponentIen(const Request& request) {
+    const std::string ien = Piece(LiteralParam(request, 0), ';', 1);
+    if (!IsWholeNumber(ien)) throw ParamError(request.Name + ": parameter 1 must be a component.");
+    return ien;
+}
+
+Reply ComponentSubs(const Request& request, Session&, Store& store) {
+    std::vector<std::string> lines;
+    for (const SqlRow& row :
+         store.Query("SELECT line FROM hs_component_sub WHERE component = ?1 ORDER BY seq", {ComponentIen(request)}))
+        lines.push_back(Text(row, 0));
+    return Reply::Lines(lines);
+}
+
+// By the component's code: "code^name^file^limit", the file empty when it takes no sub-items.
+Reply ComponentFiles(const Request& request, Session&, Store& store) {
+    const std::string given = LiteralParam(request, 0);
+    const std::string code = given.find(';') == std::string::npos ? given : Piece(given, ';', 2);
+    auto row = store.Query("SELECT code, name, file, file_limit FROM hs_component WHERE code = ?1", {code});
+    if (row.empty()) return Reply::Text("");
+    return Reply::Text(Text(row[0], 0) + "^" + Text(row[0], 1) + "^" + Text(row[0], 2) + "^" + Text(row[0], 3));
+}
+
+Reply FileLookup(const Request& request, Session&, Store& store) {
+    const std::string& file = LiteralParam(request, 0);
+    const std::string startFrom = OptionalLiteral(request, 1);
+    const int direction = DirectionParam(request, 2);
+    std::vector<ListRow> rows;
+    for (const SqlRow& row : store.Query("SELECT ien, name FROM hs_file_entry WHERE file = ?1", {file}))
+        rows.push_back({Upper(Text(row, 1)), std::stoll(Text(row, 0)), Text(row, 0) + "^" + Upper(Text(row, 1))});
+    return Reply::Lines(PageOf(std::move(rows), startFrom, direction));
+}
+
+// The component lines (ien;code^occurrence^time^header^hospital^icd^narrative[^sub-item]), DFN.
+Reply AdhocText(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    if (request.Params.empty() || request.Params[0].Type != ParamType::List)
+        throw ParamError(request.Name + ": parameter 1 must be the list of components.");
+    const std::int64_t dfn = NumberParam(request, 1);
+    RequireChartAccess(store, session, dfn, clock);
+    std::vector<std::string> lines;
+    std::string current;
+    std::vector<std::string> subs;
+    auto flush = [&] {
+        if (current.empty()) return;
+        const std::string ien = Piece(Piece(current, '^', 1), ';', 1);
+        auto component = store.Query("SELECT name, header FROM hs_component WHERE ien = ?1", {ien});
+        if (component.empty()) throw ParamError(request.Name + ": no component " + ien + ".");
+        std::string header = Piece(current, '^', 4).empty() ? Text(component[0], 1) : Piece(current, '^', 4);
+        std::string title = "---- " + Upper(header) + " ----";
+        if (!Piece(current, '^', 2).empty()) title += "  Max: " + Piece(current, '^', 2);
+        if (!Piece(current, '^', 3).empty()) title += "  Limit: " + Piece(current, '^', 3);
+        lines.push_back(title);
+        auto body = store.QueryValue("SELECT body FROM hs_component_text WHERE dfn = ?1 AND component = ?2", {dfn, ien});
+        std::vector<std::string> text = body ? TextLines(*body) : std::vector<std::string>{"  No data available."};
+        for (const std::string& line : text) {
+            bool wanted = subs.empty();
+            for (const std::string& sub : subs)
+                wanted = wanted || (!Piece(sub, '^', 4).empty() && line.find(Upper(Piece(sub, '^', 4))) != std::string::npos);
+            if (wanted) lines.push_back("  " + line);
+        }
+        lines.push_back("");
+        subs.clear();
+    };
+    for (const auto& entry : request.Params[0].List) {
+        const std::string& line = entry.second;
+        const std::string head = Pieces7(line);
+        if (head == current && !Piece(line, '^', 8).empty()) {
+            subs.push_back(line.substr(head.size() + 1));
+            continue;
+        }
+        flush();
+        current = head;
+        if (!Piece(line, '^', 8).empty()) subs.push_back(line.substr(head.size() + 1));
+    }
+    flush();
+    return Reply::Lines(lines);
+}
+
+// ---- the workload-capture package
+
+void RequireWorkloadUser(Store& store, Session& session, const std::string& name) {
+    if (!store.QueryValue("SELECT 1 FROM user_context WHERE user_ien = ?1 AND context = ?2",
+                          {SessionUser(session), WorkloadContext}))
+        throw ParamError(name + ": the user may not use the workload-capture package.");
+}
+
+// "visit string;DFN": the package's number of the visit, made on first sight.
+Reply VisitID(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    RequireWorkloadUser(store, session, request.Name);
+    const std::string given = OptionalLiteral(request, 0);
+    const size_t cut = given.rfind(';');
+    const std::string visit = cut == std::string::npos ? "" : given.substr(0, cut);
+    const std::string patient = cut == std::string::npos ? given : given.substr(cut + 1);
+    if (!IsWholeNumber(patient)) throw ParamError(request.Name + ": the text must end in ;DFN.");
+    RequireChartAccess(store, session, std::stoll(patient), clock);
+    if (Piece(visit, ';', 1).empty() || Piece(visit, ';', 2).empty()) return Reply::Text("");
+    const std::string key = visit + ";" + patient;
+    store.Execute("INSERT OR IGNORE INTO wzj_visit (visit_str) VALUES (?1)", {key});
+    return Reply::Text(*store.QueryValue("SELECT id FROM wzj_visit WHERE visit_str = ?1", {key}));
+}
+
+Reply WorkloadReport(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    RequireWorkloadUser(store, session, request.Name);
+    if (request.Params.empty() || request.Params[0].Type != ParamType::List)
+        throw ParamError(request.Name + ": parameter 1 must be the request's list.");
+    std::map<std::string, std::string> fields;
+    for (const auto& [subscript, value] : request.Params[0].List) fields[subscript] = value;
+    auto field = [&](const char* key) { return fields["\"" + std::string(key) + "\""]; };
+    const std::string handle = field("WZHNDL");
+    if (handle != "WZPCER" && handle != "WZPAT") throw ParamError(request.Name + ": WZHNDL must be WZPCER or WZPAT.");
+    if (field("WZDUZ") != std::to_string(SessionUser(session)))
+        throw ParamError(request.Name + ": WZDUZ must be the signed-on user.");
+    if (!IsWholeNumber(field("WZDFN"))) throw ParamError(request.Name + ": WZDFN must be a patient.");
+    const std::int64_t dfn = std::stoll(field("WZDFN"));
+    RequireChartAccess(store, session, dfn, clock);
+    auto bound = [&](const char* key, bool endOfDay) {
+        std::optional<LocalTime> time = ParseWQ(field(key));
+        if (!time) throw ParamError(request.Name + ": " + key + " must be a date-time.");
+        if (endOfDay && !time->HasTime) time->Hour = 23, time->Minute = 59, time->Second = 59, time->HasTime = true;
+        return StoreTime(*time);
+    };
+    const std::string from = bound("WZSD", false), to = bound("WZED", true);
+    const bool reasons = field("WZRY") == "Y";
+    std::vector<std::string> lines = {handle == "WZPCER" ? "Workload capture: patient encounters"
+                                                         : "Workload capture: procedures by patient"};
+    for (const SqlRow& row : store.Query("SELECT done_at, text, reason FROM wzj_entry WHERE dfn = ?1 AND handle = ?2"
+                                         " AND done_at >= ?3 AND done_at <= ?4 ORDER BY done_at",
+                                         {dfn, handle, from, to})) {
+        lines.push_back("  " + Text(row, 0).substr(0, 16) + "  " + Text(row, 1));
+        if (reasons && !Text(row, 2).empty()) lines.push_back("      Reason: " + Text(row, 2));
+    }
+    if (lines.size() == 1) lines.push_back("  No entries in this date range.");
+    return Reply::Lines(lines);
+}
 
 }  // namespace
 
@@ -113,6 +445,25 @@ void RegisterReportProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWTAZQ AUTORDV", AutoRemoteData);
     chart("QBWTAZQ ZUQON", RepositoryOn);
     chart("JQW DEFERRED CLEARALL", ClearDeferred);
+    chart("QBWRP COLUMN HEADERS", ColumnHeaders);
+    chart("QBWCH SAVECOL", SaveColumns);
+    chart("QBWRP1 LISTNUTR", ListOf("QBWRP1 LISTNUTR", chart));
+    chart("QBWWK PATIENT PROCEDURES1", ListOf("QBWWK PATIENT PROCEDURES1", chart));
+    chart("QBWXV RPTLIST", ListOf("QBWXV RPTLIST", chart));
+    chart("JQW REMOTE RPC", chart.Dated(StartRemote));
+    chart("JQW DIRECT RPC", chart.Dated(DirectRemote));
+    chart("JQW REMOTE STATUS CHECK", RemoteStatus);
+    chart("JQW REMOTE GETDATA", RemoteData);
+    chart("QBWRP4 ZUQ MODIFY", ModifyRepository);
+    chart("QBWZJ01 VSITID", chart.Dated(VisitID));
+    chart("QBWRP2 HS COMPONENTS", ComponentsByName);
+    chart("QBWRP2 COMPABV", ComponentsByAbbreviation);
+    chart("QBWRP2 COMPDISP", ComponentsByHeader);
+    chart("QBWRP2 HS COMPONENT SUBS", ComponentSubs);
+    chart("QBWRP2 HS COMP FILES", ComponentFiles);
+    chart("QBWRP2 HS FILE LOOKUP", FileLookup);
+    chart("QBWRP2 HS REPORT TEXT", chart.Dated(AdhocText));
+    chart("QBWZJ01 WZRPT", chart.Dated(WorkloadReport));
 }
 
 }  // namespace devserver

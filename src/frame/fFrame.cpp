@@ -368,6 +368,8 @@ void TfrmFrame::DoCreate() {
     // The workload-capture interface is open to users who may enter its context; the chart's own
     // context must then be made current again, or every later call would be refused.
     FWZJAuthUser = RPCBrokerV->CreateContext("WZ GUI CONTEXT");
+    uWZJReport = std::make_unique<TWZJReport>();
+    uWZJReport->FWZJPermit = FWZJAuthUser;
     if (!RPCBrokerV->CreateContext(ChartContext)) {
         InfoBox("The chart's context could not be restored after the workload-capture check.",
                 "Error", MB_ICONSTOP);

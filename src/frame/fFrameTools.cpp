@@ -233,13 +233,12 @@ namespace {
 std::vector<std::string> WZJArguments() {
     if (!RPCBrokerV) return {"Svr=", "SvrPort=", "VUser=", "PtIEN=", "PdIEN=", "vstIEN=", "locIEN=", "Date=0",
                              "Division="};
-    // the package's visit number is not served to this program yet
     return {"Svr=" + RPCBrokerV->Server(),
             "SvrPort=" + std::to_string(RPCBrokerV->ListenerPort()),
             "VUser=" + std::to_string(User ? User->RUR() : 0),
             "PtIEN=" + (Patient ? Patient->DFN() : std::string()),
             "PdIEN=" + std::to_string(Encounter ? Encounter->Provider() : 0),
-            "vstIEN=",
+            "vstIEN=" + GetVisitID(),
             "locIEN=" + std::to_string(Encounter ? Encounter->Location() : 0),
             "Date=0",
             "Division=" + GetDivisionID()};

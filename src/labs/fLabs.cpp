@@ -7,11 +7,15 @@
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
 #include "controls/QBCtrlsTree.h"
+#include "foundation/QBFn.h"
 #include "foundation/uConst.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/rtl/SysUtils.h"
+#include "labs/rLabs.h"
+#include "platform/ui/PageControl.h"
 #include "reports/rReports.h"
+#include "session/uCore.h"
 
 namespace zelt {
 
@@ -72,13 +76,76 @@ void TfrmLabs::DispatchReport(const TReportTreeObject& Node, const std::string& 
         case 1:
             HideQualifierPanel();
             return;
-        case 2: case 5: case 6:
-            return;   // date-range reports come with the date ranges
+        case 2:
+            SelectReportRange(Node);
+            return;
+        case 5: case 6:
+            RunRangeKind(Node);
+            return;
         default:
             uQualifierType = 0;
             RunTextReport(Node, "L:" + Node.ID, "", false);
             lstQualifier->SetCaption(lblQualifier->Caption());
             return;
+    }
+}
+
+void TfrmLabs::GoRemoteOld(rtl::TStrings& Dest, const std::string&, double ADate2, double ADate1,
+                           const std::string& ASection, const std::string& ADaysBack, const std::string& AHSType,
+                           const std::string& ARpc, const std::string& AReportID, const std::string& AItem) {
+    Dest.Clear();
+    if (!RemoteSites) return;
+    const std::string dfn = Patient ? Patient->DFN() : std::string();
+    auto dateText = [](double Value) { return Value > 0 ? FormatWQDateTime("mm/dd/yyyy", Value) : std::string(); };
+    FOldLabQueries = true;
+    for (const auto& own : RemoteSites->SiteList()) {
+        TRemoteSite& site = *own;
+        if (!site.Selected()) continue;
+        site.LabData.Clear();
+        if (site.SiteID.rfind("200HD", 0) == 0 || site.SiteID == "200") {
+            site.LabRemoteHandle.clear();
+            site.LabQueryStatus = "1^Not Included";
+            UpdateRemoteStatus(site.SiteID, "NOT INCLUDED");
+            TabControl1Change(TabControl1);
+            continue;
+        }
+        const std::string key = "Lab" + dfn + ";" + (Patient ? Patient->ICN() : std::string()) + "^L:" + AItem + "^" +
+                                AReportID + "^^" + ARpc + "^" + AHSType + "^" + ADaysBack + "^" + ASection + "^" +
+                                dateText(ADate1) + "^" + dateText(ADate2) + "^" + site.SiteID;
+        site.CurrentLabQuery = key;
+        std::string cached;
+        if (RemoteReports)
+            for (const auto& report : RemoteReports->ReportList())
+                if (report->Report == key) cached = report->Handle;
+        if (!cached.empty()) {
+            GetRemoteData(&site.LabData, cached, AItem);
+            site.LabQueryStatus = "1^Done";
+            UpdateRemoteStatus(site.SiteID, "Done");
+            TabControl1Change(TabControl1);
+            continue;
+        }
+        rtl::TStringList reply;
+        const int report = rtl::StrToIntDef(AReportID, 0);
+        if (report == 1)
+            RemoteLabReports(&reply, dfn, "L:" + AItem, ARpc, site.SiteID, AHSType, ADaysBack, ASection, ADate1, ADate2);
+        else if (report == 2)
+            RemoteLabCumulative(&reply, dfn, rtl::StrToIntDef(ADaysBack, 0), ARpc, site.SiteID, ADate2, ADate1);
+        else if (report == 3)
+            RemoteLabInterim(&reply, dfn, site.SiteID, ARpc, ADate1, ADate2);
+        else if (report == 4)
+            RemoteLabMicro(&reply, dfn, site.SiteID, ARpc, ADate1, ADate2);
+        else
+            RemoteLab(&reply, dfn, "L:" + AItem, ARpc, site.SiteID, AHSType, ADaysBack, ASection, ADate1, ADate2);
+        if (reply.Count() > 0 && !reply[0].empty()) {
+            site.LabRemoteHandle = reply[0];
+            site.LabQueryStatus = "0^initialization...";
+            UpdateRemoteStatus(site.SiteID, "Initialization");
+            Timer1->SetEnabled(true);
+            StatusText("Retrieving reports from " + site.SiteName + "...");
+        } else {
+            site.LabQueryStatus = "-1^Communication error";
+            UpdateRemoteStatus(site.SiteID, "Communication error");
+        }
     }
 }
 

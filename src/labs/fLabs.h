@@ -15,6 +15,12 @@ public:
     TLabRowObject LabRowObjects;
     ui::TTreeNode* uPrevReportNode = nullptr;   // the last node whose view was shown
 
+    // The older lab query pass: the view AItem's remote report AReportID (1 reports, 2
+    // cumulative, 3 interim, 4 microbiology, others by report) at every selected site.
+    void GoRemoteOld(rtl::TStrings& Dest, const std::string& AQualifier, double ADate2, double ADate1,
+                     const std::string& ASection, const std::string& ADaysBack, const std::string& AHSType,
+                     const std::string& ARpc, const std::string& AReportID, const std::string& AItem);
+
 protected:
     void ListTreeLines(rtl::TStrings* Dest) override;
     TRowObject& Rows() override { return LabRowObjects; }

@@ -10,8 +10,11 @@
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/ImgList.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/PageControl.h"
@@ -19,6 +22,9 @@
 #include "platform/ui/TreeView.h"
 #include "reports/rReports.h"
 #include "reports/uWebBrowser.h"
+#include "broker/QBNet.h"
+#include "broker/Trpcb.h"
+#include "session/rCore.h"
 #include "session/uCore.h"
 
 namespace zelt {
@@ -106,6 +112,15 @@ TfrmReportPage::TfrmReportPage(rtl::TComponent* AOwner, bool ALabs) : TfrmHSplit
 TfrmReportPage::~TfrmReportPage() {
     // the records go before the nodes that point at them
     if (tvReports) tvReports->OnDeletion = nullptr;
+    if (Timer1) Timer1->SetEnabled(false);
+    if (RPCBrokerV && RPCBrokerV->Connected()) {
+        try {
+            SaveChangedColumns();
+            RemoteQueryAbortAll();
+        } catch (const rtl::Exception&) {
+            // the host went first: nothing is left to save or abort
+        }
+    }
 }
 
 void TfrmReportPage::BuildControls() {
@@ -126,6 +141,24 @@ void TfrmReportPage::BuildControls() {
     lstQualifier->SetPieces("2,3");
     lstQualifier->SetTabPositions("10");
     lstQualifier->SetCaption("Date Range");
+    lstQualifier->OnClick = [this](rtl::TObject* s) { lstQualifierClick(s); };
+
+    lblHeaders = rtl::Create<ui::TLabel>(this);
+    lblHeaders->SetName("lblHeaders");
+    lblHeaders->SetParent(pnlLeftBottom);
+    lblHeaders->SetAlign(ui::alBottom);
+    lblHeaders->SetCaption("Headings");
+    lblHeaders->SetVisible(false);
+    lstHeaders = rtl::Create<TQBListBox>(this);
+    lstHeaders->SetName("lstHeaders");
+    lstHeaders->SetParent(pnlLeftBottom);
+    lstHeaders->SetAlign(ui::alBottom);
+    lstHeaders->SetHeight(60);
+    lstHeaders->SetPieces("2");
+    lstHeaders->SetCaption("Headings");
+    lstHeaders->SetVisible(false);
+    lstHeaders->SetTabStop(false);
+    lstHeaders->OnClick = [this](rtl::TObject* s) { lstHeadersClick(s); };
 
     Splitter1 = rtl::Create<ui::TSplitter>(this);
     Splitter1->SetName("Splitter1");
@@ -182,11 +215,14 @@ void TfrmReportPage::BuildControls() {
     chkMaxFreq->SetHint("Remove Max/Site limit (shown for programmers only)");
     chkMaxFreq->SetShowHint(true);
     chkMaxFreq->SetVisible(false);
+    chkMaxFreq->OnClick = [this](rtl::TObject* s) { chkMaxFreqClick(s); };
     lblTitle = rtl::Create<TQBOffsetLabel>(this);
     lblTitle->SetName("lblTitle");
     lblTitle->SetParent(pnlRightTop);
     lblTitle->SetAlign(ui::alClient);
     lblTitle->SetCaption("");
+
+    BuildDateButtons();
 
     TabControl1 = rtl::Create<ui::TTabControl>(this);
     TabControl1->SetName("TabControl1");
@@ -194,6 +230,12 @@ void TfrmReportPage::BuildControls() {
     TabControl1->SetAlign(ui::alTop);
     TabControl1->SetHeight(24);
     TabControl1->SetVisible(false);
+    TabControl1->OnChange = [this](rtl::TObject* s) { TabControl1Change(s); };
+    Timer1 = rtl::Create<ui::TTimer>(this);
+    Timer1->SetName("Timer1");
+    Timer1->SetEnabled(false);
+    Timer1->SetInterval(3000);
+    Timer1->OnTimer = [this](rtl::TObject* s) { Timer1Timer(s); };
 
     pnlRightMiddle = NewPanel(this, pnlRight, "pnlRightMiddle", ui::alTop);
     pnlRightMiddle->SetHeight(180);
@@ -207,6 +249,12 @@ void TfrmReportPage::BuildControls() {
     lvReports->SetMultiSelect(true);
     lvReports->SetReadOnly(true);
     lvReports->SetHideSelection(false);
+    lvReports->OnColumnClick = [this](rtl::TObject* s, ui::TListColumn* c) { lvReportsColumnClick(s, c); };
+    lvReports->OnCompare = [this](rtl::TObject*, ui::TListItem* a, ui::TListItem* b, int, int& result) {
+        result = CompareRows(a, b);
+    };
+    lvReports->OnSelectItem = [this](rtl::TObject* s, ui::TListItem* i, bool on) { lvReportsSelectItem(s, i, on); };
+    lvReports->OnKeyUp = [this](rtl::TObject* s, ui::Word& key, ui::TShiftState shift) { lvReportsKeyUp(s, key, shift); };
     sptVert = rtl::Create<ui::TSplitter>(this);
     sptVert->SetName("sptVert");
     sptVert->SetParent(pnlRight);
@@ -242,6 +290,25 @@ void TfrmReportPage::BuildControls() {
     WebBrowser->SetVisible(false);
     WebBrowser->SetTabStop(false);
     WebBrowser->OnDocumentComplete = [this](rtl::TObject* s, const std::string& url) { WebBrowserDocumentComplete(s, url); };
+
+    FEmptyImages = rtl::Create<ui::TImageList>(this);
+    FEmptyImages->SetName("uEmptyImageList");
+    FRowImages = rtl::Create<ui::TImageList>(this);
+    FRowImages->SetName("FRowImages");
+    for (int i = 0; i <= 6; ++i) {
+        // 1 a marked row (a filled square), 6 an unmarked one (an outline); the rest blank
+        ui::TBitmap image;
+        image.SetSize(16, 16);
+        ui::TCanvas* c = image.Canvas();
+        c->Brush()->SetColor(ui::clWindow);
+        c->FillRect(ui::Rect(0, 0, 16, 16));
+        if (i == 1 || i == 6) {
+            c->Pen()->SetColor(ui::clWindowText);
+            c->Brush()->SetColor(i == 1 ? ui::clNavy : ui::clWindow);
+            c->Rectangle(ui::Rect(4, 4, 12, 12));
+        }
+        FRowImages->Add(&image);
+    }
 
     FClipboardText = rtl::Create<ui::TMemo>(this);
     FClipboardText->SetName("FClipboardText");
@@ -387,15 +454,6 @@ void TfrmReportPage::Splitter1CanResize(rtl::TObject*, int& NewSize, bool&) {
 
 // ---- the dispatcher
 
-void TfrmReportPage::SaveChangedColumns() {
-    if (uColChange.empty()) return;
-    std::string widths;
-    for (int i = 0; i < lvReports->Columns()->Count(); ++i)
-        widths += std::to_string(lvReports->Columns()->Items(i)->Width()) + ",";
-    if (widths != Piece(uColChange, '^', 2)) SaveColumnSizes(Piece(uColChange, '^', 1) + "^" + widths);
-    uColChange.clear();
-}
-
 void TfrmReportPage::tvReportsClick(rtl::TObject*) {
     ui::TTreeNode* selected = tvReports->Selected();
     if (!selected || !NodeRecord(selected)) return;
@@ -403,6 +461,7 @@ void TfrmReportPage::tvReportsClick(rtl::TObject*) {
     lvReports->SetHint("To sort, click on column headers|");
     tvReports->SetTopItem(selected);
     uRemoteCount = 0;
+    Timer1->SetInterval(3000);
     uReportInstruction.clear();
 
     TReportTreeObject node = *NodeRecord(selected);
@@ -417,6 +476,7 @@ void TfrmReportPage::tvReportsClick(rtl::TObject*) {
         node.RPCName = "QBWRP REPORT TEXT";
         node.HSTAG.clear();
     }
+    if (!uRDOStick) CheckDateButton(-1);
     if (FLabs) {
         uLocalReportData.Clear();
         uRemoteReportData.Clear();
@@ -437,7 +497,12 @@ void TfrmReportPage::tvReportsClick(rtl::TObject*) {
     FCurrent = node;
     SizeRightTopToTitle();
     uHState = node.HSTAG;
-    TabControl1->SetVisible(false);
+    Timer1->SetEnabled(false);
+    HideTabControl();
+    const bool remote = node.Remote == "1" || node.Remote == "2";
+    if (remote) BuildRemoteTabs();
+    else TabControl1->Tabs()->Clear();
+    if (remote && node.RptType != "V" && node.RptType != "M") ShowTabControl();
     if (FLabs) {
         sptVert->SetVisible(true);
         pnlRightMiddle->SetVisible(false);
@@ -453,19 +518,32 @@ void TfrmReportPage::tvReportsClick(rtl::TObject*) {
     DisplayHeading("");
     double maxDays = 0;
     if (rtl::TryStrToFloat(node.MaxDaysBack, maxDays) && maxDays > 0) uDateOverride = true;
+    if (uRDOStick && !uDateOverride) CheckDateButton(uRDOPick);
 
-    PrepareSurface(node.RptType);
+    if (node.RptType == "V") PrepareTable(node);
+    else PrepareSurface(node.RptType);
 
     uLocalReportData.Clear();
     uRemoteReportData.Clear();
     Rows().Clear();
+    lstHeaders->Clear();
+    lstHeaders->SetVisible(false);
+    lblHeaders->SetVisible(false);
     uTVReportSet = false;
     if (lstQualifier->Items()->Count() == 0) ListReportDateRanges(lstQualifier->Items());
     if (uFrozen == 1) Memo1->SetVisible(false);
+    if (RemoteSites)
+        for (const auto& site : RemoteSites->SiteList()) ClearSite(*site);
     {
         TBusyCursor busy;
+        uQualifierType = rtl::StrToIntDef(reportCode, 0);
+        if (node.RptType != "G" && node.RptType != "M" && lstQualifier->ItemIndex() >= 0) {
+            const std::string chosen = lstQualifier->ItemID();
+            if (!chosen.empty() && chosen[0] == 'd') RefuseOverMaximum(ExtractInteger(chosen));
+        }
         DispatchReport(node, reportCode);
     }
+    HeadingAfterDispatch();
 
     if (WebBrowser->Visible()) {
         BlankWeb();
@@ -490,7 +568,6 @@ void TfrmReportPage::PrepareSurface(const std::string& TypeLetter) {
         if (FLabs) pnlRightMiddle->SetVisible(false);
         return;
     }
-    // table reports build their columns with the table issue; until then they show as text
     pnlRightMiddle->SetVisible(false);
     sptVert->SetVisible(false);
     WebBrowser->SetVisible(false);
@@ -519,6 +596,7 @@ void TfrmReportPage::RunTextReport(const TReportTreeObject& Node, const std::str
     if (TabControl1->Tabs()->Count() > 0) TabControl1->SetTabIndex(0);
     if (Node.QUXKONLY != "1") LoadReportText(&uLocalReportData, Item, Qualifier, uHState, Node.RPCName);
     ShowLocalText("<No Report Available>");
+    if (uLocalReportData.Count() > 0) TabControl1Change(TabControl1);
     if (WithHtml && WebBrowser->Visible()) BuildHtmlDocument();
     StatusText("");
 }
@@ -535,7 +613,10 @@ void TfrmReportPage::ShowLocalText(const std::string& EmptyText) {
 }
 
 void TfrmReportPage::BuildHtmlDocument() {
-    const std::string text = uLocalReportData.Count() > 0 ? JoinedLines(uLocalReportData) : uReportInstruction;
+    BuildHtmlDocument(uLocalReportData.Count() > 0 ? JoinedLines(uLocalReportData) : uReportInstruction);
+}
+
+void TfrmReportPage::BuildHtmlDocument(const std::string& text) {
     if (uReportType != "R") {
         uHTMLDoc = uHTMLPatient + text;   // the host's own HTML, as it sent it
     } else {
@@ -562,6 +643,9 @@ void TfrmReportPage::DisplayPage() {
     } else {
         uHTMLPatient.clear();
     }
+    uUseRadioButton = UseRadioButtons();
+    lblQualifier->SetVisible(!uUseRadioButton);
+    lstQualifier->SetVisible(!uUseRadioButton);
     if (InitPage()) {
         HideQualifierPanel();
         uMaxOcc.clear();
@@ -593,6 +677,7 @@ void TfrmReportPage::ClearPtData() {
     TfrmHSplit::ClearPtData();
     uHTMLDoc.clear();
     BlankWeb();
+    Timer1->SetEnabled(false);
     FReportText->Clear();
     lvReports->Items()->Clear();
     uLocalReportData.Clear();
@@ -623,7 +708,7 @@ void TfrmReportPage::SetFontSize(int NewFontSize) {
 
 // ---- heading and surfaces
 
-void TfrmReportPage::DisplayHeading(const std::string&) {
+void TfrmReportPage::DisplayHeading(const std::string& aRanges) {
     ui::TTreeNode* node = tvReports->Selected();
     if (!node) {
         node = tvReports->Items()->GetFirstNode();
@@ -631,7 +716,14 @@ void TfrmReportPage::DisplayHeading(const std::string&) {
     }
     std::string title;
     if (node) title = node->Parent() ? node->Parent()->Text() + " " + node->Text() : node->Text();
-    // the range rules of date-range reports come with the date ranges
+    const bool noRange = uReportType == "M" || (FLabs && uRptID == "1:MOST RECENT");
+    if (!noRange && !aRanges.empty()) {
+        try {
+            title += RangeTitle(aRanges, uQualifierType, FLabs);
+        } catch (const rtl::Exception&) {
+            // a range the host cannot read leaves the heading without it
+        }
+    }
     if (Piece(uRemoteType, '^', 9) == "1") title += " <<ONLY REMOTE DATA INCLUDED IN REPORT>>";
     lblTitle->SetCaption(title);
     lvReports->SetCaption(title);

@@ -4,6 +4,9 @@
 // differs (its tree, the report kinds it runs, its captions).
 #pragma once
 
+#include <array>
+#include <functional>
+#include <unordered_map>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,13 +25,19 @@ class TMemo;
 class TMenuItem;
 class TPanel;
 class TPopupMenu;
+class TRadioButton;
 class TSplitter;
+class TListItem;
+class TListColumn;
+class TTimer;
+class TImageList;
 class TTabControl;
 class TTreeNode;
 }  // namespace ui
 
 namespace zelt {
 
+class TRemoteSite;
 class TCaptionListView;
 class TCaptionRichEdit;
 class TCaptionTreeView;
@@ -39,9 +48,23 @@ class TWebBrowser;
 // The host's programmer-mode security key, which shows the developer controls.
 inline constexpr const char* ProgrammerModeKey = "YKPROGMODE";
 
+// What the main window lends the report tabs for their remote queries; unset parts do nothing.
+struct TReportFrameLinks {
+    // True while a context change of the context link is being surveyed.
+    std::function<bool()> ContextSurveyed;
+    // The remote-location list (line 0 all sites, then one line per site).
+    std::function<TQBListBox*()> Locations;
+};
+extern TReportFrameLinks ReportFrameLinks;
+
+// The range part of a heading for a range qualifier ("d30", "T-30;T;50") by qualifier kind.
+std::string RangeTitle(const std::string& ARanges, int QualifierKind, bool Labs);
+
 class TfrmReportPage : public TfrmHSplit {
 public:
     ~TfrmReportPage() override;
+
+    bool AllowContextChange(std::string& WhyNot) override;
 
     void ClearPtData() override;
     void DisplayPage() override;
@@ -74,6 +97,45 @@ public:
     void btnAppearRtClick(rtl::TObject* Sender);
     void btnClearClick(rtl::TObject* Sender);
 
+    // ---- date ranges
+    // Runs the selected report for the selected qualifier line.
+    void lstQualifierClick(rtl::TObject* Sender);
+    // A date button's choice: its tag is the qualifier line it stands for.
+    void RDOChange(int rdoIndex);
+    void chkMaxFreqClick(rtl::TObject* Sender);
+    // Scrolls the text so that the chosen heading's line is the top line.
+    void lstHeadersClick(rtl::TObject* Sender);
+    // The heading's range for a qualifier line by the relative-range rule.
+    static std::string RangeHeading(const std::string& Line);
+    // The qualifier the server gets for a line ID: the ID and the occurrence suffix.
+    std::string QualifierToSend(const std::string& LineID);
+
+    // ---- remote sites
+    // Starts the remote queries of the selected report at the selected sites.
+    void GoRemote(rtl::TStrings& Dest, const std::string& AItem, const std::string& aQUXK, const std::string& aZUQ,
+                  const std::string& AHSTag, const std::string& ARpc, const std::string& AQualifier);
+    // The poll of the running queries.
+    void Timer1Timer(rtl::TObject* Sender);
+    // Shows the data of the site tab chosen.
+    void TabControl1Change(rtl::TObject* Sender);
+    // Writes a site's status into the main window's remote-location list.
+    void UpdateRemoteStatus(const std::string& aSiteID, const std::string& aStatus);
+    void ShowTabControl();
+    void HideTabControl();
+    // The local tab and one per selected site.
+    void BuildRemoteTabs();
+
+    // ---- table reports
+    // Appends the rows of one data list to the table (kinds 5 and 6).
+    void LoadListView(const rtl::TStrings& aReportData);
+    void lvReportsColumnClick(rtl::TObject* Sender, ui::TListColumn* Column);
+    // The three-level comparison of two rows; negative when Item1 sorts first.
+    int CompareRows(ui::TListItem* Item1, ui::TListItem* Item2) const;
+    void lvReportsSelectItem(rtl::TObject* Sender, ui::TListItem* Item, bool Selected);
+    void lvReportsKeyUp(rtl::TObject* Sender, ui::Word& Key, ui::TShiftState Shift);
+    // Saves the table's column widths when they changed since the columns were built.
+    void SaveChangedColumns();
+
     // The record a node of the tree carries; nullptr for none.
     TReportTreeObject* NodeRecord(const ui::TTreeNode* Node) const;
 
@@ -85,6 +147,8 @@ public:
     ui::TPanel* pnlLeftBottom;     // the qualifier panel
     ui::TLabel* lblQualifier;
     TQBListBox* lstQualifier;
+    ui::TLabel* lblHeaders;
+    TQBListBox* lstHeaders;        // the headings of a sectioned report, by line number
     ui::TPanel* pnlRightTop;       // the heading
     TQBOffsetLabel* lblTitle;
     ui::TButton* btnAppearRt;
@@ -98,6 +162,16 @@ public:
     ui::TMemo* Memo1;              // frozen text
     TCaptionRichEdit* FReportText; // memText on Reports, memLab on Labs
     TWebBrowser* WebBrowser;
+    ui::TPanel* pnlDateButtons;    // the date buttons, when the host asks for them
+    ui::TRadioButton* rdoDateRange;
+    ui::TRadioButton* rdoToday;
+    ui::TRadioButton* rdo1Week;
+    ui::TRadioButton* rdo1Month;
+    ui::TRadioButton* rdo6Month;
+    ui::TRadioButton* rdo1Year;
+    ui::TRadioButton* rdo2Year;
+    ui::TRadioButton* rdoAllResults;
+    ui::TTimer* Timer1;            // polls the remote queries
     ui::TPopupMenu* FTextMenu;     // PopupMenu1 on Reports, PopupMenu3 on Labs
     ui::TMenuItem* Copy1;
     ui::TMenuItem* SelectAll1;
@@ -126,7 +200,15 @@ public:
     int uRDOPick = 0;
     bool uDateOverride = false;
     bool uTVReportSet = false;
+    bool uUseRadioButton = false;
+    bool uRDOChanging = false;
+    bool ulstQualifierChanging = false;
     int SortIdx1 = 0, SortIdx2 = 0, SortIdx3 = 0;
+    int ColumnToSort = 0;
+    bool ColumnSortForward = true;
+    int uFirstSort = -1, uSecondSort = -1, uThirdSort = -1;
+    bool uColumnError = false;
+    bool uUpdateStat = false;   // a grid line named a column the report does not have
 
 protected:
     // Labs tells its few differences from Reports by ALabs.
@@ -152,15 +234,63 @@ protected:
     // The document for the text on show: the patient header and the text for an HTML report, the
     // text as a preformatted page for the others.
     void BuildHtmlDocument();
+    void BuildHtmlDocument(const std::string& Text);
+    // The reports of a list (kinds 4, 19, 28) as table rows, with the instruction for none or some.
+    void ShowListRows(const rtl::TStrings& Lines, const std::string& Empty, const std::string& Choose);
+    // Starts the remote queries for the selection with a qualifier.
+    void StartRemote(const std::string& Item, const std::string& Qualifier);
+    // The workload-capture reports' branch of a qualifier choice (Reports).
+    virtual void RunWorkloadReport(const std::string&) {}
+    std::string& SiteHandle(TRemoteSite& Site) const;
+    std::string& SiteStatus(TRemoteSite& Site) const;
+    rtl::TStringList& SiteData(TRemoteSite& Site) const;
+    void ClearSite(TRemoteSite& Site) const;
+    bool FLoadingRows = false;
+    bool FOldLabQueries = false;   // the running queries are the Labs tab's older kind
+    // The pictures of table rows: 1 for a row that has what its report marks (images, a
+    // signature, a report), 6 for one that has not; and an empty list for other reports.
+    void SetRowIcons();
+    ui::TImageList* FRowImages = nullptr;
+    ui::TImageList* FEmptyImages = nullptr;
+    // One row's value of one sort column, read once for a sort.
+    struct TSortValue {
+        std::string Text;
+        double Number = 0;
+        bool IsNumber = false;
+    };
+    static TSortValue SortValue(const ui::TListItem* Item, int Col, int Kind);
+    static int CompareSortValues(const TSortValue& A, const TSortValue& B, int Col, int Kind);
+    std::unordered_map<const ui::TListItem*, std::array<TSortValue, 3>> FSortValues;
     void HideQualifierPanel();
     void SizeRightTopToTitle();
+    // The report's own range line (start;stop^start to stop).
+    std::string OwnRangeLine(const TReportTreeObject& Node) const;
+    // Selects Line in the qualifier list, appending it when it is not there.
+    void SelectOrAppendRange(const std::string& Line);
+    // Date-range reports: the list filled, the remembered or the report's own range selected and
+    // the report run for it (kind 2, and kinds 5 and 6 of a category other than "0").
+    void SelectReportRange(const TReportTreeObject& Node);
+    // The refusal of a range wider than the report's maximum days back: the message, and the
+    // report's own range in its place. True when refused.
+    bool RefuseOverMaximum(int Days);
+    // The fetch of kinds 5 and 6 for the chosen qualifier (the dispatcher's and the list's).
+    void FetchRangeReport(const std::string& Qualifier);
+    // Kinds 5 and 6: a date-range report with its own range, as text or as a table.
+    void RunRangeKind(const TReportTreeObject& Node);
+    // The heading after a report is chosen.
+    void HeadingAfterDispatch();
     TReportTreeObject FCurrent;   // the selection as the dispatcher read it
 
 private:
     void BuildControls();
     void BuildMenus();
     void PrepareSurface(const std::string& TypeLetter);
-    void SaveChangedColumns();
+    void BuildDateButtons();
+    void PrepareTable(const TReportTreeObject& Node);
+    // The eight date buttons by their tags.
+    ui::TRadioButton* DateButton(int Tag) const;
+    void CheckDateButton(int Tag);   // -1 unchecks them all
+    bool FSyncingButtons = false;
     void ClearTree();
 
     bool FLabs;

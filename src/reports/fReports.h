@@ -22,6 +22,9 @@ protected:
     void ListTreeLines(rtl::TStrings* Dest) override;
     TRowObject& Rows() override { return RowObjects; }
     void DispatchReport(const TReportTreeObject& Node, const std::string& ReportCode) override;
+    void RunWorkloadReport(const std::string& LineID) override;
+    // The ad hoc health summary ("h0"): built in its dialog, shown as the local text.
+    void RunAdhoc();
 };
 
 // The page while it exists; nullptr before the main window creates it and after it goes.

@@ -8,6 +8,7 @@
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "session/rCore.h"
+#include "session/rMisc.h"
 #include "session/uCore.h"
 #include "platform/ui/Printers.h"
 #include "platform/ui/RichEdit.h"
@@ -296,6 +297,13 @@ void ModifyZUQData(rtl::TStrings*, const std::string& aHandle, const std::string
 std::string AutoRDV() { return sCallV("QBWTAZQ AUTORDV", {}); }
 
 std::string ZUQActive() { return sCallV("QBWTAZQ ZUQON", {}); }
+
+bool UseRadioButtons() {
+    rtl::TStringList check;
+    check.Add("QBWRP1A RADIO^1");
+    if (!RPCCheck(check)) return false;
+    return sCallV("QBWRP1A RADIO", {}) == "1";
+}
 
 // ---- Lists behind table reports
 

@@ -84,6 +84,9 @@ void ModifyZUQData(rtl::TStrings* Dest, const std::string& aHandle, const std::s
 // "1" when the first remote site's data are fetched as soon as a patient is shown.
 std::string AutoRDV();
 std::string ZUQActive();
+// Whether the host wants the date buttons in place of the date lists; asked only where the
+// host knows the question.
+bool UseRadioButtons();
 
 // ---- Lists behind table reports, reformatted for their list views
 

@@ -45,7 +45,8 @@ TEST_F(ReportPagesTest, TheTreeNestsTheHostsFoldersAndHangsTheHealthSummaryTypes
     TfrmReports* page = Reports();
     page->DisplayPage();
     EXPECT_EQ(Children(page, nullptr),
-              (Lines{"Clinical Reports", "Dietetics Profile", "Wait List (not set up)", "Other Reports"}));
+              (Lines{"Clinical Reports", "Dietetics Profile", "Wait List (not set up)", "Other Reports",
+                     "Date Range Reports"}));
     EXPECT_EQ(Children(page, NodeAt(page, "Clinical Reports")),
               (Lines{"Health Summary", "Discharges", "Progress Notes Summary", "Care Plan"}));
     EXPECT_EQ(Children(page, NodeAt(page, "Clinical Reports>Health Summary>Health Summary Types")),
@@ -441,7 +442,7 @@ TEST_F(ReportPagesTest, TheProgrammerButtonsAreForHoldersOfTheKey) {
 TEST_F(ReportPagesTest, TheLabsTabRunsItsLabReports) {
     TfrmLabs* page = Labs();
     page->DisplayPage();
-    EXPECT_EQ(Children(page, nullptr), (Lines{"Chemistry Panel", "Hematology"}));
+    EXPECT_EQ(Children(page, nullptr), (Lines{"Chemistry Panel", "Hematology", "Microbiology Reports"}));
     EXPECT_EQ(page->lblReports->Caption(), "Lab Results");
     EXPECT_NE(Text(page).find("POTASSIUM     5.6 H"), std::string::npos) << Text(page);
     EXPECT_EQ(SentTo("QBWRP REPORT TEXT"), ReportTextCall("L:QB_LCH:CHEMISTRY PANEL"));

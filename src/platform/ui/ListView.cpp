@@ -119,6 +119,17 @@ void TListItem::SetImageIndex(int Value) {
     ListView()->Change(this, ctImage);
 }
 
+int TListItem::SubItemImage(int Index) const {
+    return Index >= 0 && Index < static_cast<int>(FSubItemImages.size()) ? FSubItemImages[static_cast<size_t>(Index)] : -1;
+}
+
+void TListItem::SetSubItemImage(int Index, int Value) {
+    if (Index < 0 || SubItemImage(Index) == Value) return;
+    if (Index >= static_cast<int>(FSubItemImages.size())) FSubItemImages.resize(static_cast<size_t>(Index) + 1, -1);
+    FSubItemImages[static_cast<size_t>(Index)] = Value;
+    ListView()->Change(this, ctImage);
+}
+
 void TListItem::SetSelected(bool Value) { ListView()->SetItemSelected(this, Value); }
 
 void TListItem::SetChecked(bool Value) {
@@ -618,6 +629,14 @@ void TListView::Paint() {
                                : col - 1 < item->SubItems()->Count() ? item->SubItems()->Strings(col - 1)
                                                                      : std::string();
             TRect textRect = cell;
+            const int picture = col > 0 ? item->SubItemImage(col - 1) : -1;
+            if (picture >= 0 && FSmallImages) {
+                TBitmap image;
+                if (FSmallImages->GetBitmap(picture, &image)) {
+                    c->Draw(cell.Left + 2, cell.Top + (cell.Height() - FSmallImages->Height()) / 2, &image);
+                    textRect.Left += FSmallImages->Width() + 2;
+                }
+            }
             InflateRect(textRect, -3, 0);
             TAlignment a = report && col < FColumns->Count() ? FColumns->Items(col)->Alignment() : taLeftJustify;
             c->Brush()->SetStyle(bsClear);

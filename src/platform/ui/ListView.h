@@ -85,6 +85,10 @@ public:
     void SetData(void* Value);
     int ImageIndex() const { return FImageIndex; }
     void SetImageIndex(int Value);
+    // The picture (from the view's small images) drawn in front of sub-item Index's text; -1
+    // for none, as for every sub-item not given one.
+    int SubItemImage(int Index) const;
+    void SetSubItemImage(int Index, int Value);
     // The state and overlay pictures' indexes, -1 for none; told to assistive programs.
     int StateIndex() const { return FStateIndex; }
     void SetStateIndex(int Value) { FStateIndex = Value; }
@@ -109,6 +113,7 @@ private:
     std::unique_ptr<rtl::TStringList> FSubItems;
     void* FData = nullptr;
     int FImageIndex = -1;
+    std::vector<int> FSubItemImages;
     int FStateIndex = -1;
     int FOverlayIndex = -1;
     bool FSelected = false;

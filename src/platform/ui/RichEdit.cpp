@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -819,7 +820,8 @@ int TCustomRichEdit::LineFromChar(int Index) const {
 int TCustomRichEdit::FirstVisibleLine() const {
     auto* view = qobject_cast<QTextEdit*>(FView);
     if (!view) return 0;
-    const QTextCursor top = view->cursorForPosition(QPoint(0, 0));
+    // a point just inside the view: its very edge is also the bottom of the line above
+    const QTextCursor top = view->cursorForPosition(QPoint(0, 1));
     return LineFromChar(FState->FromDocument(top.position()));
 }
 
@@ -827,8 +829,22 @@ void TCustomRichEdit::LineScroll(int Lines) {
     auto* view = qobject_cast<QTextEdit*>(FView);
     if (!view || Lines == 0) return;
     QScrollBar* bar = view->verticalScrollBar();
-    const int lineHeight = std::max(1, QFontMetrics(view->font()).lineSpacing());
-    bar->setValue(bar->value() + Lines * lineHeight);
+    // to the top of the laid-out line itself: the text's font, not the view's, sets the spacing
+    QTextDocument* document = view->document();
+    document->documentLayout()->documentSize();   // lays the whole text out, which sets the bar's range
+    const QTextCursor top = view->cursorForPosition(QPoint(0, 1));
+    const QTextLine topLine = top.block().layout()->lineForTextPosition(top.positionInBlock());
+    const int first = top.block().firstLineNumber() + (topLine.isValid() ? topLine.lineNumber() : 0);
+    const int target = std::max(0, first + Lines);
+    const QTextBlock block = document->findBlockByLineNumber(target);
+    if (!block.isValid()) {
+        bar->setValue(bar->maximum());
+        return;
+    }
+    const QRectF rect = document->documentLayout()->blockBoundingRect(block);
+    const QTextLine line = block.layout()->lineAt(std::max(0, target - block.firstLineNumber()));
+    // rounded up: a top that fell between pixels would leave the line above it in sight
+    bar->setValue(static_cast<int>(std::ceil(rect.top() + (line.isValid() ? line.y() : 0))));
 }
 
 void TCustomRichEdit::DefaultCopy() {

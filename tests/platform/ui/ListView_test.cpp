@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/ImgList.h"
 #include "platform/ui/ListView.h"
 #include "support/ui/UiTestSupport.h"
 
@@ -272,4 +273,24 @@ TEST(ListView, ArrowKeysMoveTheSelection) {
     EXPECT_EQ(f.View->ItemIndex(), 2);
     test::PressKey(f.View, VK_HOME);
     EXPECT_EQ(f.View->ItemIndex(), 0);
+}
+
+TEST(ListView, SubItemPicturesAreNoneUntilGivenAndTheirChangeIsAnImageChange) {
+    TViewFixture f;
+    TListItem* item = f.Item(0);
+    item->SubItems()->Add("x");
+    f.Log.clear();
+    EXPECT_EQ(item->SubItemImage(0), -1);
+    EXPECT_EQ(item->SubItemImage(5), -1);
+    item->SetSubItemImage(2, 1);
+    EXPECT_EQ(item->SubItemImage(2), 1);
+    EXPECT_EQ(item->SubItemImage(1), -1) << "those before it stay without one";
+    item->SetSubItemImage(2, 1);
+    item->SetSubItemImage(-1, 3);
+    EXPECT_EQ(f.Log, (TLog{"change beta image"})) << "only a real change is told";
+    f.View->Repaint();   // drawn without an image list, and with one that lacks the picture
+    auto images = rtl::CreateUnique<TImageList>(nullptr);
+    f.View->SetSmallImages(images.get());
+    f.View->Repaint();
+    f.View->SetSmallImages(nullptr);
 }

@@ -1,0 +1,337 @@
+// The procedures behind the Labs tab and the lab dialogs: pages of tests, specimens and group
+// owners, the users' test groups (changed only by their owners), the specimen defaults, the lab
+// views' data (cumulative, interim, microbiology, the most-recent grid, worksheet, chart, the
+// newest and oldest dates), test descriptions, and whether the date buttons are wanted.
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+#include "devserver/rpc/SessionArea.h"
+#include "devserver/store/WQDates.h"
+
+namespace devserver {
+namespace {
+
+using namespace area;
+
+std::string Text(const SqlRow& row, size_t i) { return row[i].value_or(""); }
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+Reply Page(const Request& request, Store& store, const std::string& sql) {
+    const std::string startFrom = OptionalLiteral(request, 0);
+    const int direction = DirectionParam(request, 1);
+    std::vector<ListRow> rows;
+    for (const SqlRow& row : store.Query(sql, {}))
+        rows.push_back({Upper(Text(row, 1)), std::stoll(Text(row, 0)), Text(row, 0) + "^" + Upper(Text(row, 1))});
+    return Reply::Lines(PageOf(std::move(rows), startFrom, direction));
+}
+
+Reply AtomicTests(const Request& r, Session&, Store& s) {
+    return Page(r, s, "SELECT ien, name FROM lab_test WHERE kind = 'atomic'");
+}
+Reply AllTests(const Request& r, Session&, Store& s) { return Page(r, s, "SELECT ien, name FROM lab_test"); }
+Reply ChemTests(const Request& r, Session&, Store& s) {
+    return Page(r, s, "SELECT ien, name FROM lab_test WHERE chemistry = 1");
+}
+Reply SpecimenPage(const Request& r, Session&, Store& s) { return Page(r, s, "SELECT ien, name FROM lab_specimen"); }
+Reply GroupOwners(const Request& r, Session&, Store& s) {
+    return Page(r, s,
+                "SELECT DISTINCT u.ien, u.name FROM lab_group g JOIN user_account u ON u.ien = g.owner");
+}
+
+Reply TestGroups(const Request& request, Session&, Store& store) {
+    const std::int64_t owner = NumberParam(request, 0);
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query("SELECT id, name FROM lab_group WHERE owner = ?1 ORDER BY id", {owner}))
+        lines.push_back(Text(row, 0) + "^" + Upper(Text(row, 1)));
+    return Reply::Lines(lines);
+}
+
+Reply GroupTests(const Request& request, Session&, Store& store) {
+    const std::int64_t group = NumberParam(request, 0), owner = NumberParam(request, 1);
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query("SELECT t.ien, t.name FROM lab_group_test g JOIN lab_group p ON p.id = g.group_id"
+                                         " JOIN lab_test t ON t.ien = g.test WHERE g.group_id = ?1 AND p.owner = ?2"
+                                         " ORDER BY g.seq",
+                                         {group, owner}))
+        lines.push_back(Text(row, 0) + "^" + Upper(Text(row, 1)));
+    return Reply::Lines(lines);
+}
+
+// A panel yields its member tests, an atomic test itself.
+Reply TestItems(const Request& request, Session&, Store& store) {
+    const std::int64_t test = NumberParam(request, 0);
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query("SELECT t.ien, t.name FROM lab_panel_member m JOIN lab_test t ON t.ien = m.member"
+                                         " WHERE m.panel = ?1 ORDER BY m.seq",
+                                         {test}))
+        lines.push_back(Text(row, 0) + "^" + Upper(Text(row, 1)));
+    if (lines.empty())
+        for (const SqlRow& row : store.Query("SELECT ien, name FROM lab_test WHERE ien = ?1", {test}))
+            lines.push_back(Text(row, 0) + "^" + Upper(Text(row, 1)));
+    return Reply::Lines(lines);
+}
+
+std::vector<std::int64_t> TestList(const Request& request, size_t index) {
+    if (index >= request.Params.size() || request.Params[index].Type != ParamType::List)
+        throw ParamError(request.Name + ": parameter " + std::to_string(index + 1) + " must be a list of tests.");
+    std::vector<std::int64_t> tests;
+    for (const auto& entry : request.Params[index].List) {
+        const std::string ien = Piece(entry.second, '^', 1);
+        if (!IsWholeNumber(ien)) throw ParamError(request.Name + ": every test must begin with its number.");
+        tests.push_back(std::stoll(ien));
+    }
+    return tests;
+}
+
+void StoreGroupTests(Store& store, std::int64_t group, const std::vector<std::int64_t>& tests) {
+    store.Execute("DELETE FROM lab_group_test WHERE group_id = ?1", {group});
+    int seq = 0;
+    for (std::int64_t test : tests)
+        store.Execute("INSERT INTO lab_group_test (group_id, seq, test) VALUES (?1, ?2, ?3)", {group, ++seq, test});
+}
+
+// The group, when the signed-on user owns it; the client's enabling is no check.
+std::int64_t OwnGroup(const Request& request, size_t index, Session& session, Store& store) {
+    const std::int64_t group = NumberParam(request, index);
+    if (!store.QueryValue("SELECT 1 FROM lab_group WHERE id = ?1 AND owner = ?2", {group, SessionUser(session)}))
+        throw ParamError(request.Name + ": the test group is not one of the user's own.");
+    return group;
+}
+
+Reply AddGroup(const Request& request, Session& session, Store& store) {
+    const std::vector<std::int64_t> tests = TestList(request, 0);
+    const std::int64_t user = SessionUser(session);
+    const std::string count = *store.QueryValue("SELECT COUNT(*) + 1 FROM lab_group WHERE owner = ?1", {user});
+    store.Execute("INSERT INTO lab_group (owner, name) VALUES (?1, ?2)", {user, "Group " + count});
+    const std::int64_t group = std::stoll(*store.QueryValue("SELECT last_insert_rowid()", {}));
+    StoreGroupTests(store, group, tests);
+    return Reply::Text("1");
+}
+
+Reply ReplaceGroup(const Request& request, Session& session, Store& store) {
+    const std::vector<std::int64_t> tests = TestList(request, 0);
+    StoreGroupTests(store, OwnGroup(request, 1, session, store), tests);
+    return Reply::Text("1");
+}
+
+Reply DeleteGroup(const Request& request, Session& session, Store& store) {
+    store.Execute("DELETE FROM lab_group WHERE id = ?1", {OwnGroup(request, 0, session, store)});
+    return Reply::Text("1");
+}
+
+Reply SpecimenDefaults(const Request&, Session&, Store& store) {
+    return Reply::Text(store.Setting("lab specimen defaults", ""));
+}
+
+// ---- the views' data
+
+// The patient and the range END, START (later date first, as the lab calls send them).
+struct TRange {
+    std::int64_t Dfn = 0;
+    std::string From, To;   // store times; empty for no bound
+};
+
+std::string Bound(const Request& request, size_t index, bool endOfDay) {
+    const std::string text = OptionalLiteral(request, index);
+    if (text.empty() || text == "0") return "";
+    std::optional<LocalTime> time = ParseWQ(text);
+    if (!time) throw ParamError(request.Name + ": parameter " + std::to_string(index + 1) + " is no date.");
+    if (endOfDay && !time->HasTime) time->Hour = 23, time->Minute = 59, time->Second = 59, time->HasTime = true;
+    return StoreTime(*time);
+}
+
+TRange PatientRange(const Request& request, Session& session, Store& store, const HostNow& clock, size_t end,
+                    size_t start) {
+    TRange range;
+    range.Dfn = NumberParam(request, 0);
+    RequireChartAccess(store, session, range.Dfn, clock);
+    range.To = Bound(request, end, true);
+    range.From = Bound(request, start, false);
+    if (!range.From.empty() && !range.To.empty() && range.From > range.To) std::swap(range.From, range.To);
+    return range;
+}
+
+// Results as report text, one block per collection, newest first.
+std::vector<std::string> ResultText(Store& store, const TRange& range, const std::string& section,
+                                    const std::vector<std::int64_t>& tests = {}) {
+    std::vector<std::string> lines;
+    std::string collected;
+    for (const SqlRow& row : store.Query(
+             "SELECT r.collected, r.accession, s.name, t.name, r.value, r.flag, t.units, t.low, t.high, r.comment, t.ien"
+             " FROM lab_result r JOIN lab_test t ON t.ien = r.test JOIN lab_specimen s ON s.ien = r.specimen"
+             " WHERE r.dfn = ?1 AND (?2 = '' OR r.section = ?2) AND (?3 = '' OR r.collected >= ?3)"
+             " AND (?4 = '' OR r.collected <= ?4) ORDER BY r.collected DESC, t.name",
+             {range.Dfn, section, range.From, range.To})) {
+        if (!tests.empty() && std::find(tests.begin(), tests.end(), std::stoll(Text(row, 10))) == tests.end()) continue;
+        if (Text(row, 0) != collected) {
+            if (!lines.empty()) lines.push_back("");
+            collected = Text(row, 0);
+            lines.push_back("Collected: " + collected.substr(0, 16) + "   Accession: " + Text(row, 1) +
+                            "   Specimen: " + Text(row, 2));
+        }
+        std::string line = "  " + Text(row, 3);
+        line.resize(std::max<size_t>(line.size(), 22), ' ');
+        line += " " + Text(row, 4) + " " + Text(row, 5);
+        line.resize(std::max<size_t>(line.size(), 36), ' ');
+        line += " " + Text(row, 6);
+        if (!Text(row, 7).empty() || !Text(row, 8).empty()) line += "  (" + Text(row, 7) + "-" + Text(row, 8) + ")";
+        lines.push_back(line);
+        if (!Text(row, 9).empty()) lines.push_back("    Comment: " + Text(row, 9));
+    }
+    return lines;
+}
+
+// DFN, days back, END, START.
+Reply CumulativeView(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    TRange range = PatientRange(request, session, store, clock, 2, 3);
+    const std::string days = OptionalLiteral(request, 1);
+    if (!days.empty() && !IsWholeNumber(days)) throw ParamError(request.Name + ": the days back must be a number.");
+    if (range.From.empty() && !days.empty() && days != "0")
+        range.From = *store.QueryValue("SELECT datetime(?1, '-' || ?2 || ' days')", {StoreTime(clock.Today()), days});
+    return Reply::Lines(ResultText(store, range, ""));
+}
+
+// DFN, END, START.
+Reply InterimView(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    return Reply::Lines(ResultText(store, PatientRange(request, session, store, clock, 1, 2), "CH"));
+}
+
+Reply MicroView(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    return Reply::Lines(ResultText(store, PatientRange(request, session, store, clock, 1, 2), "MI"));
+}
+
+// DFN, END, START, tests.
+Reply InterimSelected(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const TRange range = PatientRange(request, session, store, clock, 1, 2);
+    return Reply::Lines(ResultText(store, range, "", TestList(request, 3)));
+}
+
+// DFN, date, direction, format: the collection at or nearest the date in that direction.
+Reply MostRecentGrid(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t dfn = NumberParam(request, 0);
+    RequireChartAccess(store, session, dfn, clock);
+    const std::string at = Bound(request, 1, false);
+    const int direction = DirectionParam(request, 2);
+    const char* sql = direction < 0
+                          ? "SELECT collected FROM lab_result WHERE dfn = ?1 AND (?2 = '' OR collected < ?2)"
+                            " GROUP BY collected ORDER BY collected DESC LIMIT 1"
+                          : "SELECT collected FROM lab_result WHERE dfn = ?1 AND (?2 = '' OR collected > ?2)"
+                            " GROUP BY collected ORDER BY collected ASC LIMIT 1";
+    std::optional<std::string> collected = store.QueryValue(sql, {dfn, at});
+    if (!collected && at.empty()) return Reply::Text("0^CH");
+    if (!collected) collected = at;
+    auto rows = store.Query("SELECT t.ien, t.name, r.value, r.flag, t.units, t.low, t.high, r.section, s.name,"
+                            " r.accession, r.provider, r.comment FROM lab_result r JOIN lab_test t ON t.ien = r.test"
+                            " JOIN lab_specimen s ON s.ien = r.specimen WHERE r.dfn = ?1 AND r.collected = ?2"
+                            " ORDER BY t.name",
+                            {dfn, *collected});
+    if (rows.empty()) return Reply::Text("0^CH");
+    const std::string kind = Text(rows[0], 7) == "MI" ? "MI" : "CH";
+    std::vector<std::string> lines = {std::to_string(rows.size()) + "^" + kind + "^" + StoreToWQ(*collected) + "^^" +
+                                      Upper(Text(rows[0], 8)) + "^" + Text(rows[0], 9) + "^" + Text(rows[0], 10) +
+                                      "^^1"};
+    std::vector<std::string> comments;
+    for (const SqlRow& row : rows) {
+        lines.push_back(Text(row, 0) + "^" + Upper(Text(row, 1)) + "^" + Text(row, 2) + "^" + Text(row, 3) + "^" +
+                        Text(row, 4) + "^" + Text(row, 5) + "-" + Text(row, 6));
+        if (!Text(row, 11).empty()) comments.push_back(Text(row, 11));
+    }
+    lines.insert(lines.end(), comments.begin(), comments.end());
+    return Reply::Lines(lines);
+}
+
+// DFN, END, START, specimen, tests: one line per collection with each test's value.
+Reply WorksheetGrid(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const TRange range = PatientRange(request, session, store, clock, 1, 2);
+    const std::string specimen = OptionalLiteral(request, 3);
+    const std::vector<std::int64_t> tests = TestList(request, 4);
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query(
+             "SELECT r.collected, r.test, r.value, r.flag FROM lab_result r WHERE r.dfn = ?1"
+             " AND (?2 = '' OR ?2 = '0' OR r.specimen = ?2) AND (?3 = '' OR r.collected >= ?3)"
+             " AND (?4 = '' OR r.collected <= ?4) ORDER BY r.collected",
+             {range.Dfn, specimen, range.From, range.To})) {
+        if (std::find(tests.begin(), tests.end(), std::stoll(Text(row, 1))) == tests.end()) continue;
+        lines.push_back(StoreToWQ(Text(row, 0)) + "^" + Text(row, 1) + "^" + Text(row, 2) + "^" + Text(row, 3));
+    }
+    return Reply::Lines(lines);
+}
+
+// DFN, END, START, specimen, test: the test's values over time.
+Reply ChartValues(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const TRange range = PatientRange(request, session, store, clock, 1, 2);
+    const std::string specimen = OptionalLiteral(request, 3);
+    const std::int64_t test = NumberParam(request, 4);
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query(
+             "SELECT collected, value, flag FROM lab_result WHERE dfn = ?1 AND test = ?2"
+             " AND (?3 = '' OR ?3 = '0' OR specimen = ?3) AND (?4 = '' OR collected >= ?4)"
+             " AND (?5 = '' OR collected <= ?5) ORDER BY collected",
+             {range.Dfn, test, specimen, range.From, range.To}))
+        lines.push_back(StoreToWQ(Text(row, 0)) + "^" + Text(row, 1) + "^" + Text(row, 2));
+    return Reply::Lines(lines);
+}
+
+Reply NewestOldest(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t dfn = NumberParam(request, 0);
+    RequireChartAccess(store, session, dfn, clock);
+    auto row = store.Query("SELECT MAX(collected), MIN(collected) FROM lab_result WHERE dfn = ?1", {dfn});
+    if (row.empty() || Text(row[0], 0).empty()) return Reply::Text("^");
+    return Reply::Text(StoreToWQ(Text(row[0], 0)) + "^" + StoreToWQ(Text(row[0], 1)));
+}
+
+// "IEN^name" of the test.
+Reply TestDescription(const Request& request, Session&, Store& store) {
+    const std::string ien = Piece(LiteralParam(request, 0), '^', 1);
+    if (!IsWholeNumber(ien)) throw ParamError(request.Name + ": the test must begin with its number.");
+    auto row = store.Query("SELECT name, units, low, high, description FROM lab_test WHERE ien = ?1", {ien});
+    if (row.empty()) return Reply::Text("No description is on file for this test.");
+    std::vector<std::string> lines = {Text(row[0], 0)};
+    if (!Text(row[0], 1).empty()) lines.push_back("Units: " + Text(row[0], 1));
+    if (!Text(row[0], 2).empty() || !Text(row[0], 3).empty())
+        lines.push_back("Reference range: " + Text(row[0], 2) + "-" + Text(row[0], 3));
+    for (const std::string& line : TextLines(Text(row[0], 4))) lines.push_back(line);
+    return Reply::Lines(lines);
+}
+
+Reply DateButtons(const Request&, Session&, Store& store) {
+    return Reply::Text(store.Setting("report date buttons", "0") == "1" ? "1" : "0");
+}
+
+}  // namespace
+
+void RegisterLabProcedures(RpcTable& table, const HostOptions& options) {
+    const ChartProcedures chart(table, options);
+    chart("QBWZWR ATOMICS", AtomicTests);
+    chart("QBWZWR SPEC", SpecimenPage);
+    chart("QBWZWR ALLTESTS", AllTests);
+    chart("QBWZWR CHEMTEST", ChemTests);
+    chart("QBWZWR USERS", GroupOwners);
+    chart("QBWZWR TG", TestGroups);
+    chart("QBWZWR ATG", GroupTests);
+    chart("QBWZWR ATESTS", TestItems);
+    chart("QBWZWR UTGA", AddGroup);
+    chart("QBWZWR UTGR", ReplaceGroup);
+    chart("QBWZWR UTGD", DeleteGroup);
+    chart("QBWZWR PARAM", SpecimenDefaults);
+    chart("QBWZWR INTERIMS", chart.Dated(InterimSelected));
+    chart("QBWZWR INTERIMG", chart.Dated(MostRecentGrid));
+    chart("QBWZWR GRID", chart.Dated(WorksheetGrid));
+    chart("QBWZWR CHART", chart.Dated(ChartValues));
+    chart("QBWZWR NEWOLD", chart.Dated(NewestOldest));
+    chart("QBWZWR INFO", TestDescription);
+    // the views' own procedures, as the Labs definitions name them
+    chart("QBWZWR INTERIM", chart.Dated(InterimView));
+    chart("QBWZWR CUMULATIVE", chart.Dated(CumulativeView));
+    chart("QBWZWR MICRO", chart.Dated(MicroView));
+    chart("QBWRP1A RADIO", DateButtons);
+    // the availability check names the procedure with its version
+    chart("QBWRP1A RADIO^1", DateButtons);
+}
+
+}  // namespace devserver
