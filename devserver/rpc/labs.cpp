@@ -331,7 +331,6 @@ void RegisterLabProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWZWR MICRO", chart.Dated(MicroView));
     chart("QBWRP1A RADIO", DateButtons);
     // the availability check names the procedure with its version
-    chart("QBWRP1A RADIO^1", DateButtons);
 }
 
 }  // namespace devserver

@@ -1,6 +1,7 @@
 // The session area's procedures about the user and the host: the user's record and rights,
 // parameters, dates, saved sizes and fonts, the tool menu, versions and patches, and the few
 // server calls the chart uses to look at the host itself.
+#include <cstdlib>
 #include <algorithm>
 #include <map>
 
@@ -377,8 +378,12 @@ Reply RpcsAvailable(const Request& request, Session& session, const RpcTable& ta
         throw ParamError("JQW ARE RPCS AVAILABLE: parameter 2 must be a list of procedure names.");
     std::vector<std::string> lines;
     for (const auto& entry : request.Params[1].List) {
-        std::optional<Procedure> procedure = table.Find(entry.second);
-        bool runs = procedure && procedure->Run &&
+        // "NAME^version": the host's procedures are all at version 1
+        const size_t caret = entry.second.find('^');
+        const std::string name = entry.second.substr(0, caret);
+        const bool versionOk = caret == std::string::npos || std::atof(entry.second.c_str() + caret + 1) <= 1.0;
+        std::optional<Procedure> procedure = table.Find(name);
+        bool runs = versionOk && procedure && procedure->Run &&
                     (procedure->Context.empty() || procedure->Context == session.Context);
         lines.push_back(runs ? "1" : "0");
     }

@@ -54,6 +54,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "reminders/uMHDll.h"
 #include "reminders/uReminders.h"
+#include "reports/fReportPage.h"
 #include "reports/fReports.h"
 #include "reports/rReports.h"  // AutoRDV
 #include "reports/fRptBox.h"
@@ -206,6 +207,10 @@ std::string VersionMismatchText(const std::string& ClientVer, const std::string&
 
 // ---- Creation of the window's controls
 
+namespace {
+TfrmFrame* uReportLinksFrame = nullptr;  // the window whose parts the report tabs' links lend
+}  // namespace
+
 TfrmFrame::TfrmFrame(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     SetName("frmFrame");
     SetCaption(Application ? Application->Title() : std::string("ZELT - Patient Chart"));
@@ -258,9 +263,17 @@ TfrmFrame::TfrmFrame(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     OnKeyDown = [this](rtl::TObject* Sender, Word& Key, TShiftState Shift) {
         FormKeyDown(Sender, Key, Shift);
     };
+    // the report tabs' remote queries: their site statuses and the context survey
+    ReportFrameLinks.ContextSurveyed = [this] { return FCCOWContextChanging; };
+    ReportFrameLinks.Locations = [this] { return lstTAZQLocations; };
+    uReportLinksFrame = this;
 }
 
 TfrmFrame::~TfrmFrame() {
+    if (uReportLinksFrame == this) {
+        ReportFrameLinks = {};
+        uReportLinksFrame = nullptr;
+    }
     // The controls are freed after this part of the window is gone; their last layout passes must
     // not reach the handlers of a half-freed window.
     OnResize = nullptr;

@@ -277,3 +277,18 @@ TEST_F(SessionCalls, ChartCallsNeedTheChartsContext) {
 
 }  // namespace
 }  // namespace devserver
+
+namespace devserver {
+namespace {
+
+// The availability check reads "NAME^version": the host's procedures are at version 1.
+TEST_F(SessionCalls, TheAvailabilityCheckReadsAVersionAfterTheName) {
+    Result r = host.Call(test::Tallis, "JQW ARE RPCS AVAILABLE",
+                         {test::L("L"), test::M({{"1", "QBWU DT"}, {"2", "QBWU DT^1"}, {"3", "QBWU DT^2"},
+                                                 {"4", "NO SUCH PROCEDURE"}, {"5", "NO SUCH PROCEDURE^1"}})});
+    ASSERT_FALSE(r.IsError) << r.Body;
+    EXPECT_EQ(r.Lines, (std::vector<std::string>{"1", "1", "0", "0", "0"}));
+}
+
+}  // namespace
+}  // namespace devserver

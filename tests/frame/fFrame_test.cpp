@@ -32,6 +32,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StdCtrls.h"
+#include "reports/fReportPage.h"
 #include "session/rMisc.h"
 #include "session/uCore.h"
 #include "orderdialogs/fMeds.h"
@@ -471,6 +472,10 @@ TEST_F(MainWindow, TheRemoteDataPanelNamesThePatientsOtherFacilities) {
     EXPECT_TRUE(RemoteSites->Sites(0)->Selected());
     EXPECT_FALSE(RemoteSites->Sites(1)->Selected());
     EXPECT_EQ(CountOf("QBWTAZQ CHECKLINK"), 1u);
+    // the report tabs' remote queries report into this list, and no context change is surveyed
+    ASSERT_TRUE(ReportFrameLinks.Locations && ReportFrameLinks.ContextSurveyed);
+    EXPECT_EQ(ReportFrameLinks.Locations(), FFrame->lstTAZQLocations);
+    EXPECT_FALSE(ReportFrameLinks.ContextSurveyed());
     // the panel opens and closes the list
     FFrame->mnuViewRemoteData->Click();
     EXPECT_TRUE(FFrame->lstTAZQLocations->Visible());
