@@ -1,4 +1,4 @@
-// links: zelt_base
+// links: zelt_base zelt_bench_uimain
 // A long list paging a list of a million names from an in-process source: the rows held stay
 // bounded by the trimmed window, and the time of a page does not grow with the list's length or
 // with how deep in the list the page lies.
@@ -156,13 +156,3 @@ void BM_ThumbJumps(benchmark::State& State) {
 BENCHMARK(BM_ThumbJumps)->Arg(10'000)->Arg(1'000'000);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ui::Application->Initialize(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

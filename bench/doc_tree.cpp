@@ -1,4 +1,4 @@
-// links: zelt_chart
+// links: zelt_chart zelt_bench_uimain
 // Building a patient's document tree from the host's lines: 500 and 5,000 notes, every fifth with
 // an addendum and every tenth an interdisciplinary note with an entry, grouped by author and
 // ungrouped. The time should grow linearly with the notes: ten times the notes in at most about
@@ -70,13 +70,3 @@ BENCHMARK(BM_BuildDocumentTree)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ui::Application->Initialize(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

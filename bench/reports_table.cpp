@@ -1,4 +1,4 @@
-// links: zelt_chart
+// links: zelt_chart zelt_bench_uimain
 // A table report of n rows: loading the rows into the list view, and sorting them by the date
 // column (with the second and third sorts behind it). Both should grow as n log n at most, so a
 // doubling of the rows costs about 2.3 times the time or less.
@@ -44,6 +44,8 @@ rtl::TStringList& Rows(int Count) {
 TfrmReports& Page() {
     static TfrmReports* page = [] {
         auto* made = rtl::Create<TfrmReports>(ui::Application);
+        // the page goes at exit before the rows its list shows, which the exit would free first
+        std::atexit([] { delete page; });
         made->SetBounds(0, 0, 900, 600);
         made->uQualifierType = 5;
         made->uHState = ";TABLE";
@@ -86,13 +88,3 @@ void BM_SortByDate(benchmark::State& state) {
 BENCHMARK(BM_SortByDate)->RangeMultiplier(2)->Range(2'500, 20'000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ui::Application->Initialize(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,4 +1,4 @@
-// links: zelt_chart
+// links: zelt_chart zelt_bench_uimain
 // Building and laying out a dialog entry for a text of 200 to 800 lines with a field marker on
 // most lines. The time should grow linearly with the lines (twice the lines in at most about 2.2
 // times the time). The fields are in the session's cache before the first build, as after their
@@ -75,13 +75,3 @@ void BM_BuildAndLayOutEntry(benchmark::State& state) {
 BENCHMARK(BM_BuildAndLayOutEntry)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ui::Application->Initialize(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

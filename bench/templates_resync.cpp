@@ -1,4 +1,4 @@
-// links: zelt_chart
+// links: zelt_chart zelt_bench_uimain
 // Rebuilding a fully expanded template subtree with Resync: 1,000 to 8,000 templates in folders
 // of ten, every folder open and a node near the end selected. The time should grow about
 // linearly with the templates (the saved IDs are looked up in maps, not by walking the tree).
@@ -55,13 +55,3 @@ void BM_ResyncExpandedSubtree(benchmark::State& state) {
 BENCHMARK(BM_ResyncExpandedSubtree)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ui::Application->Initialize(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
