@@ -25,6 +25,7 @@ class TPopupMenu;
 class TSplitter;
 class TTabControl;
 class TTreeNode;
+class TWebBrowser;
 }  // namespace ui
 
 namespace zelt {
@@ -34,7 +35,6 @@ class TCaptionRichEdit;
 class TCaptionTreeView;
 class TQBListBox;
 class TQBOffsetLabel;
-class TWebBrowser;
 
 // The host's programmer-mode security key, which shows the developer controls.
 inline constexpr const char* ProgrammerModeKey = "YKPROGMODE";
@@ -97,7 +97,7 @@ public:
     ui::TPanel* pnlRightBottom;
     ui::TMemo* Memo1;              // frozen text
     TCaptionRichEdit* FReportText; // memText on Reports, memLab on Labs
-    TWebBrowser* WebBrowser;
+    ui::TWebBrowser* WebBrowser;
     ui::TPopupMenu* FTextMenu;     // PopupMenu1 on Reports, PopupMenu3 on Labs
     ui::TMenuItem* Copy1;
     ui::TMenuItem* SelectAll1;
