@@ -400,6 +400,7 @@ void TfrmReportPage::tvReportsClick(rtl::TObject*) {
     ui::TTreeNode* selected = tvReports->Selected();
     if (!selected || !NodeRecord(selected)) return;
     if (FLabs) lblTitle->SetCaption("");
+    ReportChosen();
     lvReports->SetHint("To sort, click on column headers|");
     tvReports->SetTopItem(selected);
     uRemoteCount = 0;

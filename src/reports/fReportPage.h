@@ -139,6 +139,8 @@ protected:
     virtual TRowObject& Rows() = 0;
     // What the tab reads each time it is shown, after the base display.
     virtual void PageShown() {}
+    // Runs first when a report is chosen in the tree.
+    virtual void ReportChosen() {}
     // Runs the report by its type letter and qualifier kind (the dispatcher's last steps).
     virtual void DispatchReport(const TReportTreeObject& Node, const std::string& ReportCode) = 0;
 
