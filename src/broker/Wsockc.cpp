@@ -20,6 +20,7 @@ namespace {
 constexpr char EndMark = '\x04';
 constexpr char ServerErrorMark = '\x18';
 constexpr size_t ChunkSize = 32767;
+constexpr size_t TextBlockSize = 256 * 1024;
 constexpr int ConnectTimeLimit = 30;  // seconds, for the connect exchange
 constexpr int RefusedStatus = 10002;
 
@@ -137,11 +138,31 @@ char* ReceiveBuffer() {
     return buffer.get();
 }
 
-// The size of the thread's last long reply: a long reply is given room for as much at once, so
-// that one of the same size is received without the string growing again (each growth copies the
-// text and touches fresh memory).
-constexpr size_t LongReply = 64 * 1024;
-thread_local size_t LastLongReply = 0;
+// Blocks of replies' text, kept per thread for the next reply: the memory of a fresh block is
+// touched afresh (the system hands it over page by page), a kept one is not.
+constexpr size_t MaxSpareTextBlocks = 64;  // 16 MB
+
+// Set once the thread's spare blocks are gone (as the thread ends), for readers that go later.
+thread_local bool SpareTextBlocksGone = false;
+
+struct TSpareTextBlocks {
+    std::vector<std::unique_ptr<char[]>> Blocks;
+    ~TSpareTextBlocks() { SpareTextBlocksGone = true; }
+};
+
+std::vector<std::unique_ptr<char[]>>& SpareTextBlocks() {
+    thread_local TSpareTextBlocks spare;
+    return spare.Blocks;
+}
+
+std::unique_ptr<char[]> SpareTextBlock() {
+    if (SpareTextBlocksGone) return std::make_unique_for_overwrite<char[]>(TextBlockSize);
+    std::vector<std::unique_ptr<char[]>>& spare = SpareTextBlocks();
+    if (spare.empty()) return std::make_unique_for_overwrite<char[]>(TextBlockSize);
+    std::unique_ptr<char[]> block = std::move(spare.back());
+    spare.pop_back();
+    return block;
+}
 
 void WaitMilliseconds(int milliseconds) {
     poll(nullptr, 0, milliseconds);
@@ -224,7 +245,7 @@ size_t TReplyReader::TakeText(std::string_view bytes, bool inPlace) {
     // looked at here, while the bytes are fresh, rather than all again at the end
     FTextAscii = FTextAscii && rtl::IsAscii(piece);
     if (inPlace)
-        FTextSize += piece.size();
+        FTextBlocks.back().Used += piece.size();
     else
         AppendText(piece);
     if (end != std::string_view::npos) FStage = TStage::Done;
@@ -232,50 +253,71 @@ size_t TReplyReader::TakeText(std::string_view bytes, bool inPlace) {
 }
 
 void TReplyReader::AppendText(std::string_view piece) {
-    FText.resize(FTextSize);
-    FText.append(piece);
-    FTextSize = FText.size();
+    while (!piece.empty()) {
+        std::span<char> room = TextRoom(piece.size());
+        std::memcpy(room.data(), piece.data(), room.size());
+        FTextBlocks.back().Used += room.size();
+        piece.remove_prefix(room.size());
+    }
+}
+
+void TReplyReader::TTextBlocks::GiveBack() noexcept {
+    if (!SpareTextBlocksGone) {
+        std::vector<std::unique_ptr<char[]>>& spare = SpareTextBlocks();
+        for (TTextBlock& block : *this) {
+            if (spare.size() >= MaxSpareTextBlocks) break;
+            try {
+                spare.push_back(std::move(block.Bytes));
+            } catch (const std::bad_alloc&) {
+                break;  // the block is freed with the rest
+            }
+        }
+    }
+    clear();
 }
 
 std::span<char> TReplyReader::TextRoom(size_t most) {
-    const size_t need = FTextSize + most;
-    if (FText.capacity() < need) {
-        size_t room = std::max(need, 2 * FText.capacity());
-        // a reply past its first receive is a long one: room for the last long reply at once
-        if (FTextSize > 0) room = std::max(room, LastLongReply + most);
-        FText.reserve(room);
-    }
-    // the room is filled in by the receive; the fill here is of memory the receive writes next
-    FText.resize(need);
-    return {FText.data() + FTextSize, most};
+    if (FTextBlocks.empty() || FTextBlocks.back().Used == TextBlockSize)
+        FTextBlocks.push_back({SpareTextBlock(), 0});
+    TTextBlock& block = FTextBlocks.back();
+    return {block.Bytes.get() + block.Used, std::min(most, TextBlockSize - block.Used)};
 }
 
 size_t TReplyReader::TextReceived(size_t count) {
     FTouched = true;
-    size_t end = TakeText(std::string_view(FText.data() + FTextSize, count), true);
+    const TTextBlock& block = FTextBlocks.back();
+    size_t end = TakeText(std::string_view(block.Bytes.get() + block.Used, count), true);
     return end == std::string_view::npos ? count : end + 1;
 }
 
 const std::string& TReplyReader::Text() const {
-    if (FText.size() != FTextSize) FText.resize(FTextSize);
+    if (!FTextBlocks.empty()) {
+        size_t size = FText.size();
+        for (const TTextBlock& block : FTextBlocks) size += block.Used;
+        FText.reserve(size);
+        for (const TTextBlock& block : FTextBlocks) FText.append(block.Bytes.get(), block.Used);
+        FTextBlocks.GiveBack();
+    }
     return FText;
 }
 
 std::string TReplyReader::TakeUtf8Text() {
-    Text();
-    if (FTextSize >= LongReply) LastLongReply = FTextSize;
-    std::string text;
-    if (!FTextAscii) {
-        text.reserve(FTextSize + FTextSize / 8);
-        rtl::AppendWindows1252AsUtf8(text, FText);
-    } else if (FText.capacity() > 2 * FTextSize + 2 * ChunkSize) {
-        text.assign(FText);   // room kept for a longer reply is not handed on
-    } else {
-        text = std::move(FText);
+    if (FTextAscii) {
+        Text();
+        std::string text = std::move(FText);
+        FText.clear();  // a moved-from string is not promised to be empty
+        return text;
     }
-    FText.clear();  // a moved-from string is not promised to be empty
-    FTextSize = 0;
-    return text;
+    std::string utf8;
+    size_t size = FText.size();
+    for (const TTextBlock& block : FTextBlocks) size += block.Used;
+    utf8.reserve(size + size / 8);
+    rtl::AppendWindows1252AsUtf8(utf8, FText);
+    for (const TTextBlock& block : FTextBlocks)
+        rtl::AppendWindows1252AsUtf8(utf8, std::string_view(block.Bytes.get(), block.Used));
+    FTextBlocks.GiveBack();
+    FText.clear();
+    return utf8;
 }
 
 // ---- framing, current form

@@ -54,6 +54,25 @@ public:
     size_t TextReceived(size_t count);
 
 private:
+    // A long text is kept in blocks of a fixed size and put together once, when asked for: it
+    // is never copied into ever larger strings, which would touch fresh memory at every step.
+    struct TTextBlock {
+        std::unique_ptr<char[]> Bytes;
+        size_t Used = 0;
+    };
+    // Blocks go back to the thread's spare ones when the text is put together or the reader
+    // goes, however its reading ended.
+    struct TTextBlocks : std::vector<TTextBlock> {
+        TTextBlocks() = default;
+        TTextBlocks(TTextBlocks&&) = default;
+        TTextBlocks& operator=(TTextBlocks&& other) noexcept {
+            GiveBack();
+            std::vector<TTextBlock>::operator=(std::move(other));
+            return *this;
+        }
+        ~TTextBlocks() { GiveBack(); }
+        void GiveBack() noexcept;
+    };
     void AppendText(std::string_view piece);
     // Takes text up to the end mark; answers where the mark is (npos when not there).
     size_t TakeText(std::string_view bytes, bool inPlace);
@@ -63,10 +82,8 @@ private:
     bool FTextAscii = true;  // no byte of the text is above 0x7F, so it needs no conversion
     size_t FWanted = 0;
     std::string FSecurity, FApplication;
-    // The text is received straight into the string the caller is handed, so that it is never
-    // copied as a whole. Past FTextSize lies room for a receive, cut off when the text is asked.
-    mutable std::string FText;
-    size_t FTextSize = 0;
+    mutable TTextBlocks FTextBlocks;
+    mutable std::string FText;  // the text Text() has put together so far
 };
 
 // The screen cursor as the socket layer uses it; the user-interface layer sets these once.
