@@ -191,7 +191,17 @@ TfrmEncounter::TfrmEncounter(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) 
     FFromCreate = false;
 }
 
-TfrmEncounter::~TfrmEncounter() = default;
+TfrmEncounter::~TfrmEncounter() {
+    if (ui::Application) ui::Application->OnShowHint = FOldShowHint;
+}
+
+// The historical box's hint is long reading.
+constexpr int HistoricalHintTime = 30000;
+
+void TfrmEncounter::AppShowHint(std::string& HintStr, bool& CanShow, ui::THintInfo& HintInfo) {
+    if (HintInfo.HintControl == ckbHistorical) HintInfo.HideTimeout = HistoricalHintTime;
+    if (FOldShowHint) FOldShowHint(HintStr, CanShow, HintInfo);
+}
 
 void TfrmEncounter::FormCreate() {
     if (Encounter) {
@@ -224,6 +234,12 @@ void TfrmEncounter::FormCreate() {
                            "are not used for workload credit, they can be used for setting up the" + CRLF +
                            "VOK reminder maintenance system, or other non-workload-related reasons.");
     ckbHistorical->SetShowHint(true);
+    if (ui::Application) {
+        FOldShowHint = ui::Application->OnShowHint;
+        ui::Application->OnShowHint = [this](std::string& HintStr, bool& CanShow, ui::THintInfo& HintInfo) {
+            AppShowHint(HintStr, CanShow, HintInfo);
+        };
+    }
 
     CLINIC_TXT = lblClinic->Caption() + "  ";
     lblClinic->SetCaption(CLINIC_TXT + range);

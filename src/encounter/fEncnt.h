@@ -7,6 +7,7 @@
 
 #include "foundation/fBase508Form.h"
 #include "foundation/uConst.h"  // NPF_ALL, NPF_PROVIDER, NPF_SUPPRESS: the person filters
+#include "platform/ui/Forms.h"
 
 namespace ui {
 class TButton;
@@ -82,7 +83,11 @@ public:
     void cmdOKClick(rtl::TObject* Sender);
     void cmdCancelClick(rtl::TObject* Sender);
 
+    // The application's hints while the dialog is open: the historical box's stays up longer.
+    void AppShowHint(std::string& HintStr, bool& CanShow, ui::THintInfo& HintInfo);
+
 private:
+    ui::TShowHintEvent FOldShowHint;
     void FormCreate();
     void PlaceButtons();
     void SetVisitCat();

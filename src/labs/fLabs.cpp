@@ -9,7 +9,9 @@
 #include "controls/QBCtrlsTree.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
+#include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/rtl/SysUtils.h"
 #include "labs/rLabs.h"
@@ -54,6 +56,12 @@ TfrmLabs::~TfrmLabs() {
 }
 
 void TfrmLabs::ListTreeLines(rtl::TStrings* Dest) { ListLabReports(Dest); }
+
+void TfrmLabs::ReportChosen() {
+    ui::TCustomForm* main = ui::Application ? ui::Application->MainForm() : nullptr;
+    auto* bar = main ? dynamic_cast<ui::TStatusBar*>(main->FindComponent("stsArea")) : nullptr;
+    if (bar && bar->Panels()->Count() > 1) bar->Panels()->Items(1)->SetText("");
+}
 
 void TfrmLabs::DispatchReport(const TReportTreeObject& Node, const std::string& ReportCode) {
     if (uReportType == "M") {

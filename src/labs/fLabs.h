@@ -25,6 +25,8 @@ protected:
     void ListTreeLines(rtl::TStrings* Dest) override;
     TRowObject& Rows() override { return LabRowObjects; }
     void DispatchReport(const TReportTreeObject& Node, const std::string& ReportCode) override;
+    // Empties the main window's second status-bar panel as a lab report is chosen.
+    void ReportChosen() override;
 };
 
 // The page while it exists; nullptr before the main window creates it and after it goes.

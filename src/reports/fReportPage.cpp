@@ -20,8 +20,8 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/TreeView.h"
+#include "platform/ui/WebBrowser.h"
 #include "reports/rReports.h"
-#include "reports/uWebBrowser.h"
 #include "broker/QBNet.h"
 #include "broker/Trpcb.h"
 #include "session/rCore.h"
@@ -283,7 +283,7 @@ void TfrmReportPage::BuildControls() {
     FReportText->Font()->SetName("Courier New");
     FReportText->SetHideSelection(false);
     FReportText->SetCaption("Report Text");
-    WebBrowser = rtl::Create<TWebBrowser>(this);
+    WebBrowser = rtl::Create<ui::TWebBrowser>(this);
     WebBrowser->SetName("WebBrowser");
     WebBrowser->SetParent(pnlRightBottom);
     WebBrowser->SetAlign(ui::alClient);
@@ -458,6 +458,7 @@ void TfrmReportPage::tvReportsClick(rtl::TObject*) {
     ui::TTreeNode* selected = tvReports->Selected();
     if (!selected || !NodeRecord(selected)) return;
     if (FLabs) lblTitle->SetCaption("");
+    ReportChosen();
     lvReports->SetHint("To sort, click on column headers|");
     tvReports->SetTopItem(selected);
     uRemoteCount = 0;
@@ -753,12 +754,10 @@ void TfrmReportPage::Copy1Click(rtl::TObject*) { FReportText->CopyToClipboard();
 
 void TfrmReportPage::SelectAll1Click(rtl::TObject*) { FReportText->SelectAll(); }
 
-// The edit layer scrolls only to keep the caret in sight, so the caret goes to the line.
-void TfrmReportPage::GotoTop1Click(rtl::TObject*) { FReportText->SetSelStart(0); }
+// A scroll message moves the view only; the caret and the selection stay.
+void TfrmReportPage::GotoTop1Click(rtl::TObject*) { FReportText->Perform(ui::WM_VSCROLL, ui::SB_TOP, 0); }
 
-void TfrmReportPage::GotoBottom1Click(rtl::TObject*) {
-    FReportText->SetSelStart(static_cast<int>(FReportText->Text().size()));
-}
+void TfrmReportPage::GotoBottom1Click(rtl::TObject*) { FReportText->Perform(ui::WM_VSCROLL, ui::SB_BOTTOM, 0); }
 
 void TfrmReportPage::FreezeText1Click(rtl::TObject*) {
     if (FReportText->SelLength() <= 0) return;

@@ -33,6 +33,7 @@ class TTimer;
 class TImageList;
 class TTabControl;
 class TTreeNode;
+class TWebBrowser;
 }  // namespace ui
 
 namespace zelt {
@@ -43,7 +44,6 @@ class TCaptionRichEdit;
 class TCaptionTreeView;
 class TQBListBox;
 class TQBOffsetLabel;
-class TWebBrowser;
 
 // The host's programmer-mode security key, which shows the developer controls.
 inline constexpr const char* ProgrammerModeKey = "YKPROGMODE";
@@ -161,7 +161,7 @@ public:
     ui::TPanel* pnlRightBottom;
     ui::TMemo* Memo1;              // frozen text
     TCaptionRichEdit* FReportText; // memText on Reports, memLab on Labs
-    TWebBrowser* WebBrowser;
+    ui::TWebBrowser* WebBrowser;
     ui::TPanel* pnlDateButtons;    // the date buttons, when the host asks for them
     ui::TRadioButton* rdoDateRange;
     ui::TRadioButton* rdoToday;
@@ -221,6 +221,8 @@ protected:
     virtual TRowObject& Rows() = 0;
     // What the tab reads each time it is shown, after the base display.
     virtual void PageShown() {}
+    // Runs first when a report is chosen in the tree.
+    virtual void ReportChosen() {}
     // Runs the report by its type letter and qualifier kind (the dispatcher's last steps).
     virtual void DispatchReport(const TReportTreeObject& Node, const std::string& ReportCode) = 0;
 

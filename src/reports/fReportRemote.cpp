@@ -11,11 +11,11 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/WebBrowser.h"
 #include "platform/ui/TreeView.h"
 #include "reports/fReportPage.h"
 #include "reports/rReports.h"
 #include "reports/rWZJ.h"
-#include "reports/uWebBrowser.h"
 #include "session/rCore.h"
 #include "session/uCore.h"
 

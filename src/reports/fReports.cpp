@@ -7,11 +7,11 @@
 #include "foundation/uConst.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/WebBrowser.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/rReports.h"
 #include "platform/ui/PageControl.h"
 #include "reports/fReportsAdhoc.h"
-#include "reports/uWebBrowser.h"
 #include "reports/rWZJ.h"
 #include "session/uCore.h"
 

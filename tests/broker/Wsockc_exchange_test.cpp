@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <span>
+
 #include "platform/net/Winsock.h"
 
 namespace zelt {
@@ -56,6 +59,45 @@ TEST(TReplyReader, ALongTextReadsTheSameInEveryPieceSize) {
     TReplyReader whole;
     whole.Feed(Reply(ascii));
     EXPECT_EQ(whole.TakeUtf8Text(), ascii);
+}
+
+// Received in place as the socket layer does: room asked for, then the count received.
+std::string ReceiveInPlace(const std::string& Wire, size_t Piece) {
+    TReplyReader reader;
+    size_t at = 0;
+    while (!reader.Done() && at < Wire.size()) {
+        if (reader.Stage() != TReplyReader::TStage::Text) {
+            at += reader.Feed(std::string_view(Wire).substr(at, 1));
+            continue;
+        }
+        std::span<char> room = reader.TextRoom(Piece);
+        const size_t count = std::min(room.size(), Wire.size() - at);
+        std::memcpy(room.data(), Wire.data() + at, count);
+        at += count;
+        reader.TextReceived(count);
+    }
+    EXPECT_TRUE(reader.Done());
+    return reader.TakeUtf8Text();
+}
+
+TEST(TReplyReader, TextReceivedInPlaceIsHandedOnWithoutTheRoomOfALongerReply) {
+    // a long reply, then a shorter one, a short one and a non-ASCII one, each received in place:
+    // each reads as sent, the room after the end mark is cut off, and a reply after a longer one
+    // does not keep that one's room
+    const std::string longText(3 << 20, 'x');
+    std::string mixed(200 * 1024, 'y');
+    mixed[1000] = '\xe9';
+    struct Case {
+        std::string text;
+        size_t piece;
+    } cases[] = {{longText, 32767}, {std::string(300 * 1024, 'z'), 32767}, {"short", 32767},
+                 {mixed, 4093}, {longText, 1 << 20}};
+    for (const Case& c : cases) {
+        const std::string got = ReceiveInPlace(Reply(c.text, "S", "") + "after", c.piece);
+        ASSERT_EQ(got.size(), FromWire(c.text).size());
+        EXPECT_EQ(got, FromWire(c.text));
+        EXPECT_LE(got.capacity(), 2 * got.size() + 2 * size_t{1 << 20}) << c.text.size();
+    }
 }
 
 TEST(TReplyReader, StopsAtTheEndMarkAndLeavesWhatFollows) {

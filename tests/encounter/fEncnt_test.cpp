@@ -13,6 +13,7 @@
 #include "foundation/QBFn.h"
 #include "frame/fFrame.h"
 #include "frame/fPage.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/rCore.h"
@@ -337,6 +338,74 @@ TEST_F(EncounterDialogTest, TheNewVisitTabStartsAtTheEncountersLocationAndTime) 
     EXPECT_EQ(location, 24);   // setting the date box is not taken as the user's choice
     EXPECT_NE(dateText, "NOW");
     EXPECT_NE(dateText.find("09:30"), std::string::npos) << dateText;
+}
+
+}  // namespace zelt::test
+
+namespace zelt::test {
+
+// The physician who is already the provider, with a visit chosen before: Return in the shown
+// dialog, as the window system delivers it, presses OK and closes it with the choice kept.
+TEST_F(EncounterDialogTest, ReturnInTheShownDialogAcceptsForTheProviderAlreadyChosen) {
+    Encounter->SetProvider(1201);
+    Encounter->SetLocation(24);
+    Encounter->SetDateTime(WQDateTimeOffsetBy(WQToday(), -1) + 0.093);
+    Encounter->SetVisitCategory('A');
+    bool closed = false;
+    std::string focused;
+    Run([&](TfrmEncounter& D) {
+        ui::test::ReportWindowActivated(&D);
+        ui::Application->ProcessMessages();
+        ui::TWinControl* focus = ui::test::KeyboardFocusControl();
+        focused = focus ? focus->Name() : "(none)";
+        ui::test::PressKeyInWindow(&D, ui::VK_RETURN);
+        closed = ui::test::WaitFor([&] { return D.ModalResult() != ui::mrNone || !D.Visible(); }, 2000);
+        if (!closed) D.cmdCancel->Click();
+    });
+    EXPECT_TRUE(closed) << "focus was on " << focused;
+    EXPECT_TRUE(FBoxes.empty()) << FBoxes.front();
+    EXPECT_EQ(Encounter->Provider(), 1201);
+    EXPECT_EQ(Encounter->Location(), 24);
+}
+
+}  // namespace zelt::test
+
+namespace zelt::test {
+
+// While the dialog is open the historical box's hint stays up 30 seconds; every hint still goes
+// to the handler installed before, which is back once the dialog has gone.
+TEST_F(EncounterDialogTest, TheHistoricalBoxsHintStaysUpLongerAndOtherHintsPassToTheHandlerBefore) {
+    std::vector<std::string> before;
+    ui::TShowHintEvent earlier = [&](std::string& HintStr, bool&, ui::THintInfo& Info) {
+        before.push_back(Info.HintControl ? Info.HintControl->Name() : "");
+        HintStr += " (seen)";
+    };
+    ui::Application->OnShowHint = earlier;
+    rtl::TScopeExit restore([] { ui::Application->OnShowHint = nullptr; });
+    ui::THintInfo historical, date;
+    bool historicalShown = false, dateShown = false;
+    Run([&](TfrmEncounter& D) {
+        historicalShown = ui::Application->HintFor(D.ckbHistorical, {10, 10}, historical);
+        D.calVisitDate->SetHint("When the visit was");
+        D.calVisitDate->SetShowHint(true);
+        dateShown = ui::Application->HintFor(D.calVisitDate, {10, 10}, date);
+        D.cmdCancel->Click();
+    });
+    ASSERT_TRUE(historicalShown);
+    EXPECT_EQ(historical.HideTimeout, 30000);
+    EXPECT_EQ(historical.HintStr.rfind("A historical visit or encounter is a visit", 0), 0u) << historical.HintStr;
+    EXPECT_NE(historical.HintStr.find(" (seen)"), std::string::npos);
+    ASSERT_TRUE(dateShown);
+    EXPECT_EQ(date.HideTimeout, ui::Application->HintHidePause());
+    EXPECT_EQ(date.HintStr, "When the visit was (seen)");
+    EXPECT_EQ(before, (std::vector<std::string>{"ckbHistorical", "calVisitDate"}));
+    // the dialog has gone: the handler before is back
+    ASSERT_TRUE(ui::Application->OnShowHint);
+    std::string text = "x";
+    bool can = true;
+    ui::THintInfo info;
+    ui::Application->OnShowHint(text, can, info);
+    EXPECT_EQ(text, "x (seen)");
 }
 
 }  // namespace zelt::test

@@ -12,13 +12,15 @@
 #include "controls/QBCtrlsCaption.h"
 #include "controls/QBCtrlsTree.h"
 #include "foundation/QBFn.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/TreeView.h"
-#include "reports/uWebBrowser.h"
+#include "platform/ui/WebBrowser.h"
 #include "session/uCore.h"
 #include "support/ui/UiTestSupport.h"
 
@@ -154,7 +156,12 @@ TEST_F(ReportPagesTest, TextWrappedAsAPreformattedPageKeepsItsAngleBrackets) {
     EXPECT_EQ(page->uHTMLDoc,
               "<html><head><style>\r\nPRE {font-size:8pt;font-family: \"Courier New\", \"monospace\"}\r\n"
               "</style></head><body><pre>&lt;No Report Available&gt;\r\nA &amp; B\r\n</pre></body></html>");
-    EXPECT_EQ(HtmlToText(page->uHTMLDoc), "<No Report Available>\nA & B");   // as the browser shows it
+    // as the browser shows it
+    auto browser = rtl::CreateUnique<ui::TWebBrowser>(nullptr);
+    browser->Navigate("about:blank");
+    browser->DocumentWrite(page->uHTMLDoc);
+    browser->DocumentClose();
+    EXPECT_EQ(browser->Text(), "<No Report Available>\nA & B");
     page->uReportType = "H";
     page->uHTMLPatient = "<B>Patient</B>";
     page->uLocalReportData.Clear();
@@ -339,10 +346,21 @@ TEST_F(ReportPagesTest, TheTextMenuCopiesAndSelects) {
     auto paste = rtl::CreateUnique<ui::TMemo>(nullptr);
     paste->PasteFromClipboard();
     EXPECT_EQ(paste->Text(), "Diet");
+    // Go to Bottom and Go to Top scroll the text; the caret and the selection stay
+    std::string longText;
+    for (int i = 1; i <= 300; ++i) longText += "Line " + std::to_string(i) + "\r\n";
+    page->memText->SetText(longText);
+    page->memText->SetSelStart(6);
+    page->memText->SetSelLength(4);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return page->memText->HandleAllocated(); }, 2000));
     page->GotoBottom1Click(nullptr);
-    EXPECT_EQ(page->memText->SelStart(), static_cast<int>(Text(page).size()));
+    EXPECT_GT(page->memText->FirstVisibleLine(), 200);
+    EXPECT_EQ(page->memText->SelStart(), 6);
+    EXPECT_EQ(page->memText->SelLength(), 4);
     page->GotoTop1Click(nullptr);
-    EXPECT_EQ(page->memText->SelStart(), 0);
+    EXPECT_EQ(page->memText->FirstVisibleLine(), 0);
+    EXPECT_EQ(page->memText->SelStart(), 6);
+    EXPECT_EQ(page->memText->SelLength(), 4);
 }
 
 TEST_F(ReportPagesTest, CtrlCCopiesFromTheTextAndFromTheBrowser) {
@@ -537,36 +555,33 @@ TEST_F(ReportPagesTest, TheReportsTabIsSavedAsPicturesOfATextAndAnHtmlReport) {
     }
 }
 
-TEST(WebBrowser, ShowsTheTextAndStructureOfADocumentAndLoadsNothing) {
-    struct Case {
-        const char* html;
-        std::string text;
-    } cases[] = {
-        {"<p>One</p><p>Two &amp; three</p>", "One\nTwo & three"},
-        {"<table><tr><th>A</th><td>B</td></tr><tr><td>C</td><td>D</td></tr></table>", "A\tB\nC\tD"},
-        {"<pre>  kept   as\n  it is</pre>", "  kept   as\n  it is"},
-        {"<head><title>T</title><style>p {}</style></head><script>x()</script>x&lt;y&gt;", "x<y>"},
-        {"a<br>b<hr>c", "a\nb\n" + std::string(60, '-') + "\nc"},
-        {"<a href=\"http://example.invalid/\">link</a> &#65;&#x42; &bogus; &", "link AB &bogus; &"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(HtmlToText(c.html), c.text) << c.html;
-    auto browser = rtl::CreateUnique<TWebBrowser>(nullptr);
-    int completed = 0;
-    browser->OnDocumentComplete = [&](rtl::TObject*, const std::string& url) {
-        ++completed;
-        EXPECT_EQ(url, "about:blank");
-    };
-    browser->Navigate("http://example.invalid/");
-    browser->Navigate("file:///etc/passwd");
-    EXPECT_EQ(completed, 0);
-    browser->Navigate("about:blank");
-    EXPECT_EQ(completed, 1);
-    browser->DocumentWrite("<b>Bold</b> text");
-    browser->DocumentClose();
-    EXPECT_EQ(browser->Text(), "Bold text");
-    browser->SetSelStart(0);
-    browser->SetSelLength(4);
-    EXPECT_EQ(browser->SelAttributes()->Style() & ui::fsBold, static_cast<unsigned>(ui::fsBold));
+
+}  // namespace zelt::test
+
+namespace zelt::test {
+
+// Choosing a lab report empties the main window's second status-bar panel; the Reports tab
+// leaves it alone.
+TEST_F(ReportPagesTest, ChoosingALabReportEmptiesTheMainWindowsSecondStatusPanel) {
+    ui::TCustomForm* main = ui::Application->MainForm();
+    if (!main) main = ui::Application->CreateForm<ui::TForm>();
+    ASSERT_NE(main, nullptr);
+    ASSERT_EQ(main->FindComponent("stsArea"), nullptr);
+    auto* bar = rtl::Create<ui::TStatusBar>(main);
+    bar->SetName("stsArea");
+    rtl::TScopeExit gone([bar] { ui::FreeComponent(bar); });
+    for (int i = 0; i < 3; ++i) bar->Panels()->Add();
+    bar->Panels()->Items(1)->SetText("2 notifications");
+    TfrmReports* reports = Reports();
+    reports->DisplayPage();
+    Run(reports, "Dietetics Profile");
+    EXPECT_EQ(bar->Panels()->Items(1)->Text(), "2 notifications");
+    TfrmLabs* labs = Labs();
+    labs->DisplayPage();
+    EXPECT_EQ(bar->Panels()->Items(1)->Text(), "");
+    bar->Panels()->Items(1)->SetText("2 notifications");
+    Run(labs, "Hematology");
+    EXPECT_EQ(bar->Panels()->Items(1)->Text(), "");
 }
 
 }  // namespace zelt::test

@@ -1290,6 +1290,17 @@ std::string TApplication::ExeName() const {
 
 void TApplication::SetShowHint(bool Value) { FShowHint = Value; }
 
+bool TApplication::HintFor(TControl* Control, const TPoint& CursorPos, THintInfo& Info) {
+    if (!Control || !FShowHint || !Control->ShowHint()) return false;
+    std::string hint = Control->Hint();
+    if (const size_t bar = hint.find('|'); bar != std::string::npos) hint.erase(bar);
+    if (hint.empty()) return false;
+    Info = THintInfo{Control, CursorPos, hint, FHintHidePause};
+    bool canShow = true;
+    if (OnShowHint) OnShowHint(Info.HintStr, canShow, Info);
+    return canShow && !Info.HintStr.empty();
+}
+
 void TApplication::BringToFront() {
     if (Screen && Screen->ActiveForm()) Screen->ActiveForm()->BringToFront();
     else if (FMainForm) FMainForm->BringToFront();

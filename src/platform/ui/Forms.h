@@ -311,6 +311,17 @@ using TMessageEvent = std::function<void(TMsg& Msg, bool& Handled)>;
 using TExceptionEvent = std::function<void(TObject* Sender, const rtl::Exception& E)>;
 using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
 using THintEvent = std::function<void(TObject* Sender)>;
+// A hint about to show: the control under the mouse, the point (screen), the text and how long
+// it stays up, which a handler may change.
+struct THintInfo {
+    TControl* HintControl = nullptr;
+    TPoint CursorPos;
+    std::string HintStr;
+    // Milliseconds; 0 or below: the toolkit's own time for the text's length.
+    int HideTimeout = 0;
+};
+// Runs before a hint shows; CanShow false keeps it hidden.
+using TShowHintEvent = std::function<void(std::string& HintStr, bool& CanShow, THintInfo& HintInfo)>;
 // A help request: answers whether it was handled; CallHelp says whether the help system should
 // still be asked.
 using THelpEvent = std::function<bool(Word Command, int Data, bool& CallHelp)>;
@@ -365,6 +376,13 @@ public:
     void SetShowHint(bool Value);
     int HintPause() const { return FHintPause; }
     void SetHintPause(int Value) { FHintPause = Value; }
+    // How long a hint stays up, in milliseconds; 0: the toolkit's own time for the text.
+    int HintHidePause() const { return FHintHidePause; }
+    void SetHintHidePause(int Value) { FHintHidePause = Value; }
+    // The hint the control would show at the point (screen), passed through OnShowHint; false
+    // when there is none or the handler keeps it hidden. The mouse resting on a control comes
+    // here before its hint shows.
+    bool HintFor(TControl* Control, const TPoint& CursorPos, THintInfo& Info);
     int ModalLevel() const { return FModalLevel; }
     void BringToFront();
 
@@ -375,6 +393,7 @@ public:
     TExceptionEvent OnException;
     // The application-wide help event, for help asked while no form takes it.
     THelpEvent OnHelp;
+    TShowHintEvent OnShowHint;
 
     // Layer: a message leaving the queue passes OnMessage; answers whether it was handled there.
     bool FilterMessage(TMsg& Msg);
@@ -393,6 +412,7 @@ private:
     bool FActive = false;
     bool FShowHint = true;
     int FHintPause = 500;
+    int FHintHidePause = 0;
     int FModalLevel = 0;
     std::string FTitle;
     std::string FHelpFile;

@@ -2,9 +2,11 @@
 // after) Qt handles it, so that events come in the class library's order and with its rules.
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -13,6 +15,7 @@
 #include "platform/ui/InputHooks.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/QtBridge.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace ui {
 
@@ -105,6 +108,29 @@ bool RouteKeyPress(QWidget* Receiver, QKeyEvent* Event) {
         if (taken || !StillThere(guard, registered)) return true;
     }
 
+    const unsigned code = control->DialogCode();
+    // A list has no Enter or Escape of its own: the form's default and cancel buttons answer them
+    // before the list's key-down sees them, as on the platform. Edits and combo boxes see them
+    // first, so that what was typed is looked up before the button acts on it.
+    auto isDialogKey = [code](Word Key) {
+        switch (Key) {
+            case VK_TAB: return !(code & (dlgcWantTab | dlgcWantAllKeys));
+            case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: return !(code & dlgcWantArrows);
+            case VK_RETURN: case VK_EXECUTE: return !(code & (dlgcWantAllKeys | dlgcWantReturn));
+            case VK_ESCAPE: case VK_CANCEL: return !(code & dlgcWantAllKeys);
+            default: return false;
+        }
+    };
+    const bool buttonsFirst = dynamic_cast<TCustomListBox*>(control) != nullptr;
+    auto isButtonKey = [buttonsFirst](Word Key) {
+        return buttonsFirst && (Key == VK_RETURN || Key == VK_EXECUTE || Key == VK_ESCAPE || Key == VK_CANCEL);
+    };
+    if (form && isButtonKey(vk) && isDialogKey(vk)) {
+        bool handled = false;
+        Guarded(form, [&] { handled = TLayerAccess::HandleDialogKey(form, vk, shift); });
+        if (handled || !StillThere(guard, registered)) return true;
+    }
+
     Word key = vk;
     bool keyConsumed = false;
     if (vk) {
@@ -112,27 +138,12 @@ bool RouteKeyPress(QWidget* Receiver, QKeyEvent* Event) {
         if (!StillThere(guard, registered)) return true;
     }
 
-    const unsigned code = control->DialogCode();
-    if (!keyConsumed && form) {
-        bool dialogKey = false;
-        switch (key) {
-            case VK_TAB: dialogKey = !(code & (dlgcWantTab | dlgcWantAllKeys)); break;
-            case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
-                dialogKey = !(code & dlgcWantArrows);
-                break;
-            case VK_RETURN: case VK_EXECUTE:
-                dialogKey = !(code & (dlgcWantAllKeys | dlgcWantReturn));
-                break;
-            case VK_ESCAPE: case VK_CANCEL:
-                dialogKey = !(code & dlgcWantAllKeys);
-                break;
-            default: break;
-        }
-        if (dialogKey) {
-            bool handled = false;
-            Guarded(form, [&] { handled = TLayerAccess::HandleDialogKey(form, key, shift); });
-            if (handled || !StillThere(guard, registered)) return true;
-        }
+    // Tab and the arrows move the focus where the control leaves them (and so do Enter and
+    // Escape for the other controls).
+    if (!keyConsumed && form && !isButtonKey(key) && isDialogKey(key)) {
+        bool handled = false;
+        Guarded(form, [&] { handled = TLayerAccess::HandleDialogKey(form, key, shift); });
+        if (handled || !StillThere(guard, registered)) return true;
     }
 
     const QString text = Event->text();
@@ -333,6 +344,25 @@ bool RouteEvent(QObject* Receiver, QEvent* Event) {
                      static_cast<WPARAM>(static_cast<std::uint16_t>(wheel->angleDelta().y()) << 16),
                      static_cast<LPARAM>((global.x() & 0xFFFF) | ((global.y() & 0xFFFF) << 16))};
             return Application && Application->FilterMessage(msg);
+        }
+        case QEvent::ToolTip: {
+            // the application's hint handler may change the text and how long it stays
+            TControl* control = ControlOfWidget(Receiver);
+            // a control without a hint of its own leaves the event to the widgets around it
+            if (!control || !Receiver->isWidgetType() || static_cast<QWidget*>(Receiver)->toolTip().isEmpty())
+                return false;
+            auto* help = static_cast<QHelpEvent*>(Event);
+            THintInfo info;
+            bool show = false;
+            Guarded(control, [&] {
+                show = Application->HintFor(control, TPoint{help->globalX(), help->globalY()}, info);
+            });
+            if (show)
+                QToolTip::showText(help->globalPos(), ToQ(info.HintStr), static_cast<QWidget*>(Receiver), QRect(),
+                                   info.HideTimeout > 0 ? info.HideTimeout : -1);
+            else
+                QToolTip::hideText();
+            return true;
         }
         case QEvent::ContextMenu: {
             TControl* control = ControlOfWidget(Receiver);

@@ -58,6 +58,16 @@ inline constexpr UINT WM_SYSCOMMAND = 0x0112;
 inline constexpr UINT WM_TIMER = 0x0113;
 inline constexpr UINT WM_HSCROLL = 0x0114;
 inline constexpr UINT WM_VSCROLL = 0x0115;
+// Scroll codes of WM_HSCROLL and WM_VSCROLL (the low word of wParam; the high word carries the
+// position of SB_THUMBPOSITION and SB_THUMBTRACK).
+inline constexpr WPARAM SB_LINEUP = 0;
+inline constexpr WPARAM SB_LINEDOWN = 1;
+inline constexpr WPARAM SB_PAGEUP = 2;
+inline constexpr WPARAM SB_PAGEDOWN = 3;
+inline constexpr WPARAM SB_THUMBPOSITION = 4;
+inline constexpr WPARAM SB_THUMBTRACK = 5;
+inline constexpr WPARAM SB_TOP = 6;
+inline constexpr WPARAM SB_BOTTOM = 7;
 // Clipboard requests to an edit control; a control hands its cut, copy and paste to its WindowProc
 // as these, whatever the route (keys, menus, code).
 inline constexpr UINT WM_CUT = 0x0300;

@@ -27,6 +27,9 @@ inline QString ToQ(const std::string& S) { return QString::fromUtf8(S.data(), st
 inline std::string FromQ(const QString& S) { return S.toUtf8().toStdString(); }
 QColor ToQColor(TColor Color);
 QFont ToQFont(const TFont& Font);
+// A scroll message's step (SB_TOP, SB_LINEDOWN ...) on a scrolling view's vertical bar; Position is
+// the thumb's for SB_THUMBPOSITION and SB_THUMBTRACK. Other views do not scroll.
+void ScrollView(QWidget* View, int Code, int Position);
 inline QRect ToQRect(const TRect& R) { return QRect(R.Left, R.Top, R.Width(), R.Height()); }
 inline TRect FromQRect(const QRect& R) { return Bounds(R.x(), R.y(), R.width(), R.height()); }
 // The resource path of a named picture or animation compiled into the program.

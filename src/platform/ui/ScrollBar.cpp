@@ -1,6 +1,7 @@
 // A standalone scroll bar on a QScrollBar: the widget's actions become the layer's scroll codes.
 #include "platform/ui/ScrollBar.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QScrollBar>
 #include <QStyle>
@@ -123,6 +124,22 @@ void TScrollBar::InitView() {
 
 void TScrollBar::UpdateView() {
     if (auto* view = dynamic_cast<TScrollBarView*>(FView)) view->Sync();
+}
+
+void ScrollView(QWidget* View, int Code, int Position) {
+    auto* area = qobject_cast<QAbstractScrollArea*>(View);
+    if (!area) return;
+    QScrollBar* bar = area->verticalScrollBar();
+    switch (static_cast<WPARAM>(Code)) {
+        case SB_LINEUP: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+        case SB_LINEDOWN: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+        case SB_PAGEUP: bar->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+        case SB_PAGEDOWN: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+        case SB_THUMBPOSITION: case SB_THUMBTRACK: bar->setValue(Position); break;
+        case SB_TOP: bar->setValue(bar->minimum()); break;
+        case SB_BOTTOM: bar->setValue(bar->maximum()); break;
+        default: break;
+    }
 }
 
 int SystemScrollBarWidth() {

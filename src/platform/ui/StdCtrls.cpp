@@ -551,6 +551,10 @@ void TCustomEdit::DefaultHandler(TMessage& Message) {
         case WM_COPY: DefaultCopy(); return;
         case WM_CUT: DefaultCut(); return;
         case WM_PASTE: DefaultPaste(); return;
+        case WM_VSCROLL:
+            // a multi-line edit scrolls; the caret and the selection stay where they are
+            ScrollView(FView, static_cast<int>(Message.WParam & 0xFFFF), static_cast<int>((Message.WParam >> 16) & 0xFFFF));
+            return;
         default: TWinControl::DefaultHandler(Message);
     }
 }

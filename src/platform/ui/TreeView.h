@@ -21,16 +21,6 @@ class TTreeNodes;
 // The native item number of a node: unique within its tree and never reused; 0 is no node.
 using HTREEITEM = std::uintptr_t;
 
-// Scroll codes of WM_HSCROLL and WM_VSCROLL (the low word of wParam; the high word carries the
-// position of SB_THUMBPOSITION and SB_THUMBTRACK).
-inline constexpr WPARAM SB_LINEUP = 0;
-inline constexpr WPARAM SB_LINEDOWN = 1;
-inline constexpr WPARAM SB_PAGEUP = 2;
-inline constexpr WPARAM SB_PAGEDOWN = 3;
-inline constexpr WPARAM SB_THUMBPOSITION = 4;
-inline constexpr WPARAM SB_THUMBTRACK = 5;
-inline constexpr WPARAM SB_TOP = 6;
-inline constexpr WPARAM SB_BOTTOM = 7;
 
 enum TNodeAttachMode { naAdd, naAddFirst, naAddChild, naAddChildFirst, naInsert };
 

@@ -266,3 +266,47 @@ TEST(Keys, AMemoThatTakesReturnLeavesEscapeAndTabToTheDialog) {
         EXPECT_EQ(f.Form->ActiveControl() == memo, c.MemoKeepsFocus) << c.Name;
     }
 }
+
+TEST(Keys, ControlsThatTakeEnterInTheirKeyDownStillLeaveItToTheDefaultButton) {
+    // A list whose key-down chooses its row on Enter: the form's default button answers first,
+    // as on the platform, so the dialog closes with what was chosen before; the list has Enter
+    // when no button takes it. A focused panel working as a button keeps Enter for itself.
+    struct Case {
+        const char* Name;
+        const char* Focus;
+        bool OKDefault;
+        TLog Want;
+    };
+    const Case cases[] = {
+        {"list, default button", "list", true, {"ok"}},
+        {"list, no default button", "list", false, {"list down 13"}},
+        {"panel, default button", "panel", true, {"panel down 13"}},
+        {"list, Escape", "list", true, {"cancel"}},
+    };
+    for (const auto& c : cases) {
+        KeyForm f;
+        f.OK->SetDefault(c.OKDefault);
+        auto* list = rtl::Create<TListBox>(f.Form.get());
+        list->SetParent(f.Form.get());
+        list->SetTop(120);
+        list->Items()->Add("one");
+        list->OnKeyDown = [&f](TObject*, Word& K, TShiftState) {
+            f.Log.push_back("list down " + std::to_string(K));
+            K = 0;
+        };
+        auto* panel = rtl::Create<TPanel>(f.Form.get());
+        panel->SetParent(f.Form.get());
+        panel->SetTop(200);
+        panel->SetTabStop(true);
+        panel->OnKeyDown = [&f](TObject*, Word& K, TShiftState) {
+            f.Log.push_back("panel down " + std::to_string(K));
+            K = 0;
+        };
+        const bool onList = std::string(c.Focus) == "list";
+        if (onList) list->SetFocus();
+        else panel->SetFocus();
+        f.Log.clear();
+        test::PressKeyInWindow(f.Form.get(), std::string(c.Name).find("Escape") != std::string::npos ? VK_ESCAPE : VK_RETURN);
+        EXPECT_EQ(f.Log, c.Want) << c.Name;
+    }
+}
