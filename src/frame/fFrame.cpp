@@ -269,6 +269,10 @@ TfrmFrame::TfrmFrame(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     uReportLinksFrame = this;
 }
 
+void TfrmFrame::SetStatusPanelText(int Panel, const std::string& Text) {
+    if (Panel >= 0 && Panel < stsArea->Panels()->Count()) stsArea->Panels()->Items(Panel)->SetText(Text);
+}
+
 TfrmFrame::~TfrmFrame() {
     if (uReportLinksFrame == this) {
         ReportFrameLinks = {};

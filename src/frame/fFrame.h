@@ -90,6 +90,7 @@ public:
     TfrmPage* LastPage() const { return FLastPage; }
     bool GetTimedOut() const;
     bool ContextChanging() const override { return FContextChanging; }
+    void SetStatusPanelText(int Panel, const std::string& Text) override;
     bool NoPatientSelected() const { return FNoPatientSelected; }
     bool FirstLoad() const { return FFirstLoad; }
     bool DLLActive() const;

@@ -58,6 +58,8 @@ public:
     virtual TCopyApplicationMonitor* CopyMonitor() const { return nullptr; }
     // The main window has a tab for the page (the icon legend shows "Surgery" only then).
     virtual bool TabExists(int) const { return false; }
+    // Puts a text into a panel of the main window's status bar (the second, 1, is the pages').
+    virtual void SetStatusPanelText(int, const std::string&) {}
 };
 
 // Kept by the main window: a controlled-substance order is being signed (the provider dialog

@@ -58,9 +58,7 @@ TfrmLabs::~TfrmLabs() {
 void TfrmLabs::ListTreeLines(rtl::TStrings* Dest) { ListLabReports(Dest); }
 
 void TfrmLabs::ReportChosen() {
-    ui::TCustomForm* main = ui::Application ? ui::Application->MainForm() : nullptr;
-    auto* bar = main ? dynamic_cast<ui::TStatusBar*>(main->FindComponent("stsArea")) : nullptr;
-    if (bar && bar->Panels()->Count() > 1) bar->Panels()->Items(1)->SetText("");
+    if (IChartFrame* frame = ChartFrame()) frame->SetStatusPanelText(1, "");
 }
 
 void TfrmLabs::DispatchReport(const TReportTreeObject& Node, const std::string& ReportCode) {

@@ -476,6 +476,10 @@ TEST_F(MainWindow, TheRemoteDataPanelNamesThePatientsOtherFacilities) {
     ASSERT_TRUE(ReportFrameLinks.Locations && ReportFrameLinks.ContextSurveyed);
     EXPECT_EQ(ReportFrameLinks.Locations(), FFrame->lstTAZQLocations);
     EXPECT_FALSE(ReportFrameLinks.ContextSurveyed());
+    // a page's status text goes into the bar's panel; a panel the bar lacks is ignored
+    FFrame->SetStatusPanelText(1, "from a page");
+    EXPECT_EQ(FFrame->stsArea->Panels()->Items(1)->Text(), "from a page");
+    FFrame->SetStatusPanelText(FFrame->stsArea->Panels()->Count(), "nowhere");
     // the panel opens and closes the list
     FFrame->mnuViewRemoteData->Click();
     EXPECT_TRUE(FFrame->lstTAZQLocations->Visible());

@@ -39,7 +39,11 @@ protected:
         void SelectTabOfPage(int) override {}
         bool Enabled() const override { return true; }
         bool Visible() const override { return true; }
+        void SetStatusPanelText(int Panel, const std::string& Text) override {
+            if (Panel >= 0 && Panel < 3) StatusPanels[Panel] = Text;
+        }
         int Source = 0;
+        std::string StatusPanels[3];
     } FFrame;
 
 private:

@@ -563,25 +563,17 @@ namespace zelt::test {
 // Choosing a lab report empties the main window's second status-bar panel; the Reports tab
 // leaves it alone.
 TEST_F(ReportPagesTest, ChoosingALabReportEmptiesTheMainWindowsSecondStatusPanel) {
-    ui::TCustomForm* main = ui::Application->MainForm();
-    if (!main) main = ui::Application->CreateForm<ui::TForm>();
-    ASSERT_NE(main, nullptr);
-    ASSERT_EQ(main->FindComponent("stsArea"), nullptr);
-    auto* bar = rtl::Create<ui::TStatusBar>(main);
-    bar->SetName("stsArea");
-    rtl::TScopeExit gone([bar] { ui::FreeComponent(bar); });
-    for (int i = 0; i < 3; ++i) bar->Panels()->Add();
-    bar->Panels()->Items(1)->SetText("2 notifications");
+    FFrame.StatusPanels[1] = "2 notifications";
     TfrmReports* reports = Reports();
     reports->DisplayPage();
     Run(reports, "Dietetics Profile");
-    EXPECT_EQ(bar->Panels()->Items(1)->Text(), "2 notifications");
+    EXPECT_EQ(FFrame.StatusPanels[1], "2 notifications");
     TfrmLabs* labs = Labs();
     labs->DisplayPage();
-    EXPECT_EQ(bar->Panels()->Items(1)->Text(), "");
-    bar->Panels()->Items(1)->SetText("2 notifications");
+    EXPECT_EQ(FFrame.StatusPanels[1], "");
+    FFrame.StatusPanels[1] = "2 notifications";
     Run(labs, "Hematology");
-    EXPECT_EQ(bar->Panels()->Items(1)->Text(), "");
+    EXPECT_EQ(FFrame.StatusPanels[1], "");
 }
 
 }  // namespace zelt::test
