@@ -4,12 +4,16 @@
 #include <cmath>
 #include <cstdio>
 
+#include "broker/QBNet.h"
+#include "broker/Trpcb.h"
 #include "controls/QBCtrls.h"
 #include "encounter/rVitals.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
 #include "session/uCore.h"
 
 namespace zelt {
@@ -215,6 +219,89 @@ void InitPainCombo(TQBComboBox* cboPain) {
     for (const char* item : {"0^  - no pain", "1^  - slightly uncomfortable", "2^", "3^", "4^", "5^", "6^", "7^",
                              "8^", "9^", "10^  - worst imaginable", "99^ - unable to respond"})
         cboPain->Items()->Add(item);
+}
+
+// ---- The vitals library
+
+namespace {
+
+constexpr const char* ChartContextName = "QB ZELT GUI CHART";
+
+rtl::TComponentLibrary VitalsLibrary;
+int RunningVitalsCalls = 0;      // calls into the library not yet returned
+bool VitalsUnloadPending = false;  // asked to unload while a call was running
+
+}  // namespace
+
+bool VitalsDLLHandle() { return VitalsLibrary.Loaded(); }
+
+void LoadVitalsDLL() {
+    if (VitalsLibrary.Loaded()) return;
+    std::string error;
+    if (!VitalsLibrary.Load(VitalsDLLName, error))
+        std::fprintf(stderr, "zelt: the vitals library %s is not loaded: %s\n", VitalsDLLName, error.c_str());
+}
+
+void UnloadVitalsDLL() {
+    if (RunningVitalsCalls > 0) {  // code of the library is still on the stack
+        VitalsUnloadPending = true;
+        return;
+    }
+    VitalsUnloadPending = false;
+    VitalsLibrary.Unload();
+}
+
+void CloseVitalsDLL() {
+    if (!VitalsLibrary.Loaded()) return;
+    if (auto close = reinterpret_cast<ZvVitalsExitProc>(VitalsLibrary.Symbol("KJX_VitalsExit"))) close();
+    UnloadVitalsDLL();
+}
+
+void* VitalsDLLProc(const char* Name) { return VitalsLibrary.Symbol(Name); }
+
+rtl::TComponentHostCalls VitalsHostCalls() {
+    rtl::TComponentHostCalls calls;
+    calls.Call = [](const std::string& Procedure, const std::vector<rtl::TComponentCallParam>& Params,
+                    std::vector<std::string>& Reply) {
+        try {
+            std::vector<TCallParam> params;
+            for (const rtl::TComponentCallParam& p : Params)
+                params.push_back(p.IsList ? TCallParam::ListOf(p.List) : TCallParam::Literal(p.Value));
+            EnsureBroker();
+            RPCBrokerV->SetClearParameters(true);
+            CallWithParams(Procedure, params, true);
+        } catch (const rtl::Exception&) {
+            return false;  // the call layer has told the user; the library hears of a failure
+        }
+        const rtl::TStringList& results = RPCBrokerV->Results();
+        for (int i = 0; i < results.Count(); ++i) Reply.push_back(results[i]);
+        return true;
+    };
+    calls.CurrentContext = [] { return RPCBrokerV ? RPCBrokerV->CurrentContext() : std::string(); };
+    calls.CreateContext = [](const std::string& Name) {
+        try {
+            return RPCBrokerV && RPCBrokerV->CreateContext(Name);
+        } catch (const rtl::Exception&) {
+            return false;
+        }
+    };
+    return calls;
+}
+
+TVitalsDLLCall::TVitalsDLLCall() { ++RunningVitalsCalls; }
+
+TVitalsDLLCall::~TVitalsDLLCall() {
+    --RunningVitalsCalls;
+    if (RPCBrokerV && RPCBrokerV->CurrentContext() != ChartContextName) {
+        bool restored = false;
+        try {
+            restored = RPCBrokerV->CreateContext(ChartContextName);
+        } catch (const rtl::Exception&) {
+            restored = false;
+        }
+        if (!restored) InfoBox("Error switching broker context", "Error", ui::MB_OK);
+    }
+    if (RunningVitalsCalls == 0 && VitalsUnloadPending) UnloadVitalsDLL();
 }
 
 }  // namespace zelt

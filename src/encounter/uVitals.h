@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "platform/extension/ComponentLoader.h"
 #include "platform/rtl/Strings.h"
 
 namespace ui {
@@ -57,5 +58,30 @@ std::string ConvertVitalData(const std::string& Value, TVitalType VitalType, con
 // A vitals reply line as one line of note text.
 std::string FormatVitalForNote(const std::string& VitalStr);
 void InitPainCombo(TQBComboBox* cboPain);
+
+// The vitals library, looked up under this name in the shared components folder.
+inline constexpr const char* VitalsDLLName = "ZeltVitals.so";
+// The library is loaded (the main window counts it as an active component).
+bool VitalsDLLHandle();
+// Loads the library unless it is loaded; no message when it cannot be (the callers say so).
+void LoadVitalsDLL();
+// Frees it; while a call into it is still running, once that call returns.
+void UnloadVitalsDLL();
+// Asks the library to close its windows, then frees it (at a session time-out).
+void CloseVitalsDLL();
+// The export of that name, nullptr when the library is not loaded or has none.
+void* VitalsDLLProc(const char* Name);
+// The library's calls over the chart's call layer; a failed call has been shown by the layer.
+rtl::TComponentHostCalls VitalsHostCalls();
+
+// Held around a call into the library: the library stays loaded until the call returns, and the
+// chart's context is put back when the library left another one.
+class TVitalsDLLCall {
+public:
+    TVitalsDLLCall();
+    ~TVitalsDLLCall();
+    TVitalsDLLCall(const TVitalsDLLCall&) = delete;
+    TVitalsDLLCall& operator=(const TVitalsDLLCall&) = delete;
+};
 
 }  // namespace zelt

@@ -17,6 +17,7 @@
 #include "documents/uSpell.h"
 #include "encounter/fEncnt.h"
 #include "encounter/fProbs.h"
+#include "encounter/uVitals.h"
 #include "foundation/QBFn.h"
 #include "foundation/QBSystem.h"
 #include "foundation/QZUtils.h"
@@ -317,7 +318,7 @@ void TfrmFrame::SetPortalIndicator(const std::string& Hint, bool Shown) {
 bool TfrmFrame::GetTimedOut() const { return TimedOut(); }
 
 // No vitals library is loaded by this program yet.
-bool TfrmFrame::DLLActive() const { return MHDLLHandle(); }
+bool TfrmFrame::DLLActive() const { return MHDLLHandle() || VitalsDLLHandle(); }
 
 // ---- Start-up
 
@@ -1547,7 +1548,10 @@ void TfrmFrame::TimeOutAction() {
     if (FInTimeOutAction) std::_Exit(1);  // closing again within the same time-out: stop at once
     FInTimeOutAction = true;
     try {
-        if (DLLActive()) CloseMHDLL();
+        if (DLLActive()) {
+            CloseMHDLL();
+            CloseVitalsDLL();
+        }
         Close();
     } catch (...) {
         std::_Exit(1);  // the session timed out: it must not stay open

@@ -1,5 +1,5 @@
 /* The boundary between the chart and the component libraries it loads by name from the shared
-   components folder (the mental-health instrument library, and later the vitals library). Plain
+   components folder (the mental-health instrument library and the vitals library). Plain
    C so that a library can be built with any compiler. Texts are NUL-terminated UTF-16. A library
    never sees the chart's broker: it gets an opaque host and a table of calls on it. A text a
    library hands out stays valid, owned by the library, until its next call. */
@@ -57,6 +57,24 @@ typedef void (*ZmhRemoveTempFileProc)(const ZcCallTable* Table, ZcHost* Host, co
                                       const ZcChar* PatientDFN);
 /* Asks the library to close its windows; the call that shows one then returns. */
 typedef void (*ZmhCloseProc)(void);
+
+/* The vitals library's exports. Empty texts come as null pointers. */
+typedef void (*ZvVitalsViewDLGProc)(const ZcCallTable* Table, ZcHost* Host, const ZcChar* PatientDFN,
+                                    const ZcChar* LocationIEN, const ZcChar* StartDate, const ZcChar* EndDate,
+                                    const ZcChar* AppName, const ZcChar* Context, const ZcChar* SameContext,
+                                    const ZcChar* PatientName, const ZcChar* SSNAndAge,
+                                    const ZcChar* LocationNameAndType);
+/* VisitDateTime: days since 30 Dec 1899, the time of day as the fraction. */
+typedef void (*ZvVitalsEnterDLGProc)(const ZcCallTable* Table, ZcHost* Host, const ZcChar* PatientDFN,
+                                     const ZcChar* LocationIEN, const ZcChar* Unused, const ZcChar* AppName,
+                                     double VisitDateTime, const ZcChar* PatientName, const ZcChar* SSNAndAge);
+/* Line 0 the column headers, each further line a row caption and its cells, all split by
+   Delimiter; a null-terminated array owned by the library until its next call, or null. */
+typedef const ZcChar* const* (*ZvLatestVitalsListProc)(const ZcCallTable* Table, ZcHost* Host,
+                                                        const ZcChar* PatientDFN, const ZcChar* Delimiter,
+                                                        int32_t Reserved);
+/* Asks the library to close its windows before it is unloaded. */
+typedef void (*ZvVitalsExitProc)(void);
 
 #ifdef __cplusplus
 }
