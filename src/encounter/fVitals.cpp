@@ -5,6 +5,7 @@
 #include "platform/ui/Dialogs.h"
 #include "encounter/uVitals.h"
 #include "session/uCore.h"
+#include "session/uComponentHost.h"
 
 namespace zelt {
 
@@ -36,7 +37,7 @@ void SelectVitals(const std::string& VitalType) {
         InfoBox(std::string("Can't find library ") + VitalsDLLName + ".", "Error", ui::MB_OK | ui::MB_ICONERROR);
     } else if (auto view = reinterpret_cast<ZvVitalsViewDLGProc>(VitalsDLLProc("KJX_VitalsViewDLG"))) {
         TVitalsDLLCall running;
-        rtl::TComponentHost host(VitalsHostCalls());
+        rtl::TComponentHost host(ComponentHostCalls());
         const std::string context = "QB ZELT GUI CHART";
         const U16 dfn = rtl::ComponentText(Patient ? Patient->DFN() : std::string()),
                   location = rtl::ComponentText(std::to_string(Encounter ? Encounter->Location() : 0)),

@@ -15,6 +15,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "session/uCore.h"
+#include "session/uComponentHost.h"
 
 namespace zelt {
 
@@ -225,7 +226,6 @@ void InitPainCombo(TQBComboBox* cboPain) {
 
 namespace {
 
-constexpr const char* ChartContextName = "QB ZELT GUI CHART";
 
 rtl::TComponentLibrary VitalsLibrary;
 int RunningVitalsCalls = 0;      // calls into the library not yet returned
@@ -259,48 +259,11 @@ void CloseVitalsDLL() {
 
 void* VitalsDLLProc(const char* Name) { return VitalsLibrary.Symbol(Name); }
 
-rtl::TComponentHostCalls VitalsHostCalls() {
-    rtl::TComponentHostCalls calls;
-    calls.Call = [](const std::string& Procedure, const std::vector<rtl::TComponentCallParam>& Params,
-                    std::vector<std::string>& Reply) {
-        try {
-            std::vector<TCallParam> params;
-            for (const rtl::TComponentCallParam& p : Params)
-                params.push_back(p.IsList ? TCallParam::ListOf(p.List) : TCallParam::Literal(p.Value));
-            EnsureBroker();
-            RPCBrokerV->SetClearParameters(true);
-            CallWithParams(Procedure, params, true);
-        } catch (const rtl::Exception&) {
-            return false;  // the call layer has told the user; the library hears of a failure
-        }
-        const rtl::TStringList& results = RPCBrokerV->Results();
-        for (int i = 0; i < results.Count(); ++i) Reply.push_back(results[i]);
-        return true;
-    };
-    calls.CurrentContext = [] { return RPCBrokerV ? RPCBrokerV->CurrentContext() : std::string(); };
-    calls.CreateContext = [](const std::string& Name) {
-        try {
-            return RPCBrokerV && RPCBrokerV->CreateContext(Name);
-        } catch (const rtl::Exception&) {
-            return false;
-        }
-    };
-    return calls;
-}
-
 TVitalsDLLCall::TVitalsDLLCall() { ++RunningVitalsCalls; }
 
 TVitalsDLLCall::~TVitalsDLLCall() {
     --RunningVitalsCalls;
-    if (RPCBrokerV && RPCBrokerV->CurrentContext() != ChartContextName) {
-        bool restored = false;
-        try {
-            restored = RPCBrokerV->CreateContext(ChartContextName);
-        } catch (const rtl::Exception&) {
-            restored = false;
-        }
-        if (!restored) InfoBox("Error switching broker context", "Error", ui::MB_OK);
-    }
+    RestoreChartContext();
     if (RunningVitalsCalls == 0 && VitalsUnloadPending) UnloadVitalsDLL();
 }
 

@@ -71,8 +71,6 @@ void UnloadVitalsDLL();
 void CloseVitalsDLL();
 // The export of that name, nullptr when the library is not loaded or has none.
 void* VitalsDLLProc(const char* Name);
-// The library's calls over the chart's call layer; a failed call has been shown by the layer.
-rtl::TComponentHostCalls VitalsHostCalls();
 
 // Held around a call into the library: the library stays loaded until the call returns, and the
 // chart's context is put back when the library left another one.

@@ -12,6 +12,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "session/rCore.h"
+#include "session/uComponentHost.h"
 #include "session/uCore.h"
 
 namespace zelt {
@@ -20,56 +21,12 @@ std::string MHDLLName;
 
 namespace {
 
-constexpr const char* ChartContextName = "QB ZELT GUI CHART";
-
 rtl::TComponentLibrary MHLibrary;
 int RunningCalls = 0;  // calls into the library not yet returned
 
 using U16 = std::u16string;
 
 const ZcChar* Z(const U16& Text) { return reinterpret_cast<const ZcChar*>(Text.c_str()); }
-
-// The library's calls go through the call layer in whatever context the library set.
-rtl::TComponentHostCalls BrokerCalls() {
-    rtl::TComponentHostCalls calls;
-    calls.Call = [](const std::string& Procedure, const std::vector<rtl::TComponentCallParam>& Params,
-                    std::vector<std::string>& Reply) {
-        try {
-            std::vector<TCallParam> params;
-            for (const rtl::TComponentCallParam& p : Params)
-                params.push_back(p.IsList ? TCallParam::ListOf(p.List) : TCallParam::Literal(p.Value));
-            EnsureBroker();
-            RPCBrokerV->SetClearParameters(true);
-            CallWithParams(Procedure, params, true);
-        } catch (const rtl::Exception&) {
-            return false;  // the call layer has told the user; the library hears of a failure
-        }
-        const rtl::TStringList& results = RPCBrokerV->Results();
-        for (int i = 0; i < results.Count(); ++i) Reply.push_back(results[i]);
-        return true;
-    };
-    calls.CurrentContext = [] { return RPCBrokerV ? RPCBrokerV->CurrentContext() : std::string(); };
-    calls.CreateContext = [](const std::string& Name) {
-        try {
-            return RPCBrokerV && RPCBrokerV->CreateContext(Name);
-        } catch (const rtl::Exception&) {
-            return false;
-        }
-    };
-    return calls;
-}
-
-void RestoreContext(bool Always) {
-    if (!RPCBrokerV) return;
-    if (!Always && RPCBrokerV->CurrentContext() == ChartContextName) return;
-    bool restored = false;
-    try {
-        restored = RPCBrokerV->CreateContext(ChartContextName);
-    } catch (const rtl::Exception&) {
-        restored = false;
-    }
-    if (!restored) InfoBox("Error switching broker context", "Error", ui::MB_OK);
-}
 
 // One call into the library: loaded before, the context put back and the library unloaded
 // after, also when the call fails.
@@ -78,7 +35,7 @@ void CallMHDLL(bool AlwaysRestore, Work&& Run) {
     ++RunningCalls;
     rtl::TScopeExit after([AlwaysRestore] {
         --RunningCalls;
-        RestoreContext(AlwaysRestore);
+        RestoreChartContext(AlwaysRestore);
         if (RunningCalls == 0) UnloadMHDLL();
     });
     Run();
@@ -141,7 +98,7 @@ void PerformMHTest(const std::string& InitialAnswers, const std::string& TestNam
     }
     std::string answer;
     CallMHDLL(true, [&] {
-        rtl::TComponentHost host(BrokerCalls());
+        rtl::TComponentHost host(ComponentHostCalls());
         const U16 name = rtl::ComponentText(rtl::UpperCase(TestName)), dfn = rtl::ComponentText(DFN()),
                   empty, rur = rtl::ComponentText(RUR()),
                   userName = rtl::ComponentText(User ? User->Name() : std::string()),
@@ -189,7 +146,7 @@ bool SaveMHTest(const std::string& TestName, const std::string& Date, const std:
         return false;
     }
     CallMHDLL(false, [&] {
-        rtl::TComponentHost host(BrokerCalls());
+        rtl::TComponentHost host(ComponentHostCalls());
         const U16 name = rtl::ComponentText(rtl::UpperCase(TestName)), dfn = rtl::ComponentText(DFN()),
                   rur = rtl::ComponentText(RUR()), date = rtl::ComponentText(Date),
                   locV = rtl::ComponentText(Loc + "V");
@@ -212,7 +169,7 @@ void RemoveMHTest(const std::string& TestName) {
         return;
     }
     CallMHDLL(false, [&] {
-        rtl::TComponentHost host(BrokerCalls());
+        rtl::TComponentHost host(ComponentHostCalls());
         const U16 name = rtl::ComponentText(rtl::UpperCase(TestName)), dfn = rtl::ComponentText(DFN());
         remove(host.Table(), host.Host(), Z(name), Z(dfn));
     });

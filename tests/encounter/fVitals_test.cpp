@@ -27,6 +27,7 @@
 #include "foundation/QBFn.h"
 #include "platform/extension/ComponentLoader.h"
 #include "platform/rtl/DateTime.h"
+#include "session/uComponentHost.h"
 #include "session/uCore.h"
 #include "support/ScratchFolder.h"
 
@@ -240,7 +241,7 @@ protected:
     }
     void Enter(rtl::TDateTime Visit) {
         TVitalsDLLCall running;
-        rtl::TComponentHost host(VitalsHostCalls());
+        rtl::TComponentHost host(ComponentHostCalls());
         const std::u16string dfn = rtl::ComponentText(Galloway), location = u"21", app = u"ZELT",
                              name = rtl::ComponentText(Patient->Name());
         auto z = [](const std::u16string& t) { return reinterpret_cast<const ZcChar*>(t.c_str()); };
@@ -322,7 +323,7 @@ TEST_F(VitalsEntryTest, TheLatestListHasItsHeadersAndARowPerTypeMeasured) {
     rtl::TStringList last;
     GetLastVital(&last, Galloway);
     TVitalsDLLCall running;
-    rtl::TComponentHost host(VitalsHostCalls());
+    rtl::TComponentHost host(ComponentHostCalls());
     const std::u16string dfn = rtl::ComponentText(Galloway), delimiter = u"^";
     const ZcChar* const* lines = FLatest(host.Table(), host.Host(), reinterpret_cast<const ZcChar*>(dfn.c_str()),
                                          reinterpret_cast<const ZcChar*>(delimiter.c_str()), 0);
