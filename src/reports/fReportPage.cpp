@@ -31,7 +31,6 @@ namespace zelt {
 
 namespace {
 
-constexpr int TitleHeight = 22;
 constexpr const char* Retrieving = "\r\nRetrieving data...";
 
 // The hourglass for the length of a block, however it ends.
@@ -582,7 +581,7 @@ void TfrmReportPage::HideQualifierPanel() {
 }
 
 void TfrmReportPage::SizeRightTopToTitle() {
-    pnlRightTop->SetHeight(TitleHeight);
+    RightTopHeader(0);
     pnlRightTop->SetVisible(true);
 }
 

@@ -122,6 +122,11 @@ public:
     void UpdateRemoteStatus(const std::string& aSiteID, const std::string& aStatus);
     void ShowTabControl();
     void HideTabControl();
+    // Sizes the header above the report (title row, date buttons and site tabs together) from
+    // MidSize and the page's font; answers the header's height.
+    int RightTopHeader(int MidSize);
+    // the title row's height
+    static constexpr int TitleHeight = 22;
     // The local tab and one per selected site.
     void BuildRemoteTabs();
 
