@@ -141,6 +141,12 @@ void TfrmReportPage::BuildControls() {
     lstQualifier->SetTabPositions("10");
     lstQualifier->SetCaption("Date Range");
     lstQualifier->OnClick = [this](rtl::TObject* s) { lstQualifierClick(s); };
+    if (!FLabs) {
+        lstQualifier->SetStyle(ui::lbOwnerDrawFixed);
+        lstQualifier->OnDrawItem = [this](ui::TWinControl* c, int index, ui::TRect rect, ui::TOwnerDrawState state) {
+            lstQualifierDrawItem(c, index, rect, state);
+        };
+    }
 
     lblHeaders = rtl::Create<ui::TLabel>(this);
     lblHeaders->SetName("lblHeaders");
