@@ -31,7 +31,6 @@ namespace zelt {
 
 namespace {
 
-constexpr int TitleHeight = 22;
 constexpr const char* Retrieving = "\r\nRetrieving data...";
 
 // The hourglass for the length of a block, however it ends.
@@ -142,6 +141,12 @@ void TfrmReportPage::BuildControls() {
     lstQualifier->SetTabPositions("10");
     lstQualifier->SetCaption("Date Range");
     lstQualifier->OnClick = [this](rtl::TObject* s) { lstQualifierClick(s); };
+    if (!FLabs) {
+        lstQualifier->SetStyle(ui::lbOwnerDrawFixed);
+        lstQualifier->OnDrawItem = [this](ui::TWinControl* c, int index, ui::TRect rect, ui::TOwnerDrawState state) {
+            lstQualifierDrawItem(c, index, rect, state);
+        };
+    }
 
     lblHeaders = rtl::Create<ui::TLabel>(this);
     lblHeaders->SetName("lblHeaders");
@@ -583,7 +588,7 @@ void TfrmReportPage::HideQualifierPanel() {
 }
 
 void TfrmReportPage::SizeRightTopToTitle() {
-    pnlRightTop->SetHeight(TitleHeight);
+    RightTopHeader(0);
     pnlRightTop->SetVisible(true);
 }
 

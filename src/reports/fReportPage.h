@@ -100,6 +100,9 @@ public:
     // ---- date ranges
     // Runs the selected report for the selected qualifier line.
     void lstQualifierClick(rtl::TObject* Sender);
+    // Reports: piece 2 of a line at the left, piece 3 in a column as wide as a date and time
+    // (imaging exams after their flag).
+    void lstQualifierDrawItem(ui::TWinControl* Control, int Index, ui::TRect Rect, ui::TOwnerDrawState State);
     // A date button's choice: its tag is the qualifier line it stands for.
     void RDOChange(int rdoIndex);
     void chkMaxFreqClick(rtl::TObject* Sender);
@@ -122,6 +125,11 @@ public:
     void UpdateRemoteStatus(const std::string& aSiteID, const std::string& aStatus);
     void ShowTabControl();
     void HideTabControl();
+    // Sizes the header above the report (title row, date buttons and site tabs together) from
+    // MidSize and the page's font; answers the header's height.
+    int RightTopHeader(int MidSize);
+    // the title row's height
+    static constexpr int TitleHeight = 22;
     // The local tab and one per selected site.
     void BuildRemoteTabs();
 

@@ -9,6 +9,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Graphics.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/PageControl.h"
@@ -468,6 +469,30 @@ void TfrmReportPage::RunRangeKind(const TReportTreeObject& Node) {
     SizeRightTopToTitle();
     if (uQualifierType == 5 && TabControl1->Tabs()->Count() > 1) ShowTabControl();
     StatusText("");
+}
+
+void TfrmReportPage::lstQualifierDrawItem(ui::TWinControl*, int Index, ui::TRect Rect, ui::TOwnerDrawState) {
+    ui::TCanvas* canvas = lstQualifier->Canvas();
+    canvas->FillRect(Rect);
+    if (Index < 0 || Index >= lstQualifier->Items()->Count()) return;
+    const std::string line = (*lstQualifier->Items())[Index];
+    const int column = canvas->TextWidth("MMM DD,YY@HH:NN");
+    int left = Rect.Left;
+    if (uQualifierType == 3) {
+        ui::TBitmap flag;
+        try {
+            flag.LoadFromResourceName("BMP_IMAGEFLAG_1");
+        } catch (const rtl::Exception&) {
+            // no flag picture in this build: the exam lines keep their columns
+        }
+        if (Piece(line, '^', 4) == "Y" && flag.Width() > 0) {
+            flag.SetTransparent(true);
+            canvas->Draw(Rect.Left, Rect.Top, &flag);
+        }
+        left += flag.Width();
+    }
+    canvas->TextOut(left, Rect.Top, Piece(line, '^', 2));
+    canvas->TextOut(left + column, Rect.Top, Piece(line, '^', 3));
 }
 
 }  // namespace zelt

@@ -340,9 +340,43 @@ void TfrmReportPage::ShowTabControl() {
     TabControl1->SetVisible(true);
     TabControl1->SetTabStop(true);
     TabControl1->SetTop(pnlRightTop->Top() + pnlRightTop->Height());
+    RightTopHeader(uUseRadioButton ? (FLabs ? 30 : 70) : 0);
 }
 
-void TfrmReportPage::HideTabControl() { TabControl1->SetVisible(false); }
+void TfrmReportPage::HideTabControl() {
+    TabControl1->SetVisible(false);
+    int size = 0;
+    if (uUseRadioButton) {
+        const bool selected = tvReports->Selected() != nullptr;
+        if (FLabs) size = selected ? 30 : 0;
+        else size = selected ? 70 : 45;
+    }
+    RightTopHeader(size);
+}
+
+int TfrmReportPage::RightTopHeader(int MidSize) {
+    const int middle = pnlDateButtons->Height();
+    int size = MidSize;
+    if (size != 0 && size < middle) size = FLabs ? 30 : 42;
+    if (FLabs) {
+        const int button = rdoDateRange->Height();
+        if (button > 20) size += button;
+        size += TitleHeight;
+    } else {
+        const int points = Font()->Size();
+        if (points > 10) size += (points / 2) * 3;
+        if (points >= 15) size += 10;
+        size += TitleHeight;
+    }
+    const bool tabs = TabControl1->Visible() && TabControl1->Tabs()->Count() > 1;
+    if (tabs) size += TabControl1->Height();
+    // the date buttons and the site tabs sit below the title row; it takes the rest
+    int own = size;
+    if (tabs) own -= TabControl1->Height();
+    if (pnlDateButtons->Visible()) own -= pnlDateButtons->Height();
+    pnlRightTop->SetHeight(std::max(TitleHeight, own));
+    return size;
+}
 
 bool TfrmReportPage::AllowContextChange(std::string& WhyNot) {
     bool result = TfrmHSplit::AllowContextChange(WhyNot);

@@ -2,6 +2,8 @@
 #include "reports/fReportsAdhoc.h"
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "controls/QBCtrls.h"
 #include "foundation/QBFn.h"
@@ -66,6 +68,33 @@ void MoveEntry(ui::TListBox* List, int From, int To) {
     List->SetItemIndex(To);
 }
 
+// The row a drag in List would land on: the row under the pointer, the last one below them.
+int DropRow(ui::TListBox* List, int X, int Y) {
+    const int row = List->ItemAtPos({X, Y}, false);
+    return std::min(row, List->Count() - 1);
+}
+
+// Moves the entry at From to To, the others keeping their order, as repeated arrow presses do.
+template <typename T>
+void MoveItem(std::vector<T>& Entries, int From, int To) {
+    auto from = Entries.begin() + From, to = Entries.begin() + To;
+    if (From < To) std::rotate(from, from + 1, to + 1);
+    else std::rotate(to, from, from + 1);
+}
+
+// Lets the rows of List be dragged to a new place; Move does the moving.
+void AllowRowDrags(ui::TListBox* List, std::function<void(int From, int To)> Move) {
+    List->SetDragRows(true);
+    List->OnDragOver = [List](rtl::TObject*, int X, int Y, bool& Accept) {
+        Accept = List->DragIndex() >= 0 && DropRow(List, X, Y) >= 0;
+    };
+    List->OnDragDrop = [List, Move](rtl::TObject*, int X, int Y) {
+        const int from = List->DragIndex(), to = DropRow(List, X, Y);
+        if (from < 0 || to < 0 || from == to) return;
+        Move(from, to);
+    };
+}
+
 }  // namespace
 
 std::string IcdText(const std::string& Letter) {
@@ -94,6 +123,10 @@ TfrmReportsAdhocSubItem1::TfrmReportsAdhocSubItem1(rtl::TComponent* AOwner, cons
     };
     Label(this, "File Entries Selected:", 260, 8);
     lstChosen = Place<ui::TListBox>(this, this, "lstChosen", 260, 26, 200, 240);
+    AllowRowDrags(lstChosen, [this](int From, int To) {
+        MoveItem(Chosen, From, To);
+        MoveEntry(lstChosen, From, To);
+    });
     btnAdd = Button(this, "btnAdd", ">", 216, 60, [this](rtl::TObject* s) { btnAddClick(s); }, "Add");
     btnRemove = Button(this, "btnRemove", "<", 216, 92, [this](rtl::TObject* s) { btnRemoveClick(s); }, "Remove");
     btnRemoveAll =
@@ -188,6 +221,12 @@ TfrmReportsAdhocComponent1::TfrmReportsAdhocComponent1(rtl::TComponent* AOwner, 
     Label(this, "Selected Components", 296, 32);
     lstSelected = Place<ui::TListBox>(this, this, "lstSelected", 296, 50, 200, 200);
     lstSelected->OnClick = [this](rtl::TObject* s) { lstSelectedClick(s); };
+    AllowRowDrags(lstSelected, [this](int From, int To) {
+        SaveFields();
+        MoveItem(Selected, From, To);
+        MoveEntry(lstSelected, From, To);
+        FShown = To;
+    });
     btnUp = Button(this, "btnUp", "^", 500, 80, [this](rtl::TObject* s) { btnUpClick(s); },
                    "Display selected component earlier");
     btnDown = Button(this, "btnDown", "v", 500, 112, [this](rtl::TObject* s) { btnDownClick(s); },

@@ -576,4 +576,61 @@ TEST_F(ReportPagesTest, ChoosingALabReportEmptiesTheMainWindowsSecondStatusPanel
     EXPECT_EQ(FFrame.StatusPanels[1], "");
 }
 
+
+TEST_F(ReportPagesTest, TheHeaderGrowsWithTheFontAndMakesRoomForSiteTabs) {
+    TfrmReports* page = Reports();
+    page->DisplayPage();
+    page->TabControl1->Tabs()->Clear();
+    page->TabControl1->Tabs()->Add("Local");
+    page->TabControl1->Tabs()->Add("Remote");
+    const int title = TfrmReportPage::TitleHeight;
+    const int tab = page->TabControl1->Height();
+    struct Case {
+        int Points;
+        int MidSize;
+        bool Tabs;
+        int Want;
+    } cases[] = {
+        {8, 0, false, title},
+        {10, 0, false, title},
+        {12, 0, false, 18 + title},
+        {14, 0, true, 21 + title + tab},
+        {15, 0, false, 21 + 10 + title},
+        {18, 70, false, 70 + 27 + 10 + title},
+        {12, 10, false, 42 + 18 + title},   // a size below the date buttons' row is raised to 42
+        {8, 45, true, 45 + title + tab},
+    };
+    for (const Case& c : cases) {
+        page->Font()->SetSize(c.Points);
+        page->TabControl1->SetVisible(c.Tabs);
+        EXPECT_EQ(page->RightTopHeader(c.MidSize), c.Want) << c.Points << " points, " << c.MidSize;
+        const int below = (c.Tabs ? tab : 0) + (page->pnlDateButtons->Visible() ? page->pnlDateButtons->Height() : 0);
+        EXPECT_EQ(page->pnlRightTop->Height(), std::max(title, c.Want - below)) << c.Points << " points";
+    }
+    // one tab alone is never shown, so it takes no room
+    page->TabControl1->Tabs()->Delete(1);
+    page->Font()->SetSize(8);
+    EXPECT_EQ(page->RightTopHeader(0), title);
+}
+
+TEST_F(ReportPagesTest, HidingTheSiteTabsSizesTheHeaderForTheDateButtons) {
+    TfrmReports* page = Reports();
+    page->DisplayPage();
+    page->Font()->SetSize(12);
+    const int title = TfrmReportPage::TitleHeight;
+    page->uUseRadioButton = true;
+    page->tvReports->SetSelected(nullptr);
+    page->HideTabControl();
+    EXPECT_EQ(page->pnlRightTop->Height() + (page->pnlDateButtons->Visible() ? page->pnlDateButtons->Height() : 0),
+              45 + 18 + title);
+    page->tvReports->SetSelected(page->tvReports->Items()->GetFirstNode());
+    page->HideTabControl();
+    EXPECT_EQ(page->RightTopHeader(70), 70 + 18 + title);
+    EXPECT_EQ(page->pnlRightTop->Height() + (page->pnlDateButtons->Visible() ? page->pnlDateButtons->Height() : 0),
+              70 + 18 + title);
+    page->uUseRadioButton = false;
+    page->HideTabControl();
+    EXPECT_EQ(page->pnlRightTop->Height(), 18 + title);
+}
+
 }  // namespace zelt::test

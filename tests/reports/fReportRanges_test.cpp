@@ -14,6 +14,7 @@
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Graphics.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/PageControl.h"
@@ -570,6 +571,53 @@ TEST_F(ReportRangesTest, AScreenshotOfATableReport) {
     std::filesystem::remove(file);
     ASSERT_TRUE(ui::test::SaveScreenshot(page, file));
     EXPECT_GT(std::filesystem::file_size(file), 2000u);
+}
+
+TEST_F(ReportRangesTest, QualifierLinesAreDrawnInTwoColumnsAsWideAsADate) {
+    TfrmReports* page = Shown();
+    ASSERT_EQ(page->lstQualifier->Style(), ui::lbOwnerDrawFixed);
+    page->pnlLeftBottom->SetVisible(true);
+    page->uQualifierType = 2;
+    page->lstQualifier->Clear();
+    // one line with only the left text, one with only the right, one with both, long
+    page->lstQualifier->Items()->Add("a^WWWW^");
+    page->lstQualifier->Items()->Add("b^^WWWW");
+    page->lstQualifier->Items()->Add("c^Mar 01,25@10:00^Mar 31,25@23:59");
+    page->lstQualifier->SetItemIndex(-1);
+    ui::test::WaitFor([] { return false; }, 50);
+    const std::string file = (std::filesystem::current_path() / "reports-qualifier.png").string();
+    std::filesystem::remove(file);
+    ASSERT_TRUE(ui::test::SaveScreenshot(page, file));
+    ui::TBitmap shot;
+    shot.LoadFromFile(file);
+    const ui::TPoint origin = page->lstQualifier->ClientToScreen({0, 0});
+    const ui::TPoint pageOrigin = page->ClientToScreen({0, 0});
+    const int dx = origin.X - pageOrigin.X, dy = origin.Y - pageOrigin.Y;
+    const int column = page->lstQualifier->Canvas()->TextWidth("MMM DD,YY@HH:NN");
+    const ui::TColor paper = shot.Pixel(dx + page->lstQualifier->ClientWidth() - 2, dy + 2);
+    // the columns of a row that hold ink
+    auto inked = [&](int row) {
+        const ui::TRect r = page->lstQualifier->ItemRect(row);
+        std::vector<int> xs;
+        for (int x = r.Left + 1; x < r.Right - 1; ++x)  // the first column holds the frame
+            for (int y = r.Top + 1; y < r.Bottom - 1; ++y)
+                if (shot.Pixel(dx + x, dy + y) != paper) {
+                    xs.push_back(x);
+                    break;
+                }
+        return xs;
+    };
+    const std::vector<int> left = inked(0), right = inked(1), both = inked(2);
+    ASSERT_FALSE(left.empty());
+    ASSERT_FALSE(right.empty());
+    EXPECT_LT(left.back(), column);
+    EXPECT_GE(right.front(), column);
+    EXPECT_LT(right.front(), column + 4);
+    // the start date ends before the stop date's column begins
+    const ui::TRect r = page->lstQualifier->ItemRect(2);
+    const int startWidth = page->lstQualifier->Canvas()->TextWidth("Mar 01,25@10:00");
+    ASSERT_LT(startWidth, column);
+    for (int x : both) EXPECT_FALSE(x > r.Left + startWidth + 1 && x < r.Left + column) << x;
 }
 
 // ---- workload capture

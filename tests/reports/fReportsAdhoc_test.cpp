@@ -13,6 +13,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "reports/fReportsAdhoc.h"
 #include "reports/rReports.h"
+#include "support/ui/UiTestSupport.h"
 
 namespace zelt::test {
 
@@ -178,6 +179,72 @@ TEST_F(AdhocTest, TheOrderOfTheEntriesIsTheOrderSent) {
     EXPECT_EQ(Piece(lines[0], '^', 1), "23;PL");
     EXPECT_EQ(Piece(lines[1], '^', 1), "21;ADR");
     EXPECT_EQ(Piece(lines[2], '^', 1), "25;MED");
+}
+
+// Drags row From of List onto row To (below the last row for To == Count) with the mouse.
+void DragRow(ui::TListBox* List, int From, int To) {
+    auto mid = [List](int Row) { const ui::TRect r = List->ItemRect(Row); return (r.Top + r.Bottom) / 2; };
+    const int toY = To < List->Count() ? mid(To) : List->ClientHeight() - 2;
+    ui::test::MouseDown(List, 10, mid(From));
+    ui::test::MouseMove(List, 10, (mid(From) + toY) / 2 + (To > From ? 6 : -6), ui::ssLeft);
+    ui::test::MouseMove(List, 10, toY, ui::ssLeft);
+    ui::test::MouseUp(List, 10, toY);
+}
+
+TEST_F(AdhocTest, DraggingAnEntryMovesItAsTheArrowButtonsWould) {
+    struct Case {
+        int From, To;   // To == 3: below the last entry
+        int Ups, Downs;
+    } cases[] = {{0, 2, 0, 2}, {2, 0, 2, 0}, {1, 3, 0, 1}, {1, 1, 0, 0}};
+    for (const Case& c : cases) {
+        auto dragged = Dialog(), pressed = Dialog();
+        for (auto* form : {dragged.get(), pressed.get()}) {
+            Add(*form, "Problem List");
+            Add(*form, "Medications");
+            Add(*form, "Adverse Reactions");
+            // a field edited on the moved entry goes with it
+            form->lstSelected->SetItemIndex(c.From);
+            form->lstSelectedClick(form->lstSelected);
+            form->edtHeader->SetText("Moved");
+            form->SaveFields();
+        }
+        dragged->Show();
+        DragRow(dragged->lstSelected, c.From, c.To);
+        pressed->lstSelected->SetItemIndex(c.From);
+        for (int i = 0; i < c.Ups; ++i) pressed->btnUpClick(nullptr);
+        for (int i = 0; i < c.Downs; ++i) pressed->btnDownClick(nullptr);
+        const std::string where = std::to_string(c.From) + ">" + std::to_string(c.To);
+        EXPECT_EQ(Items(dragged->lstSelected), Items(pressed->lstSelected)) << where;
+        EXPECT_EQ(dragged->lstSelected->ItemIndex(), pressed->lstSelected->ItemIndex()) << where;
+        EXPECT_EQ(dragged->edtHeader->Text(), "Moved") << where;
+        rtl::TStringList draggedLines, pressedLines;
+        dragged->BuildComponents(&draggedLines);
+        pressed->BuildComponents(&pressedLines);
+        ASSERT_EQ(draggedLines.Count(), 3) << where;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(draggedLines[i], pressedLines[i]) << where << " line " << i;
+        dragged->Hide();
+    }
+}
+
+TEST_F(AdhocTest, DraggedSubItemsKeepTheirNewOrder) {
+    auto form = Dialog();
+    {
+        ui::TModalHandlerScope modal([](ui::TCustomForm& Form) {
+            auto& sub = dynamic_cast<TfrmReportsAdhocSubItem1&>(Form);
+            for (const char* name : {"Sodium", "Potassium", "Glucose"}) {
+                EXPECT_GE(sub.lstFile->SelectString(name), 0) << name;
+                sub.btnAddClick(nullptr);
+            }
+            sub.Show();
+            DragRow(sub.lstChosen, 0, 2);
+            EXPECT_EQ(Items(sub.lstChosen), (Lines{"Potassium", "Glucose", "Sodium"}));
+            sub.btnOKClick(nullptr);
+            sub.Hide();
+            return sub.ModalResult();
+        });
+        Add(*form, "Selected Lab Tests");
+    }
+    EXPECT_EQ(Items(form->lstSubItems), (Lines{"Potassium", "Glucose", "Sodium"}));
 }
 
 TEST_F(AdhocTest, TheReportsTabShowsTheSummaryBuiltOrNothingWhenCancelled) {

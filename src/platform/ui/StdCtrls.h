@@ -414,6 +414,10 @@ using TOwnerDrawState = unsigned;
 
 using TDrawItemEvent = std::function<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
 using TMeasureItemEvent = std::function<void(TWinControl* Control, int Index, int& Height)>;
+// A row drag inside one list box: X and Y are the pointer in the list's client area.
+using TLBStartDragEvent = std::function<void(rtl::TObject* Sender, int Index)>;
+using TLBDragOverEvent = std::function<void(rtl::TObject* Sender, int X, int Y, bool& Accept)>;
+using TLBDragDropEvent = std::function<void(rtl::TObject* Sender, int X, int Y)>;
 
 class TCustomListBox;
 
@@ -490,6 +494,20 @@ public:
     TDrawItemEvent OnDrawItem;
     TMeasureItemEvent OnMeasureItem;
 
+    // With DragRows the left button drags the row it pressed once the pointer moves a few
+    // pixels; OnDragOver answers whether the row may go where the pointer is, and releasing
+    // there fires OnDragDrop. The list itself moves nothing.
+    bool DragRows() const { return FDragRows; }
+    void SetDragRows(bool Value);
+    bool Dragging() const { return FDragIndex >= 0; }
+    // The row being dragged, -1 when there is no drag.
+    int DragIndex() const { return FDragIndex; }
+    // Whether the last OnDragOver accepted the place under the pointer.
+    bool DragAccepted() const { return FDragAccept; }
+    TLBStartDragEvent OnStartDrag;
+    TLBDragOverEvent OnDragOver;
+    TLBDragDropEvent OnDragDrop;
+
     // --- the row operations of the native list, for descendants to take over ---
     // Adds a row (in order when Sorted) and answers its index.
     virtual int LBAddString(const std::string& S);
@@ -526,6 +544,9 @@ protected:
     void Resize() override;
     void UpdateView();
     void Changed();
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     // False where a descendant puts a scroll bar of its own beside the rows.
     virtual bool ShowsNativeScrollBar() const { return true; }
 
@@ -553,6 +574,11 @@ private:
     int FColumns = 0;
     bool FIntegralHeight = false;
     int FUpdating = 0;
+    bool FDragRows = false;
+    int FPressIndex = -1, FPressX = 0, FPressY = 0;
+    int FDragIndex = -1;
+    bool FDragAccept = false;
+    void EndDrag();
 };
 
 class TListBox : public TCustomListBox {

@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "platform/rtl/ScopeExit.h"
@@ -475,6 +476,67 @@ void TCustomListBox::DoDrawItem(int Index, const TRect& Rect, TOwnerDrawState St
     if (State & odDisabled) FCanvas->Font()->SetColor(clGrayText);
     DrawItem(Index, Rect, State);
     if (State & odFocused) FCanvas->DrawFocusRect(Rect);
+}
+
+// --- row drags ---------------------------------------------------------------------------------
+
+namespace {
+constexpr int RowDragThreshold = 5;
+}
+
+void TCustomListBox::SetDragRows(bool Value) {
+    FDragRows = Value;
+    if (!Value) EndDrag();
+}
+
+void TCustomListBox::EndDrag() {
+    FPressIndex = -1;
+    FDragIndex = -1;
+    FDragAccept = false;
+}
+
+void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (FDragRows && Button == mbLeft) {
+        EndDrag();
+        FPressIndex = ItemAtPos({X, Y}, true);
+        FPressX = X;
+        FPressY = Y;
+    }
+    TWinControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomListBox::MouseMove(TShiftState Shift, int X, int Y) {
+    if (FDragRows && (Shift & ssLeft)) {
+        if (FDragIndex < 0 && FPressIndex >= 0 && FPressIndex < Count() &&
+            (std::abs(X - FPressX) >= RowDragThreshold || std::abs(Y - FPressY) >= RowDragThreshold)) {
+            FDragIndex = FPressIndex;
+            FPressIndex = -1;
+            if (OnStartDrag) OnStartDrag(this, FDragIndex);
+        }
+        if (FDragIndex >= 0) {
+            bool accept = false;
+            if (OnDragOver) OnDragOver(this, X, Y, accept);
+            FDragAccept = accept;
+        }
+    }
+    TWinControl::MouseMove(Shift, X, Y);
+}
+
+void TCustomListBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (Button == mbLeft && FDragIndex >= 0) {
+        // a row removed while it was dragged takes the drag with it
+        bool accept = false;
+        if (FDragIndex < Count() && OnDragOver) OnDragOver(this, X, Y, accept);
+        if (accept && OnDragDrop) {
+            rtl::TScopeExit done([this] { EndDrag(); });
+            OnDragDrop(this, X, Y);
+        } else {
+            EndDrag();
+        }
+    } else if (Button == mbLeft) {
+        FPressIndex = -1;
+    }
+    TWinControl::MouseUp(Button, Shift, X, Y);
 }
 
 void TCustomListBox::UserSelect(int Index, TShiftState Shift) {

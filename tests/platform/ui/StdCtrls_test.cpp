@@ -316,6 +316,65 @@ TEST(ListBox, ItemAtPosAndOwnerDrawnRowHeights) {
     EXPECT_EQ(drawn, (std::vector<int>{0, 2, 3}));
 }
 
+TEST(ListBox, ARowDragStartsPastTheThresholdAndDropsWhereAccepted) {
+    Fixture f;
+    auto* list = f.Add<TListBox>();
+    list->SetBounds(0, 0, 200, 200);
+    for (const char* s : {"a", "b", "c", "d"}) list->Items()->Add(s);
+    std::vector<std::string> events;
+    list->OnStartDrag = [&](TObject*, int Index) { events.push_back("start " + std::to_string(Index)); };
+    // only rows c and d take a drop
+    list->OnDragOver = [&](TObject*, int X, int Y, bool& Accept) { Accept = list->ItemAtPos({X, Y}, true) >= 2; };
+    list->OnDragDrop = [&](TObject*, int X, int Y) {
+        events.push_back("drop " + std::to_string(list->DragIndex()) + ">" + std::to_string(list->ItemAtPos({X, Y}, true)));
+    };
+    f.Form->Show();
+    auto mid = [&](int Row) { const TRect r = list->ItemRect(Row); return (r.Top + r.Bottom) / 2; };
+
+    // without DragRows the button only selects
+    test::MouseDown(list, 10, mid(0));
+    test::MouseMove(list, 10, mid(3), ssLeft);
+    EXPECT_FALSE(list->Dragging());
+    test::MouseUp(list, 10, mid(3));
+    EXPECT_TRUE(events.empty());
+
+    list->SetDragRows(true);
+    test::MouseDown(list, 10, mid(0));
+    test::MouseMove(list, 12, mid(0), ssLeft);   // under the threshold
+    EXPECT_FALSE(list->Dragging());
+    test::MouseMove(list, 10, mid(1), ssLeft);
+    EXPECT_TRUE(list->Dragging());
+    EXPECT_EQ(list->DragIndex(), 0);
+    EXPECT_FALSE(list->DragAccepted());
+    test::MouseMove(list, 10, mid(3), ssLeft);
+    EXPECT_TRUE(list->DragAccepted());
+    test::MouseUp(list, 10, mid(3));
+    EXPECT_FALSE(list->Dragging());
+    EXPECT_EQ(events, (std::vector<std::string>{"start 0", "drop 0>3"}));
+
+    // released over a refused row: no drop
+    events.clear();
+    test::MouseDown(list, 10, mid(2));
+    test::MouseMove(list, 10, mid(1), ssLeft);
+    test::MouseUp(list, 10, mid(1));
+    EXPECT_EQ(events, (std::vector<std::string>{"start 2"}));
+    EXPECT_FALSE(list->Dragging());
+
+    // a press below the last row drags nothing
+    events.clear();
+    test::MouseDown(list, 10, 190);
+    test::MouseMove(list, 10, mid(3), ssLeft);
+    test::MouseUp(list, 10, mid(3));
+    EXPECT_TRUE(events.empty());
+
+    // a move without the button held is no drag
+    test::MouseDown(list, 10, mid(1));
+    test::MouseUp(list, 10, mid(1));
+    test::MouseMove(list, 10, mid(3), 0);
+    EXPECT_FALSE(list->Dragging());
+    EXPECT_TRUE(events.empty());
+}
+
 TEST(ListBox, AnOwnerDrawnRowIsMeasuredWithItsObjectInPlace) {
     Fixture f;
     auto* list = f.Add<TListBox>();
