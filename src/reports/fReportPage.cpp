@@ -774,7 +774,8 @@ void TfrmReportPage::FreezeText1Click(rtl::TObject*) {
     const int lines = Memo1->Lines()->Count();
     const int shown = lines > 5 ? 5 : lines + 1;
     Memo1->SetHeight(shown * TextHeightByFont(Font(), Piece(selected, '\r', 1)));
-    FReportText->SetSelStart(selectionEnd);
+    // the line that holds the end of the selection becomes the first one shown
+    FReportText->LineScroll(FReportText->LineFromChar(selectionEnd) - FReportText->FirstVisibleLine());
     uFrozen = 1;
 }
 

@@ -361,6 +361,14 @@ TEST_F(ReportPagesTest, TheTextMenuCopiesAndSelects) {
     EXPECT_EQ(page->memText->FirstVisibleLine(), 0);
     EXPECT_EQ(page->memText->SelStart(), 6);
     EXPECT_EQ(page->memText->SelLength(), 4);
+    // Freeze Text scrolls the line that holds the selection's end to the top
+    const int start = static_cast<int>(longText.find("Line 120\r\n"));
+    page->memText->SetSelStart(start);
+    page->memText->SetSelLength(static_cast<int>(std::string("Line 120\r\nLine 121").size()));
+    page->FreezeText1Click(nullptr);
+    EXPECT_EQ(page->memText->FirstVisibleLine(), page->memText->LineFromChar(start + 18));
+    EXPECT_EQ(page->memText->LineFromChar(start + 18), page->memText->LineFromChar(start) + 1);
+    page->UnFreezeText1Click(nullptr);
 }
 
 TEST_F(ReportPagesTest, CtrlCCopiesFromTheTextAndFromTheBrowser) {
