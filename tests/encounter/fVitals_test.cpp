@@ -29,6 +29,7 @@
 #include "platform/rtl/DateTime.h"
 #include "session/uComponentHost.h"
 #include "session/uCore.h"
+#include "support/ui/ModalWatch.h"
 #include "support/ScratchFolder.h"
 
 namespace zelt::test {
@@ -57,27 +58,8 @@ protected:
         fs::copy_file(From, FFolder / Name, fs::copy_options::overwrite_existing);
         fs::permissions(FFolder / Name, Mode);
     }
-    // Runs Action on the library's window of that name once it is shown.
-    void WhenShown(const char* Name, std::function<void(QDialog*)> Action) {
-        FShown = false;
-        auto* timer = new QTimer(qApp);
-        timer->setInterval(5);
-        const QString name(Name);
-        QObject::connect(timer, &QTimer::timeout, [this, timer, Action, name] {
-            auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!window || window->objectName() != name) return;
-            timer->stop();
-            timer->deleteLater();
-            FShown = true;
-            Action(window);
-        });
-        timer->start();
-    }
-    static void Click(QDialog* Window, const char* Name) {
-        auto* button = Window->findChild<QAbstractButton*>(Name);
-        ASSERT_NE(button, nullptr) << Name;
-        button->click();
-    }
+    void WhenShown(const char* Name, std::function<void(QDialog*)> Action) { FWatch.WhenShown(Name, std::move(Action)); }
+    static void Click(QDialog* Window, const char* Name) { TModalWatch::Click(Window, Name); }
     static std::string Text(QDialog* Window, const char* Name) {
         auto* label = Window->findChild<QLabel*>(Name);
         return label ? label->text().toStdString() : "(no " + std::string(Name) + ")";
@@ -102,7 +84,7 @@ protected:
     std::string CurrentContext() const { return RPCBrokerV->CurrentContext(); }
 
     TScratchFolder FFolder{"zelt-vitals"};
-    bool FShown = false;
+    TModalWatch FWatch;
 };
 
 struct ViewSeen {
@@ -143,7 +125,7 @@ TEST_F(VitalsLibraryTest, TheViewStartsAWeekBackForAnInpatientAndSixMonthsBackOt
             Click(window, "btnClose");
         });
         SelectVitals("Pulse");
-        EXPECT_TRUE(FShown) << c.dfn;
+        EXPECT_TRUE(FWatch.Shown) << c.dfn;
         // every measurement from the start day to today, and the entry the user opened chosen
         EXPECT_EQ(seen.Rows, static_cast<int>(MeasurementsSince(c.dfn, c.start))) << c.dfn;
         EXPECT_GT(seen.Rows, 0) << c.dfn;
@@ -210,7 +192,7 @@ TEST_F(VitalsLibraryTest, AContextTheLibraryLeftIsPutBack) {
         Click(window, "btnClose");
     });
     SelectVitals("Pulse");
-    EXPECT_TRUE(FShown);
+    EXPECT_TRUE(FWatch.Shown);
     EXPECT_EQ(CurrentContext(), ChartContextName);
     EXPECT_TRUE(FBoxes.empty()) << testing::PrintToString(FBoxes);
 }
@@ -223,7 +205,7 @@ TEST_F(VitalsLibraryTest, ATimeOutWhileTheViewIsOpenClosesItAndUnloadsOnceTheCal
         loadedAfterClose = VitalsDLLHandle();
     });
     SelectVitals("Pulse");
-    EXPECT_TRUE(FShown);
+    EXPECT_TRUE(FWatch.Shown);
     EXPECT_TRUE(loadedAfterClose);   // its code was still running
     EXPECT_FALSE(VitalsDLLHandle());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -279,7 +261,7 @@ TEST_F(VitalsEntryTest, EnteredValuesAreStoredAtTheVisitInTheUnitsTheHostKeeps) 
         Click(window, "btnSave");
     });
     Enter(visit);
-    EXPECT_TRUE(FShown);
+    EXPECT_TRUE(FWatch.Shown);
     const std::string at = rtl::FormatDateTime("yyyy-mm-dd hh:nn:ss", visit);
     EXPECT_EQ(StoredAt(at), (std::vector<std::vector<std::string>>{{"BP", "120/80", "", "1201", "21"},
                                                                    {"PN", "5", "", "1201", "21"},

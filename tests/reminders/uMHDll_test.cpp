@@ -26,6 +26,7 @@
 #include "reminders/rReminders.h"
 #include "reminders/uMHDll.h"
 #include "session/uCore.h"
+#include "support/ui/ModalWatch.h"
 #include "support/ScratchFolder.h"
 
 namespace zelt::test {
@@ -60,26 +61,9 @@ protected:
                 "INSERT INTO parameter (entity, name, instance, value) VALUES ('USR.1201', 'QK JZW_A DLL NAME', '1', ?1)",
                 {Value});
     }
-    // Runs Action on the questionnaire window once it is shown; false when it never came.
-    void WhenShown(std::function<void(QDialog*)> Action) {
-        FShown = false;
-        auto* timer = new QTimer(qApp);
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, [this, timer, Action] {
-            auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!window || window->objectName() != "InstrumentWindow") return;
-            timer->stop();
-            timer->deleteLater();
-            FShown = true;
-            Action(window);
-        });
-        timer->start();
-    }
-    static void Click(QDialog* Window, const char* Name) {
-        auto* button = Window->findChild<QAbstractButton*>(Name);
-        ASSERT_NE(button, nullptr) << Name;
-        button->click();
-    }
+    // Runs Action on the questionnaire window once it is shown.
+    void WhenShown(std::function<void(QDialog*)> Action) { FWatch.WhenShown("InstrumentWindow", std::move(Action)); }
+    static void Click(QDialog* Window, const char* Name) { TModalWatch::Click(Window, Name); }
     std::string Kept(const std::string& Instrument) {
         return FHost.DataStore()
             .QueryValue("SELECT answers FROM mh_answer_kept WHERE dfn = ?1 AND instrument = ?2",
@@ -89,7 +73,7 @@ protected:
     std::string CurrentContext() const { return RPCBrokerV->CurrentContext(); }
 
     TScratchFolder FFolder{"zelt-instruments"};
-    bool FShown = false;
+    TModalWatch FWatch;
 };
 
 }  // namespace
@@ -155,7 +139,7 @@ TEST_F(InstrumentTest, ACompletedScreenGivesItsScoreAndQuestionsAndKeepsTheAnswe
     rtl::TStringList questions;
     std::string result;
     PerformMHTest("old answers", "mood2", &questions, result, false);
-    EXPECT_TRUE(FShown);
+    EXPECT_TRUE(FWatch.Shown);
     EXPECT_EQ(result, "New MH dll^COMPLETE^1");
     ASSERT_EQ(questions.Count(), 2);
     EXPECT_EQ(questions[0], "In the last two weeks, have you often felt down or without hope?: Yes");
@@ -308,7 +292,7 @@ TEST_F(InstrumentTest, ATimeOutWhileTheWindowIsOpenClosesItAndUnloadsOnceTheCall
     });
     std::string result;
     PerformMHTest("", "MOOD2", nullptr, result, false);
-    EXPECT_TRUE(FShown);
+    EXPECT_TRUE(FWatch.Shown);
     EXPECT_TRUE(loadedAfterClose);   // its code was still running
     EXPECT_EQ(result, "New MH dll^CANCELLED^");
     EXPECT_FALSE(MHDLLHandle());
