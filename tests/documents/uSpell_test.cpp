@@ -298,7 +298,9 @@ protected:
             reported = true;
         };
         thread->RequestNext();
-        EXPECT_TRUE(thread->Busy() || reported);
+        // the answer comes through the main thread's queue, never within the request (the
+        // worker itself may already be done)
+        EXPECT_FALSE(reported);
         EXPECT_TRUE(ui::test::WaitFor([&] { return reported; }, 30000));  // the worker loads the engines first
         EXPECT_FALSE(thread->Busy());
         thread->OnReport = nullptr;
