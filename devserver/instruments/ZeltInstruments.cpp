@@ -2,65 +2,31 @@
 // a questionnaire window, keeps the answers on the host until the chart files or drops them, and
 // answers status ^ ^ ^ score ^ "~"-led question texts. It works in an application context of
 // its own; the chart puts its own back afterwards.
-#include <QApplication>
-#include <QButtonGroup>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QPointer>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
-
 #include <string>
 #include <vector>
 
-#include "platform/extension/ComponentLibrary.h"
+#include "devserver/instruments/ComponentCaller.h"
+#include "platform/componentui/ComponentWindow.h"
 
 #define ZELT_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
-constexpr const char16_t* Context = u"QBQQ ZELT INSTRUMENTS";
+using namespace component;
 
-std::u16string Kept;              // the text last handed out, kept until the next call
-QPointer<QDialog> OpenWindow;     // the questionnaire shown now, if any
+const std::string Context = "QBQQ ZELT INSTRUMENTS";
 
-QString Q(const ZcChar* Text) { return Text ? QString::fromUtf16(reinterpret_cast<const char16_t*>(Text)) : QString(); }
+std::u16string Kept;  // the text last handed out, kept until the next call
 
-const ZcChar* Hand(const QString& Text) {
-    Kept = Text.toStdU16String();
+const ZcChar* Hand(const std::string& Text) {
+    Kept = ToUtf16(Text);
     return reinterpret_cast<const ZcChar*>(Kept.c_str());
 }
 
-struct Caller {
-    const ZcCallTable* Table;
-    ZcHost* Host;
-
-    bool Usable() const { return Table && Host && Table->Version >= 1 && Table->Size >= sizeof(ZcCallTable); }
-    bool EnterContext() const {
-        return Table->CreateContext(Host, reinterpret_cast<const ZcChar*>(Context)) == 1;
-    }
-    // Literal parameters only; the reply lines, or nothing on failure.
-    bool Call(const char16_t* Procedure, const std::vector<QString>& Literals, QStringList& Reply) const {
-        std::vector<std::u16string> texts;
-        for (const QString& literal : Literals) texts.push_back(literal.toStdU16String());
-        std::vector<ZcParam> params;
-        for (const std::u16string& text : texts)
-            params.push_back({ZC_LITERAL, reinterpret_cast<const ZcChar*>(text.c_str()), 0, nullptr, nullptr});
-        if (Table->Call(Host, reinterpret_cast<const ZcChar*>(Procedure), params.data(),
-                        static_cast<int32_t>(params.size())) != 1)
-            return false;
-        Reply.clear();
-        for (int32_t i = 0; i < Table->ReplyCount(Host); ++i) Reply << Q(Table->ReplyLine(Host, i));
-        return true;
-    }
-};
-
 struct Question {
-    QString Text;
-    QStringList Choices;
-    QButtonGroup* Group = nullptr;
+    std::string Text;
+    std::vector<std::string> Choices;
+    int Group = -1;
 };
 
 }  // namespace
@@ -71,57 +37,39 @@ ZELT_EXPORT void ShowInstrument(const ZcCallTable* Table, ZcHost* Host, const Zc
                                 const ZcChar** ProgressNote) {
     if (!ProgressNote) return;
     *ProgressNote = Hand("NOT STARTED^^^^");
-    const Caller caller{Table, Host};
-    if (!caller.Usable() || !qApp || OpenWindow || !caller.EnterContext()) return;
-    const QString name = Q(InstrumentName), dfn = Q(PatientDFN);
-    QStringList reply;
-    if (!caller.Call(u"ZMHI QUESTIONS", {name}, reply) || reply.size() < 2) return;
+    const TCaller caller{Table, Host};
+    if (!caller.Usable() || !cui::WindowsAvailable() || cui::TComponentWindow::AnyRunning() ||
+        !caller.EnterContext(Context, true))
+        return;
+    const std::string name = Text(InstrumentName), dfn = Text(PatientDFN);
+    std::vector<std::string> reply;
+    if (!caller.Call("ZMHI QUESTIONS", {name}, reply) || reply.size() < 2) return;
 
-    QDialog window(QApplication::activeWindow());
-    window.setObjectName("InstrumentWindow");
-    window.setWindowTitle(reply.front());
-    auto* layout = new QVBoxLayout(&window);
-    auto* heading = new QLabel(QString("%1 at %2").arg(Q(UserName), Q(LocationName)), &window);
-    heading->setObjectName("lblGivenBy");
-    layout->addWidget(heading);
+    cui::TComponentWindow window("InstrumentWindow", reply.front());
+    window.AddLabel("lblGivenBy", Text(UserName) + " at " + Text(LocationName));
     std::vector<Question> questions;
-    for (int i = 1; i < reply.size(); ++i) {
-        const QStringList pieces = reply[i].split('^');
-        if (pieces.size() < 3) continue;
-        Question question{pieces[1], pieces[2].split('|'), new QButtonGroup(&window)};
-        auto* label = new QLabel(QString("%1. %2").arg(pieces[0], pieces[1]), &window);
-        label->setWordWrap(true);
-        layout->addWidget(label);
-        for (int k = 0; k < question.Choices.size(); ++k) {
-            auto* choice = new QRadioButton(question.Choices[k], &window);
-            choice->setObjectName(QString("q%1a%2").arg(questions.size() + 1).arg(k));
-            question.Group->addButton(choice, k);
-            layout->addWidget(choice);
-        }
-        questions.push_back(question);
-    }
-    auto* buttons = new QDialogButtonBox(&window);
-    QPushButton* finish = buttons->addButton("Finish", QDialogButtonBox::AcceptRole);
-    finish->setObjectName("btnFinish");
-    buttons->addButton(QDialogButtonBox::Cancel)->setObjectName("btnCancel");
-    layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &window, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &window, &QDialog::reject);
-    auto answered = [&questions] {
+    auto answered = [&] {
         int count = 0;
-        for (const Question& question : questions) count += question.Group->checkedId() >= 0 ? 1 : 0;
+        for (const Question& question : questions) count += window.Chosen(question.Group) >= 0 ? 1 : 0;
         return count;
     };
     // a required instrument is finished only when every question is answered
-    auto update = [&] { finish->setEnabled(!Required || answered() == static_cast<int>(questions.size())); };
-    for (const Question& question : questions)
-        QObject::connect(question.Group, &QButtonGroup::idClicked, &window, [&](int) { update(); });
+    auto update = [&] {
+        window.SetButtonEnabled("btnFinish", !Required || answered() == static_cast<int>(questions.size()));
+    };
+    for (size_t i = 1; i < reply.size(); ++i) {
+        const std::vector<std::string> pieces = Split(reply[i], '^');
+        if (pieces.size() < 3) continue;
+        Question question{pieces[1], Split(pieces[2], '|')};
+        window.AddLabel("", pieces[0] + ". " + pieces[1], true);
+        question.Group = window.AddChoices("q" + std::to_string(questions.size() + 1) + "a", question.Choices, update);
+        questions.push_back(question);
+    }
+    window.AddButton("btnFinish", "Finish", cui::TButtonRole::Accept);
+    window.AddButton("btnCancel", "Cancel", cui::TButtonRole::Reject);
     update();
 
-    OpenWindow = &window;
-    const int result = window.exec();
-    OpenWindow = nullptr;
-    if (result != QDialog::Accepted) {
+    if (!window.Run()) {
         *ProgressNote = Hand("CANCELLED^^^^");
         return;
     }
@@ -130,47 +78,44 @@ ZELT_EXPORT void ShowInstrument(const ZcCallTable* Table, ZcHost* Host, const Zc
         *ProgressNote = Hand("NOT STARTED^^^^");
         return;
     }
-    QStringList answers, texts;
+    std::vector<std::string> answers, texts;
     int score = 0;
     for (const Question& question : questions) {
-        const int id = question.Group->checkedId();
-        answers << (id >= 0 ? QString::number(id) : QString());
+        const int id = window.Chosen(question.Group);
+        answers.push_back(id >= 0 ? std::to_string(id) : std::string());
         if (id >= 0) score += id;
-        texts << question.Text + ": " + (id >= 0 ? question.Choices[id] : QString("not answered"));
+        texts.push_back(question.Text + ": " + (id >= 0 ? question.Choices[static_cast<size_t>(id)] : "not answered"));
     }
-    if (!caller.Call(u"ZMHI KEEP ANSWERS", {dfn, name, answers.join(',')}, reply)) {
+    if (!caller.Call("ZMHI KEEP ANSWERS", {dfn, name, Join(answers, ',')}, reply)) {
         *ProgressNote = Hand("CANCELLED^^^^");
         return;
     }
     const bool complete = count == static_cast<int>(questions.size());
-    *ProgressNote = Hand(QString("%1^^^%2^~%3")
-                             .arg(complete ? "COMPLETE" : "INCOMPLETE")
-                             .arg(complete ? QString::number(score) : QString())
-                             .arg(texts.join('~')));
+    *ProgressNote = Hand(std::string(complete ? "COMPLETE" : "INCOMPLETE") + "^^^" +
+                         (complete ? std::to_string(score) : std::string()) + "^~" + Join(texts, '~'));
 }
 
 ZELT_EXPORT void SaveInstrument(const ZcCallTable* Table, ZcHost* Host, const ZcChar* InstrumentName,
                                 const ZcChar* PatientDFN, const ZcChar* UserRUR, const ZcChar* OrderingRUR,
                                 const ZcChar* AdministeredDate, const ZcChar* LocationV, const ZcChar** OutText) {
     if (OutText) *OutText = Hand("0^The instrument was not filed.");
-    const Caller caller{Table, Host};
-    if (!caller.Usable() || !caller.EnterContext()) return;
-    QStringList reply;
-    if (!caller.Call(u"ZMHI FILE ANSWERS",
-                     {Q(PatientDFN), Q(InstrumentName), Q(UserRUR), Q(OrderingRUR), Q(AdministeredDate), Q(LocationV)},
+    const TCaller caller{Table, Host};
+    if (!caller.Usable() || !caller.EnterContext(Context, true)) return;
+    std::vector<std::string> reply;
+    if (!caller.Call("ZMHI FILE ANSWERS",
+                     {Text(PatientDFN), Text(InstrumentName), Text(UserRUR), Text(OrderingRUR), Text(AdministeredDate),
+                      Text(LocationV)},
                      reply))
         return;
-    if (OutText) *OutText = Hand(reply.value(0));
+    if (OutText) *OutText = Hand(reply.empty() ? std::string() : reply[0]);
 }
 
 ZELT_EXPORT void RemoveTempOstrelFile(const ZcCallTable* Table, ZcHost* Host, const ZcChar* InstrumentName,
                                       const ZcChar* PatientDFN) {
-    const Caller caller{Table, Host};
-    if (!caller.Usable() || !caller.EnterContext()) return;
-    QStringList reply;
-    caller.Call(u"ZMHI DROP ANSWERS", {Q(PatientDFN), Q(InstrumentName)}, reply);
+    const TCaller caller{Table, Host};
+    if (!caller.Usable() || !caller.EnterContext(Context, true)) return;
+    std::vector<std::string> reply;
+    caller.Call("ZMHI DROP ANSWERS", {Text(PatientDFN), Text(InstrumentName)}, reply);
 }
 
-ZELT_EXPORT void CloseDLL() {
-    if (OpenWindow) OpenWindow->reject();
-}
+ZELT_EXPORT void CloseDLL() { cui::TComponentWindow::RejectRunning(); }

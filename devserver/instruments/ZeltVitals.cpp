@@ -2,105 +2,150 @@
 // entry window that checks each value with the host's rate check and stores them, the latest
 // measurement of each type as a table, and a close call for the session's time-out. Its server
 // calls go through the call table the chart hands it.
-#include <QApplication>
-#include <QComboBox>
-#include <QDate>
-#include <QDateTime>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
-#include <QRegularExpression>
-#include <QTableWidget>
-#include <QVBoxLayout>
-
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "platform/extension/ComponentLibrary.h"
+#include "devserver/instruments/ComponentCaller.h"
+#include "platform/componentui/ComponentWindow.h"
 
 #define ZELT_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
+using namespace component;
+
 std::vector<std::u16string> KeptLines;        // the latest list last handed out
 std::vector<const ZcChar*> KeptPointers;
-QPointer<QDialog> OpenWindow;                  // the view or entry window shown now, if any
 
-QString Q(const ZcChar* Text) { return Text ? QString::fromUtf16(reinterpret_cast<const char16_t*>(Text)) : QString(); }
+// ---- Dates: a local date-time as seconds from 1 January 1970, with no time zone
 
-struct Caller {
-    const ZcCallTable* Table;
-    ZcHost* Host;
+std::int64_t DaysFromCivil(int y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
 
-    bool Usable() const { return Table && Host && Table->Version >= 1 && Table->Size >= sizeof(ZcCallTable); }
-    // Works in Context unless it is the current one already; true when it is.
-    bool EnterContext(const QString& Context) const {
-        if (Context.isEmpty() || Q(Table->CurrentContext(Host)) == Context) return true;
-        const std::u16string name = Context.toStdU16String();
-        return Table->CreateContext(Host, reinterpret_cast<const ZcChar*>(name.c_str())) == 1;
-    }
-    bool Call(const char16_t* Procedure, const std::vector<ZcParam>& Params, QStringList& Reply) const {
-        if (Table->Call(Host, reinterpret_cast<const ZcChar*>(Procedure), Params.data(),
-                        static_cast<int32_t>(Params.size())) != 1)
-            return false;
-        Reply.clear();
-        for (int32_t i = 0; i < Table->ReplyCount(Host); ++i) Reply << Q(Table->ReplyLine(Host, i));
-        return true;
-    }
-    bool Call(const char16_t* Procedure, const QStringList& Literals, QStringList& Reply) const {
-        std::vector<std::u16string> texts;
-        for (const QString& literal : Literals) texts.push_back(literal.toStdU16String());
-        std::vector<ZcParam> params;
-        for (const std::u16string& text : texts)
-            params.push_back({ZC_LITERAL, reinterpret_cast<const ZcChar*>(text.c_str()), 0, nullptr, nullptr});
-        return Call(Procedure, params, Reply);
-    }
+struct TCivil {
+    int Year;
+    unsigned Month, Day, Hour, Minute, Second;
 };
 
+TCivil CivilFrom(std::int64_t Seconds) {
+    std::int64_t days = Seconds >= 0 ? Seconds / 86400 : (Seconds - 86399) / 86400;
+    const std::int64_t clock = Seconds - days * 86400;
+    days += 719468;
+    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(days - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    const int y = static_cast<int>(yoe) + static_cast<int>(era) * 400 + (m <= 2);
+    return {y, m, d, static_cast<unsigned>(clock / 3600), static_cast<unsigned>(clock / 60 % 60),
+            static_cast<unsigned>(clock % 60)};
+}
+
+bool ValidDay(int y, unsigned m, unsigned d) {
+    if (m < 1 || m > 12 || d < 1) return false;
+    static constexpr unsigned length[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return d <= length[m - 1] + (m == 2 && leap ? 1 : 0);
+}
+
+std::optional<long> Whole(const std::string& Text) {
+    long value = 0;
+    const char* end = Text.data() + Text.size();
+    auto [at, ec] = std::from_chars(Text.data(), end, value);
+    if (ec != std::errc() || at != end || Text.empty()) return std::nullopt;
+    return value;
+}
+
+std::string Trimmed(const std::string& Text) {
+    const size_t first = Text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return Text.substr(first, Text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+std::string Padded(unsigned Value, int Width) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*u", Width, Value);
+    return text;
+}
+
 // "3261231.1430": years since 1700, month, day, then hours, minutes and seconds.
-QDateTime FromWQ(const QString& Text) {
-    const QStringList parts = Text.split('.');
-    bool ok = false;
-    const int date = parts.value(0).toInt(&ok);
-    if (!ok || date <= 0) return {};
-    const QDate day(1700 + date / 10000, date / 100 % 100, date % 100);
-    const QString clock = (parts.value(1) + "000000").left(6);
-    const QTime time(clock.left(2).toInt(), clock.mid(2, 2).toInt(), clock.mid(4, 2).toInt());
-    if (!day.isValid() || !time.isValid()) return {};
-    return QDateTime(day, time);
+std::optional<std::int64_t> FromWQ(const std::string& Text) {
+    const std::vector<std::string> parts = Split(Text, '.');
+    const std::optional<long> date = Whole(parts[0]);
+    if (!date || *date <= 0) return std::nullopt;
+    const int y = 1700 + static_cast<int>(*date / 10000);
+    const unsigned m = static_cast<unsigned>(*date / 100 % 100), d = static_cast<unsigned>(*date % 100);
+    const std::string clock = (At(parts, 1) + "000000").substr(0, 6);
+    const std::optional<long> hh = Whole(clock.substr(0, 2)), mm = Whole(clock.substr(2, 2)), ss = Whole(clock.substr(4, 2));
+    if (!ValidDay(y, m, d) || !hh || !mm || !ss || *hh > 23 || *mm > 59 || *ss > 59) return std::nullopt;
+    return DaysFromCivil(y, m, d) * 86400 + *hh * 3600 + *mm * 60 + *ss;
 }
 
-QString ToWQ(const QDateTime& At) {
-    const QDate d = At.date();
-    const QTime t = At.time();
-    QString clock = QString::asprintf("%02d%02d%02d", t.hour(), t.minute(), t.second());
-    while (clock.endsWith('0')) clock.chop(1);
-    const QString date = QString::asprintf("%03d%02d%02d", d.year() - 1700, d.month(), d.day());
-    return clock.isEmpty() ? date : date + "." + clock;
+std::string ToWQ(std::int64_t At) {
+    const TCivil c = CivilFrom(At);
+    std::string clock = Padded(c.Hour, 2) + Padded(c.Minute, 2) + Padded(c.Second, 2);
+    while (!clock.empty() && clock.back() == '0') clock.pop_back();
+    const std::string date = Padded(static_cast<unsigned>(c.Year - 1700), 3) + Padded(c.Month, 2) + Padded(c.Day, 2);
+    return clock.empty() ? date : date + "." + clock;
 }
 
-// "mm/dd/yy" as the chart writes it; two-digit years from 1950.
-QDate FromShortDate(const QString& Text) {
-    QDate day = QDate::fromString(Text, "MM/dd/yy");
-    if (day.isValid() && day.year() < 1950) day = day.addYears(100);
-    return day;
+// "mm/dd/yy" as the chart writes it; two-digit years from 1950. The start of that day.
+std::optional<std::int64_t> FromShortDate(const std::string& Text) {
+    const std::vector<std::string> parts = Split(Text, '/');
+    if (parts.size() != 3 || parts[0].size() != 2 || parts[1].size() != 2 || parts[2].size() != 2) return std::nullopt;
+    const std::optional<long> m = Whole(parts[0]), d = Whole(parts[1]), y = Whole(parts[2]);
+    if (!m || !d || !y) return std::nullopt;
+    const int year = static_cast<int>(*y) + (*y < 50 ? 2000 : 1900);
+    if (!ValidDay(year, static_cast<unsigned>(*m), static_cast<unsigned>(*d))) return std::nullopt;
+    return DaysFromCivil(year, static_cast<unsigned>(*m), static_cast<unsigned>(*d)) * 86400;
 }
 
 // The class library's date-time: days since 30 December 1899, the time as the fraction.
-QDateTime FromDateTimeNumber(double Value) {
-    if (!(Value > 0)) return {};
+std::optional<std::int64_t> FromDateTimeNumber(double Value) {
+    if (!(Value > 0)) return std::nullopt;
     const double days = std::floor(Value);
-    const qint64 seconds = std::llround((Value - days) * 86400.0);
-    return QDateTime(QDate(1899, 12, 30).addDays(static_cast<qint64>(days)), QTime(0, 0)).addSecs(seconds);
+    const std::int64_t seconds = std::llround((Value - days) * 86400.0);
+    return (DaysFromCivil(1899, 12, 30) + static_cast<std::int64_t>(days)) * 86400 + seconds;
+}
+
+std::int64_t Now() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return DaysFromCivil(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1), static_cast<unsigned>(local.tm_mday)) * 86400 +
+           local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+}
+
+std::string ShownDay(std::int64_t At) {
+    const TCivil c = CivilFrom(At);
+    return Padded(c.Month, 2) + "/" + Padded(c.Day, 2) + "/" + Padded(static_cast<unsigned>(c.Year), 4);
+}
+
+std::string Shown(std::int64_t At) {
+    const TCivil c = CivilFrom(At);
+    return ShownDay(At) + " " + Padded(c.Hour, 2) + ":" + Padded(c.Minute, 2);
+}
+
+bool SameText(const std::string& A, const std::string& B) {
+    return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
 }
 
 struct VitalKind {
@@ -115,61 +160,55 @@ constexpr VitalKind Kinds[] = {{"BP", "BP", "Blood Pressure"}, {"T", "TMP", "Tem
                                {"PN", "PN", "Pain Score"},     {"PO2", "PO2", "Pulse Oximetry"},
                                {"CVP", "CVP", "Central Venous Pressure"}, {"CG", "CG", "Circumference/Girth"}};
 
-QString KindName(const QString& ReplyCode) {
+std::string KindName(const std::string& ReplyCode) {
     for (const VitalKind& kind : Kinds)
         if (ReplyCode == kind.Reply) return kind.Name;
     return ReplyCode;
 }
 
-int KindOrder(const QString& ReplyCode) {
+int KindOrder(const std::string& ReplyCode) {
     for (size_t i = 0; i < std::size(Kinds); ++i)
         if (ReplyCode == Kinds[i].Reply) return static_cast<int>(i);
     return static_cast<int>(std::size(Kinds));
 }
 
-QString Shown(const QDateTime& At) { return At.toString("MM/dd/yyyy HH:mm"); }
-
 // A measurement as the host answers it: ien ^ code ^ value ^ WQ time ^ unit.
 struct Measurement {
-    QString Ien, Code, Value, Unit;
-    QDateTime At;
+    std::string Ien, Code, Value, Unit;
+    std::optional<std::int64_t> At;
 };
 
-Measurement ReadMeasurement(const QString& Line) {
-    const QStringList pieces = Line.split('^');
-    return {pieces.value(0), pieces.value(1), pieces.value(2), pieces.value(4), FromWQ(pieces.value(3))};
+Measurement ReadMeasurement(const std::string& Line) {
+    const std::vector<std::string> pieces = Split(Line, '^');
+    return {At(pieces, 0), At(pieces, 1), At(pieces, 2), At(pieces, 4), FromWQ(At(pieces, 3))};
 }
+
+std::string ValueText(const Measurement& M) { return M.Unit.empty() ? M.Value : M.Value + " " + M.Unit; }
 
 // Every measurement taken between the two days, latest first: the host answers the latest of
 // each type up to a time, so the view asks again just before the latest it was given.
-bool MeasurementsBetween(const Caller& caller, const QString& DFN, const QDate& From, const QDate& To,
+bool MeasurementsBetween(const TCaller& caller, const std::string& DFN, std::int64_t FromDay, std::int64_t ToDay,
                          std::vector<Measurement>& Found) {
-    const QDateTime first(From, QTime(0, 0));
-    QDateTime upTo(To, QTime(23, 59, 59));
-    std::set<QString> seen;
+    const std::int64_t first = FromDay;
+    std::int64_t upTo = ToDay + 86399;
+    std::set<std::string> seen;
     for (int asked = 0; asked < 10000 && upTo >= first; ++asked) {
-        QStringList reply;
-        if (!caller.Call(u"QBQQVI VITALS", QStringList{DFN, ToWQ(upTo)}, reply)) return false;
-        QDateTime latest;
-        for (const QString& line : reply) {
+        std::vector<std::string> reply;
+        if (!caller.Call("QBQQVI VITALS", std::vector<std::string>{DFN, ToWQ(upTo)}, reply)) return false;
+        std::optional<std::int64_t> latest;
+        for (const std::string& line : reply) {
             const Measurement m = ReadMeasurement(line);
-            if (!m.At.isValid() || m.At < first || m.At > upTo) continue;
-            if (!latest.isValid() || m.At > latest) latest = m.At;
+            if (!m.At || *m.At < first || *m.At > upTo) continue;
+            if (!latest || *m.At > *latest) latest = m.At;
             if (seen.insert(m.Ien + "|" + m.Code).second) Found.push_back(m);
         }
-        if (!latest.isValid()) break;
-        upTo = latest.addSecs(-1);
+        if (!latest) break;
+        upTo = *latest - 1;
     }
     std::stable_sort(Found.begin(), Found.end(), [](const Measurement& a, const Measurement& b) {
         return a.At != b.At ? a.At > b.At : KindOrder(a.Code) < KindOrder(b.Code);
     });
     return true;
-}
-
-QLabel* Label(QDialog& Window, const char* Name, const QString& Text) {
-    auto* label = new QLabel(Text, &Window);
-    label->setObjectName(Name);
-    return label;
 }
 
 }  // namespace
@@ -178,47 +217,31 @@ ZELT_EXPORT void KJX_VitalsViewDLG(const ZcCallTable* Table, ZcHost* Host, const
                                    const ZcChar*, const ZcChar* StartDate, const ZcChar* EndDate, const ZcChar*,
                                    const ZcChar* Context, const ZcChar*, const ZcChar* PatientName,
                                    const ZcChar* SSNAndAge, const ZcChar* LocationNameAndType) {
-    const Caller caller{Table, Host};
-    if (!caller.Usable() || !qApp || OpenWindow || !caller.EnterContext(Q(Context))) return;
-    const QDate from = FromShortDate(Q(StartDate)), to = FromShortDate(Q(EndDate));
+    const TCaller caller{Table, Host};
+    if (!caller.Usable() || !cui::WindowsAvailable() || cui::TComponentWindow::AnyRunning() ||
+        !caller.EnterContext(Text(Context), false))
+        return;
+    const std::optional<std::int64_t> from = FromShortDate(Text(StartDate)), to = FromShortDate(Text(EndDate));
     std::vector<Measurement> found;
-    if (!from.isValid() || !to.isValid() || !MeasurementsBetween(caller, Q(PatientDFN), from, to, found)) return;
-    const QStringList place = Q(LocationNameAndType).split('^');
+    if (!from || !to || !MeasurementsBetween(caller, Text(PatientDFN), *from, *to, found)) return;
+    const std::vector<std::string> place = Split(Text(LocationNameAndType), '^');
 
-    QDialog window(QApplication::activeWindow());
-    window.setObjectName("VitalsViewWindow");
-    window.setWindowTitle("Vitals: " + Q(PatientName));
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(Label(window, "lblPatient", Q(PatientName) + "  " + Q(SSNAndAge)));
-    layout->addWidget(Label(window, "lblRange", from.toString("MM/dd/yyyy") + " to " + to.toString("MM/dd/yyyy") +
-                                                    (place.value(0).isEmpty() ? QString() : "  at " + place.value(0))));
-    auto* grid = new QTableWidget(static_cast<int>(found.size()), 3, &window);
-    grid->setObjectName("grdVitals");
-    grid->setHorizontalHeaderLabels({"Date/Time", "Vital", "Value"});
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    const QString wanted = place.value(1).trimmed();
+    cui::TComponentWindow window("VitalsViewWindow", "Vitals: " + Text(PatientName));
+    window.AddLabel("lblPatient", Text(PatientName) + "  " + Text(SSNAndAge));
+    window.AddLabel("lblRange", ShownDay(*from) + " to " + ShownDay(*to) +
+                                    (At(place, 0).empty() ? std::string() : "  at " + At(place, 0)));
+    const std::string wanted = Trimmed(At(place, 1));
     int firstWanted = -1;
-    for (int row = 0; row < static_cast<int>(found.size()); ++row) {
-        const Measurement& m = found[static_cast<size_t>(row)];
-        const QString name = KindName(m.Code);
-        grid->setItem(row, 0, new QTableWidgetItem(Shown(m.At)));
-        grid->setItem(row, 1, new QTableWidgetItem(name));
-        grid->setItem(row, 2, new QTableWidgetItem(m.Unit.isEmpty() ? m.Value : m.Value + " " + m.Unit));
-        if (firstWanted < 0 && !wanted.isEmpty() &&
-            (name.compare(wanted, Qt::CaseInsensitive) == 0 || m.Code.compare(wanted, Qt::CaseInsensitive) == 0))
-            firstWanted = row;
+    std::vector<std::vector<std::string>> rows;
+    for (const Measurement& m : found) {
+        const std::string name = KindName(m.Code);
+        if (firstWanted < 0 && !wanted.empty() && (SameText(name, wanted) || SameText(m.Code, wanted)))
+            firstWanted = static_cast<int>(rows.size());   // the entry the user opened
+        rows.push_back({Shown(*m.At), name, ValueText(m)});
     }
-    grid->horizontalHeader()->setStretchLastSection(true);
-    if (firstWanted >= 0) grid->selectRow(firstWanted);   // the entry the user opened
-    layout->addWidget(grid);
-    auto* buttons = new QDialogButtonBox(&window);
-    buttons->addButton(QDialogButtonBox::Close)->setObjectName("btnClose");
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &window, &QDialog::reject);
-    layout->addWidget(buttons);
-    OpenWindow = &window;
-    window.exec();
-    OpenWindow = nullptr;
+    window.AddTable("grdVitals", {"Date/Time", "Vital", "Value"}, rows, firstWanted);
+    window.AddButton("btnClose", "Close", cui::TButtonRole::Close);
+    window.Run();
 }
 
 namespace {
@@ -227,23 +250,29 @@ struct EntryRow {
     const char* Store;
     const char* Field;
     const char* Caption;
-    QStringList Units;  // the first is the one the host keeps
-    QLineEdit* Value = nullptr;
-    QComboBox* Unit = nullptr;
+    std::vector<std::string> Units;  // the first is the one the host keeps
+    std::string UnitField() const { return std::string("cbo") + (Field + 3) + "Unit"; }
 };
 
+std::string Written(double Value, int Decimals) {
+    const double scale = std::pow(10.0, Decimals);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", Decimals, std::nearbyint(Value * scale) / scale);
+    std::string out = text;
+    while (out.back() == '0') out.pop_back();
+    if (out.back() == '.') out.pop_back();
+    return out;
+}
+
 // To the unit the host keeps, as the chart converts (weight by 2.2).
-void ToStoredUnit(const QString& Code, QString& Value, QString& Unit) {
-    bool ok = false;
-    const double x = Value.toDouble(&ok);
-    if (!ok || !(x > 0)) return;   // the rate check has refused such a value already
-    auto written = [](double v, int decimals) {
-        const double scale = std::pow(10.0, decimals);
-        return QString::number(std::nearbyint(v * scale) / scale, 'f', decimals).remove(QRegularExpression("\\.?0+$"));
-    };
-    if (Code == "TMP" && Unit == "C") Value = written(x * 9 / 5 + 32, 2), Unit = "F";
-    else if (Code == "HT" && Unit == "CM") Value = written(x / 2.54, 3), Unit = "IN";
-    else if (Code == "WT" && Unit == "KG") Value = written(x * 2.2, 3), Unit = "LB";
+void ToStoredUnit(const std::string& Code, std::string& Value, std::string& Unit) {
+    double x = 0;
+    const char* end = Value.data() + Value.size();
+    auto [at, ec] = std::from_chars(Value.data(), end, x);
+    if (ec != std::errc() || at != end || !(x > 0)) return;   // the rate check has refused such a value already
+    if (Code == "TMP" && Unit == "C") Value = Written(x * 9 / 5 + 32, 2), Unit = "F";
+    else if (Code == "HT" && Unit == "CM") Value = Written(x / 2.54, 3), Unit = "IN";
+    else if (Code == "WT" && Unit == "KG") Value = Written(x * 2.2, 3), Unit = "LB";
 }
 
 }  // namespace
@@ -251,76 +280,53 @@ void ToStoredUnit(const QString& Code, QString& Value, QString& Unit) {
 ZELT_EXPORT void KJX_VitalsEnterDLG(const ZcCallTable* Table, ZcHost* Host, const ZcChar* PatientDFN,
                                     const ZcChar* LocationIEN, const ZcChar*, const ZcChar*, double VisitDateTime,
                                     const ZcChar* PatientName, const ZcChar* SSNAndAge) {
-    const Caller caller{Table, Host};
-    if (!caller.Usable() || !qApp || OpenWindow) return;
-    QStringList reply;
-    if (!caller.Call(u"YKS GET USER INFO", QStringList{}, reply) || reply.isEmpty()) return;
-    const QString user = reply.front();
-    QDateTime taken = FromDateTimeNumber(VisitDateTime);
-    if (!taken.isValid()) taken = QDateTime::currentDateTime();
-    taken.setTime(QTime(taken.time().hour(), taken.time().minute(), taken.time().second()));
+    const TCaller caller{Table, Host};
+    if (!caller.Usable() || !cui::WindowsAvailable() || cui::TComponentWindow::AnyRunning()) return;
+    std::vector<std::string> reply;
+    if (!caller.Call("YKS GET USER INFO", std::vector<std::string>{}, reply) || reply.empty()) return;
+    const std::string user = reply.front();
+    const std::int64_t taken = FromDateTimeNumber(VisitDateTime).value_or(Now());
 
-    QDialog window(QApplication::activeWindow());
-    window.setObjectName("VitalsEntryWindow");
-    window.setWindowTitle("Enter Vitals: " + Q(PatientName));
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(Label(window, "lblPatient", Q(PatientName) + "  " + Q(SSNAndAge)));
-    layout->addWidget(Label(window, "lblTaken", "Taken " + Shown(taken)));
-    auto* form = new QFormLayout;
-    std::vector<EntryRow> rows = {{"BP", "edtBP", "Blood Pressure", {}},
-                                  {"TMP", "edtTemp", "Temperature", {"F", "C"}},
-                                  {"RS", "edtResp", "Respiration", {}},
-                                  {"PU", "edtPulse", "Pulse", {}},
-                                  {"HT", "edtHeight", "Height", {"IN", "CM"}},
-                                  {"WT", "edtWeight", "Weight", {"LB", "KG"}},
-                                  {"PN", "edtPain", "Pain (0-10, 99 unable to respond)", {}}};
-    for (EntryRow& row : rows) {
-        auto* line = new QHBoxLayout;
-        row.Value = new QLineEdit(&window);
-        row.Value->setObjectName(row.Field);
-        line->addWidget(row.Value);
-        if (!row.Units.isEmpty()) {
-            row.Unit = new QComboBox(&window);
-            row.Unit->setObjectName(QString(row.Field).replace("edt", "cbo") + "Unit");
-            row.Unit->addItems(row.Units);
-            line->addWidget(row.Unit);
-        }
-        form->addRow(row.Caption, line);
-    }
-    layout->addLayout(form);
-    QLabel* error = Label(window, "lblError", QString());
-    error->setWordWrap(true);
-    layout->addWidget(error);
-    auto* buttons = new QDialogButtonBox(&window);
-    buttons->addButton("Save", QDialogButtonBox::AcceptRole)->setObjectName("btnSave");
-    buttons->addButton(QDialogButtonBox::Cancel)->setObjectName("btnCancel");
-    layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &window, &QDialog::reject);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &window, [&] {
-        const QString when = ToWQ(taken);
-        QStringList lines{"VST^DT^" + when, "VST^PT^" + Q(PatientDFN), "VST^HL^" + Q(LocationIEN)};
+    cui::TComponentWindow window("VitalsEntryWindow", "Enter Vitals: " + Text(PatientName));
+    window.AddLabel("lblPatient", Text(PatientName) + "  " + Text(SSNAndAge));
+    window.AddLabel("lblTaken", "Taken " + Shown(taken));
+    const std::vector<EntryRow> rows = {{"BP", "edtBP", "Blood Pressure", {}},
+                                        {"TMP", "edtTemp", "Temperature", {"F", "C"}},
+                                        {"RS", "edtResp", "Respiration", {}},
+                                        {"PU", "edtPulse", "Pulse", {}},
+                                        {"HT", "edtHeight", "Height", {"IN", "CM"}},
+                                        {"WT", "edtWeight", "Weight", {"LB", "KG"}},
+                                        {"PN", "edtPain", "Pain (0-10, 99 unable to respond)", {}}};
+    for (const EntryRow& row : rows) window.AddField(row.Caption, row.Field, row.UnitField(), row.Units);
+    window.AddLabel("lblError", "", true);
+    auto save = [&] {
+        const std::string when = ToWQ(taken);
+        std::vector<std::string> lines{"VST^DT^" + when, "VST^PT^" + Text(PatientDFN), "VST^HL^" + Text(LocationIEN)};
         for (const EntryRow& row : rows) {
-            QString value = row.Value->text().trimmed(), unit = row.Unit ? row.Unit->currentText() : QString();
-            if (value.isEmpty()) continue;
-            QStringList checked;
-            if (!caller.Call(u"QBQQVI2 VITALS RATE CHECK", QStringList{row.Store, value, unit}, checked)) return;
-            if (checked.value(0) != "1") {
-                error->setText(QString("Invalid %1: %2 %3").arg(row.Caption, value, unit).trimmed());
-                row.Value->setFocus();
+            std::string value = Trimmed(window.FieldText(row.Field));
+            std::string unit = row.Units.empty() ? std::string() : window.UnitText(row.UnitField());
+            if (value.empty()) continue;
+            std::vector<std::string> checked;
+            if (!caller.Call("QBQQVI2 VITALS RATE CHECK", std::vector<std::string>{row.Store, value, unit}, checked))
+                return;
+            if (At(checked, 0) != "1") {
+                window.SetLabel("lblError", Trimmed("Invalid " + std::string(row.Caption) + ": " + value + " " + unit));
+                window.FocusField(row.Field);
                 return;
             }
             ToStoredUnit(row.Store, value, unit);
-            const bool pain = QString(row.Store) == "PN";
-            lines << QString("VIT^%1^^^%2^%3^%4^%5").arg(row.Store, value, user, pain ? "^" : unit, when);
+            const bool pain = std::string(row.Store) == "PN";
+            lines.push_back("VIT^" + std::string(row.Store) + "^^^" + value + "^" + user + "^" + (pain ? "^" : unit) +
+                            "^" + when);
         }
         if (lines.size() == 3) {
-            window.accept();   // nothing entered
+            window.Accept();   // nothing entered
             return;
         }
         std::vector<std::u16string> subscripts, values;
-        for (int i = 0; i < lines.size(); ++i) {
-            subscripts.push_back(QString::number(i + 1).toStdU16String());
-            values.push_back(lines[i].toStdU16String());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            subscripts.push_back(ToUtf16(std::to_string(i + 1)));
+            values.push_back(ToUtf16(lines[i]));
         }
         std::vector<const ZcChar*> subscriptPointers, valuePointers;
         for (size_t i = 0; i < values.size(); ++i) {
@@ -329,47 +335,48 @@ ZELT_EXPORT void KJX_VitalsEnterDLG(const ZcCallTable* Table, ZcHost* Host, cons
         }
         const std::vector<ZcParam> params{{ZC_LIST, nullptr, static_cast<int32_t>(values.size()),
                                            subscriptPointers.data(), valuePointers.data()}};
-        QStringList stored;
-        if (!caller.Call(u"QBQQVI2 VITALS VAL & STORE", params, stored)) return;
-        bool whole = false;
-        const int count = stored.value(0).trimmed().toInt(&whole);
-        if (whole && count >= 0 && !stored.value(0).trimmed().startsWith('-')) {
-            window.accept();
+        std::vector<std::string> stored;
+        if (!caller.Call("QBQQVI2 VITALS VAL & STORE", params, stored)) return;
+        const std::string count = Trimmed(At(stored, 0));
+        const std::optional<long> whole = Whole(count);
+        if (whole && *whole >= 0 && count.front() != '-') {
+            window.Accept();
             return;
         }
-        const QStringList why = stored.value(1).split('^');
-        error->setText(stored.size() > 1 ? why.value(1) + ": " + why.value(2) + " Value: " + why.value(3)
-                                         : "Vitals could not be stored.");
-    });
-    OpenWindow = &window;
-    window.exec();
-    OpenWindow = nullptr;
+        const std::vector<std::string> why = Split(At(stored, 1), '^');
+        window.SetLabel("lblError", stored.size() > 1 ? At(why, 1) + ": " + At(why, 2) + " Value: " + At(why, 3)
+                                                      : "Vitals could not be stored.");
+    };
+    window.AddButton("btnSave", "Save", cui::TButtonRole::Accept, save);
+    window.AddButton("btnCancel", "Cancel", cui::TButtonRole::Reject);
+    window.Run();
 }
 
 ZELT_EXPORT const ZcChar* const* KJX_LatestVitalsList(const ZcCallTable* Table, ZcHost* Host, const ZcChar* PatientDFN,
                                                       const ZcChar* Delimiter, int32_t) {
     KeptLines.clear();
     KeptPointers.clear();
-    const Caller caller{Table, Host};
+    const TCaller caller{Table, Host};
     if (!caller.Usable()) return nullptr;
-    const QString d = Q(Delimiter).isEmpty() ? QString("^") : Q(Delimiter);
-    QStringList reply;
-    if (!caller.Call(u"QBQQVI VITALS", QStringList{Q(PatientDFN)}, reply)) return nullptr;
+    const std::string delimiter = Text(Delimiter).empty() ? std::string("^") : Text(Delimiter);
+    std::vector<std::string> reply;
+    if (!caller.Call("QBQQVI VITALS", std::vector<std::string>{Text(PatientDFN)}, reply)) return nullptr;
     std::vector<Measurement> found;
-    for (const QString& line : reply) found.push_back(ReadMeasurement(line));
+    for (const std::string& line : reply) found.push_back(ReadMeasurement(line));
     std::stable_sort(found.begin(), found.end(),
                      [](const Measurement& a, const Measurement& b) { return KindOrder(a.Code) < KindOrder(b.Code); });
-    QStringList lines{QStringList{"Vital", "Value", "Date Taken"}.join(d)};
+    auto joined = [&delimiter](const std::vector<std::string>& pieces) {
+        std::string line;
+        for (size_t i = 0; i < pieces.size(); ++i) line += (i > 0 ? delimiter : std::string()) + pieces[i];
+        return line;
+    };
+    std::vector<std::string> lines{joined({"Vital", "Value", "Date Taken"})};
     for (const Measurement& m : found)
-        lines << QStringList{KindName(m.Code), m.Unit.isEmpty() ? m.Value : m.Value + " " + m.Unit,
-                             m.At.isValid() ? Shown(m.At) : QString()}
-                     .join(d);
-    for (const QString& line : lines) KeptLines.push_back(line.toStdU16String());
+        lines.push_back(joined({KindName(m.Code), ValueText(m), m.At ? Shown(*m.At) : std::string()}));
+    for (const std::string& line : lines) KeptLines.push_back(ToUtf16(line));
     for (const std::u16string& line : KeptLines) KeptPointers.push_back(reinterpret_cast<const ZcChar*>(line.c_str()));
     KeptPointers.push_back(nullptr);
     return KeptPointers.data();
 }
 
-ZELT_EXPORT void KJX_VitalsExit() {
-    if (OpenWindow) OpenWindow->reject();
-}
+ZELT_EXPORT void KJX_VitalsExit() { cui::TComponentWindow::RejectRunning(); }
