@@ -113,7 +113,8 @@ TfrmReportsAdhocSubItem1::TfrmReportsAdhocSubItem1(rtl::TComponent* AOwner, cons
     : ui::TForm(AOwner), FFile(AFile), FLimit(rtl::StrToIntDef(ALimit, 0)) {
     SetName("frmReportsAdhocSubItem1");
     SetCaption("Sub-items");
-    SetBounds(0, 0, 520, 340);
+    SetClientSize(520, 340);
+    SetPosition(ui::poScreenCenter);
     Label(this, "File Selections:", 8, 8);
     lstFile = Place<TQBListBox>(this, this, "lstFile", 8, 26, 200, 240);
     lstFile->SetPieces("2");
@@ -137,6 +138,7 @@ TfrmReportsAdhocSubItem1::TfrmReportsAdhocSubItem1(rtl::TComponent* AOwner, cons
     lblLimit->SetCaption("Selections allowed: " + (FLimit > 0 ? std::to_string(FLimit) : std::string("No Limit")));
     btnOK = Button(this, "btnOK", "OK", 340, 300, [this](rtl::TObject* s) { btnOKClick(s); });
     btnCancel = Button(this, "btnCancel", "Cancel", 424, 300, [this](rtl::TObject*) { SetModalResult(ui::mrCancel); });
+    btnCancel->SetCancel(true);
     lstFile->InitLongList("");
 }
 
@@ -205,7 +207,8 @@ bool ExecuteForm2(const std::string& AFile, const std::string& ALimit, std::vect
 TfrmReportsAdhocComponent1::TfrmReportsAdhocComponent1(rtl::TComponent* AOwner, int ALookup) : ui::TForm(AOwner) {
     SetName("frmReportsAdhocComponent1");
     SetCaption("ADHOC Health Summary");
-    SetBounds(0, 0, 720, 480);
+    SetClientSize(720, 480);
+    SetPosition(ui::poScreenCenter);
     rdoName = Place<ui::TRadioButton>(this, this, "rdoName", 8, 8, 90, 20);
     rdoName->SetCaption("&Name");
     rdoAbbreviation = Place<ui::TRadioButton>(this, this, "rdoAbbreviation", 100, 8, 110, 20);
@@ -263,6 +266,7 @@ TfrmReportsAdhocComponent1::TfrmReportsAdhocComponent1(rtl::TComponent* AOwner, 
         field->OnExit = [this](rtl::TObject*) { SaveFields(); };
     btnOK = Button(this, "btnOK", "OK", 540, 440, [this](rtl::TObject* s) { btnOKClick(s); });
     btnCancel = Button(this, "btnCancel", "Cancel", 624, 440, [this](rtl::TObject*) { SetModalResult(ui::mrCancel); });
+    btnCancel->SetCancel(true);
     (ALookup == 1 ? rdoAbbreviation : ALookup == 2 ? rdoHeader : rdoName)->SetChecked(true);
     LoadComponents(ALookup);
     // the radio buttons are bound after the first load: checking one reloads the list
