@@ -268,14 +268,21 @@ TMenu::~TMenu() {
     FItems->FMenu = nullptr;
 }
 
+std::vector<TMenuItem*> TMenu::TopItems() const {
+    std::vector<TMenuItem*> items;
+    for (int i = 0; i < FItems->Count(); ++i) items.push_back(FItems->Items(i));
+    return items;
+}
+
 TMenuItem* TMenu::FindItem(TShortCut ShortCut) const {
     if (!ShortCut) return nullptr;
-    std::vector<const TMenuItem*> stack{FItems.get()};
+    const std::vector<TMenuItem*> top = TopItems();
+    std::vector<const TMenuItem*> stack(top.rbegin(), top.rend());
     while (!stack.empty()) {
         const TMenuItem* item = stack.back();
         stack.pop_back();
         for (int i = item->Count() - 1; i >= 0; --i) stack.push_back(item->Items(i));
-        if (item != FItems.get() && item->ShortCut() == ShortCut) return const_cast<TMenuItem*>(item);
+        if (item->ShortCut() == ShortCut) return const_cast<TMenuItem*>(item);
     }
     return nullptr;
 }
@@ -283,7 +290,7 @@ TMenuItem* TMenu::FindItem(TShortCut ShortCut) const {
 bool TMenu::IsShortCut(TShortCut ShortCut) {
     TMenuItem* item = FindItem(ShortCut);
     if (!item) return false;
-    for (const TMenuItem* p = item; p && p != FItems.get(); p = p->Parent())
+    for (const TMenuItem* p = item; p && p->Parent(); p = p->Parent())
         if (!p->Enabled()) return false;
     item->Click();
     return true;
@@ -292,11 +299,47 @@ bool TMenu::IsShortCut(TShortCut ShortCut) {
 TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner) {}
 
 TMainMenu::~TMainMenu() {
+    if (FMergedInto) FMergedInto->Unmerge(this);
+    if (FMerged) FMerged->FMergedInto = nullptr;
     if (FWindowForm && FWindowForm->Menu() == this) FWindowForm->SetMenu(nullptr);
 }
 
 void TMainMenu::MenuChanged() {
+    if (FMergedInto) FMergedInto->MenuChanged();
     if (FWindowForm) FWindowForm->UpdateMenuView();
+}
+
+void TMainMenu::Merge(TMainMenu* Menu) {
+    if (Menu == FMerged) return;
+    if (FMerged) Unmerge(FMerged);
+    if (!Menu || Menu == this) return;
+    if (Menu->FMergedInto) Menu->FMergedInto->Unmerge(Menu);
+    FMerged = Menu;
+    Menu->FMergedInto = this;
+    MenuChanged();
+}
+
+void TMainMenu::Unmerge(TMainMenu* Menu) {
+    if (!Menu || Menu != FMerged) return;
+    FMerged->FMergedInto = nullptr;
+    FMerged = nullptr;
+    MenuChanged();
+}
+
+std::vector<TMenuItem*> TMainMenu::TopItems() const {
+    std::vector<TMenuItem*> items = TMenu::TopItems();
+    if (!FMerged) return items;
+    const std::vector<TMenuItem*> merged = FMerged->TMenu::TopItems();
+    std::erase_if(items, [&](const TMenuItem* own) {
+        return std::any_of(merged.begin(), merged.end(),
+                           [own](const TMenuItem* m) { return m->GroupIndex() == own->GroupIndex(); });
+    });
+    for (TMenuItem* m : merged) {
+        auto before = std::find_if(items.begin(), items.end(),
+                                   [m](const TMenuItem* i) { return i->GroupIndex() > m->GroupIndex(); });
+        items.insert(before, m);
+    }
+    return items;
 }
 
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}
@@ -358,7 +401,7 @@ void BuildMenuBar(QWidget* MenuBar, TMainMenu* Menu) {
             menu->deleteLater();
         }
         if (!Menu) return;
-        for (int i = 0; i < Menu->Items()->Count(); ++i) AddItem(guard.data(), Menu->Items()->Items(i));
+        for (TMenuItem* item : Menu->TopItems()) AddItem(guard.data(), item);
     });
 }
 

@@ -103,6 +103,8 @@ public:
     bool IsShortCut(TShortCut ShortCut);
     // The item with that shortcut, searching all levels; nullptr when none.
     TMenuItem* FindItem(TShortCut ShortCut) const;
+    // The top items as the user sees them: for a main menu, with a merged menu's items in.
+    virtual std::vector<TMenuItem*> TopItems() const;
 
     // Layer: the menu's look has to follow its items.
     virtual void MenuChanged() {}
@@ -119,8 +121,19 @@ public:
     void SetWindowForm(TCustomForm* Form) { FWindowForm = Form; }
     void MenuChanged() override;
 
+    // Another form's menu joins this one by group: its top items of a group replace this menu's
+    // items of that group; a group this menu lacks goes before the first higher group. One menu
+    // is merged at a time; merging another first unmerges the one before.
+    void Merge(TMainMenu* Menu);
+    // Takes the merged menu out again; this menu's replaced items come back.
+    void Unmerge(TMainMenu* Menu);
+    TMainMenu* MergedMenu() const { return FMerged; }
+    std::vector<TMenuItem*> TopItems() const override;
+
 private:
     TCustomForm* FWindowForm = nullptr;
+    TMainMenu* FMerged = nullptr;      // merged into this one
+    TMainMenu* FMergedInto = nullptr;  // the menu this one is merged into
 };
 
 class TPopupMenu : public TMenu {

@@ -195,3 +195,80 @@ TEST(MainMenu, AnItemChosenInTheMenuRunsOnceTheMenuHasDoneItsPart) {
     EXPECT_TRUE(test::WaitFor([&] { return !clicks.empty(); }));
     EXPECT_EQ(clicks, std::vector<bool>{false});
 }
+
+TEST(MainMenu, AMergedMenuReplacesItsGroupsAndInsertsTheOthersInGroupOrder) {
+    auto form = rtl::CreateUnique<TForm>(nullptr);
+    auto* main = rtl::Create<TMainMenu>(form.get());
+    TMenuItem* file = Item(form.get(), "&File", main->Items());
+    TMenuItem* view = Item(form.get(), "&View", main->Items());
+    TMenuItem* tools = Item(form.get(), "&Tools", main->Items());
+    TMenuItem* help = Item(form.get(), "&Help", main->Items());
+    file->SetGroupIndex(1);
+    view->SetGroupIndex(3);
+    tools->SetGroupIndex(8);
+    help->SetGroupIndex(9);
+    TMenuItem* mainDetail = Item(form.get(), "&Demographics", view);
+    mainDetail->SetShortCut(ShortCut('D', ssCtrl));
+    int mainClicks = 0;
+    mainDetail->OnClick = [&](TObject*) { ++mainClicks; };
+
+    auto page = rtl::CreateUnique<TComponent>(nullptr);
+    auto* pageMenu = rtl::Create<TMainMenu>(page.get());
+    TMenuItem* pageView = Item(page.get(), "&View", pageMenu->Items());
+    TMenuItem* action = Item(page.get(), "&Action", pageMenu->Items());
+    TMenuItem* options = Item(page.get(), "&Options", pageMenu->Items());
+    pageView->SetGroupIndex(3);
+    action->SetGroupIndex(4);
+    options->SetGroupIndex(4);
+    TMenuItem* details = Item(page.get(), "&Details...", pageView);
+    details->SetShortCut(ShortCut('D', ssCtrl));
+    int pageClicks = 0;
+    details->OnClick = [&](TObject*) { ++pageClicks; };
+
+    form->SetMenu(main);
+    form->Show();
+    main->Merge(pageMenu);
+    EXPECT_EQ(main->MergedMenu(), pageMenu);
+    EXPECT_EQ(main->TopItems(), (std::vector<TMenuItem*>{file, pageView, action, options, tools, help}));
+    // the replaced View menu's shortcuts rest while the page's stand in
+    EXPECT_TRUE(main->IsShortCut(ShortCut('D', ssCtrl)));
+    EXPECT_EQ(pageClicks, 1);
+    EXPECT_EQ(mainClicks, 0);
+    Application->ProcessMessages();
+    EXPECT_EQ(test::MenuBarTitles(form.get()),
+              (std::vector<std::string>{"&File", "&View", "&Action", "&Options", "&Tools", "&Help"}));
+    ASSERT_TRUE(test::ChooseInMenuBar(form.get(), "&View", "&Details..."));
+    EXPECT_TRUE(test::WaitFor([&] { return pageClicks == 2; }));
+
+    main->Unmerge(pageMenu);
+    EXPECT_EQ(main->MergedMenu(), nullptr);
+    EXPECT_EQ(main->TopItems(), (std::vector<TMenuItem*>{file, view, tools, help}));
+    EXPECT_TRUE(main->IsShortCut(ShortCut('D', ssCtrl)));
+    EXPECT_EQ(mainClicks, 1);
+    Application->ProcessMessages();
+    EXPECT_EQ(test::MenuBarTitles(form.get()), (std::vector<std::string>{"&File", "&View", "&Tools", "&Help"}));
+
+    // a merged menu that goes takes its items out of the bar
+    main->Merge(pageMenu);
+    page.reset();
+    EXPECT_EQ(main->MergedMenu(), nullptr);
+    EXPECT_EQ(main->TopItems(), (std::vector<TMenuItem*>{file, view, tools, help}));
+}
+
+TEST(MainMenu, MergingAnotherMenuFirstTakesTheOneBeforeOut) {
+    auto owner = rtl::CreateUnique<TComponent>(nullptr);
+    auto* main = rtl::Create<TMainMenu>(owner.get());
+    TMenuItem* view = Item(owner.get(), "&View", main->Items());
+    view->SetGroupIndex(3);
+    auto* first = rtl::Create<TMainMenu>(owner.get());
+    TMenuItem* firstView = Item(owner.get(), "&View", first->Items());
+    firstView->SetGroupIndex(3);
+    auto* second = rtl::Create<TMainMenu>(owner.get());
+    TMenuItem* edit = Item(owner.get(), "&Edit", second->Items());
+    edit->SetGroupIndex(2);
+    main->Merge(first);
+    main->Merge(second);
+    EXPECT_EQ(main->TopItems(), (std::vector<TMenuItem*>{edit, view}));
+    main->Unmerge(first);  // not merged any more: nothing changes
+    EXPECT_EQ(main->MergedMenu(), second);
+}
