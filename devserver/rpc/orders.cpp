@@ -104,11 +104,13 @@ Reply UnlockOrder(const Request& request, Session& session, Store& store) {
 
 void RegisterOrderCheckProcedures(const ChartProcedures& chart, const HostOptions& options);
 void RegisterOrderListProcedures(RpcTable& table, const HostOptions& options);
+void RegisterOrderQueryProcedures(const ChartProcedures& chart);
 
 void RegisterOrderProcedures(RpcTable& table, const HostOptions& options) {
     const ChartProcedures chart(table, options);
     RegisterOrderCheckProcedures(chart, options);
     RegisterOrderListProcedures(table, options);
+    RegisterOrderQueryProcedures(chart);
     chart("QBWOR UNSIGN", chart.Dated(UnsignedOrders));
     chart("QBWORR GETTXT", chart.Dated(OrderText));
     chart("QBDEA CSVALUE", ControlledValue);
@@ -681,7 +683,7 @@ enum Filter {
     FilterAllOrders = 1, FilterActiveOrders = 2, FilterDiscontinuedOrders = 3, FilterExpiringOrders = 5, FilterRecentActivity = 6,
     FilterPendingOrders = 7, FilterUnverifiedOrders = 8, FilterUnsignedOrders = 11, FilterFlaggedOrders = 12,
     FilterDelayedAdmission = 15, FilterDelayedDischarge = 16, FilterDelayedTransfer = 17, FilterCurrentOrders = 23,
-    FilterDelayedOrders = 24, FilterRecentlyExpired = 27,
+    FilterDelayedOrders = 24, FilterRecentlyExpired = 27, FilterFlaggedResults = 4, FilterOnHold = 18,
 };
 
 struct FilterDef {
@@ -703,6 +705,8 @@ const std::vector<FilterDef>& Filters() {
         {FilterRecentActivity, "Recent Activity", 0},
         {FilterUnverifiedOrders, "Unverified Orders", 0},
         {FilterDiscontinuedOrders, "Discontinued / Cancelled Orders", 0},
+        {FilterOnHold, "Orders on Hold", 0},
+        {FilterFlaggedResults, "Orders with Results", 0},
         {FilterDelayedOrders, "Delayed Orders", 0},
         {FilterDelayedAdmission, "Delayed Admission Orders", FilterDelayedOrders},
         {FilterDelayedDischarge, "Delayed Discharge Orders", FilterDelayedOrders},
@@ -915,6 +919,8 @@ bool Selects(int filter, const ListedOrder& o, const std::string& from, const st
             return o.VerNurse.empty() && (o.Status == 5 || o.Status == 6 || o.Status == 8 || o.Status == 9);
         case FilterDiscontinuedOrders: return o.Status == 1 || o.Status == 12 || o.Status == 13;
         case FilterDelayedOrders: return o.Status == 10;
+        case FilterOnHold: return o.Status == 3;
+        case FilterFlaggedResults: return o.Status == 2 || o.Status == 9;
         case FilterDelayedAdmission: return o.Status == 10 && o.EventType == "A";
         case FilterDelayedDischarge: return o.Status == 10 && o.EventType == "D";
         case FilterDelayedTransfer: return o.Status == 10 && o.EventType == "T";
@@ -977,11 +983,14 @@ Reply EventReleaseOrders(const Request& request, Session& session, Store& store,
 Reply AlertOrders(const Request& request, Session& session, Store& store, const HostNow& clock) {
     const std::string& alert = LiteralParam(request, 0);
     std::vector<std::string> shells;
+    // the data names the alert's orders, "," between
     if (auto data = store.QueryValue("SELECT data FROM alert WHERE xqaid = ?1", {alert})) {
-        const std::string ien = Piece(Piece(*data, ';', 1), '@', 1);
-        if (std::optional<ListedOrder> o = FindOrder(store, ien)) {
-            RequireChartAccess(store, session, o->Dfn, clock);
-            shells.push_back(ShellLine(*o));
+        for (int n = 1; n <= 50 && !Piece(*data, ',', n).empty(); ++n) {
+            const std::string ien = Piece(Piece(Piece(*data, ',', n), ';', 1), '@', 1);
+            if (std::optional<ListedOrder> o = FindOrder(store, ien)) {
+                RequireChartAccess(store, session, o->Dfn, clock);
+                shells.push_back(ShellLine(*o));
+            }
         }
     }
     std::vector<std::string> lines{std::to_string(shells.size()) + "^1^" + WQText(clock.Now())};
@@ -1365,6 +1374,220 @@ void RegisterOrderListProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWDXA DC", chart.Dated(DiscontinueOrder));
     chart("QBWDXA FLAGTXT", chart.Dated(FlagReason));
     table.OnSessionEnd(EndOrderSession);
+}
+
+}  // namespace devserver
+
+// ---- One question about an order: its detail, results, administration history, group, package
+
+namespace devserver {
+namespace {
+
+// "2026-12-01 14:30:00" as "12/01/26 14:30"; a date alone without the time.
+std::string Shown(const std::string& store) {
+    if (store.size() < 10) return store;
+    std::string text = store.substr(5, 2) + "/" + store.substr(8, 2) + "/" + store.substr(2, 2);
+    if (store.size() >= 16) text += " " + store.substr(11, 5);
+    return text;
+}
+
+std::string StatusWord(int status) {
+    switch (status) {
+        case 1: return "DISCONTINUED";
+        case 2: return "COMPLETE";
+        case 3: return "HOLD";
+        case 5: return "PENDING";
+        case 6: return "ACTIVE";
+        case 7: return "EXPIRED";
+        case 8: return "SCHEDULED";
+        case 9: return "PARTIAL RESULTS";
+        case 10: return "DELAYED";
+        case 11: return "UNRELEASED";
+        case 13: return "CANCELLED";
+        default: return "";
+    }
+}
+
+std::string GroupName(Store& store, std::int64_t group) {
+    return store.QueryValue("SELECT name FROM display_group WHERE ien = ?1", {group}).value_or("");
+}
+
+// The order, its activity (who entered, ordered and verified it, and where), its current data.
+Reply OrderDetail(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const ListedOrder o = OrderOf(request, 0, session, store, clock);
+    std::vector<SqlRow> rows = store.Query(
+        "SELECT COALESCE(u.name, ''), o.pick_up FROM order_entry o LEFT JOIN user_account u ON u.ien = o.entered_by"
+        " WHERE o.ien = ?1", {o.Ien});
+    const std::string enteredBy = rows.empty() ? std::string() : Col(rows[0], 0);
+    const std::string pickUp = rows.empty() ? std::string() : Col(rows[0], 1);
+    const std::vector<std::string> text = TextLines(o.Text);
+    std::vector<std::string> lines{"Activity:"};
+    lines.push_back(Shown(o.EnteredAt) + "  New Order entered by " + (enteredBy.empty() ? o.ProviderName : enteredBy));
+    for (size_t i = 0; i < text.size(); ++i) lines.push_back((i == 0 ? "     Order Text:        " : "                        ") + text[i]);
+    lines.push_back("     Nature of Order:   ELECTRONICALLY ENTERED");
+    lines.push_back("     Ordered by:        " + o.ProviderName);
+    lines.push_back(o.Signature == 2 ? "     Signature:         NOT SIGNED" : "     Signed by:         " + o.ProviderName);
+    if (!o.VerNurse.empty()) lines.push_back("     Nurse Verified:    " + Shown(o.EnteredAt) + " (" + o.VerNurse + ")");
+    if (!o.VerClerk.empty()) lines.push_back("     Clerk Verified:    " + Shown(o.EnteredAt) + " (" + o.VerClerk + ")");
+    if (!o.ChartRev.empty()) lines.push_back("     Chart Reviewed:    " + Shown(o.EnteredAt) + " (" + o.ChartRev + ")");
+    lines.push_back("");
+    lines.push_back("Current Data:");
+    lines.push_back("Ordering Location:      " + (o.LocationName.empty() ? std::string("UNKNOWN") : o.LocationName));
+    lines.push_back("Start Date/Time:        " + Shown(o.StartAt));
+    lines.push_back("Stop Date/Time:         " + Shown(o.StopAt));
+    lines.push_back("Current Status:         " + StatusWord(o.Status));
+    lines.push_back("Order #" + std::to_string(o.Ien));
+    lines.push_back("");
+    lines.push_back("Order:");
+    for (const std::string& line : text) lines.push_back(line);
+    if (!pickUp.empty()) lines.push_back("Pick Up:                " + pickUp);
+    return Reply::Lines(lines);
+}
+
+std::vector<SqlRow> Readings(Store& store, std::int64_t order) {
+    return store.Query("SELECT taken_at, lines FROM order_result WHERE order_ien = ?1 ORDER BY taken_at DESC", {order});
+}
+
+// (DFN, ID, ID): the newest reading of the order's results.
+Reply OrderResult(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const ListedOrder o = OrderOf(request, 1, session, store, clock);
+    std::vector<SqlRow> readings = Readings(store, o.Ien);
+    std::vector<std::string> lines{TextLines(o.Text).empty() ? std::string() : TextLines(o.Text)[0]};
+    if (readings.empty()) {
+        lines.push_back("No results are available for this order.");
+        return Reply::Lines(lines);
+    }
+    lines.push_back("Collected: " + Shown(Col(readings[0], 0)));
+    for (const std::string& line : TextLines(Col(readings[0], 1))) lines.push_back(line);
+    return Reply::Lines(lines);
+}
+
+// (DFN, ID, ID): every reading, newest first.
+Reply OrderResultHistory(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const ListedOrder o = OrderOf(request, 1, session, store, clock);
+    std::vector<SqlRow> readings = Readings(store, o.Ien);
+    std::vector<std::string> lines{TextLines(o.Text).empty() ? std::string() : TextLines(o.Text)[0]};
+    if (readings.empty()) lines.push_back("No results are available for this order.");
+    for (const SqlRow& reading : readings) {
+        lines.push_back("");
+        lines.push_back("Collected: " + Shown(Col(reading, 0)));
+        for (const std::string& line : TextLines(Col(reading, 1))) lines.push_back(line);
+    }
+    return Reply::Lines(lines);
+}
+
+// (DFN, order number): the doses given, held or refused, newest first.
+Reply MedHistory(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const ListedOrder o = OrderOf(request, 1, session, store, clock);
+    std::vector<std::string> lines{"Administration History:"};
+    std::vector<SqlRow> rows = store.Query(
+        "SELECT given_at, action, dose, given_by FROM med_admin WHERE order_ien = ?1 ORDER BY given_at DESC", {o.Ien});
+    if (rows.empty()) lines.push_back("   No administrations recorded.");
+    for (const SqlRow& row : rows) {
+        std::string line = "   " + Shown(Col(row, 0)) + "  " + Col(row, 1);
+        if (!Col(row, 2).empty()) line += "  " + Col(row, 2);
+        if (!Col(row, 3).empty()) line += "  by " + Col(row, 3);
+        lines.push_back(line);
+    }
+    return Reply::Lines(lines);
+}
+
+// 1 an inpatient medication order, 2 an outpatient one, 0 any other.
+Reply OrderGroupKind(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const ListedOrder o = OrderOf(request, 0, session, store, clock);
+    const std::string group = GroupName(store, o.DGroup);
+    if (group == "INPATIENT MEDICATIONS" || group == "INFUSION") return Reply::Text("1");
+    if (group == "OUTPATIENT MEDICATIONS") return Reply::Text("2");
+    return Reply::Text("0");
+}
+
+Reply OrderPackage(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const ListedOrder o = OrderOf(request, 0, session, store, clock);
+    const std::string group = GroupName(store, o.DGroup);
+    if (group == "OUTPATIENT MEDICATIONS") return Reply::Text("XZY");
+    if (group == "INPATIENT MEDICATIONS" || group == "INFUSION" || group == "CLINIC ORDERS") return Reply::Text("XZQ");
+    if (group == "OUTSIDE MEDICATIONS") return Reply::Text("XZH");
+    if (group == "LABORATORY") return Reply::Text("LR");
+    if (group == "IMAGING") return Reply::Text("RA");
+    if (group == "CONSULTS" || group == "PROCEDURES") return Reply::Text("GMRC");
+    if (group == "DIET") return Reply::Text("FH");
+    return Reply::Text("OR");
+}
+
+Reply OrderStatusNumber(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    return Reply::Text(std::to_string(OrderOf(request, 0, session, store, clock).Status));
+}
+
+Reply OrderOrderable(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const ListedOrder o = OrderOf(request, 0, session, store, clock);
+    return Reply::Text(store.QueryValue("SELECT orderable_ien FROM order_entry WHERE ien = ?1", {o.Ien}).value_or("0"));
+}
+
+Reply OrderReleased(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const ListedOrder o = OrderOf(request, 0, session, store, clock);
+    return Reply::Text(o.Signature != 2 && o.Status != 10 && o.Status != 11 ? "1" : "0");
+}
+
+Reply PendingHold(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const ListedOrder o = OrderOf(request, 0, session, store, clock);
+    return Reply::Text(o.Signature == 2 && o.Status == 3 ? "1" : "0");
+}
+
+// (DFN, list of "ID^status"): 1 when every listed order still has its status.
+Reply StatusesMatch(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    if (request.Params.size() < 2 || request.Params[1].Type != ParamType::List)
+        throw ParamError(request.Name + ": parameter 2 must be the list of orders.");
+    for (const auto& [subscript, line] : request.Params[1].List) {
+        std::optional<ListedOrder> o = FindOrder(store, Piece(line, '^', 1));
+        if (!o) return Reply::Text("0");
+        RequireChartAccess(store, session, o->Dfn, clock);
+        if (std::to_string(o->Status) != Piece(line, '^', 2)) return Reply::Text("0");
+    }
+    return Reply::Text("1");
+}
+
+// An order of an inpatient that is written in an outpatient group (a clinic order on a ward).
+Reply InpatientOrderForOutpatient(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const ListedOrder o = OrderOf(request, 0, session, store, clock);
+    return Reply::Text(GroupName(store, o.DGroup) == "CLINIC ORDERS" ? "1" : "0");
+}
+
+// Moves such an order to the inpatient medications.
+Reply UpdateOrderGroup(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const ListedOrder o = OrderOf(request, 0, session, store, clock);
+    if (GroupName(store, o.DGroup) == "CLINIC ORDERS")
+        store.Execute("UPDATE order_entry SET dgroup_ien = (SELECT ien FROM display_group WHERE name ="
+                      " 'INPATIENT MEDICATIONS'), display_group = 'INPATIENT MEDICATIONS' WHERE ien = ?1", {o.Ien});
+    return Reply::Text("1");
+}
+
+// The groups whose changed lab orders the electronic-ordering check sees.
+Reply LabCheckGroups(const Request&, Session&, Store& store) {
+    return Reply::Text(store.QueryValue("SELECT ien FROM display_group WHERE name = 'LABORATORY'").value_or(""));
+}
+
+}  // namespace
+
+void RegisterOrderQueryProcedures(const ChartProcedures& chart) {
+    chart("QBQOR DETAIL", chart.Dated(OrderDetail));
+    chart("QBWOR RESULT", chart.Dated(OrderResult));
+    chart("QBWOR RESULT HISTORY", chart.Dated(OrderResultHistory));
+    chart("QBWXZ MEDHIST", chart.Dated(MedHistory));
+    chart("QBEVNTX1 GETSTS", chart.Dated(OrderStatusNumber));
+    chart("QBWDXZ2 CHKGRP", chart.Dated(OrderGroupKind));
+    chart("QBWDXZ2 QOGRP", [](const Request&, Session&, Store&) { return Reply::Text("0"); });
+    chart("QBWDXM2 CLRRCL", [](const Request&, Session&, Store&) { return Reply::Text("1"); });
+    chart("QBWDXR GTORITM", chart.Dated(OrderOrderable));
+    chart("QBWDXR GETPKG", chart.Dated(OrderPackage));
+    chart("QBWDXR01 ISSPLY", [](const Request&, Session&, Store&) { return Reply::Text("0"); });
+    chart("QBWDX1 ORDMATCH", chart.Dated(StatusesMatch));
+    chart("QBWDXR ISREL", chart.Dated(OrderReleased));
+    chart("QBDEA PNDHLD", chart.Dated(PendingHold));
+    chart("QBWDXZ4 IPOD4OP", chart.Dated(InpatientOrderForOutpatient));
+    chart("QBWDXZ4 UPDTDG", chart.Dated(UpdateOrderGroup));
+    chart("QBWDXZ5 LESGRP", LabCheckGroups);
+    // the demo host rejects no changed lab order
+    chart("QBWDXZ5 LESAPI", [](const Request&, Session&, Store&) { return Reply::Lines({}); });
 }
 
 }  // namespace devserver

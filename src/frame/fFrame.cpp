@@ -584,7 +584,9 @@ void TfrmFrame::SwitchToPage(TfrmPage* NewForm) {
             PostMessage(Handle(), UM_SHOWPAGE, 0, 0);
         return;
     }
+    if (FLastPage && FLastPage->PageMenu()) mnuFrame->Unmerge(FLastPage->PageMenu());
     if (FLastPage) FLastPage->Hide();
+    if (NewForm && NewForm->PageMenu()) mnuFrame->Merge(NewForm->PageMenu());
     if (NewForm) NewForm->Show();
     lstTAZQLocations->SetVisible(false);
     pnlTAZQ->SetBevelOuter(bvRaised);
@@ -1121,6 +1123,13 @@ void TfrmFrame::mnuViewInformationClick(rtl::TObject*) {
     mnuViewRemoteData->SetEnabled(lblTAZQ->Enabled());
     mnuViewReminders->SetEnabled(pnlReminders->Enabled());
     mnuViewPostings->SetEnabled(pnlPostings->Enabled());
+}
+
+bool TfrmFrame::InformationEnabled(int Tag) {
+    mnuViewInformationClick(nullptr);
+    for (int i = 0; i < mnuViewInformation->Count(); ++i)
+        if (mnuViewInformation->Items(i)->Tag() == Tag) return mnuViewInformation->Items(i)->Enabled();
+    return false;
 }
 
 void TfrmFrame::FitToolbar() {

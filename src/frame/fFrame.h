@@ -85,6 +85,10 @@ public:
     void SetOrderPrintForm(bool Value) override { FOrderPrintForm = Value; }
     void EnablePrintFor(int PageID) override;
     void ShowChartTabMenus() override { ShowHideChartTabMenus(mnuViewChart); }
+    void ChartTabClick(rtl::TObject* Sender) override { mnuChartTabClick(Sender); }
+    void ViewInfoClick(rtl::TObject* Sender) override { ViewInfo(Sender); }
+    bool InformationEnabled(int Tag) override;
+    bool CCOWDrivenChange() const override { return CCOWDrivedChange; }
 
     int CreateProgress() const { return FCreateProgress; }
     TfrmPage* LastPage() const { return FLastPage; }

@@ -75,6 +75,7 @@ void TfrmFrame::BuildMenus() {
     auto line = [this](TMenuItem* Parent) { Item(this, Parent, "", "-"); };
 
     mnuFile = Item(this, root, "mnuFile", "&File");
+    mnuFile->SetGroupIndex(1);
     mnuFileOpen = Item(this, mnuFile, "mnuFileOpen", "Select &New Patient...");
     mnuFileOpen->OnClick = [this](rtl::TObject* Sender) { mnuFileOpenClick(Sender); };
     mnuFileRefresh = Item(this, mnuFile, "mnuFileRefresh", "Refresh Patient &Information");
@@ -103,6 +104,7 @@ void TfrmFrame::BuildMenus() {
     mnuFileExit->OnClick = [this](rtl::TObject* Sender) { mnuFileExitClick(Sender); };
 
     mnuEdit = Item(this, root, "mnuEdit", "&Edit");
+    mnuEdit->SetGroupIndex(2);
     mnuEdit->OnClick = [this](rtl::TObject* Sender) { mnuEditClick(Sender); };
     mnuEditUndo = Item(this, mnuEdit, "mnuEditUndo", "&Undo", scCtrl | 'Z');
     mnuEditRedo = Item(this, mnuEdit, "mnuEditRedo", "Re&do", scCtrl | 'Y');
@@ -135,6 +137,7 @@ void TfrmFrame::BuildMenus() {
     }
 
     mnuView = Item(this, root, "mnuView", "&View");
+    mnuView->SetGroupIndex(3);  // a page's menus merge by group
     mnuViewChart = Item(this, mnuView, "mnuViewChart", "Chart &Tab");
     struct TChartItem {
         TMenuItem** Field;
@@ -186,12 +189,14 @@ void TfrmFrame::BuildMenus() {
     }
 
     mnuTools = Item(this, root, "mnuTools", "&Tools");
+    mnuTools->SetGroupIndex(8);
     mnuToolsDigitalSigning = Item(this, mnuTools, "mnuToolsDigitalSigning", "Digital Signing Setup...");
     mnuToolsDigitalSigning->OnClick = [](rtl::TObject*) { DigitalSigningSetup(); };
     mnuToolsOptions = Item(this, mnuTools, "mnuToolsOptions", "&Options...");
     mnuToolsOptions->SetEnabled(false);
 
     mnuHelp = Item(this, root, "mnuHelp", "&Help");
+    mnuHelp->SetGroupIndex(9);
     mnuHelpContents = Item(this, mnuHelp, "mnuHelpContents", "&Contents");
     mnuHelpTutor = Item(this, mnuHelp, "mnuHelpTutor", "&Brief Tutorial");
     line(mnuHelp);

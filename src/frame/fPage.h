@@ -11,6 +11,7 @@
 #include "foundation/uConst.h"  // CC_CLICK ...: why a page is being shown
 
 namespace ui {
+class TMainMenu;
 class TPanel;
 class TShape;
 class TSplitter;
@@ -60,6 +61,13 @@ public:
     virtual bool TabExists(int) const { return false; }
     // Puts a text into a panel of the main window's status bar (the second, 1, is the pages').
     virtual void SetStatusPanelText(int, const std::string&) {}
+    // A page's own Chart Tab and Information items hand the clicked item (its tag) over.
+    virtual void ChartTabClick(rtl::TObject*) {}
+    virtual void ViewInfoClick(rtl::TObject*) {}
+    // Whether the main window's Information item of that tag may be chosen now.
+    virtual bool InformationEnabled(int) { return false; }
+    // A patient change from the context link is under way.
+    virtual bool CCOWDrivenChange() const { return false; }
 };
 
 // Kept by the main window: a controlled-substance order is being signed (the provider dialog
@@ -85,6 +93,8 @@ public:
     virtual void NotifyOrder(int OrderAction, TOrder* AnOrder);
     virtual void RequestPrint();
     virtual void SetFontSize(int NewFontSize);
+    // The page's own menus, merged into the main menu while the page shows; nullptr for none.
+    virtual ui::TMainMenu* PageMenu() const { return nullptr; }
 
     // The very first display in the session.
     bool InitPage() const { return DisplayCount == 1; }

@@ -154,6 +154,7 @@ TfrmOrders::TfrmOrders(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     popOrderAdjust->SetVisible(false);
     popOrderAdjust->OnClick = [this](rtl::TObject* Sender) { mnuOptimizeFieldsClick(Sender); };
     popOrder->Items()->Add(popOrderAdjust);
+    BuildViewMenu();
 
     lstOrders = rtl::Create<TCaptionListBox>(this);
     lstOrders->SetName("lstOrders");
@@ -169,6 +170,7 @@ TfrmOrders::TfrmOrders(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
         lstOrdersDrawItem(Index, Rect, State);
     };
     lstOrders->SetStyle(ui::lbOwnerDrawVariable);
+    lstOrders->OnDblClick = [this](rtl::TObject* Sender) { Guarded([this, Sender] { mnuViewDetailClick(Sender); }); };
     // a right click keeps an existing selection for the popup menu
     lstOrders->OnMouseDown = [this](rtl::TObject*, ui::TMouseButton Button, ui::TShiftState, int, int) {
         if (Button == ui::mbRight) lstOrders->SetRightClickSelect(lstOrders->SelCount() == 0);
@@ -188,6 +190,7 @@ TfrmOrders::TfrmOrders(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
 TfrmOrders::~TfrmOrders() {
     pnlRight->OnResize = nullptr;
     sptHorz->OnMoved = nullptr;
+    lstOrders->OnDblClick = nullptr;
     lstOrders->OnMeasureItem = nullptr;
     lstOrders->OnDrawItem = nullptr;
     ClearSheets();
@@ -216,6 +219,8 @@ void TfrmOrders::DisplayPage() {
     TfrmHSplit::DisplayPage();
     if (IChartFrame* frame = ChartFrame()) {
         frame->ShowChartTabMenus();
+        for (int i = 0; i < mnuViewChart->Count(); ++i)
+            mnuViewChart->Items(i)->SetVisible(frame->TabExists(static_cast<int>(mnuViewChart->Items(i)->Tag())));
         frame->EnablePrintFor(CT_ORDERS);
     }
     FAskForCancel = true;
@@ -226,7 +231,10 @@ void TfrmOrders::DisplayPage() {
             LoadWriteOrders(lstWrite->Items());
         InitOrderSheets();
     }
-    if (CallingContext() == CC_INIT_PATIENT) mnuViewDfltShowClick();
+    if (CallingContext() == CC_INIT_PATIENT)
+        mnuViewDfltShowClick();
+    else if (CallingContext() == CC_NOTIFICATION)
+        Guarded([this] { ProcessNotifications(); });
 }
 
 void TfrmOrders::SetFontSize(int NewFontSize) {

@@ -2,6 +2,7 @@
 // ten columns, with the view's sheets and the write-orders list on the left.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@ namespace ui {
 class TButton;
 class TImage;
 class TLabel;
+class TMainMenu;
 class TMenuItem;
 class TPopupMenu;
 class TSplitter;
@@ -46,6 +48,7 @@ public:
     void DisplayPage() override;
     void NotifyOrder(int OrderAction, TOrder* AnOrder) override;
     void SetFontSize(int NewFontSize) override;
+    ui::TMainMenu* PageMenu() const override { return mnuOrders; }
 
     void RefreshOrderList(bool FromServer, const std::string& APtEvtID = "");
     void RedrawOrderList();
@@ -63,6 +66,47 @@ public:
     void mnuOptimizeFieldsClick(rtl::TObject* Sender = nullptr);
     // "Return to Default View".
     void mnuViewDfltShowClick(rtl::TObject* Sender = nullptr);
+
+    // The View menu.
+    void mnuViewActiveClick(rtl::TObject* Sender = nullptr);
+    void mnuViewCurrentClick(rtl::TObject* Sender = nullptr);
+    void mnuViewExpiringClick(rtl::TObject* Sender = nullptr);
+    void mnuViewExpiredClick(rtl::TObject* Sender = nullptr);
+    void mnuViewUnsignedClick(rtl::TObject* Sender = nullptr);
+    void mnuViewCustomClick(rtl::TObject* Sender = nullptr);
+    void mnuViewDfltSaveClick(rtl::TObject* Sender = nullptr);
+    void EventRealeasedOrder1Click(rtl::TObject* Sender = nullptr);
+    void mnuViewDetailClick(rtl::TObject* Sender = nullptr);
+    void mnuViewResultClick(rtl::TObject* Sender = nullptr);
+    void mnuViewResultsHistoryClick(rtl::TObject* Sender = nullptr);
+    void mnuViewInformationClick(rtl::TObject* Sender = nullptr);
+    // Clears the alert's text beside the view while alerts are processed.
+    void OrderViewReset();
+    // The question "Save as Default View..." asks about the current view.
+    std::string DefaultViewQuestion() const;
+
+    // Alerts about orders: the view for the current alert, its orders highlighted, its follow-up.
+    void ProcessNotifications();
+    // Sets the view with the alert sort and highlights the order numbered OrderNo (every numbered
+    // order without one); deletes the alert when none ends highlighted. True when it deleted it.
+    bool ViewAlertedOrders(const std::string& OrderNo, int Status, const std::string& DispGrp, bool BySvc,
+                           bool InvDate, const std::string& Title, int DaysBack = 0);
+
+    // The event-release dialog's part in "Auto DC/Release Event Orders": fills the view with the
+    // chosen event's name, group and patient event and answers true on OK. Unset until that dialog
+    // is in place.
+    static std::function<bool(TOrderView& View)> SelectEvtReleasedOrders;
+
+    ui::TMainMenu* mnuOrders;
+    ui::TMenuItem *mnuView, *mnuViewChart, *mnuViewInformation;
+    ui::TMenuItem *mnuChartCover, *mnuChartProbs, *mnuChartMeds, *mnuChartOrders, *mnuChartNotes, *mnuChartCslts,
+        *mnuChartSurgery, *mnuChartDCSumm, *mnuChartLabs, *mnuChartReports;
+    ui::TMenuItem *mnuViewDemo, *mnuViewVisits, *mnuViewPrimaryCare, *mnuViewMyTarvolin, *mnuInsurance,
+        *mnuViewFlags, *mnuViewRemoteData, *mnuViewReminders, *mnuViewPostings;
+    ui::TMenuItem *mnuViewActive, *mnuViewCurrent, *EventRealeasedOrder1, *mnuViewExpiring, *mnuViewUnsigned,
+        *mnuViewExpired, *mnuViewCustom, *mnuViewDfltSave, *mnuViewDfltShow, *mnuViewDetail, *mnuViewResult,
+        *mnuViewResultsHistory;
+    ui::TMenuItem *popOrderDetail, *popOrderResult, *popResultsHistory;
 
     int EvtColWidth() const override { return FEvtColWidth; }
     void SetEvtColWidth(int Value) override { FEvtColWidth = Value; }
@@ -110,6 +154,10 @@ public:
     bool FHighContrast2Mode = false;
 
 private:
+    void BuildViewMenu();
+    void ShowOrderResults(bool History);
+    // Runs a menu's handler; an error it raises is shown and ends the handler only.
+    void Guarded(const std::function<void()>& Handler);
     void ClearSheets();
     void AddToListBox(const TOrderList& Source);
     void CompressEventSection();

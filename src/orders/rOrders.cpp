@@ -731,6 +731,103 @@ void GetXtraTxt(rtl::TStrings* OCText, const std::string& x, const std::string& 
     tCallV(OCText, "QBCHECK GETXTRA", {x, y});
 }
 
+// ---- Order queries
+
+namespace {
+
+std::string FirstLine() {
+    const rtl::TStringList& lines = RPCBrokerV->Results();
+    return lines.Count() > 0 ? lines[0] : std::string();
+}
+
+}  // namespace
+
+const rtl::TStringList& DetailOrder(const std::string& ID) {
+    CallV("QBQOR DETAIL", {ID, PatientDFN()});
+    return RPCBrokerV->Results();
+}
+
+const rtl::TStringList& ResultOrder(const std::string& ID) {
+    CallV("QBWOR RESULT", {PatientDFN(), ID, ID});
+    return RPCBrokerV->Results();
+}
+
+const rtl::TStringList& ResultOrderHistory(const std::string& ID) {
+    CallV("QBWOR RESULT HISTORY", {PatientDFN(), ID, ID});
+    return RPCBrokerV->Results();
+}
+
+int GetOrderStatus(const std::string& ID) {
+    CallV("QBEVNTX1 GETSTS", {ID});
+    return IntOf(FirstLine());
+}
+
+int CheckOrderGroup(const std::string& ID) {
+    CallV("QBWDXZ2 CHKGRP", {ID});
+    return rtl::StrToInt(FirstLine());
+}
+
+bool CheckQOGroup(const std::string& AQOId) {
+    CallV("QBWDXZ2 QOGRP", {AQOId});
+    return rtl::StrToInt(FirstLine()) > 0;
+}
+
+void ClearOrderRecall() { CallV("QBWDXM2 CLRRCL", {}); }
+
+int GetOrderableIen(const std::string& ID) {
+    CallV("QBWDXR GTORITM", {ID});
+    return IntOf(FirstLine());
+}
+
+std::string GetPackageByOrderID(const std::string& ID) {
+    CallV("QBWDXR GETPKG", {ID});
+    return FirstLine();
+}
+
+bool IsXZYSupplyDlg(int DlgID, int QODlg) {
+    CallV("QBWDXR01 ISSPLY", {DlgID, QODlg});
+    return FirstLine() == "1";
+}
+
+bool DoesOrderStatusMatch(const rtl::TStrings* OrderArray) {
+    CallV("QBWDX1 ORDMATCH", {PatientDFN(), OrderArray});
+    return IntOf(FirstLine()) == 1;
+}
+
+bool OrderIsReleased(const std::string& ID) {
+    CallV("QBWDXR ISREL", {ID});
+    return FirstLine() == "1";
+}
+
+std::string GetConsultOrderNumber(const std::string& ConsultIEN) {
+    CallV("QBQQCN GET ORDER NUMBER", {ConsultIEN});
+    return FirstLine();
+}
+
+bool IsPendingHold(const std::string& OrderID) {
+    CallV("QBDEA PNDHLD", {OrderID});
+    return FirstLine() == "1";
+}
+
+void UpdateOrderDGIfNeeded(const std::string& AnID) {
+    if (!Patient) return;
+    const std::string dfn = Patient->DFN();
+    Patient->Clear();
+    Patient->SetDFN(dfn);
+    CallV("QBWDXZ4 IPOD4OP", {AnID});
+    if (Patient->Inpatient() && FirstLine() == "1") CallV("QBWDXZ4 UPDTDG", {AnID});
+}
+
+std::string GetDispGroupForLES() {
+    CallV("QBWDXZ5 LESGRP", {});
+    return FirstLine();
+}
+
+void LESValidationForChangedLabOrder(rtl::TStrings* RejectedReason, const std::string& AnOrderInfo) {
+    CallV("QBWDXZ5 LESAPI", {AnOrderInfo});
+    if (RejectedReason && RPCBrokerV->Results().Count() > 0) RejectedReason->Assign(&RPCBrokerV->Results());
+}
+
 int CommonLocationForOrders(const rtl::TStrings* OrderList) {
     return rtl::StrToIntDef(sCallV("QBWD1 COMLOC", {OrderList}), 0);
 }

@@ -232,6 +232,38 @@ void StoreDigitalSig(const std::string& AID, const std::string& AHash, std::int6
                      std::string& AError);
 // ---- end of smart-card signing ----
 
+// ---- Order queries: one question about an order or one piece of its text
+// The functions that give lines hand back the call layer's own result list, good only until the
+// next server call: copy it first.
+
+const rtl::TStringList& DetailOrder(const std::string& ID);
+const rtl::TStringList& ResultOrder(const std::string& ID);
+const rtl::TStringList& ResultOrderHistory(const std::string& ID);
+// The order's status number; 0 when the host's answer is no number.
+int GetOrderStatus(const std::string& ID);
+// 1 an inpatient (unit dose) medication order, 2 an outpatient one; an answer that is no number
+// raises the conversion error.
+int CheckOrderGroup(const std::string& ID);
+// The quick order belongs to a medication group; an answer that is no number raises.
+bool CheckQOGroup(const std::string& AQOId);
+void ClearOrderRecall();
+int GetOrderableIen(const std::string& ID);
+// The namespace of the package that fills the order ("XZY" outpatient pharmacy ...).
+std::string GetPackageByOrderID(const std::string& ID);
+bool IsXZYSupplyDlg(int DlgID, int QODlg);
+// Every listed "ID^status" still has that status on the host.
+bool DoesOrderStatusMatch(const rtl::TStrings* OrderArray);
+bool OrderIsReleased(const std::string& ID);
+std::string GetConsultOrderNumber(const std::string& ConsultIEN);
+bool IsPendingHold(const std::string& OrderID);
+// Selects the patient again, so that the inpatient state is current, and for an inpatient whose
+// order the host says is an inpatient one for outpatients moves it to its display group.
+void UpdateOrderDGIfNeeded(const std::string& AnID);
+// The display groups ("^" between) whose changed lab orders the electronic-ordering check sees.
+std::string GetDispGroupForLES();
+// The reasons the changed lab order is rejected; RejectedReason is left alone when there are none.
+void LESValidationForChangedLabOrder(rtl::TStrings* RejectedReason, const std::string& AnOrderInfo);
+
 // ---- Order checks, printing of orders and the location orders belong to
 
 // Asks the host once per run ("QBWDXC ON"); true when its answer begins with "E".
