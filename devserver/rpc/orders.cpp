@@ -688,29 +688,32 @@ enum Filter {
 
 struct FilterDef {
     int Id;
-    const char* Name;
+    const char* Name;   // as the custom view's tree shows it; the view's name adds " Orders"
     int Parent;
+    const char* Title;  // the name of a saved default view of the status
 };
 
 const std::vector<FilterDef>& Filters() {
     static const std::vector<FilterDef> filters = {
-        {FilterAllOrders, "All Orders", 0},
-        {FilterActiveOrders, "Active Orders (includes Pending & Recent Activity)", 0},
-        {FilterCurrentOrders, "Current Orders (Active & Pending Status Only)", 0},
-        {FilterPendingOrders, "Pending Orders", 0},
-        {FilterExpiringOrders, "Expiring Orders", 0},
-        {FilterRecentlyExpired, "Recently Expired Orders", 0},
-        {FilterUnsignedOrders, "Unsigned Orders", 0},
-        {FilterFlaggedOrders, "Flagged Orders", 0},
-        {FilterRecentActivity, "Recent Activity", 0},
-        {FilterUnverifiedOrders, "Unverified Orders", 0},
-        {FilterDiscontinuedOrders, "Discontinued / Cancelled Orders", 0},
-        {FilterOnHold, "Orders on Hold", 0},
-        {FilterFlaggedResults, "Orders with Results", 0},
-        {FilterDelayedOrders, "Delayed Orders", 0},
-        {FilterDelayedAdmission, "Delayed Admission Orders", FilterDelayedOrders},
-        {FilterDelayedDischarge, "Delayed Discharge Orders", FilterDelayedOrders},
-        {FilterDelayedTransfer, "Delayed Transfer Orders", FilterDelayedOrders},
+        {FilterAllOrders, "All", 0, "All Orders"},
+        {FilterActiveOrders, "Active (includes Pending & Recent Activity)", 0,
+         "Active Orders (includes Pending & Recent Activity)"},
+        {FilterCurrentOrders, "Current (Active & Pending Status Only)", 0,
+         "Current Orders (Active & Pending Status Only)"},
+        {FilterPendingOrders, "Pending", 0, "Pending Orders"},
+        {FilterExpiringOrders, "Expiring", 0, "Expiring Orders"},
+        {FilterRecentlyExpired, "Recently Expired", 0, "Recently Expired Orders"},
+        {FilterUnsignedOrders, "Unsigned", 0, "Unsigned Orders"},
+        {FilterFlaggedOrders, "Flagged", 0, "Flagged Orders"},
+        {FilterRecentActivity, "Recent Activity", 0, "Recent Activity"},
+        {FilterUnverifiedOrders, "Unverified by Nursing", 0, "Unverified by Nursing"},
+        {FilterDiscontinuedOrders, "Discontinued / Cancelled", 0, "Discontinued / Cancelled Orders"},
+        {FilterOnHold, "On Hold", 0, "Orders on Hold"},
+        {FilterFlaggedResults, "With Results", 0, "Orders with Results"},
+        {FilterDelayedOrders, "Delayed", 0, "Delayed Orders"},
+        {FilterDelayedAdmission, "Delayed Admission", FilterDelayedOrders, "Delayed Admission Orders"},
+        {FilterDelayedDischarge, "Delayed Discharge", FilterDelayedOrders, "Delayed Discharge Orders"},
+        {FilterDelayedTransfer, "Delayed Transfer", FilterDelayedOrders, "Delayed Transfer Orders"},
     };
     return filters;
 }
@@ -916,7 +919,8 @@ bool Selects(int filter, const ListedOrder& o, const std::string& from, const st
         case FilterFlaggedOrders: return o.Flagged;
         case FilterRecentActivity: return Between(o.LastActivity, from.empty() ? dayAgo : from, thru);
         case FilterUnverifiedOrders:
-            return o.VerNurse.empty() && (o.Status == 5 || o.Status == 6 || o.Status == 8 || o.Status == 9);
+            return o.VerNurse.empty() &&
+                   (o.Status == 5 || o.Status == 6 || o.Status == 8 || o.Status == 9 || o.Status == 11);
         case FilterDiscontinuedOrders: return o.Status == 1 || o.Status == 12 || o.Status == 13;
         case FilterDelayedOrders: return o.Status == 10;
         case FilterOnHold: return o.Status == 3;
@@ -1054,7 +1058,7 @@ Reply FilterTree(const Request&, Session&, Store&) {
 
 std::string FilterName(int filter) {
     for (const FilterDef& f : Filters())
-        if (f.Id == filter) return f.Name;
+        if (f.Id == filter) return f.Title;
     return "Custom Orders";
 }
 

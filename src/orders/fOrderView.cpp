@@ -40,55 +40,78 @@ TfrmOrderView::TfrmOrderView(rtl::TComponent* AOwner) : TfrmAutoSz(AOwner) {
     SetPosition(ui::poScreenCenter);
     SetClientSize(460, 400);
 
-    pnlView = ui::Place<ui::TPanel>(this, this, "pnlView", 4, 4, 452, 26);
+    pnlView = ui::Place<ui::TPanel>(this, this, "pnlView", 0, 0, 460, 28);
+    pnlView->SetAlign(ui::alTop);
     pnlView->SetBevelOuter(ui::bvLowered);
     pnlView->SetCaption("");
-    lblView = ui::Place<ui::TLabel>(this, pnlView, "lblView", 2, 5, 448, 16);
+    lblView = ui::Place<ui::TLabel>(this, pnlView, "lblView", 2, 6, 456, 16);
+    lblView->SetAlign(ui::alClient);
     lblView->SetAlignment(ui::taCenter);
+    lblView->SetLayout(ui::tlCenter);
     lblView->SetAutoSize(false);
     lblView->SetShowAccelChar(false);
     lblView->Font()->SetStyle(ui::TFontStyles(ui::fsBold));
 
-    lblFilter = ui::Place<ui::TLabel>(this, this, "lblFilter", 4, 36, 200, 16);
-    lblFilter->SetCaption("Order Status");
-    trFilters = ui::Place<ui::TTreeView>(this, this, "trFilters", 4, 54, 220, 190);
-    trFilters->SetHideSelection(false);
-    Splitter1 = ui::Place<ui::TSplitter>(this, this, "Splitter1", 226, 54, 4, 190);
-    Splitter1->SetMinSize(MinTreeWidth);
-    lblService = ui::Place<ui::TLabel>(this, this, "lblService", 232, 36, 200, 16);
-    lblService->SetCaption("Service/Section");
-    treService = ui::Place<ui::TTreeView>(this, this, "treService", 232, 54, 224, 190);
-    treService->SetHideSelection(false);
-    lblFilter->SetFocusControl(trFilters);
-    lblService->SetFocusControl(treService);
-
-    chkDateRange = ui::Place<ui::TCheckBox>(this, this, "chkDateRange", 4, 252, 452, 20);
+    // the period, the sort and the buttons under the trees
+    pnlBottom = ui::Place<ui::TPanel>(this, this, "pnlBottom", 0, 250, 460, 150);
+    pnlBottom->SetAlign(ui::alBottom);
+    pnlBottom->SetBevelOuter(ui::bvNone);
+    pnlBottom->SetCaption("");
+    chkDateRange = ui::Place<ui::TCheckBox>(this, pnlBottom, "chkDateRange", 4, 4, 452, 20);
     chkDateRange->SetCaption("Only List Orders Placed During Time Period");
-    grpDates = ui::Place<ui::TGroupBox>(this, this, "grpDates", 4, 274, 452, 52);
+    grpDates = ui::Place<ui::TGroupBox>(this, pnlBottom, "grpDates", 4, 26, 452, 44);
     grpDates->SetCaption("");
-    lblFrom = ui::Place<ui::TLabel>(this, grpDates, "lblFrom", 8, 20, 40, 16);
+    lblFrom = ui::Place<ui::TLabel>(this, grpDates, "lblFrom", 8, 16, 40, 16);
     lblFrom->SetCaption("From:");
-    calFrom = ui::Place<TQBDateBox>(this, grpDates, "calFrom", 50, 16, 160, 22);
+    calFrom = ui::Place<TQBDateBox>(this, grpDates, "calFrom", 50, 12, 160, 22);
     calFrom->SetCaption("From Date");
-    lblThru = ui::Place<ui::TLabel>(this, grpDates, "lblThru", 226, 20, 56, 16);
+    lblThru = ui::Place<ui::TLabel>(this, grpDates, "lblThru", 226, 16, 56, 16);
     lblThru->SetCaption("Through:");
-    calThru = ui::Place<TQBDateBox>(this, grpDates, "calThru", 284, 16, 160, 22);
+    calThru = ui::Place<TQBDateBox>(this, grpDates, "calThru", 284, 12, 160, 22);
     calThru->SetCaption("Through Date");
     lblFrom->SetFocusControl(calFrom);
     lblThru->SetFocusControl(calThru);
-
-    chkInvChrono = ui::Place<ui::TCheckBox>(this, this, "chkInvChrono", 4, 334, 280, 20);
+    chkInvChrono = ui::Place<ui::TCheckBox>(this, pnlBottom, "chkInvChrono", 4, 78, 280, 20);
     chkInvChrono->SetCaption("Reverse Chronological Sequence");
     chkInvChrono->SetChecked(true);
-    chkByService = ui::Place<ui::TCheckBox>(this, this, "chkByService", 4, 356, 280, 20);
+    chkByService = ui::Place<ui::TCheckBox>(this, pnlBottom, "chkByService", 4, 100, 280, 20);
     chkByService->SetCaption("Group Orders by Service");
     chkByService->SetChecked(true);
-    cmdOK = ui::Place<ui::TButton>(this, this, "cmdOK", 300, 368, 75, 25);
+    cmdOK = ui::Place<ui::TButton>(this, pnlBottom, "cmdOK", 300, 118, 75, 25);
     cmdOK->SetCaption("OK");
     cmdOK->SetDefault(true);
-    cmdCancel = ui::Place<ui::TButton>(this, this, "cmdCancel", 381, 368, 75, 25);
+    cmdCancel = ui::Place<ui::TButton>(this, pnlBottom, "cmdCancel", 381, 118, 75, 25);
     cmdCancel->SetCaption("Cancel");
     cmdCancel->SetCancel(true);
+
+    // the two trees side by side, the splitter between them
+    pnlFilter = ui::Place<ui::TPanel>(this, this, "pnlFilter", 0, 28, 228, 222);
+    pnlFilter->SetAlign(ui::alLeft);
+    pnlFilter->SetBevelOuter(ui::bvNone);
+    pnlFilter->SetCaption("");
+    pnlFilter->Constraints()->SetMinWidth(MinTreeWidth);
+    lblFilter = ui::Place<ui::TLabel>(this, pnlFilter, "lblFilter", 4, 4, 200, 16);
+    lblFilter->SetCaption("Order Status");
+    lblFilter->SetAlign(ui::alTop);
+    trFilters = ui::Place<ui::TTreeView>(this, pnlFilter, "trFilters", 4, 22, 220, 196);
+    trFilters->SetAlign(ui::alClient);
+    trFilters->SetHideSelection(false);
+    Splitter1 = ui::Place<ui::TSplitter>(this, this, "Splitter1", 228, 28, 4, 222);
+    Splitter1->SetAlign(ui::alLeft);
+    Splitter1->SetMinSize(MinTreeWidth);
+    pnlService = ui::Place<ui::TPanel>(this, this, "pnlService", 232, 28, 228, 222);
+    pnlService->SetAlign(ui::alClient);
+    pnlService->SetBevelOuter(ui::bvNone);
+    pnlService->SetCaption("");
+    pnlService->Constraints()->SetMinWidth(MinTreeWidth);
+    lblService = ui::Place<ui::TLabel>(this, pnlService, "lblService", 4, 4, 200, 16);
+    lblService->SetCaption("Service/Section");
+    lblService->SetAlign(ui::alTop);
+    treService = ui::Place<ui::TTreeView>(this, pnlService, "treService", 4, 22, 220, 196);
+    treService->SetAlign(ui::alClient);
+    treService->SetHideSelection(false);
+    lblFilter->SetFocusControl(trFilters);
+    lblService->SetFocusControl(treService);
 
     // closed periods look like buttons until chosen
     for (TQBDateBox* box : {calFrom, calThru}) {
@@ -113,7 +136,8 @@ TfrmOrderView::TfrmOrderView(rtl::TComponent* AOwner) : TfrmAutoSz(AOwner) {
     calThru->OnChange = [this](rtl::TObject*) { UpdateViewName(); };
     cmdOK->OnClick = [this](rtl::TObject*) { cmdOKClick(); };
     cmdCancel->OnClick = [this](rtl::TObject*) { Close(); };
-    Splitter1->OnMoved = [this](rtl::TObject*) { Splitter1->SetLeft(trFilters->Left() + trFilters->Width()); };
+    // the splitter stays against the left tree
+    Splitter1->OnMoved = [this](rtl::TObject*) { Splitter1->SetLeft(pnlFilter->Left() + pnlFilter->Width()); };
     OnResize = [this](rtl::TObject*) { FormResize(); };
 }
 
@@ -232,15 +256,9 @@ void TfrmOrderView::cmdOKClick() {
 }
 
 void TfrmOrderView::FormResize() {
-    const int width = ClientWidth() - 8;
-    const int half = std::max(MinTreeWidth, (width - 4) / 2);
-    pnlView->SetWidth(width);
-    lblView->SetWidth(width - 4);
-    if (trFilters->Width() > width - 4 - MinTreeWidth) trFilters->SetWidth(std::max(MinTreeWidth, half));
-    Splitter1->SetLeft(trFilters->Left() + trFilters->Width());
-    treService->SetLeft(Splitter1->Left() + Splitter1->Width());
-    treService->SetWidth(std::max(MinTreeWidth, ClientWidth() - 4 - treService->Left()));
-    lblService->SetLeft(treService->Left());
+    // both halves keep their minimum width
+    const int room = ClientWidth() - Splitter1->Width();
+    if (pnlFilter->Width() > room - MinTreeWidth) pnlFilter->SetWidth(std::max(MinTreeWidth, room - MinTreeWidth));
 }
 
 void SelectOrderView(TOrderView& OrderView) {

@@ -32,11 +32,14 @@ public:
 
     ui::TPanel* pnlView;
     ui::TLabel* lblView;
+    ui::TPanel* pnlFilter;
     ui::TLabel* lblFilter;
     ui::TTreeView* trFilters;
     ui::TSplitter* Splitter1;
+    ui::TPanel* pnlService;
     ui::TLabel* lblService;
     ui::TTreeView* treService;
+    ui::TPanel* pnlBottom;
     ui::TCheckBox* chkDateRange;
     ui::TGroupBox* grpDates;
     ui::TLabel* lblFrom;

@@ -391,8 +391,8 @@ TEST_F(OrderList, StatusNamesAndTheGroupMap) {
     EXPECT_NE(tree.IndexOf("4^PHARMACY^1^+"), -1);
     EXPECT_NE(tree.IndexOf("1^ALL^0^+"), -1);
     ListOrderFiltersAll(&tree);
-    EXPECT_NE(tree.IndexOf("2^Active Orders (includes Pending & Recent Activity)^0^"), -1);
-    EXPECT_NE(tree.IndexOf("15^Delayed Admission Orders^24^"), -1);
+    EXPECT_NE(tree.IndexOf("2^Active (includes Pending & Recent Activity)^0^"), -1);
+    EXPECT_NE(tree.IndexOf("15^Delayed Admission^24^"), -1);
 }
 
 TEST_F(OrderList, TheDefaultViewOfAnEmptyHostStillListsTheActiveOrders) {
