@@ -222,6 +222,8 @@ void TfrmOrders::DisplayPage() {
         for (int i = 0; i < mnuViewChart->Count(); ++i)
             mnuViewChart->Items(i)->SetVisible(frame->TabExists(static_cast<int>(mnuViewChart->Items(i)->Tag())));
         frame->EnablePrintFor(CT_ORDERS);
+        // the layer's menus tell of no submenu opening: the header's state is taken as the page shows
+        mnuViewInformationClick();
     }
     FAskForCancel = true;
     if (InitPatient()) {

@@ -335,6 +335,37 @@ TEST_F(OrdersView, ACustomViewOfOneServiceInAPeriodIsListedAndPictured) {
     EXPECT_EQ(Page().lblOrders->Caption(), name);
 }
 
+TEST_F(OrdersView, AutoDCReleaseCancelledKeepsTheListButClearsTheViewsPeriod) {
+    ShowOrders(AshfordMira);
+    Page().FCurrentView->TimeFrom = 3261201;
+    Page().FCurrentView->TimeThru = 3261215;
+    const int rows = Rows();
+    const size_t lists = Sent("QBWORR AGET").size();
+    TfrmOrders::SelectEvtReleasedOrders = [](TOrderView&) { return false; };
+    Page().EventRealeasedOrder1->Click();
+    EXPECT_EQ(Rows(), rows);
+    EXPECT_EQ(Page().lstSheets->ItemIndex(), 0);
+    EXPECT_EQ(Sent("QBWORR AGET").size(), lists);
+    EXPECT_EQ(Page().FCurrentView->TimeFrom, 0);
+    EXPECT_EQ(Page().FCurrentView->TimeThru, 0);
+
+    // chosen: the event's released and discontinued orders, no sheet selected
+    TfrmOrders::SelectEvtReleasedOrders = [](TOrderView& View) {
+        View.ViewName = "Admission to 3 NORTH MEDICINE";
+        View.EventDelay.PtEventIFN = 41;
+        View.ByService = false;
+        return true;
+    };
+    Page().EventRealeasedOrder1->Click();
+    TfrmOrders::SelectEvtReleasedOrders = nullptr;
+    ASSERT_EQ(Sent("QBWORR RGET").size(), 1u);
+    EXPECT_EQ(Sent("QBWORR RGET")[0][5], "41");
+    EXPECT_EQ(Page().lstSheets->ItemIndex(), -1);
+    EXPECT_EQ(Page().lblOrders->Caption(), "Admission to 3 NORTH MEDICINE");
+    EXPECT_EQ(Page().FDfltSort, 2);
+    EXPECT_FALSE(Page().FFromDCRelease) << "the next refresh is an ordinary one";
+}
+
 TEST_F(OrdersView, DetailsOfTwoInpatientMedicationsDropOnlyTheFirstsPickUpLine) {
     ShowOrders(AshfordMira);
     Highlight({"6004;1", "6005;1"});
