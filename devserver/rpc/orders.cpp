@@ -941,6 +941,9 @@ std::string ShellLine(const ListedOrder& o) {
 // count, the text view and the context time, then one shell per order.
 Reply OrdersOfView(const Request& request, Session& session, Store& store, const HostNow& clock) {
     const std::int64_t dfn = NumberParam(request, 0);
+    // a patient the store does not hold has no orders
+    if (!store.QueryValue("SELECT 1 FROM patient WHERE dfn = ?1", {dfn}))
+        return Reply::Lines({"0^1^" + WQText(clock.Now())});
     RequireChartAccess(store, session, dfn, clock);
     const std::string filterText = Piece(LiteralParam(request, 1), '^', 1);
     if (!IsWholeNumber(filterText) || filterText.empty() || filterText.size() > 6)

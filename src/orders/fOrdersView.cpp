@@ -443,13 +443,15 @@ void TfrmOrders::ProcessNotifications() {
         deleted = true;
     };
     switch (followUp) {
+        // an alert deleted for want of orders has nothing left to follow up, and the host no
+        // longer knows it
         case 6:
             view(false, 12, "", 0, "All Services, Flagged");
-            AutoUnflagAlertedOrders(dfn, alertID);
+            if (!deleted) AutoUnflagAlertedOrders(dfn, alertID);
             break;
         case 12:
             view(false, 11, "", 0, "All Services, Unsigned");
-            UnsignedOrderAlertFollowup(alertID);
+            if (!deleted) UnsignedOrderAlertFollowup(alertID);
             break;
         case 26:
             if (Upper(Notifications->Text()).find("HELD") != std::string::npos)

@@ -74,6 +74,12 @@ protected:
     static bool Has(const std::vector<std::string>& Names, const std::string& Name) {
         return std::find(Names.begin(), Names.end(), Name) != Names.end();
     }
+    std::vector<std::string> FServerErrorsSeen() const {
+        std::vector<std::string> texts;
+        for (const ui::TMessageBoxRequest& box : FBoxes)
+            if (box.Text.find("error occurred on the server") != std::string::npos) texts.push_back(box.Text);
+        return texts;
+    }
     bool AlertStands(const std::string& Xqaid) {
         return FHost.DataStore().QueryValue("SELECT 1 FROM alert WHERE xqaid = ?1", {Xqaid}).has_value();
     }
@@ -526,6 +532,33 @@ TEST_F(OrdersView, EachAlertGetsItsViewItsHighlightAndItsFollowUp) {
         // an alert's view is sorted newest first, not grouped; the unknown alert's is the user's
         EXPECT_EQ(Page().FCurrentView->ByService, c.FollowUp == 99);
     }
+}
+
+TEST_F(OrdersView, AnUnsignedOrdersAlertIsFollowedUpUnlessItWentForWantOfOrders) {
+    ShowOrders(AshfordMira);
+    for (const char* id : {"QB,100001,12;1216;3261230.1501", "QB,100001,12;1216;3261230.1502"}) {
+        FHost.DataStore().Execute("INSERT INTO alert (xqaid, dfn, follow_up, message, created_at) VALUES"
+                                  " (?1, 100001, 12, 'Order requires electronic signature', datetime('now'))",
+                                  {std::string(id)});
+        FHost.DataStore().Execute("INSERT INTO alert_recipient (xqaid, user_ien) VALUES (?1, 1201)", {std::string(id)});
+    }
+    size_t from = FHost.Calls().size();
+    Process(12, "QB,100001,12;1216;3261230.1501");
+    EXPECT_EQ(Page().lblOrders->Caption(), "All Services, Unsigned");
+    EXPECT_NE(std::find(Highlighted().begin(), Highlighted().end(), "6010;1"), Highlighted().end());
+    ASSERT_EQ(Sent("QBWORB UNSIG ORDERS FOLLOWUP").size(), 1u);
+    EXPECT_EQ(Sent("QBWORB UNSIG ORDERS FOLLOWUP")[0][0], "QB,100001,12;1216;3261230.1501");
+    EXPECT_FALSE(Has(CallsFrom(from), "QBB DELETE ALERT"));
+    // signed elsewhere meanwhile: nothing to show, the alert goes and is not followed up
+    FHost.DataStore().Execute("UPDATE order_entry SET signature = 1 WHERE dfn = 100001");
+    FHost.DataStore().Execute("UPDATE order_entry SET status = 'ACTIVE' WHERE dfn = 100001 AND status = 'UNSIGNED'");
+    from = FHost.Calls().size();
+    Process(12, "QB,100001,12;1216;3261230.1502");
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_TRUE(Has(CallsFrom(from), "QBB DELETE ALERT"));
+    EXPECT_FALSE(AlertStands("QB,100001,12;1216;3261230.1502"));
+    EXPECT_EQ(Sent("QBWORB UNSIG ORDERS FOLLOWUP").size(), 1u);
+    EXPECT_TRUE(FServerErrorsSeen().empty());
 }
 
 TEST_F(OrdersView, TheAlertSortsPeriodsAndTheHeldAlertInAnyCase) {
