@@ -425,6 +425,8 @@ void TfrmOrders::ProcessNotifications() {
         ReportBox(&lines, "Order Results - " + id, true);
         deleteAlert();
     };
+    // an order that can no longer be verified (or signed) takes its alert with it; one already
+    // deleted is not deleted twice
     auto validate = [&](const std::string& Action) {
         if (rtl::StrToIntDef(orderNo, 0) <= 0 || deleted) return;
         std::string why;
