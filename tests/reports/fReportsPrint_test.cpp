@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "ReportPagesFixture.h"
@@ -18,10 +19,12 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Mask.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Printers.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
+#include "foundation/uConst.h"
 #include "reports/fReportsPrint.h"
 #include "reports/fRptBox.h"
 #include "reports/rReports.h"
@@ -359,6 +362,226 @@ TEST_F(ReportPrintTest, TheBitmapIsStretchedIntoTheRectangle) {
     EXPECT_EQ(target.Pixel(5, 4), ui::clRed);
     EXPECT_EQ(target.Pixel(14, 4), ui::clBlue);
     EXPECT_EQ(target.Pixel(1, 1), ui::clWhite) << "outside the rectangle";
+}
+
+// ---- the device dialog and the page's print requests
+
+TEST_F(ReportPrintTest, ShowingTheReportsTabOffersFileVersusPrintForIt) {
+    FFrame.PrintFor = 0;
+    Shown();
+    EXPECT_EQ(FFrame.PrintFor, CT_REPORTS);
+}
+
+TEST_F(ReportPrintTest, EveryPrintRequestThatCannotPrintSaysWhy) {
+    TfrmReports* page = Shown();
+    struct Case {
+        const char* path;
+        std::function<void()> prepare;
+        const char* box;
+    } cases[] = {
+        {"Other Reports", [] {}, "No Report Selected: No report is currently selected."},
+        {"Date Range Reports>Outpatient Prescriptions", [] {},
+         "No Items Selected: Please select one or more items from the list to be printed."},
+        {"Date Range Reports>Outpatient Prescriptions",
+         [page] { page->lvReports->Items()->Clear(); },
+         "No Items to Print: There are no items to be printed."},
+        {"Date Range Reports>Radiology Reports", [page] { page->lstQualifier->SetItemIndex(-1); },
+         "Incomplete Information: Please select from one of the Date Range items before printing"},
+    };
+    bool shown = false;
+    ui::TModalHandlerScope never([&](ui::TCustomForm&) {
+        shown = true;
+        return ui::mrCancel;
+    });
+    for (const Case& c : cases) {
+        Run(page, c.path);
+        c.prepare();
+        FBoxes.clear();
+        page->RequestPrint();
+        EXPECT_EQ(FBoxes, (std::vector<std::string>{c.box})) << c.path;
+    }
+    // the popups' Print asks the same
+    Run(page, "Other Reports");
+    FBoxes.clear();
+    page->Print1->Click();
+    page->Print2->Click();
+    EXPECT_EQ(FBoxes.size(), 2u);
+    EXPECT_FALSE(shown) << "no dialog for a report that cannot print";
+}
+
+TEST_F(ReportPrintTest, TheDialogListsTheDevicesAndRefusesOKWithoutOne) {
+    TfrmReports* page = Shown();
+    Run(page, "Clinical Reports>Discharges>Recent Discharges>Discharge Summary");
+    for (bool printers : {false, true}) {
+        ui::SetInstalledPrinters(printers ? std::vector<std::string>{"Ward laser"} : std::vector<std::string>{});
+        ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) {
+            auto& form = dynamic_cast<TfrmReportPrt&>(Form);
+            EXPECT_EQ(form.Caption(), "Report Print Device Selection");
+            EXPECT_EQ(form.lblReportsTitle->Text(), "Discharge Summary");
+            rtl::TStrings* items = form.cboDevice->Items();
+            EXPECT_EQ(items->Strings(0) == WindowsPrinterItem, printers);
+            EXPECT_EQ(items->Count() > 1 && items->Strings(1) == OstrelPrintersSeparator, printers);
+            // the user's default device from the host is current and chosen
+            EXPECT_EQ(form.cboDevice->ItemID(), "1;P-3N-NURSES");
+            EXPECT_EQ(form.lblPrintTo->Caption(), "Print Report on:  P-3N-NURSES");
+            form.cboDevice->SelectByID("3;P-CCU-DESK");
+            form.cboDeviceChange(form.cboDevice);
+            EXPECT_EQ(form.txtRightMargin->Text(), "132__");   // five digit places
+            EXPECT_EQ(form.txtPageLength->Text(), "66___");
+            EXPECT_EQ(form.lblPrintTo->Caption(), "Print Report on:  P-CCU-DESK");
+            form.cboDevice->SetItemIndex(-1);
+            FBoxes.clear();
+            form.cmdOK->Click();
+            EXPECT_EQ(FBoxes, (std::vector<std::string>{"Device Not Selected: A device must be selected to print, or "
+                                                        "press 'Cancel' to not print."}));
+            EXPECT_TRUE(form.Visible()) << "the dialog stays open";
+            form.cmdCancel->Click();
+            return ui::mrCancel;
+        });
+        page->RequestPrint();
+    }
+    EXPECT_TRUE(Queue(1).empty() && Queue(3).empty()) << "Cancel prints nothing";
+}
+
+TEST_F(ReportPrintTest, OKOnAHostDeviceQueuesTheReportAndKeepsTheDevice) {
+    TfrmReports* page = Shown();
+    Run(page, "Clinical Reports>Discharges>Recent Discharges>Discharge Summary");
+    ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) {
+        auto& form = dynamic_cast<TfrmReportPrt&>(Form);
+        form.cboDevice->SelectByID("6;P-RECORDS");
+        form.chkDefault->SetChecked(true);
+        form.cmdOK->Click();
+        return ui::mrOk;
+    });
+    page->RequestPrint();
+    EXPECT_EQ(Queue(6), (Lines{"QBWRP PRINT REPORT|DISCHARGE SUMMARY"}));
+    EXPECT_EQ(GetDefaultPrinter(User->RUR(), 0), "6;P-RECORDS");
+    EXPECT_EQ(User->CurrentPrinter(), "6;P-RECORDS");
+
+    // a refusing device's reason is a print error; it still becomes the current printer
+    ui::TModalHandlerScope refused([&](ui::TCustomForm& Form) {
+        auto& form = dynamic_cast<TfrmReportPrt&>(Form);
+        EXPECT_EQ(form.cboDevice->ItemID(), "6;P-RECORDS");
+        form.cboDevice->InitLongList("P-CLINIC");   // typed into the list
+        form.cboDevice->SelectByID("5;P-CLINIC-BLUE");
+        FBoxes.clear();
+        form.cmdOK->Click();
+        return ui::mrOk;
+    });
+    page->RequestPrint();
+    EXPECT_EQ(FBoxes, (std::vector<std::string>{
+                          "Print Error: P-CLINIC-BLUE is not taking jobs: it is slow to answer and its queue is full."}));
+    EXPECT_EQ(User->CurrentPrinter(), "5;P-CLINIC-BLUE");
+    EXPECT_EQ(GetDefaultPrinter(User->RUR(), 0), "6;P-RECORDS") << "not saved unless asked";
+}
+
+TEST_F(ReportPrintTest, AWorkstationDefaultSkipsTheDialogAndPrintsTheHostsPages) {
+    TfrmReports* page = Shown();
+    Run(page, "Date Range Reports>Nursing Shift Record");
+    const std::string pdf = PrintToPdf();
+    ui::SetInstalledPrinters(std::nullopt);   // the PDF file is the workstation's printer
+    SaveDefaultPrinter("WIN");
+    User->SetCurrentPrinter(WindowsPrinterID);
+    bool shown = false;
+    ui::TModalHandlerScope never([&](ui::TCustomForm&) {
+        shown = true;
+        return ui::mrCancel;
+    });
+    page->RequestPrint();
+    EXPECT_FALSE(shown);
+    const std::vector<Lines> pages = PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 3u) << "154 lines in the host's pages of 55";
+    for (size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_EQ(pages[i][0], "NURSING SHIFT RECORD") << "the host's own heading on page " << i + 1;
+        EXPECT_EQ(pages[i].back(), "Page " + std::to_string(i + 1));
+        EXPECT_FALSE(Has(pages[i], "(68)")) << "no patient header of this workstation's";
+    }
+    EXPECT_EQ(pages[0][4], "Nursing shift record, 3 North");
+    EXPECT_TRUE(Has(pages[2], "End of shift record."));
+}
+
+TEST_F(ReportPrintTest, ChosenTableRowsAreLaidOutForADeviceAndForThisWorkstation) {
+    TfrmReports* page = Shown();
+    Run(page, "Date Range Reports>Outpatient Prescriptions");
+    ASSERT_EQ(page->lvReports->Items()->Count(), 2);
+    page->lvReports->Items()->Item(0)->SetSelected(true);
+    ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) {
+        auto& form = dynamic_cast<TfrmReportPrt&>(Form);
+        form.cboDevice->SelectByID("3;P-CCU-DESK");
+        form.cmdOK->Click();
+        return ui::mrOk;
+    });
+    page->RequestPrint();
+    EXPECT_EQ(Queue(3), (Lines{"QBWRP PRINT V REPORT|Outpatient Prescriptions"}));
+    const Lines job = LastJob(3);
+    EXPECT_TRUE(Has(job, "Issued     Drug                   SIG")) << job.size();
+    EXPECT_TRUE(Has(job, "LISINOPRIL 10MG TAB    TAKE ONE TABLET BY MOUTH EVERY"));
+    EXPECT_TRUE(Has(job, "Pharmacist Notes"));
+    EXPECT_TRUE(Has(job, "Renewal due in 90 days."));
+    EXPECT_FALSE(Has(job, "METFORMIN")) << "only the chosen row";
+
+    // this workstation's printer: the same lines, under the patient header
+    const std::string pdf = PrintToPdf();
+    ui::SetInstalledPrinters(std::nullopt);
+    ui::TModalHandlerScope windows([&](ui::TCustomForm& Form) {
+        auto& form = dynamic_cast<TfrmReportPrt&>(Form);
+        form.cboDevice->SelectByID(WindowsPrinterID);
+        form.cmdOK->Click();
+        return ui::mrOk;
+    });
+    page->RequestPrint();
+    const std::vector<Lines> pages = PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(Has(pages[0], "ASHFORD,MIRA J"));
+    EXPECT_TRUE(Has(pages[0], "Counselled on dizziness when standing up."));
+    EXPECT_TRUE(Has(pages[0], "CALL YOUR PROVIDER"));
+}
+
+TEST_F(ReportPrintTest, TheWorkloadReportPrintsOnlyOnAHostDevice) {
+    TfrmReports* page = Shown();
+    Run(page, "Date Range Reports>Encounter Workload");
+    ASSERT_GE(page->lstQualifier->ItemIndex(), 0);
+    const std::string pdf = PrintToPdf();
+    ui::SetInstalledPrinters(std::nullopt);
+    ui::TModalHandlerScope windows([&](ui::TCustomForm& Form) {
+        auto& form = dynamic_cast<TfrmReportPrt&>(Form);
+        form.cboDevice->SelectByID(WindowsPrinterID);
+        FBoxes.clear();
+        form.cmdOK->Click();
+        return ui::mrOk;
+    });
+    page->RequestPrint();
+    EXPECT_EQ(FBoxes, (std::vector<std::string>{"Print Error: The Tarsel report can only be printed by Ostrel printer."}));
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    ui::TModalHandlerScope host([&](ui::TCustomForm& Form) {
+        auto& form = dynamic_cast<TfrmReportPrt&>(Form);
+        EXPECT_EQ(form.cboDevice->ItemID(), WindowsPrinterID) << "the last device chosen";
+        form.cboDevice->InitLongList("P-3N");
+        form.cboDevice->SelectByID("1;P-3N-NURSES");
+        form.cmdOK->Click();
+        return ui::mrOk;
+    });
+    page->RequestPrint();
+    ASSERT_EQ(Queue(1), (Lines{"QBWZJ01 WZPRINT|Workload capture: patient encounters"}));
+    EXPECT_EQ(uWZJReport->FReportType, "P");
+    EXPECT_EQ(uWZJReport->FPrintDEV, "1");
+}
+
+TEST_F(ReportPrintTest, APatientChangeClosesTheOpenModelessBoxes) {
+    rtl::TStringList lines;
+    lines.Add("the previous patient's allergies");
+    int destroyed = 0;
+    TfrmReportBox* first = ModelessReportBox(&lines, "One", false);
+    TfrmReportBox* second = ModelessReportBox(&lines, "Two", true);
+    for (TfrmReportBox* box : {first, second}) box->OnDestroy = [&destroyed](rtl::TObject*) { ++destroyed; };
+    second->Close();   // the user closes one
+    ui::Application->ProcessMessages();
+    EXPECT_EQ(destroyed, 1);
+    CloseModelessReportBoxes();
+    EXPECT_FALSE(first->Visible());
+    ui::Application->ProcessMessages();
+    EXPECT_EQ(destroyed, 2) << "freed as after the user's close";
+    CloseModelessReportBoxes();   // none left: nothing to do
 }
 
 }  // namespace zelt::test
