@@ -6,6 +6,8 @@
 // in a queue per device.
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "devserver/rpc/SessionArea.h"
@@ -537,18 +539,29 @@ std::vector<std::string> DeviceLines(Store& store, std::int64_t device, const st
     return lines;
 }
 
+// With a spool folder the job is also written there, "DEVICE-report-N.txt", for the demo to read.
 void QueueJob(Store& store, Session& session, std::int64_t device, std::int64_t dfn, const std::string& procedure,
-              const std::string& title, const std::vector<std::string>& lines, const HostNow& clock) {
+              const std::string& title, const std::vector<std::string>& lines, const HostNow& clock,
+              const std::string& spool) {
     std::string body;
     for (size_t i = 0; i < lines.size(); ++i) body += (i ? "\n" : "") + lines[i];
     store.Execute("INSERT INTO device_queue (device_ien, user_ien, dfn, procedure, title, body, queued_at)"
                   " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
                   {device, SessionUser(session), dfn, procedure, title, body, StoreTime(clock.Now())});
+    if (spool.empty()) return;
+    const std::string job = *store.QueryValue("SELECT max(ien) FROM device_queue", {});
+    std::string name;
+    for (char c : store.QueryValue("SELECT name FROM device WHERE ien = ?1", {device}).value_or("DEVICE"))
+        name += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ? c : '_';
+    std::filesystem::create_directories(spool);
+    std::ofstream out(std::filesystem::path(spool) / (name + "-report-" + job + ".txt"));
+    out << "Print job " << job << " (" << procedure << ")\n" << body << "\n";
 }
 
 // "QBWRP PRINT REPORT" (device, patient, report, type, days, exam, components, start, stop) and
 // "QBWRP PRINT REMOTE REPORT" (device, patient, report, sites): "0" once queued, "1^why" not.
-Reply PrintReport(const Request& request, Session& session, Store& store, const HostNow& clock, bool remote) {
+Reply PrintReport(const Request& request, Session& session, Store& store, const HostNow& clock, bool remote,
+                  const std::string& spool) {
     const std::int64_t device = PrintDevice(store, OptionalLiteral(request, 0));
     const std::int64_t dfn = NumberParam(request, 1);
     RequireChartAccess(store, session, dfn, clock);
@@ -563,12 +576,9 @@ Reply PrintReport(const Request& request, Session& session, Store& store, const 
     if (text.empty()) text.push_back("No data found.");
     const std::string title = ReportTitle(report);
     QueueJob(store, session, device, dfn, request.Name, title,
-             DeviceLines(store, device, title, PatientLine(store, dfn), text, clock), clock);
+             DeviceLines(store, device, title, PatientLine(store, dfn), text, clock), clock, spool);
     return Reply::Text("0");
 }
-
-Reply PrintLocalReport(const Request& r, Session& s, Store& st, const HostNow& c) { return PrintReport(r, s, st, c, false); }
-Reply PrintRemoteReport(const Request& r, Session& s, Store& st, const HostNow& c) { return PrintReport(r, s, st, c, true); }
 
 // Text formatted for the workstation's printer: pages of 60 lines, each under its own heading
 // (the report, the patient, the work-copy line), "**PAGE BREAK**" between them.
@@ -610,7 +620,8 @@ Reply WindowsLocalReport(const Request& r, Session& s, Store& st, const HostNow&
 Reply WindowsRemoteReport(const Request& r, Session& s, Store& st, const HostNow& c) { return WindowsReport(r, s, st, c, true); }
 
 // "QBWRP PRINT V REPORT" (device, patient, header, lines): lines the chart laid out itself.
-Reply PrintTableReport(const Request& request, Session& session, Store& store, const HostNow& clock) {
+Reply PrintTableReport(const Request& request, Session& session, Store& store, const HostNow& clock,
+                       const std::string& spool) {
     const std::int64_t device = PrintDevice(store, OptionalLiteral(request, 0));
     const std::int64_t dfn = NumberParam(request, 1);
     RequireChartAccess(store, session, dfn, clock);
@@ -623,12 +634,13 @@ Reply PrintTableReport(const Request& request, Session& session, Store& store, c
     for (const auto& [subscript, line] : request.Params[3].List) text.push_back(line);
     if (text.empty()) return Reply::Text("1^There are no lines to print.");
     QueueJob(store, session, device, dfn, request.Name, header,
-             DeviceLines(store, device, header, PatientLine(store, dfn), text, clock), clock);
+             DeviceLines(store, device, header, PatientLine(store, dfn), text, clock), clock, spool);
     return Reply::Text("0");
 }
 
 // "QBWZJ01 WZPRINT": the workload report of the request's list on its device WZDEV.
-Reply PrintWorkloadReport(const Request& request, Session& session, Store& store, const HostNow& clock) {
+Reply PrintWorkloadReport(const Request& request, Session& session, Store& store, const HostNow& clock,
+                          const std::string& spool) {
     Reply report = WorkloadReport(request, session, store, clock);
     std::string deviceText;
     for (const auto& [subscript, value] : request.Params[0].List)
@@ -642,8 +654,16 @@ Reply PrintWorkloadReport(const Request& request, Session& session, Store& store
     const std::vector<std::string> text = ReplyLines(report);
     const std::string title = text.empty() ? "Workload capture" : text[0];
     QueueJob(store, session, device, dfn, request.Name, title,
-             DeviceLines(store, device, title, PatientLine(store, dfn), text, clock), clock);
+             DeviceLines(store, device, title, PatientLine(store, dfn), text, clock), clock, spool);
     return Reply::Text("0");
+}
+
+// The device prints with the host's clock and its spool folder.
+template <typename F>
+Handler DevicePrint(const ChartProcedures& chart, const HostOptions& options, F print) {
+    return [clock = chart.Clock(), spool = options.PrintSpool, print](const Request& r, Session& s, Store& st) {
+        return print(r, s, st, *clock, spool);
+    };
 }
 
 }  // namespace
@@ -677,12 +697,16 @@ void RegisterReportProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWRP2 HS FILE LOOKUP", FileLookup);
     chart("QBWRP2 HS REPORT TEXT", chart.Dated(AdhocText));
     chart("QBWZJ01 WZRPT", chart.Dated(WorkloadReport));
-    chart("QBWRP PRINT REPORT", chart.Dated(PrintLocalReport));
-    chart("QBWRP PRINT REMOTE REPORT", chart.Dated(PrintRemoteReport));
+    chart("QBWRP PRINT REPORT", DevicePrint(chart, options, [](auto& r, auto& s, auto& st, auto& c, auto& spool) {
+              return PrintReport(r, s, st, c, false, spool);
+          }));
+    chart("QBWRP PRINT REMOTE REPORT", DevicePrint(chart, options, [](auto& r, auto& s, auto& st, auto& c, auto& spool) {
+              return PrintReport(r, s, st, c, true, spool);
+          }));
     chart("QBWRP PRINT WINDOWS REPORT", chart.Dated(WindowsLocalReport));
     chart("QBWRP PRINT WINDOWS REMOTE", chart.Dated(WindowsRemoteReport));
-    chart("QBWRP PRINT V REPORT", chart.Dated(PrintTableReport));
-    chart("QBWZJ01 WZPRINT", chart.Dated(PrintWorkloadReport));
+    chart("QBWRP PRINT V REPORT", DevicePrint(chart, options, PrintTableReport));
+    chart("QBWZJ01 WZPRINT", DevicePrint(chart, options, PrintWorkloadReport));
 }
 
 }  // namespace devserver
