@@ -323,7 +323,8 @@ void PrintReports(const std::string& AReports, const std::string& AReportsTitle)
     const std::string defaultPrinter = User ? GetDefaultPrinter(User->RUR(), Encounter ? Encounter->Location() : 0)
                                             : std::string();
     if (User && User->CurrentPrinter().empty()) User->SetCurrentPrinter(defaultPrinter);
-    if (ui::Printer()->Printers()->Count() > 0) {
+    const bool printers = ui::Printer()->Printers()->Count() > 0;
+    if (printers) {
         f.cboDevice->Items()->Add(WindowsPrinterItem);
         f.cboDevice->Items()->Add(OstrelPrintersSeparator);
     }
@@ -335,7 +336,8 @@ void PrintReports(const std::string& AReports, const std::string& AReportsTitle)
         f.cboDevice->InitLongList("");
     }
     f.cboDeviceChange(f.cboDevice);
-    if (defaultPrinter == WindowsPrinterID && current == WindowsPrinterID)
+    // without a printer here the workstation's printer cannot be chosen: the user picks a device
+    if (printers && defaultPrinter == WindowsPrinterID && current == WindowsPrinterID)
         f.cmdOKClick(f.cmdOK);
     else
         form->ShowModal();

@@ -498,6 +498,12 @@ TEST_F(ReportPrintTest, AWorkstationDefaultSkipsTheDialogAndPrintsTheHostsPages)
     }
     EXPECT_EQ(pages[0][4], "Nursing shift record, 3 North");
     EXPECT_TRUE(Has(pages[2], "End of shift record."));
+
+    // with no printer left on this workstation the dialog is shown, to choose a host device
+    ui::SetInstalledPrinters(std::vector<std::string>{});
+    page->RequestPrint();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(FBoxes.empty()) << FBoxes.front();
 }
 
 TEST_F(ReportPrintTest, ChosenTableRowsAreLaidOutForADeviceAndForThisWorkstation) {
