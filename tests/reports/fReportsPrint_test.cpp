@@ -573,6 +573,33 @@ TEST_F(ReportPrintTest, TheWorkloadReportPrintsOnlyOnAHostDevice) {
     EXPECT_EQ(uWZJReport->FPrintDEV, "1");
 }
 
+TEST_F(ReportPrintTest, TheAdhocSummaryPrintsItsComponentsAndAHostMessageIsAPrintError) {
+    rtl::TStringList components;
+    components.Add("21;ADR^^^^^^^");
+    std::string message;
+    PrintReportsToDevice("QB_ADHOC:ADHOC REPORT", "h0", "100001", "", "", "", &components, message, "1");
+    EXPECT_EQ(message, "");
+    const Lines job = LastJob(1);
+    EXPECT_TRUE(Has(job, "PENICILLIN (drug) severe: hives, wheezing"));
+
+    TfrmReports* page = Shown();
+    Run(page, "Clinical Reports>Discharges>Recent Discharges>Discharge Summary");
+    const std::string pdf = PrintToPdf();
+    ui::SetInstalledPrinters(std::nullopt);
+    FHost.On("QBWRP PRINT WINDOWS REPORT",
+             [](const devserver::Request&) { return devserver::Reply::Text("1^The report is being rebuilt."); });
+    ui::TModalHandlerScope windows([&](ui::TCustomForm& Form) {
+        auto& form = dynamic_cast<TfrmReportPrt&>(Form);
+        form.cboDevice->SelectByID(WindowsPrinterID);
+        FBoxes.clear();
+        form.cmdOK->Click();
+        return ui::mrOk;
+    });
+    page->RequestPrint();
+    EXPECT_EQ(FBoxes, (std::vector<std::string>{"Print Error: The report is being rebuilt."}));
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
 TEST_F(ReportPrintTest, APatientChangeClosesTheOpenModelessBoxes) {
     rtl::TStringList lines;
     lines.Add("the previous patient's allergies");
