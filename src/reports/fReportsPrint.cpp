@@ -268,7 +268,7 @@ void TfrmReportPrt::cmdOKClick(rtl::TObject*) {
             if (!uWZJReport) uWZJReport = std::make_unique<TWZJReport>();
             uWZJReport->FReportType = "P";
             uWZJReport->FPrintDEV = Piece(device, ';', 1);
-            PrintWZJReportToDevice(*uWZJReport);
+            errMsg = PrintWZJReportToDevice(*uWZJReport);
         } else if (reportType == "V") {
             rtl::TStringList lines;
             LayOutTableReport(lines);

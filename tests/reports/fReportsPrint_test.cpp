@@ -571,6 +571,19 @@ TEST_F(ReportPrintTest, TheWorkloadReportPrintsOnlyOnAHostDevice) {
     ASSERT_EQ(Queue(1), (Lines{"QBWZJ01 WZPRINT|Workload capture: patient encounters"}));
     EXPECT_EQ(uWZJReport->FReportType, "P");
     EXPECT_EQ(uWZJReport->FPrintDEV, "1");
+    // a device that turns the job away says so
+    ui::TModalHandlerScope refused([&](ui::TCustomForm& Form) {
+        auto& form = dynamic_cast<TfrmReportPrt&>(Form);
+        form.cboDevice->InitLongList("P-CLINIC");
+        form.cboDevice->SelectByID("5;P-CLINIC-BLUE");
+        FBoxes.clear();
+        form.cmdOK->Click();
+        return ui::mrOk;
+    });
+    page->RequestPrint();
+    EXPECT_EQ(FBoxes, (std::vector<std::string>{
+                          "Print Error: P-CLINIC-BLUE is not taking jobs: it is slow to answer and its queue is full."}));
+    EXPECT_TRUE(Queue(5).empty());
 }
 
 TEST_F(ReportPrintTest, TheAdhocSummaryPrintsItsComponentsAndAHostMessageIsAPrintError) {
