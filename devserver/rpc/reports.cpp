@@ -2,8 +2,12 @@
 // of plain, HTML, table and health-summary reports for a patient, the table columns and their
 // saved widths, the lists behind list reports, the ad hoc summary's lookup mode, the remote
 // queries at other facilities (a job table whose queries finish, fail or never end) and the
-// workload-capture package's visit numbers and reports.
+// workload-capture package's visit numbers and reports; and the print procedures, whose jobs land
+// in a queue per device.
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "devserver/rpc/SessionArea.h"
@@ -433,6 +437,235 @@ Reply WorkloadReport(const Request& request, Session& session, Store& store, con
     return Reply::Lines(lines);
 }
 
+// ---- printing on the host's devices
+
+// The lines of a reply as the client would read them.
+std::vector<std::string> ReplyLines(const Reply& reply) {
+    std::vector<std::string> lines;
+    std::string text = reply.Body;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+Param LiteralOf(const std::string& value) {
+    Param param;
+    param.Value = value;
+    return param;
+}
+
+// A device given as "ien" or "ien;name" that exists; 0 when it does not.
+std::int64_t PrintDevice(Store& store, const std::string& given) {
+    const std::string ien = Piece(given, ';', 1);
+    if (!IsWholeNumber(ien) || ien.empty()) return 0;
+    return store.QueryValue("SELECT 1 FROM device WHERE ien = ?1", {std::stoll(ien)}) ? std::stoll(ien) : 0;
+}
+
+// Why the device takes no job ("" when it takes it).
+std::string DeviceRefusal(Store& store, std::int64_t device) {
+    if (device == 0) return "There is no such print device.";
+    return store.QueryValue("SELECT reason FROM print_refusal WHERE device_ien = ?1", {device}).value_or("");
+}
+
+std::string PatientLine(Store& store, std::int64_t dfn) {
+    auto row = store.Query("SELECT name, ssn FROM patient WHERE dfn = ?1", {dfn});
+    if (row.empty()) return "";
+    return Text(row[0], 0) + "   " + Text(row[0], 1);
+}
+
+// The report's name by its ID ("QB_DS:DISCHARGE SUMMARY" names itself after the ":").
+std::string ReportTitle(const std::string& report) {
+    const std::string id = Piece(report, '~', 1);
+    const std::string name = Piece(id, ':', 2);
+    return name.empty() ? id : name;
+}
+
+// The text of a report for printing: a remote site's finished query, the ad hoc summary's
+// components, or the patient's own report by the qualifier's parts.
+std::vector<std::string> PrintedReport(Session& session, Store& store, const HostNow& clock, std::int64_t dfn,
+                                       const std::string& report, const std::vector<Param>& rest, bool remote,
+                                       std::string& refusal) {
+    if (remote) {
+        if (rest.empty() || rest[0].Type != ParamType::List || rest[0].List.empty()) {
+            refusal = "No site was given.";
+            return {};
+        }
+        std::vector<std::string> lines;
+        for (const auto& [subscript, site] : rest[0].List) {
+            const std::string handle = Piece(site, '^', 2);
+            auto job = IsWholeNumber(handle) && !handle.empty()
+                           ? store.Query("SELECT outcome, body FROM remote_job WHERE handle = ?1 AND user = ?2",
+                                         {std::stoll(handle), SessionUser(session)})
+                           : std::vector<SqlRow>{};
+            if (job.empty() || Text(job[0], 0) != "done") {
+                refusal = "The data of site " + Piece(site, '^', 1) + " are not available.";
+                return {};
+            }
+            for (const std::string& line : TextLines(Text(job[0], 1))) lines.push_back(line);
+        }
+        return lines;
+    }
+    // rest: health-summary type, days back, exam, components, start, stop
+    const Param* components = rest.size() > 3 && rest[3].Type == ParamType::List ? &rest[3] : nullptr;
+    if (components && !components->List.empty()) {
+        Request adhoc{"QBWRP2 HS REPORT TEXT", "", {*components, LiteralOf(std::to_string(dfn))}};
+        return ReplyLines(AdhocText(adhoc, session, store, clock));
+    }
+    auto literal = [&](size_t i) { return i < rest.size() && rest[i].Type != ParamType::List ? rest[i].Value : ""; };
+    Request text{"QBWRP REPORT TEXT", "",
+                 {LiteralOf(std::to_string(dfn)), LiteralOf(report), LiteralOf(literal(0)), LiteralOf(literal(1)),
+                  LiteralOf(literal(2)), LiteralOf(literal(4)), LiteralOf(literal(5))}};
+    return ReplyLines(ReportText(text, session, store, clock));
+}
+
+// The job's lines as the device prints them: its heading, then the text cut at the right margin.
+std::vector<std::string> DeviceLines(Store& store, std::int64_t device, const std::string& title,
+                                     const std::string& patient, const std::vector<std::string>& text,
+                                     const HostNow& clock) {
+    const std::int64_t margin =
+        std::max<std::int64_t>(20, std::stoll(store.QueryValue("SELECT right_margin FROM device WHERE ien = ?1",
+                                                               {device}).value_or("80")));
+    std::vector<std::string> lines = {title, patient, "Printed: " + StoreTime(clock.Now()).substr(0, 16), ""};
+    for (const std::string& line : text) {
+        if (line.empty()) lines.push_back("");
+        for (size_t at = 0; at < line.size(); at += static_cast<size_t>(margin))
+            lines.push_back(line.substr(at, static_cast<size_t>(margin)));
+    }
+    return lines;
+}
+
+// With a spool folder the job is also written there, "DEVICE-report-N.txt", for the demo to read.
+void QueueJob(Store& store, Session& session, std::int64_t device, std::int64_t dfn, const std::string& procedure,
+              const std::string& title, const std::vector<std::string>& lines, const HostNow& clock,
+              const std::string& spool) {
+    std::string body;
+    for (size_t i = 0; i < lines.size(); ++i) body += (i ? "\n" : "") + lines[i];
+    store.Execute("INSERT INTO device_queue (device_ien, user_ien, dfn, procedure, title, body, queued_at)"
+                  " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                  {device, SessionUser(session), dfn, procedure, title, body, StoreTime(clock.Now())});
+    if (spool.empty()) return;
+    const std::string job = *store.QueryValue("SELECT max(ien) FROM device_queue", {});
+    std::string name;
+    for (char c : store.QueryValue("SELECT name FROM device WHERE ien = ?1", {device}).value_or("DEVICE"))
+        name += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ? c : '_';
+    std::filesystem::create_directories(spool);
+    std::ofstream out(std::filesystem::path(spool) / (name + "-report-" + job + ".txt"));
+    out << "Print job " << job << " (" << procedure << ")\n" << body << "\n";
+}
+
+// "QBWRP PRINT REPORT" (device, patient, report, type, days, exam, components, start, stop) and
+// "QBWRP PRINT REMOTE REPORT" (device, patient, report, sites): "0" once queued, "1^why" not.
+Reply PrintReport(const Request& request, Session& session, Store& store, const HostNow& clock, bool remote,
+                  const std::string& spool) {
+    const std::int64_t device = PrintDevice(store, OptionalLiteral(request, 0));
+    const std::int64_t dfn = NumberParam(request, 1);
+    RequireChartAccess(store, session, dfn, clock);
+    const std::string report = LiteralParam(request, 2);
+    if (Piece(report, '~', 1).empty()) throw ParamError(request.Name + ": parameter 3 must name the report.");
+    std::string refusal = DeviceRefusal(store, device);
+    if (!refusal.empty()) return Reply::Text("1^" + refusal);
+    const std::vector<Param> rest(request.Params.begin() + std::min<size_t>(3, request.Params.size()),
+                                  request.Params.end());
+    std::vector<std::string> text = PrintedReport(session, store, clock, dfn, report, rest, remote, refusal);
+    if (!refusal.empty()) return Reply::Text("1^" + refusal);
+    if (text.empty()) text.push_back("No data found.");
+    const std::string title = ReportTitle(report);
+    QueueJob(store, session, device, dfn, request.Name, title,
+             DeviceLines(store, device, title, PatientLine(store, dfn), text, clock), clock, spool);
+    return Reply::Text("0");
+}
+
+// Text formatted for the workstation's printer: pages of 60 lines, each under its own heading
+// (the report, the patient, the work-copy line), "**PAGE BREAK**" between them.
+std::vector<std::string> WindowsPages(const std::string& title, const std::string& patient,
+                                      const std::vector<std::string>& text, const HostNow& clock) {
+    constexpr size_t PageLines = 60;
+    const std::vector<std::string> heading = {title, patient, std::string(74, '='),
+                                              "*** WORK COPY ONLY ***  Printed: " + StoreTime(clock.Now()).substr(0, 16),
+                                              ""};
+    std::vector<std::string> lines;
+    size_t page = 0;
+    for (size_t at = 0; at < text.size() || page == 0; at += PageLines - heading.size()) {
+        if (page++ > 0) lines.push_back("**PAGE BREAK**");
+        for (const std::string& line : heading) lines.push_back(line);
+        for (size_t i = at; i < text.size() && i < at + PageLines - heading.size(); ++i) lines.push_back(text[i]);
+        lines.push_back("Page " + std::to_string(page));
+        if (text.empty()) break;
+    }
+    return lines;
+}
+
+// "QBWRP PRINT WINDOWS REPORT" (patient, report, type, days, exam, components, start, stop) and
+// "QBWRP PRINT WINDOWS REMOTE" (patient, report, sites): the pages, or one line "1^why".
+Reply WindowsReport(const Request& request, Session& session, Store& store, const HostNow& clock, bool remote) {
+    const std::int64_t dfn = NumberParam(request, 0);
+    RequireChartAccess(store, session, dfn, clock);
+    const std::string report = LiteralParam(request, 1);
+    if (Piece(report, '~', 1).empty()) throw ParamError(request.Name + ": parameter 2 must name the report.");
+    const std::vector<Param> rest(request.Params.begin() + std::min<size_t>(2, request.Params.size()),
+                                  request.Params.end());
+    std::string refusal;
+    std::vector<std::string> text = PrintedReport(session, store, clock, dfn, report, rest, remote, refusal);
+    if (!refusal.empty()) return Reply::Text("1^" + refusal);
+    if (text.empty()) return Reply::Text("1^No data found for this report.");
+    return Reply::Lines(WindowsPages(ReportTitle(report), PatientLine(store, dfn), text, clock));
+}
+
+Reply WindowsLocalReport(const Request& r, Session& s, Store& st, const HostNow& c) { return WindowsReport(r, s, st, c, false); }
+Reply WindowsRemoteReport(const Request& r, Session& s, Store& st, const HostNow& c) { return WindowsReport(r, s, st, c, true); }
+
+// "QBWRP PRINT V REPORT" (device, patient, header, lines): lines the chart laid out itself.
+Reply PrintTableReport(const Request& request, Session& session, Store& store, const HostNow& clock,
+                       const std::string& spool) {
+    const std::int64_t device = PrintDevice(store, OptionalLiteral(request, 0));
+    const std::int64_t dfn = NumberParam(request, 1);
+    RequireChartAccess(store, session, dfn, clock);
+    const std::string header = OptionalLiteral(request, 2);
+    if (request.Params.size() < 4 || request.Params[3].Type != ParamType::List)
+        throw ParamError(request.Name + ": parameter 4 must be the report's lines.");
+    const std::string refusal = DeviceRefusal(store, device);
+    if (!refusal.empty()) return Reply::Text("1^" + refusal);
+    std::vector<std::string> text;
+    for (const auto& [subscript, line] : request.Params[3].List) text.push_back(line);
+    if (text.empty()) return Reply::Text("1^There are no lines to print.");
+    QueueJob(store, session, device, dfn, request.Name, header,
+             DeviceLines(store, device, header, PatientLine(store, dfn), text, clock), clock, spool);
+    return Reply::Text("0");
+}
+
+// "QBWZJ01 WZPRINT": the workload report of the request's list on its device WZDEV.
+Reply PrintWorkloadReport(const Request& request, Session& session, Store& store, const HostNow& clock,
+                          const std::string& spool) {
+    Reply report = WorkloadReport(request, session, store, clock);
+    std::string deviceText;
+    for (const auto& [subscript, value] : request.Params[0].List)
+        if (subscript == "\"WZDEV\"") deviceText = value;
+    const std::int64_t device = PrintDevice(store, deviceText);
+    const std::string refusal = DeviceRefusal(store, device);
+    if (!refusal.empty()) return Reply::Text("1^" + refusal);
+    std::int64_t dfn = 0;
+    for (const auto& [subscript, value] : request.Params[0].List)
+        if (subscript == "\"WZDFN\"") dfn = std::stoll(value);
+    const std::vector<std::string> text = ReplyLines(report);
+    const std::string title = text.empty() ? "Workload capture" : text[0];
+    QueueJob(store, session, device, dfn, request.Name, title,
+             DeviceLines(store, device, title, PatientLine(store, dfn), text, clock), clock, spool);
+    return Reply::Text("0");
+}
+
+// The device prints with the host's clock and its spool folder.
+template <typename F>
+Handler DevicePrint(const ChartProcedures& chart, const HostOptions& options, F print) {
+    return [clock = chart.Clock(), spool = options.PrintSpool, print](const Request& r, Session& s, Store& st) {
+        return print(r, s, st, *clock, spool);
+    };
+}
+
 }  // namespace
 
 void RegisterReportProcedures(RpcTable& table, const HostOptions& options) {
@@ -464,6 +697,16 @@ void RegisterReportProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWRP2 HS FILE LOOKUP", FileLookup);
     chart("QBWRP2 HS REPORT TEXT", chart.Dated(AdhocText));
     chart("QBWZJ01 WZRPT", chart.Dated(WorkloadReport));
+    chart("QBWRP PRINT REPORT", DevicePrint(chart, options, [](auto& r, auto& s, auto& st, auto& c, auto& spool) {
+              return PrintReport(r, s, st, c, false, spool);
+          }));
+    chart("QBWRP PRINT REMOTE REPORT", DevicePrint(chart, options, [](auto& r, auto& s, auto& st, auto& c, auto& spool) {
+              return PrintReport(r, s, st, c, true, spool);
+          }));
+    chart("QBWRP PRINT WINDOWS REPORT", chart.Dated(WindowsLocalReport));
+    chart("QBWRP PRINT WINDOWS REMOTE", chart.Dated(WindowsRemoteReport));
+    chart("QBWRP PRINT V REPORT", DevicePrint(chart, options, PrintTableReport));
+    chart("QBWZJ01 WZPRINT", DevicePrint(chart, options, PrintWorkloadReport));
 }
 
 }  // namespace devserver

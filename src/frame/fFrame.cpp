@@ -57,6 +57,7 @@
 #include "reminders/uReminders.h"
 #include "reports/fReportPage.h"
 #include "reports/fReports.h"
+#include "reports/fRptBox.h"
 #include "reports/rReports.h"  // AutoRDV
 #include "reports/fRptBox.h"
 #include "reports/rWZJ.h"
@@ -833,6 +834,8 @@ void TfrmFrame::UpdatePtInfoOnRefresh() {
 }
 
 void TfrmFrame::ClearPatient() {
+    // report boxes left open show the previous patient's text
+    CloseModelessReportBoxes();
     lblPtName->SetCaption("");
     lblPtSSN->SetCaption("");
     lblPtAge->SetCaption("");

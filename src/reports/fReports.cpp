@@ -8,10 +8,13 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/WebBrowser.h"
+#include "platform/ui/ListView.h"
+#include "controls/QBCtrlsCaption.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/rReports.h"
 #include "platform/ui/PageControl.h"
 #include "reports/fReportsAdhoc.h"
+#include "reports/fReportsPrint.h"
 #include "reports/rWZJ.h"
 #include "session/uCore.h"
 
@@ -38,7 +41,32 @@ TfrmReports::~TfrmReports() {
     if (frmReports == this) frmReports = nullptr;
 }
 
-void TfrmReports::PageShown() { uListState = GetAdhocLookup(); }
+void TfrmReports::PageShown() {
+    if (IChartFrame* frame = ChartFrame()) frame->EnablePrintFor(PageID());
+    uListState = GetAdhocLookup();
+}
+
+void TfrmReports::RequestPrint() {
+    if (uReportType == "M" || uRptID.empty()) {
+        InfoBox("No report is currently selected.", "No Report Selected", 0);
+        return;
+    }
+    if (uReportType == "V" && !Piece(uHState, ';', 2).empty()) {
+        if (lvReports->Items()->Count() == 0) {
+            InfoBox("There are no items to be printed.", "No Items to Print", 0);
+            return;
+        }
+        if (lvReports->SelCount() == 0) {
+            InfoBox("Please select one or more items from the list to be printed.", "No Items Selected", 0);
+            return;
+        }
+    }
+    if (uQualifierType == 2 && lstQualifier->ItemIndex() < 0) {
+        InfoBox("Please select from one of the Date Range items before printing", "Incomplete Information", 0);
+        return;
+    }
+    PrintReports(uRptID, Piece(uRemoteType, '^', 4));
+}
 
 void TfrmReports::ListTreeLines(rtl::TStrings* Dest) { ListReports(Dest); }
 

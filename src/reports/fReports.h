@@ -17,6 +17,10 @@ public:
     int uListState = 0;   // the ad hoc summary's lookup mode
     TRowObject RowObjects;
 
+    // File > Print and the popups' Print: the report on show through the print dialog, or the
+    // message that says why not.
+    void RequestPrint() override;
+
 protected:
     void PageShown() override;
     void ListTreeLines(rtl::TStrings* Dest) override;

@@ -1,7 +1,9 @@
 // The report box and the printing of lines in pages.
 #include "reports/fRptBox.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "documents/copypaste/CopyMonitor.h"
 #include "foundation/QBFn.h"
@@ -151,6 +153,25 @@ TfrmReportBox::TfrmReportBox(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) 
     OnClose = [this](rtl::TObject* Sender, ui::TCloseAction& Action) { FormClose(Sender, Action); };
 }
 
+namespace {
+// the modeless boxes open now, in the order they were opened
+std::vector<TfrmReportBox*>& OpenModelessBoxes() {
+    static std::vector<TfrmReportBox*> boxes;
+    return boxes;
+}
+}  // namespace
+
+TfrmReportBox::~TfrmReportBox() {
+    auto& boxes = OpenModelessBoxes();
+    boxes.erase(std::remove(boxes.begin(), boxes.end(), this), boxes.end());
+}
+
+void CloseModelessReportBoxes() {
+    const std::vector<TfrmReportBox*> boxes = OpenModelessBoxes();
+    for (TfrmReportBox* box : boxes)
+        if (box->Visible()) box->Close();
+}
+
 void TfrmReportBox::cmdPrintClick(rtl::TObject*) {
     PrintStrings(this, memReport->Lines(), Caption(), "End of report");
     memReport->Invalidate();
@@ -183,6 +204,7 @@ TfrmReportBox* ModelessReportBox(const rtl::TStrings* ReportText, const std::str
                                  bool AllowPrint) {
     TfrmReportBox* box = CreateReportBox(ReportText, ReportTitle, AllowPrint);
     box->SetFormStyle(ui::fsStayOnTop);
+    OpenModelessBoxes().push_back(box);
     box->Show();
     return box;
 }

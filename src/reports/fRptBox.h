@@ -23,6 +23,7 @@ class TCopyEditMonitor;
 class TfrmReportBox : public TfrmBase508Form {
 public:
     explicit TfrmReportBox(rtl::TComponent* AOwner);
+    ~TfrmReportBox() override;
 
     ui::TRichEdit* memReport;
     ui::TLabel* lblFontTest;
@@ -49,6 +50,9 @@ void ReportBox(const rtl::TStrings* ReportText, const std::string& ReportTitle, 
 // The same without waiting, staying on top; the box frees itself when closed.
 TfrmReportBox* ModelessReportBox(const rtl::TStrings* ReportText, const std::string& ReportTitle,
                                  bool AllowPrint);
+// Closes every modeless box still open, as the user's Close does (they free themselves): a
+// patient change must not leave the previous patient's text on top of the new chart.
+void CloseModelessReportBoxes();
 // Prints the lines in pages of at most 60 lines with the patient header after a print dialog;
 // Title heads every page and Trailer closes the last. A failure of the printer is shown to the
 // user.

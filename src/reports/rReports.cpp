@@ -1,8 +1,10 @@
 // The report area's server calls, and printing laid-out report text on the current printer.
 #include "reports/rReports.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "broker/QBNet.h"
 #include "foundation/QBFn.h"
@@ -10,6 +12,7 @@
 #include "session/rCore.h"
 #include "session/rMisc.h"
 #include "session/uCore.h"
+#include "platform/ui/ControlCanvas.h"
 #include "platform/ui/Printers.h"
 #include "platform/ui/RichEdit.h"
 #include "reports/uReports.h"
@@ -47,6 +50,32 @@ ui::TRichEdit* CreateReportTextComponent(ui::TCustomForm* ParentForm) {
     return edit;
 }
 
+namespace {
+
+// The line cut into pieces that each fit Width on the canvas; an empty line stays one piece.
+std::vector<std::string> WrapToWidth(const std::string& Line, ui::TCanvas* Canvas, int Width) {
+    std::vector<std::string> parts;
+    std::string rest = Line;
+    while (!rest.empty() && Canvas->TextWidth(rest) > Width) {
+        // the longest front that fits, at least one character (UTF-8 sequences kept whole)
+        size_t fit = 0;
+        size_t next = 0;
+        while (next < rest.size()) {
+            size_t after = next + 1;
+            while (after < rest.size() && (static_cast<unsigned char>(rest[after]) & 0xC0) == 0x80) ++after;
+            if (fit > 0 && Canvas->TextWidth(rest.substr(0, after)) > Width) break;
+            fit = after;
+            next = after;
+        }
+        parts.push_back(rest.substr(0, fit));
+        rest.erase(0, fit);
+    }
+    if (!rest.empty() || parts.empty()) parts.push_back(rest);
+    return parts;
+}
+
+}  // namespace
+
 void PrintWindowsReport(ui::TRichEdit* ARichEdit, const std::string& APageBreak, const std::string& ATitle,
                         std::string& ErrMsg, bool IncludeHeader) {
     std::string title = ATitle;
@@ -58,8 +87,13 @@ void PrintWindowsReport(ui::TRichEdit* ARichEdit, const std::string& APageBreak,
     lines.Assign(ARichEdit->Lines());
     while (lines.Count() > 0 && IsBlankOrBreak(lines[lines.Count() - 1], APageBreak)) lines.Delete(lines.Count() - 1);
     while (lines.Count() > 0 && IsBlankOrBreak(lines[0], APageBreak)) lines.Delete(0);
-    if (lines.Count() < 2) {
-        if (lines.Count() == 1 && Piece(lines[0], '^', 1) != "0") ErrMsg = Piece(lines[0], '^', 2);
+    if (lines.Count() == 0) {
+        ErrMsg = NothingToPrint;
+        return;
+    }
+    // one line with a second "^" piece is the host's answer, not a text: its message, if any
+    if (lines.Count() == 1 && !Piece(lines[0], '^', 2).empty()) {
+        if (Piece(lines[0], '^', 1) != "0") ErrMsg = Piece(lines[0], '^', 2);
         return;
     }
 
@@ -73,6 +107,7 @@ void PrintWindowsReport(ui::TRichEdit* ARichEdit, const std::string& APageBreak,
     const int top = 5 * lineHeight;
     printer->BeginDoc();
     try {
+        const int width = std::max(1, printer->PageWidth() - left);
         int y = top;
         auto printHeader = [&] {
             if (!IncludeHeader) return;
@@ -92,10 +127,13 @@ void PrintWindowsReport(ui::TRichEdit* ARichEdit, const std::string& APageBreak,
                 newPage();
                 continue;
             }
-            // a page laid out longer than the paper goes on to the next sheet, losing no line
-            if (y + lineHeight > printer->PageHeight()) newPage();
-            canvas->TextOut(left, y, lines[i]);
-            y += lineHeight;
+            // a line wider than the paper goes on in the next line, and a text longer than the
+            // paper between two marks goes on to the next sheet: no line is lost at an edge
+            for (const std::string& part : WrapToWidth(lines[i], canvas, width)) {
+                if (y + lineHeight > printer->PageHeight()) newPage();
+                canvas->TextOut(left, y, part);
+                y += lineHeight;
+            }
         }
         printer->EndDoc();
     } catch (...) {
@@ -105,6 +143,149 @@ void PrintWindowsReport(ui::TRichEdit* ARichEdit, const std::string& APageBreak,
 }
 
 void SaveDefaultPrinter(const std::string& DefPrinter) { CallV("QBWRP SAVE DEFAULT PRINTER", {DefPrinter}); }
+
+// ---- Printing reports on the host's devices
+
+std::string DevicePrintError(const std::string& Reply) {
+    if (Piece(Reply, '^', 1) == "0") return "";
+    const std::string text = Piece(Reply, '^', 2);
+    return text.empty() ? PrintNotConfirmed : text;
+}
+
+namespace {
+
+// What the two report prints and the two formatted fetches send beside the device.
+struct TPrintRequest {
+    TReportQualifier Qualifier;
+    double Start = 0, Stop = 0;
+    std::string Report;               // "ID~tag"
+    rtl::TStringList Sites;           // "site^handle" for a remote report
+    bool Remote = false;
+    bool Missing = false;             // a remote site whose query was never retrieved
+};
+
+void PreparePrint(TPrintRequest& R, const std::string& AReport, const std::string& Qualifier,
+                  const std::string& AHSTag, const std::string& ARemoteQuery, const std::string& ARemoteSiteID) {
+    R.Qualifier = DecodeReportQualifier(Qualifier);
+    std::string tag = AHSTag;
+    if (!Qualifier.empty() && (Qualifier[0] == 'T' || Qualifier[0] == 'd')) {
+        if (!R.Qualifier.Occurrences.empty()) SetPiece(tag, ';', 4, R.Qualifier.Occurrences);
+        if (Qualifier[0] == 'T') {
+            R.Start = StrToWQDateTime(R.Qualifier.Start);
+            R.Stop = StrToWQDateTime(R.Qualifier.Stop);
+        }
+    }
+    R.Report = AReport + "~" + tag;
+    if (ARemoteSiteID.empty()) return;
+    R.Remote = true;
+    const TRemoteReport* found = nullptr;
+    if (RemoteReports)
+        for (const auto& entry : RemoteReports->ReportList())
+            if (entry->Report == ARemoteQuery) {
+                found = entry.get();
+                break;
+            }
+    // a handle made up of the query's pieces alone would ask the host for somebody's data
+    if (!found || found->Handle.empty()) {
+        R.Missing = true;
+        return;
+    }
+    const std::string handle = found->Handle + "^" + Pieces(ARemoteQuery, '^', 9, 10);
+    R.Sites.Add(ARemoteSiteID + "^" + handle);
+}
+
+}  // namespace
+
+void PrintReportsToDevice(const std::string& AReport, const std::string& Qualifier, const std::string& APatient,
+                          const std::string& AHSTag, const std::string& ARemoteQuery,
+                          const std::string& ARemoteSiteID, const rtl::TStrings* aComponents, std::string& ErrMsg,
+                          const std::string& ADevice) {
+    ErrMsg.clear();
+    TPrintRequest r;
+    PreparePrint(r, AReport, Qualifier, AHSTag, ARemoteQuery, ARemoteSiteID);
+    if (r.Missing) {
+        ErrMsg = RemoteNotRetrieved;
+        return;
+    }
+    rtl::TStringList none;
+    const rtl::TStrings* components = aComponents ? aComponents : &none;
+    std::string reply;
+    if (!r.Remote)
+        reply = sCallV("QBWRP PRINT REPORT", {ADevice, APatient, r.Report, r.Qualifier.HSType, r.Qualifier.DaysBack,
+                                              r.Qualifier.ExamID, components, r.Start, r.Stop});
+    else
+        reply = sCallV("QBWRP PRINT REMOTE REPORT", {ADevice, APatient, r.Report, &r.Sites});
+    ErrMsg = DevicePrintError(reply);
+}
+
+std::unique_ptr<rtl::TStringList> GetFormattedReport(const std::string& AReport, const std::string& Qualifier,
+                                                     const std::string& APatient, const std::string& AHSTag,
+                                                     const std::string& ARemoteQuery,
+                                                     const std::string& ARemoteSiteID,
+                                                     const rtl::TStrings* aComponents, std::string& ErrMsg) {
+    ErrMsg.clear();
+    auto text = std::make_unique<rtl::TStringList>();
+    TPrintRequest r;
+    PreparePrint(r, AReport, Qualifier, AHSTag, ARemoteQuery, ARemoteSiteID);
+    if (r.Missing) {
+        ErrMsg = RemoteNotRetrieved;
+        return text;
+    }
+    rtl::TStringList none;
+    const rtl::TStrings* components = aComponents ? aComponents : &none;
+    if (!r.Remote)
+        tCallV(text.get(), "QBWRP PRINT WINDOWS REPORT", {APatient, r.Report, r.Qualifier.HSType, r.Qualifier.DaysBack,
+                                                          r.Qualifier.ExamID, components, r.Start, r.Stop});
+    else
+        tCallV(text.get(), "QBWRP PRINT WINDOWS REMOTE", {APatient, r.Report, &r.Sites});
+    return text;
+}
+
+void PrintVReports(std::string& ErrMsg, const std::string& ADevice, const std::string& AHeader,
+                   const rtl::TStrings* AReport) {
+    ErrMsg = DevicePrintError(sCallV("QBWRP PRINT V REPORT", {ADevice, Patient ? Patient->DFN() : std::string(), AHeader, AReport}));
+}
+
+// ---- Charts on the current printer
+
+void PrintBitmap(ui::TCanvas* Canvas, const ui::TRect& DestRect, const ui::TBitmap* Bitmap) {
+    Canvas->StretchDraw(DestRect, Bitmap);
+}
+
+void PrintGraph(ui::TControl* GraphImage, const std::string& PageTitle) {
+    rtl::TStringList header;
+    CreatePatientHeader(header, PageTitle);
+    if (!GraphImage || GraphImage->Width() <= 0 || GraphImage->Height() <= 0)
+        throw ui::EPrinter("The graph has no picture to print.");
+    ui::TPrinter* printer = ui::Printer();
+    ui::TCanvas* canvas = printer->Canvas();
+    canvas->Font()->SetName("Courier New");
+    canvas->Font()->SetSize(12);
+    printer->SetTitle(PageTitle);
+    const int lineHeight = canvas->TextHeight("Courier New");
+    printer->BeginDoc();
+    try {
+        int y = lineHeight;
+        for (int i = 0; i < header.Count(); ++i) {
+            canvas->TextOut(0, y, header[i]);
+            y += lineHeight;
+        }
+        // the chart keeps its proportions: as wide as the page allows, shorter when the page's
+        // room below the header is less than that
+        const int top = y - lineHeight + 4 * lineHeight;
+        const double across = static_cast<double>(printer->PageWidth()) / GraphImage->Width();
+        const double down = static_cast<double>(printer->PageHeight() - top) / GraphImage->Height();
+        const double scale = std::max(0.0, std::min(across, down));
+        const int width = static_cast<int>(GraphImage->Width() * scale);
+        const int height = static_cast<int>(GraphImage->Height() * scale);
+        if (width <= 0 || height <= 0 || !ui::DrawControl(canvas, GraphImage, ui::Bounds(0, top, width, height)))
+            throw ui::EPrinter("The graph could not be drawn on the page.");
+        printer->EndDoc();
+    } catch (...) {
+        printer->Abort();
+        throw;
+    }
+}
 
 // ---- Report lists and trees
 

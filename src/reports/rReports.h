@@ -12,6 +12,10 @@ namespace ui {
 class TForm;
 class TCustomForm;
 class TRichEdit;
+class TCanvas;
+class TBitmap;
+class TControl;
+struct TRect;
 }  // namespace ui
 
 namespace zelt {
@@ -31,6 +35,40 @@ void PrintWindowsReport(ui::TRichEdit* ARichEdit, const std::string& APageBreak,
 
 // The device's IEN as the user's default printer on the host.
 void SaveDefaultPrinter(const std::string& DefPrinter);
+
+// ---- Printing reports on the host's devices, and the charts on the current printer
+
+// The message of a print whose reply the host did not confirm with "0".
+inline constexpr const char* PrintNotConfirmed = "The host did not confirm the print request.";
+// The message of a remote print for a site whose query is not in RemoteReports.
+inline constexpr const char* RemoteNotRetrieved = "The data of this site have not been retrieved yet.";
+// The message of a text that holds nothing to print.
+inline constexpr const char* NothingToPrint = "There is nothing to print.";
+
+// A device print's reply: empty on "0", else its piece 2, or PrintNotConfirmed without one.
+std::string DevicePrintError(const std::string& Reply);
+
+// Prints the report on the host's device ADevice (its IEN); ErrMsg is empty on success. A remote
+// site's report (ARemoteSiteID set) is printed from its finished query ARemoteQuery.
+void PrintReportsToDevice(const std::string& AReport, const std::string& Qualifier, const std::string& APatient,
+                          const std::string& AHSTag, const std::string& ARemoteQuery,
+                          const std::string& ARemoteSiteID, const rtl::TStrings* aComponents, std::string& ErrMsg,
+                          const std::string& ADevice);
+// The report's text as the host formats it for printing here; ErrMsg tells why nothing came.
+std::unique_ptr<rtl::TStringList> GetFormattedReport(const std::string& AReport, const std::string& Qualifier,
+                                                     const std::string& APatient, const std::string& AHSTag,
+                                                     const std::string& ARemoteQuery,
+                                                     const std::string& ARemoteSiteID,
+                                                     const rtl::TStrings* aComponents, std::string& ErrMsg);
+// Lines the program laid out itself, printed on the host's device under AHeader.
+void PrintVReports(std::string& ErrMsg, const std::string& ADevice, const std::string& AHeader,
+                   const rtl::TStrings* AReport);
+
+// The patient header and the chart as it is shown, on one page of the current printer, fitted to
+// the printable width with its proportions (and to the page's height below the header).
+void PrintGraph(ui::TControl* GraphImage, const std::string& PageTitle);
+// The whole bitmap stretched into DestRect of the canvas.
+void PrintBitmap(ui::TCanvas* Canvas, const ui::TRect& DestRect, const ui::TBitmap* Bitmap);
 
 // ---- Report lists and trees
 

@@ -79,6 +79,11 @@ void LoadWZJReportText(rtl::TStrings* Dest, const TWZJReport& AnWZJRpt) {
     Dest->Assign(&RPCBrokerV->Results());
 }
 
-void PrintWZJReportToDevice(const TWZJReport& AnWZJRpt) { SendRequest("QBWZJ01 WZPRINT", AnWZJRpt); }
+std::string PrintWZJReportToDevice(const TWZJReport& AnWZJRpt) {
+    SendRequest("QBWZJ01 WZPRINT", AnWZJRpt);
+    const rtl::TStrings& reply = RPCBrokerV->Results();
+    const std::string first = reply.Count() > 0 ? reply[0] : std::string();
+    return Piece(first, '^', 1) != "0" ? Piece(first, '^', 2) : std::string();
+}
 
 }  // namespace zelt

@@ -37,7 +37,9 @@ void SaveUserPath(const std::string& APathInfo, std::string& CurPath);
 // The request's start and end from a qualifier ("T-30;T" or "d30"); both "0" for any other.
 void FormatWZJDate(const std::string& ADTStr, TWZJReport& AnWZJRpt);
 void LoadWZJReportText(rtl::TStrings* Dest, const TWZJReport& AnWZJRpt);
-void PrintWZJReportToDevice(const TWZJReport& AnWZJRpt);
+// Prints on the request's device; answers the host's reason when it refuses ("1^reason"), else
+// empty (the package's answer on success is not fixed, so only a stated refusal counts).
+std::string PrintWZJReportToDevice(const TWZJReport& AnWZJRpt);
 // A host date-time as the host reads it: "." as the decimal point whatever the locale.
 std::string HostDateText(double Value);
 

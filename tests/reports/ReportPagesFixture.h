@@ -42,7 +42,9 @@ protected:
         void SetStatusPanelText(int Panel, const std::string& Text) override {
             if (Panel >= 0 && Panel < 3) StatusPanels[Panel] = Text;
         }
+        void EnablePrintFor(int PageID) override { PrintFor = PageID; }
         int Source = 0;
+        int PrintFor = 0;   // the page File > Print was last given to
         std::string StatusPanels[3];
     } FFrame;
 

@@ -337,7 +337,7 @@ TEST_F(ReportPagesTest, TheTextMenuCopiesAndSelects) {
     Run(page, "Dietetics Profile");
     Lines captions;
     for (int i = 0; i < page->PopupMenu1->Items()->Count(); ++i) captions.push_back(page->PopupMenu1->Items()->Items(i)->Caption());
-    EXPECT_EQ(captions, (Lines{"Copy", "Select All", "Go to Top", "Go to Bottom", "Freeze Text", "Un-Freeze Text"}));
+    EXPECT_EQ(captions, (Lines{"Print", "Copy", "Select All", "Go to Top", "Go to Bottom", "Freeze Text", "Un-Freeze Text"}));
     page->SelectAll1Click(nullptr);
     EXPECT_EQ(page->memText->SelText(), Text(page));
     page->memText->SetSelStart(0);
