@@ -153,10 +153,15 @@ TfrmVOKBaseMain::TfrmVOKBaseMain(rtl::TComponent* AOwner) : TfrmVOKBaseGrid(AOwn
     lstRenameMe->OnExit = [this, tabTo](rtl::TObject*) {
         if (ShiftTabIsPressed()) tabTo(btnOther);
     };
-    if (amgrMain) amgrMain->SetComponentManager(lbSection, std::make_unique<TLBSectionManager>(this));
 }
 
 TfrmVOKBaseMain::~TfrmVOKBaseMain() = default;
+
+void TfrmVOKBaseMain::Loaded() {
+    TfrmVOKBaseGrid::Loaded();
+    // the accessibility manager builds its items while the form loads; the adapter goes on after
+    if (amgrMain) amgrMain->SetComponentManager(lbSection, std::make_unique<TLBSectionManager>(this));
+}
 
 void TfrmVOKBaseMain::SetKind(const std::string& VOKCode, TVOKItemClass ItemClass, TVOKListCodesProc ListCodes) {
     FVOKCode = VOKCode;
@@ -319,7 +324,7 @@ void TfrmVOKBaseMain::btnOtherClick(rtl::TObject*) {
     lstRenameMe->ClearSelection();
     std::string code;
     LookupOther(code);
-    if (btnOther->CanFocus()) btnOther->SetFocus();
+    if (IsShowing() && btnOther->CanFocus()) btnOther->SetFocus();
     if (!Piece(code, '^', 1).empty())
         AddNewItem(FVOKCode + "^" + Piece(code, '^', 1) + "^^" + Piece(code, '^', 2));
     UpdateControls();

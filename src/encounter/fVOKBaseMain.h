@@ -93,6 +93,7 @@ public:
     ui::TPanel* pnlOKCancel;
 
 protected:
+    void Loaded() override;
     // Asks the lookup that the "Other" button's Tag names; Code gets code "^" text or stays empty.
     virtual void LookupOther(std::string& Code);
     void AddNewItem(std::string Line);

@@ -30,7 +30,9 @@ TfrmVOKOther::TfrmVOKOther(rtl::TComponent* AOwner) : TfrmAutoSz(AOwner) {
     cboOther->OnDblClick = [this](rtl::TObject* Sender) { cmdOKClick(Sender); };
     cmdOK->OnClick = [this](rtl::TObject* Sender) { cmdOKClick(Sender); };
     cmdCancel->OnClick = [this](rtl::TObject* Sender) { cmdCancelClick(Sender); };
-    SetActiveControl(cboOther);
+    OnShow = [this](rtl::TObject*) {
+        if (cboOther->CanFocus()) cboOther->SetFocus();
+    };
 }
 
 TfrmVOKOther::~TfrmVOKOther() = default;
