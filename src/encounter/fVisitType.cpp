@@ -59,7 +59,7 @@ TfrmVisitType::TfrmVisitType(rtl::TComponent* AOwner) : TfrmVOKBase(AOwner) {
     Constraints()->SetMinHeight(465);
 
     pnlBottom = NewPanel(this, this, "pnlBottom", ui::alBottom, 160);
-    pnlMiddle = NewPanel(this, this, "pnlMiddle", ui::alBottom, 150);
+    pnlMiddle = NewPanel(this, this, "pnlMiddle", ui::alBottom, 205);
     pnlTop = NewPanel(this, this, "pnlTop", ui::alClient, 150);
 
     lblVTypeSection = ui::Place<ui::TLabel>(this, pnlTop, "lblVTypeSection", 4, 2, 150, 16);
@@ -84,7 +84,7 @@ TfrmVisitType::TfrmVisitType(rtl::TComponent* AOwner) : TfrmVOKBase(AOwner) {
 
     lblSCDisplay = ui::Place<ui::TLabel>(this, pnlMiddle, "lblSCDisplay", 4, 2, 300, 16);
     lblSCDisplay->SetCaption("Service Connection && Rated Disabilities");
-    memSCDisplay = ui::Place<ui::TMemo>(this, pnlMiddle, "memSCDisplay", 4, 18, 320, 128);
+    memSCDisplay = ui::Place<ui::TMemo>(this, pnlMiddle, "memSCDisplay", 4, 18, 320, 183);
     memSCDisplay->SetReadOnly(true);
     memSCDisplay->SetScrollBars(ui::ssVertical);
     memSCDisplay->SetColor(ui::clBtnFace);
@@ -92,7 +92,7 @@ TfrmVisitType::TfrmVisitType(rtl::TComponent* AOwner) : TfrmVOKBase(AOwner) {
     lblSCDisplay->SetFocusControl(memSCDisplay);
     fraVisitRelated = rtl::Create<TfraVisitRelated>(this);
     fraVisitRelated->SetParent(pnlMiddle);
-    fraVisitRelated->SetBounds(330, 0, 266, 150);
+    fraVisitRelated->SetBounds(330, 0, 266, 205);
     // the page's own spacing of the condition names
     fraVisitRelated->chkSCNo->SetCaption("Service Connected Condition ");
     fraVisitRelated->chkAONo->SetCaption("Agent Orange Exposure ");
@@ -352,6 +352,10 @@ void TfrmVisitType::FormResize(rtl::TObject*) {
         stop = stop < 0 ? stop - 32 : stop + 32;
     }
     lbMods->SetTabPositions(modStops);
+    // the three lists of the top band take its height
+    const int listHeight = std::max(40, pnlTop->ClientHeight() - lstVTypeSection->Top() - 4);
+    for (TQBListBox* list : {lstVTypeSection, lbxVisits, lbMods}) list->SetHeight(listHeight);
+    fraVisitRelated->SetWidth(std::max(200, pnlMiddle->ClientWidth() - fraVisitRelated->Left() - 4));
     // the provider panels share the width left beside the buttons
     const int width = pnlBottom->ClientWidth();
     const int buttonRoom = btnAdd->Width() + 2 * btnAdd->Width() / 7;

@@ -66,6 +66,7 @@ TfraVisitRelated::TfraVisitRelated(rtl::TComponent* AOwner) : ui::TFrame(AOwner)
     }
     chkCLYes->SetVisible(IsVuvedevActive);
     chkCLNo->SetVisible(IsVuvedevActive);
+    gbVisitRelatedTo->SetHeight((IsVuvedevActive ? top : top - RowHeight) + 4);
 }
 
 TfraVisitRelated::~TfraVisitRelated() = default;

@@ -351,3 +351,29 @@ TEST_F(VisitRelatedTest, ADisabledBoxIsReadThroughAFocusableText) {
 }
 
 }  // namespace zelt::test
+
+namespace zelt::test {
+
+TEST_F(VisitTypeTest, TheDemoPatientIsAskedAboutHisExposuresAndTheAnswersAreKeptOnOK) {
+    TVOKData record;
+    MakeRecord(record);
+    std::vector<bool> enabled;
+    Run(record, false, [&](TfrmEncounterFrame&, int) {
+        TfraVisitRelated& frame = *frmVisitType->fraVisitRelated;
+        for (ui::TCheckBox* box : {frame.chkSCYes, frame.chkAOYes, frame.chkIRYes, frame.chkECYes, frame.chkMSTYes,
+                                   frame.chkHNCYes, frame.chkSHDYes})
+            enabled.push_back(box->Enabled());
+        frame.chkAOYes->SetChecked(true);
+        frame.chkMSTNo->SetChecked(true);
+        frmVisitType->btnOK->Click();
+        return ui::mrNone;
+    });
+    EXPECT_EQ(enabled, (std::vector<bool>{false, true, true, false, true, false, true}));
+    EXPECT_EQ(record.FAORelated, 1);
+    EXPECT_EQ(record.FMSTRelated, 0);
+    EXPECT_EQ(record.FIRRelated, -1);
+    EXPECT_EQ(record.FSCRelated, -1) << "not asked";
+    EXPECT_TRUE(record.FSCChanged);
+}
+
+}  // namespace zelt::test
