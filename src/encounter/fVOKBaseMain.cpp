@@ -436,6 +436,7 @@ void TfrmVOKBaseMain::FormResize(rtl::TObject*) {
         FSplitterMove = false;
         return;
     }
+    lbxSection->SetTabPositions(SectionString());
 }
 
 }  // namespace zelt

@@ -264,3 +264,23 @@ TEST_F(EncounterFrameTest, ANarrowWidthIsRefused) {
 }
 
 }  // namespace zelt::test
+
+namespace zelt::test {
+
+TEST_F(EncounterFrameTest, TheUsersCtrlTabReachesTheDialogFromAPageControl) {
+    TVOKData record;
+    MakeRecord(record);
+    std::vector<int> tabs;
+    Run(record, false, [&](TfrmEncounterFrame& D, int) {
+        ui::test::PressKey(frmVisitType->lbProviders, ui::VK_TAB, ui::ssCtrl, "");
+        tabs.push_back(D.TabControl->TabIndex());
+        ui::test::PressKey(D.TabControl, ui::VK_TAB, ui::ssCtrl | ui::ssShift, "");
+        tabs.push_back(D.TabControl->TabIndex());
+        ui::test::PressKey(D.TabControl, ui::VK_ESCAPE, 0, "");
+        return ui::mrNone;
+    });
+    EXPECT_EQ(tabs, (std::vector<int>{1, 0}));
+    EXPECT_TRUE(FBoxes.empty());
+}
+
+}  // namespace zelt::test
