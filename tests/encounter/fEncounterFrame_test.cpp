@@ -16,6 +16,8 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StdCtrls.h"
+#include "accessibility/QZ508AccessibilityRouter.h"
+#include "support/RecordingReader.h"
 #include "support/ui/UiTestSupport.h"
 
 namespace zelt::test {
@@ -281,6 +283,38 @@ TEST_F(EncounterFrameTest, TheUsersCtrlTabReachesTheDialogFromAPageControl) {
     });
     EXPECT_EQ(tabs, (std::vector<int>{1, 0}));
     EXPECT_TRUE(FBoxes.empty());
+}
+
+}  // namespace zelt::test
+
+// ---- With a screen reader
+
+namespace zelt::test {
+
+namespace {
+
+class EncounterFrameSpoken : public EncounterFrameTest {
+protected:
+    TRecordingReader FReader{"zelt-encounter-reader", ZELT_TEST_READER_PLUGIN};
+};
+
+}  // namespace
+
+TEST_F(EncounterFrameSpoken, TheReaderIsToldOnceThatTheWindowHasTabs) {
+    ASSERT_TRUE(ScreenReaderSystemActive());
+    TVOKData record;
+    MakeRecord(record);
+    Strings spoken;
+    Run(record, false, [&](TfrmEncounterFrame& D, int) {
+        if (!D.TabControl->Focused()) D.TabControl->SetFocus();
+        ui::test::WaitFor([&] { return D.TabControl->Focused(); });
+        frmVisitType->lbProviders->SetFocus();
+        D.TabControl->SetFocus();
+        for (const std::string& line : FReader.Spoken()) spoken.push_back(line);
+        D.CurrentPage()->btnCancel->Click();
+        return ui::mrNone;
+    });
+    EXPECT_EQ(std::count(spoken.begin(), spoken.end(), "Multi tab form"), 1);
 }
 
 }  // namespace zelt::test
