@@ -88,7 +88,12 @@ TfrmEncounterFrame::TfrmEncounterFrame(rtl::TComponent* AOwner) : TfrmBase508For
         GetScreenReader()->Speak("Multi tab form");
     };
     OnCloseQuery = [this](rtl::TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
-    OnClose = [this](rtl::TObject*, ui::TCloseAction&) { SaveUserBounds(this); };
+    OnClose = [this](rtl::TObject*, ui::TCloseAction&) {
+        SaveUserBounds(this);
+        // the pages are going: their lists stop acting on events
+        for (int tab = 0; tab < FormList->Count(); ++tab)
+            if (TfrmVOKBase* page = PageOfTab(tab)) page->FormClose();
+    };
     OnShow = [this](rtl::TObject*) {
         if (TabControl->CanFocus()) TabControl->SetFocus();
     };

@@ -5,6 +5,7 @@
 
 #include "VOKDialogFixture.h"
 #include "controls/QBCtrls.h"
+#include "documents/rDNX.h"
 #include "encounter/fExam.h"
 #include "encounter/fHealthFactor.h"
 #include "encounter/fImmunization.h"
@@ -315,6 +316,48 @@ TEST_F(EncounterFrameSpoken, TheReaderIsToldOnceThatTheWindowHasTabs) {
         return ui::mrNone;
     });
     EXPECT_EQ(std::count(spoken.begin(), spoken.end(), "Multi tab form"), 1);
+}
+
+}  // namespace zelt::test
+
+namespace zelt::test {
+
+// Yes in "Missing Encounter Information" opens this dialog on the note's record.
+TEST_F(EncounterFrameTest, TheSignCheckOpensTheDialogOnTheNotesRecord) {
+    FinalizeDNX();
+    FHost.On("DNX GET DOCUMENT PARAMETERS",
+             [](const devserver::Request&) { return devserver::Reply::Text("1002^1^0^0^0^0^0^0^0^^^^^0^0^1"); });
+    FHost.On("QBWVOK CXNOSHOW", [](const devserver::Request&) { return devserver::Reply::Text("1"); });
+    FHost.On("QBWVOK ASKVOK", [](const devserver::Request&) { return devserver::Reply::Text("3"); });
+    TVOKData record;
+    MakeRecord(record);
+    record.FNoteIEN = 4702;
+    std::vector<ui::TModalResult> answers{ui::mrYes, ui::mrNo};  // enter now, then sign without
+    Strings captions;
+    ui::TMessageBoxHandlerScope boxes([&](const ui::TMessageBoxRequest& Request) {
+        captions.push_back(Request.Caption);
+        const ui::TModalResult answer = answers.empty() ? ui::mrCancel : answers.front();
+        if (!answers.empty()) answers.erase(answers.begin());
+        return answer;
+    });
+    TVOKData* edited = nullptr;
+    bool signable = false;
+    int opened = 0;
+    ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) {
+        auto& D = dynamic_cast<TfrmEncounterFrame&>(Form);
+        ++opened;
+        edited = uEncVOKData;
+        CheckLine(*frmImmunizations, "INFLUENZA");
+        D.CurrentPage()->btnOK->Click();
+        return ui::mrNone;
+    });
+    signable = record.OK2SignNote();
+    EXPECT_TRUE(signable);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(edited, &record);
+    EXPECT_EQ(captions, (Strings{"Missing Encounter Information", "Missing Encounter Information"}));
+    ASSERT_EQ(record.FImmunizations.size(), 1u) << "the dialog wrote into the note's record";
+    EXPECT_EQ(CallsOf("QBWVOK SAVE").size(), 1u) << "the dialog leaves the saving to the sign check";
 }
 
 }  // namespace zelt::test

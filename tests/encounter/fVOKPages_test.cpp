@@ -176,8 +176,12 @@ TEST_F(VOKPagesTest, AnInactiveProblemCodeIsDroppedWithItsMessage) {
         EXPECT_EQ(page.GridCount(), flagged ? 0 : 1) << c.Flags;
         EXPECT_EQ(page.lbxSection->Checked(0), !flagged) << c.Flags;
         ASSERT_EQ(FBoxes.size(), flagged ? 1u : 0u) << c.Flags;
-        if (c.Message) EXPECT_EQ(FBoxes[0], c.Message);
-        if (std::string(c.Flags) == "#$") EXPECT_NE(FBoxes[0].find("inactive ICD code"), std::string::npos);
+        if (c.Message) {
+            EXPECT_EQ(FBoxes[0], c.Message);
+        }
+        if (std::string(c.Flags) == "#$") {
+            EXPECT_NE(FBoxes[0].find("inactive ICD code"), std::string::npos);
+        }
     }
 }
 
