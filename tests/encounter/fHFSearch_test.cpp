@@ -129,11 +129,17 @@ TEST_F(HFSearchTest, ScreenshotsOfTheVisitTypePageAndTheLookup) {
         D.CurrentPage()->btnCancel->Click();
         return ui::mrNone;
     });
-    auto D = Open(21);
-    D->cbxSearch->SelectByID("402");
-    D->cbxSearchChange(D->cbxSearch);
-    D->Show();
-    EXPECT_TRUE(ui::test::SaveScreenshot(D.get(), lookup));
+    uEncVOKData = &FRecord;
+    ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) {
+        auto& D = dynamic_cast<TfrmHFSearch&>(Form);
+        D.cbxSearch->SelectByID("402");
+        D.cbxSearchChange(D.cbxSearch);
+        EXPECT_TRUE(ui::test::SaveScreenshot(&D, lookup));
+        D.btnCancel->Click();
+        return ui::mrNone;
+    });
+    std::string code;
+    HFLookup(code);
     EXPECT_GT(std::filesystem::file_size(page), 2000u);
     EXPECT_GT(std::filesystem::file_size(lookup), 2000u);
 }
