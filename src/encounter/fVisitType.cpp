@@ -62,24 +62,43 @@ TfrmVisitType::TfrmVisitType(rtl::TComponent* AOwner) : TfrmVOKBase(AOwner) {
     pnlMiddle = NewPanel(this, this, "pnlMiddle", ui::alBottom, 205);
     pnlTop = NewPanel(this, this, "pnlTop", ui::alClient, 150);
 
-    lblVTypeSection = ui::Place<ui::TLabel>(this, pnlTop, "lblVTypeSection", 4, 2, 150, 16);
+    // the three lists side by side, with splitters between them
+    auto* pnlSections = NewPanel(this, pnlTop, "pnlSections", ui::alLeft, 154);
+    auto* splSections = ui::Place<ui::TSplitter>(this, pnlTop, "splSections", 154, 0, 4, 100);
+    splSections->SetAlign(ui::alLeft);
+    auto* pnlMods = NewPanel(this, pnlTop, "pnlMods", ui::alRight, 174);
+    auto* splMods = ui::Place<ui::TSplitter>(this, pnlTop, "splMods", 420, 0, 4, 100);
+    splMods->SetAlign(ui::alRight);
+    auto* pnlVisits = NewPanel(this, pnlTop, "pnlVisits", ui::alClient, 260);
+    lblVTypeSection = ui::Place<ui::TLabel>(this, pnlSections, "lblVTypeSection", 4, 2, 150, 16);
+    lblVTypeSection->SetAlign(ui::alTop);
     lblVTypeSection->SetCaption("Type of Visit");
-    lstVTypeSection = NewList(this, pnlTop, "lstVTypeSection", 4, 18, 150, 120, "3", "Type of Visit");
+    lstVTypeSection = NewList(this, pnlSections, "lstVTypeSection", 4, 18, 150, 120, "3", "Type of Visit");
+    lstVTypeSection->SetAlign(ui::alClient);
     lstVTypeSection->SetTag(10);
     lblVTypeSection->SetFocusControl(lstVTypeSection);
-    lblVType = ui::Place<ui::TLabel>(this, pnlTop, "lblVType", 160, 2, 250, 16);
+    lblVType = ui::Place<ui::TLabel>(this, pnlVisits, "lblVType", 0, 2, 250, 16);
+    lblVType->SetAlign(ui::alTop);
     lblVType->SetCaption("Section Name");
-    lbxVisits = NewList(this, pnlTop, "lbxVisits", 160, 18, 260, 120, "3,4,5", "Section Name");
+    lbxVisits = NewList(this, pnlVisits, "lbxVisits", 0, 18, 260, 120, "3,4,5", "Section Name");
+    lbxVisits->SetAlign(ui::alClient);
     lbxVisits->SetTag(10);
     lbxVisits->SetCheckBoxes(true);
     lbxVisits->SetCheckEntireLine(true);
     lbxVisits->SetTabPosInPixels(true);
     lblVType->SetFocusControl(lbxVisits);
-    lblMod = ui::Place<ui::TLabel>(this, pnlTop, "lblMod", 426, 2, 170, 16);
+    lblMod = ui::Place<ui::TLabel>(this, pnlMods, "lblMod", 0, 2, 170, 16);
+    lblMod->SetAlign(ui::alTop);
     lblMod->SetCaption("Modifiers");
     lblMod->SetShowHint(true);
-    lbMods = NewList(this, pnlTop, "lbMods", 426, 18, 170, 120, "2,3", "Modifiers");
+    lbMods = NewList(this, pnlMods, "lbMods", 0, 18, 170, 120, "2,3", "Modifiers");
+    lbMods->SetAlign(ui::alClient);
     lbMods->SetCheckBoxes(true);
+    for (ui::TSplitter* splitter : {splSections, splMods})
+        splitter->OnMoved = [this](rtl::TObject* Sender) {
+            FSplitterMove = true;
+            FormResize(Sender);
+        };
     lblMod->SetFocusControl(lbMods);
 
     lblSCDisplay = ui::Place<ui::TLabel>(this, pnlMiddle, "lblSCDisplay", 4, 2, 300, 16);
@@ -352,9 +371,6 @@ void TfrmVisitType::FormResize(rtl::TObject*) {
         stop = stop < 0 ? stop - 32 : stop + 32;
     }
     lbMods->SetTabPositions(modStops);
-    // the three lists of the top band take its height
-    const int listHeight = std::max(40, pnlTop->ClientHeight() - lstVTypeSection->Top() - 4);
-    for (TQBListBox* list : {lstVTypeSection, lbxVisits, lbMods}) list->SetHeight(listHeight);
     fraVisitRelated->SetWidth(std::max(200, pnlMiddle->ClientWidth() - fraVisitRelated->Left() - 4));
     // the provider panels share the width left beside the buttons
     const int width = pnlBottom->ClientWidth();
