@@ -234,6 +234,9 @@ void TfrmEncounterFrame::FrameKeyDown(rtl::TObject*, ui::Word& Key, ui::TShiftSt
     } else if (Key == ui::VK_TAB && (Shift & ui::ssCtrl)) {
         Key = 0;
         MoveTab((Shift & ui::ssShift) == 0);
+    } else if (Key == ui::VK_TAB && !(Shift & ui::ssAlt)) {
+        if (auto* page = dynamic_cast<TfrmVOKBaseMain*>(FLastPage); page && page->TabKey((Shift & ui::ssShift) != 0))
+            Key = 0;
     }
 }
 

@@ -135,24 +135,6 @@ TfrmVOKBaseMain::TfrmVOKBaseMain(rtl::TComponent* AOwner) : TfrmVOKBaseGrid(AOwn
         PlaceButtons();
         FormResize(Sender);
     };
-    // Tab and Shift+Tab walk sections, codes, "Other" and the grid in that order.
-    auto tabTo = [](ui::TWinControl* Target) {
-        if (Target->CanFocus()) Target->SetFocus();
-    };
-    lbSection->OnExit = [this, tabTo](rtl::TObject*) {
-        if (TabIsPressed()) tabTo(lbxSection);
-    };
-    lbxSection->OnExit = [this, tabTo](rtl::TObject*) {
-        if (TabIsPressed()) tabTo(btnOther);
-        else if (ShiftTabIsPressed()) tabTo(lbSection);
-    };
-    btnOther->OnExit = [this, tabTo](rtl::TObject*) {
-        if (TabIsPressed()) tabTo(lstRenameMe);
-        else if (ShiftTabIsPressed()) tabTo(lbxSection);
-    };
-    lstRenameMe->OnExit = [this, tabTo](rtl::TObject*) {
-        if (ShiftTabIsPressed()) tabTo(btnOther);
-    };
 }
 
 TfrmVOKBaseMain::~TfrmVOKBaseMain() = default;
@@ -161,6 +143,18 @@ void TfrmVOKBaseMain::Loaded() {
     TfrmVOKBaseGrid::Loaded();
     // the accessibility manager builds its items while the form loads; the adapter goes on after
     if (amgrMain) amgrMain->SetComponentManager(lbSection, std::make_unique<TLBSectionManager>(this));
+}
+
+bool TfrmVOKBaseMain::TabKey(bool Backward) {
+    ui::TWinControl* active = ActiveCtrl();
+    ui::TWinControl* target = nullptr;
+    if (active == lbSection && !Backward) target = lbxSection;
+    else if (active == lbxSection) target = Backward ? static_cast<ui::TWinControl*>(lbSection) : btnOther;
+    else if (active == btnOther) target = Backward ? static_cast<ui::TWinControl*>(lbxSection) : lstRenameMe;
+    else if (active == lstRenameMe && Backward) target = btnOther;
+    if (!target || !target->CanFocus()) return false;
+    target->SetFocus();
+    return true;
 }
 
 void TfrmVOKBaseMain::SetKind(const std::string& VOKCode, TVOKItemClass ItemClass, TVOKListCodesProc ListCodes) {

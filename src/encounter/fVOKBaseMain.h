@@ -57,6 +57,9 @@ public:
     void CheckOffEntries();
     void Sync2Grid();
     void Sync2Section();
+    // Tab (Backward: Shift+Tab) from the sections to the codes, "Other" and the grid, as far as
+    // the target can take the focus; false leaves the key to the dialog.
+    bool TabKey(bool Backward);
     // Stores a comment typed and not yet taken into its item.
     void CommitComment();
 

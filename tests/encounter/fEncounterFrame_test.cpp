@@ -361,3 +361,52 @@ TEST_F(EncounterFrameTest, TheSignCheckOpensTheDialogOnTheNotesRecord) {
 }
 
 }  // namespace zelt::test
+
+namespace zelt::test {
+
+TEST_F(EncounterFrameTest, FocusInAPageBringsItsTabAlong) {
+    TVOKData record;
+    MakeRecord(record);
+    int before = -1, after = -1;
+    Run(record, false, [&](TfrmEncounterFrame& D, int) {
+        D.SelectTab("Exams");
+        D.TabControl->SetTabIndex(0);  // the tabs say otherwise, as after a change by code
+        before = D.TabControl->TabIndex();
+        frmExams->lbSection->SetFocus();
+        ui::test::WaitFor([&] { return frmExams->lbSection->Focused(); });
+        after = D.TabControl->TabIndex();
+        D.CurrentPage()->btnCancel->Click();
+        return ui::mrNone;
+    });
+    EXPECT_EQ(before, 0);
+    EXPECT_EQ(after, 5);
+}
+
+}  // namespace zelt::test
+
+namespace zelt::test {
+
+TEST_F(EncounterFrameTest, TabWalksSectionsCodesOtherAndTheGrid) {
+    TVOKData record;
+    MakeRecord(record);
+    Strings walk;
+    Run(record, false, [&](TfrmEncounterFrame& D, int) {
+        D.SelectTab("Immunizations");
+        frmImmunizations->lbSection->SetFocus();
+        auto focused = [&] { return D.ActiveControl() ? D.ActiveControl()->Name() : std::string("(none)"); };
+        ui::test::WaitFor([&] { return focused() == "lbSection"; });
+        for (int step = 0; step < 3; ++step) {
+            ui::test::PressKey(D.ActiveControl(), ui::VK_TAB, 0, "");
+            walk.push_back(focused());
+        }
+        ui::test::PressKey(D.ActiveControl(), ui::VK_TAB, ui::ssShift, "");
+        walk.push_back(focused());
+        ui::test::PressKey(D.ActiveControl(), ui::VK_TAB, ui::ssShift, "");
+        walk.push_back(focused());
+        D.CurrentPage()->btnCancel->Click();
+        return ui::mrNone;
+    });
+    EXPECT_EQ(walk, (Strings{"lbxSection", "btnOther", "lstRenameMe", "btnOther", "lbxSection"}));
+}
+
+}  // namespace zelt::test
