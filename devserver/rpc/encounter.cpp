@@ -143,6 +143,8 @@ Reply Conditions(const Request& request, Session& session, Store& store, const H
                         .has_value();
     const bool cv = store.QueryValue("SELECT 1 FROM combat_service WHERE dfn = ?1 AND expires >= ?2", {dfn, day})
                         .has_value();
+    // the groups in the host's order; the exposures are asked as the store lists them
+    const char* const names[9] = {"SC", "AO", "IR", "EC", "MST", "HNC", "CV", "SHD", "CL"};
     std::string groups;
     for (int group = 1; group <= 9; ++group) {
         if (group > 1) groups += ";";
@@ -151,7 +153,11 @@ Reply Conditions(const Request& request, Session& session, Store& store, const H
         else if (group == 7)
             groups += cv ? "1^1" : "0^0";
         else
-            groups += "0^0";
+            groups += store.QueryValue("SELECT 1 FROM encounter_exposure WHERE dfn = ?1 AND condition = ?2",
+                                       {dfn, std::string(names[group - 1])})
+                              .has_value()
+                          ? "1^0"
+                          : "0^0";
     }
     return Reply::Text(groups);
 }

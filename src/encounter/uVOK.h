@@ -447,9 +447,8 @@ void GetVitalsFromNote(rtl::TStrings* VitalStr, const TVOKData& VOKObj, int ANot
 // The message to show, empty when the date stands; GafDate may be replaced.
 std::string ValidateGAFDate(double& GafDate);
 
-// The encounter dialog and the primary-provider question live with the encounter dialog; it
-// puts them here. Until then the dialog opens nothing (false) and the question leaves the
-// record as it is (true: still no primary provider when there was none).
+// The encounter dialog (fEncounterFrame) and the primary-provider question (fVOKProvider); a
+// test may stand in for either through its seam.
 using TUpdateVOKSeam = std::function<bool(TVOKData& VOKData, bool SaveOnExit)>;
 using TNoPrimaryVOKProviderSeam =
     std::function<bool(TVOKProviderList& Providers, TVOKData& VOKData)>;

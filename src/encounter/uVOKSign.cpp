@@ -1,6 +1,8 @@
 // Whether a note's encounter is complete enough to sign, the default providers of an encounter,
 // the texts an encounter is shown in, and the vitals and GAF-date helpers.
 #include "documents/rDNX.h"
+#include "encounter/fEncounterFrame.h"
+#include "encounter/fVOKProvider.h"
 #include "encounter/rVOK.h"
 #include "encounter/rVitals.h"
 #include "encounter/uVOK.h"
@@ -52,12 +54,12 @@ void SetVOKFrameClosingSeam(std::function<bool()> Seam) {
 }
 
 bool UpdateVOK(TVOKData& VOKData, bool SaveOnExit) {
-    return UpdateVOKSlot() ? UpdateVOKSlot()(VOKData, SaveOnExit) : false;
+    return UpdateVOKSlot() ? UpdateVOKSlot()(VOKData, SaveOnExit) : RunEncounterFrame(VOKData, SaveOnExit);
 }
 
 bool NoPrimaryVOKProvider(TVOKProviderList& Providers, TVOKData& VOKData) {
     if (NoPrimarySlot()) return NoPrimarySlot()(Providers, VOKData);
-    return Providers.PrimaryIEN() == 0;
+    return RunNoPrimaryVOKProvider(Providers, VOKData);
 }
 
 bool VOKFrameClosing() {

@@ -46,6 +46,10 @@ protected:
         FRecord.FEncLocation = 21;
         FRecord.FEncDateTime = 3261215.103;
         FRecord.FNoteIEN = 4702;
+        // the encounter dialog and the provider question have tests of their own: here they
+        // open nothing, the dialog as if left and the question as if refused
+        SetUpdateVOKSeam([](TVOKData&, bool) { return false; });
+        SetNoPrimaryVOKProviderSeam([](TVOKProviderList& Providers, TVOKData&) { return Providers.PrimaryIEN() == 0; });
     }
     ~VOKSignTest() override {
         SetUpdateVOKSeam(nullptr);
