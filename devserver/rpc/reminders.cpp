@@ -4,6 +4,7 @@
 // instrument library, allowed only in its own context: questions, answers kept until filed,
 // filing and dropping them.
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -18,6 +19,18 @@ using namespace area;
 constexpr const char* InstrumentContext = "QBQQ ZELT INSTRUMENTS";
 
 std::string Value(const SqlRow& row, size_t column) { return row[column].value_or(""); }
+
+// Piece n (1-based) of a "^"-line.
+std::string Piece(const std::string& line, int n) {
+    size_t start = 0;
+    for (int i = 1; i < n; ++i) {
+        start = line.find('^', start);
+        if (start == std::string::npos) return "";
+        ++start;
+    }
+    const size_t end = line.find('^', start);
+    return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
 
 struct Reminder {
     std::int64_t Ien = 0;
@@ -261,6 +274,123 @@ Reply DropAnswers(const Request& request, Session& session, Store& store, const 
     return Reply::Text(std::to_string(dropped));
 }
 
+// --- folders, menus and texts ---------------------------------------------------------------------
+
+constexpr const char* FolderParam = "QBQQKY REMINDER FOLDERS";
+
+Reply GetFolders(const Request&, Session& session, Store& store) {
+    return Reply::Text(ParamValue(store, {UserEntity(SessionUser(session))}, FolderParam).value_or("DA"));
+}
+
+// the letters D, A, N, E and O, each at most once
+Reply SetFolders(const Request& request, Session& session, Store& store) {
+    const std::string letters = OptionalLiteral(request, 0);
+    std::set<char> seen;
+    for (char c : letters)
+        if (std::string("DANEO").find(c) == std::string::npos || !seen.insert(c).second)
+            throw ParamError(request.Name + ": \"" + letters + "\" is no folder choice.");
+    SetParam(store, UserEntity(SessionUser(session)), FolderParam, "1", letters);
+    return Reply::Text("1");
+}
+
+// IEN ^ name ^ title, one line per topic
+Reply TopicLines(Store& store, const std::string& sql, std::int64_t key) {
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query(sql, {key}))
+        lines.push_back(Value(row, 0) + "^" + Value(row, 1) + "^" + Value(row, 2));
+    return Reply::Lines(lines);
+}
+
+Reply EducationSummary(const Request& request, Session&, Store& store) {
+    return TopicLines(store,
+                      "SELECT t.ien, t.name, t.title FROM reminder_edu_link l JOIN reminder_edu_topic t"
+                      " ON t.ien = l.topic_ien WHERE l.reminder_ien = ?1 ORDER BY l.seq",
+                      NumberParam(request, 0));
+}
+
+Reply EducationSubtopics(const Request& request, Session&, Store& store) {
+    return TopicLines(store,
+                      "SELECT t.ien, t.name, t.title FROM reminder_edu_subtopic s JOIN reminder_edu_topic t"
+                      " ON t.ien = s.sub_ien WHERE s.topic_ien = ?1 ORDER BY s.seq",
+                      NumberParam(request, 0));
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t lf; (lf = text.find('\n', start)) != std::string::npos; start = lf + 1)
+        lines.push_back(text.substr(start, lf - start));
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+Reply EducationTopic(const Request& request, Session&, Store& store) {
+    auto rows = store.Query("SELECT name, title, body FROM reminder_edu_topic WHERE ien = ?1", {NumberParam(request, 0)});
+    if (rows.empty()) return Reply::Lines({"No education topic is defined with this number."});
+    const std::string title = Value(rows.front(), 1).empty() ? Value(rows.front(), 0) : Value(rows.front(), 1);
+    std::vector<std::string> lines = {"Education Topic: " + title, ""};
+    for (const std::string& line : SplitLines(Value(rows.front(), 2))) lines.push_back(line);
+    return Reply::Lines(lines);
+}
+
+// 1 ^ ^ address ^ title
+Reply WebPages(const Request& request, Session&, Store& store) {
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query(
+             "SELECT address, title FROM reminder_web_page WHERE reminder_ien = ?1 ORDER BY seq", {NumberParam(request, 0)}))
+        lines.push_back("1^^" + Value(row, 0) + "^" + Value(row, 1));
+    return Reply::Lines(lines);
+}
+
+std::string FormatDay(const std::string& wq) {
+    auto time = ParseWQ(wq);
+    if (!time) return "";
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d", time->Month, time->Day, time->Year);
+    return text;
+}
+
+// The clinical maintenance text: the reminder's status for the patient, its due and last dates.
+Reply Detail(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t dfn = NumberParam(request, 0);
+    RequireChartAccess(store, session, dfn, clock);
+    auto r = FindReminder(store, NumberParam(request, 1));
+    if (!r) return Reply::Lines({"No reminder is defined with this number."});
+    const std::string line = Evaluate(store, *r, dfn, clock);
+    const std::string status = Piece(line, 6);
+    const char* word = status == "1"   ? "DUE NOW"
+                       : status == "0" ? "RESOLVED"
+                       : status == "3" ? "ERROR"
+                       : status == "4" ? "CNBD"
+                                       : "N/A";
+    return Reply::Lines({"--STATUS--  --DUE DATE--  --LAST DONE--", "", r->Name,
+                         std::string(word) + "      " + (FormatDay(Piece(line, 3)).empty() ? "N/A" : FormatDay(Piece(line, 3))) +
+                             "    " + (FormatDay(Piece(line, 4)).empty() ? "unknown" : FormatDay(Piece(line, 4))),
+                         "", "Frequency: Due every " + std::to_string(r->Interval) + " days",
+                         r->Finding.empty() ? "Finding: none" : "Finding: " + r->Finding});
+}
+
+// The definition: name, class, priority and the rules it is evaluated by.
+Reply Inquiry(const Request& request, Session&, Store& store) {
+    auto r = FindReminder(store, NumberParam(request, 0));
+    if (!r) return Reply::Lines({"No reminder is defined with this number."});
+    auto cls = store.QueryValue("SELECT class FROM reminder WHERE ien = ?1", {r->Ien}).value_or("");
+    std::vector<std::string> lines = {"REMINDER DEFINITION INQUIRY", "", "Print Name: " + r->Name,
+                                      "Class: " + std::string(cls == "N" ? "NATIONAL" : cls == "V" ? "REGIONAL" : "LOCAL"),
+                                      "Priority: " + std::to_string(r->Priority),
+                                      "Sex: " + (r->Sex.empty() ? std::string("either") : r->Sex)};
+    lines.push_back("Ages: " + (r->MinAge ? std::to_string(*r->MinAge) : std::string("any")) + " to " +
+                    (r->MaxAge ? std::to_string(*r->MaxAge) : std::string("any")));
+    lines.push_back("Frequency: every " + std::to_string(r->Interval) + " days");
+    if (!r->Finding.empty()) lines.push_back("Resolution finding: " + r->Finding);
+    if (!r->Condition.empty()) lines.push_back("Applies only with finding: " + r->Condition);
+    return Reply::Lines(lines);
+}
+
+Reply CoverSheetActive(const Request&, Session&, Store& store) {
+    return Reply::Text(ParamValue(store, {"SYS"}, "QBQQKY NEW COVER SHEET ACTIVE").value_or("0"));
+}
+
 }  // namespace
 
 void RegisterReminderProcedures(RpcTable& table, const HostOptions& options) {
@@ -270,6 +400,16 @@ void RegisterReminderProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBQQKYJW REMINDER CATEGORIES", chart.Dated(Categories));
     chart("QBQQKYJW REMINDER EVALUATION", chart.Dated(Evaluation));
     chart("QBQQKYJW DIALOG ACTIVE", DialogActive);
+    chart("QBQQKY GET FOLDERS", GetFolders);
+    chart("QBQQKY SET FOLDERS", SetFolders);
+    chart("QBQQKYJW EDUCATION SUMMARY", EducationSummary);
+    chart("QBQQKYJW EDUCATION SUBTOPICS", EducationSubtopics);
+    chart("QBQQKYJW EDUCATION TOPIC", EducationTopic);
+    chart("QBQQKYJW REMINDER WEB", WebPages);
+    chart("QBQQKYJW REMINDER DETAIL", chart.Dated(Detail));
+    chart("QBQQKY REMINDER DETAIL", chart.Dated(Detail));
+    chart("QBQQKYJW REMINDER INQUIRY", Inquiry);
+    chart("QBQQKY NEW COVER SHEET ACTIVE", CoverSheetActive);
     auto instruments = [&table](const char* name, Handler run) {
         table.Register({.Name = name, .Run = std::move(run), .Context = InstrumentContext});
     };

@@ -1,0 +1,31 @@
+-- What the reminder menus show beside a reminder: education topics (which may hold subtopics)
+-- with their texts, and reference pages.
+
+CREATE TABLE reminder_edu_topic (
+    ien   INTEGER PRIMARY KEY CHECK (ien > 0),
+    name  TEXT NOT NULL CHECK (name <> '' AND instr(name, '^') = 0 AND instr(name, ';') = 0),
+    title TEXT NOT NULL DEFAULT '' CHECK (instr(title, '^') = 0 AND instr(title, ';') = 0),
+    body  TEXT NOT NULL DEFAULT ''                            -- lines separated by LF
+);
+
+CREATE TABLE reminder_edu_link (
+    reminder_ien INTEGER NOT NULL REFERENCES reminder (ien),
+    topic_ien    INTEGER NOT NULL REFERENCES reminder_edu_topic (ien),
+    seq          INTEGER NOT NULL,
+    PRIMARY KEY (reminder_ien, topic_ien)
+);
+
+CREATE TABLE reminder_edu_subtopic (
+    topic_ien INTEGER NOT NULL REFERENCES reminder_edu_topic (ien),
+    sub_ien   INTEGER NOT NULL REFERENCES reminder_edu_topic (ien),
+    seq       INTEGER NOT NULL,
+    PRIMARY KEY (topic_ien, sub_ien)
+);
+
+CREATE TABLE reminder_web_page (
+    reminder_ien INTEGER NOT NULL REFERENCES reminder (ien),
+    seq          INTEGER NOT NULL,
+    address      TEXT NOT NULL CHECK (instr(address, '^') = 0),
+    title        TEXT NOT NULL DEFAULT '' CHECK (instr(title, '^') = 0),
+    PRIMARY KEY (reminder_ien, seq)
+);
