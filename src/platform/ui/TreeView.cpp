@@ -556,7 +556,14 @@ void TTreeView::SetBorderStyle(TBorderStyle Value) {
 // --- rows and scrolling --------------------------------------------------------------------------
 
 int TTreeView::RowHeight() const {
+    if (FItemHeight > 0) return FItemHeight;
     return std::max(16, Canvas()->TextHeight("Wg") + 2);
+}
+
+void TTreeView::SetItemHeight(int Value) {
+    if (Value == FItemHeight) return;
+    FItemHeight = std::max(0, Value);
+    Invalidate();
 }
 
 int TTreeView::VisibleRowCount() const {

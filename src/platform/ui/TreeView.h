@@ -260,6 +260,8 @@ public:
 
     // --- rows and scrolling ---
     int RowHeight() const;
+    // A row height of the owner's choice; 0 follows the font.
+    void SetItemHeight(int Value);
     // Rows shown whole in the client area.
     int VisibleRowCount() const;
     // Every node shown as a row, top to bottom.
@@ -333,6 +335,7 @@ private:
     bool FShowButtons = true;
     bool FShowLines = true;
     bool FShowRoot = true;
+    int FItemHeight = 0;
     bool FRowSelect = false;
     bool FHotTrack = false;
     bool FHideSelection = true;
