@@ -565,6 +565,20 @@ Reply CategoryMembers(const Request& request, Session&, Store& store) {
     return Reply::Lines(lines);
 }
 
+// ien ^ name of 44 services after (or, for a negative direction, before) the name given
+Reply ServiceSearch(const Request& request, Session&, Store& store) {
+    const std::string from = OptionalLiteral(request, 0);
+    const std::string direction = OptionalLiteral(request, 1);
+    const bool back = !direction.empty() && direction[0] == '-';
+    auto rows = store.Query(back ? "SELECT ien, name FROM service WHERE name < ?1 ORDER BY name DESC LIMIT 44"
+                                 : "SELECT ien, name FROM service WHERE name > ?1 ORDER BY name LIMIT 44",
+                            {from});
+    if (back) std::reverse(rows.begin(), rows.end());
+    std::vector<std::string> lines;
+    for (const SqlRow& row : rows) lines.push_back(Value(row, 0) + "^" + Value(row, 1));
+    return Reply::Lines(lines);
+}
+
 }  // namespace
 
 void RegisterReminderProcedures(RpcTable& table, const HostOptions& options) {
@@ -588,6 +602,7 @@ void RegisterReminderProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBQQKY SAVELVL", SaveLevel);
     chart("KYJW REMINDERS AND CATEGORIES", AllRemindersAndCategories);
     chart("KYJW REMINDER CATEGORY", CategoryMembers);
+    chart("QBQQPL SRVC SRCH", ServiceSearch);
     auto instruments = [&table](const char* name, Handler run) {
         table.Register({.Name = name, .Run = std::move(run), .Context = InstrumentContext});
     };

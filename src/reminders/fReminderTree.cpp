@@ -16,6 +16,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keyboard.h"
 #include "reminders/rReminders.h"
+#include "reminders/uRemCoverSheet.h"
 #include "reminders/uReminders.h"
 #include "templates/dShared.h"
 
@@ -133,8 +134,6 @@ TfrmReminderTree::TfrmReminderTree(rtl::TComponent* AOwner) : TfrmBase508Form(AO
     item(memAction, "N1", "-");
     memRefresh = item(memAction, "memRefresh", "Re&fresh Reminder Dialogs");
     mnuCoverSheet = item(memAction, "mnuCoverSheet", "Edit Cover Sheet Reminder &List");
-    // the cover-sheet list editor is not part of the program yet
-    mnuCoverSheet->SetVisible(false);
     mnuExit = item(memAction, "mnuExit", "E&xit Available Reminders");
     mnuExit->SetShortCut(ui::ShortCut(ui::VK_ESCAPE, 0));
     memAction->OnClick = [this](rtl::TObject*) { EnableActions(); };
@@ -142,6 +141,7 @@ TfrmReminderTree::TfrmReminderTree(rtl::TComponent* AOwner) : TfrmBase508Form(AO
     memEvalCat->OnClick = [](rtl::TObject* Sender) { EvaluateCategoryClicked(Sender); };
     memEvalAll->OnClick = [](rtl::TObject*) { EvalProcessed(); };
     memRefresh->OnClick = [this](rtl::TObject* Sender) { memRefreshClick(Sender); };
+    mnuCoverSheet->OnClick = [](rtl::TObject*) { EditCoverSheetReminderList(!CanEditAllRemCoverSheetLists()); };
     mnuExit->OnClick = [this](rtl::TObject*) { Close(); };
     SetMenu(mmMain);
 
@@ -511,7 +511,7 @@ void TfrmReminderTree::EnableActions() {
     memEval->SetEnabled(reminder);
     memEvalAll->SetEnabled(ProcessedReminders && ProcessedReminders->Count() > 0);
     memRefresh->SetEnabled(!ReminderDialogActive());
-    const bool coverSheet = mnuCoverSheet->Visible() && (NewRemCoverSheetListActive() || CanEditAllRemCoverSheetLists());
+    const bool coverSheet = NewRemCoverSheetListActive() || CanEditAllRemCoverSheetLists();
     mnuCoverSheet->SetEnabled(coverSheet);
     memAction->SetEnabled(memEval->Enabled() || memEvalAll->Enabled() || memRefresh->Enabled() || coverSheet);
     bool category = false;
