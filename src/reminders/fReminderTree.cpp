@@ -305,10 +305,16 @@ void TfrmReminderTree::ResetlbItems(ui::TTreeNode* RootNode) {
     size_t end = static_cast<size_t>(pos);
     while (end < rows.size() && static_cast<ui::TTreeNode*>(rows[end].second)->Level() > level) ++end;
     rows.erase(rows.begin() + pos, rows.begin() + static_cast<std::ptrdiff_t>(end));
-    if (add) {
+    if (add && start) {
+        // by the tree's flat index: walking siblings is slow in folders of thousands
+        ui::TTreeNodes* items = tvRem->Items();
+        const int count = items->Count();
         std::vector<std::pair<std::string, rtl::TObject*>> inserted;
-        for (ui::TTreeNode* node = start; node && node->Level() > level; node = node->GetNext())
+        for (int i = start->AbsoluteIndex(); i < count; ++i) {
+            ui::TTreeNode* node = items->Item(i);
+            if (node->Level() <= level) break;
             if (AncestorsExpanded(node)) inserted.emplace_back(Row(node), node);
+        }
         rows.insert(rows.begin() + pos, inserted.begin(), inserted.end());
     }
     lbRem->Items()->BeginUpdate();

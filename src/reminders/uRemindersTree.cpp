@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "controls/QBCtrlsMenus.h"
 #include "controls/QBCtrlsTree.h"
@@ -225,10 +226,24 @@ private:
     int FUsed = 0;
 };
 
-// Every node of the tree in tree order.
+// Every node of the tree in tree order (by the tree's flat index: walking siblings is slow in
+// folders of thousands).
 template <typename F>
 void ForEachNode(TQBTreeView* Tree, F&& Proc) {
-    for (ui::TTreeNode* node = Tree->Items()->GetFirstNode(); node; node = node->GetNext()) Proc(node);
+    ui::TTreeNodes* items = Tree->Items();
+    const int count = items->Count();
+    for (int i = 0; i < count; ++i) Proc(items->Item(i));
+}
+
+// The pictures of one node, with the evaluated and processed reminders looked up in sets.
+void SetImages(rtl::TObject* Sender, ui::TTreeNode* Node, const std::unordered_set<std::string>& Evaluated,
+               const std::unordered_set<std::string>& Processed);
+
+std::unordered_set<std::string> FirstPieces(const TQBStringList* List) {
+    std::unordered_set<std::string> iens;
+    if (List)
+        for (int i = 0; i < List->Count(); ++i) iens.insert(Piece(List->Strings(i), '^', 1));
+    return iens;
 }
 
 TQBTreeNode* QB(ui::TTreeNode* Node) { return static_cast<TQBTreeNode*>(Node); }
@@ -412,7 +427,9 @@ void BuildReminderTree(TQBTreeView* Tree) {
     Tree->SetExpandedIDStr(1, ';', expanded);
     if (openDue)
         if (ui::TTreeNode* due = Tree->FindPieceNode(DueCatID, 1)) due->Expand(false);
-    ForEachNode(Tree, [Tree](ui::TTreeNode* node) { GetImageIndex(Tree, node); });
+    const auto evaluated = FirstPieces(EvaluatedReminders);
+    const auto processed = FirstPieces(ProcessedReminders);
+    ForEachNode(Tree, [&](ui::TTreeNode* node) { SetImages(Tree, node, evaluated, processed); });
     ui::TTreeNode* top = topPath == "^" ? nullptr : Tree->FindPieceNode(topPath, 1, ';');
     if (!top && topID != "^") top = Tree->FindPieceNode(topID, 1);
     if (!top) top = items->GetFirstNode();
@@ -420,6 +437,13 @@ void BuildReminderTree(TQBTreeView* Tree) {
 }
 
 void GetImageIndex(rtl::TObject* Sender, ui::TTreeNode* Node) {
+    SetImages(Sender, Node, FirstPieces(EvaluatedReminders), FirstPieces(ProcessedReminders));
+}
+
+namespace {
+
+void SetImages(rtl::TObject* Sender, ui::TTreeNode* Node, const std::unordered_set<std::string>& Evaluated,
+               const std::unordered_set<std::string>& Processed) {
     auto* node = dynamic_cast<TQBTreeNode*>(Node);
     if (!node) return;
     const std::string& data = node->StringData();
@@ -432,8 +456,8 @@ void GetImageIndex(rtl::TObject* Sender, ui::TTreeNode* Node) {
         const std::string ien = First(data).substr(1);
         if (status == "1" || status == "3" || status == "4") image = 2;
         else if (status == "0") image = 3;
-        else image = EvaluatedReminders->IndexOfPiece(ien) >= 0 ? 4 : 5;
-        if (Piece(data, '^', 7) == "1") overlay = ProcessedReminders->IndexOfPiece(ien) >= 0 ? 1 : 0;
+        else image = Evaluated.count(ien) ? 4 : 5;
+        if (Piece(data, '^', 7) == "1") overlay = Processed.count(ien) ? 1 : 0;
     }
     node->SetImageIndex(image);
     node->SetSelectedIndex(image);
@@ -442,6 +466,8 @@ void GetImageIndex(rtl::TObject* Sender, ui::TTreeNode* Node) {
         if (auto* tree = dynamic_cast<ui::TTreeView*>(Sender)) tree->Invalidate();
     }
 }
+
+}  // namespace
 
 void RemContextPopup(rtl::TObject* Sender, const ui::TPoint& MousePos, bool& Handled) {
     auto* tree = dynamic_cast<TQBTreeView*>(Sender);

@@ -113,6 +113,7 @@ private:
     TTreeNodes* FOwner;
     TTreeNode* FParent = nullptr;
     std::vector<std::unique_ptr<TTreeNode>> FChildren;
+    mutable size_t FIndexHint = 0;  // where Index found the node last; checked before use
     HTREEITEM FItemId = 0;
     std::string FText;
     void* FData = nullptr;
