@@ -246,4 +246,24 @@ TEST_F(ReminderWindowTest, APictureOfTheWindow) {
     EXPECT_GT(std::filesystem::file_size(file), 2000u);
 }
 
+TEST_F(ReminderWindowTest, NodeCaptionsSayTheStatusForTheScreenReader) {
+    EvaluatedReminders->Add("901^Alpha^^^2^1^0");
+    EvaluatedReminders->Add("902^Bravo^^^2^0^0");
+    EvaluatedReminders->Add("903^Charlie^^^2^2^0");
+    EvaluatedReminders->Add("904^Delta^^^2^3^0");
+    RemindersStarted = InitialRemindersLoaded = true;
+    Answer("QBQQKY GET FOLDERS", "E");
+    TfrmReminderTree* form = Open();
+    const std::pair<const char*, const char*> cases[] = {
+        {"R901", "Alpha -- DUE"}, {"R902", "Bravo -- Applicable"}, {"R903", "Charlie -- Not Applicable"},
+        {"R904", "Delta -- Not Evaluated"}, {"C-5", "All Evaluated"}};
+    for (const auto& [id, caption] : cases) {
+        TQBTreeNode* node = Find(form, id);
+        ASSERT_NE(node, nullptr) << id;
+        std::string text = node->Text();
+        form->tvRem->OnNodeCaptioning(node, text);
+        EXPECT_EQ(text, caption);
+    }
+}
+
 }  // namespace zelt::test

@@ -15,6 +15,7 @@
 #include "reminders/uReminders.h"
 #include "reports/fRptBox.h"
 #include "session/uCore.h"
+#include "support/ui/UiTestSupport.h"
 
 namespace zelt::test {
 
@@ -69,6 +70,15 @@ protected:
 
     std::unique_ptr<ui::TForm> FForm;
     TQBTreeView* FTree = nullptr;
+};
+
+// A reminder open in a dialog, busy or not.
+class OpenReminder : public TReminder {
+public:
+    OpenReminder(const std::string& Data, bool Busy) : TReminder(Data), FBusy(Busy) {}
+    bool Processing() const override { return FBusy; }
+    int AddData(rtl::TStrings*, bool, bool) override { return 0; }
+    bool FBusy;
 };
 
 Strings Captions(ui::TMenuItem* Item) {
@@ -373,6 +383,50 @@ TEST_F(ReminderTreeTest, ACategoryEvaluatesItsDirectRemindersOnly) {
     EXPECT_EQ(ListOf(calls[0], 1), (Strings{"1=601", "2=602"}));
     EXPECT_GE(EvaluatedReminders->IndexOfPiece("601"), 0);
     EXPECT_LT(EvaluatedReminders->IndexOfPiece("604"), 0);
+}
+
+TEST_F(ReminderTreeTest, AReminderInADialogIsBoldAndWithoutItsNodeGoesUnderInProcessAtTheTop) {
+    Answer("QBQQKY GET FOLDERS", "DA");
+    Evaluated("601", "Flu", "1");
+    RemindersInProcess->AddObject("601", new OpenReminder("R601^Flu^^^2^1^1", true));
+    RemindersInProcess->AddObject("605", new OpenReminder("R605^Mood Screen^^^1^2^1", true));
+    RemindersInProcess->AddObject("608", new OpenReminder("R608^Blood Pressure^^^2^0^0", false));
+    BuildReminderTree(FTree);
+    EXPECT_EQ(Outline(), (Strings{"In Process", "  Mood Screen", "Due", "  Flu", "Applicable", "  Blood Pressure"}));
+    EXPECT_EQ(Find("C-7")->StringData(), "C-7^In Process^^^2^^^^^0");
+    EXPECT_TRUE(Find("R601")->Bold());
+    EXPECT_TRUE(Find("R605")->Bold());
+    EXPECT_FALSE(Find("R608")->Bold());
+    // with the Applicable folder hidden the lost reminder is not shown at all
+    ResetReminderTreeData();
+    Answer("QBQQKY GET FOLDERS", "D");
+    BuildReminderTree(FTree);
+    EXPECT_EQ(Find("R608"), nullptr);
+}
+
+TEST_F(ReminderTreeTest, ARightClickOnAReminderRowOpensItsMenuThroughTheTreesPopupEvent) {
+    LoadURLMon();
+    User = std::make_unique<TUser>();
+    Answer("QBQQKY GET FOLDERS", "D");
+    Evaluated("601", "Influenza Immunization", "1");
+    BuildReminderTree(FTree);
+    FForm->Show();
+    Strings offered;
+    ui::TPopupMenuHandler previous = ui::SetPopupMenuHandler([&](ui::TPopupMenu& Menu, int, int) -> ui::TMenuItem* {
+        if (Menu.OnPopup) Menu.OnPopup(&Menu);
+        offered = Captions(Menu.Items());
+        return nullptr;
+    });
+    const ui::TRect r = Find("R601")->DisplayRect(true);
+    ui::test::ContextMenu(FTree, r.Left + 4, (r.Top + r.Bottom) / 2);
+    EXPECT_EQ(FTree->Selected(), Find("R601"));
+    EXPECT_EQ(offered, (Strings{"Clinical Maintenance", "Education Topic Definition", "Reminder Inquiry",
+                                "Reference Information", "-", "Evaluate Reminder", "-", "Reminder Icon Legend"}));
+    // empty space: no menu at all
+    offered.clear();
+    ui::test::ContextMenu(FTree, 200, 500);
+    EXPECT_TRUE(offered.empty());
+    ui::SetPopupMenuHandler(previous);
 }
 
 }  // namespace zelt::test

@@ -371,7 +371,8 @@ bool RouteEvent(QObject* Receiver, QEvent* Event) {
                     // the control may choose or clear its menu for the place, or open none
                     auto* e = static_cast<QContextMenuEvent*>(Event);
                     bool handled = false;
-                    const TPoint local = c->ScreenToClient(TPoint{e->globalPos().x(), e->globalPos().y()});
+                    const QPoint at = c->View() ? c->View()->mapFromGlobal(e->globalPos()) : e->pos();
+                    const TPoint local{at.x(), at.y()};
                     Guarded(c, [&] { c->OnContextPopup(c, local, handled); });
                     if (handled) return true;
                 }
