@@ -4,6 +4,8 @@
 // instrument library, allowed only in its own context: questions, answers kept until filed,
 // filing and dropping them.
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -18,6 +20,18 @@ using namespace area;
 constexpr const char* InstrumentContext = "QBQQ ZELT INSTRUMENTS";
 
 std::string Value(const SqlRow& row, size_t column) { return row[column].value_or(""); }
+
+// Piece n (1-based) of a "^"-line.
+std::string Piece(const std::string& line, int n) {
+    size_t start = 0;
+    for (int i = 1; i < n; ++i) {
+        start = line.find('^', start);
+        if (start == std::string::npos) return "";
+        ++start;
+    }
+    const size_t end = line.find('^', start);
+    return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
 
 struct Reminder {
     std::int64_t Ien = 0;
@@ -91,19 +105,76 @@ std::string Evaluate(Store& store, const Reminder& r, std::int64_t dfn, const Ho
            "^" + status + "^" + std::to_string(r.DialogActive);
 }
 
-// The reminders of the cover-sheet lists that apply at the location, system first, then the
-// location's and the user's additions; each once, in list order.
+// The levels of the cover-sheet lists, highest first, as the store names their entities.
+std::vector<std::string> CoverEntities(Store& store, const Session& session, std::int64_t location) {
+    const std::int64_t user = SessionUser(session);
+    std::vector<std::string> entities = {"PKG", "SYS"};
+    if (auto division = store.QueryValue("SELECT ien FROM division WHERE station = ?1", {session.Division}))
+        entities.push_back("DIV." + *division);
+    if (auto service = store.QueryValue("SELECT service_ien FROM user_chart WHERE user_ien = ?1", {user}))
+        entities.push_back("SRV." + *service);
+    entities.push_back("LOC." + std::to_string(location));
+    for (const SqlRow& row :
+         store.Query("SELECT class_ien FROM doc_user_class_member WHERE user_ien = ?1 ORDER BY class_ien", {user}))
+        entities.push_back("CLASS." + Value(row, 0));
+    entities.push_back(UserEntity(user));
+    return entities;
+}
+
+// The reminders of a category and of the categories inside it, in member order.
+void CategoryReminders(Store& store, std::int64_t category, std::vector<std::int64_t>& iens,
+                       std::set<std::int64_t>& seenCategories) {
+    if (!seenCategories.insert(category).second) return;
+    for (const SqlRow& row :
+         store.Query("SELECT reminder_ien FROM reminder_category_member WHERE category_ien = ?1 ORDER BY seq", {category}))
+        iens.push_back(std::stoll(Value(row, 0)));
+    for (const SqlRow& row :
+         store.Query("SELECT ien FROM reminder_category WHERE parent_ien = ?1 ORDER BY name", {category}))
+        CategoryReminders(store, std::stoll(Value(row, 0)), iens, seenCategories);
+}
+
+// The reminders the cover sheet shows at the location: the levels walked from the package down,
+// an addition taken once, a removal dropping what is not locked above; ordered by sequence and
+// then level, categories standing for their reminders.
 std::vector<std::int64_t> CoverReminders(Store& store, const Session& session, std::int64_t location) {
+    struct Entry {
+        int Seq = 0;
+        size_t Level = 0;
+        bool Locked = false;
+    };
+    std::map<std::string, Entry> result;
+    const std::vector<std::string> entities = CoverEntities(store, session, location);
+    for (size_t level = 0; level < entities.size(); ++level) {
+        for (const SqlRow& row : store.Query(
+                 "SELECT item_type || item_ien, status, seq FROM reminder_level_list WHERE entity = ?1 ORDER BY seq",
+                 {entities[level]})) {
+            const std::string id = Value(row, 0), status = Value(row, 1);
+            auto found = result.find(id);
+            if (status == "R") {
+                if (found != result.end() && !found->second.Locked) result.erase(found);
+            } else if (found == result.end()) {
+                result[id] = {std::stoi(Value(row, 2)), level, status == "L"};
+            } else if (status == "L") {
+                found->second.Locked = true;
+            }
+        }
+    }
+    std::vector<std::pair<std::pair<int, size_t>, std::string>> ordered;
+    for (const auto& [id, entry] : result) ordered.push_back({{entry.Seq, entry.Level}, id});
+    std::sort(ordered.begin(), ordered.end());
     std::vector<std::int64_t> iens;
     std::set<std::int64_t> seen;
-    for (const std::string& entity :
-         {std::string("SYS"), "LOC." + std::to_string(location), UserEntity(SessionUser(session))}) {
-        for (const SqlRow& row : store.Query(
-                 "SELECT reminder_ien FROM reminder_cover_list WHERE entity = ?1 ORDER BY seq, reminder_ien",
-                 {entity})) {
-            const std::int64_t ien = std::stoll(Value(row, 0));
-            if (seen.insert(ien).second) iens.push_back(ien);
+    for (const auto& item : ordered) {
+        const std::string& id = item.second;
+        std::vector<std::int64_t> members;
+        if (id[0] == 'R') {
+            members.push_back(std::stoll(id.substr(1)));
+        } else {
+            std::set<std::int64_t> categories;
+            CategoryReminders(store, std::stoll(id.substr(1)), members, categories);
         }
+        for (std::int64_t ien : members)
+            if (seen.insert(ien).second) iens.push_back(ien);
     }
     return iens;
 }
@@ -261,6 +332,253 @@ Reply DropAnswers(const Request& request, Session& session, Store& store, const 
     return Reply::Text(std::to_string(dropped));
 }
 
+// --- folders, menus and texts ---------------------------------------------------------------------
+
+constexpr const char* FolderParam = "QBQQKY REMINDER FOLDERS";
+
+Reply GetFolders(const Request&, Session& session, Store& store) {
+    return Reply::Text(ParamValue(store, {UserEntity(SessionUser(session))}, FolderParam).value_or("DA"));
+}
+
+// the letters D, A, N, E and O, each at most once
+Reply SetFolders(const Request& request, Session& session, Store& store) {
+    const std::string letters = OptionalLiteral(request, 0);
+    std::set<char> seen;
+    for (char c : letters)
+        if (std::string("DANEO").find(c) == std::string::npos || !seen.insert(c).second)
+            throw ParamError(request.Name + ": \"" + letters + "\" is no folder choice.");
+    SetParam(store, UserEntity(SessionUser(session)), FolderParam, "1", letters);
+    return Reply::Text("1");
+}
+
+// IEN ^ name ^ title, one line per topic
+Reply TopicLines(Store& store, const std::string& sql, std::int64_t key) {
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query(sql, {key}))
+        lines.push_back(Value(row, 0) + "^" + Value(row, 1) + "^" + Value(row, 2));
+    return Reply::Lines(lines);
+}
+
+Reply EducationSummary(const Request& request, Session&, Store& store) {
+    return TopicLines(store,
+                      "SELECT t.ien, t.name, t.title FROM reminder_edu_link l JOIN reminder_edu_topic t"
+                      " ON t.ien = l.topic_ien WHERE l.reminder_ien = ?1 ORDER BY l.seq",
+                      NumberParam(request, 0));
+}
+
+Reply EducationSubtopics(const Request& request, Session&, Store& store) {
+    return TopicLines(store,
+                      "SELECT t.ien, t.name, t.title FROM reminder_edu_subtopic s JOIN reminder_edu_topic t"
+                      " ON t.ien = s.sub_ien WHERE s.topic_ien = ?1 ORDER BY s.seq",
+                      NumberParam(request, 0));
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t lf; (lf = text.find('\n', start)) != std::string::npos; start = lf + 1)
+        lines.push_back(text.substr(start, lf - start));
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+Reply EducationTopic(const Request& request, Session&, Store& store) {
+    auto rows = store.Query("SELECT name, title, body FROM reminder_edu_topic WHERE ien = ?1", {NumberParam(request, 0)});
+    if (rows.empty()) return Reply::Lines({"No education topic is defined with this number."});
+    const std::string title = Value(rows.front(), 1).empty() ? Value(rows.front(), 0) : Value(rows.front(), 1);
+    std::vector<std::string> lines = {"Education Topic: " + title, ""};
+    for (const std::string& line : SplitLines(Value(rows.front(), 2))) lines.push_back(line);
+    return Reply::Lines(lines);
+}
+
+// 1 ^ ^ address ^ title
+Reply WebPages(const Request& request, Session&, Store& store) {
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query(
+             "SELECT address, title FROM reminder_web_page WHERE reminder_ien = ?1 ORDER BY seq", {NumberParam(request, 0)}))
+        lines.push_back("1^^" + Value(row, 0) + "^" + Value(row, 1));
+    return Reply::Lines(lines);
+}
+
+std::string FormatDay(const std::string& wq) {
+    auto time = ParseWQ(wq);
+    if (!time) return "";
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d", time->Month, time->Day, time->Year);
+    return text;
+}
+
+// The clinical maintenance text: the reminder's status for the patient, its due and last dates.
+Reply Detail(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t dfn = NumberParam(request, 0);
+    RequireChartAccess(store, session, dfn, clock);
+    auto r = FindReminder(store, NumberParam(request, 1));
+    if (!r) return Reply::Lines({"No reminder is defined with this number."});
+    const std::string line = Evaluate(store, *r, dfn, clock);
+    const std::string status = Piece(line, 6);
+    const char* word = status == "1"   ? "DUE NOW"
+                       : status == "0" ? "RESOLVED"
+                       : status == "3" ? "ERROR"
+                       : status == "4" ? "CNBD"
+                                       : "N/A";
+    return Reply::Lines({"--STATUS--  --DUE DATE--  --LAST DONE--", "", r->Name,
+                         std::string(word) + "      " + (FormatDay(Piece(line, 3)).empty() ? "N/A" : FormatDay(Piece(line, 3))) +
+                             "    " + (FormatDay(Piece(line, 4)).empty() ? "unknown" : FormatDay(Piece(line, 4))),
+                         "", "Frequency: Due every " + std::to_string(r->Interval) + " days",
+                         r->Finding.empty() ? "Finding: none" : "Finding: " + r->Finding});
+}
+
+// The definition: name, class, priority and the rules it is evaluated by.
+Reply Inquiry(const Request& request, Session&, Store& store) {
+    auto r = FindReminder(store, NumberParam(request, 0));
+    if (!r) return Reply::Lines({"No reminder is defined with this number."});
+    auto cls = store.QueryValue("SELECT class FROM reminder WHERE ien = ?1", {r->Ien}).value_or("");
+    std::vector<std::string> lines = {"REMINDER DEFINITION INQUIRY", "", "Print Name: " + r->Name,
+                                      "Class: " + std::string(cls == "N" ? "NATIONAL" : cls == "V" ? "REGIONAL" : "LOCAL"),
+                                      "Priority: " + std::to_string(r->Priority),
+                                      "Sex: " + (r->Sex.empty() ? std::string("either") : r->Sex)};
+    lines.push_back("Ages: " + (r->MinAge ? std::to_string(*r->MinAge) : std::string("any")) + " to " +
+                    (r->MaxAge ? std::to_string(*r->MaxAge) : std::string("any")));
+    lines.push_back("Frequency: every " + std::to_string(r->Interval) + " days");
+    if (!r->Finding.empty()) lines.push_back("Resolution finding: " + r->Finding);
+    if (!r->Condition.empty()) lines.push_back("Applies only with finding: " + r->Condition);
+    return Reply::Lines(lines);
+}
+
+Reply CoverSheetActive(const Request&, Session&, Store& store) {
+    return Reply::Text(ParamValue(store, {"SYS"}, "QBQQKY NEW COVER SHEET ACTIVE").value_or("0"));
+}
+
+// --- the cover-sheet list editor --------------------------------------------------------------------
+
+constexpr const char* ConfigurationOption = "KYJW ZELT CONFIGURATION";
+
+// The store's entity of a level address and class: "PKG", "SYS", "DIV.`5", "SRV.`1", "LOC.`11",
+// "USR.`1201", or "CLASS" with the class in its own parameter; nullopt for anything else.
+std::optional<std::string> LevelEntity(const std::string& address, const std::string& cls) {
+    if (address == "PKG" || address == "SYS") return cls.empty() ? std::optional<std::string>(address) : std::nullopt;
+    if (address == "CLASS")
+        return IsWholeNumber(cls) && std::stoll(cls) > 0 ? std::optional<std::string>("CLASS." + cls) : std::nullopt;
+    for (const char* prefix : {"DIV", "SRV", "LOC", "USR"}) {
+        const std::string head = std::string(prefix) + ".`";
+        if (address.rfind(head, 0) == 0 && cls.empty()) {
+            const std::string ien = address.substr(head.size());
+            if (IsWholeNumber(ien) && ien.size() < 16 && std::stoll(ien) > 0) return std::string(prefix) + "." + ien;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string ItemName(Store& store, const std::string& type, std::int64_t ien) {
+    const char* sql = type == "R" ? "SELECT print_name FROM reminder WHERE ien = ?1"
+                                  : "SELECT name FROM reminder_category WHERE ien = ?1";
+    return store.QueryValue(sql, {ien}).value_or("");
+}
+
+// seq ^ status, type and IEN ^ name
+Reply LevelList(const Request& request, Session&, Store& store) {
+    auto entity = LevelEntity(OptionalLiteral(request, 0), OptionalLiteral(request, 1));
+    if (!entity) throw ParamError(request.Name + ": \"" + OptionalLiteral(request, 0) + "\" is no level.");
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query(
+             "SELECT seq, status, item_type, item_ien FROM reminder_level_list WHERE entity = ?1 ORDER BY seq, item_type, item_ien",
+             {*entity}))
+        lines.push_back(Value(row, 0) + "^" + Value(row, 1) + Value(row, 2) + Value(row, 3) + "^" +
+                        ItemName(store, Value(row, 2), std::stoll(Value(row, 3))));
+    return Reply::Lines(lines);
+}
+
+// Replaces one level's list. A user may write his own list; every other level needs the
+// configuration option, whatever the chart offered him.
+Reply SaveLevel(const Request& request, Session& session, Store& store) {
+    const std::string address = OptionalLiteral(request, 0);
+    auto entity = LevelEntity(address, OptionalLiteral(request, 1));
+    if (!entity || *entity == "PKG") return Reply::Error(request.Name + ": \"" + address + "\" is no level that can be saved.");
+    const std::int64_t user = SessionUser(session);
+    if (*entity != UserEntity(user) && !HasMenuOption(store, user, ConfigurationOption))
+        return Reply::Error(request.Name + ": you may change only your own cover sheet reminder list.");
+    struct Line {
+        int Seq;
+        std::string Status, Type;
+        std::int64_t Ien;
+    };
+    std::vector<Line> lines;
+    std::set<std::string> items;
+    if (request.Params.size() > 2) {
+        if (request.Params[2].Type != ParamType::List) return Reply::Error(request.Name + ": the list is missing.");
+        size_t expected = 1;
+        for (const auto& [subscript, value] : request.Params[2].List) {
+            if (subscript != std::to_string(expected++)) return Reply::Error(request.Name + ": the list is out of order.");
+            const std::string seq = Piece(value, 1), code = Piece(value, 2);
+            const bool seqOk = IsWholeNumber(seq) && seq.size() <= 3 && std::stoi(seq) >= 1;
+            const bool codeOk = code.size() >= 3 && code.size() < 16 && std::string("NRL").find(code[0]) != std::string::npos &&
+                                (code[1] == 'R' || code[1] == 'C') && IsWholeNumber(code.substr(2)) && std::stoll(code.substr(2)) > 0;
+            if (!seqOk || !codeOk) return Reply::Error(request.Name + ": \"" + value + "\" is no list line.");
+            const std::string type(1, code[1]);
+            const std::int64_t ien = std::stoll(code.substr(2));
+            if (ItemName(store, type, ien).empty()) return Reply::Error(request.Name + ": \"" + value + "\" names nothing known.");
+            if (!items.insert(code.substr(1)).second) return Reply::Error(request.Name + ": \"" + value + "\" is listed twice.");
+            lines.push_back({std::stoi(seq), std::string(1, code[0]), type, ien});
+        }
+    }
+    Store::Transaction transaction(store);
+    store.Execute("DELETE FROM reminder_level_list WHERE entity = ?1", {*entity});
+    for (const Line& line : lines)
+        store.Execute("INSERT INTO reminder_level_list (entity, item_type, item_ien, status, seq) VALUES (?1, ?2, ?3, ?4, ?5)",
+                      {*entity, line.Type, line.Ien, line.Status, static_cast<std::int64_t>(line.Seq)});
+    transaction.Commit();
+    return Reply::Text("1");
+}
+
+std::string ClassLetter(Store& store, std::int64_t ien) {
+    return store.QueryValue("SELECT class FROM reminder WHERE ien = ?1", {ien}).value_or("");
+}
+
+// type ^ IEN ^ name ^ print name ^ class: every reminder, then every category
+Reply AllRemindersAndCategories(const Request&, Session&, Store& store) {
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query("SELECT ien, print_name, class FROM reminder ORDER BY print_name")) {
+        std::string name = Value(row, 1);
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        lines.push_back("R^" + Value(row, 0) + "^" + name + "^" + Value(row, 1) + "^" + Value(row, 2));
+    }
+    for (const SqlRow& row : store.Query("SELECT ien, name FROM reminder_category ORDER BY name"))
+        lines.push_back("C^" + Value(row, 0) + "^" + Value(row, 1) + "^^");
+    return Reply::Lines(lines);
+}
+
+// type ^ IEN ^ name ^ print name: a category's reminders and the categories inside it
+Reply CategoryMembers(const Request& request, Session&, Store& store) {
+    const std::int64_t category = NumberParam(request, 0);
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query(
+             "SELECT r.ien, r.print_name FROM reminder_category_member m JOIN reminder r ON r.ien = m.reminder_ien"
+             " WHERE m.category_ien = ?1 ORDER BY m.seq",
+             {category})) {
+        std::string name = Value(row, 1);
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        lines.push_back("R^" + Value(row, 0) + "^" + name + "^" + Value(row, 1));
+    }
+    for (const SqlRow& row :
+         store.Query("SELECT ien, name FROM reminder_category WHERE parent_ien = ?1 ORDER BY name", {category}))
+        lines.push_back("C^" + Value(row, 0) + "^" + Value(row, 1));
+    return Reply::Lines(lines);
+}
+
+// ien ^ name of 44 services after (or, for a negative direction, before) the name given
+Reply ServiceSearch(const Request& request, Session&, Store& store) {
+    const std::string from = OptionalLiteral(request, 0);
+    const std::string direction = OptionalLiteral(request, 1);
+    const bool back = !direction.empty() && direction[0] == '-';
+    auto rows = store.Query(back ? "SELECT ien, name FROM service WHERE name < ?1 ORDER BY name DESC LIMIT 44"
+                                 : "SELECT ien, name FROM service WHERE name > ?1 ORDER BY name LIMIT 44",
+                            {from});
+    if (back) std::reverse(rows.begin(), rows.end());
+    std::vector<std::string> lines;
+    for (const SqlRow& row : rows) lines.push_back(Value(row, 0) + "^" + Value(row, 1));
+    return Reply::Lines(lines);
+}
+
 }  // namespace
 
 void RegisterReminderProcedures(RpcTable& table, const HostOptions& options) {
@@ -270,6 +588,21 @@ void RegisterReminderProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBQQKYJW REMINDER CATEGORIES", chart.Dated(Categories));
     chart("QBQQKYJW REMINDER EVALUATION", chart.Dated(Evaluation));
     chart("QBQQKYJW DIALOG ACTIVE", DialogActive);
+    chart("QBQQKY GET FOLDERS", GetFolders);
+    chart("QBQQKY SET FOLDERS", SetFolders);
+    chart("QBQQKYJW EDUCATION SUMMARY", EducationSummary);
+    chart("QBQQKYJW EDUCATION SUBTOPICS", EducationSubtopics);
+    chart("QBQQKYJW EDUCATION TOPIC", EducationTopic);
+    chart("QBQQKYJW REMINDER WEB", WebPages);
+    chart("QBQQKYJW REMINDER DETAIL", chart.Dated(Detail));
+    chart("QBQQKY REMINDER DETAIL", chart.Dated(Detail));
+    chart("QBQQKYJW REMINDER INQUIRY", Inquiry);
+    chart("QBQQKY NEW COVER SHEET ACTIVE", CoverSheetActive);
+    chart("QBQQKY LVREMLST", LevelList);
+    chart("QBQQKY SAVELVL", SaveLevel);
+    chart("KYJW REMINDERS AND CATEGORIES", AllRemindersAndCategories);
+    chart("KYJW REMINDER CATEGORY", CategoryMembers);
+    chart("QBQQPL SRVC SRCH", ServiceSearch);
     auto instruments = [&table](const char* name, Handler run) {
         table.Register({.Name = name, .Run = std::move(run), .Context = InstrumentContext});
     };

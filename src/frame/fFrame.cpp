@@ -53,6 +53,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StdCtrls.h"
+#include "reminders/fReminderTree.h"
 #include "reminders/uMHDll.h"
 #include "reminders/uReminders.h"
 #include "reports/fReportPage.h"
@@ -1079,6 +1080,9 @@ void TfrmFrame::ViewInfo(rtl::TObject* Sender) {
         case 6:
             ShowFlags();
             break;
+        case 8:
+            ViewReminderTree();
+            break;
         case 9:
             ShowCWAD();
             break;
@@ -1261,6 +1265,7 @@ void TfrmFrame::LoadSizesForUser() {
     int splitter = 0, unused2 = 0, unused3 = 0, unused4 = 0;
     SetUserBounds2("frmPtSel.sptVert", splitter, unused2, unused3, unused4);
     if (splitter > 0) EnduringPtSelSplitterPos = splitter;
+    SetUserBounds2("frmReminderTree", RemTreeDlgLeft, RemTreeDlgTop, RemTreeDlgWidth, RemTreeDlgHeight);
     if (frmMeds) {
         int bottom = 0, inpatient = 0, unused3 = 0, unused4 = 0;
         SetUserBounds2(frmMeds->Name() + "Split", bottom, inpatient, unused3, unused4);
@@ -1312,6 +1317,8 @@ void TfrmFrame::SaveSizesForUser() {
                                 frmMeds->pnlMedIn->Height(), 0, 0));
     if (EnduringPtSelSplitterPos != 0)
         list.Add(StrUserBounds2("frmPtSel.sptVert", EnduringPtSelSplitterPos, 0, 0, 0));
+    if (frmReminderTree) frmReminderTree->KeepBounds();
+    list.Add(StrUserBounds2("frmReminderTree", RemTreeDlgLeft, RemTreeDlgTop, RemTreeDlgWidth, RemTreeDlgHeight));
     if (frmOrders) list.Add(StrUserColumns(frmOrders->hdrOrders));
     if (!EnduringPtSelColumns.empty())
         list.Add("C^frmPtSel.lstvAlerts^" + EnduringPtSelColumns);
@@ -1354,6 +1361,7 @@ void TfrmFrame::ChangeFont(int NewFontSize) {
     for (TMenuItem* item : mnuFontSize) item->SetChecked(item->Tag() == NewFontSize);
     CallAllPages([NewFontSize](TfrmPage* page) { page->SetFontSize(NewFontSize); });
     TfrmIconLegend::SetFontSize(NewFontSize);
+    if (frmReminderTree) frmReminderTree->SetFontSize(NewFontSize);
 }
 
 void TfrmFrame::mnuFontSizeClick(rtl::TObject* Sender) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "foundation/QBClasses.h"
@@ -12,14 +13,22 @@
 
 namespace ui {
 class TCustomForm;
+class TMenuItem;
 class TPanel;
+class TPopupMenu;
 class TRichEdit;
+class TTreeNode;
 class TTreeView;
+struct TPoint;
 }  // namespace ui
 
 namespace zelt {
 
 class TQBListBox;
+class TQBMenuItem;
+class TQBPopupMenu;
+class TQBTreeNode;
+class TQBTreeView;
 class TVOKData;
 
 enum TReminderStatus { rsDue, rsApplicable, rsNotApplicable, rsNone, rsUnknown };
@@ -123,5 +132,77 @@ void UpdateReminderDialogStatus();
 
 void InitReminderObjects();
 void FreeReminderObjects();
+
+// --- The reminder tree, its folders and the reminder menus (uRemindersTree.cpp) -------------------
+
+enum TRemFolder { rfUnknown, rfDue, rfApplicable, rfNotApplicable, rfEvaluated, rfOther };
+using TRemFolders = std::set<TRemFolder>;
+
+// The letter of each folder in the server's value ("" for rfUnknown).
+std::string RemFolderCode(TRemFolder Folder);
+
+extern const char* const CatCode;
+extern const char* const RemCode;
+extern const char* const EduCode;
+extern const char* const DueCatID;
+extern const char* const ApplCatID;
+extern const char* const NotApplCatID;
+extern const char* const EvaluatedCatID;
+extern const char* const OtherCatID;
+extern const char* const LostCatID;
+
+enum TRemMenuCmd {
+    rmClinMaint, rmEdu, rmInq, rmWeb, rmDash, rmEval, rmDue, rmApplicable, rmNotApplicable, rmEvaluated,
+    rmOther, rmLegend
+};
+std::string RemMenuName(TRemMenuCmd Cmd);
+
+// The folder choice: read from the host once, written back at once when it changes.
+TRemFolders GetRemFolders();
+void SetRemFolders(const TRemFolders& Value);
+
+// Rebuilds the tree from the reminder lists, keeping the selection, the expanded nodes and the
+// top row; nothing for no tree. A tree whose expand and collapse handlers are free gets handlers
+// that keep the category pictures; an owner with handlers of its own calls GetImageIndex there.
+void BuildReminderTree(TQBTreeView* Tree);
+// The node when it is a reminder's, else nullptr.
+TQBTreeNode* ReminderNode(ui::TTreeNode* Node);
+// Sets the node's picture, selected picture and overlay from its data.
+void GetImageIndex(rtl::TObject* Sender, ui::TTreeNode* Node);
+// The tree's context-popup handler: the reminder menu on a reminder, the category menu on a
+// category with children, and no menu anywhere else.
+void RemContextPopup(rtl::TObject* Sender, const ui::TPoint& MousePos, bool& Handled);
+
+// The reminder menu of the "Available Reminders" window's tree (tag 999) or of any other tree.
+TQBPopupMenu* ReminderMenu(rtl::TComponent* Sender);
+// The menu of a category node; its one entry's tag is the node.
+ui::TPopupMenu* ReminderCategoryMenu();
+void SetReminderPopupRoutine(TQBPopupMenu* Menu);
+void SetReminderPopupCoverRoutine(TQBPopupMenu* Menu);
+void SetReminderPopupDlgRoutine(TQBPopupMenu* Menu);
+void SetReminderMenuSelectRoutine(TQBMenuItem* Item);
+// Fills MI's sub-items for the reminder of RemStr, reusing the items already there.
+void ReminderMenuBuilder(ui::TMenuItem* MI, const std::string& RemStr, bool IncludeActions, bool IncludeEval,
+                         bool ViewFolders);
+// Evaluates the reminders directly under the category node that Sender's tag holds.
+void EvaluateCategoryClicked(rtl::TObject* Sender);
+
+// The caches, asked once per key while the program runs.
+std::string GetEducationTopics(const std::string& EIEN);
+std::string GetWebPages(const std::string& RIEN);
+std::string GetWebPageName(int Idx);
+std::string GetWebPageAddress(int Idx);
+
+// Set by the dialog window while a reminder dialog is open; until then none can be.
+extern std::function<bool()> ReminderDialogActiveProc;
+bool ReminderDialogActive();
+
+// Forgets the folder choice, the caches and the menus (a new sign-on, and tests).
+void ResetReminderTreeData();
+
+// --- The "Available Reminders" window (fReminderTree.cpp) --------------------------------------
+
+// Opens the window, starting the reminders when they have not loaded yet.
+void ViewReminderTree();
 
 }  // namespace zelt

@@ -75,6 +75,8 @@ using TKeyPressEvent = std::function<void(TObject* Sender, char32_t& Key)>;
 using TMouseEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+// Before a control's popup menu opens: MousePos in client coordinates; Handled stops the menu.
+using TContextPopupEvent = std::function<void(TObject* Sender, const TPoint& MousePos, bool& Handled)>;
 using TAlignPositionEvent = std::function<void(TWinControl* Sender, TControl* Control, int& NewLeft,
                                                int& NewTop, int& NewWidth, int& NewHeight,
                                                TRect& AlignRect)>;
@@ -217,6 +219,7 @@ public:
     TMouseEvent OnMouseUp;
     TMouseMoveEvent OnMouseMove;
     TNotifyEvent OnResize;
+    TContextPopupEvent OnContextPopup;
 
     // The widget showing the control, when made (layer and platform units only).
     QWidget* View() const { return FView; }

@@ -367,6 +367,15 @@ bool RouteEvent(QObject* Receiver, QEvent* Event) {
         case QEvent::ContextMenu: {
             TControl* control = ControlOfWidget(Receiver);
             for (TControl* c = control; c; c = c->Parent()) {
+                if (c->OnContextPopup && c->Enabled()) {
+                    // the control may choose or clear its menu for the place, or open none
+                    auto* e = static_cast<QContextMenuEvent*>(Event);
+                    bool handled = false;
+                    const QPoint at = c->View() ? c->View()->mapFromGlobal(e->globalPos()) : e->pos();
+                    const TPoint local{at.x(), at.y()};
+                    Guarded(c, [&] { c->OnContextPopup(c, local, handled); });
+                    if (handled) return true;
+                }
                 TPopupMenu* menu = c->PopupMenu();
                 if (!menu || !menu->AutoPopup() || !c->Enabled()) continue;
                 auto* e = static_cast<QContextMenuEvent*>(Event);

@@ -93,7 +93,12 @@ std::vector<std::unique_ptr<TTreeNode>>& TTreeNode::Siblings() const {
 }
 
 int TTreeNode::Index() const {
-    return IndexIn(Siblings(), this);
+    // the place found last time is tried first: walks along siblings stay linear
+    const auto& s = Siblings();
+    if (FIndexHint < s.size() && s[FIndexHint].get() == this) return static_cast<int>(FIndexHint);
+    const int i = IndexIn(s, this);
+    if (i >= 0) FIndexHint = static_cast<size_t>(i);
+    return i;
 }
 
 int TTreeNode::Level() const {
@@ -110,14 +115,14 @@ int TTreeNode::AbsoluteIndex() const {
 
 TTreeNode* TTreeNode::getNextSibling() const {
     auto& s = Siblings();
-    int i = IndexIn(s, this);
+    int i = Index();
     return i >= 0 && i + 1 < static_cast<int>(s.size()) ? s[static_cast<size_t>(i) + 1].get()
                                                         : nullptr;
 }
 
 TTreeNode* TTreeNode::getPrevSibling() const {
     auto& s = Siblings();
-    int i = IndexIn(s, this);
+    int i = Index();
     return i > 0 ? s[static_cast<size_t>(i) - 1].get() : nullptr;
 }
 
@@ -556,7 +561,14 @@ void TTreeView::SetBorderStyle(TBorderStyle Value) {
 // --- rows and scrolling --------------------------------------------------------------------------
 
 int TTreeView::RowHeight() const {
+    if (FItemHeight > 0) return FItemHeight;
     return std::max(16, Canvas()->TextHeight("Wg") + 2);
+}
+
+void TTreeView::SetItemHeight(int Value) {
+    if (Value == FItemHeight) return;
+    FItemHeight = std::max(0, Value);
+    Invalidate();
 }
 
 int TTreeView::VisibleRowCount() const {

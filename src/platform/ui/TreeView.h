@@ -113,6 +113,7 @@ private:
     TTreeNodes* FOwner;
     TTreeNode* FParent = nullptr;
     std::vector<std::unique_ptr<TTreeNode>> FChildren;
+    mutable size_t FIndexHint = 0;  // where Index found the node last; checked before use
     HTREEITEM FItemId = 0;
     std::string FText;
     void* FData = nullptr;
@@ -260,6 +261,8 @@ public:
 
     // --- rows and scrolling ---
     int RowHeight() const;
+    // A row height of the owner's choice; 0 follows the font.
+    void SetItemHeight(int Value);
     // Rows shown whole in the client area.
     int VisibleRowCount() const;
     // Every node shown as a row, top to bottom.
@@ -333,6 +336,7 @@ private:
     bool FShowButtons = true;
     bool FShowLines = true;
     bool FShowRoot = true;
+    int FItemHeight = 0;
     bool FRowSelect = false;
     bool FHotTrack = false;
     bool FHideSelection = true;

@@ -1,0 +1,219 @@
+// The cover-sheet reminder list editor through the modal handler: the physician's own list in
+// user mode, saved and reloaded; the status buttons and their captions by the selected status and
+// the edited level; the sequence box; Delete in the edited list; the preview; a picture.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "RemindersFixture.h"
+#include "controls/QBCtrls.h"
+#include "controls/QBCtrlsCheckBox.h"
+#include "foundation/QZUtils.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Keyboard.h"
+#include "reminders/fRemCoverSheet.h"
+#include "reminders/uRemCoverSheet.h"
+#include "reminders/uReminders.h"
+#include "session/uCore.h"
+#include "support/ui/UiTestSupport.h"
+
+namespace zelt::test {
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class CoverSheetEditorTest : public RemindersTest {
+protected:
+    CoverSheetEditorTest() { SelectPatient(Ashford, 11); }
+
+    // Opens the editor and runs Body on it while it is shown; Body answers how it closes.
+    void Edit(bool AsUser, const std::function<ui::TModalResult(TfrmRemCoverSheet&)>& Body,
+              const std::function<ui::TModalResult(TfrmRemCoverPreview&)>& Preview = nullptr) {
+        ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) {
+            if (auto* preview = dynamic_cast<TfrmRemCoverPreview*>(&Form)) {
+                EXPECT_TRUE(Preview) << "an unexpected preview";
+                return Preview ? Preview(*preview) : ui::mrCancel;
+            }
+            auto* editor = dynamic_cast<TfrmRemCoverSheet*>(&Form);
+            EXPECT_NE(editor, nullptr);
+            return editor ? Body(*editor) : ui::mrCancel;
+        });
+        EditCoverSheetReminderList(AsUser);
+    }
+    static Strings Rows(ui::TListView* List) {
+        Strings rows;
+        for (int i = 0; i < List->Items()->Count(); ++i)
+            rows.push_back(List->Items()->Item(i)->Caption() + "|" + List->Items()->Item(i)->SubItems()->Strings(0));
+        return rows;
+    }
+    static void SelectInTree(TfrmRemCoverSheet& Form, const std::string& Caption) {
+        for (ui::TTreeNode* node = Form.tvAll->Items()->GetFirstNode(); node; node = node->GetNext())
+            if (node->Text() == Caption) {
+                Form.tvAll->SetSelected(node);
+                return;
+            }
+        ADD_FAILURE() << Caption << " is not in the tree";
+    }
+    static void SelectRow(TfrmRemCoverSheet& Form, const std::string& Prefix) {
+        for (int i = 0; i < Form.lvCover->Items()->Count(); ++i)
+            if (Form.lvCover->Items()->Item(i)->Caption().rfind(Prefix, 0) == 0) {
+                Form.lvCover->SetItemIndex(i);
+                Form.UpdateButtons();
+                return;
+            }
+        ADD_FAILURE() << Prefix << " is not in the edited list";
+    }
+};
+
+}  // namespace
+
+TEST_F(CoverSheetEditorTest, ThePhysicianEditsHerOwnListAndTheReloadShowsIt) {
+    StartupReminders();
+    EXPECT_LT(ActiveReminders->IndexOfPiece("612"), 0);
+    Edit(true, [&](TfrmRemCoverSheet& Form) -> ui::TModalResult {
+        EXPECT_EQ(Form.Caption(), "Clinical Reminders and Reminder Categories Displayed on Cover Sheet");
+        EXPECT_TRUE(Form.UserMode());
+        EXPECT_FALSE(Form.pnlLevels->Visible());
+        EXPECT_TRUE(Form.pnlUser->Visible());
+        EXPECT_FALSE(Form.btnLock->Visible());
+        EXPECT_EQ(Form.EditingLevel(), dlUser);
+        EXPECT_EQ(Form.EditingIEN(), 1201);
+        EXPECT_EQ(Form.lblEdit->Caption().rfind("  Editing Cover Sheet Reminders for User: ", 0), 0u);
+        EXPECT_EQ(Form.lvCover->Columns()->Items(0)->Caption(), "User Level Reminders");
+        EXPECT_EQ(Rows(Form.lvCover).size(), 3u);
+        // a cumulative row of another level changes nothing in user mode
+        Form.lvView->SetItemIndex(0);
+        Form.lvView->OnClick(Form.lvView);
+        EXPECT_EQ(Form.EditingLevel(), dlUser);
+
+        SelectInTree(Form, "WEIGHT AND NUTRITION SCREEN (Weight and Nutrition Screen - Local)");
+        Form.CopyIn();
+        EXPECT_EQ(Rows(Form.lvCover).back(), "WEIGHT AND NUTRITION SCREEN (Weight and Nutrition Screen - Local)|40");
+        EXPECT_TRUE(Form.btnApply->Enabled());
+        // the same one again is refused
+        Form.CopyIn();
+        EXPECT_EQ(FBoxes.back(), ": List already contains this Reminder");
+        EXPECT_EQ(Rows(Form.lvCover).size(), 4u);
+        const std::string file = (std::filesystem::current_path() / "remcoversheet.png").string();
+        std::filesystem::remove(file);
+        ui::test::WaitFor([] { return false; }, 100);
+        EXPECT_TRUE(ui::test::SaveScreenshot(&Form, file));
+        EXPECT_GT(std::filesystem::file_size(file), 2000u);
+        Form.btnOK->Click();
+        return ui::mrOk;
+    });
+    ASSERT_EQ(CallsOf("QBQQKY SAVELVL").size(), 1u);
+    EXPECT_EQ(ListOf(CallsOf("QBQQKY SAVELVL")[0], 2).back(), "4=40^NR612");
+    EXPECT_GE(ActiveReminders->IndexOfPiece("612"), 0);
+}
+
+TEST_F(CoverSheetEditorTest, TheStatusButtonsFollowTheSelectedStatusAndTheEditedLevel) {
+    Edit(false, [&](TfrmRemCoverSheet& Form) -> ui::TModalResult {
+        EXPECT_TRUE(Form.pnlLevels->Visible());
+        EXPECT_FALSE(Form.pnlUser->Visible());
+        Form.EditLevel(dlSystem);
+        EXPECT_TRUE(Form.cbSystem->Checked());
+        SelectRow(Form, "Influenza");
+        struct Case {
+            char Status;
+            const char* Caption;
+        };
+        for (const Case& c : {Case{'L', "Unlock"}, Case{'N', "Lock"}, Case{'R', "Add && Lock"}}) {
+            Form.SetStatus(c.Status);
+            EXPECT_EQ(Form.btnLock->Caption(), c.Caption) << c.Status;
+            EXPECT_EQ(Form.lvCover->Selected()->StateIndex(), c.Status == 'L' ? 5 : c.Status == 'R' ? 4 : 3);
+        }
+        EXPECT_NE(Form.btnLock->Hint().find("Add and Lock a Reminder"), std::string::npos);
+        Form.LockClick();  // "Add && Lock" locks
+        EXPECT_EQ(Form.btnLock->Caption(), "Unlock");
+        Form.LockClick();
+        EXPECT_EQ(Form.btnLock->Caption(), "Lock");
+        // Remove is never offered at the system level
+        EXPECT_FALSE(Form.btnRemove->Enabled());
+        EXPECT_TRUE(Form.btnLock->Enabled());
+        EXPECT_EQ(Form.btnRemove->Hint(), "Removes Reminders from the Coversheet display.");
+
+        Form.EditLevel(dlUser);
+        EXPECT_TRUE(Form.cbUser->Checked());
+        EXPECT_FALSE(Form.cbSystem->Checked());
+        SelectRow(Form, "Mood");
+        EXPECT_TRUE(Form.btnRemove->Enabled());
+        EXPECT_FALSE(Form.btnLock->Enabled());
+        EXPECT_EQ(Form.btnAdd->Hint(), "Adds Reminders to the Coversheet at the User level.");
+
+        Form.EditLevel(dlLocation);
+        EXPECT_EQ(Form.EditingIEN(), 11);
+        EXPECT_NE(Form.btnRemove->Hint().find("locked at the Service level or higher."), std::string::npos);
+        // a cumulative row of the system level switches the edited level
+        for (int i = 0; i < Form.lvView->Items()->Count(); ++i)
+            if (Form.lvView->Items()->Item(i)->SubItems()->Strings(1) == "System") {
+                Form.lvView->SetItemIndex(i);
+                break;
+            }
+        Form.lvView->OnClick(Form.lvView);
+        EXPECT_EQ(Form.EditingLevel(), dlSystem);
+        if (!Form.lvCover->Selected()) {
+            ADD_FAILURE() << "no row selected";
+            return ui::mrCancel;
+        }
+        return ui::mrCancel;
+    });
+    // cancelled: nothing saved
+    EXPECT_TRUE(CallsOf("QBQQKY SAVELVL").empty());
+}
+
+TEST_F(CoverSheetEditorTest, TheSequenceBoxTakesBackspaceAndOnlyNumbersFrom1To999) {
+    Edit(true, [&](TfrmRemCoverSheet& Form) -> ui::TModalResult {
+        SelectRow(Form, "Mood");
+        char32_t key = U'\b';
+        Form.edtSeq->OnKeyPress(Form.edtSeq, key);
+        EXPECT_EQ(key, U'\b');
+        key = U'x';
+        Form.edtSeq->OnKeyPress(Form.edtSeq, key);
+        EXPECT_EQ(key, 0u);
+        Form.edtSeq->SetText("0");
+        EXPECT_EQ(Form.lvCover->Selected()->SubItems()->Strings(0), "10");
+        Form.edtSeq->SetText("1500");
+        EXPECT_EQ(Form.lvCover->Selected()->SubItems()->Strings(0), "10");
+        Form.edtSeq->SetText("25");
+        if (!Form.lvCover->Selected()) {
+            ADD_FAILURE() << "no row selected";
+            return ui::mrCancel;
+        }
+        EXPECT_EQ(Form.lvCover->Selected()->SubItems()->Strings(0), "25");
+        // the list is in sequence order: 20, 25, 30
+        EXPECT_EQ(Rows(Form.lvCover)[1].substr(0, 4), "Mood");
+        // moving up swaps the sequence with the row above
+        Form.Move(true);
+        EXPECT_EQ(Rows(Form.lvCover)[0].substr(0, 4), "Mood");
+        EXPECT_EQ(Form.lvCover->Selected()->SubItems()->Strings(0), "20");
+        // Delete removes the row like the remove button
+        ui::Word del = ui::VK_DELETE;
+        Form.lvCover->OnKeyDown(Form.lvCover, del, 0);
+        EXPECT_EQ(Rows(Form.lvCover).size(), 2u);
+        return ui::mrCancel;
+    });
+}
+
+TEST_F(CoverSheetEditorTest, ThePreviewShowsWhatTheCoverSheetWouldShow) {
+    Strings shown;
+    Edit(false, [&](TfrmRemCoverSheet& Form) -> ui::TModalResult {
+        Form.btnView->Click();
+        return ui::mrCancel;
+    }, [&](TfrmRemCoverPreview& Preview) -> ui::TModalResult {
+        EXPECT_EQ(Preview.Caption(), "Cover Sheet Reminders");
+        for (int i = 0; i < Preview.lvMain->Items()->Count(); ++i)
+            shown.push_back(Preview.lvMain->Items()->Item(i)->SubItems()->Strings(0));
+        // the name column sorts by name
+        Preview.SortBy(1);
+        const std::string first = Preview.lvMain->Items()->Item(0)->Caption();
+        Preview.SortBy(1);
+        EXPECT_NE(Preview.lvMain->Items()->Item(0)->Caption(), first);
+        return ui::mrOk;
+    });
+    EXPECT_EQ(shown, (Strings{"10", "10", "10", "20", "20", "20", "30", "40", "50", "60"}));
+}
+
+}  // namespace zelt::test
