@@ -315,6 +315,10 @@ void TfrmFrame::SetPortalIndicator(const std::string& Hint, bool Shown) {
     laTKQ->SetVisible(Shown);
 }
 
+TCoverBarControls TfrmFrame::CoverBarControls() {
+    return {paQZA, laQZA2, laTKQ, pnlPrimaryCare, lblPtCWAD, lblPtPostings, pnlPostings, imgReminder, anmtRemSearch};
+}
+
 bool TfrmFrame::GetTimedOut() const { return TimedOut(); }
 
 // No vitals library is loaded by this program yet.

@@ -11,6 +11,10 @@
 #include "foundation/uConst.h"  // CC_CLICK ...: why a page is being shown
 
 namespace ui {
+class TAnimate;
+class TButton;
+class TImage;
+class TLabel;
 class TPanel;
 class TShape;
 class TSplitter;
@@ -21,6 +25,20 @@ namespace zelt {
 class TCopyApplicationMonitor;
 
 class TOrder;
+
+// The patient bar's controls that the cover sheet writes: the insurance and portal indicators
+// sized against the primary care panel, the postings labels, the reminders picture.
+struct TCoverBarControls {
+    ui::TPanel* paQZA = nullptr;
+    ui::TButton* laQZA2 = nullptr;
+    ui::TButton* laTKQ = nullptr;
+    ui::TPanel* pnlPrimaryCare = nullptr;
+    ui::TLabel* lblPtCWAD = nullptr;
+    ui::TLabel* lblPtPostings = nullptr;
+    ui::TPanel* pnlPostings = nullptr;
+    ui::TImage* imgReminder = nullptr;
+    ui::TAnimate* anmtRemSearch = nullptr;
+};
 
 // What a page needs of the main window, which puts itself in place once it exists.
 class IChartFrame {
@@ -41,6 +59,7 @@ public:
     // The header's insurance and patient-portal indicators, as the cover sheet finds them.
     virtual void SetInsuranceIndicator(const std::string&, bool) {}
     virtual void SetPortalIndicator(const std::string&, bool) {}
+    virtual TCoverBarControls CoverBarControls() { return {}; }
     // Shows the encounter's location and provider in the patient bar again.
     virtual void DisplayEncounterText() {}
     // File > Update Provider / Location: the provider and visit chosen anew, then shown (the
