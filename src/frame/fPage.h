@@ -56,7 +56,8 @@ public:
     virtual void SetCCOWBusy(bool) {}
     // Whether File > Select New Patient may be chosen: not while a modal report box is open.
     virtual void EnablePatientSelection(bool) {}
-    // The header's insurance and patient-portal indicators, as the cover sheet finds them.
+    // The header's insurance and patient-portal indicators: the cover sheet lays them out itself
+    // through CoverBarControls; the two setters are left for the frames of older tests.
     virtual void SetInsuranceIndicator(const std::string&, bool) {}
     virtual void SetPortalIndicator(const std::string&, bool) {}
     virtual TCoverBarControls CoverBarControls() { return {}; }
