@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <iostream>
 
+#include "accessibility/QZ508AccessibilityRouter.h"
 #include "broker/QBNet.h"
+#include "broker/Trpcb.h"
 #include "controls/QBCtrls.h"
 #include "cover/rCover.h"
 #include "cover/uCoverReminders.h"
@@ -45,6 +47,10 @@ namespace {
 
 std::string uIPAddress;
 std::string uKUVCoverSheetParams;
+
+struct TRegisterCover {
+    TRegisterCover() { SpecifyFormIsNotADialog("TfrmCover"); }
+} uRegisterCover;
 
 constexpr int PollInterval = 2600;
 constexpr int MinPanelSize = 50;
@@ -351,9 +357,9 @@ TfrmCover::~TfrmCover() {
     timPoll->SetEnabled(false);
     if (FRemindersRegistered) RemoveNotifyRemindersChange(TNotifyMethod(this, &TfrmCover::RemindersChange));
     // closing the page tells the host to stop what it still assembles
-    if (!FLoadingForDFN.empty()) {
+    if (!FLoadingForDFN.empty() && RPCBrokerV && RPCBrokerV->Connected()) {
         try {
-            StopCoverSheet(FLoadingForDFN, uIPAddress, WindowHandleText());
+            StopCoverSheet(FLoadingForDFN, uIPAddress, FHandleText);
         } catch (const rtl::Exception&) {
             // the program is closing; the host ends the job with the connection
         }

@@ -300,6 +300,68 @@ TEST_F(CoverPage, AnIndicatorCallWithoutALineCountsAsNone) {
     EXPECT_FALSE(FFrame.Bar.paQZA->Visible());
 }
 
+TEST_F(CoverPage, ClosingThePageWhilePollingStopsTheJob) {
+    SelectPatient(Ashford);
+    TfrmCover* page = ShowPage();
+    const std::string handle = page->WindowHandleText();
+    ui::FreeComponent(page);
+    FPage = nullptr;
+    auto stops = CallsOf("QBWCV STOP");
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(Literals(stops[0])[2], handle);
+}
+
+TEST_F(CoverPage, TheSplittersKeepFiftyPixelsAndTheFlagsSplitterDoesNot) {
+    SelectPatient(Underhill);
+    TfrmCover* page = ShowPage();
+    for (ui::TSplitter* splitter : {page->sptTop, page->sptBottom, page->sptTopLeft, page->sptTopRight, page->sptMiddle,
+                                    page->sptBottomLeft, page->sptBottomRight}) {
+        ASSERT_TRUE(splitter->OnCanResize) << splitter->Name();
+        int size = 12;
+        bool accept = true;
+        splitter->OnCanResize(splitter, size, accept);
+        EXPECT_EQ(size, 50) << splitter->Name();
+        size = 80;
+        splitter->OnCanResize(splitter, size, accept);
+        EXPECT_EQ(size, 80) << splitter->Name();
+    }
+    EXPECT_FALSE(page->sptFlag->OnCanResize);
+}
+
+TEST_F(CoverPage, ReturningToThePageRefillsTheProblemsWhenAskedAndTheFontReachesPostings) {
+    SelectPatient(Ashford);
+    TfrmCover* page = ShowPage();
+    if (!Changes) Changes = std::make_unique<TChanges>();
+    FHost.DataStore().Execute("UPDATE problem SET status = 'I' WHERE ien = 7002");
+    const size_t before = CallsOf("QBQQPL LIST").size();
+    page->FormShow(page);
+    EXPECT_EQ(CallsOf("QBQQPL LIST").size(), before);   // nothing asked for
+    Changes->SetRefreshCoverPL(true);
+    page->FormShow(page);
+    EXPECT_EQ(CallsOf("QBQQPL LIST").size(), before + 1);
+    EXPECT_FALSE(Changes->RefreshCoverPL());
+    for (const std::string& line : Lines(page->lst_1->Items())) EXPECT_EQ(line.find("Hypertension"), std::string::npos);
+    page->SetFontSize(12);
+    EXPECT_EQ(page->ListOfID(30)->Font()->Size(), 12);
+}
+
+TEST_F(CoverPage, AVitalsClickOpensTheVitalsViewAndReloadsThePage) {
+    SelectPatient(Ashford);
+    TfrmCover* page = ShowPage();
+    page->timPoll->Timer();
+    page->timPoll->Timer();
+    TQBListBox* vitals = page->ListOfID(70);
+    ASSERT_NE(vitals, nullptr);
+    vitals->SetItemIndex(0);
+    page->CoverItemClick(vitals);
+    // no vitals library in the tests: the view says so, and the page starts anew
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0].rfind("Error: Can't find library", 0), 0u) << FBoxes[0];
+    EXPECT_EQ(CallsOf("QBWCV START").size(), 2u);
+    EXPECT_TRUE(vitals->Enabled());
+    EXPECT_EQ(page->LoadingForDFN(), Ashford);
+}
+
 TEST_F(CoverPage, APictureWithAllEightPanelsFilled) {
     SelectPatient(Ashford);
     TfrmCover* page = ShowPage();
