@@ -439,6 +439,8 @@ void TfrmCover::ApplyDefinition(const std::string& Line, int Slot) {
     const bool interactive = InteractiveRemindersActive();
     if (interactive && InitialRemindersLoaded) {
         CoverSheetRemindersInBackground = false;
+        // the lists may not change again soon: the panel shows what they hold now
+        RemindersChange(this);
     } else if (interactive) {
         InitialRemindersLoaded = true;
         CoverSheetRemindersInBackground = !ContainsID(FForeground, "50");
@@ -484,6 +486,8 @@ void TfrmCover::UnregisterRemindersChange() {
 
 void TfrmCover::DisplayPage() {
     TfrmPage::DisplayPage();
+    if (IChartFrame* frame = ChartFrame())
+        if (ui::TMenuItem* printSetup = frame->CoverBarControls().mnuFilePrintSetup) printSetup->SetEnabled(true);
     if (InitPage()) uIPAddress = DottedIPStr();
     const bool interactive = InteractiveRemindersActive();
     if (InitPatient()) {

@@ -306,7 +306,8 @@ void TfrmFrame::EnablePatientSelection(bool Enabled) {
 }
 
 TCoverBarControls TfrmFrame::CoverBarControls() {
-    return {paQZA, laQZA2, laTKQ, pnlPrimaryCare, lblPtCWAD, lblPtPostings, pnlPostings, imgReminder, anmtRemSearch};
+    return {paQZA, laQZA2, laTKQ, pnlPrimaryCare, lblPtCWAD, lblPtPostings, pnlPostings, imgReminder, anmtRemSearch,
+            mnuFilePrintSetup};
 }
 
 bool TfrmFrame::GetTimedOut() const { return TimedOut(); }

@@ -15,6 +15,7 @@ class TAnimate;
 class TButton;
 class TImage;
 class TLabel;
+class TMenuItem;
 class TPanel;
 class TShape;
 class TSplitter;
@@ -26,8 +27,8 @@ class TCopyApplicationMonitor;
 
 class TOrder;
 
-// The patient bar's controls that the cover sheet writes: the insurance and portal indicators
-// sized against the primary care panel, the postings labels, the reminders picture.
+// The main window's controls that the cover sheet writes: the insurance and portal indicators
+// sized against the primary care panel, the postings labels, the reminders picture, Print Setup.
 struct TCoverBarControls {
     ui::TPanel* paQZA = nullptr;
     ui::TButton* laQZA2 = nullptr;
@@ -38,6 +39,7 @@ struct TCoverBarControls {
     ui::TPanel* pnlPostings = nullptr;
     ui::TImage* imgReminder = nullptr;
     ui::TAnimate* anmtRemSearch = nullptr;
+    ui::TMenuItem* mnuFilePrintSetup = nullptr;
 };
 
 // What a page needs of the main window, which puts itself in place once it exists.

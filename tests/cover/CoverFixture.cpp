@@ -6,6 +6,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
 #include "reminders/rReminders.h"
@@ -42,6 +43,8 @@ TCoverTestFrame::TCoverTestFrame() {
     Bar.imgReminder->SetParent(Form);
     Bar.anmtRemSearch = rtl::Create<ui::TAnimate>(Form);
     Bar.anmtRemSearch->SetParent(Form);
+    Bar.mnuFilePrintSetup = rtl::Create<ui::TMenuItem>(Form);
+    Bar.mnuFilePrintSetup->SetEnabled(false);
 }
 
 TCoverTestFrame::~TCoverTestFrame() { ui::FreeComponent(Form); }

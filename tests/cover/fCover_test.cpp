@@ -3,16 +3,20 @@
 // reminders panel, signed orders, the flags box, the indicators and the page's picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "CoverFixture.h"
+#include "broker/QBNet.h"
 #include "controls/QBCtrls.h"
 #include "cover/rCover.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
 #include "platform/ui/Animate.h"
 #include "platform/ui/Buttons.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
 #include "reminders/uReminders.h"
 #include "session/uCore.h"
 #include "support/ui/UiTestSupport.h"
@@ -50,6 +54,7 @@ TEST_F(CoverPage, TheDisplayStartsTheJobLoadsTheForegroundAndPollsTwiceUntilDone
     EXPECT_EQ(start[5], "1");   // interactive reminders
     EXPECT_EQ(page->lbl_1->Caption(), "Active Problems");
     EXPECT_EQ(page->lst_1->Tag(), 10);
+    EXPECT_TRUE(FFrame.Bar.mnuFilePrintSetup->Enabled());
     // the background panels wait, and so does the poll
     for (TQBListBox* list : {page->lst_3, page->lst_6, page->lst_7, page->lst_8})
         EXPECT_EQ(Lines(list->Items()), (std::vector<std::string>{"0^Retrieving in background..."})) << list->Name();
@@ -209,6 +214,48 @@ TEST_F(CoverPage, TheRemindersPanelFollowsTheReminderLists) {
         page->RemindersChange(nullptr);
         EXPECT_EQ(Lines(reminders->Items()), c.want);
     }
+}
+
+TEST_F(CoverPage, RemindersAlreadyLoadedAreNotAssembledAgainAndShowAtOnce) {
+    SelectPatient(Ashford);
+    ASSERT_TRUE(InteractiveRemindersActive());
+    InitialRemindersLoaded = true;
+    ActiveReminders->Clear();
+    ActiveReminders->Add("601^FLU SHOT^3261230^^2^1^1");
+    TfrmCover* page = ShowPage();
+    EXPECT_EQ(Literals(CallsOf("QBWCV START").at(0))[4], "50;");
+    // never "Retrieving in background...": the lists are shown, then evaluated again in the foreground
+    const std::vector<std::string> shown = Lines(page->ListOfID(50)->Items());
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0].rfind("601^", 0), 0u) << shown[0];
+    page->timPoll->Timer();
+    page->timPoll->Timer();
+    EXPECT_EQ(Lines(page->ListOfID(50)->Items()), shown);
+}
+
+TEST_F(CoverPage, TheHostKeepsOneJobPerPatientAddressAndWindow) {
+    SelectPatient(Ashford);
+    auto poll = [](const std::string& Handle) {
+        rtl::TStringList reply;
+        tCallV(&reply, "QBWCV POLL", {std::string(Ashford), "10.0.0.1", Handle});
+        return Lines(&reply);
+    };
+    auto done = [](const std::vector<std::string>& Reply) {
+        return std::find(Reply.begin(), Reply.end(), "~Done=1") != Reply.end();
+    };
+    for (const char* handle : {"0000000A", "0000000B"})
+        EXPECT_EQ(sCallV("QBWCV START", {std::string(Ashford), "10.0.0.1", std::string(handle), int64_t{11}, "", true}),
+                  "10;20;40;");
+    const auto first = poll("0000000A");
+    EXPECT_FALSE(done(first));
+    EXPECT_NE(std::find(first.begin(), first.end(), "~CWAD"), first.end());
+    EXPECT_TRUE(done(poll("0000000A")));
+    EXPECT_FALSE(done(poll("0000000B")));   // the other window's job is on its first poll
+    CallV("QBWCV STOP", {std::string(Ashford), "10.0.0.1", "0000000B"});
+    EXPECT_EQ(poll("0000000B"), (std::vector<std::string>{"~Done=1"}));
+    // a handle that is not 8 hexadecimal digits is refused
+    EXPECT_THROW(CallV("QBWCV POLL", {std::string(Ashford), "10.0.0.1", "abc"}), rtl::EAbort);
+    EXPECT_EQ(FServerErrors.size(), 1u);
 }
 
 TEST_F(CoverPage, SignedOrdersReloadAllergiesPostingsMedicationsAndProblems) {
