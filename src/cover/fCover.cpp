@@ -553,8 +553,23 @@ void TfrmCover::timPollTimer(rtl::TObject*) {
     const std::string marker = "[{^Reminders @ @ @ Unchanged^]}";
     if (interactive) results[3].Add(marker);
     bool done = false;
-    ListAllBackGround(done, &results[0], &results[1], &results[2], &results[3], &results[4], &results[5],
-                      &results[6], uIPAddress, FHandleText);
+    // no tick while this one waits, nor while its error box is open
+    timPoll->SetEnabled(false);
+    try {
+        ListAllBackGround(done, &results[0], &results[1], &results[2], &results[3], &results[4], &results[5],
+                          &results[6], uIPAddress, FHandleText);
+    } catch (const rtl::EAbort&) {
+        // after the error box the waiting panels say so, once; the job is stopped at the patient change
+        for (int i = 0; i < FCoverList->Count(); ++i) {
+            TQBListBox* list = FCoverList->CVlst(i);
+            if (!FCoverList->CVpln(i)->Visible() || list->Items()->Count() != 1 || (*list->Items())[0] != WaitingText)
+                continue;
+            list->Items()->Clear();
+            list->Items()->Add("0^" + FCoverList->CVlbl(i)->Caption() + " could not be loaded");
+        }
+        return;
+    }
+    if (!done) timPoll->SetEnabled(true);
     for (int i = 0; i < 7; ++i) {
         if (results[i].Count() == 0) continue;
         if (ids[i] == 50 && interactive) continue;

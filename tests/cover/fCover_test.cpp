@@ -92,6 +92,20 @@ TEST_F(CoverPage, APatientChangeWhilePollingStopsTheJobOnce) {
     EXPECT_EQ(CallsOf("QBWCV STOP").size(), 1u);
 }
 
+TEST_F(CoverPage, AFailedPollSaysSoInTheWaitingPanelsOnceAndStopsPolling) {
+    SelectPatient(Ashford);
+    TfrmCover* page = ShowPage();
+    AnswerError("QBWCV POLL", "The background job ended.");
+    page->timPoll->Timer();
+    EXPECT_EQ(FServerErrors.size(), 1u);
+    EXPECT_FALSE(page->timPoll->Enabled());
+    EXPECT_EQ(Lines(page->ListOfID(80)->Items()),
+              (std::vector<std::string>{"0^Appointments/Visits/Admissions could not be loaded"}));
+    EXPECT_EQ(Shown(page->ListOfID(10)).size(), 5u);   // a foreground panel keeps its lines
+    page->ClearPtData();
+    EXPECT_EQ(CallsOf("QBWCV STOP").size(), 1u);
+}
+
 TEST_F(CoverPage, AnEmptyForegroundReplyPutsAllButAllergiesInTheBackground) {
     SelectPatient(Underhill);
     Answer("QBWCV START", {""});
