@@ -23,6 +23,7 @@ void RegisterHostProcedures(RpcTable& table, const HostOptions& options) {
     RegisterEncounterProcedures(table, options);
     RegisterTemplateProcedures(table, options);
     RegisterReminderProcedures(table, options);
+    RegisterCoverProcedures(table, options);
 }
 
 std::optional<std::string> Descramble(std::string_view scrambled) { return zelt::Decrypt(scrambled); }

@@ -57,6 +57,9 @@ void RegisterPkiProcedures(RpcTable& table, const HostOptions& options = {});
 void RegisterTemplateProcedures(RpcTable& table, const HostOptions& options = {});
 // Clinical reminders and the development instrument library's own procedures.
 void RegisterReminderProcedures(RpcTable& table, const HostOptions& options = {});
+// The cover sheet: panel definitions, the background jobs and their polls, the panels' lists and
+// details, the insurance and portal indicators, and the reminder lists it shows.
+void RegisterCoverProcedures(RpcTable& table, const HostOptions& options = {});
 
 // Reverses the client's sign-on scrambler with the shared pad; nothing when the text cannot be a
 // scrambled text.

@@ -5,7 +5,7 @@
 #include "controls/QBCtrls.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
-#include "frame/rCover.h"
+#include "cover/rCover.h"
 #include "frame/uNotifyApps.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/ListView.h"

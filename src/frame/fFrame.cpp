@@ -307,14 +307,9 @@ void TfrmFrame::EnablePatientSelection(bool Enabled) {
     if (mnuFileOpen) mnuFileOpen->SetEnabled(Enabled);
 }
 
-void TfrmFrame::SetInsuranceIndicator(const std::string& Hint, bool Shown) {
-    laQZA2->SetHint(Hint);
-    laQZA2->SetVisible(Shown);
-}
-
-void TfrmFrame::SetPortalIndicator(const std::string& Hint, bool Shown) {
-    laTKQ->SetHint(Hint);
-    laTKQ->SetVisible(Shown);
+TCoverBarControls TfrmFrame::CoverBarControls() {
+    return {paQZA, laQZA2, laTKQ, pnlPrimaryCare, lblPtCWAD, lblPtPostings, pnlPostings, imgReminder, anmtRemSearch,
+            mnuFilePrintSetup};
 }
 
 bool TfrmFrame::GetTimedOut() const { return TimedOut(); }

@@ -80,8 +80,7 @@ public:
     bool GetCCOWBusy() const override { return CCOWBusy; }
     void SetCCOWBusy(bool Value) override { CCOWBusy = Value; }
     void EnablePatientSelection(bool Enabled) override;
-    void SetInsuranceIndicator(const std::string& Hint, bool Shown) override;
-    void SetPortalIndicator(const std::string& Hint, bool Shown) override;
+    TCoverBarControls CoverBarControls() override;
     void SetOrderPrintForm(bool Value) override { FOrderPrintForm = Value; }
     void EnablePrintFor(int PageID) override;
     void ShowChartTabMenus() override { ShowHideChartTabMenus(mnuViewChart); }

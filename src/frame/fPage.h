@@ -11,7 +11,12 @@
 #include "foundation/uConst.h"  // CC_CLICK ...: why a page is being shown
 
 namespace ui {
+class TAnimate;
+class TButton;
+class TImage;
+class TLabel;
 class TMainMenu;
+class TMenuItem;
 class TPanel;
 class TShape;
 class TSplitter;
@@ -22,6 +27,21 @@ namespace zelt {
 class TCopyApplicationMonitor;
 
 class TOrder;
+
+// The main window's controls that the cover sheet writes: the insurance and portal indicators
+// sized against the primary care panel, the postings labels, the reminders picture, Print Setup.
+struct TCoverBarControls {
+    ui::TPanel* paQZA = nullptr;
+    ui::TButton* laQZA2 = nullptr;
+    ui::TButton* laTKQ = nullptr;
+    ui::TPanel* pnlPrimaryCare = nullptr;
+    ui::TLabel* lblPtCWAD = nullptr;
+    ui::TLabel* lblPtPostings = nullptr;
+    ui::TPanel* pnlPostings = nullptr;
+    ui::TImage* imgReminder = nullptr;
+    ui::TAnimate* anmtRemSearch = nullptr;
+    ui::TMenuItem* mnuFilePrintSetup = nullptr;
+};
 
 // What a page needs of the main window, which puts itself in place once it exists.
 class IChartFrame {
@@ -39,9 +59,11 @@ public:
     virtual void SetCCOWBusy(bool) {}
     // Whether File > Select New Patient may be chosen: not while a modal report box is open.
     virtual void EnablePatientSelection(bool) {}
-    // The header's insurance and patient-portal indicators, as the cover sheet finds them.
+    // The header's insurance and patient-portal indicators: the cover sheet lays them out itself
+    // through CoverBarControls; the two setters are left for the frames of older tests.
     virtual void SetInsuranceIndicator(const std::string&, bool) {}
     virtual void SetPortalIndicator(const std::string&, bool) {}
+    virtual TCoverBarControls CoverBarControls() { return {}; }
     // Shows the encounter's location and provider in the patient bar again.
     virtual void DisplayEncounterText() {}
     // File > Update Provider / Location: the provider and visit chosen anew, then shown (the

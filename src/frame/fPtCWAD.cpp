@@ -4,7 +4,7 @@
 #include "controls/QBCtrls.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
-#include "frame/rCover.h"
+#include "cover/rCover.h"
 #include "frame/uNotifyApps.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/StdCtrls.h"

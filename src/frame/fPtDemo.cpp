@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "foundation/QBFn.h"
-#include "frame/rCover.h"
+#include "cover/rCover.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Printers.h"

@@ -1,0 +1,91 @@
+// links: zelt_chart zelt_testhost
+// From a patient change to the cover sheet's foreground panels filled, against the demo host on
+// loopback: the old patient's data cleared, the reminders forgotten as a patient change does, and
+// the page shown for ASHFORD,MIRA J. Counts the calls the display made, and the cover sheet's own
+// among them (START, the definitions and one per foreground panel). Goal: under 150 ms.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "broker/QBNet.h"
+#include "cover/fCover.h"
+#include "frame/fPage.h"
+#include "platform/ui/Forms.h"
+#include "reminders/uReminders.h"
+#include "session/uCore.h"
+#include "support/host/SignOn.h"
+#include "support/host/TestHost.h"
+
+namespace {
+
+class TBenchFrame : public zelt::IChartFrame {
+public:
+    int ChangeSource() const override { return 0; }
+    void SelectTabOfPage(int) override {}
+    bool Enabled() const override { return true; }
+    bool Visible() const override { return true; }
+};
+
+// One signed-on session over the demo store for the whole run.
+devserver::TestHost& Host() {
+    static std::unique_ptr<devserver::TestHost> host = [] {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ui::Application->Initialize();
+        auto made = std::make_unique<devserver::TestHost>();
+        for (const char* fixture : {"demo", "demo_viewers", "demo_documents", "demo_labs", "demo_encounter",
+                                    "demo_reminders", "demo_cover"})
+            made->DataStore().LoadFixture(fixture);
+        zelt::test::SignedOnToHost(*made, "tallis12;maren.1201", "610");
+        zelt::User = std::make_unique<zelt::TUser>();
+        zelt::Encounter = std::make_unique<zelt::TEncounter>();
+        zelt::Encounter->SetLocation(11);
+        zelt::Patient = std::make_unique<zelt::TPatient>();
+        zelt::Patient->SetDFN("100001");
+        zelt::test::EndSessionAtExit();
+        return made;
+    }();
+    return *host;
+}
+
+bool IsCoverCall(const std::string& Name) {
+    for (const char* name : {"QBWCV START", "QBWCV1 COVERSHEET LIST", "QBQQPL LIST", "QBWCV ALLERGIES",
+                             "QBWXZ ACTIVE", "QBQQPP LIST", "QBWCV LABS", "QBWCV VITALS", "QBWCV VISITS",
+                             "QBQQKYJW REMINDERS APPLICABLE", "QBQQKY REMINDERS LIST"})
+        if (Name == name) return true;
+    return false;
+}
+
+void PatientChangeToForegroundFilled(benchmark::State& state) {
+    devserver::TestHost& host = Host();
+    static TBenchFrame frame;
+    zelt::SetChartFrame(&frame);
+    auto* page = rtl::Create<zelt::TfrmCover>(ui::Application);
+    page->SetBounds(0, 0, 1000, 640);
+    page->Show();
+    page->DisplayPage();
+    double calls = 0, coverCalls = 0;
+    for (auto _ : state) {
+        page->ClearPtData();
+        zelt::ClearReminderData();
+        const size_t before = host.Calls().size();
+        page->DisplayPage();
+        state.PauseTiming();
+        const auto made = host.Calls();
+        calls = static_cast<double>(made.size() - before);
+        coverCalls = 0;
+        for (size_t i = before; i < made.size(); ++i) coverCalls += IsCoverCall(made[i].Name) ? 1 : 0;
+        state.ResumeTiming();
+    }
+    state.counters["server_calls"] = calls;
+    state.counters["cover_calls"] = coverCalls;
+    page->ClearPtData();
+    ui::FreeComponent(page);
+    zelt::SetChartFrame(nullptr);
+}
+BENCHMARK(PatientChangeToForegroundFilled)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
