@@ -195,6 +195,17 @@ public:
     bool Updating() const { return FUpdating; }
     void SetUpdating(bool Value) { FUpdating = Value; }
 
+    // The value of the controls of CtrlID; FoundEntry is only ever set, never cleared.
+    std::string GetControlText(int CtrlID, bool NoCommas, bool& FoundEntry, bool AutoWrap,
+                               const std::string& emField = "");
+    // Writes the value without the entry's OnChange.
+    void SetControlText(int CtrlID, const std::string& AText);
+    // "ID^value" lines, one per control ID, as comma text.
+    std::string GetFieldValues();
+    // Kept, and written again after each re-layout.
+    void SetFieldValues(const std::string& Value);
+    std::string GetText();
+
     rtl::TNotifyEvent OnChange;
     rtl::TNotifyEvent OnDestroy;
 
@@ -232,5 +243,12 @@ int InternalFieldIDCount();
 int EntryRadioGroupIndex();
 // Frees every registered entry and puts the counters back (the end of the run, and tests).
 void FinalizeDialogEntries();
+
+// The text with each marker replaced by its value from the registered entries. Hidden keeps the
+// markers no entry knows (without their IDs); AutoWrap false wraps the result at 80.
+std::string ResolveTemplateFields(const std::string& Text, bool AutoWrap, bool Hidden, bool IncludeEmbedded = false);
+// True when a required field placed in the text has no value yet (from the live entries, else
+// from FldValues when given).
+bool AreTemplateFieldsRequired(const std::string& Text, const rtl::TStrings* FldValues = nullptr);
 
 }  // namespace zelt

@@ -635,6 +635,7 @@ TDlgFieldPanel* TTemplateDialogEntry::GetPanel(int MaxLen, ui::TWinControl*, TZE
         NewRow(x, y, MaxX, rowHeight, defaultRowHeight);
         FPanel->SetHeight(y + 3);
         FPanel->SetWidth(MaxX + 2);
+        if (!FFieldValues.empty()) SetFieldValues(FFieldValues);
     }
     if (reader) ScreenReaderSystem_Stop();
     return FPanel;
