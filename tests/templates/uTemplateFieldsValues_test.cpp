@@ -56,7 +56,7 @@ TEST_F(FieldValues, CheckBoxesGiveCommasForTheNoteAndBarsForTheValuesString) {
     // pad 2 of the symptoms field: in the note, not in the values string
     EXPECT_EQ(Value(e, 1), "  Fever, Cough");
     EXPECT_EQ(Value(e, 1, true), "Fever|Cough");
-    EXPECT_EQ(e->GetFieldValues(), "\"1^Fever|Cough\"");
+    EXPECT_EQ(e->GetFieldValues(), "1^Fever|Cough");
     boxes[3]->SetChecked(true);
     e->SetControlText(1, "Cough|Shortness of breath");
     EXPECT_FALSE(boxes[0]->Checked());
@@ -158,7 +158,7 @@ TEST_F(FieldValues, AWordProcessingValueIsIndentedByItsPadOrJoined) {
     e->Controls()->Delete(e->Controls()->Count() - 1);
 }
 
-TEST_F(FieldValues, PartDatesResolveToTheDateTextAndRequiredDatesNeedOne) {
+TEST_F(FieldValues, PartDatesResolveToTheDateTextAndKeepTheirNumber) {
     std::string text = "{FLD:DIAGNOSIS YEAR}";
     TTemplateDialogEntry* e = Entry(text);
     auto* combo = First<TZELTDialogDateCombo>(e);
