@@ -187,6 +187,8 @@ public:
     rtl::TStringList* Controls() const { return FControls.get(); }
     rtl::TStringList* Indents() const { return FIndents.get(); }
     const std::string& Text() const { return FText; }
+    // The text resolved by GetText (a first-line-only item keeps its whole text here).
+    void SetText(const std::string& Value) { FText = Value; }
     const std::string& InternalID() const { return FInternalID; }
     void SetInternalID(const std::string& Value) { FInternalID = Value; }
     rtl::TObject* Obj() const { return FObj; }
