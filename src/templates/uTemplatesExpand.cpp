@@ -181,8 +181,14 @@ std::string TTemplate::COMObjectText(const std::string& DefText, std::string& Do
     if (type != TTemplateLinkType::ltNone && !LinkIEN().empty())
         link = std::string(LinkPassCode[static_cast<int>(type)]) + "=" + LinkIEN();
     std::string text = DefText;
+    std::string info = DocInfo;
     // a missing or failing object leaves both as they were
-    GetCOMObjectText(FCOMObject, link, FCOMParam, text, DocInfo);
+    try {
+        GetCOMObjectText(FCOMObject, link, FCOMParam, text, info);
+    } catch (const std::exception&) {
+        return DefText;
+    }
+    DocInfo = info;
     return text;
 }
 

@@ -172,10 +172,15 @@ std::string TfrmTemplateDialog::UniqueIDs(const std::string& Props) {
         FIDCounts[id] = n;
         id += "." + std::to_string(n);
     }
-    std::string result = Props;
-    result = Piece(result, ';', 1) + ";" + Piece(result, ';', 2) + ";" + id + ";" + parent + ";" +
-             Pieces(result, ';', 5, 99);
-    return result;
+    // the pieces from the fifth on stay as they are
+    size_t rest = std::string::npos, from = 0;
+    for (int n = 0; n < 4; ++n) {
+        rest = Props.find(';', from);
+        if (rest == std::string::npos) break;
+        from = rest + 1;
+    }
+    const std::string tail = rest == std::string::npos ? "" : Props.substr(rest + 1);
+    return Piece(Props, ';', 1) + ";" + Piece(Props, ';', 2) + ";" + id + ";" + parent + ";" + tail;
 }
 
 void TfrmTemplateDialog::ReadItems(rtl::TStrings* ASL) {
