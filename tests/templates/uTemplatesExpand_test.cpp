@@ -221,6 +221,7 @@ TEST_F(Running, ReminderDialogTemplatesAskTheHostFirst) {
 
 TEST_F(Running, AComObjectTemplateWithoutItsExtensionLeavesTheText) {
     Link(5611, 1003);
+    TBoxes boxes;  // the extension layer may say the object is not on this workstation
     EXPECT_EQ(Run(1003, "Title boilerplate"), "Title boilerplate\r\n");
     EXPECT_EQ(DocInfo, "<DNX_DOC>in</DNX_DOC>") << "the document information stays as given";
 }
