@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/Strings.h"
@@ -229,6 +230,10 @@ private:
     std::string FInternalID;
     rtl::TObject* FObj = nullptr;
     std::string FFieldValues;
+    // positions of the controls in the sequence by control ID, for the sequence of FIndexedCount
+    const std::vector<int>& PositionsOf(long long CtrlID);
+    std::unordered_map<long long, std::vector<int>> FByTag;
+    int FIndexedCount = -1;
     bool FUpdating = false;
     bool FAutoDestroyOnPanelFree = false;
     bool FPanelDying = false;

@@ -2,6 +2,7 @@
 // text, and put in place of the field markers of a text.
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 #include "controls/QBDtTm.h"
 #include "foundation/QBFn.h"
@@ -64,6 +65,19 @@ std::vector<std::string> ItemLines(const std::string& Items) {
 
 }  // namespace
 
+const std::vector<int>& TTemplateDialogEntry::PositionsOf(long long CtrlID) {
+    // the sequence only grows or shrinks when controls come or go: its count tells when to look again
+    if (FIndexedCount != FControls->Count()) {
+        FByTag.clear();
+        for (int i = 0; i < FControls->Count(); ++i)
+            if (auto* control = dynamic_cast<ui::TControl*>(FControls->Objects(i))) FByTag[control->Tag()].push_back(i);
+        FIndexedCount = FControls->Count();
+    }
+    static const std::vector<int> none;
+    auto at = FByTag.find(CtrlID);
+    return at == FByTag.end() ? none : at->second;
+}
+
 std::string TTemplateDialogEntry::GetControlText(int CtrlID, bool NoCommas, bool& FoundEntry, bool AutoWrap,
                                                  const std::string& emField) {
     std::string result;
@@ -76,7 +90,7 @@ std::string TTemplateDialogEntry::GetControlText(int CtrlID, bool NoCommas, bool
             if (rtl::SameText(StripEmbedded(line), Value)) return line;
         return Value;
     };
-    for (int i = 0; i < FControls->Count(); ++i) {
+    for (int i : PositionsOf(CtrlID)) {
         auto* control = dynamic_cast<ui::TControl*>(FControls->Objects(i));
         if (!control || control->Tag() != CtrlID) continue;
         FoundEntry = true;
@@ -148,7 +162,7 @@ void TTemplateDialogEntry::SetControlText(int CtrlID, const std::string& AText) 
         if (bar == std::string::npos) break;
         from = bar + 1;
     }
-    for (int i = 0; i < FControls->Count(); ++i) {
+    for (int i : PositionsOf(CtrlID)) {
         auto* control = dynamic_cast<ui::TControl*>(FControls->Objects(i));
         if (!control || control->Tag() != CtrlID) continue;
         if (auto* box = dynamic_cast<TZELTDialogCheckBox*>(control)) {
@@ -219,58 +233,65 @@ void TTemplateDialogEntry::SetFieldValues(const std::string& Value) {
 
 std::string TTemplateDialogEntry::GetText() { return ResolveTemplateFields(FText, false, false, false); }
 
+namespace {
+
+// The first registered entry that has each control ID, as asking them in registry order finds it.
+std::unordered_map<long long, TTemplateDialogEntry*> EntriesByControl() {
+    std::unordered_map<long long, TTemplateDialogEntry*> byControl;
+    rtl::TStringList* entries = DialogEntries();
+    for (int i = 0; i < entries->Count(); ++i) {
+        auto* entry = static_cast<TTemplateDialogEntry*>(entries->Objects(i));
+        rtl::TStringList* controls = entry->Controls();
+        for (int k = 0; k < controls->Count(); ++k)
+            if (auto* control = dynamic_cast<ui::TControl*>(controls->Objects(k))) byControl.emplace(control->Tag(), entry);
+    }
+    return byControl;
+}
+
+}  // namespace
+
 std::string ResolveTemplateFields(const std::string& Text, bool AutoWrap, bool Hidden, bool IncludeEmbedded) {
     const std::string begin = TemplateFieldBeginSignature;
-    std::string result = Text;
-    // the copy beside the result: inserted values are x's there, so markers inside them stay
-    std::string work = Text;
-    rtl::TStringList* entries = DialogEntries();
+    const auto byControl = EntriesByControl();
+    // one pass over the text: markers inside inserted values are never looked at again
+    std::string result;
+    result.reserve(Text.size());
     size_t pos = 0;
     for (;;) {
-        const size_t at = work.find(begin, pos);
+        const size_t at = Text.find(begin, pos);
         if (at == std::string::npos) break;
-        const size_t after = at + begin.size();
-        const int id = MarkerID(work, after);
-        if (id > 0) {
-            work.erase(after, FieldIDLen);
-            result.erase(after, FieldIDLen);
-        }
+        result.append(Text, pos, at - pos);
+        size_t after = at + begin.size();
+        const int id = MarkerID(Text, after);
+        if (id > 0) after += FieldIDLen;
         std::string name;
-        const size_t close = work.find(TemplateFieldEndSignature, after);
-        if (close != std::string::npos) {
-            name = work.substr(after, close - after);
-            work.erase(at, close - at + 1);
-            result.erase(at, close - at + 1);
+        const size_t close = Text.find(TemplateFieldEndSignature, after);
+        if (close == std::string::npos) {
+            // only the opening goes; what followed it stays as text
+            pos = after;
         } else {
-            work.erase(at, begin.size());
-            result.erase(at, begin.size());
+            name = Text.substr(after, close - after);
+            pos = close + 1;
         }
-        pos = at;
         if (id == 0) continue;
-        bool found = false;
-        std::string value;
-        for (int i = 0; i < entries->Count() && !found; ++i) {
-            auto* entry = static_cast<TTemplateDialogEntry*>(entries->Objects(i));
-            value = entry->GetControlText(id, false, found, AutoWrap, IncludeEmbedded ? name : "");
-        }
-        if (found) {
+        auto found = byControl.find(id);
+        if (found != byControl.end()) {
+            bool has = false;
+            std::string value = found->second->GetControlText(id, false, has, AutoWrap, IncludeEmbedded ? name : "");
             if (!name.empty() && PartDateField(GetTemplateField(name, false))) value = value.substr(0, value.find(':'));
+            result += value;
         } else if (Hidden && !name.empty()) {
-            value = begin + name + TemplateFieldEndSignature;
-        } else {
-            continue;
+            result += begin + name + TemplateFieldEndSignature;
         }
-        result.insert(at, value);
-        work.insert(at, std::string(value.size(), 'x'));
-        pos = at + value.size();
     }
+    result.append(Text, pos, std::string::npos);
     if (!AutoWrap) WordWrapText(result);
     return result;
 }
 
 bool AreTemplateFieldsRequired(const std::string& Text, const rtl::TStrings* FldValues) {
     const std::string begin = TemplateFieldBeginSignature;
-    rtl::TStringList* entries = DialogEntries();
+    const auto byControl = EntriesByControl();
     size_t pos = 0;
     for (;;) {
         const size_t at = Text.find(begin, pos);
@@ -283,13 +304,13 @@ bool AreTemplateFieldsRequired(const std::string& Text, const rtl::TStrings* Fld
         if (id <= 0 || close == std::string::npos) continue;
         TTemplateField* fld = GetTemplateField(Text.substr(nameAt, close - nameAt), false);
         if (!fld || !fld->GetRequired()) continue;
-        bool found = false;
-        for (int i = 0; i < entries->Count() && !found; ++i) {
-            auto* entry = static_cast<TTemplateDialogEntry*>(entries->Objects(i));
-            const std::string value = entry->GetControlText(id, true, found, false);
-            if (found && ValueMissing(value, fld)) return true;
+        auto entry = byControl.find(id);
+        if (entry != byControl.end()) {
+            bool found = false;
+            if (ValueMissing(entry->second->GetControlText(id, true, found, false), fld)) return true;
+            continue;
         }
-        if (found || !FldValues) continue;
+        if (!FldValues) continue;
         bool given = false;
         for (int i = 0; i < FldValues->Count() && !given; ++i) {
             const std::string& line = (*FldValues)[i];
