@@ -142,12 +142,13 @@ TfrmTemplateDialog::~TfrmTemplateDialog() {
     NoTextID.Clear();
     // the entries go through the registry; their panels go with them
     rtl::TStringList ids;
-    for (int i = 0; i < Entries.Count(); ++i) {
-        auto* entry = static_cast<TTemplateDialogEntry*>(Entries.Objects(i));
+    for (auto& [id, entry] : Entries) {
         entry->OnDestroy = nullptr;
-        ids.Add(Entries[i]);
+        ids.Add(id);
     }
-    Entries.Clear();
+    Entries.clear();
+    EntryIDs.clear();
+    FItemControls.clear();
     FreeEntries(&ids);
     BuildIdx.clear();
 }
@@ -186,10 +187,12 @@ std::string TfrmTemplateDialog::UniqueIDs(const std::string& Props) {
 void TfrmTemplateDialog::ReadItems(rtl::TStrings* ASL) {
     SL = ASL;
     FIndex.clear();
+    FItems.clear();
     FCount = 0;
     FirstIndent = 99999;
     FIDCounts.clear();
-    const std::string txt = SL->Text();
+    FText = SL->Text();
+    const std::string& txt = FText;
     size_t terminators = 0;
     for (size_t at = txt.find(DlgTerminator); at != std::string::npos; at = txt.find(DlgTerminator, at + 4))
         ++terminators;
@@ -203,6 +206,7 @@ void TfrmTemplateDialog::ReadItems(rtl::TStrings* ASL) {
             const size_t length = props == std::string::npos ? item.size() : props;
             ++FCount;
             FIndex += std::to_string(pos) + "~" + std::to_string(length) + "~" + properties + "^";
+            FItems.push_back({pos, length, properties});
             FirstIndent = std::min(FirstIndent, ToInt(Piece(properties, ';', 5)));
         }
         pos = end + 4;
@@ -210,29 +214,23 @@ void TfrmTemplateDialog::ReadItems(rtl::TStrings* ASL) {
 }
 
 std::string TfrmTemplateDialog::ItemProperties(int Number) const {
-    return Pieces(Piece(FIndex, '^', Number), '~', 3, 3);
+    return Number >= 1 && Number <= FCount ? FItems[static_cast<size_t>(Number - 1)].Props : std::string();
 }
 
 std::string TfrmTemplateDialog::ItemText(int Number) const {
-    const std::string info = Piece(FIndex, '^', Number);
-    const std::string txt = SL ? SL->Text() : std::string();
-    const size_t start = static_cast<size_t>(ToInt(Piece(info, '~', 1)));
-    const size_t length = static_cast<size_t>(ToInt(Piece(info, '~', 2)));
-    return start < txt.size() ? txt.substr(start, length) : std::string();
+    if (Number < 1 || Number > FCount) return "";
+    const TItem& item = FItems[static_cast<size_t>(Number - 1)];
+    return item.Start < FText.size() ? FText.substr(item.Start, item.Length) : std::string();
 }
 
 ui::TControl* TfrmTemplateDialog::ItemControl(int Number) const {
-    for (int i = 0; i < sbMain->ControlCount(); ++i) {
-        ui::TControl* c = sbMain->Controls(i);
-        if (c->Tag() != Number) continue;
-        if (dynamic_cast<TZELTDialogParentCheckBox*>(c) || dynamic_cast<TDlgFieldPanel*>(c)) return c;
-    }
-    return nullptr;
+    auto at = FItemControls.find(Number);
+    return at == FItemControls.end() ? nullptr : at->second;
 }
 
 TTemplateDialogEntry* TfrmTemplateDialog::EntryOf(int Number) const {
-    const int at = Entries.IndexOf("DLG" + std::to_string(Number));
-    return at < 0 ? nullptr : static_cast<TTemplateDialogEntry*>(Entries.Objects(at));
+    auto at = Entries.find("DLG" + std::to_string(Number));
+    return at == Entries.end() ? nullptr : at->second;
 }
 
 void TfrmTemplateDialog::BuildAllControls() {
@@ -277,8 +275,10 @@ void TfrmTemplateDialog::BuildCB(int Number, int& Y, bool FirstBuild) {
                     panel->SetTag(0);
                 }
                 box->SetAssociate(nullptr);
+                FItemControls.erase(Number);
                 ui::FreeComponent(box);
             } else {
+                FItemControls.erase(Number);
                 ui::FreeComponent(ctrl);
             }
             BuildIdx.erase(id);
@@ -305,7 +305,8 @@ void TfrmTemplateDialog::BuildCB(int Number, int& Y, bool FirstBuild) {
             entry = GetDialogEntry(sbMain, entryID, firstLineOnly ? FirstLineOf(text) : text);
             entry->SetAutoDestroyOnPanelFree(true);
             entry->OnDestroy = [this](rtl::TObject* S) { EntryDestroyed(S); };
-            Entries.AddObject(entryID, entry);
+            Entries[entryID] = entry;
+            EntryIDs[entry] = entryID;
         }
         if (!displayOnly && !FOneOnly) box = rtl::Create<TZELTDialogParentCheckBox>(this);
         panel = entry->GetPanel(FMaxPnlWidth, sbMain, box);
@@ -331,6 +332,7 @@ void TfrmTemplateDialog::BuildCB(int Number, int& Y, bool FirstBuild) {
             ctrl = panel;
         }
         ctrl->SetTag(Number);
+        FItemControls[Number] = ctrl;
         const int indent = ToInt(Piece(props, ';', 5)) - FirstIndent + (displayOnly ? 1 : 0);
         ctrl->SetLeft(indent * IndentPixels + 4);
         if (box) {
@@ -403,8 +405,10 @@ void TfrmTemplateDialog::FieldChanged(rtl::TObject* Sender) {
 }
 
 void TfrmTemplateDialog::EntryDestroyed(rtl::TObject* Sender) {
-    const int at = Entries.IndexOfObject(Sender);
-    if (at >= 0) Entries.Delete(at);
+    auto at = EntryIDs.find(Sender);
+    if (at == EntryIDs.end()) return;
+    Entries.erase(at->second);
+    EntryIDs.erase(at);
 }
 
 void TfrmTemplateDialog::btnAllClick(rtl::TObject*) {

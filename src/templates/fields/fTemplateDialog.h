@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 #include <string>
 
 #include "foundation/fBase508Form.h"
@@ -77,12 +78,23 @@ private:
     rtl::TStrings* SL = nullptr;
     // item IDs of the built controls with their item numbers
     std::map<std::string, int> BuildIdx;
-    // the form's entries by entry ID
-    rtl::TStringList Entries;
+    // the form's entries by entry ID, and back
+    std::map<std::string, TTemplateDialogEntry*> Entries;
+    std::map<const rtl::TObject*, std::string> EntryIDs;
+    struct TItem {
+        size_t Start = 0, Length = 0;
+        std::string Props;
+    };
+    // the index read into its pieces, item n at n - 1
+    std::vector<TItem> FItems;
+    // the built control of each item number
+    std::map<int, ui::TControl*> FItemControls;
     rtl::TStringList NoTextID;
     // the count of each dialog ID met while reading
     std::map<std::string, int> FIDCounts;
     std::string FIndex;
+    // the caller's text as read, which the index counts in
+    std::string FText;
     bool FOneOnly = false;
     int FCount = 0;
     bool RepaintBuild = false;
