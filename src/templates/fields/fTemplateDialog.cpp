@@ -237,6 +237,9 @@ void TfrmTemplateDialog::BuildAllControls() {
     if (FBuilding) return;
     FBuilding = true;
     const rtl::TScopeExit done([this] { FBuilding = false; });
+    // one alignment of the item box at the end, not one per control placed
+    sbMain->DisableAlign();
+    const rtl::TScopeExit align([this] { sbMain->EnableAlign(); });
     FTabPos = 0;
     const bool firstBuild = sbMain->ControlCount() == 0;
     NoTextID.Clear();
