@@ -3,6 +3,7 @@
 #include "accessibility/QZ508AccessibilityManager.h"
 #include "accessibility/QZ508AccessibilityRouter.h"
 #include "controls/QBCtrlsQZ508Compatibility.h"
+#include "frame/fPage.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/RichEdit.h"
@@ -218,7 +219,9 @@ void SpeakStrings(const rtl::TObject* AnObject, const std::string& docType) {
 }
 
 std::string GetTabText() {
-    ui::TCustomForm* main = ui::Application ? ui::Application->MainForm() : nullptr;
+    // the main window as the pages know it, else the application's main form
+    rtl::TComponent* main = dynamic_cast<rtl::TComponent*>(ChartFrame());
+    if (!main && ui::Application) main = ui::Application->MainForm();
     auto* tabs = main ? dynamic_cast<ui::TTabControl*>(main->FindComponent("tabPage")) : nullptr;
     if (!tabs) return "";
     const int index = tabs->TabIndex();
