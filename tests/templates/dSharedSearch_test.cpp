@@ -182,5 +182,40 @@ TEST_F(RichSearch, ReplaceChangesTheSelectionAndFindsTheNext) {
     EXPECT_EQ(Edit->SelLength(), 3);
 }
 
+TEST_F(RichSearch, TheFindWindowTellsItsOwnerWhatToFind) {
+    std::vector<std::string> asked;
+    Find->OnFind = [&](rtl::TObject*) {
+        asked.push_back(Find->FindText() + ((Find->Options() & ui::frMatchCase) ? " case" : "") +
+                        ((Find->Options() & ui::frWholeWord) ? " word" : "") +
+                        ((Find->Options() & ui::frFindNext) ? " next" : ""));
+    };
+    Find->SetPosition({40, 50});
+    ASSERT_TRUE(Find->Execute());
+    EXPECT_TRUE(Find->Showing());
+    Find->edtFind->SetText("dose");
+    Find->cbMatchCase->SetChecked(true);
+    Find->btnFindNext->Click();
+    Find->cbWholeWord->SetChecked(true);
+    Find->btnFindNext->Click();
+    EXPECT_EQ(asked, (std::vector<std::string>{"dose case next", "dose case word next"}));
+    Find->btnCancel->Click();
+    EXPECT_FALSE(Find->Showing());
+    EXPECT_EQ(Find->FindText(), "dose") << "kept for the next time";
+    // the replace window has no up and down, and says which button was pressed
+    std::vector<unsigned> options;
+    Replace->OnReplace = [&](rtl::TObject*) { options.push_back(Replace->Options()); };
+    Replace->Execute();
+    EXPECT_FALSE(Replace->rbUp->Visible());
+    Replace->edtReplace->SetText("amount");
+    Replace->btnReplace->Click();
+    Replace->btnReplaceAll->Click();
+    ASSERT_EQ(options.size(), 2u);
+    EXPECT_TRUE(options[0] & ui::frReplace);
+    EXPECT_FALSE(options[0] & ui::frReplaceAll);
+    EXPECT_TRUE(options[1] & ui::frReplaceAll);
+    EXPECT_EQ(Replace->ReplaceText(), "amount");
+    Replace->CloseDialog();
+}
+
 }  // namespace
 }  // namespace zelt::test

@@ -238,6 +238,31 @@ TEST_F(TemplateDialog, TheWheelScrollsTheItems) {
     });
 }
 
+TEST_F(TemplateDialog, HintsStayTwentyMinutesWhileTheDialogRuns) {
+    int hideTimeout = 0;
+    bool before = false;
+    ui::Application->OnShowHint = [&](std::string&, bool&, ui::THintInfo&) { before = true; };
+    Run(Item("Text", "00100;0;1;;0"), [&](ui::TCustomForm&) {
+        std::string hint = "h";
+        bool canShow = true;
+        ui::THintInfo info;
+        ui::Application->OnShowHint(hint, canShow, info);
+        hideTimeout = info.HideTimeout;
+        return ui::mrOk;
+    });
+    EXPECT_EQ(hideTimeout, 1200000);
+    EXPECT_TRUE(before) << "the earlier handler is still called";
+    before = false;
+    ASSERT_TRUE(static_cast<bool>(ui::Application->OnShowHint)) << "the earlier handler is back";
+    std::string hint;
+    bool canShow = true;
+    ui::THintInfo info;
+    ui::Application->OnShowHint(hint, canShow, info);
+    EXPECT_TRUE(before);
+    EXPECT_EQ(info.HideTimeout, 0);
+    ui::Application->OnShowHint = nullptr;
+}
+
 TEST_F(TemplateDialog, ScreenshotOfTheDemoDialogTemplate) {
     Patient = std::make_unique<TPatient>();
     Patient->SetDFN("100001");

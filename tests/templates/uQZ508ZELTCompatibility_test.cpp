@@ -9,6 +9,7 @@
 #include "accessibility/QZ508AccessibilityRouter.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/SendKeys.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/uCore.h"
 #include "support/RecordingReader.h"
@@ -138,6 +139,29 @@ TEST_F(ReaderAdapters, ControlTabInAMemoMovesToTheNextStop) {
     ASSERT_EQ(FForm->ActiveControl(), memo);
     ControlTabOverride();
     EXPECT_EQ(FForm->ActiveControl(), next);
+}
+
+TEST_F(ReaderAdapters, ControlTabElsewhereSendsTabWithItsExtraInformation) {
+    auto* first = rtl::Create<ui::TEdit>(FForm.get());
+    first->SetParent(FForm.get());
+    auto* second = rtl::Create<ui::TEdit>(FForm.get());
+    second->SetParent(FForm.get());
+    second->SetTop(100);
+    std::vector<std::uintptr_t> extra;
+    auto record = [&](rtl::TObject*, ui::Word& Key, ui::TShiftState) {
+        if (Key == ui::VK_TAB) extra.push_back(ui::GetMessageExtraInfo());
+    };
+    first->OnKeyDown = record;
+    second->OnKeyDown = record;
+    FForm->Show();
+    first->SetFocus();
+    ui::test::ReportWindowActivated(FForm.get());
+    ASSERT_TRUE(ui::test::WaitFor([&] { return ui::Screen->ActiveForm() == FForm.get(); }));
+    ASSERT_TRUE(ui::test::WaitFor([&] { return ui::test::KeyboardFocusControl() == first; }));
+    ControlTabOverride();
+    ControlShiftTabOverride();
+    EXPECT_EQ(extra, (std::vector<std::uintptr_t>{ControlTabExtraInfo, ControlShiftTabExtraInfo}));
+    EXPECT_EQ(ui::GetMessageExtraInfo(), 0u) << "only while the key is handled";
 }
 
 }  // namespace

@@ -187,5 +187,22 @@ TEST_F(FieldValues, RequiredFieldsFromLiveEntriesOrTheValuesOnly) {
     EXPECT_FALSE(AreTemplateFieldsRequired("{FLD:`00005PROCEDURE TIME", &values)) << "no closing brace, no field";
 }
 
+TEST_F(FieldValues, ARequiredDateComboWithoutADateIsMissing) {
+    std::string text = "Last exam on {FLD:REQUIRED EXAM DATE}";
+    TTemplateDialogEntry* e = Entry(text);
+    auto* combo = First<TZELTDialogDateCombo>(e);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(Value(e, 1, true).find(':'), 0u) << "nothing before the colon";
+    EXPECT_TRUE(AreTemplateFieldsRequired(text)) << "the stored value still has \":\" and a number";
+    combo->SetWQDate(3261215);
+    EXPECT_FALSE(AreTemplateFieldsRequired(text));
+    FinalizeDialogEntries();
+    rtl::TStringList values;
+    values.Add("1^:0");
+    EXPECT_TRUE(AreTemplateFieldsRequired(text, &values));
+    values.SetStrings(0, "1^Dec 15, 2026:3261215");
+    EXPECT_FALSE(AreTemplateFieldsRequired(text, &values));
+}
+
 }  // namespace
 }  // namespace zelt::test

@@ -4,6 +4,8 @@
 
 #include "TemplatesFixture.h"
 #include "documents/uDNX.h"
+#include "frame/uEventHooks.h"
+#include "platform/extension/Extension.h"
 #include "foundation/QZUtils.h"
 #include "dcsumm/uDCSumm.h"
 #include "reminders/uReminderDialogService.h"
@@ -155,6 +157,8 @@ TEST_F(Expansion, DisplayGroupsAreLookedUpOnceByName) {
 
 class Running : public Expansion {
 protected:
+    // an extension that failed is remembered for the session: each test starts without that
+    ~Running() override { FreeEventHookObjects(); }
     std::string Run(int Title, const std::string& Boilerplate) {
         rtl::TStringList sl;
         sl.SetText(Boilerplate);
@@ -224,6 +228,24 @@ TEST_F(Running, AComObjectTemplateWithoutItsExtensionLeavesTheText) {
     TBoxes boxes;  // the extension layer may say the object is not on this workstation
     EXPECT_EQ(Run(1003, "Title boilerplate"), "Title boilerplate\r\n");
     EXPECT_EQ(DocInfo, "<DNX_DOC>in</DNX_DOC>") << "the document information stays as given";
+}
+
+TEST_F(Running, AComObjectTemplateRunsTheSampleExtension) {
+    rtl::RegisterTypeLib();
+    rtl::RegisterExtensionClass("{B185B4D3-0CB7-45C2-BB38-2A593C5EE27D}", ZELT_SAMPLE_EXTENSION);
+    // the sample answers with what its commands gave
+    Query("UPDATE com_object SET param1 = 'setresults Sample note text~results' WHERE ien = 801");
+    Link(5611, 1003);
+    const std::string text = Run(1003, "Title boilerplate");
+    rtl::UnregisterExtensionClass("{B185B4D3-0CB7-45C2-BB38-2A593C5EE27D}");
+    rtl::UnRegisterTypeLib();
+    FreeEventHookObjects();
+    EXPECT_EQ(text, "results=Sample note text\r\n") << "the extension's text replaces the boilerplate";
+    // what the sample received: the title's link, the template's parameter, the text and the information
+    EXPECT_NE(DocInfo.find("P2=T=1003"), std::string::npos) << DocInfo;
+    EXPECT_NE(DocInfo.find("P3=NOTE"), std::string::npos) << DocInfo;
+    EXPECT_NE(DocInfo.find("D1=Title boilerplate"), std::string::npos) << DocInfo;
+    EXPECT_NE(DocInfo.find("D2=<DNX_DOC>in</DNX_DOC>"), std::string::npos) << DocInfo;
 }
 
 TEST_F(Running, ACancelledDialogInsertsNothing) {
