@@ -142,10 +142,13 @@ std::string TTemplate::GetText() {
     const rtl::TScopeExit clearStatus([] { StatusText(""); });
     const bool dialog = IsDialog();
     const bool wasGetting = uGettingDialogText;
+    const int indent = uIndentLevel;
     rtl::TStringList text;
     {
-        const rtl::TScopeExit restore([dialog, wasGetting] {
-            if (dialog) uGettingDialogText = wasGetting;
+        const rtl::TScopeExit restore([dialog, wasGetting, indent] {
+            if (!dialog) return;
+            uGettingDialogText = wasGetting;
+            uIndentLevel = indent;
         });
         if (dialog) {
             uGettingDialogText = true;

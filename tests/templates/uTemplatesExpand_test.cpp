@@ -72,6 +72,7 @@ TEST_F(Expansion, ADialogGroupMarksEveryItemWithItsProperties) {
     EXPECT_EQ(Items[2].Text, "\r\nBeta");
     EXPECT_EQ(Items[2].Props, "00101;10;12.0;10.0;0");
     EXPECT_FALSE(GettingDialogText()) << "put back after the run";
+    EXPECT_EQ(TemplateIndentLevel(), 0);
     ASSERT_EQ(boxes.Texts.size(), 1u);
     EXPECT_EQ(boxes.Texts[0], "If you cancel, your changes will not be saved.  Are you sure you want to cancel?");
 }
@@ -95,6 +96,21 @@ TEST_F(Expansion, GroupsLeaveOutExcludedAndInactiveChildrenButKeepTheGap) {
                                                ? ""
                                                : "\r\n") +
                         "\r\n" + Loaded("22")->GetBoilerplate() + "\r\n");
+}
+
+TEST_F(Expansion, IndentedItemsCarryTheirLevelAndTheLevelIsPutBack) {
+    Row(40, "D", "G", "Top", 5001, 20, ", dialog, indent_items", ", 1, 1");
+    Row(41, "Sub", "G", "Middle", 40, 1, ", indent_items", ", 1");
+    Row(42, "Leaf", "T", "Deep", 41, 1);
+    TTemplate* d = Loaded("40");
+    TBoxes boxes;
+    ui::TModalHandlerScope modal(Reading(ui::mrCancel));
+    d->GetText();
+    ASSERT_EQ(Items.size(), 3u);
+    EXPECT_EQ(Piece(Items[0].Props, ';', 5), "0");
+    EXPECT_EQ(Piece(Items[1].Props, ';', 5), "1");
+    EXPECT_EQ(Piece(Items[2].Props, ';', 5), "2");
+    EXPECT_EQ(TemplateIndentLevel(), 0);
 }
 
 TEST_F(Expansion, AnEmptyChildOfADialogIsAnItemWithoutText) {
