@@ -7,6 +7,8 @@
 
 #include "TemplatesFixture.h"
 #include "foundation/QZUtils.h"
+#include "platform/ui/RichEdit.h"
+#include "reports/fRptBox.h"
 #include "session/uCore.h"
 #include "support/ui/UiTestSupport.h"
 #include "templates/fields/fTemplateDialog.h"
@@ -194,9 +196,10 @@ TEST_F(TemplateDialog, NoKeepsTheDialogOpen) {
 
 TEST_F(TemplateDialog, PreviewShowsTheChosenTextInAReportBox) {
     std::string caption, shown;
-    Run(Item("Top", "00100;0;1;;0") + Item("\r\nSecond", "00100;0;2;;0"), [&](ui::TCustomForm& f) {
-        if (f.Name() != "frmTemplateDialog") {
-            caption = f.Caption();
+    Run(Item("Top", "00100;0;1;;0") + Item("Second", "00100;0;2;;0"), [&](ui::TCustomForm& f) {
+        if (auto* box = dynamic_cast<TfrmReportBox*>(&f)) {
+            caption = box->Caption();
+            shown = box->memReport->Lines()->Text();
             return ui::mrOk;
         }
         TfrmTemplateDialog& d = Dlg(f);
@@ -205,6 +208,7 @@ TEST_F(TemplateDialog, PreviewShowsTheChosenTextInAReportBox) {
         return ui::mrOk;
     });
     EXPECT_EQ(caption, "Dialog Preview");
+    EXPECT_EQ(shown, "Second\r\n") << "the ticked item only, without printing";
 }
 
 TEST_F(TemplateDialog, AnUnknownFieldOffersAbortOrIgnore) {

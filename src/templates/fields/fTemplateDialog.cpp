@@ -477,12 +477,9 @@ void TfrmTemplateDialog::ChosenText(rtl::TStrings* ASL, bool IncludeEmbeddedFiel
 }
 
 void TfrmTemplateDialog::btnPreviewClick(rtl::TObject*) {
+    // the items are cut from the text as read, which the caller's list still holds
     rtl::TStringList copy;
-    if (SL) copy.Assign(SL);
-    const rtl::TStrings* keep = SL;
-    SL = &copy;
     ChosenText(&copy, false);
-    SL = const_cast<rtl::TStrings*>(keep);
     StripScreenReaderCodes(&copy);
     ReportBox(&copy, "Dialog Preview", false);
 }
