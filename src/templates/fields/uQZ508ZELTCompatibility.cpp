@@ -161,7 +161,8 @@ void TabOverride(bool Forward) {
         form->SelectNext(focused, Forward, true);
         return;
     }
-    ui::SendKeyPressAndRelease(ui::VK_TAB, Forward ? 0 : ui::ssShift,
+    const ui::TShiftState shift = Forward ? 0u : static_cast<ui::TShiftState>(ui::ssShift);
+    ui::SendKeyPressAndRelease(ui::VK_TAB, shift,
                                Forward ? ControlTabExtraInfo : ControlShiftTabExtraInfo);
 }
 
