@@ -12,6 +12,7 @@
 #include <random>
 #include <set>
 
+#include "devserver/rpc/Objects.h"
 #include "devserver/rpc/SessionArea.h"
 #include "devserver/store/Users.h"
 
@@ -45,19 +46,7 @@ std::string Upper(std::string text) {
     return text;
 }
 
-// "12/01/26" or "12/01/26 09:30" of a store time.
-std::string ShortTime(const std::string& storeText) {
-    std::optional<LocalTime> time = ParseStoreTime(storeText);
-    if (!time) return storeText;
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d/%02d/%02d", time->Month, time->Day, time->Year % 100);
-    std::string shown = text;
-    if (time->HasTime) {
-        std::snprintf(text, sizeof text, " %02d:%02d", time->Hour, time->Minute);
-        shown += text;
-    }
-    return shown;
-}
+std::string ShortTime(const std::string& storeText) { return ShortStoreTime(storeText); }
 
 std::string Joined(const std::vector<std::string>& lines) {
     std::string text;
@@ -442,43 +431,6 @@ Reply PrintName(const Request& request, Session&, Store& store) {
     return Reply::Text(title.PrintName.empty() ? title.Name : title.PrintName);
 }
 
-// The value of one patient-data object of a boilerplate, nothing for an object the host lacks.
-std::optional<std::string> ObjectValue(const std::string& name, const PatientRecord& patient,
-                                       Store& store, const LocalTime& today,
-                                       const std::string& visitLocation) {
-    if (name == "PATIENT NAME") return patient.Name;
-    if (name == "PATIENT AGE") return std::to_string(AgeOn(patient.Dob, today));
-    if (name == "PATIENT SEX")
-        return patient.Sex == "F" ? "FEMALE" : patient.Sex == "M" ? "MALE" : "UNKNOWN";
-    if (name == "TODAY'S DATE") return ShortTime(StoreTime(today));
-    if (name == "VISIT LOCATION") return visitLocation;
-    if (name == "ALLERGIES") {
-        std::string list;
-        for (const SqlRow& row : store.Query(
-                 "SELECT allergen FROM allergy WHERE dfn = ?1 ORDER BY allergen", {patient.Dfn}))
-            list += (list.empty() ? "" : ", ") + Text(row, 0);
-        return list.empty() ? "No known allergies" : list;
-    }
-    return std::nullopt;
-}
-
-std::string ResolveObjects(const std::string& line, const PatientRecord& patient, Store& store,
-                           const LocalTime& today, const std::string& visitLocation) {
-    std::string resolved;
-    size_t at = 0;
-    while (at < line.size()) {
-        size_t open = line.find('|', at);
-        size_t close = open == std::string::npos ? std::string::npos : line.find('|', open + 1);
-        if (close == std::string::npos) break;
-        std::optional<std::string> value = ObjectValue(line.substr(open + 1, close - open - 1),
-                                                       patient, store, today, visitLocation);
-        resolved +=
-            line.substr(at, open - at) + (value ? *value : line.substr(open, close - open + 1));
-        at = close + 1;
-    }
-    return resolved + line.substr(std::min(at, line.size()));
-}
-
 struct Visit {
     std::int64_t Location = 0;
     std::string At{};  // store time
@@ -514,7 +466,7 @@ Reply Boilerplate(const Request& request, Session& session, Store& store, const 
               : "";
     std::vector<std::string> lines;
     for (const std::string& line : TextLines(title.Boilerplate))
-        lines.push_back(ResolveObjects(line, *patient, store, clock.Today(), location));
+        lines.push_back(ResolveObjects(line, ObjectContext{*patient, store, clock.Today(), location, SessionUser(session)}));
     return Reply::Lines(lines);
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 
+#include "devserver/rpc/Objects.h"
 #include "devserver/rpc/SessionArea.h"
 #include "devserver/store/Params.h"
 
@@ -116,7 +117,9 @@ std::string RecordLine(Store& store, const Tmpl& t) {
     p[13] = flag(t.HideItems);
     p[14] = flag(t.IndentItems);
     p[15] = t.ReminderDialog ? std::to_string(t.ReminderDialog) : "";
-    p[16] = "";
+    p[16] = t.ReminderDialog
+                ? store.QueryValue("SELECT print_name FROM reminder WHERE ien = ?1", {t.ReminderDialog}).value_or("")
+                : "";
     p[17] = flag(t.Locked);
     p[18] = std::to_string(t.ComObject);
     p[19] = t.ComParam;
@@ -749,6 +752,81 @@ Reply SetDefaults(const Request& request, Session& session, Store& store) {
     return Reply::Text("1");
 }
 
+// ---- Template text for a patient, the object list, reminder dialogs as templates, JR text
+
+// The list parameter's values in order ("n,0" = line n).
+std::vector<std::string> ListLines(const Request& request, size_t index, const char* name) {
+    if (request.Params.size() <= index || request.Params[index].Type != ParamType::List)
+        throw ParamError(std::string(name) + ": parameter " + std::to_string(index + 1) + " must be a list of lines.");
+    std::vector<std::string> lines;
+    for (const auto& entry : request.Params[index].List) lines.push_back(entry.second);
+    return lines;
+}
+
+Reply TemplateText(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t dfn = NumberParam(request, 0);
+    RequireChartAccess(store, session, dfn, clock);
+    std::optional<PatientRecord> patient = FindPatient(store, dfn);
+    if (!patient) throw ParamError("DNX TEMPLATE GETTEXT: there is no patient " + std::to_string(dfn) + ".");
+    const std::string visit = OptionalLiteral(request, 1);
+    const std::string location = Piece(visit, ';', 1);
+    std::string locationName;
+    if (IsWholeNumber(location) && location.size() <= 15)
+        locationName = store.QueryValue("SELECT name FROM location WHERE ien = ?1", {std::stoll(location)}).value_or("");
+    const ObjectContext context{*patient, store, clock.Today(), locationName, SessionUser(session)};
+    // the first line is a count the chart drops
+    const std::vector<std::string> text = ListLines(request, 2, "DNX TEMPLATE GETTEXT");
+    std::vector<std::string> lines{std::to_string(text.size())};
+    for (const std::string& line : text) lines.push_back(ResolveObjects(line, context));
+    return Reply::Lines(lines);
+}
+
+Reply ObjectList(const Request&, Session&, Store&) {
+    std::vector<std::string> lines;
+    for (const KnownObject& o : KnownObjects())
+        lines.push_back(std::to_string(o.Ien) + "^" + o.Name + "^" + o.PrintName + "^" + o.Abbreviation);
+    return Reply::Lines(lines);
+}
+
+// Below 0: no such reminder or its dialog is inactive; 0: the user's class may not use it in a
+// template; above 0: allowed.
+Reply ReminderDialogAllowed(const Request& request, Session& session, Store& store) {
+    const std::string id = LiteralParam(request, 0);
+    if (!IsWholeNumber(id) || id.size() > 15) return Reply::Text("-1");
+    auto active = store.QueryValue("SELECT dialog_active FROM reminder WHERE ien = ?1", {std::stoll(id)});
+    if (!active || *active != "1") return Reply::Text("-1");
+    const std::string personClass =
+        store.QueryValue("SELECT person_class FROM user_account WHERE ien = ?1", {SessionUser(session)}).value_or("");
+    if (store.QueryValue("SELECT 1 FROM reminder_dialog_denied_class WHERE reminder_ien = ?1 AND person_class = ?2",
+                         {std::stoll(id), personClass}))
+        return Reply::Text("0");
+    return Reply::Text("1");
+}
+
+Reply JRText(const Request& request, Session&, Store& store) {
+    std::vector<std::string> lines;
+    for (std::string line : ListLines(request, 0, "DNX FIELD DOJRTEXT")) {
+        for (size_t at = line.find("{FLD:"); at != std::string::npos; at = line.find("{FLD:", at)) {
+            const size_t close = line.find('}', at + 5);
+            if (close == std::string::npos) break;
+            std::string name = line.substr(at + 5, close - at - 5);
+            // a marker may carry a control ID before its name
+            if (name.size() >= 6 && name[0] == '`') name.erase(0, 6);
+            const std::string jr =
+                store.QueryValue("SELECT jr_text FROM template_field WHERE name = ?1 COLLATE BINARY", {name}).value_or("");
+            line.replace(at, close - at + 1, jr);
+            at += jr.size();
+        }
+        lines.push_back(line);
+    }
+    return Reply::Lines(lines);
+}
+
+Reply DisplayGroupNamed(const Request& request, Session&, Store& store) {
+    return Reply::Text(
+        store.QueryValue("SELECT ien FROM display_group WHERE name = ?1", {LiteralParam(request, 0)}).value_or("0"));
+}
+
 }  // namespace
 
 void RegisterTemplateProcedures(RpcTable& table, const HostOptions& options) {
@@ -770,6 +848,11 @@ void RegisterTemplateProcedures(RpcTable& table, const HostOptions& options) {
     chart("DNX TEMPLATE DELETE", Delete);
     chart("DNX TEMPLATE PERSONAL OBJECTS", PersonalObjects);
     chart("DNX FIELD LOAD", LoadField);
+    chart("DNX TEMPLATE GETTEXT", chart.Dated(TemplateText));
+    chart("DNX GET LIST OF OBJECTS", ObjectList);
+    chart("DNX REM DLG OK AS TEMPLATE", ReminderDialogAllowed);
+    chart("DNX FIELD DOJRTEXT", JRText);
+    chart("QBWDX DGNM", DisplayGroupNamed);
     chart("DNX FIELD LOAD BY IEN", LoadFieldByIen);
     chart("DNX FIELD SAVE", SaveField);
     chart("DNX FIELD LOCK", LockField);

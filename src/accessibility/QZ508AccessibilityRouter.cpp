@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdio>
 #include <typeinfo>
 
@@ -141,8 +142,10 @@ std::string FromScreenReaderText(const char16_t* Text) {
 
 std::string TMasterScreenReader::EncodeBehavior(int32_t Action, const std::string& Before,
                                                 const std::string& After) {
-    std::string code = std::to_string(Action);
-    for (const std::string* text : {&Before, &After}) {
+    // every part, the action's digits too, follows its length as two hex digits
+    const std::string action = std::to_string(Action);
+    std::string code;
+    for (const std::string* text : {&action, &Before, &After}) {
         const size_t count = CharacterCount(*text);
         if (count > 255)
             throw rtl::Exception("RegisterCustomBehavior parameter can not be more than 255 characters long");
@@ -157,37 +160,34 @@ std::string TMasterScreenReader::EncodeBehavior(int32_t Action, const std::strin
 void TMasterScreenReader::DecodeBehavior(const std::string& Code, int32_t& Action,
                                          std::string& Before, std::string& After) {
     const rtl::Exception corrupted("Corrupted Custom Behavior");
-    // the action is the digits before the last two texts; try the shortest action first
-    for (size_t actionLength = 1; actionLength <= Code.size() && actionLength <= 10; ++actionLength) {
-        const std::string actionText = Code.substr(0, actionLength);
-        if (actionText.find_first_not_of("0123456789") != std::string::npos) break;
-        size_t pos = actionLength;
-        std::string parts[2];
-        bool ok = true;
-        for (std::string& part : parts) {
-            if (pos + 2 > Code.size()) { ok = false; break; }
-            unsigned count = 0;
-            if (std::sscanf(Code.substr(pos, 2).c_str(), "%2X", &count) != 1) { ok = false; break; }
-            pos += 2;
-            // count characters of UTF-8
-            size_t end = pos;
-            for (unsigned n = 0; n < count; ++n) {
-                if (end >= Code.size()) { ok = false; break; }
-                ++end;
-                while (end < Code.size() && (static_cast<unsigned char>(Code[end]) & 0xC0) == 0x80) ++end;
-            }
-            if (!ok) break;
-            part = Code.substr(pos, end - pos);
-            pos = end;
+    size_t pos = 0;
+    std::string parts[3];
+    for (std::string& part : parts) {
+        if (pos + 2 > Code.size()) throw corrupted;
+        const std::string hex = Code.substr(pos, 2);
+        if (hex.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos) throw corrupted;
+        const unsigned count = static_cast<unsigned>(std::stoul(hex, nullptr, 16));
+        pos += 2;
+        // count characters of UTF-8
+        size_t end = pos;
+        for (unsigned n = 0; n < count; ++n) {
+            if (end >= Code.size()) throw corrupted;
+            ++end;
+            while (end < Code.size() && (static_cast<unsigned char>(Code[end]) & 0xC0) == 0x80) ++end;
         }
-        if (ok && pos == Code.size()) {
-            Action = static_cast<int32_t>(std::stol(actionText));
-            Before = parts[0];
-            After = parts[1];
-            return;
-        }
+        part = Code.substr(pos, end - pos);
+        pos = end;
     }
-    throw corrupted;
+    const std::string& action = parts[0];
+    if (pos != Code.size() || action.empty() || action.size() > 10) throw corrupted;
+    const size_t digitsFrom = action[0] == '-' ? 1 : 0;
+    if (digitsFrom == action.size() || action.find_first_not_of("0123456789", digitsFrom) != std::string::npos)
+        throw corrupted;
+    const long long value = std::stoll(action);
+    if (value < INT32_MIN || value > INT32_MAX) throw corrupted;
+    Action = static_cast<int32_t>(value);
+    Before = parts[1];
+    After = parts[2];
 }
 
 void TMasterScreenReader::RegisterCustomBehavior(const std::string& Before, const std::string& After,

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "accessibility/QZ508AccessibilityRouter.h"
+#include "templates/fields/uQZ508ZELTCompatibility.h"
 #include "broker/EBrokerError.h"
 #include "broker/QBNet.h"
 #include "consults/fConsults.h"
@@ -571,6 +572,7 @@ void TfrmFrame::tabPageChange(rtl::TObject*) {
     } else if (TfrmPage* page = PageOfID(id)) {
         SwitchToPage(page);
     }
+    if (FCtrlTabUsed && ScreenReaderSystemActive()) SpeakPatient();
     FCtrlTabUsed = false;
     ChangingTab = id;
 }
@@ -1482,6 +1484,8 @@ void TfrmFrame::mnuEditClick(rtl::TObject*) {
 void TfrmFrame::AppActivated(rtl::TObject* Sender) {
     if (FOldActivate) FOldActivate(Sender);
     FJustEnteredApp = true;
+    if (ScreenReaderSystemActive() && Patient && !Patient->Name().empty() && !Patient->Status().empty())
+        SpeakTabAndPatient();
 }
 
 void TfrmFrame::ScreenActiveFormChange(rtl::TObject* Sender) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "controls/QBCtrls.h"
+#include "accessibility/QZ508AccessibilityManager.h"
 #include "foundation/QBFn.h"
 #include "foundation/fAbout.h"
 #include "foundation/uConst.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StdCtrls.h"
+#include "templates/fields/uQZ508ZELTCompatibility.h"
 
 namespace zelt {
 
@@ -239,6 +241,12 @@ void TfrmFrame::BuildBody() {
     tabPage->OnMouseUp = [this](rtl::TObject*, TMouseButton, TShiftState, int, int) {
         LastTab = TabToPageID(tabPage->TabIndex());
     };
+    // a screen reader hears the tab by its full name
+    Register508CompatibilityChanges();
+    auto* accTabPage = rtl::Create<TQZ508ComponentAccessibility>(this);
+    accTabPage->SetName("accTabPage");
+    accTabPage->SetComponent(tabPage);
+    accTabPage->OnCaptionQuery = [](rtl::TObject*, std::string& Text) { Text = GetTabText(); };
 
     pnlPage = rtl::Create<TPanel>(this);
     pnlPage->SetName("pnlPage");

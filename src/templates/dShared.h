@@ -10,7 +10,9 @@
 
 #include "accessibility/QZ508ImageListLabeler.h"
 #include "controls/QBCtrlsTree.h"
+#include "platform/ui/FindDialogs.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/RichEdit.h"
 #include "platform/ui/ImgList.h"
 #include "platform/ui/TreeView.h"
 #include "templates/uTemplates.h"
@@ -88,6 +90,24 @@ public:
     void Reload();
     void EncounterLocationChanged(rtl::TObject* Sender);
 
+    // ---- The boilerplate objects and the rich-edit search
+    // Reads the host's objects when missing or when a refresh is due.
+    void LoadDNXObjects();
+    void SetRefreshObject(bool Value) { FRefreshObject = Value; }
+    bool RefreshObject() const { return FRefreshObject; }
+    // "MixedName^IEN^NAME^PRINT NAME^ABBREVIATION", sorted; nullptr before the first load.
+    const rtl::TStringList* DNXObjects() const { return FDNXObjects.get(); }
+    // True when every object of Txt is one the host knows; errors go to Err (made on the first),
+    // the objects for expansion to ObjList when given.
+    bool BoilerplateOK(const std::string& Txt, const std::string& CRDelim, rtl::TStrings* ObjList,
+                       std::unique_ptr<rtl::TStringList>& Err);
+    // The template's objects, then its fields; on errors the user chooses (Msg "OK": no choice).
+    bool TemplateOK(TTemplate* tmpl, const std::string& Msg = "");
+    void FindRichEditText(ui::TFindDialog* FindDialog, ui::TCustomRichEdit* RichEdit);
+    void FindRichEditTextAll(ui::TCustomRichEdit* RichEdit, ui::TFindDialog* FindDialog, ui::TColor Color,
+                             ui::TFontStyles Style);
+    void ReplaceRichEditText(ui::TReplaceDialog* ReplaceDialog, ui::TCustomRichEdit* RichEdit);
+
     // A COM-object template runs its extension through the chart's event hooks: it is usable
     // until that extension fails once in this session.
     static bool COMObjectOK(int COMObject);
@@ -131,6 +151,8 @@ private:
     int FTagIndex = 0;
     int FTagCount = 0;
     std::vector<TDrawerTree*> FDrawerTrees;
+    std::unique_ptr<rtl::TStringList> FDNXObjects;
+    bool FRefreshObject = false;
     bool FNotified = false;
 
     std::string ResyncIDOf(ui::TTreeNode* Node, ui::TTreeNode* SyncNode);

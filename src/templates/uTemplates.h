@@ -13,7 +13,14 @@
 
 #include "platform/rtl/Strings.h"
 
+namespace ui {
+class TForm;
+}
+
 namespace zelt {
+
+struct TEditNoteRec;
+struct TEditDCSummRec;
 
 enum class TTemplateType {
     ttNone, ttMyRoot, ttRoot, ttTitles, ttConsults, ttProcedures, ttClass, ttDoc, ttGroup,
@@ -125,6 +132,17 @@ public:
     const std::string& GetBoilerplate();
     const std::string& GetDescription();
 
+    // Expansion: the children's texts with dialog markers while a dialog is being expanded.
+    std::string ItemBoilerplate();
+    std::string FullBoilerplate();
+    // The expanded text with objects resolved, through the template dialog for a dialog template.
+    std::string GetText();
+    std::string DialogProperties(TTemplate* Parent);
+    // The ID as a number; unsaved templates draw a negative one once per dialog run.
+    std::string DlgID();
+    void ExecuteReminderDialog(ui::TForm* OwningForm);
+    std::string COMObjectText(const std::string& DefText, std::string& DocInfo);
+
     void SetPrintName(const std::string& Value);
     void SetGap(int Value);
     void SetRealType(TTemplateType Value);
@@ -219,6 +237,8 @@ private:
     std::string FFileLink;
     std::string FLinkName;
     bool FCloning = false;
+    int FLastDlgCnt = 0;
+    int FLastUniqueID = 0;
 };
 
 // The session's templates: owned, walked in the order they were added, found by ID (several
@@ -308,5 +328,30 @@ struct TTemplateEditorState {
     TTemplateLockEvent OnTemplateLock{};
 };
 extern TTemplateEditorState TemplateEditorState;
+
+// ---- Expansion and running a template
+
+// The text with its dialog marker replaced or added while markers are written, else unchanged.
+std::string DlgText(const std::string& txt, const std::string& DlgProps);
+// SL: the document's boilerplate in, the text to insert out.
+void ExecuteTemplateOrBoilerPlate(rtl::TStrings* SL, int64_t IEN, TTemplateLinkType LType, ui::TForm* OwningForm,
+                                  const std::string& CaptionText, std::string& DocInfo);
+void ExecuteTemplateOrBoilerPlate(std::string& AText, int64_t IEN, TTemplateLinkType LType, ui::TForm* OwningForm,
+                                  const std::string& CaptionText, std::string& DocInfo);
+std::string MakeXMLParamDNX(const std::string& NoteID, const TEditNoteRec& EditNoteRec);
+std::string MakeXMLParamDNX(const std::string& DCSummID, const TEditDCSummRec& EditDCSummRec);
+std::string GetXMLParamReturnValueDNX(const std::string& DocInfo, const std::string& ParamTag);
+TTemplateLinkType DisplayGroupToLinkType(int DGroup);
+void SetTemplateDialogCanceled(bool Value);
+bool WasTemplateDialogCanceled();
+void SetTemplateBPHasObjects(bool Value);
+bool TemplateBPHasObjects();
+// The template editor's preview runs the dialog without the cancel question.
+extern bool TemplatePreviewMode;
+// Markers are being written (a dialog template is being expanded).
+bool GettingDialogText();
+int TemplateIndentLevel();
+// Forgets the display-group numbers (a new sign-on, and tests).
+void ResetDisplayGroupLinkCache();
 
 }  // namespace zelt

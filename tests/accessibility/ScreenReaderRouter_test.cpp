@@ -208,11 +208,13 @@ TEST(BehaviorCode, EncodesLengthsInCharactersAndDecodesBack) {
         std::string before, after, code;
     };
     const Case cases[] = {
-        {2, "TQBListBox", "ListBox", "20ATQBListBox07ListBox"},
-        {4, "TQBTreeView", "", "40BTQBTreeView00"},
-        {8, "", "", "80000"},
-        {1, "Größe", "size", "105Größe04size"},  // characters, not bytes
-        {7, "short12", std::string(255, 'x'), "707short12FF" + std::string(255, 'x')},
+        // the action's digits follow their length too: 01, 2, 0A, TQBListBox, 07, ListBox
+        {2, "TQBListBox", "ListBox", "0120ATQBListBox07ListBox"},
+        {4, "TQBTreeView", "", "0140BTQBTreeView00"},
+        {8, "", "", "0180000"},
+        {1, "Größe", "size", "01105Größe04size"},  // characters, not bytes
+        {7, "short12", std::string(255, 'x'), "01707short12FF" + std::string(255, 'x')},
+        {12, "a", "b", "021201a01b"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -233,7 +235,8 @@ TEST(BehaviorCode, RefusesTooLongTextsAndCorruptedCodes) {
     } catch (const rtl::Exception& e) {
         EXPECT_EQ(e.Message(), "RegisterCustomBehavior parameter can not be more than 255 characters long");
     }
-    for (const char* code : {"", "2", "20ATQBList", "203abc", "2xx", "A03abc00", "203abc01"}) {
+    for (const char* code : {"", "2", "20ATQBList", "203abc", "2xx", "A03abc00", "203abc01", "0120ATQBList",
+                             "01x00", "0120ATQBListBox07ListBoxTail", "20ATQBListBox07ListBox"}) {
         SCOPED_TRACE(code);
         int32_t action = 0;
         std::string before, after;

@@ -11,6 +11,7 @@ TemplatesTest::TemplatesTest(const std::string& Codes)
           [](devserver::Store& store) {
               store.LoadFixture("demo");
               store.LoadFixture("demo_documents");
+              store.LoadFixture("demo_reminders");
               store.LoadFixture("demo_templates");
           },
           Codes, "610") {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/Strings.h"
@@ -187,6 +188,8 @@ public:
     rtl::TStringList* Controls() const { return FControls.get(); }
     rtl::TStringList* Indents() const { return FIndents.get(); }
     const std::string& Text() const { return FText; }
+    // The text resolved by GetText (a first-line-only item keeps its whole text here).
+    void SetText(const std::string& Value) { FText = Value; }
     const std::string& InternalID() const { return FInternalID; }
     void SetInternalID(const std::string& Value) { FInternalID = Value; }
     rtl::TObject* Obj() const { return FObj; }
@@ -194,6 +197,17 @@ public:
     const std::string& FieldValues() const { return FFieldValues; }
     bool Updating() const { return FUpdating; }
     void SetUpdating(bool Value) { FUpdating = Value; }
+
+    // The value of the controls of CtrlID; FoundEntry is only ever set, never cleared.
+    std::string GetControlText(int CtrlID, bool NoCommas, bool& FoundEntry, bool AutoWrap,
+                               const std::string& emField = "");
+    // Writes the value without the entry's OnChange.
+    void SetControlText(int CtrlID, const std::string& AText);
+    // "ID^value" lines, one per control ID, as comma text.
+    std::string GetFieldValues();
+    // Kept, and written again after each re-layout.
+    void SetFieldValues(const std::string& Value);
+    std::string GetText();
 
     rtl::TNotifyEvent OnChange;
     rtl::TNotifyEvent OnDestroy;
@@ -216,6 +230,10 @@ private:
     std::string FInternalID;
     rtl::TObject* FObj = nullptr;
     std::string FFieldValues;
+    // positions of the controls in the sequence by control ID, for the sequence of FIndexedCount
+    const std::vector<int>& PositionsOf(long long CtrlID);
+    std::unordered_map<long long, std::vector<int>> FByTag;
+    int FIndexedCount = -1;
     bool FUpdating = false;
     bool FAutoDestroyOnPanelFree = false;
     bool FPanelDying = false;
@@ -232,5 +250,12 @@ int InternalFieldIDCount();
 int EntryRadioGroupIndex();
 // Frees every registered entry and puts the counters back (the end of the run, and tests).
 void FinalizeDialogEntries();
+
+// The text with each marker replaced by its value from the registered entries. Hidden keeps the
+// markers no entry knows (without their IDs); AutoWrap false wraps the result at 80.
+std::string ResolveTemplateFields(const std::string& Text, bool AutoWrap, bool Hidden, bool IncludeEmbedded = false);
+// True when a required field placed in the text has no value yet (from the live entries, else
+// from FldValues when given).
+bool AreTemplateFieldsRequired(const std::string& Text, const rtl::TStrings* FldValues = nullptr);
 
 }  // namespace zelt

@@ -2,6 +2,7 @@
 // laid out on its panel like flowing text, and the registry that finds an entry by its ID.
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 #include "accessibility/QZ508AccessibilityRouter.h"
 #include "controls/QBCtrls.h"
@@ -23,6 +24,14 @@ namespace {
 
 int uRadioGroupIndex = 0;
 std::unique_ptr<rtl::TStringList> uEntries;
+// the registry's entries by ID, so that a dialog of many items finds each at once
+std::unordered_map<std::string, TTemplateDialogEntry*> uEntryByID;
+
+void Unlist(int Index) {
+    auto at = uEntryByID.find((*uEntries)[Index]);
+    if (at != uEntryByID.end() && at->second == uEntries->Objects(Index)) uEntryByID.erase(at);
+    uEntries->Delete(Index);
+}
 
 std::vector<std::string> Lines(const std::string& Text) {
     rtl::TStringList lines;
@@ -289,25 +298,37 @@ rtl::TStringList* DialogEntries() {
 TTemplateDialogEntry* GetDialogEntry(ui::TWinControl* AParent, const std::string& AID, const std::string& AText) {
     if (AID.empty()) return nullptr;
     rtl::TStringList* entries = DialogEntries();
-    for (int i = 0; i < entries->Count(); ++i)
-        if ((*entries)[i] == AID) return static_cast<TTemplateDialogEntry*>(entries->Objects(i));
+    if (auto at = uEntryByID.find(AID); at != uEntryByID.end()) return at->second;
     // the registry holds the entry until FreeEntries or its panel frees it
     auto* entry = std::make_unique<TTemplateDialogEntry>(AParent, AText, AID).release();
     entries->AddObject(AID, entry);
+    uEntryByID.emplace(AID, entry);
     return entry;
 }
 
 void FreeEntries(const rtl::TStrings* SL) {
     if (!SL || !uEntries) return;
-    for (int n = SL->Count(); n-- > 0;) {
-        for (int i = 0; i < uEntries->Count(); ++i)
-            if ((*uEntries)[i] == (*SL)[n]) {
-                auto* entry = static_cast<TTemplateDialogEntry*>(uEntries->Objects(i));
-                uEntries->Delete(i);
-                entry->SetAutoDestroyOnPanelFree(false);
-                std::unique_ptr<TTemplateDialogEntry> gone(entry);
-                break;
-            }
+    // the first registered entry of each ID goes, in one pass over the registry
+    std::unordered_map<std::string, int> wanted;
+    for (int n = 0; n < SL->Count(); ++n) ++wanted[(*SL)[n]];
+    std::vector<TTemplateDialogEntry*> going;
+    auto kept = std::make_unique<rtl::TStringList>();
+    for (int i = 0; i < uEntries->Count(); ++i) {
+        auto at = wanted.find((*uEntries)[i]);
+        if (at != wanted.end() && at->second > 0) {
+            --at->second;
+            going.push_back(static_cast<TTemplateDialogEntry*>(uEntries->Objects(i)));
+        } else {
+            kept->AddObject((*uEntries)[i], uEntries->Objects(i));
+        }
+    }
+    uEntries = std::move(kept);
+    uEntryByID.clear();
+    for (int i = 0; i < uEntries->Count(); ++i)
+        uEntryByID.emplace((*uEntries)[i], static_cast<TTemplateDialogEntry*>(uEntries->Objects(i)));
+    for (auto it = going.rbegin(); it != going.rend(); ++it) {
+        (*it)->SetAutoDestroyOnPanelFree(false);
+        std::unique_ptr<TTemplateDialogEntry> gone(*it);
     }
     if (uEntries->Count() == 0) ResetInternalFieldIDCount();
 }
@@ -316,7 +337,7 @@ void PanelDestroy(TTemplateDialogEntry* Entry) {
     if (!Entry) return;
     if (uEntries) {
         const int at = uEntries->IndexOfObject(Entry);
-        if (at >= 0) uEntries->Delete(at);
+        if (at >= 0) Unlist(at);
     }
     Entry->FPanelDying = true;
     std::unique_ptr<TTemplateDialogEntry> gone(Entry);
@@ -635,6 +656,7 @@ TDlgFieldPanel* TTemplateDialogEntry::GetPanel(int MaxLen, ui::TWinControl*, TZE
         NewRow(x, y, MaxX, rowHeight, defaultRowHeight);
         FPanel->SetHeight(y + 3);
         FPanel->SetWidth(MaxX + 2);
+        if (!FFieldValues.empty()) SetFieldValues(FFieldValues);
     }
     if (reader) ScreenReaderSystem_Stop();
     return FPanel;
@@ -646,12 +668,13 @@ void FinalizeDialogEntries() {
     if (uEntries) {
         while (uEntries->Count() > 0) {
             auto* entry = static_cast<TTemplateDialogEntry*>(uEntries->Objects(uEntries->Count() - 1));
-            uEntries->Delete(uEntries->Count() - 1);
+            Unlist(uEntries->Count() - 1);
             entry->SetAutoDestroyOnPanelFree(false);
             std::unique_ptr<TTemplateDialogEntry> gone(entry);
         }
     }
     uEntries.reset();
+    uEntryByID.clear();
     ResetInternalFieldIDCount();
     uRadioGroupIndex = 0;
 }
