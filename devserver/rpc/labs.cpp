@@ -313,8 +313,8 @@ Reply WorksheetGrid(const Request& request, Session& session, Store& store, cons
         return out;
     };
     std::vector<std::string> lines = block([](const std::string&) { return true; }, [](const TValue&) { return true; });
-    const bool anyValues = !values.empty();
-    if (anyValues) {
+    const bool anyAbnormal = std::any_of(values.begin(), values.end(), [](const TValue& v) { return !v.Flag.empty(); });
+    if (anyAbnormal) {
         auto abnormal = [&](const std::string& time) {
             for (const TValue& v : values)
                 if (v.Collected == time && !v.Flag.empty()) return true;
@@ -394,6 +394,31 @@ Reply TestDescription(const Request& request, Session&, Store& store) {
     return Reply::Lines(lines);
 }
 
+// The lab views read as report text: DFN, report ID ("L:10"), health-summary type, days back,
+// section, START, END; the patient's texts of that report, newest first.
+Reply LabReportText(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t dfn = NumberParam(request, 0);
+    RequireChartAccess(store, session, dfn, clock);
+    const std::string report = LiteralParam(request, 1);
+    const std::string daysBack = OptionalLiteral(request, 3);
+    if (!daysBack.empty() && !IsWholeNumber(daysBack))
+        throw ParamError(request.Name + ": the days back must be a whole number.");
+    std::string from = Bound(request, 5, false);
+    std::string to = Bound(request, 6, true);
+    if (!from.empty() && !to.empty() && from > to) std::swap(from, to);
+    if (from.empty() && !daysBack.empty() && daysBack != "0")
+        from = *store.QueryValue("SELECT datetime(?1, '-' || ?2 || ' days')", {StoreTime(clock.Today()), daysBack});
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query(
+             "SELECT body FROM report_text WHERE dfn = ?1 AND report_id = ?2 AND (?3 = '' OR entered_at >= ?3)"
+             " AND (?4 = '' OR entered_at <= ?4) ORDER BY entered_at DESC",
+             {dfn, report, from, to})) {
+        if (!lines.empty()) lines.push_back("");
+        for (const std::string& line : TextLines(Text(row, 0))) lines.push_back(line);
+    }
+    return Reply::Lines(lines);
+}
+
 Reply DateButtons(const Request&, Session&, Store& store) {
     return Reply::Text(store.Setting("report date buttons", "0") == "1" ? "1" : "0");
 }
@@ -424,6 +449,7 @@ void RegisterLabProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWZWR INTERIM", chart.Dated(InterimView));
     chart("QBWZWR CUMULATIVE", chart.Dated(CumulativeView));
     chart("QBWZWR MICRO", chart.Dated(MicroView));
+    chart("QBWZWR REPORTS", chart.Dated(LabReportText));
     chart("QBWRP1A RADIO", DateButtons);
     // the availability check names the procedure with its version
 }

@@ -119,20 +119,23 @@ std::string ShownDate(const std::string& WQ, const char* WithTime, const char* D
 // ---- helpers
 
 rtl::TDateTime WQToDateTime(const std::string& Text) {
-    std::string digits = Text + "0000000";
-    digits.resize(12);
-    // seven digits of date, a point, four of time
-    for (size_t i = 0; i < 12; ++i)
-        if (i != 7 && !std::isdigit(static_cast<unsigned char>(digits[i]))) return 0;
-    if (digits[7] != '.') return 0;
-    const int year = 1700 + std::stoi(digits.substr(0, 3));
-    const int month = std::stoi(digits.substr(3, 2)), day = std::stoi(digits.substr(5, 2));
-    int hour = std::stoi(digits.substr(8, 2)), minute = std::stoi(digits.substr(10, 2));
+    // seven digits of date, then the time's digits padded to four
+    const size_t point = Text.find('.');
+    const std::string day = Text.substr(0, point);
+    std::string time = point == std::string::npos ? std::string() : Text.substr(point + 1);
+    time = (time + "0000").substr(0, 4);
+    const auto digits = [](const std::string& s) {
+        return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+    };
+    if (day.size() != 7 || !digits(day) || !digits(time)) return 0;
+    const int year = 1700 + std::stoi(day.substr(0, 3));
+    const int month = std::stoi(day.substr(3, 2)), dayOfMonth = std::stoi(day.substr(5, 2));
+    int hour = std::stoi(time.substr(0, 2)), minute = std::stoi(time.substr(2, 2));
     if (hour * 100 + minute >= 2360) hour = 23, minute = 59;
-    rtl::TDateTime date = 0, time = 0;
-    if (!rtl::TryEncodeDate(year, month, day, date)) return 0;
-    if (!rtl::TryEncodeTime(std::min(hour, 23), std::min(minute, 59), 0, 0, time)) return 0;
-    return date + time;
+    rtl::TDateTime date = 0, clock = 0;
+    if (!rtl::TryEncodeDate(year, month, dayOfMonth, date)) return 0;
+    if (!rtl::TryEncodeTime(std::min(hour, 23), std::min(minute, 59), 0, 0, clock)) return 0;
+    return date + clock;
 }
 
 bool OkFloatValue(const std::string& Text) {

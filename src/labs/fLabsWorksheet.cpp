@@ -51,7 +51,10 @@ TBlock ChosenBlock(const rtl::TStrings& Data, bool Abnormal) {
     block.Collections = Count(Data[0], 2);
     block.Values = Count(Data[0], 3);
     const int second = 1 + block.Tests + block.Collections + block.Values;
-    if (Abnormal && block.Values > 0 && second < Data.Count()) {
+    // without abnormal values (no block, or one with none) the whole table shows
+    const int testSpecimens = Count(Data[0], 4);   // where the blocks end
+    if (Abnormal && block.Values > 0 && second < Data.Count() && (testSpecimens == 0 || second < testSpecimens) &&
+        Count(Data[second], 3) > 0) {
         block.First = second;
         block.Tests = Count(Data[second], 1);
         block.Collections = Count(Data[second], 2);

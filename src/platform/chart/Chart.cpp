@@ -301,10 +301,10 @@ void TCustomChart::AxisExtent(bool Horizontal, double& AMin, double& AMax) const
 }
 
 bool TCustomChart::PlotRect(double& Left, double& Top, double& Width, double& Height) const {
-    if (!FChartView) return false;
+    auto* view = qobject_cast<QChartView*>(View());
+    if (!FChartView || !view || view->chart() != FChartView) return false;
     const QRectF plot = FChartView->plotArea();
     if (plot.width() <= 1 || plot.height() <= 1) return false;
-    auto* view = static_cast<QChartView*>(View());
     const QPointF topLeft = view->mapFromScene(FChartView->mapToScene(plot.topLeft()));
     Left = topLeft.x();
     Top = topLeft.y();
@@ -321,7 +321,8 @@ int TCustomChart::Depth3D() const {
 }
 
 void TCustomChart::UpdateWall() {
-    if (!FChartView || !FChartView->scene()) return;
+    auto* view = qobject_cast<QChartView*>(View());
+    if (!FChartView || !FChartView->scene() || !view || view->chart() != FChartView) return;
     // the wall is found again each time: the chart owns it and may have let it go
     QGraphicsRectItem* wall = nullptr;
     for (QGraphicsItem* item : FChartView->childItems())
@@ -519,14 +520,16 @@ bool TCustomChart::LegendPosition(const TChartSeries* ASeries, TPoint& Where) co
     if (!ASeries || !ASeries->ShowInLegend() || !FChartView) return false;
     const QRectF entry = LegendEntry(FChartView, ToQ(ASeries->Title()));
     if (entry.isEmpty()) return false;
-    const QPoint centre = static_cast<QChartView*>(View())->mapFromScene(entry.center());
+    auto* view = qobject_cast<QChartView*>(View());
+    if (!view) return false;
+    const QPoint centre = view->mapFromScene(entry.center());
     Where = {centre.x(), centre.y()};
     return true;
 }
 
 TChartSeries* TCustomChart::LegendAt(int X, int Y) const {
-    if (!FChartView) return nullptr;
-    auto* view = static_cast<QChartView*>(View());
+    auto* view = qobject_cast<QChartView*>(View());
+    if (!FChartView || !view) return nullptr;
     const QPointF scene = view->mapToScene(QPoint(X, Y));
     for (TChartSeries* series : FSeries) {
         if (!series->Active() || !series->ShowInLegend()) continue;
