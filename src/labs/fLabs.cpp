@@ -949,6 +949,7 @@ void TfrmLabs::lstDatesClick(rtl::TObject*) {
 
 void TfrmLabs::CommonComponentVisible(bool A1, bool A2, bool A3, bool A4, bool A5, bool A6, bool A7, bool A8,
                                       bool A9, bool A10, bool A11, bool A12) {
+    pnlRightBottom->SetVisible(true);   // the worksheet's chart may have taken the text's place
     lblHeaders->SetVisible(A1);
     lstHeaders->SetVisible(A2);
     lstQualifier->SetVisible(A3 && !uUseRadioButton);
@@ -962,7 +963,7 @@ void TfrmLabs::CommonComponentVisible(bool A1, bool A2, bool A3, bool A4, bool A
     }
     pnlGraph->SetVisible(false);
     grdLab->SetVisible(A8);
-    pnlRightMiddle->SetVisible(A5 || A8 || A9);
+    pnlRightMiddle->SetVisible(A5 || A8);
     lstDates->SetVisible(A10 && !uUseRadioButton);
     lblDates->SetVisible(A11 && !uUseRadioButton);
     pnlOtherTests->SetVisible(A12);
@@ -971,8 +972,7 @@ void TfrmLabs::CommonComponentVisible(bool A1, bool A2, bool A3, bool A4, bool A
     pnlLeftBottom->SetVisible(left && !(uUseRadioButton && !A2 && !A12));
     Splitter1->SetVisible(pnlLeftBottom->Visible());
     if (left) pnlLeftBottom->SetHeight(std::max(150, pnlLeft->Height() / 2));
-    pnlDateButtons->SetVisible(uUseRadioButton && (A10 || A3));
-    if (!A9) pnlRightMiddle->SetVisible(A5 || A8);
+    pnlDateButtons->SetVisible(uUseRadioButton && A9 && (A10 || A3));
 }
 
 void TfrmLabs::AlignList() {

@@ -355,11 +355,11 @@ TEST_F(LabWorksheetTest, TheTabIsSavedAsPicturesOfMostRecentAWorksheetChartAndAG
     page->ragCorG->SetItemIndex(1);
     page->ragCorGClick(page->ragCorG);
     ui::TPoint where{};
-    ui::test::WaitFor([&] { return page->chtChart->PointPosition(page->serTest, 0, where); });
+    ui::test::WaitFor([&] { return page->chtChart->LegendPosition(page->serTest, where); });
     save("labs-worksheet.png");
     Run(page, "Most Recent");
     Graph();
-    ui::test::WaitFor([&] { return page->chtChart->PointPosition(page->serTest, 0, where); });
+    ui::test::WaitFor([&] { return page->chtChart->LegendPosition(page->serTest, where); });
     save("labs-graph.png");
 }
 

@@ -348,7 +348,8 @@ void TCustomChart::ChartChanged() {
     FChartView->legend()->setVisible(FLegend->Visible());
     FChartView->legend()->setBrush(QBrush(ToQColor(FLegend->Color())));
     FChartView->legend()->setBackgroundVisible(true);
-    FChartView->setAnimationOptions(FAnimatedZoom ? QChart::SeriesAnimations : QChart::NoAnimation);
+    // zooming animates the axes; the series are built afresh on each change and are not animated
+    FChartView->setAnimationOptions(FAnimatedZoom ? QChart::GridAxisAnimations : QChart::NoAnimation);
     FChartView->removeAllSeries();
     // the bottom axis is a date-time axis or a value axis by its kind
     const bool dates = FBottomAxis->DateTime();
