@@ -232,6 +232,7 @@ TCustomChart::TCustomChart(rtl::TComponent* AOwner)
 }
 
 TCustomChart::~TCustomChart() {
+    *FAlive = false;
     // series that outlive the chart (or that the base frees later as owned components) let it go
     for (TChartSeries* series : FSeries) series->FParentChart = nullptr;
     FSeries.clear();
@@ -256,7 +257,10 @@ QWidget* TCustomChart::CreateView(QWidget* ParentWidget) {
     view->setChart(FChartView);  // the view owns the chart
     FLeftView = new QValueAxis();
     FChartView->addAxis(FLeftView, Qt::AlignLeft);
-    QObject::connect(FChartView, &QChart::plotAreaChanged, FChartView, [this](const QRectF&) { UpdateWall(); });
+    std::weak_ptr<bool> alive = FAlive;
+    QObject::connect(FChartView, &QChart::plotAreaChanged, FChartView, [this, alive](const QRectF&) {
+        if (auto flag = alive.lock(); flag && *flag) UpdateWall();
+    });
     return view;
 }
 
@@ -266,6 +270,8 @@ void TCustomChart::InitView() {
 }
 
 void TCustomChart::DestroyView() {
+    *FAlive = false;   // the view's chart answers to no one now
+    FAlive = std::make_shared<bool>(true);
     FChartView = nullptr;
     FLeftView = nullptr;
     FBottomView = nullptr;
@@ -508,7 +514,8 @@ QRectF LegendEntry(QChart* Chart, const QString& Title) {
         QString text;
         if (auto* rich = dynamic_cast<QGraphicsTextItem*>(item)) text = rich->toPlainText();
         else if (auto* simple = dynamic_cast<QGraphicsSimpleTextItem*>(item)) text = simple->text();
-        if (text != Title || !item->isVisible()) continue;
+        // the legend writes its titles as rich text, which folds runs of blanks
+        if (text.simplified() != Title.simplified() || !item->isVisible()) continue;
         QGraphicsItem* entry = item->parentItem() ? item->parentItem() : item;
         return entry->sceneBoundingRect();
     }

@@ -249,6 +249,8 @@ private:
     bool FDragging = false;
     TPoint FDragStart{};
     void UpdateWall();
+    // False once the chart is gone: the Qt chart may outlive it and still report its layout.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
     // The plot area in client pixels; false before the chart is laid out.
     bool PlotRect(double& Left, double& Top, double& Width, double& Height) const;
     void AxisExtent(bool Horizontal, double& AMin, double& AMax) const;
