@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 
-#include "accessibility/QZ508AccessibilityManager.h"
 #include "accessibility/QZ508AccessibilityRouter.h"
 #include "accessibility/QZProcesses.h"
 #include "controls/QBCtrls.h"
@@ -35,26 +34,24 @@ namespace zelt {
 
 TfrmLabs* frmLabs = nullptr;
 
-// The grid's screen-reader answers: each column of the selected row with its header.
-class TGrdLab508Manager : public TQZ508ComponentManager {
-public:
-    TGrdLab508Manager() : TQZ508ComponentManager((1u << mtValue) | (1u << mtItemChange)) {}
-    std::string GetValue(ui::TWinControl* Component) override {
-        auto* grid = dynamic_cast<TCaptionStringGrid*>(Component);
-        if (!grid) return "";
-        std::string text;
-        const int row = grid->Selection().Top;
-        for (int col = 0; col < grid->ColCount(); ++col) {
-            const std::string cell = grid->Cells(col, row);
-            text += ", " + grid->Cells(col, 0) + ", " + (cell.empty() ? "blank" : cell);
-        }
-        return text;
+TGrdLab508Manager::TGrdLab508Manager() : TQZ508ComponentManager((1u << mtValue) | (1u << mtItemChange)) {}
+
+std::string TGrdLab508Manager::GetValue(ui::TWinControl* Component) {
+    auto* grid = dynamic_cast<TCaptionStringGrid*>(Component);
+    if (!grid) return "";
+    std::string text;
+    const int row = grid->Selection().Top;
+    for (int col = 0; col < grid->ColCount(); ++col) {
+        const std::string cell = grid->Cells(col, row);
+        text += ", " + grid->Cells(col, 0) + ", " + (cell.empty() ? "blank" : cell);
     }
-    uint64_t GetItem(ui::TWinControl* Component) override {
-        auto* grid = dynamic_cast<TCaptionStringGrid*>(Component);
-        return grid ? static_cast<uint64_t>(grid->Selection().Top + grid->Selection().Left) : 0;
-    }
-};
+    return text;
+}
+
+uint64_t TGrdLab508Manager::GetItem(ui::TWinControl* Component) {
+    auto* grid = dynamic_cast<TCaptionStringGrid*>(Component);
+    return grid ? static_cast<uint64_t>(grid->Selection().Top + grid->Selection().Left) : 0;
+}
 
 namespace {
 
@@ -110,7 +107,7 @@ std::string ViewNumber(const std::string& ID) { return Piece(ID, ':', 1); }
 std::string ShownDate(const std::string& WQ, const char* WithTime, const char* DayOnly) {
     const rtl::TDateTime value = WQToDateTime(WQ);
     if (value == 0) return "";
-    if (LabPatchInstalled() && !WQ.empty() && WQ.size() < 8) return rtl::FormatDateTime(DayOnly, value);
+    if (!WQ.empty() && WQ.size() < 8 && LabPatchInstalled()) return rtl::FormatDateTime(DayOnly, value);
     return rtl::FormatDateTime(WithTime, value);
 }
 
@@ -312,11 +309,7 @@ void TfrmLabs::BuildLabControls() {
     grdLab->SetVisible(false);
     grdLab->OnMouseDown = [this](rtl::TObject*, ui::TMouseButton, ui::TShiftState, int, int) { uGridClicked = true; };
     grdLab->OnMouseUp = [this](rtl::TObject*, ui::TMouseButton, ui::TShiftState, int, int) { uGridClicked = false; };
-    if (amgrMain) {
-        auto manager = std::make_unique<TGrdLab508Manager>();
-        grdLab508Manager = manager.get();
-        amgrMain->SetComponentManager(grdLab, std::move(manager));
-    }
+    grdLab508Manager();
 
     // the footer and the chart at the bottom of the right side
     pnlFooter = LabPanel(this, pnlRight, "pnlFooter", ui::alBottom);
@@ -397,6 +390,15 @@ void TfrmLabs::BuildChartMenu() {
     popPrint->SetEnabled(false);
     popChart->OnPopup = [this](rtl::TObject* s) { popChartPopup(s); };
     chtChart->SetPopupMenu(popChart);
+}
+
+TGrdLab508Manager* TfrmLabs::grdLab508Manager() {
+    if (!amgrMain) return nullptr;
+    if (auto* own = dynamic_cast<TGrdLab508Manager*>(amgrMain->ComponentManager(grdLab))) return own;
+    auto manager = std::make_unique<TGrdLab508Manager>();
+    TGrdLab508Manager* made = manager.get();
+    amgrMain->SetComponentManager(grdLab, std::move(manager));
+    return made;
 }
 
 void TfrmLabs::ListTreeLines(rtl::TStrings* Dest) { ListLabReports(Dest); }

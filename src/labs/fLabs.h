@@ -2,6 +2,7 @@
 // date-range views, the worksheet and the single-test graph.
 #pragma once
 
+#include "accessibility/QZ508AccessibilityManager.h"
 #include "platform/rtl/DateTime.h"
 #include "reports/fReportPage.h"
 
@@ -15,7 +16,16 @@ class TRadioGroup;
 namespace zelt {
 
 class TCaptionStringGrid;
-class TGrdLab508Manager;
+
+// The result grid's screen-reader answers: each column of the selected row with its header, an
+// empty cell read as "blank".
+class TGrdLab508Manager : public TQZ508ComponentManager {
+public:
+    TGrdLab508Manager();
+    std::string GetValue(ui::TWinControl* Component) override;
+    // The selection's top and left added, as the item that changes with it.
+    uint64_t GetItem(ui::TWinControl* Component) override;
+};
 
 // A server date-time as a calendar date-time, read from its digits (never from the workstation's
 // date settings); 0 for a text that holds no date.
@@ -151,7 +161,9 @@ public:
     TQBListBox* lstTests;       // hidden: the chosen tests
     ui::TLabel* lblSingleTest;  // hidden: IEN^name of the graphed test
     ui::TLabel* lblSpecimen;    // hidden: IEN^name of its specimen
-    TGrdLab508Manager* grdLab508Manager = nullptr;
+    // The grid's screen-reader manager, registered with the form's accessibility manager (again
+    // when that manager has rebuilt its items since).
+    TGrdLab508Manager* grdLab508Manager();
 
     // ---- state
     rtl::TStringList tmpGrid;

@@ -34,7 +34,7 @@ int Count(const std::string& Line, int PieceNum) { return rtl::StrToIntDef(Piece
 std::string GridDate(const std::string& WQ) {
     const rtl::TDateTime value = WQToDateTime(WQ);
     if (value == 0) return "";
-    if (LabPatchInstalled() && WQ.size() < 8) return rtl::FormatDateTime("mm/dd/yy", value);
+    if (WQ.size() < 8 && LabPatchInstalled()) return rtl::FormatDateTime("mm/dd/yy", value);
     return rtl::FormatDateTime("mm/dd/yy hh:nn", value);
 }
 

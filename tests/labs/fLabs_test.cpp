@@ -244,6 +244,33 @@ TEST_F(LabsTest, ACustomRangeEndsADayAfterAFutureEndAndAReversedOneIsSwapped) {
     EXPECT_NEAR(std::stod(SentTo("QBWZWR INTERIM")[2]), Today(), 1e-6);
 }
 
+TEST_F(LabsTest, ADateButtonRunsTheLabViewsThatTakeADateAndNoOthers) {
+    TfrmLabs* page = Page();
+    Run(page, "All Tests by Date");
+    const int before = CallsOf("QBWZWR INTERIM");
+    page->RDOChange(5);   // "1 Year"
+    EXPECT_EQ(CallsOf("QBWZWR INTERIM"), before + 1);
+    EXPECT_EQ(page->lstDates->ItemID(), "366");
+    EXPECT_NEAR(std::stod(SentTo("QBWZWR INTERIM")[2]), DaysAgo(366), 1e-6);
+    EXPECT_EQ(page->uRDOPick, 5);
+    // Most Recent takes no date
+    Run(page, "Most Recent");
+    const int recent = CallsOf("QBWZWR INTERIMG"), interim = CallsOf("QBWZWR INTERIM");
+    page->RDOChange(2);
+    EXPECT_EQ(CallsOf("QBWZWR INTERIMG"), recent);
+    EXPECT_EQ(CallsOf("QBWZWR INTERIM"), interim);
+}
+
+TEST_F(LabsTest, TheScreenReaderHearsEachColumnOfTheSelectedRowWithItsHeader) {
+    TfrmLabs* page = Page();
+    ASSERT_NE(page->grdLab508Manager(), nullptr);
+    const int potassium = RowOf(page->grdLab, "POTASSIUM");
+    page->grdLab->SetRow(potassium);
+    const std::string spoken = page->grdLab508Manager()->GetValue(page->grdLab);
+    EXPECT_EQ(spoken, ", Collection Date/Time, blank, Test, POTASSIUM, Result / Status, 5.6, Flag, H, Units, mmol/L, "
+                      "Ref Range, 3.5-5.1");
+}
+
 TEST(LabDates, ServerDateTimesAreReadFromTheirDigits) {
     struct Case {
         const char* Text;
