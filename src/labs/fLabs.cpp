@@ -238,21 +238,21 @@ void TfrmLabs::BuildLabControls() {
     pnlButtons->SetHeight(52);
     pnlButtons->SetVisible(false);
     lblMostRecent = LabControl<ui::TLabel>(this, pnlButtons, "lblMostRecent", "Most Recent Lab Data");
-    lblMostRecent->SetBounds(6, 4, 200, 18);
+    lblMostRecent->SetBounds(6, 32, 170, 18);
     lblDate = LabControl<ui::TLabel>(this, pnlButtons, "lblDate");
-    lblDate->SetBounds(210, 4, 200, 18);
+    lblDate->SetBounds(180, 32, 170, 18);
     lblDateFloat = LabControl<ui::TLabel>(this, pnlButtons, "lblDateFloat");
     lblDateFloat->SetVisible(false);
     lblSample = LabControl<ui::TLabel>(this, pnlButtons, "lblSample", "Specimen: ");
-    lblSample->SetBounds(6, 28, 300, 18);
-    int left = 320;
+    lblSample->SetBounds(356, 32, 400, 18);
+    int left = 6;
     for (auto [field, name, caption] :
          {std::tuple{&cmdOld, "cmdOld", "<< Oldest"}, std::tuple{&cmdPrev, "cmdPrev", "< Previous"},
           std::tuple{&cmdNext, "cmdNext", "Next >"}, std::tuple{&cmdRecent, "cmdRecent", "Newest >>"}}) {
         *field = LabControl<ui::TButton>(this, pnlButtons, name, caption);
-        (*field)->SetBounds(left, 24, 80, 24);
+        (*field)->SetBounds(left, 3, 84, 24);
         (*field)->OnMouseDown = [this](rtl::TObject*, ui::TMouseButton, ui::TShiftState, int, int) { MouseClick = true; };
-        left += 84;
+        left += 88;
     }
     cmdOld->OnClick = [this](rtl::TObject* s) { cmdOldClick(s); };
     cmdPrev->OnClick = [this](rtl::TObject* s) { cmdPrevClick(s); };
@@ -435,6 +435,15 @@ void TfrmLabs::SetFontSize(int NewFontSize) {
     FormResize(this);
 }
 
+void TfrmLabs::PlaceGridPart(int Height) {
+    pnlRightMiddle->SetHeight(std::max(20, Height));
+    // a panel shown again goes where its top says: below the heading and the tabs
+    int top = pnlRightTop->Visible() ? pnlRightTop->Top() + pnlRightTop->Height() : 0;
+    if (TabControl1->Visible()) top = std::max(top, TabControl1->Top() + TabControl1->Height());
+    pnlRightMiddle->SetTop(top + 1);
+    pnlRightMiddle->SetVisible(true);
+}
+
 void TfrmLabs::SelectDefaultDate() {
     if (uRDOStick && uRDOPick > 0) lstDates->SetItemIndex(uRDOPick);
     else lstDates->SetItemIndex(Patient && Patient->Inpatient() ? 2 : 4);
@@ -513,7 +522,7 @@ void TfrmLabs::RunLabView(const TReportTreeObject& Node) {
         if (worksheet) {
             CommonComponentVisible(false, false, false, false, false, false, true, true, true, true, true, true);
             pnlWorksheet->SetVisible(true);
-            pnlRightMiddle->SetHeight(pnlRight->Height() * 2 / 3);
+            PlaceGridPart(pnlRight->Height() * 2 / 3);
             lstTestGraph->SetVisible(true);
             lstTestGraph->SetWidth(150);
             ragCorG->SetItemIndex(0);
@@ -754,8 +763,7 @@ void TfrmLabs::GetInterimGrid(int Direction, double ADate) {
         grdLab->SetVisible(true);
         FillGrid(uMostRecent);
         FillComments(uMostRecent);
-        pnlRightMiddle->SetVisible(true);
-        pnlRightMiddle->SetHeight(pnlRight->Height() * 4 / 5);
+        PlaceGridPart(pnlRight->Height() * 4 / 5);
         lblFooter->SetCaption(KeyFooter);
         pnlFooter->SetVisible(true);
         if (grdLab->RowCount() > grdLab->VisibleRowCount() + 1)
@@ -780,7 +788,7 @@ void TfrmLabs::GetInterimGrid(int Direction, double ADate) {
     grdLab->SetVisible(false);
     pnlFooter->SetVisible(false);
     TabControl1->SetVisible(false);
-    pnlRightMiddle->SetHeight(pnlButtons->Height());
+    PlaceGridPart(pnlButtons->Height());
     memLab->Clear();
     for (int i = 1; i < tmpGrid.Count(); ++i) memLab->Lines()->Add(tmpGrid[i]);
     memLab->SetSelStart(0);

@@ -191,6 +191,8 @@ private:
     void RunLabView(const TReportTreeObject& Node);
     void RunDateView(const TReportTreeObject& Node);
     void SelectDefaultDate();
+    // Shows the grid part at Height, below the heading and the site tabs.
+    void PlaceGridPart(int Height);
     void AfterNavigation(ui::TButton* Pressed, bool Forward);
     void RunWorksheet(double End, double Start);
     void RunGraph(double End, double Start);

@@ -194,7 +194,7 @@ void TfrmLabs::ragCorGClick(rtl::TObject*) {
         lstTestGraphClick(this);
     } else {
         pnlChart->SetVisible(false);
-        pnlRightMiddle->SetHeight(pnlRight->Height() * 5 / 6);
+        PlaceGridPart(pnlRight->Height() * 5 / 6);
         pnlRightBottom->SetVisible(true);
     }
 }
