@@ -117,6 +117,30 @@ TEST_F(LabsTest, NextAtTheNewestMovesTheFocusToPreviousAndPreviousAtTheOldestToN
     EXPECT_TRUE(page->cmdNext->Focused());
 }
 
+TEST_F(LabsTest, TheHostsFormatCodesForceANavigationButtonOn) {
+    struct Case {
+        const char* Code;
+        bool Next, Previous;
+    } cases[] = {{"3", true, false}, {"2", false, true}, {"x", false, false}};
+    for (const Case& c : cases) {
+        // the only collection there is, newest and oldest at once
+        FHost.On("QBWZWR NEWOLD", [](const devserver::Request&) {
+            return devserver::Reply::Text("3261201.07^3261201.07");
+        });
+        const std::string code = c.Code;
+        FHost.On("QBWZWR INTERIMG", [code](const devserver::Request&) {
+            return devserver::Reply::Lines(
+                {"1^CH^3261201.07^^SERUM^CH 9^TALLIS,MAREN^^" + code, "2^POTASSIUM^4.2^^mmol/L^3.5-5.1"});
+        });
+        TfrmLabs* page = Page();
+        page->cmdRecentClick(page->cmdRecent);
+        EXPECT_EQ(page->cmdNext->Enabled(), c.Next) << c.Code;
+        EXPECT_EQ(page->cmdPrev->Enabled(), c.Previous) << c.Code;
+        EXPECT_EQ(page->uFormat, c.Code[0] == 'x' ? 1 : c.Code[0] - '0') << "the code for the next request";
+        if (!c.Next && !c.Previous) EXPECT_EQ(page->lblMostRecent->Caption(), "Most Recent Lab Data");
+    }
+}
+
 TEST_F(LabsTest, APatientWithoutLabDataHasNoButtonsAndNoGrid) {
     SelectPatient("100002");
     TfrmLabs* page = Page();
