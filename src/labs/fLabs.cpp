@@ -190,6 +190,14 @@ TfrmLabs::TfrmLabs(rtl::TComponent* AOwner) : TfrmReportPage(AOwner, true) {
     frmLabs = this;
     BuildLabControls();
     BuildChartMenu();
+    // the text's menu opened from elsewhere puts the focus in the text, at its start
+    PopupMenu3->OnPopup = [this](rtl::TObject* s) {
+        if (!memLab->Focused() && memLab->CanFocus()) {
+            memLab->SetFocus();
+            memLab->SetSelStart(0);
+        }
+        TextMenuPopup(s);
+    };
     uGraphTestClicked = false;
     MouseClick = false;
     lblSingleTest->SetCaption("");
@@ -542,6 +550,8 @@ void TfrmLabs::RunLabView(const TReportTreeObject& Node) {
         pnlLeftBottom->SetVisible(true);
         if (cmdOtherTests->CanFocus()) cmdOtherTests->SetFocus();
         cmdOtherTests->SetDefault(true);
+        // a screen reader starts in the worksheet's grid
+        if (worksheet && ScreenReaderActive() && grdLab->CanFocus()) grdLab->SetFocus();
         return;
     }
     if (id == "6:GRAPH") {

@@ -11,6 +11,7 @@
 #include "labs/fLabs.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/TreeView.h"
 #include "support/ui/UiTestSupport.h"
@@ -293,6 +294,16 @@ TEST_F(LabsTest, TheScreenReaderHearsEachColumnOfTheSelectedRowWithItsHeader) {
     const std::string spoken = page->grdLab508Manager()->GetValue(page->grdLab);
     EXPECT_EQ(spoken, ", Collection Date/Time, blank, Test, POTASSIUM, Result / Status, 5.6, Flag, H, Units, mmol/L, "
                       "Ref Range, 3.5-5.1");
+}
+
+TEST_F(LabsTest, TheTextsMenuOpenedFromElsewhereTakesTheFocusToTheTextsStart) {
+    TfrmLabs* page = Page();
+    ASSERT_TRUE(page->cmdPrev->Focused());
+    page->memLab->SetSelStart(20);
+    page->PopupMenu3->OnPopup(page->PopupMenu3);
+    EXPECT_TRUE(page->memLab->Focused());
+    EXPECT_EQ(page->memLab->SelStart(), 0);
+    EXPECT_FALSE(page->FreezeText1->Enabled()) << "nothing selected";
 }
 
 TEST(LabDates, ServerDateTimesAreReadFromTheirDigits) {
