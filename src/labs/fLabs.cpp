@@ -317,6 +317,7 @@ void TfrmLabs::BuildLabControls() {
     grdLab->SetVisible(false);
     grdLab->OnMouseDown = [this](rtl::TObject*, ui::TMouseButton, ui::TShiftState, int, int) { uGridClicked = true; };
     grdLab->OnMouseUp = [this](rtl::TObject*, ui::TMouseButton, ui::TShiftState, int, int) { uGridClicked = false; };
+    grdLab->OnTopLeftChanged = [this](rtl::TObject*) { grdLabTopLeftChanged(); };
     grdLab508Manager();
 
     // the footer and the chart at the bottom of the right side
@@ -803,6 +804,13 @@ void TfrmLabs::GetInterimGrid(int Direction, double ADate) {
     for (int i = 1; i < tmpGrid.Count(); ++i) memLab->Lines()->Add(tmpGrid[i]);
     memLab->SetSelStart(0);
     memLab->SetAlign(ui::alClient);
+}
+
+void TfrmLabs::grdLabTopLeftChanged() {
+    if (ViewNumber(uRptID) != "1" || !grdLab->Visible() || grdLab->ColCount() < 6) return;
+    // the shown date stays in sight: in the top visible row, or in row 1 when that shows
+    for (int r = 2; r < grdLab->RowCount(); ++r) grdLab->SetCells(0, r, "");
+    if (grdLab->TopRow() != 1) grdLab->SetCells(0, grdLab->TopRow(), lblDate->Caption());
 }
 
 void TfrmLabs::FillGrid(const rtl::TStrings& Data) {

@@ -64,6 +64,8 @@ public:
     // Loads and shows one collection: Direction 1 the one before ADate, -1 the one after it.
     void GetInterimGrid(int Direction, double ADate);
     void FillGrid(const rtl::TStrings& Data);
+    // Scrolling the most recent grid moves the collection's date to the top visible row.
+    void grdLabTopLeftChanged();
     void FillComments(const rtl::TStrings& Data);
 
     // ---- the date views

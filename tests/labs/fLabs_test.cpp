@@ -296,6 +296,23 @@ TEST_F(LabsTest, TheScreenReaderHearsEachColumnOfTheSelectedRowWithItsHeader) {
                       "Ref Range, 3.5-5.1");
 }
 
+TEST_F(LabsTest, ScrollingTheMostRecentGridKeepsTheDateInTheTopRow) {
+    TfrmLabs* page = Page();
+    TCaptionStringGrid* grid = page->grdLab;
+    ASSERT_GT(grid->RowCount(), 4);
+    const std::string date = page->lblDate->Caption();
+    grid->SetTopRow(3);
+    EXPECT_EQ(grid->Cells(0, 3), date);
+    EXPECT_EQ(grid->Cells(0, 1), date) << "row 1 keeps it";
+    EXPECT_EQ(grid->Cells(0, 2), "");
+    grid->SetTopRow(4);
+    EXPECT_EQ(grid->Cells(0, 3), "");
+    EXPECT_EQ(grid->Cells(0, 4), date);
+    grid->SetTopRow(1);
+    EXPECT_EQ(grid->Cells(0, 4), "");
+    EXPECT_EQ(grid->Cells(0, 1), date);
+}
+
 TEST_F(LabsTest, TheTextsMenuOpenedFromElsewhereTakesTheFocusToTheTextsStart) {
     TfrmLabs* page = Page();
     ASSERT_TRUE(page->cmdPrev->Focused());
