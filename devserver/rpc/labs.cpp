@@ -211,13 +211,14 @@ Reply InterimSelected(const Request& request, Session& session, Store& store, co
     return Reply::Lines(ResultText(store, range, "", TestList(request, 3)));
 }
 
-// DFN, date, direction, format: the collection at or nearest the date in that direction.
+// DFN, date, direction, format: the nearest collection before the date (direction 1) or after
+// it (-1); without a date the newest (1) or the oldest (-1).
 Reply MostRecentGrid(const Request& request, Session& session, Store& store, const HostNow& clock) {
     const std::int64_t dfn = NumberParam(request, 0);
     RequireChartAccess(store, session, dfn, clock);
     const std::string at = Bound(request, 1, false);
     const int direction = DirectionParam(request, 2);
-    const char* sql = direction < 0
+    const char* sql = direction > 0
                           ? "SELECT collected FROM lab_result WHERE dfn = ?1 AND (?2 = '' OR collected < ?2)"
                             " GROUP BY collected ORDER BY collected DESC LIMIT 1"
                           : "SELECT collected FROM lab_result WHERE dfn = ?1 AND (?2 = '' OR collected > ?2)"
@@ -231,7 +232,20 @@ Reply MostRecentGrid(const Request& request, Session& session, Store& store, con
                             " ORDER BY t.name",
                             {dfn, *collected});
     if (rows.empty()) return Reply::Text("0^CH");
-    const std::string kind = Text(rows[0], 7) == "MI" ? "MI" : "CH";
+    const std::string kind = Text(rows[0], 7) == "CH" ? "CH" : "MI";
+    if (kind == "MI") {
+        // a culture or pathology collection comes as report text
+        std::vector<std::string> lines = {"0^MI^" + StoreToWQ(*collected) + "^^" + Upper(Text(rows[0], 8)) + "^" +
+                                              Text(rows[0], 9) + "^" + Text(rows[0], 10) + "^^1",
+                                          "Accession: " + Text(rows[0], 9) + "   Collected: " + collected->substr(0, 16),
+                                          "Site/Specimen: " + Upper(Text(rows[0], 8)),
+                                          "Collection sample: " + Upper(Text(rows[0], 8)) + " SAMPLE", ""};
+        for (const SqlRow& row : rows) {
+            lines.push_back(Upper(Text(row, 1)) + ": " + Text(row, 2));
+            if (!Text(row, 11).empty()) lines.push_back("  Comment: " + Text(row, 11));
+        }
+        return Reply::Lines(lines);
+    }
     std::vector<std::string> lines = {std::to_string(rows.size()) + "^" + kind + "^" + StoreToWQ(*collected) + "^^" +
                                       Upper(Text(rows[0], 8)) + "^" + Text(rows[0], 9) + "^" + Text(rows[0], 10) +
                                       "^^1"};
@@ -245,35 +259,116 @@ Reply MostRecentGrid(const Request& request, Session& session, Store& store, con
     return Reply::Lines(lines);
 }
 
-// DFN, END, START, specimen, tests: one line per collection with each test's value.
+// DFN, END, START, specimen, tests: a header (tests, collections, value lines, where the
+// test-and-specimen lines and the comments begin), the tests, the collections, the values, then
+// the same block again for the collections with an abnormal value, the test-and-specimen lines
+// and the specimen comments.
 Reply WorksheetGrid(const Request& request, Session& session, Store& store, const HostNow& clock) {
     const TRange range = PatientRange(request, session, store, clock, 1, 2);
     const std::string specimen = OptionalLiteral(request, 3);
     const std::vector<std::int64_t> tests = TestList(request, 4);
-    std::vector<std::string> lines;
+    struct TValue {
+        std::string Collected;
+        std::int64_t Specimen;
+        size_t Test;   // 1-based place in the tests
+        std::string Value, Flag, Comment;
+    };
+    std::vector<TValue> values;
+    std::map<std::string, std::pair<std::int64_t, std::string>> collections;   // time -> specimen
     for (const SqlRow& row : store.Query(
-             "SELECT r.collected, r.test, r.value, r.flag FROM lab_result r WHERE r.dfn = ?1"
+             "SELECT r.collected, r.test, r.value, r.flag, r.specimen, s.name, r.comment FROM lab_result r"
+             " JOIN lab_specimen s ON s.ien = r.specimen WHERE r.dfn = ?1 AND r.section = 'CH'"
              " AND (?2 = '' OR ?2 = '0' OR r.specimen = ?2) AND (?3 = '' OR r.collected >= ?3)"
              " AND (?4 = '' OR r.collected <= ?4) ORDER BY r.collected",
              {range.Dfn, specimen, range.From, range.To})) {
-        if (std::find(tests.begin(), tests.end(), std::stoll(Text(row, 1))) == tests.end()) continue;
-        lines.push_back(StoreToWQ(Text(row, 0)) + "^" + Text(row, 1) + "^" + Text(row, 2) + "^" + Text(row, 3));
+        auto at = std::find(tests.begin(), tests.end(), std::stoll(Text(row, 1)));
+        if (at == tests.end()) continue;
+        values.push_back({Text(row, 0), std::stoll(Text(row, 4)), static_cast<size_t>(at - tests.begin()) + 1,
+                          Text(row, 2), Text(row, 3), Text(row, 6)});
+        collections.emplace(Text(row, 0), std::make_pair(std::stoll(Text(row, 4)), Upper(Text(row, 5))));
     }
+    std::vector<std::string> testLines;
+    for (std::int64_t test : tests) {
+        auto name = store.QueryValue("SELECT name FROM lab_test WHERE ien = ?1", {test});
+        testLines.push_back("^" + std::to_string(test) + "^" + Upper(name.value_or("")));
+    }
+    // one block over the collections that pass Keep, each value that passes Take
+    auto block = [&](auto keep, auto take) {
+        std::vector<std::string> cols, vals;
+        int row = 0;
+        for (const auto& [time, spec] : collections) {
+            if (!keep(time)) continue;
+            ++row;
+            cols.push_back(std::to_string(row) + "^" + StoreToWQ(time) + "^" + std::to_string(spec.first) + "^" +
+                           spec.second + "^");
+            for (const TValue& v : values)
+                if (v.Collected == time && take(v))
+                    vals.push_back(std::to_string(row) + "^" + std::to_string(v.Test) + "^" + v.Value + "^" + v.Flag);
+        }
+        std::vector<std::string> out = {std::to_string(tests.size()) + "^" + std::to_string(cols.size()) + "^" +
+                                        std::to_string(vals.size())};
+        out.insert(out.end(), testLines.begin(), testLines.end());
+        out.insert(out.end(), cols.begin(), cols.end());
+        out.insert(out.end(), vals.begin(), vals.end());
+        return out;
+    };
+    std::vector<std::string> lines = block([](const std::string&) { return true; }, [](const TValue&) { return true; });
+    const bool anyAbnormal = std::any_of(values.begin(), values.end(), [](const TValue& v) { return !v.Flag.empty(); });
+    if (anyAbnormal) {
+        auto abnormal = [&](const std::string& time) {
+            for (const TValue& v : values)
+                if (v.Collected == time && !v.Flag.empty()) return true;
+            return false;
+        };
+        std::vector<std::string> second = block(abnormal, [](const TValue& v) { return !v.Flag.empty(); });
+        lines.insert(lines.end(), second.begin(), second.end());
+    }
+    const size_t testSpecStart = lines.size();
+    for (size_t i = 0; i < tests.size(); ++i) {
+        std::map<std::int64_t, bool> seen;
+        for (const TValue& v : values) {
+            if (v.Test != i + 1 || seen[v.Specimen]) continue;
+            seen[v.Specimen] = true;
+            auto row = store.Query("SELECT t.units, t.low, t.high, s.name FROM lab_test t, lab_specimen s"
+                                   " WHERE t.ien = ?1 AND s.ien = ?2",
+                                   {tests[i], v.Specimen});
+            if (row.empty()) continue;
+            lines.push_back(std::to_string(tests[i]) + "^" + Upper(Text(row[0], 3)) + "^" + std::to_string(v.Specimen) +
+                            "^" + Text(row[0], 0) + "^" + Text(row[0], 1) + "^" + Text(row[0], 2));
+        }
+    }
+    const size_t commentStart = lines.size();
+    for (const TValue& v : values)
+        if (!v.Comment.empty()) lines.push_back(v.Collected.substr(0, 16) + "  " + v.Comment);
+    lines[0] += "^" + std::to_string(testSpecStart) + "^" + std::to_string(commentStart);
     return Reply::Lines(lines);
 }
 
-// DFN, END, START, specimen, test: the test's values over time.
+// DFN, END, START, specimen, test: a header (points, specimen, reference high and low, units),
+// the test's values over time, then the comments on those collections.
 Reply ChartValues(const Request& request, Session& session, Store& store, const HostNow& clock) {
     const TRange range = PatientRange(request, session, store, clock, 1, 2);
     const std::string specimen = OptionalLiteral(request, 3);
     const std::int64_t test = NumberParam(request, 4);
-    std::vector<std::string> lines;
+    std::vector<std::string> points, comments;
     for (const SqlRow& row : store.Query(
-             "SELECT collected, value, flag FROM lab_result WHERE dfn = ?1 AND test = ?2"
+             "SELECT collected, value, comment FROM lab_result WHERE dfn = ?1 AND test = ?2"
              " AND (?3 = '' OR ?3 = '0' OR specimen = ?3) AND (?4 = '' OR collected >= ?4)"
              " AND (?5 = '' OR collected <= ?5) ORDER BY collected",
-             {range.Dfn, test, specimen, range.From, range.To}))
-        lines.push_back(StoreToWQ(Text(row, 0)) + "^" + Text(row, 1) + "^" + Text(row, 2));
+             {range.Dfn, test, specimen, range.From, range.To})) {
+        points.push_back(StoreToWQ(Text(row, 0)) + "^" + Text(row, 1));
+        if (!Text(row, 2).empty()) comments.push_back(Text(row, 0).substr(0, 16) + "  " + Text(row, 2));
+    }
+    if (points.empty()) return Reply::Lines({});
+    auto info = store.Query("SELECT units, low, high FROM lab_test WHERE ien = ?1", {test});
+    std::string specName = "ANY";
+    if (!specimen.empty() && specimen != "0")
+        specName = Upper(store.QueryValue("SELECT name FROM lab_specimen WHERE ien = ?1", {specimen}).value_or(""));
+    std::vector<std::string> lines = {std::to_string(points.size()) + "^" + specName + "^" +
+                                      (info.empty() ? "" : Text(info[0], 2)) + "^" +
+                                      (info.empty() ? "" : Text(info[0], 1)) + "^" + (info.empty() ? "" : Text(info[0], 0))};
+    lines.insert(lines.end(), points.begin(), points.end());
+    lines.insert(lines.end(), comments.begin(), comments.end());
     return Reply::Lines(lines);
 }
 
@@ -296,6 +391,31 @@ Reply TestDescription(const Request& request, Session&, Store& store) {
     if (!Text(row[0], 2).empty() || !Text(row[0], 3).empty())
         lines.push_back("Reference range: " + Text(row[0], 2) + "-" + Text(row[0], 3));
     for (const std::string& line : TextLines(Text(row[0], 4))) lines.push_back(line);
+    return Reply::Lines(lines);
+}
+
+// The lab views read as report text: DFN, report ID ("L:10"), health-summary type, days back,
+// section, START, END; the patient's texts of that report, newest first.
+Reply LabReportText(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t dfn = NumberParam(request, 0);
+    RequireChartAccess(store, session, dfn, clock);
+    const std::string report = LiteralParam(request, 1);
+    const std::string daysBack = OptionalLiteral(request, 3);
+    if (!daysBack.empty() && !IsWholeNumber(daysBack))
+        throw ParamError(request.Name + ": the days back must be a whole number.");
+    std::string from = Bound(request, 5, false);
+    std::string to = Bound(request, 6, true);
+    if (!from.empty() && !to.empty() && from > to) std::swap(from, to);
+    if (from.empty() && !daysBack.empty() && daysBack != "0")
+        from = *store.QueryValue("SELECT datetime(?1, '-' || ?2 || ' days')", {StoreTime(clock.Today()), daysBack});
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query(
+             "SELECT body FROM report_text WHERE dfn = ?1 AND report_id = ?2 AND (?3 = '' OR entered_at >= ?3)"
+             " AND (?4 = '' OR entered_at <= ?4) ORDER BY entered_at DESC",
+             {dfn, report, from, to})) {
+        if (!lines.empty()) lines.push_back("");
+        for (const std::string& line : TextLines(Text(row, 0))) lines.push_back(line);
+    }
     return Reply::Lines(lines);
 }
 
@@ -329,6 +449,7 @@ void RegisterLabProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWZWR INTERIM", chart.Dated(InterimView));
     chart("QBWZWR CUMULATIVE", chart.Dated(CumulativeView));
     chart("QBWZWR MICRO", chart.Dated(MicroView));
+    chart("QBWZWR REPORTS", chart.Dated(LabReportText));
     chart("QBWRP1A RADIO", DateButtons);
     // the availability check names the procedure with its version
 }

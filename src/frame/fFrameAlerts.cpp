@@ -11,6 +11,7 @@
 #include "frame/fAlertWalk.h"
 #include "frame/fFrame.h"
 #include "frame/fViewNotifications.h"
+#include "labs/fLabTests.h"
 #include "reminders/uReminders.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Buttons.h"
@@ -142,9 +143,9 @@ void TfrmFrame::BuildLinkAlertAndToolMenus() {
     mnuToolsSep = item("mnuToolsSep", "-");
     mnuToolsGraphing = item("mnuToolsGraphing", "&Graphing...", ui::scCtrl | 'G');
     mnuToolsLabInfo = item("mnuToolsLabInfo", "&Lab Test Information...");
-    // the graph window and the lab test information belong to areas this program does not offer yet
+    // the graph window belongs to an area this program does not offer yet
     mnuToolsGraphing->SetEnabled(false);
-    mnuToolsLabInfo->SetEnabled(false);
+    mnuToolsLabInfo->OnClick = [](rtl::TObject*) { ExecuteLabInfo(); };
     mnuTools->Remove(mnuToolsDigitalSigning);
     mnuTools->Insert(0, mnuToolsSep);
     mnuTools->Insert(1, mnuToolsGraphing);

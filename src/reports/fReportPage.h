@@ -233,6 +233,9 @@ protected:
     virtual void PageShown() {}
     // Runs first when a report is chosen in the tree.
     virtual void ReportChosen() {}
+    // Labs: a date button's choice for the lab views that run from the date list; false when
+    // the view does not.
+    virtual bool LabDatesChange(int) { return false; }
     // Runs the report by its type letter and qualifier kind (the dispatcher's last steps).
     virtual void DispatchReport(const TReportTreeObject& Node, const std::string& ReportCode) = 0;
 

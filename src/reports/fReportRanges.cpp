@@ -107,6 +107,9 @@ void TfrmReportPage::RDOChange(int rdoIndex) {
     if (uQualifierType == 2 || uQualifierType == 5 || uQualifierType == 6) {
         if (rdoIndex < lstQualifier->Items()->Count()) lstQualifier->SetItemIndex(rdoIndex);
         if (!ulstQualifierChanging) lstQualifierClick(lstQualifier);
+    } else if (FLabs && uQualifierType == 0) {
+        // the lab views with a date list run from it
+        LabDatesChange(rdoIndex);
     }
     if (lstQualifier->ItemIndex() >= 0 && FCurrent.ZUQ != "1") {
         if (category == "0" || WebBrowser->Visible()) DisplayHeading("");

@@ -468,8 +468,13 @@ TEST_F(ReportPagesTest, TheProgrammerButtonsAreForHoldersOfTheKey) {
 TEST_F(ReportPagesTest, TheLabsTabRunsItsLabReports) {
     TfrmLabs* page = Labs();
     page->DisplayPage();
-    EXPECT_EQ(Children(page, nullptr), (Lines{"Chemistry Panel", "Hematology", "Microbiology Reports"}));
+    EXPECT_EQ(Children(page, nullptr),
+              (Lines{"Most Recent", "Cumulative", "All Tests by Date", "Selected Tests by Date", "Worksheet", "Graph",
+                     "Microbiology", "Anatomic Pathology", "Blood Bank", "Lab Status", "Autopsy", "Chemistry Panel",
+                     "Hematology", "Microbiology Reports"}));
     EXPECT_EQ(page->lblReports->Caption(), "Lab Results");
+    EXPECT_EQ(uLabRepID, "1:MOST RECENT") << "the first view runs first";
+    Run(page, "Chemistry Panel");
     EXPECT_NE(Text(page).find("POTASSIUM     5.6 H"), std::string::npos) << Text(page);
     EXPECT_EQ(SentTo("QBWRP REPORT TEXT"), ReportTextCall("L:QB_LCH:CHEMISTRY PANEL"));
     EXPECT_EQ(uLabRepID, "QB_LCH:CHEMISTRY PANEL");
@@ -479,7 +484,8 @@ TEST_F(ReportPagesTest, TheLabsTabRunsItsLabReports) {
     EXPECT_EQ(page->uPrevReportNode, NodeAt(page, "Hematology"));
     // the Labs tab reloads and runs its first report from the Clear button
     page->btnClearClick(nullptr);
-    EXPECT_NE(Text(page).find("POTASSIUM"), std::string::npos);
+    EXPECT_EQ(uLabRepID, "1:MOST RECENT");
+    EXPECT_EQ(page->lblMostRecent->Caption(), "No Lab Data") << "this store has no lab results";
 }
 
 TEST_F(ReportPagesTest, TheLabsTabTellsFoldersViewsAndOtherKindsApart) {
@@ -507,6 +513,7 @@ TEST_F(ReportPagesTest, APatientChangeEmptiesBothPagesAndTheNextDisplayStartsAga
     reports->DisplayPage();
     Run(reports, "Clinical Reports>Discharges>Recent Discharges>Discharge Summary");
     labs->DisplayPage();
+    Run(labs, "Chemistry Panel");
     ASSERT_FALSE(Text(reports).empty());
     ASSERT_FALSE(Text(labs).empty());
     for (TfrmReportPage* page : {static_cast<TfrmReportPage*>(reports), static_cast<TfrmReportPage*>(labs)}) {
@@ -518,6 +525,8 @@ TEST_F(ReportPagesTest, APatientChangeEmptiesBothPagesAndTheNextDisplayStartsAga
     }
     SelectPatient("100002");
     labs->DisplayPage();
+    EXPECT_EQ(uLabRepID, "1:MOST RECENT") << "the first view again for the new patient";
+    Run(labs, "Chemistry Panel");
     EXPECT_NE(Text(labs).find("SODIUM        141"), std::string::npos) << Text(labs);
     EXPECT_EQ(Text(labs).find("POTASSIUM"), std::string::npos);
     reports->DisplayPage();

@@ -112,7 +112,8 @@ TEST_F(LabCallsTest, ResultsAreCopiesThatALaterCallLeavesAlone) {
     TLabLines chart = GetChart("100001", "72", "2", 0, 0);
     ASSERT_GT(info->Count(), 0);
     EXPECT_EQ((*info)[0], "POTASSIUM");
-    EXPECT_EQ(chart->Count(), 12) << "a value every two months over two years";
+    EXPECT_EQ(Piece((*chart)[0], '^', 1), "12") << "a value every two months over two years";
+    EXPECT_EQ(chart->Count(), 1 + 12 + 1) << "the header, the values and the one comment";
     EXPECT_EQ((*info)[0], "POTASSIUM");
     // a page of tests in mixed case
     TLabLines page = AtomicTests("", 1);
@@ -124,7 +125,7 @@ TEST_F(LabCallsTest, ResultsAreCopiesThatALaterCallLeavesAlone) {
 }
 
 TEST_F(LabCallsTest, TheMostRecentGridAndTheNewestAndOldestDates) {
-    TLabLines grid = InterimGrid("100001", -1, 1, 0);
+    TLabLines grid = InterimGrid("100001", 1, 1, 0);   // the newest: the one before no date
     ASSERT_GT(grid->Count(), 1);
     EXPECT_EQ(Piece((*grid)[0], '^', 2), "CH");
     const int results = std::stoi(Piece((*grid)[0], '^', 1));

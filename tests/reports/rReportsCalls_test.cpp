@@ -157,7 +157,7 @@ TEST_F(ReportCallsTest, TheTreesComeFromTheHostWithTheirNestingLinesInCase) {
     ASSERT_GT(reports.Count(), 10);
     // each line is cut to its first 20 pieces, so shorter lines come padded to them
     EXPECT_EQ(reports[0], "[PARENT START]^QB_CLIN^Clinical Reports^^^^^^M^0" + std::string(10, '^'));
-    EXPECT_EQ(Of(labs)[0], "QB_LCH^Chemistry Panel^;;;0^^^^^R^0^QBWRP REPORT TEXT^201" + std::string(9, '^'));
+    EXPECT_EQ(Of(labs)[0], "1^Most Recent^;;;0^^^^^R^0^^1" + std::string(9, '^'));
     EXPECT_EQ(SentTo("QBWRP3 EXPAND COLUMNS"), Lines{"LABS"});
     Answer("QBWRP3 EXPAND COLUMNS", {"[REPORT LIST]", "1^2^3^4^5^6^7^8^9^10^11^12^13^14^15^16^17^18^19^20^21^22", "$$END"});
     ListReports(&reports);

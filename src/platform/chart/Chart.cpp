@@ -3,11 +3,24 @@
 
 #include <algorithm>
 
+#include <cmath>
+
+#include <QClipboard>
+#include <QDateTime>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QGuiApplication>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
+#include <QtCharts/QDateTimeAxis>
 #include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
+
+#include "platform/rtl/DateTime.h"
 
 #include "platform/ui/QtBridge.h"
 
@@ -21,6 +34,19 @@ std::unique_ptr<TFont> WatchedFont(std::function<void()> Notify) {
     font->OnChange = [Notify = std::move(Notify)](rtl::TObject*) { Notify(); };
     return font;
 }
+
+// A date-time (days since 30 December 1899, local) as the date-time axis counts it.
+qint64 AxisMSecs(double Value) {
+    int y = 1899, m = 12, d = 30, h = 0, n = 0, sec = 0, ms = 0;
+    try {
+        rtl::DecodeDateTime(Value, y, m, d, h, n, sec, ms);
+    } catch (const rtl::Exception&) {
+        return 0;
+    }
+    return QDateTime(QDate(y, m, d), QTime(h, n, sec, ms)).toMSecsSinceEpoch();
+}
+
+constexpr int HitPixels = 4;
 
 }  // namespace
 
@@ -52,12 +78,72 @@ void TChartAxis::SetVisible(bool Value) {
     FChart->ChartChanged();
 }
 
+void TChartAxis::SetAutomatic(bool Value) {
+    if (Value == FAutomatic) return;
+    FAutomatic = Value;
+    FChart->ChartChanged();
+}
+
+void TChartAxis::SetMinMax(double AMin, double AMax) {
+    if (AMin > AMax) std::swap(AMin, AMax);
+    FMinimum = AMin;
+    FMaximum = AMax;
+    FAutomatic = false;
+    FChart->ChartChanged();
+}
+
+void TChartAxis::Range(double& AMin, double& AMax) const {
+    if (!FAutomatic) {
+        AMin = FMinimum;
+        AMax = FMaximum;
+        return;
+    }
+    FChart->AxisExtent(FHorizontal, AMin, AMax);
+}
+
+void TChartAxis::SetDateTime(bool Value) {
+    if (Value == FDateTime) return;
+    FDateTime = Value;
+    FChart->ChartChanged();
+}
+
+void TChartAxis::SetDateTimeFormat(const std::string& Value) {
+    FDateTimeFormat = Value;
+    FChart->ChartChanged();
+}
+
+void TChartAxis::SetExactDateTime(bool Value) {
+    FExactDateTime = Value;
+    FChart->ChartChanged();
+}
+
+void TChartAxis::SetIncrement(double Value) {
+    FIncrement = Value;
+    FChart->ChartChanged();
+}
+
+int TChartAxis::TickCount() const {
+    double lo = 0, hi = 0;
+    Range(lo, hi);
+    const int room = std::max(2, (FHorizontal ? FChart->Width() / 80 : FChart->Height() / 40) + 1);
+    if (FIncrement <= 0) return std::min(5, room);
+    // one label per increment, as many as there is room for
+    const int wanted = static_cast<int>(std::floor((hi - lo) / FIncrement + 1e-9)) + 1;
+    return std::clamp(wanted, 2, room);
+}
+
 TChartLegend::TChartLegend(TCustomChart* AChart)
     : FChart(AChart), FFont(WatchedFont([this] { FChart->ChartChanged(); })) {}
 
 void TChartLegend::SetVisible(bool Value) {
     if (Value == FVisible) return;
     FVisible = Value;
+    FChart->ChartChanged();
+}
+
+void TChartLegend::SetColor(TColor Value) {
+    if (Value == FColor) return;
+    FColor = Value;
     FChart->ChartChanged();
 }
 
@@ -92,6 +178,43 @@ void TChartSeries::SetTitle(const std::string& Value) {
     Changed();
 }
 
+int TChartSeries::AddXY(double X, double Y) {
+    FPoints.emplace_back(X, Y);
+    Changed();
+    return Count() - 1;
+}
+
+void TChartSeries::Clear() {
+    if (FPoints.empty()) return;
+    FPoints.clear();
+    Changed();
+}
+
+void TChartSeries::SetSeriesColor(TColor Value) {
+    FColor = Value;
+    Changed();
+}
+
+void TChartSeries::SetPointerVisible(bool Value) {
+    FPointerVisible = Value;
+    Changed();
+}
+
+void TChartSeries::SetShowInLegend(bool Value) {
+    FShowInLegend = Value;
+    Changed();
+}
+
+void TChartSeries::SetDashed(bool Value) {
+    FDashed = Value;
+    Changed();
+}
+
+void TChartSeries::SetActive(bool Value) {
+    FActive = Value;
+    Changed();
+}
+
 void TChartSeries::Changed() {
     if (FParentChart) FParentChart->ChartChanged();
 }
@@ -104,10 +227,12 @@ TCustomChart::TCustomChart(rtl::TComponent* AOwner)
       FLegend(std::make_unique<TChartLegend>(this)),
       FLeftAxis(std::make_unique<TChartAxis>(this)),
       FBottomAxis(std::make_unique<TChartAxis>(this)) {
+    FBottomAxis->FHorizontal = true;
     SetBounds(0, 0, 400, 250);
 }
 
 TCustomChart::~TCustomChart() {
+    *FAlive = false;
     // series that outlive the chart (or that the base frees later as owned components) let it go
     for (TChartSeries* series : FSeries) series->FParentChart = nullptr;
     FSeries.clear();
@@ -126,12 +251,16 @@ void TCustomChart::RemoveSeries(TChartSeries* ASeries) {
 QWidget* TCustomChart::CreateView(QWidget* ParentWidget) {
     auto* view = new QChartView(ParentWidget);
     view->setFocusPolicy(Qt::NoFocus);
+    view->setFrameShape(QFrame::NoFrame);   // the viewport is the control's client area
+    view->setRenderHint(QPainter::Antialiasing);
     FChartView = new QChart();
     view->setChart(FChartView);  // the view owns the chart
     FLeftView = new QValueAxis();
-    FBottomView = new QValueAxis();
     FChartView->addAxis(FLeftView, Qt::AlignLeft);
-    FChartView->addAxis(FBottomView, Qt::AlignBottom);
+    std::weak_ptr<bool> alive = FAlive;
+    QObject::connect(FChartView, &QChart::plotAreaChanged, FChartView, [this, alive](const QRectF&) {
+        if (auto flag = alive.lock(); flag && *flag) UpdateWall();
+    });
     return view;
 }
 
@@ -141,10 +270,80 @@ void TCustomChart::InitView() {
 }
 
 void TCustomChart::DestroyView() {
+    *FAlive = false;   // the view's chart answers to no one now
+    FAlive = std::make_shared<bool>(true);
     FChartView = nullptr;
     FLeftView = nullptr;
     FBottomView = nullptr;
     TWinControl::DestroyView();
+}
+
+void TCustomChart::AxisExtent(bool Horizontal, double& AMin, double& AMax) const {
+    bool any = false;
+    for (const TChartSeries* series : FSeries) {
+        if (!series->Active()) continue;
+        for (const auto& [x, y] : series->FPoints) {
+            const double v = Horizontal ? x : y;
+            if (!any) AMin = AMax = v;
+            AMin = std::min(AMin, v);
+            AMax = std::max(AMax, v);
+            any = true;
+        }
+    }
+    if (!any) {
+        AMin = 0;
+        AMax = 1;
+        return;
+    }
+    if (AMax - AMin < 1e-9) {
+        AMin -= Horizontal && FBottomAxis->DateTime() ? 0.5 : 1;
+        AMax += Horizontal && FBottomAxis->DateTime() ? 0.5 : 1;
+    }
+    if (FZoomPercent > 0 && FZoomPercent != 100) {
+        const double pad = (AMax - AMin) * (100.0 / FZoomPercent - 1) / 2;
+        AMin -= pad;
+        AMax += pad;
+    }
+}
+
+bool TCustomChart::PlotRect(double& Left, double& Top, double& Width, double& Height) const {
+    auto* view = qobject_cast<QChartView*>(View());
+    if (!FChartView || !view || view->chart() != FChartView) return false;
+    const QRectF plot = FChartView->plotArea();
+    if (plot.width() <= 1 || plot.height() <= 1) return false;
+    const QPointF topLeft = view->mapFromScene(FChartView->mapToScene(plot.topLeft()));
+    Left = topLeft.x();
+    Top = topLeft.y();
+    Width = plot.width();
+    Height = plot.height();
+    return true;
+}
+
+int TCustomChart::Depth3D() const {
+    if (!FView3D) return 0;
+    double l = 0, t = 0, w = Width(), h = Height();
+    PlotRect(l, t, w, h);
+    return std::max(2, static_cast<int>(std::min(w, h) * F3DPercent / 200));
+}
+
+void TCustomChart::UpdateWall() {
+    auto* view = qobject_cast<QChartView*>(View());
+    if (!FChartView || !FChartView->scene() || !view || view->chart() != FChartView) return;
+    // the wall is found again each time: the chart owns it and may have let it go
+    QGraphicsRectItem* wall = nullptr;
+    for (QGraphicsItem* item : FChartView->childItems())
+        if (item->data(0).toString() == QLatin1String("wall3d")) wall = static_cast<QGraphicsRectItem*>(item);
+    const int depth = Depth3D();
+    if (!wall) {
+        if (depth == 0) return;
+        wall = new QGraphicsRectItem(FChartView);
+        wall->setData(0, QStringLiteral("wall3d"));
+        wall->setZValue(-1);
+        wall->setPen(QPen(QColor(160, 160, 160)));
+        wall->setBrush(QColor(235, 235, 235));
+    }
+    wall->setVisible(depth > 0);
+    if (depth > 0) wall->setRect(FChartView->plotArea().translated(depth, -depth));
 }
 
 void TCustomChart::ChartChanged() {
@@ -153,24 +352,237 @@ void TCustomChart::ChartChanged() {
     FChartView->setTitleFont(ToQFont(*FTitle->Font()));
     FChartView->legend()->setFont(ToQFont(*FLegend->Font()));
     FChartView->legend()->setVisible(FLegend->Visible());
-    const std::pair<TChartAxis*, QValueAxis*> axes[] = {{FLeftAxis.get(), FLeftView},
-                                                        {FBottomAxis.get(), FBottomView}};
+    FChartView->legend()->setBrush(QBrush(ToQColor(FLegend->Color())));
+    FChartView->legend()->setBackgroundVisible(true);
+    // zooming animates the axes; the series are built afresh on each change and are not animated
+    FChartView->setAnimationOptions(FAnimatedZoom ? QChart::GridAxisAnimations : QChart::NoAnimation);
+    FChartView->removeAllSeries();
+    // the bottom axis is a date-time axis or a value axis by its kind
+    const bool dates = FBottomAxis->DateTime();
+    if (!FBottomView || (qobject_cast<QDateTimeAxis*>(FBottomView) != nullptr) != dates) {
+        if (FBottomView) {
+            FChartView->removeAxis(FBottomView);
+            delete FBottomView;
+        }
+        FBottomView = dates ? static_cast<QAbstractAxis*>(new QDateTimeAxis()) : new QValueAxis();
+        FChartView->addAxis(FBottomView, Qt::AlignBottom);
+    }
+    const std::pair<TChartAxis*, QAbstractAxis*> axes[] = {{FLeftAxis.get(), FLeftView},
+                                                           {FBottomAxis.get(), FBottomView}};
     for (const auto& [axis, view] : axes) {
         view->setVisible(axis->Visible());
         view->setTitleText(axis->Title()->Visible() ? ToQ(axis->Title()->Text()) : QString());
         view->setTitleFont(ToQFont(*axis->Title()->Font()));
         view->setLabelsFont(ToQFont(*axis->LabelsFont()));
     }
-    FChartView->removeAllSeries();
-    for (TChartSeries* series : FSeries) {
+    double xMin = 0, xMax = 1, yMin = 0, yMax = 1;
+    FBottomAxis->Range(xMin, xMax);
+    FLeftAxis->Range(yMin, yMax);
+    if (auto* dateAxis = qobject_cast<QDateTimeAxis*>(FBottomView)) {
+        dateAxis->setFormat(ToQ(FBottomAxis->DateTimeFormat()));
+        dateAxis->setRange(QDateTime::fromMSecsSinceEpoch(AxisMSecs(xMin)), QDateTime::fromMSecsSinceEpoch(AxisMSecs(xMax)));
+        dateAxis->setTickCount(FBottomAxis->TickCount());
+    } else if (auto* valueAxis = qobject_cast<QValueAxis*>(FBottomView)) {
+        valueAxis->setRange(xMin, xMax);
+    }
+    FLeftView->setRange(yMin, yMax);
+    auto xOf = [dates](double X) { return dates ? static_cast<double>(AxisMSecs(X)) : X; };
+    // the 3D look: each series again behind itself, a depth to the right and up
+    const int depth = Depth3D();
+    double l = 0, t = 0, w = std::max(1, Width()), h = std::max(1, Height());
+    PlotRect(l, t, w, h);
+    const double dx = depth * (xMax - xMin) / w, dy = depth * (yMax - yMin) / h;
+    auto addLine = [&](TChartSeries* series, bool Shadow) {
         auto* line = new QLineSeries();
-        line->setName(ToQ(series->Title()));
-        line->setPointLabelsVisible(series->Marks()->Visible());
+        for (const auto& [x, y] : series->FPoints)
+            line->append(xOf(Shadow ? x + dx : x), Shadow ? y + dy : y);
+        QPen pen = line->pen();
+        if (series->SeriesColor() != clNone) pen.setColor(ToQColor(series->SeriesColor()));
+        if (Shadow) pen.setColor(pen.color().lighter(160));
+        pen.setStyle(series->Dashed() ? Qt::DashLine : Qt::SolidLine);
+        pen.setWidth(series->Dashed() ? 1 : 2);
+        line->setPen(pen);
+        if (series->SeriesColor() != clNone) line->setColor(pen.color());
+        line->setPointsVisible(series->PointerVisible() && !Shadow);
+        line->setName(Shadow ? QString() : ToQ(series->Title()));
+        line->setPointLabelsVisible(series->Marks()->Visible() && !Shadow);
+        line->setPointLabelsFormat(QStringLiteral("@yPoint"));
         line->setPointLabelsFont(ToQFont(*series->Marks()->Font()));
         FChartView->addSeries(line);
         line->attachAxis(FBottomView);
         line->attachAxis(FLeftView);
+        const bool inLegend = series->ShowInLegend() && !Shadow;
+        for (QLegendMarker* marker : FChartView->legend()->markers(line)) marker->setVisible(inLegend);
+    };
+    if (depth > 0)
+        for (TChartSeries* series : FSeries)
+            if (series->Active()) addLine(series, true);
+    for (TChartSeries* series : FSeries) {
+        if (!series->Active()) continue;
+        addLine(series, false);
     }
+    UpdateWall();
+}
+
+// ---- 3D, zoom, hit tests, images
+
+void TCustomChart::SetView3D(bool Value) {
+    if (Value == FView3D) return;
+    FView3D = Value;
+    ChartChanged();
+}
+
+void TCustomChart::SetChart3DPercent(int Value) {
+    F3DPercent = std::clamp(Value, 1, 100);
+    ChartChanged();
+}
+
+void TCustomChart::SetAnimatedZoom(bool Value) {
+    FAnimatedZoom = Value;
+    ChartChanged();
+}
+
+void TCustomChart::ZoomRect(const TRect& Rect) {
+    double l = 0, t = 0, w = 0, h = 0;
+    if (!PlotRect(l, t, w, h)) return;
+    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+    FBottomAxis->Range(xMin, xMax);
+    FLeftAxis->Range(yMin, yMax);
+    auto xAt = [&](double px) { return xMin + (px - l) / w * (xMax - xMin); };
+    auto yAt = [&](double py) { return yMax - (py - t) / h * (yMax - yMin); };
+    FBottomAxis->FMinimum = xAt(std::max<double>(Rect.Left, l));
+    FBottomAxis->FMaximum = xAt(std::min<double>(Rect.Right, l + w));
+    FLeftAxis->FMinimum = yAt(std::min<double>(Rect.Bottom, t + h));
+    FLeftAxis->FMaximum = yAt(std::max<double>(Rect.Top, t));
+    FBottomAxis->FAutomatic = false;
+    FLeftAxis->FAutomatic = false;
+    ChartChanged();
+    if (OnZoom) OnZoom(this);
+}
+
+void TCustomChart::UndoZoom() {
+    FBottomAxis->FAutomatic = true;
+    FLeftAxis->FAutomatic = true;
+    ChartChanged();
+    if (OnUndoZoom) OnUndoZoom(this);
+}
+
+void TCustomChart::ZoomPercent(int Percent) {
+    FZoomPercent = std::clamp(Percent, 1, 1000);
+    ChartChanged();
+}
+
+bool TCustomChart::PointPosition(const TChartSeries* ASeries, int ValueIndex, TPoint& Where) const {
+    double l = 0, t = 0, w = 0, h = 0;
+    if (!ASeries || ValueIndex < 0 || ValueIndex >= ASeries->Count() || !PlotRect(l, t, w, h)) return false;
+    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+    FBottomAxis->Range(xMin, xMax);
+    FLeftAxis->Range(yMin, yMax);
+    if (xMax - xMin <= 0 || yMax - yMin <= 0) return false;
+    Where.X = static_cast<int>(std::lround(l + (ASeries->XValue(ValueIndex) - xMin) / (xMax - xMin) * w));
+    Where.Y = static_cast<int>(std::lround(t + (yMax - ASeries->YValue(ValueIndex)) / (yMax - yMin) * h));
+    return true;
+}
+
+bool TCustomChart::PointAt(int X, int Y, TChartSeries*& ASeries, int& ValueIndex) const {
+    for (TChartSeries* series : FSeries) {
+        if (!series->Active()) continue;
+        for (int i = 0; i < series->Count(); ++i) {
+            TPoint where{};
+            if (PointPosition(series, i, where) && std::abs(where.X - X) <= HitPixels &&
+                std::abs(where.Y - Y) <= HitPixels) {
+                ASeries = series;
+                ValueIndex = i;
+                return true;
+            }
+        }
+    }
+    ASeries = nullptr;
+    ValueIndex = -1;
+    return false;
+}
+
+namespace {
+
+// The legend entry (its marker and text) of a series, in scene coordinates.
+QRectF LegendEntry(QChart* Chart, const QString& Title) {
+    if (!Chart || !Chart->legend()->isVisible() || Title.isEmpty()) return {};
+    QList<QGraphicsItem*> pending = Chart->legend()->childItems();
+    while (!pending.isEmpty()) {
+        QGraphicsItem* item = pending.takeFirst();
+        pending.append(item->childItems());
+        QString text;
+        if (auto* rich = dynamic_cast<QGraphicsTextItem*>(item)) text = rich->toPlainText();
+        else if (auto* simple = dynamic_cast<QGraphicsSimpleTextItem*>(item)) text = simple->text();
+        // the legend writes its titles as rich text, which folds runs of blanks
+        if (text.simplified() != Title.simplified() || !item->isVisible()) continue;
+        QGraphicsItem* entry = item->parentItem() ? item->parentItem() : item;
+        return entry->sceneBoundingRect();
+    }
+    return {};
+}
+
+}  // namespace
+
+bool TCustomChart::LegendPosition(const TChartSeries* ASeries, TPoint& Where) const {
+    if (!ASeries || !ASeries->ShowInLegend() || !FChartView) return false;
+    const QRectF entry = LegendEntry(FChartView, ToQ(ASeries->Title()));
+    if (entry.isEmpty()) return false;
+    auto* view = qobject_cast<QChartView*>(View());
+    if (!view) return false;
+    const QPoint centre = view->mapFromScene(entry.center());
+    Where = {centre.x(), centre.y()};
+    return true;
+}
+
+TChartSeries* TCustomChart::LegendAt(int X, int Y) const {
+    auto* view = qobject_cast<QChartView*>(View());
+    if (!FChartView || !view) return nullptr;
+    const QPointF scene = view->mapToScene(QPoint(X, Y));
+    for (TChartSeries* series : FSeries) {
+        if (!series->Active() || !series->ShowInLegend()) continue;
+        if (LegendEntry(FChartView, ToQ(series->Title())).contains(scene)) return series;
+    }
+    return nullptr;
+}
+
+void TCustomChart::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TWinControl::MouseDown(Button, Shift, X, Y);
+    TChartSeries* series = nullptr;
+    int index = -1;
+    if (PointAt(X, Y, series, index)) {
+        if (OnClickSeries) OnClickSeries(this, series, index, Button, Shift, X, Y);
+        return;
+    }
+    if (LegendAt(X, Y)) {
+        if (OnClickLegend) OnClickLegend(this, Button, Shift, X, Y);
+        return;
+    }
+    if (Button == mbLeft && FAllowZoom) {
+        FDragging = true;
+        FDragStart = {X, Y};
+    }
+}
+
+void TCustomChart::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (FDragging && Button == mbLeft) {
+        FDragging = false;
+        if (X > FDragStart.X + 2 && Y > FDragStart.Y + 2) ZoomRect({FDragStart.X, FDragStart.Y, X, Y});
+        else if (X < FDragStart.X - 2 && Y < FDragStart.Y - 2) UndoZoom();
+    }
+    TWinControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TCustomChart::PaintTo(TBitmap& Bitmap) {
+    QWidget* view = View();
+    if (!view) return;
+    Bitmap.Data().Image = view->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+void TCustomChart::CopyToClipboardBitmap() {
+    QWidget* view = View();
+    if (!view) return;
+    QGuiApplication::clipboard()->setImage(view->grab().toImage());
 }
 
 }  // namespace ui

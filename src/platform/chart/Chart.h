@@ -2,6 +2,7 @@
 // font of its own, shown with Qt Charts.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,7 +10,9 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 
+class QAbstractAxis;
 class QChart;
+class QGraphicsItem;
 class QValueAxis;
 
 namespace ui {
@@ -41,12 +44,41 @@ public:
     TFont* LabelsFont() const { return FLabelsFont.get(); }
     bool Visible() const { return FVisible; }
     void SetVisible(bool Value);
+    // An automatic axis spans its series' values; a set one keeps Minimum to Maximum.
+    bool Automatic() const { return FAutomatic; }
+    void SetAutomatic(bool Value);
+    double Minimum() const { return FMinimum; }
+    double Maximum() const { return FMaximum; }
+    // Sets the range and makes the axis manual.
+    void SetMinMax(double AMin, double AMax);
+    // The range shown: the set one, or the series' extent (padded by the chart's zoom percent).
+    void Range(double& AMin, double& AMax) const;
+    // Values are date-times (whole days since 30 December 1899), labelled with DateTimeFormat.
+    bool DateTime() const { return FDateTime; }
+    void SetDateTime(bool Value);
+    const std::string& DateTimeFormat() const { return FDateTimeFormat; }
+    void SetDateTimeFormat(const std::string& Value);
+    // Labels at exact multiples of the desired increment (days for a date-time axis).
+    bool ExactDateTime() const { return FExactDateTime; }
+    void SetExactDateTime(bool Value);
+    double Increment() const { return FIncrement; }
+    void SetIncrement(double Value);
+    // The labels the axis writes for its range and width (tick count and the first label's value).
+    int TickCount() const;
 
 private:
+    friend class TCustomChart;
     TCustomChart* FChart;
     std::unique_ptr<TChartTitle> FTitle;
     std::unique_ptr<TFont> FLabelsFont;
     bool FVisible = true;
+    bool FAutomatic = true;
+    double FMinimum = 0, FMaximum = 0;
+    bool FDateTime = false;
+    std::string FDateTimeFormat = "M/d/yy";
+    bool FExactDateTime = false;
+    double FIncrement = 0;
+    bool FHorizontal = false;
 };
 
 class TChartLegend {
@@ -55,11 +87,14 @@ public:
     TFont* Font() const { return FFont.get(); }
     bool Visible() const { return FVisible; }
     void SetVisible(bool Value);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
 
 private:
     TCustomChart* FChart;
     std::unique_ptr<TFont> FFont;
     bool FVisible = true;
+    TColor FColor = clWindow;
 };
 
 class TChartSeries;
@@ -90,6 +125,25 @@ public:
     void SetTitle(const std::string& Value);
     TSeriesMarks* Marks() const { return FMarks.get(); }
 
+    // The points, X along the bottom axis (a date-time there is whole days since 30 December 1899).
+    int AddXY(double X, double Y);
+    void Clear();
+    int Count() const { return static_cast<int>(FPoints.size()); }
+    double XValue(int Index) const { return FPoints.at(static_cast<size_t>(Index)).first; }
+    double YValue(int Index) const { return FPoints.at(static_cast<size_t>(Index)).second; }
+    // clNone: the chart picks one.
+    TColor SeriesColor() const { return FColor; }
+    void SetSeriesColor(TColor Value);
+    bool PointerVisible() const { return FPointerVisible; }
+    void SetPointerVisible(bool Value);
+    bool ShowInLegend() const { return FShowInLegend; }
+    void SetShowInLegend(bool Value);
+    bool Dashed() const { return FDashed; }
+    void SetDashed(bool Value);
+    // An inactive series is neither drawn nor counted for the axes.
+    bool Active() const { return FActive; }
+    void SetActive(bool Value);
+
 private:
     friend class TCustomChart;
     friend class TSeriesMarks;
@@ -98,7 +152,18 @@ private:
     TCustomChart* FParentChart = nullptr;
     std::string FTitle;
     std::unique_ptr<TSeriesMarks> FMarks;
+    std::vector<std::pair<double, double>> FPoints;
+    TColor FColor = clNone;
+    bool FPointerVisible = true;
+    bool FShowInLegend = true;
+    bool FDashed = false;
+    bool FActive = true;
 };
+
+using TChartClickSeriesEvent = std::function<void(TCustomChart* Sender, TChartSeries* Series, int ValueIndex,
+                                                  TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TChartClickLegendEvent =
+    std::function<void(TCustomChart* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 
 class TCustomChart : public TWinControl {
 public:
@@ -111,16 +176,58 @@ public:
     int SeriesCount() const { return static_cast<int>(FSeries.size()); }
     TChartSeries* Series(int Index) const { return FSeries.at(static_cast<size_t>(Index)); }
 
+    // The 3D look: a back wall and each series drawn again behind itself, offset in depth by
+    // Chart3DPercent of the plot's size.
+    bool View3D() const { return FView3D; }
+    void SetView3D(bool Value);
+    int Chart3DPercent() const { return F3DPercent; }
+    void SetChart3DPercent(int Value);
+    // The depth offset in pixels the 3D look uses now (0 when flat).
+    int Depth3D() const;
+
+    // Zoom: dragging a rectangle down and right with the left button zooms into it (the axes
+    // become manual, OnZoom fires); dragging up and left undoes it (automatic again, OnUndoZoom).
+    bool AllowZoom() const { return FAllowZoom; }
+    void SetAllowZoom(bool Value) { FAllowZoom = Value; }
+    bool AnimatedZoom() const { return FAnimatedZoom; }
+    void SetAnimatedZoom(bool Value);
+    // Zooms to the client rectangle (pixels) as a drag would.
+    void ZoomRect(const TRect& Rect);
+    void UndoZoom();
+    // Shows the automatic range as Percent of the plot (under 100 leaves a margin).
+    void ZoomPercent(int Percent);
+    int ZoomPercentValue() const { return FZoomPercent; }
+    bool Zoomed() const { return !FBottomAxis->Automatic() || !FLeftAxis->Automatic(); }
+    TNotifyEvent OnZoom;
+    TNotifyEvent OnUndoZoom;
+
+    // Hit tests in client pixels: the point of a series within a few pixels, the legend entry.
+    bool PointAt(int X, int Y, TChartSeries*& ASeries, int& ValueIndex) const;
+    TChartSeries* LegendAt(int X, int Y) const;
+    // Where a point is drawn (client pixels); false while the chart is not laid out.
+    bool PointPosition(const TChartSeries* ASeries, int ValueIndex, TPoint& Where) const;
+    // The centre of a series' legend entry; false when it has none on show.
+    bool LegendPosition(const TChartSeries* ASeries, TPoint& Where) const;
+    TChartClickSeriesEvent OnClickSeries;
+    TChartClickLegendEvent OnClickLegend;
+
+    // The chart as an image: drawn into Bitmap (sized to the chart), or onto the clipboard.
+    void PaintTo(TBitmap& Bitmap);
+    void CopyToClipboardBitmap();
+
 protected:
     QWidget* CreateView(QWidget* ParentWidget) override;
     void InitView() override;
     void DestroyView() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:
     friend class TChartTitle;
     friend class TChartAxis;
     friend class TChartLegend;
     friend class TChartSeries;
+    friend class TChartAxis;
     // Something shown changed: the widget follows.
     void ChartChanged();
     void AddSeries(TChartSeries* ASeries);
@@ -133,7 +240,20 @@ private:
     std::vector<TChartSeries*> FSeries;
     QChart* FChartView = nullptr;
     QValueAxis* FLeftView = nullptr;
-    QValueAxis* FBottomView = nullptr;
+    QAbstractAxis* FBottomView = nullptr;
+    bool FView3D = false;
+    int F3DPercent = 15;
+    bool FAllowZoom = false;
+    bool FAnimatedZoom = false;
+    int FZoomPercent = 100;
+    bool FDragging = false;
+    TPoint FDragStart{};
+    void UpdateWall();
+    // False once the chart is gone: the Qt chart may outlive it and still report its layout.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+    // The plot area in client pixels; false before the chart is laid out.
+    bool PlotRect(double& Left, double& Top, double& Width, double& Height) const;
+    void AxisExtent(bool Horizontal, double& AMin, double& AMax) const;
 };
 
 class TChart : public TCustomChart {

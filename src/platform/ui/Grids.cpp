@@ -170,13 +170,17 @@ void TCustomGrid::SetSelection(const TGridRect& Value) {
 }
 
 void TCustomGrid::SetTopRow(int Value) {
+    const int old = FTopLeft.Y;
     FTopLeft.Y = std::clamp(Value, std::min(FFixedRows, RowCount() - 1), RowCount() - 1);
     Invalidate();
+    if (FTopLeft.Y != old && OnTopLeftChanged) OnTopLeftChanged(this);
 }
 
 void TCustomGrid::SetLeftCol(int Value) {
+    const int old = FTopLeft.X;
     FTopLeft.X = std::clamp(Value, std::min(FFixedCols, ColCount() - 1), ColCount() - 1);
     Invalidate();
+    if (FTopLeft.X != old && OnTopLeftChanged) OnTopLeftChanged(this);
 }
 
 // --- geometry ------------------------------------------------------------------------------------
@@ -254,6 +258,7 @@ int TCustomGrid::VisibleColCount() const {
 }
 
 void TCustomGrid::MakeCurrentVisible() {
+    const TGridCoord old = FTopLeft;
     if (FCurrent.Y >= FFixedRows) {
         if (FCurrent.Y < FTopLeft.Y) FTopLeft.Y = FCurrent.Y;
         while (FTopLeft.Y < FCurrent.Y && FCurrent.Y >= FTopLeft.Y + std::max(1, VisibleRowCount())) ++FTopLeft.Y;
@@ -262,6 +267,7 @@ void TCustomGrid::MakeCurrentVisible() {
         if (FCurrent.X < FTopLeft.X) FTopLeft.X = FCurrent.X;
         while (FTopLeft.X < FCurrent.X && FCurrent.X >= FTopLeft.X + std::max(1, VisibleColCount())) ++FTopLeft.X;
     }
+    if ((FTopLeft.X != old.X || FTopLeft.Y != old.Y) && OnTopLeftChanged) OnTopLeftChanged(this);
 }
 
 // --- the user ------------------------------------------------------------------------------------

@@ -110,6 +110,8 @@ public:
 
     TDrawCellEvent OnDrawCell;
     TSelectCellEvent OnSelectCell;
+    // The first scrolled row or column changed (by code or by moving the current cell).
+    TNotifyEvent OnTopLeftChanged;
 
 protected:
     virtual bool SelectCell(int ACol, int ARow);

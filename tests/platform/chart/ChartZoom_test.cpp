@@ -1,0 +1,239 @@
+// The chart control's points, date-time axis, 3D look, zoom, hit tests and copies, read from the
+// layer and from the Qt chart behind it.
+#include "platform/chart/Chart.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include <QClipboard>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QDateTimeAxis>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+
+#include "platform/rtl/DateTime.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/QtBridge.h"
+#include "support/ui/UiTestSupport.h"
+
+using namespace ui;
+
+namespace {
+
+struct TLabChart {
+    std::unique_ptr<TForm> Form = rtl::CreateUnique<TForm>(nullptr);
+    TChart* Chart = nullptr;
+    TChartSeries* Test = nullptr;
+    TChartSeries* High = nullptr;
+    rtl::TDateTime First = rtl::EncodeDate(2026, 1, 5) + 0.25;
+    TLabChart() {
+        Form->SetClientSize(600, 360);
+        Chart = rtl::Create<TChart>(Form.get());
+        Chart->SetParent(Form.get());
+        Chart->SetBounds(0, 0, 600, 360);
+        Chart->BottomAxis()->SetDateTime(true);
+        Test = rtl::Create<TChartSeries>(Form.get());
+        Test->SetTitle("Potassium  (Serum)");
+        Test->SetParentChart(Chart);
+        High = rtl::Create<TChartSeries>(Form.get());
+        High->SetTitle("Ref High 5.1");
+        High->SetDashed(true);
+        High->SetParentChart(Chart);
+        const double values[] = {4.1, 4.6, 5.6, 3.9};
+        for (int i = 0; i < 4; ++i) Test->AddXY(First + i * 10, values[i]);
+        High->AddXY(First, 5.1);
+        High->AddXY(First + 30, 5.1);
+        Form->Show();
+    }
+    QChartView* View() { return static_cast<QChartView*>(WidgetOf(Chart)); }
+    QLineSeries* Line(int Index) { return static_cast<QLineSeries*>(View()->chart()->series().at(Index)); }
+    // laid out: a point can be placed
+    bool LaidOut() {
+        TPoint where{};
+        return ui::test::WaitFor([&] { return Chart->PointPosition(Test, 0, where); });
+    }
+};
+
+qint64 MSecs(rtl::TDateTime Value) {
+    int y, m, d, h, n, s, ms;
+    rtl::DecodeDateTime(Value, y, m, d, h, n, s, ms);
+    return QDateTime(QDate(y, m, d), QTime(h, n, s, ms)).toMSecsSinceEpoch();
+}
+
+}  // namespace
+
+TEST(ChartData, PointsAndTheDateTimeAxisReachTheQtChart) {
+    TLabChart f;
+    QChart* chart = f.View()->chart();
+    ASSERT_EQ(chart->series().size(), 2);
+    QLineSeries* test = f.Line(0);
+    ASSERT_EQ(test->count(), 4);
+    EXPECT_EQ(test->at(2).y(), 5.6);
+    EXPECT_EQ(static_cast<qint64>(test->at(0).x()), MSecs(f.First));
+    EXPECT_EQ(test->name(), "Potassium  (Serum)");
+    EXPECT_EQ(f.Line(1)->pen().style(), Qt::DashLine);
+    auto* bottom = qobject_cast<QDateTimeAxis*>(chart->axes(Qt::Horizontal).at(0));
+    ASSERT_NE(bottom, nullptr);
+    // automatic: the series' extent
+    EXPECT_EQ(bottom->min().toMSecsSinceEpoch(), MSecs(f.First));
+    EXPECT_EQ(bottom->max().toMSecsSinceEpoch(), MSecs(f.First + 30));
+    auto* left = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).at(0));
+    EXPECT_DOUBLE_EQ(left->min(), 3.9);
+    EXPECT_DOUBLE_EQ(left->max(), 5.6);
+    // a set range, labels a day apart when there is room
+    f.Chart->BottomAxis()->SetMinMax(f.First + 10, f.First + 14);
+    f.Chart->BottomAxis()->SetExactDateTime(true);
+    f.Chart->BottomAxis()->SetIncrement(1);
+    f.Chart->BottomAxis()->SetDateTimeFormat("M/d/yy");
+    bottom = qobject_cast<QDateTimeAxis*>(chart->axes(Qt::Horizontal).at(0));
+    EXPECT_EQ(bottom->min().toMSecsSinceEpoch(), MSecs(f.First + 10));
+    EXPECT_EQ(bottom->tickCount(), 5);
+    EXPECT_EQ(bottom->format(), "M/d/yy");
+    EXPECT_FALSE(f.Chart->BottomAxis()->Automatic());
+    // zoom to a percentage leaves a margin around the automatic range
+    f.Chart->BottomAxis()->SetAutomatic(true);
+    f.Chart->ZoomPercent(50);
+    double lo = 0, hi = 0;
+    f.Chart->LeftAxis()->Range(lo, hi);
+    EXPECT_NEAR(lo, 3.9 - 0.85, 1e-9);
+    EXPECT_NEAR(hi, 5.6 + 0.85, 1e-9);
+    // the legend, the marks, what the legend leaves out and what is not drawn
+    f.Chart->Legend()->SetColor(clCream);
+    f.Chart->LeftAxis()->Title()->SetText("mmol/L");
+    f.Test->Marks()->SetVisible(true);
+    f.High->SetShowInLegend(false);
+    EXPECT_EQ(chart->legend()->brush().color(), ToQColor(clCream));
+    EXPECT_EQ(chart->axes(Qt::Vertical).at(0)->titleText(), "mmol/L");
+    EXPECT_TRUE(f.Line(0)->pointLabelsVisible());
+    EXPECT_FALSE(chart->legend()->markers(f.Line(1)).at(0)->isVisible());
+    f.High->SetActive(false);
+    EXPECT_EQ(chart->series().size(), 1);
+}
+
+TEST(ChartData, TheThreeDLookDrawsEachSeriesAgainInDepthBehindAWall) {
+    TLabChart f;
+    ASSERT_TRUE(f.LaidOut());
+    EXPECT_EQ(f.Chart->Depth3D(), 0);
+    f.Chart->SetChart3DPercent(10);
+    f.Chart->SetView3D(true);
+    EXPECT_GT(f.Chart->Depth3D(), 0);
+    QChart* chart = f.View()->chart();
+    ASSERT_EQ(chart->series().size(), 4) << "a depth copy of each series";
+    EXPECT_TRUE(chart->series().at(0)->name().isEmpty());
+    auto* depth = static_cast<QLineSeries*>(chart->series().at(0));
+    EXPECT_GT(depth->at(0).y(), 4.1) << "up, and to the right";
+    bool wall = false;
+    for (QGraphicsItem* item : chart->childItems())
+        wall = wall || (item->data(0).toString() == "wall3d" && item->isVisible());
+    EXPECT_TRUE(wall);
+    f.Chart->SetView3D(false);
+    EXPECT_EQ(chart->series().size(), 2);
+}
+
+TEST(ChartData, ZoomAndUndoFireTheirEventsAndRestoreTheAxes) {
+    TLabChart f;
+    ASSERT_TRUE(f.LaidOut());
+    int zooms = 0, undos = 0;
+    f.Chart->OnZoom = [&](rtl::TObject*) { ++zooms; };
+    f.Chart->OnUndoZoom = [&](rtl::TObject*) { ++undos; };
+    TPoint a{}, b{};
+    ASSERT_TRUE(f.Chart->PointPosition(f.Test, 1, a));
+    ASSERT_TRUE(f.Chart->PointPosition(f.Test, 2, b));
+    // a drag down and to the right with the left button, through the Qt view
+    f.Chart->SetAllowZoom(true);
+    QWidget* target = f.View()->viewport();
+    auto press = [&](QEvent::Type Type, QPoint At, Qt::MouseButtons Buttons) {
+        QMouseEvent e(Type, QPointF(At), target->mapToGlobal(QPointF(At)), Qt::LeftButton, Buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &e);
+    };
+    press(QEvent::MouseButtonPress, QPoint(a.X - 10, 20), Qt::LeftButton);
+    press(QEvent::MouseButtonRelease, QPoint(b.X + 10, 300), Qt::NoButton);
+    EXPECT_EQ(zooms, 1);
+    EXPECT_FALSE(f.Chart->BottomAxis()->Automatic());
+    EXPECT_TRUE(f.Chart->Zoomed());
+    EXPECT_LT(f.Chart->BottomAxis()->Minimum(), f.Test->XValue(1));
+    EXPECT_GT(f.Chart->BottomAxis()->Minimum(), f.Test->XValue(0));
+    EXPECT_GT(f.Chart->BottomAxis()->Maximum(), f.Test->XValue(2));
+    EXPECT_LT(f.Chart->BottomAxis()->Maximum(), f.Test->XValue(3));
+    // dragging up and left undoes it
+    press(QEvent::MouseButtonPress, QPoint(400, 300), Qt::LeftButton);
+    press(QEvent::MouseButtonRelease, QPoint(200, 100), Qt::NoButton);
+    EXPECT_EQ(undos, 1);
+    EXPECT_TRUE(f.Chart->BottomAxis()->Automatic());
+    EXPECT_FALSE(f.Chart->Zoomed());
+    // without AllowZoom a drag does nothing
+    f.Chart->SetAllowZoom(false);
+    press(QEvent::MouseButtonPress, QPoint(a.X - 10, 20), Qt::LeftButton);
+    press(QEvent::MouseButtonRelease, QPoint(b.X + 10, 300), Qt::NoButton);
+    EXPECT_EQ(zooms, 1);
+}
+
+TEST(ChartData, HitTestsFindThePointAndTheLegendEntryUnderTheMouse) {
+    TLabChart f;
+    ASSERT_TRUE(f.LaidOut());
+    TPoint where{};
+    ASSERT_TRUE(f.Chart->PointPosition(f.Test, 2, where));
+    TChartSeries* series = nullptr;
+    int index = -1;
+    EXPECT_TRUE(f.Chart->PointAt(where.X + 2, where.Y - 2, series, index));
+    EXPECT_EQ(series, f.Test);
+    EXPECT_EQ(index, 2);
+    EXPECT_FALSE(f.Chart->PointAt(where.X + 30, where.Y + 30, series, index));
+    ASSERT_TRUE(ui::test::WaitFor([&] { return f.Chart->LegendPosition(f.High, where); }));
+    EXPECT_EQ(f.Chart->LegendAt(where.X, where.Y), f.High);
+    EXPECT_EQ(f.Chart->LegendAt(5, 350), nullptr);
+    // a click reports the series, the point and the button
+    TChartSeries* clicked = nullptr;
+    int clickedIndex = -1;
+    TMouseButton button = mbLeft;
+    f.Chart->OnClickSeries = [&](TCustomChart*, TChartSeries* s, int i, TMouseButton b, TShiftState, int, int) {
+        clicked = s;
+        clickedIndex = i;
+        button = b;
+    };
+    int legendClicks = 0;
+    f.Chart->OnClickLegend = [&](TCustomChart*, TMouseButton, TShiftState, int, int) { ++legendClicks; };
+    ASSERT_TRUE(f.Chart->PointPosition(f.Test, 3, where));
+    QWidget* target = f.View()->viewport();
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(where.X, where.Y), target->mapToGlobal(QPointF(where.X, where.Y)),
+                  Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &e);
+    EXPECT_EQ(clicked, f.Test);
+    EXPECT_EQ(clickedIndex, 3);
+    EXPECT_EQ(button, mbRight);
+    ASSERT_TRUE(f.Chart->LegendPosition(f.Test, where));
+    QMouseEvent l(QEvent::MouseButtonPress, QPointF(where.X, where.Y), target->mapToGlobal(QPointF(where.X, where.Y)),
+                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &l);
+    EXPECT_EQ(legendClicks, 1);
+}
+
+TEST(ChartData, TheCopiedImageIsTheChart) {
+    TLabChart f;
+    ASSERT_TRUE(f.LaidOut());
+    f.Chart->CopyToClipboardBitmap();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    ASSERT_FALSE(copied.isNull());
+    EXPECT_EQ(copied.size(), f.View()->size());
+    TBitmap drawn;
+    f.Chart->PaintTo(drawn);
+    EXPECT_EQ(drawn.Width(), 600);
+    EXPECT_EQ(drawn.Height(), 360);
+    EXPECT_EQ(copied.convertToFormat(QImage::Format_ARGB32), drawn.Data().Image) << "the same picture";
+    // and it shows the series: the line's colour is in it
+    const QColor line = f.Line(0)->color();
+    bool found = false;
+    for (int y = 0; y < copied.height() && !found; y += 1)
+        for (int x = 0; x < copied.width() && !found; ++x) found = copied.pixelColor(x, y) == line;
+    EXPECT_TRUE(found);
+}
