@@ -141,30 +141,10 @@ void TfrmFrame::BuildMenus() {
     mnuView = Item(this, root, "mnuView", "&View");
     mnuView->SetGroupIndex(3);  // a page's menus merge by group
     mnuViewChart = Item(this, mnuView, "mnuViewChart", "Chart &Tab");
-    struct TChartItem {
-        TMenuItem** Field;
-        const char* Name;
-        const char* Caption;
-        char Key;
-        int PageID;
-    };
-    const TChartItem chartItems[] = {
-        {&mnuChartCover, "mnuChartCover", "Cover &Sheet", 'S', CT_COVER},
-        {&mnuChartProbs, "mnuChartProbs", "&Problem List", 'P', CT_PROBLEMS},
-        {&mnuChartMeds, "mnuChartMeds", "&Medications", 'M', CT_MEDS},
-        {&mnuChartOrders, "mnuChartOrders", "&Orders", 'O', CT_ORDERS},
-        {&mnuChartNotes, "mnuChartNotes", "Progress &Notes", 'N', CT_NOTES},
-        {&mnuChartCslts, "mnuChartCslts", "Consul&ts", 'T', CT_CONSULTS},
-        {&mnuChartSurgery, "mnuChartSurgery", "S&urgery", 'U', CT_SURGERY},
-        {&mnuChartDCSumm, "mnuChartDCSumm", "&Discharge Summaries", 'D', CT_DCSUMM},
-        {&mnuChartLabs, "mnuChartLabs", "&Laboratory", 'L', CT_LABS},
-        {&mnuChartReports, "mnuChartReports", "&Reports", 'R', CT_REPORTS},
-    };
-    for (const TChartItem& c : chartItems) {
-        *c.Field = Item(this, mnuViewChart, c.Name, c.Caption, scCtrl | c.Key);
-        (*c.Field)->SetTag(c.PageID);
-        (*c.Field)->OnClick = [this](rtl::TObject* Sender) { mnuChartTabClick(Sender); };
-    }
+    AddChartTabItems(this, mnuViewChart,
+                     {&mnuChartCover, &mnuChartProbs, &mnuChartMeds, &mnuChartOrders, &mnuChartNotes,
+                      &mnuChartCslts, &mnuChartSurgery, &mnuChartDCSumm, &mnuChartLabs, &mnuChartReports},
+                     [this](rtl::TObject* Sender) { mnuChartTabClick(Sender); });
     mnuViewInformation = Item(this, mnuView, "mnuViewInformation", "Info&rmation");
     mnuViewInformation->OnClick = [this](rtl::TObject* Sender) { mnuViewInformationClick(Sender); };
     struct TInfoItem {

@@ -7,6 +7,7 @@
 #include "foundation/QBFn.h"
 #include "frame/uInit.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace zelt {
@@ -159,6 +160,39 @@ void TfrmAutoResize::FormResize(rtl::TObject*) {
             c->SetBounds(left, top, static_cast<int>(std::lround(Width() * size->CWidth)),
                          static_cast<int>(std::lround(Height() * size->CHeight)));
         }
+    }
+}
+
+void AddChartTabItems(rtl::TComponent* Owner, ui::TMenuItem* Parent,
+                      ui::TMenuItem** const (&Fields)[ChartTabItemCount], const rtl::TNotifyEvent& OnClick) {
+    struct TChartItem {
+        const char* Name;
+        const char* Caption;
+        char Key;
+        int PageID;
+    };
+    static constexpr TChartItem chartItems[ChartTabItemCount] = {
+        {"mnuChartCover", "Cover &Sheet", 'S', CT_COVER},
+        {"mnuChartProbs", "&Problem List", 'P', CT_PROBLEMS},
+        {"mnuChartMeds", "&Medications", 'M', CT_MEDS},
+        {"mnuChartOrders", "&Orders", 'O', CT_ORDERS},
+        {"mnuChartNotes", "Progress &Notes", 'N', CT_NOTES},
+        {"mnuChartCslts", "Consul&ts", 'T', CT_CONSULTS},
+        {"mnuChartSurgery", "S&urgery", 'U', CT_SURGERY},
+        {"mnuChartDCSumm", "&Discharge Summaries", 'D', CT_DCSUMM},
+        {"mnuChartLabs", "&Laboratory", 'L', CT_LABS},
+        {"mnuChartReports", "&Reports", 'R', CT_REPORTS},
+    };
+    for (int i = 0; i < ChartTabItemCount; ++i) {
+        const TChartItem& c = chartItems[i];
+        auto* item = rtl::Create<ui::TMenuItem>(Owner);
+        item->SetName(c.Name);
+        item->SetCaption(c.Caption);
+        item->SetShortCut(static_cast<ui::TShortCut>(ui::scCtrl | c.Key));
+        item->SetTag(c.PageID);
+        item->OnClick = OnClick;
+        Parent->Add(item);
+        *Fields[i] = item;
     }
 }
 

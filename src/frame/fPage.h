@@ -43,6 +43,12 @@ struct TCoverBarControls {
     ui::TMenuItem* mnuFilePrintSetup = nullptr;
 };
 
+// The View menu's "Chart Tab" items in their order, in the main window's menu and in a page's own
+// View menu alike: Ctrl+letter each, tagged with the page it shows. Fields receive the items.
+inline constexpr int ChartTabItemCount = 10;
+void AddChartTabItems(rtl::TComponent* Owner, ui::TMenuItem* Parent,
+                      ui::TMenuItem** const (&Fields)[ChartTabItemCount], const rtl::TNotifyEvent& OnClick);
+
 // What a page needs of the main window, which puts itself in place once it exists.
 class IChartFrame {
 public:

@@ -75,39 +75,18 @@ void TfrmOrders::Guarded(const std::function<void()>& Handler) {
 }
 
 void TfrmOrders::BuildViewMenu() {
-    using ui::scCtrl;
     mnuOrders = rtl::Create<ui::TMainMenu>(this);
     mnuOrders->SetName("mnuOrders");
     mnuView = AddItem(this, mnuOrders->Items(), "mnuView", "&View");
     mnuView->SetGroupIndex(3);  // stands in for the main window's View menu
 
     mnuViewChart = AddItem(this, mnuView, "mnuViewChart", "Chart &Tab");
-    struct TChartItem {
-        ui::TMenuItem** Field;
-        const char* Name;
-        const char* Caption;
-        char Key;
-        int PageID;
-    };
-    const TChartItem chartItems[] = {
-        {&mnuChartCover, "mnuChartCover", "Cover &Sheet", 'S', CT_COVER},
-        {&mnuChartProbs, "mnuChartProbs", "&Problem List", 'P', CT_PROBLEMS},
-        {&mnuChartMeds, "mnuChartMeds", "&Medications", 'M', CT_MEDS},
-        {&mnuChartOrders, "mnuChartOrders", "&Orders", 'O', CT_ORDERS},
-        {&mnuChartNotes, "mnuChartNotes", "Progress &Notes", 'N', CT_NOTES},
-        {&mnuChartCslts, "mnuChartCslts", "Consul&ts", 'T', CT_CONSULTS},
-        {&mnuChartSurgery, "mnuChartSurgery", "S&urgery", 'U', CT_SURGERY},
-        {&mnuChartDCSumm, "mnuChartDCSumm", "&Discharge Summaries", 'D', CT_DCSUMM},
-        {&mnuChartLabs, "mnuChartLabs", "&Laboratory", 'L', CT_LABS},
-        {&mnuChartReports, "mnuChartReports", "&Reports", 'R', CT_REPORTS},
-    };
-    for (const TChartItem& c : chartItems) {
-        *c.Field = AddItem(this, mnuViewChart, c.Name, c.Caption, static_cast<ui::TShortCut>(scCtrl | c.Key));
-        (*c.Field)->SetTag(c.PageID);
-        (*c.Field)->OnClick = [](rtl::TObject* Sender) {
-            if (IChartFrame* frame = ChartFrame()) frame->ChartTabClick(Sender);
-        };
-    }
+    AddChartTabItems(this, mnuViewChart,
+                     {&mnuChartCover, &mnuChartProbs, &mnuChartMeds, &mnuChartOrders, &mnuChartNotes,
+                      &mnuChartCslts, &mnuChartSurgery, &mnuChartDCSumm, &mnuChartLabs, &mnuChartReports},
+                     [](rtl::TObject* Sender) {
+                         if (IChartFrame* frame = ChartFrame()) frame->ChartTabClick(Sender);
+                     });
 
     mnuViewInformation = AddItem(this, mnuView, "mnuViewInformation", "Information");
     mnuViewInformation->OnClick = [this](rtl::TObject* Sender) { mnuViewInformationClick(Sender); };
