@@ -41,21 +41,6 @@ std::string Join(const std::vector<std::string>& pieces) {
     return line;
 }
 
-std::string ShownDate(const std::string& storeText) {
-    static const std::array<const char*, 12> months = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                       "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-    auto time = ParseStoreTime(storeText);
-    if (!time) return storeText;
-    char text[32];
-    std::snprintf(text, sizeof text, "%s %02d,%04d", months[static_cast<size_t>(time->Month - 1)], time->Day,
-                  time->Year);
-    std::string shown = text;
-    if (time->HasTime) {
-        std::snprintf(text, sizeof text, "@%02d:%02d", time->Hour, time->Minute);
-        shown += text;
-    }
-    return shown;
-}
 
 // ---- the panels' lists ----------------------------------------------------------------------
 
@@ -379,7 +364,7 @@ Reply ProblemDetail(const Request& request, Session& session, Store& store, cons
                          "     ICD-10-CM: " + Text(row, 1) + (Text(row, 2) == "0" ? " (INACTIVE CODE)" : ""),
                          "     SNOMED CT: " + Text(row, 3) + (Text(row, 4) == "0" ? " (INACTIVE CODE)" : ""),
                          "        Status: " + std::string(Text(row, 5) == "A" ? "ACTIVE" : "INACTIVE"),
-                         "         Onset: " + (Text(row, 6).empty() ? std::string("UNKNOWN") : ShownDate(Text(row, 6)))});
+                         "         Onset: " + (Text(row, 6).empty() ? std::string("UNKNOWN") : ShownStoreTime(Text(row, 6)))});
 }
 
 Reply MedicationDetail(const Request& request, Session& session, Store& store, const HostNow& clock) {
@@ -396,8 +381,8 @@ Reply MedicationDetail(const Request& request, Session& session, Store& store, c
                          "        Status: " + Text(row, 2),
                          "          Kind: " + std::string(id.find("N;") != std::string::npos ? "OUTSIDE (NON-LOCAL)" : kind) +
                              (Text(row, 3) == "1" ? ", GIVEN IN CLINIC" : ""),
-                         "         Start: " + ShownDate(Text(row, 4)),
-                         "          Stop: " + ShownDate(Text(row, 5)),
+                         "         Start: " + ShownStoreTime(Text(row, 4)),
+                         "          Stop: " + ShownStoreTime(Text(row, 5)),
                          "    Prescriber: " + Text(row, 6)});
 }
 
@@ -415,7 +400,7 @@ Reply LabDetail(const Request& request, Session& session, Store& store, const Ho
     if (rows.empty()) throw ParamError(request.Name + ": no lab result " + id + ".");
     const SqlRow& row = rows[0];
     std::vector<std::string> lines = {"          Test: " + Text(row, 0),
-                                      "     Collected: " + ShownDate(Text(row, 8)),
+                                      "     Collected: " + ShownStoreTime(Text(row, 8)),
                                       "     Accession: " + Text(row, 6),
                                       "        Result: " + Text(row, 1) + " " + Text(row, 3) +
                                           (Text(row, 2).empty() ? "" : "  " + Text(row, 2)),
@@ -431,7 +416,7 @@ Reply VisitDetail(const Request& request, Session& session, Store& store, const 
     for (const std::string& line : VisitLines(store, dfn))
         if (Piece(line, '^', 1) == id) {
             auto at = ParseWQ(Piece(line, '^', 2));
-            return Reply::Lines({"          Date: " + (at ? ShownDate(StoreTime(*at)) : Piece(line, '^', 2)),
+            return Reply::Lines({"          Date: " + (at ? ShownStoreTime(StoreTime(*at)) : Piece(line, '^', 2)),
                                  "      Location: " + Piece(line, '^', 3),
                                  "          Kind: " + Piece(line, '^', 4)});
         }
@@ -493,7 +478,7 @@ void RegisterCoverProcedures(RpcTable& table, const HostOptions& options) {
                   const std::string& line = lines.front();
                   auto date = [](const std::string& wq) {
                       auto time = ParseWQ(wq);
-                      return time ? ShownDate(StoreTime(*time)) : std::string("--");
+                      return time ? ShownStoreTime(StoreTime(*time)) : std::string("--");
                   };
                   const auto status = statuses.find(Piece(line, '^', 6));
                   return Reply::Lines({"      Reminder: " + Piece(line, '^', 2),

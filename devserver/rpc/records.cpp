@@ -25,22 +25,6 @@ std::int64_t ChartPatient(const Request& request, size_t index, Store& store, co
     return dfn;
 }
 
-// "JAN 05,2026@14:30" (the date alone when the store keeps no time).
-std::string ShownTime(const std::string& storeText) {
-    static const std::array<const char*, 12> months = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                       "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-    std::optional<LocalTime> time = ParseStoreTime(storeText);
-    if (!time) return storeText;
-    char text[32];
-    std::snprintf(text, sizeof text, "%s %02d,%04d", months[static_cast<size_t>(time->Month - 1)], time->Day,
-                  time->Year);
-    std::string shown = text;
-    if (time->HasTime) {
-        std::snprintf(text, sizeof text, "@%02d:%02d", time->Hour, time->Minute);
-        shown += text;
-    }
-    return shown;
-}
 
 std::string Age(const std::string& dob, const LocalTime& now) {
     std::optional<LocalTime> birth = ParseStoreTime(dob);
@@ -71,7 +55,7 @@ void AddAllergyDetail(std::vector<std::string>& lines, const SqlRow& row) {
     lines.push_back("   Allergy type: " + Text(row, 1));
     lines.push_back("       Severity: " + (Text(row, 2).empty() ? std::string("NOT RECORDED") : Text(row, 2)));
     lines.push_back("Signs/symptoms: " + (Text(row, 3).empty() ? std::string("NONE RECORDED") : Text(row, 3)));
-    lines.push_back("    Entered on: " + ShownTime(Text(row, 4)));
+    lines.push_back("    Entered on: " + ShownStoreTime(Text(row, 4)));
     std::vector<std::string> comments = TextLines(Text(row, 5));
     if (!comments.empty()) {
         lines.push_back("       Comments:");
@@ -141,8 +125,8 @@ Reply RecordText(const Request& request, Session& session, Store& store, const H
         throw ParamError("DNX GET RECORD TEXT: an unsigned document is shown only to its author.");
     std::vector<std::string> lines = {" LOCAL TITLE: " + Text(row, 1),
                                       "STANDARD TITLE: " + Text(row, 1),
-                                      "DATE OF NOTE: " + ShownTime(Text(row, 2)) + "     ENTRY DATE: " +
-                                          ShownTime(Text(row, 2)),
+                                      "DATE OF NOTE: " + ShownStoreTime(Text(row, 2)) + "     ENTRY DATE: " +
+                                          ShownStoreTime(Text(row, 2)),
                                       "      AUTHOR: " + Text(row, 3) + "     STATUS: " + Text(row, 4),
                                       ""};
     for (const std::string& line : TextLines(Text(row, 5))) lines.push_back(line);
@@ -171,23 +155,23 @@ Reply PatientInquiry(const Request& request, Session& session, Store& store, con
     };
     std::string sex = Text(row, 3) == "F" ? "FEMALE" : Text(row, 3) == "M" ? "MALE" : "UNKNOWN";
     std::vector<std::string> lines = {
-        Text(row, 0) + "    " + DashedSSN(Text(row, 1)) + "    " + ShownTime(Text(row, 2)) + " (" +
+        Text(row, 0) + "    " + DashedSSN(Text(row, 1)) + "    " + ShownStoreTime(Text(row, 2)) + " (" +
             Age(Text(row, 2), now) + ")",
         std::string(78, '='),
         "",
         field("Sex:", sex),
-        field("Date of Birth:", ShownTime(Text(row, 2))),
+        field("Date of Birth:", ShownStoreTime(Text(row, 2))),
         field("Veteran:", Text(row, 4) == "1" ? "YES" : "NO"),
         field("Service Connected:",
               Text(row, 5) == "1" ? "YES, " + (Text(row, 6).empty() ? std::string("0") : Text(row, 6)) + "%" : "NO"),
         ""};
-    if (!Text(row, 13).empty()) lines.push_back(field("Date of Death:", ShownTime(Text(row, 13))));
+    if (!Text(row, 13).empty()) lines.push_back(field("Date of Death:", ShownStoreTime(Text(row, 13))));
     if (Text(row, 7).empty()) {
         lines.push_back(field("Current Stay:", "OUTPATIENT"));
     } else {
         lines.push_back(field("Ward Location:", Text(row, 7)));
         lines.push_back(field("Room-Bed:", Text(row, 8)));
-        lines.push_back(field("Admitted:", ShownTime(Text(row, 9))));
+        lines.push_back(field("Admitted:", ShownStoreTime(Text(row, 9))));
         lines.push_back(field("Attending:", Text(row, 12)));
     }
     lines.push_back("");
@@ -201,7 +185,7 @@ Reply PatientInquiry(const Request& request, Session& session, Store& store, con
     lines.push_back("Future Appointments:");
     if (appointments.empty()) lines.push_back("   NONE");
     for (const SqlRow& appointment : appointments)
-        lines.push_back("   " + ShownTime(Text(appointment, 0)) + "   " + Text(appointment, 1));
+        lines.push_back("   " + ShownStoreTime(Text(appointment, 0)) + "   " + Text(appointment, 1));
     return Reply::Lines(lines);
 }
 
@@ -236,7 +220,7 @@ Reply LinkedFlagNotes(const Request& request, Session& session, Store& store, co
              " WHERE f.dfn = ?1 AND t.title_ien = ?2 AND (?3 <> '1' OR d.status = 'COMPLETED')"
              " ORDER BY d.written_at DESC, d.ien DESC",
              {dfn, title, signedOnly}))
-        lines.push_back(Text(row, 0) + "^" + Text(row, 1) + "^" + ShownTime(Text(row, 2)) + "^" + Text(row, 3));
+        lines.push_back(Text(row, 0) + "^" + Text(row, 1) + "^" + ShownStoreTime(Text(row, 2)) + "^" + Text(row, 3));
     return Reply::Lines(lines);
 }
 

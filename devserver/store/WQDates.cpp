@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <ctime>
 
 namespace devserver {
@@ -282,6 +283,22 @@ std::optional<LocalTime> ParseStoreTime(std::string_view text) {
     if (!ValidClock(out.Hour, out.Minute, out.Second)) return std::nullopt;
     out.HasTime = true;
     return out;
+}
+
+std::string ShownStoreTime(const std::string& storeText) {
+    static const std::array<const char*, 12> months = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                       "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    std::optional<LocalTime> time = ParseStoreTime(storeText);
+    if (!time) return storeText;
+    char text[32];
+    std::snprintf(text, sizeof text, "%s %02d,%04d", months[static_cast<size_t>(time->Month - 1)], time->Day,
+                  time->Year);
+    std::string shown = text;
+    if (time->HasTime) {
+        std::snprintf(text, sizeof text, "@%02d:%02d", time->Hour, time->Minute);
+        shown += text;
+    }
+    return shown;
 }
 
 std::string StoreTime(const LocalTime& time) {

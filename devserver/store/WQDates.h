@@ -28,6 +28,9 @@ LocalTime ToLocalTime(std::chrono::system_clock::time_point when);
 // not a day of the calendar.
 std::optional<LocalTime> ParseStoreTime(std::string_view text);
 std::string StoreTime(const LocalTime& time);   // with the time only when it has one
+// The store's text as users read it, "JAN 05,2026@14:30" (the date alone when the store keeps no
+// time); a text that is not the store's form comes back as it is.
+std::string ShownStoreTime(const std::string& storeText);
 
 // The WQ text: "3240512" for a date, "3240512.103" for 10:30 (trailing zeros dropped).
 std::string WQText(const LocalTime& time);
