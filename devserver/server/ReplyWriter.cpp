@@ -6,6 +6,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "devserver/server/CodePage.h"
 
 namespace devserver {
@@ -49,26 +53,54 @@ struct TextScan {
     bool EndMark = false;  // the byte of the end mark is there
 };
 
-// One look at the text for both, eight bytes at a step.
+// One look at the text for both: sixteen bytes at a step where the machine has them, else eight.
+// Nothing breaks out of the loop early: a text that holds the mark is rare, and without the
+// branch the look runs at the speed of memory.
 TextScan Scan(std::string_view text) {
+    TextScan scan;
+    const char* data = text.data();
+    const size_t size = text.size();
+    size_t at = 0;
+    unsigned high = 0;
+    unsigned marks = 0;
+#if defined(__SSE2__)
+    const __m128i mark = _mm_set1_epi8(EndMark);
+    __m128i orAll = _mm_setzero_si128();
+    __m128i hits = _mm_setzero_si128();
+    for (; at + 64 <= size; at += 64) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 16));
+        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 32));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 48));
+        orAll = _mm_or_si128(orAll, _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)));
+        hits = _mm_or_si128(
+            hits, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, mark), _mm_cmpeq_epi8(b, mark)),
+                               _mm_or_si128(_mm_cmpeq_epi8(c, mark), _mm_cmpeq_epi8(d, mark))));
+    }
+    high = static_cast<unsigned>(_mm_movemask_epi8(orAll));
+    marks = static_cast<unsigned>(_mm_movemask_epi8(hits));
+#else
     constexpr std::uint64_t ones = 0x0101010101010101ULL;
     constexpr std::uint64_t highs = 0x8080808080808080ULL;
-    constexpr std::uint64_t marks = ones * static_cast<unsigned char>(EndMark);
-    TextScan scan;
-    std::uint64_t high = 0;
-    size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8) {
+    constexpr std::uint64_t markWord = ones * static_cast<unsigned char>(EndMark);
+    std::uint64_t orAll = 0;
+    std::uint64_t hits = 0;
+    for (; at + 8 <= size; at += 8) {
         std::uint64_t word;
-        std::memcpy(&word, text.data() + at, 8);
-        std::uint64_t x = word ^ marks;  // a zero byte where the mark is
-        high |= word;
-        if ((x - ones) & ~x & highs) scan.EndMark = true;
+        std::memcpy(&word, data + at, 8);
+        std::uint64_t x = word ^ markWord;  // a zero byte where the mark is
+        orAll |= word;
+        hits |= (x - ones) & ~x;
     }
-    for (; at < text.size(); ++at) {
-        high |= static_cast<unsigned char>(text[at]);
-        if (text[at] == EndMark) scan.EndMark = true;
+    high = (orAll & highs) != 0;
+    marks = (hits & highs) != 0;
+#endif
+    for (; at < size; ++at) {
+        high |= static_cast<unsigned char>(data[at]) >> 7;
+        marks |= data[at] == EndMark;
     }
-    scan.Ascii = (high & highs) == 0;
+    scan.Ascii = high == 0;
+    scan.EndMark = marks != 0;
     return scan;
 }
 
@@ -140,6 +172,16 @@ bool ReplyStream::Send(const Sender& send, size_t slice) const {
     }
     piece += EndMark;
     return send(piece);
+}
+
+bool ReplyStream::SendGathered(const GatherSender& send, size_t slice) const {
+    const Reply& reply = FRefusal.IsError ? FRefusal : FReply;
+    if (FAscii && !reply.IsError) {
+        static constexpr char end[] = {EndMark};
+        const std::string_view pieces[] = {FHeader, reply.Body, std::string_view(end, 1)};
+        return send(pieces);
+    }
+    return Send([&](std::string_view bytes) { return send(std::span(&bytes, 1)); }, slice);
 }
 
 }  // namespace devserver

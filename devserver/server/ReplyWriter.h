@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,10 @@ public:
     // soon as send fails.
     using Sender = std::function<bool(std::string_view bytes)>;
     bool Send(const Sender& send, size_t slice = 64 * 1024) const;
+    // The same bytes, several pieces to a call that sends them in one write. A text that needs no
+    // conversion goes out in one call, from where it is, between the header and the end mark.
+    using GatherSender = std::function<bool(std::span<const std::string_view> pieces)>;
+    bool SendGathered(const GatherSender& send, size_t slice = 64 * 1024) const;
 
 private:
     const Reply& FReply;

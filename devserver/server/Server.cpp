@@ -324,8 +324,8 @@ bool Server::Answer(int fd, const Message& message, Session& session) {
         ReplyStream stream(reply);
         FLog.Add({request.Name, RedactParams(request.Params, secret), stream.Size(),
                   session.Connection});
-        if (!stream.Send([fd](std::string_view bytes) {
-                return SendAll(fd, bytes.data(), bytes.size());
+        if (!stream.SendGathered([fd](std::span<const std::string_view> pieces) {
+                return SendAll(fd, pieces);
             })) {
             Diagnose(session, "the reply to " + request.Name + " was not sent in full: closed");
             return false;

@@ -7,6 +7,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -127,6 +128,39 @@ bool SendAll(int fd, const char* data, size_t size) {
         if (n <= 0) return false;
         data += n;
         size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool SendAll(int fd, std::span<const std::string_view> pieces) {
+    constexpr size_t MostAtOnce = 64;  // well under any system's limit of pieces to a write
+    iovec parts[MostAtOnce];
+    size_t next = 0;     // the first piece not yet (wholly) sent
+    size_t skip = 0;     // bytes of that piece already sent
+    while (next < pieces.size()) {
+        size_t count = 0;
+        for (size_t i = next; i < pieces.size() && count < MostAtOnce; ++i) {
+            std::string_view piece = pieces[i].substr(i == next ? skip : 0);
+            if (piece.empty()) continue;
+            parts[count].iov_base = const_cast<char*>(piece.data());
+            parts[count].iov_len = piece.size();
+            ++count;
+        }
+        if (count == 0) return true;
+        msghdr message{};
+        message.msg_iov = parts;
+        message.msg_iovlen = count;
+        ssize_t n = ::sendmsg(fd, &message, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        // step over what went
+        auto sent = static_cast<size_t>(n);
+        while (next < pieces.size() && sent >= pieces[next].size() - skip) {
+            sent -= pieces[next].size() - skip;
+            skip = 0;
+            ++next;
+        }
+        skip += sent;
     }
     return true;
 }

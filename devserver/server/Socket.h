@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "devserver/server/Wire.h"
 
@@ -44,6 +46,9 @@ bool ConnectWithin(int fd, const std::string& address, int port, std::chrono::mi
 
 // Writes all of the bytes; false when the peer has gone.
 bool SendAll(int fd, const char* data, size_t size);
+// The pieces one after the other, each write taking as many of them as it can: a large reply
+// goes from where its pieces lie without being put together first.
+bool SendAll(int fd, std::span<const std::string_view> pieces);
 
 // Reads a connected socket in bounded chunks and hands it out byte by byte. With an idle limit the
 // input ends once no byte has come for that long.

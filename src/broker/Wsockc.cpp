@@ -10,6 +10,10 @@
 #include <optional>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/net/CodePage.h"
 #include "platform/net/Winsock.h"
 
@@ -164,6 +168,51 @@ std::unique_ptr<char[]> SpareTextBlock() {
     return block;
 }
 
+// Where a received piece of text ends (at the end mark; npos when the mark is not there) and
+// whether every byte before that is ASCII: one look at the bytes for both, while they are fresh.
+struct TTextLook {
+    size_t End = std::string_view::npos;
+    bool Ascii = true;
+};
+
+TTextLook LookAtText(std::string_view bytes) {
+    const char* data = bytes.data();
+    const size_t size = bytes.size();
+    size_t at = 0;
+    unsigned high = 0;
+#if defined(__SSE2__)
+    const __m128i mark = _mm_set1_epi8(EndMark);
+    auto load = [&](size_t from) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+    };
+    // 64 bytes a step while none is the mark, then 16 to find it
+    for (; at + 64 <= size; at += 64) {
+        __m128i a = load(at), b = load(at + 16), c = load(at + 32), d = load(at + 48);
+        __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, mark), _mm_cmpeq_epi8(b, mark)),
+                                     _mm_or_si128(_mm_cmpeq_epi8(c, mark), _mm_cmpeq_epi8(d, mark)));
+        if (_mm_movemask_epi8(marks) != 0) break;
+        high |= static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))));
+    }
+    for (; at + 16 <= size; at += 16) {
+        __m128i v = load(at);
+        auto marks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, mark)));
+        auto highs = static_cast<unsigned>(_mm_movemask_epi8(v));
+        if (marks != 0) {
+            unsigned first = static_cast<unsigned>(__builtin_ctz(marks));
+            high |= highs & ((1u << first) - 1);
+            return {at + first, high == 0};
+        }
+        high |= highs;
+    }
+#endif
+    for (; at < size; ++at) {
+        if (data[at] == EndMark) return {at, high == 0};
+        high |= static_cast<unsigned char>(data[at]) >> 7;
+    }
+    return {std::string_view::npos, high == 0};
+}
+
 void WaitMilliseconds(int milliseconds) {
     poll(nullptr, 0, milliseconds);
 }
@@ -240,10 +289,11 @@ size_t TReplyReader::Feed(std::string_view bytes) {
 }
 
 size_t TReplyReader::TakeText(std::string_view bytes, bool inPlace) {
-    size_t end = bytes.find(EndMark);
-    std::string_view piece = bytes.substr(0, end);
     // looked at here, while the bytes are fresh, rather than all again at the end
-    FTextAscii = FTextAscii && rtl::IsAscii(piece);
+    const TTextLook look = LookAtText(bytes);
+    const size_t end = look.End;
+    std::string_view piece = bytes.substr(0, end);
+    FTextAscii = FTextAscii && look.Ascii;
     if (inPlace)
         FTextBlocks.back().Used += piece.size();
     else

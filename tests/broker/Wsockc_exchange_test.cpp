@@ -100,6 +100,25 @@ TEST(TReplyReader, TextReceivedInPlaceIsHandedOnWithoutTheRoomOfALongerReply) {
     }
 }
 
+TEST(TReplyReader, TheEndMarkAndAnUpperHalfByteCountWhereverTheyLie) {
+    // the reader looks at the bytes in blocks with a tail: the mark at every place of two
+    // blocks, with a byte of the code page's upper half just before it, just after it (past the
+    // text, so it must not matter) or nowhere
+    for (size_t mark = 0; mark < 140; ++mark) {
+        for (int high : {-1, 0, 1}) {
+            std::string bytes(160, 'a');
+            bytes[mark] = '\x04';
+            if (high < 0 && mark > 0) bytes[mark - 1] = '\xe9';
+            if (high > 0) bytes[mark + 1] = '\xe9';
+            TReplyReader reader;
+            EXPECT_EQ(reader.Feed(std::string(2, '\0') + bytes), 2 + mark + 1) << mark;
+            ASSERT_TRUE(reader.Done()) << mark;
+            const std::string text = bytes.substr(0, mark);
+            EXPECT_EQ(reader.TakeUtf8Text(), FromWire(text)) << "mark at " << mark << ", " << high;
+        }
+    }
+}
+
 TEST(TReplyReader, StopsAtTheEndMarkAndLeavesWhatFollows) {
     TReplyReader reader;
     std::string bytes = Reply("first") + "extra";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -100,6 +101,65 @@ TEST(ReplyWriter, AStreamStopsWhenTheSendFails) {
     EXPECT_FALSE(stream.Send([&](std::string_view) { return ++sends < 2; }, 64 * 1024));
     EXPECT_EQ(sends, 2);
     EXPECT_THROW(ReplyStream(reply, std::string(256, 's')), std::invalid_argument);
+}
+
+TEST(ReplyWriter, TheTextIsLookedAtWholeWhereverTheMarkOrAHighByteLies) {
+    // the look goes in blocks with a tail: a byte at every place of both must count
+    const std::string plain(131, 'a');
+    for (size_t at = 0; at < plain.size(); ++at) {
+        std::string marked = plain;
+        marked[at] = '\x04';
+        std::string wire = WireReply(Reply::Text(marked));
+        EXPECT_EQ(wire.substr(0, 3), std::string("\0\0\x18", 3)) << "the mark at " << at;
+
+        // a character outside ASCII there converts; the rest goes as it is
+        std::string accented = plain.substr(0, at) + "\xc3\xa9" + plain.substr(at + 1);
+        std::string want = std::string("\0\0", 2) + plain.substr(0, at) + "\xe9" +
+                           plain.substr(at + 1) + "\x04";
+        EXPECT_EQ(WireReply(Reply::Text(accented)), want) << "the accent at " << at;
+    }
+}
+
+// What a gathering stream hands out, put together, with the number of pieces of every call.
+std::string Gathered(const ReplyStream& stream, size_t slice, std::vector<size_t>* calls = nullptr) {
+    std::string out;
+    EXPECT_TRUE(stream.SendGathered(
+        [&](std::span<const std::string_view> pieces) {
+            for (std::string_view piece : pieces) out += piece;
+            if (calls) calls->push_back(pieces.size());
+            return true;
+        },
+        slice));
+    return out;
+}
+
+TEST(ReplyWriter, AGatheredReplyIsTheFramedReplyAndAPlainTextGoesInOneCall) {
+    const std::string text = "ab\xc3\xa9" "c\xe2\x82\xac" "d\xff";
+    const Reply replies[] = {
+        Reply::Text(text),  Reply::Error("bad"),        Reply::Text(std::string("x\x04y")),
+        Reply::Text(""),    Reply::Lines({"1", "2"}),   Reply::Text(std::string(300 * 1024, 'z')),
+    };
+    for (const Reply& reply : replies) {
+        const std::string whole = WireReply(reply, "sec", "app");
+        for (size_t slice : {size_t{1}, size_t{5}, size_t{64 * 1024}})
+            EXPECT_EQ(Gathered(ReplyStream(reply, "sec", "app"), slice), whole)
+                << reply.Body.substr(0, 20) << " in pieces of " << slice;
+    }
+    // a text that needs no conversion goes out from where it lies, in one write
+    Reply plain = Reply::Text(std::string(300 * 1024, 'z'));
+    std::vector<size_t> calls;
+    Gathered(ReplyStream(plain, "s"), 64 * 1024, &calls);
+    EXPECT_EQ(calls, std::vector<size_t>{3});
+
+    // a failed call stops the stream
+    Reply converted = Reply::Text(std::string(300 * 1024, 'z') + "\xc3\xa9");
+    int sends = 0;
+    EXPECT_FALSE(ReplyStream(converted).SendGathered(
+        [&](std::span<const std::string_view>) { return ++sends < 2; }, 64 * 1024));
+    EXPECT_EQ(sends, 2);
+    EXPECT_FALSE(ReplyStream(plain).SendGathered([](std::span<const std::string_view>) {
+        return false;
+    }));
 }
 
 }  // namespace
