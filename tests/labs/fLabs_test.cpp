@@ -142,6 +142,54 @@ TEST_F(LabsTest, TheHostsFormatCodesForceANavigationButtonOn) {
     }
 }
 
+// ASHFORTH,MIRANDA's newest and oldest draws each share their minute with a culture: the host's
+// format codes keep the two apart and turn on the button the dates alone would turn off.
+TEST_F(LabsTest, ACultureAtTheSameTimeAsTheNewestOrOldestDrawIsReachedThroughTheFormatCodes) {
+    SelectPatient("100003");
+    TfrmLabs* page = Page();
+    struct Step {
+        const char* Press;   // "" for the first display
+        const char* SentCode;
+        const char* Kind;     // "CH" grid or "MI" text
+        int DaysAgo;
+        bool Next, Previous;
+        const char* Label;    // "" when hidden
+    } steps[] = {
+        {"", "1", "CH", 5, false, true, "Most Recent Lab Data"},
+        {"prev", "2", "MI", 5, true, true, ""},
+        {"next", "3", "CH", 5, false, true, "Most Recent Lab Data"},
+        {"prev", "2", "MI", 5, true, true, ""},
+        {"prev", "3", "CH", 40, true, true, ""},
+        {"prev", "1", "CH", 90, true, true, ""},
+        {"prev", "2", "MI", 90, true, false, "Oldest Lab Data"},
+        {"next", "3", "CH", 90, true, true, ""},
+        {"newest", "1", "CH", 5, false, true, "Most Recent Lab Data"},
+        {"oldest", "1", "MI", 90, true, false, "Oldest Lab Data"},
+    };
+    int at = 0;
+    for (const Step& s : steps) {
+        const std::string press = s.Press;
+        if (press == "prev") page->cmdPrevClick(page->cmdPrev);
+        if (press == "next") page->cmdNextClick(page->cmdNext);
+        if (press == "newest") page->cmdRecentClick(page->cmdRecent);
+        if (press == "oldest") page->cmdOldClick(page->cmdOld);
+        const std::string where = "step " + std::to_string(++at) + " " + press;
+        EXPECT_EQ(SentTo("QBWZWR INTERIMG")[3], s.SentCode) << where;
+        EXPECT_EQ(page->lblDate->Caption(), rtl::FormatDateTime("mmm dd, yyyy", rtl::Date() - s.DaysAgo) + " 10:00")
+            << where;
+        EXPECT_EQ(page->grdLab->Visible(), std::string(s.Kind) == "CH") << where;
+        if (std::string(s.Kind) == "MI")
+            EXPECT_NE(Text(page).find("CULTURE: "), std::string::npos) << where << ":\n" << Text(page);
+        else
+            EXPECT_GT(RowOf(page->grdLab, "SODIUM"), 0) << where;
+        EXPECT_EQ(page->cmdNext->Enabled(), s.Next) << where;
+        EXPECT_EQ(page->cmdRecent->Enabled(), s.Next) << where;
+        EXPECT_EQ(page->cmdPrev->Enabled(), s.Previous) << where;
+        EXPECT_EQ(page->cmdOld->Enabled(), s.Previous) << where;
+        EXPECT_EQ(page->lblMostRecent->Visible() ? page->lblMostRecent->Caption() : "", s.Label) << where;
+    }
+}
+
 TEST_F(LabsTest, APatientWithoutLabDataHasNoButtonsAndNoGrid) {
     SelectPatient("100002");
     TfrmLabs* page = Page();
