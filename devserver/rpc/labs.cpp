@@ -193,7 +193,21 @@ Reply CumulativeView(const Request& request, Session& session, Store& store, con
     if (!days.empty() && !IsWholeNumber(days)) throw ParamError(request.Name + ": the days back must be a number.");
     if (range.From.empty() && !days.empty() && days != "0")
         range.From = *store.QueryValue("SELECT datetime(?1, '-' || ?2 || ' days')", {StoreTime(clock.Today()), days});
-    return Reply::Lines(ResultText(store, range, ""));
+    // one section per lab area, each heading listed up front with its line in the text
+    std::vector<std::string> headings = {"[HIDDEN TEXT]"}, text;
+    for (const auto& [section, heading] : {std::pair<const char*, const char*>{"CH", "CHEMISTRY"},
+                                           {"MI", "MICROBIOLOGY"}, {"AP", "ANATOMIC PATHOLOGY"}}) {
+        std::vector<std::string> lines = ResultText(store, range, section);
+        if (lines.empty()) continue;
+        if (!text.empty()) text.push_back("");
+        headings.push_back(std::to_string(text.size() + 1) + "^" + heading);
+        text.push_back("---- " + std::string(heading) + " ----");
+        text.insert(text.end(), lines.begin(), lines.end());
+    }
+    if (text.empty()) return Reply::Lines(std::vector<std::string>{});
+    headings.push_back("[REPORT TEXT]");
+    headings.insert(headings.end(), text.begin(), text.end());
+    return Reply::Lines(headings);
 }
 
 // DFN, END, START.

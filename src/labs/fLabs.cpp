@@ -631,9 +631,15 @@ void TfrmLabs::RunDateView(const TReportTreeObject& Node) {
             StatusText("Retrieving data...");
         }
         if (remote) GoRemoteOld(uRemoteReportData, "", 0, 0, "1", "9999", "0", Node.RPCName, remoteReport, view);
-        TabControl1Change(TabControl1);
+        if (!sectioned) TabControl1Change(TabControl1);
         Reports(&uLocalReportData, dfn, sectioned ? view : "L:" + view, "0", "9999", "1", 0, 0, Node.RPCName);
-        if (TabControl1->TabIndex() < 1) {
+        if (sectioned) {
+            // the headings come with the text: split them off and start at the first
+            if (uLocalReportData.Count() > 0) {
+                TabControl1Change(TabControl1);
+                SelectFirstHeading();
+            }
+        } else if (TabControl1->TabIndex() < 1) {
             memLab->Lines()->Assign(&uLocalReportData);
             memLab->SetSelStart(0);
         }
@@ -915,6 +921,9 @@ void TfrmLabs::lstDatesClick(rtl::TObject*) {
     if (view == "21") {
         runText("Retrieving data for cumulative report...",
                 [&] { Cumulative(&uLocalReportData, dfn, daysBack, endWQ, startWQ, uReportRPC); }, "2", "21", "");
+        // a sectioned report lists its headings and starts at the first
+        TabControl1Change(TabControl1);
+        SelectFirstHeading();
     } else if (view == "3") {
         runText("Retrieving data for interim report...",
                 [&] { Interim(&uLocalReportData, dfn, uReportRPC, startWQ, endWQ); }, "3", "3",
@@ -1001,6 +1010,29 @@ void TfrmLabs::CommonComponentVisible(bool A1, bool A2, bool A3, bool A4, bool A
     Splitter1->SetVisible(pnlLeftBottom->Visible());
     if (left) pnlLeftBottom->SetHeight(std::max(150, pnlLeft->Height() / 2));
     pnlDateButtons->SetVisible(uUseRadioButton && A9 && (A10 || A3));
+    SwapListCaptions();
+}
+
+void TfrmLabs::SelectFirstHeading() {
+    if (lstHeaders->Items()->Count() == 0) return;
+    lstHeaders->SetItemIndex(0);
+    lstHeaders->SetTabStop(true);
+    SwapListCaptions();
+}
+
+// Each of the two labels names the list right below it, wherever the alignment put them.
+void TfrmLabs::SwapListCaptions() {
+    lblHeaders->SetCaption("Headings");
+    lblDates->SetCaption("Date Range");
+    if (!lblHeaders->Visible() || !lblDates->Visible() || !lstHeaders->Visible() || !lstDates->Visible()) return;
+    auto gap = [](ui::TControl* Label, ui::TControl* List) {
+        const int d = List->Top() - (Label->Top() + Label->Height());
+        return d < 0 ? 1 << 20 : d;
+    };
+    if (gap(lblHeaders, lstDates) < gap(lblHeaders, lstHeaders) && gap(lblDates, lstHeaders) < gap(lblDates, lstDates)) {
+        lblHeaders->SetCaption("Date Range");
+        lblDates->SetCaption("Headings");
+    }
 }
 
 void TfrmLabs::AlignList() {

@@ -81,6 +81,8 @@ public:
     void CommonComponentVisible(bool A1, bool A2, bool A3, bool A4, bool A5, bool A6, bool A7, bool A8, bool A9,
                                 bool A10, bool A11, bool A12);
     void AlignList();
+    void SelectFirstHeading();
+    void SwapListCaptions();
     void FormResize(rtl::TObject* Sender);
     // The browser for an HTML report, the text otherwise.
     void ChkBrowser();

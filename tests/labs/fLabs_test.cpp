@@ -10,6 +10,7 @@
 #include "foundation/QBFn.h"
 #include "labs/fLabs.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -413,6 +414,56 @@ TEST(LabValues, OnlyPlainNumbersCanBeCharted) {
                  {"1.2.3", false}, {">100", false},    {"<0.5", false}, {"pending", false}, {"", false},
                  {"1,250", false}, {"12a.5", false},   {"7.x", false}};
     for (const Case& c : cases) EXPECT_EQ(OkFloatValue(c.Text), c.Ok) << c.Text;
+}
+
+TEST_F(LabsTest, ACumulativeReportWithSectionsListsItsHeadingsAndStartsAtTheFirst) {
+    TfrmLabs* page = Page();
+    Run(page, "Cumulative");
+    ChooseDate("50000");
+    ASSERT_TRUE(page->lstHeaders->Visible());
+    EXPECT_TRUE(page->lblHeaders->Visible());
+    EXPECT_TRUE(page->lstHeaders->TabStop());
+    ASSERT_EQ(page->lstHeaders->Items()->Count(), 3);
+    EXPECT_EQ(page->lstHeaders->ItemIndex(), 0) << "the first heading is selected";
+    EXPECT_EQ(page->lstHeaders->DisplayText(0), "Chemistry");
+    // each heading's line is the line of its title in the text
+    const std::string text = Text(page);
+    EXPECT_EQ(text.find("[HIDDEN TEXT]"), std::string::npos) << "the heading lines are not text";
+    for (int i = 0; i < page->lstHeaders->Items()->Count(); ++i) {
+        const int line = std::stoi(Piece((*page->lstHeaders->Items())[i], '^', 1));
+        EXPECT_EQ(page->memLab->Lines()->Strings(line - 1), "---- " + rtl::UpperCase(page->lstHeaders->DisplayText(i)) + " ----");
+    }
+    // the labels name the lists right below them
+    auto below = [](ui::TControl* Label, ui::TControl* A, ui::TControl* B) {
+        const int a = A->Top() - Label->Top(), b = B->Top() - Label->Top();
+        return (a > 0 && (b <= 0 || a < b)) ? A : B;
+    };
+    EXPECT_EQ(below(page->lblHeaders, page->lstHeaders, page->lstDates) == page->lstHeaders ? "Headings" : "Date Range",
+              page->lblHeaders->Caption());
+    EXPECT_EQ(below(page->lblDates, page->lstHeaders, page->lstDates) == page->lstDates ? "Date Range" : "Headings",
+              page->lblDates->Caption());
+    EXPECT_EQ(page->lblHeaders->Caption(), "Headings") << "as laid out here each label is above its own list";
+    // labels that sit above each other's list trade captions, and trade back
+    page->lblHeaders->SetAlign(ui::alNone);
+    page->lblDates->SetAlign(ui::alNone);
+    page->lblHeaders->SetTop(page->lstDates->Top() - page->lblHeaders->Height());
+    page->lblDates->SetTop(page->lstHeaders->Top() - page->lblDates->Height());
+    page->SwapListCaptions();
+    EXPECT_EQ(page->lblHeaders->Caption(), "Date Range");
+    EXPECT_EQ(page->lblDates->Caption(), "Headings");
+    page->lblHeaders->SetTop(page->lstHeaders->Top() - page->lblHeaders->Height());
+    page->lblDates->SetTop(page->lstDates->Top() - page->lblDates->Height());
+    page->SwapListCaptions();
+    EXPECT_EQ(page->lblHeaders->Caption(), "Headings");
+    EXPECT_EQ(page->lblDates->Caption(), "Date Range");
+    // a range with nothing in it leaves no headings
+    ChooseDate("1");
+    EXPECT_FALSE(page->lstHeaders->Visible());
+    EXPECT_EQ(page->lstHeaders->Items()->Count(), 0);
+    // nor does another view
+    ChooseDate("50000");
+    Run(page, "All Tests by Date");
+    EXPECT_FALSE(page->lstHeaders->Visible());
 }
 
 }  // namespace zelt::test
