@@ -247,8 +247,9 @@ void TfrmLabs::BuildLabControls() {
     pnlButtons->SetVisible(false);
     lblMostRecent = LabControl<ui::TLabel>(this, pnlButtons, "lblMostRecent", "Most Recent Lab Data");
     lblMostRecent->SetBounds(6, 32, 170, 18);
-    lblDate = LabControl<ui::TLabel>(this, pnlButtons, "lblDate");
+    lblDate = LabControl<TQZ508StaticText>(this, pnlButtons, "lblDate");
     lblDate->SetBounds(180, 32, 170, 18);
+    lblDate->OnEnter = [this](rtl::TObject* s) { lblDateEnter(s); };
     lblDateFloat = LabControl<ui::TLabel>(this, pnlButtons, "lblDateFloat");
     lblDateFloat->SetVisible(false);
     lblSample = LabControl<ui::TLabel>(this, pnlButtons, "lblSample", "Specimen: ");
@@ -326,6 +327,10 @@ void TfrmLabs::BuildLabControls() {
     pnlFooter->SetVisible(false);
     lblFooter = LabControl<ui::TLabel>(this, pnlFooter, "lblFooter");
     lblFooter->SetAlign(ui::alClient);
+    lblFooterReader = LabControl<TQZ508StaticText>(this, pnlFooter, "lblFooterReader");
+    lblFooterReader->SetAlign(ui::alClient);
+    lblFooterReader->SetVisible(false);
+    btnAppearRt->OnEnter = [this](rtl::TObject* s) { btnAppearRtEnter(s); };
     pnlChart = LabPanel(this, pnlRight, "pnlChart", ui::alBottom);
     pnlChart->SetHeight(200);
     pnlChart->SetShowCaption(true);
@@ -535,7 +540,7 @@ void TfrmLabs::RunLabView(const TReportTreeObject& Node) {
             lstTestGraph->SetVisible(true);
             lstTestGraph->SetWidth(150);
             ragCorG->SetItemIndex(0);
-            lblFooter->SetCaption(std::string(KeyFooter) + ", \"c\" = Comments on specimen");
+            SetFooterText(std::string(KeyFooter) + ", \"c\" = Comments on specimen");
             pnlFooter->SetVisible(true);
             if (lstDates->ItemIndex() < 0) SelectDefaultDate();
         } else {
@@ -581,7 +586,7 @@ void TfrmLabs::RunLabView(const TReportTreeObject& Node) {
             ChkBrowser();
             lstTestGraph->Clear();
             lstTestGraph->SetWidth(0);
-            lblFooter->SetCaption("");
+            SetFooterText("");
             chkGraphZoom->SetChecked(false);
             chkGraphZoomClick(this);
             chkGraph3DClick(this);
@@ -781,7 +786,7 @@ void TfrmLabs::GetInterimGrid(int Direction, double ADate) {
         FillGrid(uMostRecent);
         FillComments(uMostRecent);
         PlaceGridPart(pnlRight->Height() * 4 / 5);
-        lblFooter->SetCaption(KeyFooter);
+        SetFooterText(KeyFooter);
         pnlFooter->SetVisible(true);
         if (grdLab->RowCount() > grdLab->VisibleRowCount() + 1)
             grdLab->SetColWidths(4, std::max(10, grdLab->ColWidths(4) - 18));
@@ -1011,6 +1016,23 @@ void TfrmLabs::CommonComponentVisible(bool A1, bool A2, bool A3, bool A4, bool A
     if (left) pnlLeftBottom->SetHeight(std::max(150, pnlLeft->Height() / 2));
     pnlDateButtons->SetVisible(uUseRadioButton && A9 && (A10 || A3));
     SwapListCaptions();
+}
+
+void TfrmLabs::SetFooterText(const std::string& Text) {
+    const bool reader = ScreenReaderActive();
+    lblFooter->SetCaption(Text);
+    lblFooterReader->SetCaption(Text);
+    lblFooter->SetVisible(!reader);
+    lblFooterReader->SetVisible(reader);
+}
+
+void TfrmLabs::lblDateEnter(rtl::TObject*) {
+    if (amgrMain) amgrMain->SetAccessText(lblDate, "Date Collected " + lblDate->Caption());
+}
+
+void TfrmLabs::btnAppearRtEnter(rtl::TObject*) {
+    if (!ScreenReaderActive() || !amgrMain) return;
+    amgrMain->SetAccessText(btnAppearRt, btnClear->Visible() ? "Hide Developer options" : "Unhide Developer options");
 }
 
 void TfrmLabs::SelectFirstHeading() {
