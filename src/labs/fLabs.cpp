@@ -650,7 +650,8 @@ void TfrmLabs::RunDateView(const TReportTreeObject& Node) {
         }
         BuildHtmlDocument();
         if (sectioned) StatusText("");
-        pnlLeftBottom->SetVisible(false);
+        // the headings list lives down there
+        pnlLeftBottom->SetVisible(sectioned && lstHeaders->Visible());
         return;
     }
     pnlLeftBottom->SetVisible(true);

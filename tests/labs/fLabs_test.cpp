@@ -274,6 +274,24 @@ TEST_F(LabsTest, ViewsOfCategoryZeroReadTheWholeReportWithoutDates) {
     EXPECT_EQ(Text(page), "");
 }
 
+TEST_F(LabsTest, AViewOfCategoryTwoAsksByItsBareNumberAndStartsAtItsFirstHeading) {
+    FHost.DataStore().Execute("UPDATE report_definition SET line = replace(line, '^R^0^QBWZWR REPORTS^27', "
+                              "'^R^2^QBWZWR REPORTS^27') WHERE tab = 'LABS'");
+    FHost.DataStore().Execute("INSERT INTO report_text (dfn, report_id, entered_at, body) VALUES (100001, '27', "
+                              "'2026-01-05 10:00:00', '[HIDDEN TEXT]\n1^GROSS FINDINGS\n4^MICROSCOPY\n[REPORT TEXT]\n"
+                              "GROSS FINDINGS\n  Heart 380 g.\n\nMICROSCOPY\n  Old infarct, posterior wall.')");
+    TfrmLabs* page = Page();
+    Run(page, "Autopsy");
+    EXPECT_EQ(SentTo("QBWZWR REPORTS")[1], "27");
+    EXPECT_EQ(Text(page).rfind("GROSS FINDINGS", 0), 0u) << Text(page);
+    ASSERT_TRUE(page->lstHeaders->Visible());
+    EXPECT_EQ(page->lstHeaders->Items()->Count(), 2);
+    EXPECT_EQ(page->lstHeaders->ItemIndex(), 0);
+    EXPECT_EQ(page->lstHeaders->DisplayText(1), "Microscopy");
+    EXPECT_TRUE(page->lstHeaders->TabStop());
+    EXPECT_TRUE(page->pnlLeftBottom->Visible()) << "the list's panel shows";
+}
+
 TEST_F(LabsTest, OneWeekAsksFromEightDaysAgoToTheEndOfToday) {
     TfrmLabs* page = Page();
     Run(page, "All Tests by Date");
