@@ -193,7 +193,21 @@ Reply CumulativeView(const Request& request, Session& session, Store& store, con
     if (!days.empty() && !IsWholeNumber(days)) throw ParamError(request.Name + ": the days back must be a number.");
     if (range.From.empty() && !days.empty() && days != "0")
         range.From = *store.QueryValue("SELECT datetime(?1, '-' || ?2 || ' days')", {StoreTime(clock.Today()), days});
-    return Reply::Lines(ResultText(store, range, ""));
+    // one section per lab area, each heading listed up front with its line in the text
+    std::vector<std::string> headings = {"[HIDDEN TEXT]"}, text;
+    for (const auto& [section, heading] : {std::pair<const char*, const char*>{"CH", "CHEMISTRY"},
+                                           {"MI", "MICROBIOLOGY"}, {"AP", "ANATOMIC PATHOLOGY"}}) {
+        std::vector<std::string> lines = ResultText(store, range, section);
+        if (lines.empty()) continue;
+        if (!text.empty()) text.push_back("");
+        headings.push_back(std::to_string(text.size() + 1) + "^" + heading);
+        text.push_back("---- " + std::string(heading) + " ----");
+        text.insert(text.end(), lines.begin(), lines.end());
+    }
+    if (text.empty()) return Reply::Lines(std::vector<std::string>{});
+    headings.push_back("[REPORT TEXT]");
+    headings.insert(headings.end(), text.begin(), text.end());
+    return Reply::Lines(headings);
 }
 
 // DFN, END, START.
@@ -212,31 +226,54 @@ Reply InterimSelected(const Request& request, Session& session, Store& store, co
 }
 
 // DFN, date, direction, format: the nearest collection before the date (direction 1) or after
-// it (-1); without a date the newest (1) or the oldest (-1).
+// it (-1); without a date the newest (1) or the oldest (-1). A culture or pathology collection
+// may share its date-time with a chemistry one, which the date alone cannot tell apart: at one
+// time the chemistry counts as the later. The reply's format code says another collection
+// shares the shown time, before it (2) or after it (3), and comes back with the next request
+// to say which of the two is shown.
 Reply MostRecentGrid(const Request& request, Session& session, Store& store, const HostNow& clock) {
     const std::int64_t dfn = NumberParam(request, 0);
     RequireChartAccess(store, session, dfn, clock);
     const std::string at = Bound(request, 1, false);
     const int direction = DirectionParam(request, 2);
-    const char* sql = direction > 0
-                          ? "SELECT collected FROM lab_result WHERE dfn = ?1 AND (?2 = '' OR collected < ?2)"
-                            " GROUP BY collected ORDER BY collected DESC LIMIT 1"
-                          : "SELECT collected FROM lab_result WHERE dfn = ?1 AND (?2 = '' OR collected > ?2)"
-                            " GROUP BY collected ORDER BY collected ASC LIMIT 1";
-    std::optional<std::string> collected = store.QueryValue(sql, {dfn, at});
-    if (!collected && at.empty()) return Reply::Text("0^CH");
-    if (!collected) collected = at;
+    const std::string code = OptionalLiteral(request, 3);
+    if (!code.empty() && !IsWholeNumber(code)) throw ParamError(request.Name + ": the format code must be a number.");
+    // the shown collection's place at its time: 1 chemistry, 0 the other; -1 or 2 when unknown,
+    // so that nothing at that time is taken again
+    int shown = direction > 0 ? -1 : 2;
+    if (code == "2") shown = 1;
+    if (code == "3") shown = 0;
+    const char* keys = "SELECT collected, rank FROM (SELECT DISTINCT collected, CASE section WHEN 'CH' THEN 1 ELSE 0 END"
+                       " AS rank FROM lab_result WHERE dfn = ?1) WHERE ";
+    const std::string sql =
+        std::string(keys) +
+        (direction > 0 ? "(?2 = '' OR collected < ?2 OR (collected = ?2 AND rank < ?3)) ORDER BY collected DESC, rank DESC"
+                       : "(?2 = '' OR collected > ?2 OR (collected = ?2 AND rank > ?3)) ORDER BY collected ASC, rank ASC") +
+        " LIMIT 1";
+    auto found = store.Query(sql, {dfn, at, shown});
+    if (found.empty() && at.empty()) return Reply::Text("0^CH");
+    // nothing further that way: the shown collection again
+    if (found.empty())
+        found = store.Query(std::string(keys) + "collected = ?2 ORDER BY rank = ?3 DESC, rank DESC LIMIT 1", {dfn, at, shown});
+    if (found.empty()) return Reply::Text("0^CH");
+    const std::optional<std::string> collected = Text(found[0], 0);
+    const int rank = std::stoi(Text(found[0], 1));
     auto rows = store.Query("SELECT t.ien, t.name, r.value, r.flag, t.units, t.low, t.high, r.section, s.name,"
                             " r.accession, r.provider, r.comment FROM lab_result r JOIN lab_test t ON t.ien = r.test"
                             " JOIN lab_specimen s ON s.ien = r.specimen WHERE r.dfn = ?1 AND r.collected = ?2"
-                            " ORDER BY t.name",
-                            {dfn, *collected});
+                            " AND (r.section = 'CH') = (?3 = 1) ORDER BY t.name",
+                            {dfn, *collected, rank});
     if (rows.empty()) return Reply::Text("0^CH");
+    const bool sibling = store.QueryValue("SELECT 1 FROM lab_result WHERE dfn = ?1 AND collected = ?2"
+                                          " AND (section = 'CH') <> (?3 = 1) LIMIT 1",
+                                          {dfn, *collected, rank})
+                             .has_value();
+    const std::string format = !sibling ? "1" : rank == 1 ? "2" : "3";
     const std::string kind = Text(rows[0], 7) == "CH" ? "CH" : "MI";
     if (kind == "MI") {
         // a culture or pathology collection comes as report text
         std::vector<std::string> lines = {"0^MI^" + StoreToWQ(*collected) + "^^" + Upper(Text(rows[0], 8)) + "^" +
-                                              Text(rows[0], 9) + "^" + Text(rows[0], 10) + "^^1",
+                                              Text(rows[0], 9) + "^" + Text(rows[0], 10) + "^^" + format,
                                           "Accession: " + Text(rows[0], 9) + "   Collected: " + collected->substr(0, 16),
                                           "Site/Specimen: " + Upper(Text(rows[0], 8)),
                                           "Collection sample: " + Upper(Text(rows[0], 8)) + " SAMPLE", ""};
@@ -248,7 +285,7 @@ Reply MostRecentGrid(const Request& request, Session& session, Store& store, con
     }
     std::vector<std::string> lines = {std::to_string(rows.size()) + "^" + kind + "^" + StoreToWQ(*collected) + "^^" +
                                       Upper(Text(rows[0], 8)) + "^" + Text(rows[0], 9) + "^" + Text(rows[0], 10) +
-                                      "^^1"};
+                                      "^^" + format};
     std::vector<std::string> comments;
     for (const SqlRow& row : rows) {
         lines.push_back(Text(row, 0) + "^" + Upper(Text(row, 1)) + "^" + Text(row, 2) + "^" + Text(row, 3) + "^" +

@@ -8,6 +8,8 @@
 #include "labs/fLabs.h"
 #include "labs/rLabs.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/rMisc.h"
 #include "session/uCore.h"
@@ -355,8 +357,33 @@ void SelectTestGroups(int FontSize) {
     self->lstList->SetHeight(200);
     DialogLabel(self, "lblSpecimen", "Specimen", 8, 300);
     self->cboSpecimen = SpecimenList(self, 8, 318, 220, 110);
-    self->cmdUp = DialogButton(self, "cmdUp", "Up", 526, 60, 30);
-    self->cmdDown = DialogButton(self, "cmdDown", "Down", 526, 92, 30);
+    // each button on a panel that is the keyboard's stop: its bevel shows the focus and Space
+    // or Enter press the button
+    auto arrowPanel = [self](const char* Name, int Top, ui::TButton*& Button, const char* ButtonName,
+                             const char* Caption, void (TfrmLabTestDialog::*Click)()) {
+        auto* panel = rtl::Create<ui::TPanel>(self);
+        panel->SetName(Name);
+        panel->SetParent(self);
+        panel->SetBounds(524, Top - 2, 34, 29);
+        panel->SetCaption("");
+        panel->SetShowCaption(false);
+        panel->SetBevelOuter(ui::bvRaised);
+        panel->SetTabStop(true);
+        panel->OnEnter = [panel](rtl::TObject*) { panel->SetBevelOuter(ui::bvLowered); };
+        panel->OnExit = [panel](rtl::TObject*) { panel->SetBevelOuter(ui::bvRaised); };
+        Button = DialogButton(self, ButtonName, Caption, 2, 2, 30);
+        Button->SetParent(panel);
+        Button->SetTabStop(false);
+        ui::TButton* button = Button;
+        panel->OnKeyDown = [self, button, Click](rtl::TObject*, ui::Word& Key, ui::TShiftState) {
+            if (Key != ui::VK_SPACE && Key != ui::VK_RETURN) return;
+            if (button->Enabled()) (self->*Click)();
+            Key = 0;
+        };
+        return panel;
+    };
+    self->pnlUp = arrowPanel("pnlUp", 60, self->cmdUp, "cmdUp", "Up", &TfrmLabTestDialog::cmdUpClick);
+    self->pnlDown = arrowPanel("pnlDown", 92, self->cmdDown, "cmdDown", "Down", &TfrmLabTestDialog::cmdDownClick);
     self->cmdUp->SetHint("Arrange order of tests for display.");
     self->cmdDown->SetHint("Arrange order of tests for display.");
     self->cmdUp->OnClick = [self](rtl::TObject*) { self->cmdUpClick(); };

@@ -9,6 +9,7 @@
 
 namespace ui {
 class TButton;
+class TPanel;
 class TLabel;
 class TMemo;
 }  // namespace ui
@@ -33,6 +34,8 @@ public:
     ui::TButton* cmdClear = nullptr;
     ui::TButton* cmdUp = nullptr;
     ui::TButton* cmdDown = nullptr;
+    ui::TPanel* pnlUp = nullptr;     // the keyboard's stops for the two buttons
+    ui::TPanel* pnlDown = nullptr;
     ui::TButton* cmdNew = nullptr;
     ui::TButton* cmdReplace = nullptr;
     ui::TButton* cmdDelete = nullptr;

@@ -247,8 +247,9 @@ void TfrmLabs::BuildLabControls() {
     pnlButtons->SetVisible(false);
     lblMostRecent = LabControl<ui::TLabel>(this, pnlButtons, "lblMostRecent", "Most Recent Lab Data");
     lblMostRecent->SetBounds(6, 32, 170, 18);
-    lblDate = LabControl<ui::TLabel>(this, pnlButtons, "lblDate");
+    lblDate = LabControl<TQZ508StaticText>(this, pnlButtons, "lblDate");
     lblDate->SetBounds(180, 32, 170, 18);
+    lblDate->OnEnter = [this](rtl::TObject* s) { lblDateEnter(s); };
     lblDateFloat = LabControl<ui::TLabel>(this, pnlButtons, "lblDateFloat");
     lblDateFloat->SetVisible(false);
     lblSample = LabControl<ui::TLabel>(this, pnlButtons, "lblSample", "Specimen: ");
@@ -326,6 +327,10 @@ void TfrmLabs::BuildLabControls() {
     pnlFooter->SetVisible(false);
     lblFooter = LabControl<ui::TLabel>(this, pnlFooter, "lblFooter");
     lblFooter->SetAlign(ui::alClient);
+    lblFooterReader = LabControl<TQZ508StaticText>(this, pnlFooter, "lblFooterReader");
+    lblFooterReader->SetAlign(ui::alClient);
+    lblFooterReader->SetVisible(false);
+    btnAppearRt->OnEnter = [this](rtl::TObject* s) { btnAppearRtEnter(s); };
     pnlChart = LabPanel(this, pnlRight, "pnlChart", ui::alBottom);
     pnlChart->SetHeight(200);
     pnlChart->SetShowCaption(true);
@@ -535,7 +540,7 @@ void TfrmLabs::RunLabView(const TReportTreeObject& Node) {
             lstTestGraph->SetVisible(true);
             lstTestGraph->SetWidth(150);
             ragCorG->SetItemIndex(0);
-            lblFooter->SetCaption(std::string(KeyFooter) + ", \"c\" = Comments on specimen");
+            SetFooterText(std::string(KeyFooter) + ", \"c\" = Comments on specimen");
             pnlFooter->SetVisible(true);
             if (lstDates->ItemIndex() < 0) SelectDefaultDate();
         } else {
@@ -581,7 +586,7 @@ void TfrmLabs::RunLabView(const TReportTreeObject& Node) {
             ChkBrowser();
             lstTestGraph->Clear();
             lstTestGraph->SetWidth(0);
-            lblFooter->SetCaption("");
+            SetFooterText("");
             chkGraphZoom->SetChecked(false);
             chkGraphZoomClick(this);
             chkGraph3DClick(this);
@@ -631,15 +636,22 @@ void TfrmLabs::RunDateView(const TReportTreeObject& Node) {
             StatusText("Retrieving data...");
         }
         if (remote) GoRemoteOld(uRemoteReportData, "", 0, 0, "1", "9999", "0", Node.RPCName, remoteReport, view);
-        TabControl1Change(TabControl1);
+        if (!sectioned) TabControl1Change(TabControl1);
         Reports(&uLocalReportData, dfn, sectioned ? view : "L:" + view, "0", "9999", "1", 0, 0, Node.RPCName);
-        if (TabControl1->TabIndex() < 1) {
+        if (sectioned) {
+            // the headings come with the text: split them off and start at the first
+            if (uLocalReportData.Count() > 0) {
+                TabControl1Change(TabControl1);
+                SelectFirstHeading();
+            }
+        } else if (TabControl1->TabIndex() < 1) {
             memLab->Lines()->Assign(&uLocalReportData);
             memLab->SetSelStart(0);
         }
         BuildHtmlDocument();
         if (sectioned) StatusText("");
-        pnlLeftBottom->SetVisible(false);
+        // the headings list lives down there
+        pnlLeftBottom->SetVisible(sectioned && lstHeaders->Visible());
         return;
     }
     pnlLeftBottom->SetVisible(true);
@@ -775,7 +787,7 @@ void TfrmLabs::GetInterimGrid(int Direction, double ADate) {
         FillGrid(uMostRecent);
         FillComments(uMostRecent);
         PlaceGridPart(pnlRight->Height() * 4 / 5);
-        lblFooter->SetCaption(KeyFooter);
+        SetFooterText(KeyFooter);
         pnlFooter->SetVisible(true);
         if (grdLab->RowCount() > grdLab->VisibleRowCount() + 1)
             grdLab->SetColWidths(4, std::max(10, grdLab->ColWidths(4) - 18));
@@ -915,6 +927,9 @@ void TfrmLabs::lstDatesClick(rtl::TObject*) {
     if (view == "21") {
         runText("Retrieving data for cumulative report...",
                 [&] { Cumulative(&uLocalReportData, dfn, daysBack, endWQ, startWQ, uReportRPC); }, "2", "21", "");
+        // a sectioned report lists its headings and starts at the first
+        TabControl1Change(TabControl1);
+        SelectFirstHeading();
     } else if (view == "3") {
         runText("Retrieving data for interim report...",
                 [&] { Interim(&uLocalReportData, dfn, uReportRPC, startWQ, endWQ); }, "3", "3",
@@ -1001,6 +1016,46 @@ void TfrmLabs::CommonComponentVisible(bool A1, bool A2, bool A3, bool A4, bool A
     Splitter1->SetVisible(pnlLeftBottom->Visible());
     if (left) pnlLeftBottom->SetHeight(std::max(150, pnlLeft->Height() / 2));
     pnlDateButtons->SetVisible(uUseRadioButton && A9 && (A10 || A3));
+    SwapListCaptions();
+}
+
+void TfrmLabs::SetFooterText(const std::string& Text) {
+    const bool reader = ScreenReaderActive();
+    lblFooter->SetCaption(Text);
+    lblFooterReader->SetCaption(Text);
+    lblFooter->SetVisible(!reader);
+    lblFooterReader->SetVisible(reader);
+}
+
+void TfrmLabs::lblDateEnter(rtl::TObject*) {
+    if (amgrMain) amgrMain->SetAccessText(lblDate, "Date Collected " + lblDate->Caption());
+}
+
+void TfrmLabs::btnAppearRtEnter(rtl::TObject*) {
+    if (!ScreenReaderActive() || !amgrMain) return;
+    amgrMain->SetAccessText(btnAppearRt, btnClear->Visible() ? "Hide Developer options" : "Unhide Developer options");
+}
+
+void TfrmLabs::SelectFirstHeading() {
+    if (lstHeaders->Items()->Count() == 0) return;
+    lstHeaders->SetItemIndex(0);
+    lstHeaders->SetTabStop(true);
+    SwapListCaptions();
+}
+
+// Each of the two labels names the list right below it, wherever the alignment put them.
+void TfrmLabs::SwapListCaptions() {
+    lblHeaders->SetCaption("Headings");
+    lblDates->SetCaption("Date Range");
+    if (!lblHeaders->Visible() || !lblDates->Visible() || !lstHeaders->Visible() || !lstDates->Visible()) return;
+    auto gap = [](ui::TControl* Label, ui::TControl* List) {
+        const int d = List->Top() - (Label->Top() + Label->Height());
+        return d < 0 ? 1 << 20 : d;
+    };
+    if (gap(lblHeaders, lstDates) < gap(lblHeaders, lstHeaders) && gap(lblDates, lstHeaders) < gap(lblDates, lstDates)) {
+        lblHeaders->SetCaption("Date Range");
+        lblDates->SetCaption("Headings");
+    }
 }
 
 void TfrmLabs::AlignList() {

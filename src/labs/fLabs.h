@@ -3,6 +3,7 @@
 #pragma once
 
 #include "accessibility/QZ508AccessibilityManager.h"
+#include "accessibility/QZ508StaticText.h"
 #include "platform/rtl/DateTime.h"
 #include "reports/fReportPage.h"
 
@@ -81,6 +82,12 @@ public:
     void CommonComponentVisible(bool A1, bool A2, bool A3, bool A4, bool A5, bool A6, bool A7, bool A8, bool A9,
                                 bool A10, bool A11, bool A12);
     void AlignList();
+    void SelectFirstHeading();
+    void SwapListCaptions();
+    // The footer's text, on the label or, with a screen reader, on its twin.
+    void SetFooterText(const std::string& Text);
+    void lblDateEnter(rtl::TObject* Sender);
+    void btnAppearRtEnter(rtl::TObject* Sender);
     void FormResize(rtl::TObject* Sender);
     // The browser for an HTML report, the text otherwise.
     void ChkBrowser();
@@ -119,7 +126,7 @@ public:
     // ---- controls
     ui::TPanel* pnlButtons;
     ui::TLabel* lblMostRecent;
-    ui::TLabel* lblDate;
+    TQZ508StaticText* lblDate;   // its reader text names what the date is
     ui::TLabel* lblDateFloat;   // hidden: the shown collection's date-time
     ui::TLabel* lblSample;
     ui::TButton* cmdOld;
@@ -156,6 +163,7 @@ public:
     ui::TMenuItem* popPrint;
     ui::TPanel* pnlFooter;
     ui::TLabel* lblFooter;
+    TQZ508StaticText* lblFooterReader;   // the footer's text for a screen reader, shown instead
     ui::TLabel* lblDates;
     TQBListBox* lstDates;
     ui::TPanel* pnlOtherTests;

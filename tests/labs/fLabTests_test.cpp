@@ -6,7 +6,10 @@
 #include "foundation/QBFn.h"
 #include "labs/fLabTests.h"
 #include "labs/fLabs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/StdCtrls.h"
+#include "support/ui/UiTestSupport.h"
 #include "session/uCore.h"
 
 namespace zelt::test {
@@ -100,6 +103,47 @@ TEST_F(LabGroupsTest, NewReplaceAndDeleteAskFirstAndChangeTheUsersGroups) {
     EXPECT_EQ(CallsOf("QBWZWR UTGA"), 1);
     EXPECT_EQ(CallsOf("QBWZWR UTGR"), 1);
     EXPECT_EQ(CallsOf("QBWZWR UTGD"), 1);
+}
+
+TEST_F(LabGroupsTest, UpAndDownAreReachedThroughPanelsThatShowTheFocusAndTakeSpaceAndEnter) {
+    InGroupDialog([](TfrmLabTestDialog& d) {
+        ASSERT_NE(d.pnlUp, nullptr);
+        ASSERT_NE(d.pnlDown, nullptr);
+        EXPECT_EQ(d.cmdUp->Parent(), d.pnlUp);
+        EXPECT_EQ(d.cmdDown->Parent(), d.pnlDown);
+        EXPECT_TRUE(d.pnlUp->TabStop());
+        EXPECT_FALSE(d.cmdUp->TabStop()) << "one stop for each, the panel";
+        for (const char* test : {"1^Sodium", "2^Potassium", "3^Creatinine"}) d.AddTest(test);
+        EXPECT_EQ(d.pnlUp->BevelOuter(), ui::bvRaised);
+        d.pnlUp->SetFocus();
+        ui::test::WaitFor([&] { return d.pnlUp->Focused(); });
+        EXPECT_EQ(d.pnlUp->BevelOuter(), ui::bvLowered) << "focused";
+        struct Case {
+            ui::TPanel* Panel;
+            ui::Word Key;
+            const char* Moved;   // the list after the key, "" when nothing moves
+            int Selected;
+        } cases[] = {
+            {d.pnlUp, ui::VK_SPACE, "1^Sodium|3^Creatinine|2^Potassium", 1},
+            {d.pnlUp, ui::VK_RETURN, "3^Creatinine|1^Sodium|2^Potassium", 0},
+            {d.pnlUp, ui::VK_SPACE, "3^Creatinine|1^Sodium|2^Potassium", 0},   // Up is off at the top
+            {d.pnlDown, ui::VK_RETURN, "1^Sodium|3^Creatinine|2^Potassium", 1},
+            {d.pnlDown, 'A', "1^Sodium|3^Creatinine|2^Potassium", 1},            // other keys pass
+        };
+        for (const Case& c : cases) {
+            ui::Word key = c.Key;
+            c.Panel->OnKeyDown(c.Panel, key, {});
+            std::string list;
+            for (int i = 0; i < d.lstList->Items()->Count(); ++i)
+                list += (i ? "|" : "") + d.lstList->Items()->Strings(i);
+            EXPECT_EQ(list, c.Moved) << c.Key;
+            EXPECT_EQ(d.lstList->ItemIndex(), c.Selected) << c.Key;
+        }
+        d.pnlDown->SetFocus();
+        ui::test::WaitFor([&] { return d.pnlDown->Focused(); });
+        EXPECT_EQ(d.pnlUp->BevelOuter(), ui::bvRaised) << "left";
+        EXPECT_EQ(d.pnlDown->BevelOuter(), ui::bvLowered);
+    });
 }
 
 TEST_F(LabGroupsTest, NewTakesOneToSevenTestsAndUpAndDownMoveTheSelectedOne) {

@@ -10,6 +10,7 @@
 #include "foundation/QBFn.h"
 #include "labs/fLabs.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -142,6 +143,54 @@ TEST_F(LabsTest, TheHostsFormatCodesForceANavigationButtonOn) {
     }
 }
 
+// ASHFORTH,MIRANDA's newest and oldest draws each share their minute with a culture: the host's
+// format codes keep the two apart and turn on the button the dates alone would turn off.
+TEST_F(LabsTest, ACultureAtTheSameTimeAsTheNewestOrOldestDrawIsReachedThroughTheFormatCodes) {
+    SelectPatient("100003");
+    TfrmLabs* page = Page();
+    struct Step {
+        const char* Press;   // "" for the first display
+        const char* SentCode;
+        const char* Kind;     // "CH" grid or "MI" text
+        int DaysAgo;
+        bool Next, Previous;
+        const char* Label;    // "" when hidden
+    } steps[] = {
+        {"", "1", "CH", 5, false, true, "Most Recent Lab Data"},
+        {"prev", "2", "MI", 5, true, true, ""},
+        {"next", "3", "CH", 5, false, true, "Most Recent Lab Data"},
+        {"prev", "2", "MI", 5, true, true, ""},
+        {"prev", "3", "CH", 40, true, true, ""},
+        {"prev", "1", "CH", 90, true, true, ""},
+        {"prev", "2", "MI", 90, true, false, "Oldest Lab Data"},
+        {"next", "3", "CH", 90, true, true, ""},
+        {"newest", "1", "CH", 5, false, true, "Most Recent Lab Data"},
+        {"oldest", "1", "MI", 90, true, false, "Oldest Lab Data"},
+    };
+    int at = 0;
+    for (const Step& s : steps) {
+        const std::string press = s.Press;
+        if (press == "prev") page->cmdPrevClick(page->cmdPrev);
+        if (press == "next") page->cmdNextClick(page->cmdNext);
+        if (press == "newest") page->cmdRecentClick(page->cmdRecent);
+        if (press == "oldest") page->cmdOldClick(page->cmdOld);
+        const std::string where = "step " + std::to_string(++at) + " " + press;
+        EXPECT_EQ(SentTo("QBWZWR INTERIMG")[3], s.SentCode) << where;
+        EXPECT_EQ(page->lblDate->Caption(), rtl::FormatDateTime("mmm dd, yyyy", rtl::Date() - s.DaysAgo) + " 10:00")
+            << where;
+        EXPECT_EQ(page->grdLab->Visible(), std::string(s.Kind) == "CH") << where;
+        if (std::string(s.Kind) == "MI")
+            EXPECT_NE(Text(page).find("CULTURE: "), std::string::npos) << where << ":\n" << Text(page);
+        else
+            EXPECT_GT(RowOf(page->grdLab, "SODIUM"), 0) << where;
+        EXPECT_EQ(page->cmdNext->Enabled(), s.Next) << where;
+        EXPECT_EQ(page->cmdRecent->Enabled(), s.Next) << where;
+        EXPECT_EQ(page->cmdPrev->Enabled(), s.Previous) << where;
+        EXPECT_EQ(page->cmdOld->Enabled(), s.Previous) << where;
+        EXPECT_EQ(page->lblMostRecent->Visible() ? page->lblMostRecent->Caption() : "", s.Label) << where;
+    }
+}
+
 TEST_F(LabsTest, APatientWithoutLabDataHasNoButtonsAndNoGrid) {
     SelectPatient("100002");
     TfrmLabs* page = Page();
@@ -223,6 +272,24 @@ TEST_F(LabsTest, ViewsOfCategoryZeroReadTheWholeReportWithoutDates) {
     Run(page, "Autopsy");
     EXPECT_EQ(SentTo("QBWZWR REPORTS")[1], "L:27");
     EXPECT_EQ(Text(page), "");
+}
+
+TEST_F(LabsTest, AViewOfCategoryTwoAsksByItsBareNumberAndStartsAtItsFirstHeading) {
+    FHost.DataStore().Execute("UPDATE report_definition SET line = replace(line, '^R^0^QBWZWR REPORTS^27', "
+                              "'^R^2^QBWZWR REPORTS^27') WHERE tab = 'LABS'");
+    FHost.DataStore().Execute("INSERT INTO report_text (dfn, report_id, entered_at, body) VALUES (100001, '27', "
+                              "'2026-01-05 10:00:00', '[HIDDEN TEXT]\n1^GROSS FINDINGS\n4^MICROSCOPY\n[REPORT TEXT]\n"
+                              "GROSS FINDINGS\n  Heart 380 g.\n\nMICROSCOPY\n  Old infarct, posterior wall.')");
+    TfrmLabs* page = Page();
+    Run(page, "Autopsy");
+    EXPECT_EQ(SentTo("QBWZWR REPORTS")[1], "27");
+    EXPECT_EQ(Text(page).rfind("GROSS FINDINGS", 0), 0u) << Text(page);
+    ASSERT_TRUE(page->lstHeaders->Visible());
+    EXPECT_EQ(page->lstHeaders->Items()->Count(), 2);
+    EXPECT_EQ(page->lstHeaders->ItemIndex(), 0);
+    EXPECT_EQ(page->lstHeaders->DisplayText(1), "Microscopy");
+    EXPECT_TRUE(page->lstHeaders->TabStop());
+    EXPECT_TRUE(page->pnlLeftBottom->Visible()) << "the list's panel shows";
 }
 
 TEST_F(LabsTest, OneWeekAsksFromEightDaysAgoToTheEndOfToday) {
@@ -365,6 +432,56 @@ TEST(LabValues, OnlyPlainNumbersCanBeCharted) {
                  {"1.2.3", false}, {">100", false},    {"<0.5", false}, {"pending", false}, {"", false},
                  {"1,250", false}, {"12a.5", false},   {"7.x", false}};
     for (const Case& c : cases) EXPECT_EQ(OkFloatValue(c.Text), c.Ok) << c.Text;
+}
+
+TEST_F(LabsTest, ACumulativeReportWithSectionsListsItsHeadingsAndStartsAtTheFirst) {
+    TfrmLabs* page = Page();
+    Run(page, "Cumulative");
+    ChooseDate("50000");
+    ASSERT_TRUE(page->lstHeaders->Visible());
+    EXPECT_TRUE(page->lblHeaders->Visible());
+    EXPECT_TRUE(page->lstHeaders->TabStop());
+    ASSERT_EQ(page->lstHeaders->Items()->Count(), 3);
+    EXPECT_EQ(page->lstHeaders->ItemIndex(), 0) << "the first heading is selected";
+    EXPECT_EQ(page->lstHeaders->DisplayText(0), "Chemistry");
+    // each heading's line is the line of its title in the text
+    const std::string text = Text(page);
+    EXPECT_EQ(text.find("[HIDDEN TEXT]"), std::string::npos) << "the heading lines are not text";
+    for (int i = 0; i < page->lstHeaders->Items()->Count(); ++i) {
+        const int line = std::stoi(Piece((*page->lstHeaders->Items())[i], '^', 1));
+        EXPECT_EQ(page->memLab->Lines()->Strings(line - 1), "---- " + rtl::UpperCase(page->lstHeaders->DisplayText(i)) + " ----");
+    }
+    // the labels name the lists right below them
+    auto below = [](ui::TControl* Label, ui::TControl* A, ui::TControl* B) {
+        const int a = A->Top() - Label->Top(), b = B->Top() - Label->Top();
+        return (a > 0 && (b <= 0 || a < b)) ? A : B;
+    };
+    EXPECT_EQ(below(page->lblHeaders, page->lstHeaders, page->lstDates) == page->lstHeaders ? "Headings" : "Date Range",
+              page->lblHeaders->Caption());
+    EXPECT_EQ(below(page->lblDates, page->lstHeaders, page->lstDates) == page->lstDates ? "Date Range" : "Headings",
+              page->lblDates->Caption());
+    EXPECT_EQ(page->lblHeaders->Caption(), "Headings") << "as laid out here each label is above its own list";
+    // labels that sit above each other's list trade captions, and trade back
+    page->lblHeaders->SetAlign(ui::alNone);
+    page->lblDates->SetAlign(ui::alNone);
+    page->lblHeaders->SetTop(page->lstDates->Top() - page->lblHeaders->Height());
+    page->lblDates->SetTop(page->lstHeaders->Top() - page->lblDates->Height());
+    page->SwapListCaptions();
+    EXPECT_EQ(page->lblHeaders->Caption(), "Date Range");
+    EXPECT_EQ(page->lblDates->Caption(), "Headings");
+    page->lblHeaders->SetTop(page->lstHeaders->Top() - page->lblHeaders->Height());
+    page->lblDates->SetTop(page->lstDates->Top() - page->lblDates->Height());
+    page->SwapListCaptions();
+    EXPECT_EQ(page->lblHeaders->Caption(), "Headings");
+    EXPECT_EQ(page->lblDates->Caption(), "Date Range");
+    // a range with nothing in it leaves no headings
+    ChooseDate("1");
+    EXPECT_FALSE(page->lstHeaders->Visible());
+    EXPECT_EQ(page->lstHeaders->Items()->Count(), 0);
+    // nor does another view
+    ChooseDate("50000");
+    Run(page, "All Tests by Date");
+    EXPECT_FALSE(page->lstHeaders->Visible());
 }
 
 }  // namespace zelt::test
