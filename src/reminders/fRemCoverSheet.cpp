@@ -253,6 +253,9 @@ TfrmRemCoverSheet::TfrmRemCoverSheet(rtl::TComponent* AOwner) : TfrmBase508Form(
     userLoc->SetCaption("Location shown in Cumulative List:");
     cbxUserLoc = ui::Place<TQBComboBox>(this, pnlUser, "cbxUserLoc", 220, 0, 280, 21);
 
+    stxtLevels = ui::Place<ui::TStaticText>(this, this, "stxtLevels", 246, 0, 506, 8);
+    stxtLevels->SetCaption("Select Cover Sheet Parameter Level to Display / Edit");
+    stxtLevels->SetTabStop(ScreenReaderSystemActive());  // read aloud, else passed over
     pnlLevels = ui::Place<ui::TPanel>(this, this, "pnlLevels", 246, 8, 506, 150);
     pnlLevels->SetBevelOuter(ui::bvNone);
     auto box = [this](const char* Name, const char* Caption, int Tag, int Y) {
@@ -784,6 +787,25 @@ void TfrmRemCoverSheet::Move(bool Up) {
     lvCover->SetItemIndex(other);
     UpdateButtons();
     Speak(Up ? "Reminder Moved up in Sequence" : "Reminder Moved down in Sequence");
+}
+
+bool TfrmRemCoverSheet::HandleDialogKey(ui::Word Key, ui::TShiftState Shift) {
+    if (Key != ui::VK_TAB || (Shift & (ui::ssCtrl | ui::ssAlt)))
+        return TfrmBase508Form::HandleDialogKey(Key, Shift);
+    const bool back = Shift & ui::ssShift;
+    const bool reader = ScreenReaderSystemActive();
+    ui::TWinControl* from = ActiveControl();
+    ui::TWinControl* first = pnlUser->Visible() ? static_cast<ui::TWinControl*>(cbxUserLoc) : cbSystem;
+    ui::TWinControl* to = nullptr;
+    if (from == stxtLevels) to = back ? static_cast<ui::TWinControl*>(btnView) : first;
+    else if ((from == cbxUserLoc || from == cbSystem) && back) to = reader ? static_cast<ui::TWinControl*>(stxtLevels) : btnView;
+    else if (from == lvView && !back) to = btnView;
+    else if (from == btnView) to = back ? static_cast<ui::TWinControl*>(lvView) : reader ? stxtLevels : first;
+    else if (from == sbCopyRight && !back && !reader && lvCover->Items()->Count() == 0) to = btnOK;
+    else if (from == btnOK && back && !reader && lvCover->Items()->Count() == 0) to = sbCopyRight;
+    if (!to || !to->CanFocus()) return TfrmBase508Form::HandleDialogKey(Key, Shift);
+    to->SetFocus();
+    return true;
 }
 
 void TfrmRemCoverSheet::Speak(const std::string& Text) {

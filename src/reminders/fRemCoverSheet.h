@@ -43,6 +43,7 @@ public:
     void Init(bool AsUser);
 
     ui::TTreeView* tvAll;
+    ui::TStaticText* stxtLevels;
     ui::TPanel* pnlUser;
     TQBComboBox* cbxUserLoc;
     ui::TPanel* pnlLevels;
@@ -95,6 +96,8 @@ public:
     void SaveData();
     void ShowPreview();
     void SetEntity(TRemCoverDataLevel Level, int64_t IEN);
+    // Tab and Shift+Tab leaving some controls go where a reader of the screen expects.
+    bool HandleDialogKey(ui::Word Key, ui::TShiftState Shift) override;
     // A column click: the same column again reverses, another one sorts ascending by it.
     void SortCumulative(int Column);
     void SortEdited(int Column);

@@ -325,6 +325,27 @@ TEST_F(CoverSheetEditorTest, AChooserChangeWaitsUntilItsDropDownCloses) {
     });
 }
 
+TEST_F(CoverSheetEditorTest, TabLeavesTheListsAndTheViewButtonByTheFocusTable) {
+    Edit(false, [&](TfrmRemCoverSheet& Form) -> ui::TModalResult {
+        Form.EditLevel(dlSystem);
+        struct Case {
+            ui::TWinControl* From;
+            bool Back;
+            ui::TWinControl* To;
+        };
+        // without a screen reader: the static text is passed over
+        for (const Case& c : {Case{Form.lvView, false, Form.btnView}, Case{Form.btnView, true, Form.lvView},
+                              Case{Form.btnView, false, Form.cbSystem}, Case{Form.cbSystem, true, Form.btnView},
+                              Case{Form.stxtLevels, false, Form.cbSystem}}) {
+            Form.SetActiveControl(c.From);
+            EXPECT_TRUE(Form.HandleDialogKey(ui::VK_TAB, c.Back ? ui::ssShift : 0));
+            EXPECT_EQ(Form.ActiveControl(), c.To) << c.From->Name() << (c.Back ? " back" : "");
+        }
+        EXPECT_FALSE(Form.stxtLevels->TabStop());
+        return ui::mrCancel;
+    });
+}
+
 TEST_F(CoverSheetEditorTest, ThePreviewShowsWhatTheCoverSheetWouldShow) {
     Strings shown;
     Edit(false, [&](TfrmRemCoverSheet& Form) -> ui::TModalResult {
