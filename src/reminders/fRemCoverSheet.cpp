@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "accessibility/QZ508AccessibilityRouter.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCheckBox.h"
 #include "documents/rDNX.h"
@@ -147,6 +148,13 @@ ui::TListView* MakeList(TfrmRemCoverSheet* Form, ui::TWinControl* Parent, const 
 
 std::string Padded(const std::string& Text) { return Text.size() >= 7 ? Text : std::string(7 - Text.size(), '0') + Text; }
 
+// Key by key, ignoring case, until two keys differ.
+int CompareKeys(const std::vector<std::string>& A, const std::vector<std::string>& B) {
+    for (size_t i = 0; i < A.size() && i < B.size(); ++i)
+        if (const int c = rtl::AnsiCompareText(A[i], B[i]); c != 0) return c;
+    return 0;
+}
+
 }  // namespace
 
 // --- The preview --------------------------------------------------------------------------------
@@ -245,6 +253,9 @@ TfrmRemCoverSheet::TfrmRemCoverSheet(rtl::TComponent* AOwner) : TfrmBase508Form(
     userLoc->SetCaption("Location shown in Cumulative List:");
     cbxUserLoc = ui::Place<TQBComboBox>(this, pnlUser, "cbxUserLoc", 220, 0, 280, 21);
 
+    stxtLevels = ui::Place<ui::TStaticText>(this, this, "stxtLevels", 246, 0, 506, 8);
+    stxtLevels->SetCaption("Select Cover Sheet Parameter Level to Display / Edit");
+    stxtLevels->SetTabStop(ScreenReaderSystemActive());  // read aloud, else passed over
     pnlLevels = ui::Place<ui::TPanel>(this, this, "pnlLevels", 246, 8, 506, 150);
     pnlLevels->SetBevelOuter(ui::bvNone);
     auto box = [this](const char* Name, const char* Caption, int Tag, int Y) {
@@ -267,10 +278,22 @@ TfrmRemCoverSheet::TfrmRemCoverSheet(rtl::TComponent* AOwner) : TfrmBase508Form(
     cbUser = box("cbUser", "User:", 6, 120);
     auto chooser = [this](const char* Name, int Y, TRemCoverDataLevel Level, bool Long) {
         auto* c = ui::Place<TQBComboBox>(this, pnlLevels, Name, 96, Y, 300, 21);
+        c->SetStyle(qbcsDropDown);
         c->SetPieces("2");
         if (Long) c->SetLongList(true);
         c->OnChange = [this, c, Level](rtl::TObject*) {
-            if (!FUpdating) SetEntity(Level, c->ItemIEN());
+            if (FUpdating) return;
+            if (c->DroppedDown()) {
+                // browsing the open list changes nothing yet
+                FUpdatePending = BoxOf(Level);
+                return;
+            }
+            SetEntity(Level, c->ItemIEN());
+        };
+        c->OnDropDownClose = [this, c, Level](rtl::TObject*) {
+            if (FUpdating || FUpdatePending != BoxOf(Level)) return;
+            FUpdatePending = nullptr;
+            SetEntity(Level, c->ItemIEN());
         };
         return c;
     };
@@ -321,6 +344,7 @@ TfrmRemCoverSheet::TfrmRemCoverSheet(rtl::TComponent* AOwner) : TfrmBase508Form(
             if (lvCover->Items()->Item(i)->SubItems()->Strings(5) == row.ID) lvCover->SetItemIndex(i);
         UpdateButtons();
     };
+    lvView->OnColumnClick = [this](rtl::TObject*, ui::TListColumn* Column) { SortCumulative(Column->Index() + 1); };
     lblEdit = label("lblEdit", "", 246, 318);
     lblEdit->SetWidth(506);
     lvCover = MakeList(this, this, "lvCover", 286, 336, 330, 130, {{"Reminders", 260}, {"Sequence", 64}});
@@ -328,6 +352,7 @@ TfrmRemCoverSheet::TfrmRemCoverSheet(rtl::TComponent* AOwner) : TfrmBase508Form(
     lvCover->SetStateImages(FImages.get());
     lvCover->OnSelectItem = [this](rtl::TObject*, ui::TListItem*, bool) { UpdateButtons(); };
     lvCover->OnDblClick = [this](rtl::TObject*) { CopyOut(); };
+    lvCover->OnColumnClick = [this](rtl::TObject*, ui::TListColumn* Column) { SortEdited(Column->Index() + 1); };
     lvCover->OnKeyDown = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState) {
         if (Key == ui::VK_DELETE) {
             CopyOut();
@@ -410,9 +435,16 @@ TfrmRemCoverSheet::TfrmRemCoverSheet(rtl::TComponent* AOwner) : TfrmBase508Form(
     frmRemCoverSheet = this;
     FSavePause = ui::Application->HintPause();
     ui::Application->SetHintPause(20000);
+    // Add, Remove and Lock follow where the focus is, wherever it moves
+    fOldFocusChanged = ui::Screen->OnActiveControlChange;
+    ui::Screen->OnActiveControlChange = [this](rtl::TObject* Sender) {
+        if (fOldFocusChanged) fOldFocusChanged(Sender);
+        UpdateButtons();
+    };
 }
 
 TfrmRemCoverSheet::~TfrmRemCoverSheet() {
+    ui::Screen->OnActiveControlChange = fOldFocusChanged;
     ui::Application->SetHintPause(FSavePause);
     if (frmRemCoverSheet == this) frmRemCoverSheet = nullptr;
 }
@@ -566,9 +598,19 @@ void TfrmRemCoverSheet::EditLevel(TRemCoverDataLevel Level) {
 void TfrmRemCoverSheet::UpdateView() {
     FView = FLists.Cumulative(FCurDiv, FCurSer, FCurLoc, Classes(), FCurUser);
     // by level, then entity, sequence and name, as the list opens
-    std::stable_sort(FView.begin(), FView.end(), [](const TRemCoverRow& A, const TRemCoverRow& B) {
-        return std::make_tuple(static_cast<int>(A.Level), A.EntityName, Padded(A.Sequence), A.Name) <
-               std::make_tuple(static_cast<int>(B.Level), B.EntityName, Padded(B.Sequence), B.Name);
+    auto keys = [this](const TRemCoverRow& Row) -> std::vector<std::string> {
+        const std::string level = std::to_string(static_cast<int>(Row.Level));
+        const std::string seq = Padded(Row.Sequence);
+        switch (FTopSortTag) {
+            case 1: return {Row.Name, seq, level, Row.EntityName};
+            case 2: return {seq, level, Row.EntityName, Row.Name};
+            case 4: return {Row.EntityName, level, seq, Row.Name};
+            default: return {level, Row.EntityName, seq, Row.Name};
+        }
+    };
+    std::stable_sort(FView.begin(), FView.end(), [&](const TRemCoverRow& A, const TRemCoverRow& B) {
+        const int c = CompareKeys(keys(A), keys(B));
+        return FTopSortUp ? c < 0 : c > 0;
     });
     lvView->Items()->Clear();
     for (const TRemCoverRow& row : FView) {
@@ -588,8 +630,15 @@ void TfrmRemCoverSheet::UpdateCover() {
     if (!list) return;
     std::vector<int> order(static_cast<size_t>(list->Count()));
     for (int i = 0; i < list->Count(); ++i) order[static_cast<size_t>(i)] = i;
-    std::stable_sort(order.begin(), order.end(), [list](int A, int B) {
-        return Padded(Piece((*list)[A], '^', 1)) < Padded(Piece((*list)[B], '^', 1));
+    auto keys = [this, list](int Index) -> std::vector<std::string> {
+        const std::string& line = (*list)[Index];
+        const std::string seq = Padded(Piece(line, '^', 1)), name = Piece(line, '^', 3);
+        if (FBottomSortTag == 1) return {name, seq};
+        return {seq, name};
+    };
+    std::stable_sort(order.begin(), order.end(), [&](int A, int B) {
+        const int c = CompareKeys(keys(A), keys(B));
+        return FBottomSortUp ? c < 0 : c > 0;
     });
     for (int index : order) {
         const std::string& line = (*list)[index];
@@ -633,9 +682,13 @@ void TfrmRemCoverSheet::UpdateButtons() {
     udSeq->SetPosition(rtl::StrToIntDef(seq, 1));
     edtSeq->SetText(row ? seq : "");
     FUpdating = false;
-    btnAdd->SetEnabled(row != nullptr);
-    btnRemove->SetEnabled(row != nullptr && FEditingLevel != dlSystem);
-    btnLock->SetEnabled(row != nullptr && FEditingLevel != dlUser);
+    // the status buttons act on the edited list: only while the focus is on it or its controls
+    ui::TWinControl* focus = ActiveControl();
+    const bool onList = focus == lvCover || focus == btnAdd || focus == btnRemove || focus == btnLock ||
+                        focus == edtSeq || focus == udSeq || focus == btnOK;
+    btnAdd->SetEnabled(row != nullptr && onList);
+    btnRemove->SetEnabled(row != nullptr && onList && FEditingLevel != dlSystem);
+    btnLock->SetEnabled(row != nullptr && onList && FEditingLevel != dlUser);
     btnLock->SetVisible(!FUserMode);
     const std::string status = row ? row->SubItems()->Strings(4) : "N";
     if (status == "L") {
@@ -670,18 +723,21 @@ void TfrmRemCoverSheet::CopyIn() {
     for (int i = 0; i < lvCover->Items()->Count(); ++i)
         if (lvCover->Items()->Item(i)->SubItems()->Strings(5) == id) lvCover->SetItemIndex(i);
     UpdateButtons();
+    Speak(node->Text() + "added to " + RemCoverLevel(FEditingLevel).DataName + " level reminders list");
 }
 
 void TfrmRemCoverSheet::CopyOut() {
     const int row = lvCover->ItemIndex();
     const int index = SelectedCoverIndex();
     if (index < 0) return;
+    const std::string name = lvCover->Selected()->Caption();
     FLists.RemoveItem(FEditingLevel, FEditingIEN, index);
     btnApply->SetEnabled(true);
     UpdateView();
     UpdateCover();
     if (lvCover->Items()->Count() > 0) lvCover->SetItemIndex(std::max(0, row - 1));
     UpdateButtons();
+    Speak(name + "removed from " + RemCoverLevel(FEditingLevel).DataName + " level reminders list");
 }
 
 void TfrmRemCoverSheet::SetStatus(char Status) {
@@ -730,6 +786,54 @@ void TfrmRemCoverSheet::Move(bool Up) {
     UpdateCover();
     lvCover->SetItemIndex(other);
     UpdateButtons();
+    Speak(Up ? "Reminder Moved up in Sequence" : "Reminder Moved down in Sequence");
+}
+
+bool TfrmRemCoverSheet::HandleDialogKey(ui::Word Key, ui::TShiftState Shift) {
+    if (Key != ui::VK_TAB || (Shift & (ui::ssCtrl | ui::ssAlt)))
+        return TfrmBase508Form::HandleDialogKey(Key, Shift);
+    const bool back = Shift & ui::ssShift;
+    const bool reader = ScreenReaderSystemActive();
+    ui::TWinControl* from = ActiveControl();
+    ui::TWinControl* first = pnlUser->Visible() ? static_cast<ui::TWinControl*>(cbxUserLoc) : cbSystem;
+    ui::TWinControl* to = nullptr;
+    if (from == stxtLevels) to = back ? static_cast<ui::TWinControl*>(btnView) : first;
+    else if ((from == cbxUserLoc || from == cbSystem) && back) to = reader ? static_cast<ui::TWinControl*>(stxtLevels) : btnView;
+    else if (from == lvView && !back) to = btnView;
+    else if (from == btnView) to = back ? static_cast<ui::TWinControl*>(lvView) : reader ? stxtLevels : first;
+    else if (from == sbCopyRight && !back && !reader && lvCover->Items()->Count() == 0) to = btnOK;
+    else if (from == btnOK && back && !reader && lvCover->Items()->Count() == 0) to = sbCopyRight;
+    if (!to || !to->CanFocus()) return TfrmBase508Form::HandleDialogKey(Key, Shift);
+    to->SetFocus();
+    return true;
+}
+
+void TfrmRemCoverSheet::Speak(const std::string& Text) {
+    if (ScreenReaderSystemActive()) GetScreenReader()->Speak(Text);
+}
+
+void TfrmRemCoverSheet::SortCumulative(int Column) {
+    if (Column < 1 || Column > 4) return;
+    if (Column == FTopSortTag) FTopSortUp = !FTopSortUp;
+    else {
+        FTopSortTag = Column;
+        FTopSortUp = true;
+    }
+    UpdateView();
+}
+
+void TfrmRemCoverSheet::SortEdited(int Column) {
+    if (Column < 1 || Column > 2) return;
+    if (Column == FBottomSortTag) FBottomSortUp = !FBottomSortUp;
+    else {
+        FBottomSortTag = Column;
+        FBottomSortUp = true;
+    }
+    const int index = SelectedCoverIndex();
+    UpdateCover();
+    for (int i = 0; i < lvCover->Items()->Count(); ++i)
+        if (rtl::StrToIntDef(lvCover->Items()->Item(i)->SubItems()->Strings(6), -1) == index) lvCover->SetItemIndex(i);
+    UpdateButtons();
 }
 
 void TfrmRemCoverSheet::SaveData() { FLists.SaveData(); }
@@ -737,6 +841,9 @@ void TfrmRemCoverSheet::SaveData() { FLists.SaveData(); }
 void TfrmRemCoverSheet::ShowPreview() {
     auto preview = rtl::CreateUnique<TfrmRemCoverPreview>(nullptr);
     preview->Fill(FLists.Preview(FView));
+    ui::TNotifyEvent hook = ui::Screen->OnActiveControlChange;
+    ui::Screen->OnActiveControlChange = fOldFocusChanged;
+    rtl::TScopeExit restore([hook] { ui::Screen->OnActiveControlChange = hook; });
     preview->ShowModal();
 }
 

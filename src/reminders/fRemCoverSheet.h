@@ -43,6 +43,7 @@ public:
     void Init(bool AsUser);
 
     ui::TTreeView* tvAll;
+    ui::TStaticText* stxtLevels;
     ui::TPanel* pnlUser;
     TQBComboBox* cbxUserLoc;
     ui::TPanel* pnlLevels;
@@ -95,6 +96,15 @@ public:
     void SaveData();
     void ShowPreview();
     void SetEntity(TRemCoverDataLevel Level, int64_t IEN);
+    // Tab and Shift+Tab leaving some controls go where a reader of the screen expects.
+    bool HandleDialogKey(ui::Word Key, ui::TShiftState Shift) override;
+    // A column click: the same column again reverses, another one sorts ascending by it.
+    void SortCumulative(int Column);
+    void SortEdited(int Column);
+    int TopSortTag() const { return FTopSortTag; }
+    bool TopSortUp() const { return FTopSortUp; }
+    int BottomSortTag() const { return FBottomSortTag; }
+    bool BottomSortUp() const { return FBottomSortUp; }
     // The rows of the cumulative list as shown.
     const std::vector<TRemCoverRow>& CumulativeRows() const { return FView; }
 
@@ -116,6 +126,14 @@ private:
     bool FUserMode = false;
     bool FUpdating = false;
     int FSavePause = 0;
+    ui::TNotifyEvent fOldFocusChanged;
+    // The level whose chooser changed while its drop-down was open: applied when it closes.
+    TQBCheckBox* FUpdatePending = nullptr;
+    int FTopSortTag = 3;
+    bool FTopSortUp = true;
+    int FBottomSortTag = 2;
+    bool FBottomSortUp = true;
+    void Speak(const std::string& Text);
 };
 
 // The editor when it is open (tests), else nullptr.

@@ -10,6 +10,8 @@
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCheckBox.h"
 #include "foundation/QZUtils.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keyboard.h"
 #include "reminders/fRemCoverSheet.h"
@@ -60,6 +62,8 @@ protected:
         for (int i = 0; i < Form.lvCover->Items()->Count(); ++i)
             if (Form.lvCover->Items()->Item(i)->Caption().rfind(Prefix, 0) == 0) {
                 Form.lvCover->SetItemIndex(i);
+                // the status buttons act only while the focus is on the edited list
+                Form.SetActiveControl(Form.lvCover);
                 Form.UpdateButtons();
                 return;
             }
@@ -193,6 +197,151 @@ TEST_F(CoverSheetEditorTest, TheSequenceBoxTakesBackspaceAndOnlyNumbersFrom1To99
         ui::Word del = ui::VK_DELETE;
         Form.lvCover->OnKeyDown(Form.lvCover, del, 0);
         EXPECT_EQ(Rows(Form.lvCover).size(), 2u);
+        return ui::mrCancel;
+    });
+}
+
+TEST_F(CoverSheetEditorTest, TheUpDownStepsOverNumbersOtherRowsUse) {
+    Edit(true, [&](TfrmRemCoverSheet& Form) -> ui::TModalResult {
+        SelectRow(Form, "Mood");  // 10; the other rows hold 20 and 30
+        struct Case {
+            int NewValue;
+            ui::TUpDownDirection Direction;
+            bool Allowed;   // the step is taken as asked
+            int Sequence;   // the row's sequence afterwards
+        };
+        for (const Case& c : {Case{11, ui::updUp, true, 10}, Case{20, ui::updUp, false, 21},
+                              Case{20, ui::updDown, false, 19}, Case{30, ui::updUp, false, 31},
+                              Case{1000, ui::updUp, false, 31}, Case{0, ui::updDown, false, 31}}) {
+            bool allow = true;
+            Form.udSeq->OnChangingEx(Form.udSeq, allow, c.NewValue, c.Direction);
+            EXPECT_EQ(allow, c.Allowed) << c.NewValue;
+            if (!Form.lvCover->Selected()) {
+                ADD_FAILURE() << "no row selected after " << c.NewValue;
+                return ui::mrCancel;
+            }
+            EXPECT_EQ(Form.lvCover->Selected()->SubItems()->Strings(0), std::to_string(c.Sequence)) << c.NewValue;
+            EXPECT_EQ(Form.lvCover->Selected()->Caption().substr(0, 4), "Mood");
+        }
+        return ui::mrCancel;
+    });
+}
+
+TEST_F(CoverSheetEditorTest, ColumnClicksSortBothListsAndTheSameColumnReverses) {
+    Edit(false, [&](TfrmRemCoverSheet& Form) -> ui::TModalResult {
+        Form.EditLevel(dlUser);
+        EXPECT_EQ(Form.TopSortTag(), 3);
+        EXPECT_EQ(Form.BottomSortTag(), 2);
+        auto column = [](ui::TListView* List, int Column) {
+            Strings values;
+            for (int i = 0; i < List->Items()->Count(); ++i)
+                values.push_back(Column == 0 ? List->Items()->Item(i)->Caption()
+                                             : List->Items()->Item(i)->SubItems()->Strings(Column - 1));
+            return values;
+        };
+        auto ordered = [](const Strings& Values, bool Up, bool Numbers) {
+            for (size_t i = 1; i < Values.size(); ++i) {
+                const int c = Numbers ? std::stoi(Values[i - 1]) - std::stoi(Values[i])
+                                      : rtl::AnsiCompareText(Values[i - 1], Values[i]);
+                if (Up ? c > 0 : c < 0) return false;
+            }
+            return true;
+        };
+        if (Form.lvView->Items()->Count() < 3 || Form.lvCover->Items()->Count() < 2) {
+            ADD_FAILURE() << "the demo lists are too short to show an order";
+            return ui::mrCancel;
+        }
+        Form.lvView->OnColumnClick(Form.lvView, Form.lvView->Columns()->Items(0));
+        EXPECT_TRUE(ordered(column(Form.lvView, 0), true, false));
+        Form.lvView->OnColumnClick(Form.lvView, Form.lvView->Columns()->Items(0));
+        EXPECT_FALSE(Form.TopSortUp());
+        EXPECT_TRUE(ordered(column(Form.lvView, 0), false, false));
+        Form.lvView->OnColumnClick(Form.lvView, Form.lvView->Columns()->Items(1));
+        EXPECT_TRUE(Form.TopSortUp());
+        EXPECT_TRUE(ordered(column(Form.lvView, 1), true, true));  // 9 before 10: padded
+        // the rows the editor acts on follow the order shown
+        for (int i = 0; i < Form.lvView->Items()->Count(); ++i)
+            EXPECT_EQ(Form.lvView->Items()->Item(i)->Caption(), Form.CumulativeRows()[static_cast<size_t>(i)].Name);
+
+        EXPECT_TRUE(ordered(column(Form.lvCover, 1), true, true));
+        Form.lvCover->OnColumnClick(Form.lvCover, Form.lvCover->Columns()->Items(1));
+        EXPECT_TRUE(ordered(column(Form.lvCover, 1), false, true));
+        Form.lvCover->OnColumnClick(Form.lvCover, Form.lvCover->Columns()->Items(0));
+        EXPECT_TRUE(ordered(column(Form.lvCover, 0), true, false));
+        return ui::mrCancel;
+    });
+}
+
+TEST_F(CoverSheetEditorTest, TheStatusButtonsWaitForTheFocusAndTheFocusHookIsRestored) {
+    int earlier = 0;
+    ui::Screen->OnActiveControlChange = [&](rtl::TObject*) { ++earlier; };
+    rtl::TScopeExit unhook([] { ui::Screen->OnActiveControlChange = nullptr; });
+    Edit(false, [&](TfrmRemCoverSheet& Form) -> ui::TModalResult {
+        Form.EditLevel(dlUser);
+        SelectRow(Form, "Mood");
+        EXPECT_TRUE(Form.btnAdd->Enabled());
+        EXPECT_TRUE(Form.btnRemove->Enabled());
+        // the focus moves to the tree: the screen's hook updates the buttons, after the earlier hook
+        const int before = earlier;
+        Form.SetActiveControl(Form.tvAll);
+        ui::Screen->OnActiveControlChange(ui::Screen);
+        EXPECT_GT(earlier, before);
+        EXPECT_FALSE(Form.btnAdd->Enabled());
+        EXPECT_FALSE(Form.btnRemove->Enabled());
+        EXPECT_TRUE(Form.sbCopyLeft->Enabled());  // the copy buttons do not need the focus
+        Form.SetActiveControl(Form.btnOK);
+        ui::Screen->OnActiveControlChange(ui::Screen);
+        EXPECT_TRUE(Form.btnAdd->Enabled());
+        return ui::mrCancel;
+    });
+    const int before = earlier;
+    ui::Screen->OnActiveControlChange(ui::Screen);
+    EXPECT_EQ(earlier, before + 1);
+    EXPECT_EQ(frmRemCoverSheet, nullptr);
+}
+
+TEST_F(CoverSheetEditorTest, AChooserChangeWaitsUntilItsDropDownCloses) {
+    Edit(false, [&](TfrmRemCoverSheet& Form) -> ui::TModalResult {
+        Form.EditLevel(dlUser);
+        const int64_t first = Form.EditingIEN();
+        TQBComboBox* chooser = Form.cbxUser;
+        int other = -1;
+        for (int i = 0; i < chooser->Items()->Count() && other < 0; ++i)
+            if (rtl::StrToInt64Def(Piece(chooser->Items()->Strings(i), '^', 1), 0) != first) other = i;
+        if (other < 0) {
+            ADD_FAILURE() << "the demo needs a second user";
+            return ui::mrCancel;
+        }
+        const int64_t second = rtl::StrToInt64Def(Piece(chooser->Items()->Strings(other), '^', 1), 0);
+        chooser->SetDroppedDown(true);
+        EXPECT_TRUE(chooser->DroppedDown());
+        chooser->SetItemIndex(other);
+        if (chooser->OnChange) chooser->OnChange(chooser);
+        EXPECT_EQ(Form.EditingIEN(), first);  // browsing the open list
+        chooser->SetDroppedDown(false);
+        EXPECT_EQ(Form.EditingIEN(), second);
+        EXPECT_TRUE(Form.cbUser->Checked());
+        return ui::mrCancel;
+    });
+}
+
+TEST_F(CoverSheetEditorTest, TabLeavesTheListsAndTheViewButtonByTheFocusTable) {
+    Edit(false, [&](TfrmRemCoverSheet& Form) -> ui::TModalResult {
+        Form.EditLevel(dlSystem);
+        struct Case {
+            ui::TWinControl* From;
+            bool Back;
+            ui::TWinControl* To;
+        };
+        // without a screen reader: the static text is passed over
+        for (const Case& c : {Case{Form.lvView, false, Form.btnView}, Case{Form.btnView, true, Form.lvView},
+                              Case{Form.btnView, false, Form.cbSystem}, Case{Form.cbSystem, true, Form.btnView},
+                              Case{Form.stxtLevels, false, Form.cbSystem}}) {
+            Form.SetActiveControl(c.From);
+            EXPECT_TRUE(Form.HandleDialogKey(ui::VK_TAB, c.Back ? ui::ssShift : 0));
+            EXPECT_EQ(Form.ActiveControl(), c.To) << c.From->Name() << (c.Back ? " back" : "");
+        }
+        EXPECT_FALSE(Form.stxtLevels->TabStop());
         return ui::mrCancel;
     });
 }

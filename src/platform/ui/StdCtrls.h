@@ -562,6 +562,9 @@ protected:
     int FTopIndex = 0;
     int FCaretIndex = -1;
     int FAnchorIndex = -1;
+    // Without a multiple selection: false while surely no row is selected, so that asking for the
+    // selection while rows are added does not search them all each time.
+    mutable bool FMaySelect = false;
 
 private:
     std::unique_ptr<TListBoxStrings> FItems;

@@ -194,8 +194,12 @@ TCustomListBox::~TCustomListBox() {
 
 int TCustomListBox::ItemIndex() const {
     if (FMultiSelect) return FCaretIndex;
+    if (!FMaySelect) return -1;
+    // one row at most is selected, and it is nearly always the caret's
+    if (FCaretIndex >= 0 && FCaretIndex < Count() && FRows[static_cast<size_t>(FCaretIndex)].Selected) return FCaretIndex;
     for (size_t i = 0; i < FRows.size(); ++i)
         if (FRows[i].Selected) return static_cast<int>(i);
+    FMaySelect = false;
     return -1;
 }
 
@@ -207,8 +211,10 @@ void TCustomListBox::SetItemIndex(int Value) {
 
 void TCustomListBox::LBSetCurSel(int Index) {
     for (auto& row : FRows) row.Selected = false;
+    FMaySelect = false;
     if (Index >= 0 && Index < Count()) {
         FRows[static_cast<size_t>(Index)].Selected = true;
+        FMaySelect = true;
         FCaretIndex = Index;
         FAnchorIndex = Index;
         EnsureVisible(Index);

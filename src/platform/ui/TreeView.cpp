@@ -1,6 +1,7 @@
 // The tree view's nodes, selection, expansion, scrolling, sorting, drawing and the user's input.
 #include "platform/ui/TreeView.h"
 
+#include <QFontMetrics>
 #include <QToolTip>
 
 #include "platform/ui/ImgList.h"
@@ -42,6 +43,8 @@ TTreeView* TTreeNode::TreeView() const {
 void TTreeNode::SetText(const std::string& Value) {
     if (Value == FText) return;
     FText = Value;
+    FTextWidth = -1;
+    FWidthStamp = 0;
     TreeView()->Invalidate();
     TreeView()->SortIfNeeded();
 }
@@ -84,7 +87,10 @@ TTreeNode* TTreeNode::Item(int Index) const {
 
 void TTreeNode::SetHasChildren(bool Value) {
     FHasChildren = Value;
-    if (!HasChildren()) FExpanded = false;
+    if (!HasChildren() && FExpanded) {
+        FExpanded = false;
+        TreeView()->FRowsValid = false;
+    }
     TreeView()->Invalidate();
 }
 
@@ -96,6 +102,9 @@ int TTreeNode::Index() const {
     // the place found last time is tried first: walks along siblings stay linear
     const auto& s = Siblings();
     if (FIndexHint < s.size() && s[FIndexHint].get() == this) return static_cast<int>(FIndexHint);
+    // one placed before or taken out before this node moved it by one
+    for (size_t near : {FIndexHint + 1, FIndexHint - 1})
+        if (near < s.size() && s[near].get() == this) return static_cast<int>(FIndexHint = near);
     const int i = IndexIn(s, this);
     if (i >= 0) FIndexHint = static_cast<size_t>(i);
     return i;
@@ -235,7 +244,11 @@ void TTreeNode::Delete() {
 }
 
 void TTreeNode::DeleteChildren() {
-    while (!FChildren.empty()) FOwner->Delete(FChildren.back().get());
+    if (FChildren.empty()) return;
+    // last to first, as one by one, but the view is told once
+    while (!FChildren.empty()) FOwner->DropLast(FChildren);
+    if (!HasChildren()) FExpanded = false;
+    FOwner->Changed();
 }
 
 bool TTreeNode::AlphaSort(bool ARecurse) {
@@ -311,7 +324,7 @@ void TTreeNodes::Attach(std::unique_ptr<TTreeNode> Node, TTreeNode* Relative,
             }
             at = Mode == naAdd        ? list->size()
                  : Mode == naAddFirst ? 0
-                 : Relative           ? static_cast<size_t>(IndexIn(*list, Relative))
+                 : Relative           ? static_cast<size_t>(Relative->Index())
                                       : list->size();
             break;
         case naAddChild:
@@ -324,13 +337,14 @@ void TTreeNodes::Attach(std::unique_ptr<TTreeNode> Node, TTreeNode* Relative,
             break;
     }
     Node->FParent = parent;
+    Node->FIndexHint = at;  // a first walk along a big folder does not search it node by node
     list->insert(list->begin() + static_cast<std::ptrdiff_t>(at), std::move(Node));
     Changed();
 }
 
 std::unique_ptr<TTreeNode> TTreeNodes::Detach(TTreeNode* Node) {
     auto& list = Node->Siblings();
-    int i = IndexIn(list, Node);
+    int i = Node->Index();
     std::unique_ptr<TTreeNode> held = std::move(list[static_cast<size_t>(i)]);
     list.erase(list.begin() + i);
     TTreeNode* parent = Node->FParent;
@@ -353,13 +367,28 @@ void TTreeNodes::Delete(TTreeNode* Node) {
 }
 
 void TTreeNodes::Clear() {
+    if (FRoots.empty()) return;
     BeginUpdate();
-    while (!FRoots.empty()) Delete(FRoots.back().get());
+    while (!FRoots.empty()) DropLast(FRoots);
+    Changed();
     EndUpdate();
 }
 
-void TTreeNodes::Changed() {
+void TTreeNodes::DropLast(std::vector<std::unique_ptr<TTreeNode>>& List) {
+    Going(List.back().get());
+    std::unique_ptr<TTreeNode> held = std::move(List.back());
+    List.pop_back();
+    held->FParent = nullptr;
+    Forget();
+}
+
+void TTreeNodes::Forget() {
     FFlatValid = false;
+    FOwner->FRowsValid = false;
+}
+
+void TTreeNodes::Changed() {
+    Forget();
     FOwner->NodesChanged();
 }
 
@@ -419,6 +448,7 @@ std::unique_ptr<TTreeNode> TTreeView::CreateNode() {
 }
 
 void TTreeView::NodesChanged() {
+    FRowsValid = false;
     if (!FItems || FDestroying) return;
     // while the nodes are being updated the scroll range is settled once, at the end
     if (FItems->FUpdateCount > 0) return;
@@ -471,7 +501,7 @@ void TTreeView::SetSelected(TTreeNode* Value) {
 }
 
 TTreeNode* TTreeView::TopItem() const {
-    std::vector<TTreeNode*> rows = VisibleNodes();
+    const std::vector<TTreeNode*>& rows = Rows();
     return FTopRow < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(FTopRow)] : nullptr;
 }
 
@@ -503,6 +533,7 @@ void TTreeView::SortNodes(std::vector<std::unique_ptr<TTreeNode>>& Nodes, bool R
         return result < 0;
     };
     std::stable_sort(Nodes.begin(), Nodes.end(), less);
+    for (size_t i = 0; i < Nodes.size(); ++i) Nodes[i]->FIndexHint = i;
     if (Recurse)
         for (auto& n : Nodes) SortNodes(n->FChildren, true);
 }
@@ -575,18 +606,24 @@ int TTreeView::VisibleRowCount() const {
     return std::max(0, (Height() - 2 * Border()) / RowHeight());
 }
 
+const std::vector<TTreeNode*>& TTreeView::Rows() const {
+    if (!FRowsValid) {
+        FRows.clear();
+        for (TTreeNode* n = FItems->GetFirstNode(); n; n = n->GetNextVisible()) FRows.push_back(n);
+        FRowsValid = true;
+    }
+    return FRows;
+}
+
 std::vector<TTreeNode*> TTreeView::VisibleNodes() const {
-    std::vector<TTreeNode*> rows;
-    for (TTreeNode* n = FItems->GetFirstNode(); n; n = n->GetNextVisible()) rows.push_back(n);
-    return rows;
+    return Rows();
 }
 
 int TTreeView::RowOf(const TTreeNode* Node) const {
     if (!Node || !Node->IsVisible()) return -1;
-    int row = 0;
-    for (TTreeNode* n = FItems->GetFirstNode(); n; n = n->GetNextVisible(), ++row)
-        if (n == Node) return row;
-    return -1;
+    const std::vector<TTreeNode*>& rows = Rows();
+    auto it = std::find(rows.begin(), rows.end(), Node);
+    return it == rows.end() ? -1 : static_cast<int>(it - rows.begin());
 }
 
 int TTreeView::ImageSpace() const {
@@ -612,21 +649,50 @@ bool TTreeView::OnButton(const TTreeNode* Node, int X) const {
 TTreeNode* TTreeView::GetNodeAt(int X, int Y) const {
     if (Y < Border() || Y >= Height() - Border()) return nullptr;
     int row = FTopRow + (Y - Border()) / RowHeight();
-    std::vector<TTreeNode*> rows = VisibleNodes();
+    const std::vector<TTreeNode*>& rows = Rows();
     if (row < 0 || row >= static_cast<int>(rows.size())) return nullptr;
     (void)X;  // the whole row belongs to its node
     return rows[static_cast<size_t>(row)];
 }
 
 int TTreeView::ContentWidth() const {
+    const std::vector<TTreeNode*>& rows = Rows();
+    if (rows.empty()) return Border();
+    // the scroll range is asked after every change: each text is measured once per font
+    const QFont font = ToQFont(*Canvas()->Font());
+    const std::string key = font.key().toStdString();
+    if (FMeasureStamp == 0 || key != FMeasureFont) {
+        FMeasureFont = key;
+        ++FMeasureStamp;
+        FWidths.clear();
+    }
+    // texts of nodes long gone are let go
+    if (FWidths.size() > 2 * static_cast<size_t>(FItems->Count()) + 1024) FWidths.clear();
+    std::unique_ptr<QFontMetrics> metrics;
     int widest = 0;
-    for (TTreeNode* n : VisibleNodes())
-        widest = std::max(widest, NodeLeft(n) + StateSpace(n) + ImageSpace() + FHorzPos + Canvas()->TextWidth(n->FText) + 4);
+    for (TTreeNode* n : rows) {
+        if (n->FWidthStamp != FMeasureStamp) {
+            auto known = FWidths.find(n->FText);
+            if (known != FWidths.end()) {
+                n->FTextWidth = known->second;
+            } else {
+                if (!metrics) {
+                    n->FTextWidth = Canvas()->TextWidth(n->FText);  // fails as it should without a toolkit
+                    metrics = std::make_unique<QFontMetrics>(font);
+                } else {
+                    n->FTextWidth = metrics->horizontalAdvance(ToQ(n->FText));
+                }
+                FWidths.emplace(n->FText, n->FTextWidth);
+            }
+            n->FWidthStamp = FMeasureStamp;
+        }
+        widest = std::max(widest, NodeLeft(n) + StateSpace(n) + ImageSpace() + FHorzPos + n->FTextWidth + 4);
+    }
     return widest + Border();
 }
 
 int TTreeView::VertScrollRange() const {
-    return std::max(0, static_cast<int>(VisibleNodes().size()) - VisibleRowCount());
+    return std::max(0, static_cast<int>(Rows().size()) - VisibleRowCount());
 }
 
 int TTreeView::HorzScrollRange() const {

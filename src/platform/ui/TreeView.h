@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/Controls.h"
@@ -127,6 +128,9 @@ private:
     bool FExpanded = false;
     bool FHasChildren = false;
     bool FDeleting = false;
+    // The text's width in the font it was last measured in (the tree's measure stamp).
+    mutable int FTextWidth = -1;
+    mutable unsigned FWidthStamp = 0;
 };
 
 class TTreeNodes {
@@ -170,6 +174,10 @@ private:
     std::unique_ptr<TTreeNode> Detach(TTreeNode* Node);
     void Going(TTreeNode* Node);
     void Changed();
+    // Forgets the absolute order and the rows without telling the view (it is told once later).
+    void Forget();
+    // Going, then dropped from the end of its list; the caller tells the view.
+    void DropLast(std::vector<std::unique_ptr<TTreeNode>>& List);
     const std::vector<TTreeNode*>& Flat() const;
 
     TTreeView* FOwner;
@@ -313,6 +321,9 @@ protected:
 private:
     void NodesChanged();
     void NodeGoing(TTreeNode* Node);
+    // The rows, made again after a change of the nodes or of an expansion.
+    const std::vector<TTreeNode*>& Rows() const;
+    int TextWidthOf(const TTreeNode* Node) const;
     void Scroll(bool Horizontal, WPARAM Code, int Position);
     void ClampScroll();
     void ScrollIntoView(TTreeNode* Node);
@@ -350,6 +361,13 @@ private:
     TTreeNode* FPressedNode = nullptr;
     int FPressX = 0, FPressY = 0;
     bool FDragging = false;
+    mutable std::vector<TTreeNode*> FRows;
+    mutable bool FRowsValid = false;
+    // Text widths are measured once per node and font: a new font gets a new stamp.
+    mutable std::string FMeasureFont;
+    mutable unsigned FMeasureStamp = 0;
+    // Widths by text in that font, so that a tree made again measures nothing twice.
+    mutable std::unordered_map<std::string, int> FWidths;
 };
 
 }  // namespace ui

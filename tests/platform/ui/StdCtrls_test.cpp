@@ -241,6 +241,41 @@ TEST(ListBox, RowsKeepTheSelectionAsRowsComeAndGo) {
     EXPECT_THROW(list->Items()->Strings(9), rtl::Exception);
 }
 
+// The selection is looked up without searching every row; it must still be the selected row
+// whatever moved the caret, cleared the rows or changed the selection mode.
+TEST(ListBox, ItemIndexIsTheSelectedRowAfterEveryKindOfChange) {
+    Fixture f;
+    auto* list = f.Add<TListBox>();
+    auto selectedRow = [list] {
+        for (int i = 0; i < list->Count(); ++i)
+            if (list->Selected(i)) return i;
+        return -1;
+    };
+    for (const char* s : {"a", "b", "c", "d"}) list->Items()->Add(s);
+    EXPECT_EQ(list->ItemIndex(), -1);
+    list->SetItemIndex(1);
+    list->LBSetCaretIndex(3);  // the caret away from the selection
+    EXPECT_EQ(list->ItemIndex(), 1);
+    list->ClearSelection();
+    EXPECT_EQ(list->ItemIndex(), -1);
+    list->SetSelected(2, true);
+    EXPECT_EQ(list->ItemIndex(), 2);
+    list->SetSelected(2, false);
+    EXPECT_EQ(list->ItemIndex(), -1);
+    list->SetItemIndex(0);
+    list->Items()->Clear();
+    for (const char* s : {"e", "f"}) list->Items()->Add(s);
+    EXPECT_EQ(list->ItemIndex(), -1);
+    list->SetItemIndex(1);
+    list->Items()->SetStrings(1, "g");  // a row replaced keeps its selection
+    EXPECT_EQ(list->ItemIndex(), 1);
+    list->SetMultiSelect(true);
+    list->SetSelected(0, true);
+    list->SetMultiSelect(false);
+    EXPECT_EQ(list->ItemIndex(), selectedRow());
+    EXPECT_LE(list->ItemIndex(), 1);
+}
+
 TEST(ListBox, SortedRowsGoToTheirPlace) {
     Fixture f;
     auto* list = f.Add<TListBox>();

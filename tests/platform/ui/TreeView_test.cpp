@@ -216,6 +216,66 @@ TEST(TreeView, HorizontalScrollStaysInsideTheWidestRow) {
     EXPECT_EQ(tree->HorzScrollPosition(), range);
 }
 
+// Widths are measured once per text and font: a new text or a new font must be measured again.
+TEST(TreeView, TheWidestRowFollowsTextsFontsAndExpansion) {
+    std::unique_ptr<TForm> form = rtl::CreateUnique<TForm>(nullptr);
+    form->SetClientSize(300, 300);
+    auto* tree = rtl::Create<TTreeView>(form.get());
+    tree->SetParent(form.get());
+    tree->SetBounds(0, 0, 80, 100);
+    TTreeNode* top = tree->Items()->Add(nullptr, "W");
+    TTreeNode* child = tree->Items()->AddChild(top, std::string(40, 'W'));
+    EXPECT_EQ(tree->HorzScrollRange(), 0);  // the long child is not a row yet
+    top->Expand(false);
+    const int wide = tree->HorzScrollRange();
+    EXPECT_GT(wide, 0);
+    child->SetText(std::string(60, 'W'));
+    const int wider = tree->HorzScrollRange();
+    EXPECT_GT(wider, wide);
+    tree->Canvas()->Font()->SetSize(tree->Canvas()->Font()->Size() * 2);
+    EXPECT_GT(tree->HorzScrollRange(), wider);
+    tree->Canvas()->Font()->SetSize(tree->Canvas()->Font()->Size() / 2);
+    EXPECT_EQ(tree->HorzScrollRange(), wider);
+    // a node made again with a text seen before is as wide
+    child->Delete();
+    EXPECT_EQ(tree->HorzScrollRange(), 0);
+    tree->Items()->AddChild(top, std::string(60, 'W'));
+    top->Expand(false);
+    EXPECT_EQ(tree->HorzScrollRange(), wider);
+}
+
+// Many children deleted at once: notices last to first, rows and order made again, the plus
+// button asked for by code kept.
+TEST(TreeView, DeletingManyChildrenTellsEachAndLeavesTheRowsRight) {
+    TTreeFixture f;
+    TLog gone;
+    f.Tree->OnDeletion = [&](TObject*, TTreeNode* N) { gone.push_back(N->Text()); };
+    for (int i = 0; i < 300; ++i) f.Tree->Items()->AddChild(f.B, "B" + std::to_string(i + 2));
+    f.B->Expand(false);
+    EXPECT_EQ(f.Tree->VisibleNodes().size(), 303u);
+    EXPECT_EQ(f.Tree->Items()->Item(305)->Text(), "B301");
+    f.Tree->SetSelected(f.B->Item(150));
+    f.B->DeleteChildren();
+    ASSERT_EQ(gone.size(), 301u);
+    EXPECT_EQ(gone.front(), "B301");
+    EXPECT_EQ(gone.back(), "B1");
+    EXPECT_EQ(f.Tree->Selected(), nullptr);
+    EXPECT_EQ(f.Rows(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(f.Tree->Items()->Count(), 5);
+    EXPECT_FALSE(f.B->Expanded());
+
+    f.A->SetHasChildren(true);
+    f.A->Expand(false);
+    f.A->DeleteChildren();
+    EXPECT_TRUE(f.A->HasChildren());
+    EXPECT_TRUE(f.A->Expanded());  // the plus button was asked for: it still opens
+    gone.clear();
+    f.Tree->Items()->Clear();
+    EXPECT_EQ(gone, (TLog{"B", "A"}));
+    EXPECT_TRUE(f.Tree->VisibleNodes().empty());
+    EXPECT_EQ(f.Tree->TopItem(), nullptr);
+}
+
 TEST(TreeView, ClicksSelectAndTheButtonToggles) {
     TTreeFixture f;
     TPoint b = f.TextPoint(f.B);
