@@ -475,6 +475,14 @@ TQZ508AccessibilityItem* TQZ508AccessibilityManager::FindItem(ui::TWinControl* C
     return AddItem(Component, !FReading);
 }
 
+TQZ508AccessibilityItem* TQZ508AccessibilityManager::RemakeItem(ui::TWinControl* Component) {
+    if (!Component) return nullptr;
+    TakeInInserted();
+    for (size_t i = FData.size(); i-- > 0;)
+        if (FData[i]->Component() == Component) EraseItem(i);
+    return AddItem(Component, !FReading);
+}
+
 bool TQZ508AccessibilityManager::IsComponentRegistered(ui::TWinControl* Component) {
     return !Component || FindItem(Component, false) != nullptr;
 }

@@ -306,6 +306,9 @@ public:
         return FindItem(Component, true);
     }
     bool IsComponentRegistered(ui::TWinControl* Component);
+    // Drops the control's item and makes a fresh default one, so that a reader hears the control
+    // as it is now rather than what it learnt of the old item. Null for null.
+    TQZ508AccessibilityItem* RemakeItem(ui::TWinControl* Component);
 
     // Indexed by control; each finds or creates the control's item.
     ui::TLabel* AccessLabel(ui::TWinControl* Component) { return EnsureItemExists(Component)->AccessLabel(); }

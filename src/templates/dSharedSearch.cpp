@@ -5,6 +5,7 @@
 #include "controls/QBCtrls.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
+#include "platform/rtl/Strings.h"
 #include "platform/ui/Dialogs.h"
 #include "templates/dShared.h"
 #include "templates/fields/uTemplateFields.h"
@@ -144,6 +145,13 @@ void TdmodShared::FindRichEditText(ui::TFindDialog* FindDialog, ui::TCustomRichE
     const int line = RichEdit->LineFromChar(found);
     // the match stands at least ten lines above the bottom
     if (first + visible < line + 10) RichEdit->LineScroll(line - first - visible + 10);
+    // sideways to the match's column, so that a match far along a long line is in sight with its
+    // first character (the column counted from 1 would scroll that character out)
+    const std::string text = RichEdit->Text();
+    const std::string before = text.substr(0, rtl::Utf8Offset(text, found));
+    const size_t lineStart = before.find_last_of("\r\n");
+    const int column = rtl::Utf8Length(lineStart == std::string::npos ? before : before.substr(lineStart + 1));
+    if (column > 0) RichEdit->LineScroll(0, column);
     RichEdit->SetSelStart(found);
     RichEdit->SetSelLength(static_cast<int>(rtl::Utf8Length(what)));
 }

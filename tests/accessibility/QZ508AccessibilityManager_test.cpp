@@ -299,3 +299,26 @@ TEST_F(ManagerTest, AnItemTakesAnothersDataButKeepsItsControl) {
     EXPECT_FALSE(to->UseDefault());
     EXPECT_EQ(to->Component(), button);
 }
+
+TEST_F(ManagerTest, RemakingAnItemDropsItsDataAndKeepsOneItemPerControl) {
+    manager->RefreshComponents();
+    const int before = manager->ItemCount();
+    TQZ508AccessibilityItem* old = manager->EnsureItemExists(button);
+    old->SetAccessText("Accept the order");
+    EXPECT_EQ(manager->ScreenReaderInquiry(button), "Accept the order");
+
+    TQZ508AccessibilityItem* fresh = manager->RemakeItem(button);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->Component(), button);
+    EXPECT_TRUE(fresh->UseDefault());
+    EXPECT_EQ(fresh->AccessText(), "");
+    EXPECT_EQ(manager->FindItem(button, false), fresh);
+    EXPECT_EQ(manager->ItemCount(), before);
+    EXPECT_EQ(manager->ScreenReaderInquiry(button), "");
+
+    // a control without an item yet gets one; nothing for no control
+    auto* box = Make<ui::TCheckBox>(form.get(), form.get(), "chkNew");
+    EXPECT_EQ(manager->RemakeItem(box)->Component(), box);
+    EXPECT_EQ(manager->ItemCount(), before + 1);
+    EXPECT_EQ(manager->RemakeItem(nullptr), nullptr);
+}

@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "TemplatesFixture.h"
+#include "platform/ui/QtBridge.h"
+
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
 #include "platform/ui/FindDialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/RichEdit.h"
@@ -138,6 +145,28 @@ TEST_F(RichSearch, AMatchFarDownIsScrolledTenLinesAboveTheBottom) {
     EnsureShared().FindRichEditText(Find, Edit);
     EXPECT_EQ(Edit->LineFromChar(Edit->SelStart()), 60);
     EXPECT_GT(Edit->FirstVisibleLine(), 0) << "scrolled down";
+}
+
+TEST_F(RichSearch, AMatchFarAlongALongLineIsScrolledToWithItsFirstCharacter) {
+    Edit->SetWordWrap(false);
+    Edit->SetScrollBars(ui::ssBoth);
+    const std::string lead(300, 'x');
+    Edit->Lines()->SetText("short line\r\n" + lead + " needle " + std::string(300, 'y') + "\r\n");
+    Form->Show();
+    Find->SetFindText("needle");
+    EnsureShared().FindRichEditText(Find, Edit);
+    ASSERT_EQ(Edit->SelStart(), static_cast<int>(std::string("short line\r\n").size() + lead.size() + 1));
+    auto* view = qobject_cast<QTextEdit*>(ui::WidgetOf(Edit));
+    ASSERT_NE(view, nullptr);
+    const int shownFrom = view->horizontalScrollBar()->value();
+    const int shownTo = shownFrom + view->viewport()->width();
+    QTextCursor at(view->document());
+    at.setPosition(Edit->SelStart() - 1);  // the document counts one character per line break
+    const int matchLeft = view->cursorRect(at).left() + shownFrom;
+    EXPECT_GT(shownFrom, 0) << "scrolled sideways";
+    EXPECT_GE(matchLeft, shownFrom) << "the match's first character is in sight";
+    EXPECT_LT(matchLeft - shownFrom, view->viewport()->width() / 4) << "the match starts near the left edge";
+    EXPECT_LT(matchLeft, shownTo);
 }
 
 TEST_F(RichSearch, FindAllMarksEveryMatchAndClosesTheDialog) {

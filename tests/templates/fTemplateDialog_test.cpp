@@ -4,12 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "TemplatesFixture.h"
+#include "accessibility/QZ508AccessibilityManager.h"
+#include "accessibility/QZ508AccessibilityRouter.h"
+#include "platform/shell/Shell.h"
 #include "foundation/QZUtils.h"
+#include "frame/uInit.h"
+#include "frame/uTimerClock.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/RichEdit.h"
 #include "reports/fRptBox.h"
 #include "session/uCore.h"
+#include "support/RecordingReader.h"
 #include "support/ui/UiTestSupport.h"
 #include "templates/fields/fTemplateDialog.h"
 #include "templates/fields/uDlgComponents.h"
@@ -180,6 +188,24 @@ TEST_F(TemplateDialog, CancelAsksUnlessPreviewing) {
     EXPECT_EQ(boxes.Texts.size(), 1u) << "no question in preview";
 }
 
+TEST_F(TemplateDialog, CancelAfterATimeOutAsksNothing) {
+    TBoxes boxes;
+    TTestTimerClock clock;
+    const rtl::TScopeExit reset([] {
+        ShutDownTimeOut();
+        ResetTimeoutState();
+    });
+    int actions = 0;
+    InitTimeOut([&] { ++actions; }, [] { return true; });
+    clock.Advance(24 * 60 * 60 * 1000);
+    ASSERT_TRUE(TimedOut());
+    bool cancelled = false;
+    EXPECT_EQ(Run(Item("Text", "00100;0;1;;0"), [](ui::TCustomForm&) { return ui::mrCancel; }, &cancelled), "");
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(WasTemplateDialogCanceled());
+    EXPECT_TRUE(boxes.Texts.empty()) << "nobody is there to answer";
+}
+
 TEST_F(TemplateDialog, NoKeepsTheDialogOpen) {
     int shows = 0;
     ui::TMessageBoxHandlerScope no([](const ui::TMessageBoxRequest& r) {
@@ -265,6 +291,57 @@ TEST_F(TemplateDialog, HintsStayTwentyMinutesWhileTheDialogRuns) {
     EXPECT_TRUE(before);
     EXPECT_EQ(info.HideTimeout, 0);
     ui::Application->OnShowHint = nullptr;
+}
+
+// The reader's own process runs, so the screen-reader system starts with the recording reader.
+class TReaderRunning : public rtl::IProcessTable {
+public:
+    std::vector<rtl::TProcessEntry> Processes() const override { return {{4242, "jfw.exe", "", "jfw.exe"}}; }
+};
+
+class SpokenTemplateDialog : public TemplateDialog {
+protected:
+    SpokenTemplateDialog() {
+        rtl::SetProcessTable(&FReaderRunning);
+        FReader.emplace("zelt-dialog-reader", ZELT_TEST_READER_PLUGIN);
+    }
+    ~SpokenTemplateDialog() override {
+        FinalizeDialogEntries();
+        ScreenReaderSystem_Clear();
+        FReader.reset();
+        rtl::SetProcessTable(nullptr);
+    }
+    TReaderRunning FReaderRunning;
+    std::optional<TRecordingReader> FReader;
+};
+
+// On showing, and again after a rebuild, the first item's reader data is made anew: what was set
+// on the old item is gone.
+TEST_F(SpokenTemplateDialog, TheFirstItemsReaderDataIsMadeAnewOnShowAndAfterARebuild) {
+    ASSERT_TRUE(ScreenReaderSystemActive());
+    const std::string text = Item("Parent", "00010;0;1;;0") + Item("Child", "00000;0;2;1;1");
+    Run(text, [&](ui::TCustomForm& f) {
+        TfrmTemplateDialog& d = Dlg(f);
+        ui::TCheckBox* first = Box(d, 1);
+        EXPECT_NE(first, nullptr);
+        if (!first || !d.amgrMain) return ui::mrOk;
+        d.amgrMain->EnsureItemExists(first)->SetAccessText("stale");
+        ui::Application->ProcessMessages();  // the message posted on showing
+        TQZ508AccessibilityItem* item = d.amgrMain->FindItem(first, false);
+        EXPECT_NE(item, nullptr);
+        if (item) {
+            EXPECT_EQ(item->AccessText(), "");
+            EXPECT_TRUE(item->UseDefault());
+        }
+
+        // a rebuild posts the first item again
+        first->SetChecked(true);
+        d.RunPendingBuild();
+        d.amgrMain->EnsureItemExists(first)->SetAccessText("stale again");
+        ui::Application->ProcessMessages();
+        EXPECT_EQ(d.amgrMain->FindItem(first, false)->AccessText(), "");
+        return ui::mrOk;
+    });
 }
 
 TEST_F(TemplateDialog, ScreenshotOfTheDemoDialogTemplate) {

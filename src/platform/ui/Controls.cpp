@@ -86,6 +86,12 @@ QHash<const QObject*, TControl*>& Views() {
     return *views;
 }
 
+// The same pairs by control, so that a control's views go without a scan of every view.
+QMultiHash<const TControl*, const QObject*>& ViewsByControl() {
+    static auto* views = new QMultiHash<const TControl*, const QObject*>;
+    return *views;
+}
+
 bool SameTextAscii(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
@@ -129,15 +135,27 @@ void FreeOwnedComponents(TComponent* Owner) {
 
 }  // namespace
 
-void RegisterView(QWidget* View, TControl* Control) { Views().insert(View, Control); }
-void UnregisterView(QWidget* View) { Views().remove(View); }
+void RegisterView(QWidget* View, TControl* Control) {
+    auto at = Views().find(View);
+    if (at != Views().end()) {
+        if (at.value() == Control) return;
+        ViewsByControl().remove(at.value(), View);
+    }
+    Views().insert(View, Control);
+    ViewsByControl().insert(Control, View);
+}
+
+void UnregisterView(QWidget* View) {
+    auto at = Views().find(View);
+    if (at == Views().end()) return;
+    ViewsByControl().remove(at.value(), View);
+    Views().erase(at);
+}
 
 // Every widget shown for the control (its own and those inside it, such as a client area).
 void UnregisterViewsOf(const TControl* Control) {
-    for (auto it = Views().begin(); it != Views().end();) {
-        if (it.value() == Control) it = Views().erase(it);
-        else ++it;
-    }
+    for (const QObject* view : ViewsByControl().values(Control)) Views().remove(view);
+    ViewsByControl().remove(Control);
 }
 
 TControl* ControlOfWidget(const QObject* Object) {

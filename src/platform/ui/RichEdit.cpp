@@ -825,9 +825,16 @@ int TCustomRichEdit::FirstVisibleLine() const {
     return LineFromChar(FState->FromDocument(top.position()));
 }
 
-void TCustomRichEdit::LineScroll(int Lines) {
+void TCustomRichEdit::LineScroll(int Lines, int Chars) {
     auto* view = qobject_cast<QTextEdit*>(FView);
-    if (!view || Lines == 0) return;
+    if (!view) return;
+    if (Chars != 0) {
+        QScrollBar* bar = view->horizontalScrollBar();
+        view->document()->documentLayout()->documentSize();  // the bar's range comes with the layout
+        const int width = std::max(1, QFontMetrics(view->document()->defaultFont()).averageCharWidth());
+        bar->setValue(bar->value() + Chars * width);
+    }
+    if (Lines == 0) return;
     QScrollBar* bar = view->verticalScrollBar();
     // to the top of the laid-out line itself: the text's font, not the view's, sets the spacing
     QTextDocument* document = view->document();

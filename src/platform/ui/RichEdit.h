@@ -207,11 +207,12 @@ public:
     void AddMark(int Start, int Length, TFontStyles Style, TColor Color, bool UseColor);
     void ClearMarks();
     int MarkCount() const { return static_cast<int>(FMarks.size()); }
-    // The laid-out lines: the first one shown, the line of a character, scrolling by lines. Without
-    // a window every line is one paragraph and nothing scrolls.
+    // The laid-out lines: the first one shown, the line of a character, scrolling by lines and
+    // sideways by characters (the text's average character width). Without a window every line is
+    // one paragraph and nothing scrolls.
     int FirstVisibleLine() const;
     int LineFromChar(int Index) const;
-    void LineScroll(int Lines);
+    void LineScroll(int Lines, int Chars = 0);
 
     TNotifyEvent OnSelectionChange;
 

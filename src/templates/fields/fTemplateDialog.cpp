@@ -110,11 +110,14 @@ TfrmTemplateDialog::TfrmTemplateDialog(rtl::TComponent* AOwner) : TfrmBase508For
     OnClose = [this](rtl::TObject* S, ui::TCloseAction& A) { FormClose(S, A); };
     SetMessageHandler(UM_TEMPLATEREBUILD, [this](ui::TMessage&) { RunPendingBuild(); });
     SetMessageHandler(UM_SCREENREADERINIT, [this](ui::TMessage& M) {
-        auto* control = reinterpret_cast<ui::TWinControl*>(M.WParam);
+        // a rebuild may have freed the posted control: only a control still shown is looked at
+        ui::TWinControl* control = nullptr;
+        for (const auto& [number, shown] : FItemControls)
+            if (reinterpret_cast<ui::WPARAM>(shown) == M.WParam) control = dynamic_cast<ui::TWinControl*>(shown);
         // the reader announces the first item with its description as it is now
         if (control && dynamic_cast<TZELTDialogParentCheckBox*>(control) && amgrMain) {
             amgrMain->RefreshComponents();
-            amgrMain->EnsureItemExists(control);
+            amgrMain->RemakeItem(control);
         }
     });
     sbMain->SetMessageHandler(ui::WM_MOUSEWHEEL, [this](ui::TMessage& M) {
@@ -398,7 +401,8 @@ void TfrmTemplateDialog::ScreenReaderStart() {
             best = win->TabOrder();
         }
     }
-    if (first) ui::PostMessage(Handle(), UM_SCREENREADERINIT, reinterpret_cast<ui::WPARAM>(first), 0);
+    if (first)
+        ui::PostMessage(Handle(), UM_SCREENREADERINIT, reinterpret_cast<ui::WPARAM>(static_cast<ui::TControl*>(first)), 0);
 }
 
 void TfrmTemplateDialog::FieldChanged(rtl::TObject* Sender) {

@@ -187,6 +187,8 @@ public:
     // Pieces of text, or an empty string with the control as object.
     rtl::TStringList* Controls() const { return FControls.get(); }
     rtl::TStringList* Indents() const { return FIndents.get(); }
+    // The line of a control in Indents (its first), or -1, found through an index.
+    int IndentIndexOf(const rtl::TObject* Control);
     const std::string& Text() const { return FText; }
     // The text resolved by GetText (a first-line-only item keeps its whole text here).
     void SetText(const std::string& Value) { FText = Value; }
@@ -234,6 +236,8 @@ private:
     const std::vector<int>& PositionsOf(long long CtrlID);
     std::unordered_map<long long, std::vector<int>> FByTag;
     int FIndexedCount = -1;
+    std::unordered_map<const rtl::TObject*, int> FIndentAt;
+    int FIndentIndexedCount = -1;
     bool FUpdating = false;
     bool FAutoDestroyOnPanelFree = false;
     bool FPanelDying = false;

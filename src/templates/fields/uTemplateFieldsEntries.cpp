@@ -102,7 +102,7 @@ void TTemplateField::CreateDialogControls(TTemplateDialogEntry* Entry, int& Inde
         if (IZELTDialogComponent* data = DialogComponentOf(Control)) data->SetRequiredField(Required && GetRequired());
     };
     auto recordIndent = [this, Entry, &chars](ui::TControl* Control) {
-        if ((FIndent > 0 || FPad > 0) && Entry->Indents()->IndexOfObject(Control) < 0)
+        if ((FIndent > 0 || FPad > 0) && Entry->IndentIndexOf(Control) < 0)
             Entry->Indents()->AddObject(std::to_string(chars(FIndent)) + "^" + std::to_string(FPad), Control);
     };
     auto insert = [&](ui::TControl* Control) {
@@ -641,7 +641,7 @@ TDlgFieldPanel* TTemplateDialogEntry::GetPanel(int MaxLen, ui::TWinControl*, TZE
                 staticLabel = nullptr;
                 chained = nullptr;
             }
-            const int at = FIndents->IndexOfObject(control);
+            const int at = IndentIndexOf(control);
             const int indent = at >= 0 ? std::max(0, std::stoi("0" + Piece((*FIndents)[at], '^', 1))) : 0;
             auto* box = dynamic_cast<TQBCheckBox*>(control);
             if (x < MaxLen && box && box->StringData() == "NL") x = MaxLen;

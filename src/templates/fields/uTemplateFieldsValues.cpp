@@ -78,6 +78,17 @@ const std::vector<int>& TTemplateDialogEntry::PositionsOf(long long CtrlID) {
     return at == FByTag.end() ? none : at->second;
 }
 
+int TTemplateDialogEntry::IndentIndexOf(const rtl::TObject* Control) {
+    // lines are only added, each control once: the count tells when to look again
+    if (FIndentIndexedCount != FIndents->Count()) {
+        FIndentAt.clear();
+        for (int i = 0; i < FIndents->Count(); ++i) FIndentAt.emplace(FIndents->Objects(i), i);
+        FIndentIndexedCount = FIndents->Count();
+    }
+    auto at = FIndentAt.find(Control);
+    return at == FIndentAt.end() ? -1 : at->second;
+}
+
 std::string TTemplateDialogEntry::GetControlText(int CtrlID, bool NoCommas, bool& FoundEntry, bool AutoWrap,
                                                  const std::string& emField) {
     std::string result;
@@ -95,7 +106,7 @@ std::string TTemplateDialogEntry::GetControlText(int CtrlID, bool NoCommas, bool
         if (!control || control->Tag() != CtrlID) continue;
         FoundEntry = true;
         if (pad < 0) {
-            const int at = FIndents->IndexOfObject(control);
+            const int at = IndentIndexOf(control);
             pad = at >= 0 ? std::max(0, ToInt(Piece((*FIndents)[at], '^', 2))) : 0;
         }
         if (auto* box = dynamic_cast<TZELTDialogCheckBox*>(control)) {

@@ -8,6 +8,10 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/QtBridge.h"
+
+#include <QPointer>
+#include <QWidget>
 
 using namespace ui;
 
@@ -328,4 +332,33 @@ TEST(MulDivTest, RoundsHalfAwayFromZero) {
     const Case cases[] = {{8, 96, 72, 11}, {-8, 96, 72, -11}, {11, 72, 96, 8}, {3, 1, 2, 2},
                           {-3, 1, 2, -2}, {5, 3, 0, -1}, {7, -1, 1, -7}};
     for (const auto& c : cases) EXPECT_EQ(MulDiv(c.N, c.Num, c.Den), c.Want) << c.N << "*" << c.Num << "/" << c.Den;
+}
+
+// A freed control's widgets, its own and those made inside it, no longer lead back to it, while
+// they wait for their deferred deletion; a neighbour's widget still leads to the neighbour.
+TEST(Views, FreedControlLeavesNoViewBehind) {
+    auto form = rtl::CreateUnique<TForm>(nullptr);
+    auto* box = rtl::Create<TScrollBox>(form.get());
+    box->SetParent(form.get());
+    auto* edit = rtl::Create<TWinControl>(form.get());
+    edit->SetParent(form.get());
+    QWidget* boxView = WidgetOf(box);
+    QWidget* editView = WidgetOf(edit);
+    ASSERT_NE(boxView, nullptr);
+    std::vector<QWidget*> inner;
+    for (QWidget* w : boxView->findChildren<QWidget*>())
+        if (ControlOfWidget(w) == box && w != boxView) inner.push_back(w);
+    ASSERT_FALSE(inner.empty()) << "a scroll box shows its client area in a widget of its own";
+    ASSERT_EQ(ControlOfWidget(boxView), box);
+    ASSERT_EQ(ControlOfWidget(editView), edit);
+
+    const QPointer<QWidget> boxAlive(boxView);
+    std::vector<QPointer<QWidget>> innerAlive(inner.begin(), inner.end());
+    FreeComponent(box);
+    ASSERT_FALSE(boxAlive.isNull()) << "the view goes later, with the events";
+    // still inside the form's window, so they lead to the form at most
+    EXPECT_EQ(ControlOfWidget(boxAlive.data()), form.get());
+    for (auto& w : innerAlive)
+        if (!w.isNull()) EXPECT_EQ(ControlOfWidget(w.data()), form.get());
+    EXPECT_EQ(ControlOfWidget(editView), edit);
 }

@@ -6,6 +6,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
@@ -759,4 +761,28 @@ TEST(RichEditLinks, DetectionShowsLinksAndReportsTheMouseOverThem) {
     test::MouseMove(edit, onLink.X, onLink.Y);
     EXPECT_TRUE(edit->Notices.empty());
     EXPECT_EQ(edit->Text(), "Notes: www.kv.example here") << "links are only shown: the text is as it was";
+}
+
+// Sideways scrolling counts in the text's average character width and leaves the lines alone.
+TEST(RichEditScroll, SidewaysByCharacters) {
+    Fixture f;
+    f.Edit->SetWordWrap(false);
+    f.Edit->SetScrollBars(ssBoth);
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += std::string(400, 'w') + "\r\n";
+    f.Edit->Lines()->SetText(text);
+    f.Form->Show();
+    f.Edit->LineScroll(3);
+    const int top = f.View()->verticalScrollBar()->value();
+    const int width = QFontMetrics(f.View()->document()->defaultFont()).averageCharWidth();
+    ASSERT_GT(width, 0);
+    f.Edit->LineScroll(0, 20);
+    EXPECT_EQ(f.View()->horizontalScrollBar()->value(), 20 * width);
+    EXPECT_EQ(f.View()->verticalScrollBar()->value(), top);
+    EXPECT_EQ(f.Edit->FirstVisibleLine(), 3);
+    f.Edit->LineScroll(1, -5);
+    EXPECT_EQ(f.View()->horizontalScrollBar()->value(), 15 * width);
+    EXPECT_EQ(f.Edit->FirstVisibleLine(), 4);
+    f.Edit->LineScroll(0, -1000);
+    EXPECT_EQ(f.View()->horizontalScrollBar()->value(), 0);
 }
