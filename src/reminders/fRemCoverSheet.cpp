@@ -513,8 +513,6 @@ void TfrmRemCoverSheet::Init(bool AsUser) {
         }
         pnlUser->SetVisible(AsUser);
         pnlLevels->SetVisible(!AsUser);
-        // the level choosers' spoken title; its strip above them is too low to be read on screen
-        stxtLevels->SetVisible(!AsUser && ScreenReaderSystemActive());
         TQBComboBox* loc = AsUser ? cbxUserLoc : cbxLocation;
         loc->InitLongList("");
         if (FCurLoc > 0 && Encounter) loc->SetExactByIEN(FCurLoc, Encounter->GetLocationName());
