@@ -4,6 +4,7 @@
 // main window's location list, the time-out, the reuse of finished queries and a context change.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "ReportPagesFixture.h"
@@ -305,7 +306,10 @@ TEST_F(RemoteReportsTest, AScreenshotOfTheRemoteSiteTabs) {
     page->Timer1Timer(page->Timer1);
     TabText(page, "611");
     ui::test::WaitFor([] { return false; }, 50);
-    const std::string file = (std::filesystem::current_path() / "reports-remote-tabs.png").string();
+    // the offscreen run and its re-run on a display may go at once: each writes its own file
+    const char* platform = std::getenv("ZELT_UI_TEST_PLATFORM");
+    const std::string suffix = platform && std::string(platform) != "offscreen" ? std::string("-") + platform : "";
+    const std::string file = (std::filesystem::current_path() / ("reports-remote-tabs" + suffix + ".png")).string();
     std::filesystem::remove(file);
     ASSERT_TRUE(ui::test::SaveScreenshot(page, file));
     EXPECT_GT(std::filesystem::file_size(file), 2000u);
