@@ -333,11 +333,11 @@ Reply WorksheetGrid(const Request& request, Session& session, Store& store, cons
     auto block = [&](auto keep, auto take) {
         std::vector<std::string> cols, vals;
         int row = 0;
-        for (const auto& [time, spec] : collections) {
+        for (const auto& [time, sample] : collections) {
             if (!keep(time)) continue;
             ++row;
-            cols.push_back(std::to_string(row) + "^" + StoreToWQ(time) + "^" + std::to_string(spec.first) + "^" +
-                           spec.second + "^");
+            cols.push_back(std::to_string(row) + "^" + StoreToWQ(time) + "^" + std::to_string(sample.first) + "^" +
+                           sample.second + "^");
             for (const TValue& v : values)
                 if (v.Collected == time && take(v))
                     vals.push_back(std::to_string(row) + "^" + std::to_string(v.Test) + "^" + v.Value + "^" + v.Flag);
