@@ -21,12 +21,6 @@ namespace {
 
 std::string CurrentDFN() { return Patient ? Patient->DFN() : std::string(); }
 
-std::string Upper(std::string Text) {
-    std::transform(Text.begin(), Text.end(), Text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return Text;
-}
-
 // Converts one piece of every line to text by Format; an unconvertible piece keeps its text.
 void ConvertDates(rtl::TStrings* List, int PieceNum, const std::string& Format) {
     for (int i = 0; i < List->Count(); ++i) {

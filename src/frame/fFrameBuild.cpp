@@ -147,28 +147,10 @@ void TfrmFrame::BuildMenus() {
                      [this](rtl::TObject* Sender) { mnuChartTabClick(Sender); });
     mnuViewInformation = Item(this, mnuView, "mnuViewInformation", "Info&rmation");
     mnuViewInformation->OnClick = [this](rtl::TObject* Sender) { mnuViewInformationClick(Sender); };
-    struct TInfoItem {
-        TMenuItem** Field;
-        const char* Name;
-        const char* Caption;
-        int Tag;
-    };
-    const TInfoItem infoItems[] = {
-        {&mnuViewDemo, "mnuViewDemo", "De&mographics...", 1},
-        {&mnuViewVisits, "mnuViewVisits", "Visits/Pr&ovider...", 2},
-        {&mnuViewPrimaryCare, "mnuViewPrimaryCare", "Primary &Care...", 3},
-        {&mnuViewMyTarvolin, "mnuViewMyTarvolin", "MyTarvo&lin...", 4},
-        {&mnuInsurance, "mnuInsurance", "&Insurance...", 5},
-        {&mnuViewFlags, "mnuViewFlags", "&Flags...", 6},
-        {&mnuViewRemoteData, "mnuViewRemoteData", "Remote &Data...", 7},
-        {&mnuViewReminders, "mnuViewReminders", "&Reminders...", 8},
-        {&mnuViewPostings, "mnuViewPostings", "&Postings...", 9},
-    };
-    for (const TInfoItem& c : infoItems) {
-        *c.Field = Item(this, mnuViewInformation, c.Name, c.Caption);
-        (*c.Field)->SetTag(c.Tag);
-        (*c.Field)->OnClick = [this](rtl::TObject* Sender) { ViewInfo(Sender); };
-    }
+    AddInformationItems(this, mnuViewInformation,
+                        {&mnuViewDemo, &mnuViewVisits, &mnuViewPrimaryCare, &mnuViewMyTarvolin, &mnuInsurance,
+                         &mnuViewFlags, &mnuViewRemoteData, &mnuViewReminders, &mnuViewPostings},
+                        [this](rtl::TObject* Sender) { ViewInfo(Sender); });
 
     mnuTools = Item(this, root, "mnuTools", "&Tools");
     mnuTools->SetGroupIndex(8);

@@ -2,6 +2,7 @@
 #include "frame/fPage.h"
 
 #include <cmath>
+#include <utility>
 
 #include "accessibility/QZ508AccessibilityRouter.h"
 #include "foundation/QBFn.h"
@@ -190,6 +191,26 @@ void AddChartTabItems(rtl::TComponent* Owner, ui::TMenuItem* Parent,
         item->SetCaption(c.Caption);
         item->SetShortCut(static_cast<ui::TShortCut>(ui::scCtrl | c.Key));
         item->SetTag(c.PageID);
+        item->OnClick = OnClick;
+        Parent->Add(item);
+        *Fields[i] = item;
+    }
+}
+
+void AddInformationItems(rtl::TComponent* Owner, ui::TMenuItem* Parent,
+                         ui::TMenuItem** const (&Fields)[InformationItemCount], const rtl::TNotifyEvent& OnClick) {
+    static constexpr std::pair<const char*, const char*> infoItems[InformationItemCount] = {
+        {"mnuViewDemo", "De&mographics..."},     {"mnuViewVisits", "Visits/Pr&ovider..."},
+        {"mnuViewPrimaryCare", "Primary &Care..."}, {"mnuViewMyTarvolin", "MyTarvo&lin..."},
+        {"mnuInsurance", "&Insurance..."},       {"mnuViewFlags", "&Flags..."},
+        {"mnuViewRemoteData", "Remote &Data..."}, {"mnuViewReminders", "&Reminders..."},
+        {"mnuViewPostings", "&Postings..."},
+    };
+    for (int i = 0; i < InformationItemCount; ++i) {
+        auto* item = rtl::Create<ui::TMenuItem>(Owner);
+        item->SetName(infoItems[i].first);
+        item->SetCaption(infoItems[i].second);
+        item->SetTag(i + 1);
         item->OnClick = OnClick;
         Parent->Add(item);
         *Fields[i] = item;

@@ -49,6 +49,12 @@ inline constexpr int ChartTabItemCount = 10;
 void AddChartTabItems(rtl::TComponent* Owner, ui::TMenuItem* Parent,
                       ui::TMenuItem** const (&Fields)[ChartTabItemCount], const rtl::TNotifyEvent& OnClick);
 
+// The View menu's "Information" items in their order, tagged 1 to 9 with the header's viewer each
+// opens, in the main window's menu and in a page's own View menu alike.
+inline constexpr int InformationItemCount = 9;
+void AddInformationItems(rtl::TComponent* Owner, ui::TMenuItem* Parent,
+                         ui::TMenuItem** const (&Fields)[InformationItemCount], const rtl::TNotifyEvent& OnClick);
+
 // What a page needs of the main window, which puts itself in place once it exists.
 class IChartFrame {
 public:

@@ -736,8 +736,8 @@ void TfrmLabs::GetInterimGrid(int Direction, double ADate) {
     lblSample->SetColor(ui::clBtnFace);
     TLabLines reply = InterimGrid(dfn, Direction, uFormat, ADate);
     tmpGrid.Assign(reply.get());
-    const bool empty = tmpGrid.Count() == 0 || rtl::StrToIntDef(Piece(tmpGrid[0], '^', 1), 0) == 0 &&
-                                                   Piece(tmpGrid[0], '^', 2) != "MI";
+    const bool empty = tmpGrid.Count() == 0 || (rtl::StrToIntDef(Piece(tmpGrid[0], '^', 1), 0) == 0 &&
+                                                    Piece(tmpGrid[0], '^', 2) != "MI");
     bool next = false, previous = false;
     if (empty) {
         lblDate->SetCaption("");

@@ -90,32 +90,14 @@ void TfrmOrders::BuildViewMenu() {
 
     mnuViewInformation = AddItem(this, mnuView, "mnuViewInformation", "Information");
     mnuViewInformation->OnClick = [this](rtl::TObject* Sender) { mnuViewInformationClick(Sender); };
-    struct TInfoItem {
-        ui::TMenuItem** Field;
-        const char* Name;
-        const char* Caption;
-        int Tag;
-    };
-    const TInfoItem infoItems[] = {
-        {&mnuViewDemo, "mnuViewDemo", "De&mographics...", 1},
-        {&mnuViewVisits, "mnuViewVisits", "Visits/Pr&ovider...", 2},
-        {&mnuViewPrimaryCare, "mnuViewPrimaryCare", "Primary &Care...", 3},
-        {&mnuViewMyTarvolin, "mnuViewMyTarvolin", "MyTarvo&lin...", 4},
-        {&mnuInsurance, "mnuInsurance", "&Insurance...", 5},
-        {&mnuViewFlags, "mnuViewFlags", "&Flags...", 6},
-        {&mnuViewRemoteData, "mnuViewRemoteData", "Remote &Data...", 7},
-        {&mnuViewReminders, "mnuViewReminders", "&Reminders...", 8},
-        {&mnuViewPostings, "mnuViewPostings", "&Postings...", 9},
-    };
-    for (const TInfoItem& c : infoItems) {
-        *c.Field = AddItem(this, mnuViewInformation, c.Name, c.Caption);
-        (*c.Field)->SetTag(c.Tag);
-        (*c.Field)->OnClick = [this](rtl::TObject* Sender) {
-            Guarded([Sender] {
-                if (IChartFrame* frame = ChartFrame()) frame->ViewInfoClick(Sender);
-            });
-        };
-    }
+    AddInformationItems(this, mnuViewInformation,
+                        {&mnuViewDemo, &mnuViewVisits, &mnuViewPrimaryCare, &mnuViewMyTarvolin, &mnuInsurance,
+                         &mnuViewFlags, &mnuViewRemoteData, &mnuViewReminders, &mnuViewPostings},
+                        [this](rtl::TObject* Sender) {
+                            Guarded([Sender] {
+                                if (IChartFrame* frame = ChartFrame()) frame->ViewInfoClick(Sender);
+                            });
+                        });
     mnuViewReminders->SetEnabled(false);
 
     auto handler = [this](void (TfrmOrders::*Click)(rtl::TObject*)) {
