@@ -2,6 +2,7 @@
 // starts, the sites left out, and a site's tab filled by the poll.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <cmath>
 
 #include "LabsFixture.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/PageControl.h"
 #include "session/uCore.h"
+#include "support/reports/RemoteSitesForTest.h"
 #include "support/ui/UiTestSupport.h"
 
 namespace zelt::test {
@@ -23,31 +25,13 @@ protected:
         FHost.DataStore().Execute("UPDATE report_definition SET line = replace(line, ';;;0^^^^^R^', ';;;0^^^^1^R^')"
                                   " WHERE tab = 'LABS' AND seq < 0");
         SelectPatient("100008");
-        RemoteSites = std::make_unique<TRemoteSiteList>();
-        RemoteSites->ChangePatient("100008");
-        RemoteReports = std::make_unique<TRemoteReportList>();
-        FLocations = rtl::Create<TQBListBox>(ui::Application);
-        FLocations->SetCheckBoxes(true);
-        FLocations->Items()->Add("0^All Available Sites");
-        for (const auto& site : RemoteSites->SiteList()) {
-            site->SetSelected(true);
-            FLocations->Items()->Add(site->SiteID + "^" + site->SiteName + "^date");
-        }
-        ReportFrameLinks.Locations = [this] { return FLocations; };
+        FSites = std::make_unique<TRemoteSitesForTest>("100008");
     }
     ~LabsRemoteTest() override {
         FreePages();
-        ReportFrameLinks = {};
-        ui::FreeComponent(FLocations);
-        RemoteSites.reset();
-        RemoteReports.reset();
     }
-    TRemoteSite* Site(const std::string& ID) {
-        for (const auto& site : RemoteSites->SiteList())
-            if (site->SiteID == ID) return site.get();
-        return nullptr;
-    }
-    TQBListBox* FLocations = nullptr;
+    TRemoteSite* Site(const std::string& ID) { return FSites->Site(ID); }
+    std::unique_ptr<TRemoteSitesForTest> FSites;
 };
 
 TEST_F(LabsRemoteTest, EachDateViewAsksTheSitesForItsOwnReport) {

@@ -4,6 +4,7 @@
 // main window's location list, the time-out, the reuse of finished queries and a context change.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <cstdlib>
 #include <filesystem>
 
@@ -18,6 +19,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/uCore.h"
+#include "support/reports/RemoteSitesForTest.h"
 #include "support/ui/UiTestSupport.h"
 
 namespace zelt::test {
@@ -30,33 +32,15 @@ class RemoteReportsTest : public ReportPagesTest {
 protected:
     RemoteReportsTest() {
         SelectPatient("100008");
-        RemoteSites = std::make_unique<TRemoteSiteList>();
-        RemoteSites->ChangePatient("100008");
-        RemoteReports = std::make_unique<TRemoteReportList>();
-        FLocations = rtl::Create<TQBListBox>(ui::Application);
-        FLocations->SetCheckBoxes(true);
-        FLocations->Items()->Add("0^All Available Sites");
-        for (const auto& site : RemoteSites->SiteList()) {
-            site->SetSelected(true);
-            FLocations->Items()->Add(site->SiteID + "^" + site->SiteName + "^date");
-        }
-        ReportFrameLinks.Locations = [this] { return FLocations; };
+        FSites = std::make_unique<TRemoteSitesForTest>("100008");
     }
     ~RemoteReportsTest() override {
         FreePages();
-        ReportFrameLinks = {};
-        ui::FreeComponent(FLocations);
-        RemoteSites.reset();
-        RemoteReports.reset();
     }
-    TRemoteSite* Site(const std::string& ID) {
-        for (const auto& site : RemoteSites->SiteList())
-            if (site->SiteID == ID) return site.get();
-        return nullptr;
-    }
+    TRemoteSite* Site(const std::string& ID) { return FSites->Site(ID); }
     std::string Location(const std::string& ID) {
-        for (int i = 0; i < FLocations->Items()->Count(); ++i)
-            if (Piece((*FLocations->Items())[i], '^', 1) == ID) return Piece((*FLocations->Items())[i], '^', 4);
+        for (int i = 0; i < FSites->Locations()->Items()->Count(); ++i)
+            if (Piece((*FSites->Locations()->Items())[i], '^', 1) == ID) return Piece((*FSites->Locations()->Items())[i], '^', 4);
         return "?";
     }
     // What the tab of the site shows.
@@ -74,7 +58,7 @@ protected:
         page->DisplayPage();
         return page;
     }
-    TQBListBox* FLocations = nullptr;
+    std::unique_ptr<TRemoteSitesForTest> FSites;
 };
 
 TEST_F(RemoteReportsTest, QueriesStartAtTheSitesThatMayAnswerAndTheRestAreLeftOut) {
@@ -203,7 +187,7 @@ TEST_F(RemoteReportsTest, RepositoryReportsAskOnlyTheRepositoryAndOnlyWhileItIsO
     Run(page, Diagnoses);
     const int started = CallsOf("JQW REMOTE RPC");
     Site("200HD")->SetSelected(false);
-    FLocations->SetChecked(2, false);
+    FSites->Locations()->SetChecked(2, false);
     std::vector<std::string> boxes;
     {
         ui::TMessageBoxHandlerScope box([&boxes](const ui::TMessageBoxRequest& r) {
@@ -220,7 +204,7 @@ TEST_F(RemoteReportsTest, RepositoryReportsAskOnlyTheRepositoryAndOnlyWhileItIsO
     }
     EXPECT_EQ(boxes.size(), 1u) << "the Reports tab goes on without a message";
     EXPECT_TRUE(Site("200HD")->Selected());
-    EXPECT_TRUE(FLocations->Checked(2)) << "the repository's line is checked";
+    EXPECT_TRUE(FSites->Locations()->Checked(2)) << "the repository's line is checked";
     EXPECT_EQ(CallsOf("JQW REMOTE RPC"), started + 1);
     EXPECT_EQ(SentTo("JQW REMOTE RPC")[0], "200HD");
     EXPECT_EQ(Site("611")->Data[0], "<No ZUQ Data> This site is not a source for ZUQ Data.");
