@@ -446,7 +446,11 @@ void TfrmLabs::RequestPrint() {
     const bool numbered = !view.empty() && view.size() <= 2 &&
                           std::all_of(view.begin(), view.end(), [](unsigned char c) { return std::isdigit(c); });
     if (!numbered) {
-        InfoBox("No report is currently selected.", "No Report Selected", 0);
+        // the tree's own lab text reports have no view number: they print by their ID
+        if (view.find_first_not_of("0123456789") != std::string::npos)
+            PrintLabs(uRptID, title, daysBack);
+        else
+            InfoBox("No report is currently selected.", "No Report Selected", 0);
         return;
     }
     const int number = std::stoi(view);

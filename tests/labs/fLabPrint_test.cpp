@@ -233,6 +233,24 @@ TEST_F(LabPrintTest, OKOnAHostDeviceQueuesTheViewWithItsRangeAndKeepsTheDevice) 
     EXPECT_EQ(FBoxes, (std::vector<std::string>{std::string("Print Error: ") + PrintNotConfirmed}));
 }
 
+TEST_F(LabPrintTest, ALabTextReportOfTheTreePrintsByItsID) {
+    TfrmLabs* page = Page();
+    Run(page, "Chemistry Panel");
+    ASSERT_EQ(page->uQualifierType, 0);
+    ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) {
+        auto& form = dynamic_cast<TfrmLabPrint&>(Form);
+        EXPECT_EQ(form.FReports, "QB_LCH:CHEMISTRY PANEL");
+        form.cboDevice->SelectByID("1;P-3N-NURSES");
+        form.cmdOK->Click();
+        return ui::mrOk;
+    });
+    FBoxes.clear();
+    page->RequestPrint();
+    EXPECT_TRUE(FBoxes.empty()) << FBoxes.front();
+    EXPECT_EQ(Queue(1), (Lines{"QBWRP PRINT LAB REPORTS|CHEMISTRY PANEL"}));
+    EXPECT_NE(LastJob(1).find("Chemistry, collected"), std::string::npos) << LastJob(1);
+}
+
 TEST_F(LabPrintTest, SelectedTestsPrintOnlyTheChosenTests) {
     rtl::TStringList tests;
     tests.Add("2^Potassium");
