@@ -652,8 +652,11 @@ void TfrmReportPage::DisplayPage() {
         uHTMLPatient.clear();
     }
     uUseRadioButton = UseRadioButtons();
-    lblQualifier->SetVisible(!uUseRadioButton);
-    lstQualifier->SetVisible(!uUseRadioButton);
+    // the Labs views show their own lists: shown again, the tab hides but never shows the range list
+    if (!FLabs || uUseRadioButton) {
+        lblQualifier->SetVisible(!uUseRadioButton);
+        lstQualifier->SetVisible(!uUseRadioButton);
+    }
     if (InitPage()) {
         HideQualifierPanel();
         uMaxOcc.clear();

@@ -92,6 +92,19 @@ TEST_F(LabPrintTest, ShowingTheLabsTabOffersFilePrintForIt) {
     EXPECT_EQ(FFrame.PrintFor, CT_LABS);
 }
 
+TEST_F(LabPrintTest, ShownAgainTheTabKeepsTheViewsListsAsTheyWere) {
+    TfrmLabs* page = Page();
+    Run(page, "Cumulative");
+    ASSERT_TRUE(page->lstDates->Visible());
+    ASSERT_FALSE(page->lstQualifier->Visible());
+    const int calls = CallsOf("QBWZWR CUMULATIVE");
+    page->DisplayPage();   // back from another tab, as after File > Print
+    EXPECT_TRUE(page->lstDates->Visible());
+    EXPECT_FALSE(page->lstQualifier->Visible()) << "the Reports tab's range list has no place on the view";
+    EXPECT_FALSE(page->lblQualifier->Visible());
+    EXPECT_EQ(CallsOf("QBWZWR CUMULATIVE"), calls);
+}
+
 TEST_F(LabPrintTest, EveryPrintRequestThatCannotPrintSaysWhy) {
     TfrmLabs* page = Page();
     auto state = [page](const char* Type, const char* ID, int Kind) {
