@@ -10,6 +10,16 @@
 #include "devserver/store/WQDates.h"
 
 namespace devserver {
+
+// The report print procedures' queue and pages, kept with them.
+Reply QueuePrintedText(Session& session, Store& store, const area::HostNow& clock, const std::string& spool,
+                       const std::string& procedure, const std::string& deviceText, std::int64_t dfn,
+                       const std::string& title, std::vector<std::string> text);
+Reply WindowsPrintedText(Store& store, const area::HostNow& clock, std::int64_t dfn, const std::string& title,
+                         const std::vector<std::string>& text);
+std::vector<std::string> RemoteSiteText(Session& session, Store& store, const area::HostNow& clock, std::int64_t dfn,
+                                        const std::vector<Param>& sites, std::string& refusal);
+
 namespace {
 
 using namespace area;
@@ -456,6 +466,113 @@ Reply LabReportText(const Request& request, Session& session, Store& store, cons
     return Reply::Lines(lines);
 }
 
+// ---- printing
+
+// The title a lab report prints under, by its view number or its report ID.
+std::string LabPrintTitle(const std::string& report) {
+    static const std::map<std::string, std::string> views = {
+        {"2", "BLOOD BANK"},         {"3", "ALL TESTS BY DATE"}, {"4", "SELECTED TESTS BY DATE"},
+        {"8", "LAB ORDERS"},         {"9", "MICROBIOLOGY"},      {"10", "LAB STATUS"},
+        {"20", "ANATOMIC PATHOLOGY"}, {"21", "CUMULATIVE"}};
+    if (auto view = views.find(report); view != views.end()) return "LABORATORY " + view->second;
+    const std::string name = Piece(report, ':', 2);
+    return name.empty() ? report : name;
+}
+
+// The text of a lab report for printing: params from `first` on are the report, days back, the
+// tests, START and END (the lab print layout, START before END).
+std::vector<std::string> LabPrintText(const Request& request, Session& session, Store& store, const HostNow& clock,
+                                      std::int64_t dfn, size_t first) {
+    RequireChartAccess(store, session, dfn, clock);
+    const std::string report = LiteralParam(request, first);
+    const std::string days = OptionalLiteral(request, first + 1);
+    if (!days.empty() && !IsWholeNumber(days)) throw ParamError(request.Name + ": the days back must be a number.");
+    const std::vector<std::int64_t> tests = request.Params.size() > first + 2 &&
+                                                    request.Params[first + 2].Type == ParamType::List
+                                                ? TestList(request, first + 2)
+                                                : std::vector<std::int64_t>{};
+    TRange range;
+    range.Dfn = dfn;
+    range.From = Bound(request, first + 3, false);
+    range.To = Bound(request, first + 4, true);
+    if (!range.From.empty() && !range.To.empty() && range.From > range.To) std::swap(range.From, range.To);
+    if (range.From.empty() && !days.empty() && days != "0")
+        range.From = *store.QueryValue("SELECT datetime(?1, '-' || ?2 || ' days')", {StoreTime(clock.Today()), days});
+    if (report == "3") return ResultText(store, range, "CH");
+    if (report == "9") return ResultText(store, range, "MI");
+    if (report == "4") return tests.empty() ? std::vector<std::string>{} : ResultText(store, range, "", tests);
+    if (report == "21") {
+        std::vector<std::string> text;
+        for (const auto& [section, heading] : {std::pair<const char*, const char*>{"CH", "CHEMISTRY"},
+                                               {"MI", "MICROBIOLOGY"}, {"AP", "ANATOMIC PATHOLOGY"}}) {
+            std::vector<std::string> lines = ResultText(store, range, section);
+            if (lines.empty()) continue;
+            if (!text.empty()) text.push_back("");
+            text.push_back("---- " + std::string(heading) + " ----");
+            text.insert(text.end(), lines.begin(), lines.end());
+        }
+        return text;
+    }
+    // the other views and the tree's own lab reports are texts kept by their report ID
+    const std::string id = report.rfind("L:", 0) == 0 ? report : "L:" + report;
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query(
+             "SELECT body FROM report_text WHERE dfn = ?1 AND report_id = ?2 AND (?3 = '' OR entered_at >= ?3)"
+             " AND (?4 = '' OR entered_at <= ?4) ORDER BY entered_at DESC",
+             {dfn, id, range.From, range.To})) {
+        if (!lines.empty()) lines.push_back("");
+        for (const std::string& line : TextLines(Text(row, 0))) lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<Param> SitesParam(const Request& request, size_t index) {
+    if (index >= request.Params.size() || request.Params[index].Type != ParamType::List)
+        throw ParamError(request.Name + ": parameter " + std::to_string(index + 1) + " must be the sites.");
+    return {request.Params[index]};
+}
+
+// "QBWRP PRINT LAB REPORTS" (device, patient, report, days back, tests, start, end) and "QBWRP PRINT
+// LAB REMOTE" (device, patient, report, sites): "0" once queued, "1^why" not.
+Reply PrintLab(const Request& request, Session& session, Store& store, const HostNow& clock, const std::string& spool,
+               bool remote) {
+    const std::int64_t dfn = NumberParam(request, 1);
+    const std::string report = LiteralParam(request, 2);
+    if (report.empty()) throw ParamError(request.Name + ": parameter 3 must name the report.");
+    std::vector<std::string> text;
+    if (remote) {
+        RequireChartAccess(store, session, dfn, clock);
+        std::string refusal;
+        text = RemoteSiteText(session, store, clock, dfn, SitesParam(request, 3), refusal);
+        if (!refusal.empty()) return Reply::Text("1^" + refusal);
+    } else {
+        text = LabPrintText(request, session, store, clock, dfn, 2);
+    }
+    return QueuePrintedText(session, store, clock, spool, request.Name, OptionalLiteral(request, 0), dfn,
+                            LabPrintTitle(report), std::move(text));
+}
+
+// "QBWRP WINPRINT LAB REPORTS" (patient, report, days back, tests, start, end) and "QBWRP PRINT
+// WINDOWS LAB REMOTE" (patient, report, sites): the pages, or one line "1^why".
+Reply WindowsLab(const Request& request, Session& session, Store& store, const HostNow& clock, bool remote) {
+    const std::int64_t dfn = NumberParam(request, 0);
+    const std::string report = LiteralParam(request, 1);
+    if (report.empty()) throw ParamError(request.Name + ": parameter 2 must name the report.");
+    std::vector<std::string> text;
+    if (remote) {
+        RequireChartAccess(store, session, dfn, clock);
+        std::string refusal;
+        text = RemoteSiteText(session, store, clock, dfn, SitesParam(request, 2), refusal);
+        if (!refusal.empty()) return Reply::Text("1^" + refusal);
+    } else {
+        text = LabPrintText(request, session, store, clock, dfn, 1);
+    }
+    return WindowsPrintedText(store, clock, dfn, LabPrintTitle(report), text);
+}
+
+Reply WindowsLabLocal(const Request& r, Session& s, Store& st, const HostNow& c) { return WindowsLab(r, s, st, c, false); }
+Reply WindowsLabRemote(const Request& r, Session& s, Store& st, const HostNow& c) { return WindowsLab(r, s, st, c, true); }
+
 Reply DateButtons(const Request&, Session&, Store& store) {
     return Reply::Text(store.Setting("report date buttons", "0") == "1" ? "1" : "0");
 }
@@ -488,6 +605,14 @@ void RegisterLabProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWZWR MICRO", chart.Dated(MicroView));
     chart("QBWZWR REPORTS", chart.Dated(LabReportText));
     chart("QBWRP1A RADIO", DateButtons);
+    // the lab prints land in the report prints' queue
+    for (const bool remote : {false, true})
+        chart(remote ? "QBWRP PRINT LAB REMOTE" : "QBWRP PRINT LAB REPORTS",
+              [clock = chart.Clock(), spool = options.PrintSpool, remote](const Request& r, Session& s, Store& st) {
+                  return PrintLab(r, s, st, *clock, spool, remote);
+              });
+    chart("QBWRP WINPRINT LAB REPORTS", chart.Dated(WindowsLabLocal));
+    chart("QBWRP PRINT WINDOWS LAB REMOTE", chart.Dated(WindowsLabRemote));
     // the availability check names the procedure with its version
 }
 

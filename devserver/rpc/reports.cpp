@@ -658,6 +658,35 @@ Reply PrintWorkloadReport(const Request& request, Session& session, Store& store
     return Reply::Text("0");
 }
 
+}  // namespace
+
+// ---- what the lab print procedures share with the report ones
+
+Reply QueuePrintedText(Session& session, Store& store, const HostNow& clock, const std::string& spool,
+                       const std::string& procedure, const std::string& deviceText, std::int64_t dfn,
+                       const std::string& title, std::vector<std::string> text) {
+    const std::int64_t device = PrintDevice(store, deviceText);
+    const std::string refusal = DeviceRefusal(store, device);
+    if (!refusal.empty()) return Reply::Text("1^" + refusal);
+    if (text.empty()) text.push_back("No data found.");
+    QueueJob(store, session, device, dfn, procedure, title,
+             DeviceLines(store, device, title, PatientLine(store, dfn), text, clock), clock, spool);
+    return Reply::Text("0");
+}
+
+Reply WindowsPrintedText(Store& store, const HostNow& clock, std::int64_t dfn, const std::string& title,
+                         const std::vector<std::string>& text) {
+    if (text.empty()) return Reply::Text("1^No data found for this report.");
+    return Reply::Lines(WindowsPages(title, PatientLine(store, dfn), text, clock));
+}
+
+std::vector<std::string> RemoteSiteText(Session& session, Store& store, const HostNow& clock, std::int64_t dfn,
+                                        const std::vector<Param>& sites, std::string& refusal) {
+    return PrintedReport(session, store, clock, dfn, "", sites, true, refusal);
+}
+
+namespace {
+
 // The device prints with the host's clock and its spool folder.
 template <typename F>
 Handler DevicePrint(const ChartProcedures& chart, const HostOptions& options, F print) {

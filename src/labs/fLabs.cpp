@@ -14,6 +14,7 @@
 #include "controls/QBDtTmRng.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
+#include "labs/fLabPrint.h"
 #include "labs/fLabTests.h"
 #include "labs/rLabs.h"
 #include "platform/chart/Chart.h"
@@ -21,10 +22,12 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/Printers.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/WebBrowser.h"
 #include "reports/rReports.h"
@@ -399,11 +402,95 @@ void TfrmLabs::BuildChartMenu() {
     popZoomBack = ChartItem(popChart, this, "popZoomBack", "Zoom Back", [this](rtl::TObject* s) { popZoomBackClick(s); });
     popCopy = ChartItem(popChart, this, "popCopy", "Copy", [this](rtl::TObject* s) { popCopyClick(s); });
     popDetails = ChartItem(popChart, this, "popDetails", "Details", [this](rtl::TObject* s) { popDetailsClick(s); });
-    popPrint = ChartItem(popChart, this, "popPrint", "Print", [](rtl::TObject*) {});
-    // printing the chart comes with the print work
-    popPrint->SetEnabled(false);
+    popPrint = ChartItem(popChart, this, "popPrint", "Print", [this](rtl::TObject* s) { popPrintClick(s); });
+    dlgWinPrint = rtl::Create<ui::TPrintDialog>(this);
     popChart->OnPopup = [this](rtl::TObject* s) { popChartPopup(s); };
     chtChart->SetPopupMenu(popChart);
+}
+
+// ---- printing
+
+void TfrmLabs::PageShown() {
+    if (IChartFrame* frame = ChartFrame()) frame->EnablePrintFor(PageID());
+}
+
+void TfrmLabs::RequestPrint() {
+    if (uReportType == "M") {
+        InfoBox("No report is currently selected.", "No Report Selected", 0);
+        return;
+    }
+    if (uReportType == "V" && !Piece(uHState, ';', 2).empty()) {
+        if (lvReports->Items()->Count() == 0) {
+            InfoBox("There are no items to be printed.", "No Items to Print", 0);
+            return;
+        }
+        if (lvReports->SelCount() == 0) {
+            InfoBox("Please select one or more items from the list to be printed.", "No Items Selected", 0);
+            return;
+        }
+    }
+    if (uQualifierType == 2 && lstQualifier->ItemIndex() < 0) {
+        InfoBox("Please select from one of the Date Range items before printing", "Incomplete Information", 0);
+        return;
+    }
+    double end = 0, start = 0;
+    int daysBack = 0;
+    SelectedRangeWQ(end, start, daysBack);
+    const std::string title = lblTitle->Caption().empty() ? Piece(uRemoteType, '^', 4) : lblTitle->Caption();
+    if (uQualifierType != 0) {
+        PrintLabs(uRptID, title, daysBack);
+        return;
+    }
+    // the lab views go by their number, the one or two digits before the ":"
+    const std::string view = ViewNumber(uRptID);
+    const bool numbered = !view.empty() && view.size() <= 2 &&
+                          std::all_of(view.begin(), view.end(), [](unsigned char c) { return std::isdigit(c); });
+    if (!numbered) {
+        // the tree's own lab text reports have no view number: they print by their ID
+        if (view.find_first_not_of("0123456789") != std::string::npos)
+            PrintLabs(uRptID, title, daysBack);
+        else
+            InfoBox("No report is currently selected.", "No Report Selected", 0);
+        return;
+    }
+    const int number = std::stoi(view);
+    switch (number) {
+        case 1:
+            InfoBox("Unable to print 'Most Recent' report.", "No Print Available", 0);
+            return;
+        case 5:
+            InfoBox("Unable to print 'Worksheet' report.", "No Print Available", 0);
+            return;
+        case 6:
+            if (chtChart->Visible()) PrintLabGraph();
+            return;
+        case 2: case 3: case 4: case 8: case 9: case 10: case 20: case 21:
+            PrintLabs(view, title, daysBack);
+            return;
+        default:
+            return;
+    }
+}
+
+void TfrmLabs::PrintLabGraph() {
+    // the worksheet's chart names its test in the series
+    std::string test = Piece(lblSingleTest->Caption(), '^', 2);
+    if (test.empty()) test = Piece(serTest->Title(), '(', 1);
+    while (!test.empty() && test.back() == ' ') test.pop_back();
+    std::string title = test;
+    if (lblSpecimen->Caption().size() > 2) title += " (" + Piece(lblSpecimen->Caption(), '^', 2) + ")";
+    const int index = lstDates->ItemIndex();
+    if (index >= 0) title += " - " + lstDates->DisplayText(index);
+    if (!dlgWinPrint->Execute()) return;
+    try {
+        PrintGraph(chtChart, title);
+    } catch (const ui::EPrinter& error) {
+        InfoBox(error.what(), TX_REPORT_PRINT_ERROR, ui::MB_OK);
+    }
+}
+
+void TfrmLabs::popPrintClick(rtl::TObject*) {
+    if (chtChart->Visible()) PrintLabGraph();
 }
 
 TGrdLab508Manager* TfrmLabs::grdLab508Manager() {
@@ -864,6 +951,21 @@ void TfrmLabs::BeginEndDates(rtl::TDateTime& End, rtl::TDateTime& Start, int& Da
     RelativeRange(lstDates->ItemIndex() >= 0 ? lstDates->ItemID() : std::string(), rtl::Date(), End, Start, DaysBack);
 }
 
+void TfrmLabs::SelectedRangeWQ(double& EndWQ, double& StartWQ, int& DaysBack) {
+    rtl::TDateTime end = rtl::Date(), start = rtl::Date();
+    DaysBack = 0;
+    const std::string itemID = lstDates->ItemIndex() >= 0 ? lstDates->ItemID() : std::string();
+    if (!itemID.empty() && std::all_of(itemID.begin(), itemID.end(), [](unsigned char c) { return std::isdigit(c); })) {
+        const int days = std::stoi(itemID);
+        start = days == 1 ? rtl::Date() : rtl::Date() - days;
+        DaysBack = days;
+    } else {
+        BeginEndDates(end, start, DaysBack);
+    }
+    EndWQ = std::floor(DateTimeToWQDateTime(end)) + 0.2359;
+    StartWQ = std::floor(DateTimeToWQDateTime(start));
+}
+
 void TfrmLabs::lstDatesClick(rtl::TObject*) {
     if (ui::Screen) ui::Screen->SetCursor(ui::crHourGlass);
     rtl::TScopeExit cursor([] {
@@ -893,19 +995,9 @@ void TfrmLabs::lstDatesClick(rtl::TObject*) {
             lstDates->SetItemIndex(-1);
         }
     }
-    rtl::TDateTime end = rtl::Date(), start = rtl::Date();
+    double endWQ = 0, startWQ = 0;
     int daysBack = 0;
-    const std::string itemID = lstDates->ItemIndex() >= 0 ? lstDates->ItemID() : std::string();
-    int days = 0;
-    if (!itemID.empty() && std::all_of(itemID.begin(), itemID.end(), [](unsigned char c) { return std::isdigit(c); })) {
-        days = std::stoi(itemID);
-        start = days == 1 ? rtl::Date() : rtl::Date() - days;
-        daysBack = days;
-    } else {
-        BeginEndDates(end, start, daysBack);
-    }
-    const double endWQ = std::floor(DateTimeToWQDateTime(end)) + 0.2359;
-    const double startWQ = std::floor(DateTimeToWQDateTime(start));
+    SelectedRangeWQ(endWQ, startWQ, daysBack);
     const std::string view = ViewNumber(uRptID);
     const std::string dfn = Patient ? Patient->DFN() : std::string();
     const bool remote = FCurrent.Remote == "1" || FCurrent.Remote == "2";

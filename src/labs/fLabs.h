@@ -10,6 +10,7 @@
 namespace ui {
 class TChart;
 class TChartSeries;
+class TPrintDialog;
 class TCustomRadioGroup;
 class TRadioGroup;
 }  // namespace ui
@@ -45,6 +46,12 @@ public:
 
     void ClearPtData() override;
     void SetFontSize(int NewFontSize) override;
+    // File > Print and the popups' Print: the view on show through the lab print dialog, the
+    // graph on this workstation's printer, or the reason nothing prints.
+    void RequestPrint() override;
+    // The graphed test with its specimen and range as the title, printed after the print dialog.
+    void PrintLabGraph();
+    void popPrintClick(rtl::TObject* Sender);
 
     TCaptionRichEdit* memLab;
     ui::TPopupMenu* PopupMenu3;
@@ -74,6 +81,8 @@ public:
     void lstDatesClick(rtl::TObject* Sender);
     // The selected date line's relative range as End, Start and days back.
     void BeginEndDates(rtl::TDateTime& End, rtl::TDateTime& Start, int& DaysBack);
+    // The selected date line's range as the lab calls send it (the end at 23:59) and its days back.
+    void SelectedRangeWQ(double& EndWQ, double& StartWQ, int& DaysBack);
     void cmdOtherTestsClick(rtl::TObject* Sender);
     // The radio buttons' choice on the lab views (kind 0); false for views it does not run.
     bool LabDatesChange(int rdoIndex);
@@ -161,6 +170,7 @@ public:
     ui::TMenuItem* popCopy;
     ui::TMenuItem* popDetails;
     ui::TMenuItem* popPrint;
+    ui::TPrintDialog* dlgWinPrint;   // the graph's print
     ui::TPanel* pnlFooter;
     ui::TLabel* lblFooter;
     TQZ508StaticText* lblFooterReader;   // the footer's text for a screen reader, shown instead
@@ -190,6 +200,8 @@ public:
 
 protected:
     void ListTreeLines(rtl::TStrings* Dest) override;
+    // Shown, the tab takes File > Print.
+    void PageShown() override;
     TRowObject& Rows() override { return LabRowObjects; }
     void DispatchReport(const TReportTreeObject& Node, const std::string& ReportCode) override;
     // Empties the main window's second status-bar panel as a lab report is chosen.

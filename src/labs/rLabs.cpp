@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "broker/QBNet.h"
+#include "reports/rReports.h"
 #include "foundation/QBFn.h"
 #include "session/rMisc.h"
 #include "session/uCore.h"
@@ -155,12 +156,17 @@ void PrintLabsToDevice(const std::string& Report, int DaysBack, const std::strin
                        std::string& ErrMsg, const rtl::TStrings& Tests, const std::string& Device) {
     rtl::TStringList handles;
     RemoteLabHandle(&handles, RemoteQuery, RemoteSiteID);
+    // a site tab whose data never came has no handle: the local report is not printed for it
+    if (!RemoteSiteID.empty() && handles.Count() == 0) {
+        ErrMsg = RemoteNotRetrieved;
+        return;
+    }
     std::string answer;
     if (handles.Count() == 0)
         answer = sCallV("QBWRP PRINT LAB REPORTS", {Device, DFN, Report, DaysBack, &Tests, Start, End});
     else
         answer = sCallV("QBWRP PRINT LAB REMOTE", {Device, DFN, Report, &handles});
-    ErrMsg = Piece(answer, '^', 1) != "0" ? Piece(answer, '^', 2) : std::string();
+    ErrMsg = DevicePrintError(answer);
 }
 
 TLabLines GetFormattedLabReport(const std::string& Report, int DaysBack, const std::string& DFN,
@@ -168,6 +174,11 @@ TLabLines GetFormattedLabReport(const std::string& Report, int DaysBack, const s
                                 double Start, const rtl::TStrings& Tests) {
     rtl::TStringList handles;
     RemoteLabHandle(&handles, RemoteQuery, RemoteSiteID);
+    if (!RemoteSiteID.empty() && handles.Count() == 0) {
+        auto refused = std::make_unique<rtl::TStringList>();
+        refused->Add(std::string("1^") + RemoteNotRetrieved);   // read as the host's refusal
+        return refused;
+    }
     if (handles.Count() == 0)
         return Lines("QBWRP WINPRINT LAB REPORTS", {DFN, Report, DaysBack, &Tests, Start, End}, false);
     return Lines("QBWRP PRINT WINDOWS LAB REMOTE", {DFN, Report, &handles}, false);

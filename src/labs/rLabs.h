@@ -69,10 +69,13 @@ void RemoteLab(rtl::TStrings* Dest, const std::string& DFN, const std::string& R
 
 // The site's line "site^handle^start^end" for a finished remote query, or none (empty list).
 void RemoteLabHandle(rtl::TStrings* Dest, const std::string& RemoteQuery, const std::string& RemoteSiteID);
-// Prints on a host device; ErrMsg gets the host's words when it refused.
+// Prints on a host device; ErrMsg gets the host's words when it refused, or says the print was
+// not confirmed or that the remote site's data were never retrieved (nothing is sent then).
 void PrintLabsToDevice(const std::string& Report, int DaysBack, const std::string& DFN,
                        const std::string& RemoteQuery, const std::string& RemoteSiteID, double End, double Start,
                        std::string& ErrMsg, const rtl::TStrings& Tests, const std::string& Device);
+// The host's pages for this workstation's printer. A remote site whose data were never retrieved
+// gets, without a call, the one line "1^why" that a host's refusal would be.
 TLabLines GetFormattedLabReport(const std::string& Report, int DaysBack, const std::string& DFN,
                                 const std::string& RemoteQuery, const std::string& RemoteSiteID, double End,
                                 double Start, const rtl::TStrings& Tests);

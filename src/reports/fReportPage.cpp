@@ -325,8 +325,7 @@ void TfrmReportPage::BuildControls() {
 void TfrmReportPage::BuildMenus() {
     FTextMenu = rtl::Create<ui::TPopupMenu>(this);
     FTextMenu->SetName(FLabs ? "PopupMenu3" : "PopupMenu1");
-    // the Labs tab's printing comes with its own print dialog
-    if (!FLabs) Print1 = AddItem(FTextMenu, this, "Print1", "Print", [this](rtl::TObject*) { RequestPrint(); });
+    Print1 = AddItem(FTextMenu, this, "Print1", "Print", [this](rtl::TObject*) { RequestPrint(); });
     Copy1 = AddItem(FTextMenu, this, "Copy1", "Copy", [this](rtl::TObject* s) { Copy1Click(s); });
     SelectAll1 = AddItem(FTextMenu, this, "SelectAll1", "Select All", [this](rtl::TObject* s) { SelectAll1Click(s); });
     GotoTop1 = AddItem(FTextMenu, this, "GotoTop1", "Go to Top", [this](rtl::TObject* s) { GotoTop1Click(s); });
@@ -340,7 +339,7 @@ void TfrmReportPage::BuildMenus() {
 
     PopupMenu2 = rtl::Create<ui::TPopupMenu>(this);
     PopupMenu2->SetName("PopupMenu2");
-    if (!FLabs) Print2 = AddItem(PopupMenu2, this, "Print2", "Print", [this](rtl::TObject*) { RequestPrint(); });
+    Print2 = AddItem(PopupMenu2, this, "Print2", "Print", [this](rtl::TObject*) { RequestPrint(); });
     Copy2 = AddItem(PopupMenu2, this, "Copy2", "Copy Data From Table", [this](rtl::TObject* s) { Copy2Click(s); });
     SelectAll2 =
         AddItem(PopupMenu2, this, "SelectAll2", "Select All From Table", [this](rtl::TObject* s) { SelectAll2Click(s); });
@@ -653,8 +652,11 @@ void TfrmReportPage::DisplayPage() {
         uHTMLPatient.clear();
     }
     uUseRadioButton = UseRadioButtons();
-    lblQualifier->SetVisible(!uUseRadioButton);
-    lstQualifier->SetVisible(!uUseRadioButton);
+    // the Labs views show their own lists: shown again, the tab hides but never shows the range list
+    if (!FLabs || uUseRadioButton) {
+        lblQualifier->SetVisible(!uUseRadioButton);
+        lstQualifier->SetVisible(!uUseRadioButton);
+    }
     if (InitPage()) {
         HideQualifierPanel();
         uMaxOcc.clear();

@@ -181,7 +181,7 @@ public:
     ui::TRadioButton* rdoAllResults;
     ui::TTimer* Timer1;            // polls the remote queries
     ui::TPopupMenu* FTextMenu;     // PopupMenu1 on Reports, PopupMenu3 on Labs
-    ui::TMenuItem* Print1 = nullptr;   // the print request (Reports)
+    ui::TMenuItem* Print1 = nullptr;   // the print request
     ui::TMenuItem* Print2 = nullptr;
     ui::TMenuItem* Copy1;
     ui::TMenuItem* SelectAll1;

@@ -205,9 +205,8 @@ void TfrmReportPrt::cboDeviceChange(rtl::TObject*) {
     lblPrintTo->SetCaption("Print Report on:  " + Piece(cboDevice->ItemID(), ';', 2));
 }
 
-void TfrmReportPrt::LayOutTableReport(rtl::TStrings& Dest) const {
-    TfrmReports* page = frmReports;
-    if (!page) return;
+void LayOutPageRows(TfrmReportPage& Page, const TRowObject& Rows, bool WrapSig, rtl::TStrings& Dest) {
+    TfrmReportPage* page = &Page;
     std::vector<TPrintedRow> rows;
     const int columns = page->uColumns.Count();
     ui::TListItems* items = page->lvReports->Items();
@@ -220,7 +219,7 @@ void TfrmReportPrt::LayOutTableReport(rtl::TStrings& Dest) const {
         if (page->uQualifierType == 6 && item->SubItems()->Count() > 0) {
             // a grid row's cells are kept by "row:column"
             const std::string number = Piece(item->SubItems()->Strings(0), ':', 1);
-            for (const auto& cell : page->RowObjects.ColumnList()) {
+            for (const auto& cell : Rows.ColumnList()) {
                 if (Piece(cell->Handle(), ':', 1) != number) continue;
                 const int column = rtl::StrToIntDef(Piece(cell->Handle(), ':', 2), -1);
                 if (column < 0 || column >= columns) continue;
@@ -235,7 +234,7 @@ void TfrmReportPrt::LayOutTableReport(rtl::TStrings& Dest) const {
         }
         rows.push_back(std::move(row));
     }
-    LayOutListReport(page->uColumns, rows, page->TabControl1->Tabs()->Count() > 1, true, Dest);
+    LayOutListReport(page->uColumns, rows, page->TabControl1->Tabs()->Count() > 1, WrapSig, Dest);
 }
 
 void TfrmReportPrt::cmdOKClick(rtl::TObject*) {
@@ -271,7 +270,7 @@ void TfrmReportPrt::cmdOKClick(rtl::TObject*) {
             errMsg = PrintWZJReportToDevice(*uWZJReport);
         } else if (reportType == "V") {
             rtl::TStringList lines;
-            LayOutTableReport(lines);
+            if (page) LayOutPageRows(*page, page->RowObjects, true, lines);
             PrintVReports(errMsg, device, lblReportsTitle->Text(), &lines);
         } else {
             PrintReportsToDevice(FReports, qualifier, patient, tag, remoteQuery, remoteSite, components, errMsg,
@@ -286,7 +285,7 @@ void TfrmReportPrt::cmdOKClick(rtl::TObject*) {
             bool header = false;
             if (reportType == "V") {
                 rtl::TStringList lines;
-                LayOutTableReport(lines);
+                if (page) LayOutPageRows(*page, page->RowObjects, true, lines);
                 FReportText->Lines()->Assign(&lines);
                 // rows laid out here carry no patient of their own: the pages get the header
                 header = true;
@@ -305,8 +304,12 @@ void TfrmReportPrt::cmdOKClick(rtl::TObject*) {
             if (!errMsg.empty()) InfoBox(errMsg, TX_REPORT_PRINT_ERROR, ui::MB_OK);
         }
     }
-    if (chkDefault->Checked()) SaveDefaultPrinter(Piece(device, ';', 1));
-    if (User) User->SetCurrentPrinter(device);
+    FinishPrint(device);
+}
+
+void TfrmReportPrt::FinishPrint(const std::string& Device) {
+    if (chkDefault->Checked()) SaveDefaultPrinter(Piece(Device, ';', 1));
+    if (User) User->SetCurrentPrinter(Device);
     delete FReportText;
     FReportText = nullptr;
     Close();
@@ -320,6 +323,10 @@ void PrintReports(const std::string& AReports, const std::string& AReportsTitle)
     ResizeAnchoredFormToFont(form.get());
     f.lblReportsTitle->SetText(AReportsTitle);
     f.FReports = AReports;
+    RunPrintDialog(f);
+}
+
+void RunPrintDialog(TfrmReportPrt& f) {
     const std::string defaultPrinter = User ? GetDefaultPrinter(User->RUR(), Encounter ? Encounter->Location() : 0)
                                             : std::string();
     if (User && User->CurrentPrinter().empty()) User->SetCurrentPrinter(defaultPrinter);
@@ -340,7 +347,7 @@ void PrintReports(const std::string& AReports, const std::string& AReportsTitle)
     if (printers && defaultPrinter == WindowsPrinterID && current == WindowsPrinterID)
         f.cmdOKClick(f.cmdOK);
     else
-        form->ShowModal();
+        f.ShowModal();
 }
 
 }  // namespace zelt

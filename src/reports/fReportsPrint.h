@@ -22,6 +22,8 @@ class TRichEdit;
 namespace zelt {
 
 class TQBComboBox;
+class TfrmReportPage;
+class TRowObject;
 
 inline constexpr const char* TX_REPORT_NODEVICE = "A device must be selected to print, or press 'Cancel' to not print.";
 inline constexpr const char* TX_REPORT_NODEVICE_CAP = "Device Not Selected";
@@ -49,13 +51,22 @@ public:
     ui::TRichEdit* FReportText = nullptr;
 
     void cboDeviceChange(rtl::TObject* Sender);
-    void cmdOKClick(rtl::TObject* Sender);
+    // The lab dialog prints by its own calls.
+    virtual void cmdOKClick(rtl::TObject* Sender);
     void cmdCancelClick(rtl::TObject* Sender);
 
-private:
-    // The chosen rows of the table report on show, laid out as text.
-    void LayOutTableReport(rtl::TStrings& Dest) const;
+protected:
+    // After printing: the default saved when asked, the device made current, the layout freed,
+    // the dialog closed.
+    void FinishPrint(const std::string& Device);
 };
+
+// The device list filled, the user's current printer chosen and the dialog shown modally, or,
+// when the default and current printer are both this workstation's, OK run at once.
+void RunPrintDialog(TfrmReportPrt& Form);
+
+// The chosen rows of the table report on show in Page (its cells in Rows), laid out as text.
+void LayOutPageRows(TfrmReportPage& Page, const TRowObject& Rows, bool WrapSig, rtl::TStrings& Dest);
 
 // Prints the Reports tab's report AReports, titled AReportsTitle in the dialog; the dialog is
 // skipped when the user's default and current printer are both this workstation's printer.

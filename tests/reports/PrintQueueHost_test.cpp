@@ -87,4 +87,42 @@ TEST_F(PrintQueueHost, TheWorkstationsTextComesInPagesWithTheirOwnHeadings) {
     EXPECT_EQ(text.Lines.back(), "Page 3");
 }
 
+TEST_F(PrintQueueHost, LabPrintsLandInTheSameQueueAndAreRefusedTheSameWay) {
+    host.store.LoadFixture("demo_labs");
+    auto lab = [&](const std::string& device, const std::string& report, const std::string& days) {
+        return host.Call(Tallis, "QBWRP PRINT LAB REPORTS",
+                         {L(device), L("100001"), L(report), L(days), M({}), L("0"), L("0")});
+    };
+    struct Case {
+        Result reply;
+        const char* body;
+    } refusals[] = {
+        {lab("5", "3", "3650"), "1^P-CLINIC-BLUE is not taking jobs: it is slow to answer and its queue is full."},
+        {lab("", "3", "3650"), "1^There is no such print device."},
+        {host.Call(Tallis, "QBWRP PRINT LAB REMOTE", {L("1"), L("100001"), L("21"), M({{"1", "660^77^T-30^T"}})}),
+         "1^The data of site 660 are not available."},
+        {host.Call(Tallis, "QBWRP PRINT WINDOWS LAB REMOTE", {L("100001"), L("21"), M({{"1", "660^77^T-30^T"}})}),
+         "1^The data of site 660 are not available."},
+        {host.Call(Tallis, "QBWRP WINPRINT LAB REPORTS", {L("100001"), L("8"), L("30"), M({}), L("0"), L("0")}),
+         "1^No data found for this report."},
+    };
+    for (const Case& c : refusals) {
+        EXPECT_FALSE(c.reply.IsError) << c.body;
+        EXPECT_EQ(c.reply.Body, c.body);
+    }
+    EXPECT_EQ(host.store.QueryValue("SELECT count(*) FROM device_queue", {}), "0");
+    EXPECT_TRUE(lab("1", "3", "ten").IsError) << "days back that are no number";
+
+    Result printed = lab("1;P-3N-NURSES", "3", "3650");
+    ASSERT_FALSE(printed.IsError) << printed.Body;
+    EXPECT_EQ(printed.Body, "0");
+    std::ifstream in(Folder() / "P-3N-NURSES-report-1.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str().rfind("Print job 1 (QBWRP PRINT LAB REPORTS)\nLABORATORY ALL TESTS BY DATE\nASHFORD,MIRA J", 0),
+              0u)
+        << text.str();
+    EXPECT_NE(text.str().find("POTASSIUM"), std::string::npos);
+}
+
 }  // namespace devserver::test
