@@ -6,19 +6,11 @@
 #include <cctype>
 #include <map>
 
+#include "devserver/rpc/PrintQueue.h"
 #include "devserver/rpc/SessionArea.h"
 #include "devserver/store/WQDates.h"
 
 namespace devserver {
-
-// The report print procedures' queue and pages, kept with them.
-Reply QueuePrintedText(Session& session, Store& store, const area::HostNow& clock, const std::string& spool,
-                       const std::string& procedure, const std::string& deviceText, std::int64_t dfn,
-                       const std::string& title, std::vector<std::string> text);
-Reply WindowsPrintedText(Store& store, const area::HostNow& clock, std::int64_t dfn, const std::string& title,
-                         const std::vector<std::string>& text);
-std::vector<std::string> RemoteSiteText(Session& session, Store& store, const area::HostNow& clock, std::int64_t dfn,
-                                        const std::vector<Param>& sites, std::string& refusal);
 
 namespace {
 

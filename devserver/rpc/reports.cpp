@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 
+#include "devserver/rpc/PrintQueue.h"
 #include "devserver/rpc/SessionArea.h"
 #include "devserver/store/Params.h"
 #include "devserver/store/WQDates.h"
