@@ -267,6 +267,7 @@ void SetImages(rtl::TObject* Sender, ui::TTreeNode* Node, const std::unordered_s
 
 std::unordered_set<std::string> FirstPieces(const TQBStringList* List) {
     std::unordered_set<std::string> iens;
+    if (List) iens.reserve(static_cast<size_t>(List->Count()));
     if (List)
         for (int i = 0; i < List->Count(); ++i) iens.insert(Piece(List->Strings(i), '^', 1));
     return iens;
@@ -424,6 +425,7 @@ void BuildReminderTree(TQBTreeView* Tree) {
         std::map<TRemFolder, ui::TTreeNode*> folderNodes;
         // the first node made for each ID: the data of a reminder and the home of a category
         std::unordered_map<std::string, TQBTreeNode*> firstOfID;
+        firstOfID.reserve(static_cast<size_t>(EvaluatedReminders->Count() + OtherReminders->Count()) + 8);
         auto addNode = [&](ui::TTreeNode* Parent, const std::string& Data) {
             auto* node = QB(items->AddChild(Parent, Piece(Data, '^', 2)));
             node->SetStringData(Data);
@@ -509,6 +511,9 @@ void BuildReminderTree(TQBTreeView* Tree) {
             if (known == shownDates.end()) known = shownDates.emplace(date, FormatWQDateTimeStr("mm/dd/yyyy", date)).first;
             return known->second;
         };
+        // the pictures in the same walk; a category opened below takes its open picture then
+        const auto evaluated = FirstPieces(EvaluatedReminders);
+        const auto processed = FirstPieces(ProcessedReminders);
         int index = 0;
         std::string data;
         ForEachNode(Tree, [&](ui::TTreeNode* node) {
@@ -529,6 +534,7 @@ void BuildReminderTree(TQBTreeView* Tree) {
             // pieces past the tenth are kept as they were
             if (const size_t past = PieceEnd(old, 10); past < old.size()) data.append(old, past);
             QB(node)->SetStringData(data);
+            SetImages(Tree, node, evaluated, processed);
         });
     }
 
@@ -539,9 +545,6 @@ void BuildReminderTree(TQBTreeView* Tree) {
     ExpandPaths(Tree, expanded);
     if (openDue)
         if (ui::TTreeNode* due = FindIDNode(Tree, DueCatID)) due->Expand(false);
-    const auto evaluated = FirstPieces(EvaluatedReminders);
-    const auto processed = FirstPieces(ProcessedReminders);
-    ForEachNode(Tree, [&](ui::TTreeNode* node) { SetImages(Tree, node, evaluated, processed); });
     ui::TTreeNode* top = topPath == "^" ? nullptr : FindPathNode(Tree, topPath);
     if (!top && topID != "^") top = FindIDNode(Tree, topID);
     if (!top) top = items->GetFirstNode();

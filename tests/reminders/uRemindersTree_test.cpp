@@ -217,6 +217,10 @@ TEST_F(ReminderTreeTest, ARebuildReopensNestedCategoriesByTheirPathsAndKeepsTheT
     BuildReminderTree(FTree);
     EXPECT_EQ(FTree->GetExpandedIDStr(1, ';'), "C-6^C701;C-6^C703;C701;C-6");
     for (const char* id : {"C-2", "C702"}) EXPECT_FALSE(Find(id)->Expanded()) << id;
+    // the reopened categories show the open picture, the others the closed one
+    for (const auto& [id, image] : {std::pair<const char*, int>{"C-6", 1}, {"C701", 1}, {"C703", 1}, {"C702", 0},
+                                    {"C705", 0}, {"C-2", 0}})
+        EXPECT_EQ(Find(id)->ImageIndex(), image) << id;
     ASSERT_NE(FTree->Selected(), nullptr);
     EXPECT_EQ(FTree->GetNodeID(FTree->Selected(), 1, ';'), "R604;C703;C701;C-6");
 
