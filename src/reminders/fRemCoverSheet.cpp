@@ -338,8 +338,7 @@ TfrmRemCoverSheet::TfrmRemCoverSheet(rtl::TComponent* AOwner) : TfrmBase508Form(
         const TRemCoverRow row = FView[static_cast<size_t>(index)];
         if (row.Level == dlPackage) return;
         if (row.Level == dlUserClass) FCurClass = row.EntityIEN;
-        SetEntity(row.Level, row.EntityIEN);
-        EditLevel(row.Level);
+        SetEntity(row.Level, row.EntityIEN);  // which makes it the edited level
         for (int i = 0; i < lvCover->Items()->Count(); ++i)
             if (lvCover->Items()->Item(i)->SubItems()->Strings(5) == row.ID) lvCover->SetItemIndex(i);
         UpdateButtons();
@@ -432,6 +431,8 @@ TfrmRemCoverSheet::TfrmRemCoverSheet(rtl::TComponent* AOwner) : TfrmBase508Form(
     };
     btnApply->SetEnabled(false);
 
+    LayOutLevelTitle();
+
     frmRemCoverSheet = this;
     FSavePause = ui::Application->HintPause();
     ui::Application->SetHintPause(20000);
@@ -441,6 +442,19 @@ TfrmRemCoverSheet::TfrmRemCoverSheet(rtl::TComponent* AOwner) : TfrmBase508Form(
         if (fOldFocusChanged) fOldFocusChanged(Sender);
         UpdateButtons();
     };
+}
+
+void TfrmRemCoverSheet::LayOutLevelTitle() {
+    // the level title is read aloud and shown: its strip is as high as its text, and the level
+    // panels below it give up what it takes
+    ui::TCanvas* canvas = stxtLevels->Canvas();
+    canvas->Font()->Assign(stxtLevels->Font());
+    const int height = canvas->TextHeight(stxtLevels->Caption()) + 2;
+    const int bottom = pnlLevels->Top() + pnlLevels->Height();
+    stxtLevels->SetHeight(height);
+    const int top = stxtLevels->Top() + height;
+    pnlLevels->SetBounds(pnlLevels->Left(), top, pnlLevels->Width(), std::max(0, bottom - top));
+    pnlUser->SetTop(top);
 }
 
 TfrmRemCoverSheet::~TfrmRemCoverSheet() {
@@ -492,6 +506,23 @@ void TfrmRemCoverSheet::LoadUser(int64_t User) {
     }
     if (FCurSer == 0 && zelt::User && User == zelt::User->RUR()) FCurSer = zelt::User->Service();
     FCurClass = 0;
+}
+
+void TfrmRemCoverSheet::ShowUserChoices(bool Division, bool Service) {
+    if (FUserMode) return;
+    FUpdating = true;
+    rtl::TScopeExit done([this] { FUpdating = false; });
+    if (Division) cbxDivision->SelectByIEN(FCurDiv);
+    if (Service) {
+        if (FCurSer > 0) cbxService->SetExactByIEN(FCurSer, FLists.EntityName(dlService, FCurSer));
+        else {
+            cbxService->SetItemIndex(-1);
+            cbxService->SetText("");
+        }
+    }
+    // another user's classes are not this one's
+    cbxClass->SetItemIndex(-1);
+    cbxClass->SetText("");
 }
 
 void TfrmRemCoverSheet::Init(bool AsUser) {
@@ -562,12 +593,17 @@ void TfrmRemCoverSheet::SetEntity(TRemCoverDataLevel Level, int64_t IEN) {
         case dlLocation: FCurLoc = IEN; break;
         case dlUserClass: FCurClass = IEN; break;
         case dlUser:
-            if (IEN != FCurUser) LoadUser(IEN);
+            if (IEN != FCurUser) {
+                const int64_t division = FCurDiv, service = FCurSer;
+                LoadUser(IEN);
+                ShowUserChoices(division != FCurDiv, service != FCurSer);
+            }
             break;
         default: break;
     }
     UpdateView();
-    if (!FUserMode && FEditingLevel == Level) EditLevel(Level);
+    // the chosen entity's level becomes the edited one (again, when it was already)
+    if (!FUserMode) EditLevel(Level);
     UpdateButtons();
 }
 
@@ -705,6 +741,9 @@ void TfrmRemCoverSheet::UpdateButtons() {
     const int index = lvCover->ItemIndex();
     sbUp->SetEnabled(row && count > 1 && index > 0);
     sbDown->SetEnabled(row && count > 1 && index >= 0 && index < count - 1);
+    // a move to the end of the list leaves the focus on the other move button, not on nothing
+    if (focus == sbUp && !sbUp->Enabled() && sbDown->Enabled() && sbDown->CanFocus()) sbDown->SetFocus();
+    else if (focus == sbDown && !sbDown->Enabled() && sbUp->Enabled() && sbUp->CanFocus()) sbUp->SetFocus();
 }
 
 void TfrmRemCoverSheet::CopyIn() {

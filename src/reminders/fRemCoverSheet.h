@@ -113,6 +113,10 @@ private:
     int64_t EntityOf(TRemCoverDataLevel Level) const;
     std::vector<int64_t> Classes() const;
     void LoadUser(int64_t User);
+    // After another user is chosen: the division and service choosers show that user's where
+    // they changed, and the class chooser is emptied.
+    void ShowUserChoices(bool Division, bool Service);
+    void LayOutLevelTitle();
     void ExpandCategory(ui::TTreeNode* Node);
     int SelectedCoverIndex() const;
 

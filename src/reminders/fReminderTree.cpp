@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 #include <vector>
 
 #include "accessibility/QZ508AccessibilityManager.h"
@@ -39,10 +40,28 @@ bool AncestorsExpanded(const ui::TTreeNode* Node) {
     return true;
 }
 
+// Piece Index (1-based) of Data in place; empty past the last.
+std::string_view PieceOf(const std::string& Data, int Index) {
+    size_t start = 0;
+    for (int i = 1; i < Index; ++i) {
+        start = Data.find('^', start);
+        if (start == std::string::npos) return {};
+        ++start;
+    }
+    const size_t end = Data.find('^', start);
+    return std::string_view(Data).substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
 std::string Row(ui::TTreeNode* Node) {
     const std::string& data = QB(Node)->StringData();
-    return Piece(data, '^', 8) + "^" + Piece(data, '^', 9) + "^" +
-           RemPriorityText(rtl::StrToIntDef(Piece(data, '^', 5), 2));
+    const std::string_view priority = PieceOf(data, 5);
+    std::string row;
+    row.reserve(40);
+    row.append(PieceOf(data, 8)).append(1, '^').append(PieceOf(data, 9)).append(1, '^');
+    row += RemPriorityText(priority.size() == 1 && priority[0] >= '0' && priority[0] <= '9'
+                               ? priority[0] - '0'
+                               : rtl::StrToIntDef(std::string(priority), 2));
+    return row;
 }
 
 // Zeros on the left to Width characters; a longer text keeps its last Width characters.
@@ -306,14 +325,20 @@ void TfrmReminderTree::ResetlbItems(ui::TTreeNode* RootNode) {
     while (end < rows.size() && static_cast<ui::TTreeNode*>(rows[end].second)->Level() > level) ++end;
     rows.erase(rows.begin() + pos, rows.begin() + static_cast<std::ptrdiff_t>(end));
     if (add && start) {
-        // by the tree's flat index: walking siblings is slow in folders of thousands
-        ui::TTreeNodes* items = tvRem->Items();
-        const int count = items->Count();
         std::vector<std::pair<std::string, rtl::TObject*>> inserted;
-        for (int i = start->AbsoluteIndex(); i < count; ++i) {
-            ui::TTreeNode* node = items->Item(i);
-            if (node->Level() <= level) break;
-            if (AncestorsExpanded(node)) inserted.emplace_back(Row(node), node);
+        if (!RootNode) {
+            inserted.reserve(static_cast<size_t>(tvRem->Items()->Count()));
+            // the whole tree: its shown rows, past the closed categories' contents
+            for (ui::TTreeNode* node = start; node; node = node->GetNextVisible()) inserted.emplace_back(Row(node), node);
+        } else {
+            // by the tree's flat index: walking siblings is slow in folders of thousands
+            ui::TTreeNodes* items = tvRem->Items();
+            const int count = items->Count();
+            for (int i = start->AbsoluteIndex(); i < count; ++i) {
+                ui::TTreeNode* node = items->Item(i);
+                if (node->Level() <= level) break;
+                if (AncestorsExpanded(node)) inserted.emplace_back(Row(node), node);
+            }
         }
         rows.insert(rows.begin() + pos, inserted.begin(), inserted.end());
     }
@@ -381,7 +406,7 @@ void TfrmReminderTree::tvRemExpandedOrCollapsed(rtl::TObject* Sender, ui::TTreeN
 void TfrmReminderTree::tvRemNodeCaptioning(rtl::TObject* Sender, std::string& Caption) {
     auto* node = dynamic_cast<TQBTreeNode*>(Sender);
     if (!node || node->StringData().empty() || node->StringData()[0] != 'R') return;
-    const std::string status = Piece(node->StringData(), '^', 6);
+    const std::string_view status = PieceOf(node->StringData(), 6);
     Caption += status == "1"   ? " -- DUE"
                : status == "0" ? " -- Applicable"
                : status == "2" ? " -- Not Applicable"

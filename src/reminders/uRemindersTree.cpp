@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -61,6 +62,31 @@ TQBStringList& PageList() {
 }
 
 std::string First(const std::string& Data) { return Piece(Data, '^', 1); }
+
+// The first ten ^-pieces of Data, empty where Data has fewer; views into Data.
+void SplitPieces(const std::string& Data, std::string_view (&Pieces)[10]) {
+    size_t start = 0;
+    for (int i = 0; i < 10; ++i) {
+        if (start > Data.size()) {
+            Pieces[i] = {};
+            continue;
+        }
+        size_t end = Data.find('^', start);
+        if (end == std::string::npos) end = Data.size();
+        Pieces[i] = std::string_view(Data).substr(start, end - start);
+        start = end + 1;
+    }
+}
+
+// Where piece Count of Data ends (at its ^ or the end); Data.size() when it has fewer.
+size_t PieceEnd(const std::string& Data, int Count) {
+    size_t at = 0;
+    for (int i = 0; i < Count; ++i) {
+        at = Data.find('^', i == 0 ? 0 : at + 1);
+        if (at == std::string::npos) return Data.size();
+    }
+    return at;
+}
 
 bool StartsWith(const std::string& S, char C) { return !S.empty() && S[0] == C; }
 
@@ -241,12 +267,80 @@ void SetImages(rtl::TObject* Sender, ui::TTreeNode* Node, const std::unordered_s
 
 std::unordered_set<std::string> FirstPieces(const TQBStringList* List) {
     std::unordered_set<std::string> iens;
+    if (List) iens.reserve(static_cast<size_t>(List->Count()));
     if (List)
         for (int i = 0; i < List->Count(); ++i) iens.insert(Piece(List->Strings(i), '^', 1));
     return iens;
 }
 
 TQBTreeNode* QB(ui::TTreeNode* Node) { return static_cast<TQBTreeNode*>(Node); }
+
+// Piece 1 of a node's data, its ID, without a copy.
+std::string_view IDOf(ui::TTreeNode* Node) {
+    const std::string& data = QB(Node)->StringData();
+    return std::string_view(data).substr(0, data.find('^'));
+}
+
+// Whether the node's path ID (its ID, ";", its parent's path ID...) is Path, compared in place:
+// the tree's own search builds every node's path and walks the tree once per path.
+bool PathIs(ui::TTreeNode* Node, std::string_view Path) {
+    for (ui::TTreeNode* n = Node; n; n = n->Parent()) {
+        const size_t cut = Path.find(';');
+        if (IDOf(n) != Path.substr(0, cut)) return false;
+        if (cut == std::string_view::npos) return n->Parent() == nullptr;
+        Path.remove_prefix(cut + 1);
+    }
+    return false;
+}
+
+// The first node in tree order with this path ID, or with this ID.
+ui::TTreeNode* FindPathNode(TQBTreeView* Tree, std::string_view Path) {
+    ui::TTreeNodes* items = Tree->Items();
+    for (int i = 0, count = items->Count(); i < count; ++i)
+        if (PathIs(items->Item(i), Path)) return items->Item(i);
+    return nullptr;
+}
+ui::TTreeNode* FindIDNode(TQBTreeView* Tree, std::string_view ID) {
+    ui::TTreeNodes* items = Tree->Items();
+    for (int i = 0, count = items->Count(); i < count; ++i)
+        if (IDOf(items->Item(i)) == ID) return items->Item(i);
+    return nullptr;
+}
+
+// Opens the nodes of the "^"-separated path IDs in one walk of the new tree (only a node with
+// children opens), the first node of each path as the tree's own restore would; the scroll range
+// is settled once at the end.
+void ExpandPaths(TQBTreeView* Tree, const std::string& Paths) {
+    std::map<std::string_view, std::vector<std::string_view>, std::less<>> byID;  // own ID -> paths
+    std::string_view rest = Paths;
+    while (!rest.empty()) {
+        const size_t cut = rest.find('^');
+        const std::string_view path = rest.substr(0, cut);
+        if (!path.empty()) byID[path.substr(0, path.find(';'))].push_back(path);
+        rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+    }
+    if (byID.empty()) return;
+    ui::TTreeNodes* items = Tree->Items();
+    items->BeginUpdate();
+    rtl::TScopeExit endUpdate([items] { items->EndUpdate(); });
+    std::vector<ui::TTreeNode*> open;
+    for (int i = 0, count = items->Count(); i < count && !byID.empty(); ++i) {
+        ui::TTreeNode* node = items->Item(i);
+        if (!node->HasChildren()) continue;
+        auto found = byID.find(IDOf(node));
+        if (found == byID.end()) continue;
+        std::vector<std::string_view>& paths = found->second;
+        for (size_t k = 0; k < paths.size(); ++k)
+            if (PathIs(node, paths[k])) {
+                open.push_back(node);
+                paths.erase(paths.begin() + static_cast<std::ptrdiff_t>(k));
+                break;
+            }
+        if (paths.empty()) byID.erase(found);
+    }
+    // opened after the walk: an opening handler may change the flat list
+    for (ui::TTreeNode* node : open) node->Expand(false);
+}
 
 void KeepCategoryPicture(rtl::TObject* Sender, ui::TTreeNode* Node) { GetImageIndex(Sender, Node); }
 
@@ -331,6 +425,7 @@ void BuildReminderTree(TQBTreeView* Tree) {
         std::map<TRemFolder, ui::TTreeNode*> folderNodes;
         // the first node made for each ID: the data of a reminder and the home of a category
         std::unordered_map<std::string, TQBTreeNode*> firstOfID;
+        firstOfID.reserve(static_cast<size_t>(EvaluatedReminders->Count() + OtherReminders->Count()) + 8);
         auto addNode = [&](ui::TTreeNode* Parent, const std::string& Data) {
             auto* node = QB(items->AddChild(Parent, Piece(Data, '^', 2)));
             node->SetStringData(Data);
@@ -408,35 +503,62 @@ void BuildReminderTree(TQBTreeView* Tree) {
             if (node) node->SetBold(bold);
         }
 
+        // the reminders share few dates: each is formatted once
+        std::unordered_map<std::string, std::string> shownDates;
+        auto shown = [&](std::string_view Date) -> const std::string& {
+            std::string date(Date);
+            auto known = shownDates.find(date);
+            if (known == shownDates.end()) known = shownDates.emplace(date, FormatWQDateTimeStr("mm/dd/yyyy", date)).first;
+            return known->second;
+        };
+        // the pictures in the same walk; a category opened below takes its open picture then
+        const auto evaluated = FirstPieces(EvaluatedReminders);
+        const auto processed = FirstPieces(ProcessedReminders);
         int index = 0;
+        std::string data;
         ForEachNode(Tree, [&](ui::TTreeNode* node) {
-            std::string data = QB(node)->StringData();
-            SetPiece(data, '^', 8, FormatWQDateTimeStr("mm/dd/yyyy", Piece(data, '^', 3)));
-            SetPiece(data, '^', 9, FormatWQDateTimeStr("mm/dd/yyyy", Piece(data, '^', 4)));
-            SetPiece(data, '^', 10, std::to_string(index++));
-            const std::string priority = Piece(data, '^', 5);
-            if (priority != "1" && priority != "3") SetPiece(data, '^', 5, "2");
+            const std::string& old = QB(node)->StringData();
+            std::string_view pieces[10];
+            SplitPieces(old, pieces);
+            const std::string_view priority = pieces[4];
+            data.clear();
+            for (int i = 0; i < 10; ++i) {
+                if (i > 0) data += '^';
+                if (i == 4 && priority != "1" && priority != "3") data += '2';
+                else if (i == 7) data += shown(pieces[2]);
+                else if (i == 8) data += shown(pieces[3]);
+                else if (i == 9) data += std::to_string(index);
+                else data += pieces[i];
+            }
+            ++index;
+            // pieces past the tenth are kept as they were
+            if (const size_t past = PieceEnd(old, 10); past < old.size()) data.append(old, past);
             QB(node)->SetStringData(data);
+            SetImages(Tree, node, evaluated, processed);
         });
     }
 
-    ui::TTreeNode* selected = selPath == "^" ? nullptr : Tree->FindPieceNode(selPath, 1, ';');
-    if (!selected && selID != "^") selected = Tree->FindPieceNode(selID, 1);
+    ui::TTreeNode* selected = selPath == "^" ? nullptr : FindPathNode(Tree, selPath);
+    if (!selected && selID != "^") selected = FindIDNode(Tree, selID);
     Tree->SetSelected(selected);
     if (selected) QB(selected)->EnsureVisible();
-    Tree->SetExpandedIDStr(1, ';', expanded);
+    ExpandPaths(Tree, expanded);
     if (openDue)
-        if (ui::TTreeNode* due = Tree->FindPieceNode(DueCatID, 1)) due->Expand(false);
-    const auto evaluated = FirstPieces(EvaluatedReminders);
-    const auto processed = FirstPieces(ProcessedReminders);
-    ForEachNode(Tree, [&](ui::TTreeNode* node) { SetImages(Tree, node, evaluated, processed); });
-    ui::TTreeNode* top = topPath == "^" ? nullptr : Tree->FindPieceNode(topPath, 1, ';');
-    if (!top && topID != "^") top = Tree->FindPieceNode(topID, 1);
+        if (ui::TTreeNode* due = FindIDNode(Tree, DueCatID)) due->Expand(false);
+    ui::TTreeNode* top = topPath == "^" ? nullptr : FindPathNode(Tree, topPath);
+    if (!top && topID != "^") top = FindIDNode(Tree, topID);
     if (!top) top = items->GetFirstNode();
     if (top) Tree->SetTopItem(top);
 }
 
 void GetImageIndex(rtl::TObject* Sender, ui::TTreeNode* Node) {
+    // a category's picture needs no lookups: opening one in a tree of thousands makes no sets
+    auto* node = dynamic_cast<TQBTreeNode*>(Node);
+    if (node && StartsWith(node->StringData(), 'C')) {
+        static const std::unordered_set<std::string> none;
+        SetImages(Sender, Node, none, none);
+        return;
+    }
     SetImages(Sender, Node, FirstPieces(EvaluatedReminders), FirstPieces(ProcessedReminders));
 }
 
@@ -452,12 +574,15 @@ void SetImages(rtl::TObject* Sender, ui::TTreeNode* Node, const std::unordered_s
     if (StartsWith(data, 'C')) {
         image = node->Expanded() ? 1 : 0;
     } else {
-        const std::string status = Piece(data, '^', 6);
-        const std::string ien = First(data).substr(1);
+        std::string_view pieces[10];
+        SplitPieces(data, pieces);
+        const std::string_view status = pieces[5];
+        // the IEN is looked up only when the picture needs it
+        auto ien = [&] { return std::string(pieces[0].empty() ? pieces[0] : pieces[0].substr(1)); };
         if (status == "1" || status == "3" || status == "4") image = 2;
         else if (status == "0") image = 3;
-        else image = Evaluated.count(ien) ? 4 : 5;
-        if (Piece(data, '^', 7) == "1") overlay = Processed.count(ien) ? 1 : 0;
+        else image = Evaluated.count(ien()) ? 4 : 5;
+        if (pieces[6] == "1") overlay = Processed.count(ien()) ? 1 : 0;
     }
     node->SetImageIndex(image);
     node->SetSelectedIndex(image);

@@ -1,6 +1,7 @@
 // The cover-sheet reminder list editor through the modal handler: the physician's own list in
 // user mode, saved and reloaded; the status buttons and their captions by the selected status and
-// the edited level; the sequence box; Delete in the edited list; the preview; a picture.
+// the edited level; the sequence box; Delete in the edited list; the preview; a picture; another
+// user's choosers; the move buttons' focus; the level title's strip; what a running reader hears.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "RemindersFixture.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCheckBox.h"
+#include "encounter/uVOK.h"
 #include "foundation/QZUtils.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
@@ -18,6 +20,11 @@
 #include "reminders/uRemCoverSheet.h"
 #include "reminders/uReminders.h"
 #include "session/uCore.h"
+#include "accessibility/QZ508AccessibilityRouter.h"
+#include "accessibility/QZProcesses.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/Graphics.h"
+#include "support/RecordingReader.h"
 #include "support/ui/UiTestSupport.h"
 
 namespace zelt::test {
@@ -363,6 +370,174 @@ TEST_F(CoverSheetEditorTest, ThePreviewShowsWhatTheCoverSheetWouldShow) {
         return ui::mrOk;
     });
     EXPECT_EQ(shown, (Strings{"10", "10", "10", "20", "20", "20", "30", "40", "50", "60"}));
+}
+
+TEST_F(CoverSheetEditorTest, ChoosingAnotherUserShowsThatUsersDivisionAndServiceAndEmptiesTheClass) {
+    // the division chooser lists the institutions of historical visits
+    FHost.DataStore().LoadFixture("demo_encounter");
+    ResetVOKCodeSets();
+    rtl::TScopeExit forget([] { ResetVOKCodeSets(); });
+    Edit(false, [&](TfrmRemCoverSheet& Form) -> ui::TModalResult {
+        // the physician: Kestrel Vale Hospital and Medicine
+        EXPECT_EQ(Form.cbxDivision->ItemIEN(), 1);
+        EXPECT_EQ(Form.cbxService->ItemIEN(), 1);
+        Form.cbxClass->SetExactByIEN(1, "PHYSICIAN");
+        Form.cbxClass->OnChange(Form.cbxClass);
+        EXPECT_EQ(Form.EditingLevel(), dlUserClass);
+        EXPECT_TRUE(Form.cbUserClass->Checked());
+        // the clerk works at the hillside clinic, in health information
+        Form.cbxUser->SetExactByIEN(1203, "BRENT,OTTILIE");
+        Form.cbxUser->OnChange(Form.cbxUser);
+        EXPECT_EQ(Form.cbxDivision->ItemIEN(), 2);
+        EXPECT_EQ(Form.cbxService->ItemIEN(), 6);
+        EXPECT_EQ(rtl::AnsiCompareText(Form.cbxService->Text(), "HEALTH INFORMATION"), 0) << Form.cbxService->Text();
+        EXPECT_EQ(Form.cbxClass->ItemIndex(), -1);
+        EXPECT_EQ(Form.cbxClass->Text(), "");
+        // the chosen user's level is the one edited now
+        EXPECT_EQ(Form.EditingLevel(), dlUser);
+        EXPECT_EQ(Form.EditingIEN(), 1203);
+        EXPECT_TRUE(Form.cbUser->Checked());
+        EXPECT_FALSE(Form.cbUserClass->Checked());
+        // the cumulative list is the clerk's: her division's and service's levels, no class
+        bool division = false;
+        for (const TRemCoverRow& row : Form.CumulativeRows()) {
+            if (row.Level == dlDivision) {
+                EXPECT_EQ(row.EntityIEN, 2);
+                division = true;
+            }
+            if (row.Level == dlService) EXPECT_EQ(row.EntityIEN, 6);
+            if (row.Level == dlUser) EXPECT_EQ(row.EntityIEN, 1203);
+            EXPECT_NE(row.Level, dlUserClass);
+        }
+        EXPECT_TRUE(division || Form.Lists().GetCurrent(dlDivision, 2) == nullptr);
+        // and back: the physician's division and service again
+        Form.cbxUser->SetExactByIEN(1201, "TALLIS,MAREN");
+        Form.cbxUser->OnChange(Form.cbxUser);
+        EXPECT_EQ(Form.cbxDivision->ItemIEN(), 1);
+        EXPECT_EQ(Form.cbxService->ItemIEN(), 1);
+        EXPECT_EQ(Form.EditingIEN(), 1201);
+        return ui::mrCancel;
+    });
+}
+
+TEST_F(CoverSheetEditorTest, AMoveToTheEndOfTheListLeavesTheFocusOnTheOtherMoveButton) {
+    Edit(true, [&](TfrmRemCoverSheet& Form) -> ui::TModalResult {
+        if (Form.lvCover->Items()->Count() < 3) {
+            ADD_FAILURE() << "the physician's list needs three rows";
+            return ui::mrCancel;
+        }
+        Form.lvCover->SetItemIndex(1);
+        Form.UpdateButtons();
+        ui::test::WaitFor([&] { return Form.sbUp->CanFocus(); });
+        Form.sbUp->SetFocus();
+        EXPECT_EQ(Form.ActiveControl(), Form.sbUp);
+        Form.sbUp->Click();  // to the top: Up is done
+        EXPECT_EQ(Form.lvCover->ItemIndex(), 0);
+        EXPECT_FALSE(Form.sbUp->Enabled());
+        EXPECT_EQ(Form.ActiveControl(), Form.sbDown);
+        // Down twice reaches the bottom: the focus goes back to Up
+        Form.sbDown->Click();
+        EXPECT_EQ(Form.ActiveControl(), Form.sbDown) << "Down still has somewhere to go";
+        Form.sbDown->Click();
+        EXPECT_EQ(Form.lvCover->ItemIndex(), Form.lvCover->Items()->Count() - 1);
+        EXPECT_FALSE(Form.sbDown->Enabled());
+        EXPECT_EQ(Form.ActiveControl(), Form.sbUp);
+        return ui::mrCancel;
+    });
+}
+
+TEST_F(CoverSheetEditorTest, TheLevelTitleIsAsHighAsItsTextAndTheLevelsStayBelowIt) {
+    for (const bool asUser : {false, true}) {
+        Edit(asUser, [&](TfrmRemCoverSheet& Form) -> ui::TModalResult {
+            ui::TBitmap measure;
+            measure.Canvas()->Font()->Assign(Form.stxtLevels->Font());
+            const int text = measure.Canvas()->TextHeight(Form.stxtLevels->Caption());
+            EXPECT_GT(text, 8);
+            EXPECT_GE(Form.stxtLevels->Height(), text) << "the title is cut off";
+            const int below = Form.stxtLevels->Top() + Form.stxtLevels->Height();
+            ui::TPanel* panel = asUser ? Form.pnlUser : Form.pnlLevels;
+            EXPECT_TRUE(panel->Visible());
+            EXPECT_GE(panel->Top(), below) << "the title is under the panel";
+            // the level boxes and choosers fit in their panel, and the panel ends above the list's title
+            for (ui::TControl* c : std::initializer_list<ui::TControl*>{Form.cbUser, Form.cbxUser})
+                EXPECT_LE(c->Top() + c->Height(), Form.pnlLevels->Height()) << c->Name();
+            auto* lblView = dynamic_cast<ui::TControl*>(Form.FindComponent("lblView"));
+            if (!lblView) {
+                ADD_FAILURE() << "no title over the cumulative list";
+                return ui::mrCancel;
+            }
+            EXPECT_LE(Form.pnlLevels->Top() + Form.pnlLevels->Height(), lblView->Top());
+            return ui::mrCancel;
+        });
+    }
+}
+
+namespace {
+
+// The reader's process among the running ones.
+class TReaderProcess : public rtl::IProcessTable {
+public:
+    TReaderProcess() { rtl::SetProcessTable(this); }
+    ~TReaderProcess() override { rtl::SetProcessTable(nullptr); }
+    std::vector<rtl::TProcessEntry> Processes() const override { return {{7, ScreenReaderProcessName(), "", ""}}; }
+};
+
+class CoverSheetEditorSpokenTest : public CoverSheetEditorTest {
+protected:
+    TReaderProcess FProcess;
+    TRecordingReader FReader{"zelt-remcover-reader", ZELT_TEST_READER_PLUGIN};
+};
+
+}  // namespace
+
+TEST_F(CoverSheetEditorSpokenTest, AddingRemovingAndMovingAreSpoken) {
+    ASSERT_TRUE(ScreenReaderSystemActive());
+    ASSERT_TRUE(FReader.Recording());
+    Edit(true, [&](TfrmRemCoverSheet& Form) -> ui::TModalResult {
+        const std::string weight = "WEIGHT AND NUTRITION SCREEN (Weight and Nutrition Screen - Local)";
+        SelectInTree(Form, weight);
+        FReader.ClearLog();
+        Form.CopyIn();
+        EXPECT_EQ(FReader.Spoken(), Strings{weight + "added to User level reminders list"});
+        FReader.ClearLog();
+        Form.Move(true);
+        EXPECT_EQ(FReader.Spoken(), Strings{"Reminder Moved up in Sequence"});
+        FReader.ClearLog();
+        Form.Move(false);
+        EXPECT_EQ(FReader.Spoken(), Strings{"Reminder Moved down in Sequence"});
+        FReader.ClearLog();
+        SelectRow(Form, "Mood");
+        const std::string mood = Form.lvCover->Selected()->Caption();
+        FReader.ClearLog();
+        Form.CopyOut();
+        EXPECT_EQ(FReader.Spoken(), Strings{mood + "removed from User level reminders list"});
+        // a refused addition says nothing
+        SelectInTree(Form, weight);
+        FReader.ClearLog();
+        Form.CopyIn();
+        EXPECT_EQ(FBoxes.back(), ": List already contains this Reminder");
+        EXPECT_TRUE(FReader.Spoken().empty());
+        return ui::mrCancel;
+    });
+}
+
+TEST_F(CoverSheetEditorSpokenTest, WithAReaderTheLevelTitleIsATabStopInTheFocusTable) {
+    Edit(false, [&](TfrmRemCoverSheet& Form) -> ui::TModalResult {
+        EXPECT_TRUE(Form.stxtLevels->TabStop());
+        EXPECT_TRUE(Form.stxtLevels->Visible());
+        struct Case {
+            ui::TWinControl* From;
+            bool Back;
+            ui::TWinControl* To;
+        };
+        for (const Case& c : {Case{Form.btnView, false, Form.stxtLevels}, Case{Form.cbSystem, true, Form.stxtLevels},
+                              Case{Form.stxtLevels, false, Form.cbSystem}, Case{Form.stxtLevels, true, Form.btnView}}) {
+            Form.SetActiveControl(c.From);
+            EXPECT_TRUE(Form.HandleDialogKey(ui::VK_TAB, c.Back ? ui::ssShift : 0));
+            EXPECT_EQ(Form.ActiveControl(), c.To) << c.From->Name() << (c.Back ? " back" : "");
+        }
+        return ui::mrCancel;
+    });
 }
 
 }  // namespace zelt::test

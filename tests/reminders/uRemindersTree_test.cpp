@@ -197,6 +197,79 @@ TEST_F(ReminderTreeTest, ARebuildKeepsTheSelectionByPathThenByIdAndTheExpandedFo
     EXPECT_TRUE(Find("C-3")->Expanded());
 }
 
+TEST_F(ReminderTreeTest, ARebuildReopensNestedCategoriesByTheirPathsAndKeepsTheTopRow) {
+    Answer("QBQQKY GET FOLDERS", "DO");
+    Evaluated("601", "Flu", "1");
+    OtherReminders->Add("701^C^Preventive Care^^^");
+    OtherReminders->Add("703^C^Screening^701^^");
+    OtherReminders->Add("604^R^Tobacco Use Screen^703^604^0");
+    OtherReminders->Add("705^C^Empty Nested^703^^");
+    OtherReminders->Add("702^C^Mental Health^^^");
+    OtherReminders->Add("606^R^Depression Screen^702^606^0");
+    BuildReminderTree(FTree);
+    Find("C-6")->Expand(false);
+    Find("C701")->Expand(false);
+    Find("C703")->Expand(false);
+    Find("C-2")->Collapse(false);
+    FTree->SetSelected(Find("R604"));
+    EXPECT_EQ(FTree->GetExpandedIDStr(1, ';'), "C-6^C701;C-6^C703;C701;C-6");
+
+    BuildReminderTree(FTree);
+    EXPECT_EQ(FTree->GetExpandedIDStr(1, ';'), "C-6^C701;C-6^C703;C701;C-6");
+    for (const char* id : {"C-2", "C702"}) EXPECT_FALSE(Find(id)->Expanded()) << id;
+    // the reopened categories show the open picture, the others the closed one
+    for (const auto& [id, image] : {std::pair<const char*, int>{"C-6", 1}, {"C701", 1}, {"C703", 1}, {"C702", 0},
+                                    {"C705", 0}, {"C-2", 0}})
+        EXPECT_EQ(Find(id)->ImageIndex(), image) << id;
+    ASSERT_NE(FTree->Selected(), nullptr);
+    EXPECT_EQ(FTree->GetNodeID(FTree->Selected(), 1, ';'), "R604;C703;C701;C-6");
+
+    // a path whose category moved is not opened elsewhere: Screening now sits under Mental Health
+    OtherReminders->Clear();
+    OtherReminders->Add("701^C^Preventive Care^^^");
+    OtherReminders->Add("601^R^Influenza Immunization^701^601^1");
+    OtherReminders->Add("702^C^Mental Health^^^");
+    OtherReminders->Add("703^C^Screening^702^^");
+    OtherReminders->Add("604^R^Tobacco Use Screen^703^604^0");
+    FTree->SetSelected(nullptr);
+    BuildReminderTree(FTree);
+    EXPECT_EQ(FTree->GetExpandedIDStr(1, ';'), "C-6^C701;C-6");
+    EXPECT_FALSE(Find("C703")->Expanded());
+    // the top row is found again by its path (a tree one row high scrolls to any row)
+    FTree->SetHeight(20);
+    FTree->SetTopItem(Find("C702"));
+    ASSERT_EQ(FTree->TopItem(), Find("C702"));
+    BuildReminderTree(FTree);
+    EXPECT_EQ(FTree->TopItem(), Find("C702"));
+}
+
+TEST_F(ReminderTreeTest, TheTenPiecesKeepPriorities1And3AndFormatSharedDatesAlike) {
+    Answer("QBQQKY GET FOLDERS", "D");
+    EvaluatedReminders->Add("601^Flu^3261201^3251115^1^1^0");
+    EvaluatedReminders->Add("602^Colon^3261201^3251115^3^1^0");
+    EvaluatedReminders->Add("603^Lipids^3261201.1030^^7^1^0");
+    BuildReminderTree(FTree);
+    struct Case {
+        const char* Id;
+        const char* Priority;
+        const char* Due;
+        const char* Last;
+        const char* Index;
+    };
+    for (const Case& c : {Case{"R601", "1", "12/01/2026", "11/15/2025", "1"},
+                          Case{"R602", "3", "12/01/2026", "11/15/2025", "2"},
+                          Case{"R603", "2", "12/01/2026", "", "3"}}) {
+        const std::string data = Find(c.Id)->StringData();
+        EXPECT_EQ(Piece(data, '^', 5), c.Priority) << c.Id;
+        EXPECT_EQ(Piece(data, '^', 8), c.Due) << c.Id;
+        EXPECT_EQ(Piece(data, '^', 9), c.Last) << c.Id;
+        EXPECT_EQ(Piece(data, '^', 10), c.Index) << c.Id;
+        EXPECT_EQ(Piece(data, '^', 2), Find(c.Id)->Text()) << c.Id;
+        EXPECT_EQ(Piece(data, '^', 3), Piece(EvaluatedReminders->Strings(EvaluatedReminders->IndexOfPiece(
+                                                 std::string(c.Id).substr(1))), '^', 3)) << c.Id;
+    }
+}
+
 TEST_F(ReminderTreeTest, ThePopupOpensNoMenuOnEmptySpaceOtherCategoriesOrAChildlessCategory) {
     Answer("QBQQKY GET FOLDERS", "DO");
     Evaluated("601", "Flu", "1");
