@@ -552,6 +552,74 @@ TEST_F(FieldEditor, TheTextMenuFollowsTheBox) {
     EXPECT_FALSE(FForm->mnuInsertField->Enabled()) << "not while the window shows";
 }
 
+TEST_F(FieldEditor, TabKeysAndEscapeLeaveTheRichEditsWithoutTypingIntoThem) {
+    Open();
+    Select("7004");
+    const std::string items = FForm->reItems->Text();
+    struct Case { ui::Word key; ui::TShiftState shift; const char* what; };
+    const Case cases[] = {{ui::VK_TAB, ui::ssShift, "Shift+Tab"}, {ui::VK_TAB, ui::ssCtrl, "Ctrl+Tab"},
+                          {ui::VK_ESCAPE, 0, "Escape"}};
+    for (const Case& c : cases) {
+        FForm->reItems->SetFocus();
+        ASSERT_TRUE(FForm->reItems->Focused());
+        ui::test::PressKeyInWindow(FForm.get(), c.key, c.shift);
+        EXPECT_FALSE(FForm->reItems->Focused()) << c.what;
+        EXPECT_EQ(FForm->reItems->Text(), items) << c.what;
+        EXPECT_TRUE(FForm->Visible()) << c.what << " does not cancel the window";
+    }
+}
+
+TEST_F(FieldEditor, TheDeleteKeyInTheListPressesDelete) {
+    Open();
+    Select("7004");
+    FForm->cbxObjs->SetFocus();
+    TAnswers boxes({ui::mrNo});
+    ui::test::PressKeyInWindow(FForm.get(), ui::VK_DELETE, 0, "");
+    ASSERT_EQ(boxes.Texts.size(), 1u);
+    EXPECT_NE(boxes.Texts[0].find("Are you sure you want to delete the SEVERITY template field?"), std::string::npos);
+}
+
+TEST_F(FieldEditor, TheCaretsLineAndColumnShowBesideTheItems) {
+    Open();
+    Select("7004");
+    FForm->reItems->SetSelStart(8);  // "Mild\r\nMo|derate"
+    EXPECT_EQ(FForm->lblLine->Caption(), "Line: 2");
+    EXPECT_EQ(FForm->lblCol->Caption(), "Col: 3");
+}
+
+TEST_F(FieldEditor, EscapeWithUnsavedChangesAsksBeforeDiscardingThem) {
+    struct Case { ui::TModalResult answer; bool closes; const char* jrText; };
+    const Case cases[] = {{ui::mrCancel, false, ""}, {ui::mrNo, true, ""}, {ui::mrYes, true, "kept"}};
+    for (const Case& c : cases) {
+        bool closed = false;
+        ui::TModalHandlerScope modal([&](ui::TCustomForm& f) {
+            F = &dynamic_cast<TfrmTemplateFieldEditor&>(f);
+            Select("7004");
+            F->edtJRText->SetText("kept");
+            F->edtName->SetFocus();
+            TAnswers boxes({c.answer});
+            ui::test::PressKeyInWindow(F, ui::VK_ESCAPE, 0);
+            EXPECT_EQ(boxes.Texts, (Lines{"Save Changes?"})) << c.answer;
+            closed = F->ModalResult() != ui::mrNone;
+            if (!closed) F->btnCancelClick(nullptr);
+            return ui::mrNone;
+        });
+        EditDialogFields();
+        EXPECT_EQ(closed, c.closes) << c.answer;
+        EXPECT_EQ(Query("SELECT jr_text FROM template_field WHERE ien = 7004"), c.jrText) << c.answer;
+        EXPECT_FALSE(AnyTemplateFieldsModified());
+        FinalizeTemplateFields();
+    }
+    // without changes Escape is Cancel, unasked
+    ui::TModalHandlerScope modal([&](ui::TCustomForm& f) {
+        TAnswers none;
+        ui::test::PressKeyInWindow(&f, ui::VK_ESCAPE, 0);
+        EXPECT_EQ(f.ModalResult(), ui::mrCancel) << "the Cancel button answered";
+        return ui::mrCancel;
+    });
+    EXPECT_FALSE(EditDialogFields());
+}
+
 TEST_F(FieldEditor, AScreenshotShowsAComboBoxField) {
     Open();
     FForm->SetClientSize(780, 393);

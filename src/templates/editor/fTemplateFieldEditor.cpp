@@ -352,6 +352,11 @@ TfrmTemplateFieldEditor::TfrmTemplateFieldEditor(rtl::TComponent* AOwner) : Tfrm
     mnuInsertField->OnClick = on(&TfrmTemplateFieldEditor::mnuInsertFieldClick);
     OnResize = pnlRight->OnResize = pnlPreview->OnResize = [this](rtl::TObject*) { LimitRichEditWidths(); };
     OnCloseQuery = [this](rtl::TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
+    // the form sees keys first (the base form's own keys after these)
+    OnKeyDown = [this, baseKeys = OnKeyDown](rtl::TObject* Sender, ui::Word& Key, ui::TShiftState Shift) {
+        if (Key == ui::VK_ESCAPE && Shift == 0) EscapePressed(Key);
+        if (Key != 0 && baseKeys) baseKeys(Sender, Key, Shift);
+    };
     OnCreate = on(&TfrmTemplateFieldEditor::FormCreate);
 }
 

@@ -152,6 +152,8 @@ public:
     void btnOKClick(rtl::TObject* Sender);
     void btnApplyClick(rtl::TObject* Sender);
     void btnCancelClick(rtl::TObject* Sender);
+    // Escape would cancel: with unsaved changes it asks first, as closing does.
+    void EscapePressed(ui::Word& Key);
     // Deletions first, then saves; true when saved, or when the user chose to discard what failed.
     bool SaveChanges();
 

@@ -428,6 +428,29 @@ void TfrmTemplateFieldEditor::btnCancelClick(rtl::TObject*) {
     if (!Modal()) Close();
 }
 
+void TfrmTemplateFieldEditor::EscapePressed(ui::Word& Key) {
+    // the rich edits take Escape as a move to the previous control
+    ui::TWinControl* active = ActiveControl();
+    if (active == reItems || active == reNotes) return;
+    for (TQBComboBox* combo : {cbxType, cbxDateType, cbxDefault})
+        if (combo->DroppedDown()) return;
+    if (!AnyTemplateFieldsModified() && FDeleted->Count() == 0) return;
+    // a key pressed by mistake must not throw the changes away unasked
+    Key = 0;
+    switch (InfoBox("Save Changes?", "Confirmation", ui::MB_YESNOCANCEL | ui::MB_ICONQUESTION)) {
+        case ui::IDYES:
+            if (!SaveChanges()) return;
+            SetModalResult(ui::mrOk);
+            if (!Modal()) Close();
+            break;
+        case ui::IDNO:
+            btnCancelClick(btnCancel);
+            break;
+        default:
+            break;
+    }
+}
+
 void TfrmTemplateFieldEditor::FormCloseQuery(rtl::TObject*, bool& CanClose) {
     CanClose = true;
     // deletions not sent yet are changes too
