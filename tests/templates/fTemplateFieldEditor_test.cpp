@@ -550,6 +550,13 @@ TEST_F(FieldEditor, TheTextMenuFollowsTheBox) {
     EXPECT_EQ(window->re(), FForm->reItems);
     FForm->popTextPopup(nullptr);
     EXPECT_FALSE(FForm->mnuInsertField->Enabled()) << "not while the window shows";
+    FForm->TextEnter(FForm->edtJRText);
+    EXPECT_FALSE(window->btnInsert->Enabled()) << "no fields in the JR text";
+    EXPECT_EQ(window->re(), FForm->reItems);
+    FForm->TextEnter(FForm->edtDefault);
+    EXPECT_EQ(window->re(), FForm->edtDefault);
+    FForm->TextExit(FForm->edtDefault);
+    EXPECT_FALSE(window->btnInsert->Enabled());
 }
 
 TEST_F(FieldEditor, TabKeysAndEscapeLeaveTheRichEditsWithoutTypingIntoThem) {

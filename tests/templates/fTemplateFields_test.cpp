@@ -178,6 +178,23 @@ TEST_F(InsertionWindows, TheLongLineCallbackRunsOnlyWhenTheLineCountChanged) {
     EXPECT_EQ(calls, 1) << "an edit has no lines to count";
 }
 
+TEST_F(InsertionWindows, AFieldThatWrapsTheRichEditsLineCallsTheLongLineCallback) {
+    OpenFieldWindow();
+    int calls = 0;
+    FFields->SetAutoLongLines([&calls](rtl::TObject*) { ++calls; });
+    FFields->Setre(FRich);
+    Choose(FFields->cboObjects, "WOUND CARE INSTRUCTIONS");
+    FRich->SetText("a");
+    const int before = RichEditLineCount(FRich);
+    FRich->SetSelStart(1);
+    FFields->btnInsert->Click();
+    ASSERT_EQ(RichEditLineCount(FRich), before) << "one marker fits in 300 pixels";
+    FRich->SetSelStart(rtl::Utf8Length(FRich->Text()));
+    FFields->btnInsert->Click();
+    ASSERT_GT(RichEditLineCount(FRich), before) << "two markers do not fit in 300 pixels";
+    EXPECT_EQ(calls, 1) << "only the insertion that wrapped";
+}
+
 TEST_F(InsertionWindows, PreviewIsRefusedForTheCodesAndRunsAFieldOffTop) {
     OpenFieldWindow();
     Choose(FFields->cboObjects, "SCREEN READER STOP CODE **");
