@@ -5,6 +5,7 @@
 #include "documents/uSpell.h"
 #include "foundation/QBFn.h"
 #include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/SysUtils.h"
 #include "templates/editor/fTemplateFields.h"
 #include "templates/fields/uTemplateFields.h"
 #include "templates/rTemplates.h"
@@ -14,21 +15,6 @@ namespace zelt {
 namespace {
 
 constexpr const char* InactiveMark = "<Inactive>";
-
-int IntOf(const std::string& Text) {
-    int value = 0;
-    if (Text.empty()) return 0;
-    size_t i = Text[0] == '-' ? 1 : 0;
-    if (i == Text.size() || Text.size() > 10) return 0;
-    for (; i < Text.size(); ++i)
-        if (Text[i] < '0' || Text[i] > '9') return 0;
-    try {
-        value = std::stoi(Text);
-    } catch (const std::out_of_range&) {
-        return 0;
-    }
-    return value;
-}
 
 }  // namespace
 
@@ -417,7 +403,7 @@ void TfrmTemplateFieldEditor::cbxObjsChange(rtl::TObject*) {
     FFld = nullptr;
     if (index >= 0) {
         const std::string id = Piece(cbxObjs->Items()->Strings(index), '^', 1);
-        if (IntOf(id) != 0) FFld = GetTemplateField(id, true);
+        if (rtl::StrToIntDef(id, 0) != 0) FFld = GetTemplateField(id, true);
     }
     EnableButtons();
     UpdateControls();
@@ -544,7 +530,7 @@ void TfrmTemplateFieldEditor::UpdateControls() {
         edtDefault->SetText("");
     }
     if (ok && type == T::dftNumber) {
-        ShowNumber(edtDefNum, udDefNum, IntOf(F->EditDefault()));
+        ShowNumber(edtDefNum, udDefNum, rtl::StrToIntDef(F->EditDefault(), 0));
         ShowNumber(edtMinVal, udMinVal, F->MinVal());
         ShowNumber(edtMaxVal, udMaxVal, F->MaxVal());
         ShowNumber(edtInc, udInc, F->Increment());

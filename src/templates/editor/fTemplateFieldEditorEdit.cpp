@@ -5,6 +5,7 @@
 #include "documents/uSpell.h"
 #include "foundation/QBFn.h"
 #include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "templates/editor/fTemplateFieldEditor.h"
 #include "templates/editor/fTemplateFields.h"
@@ -26,20 +27,6 @@ std::string SavedFieldWarning(const std::string& Action) {
            "that use it to no longer function correctly.";
 }
 
-bool NumberText(const std::string& Text, int& Value) {
-    if (Text.empty() || Text.size() > 10) return false;
-    size_t i = Text[0] == '-' ? 1 : 0;
-    if (i == Text.size()) return false;
-    for (size_t k = i; k < Text.size(); ++k)
-        if (Text[k] < '0' || Text[k] > '9') return false;
-    try {
-        Value = std::stoi(Text);
-    } catch (const std::out_of_range&) {
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int TfrmTemplateFieldEditor::UDValue(TCaptionEdit* Edit, ui::TUpDown* UpDown) {
@@ -51,7 +38,7 @@ int TfrmTemplateFieldEditor::UDValue(TCaptionEdit* Edit, ui::TUpDown* UpDown) {
         EnsureText(Edit, UpDown);
     }
     int value = UpDown->Position();
-    if (NumberText(Edit->Text(), value) && value != UpDown->Position()) {
+    if (rtl::TryStrToInt(Edit->Text(), value) && value != UpDown->Position()) {
         const bool was = FUpdating;
         FUpdating = true;
         const rtl::TScopeExit back([this, was] { FUpdating = was; });
