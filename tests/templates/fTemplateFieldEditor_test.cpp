@@ -151,6 +151,8 @@ TEST_F(FieldEditor, NoFieldEmptiesAndDisablesTheControls) {
     EXPECT_FALSE(FForm->btnPreview->Enabled());
     Select("7004");
     EXPECT_TRUE(FForm->edtName->Enabled());
+    EXPECT_TRUE(FForm->cbActive->Enabled());
+    EXPECT_TRUE(FForm->gbMisc->Enabled());
     EXPECT_EQ(FForm->edtName->Text(), "SEVERITY");
     EXPECT_EQ(FForm->cbxDefault->Text(), "Moderate");
     EXPECT_TRUE(FForm->btnPreview->Enabled());
@@ -318,6 +320,20 @@ TEST_F(FieldEditor, DeletingASavedFieldAsksAndIgnoreInactivatesIt) {
     EXPECT_EQ(FForm->Field(), nullptr);
     EXPECT_EQ(AsLines(*FForm->Deleted()), (Lines{"7004^SEVERITY"}));
     EXPECT_EQ(Query("SELECT COUNT(*) FROM template_field WHERE ien = 7004"), "1") << "only on OK or Apply";
+}
+
+TEST_F(FieldEditor, DeletingAFieldLockedElsewhereOnlyDropsItFromTheCache) {
+    Open();
+    TTemplateField* fld = Select("7016");
+    ASSERT_NE(fld, nullptr);
+    TAnswers boxes({ui::mrYes, ui::mrOk});
+    FForm->btnDeleteClick(nullptr);
+    EXPECT_EQ(boxes.Texts.back(), "Template Field WOUND CARE INSTRUCTIONS is currently being edited by another user.");
+    EXPECT_EQ(FForm->Deleted()->Count(), 0);
+    EXPECT_EQ(FForm->Field(), nullptr);
+    EXPECT_TRUE(std::none_of(TemplateFieldCache().begin(), TemplateFieldCache().end(),
+                             [](TTemplateField* f) { return f->ID() == "7016"; }));
+    EXPECT_GE(LineOf("7016"), 0) << "the list has it again from the host";
 }
 
 TEST_F(FieldEditor, SavingSendsTheDeletionsBeforeTheSaves) {

@@ -448,8 +448,9 @@ void TfrmTemplateFieldEditor::UpdateControls() {
     const bool isT = ok && (type == T::dftEditBox || type == T::dftHyperlink);
 
     // 1. what every field has
+    // the group before the box inside it
     for (ui::TControl* c : std::initializer_list<ui::TControl*>{lblName, edtName, lblType, cbxType, lblJRText, edtJRText,
-                                                                cbActive, gbMisc, lblNotes, reNotes})
+                                                                gbMisc, cbActive, lblNotes, reNotes})
         c->SetEnabled(ok);
     edtName->SetText(ok ? F->FldName() : "");
     cbxType->SetItemIndex(ok ? static_cast<int>(type) : -1);
