@@ -333,6 +333,21 @@ TEST_F(GenerateTemplate, NothingChosenOrCancelGivesEmptyTexts) {
     EXPECT_EQ(FName + FText, "");
 }
 
+TEST_F(GenerateTemplate, ADoubleClickOnAChosenLineIsOK) {
+    ui::TModalResult after = ui::mrNone;
+    Run([&](TfrmTemplateAutoGen& f) {
+        f.cbxDblClick(f.cbxTitles);
+        EXPECT_EQ(f.ModalResult(), ui::mrNone) << "nothing chosen yet";
+        Choose(f.cbxTitles, "WOUND CARE NOTE");
+        f.cbxTitles->OnDblClick(f.cbxTitles);
+        after = f.ModalResult();
+        return ui::mrNone;
+    });
+    EXPECT_EQ(after, ui::mrOk);
+    EXPECT_EQ(FName, "Wound Care Note");
+    EXPECT_EQ(FText, "Wound location:\r\nSize (cm):\r\nDressing applied:\r\n");
+}
+
 class GenerateTemplateAsANurse : public GenerateTemplate {
 protected:
     GenerateTemplateAsANurse() : GenerateTemplate("quiller12;jonas.1202") {}
