@@ -1,6 +1,6 @@
 // The template calls: roots, items, texts and links as record lines, access levels and editors,
 // per-session locks, and creating, changing, ordering and deleting templates; the template fields
-// with their locks and saves. The host checks
+// with their list, locks, saves and deletions, and the note titles that carry boilerplate. The host checks
 // every change itself: shared templates change only for editors of the root they sit under,
 // personal ones only for their owner, nothing for read-only users or against another session's lock.
 #include <chrono>
@@ -732,6 +732,57 @@ Reply SaveField(const Request& request, Session& session, Store& store) {
     return Reply::Text(id);
 }
 
+// Long-list pages of the fields by name: IEN^NAME^type^required^date type. An inactive field's
+// name carries " <Inactive>", the mark the chart's lists hide.
+Reply FieldList(const Request& request, Session&, Store& store) {
+    const std::string startFrom = OptionalLiteral(request, 0);
+    const int direction = DirectionParam(request, 1);
+    std::vector<ListRow> rows;
+    for (const SqlRow& row : store.Query("SELECT ien, name, type, required, date_type, inactive FROM template_field")) {
+        const std::string name = Text(row, 1) + (Number(row, 5) ? " <Inactive>" : "");
+        rows.push_back({Text(row, 1), Number(row, 0),
+                        Text(row, 0) + "^" + name + "^" + Text(row, 2) + "^" + (Number(row, 3) ? "1" : "0") + "^" +
+                            Text(row, 4)});
+    }
+    return Reply::Lines(PageOf(std::move(rows), startFrom, direction));
+}
+
+Reply CanEditFields(const Request&, Session& session, Store& store) {
+    return Reply::Text(MayEditFields(store, session) ? "1" : "0");
+}
+
+// "1" when deleted, else "0^reason": only field editors delete, and never a field another session
+// is editing.
+Reply DeleteField(const Request& request, Session& session, Store& store) {
+    Store::Transaction transaction(store);
+    const std::int64_t ien = IdParam(request, 0);
+    if (!MayEditFields(store, session)) return Reply::Text("0^You may not edit template fields.");
+    if (!FindField(store, "ien = ?1", ien)) return Reply::Text("0^There is no such template field.");
+    if (FieldLockedByOther(store, session, ien)) return Reply::Text("0^The field is being edited by another user.");
+    store.Execute("DELETE FROM template_field_lock WHERE field_ien = ?1", {ien});
+    store.Execute("DELETE FROM template_field WHERE ien = ?1", {ien});
+    transaction.Commit();
+    return Reply::Text("1");
+}
+
+// Long-list pages of the note titles that have boilerplate: IEN^name.
+Reply BoilerplatedTitles(const Request& request, Session&, Store& store) {
+    const std::string startFrom = OptionalLiteral(request, 0);
+    const int direction = DirectionParam(request, 1);
+    std::vector<ListRow> rows;
+    for (const SqlRow& row : store.Query("SELECT ien, name FROM note_title WHERE boilerplate <> ''"))
+        rows.push_back({Text(row, 1), Number(row, 0), Text(row, 0) + "^" + Text(row, 1)});
+    return Reply::Lines(PageOf(std::move(rows), startFrom, direction));
+}
+
+// A title's boilerplate as stored, its object markers left for the template that takes it.
+Reply TitleBoilerplate(const Request& request, Session&, Store& store) {
+    const std::string id = LiteralParam(request, 0);
+    if (!IsWholeNumber(id) || id.size() > 15) return Reply::Lines({});
+    return Reply::Lines(
+        TextLines(store.QueryValue("SELECT boilerplate FROM note_title WHERE ien = ?1", {std::stoll(id)}).value_or("")));
+}
+
 // The user's template defaults: one "/"-separated text the drawers keep, stored as a user parameter.
 constexpr const char* TemplateDefaultsParam = "DNX TEMPLATE DEFAULTS";
 
@@ -858,6 +909,11 @@ void RegisterTemplateProcedures(RpcTable& table, const HostOptions& options) {
     chart("DNX FIELD LOCK", LockField);
     chart("DNX FIELD UNLOCK", UnlockField);
     chart("DNX FIELD NAME IS UNIQUE", FieldNameIsUnique);
+    chart("DNX FIELD LIST", FieldList);
+    chart("DNX FIELD CAN EDIT", CanEditFields);
+    chart("DNX FIELD DELETE", DeleteField);
+    chart("DNX LONG LIST BOILERPLATED", BoilerplatedTitles);
+    chart("DNX GET BOILERPLATE", TitleBoilerplate);
     table.OnSessionEnd(EndTemplateSession);
     table.OnSessionEnd(EndFieldSession);
 }
