@@ -203,8 +203,11 @@ void UnlockTemplateField(const std::string& ID) {
     CallV("DNX FIELD UNLOCK", {ID});
 }
 
-void DeleteTemplateField(const std::string& ID) {
-    CallV("DNX FIELD DELETE", {ID});
+std::string DeleteTemplateField(const std::string& ID) {
+    const std::string reply = sCallV("DNX FIELD DELETE", {ID});
+    if (Piece(reply, '^', 1) == "1") return "";
+    const std::string reason = Piece(reply, '^', 2);
+    return reason.empty() ? "The host did not confirm the deletion." : reason;
 }
 
 bool IsTemplateFieldNameUnique(const std::string& FldName, const std::string& IEN) {

@@ -46,7 +46,8 @@ std::string UpdateTemplateField(const std::string& ID, const rtl::TStrings* Fiel
 bool CanEditTemplateFields();
 bool LockTemplateField(const std::string& ID);
 void UnlockTemplateField(const std::string& ID);
-void DeleteTemplateField(const std::string& ID);
+// Empty when the host deleted the field, else its reason.
+std::string DeleteTemplateField(const std::string& ID);
 bool IsTemplateFieldNameUnique(const std::string& FldName, const std::string& IEN);
 void CheckTemplateFields(rtl::TStrings* ResultString);
 bool ImportLoadedFields(rtl::TStrings* ResultSet);

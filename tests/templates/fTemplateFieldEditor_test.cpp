@@ -364,6 +364,26 @@ TEST_F(FieldEditor, SavingSendsTheDeletionsBeforeTheSaves) {
     EXPECT_EQ(FForm->Deleted()->Count(), 0);
 }
 
+TEST_F(FieldEditor, ADeletionTheHostRefusesIsReportedAndTheFieldStays) {
+    Open();
+    Select("7005");
+    {
+        TAnswers boxes({ui::mrYes});
+        FForm->btnDeleteClick(nullptr);
+    }
+    ASSERT_EQ(FForm->Deleted()->Count(), 1);
+    // the user's right is taken away while the window is open
+    FHost.DataStore().Execute("DELETE FROM template_field_editor");
+    TAnswers boxes({ui::mrOk});
+    EXPECT_FALSE(FForm->SaveChanges());
+    ASSERT_EQ(boxes.Texts.size(), 1u);
+    EXPECT_EQ(boxes.Captions[0], "Error");
+    EXPECT_NE(boxes.Texts[0].find("could not be deleted:"), std::string::npos);
+    EXPECT_NE(boxes.Texts[0].find("You may not edit template fields."), std::string::npos);
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM template_field WHERE ien = 7005"), "1");
+    EXPECT_EQ(FForm->Deleted()->Count(), 0);
+}
+
 TEST_F(FieldEditor, AFailedSaveOffersToCancelTheChanges) {
     Open();
     FForm->btnNewClick(nullptr);  // keeps the reserved name: the save fails

@@ -358,9 +358,22 @@ void TfrmTemplateFieldEditor::DiscardChanges() {
 }
 
 bool TfrmTemplateFieldEditor::SaveChanges() {
-    for (int i = 0; i < FDeleted->Count(); ++i) DeleteTemplateField(Piece((*FDeleted)[i], '^', 1));
+    std::string refused;
+    for (int i = 0; i < FDeleted->Count(); ++i) {
+        const std::string line = (*FDeleted)[i];
+        const std::string reason = DeleteTemplateField(Piece(line, '^', 1));
+        if (!reason.empty()) {
+            refused += CRLF + Piece(line, '^', 2) + ": " + reason;
+            UnlockTemplateField(Piece(line, '^', 1));
+        }
+    }
     FDeleted->Clear();
     bool result = true;
+    if (!refused.empty()) {
+        // a refused deletion must not pass for a done one: the field is still on the host
+        InfoBox("These Template Fields could not be deleted:" + refused, "Error", ui::MB_OK | ui::MB_ICONERROR);
+        result = false;
+    }
     const std::string errors = SaveTemplateFieldErrors();
     if (!errors.empty()) {
         if (InfoBox(errors + CRLF + CRLF + "Cancel changes to these Template Fields?", "Confirmation",
