@@ -1289,9 +1289,10 @@ Reply PatientEventInfo(const Request& request, Session&, Store& store) {
     const std::string& id = LiteralParam(request, 0);
     if (id.empty() || !IsWholeNumber(id) || id.size() > 15) return Reply::Text("");
     std::vector<SqlRow> rows =
-        store.Query("SELECT event_type, event_ien, name FROM patient_event WHERE ien = ?1", {std::stoll(id)});
+        store.Query("SELECT event_type, event_ien, name, name FROM patient_event WHERE ien = ?1", {std::stoll(id)});
     if (rows.empty()) return Reply::Text("");
-    return Reply::Text(Col(rows[0], 0) + "^" + Col(rows[0], 1) + "^" + Col(rows[0], 2));
+    // piece 4: the name the orders of the event are grouped under
+    return Reply::Text(Col(rows[0], 0) + "^" + Col(rows[0], 1) + "^" + Col(rows[0], 2) + "^" + Col(rows[0], 3));
 }
 
 Reply ReleaseEventInfo(const Request& request, Session&, Store& store) {
@@ -1334,6 +1335,13 @@ Reply FlagReason(const Request& request, Session& session, Store& store, const H
 }
 
 }  // namespace
+
+// The block of an order as the order lists send it; nothing when there is no such order.
+std::vector<std::string> OrderBlockOf(Store& store, std::int64_t ien) {
+    std::vector<std::string> lines;
+    if (std::optional<ListedOrder> order = FindOrder(store, std::to_string(ien))) AddBlock(lines, *order);
+    return lines;
+}
 
 void RegisterOrderListProcedures(RpcTable& table, const HostOptions& options) {
     const ChartProcedures chart(table, options);
@@ -1593,8 +1601,11 @@ void RegisterOrderQueryProcedures(const ChartProcedures& chart) {
     chart("QBWDXZ4 IPOD4OP", chart.Dated(InpatientOrderForOutpatient));
     chart("QBWDXZ4 UPDTDG", chart.Dated(UpdateOrderGroup));
     chart("QBWDXZ5 LESGRP", LabCheckGroups);
-    // the demo host rejects no changed lab order
-    chart("QBWDXZ5 LESAPI", [](const Request&, Session&, Store&) { return Reply::Lines({}); });
+    // the demo host rejects a changed lab order only with the reasons of the setting
+    // "les_rejection" (lines separated by LF)
+    chart("QBWDXZ5 LESAPI", [](const Request&, Session&, Store& store) {
+        return Reply::Lines(TextLines(store.Setting("les_rejection", "")));
+    });
 }
 
 }  // namespace devserver

@@ -115,9 +115,13 @@ void ExpandOrderObjects(std::string& Txt, bool& ContainsObjects, const std::stri
     if (objects.Count() == 0) return;
     ContainsObjects = true;
     GetTemplateText(&objects);
+    ReplaceOrderObjects(Txt, &objects);
+}
+
+void ReplaceOrderObjects(std::string& Txt, const rtl::TStrings* Expanded) {
     int i = 0;
-    while (i < objects.Count()) {
-        const std::string line = objects[i];
+    while (i < Expanded->Count()) {
+        const std::string line = (*Expanded)[i];
         if (line.rfind("^@@^", 0) != 0) {
             ++i;
             continue;
@@ -126,13 +130,13 @@ void ExpandOrderObjects(std::string& Txt, bool& ContainsObjects, const std::stri
         if (name.empty()) break;
         ++i;
         std::vector<std::string> lines;
-        while (i < objects.Count() && objects[i].rfind("^@@^", 0) != 0) lines.push_back(objects[i++]);
+        while (i < Expanded->Count() && (*Expanded)[i].rfind("^@@^", 0) != 0) lines.push_back((*Expanded)[i++]);
         std::string value;
         if (lines.size() == 1)
             value = lines[0];
         else
             for (const std::string& l : lines) value += "\r" + l;
-        Txt = rtl::StringReplace(Txt, "|" + name + "|", value, {rtl::rfReplaceAll});
+        Txt = rtl::StringReplace(Txt, "|" + name + "|", value, rtl::rfReplaceAll);
     }
 }
 

@@ -51,6 +51,8 @@ int KeyVarLevels();
 // Replaces each known "|object|" of Txt by its text from the host (several lines each after a
 // carriage return); ContainsObjects is raised when any was found. Errors are shown.
 void ExpandOrderObjects(std::string& Txt, bool& ContainsObjects, const std::string& msg = "");
+// Puts the host's expansion in place: per object a line "^@@^" + name, then its lines.
+void ReplaceOrderObjects(std::string& Txt, const rtl::TStrings* Expanded);
 
 // The warning that a new diet replaces the current one (EvtID 0, CurrentText from the host) or
 // other delayed diet orders of the event (Sender a button); '' when there is nothing to say.
