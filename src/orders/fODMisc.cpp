@@ -40,6 +40,7 @@ TfrmODMisc::TfrmODMisc(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     cboCare = ui::Place<TQBComboBox>(this, this, "cboCare", 8, 24, 250, 150);
     cboCare->SetStyle(qbcsSimple);
     cboCare->SetLongList(true);
+    cboCare->SetPieces("2");
     cboCare->SetCaption("Patient Care");
     cboCare->OnNeedData = [this](rtl::TObject*, const std::string& From, int Direction, int) {
         cboCareNeedData(From, Direction);
@@ -95,7 +96,7 @@ void TfrmODMisc::SetupDialog(int OrderAction, const std::string& ID) {
 void TfrmODMisc::ControlChange(rtl::TObject*) {
     if (FChanging) return;
     FResponses->Clear();
-    if (cboCare->ItemIEN() > 0) FResponses->Update("ORDERABLE", 1, cboCare->ItemID(), cboCare->Text());
+    if (cboCare->ItemIEN() > 0) FResponses->Update("ORDERABLE", 1, cboCare->ItemID(), cboCare->DisplayText(cboCare->ItemIndex()));
     if (!txtComment->Text().empty()) FResponses->Update("COMMENT", 1, txtComment->Text(), txtComment->Text());
     if (!calStart->Text().empty()) FResponses->Update("START", 1, calStart->Text(), calStart->Text());
     if (!calStop->Text().empty()) FResponses->Update("STOP", 1, calStop->Text(), calStop->Text());
