@@ -66,10 +66,12 @@ TfrmODBase::TfrmODBase(rtl::TComponent* AOwner) : TfrmAutoSz(AOwner) {
     cmdQuit = ui::Place<ui::TButton>(this, this, "cmdQuit", 440, 272, 72, 25);
     cmdQuit->SetCaption("Quit");
     cmdQuit->OnClick = [this](rtl::TObject* Sender) { cmdQuitClick(Sender); };
-    pnlMessage = ui::Place<ui::TPanel>(this, this, "pnlMessage", 8, 180, 340, 80);
+    // over the order text, until the user puts it aside
+    pnlMessage = ui::Place<ui::TPanel>(this, this, "pnlMessage", 8, 256, 340, 80);
     pnlMessage->SetVisible(false);
     imgMessage = ui::Place<ui::TImage>(this, pnlMessage, "imgMessage", 4, 4, 32, 32);
     memMessage = ui::Place<ui::TRichEdit>(this, pnlMessage, "memMessage", 40, 4, 296, 72);
+    memMessage->SetBorderStyle(ui::bsNone);
     memMessage->SetReadOnly(true);
     PreserveControl(pnlMessage);
     // the panel goes when it loses the focus or its picture is clicked; it can be dragged aside
