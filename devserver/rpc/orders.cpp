@@ -1289,10 +1289,9 @@ Reply PatientEventInfo(const Request& request, Session&, Store& store) {
     const std::string& id = LiteralParam(request, 0);
     if (id.empty() || !IsWholeNumber(id) || id.size() > 15) return Reply::Text("");
     std::vector<SqlRow> rows =
-        store.Query("SELECT event_type, event_ien, name, name FROM patient_event WHERE ien = ?1", {std::stoll(id)});
+        store.Query("SELECT event_type, event_ien, name FROM patient_event WHERE ien = ?1", {std::stoll(id)});
     if (rows.empty()) return Reply::Text("");
-    // piece 4: the name the orders of the event are grouped under
-    return Reply::Text(Col(rows[0], 0) + "^" + Col(rows[0], 1) + "^" + Col(rows[0], 2) + "^" + Col(rows[0], 3));
+    return Reply::Text(Col(rows[0], 0) + "^" + Col(rows[0], 1) + "^" + Col(rows[0], 2));
 }
 
 Reply ReleaseEventInfo(const Request& request, Session&, Store& store) {

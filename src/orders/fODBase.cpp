@@ -335,8 +335,11 @@ bool TfrmODBase::ValidSave() {
         Changes->Add(CH_ORD, newOrder->ID, newOrder->Text, FResponses->ViewName(), signState, "", 0,
                      newOrder->DGroupName, false, delayed);
     const int action = FResponses->EditOrder().empty() ? OA_NEW : OA_CHANGE;
-    if (ui::Application && ui::Application->MainForm())
-        ui::SendMessage(ui::Application->MainForm()->Handle(), UM_NEWORDER, static_cast<ui::WPARAM>(action),
+    // the main window passes it to every page before the accept goes on
+    ui::TWinControl* main = dynamic_cast<ui::TWinControl*>(ChartFrame());
+    if (!main && ui::Application) main = ui::Application->MainForm();
+    if (main)
+        ui::SendMessage(main->Handle(), UM_NEWORDER, static_cast<ui::WPARAM>(action),
                         reinterpret_cast<ui::LPARAM>(newOrder.get()));
     return true;
 }

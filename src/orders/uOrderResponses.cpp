@@ -449,8 +449,11 @@ void TResponses::SaveOrder(TOrder& AnOrder, int DlgIEN, bool IsIMOOrder) {
     order.ResponseList = &FResponseList;
     if (SaveAsCurrent) order.DelayEvent = '\0';
     const std::string dfn = Patient ? Patient->DFN() : std::string();
+    // the display name, or the name where the host gives no display name
     auto eventName = [](int PtEvent) {
-        return "Delayed " + MixedCase(Piece(EventInfo(std::to_string(PtEvent)), '^', 4));
+        const std::string info = EventInfo(std::to_string(PtEvent));
+        const std::string shown = Piece(info, '^', 4);
+        return "Delayed " + MixedCase(shown.empty() ? Piece(info, '^', 3) : shown);
     };
     const int existing = FEventIFN > 0 ? EventExist(dfn, FEventIFN) : 0;
     if (existing > 0) {
