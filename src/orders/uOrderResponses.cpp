@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 
 #include "consults/rConsults.h"
 #include "controls/QBCtrls.h"
@@ -13,6 +14,7 @@
 #include "orders/rODBase.h"
 #include "orders/rOrderEvents.h"
 #include "orders/uODBase.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RichEdit.h"
@@ -160,13 +162,29 @@ TResponse* TResponses::FindResponseByName(const std::string& APromptID, int AnIn
     return nullptr;
 }
 
+struct TResponses::TTextIndex {
+    // the first response of each prompt IEN and instance, and each prompt ID's instances in order
+    std::unordered_map<long long, TResponse*> ByIEN;
+    std::unordered_map<std::string, std::vector<std::pair<int, TResponse*>>> ByID;
+    std::unordered_map<int, TPrompt*> Prompts;
+    static long long Key(int IEN, int Instance) { return (static_cast<long long>(IEN) << 32) ^ static_cast<unsigned>(Instance); }
+};
+
 TResponse* TResponses::FindResponseByIEN(int APromptIEN, int AnInstance) const {
+    if (FIndex) {
+        auto it = FIndex->ByIEN.find(TTextIndex::Key(APromptIEN, AnInstance));
+        return it == FIndex->ByIEN.end() ? nullptr : it->second;
+    }
     for (const auto& r : FResponseList)
         if (r->PromptIEN == APromptIEN && r->Instance == AnInstance) return r.get();
     return nullptr;
 }
 
 TPrompt* TResponses::FindPromptByIEN(int AnIEN) const {
+    if (FIndex) {
+        auto it = FIndex->Prompts.find(AnIEN);
+        return it == FIndex->Prompts.end() ? nullptr : it->second;
+    }
     for (const auto& p : FPrompts)
         if (p->IEN == AnIEN) return p.get();
     return nullptr;
@@ -287,14 +305,29 @@ void TResponses::AppendChildren(const TPrompt& AParent, std::string& APiece, int
 }
 
 std::string TResponses::GetOrderText() const {
+    TTextIndex index;
+    for (const auto& r : FResponseList) {
+        index.ByIEN.emplace(TTextIndex::Key(r->PromptIEN, r->Instance), r.get());
+        index.ByID[r->PromptID].emplace_back(r->Instance, r.get());
+    }
+    for (auto& [id, list] : index.ByID) {
+        // ascending instances, the first response of an instance standing for it
+        std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        list.erase(std::unique(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                   list.end());
+    }
+    for (const auto& p : FPrompts) index.Prompts.emplace(p->IEN, p.get());
+    FIndex = &index;
+    rtl::TScopeExit done([this] { FIndex = nullptr; });
+    static const std::vector<std::pair<int, TResponse*>> None;
     std::string text;
     for (const auto& prompt : FPrompts) {
         if (prompt->Sequence == 0) continue;
         std::string segment;
         int visited = 0;
-        for (int inst = NextInstance(prompt->ID, 0); inst > 0; inst = NextInstance(prompt->ID, inst)) {
+        auto found = index.ByID.find(prompt->ID);
+        for (const auto& [inst, r] : found == index.ByID.end() ? None : found->second) {
             ++visited;
-            const TResponse* r = FindResponseByName(prompt->ID, inst);
             bool exclude = false;
             std::string piece = FormatResponse(*prompt, r ? r->EValue : std::string(), inst, exclude);
             if (exclude) continue;

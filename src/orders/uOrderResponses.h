@@ -174,6 +174,7 @@ public:
     void BuildOCItems(rtl::TStrings* AList, std::string& AStartDtTm, const std::string& AFillerID);
 
 private:
+    struct TTextIndex;
     std::string GetOrderText() const;
     std::string FormatResponse(const TPrompt& APrompt, const std::string& AValue, int AnInstance, bool& Exclude) const;
     void AppendChildren(const TPrompt& AParent, std::string& APiece, int AnInstance) const;
@@ -200,6 +201,8 @@ private:
     std::string FViewName;
     bool FCancel = false;
     bool FOrderContainsObjects = false;
+    // while the order text is built: the lookups by prompt and instance, so it grows linearly
+    mutable const TTextIndex* FIndex = nullptr;
 };
 
 // ---- The layout of the response list
