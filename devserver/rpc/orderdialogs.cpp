@@ -246,13 +246,18 @@ std::string OrderTextOf(Store& store, const std::vector<Prompt>& prompts, const 
 void KeepAnswers(Store& store, const char* column, std::int64_t ien, const std::vector<Prompt>& prompts,
                  const std::vector<Answer>& answers) {
     for (const Answer& a : answers) {
-        std::string id;
+        std::string id, shown = ValueOf(a);
         for (const Prompt& p : prompts)
-            if (p.Ien == a.PromptIen) id = p.Id;
+            if (p.Ien == a.PromptIen) {
+                id = p.Id;
+                // an item is shown by its name, as the dialog showed it
+                if (p.DataType == "P" && Number(a.Value) > 0)
+                    shown = store.QueryValue("SELECT name FROM orderable_item WHERE ien = ?1", {Number(a.Value)})
+                                .value_or(shown);
+            }
         store.Execute(std::string("INSERT INTO dialog_response (") + column +
                           ", prompt_ien, instance, prompt_id, ivalue, evalue) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
-                      {ien, a.PromptIen, static_cast<std::int64_t>(a.Instance), id, a.WP ? "^WP^" : a.Value,
-                       ValueOf(a)});
+                      {ien, a.PromptIen, static_cast<std::int64_t>(a.Instance), id, a.WP ? "^WP^" : a.Value, shown});
     }
 }
 
