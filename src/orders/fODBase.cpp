@@ -61,7 +61,6 @@ TfrmODBase::TfrmODBase(rtl::TComponent* AOwner) : TfrmAutoSz(AOwner) {
     memOrder->SetCaption("Order Text");
     cmdAccept = ui::Place<ui::TButton>(this, this, "cmdAccept", 356, 272, 76, 25);
     cmdAccept->SetCaption("Accept Order");
-    cmdAccept->SetDefault(true);
     cmdAccept->OnClick = [this](rtl::TObject* Sender) { cmdAcceptClick(Sender); };
     cmdQuit = ui::Place<ui::TButton>(this, this, "cmdQuit", 440, 272, 72, 25);
     cmdQuit->SetCaption("Quit");
@@ -104,6 +103,7 @@ TfrmODBase::TfrmODBase(rtl::TComponent* AOwner) : TfrmAutoSz(AOwner) {
     FEvtID = OrderEventIDOnCreate();
     FEvtType = OrderEventTypeOnCreate();
     FEvtDlgID = OrderFormDlgIDOnCreate();
+    // Ctrl+Enter accepts; Enter alone moves on to the next control
     SetDefaultButton(cmdAccept);
 }
 

@@ -1,5 +1,6 @@
 #include "orders/fODMisc.h"
 
+#include "accessibility/QZ508AccessibilityManager.h"
 #include "accessibility/QZ508AccessibilityRouter.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
@@ -134,6 +135,9 @@ TfrmODText::TfrmODText(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     txtStop->SetCaption("Stop Date/Time");
     txtStop->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
     lblOrderSig = LabelAt(this, "lblOrderSig", "Order Sig", 8, 248);
+    QZ508CompMemOrder = new TQZ508ComponentAccessibility(this);
+    QZ508CompMemOrder->SetComponent(memOrder);
+    QZ508CompMemOrder->OnStateQuery = [this](rtl::TObject*, std::string& Text) { Text = memOrder->Lines()->Text(); };
     cmdAccept->OnClick = [this](rtl::TObject* Sender) { cmdAcceptTextClick(Sender); };
     SetFillerID("QB");
     StatusText("Loading Dialog Definition");

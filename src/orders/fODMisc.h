@@ -12,6 +12,7 @@ class TMemo;
 namespace zelt {
 
 class TCaptionEdit;
+class TQZ508ComponentAccessibility;
 class TQBComboBox;
 class TQBDateBox;
 
@@ -48,6 +49,8 @@ public:
     ui::TMemo* memText;
     TQBDateBox* txtStart;
     TQBDateBox* txtStop;
+    // what a screen reader hears of the order text: the text itself
+    TQZ508ComponentAccessibility* QZ508CompMemOrder;
 };
 
 }  // namespace zelt

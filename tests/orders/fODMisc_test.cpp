@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include "OrderDialogsFixture.h"
+#include "accessibility/QZ508AccessibilityManager.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
 #include "controls/QBDtTm.h"
 #include "foundation/uConst.h"
+#include "frame/fPage.h"
 #include "orders/fODMisc.h"
 #include "orders/uODBase.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/uCore.h"
 #include "support/ui/UiTestSupport.h"
@@ -65,6 +69,9 @@ TEST_F(OrderDialogs, ATextOrderIsSavedAddedToTheChangesAndTheDialogOffersAnother
     EXPECT_EQ(dialog->FillerID(), "QB");
     dialog->memText->Lines()->SetText("Keep the head of the bed at 30 degrees.\r\nCheck every shift.");
     EXPECT_EQ(dialog->memOrder->Lines()->Text(), "Keep the head of the bed at 30 degrees.\r\nCheck every shift.\r\n");
+    std::string heard;
+    dialog->QZ508CompMemOrder->OnStateQuery(dialog->QZ508CompMemOrder, heard);
+    EXPECT_EQ(heard, dialog->memOrder->Lines()->Text()) << "a screen reader hears the order text";
     dialog->cmdAccept->Click();
     EXPECT_TRUE(WUZQOkToSave);
     const std::vector<Lines> saves = Sent("QBWDX SAVE");
@@ -346,6 +353,67 @@ TEST_F(OrderDialogs, TheTextOrderScreenshot) {
     dialog->memText->Lines()->SetText("Fall precautions.\r\nBed in the lowest position, call light within reach.");
     dialog->OrderMessage("Text orders are read by the ward's nurses.");
     EXPECT_TRUE(ui::test::SaveScreenshot(dialog, "text-order.png"));
+}
+
+namespace {
+
+// A main window that is changing the patient.
+class ChangingFrame : public IChartFrame {
+public:
+    int ChangeSource() const override { return 0; }
+    void SelectTabOfPage(int) override {}
+    bool Enabled() const override { return true; }
+    bool Visible() const override { return true; }
+    bool ContextChanging() const override { return true; }
+};
+
+}  // namespace
+
+TEST_F(OrderDialogs, ANewOrderIsAskedAboutAlsoWhileThePatientChanges) {
+    ChangingFrame frame;
+    IChartFrame* before = ChartFrame();
+    SetChartFrame(&frame);
+    auto* dialog = Open<TfrmODText>(OD_TEXTONLY, TextDialog);
+    dialog->memText->Lines()->SetText("Elevate the legs");
+    FBoxAnswer = ui::mrYes;
+    dialog->Close();
+    SetChartFrame(before);
+    ASSERT_FALSE(FBoxes.empty());
+    EXPECT_EQ(FBoxes.back(), "Unsaved Order: Accept the following order?\r\n\r\nElevate the legs");
+    EXPECT_EQ(CountOf("QBWDX SAVE"), 1u) << "the order being written is not dropped";
+    EXPECT_TRUE(Gone());
+}
+
+TEST_F(OrderDialogs, AClosedDialogTellsItsOwnerAndItsCaller) {
+    auto owner = rtl::CreateUnique<ui::TForm>(nullptr);
+    ui::WPARAM told = 0;
+    owner->SetMessageHandler(UM_DESTROY, [&](ui::TMessage& Message) { told = Message.WParam; });
+    SetOrderFormIDOnCreate(OD_TEXTONLY);
+    auto* dialog = new TfrmODText(owner.get());
+    dialog->SetDialogIEN(TextDialog);
+    dialog->SetRefNum(77);
+    TfrmODBase* exited = nullptr;
+    dialog->SetCallOnExit([&](TfrmODBase* Dialog) { exited = Dialog; });
+    dialog->SetupDialog(OA_NEW, "");
+    dialog->Show();
+    dialog->cmdQuit->Click();
+    EXPECT_TRUE(Gone());
+    EXPECT_EQ(exited, dialog);
+    EXPECT_EQ(told, 77u) << "the owner learns which dialog closed";
+}
+
+TEST_F(OrderDialogs, EnterOutsideAMemoMovesToTheNextControl) {
+    auto* care = Open<TfrmODMisc>(OD_MISC, CareDialog);
+    care->SetActiveControl(care->txtComment);
+    ui::test::PressKey(care->txtComment, ui::VK_RETURN);
+    EXPECT_NE(care->ActiveControl(), care->txtComment);
+    EXPECT_EQ(CountOf("QBWDX SAVE"), 0u) << "Enter does not accept the order";
+    care->SetAbortOrder(true);
+    delete care;
+    auto* text = Open<TfrmODText>(OD_TEXTONLY, TextDialog);
+    text->SetActiveControl(text->memText);
+    ui::test::PressKey(text->memText, ui::VK_RETURN);
+    EXPECT_EQ(text->ActiveControl(), text->memText) << "a memo takes its line breaks";
 }
 
 }  // namespace zelt::test
