@@ -194,8 +194,9 @@ void TfrmODText::Validate(std::string& AnErrMsg) {
 
 void TfrmODText::cmdAcceptTextClick(rtl::TObject* Sender) {
     cmdAcceptClick(Sender);
-    if (ui::Application) ui::Application->ProcessMessages();
+    // a closed dialog is freed by the messages still to come: it must not run them itself
     if (Closing()) return;
+    if (ui::Application) ui::Application->ProcessMessages();
     const std::string text = memText->Lines()->Text();
     size_t first = text.find_first_not_of(" \r\n");
     size_t last = text.find_last_not_of(" \r\n");

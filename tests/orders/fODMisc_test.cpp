@@ -416,4 +416,25 @@ TEST_F(OrderDialogs, EnterOutsideAMemoMovesToTheNextControl) {
     EXPECT_EQ(text->ActiveControl(), text->memText) << "a memo takes its line breaks";
 }
 
+TEST_F(OrderDialogs, QuickOrdersFillBothDialogs) {
+    auto* care = Open<TfrmODMisc>(OD_MISC, CareDialog, OA_QUICK, "501");
+    EXPECT_EQ(care->cboCare->ItemID(), "326");
+    EXPECT_EQ(care->txtComment->Text(), "Change the dressing every morning");
+    EXPECT_EQ(care->calStart->Text(), "NOW");
+    EXPECT_EQ(care->cmdQuit->Caption(), "Quit");
+    FBoxes.clear();
+    care->cmdQuit->Click();
+    EXPECT_TRUE(Gone());
+    EXPECT_TRUE(FBoxes.empty()) << "a quick order is not asked about";
+
+    auto* text = Open<TfrmODText>(OD_TEXTONLY, TextDialog, OA_QUICK, "502");
+    EXPECT_EQ(text->memText->Lines()->Text(),
+              "Fall precautions for JESSUP,WILHELMINA.\r\nBed in the lowest position, call light within reach.\r\n")
+        << "the comment's boilerplate object is expanded";
+    EXPECT_TRUE(text->Responses()->OrderContainsObjects());
+    text->cmdAccept->Click();
+    EXPECT_EQ(Sent("QBWDX SAVE").back()[5], "502") << "the quick order is the order's item";
+    EXPECT_EQ(SavedUnder("\"WP\",15,1,1,0"), "Fall precautions for JESSUP,WILHELMINA.");
+}
+
 }  // namespace zelt::test
