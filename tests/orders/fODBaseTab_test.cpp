@@ -36,4 +36,13 @@ TEST_F(OrdersPage, AnAcceptedTextOrderIsListedBoldAndBlueOnTheTab) {
     dialog->Close();
 }
 
+TEST_F(OrdersPage, ThePatientsDataClearedForgetsTheFillersWhoseChecksWereShown) {
+    ShowOrders(JessupWilhelmina);
+    ClearFillerAppList();
+    EXPECT_TRUE(AddFillerAppID("QB"));
+    EXPECT_FALSE(AddFillerAppID("QB"));
+    Page().ClearPtData();
+    EXPECT_TRUE(AddFillerAppID("QB")) << "asked again for the next patient";
+}
+
 }  // namespace zelt::test

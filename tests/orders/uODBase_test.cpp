@@ -6,10 +6,12 @@
 
 #include "OrderDialogsFixture.h"
 #include "controls/QBCtrls.h"
+#include "controls/QBDtTm.h"
 #include "foundation/uConst.h"
 #include "orders/fODMisc.h"
 #include "orders/rODBase.h"
 #include "orders/uODBase.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -237,6 +239,28 @@ TEST_F(DialogBase, TheTreatmentFactorAnswersGoToTheNewOrder) {
     EXPECT_EQ(Sent("QBWDXZ4 CPINFO").back(), (Lines{"1=" + id + "^CUNNNNN"}));
     EXPECT_EQ(Value("SELECT answers FROM order_copay WHERE order_ien = " + LastOrderIen()), "SC;1^AO;0");
     EXPECT_EQ(GetDefaultCopay("424242;1"), "") << "an order without answers";
+}
+
+TEST_F(DialogBase, ATabbedDialogAsksAndStartsAfreshWhenItsTabCloses) {
+    TfrmODText* dialog = OpenText();
+    dialog->memText->Lines()->SetText("Turn every two hours");
+    FBoxAnswer = ui::mrNo;
+    bool canClose = false;
+    dialog->TabClose(canClose);
+    EXPECT_TRUE(canClose);
+    EXPECT_EQ(FBoxes.back(), "Unsaved Order: Accept the following order?\r\n\r\nTurn every two hours");
+    EXPECT_EQ(dialog->memText->Lines()->Text(), "") << "re-initialised";
+    EXPECT_EQ(CountOf("QBWDX SAVE"), 0u);
+    dialog->memText->Lines()->SetText("Turn every two hours");
+    dialog->txtStart->SetText("NOT A DATE");
+    FBoxAnswer = ui::mrNone;
+    ui::TMessageBoxHandlerScope answers([this](const ui::TMessageBoxRequest& Request) {
+        FBoxes.push_back(Request.Caption + ": " + Request.Text);
+        return Request.Caption == "Unsaved Order" ? ui::mrYes : ui::mrOk;
+    });
+    dialog->TabClose(canClose);
+    EXPECT_FALSE(canClose) << "Yes with a failing save refuses";
+    EXPECT_EQ(dialog->memText->Lines()->Text(), "Turn every two hours\r\n");
 }
 
 }  // namespace zelt::test
