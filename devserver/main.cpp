@@ -119,6 +119,7 @@ int main(int argc, char** argv) {
                 store.LoadFixture("demo_reminders");
                 store.LoadFixture("demo_templates");
                 store.LoadFixture("demo_orders");
+                store.LoadFixture("demo_orderdialogs");
                 store.LoadFixture("demo_cover");
             } catch (...) {
                 // a new file without its demo data would be taken as a store at the next start

@@ -1335,6 +1335,13 @@ Reply FlagReason(const Request& request, Session& session, Store& store, const H
 
 }  // namespace
 
+// The block of an order as the order lists send it; nothing when there is no such order.
+std::vector<std::string> OrderBlockOf(Store& store, std::int64_t ien) {
+    std::vector<std::string> lines;
+    if (std::optional<ListedOrder> order = FindOrder(store, std::to_string(ien))) AddBlock(lines, *order);
+    return lines;
+}
+
 void RegisterOrderListProcedures(RpcTable& table, const HostOptions& options) {
     const ChartProcedures chart(table, options);
     chart("QBWORDG MAPSEQ", GroupMap);
@@ -1593,8 +1600,11 @@ void RegisterOrderQueryProcedures(const ChartProcedures& chart) {
     chart("QBWDXZ4 IPOD4OP", chart.Dated(InpatientOrderForOutpatient));
     chart("QBWDXZ4 UPDTDG", chart.Dated(UpdateOrderGroup));
     chart("QBWDXZ5 LESGRP", LabCheckGroups);
-    // the demo host rejects no changed lab order
-    chart("QBWDXZ5 LESAPI", [](const Request&, Session&, Store&) { return Reply::Lines({}); });
+    // the demo host rejects a changed lab order only with the reasons of the setting
+    // "les_rejection" (lines separated by LF)
+    chart("QBWDXZ5 LESAPI", [](const Request&, Session&, Store& store) {
+        return Reply::Lines(TextLines(store.Setting("les_rejection", "")));
+    });
 }
 
 }  // namespace devserver

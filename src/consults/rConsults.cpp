@@ -9,4 +9,8 @@ std::string GetConsultOrderIEN(int ConsultIEN) {
     return sCallV("QBQQCN GET ORDER NUMBER", {ConsultIEN});
 }
 
+std::string GetServiceIEN(const std::string& ORIEN) { return sCallV("QBQQCN GET SERVICE IEN", {ORIEN}); }
+
+std::string GetProcedureIEN(const std::string& ORIEN) { return sCallV("QBQQCN GET PROC IEN", {ORIEN}); }
+
 }  // namespace zelt

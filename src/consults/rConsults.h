@@ -7,5 +7,9 @@ namespace zelt {
 
 // The order ID of a consult request.
 std::string GetConsultOrderIEN(int ConsultIEN);
+// The consult service of a consult orderable item; "-1" when the service is inactive.
+std::string GetServiceIEN(const std::string& ORIEN);
+// The procedure of a procedure orderable item.
+std::string GetProcedureIEN(const std::string& ORIEN);
 
 }  // namespace zelt

@@ -10,6 +10,7 @@
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
+#include "orders/uODBase.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
@@ -213,6 +214,8 @@ void TfrmOrders::ClearPtData() {
     uEvtRLList.clear();
     ClearOrders(uOrderList);
     FFlagReasons.clear();
+    // the next patient's dialogs show their fillers' display-time checks again
+    ClearFillerAppList();
 }
 
 void TfrmOrders::DisplayPage() {
