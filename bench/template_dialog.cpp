@@ -69,6 +69,7 @@ void BM_BuildDialog(benchmark::State& state) {
         dialog->Form->RunPendingBuild();
         state.PauseTiming();
         dialog.reset();
+        ui::Application->ProcessMessages();  // the freed windows go, as the event loop takes them
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * count);
@@ -86,6 +87,9 @@ void BM_RebuildAfterTick(benchmark::State& state) {
         // unticked the children go (their panels wait), ticked they come back
         parent->SetChecked(!parent->Checked());
         dialog.Form->RunPendingBuild();
+        // the windows of the freed controls go as the event loop would take them after the tick:
+        // part of what the tick costs, and left waiting they make every later one dearer
+        ui::Application->ProcessMessages();
     }
     state.SetItemsProcessed(state.iterations() * count);
 }

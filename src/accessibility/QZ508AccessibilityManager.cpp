@@ -336,6 +336,7 @@ std::string TQZ508AccessibilityItem::DisplayName() const {
 
 TQZ508AccessibilityManager::TQZ508AccessibilityManager(rtl::TComponent* AOwner)
     : rtl::TComponent(AOwner) {
+    ListenToOwner();  // it takes in the form's components as they come and drops them as they go
     // a refused manager fails its construction, so its owner does not keep it
     QZ508ComponentCreationCheck(this, Owner(), false, false);
     AccessibilitySystem().CreateGlobalVars();

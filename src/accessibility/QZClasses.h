@@ -116,9 +116,10 @@ using TQZNotifyEvent = std::function<void(rtl::TComponent* AComponent, rtl::TOpe
 // A component whose free notifications go to an event first, then to the usual handling.
 class TQZNotificationEventComponent : public rtl::TComponent {
 public:
-    explicit TQZNotificationEventComponent(rtl::TComponent* AOwner) : rtl::TComponent(AOwner) {}
+    // it tells of every notification, its owner's news among them
+    explicit TQZNotificationEventComponent(rtl::TComponent* AOwner) : rtl::TComponent(AOwner) { ListenToOwner(); }
     TQZNotificationEventComponent(rtl::TComponent* AOwner, TQZNotifyEvent AOnNotifyEvent)
-        : rtl::TComponent(AOwner), FOnNotifyEvent(std::move(AOnNotifyEvent)) {}
+        : rtl::TComponent(AOwner), FOnNotifyEvent(std::move(AOnNotifyEvent)) { ListenToOwner(); }
 
     // A component owned by AOwner that tells AOnNotifyEvent of every notification.
     static TQZNotificationEventComponent* NotifyCreate(rtl::TComponent* AOwner,

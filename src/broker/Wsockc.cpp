@@ -168,6 +168,12 @@ std::unique_ptr<char[]> SpareTextBlock() {
     return block;
 }
 
+// A text this long or longer is followed by the next reply's text going into one string of its
+// size (see TakesRoom); below it, kept blocks are as quick and hold no memory for the caller.
+constexpr size_t LongText = 2 << 20;
+// The length of the thread's last text when it was long, else 0.
+thread_local size_t RecentLongText = 0;
+
 // Where a received piece of text ends (at the end mark; npos when the mark is not there) and
 // whether every byte before that is ASCII: one look at the bytes for both, while they are fresh.
 struct TTextLook {
@@ -303,6 +309,11 @@ size_t TReplyReader::TakeText(std::string_view bytes, bool inPlace) {
 }
 
 void TReplyReader::AppendText(std::string_view piece) {
+    TakesRoom();  // the first text may come with the segments, before the socket layer asks
+    if (FIntoString && FTextBlocks.empty()) {
+        FText.append(piece);
+        return;
+    }
     while (!piece.empty()) {
         std::span<char> room = TextRoom(piece.size());
         std::memcpy(room.data(), piece.data(), room.size());
@@ -326,7 +337,19 @@ void TReplyReader::TTextBlocks::GiveBack() noexcept {
     clear();
 }
 
+bool TReplyReader::TakesRoom() {
+    if (!FRoomDecided) {
+        FRoomDecided = true;
+        if (RecentLongText >= LongText && FText.empty() && FTextBlocks.empty()) {
+            FIntoString = true;
+            FText.reserve(RecentLongText + RecentLongText / 8);
+        }
+    }
+    return !FIntoString;
+}
+
 std::span<char> TReplyReader::TextRoom(size_t most) {
+    FRoomDecided = true;
     if (FTextBlocks.empty() || FTextBlocks.back().Used == TextBlockSize)
         FTextBlocks.push_back({SpareTextBlock(), 0});
     TTextBlock& block = FTextBlocks.back();
@@ -352,15 +375,18 @@ const std::string& TReplyReader::Text() const {
 }
 
 std::string TReplyReader::TakeUtf8Text() {
+    size_t size = FText.size();
+    for (const TTextBlock& block : FTextBlocks) size += block.Used;
+    RecentLongText = size >= LongText ? size : 0;
     if (FTextAscii) {
         Text();
         std::string text = std::move(FText);
         FText.clear();  // a moved-from string is not promised to be empty
+        // made for a longer reply than came: the caller does not keep the room
+        if (text.capacity() >= LongText && text.size() < text.capacity() / 2) text.shrink_to_fit();
         return text;
     }
     std::string utf8;
-    size_t size = FText.size();
-    for (const TTextBlock& block : FTextBlocks) size += block.Used;
     utf8.reserve(size + size / 8);
     rtl::AppendWindows1252AsUtf8(utf8, FText);
     for (const TTextBlock& block : FTextBlocks)
@@ -530,8 +556,9 @@ void TJQWWinsock::ReadReply(rtl::ITransport& Transport, TReplyReader& Reader,
     char* buffer = ReceiveBuffer();
     bool retried = false;
     while (!Reader.Done()) {
-        // the text goes straight into the reader's own room, not through the buffer
-        bool direct = Reader.Stage() == TReplyReader::TStage::Text;
+        // the text goes straight into the reader's own room, not through the buffer, unless the
+        // reader keeps it in one string
+        bool direct = Reader.Stage() == TReplyReader::TStage::Text && Reader.TakesRoom();
         std::span<char> into = direct ? Reader.TextRoom(ChunkSize) : std::span(buffer, ChunkSize);
         rtl::ITransport::TReceived got = Transport.Receive(into.data(), into.size(), Deadline);
         if (got.Error != 0) {
@@ -566,7 +593,7 @@ void TJQWWinsock::DrainLateReply(rtl::ITransport& Transport, int Socket) {
     rtl::TDeadline deadline = Deadline();
     char* buffer = ReceiveBuffer();
     while (!late->Reader.Done()) {
-        bool direct = late->Reader.Stage() == TReplyReader::TStage::Text;
+        bool direct = late->Reader.Stage() == TReplyReader::TStage::Text && late->Reader.TakesRoom();
         std::span<char> into =
             direct ? late->Reader.TextRoom(ChunkSize) : std::span(buffer, ChunkSize);
         rtl::ITransport::TReceived got = Transport.Receive(into.data(), into.size(), deadline);

@@ -52,6 +52,11 @@ public:
     // straight into; TextReceived then takes the count received as Feed would take those bytes.
     std::span<char> TextRoom(size_t most);
     size_t TextReceived(size_t count);
+    // In the Text stage, whether the text is best received into TextRoom. Not when the thread's
+    // last reply was long: the text then goes into one string made once for a reply of that size
+    // and handed over whole, from bytes received into a buffer the cache holds, rather than
+    // through blocks put together afterwards.
+    bool TakesRoom();
 
 private:
     // A long text is kept in blocks of a fixed size and put together once, when asked for: it
@@ -80,6 +85,8 @@ private:
     TStage FStage = TStage::SecurityLength;
     bool FTouched = false;
     bool FTextAscii = true;  // no byte of the text is above 0x7F, so it needs no conversion
+    bool FRoomDecided = false;
+    bool FIntoString = false;  // the text goes straight into FText (before any block)
     size_t FWanted = 0;
     std::string FSecurity, FApplication;
     mutable TTextBlocks FTextBlocks;

@@ -138,6 +138,7 @@ void TfrmAutoResize::Loaded() {
     const double height = ClientHeight() > 0 ? ClientHeight() : 1;
     for (int i = 0; i < ControlCount(); ++i) {
         ui::TControl* c = Controls(i);
+        if (c->Owner() != this) FreeNotification(c);  // the page hears of its own components' end
         FSizes.push_back(std::make_unique<TSizeRatio>(c, c->Left() / width, c->Top() / height,
                                                       c->Width() / width, c->Height() / height));
     }

@@ -167,6 +167,29 @@ TEST_F(MemoryExchange, ReplyTextAndSegmentsComeBackInUtf8) {
     EXPECT_EQ(FTransport.Sent(), "MSG");
 }
 
+// After a long reply the next text goes into one string made for that length: replies as long,
+// longer than its room, much shorter, with upper-half bytes, and a late reply after a time-out
+// each read as sent, and the caller's string holds no room of a longer reply.
+TEST_F(MemoryExchange, RepliesAfterALongOneReadAsSent) {
+    const size_t mb = size_t{1} << 20;
+    std::string upper(3 * mb, 'u');
+    upper[5] = '\xe9';
+    upper[upper.size() - 2] = '\x80';
+    const std::string texts[] = {std::string(3 * mb, 'a'), std::string(3 * mb, 'b'),
+                                 std::string(7 * mb, 'c'), "short\r\nreply", std::string(4 * mb, 'd'),
+                                 upper, std::string(3 * mb, 'e'), std::string(mb, 'f')};
+    for (const std::string& text : texts) {
+        rtl::TMemoryTransport transport;
+        const std::string wire = Reply(text, "S", "");
+        for (size_t at = 0; at < wire.size(); at += 100000) transport.AddInput(wire.substr(at, 100000));
+        const std::string got = FSocketLayer.NetCall(transport, "MSG");
+        ASSERT_EQ(got.size(), FromWire(text).size());
+        EXPECT_TRUE(got == FromWire(text)) << "a reply of " << text.size() << " bytes";
+        EXPECT_EQ(FSocketLayer.SecuritySegment, "S");
+        EXPECT_LE(got.capacity(), 2 * got.size() + 2 * mb) << text.size();
+    }
+}
+
 TEST_F(MemoryExchange, IncompleteReadsAreSentAgainUpToFourTimes) {
     struct Case {
         int incompleteReads;

@@ -139,23 +139,50 @@ void TComponent::Loaded() {
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
-    // Owned components hear of every insertion and removal below their owner, last created first.
+    // Only the owned components that listen hear of every insertion and removal below their owner,
+    // the last to listen first: telling every owned component made each insertion and removal cost
+    // as much as the owner held. The others ask with FreeNotification about what they refer to.
     if (!AComponent) return;
-    for (size_t i = FComponents.size(); i-- > 0;) {
-        if (i >= FComponents.size()) continue;  // a handler removed components
-        TComponent* c = FComponents[i];
+    for (size_t i = FListeners.size(); i-- > 0;) {
+        if (i >= FListeners.size()) continue;  // a handler removed components
+        TComponent* c = FListeners[i];
         if (c != AComponent) c->Notification(AComponent, Operation);
     }
+}
+
+void TComponent::ListenToOwner() {
+    if (FListensToOwner) return;
+    const bool passed = PassesOn();
+    FListensToOwner = true;
+    if (!passed && FOwner) FOwner->AddListener(this);
+}
+
+void TComponent::AddListener(TComponent* AComponent) {
+    if (std::find(FListeners.begin(), FListeners.end(), AComponent) != FListeners.end()) return;
+    const bool passed = PassesOn();
+    FListeners.push_back(AComponent);
+    // the news from above comes down through this one now
+    if (!passed && FOwner) FOwner->AddListener(this);
+}
+
+void TComponent::DropListener(TComponent* AComponent) {
+    auto it = std::find(FListeners.begin(), FListeners.end(), AComponent);
+    if (it == FListeners.end()) return;
+    FListeners.erase(it);
+    if (!PassesOn() && FOwner) FOwner->DropListener(this);
 }
 
 void TComponent::Insert(TComponent* AComponent) {
     FComponents.push_back(AComponent);
     AComponent->FOwner = this;
+    if (AComponent->PassesOn()) AddListener(AComponent);
 }
 
 void TComponent::Remove(TComponent* AComponent) {
-    FComponents.erase(std::remove(FComponents.begin(), FComponents.end(), AComponent),
-                      FComponents.end());
+    // owned components mostly go last first: look from the end
+    auto it = std::find(FComponents.rbegin(), FComponents.rend(), AComponent);
+    if (it != FComponents.rend()) FComponents.erase(std::next(it).base());
+    if (AComponent->PassesOn()) DropListener(AComponent);
     AComponent->FOwner = nullptr;
 }
 

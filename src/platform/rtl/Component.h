@@ -86,16 +86,29 @@ public:
     virtual void Loaded();
 
 protected:
+    // Told of components inserted into or removed from this one's list, of components asked about
+    // with FreeNotification as they go, and, for a component that listens to its owner, of every
+    // insertion and removal below the owner. The base passes the owner-wide news on to the owned
+    // components that listen.
     virtual void Notification(TComponent* AComponent, TOperation Operation);
     void SetComponentState(unsigned flags) { FComponentState = flags; }
+    // Asks to hear of every insertion and removal among the owner's components (and above it), not
+    // only of the components asked about. Few need it: the news is passed on only to those that do.
+    void ListenToOwner();
 
 private:
     void Insert(TComponent* AComponent);
     void Remove(TComponent* AComponent);
+    // Passes owner-wide news on: it listens, or something below it does.
+    bool PassesOn() const { return FListensToOwner || !FListeners.empty(); }
+    void AddListener(TComponent* AComponent);
+    void DropListener(TComponent* AComponent);
 
     TComponent* FOwner = nullptr;
     std::vector<TComponent*> FComponents;       // owned, in creation order
     std::vector<TComponent*> FFreeNotifies;     // told when this component goes
+    std::vector<TComponent*> FListeners;        // owned components told of every insertion and removal
+    bool FListensToOwner = false;
     std::string FName;
     long long FTag = 0;
     unsigned FComponentState = 0;

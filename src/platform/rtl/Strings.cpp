@@ -8,6 +8,10 @@
 
 #include "platform/rtl/ScopeExit.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rtl {
 
 namespace {
@@ -22,23 +26,49 @@ void WithUpdate(TStrings& List, F&& Action) {
     Action();
 }
 
-// Calls Line with each line of Text, whose lines end at CR LF, CR or LF. Each byte is looked at
-// about twice: the next LF is found first, then a CR only before it.
+// The first CR or LF from At on, or End. One look at each byte, sixty-four at a step where the
+// machine has the registers: a long line is not read twice, once for each of the two bytes.
+const char* FindLineBreak(const char* At, const char* End) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    auto breaks = [&](const char* p) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        return _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf));
+    };
+    // short lines, the usual ones, are found in the first sixteen bytes
+    if (End - At >= 16) {
+        if (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(breaks(At))))
+            return At + __builtin_ctz(m);
+        At += 16;
+    }
+    for (; End - At >= 64; At += 64) {
+        __m128i a = breaks(At), b = breaks(At + 16), c = breaks(At + 32), d = breaks(At + 48);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) == 0) continue;
+        for (__m128i x : {a, b, c, d}) {
+            if (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(x))) return At + __builtin_ctz(m);
+            At += 16;
+        }
+    }
+    for (; End - At >= 16; At += 16)
+        if (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(breaks(At))))
+            return At + __builtin_ctz(m);
+#endif
+    for (; At < End; ++At)
+        if (*At == '\r' || *At == '\n') return At;
+    return End;
+}
+
+// Calls Line with each line of Text, whose lines end at CR LF, CR or LF.
 template <typename F>
 void ForEachLine(std::string_view Text, F&& Line) {
     const char* at = Text.data();
     const char* end = at + Text.size();
     while (at < end) {
-        auto* lf = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
-        const char* stop = lf ? lf : end;
-        auto* cr = static_cast<const char*>(std::memchr(at, '\r', static_cast<size_t>(stop - at)));
-        if (cr) {
-            Line(std::string_view(at, static_cast<size_t>(cr - at)));
-            at = cr + 1 < end && cr[1] == '\n' ? cr + 2 : cr + 1;
-        } else {
-            Line(std::string_view(at, static_cast<size_t>(stop - at)));
-            at = lf ? lf + 1 : end;
-        }
+        const char* stop = FindLineBreak(at, end);
+        Line(std::string_view(at, static_cast<size_t>(stop - at)));
+        if (stop == end) break;
+        at = *stop == '\r' && stop + 1 < end && stop[1] == '\n' ? stop + 2 : stop + 1;
     }
 }
 
@@ -512,8 +542,18 @@ void TStringList::SetText(const std::string& Value) {
     }
     WithUpdate(*this, [&] {
         Clear();
+        // room for the lines guessed from the first ones: a long list then does not move its
+        // lines again and again into ever larger fresh memory
+        constexpr size_t Sample = 64;
+        size_t sampled = 0;
         ForEachLine(Value, [&](std::string_view line) {
             FList.push_back(TStringItem{std::string(line), nullptr});
+            if (FList.size() == Sample) {
+                sampled = static_cast<size_t>(line.data() + line.size() - Value.data());
+                const size_t guess = Value.size() / std::max<size_t>(sampled / Sample, 1) * 9 / 8;
+                // a few short lines first may not stand for the rest: kept near the text's size
+                FList.reserve(std::min(guess, Value.size() / 16) + Sample);
+            }
         });
     });
 }

@@ -763,9 +763,15 @@ void TWinControl::InsertControl(TControl* AControl) {
     if (AControl->FParentShowHint) AControl->FShowHint = ShowHint();
     if (ContainerView() && !AControl->InDestruction()) {
         AControl->EnsureView();
+        // the new view comes on top: one move takes it below the windowed ones, where raising
+        // each of them looked at every sibling of every parent up to the form, per insertion
         if (!windowed && AControl->FView)
             for (TControl* c : FControls)
-                if (dynamic_cast<TWinControl*>(c) && c->FView) c->FView->raise();
+                if (dynamic_cast<TWinControl*>(c) && c->FView &&
+                    c->FView->parentWidget() == AControl->FView->parentWidget()) {
+                    AControl->FView->stackUnder(c->FView);
+                    break;
+                }
     }
     AControl->UpdateAnchorRules();
     AlignControl(AControl);

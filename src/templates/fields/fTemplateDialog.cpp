@@ -143,6 +143,9 @@ TfrmTemplateDialog::TfrmTemplateDialog(rtl::TComponent* AOwner) : TfrmBase508For
 TfrmTemplateDialog::~TfrmTemplateDialog() {
     RestoreHintHandler();
     NoTextID.Clear();
+    // the box goes with the form: laying it out again for every control freed from it made
+    // closing a long dialog grow with the square of its items
+    if (sbMain) sbMain->DisableAlign();
     // the entries go through the registry; their panels go with them
     rtl::TStringList ids;
     for (auto& [id, entry] : Entries) {

@@ -347,6 +347,42 @@ TEST(StringList, TextSplitsOnAnyLineBreak) {
     EXPECT_EQ(TStringList().Text(), "");
 }
 
+// Lines of every length up to past the wide steps of the search, each break kind at every place,
+// and lists long enough that their room is guessed from the first lines.
+TEST(StringList, LongTextsSplitLikeShortOnes) {
+    const std::string breaks[] = {"\r\n", "\n", "\r", "\n\r"};
+    for (const std::string& brk : breaks) {
+        std::string text;
+        Lines want;
+        for (int length = 0; length <= 200; ++length) {
+            std::string line(static_cast<size_t>(length), static_cast<char>('a' + length % 26));
+            if (length % 7 == 3) line[static_cast<size_t>(length) / 2] = '\x04';  // other bytes pass
+            text += line + brk;
+            want.push_back(line);
+            if (brk == "\n\r") want.push_back("");  // LF then CR is two breaks
+        }
+        text += std::string(1000, 'z');  // a last line without a break
+        want.push_back(std::string(1000, 'z'));
+        TStringList list;
+        list.SetText(text);
+        EXPECT_EQ(LinesOf(list), want) << "break of " << brk.size() << " bytes";
+    }
+    // many empty lines after a few long ones, and the other way round
+    for (bool longFirst : {true, false}) {
+        std::string text;
+        Lines want;
+        for (int i = 0; i < 3000; ++i) {
+            const bool isLong = (i < 100) == longFirst;
+            std::string line = isLong ? std::string(300, 'q') : std::string();
+            text += line + "\r\n";
+            want.push_back(line);
+        }
+        TStringList list;
+        list.SetText(text);
+        EXPECT_EQ(LinesOf(list), want);
+    }
+}
+
 struct DelimitedCase {
     Lines lines;
     const char* text;

@@ -362,3 +362,27 @@ TEST(Views, FreedControlLeavesNoViewBehind) {
         if (!w.isNull()) EXPECT_EQ(ControlOfWidget(w.data()), form.get());
     EXPECT_EQ(ControlOfWidget(editView), edit);
 }
+
+// Graphic controls paint below the windowed ones of their parent, later ones above earlier ones,
+// whichever order they were put in.
+TEST(Views, GraphicControlsStackBelowTheWindowedOnes) {
+    auto form = rtl::CreateUnique<TForm>(nullptr);
+    auto* first = rtl::Create<TGraphicControl>(form.get());
+    first->SetParent(form.get());
+    auto* edit = rtl::Create<TWinControl>(form.get());
+    edit->SetParent(form.get());
+    auto* panel = rtl::Create<TWinControl>(form.get());
+    panel->SetParent(form.get());
+    auto* second = rtl::Create<TGraphicControl>(form.get());
+    second->SetParent(form.get());
+    QWidget* parentView = WidgetOf(edit)->parentWidget();
+    ASSERT_NE(parentView, nullptr);
+    ASSERT_EQ(WidgetOf(first)->parentWidget(), parentView);
+    ASSERT_EQ(WidgetOf(second)->parentWidget(), parentView);
+    std::vector<QWidget*> order;  // bottom first
+    for (QObject* o : parentView->children())
+        if (auto* w = qobject_cast<QWidget*>(o))
+            if (w == WidgetOf(first) || w == WidgetOf(second) || w == WidgetOf(edit) || w == WidgetOf(panel))
+                order.push_back(w);
+    EXPECT_EQ(order, (std::vector<QWidget*>{WidgetOf(first), WidgetOf(second), WidgetOf(edit), WidgetOf(panel)}));
+}
