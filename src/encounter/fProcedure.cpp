@@ -342,7 +342,7 @@ bool TfrmProcedures::OK2SaveProcedures() {
         if (proc->FIsOldProcedure || proc->ProcProvider != 0) continue;
         lstRenameMe->ClearSelection();
         lstRenameMe->Items()->Item(i)->SetSelected(true);
-        if (lstRenameMe->CanFocus()) lstRenameMe->SetFocus();
+        if (IsShowing() && lstRenameMe->CanFocus()) lstRenameMe->SetFocus();
         UpdateControls();
         InfoBox("Each procedure requires selection of a Provider before it can be saved.", "Missing Procedure Provider",
                 ui::MB_ICONWARNING | ui::MB_OK);
