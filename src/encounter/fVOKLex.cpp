@@ -15,6 +15,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/TreeView.h"
 #include "session/uCore.h"
@@ -62,7 +63,9 @@ TfrmVOKLex::TfrmVOKLex(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     pnlSearch->SetHeight(64);
     lblSearch = ui::Place<ui::TLabel>(this, pnlSearch, "lblSearch", 8, 6, 520, 16);
     lblSearch->SetWordWrap(true);
-    lblSearch->SetAutoSize(true);
+    lblSearch->SetAutoSize(false);
+    lblSearch->SetBounds(8, 6, 520, 16);
+    lblSearch->SetAnchors(ui::akLeft | ui::akTop | ui::akRight);
     lblSearch->SetCaption("Search for Diagnosis:");
     txtSearch = ui::Place<TCaptionEdit>(this, pnlSearch, "txtSearch", 8, 28, 520, 21);
     txtSearch->SetCaption("Search for Diagnosis");
@@ -177,9 +180,14 @@ void TfrmVOKLex::FormShow() {
     tgfLex->SetVertPanelSpace(4);
     FBaseLabel = lblSearch->Caption();
     if (!FMessage.empty()) {
-        const int before = lblSearch->Height();
         lblSearch->SetCaption(FMessage + CRLF + CRLF + FBaseLabel);
-        const int added = std::max(0, lblSearch->Height() - before);
+        // the label grows by the message's wrapped lines and the empty one
+        ui::TCanvas canvas;
+        canvas.SetFont(lblSearch->Font());
+        const int lineHeight = canvas.TextHeight("Wg");
+        const int lines = 1 + canvas.TextWidth(FMessage) / std::max(1, lblSearch->Width() - 8) + 1;
+        const int added = lines * lineHeight;
+        lblSearch->SetHeight(lblSearch->Height() + added);
         txtSearch->SetTop(txtSearch->Top() + added);
         cmdSearch->SetTop(cmdSearch->Top() + added);
         pnlSearch->SetHeight(pnlSearch->Height() + added);
