@@ -345,8 +345,12 @@ void TfrmDiagnoses::RemoveClicked() {
     EnsurePrimaryDiag();
 }
 
-void TfrmDiagnoses::FormResize(rtl::TObject* Sender) {
-    TfrmVOKBaseMain::FormResize(Sender);
+void TfrmDiagnoses::FormResize(rtl::TObject*) {
+    // a splitter move lays out by itself; the base's stops are replaced by the page's own
+    if (FSplitterMove) {
+        FSplitterMove = false;
+        return;
+    }
     // a list narrower than the code column keeps its stops in order
     const int w = std::max(1, lbxSection->Width() - (10 * MainFontWidth() + ScrollBarWidth() + 18));
     FSectionTabs = {-w, w + 2, w + 4};
