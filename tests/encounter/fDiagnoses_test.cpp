@@ -284,6 +284,27 @@ TEST_F(DiagnosesTest, BothCodesInactiveAsksSnomedThenIcdAndACancelSendsNothing) 
     EXPECT_EQ(ProblemColumn(7002, "icd_active"), "1");
 }
 
+// Under ICD-10 a problem whose text names no SNOMED CT concept takes one before it is chosen.
+TEST_F(DiagnosesTest, AProblemWithoutASnomedTermTakesOneUnderIcd10) {
+    AnswerLookups();
+    auto page = Diagnoses();
+    Section(*page, "Problem List Items");
+    FSteps.push_back({"diabetes", "Diabetes mellitus type 2"});
+    CheckLine(*page, "Type 2 diabetes mellitus");
+    EXPECT_EQ(FMessages[0].substr(0, 40), "You've selected to update a problem from");
+    ASSERT_EQ(page->GridCount(), 1);
+    EXPECT_EQ(page->GridItem(0)->Code, "E11.9") << "the ICD code stays";
+    EXPECT_EQ(page->GridItem(0)->Narrative, "Diabetes mellitus type 2 (SNOMED CT 44054006)");
+    EXPECT_EQ(ProblemColumn(7001, "narrative"), "Diabetes mellitus type 2 (SNOMED CT 44054006)");
+    EXPECT_EQ(ProblemColumn(7001, "icd_code"), "E11.9");
+    // cancelled: the line stays unchecked and nothing is sent
+    Section(*page, "Problem List Items");
+    FSteps.push_back({});
+    CheckLine(*page, "Essential hypertension");
+    EXPECT_EQ(page->GridCount(), 1);
+    EXPECT_EQ(CallsOf("QBQQPL EDIT SAVE").size(), 1u);
+}
+
 TEST_F(DiagnosesTest, AProblemAlreadyAmongTheDiagnosesIsRefused) {
     FHost.DataStore().Execute(
         "UPDATE problem SET narrative = 'Essential (primary) hypertension (SCT 59621000)' WHERE ien = 7002");

@@ -4,6 +4,7 @@
 // and the code lookup.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 #include <filesystem>
 
@@ -22,6 +23,7 @@
 #include "encounter/uVitals.h"
 #include "foundation/QBFn.h"
 #include "platform/extension/ComponentLoader.h"
+#include "platform/shell/Shell.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
@@ -244,6 +246,55 @@ TEST_F(EncPagesTest, TheGAFEntryIsCheckedBeforeThePageIsLeft) {
         return ui::mrNone;
     });
     EXPECT_TRUE(CallsOf("QBWVOK SAVEGAF").empty()) << "cancelled";
+}
+
+namespace {
+
+class TRecordingLauncher : public rtl::IProcessLauncher {
+public:
+    bool StartDetached(const std::string&, const std::vector<std::string>& Arguments, const std::string&,
+                       int64_t* Pid) override {
+        Opened.insert(Opened.end(), Arguments.begin(), Arguments.end());
+        if (Pid) *Pid = 1;
+        return true;
+    }
+    Strings Opened;
+};
+
+}  // namespace
+
+// A score dated after the patient's death is moved to the date of death; the reference
+// address opens in the browser.
+TEST_F(EncPagesTest, AGAFDateAfterDeathMovesToItAndTheReferenceOpens) {
+    FHost.DataStore().Execute(
+        "UPDATE patient SET died_at = date('now', 'localtime', '-10 days') || ' 08:00' WHERE dfn = 100010");
+    MentalHealthVisit("100010");
+    TRecordingLauncher launcher;
+    rtl::SetProcessLauncher(&launcher);
+    LoadURLMon();
+    Run(FRecord, false, [&](TfrmEncounterFrame& D, int) {
+        const double died = Patient->GetDateDied();
+        EXPECT_GT(died, 0);
+        EXPECT_EQ(frmGAF->dteGAF->WQDateTime(), std::floor(died)) << "a missing date becomes the date of death";
+        frmGAF->edtScore->SetText("40");
+        frmGAF->dteGAF->SetWQDateTime(WQToday());
+        FBoxes.clear();
+        bool allow = true;
+        frmGAF->AllowTabChange(allow);
+        EXPECT_FALSE(allow);
+        EXPECT_EQ(FBoxes.size(), 1u);
+        EXPECT_NE(FBoxes.empty() ? std::string::npos : FBoxes[0].find("be later than the date of death, and has been changed to Date of Death."),
+                  std::string::npos)
+            << (FBoxes.empty() ? "" : FBoxes[0]);
+        EXPECT_LE(frmGAF->dteGAF->WQDateTime(), died);
+        EXPECT_TRUE(frmGAF->btnURL->Visible());
+        frmGAF->btnURLClick(frmGAF->btnURL);
+        D.CurrentPage()->btnCancel->Click();
+        return ui::mrNone;
+    });
+    rtl::SetProcessLauncher(nullptr);
+    EXPECT_NE(std::find(launcher.Opened.begin(), launcher.Opened.end(), "http://localhost/gaf-reference.html"),
+              launcher.Opened.end());
 }
 
 TEST_F(EncPagesTest, PicturesOfTheDiagnosesPageAndTheLookupTree) {
