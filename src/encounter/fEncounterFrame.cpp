@@ -254,8 +254,12 @@ void TfrmEncounterFrame::FrameKeyDown(rtl::TObject*, ui::Word& Key, ui::TShiftSt
         Key = 0;
         MoveTab((Shift & ui::ssShift) == 0);
     } else if (Key == ui::VK_TAB && !(Shift & ui::ssAlt)) {
-        if (auto* page = dynamic_cast<TfrmVOKBaseMain*>(FLastPage); page && page->TabKey((Shift & ui::ssShift) != 0))
+        const bool backward = (Shift & ui::ssShift) != 0;
+        if (auto* procedures = dynamic_cast<TfrmProcedures*>(FLastPage)) {
+            if (procedures->ProcTabKey(backward)) Key = 0;
+        } else if (auto* page = dynamic_cast<TfrmVOKBaseMain*>(FLastPage); page && page->TabKey(backward)) {
             Key = 0;
+        }
     }
 }
 

@@ -336,6 +336,18 @@ void TfrmProcedures::lbModsClickCheck(int Index) {
     if (changed) GridChanged();
 }
 
+bool TfrmProcedures::ProcTabKey(bool Backward) {
+    ui::TWinControl* active = ActiveCtrl();
+    ui::TWinControl* target = nullptr;
+    if (active == lbxSection) target = Backward ? static_cast<ui::TWinControl*>(lbSection) : lbMods;
+    else if (active == lbMods && !Backward) target = btnOther;
+    else if (active == btnOther) target = Backward ? static_cast<ui::TWinControl*>(lbMods) : lstRenameMe;
+    if (!target) return TabKey(Backward);
+    if (!target->CanFocus()) return false;
+    target->SetFocus();
+    return true;
+}
+
 bool TfrmProcedures::OK2SaveProcedures() {
     for (int i = 0; i < GridCount(); ++i) {
         const auto* proc = static_cast<const TVOKProc*>(GridItem(i));

@@ -28,6 +28,9 @@ public:
     void ShowModifiers();
     void lbModsClickCheck(int Index);
     bool ModsReadOnly() const { return FModsReadOnly; }
+    // The page's Tab walk: the modifiers sit between the codes and "Other"; false leaves the key
+    // to the dialog.
+    bool ProcTabKey(bool Backward);
 
     ui::TLabel* lblProcQty;
     ui::TEdit* txtProcQty;

@@ -21,6 +21,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/TreeView.h"
 #include "session/uCore.h"
+#include "support/ui/UiTestSupport.h"
 
 namespace zelt::test {
 
@@ -417,6 +418,27 @@ TEST_F(DiagnosesTest, ANewProcedureWithoutProviderBlocksOkAndOneFromTheHostDoesN
                                "can be saved."}));
     EXPECT_TRUE(page->RowSelected(1));
     EXPECT_FALSE(page->RowSelected(0));
+}
+
+TEST_F(DiagnosesTest, OnTheProceduresPageTabWalksThroughTheModifiers) {
+    Strings walk;
+    Run(FRecord, false, [&](TfrmEncounterFrame& D, int) {
+        D.SelectTab("Procedures");
+        frmProcedures->lbxSection->SetFocus();
+        auto focused = [&] { return D.ActiveControl() ? D.ActiveControl()->Name() : std::string("(none)"); };
+        ui::test::WaitFor([&] { return focused() == "lbxSection"; });
+        for (int step = 0; step < 3; ++step) {
+            ui::test::PressKey(D.ActiveControl(), ui::VK_TAB, 0, "");
+            walk.push_back(focused());
+        }
+        for (int step = 0; step < 3; ++step) {
+            ui::test::PressKey(D.ActiveControl(), ui::VK_TAB, ui::ssShift, "");
+            walk.push_back(focused());
+        }
+        D.CurrentPage()->btnCancel->Click();
+        return ui::mrNone;
+    });
+    EXPECT_EQ(walk, (Strings{"lbMods", "btnOther", "lstRenameMe", "btnOther", "lbMods", "lbxSection"}));
 }
 
 }  // namespace zelt::test
