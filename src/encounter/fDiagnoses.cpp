@@ -16,6 +16,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Graphics.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/uCore.h"
@@ -99,6 +100,29 @@ TfrmDiagnoses::TfrmDiagnoses(rtl::TComponent* AOwner) : TfrmVOKBaseMain(AOwner) 
     ckbDiagProb->OnClick = [this](rtl::TObject* Sender) { ckbDiagProbClicked(Sender); };
     lbxSection->OnClickCheck = [this](rtl::TObject*, int Index) { CodeLineChecked(Index); };
     btnRemove->OnClick = [this](rtl::TObject*) { RemoveClicked(); };
+    lbxSection->OnDrawItem = [this](ui::TWinControl*, int Index, ui::TRect Rect, ui::TOwnerDrawState State) {
+        DrawCodeLine(Index, Rect, State);
+    };
+}
+
+void TfrmDiagnoses::DrawCodeLine(int Index, ui::TRect Rect, ui::TOwnerDrawState) {
+    ui::TCanvas* canvas = lbxSection->Canvas();
+    canvas->FillRect(Rect);
+    if (Index < 0 || Index >= lbxSection->Items()->Count()) return;
+    const int state = lbxSection->CheckedState(Index);
+    const int image = lbxSection->FlatCheckBoxes() ? 9 + state : state;
+    canvas->Draw(Rect.Left + 2, Rect.Top + (Rect.Height() - QBCtrls::QBCB_IMAGE_SIZE) / 2,
+                 QBCtrls::GetQBCBBitmap(image, lbxSection->BlackColorMode()));
+    const std::string line = lbxSection->Items()->Strings(Index);
+    const int codeLeft = std::max(Rect.Left + 28, Rect.Left + FSectionTabs[1]);
+    const ui::TBrushStyle brush = canvas->Brush()->Style();
+    canvas->Brush()->SetStyle(ui::bsClear);
+    const ui::UINT format = ui::DT_SINGLELINE | ui::DT_VCENTER | ui::DT_NOPREFIX | ui::DT_WORD_ELLIPSIS;
+    ui::TRect text{Rect.Left + 18, Rect.Top, codeLeft - 10, Rect.Bottom};
+    canvas->DrawText(Piece(line, '^', 2), text, format);
+    ui::TRect code{codeLeft, Rect.Top, Rect.Right, Rect.Bottom};
+    canvas->DrawText(Piece(line, '^', 3), code, format);
+    canvas->Brush()->SetStyle(brush);
 }
 
 TfrmDiagnoses::~TfrmDiagnoses() = default;

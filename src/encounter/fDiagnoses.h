@@ -25,6 +25,9 @@ public:
     void CodeLineChecked(int Index);
     void RemoveClicked();
     void EnsurePrimaryDiag();
+    // A code line: its check, its text up to the code column (ended with an ellipsis when too
+    // long), and its code.
+    void DrawCodeLine(int Index, ui::TRect Rect, ui::TOwnerDrawState State);
     bool isProblem(const TVOKDiag& Diag) const;
     bool isEncounterDx(const std::string& Problem) const;
     // Files the new codes of a problem-list entry at once; says so when the host refuses.
