@@ -21,6 +21,7 @@ void RegisterHostProcedures(RpcTable& table, const HostOptions& options) {
     RegisterLabProcedures(table, options);
     RegisterPkiProcedures(table, options);
     RegisterEncounterProcedures(table, options);
+    RegisterProblemProcedures(table, options);
     RegisterTemplateProcedures(table, options);
     RegisterReminderProcedures(table, options);
     RegisterCoverProcedures(table, options);

@@ -746,7 +746,8 @@ Reply ActiveProblems(const Request& request, Session& session, Store& store, con
         pieces[0] = Value(row, 0);
         pieces[1] = Value(row, 1);
         pieces[2] = Value(row, 2);
-        pieces[12] = Value(row, 3) == "0" ? "#" : (Value(row, 5) == "0" ? "$" : "");
+        // "#" the ICD code is not active, "$" the SNOMED CT code, "#$" neither
+        pieces[12] = std::string(Value(row, 3) == "0" ? "#" : "") + (Value(row, 5) == "0" ? "$" : "");
         pieces[13] = Value(row, 4);
         lines.push_back(Joined(pieces));
     }

@@ -3,14 +3,19 @@
 
 #include "accessibility/QZ508AccessibilityRouter.h"
 #include "controls/QBCtrls.h"
+#include "encounter/fDiagnoses.h"
+#include "encounter/fEncVitals.h"
 #include "encounter/fExam.h"
+#include "encounter/fGAF.h"
 #include "encounter/fHealthFactor.h"
 #include "encounter/fImmunization.h"
 #include "encounter/fPatientEd.h"
+#include "encounter/fProcedure.h"
 #include "encounter/fSkinTest.h"
 #include "encounter/fVOKBase.h"
 #include "encounter/fVisitType.h"
 #include "encounter/mVisitRelated.h"
+#include "encounter/rVitals.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "platform/rtl/ScopeExit.h"
@@ -36,6 +41,10 @@ TfrmSkinTests* frmSkinTests = nullptr;
 TfrmPatientEd* frmPatientEd = nullptr;
 TfrmHealthFactors* frmHealthFactors = nullptr;
 TfrmExams* frmExams = nullptr;
+TfrmDiagnoses* frmDiagnoses = nullptr;
+TfrmProcedures* frmProcedures = nullptr;
+TfrmEncVitals* frmEncVitals = nullptr;
+TfrmGAF* frmGAF = nullptr;
 
 namespace {
 
@@ -47,12 +56,9 @@ constexpr int MinDialogWidth = 200;
 std::unique_ptr<TVOKProviderList> gProviders;
 std::unique_ptr<TVOKProc> gVisitType;
 
-// Page numbers and their tab names; the four pages still to come have no tab yet.
+// Page numbers and their tab names.
 const char* const PageNames[11] = {"", CT_VisitNm, CT_DiagNm, CT_ProcNm, CT_ImmNm, CT_SkinNm,
                                    CT_PedNm, CT_HlthNm, CT_XamNm, CT_VitNm, CT_GAFNm};
-bool PageBuilt(const std::string& TabName) {
-    return TabName != CT_DiagNm && TabName != CT_ProcNm && TabName != CT_VitNm && TabName != CT_GAFNm;
-}
 
 }  // namespace
 
@@ -118,16 +124,20 @@ TfrmEncounterFrame::~TfrmEncounterFrame() {
 void TfrmEncounterFrame::CreateChildForms(int Location) {
     FormList->Clear();
     for (const char* name : {CT_VisitNm, CT_DiagNm, CT_ProcNm, CT_VitNm, CT_ImmNm, CT_SkinNm, CT_PedNm, CT_HlthNm, CT_XamNm})
-        if (PageBuilt(name)) FormList->Add(name);
-    if (PageBuilt(CT_GAFNm) && MHClinic(Location)) FormList->Add(CT_GAFNm);
+        FormList->Add(name);
+    if (MHClinic(Location)) FormList->Add(CT_GAFNm);
     TabControl->Tabs()->Assign(FormList.get());
-    // made in page-number order, whatever their tabs' order
+    // made in tab order
     if (HasPage(CT_VisitNm)) frmVisitType = TfrmVOKBase::CreateLinked<TfrmVisitType>(pnlPage);
+    if (HasPage(CT_DiagNm)) frmDiagnoses = TfrmVOKBase::CreateLinked<TfrmDiagnoses>(pnlPage);
+    if (HasPage(CT_ProcNm)) frmProcedures = TfrmVOKBase::CreateLinked<TfrmProcedures>(pnlPage);
+    if (HasPage(CT_VitNm)) frmEncVitals = TfrmVOKBase::CreateLinked<TfrmEncVitals>(pnlPage);
     if (HasPage(CT_ImmNm)) frmImmunizations = TfrmVOKBase::CreateLinked<TfrmImmunizations>(pnlPage);
     if (HasPage(CT_SkinNm)) frmSkinTests = TfrmVOKBase::CreateLinked<TfrmSkinTests>(pnlPage);
     if (HasPage(CT_PedNm)) frmPatientEd = TfrmVOKBase::CreateLinked<TfrmPatientEd>(pnlPage);
     if (HasPage(CT_HlthNm)) frmHealthFactors = TfrmVOKBase::CreateLinked<TfrmHealthFactors>(pnlPage);
     if (HasPage(CT_XamNm)) frmExams = TfrmVOKBase::CreateLinked<TfrmExams>(pnlPage);
+    if (HasPage(CT_GAFNm)) frmGAF = TfrmVOKBase::CreateLinked<TfrmGAF>(pnlPage);
     for (int number = 1; number <= 10; ++number) {
         const int tab = FormList->IndexOf(FormIDToFName(number));
         if (tab < 0) continue;
@@ -139,6 +149,10 @@ TfrmVOKBase* TfrmEncounterFrame::PageOfTab(int TabIndex) const {
     if (TabIndex < 0 || TabIndex >= FormList->Count()) return nullptr;
     const std::string name = FormList->Strings(TabIndex);
     if (name == CT_VisitNm) return frmVisitType;
+    if (name == CT_DiagNm) return frmDiagnoses;
+    if (name == CT_ProcNm) return frmProcedures;
+    if (name == CT_VitNm) return frmEncVitals;
+    if (name == CT_GAFNm) return frmGAF;
     if (name == CT_ImmNm) return frmImmunizations;
     if (name == CT_SkinNm) return frmSkinTests;
     if (name == CT_PedNm) return frmPatientEd;
@@ -174,6 +188,8 @@ void TfrmEncounterFrame::SynchVOKData() {
         TVOKCopyProc Copy;
     };
     const TItemPage pages[] = {
+        {CT_DiagNm, frmDiagnoses, ListDiagnosisSections,
+         [&record](TVOKItemRefs& Dest) { TVOKData::CopyVOKItems(record.FDiagnoses, Dest); }},
         {CT_ImmNm, frmImmunizations, ListImmunizSections,
          [&record](TVOKItemRefs& Dest) { TVOKData::CopyVOKItems(record.FImmunizations, Dest); }},
         {CT_SkinNm, frmSkinTests, ListSkinSections,
@@ -187,6 +203,9 @@ void TfrmEncounterFrame::SynchVOKData() {
     };
     for (const TItemPage& page : pages)
         if (HasPage(page.Name) && page.Page) page.Page->InitTab(page.Sections, page.Copy);
+    if (HasPage(CT_ProcNm) && frmProcedures)
+        frmProcedures->InitTab(ListProcedureSections,
+                               [&record](TVOKItemRefs& Dest) { TVOKData::CopyVOKItems(record.FProcedures, Dest); });
     uVisitType->Assign(record.FVisitType);
     if (HasPage(CT_VisitNm) && frmVisitType) frmVisitType->MatchVType();
 }
@@ -235,8 +254,12 @@ void TfrmEncounterFrame::FrameKeyDown(rtl::TObject*, ui::Word& Key, ui::TShiftSt
         Key = 0;
         MoveTab((Shift & ui::ssShift) == 0);
     } else if (Key == ui::VK_TAB && !(Shift & ui::ssAlt)) {
-        if (auto* page = dynamic_cast<TfrmVOKBaseMain*>(FLastPage); page && page->TabKey((Shift & ui::ssShift) != 0))
+        const bool backward = (Shift & ui::ssShift) != 0;
+        if (auto* procedures = dynamic_cast<TfrmProcedures*>(FLastPage)) {
+            if (procedures->ProcTabKey(backward)) Key = 0;
+        } else if (auto* page = dynamic_cast<TfrmVOKBaseMain*>(FLastPage); page && page->TabKey(backward)) {
             Key = 0;
+        }
     }
 }
 
@@ -255,6 +278,8 @@ void TfrmEncounterFrame::UpdateEncounter(TVOKData& Target) {
         void (TVOKData::*Set)(const rtl::TStrings*, bool);
     };
     const TItemPage pages[] = {
+        {CT_DiagNm, frmDiagnoses, &TVOKData::SetDiagnoses},
+        {CT_ProcNm, frmProcedures, &TVOKData::SetProcedures},
         {CT_ImmNm, frmImmunizations, &TVOKData::SetImmunizations},
         {CT_SkinNm, frmSkinTests, &TVOKData::SetSkinTests},
         {CT_PedNm, frmPatientEd, &TVOKData::SetPatientEds},
@@ -270,6 +295,18 @@ void TfrmEncounterFrame::UpdateEncounter(TVOKData& Target) {
 }
 
 void TfrmEncounterFrame::SendData() {
+    if (HasPage(CT_VitNm) && frmEncVitals && frmEncVitals->HasData() && frmEncVitals->AssignVitals()) {
+        const std::string stored = ValAndStoreVitals(frmEncVitals->UvitalNew());
+        if (stored != "True") ShowMsg(stored, smiNone, smbOK);
+    }
+    if (HasPage(CT_GAFNm) && frmGAF) {
+        int score = 0;
+        double date = 0;
+        int64_t staff = 0;
+        frmGAF->GetGAFScore(score, date, staff);
+        // a refused score must not be lost without a word; the rest of the save goes on
+        if (score > 0 && !SaveGAFScore(score, date, staff)) ShowMsg("The GAF score could not be saved.", smiNone, smbOK);
+    }
     UpdateEncounter(*uEncVOKData);
     if (FAutoSave)
         uEncVOKData->Save();
@@ -298,7 +335,12 @@ void TfrmEncounterFrame::FormCloseQuery(rtl::TObject*, bool& CanClose) {
         return;
     }
     uVisitType->ProcProvider = uProviders->PrimaryIEN();
-    SendData();
+    if (HasPage(CT_VitNm) && frmEncVitals) CanClose = frmEncVitals->OK2SaveVitals();
+    if (CanClose && HasPage(CT_ProcNm) && frmProcedures) {
+        CanClose = frmProcedures->OK2SaveProcedures();
+        if (!CanClose) SelectTab(CT_ProcNm);
+    }
+    if (CanClose) SendData();
 }
 
 // ---- Opening
@@ -321,6 +363,10 @@ bool RunEncounterFrame(TVOKData& VOKData, bool SaveOnExit) {
         frmPatientEd = nullptr;
         frmHealthFactors = nullptr;
         frmExams = nullptr;
+        frmDiagnoses = nullptr;
+        frmProcedures = nullptr;
+        frmEncVitals = nullptr;
+        frmGAF = nullptr;
         uProviders = nullptr;
         uVisitType = nullptr;
         gProviders.reset();

@@ -25,6 +25,10 @@ class TfrmSkinTests;
 class TfrmPatientEd;
 class TfrmHealthFactors;
 class TfrmExams;
+class TfrmDiagnoses;
+class TfrmProcedures;
+class TfrmEncVitals;
+class TfrmGAF;
 
 // The tab names of the pages, by page number.
 inline constexpr const char* CT_VisitNm = "Visit Type";
@@ -100,6 +104,10 @@ extern TfrmSkinTests* frmSkinTests;
 extern TfrmPatientEd* frmPatientEd;
 extern TfrmHealthFactors* frmHealthFactors;
 extern TfrmExams* frmExams;
+extern TfrmDiagnoses* frmDiagnoses;
+extern TfrmProcedures* frmProcedures;
+extern TfrmEncVitals* frmEncVitals;
+extern TfrmGAF* frmGAF;
 
 // Runs the dialog for VOKData (UpdateVOK of uVOK.h comes here): True when the user accepted and
 // the caller must save; with SaveOnExit the record is saved here and the answer is False.

@@ -8,7 +8,7 @@
 
 namespace zelt::test {
 
-EncounterTest::EncounterTest() : EncounterTest({"demo", "demo_encounter"}) {}
+EncounterTest::EncounterTest() : EncounterTest({"demo", "demo_encounter", "demo_lexicon"}) {}
 
 EncounterTest::EncounterTest(const std::vector<std::string>& Fixtures)
     : FBoxScope([this](const ui::TMessageBoxRequest& Request) {

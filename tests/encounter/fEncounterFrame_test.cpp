@@ -68,11 +68,12 @@ TEST_F(EncounterFrameTest, TheTabsFollowTheFormListAndOnlyTheFirstPageIsShown) {
         return ui::mrNone;
     });
     EXPECT_EQ(caption, "Encounter Form for PRIMARY CARE BLUE  (Dec 15,2026@10:30)");
-    // the diagnoses, procedures, vitals and GAF pages come later; their places are kept
-    const Strings expected{"Visit Type", "Immunizations", "Skin Tests", "Patient Ed", "Health Factors", "Exams"};
+    // "Vitals" is the fourth tab although it is page 9; no GAF outside a mental-health clinic
+    const Strings expected{"Visit Type", "Diagnoses",  "Procedures",     "Vitals", "Immunizations",
+                           "Skin Tests", "Patient Ed", "Health Factors", "Exams"};
     EXPECT_EQ(forms, expected);
     EXPECT_EQ(tabs, expected);
-    EXPECT_EQ(visible, (std::vector<bool>{true, false, false, false, false, false}));
+    EXPECT_EQ(visible, (std::vector<bool>{true, false, false, false, false, false, false, false, false}));
     EXPECT_NE(current, nullptr);
     EXPECT_EQ(FormIDToFName(9), "Vitals");
     EXPECT_EQ(FormIDToFName(0), "");
@@ -98,15 +99,15 @@ TEST_F(EncounterFrameTest, CtrlTabWrapsBothWaysAndEscapeCancels) {
         press(ui::VK_TAB, ui::ssCtrl);  // from the last on to the first
         press(ui::VK_TAB, ui::ssCtrl);
         D.SelectTab("Health Factors");
-        EXPECT_EQ(D.TabControl->TabIndex(), 4);
+        EXPECT_EQ(D.TabControl->TabIndex(), 7);
         EXPECT_TRUE(frmHealthFactors->Visible());
         ui::Word escape = ui::VK_ESCAPE;
         D.FrameKeyDown(&D, escape, 0);
         EXPECT_EQ(escape, 0);
         return ui::mrNone;
     });
-    EXPECT_EQ(tabs, (std::vector<int>{5, 0, 1}));
-    EXPECT_EQ(shown, (Strings{"Exams", "Visit Type", "Immunizations"}));
+    EXPECT_EQ(tabs, (std::vector<int>{8, 0, 1}));
+    EXPECT_EQ(shown, (Strings{"Exams", "Visit Type", "Diagnoses"}));
     EXPECT_FALSE(result);
     EXPECT_TRUE(FBoxes.empty()) << FBoxes.front();  // Escape is the page's Cancel: nothing asked
 }
@@ -379,7 +380,7 @@ TEST_F(EncounterFrameTest, FocusInAPageBringsItsTabAlong) {
         return ui::mrNone;
     });
     EXPECT_EQ(before, 0);
-    EXPECT_EQ(after, 5);
+    EXPECT_EQ(after, 8);
 }
 
 }  // namespace zelt::test
