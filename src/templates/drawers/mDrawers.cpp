@@ -445,67 +445,21 @@ void TfraDrawers::acPreviewTemplateExecute(rtl::TObject*) { FTemplates->PreviewT
 
 void TfraDrawers::SetRichEditControl(ui::TCustomRichEdit* Value) {
     if (Value == FRichEditControl) return;
-    if (FRichEditControl) {
-        if (ui::TDragEvents* events = ui::FindDragEvents(FRichEditControl)) {
-            events->OnDragDrop = FOldDragDrop;
-            events->OnDragOver = FOldDragOver;
-        }
-        RemoveFreeNotification(FRichEditControl);
-    }
-    FOldDragDrop = nullptr;
-    FOldDragOver = nullptr;
+    if (FRichEditControl) RemoveFreeNotification(FRichEditControl);
+    ui::TCustomRichEdit* old = FRichEditControl;
     FRichEditControl = Value;
-    if (!Value) return;
-    FreeNotification(Value);
-    ui::TDragEvents& events = ui::DragEventsOf(Value);
-    FOldDragDrop = events.OnDragDrop;
-    FOldDragOver = events.OnDragOver;
-    events.OnDragOver = [this](rtl::TObject* Sender, rtl::TObject* Source, int X, int Y, ui::TDragState State,
-                               bool& Accept) { EditorDragOver(Sender, Source, X, Y, State, Accept); };
-    events.OnDragDrop = [this](rtl::TObject* Sender, rtl::TObject* Source, int X, int Y) {
-        EditorDragDrop(Sender, Source, X, Y);
-    };
+    if (FTemplates) FTemplates->HookEditor(old, Value);
+    if (Value) FreeNotification(Value);
 }
 
 void TfraDrawers::Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) {
     ui::TFrame::Notification(AComponent, Operation);
-    if (Operation == rtl::opRemove && AComponent == static_cast<rtl::TComponent*>(FRichEditControl)) {
+    if (Operation != rtl::opRemove) return;
+    if (AComponent == static_cast<rtl::TComponent*>(FRichEditControl)) {
         FRichEditControl = nullptr;
-        FOldDragDrop = nullptr;
-        FOldDragOver = nullptr;
+        if (FTemplates) FTemplates->EditorFreed();
     }
-    if (Operation == rtl::opRemove && AComponent == static_cast<rtl::TComponent*>(FNewNoteButton)) FNewNoteButton = nullptr;
-}
-
-void TfraDrawers::CaretTo(int X, int Y) {
-    const int at = FRichEditControl->CharFromPos(ui::TPoint{X, Y});
-    if (at >= 0) {
-        FRichEditControl->SetSelStart(at);
-        FRichEditControl->SetSelLength(0);
-    }
-}
-
-void TfraDrawers::EditorDragOver(rtl::TObject* Sender, rtl::TObject* Source, int X, int Y, ui::TDragState State,
-                                 bool& Accept) {
-    if (Source == FTemplates->tvTemplates) {
-        Accept = TTemplatesDrawer::IsTemplateOrGroup(FTemplates->DragNode());
-        if (Accept) {
-            if (FRichEditControl->CanFocus() && !FRichEditControl->Focused()) FRichEditControl->SetFocus();
-            CaretTo(X, Y);
-        }
-        return;
-    }
-    if (FOldDragOver) FOldDragOver(Sender, Source, X, Y, State, Accept);
-    else Accept = false;
-}
-
-void TfraDrawers::EditorDragDrop(rtl::TObject* Sender, rtl::TObject* Source, int X, int Y) {
-    if (Source == FTemplates->tvTemplates) {
-        CaretTo(X, Y);
-        FTemplates->InsertText();
-        return;
-    }
-    if (FOldDragDrop) FOldDragDrop(Sender, Source, X, Y);
+    if (AComponent == static_cast<rtl::TComponent*>(FNewNoteButton)) FNewNoteButton = nullptr;
 }
 
 }  // namespace zelt

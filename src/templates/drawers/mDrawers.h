@@ -138,9 +138,6 @@ private:
     void ReminderDialogForSelection();
     void TemplatesClick();
     void RemindersClick();
-    void EditorDragOver(rtl::TObject* Sender, rtl::TObject* Source, int X, int Y, ui::TDragState State, bool& Accept);
-    void EditorDragDrop(rtl::TObject* Sender, rtl::TObject* Source, int X, int Y);
-    void CaretTo(int X, int Y);
 
     std::unique_ptr<TTemplatesDrawer> FTemplates;
     TDrawer fActiveDrawer = odNone;
@@ -154,8 +151,6 @@ private:
     int FTotalButtonHeight = 0;
     int FLastOpenSize = 0;
     ui::TCustomRichEdit* FRichEditControl = nullptr;
-    ui::TDragDropEvent FOldDragDrop;
-    ui::TDragOverEvent FOldDragOver;
     ui::TButton* FNewNoteButton = nullptr;
     std::unique_ptr<TQBNotifyList> FRemNotifyList;
     bool FRemindersRegistered = false;

@@ -233,6 +233,60 @@ void TTemplatesDrawer::ExternalReloadTemplates() {
     ReloadTemplates();
 }
 
+void TTemplatesDrawer::HookEditor(ui::TCustomRichEdit* Old, ui::TCustomRichEdit* New) {
+    if (Old) {
+        if (ui::TDragEvents* events = ui::FindDragEvents(Old)) {
+            events->OnDragDrop = FOldDragDrop;
+            events->OnDragOver = FOldDragOver;
+        }
+    }
+    FOldDragDrop = nullptr;
+    FOldDragOver = nullptr;
+    if (!New) return;
+    ui::TDragEvents& events = ui::DragEventsOf(New);
+    FOldDragDrop = events.OnDragDrop;
+    FOldDragOver = events.OnDragOver;
+    events.OnDragOver = [this](rtl::TObject* Sender, rtl::TObject* Source, int X, int Y, ui::TDragState State,
+                               bool& Accept) { EditorDragOver(Sender, Source, X, Y, State, Accept); };
+    events.OnDragDrop = [this](rtl::TObject* Sender, rtl::TObject* Source, int X, int Y) {
+        EditorDragDrop(Sender, Source, X, Y);
+    };
+}
+
+void TTemplatesDrawer::CaretTo(int X, int Y) {
+    ui::TCustomRichEdit* editor = FHost->DrawerEditor();
+    if (!editor) return;
+    const int at = editor->CharFromPos(ui::TPoint{X, Y});
+    if (at >= 0) {
+        editor->SetSelStart(at);
+        editor->SetSelLength(0);
+    }
+}
+
+void TTemplatesDrawer::EditorDragOver(rtl::TObject* Sender, rtl::TObject* Source, int X, int Y, ui::TDragState State,
+                                      bool& Accept) {
+    if (Source == tvTemplates) {
+        Accept = IsTemplateOrGroup(FDragNode);
+        ui::TCustomRichEdit* editor = FHost->DrawerEditor();
+        if (Accept && editor) {
+            if (editor->CanFocus() && !editor->Focused()) editor->SetFocus();
+            CaretTo(X, Y);
+        }
+        return;
+    }
+    if (FOldDragOver) FOldDragOver(Sender, Source, X, Y, State, Accept);
+    else Accept = false;
+}
+
+void TTemplatesDrawer::EditorDragDrop(rtl::TObject* Sender, rtl::TObject* Source, int X, int Y) {
+    if (Source == tvTemplates) {
+        CaretTo(X, Y);
+        InsertText();
+        return;
+    }
+    if (FOldDragDrop) FOldDragDrop(Sender, Source, X, Y);
+}
+
 void TTemplatesDrawer::TemplatesReleasing() {
     // nothing may point at a template once it is freed: keep the place, drop every node
     if (FOpenToNode.empty() && tvTemplates->Selected()) FOpenToNode = NodePath(tvTemplates->Selected());

@@ -11,6 +11,7 @@
 #include "controls/QBCtrlsCaption.h"
 #include "controls/QBCtrlsTree.h"
 #include "platform/ui/ActnList.h"
+#include "platform/ui/DragDrop.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/RichEdit.h"
@@ -105,6 +106,12 @@ public:
     // The search row's layout for the font (Find Next + 10 wide, check boxes below the edit).
     void LayoutSearchRow();
 
+    // Takes the editor's drags: from the tree only templates and groups, the caret following the
+    // pointer and the drop inserting there; other drags go to the editor's own handlers. The
+    // previous editor gets its handlers back.
+    void HookEditor(ui::TCustomRichEdit* Old, ui::TCustomRichEdit* New);
+    void EditorFreed() { FOldDragDrop = nullptr; FOldDragOver = nullptr; }
+
     void TemplatesReleasing() override;
     void TemplatesReleased() override;
     void EncounterLocationChanged() override { UpdatePersonalTemplates(); }
@@ -120,7 +127,13 @@ private:
     void UpdateIcon(ui::TTreeNode* Node);
     void SearchRowResize();
 
+    void EditorDragOver(rtl::TObject* Sender, rtl::TObject* Source, int X, int Y, ui::TDragState State, bool& Accept);
+    void EditorDragDrop(rtl::TObject* Sender, rtl::TObject* Source, int X, int Y);
+    void CaretTo(int X, int Y);
+
     ITemplatesDrawerHost* FHost;
+    ui::TDragDropEvent FOldDragDrop;
+    ui::TDragOverEvent FOldDragOver;
     std::map<ui::TMenuItem*, ui::TAction*> FActions;
     int FEmptyNodeCount = 0;
     bool FInternalExpand = false;
