@@ -154,6 +154,7 @@ void TfrmFindingTemplates::Find() {
     bool found = false;
     while (!FCanceled && FCurrentNode && !found) {
         ui::Application->ProcessMessages();
+        const std::int64_t now = Now();
         if (FCanceled) break;
         const std::string text = FIgnoreCase ? Upper(FCurrentNode->Text()) : FCurrentNode->Text();
         found = SearchMatch(FSearchString, text, FWholeWords);
@@ -162,7 +163,7 @@ void TfrmFindingTemplates::Find() {
             FCurrentNode->Expand(false);
             FCurrentNode = FCurrentNode->GetNext();
         }
-        if (!found && FCurrentNode && !FShownHere && !Visible() && Now() - start > 1000) ShowProgress();
+        if (!found && FCurrentNode && !FShownHere && !Visible() && now - start > 1000) ShowProgress();
     }
     if (found) FFoundNode = FCurrentNode;
 }

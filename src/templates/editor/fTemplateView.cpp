@@ -80,7 +80,9 @@ TfrmTemplateView::~TfrmTemplateView() {
 void TfrmTemplateView::FormClose(rtl::TObject*, ui::TCloseAction& Action) {
     SaveUserBounds(this);
     Action = ui::caFree;
+    // it is freed a little later: a preview meanwhile makes a new view of the same name
     if (frmTemplateView == this) frmTemplateView = nullptr;
+    SetName("");
 }
 
 void TfrmTemplateView::AlignButtons() {
