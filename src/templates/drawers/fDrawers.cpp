@@ -182,11 +182,14 @@ TKeyClickPanel* TfrmDrawers::MakeButton(const char* Name, const std::string& Cap
     Button->OnClick = [this, drawer](rtl::TObject*) { DrawerClick(drawer); };
     panel->OnClick = [this, drawer](rtl::TObject*) { DrawerClick(drawer); };
     panel->OnEnter = [panel, button](rtl::TObject*) { panel->SetBevelOuter(button->Down() ? ui::bvLowered : ui::bvRaised); };
-    panel->OnExit = [panel](rtl::TObject*) {
+    panel->OnExit = [this, panel](rtl::TObject*) {
         panel->SetBevelOuter(ui::bvNone);
+        if (FRestoringFocus) return;
         // arrow keys do not move between the drawer buttons
         for (int key : {ui::VK_UP, ui::VK_DOWN, ui::VK_LEFT, ui::VK_RIGHT})
             if (ui::GetKeyState(key) < 0) {
+                FRestoringFocus = true;
+                rtl::TScopeExit done([this] { FRestoringFocus = false; });
                 if (panel->CanFocus()) panel->SetFocus();
                 break;
             }

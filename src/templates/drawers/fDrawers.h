@@ -123,6 +123,8 @@ private:
     ui::TButton* FNewNoteButton = nullptr;
     std::unique_ptr<TQBNotifyList> FRemNotifyList;
     bool FRemindersRegistered = false;
+    // the focus goes back to a button panel left with an arrow key
+    bool FRestoringFocus = false;
 };
 
 }  // namespace zelt
