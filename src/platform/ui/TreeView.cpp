@@ -667,8 +667,9 @@ int TTreeView::ContentWidth() const {
         ++FMeasureStamp;
         FWidths.clear();
     }
-    // texts of nodes long gone are let go
-    if (FWidths.size() > 2 * static_cast<size_t>(FItems->Count()) + 1024) FWidths.clear();
+    // texts of nodes long gone are let go; counting every node here would walk the whole tree
+    // at each node added
+    if (FWidths.size() > 2 * rows.size() + 1024) FWidths.clear();
     std::unique_ptr<QFontMetrics> metrics;
     int widest = 0;
     for (TTreeNode* n : rows) {
