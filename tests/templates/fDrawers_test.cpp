@@ -191,3 +191,31 @@ TEST_F(FormTest, TheStoreReleasedUnderAnOpenFrameAndAnOpenFormLeavesNoFreedNode)
 
 }  // namespace
 }  // namespace zelt::test
+
+namespace zelt::test {
+namespace {
+
+// The test page as the user sees it: the notes tab's frame with the templates drawer open at the
+// physician's default, the search row shown, and a tab's drawers form open beside the editor.
+TEST_F(FormTest, AScreenshotOfTheTestPageWithTheTemplatesDrawersOpen) {
+    MakeFrame();
+    GetUserTemplateDefaults(true);
+    Frame->ResetTemplates();
+    Frame->DisplayDrawers(true, odNone, {odTemplates, odReminders}, {odTemplates, odEncounter, odReminders, odOrders});
+    Frame->btnTemplate->Click();
+    Frame->acFindTemplate->Execute();
+    ASSERT_EQ(Frame->Templates().tvTemplates->Selected()->Text(), "Diabetes Follow-up");
+    Walk(Frame->Templates(), {"Shared Templates", "Medicine", "Admission Bundle", "History"});
+    Editor->SetText("Hospital day 3.\nOvernight events: none.\n");
+    Form->DisplayDrawers(true, {odTemplates, odReminders}, {odTemplates, odReminders});
+    Form->sbTemplates->Click();
+    Walk(Form->Templates(), {"Shared Templates", "Field Dialogs", "Pain Assessment"});
+    const std::string file = (std::filesystem::current_path() / "drawers-templates.png").string();
+    std::filesystem::remove(file);
+    ui::test::WaitFor([] { return false; }, 100);
+    ASSERT_TRUE(ui::test::SaveScreenshot(Page.get(), file));
+    EXPECT_GT(std::filesystem::file_size(file), 2000u);
+}
+
+}  // namespace
+}  // namespace zelt::test

@@ -452,6 +452,11 @@ void TfraDrawers::SetRichEditControl(ui::TCustomRichEdit* Value) {
     if (Value) FreeNotification(Value);
 }
 
+void TfraDrawers::FontChanged() {
+    ui::TFrame::FontChanged();
+    if (FTemplates) FTemplates->LayoutSearchRow();
+}
+
 void TfraDrawers::Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) {
     ui::TFrame::Notification(AComponent, Operation);
     if (Operation != rtl::opRemove) return;

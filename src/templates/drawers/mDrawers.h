@@ -128,6 +128,8 @@ public:
 
 protected:
     void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
+    // The search row is laid out again for the font.
+    void FontChanged() override;
 
 private:
     void MakeDrawer(const char* Name, const std::string& Caption, ui::TPanel*& Outer, ui::TButton*& Button,

@@ -154,6 +154,7 @@ TTemplatesDrawer::TTemplatesDrawer(ITemplatesDrawerHost* Host, rtl::TComponent* 
                                         [this] { IconLegend(); });
     tvTemplates->SetPopupMenu(popTemplates);
     btnFind->SetPopupMenu(popTemplates);
+    LayoutSearchRow();
     shared.AddDrawerTree(this);
 }
 
