@@ -25,6 +25,8 @@
 #include "templates/editor/fTemplateView.h"
 #include "templates/fields/fTemplateDialog.h"
 #include "templates/rTemplates.h"
+#include "documents/fIconLegend.h"
+#include "reminders/uReminderDialogService.h"
 
 namespace zelt::test {
 namespace {
@@ -482,6 +484,58 @@ TEST_F(FrameTest, APreviewWithFieldsShowsOnlyAfterTheDialogIsAccepted) {
     EXPECT_EQ(frmTemplateView->reMain->Text().find("{FLD:"), std::string::npos) << "the fields filled in";
     frmTemplateView->Close();
     ui::test::WaitFor([] { return frmTemplateView == nullptr; });
+}
+
+
+TEST_F(FrameTest, AGroupOpensOnKeyUpTheEditorMustTakeTheFocusAndTheLegendShowsTemplates) {
+    OpenTemplates();
+    ui::TTreeNode* bundle = Walk(T(), {"Shared Templates", "Medicine", "Admission Bundle"});
+    ASSERT_NE(bundle, nullptr);
+    T().tvTemplates->SetFocus();
+    ui::test::KeyDown(T().tvTemplates, ui::VK_RIGHT);
+    EXPECT_FALSE(bundle->Expanded()) << "not while the key is down";
+    ui::test::KeyUp(T().tvTemplates, ui::VK_RIGHT);
+    EXPECT_TRUE(bundle->Expanded());
+    // the frame inserts nothing into an editor that cannot take the focus
+    Walk(T(), {"Shared Templates", "Medicine", "Admission Bundle", "Plan"});
+    Editor->SetText("kept");
+    Editor->SetEnabled(false);
+    T().InsertText();
+    EXPECT_EQ(Plain(Editor), "kept");
+    Editor->SetEnabled(true);
+    // Collapse Tree closes every node and clears the selection
+    Frame->acCollapseTree->Execute();
+    EXPECT_EQ(T().tvTemplates->Selected(), nullptr);
+    EXPECT_FALSE(EnsureShared().NeedsCollapsing(T().tvTemplates));
+    Frame->acIconLegend->Execute();
+    ASSERT_NE(frmIconLegend, nullptr);
+    EXPECT_EQ(frmIconLegend->pcIcons->ActivePage(), frmIconLegend->PageOf(ilTemplates));
+    frmIconLegend->Close();
+}
+
+class TRecordingDialogs : public IReminderDialogService {
+public:
+    TRecordingDialogs() { SetReminderDialogService(this); }
+    ~TRecordingDialogs() override { SetReminderDialogService(nullptr); }
+    void ViewRemDlgTemplateFromForm(ui::TForm* OwningForm, rtl::TObject* Template, bool, bool IsTemplate) override {
+        Log.push_back(std::string(OwningForm ? OwningForm->Name() : "(none)") + " " +
+                      (Template ? static_cast<TTemplate*>(Template)->PrintName() : "(none)") + (IsTemplate ? " template" : ""));
+    }
+    TLog Log;
+};
+
+TEST_F(FrameTest, AReminderDialogTemplateRunsItsDialogAndInsertsNothingItself) {
+    TRecordingDialogs dialogs;
+    // the demo's reminder-dialog templates are refused: this site allows the dialog
+    Answer("DNX REM DLG OK AS TEMPLATE", {"1"});
+    OpenTemplates();
+    Walk(T(), {"Shared Templates", "Extension Templates", "Colorectal Screening Dialog"});
+    Editor->SetText("kept");
+    T().tvTemplates->SetFocus();
+    ui::test::PressKey(T().tvTemplates, ui::VK_RETURN);
+    ASSERT_EQ(dialogs.Log.size(), 1u);
+    EXPECT_EQ(dialogs.Log[0], "DrawersPage Colorectal Screening Dialog template");
+    EXPECT_EQ(Plain(Editor), "kept");
 }
 
 class FindTest : public FrameTest {
