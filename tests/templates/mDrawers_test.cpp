@@ -558,6 +558,12 @@ TEST_F(FindTest, FindAndFindNextIgnoringCaseAndStartingAgainOnAChange) {
     Frame->acFindTemplate->Execute();
     EXPECT_TRUE(T().pnlTemplateSearch->Visible());
     EXPECT_TRUE(Frame->acFindTemplate->Checked());
+    // the frame's button follows the search text at the idle update
+    Frame->alDrawers->UpdateActions();
+    EXPECT_FALSE(T().btnFind->Enabled());
+    T().edtSearch->SetText("x");
+    Frame->alDrawers->UpdateActions();
+    EXPECT_TRUE(T().btnFind->Enabled());
     TBoxes boxes;
     Find("plan");
     ASSERT_NE(T().tvTemplates->Selected(), nullptr);

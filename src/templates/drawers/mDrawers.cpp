@@ -90,7 +90,12 @@ TfraDrawers::TfraDrawers(rtl::TComponent* AOwner) : ui::TFrame(AOwner) {
     acFind->SetActionList(alDrawers);
     acFind->SetCaption("Find");
     acFind->OnExecute = [this](rtl::TObject*) { FTemplates->FindClick(); };
-    acFind->OnUpdate = [this](rtl::TObject*) { acFind->SetEnabled(!FTemplates->edtSearch->Text().empty()); };
+    acFind->OnUpdate = [this](rtl::TObject*) {
+        // the button keeps its own caption ("Find" or "Find Next"): it follows only the enabling
+        const bool text = !FTemplates->edtSearch->Text().empty();
+        acFind->SetEnabled(text);
+        FTemplates->btnFind->SetEnabled(text);
+    };
     FTemplates->btnFind->OnClick = [this](rtl::TObject*) { acFind->Execute(); };
     auto bind = [this](ui::TAction*& Action, const char* Name, ui::TMenuItem* Item) {
         Action = rtl::Create<ui::TAction>(this);
