@@ -538,6 +538,47 @@ TEST_F(FrameTest, AReminderDialogTemplateRunsItsDialogAndInsertsNothingItself) {
     EXPECT_EQ(Plain(Editor), "kept");
 }
 
+
+// The search on a plain tree: only the first occurrence of the text is tested for whole words,
+// and a search from the last node reports that nothing more was found.
+TEST(FindTemplateOnATree, WholeWordsTestTheFirstOccurrenceOnly) {
+    auto form = rtl::CreateUnique<ui::TForm>(nullptr);
+    auto* tree = rtl::Create<ui::TTreeView>(form.get());
+    tree->SetParent(form.get());
+    ui::TTreeNode* a = tree->Items()->Add(nullptr, "Painful joints");
+    ui::TTreeNode* b = tree->Items()->Add(nullptr, "Painless Pain");
+    ui::TTreeNode* c = tree->Items()->Add(nullptr, "PAIN SCORE");
+    TBoxes boxes;
+    EXPECT_EQ(FindTemplate("pain", tree, nullptr, a, false, true, false), a) << "case ignored";
+    EXPECT_EQ(FindTemplate("Pain", tree, nullptr, a, false, false, true), nullptr)
+        << "a whole word: 'Pain' stands on its own in the second node, but only its first occurrence counts";
+    EXPECT_EQ(boxes.Texts, TLog{"Search Completed.  Text not Found."});
+    EXPECT_EQ(FindTemplate("pain", tree, nullptr, a, false, true, true), c);
+    EXPECT_EQ(FindTemplate("pain", tree, nullptr, a, true, true, false), b) << "continued after the start";
+    EXPECT_EQ(FindTemplate("pain", tree, nullptr, c, true, true, false), nullptr);
+    EXPECT_EQ(FindTemplate("", tree, nullptr, a, false, true, false), nullptr);
+    EXPECT_EQ(boxes.Texts.size(), 2u) << "an empty text is no search and says nothing";
+}
+
+TEST_F(FrameTest, TheViewsMenuCopiesTheSelectionAndSelectsAll) {
+    OpenTemplates();
+    Walk(T(), {"Shared Templates", "Medicine", "Admission Bundle", "History"});
+    Frame->acPreviewTemplateExecute(nullptr);
+    ASSERT_NE(frmTemplateView, nullptr);
+    frmTemplateView->reMain->SetSelLength(0);
+    frmTemplateView->popViewPopup(nullptr);
+    EXPECT_FALSE(frmTemplateView->mnuCopy->Enabled()) << "nothing selected";
+    EXPECT_TRUE(frmTemplateView->mnuSelectAll->Enabled());
+    frmTemplateView->mnuSelectAll->Click();
+    frmTemplateView->popViewPopup(nullptr);
+    EXPECT_TRUE(frmTemplateView->mnuCopy->Enabled());
+    ui::Clipboard()->SetAsText("");
+    frmTemplateView->mnuCopy->Click();
+    EXPECT_EQ(ui::Clipboard()->AsText().substr(0, 27), "History of present illness:");
+    frmTemplateView->Close();
+    ui::test::WaitFor([] { return frmTemplateView == nullptr; });
+}
+
 class FindTest : public FrameTest {
 protected:
     FindTest() {
@@ -615,6 +656,7 @@ TEST_F(FindTest, TheProgressWindowShowsOnlyAfterASecondAndCancelEndsTheSearch) {
             shown = true;
             pageDisabled = !Page->Enabled();
             cursorForm = AppStartedCursorForm == frmFindingTemplates;
+            EXPECT_TRUE(frmFindingTemplates->animSearch->Active()) << "the busy drawing runs while shown";
             EXPECT_EQ(frmFindingTemplates->lblFind->Caption(), "Finding Template");
             frmFindingTemplates->btnCancel->Click();
         }
