@@ -1,5 +1,4 @@
 #include "platform/ui/Forms.h"
-#include "platform/ui/ActnList.h"
 
 #include <cstdlib>
 
@@ -22,6 +21,7 @@
 #include <unistd.h>
 
 #include "platform/rtl/Threads.h"
+#include "platform/ui/ActnList.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/InputHooks.h"
 #include "platform/ui/Menus.h"

@@ -407,17 +407,15 @@ void AfterEvent(QObject* Receiver, QEvent* Event) {
             QPointer<QObject> guard(Receiver);
             // a drag between controls follows the pointer wherever the events go
             const QPoint global = e->globalPosition().toPoint();
-            bool dragEnded = false;
             Guarded(control, [&] {
                 if (Event->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton)
                     DragPointerPressed(control, TPoint{global.x(), global.y()});
                 else if (Event->type() == QEvent::MouseMove)
                     DragPointerMoved(control, TPoint{global.x(), global.y()}, shift);
                 else if (Event->type() == QEvent::MouseButtonRelease && e->button() == Qt::LeftButton)
-                    dragEnded = DragPointerReleased(control, TPoint{global.x(), global.y()});
+                    DragPointerReleased(control, TPoint{global.x(), global.y()});
             });
             if (!StillThere(guard, control)) return;
-            (void)dragEnded;
             Guarded(control, [&] {
                 switch (Event->type()) {
                     case QEvent::MouseButtonPress:
