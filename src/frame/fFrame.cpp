@@ -6,6 +6,7 @@
 
 #include "accessibility/QZ508AccessibilityRouter.h"
 #include "templates/fields/uQZ508ZELTCompatibility.h"
+#include "templates/rTemplates.h"
 #include "broker/EBrokerError.h"
 #include "broker/QBNet.h"
 #include "consults/fConsults.h"
@@ -1246,9 +1247,15 @@ void TfrmFrame::lstTAZQLocationsClick(rtl::TObject*) {
 
 // ---- Sizes, font, menus
 
-void TfrmFrame::LoadUserPreferences() { LoadSizesForUser(); }
+void TfrmFrame::LoadUserPreferences() {
+    LoadSizesForUser();
+    GetUserTemplateDefaults(true);
+}
 
-void TfrmFrame::SaveUserPreferences() { SaveSizesForUser(); }
+void TfrmFrame::SaveUserPreferences() {
+    SaveSizesForUser();
+    SaveUserTemplateDefaults();
+}
 
 void TfrmFrame::LoadSizesForUser() {
     ChangeFont(UserFontSize());

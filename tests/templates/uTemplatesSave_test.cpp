@@ -138,7 +138,7 @@ class TemplateDefaults : public TemplatesTest {};
 
 // The drawers' defaults go to the host and come back for the same user, not for another one.
 TEST_F(TemplateDefaults, TheHostKeepsEachUsersDefaults) {
-    EXPECT_EQ(GetUserTemplateDefaults(true), "");
+    EXPECT_EQ(GetUserTemplateDefaults(true), "5102;5101;5100") << "the demo physician's notes default";
     SetUserTemplateDefaults("5010;5002", 1);
     SetUserTemplateDefaults("5201", 3);
     SaveUserTemplateDefaults();

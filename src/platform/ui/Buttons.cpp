@@ -1,5 +1,7 @@
 #include "platform/ui/Buttons.h"
 
+#include <vector>
+
 #include <QApplication>
 #include <QIcon>
 #include <QPushButton>
@@ -137,14 +139,27 @@ void TSpeedButton::SetLayout(TButtonLayout Value) {
 
 void TSpeedButton::UpdateExclusive() {
     if (FGroupIndex == 0 || !Parent()) return;
-    for (int i = 0; i < Parent()->ControlCount(); ++i) {
-        auto* other = dynamic_cast<TSpeedButton*>(Parent()->Controls(i));
-        if (!other || other == this || other->FGroupIndex != FGroupIndex) continue;
+    auto visit = [this](TSpeedButton* other) {
+        if (!other || other == this || other->FGroupIndex != FGroupIndex) return;
         if (FDown && other->FDown) {
             other->FDown = false;
             other->Invalidate();
         }
         other->FAllowAllUp = FAllowAllUp;  // a group shares the setting
+    };
+    if (!FGroupRoot) {
+        for (int i = 0; i < Parent()->ControlCount(); ++i) visit(dynamic_cast<TSpeedButton*>(Parent()->Controls(i)));
+        return;
+    }
+    std::vector<TWinControl*> pending{FGroupRoot};
+    while (!pending.empty()) {
+        TWinControl* at = pending.back();
+        pending.pop_back();
+        for (int i = 0; i < at->ControlCount(); ++i) {
+            TControl* c = at->Controls(i);
+            if (auto* w = dynamic_cast<TWinControl*>(c)) pending.push_back(w);
+            else if (auto* b = dynamic_cast<TSpeedButton*>(c); b && b->FGroupRoot == FGroupRoot) visit(b);
+        }
     }
 }
 

@@ -55,6 +55,10 @@ public:
     void SetDown(bool Value);
     bool AllowAllUp() const { return FAllowAllUp; }
     void SetAllowAllUp(bool Value);
+    // The control whose descendants make up the group (buttons sitting on panels of their own);
+    // nullptr: the buttons of the same parent.
+    TWinControl* GroupRoot() const { return FGroupRoot; }
+    void SetGroupRoot(TWinControl* Value) { FGroupRoot = Value; }
     bool Flat() const { return FFlat; }
     void SetFlat(bool Value);
     TBitmap* Glyph() const { return FGlyph.get(); }
@@ -79,6 +83,7 @@ private:
     int FGroupIndex = 0;
     bool FDown = false;
     bool FAllowAllUp = false;
+    TWinControl* FGroupRoot = nullptr;
     bool FFlat = false;
     bool FPressed = false;
     std::unique_ptr<TBitmap> FGlyph;

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "platform/rtl/Threads.h"
+#include "platform/ui/ActnList.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/InputHooks.h"
 #include "platform/ui/Menus.h"
@@ -1231,6 +1232,7 @@ void TApplication::HandleMessage() {
 void TApplication::Idle() {
     bool done = true;
     if (OnIdle) OnIdle(this, done);
+    UpdateAllActionLists();  // actions keep up with the program while it waits
     if (!done) PostMessage(0, WM_NULL, 0, 0);  // keeps the loop from waiting
 }
 

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/DragDrop.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/InputHooks.h"
 #include "platform/ui/Menus.h"
@@ -404,6 +405,17 @@ void AfterEvent(QObject* Receiver, QEvent* Event) {
             QPoint p = ClientPoint(control, e);
             TShiftState shift = ShiftStateOf(e->modifiers(), e->buttons());
             QPointer<QObject> guard(Receiver);
+            // a drag between controls follows the pointer wherever the events go
+            const QPoint global = e->globalPosition().toPoint();
+            Guarded(control, [&] {
+                if (Event->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton)
+                    DragPointerPressed(control, TPoint{global.x(), global.y()});
+                else if (Event->type() == QEvent::MouseMove)
+                    DragPointerMoved(control, TPoint{global.x(), global.y()}, shift);
+                else if (Event->type() == QEvent::MouseButtonRelease && e->button() == Qt::LeftButton)
+                    DragPointerReleased(control, TPoint{global.x(), global.y()});
+            });
+            if (!StillThere(guard, control)) return;
             Guarded(control, [&] {
                 switch (Event->type()) {
                     case QEvent::MouseButtonPress:

@@ -1,5 +1,6 @@
 // The tree view's nodes, selection, expansion, scrolling, sorting, drawing and the user's input.
 #include "platform/ui/TreeView.h"
+#include "platform/ui/DragDrop.h"
 
 #include <QFontMetrics>
 #include <QToolTip>
@@ -666,8 +667,9 @@ int TTreeView::ContentWidth() const {
         ++FMeasureStamp;
         FWidths.clear();
     }
-    // texts of nodes long gone are let go
-    if (FWidths.size() > 2 * static_cast<size_t>(FItems->Count()) + 1024) FWidths.clear();
+    // texts of nodes long gone are let go; counting every node here would walk the whole tree
+    // at each node added
+    if (FWidths.size() > 2 * rows.size() + 1024) FWidths.clear();
     std::unique_ptr<QFontMetrics> metrics;
     int widest = 0;
     for (TTreeNode* n : rows) {
@@ -796,6 +798,18 @@ void TTreeView::CNNotify(TTVNotify& Notify) {
     TTreeNode* node = Notify.Node ? Notify.Node : FItems->GetNode(Notify.ItemId);
     FDragging = true;
     if (OnStartDrag) OnStartDrag(this, node);
+    // in automatic mode the node's drag may go to other controls
+    if (TDragEvents* events = FindDragEvents(this); events && events->DragMode == dmAutomatic) BeginDrag(this);
+}
+
+unsigned TTreeView::GetHitTestInfoAt(int X, int Y) const {
+    TTreeNode* node = GetNodeAt(X, Y);
+    if (!node) return htNowhere;
+    if (OnButton(node, X)) return htOnButton;
+    const int left = NodeLeft(node);
+    if (X < left) return htOnIndent;
+    if (X < node->DisplayRect(true).Right) return htOnItem;
+    return htOnRight;
 }
 
 void TTreeView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -276,6 +276,10 @@ public:
     // Every node shown as a row, top to bottom.
     std::vector<TTreeNode*> VisibleNodes() const;
     TTreeNode* GetNodeAt(int X, int Y) const;
+    // Where a client point lies: on a node's text or picture, on its expand button, in its indent
+    // or right of it, or on no row.
+    enum THitTest : unsigned { htNowhere = 1, htOnItem = 2, htOnButton = 4, htOnIndent = 8, htOnRight = 16 };
+    unsigned GetHitTestInfoAt(int X, int Y) const;
     // The scroll positions: the top row, and the pixels scrolled to the right.
     int VertScrollPosition() const { return FTopRow; }
     int HorzScrollPosition() const { return FHorzPos; }
