@@ -24,6 +24,7 @@ void RegisterHostProcedures(RpcTable& table, const HostOptions& options) {
     RegisterTemplateProcedures(table, options);
     RegisterReminderProcedures(table, options);
     RegisterCoverProcedures(table, options);
+    RegisterOptionProcedures(table, options);
 }
 
 std::optional<std::string> Descramble(std::string_view scrambled) { return zelt::Decrypt(scrambled); }

@@ -60,6 +60,9 @@ void RegisterReminderProcedures(RpcTable& table, const HostOptions& options = {}
 // The cover sheet: panel definitions, the background jobs and their polls, the panels' lists and
 // details, the insurance and portal indicators, and the reminder lists it shows.
 void RegisterCoverProcedures(RpcTable& table, const HostOptions& options = {});
+// The user options: notifications, order checks, surrogate, chart tabs, cover-sheet ranges and
+// reminders, medication and encounter ranges, copy/paste display.
+void RegisterOptionProcedures(RpcTable& table, const HostOptions& options = {});
 
 // Reverses the client's sign-on scrambler with the shared pad; nothing when the text cannot be a
 // scrambled text.
