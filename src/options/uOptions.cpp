@@ -9,6 +9,7 @@
 #include "foundation/QZUtils.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "reports/fRptBox.h"
 #include "session/rCore.h"
@@ -101,10 +102,10 @@ void TextExit(ui::TCustomEdit* editbox, bool& entered, int limit) {
         int value = RelativeDate(editbox->Hint());
         if (value == INVALID_DAYS) {
             Warn("Date entry was invalid");
-            editbox->SetFocus();
+            FocusOn(editbox);
         } else {
             DateLimits(limit, value);
-            if (value == INVALID_DAYS) editbox->SetFocus();
+            if (value == INVALID_DAYS) FocusOn(editbox);
             else editbox->SetTag(value);
         }
         ShowDisplay(editbox);
@@ -147,6 +148,26 @@ void DisplayPtInfo(const std::string& PtID) {
     if (!info.Location.empty()) lines.Add("Location: " + info.Location);
     if (!info.RoomBed.empty()) lines.Add("Room/Bed: " + info.RoomBed);
     ReportBox(&lines, "Patient ID", false);
+}
+
+}  // namespace zelt
+
+namespace zelt {
+
+void PlaceOptionPage(ui::TCustomForm* AForm, int Top, int Left) {
+    if (Top < 0 || Left < 0) {
+        AForm->SetPosition(ui::poScreenCenter);
+    } else {
+        AForm->SetPosition(ui::poDesigned);
+        AForm->SetTop(Top);
+        AForm->SetLeft(Left);
+    }
+    ResizeAnchoredFormToFont(AForm);
+}
+
+void FocusOn(ui::TWinControl* Control) {
+    const ui::TCustomForm* form = ui::GetParentForm(Control);
+    if (form && form->Visible() && Control->CanFocus()) Control->SetFocus();
 }
 
 }  // namespace zelt

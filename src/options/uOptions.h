@@ -40,3 +40,18 @@ public:
 };
 
 }  // namespace zelt
+
+namespace ui {
+class TCustomForm;
+class TWinControl;
+}
+
+namespace zelt {
+
+// Places an option page at top and left (centred on the screen when either is negative) and
+// rescales it to the user's font.
+void PlaceOptionPage(ui::TCustomForm* AForm, int Top, int Left);
+// Gives the control the focus when its form is on screen to take it.
+void FocusOn(ui::TWinControl* Control);
+
+}  // namespace zelt
