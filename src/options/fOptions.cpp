@@ -71,13 +71,13 @@ ui::TTabSheet* Sheet(TfrmOptions* Form, ui::TPageControl* Pages, const char* Nam
 
 TCaptionListView* RuleList(TfrmOptions* Form, ui::TWinControl* Parent, const char* Name, int Top, int Height,
                            const char* FirstColumn) {
-    auto* list = Place<TCaptionListView>(Form, Parent, Name, 8, Top, 388, Height);
+    auto* list = Place<TCaptionListView>(Form, Parent, Name, 8, Top, 438, Height);
     list->SetViewStyle(ui::vsReport);
     list->SetCheckboxes(true);
     list->SetRowSelect(true);
     list->SetReadOnly(true);
     list->SetCaption(ListCaption);
-    const std::pair<const char*, int> columns[] = {{FirstColumn, 200}, {"On/Off", 50}, {"Comment", 110}};
+    const std::pair<const char*, int> columns[] = {{FirstColumn, 200}, {"On/Off", 50}, {"Comment", 130}};
     for (const auto& [caption, width] : columns) {
         ui::TListColumn* column = list->Columns()->Add();
         column->SetCaption(caption);
@@ -93,7 +93,7 @@ TfrmOptions::TfrmOptions(rtl::TComponent* AOwner) : TfrmAutoSz(AOwner) {
     SetCaption("Options");
     SetBorderStyle(ui::bsDialog);
     SetPosition(ui::poScreenCenter);
-    SetClientSize(420, 440);
+    SetClientSize(470, 440);
     CreatePages();
     // creating: the lists, the bulletin and erase right, the surrogate, the copy/paste marks
     LoadNotifications();
@@ -107,7 +107,7 @@ TfrmOptions::TfrmOptions(rtl::TComponent* AOwner) : TfrmAutoSz(AOwner) {
 TfrmOptions::~TfrmOptions() = default;
 
 void TfrmOptions::CreatePages() {
-    pagOptions = Place<ui::TPageControl>(this, this, "pagOptions", 8, 8, 404, 392);
+    pagOptions = Place<ui::TPageControl>(this, this, "pagOptions", 8, 8, 454, 392);
     pagOptions->OnEnter = [this](rtl::TObject*) {
         if (!FGiveMultiTabMessage) return;
         FGiveMultiTabMessage = false;
@@ -115,18 +115,18 @@ void TfrmOptions::CreatePages() {
     };
     tsCoverSheet = Sheet(this, pagOptions, "tsCoverSheet", "General");
     Heading(this, tsCoverSheet, "lblCoverDays", 8, 8, "Date Range defaults");
-    Describe(this, tsCoverSheet, "memCoverDays", 8, 26, 250, 36,
+    Describe(this, tsCoverSheet, "memCoverDays", 8, 26, 284, 36,
              {"Change the default date ranges for displaying patient", "information on your cover sheet."});
-    btnCoverDays = Button(this, tsCoverSheet, "btnCoverDays", 262, 30, 130, "&Date Range Defaults...");
+    btnCoverDays = Button(this, tsCoverSheet, "btnCoverDays", 300, 30, 140, "&Date Range Defaults...");
     Heading(this, tsCoverSheet, "lblCoverReminders", 8, 80, "Clinical Reminders");
-    Describe(this, tsCoverSheet, "memCoverReminders", 8, 98, 250, 36,
+    Describe(this, tsCoverSheet, "memCoverReminders", 8, 98, 284, 36,
              {"Configure and arrange which clinical reminders are", "displayed on your cover sheet."});
-    btnCoverReminders = Button(this, tsCoverSheet, "btnCoverReminders", 262, 102, 130, "&Clinical Reminders...");
+    btnCoverReminders = Button(this, tsCoverSheet, "btnCoverReminders", 300, 102, 140, "&Clinical Reminders...");
     Heading(this, tsCoverSheet, "lblOtherParameters", 8, 152, "Other Parameters");
-    Describe(this, tsCoverSheet, "memOtherParameters", 8, 170, 250, 80,
+    Describe(this, tsCoverSheet, "memOtherParameters", 8, 170, 284, 80,
              {"Configure chart tab setting.", "", "Change display date range on Meds tab.", "",
               "Change Encounter Appointments date range."});
-    btnOtherParameters = Button(this, tsCoverSheet, "btnOtherParameters", 262, 174, 130, "&Other Parameters...");
+    btnOtherParameters = Button(this, tsCoverSheet, "btnOtherParameters", 300, 174, 140, "&Other Parameters...");
     btnCoverDays->OnClick = [this](rtl::TObject*) {
         int top = 0, left = 0, action = 0;
         SubDialogPosition(-60, -60, top, left);
@@ -145,11 +145,11 @@ void TfrmOptions::CreatePages() {
 
     tsNotifications = Sheet(this, pagOptions, "tsNotifications", "Notifications");
     Heading(this, tsNotifications, "lblNotifications", 8, 8, "Notifications");
-    Describe(this, tsNotifications, "memNotifications", 8, 26, 250, 18, {"Change your notification options."});
+    Describe(this, tsNotifications, "memNotifications", 8, 26, 284, 18, {"Change your notification options."});
     btnNotificationsRemove =
-        Button(this, tsNotifications, "btnNotificationsRemove", 220, 46, 176, "&Remove Pending Notifications...");
+        Button(this, tsNotifications, "btnNotificationsRemove", 270, 46, 176, "&Remove Pending Notifications...");
     btnNotificationsRemove->OnClick = [this](rtl::TObject*) { btnNotificationsRemoveClick(); };
-    chkNotificationsFlagged = Place<ui::TCheckBox>(this, tsNotifications, "chkNotificationsFlagged", 8, 78, 388, 20);
+    chkNotificationsFlagged = Place<ui::TCheckBox>(this, tsNotifications, "chkNotificationsFlagged", 8, 78, 438, 20);
     chkNotificationsFlagged->SetCaption("Send me a Kestrin bulletin for flagged orders");
     chkNotificationsFlagged->OnClick = [this](rtl::TObject*) {
         FdirtyOtherStuff = true;
@@ -158,16 +158,16 @@ void TfrmOptions::CreatePages() {
     auto* surrogate = Place<ui::TLabel>(this, tsNotifications, "lblNotificationsSurrogate", 8, 106, 60, 16);
     surrogate->SetCaption("Surrogate:");
     lblNotificationsSurrogateText =
-        Place<ui::TLabel>(this, tsNotifications, "lblNotificationsSurrogateText", 70, 106, 200, 16);
+        Place<ui::TLabel>(this, tsNotifications, "lblNotificationsSurrogateText", 70, 106, 250, 16);
     lblNotificationsSurrogateText->SetCaption("<no surrogate designated>");
-    btnSurrogateChange = Button(this, tsNotifications, "btnSurrogateChange", 276, 102, 120, "Surrogate Settings...");
+    btnSurrogateChange = Button(this, tsNotifications, "btnSurrogateChange", 326, 102, 120, "Surrogate Settings...");
     btnSurrogateChange->OnClick = [this](rtl::TObject*) { btnSurrogateChangeClick(); };
-    Describe(this, tsNotifications, "memNotificationsList", 8, 132, 388, 18, {ListCaption});
+    Describe(this, tsNotifications, "memNotificationsList", 8, 132, 438, 18, {ListCaption});
     lvwNotifications = RuleList(this, tsNotifications, "lvwNotifications", 152, 208, "Notification");
 
     tsOrderChecks = Sheet(this, pagOptions, "tsOrderChecks", "Order Checks");
     Heading(this, tsOrderChecks, "lblOrderChecks", 8, 8, "Order Checks");
-    Describe(this, tsOrderChecks, "memOrderChecks", 8, 26, 388, 36,
+    Describe(this, tsOrderChecks, "memOrderChecks", 8, 26, 438, 36,
              {"Enable or disable your order checks.", ListCaption});
     lvwOrderChecks = RuleList(this, tsOrderChecks, "lvwOrderChecks", 66, 294, "Order Check");
     for (ui::TListView* list : {static_cast<ui::TListView*>(lvwNotifications), static_cast<ui::TListView*>(lvwOrderChecks)}) {
@@ -193,31 +193,31 @@ void TfrmOptions::CreatePages() {
 
     tsListsTeams = Sheet(this, pagOptions, "tsListsTeams", "Lists/Teams");
     Heading(this, tsListsTeams, "lblPatientSelection", 8, 8, "Patient Selection defaults");
-    Describe(this, tsListsTeams, "memPatientSelection", 8, 26, 250, 54,
+    Describe(this, tsListsTeams, "memPatientSelection", 8, 26, 284, 54,
              {"Change the defaults for selecting patients. If your List", "Source is Combination, the criteria is defined using",
               "Source Combinations."});
-    btnPatientSelection = Button(this, tsListsTeams, "btnPatientSelection", 262, 30, 134, "Patient &Selection Defaults...", false);
-    btnCombinations = Button(this, tsListsTeams, "btnCombinations", 262, 60, 134, "Source &Combinations...", false);
+    btnPatientSelection = Button(this, tsListsTeams, "btnPatientSelection", 300, 30, 140, "Patient &Selection Defaults...", false);
+    btnCombinations = Button(this, tsListsTeams, "btnCombinations", 300, 60, 140, "Source &Combinations...", false);
     Heading(this, tsListsTeams, "lblPersonalLists", 8, 100, "Personal Lists and Teams");
-    Describe(this, tsListsTeams, "memPersonalLists", 8, 118, 250, 54,
+    Describe(this, tsListsTeams, "memPersonalLists", 8, 118, 284, 54,
              {"Edit your personal lists of patients and diagnoses. View", "the teams you are on and the patients associated with",
               "those teams."});
-    btnPersonalLists = Button(this, tsListsTeams, "btnPersonalLists", 262, 122, 134, "Personal &Lists...", false);
-    btnTeamsInfo = Button(this, tsListsTeams, "btnTeamsInfo", 262, 152, 134, "&Teams Information...", false);
-    btnDiagnoses = Button(this, tsListsTeams, "btnDiagnoses", 262, 182, 134, "Personal &Diagnoses List...", false);
+    btnPersonalLists = Button(this, tsListsTeams, "btnPersonalLists", 300, 122, 140, "Personal &Lists...", false);
+    btnTeamsInfo = Button(this, tsListsTeams, "btnTeamsInfo", 300, 152, 140, "&Teams Information...", false);
+    btnDiagnoses = Button(this, tsListsTeams, "btnDiagnoses", 300, 182, 140, "Personal &Diagnoses List...", false);
 
     tsNotes = Sheet(this, pagOptions, "tsNotes", "Notes");
     Heading(this, tsNotes, "lblNotes", 8, 8, "Notes");
-    Describe(this, tsNotes, "memNotes", 8, 26, 250, 18, {"Configure defaults for editing and saving notes."});
-    btnNotesNotes = Button(this, tsNotes, "btnNotesNotes", 262, 22, 134, "&Notes...", false);
+    Describe(this, tsNotes, "memNotes", 8, 26, 284, 18, {"Configure defaults for editing and saving notes."});
+    btnNotesNotes = Button(this, tsNotes, "btnNotesNotes", 300, 22, 140, "&Notes...", false);
     Heading(this, tsNotes, "lblNotesTitles", 8, 60, "Document Titles");
-    Describe(this, tsNotes, "memNotesTitles", 8, 78, 250, 18, {"Configure document list preferences."});
-    btnNotesTitles = Button(this, tsNotes, "btnNotesTitles", 262, 74, 134, "&Document Titles...", false);
+    Describe(this, tsNotes, "memNotesTitles", 8, 78, 284, 18, {"Configure document list preferences."});
+    btnNotesTitles = Button(this, tsNotes, "btnNotesTitles", 300, 74, 140, "&Document Titles...", false);
     Heading(this, tsNotes, "lblCopyPaste", 8, 112, "Copy / Paste");
-    Describe(this, tsNotes, "memCopyPaste", 8, 130, 388, 18, {"Configure visual element(s) for copy / paste"});
-    lblCopyPasteDisabled = Describe(this, tsNotes, "lblCopyPasteDisabled", 8, 150, 388, 36,
+    Describe(this, tsNotes, "memCopyPaste", 8, 130, 438, 18, {"Configure visual element(s) for copy / paste"});
+    lblCopyPasteDisabled = Describe(this, tsNotes, "lblCopyPasteDisabled", 8, 150, 438, 36,
                                     {"Copy/Paste viewing is currently disabled. Toggling any of these", "settings will re-enable."});
-    cbCopyPaste = Place<ui::TCheckListBox>(this, tsNotes, "cbCopyPaste", 8, 190, 220, 44);
+    cbCopyPaste = Place<ui::TCheckListBox>(this, tsNotes, "cbCopyPaste", 8, 190, 220, 72);
     cbCopyPaste->SetColumns(2);
     cbCopyPaste->SetStyle(ui::lbOwnerDrawFixed);
     for (const char* item : {"Bold", "Italics", "Underline", "Highlight"}) cbCopyPaste->Items()->Add(item);
@@ -231,42 +231,42 @@ void TfrmOptions::CreatePages() {
         canvas->TextOut(Rect.Left + 2, Rect.Top, cbCopyPaste->Items()->Strings(Index));
         if (State & ui::odFocused) canvas->DrawFocusRect(Rect);
     };
-    lblHighlightColor = Place<ui::TLabel>(this, tsNotes, "lblHighlightColor", 236, 192, 150, 16);
+    lblHighlightColor = Place<ui::TLabel>(this, tsNotes, "lblHighlightColor", 246, 192, 150, 16);
     lblHighlightColor->SetCaption("Highlight color");
-    cbHighlightColor = Place<ui::TColorBox>(this, tsNotes, "cbHighlightColor", 236, 210, 150, 22);
+    cbHighlightColor = Place<ui::TColorBox>(this, tsNotes, "cbHighlightColor", 246, 210, 150, 22);
     cbHighlightColor->OnChange = [this](rtl::TObject*) { cbHighlightColorChange(); };
 
     tsCprsReports = Sheet(this, pagOptions, "tsCprsReports", "Reports");
     Heading(this, tsCprsReports, "lblReportsAll", 8, 8, "All Reports");
-    memReportsAll = Describe(this, tsCprsReports, "memReportsAll", 8, 26, 250, 54, {});
-    btnReportsDefault = Button(this, tsCprsReports, "btnReportsDefault", 262, 30, 134, "Set All Reports...", false);
+    memReportsAll = Describe(this, tsCprsReports, "memReportsAll", 8, 26, 284, 54, {});
+    btnReportsDefault = Button(this, tsCprsReports, "btnReportsDefault", 300, 30, 140, "Set All Reports...", false);
     Heading(this, tsCprsReports, "lblReportsIndividual", 8, 96, "Individual Reports");
-    memReportsIndividual = Describe(this, tsCprsReports, "memReportsIndividual", 8, 114, 250, 54, {});
+    memReportsIndividual = Describe(this, tsCprsReports, "memReportsIndividual", 8, 114, 284, 54, {});
     btnReportsIndividual =
-        Button(this, tsCprsReports, "btnReportsIndividual", 262, 118, 134, "Set Individual Reports...", false);
+        Button(this, tsCprsReports, "btnReportsIndividual", 300, 118, 140, "Set Individual Reports...", false);
     Heading(this, tsCprsReports, "lblRemoteData", 8, 184, "Remote Data Tool");
-    Describe(this, tsCprsReports, "memRemoteData", 8, 202, 388, 54,
+    Describe(this, tsCprsReports, "memRemoteData", 8, 202, 438, 54,
              {"The remote data viewers are now opened directly from the main toolbar,",
               "so there are no remote data tool settings any more."});
 
     tsGraphs = Sheet(this, pagOptions, "tsGraphs", "Graphs");
     Heading(this, tsGraphs, "lblGraphSettings", 8, 8, "Default Settings");
-    Describe(this, tsGraphs, "memGraphSettings", 8, 26, 250, 54,
+    Describe(this, tsGraphs, "memGraphSettings", 8, 26, 284, 54,
              {"Configure default settings for graphs. Changes can be", "made to the types of data displayed and the styles of",
               "presentation. These settings are saved as your default."});
-    btnGraphSettings = Button(this, tsGraphs, "btnGraphSettings", 262, 30, 134, "Default Graph Settings...", false);
+    btnGraphSettings = Button(this, tsGraphs, "btnGraphSettings", 300, 30, 140, "Default Graph Settings...", false);
     Heading(this, tsGraphs, "lblGraphViews", 8, 96, "View Definitions");
-    Describe(this, tsGraphs, "memGraphViews", 8, 114, 250, 36,
+    Describe(this, tsGraphs, "memGraphViews", 8, 114, 284, 36,
              {"Define collections of data as views. Views are used for", "common selections of multiple items."});
-    btnGraphViews = Button(this, tsGraphs, "btnGraphViews", 262, 118, 134, "View Definitions...", false);
+    btnGraphViews = Button(this, tsGraphs, "btnGraphViews", 300, 118, 140, "View Definitions...", false);
 
-    btnOK = Button(this, this, "btnOK", 178, 408, 75, "OK");
+    btnOK = Button(this, this, "btnOK", 228, 408, 75, "OK");
     btnOK->SetDefault(true);
     btnOK->OnClick = [this](rtl::TObject* Sender) { btnOKClick(Sender); };
-    btnCancel = Button(this, this, "btnCancel", 258, 408, 75, "Cancel");
+    btnCancel = Button(this, this, "btnCancel", 308, 408, 75, "Cancel");
     btnCancel->SetCancel(true);
     btnCancel->SetModalResult(ui::mrCancel);
-    btnApply = Button(this, this, "btnApply", 338, 408, 75, "Apply");
+    btnApply = Button(this, this, "btnApply", 388, 408, 75, "Apply");
     btnApply->OnClick = [this](rtl::TObject* Sender) { btnOKClick(Sender); };
 }
 
@@ -520,7 +520,8 @@ void TfrmOptions::ApplyCopyPaste() {
     lblCopyPasteDisabled->SetVisible(false);
     std::string value;
     for (int i = cpBold; i <= cpHighlight; ++i) value += cbCopyPaste->Checked(i) ? "1," : "0,";
-    rpcSetCopyPaste(value + std::to_string(static_cast<long long>(CopyPasteColor)));
+    // the check list's own background stands for "no colour chosen"; the host keeps a real colour
+    rpcSetCopyPaste(value + std::to_string(static_cast<long long>(ui::ColorToRGB(CopyPasteColor))));
 }
 
 void TfrmOptions::PrepareAllPages() {
