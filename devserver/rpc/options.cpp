@@ -207,13 +207,10 @@ Reply SiteLabDays(const Request&, Session& session, Store& store) {
     return Reply::Text(ParamValue(store, SiteEntities(session), "QBWTPP COVER LAB DAYS").value_or("0^0"));
 }
 
-// The user's lab days, each as days back (negative), as the client reads them.
+// The user's lab days (else the site's); the client reads them as days back.
 Reply UserLabDays(const Request&, Session& session, Store& store) {
-    const std::string days = ParamValue(store, ParamEntities(SessionUser(session), session.Division),
-                                        "QBWTPP COVER LAB DAYS")
-                                 .value_or("0^0");
-    auto back = [](const std::string& n) { return IsWholeNumber(n) && !n.empty() && n != "0" ? "-" + n : std::string("0"); };
-    return Reply::Text(back(Piece(days, '^', 1)) + "^" + back(Piece(days, '^', 2)));
+    return Reply::Text(ParamValue(store, ParamEntities(SessionUser(session), session.Division), "QBWTPP COVER LAB DAYS")
+                           .value_or("0^0"));
 }
 
 Reply SiteVisitRange(const Request&, Session& session, Store& store) {

@@ -122,10 +122,10 @@ TEST_F(HostOptions, CoverRangesFallBackToTheSitesAndAreKeptForTheUser) {
     rpcGetLabDays(in, out);
     EXPECT_EQ(std::make_pair(in, out), std::make_pair(2, 30));
     rpcGetLabUserDays(in, out);
-    EXPECT_EQ(std::make_pair(in, out), std::make_pair(2, 30));
+    EXPECT_EQ(std::make_pair(in, out), std::make_pair(-2, -30));  // read as days back
     rpcSetDays(7, 3, -10, 45);
     rpcGetLabUserDays(in, out);
-    EXPECT_EQ(std::make_pair(in, out), std::make_pair(7, 3));
+    EXPECT_EQ(std::make_pair(in, out), std::make_pair(-7, -3));
     rpcGetApptUserDays(start, stop);
     EXPECT_EQ(std::make_pair(start, stop), std::make_pair(-10, 45));
     rpcGetApptDays(start, stop);
