@@ -231,6 +231,4 @@ void DialogOptionsDays(int topvalue, int leftvalue, int, int& actiontype) {
     actiontype = 0;
 }
 
-void DialogOptionsDays(int fontsize, int& actiontype) { DialogOptionsDays(-1, -1, fontsize, actiontype); }
-
 }  // namespace zelt

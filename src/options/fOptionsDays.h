@@ -39,7 +39,6 @@ private:
     bool& EnteredFlag(ui::TEdit* Box) { return Box == txtVisitStart ? FStartEntered : FStopEntered; }
 };
 
-void DialogOptionsDays(int fontsize, int& actiontype);
 void DialogOptionsDays(int topvalue, int leftvalue, int fontsize, int& actiontype);
 
 }  // namespace zelt

@@ -162,3 +162,64 @@ TEST_F(HostOptions, MedicationEncounterAndCopyPasteSettingsAreKept) {
 
 }  // namespace
 }  // namespace zelt::test
+
+namespace zelt::test {
+namespace {
+
+class CoverFollowsOptions : public HostOptions {
+protected:
+    CoverFollowsOptions() { FHost.DataStore().LoadFixture("demo_labs"); }
+    size_t Lines(const char* Procedure) {
+        rtl::TStringList lines;
+        tCallV(&lines, Procedure, {"100001"});
+        return static_cast<size_t>(lines.Count());
+    }
+};
+
+TEST_F(CoverFollowsOptions, TheLabAndVisitPanelsFollowTheUsersRanges) {
+    rpcSetDays(999, 999, -999, 999);
+    const size_t labs = Lines("QBWCV LABS"), visits = Lines("QBWCV VISITS");
+    ASSERT_GT(labs, 0u);
+    ASSERT_GT(visits, 0u);
+    rpcSetDays(0, 0, 0, 0);  // today alone
+    EXPECT_LT(Lines("QBWCV LABS"), labs);
+    EXPECT_LT(Lines("QBWCV VISITS"), visits);
+    // without a choice anywhere the panels show everything
+    FHost.DataStore().Execute("DELETE FROM parameter WHERE name IN ('QBWTPP COVER LAB DAYS', 'QBWTPP COVER VISIT RANGE')");
+    EXPECT_GE(Lines("QBWCV LABS"), labs);
+    EXPECT_GE(Lines("QBWCV VISITS"), visits);
+}
+
+}  // namespace
+}  // namespace zelt::test
+
+namespace zelt::test {
+namespace {
+
+std::vector<std::string> DueReminderIens() {
+    rtl::TStringList lines;
+    tCallV(&lines, "QBQQKY REMINDERS LIST", {"100001"});
+    std::vector<std::string> iens;
+    for (int i = 0; i < lines.Count(); ++i) iens.push_back(Piece(lines[i], '^', 1));
+    return iens;
+}
+
+TEST_F(HostOptions, TheCoverRemindersFollowTheUsersChoiceWithoutTheNewerList) {
+    FHost.DataStore().Execute(
+        "UPDATE parameter SET value = '0' WHERE entity = 'SYS' AND name = 'QBQQKY NEW COVER SHEET ACTIVE'");
+    FHost.DataStore().Execute("DELETE FROM parameter WHERE name = 'QBWTPP COVER REMINDERS'");
+    const std::vector<std::string> all = DueReminderIens();
+    ASSERT_GE(all.size(), 2u);
+    auto order = std::make_unique<rtl::TStringList>();
+    order->Add("1^" + all[1]);
+    order->Add("2^" + all[0]);
+    rpcSetReminders(order.get());
+    EXPECT_EQ(DueReminderIens(), (std::vector<std::string>{all[1], all[0]}));
+    // the newer list, once active, is what the cover sheet shows
+    FHost.DataStore().Execute(
+        "UPDATE parameter SET value = '1' WHERE entity = 'SYS' AND name = 'QBQQKY NEW COVER SHEET ACTIVE'");
+    EXPECT_EQ(DueReminderIens(), all);
+}
+
+}  // namespace
+}  // namespace zelt::test

@@ -430,7 +430,9 @@ TEST_F(OtherPage, MedicationRangeChecks) {
         EXPECT_EQ(FBoxes, c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{}) << c.start << ";" << c.stop;
         const auto calls = CallsOf("QBWTPD PUTOCM");
         ASSERT_EQ(calls.size() - before, c.sent ? 1u : 0u) << c.start << ";" << c.stop;
-        if (c.sent) EXPECT_EQ(calls.back().Params.at(0).Value, c.sent) << c.start << ";" << c.stop;
+        if (c.sent) {
+            EXPECT_EQ(calls.back().Params.at(0).Value, c.sent) << c.start << ";" << c.stop;
+        }
         EXPECT_EQ(form.ModalResult(), c.sent ? ui::mrOk : ui::mrNone) << c.start << ";" << c.stop;
     }
 }
