@@ -31,17 +31,16 @@ constexpr const char* ListCaption = "You can turn on or off these notifications 
 constexpr const char* Mandatory = "Mandatory";
 enum { cpBold, cpItalics, cpUnderline, cpHighlight };
 
-ui::TMemo* Describe(TfrmOptions* Form, ui::TWinControl* Parent, const char* Name, int Left, int Top, int Width,
-                    int Height, std::initializer_list<const char*> Lines) {
-    auto* memo = Place<ui::TMemo>(Form, Parent, Name, Left, Top, Width, Height);
-    memo->SetReadOnly(true);
-    memo->SetBorderStyle(ui::bsNone);
-    memo->SetParentColor(true);
-    memo->SetTabStop(false);
+// A description: read-only text that takes no focus, so Tab goes from button to button.
+ui::TLabel* Describe(TfrmOptions* Form, ui::TWinControl* Parent, const char* Name, int Left, int Top, int Width,
+                     int Height, std::initializer_list<const char*> Lines) {
+    auto* label = Place<ui::TLabel>(Form, Parent, Name, Left, Top, Width, Height);
+    label->SetAutoSize(false);
+    label->SetWordWrap(true);
     std::string text;
-    for (const char* line : Lines) text += std::string(text.empty() ? "" : "\r\n") + line;
-    memo->SetText(text);
-    return memo;
+    for (const char* line : Lines) text += std::string(text.empty() ? "" : "\n") + line;
+    label->SetCaption(text);
+    return label;
 }
 
 ui::TLabel* Heading(TfrmOptions* Form, ui::TWinControl* Parent, const char* Name, int Left, int Top,

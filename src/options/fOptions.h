@@ -18,7 +18,6 @@ class TColorBox;
 class TLabel;
 class TListItem;
 class TListView;
-class TMemo;
 class TPageControl;
 class TTabSheet;
 }  // namespace ui
@@ -51,11 +50,11 @@ public:
     TCaptionListView *lvwNotifications, *lvwOrderChecks;
     ui::TButton *btnPatientSelection, *btnPersonalLists, *btnTeamsInfo, *btnCombinations, *btnDiagnoses;
     ui::TButton *btnNotesNotes, *btnNotesTitles;
-    ui::TMemo* lblCopyPasteDisabled;
+    ui::TLabel* lblCopyPasteDisabled;
     ui::TCheckListBox* cbCopyPaste;
     ui::TLabel* lblHighlightColor;
     ui::TColorBox* cbHighlightColor;
-    ui::TMemo *memReportsAll, *memReportsIndividual;
+    ui::TLabel *memReportsAll, *memReportsIndividual;
     ui::TButton *btnReportsDefault, *btnReportsIndividual;
     ui::TButton *btnGraphSettings, *btnGraphViews;
     ui::TButton *btnOK, *btnCancel, *btnApply;

@@ -32,13 +32,12 @@ ui::TLabel* AddLabel(TfrmOptionsDays* Form, const char* Name, int Left, int Top,
     return label;
 }
 
-ui::TMemo* Summary(TfrmOptionsDays* Form, const char* Name, int Top) {
-    auto* memo = Place<ui::TMemo>(Form, Form, Name, 8, Top, 344, 36);
-    memo->SetReadOnly(true);
-    memo->SetBorderStyle(ui::bsNone);
-    memo->SetParentColor(true);
-    memo->SetTabStop(false);
-    return memo;
+// Read-only text that takes no focus.
+ui::TLabel* Summary(TfrmOptionsDays* Form, const char* Name, int Top) {
+    auto* label = Place<ui::TLabel>(Form, Form, Name, 8, Top, 344, 36);
+    label->SetAutoSize(false);
+    label->SetWordWrap(true);
+    return label;
 }
 
 }  // namespace
@@ -131,13 +130,13 @@ TfrmOptionsDays::TfrmOptionsDays(rtl::TComponent* AOwner) : TfrmBase508Form(AOwn
 }
 
 void TfrmOptionsDays::RefreshLabText() {
-    txtLabText->SetText("Lab results will be displayed on the cover sheet back " + txtLabInpatient->Text() +
+    txtLabText->SetCaption("Lab results will be displayed on the cover sheet back " + txtLabInpatient->Text() +
                         " days for inpatients and " + txtLabOutpatient->Text() + " days for outpatients.");
 }
 
 void TfrmOptionsDays::RefreshVisitText() {
     auto days = [](const std::string& text) { return text == "Today" ? text : text + " days"; };
-    txtVisitText->SetText("Appointments and visits will be displayed on the cover sheet from " +
+    txtVisitText->SetCaption("Appointments and visits will be displayed on the cover sheet from " +
                           days(txtVisitStart->Text()) + " to " + days(txtVisitStop->Text()) + ".");
 }
 

@@ -7,7 +7,7 @@
 namespace ui {
 class TButton;
 class TEdit;
-class TMemo;
+class TLabel;
 class TUpDown;
 }  // namespace ui
 
@@ -19,7 +19,7 @@ public:
 
     ui::TEdit *txtLabInpatient, *txtLabOutpatient, *txtVisitStart, *txtVisitStop;
     ui::TUpDown *spnLabInpatient, *spnLabOutpatient, *spnVisitStart, *spnVisitStop;
-    ui::TMemo *txtLabText, *txtVisitText;
+    ui::TLabel *txtLabText, *txtVisitText;
     ui::TButton *btnLabDefaults, *btnVisitDefaults, *btnOK, *btnCancel;
     bool FStartEntered = false;
     bool FStopEntered = false;

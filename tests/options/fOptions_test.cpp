@@ -12,6 +12,7 @@
 #include "options/fOptions.h"
 #include "platform/ui/CheckLst.h"
 #include "platform/ui/ColorBox.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StdCtrls.h"
@@ -359,6 +360,40 @@ TEST(BorderlessMemo, KeepsItsTextWhenShown) {
     });
     form.ShowModal();
     EXPECT_EQ(shown, "first line\r\nsecond line");
+}
+
+}  // namespace
+}  // namespace zelt::test
+
+namespace zelt::test {
+namespace {
+
+class OptionsKeyboard : public OptionsTest {};
+
+TEST_F(OptionsKeyboard, CtrlTabAndTabReachTheNotificationListAndSpaceTurnsARowOff) {
+    std::vector<std::string> focus;
+    ui::TModalHandlerScope modal([&](ui::TCustomForm& form) {
+        auto& options = dynamic_cast<TfrmOptions&>(form);
+        focus.push_back(form.ActiveControl() ? form.ActiveControl()->Name() : "<none>");
+        ui::test::PressKeyInWindow(&form, ui::VK_TAB, ui::ssCtrl);
+        EXPECT_EQ(options.pagOptions->ActivePage(), options.tsNotifications);
+        for (int i = 0; i < 4; ++i) {
+            ui::test::PressKeyInWindow(&form, ui::VK_TAB);
+            focus.push_back(form.ActiveControl() ? form.ActiveControl()->Name() : "<none>");
+        }
+        ui::test::PressKey(options.lvwNotifications, ui::VK_HOME);
+        ui::test::PressKey(options.lvwNotifications, ui::VK_SPACE);
+        EXPECT_FALSE(options.lvwNotifications->Items()->Item(0)->Checked());
+        options.btnApply->Click();
+        options.btnOK->Click();
+        return options.ModalResult();
+    });
+    int action = 0;
+    DialogOptions(action);
+    EXPECT_EQ(focus, (std::vector<std::string>{"pagOptions", "btnNotificationsRemove", "chkNotificationsFlagged",
+                                               "btnSurrogateChange", "lvwNotifications"}));
+    EXPECT_EQ(OnlyList("QBWTPP SAVENOT"), std::vector<std::string>{"3^OFF"});
+    EXPECT_EQ(Param("USR.1201", "QBWTPP NOTIFICATION STATE", "3"), "OFF");
 }
 
 }  // namespace
