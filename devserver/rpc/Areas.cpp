@@ -26,6 +26,7 @@ void RegisterHostProcedures(RpcTable& table, const HostOptions& options) {
     RegisterReminderProcedures(table, options);
     RegisterCoverProcedures(table, options);
     RegisterOrderDialogProcedures(table, options);
+    RegisterOptionProcedures(table, options);
 }
 
 std::optional<std::string> Descramble(std::string_view scrambled) { return zelt::Decrypt(scrambled); }

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "devserver/rpc/SessionArea.h"
 #include "devserver/server/Rpc.h"
+#include "devserver/store/Params.h"
 
 namespace devserver {
 namespace {
@@ -199,6 +201,20 @@ std::vector<std::string> DueReminders(const RpcTable& table, Session& session, S
     return lines;
 }
 
+// Without the newer cover-sheet list, the reminders the user chose in Tools > Options (else the
+// site's choice) in their order; without any choice, all of them.
+std::vector<std::string> InUsersReminderOrder(Store& store, const Session& session, std::vector<std::string> lines) {
+    if (ParamValue(store, {"SYS"}, "QBQQKY NEW COVER SHEET ACTIVE").value_or("0") == "1") return lines;
+    const std::vector<ParamInstance> chosen =
+        ParamList(store, ParamEntities(SessionUser(session), session.Division), "QBWTPP COVER REMINDERS");
+    if (chosen.empty()) return lines;
+    std::vector<std::string> ordered;
+    for (const ParamInstance& item : chosen)
+        for (const std::string& line : lines)
+            if (Piece(line, '^', 1) == item.Value) ordered.push_back(line);
+    return ordered;
+}
+
 // ---- start, poll and stop -------------------------------------------------------------------
 
 struct Panel {
@@ -259,8 +275,45 @@ Reply Start(const Request& request, Session& session, Store& store, const HostNo
     return Reply::Text(foreground);
 }
 
+// The lab days and visit range the user (else the site) chose in Tools > Options: labs collected
+// within the days back for the patient's kind of stay, visits within the days around today.
+// Without a choice anywhere the panels show all they have.
+std::vector<std::string> WithinCoverRanges(Store& store, const Session& session, std::int64_t dfn, const std::string& id,
+                                           std::vector<std::string> lines, const HostNow& clock) {
+    const std::vector<std::string> entities = ParamEntities(SessionUser(session), session.Division);
+    auto wq = [](const std::string& text) { return text.empty() ? 0.0 : std::atof(text.c_str()); };
+    const LocalTime today = clock.Today();
+    double from = 0, to = 0;
+    int piece = 0;
+    if (id == "60") {
+        auto days = ParamValue(store, entities, "QBWTPP COVER LAB DAYS");
+        if (!days) return lines;
+        const bool inpatient =
+            store.QueryValue("SELECT ien FROM admission WHERE dfn = ?1 AND discharged_at IS NULL", {dfn}).has_value();
+        const int back = std::atoi(Piece(*days, '^', inpatient ? 1 : 2).c_str());
+        from = wq(WQText(AddDays(today, -back)));
+        to = wq(WQText(AddDays(today, 1)));
+        piece = 3;
+    } else if (id == "80") {
+        auto range = ParamValue(store, entities, "QBWTPP COVER VISIT RANGE");
+        if (!range) return lines;
+        auto offset = [](const std::string& relative) { return std::atoi(Piece(relative, 'T', 2).c_str()); };
+        from = wq(WQText(AddDays(today, offset(Piece(*range, '^', 1)))));
+        to = wq(WQText(AddDays(today, offset(Piece(*range, '^', 2)) + 1)));
+        piece = 2;
+    } else {
+        return lines;
+    }
+    std::erase_if(lines, [&](const std::string& line) {
+        const double at = wq(Piece(line, '^', piece));
+        return at < from || at >= to;
+    });
+    return lines;
+}
+
 std::vector<std::string> SectionItems(const RpcTable& table, Session& session, Store& store, std::int64_t dfn,
-                                      const std::string& definition, bool interactive) {
+                                      const std::string& definition, bool interactive,
+                                      const HostNow& clock) {
     const std::string id = Piece(definition, '^', 1);
     std::vector<std::string> lines;
     if (id == "10") lines = ProblemLines(store, dfn);
@@ -270,6 +323,7 @@ std::vector<std::string> SectionItems(const RpcTable& table, Session& session, S
     else if (id == "60") lines = LabLines(store, dfn);
     else if (id == "70") lines = VitalLines(store, dfn);
     else if (id == "80") lines = VisitLines(store, dfn);
+    lines = WithinCoverRanges(store, session, dfn, id, std::move(lines), clock);
     // background items carry their detail procedure themselves
     const std::string detail = Piece(definition, '^', 16);
     if (!detail.empty() && id != "50")
@@ -306,7 +360,7 @@ Reply Poll(const RpcTable& table, const Request& request, Session& session, Stor
     std::vector<std::string> lines;
     for (size_t i = from; i < to; ++i) {
         lines.push_back("~" + SectionCodes().at(Piece(background[i], '^', 1)));
-        for (const std::string& item : SectionItems(table, session, store, dfn, background[i], interactive))
+        for (const std::string& item : SectionItems(table, session, store, dfn, background[i], interactive, clock))
             lines.push_back("i" + item);
     }
     if (polls >= 2) {
@@ -341,6 +395,13 @@ using ListMaker = std::vector<std::string> (*)(Store&, std::int64_t);
 Handler PanelList(const std::shared_ptr<HostNow>& clock, ListMaker make) {
     return [make, clock](const Request& request, Session& session, Store& store) {
         return Reply::Lines(make(store, CoverPatient(request, 0, store, session, *clock)));
+    };
+}
+
+Handler RangedPanelList(const std::shared_ptr<HostNow>& clock, ListMaker make, const char* id) {
+    return [make, clock, id](const Request& request, Session& session, Store& store) {
+        const std::int64_t dfn = CoverPatient(request, 0, store, session, *clock);
+        return Reply::Lines(WithinCoverRanges(store, session, dfn, id, make(store, dfn), *clock));
     };
 }
 
@@ -454,10 +515,10 @@ void RegisterCoverProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWCV ALLERGIES", PanelList(chart.Clock(), AllergyLines));
     chart("QBWXZ ACTIVE", PanelList(chart.Clock(), MedicationLines));
     chart("QBWXZ DETAIL", chart.Dated(MedicationDetail));
-    chart("QBWCV LABS", PanelList(chart.Clock(), LabLines));
+    chart("QBWCV LABS", RangedPanelList(chart.Clock(), LabLines, "60"));
     chart("QBWCV LAB DETAIL", chart.Dated(LabDetail));
     chart("QBWCV VITALS", PanelList(chart.Clock(), VitalLines));
-    chart("QBWCV VISITS", PanelList(chart.Clock(), VisitLines));
+    chart("QBWCV VISITS", RangedPanelList(chart.Clock(), VisitLines, "80"));
     chart("QBWCV VISIT DETAIL", chart.Dated(VisitDetail));
     chart("QBQZA QZA", chart.Dated(Insurance));
     chart("QBWTKQ TKQ", chart.Dated(Portal));
@@ -494,7 +555,7 @@ void RegisterCoverProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBQQKY REMINDERS LIST",
           withTable([](const RpcTable& t, const Request& request, Session& session, Store& store, const HostNow& clock) {
               const std::int64_t dfn = CoverPatient(request, 0, store, session, clock);
-              return Reply::Lines(DueReminders(t, session, store, dfn));
+              return Reply::Lines(InUsersReminderOrder(store, session, DueReminders(t, session, store, dfn)));
           }));
 }
 

@@ -12,6 +12,7 @@
 #include "frame/fBroker.h"
 #include "frame/fDbgList.h"
 #include "frame/fDbgServer.h"
+#include "options/fOptions.h"
 #include "orders/oPKIEncryption.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
@@ -157,7 +158,10 @@ void TfrmFrame::BuildMenus() {
     mnuToolsDigitalSigning = Item(this, mnuTools, "mnuToolsDigitalSigning", "Digital Signing Setup...");
     mnuToolsDigitalSigning->OnClick = [](rtl::TObject*) { DigitalSigningSetup(); };
     mnuToolsOptions = Item(this, mnuTools, "mnuToolsOptions", "&Options...");
-    mnuToolsOptions->SetEnabled(false);
+    mnuToolsOptions->OnClick = [](rtl::TObject*) {
+        int actionType = 0;
+        DialogOptions(actionType);
+    };
 
     mnuHelp = Item(this, root, "mnuHelp", "&Help");
     mnuHelp->SetGroupIndex(9);

@@ -14,6 +14,7 @@
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "frame/fFrame.h"
+#include "options/fOptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/ProgramInfo.h"
 #include "platform/shell/Shell.h"
@@ -150,8 +151,10 @@ void TfrmFrame::SetUserTools() {
         TMenuItem* options = rtl::Create<TMenuItem>(this);
         options->SetCaption("Options...");
         options->SetHint("Options");
-        // the options dialog belongs to the user options, which this program does not offer yet
-        options->SetEnabled(false);
+        options->OnClick = [](rtl::TObject*) {
+            int actionType = 0;
+            DialogOptions(actionType);
+        };
         mnuTools->Add(options);
         mnuToolsOptions = options;
         return;

@@ -1,6 +1,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -223,6 +224,24 @@ TModalResult MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButt
     r.DefaultButton = has(mrOk) ? mrOk : has(mrYes) ? mrYes : has(mrRetry) ? mrRetry : mrNone;
     r.CancelButton = has(mrCancel) ? mrCancel : has(mrNo) ? mrNo : has(mrOk) ? mrOk : mrNone;
     return ShowMessageBox(r);
+}
+
+namespace {
+std::function<void()>& BeepHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+}  // namespace
+
+void SystemBeep() {
+    if (BeepHandler()) BeepHandler()();
+    else QApplication::beep();
+}
+
+std::function<void()> SetBeepHandler(std::function<void()> Handler) {
+    std::function<void()> previous = std::move(BeepHandler());
+    BeepHandler() = std::move(Handler);
+    return previous;
 }
 
 void ShowMessage(const std::string& Msg) {

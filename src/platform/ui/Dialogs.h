@@ -199,6 +199,10 @@ int MessageBox(const std::string& Text, const std::string& Caption, UINT Flags);
 TModalResult MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
                         int HelpCtx = 0);
 void ShowMessage(const std::string& Msg);
+// The system's default beep, sounded before a warning; a test puts a handler in its place
+// (an empty function puts the sound back) and is answered the earlier one.
+void SystemBeep();
+std::function<void()> SetBeepHandler(std::function<void()> Handler);
 
 // The visible text of a form (caption, then the captions and texts of its visible controls in
 // creation order), for handlers and failure messages.

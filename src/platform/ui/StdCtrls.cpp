@@ -502,7 +502,13 @@ void TCustomEdit::SetBorderStyle(TBorderStyle Value) {
     // memos and rich edits alike
     if (auto* m = qobject_cast<QFrame*>(FView)) m->setFrameShape(Value != bsNone ? QFrame::StyledPanel : QFrame::NoFrame);
     // a borderless memo's text starts at its edge, so a memo one line high shows its line
-    if (auto* p = qobject_cast<QPlainTextEdit*>(FView)) p->document()->setDocumentMargin(Value != bsNone ? 4 : 0);
+    if (auto* p = qobject_cast<QPlainTextEdit*>(FView)) {
+        // the new margin re-lays the document, which tells of a text change: not the user's edit
+        const bool updating = FUpdatingView;
+        FUpdatingView = true;
+        p->document()->setDocumentMargin(Value != bsNone ? 4 : 0);
+        FUpdatingView = updating;
+    }
 }
 
 int TCustomEdit::SelStart() const { return FSelStart; }
