@@ -71,6 +71,29 @@ bool IsLateActivation(const TCustomForm* Form) {
                        [&](const auto& e) { return e.first == Form && !e.second.hasExpired(); });
 }
 
+// The forms a modal window has taken the activation from while it runs, innermost last. Such a
+// form is only lent away: its own activation events do not run for it, and when the modal window
+// closes it comes back to the control that had the focus (its OnActivate handler may well put the
+// focus elsewhere, on the first control, which would lose the user's place).
+struct TModalCover {
+    const TCustomForm* Form;
+    int Id;
+};
+
+std::vector<TModalCover>& ModalCovers() {
+    static auto* covers = new std::vector<TModalCover>;
+    return *covers;
+}
+
+bool IsCoveredByModal(const TCustomForm* Form) {
+    const auto& covers = ModalCovers();
+    return std::any_of(covers.begin(), covers.end(), [&](const TModalCover& c) { return c.Form == Form; });
+}
+
+void ForgetModalCovers(const TCustomForm* Form) {
+    std::erase_if(ModalCovers(), [&](const TModalCover& c) { return c.Form == Form; });
+}
+
 // The widget toolkit's application object: every event passes the layer first.
 class TQtApplication : public QApplication {
 public:
@@ -499,6 +522,7 @@ TCustomForm::TCustomForm(TComponent* AOwner)
 
 TCustomForm::~TCustomForm() {
     ForgetActivation(this);
+    ForgetModalCovers(this);
     FDestroying = true;
     if (!FDestroyDone) {
         FDestroyDone = true;
@@ -900,14 +924,17 @@ void TCustomForm::SetFocus() {
 void TCustomForm::SetActive(bool Value) {
     if (Value == FActive) return;
     FActive = Value;
+    const bool lent = IsCoveredByModal(this);  // to a modal window, or back from it
     if (Value) {
-        Activate();
-        if (!FActive) return;
+        if (!lent) {
+            Activate();
+            if (!FActive) return;
+        }
         TWinControl* target = FActiveControl;
         if (!target || !target->CanFocus()) target = FindNextControl(nullptr, true, true, false);
         if (target) SetFocusedControl(target);
         else if (FView) FView->setFocus(Qt::ActiveWindowFocusReason);
-    } else {
+    } else if (!lent) {
         Deactivate();
     }
 }
@@ -1065,13 +1092,20 @@ TModalResult TCustomForm::ShowModal() {
     FModal = true;
     FModalResult = mrNone;
     if (Application) ++Application->FModalLevel;
+    // the form active now lends the activation to this window until it closes
+    static int lastCoverId = 0;
+    const int coverId = ++lastCoverId;
+    if (TCustomForm* covered = Screen ? Screen->ActiveForm() : nullptr; covered && covered != this)
+        ModalCovers().push_back({covered, coverId});
     struct TEndModal {
         TCustomForm* F;
+        int CoverId;
         ~TEndModal() {
             F->FModal = false;
             if (Application) --Application->FModalLevel;
+            std::erase_if(ModalCovers(), [&](const TModalCover& c) { return c.Id == CoverId; });
         }
-    } endModal{this};
+    } endModal{this, coverId};
     TModalResult result;
     try {
         Show();
