@@ -542,4 +542,88 @@ void QuickOrderListEdit() {
     // the common list editor comes with the Action and Options menus
 }
 
+// ---- Controlled-substance prescriber checks
+
+std::string DEAMessage(const std::string& Answer, TDEAPlace Place, const std::string& OrderText) {
+    const int code = rtl::StrToIntDef(Piece(Answer, '^', 1), 0);
+    if (code < 1 || code > 6) return "";
+    const std::string detail = Piece(Answer, '^', 2);
+    if (Place == TDEAPlace::AutoAccept) {
+        const std::string head = "Order for controlled substance could not be completed.\r\n";
+        switch (code) {
+            case 1:
+                return head + "Provider does not have a current, valid DEA# on record\r\nand is ineligible to sign the order.";
+            case 2:
+                return head + "Provider is not authorized to prescribe medications\r\nin Federal Schedule " + detail + ".";
+            case 3:
+                return head +
+                       "Provider does not have a valid Detoxification/Maintenance ID\r\nnumber on record and is ineligible "
+                       "to sign the order.";
+            case 4:
+                return head + "Provider's DEA# expired on " + detail +
+                       " and no QZ# is\r\nassigned. Provider is ineligible to sign the order.";
+            case 5:
+                return head + "Provider's Detoxification/Maintenance ID number\r\nexpired due to an expired DEA# on " +
+                       detail + ".\r\nProvider is ineligible to sign the order.";
+            default:
+                return head +
+                       "Electronic prescription of medications in Federal Schedule 1 is prohibited.\r\n\r\n"
+                       "Valid Schedule 1 investigational medications require paper prescription.";
+        }
+    }
+    const std::string before = Place == TDEAPlace::ChangeOrder
+                                   ? "Order for controlled substance,\r\n\r" + OrderText + "\r"
+                                   : "Order for controlled substance " + OrderText;
+    switch (code) {
+        case 1:
+            return before +
+                   "\r\ncould not be completed. Provider does not have a\r\ncurrent, valid DEA# on record and is "
+                   "ineligible\r\nto sign the order.";
+        case 2:
+            return before + "\r\ncould not be completed. Provider is not authorized\r\nto prescribe medications in "
+                            "Federal Schedule " +
+                   detail + ".";
+        case 3:
+            return before +
+                   "\r\ncould not be completed. Provider does not have a\r\nvalid Detoxification/Maintenance ID "
+                   "number on\r\nrecord and is ineligible to sign the order.";
+        case 4:
+            return before + "\r\ncould not be completed. Provider's DEA# expired on " + detail +
+                   "\r\nand no QZ# is assigned. Provider is ineligible to sign the order.";
+        case 5:
+            return before + "\r\ncould not be completed. Provider's Detoxification/Maintenance\r\nID number expired "
+                            "due to an expired DEA# on " +
+                   detail + ".\r\nProvider is ineligible to sign the order.";
+        default:
+            if (Place == TDEAPlace::OrderSetItem)
+                return before +
+                       " could not be completed.\r\nElectronic prescription of medications in Federal Schedule 1 is "
+                       "prohibited.\r\n\r\nValid Schedule 1 investigational medications require paper prescription.";
+            return before +
+                   "\r\ncould not be completed. Electronic prescription of medications in\r\nFederal Schedule 1 is "
+                   "prohibited.\r\n\r\nValid Schedule 1 investigational medications require paper prescription.";
+    }
+}
+
+bool PassesPrescriberCheck(const std::function<std::string()>& Check, TDEAPlace Place, const std::string& OrderText) {
+    const std::string retry = Place == TDEAPlace::OrderSetItem
+                                  ? "\r\n\r\nClick RETRY to select another provider.\r\nClick CANCEL to cancel the "
+                                    "current order process."
+                                  : "\r\n\r\nClick RETRY to select another provider.\r\nClick CANCEL to cancel the "
+                                    "current order.";
+    for (;;) {
+        const std::string answer = Check();
+        const std::string message = DEAMessage(answer, Place, OrderText);
+        if (message.empty()) return true;
+        if (Piece(answer, '^', 1) == "6") {
+            InfoBox(message, "Order not completed", ui::MB_OK);
+            return false;
+        }
+        const ui::Word flags = ui::MB_RETRYCANCEL | (Place == TDEAPlace::OrderSetItem ? ui::MB_ICONSTOP : 0);
+        if (InfoBox(message + retry, "Order not completed", flags) != ui::IDRETRY) return false;
+        DEAContext = true;
+        if (IChartFrame* frame = ChartFrame()) frame->UpdateProviderLocation();
+    }
+}
+
 }  // namespace zelt

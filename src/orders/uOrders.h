@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "orders/rOrders.h"
@@ -94,6 +95,18 @@ void ResetDialogProperties(const std::string& AnID, const TOrderDelayEvent& AnEv
 std::string WithoutSupplyLines(const std::string& Text);
 // The verification window: the user's choice sets QuickLevel to 1 (accept), 0 (edit) or 9.
 void ShowVerifyText(int& QuickLevel, std::string& VerifyText, bool InptDispGrp);
+
+// ---- Controlled-substance prescriber checks
+
+// Where the check is made; each place words its refusals its own way.
+enum class TDEAPlace { ChangeOrder, OrderSetItem, AutoAccept };
+// The refusal for the host's answer (code 1 to 6 in piece 1, a schedule or date in piece 2),
+// without the retry text; '' when the answer passes.
+std::string DEAMessage(const std::string& Answer, TDEAPlace Place, const std::string& OrderText = "");
+// Runs Check until it passes (true) or the user cancels (false): codes 1 to 5 offer Retry, which
+// lets the user choose another provider first; code 6 only tells.
+bool PassesPrescriberCheck(const std::function<std::string()>& Check, TDEAPlace Place,
+                           const std::string& OrderText = "");
 
 // ---- Printing at signature and release
 

@@ -71,6 +71,9 @@ TEST_F(OrdersWriteList, TheTextOnlyItemOpensItsDialogAndTheOrderStandsAtTheTop) 
     EXPECT_EQ(uOrderDialog, nullptr);
     EXPECT_EQ(Page().lstWrite->ItemIndex(), -1) << "the closed dialog gives its item up";
     EXPECT_EQ(FFrame->stsArea->Panels()->Items(4)->Text(), "LOCK") << "an unsigned order keeps the patient locked";
+    // giving an order's own lock back leaves the patient's showing
+    UnlockOrderIfAble(Page().OrderOfItem(0)->ID);
+    EXPECT_EQ(FFrame->stsArea->Panels()->Items(4)->Text(), "LOCK");
 }
 
 TEST_F(OrdersWriteList, TheArrowsMoveThroughTheListAndReturnChooses) {

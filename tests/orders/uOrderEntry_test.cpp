@@ -9,6 +9,7 @@
 #include "OrderDialogsFixture.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
+#include "frame/fPage.h"
 #include "orders/fODAuto.h"
 #include "orders/fODBase.h"
 #include "orders/fODMisc.h"
@@ -333,6 +334,66 @@ TEST_F(OrderEntry, AQuickOrderWithATemplateFieldOpensItsDialogInsteadOfTheVerifi
     EXPECT_TRUE(ActivateOrderDialog(VerifyQuick, CurrentRelease(), FOwner.get(), 2));
     ASSERT_NE(uOrderDialog, nullptr);
     EXPECT_EQ(uOrderDialog->Caption(), "Patient Care Order");
+}
+
+}  // namespace zelt::test
+
+namespace zelt::test {
+
+TEST_F(OrderEntry, ThePrescriberChecksWordTheirRefusalsByPlace) {
+    struct Case {
+        const char* answer;
+        TDEAPlace place;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"4^01/15/2026", TDEAPlace::ChangeOrder,
+         "Order for controlled substance,\r\n\rOXYCODONE 5MG\r\r\ncould not be completed. Provider's DEA# expired on "
+         "01/15/2026\r\nand no QZ# is assigned. Provider is ineligible to sign the order."},
+        {"2^II", TDEAPlace::OrderSetItem,
+         "Order for controlled substance OXYCODONE 5MG\r\ncould not be completed. Provider is not authorized\r\nto "
+         "prescribe medications in Federal Schedule II."},
+        {"1", TDEAPlace::AutoAccept,
+         "Order for controlled substance could not be completed.\r\nProvider does not have a current, valid DEA# on "
+         "record\r\nand is ineligible to sign the order."},
+        {"6", TDEAPlace::OrderSetItem,
+         "Order for controlled substance OXYCODONE 5MG could not be completed.\r\nElectronic prescription of medications "
+         "in Federal Schedule 1 is prohibited.\r\n\r\nValid Schedule 1 investigational medications require paper "
+         "prescription."},
+        {"0", TDEAPlace::ChangeOrder, ""},
+        {"7^x", TDEAPlace::AutoAccept, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DEAMessage(c.answer, c.place, "OXYCODONE 5MG"), c.message) << c.answer;
+}
+
+TEST_F(OrderEntry, RetryChecksAgainAndCancelEndsTheOrder) {
+    struct Case {
+        std::vector<std::string> answers;
+        ui::TModalResult reply;
+        bool passes;
+        size_t boxes;
+    };
+    const Case cases[] = {
+        {{"4^01/15/2026", "0"}, ui::mrRetry, true, 1},  // another provider passes
+        {{"4^01/15/2026"}, ui::mrCancel, false, 1},
+        {{"6"}, ui::mrOk, false, 1},  // no retry for schedule 1
+        {{"0"}, ui::mrCancel, true, 0},
+    };
+    for (const Case& c : cases) {
+        FBoxes.clear();
+        FBoxAnswer = c.reply;
+        size_t asked = 0;
+        const bool passes = PassesPrescriberCheck([&] { return c.answers[std::min(asked++, c.answers.size() - 1)]; },
+                                                  TDEAPlace::ChangeOrder, "OXYCODONE 5MG");
+        EXPECT_EQ(passes, c.passes) << c.answers[0];
+        EXPECT_EQ(FBoxes.size(), c.boxes) << c.answers[0];
+        if (!FBoxes.empty()) EXPECT_EQ(FBoxes[0].substr(0, 21), "Order not completed: ");
+        if (c.passes && c.boxes) {
+            EXPECT_EQ(asked, 2u);
+            EXPECT_NE(FBoxes[0].find("Click RETRY to select another provider."), std::string::npos);
+        }
+    }
+    DEAContext = false;
 }
 
 }  // namespace zelt::test
