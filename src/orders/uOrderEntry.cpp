@@ -1,9 +1,11 @@
 // The order-entry controller: readiness, the patient's ordering lock, the dialog launcher and the
 // opening and closing of order dialogs.
+#include <cctype>
 #include <exception>
 
 #include "encounter/fEncnt.h"
 #include "foundation/QBFn.h"
+#include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
 #include "frame/fPage.h"
 #include "orders/fODAuto.h"
@@ -364,12 +366,24 @@ bool ActivateOrderDialog(const std::string& AnID, const TOrderDelayEvent& AnEven
             return false;
         }
     }
+    bool isIMOOrder = false;
+    errMsg.clear();
+    if (!IMOActionValidation(AnID, isIMOOrder, errMsg, AnEvent.EventType)) {
+        if (!errMsg.empty())
+            InfoBox(errMsg, "Inpatient medication order on outpatient authorization required", ui::MB_OK);
+        return false;
+    }
+    bool forIMO = false;
+    if (!AnID.empty() && std::isdigit(static_cast<unsigned char>(AnID[0])) && AnEvent.EventIFN <= 0)
+        forIMO = IsIMODialog(rtl::StrToIntDef(AnID, 0));
+    else if (isIMOOrder && AnEvent.EventIFN <= 0)
+        forIMO = true;
     const bool modal = AnEvent.EventIFN > 0;
     if (frmOrders) frmOrders->FNeedShowModal = modal;
 
     TOrderDialogResolved resolved;
     resolved.InputID = AnID;
-    BuildResponses(resolved, GetKeyVars(), AnEvent, false);
+    BuildResponses(resolved, GetKeyVars(), AnEvent, forIMO);
     ResetDialogProperties(AnID, AnEvent, resolved);
     const bool pharmacy = IsPharmacyGroup(resolved.DisplayGroup);
     const bool consult = IsConsultGroup(resolved.DisplayGroup);
@@ -408,6 +422,7 @@ bool ActivateOrderDialog(const std::string& AnID, const TOrderDelayEvent& AnEven
     }
     if (XfInToOutNow) dialog->SetEvtForPassDischarge('D');
     dialog->SetIsSupply(false);
+    if (forIMO && !dialog->IsIMO()) dialog->SetIsIMO(true);
     if (dialog->Closing()) {
         delete dialog;
         return false;
@@ -540,6 +555,82 @@ void QuickOrderListEdit() {
         return;
     }
     // the common list editor comes with the Action and Options menus
+}
+
+// ---- Clinic medication orders
+
+double IMOTimeFrame() {
+    const rtl::TDateTime now = WQDateTimeToDateTime(WQNow());
+    return DateTimeToWQDateTime(now - 0.9583333333333333);
+}
+
+namespace {
+bool ValidIMOLocation() {
+    return Encounter && Patient && IsValidIMOLoc(Encounter->Location(), Patient->DFN());
+}
+}  // namespace
+
+bool IsIMODialog(int DlgID) {
+    const bool medDialog = (DlgID != 0 && (DlgID == MedsInDlgIen || DlgID == MedsIVDlgIen)) || IsInptQO(DlgID) ||
+                           IsIVQO(DlgID);
+    if (!medDialog || !Patient || Patient->Inpatient()) return false;
+    return ValidIMOLocation() && Encounter->DateTime() > IMOTimeFrame();
+}
+
+bool AllowActionOnIMO(char AnEvtTyp) {
+    if (!Patient || !Encounter) return false;
+    if (Patient->Inpatient()) return ValidIMOLocation() && Encounter->DateTime() > WQToday();
+    if (ValidIMOLocation() && Encounter->DateTime() > IMOTimeFrame()) return true;
+    return AnEvtTyp == 'A' || AnEvtTyp == 'T';
+}
+
+bool IMOActionValidation(const std::string& AnId, bool& IsIMOOD, std::string& ErrMsg, char AnEventType) {
+    bool result = true;
+    IsIMOOD = false;
+    const bool inpatient = Patient && Patient->Inpatient();
+    auto warned = [&](const std::string& Text, const std::string& OrderID) {
+        if (!inpatient) return true;
+        if (InfoBox(Text, "Warning", ui::MB_OKCANCEL | ui::MB_ICONWARNING) == ui::IDCANCEL) {
+            UnlockOrder(OrderID);
+            return false;
+        }
+        return true;
+    };
+    if (!AnId.empty() && (AnId[0] == 'C' || AnId[0] == 'X')) {
+        const std::string id = AnId.substr(1);
+        const std::string verb = AnId[0] == 'X' ? "changing" : "copying";
+        IsIMOOD = IsIMOOrder(id);
+        if (!IsIMOOD) return true;
+        if (AllowActionOnIMO(AnEventType))
+            return warned("You are " + verb +
+                              " Clinic Orders. The New orders will be saved as Clinic Orders and MAY NOT be available "
+                              "in ZUKT\r\r\n" + ErrMsg,
+                          id);
+        ErrMsg = RetrieveOrderText(id) + "\r\r\nYou cannot " + (AnId[0] == 'X' ? "change" : "copy") +
+                 " the clinical medication order.";
+        UnlockOrder(id);
+        return false;
+    }
+    if (Piece(AnId, '^', 1) == "RENEW") {
+        const std::string id = Piece(AnId, '^', 2);
+        IsIMOOD = IsIMOOrder(id);
+        if (!IsIMOOD) return result;
+        if (!AllowActionOnIMO(AnEventType)) {
+            ErrMsg = RetrieveOrderText(id) + "\r\r\nYou cannot renew the clinical medication order.";
+            UnlockOrder(id);
+            return false;
+        }
+        return warned("You are renewing Clinic Orders. The New orders will be saved as Clinic Orders and MAY NOT be "
+                      "available in ZUKT",
+                      id);
+    }
+    return result;
+}
+
+bool IsMOBVersionOK(const std::string& Version) {
+    if (Pieces(Version, '.', 1, 3) != "2.0.0") return false;
+    const std::string fourth = Piece(Version, '.', 4);
+    return fourth == "*" || rtl::StrToIntDef(fourth, 0) >= 13;
 }
 
 // ---- Controlled-substance prescriber checks

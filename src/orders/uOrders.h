@@ -96,6 +96,17 @@ std::string WithoutSupplyLines(const std::string& Text);
 // The verification window: the user's choice sets QuickLevel to 1 (accept), 0 (edit) or 9.
 void ShowVerifyText(int& QuickLevel, std::string& VerifyText, bool InptDispGrp);
 
+// ---- Clinic medication orders
+
+// The server's now less 23 hours: an outpatient's encounter after it counts for clinic orders.
+double IMOTimeFrame();
+bool IsIMODialog(int DlgID);
+bool AllowActionOnIMO(char AnEvtTyp);
+// False refuses (ErrMsg, when not empty, says why); IsIMOOD tells whether the order is a clinic one.
+bool IMOActionValidation(const std::string& AnId, bool& IsIMOOD, std::string& ErrMsg, char AnEventType);
+// The one-step administration library's version is good: 2.0.0 and a fourth piece "*" or 13 and up.
+bool IsMOBVersionOK(const std::string& Version);
+
 // ---- Controlled-substance prescriber checks
 
 // Where the check is made; each place words its refusals its own way.

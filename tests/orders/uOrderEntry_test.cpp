@@ -19,6 +19,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
+#include "session/rCore.h"
 #include "session/uCore.h"
 #include "support/ui/UiTestSupport.h"
 
@@ -394,6 +395,35 @@ TEST_F(OrderEntry, RetryChecksAgainAndCancelEndsTheOrder) {
         }
     }
     DEAContext = false;
+}
+
+}  // namespace zelt::test
+
+namespace zelt::test {
+
+TEST_F(OrderEntry, TheOneStepLibraryVersionIsCheckedByItsPieces) {
+    struct Case {
+        const char* version;
+        bool ok;
+    };
+    for (const Case& c : {Case{"2.0.0.12", false}, Case{"2.0.0.13", true}, Case{"2.0.0.20", true}, Case{"2.0.0.*", true},
+                          Case{"2.0.1.13", false}, Case{"3.0.0.13", false}, Case{"2.0.0.x", false},
+                          Case{"<FILE MISSING OR INVALID>", false}})
+        EXPECT_EQ(IsMOBVersionOK(c.version), c.ok) << c.version;
+}
+
+TEST_F(OrderEntry, ClinicRulesForTheInpatientOnAWard) {
+    // the ward is not designated for clinic orders: no clinic order, and none may be acted on
+    EXPECT_FALSE(IsIMODialog(MedsInDlgIen));
+    EXPECT_FALSE(AllowActionOnIMO('C'));
+    EXPECT_FALSE(AllowActionOnIMO('A')) << "the admission exception is the outpatient's";
+    bool isIMO = true;
+    std::string errMsg;
+    EXPECT_TRUE(IMOActionValidation("C6001;1", isIMO, errMsg, 'C')) << "a copy of an ordinary order goes on";
+    EXPECT_FALSE(isIMO);
+    EXPECT_TRUE(errMsg.empty());
+    const double frame = IMOTimeFrame();
+    EXPECT_NEAR(WQDateTimeToDateTime(WQNow()) - WQDateTimeToDateTime(frame), 23.0 / 24.0, 1.0 / 1440.0);
 }
 
 }  // namespace zelt::test
