@@ -4,8 +4,6 @@
 // stack, comment lines lost in the verification).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "OrderDialogsFixture.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
@@ -260,10 +258,8 @@ TEST_F(OrderEntry, AQuickOrderAtLevelTwoIsShownFirst) {
             if (!form) return ui::mrCancel;
             caption = form->Caption();
             text = form->memOrder->Text();
-            if (std::string(c.button) == "cmdAccept") {
-                std::filesystem::create_directories("tests/orders");
-                ui::test::SaveScreenshot(form, "tests/orders/verify-quick-order.png");
-            }
+            if (std::string(c.button) == "cmdAccept")
+                EXPECT_TRUE(ui::test::SaveScreenshot(form, "verify-quick-order.png"));
             dynamic_cast<ui::TButton*>(form->FindComponent(c.button))->Click();
             return form->ModalResult();
         });
