@@ -116,6 +116,84 @@ Reply ItemMessage(const Request& request, Session&, Store& store) {
         store.QueryValue("SELECT message FROM orderable_item WHERE ien = ?1", {OptionalNumberParam(request, 0)}).value_or("")));
 }
 
+// The form that opens a dialog: from the write-orders list of the location, else of any list.
+std::string FormOfDialogAt(Store& store, std::int64_t dialog, std::int64_t location) {
+    for (const SqlRow& row : store.Query("SELECT item_id, location_ien FROM write_orders_item"
+                                         " ORDER BY location_ien <> ?1, location_ien <> 0, seq",
+                                         {location})) {
+        const std::string id = Col(row, 0);
+        if (Piece(id, ';', 1) == std::to_string(dialog)) return Piece(id, ';', 2);
+    }
+    return "0";
+}
+
+// The text a quick order or saved order shows: its answers' outside values in prompt order.
+std::vector<std::string> AnswerText(Store& store, const char* owner, std::int64_t ien, std::int64_t dialog) {
+    std::vector<std::string> lines;
+    for (const SqlRow& row :
+         store.Query(std::string("SELECT p.leading, r.evalue FROM dialog_response r JOIN dialog_prompt p"
+                                 " ON p.dialog_ien = ?2 AND p.prompt_id = r.prompt_id WHERE r.") +
+                         owner + " = ?1 AND p.sequence > 0 ORDER BY p.sequence, r.instance",
+                     {ien, dialog})) {
+        const std::string leading = Col(row, 0);
+        std::vector<std::string> text = TextLines(Col(row, 1));
+        for (size_t i = 0; i < text.size(); ++i)
+            lines.push_back(i == 0 && !leading.empty() ? leading + " " + text[i] : text[i]);
+    }
+    return lines;
+}
+
+// (item, key text, for a clinic order, location): how the item is to be ordered. Line 1: quick
+// level ^ answers' ID ^ dialog ^ type ^ form ^ display group ^ the quick order's key variables;
+// then the order's text, or why it cannot be ordered.
+Reply ResolveItem(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::string& input = LiteralParam(request, 0);
+    const std::int64_t location = OptionalNumberParam(request, 3);
+    auto line = [](int level, const std::string& id, std::int64_t dialog, char type, const std::string& form,
+                   const std::string& group) {
+        return std::to_string(level) + "^" + id + "^" + std::to_string(dialog) + "^" + std::string(1, type) + "^" +
+               form + "^" + group + "^^^^^^^^^^^";
+    };
+    if (!input.empty() && (input[0] == 'C' || input[0] == 'T' || input[0] == 'X')) {
+        const std::int64_t order = Number(Piece(input.substr(1), ';', 1));
+        std::vector<SqlRow> rows = store.Query(
+            "SELECT o.dfn, d.ien, COALESCE(o.dgroup_ien, 0) FROM order_entry o JOIN order_dialog d ON d.name ="
+            " o.dialog_name WHERE o.ien = ?1",
+            {order});
+        if (rows.empty())
+            return Reply::Lines({line(8, "", 0, ' ', "0", "0"), "This order was not written with an order dialog."});
+        RequireChartAccess(store, session, Number(Col(rows[0], 0)), clock);
+        const std::int64_t dialog = Number(Col(rows[0], 1));
+        return Reply::Lines({line(0, input[0] == 'T' ? "C" + input.substr(1) : input, dialog,
+                                  input[0] == 'X' ? 'X' : 'C', FormOfDialogAt(store, dialog, location), Col(rows[0], 2))});
+    }
+    const std::int64_t ien = Number(input);
+    std::vector<SqlRow> dialog = store.Query("SELECT COALESCE(dgroup_ien, 0) FROM order_dialog WHERE ien = ?1", {ien});
+    if (!dialog.empty())
+        return Reply::Lines({line(0, "", ien, 'D', FormOfDialogAt(store, ien, location), Col(dialog[0], 0))});
+    std::vector<SqlRow> quick = store.Query(
+        "SELECT q.dialog_ien, COALESCE(q.dgroup_ien, d.dgroup_ien, 0), q.quick_level, q.refusal FROM quick_order q"
+        " JOIN order_dialog d ON d.ien = q.dialog_ien WHERE q.ien = ?1",
+        {ien});
+    if (quick.empty()) return Reply::Lines({line(8, "", 0, ' ', "0", "0"), "This item cannot be ordered."});
+    const std::int64_t quickDialog = Number(Col(quick[0], 0));
+    const int level = static_cast<int>(Number(Col(quick[0], 2)));
+    std::vector<std::string> lines{line(level, std::to_string(ien), quickDialog, 'Q',
+                                        FormOfDialogAt(store, quickDialog, location), Col(quick[0], 1))};
+    std::vector<std::string> text =
+        level == 8 ? TextLines(Col(quick[0], 3)) : AnswerText(store, "quick_ien", ien, quickDialog);
+    lines.insert(lines.end(), text.begin(), text.end());
+    return Reply::Lines(lines);
+}
+
+// (patient event): "1" while no order is tied to it.
+Reply EventEmpty(const Request& request, Session&, Store& store) {
+    const std::int64_t event = OptionalNumberParam(request, 0);
+    std::optional<std::string> count =
+        store.QueryValue("SELECT count(*) FROM order_entry WHERE event_ien = ?1", {event});
+    return Reply::Text(count && *count != "0" ? "0" : "1");
+}
+
 Reply MenuStyle(const Request&, Session&, Store& store) { return Reply::Text(store.Setting("order_menu_style", "0")); }
 
 // ---- Answers
@@ -653,6 +731,8 @@ void RegisterOrderDialogProcedures(RpcTable& table, const HostOptions& options) 
     chart("QBEVNTX1 COMP", EventOccurred);
     chart("QBEVNTX1 DFLTDLG", EventDefaultDialog);
     chart("QBEVNTX1 EXISTS", chart.Dated(EventExists));
+    chart("QBEVNTX1 EMPTY", EventEmpty);
+    chart("QBWDXM1 BLDQRSP", chart.Dated(ResolveItem));
     chart("QBEVNTX1 PUTEVNT", chart.Dated(PutEvent));
     chart("QBEVNTX1 ISPASS1", IsPass);
 }

@@ -455,6 +455,7 @@ void TfrmFrame::DoCreate() {
     EnduringPtSelSplitterPos = 0;
     EnduringPtSelColumns.clear();
     if (User->IsReportsOnly()) ReportsOnlyDisplay();
+    InitialOrderVariables();
     PostMessage(Handle(), UM_INITIATE, 0, 0);
     SetFormMonitoring(true);
 }
@@ -1366,6 +1367,7 @@ void TfrmFrame::ChangeFont(int NewFontSize) {
     CallAllPages([NewFontSize](TfrmPage* page) { page->SetFontSize(NewFontSize); });
     TfrmIconLegend::SetFontSize(NewFontSize);
     if (frmReminderTree) frmReminderTree->SetFontSize(NewFontSize);
+    zelt::SetFontSize(NewFontSize);
 }
 
 void TfrmFrame::mnuFontSizeClick(rtl::TObject* Sender) {

@@ -108,8 +108,13 @@ TfrmODBase::TfrmODBase(rtl::TComponent* AOwner) : TfrmAutoSz(AOwner) {
 }
 
 TfrmODBase::~TfrmODBase() {
-    // a form freed without its destroy handler still lets go of the global
+    // a form freed without its destroy handler still lets go of the global, and of the
+    // controller's hold on it
     if (frmODBase == this) frmODBase = nullptr;
+    if (!FDestroyed) {
+        FDestroyed = true;
+        if (FCallOnExit) FCallOnExit(this);
+    }
 }
 
 void TfrmODBase::DoSetFontSize(int FontSize) {

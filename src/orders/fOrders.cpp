@@ -11,6 +11,7 @@
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
 #include "orders/uODBase.h"
+#include "orders/uOrders.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
@@ -182,6 +183,7 @@ TfrmOrders::TfrmOrders(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
 
     // an order window that closes gives up the write-list item that opened it
     SetMessageHandler(UM_DESTROY, [this](ui::TMessage&) { lstWrite->SetItemIndex(-1); });
+    lstWrite->OnClick = [this](rtl::TObject* Sender) { lstWriteClick(Sender); };
 
     FEventForCopyActiveOrders.EventType = '\0';
     FHighContrast2Mode = BlackColorScheme() && ui::ColorToRGB(ui::clInfoBk) != ui::ColorToRGB(ui::clBlack);
@@ -204,7 +206,16 @@ TfrmOrders::~TfrmOrders() {
 
 // ---- Page operations
 
-bool TfrmOrders::AllowContextChange(std::string& WhyNot) { return TfrmHSplit::AllowContextChange(WhyNot); }
+bool TfrmOrders::AllowContextChange(std::string& WhyNot) {
+    bool result = TfrmHSplit::AllowContextChange(WhyNot);
+    IChartFrame* frame = ChartFrame();
+    if (!frame || !frame->CCOWDrivenChange()) return CloseOrdering();
+    if (ActiveOrdering()) {
+        WhyNot = "Orders in progress will be discarded.";
+        return false;
+    }
+    return result;
+}
 
 void TfrmOrders::ClearPtData() {
     TfrmHSplit::ClearPtData();

@@ -62,6 +62,8 @@ public:
     bool CanChangeOrderView();
     void UseDefaultSort();
     void InitOrderSheets();
+    // A click on the write-orders list: the item opens through the order-entry controller.
+    void lstWriteClick(rtl::TObject* Sender = nullptr);
     // Fits the columns to the pane; the main window calls it after a maximise or restore.
     void mnuOptimizeFieldsClick(rtl::TObject* Sender = nullptr);
     // "Return to Default View".

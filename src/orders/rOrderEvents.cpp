@@ -20,4 +20,6 @@ void SaveEvtForOrder(const std::string& APtDFN, int AEvt, const std::string& AnO
 
 bool IsPassEvt1(int AnEvtID, char AnEvtType) { return sCallV("QBEVNTX1 ISPASS1", {AnEvtID, AnEvtType}) == "1"; }
 
+bool PtEvtEmpty(const std::string& APtEvtID) { return sCallV("QBEVNTX1 EMPTY", {APtEvtID}) == "1"; }
+
 }  // namespace zelt

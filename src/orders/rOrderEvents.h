@@ -17,5 +17,7 @@ int EventExist(const std::string& APtDFN, int AEvt);
 void SaveEvtForOrder(const std::string& APtDFN, int AEvt, const std::string& AnOrderID);
 // True when the release event of that type is a pass (the reply is exactly "1").
 bool IsPassEvt1(int AnEvtID, char AnEvtType);
+// True when no order is tied to the patient event yet ("QBEVNTX1 EMPTY" answers "1").
+bool PtEvtEmpty(const std::string& APtEvtID);
 
 }  // namespace zelt

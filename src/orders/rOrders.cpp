@@ -1,5 +1,6 @@
 // Server calls of orders.
 #include "orders/rOrders.h"
+#include "orders/uOrders.h"
 
 #include <algorithm>
 
@@ -57,8 +58,9 @@ void UnlockOrderIfAble(const std::string& OrderID) {
     ui::TCustomForm* mainForm = ui::Application ? ui::Application->MainForm() : nullptr;
     if (!mainForm) return;
     auto* statusBar = dynamic_cast<ui::TStatusBar*>(mainForm->FindComponent(MainStatusBarName));
+    // the panel also shows the patient's ordering lock, which this does not give back
     if (statusBar && statusBar->Panels()->Count() > OrderLockPanel)
-        statusBar->Panels()->Items(OrderLockPanel)->SetText("");
+        statusBar->Panels()->Items(OrderLockPanel)->SetText(uPatientLocked ? "LOCK" : "");
 }
 
 // ---- Release events

@@ -1,0 +1,66 @@
+// The orders page's write-orders list: a click opens the item through the order-entry controller.
+#include "controls/QBCtrls.h"
+#include "controls/fEffectDate.h"
+#include "foundation/QBFn.h"
+#include "frame/fPage.h"
+#include "orders/fOrders.h"
+#include "orders/uOrders.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+
+namespace zelt {
+
+void TfrmOrders::lstWriteClick(rtl::TObject*) {
+    if (OrderListClickProcessing) return;
+    OrderListClickProcessing = true;
+    rtl::TScopeExit guard([this] { OrderListClickProcessing = false; });
+    const int index = lstWrite->ItemIndex();
+    if (index < 0 || !FCurrentView) return;
+    if (!ActiveOrdering()) SetConfirmEventDelay();
+    if (!ReadyForNewOrder(FCurrentView->EventDelay)) {
+        lstWrite->SetItemIndex(RefNumFor(this));
+        return;
+    }
+    const std::string itemID = Piece((*lstWrite->Items())[index], '^', 1);
+    if (FCurrentView->EventDelay.EventIFN > 0) {
+        if (Piece(itemID, ';', 2) == "145") {
+            InfoBox("Delayed orders cannot be written for Non-QZ Medications.", "Meds, Non-QZ", ui::MB_OK);
+            lstWrite->SetItemIndex(-1);
+            return;
+        }
+    }
+    FRightAfterWriteOrderBox = true;
+    lstWrite->SetItemIndex(index);
+    TOrderDelayEvent& event = FCurrentView->EventDelay;
+    if (event.EventType == 'D' && event.Effective == 0 && !ObtainEffectiveDate(event.Effective)) {
+        lstWrite->SetItemIndex(-1);
+        FRightAfterWriteOrderBox = false;
+        return;
+    }
+    if (IChartFrame* frame = ChartFrame(); frame && frame->CCOWDrivenChange()) return;
+    PositionTopOrder(rtl::StrToIntDef(Piece(itemID, ';', 3), 0));
+    const std::string id = Piece(itemID, ';', 1);
+    const std::string kind = Piece(itemID, ';', 4);
+    bool started = false;
+    if (kind == "D" || kind == "Q") {
+        started = ActivateOrderDialog(id, event, this, index, true);
+    } else if (kind == "A" || kind == "H" || kind == "M" || kind == "O") {
+        // actions, HTML pages, menus and sets open with the order menus
+        started = false;
+    } else {
+        InfoBox("This item is a type that is not supported in the graphical interface.", "Unsupported Ordering Item",
+                ui::MB_OK);
+    }
+    if (!started) {
+        lstWrite->SetItemIndex(-1);
+        FRightAfterWriteOrderBox = false;
+    }
+    const int sheet = lstSheets->ItemIndex();
+    if (sheet >= 0 && Piece((*lstSheets->Items())[sheet], '^', 1).find("EVT") != std::string::npos) {
+        InitOrderSheets();
+        lstSheets->SetItemIndex(0);
+    }
+}
+
+}  // namespace zelt
