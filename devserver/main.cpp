@@ -117,6 +117,7 @@ int main(int argc, char** argv) {
                 store.LoadFixture("demo_orderchecks");
                 store.LoadFixture("demo_encounter");
                 store.LoadFixture("demo_lexicon");
+                store.LoadFixture("demo_problems");
                 store.LoadFixture("demo_reminders");
                 store.LoadFixture("demo_templates");
                 store.LoadFixture("demo_orders");
