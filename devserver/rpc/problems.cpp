@@ -503,16 +503,22 @@ Reply ProblemListLines(const Request& request, Session& session, Store& store, c
                          " COALESCE(l.name, ''), COALESCE(p.provider_ien, ''), COALESCE(u.name, ''),"
                          " COALESCE(p.service_ien, ''), COALESCE(s.name, ''), p.priority,"
                          " EXISTS (SELECT 1 FROM problem_comment c WHERE c.problem_ien = p.ien),"
-                         " p.icd_active, p.sct_active, p.sct_text, p.code_system"
+                         " EXISTS (SELECT 1 FROM lexicon_term t WHERE t.code = p.icd_code AND t.code_system ="
+                         " CASE p.code_system WHEN 'ICD' THEN 'ICD-9-CM' ELSE 'ICD-10-CM' END"
+                         " AND t.inactive_from <= ?2),"
+                         " EXISTS (SELECT 1 FROM lexicon_term t WHERE t.code = p.sct_code AND p.sct_code <> ''"
+                         " AND t.code_system = 'SNOMED CT' AND t.inactive_from <= ?2),"
+                         " p.sct_text, p.code_system"
                          " FROM problem p LEFT JOIN location l ON l.ien = p.clinic_ien"
                          " LEFT JOIN user_account u ON u.ien = p.provider_ien"
                          " LEFT JOIN service s ON s.ien = p.service_ien WHERE p.dfn = ?1 AND ") +
                  where + " ORDER BY p.ien",
-             {dfn})) {
+             {dfn, DayOf(request, 2, clock)})) {
         const std::string clinic = Value(r, 7) == "0" ? "0" : Value(r, 7) + ";" + Value(r, 8);
         const std::string provider = Value(r, 9).empty() ? "" : Value(r, 9) + ";" + Value(r, 10);
         const std::string service = Value(r, 11).empty() ? "" : Value(r, 11) + ";" + Value(r, 12);
-        const std::string flag = Value(r, 15) == "0" ? "#" : Value(r, 16) == "0" ? "$" : "";
+        // inactive as of the date of interest, as the lexicon dates its codes
+        const std::string flag = Value(r, 15) == "1" ? "#" : Value(r, 16) == "1" ? "$" : "";
         lines.push_back(Value(r, 0) + "^" + Value(r, 1) + "^" + Value(r, 2) + "^" + Value(r, 3) + "^" +
                         DatePair(Value(r, 4)).first + "^" + DatePair(Value(r, 5)).first + "^^^" + Value(r, 6) + "^" +
                         clinic + "^^" + provider + "^" + service + "^" + Value(r, 13) + "^" +

@@ -102,7 +102,8 @@ TfrmProblems::TfrmProblems(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     lstView->SetName("lstView");
     lstView->SetParent(pnlLeft);
     lstView->SetAlign(ui::alTop);
-    static_cast<ui::TControl*>(lstView)->SetTop(lblView->Height() + 1);
+    // alTop controls stack in the order of their tops
+    static_cast<ui::TControl*>(lstView)->SetTop(1000);
     lstView->SetHeight(70);
     lstView->SetPieces("2");
     lstView->OnClick = [this](rtl::TObject*) {
@@ -118,7 +119,7 @@ TfrmProblems::TfrmProblems(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     bbNewProb->SetName("bbNewProb");
     bbNewProb->SetParent(pnlLeft);
     bbNewProb->SetAlign(ui::alTop);
-    bbNewProb->SetTop(static_cast<ui::TControl*>(lstView)->Top() + lstView->Height() + 1);
+    bbNewProb->SetTop(2000);
     bbNewProb->SetCaption("New problem");
     bbNewProb->SetTag(100);
     bbNewProb->OnClick = [this](rtl::TObject*) { Guarded([this] { lstProbActsClick(100); }); };
@@ -133,7 +134,7 @@ TfrmProblems::TfrmProblems(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     hdrProbList->SetName("hdrProbList");
     hdrProbList->SetParent(pnlRight);
     hdrProbList->SetAlign(ui::alTop);
-    hdrProbList->SetTop(lblProbList->Height());
+    hdrProbList->SetTop(1000);
     hdrProbList->SetHeight(17);
     for (const char* text : SectionTexts) {
         ui::THeaderSection* section = hdrProbList->Sections()->Add();
