@@ -224,6 +224,8 @@ struct NewComment {
 struct Filer {
     std::map<std::string, std::string> Fields;
     std::vector<NewComment> Added;
+    // existing comments filed without their narrative, which the user removed
+    std::vector<std::int64_t> Dropped;
 };
 
 // The KJWFLD lines of a filer list: the fields and the new comments; the fault when malformed.
@@ -242,6 +244,9 @@ std::optional<std::string> ReadFiler(const Param& list, Filer& filer) {
             count = std::stoi(line->Value);
         } else if (subs.size() == 2 && subs[0] == "10") {
             ++commentNodes;
+            const std::string seq = Piece(line->Value, '^', 1);
+            if (Piece(line->Value, '^', 3).empty() && IsWholeNumber(seq) && seq.size() <= 9)
+                filer.Dropped.push_back(std::stoll(seq));
         } else if (subs.size() == 3 && subs[0] == "10" && subs[1] == "NEW" && IsWholeNumber(subs[2])) {
             ++commentNodes;
             if (line->Value.find('^') != std::string::npos) return std::string("A comment may not hold \"^\"");
@@ -308,6 +313,8 @@ Reply EditSave(const Request& request, Session& session, Store& store, const Hos
          p->CodeDate.empty() ? SqlValue{} : SqlValue{p->CodeDate}, today,
          std::int64_t{CodeIsActive(store, system, p->IcdCode, today) ? 1 : 0},
          std::int64_t{p->SctCode.empty() || CodeIsActive(store, "SNOMED CT", p->SctCode, today) ? 1 : 0}});
+    for (const std::int64_t seq : filer.Dropped)
+        store.Execute("DELETE FROM problem_comment WHERE problem_ien = ?1 AND seq = ?2", {ien, seq});
     for (const NewComment& comment : added) {
         const std::string next =
             store.QueryValue("SELECT COALESCE(MAX(seq), 0) + 1 FROM problem_comment WHERE problem_ien = ?1", {ien})
@@ -551,19 +558,23 @@ Reply UserCategories(const Request& request, Session&, Store& store) {
     return Reply::Lines(lines);
 }
 
-// A category's problems as selection lines: term ^ text ^ ICD code ^^^ SNOMED CT concept ^^ code system.
+// A category's problems as selection lines: term ^ text ^ ICD code ^ diagnosis ^^ SNOMED CT concept ^^
+// code system.
 Reply UserCategoryProblems(const Request& request, Session&, Store& store) {
     const std::int64_t category = NumberParam(request, 0);
     Lines lines;
     for (const SqlRow& r : store.Query(
-             "SELECT i.lexicon_ien, i.text, t.code_system, t.code, t.target_code FROM problem_category_item i"
+             "SELECT i.lexicon_ien, i.text, t.code_system, t.code, t.target_code,"
+             " COALESCE((SELECT d.ien FROM lexicon_term d WHERE d.code_system IN ('ICD-10-CM', 'ICD-9-CM') AND"
+             " d.code = CASE t.code_system WHEN 'SNOMED CT' THEN t.target_code ELSE t.code END), '')"
+             " FROM problem_category_item i"
              " JOIN lexicon_term t ON t.ien = i.lexicon_ien WHERE i.category_ien = ?1 ORDER BY i.seq",
              {category})) {
         const bool snomed = Value(r, 2) == "SNOMED CT";
         const std::string icd = snomed ? Value(r, 4) : Value(r, 3);
         const std::string system = Value(r, 2) == "ICD-9-CM" ? "ICD-9-CM" : "ICD-10-CM";
-        lines.push_back(Value(r, 0) + "^" + Value(r, 1) + "^" + icd + "^^^" + (snomed ? Value(r, 3) : "") + "^^" +
-                        system);
+        lines.push_back(Value(r, 0) + "^" + Value(r, 1) + "^" + icd + "^" + Value(r, 5) + "^^" +
+                        (snomed ? Value(r, 3) : "") + "^^" + system);
     }
     return Reply::Lines(lines);
 }

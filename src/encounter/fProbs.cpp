@@ -7,6 +7,7 @@
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
 #include "encounter/fEncnt.h"
+#include "encounter/fProbEdt.h"
 #include "encounter/rProbs.h"
 #include "encounter/uProbs.h"
 #include "foundation/HeaderControlFix.h"
@@ -182,6 +183,82 @@ TfrmProblems::TfrmProblems(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     lstProbList->SetStyle(ui::lbOwnerDrawVariable);
     lstProbList->OnClick = [this](rtl::TObject*) { UpdateActionStates(); };
 
+    pnlPick = rtl::Create<ui::TPanel>(this);
+    pnlPick->SetName("pnlPick");
+    pnlPick->SetParent(pnlLeft);
+    pnlPick->SetAlign(ui::alClient);
+    pnlPick->SetBevelOuter(ui::bvNone);
+    pnlPick->SetCaption("");
+    pnlPick->SetVisible(false);
+    edProbEnt = rtl::Create<ui::TEdit>(this);
+    edProbEnt->SetName("edProbEnt");
+    edProbEnt->SetParent(pnlPick);
+    edProbEnt->SetAlign(ui::alTop);
+    edProbEnt->OnKeyDown = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState) {
+        if (Key != ui::VK_RETURN || Trimmed(edProbEnt->Text()).empty()) return;
+        Key = 0;
+        const std::string text = Trimmed(edProbEnt->Text());
+        Guarded([this, text] { AddProblem("^" + text + "^799.9^"); });
+    };
+    lstCatPick = rtl::Create<TQBListBox>(this);
+    lstCatPick->SetName("lstCatPick");
+    lstCatPick->SetParent(pnlPick);
+    lstCatPick->SetAlign(ui::alTop);
+    lstCatPick->SetHeight(90);
+    lstCatPick->SetPieces("2");
+    lstCatPick->SetHint("Select problem category");
+    lstCatPick->OnClick = [this](rtl::TObject*) {
+        const int index = lstCatPick->ItemIndex();
+        if (index < 0) return;
+        const std::string category = Piece(lstCatPick->Items()->Strings(index), '^', 1);
+        Guarded([this, category] {
+            lstProbPick->Clear();
+            if (category != "-1") UserProblemList(lstProbPick->Items(), category);
+        });
+    };
+    lstProbPick = rtl::Create<TQBListBox>(this);
+    lstProbPick->SetName("lstProbPick");
+    lstProbPick->SetParent(pnlPick);
+    lstProbPick->SetAlign(ui::alClient);
+    lstProbPick->SetPieces("2,3");
+    lstProbPick->SetHint("Select problem to add");
+    lstProbPick->OnDblClick = [this](rtl::TObject*) {
+        const int index = lstProbPick->ItemIndex();
+        if (index < 0 || (PLUser && PLUser->usViewAct == "R")) return;
+        const std::string selection = lstProbPick->Items()->Strings(index);
+        Guarded([this, selection] { AddProblem(selection); });
+    };
+    lstProbPick->OnKeyDown = [this](rtl::TObject* Sender, ui::Word& Key, ui::TShiftState) {
+        if (Key == ui::VK_RETURN) {
+            Key = 0;
+            lstProbPick->OnDblClick(Sender);
+        }
+    };
+    bbCancel = rtl::Create<ui::TButton>(this);
+    bbCancel->SetName("bbCancel");
+    bbCancel->SetParent(pnlPick);
+    bbCancel->SetAlign(ui::alBottom);
+    bbCancel->SetCaption("Cancel");
+    bbCancel->OnClick = [this](rtl::TObject*) {
+        pnlPick->SetVisible(false);
+        if (lstView->CanFocus()) lstView->SetFocus();
+    };
+    bbOtherProb = rtl::Create<ui::TButton>(this);
+    bbOtherProb->SetName("bbOtherProb");
+    bbOtherProb->SetParent(pnlPick);
+    bbOtherProb->SetAlign(ui::alBottom);
+    bbOtherProb->SetCaption("Other Problem");
+    bbOtherProb->SetVisible(false);  // the lexicon search is not here yet
+
+    pnlProbDlg = rtl::Create<ui::TPanel>(this);
+    pnlProbDlg->SetName("pnlProbDlg");
+    pnlProbDlg->SetParent(pnlRight);
+    pnlProbDlg->SetAlign(ui::alBottom);
+    pnlProbDlg->SetHeight(340);
+    pnlProbDlg->SetBevelOuter(ui::bvNone);
+    pnlProbDlg->SetCaption("");
+    pnlProbDlg->SetVisible(false);
+
     mnuProbs = rtl::Create<ui::TMainMenu>(this);
     mnuProbs->SetName("mnuProbs");
     mnuView = AddItem(this, mnuProbs->Items(), "mnuView", "&View");
@@ -245,6 +322,7 @@ TfrmProblems::~TfrmProblems() {
     sptHorz->OnMoved = nullptr;
     lstProbList->OnMeasureItem = nullptr;
     lstProbList->OnDrawItem = nullptr;
+    if (dlgProbs) dlgProbs->OnClosed = nullptr;
     if (frmProblems == this) frmProblems = nullptr;
 }
 
@@ -259,7 +337,17 @@ void TfrmProblems::Guarded(const std::function<void()>& Handler) {
 
 // ---- Page operations
 
-bool TfrmProblems::AllowContextChange(std::string& WhyNot) { return TfrmHSplit::AllowContextChange(WhyNot); }
+bool TfrmProblems::AllowContextChange(std::string& WhyNot) {
+    bool result = TfrmHSplit::AllowContextChange(WhyNot);
+    if (!dlgProbs) return result;
+    if (WhyNot == "COMMIT") {
+        dlgProbs->FSilent = true;
+        dlgProbs->bbQuitClick();
+        return result;
+    }
+    dlgProbs->bbQuitClick();
+    return dlgProbs == nullptr;
+}
 
 void TfrmProblems::ClearPtData() {
     TfrmHSplit::ClearPtData();
@@ -675,20 +763,6 @@ void TfrmProblems::UpdateActionStates() {
     for (ui::TMenuItem* item : {mnuActInactivate, popInactivate}) item->SetEnabled(anyActive && !removedView);
 }
 
-void TfrmProblems::lstProbActsClick(int Tag) {
-    if (Tag == 0) return;
-    if (!PLPt) {
-        InfoBox(NoPatient, NoPatientTitle, ui::MB_OK | ui::MB_ICONWARNING);
-        return;
-    }
-    switch (Tag) {
-        case 200: ActInactivateOrVerify('I'); break;
-        case 250: ActInactivateOrVerify('V'); break;
-        case 550: ActRestore(); break;
-        default: break;
-    }
-}
-
 namespace {
 
 // The encounter's provider and location, asking for them when one is missing.
@@ -708,6 +782,171 @@ bool EncounterPresent() {
 }
 
 }  // namespace
+
+void TfrmProblems::lstProbActsClick(int Tag) {
+    if (Tag == 0) return;
+    if (!PLPt) {
+        InfoBox(NoPatient, NoPatientTitle, ui::MB_OK | ui::MB_ICONWARNING);
+        return;
+    }
+    switch (Tag) {
+        case 200: ActInactivateOrVerify('I'); break;
+        case 250: ActInactivateOrVerify('V'); break;
+        case 550: ActRestore(); break;
+        case 100:
+            if (PLUser && PLUser->usViewAct == "R") {
+                InfoBox("Cannot add to the \"Removed Problem List\"", "Unable to add", ui::MB_OK | ui::MB_ICONINFORMATION);
+                break;
+            }
+            if (!EncounterPresent()) break;
+            PLProblem.clear();
+            pnlPick->SetVisible(true);
+            pnlPick->BringToFront();
+            if (PLUser && PLUser->usUseLexicon) {
+                edProbEnt->SetVisible(false);
+                lstCatPick->SetVisible(true);
+                lstProbPick->SetVisible(true);
+                LoadCategories();
+                if (lstProbPick->CanFocus()) lstProbPick->SetFocus();
+            } else {
+                lstCatPick->SetVisible(false);
+                lstProbPick->SetVisible(false);
+                edProbEnt->SetVisible(true);
+                edProbEnt->SetText("");
+                if (edProbEnt->CanFocus()) edProbEnt->SetFocus();
+            }
+            break;
+        case 400:
+            if (PLUser && PLUser->usViewAct == "R") {
+                InfoBox("Cannot select a problem to edit from the \"Removed Problem List\"", "Information",
+                        ui::MB_OK | ui::MB_ICONINFORMATION);
+                break;
+            }
+            if (lstProbList->ItemIndex() < 0) {
+                InfoBox("Select a problem from the grid to Edit", "Information", ui::MB_OK | ui::MB_ICONINFORMATION);
+                break;
+            }
+            if (EncounterPresent()) EditProblem('E');
+            break;
+        case 500:
+            if (!(PLUser && PLUser->usPrimeUser)) break;
+            if (PLUser->usViewAct == "R") {
+                InfoBox("Cannot remove from the \"Removed Problem List\"\r\nUse \"Restore Problem\"", "Information",
+                        ui::MB_OK | ui::MB_ICONINFORMATION);
+                break;
+            }
+            if (lstProbList->ItemIndex() < 0) {
+                InfoBox("Select a problem from the grid to remove", "Information", ui::MB_OK | ui::MB_ICONINFORMATION);
+                break;
+            }
+            if (EncounterPresent()) EditProblem('R');
+            break;
+        default: break;
+    }
+}
+
+
+void TfrmProblems::LoadCategories() {
+    lstCatPick->Clear();
+    lstProbPick->Clear();
+    if (!(PLUser && PLUser->usUseLexicon)) return;
+    UserProblemCategories(lstCatPick->Items(), Encounter ? Encounter->Provider() : 0,
+                          Encounter ? Encounter->Location() : 0);
+    if (lstCatPick->Count() > 0) {
+        lstCatPick->SetItemIndex(0);
+        UserProblemList(lstProbPick->Items(), Piece(lstCatPick->Items()->Strings(0), '^', 1));
+    } else {
+        lstCatPick->Items()->Add("-1^None defined - use OTHER");
+        lstProbPick->SetVisible(false);
+    }
+}
+
+void TfrmProblems::AddProblem(const std::string& Selection) {
+    if (Patient && Patient->DateDied() > 0 &&
+        InfoBox("This Patient has been deceased since " + FormatWQDateTime("mm/dd/yy", Patient->DateDied()) +
+                    "\r\n        Proceed with problem addition?",
+                "Confirmation", ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
+        return;
+    std::string problem = !PLProblem.empty() ? PLProblem : Selection;
+    PLProblem.clear();
+    if (problem.empty()) return;
+    const std::string dup = CheckForDuplicateProblem(Piece(problem, '^', 1).empty() ? "1" : Piece(problem, '^', 1),
+                                                     Piece(Piece(problem, '^', 2), '|', 1));
+    if (!dup.empty() && Piece(dup, '^', 1) != "0") {
+        const int line = [&] {
+            for (int i = 0; i < lstProbList->Count(); ++i)
+                if (MString(i, 1) == Piece(dup, '^', 1)) return i;
+            return -1;
+        }();
+        if (line >= 0) {
+            for (int i = 0; i < lstProbList->Count(); ++i) lstProbList->SetSelected(i, i == line);
+            lstProbList->SetItemIndex(line);
+        }
+        if (InfoBox("This problem looks similar to the highlighted problem\r\n        Proceed?", "Confirmation",
+                    ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
+            return;
+    }
+    if (dlgProbs || ProbRec) {
+        InfoBox("Current Add/Edit/Display activity must be completed\r\nbefore another record may be added",
+                "Information", ui::MB_OK | ui::MB_ICONINFORMATION);
+        return;
+    }
+    auto* dialog = rtl::Create<TfrmdlgProb>(pnlProbDlg);
+    dialog->Reason = 'A';
+    dialog->subjProb = problem;
+    ShowDialog(dialog, "Add Problem");
+}
+
+void TfrmProblems::EditProblem(char Reason) {
+    const int line = lstProbList->ItemIndex();
+    if (line < 0 || MString(line, 1).empty() || dlgProbs || ProbRec) {
+        InfoBox(std::string("Current Add/Edit/Display activity must be completed\r\nbefore another record may be ") +
+                    (Reason == 'R' ? "Removed" : "Edited"),
+                "Information", ui::MB_OK | ui::MB_ICONINFORMATION);
+        return;
+    }
+    std::string text = FirstLine(MString(line, 3));
+    text = Trimmed(text.substr(0, text.find('(')));
+    auto* dialog = rtl::Create<TfrmdlgProb>(pnlProbDlg);
+    dialog->Reason = Reason;
+    dialog->subjProb = MString(line, 1) + "^" + text + "^" + MString(line, 14);
+    ShowDialog(dialog, Reason == 'R' ? "Remove Problem" : "Edit Problem");
+}
+
+void TfrmProblems::ShowDialog(TfrmdlgProb* Dialog, const std::string& Title) {
+    FListCaption = lblProbList->Caption();
+    Dialog->SetParent(pnlProbDlg);
+    Dialog->SetAlign(ui::alClient);
+    if (!Dialog->Setup()) {
+        delete Dialog;
+        return;
+    }
+    dlgProbs = Dialog;
+    lblProbList->SetCaption(Title);
+    lstProbList->SetCaption(Title);
+    Dialog->OnClosed = [this](bool Filed) { DialogClosed(Filed); };
+    pnlProbDlg->SetVisible(true);
+    Dialog->Show();
+    lstView->SetEnabled(false);
+    bbNewProb->SetEnabled(false);
+    if (Dialog->rgStatus->CanFocus()) Dialog->rgStatus->SetFocus();
+}
+
+void TfrmProblems::DialogClosed(bool Filed) {
+    TfrmdlgProb* dialog = dlgProbs;
+    dlgProbs = nullptr;
+    pnlProbDlg->SetVisible(false);
+    pnlPick->SetVisible(false);
+    edProbEnt->SetText("");
+    lstView->SetEnabled(true);
+    bbNewProb->SetEnabled(true);
+    lblProbList->SetCaption(FListCaption);
+    lstProbList->SetCaption(FListCaption);
+    // the dialog is freed once its own handler has returned
+    if (dialog) dialog->Release();
+    if (Filed && PLUser) LoadPatientProblems(PLUser->usViewAct.empty() ? 'A' : PLUser->usViewAct[0], false);
+    GetRowCount();
+}
 
 void TfrmProblems::ActInactivateOrVerify(char Reason) {
     if (Reason == 'V' && !(PLUser && PLUser->usVerifyTranscribed)) return;

@@ -10,6 +10,8 @@
 
 namespace ui {
 class TButton;
+class TEdit;
+class TPanel;
 class THeaderControl;
 class TLabel;
 class TMainMenu;
@@ -21,6 +23,7 @@ namespace zelt {
 
 class TCaptionListBox;
 class TQBListBox;
+class TfrmdlgProb;
 
 class TfrmProblems : public TfrmHSplit {
 public:
@@ -50,6 +53,18 @@ public:
     void mnuViewResetClick();
     void lstProbActsClick(int Tag);
     void UpdateActionStates();
+    // A new problem from its selection string (term ^ text ^ code ...); Category lists and typed
+    // text give it.
+    void AddProblem(const std::string& Selection);
+    // 'E' edit, 'C' comments and problem only, 'R' remove: the selected problem in the dialog.
+    void EditProblem(char Reason);
+    void LoadCategories();
+    // The open problem dialog; nullptr when none.
+    TfrmdlgProb* dlgProbs = nullptr;
+    ui::TPanel *pnlProbDlg, *pnlPick;
+    TQBListBox *lstCatPick, *lstProbPick;
+    ui::TEdit* edProbEnt;
+    ui::TButton *bbOtherProb, *bbCancel;
     // Piece Index (1-based) of the row behind grid line Line; '' for none.
     std::string MString(int Line, int Index = 0) const;
 
@@ -83,6 +98,9 @@ private:
     void UpdateProblem(char Reason, size_t Row);
     void ActInactivateOrVerify(char Reason);
     void ActRestore();
+    void ShowDialog(TfrmdlgProb* Dialog, const std::string& Title);
+    void DialogClosed(bool Filed);
+    std::string FListCaption;
     void lstProbListMeasureItem(int Index, int& Height);
     void lstProbListDrawItem(int Index, ui::TRect Rect, ui::TOwnerDrawState State);
 };

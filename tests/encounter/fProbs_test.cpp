@@ -5,6 +5,7 @@
 #include "../frame/MainWindowFixture.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
+#include "encounter/fProbEdt.h"
 #include "encounter/fProbs.h"
 #include "frame/fFrame.h"
 #include "encounter/rProbs.h"
@@ -255,6 +256,127 @@ TEST_F(ProblemsPage, TheHostRefusesARestoreOrVerifyFromANurse) {
     EXPECT_EQ(reply[0], "0");
     EXPECT_EQ(Stored("SELECT condition || removed FROM problem WHERE ien IN (7022) "), "T0");
     EXPECT_EQ(Stored("SELECT removed FROM problem WHERE ien = 7024"), "1");
+}
+
+TEST_F(ProblemsPage, ThePhysicianAddsAProblemFromHerCategoryList) {
+    Show(Galloway);
+    SetEncounter();
+    Page().lstProbActsClick(100);
+    ASSERT_TRUE(Page().pnlPick->Visible());
+    ASSERT_EQ(Page().lstCatPick->Count(), 2);
+    EXPECT_EQ(Page().lstCatPick->Items()->Strings(0), "9701^CARDIOVASCULAR");
+    // the category's problems: term, text, ICD code, SNOMED CT concept
+    ASSERT_EQ(Page().lstProbPick->Count(), 2);
+    EXPECT_EQ(Page().lstProbPick->Items()->Strings(1), "9108^Unspecified atrial fibrillation^I48.91^9108^^^^ICD-10-CM");
+    FBoxes.clear();
+    // a duplicate of her atrial fibrillation: declined, nothing opens
+    FAnswer = [](const ui::TMessageBoxRequest&) { return ui::mrNo; };
+    Page().AddProblem(Page().lstProbPick->Items()->Strings(1));
+    EXPECT_EQ(Captions(), std::vector<std::string>{"Confirmation"});
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Page().MString(Page().lstProbList->ItemIndex(), 1), "7005");  // highlighted
+
+    // the general category's headache
+    Page().lstCatPick->SetItemIndex(1);
+    Page().lstCatPick->OnClick(Page().lstCatPick);
+    ASSERT_EQ(Page().lstProbPick->Count(), 3);
+    EXPECT_EQ(Page().lstProbPick->Items()->Strings(0), "9134^Headache^R51.9^9106^^25064002^^ICD-10-CM");
+    FAnswer = nullptr;
+    Page().AddProblem(Page().lstProbPick->Items()->Strings(0));
+    ASSERT_NE(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Page().lblProbList->Caption(), "Add Problem");
+    TfrmdlgProb& dialog = *Page().dlgProbs;
+    EXPECT_EQ(dialog.lblAct->Caption(), "Adding");
+    EXPECT_EQ(dialog.edProb->Text(), "Headache");
+    dialog.rgImmediacy->SetItemIndex(1);
+    dialog.AddComment("Worse in the mornings");
+    dialog.bbOKClick();
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+    const std::string ien = Stored("SELECT MAX(ien) FROM problem WHERE dfn = 100010 AND narrative = 'Headache'"
+                                   " AND removed = 0");
+    ASSERT_NE(ien, "<none>");
+    EXPECT_EQ(Stored("SELECT lexicon_ien || '/' || icd_code || '/' || sct_code || '/' || priority || '/' ||"
+                     " condition || '/' || provider_ien || '/' || clinic_ien || '/' || entered_by FROM problem"
+                     " WHERE ien = " + ien),
+              "9134/R51.9/25064002/C/P/1201/21/1201");
+    EXPECT_EQ(Stored("SELECT group_concat(narrative) FROM problem_comment WHERE problem_ien = " + ien),
+              "Worse in the mornings");
+    EXPECT_GE(LineOf(ien), 0);  // the list was loaded again
+    EXPECT_EQ(Page().lblProbList->Caption(), "Active Problems   (6 of 6)");
+}
+
+TEST_F(ProblemsPage, ASecondOkAfterARefusalSendsEachNewCommentOnce) {
+    Show(Galloway);
+    SetEncounter();
+    SelectOnly({"7021"});
+    Page().lstProbActsClick(400);
+    ASSERT_NE(Page().dlgProbs, nullptr);
+    TfrmdlgProb& dialog = *Page().dlgProbs;
+    EXPECT_EQ(dialog.lblAct->Caption(), "Editing:");
+    ASSERT_EQ(dialog.lstComments->Count(), 2);
+    dialog.AddComment("DELETED");  // a real comment that reads so is kept
+    dialog.RemoveComment(0);       // removed by its flag; the line keeps its text
+    EXPECT_NE(dialog.lstComments->Items()->Strings(0).find("Home readings"), std::string::npos);
+    // the first OK is refused for its date
+    dialog.edOnset->SetText("T+5");
+    FBoxes.clear();
+    dialog.bbOKClick();
+    EXPECT_EQ(Captions(), std::vector<std::string>{"Information"});
+    EXPECT_EQ(FBoxes[0].Text, "Onset dates in the future are not allowed.");
+    ASSERT_NE(Page().dlgProbs, nullptr);
+    dialog.edOnset->SetText("");
+    Page().dlgProbs->bbOKClick();
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Stored("SELECT group_concat(narrative, '|') FROM problem_comment WHERE problem_ien = 7021"),
+              "Lisinopril raised to 20 mg|DELETED");
+}
+
+TEST_F(ProblemsPage, RemoveFilesTheLastNewCommentAndTheNurseCannotRemove) {
+    Show(Galloway);
+    SetEncounter();
+    SelectOnly({"7023"});
+    Page().lstProbActsClick(500);
+    ASSERT_NE(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Page().dlgProbs->bbFile->Caption(), "Remove");
+    Page().dlgProbs->AddComment("Resolved, entered in error");
+    Page().dlgProbs->bbOKClick();
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Stored("SELECT removed FROM problem WHERE ien = 7023"), "1");
+    EXPECT_EQ(Stored("SELECT narrative FROM problem_comment WHERE problem_ien = 7023"), "Resolved, entered in error");
+    EXPECT_EQ(LineOf("7023"), -1);
+}
+
+TEST_F(ProblemsPage, CancelAsksOnlyAfterAChange) {
+    Show(Galloway);
+    SetEncounter();
+    SelectOnly({"7005"});
+    Page().lstProbActsClick(400);
+    ASSERT_NE(Page().dlgProbs, nullptr);
+    FBoxes.clear();
+    Page().dlgProbs->rgImmediacy->SetItemIndex(0);
+    Page().dlgProbs->fChanged = true;
+    FAnswer = [](const ui::TMessageBoxRequest&) { return ui::mrNo; };
+    Page().dlgProbs->bbQuitClick();
+    EXPECT_EQ(Captions(), std::vector<std::string>{"Add/Edit a Problem"});
+    ASSERT_NE(Page().dlgProbs, nullptr);
+    EXPECT_FALSE(Page().dlgProbs->FCanQuit);
+    FAnswer = nullptr;  // Yes
+    Page().dlgProbs->bbQuitClick();
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Page().lblProbList->Caption(), "Active Problems   (5 of 5)");
+}
+
+TEST_F(ProblemsPage, TheNurseTypesANewProblem) {
+    Show(Galloway, "quiller12;jonas.1202");
+    SetEncounter();
+    Page().lstProbActsClick(100);
+    EXPECT_TRUE(Page().edProbEnt->Visible());
+    EXPECT_FALSE(Page().lstCatPick->Visible());
+    Page().AddProblem("^Knee pain^799.9^");
+    ASSERT_NE(Page().dlgProbs, nullptr);
+    Page().dlgProbs->bbOKClick();
+    // a problem she enters waits for a physician's verification
+    EXPECT_EQ(Stored("SELECT condition || '/' || entered_by FROM problem WHERE narrative = 'Knee pain'"), "T/1202");
 }
 
 }  // namespace
