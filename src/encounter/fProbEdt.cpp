@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "accessibility/QZ508AccessibilityRouter.h"
+#include "encounter/fProbCmt.h"
 #include "encounter/rProbs.h"
 #include "encounter/uProbs.h"
+#include "controls/QBCtrls.h"
 #include "foundation/QBFn.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
@@ -60,10 +62,16 @@ TfrmdlgProb::TfrmdlgProb(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     edOnset = Place<ui::TEdit>(this, "edOnset", 384, 54, 164, 21);
     edOnset->OnChange = [this](rtl::TObject*) { fChanged = true; };
     lblProv = Place<ui::TLabel>(this, "lblProv", 290, 86, 258, 16);
-    lstComments = Place<ui::TListBox>(this, "lstComments", 8, 142, 540, 120);
+    lstComments = Place<TQBListBox>(this, "lstComments", 8, 142, 540, 120);
+    lstComments->SetPieces("1,2");
     bbAddComment = Place<ui::TButton>(this, "bbAddComment", 8, 268, 110, 25);
     bbAddComment->SetCaption("Add comment");
     bbAddComment->SetHint("Add a new comment");
+    bbAddComment->OnClick = [this](rtl::TObject*) {
+        const std::string answer = NewComment();
+        if (std::atoi(Piece(answer, '^', 1).c_str()) > 0 && !Piece(answer, '^', 3).empty())
+            AddComment(Piece(answer, '^', 3));
+    };
     bbRemoveComment = Place<ui::TButton>(this, "bbRemoveComment", 124, 268, 110, 25);
     bbRemoveComment->SetCaption("Remove comment");
     bbRemoveComment->SetHint("Remove selected comment");

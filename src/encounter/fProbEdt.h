@@ -18,6 +18,8 @@ class TRadioGroup;
 
 namespace zelt {
 
+class TQBListBox;
+
 class TfrmdlgProb : public TfrmBase508Form {
 public:
     explicit TfrmdlgProb(rtl::TComponent* AOwner);
@@ -47,7 +49,7 @@ public:
     ui::TLabel* lblOnset;
     ui::TEdit* edOnset;
     ui::TLabel* lblProv;
-    ui::TListBox* lstComments;
+    TQBListBox* lstComments;
     ui::TButton *bbAddComment, *bbRemoveComment, *bbQuit, *bbFile;
     std::vector<bool> FCommentRemoved;
 

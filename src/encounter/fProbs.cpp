@@ -7,6 +7,7 @@
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
 #include "encounter/fEncnt.h"
+#include "encounter/fProbCmt.h"
 #include "encounter/fProbEdt.h"
 #include "encounter/rProbs.h"
 #include "encounter/uProbs.h"
@@ -793,6 +794,7 @@ void TfrmProblems::lstProbActsClick(int Tag) {
         case 200: ActInactivateOrVerify('I'); break;
         case 250: ActInactivateOrVerify('V'); break;
         case 550: ActRestore(); break;
+        case 600: ActAnnotate(); break;
         case 100:
             if (PLUser && PLUser->usViewAct == "R") {
                 InfoBox("Cannot add to the \"Removed Problem List\"", "Unable to add", ui::MB_OK | ui::MB_ICONINFORMATION);
@@ -1030,6 +1032,45 @@ void TfrmProblems::UpdateProblem(char Reason, size_t Row) {
     }
     if (Changes) Changes->SetRefreshCoverPL(true);
     ProbRec.reset();
+}
+
+void TfrmProblems::ActAnnotate() {
+    if (PLUser && PLUser->usViewAct == "R") {
+        InfoBox("Cannot add a comment to a removed problem", "Information", ui::MB_OK | ui::MB_ICONINFORMATION);
+        return;
+    }
+    const int line = lstProbList->ItemIndex();
+    if (line < 0 || MString(line, 1).empty()) {
+        InfoBox("Select a problem to annotate from the grid on right", "Information", ui::MB_OK | ui::MB_ICONINFORMATION);
+        return;
+    }
+    if (!EncounterPresent()) return;
+    const std::string ien = MString(line, 1);
+    rtl::TStringList lines;
+    EditLoad(&lines, ien);
+    if (lines.Count() == 0) {
+        InfoBox("No Data on Host for problem " + ien, "Information", ui::MB_OK | ui::MB_ICONINFORMATION);
+        return;
+    }
+    TProbRec record(&lines);
+    record.fPIFN = ien;
+    if (record.CmtIsXHTML()) {
+        InfoBox(record.CmtNoEditReason(), "Unable to add new comment", ui::MB_OK | ui::MB_ICONWARNING);
+        return;
+    }
+    const std::string answer = NewComment();
+    if (std::atoi(Piece(answer, '^', 1).c_str()) <= 0 || Piece(answer, '^', 3).empty()) return;
+    record.AddNewComment(Piece(answer, '^', 3));
+    rtl::TStringList reply;
+    EditSave(&reply, ien, PLPt ? PLPt->PtQZMC : std::string(), PLUser && PLUser->usPrimeUser ? "1" : "", "",
+             record.GetFilerObject(), pProviderID);
+    // a refusal is told as the direct update tells it
+    if (reply.Count() == 0)
+        InfoBox("Unable to update record ", "Information", ui::MB_OK | ui::MB_ICONINFORMATION);
+    else if (reply[0] != "1")
+        InfoBox("Unable to update record: \r\n " + (reply.Count() > 1 ? reply[1] : std::string()) + " (" + ien + ")",
+                "Information", ui::MB_OK | ui::MB_ICONINFORMATION);
+    LoadPatientProblems(PLUser && !PLUser->usViewAct.empty() ? PLUser->usViewAct[0] : 'A', true);
 }
 
 void TfrmProblems::ActRestore() {

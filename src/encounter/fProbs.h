@@ -98,6 +98,7 @@ private:
     void UpdateProblem(char Reason, size_t Row);
     void ActInactivateOrVerify(char Reason);
     void ActRestore();
+    void ActAnnotate();
     void ShowDialog(TfrmdlgProb* Dialog, const std::string& Title);
     void DialogClosed(bool Filed);
     std::string FListCaption;

@@ -2,9 +2,12 @@
 // its marks, comments, columns and counts, the filters, the default view, and the direct actions.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "../frame/MainWindowFixture.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
+#include "encounter/fProbCmt.h"
 #include "encounter/fProbEdt.h"
 #include "encounter/fProbs.h"
 #include "frame/fFrame.h"
@@ -377,6 +380,47 @@ TEST_F(ProblemsPage, TheNurseTypesANewProblem) {
     Page().dlgProbs->bbOKClick();
     // a problem she enters waits for a physician's verification
     EXPECT_EQ(Stored("SELECT condition || '/' || entered_by FROM problem WHERE narrative = 'Knee pain'"), "T/1202");
+}
+
+TEST_F(ProblemsPage, ScreenshotOfTheTabWithTheEditDialogOpen) {
+    Show(Galloway);
+    SetEncounter();
+    Page().mnuViewCommentsClick();
+    SelectOnly({"7021"});
+    Page().lstProbActsClick(400);
+    ASSERT_NE(Page().dlgProbs, nullptr);
+    const std::string file = (std::filesystem::current_path() / "problems-edit-dialog.png").string();
+    std::filesystem::remove(file);
+    ASSERT_TRUE(ui::test::SaveScreenshot(FFrame.get(), file));
+    EXPECT_GT(std::filesystem::file_size(file), 2000u);
+}
+
+TEST_F(ProblemsPage, AnnotateFilesTheCommentAndTellsARefusal) {
+    Show(Galloway);
+    SetEncounter();
+    std::string comment = "Seen by cardiology";
+    ui::TModalHandlerScope typed([&](ui::TCustomForm& Form) {
+        auto* dialog = dynamic_cast<TfrmProbCmt*>(&Form);
+        if (!dialog) return ui::mrCancel;
+        EXPECT_EQ(dialog->Caption(), "Annotate a problem");
+        dialog->edComment->SetText(comment);
+        dialog->bbOK->Click();
+        return ui::mrOk;
+    });
+    SelectOnly({"7005"});
+    Page().lstProbActsClick(600);
+    EXPECT_EQ(Stored("SELECT group_concat(narrative, '|') FROM problem_comment WHERE problem_ien = 7005"),
+              "Anticoagulated, see cardiology|Seen by cardiology");
+    // the host refuses a filing whose responsible provider it does not know; the page says so
+    // instead of passing it for done
+    FHost.DataStore().Execute("UPDATE problem SET provider_ien = 99999 WHERE ien = 7005");
+    FBoxes.clear();
+    comment = "INR 2.3";
+    SelectOnly({"7005"});
+    Page().lstProbActsClick(600);
+    ASSERT_EQ(Captions(), std::vector<std::string>{"Information"});
+    EXPECT_EQ(FBoxes[0].Text.rfind("Unable to update record: ", 0), 0u);
+    EXPECT_EQ(Stored("SELECT COUNT(*) FROM problem_comment WHERE problem_ien = 7005"), "2");
 }
 
 }  // namespace
