@@ -47,6 +47,8 @@ TfrmdlgProb::TfrmdlgProb(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     rgStatus->SetCaption("Status");
     rgStatus->Items()->Add("Active");
     rgStatus->Items()->Add("Inactive");
+    // in the status group Return files the problem
+    rgStatus->OnEnter = [this](rtl::TObject*) { bbFile->SetDefault(true); };
     rgStatus->OnClick = [this](rtl::TObject*) {
         rgImmediacy->SetVisible(rgStatus->ItemIndex() != 1);
         fChanged = true;

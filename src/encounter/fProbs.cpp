@@ -229,12 +229,8 @@ TfrmProblems::TfrmProblems(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
         const std::string selection = lstProbPick->Items()->Strings(index);
         Guarded([this, selection] { AddProblem(selection); });
     };
-    lstProbPick->OnKeyDown = [this](rtl::TObject* Sender, ui::Word& Key, ui::TShiftState) {
-        if (Key == ui::VK_RETURN) {
-            Key = 0;
-            lstProbPick->OnDblClick(Sender);
-        }
-    };
+    // a click, or Return on the highlighted line, adds the problem
+    lstProbPick->OnClick = [this](rtl::TObject* Sender) { lstProbPick->OnDblClick(Sender); };
     bbCancel = rtl::Create<ui::TButton>(this);
     bbCancel->SetName("bbCancel");
     bbCancel->SetParent(pnlPick);
