@@ -423,5 +423,18 @@ TEST_F(ProblemsPage, AnnotateFilesTheCommentAndTellsARefusal) {
     EXPECT_EQ(Stored("SELECT COUNT(*) FROM problem_comment WHERE problem_ien = 7005"), "2");
 }
 
+TEST_F(ProblemsPage, ARefusedDirectUpdateIsToldAndTheRowKeepsItsMark) {
+    Show(Galloway);
+    SetEncounter();
+    // verified meanwhile elsewhere: the host refuses with "0" and its reason
+    FHost.DataStore().Execute("UPDATE problem SET condition = 'P' WHERE ien = 7022");
+    FBoxes.clear();
+    SelectOnly({"7022"});
+    Page().lstProbActsClick(250);
+    ASSERT_EQ(Captions(), std::vector<std::string>{"Information"});
+    EXPECT_EQ(FBoxes[0].Text, "Unable to update record: \r\n The problem is already verified (7022)");
+    EXPECT_EQ(Page().MString(LineOf("7022"), 2), "A   (u)");
+}
+
 }  // namespace
 }  // namespace zelt::test
