@@ -122,6 +122,7 @@ int main(int argc, char** argv) {
                 store.LoadFixture("demo_orders");
                 store.LoadFixture("demo_orderdialogs");
                 store.LoadFixture("demo_cover");
+                store.LoadFixture("demo_problems");
                 store.LoadFixture("demo_options");
             } catch (...) {
                 // a new file without its demo data would be taken as a store at the next start

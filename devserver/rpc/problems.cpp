@@ -71,11 +71,20 @@ std::string PersonName(Store& store, const std::string& ien) {
 // The user's settings; the code-suppression setting is the user's parameter.
 Reply InitUser(const Request& request, Session&, Store& store) {
     const std::int64_t user = NumberParam(request, 0);
-    const bool provider =
-        store.QueryValue("SELECT 1 FROM user_account WHERE ien = ?1 AND person_class <> ''", {user}).has_value();
+    // a provider is a prime user, who uses the lexicon; others type their problems
+    const bool provider = HoldsKey(store, user, "PROVIDER");
     const std::string suppress =
         ParamValue(store, {"USR." + std::to_string(user), "SYS"}, "QBQQPL SUPPRESS CODES").value_or("0");
-    return Reply::Lines({provider ? "1" : "0", "", "1", "0", "1", "1", "A", "0^All", "", "", "", "", "0", suppress});
+    // a saved view is the filter string ^ the context string: "C/21/^;;A;1;0"
+    const std::string saved = ParamValue(store, {"USR." + std::to_string(user)}, "QBQQPL USER VIEW").value_or("");
+    const std::string filter = Piece(saved, '^', 1), context = Piece(saved, '^', 2);
+    const std::string view = Piece(filter, '/', 1);
+    const std::string iens = filter.size() > view.size() + 1 ? filter.substr(view.size() + 1) : "";
+    const std::string act = Piece(context, ';', 3), comments = Piece(context, ';', 4), prov = Piece(context, ';', 5);
+    return Reply::Lines({provider ? "1" : "0", view, "1", "0", provider ? "1" : "0", "1", act.empty() ? "A" : act,
+                         prov.empty() || prov == "0" ? "0^All" : prov + "^" + PersonName(store, prov), "",
+                         view == "S" ? iens : "", view == "C" ? iens : "", "", comments.empty() ? "0" : comments,
+                         suppress});
 }
 
 Reply InitPatient(const Request& request, Session& session, Store& store, const HostNow& clock) {
@@ -208,6 +217,48 @@ std::optional<FilerLine> ParseFilerLine(const std::string& in) {
 
 Reply Refuse(const std::string& reason) { return Reply::Lines({"0", reason}); }
 
+struct NewComment {
+    int Number;
+    std::string Text;
+};
+struct Filer {
+    std::map<std::string, std::string> Fields;
+    std::vector<NewComment> Added;
+    // existing comments filed without their narrative, which the user removed
+    std::vector<std::int64_t> Dropped;
+};
+
+// The KJWFLD lines of a filer list: the fields and the new comments; the fault when malformed.
+std::optional<std::string> ReadFiler(const Param& list, Filer& filer) {
+    int commentNodes = 0, count = -1;
+    for (const auto& [subscript, text] : list.List) {
+        const std::optional<FilerLine> line = ParseFilerLine(text);
+        if (!line) return "Malformed filer line " + subscript;
+        if (line->Array == "KJWORIG") continue;
+        if (line->Array != "KJWFLD") return "Unknown array in filer line " + subscript;
+        const std::vector<std::string>& subs = line->Subscripts;
+        if (subs.size() == 1) {
+            filer.Fields[subs[0]] = line->Value;
+        } else if (subs.size() == 2 && subs[0] == "10" && subs[1] == "0") {
+            if (!IsWholeNumber(line->Value)) return std::string("Malformed comment count");
+            count = std::stoi(line->Value);
+        } else if (subs.size() == 2 && subs[0] == "10") {
+            ++commentNodes;
+            const std::string seq = Piece(line->Value, '^', 1);
+            if (Piece(line->Value, '^', 3).empty() && IsWholeNumber(seq) && seq.size() <= 9)
+                filer.Dropped.push_back(std::stoll(seq));
+        } else if (subs.size() == 3 && subs[0] == "10" && subs[1] == "NEW" && IsWholeNumber(subs[2])) {
+            ++commentNodes;
+            if (line->Value.find('^') != std::string::npos) return std::string("A comment may not hold \"^\"");
+            filer.Added.push_back({std::stoi(subs[2]), line->Value});
+        } else {
+            return "Unknown field in filer line " + subscript;
+        }
+    }
+    if (count != commentNodes) return std::string("The comment count does not match the comments");
+    return std::nullopt;
+}
+
 bool CodeIsActive(Store& store, const std::string& system, const std::string& code, const std::string& day) {
     return store
         .QueryValue("SELECT 1 FROM lexicon_term WHERE code_system = ?1 AND code = ?2"
@@ -226,35 +277,10 @@ Reply EditSave(const Request& request, Session& session, Store& store, const Hos
     std::optional<ProblemRow> p = LoadProblem(store, ien, dfn);
     if (!p) return Refuse("No such problem " + std::to_string(ien));
     RequireChartAccess(store, session, dfn, clock);
-    struct NewComment {
-        int Number;
-        std::string Text;
-    };
-    std::vector<NewComment> added;
-    std::map<std::string, std::string> fields;
-    int commentNodes = 0, count = -1;
-    for (const auto& [subscript, text] : request.Params[4].List) {
-        const std::optional<FilerLine> line = ParseFilerLine(text);
-        if (!line) return Refuse("Malformed filer line " + subscript);
-        if (line->Array == "KJWORIG") continue;
-        if (line->Array != "KJWFLD") return Refuse("Unknown array in filer line " + subscript);
-        const std::vector<std::string>& subs = line->Subscripts;
-        if (subs.size() == 1) {
-            fields[subs[0]] = line->Value;
-        } else if (subs.size() == 2 && subs[0] == "10" && subs[1] == "0") {
-            if (!IsWholeNumber(line->Value)) return Refuse("Malformed comment count");
-            count = std::stoi(line->Value);
-        } else if (subs.size() == 2 && subs[0] == "10") {
-            ++commentNodes;
-        } else if (subs.size() == 3 && subs[0] == "10" && subs[1] == "NEW" && IsWholeNumber(subs[2])) {
-            ++commentNodes;
-            if (line->Value.find('^') != std::string::npos) return Refuse("A comment may not hold \"^\"");
-            added.push_back({std::stoi(subs[2]), line->Value});
-        } else {
-            return Refuse("Unknown field in filer line " + subscript);
-        }
-    }
-    if (count != commentNodes) return Refuse("The comment count does not match the comments");
+    Filer filer;
+    if (const std::optional<std::string> fault = ReadFiler(request.Params[4], filer)) return Refuse(*fault);
+    std::map<std::string, std::string>& fields = filer.Fields;
+    const std::vector<NewComment>& added = filer.Added;
     auto intern = [&](const char* field) { return Piece(fields[field], '^', 1); };
     auto ext = [&](const char* field) { return Piece(fields[field], '^', 2); };
     const std::string today = StoreTime(clock.Today());
@@ -287,6 +313,8 @@ Reply EditSave(const Request& request, Session& session, Store& store, const Hos
          p->CodeDate.empty() ? SqlValue{} : SqlValue{p->CodeDate}, today,
          std::int64_t{CodeIsActive(store, system, p->IcdCode, today) ? 1 : 0},
          std::int64_t{p->SctCode.empty() || CodeIsActive(store, "SNOMED CT", p->SctCode, today) ? 1 : 0}});
+    for (const std::int64_t seq : filer.Dropped)
+        store.Execute("DELETE FROM problem_comment WHERE problem_ien = ?1 AND seq = ?2", {ien, seq});
     for (const NewComment& comment : added) {
         const std::string next =
             store.QueryValue("SELECT COALESCE(MAX(seq), 0) + 1 FROM problem_comment WHERE problem_ien = ?1", {ien})
@@ -449,6 +477,261 @@ Reply SaveGAF(const Request& request, Session& session, Store& store, const Host
     return Reply::Text("1");
 }
 
+
+// ---- The problems page
+
+bool IsPrimeUser(Store& store, const Session& session) {
+    return IsWholeNumber(session.User) && session.User.size() <= 15 &&
+           HoldsKey(store, std::stoll(session.User), "PROVIDER");
+}
+
+// The problem's patient after the chart check; nothing when there is no such problem.
+std::optional<std::int64_t> ProblemPatient(Store& store, const Session& session, std::int64_t ien,
+                                           const HostNow& clock) {
+    const std::optional<std::string> dfn = store.QueryValue("SELECT dfn FROM problem WHERE ien = ?1", {ien});
+    if (!dfn) return std::nullopt;
+    RequireChartAccess(store, session, std::stoll(*dfn), clock);
+    return std::stoll(*dfn);
+}
+
+// DFN, status letter (A, I, B, R), date of interest.
+Reply ProblemListLines(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t dfn = NumberParam(request, 0);
+    RequireChartAccess(store, session, dfn, clock);
+    const std::string status = OptionalLiteral(request, 1);
+    const char* where = status == "R"   ? "p.removed = 1"
+                        : status == "I" ? "p.removed = 0 AND p.status = 'I'"
+                        : status == "B" ? "p.removed = 0"
+                                        : "p.removed = 0 AND p.status = 'A'";
+    Lines lines;
+    for (const SqlRow& r : store.Query(
+             std::string("SELECT p.ien, p.status, p.narrative, p.icd_code, COALESCE(p.onset, ''),"
+                         " COALESCE(p.modified_at, p.entered_at, ''), p.condition, COALESCE(p.clinic_ien, 0),"
+                         " COALESCE(l.name, ''), COALESCE(p.provider_ien, ''), COALESCE(u.name, ''),"
+                         " COALESCE(p.service_ien, ''), COALESCE(s.name, ''), p.priority,"
+                         " EXISTS (SELECT 1 FROM problem_comment c WHERE c.problem_ien = p.ien),"
+                         " EXISTS (SELECT 1 FROM lexicon_term t WHERE t.code = p.icd_code AND t.code_system ="
+                         " CASE p.code_system WHEN 'ICD' THEN 'ICD-9-CM' ELSE 'ICD-10-CM' END"
+                         " AND t.inactive_from <= ?2),"
+                         " EXISTS (SELECT 1 FROM lexicon_term t WHERE t.code = p.sct_code AND p.sct_code <> ''"
+                         " AND t.code_system = 'SNOMED CT' AND t.inactive_from <= ?2),"
+                         " p.sct_text, p.code_system"
+                         " FROM problem p LEFT JOIN location l ON l.ien = p.clinic_ien"
+                         " LEFT JOIN user_account u ON u.ien = p.provider_ien"
+                         " LEFT JOIN service s ON s.ien = p.service_ien WHERE p.dfn = ?1 AND ") +
+                 where + " ORDER BY p.ien",
+             {dfn, DayOf(request, 2, clock)})) {
+        const std::string clinic = Value(r, 7) == "0" ? "0" : Value(r, 7) + ";" + Value(r, 8);
+        const std::string provider = Value(r, 9).empty() ? "" : Value(r, 9) + ";" + Value(r, 10);
+        const std::string service = Value(r, 11).empty() ? "" : Value(r, 11) + ";" + Value(r, 12);
+        // inactive as of the date of interest, as the lexicon dates its codes
+        const std::string flag = Value(r, 15) == "1" ? "#" : Value(r, 16) == "1" ? "$" : "";
+        lines.push_back(Value(r, 0) + "^" + Value(r, 1) + "^" + Value(r, 2) + "^" + Value(r, 3) + "^" +
+                        DatePair(Value(r, 4)).first + "^" + DatePair(Value(r, 5)).first + "^^^" + Value(r, 6) + "^" +
+                        clinic + "^^" + provider + "^" + service + "^" + Value(r, 13) + "^" +
+                        (Value(r, 14) == "1" ? "1" : "0") + "^^^" + flag + "^" + Value(r, 17) + "^" + Value(r, 18));
+    }
+    if (lines.empty()) return Reply::Lines({"No data available"});
+    lines.insert(lines.begin(), std::to_string(lines.size()));
+    return Reply::Lines(lines);
+}
+
+Reply ProblemComments(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t ien = NumberParam(request, 0);
+    if (!ProblemPatient(store, session, ien, clock)) return Reply::Lines({});
+    Lines lines;
+    for (const SqlRow& c : store.Query(
+             "SELECT narrative FROM problem_comment WHERE problem_ien = ?1 AND status = 'A' ORDER BY seq", {ien}))
+        lines.push_back(Value(c, 0));
+    return Reply::Lines(lines);
+}
+
+// Provider, location: the provider's own categories and those of the location.
+Reply UserCategories(const Request& request, Session&, Store& store) {
+    const std::int64_t provider = OptionalNumberParam(request, 0);
+    const std::int64_t location = OptionalNumberParam(request, 1);
+    Lines lines;
+    for (const SqlRow& r : store.Query("SELECT ien, name FROM problem_category WHERE user_ien = ?1 OR"
+                                       " (user_ien IS NULL AND location_ien = ?2) ORDER BY seq, ien",
+                                       {provider, location}))
+        lines.push_back(Value(r, 0) + "^" + Value(r, 1));
+    return Reply::Lines(lines);
+}
+
+// A category's problems as selection lines: term ^ text ^ ICD code ^ diagnosis ^^ SNOMED CT concept ^^
+// code system.
+Reply UserCategoryProblems(const Request& request, Session&, Store& store) {
+    const std::int64_t category = NumberParam(request, 0);
+    Lines lines;
+    for (const SqlRow& r : store.Query(
+             "SELECT i.lexicon_ien, i.text, t.code_system, t.code, t.target_code,"
+             " COALESCE((SELECT d.ien FROM lexicon_term d WHERE d.code_system IN ('ICD-10-CM', 'ICD-9-CM') AND"
+             " d.code = CASE t.code_system WHEN 'SNOMED CT' THEN t.target_code ELSE t.code END), '')"
+             " FROM problem_category_item i"
+             " JOIN lexicon_term t ON t.ien = i.lexicon_ien WHERE i.category_ien = ?1 ORDER BY i.seq",
+             {category})) {
+        const bool snomed = Value(r, 2) == "SNOMED CT";
+        const std::string icd = snomed ? Value(r, 4) : Value(r, 3);
+        const std::string system = Value(r, 2) == "ICD-9-CM" ? "ICD-9-CM" : "ICD-10-CM";
+        lines.push_back(Value(r, 0) + "^" + Value(r, 1) + "^" + icd + "^" + Value(r, 5) + "^^" +
+                        (snomed ? Value(r, 3) : "") + "^^" + system);
+    }
+    return Reply::Lines(lines);
+}
+
+// DFN, term IEN ("1" for free text), text: the patient's problem of that term or text.
+Reply CheckDuplicate(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t dfn = NumberParam(request, 0);
+    RequireChartAccess(store, session, dfn, clock);
+    const std::int64_t term = OptionalNumberParam(request, 1);
+    const std::string text = OptionalLiteral(request, 2);
+    const auto rows = store.Query(
+        "SELECT ien, status FROM problem WHERE dfn = ?1 AND removed = 0 AND"
+        " ((?2 > 1 AND lexicon_ien = ?2) OR upper(narrative) = upper(?3)) ORDER BY ien LIMIT 1",
+        {dfn, term, text});
+    if (rows.empty()) return Reply::Lines({"0"});
+    return Reply::Lines({Value(rows[0], 0) + "^" + Value(rows[0], 1)});
+}
+
+std::optional<std::int64_t> PersonIen(Store& store, const std::string& ien) {
+    if (PersonName(store, ien).empty()) return std::nullopt;
+    return std::stoll(ien);
+}
+
+// Patient (DFN^name^identifier^date of death), provider, facility, filer list, search text.
+Reply AddSave(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::string patient = Piece(OptionalLiteral(request, 0), '^', 1);
+    if (!IsWholeNumber(patient) || patient.size() > 15) throw ParamError(request.Name + ": DFN must be a number.");
+    const std::int64_t dfn = std::stoll(patient);
+    RequireChartAccess(store, session, dfn, clock);
+    if (request.Params.size() < 4 || request.Params[3].Type != ParamType::List)
+        throw ParamError(request.Name + ": the filer lines must come as a list.");
+    Filer filer;
+    if (const std::optional<std::string> fault = ReadFiler(request.Params[3], filer)) return Refuse(*fault);
+    auto intern = [&](const char* field) { return Piece(filer.Fields[field], '^', 1); };
+    auto ext = [&](const char* field) { return Piece(filer.Fields[field], '^', 2); };
+    const std::string narrative = ext(".05").empty() ? intern(".05") : ext(".05");
+    if (narrative.empty() || narrative.find('^') != std::string::npos) return Refuse("Invalid narrative");
+    const std::string today = StoreTime(clock.Today());
+    auto day = [&](const char* field) -> SqlValue {
+        const std::optional<std::string> d = StoreDay(intern(field));
+        return d ? SqlValue{*d} : SqlValue{};
+    };
+    auto number = [&](const char* field) -> SqlValue {
+        const std::string n = intern(field);
+        return IsWholeNumber(n) && n.size() <= 15 ? SqlValue{std::stoll(n)} : SqlValue{};
+    };
+    const std::string status = intern(".12") == "I" ? "I" : "A";
+    const std::string condition = intern("1.02") == "T" ? "T" : "P";
+    const std::string priority = intern("1.14") == "A" || intern("1.14") == "C" ? intern("1.14") : "";
+    const std::string system = intern("80202") == "ICD" ? "ICD" : "10D";
+    const std::optional<std::int64_t> provider = PersonIen(store, intern("1.05"));
+    const std::optional<std::int64_t> recorder = PersonIen(store, intern("1.04"));
+    std::string icd = ext(".01");
+    if (icd.empty()) icd = intern(".01");
+    if (icd.find('^') != std::string::npos) icd.clear();
+    const std::string sct = intern("80001");
+    const std::string codeSystem = system == "ICD" ? "ICD-9-CM" : "ICD-10-CM";
+    Store::Transaction work(store);
+    store.Execute(
+        "INSERT INTO problem (dfn, narrative, icd_code, icd_active, sct_code, sct_active, status, onset, lexicon_ien,"
+        " condition, priority, provider_ien, code_system, code_date, modified_at, clinic_ien, service_ien,"
+        " entered_at, entered_by, recorded_by, resolved_at) VALUES"
+        " (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?15, ?18, ?19, ?20)",
+        {dfn, narrative, icd, std::int64_t{icd.empty() || CodeIsActive(store, codeSystem, icd, today) ? 1 : 0}, sct,
+         std::int64_t{sct.empty() || CodeIsActive(store, "SNOMED CT", sct, today) ? 1 : 0}, status, day(".13"),
+         number("1.01"), condition, priority, provider ? SqlValue{*provider} : SqlValue{}, system, day("80201"),
+         today, number("1.08"), number("1.06"), std::stoll(session.User),
+         recorder ? SqlValue{*recorder} : SqlValue{std::stoll(session.User)}, day("1.07")});
+    const std::string ien = store.QueryValue("SELECT last_insert_rowid()").value_or("");
+    int seq = 0;
+    for (const NewComment& comment : filer.Added)
+        store.Execute(
+            "INSERT INTO problem_comment (problem_ien, seq, narrative, added_at, author_ien) VALUES (?1, ?2, ?3, ?4, ?5)",
+            {std::stoll(ien), std::int64_t{++seq}, comment.Text, today, std::stoll(session.User)});
+    work.Commit();
+    return Reply::Lines({"1", ien});
+}
+
+// Problem, provider, facility, comment: the problem leaves the list and waits to be restored.
+Reply DeleteProblem(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t ien = NumberParam(request, 0);
+    if (!ProblemPatient(store, session, ien, clock)) return Refuse("No such problem " + std::to_string(ien));
+    if (!IsPrimeUser(store, session)) return Refuse("You may not remove problems");
+    const std::string comment = OptionalLiteral(request, 3);
+    if (comment.find('^') != std::string::npos) return Refuse("A comment may not hold \"^\"");
+    const std::string today = StoreTime(clock.Today());
+    Store::Transaction work(store);
+    store.Execute("UPDATE problem SET removed = 1, modified_at = ?2 WHERE ien = ?1", {ien, today});
+    if (!comment.empty())
+        store.Execute(
+            "INSERT INTO problem_comment (problem_ien, seq, narrative, added_at, author_ien) SELECT ?1,"
+            " COALESCE(MAX(seq), 0) + 1, ?2, ?3, ?4 FROM problem_comment WHERE problem_ien = ?1",
+            {ien, comment, today, std::stoll(session.User)});
+    work.Commit();
+    return Reply::Lines({"1"});
+}
+
+Reply ReplaceProblem(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t ien = NumberParam(request, 0);
+    if (!ProblemPatient(store, session, ien, clock)) return Refuse("No such problem " + std::to_string(ien));
+    if (!IsPrimeUser(store, session)) return Refuse("You may not restore problems");
+    if (!store.QueryValue("SELECT 1 FROM problem WHERE ien = ?1 AND removed = 1", {ien}))
+        return Refuse("The problem is not removed");
+    store.Execute("UPDATE problem SET removed = 0, modified_at = ?2 WHERE ien = ?1",
+                  {ien, StoreTime(clock.Today())});
+    return Reply::Lines({"1"});
+}
+
+Reply VerifyProblem(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t ien = NumberParam(request, 0);
+    if (!ProblemPatient(store, session, ien, clock)) return Refuse("No such problem " + std::to_string(ien));
+    if (!IsPrimeUser(store, session)) return Refuse("You may not verify problems");
+    if (!store.QueryValue("SELECT 1 FROM problem WHERE ien = ?1 AND condition = 'T'", {ien}))
+        return Refuse("The problem is already verified");
+    store.Execute("UPDATE problem SET condition = 'P', modified_at = ?2 WHERE ien = ?1",
+                  {ien, StoreTime(clock.Today())});
+    return Reply::Lines({"1"});
+}
+
+// The QBARRAY("NAME")="value" lines of a status change: its problem, status, resolved date and
+// responsible provider.
+Reply UpdateProblem(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    if (request.Params.empty() || request.Params[0].Type != ParamType::List)
+        throw ParamError(request.Name + ": the lines must come as a list.");
+    std::map<std::string, std::string> values;
+    for (const auto& [subscript, text] : request.Params[0].List) {
+        const std::optional<FilerLine> line = ParseFilerLine(text);
+        if (!line || line->Array != "QBARRAY" || line->Subscripts.size() != 1)
+            return Refuse("Malformed line " + subscript);
+        values[line->Subscripts[0]] = line->Value;
+    }
+    const std::string problem = values["PROBLEM"];
+    if (!IsWholeNumber(problem) || problem.size() > 15) return Refuse("No problem given");
+    const std::int64_t ien = std::stoll(problem);
+    if (!ProblemPatient(store, session, ien, clock)) return Refuse("No such problem " + problem);
+    const std::string status = values.count("STATUS") ? values["STATUS"] : "";
+    if (!status.empty() && status != "A" && status != "I") return Refuse("Unknown status");
+    const std::optional<std::string> resolved = StoreDay(values["RESOLVED"]);
+    const std::optional<std::int64_t> provider = PersonIen(store, values["PROVIDER"]);
+    store.Execute(
+        "UPDATE problem SET status = COALESCE(?2, status), resolved_at = COALESCE(?3, resolved_at),"
+        " provider_ien = COALESCE(?4, provider_ien), modified_at = ?5 WHERE ien = ?1",
+        {ien, status.empty() ? SqlValue{} : SqlValue{status}, resolved ? SqlValue{*resolved} : SqlValue{},
+         provider ? SqlValue{*provider} : SqlValue{}, StoreTime(clock.Today())});
+    return Reply::Lines({"1"});
+}
+
+// The user's default view: the filter string ^ the context string.
+Reply SaveView(const Request& request, Session& session, Store& store) {
+    const std::string view = OptionalLiteral(request, 0);
+    for (char c : view)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '/' && c != ';' && c != '^' && c != '-')
+            throw ParamError(request.Name + ": a view holds letters, numbers and separators only.");
+    SetParam(store, "USR." + session.User, "QBQQPL USER VIEW", "1", view);
+    return Reply::Lines({});
+}
+
 }  // namespace
 
 void RegisterProblemProcedures(RpcTable& table, const HostOptions& options) {
@@ -457,6 +740,17 @@ void RegisterProblemProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBQQPL INIT PT", chart.Dated(InitPatient));
     chart("QBQQPL EDIT LOAD", chart.Dated(EditLoad));
     chart("QBQQPL EDIT SAVE", chart.Dated(EditSave));
+    chart("QBQQPL PROBLEM LIST", chart.Dated(ProblemListLines));
+    chart("QBQQPL PROB COMMENTS", chart.Dated(ProblemComments));
+    chart("QBQQPL USER PROB CATS", UserCategories);
+    chart("QBQQPL USER PROB LIST", UserCategoryProblems);
+    chart("QBQQPL CHECK DUP", chart.Dated(CheckDuplicate));
+    chart("QBQQPL ADD SAVE", chart.Dated(AddSave));
+    chart("QBQQPL DELETE", chart.Dated(DeleteProblem));
+    chart("QBQQPL REPLACE", chart.Dated(ReplaceProblem));
+    chart("QBQQPL VERIFY", chart.Dated(VerifyProblem));
+    chart("QBQQPL UPDATE", chart.Dated(UpdateProblem));
+    chart("QBQQPL SAVEVIEW", SaveView);
     chart("QBWLEX GETFREQ", Frequency);
     chart("QBWLEX GETI10DX", chart.Dated(Icd10Diagnoses));
     chart("QBWVOK4 LEX", chart.Dated(Lexicon));

@@ -1,0 +1,440 @@
+// The problems page in the main window against the host's demo problems: loading each view with
+// its marks, comments, columns and counts, the filters, the default view, and the direct actions.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "../frame/MainWindowFixture.h"
+#include "controls/QBCtrls.h"
+#include "controls/QBCtrlsCaption.h"
+#include "encounter/fProbCmt.h"
+#include "encounter/fProbEdt.h"
+#include "encounter/fProbs.h"
+#include "frame/fFrame.h"
+#include "encounter/rProbs.h"
+#include "encounter/uProbs.h"
+#include "foundation/QBFn.h"
+#include "foundation/uConst.h"
+#include "platform/ui/HeaderControl.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#include "session/uCore.h"
+#include "support/ui/UiTestSupport.h"
+
+namespace zelt::test {
+namespace {
+
+constexpr const char* Galloway = "100010";
+constexpr const char* Ashford = "100001";
+
+class ProblemsPage : public MainWindow {
+protected:
+    ProblemsPage() {
+        for (const char* fixture : {"demo_encounter", "demo_lexicon", "demo_problems"})
+            FHost.DataStore().LoadFixture(fixture);
+    }
+    ~ProblemsPage() override {
+        PLUser.reset();
+        PLFilters.reset();
+        PLPt.reset();
+    }
+
+    void Show(const std::string& DFN, const std::string& Codes = "tallis12;maren.1201") {
+        Start(Codes, DFN, "610");
+        ASSERT_NE(frmProblems, nullptr);
+        FFrame->SetBounds(0, 0, 1100, 720);
+        FFrame->SetActiveTab(CT_PROBLEMS);
+        ASSERT_TRUE(ui::test::WaitFor([&] { return frmProblems->DisplayCount > 0 && frmProblems->lstProbList->Count() > 0; }));
+    }
+    // The encounter the actions need: the physician at PRIMARY CARE BLUE.
+    void SetEncounter() {
+        Encounter->SetProvider(1201);
+        Encounter->SetLocation(21);
+    }
+    TfrmProblems& Page() const { return *frmProblems; }
+    // The grid line of the problem; -1 when it is not shown.
+    int LineOf(const std::string& IEN) const {
+        for (int i = 0; i < Page().lstProbList->Count(); ++i)
+            if (Page().MString(i, 1) == IEN) return i;
+        return -1;
+    }
+    void SelectOnly(std::initializer_list<std::string> IENs) {
+        for (int i = 0; i < Page().lstProbList->Count(); ++i) Page().lstProbList->SetSelected(i, false);
+        for (const std::string& ien : IENs) {
+            ASSERT_GE(LineOf(ien), 0) << ien;
+            Page().lstProbList->SetSelected(LineOf(ien), true);
+            Page().lstProbList->SetItemIndex(LineOf(ien));
+        }
+        Page().UpdateActionStates();
+    }
+    std::vector<std::string> Captions() const {
+        std::vector<std::string> captions;
+        for (const ui::TMessageBoxRequest& box : FBoxes) captions.push_back(box.Caption);
+        return captions;
+    }
+    std::string Stored(const std::string& Sql) { return FHost.DataStore().QueryValue(Sql).value_or("<none>"); }
+};
+
+TEST_F(ProblemsPage, ActiveViewShowsMarksCountsAndTheInactiveCodeWarningOnce) {
+    Show(Galloway);
+    EXPECT_EQ(CountOf("QBQQPL PROBLEM LIST"), 1u);
+    // active, not removed: 7005, 7006, 7021, 7022, 7023
+    EXPECT_EQ(Page().FAllProblems.size(), 5u);
+    EXPECT_EQ(Page().lblProbList->Caption(), "Active Problems   (5 of 5)");
+    EXPECT_EQ(Page().MString(LineOf("7023"), 2), "A * " "   ");  // acute
+    EXPECT_EQ(Page().MString(LineOf("7022"), 2), "A   (u)");     // transcribed
+    EXPECT_EQ(Page().MString(LineOf("7006"), 2), "A   #");       // SNOMED CT code inactive
+    EXPECT_EQ(Page().MString(LineOf("7005"), 7), "Cardiology Clinic");
+    EXPECT_EQ(Page().MString(LineOf("7005"), 8), "Tallis,Maren");
+    EXPECT_EQ(Page().MString(LineOf("7006"), 11), "0");  // no clinic
+    EXPECT_NE(Page().MString(LineOf("7021"), 3).find("ICD-10-CM Text: Essential Hypertension"), std::string::npos);
+    // comments only for the problems that have them
+    EXPECT_EQ(CountOf("QBQQPL PROB COMMENTS"), 2u);
+    ASSERT_EQ(Captions(), std::vector<std::string>{"Inactive SNOMED CT Codes Found"});
+    EXPECT_NE(FBoxes[0].Text.find("There are 1 active problem(s)"), std::string::npos);
+    // newest update first
+    EXPECT_EQ(Page().MString(0, 1), "7023");
+
+    Page().SetView('B');
+    Page().SetView('A');
+    EXPECT_EQ(Captions().size(), 1u);  // once per patient
+    EXPECT_EQ(CountOf("QBQQPL PROBLEM LIST"), 3u);
+}
+
+TEST_F(ProblemsPage, ViewsTakeTheirRowsAndColumns) {
+    Show(Galloway);
+    Page().SetView('I');
+    EXPECT_EQ(Page().lblProbList->Caption(), "Inactive Problems   (1 of 1)");
+    EXPECT_EQ(Page().MString(0, 1), "7007");
+    Page().SetView('R');
+    EXPECT_EQ(Page().lblProbList->Caption(), "Removed Problems   (1 of 1)");
+    EXPECT_EQ(Page().MString(0, 1), "7024");
+    Page().SetView('B');
+    EXPECT_EQ(Page().lblProbList->Caption(), "Active and Inactive Problems   (6 of 6)");
+    // the outpatient view shows the location, not provider or service
+    EXPECT_GT(Page().hdrProbList->Sections()->Items(6)->Width(), 0);
+    EXPECT_EQ(Page().hdrProbList->Sections()->Items(7)->Width(), 0);
+    EXPECT_GT(Page().hdrProbList->Sections()->Items(1)->Width(), 0);
+    // a grid line reads as its column names and values
+    EXPECT_NE(Page().lstProbList->Items()->Strings(LineOf("7005")).find("Description: Atrial fibrillation"),
+              std::string::npos);
+}
+
+TEST_F(ProblemsPage, ThePatientWithoutProblemsReadsNoProblemsFound) {
+    Show("100002");
+    EXPECT_EQ(Page().MString(0, 3), "No problems found.");
+    EXPECT_EQ(Page().lblProbList->Caption(), "Active Problems   (0 of 0)");
+    EXPECT_FALSE(Page().mnuActInactivate->Enabled());
+}
+
+TEST_F(ProblemsPage, ClinicFilterKeepsNoneRecordedForProblemsWithClinicZero) {
+    Show(Galloway);
+    struct Case {
+        std::vector<std::string> Clinics;
+        std::vector<std::string> Shown;
+    };
+    const std::vector<Case> cases = {
+        {{"23"}, {"7005"}},
+        {{"23", "-1"}, {"7005", "7006"}},  // "<None recorded>" keeps the problem without clinic
+        {{"0"}, {"7005", "7006", "7021", "7022", "7023"}},
+    };
+    for (const Case& c : cases) {
+        PLFilters->ClinicList.Clear();
+        for (const std::string& ien : c.Clinics) PLFilters->ClinicList.Add(ien);
+        Page().ApplyViewFilters();
+        Page().RefreshList();
+        std::vector<std::string> shown;
+        for (int i = 0; i < Page().lstProbList->Count(); ++i) shown.push_back(Page().MString(i, 1));
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(shown, c.Shown) << c.Clinics.size();
+    }
+    PLFilters->ClinicList.Clear();
+    PLFilters->ClinicList.Add("23");
+    Page().pnlRightResize();
+    EXPECT_EQ(Page().lblProbList->Caption(), "Active Problems   (1 of 5)");
+}
+
+TEST_F(ProblemsPage, ProviderFilterHidesOtherProvidersProblems) {
+    FHost.DataStore().Execute("UPDATE problem SET provider_ien = 1212 WHERE ien = 7021");
+    Show(Galloway);
+    PLFilters->ProviderList.Clear();
+    PLFilters->ProviderList.Add("1212");
+    Page().ApplyViewFilters();
+    Page().RefreshList();
+    ASSERT_EQ(Page().lstProbList->Count(), 1);
+    EXPECT_EQ(Page().MString(0, 1), "7021");
+}
+
+TEST_F(ProblemsPage, InpatientRowsCarryTheirServiceAndTheServiceColumns) {
+    Show(Ashford);
+    EXPECT_EQ(Page().MString(LineOf("7001"), 9), "Medicine");
+    EXPECT_EQ(Page().MString(LineOf("7001"), 12), "1");
+    // its ICD code is inactive, which ICD-10 coding does not mark
+    EXPECT_EQ(Page().MString(LineOf("7003"), 2), "A      ");
+    // the inpatient's view is by service: provider and service shown, not the location
+    EXPECT_EQ(PLUser->usCurrentView, "S");
+    EXPECT_EQ(Page().hdrProbList->Sections()->Items(6)->Width(), 0);
+    EXPECT_GT(Page().hdrProbList->Sections()->Items(7)->Width(), 0);
+    EXPECT_GT(Page().hdrProbList->Sections()->Items(8)->Width(), 0);
+}
+
+TEST_F(ProblemsPage, ShowCommentsAddsNineBlankLinesAndSaveDefaultKeepsIt) {
+    Show(Galloway);
+    const std::string before = Page().MString(LineOf("7021"), 3);
+    EXPECT_EQ(before.find("         Home readings"), std::string::npos);
+    Page().mnuViewCommentsClick();
+    const std::string shown = Page().MString(LineOf("7021"), 3);
+    EXPECT_NE(shown.find("\r\n         Home readings under 140/90\r\n         Lisinopril raised to 20 mg\r\n"),
+              std::string::npos);
+    EXPECT_NE(shown.find("ICD-10-CM Text"), std::string::npos);
+    EXPECT_TRUE(Page().mnuViewComments->Checked());
+
+    FAnswer = [](const ui::TMessageBoxRequest&) { return ui::mrYes; };
+    Page().mnuViewSaveClick();
+    EXPECT_EQ(Stored("SELECT value FROM parameter WHERE name = 'QBQQPL USER VIEW' AND entity = 'USR.1201'"),
+              "C/^;;A;1;0");
+    // back to the default view: the saved comments flag returns from the host
+    Page().mnuViewCommentsClick();
+    EXPECT_FALSE(Page().mnuViewComments->Checked());
+    Page().mnuViewResetClick();
+    EXPECT_TRUE(Page().mnuViewComments->Checked());
+    EXPECT_NE(Page().MString(LineOf("7021"), 3).find("         Lisinopril"), std::string::npos);
+}
+
+TEST_F(ProblemsPage, InactivateAndVerifyWorkOnTheSelectedProblemsOnly) {
+    Show(Galloway);
+    SetEncounter();
+    FBoxes.clear();
+    SelectOnly({"7022", "7023"});
+    EXPECT_TRUE(Page().mnuActInactivate->Enabled());
+    EXPECT_TRUE(Page().mnuActVerify->Enabled());
+    Page().lstProbActsClick(250);  // one transcribed, one already verified
+    EXPECT_EQ(Stored("SELECT condition FROM problem WHERE ien = 7022"), "P");
+    EXPECT_EQ(Captions(), std::vector<std::string>{"Problem not updated"});
+    EXPECT_EQ(Page().MString(LineOf("7022"), 2), "A   ");
+    EXPECT_FALSE(Page().mnuActVerify->Enabled());
+
+    SelectOnly({"7023"});
+    Page().lstProbActsClick(200);
+    EXPECT_EQ(Stored("SELECT status FROM problem WHERE ien = 7023"), "I");
+    EXPECT_EQ(Stored("SELECT status FROM problem WHERE ien = 7022"), "A");
+    EXPECT_EQ(LineOf("7023"), -1);
+    EXPECT_EQ(Page().lblProbList->Caption(), "Active Problems   (4 of 4)");
+}
+
+TEST_F(ProblemsPage, VerifyReportsAnInactiveCode) {
+    Show(Galloway);
+    SetEncounter();
+    FBoxes.clear();
+    SelectOnly({"7006", "7022"});
+    Page().lstProbActsClick(250);
+    EXPECT_EQ(Captions(), std::vector<std::string>{"Inactive Code"});
+    EXPECT_EQ(Stored("SELECT condition FROM problem WHERE ien = 7022"), "P");
+}
+
+TEST_F(ProblemsPage, RestoreBringsARemovedProblemBackForThePhysicianOnly) {
+    Show(Galloway);
+    SetEncounter();
+    Page().SetView('R');
+    SelectOnly({"7024"});
+    EXPECT_TRUE(Page().mnuActRestore->Enabled());
+    Page().lstProbActsClick(550);
+    EXPECT_EQ(Stored("SELECT removed FROM problem WHERE ien = 7024"), "0");
+    EXPECT_EQ(Page().MString(0, 3), "No problems found.");
+}
+
+TEST_F(ProblemsPage, TheHostRefusesARestoreOrVerifyFromANurse) {
+    Show(Galloway, "quiller12;jonas.1202");
+    EXPECT_FALSE(PLUser->usPrimeUser);
+    EXPECT_EQ(Page().lstView->Items()->Count(), 3);  // no "Removed"
+    EXPECT_FALSE(Page().mnuViewRemoved->Enabled());
+    SelectOnly({"7022"});
+    EXPECT_FALSE(Page().mnuActVerify->Enabled());
+    // whatever the client sends, the host checks the right itself
+    rtl::TStringList reply;
+    ProblemVerify(&reply, "7022");
+    ASSERT_GE(reply.Count(), 2);
+    EXPECT_EQ(reply[0], "0");
+    ProblemReplace(&reply, "7024");
+    EXPECT_EQ(reply[0], "0");
+    EXPECT_EQ(Stored("SELECT condition || removed FROM problem WHERE ien IN (7022) "), "T0");
+    EXPECT_EQ(Stored("SELECT removed FROM problem WHERE ien = 7024"), "1");
+}
+
+TEST_F(ProblemsPage, ThePhysicianAddsAProblemFromHerCategoryList) {
+    Show(Galloway);
+    SetEncounter();
+    Page().lstProbActsClick(100);
+    ASSERT_TRUE(Page().pnlPick->Visible());
+    ASSERT_EQ(Page().lstCatPick->Count(), 2);
+    EXPECT_EQ(Page().lstCatPick->Items()->Strings(0), "9701^CARDIOVASCULAR");
+    // the category's problems: term, text, ICD code, SNOMED CT concept
+    ASSERT_EQ(Page().lstProbPick->Count(), 2);
+    EXPECT_EQ(Page().lstProbPick->Items()->Strings(1), "9108^Unspecified atrial fibrillation^I48.91^9108^^^^ICD-10-CM");
+    FBoxes.clear();
+    // a duplicate of her atrial fibrillation: declined, nothing opens
+    FAnswer = [](const ui::TMessageBoxRequest&) { return ui::mrNo; };
+    Page().AddProblem(Page().lstProbPick->Items()->Strings(1));
+    EXPECT_EQ(Captions(), std::vector<std::string>{"Confirmation"});
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Page().MString(Page().lstProbList->ItemIndex(), 1), "7005");  // highlighted
+
+    // the general category's headache
+    Page().lstCatPick->SetItemIndex(1);
+    Page().lstCatPick->OnClick(Page().lstCatPick);
+    ASSERT_EQ(Page().lstProbPick->Count(), 3);
+    EXPECT_EQ(Page().lstProbPick->Items()->Strings(0), "9134^Headache^R51.9^9106^^25064002^^ICD-10-CM");
+    FAnswer = nullptr;
+    Page().AddProblem(Page().lstProbPick->Items()->Strings(0));
+    ASSERT_NE(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Page().lblProbList->Caption(), "Add Problem");
+    TfrmdlgProb& dialog = *Page().dlgProbs;
+    EXPECT_EQ(dialog.lblAct->Caption(), "Adding");
+    EXPECT_EQ(dialog.edProb->Text(), "Headache");
+    dialog.rgImmediacy->SetItemIndex(1);
+    dialog.AddComment("Worse in the mornings");
+    dialog.bbOKClick();
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+    const std::string ien = Stored("SELECT MAX(ien) FROM problem WHERE dfn = 100010 AND narrative = 'Headache'"
+                                   " AND removed = 0");
+    ASSERT_NE(ien, "<none>");
+    EXPECT_EQ(Stored("SELECT lexicon_ien || '/' || icd_code || '/' || sct_code || '/' || priority || '/' ||"
+                     " condition || '/' || provider_ien || '/' || clinic_ien || '/' || entered_by FROM problem"
+                     " WHERE ien = " + ien),
+              "9134/R51.9/25064002/C/P/1201/21/1201");
+    EXPECT_EQ(Stored("SELECT group_concat(narrative) FROM problem_comment WHERE problem_ien = " + ien),
+              "Worse in the mornings");
+    EXPECT_GE(LineOf(ien), 0);  // the list was loaded again
+    EXPECT_EQ(Page().lblProbList->Caption(), "Active Problems   (6 of 6)");
+}
+
+TEST_F(ProblemsPage, ASecondOkAfterARefusalSendsEachNewCommentOnce) {
+    Show(Galloway);
+    SetEncounter();
+    SelectOnly({"7021"});
+    Page().lstProbActsClick(400);
+    ASSERT_NE(Page().dlgProbs, nullptr);
+    TfrmdlgProb& dialog = *Page().dlgProbs;
+    EXPECT_EQ(dialog.lblAct->Caption(), "Editing:");
+    ASSERT_EQ(dialog.lstComments->Count(), 2);
+    dialog.AddComment("DELETED");  // a real comment that reads so is kept
+    dialog.RemoveComment(0);       // removed by its flag; the line keeps its text
+    EXPECT_NE(dialog.lstComments->Items()->Strings(0).find("Home readings"), std::string::npos);
+    // the first OK is refused for its date
+    dialog.edOnset->SetText("T+5");
+    FBoxes.clear();
+    dialog.bbOKClick();
+    EXPECT_EQ(Captions(), std::vector<std::string>{"Information"});
+    EXPECT_EQ(FBoxes[0].Text, "Onset dates in the future are not allowed.");
+    ASSERT_NE(Page().dlgProbs, nullptr);
+    dialog.edOnset->SetText("");
+    Page().dlgProbs->bbOKClick();
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Stored("SELECT group_concat(narrative, '|') FROM problem_comment WHERE problem_ien = 7021"),
+              "Lisinopril raised to 20 mg|DELETED");
+}
+
+TEST_F(ProblemsPage, RemoveFilesTheLastNewCommentAndTheNurseCannotRemove) {
+    Show(Galloway);
+    SetEncounter();
+    SelectOnly({"7023"});
+    Page().lstProbActsClick(500);
+    ASSERT_NE(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Page().dlgProbs->bbFile->Caption(), "Remove");
+    Page().dlgProbs->AddComment("Resolved, entered in error");
+    Page().dlgProbs->bbOKClick();
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Stored("SELECT removed FROM problem WHERE ien = 7023"), "1");
+    EXPECT_EQ(Stored("SELECT narrative FROM problem_comment WHERE problem_ien = 7023"), "Resolved, entered in error");
+    EXPECT_EQ(LineOf("7023"), -1);
+}
+
+TEST_F(ProblemsPage, CancelAsksOnlyAfterAChange) {
+    Show(Galloway);
+    SetEncounter();
+    SelectOnly({"7005"});
+    Page().lstProbActsClick(400);
+    ASSERT_NE(Page().dlgProbs, nullptr);
+    FBoxes.clear();
+    Page().dlgProbs->rgImmediacy->SetItemIndex(0);
+    Page().dlgProbs->fChanged = true;
+    FAnswer = [](const ui::TMessageBoxRequest&) { return ui::mrNo; };
+    Page().dlgProbs->bbQuitClick();
+    EXPECT_EQ(Captions(), std::vector<std::string>{"Add/Edit a Problem"});
+    ASSERT_NE(Page().dlgProbs, nullptr);
+    EXPECT_FALSE(Page().dlgProbs->FCanQuit);
+    FAnswer = nullptr;  // Yes
+    Page().dlgProbs->bbQuitClick();
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Page().lblProbList->Caption(), "Active Problems   (5 of 5)");
+}
+
+TEST_F(ProblemsPage, TheNurseTypesANewProblem) {
+    Show(Galloway, "quiller12;jonas.1202");
+    SetEncounter();
+    Page().lstProbActsClick(100);
+    EXPECT_TRUE(Page().edProbEnt->Visible());
+    EXPECT_FALSE(Page().lstCatPick->Visible());
+    Page().AddProblem("^Knee pain^799.9^");
+    ASSERT_NE(Page().dlgProbs, nullptr);
+    Page().dlgProbs->bbOKClick();
+    // a problem she enters waits for a physician's verification
+    EXPECT_EQ(Stored("SELECT condition || '/' || entered_by FROM problem WHERE narrative = 'Knee pain'"), "T/1202");
+}
+
+TEST_F(ProblemsPage, ScreenshotOfTheTabWithTheEditDialogOpen) {
+    Show(Galloway);
+    SetEncounter();
+    Page().mnuViewCommentsClick();
+    SelectOnly({"7021"});
+    Page().lstProbActsClick(400);
+    ASSERT_NE(Page().dlgProbs, nullptr);
+    const std::string file = (std::filesystem::current_path() / "problems-edit-dialog.png").string();
+    std::filesystem::remove(file);
+    ASSERT_TRUE(ui::test::SaveScreenshot(FFrame.get(), file));
+    EXPECT_GT(std::filesystem::file_size(file), 2000u);
+}
+
+TEST_F(ProblemsPage, AnnotateFilesTheCommentAndTellsARefusal) {
+    Show(Galloway);
+    SetEncounter();
+    std::string comment = "Seen by cardiology";
+    ui::TModalHandlerScope typed([&](ui::TCustomForm& Form) {
+        auto* dialog = dynamic_cast<TfrmProbCmt*>(&Form);
+        if (!dialog) return ui::mrCancel;
+        EXPECT_EQ(dialog->Caption(), "Annotate a problem");
+        dialog->edComment->SetText(comment);
+        dialog->bbOK->Click();
+        return ui::mrOk;
+    });
+    SelectOnly({"7005"});
+    Page().lstProbActsClick(600);
+    EXPECT_EQ(Stored("SELECT group_concat(narrative, '|') FROM problem_comment WHERE problem_ien = 7005"),
+              "Anticoagulated, see cardiology|Seen by cardiology");
+    // the host refuses a filing whose responsible provider it does not know; the page says so
+    // instead of passing it for done
+    FHost.DataStore().Execute("UPDATE problem SET provider_ien = 99999 WHERE ien = 7005");
+    FBoxes.clear();
+    comment = "INR 2.3";
+    SelectOnly({"7005"});
+    Page().lstProbActsClick(600);
+    ASSERT_EQ(Captions(), std::vector<std::string>{"Information"});
+    EXPECT_EQ(FBoxes[0].Text.rfind("Unable to update record: ", 0), 0u);
+    EXPECT_EQ(Stored("SELECT COUNT(*) FROM problem_comment WHERE problem_ien = 7005"), "2");
+}
+
+TEST_F(ProblemsPage, ARefusedDirectUpdateIsToldAndTheRowKeepsItsMark) {
+    Show(Galloway);
+    SetEncounter();
+    // verified meanwhile elsewhere: the host refuses with "0" and its reason
+    FHost.DataStore().Execute("UPDATE problem SET condition = 'P' WHERE ien = 7022");
+    FBoxes.clear();
+    SelectOnly({"7022"});
+    Page().lstProbActsClick(250);
+    ASSERT_EQ(Captions(), std::vector<std::string>{"Information"});
+    EXPECT_EQ(FBoxes[0].Text, "Unable to update record: \r\n The problem is already verified (7022)");
+    EXPECT_EQ(Page().MString(LineOf("7022"), 2), "A   (u)");
+}
+
+}  // namespace
+}  // namespace zelt::test
