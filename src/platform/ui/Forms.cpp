@@ -950,7 +950,10 @@ void TCustomForm::SetActiveControl(TWinControl* Control) {
         return;
     }
     FActiveControl = Control;
-    if (!IsLoading() && FActive) SetFocusedControl(Control);
+    // An active form is on screen even when it still counts as being made (one made without
+    // Create never finishes): the keyboard goes where the form's focus goes, or Tab would move
+    // only the bookkeeping and the keys stay on the first control.
+    if (FActive && (!IsLoading() || !Control || Control->CanFocus())) SetFocusedControl(Control);
 }
 
 void TCustomForm::FocusControl(TWinControl* Control) {
