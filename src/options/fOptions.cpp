@@ -557,7 +557,7 @@ void TfrmOptions::PrepareAllPages() {
 }
 
 void DialogOptions(int& actionType) {
-    auto form = std::make_unique<TfrmOptions>(nullptr);
+    auto form = rtl::CreateUnique<TfrmOptions>(nullptr);
     ui::TTabSheet* firstFour[] = {form->tsCoverSheet, form->tsNotifications, form->tsOrderChecks, form->tsListsTeams};
     for (ui::TTabSheet* sheet : firstFour) sheet->SetTabVisible(false);
     if (actionType >= 1 && actionType <= 4) {

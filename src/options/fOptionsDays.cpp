@@ -224,7 +224,7 @@ void TfrmOptionsDays::btnOKClick() {
 
 void DialogOptionsDays(int topvalue, int leftvalue, int, int& actiontype) {
     actiontype = 0;
-    auto form = std::make_unique<TfrmOptionsDays>(nullptr);
+    auto form = rtl::CreateUnique<TfrmOptionsDays>(nullptr);
     PlaceOptionPage(form.get(), topvalue, leftvalue);
     form->ShowModal();
     actiontype = 0;

@@ -239,7 +239,7 @@ void TfrmOptionsOther::btnCancelClick() {
 
 void DialogOptionsOther(int topvalue, int leftvalue, int, int& actiontype) {
     actiontype = 0;
-    auto form = std::make_unique<TfrmOptionsOther>(nullptr);
+    auto form = rtl::CreateUnique<TfrmOptionsOther>(nullptr);
     PlaceOptionPage(form.get(), topvalue, leftvalue);
     form->ShowModal();
 }

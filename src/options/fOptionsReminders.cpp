@@ -204,7 +204,7 @@ void DialogOptionsReminders(int topvalue, int leftvalue, int, int& actiontype) {
         EditCoverSheetReminderList(true);
         return;
     }
-    auto form = std::make_unique<TfrmOptionsReminders>(nullptr);
+    auto form = rtl::CreateUnique<TfrmOptionsReminders>(nullptr);
     PlaceOptionPage(form.get(), topvalue, leftvalue);
     form->ShowModal();
     actiontype = 0;

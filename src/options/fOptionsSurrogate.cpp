@@ -184,7 +184,7 @@ void DialogOptionsSurrogate(int topvalue, int leftvalue, int, std::string& info)
     kept->Stop = MakeWQDateTime(Piece(info, '^', 4));
     *uTempSurrogate = *kept;
     {
-        auto form = std::make_unique<TfrmOptionsSurrogate>(nullptr);
+        auto form = rtl::CreateUnique<TfrmOptionsSurrogate>(nullptr);
         PlaceOptionPage(form.get(), topvalue, leftvalue);
         rtl::TScopeExit written([&] {
             info = std::to_string(kept->IEN) + "^" + kept->Name + "^" + Decimal(kept->Start) + "^" +
