@@ -241,6 +241,7 @@ Reply DefaultPatientList(const Request& request, Session& session, Store& store,
     if (code == "S") return Reply::Lines(SpecialtyPatients(store, source->Ien));
     if (code == "W") return Reply::Lines(WardPatients(store, source->Ien));
     if (code == "E") return Reply::Lines(PrimaryTeamPatients(store, source->Ien));
+    if (code == "M") return Reply::Lines({});  // the combination's patients are not gathered here
     std::string range = source->Range.empty() ? "T;T" : source->Range;
     return Reply::Lines(ClinicPatients(store, source->Ien, RangeEnd(Piece(range, ';', 1), clock, request.Name),
                                        RangeEnd(Piece(range, ';', 2), clock, request.Name), true));
@@ -316,6 +317,120 @@ Reply DefaultClinicRange(const Request&, Session& session, Store& store) {
     return Reply::Text(
         ParamValue(store, ParamEntities(SessionUser(session), session.Division), "QBQPT DEFAULT CLINIC DATE RANGE")
             .value_or("T^T"));
+}
+
+// ---- patient selection defaults ----------------------------------------------------------
+
+constexpr const char* ClinicDaysParam = "QBWTPP CLINIC DAYS";        // Monday^...^Sunday
+constexpr const char* ClinicRangeParam = "QBWTPP CLINIC RANGE";      // T-30^T+7
+constexpr const char* SourceDefaultsParam = "QBWTPP SOURCE DEFAULTS";  // prov^spec^team^ward^^tqwz
+constexpr std::array<const char*, 7> WeekdaysFromMonday = {"MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY",
+                                                           "FRIDAY", "SATURDAY", "SUNDAY"};
+
+std::string OwnParam(Store& store, const Session& session, const char* name, const std::string& dflt) {
+    return ParamValue(store, {UserEntity(SessionUser(session))}, name).value_or(dflt);
+}
+
+std::string RelativeDay(std::int64_t days) {
+    if (days == 0) return "T";
+    return days > 0 ? "T+" + std::to_string(days) : "T" + std::to_string(days);
+}
+
+// The `index`th "^" piece of a literal as a whole number; refused when it is none.
+std::int64_t WholePiece(const Request& request, const std::string& text, int index) {
+    std::string piece = Piece(text, '^', index);
+    if (piece.empty()) return 0;
+    bool negative = piece[0] == '-';
+    if (!IsWholeNumber(negative ? piece.substr(1) : piece))
+        throw ParamError(request.Name + ": \"" + piece + "\" is not a whole number.");
+    return std::stoll(piece);
+}
+
+void RequireIn(const Request& request, Store& store, std::int64_t ien, std::string_view sql, const char* what) {
+    if (ien != 0 && !store.QueryValue(sql, {ien})) throw ParamError(request.Name + ": there is no such " + what + ".");
+}
+
+Reply ClinicUserRange(const Request&, Session& session, Store& store) {
+    return Reply::Text(OwnParam(store, session, ClinicRangeParam, "T^T"));
+}
+
+Reply ClinicWeekdays(const Request&, Session& session, Store& store) {
+    return Reply::Text(OwnParam(store, session, ClinicDaysParam, "0^0^0^0^0^0^0"));
+}
+
+Reply SourceDefaults(const Request&, Session& session, Store& store) {
+    return Reply::Text(OwnParam(store, session, SourceDefaultsParam, "0^0^0^0^0^0"));
+}
+
+// start^stop^monday^...^sunday^
+Reply SaveClinicDefaults(const Request& request, Session& session, Store& store) {
+    const std::string& item = LiteralParam(request, 0);
+    const std::int64_t start = WholePiece(request, item, 1), stop = WholePiece(request, item, 2);
+    if (start < -999 || start > 999 || stop < -999 || stop > 999)
+        throw ParamError(request.Name + ": the clinic range lies within 999 days of today.");
+    std::string days;
+    for (int day = 0; day < 7; ++day) {
+        std::int64_t clinic = WholePiece(request, item, day + 3);
+        RequireIn(request, store, clinic, "SELECT 1 FROM location WHERE ien = ?1 AND kind = 'C'", "clinic");
+        days += (day ? "^" : "") + std::to_string(clinic);
+    }
+    const std::string entity = UserEntity(SessionUser(session));
+    Store::Transaction transaction(store);
+    SetParam(store, entity, ClinicRangeParam, "1", RelativeDay(start) + "^" + RelativeDay(stop));
+    SetParam(store, entity, ClinicDaysParam, "1", days);
+    transaction.Commit();
+    return Reply::Text("1");
+}
+
+// source^sort^provider^specialty^team^ward^tqwz^: the defaults, and the source patient selection
+// opens with (a clinic source by weekday, over the saved clinic range).
+Reply SavePtListDefaults(const Request& request, Session& session, Store& store) {
+    const std::string& item = LiteralParam(request, 0);
+    const std::string source = Piece(item, '^', 1), sort = Piece(item, '^', 2);
+    if (source.size() != 1 || std::string("PSTWCEM").find(source) == std::string::npos)
+        throw ParamError(request.Name + ": the list source must be P, S, T, W, C, E or M.");
+    if (sort.size() != 1 || std::string("ARPTS").find(sort) == std::string::npos)
+        throw ParamError(request.Name + ": the sort must be A, R, P, T or S.");
+    const std::int64_t provider = WholePiece(request, item, 3), specialty = WholePiece(request, item, 4),
+                       team = WholePiece(request, item, 5), ward = WholePiece(request, item, 6),
+                       tqwz = WholePiece(request, item, 7);
+    RequireIn(request, store, provider, "SELECT 1 FROM user_account WHERE ien = ?1", "provider");
+    RequireIn(request, store, specialty, "SELECT 1 FROM specialty WHERE ien = ?1", "specialty");
+    RequireIn(request, store, ward, "SELECT 1 FROM location WHERE ien = ?1 AND kind = 'W'", "ward");
+    RequireIn(request, store, tqwz, "SELECT 1 FROM team WHERE ien = ?1 AND kind = 'P'", "primary-care team");
+    if (team != 0) RequireOwnList(request, store, session, team);
+    const std::string entity = UserEntity(SessionUser(session));
+    Store::Transaction transaction(store);
+    SetParam(store, entity, SourceDefaultsParam, "1",
+             std::to_string(provider) + "^" + std::to_string(specialty) + "^" + std::to_string(team) + "^" +
+                 std::to_string(ward) + "^^" + std::to_string(tqwz));
+    SetParam(store, entity, "QBQPT LIST ORDER", "1", sort);
+    ClearParam(store, entity, SourceParam);
+    std::int64_t chosen = 0;
+    switch (source[0]) {
+        case 'P': chosen = provider; break;
+        case 'S': chosen = specialty; break;
+        case 'T': chosen = team; break;
+        case 'W': chosen = ward; break;
+        case 'E': chosen = tqwz; break;
+        default: break;
+    }
+    if (source == "C") {
+        const std::string range = OwnParam(store, session, ClinicRangeParam, "T^T");
+        const std::string days = OwnParam(store, session, ClinicDaysParam, "");
+        for (int day = 0; day < 7; ++day) {
+            std::string clinic = Piece(days, '^', day + 1);
+            if (IsWholeNumber(clinic) && clinic != "0")
+                SetParam(store, entity, SourceParam, WeekdaysFromMonday[day],
+                         "C^" + clinic + "^" + Piece(range, '^', 1) + ";" + Piece(range, '^', 2));
+        }
+    } else if (source == "M") {
+        SetParam(store, entity, SourceParam, "1", "M^0");
+    } else if (chosen != 0) {
+        SetParam(store, entity, SourceParam, "1", source + "^" + std::to_string(chosen));
+    }
+    transaction.Commit();
+    return Reply::Text("1");
 }
 
 // The patients the user last opened, newest first.
@@ -807,6 +922,12 @@ void RegisterPatientProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWPT CLINRNG", ClinicRanges);
     chart("QBQPT DEFAULT CLINIC DATE RANG", DefaultClinicRange);
     chart("QBWPT TOP", TopPatients);
+    chart("QBWTPP CLRANGE", ClinicUserRange);
+    chart("QBWTPP CLDAYS", ClinicWeekdays);
+    chart("QBWTPP SORTDEF", DefaultListSort);
+    chart("QBWTPP LSDEF", SourceDefaults);
+    chart("QBWTPP SAVECD", SaveClinicDefaults);
+    chart("QBWTPP SAVEPLD", SavePtListDefaults);
     auto lookup = [clock = chart.Clock()](auto handler, bool restricted) {
         return [clock, handler, restricted](const Request& r, Session& s, Store& st) {
             return handler(r, s, st, *clock, restricted);
