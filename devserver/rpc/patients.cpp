@@ -3,6 +3,7 @@
 // the chart loads, the sensitive-record check, record flags, combat service, notices, other sites
 // and primary care. Every procedure that reads a patient's chart checks first that the user may.
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <map>
 
@@ -429,6 +430,89 @@ Reply SavePtListDefaults(const Request& request, Session& session, Store& store)
     } else if (chosen != 0) {
         SetParam(store, entity, SourceParam, "1", source + "^" + std::to_string(chosen));
     }
+    transaction.Commit();
+    return Reply::Text("1");
+}
+
+// ---- personal lists ------------------------------------------------------------------------
+
+constexpr const char* ListVisibilityParam = "QBWTPP LIST VISIBILITY";  // by list IEN, 0 or 1
+
+// A personal list the user owns; shared team lists and other users' lists are refused.
+std::int64_t OwnedList(const Request& request, const std::string& ien, Store& store, const Session& session) {
+    if (!IsWholeNumber(ien)) throw ParamError(request.Name + ": \"" + ien + "\" is no list.");
+    std::optional<std::string> owner =
+        store.QueryValue("SELECT COALESCE(owner_ien, 0) FROM team WHERE ien = ?1 AND kind = 'L'", {std::stoll(ien)});
+    if (!owner) throw ParamError(request.Name + ": there is no such list.");
+    if (*owner != std::to_string(SessionUser(session)))
+        throw ParamError(request.Name + ": only its owner may change or delete a personal list.");
+    return std::stoll(ien);
+}
+
+std::string ListLine(Store& store, const Session& session, std::int64_t ien, const std::string& name) {
+    std::string visibility =
+        ParamValue(store, {UserEntity(SessionUser(session))}, ListVisibilityParam, std::to_string(ien)).value_or("1");
+    return std::to_string(ien) + "^" + name + "^^^^^^^" + visibility;
+}
+
+// The user's own lists: IEN ^ name ^ ... ^ visibility (piece 9).
+Reply PersonalLists(const Request&, Session& session, Store& store) {
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query("SELECT ien, name FROM team WHERE kind = 'L' AND owner_ien = ?1 ORDER BY name",
+                                         {SessionUser(session)}))
+        lines.push_back(ListLine(store, session, std::stoll(Text(row, 0)), Text(row, 1)));
+    return Reply::Lines(lines);
+}
+
+// name, visibility: the new list's line, or "^reason" when the name is refused.
+Reply NewList(const Request& request, Session& session, Store& store) {
+    std::string name = LiteralParam(request, 0);
+    const std::string visibility = LiteralParam(request, 1) == "0" ? "0" : "1";
+    if (name.size() < 3 || name.size() > 30 || !std::isalpha(static_cast<unsigned char>(name[0])))
+        return Reply::Text("^The name must be 3 to 30 characters and begin with a letter.");
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != ' ')
+            return Reply::Text("^The name may hold only letters, digits and spaces.");
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    if (store.QueryValue("SELECT 1 FROM team WHERE name = ?1", {name}))
+        return Reply::Text("^There is already a list or team with that name.");
+    Store::Transaction transaction(store);
+    std::int64_t ien = std::stoll(store.QueryValue("SELECT COALESCE(MAX(ien), 0) + 1 FROM team").value_or("1"));
+    store.Execute("INSERT INTO team (ien, name, kind, owner_ien) VALUES (?1, ?2, 'L', ?3)",
+                  {ien, name, SessionUser(session)});
+    SetParam(store, UserEntity(SessionUser(session)), ListVisibilityParam, std::to_string(ien), visibility);
+    transaction.Commit();
+    return Reply::Text(ListLine(store, session, ien, name));
+}
+
+Reply DeleteList(const Request& request, Session& session, Store& store) {
+    const std::int64_t ien = OwnedList(request, LiteralParam(request, 0), store, session);
+    Store::Transaction transaction(store);
+    store.Execute("DELETE FROM team WHERE ien = ?1", {ien});
+    ClearParam(store, UserEntity(SessionUser(session)), ListVisibilityParam, std::to_string(ien));
+    transaction.Commit();
+    return Reply::Text("1");
+}
+
+// lines (DFN in piece 1), list IEN, visibility: the list's patients become the lines'.
+Reply SaveList(const Request& request, Session& session, Store& store) {
+    if (request.Params.size() < 3) throw ParamError(request.Name + ": the lines, the list and its visibility.");
+    const std::int64_t ien = OwnedList(request, LiteralParam(request, 1), store, session);
+    std::vector<std::int64_t> patients;
+    for (const auto& [subscript, line] : request.Params[0].List) {
+        std::string dfn = Piece(line, '^', 1);
+        if (dfn.empty()) continue;  // the placeholder line
+        if (!IsWholeNumber(dfn) || !store.QueryValue("SELECT 1 FROM patient WHERE dfn = ?1", {std::stoll(dfn)}))
+            throw ParamError(request.Name + ": there is no patient " + dfn + ".");
+        patients.push_back(std::stoll(dfn));
+    }
+    Store::Transaction transaction(store);
+    store.Execute("DELETE FROM team_patient WHERE team_ien = ?1", {ien});
+    for (std::int64_t dfn : patients)
+        store.Execute("INSERT OR IGNORE INTO team_patient (team_ien, dfn) VALUES (?1, ?2)", {ien, dfn});
+    SetParam(store, UserEntity(SessionUser(session)), ListVisibilityParam, std::to_string(ien),
+             LiteralParam(request, 2) == "0" ? "0" : "1");
     transaction.Commit();
     return Reply::Text("1");
 }
@@ -928,6 +1012,10 @@ void RegisterPatientProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWTPP LSDEF", SourceDefaults);
     chart("QBWTPP SAVECD", SaveClinicDefaults);
     chart("QBWTPP SAVEPLD", SavePtListDefaults);
+    chart("QBWTPP PLISTS", PersonalLists);
+    chart("QBWTPP NEWLIST", NewList);
+    chart("QBWTPP DELLIST", DeleteList);
+    chart("QBWTPP SAVELIST", SaveList);
     auto lookup = [clock = chart.Clock()](auto handler, bool restricted) {
         return [clock, handler, restricted](const Request& r, Session& s, Store& st) {
             return handler(r, s, st, *clock, restricted);
