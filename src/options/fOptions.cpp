@@ -8,6 +8,7 @@
 #include "foundation/QZUtils.h"
 #include "frame/fPage.h"
 #include "options/fOptionsDays.h"
+#include "options/fOptionsLists.h"
 #include "options/fOptionsPatientSelection.h"
 #include "options/fOptionsOther.h"
 #include "options/fOptionsReminders.h"
@@ -207,7 +208,12 @@ void TfrmOptions::CreatePages() {
     Describe(this, tsListsTeams, "memPersonalLists", 8, 118, 284, 54,
              {"Edit your personal lists of patients and diagnoses. View", "the teams you are on and the patients associated with",
               "those teams."});
-    btnPersonalLists = Button(this, tsListsTeams, "btnPersonalLists", 300, 122, 140, "Personal &Lists...", false);
+    btnPersonalLists = Button(this, tsListsTeams, "btnPersonalLists", 300, 122, 140, "Personal &Lists...");
+    btnPersonalLists->OnClick = [this](rtl::TObject*) {
+        int top = 0, left = 0, action = 0;
+        SubDialogPosition(-60, -60, top, left);
+        DialogOptionsLists(top, left, MainFontSize(), action);
+    };
     btnTeamsInfo = Button(this, tsListsTeams, "btnTeamsInfo", 300, 152, 140, "&Teams Information...", false);
     btnDiagnoses = Button(this, tsListsTeams, "btnDiagnoses", 300, 182, 140, "Personal &Diagnoses List...", false);
 

@@ -134,7 +134,8 @@ TEST_F(OptionsDialog, ListsOpenSortedByNameWithTheirMarks) {
     EXPECT_FALSE(form.btnApply->Enabled());
     EXPECT_EQ(form.lblNotificationsSurrogateText->Caption(), "<no surrogate designated>");
     EXPECT_TRUE(form.btnPatientSelection->Enabled());
-    for (ui::TButton* later : {form.btnPersonalLists, form.btnTeamsInfo, form.btnCombinations,
+    EXPECT_TRUE(form.btnPersonalLists->Enabled());
+    for (ui::TButton* later : { form.btnTeamsInfo, form.btnCombinations,
                                form.btnDiagnoses, form.btnNotesNotes, form.btnNotesTitles, form.btnGraphSettings,
                                form.btnGraphViews})
         EXPECT_FALSE(later->Enabled()) << later->Caption();
