@@ -517,6 +517,94 @@ Reply SaveList(const Request& request, Session& session, Store& store) {
     return Reply::Text("1");
 }
 
+// ---- teams ---------------------------------------------------------------------------------
+
+constexpr const char* OpenTeamParam = "QBWTPT OPEN TEAM";  // SYS, by team IEN: users may join and leave
+
+bool OpenTeam(Store& store, std::int64_t team) {
+    return ParamValue(store, {"SYS"}, OpenTeamParam, std::to_string(team)).value_or("") == "Y";
+}
+
+// IEN ^ name ^ type ^^^^ may-leave: the shared team lists the user is on, and his primary-care teams
+// (type P, never left here).
+std::vector<std::string> MemberTeams(Store& store, const Session& session) {
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query(
+             "SELECT t.ien, t.name, t.kind FROM team t JOIN team_member m ON m.team_ien = t.ien"
+             " WHERE m.user_ien = ?1 AND t.owner_ien IS NULL ORDER BY t.name",
+             {SessionUser(session)})) {
+        const std::int64_t ien = std::stoll(Text(row, 0));
+        const bool list = Text(row, 2) == "L";
+        lines.push_back(Text(row, 0) + "^" + Text(row, 1) + "^" + (list ? "TM" : "P") + "^^^^" +
+                        (list && OpenTeam(store, ien) ? "Y" : "N"));
+    }
+    return lines;
+}
+
+Reply UsersTeams(const Request&, Session& session, Store& store) { return Reply::Lines(MemberTeams(store, session)); }
+
+Reply TeamsAndLists(const Request&, Session& session, Store& store) {
+    std::vector<std::string> lines = MemberTeams(store, session);
+    for (const SqlRow& row : store.Query("SELECT ien, name FROM team WHERE kind = 'L' AND owner_ien = ?1 ORDER BY name",
+                                         {SessionUser(session)}))
+        lines.push_back(Text(row, 0) + "^" + Text(row, 1) + "^PL^^^^N");
+    return Reply::Lines(lines);
+}
+
+Reply UsersTqwzTeams(const Request&, Session& session, Store& store) {
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query(
+             "SELECT t.ien, t.name FROM team t JOIN team_member m ON m.team_ien = t.ien"
+             " WHERE m.user_ien = ?1 AND t.kind = 'P' ORDER BY t.name",
+             {SessionUser(session)}))
+        lines.push_back(Text(row, 0) + "^" + Text(row, 1) + "^E^^^^N");
+    return Reply::Lines(lines);
+}
+
+// The shared teams open for joining.
+std::vector<std::string> OpenTeams(Store& store) {
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query("SELECT ien, name FROM team WHERE kind = 'L' AND owner_ien IS NULL ORDER BY name"))
+        if (OpenTeam(store, std::stoll(Text(row, 0)))) lines.push_back(Text(row, 0) + "^" + Text(row, 1) + "^TM^^^^Y");
+    return lines;
+}
+
+Reply JoinableTeams(const Request&, Session&, Store& store) { return Reply::Lines(OpenTeams(store)); }
+
+Reply MembersOf(const Request& request, Store& store, const char* kind) {
+    const std::int64_t team = NumberParam(request, 0);
+    if (!store.QueryValue("SELECT 1 FROM team WHERE ien = ?1 AND kind = ?2", {team, std::string(kind)}))
+        throw ParamError(request.Name + ": there is no such team.");
+    return Reply::Lines(NameLines(store,
+                                  "SELECT u.ien, u.name FROM team_member m JOIN user_account u ON u.ien = m.user_ien"
+                                  " WHERE m.team_ien = ?1 ORDER BY u.name",
+                                  {team}));
+}
+
+// Joining only a team the user is offered; leaving only one he may leave.
+Reply JoinTeam(const Request& request, Session& session, Store& store) {
+    const std::int64_t team = NumberParam(request, 0);
+    const std::string ien = std::to_string(team);
+    bool offered = false;
+    for (const std::string& line : OpenTeams(store)) offered = offered || Piece(line, '^', 1) == ien;
+    if (!offered) throw ParamError(request.Name + ": this team is not open for joining.");
+    store.Execute("INSERT OR IGNORE INTO team_member (team_ien, user_ien, role) VALUES (?1, ?2, '')",
+                  {team, SessionUser(session)});
+    return Reply::Text("1");
+}
+
+Reply LeaveTeam(const Request& request, Session& session, Store& store) {
+    const std::string ien = std::to_string(NumberParam(request, 0));
+    for (const std::string& line : MemberTeams(store, session)) {
+        if (Piece(line, '^', 1) != ien) continue;
+        if (Piece(line, '^', 3) == "P" || Piece(line, '^', 3) == "E" || Piece(line, '^', 7) != "Y") break;
+        store.Execute("DELETE FROM team_member WHERE team_ien = ?1 AND user_ien = ?2",
+                      {std::stoll(ien), SessionUser(session)});
+        return Reply::Text("1");
+    }
+    throw ParamError(request.Name + ": you may not leave this team.");
+}
+
 // The patients the user last opened, newest first.
 Reply TopPatients(const Request&, Session& session, Store& store) {
     std::optional<std::string> last =
@@ -1016,6 +1104,14 @@ void RegisterPatientProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWTPP NEWLIST", NewList);
     chart("QBWTPP DELLIST", DeleteList);
     chart("QBWTPP SAVELIST", SaveList);
+    chart("QBWTPP TEAMS", UsersTeams);
+    chart("QBWTPP PLTEAMS", TeamsAndLists);
+    chart("QBWTPP PCMTEAMS", UsersTqwzTeams);
+    chart("QBWTPT ATEAMS", JoinableTeams);
+    chart("QBWTPT GETTEAM", [](const Request& r, Session&, Store& s) { return MembersOf(r, s, "L"); });
+    chart("QBWTPT GETPTEAM", [](const Request& r, Session&, Store& s) { return MembersOf(r, s, "P"); });
+    chart("QBWTPP ADDLIST", JoinTeam);
+    chart("QBWTPP REMLIST", LeaveTeam);
     auto lookup = [clock = chart.Clock()](auto handler, bool restricted) {
         return [clock, handler, restricted](const Request& r, Session& s, Store& st) {
             return handler(r, s, st, *clock, restricted);
