@@ -605,6 +605,64 @@ Reply LeaveTeam(const Request& request, Session& session, Store& store) {
     throw ParamError(request.Name + ": you may not leave this team.");
 }
 
+// ---- source combination --------------------------------------------------------------------
+
+constexpr const char* CombinationParam = "QBWTPP COMBINATION";  // by position: IEN ^ source word
+
+struct ComboKind {
+    const char* Word;
+    const char* NameSql;
+};
+
+const std::array<ComboKind, 6>& ComboKinds() {
+    static const std::array<ComboKind, 6> kinds = {{
+        {"Ward", "SELECT name FROM location WHERE ien = ?1 AND kind = 'W'"},
+        {"Clinic", "SELECT name FROM location WHERE ien = ?1 AND kind = 'C'"},
+        {"Provider", "SELECT name FROM user_account WHERE ien = ?1"},
+        {"Specialty", "SELECT name FROM specialty WHERE ien = ?1"},
+        {"List", "SELECT name FROM team WHERE ien = ?1 AND kind = 'L'"},
+        {"TQWZ", "SELECT name FROM team WHERE ien = ?1 AND kind = 'P'"},
+    }};
+    return kinds;
+}
+
+const ComboKind* ComboKindOf(const std::string& word) {
+    for (const ComboKind& kind : ComboKinds())
+        if (word == kind.Word) return &kind;
+    return nullptr;
+}
+
+// source word ^ entry name ^ IEN, in the order saved.
+Reply GetCombination(const Request&, Session& session, Store& store) {
+    std::vector<std::string> lines;
+    for (const ParamInstance& item : ParamList(store, {UserEntity(SessionUser(session))}, CombinationParam)) {
+        const std::string ien = Piece(item.Value, '^', 1), word = Piece(item.Value, '^', 2);
+        const ComboKind* kind = ComboKindOf(word);
+        if (!kind || !IsWholeNumber(ien)) continue;
+        std::optional<std::string> name = store.QueryValue(kind->NameSql, {std::stoll(ien)});
+        if (name) lines.push_back(word + "^" + *name + "^" + ien);
+    }
+    return Reply::Lines(lines);
+}
+
+// lines of IEN ^ source word; no list at all empties the combination.
+Reply SetCombination(const Request& request, Session& session, Store& store) {
+    std::vector<ParamInstance> items;
+    if (!request.Params.empty()) {
+        for (const auto& [subscript, line] : request.Params[0].List) {
+            const std::string ien = Piece(line, '^', 1), word = Piece(line, '^', 2);
+            const ComboKind* kind = ComboKindOf(word);
+            if (!kind) throw ParamError(request.Name + ": \"" + word + "\" is no source.");
+            if (!IsWholeNumber(ien) || !store.QueryValue(kind->NameSql, {std::stoll(ien)}))
+                throw ParamError(request.Name + ": there is no " + word + " " + ien + ".");
+            if (std::string(kind->Word) == "List") RequireOwnList(request, store, session, std::stoll(ien));
+            items.push_back({std::to_string(items.size() + 1), ien + "^" + word});
+        }
+    }
+    ReplaceParamList(store, UserEntity(SessionUser(session)), CombinationParam, items);
+    return Reply::Text("1");
+}
+
 // The patients the user last opened, newest first.
 Reply TopPatients(const Request&, Session& session, Store& store) {
     std::optional<std::string> last =
@@ -1112,6 +1170,8 @@ void RegisterPatientProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWTPT GETPTEAM", [](const Request& r, Session&, Store& s) { return MembersOf(r, s, "P"); });
     chart("QBWTPP ADDLIST", JoinTeam);
     chart("QBWTPP REMLIST", LeaveTeam);
+    chart("QBWTPP GETCOMBO", GetCombination);
+    chart("QBWTPP SETCOMBO", SetCombination);
     auto lookup = [clock = chart.Clock()](auto handler, bool restricted) {
         return [clock, handler, restricted](const Request& r, Session& s, Store& st) {
             return handler(r, s, st, *clock, restricted);

@@ -69,5 +69,34 @@ TEST_F(HostTeams, AJoinOrLeaveNotOfferedIsRefusedAndChangesNothing) {
     }
 }
 
+// The combination comes back with only its entry names in mixed case: the source word "TQWZ"
+// and the IEN stay as the host sent them, so a page compares and saves the host's own words.
+TEST_F(HostTeams, TheCombinationKeepsItsSourceWordsAndIsReplacedWhole) {
+    std::vector<std::string> lines;
+    for (rtl::TStrings& reply = rpcGetCombo(); static_cast<int>(lines.size()) < reply.Count();)
+        lines.push_back(reply[static_cast<int>(lines.size())]);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Ward^3 North Medicine^11", "Clinic^Cardiology Clinic^23",
+                                               "TQWZ^Green Team^52"}));
+    rtl::TStringList saved;
+    saved.Add("52^TQWZ");
+    saved.Add("12^Ward");
+    rpcSetCombo(&saved);
+    lines.clear();
+    for (rtl::TStrings& reply = rpcGetCombo(); static_cast<int>(lines.size()) < reply.Count();)
+        lines.push_back(reply[static_cast<int>(lines.size())]);
+    EXPECT_EQ(lines, (std::vector<std::string>{"TQWZ^Green Team^52", "Ward^4 South Surgery^12"}));
+    rtl::TStringList none;
+    rpcSetCombo(&none);
+    EXPECT_EQ(rpcGetCombo().Count(), 0);
+
+    rtl::TStringList wrong;
+    wrong.Add("52^Tqwz");  // the word a whole-line mixed case would have made
+    EXPECT_THROW(rpcSetCombo(&wrong), rtl::EAbort);
+    wrong.Clear();
+    wrong.Add("44^List");  // another user's personal list
+    EXPECT_THROW(rpcSetCombo(&wrong), rtl::EAbort);
+    EXPECT_EQ(FServerErrors.size(), 2u);
+}
+
 }  // namespace
 }  // namespace zelt::test
