@@ -3,6 +3,7 @@
 // the chart loads, the sensitive-record check, record flags, combat service, notices, other sites
 // and primary care. Every procedure that reads a patient's chart checks first that the user may.
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <map>
 
@@ -241,6 +242,7 @@ Reply DefaultPatientList(const Request& request, Session& session, Store& store,
     if (code == "S") return Reply::Lines(SpecialtyPatients(store, source->Ien));
     if (code == "W") return Reply::Lines(WardPatients(store, source->Ien));
     if (code == "E") return Reply::Lines(PrimaryTeamPatients(store, source->Ien));
+    if (code == "M") return Reply::Lines({});  // the combination's patients are not gathered here
     std::string range = source->Range.empty() ? "T;T" : source->Range;
     return Reply::Lines(ClinicPatients(store, source->Ien, RangeEnd(Piece(range, ';', 1), clock, request.Name),
                                        RangeEnd(Piece(range, ';', 2), clock, request.Name), true));
@@ -316,6 +318,349 @@ Reply DefaultClinicRange(const Request&, Session& session, Store& store) {
     return Reply::Text(
         ParamValue(store, ParamEntities(SessionUser(session), session.Division), "QBQPT DEFAULT CLINIC DATE RANGE")
             .value_or("T^T"));
+}
+
+// ---- patient selection defaults ----------------------------------------------------------
+
+constexpr const char* ClinicDaysParam = "QBWTPP CLINIC DAYS";        // Monday^...^Sunday
+constexpr const char* ClinicRangeParam = "QBWTPP CLINIC RANGE";      // T-30^T+7
+constexpr const char* SourceDefaultsParam = "QBWTPP SOURCE DEFAULTS";  // prov^spec^team^ward^^tqwz
+constexpr std::array<const char*, 7> WeekdaysFromMonday = {"MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY",
+                                                           "FRIDAY", "SATURDAY", "SUNDAY"};
+
+std::string OwnParam(Store& store, const Session& session, const char* name, const std::string& dflt) {
+    return ParamValue(store, {UserEntity(SessionUser(session))}, name).value_or(dflt);
+}
+
+std::string RelativeDay(std::int64_t days) {
+    if (days == 0) return "T";
+    return days > 0 ? "T+" + std::to_string(days) : "T" + std::to_string(days);
+}
+
+// The `index`th "^" piece of a literal as a whole number; refused when it is none.
+std::int64_t WholePiece(const Request& request, const std::string& text, int index) {
+    std::string piece = Piece(text, '^', index);
+    if (piece.empty()) return 0;
+    bool negative = piece[0] == '-';
+    if (!IsWholeNumber(negative ? piece.substr(1) : piece))
+        throw ParamError(request.Name + ": \"" + piece + "\" is not a whole number.");
+    return std::stoll(piece);
+}
+
+void RequireIn(const Request& request, Store& store, std::int64_t ien, std::string_view sql, const char* what) {
+    if (ien != 0 && !store.QueryValue(sql, {ien})) throw ParamError(request.Name + ": there is no such " + what + ".");
+}
+
+Reply ClinicUserRange(const Request&, Session& session, Store& store) {
+    return Reply::Text(OwnParam(store, session, ClinicRangeParam, "T^T"));
+}
+
+Reply ClinicWeekdays(const Request&, Session& session, Store& store) {
+    return Reply::Text(OwnParam(store, session, ClinicDaysParam, "0^0^0^0^0^0^0"));
+}
+
+Reply SourceDefaults(const Request&, Session& session, Store& store) {
+    return Reply::Text(OwnParam(store, session, SourceDefaultsParam, "0^0^0^0^0^0"));
+}
+
+// start^stop^monday^...^sunday^
+Reply SaveClinicDefaults(const Request& request, Session& session, Store& store) {
+    const std::string& item = LiteralParam(request, 0);
+    const std::int64_t start = WholePiece(request, item, 1), stop = WholePiece(request, item, 2);
+    if (start < -999 || start > 999 || stop < -999 || stop > 999)
+        throw ParamError(request.Name + ": the clinic range lies within 999 days of today.");
+    std::string days;
+    for (int day = 0; day < 7; ++day) {
+        std::int64_t clinic = WholePiece(request, item, day + 3);
+        RequireIn(request, store, clinic, "SELECT 1 FROM location WHERE ien = ?1 AND kind = 'C'", "clinic");
+        days += (day ? "^" : "") + std::to_string(clinic);
+    }
+    const std::string entity = UserEntity(SessionUser(session));
+    Store::Transaction transaction(store);
+    SetParam(store, entity, ClinicRangeParam, "1", RelativeDay(start) + "^" + RelativeDay(stop));
+    SetParam(store, entity, ClinicDaysParam, "1", days);
+    transaction.Commit();
+    return Reply::Text("1");
+}
+
+// source^sort^provider^specialty^team^ward^tqwz^: the defaults, and the source patient selection
+// opens with (a clinic source by weekday, over the saved clinic range).
+Reply SavePtListDefaults(const Request& request, Session& session, Store& store) {
+    const std::string& item = LiteralParam(request, 0);
+    const std::string source = Piece(item, '^', 1), sort = Piece(item, '^', 2);
+    if (source.size() != 1 || std::string("PSTWCEM").find(source) == std::string::npos)
+        throw ParamError(request.Name + ": the list source must be P, S, T, W, C, E or M.");
+    if (sort.size() != 1 || std::string("ARPTS").find(sort) == std::string::npos)
+        throw ParamError(request.Name + ": the sort must be A, R, P, T or S.");
+    const std::int64_t provider = WholePiece(request, item, 3), specialty = WholePiece(request, item, 4),
+                       team = WholePiece(request, item, 5), ward = WholePiece(request, item, 6),
+                       tqwz = WholePiece(request, item, 7);
+    RequireIn(request, store, provider, "SELECT 1 FROM user_account WHERE ien = ?1", "provider");
+    RequireIn(request, store, specialty, "SELECT 1 FROM specialty WHERE ien = ?1", "specialty");
+    RequireIn(request, store, ward, "SELECT 1 FROM location WHERE ien = ?1 AND kind = 'W'", "ward");
+    RequireIn(request, store, tqwz, "SELECT 1 FROM team WHERE ien = ?1 AND kind = 'P'", "primary-care team");
+    if (team != 0) RequireOwnList(request, store, session, team);
+    const std::string entity = UserEntity(SessionUser(session));
+    Store::Transaction transaction(store);
+    SetParam(store, entity, SourceDefaultsParam, "1",
+             std::to_string(provider) + "^" + std::to_string(specialty) + "^" + std::to_string(team) + "^" +
+                 std::to_string(ward) + "^^" + std::to_string(tqwz));
+    SetParam(store, entity, "QBQPT LIST ORDER", "1", sort);
+    ClearParam(store, entity, SourceParam);
+    std::int64_t chosen = 0;
+    switch (source[0]) {
+        case 'P': chosen = provider; break;
+        case 'S': chosen = specialty; break;
+        case 'T': chosen = team; break;
+        case 'W': chosen = ward; break;
+        case 'E': chosen = tqwz; break;
+        default: break;
+    }
+    if (source == "C") {
+        const std::string range = OwnParam(store, session, ClinicRangeParam, "T^T");
+        const std::string days = OwnParam(store, session, ClinicDaysParam, "");
+        for (int day = 0; day < 7; ++day) {
+            std::string clinic = Piece(days, '^', day + 1);
+            if (IsWholeNumber(clinic) && clinic != "0")
+                SetParam(store, entity, SourceParam, WeekdaysFromMonday[day],
+                         "C^" + clinic + "^" + Piece(range, '^', 1) + ";" + Piece(range, '^', 2));
+        }
+    } else if (source == "M") {
+        SetParam(store, entity, SourceParam, "1", "M^0");
+    } else if (chosen != 0) {
+        SetParam(store, entity, SourceParam, "1", source + "^" + std::to_string(chosen));
+    }
+    transaction.Commit();
+    return Reply::Text("1");
+}
+
+// ---- personal lists ------------------------------------------------------------------------
+
+constexpr const char* ListVisibilityParam = "QBWTPP LIST VISIBILITY";  // by list IEN, 0 or 1
+
+// A personal list the user owns; shared team lists and other users' lists are refused.
+std::int64_t OwnedList(const Request& request, const std::string& ien, Store& store, const Session& session) {
+    if (!IsWholeNumber(ien)) throw ParamError(request.Name + ": \"" + ien + "\" is no list.");
+    std::optional<std::string> owner =
+        store.QueryValue("SELECT COALESCE(owner_ien, 0) FROM team WHERE ien = ?1 AND kind = 'L'", {std::stoll(ien)});
+    if (!owner) throw ParamError(request.Name + ": there is no such list.");
+    if (*owner != std::to_string(SessionUser(session)))
+        throw ParamError(request.Name + ": only its owner may change or delete a personal list.");
+    return std::stoll(ien);
+}
+
+std::string ListLine(Store& store, const Session& session, std::int64_t ien, const std::string& name) {
+    std::string visibility =
+        ParamValue(store, {UserEntity(SessionUser(session))}, ListVisibilityParam, std::to_string(ien)).value_or("1");
+    return std::to_string(ien) + "^" + name + "^^^^^^^" + visibility;
+}
+
+// The user's own lists: IEN ^ name ^ ... ^ visibility (piece 9).
+Reply PersonalLists(const Request&, Session& session, Store& store) {
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query("SELECT ien, name FROM team WHERE kind = 'L' AND owner_ien = ?1 ORDER BY name",
+                                         {SessionUser(session)}))
+        lines.push_back(ListLine(store, session, std::stoll(Text(row, 0)), Text(row, 1)));
+    return Reply::Lines(lines);
+}
+
+// name, visibility: the new list's line, or "^reason" when the name is refused.
+Reply NewList(const Request& request, Session& session, Store& store) {
+    std::string name = LiteralParam(request, 0);
+    const std::string visibility = LiteralParam(request, 1) == "0" ? "0" : "1";
+    if (name.size() < 3 || name.size() > 30 || !std::isalpha(static_cast<unsigned char>(name[0])))
+        return Reply::Text("^The name must be 3 to 30 characters and begin with a letter.");
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != ' ')
+            return Reply::Text("^The name may hold only letters, digits and spaces.");
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    if (store.QueryValue("SELECT 1 FROM team WHERE name = ?1", {name}))
+        return Reply::Text("^There is already a list or team with that name.");
+    Store::Transaction transaction(store);
+    std::int64_t ien = std::stoll(store.QueryValue("SELECT COALESCE(MAX(ien), 0) + 1 FROM team").value_or("1"));
+    store.Execute("INSERT INTO team (ien, name, kind, owner_ien) VALUES (?1, ?2, 'L', ?3)",
+                  {ien, name, SessionUser(session)});
+    SetParam(store, UserEntity(SessionUser(session)), ListVisibilityParam, std::to_string(ien), visibility);
+    transaction.Commit();
+    return Reply::Text(ListLine(store, session, ien, name));
+}
+
+Reply DeleteList(const Request& request, Session& session, Store& store) {
+    const std::int64_t ien = OwnedList(request, LiteralParam(request, 0), store, session);
+    Store::Transaction transaction(store);
+    store.Execute("DELETE FROM team WHERE ien = ?1", {ien});
+    ClearParam(store, UserEntity(SessionUser(session)), ListVisibilityParam, std::to_string(ien));
+    transaction.Commit();
+    return Reply::Text("1");
+}
+
+// lines (DFN in piece 1), list IEN, visibility: the list's patients become the lines'.
+Reply SaveList(const Request& request, Session& session, Store& store) {
+    if (request.Params.size() < 3) throw ParamError(request.Name + ": the lines, the list and its visibility.");
+    const std::int64_t ien = OwnedList(request, LiteralParam(request, 1), store, session);
+    std::vector<std::int64_t> patients;
+    for (const auto& [subscript, line] : request.Params[0].List) {
+        std::string dfn = Piece(line, '^', 1);
+        if (dfn.empty()) continue;  // the placeholder line
+        if (!IsWholeNumber(dfn) || !store.QueryValue("SELECT 1 FROM patient WHERE dfn = ?1", {std::stoll(dfn)}))
+            throw ParamError(request.Name + ": there is no patient " + dfn + ".");
+        patients.push_back(std::stoll(dfn));
+    }
+    Store::Transaction transaction(store);
+    store.Execute("DELETE FROM team_patient WHERE team_ien = ?1", {ien});
+    for (std::int64_t dfn : patients)
+        store.Execute("INSERT OR IGNORE INTO team_patient (team_ien, dfn) VALUES (?1, ?2)", {ien, dfn});
+    SetParam(store, UserEntity(SessionUser(session)), ListVisibilityParam, std::to_string(ien),
+             LiteralParam(request, 2) == "0" ? "0" : "1");
+    transaction.Commit();
+    return Reply::Text("1");
+}
+
+// ---- teams ---------------------------------------------------------------------------------
+
+constexpr const char* OpenTeamParam = "QBWTPT OPEN TEAM";  // SYS, by team IEN: users may join and leave
+
+bool OpenTeam(Store& store, std::int64_t team) {
+    return ParamValue(store, {"SYS"}, OpenTeamParam, std::to_string(team)).value_or("") == "Y";
+}
+
+// IEN ^ name ^ type ^^^^ may-leave: the shared team lists the user is on, and his primary-care teams
+// (type P, never left here).
+std::vector<std::string> MemberTeams(Store& store, const Session& session) {
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query(
+             "SELECT t.ien, t.name, t.kind FROM team t JOIN team_member m ON m.team_ien = t.ien"
+             " WHERE m.user_ien = ?1 AND t.owner_ien IS NULL ORDER BY t.name",
+             {SessionUser(session)})) {
+        const std::int64_t ien = std::stoll(Text(row, 0));
+        const bool list = Text(row, 2) == "L";
+        lines.push_back(Text(row, 0) + "^" + Text(row, 1) + "^" + (list ? "TM" : "P") + "^^^^" +
+                        (list && OpenTeam(store, ien) ? "Y" : "N"));
+    }
+    return lines;
+}
+
+Reply UsersTeams(const Request&, Session& session, Store& store) { return Reply::Lines(MemberTeams(store, session)); }
+
+Reply TeamsAndLists(const Request&, Session& session, Store& store) {
+    std::vector<std::string> lines = MemberTeams(store, session);
+    for (const SqlRow& row : store.Query("SELECT ien, name FROM team WHERE kind = 'L' AND owner_ien = ?1 ORDER BY name",
+                                         {SessionUser(session)}))
+        lines.push_back(Text(row, 0) + "^" + Text(row, 1) + "^PL^^^^N");
+    return Reply::Lines(lines);
+}
+
+Reply UsersTqwzTeams(const Request&, Session& session, Store& store) {
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query(
+             "SELECT t.ien, t.name FROM team t JOIN team_member m ON m.team_ien = t.ien"
+             " WHERE m.user_ien = ?1 AND t.kind = 'P' ORDER BY t.name",
+             {SessionUser(session)}))
+        lines.push_back(Text(row, 0) + "^" + Text(row, 1) + "^E^^^^N");
+    return Reply::Lines(lines);
+}
+
+// The shared teams open for joining.
+std::vector<std::string> OpenTeams(Store& store) {
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query("SELECT ien, name FROM team WHERE kind = 'L' AND owner_ien IS NULL ORDER BY name"))
+        if (OpenTeam(store, std::stoll(Text(row, 0)))) lines.push_back(Text(row, 0) + "^" + Text(row, 1) + "^TM^^^^Y");
+    return lines;
+}
+
+Reply JoinableTeams(const Request&, Session&, Store& store) { return Reply::Lines(OpenTeams(store)); }
+
+Reply MembersOf(const Request& request, Store& store, const char* kind) {
+    const std::int64_t team = NumberParam(request, 0);
+    if (!store.QueryValue("SELECT 1 FROM team WHERE ien = ?1 AND kind = ?2", {team, std::string(kind)}))
+        throw ParamError(request.Name + ": there is no such team.");
+    return Reply::Lines(NameLines(store,
+                                  "SELECT u.ien, u.name FROM team_member m JOIN user_account u ON u.ien = m.user_ien"
+                                  " WHERE m.team_ien = ?1 ORDER BY u.name",
+                                  {team}));
+}
+
+// Joining only a team the user is offered; leaving only one he may leave.
+Reply JoinTeam(const Request& request, Session& session, Store& store) {
+    const std::int64_t team = NumberParam(request, 0);
+    const std::string ien = std::to_string(team);
+    bool offered = false;
+    for (const std::string& line : OpenTeams(store)) offered = offered || Piece(line, '^', 1) == ien;
+    if (!offered) throw ParamError(request.Name + ": this team is not open for joining.");
+    store.Execute("INSERT OR IGNORE INTO team_member (team_ien, user_ien, role) VALUES (?1, ?2, '')",
+                  {team, SessionUser(session)});
+    return Reply::Text("1");
+}
+
+Reply LeaveTeam(const Request& request, Session& session, Store& store) {
+    const std::string ien = std::to_string(NumberParam(request, 0));
+    for (const std::string& line : MemberTeams(store, session)) {
+        if (Piece(line, '^', 1) != ien) continue;
+        if (Piece(line, '^', 3) == "P" || Piece(line, '^', 3) == "E" || Piece(line, '^', 7) != "Y") break;
+        store.Execute("DELETE FROM team_member WHERE team_ien = ?1 AND user_ien = ?2",
+                      {std::stoll(ien), SessionUser(session)});
+        return Reply::Text("1");
+    }
+    throw ParamError(request.Name + ": you may not leave this team.");
+}
+
+// ---- source combination --------------------------------------------------------------------
+
+constexpr const char* CombinationParam = "QBWTPP COMBINATION";  // by position: IEN ^ source word
+
+struct ComboKind {
+    const char* Word;
+    const char* NameSql;
+};
+
+const std::array<ComboKind, 6>& ComboKinds() {
+    static const std::array<ComboKind, 6> kinds = {{
+        {"Ward", "SELECT name FROM location WHERE ien = ?1 AND kind = 'W'"},
+        {"Clinic", "SELECT name FROM location WHERE ien = ?1 AND kind = 'C'"},
+        {"Provider", "SELECT name FROM user_account WHERE ien = ?1"},
+        {"Specialty", "SELECT name FROM specialty WHERE ien = ?1"},
+        {"List", "SELECT name FROM team WHERE ien = ?1 AND kind = 'L'"},
+        {"TQWZ", "SELECT name FROM team WHERE ien = ?1 AND kind = 'P'"},
+    }};
+    return kinds;
+}
+
+const ComboKind* ComboKindOf(const std::string& word) {
+    for (const ComboKind& kind : ComboKinds())
+        if (word == kind.Word) return &kind;
+    return nullptr;
+}
+
+// source word ^ entry name ^ IEN, in the order saved.
+Reply GetCombination(const Request&, Session& session, Store& store) {
+    std::vector<std::string> lines;
+    for (const ParamInstance& item : ParamList(store, {UserEntity(SessionUser(session))}, CombinationParam)) {
+        const std::string ien = Piece(item.Value, '^', 1), word = Piece(item.Value, '^', 2);
+        const ComboKind* kind = ComboKindOf(word);
+        if (!kind || !IsWholeNumber(ien)) continue;
+        std::optional<std::string> name = store.QueryValue(kind->NameSql, {std::stoll(ien)});
+        if (name) lines.push_back(word + "^" + *name + "^" + ien);
+    }
+    return Reply::Lines(lines);
+}
+
+// lines of IEN ^ source word; no list at all empties the combination.
+Reply SetCombination(const Request& request, Session& session, Store& store) {
+    std::vector<ParamInstance> items;
+    if (!request.Params.empty()) {
+        for (const auto& [subscript, line] : request.Params[0].List) {
+            const std::string ien = Piece(line, '^', 1), word = Piece(line, '^', 2);
+            const ComboKind* kind = ComboKindOf(word);
+            if (!kind) throw ParamError(request.Name + ": \"" + word + "\" is no source.");
+            if (!IsWholeNumber(ien) || !store.QueryValue(kind->NameSql, {std::stoll(ien)}))
+                throw ParamError(request.Name + ": there is no " + word + " " + ien + ".");
+            if (std::string(kind->Word) == "List") RequireOwnList(request, store, session, std::stoll(ien));
+            items.push_back({std::to_string(items.size() + 1), ien + "^" + word});
+        }
+    }
+    ReplaceParamList(store, UserEntity(SessionUser(session)), CombinationParam, items);
+    return Reply::Text("1");
 }
 
 // The patients the user last opened, newest first.
@@ -807,6 +1152,26 @@ void RegisterPatientProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWPT CLINRNG", ClinicRanges);
     chart("QBQPT DEFAULT CLINIC DATE RANG", DefaultClinicRange);
     chart("QBWPT TOP", TopPatients);
+    chart("QBWTPP CLRANGE", ClinicUserRange);
+    chart("QBWTPP CLDAYS", ClinicWeekdays);
+    chart("QBWTPP SORTDEF", DefaultListSort);
+    chart("QBWTPP LSDEF", SourceDefaults);
+    chart("QBWTPP SAVECD", SaveClinicDefaults);
+    chart("QBWTPP SAVEPLD", SavePtListDefaults);
+    chart("QBWTPP PLISTS", PersonalLists);
+    chart("QBWTPP NEWLIST", NewList);
+    chart("QBWTPP DELLIST", DeleteList);
+    chart("QBWTPP SAVELIST", SaveList);
+    chart("QBWTPP TEAMS", UsersTeams);
+    chart("QBWTPP PLTEAMS", TeamsAndLists);
+    chart("QBWTPP PCMTEAMS", UsersTqwzTeams);
+    chart("QBWTPT ATEAMS", JoinableTeams);
+    chart("QBWTPT GETTEAM", [](const Request& r, Session&, Store& s) { return MembersOf(r, s, "L"); });
+    chart("QBWTPT GETPTEAM", [](const Request& r, Session&, Store& s) { return MembersOf(r, s, "P"); });
+    chart("QBWTPP ADDLIST", JoinTeam);
+    chart("QBWTPP REMLIST", LeaveTeam);
+    chart("QBWTPP GETCOMBO", GetCombination);
+    chart("QBWTPP SETCOMBO", SetCombination);
     auto lookup = [clock = chart.Clock()](auto handler, bool restricted) {
         return [clock, handler, restricted](const Request& r, Session& s, Store& st) {
             return handler(r, s, st, *clock, restricted);

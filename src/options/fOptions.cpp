@@ -8,6 +8,8 @@
 #include "foundation/QZUtils.h"
 #include "frame/fPage.h"
 #include "options/fOptionsDays.h"
+#include "options/fOptionsLists.h"
+#include "options/fOptionsPatientSelection.h"
 #include "options/fOptionsOther.h"
 #include "options/fOptionsReminders.h"
 #include "options/fOptionsSurrogate.h"
@@ -195,13 +197,23 @@ void TfrmOptions::CreatePages() {
     Describe(this, tsListsTeams, "memPatientSelection", 8, 26, 284, 54,
              {"Change the defaults for selecting patients. If your List", "Source is Combination, the criteria is defined using",
               "Source Combinations."});
-    btnPatientSelection = Button(this, tsListsTeams, "btnPatientSelection", 300, 30, 140, "Patient &Selection Defaults...", false);
+    btnPatientSelection = Button(this, tsListsTeams, "btnPatientSelection", 300, 30, 140, "Patient &Selection Defaults...");
     btnCombinations = Button(this, tsListsTeams, "btnCombinations", 300, 60, 140, "Source &Combinations...", false);
+    btnPatientSelection->OnClick = [this](rtl::TObject*) {
+        int top = 0, left = 0, action = 0;
+        SubDialogPosition(-60, -60, top, left);
+        DialogOptionsPatientSelection(top, left, MainFontSize(), action);
+    };
     Heading(this, tsListsTeams, "lblPersonalLists", 8, 100, "Personal Lists and Teams");
     Describe(this, tsListsTeams, "memPersonalLists", 8, 118, 284, 54,
              {"Edit your personal lists of patients and diagnoses. View", "the teams you are on and the patients associated with",
               "those teams."});
-    btnPersonalLists = Button(this, tsListsTeams, "btnPersonalLists", 300, 122, 140, "Personal &Lists...", false);
+    btnPersonalLists = Button(this, tsListsTeams, "btnPersonalLists", 300, 122, 140, "Personal &Lists...");
+    btnPersonalLists->OnClick = [this](rtl::TObject*) {
+        int top = 0, left = 0, action = 0;
+        SubDialogPosition(-60, -60, top, left);
+        DialogOptionsLists(top, left, MainFontSize(), action);
+    };
     btnTeamsInfo = Button(this, tsListsTeams, "btnTeamsInfo", 300, 152, 140, "&Teams Information...", false);
     btnDiagnoses = Button(this, tsListsTeams, "btnDiagnoses", 300, 182, 140, "Personal &Diagnoses List...", false);
 

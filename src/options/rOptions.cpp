@@ -169,7 +169,17 @@ void rpcListUsersByTeam(rtl::TStrings* Dest, int teamid) { IntoDest(Dest, "QBWTP
 void rpcListUsersByTqwzTeam(rtl::TStrings* Dest, int teamid) { IntoDest(Dest, "QBWTPT GETPTEAM", {teamid}); }
 void rpcRemoveList(int aListIEN) { CallV("QBWTPP REMLIST", {aListIEN}); }
 void rpcAddList(int aListIEN) { CallV("QBWTPP ADDLIST", {aListIEN}); }
-rtl::TStrings& rpcGetCombo() { return Returned("QBWTPP GETCOMBO", {}, true); }
+// Only the entry name takes capitals: the source word ("TQWZ") and the IEN stay as sent, so the
+// page's duplicate test and the save see the host's own words.
+rtl::TStrings& rpcGetCombo() {
+    rtl::TStrings& results = Returned("QBWTPP GETCOMBO", {}, false);
+    for (int i = 0; i < results.Count(); ++i) {
+        std::string line = results[i];
+        SetPiece(line, '^', 2, MixedCase(Piece(line, '^', 2)));
+        results.SetStrings(i, line);
+    }
+    return results;
+}
 void rpcSetCombo(const rtl::TStrings* aList) { CallV("QBWTPP SETCOMBO", {aList}); }
 
 void rpcGetDefaultReportsSetting(int& int1, int& int2, int& int3) {

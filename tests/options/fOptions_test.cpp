@@ -133,7 +133,9 @@ TEST_F(OptionsDialog, ListsOpenSortedByNameWithTheirMarks) {
     EXPECT_TRUE(form.btnNotificationsRemove->Enabled());
     EXPECT_FALSE(form.btnApply->Enabled());
     EXPECT_EQ(form.lblNotificationsSurrogateText->Caption(), "<no surrogate designated>");
-    for (ui::TButton* later : {form.btnPatientSelection, form.btnPersonalLists, form.btnTeamsInfo, form.btnCombinations,
+    EXPECT_TRUE(form.btnPatientSelection->Enabled());
+    EXPECT_TRUE(form.btnPersonalLists->Enabled());
+    for (ui::TButton* later : { form.btnTeamsInfo, form.btnCombinations,
                                form.btnDiagnoses, form.btnNotesNotes, form.btnNotesTitles, form.btnGraphSettings,
                                form.btnGraphViews})
         EXPECT_FALSE(later->Enabled()) << later->Caption();

@@ -1,0 +1,245 @@
+// "Patient Selection Defaults" against the demo store: what it shows from the user's parameters,
+// its source and sort rules, the clinic range boxes, OK's two calls, and what the patient
+// selection then reads; the host's checks of what is saved.
+#include <gtest/gtest.h>
+
+#include "OptionsFixture.h"
+#include "controls/QBCtrls.h"
+#include "foundation/QZUtils.h"
+#include "options/fOptions.h"
+#include "options/fOptionsPatientSelection.h"
+#include "options/rOptions.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Spin.h"
+#include "platform/ui/StdCtrls.h"
+#include "session/rCore.h"
+
+namespace zelt::test {
+namespace {
+
+class PatientSelectionDefaults : public OptionsTest {
+protected:
+    void Saved(const std::string& Instance, const std::string& Source) {
+        FHost.DataStore().Execute("INSERT OR REPLACE INTO parameter (entity, name, instance, value) VALUES"
+                                  " ('USR.1201', 'QBQPT LIST SOURCE', ?1, ?2)",
+                                  {Instance, Source});
+    }
+    void SavedSort(const std::string& Sort) {
+        FHost.DataStore().Execute("INSERT OR REPLACE INTO parameter (entity, name, instance, value) VALUES"
+                                  " ('USR.1201', 'QBQPT LIST ORDER', '1', ?1)",
+                                  {Sort});
+    }
+    static void Type(TfrmOptionsPatientSelection& Form, ui::TEdit* Box, const std::string& Text) {
+        Box->SetText(Text);
+        Box->SetHint(Text);
+        (Box == Form.txtVisitStart ? Form.FStartEntered : Form.FStopEntered) = true;
+    }
+    static std::string Checked(TfrmOptionsPatientSelection& Form) {
+        for (ui::TRadioButton* button : {Form.radAlphabetical, Form.radRoomBed, Form.radAppointmentDate,
+                                         Form.radTerminalDigit, Form.radSource})
+            if (button->Checked()) return button->Name();
+        return "none";
+    }
+    static void Pick(TQBComboBox* Box, std::int64_t IEN) {
+        ASSERT_GE(Box->SelectByIEN(IEN), 0) << Box->Name() << " " << IEN;
+    }
+};
+
+TEST_F(PatientSelectionDefaults, TheStoredSourceLetterChoosesItsItemAndAnyOtherShowsPrimaryProvider) {
+    struct TCase {
+        const char* Saved;
+        int Item;
+    };
+    const TCase cases[] = {{"P^1201", 0}, {"S^1", 1},   {"T^43", 2},  {"W^11", 3},
+                           {"C^21^T;T", 4}, {"E^52", 5}, {"M^0", 6}, {"X^1", 0}};
+    for (const TCase& c : cases) {
+        FHost.DataStore().Execute("DELETE FROM parameter WHERE name = 'QBQPT LIST SOURCE'");
+        Saved("1", c.Saved);
+        TfrmOptionsPatientSelection form(nullptr);
+        EXPECT_EQ(form.radListSource->ItemIndex(), c.Item) << c.Saved;
+    }
+}
+
+TEST_F(PatientSelectionDefaults, TheStoredSortIsShownOnlyWhereTheSourceAllowsIt) {
+    struct TCase {
+        const char* Source;
+        const char* Sort;
+        const char* Shown;
+    };
+    const TCase cases[] = {
+        {"W^11", "P", "radAlphabetical"},      {"W^11", "R", "radRoomBed"},
+        {"C^21^T;T", "P", "radAppointmentDate"}, {"C^21^T;T", "R", "radAlphabetical"},
+        {"M^0", "R", "radAlphabetical"},         {"M^0", "S", "radSource"},
+        {"M^0", "P", "radAppointmentDate"},      {"W^11", "S", "radAlphabetical"},
+        {"P^1201", "T", "radTerminalDigit"},     {"P^1201", "Z", "radAlphabetical"},
+    };
+    for (const TCase& c : cases) {
+        FHost.DataStore().Execute("DELETE FROM parameter WHERE name IN ('QBQPT LIST SOURCE', 'QBQPT LIST ORDER')");
+        Saved("1", c.Source);
+        SavedSort(c.Sort);
+        TfrmOptionsPatientSelection form(nullptr);
+        EXPECT_EQ(Checked(form), c.Shown) << c.Source << " " << c.Sort;
+    }
+}
+
+TEST_F(PatientSelectionDefaults, ChangingTheSourceGivesUpASortItNoLongerAllows) {
+    Saved("1", "W^11");
+    SavedSort("R");
+    TfrmOptionsPatientSelection form(nullptr);
+    ASSERT_EQ(Checked(form), "radRoomBed");
+    EXPECT_FALSE(form.radAppointmentDate->Enabled());
+    EXPECT_FALSE(form.radSource->Enabled());
+    form.radListSource->SetItemIndex(6);  // Combination
+    EXPECT_EQ(Checked(form), "radAlphabetical");
+    EXPECT_FALSE(form.radRoomBed->Enabled());
+    EXPECT_TRUE(form.radSource->Enabled());
+    EXPECT_TRUE(form.radAppointmentDate->Enabled());
+    form.radSource->SetChecked(true);
+    form.radListSource->SetItemIndex(3);  // Ward
+    EXPECT_EQ(Checked(form), "radAlphabetical");
+    EXPECT_TRUE(form.radRoomBed->Enabled());
+    form.radAppointmentDate->SetChecked(false);
+    form.radListSource->SetItemIndex(4);  // Clinic
+    EXPECT_TRUE(form.radAppointmentDate->Enabled());
+    EXPECT_FALSE(form.radRoomBed->Enabled());
+}
+
+TEST_F(PatientSelectionDefaults, AWeekdayClinicBeyondTheLoadedPageIsFoundByName) {
+    // Enough clinics ahead of it in the alphabet that it is not on the first page.
+    for (int i = 0; i < 120; ++i)
+        FHost.DataStore().Execute("INSERT INTO location (ien, name, abbreviation, kind, division_ien, service_ien,"
+                                  " inactive) VALUES (?1, ?2, '', 'C', 1, 1, 0)",
+                                  {std::int64_t{900 + i}, "ANNEX CLINIC " + std::to_string(100 + i)});
+    FHost.DataStore().Execute("INSERT INTO parameter (entity, name, instance, value) VALUES"
+                              " ('USR.1201', 'QBWTPP CLINIC DAYS', '1', '26^0^0^0^0^0^23')");
+    TfrmOptionsPatientSelection form(nullptr);
+    EXPECT_EQ(form.cboDays[0]->Text(), "Wound Care Clinic");
+    EXPECT_EQ(form.cboDays[0]->ItemIEN(), 26);
+    EXPECT_EQ(form.cboDays[6]->ItemIEN(), 23);
+    EXPECT_EQ(form.cboDays[1]->ItemIndex(), -1);
+    EXPECT_EQ(CallsOf("QBWU EXTNAME").size(), 2u);  // neither is on the first page
+}
+
+TEST_F(PatientSelectionDefaults, TheClinicRangeBoxes) {
+    FHost.DataStore().Execute("INSERT INTO parameter (entity, name, instance, value) VALUES"
+                              " ('USR.1201', 'QBWTPP CLINIC RANGE', '1', 'T-30^T+998')");
+    TfrmOptionsPatientSelection form(nullptr);
+    EXPECT_EQ(form.txtVisitStart->Text(), "Today - 30");
+    EXPECT_EQ(form.txtVisitStop->Text(), "Today + 998");
+
+    // The spin stops at 999.
+    form.VisitStep(form.txtVisitStop, 1);
+    form.VisitStep(form.txtVisitStop, 1);
+    EXPECT_EQ(form.txtVisitStop->Tag(), 999);
+    EXPECT_EQ(form.txtVisitStop->Text(), "Today + 999");
+
+    // 1000 days ahead is refused on leaving and the earlier value stays.
+    FBoxes.clear();
+    Type(form, form.txtVisitStop, "T+1000");
+    form.VisitExit(form.txtVisitStop);
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0].rfind("Warning: ", 0), 0u) << FBoxes[0];
+    EXPECT_EQ(form.txtVisitStop->Tag(), 999);
+
+    // Nonsense by the spin.
+    FBoxes.clear();
+    Type(form, form.txtVisitStart, "soon");
+    form.VisitStep(form.txtVisitStart, 1);
+    EXPECT_EQ(FBoxes, std::vector<std::string>{"Warning: Start Date entry was invalid"});
+    EXPECT_EQ(form.txtVisitStart->Tag(), -30);
+
+    // An emptied start box shows Today and is sent as 0.
+    Type(form, form.txtVisitStart, "");
+    form.VisitExit(form.txtVisitStart);
+    EXPECT_EQ(form.txtVisitStart->Text(), "Today");
+    form.btnOK->Click();
+    EXPECT_EQ(Piece(OnlyLiteral("QBWTPP SAVECD"), '^', 1), "0");
+    EXPECT_EQ(Piece(OnlyLiteral("QBWTPP SAVECD"), '^', 2), "999");
+}
+
+TEST_F(PatientSelectionDefaults, OKWritesBothSetsInOrderAndThePatientSelectionReadsThem) {
+    TfrmOptionsPatientSelection form(nullptr);
+    form.radListSource->SetItemIndex(4);  // Clinic
+    form.radAppointmentDate->SetChecked(true);
+    for (TQBComboBox* day : form.cboDays) Pick(day, 23);  // whatever weekday the host has today
+    Pick(form.cboWard, 11);
+    Pick(form.cboTeam, 43);
+    Type(form, form.txtVisitStart, "T-7");
+    form.VisitExit(form.txtVisitStart);
+    form.btnOK->Click();
+    EXPECT_EQ(form.ModalResult(), ui::mrOk);
+
+    std::vector<std::string> order;
+    for (const auto& call : FHost.Calls())
+        if (call.Name == "QBWTPP SAVECD" || call.Name == "QBWTPP SAVEPLD") order.push_back(call.Name);
+    EXPECT_EQ(order, (std::vector<std::string>{"QBWTPP SAVECD", "QBWTPP SAVEPLD"}));
+    EXPECT_EQ(OnlyLiteral("QBWTPP SAVECD"), "-7^0^23^23^23^23^23^23^23^");
+    EXPECT_EQ(OnlyLiteral("QBWTPP SAVEPLD"), "C^P^0^0^43^11^0^");
+
+    EXPECT_EQ(DfltPtListSrc(), 'C');
+    EXPECT_EQ(DfltPtList(), "CARDIOLOGY CLINIC^Clinic");
+    EXPECT_EQ(GetDfltSort(), "P");
+    int start = 0, stop = 0;
+    rpcGetClinicUserDays(start, stop);
+    EXPECT_EQ(start, -7);
+    EXPECT_EQ(stop, 0);
+    int provider = -1, specialty = -1, team = -1, ward = -1, tqwz = -1;
+    rpcGetListSourceDefaults(provider, specialty, team, ward, tqwz);
+    EXPECT_EQ(team, 43);
+    EXPECT_EQ(ward, 11);
+
+    // Opened again, the page shows what was saved.
+    TfrmOptionsPatientSelection again(nullptr);
+    EXPECT_EQ(again.radListSource->ItemIndex(), 4);
+    EXPECT_EQ(Checked(again), "radAppointmentDate");
+    EXPECT_EQ(again.cboWard->ItemIEN(), 11);
+    EXPECT_EQ(again.txtVisitStart->Text(), "Today - 7");
+}
+
+TEST_F(PatientSelectionDefaults, AWardSourceIsWhatTheSelectionListsFirst) {
+    TfrmOptionsPatientSelection form(nullptr);
+    form.radListSource->SetItemIndex(3);
+    form.radRoomBed->SetChecked(true);
+    Pick(form.cboWard, 11);
+    form.btnOK->Click();
+    EXPECT_EQ(DfltPtListSrc(), 'W');
+    EXPECT_EQ(DfltPtList(), "3 NORTH MEDICINE^Ward");
+    EXPECT_EQ(GetDfltSort(), "R");
+    rtl::TStringList patients;
+    ListPtByDflt(&patients);
+    EXPECT_GT(patients.Count(), 0);
+}
+
+TEST_F(PatientSelectionDefaults, TheOptionsDialogOpensThePage) {
+    bool shown = false;
+    ui::TModalHandlerScope modal([&](ui::TCustomForm& form) {
+        if (auto* page = dynamic_cast<TfrmOptionsPatientSelection*>(&form)) {
+            shown = true;
+            EXPECT_EQ(page->Caption(), "Patient Selection Defaults");
+            return ui::mrCancel;
+        }
+        if (auto* options = dynamic_cast<TfrmOptions*>(&form)) {
+            EXPECT_TRUE(options->btnPatientSelection->Enabled());
+            options->btnPatientSelection->Click();
+        }
+        return ui::mrCancel;
+    });
+    int action = 0;
+    DialogOptions(action);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(CallsOf("QBWTPP SAVEPLD").empty());
+}
+
+TEST_F(PatientSelectionDefaults, TheHostRefusesAnotherUsersListAndWordsItDoesNotKnow) {
+    EXPECT_THROW(rpcSetPtListDefaults("T", 'A', 0, 0, 44, 0, 0), rtl::EAbort);  // another user's list
+    EXPECT_THROW(rpcSetPtListDefaults("Q", 'A', 0, 0, 0, 0, 0), rtl::EAbort);
+    EXPECT_THROW(rpcSetPtListDefaults("W", 'X', 0, 0, 0, 11, 0), rtl::EAbort);
+    EXPECT_THROW(rpcSetClinicDefaults(-1000, 0, 0, 0, 0, 0, 0, 0, 0), rtl::EAbort);
+    EXPECT_THROW(rpcSetClinicDefaults(0, 0, 11, 0, 0, 0, 0, 0, 0), rtl::EAbort);  // a ward is no clinic
+    EXPECT_EQ(FServerErrors.size(), 5u);
+    EXPECT_EQ(Param("USR.1201", "QBWTPP SOURCE DEFAULTS"), "");
+}
+
+}  // namespace
+}  // namespace zelt::test
