@@ -218,6 +218,7 @@ void TfrmNotes::BuildControls() {
             memNote->SetSelStart(0);
         });
     };
+    lvNotes->OnResize = [this](rtl::TObject*) { SizeListColumns(); };
     lvNotes->OnColumnClick = [this](rtl::TObject*, ui::TListColumn* Column) {
         lvNotesColumnClick(Column ? Column->Index() : 0);
     };
@@ -880,6 +881,8 @@ void TfrmNotes::FillListView(ui::TTreeNode* Node) {
         lvNotes->Columns()->Items(5)->SetWidth(0);
         lvNotes->Columns()->Items(6)->SetWidth(0);
     }
+    ResizeAll();
+    SizeListColumns();
     if (lvNotes->Items()->Count() == 0) {
         lvNotes->ClearSelection();
         lstNotes->SetItemIndex(-1);
@@ -1176,6 +1179,8 @@ void TfrmNotes::mnuViewClick(rtl::TObject* Sender) {
     if (!FCurrentContext.SearchString.empty()) caption += ", containing \"" + FCurrentContext.SearchString + "\"";
     if (SearchTextStopFlag) caption = "Search for \"" + FCurrentContext.SearchString + "\" was stopped!";
     FCurrentContext.SearchString.clear();
+    // a stopped search says so once; the next view is not "stopped"
+    SearchTextStopFlag = false;
     ShowSearchStop(false);
     caption += " (Total: " + NoteTotal + ")";
     stNotes->SetCaption(caption);

@@ -75,6 +75,7 @@ TEST_F(NotesTab, ChoosingAGroupListsItsNotesAndShowsTheFirst) {
     // newest first, by the hidden date column; the mark sits on Date
     EXPECT_EQ(Page().ColumnImage(0), IMG_DESCENDING);
     EXPECT_EQ((*Page().lvNotes->Items()->Item(0)->SubItems())[5], "4709");
+    EXPECT_EQ(Page().lvNotes->Columns()->Items(1)->Width(), 2 * Page().lvNotes->ClientWidth() / 5);
     Page().lvNotesColumnClick(0);
     EXPECT_EQ(Page().ColumnImage(0), IMG_ASCENDING);
     EXPECT_EQ((*Page().lvNotes->Items()->Item(0)->SubItems())[5], "4701");
@@ -199,6 +200,8 @@ TEST_F(NotesTab, AStoppedSearchSaysSoAndKeepsTheNotesNotScanned) {
     Page().mnuSearchForText->Click();
     EXPECT_EQ(Page().stNotes->Caption(), "Search for \"zzz\" was stopped! (Total: 11)");
     EXPECT_EQ(Shape().size(), notes);
+    Page().mnuViewAll->Click();
+    EXPECT_EQ(Page().stNotes->Caption(), "All Signed Notes (Total: 11)") << "the next view is not stopped";
 }
 
 TEST_F(NotesTab, DetailsReplaceTheTextAndComeBack) {
@@ -246,12 +249,11 @@ TEST_F(NotesTab, SplittersKeepTheirLimitsAndTheSettingsComeBack) {
     EXPECT_EQ(d, drawers);
 }
 
-TEST_F(NotesTab, AskModeExplainsANoteInProgressWithoutSaving) {
+TEST_F(NotesTab, ANoteInProgressHoldsTheChangeUntilItIsSaved) {
     ShowNotes();
     Page().SetEditingIndex(0);
     Page().memNewNote->SetText("");
     std::string why;
-    // the page answers for itself only while the context link asks; the frame's flag is off here
     EXPECT_FALSE(Page().AllowContextChange(why));
     Page().SetEditingIndex(-1);
     why.clear();
