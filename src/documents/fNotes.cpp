@@ -601,6 +601,7 @@ void TfrmNotes::ResizeAll() {
     if (splVert->Visible()) memVOKShow->SetBounds(0, splVert->Top() + 3, rightW, std::max(0, rightH - splVert->Top() - 3));
     splList->BringToFront();
     splVert->BringToFront();
+    if (lvNotes->Visible()) SizeListColumns();
     FVOKHeight = pageH - splVert->Top();
 }
 

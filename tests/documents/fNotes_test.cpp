@@ -75,7 +75,10 @@ TEST_F(NotesTab, ChoosingAGroupListsItsNotesAndShowsTheFirst) {
     // newest first, by the hidden date column; the mark sits on Date
     EXPECT_EQ(Page().ColumnImage(0), IMG_DESCENDING);
     EXPECT_EQ((*Page().lvNotes->Items()->Item(0)->SubItems())[5], "4709");
-    EXPECT_EQ(Page().lvNotes->Columns()->Items(1)->Width(), 2 * Page().lvNotes->ClientWidth() / 5);
+    // the demo physician's view shows subjects: title and subject a fifth of the width each
+    ASSERT_TRUE(Page().CurrentContext().ShowSubject);
+    EXPECT_EQ(Page().lvNotes->Columns()->Items(1)->Width(), Page().lvNotes->ClientWidth() / 5);
+    EXPECT_EQ(Page().lvNotes->Columns()->Items(2)->Width(), Page().lvNotes->ClientWidth() / 5);
     Page().lvNotesColumnClick(0);
     EXPECT_EQ(Page().ColumnImage(0), IMG_ASCENDING);
     EXPECT_EQ((*Page().lvNotes->Items()->Item(0)->SubItems())[5], "4701");
