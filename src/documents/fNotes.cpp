@@ -481,7 +481,9 @@ void TfrmNotes::ClearPtData() {
     memNote->Clear();
     memVOKShow->Clear();
     Drawers->ResetTemplates();
-    NoteTotal = Patient ? sCallV("QBCNOTE GET TOTAL", {Patient->DFN()}) : std::string();
+    // read again at the next patient's first display: a patient change clears pages before the
+    // host knows the new patient
+    NoteTotal.clear();
     if (ReadOnlyEditMonitor->EditMonitor()) ReadOnlyEditMonitor->EditMonitor()->SetItemIEN(-1);
     if (NewEditMonitor->EditMonitor()) NewEditMonitor->EditMonitor()->SetItemIEN(-1);
 }
@@ -501,6 +503,8 @@ void TfrmNotes::DisplayPage() {
         (void)SpellCheckAvailable();  // asked once; the text menu's spelling items follow it
         Drawers->UpdateVisual();
     }
+    if (InitPatient() && Patient && !Patient->DFN().empty())
+        NoteTotal = sCallV("QBCNOTE GET TOTAL", {Patient->DFN()});
     if (InitPatient() && CallingContext() != CC_NOTIFICATION) SetViewContext(FDefaultContext);
     ResizeAll();
 }

@@ -409,9 +409,8 @@ bool CanReceiveAttachment(const std::string& DocID, std::string& WhyNot) {
 
 TDNXContext GetCurrentDNXContext() {
     TDNXContext context = DNXContextFromStoredText(sCallV("QBWDNX GET DNX CONTEXT", {UserRUR()}));
-    // no date stored is no limit, not a date the host cannot read
-    context.WQBeginDate = context.BeginDate.empty() ? 0 : StrToWQDateTime(context.BeginDate);
-    context.WQEndDate = context.EndDate.empty() ? 0 : StrToWQDateTime(context.EndDate);
+    context.WQBeginDate = StrToWQDateTime(context.BeginDate);
+    context.WQEndDate = StrToWQDateTime(context.EndDate);
     return context;
 }
 
