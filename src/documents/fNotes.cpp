@@ -503,9 +503,11 @@ void TfrmNotes::DisplayPage() {
         (void)SpellCheckAvailable();  // asked once; the text menu's spelling items follow it
         Drawers->UpdateVisual();
     }
-    if (InitPatient() && Patient && !Patient->DFN().empty())
-        NoteTotal = sCallV("QBCNOTE GET TOTAL", {Patient->DFN()});
-    if (InitPatient() && CallingContext() != CC_NOTIFICATION) SetViewContext(FDefaultContext);
+    // alert processing (the writing of notes) loads its own list; the total comes with the view
+    if (InitPatient() && CallingContext() != CC_NOTIFICATION) {
+        if (Patient && !Patient->DFN().empty()) NoteTotal = sCallV("QBCNOTE GET TOTAL", {Patient->DFN()});
+        SetViewContext(FDefaultContext);
+    }
     ResizeAll();
 }
 
