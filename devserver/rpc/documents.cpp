@@ -588,6 +588,17 @@ Reply OneVisitNote(const Request& request, Session& session, Store& store, const
             .has_value());
 }
 
+// The patient's number of progress notes the tab shows in its caption: signed or not, children
+// counted, removed ones not.
+Reply NoteTotal(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    std::int64_t dfn = NumberParam(request, 0);
+    RequireChartAccess(store, session, dfn, clock);
+    std::optional<std::string> count = store.QueryValue(
+        "SELECT COUNT(*) FROM document WHERE dfn = ?1 AND kind = 10 AND status NOT IN ('DELETED', 'RETRACTED')",
+        {dfn});
+    return Reply::Text(count.value_or("0"));
+}
+
 Reply UserInactive(const Request& request, Session&, Store& store) {
     std::int64_t user = NumberParam(request, 0);
     std::optional<std::string> disabled = store.QueryValue(
@@ -1525,6 +1536,7 @@ void RegisterDocumentProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWDNX GET LISTBOX ITEM", chart.Dated(ListBoxItem));
     chart("DNX DETAILED DISPLAY", chart.Dated(DetailedDisplay));
     chart("DNX DOCUMENTS BY CONTEXT", chart.Dated(DocumentsByContext));
+    chart("QBCNOTE GET TOTAL", chart.Dated(NoteTotal));
     chart("KJYQ LIST CONSULT REQUESTS", chart.Dated(ConsultRequests));
     chart("DNX USER CLASS LONG LIST", UserClassLongList);
     chart("DNX DIV AND CLASS INFO", DivAndClassInfo);

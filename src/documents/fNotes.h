@@ -1,17 +1,189 @@
-// The notes page: the patient's progress notes, with its left pane kept at the user's width.
+// The notes page: the patient's progress notes as a tree on the left (above the drawers and the
+// two command buttons), the chosen note read-only on the right or a group's notes in a list, the
+// encounter text below; its View menu chooses which notes the tree holds.
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "documents/uDNX.h"
 #include "frame/fPage.h"
 
+namespace ui {
+class TListItem;
+class TListView;
+class TMainMenu;
+class TMenuItem;
+class TPopupMenu;
+class TRichEdit;
+class TTimer;
+class TTreeNode;
+}  // namespace ui
+
+namespace rtl {
+class TStringList;
+}
+
 namespace zelt {
+
+class TCaptionListView;
+class TCopyPasteDetails;
+class TfraDrawers;
+class TQBAlignButton;
+class TQBListBox;
+class TQBSplitter;
+class TQBTreeView;
+class TQZ508StaticText;
+
+inline constexpr int MIN_DRAWER_WIDTH = 150;
+inline constexpr int MIN_VOK_HEIGHT = 70;
 
 class TfrmNotes : public TfrmHSplit {
 public:
     explicit TfrmNotes(rtl::TComponent* AOwner);
     ~TfrmNotes() override;
+
+    bool AllowContextChange(std::string& WhyNot) override;
+    void ClearPtData() override;
+    void DisplayPage() override;
+    void SetFontSize(int NewFontSize) override;
+    ui::TMainMenu* PageMenu() const override { return mnuNotes; }
+
+    // The splitter positions kept as "frmNotesSplitters": drawers top, left width, list splitter
+    // top, encounter splitter top; a 0 keeps that one where it is.
+    void LoadUserSettings(int posD, int posH, int posL, int posV);
+    void SaveUserSettings(int& posD, int& posH, int& posL, int& posV) const;
+
+    // The list and the display of a note.
+    void LoadNotes();
+    void UpdateTreeView(rtl::TStringList* DocList);
+    void tvNotesChange(rtl::TObject* Sender, ui::TTreeNode* Node);
+    void lstNotesClick(rtl::TObject* Sender);
+    std::string GetTitleText(int AnIndex) const;
+    // The view handler of the View menu and tree popup; any other sender reapplies the context.
+    void mnuViewClick(rtl::TObject* Sender);
+    void SetViewContext(const TDNXContext& AContext);
+    std::string SetNoteTreeLabel(const TDNXContext& AContext) const;
+    void mnuViewSaveAsDefaultClick(rtl::TObject* Sender);
+    void mnuViewReturnToDefaultClick(rtl::TObject* Sender);
+    void mnuViewDetailClick(rtl::TObject* Sender);
+    void lvNotesColumnClick(int Column);
+    void ResizeAll();
+
+    const TDNXContext& CurrentContext() const { return FCurrentContext; }
+    const TDNXContext& DefaultContext() const { return FDefaultContext; }
+    int EditingIndex() const { return FEditingIndex; }
+    void SetEditingIndex(int Value) { FEditingIndex = Value; }
+    int VOKHeight() const { return FVOKHeight; }
+    bool ReminderToggled() const { return fReminderToggled; }
+    void SetReminderToggled(bool Value);
+    int ExpandedDrawerHeight() const { return fExpandedDrawerHeight; }
+    void SetExpandedDrawerHeight(int Value);
+    // The sort mark shown on a list column: 12 ascending, 13 descending, -1 none.
+    int ColumnImage(int Column) const;
+
+    // Controls, by the names the tab's other work uses.
+    TQZ508StaticText* stNotes;
+    TQBTreeView* tvNotes;
+    TQBListBox* lstNotes;
+    TCaptionListView* lvNotes;
+    TQZ508StaticText* stTitle;
+    ui::TPanel* pnlNote;
+    ui::TRichEdit* memNote;
+    TCopyPasteDetails* ReadOnlyEditMonitor;
+    TQBSplitter* spReadDetails;
+    ui::TPanel* pnlWrite;
+    ui::TRichEdit* memNewNote;
+    ui::TPanel* pnlFields;
+    TCopyPasteDetails* NewEditMonitor;
+    TQBSplitter* spEditDetails;
+    ui::TRichEdit* memVOKShow;
+    ui::TPanel* pnlReminder;
+    ui::TPanel* pnlDrawers;
+    TfraDrawers* Drawers;
+    TQBAlignButton* cmdNewNote;
+    TQBAlignButton* cmdVOK;
+    ui::TSplitter* splHorz;  // the page's own left splitter, whose width the main window keeps
+    TQBSplitter* splList;
+    TQBSplitter* splVert;
+    TQBSplitter* splDrawers;
+    ui::TTimer* timAutoSave;
+
+    ui::TMainMenu* mnuNotes;
+    ui::TMenuItem *mnuView, *mnuViewChart, *mnuViewInformation;
+    ui::TMenuItem *mnuChartCover, *mnuChartProbs, *mnuChartMeds, *mnuChartOrders, *mnuChartNotes,
+        *mnuChartCslts, *mnuChartSurgery, *mnuChartDCSumm, *mnuChartLabs, *mnuChartReports;
+    ui::TMenuItem *mnuViewDemo, *mnuViewVisits, *mnuViewPrimaryCare, *mnuViewMyTarvolin, *mnuInsurance,
+        *mnuViewFlags, *mnuViewRemoteData, *mnuViewReminders, *mnuViewPostings;
+    ui::TMenuItem *mnuViewAll, *mnuViewByAuthor, *mnuViewByDate, *mnuViewUncosigned, *mnuViewUnsigned,
+        *mnuViewCustom, *mnuSearchForText, *mnuViewSaveAsDefault, *mnuViewReturnToDefault, *mnuViewDetail,
+        *mnuIconLegend;
+    ui::TPopupMenu* popNoteList;
+    ui::TMenuItem *popNoteListAll, *popNoteListByAuthor, *popNoteListByDate, *popNoteListUncosigned,
+        *popNoteListUnsigned, *popNoteListCustom, *popSearchForText, *N1, *popNoteListExpandSelected,
+        *popNoteListExpandAll, *popNoteListCollapseSelected, *popNoteListCollapseAll;
+
+protected:
+    void Resize() override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    void Guarded(const std::function<void()>& Handler);
+    void ViewInformationPopup();
+    void FillListView(ui::TTreeNode* Node);
+    void SortListView();
+    void SizeListColumns();
+    void DisplayNote(int Index);
+    void HighlightSearchTerm();
+    void ClearSearchHighlight();
+    bool ScanForText(rtl::TStringList* Lines);
+    void tvNotesExpanded(ui::TTreeNode* Node);
+    void tvNotesCollapsed(ui::TTreeNode* Node);
+    void popNoteListPopup();
+    void splHorzMoved();
+    void splDrawersMoved();
+    void splListMoved();
+    void splVertMoved();
+    void DrawersChanged();
+
+    bool ChangingLeft = false;
+    bool ChangingSplitter = false;
+    bool ResizingAll = false;
+    bool FormResizing = false;
+    bool SwapVOK = false;
+    int DrawerSplitPos = 0;
+    int fExpandedDrawerHeight = 171;
+    int FVOKHeight = 0;
+    bool fVOKShowing = false;
+    int FEditingIndex = -1;
+    bool FSilent = false;
+    TDNXContext FCurrentContext;
+    TDNXContext FDefaultContext;
+    std::unique_ptr<rtl::TStringList> FDocList;
+    std::string FLastNoteID;
+    bool fReminderToggled = false;
+    std::function<void(const std::string&)> FSearchStatus;
+    int FColumnImages[7] = {-1, -1, -1, -1, -1, -1, -1};
+
+public:
+    bool GlobalSearch = false;
+    std::string GlobalSearchTerm;
 };
 
 // The page while it exists; nullptr before the main window creates it and after it goes.
 extern TfrmNotes* frmNotes;
+
+// The view now shown (0 to 7), and the custom view carried into the view handler.
+extern int ViewContext;
+extern TDNXContext uDNXContext;
+extern int ColumnToSort;
+extern bool ColumnSortForward;
+extern bool uChanging;
+// The patient's total number of notes, shown after the view's caption.
+extern std::string NoteTotal;
+// Set by the stop form's "Stop Scan" while notes are scanned for a text.
+extern bool SearchTextStopFlag;
 
 }  // namespace zelt

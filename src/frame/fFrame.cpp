@@ -7,6 +7,7 @@
 #include "accessibility/QZ508AccessibilityRouter.h"
 #include "templates/fields/uQZ508ZELTCompatibility.h"
 #include "templates/rTemplates.h"
+#include "templates/drawers/mDrawers.h"
 #include "broker/EBrokerError.h"
 #include "broker/QBNet.h"
 #include "consults/fConsults.h"
@@ -15,6 +16,7 @@
 #include "dcsumm/fDCSumm.h"
 #include "documents/copypaste/CopyMonitor.h"
 #include "documents/fIconLegend.h"
+#include "documents/fNoteST.h"
 #include "documents/fNotes.h"
 #include "documents/uSpell.h"
 #include "encounter/fEncnt.h"
@@ -228,6 +230,7 @@ TfrmFrame::TfrmFrame(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     BuildLinkAlertAndToolMenus();
     CopyApplicationMonitor = new TCopyApplicationMonitor(this);
     CopyApplicationMonitor->SetName("CopyApplicationMonitor");
+    CreateSearchStop(this);
     CopyApplicationMonitor->MonitoringApplication = "ZELT";
     CopyApplicationMonitor->MonitoringPackage = "QB";
     CopyApplicationMonitor->UserRur = 0;
@@ -1265,6 +1268,14 @@ void TfrmFrame::LoadSizesForUser() {
                    CT_REPORTS})
         if (auto* page = dynamic_cast<TfrmHSplit*>(PageOfID(id))) SetUserWidths(page->pnlLeft);
     if (frmOrders) SetUserColumns(frmOrders->hdrOrders);
+    if (frmNotes) {
+        int d = 0, h = 0, l = 0, v = 0;
+        SetUserBounds2("frmNotesSplitters", d, h, l, v);
+        frmNotes->LoadUserSettings(d, h, l, v);
+        int open = 0, unused2 = 0, unused3 = 0, unused4 = 0;
+        SetUserBounds2("frmDrawersSplitters", open, unused2, unused3, unused4);
+        if (open > 0) frmNotes->Drawers->SetLastOpenSize(open);
+    }
     SetUserString("SpellCheckerSettings", SpellCheckerSettings);
     SetUserString("frmPtSel.lstvAlerts", EnduringPtSelColumns);
     int splitter = 0, unused2 = 0, unused3 = 0, unused4 = 0;
@@ -1310,6 +1321,12 @@ void TfrmFrame::SaveSizesForUser() {
         if (auto* page = dynamic_cast<TfrmHSplit*>(PageOfID(id))) list.Add(StrUserWidth(page->pnlLeft));
     if (frmOrders) list.Add(StrUserColumns(frmOrders->hdrOrders));
     list.Add(StrUserString("SpellCheckerSettings", SpellCheckerSettings));
+    if (frmNotes) {
+        int d = 0, h = 0, l = 0, v = 0;
+        frmNotes->SaveUserSettings(d, h, l, v);
+        list.Add(StrUserBounds2("frmNotesSplitters", d, h, l, v));
+        list.Add(StrUserBounds2("frmDrawersSplitters", frmNotes->Drawers->LastOpenSize(), 0, 0, 0));
+    }
     if (frmCover)
         list.Add(StrUserBounds2("frmCoverSplitters1", frmCover->pnl_1->Width(),
                                 frmCover->pnl_3->Width(), frmCover->pnlTop->Height(),

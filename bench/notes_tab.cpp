@@ -1,0 +1,78 @@
+// links: zelt_chart zelt_testhost zelt_bench_uimain
+// The notes tab listing every signed note of generated patients of 500 and 5,000 notes from a host
+// on loopback: one list call per group, the tree built and the first note shown. The time should
+// grow linearly (the 5,000-note list within about 11 times the 500-note list).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "controls/QBCtrlsTree.h"
+#include "documents/fNotes.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/TreeView.h"
+#include "session/uCore.h"
+#include "support/host/SignOn.h"
+#include "support/host/TestHost.h"
+
+namespace {
+
+// ASHFORD,MYRA and ASHFORTH,MIRANDA of the demo get the generated notes.
+std::string PatientOf(int Count) { return Count <= 500 ? "100002" : "100003"; }
+
+void GenerateNotes(devserver::Store& Store, const std::string& DFN, int Count, std::int64_t FirstIen) {
+    Store.Execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?2)"
+        " INSERT INTO document (ien, dfn, kind, title, title_ien, author_ien, written_at, status, location_ien,"
+        " visit_at, visit_category, subject, images, entered_at, signed_at, text)"
+        " SELECT ?3 + i, ?1, 10, 'NURSING NOTE', 1003, 1202,"
+        " datetime('now', 'localtime', '-' || i || ' hours'), 'COMPLETED', 11,"
+        " datetime('now', 'localtime', '-' || i || ' hours'), 'A', '', 0,"
+        " datetime('now', 'localtime', '-' || i || ' hours'), datetime('now', 'localtime', '-' || i || ' hours'),"
+        " 'Generated note ' || i FROM n",
+        {std::stoll(DFN), std::int64_t{Count}, FirstIen});
+}
+
+devserver::TestHost& Host() {
+    static std::unique_ptr<devserver::TestHost> host = [] {
+        auto made = std::make_unique<devserver::TestHost>();
+        made->DataStore().LoadFixture("demo");
+        made->DataStore().LoadFixture("demo_documents");
+        GenerateNotes(made->DataStore(), PatientOf(500), 500, 600000);
+        GenerateNotes(made->DataStore(), PatientOf(5000), 5000, 700000);
+        zelt::test::SignedOnToHost(*made, "tallis12;maren.1201", "610");
+        zelt::User = std::make_unique<zelt::TUser>();
+        zelt::Changes = std::make_unique<zelt::TChanges>();
+        zelt::Encounter = std::make_unique<zelt::TEncounter>();
+        zelt::test::EndSessionAtExit();
+        return made;
+    }();
+    return *host;
+}
+
+void ListAllSignedNotes(benchmark::State& state) {
+    Host();
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        zelt::Patient = std::make_unique<zelt::TPatient>();
+        zelt::Patient->SetDFN(PatientOf(count));
+        auto page = rtl::CreateUnique<zelt::TfrmNotes>(nullptr);
+        page->SetBounds(0, 0, 1000, 600);
+        page->ClearPtData();
+        page->DisplayPage();
+        state.ResumeTiming();
+        page->mnuViewAll->Click();
+        state.PauseTiming();
+        if (page->tvNotes->Items()->Count() < count) state.SkipWithError("the tree does not hold every note");
+        page.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(count);
+}
+
+}  // namespace
+
+BENCHMARK(ListAllSignedNotes)->Arg(500)->Arg(5000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
