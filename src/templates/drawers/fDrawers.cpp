@@ -542,18 +542,6 @@ void TfrmDrawers::SetNewNoteButton(ui::TButton* Value) {
     if (Value) FreeNotification(Value);
 }
 
-bool TfrmDrawers::InsertOK(bool Ask) {
-    auto usable = [this] {
-        return FRichEditControl && FRichEditControl->Visible() && FRichEditControl->Parent() &&
-               FRichEditControl->Parent()->Visible();
-    };
-    if (usable()) return true;
-    if (!Ask) return FNewNoteButton != nullptr;
-    if (FNewNoteButton && FNewNoteButton->Visible() && FNewNoteButton->Enabled()) {
-        FNewNoteButton->Click();
-        return usable();
-    }
-    return false;
-}
+bool TfrmDrawers::InsertOK(bool Ask) { return DrawerInsertOK(FRichEditControl, FNewNoteButton, Ask); }
 
 }  // namespace zelt

@@ -430,19 +430,7 @@ void TfraDrawers::SetNewNoteButton(ui::TButton* Value) {
     if (Value) FreeNotification(Value);
 }
 
-bool TfraDrawers::InsertOK(bool Ask) {
-    auto usable = [this] {
-        return FRichEditControl && FRichEditControl->Visible() && FRichEditControl->Parent() &&
-               FRichEditControl->Parent()->Visible();
-    };
-    if (usable()) return true;
-    if (!Ask) return FNewNoteButton != nullptr;
-    if (FNewNoteButton && FNewNoteButton->Visible() && FNewNoteButton->Enabled()) {
-        FNewNoteButton->Click();
-        return usable();
-    }
-    return false;
-}
+bool TfraDrawers::InsertOK(bool Ask) { return DrawerInsertOK(FRichEditControl, FNewNoteButton, Ask); }
 
 void TfraDrawers::acInsertTemplateExecute(rtl::TObject*) { FTemplates->InsertTemplate(); }
 

@@ -20,6 +20,17 @@
 
 namespace zelt {
 
+bool DrawerInsertOK(ui::TCustomRichEdit* Editor, ui::TButton* NewNoteButton, bool Ask) {
+    auto usable = [&Editor] { return Editor && Editor->Visible() && Editor->Parent() && Editor->Parent()->Visible(); };
+    if (usable()) return true;
+    if (!Ask) return NewNoteButton != nullptr;
+    if (NewNoteButton && NewNoteButton->Visible() && NewNoteButton->Enabled()) {
+        NewNoteButton->Click();
+        return usable();
+    }
+    return false;
+}
+
 namespace {
 
 ui::TMenuItem* AddItem(rtl::TComponent* Owner, ui::TPopupMenu* Menu, const char* Name, const std::string& Caption,

@@ -34,6 +34,10 @@ public:
     virtual bool DrawerIsForm() const = 0;
 };
 
+// Whether Editor can take a template: it shows; otherwise, when Ask, the host's new-document
+// button is pressed and the editor it shows is asked again. The frame and the form share it.
+bool DrawerInsertOK(ui::TCustomRichEdit* Editor, ui::TButton* NewNoteButton, bool Ask);
+
 class TTemplatesDrawer : public TDrawerTree {
 public:
     // The search row and the tree go on Parent (the drawer's content panel); the controls and the
