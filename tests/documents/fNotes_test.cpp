@@ -60,9 +60,13 @@ TEST_F(NotesTab, ChoosingANoteFetchesItsTextAndBroadcastsItWithItsImageCount) {
     Select("4704");
     EXPECT_NE(NoteText().find("Left shin ulcer photographed"), std::string::npos);
     EXPECT_EQ(FirstParams("DNX GET RECORD TEXT").back(), "4704");
-    const Lines events = FEvents.Events();
-    ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.back(), "RPT^ZELT^100001^DNX^4704^^^^^^^^2") << "piece 10 carries the note's image count";
+    // the broadcast goes out after the note shows: wait for the chosen note's, not the first one's
+    const auto chosenSent = [this] {
+        const Lines events = FEvents.Events();
+        return !events.empty() && events.back().rfind("RPT^ZELT^100001^DNX^4704^", 0) == 0;
+    };
+    ASSERT_TRUE(ui::test::WaitFor(chosenSent)) << (FEvents.Events().empty() ? "" : FEvents.Events().back());
+    EXPECT_EQ(FEvents.Events().back(), "RPT^ZELT^100001^DNX^4704^^^^^^^^2") << "piece 10 carries the note's image count";
     EXPECT_FALSE(Page().lvNotes->Visible());
 }
 
