@@ -324,7 +324,7 @@ Reply DefaultClinicRange(const Request&, Session& session, Store& store) {
 
 constexpr const char* ClinicDaysParam = "QBWTPP CLINIC DAYS";        // Monday^...^Sunday
 constexpr const char* ClinicRangeParam = "QBWTPP CLINIC RANGE";      // T-30^T+7
-constexpr const char* SourceDefaultsParam = "QBWTPP SOURCE DEFAULTS";  // prov^spec^team^ward^^tqwz
+constexpr const char* SourceDefaultsParam = "QBWTPP SOURCE DEFAULTS";  // provider^specialty^team^ward^^tqwz
 constexpr std::array<const char*, 7> WeekdaysFromMonday = {"MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY",
                                                            "FRIDAY", "SATURDAY", "SUNDAY"};
 

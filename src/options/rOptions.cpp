@@ -147,10 +147,10 @@ void rpcSetClinicDefaults(int StartDays, int StopDays, int mon, int tues, int we
     CallV("QBWTPP SAVECD", {Caretted({StartDays, StopDays, mon, tues, wed, thurs, fri, sat, sun})});
 }
 
-void rpcSetPtListDefaults(const std::string& PLSource, char PLSort, int prov, int spec, int team, int ward,
+void rpcSetPtListDefaults(const std::string& PLSource, char PLSort, int prov, int specialty, int team, int ward,
                           int pcmm) {
     const std::string sort = PLSort ? std::string(1, PLSort) : std::string();
-    CallV("QBWTPP SAVEPLD", {PLSource + "^" + sort + "^" + Caretted({prov, spec, team, ward, pcmm})});
+    CallV("QBWTPP SAVEPLD", {PLSource + "^" + sort + "^" + Caretted({prov, specialty, team, ward, pcmm})});
 }
 
 void rpcGetPersonalLists(rtl::TStrings* Dest) { IntoDest(Dest, "QBWTPP PLISTS"); }

@@ -52,7 +52,7 @@ void rpcGetClinicDefaults(int& mon, int& tues, int& wed, int& thurs, int& fri, i
 void rpcGetListSourceDefaults(int& provider, int& treating, int& list, int& ward, int& pcmm);
 void rpcSetClinicDefaults(int StartDays, int StopDays, int mon, int tues, int wed, int thurs, int fri, int sat,
                           int sun);
-void rpcSetPtListDefaults(const std::string& PLSource, char PLSort, int prov, int spec, int team, int ward,
+void rpcSetPtListDefaults(const std::string& PLSource, char PLSort, int prov, int specialty, int team, int ward,
                           int pcmm);
 
 // Personal lists, teams and source combinations.
