@@ -28,13 +28,7 @@ void TfrmLabPrint::cmdOKClick(rtl::TObject*) {
     }
     TfrmLabs* page = frmLabs;
     std::string remoteSite, remoteQuery;
-    if (page && page->TabControl1->TabIndex() > 0) {
-        const int index = page->TabControl1->TabIndex();
-        if (auto* site = dynamic_cast<TRemoteSite*>(page->TabControl1->Tabs()->Objects(index))) {
-            remoteSite = site->SiteID;
-            remoteQuery = site->CurrentReportQuery;
-        }
-    }
+    if (page) page->SelectedRemoteSite(remoteSite, remoteQuery);
     // the range of the date line on show; the days back are the ones the tab asked with
     double end = 0, start = 0;
     int lineDays = 0;

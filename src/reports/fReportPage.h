@@ -124,6 +124,9 @@ public:
     // Writes a site's status into the main window's remote-location list.
     void UpdateRemoteStatus(const std::string& aSiteID, const std::string& aStatus);
     void ShowTabControl();
+    // The other facility whose tab is chosen, with the query its data were fetched by; both empty
+    // on the local tab.
+    void SelectedRemoteSite(std::string& SiteID, std::string& Query) const;
     void HideTabControl();
     // Sizes the header above the report (title row, date buttons and site tabs together) from
     // MidSize and the page's font; answers the header's height.

@@ -335,6 +335,17 @@ void TfrmReportPage::UpdateRemoteStatus(const std::string& aSiteID, const std::s
     uUpdateStat = false;
 }
 
+void TfrmReportPage::SelectedRemoteSite(std::string& SiteID, std::string& Query) const {
+    SiteID.clear();
+    Query.clear();
+    const int index = TabControl1->TabIndex();
+    if (index <= 0) return;
+    if (auto* site = dynamic_cast<TRemoteSite*>(TabControl1->Tabs()->Objects(index))) {
+        SiteID = site->SiteID;
+        Query = site->CurrentReportQuery;
+    }
+}
+
 void TfrmReportPage::ShowTabControl() {
     if (TabControl1->Tabs()->Count() < 2) return;
     TabControl1->SetVisible(true);

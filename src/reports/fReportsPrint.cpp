@@ -245,13 +245,7 @@ void TfrmReportPrt::cmdOKClick(rtl::TObject*) {
     }
     TfrmReports* page = frmReports;
     std::string remoteSite, remoteQuery;
-    if (page && page->TabControl1->TabIndex() > 0) {
-        const int index = page->TabControl1->TabIndex();
-        if (auto* site = dynamic_cast<TRemoteSite*>(page->TabControl1->Tabs()->Objects(index))) {
-            remoteSite = site->SiteID;
-            remoteQuery = site->CurrentReportQuery;
-        }
-    }
+    if (page) page->SelectedRemoteSite(remoteSite, remoteQuery);
     const std::string reportType = page ? page->uReportType : std::string();
     // the range on show with the occurrence limit the text was fetched with
     std::string qualifier = Piece(uRemoteType, '^', 5);
