@@ -668,8 +668,13 @@ int TTreeView::ContentWidth() const {
         FWidths.clear();
     }
     // texts of nodes long gone are let go; counting every node here would walk the whole tree
-    // at each node added
-    if (FWidths.size() > 2 * rows.size() + 1024) FWidths.clear();
+    // at each node added. The bound follows the most rows shown since, so that a tree cleared
+    // and filled again with the same texts (fewer rows for a moment) keeps its measures.
+    FWidthsRows = std::max(FWidthsRows, rows.size());
+    if (FWidths.size() > 2 * FWidthsRows + 1024) {
+        FWidths.clear();
+        FWidthsRows = rows.size();
+    }
     std::unique_ptr<QFontMetrics> metrics;
     int widest = 0;
     for (TTreeNode* n : rows) {

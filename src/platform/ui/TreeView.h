@@ -372,6 +372,7 @@ private:
     mutable unsigned FMeasureStamp = 0;
     // Widths by text in that font, so that a tree made again measures nothing twice.
     mutable std::unordered_map<std::string, int> FWidths;
+    mutable size_t FWidthsRows = 0;  // the most rows shown since the widths were last let go
 };
 
 }  // namespace ui
