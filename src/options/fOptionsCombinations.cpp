@@ -88,8 +88,14 @@ TfrmOptionsCombinations::TfrmOptionsCombinations(rtl::TComponent* AOwner) : Tfrm
     cboAddBy->OnChange = [this](rtl::TObject*) { cboAddByChange(); };
     cboAddBy->OnDblClick = [this](rtl::TObject*) { btnAddClick(); };
     // Enter in the lookup adds; its release goes on to the next control.
-    cboAddBy->OnEnter = [this](rtl::TObject*) { btnAdd->SetDefault(true); };
-    cboAddBy->OnExit = [this](rtl::TObject*) { btnOK->SetDefault(true); };
+    cboAddBy->OnEnter = [this](rtl::TObject*) {
+        btnOK->SetDefault(false);
+        btnAdd->SetDefault(true);
+    };
+    cboAddBy->OnExit = [this](rtl::TObject*) {
+        btnAdd->SetDefault(false);
+        btnOK->SetDefault(true);
+    };
     cboAddBy->OnKeyUp = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState) {
         if (Key == ui::VK_RETURN) SelectNext(cboAddBy, true, true);
     };

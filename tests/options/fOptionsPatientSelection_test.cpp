@@ -278,6 +278,24 @@ TEST_F(PatientSelectionDefaults, ACombinationSourceListsThePatientsOfEachOfItsEn
         EXPECT_LE(Piece(patients[i - 1], '^', 3), Piece(patients[i], '^', 3)) << i;
 }
 
+TEST_F(PatientSelectionDefaults, ACombinationNeverListsAnotherUsersPrivateList) {
+    FHost.DataStore().Execute("DELETE FROM parameter WHERE name = 'QBWTPP COMBINATION'");
+    // as stored before: her own list and another user's, which the host no longer takes in
+    FHost.DataStore().Execute("INSERT INTO parameter (entity, name, instance, value) VALUES"
+                              " ('USR.1201', 'QBWTPP COMBINATION', '1', '45^List'),"
+                              " ('USR.1201', 'QBWTPP COMBINATION', '2', '44^List')");
+    Saved("1", "M^0");
+    rtl::TStringList patients;
+    ListPtByDflt(&patients);
+    std::set<std::string> shown, lists;
+    for (int i = 0; i < patients.Count(); ++i) {
+        shown.insert(Piece(patients[i], '^', 1));
+        lists.insert(Piece(patients[i], '^', 4));
+    }
+    EXPECT_EQ(shown, (std::set<std::string>{"100001", "100002", "100013"}));
+    EXPECT_EQ(lists, std::set<std::string>{"Tallis Rounds"});
+}
+
 // The built patient selection dialog, opened after the defaults are saved.
 class PatientSelectionOpened : public PatientSelectionDefaults {
 protected:
