@@ -111,6 +111,7 @@ const std::map<std::string, SourceKind>& SourceKinds() {
 Reply DefaultListSource(const Request&, Session& session, Store& store, const HostNow& clock) {
     std::optional<SavedSource> source = DefaultSource(store, session, clock);
     if (!source || RestrictedTeam(store, SessionUser(session))) return Reply::Lines({});
+    if (source->Code == "M") return Reply::Text("0^Combination^Combination");
     auto kind = SourceKinds().find(source->Code);
     if (kind == SourceKinds().end()) return Reply::Lines({});
     std::optional<std::string> name = store.QueryValue(kind->second.NameSql, {source->Ien});
@@ -230,6 +231,8 @@ LocalTime RangeEnd(const std::string& text, const HostNow& clock, const std::str
     return *day;
 }
 
+std::vector<std::string> CombinationPatients(Store& store, const Session& session, const HostNow& clock);
+
 Reply DefaultPatientList(const Request& request, Session& session, Store& store, const HostNow& clock) {
     std::optional<SavedSource> source = DefaultSource(store, session, clock);
     if (!source) return Reply::Lines({});
@@ -242,7 +245,7 @@ Reply DefaultPatientList(const Request& request, Session& session, Store& store,
     if (code == "S") return Reply::Lines(SpecialtyPatients(store, source->Ien));
     if (code == "W") return Reply::Lines(WardPatients(store, source->Ien));
     if (code == "E") return Reply::Lines(PrimaryTeamPatients(store, source->Ien));
-    if (code == "M") return Reply::Lines({});  // the combination's patients are not gathered here
+    if (code == "M") return Reply::Lines(CombinationPatients(store, session, clock));
     std::string range = source->Range.empty() ? "T;T" : source->Range;
     return Reply::Lines(ClinicPatients(store, source->Ien, RangeEnd(Piece(range, ';', 1), clock, request.Name),
                                        RangeEnd(Piece(range, ';', 2), clock, request.Name), true));
@@ -281,6 +284,9 @@ Reply ByProvider(const Request& request, Session&, Store& store) {
 
 Reply ByTeam(const Request& request, Session& session, Store& store) {
     std::int64_t team = NumberParam(request, 0);
+    // the user's primary-care teams are among her teams too (type P on the teams page)
+    if (store.QueryValue("SELECT 1 FROM team WHERE ien = ?1 AND kind = 'P'", {team}))
+        return Reply::Lines(PrimaryTeamPatients(store, team));
     RequireOwnList(request, store, session, team);
     return Reply::Lines(TeamPatients(store, team));
 }
@@ -571,9 +577,9 @@ std::vector<std::string> OpenTeams(Store& store) {
 
 Reply JoinableTeams(const Request&, Session&, Store& store) { return Reply::Lines(OpenTeams(store)); }
 
-Reply MembersOf(const Request& request, Store& store, const char* kind) {
+Reply MembersOf(const Request& request, Store& store, const char* kinds) {
     const std::int64_t team = NumberParam(request, 0);
-    if (!store.QueryValue("SELECT 1 FROM team WHERE ien = ?1 AND kind = ?2", {team, std::string(kind)}))
+    if (!store.QueryValue("SELECT 1 FROM team WHERE ien = ?1 AND instr(?2, kind) > 0", {team, std::string(kinds)}))
         throw ParamError(request.Name + ": there is no such team.");
     return Reply::Lines(NameLines(store,
                                   "SELECT u.ien, u.name FROM team_member m JOIN user_account u ON u.ien = m.user_ien"
@@ -661,6 +667,52 @@ Reply SetCombination(const Request& request, Session& session, Store& store) {
     }
     ReplaceParamList(store, UserEntity(SessionUser(session)), CombinationParam, items);
     return Reply::Text("1");
+}
+
+// The patients of every entry of the combination: DFN ^ name ^ source word ^ entry ^ last four
+// ^^ clinic IEN ^ appointment ^ its text; a clinic's appointments over the user's clinic range.
+std::vector<std::string> CombinationPatients(Store& store, const Session& session, const HostNow& clock) {
+    const std::string range = OwnParam(store, session, ClinicRangeParam, "T^T");
+    std::vector<std::string> lines;
+    auto add = [&](const std::vector<std::string>& patients, const std::string& word, const std::string& entry,
+                   const std::string& visit = "^^^") {
+        for (const std::string& patient : patients) {
+            const std::string dfn = Piece(patient, '^', 1);
+            std::string last4 = store.QueryValue("SELECT substr(ssn, 6, 4) FROM patient WHERE dfn = ?1",
+                                                 {std::stoll(dfn)}).value_or("");
+            if (Masks(store, session, std::stoll(dfn), clock)) last4 = Masked;
+            lines.push_back(dfn + "^" + Piece(patient, '^', 2) + "^" + word + "^" + entry + "^" + last4 + "^^" + visit);
+        }
+    };
+    for (const ParamInstance& item : ParamList(store, {UserEntity(SessionUser(session))}, CombinationParam)) {
+        const std::string ien = Piece(item.Value, '^', 1), word = Piece(item.Value, '^', 2);
+        const ComboKind* kind = ComboKindOf(word);
+        if (!kind || !IsWholeNumber(ien)) continue;
+        const std::int64_t id = std::stoll(ien);
+        std::optional<std::string> name = store.QueryValue(kind->NameSql, {id});
+        if (!name) continue;
+        if (word == "Ward") add(WardPatients(store, id), word, *name);
+        else if (word == "Provider") add(ProviderPatients(store, id), word, *name);
+        else if (word == "Specialty") add(SpecialtyPatients(store, id), word, *name);
+        else if (word == "TQWZ") add(PrimaryTeamPatients(store, id), word, *name);
+        else if (word == "List") {
+            // another user's private list is no source of this user's
+            std::optional<std::string> owner =
+                store.QueryValue("SELECT COALESCE(owner_ien, 0) FROM team WHERE ien = ?1", {id});
+            if (owner && (*owner == "0" || *owner == session.User)) add(TeamPatients(store, id), word, *name);
+        } else if (word == "Clinic") {
+            std::optional<LocalTime> first = ReadDateText(Piece(range, '^', 1), clock.Now());
+            std::optional<LocalTime> last = ReadDateText(Piece(range, '^', 2), clock.Now());
+            if (!first || !last) continue;
+            if (DaysBetween(*first, *last) < 0) std::swap(first, last);
+            for (const std::string& visit : ClinicPatients(store, id, *first, *last, false)) {
+                const std::string when = Piece(visit, '^', 4);
+                std::optional<LocalTime> parsed = ParseWQ(when);
+                add({visit}, word, *name, ien + "^" + when + "^" + (parsed ? ShownStoreTime(StoreTime(*parsed)) : when));
+            }
+        }
+    }
+    return lines;
 }
 
 // The patients the user last opened, newest first.
@@ -1166,7 +1218,7 @@ void RegisterPatientProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWTPP PLTEAMS", TeamsAndLists);
     chart("QBWTPP PCMTEAMS", UsersTqwzTeams);
     chart("QBWTPT ATEAMS", JoinableTeams);
-    chart("QBWTPT GETTEAM", [](const Request& r, Session&, Store& s) { return MembersOf(r, s, "L"); });
+    chart("QBWTPT GETTEAM", [](const Request& r, Session&, Store& s) { return MembersOf(r, s, "LP"); });
     chart("QBWTPT GETPTEAM", [](const Request& r, Session&, Store& s) { return MembersOf(r, s, "P"); });
     chart("QBWTPP ADDLIST", JoinTeam);
     chart("QBWTPP REMLIST", LeaveTeam);

@@ -7,12 +7,14 @@
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "frame/fPage.h"
+#include "options/fOptionsCombinations.h"
 #include "options/fOptionsDays.h"
 #include "options/fOptionsLists.h"
 #include "options/fOptionsPatientSelection.h"
 #include "options/fOptionsOther.h"
 #include "options/fOptionsReminders.h"
 #include "options/fOptionsSurrogate.h"
+#include "options/fOptionsTeams.h"
 #include "options/rOptions.h"
 #include "options/uOptions.h"
 #include "platform/ui/CheckLst.h"
@@ -198,7 +200,12 @@ void TfrmOptions::CreatePages() {
              {"Change the defaults for selecting patients. If your List", "Source is Combination, the criteria is defined using",
               "Source Combinations."});
     btnPatientSelection = Button(this, tsListsTeams, "btnPatientSelection", 300, 30, 140, "Patient &Selection Defaults...");
-    btnCombinations = Button(this, tsListsTeams, "btnCombinations", 300, 60, 140, "Source &Combinations...", false);
+    btnCombinations = Button(this, tsListsTeams, "btnCombinations", 300, 60, 140, "Source &Combinations...");
+    btnCombinations->OnClick = [this](rtl::TObject*) {
+        int top = 0, left = 0, action = 0;
+        SubDialogPosition(-60, -60, top, left);
+        DialogOptionsCombinations(top, left, MainFontSize(), action);
+    };
     btnPatientSelection->OnClick = [this](rtl::TObject*) {
         int top = 0, left = 0, action = 0;
         SubDialogPosition(-60, -60, top, left);
@@ -214,7 +221,12 @@ void TfrmOptions::CreatePages() {
         SubDialogPosition(-60, -60, top, left);
         DialogOptionsLists(top, left, MainFontSize(), action);
     };
-    btnTeamsInfo = Button(this, tsListsTeams, "btnTeamsInfo", 300, 152, 140, "&Teams Information...", false);
+    btnTeamsInfo = Button(this, tsListsTeams, "btnTeamsInfo", 300, 152, 140, "&Teams Information...");
+    btnTeamsInfo->OnClick = [this](rtl::TObject*) {
+        int top = 0, left = 0, action = 0;
+        SubDialogPosition(-60, -60, top, left);
+        DialogOptionsTeams(top, left, MainFontSize(), action);
+    };
     btnDiagnoses = Button(this, tsListsTeams, "btnDiagnoses", 300, 182, 140, "Personal &Diagnoses List...", false);
 
     tsNotes = Sheet(this, pagOptions, "tsNotes", "Notes");

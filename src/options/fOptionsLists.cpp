@@ -13,6 +13,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/rCore.h"
 
@@ -121,6 +122,18 @@ TfrmOptionsLists::TfrmOptionsLists(rtl::TComponent* AOwner) : TfrmBase508Form(AO
     btnNewList->OnClick = [this](rtl::TObject*) { btnNewListClick(); };
     btnDeleteList->OnClick = [this](rtl::TObject*) { btnDeleteListClick(); };
     btnOK->OnClick = [this](rtl::TObject*) { btnOKClick(); };
+
+    popPatients = rtl::Create<ui::TPopupMenu>(this);
+    popPatients->SetName("popPatients");
+    mnuPatientID = rtl::Create<ui::TMenuItem>(this);
+    mnuPatientID->SetName("mnuPatientID");
+    mnuPatientID->SetCaption("Patient ID...");
+    mnuPatientID->OnClick = [this](rtl::TObject*) { mnuPatientIDClick(); };
+    popPatients->Items()->Add(mnuPatientID);
+    for (TQBListBox* box : {lstListPats, lstPersonalPatients})
+        box->OnMouseDown = [this, box](rtl::TObject*, ui::TMouseButton Button, ui::TShiftState, int, int) {
+            if (Button == ui::mbRight) ArmPatientID(box);
+        };
 
     rpcGetPersonalLists(lstPersonalLists->Items());
     FChanging = true;
@@ -282,6 +295,23 @@ void TfrmOptionsLists::PatientRule() {
     }
     btnPersonalPatientR->SetEnabled(lstPersonalPatients->SelCount() > 0);
     btnPersonalPatientRA->SetEnabled(lstPersonalPatients->Items()->Count() > 0);
+}
+
+bool TfrmOptionsLists::ArmPatientID(TQBListBox* Box) {
+    const ui::TButton* mover = Box == lstListPats ? btnListAdd : btnPersonalPatientR;
+    const bool armed = Box->Items()->Count() > 0 && Box->ItemIndex() >= 0 && Box->SelCount() == 1 && mover->Enabled();
+    Box->SetPopupMenu(armed ? popPatients : nullptr);
+    if (armed) FPopupBox = Box;
+    return armed;
+}
+
+void TfrmOptionsLists::mnuPatientIDClick() {
+    if (!FPopupBox) return;
+    for (int i = 0; i < FPopupBox->Items()->Count(); ++i)
+        if (FPopupBox->Selected(i)) {
+            DisplayPtInfo(Piece(FPopupBox->Items()->Strings(i), '^', 1));
+            return;
+        }
 }
 
 void TfrmOptionsLists::btnListAddClick() {

@@ -9,6 +9,8 @@
 namespace ui {
 class TButton;
 class TLabel;
+class TMenuItem;
+class TPopupMenu;
 class TRadioGroup;
 }  // namespace ui
 
@@ -27,6 +29,9 @@ public:
     ui::TLabel* lblAddBy;
     ui::TButton *btnPersonalPatientR, *btnPersonalPatientRA, *btnListAdd, *btnListAddAll, *btnNewList,
         *btnDeleteList, *btnListSaveChanges, *btnOK, *btnCancel;
+    ui::TPopupMenu* popPatients;
+    ui::TMenuItem* mnuPatientID;
+    TQBListBox* FPopupBox = nullptr;  // the patient box that armed "Patient ID..."
     int FLastList = 0;
     bool FChanging = false;
 
@@ -46,6 +51,10 @@ public:
     void btnOKClick();
     void CandidateRule();
     void PatientRule();
+    // A right press in a patient box: arms "Patient ID..." for one selected patient whose box
+    // may move it (Add for the candidates, Remove for the list's patients).
+    bool ArmPatientID(TQBListBox* Box);
+    void mnuPatientIDClick();
 
 private:
     bool Placeholder(TQBListBox* Box) const;

@@ -5,6 +5,7 @@
 #include "OptionsFixture.h"
 #include "options/rOptions.h"
 #include "platform/rtl/SysUtils.h"
+#include "session/rCore.h"
 
 namespace zelt::test {
 namespace {
@@ -67,6 +68,25 @@ TEST_F(HostTeams, AJoinOrLeaveNotOfferedIsRefusedAndChangesNothing) {
         EXPECT_EQ(FServerErrors.size(), 1u) << c.Team;
         EXPECT_EQ(Member(c.Team), c.MemberBefore) << c.Team;
     }
+}
+
+// Her primary-care team is among her teams (type P), so the teams page asks the team calls for
+// it: they answer its patients and members; a personal list has no members.
+TEST_F(HostTeams, APrimaryCareTeamAmongHerTeamsAnswersTheTeamCalls) {
+    rtl::TStringList members, patients;
+    rpcListUsersByTeam(&members, 52);
+    EXPECT_EQ(members.Count(), 2);
+    ListPtByTeam(&patients, 52);
+    const std::string count =
+        FHost.DataStore()
+            .QueryValue("SELECT count(*) FROM patient WHERE primary_team_ien = 52 AND died_at IS NULL")
+            .value_or("0");
+    EXPECT_EQ(std::to_string(patients.Count()), count);
+    EXPECT_GT(patients.Count(), 0);
+    rpcListUsersByTeam(&members, 45);
+    EXPECT_EQ(members.Count(), 0);
+    EXPECT_TRUE(FServerErrors.empty());
+    EXPECT_THROW(rpcListUsersByTeam(&members, 999), rtl::EAbort);
 }
 
 // The combination comes back with only its entry names in mixed case: the source word "TQWZ"

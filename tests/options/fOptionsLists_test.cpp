@@ -8,6 +8,7 @@
 #include "controls/QBCtrls.h"
 #include "foundation/QZUtils.h"
 #include "options/fOptionsLists.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "support/ui/UiTestSupport.h"
@@ -146,6 +147,56 @@ TEST_F(ListsPage, DeletingChoosesTheNeighbour) {
     EXPECT_EQ(form.lstPersonalLists->ItemIndex(), 0);
     EXPECT_EQ(CallsOf("QBWTPP DELLIST").size(), 2u);
     EXPECT_TRUE(PatientsOf(45).empty());
+}
+
+TEST_F(ListsPage, PatientIDIsArmedForOnePatientTheBoxMayMove) {
+    TfrmOptionsLists form(nullptr);
+    form.ShowFirstList();
+    Choose(form, "Tallis Rounds");  // three patients
+    TQBListBox* patients = form.lstPersonalPatients;
+    EXPECT_FALSE(form.ArmPatientID(patients)) << "none selected";
+    patients->SetItemIndex(0);
+    patients->SetSelected(0, true);
+    form.PatientRule();
+    ASSERT_TRUE(form.btnPersonalPatientR->Enabled());
+    EXPECT_TRUE(form.ArmPatientID(patients));
+    EXPECT_EQ(patients->PopupMenu(), form.popPatients);
+    patients->SetSelected(1, true);
+    form.PatientRule();
+    EXPECT_FALSE(form.ArmPatientID(patients)) << "two selected";
+    EXPECT_EQ(patients->PopupMenu(), nullptr);
+    patients->SetSelected(1, false);
+    form.PatientRule();
+    ASSERT_TRUE(form.ArmPatientID(patients));
+    const std::string dfn = Piece(patients->Items()->Strings(0), '^', 1);
+    const std::string name = FHost.DataStore()
+                                 .QueryValue("SELECT name FROM patient WHERE dfn = ?1", {std::stoll(dfn)})
+                                 .value_or("?");
+
+    // a candidate: armed while Add is on, no longer once it is off
+    form.radAddByType->SetItemIndex(1);
+    form.radAddByTypeClick();
+    form.lstAddBy->SetItemIndex(form.lstAddBy->SelectByIEN(12));
+    form.lstAddByClick();
+    ASSERT_GT(form.lstListPats->Items()->Count(), 0);
+    form.lstListPats->SetItemIndex(0);
+    form.lstListPats->SetSelected(0, true);
+    form.CandidateRule();
+    EXPECT_TRUE(form.ArmPatientID(form.lstListPats));
+    form.btnListAdd->SetEnabled(false);
+    EXPECT_FALSE(form.ArmPatientID(form.lstListPats));
+
+    // the menu shows the patient of the box that armed it last
+    ASSERT_TRUE(form.ArmPatientID(patients));
+    std::string title, text;
+    ui::TModalHandlerScope modal([&](ui::TCustomForm& report) {
+        title = report.Caption();
+        text = ui::FormText(report);
+        return ui::mrOk;
+    });
+    form.mnuPatientIDClick();
+    EXPECT_EQ(title, "Patient ID");
+    EXPECT_NE(rtl::UpperCase(text).find(name), std::string::npos) << name << " in " << text;
 }
 
 class ListsPageWithoutLists : public OptionsTest {

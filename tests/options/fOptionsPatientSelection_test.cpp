@@ -3,17 +3,25 @@
 // selection then reads; the host's checks of what is saved.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <set>
+
 #include "OptionsFixture.h"
 #include "controls/QBCtrls.h"
+#include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "options/fOptions.h"
 #include "options/fOptionsPatientSelection.h"
+#include "frame/fPtSel.h"
+#include "frame/fPtSelOptns.h"
 #include "options/rOptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/rCore.h"
+#include "session/uCore.h"
 
 namespace zelt::test {
 namespace {
@@ -229,6 +237,144 @@ TEST_F(PatientSelectionDefaults, TheOptionsDialogOpensThePage) {
     DialogOptions(action);
     EXPECT_TRUE(shown);
     EXPECT_TRUE(CallsOf("QBWTPP SAVEPLD").empty());
+}
+
+TEST_F(PatientSelectionDefaults, ACombinationSourceListsThePatientsOfEachOfItsEntries) {
+    // the demo combination: ward 11, clinic 23 and TQWZ team 52; clinic visits over the range
+    FHost.DataStore().Execute("INSERT INTO appointment (ien, dfn, clinic_ien, at) VALUES (99001, 100002, 23,"
+                              " datetime('now', 'localtime', 'start of day', '+1 day', '+10 hours'))");
+    TfrmOptionsPatientSelection form(nullptr);
+    form.radListSource->SetItemIndex(6);
+    form.radSource->SetChecked(true);
+    Type(form, form.txtVisitStop, "T+7");
+    form.VisitExit(form.txtVisitStop);
+    form.btnOK->Click();
+    EXPECT_EQ(DfltPtListSrc(), 'M');
+    EXPECT_EQ(DfltPtList(), "Combination^Combination");
+    EXPECT_EQ(GetDfltSort(), "S");
+
+    rtl::TStringList patients;
+    ListPtByDflt(&patients);
+    std::map<std::string, std::set<std::string>> bySource;
+    std::string clinicLine;
+    for (int i = 0; i < patients.Count(); ++i) {
+        bySource[Piece(patients[i], '^', 3)].insert(Piece(patients[i], '^', 1));
+        if (Piece(patients[i], '^', 3).rfind("Cl", 0) == 0) clinicLine = patients[i];
+    }
+    auto stored = [&](const std::string& Sql) {
+        std::set<std::string> dfns;
+        for (const auto& row : FHost.DataStore().Query(Sql)) dfns.insert(row[0].value_or(""));
+        return dfns;
+    };
+    EXPECT_EQ(bySource["Ward"], stored("SELECT dfn FROM patient WHERE ward_ien = 11"));
+    EXPECT_EQ(bySource["Tqwz"], stored("SELECT dfn FROM patient WHERE primary_team_ien = 52 AND died_at IS NULL"));
+    ASSERT_FALSE(clinicLine.empty()) << "the visit tomorrow lies within Today + 7";
+    EXPECT_EQ(Piece(clinicLine, '^', 4), "Cardiology Clinic");
+    EXPECT_EQ(Piece(clinicLine, '^', 7), "23");
+    EXPECT_TRUE(IsWQDateTime(Piece(clinicLine, '^', 8))) << clinicLine;
+    EXPECT_FALSE(Piece(clinicLine, '^', 9).empty());
+    // sorted by source, then visit, then name
+    for (int i = 1; i < patients.Count(); ++i)
+        EXPECT_LE(Piece(patients[i - 1], '^', 3), Piece(patients[i], '^', 3)) << i;
+}
+
+TEST_F(PatientSelectionDefaults, ACombinationNeverListsAnotherUsersPrivateList) {
+    FHost.DataStore().Execute("DELETE FROM parameter WHERE name = 'QBWTPP COMBINATION'");
+    // as stored before: her own list and another user's, which the host no longer takes in
+    FHost.DataStore().Execute("INSERT INTO parameter (entity, name, instance, value) VALUES"
+                              " ('USR.1201', 'QBWTPP COMBINATION', '1', '45^List'),"
+                              " ('USR.1201', 'QBWTPP COMBINATION', '2', '44^List')");
+    Saved("1", "M^0");
+    rtl::TStringList patients;
+    ListPtByDflt(&patients);
+    std::set<std::string> shown, lists;
+    for (int i = 0; i < patients.Count(); ++i) {
+        shown.insert(Piece(patients[i], '^', 1));
+        lists.insert(Piece(patients[i], '^', 4));
+    }
+    EXPECT_EQ(shown, (std::set<std::string>{"100001", "100002", "100013"}));
+    EXPECT_EQ(lists, std::set<std::string>{"Tallis Rounds"});
+}
+
+// The built patient selection dialog, opened after the defaults are saved.
+class PatientSelectionOpened : public PatientSelectionDefaults {
+protected:
+    PatientSelectionOpened() {
+        Patient = std::make_unique<TPatient>();
+        Changes = std::make_unique<TChanges>();
+        Notifications = std::make_unique<TNotifications>();
+        FlagList = std::make_unique<rtl::TStringList>();
+        HasFlag = false;
+    }
+    ~PatientSelectionOpened() override {
+        Notifications.reset();
+        Changes.reset();
+        Patient.reset();
+    }
+    // Opens the selection; Look sees its dialog, which is then cancelled.
+    void Open(const std::function<void(TfrmPtSel&)>& Look) {
+        bool seen = false;
+        ui::TModalHandlerScope modal([&](ui::TCustomForm& form) {
+            if (auto* dialog = dynamic_cast<TfrmPtSel*>(&form)) {
+                seen = true;
+                Look(*dialog);
+                dialog->cmdCancelClick();
+            }
+            return ui::mrCancel;
+        });
+        bool cancelled = false;
+        SelectPatient(false, 8, cancelled);
+        EXPECT_TRUE(seen);
+        EXPECT_TRUE(cancelled);
+    }
+    // The default list on top of the box, above the long list of everyone.
+    static std::set<std::string> ShownIDs(TfrmPtSel& D) {
+        std::set<std::string> ids;
+        for (int i = 0; i < D.cboPatient->ShortCount(); ++i) {
+            const std::string id = Piece(D.cboPatient->Items()->Strings(i), '^', 1);
+            if (!id.empty()) ids.insert(id);
+        }
+        return ids;
+    }
+};
+
+TEST_F(PatientSelectionOpened, TheSelectionOpensOnTheNewDefaults) {
+    {
+        TfrmOptionsPatientSelection form(nullptr);
+        form.radListSource->SetItemIndex(3);
+        form.radRoomBed->SetChecked(true);
+        Pick(form.cboWard, 12);
+        form.btnOK->Click();
+    }
+    std::set<std::string> ward;
+    for (const auto& row : FHost.DataStore().Query("SELECT dfn FROM patient WHERE ward_ien = 12"))
+        ward.insert(row[0].value_or(""));
+    ASSERT_FALSE(ward.empty());
+    Open([&](TfrmPtSel& D) {
+        EXPECT_TRUE(D.frmPtSelOptns->radDflt->Checked());
+        EXPECT_EQ(D.frmPtSelOptns->radDflt->Caption(), "&Default: 4 SOUTH SURGERY");
+        EXPECT_EQ(D.lblPatient->Caption(), "Patients (4 SOUTH SURGERY)");
+        EXPECT_EQ(D.cboPatient->TabPositions(), "35");
+        EXPECT_EQ(ShownIDs(D), ward);
+    });
+
+    {
+        TfrmOptionsPatientSelection form(nullptr);
+        EXPECT_EQ(form.radListSource->ItemIndex(), 3) << "the page shows what was saved";
+        form.radListSource->SetItemIndex(6);
+        form.btnOK->Click();
+    }
+    Open([&](TfrmPtSel& D) {
+        EXPECT_TRUE(D.frmPtSelOptns->radDflt->Checked());
+        EXPECT_EQ(D.frmPtSelOptns->radDflt->Caption(), "&Default: Combination");
+        EXPECT_EQ(D.cboPatient->TabPositions(), "20,28,35,45");
+        std::set<std::string> ward11;
+        for (const auto& row : FHost.DataStore().Query("SELECT dfn FROM patient WHERE ward_ien = 11"))
+            ward11.insert(row[0].value_or(""));
+        const std::set<std::string> shown = ShownIDs(D);
+        for (const std::string& dfn : ward11) EXPECT_TRUE(shown.count(dfn)) << dfn;
+    });
+    EXPECT_TRUE(FServerErrors.empty()) << FServerErrors.front();
 }
 
 TEST_F(PatientSelectionDefaults, TheHostRefusesAnotherUsersListAndWordsItDoesNotKnow) {

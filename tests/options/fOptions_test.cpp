@@ -135,8 +135,9 @@ TEST_F(OptionsDialog, ListsOpenSortedByNameWithTheirMarks) {
     EXPECT_EQ(form.lblNotificationsSurrogateText->Caption(), "<no surrogate designated>");
     EXPECT_TRUE(form.btnPatientSelection->Enabled());
     EXPECT_TRUE(form.btnPersonalLists->Enabled());
-    for (ui::TButton* later : { form.btnTeamsInfo, form.btnCombinations,
-                               form.btnDiagnoses, form.btnNotesNotes, form.btnNotesTitles, form.btnGraphSettings,
+    EXPECT_TRUE(form.btnTeamsInfo->Enabled());
+    EXPECT_TRUE(form.btnCombinations->Enabled());
+    for (ui::TButton* later : { form.btnDiagnoses, form.btnNotesNotes, form.btnNotesTitles, form.btnGraphSettings,
                                form.btnGraphViews})
         EXPECT_FALSE(later->Enabled()) << later->Caption();
 }
