@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 
 #include "NotesPageFixture.h"
@@ -60,10 +59,6 @@ protected:
         return top;
     }
     int BottomOf(ui::TControl* Control) const { return TopOf(Control) + Control->Height(); }
-    static std::string Upper(std::string Text) {
-        for (char& c : Text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return Text;
-    }
     // Drags a bar by Dy pixels with the mouse.
     static void DragBy(TQBSplitter* Bar, int Dy) {
         ui::test::MouseDown(Bar, 5, 1);
@@ -387,34 +382,34 @@ TEST_F(NotesPageParts, TheTreePopupExpandsAndCollapsesOnlyOnTheTree) {
     EXPECT_TRUE(Node("4705")->Expanded()) << "with its descendants";
 }
 
-TEST_F(NotesPageParts, AnInterdisciplinaryParentPutsItsAddendaFirstWhenExpanded) {
+TEST_F(NotesPageParts, AnInterdisciplinaryParentPutsItsAddendaFirstThenItsEntriesByDateWhenExpanded) {
+    // an addendum to the care plan, written after both entries
+    FHost.DataStore().Execute(
+        "INSERT INTO document (ien, dfn, kind, title, title_ien, author_ien, written_at, status, location_ien,"
+        " visit_at, visit_category, subject, images, addendum_to, entered_at, signed_at, text)"
+        " SELECT 4790, dfn, kind, title, title_ien, 1201, datetime('now', 'localtime', 'start of day', '-1 days',"
+        " '+16 hours'), 'COMPLETED', location_ien, visit_at, visit_category, '', 0, 4705,"
+        " datetime('now', 'localtime', 'start of day', '-1 days', '+16 hours'),"
+        " datetime('now', 'localtime', 'start of day', '-1 days', '+16 hours'), 'Plan agreed with the family.'"
+        " FROM document WHERE ien = 4705",
+        {});
     ShowNotes();
     Page().mnuViewAll->Click();
     ui::TTreeNode* parent = Node("4705");
     ASSERT_NE(parent, nullptr);
     ASSERT_NE(DocTreeObject(parent), nullptr);
     ASSERT_NE(DocTreeObject(parent)->DocHasChildren.find('<'), std::string::npos) << "an interdisciplinary parent";
+    auto children = [&] {
+        Lines out;
+        for (int i = 0; i < parent->Count(); ++i)
+            out.push_back(Piece(static_cast<TQBTreeNode*>(parent->Item(i))->StringData(), '^', 1));
+        return out;
+    };
+    ASSERT_EQ(parent->Count(), 3) << "the addendum and both entries";
     parent->Collapse(false);
-    // put the entries first, as a tree built another way would have them
-    for (int i = parent->Count() - 1; i >= 0; --i) {
-        ui::TTreeNode* child = parent->Item(i);
-        if (Upper(DocTreeObject(child)->DocTitle).rfind("ADDENDUM", 0) == 0) continue;
-        child->MoveTo(parent, ui::naAddChildFirst);
-    }
+    EXPECT_EQ(parent->ImageIndex() % 2, 1) << "the shut picture";
     parent->Expand(false);
-    ASSERT_GE(parent->Count(), 2);
-    bool addenda = true;
-    std::string lastDate;
-    for (int i = 0; i < parent->Count(); ++i) {
-        TDocTreeObject* object = DocTreeObject(parent->Item(i));
-        const bool addendum = Upper(object->DocTitle).rfind("ADDENDUM", 0) == 0;
-        if (!addendum) addenda = false;
-        EXPECT_TRUE(!addendum || addenda) << "an addendum after an entry at " << i;
-        if (!addendum) {
-            EXPECT_LE(lastDate, object->DocWQDate) << "entries by date";
-            lastDate = object->DocWQDate;
-        }
-    }
+    EXPECT_EQ(children(), (Lines{"4790", "4706", "4707"}));
     EXPECT_EQ(parent->ImageIndex() % 2, 0) << "the open picture";
 }
 
