@@ -2,14 +2,21 @@
 // The notes tab listing every signed note of generated patients of 500 and 5,000 notes from a host
 // on loopback: one list call per group, the tree built and the first note shown. The time should
 // grow linearly (the 5,000-note list within about 11 times the 500-note list).
+// Beside it: the tab shown again after a patient change for the demo patient (the stored view, the
+// note total and the first note), against the 150 ms a page has to show after a patient change
+// (the cover sheet's goal in cover_display.cpp); and a text search, which must fetch each note it
+// scans once ("DNX GET RECORD TEXT"), counted per scanned note.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "controls/QBCtrlsTree.h"
+#include "documents/fNoteST.h"
 #include "documents/fNotes.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/TreeView.h"
@@ -73,6 +80,78 @@ void ListAllSignedNotes(benchmark::State& state) {
     state.SetComplexityN(count);
 }
 
+// The time a page has to show after a patient change.
+constexpr double PatientChangeBudgetMs = 150;
+
+void ShowTheTabAfterAPatientChange(benchmark::State& state) {
+    devserver::TestHost& host = Host();
+    zelt::Patient = std::make_unique<zelt::TPatient>();
+    zelt::Patient->SetDFN("100001");
+    auto page = rtl::CreateUnique<zelt::TfrmNotes>(nullptr);
+    page->SetBounds(0, 0, 1000, 600);
+    page->DisplayPage();  // the first display ever reads the stored view once
+    double calls = 0, totalMs = 0;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        page->ClearPtData();
+        const size_t before = host.Calls().size();
+        const auto started = std::chrono::steady_clock::now();
+        page->DisplayPage();
+        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        ++runs;
+        state.PauseTiming();
+        calls = static_cast<double>(host.Calls().size() - before);
+        if (page->tvNotes->Items()->Count() == 0) state.SkipWithError("the demo patient's notes were not listed");
+        state.ResumeTiming();
+    }
+    const double meanMs = runs ? totalMs / static_cast<double>(runs) : 0;
+    state.counters["server_calls"] = calls;
+    state.counters["share_of_budget"] = meanMs / PatientChangeBudgetMs;
+    state.counters["within_budget"] = meanMs <= PatientChangeBudgetMs ? 1 : 0;
+}
+
+void SearchTextOneCallPerScannedNote(benchmark::State& state) {
+    devserver::TestHost& host = Host();
+    const int count = static_cast<int>(state.range(0));
+    zelt::Patient = std::make_unique<zelt::TPatient>();
+    zelt::Patient->SetDFN(PatientOf(count));
+    auto page = rtl::CreateUnique<zelt::TfrmNotes>(nullptr);
+    page->SetBounds(0, 0, 1000, 600);
+    page->ClearPtData();
+    page->DisplayPage();
+    page->mnuViewAll->Click();
+    ui::TModalHandlerScope answer([](ui::TCustomForm& Form) {
+        if (auto* dialog = dynamic_cast<zelt::TfrmNotesSearchText*>(&Form)) {
+            dialog->edtSearchText->SetText("Generated note 42");
+            dialog->cmdOK->Click();
+        }
+        return ui::mrOk;
+    });
+    auto fetches = [&host] {
+        size_t n = 0;
+        for (const auto& call : host.Calls()) n += call.Name == "DNX GET RECORD TEXT" ? 1 : 0;
+        return n;
+    };
+    double perNote = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const size_t before = fetches();
+        state.ResumeTiming();
+        page->mnuSearchForText->Click();
+        state.PauseTiming();
+        // the note shown after the list was rebuilt is fetched once more for its display
+        const size_t shown = page->lstNotes->ItemIEN() > 0 ? 1 : 0;
+        const size_t scanned = fetches() - before - shown;
+        perNote = static_cast<double>(scanned) / count;
+        if (scanned != static_cast<size_t>(count)) state.SkipWithError("the search did not fetch each note once");
+        state.ResumeTiming();
+    }
+    state.counters["calls_per_scanned_note"] = perNote;
+    state.SetComplexityN(count);
+}
+
 }  // namespace
 
+BENCHMARK(ShowTheTabAfterAPatientChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(SearchTextOneCallPerScannedNote)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ListAllSignedNotes)->Arg(500)->Arg(5000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);

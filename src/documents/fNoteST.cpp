@@ -59,6 +59,10 @@ void SelectSearchText(int FontSize, std::string& SearchText, TSearchContext& Sea
     form->edtSearchText->SetText(SearchText);
     form->Font()->SetSize(FontSize);
     form->FChanged = false;
+    // shown for a moment so the edit box holds the focus when the dialog comes up modal
+    form->Show();
+    form->edtSearchText->SetFocus();
+    form->Hide();
     form->ShowModal();
     if (!form->edtSearchText->Text().empty()) {
         SearchContext.Changed = form->FChanged;

@@ -27,6 +27,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/RichEdit.h"
@@ -97,6 +98,7 @@ TfrmNotes::TfrmNotes(rtl::TComponent* AOwner) : TfrmHSplit(AOwner), FDocList(std
     frmNotes = this;
     BuildControls();
     BuildMenus();
+    BuildPageExtras();
     FEditingIndex = -1;
     FLastNoteID.clear();
     Drawers->Init();
@@ -451,6 +453,7 @@ bool TfrmNotes::AllowContextChange(std::string& WhyNot) {
     bool result = TfrmHSplit::AllowContextChange(WhyNot);
     IChartFrame* frame = ChartFrame();
     const bool askMode = frame && frame->CCOWDrivenChange();
+    if (!AllowDialogsChange(WhyNot, askMode, true, result)) return result;
     if (FEditingIndex >= 0) {
         if (askMode) {
             if (memNewNote->Text().empty())
@@ -464,6 +467,7 @@ bool TfrmNotes::AllowContextChange(std::string& WhyNot) {
             result = false;
         }
     }
+    AllowDialogsChange(WhyNot, askMode, false, result);
     return result;
 }
 
@@ -499,8 +503,13 @@ void TfrmNotes::DisplayPage() {
     if (InitPage()) {
         FDefaultContext = GetCurrentDNXContext();
         FCurrentContext = FDefaultContext;
+        uIDNotesActive = IDNotesInstalled();
+        EnableDisableIDNotes();
         if (User) timAutoSave->SetInterval(static_cast<unsigned>(std::max(1, User->AutoSave())) * 1000u);
-        (void)SpellCheckAvailable();  // asked once; the text menu's spelling items follow it
+        const bool spelling = SpellCheckAvailable();
+        for (ui::TMenuItem* item : {popNoteMemoSpellSep, popNoteMemoGrammar, popNoteMemoSpell})
+            item->SetVisible(spelling);
+        SetEqualTabStops(memNewNote, 8);
         Drawers->UpdateVisual();
     }
     // alert processing (the writing of notes) loads its own list; the total comes with the view
@@ -513,6 +522,7 @@ void TfrmNotes::DisplayPage() {
 
 void TfrmNotes::SetFontSize(int NewFontSize) {
     TfrmHSplit::SetFontSize(NewFontSize);
+    SetEqualTabStops(memNewNote, 8);
     memNote->Font()->SetSize(NewFontSize);
     Drawers->UpdateVisual();
     ResizeAll();

@@ -11,6 +11,10 @@
 #include "frame/fPage.h"
 
 namespace ui {
+class TAction;
+class TActionList;
+class TBitmap;
+class TCustomEdit;
 class TListItem;
 class TListView;
 class TMainMenu;
@@ -34,6 +38,7 @@ class TQBAlignButton;
 class TQBListBox;
 class TQBSplitter;
 class TQBTreeView;
+class TQZ508ImageListLabeler;
 class TQZ508StaticText;
 
 inline constexpr int MIN_DRAWER_WIDTH = 150;
@@ -124,6 +129,20 @@ public:
         *popNoteListUnsigned, *popNoteListCustom, *popSearchForText, *N1, *popNoteListExpandSelected,
         *popNoteListExpandAll, *popNoteListCollapseSelected, *popNoteListCollapseAll;
 
+    // Interdisciplinary notes: read from the host at the first display; the three actions (and the
+    // tree's automatic dragging) only while the host has them.
+    void EnableDisableIDNotes();
+    ui::TActionList* ActionList;
+    ui::TAction *acAttachIDN, *acDetachIDN, *acAddNewEntryIDN;
+    // The text popup of the viewer and the editor; spelling and grammar only where a check exists.
+    ui::TPopupMenu* popNoteMemo;
+    ui::TMenuItem *popNoteMemoSpellSep, *popNoteMemoGrammar, *popNoteMemoSpell;
+    ui::TCustomEdit* FEditCtrl = nullptr;
+    // Shows or hides the encounter panel below the note.
+    void ShowVOKControls(bool ShouldShow);
+    // Picture texts for a screen reader: notes and documents, reminders, health factors.
+    TQZ508ImageListLabeler *imgLblNotes, *imgLblImages, *imgLblReminders, *imgLblHealthFactors;
+
 protected:
     void Resize() override;
 
@@ -147,6 +166,12 @@ private:
     void splListMoved();
     void splVertMoved();
     void DrawersChanged();
+    void BuildPageExtras();
+    void popNoteMemoPopup();
+    // The checks of a context change on the dialogs open over the tab: before the note in progress
+    // the template and reminder dialogs, after it the encounter dialog. A refusal clears Result;
+    // false when the answer is Result at once.
+    bool AllowDialogsChange(std::string& WhyNot, bool AskMode, bool BeforeNote, bool& Result);
 
     bool ChangingLeft = false;
     bool ChangingSplitter = false;
@@ -166,6 +191,7 @@ private:
     bool fReminderToggled = false;
     std::function<void(const std::string&)> FSearchStatus;
     int FColumnImages[7] = {-1, -1, -1, -1, -1, -1, -1};
+    std::unique_ptr<ui::TBitmap> FImageFlag;
 
 public:
     bool GlobalSearch = false;
@@ -185,5 +211,18 @@ extern bool uChanging;
 extern std::string NoteTotal;
 // Set by the stop form's "Stop Scan" while notes are scanned for a text.
 extern bool SearchTextStopFlag;
+// The host has interdisciplinary notes; read at the tab's first display.
+extern bool uIDNotesActive;
+
+// The reminder dialog open over a document, as a context change sees it; the reminder dialogs set
+// frmRemDlg while one is open (none until they exist).
+class IRemDlgInProgress {
+public:
+    virtual ~IRemDlgInProgress() = default;
+    virtual void SetSilent(bool Value) = 0;
+    // Cancels the dialog; it may stay open (the user kept it), in which case frmRemDlg stays set.
+    virtual void btnCancelClick() = 0;
+};
+extern IRemDlgInProgress* frmRemDlg;
 
 }  // namespace zelt
