@@ -732,6 +732,111 @@ Reply SaveView(const Request& request, Session& session, Store& store) {
     return Reply::Lines({});
 }
 
+// ---- The problem lexicon search and the filter lists
+
+// An ICD code as a user types it: a letter, a digit and a digit or letter (ICD-10-CM), or three
+// digits (ICD-9-CM), each with an optional decimal part.
+bool LooksLikeCode(const std::string& text) {
+    const std::string head = Piece(text, '.', 1), tail = text.size() > head.size() ? text.substr(head.size() + 1) : "";
+    if (head.size() != 3 || tail.size() > 4 || Piece(tail, '.', 2) != "" || text.find('.', head.size() + 1) != std::string::npos)
+        return false;
+    auto alnum = [](const std::string& s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+    };
+    const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    const bool icd10 = std::isalpha(static_cast<unsigned char>(head[0])) && digit(head[1]) && alnum(head.substr(2));
+    const bool icd9 = std::all_of(head.begin(), head.end(), digit);
+    return (icd10 || icd9) && alnum(tail);
+}
+
+// Text, "PLS" (the problem-list subset) or "CLF" (all clinical findings), date of interest, "1".
+// SNOMED CT concepts as IEN ^ term ^ ICD target ^ its IEN ^ system ^ concept code ^^ target system ^
+// parent line; a typed ICD code is looked up as such ("icd" lines); the status line comes last.
+Reply ProblemLexicon(const Request& request, Session&, Store& store, const HostNow& clock) {
+    const std::string text = Upper(OptionalLiteral(request, 0));
+    const bool extend = OptionalLiteral(request, 1) == "CLF";
+    const std::string day = DayOf(request, 2, clock);
+    Lines lines;
+    if (LooksLikeCode(text)) {
+        for (const SqlRow& r : store.Query("SELECT ien, text, code, code_system FROM lexicon_term WHERE code = ?1 AND"
+                                           " code_system IN ('ICD-10-CM', 'ICD-9-CM') AND"
+                                           " (inactive_from IS NULL OR inactive_from > ?2) ORDER BY ien",
+                                           {text, day}))
+            lines.push_back("icd^" + Value(r, 1) + "^" + Value(r, 2) + "^" + Value(r, 0) + "^" + Value(r, 3) + "^" +
+                            Value(r, 2) + "^^" + Value(r, 3) + "^");
+        if (lines.empty()) return Reply::Lines({"Code search failed"});
+        lines.push_back(std::to_string(lines.size()) + " matches found");
+        return Reply::Lines(lines);
+    }
+    const std::vector<std::string> words = Words(text);
+    struct Found {
+        std::string Ien, Text, Code, Target, TargetIen, Parent;
+    };
+    std::vector<Found> found;
+    for (const SqlRow& r : store.Query(
+             "SELECT t.ien, t.text, t.code, t.target_code, COALESCE(t.parent_ien, ''),"
+             " COALESCE((SELECT d.ien FROM lexicon_term d WHERE d.code_system = 'ICD-10-CM' AND d.code = t.target_code),"
+             " '') FROM lexicon_term t WHERE t.code_system = 'SNOMED CT' AND (t.problem_subset = 1 OR ?1 = 1) AND"
+             " (t.inactive_from IS NULL OR t.inactive_from > ?2) ORDER BY t.text, t.ien",
+             {extend ? 1 : 0, day}))
+        if (Matches(words, Value(r, 1), Value(r, 2)))
+            found.push_back({Value(r, 0), Value(r, 1), Value(r, 2), Value(r, 3), Value(r, 5), Value(r, 4)});
+    // a found concept under another found one is its child line
+    auto line = [](const Found& f, const std::string& parent) {
+        return f.Ien + "^" + f.Text + "^" + f.Target + "^" + f.TargetIen + "^SNOMED CT^" + f.Code + "^^ICD-10-CM^" + parent;
+    };
+    auto isFound = [&](const std::string& ien) {
+        return std::any_of(found.begin(), found.end(), [&](const Found& f) { return f.Ien == ien; });
+    };
+    for (const Found& top : found) {
+        if (!top.Parent.empty() && isFound(top.Parent)) continue;
+        lines.push_back(line(top, ""));
+        const std::string at = std::to_string(lines.size());
+        for (const Found& child : found)
+            if (child.Parent == top.Ien) lines.push_back(line(child, at));
+    }
+    const size_t n = lines.size();
+    lines.push_back(std::to_string(n) + (n == 1 ? " match found" : " matches found"));
+    return Reply::Lines(lines);
+}
+
+// IEN ^ name of each clinic (or service) of the list given, in its order; "-1" stands for problems
+// without one.
+Reply FilterNames(const Request& request, Store& store, const char* table) {
+    if (request.Params.empty() || request.Params[0].Type != ParamType::List) return Reply::Lines({});
+    Lines lines;
+    for (const auto& [subscript, value] : request.Params[0].List) {
+        const std::string ien = Piece(value, '^', 1);
+        if (ien == "-1") {
+            lines.push_back("-1^<None recorded>");
+            continue;
+        }
+        if (!IsWholeNumber(ien) || ien.size() > 15) continue;
+        if (auto name = store.QueryValue(std::string("SELECT name FROM ") + table + " WHERE ien = ?1", {std::stoll(ien)}))
+            lines.push_back(ien + "^" + *name);
+    }
+    return Reply::Lines(lines);
+}
+
+Reply ClinicFilterList(const Request& request, Session&, Store& store) { return FilterNames(request, store, "location"); }
+Reply ServiceFilterList(const Request& request, Session&, Store& store) { return FilterNames(request, store, "service"); }
+
+// Term, provider IEN, patient text, comment: a request that the term be added to the lexicon.
+Reply TermRequestBulletin(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::string term = OptionalLiteral(request, 0), provider = OptionalLiteral(request, 1),
+                      patient = OptionalLiteral(request, 2), comment = OptionalLiteral(request, 3);
+    if (term.empty()) return Reply::Lines({"0^No term was given."});
+    const std::optional<std::int64_t> person = PersonIen(store, provider);
+    if (!person) return Reply::Lines({"0^The provider is not known."});
+    if (comment.size() > 80) return Reply::Lines({"0^The comment is longer than 80 characters."});
+    store.Execute("INSERT INTO problem_term_request (term, provider_ien, patient, comment, requested_by, requested_at)"
+                  " VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+                  {term, *person, patient, comment, IsWholeNumber(session.User) && session.User.size() <= 15
+                                                         ? std::stoll(session.User) : std::int64_t{0},
+                   StoreTime(clock.Now())});
+    return Reply::Lines({"1"});
+}
+
 }  // namespace
 
 void RegisterProblemProcedures(RpcTable& table, const HostOptions& options) {
@@ -751,6 +856,10 @@ void RegisterProblemProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBQQPL VERIFY", chart.Dated(VerifyProblem));
     chart("QBQQPL UPDATE", chart.Dated(UpdateProblem));
     chart("QBQQPL SAVEVIEW", SaveView);
+    chart("QBQQPL4 LEX", chart.Dated(ProblemLexicon));
+    chart("QBQQPL CLIN FILTER LIST", ClinicFilterList);
+    chart("QBQQPL SERV FILTER LIST", ServiceFilterList);
+    chart("QBQQPL PROBLEM KZQY BULLETIN", chart.Dated(TermRequestBulletin));
     chart("QBWLEX GETFREQ", Frequency);
     chart("QBWLEX GETI10DX", chart.Dated(Icd10Diagnoses));
     chart("QBWVOK4 LEX", chart.Dated(Lexicon));

@@ -224,6 +224,10 @@ void TfrmdlgProb::bbOKClick() {
         if (rgStatus->ItemIndex() == 1) ProbRec->SetResDatStr("T");
     }
     ProbRec->SetModDatStr("T");
+    if (RequestKZQY) {
+        ProbRec->fKZQYRequested->DHCPtoKeyVal("1^True");
+        if (!KZQYComment.empty()) ProbRec->fKZQYComment->DHCPtoKeyVal(KZQYComment + "^" + KZQYComment);
+    }
     const int lines = lstComments->Count();
     for (int i = 0; i < lines; ++i) {
         const std::string line = lstComments->Items()->Strings(i);
@@ -258,7 +262,23 @@ void TfrmdlgProb::bbOKClick() {
     }
     fChanged = true;
     if (Changes) Changes->SetRefreshCoverPL(true);
+    if (RequestKZQY) SendTermRequest();
+    RequestKZQY = false;
     Close(true);
+}
+
+// The request that the free text typed become a lexicon term; the problem stands even when the
+// request cannot go out.
+void TfrmdlgProb::SendTermRequest() {
+    const std::string name = Patient ? Patient->Name() : std::string();
+    const std::string ssn = Patient ? Patient->SSN() : std::string();
+    const std::string patient = name + " (" + name.substr(0, 1) + (ssn.size() > 4 ? ssn.substr(ssn.size() - 4) : ssn) + ")";
+    const std::string reply =
+        ProblemKZQYBulletin(FSearchString, Piece(ProbRec->fRespProv->GetDHCPField(), '^', 1), patient, KZQYComment);
+    if (Piece(reply, '^', 1) != "1")
+        InfoBox("Your KZQY Request bulletin for " + FSearchString + " could not be generated: \r\n\r\n" +
+                    Piece(reply, '^', 2) + "\r\n\r\nPlease contact IRM.",
+                "Bulletin Failed!", ui::MB_OK | ui::MB_ICONERROR);
 }
 
 void TfrmdlgProb::bbQuitClick() {

@@ -55,6 +55,7 @@ public:
 
 private:
     void DefaultLines(rtl::TStringList& Lines) const;
+    void SendTermRequest();
     void Close(bool Filed);
     rtl::TStringList FLines;  // the record's lines as set up, rebuilt into a record at each OK
     int FOldComments = 0;

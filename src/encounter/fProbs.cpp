@@ -9,6 +9,7 @@
 #include "encounter/fEncnt.h"
 #include "encounter/fProbCmt.h"
 #include "encounter/fProbEdt.h"
+#include "encounter/fProbLex.h"
 #include "encounter/rProbs.h"
 #include "encounter/uProbs.h"
 #include "foundation/HeaderControlFix.h"
@@ -245,7 +246,8 @@ TfrmProblems::TfrmProblems(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     bbOtherProb->SetParent(pnlPick);
     bbOtherProb->SetAlign(ui::alBottom);
     bbOtherProb->SetCaption("Other Problem");
-    bbOtherProb->SetVisible(false);  // the lexicon search is not here yet
+    bbOtherProb->SetVisible(false);
+    bbOtherProb->OnClick = [this](rtl::TObject*) { Guarded([this] { bbOtherProbClick(); }); };
 
     pnlProbDlg = rtl::Create<ui::TPanel>(this);
     pnlProbDlg->SetName("pnlProbDlg");
@@ -804,11 +806,15 @@ void TfrmProblems::lstProbActsClick(int Tag) {
                 edProbEnt->SetVisible(false);
                 lstCatPick->SetVisible(true);
                 lstProbPick->SetVisible(true);
+                bbOtherProb->SetVisible(true);
                 LoadCategories();
                 if (lstProbPick->CanFocus()) lstProbPick->SetFocus();
+                if (lstCatPick->Count() == 1 && Piece(lstCatPick->Items()->Strings(0), '^', 1) == "-1")
+                    bbOtherProbClick();
             } else {
                 lstCatPick->SetVisible(false);
                 lstProbPick->SetVisible(false);
+                bbOtherProb->SetVisible(false);
                 edProbEnt->SetVisible(true);
                 edProbEnt->SetText("");
                 if (edProbEnt->CanFocus()) edProbEnt->SetFocus();
@@ -843,6 +849,21 @@ void TfrmProblems::lstProbActsClick(int Tag) {
     }
 }
 
+void TfrmProblems::bbOtherProbClick() {
+    if (!(PLUser && PLUser->usUseLexicon)) return;
+    auto form = rtl::CreateUnique<TfrmPLLex>(this);
+    ResizeFormToFont(form.get());
+    form->ShowModal();
+}
+
+void TfrmProblems::WndProc(ui::TMessage& Message) {
+    if (Message.Msg == UM_PLLEX) {
+        // the lexicon search has closed with a problem; none is added while the dialog is open
+        if (!PLProblem.empty() && !dlgProbs) Guarded([this] { AddProblem(PLProblem); });
+        return;
+    }
+    TfrmHSplit::WndProc(Message);
+}
 
 void TfrmProblems::LoadCategories() {
     lstCatPick->Clear();

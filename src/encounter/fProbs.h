@@ -59,6 +59,8 @@ public:
     // 'E' edit, 'C' comments and problem only, 'R' remove: the selected problem in the dialog.
     void EditProblem(char Reason);
     void LoadCategories();
+    // "Other Problem": the lexicon search, whose problem arrives as a posted message.
+    void bbOtherProbClick();
     // The open problem dialog; nullptr when none.
     TfrmdlgProb* dlgProbs = nullptr;
     ui::TPanel *pnlProbDlg, *pnlPick;
@@ -90,6 +92,9 @@ public:
     ui::TMenuItem *mnuAct, *mnuActNew, *mnuActChange, *mnuActInactivate, *mnuActVerify, *mnuActAnnotate,
         *mnuActRemove, *mnuActRestore, *mnuActDetails;
     ui::TMenuItem *popInactivate, *popVerify, *popRestore, *popAdjust;
+
+protected:
+    void WndProc(ui::TMessage& Message) override;
 
 private:
     void Guarded(const std::function<void()>& Handler);

@@ -9,12 +9,16 @@
 #include "controls/QBCtrlsCaption.h"
 #include "encounter/fProbCmt.h"
 #include "encounter/fProbEdt.h"
+#include "encounter/fProbFreetext.h"
+#include "encounter/fProbLex.h"
 #include "encounter/fProbs.h"
 #include "frame/fFrame.h"
 #include "encounter/rProbs.h"
 #include "encounter/uProbs.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
+#include "controls/mTreeGrid.h"
+#include "platform/ui/TreeView.h"
 #include "platform/ui/HeaderControl.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -434,6 +438,184 @@ TEST_F(ProblemsPage, ARefusedDirectUpdateIsToldAndTheRowKeepsItsMark) {
     ASSERT_EQ(Captions(), std::vector<std::string>{"Information"});
     EXPECT_EQ(FBoxes[0].Text, "Unable to update record: \r\n The problem is already verified (7022)");
     EXPECT_EQ(Page().MString(LineOf("7022"), 2), "A   (u)");
+}
+
+// The lexicon search run from the page's "Other Problem": Steps drives it while it is shown.
+class ProblemLexicon : public ProblemsPage {
+protected:
+    void Search(const std::function<void(TfrmPLLex&)>& Steps,
+                std::function<ui::TModalResult(TfrmProbFreetext&)> Freetext = nullptr) {
+        ui::TModalHandlerScope modal([&](ui::TCustomForm& Form) -> ui::TModalResult {
+            if (auto* free = dynamic_cast<TfrmProbFreetext*>(&Form)) {
+                FFreetextShown.push_back(free->lblUse->Caption());
+                return Freetext ? Freetext(*free) : ui::mrNo;
+            }
+            auto* lex = dynamic_cast<TfrmPLLex*>(&Form);
+            if (!lex) return ui::mrCancel;
+            Steps(*lex);
+            return lex->ModalResult() != ui::mrNone ? lex->ModalResult() : ui::mrCancel;
+        });
+        Page().bbOtherProbClick();
+    }
+    static std::vector<std::string> Terms(TfrmPLLex& Lex) {
+        std::vector<std::string> terms;
+        for (ui::TTreeNode* n = Lex.tgfLex->tv->Items()->GetFirstNode(); n; n = n->GetNext())
+            terms.push_back((n->Parent() ? "  " : "") + n->Text());
+        return terms;
+    }
+    void Open() {
+        Show(Galloway);
+        SetEncounter();
+        Page().lstProbActsClick(100);
+        ASSERT_TRUE(Page().bbOtherProb->Visible());
+        FBoxes.clear();
+    }
+    std::vector<std::string> FFreetextShown;
+};
+
+TEST_F(ProblemLexicon, TheSubsetFirstThenTheExtendedSearchAndTheChosenTermReachesThePage) {
+    Open();
+    Search([&](TfrmPLLex& Lex) {
+        EXPECT_EQ(Lex.Caption(), "Problem List  Lexicon Search");
+        Lex.ebLex->SetText("hypertens");
+        Lex.bbSearchClick();
+        // the problem-list subset: the benign form lies outside it
+        EXPECT_EQ(Terms(Lex), (std::vector<std::string>{"Hypertensive disorder", "  Essential hypertension"}));
+        EXPECT_EQ(Lex.lblStatus->Caption(), "2 matches found.");
+        EXPECT_TRUE(Lex.bbExtendSearch->Visible() && Lex.bbExtendSearch->Enabled());
+        EXPECT_FALSE(Lex.bbOK->Enabled());
+        // OK with none chosen: told, and the extended search offered
+        Lex.bbOKClick();
+        EXPECT_EQ(Captions(), std::vector<std::string>{"Term not selected"});
+        EXPECT_TRUE(Lex.FExtendOffered);
+        Lex.bbExtendSearchClick();
+        EXPECT_TRUE(TriedExtend);
+        EXPECT_EQ(Terms(Lex), (std::vector<std::string>{"Hypertensive disorder", "  Benign essential hypertension",
+                                                        "  Essential hypertension"}));
+        EXPECT_EQ(Lex.lblStatus->Caption(), "3 matches found by Extended Search.");
+        EXPECT_TRUE(Lex.bbFreetext->Visible());
+        EXPECT_FALSE(Lex.bbExtendSearch->Enabled());
+        Lex.tgfLex->SetSelectedNode(static_cast<TLexTreeNode*>(Lex.tgfLex->tv->Items()->GetFirstNode()->GetNext()));
+        EXPECT_TRUE(Lex.bbOK->Enabled());
+        Lex.bbOKClick();
+    });
+    EXPECT_EQ(PLProblem, "9133^Benign essential hypertension^I10^9102^SNOMED CT^1201005^^ICD-10-CM^1|hypertens");
+    // the page takes the problem from its message and opens the dialog with it
+    ASSERT_TRUE(ui::test::WaitFor([&] { return Page().dlgProbs != nullptr; }));
+    EXPECT_EQ(Page().dlgProbs->edProb->Text(), "Benign essential hypertension");
+    EXPECT_EQ(Page().dlgProbs->FSearchString, "hypertens");
+    EXPECT_TRUE(PLProblem.empty());
+}
+
+TEST_F(ProblemLexicon, TheTermTypedIsChosenAndItsMarkerDropped) {
+    Open();
+    FHost.DataStore().Execute("UPDATE lexicon_term SET text = 'Headache *' WHERE ien = 9134");
+    Search([&](TfrmPLLex& Lex) {
+        Lex.ebLex->SetText("Headache");
+        Lex.bbSearchClick();
+        ASSERT_NE(Lex.tgfLex->SelectedNode(), nullptr);
+        EXPECT_EQ(Lex.tgfLex->SelectedNode()->Text(), "Headache *");
+        EXPECT_TRUE(Lex.bbOK->Enabled());
+        Lex.bbOKClick();
+    });
+    EXPECT_EQ(Piece(PLProblem, '^', 2), "Headache");
+    EXPECT_EQ(Piece(PLProblem, '|', 2), "Headache");
+}
+
+TEST_F(ProblemLexicon, ACodeIsLookedUpButOffersNothingAndAnUnknownCodeFails) {
+    Open();
+    Search([&](TfrmPLLex& Lex) {
+        Lex.ebLex->SetText("I10");
+        Lex.bbSearchClick();
+        EXPECT_TRUE(Lex.FICDLookup);
+        EXPECT_EQ(Terms(Lex), std::vector<std::string>{"Essential (primary) hypertension"});
+        EXPECT_FALSE(Lex.tgfLex->tv->Enabled());
+        EXPECT_FALSE(Lex.bbOK->Enabled());
+        EXPECT_FALSE(Lex.bbExtendSearch->Enabled());
+
+        Lex.ebLex->SetText("Z99.89");
+        Lex.bbSearchClick();
+        EXPECT_EQ(Lex.lblStatus->Caption(), "Code search failed.");
+        EXPECT_TRUE(Terms(Lex).empty());
+        EXPECT_FALSE(Lex.bbOK->Enabled());
+        Lex.bbCanClick();
+    });
+    EXPECT_TRUE(PLProblem.empty());
+    EXPECT_TRUE(FBoxes.empty());
+}
+
+TEST_F(ProblemLexicon, TooManyMatchesAskForARefinedSearch) {
+    Open();
+    Search([&](TfrmPLLex& Lex) {
+        for (const char* text : {"pain", "disorder"}) {  // counted 5001 and 5000
+            Lex.ebLex->SetText(text);
+            Lex.bbSearchClick();
+        }
+        Lex.bbCanClick();
+    });
+    EXPECT_EQ(Captions(), std::vector<std::string>{"Refine Search"});
+    EXPECT_NE(FBoxes[0].Text.find("matched 5001 records"), std::string::npos);
+    EXPECT_EQ(CountOf("QBQQPL4 LEX"), 1u);
+}
+
+TEST_F(ProblemLexicon, NothingFoundOffersTheExtendedSearchThenTheFreeTextWithANewTermRequest) {
+    Open();
+    bool declined = false;
+    Search(
+        [&](TfrmPLLex& Lex) {
+            Lex.ebLex->SetText("knee clicking");
+            Lex.bbSearchClick();
+            EXPECT_EQ(Lex.lblStatus->Caption(), "No Entries Found  for \"knee clicking\"");
+            EXPECT_TRUE(Lex.bbExtendSearch->Enabled());
+            EXPECT_FALSE(Lex.bbSearch->Enabled());
+            // the extended search finds nothing either: the free text is offered at once
+            Lex.bbExtendSearchClick();
+            EXPECT_EQ(FFreetextShown.size(), 1u);
+            EXPECT_EQ(Lex.ModalResult(), ui::mrNone);  // No keeps the search open
+            declined = true;
+            Lex.bbFreetextClick();
+        },
+        [&](TfrmProbFreetext& Free) {
+            if (!declined) return ui::mrNo;
+            EXPECT_EQ(Free.memMessage->Lines()->Count(), 2);  // ICD-10: the one text
+            Free.ckbKZQY->SetChecked(true);
+            Free.ckbKZQY->OnClick(Free.ckbKZQY);
+            EXPECT_TRUE(Free.edtComment->Visible());
+            Free.edtComment->SetText("Patient's own words");
+            Free.bbYes->Click();
+            return Free.ModalResult();
+        });
+    EXPECT_EQ(FFreetextShown, (std::vector<std::string>{"Use  KNEE CLICKING?", "Use  KNEE CLICKING?"}));
+    EXPECT_EQ(PLProblem, "1^knee clicking^R69.^^^^|knee clicking");
+    EXPECT_TRUE(RequestKZQY);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return Page().dlgProbs != nullptr; }));
+    // filed, the request goes out as a bulletin and is cleared
+    Page().dlgProbs->bbOKClick();
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Stored("SELECT term || '/' || provider_ien || '/' || comment FROM problem_term_request"),
+              "knee clicking/1201/Patient's own words");
+    EXPECT_EQ(Stored("SELECT patient FROM problem_term_request"), "GALLOWAY,TERRENCE (G" +
+                                                                      Stored("SELECT substr(ssn, -4) FROM patient WHERE dfn = 100010") + ")");
+    EXPECT_FALSE(RequestKZQY);
+}
+
+TEST(ProblemFreetext, ICD9TextsAndTheUnmappedQuestion) {
+    std::unique_ptr<TfrmProbFreetext> form = CreateFreetextMessage("back pain", "ICD^ICD-9-CM");
+    EXPECT_EQ(form->memMessage->Lines()->Count(), 4);
+    EXPECT_EQ(form->memMessage->Lines()->Strings(1),
+              "If you proceed with this nonspecific term, an ICD code of \"799.9 - OTHER ");
+    EXPECT_EQ(form->lblUse->Caption(), "Use  back pain?");
+    EXPECT_TRUE(form->bbNo->Default());
+    EXPECT_NE(form->ckbKZQY->Hint().find("BACK PAIN to be considered"), std::string::npos);
+    // unticking empties the comment
+    form->ckbKZQY->SetChecked(true);
+    form->ckbKZQY->OnClick(form->ckbKZQY);
+    form->edtComment->SetText("x");
+    EXPECT_TRUE(form->bbYes->Default());
+    form->ckbKZQY->SetChecked(false);
+    form->ckbKZQY->OnClick(form->ckbKZQY);
+    EXPECT_EQ(form->edtComment->Text(), "");
+    EXPECT_FALSE(form->edtComment->Visible());
 }
 
 }  // namespace
