@@ -800,17 +800,12 @@ Reply ProblemLexicon(const Request& request, Session&, Store& store, const HostN
     return Reply::Lines(lines);
 }
 
-// IEN ^ name of each clinic (or service) of the list given, in its order; "-1" stands for problems
-// without one.
+// IEN ^ name of each clinic (or service) of the list given, in its order.
 Reply FilterNames(const Request& request, Store& store, const char* table) {
     if (request.Params.empty() || request.Params[0].Type != ParamType::List) return Reply::Lines({});
     Lines lines;
     for (const auto& [subscript, value] : request.Params[0].List) {
         const std::string ien = Piece(value, '^', 1);
-        if (ien == "-1") {
-            lines.push_back("-1^<None recorded>");
-            continue;
-        }
         if (!IsWholeNumber(ien) || ien.size() > 15) continue;
         if (auto name = store.QueryValue(std::string("SELECT name FROM ") + table + " WHERE ien = ?1", {std::stoll(ien)}))
             lines.push_back(ien + "^" + *name);

@@ -10,6 +10,7 @@
 #include "encounter/fProbCmt.h"
 #include "encounter/fProbEdt.h"
 #include "encounter/fProbLex.h"
+#include "encounter/fProbflt.h"
 #include "encounter/rProbs.h"
 #include "encounter/uProbs.h"
 #include "foundation/HeaderControlFix.h"
@@ -287,6 +288,8 @@ TfrmProblems::TfrmProblems(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     mnuViewInactive = viewItem("mnuViewInactive", "&Inactive Problems", 'I', 800);
     mnuViewBoth = viewItem("mnuViewBoth", "&Both Active/Inactive Problems", 'B', 900);
     mnuViewRemoved = viewItem("mnuViewRemoved", "&Removed Problems", 'R', 950);
+    mnuViewFilters = AddItem(this, mnuView, "mnuViewFilters", "Fi&lters...", 975);
+    mnuViewFilters->OnClick = [this](rtl::TObject*) { Guarded([this] { mnuViewFiltersClick(); }); };
     AddItem(this, mnuView, nullptr, "-");
     mnuViewComments = AddItem(this, mnuView, "mnuViewComments", "Show &Comments");
     mnuViewComments->OnClick = [this](rtl::TObject*) { Guarded([this] { mnuViewCommentsClick(); }); };
@@ -703,6 +706,35 @@ void TfrmProblems::RebuildCommentRows() {
         }
         SetPiece(FAllProblems[i], '^', 3, text);
     }
+}
+
+void TfrmProblems::mnuViewFiltersClick() {
+    if (!PLPt || !PLUser) {
+        InfoBox(NoPatient, NoPatientTitle, ui::MB_OK | ui::MB_ICONWARNING);
+        return;
+    }
+    lstView->SetItemIndex(-1);
+    if (!PLFilters) PLFilters = std::make_unique<TPLFilters>();
+    std::string context = "^;;" + PLUser->usViewAct + ";" + PLUser->usViewComments, filter;
+    bool changed = false;
+    GetViewFilters(Font()->Size(), PLFilters.get(), context, changed, filter);
+    if (changed) {
+        FContextString = context;
+        FFilterString = filter;
+        const std::string letter = Piece(context, ';', 3);
+        if (!letter.empty() && letter != PLUser->usViewAct) {
+            PLUser->usViewAct = letter;
+            LoadPatientProblems(letter[0], false);
+        }
+        const std::string comments = Piece(context, ';', 4);
+        if (comments != PLUser->usViewComments) {
+            PLUser->usViewComments = comments;
+            RebuildCommentRows();
+            mnuViewComments->SetChecked(comments == "1");
+            RefreshList();
+        }
+    }
+    pnlRightResize();
 }
 
 void TfrmProblems::mnuViewCommentsClick() {

@@ -48,6 +48,7 @@ public:
     void GetRowCount();
     void mnuOptimizeFieldsClick();
     void SetView(char Letter);
+    void mnuViewFiltersClick();
     void mnuViewCommentsClick();
     void mnuViewSaveClick();
     void mnuViewResetClick();
@@ -88,7 +89,7 @@ public:
     ui::TPopupMenu* popProb;
     ui::TMainMenu* mnuProbs;
     ui::TMenuItem *mnuView, *mnuViewChart, *mnuViewInformation, *mnuViewActive, *mnuViewInactive, *mnuViewBoth,
-        *mnuViewRemoved, *mnuViewComments, *mnuViewSave, *mnuViewReset;
+        *mnuViewRemoved, *mnuViewFilters, *mnuViewComments, *mnuViewSave, *mnuViewReset;
     ui::TMenuItem *mnuAct, *mnuActNew, *mnuActChange, *mnuActInactivate, *mnuActVerify, *mnuActAnnotate,
         *mnuActRemove, *mnuActRestore, *mnuActDetails;
     ui::TMenuItem *popInactivate, *popVerify, *popRestore, *popAdjust;

@@ -11,6 +11,7 @@
 #include "encounter/fProbEdt.h"
 #include "encounter/fProbFreetext.h"
 #include "encounter/fProbLex.h"
+#include "encounter/fProbflt.h"
 #include "encounter/fProbs.h"
 #include "frame/fFrame.h"
 #include "encounter/rProbs.h"
@@ -616,6 +617,116 @@ TEST(ProblemFreetext, ICD9TextsAndTheUnmappedQuestion) {
     form->ckbKZQY->OnClick(form->ckbKZQY);
     EXPECT_EQ(form->edtComment->Text(), "");
     EXPECT_FALSE(form->edtComment->Visible());
+}
+
+// The view filter dialog over the page: Steps drives it while it is shown.
+class ProblemFilters : public ProblemsPage {
+protected:
+    void Filter(const std::function<void(TfrmPlVuFilt&)>& Steps) {
+        ui::TModalHandlerScope modal([&](ui::TCustomForm& Form) -> ui::TModalResult {
+            auto* dialog = dynamic_cast<TfrmPlVuFilt*>(&Form);
+            if (!dialog) return ui::mrCancel;
+            Steps(*dialog);
+            return dialog->ModalResult() != ui::mrNone ? dialog->ModalResult() : ui::mrCancel;
+        });
+        Page().mnuViewFiltersClick();
+    }
+    static std::vector<std::string> Chosen(TfrmPlVuFilt& Dialog) {
+        std::vector<std::string> chosen;
+        for (int i = 0; i < Dialog.lstDest->Count(); ++i) chosen.push_back(Dialog.lstDest->Items()->Strings(i));
+        return chosen;
+    }
+    static void Add(TfrmPlVuFilt& Dialog, const std::string& ID) {
+        ASSERT_GE(Dialog.cboSource->SelectByID(ID), 0) << ID;
+        Dialog.bbAddClick();
+    }
+};
+
+TEST_F(ProblemFilters, TheOutpatientViewOffersThePagesClinicsAndBuildsTheFilterString) {
+    Show(Galloway);
+    Filter([&](TfrmPlVuFilt& Dialog) {
+        EXPECT_EQ(Dialog.Caption(), "Problem List View Filters");
+        EXPECT_EQ(Dialog.rgVu->ItemIndex(), 0);
+        EXPECT_EQ(Dialog.SrcLabel->Caption(), "Source Clinic(s)");
+        // the clinics of the problems shown head the list, named in mixed case, then all clinics
+        std::vector<std::string> top;
+        for (int i = 0; i < Dialog.cboSource->ShortCount(); ++i)
+            if (!Piece(Dialog.cboSource->Items()->Strings(i), '^', 1).empty())  // not the separator
+                top.push_back(Dialog.cboSource->Items()->Strings(i));
+        std::sort(top.begin(), top.end());
+        EXPECT_EQ(top, (std::vector<std::string>{"-1^<None recorded>", "21^Primary Care Blue", "23^Cardiology Clinic",
+                                                 "25^Mental Health Clinic"}));
+        EXPECT_FALSE(Dialog.bbAdd->Enabled());
+        EXPECT_EQ(Dialog.cboProvider->Items()->Strings(0), "0^All");
+        EXPECT_EQ(Dialog.cboProvider->ItemIndex(), 0);
+        Add(Dialog, "23");
+        Add(Dialog, "23");  // once only
+        Add(Dialog, "-1");
+        Add(Dialog, "21");
+        EXPECT_EQ(Chosen(Dialog).size(), 3u);
+        // removing the last selects the one before
+        Dialog.lstDest->SetItemIndex(2);
+        Dialog.bbRemoveClick();
+        EXPECT_EQ(Dialog.lstDest->ItemIndex(), 1);
+        Dialog.cboProvider->SetText("all");
+        Dialog.bbOKClick();
+    });
+    EXPECT_EQ(Page().FFilterString, "C/23/");
+    EXPECT_EQ(Page().FContextString, ";;A;0;");
+    EXPECT_EQ(PLFilters->ClinicList.CommaText(), "23,-1");
+    EXPECT_EQ(PLFilters->ProviderList.CommaText(), "0,-1");
+    EXPECT_EQ(PLUser->usViewProv, "0^All");
+    // the page shows what the filter keeps: the clinic's problem and the one without a clinic
+    EXPECT_EQ(Page().lblProbList->Caption(), "Active Problems   (2 of 5)");
+}
+
+TEST_F(ProblemFilters, NothingChosenOrNoViewMeansNoClinicFilter) {
+    Show(Galloway);
+    Filter([&](TfrmPlVuFilt& Dialog) { Dialog.bbOKClick(); });
+    EXPECT_EQ(Page().FFilterString, "C/");
+    EXPECT_EQ(PLFilters->ClinicList.CommaText(), "0");
+
+    PLUser->usCurrentView = "U";
+    Filter([&](TfrmPlVuFilt& Dialog) {
+        EXPECT_EQ(Dialog.rgVu->ItemIndex(), -1);
+        EXPECT_FALSE(Dialog.cboSource->Enabled());
+        EXPECT_FALSE(Dialog.lstDest->Enabled());
+        EXPECT_EQ(Dialog.DstLabel->Caption(), "Selected Locations/Services");
+        Dialog.bbOKClick();
+    });
+    EXPECT_EQ(Page().FFilterString, "");
+    EXPECT_EQ(PLFilters->ClinicList.CommaText(), "0");
+    EXPECT_EQ(PLUser->usCurrentView, "U");
+    EXPECT_EQ(Page().lblProbList->Caption(), "Active Problems   (5 of 5)");
+}
+
+TEST_F(ProblemFilters, TheStatusCommentsAndProviderReachThePageAndCancelChangesNoSetting) {
+    Show(Galloway);
+    PLFilters->ServiceList.Add("1");
+    Filter([&](TfrmPlVuFilt& Dialog) {
+        Dialog.bbCancelClick();
+    });
+    EXPECT_EQ(PLUser->usCurrentView, "C");
+    EXPECT_EQ(PLUser->usViewProv, "0^All");
+    // showing the outpatient view emptied the service filter even though it was cancelled
+    EXPECT_EQ(PLFilters->ServiceList.Count(), 0);
+    EXPECT_EQ(CountOf("QBQQPL PROBLEM LIST"), 1u);
+
+    Filter([&](TfrmPlVuFilt& Dialog) {
+        ASSERT_GE(Dialog.cboStatus->SelectByID("B"), 0);
+        Dialog.cmOptions->SetChecked(true);
+        Dialog.cboProvider->InitLongList("TALLIS");
+        ASSERT_GE(Dialog.cboProvider->SelectByID("1201"), 0);
+        Dialog.bbOKClick();
+    });
+    EXPECT_EQ(Page().FContextString, ";;B;1;1201");
+    EXPECT_EQ(PLUser->usViewAct, "B");
+    EXPECT_EQ(PLUser->usViewComments, "1");
+    EXPECT_EQ(PLFilters->ProviderList.CommaText(), "1201");
+    EXPECT_EQ(Piece(PLUser->usViewProv, '^', 1), "1201");
+    EXPECT_TRUE(Page().mnuViewComments->Checked());
+    EXPECT_NE(Page().MString(LineOf("7021"), 3).find("         Home readings"), std::string::npos);
+    EXPECT_EQ(Page().lblProbList->Caption(), "Active and Inactive Problems   (6 of 6)");
 }
 
 }  // namespace
