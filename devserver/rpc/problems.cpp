@@ -66,6 +66,17 @@ std::string PersonName(Store& store, const std::string& ien) {
     return store.QueryValue("SELECT name FROM user_account WHERE ien = ?1", {std::stoll(ien)}).value_or("");
 }
 
+bool IsPrimeUser(Store& store, const Session& session) {
+    return IsWholeNumber(session.User) && session.User.size() <= 15 &&
+           HoldsKey(store, std::stoll(session.User), "PROVIDER");
+}
+
+// The name of a service or location; '' for none.
+std::string NameIn(Store& store, const char* table, const std::string& ien) {
+    if (!IsWholeNumber(ien) || ien.size() > 15) return {};
+    return store.QueryValue(std::string("SELECT name FROM ") + table + " WHERE ien = ?1", {std::stoll(ien)}).value_or("");
+}
+
 // ---- Problem-list settings
 
 // The user's settings; the code-suppression setting is the user's parameter.
@@ -102,19 +113,21 @@ Reply InitPatient(const Request& request, Session& session, Store& store, const 
 
 struct ProblemRow {
     std::string Narrative, IcdCode, SctCode, Status, Onset, Lexicon, Condition, Priority, Provider, CodeSystem,
-        CodeDate, Modified;
+        CodeDate, Modified, Clinic, Service, Resolved, ServiceConnected;
 };
 
 std::optional<ProblemRow> LoadProblem(Store& store, std::int64_t ien, std::int64_t& dfn) {
     const auto rows = store.Query(
         "SELECT dfn, narrative, icd_code, sct_code, status, onset, lexicon_ien, condition, priority, provider_ien,"
-        " code_system, code_date, modified_at FROM problem WHERE ien = ?1",
+        " code_system, code_date, modified_at, COALESCE(clinic_ien, ''), COALESCE(service_ien, ''),"
+        " COALESCE(resolved_at, ''), service_connected FROM problem WHERE ien = ?1",
         {ien});
     if (rows.empty()) return std::nullopt;
     const SqlRow& r = rows[0];
     dfn = std::stoll(Value(r, 0));
-    return ProblemRow{Value(r, 1), Value(r, 2), Value(r, 3), Value(r, 4), Value(r, 5), Value(r, 6), Value(r, 7),
-                      Value(r, 8), Value(r, 9), Value(r, 10), Value(r, 11), Value(r, 12)};
+    return ProblemRow{Value(r, 1),  Value(r, 2),  Value(r, 3),  Value(r, 4),  Value(r, 5),  Value(r, 6),
+                      Value(r, 7),  Value(r, 8),  Value(r, 9),  Value(r, 10), Value(r, 11), Value(r, 12),
+                      Value(r, 13), Value(r, 14), Value(r, 15), Value(r, 16)};
 }
 
 Reply EditLoad(const Request& request, Session& session, Store& store, const HostNow& clock) {
@@ -137,6 +150,10 @@ Reply EditLoad(const Request& request, Session& session, Store& store, const Hos
         {"1.01", p->Lexicon + "^" + lexText},
         {"1.02", p->Condition + "^" + (p->Condition == "T" ? "TRANSCRIBED" : p->Condition == "H" ? "HIDDEN" : "PERMANENT")},
         {"1.05", p->Provider + "^" + PersonName(store, p->Provider)},
+        {"1.06", p->Service + "^" + NameIn(store, "service", p->Service)},
+        {"1.07", pair(DatePair(p->Resolved))},
+        {"1.08", p->Clinic == "0" ? "^" : p->Clinic + "^" + NameIn(store, "location", p->Clinic)},
+        {"1.1", p->ServiceConnected + "^" + (p->ServiceConnected == "1" ? "YES" : p->ServiceConnected == "0" ? "NO" : "Unknown")},
         {"1.14", p->Priority.empty() ? "^" : p->Priority + "^" + (p->Priority == "A" ? "ACUTE" : "CHRONIC")},
         {"80001", p->SctCode + "^" + p->SctCode},
         {"80201", pair(DatePair(p->CodeDate))},
@@ -226,6 +243,8 @@ struct Filer {
     std::vector<NewComment> Added;
     // existing comments filed without their narrative, which the user removed
     std::vector<std::int64_t> Dropped;
+    // existing comments filed with their narrative, which may have been edited
+    std::vector<std::pair<std::int64_t, std::string>> Kept;
 };
 
 // The KJWFLD lines of a filer list: the fields and the new comments; the fault when malformed.
@@ -245,8 +264,12 @@ std::optional<std::string> ReadFiler(const Param& list, Filer& filer) {
         } else if (subs.size() == 2 && subs[0] == "10") {
             ++commentNodes;
             const std::string seq = Piece(line->Value, '^', 1);
-            if (Piece(line->Value, '^', 3).empty() && IsWholeNumber(seq) && seq.size() <= 9)
-                filer.Dropped.push_back(std::stoll(seq));
+            if (IsWholeNumber(seq) && seq.size() <= 9) {
+                if (Piece(line->Value, '^', 3).empty())
+                    filer.Dropped.push_back(std::stoll(seq));
+                else
+                    filer.Kept.push_back({std::stoll(seq), Piece(line->Value, '^', 3)});
+            }
         } else if (subs.size() == 3 && subs[0] == "10" && subs[1] == "NEW" && IsWholeNumber(subs[2])) {
             ++commentNodes;
             if (line->Value.find('^') != std::string::npos) return std::string("A comment may not hold \"^\"");
@@ -293,6 +316,21 @@ Reply EditSave(const Request& request, Session& session, Store& store, const Hos
         p->Provider = intern("1.05");
     }
     if (fields.count("80001")) p->SctCode = intern("80001");
+    if (fields.count(".13")) p->Onset = StoreDay(intern(".13")).value_or("");
+    if (fields.count("1.07")) p->Resolved = StoreDay(intern("1.07")).value_or("");
+    if (fields.count("1.14")) p->Priority = intern("1.14") == "A" || intern("1.14") == "C" ? intern("1.14") : "";
+    if (fields.count("1.1")) p->ServiceConnected = intern("1.1") == "1" || intern("1.1") == "0" ? intern("1.1") : "";
+    if (fields.count("1.01") && IsWholeNumber(intern("1.01")) && intern("1.01").size() <= 15) p->Lexicon = intern("1.01");
+    for (const char* field : {"1.08", "1.06"}) {
+        if (!fields.count(field)) continue;
+        const std::string where = intern(field);
+        if (!where.empty() && NameIn(store, field == std::string("1.08") ? "location" : "service", where).empty())
+            return Refuse(std::string("Unknown ") + (field == std::string("1.08") ? "clinic" : "service"));
+        (field == std::string("1.08") ? p->Clinic : p->Service) = where;
+    }
+    // a transcribed problem is verified only by a prime user, as VERIFY is
+    if (fields.count("1.02") && (intern("1.02") == "T" || IsPrimeUser(store, session)))
+        p->Condition = intern("1.02") == "T" ? "T" : "P";
     if (fields.count("80202")) {
         if (intern("80202") != "ICD" && intern("80202") != "10D") return Refuse("Unknown code system");
         p->CodeSystem = intern("80202");
@@ -307,12 +345,25 @@ Reply EditSave(const Request& request, Session& session, Store& store, const Hos
     Store::Transaction work(store);
     store.Execute(
         "UPDATE problem SET narrative = ?2, icd_code = ?3, sct_code = ?4, status = ?5, provider_ien = ?6,"
-        " code_system = ?7, code_date = ?8, modified_at = ?9, icd_active = ?10, sct_active = ?11 WHERE ien = ?1",
+        " code_system = ?7, code_date = ?8, modified_at = ?9, icd_active = ?10, sct_active = ?11, onset = ?12,"
+        " resolved_at = ?13, priority = ?14, service_connected = ?15, lexicon_ien = ?16, clinic_ien = ?17,"
+        " service_ien = ?18, condition = ?19 WHERE ien = ?1",
         {ien, p->Narrative, p->IcdCode, p->SctCode, p->Status,
          p->Provider.empty() ? SqlValue{} : SqlValue{std::stoll(p->Provider)}, p->CodeSystem,
          p->CodeDate.empty() ? SqlValue{} : SqlValue{p->CodeDate}, today,
          std::int64_t{CodeIsActive(store, system, p->IcdCode, today) ? 1 : 0},
-         std::int64_t{p->SctCode.empty() || CodeIsActive(store, "SNOMED CT", p->SctCode, today) ? 1 : 0}});
+         std::int64_t{p->SctCode.empty() || CodeIsActive(store, "SNOMED CT", p->SctCode, today) ? 1 : 0},
+         p->Onset.empty() ? SqlValue{} : SqlValue{p->Onset}, p->Resolved.empty() ? SqlValue{} : SqlValue{p->Resolved},
+         p->Priority, p->ServiceConnected, p->Lexicon.empty() ? SqlValue{} : SqlValue{std::stoll(p->Lexicon)},
+         p->Clinic.empty() ? SqlValue{} : SqlValue{std::stoll(p->Clinic)},
+         p->Service.empty() ? SqlValue{} : SqlValue{std::stoll(p->Service)}, p->Condition});
+    // an edited comment is the editor's of today
+    for (const auto& [seq, text] : filer.Kept) {
+        if (text.find('^') != std::string::npos) return Refuse("A comment may not hold \"^\"");
+        store.Execute("UPDATE problem_comment SET narrative = ?3, added_at = ?4, author_ien = ?5 WHERE problem_ien = ?1"
+                      " AND seq = ?2 AND narrative <> ?3",
+                      {ien, seq, text, today, std::stoll(session.User)});
+    }
     for (const std::int64_t seq : filer.Dropped)
         store.Execute("DELETE FROM problem_comment WHERE problem_ien = ?1 AND seq = ?2", {ien, seq});
     for (const NewComment& comment : added) {
@@ -480,11 +531,6 @@ Reply SaveGAF(const Request& request, Session& session, Store& store, const Host
 
 // ---- The problems page
 
-bool IsPrimeUser(Store& store, const Session& session) {
-    return IsWholeNumber(session.User) && session.User.size() <= 15 &&
-           HoldsKey(store, std::stoll(session.User), "PROVIDER");
-}
-
 // The problem's patient after the chart check; nothing when there is no such problem.
 std::optional<std::int64_t> ProblemPatient(Store& store, const Session& session, std::int64_t ien,
                                            const HostNow& clock) {
@@ -622,7 +668,8 @@ Reply AddSave(const Request& request, Session& session, Store& store, const Host
         return IsWholeNumber(n) && n.size() <= 15 ? SqlValue{std::stoll(n)} : SqlValue{};
     };
     const std::string status = intern(".12") == "I" ? "I" : "A";
-    const std::string condition = intern("1.02") == "T" ? "T" : "P";
+    // only a prime user's new problem needs no verification, whatever the client sends
+    const std::string condition = intern("1.02") == "T" || !IsPrimeUser(store, session) ? "T" : "P";
     const std::string priority = intern("1.14") == "A" || intern("1.14") == "C" ? intern("1.14") : "";
     const std::string system = intern("80202") == "ICD" ? "ICD" : "10D";
     const std::optional<std::int64_t> provider = PersonIen(store, intern("1.05"));
@@ -636,13 +683,14 @@ Reply AddSave(const Request& request, Session& session, Store& store, const Host
     store.Execute(
         "INSERT INTO problem (dfn, narrative, icd_code, icd_active, sct_code, sct_active, status, onset, lexicon_ien,"
         " condition, priority, provider_ien, code_system, code_date, modified_at, clinic_ien, service_ien,"
-        " entered_at, entered_by, recorded_by, resolved_at) VALUES"
-        " (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?15, ?18, ?19, ?20)",
+        " entered_at, entered_by, recorded_by, resolved_at, service_connected) VALUES"
+        " (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?15, ?18, ?19, ?20, ?21)",
         {dfn, narrative, icd, std::int64_t{icd.empty() || CodeIsActive(store, codeSystem, icd, today) ? 1 : 0}, sct,
          std::int64_t{sct.empty() || CodeIsActive(store, "SNOMED CT", sct, today) ? 1 : 0}, status, day(".13"),
          number("1.01"), condition, priority, provider ? SqlValue{*provider} : SqlValue{}, system, day("80201"),
          today, number("1.08"), number("1.06"), std::stoll(session.User),
-         recorder ? SqlValue{*recorder} : SqlValue{std::stoll(session.User)}, day("1.07")});
+         recorder ? SqlValue{*recorder} : SqlValue{std::stoll(session.User)}, day("1.07"),
+         intern("1.1") == "1" || intern("1.1") == "0" ? intern("1.1") : std::string()});
     const std::string ien = store.QueryValue("SELECT last_insert_rowid()").value_or("");
     int seq = 0;
     for (const NewComment& comment : filer.Added)

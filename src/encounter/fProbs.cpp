@@ -254,7 +254,7 @@ TfrmProblems::TfrmProblems(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     pnlProbDlg->SetName("pnlProbDlg");
     pnlProbDlg->SetParent(pnlRight);
     pnlProbDlg->SetAlign(ui::alBottom);
-    pnlProbDlg->SetHeight(340);
+    pnlProbDlg->SetHeight(424);
     pnlProbDlg->SetBevelOuter(ui::bvNone);
     pnlProbDlg->SetCaption("");
     pnlProbDlg->SetVisible(false);
@@ -921,21 +921,13 @@ void TfrmProblems::AddProblem(const std::string& Selection) {
     std::string problem = !PLProblem.empty() ? PLProblem : Selection;
     PLProblem.clear();
     if (problem.empty()) return;
-    const std::string dup = CheckForDuplicateProblem(Piece(problem, '^', 1).empty() ? "1" : Piece(problem, '^', 1),
-                                                     Piece(Piece(problem, '^', 2), '|', 1));
-    if (!dup.empty() && Piece(dup, '^', 1) != "0") {
-        const int line = [&] {
-            for (int i = 0; i < lstProbList->Count(); ++i)
-                if (MString(i, 1) == Piece(dup, '^', 1)) return i;
-            return -1;
-        }();
-        if (line >= 0) {
-            for (int i = 0; i < lstProbList->Count(); ++i) lstProbList->SetSelected(i, i == line);
-            lstProbList->SetItemIndex(line);
-        }
-        if (InfoBox("This problem looks similar to the highlighted problem\r\n        Proceed?", "Confirmation",
-                    ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
-            return;
+    bbCancel->SetEnabled(false);
+    bbOtherProb->SetEnabled(false);
+    if (HighlightDuplicate(problem, "This problem looks similar to the highlighted problem\r\n        Proceed?", "ADD",
+                           true)) {
+        bbCancel->SetEnabled(true);
+        bbOtherProb->SetEnabled(true);
+        return;
     }
     if (dlgProbs || ProbRec) {
         InfoBox("Current Add/Edit/Display activity must be completed\r\nbefore another record may be added",
@@ -946,6 +938,63 @@ void TfrmProblems::AddProblem(const std::string& Selection) {
     dialog->Reason = 'A';
     dialog->subjProb = problem;
     ShowDialog(dialog, "Add Problem");
+}
+
+bool TfrmProblems::HighlightDuplicate(const std::string& Problem, const std::string& Message,
+                                      const std::string& Action, bool Confirm) {
+    const std::string term = Piece(Problem, '^', 1), text = Piece(Piece(Problem, '^', 2), '|', 1);
+    const std::string dup = CheckForDuplicateProblem(term.empty() ? "1" : term, text);
+    if (dup.empty() || Piece(dup, '^', 1) == "0") return false;
+    const std::string ien = Piece(dup, '^', 1);
+    if (Action == "CHANGE" && ProbRec && ProbRec->fPIFN == ien) return false;
+    if (Action != "ADD" && Action != "CHANGE") return false;
+    const std::string status = Piece(dup, '^', 2);
+    if (PLUser && !status.empty() && status != PLUser->usViewAct && PLUser->usViewAct != "B") {
+        for (int i = 0; i < lstView->Count(); ++i)
+            if (Piece(lstView->Items()->Strings(i), '^', 1) == status) lstView->SetItemIndex(i);
+        SetView(status[0]);
+    }
+    auto trimRight = [](std::string Value) {
+        Value.erase(Value.find_last_not_of(' ') + 1);
+        return Value;
+    };
+    auto shortText = [&](std::string Value) {
+        Value = Value.substr(0, Value.find('*'));
+        return trimRight(Value.substr(0, Value.find('(')));
+    };
+    int row = -1;
+    for (size_t i = 0; i < FAllProblems.size() && row < 0; ++i)
+        if (trimRight(Piece(FAllProblems[i], '^', 1)) == ien) row = static_cast<int>(i);
+    const std::string code = trimRight(Piece(Problem, '^', 3));
+    for (size_t i = 0; i < FAllProblems.size() && row < 0 && !code.empty(); ++i)
+        if (trimRight(Piece(FAllProblems[i], '^', 14)) == code) row = static_cast<int>(i);
+    for (size_t i = 0; i < FAllProblems.size() && row < 0; ++i)
+        if (shortText(FirstLine(Piece(FAllProblems[i], '^', 3))) == shortText(text)) row = static_cast<int>(i);
+    if (row < 0) return false;
+    int line = -1;
+    for (size_t i = 0; i < FItemData.size() && line < 0; ++i)
+        if (FItemData[i] == row) line = static_cast<int>(i);
+    // a problem the filters hide is shown for the question as a first line of its own
+    const bool added = line < 0;
+    if (added) {
+        FItemData.insert(FItemData.begin(), row);
+        lstProbList->Items()->Insert(0, RowText(static_cast<size_t>(row)));
+        line = 0;
+    }
+    for (int i = 0; i < lstProbList->Count(); ++i) lstProbList->SetSelected(i, i == line);
+    lstProbList->SetItemIndex(line);
+    lstProbList->SetTopIndex(line);
+    bool stop = false;
+    if (Confirm)
+        stop = InfoBox(Message, "Confirmation", ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES;
+    else
+        InfoBox(Message, "Information", ui::MB_OK | ui::MB_ICONINFORMATION);
+    if (added) {
+        lstProbList->Items()->Delete(0);
+        FItemData.erase(FItemData.begin());
+    }
+    // a change told of a duplicate stops too
+    return Confirm ? stop : true;
 }
 
 void TfrmProblems::EditProblem(char Reason) {

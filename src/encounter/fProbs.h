@@ -59,6 +59,11 @@ public:
     void AddProblem(const std::string& Selection);
     // 'E' edit, 'C' comments and problem only, 'R' remove: the selected problem in the dialog.
     void EditProblem(char Reason);
+    // The patient's problem like this one, highlighted (for the moment as an extra first line
+    // when the filters hide it) while Message is shown; Confirm asks Yes/No. True when the caller
+    // must stop: a duplicate told to a change, or one whose addition was not confirmed.
+    bool HighlightDuplicate(const std::string& Problem, const std::string& Message, const std::string& Action,
+                            bool Confirm);
     void LoadCategories();
     // "Other Problem": the lexicon search, whose problem arrives as a posted message.
     void bbOtherProbClick();
