@@ -478,7 +478,9 @@ Reply LexiconCode(const Request& request, Session&, Store& store) {
 }
 
 Reply ActiveCode(const Request& request, Session&, Store& store, const HostNow& clock) {
-    const std::string code = OptionalLiteral(request, 0);
+    std::string code = OptionalLiteral(request, 0);
+    // a code may be written with its category's closing point ("R69.")
+    if (!code.empty() && code.back() == '.') code.pop_back();
     std::string system = SystemOf(OptionalLiteral(request, 1));
     const std::string day = DayOf(request, 2, clock);
     bool active = CodeIsActive(store, system, code, day);

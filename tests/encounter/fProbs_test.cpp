@@ -729,5 +729,223 @@ TEST_F(ProblemFilters, TheStatusCommentsAndProviderReachThePageAndCancelChangesN
     EXPECT_EQ(Page().lblProbList->Caption(), "Active and Inactive Problems   (6 of 6)");
 }
 
+// The problem dialog's parts, opened by the page on the physician's encounter.
+class ProblemDialog : public ProblemsPage {
+protected:
+    TfrmdlgProb& Edit(const std::string& IEN, int Tag = 400) {
+        SelectOnly({IEN});
+        Page().lstProbActsClick(Tag);
+        EXPECT_NE(Page().dlgProbs, nullptr);
+        return *Page().dlgProbs;
+    }
+    void Open(const std::string& Codes = "tallis12;maren.1201") {
+        Show(Galloway, Codes);
+        SetEncounter();
+        FBoxes.clear();
+    }
+};
+
+TEST_F(ProblemDialog, TreatmentPairsFollowEachOtherAndAPairNotOfferedKeepsTheStoredValue) {
+    Open();
+    // the patient's settings offer the pairs: agent orange and service connection
+    PLPt->PtAgentOrange = true;
+    PLPt->PtServiceConnected = true;
+    TfrmdlgProb& dialog = Edit("7021");
+    EXPECT_TRUE(dialog.ckYes[TfrmdlgProb::tfSC]->Checked());  // stored YES
+    EXPECT_FALSE(dialog.ckYes[TfrmdlgProb::tfRAD]->Enabled());
+    struct Case {
+        int Factor;
+        bool Yes, Check;
+        const char* Value;
+    };
+    const Case cases[] = {
+        {TfrmdlgProb::tfAO, true, true, "1"},
+        {TfrmdlgProb::tfAO, true, false, "0"},  // the partner takes the other state
+        {TfrmdlgProb::tfAO, false, false, "1"},
+        {TfrmdlgProb::tfSC, false, true, "0"},
+        {TfrmdlgProb::tfSC, false, false, ""},  // service connection may be left unknown
+    };
+    for (const Case& c : cases) {
+        ui::TCheckBox* box = c.Yes ? dialog.ckYes[c.Factor] : dialog.ckNo[c.Factor];
+        box->SetChecked(c.Check);
+        dialog.TreatmentClick(c.Factor, c.Yes);
+        EXPECT_EQ(dialog.FactorValue(c.Factor), c.Value) << c.Factor << c.Yes << c.Check;
+    }
+    dialog.bbOKClick();
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Stored("SELECT service_connected FROM problem WHERE ien = 7021"), "");
+
+    // a patient not service-connected: the pair is not offered, and a comment-only edit keeps YES
+    FHost.DataStore().Execute("UPDATE problem SET service_connected = '1' WHERE ien = 7021");
+    PLPt->PtServiceConnected = false;
+    TfrmdlgProb& again = Edit("7021");
+    EXPECT_FALSE(again.ckYes[TfrmdlgProb::tfSC]->Enabled());
+    EXPECT_FALSE(again.ckYes[TfrmdlgProb::tfSC]->Checked());
+    again.AddComment("Salt intake discussed");
+    again.bbOKClick();
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Stored("SELECT service_connected FROM problem WHERE ien = 7021"), "1");
+}
+
+TEST_F(ProblemDialog, TheChoosersStartAtTheEncounterAndAProviderIsRequired) {
+    Open();
+    TfrmdlgProb& dialog = Edit("7005");
+    EXPECT_EQ(dialog.cbProv->ItemIEN(), 1201);
+    EXPECT_TRUE(dialog.cbLoc->Visible());
+    EXPECT_EQ(dialog.lblLoc->Caption(), "Clinic:");
+    EXPECT_EQ(dialog.cbLoc->ItemIEN(), 21);  // a clinic
+    dialog.rgImmediacy->SetItemIndex(0);
+    dialog.cbProv->SetItemIndex(-1);
+    dialog.bbOKClick();
+    EXPECT_EQ(Captions(), std::vector<std::string>{"Information"});
+    EXPECT_EQ(FBoxes[0].Text, "Status and Responsible Provider are required.");
+    dialog.cbProv->SelectByIEN(1201);
+    dialog.bbOKClick();
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Stored("SELECT priority || '/' || clinic_ien || '/' || provider_ien FROM problem WHERE ien = 7005"),
+              "A/21/1201");
+}
+
+TEST_F(ProblemDialog, AnInpatientEncounterChoosesTheService) {
+    Open();
+    Encounter->SetInpatient(true);
+    TfrmdlgProb& dialog = Edit("7005");
+    EXPECT_TRUE(dialog.cbServ->Visible());
+    EXPECT_FALSE(dialog.cbLoc->Visible());
+    EXPECT_EQ(dialog.lblLoc->Caption(), "Service:");
+    ASSERT_GT(dialog.cbServ->Items()->Count(), 0);  // paged from the host's services
+    dialog.cbServ->SelectByIEN(1);
+    dialog.bbOKClick();
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Stored("SELECT service_ien FROM problem WHERE ien = 7005"), "1");
+    Encounter->SetInpatient(false);
+}
+
+TEST_F(ProblemDialog, AnInactiveCodeIsRefusedUntilTheProblemIsChanged) {
+    Open();
+    TfrmdlgProb& dialog = Edit("7006");  // its SNOMED CT concept is no longer active
+    dialog.bbOKClick();
+    EXPECT_EQ(Captions(), std::vector<std::string>{"Inactive SNOMED CT Code"});
+    ASSERT_NE(Page().dlgProbs, nullptr);
+    ui::TModalHandlerScope modal([&](ui::TCustomForm& Form) -> ui::TModalResult {
+        auto* lex = dynamic_cast<TfrmPLLex*>(&Form);
+        if (!lex) return ui::mrCancel;
+        lex->ebLex->SetText("history of myocardial infarction");
+        lex->bbSearchClick();
+        lex->bbOKClick();
+        return lex->ModalResult();
+    });
+    dialog.bbChangeProbClick();
+    EXPECT_EQ(dialog.edProb->Text(), "History of myocardial infarction");
+    EXPECT_EQ(dialog.FSearchString, "history of myocardial infarction");
+    FBoxes.clear();
+    dialog.bbOKClick();
+    EXPECT_TRUE(FBoxes.empty());
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Stored("SELECT narrative || '/' || sct_code || '/' || lexicon_ien FROM problem WHERE ien = 7006"),
+              "History of myocardial infarction/399211009/9140");
+}
+
+TEST_F(ProblemDialog, ChangingToAnotherProblemsTermIsADuplicateButItsOwnIsNot) {
+    Open();
+    TfrmdlgProb& dialog = Edit("7021");
+    std::string term;
+    ui::TModalHandlerScope modal([&](ui::TCustomForm& Form) -> ui::TModalResult {
+        auto* lex = dynamic_cast<TfrmPLLex*>(&Form);
+        if (!lex) return ui::mrCancel;
+        lex->ebLex->SetText(term);
+        lex->bbSearchClick();
+        lex->bbOKClick();
+        return lex->ModalResult();
+    });
+    term = "Essential hypertension";  // its own term
+    dialog.bbChangeProbClick();
+    EXPECT_TRUE(FBoxes.empty());
+    EXPECT_EQ(dialog.edProb->Text(), "Essential hypertension");
+    term = "Major depressive disorder";  // 7022's
+    dialog.bbChangeProbClick();
+    ASSERT_EQ(Captions(), std::vector<std::string>{"Information"});
+    EXPECT_EQ(FBoxes[0].Text, "Major depressive disorder\r\n\r\nThis problem would be a duplicate.\r\n"
+                              "Return to the list and see the highlighted problem.");
+    EXPECT_EQ(dialog.edProb->Text(), "Essential hypertension");
+    EXPECT_EQ(Page().MString(Page().lstProbList->ItemIndex(), 1), "7022");
+}
+
+TEST_F(ProblemDialog, TheNurseTypesTheNewNameAndHerProblemWaitsForVerification) {
+    Open("quiller12;jonas.1202");
+    TfrmdlgProb& dialog = Edit("7023");
+    EXPECT_TRUE(dialog.ckVerify->Checked());  // stored verified
+    ui::TModalHandlerScope modal([&](ui::TCustomForm& Form) -> ui::TModalResult {
+        auto* name = dynamic_cast<TfrmProbName*>(&Form);
+        if (!name) return ui::mrCancel;
+        EXPECT_EQ(name->Caption(), "Change problem");
+        EXPECT_EQ(name->lblName->Caption(), "Enter new problem name: ");
+        name->edName->SetText("Bronchitis, recurrent");
+        return ui::mrOk;
+    });
+    dialog.bbChangeProbClick();
+    EXPECT_EQ(dialog.edProb->Text(), "Bronchitis, recurrent");
+    dialog.bbOKClick();
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Stored("SELECT narrative || '/' || icd_code FROM problem WHERE ien = 7023"), "Bronchitis, recurrent/799.9");
+    // whatever the client sends, the host verifies a nurse's new problem no sooner than VERIFY would
+    FHost.DataStore().Execute("UPDATE problem SET condition = 'T' WHERE ien = 7023");
+    TfrmdlgProb& again = Edit("7023");
+    again.ckVerify->SetChecked(true);
+    again.bbOKClick();
+    EXPECT_EQ(Stored("SELECT condition FROM problem WHERE ien = 7023"), "T");
+}
+
+TEST_F(ProblemDialog, EditCommentFilesTheNewTextAndInactiveSetsTheResolvedDate) {
+    Open();
+    TfrmdlgProb& dialog = Edit("7021");
+    EXPECT_FALSE(dialog.bbEditComment->Enabled());
+    dialog.lstComments->SetItemIndex(1);
+    dialog.lstComments->OnClick(dialog.lstComments);
+    EXPECT_TRUE(dialog.bbEditComment->Enabled());
+    ui::TModalHandlerScope modal([&](ui::TCustomForm& Form) -> ui::TModalResult {
+        auto* comment = dynamic_cast<TfrmProbCmt*>(&Form);
+        if (!comment) return ui::mrCancel;
+        EXPECT_EQ(comment->edComment->Text(), "Lisinopril raised to 20 mg");
+        comment->edComment->SetText("Lisinopril raised to 40 mg");
+        comment->bbOK->Click();
+        return ui::mrOk;
+    });
+    dialog.bbEditComment->Click();
+    EXPECT_EQ(Piece(dialog.lstComments->Items()->Strings(1), '^', 2), "Lisinopril raised to 40 mg");
+    EXPECT_EQ(Piece(dialog.lstComments->Items()->Strings(1), '^', 3), "1201");
+    dialog.rgStatus->SetItemIndex(1);
+    dialog.rgStatus->OnClick(dialog.rgStatus);
+    EXPECT_FALSE(dialog.rgImmediacy->Visible());
+    EXPECT_FALSE(dialog.edResDate->Text().empty());
+    dialog.bbOKClick();
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Stored("SELECT group_concat(narrative, '|') FROM problem_comment WHERE problem_ien = 7021"),
+              "Home readings under 140/90|Lisinopril raised to 40 mg");
+    EXPECT_EQ(Stored("SELECT status || '/' || (resolved_at = date('now', 'localtime')) FROM problem WHERE ien = 7021"),
+              "I/1");
+}
+
+TEST_F(ProblemDialog, ADisabledBoxIsReadAsItsCaptionAndDisabled) {
+    Open();
+    TfrmdlgProb& dialog = Edit("7005");
+    ui::TCheckBox* box = dialog.ckNo[TfrmdlgProb::tfRAD];
+    ASSERT_FALSE(box->Enabled());
+    dialog.HandleQZ508Caption();
+    EXPECT_EQ(box->Caption(), "");
+    EXPECT_EQ(box->Width(), 20);
+    ui::TStaticText* label = nullptr;
+    for (int i = 0; i < dialog.gbTreat->ControlCount(); ++i)
+        if (auto* text = dynamic_cast<ui::TStaticText*>(dialog.gbTreat->Controls(i)))
+            if (text->Caption() == "Radiation disabled") label = text;
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->TabStop());
+    // enabled again, the box has its caption back
+    box->SetEnabled(true);
+    dialog.HandleQZ508Caption();
+    EXPECT_EQ(box->Caption(), "Radiation ");
+    EXPECT_FALSE(label->Visible());
+}
+
 }  // namespace
 }  // namespace zelt::test
