@@ -13,6 +13,10 @@
 #include "encounter/fProbflt.h"
 #include "encounter/rProbs.h"
 #include "encounter/uProbs.h"
+#include "encounter/rVOK.h"
+#include "reports/fReports.h"
+#include "reports/fReportsPrint.h"
+#include "reports/fRptBox.h"
 #include "foundation/HeaderControlFix.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
@@ -110,14 +114,20 @@ TfrmProblems::TfrmProblems(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     static_cast<ui::TControl*>(lstView)->SetTop(1000);
     lstView->SetHeight(70);
     lstView->SetPieces("2");
-    lstView->OnClick = [this](rtl::TObject*) {
+    auto chooseView = [this](bool OnlyOther) {
         const int index = lstView->ItemIndex();
         if (index < 0) return;
         const std::string letter = Piece(lstView->Items()->Strings(index), '^', 1);
+        if (OnlyOther && PLUser && PLUser->usViewAct == letter) return;
         Guarded([this, letter] {
             SetView(letter.empty() ? 'A' : letter[0]);
             mnuOptimizeFieldsClick();
         });
+    };
+    lstView->OnClick = [chooseView](rtl::TObject*) { chooseView(false); };
+    // the arrow keys choose a view as a click does
+    lstView->OnKeyUp = [chooseView](rtl::TObject*, ui::Word& Key, ui::TShiftState) {
+        if (Key == ui::VK_UP || Key == ui::VK_DOWN) chooseView(true);
     };
     bbNewProb = rtl::Create<ui::TButton>(this);
     bbNewProb->SetName("bbNewProb");
@@ -148,6 +158,21 @@ TfrmProblems::TfrmProblems(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     FixHeaderControl2006Bug(hdrProbList);
     hdrProbList->OnSectionClick = [this](ui::THeaderControl*, ui::THeaderSection*) { mnuOptimizeFieldsClick(); };
     hdrProbList->OnSectionResize = [this](ui::THeaderControl*, ui::THeaderSection*) { lstProbList->Invalidate(); };
+    // a drag that leaves the columns wider than the grid gives the widths before it back
+    hdrProbList->OnMouseDown = [this](rtl::TObject*, ui::TMouseButton, ui::TShiftState, int, int) {
+        for (int i = 0; i < RowPieces; ++i) origWidths[i] = hdrProbList->Sections()->Items(i)->Width();
+    };
+    hdrProbList->OnMouseUp = [this](rtl::TObject*, ui::TMouseButton, ui::TShiftState, int, int) {
+        int now = 0, before = 0;
+        for (int i = 0; i < RowPieces; ++i) {
+            now += hdrProbList->Sections()->Items(i)->Width();
+            before += origWidths[i];
+        }
+        if (now > lstProbList->Width() - 5 && before < now) {
+            for (int i = 0; i < RowPieces; ++i) hdrProbList->Sections()->Items(i)->SetWidth(origWidths[i]);
+            lstProbList->Invalidate();
+        }
+    };
 
     popProb = rtl::Create<ui::TPopupMenu>(this);
     popProb->SetName("popProb");
@@ -160,9 +185,13 @@ TfrmProblems::TfrmProblems(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
         popProb->Items()->Add(item);
         return item;
     };
+    popChange = popItem("popChange", "&Change...", 400);
     popInactivate = popItem("popInactivate", "&Inactivate", 200);
     popVerify = popItem("popVerify", "&Verify...", 250);
+    popAnnotate = popItem("popAnnotate", "&Annotate...", 600);
+    popRemove = popItem("popRemove", "&Remove...", 500);
     popRestore = popItem("popRestore", "Re&store", 550);
+    popDetails = popItem("popDetails", "View Details", 300);
     popAdjust = rtl::Create<ui::TMenuItem>(this);
     popAdjust->SetName("popAdjust");
     popAdjust->SetCaption("Adjust Column Size");
@@ -185,6 +214,7 @@ TfrmProblems::TfrmProblems(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     };
     lstProbList->SetStyle(ui::lbOwnerDrawVariable);
     lstProbList->OnClick = [this](rtl::TObject*) { UpdateActionStates(); };
+    lstProbList->OnDblClick = [this](rtl::TObject*) { Guarded([this] { lstProbActsClick(300); }); };
 
     pnlPick = rtl::Create<ui::TPanel>(this);
     pnlPick->SetName("pnlPick");
@@ -270,6 +300,7 @@ TfrmProblems::TfrmProblems(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
                          if (IChartFrame* frame = ChartFrame()) frame->ChartTabClick(Sender);
                      });
     mnuViewInformation = AddItem(this, mnuView, "mnuViewInformation", "Information");
+    mnuViewInformation->OnClick = [this](rtl::TObject*) { ViewInformationPopup(); };
     ui::TMenuItem *demo, *visits, *primary, *mytarvolin, *insurance, *flags, *remote, *reminders, *postings;
     AddInformationItems(this, mnuViewInformation,
                         {&demo, &visits, &primary, &mytarvolin, &insurance, &flags, &remote, &reminders, &postings},
@@ -782,19 +813,30 @@ void TfrmProblems::UpdateActionStates() {
     for (int line : selected) {
         const std::string mark = MString(line, 2);
         anyActive = anyActive || (!mark.empty() && mark[0] == 'A');
-        anyUnverified = anyUnverified || mark.find("(u)") != std::string::npos;
+        anyUnverified = anyUnverified || (selected.size() == 1 ? mark.substr(std::min<size_t>(4, mark.size()), 3) == "(u)"
+                                                               : mark.find("(u)") != std::string::npos);
     }
-    const bool removedView = PLUser && PLUser->usViewAct == "R";
     const bool one = selected.size() == 1;
-    for (ui::TMenuItem* item : {mnuActChange, mnuActAnnotate, mnuActDetails}) item->SetEnabled(one && !removedView);
-    mnuActDetails->SetEnabled(one);
-    for (ui::TMenuItem* item : {mnuActRemove}) item->SetEnabled(one && prime && !removedView);
-    for (ui::TMenuItem* item : {mnuActRestore, popRestore}) item->SetEnabled(one && prime);
-    for (ui::TMenuItem* item : {mnuActVerify, popVerify}) item->SetEnabled(verifies && anyUnverified && !removedView);
-    for (ui::TMenuItem* item : {mnuActInactivate, popInactivate}) item->SetEnabled(anyActive && !removedView);
+    const bool removedView = PLUser && PLUser->usViewAct == "R";
+    auto set = [](std::initializer_list<ui::TMenuItem*> Items, bool Enabled) {
+        for (ui::TMenuItem* item : Items) item->SetEnabled(Enabled);
+    };
+    set({mnuActDetails, popDetails}, one);
+    set({mnuActChange, popChange, mnuActAnnotate, popAnnotate}, one && !removedView);
+    set({mnuActRestore, popRestore}, one && prime);
+    set({mnuActRemove, popRemove}, one && prime && !removedView);
+    set({mnuActVerify, popVerify}, verifies && anyUnverified && !removedView);
+    set({mnuActInactivate, popInactivate}, anyActive && !removedView);
 }
 
 namespace {
+
+// The date of interest of the codes: now for a visit of category E or H, else the encounter's.
+double DateOfInterest() {
+    if (!Encounter) return WQNow();
+    const char category = Encounter->VisitCategory();
+    return category == 'E' || category == 'H' ? WQNow() : Encounter->DateTime();
+}
 
 // The encounter's provider and location, asking for them when one is missing.
 bool EncounterPresent() {
@@ -825,6 +867,7 @@ void TfrmProblems::lstProbActsClick(int Tag) {
         case 250: ActInactivateOrVerify('V'); break;
         case 550: ActRestore(); break;
         case 600: ActAnnotate(); break;
+        case 300: ActDetails(); break;
         case 100:
             if (PLUser && PLUser->usViewAct == "R") {
                 InfoBox("Cannot add to the \"Removed Problem List\"", "Unable to add", ui::MB_OK | ui::MB_ICONINFORMATION);
@@ -1110,6 +1153,23 @@ void TfrmProblems::UpdateProblem(char Reason, size_t Row) {
         ProbRec->SetModDatStr("T");
         ProblemUpdate(&reply, ProbRec->GetAltFilerObject());
     } else {
+        const double date = DateOfInterest();
+        const std::string sctConcept = ProbRec->fSCTConcept->intern;
+        if (!IsActiveICDCode(ProbRec->fDiagnosis->extern_, date)) {
+            InfoBox("This problem references an inactive ICD code,\r\nand must be updated using the 'Change' option.",
+                    "Inactive ICD code", ui::MB_OK | ui::MB_ICONWARNING);
+            ProbRec.reset();
+            if (Changes) Changes->SetRefreshCoverPL(true);
+            return;
+        }
+        if (!sctConcept.empty() && !IsActiveSCTCode(sctConcept, date)) {
+            InfoBox("This problem references an inactive SNOMED CT code,\r\nand must be updated using the 'Change' "
+                    "option.",
+                    "Inactive SNOMED CT code", ui::MB_OK | ui::MB_ICONWARNING);
+            ProbRec.reset();
+            if (Changes) Changes->SetRefreshCoverPL(true);
+            return;
+        }
         ProbRec->SetCondition("P");
         ProbRec->SetModDatStr("T");
         ProblemVerify(&reply, ien);
@@ -1171,6 +1231,37 @@ void TfrmProblems::ActAnnotate() {
     LoadPatientProblems(PLUser && !PLUser->usViewAct.empty() ? PLUser->usViewAct[0] : 'A', true);
 }
 
+void TfrmProblems::ActDetails() {
+    const int line = lstProbList->ItemIndex();
+    if (line < 0 || !lstProbList->Selected(line)) {
+        InfoBox("Select a problem from the grid for Detail Display", "Information", ui::MB_OK | ui::MB_ICONINFORMATION);
+        return;
+    }
+    const std::string ien = Trimmed(MString(line, 1));
+    if (ien.empty() || ien.find_first_not_of("0123456789") != std::string::npos || std::stoll(ien) < 1) return;
+    rtl::TStringList text;
+    text.Assign(&DetailProblem(std::stoll(ien)));
+    ReportBox(&text, Trimmed(FirstLine(MString(line, 3))), true);
+}
+
+void TfrmProblems::RequestPrint() {
+    TfrmHSplit::RequestPrint();
+    if (!PLPt) {
+        InfoBox(NoPatient, NoPatientTitle, ui::MB_OK | ui::MB_ICONWARNING);
+        return;
+    }
+    if (frmReports) frmReports->uReportType.clear();
+    PrintReports("21", "Problem List");
+}
+
+void TfrmProblems::ViewInformationPopup() {
+    IChartFrame* frame = ChartFrame();
+    for (int i = 0; i < mnuViewInformation->Count(); ++i) {
+        ui::TMenuItem* item = mnuViewInformation->Items(i);
+        item->SetEnabled(frame && frame->InformationEnabled(static_cast<int>(item->Tag())));
+    }
+}
+
 void TfrmProblems::ActRestore() {
     if (!(PLUser && PLUser->usPrimeUser)) return;
     if (PLUser->usViewAct != "R") {
@@ -1185,13 +1276,23 @@ void TfrmProblems::ActRestore() {
     }
     if (!EncounterPresent()) return;
     const std::string ien = MString(line, 1);
-    rtl::TStringList reply;
-    ProblemReplace(&reply, ien);
-    if (reply.Count() == 0 || reply[0] != "1")
-        InfoBox("Unable to restore the problem record: \r\n (" + ien + ")", "Information",
-                ui::MB_OK | ui::MB_ICONINFORMATION);
-    else
-        LoadPatientProblems('R', false);
+    rtl::TStringList lines;
+    EditLoad(&lines, ien);
+    TProbRec record(&lines);
+    record.fPIFN = ien;
+    if (IsActiveICDCode(record.fDiagnosis->extern_, DateOfInterest())) {
+        rtl::TStringList reply;
+        ProblemReplace(&reply, ien);
+        if (reply.Count() == 0 || reply[0] != "1")
+            InfoBox("Unable to restore the problem record: \r\n (" + ien + ")", "Information",
+                    ui::MB_OK | ui::MB_ICONINFORMATION);
+        else
+            LoadPatientProblems('R', false);
+    } else if (InfoBox("This problem references an inactive ICD code,\r\nand must be updated using the 'Change' "
+                       "option\r\nbefore it can be restored.\r\n\r\nWould you like to edit this problem?",
+                       "Unable to restore", ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES) {
+        EditProblem('C');
+    }
     GetRowCount();
     if (Changes) Changes->SetRefreshCoverPL(true);
 }

@@ -34,6 +34,7 @@ public:
     void ClearPtData() override;
     void DisplayPage() override;
     void SetFontSize(int NewFontSize) override;
+    void RequestPrint() override;
     ui::TMainMenu* PageMenu() const override { return mnuProbs; }
 
     // Loads the user's and the patient's settings and the problems of the user's view.
@@ -53,6 +54,8 @@ public:
     void mnuViewSaveClick();
     void mnuViewResetClick();
     void lstProbActsClick(int Tag);
+    // The Information items as the main window's header allows them now.
+    void ViewInformationPopup();
     void UpdateActionStates();
     // A new problem from its selection string (term ^ text ^ code ...); Category lists and typed
     // text give it.
@@ -85,6 +88,8 @@ public:
     std::string FContextString, FFilterString;
     bool FWarningShown = false, FI10Active = false;
     int InactiveIcdCount = 0, InactiveSctCount = 0;
+    // the header's section widths at a press on it
+    int origWidths[16] = {};
 
     TQBListBox* lstView;
     ui::TButton* bbNewProb;
@@ -97,7 +102,8 @@ public:
         *mnuViewRemoved, *mnuViewFilters, *mnuViewComments, *mnuViewSave, *mnuViewReset;
     ui::TMenuItem *mnuAct, *mnuActNew, *mnuActChange, *mnuActInactivate, *mnuActVerify, *mnuActAnnotate,
         *mnuActRemove, *mnuActRestore, *mnuActDetails;
-    ui::TMenuItem *popInactivate, *popVerify, *popRestore, *popAdjust;
+    ui::TMenuItem *popChange, *popInactivate, *popVerify, *popAnnotate, *popRemove, *popRestore, *popDetails,
+        *popAdjust;
 
 protected:
     void WndProc(ui::TMessage& Message) override;
@@ -110,6 +116,7 @@ private:
     void ActInactivateOrVerify(char Reason);
     void ActRestore();
     void ActAnnotate();
+    void ActDetails();
     void ShowDialog(TfrmdlgProb* Dialog, const std::string& Title);
     void DialogClosed(bool Filed);
     std::string FListCaption;

@@ -12,6 +12,9 @@
 #include "encounter/fProbFreetext.h"
 #include "encounter/fProbLex.h"
 #include "encounter/fProbflt.h"
+#include "reports/fReportsPrint.h"
+#include "reports/fRptBox.h"
+#include "platform/ui/ComCtrls.h"
 #include "encounter/fProbs.h"
 #include "frame/fFrame.h"
 #include "encounter/rProbs.h"
@@ -945,6 +948,127 @@ TEST_F(ProblemDialog, ADisabledBoxIsReadAsItsCaptionAndDisabled) {
     dialog.HandleQZ508Caption();
     EXPECT_EQ(box->Caption(), "Radiation ");
     EXPECT_FALSE(label->Visible());
+}
+
+TEST_F(ProblemsPage, ADuplicateHiddenByTheFiltersIsShownForTheQuestionOnly) {
+    Show(Galloway);
+    SetEncounter();
+    PLFilters->ClinicList.Clear();
+    PLFilters->ClinicList.Add("21");
+    Page().pnlRightResize();
+    ASSERT_EQ(LineOf("7005"), -1);
+    FBoxes.clear();
+    std::string during;
+    FAnswer = [&](const ui::TMessageBoxRequest&) {
+        during = Page().MString(0, 1) + (Page().lstProbList->Selected(0) ? " selected" : "");
+        return ui::mrNo;
+    };
+    Page().AddProblem("9108^Unspecified atrial fibrillation^I48.91^9108^^^^ICD-10-CM");
+    EXPECT_EQ(during, "7005 selected");
+    EXPECT_EQ(Captions(), std::vector<std::string>{"Confirmation"});
+    EXPECT_EQ(LineOf("7005"), -1);  // the line is gone again
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+    EXPECT_TRUE(Page().bbCancel->Enabled());
+}
+
+TEST_F(ProblemsPage, ADuplicateOfAnInactiveProblemSwitchesToTheInactiveView) {
+    Show(Galloway);
+    SetEncounter();
+    FAnswer = [](const ui::TMessageBoxRequest&) { return ui::mrNo; };
+    Page().AddProblem("9138^Acute bronchitis^J20.9^9105^^10509002^^ICD-10-CM");
+    EXPECT_EQ(PLUser->usViewAct, "I");
+    EXPECT_EQ(Page().MString(Page().lstProbList->ItemIndex(), 1), "7007");
+    EXPECT_EQ(Piece(Page().lstView->Items()->Strings(Page().lstView->ItemIndex()), '^', 1), "I");
+}
+
+TEST_F(ProblemsPage, VerifyChecksTheCodesOnTheHostFirst) {
+    // a code the lexicon does not know: not marked in the list, but not active either
+    FHost.DataStore().Execute("UPDATE problem SET icd_code = 'F99.X' WHERE ien = 7022");
+    Show(Galloway);
+    SetEncounter();
+    FBoxes.clear();
+    SelectOnly({"7022"});
+    Page().lstProbActsClick(250);
+    EXPECT_EQ(Captions(), std::vector<std::string>{"Inactive ICD code"});
+    EXPECT_EQ(CountOf("QBQQPL VERIFY"), 0u);
+    EXPECT_EQ(Stored("SELECT condition FROM problem WHERE ien = 7022"), "T");
+    EXPECT_EQ(ProbRec, nullptr);
+}
+
+TEST_F(ProblemsPage, ARemovedProblemWithAnInactiveCodeIsOfferedForEditingInsteadOfRestored) {
+    FHost.DataStore().Execute("UPDATE problem SET icd_code = 'L97.929' WHERE ien = 7024");
+    Show(Galloway);
+    SetEncounter();
+    Page().SetView('R');
+    SelectOnly({"7024"});
+    FBoxes.clear();
+    FAnswer = [](const ui::TMessageBoxRequest&) { return ui::mrNo; };
+    Page().lstProbActsClick(550);
+    EXPECT_EQ(Captions(), std::vector<std::string>{"Unable to restore"});
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+    EXPECT_EQ(CountOf("QBQQPL REPLACE"), 0u);
+    FAnswer = nullptr;  // Yes: the problem opens for its codes and comments
+    Page().lstProbActsClick(550);
+    ASSERT_NE(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Page().dlgProbs->lblAct->Caption(), "Comment Edit");
+    EXPECT_FALSE(Page().dlgProbs->rgStatus->Enabled());
+    EXPECT_TRUE(Page().dlgProbs->bbChangeProb->Enabled());
+    EXPECT_EQ(Stored("SELECT removed FROM problem WHERE ien = 7024"), "1");
+}
+
+TEST_F(ProblemsPage, ThePopupFollowsTheSelectionAndTheView) {
+    Show(Galloway);
+    SelectOnly({"7021"});
+    EXPECT_TRUE(Page().popChange->Enabled());
+    EXPECT_TRUE(Page().popAnnotate->Enabled());
+    EXPECT_TRUE(Page().popRemove->Enabled());
+    EXPECT_TRUE(Page().popDetails->Enabled());
+    EXPECT_FALSE(Page().popVerify->Enabled());
+    SelectOnly({"7021", "7022"});
+    EXPECT_FALSE(Page().popChange->Enabled());
+    EXPECT_FALSE(Page().popDetails->Enabled());
+    EXPECT_TRUE(Page().popVerify->Enabled());
+    Page().SetView('R');
+    SelectOnly({"7024"});
+    EXPECT_FALSE(Page().popChange->Enabled());
+    EXPECT_FALSE(Page().popRemove->Enabled());
+    EXPECT_TRUE(Page().popRestore->Enabled());
+    EXPECT_TRUE(Page().popDetails->Enabled());
+}
+
+TEST_F(ProblemsPage, DetailsShowTheHostsTextAndPrintingAsksForReport21) {
+    Show(Galloway);
+    SetEncounter();
+    std::vector<std::string> shown;
+    std::string report;
+    ui::TModalHandlerScope modal([&](ui::TCustomForm& Form) -> ui::TModalResult {
+        shown.push_back(Form.Caption());
+        if (auto* print = dynamic_cast<TfrmReportPrt*>(&Form)) report = print->FReports;
+        if (auto* box = dynamic_cast<TfrmReportBox*>(&Form))
+            EXPECT_GT(box->memReport->Lines()->Count(), 0);
+        return ui::mrCancel;
+    });
+    SelectOnly({"7021"});
+    Page().lstProbActsClick(300);
+    EXPECT_EQ(CountOf("QBQQPL DETAIL"), 1u);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Essential hypertension");
+    Page().RequestPrint();
+    EXPECT_EQ(report, "21");
+}
+
+TEST_F(ProblemsPage, TheInformationItemsFollowTheHeader) {
+    Show(Galloway);
+    Page().ViewInformationPopup();
+    IChartFrame* frame = ChartFrame();
+    ASSERT_NE(frame, nullptr);
+    int enabled = 0;
+    for (int i = 0; i < Page().mnuViewInformation->Count(); ++i) {
+        ui::TMenuItem* item = Page().mnuViewInformation->Items(i);
+        EXPECT_EQ(item->Enabled(), frame->InformationEnabled(static_cast<int>(item->Tag()))) << item->Caption();
+        enabled += item->Enabled() ? 1 : 0;
+    }
+    EXPECT_GT(enabled, 0);  // the demographics at least
 }
 
 }  // namespace
