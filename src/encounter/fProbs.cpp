@@ -396,6 +396,9 @@ void TfrmProblems::ClearPtData() {
 
 void TfrmProblems::DisplayPage() {
     TfrmHSplit::DisplayPage();
+    // a new-term request belongs to the free text it was made for
+    RequestKZQY = false;
+    KZQYComment.clear();
     if (IChartFrame* frame = ChartFrame()) {
         frame->ShowChartTabMenus();
         frame->EnablePrintFor(CT_PROBLEMS);
