@@ -1053,6 +1053,8 @@ void TfrmProblems::EditProblem(char Reason) {
     }
     std::string text = FirstLine(MString(line, 3));
     text = Trimmed(text.substr(0, text.find('(')));
+    bbCancel->SetEnabled(false);
+    bbOtherProb->SetEnabled(false);
     auto* dialog = rtl::Create<TfrmdlgProb>(pnlProbDlg);
     dialog->Reason = Reason;
     dialog->subjProb = MString(line, 1) + "^" + text + "^" + MString(line, 14);
@@ -1065,6 +1067,8 @@ void TfrmProblems::ShowDialog(TfrmdlgProb* Dialog, const std::string& Title) {
     Dialog->SetAlign(ui::alClient);
     if (!Dialog->Setup()) {
         delete Dialog;
+        bbCancel->SetEnabled(true);
+        bbOtherProb->SetEnabled(true);
         return;
     }
     dlgProbs = Dialog;
@@ -1086,6 +1090,8 @@ void TfrmProblems::DialogClosed(bool Filed) {
     edProbEnt->SetText("");
     lstView->SetEnabled(true);
     bbNewProb->SetEnabled(true);
+    bbCancel->SetEnabled(true);
+    bbOtherProb->SetEnabled(true);
     lblProbList->SetCaption(FListCaption);
     lstProbList->SetCaption(FListCaption);
     // the dialog is freed once its own handler has returned

@@ -1071,5 +1071,34 @@ TEST_F(ProblemsPage, TheInformationItemsFollowTheHeader) {
     EXPECT_GT(enabled, 0);  // the demographics at least
 }
 
+TEST_F(ProblemLexicon, AFailedBulletinIsToldAndTheProblemStandsAndThePickButtonsComeBack) {
+    Open();
+    FHost.On("QBQQPL PROBLEM KZQY BULLETIN",
+             [](const devserver::Request&) { return devserver::Reply::Lines({"0^No mail group for term requests"}); });
+    Search(
+        [&](TfrmPLLex& Lex) {
+            Lex.ebLex->SetText("elbow creaking");
+            Lex.bbSearchClick();
+            Lex.bbExtendSearchClick();
+        },
+        [&](TfrmProbFreetext& Free) {
+            Free.ckbKZQY->SetChecked(true);
+            Free.bbYes->Click();
+            return Free.ModalResult();
+        });
+    ASSERT_TRUE(ui::test::WaitFor([&] { return Page().dlgProbs != nullptr; }));
+    EXPECT_FALSE(Page().bbOtherProb->Enabled());  // while the problem is in the dialog
+    FBoxes.clear();
+    Page().dlgProbs->bbOKClick();
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+    ASSERT_EQ(Captions(), std::vector<std::string>{"Bulletin Failed!"});
+    EXPECT_EQ(FBoxes[0].Text, "Your KZQY Request bulletin for elbow creaking could not be generated: \r\n\r\n"
+                              "No mail group for term requests\r\n\r\nPlease contact IRM.");
+    EXPECT_NE(Stored("SELECT ien FROM problem WHERE narrative = 'elbow creaking'"), "<none>");
+    EXPECT_FALSE(RequestKZQY);
+    EXPECT_TRUE(Page().bbOtherProb->Enabled());
+    EXPECT_TRUE(Page().bbCancel->Enabled());
+}
+
 }  // namespace
 }  // namespace zelt::test
