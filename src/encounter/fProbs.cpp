@@ -415,7 +415,19 @@ void TfrmProblems::DisplayPage() {
 }
 
 void TfrmProblems::SetFontSize(int NewFontSize) {
+    // an open dialog is rescaled on its own, once, not again as a part of the page
+    TfrmdlgProb* dialog = dlgProbs;
+    if (dialog) {
+        dialog->SetVisible(false);
+        dialog->SetParent(nullptr);
+    }
     TfrmHSplit::SetFontSize(NewFontSize);
+    if (dialog) {
+        dialog->SetParent(pnlProbDlg);
+        dialog->SetAlign(ui::alClient);
+        ResizeAnchoredFormToFont(dialog);
+        dialog->SetVisible(true);
+    }
     mnuOptimizeFieldsClick();
 }
 

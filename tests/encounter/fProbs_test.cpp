@@ -1100,5 +1100,18 @@ TEST_F(ProblemLexicon, AFailedBulletinIsToldAndTheProblemStandsAndThePickButtons
     EXPECT_TRUE(Page().bbCancel->Enabled());
 }
 
+TEST_F(ProblemDialog, AFontChangeKeepsTheOpenDialogInItsPanel) {
+    Open();
+    TfrmdlgProb& dialog = Edit("7005");
+    const int size = MainFontSize();
+    Page().SetFontSize(size + 2);
+    ASSERT_EQ(Page().dlgProbs, &dialog);
+    EXPECT_EQ(dialog.Parent(), Page().pnlProbDlg);
+    EXPECT_TRUE(dialog.Visible());
+    EXPECT_EQ(dialog.Font()->Size(), MainFontSize());  // scaled once, to the main font
+    dialog.bbOKClick();
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+}
+
 }  // namespace
 }  // namespace zelt::test
