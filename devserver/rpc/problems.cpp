@@ -66,6 +66,17 @@ std::string PersonName(Store& store, const std::string& ien) {
     return store.QueryValue("SELECT name FROM user_account WHERE ien = ?1", {std::stoll(ien)}).value_or("");
 }
 
+bool IsPrimeUser(Store& store, const Session& session) {
+    return IsWholeNumber(session.User) && session.User.size() <= 15 &&
+           HoldsKey(store, std::stoll(session.User), "PROVIDER");
+}
+
+// The name of a service or location; '' for none.
+std::string NameIn(Store& store, const char* table, const std::string& ien) {
+    if (!IsWholeNumber(ien) || ien.size() > 15) return {};
+    return store.QueryValue(std::string("SELECT name FROM ") + table + " WHERE ien = ?1", {std::stoll(ien)}).value_or("");
+}
+
 // ---- Problem-list settings
 
 // The user's settings; the code-suppression setting is the user's parameter.
@@ -102,19 +113,21 @@ Reply InitPatient(const Request& request, Session& session, Store& store, const 
 
 struct ProblemRow {
     std::string Narrative, IcdCode, SctCode, Status, Onset, Lexicon, Condition, Priority, Provider, CodeSystem,
-        CodeDate, Modified;
+        CodeDate, Modified, Clinic, Service, Resolved, ServiceConnected;
 };
 
 std::optional<ProblemRow> LoadProblem(Store& store, std::int64_t ien, std::int64_t& dfn) {
     const auto rows = store.Query(
         "SELECT dfn, narrative, icd_code, sct_code, status, onset, lexicon_ien, condition, priority, provider_ien,"
-        " code_system, code_date, modified_at FROM problem WHERE ien = ?1",
+        " code_system, code_date, modified_at, COALESCE(clinic_ien, ''), COALESCE(service_ien, ''),"
+        " COALESCE(resolved_at, ''), service_connected FROM problem WHERE ien = ?1",
         {ien});
     if (rows.empty()) return std::nullopt;
     const SqlRow& r = rows[0];
     dfn = std::stoll(Value(r, 0));
-    return ProblemRow{Value(r, 1), Value(r, 2), Value(r, 3), Value(r, 4), Value(r, 5), Value(r, 6), Value(r, 7),
-                      Value(r, 8), Value(r, 9), Value(r, 10), Value(r, 11), Value(r, 12)};
+    return ProblemRow{Value(r, 1),  Value(r, 2),  Value(r, 3),  Value(r, 4),  Value(r, 5),  Value(r, 6),
+                      Value(r, 7),  Value(r, 8),  Value(r, 9),  Value(r, 10), Value(r, 11), Value(r, 12),
+                      Value(r, 13), Value(r, 14), Value(r, 15), Value(r, 16)};
 }
 
 Reply EditLoad(const Request& request, Session& session, Store& store, const HostNow& clock) {
@@ -137,6 +150,10 @@ Reply EditLoad(const Request& request, Session& session, Store& store, const Hos
         {"1.01", p->Lexicon + "^" + lexText},
         {"1.02", p->Condition + "^" + (p->Condition == "T" ? "TRANSCRIBED" : p->Condition == "H" ? "HIDDEN" : "PERMANENT")},
         {"1.05", p->Provider + "^" + PersonName(store, p->Provider)},
+        {"1.06", p->Service + "^" + NameIn(store, "service", p->Service)},
+        {"1.07", pair(DatePair(p->Resolved))},
+        {"1.08", p->Clinic == "0" ? "^" : p->Clinic + "^" + NameIn(store, "location", p->Clinic)},
+        {"1.1", p->ServiceConnected + "^" + (p->ServiceConnected == "1" ? "YES" : p->ServiceConnected == "0" ? "NO" : "Unknown")},
         {"1.14", p->Priority.empty() ? "^" : p->Priority + "^" + (p->Priority == "A" ? "ACUTE" : "CHRONIC")},
         {"80001", p->SctCode + "^" + p->SctCode},
         {"80201", pair(DatePair(p->CodeDate))},
@@ -226,6 +243,8 @@ struct Filer {
     std::vector<NewComment> Added;
     // existing comments filed without their narrative, which the user removed
     std::vector<std::int64_t> Dropped;
+    // existing comments filed with their narrative, which may have been edited
+    std::vector<std::pair<std::int64_t, std::string>> Kept;
 };
 
 // The KJWFLD lines of a filer list: the fields and the new comments; the fault when malformed.
@@ -245,8 +264,12 @@ std::optional<std::string> ReadFiler(const Param& list, Filer& filer) {
         } else if (subs.size() == 2 && subs[0] == "10") {
             ++commentNodes;
             const std::string seq = Piece(line->Value, '^', 1);
-            if (Piece(line->Value, '^', 3).empty() && IsWholeNumber(seq) && seq.size() <= 9)
-                filer.Dropped.push_back(std::stoll(seq));
+            if (IsWholeNumber(seq) && seq.size() <= 9) {
+                if (Piece(line->Value, '^', 3).empty())
+                    filer.Dropped.push_back(std::stoll(seq));
+                else
+                    filer.Kept.push_back({std::stoll(seq), Piece(line->Value, '^', 3)});
+            }
         } else if (subs.size() == 3 && subs[0] == "10" && subs[1] == "NEW" && IsWholeNumber(subs[2])) {
             ++commentNodes;
             if (line->Value.find('^') != std::string::npos) return std::string("A comment may not hold \"^\"");
@@ -293,6 +316,21 @@ Reply EditSave(const Request& request, Session& session, Store& store, const Hos
         p->Provider = intern("1.05");
     }
     if (fields.count("80001")) p->SctCode = intern("80001");
+    if (fields.count(".13")) p->Onset = StoreDay(intern(".13")).value_or("");
+    if (fields.count("1.07")) p->Resolved = StoreDay(intern("1.07")).value_or("");
+    if (fields.count("1.14")) p->Priority = intern("1.14") == "A" || intern("1.14") == "C" ? intern("1.14") : "";
+    if (fields.count("1.1")) p->ServiceConnected = intern("1.1") == "1" || intern("1.1") == "0" ? intern("1.1") : "";
+    if (fields.count("1.01") && IsWholeNumber(intern("1.01")) && intern("1.01").size() <= 15) p->Lexicon = intern("1.01");
+    for (const char* field : {"1.08", "1.06"}) {
+        if (!fields.count(field)) continue;
+        const std::string where = intern(field);
+        if (!where.empty() && NameIn(store, field == std::string("1.08") ? "location" : "service", where).empty())
+            return Refuse(std::string("Unknown ") + (field == std::string("1.08") ? "clinic" : "service"));
+        (field == std::string("1.08") ? p->Clinic : p->Service) = where;
+    }
+    // a transcribed problem is verified only by a prime user, as VERIFY is
+    if (fields.count("1.02") && (intern("1.02") == "T" || IsPrimeUser(store, session)))
+        p->Condition = intern("1.02") == "T" ? "T" : "P";
     if (fields.count("80202")) {
         if (intern("80202") != "ICD" && intern("80202") != "10D") return Refuse("Unknown code system");
         p->CodeSystem = intern("80202");
@@ -307,12 +345,25 @@ Reply EditSave(const Request& request, Session& session, Store& store, const Hos
     Store::Transaction work(store);
     store.Execute(
         "UPDATE problem SET narrative = ?2, icd_code = ?3, sct_code = ?4, status = ?5, provider_ien = ?6,"
-        " code_system = ?7, code_date = ?8, modified_at = ?9, icd_active = ?10, sct_active = ?11 WHERE ien = ?1",
+        " code_system = ?7, code_date = ?8, modified_at = ?9, icd_active = ?10, sct_active = ?11, onset = ?12,"
+        " resolved_at = ?13, priority = ?14, service_connected = ?15, lexicon_ien = ?16, clinic_ien = ?17,"
+        " service_ien = ?18, condition = ?19 WHERE ien = ?1",
         {ien, p->Narrative, p->IcdCode, p->SctCode, p->Status,
          p->Provider.empty() ? SqlValue{} : SqlValue{std::stoll(p->Provider)}, p->CodeSystem,
          p->CodeDate.empty() ? SqlValue{} : SqlValue{p->CodeDate}, today,
          std::int64_t{CodeIsActive(store, system, p->IcdCode, today) ? 1 : 0},
-         std::int64_t{p->SctCode.empty() || CodeIsActive(store, "SNOMED CT", p->SctCode, today) ? 1 : 0}});
+         std::int64_t{p->SctCode.empty() || CodeIsActive(store, "SNOMED CT", p->SctCode, today) ? 1 : 0},
+         p->Onset.empty() ? SqlValue{} : SqlValue{p->Onset}, p->Resolved.empty() ? SqlValue{} : SqlValue{p->Resolved},
+         p->Priority, p->ServiceConnected, p->Lexicon.empty() ? SqlValue{} : SqlValue{std::stoll(p->Lexicon)},
+         p->Clinic.empty() ? SqlValue{} : SqlValue{std::stoll(p->Clinic)},
+         p->Service.empty() ? SqlValue{} : SqlValue{std::stoll(p->Service)}, p->Condition});
+    // an edited comment is the editor's of today
+    for (const auto& [seq, text] : filer.Kept) {
+        if (text.find('^') != std::string::npos) return Refuse("A comment may not hold \"^\"");
+        store.Execute("UPDATE problem_comment SET narrative = ?3, added_at = ?4, author_ien = ?5 WHERE problem_ien = ?1"
+                      " AND seq = ?2 AND narrative <> ?3",
+                      {ien, seq, text, today, std::stoll(session.User)});
+    }
     for (const std::int64_t seq : filer.Dropped)
         store.Execute("DELETE FROM problem_comment WHERE problem_ien = ?1 AND seq = ?2", {ien, seq});
     for (const NewComment& comment : added) {
@@ -427,7 +478,9 @@ Reply LexiconCode(const Request& request, Session&, Store& store) {
 }
 
 Reply ActiveCode(const Request& request, Session&, Store& store, const HostNow& clock) {
-    const std::string code = OptionalLiteral(request, 0);
+    std::string code = OptionalLiteral(request, 0);
+    // a code may be written with its category's closing point ("R69.")
+    if (!code.empty() && code.back() == '.') code.pop_back();
     std::string system = SystemOf(OptionalLiteral(request, 1));
     const std::string day = DayOf(request, 2, clock);
     bool active = CodeIsActive(store, system, code, day);
@@ -479,11 +532,6 @@ Reply SaveGAF(const Request& request, Session& session, Store& store, const Host
 
 
 // ---- The problems page
-
-bool IsPrimeUser(Store& store, const Session& session) {
-    return IsWholeNumber(session.User) && session.User.size() <= 15 &&
-           HoldsKey(store, std::stoll(session.User), "PROVIDER");
-}
 
 // The problem's patient after the chart check; nothing when there is no such problem.
 std::optional<std::int64_t> ProblemPatient(Store& store, const Session& session, std::int64_t ien,
@@ -622,7 +670,8 @@ Reply AddSave(const Request& request, Session& session, Store& store, const Host
         return IsWholeNumber(n) && n.size() <= 15 ? SqlValue{std::stoll(n)} : SqlValue{};
     };
     const std::string status = intern(".12") == "I" ? "I" : "A";
-    const std::string condition = intern("1.02") == "T" ? "T" : "P";
+    // only a prime user's new problem needs no verification, whatever the client sends
+    const std::string condition = intern("1.02") == "T" || !IsPrimeUser(store, session) ? "T" : "P";
     const std::string priority = intern("1.14") == "A" || intern("1.14") == "C" ? intern("1.14") : "";
     const std::string system = intern("80202") == "ICD" ? "ICD" : "10D";
     const std::optional<std::int64_t> provider = PersonIen(store, intern("1.05"));
@@ -636,13 +685,14 @@ Reply AddSave(const Request& request, Session& session, Store& store, const Host
     store.Execute(
         "INSERT INTO problem (dfn, narrative, icd_code, icd_active, sct_code, sct_active, status, onset, lexicon_ien,"
         " condition, priority, provider_ien, code_system, code_date, modified_at, clinic_ien, service_ien,"
-        " entered_at, entered_by, recorded_by, resolved_at) VALUES"
-        " (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?15, ?18, ?19, ?20)",
+        " entered_at, entered_by, recorded_by, resolved_at, service_connected) VALUES"
+        " (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?15, ?18, ?19, ?20, ?21)",
         {dfn, narrative, icd, std::int64_t{icd.empty() || CodeIsActive(store, codeSystem, icd, today) ? 1 : 0}, sct,
          std::int64_t{sct.empty() || CodeIsActive(store, "SNOMED CT", sct, today) ? 1 : 0}, status, day(".13"),
          number("1.01"), condition, priority, provider ? SqlValue{*provider} : SqlValue{}, system, day("80201"),
          today, number("1.08"), number("1.06"), std::stoll(session.User),
-         recorder ? SqlValue{*recorder} : SqlValue{std::stoll(session.User)}, day("1.07")});
+         recorder ? SqlValue{*recorder} : SqlValue{std::stoll(session.User)}, day("1.07"),
+         intern("1.1") == "1" || intern("1.1") == "0" ? intern("1.1") : std::string()});
     const std::string ien = store.QueryValue("SELECT last_insert_rowid()").value_or("");
     int seq = 0;
     for (const NewComment& comment : filer.Added)
@@ -732,6 +782,106 @@ Reply SaveView(const Request& request, Session& session, Store& store) {
     return Reply::Lines({});
 }
 
+// ---- The problem lexicon search and the filter lists
+
+// An ICD code as a user types it: a letter, a digit and a digit or letter (ICD-10-CM), or three
+// digits (ICD-9-CM), each with an optional decimal part.
+bool LooksLikeCode(const std::string& text) {
+    const std::string head = Piece(text, '.', 1), tail = text.size() > head.size() ? text.substr(head.size() + 1) : "";
+    if (head.size() != 3 || tail.size() > 4 || Piece(tail, '.', 2) != "" || text.find('.', head.size() + 1) != std::string::npos)
+        return false;
+    auto alnum = [](const std::string& s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+    };
+    const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    const bool icd10 = std::isalpha(static_cast<unsigned char>(head[0])) && digit(head[1]) && alnum(head.substr(2));
+    const bool icd9 = std::all_of(head.begin(), head.end(), digit);
+    return (icd10 || icd9) && alnum(tail);
+}
+
+// Text, "PLS" (the problem-list subset) or "CLF" (all clinical findings), date of interest, "1".
+// SNOMED CT concepts as IEN ^ term ^ ICD target ^ its IEN ^ system ^ concept code ^^ target system ^
+// parent line; a typed ICD code is looked up as such ("icd" lines); the status line comes last.
+Reply ProblemLexicon(const Request& request, Session&, Store& store, const HostNow& clock) {
+    const std::string text = Upper(OptionalLiteral(request, 0));
+    const bool extend = OptionalLiteral(request, 1) == "CLF";
+    const std::string day = DayOf(request, 2, clock);
+    Lines lines;
+    if (LooksLikeCode(text)) {
+        for (const SqlRow& r : store.Query("SELECT ien, text, code, code_system FROM lexicon_term WHERE code = ?1 AND"
+                                           " code_system IN ('ICD-10-CM', 'ICD-9-CM') AND"
+                                           " (inactive_from IS NULL OR inactive_from > ?2) ORDER BY ien",
+                                           {text, day}))
+            lines.push_back("icd^" + Value(r, 1) + "^" + Value(r, 2) + "^" + Value(r, 0) + "^" + Value(r, 3) + "^" +
+                            Value(r, 2) + "^^" + Value(r, 3) + "^");
+        if (lines.empty()) return Reply::Lines({"Code search failed"});
+        lines.push_back(std::to_string(lines.size()) + " matches found");
+        return Reply::Lines(lines);
+    }
+    const std::vector<std::string> words = Words(text);
+    struct Found {
+        std::string Ien, Text, Code, Target, TargetIen, Parent;
+    };
+    std::vector<Found> found;
+    for (const SqlRow& r : store.Query(
+             "SELECT t.ien, t.text, t.code, t.target_code, COALESCE(t.parent_ien, ''),"
+             " COALESCE((SELECT d.ien FROM lexicon_term d WHERE d.code_system = 'ICD-10-CM' AND d.code = t.target_code),"
+             " '') FROM lexicon_term t WHERE t.code_system = 'SNOMED CT' AND (t.problem_subset = 1 OR ?1 = 1) AND"
+             " (t.inactive_from IS NULL OR t.inactive_from > ?2) ORDER BY t.text, t.ien",
+             {extend ? 1 : 0, day}))
+        if (Matches(words, Value(r, 1), Value(r, 2)))
+            found.push_back({Value(r, 0), Value(r, 1), Value(r, 2), Value(r, 3), Value(r, 5), Value(r, 4)});
+    // a found concept under another found one is its child line
+    auto line = [](const Found& f, const std::string& parent) {
+        return f.Ien + "^" + f.Text + "^" + f.Target + "^" + f.TargetIen + "^SNOMED CT^" + f.Code + "^^ICD-10-CM^" + parent;
+    };
+    auto isFound = [&](const std::string& ien) {
+        return std::any_of(found.begin(), found.end(), [&](const Found& f) { return f.Ien == ien; });
+    };
+    for (const Found& top : found) {
+        if (!top.Parent.empty() && isFound(top.Parent)) continue;
+        lines.push_back(line(top, ""));
+        const std::string at = std::to_string(lines.size());
+        for (const Found& child : found)
+            if (child.Parent == top.Ien) lines.push_back(line(child, at));
+    }
+    const size_t n = lines.size();
+    lines.push_back(std::to_string(n) + (n == 1 ? " match found" : " matches found"));
+    return Reply::Lines(lines);
+}
+
+// IEN ^ name of each clinic (or service) of the list given, in its order.
+Reply FilterNames(const Request& request, Store& store, const char* table) {
+    if (request.Params.empty() || request.Params[0].Type != ParamType::List) return Reply::Lines({});
+    Lines lines;
+    for (const auto& [subscript, value] : request.Params[0].List) {
+        const std::string ien = Piece(value, '^', 1);
+        if (!IsWholeNumber(ien) || ien.size() > 15) continue;
+        if (auto name = store.QueryValue(std::string("SELECT name FROM ") + table + " WHERE ien = ?1", {std::stoll(ien)}))
+            lines.push_back(ien + "^" + *name);
+    }
+    return Reply::Lines(lines);
+}
+
+Reply ClinicFilterList(const Request& request, Session&, Store& store) { return FilterNames(request, store, "location"); }
+Reply ServiceFilterList(const Request& request, Session&, Store& store) { return FilterNames(request, store, "service"); }
+
+// Term, provider IEN, patient text, comment: a request that the term be added to the lexicon.
+Reply TermRequestBulletin(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::string term = OptionalLiteral(request, 0), provider = OptionalLiteral(request, 1),
+                      patient = OptionalLiteral(request, 2), comment = OptionalLiteral(request, 3);
+    if (term.empty()) return Reply::Lines({"0^No term was given."});
+    const std::optional<std::int64_t> person = PersonIen(store, provider);
+    if (!person) return Reply::Lines({"0^The provider is not known."});
+    if (comment.size() > 80) return Reply::Lines({"0^The comment is longer than 80 characters."});
+    store.Execute("INSERT INTO problem_term_request (term, provider_ien, patient, comment, requested_by, requested_at)"
+                  " VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+                  {term, *person, patient, comment, IsWholeNumber(session.User) && session.User.size() <= 15
+                                                         ? std::stoll(session.User) : std::int64_t{0},
+                   StoreTime(clock.Now())});
+    return Reply::Lines({"1"});
+}
+
 }  // namespace
 
 void RegisterProblemProcedures(RpcTable& table, const HostOptions& options) {
@@ -751,6 +901,10 @@ void RegisterProblemProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBQQPL VERIFY", chart.Dated(VerifyProblem));
     chart("QBQQPL UPDATE", chart.Dated(UpdateProblem));
     chart("QBQQPL SAVEVIEW", SaveView);
+    chart("QBQQPL4 LEX", chart.Dated(ProblemLexicon));
+    chart("QBQQPL CLIN FILTER LIST", ClinicFilterList);
+    chart("QBQQPL SERV FILTER LIST", ServiceFilterList);
+    chart("QBQQPL PROBLEM KZQY BULLETIN", chart.Dated(TermRequestBulletin));
     chart("QBWLEX GETFREQ", Frequency);
     chart("QBWLEX GETI10DX", chart.Dated(Icd10Diagnoses));
     chart("QBWVOK4 LEX", chart.Dated(Lexicon));

@@ -95,11 +95,6 @@ rtl::TStrings& DetailGeneric(int64_t IEN, const std::string& ID, const std::stri
     return RPCBrokerV->Results();
 }
 
-rtl::TStrings& DetailProblem(int64_t IEN) {
-    CallV("QBQQPL DETAIL", {DFNWithEncounterTime(true), IEN, ""});
-    return RPCBrokerV->Results();
-}
-
 rtl::TStrings& DetailMed(const std::string& ID) { return DetailMedLM(ID); }
 
 void ListActiveProblems(rtl::TStrings* Dest) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "encounter/rProbs.h"  // DetailProblem, which the problems page shares
 #include "platform/rtl/Strings.h"
 
 namespace zelt {
@@ -25,7 +26,6 @@ void LoadDemographics(rtl::TStrings* Dest);
 // The detail texts of the cover sheet's items; valid until the next server call. The problem
 // detail procedure also gets the encounter's date-time behind the DFN.
 rtl::TStrings& DetailGeneric(int64_t IEN, const std::string& ID, const std::string& aRPC);
-rtl::TStrings& DetailProblem(int64_t IEN);
 rtl::TStrings& DetailMed(const std::string& ID);
 // The active problems in mixed case with their coding systems in capitals.
 void ListActiveProblems(rtl::TStrings* Dest);

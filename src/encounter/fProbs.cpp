@@ -9,8 +9,14 @@
 #include "encounter/fEncnt.h"
 #include "encounter/fProbCmt.h"
 #include "encounter/fProbEdt.h"
+#include "encounter/fProbLex.h"
+#include "encounter/fProbflt.h"
 #include "encounter/rProbs.h"
 #include "encounter/uProbs.h"
+#include "encounter/rVOK.h"
+#include "reports/fReports.h"
+#include "reports/fReportsPrint.h"
+#include "reports/fRptBox.h"
 #include "foundation/HeaderControlFix.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
@@ -108,14 +114,20 @@ TfrmProblems::TfrmProblems(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     static_cast<ui::TControl*>(lstView)->SetTop(1000);
     lstView->SetHeight(70);
     lstView->SetPieces("2");
-    lstView->OnClick = [this](rtl::TObject*) {
+    auto chooseView = [this](bool OnlyOther) {
         const int index = lstView->ItemIndex();
         if (index < 0) return;
         const std::string letter = Piece(lstView->Items()->Strings(index), '^', 1);
+        if (OnlyOther && PLUser && PLUser->usViewAct == letter) return;
         Guarded([this, letter] {
             SetView(letter.empty() ? 'A' : letter[0]);
             mnuOptimizeFieldsClick();
         });
+    };
+    lstView->OnClick = [chooseView](rtl::TObject*) { chooseView(false); };
+    // the arrow keys choose a view as a click does
+    lstView->OnKeyUp = [chooseView](rtl::TObject*, ui::Word& Key, ui::TShiftState) {
+        if (Key == ui::VK_UP || Key == ui::VK_DOWN) chooseView(true);
     };
     bbNewProb = rtl::Create<ui::TButton>(this);
     bbNewProb->SetName("bbNewProb");
@@ -146,6 +158,21 @@ TfrmProblems::TfrmProblems(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     FixHeaderControl2006Bug(hdrProbList);
     hdrProbList->OnSectionClick = [this](ui::THeaderControl*, ui::THeaderSection*) { mnuOptimizeFieldsClick(); };
     hdrProbList->OnSectionResize = [this](ui::THeaderControl*, ui::THeaderSection*) { lstProbList->Invalidate(); };
+    // a drag that leaves the columns wider than the grid gives the widths before it back
+    hdrProbList->OnMouseDown = [this](rtl::TObject*, ui::TMouseButton, ui::TShiftState, int, int) {
+        for (int i = 0; i < RowPieces; ++i) origWidths[i] = hdrProbList->Sections()->Items(i)->Width();
+    };
+    hdrProbList->OnMouseUp = [this](rtl::TObject*, ui::TMouseButton, ui::TShiftState, int, int) {
+        int now = 0, before = 0;
+        for (int i = 0; i < RowPieces; ++i) {
+            now += hdrProbList->Sections()->Items(i)->Width();
+            before += origWidths[i];
+        }
+        if (now > lstProbList->Width() - 5 && before < now) {
+            for (int i = 0; i < RowPieces; ++i) hdrProbList->Sections()->Items(i)->SetWidth(origWidths[i]);
+            lstProbList->Invalidate();
+        }
+    };
 
     popProb = rtl::Create<ui::TPopupMenu>(this);
     popProb->SetName("popProb");
@@ -158,9 +185,13 @@ TfrmProblems::TfrmProblems(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
         popProb->Items()->Add(item);
         return item;
     };
+    popChange = popItem("popChange", "&Change...", 400);
     popInactivate = popItem("popInactivate", "&Inactivate", 200);
     popVerify = popItem("popVerify", "&Verify...", 250);
+    popAnnotate = popItem("popAnnotate", "&Annotate...", 600);
+    popRemove = popItem("popRemove", "&Remove...", 500);
     popRestore = popItem("popRestore", "Re&store", 550);
+    popDetails = popItem("popDetails", "View Details", 300);
     popAdjust = rtl::Create<ui::TMenuItem>(this);
     popAdjust->SetName("popAdjust");
     popAdjust->SetCaption("Adjust Column Size");
@@ -183,6 +214,7 @@ TfrmProblems::TfrmProblems(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     };
     lstProbList->SetStyle(ui::lbOwnerDrawVariable);
     lstProbList->OnClick = [this](rtl::TObject*) { UpdateActionStates(); };
+    lstProbList->OnDblClick = [this](rtl::TObject*) { Guarded([this] { lstProbActsClick(300); }); };
 
     pnlPick = rtl::Create<ui::TPanel>(this);
     pnlPick->SetName("pnlPick");
@@ -245,13 +277,14 @@ TfrmProblems::TfrmProblems(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     bbOtherProb->SetParent(pnlPick);
     bbOtherProb->SetAlign(ui::alBottom);
     bbOtherProb->SetCaption("Other Problem");
-    bbOtherProb->SetVisible(false);  // the lexicon search is not here yet
+    bbOtherProb->SetVisible(false);
+    bbOtherProb->OnClick = [this](rtl::TObject*) { Guarded([this] { bbOtherProbClick(); }); };
 
     pnlProbDlg = rtl::Create<ui::TPanel>(this);
     pnlProbDlg->SetName("pnlProbDlg");
     pnlProbDlg->SetParent(pnlRight);
     pnlProbDlg->SetAlign(ui::alBottom);
-    pnlProbDlg->SetHeight(340);
+    pnlProbDlg->SetHeight(424);
     pnlProbDlg->SetBevelOuter(ui::bvNone);
     pnlProbDlg->SetCaption("");
     pnlProbDlg->SetVisible(false);
@@ -267,6 +300,7 @@ TfrmProblems::TfrmProblems(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
                          if (IChartFrame* frame = ChartFrame()) frame->ChartTabClick(Sender);
                      });
     mnuViewInformation = AddItem(this, mnuView, "mnuViewInformation", "Information");
+    mnuViewInformation->OnClick = [this](rtl::TObject*) { ViewInformationPopup(); };
     ui::TMenuItem *demo, *visits, *primary, *mytarvolin, *insurance, *flags, *remote, *reminders, *postings;
     AddInformationItems(this, mnuViewInformation,
                         {&demo, &visits, &primary, &mytarvolin, &insurance, &flags, &remote, &reminders, &postings},
@@ -285,6 +319,8 @@ TfrmProblems::TfrmProblems(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     mnuViewInactive = viewItem("mnuViewInactive", "&Inactive Problems", 'I', 800);
     mnuViewBoth = viewItem("mnuViewBoth", "&Both Active/Inactive Problems", 'B', 900);
     mnuViewRemoved = viewItem("mnuViewRemoved", "&Removed Problems", 'R', 950);
+    mnuViewFilters = AddItem(this, mnuView, "mnuViewFilters", "Fi&lters...", 975);
+    mnuViewFilters->OnClick = [this](rtl::TObject*) { Guarded([this] { mnuViewFiltersClick(); }); };
     AddItem(this, mnuView, nullptr, "-");
     mnuViewComments = AddItem(this, mnuView, "mnuViewComments", "Show &Comments");
     mnuViewComments->OnClick = [this](rtl::TObject*) { Guarded([this] { mnuViewCommentsClick(); }); };
@@ -360,6 +396,9 @@ void TfrmProblems::ClearPtData() {
 
 void TfrmProblems::DisplayPage() {
     TfrmHSplit::DisplayPage();
+    // a new-term request belongs to the free text it was made for
+    RequestKZQY = false;
+    KZQYComment.clear();
     if (IChartFrame* frame = ChartFrame()) {
         frame->ShowChartTabMenus();
         frame->EnablePrintFor(CT_PROBLEMS);
@@ -376,7 +415,19 @@ void TfrmProblems::DisplayPage() {
 }
 
 void TfrmProblems::SetFontSize(int NewFontSize) {
+    // an open dialog is rescaled on its own, once, not again as a part of the page
+    TfrmdlgProb* dialog = dlgProbs;
+    if (dialog) {
+        dialog->SetVisible(false);
+        dialog->SetParent(nullptr);
+    }
     TfrmHSplit::SetFontSize(NewFontSize);
+    if (dialog) {
+        dialog->SetParent(pnlProbDlg);
+        dialog->SetAlign(ui::alClient);
+        ResizeAnchoredFormToFont(dialog);
+        dialog->SetVisible(true);
+    }
     mnuOptimizeFieldsClick();
 }
 
@@ -703,6 +754,35 @@ void TfrmProblems::RebuildCommentRows() {
     }
 }
 
+void TfrmProblems::mnuViewFiltersClick() {
+    if (!PLPt || !PLUser) {
+        InfoBox(NoPatient, NoPatientTitle, ui::MB_OK | ui::MB_ICONWARNING);
+        return;
+    }
+    lstView->SetItemIndex(-1);
+    if (!PLFilters) PLFilters = std::make_unique<TPLFilters>();
+    std::string context = "^;;" + PLUser->usViewAct + ";" + PLUser->usViewComments, filter;
+    bool changed = false;
+    GetViewFilters(Font()->Size(), PLFilters.get(), context, changed, filter);
+    if (changed) {
+        FContextString = context;
+        FFilterString = filter;
+        const std::string letter = Piece(context, ';', 3);
+        if (!letter.empty() && letter != PLUser->usViewAct) {
+            PLUser->usViewAct = letter;
+            LoadPatientProblems(letter[0], false);
+        }
+        const std::string comments = Piece(context, ';', 4);
+        if (comments != PLUser->usViewComments) {
+            PLUser->usViewComments = comments;
+            RebuildCommentRows();
+            mnuViewComments->SetChecked(comments == "1");
+            RefreshList();
+        }
+    }
+    pnlRightResize();
+}
+
 void TfrmProblems::mnuViewCommentsClick() {
     if (!PLPt || !PLUser) {
         InfoBox(NoPatient, NoPatientTitle, ui::MB_OK | ui::MB_ICONWARNING);
@@ -748,19 +828,30 @@ void TfrmProblems::UpdateActionStates() {
     for (int line : selected) {
         const std::string mark = MString(line, 2);
         anyActive = anyActive || (!mark.empty() && mark[0] == 'A');
-        anyUnverified = anyUnverified || mark.find("(u)") != std::string::npos;
+        anyUnverified = anyUnverified || (selected.size() == 1 ? mark.substr(std::min<size_t>(4, mark.size()), 3) == "(u)"
+                                                               : mark.find("(u)") != std::string::npos);
     }
-    const bool removedView = PLUser && PLUser->usViewAct == "R";
     const bool one = selected.size() == 1;
-    for (ui::TMenuItem* item : {mnuActChange, mnuActAnnotate, mnuActDetails}) item->SetEnabled(one && !removedView);
-    mnuActDetails->SetEnabled(one);
-    for (ui::TMenuItem* item : {mnuActRemove}) item->SetEnabled(one && prime && !removedView);
-    for (ui::TMenuItem* item : {mnuActRestore, popRestore}) item->SetEnabled(one && prime);
-    for (ui::TMenuItem* item : {mnuActVerify, popVerify}) item->SetEnabled(verifies && anyUnverified && !removedView);
-    for (ui::TMenuItem* item : {mnuActInactivate, popInactivate}) item->SetEnabled(anyActive && !removedView);
+    const bool removedView = PLUser && PLUser->usViewAct == "R";
+    auto set = [](std::initializer_list<ui::TMenuItem*> Items, bool Enabled) {
+        for (ui::TMenuItem* item : Items) item->SetEnabled(Enabled);
+    };
+    set({mnuActDetails, popDetails}, one);
+    set({mnuActChange, popChange, mnuActAnnotate, popAnnotate}, one && !removedView);
+    set({mnuActRestore, popRestore}, one && prime);
+    set({mnuActRemove, popRemove}, one && prime && !removedView);
+    set({mnuActVerify, popVerify}, verifies && anyUnverified && !removedView);
+    set({mnuActInactivate, popInactivate}, anyActive && !removedView);
 }
 
 namespace {
+
+// The date of interest of the codes: now for a visit of category E or H, else the encounter's.
+double DateOfInterest() {
+    if (!Encounter) return WQNow();
+    const char category = Encounter->VisitCategory();
+    return category == 'E' || category == 'H' ? WQNow() : Encounter->DateTime();
+}
 
 // The encounter's provider and location, asking for them when one is missing.
 bool EncounterPresent() {
@@ -791,6 +882,7 @@ void TfrmProblems::lstProbActsClick(int Tag) {
         case 250: ActInactivateOrVerify('V'); break;
         case 550: ActRestore(); break;
         case 600: ActAnnotate(); break;
+        case 300: ActDetails(); break;
         case 100:
             if (PLUser && PLUser->usViewAct == "R") {
                 InfoBox("Cannot add to the \"Removed Problem List\"", "Unable to add", ui::MB_OK | ui::MB_ICONINFORMATION);
@@ -804,11 +896,15 @@ void TfrmProblems::lstProbActsClick(int Tag) {
                 edProbEnt->SetVisible(false);
                 lstCatPick->SetVisible(true);
                 lstProbPick->SetVisible(true);
+                bbOtherProb->SetVisible(true);
                 LoadCategories();
                 if (lstProbPick->CanFocus()) lstProbPick->SetFocus();
+                if (lstCatPick->Count() == 1 && Piece(lstCatPick->Items()->Strings(0), '^', 1) == "-1")
+                    bbOtherProbClick();
             } else {
                 lstCatPick->SetVisible(false);
                 lstProbPick->SetVisible(false);
+                bbOtherProb->SetVisible(false);
                 edProbEnt->SetVisible(true);
                 edProbEnt->SetText("");
                 if (edProbEnt->CanFocus()) edProbEnt->SetFocus();
@@ -843,6 +939,21 @@ void TfrmProblems::lstProbActsClick(int Tag) {
     }
 }
 
+void TfrmProblems::bbOtherProbClick() {
+    if (!(PLUser && PLUser->usUseLexicon)) return;
+    auto form = rtl::CreateUnique<TfrmPLLex>(this);
+    ResizeFormToFont(form.get());
+    form->ShowModal();
+}
+
+void TfrmProblems::WndProc(ui::TMessage& Message) {
+    if (Message.Msg == UM_PLLEX) {
+        // the lexicon search has closed with a problem; none is added while the dialog is open
+        if (!PLProblem.empty() && !dlgProbs) Guarded([this] { AddProblem(PLProblem); });
+        return;
+    }
+    TfrmHSplit::WndProc(Message);
+}
 
 void TfrmProblems::LoadCategories() {
     lstCatPick->Clear();
@@ -868,21 +979,13 @@ void TfrmProblems::AddProblem(const std::string& Selection) {
     std::string problem = !PLProblem.empty() ? PLProblem : Selection;
     PLProblem.clear();
     if (problem.empty()) return;
-    const std::string dup = CheckForDuplicateProblem(Piece(problem, '^', 1).empty() ? "1" : Piece(problem, '^', 1),
-                                                     Piece(Piece(problem, '^', 2), '|', 1));
-    if (!dup.empty() && Piece(dup, '^', 1) != "0") {
-        const int line = [&] {
-            for (int i = 0; i < lstProbList->Count(); ++i)
-                if (MString(i, 1) == Piece(dup, '^', 1)) return i;
-            return -1;
-        }();
-        if (line >= 0) {
-            for (int i = 0; i < lstProbList->Count(); ++i) lstProbList->SetSelected(i, i == line);
-            lstProbList->SetItemIndex(line);
-        }
-        if (InfoBox("This problem looks similar to the highlighted problem\r\n        Proceed?", "Confirmation",
-                    ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
-            return;
+    bbCancel->SetEnabled(false);
+    bbOtherProb->SetEnabled(false);
+    if (HighlightDuplicate(problem, "This problem looks similar to the highlighted problem\r\n        Proceed?", "ADD",
+                           true)) {
+        bbCancel->SetEnabled(true);
+        bbOtherProb->SetEnabled(true);
+        return;
     }
     if (dlgProbs || ProbRec) {
         InfoBox("Current Add/Edit/Display activity must be completed\r\nbefore another record may be added",
@@ -895,6 +998,63 @@ void TfrmProblems::AddProblem(const std::string& Selection) {
     ShowDialog(dialog, "Add Problem");
 }
 
+bool TfrmProblems::HighlightDuplicate(const std::string& Problem, const std::string& Message,
+                                      const std::string& Action, bool Confirm) {
+    const std::string term = Piece(Problem, '^', 1), text = Piece(Piece(Problem, '^', 2), '|', 1);
+    const std::string dup = CheckForDuplicateProblem(term.empty() ? "1" : term, text);
+    if (dup.empty() || Piece(dup, '^', 1) == "0") return false;
+    const std::string ien = Piece(dup, '^', 1);
+    if (Action == "CHANGE" && ProbRec && ProbRec->fPIFN == ien) return false;
+    if (Action != "ADD" && Action != "CHANGE") return false;
+    const std::string status = Piece(dup, '^', 2);
+    if (PLUser && !status.empty() && status != PLUser->usViewAct && PLUser->usViewAct != "B") {
+        for (int i = 0; i < lstView->Count(); ++i)
+            if (Piece(lstView->Items()->Strings(i), '^', 1) == status) lstView->SetItemIndex(i);
+        SetView(status[0]);
+    }
+    auto trimRight = [](std::string Value) {
+        Value.erase(Value.find_last_not_of(' ') + 1);
+        return Value;
+    };
+    auto shortText = [&](std::string Value) {
+        Value = Value.substr(0, Value.find('*'));
+        return trimRight(Value.substr(0, Value.find('(')));
+    };
+    int row = -1;
+    for (size_t i = 0; i < FAllProblems.size() && row < 0; ++i)
+        if (trimRight(Piece(FAllProblems[i], '^', 1)) == ien) row = static_cast<int>(i);
+    const std::string code = trimRight(Piece(Problem, '^', 3));
+    for (size_t i = 0; i < FAllProblems.size() && row < 0 && !code.empty(); ++i)
+        if (trimRight(Piece(FAllProblems[i], '^', 14)) == code) row = static_cast<int>(i);
+    for (size_t i = 0; i < FAllProblems.size() && row < 0; ++i)
+        if (shortText(FirstLine(Piece(FAllProblems[i], '^', 3))) == shortText(text)) row = static_cast<int>(i);
+    if (row < 0) return false;
+    int line = -1;
+    for (size_t i = 0; i < FItemData.size() && line < 0; ++i)
+        if (FItemData[i] == row) line = static_cast<int>(i);
+    // a problem the filters hide is shown for the question as a first line of its own
+    const bool added = line < 0;
+    if (added) {
+        FItemData.insert(FItemData.begin(), row);
+        lstProbList->Items()->Insert(0, RowText(static_cast<size_t>(row)));
+        line = 0;
+    }
+    for (int i = 0; i < lstProbList->Count(); ++i) lstProbList->SetSelected(i, i == line);
+    lstProbList->SetItemIndex(line);
+    lstProbList->SetTopIndex(line);
+    bool stop = false;
+    if (Confirm)
+        stop = InfoBox(Message, "Confirmation", ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES;
+    else
+        InfoBox(Message, "Information", ui::MB_OK | ui::MB_ICONINFORMATION);
+    if (added) {
+        lstProbList->Items()->Delete(0);
+        FItemData.erase(FItemData.begin());
+    }
+    // a change told of a duplicate stops too
+    return Confirm ? stop : true;
+}
+
 void TfrmProblems::EditProblem(char Reason) {
     const int line = lstProbList->ItemIndex();
     if (line < 0 || MString(line, 1).empty() || dlgProbs || ProbRec) {
@@ -905,6 +1065,8 @@ void TfrmProblems::EditProblem(char Reason) {
     }
     std::string text = FirstLine(MString(line, 3));
     text = Trimmed(text.substr(0, text.find('(')));
+    bbCancel->SetEnabled(false);
+    bbOtherProb->SetEnabled(false);
     auto* dialog = rtl::Create<TfrmdlgProb>(pnlProbDlg);
     dialog->Reason = Reason;
     dialog->subjProb = MString(line, 1) + "^" + text + "^" + MString(line, 14);
@@ -917,6 +1079,8 @@ void TfrmProblems::ShowDialog(TfrmdlgProb* Dialog, const std::string& Title) {
     Dialog->SetAlign(ui::alClient);
     if (!Dialog->Setup()) {
         delete Dialog;
+        bbCancel->SetEnabled(true);
+        bbOtherProb->SetEnabled(true);
         return;
     }
     dlgProbs = Dialog;
@@ -938,6 +1102,8 @@ void TfrmProblems::DialogClosed(bool Filed) {
     edProbEnt->SetText("");
     lstView->SetEnabled(true);
     bbNewProb->SetEnabled(true);
+    bbCancel->SetEnabled(true);
+    bbOtherProb->SetEnabled(true);
     lblProbList->SetCaption(FListCaption);
     lstProbList->SetCaption(FListCaption);
     // the dialog is freed once its own handler has returned
@@ -1008,6 +1174,23 @@ void TfrmProblems::UpdateProblem(char Reason, size_t Row) {
         ProbRec->SetModDatStr("T");
         ProblemUpdate(&reply, ProbRec->GetAltFilerObject());
     } else {
+        const double date = DateOfInterest();
+        const std::string sctConcept = ProbRec->fSCTConcept->intern;
+        if (!IsActiveICDCode(ProbRec->fDiagnosis->extern_, date)) {
+            InfoBox("This problem references an inactive ICD code,\r\nand must be updated using the 'Change' option.",
+                    "Inactive ICD code", ui::MB_OK | ui::MB_ICONWARNING);
+            ProbRec.reset();
+            if (Changes) Changes->SetRefreshCoverPL(true);
+            return;
+        }
+        if (!sctConcept.empty() && !IsActiveSCTCode(sctConcept, date)) {
+            InfoBox("This problem references an inactive SNOMED CT code,\r\nand must be updated using the 'Change' "
+                    "option.",
+                    "Inactive SNOMED CT code", ui::MB_OK | ui::MB_ICONWARNING);
+            ProbRec.reset();
+            if (Changes) Changes->SetRefreshCoverPL(true);
+            return;
+        }
         ProbRec->SetCondition("P");
         ProbRec->SetModDatStr("T");
         ProblemVerify(&reply, ien);
@@ -1069,6 +1252,37 @@ void TfrmProblems::ActAnnotate() {
     LoadPatientProblems(PLUser && !PLUser->usViewAct.empty() ? PLUser->usViewAct[0] : 'A', true);
 }
 
+void TfrmProblems::ActDetails() {
+    const int line = lstProbList->ItemIndex();
+    if (line < 0 || !lstProbList->Selected(line)) {
+        InfoBox("Select a problem from the grid for Detail Display", "Information", ui::MB_OK | ui::MB_ICONINFORMATION);
+        return;
+    }
+    const std::string ien = Trimmed(MString(line, 1));
+    if (ien.empty() || ien.find_first_not_of("0123456789") != std::string::npos || std::stoll(ien) < 1) return;
+    rtl::TStringList text;
+    text.Assign(&DetailProblem(std::stoll(ien)));
+    ReportBox(&text, Trimmed(FirstLine(MString(line, 3))), true);
+}
+
+void TfrmProblems::RequestPrint() {
+    TfrmHSplit::RequestPrint();
+    if (!PLPt) {
+        InfoBox(NoPatient, NoPatientTitle, ui::MB_OK | ui::MB_ICONWARNING);
+        return;
+    }
+    if (frmReports) frmReports->uReportType.clear();
+    PrintReports("21", "Problem List");
+}
+
+void TfrmProblems::ViewInformationPopup() {
+    IChartFrame* frame = ChartFrame();
+    for (int i = 0; i < mnuViewInformation->Count(); ++i) {
+        ui::TMenuItem* item = mnuViewInformation->Items(i);
+        item->SetEnabled(frame && frame->InformationEnabled(static_cast<int>(item->Tag())));
+    }
+}
+
 void TfrmProblems::ActRestore() {
     if (!(PLUser && PLUser->usPrimeUser)) return;
     if (PLUser->usViewAct != "R") {
@@ -1083,13 +1297,23 @@ void TfrmProblems::ActRestore() {
     }
     if (!EncounterPresent()) return;
     const std::string ien = MString(line, 1);
-    rtl::TStringList reply;
-    ProblemReplace(&reply, ien);
-    if (reply.Count() == 0 || reply[0] != "1")
-        InfoBox("Unable to restore the problem record: \r\n (" + ien + ")", "Information",
-                ui::MB_OK | ui::MB_ICONINFORMATION);
-    else
-        LoadPatientProblems('R', false);
+    rtl::TStringList lines;
+    EditLoad(&lines, ien);
+    TProbRec record(&lines);
+    record.fPIFN = ien;
+    if (IsActiveICDCode(record.fDiagnosis->extern_, DateOfInterest())) {
+        rtl::TStringList reply;
+        ProblemReplace(&reply, ien);
+        if (reply.Count() == 0 || reply[0] != "1")
+            InfoBox("Unable to restore the problem record: \r\n (" + ien + ")", "Information",
+                    ui::MB_OK | ui::MB_ICONINFORMATION);
+        else
+            LoadPatientProblems('R', false);
+    } else if (InfoBox("This problem references an inactive ICD code,\r\nand must be updated using the 'Change' "
+                       "option\r\nbefore it can be restored.\r\n\r\nWould you like to edit this problem?",
+                       "Unable to restore", ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES) {
+        EditProblem('C');
+    }
     GetRowCount();
     if (Changes) Changes->SetRefreshCoverPL(true);
 }

@@ -34,6 +34,7 @@ public:
     void ClearPtData() override;
     void DisplayPage() override;
     void SetFontSize(int NewFontSize) override;
+    void RequestPrint() override;
     ui::TMainMenu* PageMenu() const override { return mnuProbs; }
 
     // Loads the user's and the patient's settings and the problems of the user's view.
@@ -48,17 +49,27 @@ public:
     void GetRowCount();
     void mnuOptimizeFieldsClick();
     void SetView(char Letter);
+    void mnuViewFiltersClick();
     void mnuViewCommentsClick();
     void mnuViewSaveClick();
     void mnuViewResetClick();
     void lstProbActsClick(int Tag);
+    // The Information items as the main window's header allows them now.
+    void ViewInformationPopup();
     void UpdateActionStates();
     // A new problem from its selection string (term ^ text ^ code ...); Category lists and typed
     // text give it.
     void AddProblem(const std::string& Selection);
     // 'E' edit, 'C' comments and problem only, 'R' remove: the selected problem in the dialog.
     void EditProblem(char Reason);
+    // The patient's problem like this one, highlighted (for the moment as an extra first line
+    // when the filters hide it) while Message is shown; Confirm asks Yes/No. True when the caller
+    // must stop: a duplicate told to a change, or one whose addition was not confirmed.
+    bool HighlightDuplicate(const std::string& Problem, const std::string& Message, const std::string& Action,
+                            bool Confirm);
     void LoadCategories();
+    // "Other Problem": the lexicon search, whose problem arrives as a posted message.
+    void bbOtherProbClick();
     // The open problem dialog; nullptr when none.
     TfrmdlgProb* dlgProbs = nullptr;
     ui::TPanel *pnlProbDlg, *pnlPick;
@@ -77,6 +88,8 @@ public:
     std::string FContextString, FFilterString;
     bool FWarningShown = false, FI10Active = false;
     int InactiveIcdCount = 0, InactiveSctCount = 0;
+    // the header's section widths at a press on it
+    int origWidths[16] = {};
 
     TQBListBox* lstView;
     ui::TButton* bbNewProb;
@@ -86,10 +99,14 @@ public:
     ui::TPopupMenu* popProb;
     ui::TMainMenu* mnuProbs;
     ui::TMenuItem *mnuView, *mnuViewChart, *mnuViewInformation, *mnuViewActive, *mnuViewInactive, *mnuViewBoth,
-        *mnuViewRemoved, *mnuViewComments, *mnuViewSave, *mnuViewReset;
+        *mnuViewRemoved, *mnuViewFilters, *mnuViewComments, *mnuViewSave, *mnuViewReset;
     ui::TMenuItem *mnuAct, *mnuActNew, *mnuActChange, *mnuActInactivate, *mnuActVerify, *mnuActAnnotate,
         *mnuActRemove, *mnuActRestore, *mnuActDetails;
-    ui::TMenuItem *popInactivate, *popVerify, *popRestore, *popAdjust;
+    ui::TMenuItem *popChange, *popInactivate, *popVerify, *popAnnotate, *popRemove, *popRestore, *popDetails,
+        *popAdjust;
+
+protected:
+    void WndProc(ui::TMessage& Message) override;
 
 private:
     void Guarded(const std::function<void()>& Handler);
@@ -99,6 +116,7 @@ private:
     void ActInactivateOrVerify(char Reason);
     void ActRestore();
     void ActAnnotate();
+    void ActDetails();
     void ShowDialog(TfrmdlgProb* Dialog, const std::string& Title);
     void DialogClosed(bool Filed);
     std::string FListCaption;

@@ -1,6 +1,8 @@
 // The problem list's server calls.
 #include "encounter/rProbs.h"
 
+#include <charconv>
+
 #include "broker/QBNet.h"
 #include "foundation/QBFn.h"
 #include "session/uCore.h"
@@ -85,6 +87,13 @@ void SaveViewPreferences(const std::string& ViewPref) { CallV("QBQQPL SAVEVIEW",
 
 void ProblemLexiconSearch(rtl::TStrings* Dest, const std::string& SearchFor, bool Extend, double ADate) {
     tCallV(Dest, "QBQQPL4 LEX", {SearchFor, Extend ? "CLF" : "PLS", ADate, true});
+}
+
+rtl::TStrings& DetailProblem(int64_t IEN) {
+    char when[64];
+    const auto end = std::to_chars(when, when + sizeof when, Encounter ? Encounter->DateTime() : 0.0).ptr;
+    CallV("QBQQPL DETAIL", {CurrentDFN() + "^" + std::string(when, end), IEN, ""});
+    return RPCBrokerV->Results();
 }
 
 std::string ProblemKZQYBulletin(const std::string& Term, const std::string& ProviderID,

@@ -35,6 +35,9 @@ void ServiceFilterList(rtl::TStrings* Dest, const rtl::TStrings* LocList);
 // The service search of the problem dialog is ServiceSearch of rServiceSearch.h.
 void SaveViewPreferences(const std::string& ViewPref);
 void ProblemLexiconSearch(rtl::TStrings* Dest, const std::string& SearchFor, bool Extend, double ADate);
+// The problem's detail text for the cover sheet and the problems page, with the encounter's
+// date-time (0 when none) behind the DFN; valid until the next server call.
+rtl::TStrings& DetailProblem(int64_t IEN);
 std::string ProblemKZQYBulletin(const std::string& Term, const std::string& ProviderID,
                                 const std::string& PatientID, const std::string& Comment);
 

@@ -9,12 +9,20 @@
 #include "controls/QBCtrlsCaption.h"
 #include "encounter/fProbCmt.h"
 #include "encounter/fProbEdt.h"
+#include "encounter/fProbFreetext.h"
+#include "encounter/fProbLex.h"
+#include "encounter/fProbflt.h"
+#include "reports/fReportsPrint.h"
+#include "reports/fRptBox.h"
+#include "platform/ui/ComCtrls.h"
 #include "encounter/fProbs.h"
 #include "frame/fFrame.h"
 #include "encounter/rProbs.h"
 #include "encounter/uProbs.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
+#include "controls/mTreeGrid.h"
+#include "platform/ui/TreeView.h"
 #include "platform/ui/HeaderControl.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -434,6 +442,675 @@ TEST_F(ProblemsPage, ARefusedDirectUpdateIsToldAndTheRowKeepsItsMark) {
     ASSERT_EQ(Captions(), std::vector<std::string>{"Information"});
     EXPECT_EQ(FBoxes[0].Text, "Unable to update record: \r\n The problem is already verified (7022)");
     EXPECT_EQ(Page().MString(LineOf("7022"), 2), "A   (u)");
+}
+
+// The lexicon search run from the page's "Other Problem": Steps drives it while it is shown.
+class ProblemLexicon : public ProblemsPage {
+protected:
+    void Search(const std::function<void(TfrmPLLex&)>& Steps,
+                std::function<ui::TModalResult(TfrmProbFreetext&)> Freetext = nullptr) {
+        ui::TModalHandlerScope modal([&](ui::TCustomForm& Form) -> ui::TModalResult {
+            if (auto* free = dynamic_cast<TfrmProbFreetext*>(&Form)) {
+                FFreetextShown.push_back(free->lblUse->Caption());
+                return Freetext ? Freetext(*free) : ui::mrNo;
+            }
+            auto* lex = dynamic_cast<TfrmPLLex*>(&Form);
+            if (!lex) return ui::mrCancel;
+            Steps(*lex);
+            return lex->ModalResult() != ui::mrNone ? lex->ModalResult() : ui::mrCancel;
+        });
+        Page().bbOtherProbClick();
+    }
+    static std::vector<std::string> Terms(TfrmPLLex& Lex) {
+        std::vector<std::string> terms;
+        for (ui::TTreeNode* n = Lex.tgfLex->tv->Items()->GetFirstNode(); n; n = n->GetNext())
+            terms.push_back((n->Parent() ? "  " : "") + n->Text());
+        return terms;
+    }
+    void Open() {
+        Show(Galloway);
+        SetEncounter();
+        Page().lstProbActsClick(100);
+        ASSERT_TRUE(Page().bbOtherProb->Visible());
+        FBoxes.clear();
+    }
+    std::vector<std::string> FFreetextShown;
+};
+
+TEST_F(ProblemLexicon, TheSubsetFirstThenTheExtendedSearchAndTheChosenTermReachesThePage) {
+    Open();
+    Search([&](TfrmPLLex& Lex) {
+        EXPECT_EQ(Lex.Caption(), "Problem List  Lexicon Search");
+        Lex.ebLex->SetText("hypertens");
+        Lex.bbSearchClick();
+        // the problem-list subset: the benign form lies outside it
+        EXPECT_EQ(Terms(Lex), (std::vector<std::string>{"Hypertensive disorder", "  Essential hypertension"}));
+        EXPECT_EQ(Lex.lblStatus->Caption(), "2 matches found.");
+        EXPECT_TRUE(Lex.bbExtendSearch->Visible() && Lex.bbExtendSearch->Enabled());
+        EXPECT_FALSE(Lex.bbOK->Enabled());
+        // OK with none chosen: told, and the extended search offered
+        Lex.bbOKClick();
+        EXPECT_EQ(Captions(), std::vector<std::string>{"Term not selected"});
+        EXPECT_TRUE(Lex.FExtendOffered);
+        Lex.bbExtendSearchClick();
+        EXPECT_TRUE(TriedExtend);
+        EXPECT_EQ(Terms(Lex), (std::vector<std::string>{"Hypertensive disorder", "  Benign essential hypertension",
+                                                        "  Essential hypertension"}));
+        EXPECT_EQ(Lex.lblStatus->Caption(), "3 matches found by Extended Search.");
+        EXPECT_TRUE(Lex.bbFreetext->Visible());
+        EXPECT_FALSE(Lex.bbExtendSearch->Enabled());
+        Lex.tgfLex->SetSelectedNode(static_cast<TLexTreeNode*>(Lex.tgfLex->tv->Items()->GetFirstNode()->GetNext()));
+        EXPECT_TRUE(Lex.bbOK->Enabled());
+        Lex.bbOKClick();
+    });
+    EXPECT_EQ(PLProblem, "9133^Benign essential hypertension^I10^9102^SNOMED CT^1201005^^ICD-10-CM^1|hypertens");
+    // the page takes the problem from its message and opens the dialog with it
+    ASSERT_TRUE(ui::test::WaitFor([&] { return Page().dlgProbs != nullptr; }));
+    EXPECT_EQ(Page().dlgProbs->edProb->Text(), "Benign essential hypertension");
+    EXPECT_EQ(Page().dlgProbs->FSearchString, "hypertens");
+    EXPECT_TRUE(PLProblem.empty());
+}
+
+TEST_F(ProblemLexicon, TheTermTypedIsChosenAndItsMarkerDropped) {
+    Open();
+    FHost.DataStore().Execute("UPDATE lexicon_term SET text = 'Headache *' WHERE ien = 9134");
+    Search([&](TfrmPLLex& Lex) {
+        Lex.ebLex->SetText("Headache");
+        Lex.bbSearchClick();
+        ASSERT_NE(Lex.tgfLex->SelectedNode(), nullptr);
+        EXPECT_EQ(Lex.tgfLex->SelectedNode()->Text(), "Headache *");
+        EXPECT_TRUE(Lex.bbOK->Enabled());
+        Lex.bbOKClick();
+    });
+    EXPECT_EQ(Piece(PLProblem, '^', 2), "Headache");
+    EXPECT_EQ(Piece(PLProblem, '|', 2), "Headache");
+}
+
+TEST_F(ProblemLexicon, ACodeIsLookedUpButOffersNothingAndAnUnknownCodeFails) {
+    Open();
+    Search([&](TfrmPLLex& Lex) {
+        Lex.ebLex->SetText("I10");
+        Lex.bbSearchClick();
+        EXPECT_TRUE(Lex.FICDLookup);
+        EXPECT_EQ(Terms(Lex), std::vector<std::string>{"Essential (primary) hypertension"});
+        EXPECT_FALSE(Lex.tgfLex->tv->Enabled());
+        EXPECT_FALSE(Lex.bbOK->Enabled());
+        EXPECT_FALSE(Lex.bbExtendSearch->Enabled());
+
+        Lex.ebLex->SetText("Z99.89");
+        Lex.bbSearchClick();
+        EXPECT_EQ(Lex.lblStatus->Caption(), "Code search failed.");
+        EXPECT_TRUE(Terms(Lex).empty());
+        EXPECT_FALSE(Lex.bbOK->Enabled());
+        Lex.bbCanClick();
+    });
+    EXPECT_TRUE(PLProblem.empty());
+    EXPECT_TRUE(FBoxes.empty());
+}
+
+TEST_F(ProblemLexicon, TooManyMatchesAskForARefinedSearch) {
+    Open();
+    Search([&](TfrmPLLex& Lex) {
+        for (const char* text : {"pain", "disorder"}) {  // counted 5001 and 5000
+            Lex.ebLex->SetText(text);
+            Lex.bbSearchClick();
+        }
+        Lex.bbCanClick();
+    });
+    EXPECT_EQ(Captions(), std::vector<std::string>{"Refine Search"});
+    EXPECT_NE(FBoxes[0].Text.find("matched 5001 records"), std::string::npos);
+    EXPECT_EQ(CountOf("QBQQPL4 LEX"), 1u);
+}
+
+TEST_F(ProblemLexicon, NothingFoundOffersTheExtendedSearchThenTheFreeTextWithANewTermRequest) {
+    Open();
+    bool declined = false;
+    Search(
+        [&](TfrmPLLex& Lex) {
+            Lex.ebLex->SetText("knee clicking");
+            Lex.bbSearchClick();
+            EXPECT_EQ(Lex.lblStatus->Caption(), "No Entries Found  for \"knee clicking\"");
+            EXPECT_TRUE(Lex.bbExtendSearch->Enabled());
+            EXPECT_FALSE(Lex.bbSearch->Enabled());
+            // the extended search finds nothing either: the free text is offered at once
+            Lex.bbExtendSearchClick();
+            EXPECT_EQ(FFreetextShown.size(), 1u);
+            EXPECT_EQ(Lex.ModalResult(), ui::mrNone);  // No keeps the search open
+            declined = true;
+            Lex.bbFreetextClick();
+        },
+        [&](TfrmProbFreetext& Free) {
+            if (!declined) return ui::mrNo;
+            EXPECT_EQ(Free.memMessage->Lines()->Count(), 2);  // ICD-10: the one text
+            Free.ckbKZQY->SetChecked(true);
+            Free.ckbKZQY->OnClick(Free.ckbKZQY);
+            EXPECT_TRUE(Free.edtComment->Visible());
+            Free.edtComment->SetText("Patient's own words");
+            Free.bbYes->Click();
+            return Free.ModalResult();
+        });
+    EXPECT_EQ(FFreetextShown, (std::vector<std::string>{"Use  KNEE CLICKING?", "Use  KNEE CLICKING?"}));
+    EXPECT_EQ(PLProblem, "1^knee clicking^R69.^^^^|knee clicking");
+    EXPECT_TRUE(RequestKZQY);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return Page().dlgProbs != nullptr; }));
+    // filed, the request goes out as a bulletin and is cleared
+    Page().dlgProbs->bbOKClick();
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Stored("SELECT term || '/' || provider_ien || '/' || comment FROM problem_term_request"),
+              "knee clicking/1201/Patient's own words");
+    EXPECT_EQ(Stored("SELECT patient FROM problem_term_request"), "GALLOWAY,TERRENCE (G" +
+                                                                      Stored("SELECT substr(ssn, -4) FROM patient WHERE dfn = 100010") + ")");
+    EXPECT_FALSE(RequestKZQY);
+}
+
+TEST(ProblemFreetext, ICD9TextsAndTheUnmappedQuestion) {
+    std::unique_ptr<TfrmProbFreetext> form = CreateFreetextMessage("back pain", "ICD^ICD-9-CM");
+    EXPECT_EQ(form->memMessage->Lines()->Count(), 4);
+    EXPECT_EQ(form->memMessage->Lines()->Strings(1),
+              "If you proceed with this nonspecific term, an ICD code of \"799.9 - OTHER ");
+    EXPECT_EQ(form->lblUse->Caption(), "Use  back pain?");
+    EXPECT_TRUE(form->bbNo->Default());
+    EXPECT_NE(form->ckbKZQY->Hint().find("BACK PAIN to be considered"), std::string::npos);
+    // unticking empties the comment
+    form->ckbKZQY->SetChecked(true);
+    form->ckbKZQY->OnClick(form->ckbKZQY);
+    form->edtComment->SetText("x");
+    EXPECT_TRUE(form->bbYes->Default());
+    form->ckbKZQY->SetChecked(false);
+    form->ckbKZQY->OnClick(form->ckbKZQY);
+    EXPECT_EQ(form->edtComment->Text(), "");
+    EXPECT_FALSE(form->edtComment->Visible());
+}
+
+// The view filter dialog over the page: Steps drives it while it is shown.
+class ProblemFilters : public ProblemsPage {
+protected:
+    void Filter(const std::function<void(TfrmPlVuFilt&)>& Steps) {
+        ui::TModalHandlerScope modal([&](ui::TCustomForm& Form) -> ui::TModalResult {
+            auto* dialog = dynamic_cast<TfrmPlVuFilt*>(&Form);
+            if (!dialog) return ui::mrCancel;
+            Steps(*dialog);
+            return dialog->ModalResult() != ui::mrNone ? dialog->ModalResult() : ui::mrCancel;
+        });
+        Page().mnuViewFiltersClick();
+    }
+    static std::vector<std::string> Chosen(TfrmPlVuFilt& Dialog) {
+        std::vector<std::string> chosen;
+        for (int i = 0; i < Dialog.lstDest->Count(); ++i) chosen.push_back(Dialog.lstDest->Items()->Strings(i));
+        return chosen;
+    }
+    static void Add(TfrmPlVuFilt& Dialog, const std::string& ID) {
+        ASSERT_GE(Dialog.cboSource->SelectByID(ID), 0) << ID;
+        Dialog.bbAddClick();
+    }
+};
+
+TEST_F(ProblemFilters, TheOutpatientViewOffersThePagesClinicsAndBuildsTheFilterString) {
+    Show(Galloway);
+    Filter([&](TfrmPlVuFilt& Dialog) {
+        EXPECT_EQ(Dialog.Caption(), "Problem List View Filters");
+        EXPECT_EQ(Dialog.rgVu->ItemIndex(), 0);
+        EXPECT_EQ(Dialog.SrcLabel->Caption(), "Source Clinic(s)");
+        // the clinics of the problems shown head the list, named in mixed case, then all clinics
+        std::vector<std::string> top;
+        for (int i = 0; i < Dialog.cboSource->ShortCount(); ++i)
+            if (!Piece(Dialog.cboSource->Items()->Strings(i), '^', 1).empty())  // not the separator
+                top.push_back(Dialog.cboSource->Items()->Strings(i));
+        std::sort(top.begin(), top.end());
+        EXPECT_EQ(top, (std::vector<std::string>{"-1^<None recorded>", "21^Primary Care Blue", "23^Cardiology Clinic",
+                                                 "25^Mental Health Clinic"}));
+        EXPECT_FALSE(Dialog.bbAdd->Enabled());
+        EXPECT_EQ(Dialog.cboProvider->Items()->Strings(0), "0^All");
+        EXPECT_EQ(Dialog.cboProvider->ItemIndex(), 0);
+        Add(Dialog, "23");
+        Add(Dialog, "23");  // once only
+        Add(Dialog, "-1");
+        Add(Dialog, "21");
+        EXPECT_EQ(Chosen(Dialog).size(), 3u);
+        // removing the last selects the one before
+        Dialog.lstDest->SetItemIndex(2);
+        Dialog.bbRemoveClick();
+        EXPECT_EQ(Dialog.lstDest->ItemIndex(), 1);
+        Dialog.cboProvider->SetText("all");
+        Dialog.bbOKClick();
+    });
+    EXPECT_EQ(Page().FFilterString, "C/23/");
+    EXPECT_EQ(Page().FContextString, ";;A;0;");
+    EXPECT_EQ(PLFilters->ClinicList.CommaText(), "23,-1");
+    EXPECT_EQ(PLFilters->ProviderList.CommaText(), "0,-1");
+    EXPECT_EQ(PLUser->usViewProv, "0^All");
+    // the page shows what the filter keeps: the clinic's problem and the one without a clinic
+    EXPECT_EQ(Page().lblProbList->Caption(), "Active Problems   (2 of 5)");
+}
+
+TEST_F(ProblemFilters, NothingChosenOrNoViewMeansNoClinicFilter) {
+    Show(Galloway);
+    Filter([&](TfrmPlVuFilt& Dialog) { Dialog.bbOKClick(); });
+    EXPECT_EQ(Page().FFilterString, "C/");
+    EXPECT_EQ(PLFilters->ClinicList.CommaText(), "0");
+
+    PLUser->usCurrentView = "U";
+    Filter([&](TfrmPlVuFilt& Dialog) {
+        EXPECT_EQ(Dialog.rgVu->ItemIndex(), -1);
+        EXPECT_FALSE(Dialog.cboSource->Enabled());
+        EXPECT_FALSE(Dialog.lstDest->Enabled());
+        EXPECT_EQ(Dialog.DstLabel->Caption(), "Selected Locations/Services");
+        Dialog.bbOKClick();
+    });
+    EXPECT_EQ(Page().FFilterString, "");
+    EXPECT_EQ(PLFilters->ClinicList.CommaText(), "0");
+    EXPECT_EQ(PLUser->usCurrentView, "U");
+    EXPECT_EQ(Page().lblProbList->Caption(), "Active Problems   (5 of 5)");
+}
+
+TEST_F(ProblemFilters, TheStatusCommentsAndProviderReachThePageAndCancelChangesNoSetting) {
+    Show(Galloway);
+    PLFilters->ServiceList.Add("1");
+    Filter([&](TfrmPlVuFilt& Dialog) {
+        Dialog.bbCancelClick();
+    });
+    EXPECT_EQ(PLUser->usCurrentView, "C");
+    EXPECT_EQ(PLUser->usViewProv, "0^All");
+    // showing the outpatient view emptied the service filter even though it was cancelled
+    EXPECT_EQ(PLFilters->ServiceList.Count(), 0);
+    EXPECT_EQ(CountOf("QBQQPL PROBLEM LIST"), 1u);
+
+    Filter([&](TfrmPlVuFilt& Dialog) {
+        ASSERT_GE(Dialog.cboStatus->SelectByID("B"), 0);
+        Dialog.cmOptions->SetChecked(true);
+        Dialog.cboProvider->InitLongList("TALLIS");
+        ASSERT_GE(Dialog.cboProvider->SelectByID("1201"), 0);
+        Dialog.bbOKClick();
+    });
+    EXPECT_EQ(Page().FContextString, ";;B;1;1201");
+    EXPECT_EQ(PLUser->usViewAct, "B");
+    EXPECT_EQ(PLUser->usViewComments, "1");
+    EXPECT_EQ(PLFilters->ProviderList.CommaText(), "1201");
+    EXPECT_EQ(Piece(PLUser->usViewProv, '^', 1), "1201");
+    EXPECT_TRUE(Page().mnuViewComments->Checked());
+    EXPECT_NE(Page().MString(LineOf("7021"), 3).find("         Home readings"), std::string::npos);
+    EXPECT_EQ(Page().lblProbList->Caption(), "Active and Inactive Problems   (6 of 6)");
+}
+
+// The problem dialog's parts, opened by the page on the physician's encounter.
+class ProblemDialog : public ProblemsPage {
+protected:
+    TfrmdlgProb& Edit(const std::string& IEN, int Tag = 400) {
+        SelectOnly({IEN});
+        Page().lstProbActsClick(Tag);
+        EXPECT_NE(Page().dlgProbs, nullptr);
+        return *Page().dlgProbs;
+    }
+    void Open(const std::string& Codes = "tallis12;maren.1201") {
+        Show(Galloway, Codes);
+        SetEncounter();
+        FBoxes.clear();
+    }
+};
+
+TEST_F(ProblemDialog, TreatmentPairsFollowEachOtherAndAPairNotOfferedKeepsTheStoredValue) {
+    Open();
+    // the patient's settings offer the pairs: agent orange and service connection
+    PLPt->PtAgentOrange = true;
+    PLPt->PtServiceConnected = true;
+    TfrmdlgProb& dialog = Edit("7021");
+    EXPECT_TRUE(dialog.ckYes[TfrmdlgProb::tfSC]->Checked());  // stored YES
+    EXPECT_FALSE(dialog.ckYes[TfrmdlgProb::tfRAD]->Enabled());
+    struct Case {
+        int Factor;
+        bool Yes, Check;
+        const char* Value;
+    };
+    const Case cases[] = {
+        {TfrmdlgProb::tfAO, true, true, "1"},
+        {TfrmdlgProb::tfAO, true, false, "0"},  // the partner takes the other state
+        {TfrmdlgProb::tfAO, false, false, "1"},
+        {TfrmdlgProb::tfSC, false, true, "0"},
+        {TfrmdlgProb::tfSC, false, false, ""},  // service connection may be left unknown
+    };
+    for (const Case& c : cases) {
+        ui::TCheckBox* box = c.Yes ? dialog.ckYes[c.Factor] : dialog.ckNo[c.Factor];
+        box->SetChecked(c.Check);
+        dialog.TreatmentClick(c.Factor, c.Yes);
+        EXPECT_EQ(dialog.FactorValue(c.Factor), c.Value) << c.Factor << c.Yes << c.Check;
+    }
+    dialog.bbOKClick();
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Stored("SELECT service_connected FROM problem WHERE ien = 7021"), "");
+
+    // a patient not service-connected: the pair is not offered, and a comment-only edit keeps YES
+    FHost.DataStore().Execute("UPDATE problem SET service_connected = '1' WHERE ien = 7021");
+    PLPt->PtServiceConnected = false;
+    TfrmdlgProb& again = Edit("7021");
+    EXPECT_FALSE(again.ckYes[TfrmdlgProb::tfSC]->Enabled());
+    EXPECT_FALSE(again.ckYes[TfrmdlgProb::tfSC]->Checked());
+    again.AddComment("Salt intake discussed");
+    again.bbOKClick();
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Stored("SELECT service_connected FROM problem WHERE ien = 7021"), "1");
+}
+
+TEST_F(ProblemDialog, TheChoosersStartAtTheEncounterAndAProviderIsRequired) {
+    Open();
+    TfrmdlgProb& dialog = Edit("7005");
+    EXPECT_EQ(dialog.cbProv->ItemIEN(), 1201);
+    EXPECT_TRUE(dialog.cbLoc->Visible());
+    EXPECT_EQ(dialog.lblLoc->Caption(), "Clinic:");
+    EXPECT_EQ(dialog.cbLoc->ItemIEN(), 21);  // a clinic
+    dialog.rgImmediacy->SetItemIndex(0);
+    dialog.cbProv->SetItemIndex(-1);
+    dialog.bbOKClick();
+    EXPECT_EQ(Captions(), std::vector<std::string>{"Information"});
+    EXPECT_EQ(FBoxes[0].Text, "Status and Responsible Provider are required.");
+    dialog.cbProv->SelectByIEN(1201);
+    dialog.bbOKClick();
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Stored("SELECT priority || '/' || clinic_ien || '/' || provider_ien FROM problem WHERE ien = 7005"),
+              "A/21/1201");
+}
+
+TEST_F(ProblemDialog, AnInpatientEncounterChoosesTheService) {
+    Open();
+    Encounter->SetInpatient(true);
+    TfrmdlgProb& dialog = Edit("7005");
+    EXPECT_TRUE(dialog.cbServ->Visible());
+    EXPECT_FALSE(dialog.cbLoc->Visible());
+    EXPECT_EQ(dialog.lblLoc->Caption(), "Service:");
+    ASSERT_GT(dialog.cbServ->Items()->Count(), 0);  // paged from the host's services
+    dialog.cbServ->SelectByIEN(1);
+    dialog.bbOKClick();
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Stored("SELECT service_ien FROM problem WHERE ien = 7005"), "1");
+    Encounter->SetInpatient(false);
+}
+
+TEST_F(ProblemDialog, AnInactiveCodeIsRefusedUntilTheProblemIsChanged) {
+    Open();
+    TfrmdlgProb& dialog = Edit("7006");  // its SNOMED CT concept is no longer active
+    dialog.bbOKClick();
+    EXPECT_EQ(Captions(), std::vector<std::string>{"Inactive SNOMED CT Code"});
+    ASSERT_NE(Page().dlgProbs, nullptr);
+    ui::TModalHandlerScope modal([&](ui::TCustomForm& Form) -> ui::TModalResult {
+        auto* lex = dynamic_cast<TfrmPLLex*>(&Form);
+        if (!lex) return ui::mrCancel;
+        lex->ebLex->SetText("history of myocardial infarction");
+        lex->bbSearchClick();
+        lex->bbOKClick();
+        return lex->ModalResult();
+    });
+    dialog.bbChangeProbClick();
+    EXPECT_EQ(dialog.edProb->Text(), "History of myocardial infarction");
+    EXPECT_EQ(dialog.FSearchString, "history of myocardial infarction");
+    FBoxes.clear();
+    dialog.bbOKClick();
+    EXPECT_TRUE(FBoxes.empty());
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Stored("SELECT narrative || '/' || sct_code || '/' || lexicon_ien FROM problem WHERE ien = 7006"),
+              "History of myocardial infarction/399211009/9140");
+}
+
+TEST_F(ProblemDialog, ChangingToAnotherProblemsTermIsADuplicateButItsOwnIsNot) {
+    Open();
+    TfrmdlgProb& dialog = Edit("7021");
+    std::string term;
+    ui::TModalHandlerScope modal([&](ui::TCustomForm& Form) -> ui::TModalResult {
+        auto* lex = dynamic_cast<TfrmPLLex*>(&Form);
+        if (!lex) return ui::mrCancel;
+        lex->ebLex->SetText(term);
+        lex->bbSearchClick();
+        lex->bbOKClick();
+        return lex->ModalResult();
+    });
+    term = "Essential hypertension";  // its own term
+    dialog.bbChangeProbClick();
+    EXPECT_TRUE(FBoxes.empty());
+    EXPECT_EQ(dialog.edProb->Text(), "Essential hypertension");
+    term = "Major depressive disorder";  // 7022's
+    dialog.bbChangeProbClick();
+    ASSERT_EQ(Captions(), std::vector<std::string>{"Information"});
+    EXPECT_EQ(FBoxes[0].Text, "Major depressive disorder\r\n\r\nThis problem would be a duplicate.\r\n"
+                              "Return to the list and see the highlighted problem.");
+    EXPECT_EQ(dialog.edProb->Text(), "Essential hypertension");
+    EXPECT_EQ(Page().MString(Page().lstProbList->ItemIndex(), 1), "7022");
+}
+
+TEST_F(ProblemDialog, TheNurseTypesTheNewNameAndHerProblemWaitsForVerification) {
+    Open("quiller12;jonas.1202");
+    TfrmdlgProb& dialog = Edit("7023");
+    EXPECT_TRUE(dialog.ckVerify->Checked());  // stored verified
+    ui::TModalHandlerScope modal([&](ui::TCustomForm& Form) -> ui::TModalResult {
+        auto* name = dynamic_cast<TfrmProbName*>(&Form);
+        if (!name) return ui::mrCancel;
+        EXPECT_EQ(name->Caption(), "Change problem");
+        EXPECT_EQ(name->lblName->Caption(), "Enter new problem name: ");
+        name->edName->SetText("Bronchitis, recurrent");
+        return ui::mrOk;
+    });
+    dialog.bbChangeProbClick();
+    EXPECT_EQ(dialog.edProb->Text(), "Bronchitis, recurrent");
+    dialog.bbOKClick();
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Stored("SELECT narrative || '/' || icd_code FROM problem WHERE ien = 7023"), "Bronchitis, recurrent/799.9");
+    // whatever the client sends, the host verifies a nurse's new problem no sooner than VERIFY would
+    FHost.DataStore().Execute("UPDATE problem SET condition = 'T' WHERE ien = 7023");
+    TfrmdlgProb& again = Edit("7023");
+    again.ckVerify->SetChecked(true);
+    again.bbOKClick();
+    EXPECT_EQ(Stored("SELECT condition FROM problem WHERE ien = 7023"), "T");
+}
+
+TEST_F(ProblemDialog, EditCommentFilesTheNewTextAndInactiveSetsTheResolvedDate) {
+    Open();
+    TfrmdlgProb& dialog = Edit("7021");
+    EXPECT_FALSE(dialog.bbEditComment->Enabled());
+    dialog.lstComments->SetItemIndex(1);
+    dialog.lstComments->OnClick(dialog.lstComments);
+    EXPECT_TRUE(dialog.bbEditComment->Enabled());
+    ui::TModalHandlerScope modal([&](ui::TCustomForm& Form) -> ui::TModalResult {
+        auto* comment = dynamic_cast<TfrmProbCmt*>(&Form);
+        if (!comment) return ui::mrCancel;
+        EXPECT_EQ(comment->edComment->Text(), "Lisinopril raised to 20 mg");
+        comment->edComment->SetText("Lisinopril raised to 40 mg");
+        comment->bbOK->Click();
+        return ui::mrOk;
+    });
+    dialog.bbEditComment->Click();
+    EXPECT_EQ(Piece(dialog.lstComments->Items()->Strings(1), '^', 2), "Lisinopril raised to 40 mg");
+    EXPECT_EQ(Piece(dialog.lstComments->Items()->Strings(1), '^', 3), "1201");
+    dialog.rgStatus->SetItemIndex(1);
+    dialog.rgStatus->OnClick(dialog.rgStatus);
+    EXPECT_FALSE(dialog.rgImmediacy->Visible());
+    EXPECT_FALSE(dialog.edResDate->Text().empty());
+    dialog.bbOKClick();
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Stored("SELECT group_concat(narrative, '|') FROM problem_comment WHERE problem_ien = 7021"),
+              "Home readings under 140/90|Lisinopril raised to 40 mg");
+    EXPECT_EQ(Stored("SELECT status || '/' || (resolved_at = date('now', 'localtime')) FROM problem WHERE ien = 7021"),
+              "I/1");
+}
+
+TEST_F(ProblemDialog, ADisabledBoxIsReadAsItsCaptionAndDisabled) {
+    Open();
+    TfrmdlgProb& dialog = Edit("7005");
+    ui::TCheckBox* box = dialog.ckNo[TfrmdlgProb::tfRAD];
+    ASSERT_FALSE(box->Enabled());
+    dialog.HandleQZ508Caption();
+    EXPECT_EQ(box->Caption(), "");
+    EXPECT_EQ(box->Width(), 20);
+    ui::TStaticText* label = nullptr;
+    for (int i = 0; i < dialog.gbTreat->ControlCount(); ++i)
+        if (auto* text = dynamic_cast<ui::TStaticText*>(dialog.gbTreat->Controls(i)))
+            if (text->Caption() == "Radiation disabled") label = text;
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->TabStop());
+    // enabled again, the box has its caption back
+    box->SetEnabled(true);
+    dialog.HandleQZ508Caption();
+    EXPECT_EQ(box->Caption(), "Radiation ");
+    EXPECT_FALSE(label->Visible());
+}
+
+TEST_F(ProblemsPage, ADuplicateHiddenByTheFiltersIsShownForTheQuestionOnly) {
+    Show(Galloway);
+    SetEncounter();
+    PLFilters->ClinicList.Clear();
+    PLFilters->ClinicList.Add("21");
+    Page().pnlRightResize();
+    ASSERT_EQ(LineOf("7005"), -1);
+    FBoxes.clear();
+    std::string during;
+    FAnswer = [&](const ui::TMessageBoxRequest&) {
+        during = Page().MString(0, 1) + (Page().lstProbList->Selected(0) ? " selected" : "");
+        return ui::mrNo;
+    };
+    Page().AddProblem("9108^Unspecified atrial fibrillation^I48.91^9108^^^^ICD-10-CM");
+    EXPECT_EQ(during, "7005 selected");
+    EXPECT_EQ(Captions(), std::vector<std::string>{"Confirmation"});
+    EXPECT_EQ(LineOf("7005"), -1);  // the line is gone again
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+    EXPECT_TRUE(Page().bbCancel->Enabled());
+}
+
+TEST_F(ProblemsPage, ADuplicateOfAnInactiveProblemSwitchesToTheInactiveView) {
+    Show(Galloway);
+    SetEncounter();
+    FAnswer = [](const ui::TMessageBoxRequest&) { return ui::mrNo; };
+    Page().AddProblem("9138^Acute bronchitis^J20.9^9105^^10509002^^ICD-10-CM");
+    EXPECT_EQ(PLUser->usViewAct, "I");
+    EXPECT_EQ(Page().MString(Page().lstProbList->ItemIndex(), 1), "7007");
+    EXPECT_EQ(Piece(Page().lstView->Items()->Strings(Page().lstView->ItemIndex()), '^', 1), "I");
+}
+
+TEST_F(ProblemsPage, VerifyChecksTheCodesOnTheHostFirst) {
+    // a code the lexicon does not know: not marked in the list, but not active either
+    FHost.DataStore().Execute("UPDATE problem SET icd_code = 'F99.X' WHERE ien = 7022");
+    Show(Galloway);
+    SetEncounter();
+    FBoxes.clear();
+    SelectOnly({"7022"});
+    Page().lstProbActsClick(250);
+    EXPECT_EQ(Captions(), std::vector<std::string>{"Inactive ICD code"});
+    EXPECT_EQ(CountOf("QBQQPL VERIFY"), 0u);
+    EXPECT_EQ(Stored("SELECT condition FROM problem WHERE ien = 7022"), "T");
+    EXPECT_EQ(ProbRec, nullptr);
+}
+
+TEST_F(ProblemsPage, ARemovedProblemWithAnInactiveCodeIsOfferedForEditingInsteadOfRestored) {
+    FHost.DataStore().Execute("UPDATE problem SET icd_code = 'L97.929' WHERE ien = 7024");
+    Show(Galloway);
+    SetEncounter();
+    Page().SetView('R');
+    SelectOnly({"7024"});
+    FBoxes.clear();
+    FAnswer = [](const ui::TMessageBoxRequest&) { return ui::mrNo; };
+    Page().lstProbActsClick(550);
+    EXPECT_EQ(Captions(), std::vector<std::string>{"Unable to restore"});
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+    EXPECT_EQ(CountOf("QBQQPL REPLACE"), 0u);
+    FAnswer = nullptr;  // Yes: the problem opens for its codes and comments
+    Page().lstProbActsClick(550);
+    ASSERT_NE(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Page().dlgProbs->lblAct->Caption(), "Comment Edit");
+    EXPECT_FALSE(Page().dlgProbs->rgStatus->Enabled());
+    EXPECT_TRUE(Page().dlgProbs->bbChangeProb->Enabled());
+    EXPECT_EQ(Stored("SELECT removed FROM problem WHERE ien = 7024"), "1");
+}
+
+TEST_F(ProblemsPage, ThePopupFollowsTheSelectionAndTheView) {
+    Show(Galloway);
+    SelectOnly({"7021"});
+    EXPECT_TRUE(Page().popChange->Enabled());
+    EXPECT_TRUE(Page().popAnnotate->Enabled());
+    EXPECT_TRUE(Page().popRemove->Enabled());
+    EXPECT_TRUE(Page().popDetails->Enabled());
+    EXPECT_FALSE(Page().popVerify->Enabled());
+    SelectOnly({"7021", "7022"});
+    EXPECT_FALSE(Page().popChange->Enabled());
+    EXPECT_FALSE(Page().popDetails->Enabled());
+    EXPECT_TRUE(Page().popVerify->Enabled());
+    Page().SetView('R');
+    SelectOnly({"7024"});
+    EXPECT_FALSE(Page().popChange->Enabled());
+    EXPECT_FALSE(Page().popRemove->Enabled());
+    EXPECT_TRUE(Page().popRestore->Enabled());
+    EXPECT_TRUE(Page().popDetails->Enabled());
+}
+
+TEST_F(ProblemsPage, DetailsShowTheHostsTextAndPrintingAsksForReport21) {
+    Show(Galloway);
+    SetEncounter();
+    std::vector<std::string> shown;
+    std::string report;
+    ui::TModalHandlerScope modal([&](ui::TCustomForm& Form) -> ui::TModalResult {
+        shown.push_back(Form.Caption());
+        if (auto* print = dynamic_cast<TfrmReportPrt*>(&Form)) report = print->FReports;
+        if (auto* box = dynamic_cast<TfrmReportBox*>(&Form))
+            EXPECT_GT(box->memReport->Lines()->Count(), 0);
+        return ui::mrCancel;
+    });
+    SelectOnly({"7021"});
+    Page().lstProbActsClick(300);
+    EXPECT_EQ(CountOf("QBQQPL DETAIL"), 1u);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Essential hypertension");
+    Page().RequestPrint();
+    EXPECT_EQ(report, "21");
+}
+
+TEST_F(ProblemsPage, TheInformationItemsFollowTheHeader) {
+    Show(Galloway);
+    Page().ViewInformationPopup();
+    IChartFrame* frame = ChartFrame();
+    ASSERT_NE(frame, nullptr);
+    int enabled = 0;
+    for (int i = 0; i < Page().mnuViewInformation->Count(); ++i) {
+        ui::TMenuItem* item = Page().mnuViewInformation->Items(i);
+        EXPECT_EQ(item->Enabled(), frame->InformationEnabled(static_cast<int>(item->Tag()))) << item->Caption();
+        enabled += item->Enabled() ? 1 : 0;
+    }
+    EXPECT_GT(enabled, 0);  // the demographics at least
+}
+
+TEST_F(ProblemLexicon, AFailedBulletinIsToldAndTheProblemStandsAndThePickButtonsComeBack) {
+    Open();
+    FHost.On("QBQQPL PROBLEM KZQY BULLETIN",
+             [](const devserver::Request&) { return devserver::Reply::Lines({"0^No mail group for term requests"}); });
+    Search(
+        [&](TfrmPLLex& Lex) {
+            Lex.ebLex->SetText("elbow creaking");
+            Lex.bbSearchClick();
+            Lex.bbExtendSearchClick();
+        },
+        [&](TfrmProbFreetext& Free) {
+            Free.ckbKZQY->SetChecked(true);
+            Free.bbYes->Click();
+            return Free.ModalResult();
+        });
+    ASSERT_TRUE(ui::test::WaitFor([&] { return Page().dlgProbs != nullptr; }));
+    EXPECT_FALSE(Page().bbOtherProb->Enabled());  // while the problem is in the dialog
+    FBoxes.clear();
+    Page().dlgProbs->bbOKClick();
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+    ASSERT_EQ(Captions(), std::vector<std::string>{"Bulletin Failed!"});
+    EXPECT_EQ(FBoxes[0].Text, "Your KZQY Request bulletin for elbow creaking could not be generated: \r\n\r\n"
+                              "No mail group for term requests\r\n\r\nPlease contact IRM.");
+    EXPECT_NE(Stored("SELECT ien FROM problem WHERE narrative = 'elbow creaking'"), "<none>");
+    EXPECT_FALSE(RequestKZQY);
+    EXPECT_TRUE(Page().bbOtherProb->Enabled());
+    EXPECT_TRUE(Page().bbCancel->Enabled());
+}
+
+TEST_F(ProblemDialog, AFontChangeKeepsTheOpenDialogInItsPanel) {
+    Open();
+    TfrmdlgProb& dialog = Edit("7005");
+    const int size = MainFontSize();
+    Page().SetFontSize(size + 2);
+    ASSERT_EQ(Page().dlgProbs, &dialog);
+    EXPECT_EQ(dialog.Parent(), Page().pnlProbDlg);
+    EXPECT_TRUE(dialog.Visible());
+    EXPECT_EQ(dialog.Font()->Size(), MainFontSize());  // scaled once, to the main font
+    dialog.bbOKClick();
+    EXPECT_EQ(Page().dlgProbs, nullptr);
 }
 
 }  // namespace
