@@ -16,6 +16,7 @@
 #include "orders/rOrderEvents.h"
 #include "orders/rOrders.h"
 #include "orders/uODBase.h"
+#include "orders/uOrderMenus.h"
 #include "orders/uOrders.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
@@ -492,16 +493,17 @@ bool ActivateOrderDialog(const std::string& AnID, const TOrderDelayEvent& AnEven
 
 // ---- Closing
 
-bool ActiveOrdering() { return uOrderDialog != nullptr; }
+bool ActiveOrdering() { return uOrderDialog != nullptr || OrderMenuWindowsActive(); }
 
 bool CloseOrdering() {
+    if (!CloseOrderSetWindow()) return false;
     if (uOrderDialog) {
         TfrmODBase* dialog = uOrderDialog;
         dialog->Close();
         ProcessMessages();
         if (uOrderDialog == dialog && !dialog->Modal()) return false;
     }
-    return true;
+    return CloseOrderMenuWindows();
 }
 
 void DestroyingOrderDialog() {
@@ -512,18 +514,18 @@ void DestroyingOrderDialog() {
     }
 }
 
-// The menu window comes with the order menus: until then there is no menu to pop.
-void PopLastMenu() {}
+void PopLastMenu() { PopLastOrderMenu(); }
 
 void SetConfirmEventDelay() { uLastConfirm.clear(); }
 
 int RefNumFor(rtl::TComponent* AnOwner) {
     if (uOrderDialog && uOrderDialog->Owner() == AnOwner) return uOrderDialog->RefNum();
-    return -1;
+    return OrderMenuRefNumFor(AnOwner);
 }
 
 void SetFontSize(int FontSize) {
     if (uOrderDialog) uOrderDialog->SetFontSize(FontSize);
+    ResizeOrderMenuFont();
 }
 
 void QuickOrderSave() {
