@@ -235,11 +235,13 @@ void TfrmOMSet::DoNextItem() {
 }
 
 void TfrmOMSet::UMDestroy(int Index) {
+    // the windows of a set that is being freed go with it, and report to it as they go
+    if (FDestroyed) return;
     TSetItem* item = ItemAt(Index);
     if (!item) return;
     lstSet->SetChecked(Index, true);
     // a set that is going has already let its lists go and told their owners
-    if (FDestroyed || (FClosing && !CloseRequested)) return;
+    if (FClosing && !CloseRequested) return;
     if (item->DialogType == 'M' && FActiveMenus > 0) --FActiveMenus;
     if (item->OwnedBy && item->DialogType != 'O') {
         PopKeyVars(1);

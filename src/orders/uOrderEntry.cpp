@@ -456,6 +456,9 @@ bool ActivateOrderDialog(const std::string& AnID, const TOrderDelayEvent& AnEven
     if (resolved.QuickLevel == QL_AUTO) {
         dialog->cmdAcceptClick(dialog);
         result = dialog->AcceptOK();
+        // a dialog that closed has popped its level; the messages below may already have opened
+        // the next item of a set, whose level must stay
+        if (dialog->Closing()) dialogOwnsKeyVars = true;
         ProcessMessages();
         if (uOrderDialog == dialog) delete dialog;
     } else if (IsCTX(AnID)) {
