@@ -115,6 +115,14 @@ TfrmOMNavA::TfrmOMNavA(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
         Action = ui::caFree;
     };
     OnDestroy = [this](rtl::TObject*) { Destroying(); };
+    OnKeyDown = [this](rtl::TObject* Sender, ui::Word& Key, ui::TShiftState Shift) {
+        // the window has no default button: Ctrl+Return on the grid picks the item
+        if (Key == ui::VK_RETURN && (Shift & ui::ssCtrl) && ActiveControl() == grdMenu) return;
+        FormKeyDown(Sender, Key, Shift);
+    };
+    OnShow = [this](rtl::TObject*) {
+        if (grdMenu->CanFocus()) grdMenu->SetFocus();
+    };
 
     FMenuStyle = OrderMenuStyle();
     FQuickBitmap = std::make_unique<ui::TBitmap>();

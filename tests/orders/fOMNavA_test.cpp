@@ -217,6 +217,46 @@ TEST_F(OrderMenu, ThreeCtrlPicksRunAsASetInClickOrder) {
     EXPECT_EQ(KeyVarLevels(), 1) << "only the menu's own level is left";
 }
 
+TEST_F(OrderMenu, CtrlWithReturnOrSpacePicksAndReleasingCtrlRunsThePicks) {
+    TfrmOMNavA& menu = OpenMenu(NursingMenu);
+    ReturnOn(menu, 0, 1, ui::ssCtrl);
+    menu.grdMenu->SetCol(1);
+    ui::test::PressKey(menu.grdMenu, ui::VK_SPACE, ui::ssCtrl, " ");
+    EXPECT_EQ(uOrderSet, nullptr);
+    EXPECT_TRUE(ItemsResolved().empty()) << "nothing is ordered while Ctrl is held";
+    ui::test::KeyUp(menu.grdMenu, ui::VK_CONTROL);
+    EXPECT_EQ(SetLines(), (Lines{"Turn every 2 hours", "Wound care daily"}));
+    EXPECT_EQ(ItemsResolved(), (Lines{"503", "501"}));
+}
+
+TEST_F(OrderMenu, ASetOfAnAutomaticAVerifiedAndADialogOrderSavesAllThree) {
+    ui::TModalHandlerScope verify([](ui::TCustomForm& Form) {
+        EXPECT_EQ(Form.Caption(), "New Order");
+        if (auto* accept = dynamic_cast<ui::TButton*>(Form.FindComponent("cmdAccept"))) accept->Click();
+        return ui::mrOk;
+    });
+    TfrmOMNavA& menu = OpenMenu(NursingMenu, 2);
+    ReturnOn(menu, 0, 1, ui::ssCtrl);   // Turn every 2 hours
+    ReturnOn(menu, 0, 2, ui::ssCtrl);   // Daily weight, shown first
+    ReturnOn(menu, 1, 1, ui::ssCtrl);   // Wound care daily, in its dialog
+    ui::test::KeyUp(menu.grdMenu, ui::VK_CONTROL);
+    ASSERT_NE(uOrderDialog, nullptr);
+    EXPECT_EQ(CountOf("QBWDX SAVE"), 2u);
+    EXPECT_EQ(uOrderDialog->Caption(), "Patient Care Order");
+    // Ctrl+Return accepts, and the dialog that closes takes the Return that follows for nobody
+    ASSERT_NE(uOrderDialog->ActiveControl(), nullptr);
+    ui::test::PressKey(uOrderDialog->ActiveControl(), ui::VK_RETURN, ui::ssCtrl, "\r");
+    ASSERT_TRUE(ui::test::WaitFor([] { return uOrderSet == nullptr; }));
+    RunMessages();
+    EXPECT_EQ(CountOf("QBWDX SAVE"), 3u);
+    EXPECT_EQ(uOrderMenu, &menu);
+    EXPECT_TRUE(menu.Enabled());
+    EXPECT_EQ(KeyVarLevels(), 1);
+    menu.cmdDoneClick(nullptr);
+    ASSERT_TRUE(ui::test::WaitFor([] { return uOrderMenu == nullptr; }));
+    EXPECT_EQ(FOwnerTold, std::vector<int>{2});
+}
+
 TEST_F(OrderMenu, HeadingsDisabledAndEmptyCellsAreNotChosen) {
     FHost.DataStore().Execute("INSERT INTO order_menu_item (menu_ien, col, row, type, item_ien, text, mnemonic)"
                               " VALUES (601, 2, 6, 'D', 111, 'Text', 'T')");   // leaves (1, 5) empty
