@@ -72,6 +72,33 @@ Reply PrescriberCheck(const Request& request, Session&, Store& store) {
                            .value_or("0"));
 }
 
+// The generic order dialog's event calls: the treating-specialty and attending prompts
+// (domain ^ prompt, "~" between), an event's default specialty and its specialties, and the
+// prompt that holds an event.
+Reply EventPromptIDs(const Request&, Session&, Store& store) {
+    return Reply::Text(store.Setting("event prompt ids", "45.7^SPECIALTY~200^ATTENDING"));
+}
+
+Reply EventDefaultSpecialty(const Request& request, Session&, Store& store) {
+    std::vector<SqlRow> rows = store.Query("SELECT specialty_ien, name FROM event_specialty WHERE event_ien = ?1 AND"
+                                           " is_default = 1",
+                                           {OptionalNumberParam(request, 0)});
+    return Reply::Text(rows.empty() ? "" : Col(rows[0], 0) + "^" + Col(rows[0], 1));
+}
+
+Reply EventSpecialties(const Request& request, Session&, Store& store) {
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query("SELECT specialty_ien, name FROM event_specialty WHERE event_ien = ?1"
+                                         " ORDER BY name",
+                                         {OptionalNumberParam(request, 0)}))
+        lines.push_back(Col(row, 0) + "^" + Col(row, 1));
+    return Reply::Lines(lines);
+}
+
+Reply EventPromptIEN(const Request&, Session&, Store& store) {
+    return Reply::Text(store.Setting("event prompt ien", "0"));
+}
+
 }  // namespace
 
 void RegisterOrderMenuProcedures(RpcTable& table, const HostOptions& options) {
@@ -81,6 +108,10 @@ void RegisterOrderMenuProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWDX DISMSG", DisabledMessage);
     chart("QBWDXM FORMID", FormOfDialog);
     chart("QBWDXZ1 FAILDEA", PrescriberCheck);
+    chart("QBEVNTX1 PROMPT IDS", EventPromptIDs);
+    chart("QBEVNTX1 DEFLTS", EventDefaultSpecialty);
+    chart("QBEVNTX1 MULTS", EventSpecialties);
+    chart("QBEVNTX1 PRMPTID", EventPromptIEN);
 }
 
 }  // namespace devserver

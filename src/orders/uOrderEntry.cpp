@@ -10,6 +10,7 @@
 #include "frame/fPage.h"
 #include "orders/fODAuto.h"
 #include "orders/fODBase.h"
+#include "orders/fODGen.h"
 #include "orders/fODMisc.h"
 #include "orders/fOrders.h"
 #include "orders/rODBase.h"
@@ -301,10 +302,10 @@ bool ReadyForNewOrder1(const TOrderDelayEvent& AnEvent) { return ReadyCommon(AnE
 // ---- The launcher
 
 TfrmODBase* CreateOrderDialog(rtl::TComponent* Sender, int FormID, const TOrderDelayEvent& AnEvent, int ODEvtID) {
-    (void)ODEvtID;  // the generic dialog, which takes it, joins the table with its own issue
     if (IsDelayType(AnEvent.EventType)) {
         SetOrderEventTypeOnCreate(AnEvent.EventType);
-        SetOrderEventIDOnCreate(AnEvent.EventIFN);
+        // the generic dialog takes the order dialog's own event when it has one
+        SetOrderEventIDOnCreate(FormID == OD_GENERIC && ODEvtID > 0 ? ODEvtID : AnEvent.EventIFN);
     } else {
         SetOrderEventTypeOnCreate('\0');
         SetOrderEventIDOnCreate(0);
@@ -318,6 +319,7 @@ TfrmODBase* CreateOrderDialog(rtl::TComponent* Sender, int FormID, const TOrderD
     switch (FormID) {
         case OD_MISC: dialog = new TfrmODMisc(owner); break;
         case OD_TEXTONLY: dialog = new TfrmODText(owner); break;
+        case OD_GENERIC: dialog = new TfrmODGen(owner); break;
         case OD_AUTOACK: dialog = new TfrmODAuto(owner); break;
         default: break;
     }

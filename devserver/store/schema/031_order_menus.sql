@@ -64,3 +64,21 @@ CREATE TABLE prescriber_refusal (
     answer        TEXT NOT NULL,
     PRIMARY KEY (provider_ien, orderable_ien)
 );
+
+-- What the generic order dialog shows of a prompt beyond its caption and type: its defaults (the
+-- outside value, word-processing lines separated by LF, and the inside value), its help text,
+-- and for a lookup the cross-reference and screen.
+ALTER TABLE dialog_prompt ADD COLUMN e_default TEXT NOT NULL DEFAULT '';
+ALTER TABLE dialog_prompt ADD COLUMN i_default TEXT NOT NULL DEFAULT '';
+ALTER TABLE dialog_prompt ADD COLUMN help_text TEXT NOT NULL DEFAULT '';
+ALTER TABLE dialog_prompt ADD COLUMN cross_ref TEXT NOT NULL DEFAULT '';
+ALTER TABLE dialog_prompt ADD COLUMN screen_ref TEXT NOT NULL DEFAULT '';
+
+-- The treating specialties a release event offers; one of them may be its default.
+CREATE TABLE event_specialty (
+    event_ien     INTEGER NOT NULL REFERENCES release_event (ien) ON DELETE CASCADE,
+    specialty_ien INTEGER NOT NULL,
+    name          TEXT NOT NULL CHECK (instr(name, '^') = 0),
+    is_default    INTEGER NOT NULL DEFAULT 0 CHECK (is_default IN (0, 1)),
+    PRIMARY KEY (event_ien, specialty_ien)
+);
