@@ -96,7 +96,7 @@ TEST_F(OrderMenu, TheNursingMenuFillsItsGridAndTheScreenshot) {
     EXPECT_EQ(menu.BorderStyle(), ui::bsNone);
     EXPECT_EQ(menu.pnlTool->Caption(), "Nursing && Patient Care");
     EXPECT_EQ(menu.grdMenu->ColCount(), 2);
-    EXPECT_EQ(menu.grdMenu->RowCount(), 5);
+    EXPECT_EQ(menu.grdMenu->RowCount(), 6);
     EXPECT_EQ(Cell(0, 0), "Activity and Positioning");
     EXPECT_EQ(Cell(1, 2), "Text Only Order");
     EXPECT_EQ(menu.cmdDone->Caption(), "Done");
@@ -128,7 +128,7 @@ TEST_F(OrderMenu, EachMenuIsReadOncePerWindowLife) {
 TEST_F(OrderMenu, TheHistoryKeepsForwardOnlyForTheSameSubmenu) {
     FHost.DataStore().Execute("INSERT INTO order_menu (ien, title, columns) VALUES (605, 'Diets', 1)");
     FHost.DataStore().Execute("INSERT INTO order_menu_item (menu_ien, col, row, type, item_ien, text, mnemonic)"
-                              " VALUES (601, 1, 6, 'M', 605, 'Diets...', 'DT'), (605, 1, 1, 'D', 111, 'Text', 'T')");
+                              " VALUES (601, 2, 6, 'M', 605, 'Diets...', 'DT'), (605, 1, 1, 'D', 111, 'Text', 'T')");
     TfrmOMNavA& menu = OpenMenu(NursingMenu);
     ReturnOn(menu, 0, 3);   // into Vital Signs
     ReturnOn(menu, 0, 2);   // into Monitoring
@@ -148,7 +148,7 @@ TEST_F(OrderMenu, TheHistoryKeepsForwardOnlyForTheSameSubmenu) {
     EXPECT_EQ(menu.OrderingMenu(), MonitoringMenu);
     menu.cmdPrevClick(nullptr);
     menu.cmdPrevClick(nullptr);
-    ReturnOn(menu, 0, 5);   // another submenu
+    ReturnOn(menu, 1, 5);   // another submenu
     EXPECT_EQ(menu.OrderingMenu(), 605);
     EXPECT_FALSE(menu.cmdNext->Enabled());
     EXPECT_EQ(menu.TopPath()->IENList, (std::vector<int>{NursingMenu, 605}));
@@ -259,12 +259,12 @@ TEST_F(OrderMenu, ASetOfAnAutomaticAVerifiedAndADialogOrderSavesAllThree) {
 
 TEST_F(OrderMenu, HeadingsDisabledAndEmptyCellsAreNotChosen) {
     FHost.DataStore().Execute("INSERT INTO order_menu_item (menu_ien, col, row, type, item_ien, text, mnemonic)"
-                              " VALUES (601, 2, 6, 'D', 111, 'Text', 'T')");   // leaves (1, 5) empty
+                              " VALUES (601, 2, 7, 'D', 111, 'Text', 'T')");   // leaves (0, 6) empty
     TfrmOMNavA& menu = OpenMenu(NursingMenu);
     const struct {
         const char* name;
         int col, row;
-    } cells[] = {{"a heading", 0, 0}, {"another heading", 1, 0}, {"a disabled item", 1, 3}, {"an empty cell", 0, 5}};
+    } cells[] = {{"a heading", 0, 0}, {"another heading", 1, 0}, {"a disabled item", 1, 3}, {"an empty cell", 0, 6}};
     for (const auto& c : cells) {
         SCOPED_TRACE(c.name);
         ClickCell(menu, c.col, c.row);
@@ -293,6 +293,21 @@ TEST_F(OrderMenu, ADisabledSubmenuAndAPromptAreToldAndOpenNothing) {
     EXPECT_FALSE(ActivateOrderMenu("604", CurrentRelease(), FOwner.get(), 1));
     EXPECT_EQ(uOrderMenu, nullptr);
     EXPECT_EQ(FBoxes, Lines{"Item Disabled: Isolation orders are written by Infection Control."});
+}
+
+TEST_F(OrderMenu, AnActionItemOpensItsFormAndTheMenuTakesTheFocusBack) {
+    int shown = 0;
+    ui::TModalHandlerScope modal([&](ui::TCustomForm& Form) {
+        EXPECT_EQ(Form.Name(), "frmOMAction");
+        ++shown;
+        return ui::mrOk;
+    });
+    TfrmOMNavA& menu = OpenMenu(NursingMenu);
+    ReturnOn(menu, 0, 5);   // Nursing action
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(uOrderAction, nullptr);
+    EXPECT_EQ(Sent("QBWDXM FORMID").back(), Lines{"620"});
+    EXPECT_TRUE(menu.Enabled());
 }
 
 TEST_F(OrderMenu, AReusedMenuWindowKeepsItsDelayEvent) {

@@ -269,8 +269,8 @@ TEST_F(OrderSet, AScreenReaderHearsTheItemsFirstAndCancelOpensNothing) {
 }
 
 TEST_F(OrderSet, AnActionFormOpensModallyAndReportsItsEnd) {
-    FHost.DataStore().Execute("INSERT INTO order_action (ien, name, form_id) VALUES (620, 'Nursing action', 999999),"
-                              " (621, 'Allergies', 1105), (622, 'Other', 155)");
+    FHost.DataStore().Execute("INSERT INTO order_action (ien, name, form_id) VALUES (621, 'Allergies', 1105),"
+                              " (622, 'Other', 155)");
     int shown = 0;
     ui::TModalHandlerScope modal([&](ui::TCustomForm& Form) {
         EXPECT_EQ(Form.Name(), "frmOMAction");
