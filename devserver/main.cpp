@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
                 store.LoadFixture("demo_templates");
                 store.LoadFixture("demo_orders");
                 store.LoadFixture("demo_orderdialogs");
+                store.LoadFixture("demo_ordermenus");
                 store.LoadFixture("demo_cover");
                 store.LoadFixture("demo_problems");
                 store.LoadFixture("demo_options");

@@ -26,6 +26,7 @@ void RegisterHostProcedures(RpcTable& table, const HostOptions& options) {
     RegisterReminderProcedures(table, options);
     RegisterCoverProcedures(table, options);
     RegisterOrderDialogProcedures(table, options);
+    RegisterOrderMenuProcedures(table, options);
     RegisterOptionProcedures(table, options);
 }
 

@@ -65,6 +65,9 @@ void RegisterCoverProcedures(RpcTable& table, const HostOptions& options = {});
 // The order dialogs: definitions, answers, the save of new orders and quick orders, the lookups
 // of the dialogs, the current diet, consult services and release events.
 void RegisterOrderDialogProcedures(RpcTable& table, const HostOptions& options = {});
+// Order menus and sets, the message of a disabled item, the form of a dialog or menu action and
+// the controlled-substance check of a set item.
+void RegisterOrderMenuProcedures(RpcTable& table, const HostOptions& options = {});
 // The user options: notifications, order checks, surrogate, chart tabs, cover-sheet ranges and
 // reminders, medication and encounter ranges, copy/paste display.
 void RegisterOptionProcedures(RpcTable& table, const HostOptions& options = {});

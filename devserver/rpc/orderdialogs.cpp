@@ -92,11 +92,19 @@ Reply DialogNames(const Request& request, Session&, Store& store) {
 Reply DialogPrompting(const Request& request, Session&, Store& store) {
     std::vector<std::string> lines;
     for (const SqlRow& row : store.Query(
-             "SELECT prompt_id, required, hidden, caption, data_type, domain FROM dialog_prompt WHERE dialog_ien = ?1"
-             " ORDER BY sequence = 0, sequence, prompt_ien",
-             {NumberParam(request, 0)}))
+             "SELECT prompt_id, required, hidden, caption, data_type, domain, e_default, i_default, help_text,"
+             " cross_ref, screen_ref FROM dialog_prompt WHERE dialog_ien = ?1 ORDER BY sequence = 0, sequence,"
+             " prompt_ien",
+             {NumberParam(request, 0)})) {
+        // a default of several lines follows as lines of its own
+        std::vector<std::string> text = TextLines(Col(row, 6));
+        const std::string oneLine = text.size() == 1 ? text[0] : "";
         lines.push_back("~" + Col(row, 0) + "^" + Col(row, 1) + "^" + Col(row, 2) + "^" + Col(row, 3) + "^" +
-                        Col(row, 4) + "^" + Col(row, 5) + "^^^^^");
+                        Col(row, 4) + "^" + Col(row, 5) + "^" + oneLine + "^" + Col(row, 7) + "^" + Col(row, 8) +
+                        "^" + Col(row, 9) + "^" + Col(row, 10));
+        if (text.size() > 1)
+            for (const std::string& line : text) lines.push_back("t" + line);
+    }
     return Reply::Lines(lines);
 }
 
@@ -460,7 +468,7 @@ Reply FileEntries(const Request& request, Session&, Store& store) {
     const int direction = DirectionParam(request, 1);
     const std::string gbl = OptionalLiteral(request, 3);
     const char* sql = gbl == "^ORD(101.43," ? "SELECT ien, name FROM orderable_item"
-                      : gbl == "^SC("       ? "SELECT ien, name FROM location"
+                      : gbl == "^SC(" || gbl == "^QSC(" ? "SELECT ien, name FROM location"
                                             : nullptr;
     std::vector<ListRow> rows;
     if (sql)

@@ -1236,13 +1236,6 @@ Reply WriteOrders(const Request& request, Session&, Store& store) {
     return Reply::Lines(lines);
 }
 
-Reply FormOfDialog(const Request& request, Session&, Store& store) {
-    const std::int64_t dialog = OptionalNumberParam(request, 0);
-    for (const SqlRow& row : store.Query("SELECT item_id FROM write_orders_item"))
-        if (Piece(Col(row, 0), ';', 1) == std::to_string(dialog)) return Reply::Text(Piece(Col(row, 0), ';', 2));
-    return Reply::Text("0");
-}
-
 Reply DialogByName(const Request& request, Session&, Store& store) {
     const std::string& name = LiteralParam(request, 0);
     std::optional<std::string> item =
@@ -1366,9 +1359,7 @@ void RegisterOrderListProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWDXR ORCPLX", chart.Dated(ComplexChildren));
     chart("QBWDXA OFCPLX", chart.Dated(OfComplex));
     chart("QBWDX WRLST", WriteOrders);
-    chart("QBWDXM FORMID", FormOfDialog);
     chart("QBEVNTX1 DLGIEN", DialogByName);
-    chart("QBWDX DISMSG", [](const Request&, Session&, Store&) { return Answer(""); });
     chart("QBWDX DLGID", [](const Request&, Session&, Store&) { return Answer("0"); });
     chart("QBEVNTX1 GETDLG", [](const Request&, Session&, Store&) { return Answer(""); });
     chart("QBWDXZ1 HASOIPI", [](const Request&, Session&, Store&) { return Answer("0"); });

@@ -465,6 +465,8 @@ void TfrmODBase::FormDestroy() {
 
 void TfrmODBase::FormKeyPress(char32_t& Key) {
     if (Key != U'\r') return;
+    // the Return of a Ctrl+Return that accepted and closed the dialog: nothing to move to
+    if (FClosing) return;
     if (dynamic_cast<ui::TMemo*>(ActiveControl())) return;
     Key = 0;
     SelectNext(ActiveControl(), true, true);

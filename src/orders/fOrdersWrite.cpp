@@ -4,6 +4,7 @@
 #include "foundation/QBFn.h"
 #include "frame/fPage.h"
 #include "orders/fOrders.h"
+#include "orders/uOrderMenus.h"
 #include "orders/uOrders.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
@@ -45,9 +46,14 @@ void TfrmOrders::lstWriteClick(rtl::TObject*) {
     bool started = false;
     if (kind == "D" || kind == "Q") {
         started = ActivateOrderDialog(id, event, this, index, true);
-    } else if (kind == "A" || kind == "H" || kind == "M" || kind == "O") {
-        // actions, HTML pages, menus and sets open with the order menus
-        started = false;
+    } else if (kind == "A") {
+        started = ActivateAction(id, this, index);
+    } else if (kind == "H") {
+        started = ActivateOrderHTML(id, event, this, index);
+    } else if (kind == "M") {
+        started = ActivateOrderMenu(id, event, this, index);
+    } else if (kind == "O") {
+        started = ActivateOrderSet(id, event, this, index);
     } else {
         InfoBox("This item is a type that is not supported in the graphical interface.", "Unsupported Ordering Item",
                 ui::MB_OK);

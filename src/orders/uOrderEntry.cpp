@@ -10,12 +10,14 @@
 #include "frame/fPage.h"
 #include "orders/fODAuto.h"
 #include "orders/fODBase.h"
+#include "orders/fODGen.h"
 #include "orders/fODMisc.h"
 #include "orders/fOrders.h"
 #include "orders/rODBase.h"
 #include "orders/rOrderEvents.h"
 #include "orders/rOrders.h"
 #include "orders/uODBase.h"
+#include "orders/uOrderMenus.h"
 #include "orders/uOrders.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
@@ -300,10 +302,10 @@ bool ReadyForNewOrder1(const TOrderDelayEvent& AnEvent) { return ReadyCommon(AnE
 // ---- The launcher
 
 TfrmODBase* CreateOrderDialog(rtl::TComponent* Sender, int FormID, const TOrderDelayEvent& AnEvent, int ODEvtID) {
-    (void)ODEvtID;  // the generic dialog, which takes it, joins the table with its own issue
     if (IsDelayType(AnEvent.EventType)) {
         SetOrderEventTypeOnCreate(AnEvent.EventType);
-        SetOrderEventIDOnCreate(AnEvent.EventIFN);
+        // the generic dialog takes the order dialog's own event when it has one
+        SetOrderEventIDOnCreate(FormID == OD_GENERIC && ODEvtID > 0 ? ODEvtID : AnEvent.EventIFN);
     } else {
         SetOrderEventTypeOnCreate('\0');
         SetOrderEventIDOnCreate(0);
@@ -317,6 +319,7 @@ TfrmODBase* CreateOrderDialog(rtl::TComponent* Sender, int FormID, const TOrderD
     switch (FormID) {
         case OD_MISC: dialog = new TfrmODMisc(owner); break;
         case OD_TEXTONLY: dialog = new TfrmODText(owner); break;
+        case OD_GENERIC: dialog = new TfrmODGen(owner); break;
         case OD_AUTOACK: dialog = new TfrmODAuto(owner); break;
         default: break;
     }
@@ -455,6 +458,9 @@ bool ActivateOrderDialog(const std::string& AnID, const TOrderDelayEvent& AnEven
     if (resolved.QuickLevel == QL_AUTO) {
         dialog->cmdAcceptClick(dialog);
         result = dialog->AcceptOK();
+        // a dialog that closed has popped its level; the messages below may already have opened
+        // the next item of a set, whose level must stay
+        if (dialog->Closing()) dialogOwnsKeyVars = true;
         ProcessMessages();
         if (uOrderDialog == dialog) delete dialog;
     } else if (IsCTX(AnID)) {
@@ -492,16 +498,17 @@ bool ActivateOrderDialog(const std::string& AnID, const TOrderDelayEvent& AnEven
 
 // ---- Closing
 
-bool ActiveOrdering() { return uOrderDialog != nullptr; }
+bool ActiveOrdering() { return uOrderDialog != nullptr || OrderMenuWindowsActive(); }
 
 bool CloseOrdering() {
+    if (!CloseOrderSetWindow()) return false;
     if (uOrderDialog) {
         TfrmODBase* dialog = uOrderDialog;
         dialog->Close();
         ProcessMessages();
         if (uOrderDialog == dialog && !dialog->Modal()) return false;
     }
-    return true;
+    return CloseOrderMenuWindows();
 }
 
 void DestroyingOrderDialog() {
@@ -512,18 +519,18 @@ void DestroyingOrderDialog() {
     }
 }
 
-// The menu window comes with the order menus: until then there is no menu to pop.
-void PopLastMenu() {}
+void PopLastMenu() { PopLastOrderMenu(); }
 
 void SetConfirmEventDelay() { uLastConfirm.clear(); }
 
 int RefNumFor(rtl::TComponent* AnOwner) {
     if (uOrderDialog && uOrderDialog->Owner() == AnOwner) return uOrderDialog->RefNum();
-    return -1;
+    return OrderMenuRefNumFor(AnOwner);
 }
 
 void SetFontSize(int FontSize) {
     if (uOrderDialog) uOrderDialog->SetFontSize(FontSize);
+    ResizeOrderMenuFont();
 }
 
 void QuickOrderSave() {
