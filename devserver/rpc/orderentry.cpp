@@ -92,12 +92,25 @@ Reply FailedDEAForIV(const Request& request, Session&, Store& store, const HostN
         PrescriberCheck(store, OptionalNumberParam(request, 0), OptionalNumberParam(request, 2), clock));
 }
 
-// (DFN, orderable, order type, provider): caption ^ "1" for a drug whose limits must be kept,
-// then the refusal's lines.
+// The drug the test is about: an orderable ("N"), a quick order's ("Q") or an order's ("E").
+std::int64_t DrugOfTest(Store& store, std::int64_t item, const std::string& type) {
+    if (type == "Q")
+        return Number(store.QueryValue("SELECT ivalue FROM dialog_response WHERE quick_ien = ?1 AND prompt_id = 'ORDERABLE'"
+                                       " ORDER BY instance LIMIT 1",
+                                       {item})
+                          .value_or(""));
+    if (type == "E")
+        return Number(store.QueryValue("SELECT orderable_ien FROM order_entry WHERE ien = ?1", {item}).value_or(""));
+    return item;
+}
+
+// (DFN, item, order type, provider): caption ^ "1" for a drug whose limits must be kept, then
+// the refusal's lines.
 Reply DrugTest(const Request& request, Session& session, Store& store, const HostNow& clock) {
     RequireChartAccess(store, session, NumberParam(request, 0), clock);
-    std::vector<SqlRow> rows = store.Query("SELECT caption, message, keep_limits FROM drug_test WHERE orderable_ien = ?1",
-                                           {OptionalNumberParam(request, 1)});
+    const std::int64_t drug = DrugOfTest(store, OptionalNumberParam(request, 1), OptionalLiteral(request, 2));
+    std::vector<SqlRow> rows =
+        store.Query("SELECT caption, message, keep_limits FROM drug_test WHERE orderable_ien = ?1", {drug});
     if (rows.empty()) return Reply::Lines({"^0"});
     std::vector<std::string> lines{Col(rows[0], 0) + "^" + Col(rows[0], 2)};
     for (const std::string& line : TextLines(Col(rows[0], 1))) lines.push_back(line);

@@ -1179,7 +1179,7 @@ Reply ValidateAction(const Request& request, Session& session, Store& store, con
     if (action == "FL") return Reply::Text(o.Flagged ? "This order is already flagged." : "");
     if (action == "UF") return Reply::Text(o.Flagged ? "" : "This order is not flagged.");
     if (action == "VR") return Reply::Text(o.VerNurse.empty() ? "" : "This order has already been verified.");
-    if (action == "XX" || action == "HD" || action == "CP")
+    if (action == "XX" || action == "HD" || action == "CP" || action == "XFR")
         return Reply::Text(IsDone(o.Status) ? "This order is no longer active." : "");
     return Reply::Text("");
 }
@@ -1245,6 +1245,9 @@ Reply FormOfDialog(const Request& request, Session&, Store& store) {
 
 Reply DialogByName(const Request& request, Session&, Store& store) {
     const std::string& name = LiteralParam(request, 0);
+    // a dialog is known by its own name first, then by the name a write-orders list gives it
+    if (std::optional<std::string> dialog = store.QueryValue("SELECT ien FROM order_dialog WHERE name = ?1", {name}))
+        return Reply::Text(*dialog);
     std::optional<std::string> item =
         store.QueryValue("SELECT item_id FROM write_orders_item WHERE upper(name) = upper(?1)", {name});
     return Reply::Text(item ? Piece(*item, ';', 1) : "0");
