@@ -140,6 +140,16 @@ Reply MaximumRefills(const Request& request, Session&, Store& store) {
     return Reply::Text(LimitOf(store, OptionalNumberParam(request, 3), "max_refills", "11"));
 }
 
+// A one-step clinic administration's job number, handed to the session's user.
+Reply OneStepJob(const Request&, Session& session, Store& store, const HostNow& clock) {
+    Store::Transaction transaction(store);
+    const std::string job = store.QueryValue("SELECT COALESCE(MAX(job), 0) + 1 FROM one_step_job").value_or("1");
+    store.Execute("INSERT INTO one_step_job (job, user_ien, issued_at) VALUES (?1, ?2, ?3)",
+                  {Number(job), SessionUser(session), StoreTime(clock.Now())});
+    transaction.Commit();
+    return Reply::Text(job);
+}
+
 Reply ClozapineWarning(const Request&, Session&, Store& store) {
     return Reply::Lines(TextLines(store.Setting("inpatient clozapine warning", "")));
 }
@@ -158,6 +168,7 @@ void RegisterOrderEntryProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWDXZ1 IVDEA", chart.Dated(FailedDEAForIV));
     chart("QBALWORD ALLWORD", chart.Dated(DrugTest));
     chart("QBDDPAPI CLOZMSG", ClozapineWarning);
+    chart("QBZUKT5 JOB", chart.Dated(OneStepJob));
     chart("QBWDXZ1 DFLTSPLY", DefaultDaysSupply);
     chart("QBWDXZ2 DAY2QTY", DaysToQuantity);
     chart("QBWDXZ2 MAXREF", MaximumRefills);

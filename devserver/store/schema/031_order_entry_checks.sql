@@ -1,6 +1,6 @@
 -- Writing orders: a release event's own write-orders list, the prescriber checks of controlled
 -- substances (the DEA registration's end, the drug's federal schedule), the drug test and the
--- supply limits of a drug whose limits must be kept, and the one-step clinic administrations.
+-- supply limits of a drug whose limits must be kept, and the jobs of one-step clinic administrations.
 CREATE TABLE release_event_write_item (
     event_ien INTEGER NOT NULL REFERENCES release_event (ien) ON DELETE CASCADE,
     seq       INTEGER NOT NULL,
@@ -25,18 +25,9 @@ CREATE TABLE drug_test (
     max_refills   INTEGER NOT NULL DEFAULT 11 CHECK (max_refills >= 0)
 );
 
--- One-step clinic administrations: the job handed out, then what the library recorded under it.
+-- The jobs handed out for one-step clinic administrations.
 CREATE TABLE one_step_job (
     job       INTEGER PRIMARY KEY CHECK (job > 0),
     user_ien  INTEGER NOT NULL REFERENCES user_account (ien),
     issued_at TEXT NOT NULL
-);
-CREATE TABLE one_step_admin (
-    ien          INTEGER PRIMARY KEY CHECK (ien > 0),
-    job          INTEGER NOT NULL REFERENCES one_step_job (job),
-    dfn          INTEGER NOT NULL REFERENCES patient (dfn) ON DELETE CASCADE,
-    location_ien INTEGER NOT NULL REFERENCES location (ien),
-    user_ien     INTEGER NOT NULL REFERENCES user_account (ien),
-    medication   TEXT NOT NULL,
-    given_at     TEXT NOT NULL
 );
