@@ -2,10 +2,12 @@
 // order opened for the user to complete, the refusals of a change and a transfer with the order's
 // text, the drug test, the controlled-substance prescriber check of an order accepted without a
 // window, the supply limits kept at auto-accept, the steering to the clinic form with its
-// confirmation, and the choice of a clinic location and a current visit.
+// confirmation, the choice of a clinic location and a current visit, and the spoken notice of an
+// order placed without a window.
 #include <gtest/gtest.h>
 
 #include "OrderDialogsFixture.h"
+#include "accessibility/QZ508AccessibilityRouter.h"
 #include "encounter/fEncnt.h"
 #include "foundation/QBFn.h"
 #include "frame/fPage.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/Forms.h"
 #include "session/rCore.h"
 #include "session/uCore.h"
+#include "support/RecordingReader.h"
 
 namespace zelt::test {
 
@@ -367,6 +370,32 @@ TEST_F(ClinicLocation, ChoosingACurrentDateAsksAgainFromTheStart) {
     EXPECT_EQ(FBoxes, Lines{"Incomplete Information: You currently have a past date selected for this visit. Do you "
                             "want to select a current date?"});
     EXPECT_GT(WQDateTimeToDateTime(Encounter->DateTime()), rtl::Now() - 1);
+}
+
+}  // namespace zelt::test
+
+// ---- With a screen reader
+
+namespace zelt::test {
+
+namespace {
+
+class OrderEntrySpoken : public OrderEntryChecks {
+protected:
+    TRecordingReader FReader{"zelt-orders-reader", ZELT_TEST_READER_PLUGIN};
+};
+
+}  // namespace
+
+TEST_F(OrderEntrySpoken, AQuickOrderPlacedWithoutAWindowIsSpoken) {
+    ASSERT_TRUE(ScreenReaderSystemActive());
+    FReader.ClearLog();
+    ASSERT_TRUE(ActivateOrderDialog("503", CurrentRelease(), FOwner.get(), 1));
+    EXPECT_EQ(FReader.Spoken(), Lines{"Auto Accept Quick Order Patient Care placed."});
+    // one the host will not order is not spoken of
+    FReader.ClearLog();
+    EXPECT_FALSE(ActivateOrderDialog("505", CurrentRelease(), FOwner.get(), 1));
+    EXPECT_TRUE(FReader.Spoken().empty());
 }
 
 }  // namespace zelt::test
