@@ -52,12 +52,12 @@ void TfrmOrders::lstSheetsClick(rtl::TObject*) {
         }
     }
 
-    rtl::TScopeExit compress([this] { FCompress = true; });
     const auto showCurrent = [this] {
         lblWrite->SetCaption("Write Orders");
         lstWrite->SetCaption(lblWrite->Caption());
         LoadOrdinaryWriteList();
         RefreshOrderList(true);
+        FCompress = true;
     };
     if (view == FCurrentView && view->EventDelay.EventIFN <= 0) {
         showCurrent();
@@ -94,6 +94,7 @@ void TfrmOrders::lstSheetsClick(rtl::TObject*) {
     } else if (FNewEvent) {
         FNewEvent = false;
     }
+    FCompress = true;
 }
 
 void TfrmOrders::ClickLstSheet() {
