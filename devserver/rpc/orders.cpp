@@ -1263,6 +1263,15 @@ Reply LocationKind(const Request& request, Session&, Store& store) {
     return Reply::Text(kind == "O" ? "" : kind);
 }
 
+// (quick order): '' without a schedule, "1" for a standard one, else the schedule itself.
+Reply QuickOrderSchedule(const Request& request, Session&, Store& store) {
+    const std::optional<std::string> schedule = store.QueryValue(
+        "SELECT ivalue FROM dialog_response WHERE quick_ien = ?1 AND prompt_id = 'SCHEDULE' ORDER BY instance LIMIT 1",
+        {OptionalNumberParam(request, 0)});
+    if (!schedule || schedule->empty()) return Reply::Text("");
+    return Reply::Text(store.QueryValue("SELECT 1 FROM med_schedule WHERE name = ?1", {*schedule}) ? "1" : *schedule);
+}
+
 Reply ClinicOrdersAt(const Request& request, Session&, Store& store) {
     const std::int64_t location = OptionalNumberParam(request, 0);
     return Reply::Text(store.QueryValue("SELECT 1 FROM location WHERE ien = ?1 AND kind = 'C'", {location}) ? "0" : "-1");
@@ -1383,7 +1392,7 @@ void RegisterOrderListProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWDXM3 ISUDQO", [](const Request&, Session&, Store&) { return Answer("0"); });
     chart("QBIMO ISIVQO", [](const Request&, Session&, Store&) { return Answer("0"); });
     chart("QBWNSS VALSCH", [](const Request&, Session&, Store&) { return Answer("1"); });
-    chart("QBWNSS QOSCH", [](const Request&, Session&, Store&) { return Answer(""); });
+    chart("QBWNSS QOSCH", QuickOrderSchedule);
     chart("QBEVNTX PAT", chart.Dated(PatientEvents));
     chart("QBEVNTX1 GTEVT", PatientEventInfo);
     chart("QBEVNTX1 GTEVT1", ReleaseEventInfo);

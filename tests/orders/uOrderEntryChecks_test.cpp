@@ -399,3 +399,30 @@ TEST_F(OrderEntrySpoken, AQuickOrderPlacedWithoutAWindowIsSpoken) {
 }
 
 }  // namespace zelt::test
+
+namespace zelt::test {
+
+TEST_F(OrderEntryChecks, AnInpatientQuickOrderWithANonStandardScheduleOpensItsDialog) {
+    FHost.DataStore().Execute(
+        "INSERT INTO quick_order (ien, dialog_ien, name, owner_ien, dgroup_ien, crc, quick_level, refusal) VALUES"
+        " (593, 110, 'Odd schedule', 0, 5, '', 1, ''), (594, 110, 'Daily', 0, 5, '', 1, '')");
+    FHost.DataStore().Execute(
+        "INSERT INTO dialog_response (quick_ien, order_ien, prompt_ien, instance, prompt_id, ivalue, evalue) VALUES"
+        " (593, NULL, 4, 1, 'ORDERABLE', '321', 'AMBULATE TID'), (593, NULL, 12, 1, 'SCHEDULE', 'Q3.5H', 'Q3.5H'),"
+        " (594, NULL, 4, 1, 'ORDERABLE', '321', 'AMBULATE TID'), (594, NULL, 12, 1, 'SCHEDULE', 'DAILY', 'DAILY')");
+    EXPECT_TRUE(ActivateOrderDialog("593", CurrentRelease(), FOwner.get(), 1));
+    EXPECT_EQ(FBoxes, Lines{": The order contains invalid non-standard schedule."});
+    ASSERT_NE(uOrderDialog, nullptr) << "the user completes it in its dialog";
+    EXPECT_EQ(CountOf("QBWDX SAVE"), 0u);
+    EXPECT_FALSE(NSSchedule) << "cleared once the dialog is shown";
+    uOrderDialog->SetAbortOrder(true);
+    delete uOrderDialog;
+    // a standard schedule is placed without a window
+    FBoxes.clear();
+    EXPECT_TRUE(ActivateOrderDialog("594", CurrentRelease(), FOwner.get(), 1));
+    EXPECT_TRUE(FBoxes.empty()) << FBoxes.front();
+    EXPECT_EQ(uOrderDialog, nullptr);
+    EXPECT_EQ(CountOf("QBWDX SAVE"), 1u);
+}
+
+}  // namespace zelt::test
