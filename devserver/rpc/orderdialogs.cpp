@@ -12,6 +12,7 @@
 namespace devserver {
 
 std::vector<std::string> OrderBlockOf(Store& store, std::int64_t ien);
+void RegisterOrderEntryProcedures(RpcTable& table, const HostOptions& options);
 
 namespace {
 
@@ -743,6 +744,7 @@ void RegisterOrderDialogProcedures(RpcTable& table, const HostOptions& options) 
     chart("QBWDXM1 BLDQRSP", chart.Dated(ResolveItem));
     chart("QBEVNTX1 PUTEVNT", chart.Dated(PutEvent));
     chart("QBEVNTX1 ISPASS1", IsPass);
+    RegisterOrderEntryProcedures(table, options);
 }
 
 }  // namespace devserver

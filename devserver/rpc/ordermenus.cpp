@@ -61,17 +61,6 @@ Reply FormOfDialog(const Request& request, Session&, Store& store) {
     return Reply::Text("0");
 }
 
-// (orderable, provider, "I" or "O"): the provider's refusal for the orderable, "0" when he may
-// order it.
-Reply PrescriberCheck(const Request& request, Session&, Store& store) {
-    const std::int64_t orderable = OptionalNumberParam(request, 0);
-    const std::int64_t provider = OptionalNumberParam(request, 1);
-    return Reply::Text(store.QueryValue("SELECT answer FROM prescriber_refusal WHERE provider_ien = ?1 AND"
-                                        " orderable_ien = ?2",
-                                        {provider, orderable})
-                           .value_or("0"));
-}
-
 // The generic order dialog's event calls: the treating-specialty and attending prompts
 // (domain ^ prompt, "~" between), an event's default specialty and its specialties, and the
 // prompt that holds an event.
@@ -107,7 +96,6 @@ void RegisterOrderMenuProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWDXM LOADSET", OrderSet);
     chart("QBWDX DISMSG", DisabledMessage);
     chart("QBWDXM FORMID", FormOfDialog);
-    chart("QBWDXZ1 FAILDEA", PrescriberCheck);
     chart("QBEVNTX1 PROMPT IDS", EventPromptIDs);
     chart("QBEVNTX1 DEFLTS", EventDefaultSpecialty);
     chart("QBEVNTX1 MULTS", EventSpecialties);

@@ -1179,7 +1179,7 @@ Reply ValidateAction(const Request& request, Session& session, Store& store, con
     if (action == "FL") return Reply::Text(o.Flagged ? "This order is already flagged." : "");
     if (action == "UF") return Reply::Text(o.Flagged ? "" : "This order is not flagged.");
     if (action == "VR") return Reply::Text(o.VerNurse.empty() ? "" : "This order has already been verified.");
-    if (action == "XX" || action == "HD" || action == "CP")
+    if (action == "XX" || action == "HD" || action == "CP" || action == "XFR")
         return Reply::Text(IsDone(o.Status) ? "This order is no longer active." : "");
     return Reply::Text("");
 }
@@ -1238,6 +1238,9 @@ Reply WriteOrders(const Request& request, Session&, Store& store) {
 
 Reply DialogByName(const Request& request, Session&, Store& store) {
     const std::string& name = LiteralParam(request, 0);
+    // a dialog is known by its own name first, then by the name a write-orders list gives it
+    if (std::optional<std::string> dialog = store.QueryValue("SELECT ien FROM order_dialog WHERE name = ?1", {name}))
+        return Reply::Text(*dialog);
     std::optional<std::string> item =
         store.QueryValue("SELECT item_id FROM write_orders_item WHERE upper(name) = upper(?1)", {name});
     return Reply::Text(item ? Piece(*item, ';', 1) : "0");
@@ -1251,6 +1254,15 @@ Reply LocationKind(const Request& request, Session&, Store& store) {
     const std::int64_t location = OptionalNumberParam(request, 0);
     std::string kind = store.QueryValue("SELECT kind FROM location WHERE ien = ?1", {location}).value_or("");
     return Reply::Text(kind == "O" ? "" : kind);
+}
+
+// (quick order): '' without a schedule, "1" for a standard one, else the schedule itself.
+Reply QuickOrderSchedule(const Request& request, Session&, Store& store) {
+    const std::optional<std::string> schedule = store.QueryValue(
+        "SELECT ivalue FROM dialog_response WHERE quick_ien = ?1 AND prompt_id = 'SCHEDULE' ORDER BY instance LIMIT 1",
+        {OptionalNumberParam(request, 0)});
+    if (!schedule || schedule->empty()) return Reply::Text("");
+    return Reply::Text(store.QueryValue("SELECT 1 FROM med_schedule WHERE name = ?1", {*schedule}) ? "1" : *schedule);
 }
 
 Reply ClinicOrdersAt(const Request& request, Session&, Store& store) {
@@ -1371,7 +1383,7 @@ void RegisterOrderListProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWDXM3 ISUDQO", [](const Request&, Session&, Store&) { return Answer("0"); });
     chart("QBIMO ISIVQO", [](const Request&, Session&, Store&) { return Answer("0"); });
     chart("QBWNSS VALSCH", [](const Request&, Session&, Store&) { return Answer("1"); });
-    chart("QBWNSS QOSCH", [](const Request&, Session&, Store&) { return Answer(""); });
+    chart("QBWNSS QOSCH", QuickOrderSchedule);
     chart("QBEVNTX PAT", chart.Dated(PatientEvents));
     chart("QBEVNTX1 GTEVT", PatientEventInfo);
     chart("QBEVNTX1 GTEVT1", ReleaseEventInfo);

@@ -875,7 +875,11 @@ Reply JRText(const Request& request, Session&, Store& store) {
 
 Reply DisplayGroupNamed(const Request& request, Session&, Store& store) {
     return Reply::Text(
-        store.QueryValue("SELECT ien FROM display_group WHERE name = ?1", {LiteralParam(request, 0)}).value_or("0"));
+        // the order-entry controller asks by the short names ("UD RX", "NURS"), others by the full name
+        store.QueryValue("SELECT ien FROM display_group WHERE name = ?1 UNION ALL"
+                         " SELECT ien FROM display_group WHERE short_name = ?1 LIMIT 1",
+                         {LiteralParam(request, 0)})
+            .value_or("0"));
 }
 
 }  // namespace

@@ -21,6 +21,9 @@ public:
     ui::TPanel* pnlMedIn;   // inpatient medications, at the top
     ui::TPanel* pnlMedOut;  // outpatient medications
     ui::TPanel* pnlBottom;  // outside medications, at the bottom
+    // Set while the page carries out an order action: the orders page then leaves its event
+    // sheets alone.
+    bool FActionOnMedsTab = false;
 };
 
 extern TfrmMeds* frmMeds;

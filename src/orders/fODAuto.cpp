@@ -1,11 +1,21 @@
 #include "orders/fODAuto.h"
 
 #include "foundation/QBFn.h"
+#include "orders/rOrderMeds.h"
 #include "orders/rOrders.h"
+#include "orders/uOrders.h"
 #include "orders/uODBase.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/StdCtrls.h"
+#include "session/uCore.h"
 
 namespace zelt {
+
+namespace {
+
+bool IsGroup(int DisplayGroup, int Group) { return Group > 0 && DisplayGroup == Group; }
+
+}  // namespace
 
 TfrmODAuto::TfrmODAuto(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     SetName("frmODAuto");
@@ -21,6 +31,10 @@ void TfrmODAuto::InitDialog() { TfrmODBase::InitDialog(); }
 void TfrmODAuto::SetupDialog(int OrderAction, const std::string& ID) {
     TfrmODBase::SetupDialog(OrderAction, ID);
     if (FAbortOrder) return;
+    if (!PrescriberMaySign()) {
+        FAbortOrder = true;
+        return;
+    }
     FAutoAccept = true;
     StatusText("Loading Dialog Definition");
     SetFillerID(FillerIDForDialog(FDialogIEN));
@@ -29,6 +43,30 @@ void TfrmODAuto::SetupDialog(int OrderAction, const std::string& ID) {
     if (!names.BaseName.empty()) FResponses->SetDialog(names.BaseName);
     FResponses->SetDialogDisplayName(names.Display);
     StatusText("");
+}
+
+bool TfrmODAuto::PrescriberMaySign() {
+    const bool inpatient =
+        IsGroup(FDisplayGroup, InptDisp) || (IsGroup(FDisplayGroup, MedsDisp) && OrderForInpatient());
+    const auto passes = [](const std::function<std::string()>& Check) {
+        return PassesPrescriberCheck(Check, TDEAPlace::AutoAccept);
+    };
+    if (IsGroup(FDisplayGroup, IVDisp)) {
+        // an inpatient's infusion is not checked here
+        if (Patient && Patient->Inpatient()) return true;
+        for (const char* prompt : {"ORDERABLE", "ADDITIVE"}) {
+            const char kind = prompt[0] == 'O' ? 'S' : 'A';
+            for (int i = FResponses->NextInstance(prompt, 0); i > 0; i = FResponses->NextInstance(prompt, i)) {
+                const int orderable = rtl::StrToIntDef(FResponses->IValueFor(prompt, i), 0);
+                if (!passes([=] { return DEACheckFailedForIVOnOutPatient(orderable, kind); })) return false;
+            }
+        }
+        return true;
+    }
+    const std::string orderable = FResponses->IValueFor("ORDERABLE", 1);
+    if (orderable.empty()) return true;
+    const int ien = rtl::StrToIntDef(orderable, 0);
+    return passes([=] { return DEACheckFailed(ien, inpatient); });
 }
 
 void TfrmODAuto::Validate(std::string& AnErrMsg) {

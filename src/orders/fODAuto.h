@@ -18,6 +18,10 @@ public:
     void Validate(std::string& AnErrMsg) override;
 
     ui::TLabel* Label1;
+
+private:
+    // The encounter provider may sign the controlled substances of the order.
+    bool PrescriberMaySign();
 };
 
 }  // namespace zelt

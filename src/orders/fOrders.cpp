@@ -184,6 +184,7 @@ TfrmOrders::TfrmOrders(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     // an order window that closes gives up the write-list item that opened it
     SetMessageHandler(UM_DESTROY, [this](ui::TMessage&) { lstWrite->SetItemIndex(-1); });
     lstWrite->OnClick = [this](rtl::TObject* Sender) { lstWriteClick(Sender); };
+    lstSheets->OnClick = [this](rtl::TObject* Sender) { lstSheetsClick(Sender); };
 
     FEventForCopyActiveOrders.EventType = '\0';
     FHighContrast2Mode = BlackColorScheme() && ui::ColorToRGB(ui::clInfoBk) != ui::ColorToRGB(ui::clBlack);

@@ -62,6 +62,18 @@ public:
     bool CanChangeOrderView();
     void UseDefaultSort();
     void InitOrderSheets();
+    // Selecting a sheet: its view becomes current, with its write list and orders; an event sheet
+    // left or shown with no orders is offered for cancellation.
+    void lstSheetsClick(rtl::TObject* Sender = nullptr);
+    // lstSheetsClick without the question about an empty event shown.
+    void ClickLstSheet();
+    void InitOrderSheetsForEvtDelay();
+    void DfltViewForEvtDelay();
+    // Builds the sheets with the default view and shows the one named AnItem (sheet 0 when none is).
+    void InitOrderSheets2(const std::string& AnItem = "");
+    void RefreshToFirstItem();
+    // The release event IEN of the sheet; '' beyond the list.
+    std::string GetEvtIFN(int AnIndex);
     // A click on the write-orders list: the item opens through the order-entry controller.
     void lstWriteClick(rtl::TObject* Sender = nullptr);
     // Fits the columns to the pane; the main window calls it after a maximise or restore.
@@ -161,6 +173,7 @@ private:
     // Runs a menu's handler; an error it raises is shown and ends the handler only.
     void Guarded(const std::function<void()>& Handler);
     void ClearSheets();
+    void LoadOrdinaryWriteList();
     void AddToListBox(const TOrderList& Source);
     void CompressEventSection();
     void ExpandEventSection();

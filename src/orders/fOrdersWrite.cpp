@@ -64,8 +64,9 @@ void TfrmOrders::lstWriteClick(rtl::TObject*) {
     }
     const int sheet = lstSheets->ItemIndex();
     if (sheet >= 0 && Piece((*lstSheets->Items())[sheet], '^', 1).find("EVT") != std::string::npos) {
-        InitOrderSheets();
+        InitOrderSheetsForEvtDelay();
         lstSheets->SetItemIndex(0);
+        lstSheetsClick();
     }
 }
 

@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace rtl {
+class TStrings;
+}
+
 namespace zelt {
 
 // True when the patient event has occurred ("QBEVNTX1 COMP" answers more than 0).
@@ -19,5 +23,19 @@ void SaveEvtForOrder(const std::string& APtDFN, int AEvt, const std::string& AnO
 bool IsPassEvt1(int AnEvtID, char AnEvtType);
 // True when no order is tied to the patient event yet ("QBEVNTX1 EMPTY" answers "1").
 bool PtEvtEmpty(const std::string& APtEvtID);
+// The release event's own write-orders list at the encounter's location; an empty reply leaves
+// Dest as it was.
+void LoadWriteOrdersED(rtl::TStrings* Dest, const std::string& EvtID);
+// The release event IEN of the patient event, as text.
+std::string GetEventIFN(const std::string& AEvntID);
+std::string GetEventName(const std::string& AEvntID);
+void DeletePtEvent(const std::string& APtEvtID);
+// The patient event the order is tied to; empty or "0" for none.
+std::string GetOrderPtEvtID(const std::string& AnOrderID);
+// True when the patient event of that type is a pass (the reply is exactly "1").
+bool IsPassEvt(int APtEvtID, char AnEvtType);
+// Deletes a patient event that holds no orders; with Ask the user confirms first. "0" (an event
+// not saved yet) counts as deleted. An empty name is filled from the host.
+bool DeleteEmptyEvt(const std::string& APtEvntID, std::string& APtEvntName, bool Ask = true);
 
 }  // namespace zelt

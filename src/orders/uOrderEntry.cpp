@@ -17,6 +17,7 @@
 #include "orders/rOrderEvents.h"
 #include "orders/rOrders.h"
 #include "orders/uODBase.h"
+#include "orders/uOrderEntrySteps.h"
 #include "orders/uOrderMenus.h"
 #include "orders/uOrders.h"
 #include "platform/rtl/ScopeExit.h"
@@ -347,6 +348,7 @@ bool ActivateOrderDialog(const std::string& AnID, const TOrderDelayEvent& AnEven
     const char kind = AnID.empty() ? '\0' : AnID[0];
     const std::string orderID = IsCTX(AnID) ? AnID.substr(1) : "";
     std::string errMsg;
+    bool drugCheckDue = false;
     if (kind == 'X') {
         ValidateOrderAction(orderID, "XX", errMsg);
         if (errMsg.empty() && AnEvent.EventIFN <= 0) ValidateComplexOrderAct(orderID, errMsg);
@@ -356,13 +358,16 @@ bool ActivateOrderDialog(const std::string& AnID, const TOrderDelayEvent& AnEven
             InfoBox(RetrieveOrderText(orderID) + "\r\n" + errMsg, "Unable to Change Order", ui::MB_OK);
             return false;
         }
+        drugCheckDue = true;
     } else if (kind == 'C') {
         ValidateOrderAction(orderID, "RW", errMsg);
         if (!errMsg.empty()) {
             InfoBox(RetrieveOrderText(orderID) + "\r\n" + errMsg, "Unable to Copy Order", ui::MB_OK);
             return false;
         }
+        drugCheckDue = true;
     } else if (kind == 'T') {
+        if (!TransferPassesDrugTest(orderID)) return false;
         ValidateOrderAction(orderID, "XFR", errMsg);
         if (!errMsg.empty()) {
             InfoBox(RetrieveOrderText(orderID) + "\r\n" + errMsg, "Unable to Transfer Order", ui::MB_OK);
@@ -381,18 +386,29 @@ bool ActivateOrderDialog(const std::string& AnID, const TOrderDelayEvent& AnEven
         forIMO = IsIMODialog(rtl::StrToIntDef(AnID, 0));
     else if (isIMOOrder && AnEvent.EventIFN <= 0)
         forIMO = true;
+    int odEvtID = 0;
+    if (!orderID.empty()) {
+        const std::string ptEvtID = GetOrderPtEvtID(orderID);
+        if (rtl::StrToIntDef(ptEvtID, 0) > 0) odEvtID = rtl::StrToIntDef(Piece(EventInfo(ptEvtID), '^', 2), 0);
+    }
     const bool modal = AnEvent.EventIFN > 0;
     if (frmOrders) frmOrders->FNeedShowModal = modal;
 
     TOrderDialogResolved resolved;
     resolved.InputID = AnID;
     BuildResponses(resolved, GetKeyVars(), AnEvent, forIMO);
+    if (!ResolvedPassesDrugTests(resolved, drugCheckDue, orderID)) return false;
+    SteerToClinicForm(resolved, AnEvent, GetKeyVars(), forIMO);
+    const std::string clinicConfirm = ClinicConfirmText(resolved);
     ResetDialogProperties(AnID, AnEvent, resolved);
+    if (!ClinicOrderMayGoOn(resolved, AnEvent, clinicConfirm)) return false;
     const bool pharmacy = IsPharmacyGroup(resolved.DisplayGroup);
     const bool consult = IsConsultGroup(resolved.DisplayGroup);
     if (uAutoAc && resolved.QuickLevel != QL_REJECT && resolved.QuickLevel != QL_CANCEL && !pharmacy && !consult)
         resolved.QuickLevel = QL_AUTO;
+    CheckSchedules(resolved);
     if (resolved.QuickLevel == QL_VERIFY && HasTemplateField(resolved.ShowText)) resolved.QuickLevel = QL_DIALOG;
+    CheckDietConflict(resolved, AnEvent);
     if (resolved.QuickLevel == QL_REJECT) InfoBox(resolved.ShowText, "Unable to Order", ui::MB_OK);
     if (resolved.QuickLevel == QL_VERIFY && (ANeedVerify || pharmacy))
         ShowVerifyText(resolved.QuickLevel, resolved.ShowText, resolved.DisplayGroup == InptDisp);
@@ -417,7 +433,7 @@ bool ActivateOrderDialog(const std::string& AnID, const TOrderDelayEvent& AnEven
         event.Effective = 0;
     }
     SetOrderFormDlgIDOnCreate(AnID);
-    TfrmODBase* dialog = CreateOrderDialog(AnOwner, resolved.FormID, event, 0);
+    TfrmODBase* dialog = CreateOrderDialog(AnOwner, resolved.FormID, event, odEvtID);
     if (!dialog) {
         ClearOrderRecall();
         UnlockIfAble();
@@ -426,6 +442,9 @@ bool ActivateOrderDialog(const std::string& AnID, const TOrderDelayEvent& AnEven
     if (XfInToOutNow) dialog->SetEvtForPassDischarge('D');
     dialog->SetIsSupply(false);
     if (forIMO && !dialog->IsIMO()) dialog->SetIsIMO(true);
+    if (resolved.DialogType == 'Q' && resolved.DisplayGroup > 0 &&
+        (resolved.DisplayGroup == MedsDisp || resolved.DisplayGroup == OutptDisp || resolved.DisplayGroup == InptDisp))
+        dialog->SetIncludeOIPI(DoesOIPIInSigForQO(rtl::StrToIntDef(resolved.InputID, 0)) == 1);
     if (dialog->Closing()) {
         delete dialog;
         return false;
@@ -445,6 +464,11 @@ bool ActivateOrderDialog(const std::string& AnID, const TOrderDelayEvent& AnEven
         case 'X': dialog->SetupDialog(OA_CHANGE, resolved.ResponseID); break;
         default: dialog->SetupDialog(OA_NEW, ""); break;
     }
+    if (resolved.DialogType == 'X' && !dialog->AbortOrder() && !ChangedOrderPassesPrescriberCheck(dialog, resolved)) {
+        const std::string edited = Piece(resolved.ResponseID.substr(resolved.ResponseID.empty() ? 0 : 1), '-', 1);
+        if (Changes && !Changes->ExistForOrder(edited)) UnlockOrder(edited);
+        dialog->SetAbortOrder(true);
+    }
     if (dialog->AbortOrder()) {
         dialog->Close();
         ProcessMessages();
@@ -456,11 +480,14 @@ bool ActivateOrderDialog(const std::string& AnID, const TOrderDelayEvent& AnEven
     if (kind == 'C') dialog->SetDefaultCoPay(orderID);
     bool result = false;
     if (resolved.QuickLevel == QL_AUTO) {
-        dialog->cmdAcceptClick(dialog);
-        result = dialog->AcceptOK();
-        // a dialog that closed has popped its level; the messages below may already have opened
-        // the next item of a set, whose level must stay
-        if (dialog->Closing()) dialogOwnsKeyVars = true;
+        if (AutoAcceptPreChecks(dialog)) {
+            dialog->cmdAcceptClick(dialog);
+            result = dialog->AcceptOK();
+            if (result) AnnounceAutoAccept(dialog);
+            // a dialog that closed has popped its level; the messages below may already have
+            // opened the next item of a set, whose level must stay
+            if (dialog->Closing()) dialogOwnsKeyVars = true;
+        }
         ProcessMessages();
         if (uOrderDialog == dialog) delete dialog;
     } else if (IsCTX(AnID)) {

@@ -115,3 +115,26 @@ TEST_F(OrdersWriteList, ChangingThePatientAsksTheOpenDialogToClose) {
 }
 
 }  // namespace zelt::test
+
+namespace zelt::test {
+
+// The dialog's text box has the keyboard when the dialog opens and again once an order is
+// accepted and the dialog offers another; Tab leaves the box for the dialog's other controls.
+TEST_F(OrdersWriteList, TheTextOnlyDialogGivesItsTextBoxTheKeyboard) {
+    ShowOnTheWard();
+    Choose("Text Only Order");
+    auto* dialog = dynamic_cast<TfrmODText*>(uOrderDialog);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return dialog->memText->Focused(); }));
+    dialog->memText->Lines()->SetText("Elevate the head of the bed 30 degrees");
+    ui::test::PressKeyInWindow(dialog, ui::VK_RETURN, ui::ssCtrl);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return CountOf("QBWDX SAVE") == 1; }));
+    ASSERT_EQ(uOrderDialog, dialog) << "the dialog offers another order";
+    ASSERT_TRUE(ui::test::WaitFor([&] { return dialog->memText->Focused(); }));
+    ui::test::PressKeyInWindow(dialog, ui::VK_TAB);
+    EXPECT_TRUE(ui::test::WaitFor([&] { return !dialog->memText->Focused() && dialog->ActiveControl() != dialog->memText; }));
+    dialog->cmdQuitClick(nullptr);
+    ui::Application->ProcessMessages();
+}
+
+}  // namespace zelt::test
