@@ -7,6 +7,7 @@
 #include "orders/fODBase.h"
 #include "orders/fOrders.h"
 #include "orders/rOrderEvents.h"
+#include "orders/rOrderMeds.h"
 #include "orders/uODBase.h"
 #include "orders/uOrderMenus.h"
 #include "orders/uOrders.h"
@@ -21,11 +22,6 @@
 namespace zelt {
 
 namespace {
-
-// The encounter provider's controlled-substance check of an orderable ("0" or another answer passes).
-std::string PrescriberAnswer(const std::string& Orderable, bool ForInpatient) {
-    return sCallV("QBWDXZ1 FAILDEA", {Orderable, Encounter ? Encounter->Provider() : 0, ForInpatient ? "I" : "O"});
-}
 
 int FailureCode(const std::string& Answer) {
     const int code = rtl::StrToIntDef(Piece(Answer, '^', 1), 0);
@@ -109,7 +105,7 @@ std::string TfrmOMSet::DeaCheckPassed(const std::string& OIList, const std::stri
         if (end == std::string::npos) end = OIList.size();
         const std::string oi = OIList.substr(start, end - start);
         if (!oi.empty()) {
-            const std::string answer = PrescriberAnswer(oi, inpatient);
+            const std::string answer = DEACheckFailed(rtl::StrToIntDef(oi, 0), inpatient);
             if (FailureCode(answer)) return answer;
         }
         start = end + 1;

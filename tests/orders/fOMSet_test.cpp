@@ -139,7 +139,10 @@ TEST_F(OrderSet, AScheduleOneItemIsLeftOutAndALaterStopAsksNothing) {
               "Order not completed: Order for controlled substance Investigational study drug could not be completed.\r\n"
               "Electronic prescription of medications in Federal Schedule 1 is prohibited.\r\n\r\n"
               "Valid Schedule 1 investigational medications require paper prescription.");
-    const auto check = Sent("QBWDXZ1 FAILDEA");
+    // the drug is checked once, by the set; the quick orders' own dialogs check theirs
+    std::vector<Lines> check;
+    for (const Lines& sent : Sent("QBWDXZ1 FAILDEA"))
+        if (!sent.empty() && sent[0] == "351") check.push_back(sent);
     ASSERT_EQ(check.size(), 1u);
     EXPECT_EQ(check[0], (Lines{"351", "1201", "I"}));
     for (const std::string& line : SetLines()) EXPECT_NE(line, "Investigational study drug");
