@@ -404,6 +404,34 @@ void TTemplate::RemoveChild(TTemplate* Child) {
     if (at != FItems->end() && CanModify()) FItems->erase(at);
 }
 
+int TTemplate::IndexOfChild(const TTemplate* Child) {
+    const std::vector<TTemplate*>& items = GetItems();
+    auto at = std::find(items.begin(), items.end(), Child);
+    return at == items.end() ? -1 : static_cast<int>(at - items.begin());
+}
+
+void TTemplate::InsertChild(int Index, TTemplate* Child) {
+    GetItems();
+    if (!FItems) FItems = std::make_unique<std::vector<TTemplate*>>();
+    if (!CanModify()) return;
+    const size_t at = Index < 0 ? FItems->size() : std::min(static_cast<size_t>(Index), FItems->size());
+    FItems->insert(FItems->begin() + static_cast<std::ptrdiff_t>(at), Child);
+}
+
+void TTemplate::ExchangeChildren(int Index1, int Index2) {
+    GetItems();
+    if (!FItems) return;
+    const int n = static_cast<int>(FItems->size());
+    if (Index1 < 0 || Index2 < 0 || Index1 >= n || Index2 >= n || !CanModify()) return;
+    std::swap((*FItems)[static_cast<size_t>(Index1)], (*FItems)[static_cast<size_t>(Index2)]);
+}
+
+void TTemplate::ReplaceChild(TTemplate* Old, TTemplate* New) {
+    const int at = IndexOfChild(Old);
+    if (at < 0 || !CanModify()) return;
+    (*FItems)[static_cast<size_t>(at)] = New;
+}
+
 void TTemplate::SortChildren() {
     if (!FItems || FItems->size() < 2 || !CanModify()) return;
     std::stable_sort(FItems->begin(), FItems->end(), [](const TTemplate* a, const TTemplate* b) {

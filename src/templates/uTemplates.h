@@ -168,6 +168,13 @@ public:
 
     void AddChild(TTemplate* Child);
     void RemoveChild(TTemplate* Child);
+    // The editor's moves: the list is loaded first and the lock taken; out-of-range indexes append
+    // or do nothing.
+    int IndexOfChild(const TTemplate* Child);
+    void InsertChild(int Index, TTemplate* Child);
+    void ExchangeChildren(int Index1, int Index2);
+    // Puts New in Old's place (copy-on-write); nothing when Old is not a child.
+    void ReplaceChild(TTemplate* Old, TTemplate* New);
     void SortChildren();
 
     // Takes the server lock on first need; false (and the user told) when another holds it.
