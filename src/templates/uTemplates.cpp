@@ -433,6 +433,8 @@ void TTemplate::ReplaceChild(TTemplate* Old, TTemplate* New) {
 }
 
 void TTemplate::SortChildren() {
+    // children not loaded yet are loaded first: a sort must not pass for done
+    GetItems();
     if (!FItems || FItems->size() < 2 || !CanModify()) return;
     std::stable_sort(FItems->begin(), FItems->end(), [](const TTemplate* a, const TTemplate* b) {
         return Lower(a->FPrintName) < Lower(b->FPrintName);
@@ -604,6 +606,18 @@ void TTemplateStore::Rename(int Index, const std::string& ID) {
     entry.ID = ID;
     auto& now = FByID[Lower(ID)];
     now.insert(std::upper_bound(now.begin(), now.end(), Index), Index);
+}
+
+void TTemplateStore::Remove(const TTemplate* Template) {
+    auto at = FIndex.find(Template);
+    if (at == FIndex.end()) return;
+    FEntries.erase(FEntries.begin() + at->second);
+    FByID.clear();
+    FIndex.clear();
+    for (size_t i = 0; i < FEntries.size(); ++i) {
+        FIndex[FEntries[i].Template.get()] = static_cast<int>(i);
+        FByID[Lower(FEntries[i].ID)].push_back(static_cast<int>(i));
+    }
 }
 
 void TTemplateStore::Clear() {

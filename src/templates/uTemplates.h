@@ -261,6 +261,8 @@ public:
     int Add(const std::string& ID, std::unique_ptr<TTemplate> Template);
     // Files the template at Index under a new ID.
     void Rename(int Index, const std::string& ID);
+    // Frees an unsaved template nothing refers to (a root the host refused).
+    void Remove(const TTemplate* Template);
     void Clear();
 
 private:

@@ -364,6 +364,7 @@ TfrmTemplateEditor::TfrmTemplateEditor(rtl::TComponent* AOwner) : TfrmBase508For
     cbxLink->SetStyle(qbcsDropDown);
     cbxLink->SetPieces("2");
     cbxLink->SetTabPositions("30,5000");
+    cbxLink->SetLongList(true);
     cbxLink->SetHideSynonyms(true);
     cbxLink->SetCaption(" Associated Title: ");
     lblLink->SetFocusControl(cbxLink);
@@ -578,17 +579,21 @@ void TfrmTemplateEditor::FormCreate(rtl::TObject*) {
 void TfrmTemplateEditor::InitTrees() {
     LoadTemplateData();
     // the host lists the site's shared root whether it is active or not: one is made only when
-    // there is none at all, and only by a user who may edit shared templates
+    // there is none at all; the host refuses it to a user who may not edit shared templates
     bool anyRoot = false;
     if (Templates)
         for (int i = 0; i < Templates->Count(); ++i)
             if ((*Templates)[i]->RealType() == TTemplateType::ttRoot) anyRoot = true;
-    if (!RootTemplate && !anyRoot && UserTemplateAccessLevel() == TTemplateAccess::taEditor) {
+    if (!RootTemplate && !anyRoot) {
         TTemplate* root = AddTemplate("0^R^A^Shared Templates");
         RootTemplate = root;
-        const int at = Templates->IndexOf(root);
         rtl::TStringList errors;
-        if (!SaveTemplate(root, at, &errors)) DisplayErrors(&errors);
+        if (!SaveTemplate(root, Templates->IndexOf(root), &errors)) {
+            DisplayErrors(&errors);
+            // nothing unsaved is left behind to be saved or asked about later
+            RootTemplate = nullptr;
+            Templates->Remove(root);
+        }
     }
     if (!MyTemplate) MyTemplate = AddTemplate("0^P^A^My Templates^^^" + std::to_string(UserRUR()));
     dmodShared->AddTemplateNode(tvPersonal, FEmptyCount[ttPersonal], MyTemplate);
@@ -926,7 +931,7 @@ const std::string& NameRule() {
 }  // namespace
 
 void TfrmTemplateEditor::edtNameExit(ui::TWinControl* Next) {
-    if (Next == btnCancel || FDestroying) return;
+    if (Next == btnCancel || FDestroying || FFocusBack) return;
     if (!FCurTree || !FCurTree->Selected()) return;
     TTemplate* t = NodeTemplate(FCurTree->Selected());
     if (!t || !edtName->Enabled()) return;
@@ -934,6 +939,8 @@ void TfrmTemplateEditor::edtNameExit(ui::TWinControl* Next) {
     if (!BadTemplateName(name)) return;
     if ((Next == sbShDelete || Next == sbPerDelete) && AutoDel(t)) return;
     InfoBox("Template has an invalid name: " + name + "." + NameRule(), "Error", ui::MB_OK | ui::MB_ICONERROR);
+    ++FFocusBack;
+    rtl::TScopeExit back([this] { --FFocusBack; });
     if (edtName->CanFocus()) edtName->SetFocus();
 }
 

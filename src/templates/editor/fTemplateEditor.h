@@ -324,6 +324,8 @@ private:
     ui::TTreeNode* FLastFound[2] = {nullptr, nullptr};
     bool FDestroying = false;
     bool FCreated = false;
+    // a check is putting the focus back: the exits it causes check nothing
+    int FFocusBack = 0;
 };
 
 // Opens the editor modally for the caller's form (a drawers form, or a form owning a drawers frame

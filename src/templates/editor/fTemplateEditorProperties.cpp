@@ -125,10 +125,12 @@ void TfrmTemplateEditor::ShowInfo(ui::TTreeNode* Node) {
         cbxLink->Clear();
         if (link == TTemplateLinkType::ltConsult) {
             LoadConsultServices();
+            cbxLink->SetHideSynonyms(false);
             cbxLink->SetLongList(false);
             cbxLink->Items()->Assign(FConsultServices.get());
         } else {
             cbxLink->SetLongList(true);
+            cbxLink->SetHideSynonyms(true);
             cbxLink->InitLongList(t->LinkName());
         }
         if (!t->LinkIEN().empty()) cbxLink->SelectByID(t->LinkIEN());
@@ -435,7 +437,7 @@ void TfrmTemplateEditor::cbxLinkNeedData(const std::string& StartFrom, int Direc
 }
 
 void TfrmTemplateEditor::cbxLinkExit(rtl::TObject*) {
-    if (FUpdating || FCurTree != tvShared || !FCurTree->Selected()) return;
+    if (FUpdating || FFocusBack || FCurTree != tvShared || !FCurTree->Selected() || !pnlLink->Visible()) return;
     TTemplate* t = NodeTemplate(FCurTree->Selected());
     if (!t || !t->CanModify()) return;
     const auto link = static_cast<TTemplateLinkType>(pnlLink->Tag());
@@ -445,6 +447,8 @@ void TfrmTemplateEditor::cbxLinkExit(rtl::TObject*) {
         TTemplate* other = GetLinkedTemplate(id, link);
         if (other && other != t) {
             InfoBox(GetLinkName(id, link) + " is already assigned to another template.", "", ui::MB_OK);
+            ++FFocusBack;
+            rtl::TScopeExit back([this] { --FFocusBack; });
             if (cbxLink->CanFocus()) cbxLink->SetFocus();
             const bool updating = FUpdating;
             FUpdating = true;
