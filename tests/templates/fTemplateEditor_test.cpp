@@ -131,7 +131,10 @@ void EditShared(TfrmTemplateEditor& F) {
 
 class TemplateEditorTest : public DrawersTest {
 protected:
-    TemplateEditorTest() { EnsureShared(); }
+    TemplateEditorTest() {
+        FHost.DataStore().LoadFixture("demo_consults");
+        EnsureShared();
+    }
 };
 
 // ---- opening
@@ -222,7 +225,10 @@ TEST_F(TemplateEditorTest, ANewTemplateWithCopiedTextIsSelectedWithTheTextAndThe
 
 class TemplateEditorOfANurse : public TemplatesTest {
 protected:
-    TemplateEditorOfANurse() : TemplatesTest("quiller12;jonas.1202") { EnsureShared(); }
+    TemplateEditorOfANurse() : TemplatesTest("quiller12;jonas.1202") {
+        FHost.DataStore().LoadFixture("demo_consults");
+        EnsureShared();
+    }
 };
 
 TEST_F(TemplateEditorOfANurse, SharedSelectionIsNotTakenAndTheSharedSideCannotBeEdited) {
