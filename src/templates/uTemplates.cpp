@@ -924,14 +924,15 @@ bool SaveTemplate(TTemplate* Template, int Idx, rtl::TStrings* ErrorList) {
     return true;
 }
 
-bool SaveAllTemplates() {
-    if (!Templates) return true;
-    rtl::TStringList errors;
-    for (int i = 0; i < Templates->Count(); ++i) SaveTemplate((*Templates)[i], i, &errors);
+// The templates Take accepts, then their child lists; the errors are collected under headers.
+void SaveTemplatesWhere(const std::function<bool(const TTemplate*)>& Take, rtl::TStringList& errors) {
+    for (int i = 0; i < Templates->Count(); ++i)
+        if (Take((*Templates)[i])) SaveTemplate((*Templates)[i], i, &errors);
     if (errors.Count() > 0) errors.Insert(0, "Errors Encountered Saving Templates:");
     bool childHeader = false;
     for (int i = 0; i < Templates->Count(); ++i) {
         TTemplate* t = (*Templates)[i];
+        if (!Take(t)) continue;
         if (t->FBkup.SavedItemIENs && t->ItemIENs() != t->FBkup.BItemIENs) {
             rtl::TStringList children;
             for (const TTemplate* child : *t->FItems) children.Add(child->FID);
@@ -952,6 +953,20 @@ bool SaveAllTemplates() {
         }
         t->Unlock();
     }
+}
+
+bool SavePersonalTemplates(int64_t Owner, rtl::TStrings* Errors) {
+    if (!Templates) return true;
+    rtl::TStringList errors;
+    SaveTemplatesWhere([Owner](const TTemplate* t) { return t->PersonalOwner() == Owner; }, errors);
+    if (Errors) Errors->AddStrings(&errors);
+    return errors.Count() == 0;
+}
+
+bool SaveAllTemplates() {
+    if (!Templates) return true;
+    rtl::TStringList errors;
+    SaveTemplatesWhere([](const TTemplate*) { return true; }, errors);
     if (Deleted && Deleted->Count() > 0) {
         DeleteTemplates(Deleted.get());
         const rtl::TStrings& reply = RPCBrokerV->Results();

@@ -205,6 +205,7 @@ private:
     friend void ExpandTemplate(TTemplate* tmpl);
     friend bool SaveTemplate(TTemplate* Template, int Idx, rtl::TStrings* ErrorList);
     friend bool SaveAllTemplates();
+    friend void SaveTemplatesWhere(const std::function<bool(const TTemplate*)>& Take, rtl::TStringList& errors);
     friend class TTemplateCloning;
 
     std::string RecordLine();
@@ -320,6 +321,11 @@ void RemoveTemplateTreeHolder(ITemplateTreeHolder* Holder);
 // ---- Saving
 bool SaveTemplate(TTemplate* Template, int Idx, rtl::TStrings* ErrorList);
 bool SaveAllTemplates();
+// The templates Take accepts with their child lists, the errors collected (saving's own step).
+void SaveTemplatesWhere(const std::function<bool(const TTemplate*)>& Take, rtl::TStringList& errors);
+// Saves only Owner's templates and their child lists, collecting the errors instead of showing
+// them (nobody is there to read a message); no deletion is sent.
+bool SavePersonalTemplates(int64_t Owner, rtl::TStrings* Errors);
 void MarkDeleted(TTemplate* Template);
 bool BackupDiffers();
 void ClearBackup();

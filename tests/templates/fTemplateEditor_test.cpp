@@ -11,6 +11,8 @@
 
 #include "DrawersFixture.h"
 #include "foundation/QBFn.h"
+#include "frame/uInit.h"
+#include "frame/uTimerClock.h"
 #include "support/ui/UiTestSupport.h"
 #include "session/uCore.h"
 #include "templates/dShared.h"
@@ -690,6 +692,26 @@ TEST_F(TemplateEditorTest, ClosingWithChangesAsksAndNoDropsThemWhileCancelNeverA
         });
     }
     EXPECT_EQ(Query("SELECT name FROM template WHERE ien = 5103"), "Quick Vitals");
+}
+
+TEST_F(TemplateEditorTest, AtATimeOutThePersonalChangesAreSavedAndTheSharedOnesDropped) {
+    TAnswers none;
+    RunEditor([](TfrmTemplateEditor& F) {
+        EditShared(F);
+        Open(F.tvShared, {"Shared Templates", "Medicine", "SOAP Note"});
+        F.edtName->SetText("SOAP Note Unattended");
+        Open(F.tvPersonal, {"My Templates", "Quick Vitals"});
+        F.edtName->SetText("Quick Vitals Unattended");
+        TTestTimerClock clock;
+        InitTimeOut({}, [] { return true; });
+        clock.Advance(DefaultTimeoutInterval);
+        EXPECT_TRUE(TimedOut());
+        return ui::mrNone;  // closed without anyone there: no question is asked
+    });
+    ShutDownTimeOut();
+    ResetTimeoutState();
+    EXPECT_EQ(Query("SELECT name FROM template WHERE ien = 5103"), "Quick Vitals Unattended");
+    EXPECT_EQ(Query("SELECT name FROM template WHERE ien = 5010"), "SOAP Note");
 }
 
 // ---- faults

@@ -6,6 +6,7 @@
 #include "documents/fIconLegend.h"
 #include "foundation/QBFn.h"
 #include "frame/rEventHooks.h"
+#include "frame/uInit.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
@@ -622,6 +623,11 @@ void TfrmTemplateEditor::FormShow(rtl::TObject*) {
 
 void TfrmTemplateEditor::FormDestroy() {
     FCreated = false;
+    // a time-out may end the modal run without a close: the user's own changes are kept still
+    if (TimedOut() && !FOK2Close) {
+        FOK2Close = true;
+        SaveAtTimeOut();
+    }
     tmrAutoScroll->SetEnabled(false);
     FConsultServices.reset();
     ui::Application->SetHintHidePause(FSavePause);
@@ -996,6 +1002,11 @@ void TfrmTemplateEditor::btnCancelClick(rtl::TObject*) {
 
 void TfrmTemplateEditor::FormCloseQuery(rtl::TObject*, bool& CanClose) {
     CanClose = true;
+    if (TimedOut() && !FOK2Close) {
+        SaveAtTimeOut();
+        FOK2Close = true;
+        return;
+    }
     if (FOK2Close || !BackupDiffers()) return;
     const int answer = InfoBox("Save Changes?", "Confirmation", ui::MB_YESNOCANCEL | ui::MB_ICONQUESTION);
     if (answer == ui::IDCANCEL) CanClose = false;
@@ -1003,41 +1014,26 @@ void TfrmTemplateEditor::FormCloseQuery(rtl::TObject*, bool& CanClose) {
 }
 
 void TfrmTemplateEditor::SaveAtTimeOut() {
-    // shared changes are not saved without the user: put them back before the personal save
-    bool droppedShared = false;
+    // nobody is there to answer: the user's own templates are saved when their names pass, shared
+    // changes are not saved without the user; what is dropped or fails goes to the error output
     if (Templates)
         for (int i = 0; i < Templates->Count(); ++i) {
             TTemplate* t = (*Templates)[i];
-            if (t->PersonalOwner() == 0 && t->Changed()) {
-                std::fprintf(stderr, "Template editor time-out: the changes to the shared template \"%s\" were not saved.\n",
+            if (t->PersonalOwner() == 0 && t->Changed())
+                std::fprintf(stderr, "zelt: template editor timed out: the change to the shared template \"%s\" was not saved\n",
                              t->PrintName().c_str());
-                droppedShared = true;
-            }
         }
-    bool namesOK = true;
     for (ui::TTreeNode* n = tvPersonal->Items()->GetFirstNode(); n; n = n->GetNext())
-        if (NodeTemplate(n) && n->Text() != EmptyNodeText && BadTemplateName(n->Text())) namesOK = false;
-    bool personalSaved = false;
-    if (namesOK && Templates) {
-        personalSaved = true;
-        const int64_t me = UserRUR();
-        for (int i = 0; i < Templates->Count(); ++i) {
-            TTemplate* t = (*Templates)[i];
-            if (t->PersonalOwner() != me || !t->Changed()) continue;
-            rtl::TStringList errors;
-            if (!SaveTemplate(t, i, &errors)) {
-                personalSaved = false;
-                std::fprintf(stderr, "Template editor time-out: the personal template \"%s\" could not be saved: %s\n",
-                             t->PrintName().c_str(), errors.Text().c_str());
-            }
+        if (NodeTemplate(n) && n->Text() != EmptyNodeText && BadTemplateName(n->Text())) {
+            std::fprintf(stderr, "zelt: template editor timed out: the personal templates were not saved, \"%s\" has an "
+                                 "invalid name\n",
+                         n->Text().c_str());
+            return;
         }
-    } else if (!namesOK) {
-        std::fprintf(stderr, "Template editor time-out: personal templates with invalid names were not saved.\n");
-    }
-    (void)droppedShared;
-    (void)personalSaved;
-    FOK2Close = true;
-    SetModalResult(ui::mrCancel);
+    rtl::TStringList errors;
+    if (!SavePersonalTemplates(UserRUR(), &errors))
+        for (int i = 0; i < errors.Count(); ++i)
+            std::fprintf(stderr, "zelt: template editor timed out: %s\n", errors[i].c_str());
 }
 
 // ---- The entry point

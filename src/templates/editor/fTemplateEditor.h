@@ -240,8 +240,9 @@ public:
     void btnOKClick(rtl::TObject* Sender);
     void btnCancelClick(rtl::TObject* Sender);
     void FormCloseQuery(rtl::TObject* Sender, bool& CanClose);
-    // An inactivity time-out: the personal templates are saved without questions when their names
-    // pass; shared changes are dropped. What is dropped or fails goes to the error output.
+    // An inactivity time-out closes the window: the personal templates are saved without questions
+    // when their names pass; shared changes are dropped. What is dropped or fails goes to the
+    // error output.
     void SaveAtTimeOut();
 
     // ---- state the tests and callers read
