@@ -18,6 +18,7 @@
 #include "templates/dShared.h"
 #include "templates/editor/fFindingTemplates.h"
 #include "templates/editor/fTemplateEditor.h"
+#include "consults/rConsultsServices.h"
 #include "templates/rTemplates.h"
 
 namespace zelt::test {
@@ -712,6 +713,25 @@ TEST_F(TemplateEditorTest, AtATimeOutThePersonalChangesAreSavedAndTheSharedOnesD
     ResetTimeoutState();
     EXPECT_EQ(Query("SELECT name FROM template WHERE ien = 5103"), "Quick Vitals Unattended");
     EXPECT_EQ(Query("SELECT name FROM template WHERE ien = 5010"), "SOAP Note");
+}
+
+TEST_F(TemplateEditorTest, TheHostListsTheLinkEntriesAndTheirNames) {
+    EXPECT_EQ(AsLines(LoadServiceListWithSynonyms(1)),
+              (Lines{"1^Cardiology", "1^Heart^^^S", "2^Dermatology", "3^Physical Therapy", "3^Pt^^^S", "3^Rehab^^^S"}))
+        << "the inactive service is left out";
+    const Lines procedures = AsLines(SubSetOfProcedures("", 1));
+    EXPECT_NE(std::find(procedures.begin(), procedures.end(), "1^ECHOCARDIOGRAM^^1;ECHOCARDIOGRAM"), procedures.end());
+    EXPECT_EQ(GetLinkName("1", TTemplateLinkType::ltConsult), "CARDIOLOGY");
+    EXPECT_EQ(GetLinkName("3", TTemplateLinkType::ltProcedure), "SKIN BIOPSY");
+    const Lines titles = AsLines(SubSetOfAllTitles("", 1));
+    EXPECT_EQ(std::to_string(titles.size()), Query("SELECT MIN(COUNT(*), 44) FROM note_title")) << "one page";
+    // the active dialogs, less the one the physician's class may not use in a template
+    const std::string denied = Query("SELECT d.reminder_ien FROM reminder_dialog_denied_class d JOIN user_account u"
+                                     " ON u.person_class = d.person_class WHERE u.ien = 1201");
+    ASSERT_FALSE(denied.empty());
+    const Lines dialogs = AsLines(GetTemplateAllowedReminderDialogs());
+    EXPECT_EQ(std::to_string(dialogs.size() + 1), Query("SELECT COUNT(*) FROM reminder WHERE dialog_active = 1"));
+    for (const std::string& line : dialogs) EXPECT_NE(Piece(line, '^', 1), denied) << line;
 }
 
 // ---- faults
