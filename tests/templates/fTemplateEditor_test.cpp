@@ -573,6 +573,37 @@ TEST_F(TemplateEditorTest, ThePropertyHandlersChangeTheTemplateAndItsNodes) {
     });
 }
 
+TEST_F(TemplateEditorTest, ALabelEditedInPlaceRenamesTheTemplateAndEscapeOrAReadOnlyTreeChangesNothing) {
+    RunEditor([](TfrmTemplateEditor& F) {
+        ui::TTreeNode* vitals = Open(F.tvPersonal, {"My Templates", "Quick Vitals"});
+        TTemplate* t = NodeTemplate(vitals);
+        F.tvPersonal->SetFocus();
+        ui::test::PressKey(F.tvPersonal, ui::VK_F2);
+        EXPECT_TRUE(F.tvPersonal->IsEditing());
+        ui::TEdit* box = F.tvPersonal->EditBox();
+        EXPECT_TRUE(box && box->Text() == "Quick Vitals");
+        if (!box) return ui::mrCancel;
+        box->SetText("Vitals at a Glance");
+        ui::test::PressKey(box, ui::VK_RETURN);
+        EXPECT_FALSE(F.tvPersonal->IsEditing());
+        EXPECT_EQ(t->PrintName(), "Vitals at a Glance");
+        EXPECT_EQ(F.edtName->Text(), "Vitals at a Glance");
+        EXPECT_EQ(F.tvPersonal->Selected()->Text(), "Vitals at a Glance");
+        EXPECT_TRUE(F.btnApply->Enabled());
+        EXPECT_EQ(F.ModalResult(), ui::mrNone) << "Enter in the box is not the dialog's";
+        // Escape drops the edit and leaves the window open
+        EXPECT_TRUE(F.tvPersonal->EditText(F.tvPersonal->Selected()));
+        F.tvPersonal->EditBox()->SetText("Dropped");
+        ui::test::PressKey(F.tvPersonal->EditBox(), ui::VK_ESCAPE);
+        EXPECT_EQ(t->PrintName(), "Vitals at a Glance");
+        EXPECT_EQ(F.ModalResult(), ui::mrNone);
+        // without shared editing the shared tree edits no label
+        ui::TTreeNode* soap = Open(F.tvShared, {"Shared Templates", "Medicine", "SOAP Note"});
+        EXPECT_FALSE(F.tvShared->EditText(soap));
+        return ui::mrCancel;
+    });
+}
+
 TEST_F(TemplateEditorTest, LinksUnderEachRootRenameAndRefuseAnEntryAlreadyAssigned) {
     TAnswers boxes({ui::mrOk});
     RunEditor([](TfrmTemplateEditor& F) {

@@ -438,6 +438,9 @@ TfrmTemplateEditor::TfrmTemplateEditor(rtl::TComponent* AOwner) : TfrmBase508For
             tvTreeKeyDown(Sender, Key, Shift);
         };
         tree->OnDeletion = [this](rtl::TObject*, ui::TTreeNode* Node) { NodeGoing(Node); };
+        tree->OnEdited = [this](rtl::TObject* Sender, ui::TTreeNode* Node, std::string& S) {
+            tvTreeNodeEdited(Sender, Node, S);
+        };
         tree->OnMouseDown = [tree](rtl::TObject*, ui::TMouseButton Button, ui::TShiftState, int X, int Y) {
             // a right click selects the node under it, so the pop-up acts on its tree
             if (Button == ui::mbRight)

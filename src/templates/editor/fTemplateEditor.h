@@ -214,6 +214,8 @@ public:
     void ShowTemplateType(TTemplate* Template);
     TTemplateLinkType GetLinkType(ui::TTreeNode* Node);
     void edtNameOldChange(rtl::TObject* Sender);
+    // A node's label edited in place: the name box takes it and the template is renamed as if typed.
+    void tvTreeNodeEdited(rtl::TObject* Sender, ui::TTreeNode* Node, std::string& S);
     void cbActiveClick(rtl::TObject* Sender);
     void cbExcludeClick(rtl::TObject* Sender);
     void edtGapKeyPress(char& Key);

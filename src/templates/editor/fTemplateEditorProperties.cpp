@@ -278,6 +278,20 @@ void TfrmTemplateEditor::edtNameOldChange(rtl::TObject*) {
     UpdateApply(t);
 }
 
+void TfrmTemplateEditor::tvTreeNodeEdited(rtl::TObject* Sender, ui::TTreeNode* Node, std::string& S) {
+    auto* tree = dynamic_cast<TQBTreeView*>(Sender);
+    if (!tree || tree->Selected() != Node || !NodeTemplate(Node)) return;
+    {
+        const bool updating = FUpdating;
+        FUpdating = true;
+        rtl::TScopeExit restore([this, updating] { FUpdating = updating; });
+        edtName->SetText(S.substr(0, 60));
+    }
+    edtNameOldChange(edtName);
+    // the node shows the template's name: a refused change keeps the old one
+    if (TTemplate* t = NodeTemplate(tree->Selected())) S = t->PrintName();
+}
+
 void TfrmTemplateEditor::cbActiveClick(rtl::TObject*) {
     bool cloned = false;
     TTemplate* t = StartChange(cloned);
