@@ -355,6 +355,7 @@ TfrmTemplateEditor::TfrmTemplateEditor(rtl::TComponent* AOwner) : TfrmBase508For
     // ---- the rows below the top panel
     splMain = ui::Place<ui::TSplitter>(this, this, "splMain", 0, 328, 900, 4);
     splMain->SetAlign(ui::alTop);
+    splMain->SetHeight(4);
     splMain->SetMinSize(40);
     pnlLink = ui::Place<ui::TPanel>(this, this, "pnlLink", 0, 332, 900, 26);
     pnlLink->SetAlign(ui::alTop);
@@ -392,6 +393,7 @@ TfrmTemplateEditor::TfrmTemplateEditor(rtl::TComponent* AOwner) : TfrmBase508For
     reNotes->SetAlign(ui::alBottom);
     reNotes->SetCaption("Template Notes");
     reNotes->SetReadOnly(true);
+    lblNotes->SetAlign(ui::alBottom);
     lblBoil = label(pnlBoilerplate, "lblBoil", "&Boilerplate Text:", 4, 0, 200);
     lblBoil->SetAlign(ui::alTop);
     reBoil = ui::Place<TCaptionRichEdit>(this, pnlBoilerplate, "reBoil", 0, 16, 900, 80);
