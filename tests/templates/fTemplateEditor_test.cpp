@@ -17,6 +17,7 @@
 #include "session/uCore.h"
 #include "templates/dShared.h"
 #include "templates/editor/fFindingTemplates.h"
+#include "templates/editor/fTemplateAutoGen.h"
 #include "templates/editor/fTemplateEditor.h"
 #include "consults/rConsultsServices.h"
 #include "templates/rTemplates.h"
@@ -346,6 +347,38 @@ TEST_F(TemplateEditorTest, NewAfterATemplateAndDeletingAnUntouchedOneAsksNothing
         F.sbDeleteClick(F.sbPerDelete);
         EXPECT_EQ(ChildTexts(F.tvPersonal->Items()->GetFirstNode()), (std::vector<std::string>{"Clinic", "Quick Vitals"}));
         (void)vitals;
+        return ui::mrCancel;
+    });
+}
+
+TEST_F(TemplateEditorTest, GenerateTemplateMakesANewTemplateWithTheChosenNameAndText) {
+    RunEditor([](TfrmTemplateEditor& F) {
+        Open(F.tvPersonal, {"My Templates", "Quick Vitals"});
+        F.mnuTemplateClick(F.mnuAction);
+        EXPECT_EQ(F.mnuAutoGen->Enabled(), F.btnNew->Enabled());
+        bool asked = false;
+        {
+            ui::TModalHandlerScope generation([&](ui::TCustomForm& Form) {
+                auto* gen = dynamic_cast<TfrmTemplateAutoGen*>(&Form);
+                EXPECT_NE(gen, nullptr);
+                if (!gen) return ui::mrCancel;
+                asked = true;
+                gen->rgSource->SetItemIndex(1);
+                for (int i = 0; i < gen->cbxObjects->Items()->Count(); ++i)
+                    if (Piece(gen->cbxObjects->Items()->Strings(i), '^', 2) == "310") gen->cbxObjects->SetItemIndex(i);
+                if (gen->cbxObjects->OnChange) gen->cbxObjects->OnChange(gen->cbxObjects);
+                return ui::mrOk;
+            });
+            F.mnuAutoGenClick(F.mnuAutoGen);
+        }
+        EXPECT_TRUE(asked);
+        ui::TTreeNode* made = F.BtnNewNode();
+        EXPECT_TRUE(made);
+        if (!made) return ui::mrCancel;
+        EXPECT_EQ(made->Text(), "Allergies");
+        EXPECT_EQ(NodeTemplate(made)->GetBoilerplate(), "|ALLERGIES|");
+        EXPECT_EQ(made->getPrevSibling()->Text(), "Quick Vitals") << "just after the selected template";
+        EXPECT_EQ(F.edtName->Text(), "Allergies");
         return ui::mrCancel;
     });
 }
