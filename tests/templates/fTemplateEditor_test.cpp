@@ -18,6 +18,7 @@
 #include "templates/dShared.h"
 #include "templates/editor/fFindingTemplates.h"
 #include "templates/editor/fTemplateAutoGen.h"
+#include "templates/editor/fTemplateFieldEditor.h"
 #include "templates/editor/fTemplateEditor.h"
 #include "consults/rConsultsServices.h"
 #include "templates/rTemplates.h"
@@ -796,6 +797,32 @@ TEST_F(TemplateEditorTest, TheHostListsTheLinkEntriesAndTheirNames) {
     const Lines dialogs = AsLines(GetTemplateAllowedReminderDialogs());
     EXPECT_EQ(std::to_string(dialogs.size() + 1), Query("SELECT COUNT(*) FROM reminder WHERE dialog_active = 1"));
     for (const std::string& line : dialogs) EXPECT_NE(Piece(line, '^', 1), denied) << line;
+}
+
+TEST_F(TemplateEditorTest, ToolsOpensTheFieldEditorAndRefreshAnsweredNoDoesNothing) {
+    TAnswers boxes({ui::mrNo});
+    RunEditor([](TfrmTemplateEditor& F) {
+        F.mnuToolsClick(F.mnuTools);
+        EXPECT_TRUE(F.mnuEditTemplateFields->Enabled()) << "the physician edits fields";
+        bool opened = false;
+        {
+            ui::TModalHandlerScope fields([&](ui::TCustomForm& Form) {
+                opened = dynamic_cast<TfrmTemplateFieldEditor*>(&Form) != nullptr;
+                return ui::mrCancel;
+            });
+            F.mnuEditTemplateFields->Click();
+        }
+        EXPECT_TRUE(opened);
+        ui::TTreeNode* vitals = Open(F.tvPersonal, {"My Templates", "Quick Vitals"});
+        F.edtName->SetText("Quick Vitals Kept");
+        F.mnuRefreshClick(nullptr);
+        EXPECT_TRUE(F.btnApply->Enabled());
+        EXPECT_EQ(F.tvPersonal->Selected(), vitals) << "nothing was reloaded";
+        EXPECT_EQ(NodeTemplate(vitals)->PrintName(), "Quick Vitals Kept");
+        return ui::mrCancel;
+    });
+    EXPECT_EQ(boxes.Texts, (std::vector<std::string>{"All changes must be saved before you can Refresh.  Save Changes?"}));
+    EXPECT_EQ(Query("SELECT name FROM template WHERE ien = 5103"), "Quick Vitals");
 }
 
 // ---- faults
