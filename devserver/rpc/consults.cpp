@@ -6,6 +6,9 @@ namespace {
 
 using namespace area;
 
+std::string Text(const SqlRow& row, size_t i) { return row[i].value_or(""); }
+std::int64_t Number(const SqlRow& row, size_t i) { return std::stoll(row[i].value_or("0")); }
+
 // The IEN of the consult's order, empty when the request came without one.
 Reply ConsultOrder(const Request& request, Session& session, Store& store, const HostNow& clock) {
     std::int64_t consult = NumberParam(request, 0);
@@ -16,11 +19,40 @@ Reply ConsultOrder(const Request& request, Session& session, Store& store, const
     return Reply::Text(rows[0][1].value_or(""));
 }
 
+// The active consult services by name, each followed by its synonyms (piece 5 "S"); the start
+// service and purpose narrow nothing here, every service takes consults.
+Reply ServicesWithSynonyms(const Request& request, Session&, Store& store) {
+    const bool synonyms = request.Params.size() < 3 || OptionalLiteral(request, 2) == "1";
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query("SELECT ien, name FROM consult_service WHERE inactive = 0 ORDER BY name")) {
+        lines.push_back(Text(row, 0) + "^" + Text(row, 1));
+        if (!synonyms) continue;
+        for (const SqlRow& s : store.Query("SELECT synonym FROM consult_service_synonym WHERE service_ien = ?1"
+                                           " ORDER BY synonym",
+                                           {Number(row, 0)}))
+            lines.push_back(Text(row, 0) + "^" + Text(s, 0) + "^^^S");
+    }
+    return Reply::Lines(lines);
+}
+
+// A page of the active procedures: piece 4 is the procedure's IEN, ";" and its name.
+Reply Procedures(const Request& request, Session&, Store& store) {
+    const std::string startFrom = OptionalLiteral(request, 0);
+    const int direction = DirectionParam(request, 1);
+    std::vector<ListRow> rows;
+    for (const SqlRow& row : store.Query("SELECT ien, name FROM consult_procedure WHERE inactive = 0"))
+        rows.push_back({Text(row, 1), Number(row, 0),
+                        Text(row, 0) + "^" + Text(row, 1) + "^^" + Text(row, 0) + ";" + Text(row, 1)});
+    return Reply::Lines(PageOf(std::move(rows), startFrom, direction));
+}
+
 }  // namespace
 
 void RegisterConsultProcedures(RpcTable& table, const HostOptions& options) {
     const ChartProcedures chart(table, options);
     chart("QBQQCN GET ORDER NUMBER", chart.Dated(ConsultOrder));
+    chart("QBQQCN SVC W/SYNONYMS", ServicesWithSynonyms);
+    chart("QBWDCN32 PROCEDURES", Procedures);
 }
 
 }  // namespace devserver

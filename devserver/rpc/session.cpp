@@ -148,6 +148,8 @@ Reply ExternalName(const Request& request, Session&, Store& store) {
         {"44", "SELECT name FROM location WHERE ien = ?1"},
         {"45.7", "SELECT name FROM specialty WHERE ien = ?1"},
         {"49", "SELECT name FROM service WHERE ien = ?1"},
+        {"123.3", "SELECT name FROM consult_procedure WHERE ien = ?1"},
+        {"123.5", "SELECT name FROM consult_service WHERE ien = ?1"},
         {"200", "SELECT name FROM user_account WHERE ien = ?1"},
         {"8925.1", "SELECT name FROM note_title WHERE ien = ?1"},
     };

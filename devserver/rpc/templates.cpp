@@ -775,6 +775,30 @@ Reply BoilerplatedTitles(const Request& request, Session&, Store& store) {
     return Reply::Lines(PageOf(std::move(rows), startFrom, direction));
 }
 
+// A page of every title a template may be the boilerplate of.
+Reply AllTitles(const Request& request, Session&, Store& store) {
+    const std::string startFrom = OptionalLiteral(request, 0);
+    const int direction = DirectionParam(request, 1);
+    std::vector<ListRow> rows;
+    for (const SqlRow& row : store.Query("SELECT ien, name FROM note_title"))
+        rows.push_back({Text(row, 1), Number(row, 0), Text(row, 0) + "^" + Text(row, 1)});
+    return Reply::Lines(PageOf(std::move(rows), startFrom, direction));
+}
+
+// The reminders whose dialogs a template may run: active dialogs the user's class is not denied.
+Reply TemplateReminderDialogs(const Request&, Session& session, Store& store) {
+    const std::string personClass =
+        store.QueryValue("SELECT person_class FROM user_account WHERE ien = ?1", {SessionUser(session)}).value_or("");
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query("SELECT r.ien, r.print_name FROM reminder r WHERE r.dialog_active = 1"
+                                         " AND NOT EXISTS (SELECT 1 FROM reminder_dialog_denied_class d"
+                                         " WHERE d.reminder_ien = r.ien AND d.person_class = ?1)"
+                                         " ORDER BY r.print_name",
+                                         {personClass}))
+        lines.push_back(Text(row, 0) + "^" + Text(row, 1));
+    return Reply::Lines(lines);
+}
+
 // A title's boilerplate as stored, its object markers left for the template that takes it.
 Reply TitleBoilerplate(const Request& request, Session&, Store& store) {
     const std::string id = LiteralParam(request, 0);
@@ -918,6 +942,8 @@ void RegisterTemplateProcedures(RpcTable& table, const HostOptions& options) {
     chart("DNX FIELD DELETE", DeleteField);
     chart("DNX LONG LIST BOILERPLATED", BoilerplatedTitles);
     chart("DNX GET BOILERPLATE", TitleBoilerplate);
+    chart("DNX TEMPLATE ALL TITLES", AllTitles);
+    chart("DNX REMINDER DIALOGS", TemplateReminderDialogs);
     table.OnSessionEnd(EndTemplateSession);
     table.OnSessionEnd(EndFieldSession);
 }

@@ -404,7 +404,37 @@ void TTemplate::RemoveChild(TTemplate* Child) {
     if (at != FItems->end() && CanModify()) FItems->erase(at);
 }
 
+int TTemplate::IndexOfChild(const TTemplate* Child) {
+    const std::vector<TTemplate*>& items = GetItems();
+    auto at = std::find(items.begin(), items.end(), Child);
+    return at == items.end() ? -1 : static_cast<int>(at - items.begin());
+}
+
+void TTemplate::InsertChild(int Index, TTemplate* Child) {
+    GetItems();
+    if (!FItems) FItems = std::make_unique<std::vector<TTemplate*>>();
+    if (!CanModify()) return;
+    const size_t at = Index < 0 ? FItems->size() : std::min(static_cast<size_t>(Index), FItems->size());
+    FItems->insert(FItems->begin() + static_cast<std::ptrdiff_t>(at), Child);
+}
+
+void TTemplate::ExchangeChildren(int Index1, int Index2) {
+    GetItems();
+    if (!FItems) return;
+    const int n = static_cast<int>(FItems->size());
+    if (Index1 < 0 || Index2 < 0 || Index1 >= n || Index2 >= n || !CanModify()) return;
+    std::swap((*FItems)[static_cast<size_t>(Index1)], (*FItems)[static_cast<size_t>(Index2)]);
+}
+
+void TTemplate::ReplaceChild(TTemplate* Old, TTemplate* New) {
+    const int at = IndexOfChild(Old);
+    if (at < 0 || !CanModify()) return;
+    (*FItems)[static_cast<size_t>(at)] = New;
+}
+
 void TTemplate::SortChildren() {
+    // children not loaded yet are loaded first: a sort must not pass for done
+    GetItems();
     if (!FItems || FItems->size() < 2 || !CanModify()) return;
     std::stable_sort(FItems->begin(), FItems->end(), [](const TTemplate* a, const TTemplate* b) {
         return Lower(a->FPrintName) < Lower(b->FPrintName);
@@ -576,6 +606,18 @@ void TTemplateStore::Rename(int Index, const std::string& ID) {
     entry.ID = ID;
     auto& now = FByID[Lower(ID)];
     now.insert(std::upper_bound(now.begin(), now.end(), Index), Index);
+}
+
+void TTemplateStore::Remove(const TTemplate* Template) {
+    auto at = FIndex.find(Template);
+    if (at == FIndex.end()) return;
+    FEntries.erase(FEntries.begin() + at->second);
+    FByID.clear();
+    FIndex.clear();
+    for (size_t i = 0; i < FEntries.size(); ++i) {
+        FIndex[FEntries[i].Template.get()] = static_cast<int>(i);
+        FByID[Lower(FEntries[i].ID)].push_back(static_cast<int>(i));
+    }
 }
 
 void TTemplateStore::Clear() {
@@ -882,14 +924,15 @@ bool SaveTemplate(TTemplate* Template, int Idx, rtl::TStrings* ErrorList) {
     return true;
 }
 
-bool SaveAllTemplates() {
-    if (!Templates) return true;
-    rtl::TStringList errors;
-    for (int i = 0; i < Templates->Count(); ++i) SaveTemplate((*Templates)[i], i, &errors);
+// The templates Take accepts, then their child lists; the errors are collected under headers.
+void SaveTemplatesWhere(const std::function<bool(const TTemplate*)>& Take, rtl::TStringList& errors) {
+    for (int i = 0; i < Templates->Count(); ++i)
+        if (Take((*Templates)[i])) SaveTemplate((*Templates)[i], i, &errors);
     if (errors.Count() > 0) errors.Insert(0, "Errors Encountered Saving Templates:");
     bool childHeader = false;
     for (int i = 0; i < Templates->Count(); ++i) {
         TTemplate* t = (*Templates)[i];
+        if (!Take(t)) continue;
         if (t->FBkup.SavedItemIENs && t->ItemIENs() != t->FBkup.BItemIENs) {
             rtl::TStringList children;
             for (const TTemplate* child : *t->FItems) children.Add(child->FID);
@@ -910,6 +953,20 @@ bool SaveAllTemplates() {
         }
         t->Unlock();
     }
+}
+
+bool SavePersonalTemplates(int64_t Owner, rtl::TStrings* Errors) {
+    if (!Templates) return true;
+    rtl::TStringList errors;
+    SaveTemplatesWhere([Owner](const TTemplate* t) { return t->PersonalOwner() == Owner; }, errors);
+    if (Errors) Errors->AddStrings(&errors);
+    return errors.Count() == 0;
+}
+
+bool SaveAllTemplates() {
+    if (!Templates) return true;
+    rtl::TStringList errors;
+    SaveTemplatesWhere([](const TTemplate*) { return true; }, errors);
     if (Deleted && Deleted->Count() > 0) {
         DeleteTemplates(Deleted.get());
         const rtl::TStrings& reply = RPCBrokerV->Results();

@@ -168,6 +168,13 @@ public:
 
     void AddChild(TTemplate* Child);
     void RemoveChild(TTemplate* Child);
+    // The editor's moves: the list is loaded first and the lock taken; out-of-range indexes append
+    // or do nothing.
+    int IndexOfChild(const TTemplate* Child);
+    void InsertChild(int Index, TTemplate* Child);
+    void ExchangeChildren(int Index1, int Index2);
+    // Puts New in Old's place (copy-on-write); nothing when Old is not a child.
+    void ReplaceChild(TTemplate* Old, TTemplate* New);
     void SortChildren();
 
     // Takes the server lock on first need; false (and the user told) when another holds it.
@@ -198,6 +205,7 @@ private:
     friend void ExpandTemplate(TTemplate* tmpl);
     friend bool SaveTemplate(TTemplate* Template, int Idx, rtl::TStrings* ErrorList);
     friend bool SaveAllTemplates();
+    friend void SaveTemplatesWhere(const std::function<bool(const TTemplate*)>& Take, rtl::TStringList& errors);
     friend class TTemplateCloning;
 
     std::string RecordLine();
@@ -254,6 +262,8 @@ public:
     int Add(const std::string& ID, std::unique_ptr<TTemplate> Template);
     // Files the template at Index under a new ID.
     void Rename(int Index, const std::string& ID);
+    // Frees an unsaved template nothing refers to (a root the host refused).
+    void Remove(const TTemplate* Template);
     void Clear();
 
 private:
@@ -311,6 +321,11 @@ void RemoveTemplateTreeHolder(ITemplateTreeHolder* Holder);
 // ---- Saving
 bool SaveTemplate(TTemplate* Template, int Idx, rtl::TStrings* ErrorList);
 bool SaveAllTemplates();
+// The templates Take accepts with their child lists, the errors collected (saving's own step).
+void SaveTemplatesWhere(const std::function<bool(const TTemplate*)>& Take, rtl::TStringList& errors);
+// Saves only Owner's templates and their child lists, collecting the errors instead of showing
+// them (nobody is there to read a message); no deletion is sent.
+bool SavePersonalTemplates(int64_t Owner, rtl::TStrings* Errors);
 void MarkDeleted(TTemplate* Template);
 bool BackupDiffers();
 void ClearBackup();

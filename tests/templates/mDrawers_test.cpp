@@ -406,7 +406,8 @@ TEST_F(FrameTest, CopyNotesAndTheMenuByWhatIsSelected) {
     EXPECT_TRUE(Frame->acViewTemplateNotes->Enabled());
     EXPECT_TRUE(Frame->acFindTemplate->Enabled());
     EXPECT_TRUE(Frame->acCollapseTree->Enabled());
-    EXPECT_FALSE(Frame->acEditTemplates->Visible()) << "no template editor yet";
+    EXPECT_TRUE(Frame->acEditTemplates->Visible() && Frame->acEditTemplates->Enabled()) << "the editor is offered";
+    EXPECT_TRUE(Frame->acNewTemplate->Visible() && Frame->acNewTemplate->Enabled());
     // a reminder-dialog template is neither previewed nor copied
     Walk(T(), {"Shared Templates", "Extension Templates", "Colorectal Screening Dialog"});
     T().PopupEnable();

@@ -41,6 +41,7 @@ struct TDragRun {
     TControl* Target = nullptr;
     bool Accepted = false;
     TCursor OldCursor = crDefault;
+    TPoint Last;  // the pointer's last screen point during the drag
 };
 TDragRun Run;
 
@@ -138,6 +139,11 @@ void BeginDrag(TControl* Control, bool Immediate, int Threshold) {
 }
 
 TControl* DragSource() { return Run.Source; }
+TPoint DragPoint() { return Run.Last; }
+void RefreshDragTarget() {
+    // the target scrolled or opened under a pointer that did not move: ask it again there
+    if (Run.Source && Run.Started && Run.Target) Over(Run.Target, Run.Last, dsDragMove);
+}
 bool Dragging() { return Run.Source && Run.Started; }
 bool DragAccepted() { return Run.Accepted; }
 TControl* DragTarget() { return Run.Target; }
@@ -173,6 +179,7 @@ bool DragPointerMoved(TControl* Receiver, const TPoint& Screen, TShiftState Shif
             return false;
         Start();
     }
+    Run.Last = Screen;
     TControl* target = ControlAt(Receiver, Screen);
     if (Run.Target && Run.Target != target) Over(Run.Target, Screen, dsDragLeave);
     Over(target, Screen, Run.Target == target ? dsDragMove : dsDragEnter);

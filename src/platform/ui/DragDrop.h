@@ -44,6 +44,11 @@ bool Dragging();
 bool DragAccepted();
 // The control the pointer was last over during the drag.
 TControl* DragTarget();
+// The pointer's last screen point during the drag.
+TPoint DragPoint();
+// Asks the control under the pointer again whether it takes the source, at the last point: after
+// it scrolled or expanded beneath a pointer that did not move (no pointer needs moving for it).
+void RefreshDragTarget();
 // Ends the drag without a drop (Escape, a lost capture).
 void CancelDrag();
 

@@ -7,6 +7,7 @@
 
 #include "platform/ui/ImgList.h"
 #include "platform/ui/QtBridge.h"
+#include "platform/ui/StdCtrls.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -437,8 +438,74 @@ TTreeView::TTreeView(TComponent* AOwner)
     SetTabStop(true);
 }
 
+namespace {
+
+// The box of an in-place label edit: Enter and Escape are its own, not the dialog's.
+class TTreeEditBox : public TEdit {
+public:
+    using TEdit::TEdit;
+    unsigned DialogCode() const override { return TEdit::DialogCode() | dlgcWantAllKeys; }
+};
+
+}  // namespace
+
+void TTreeView::SetReadOnly(bool Value) {
+    FReadOnly = Value;
+    if (Value && FEditNode) EndEditing(true);
+}
+
+TEdit* TTreeView::EditBox() const { return FEditNode ? FEditBox : nullptr; }
+
+bool TTreeView::EditText(TTreeNode* Node) {
+    if (!Node || FReadOnly || FEditNode || Node->TreeView() != this) return false;
+    bool allow = true;
+    if (OnEditing) OnEditing(this, Node, allow);
+    if (!allow) return false;
+    Node->MakeVisible();
+    const TRect r = Node->DisplayRect(true);
+    if (r.Right <= r.Left) return false;
+    if (!FEditBox) {
+        FEditBox = rtl::Create<TTreeEditBox>(this);
+        FEditBox->SetParent(this);
+        FEditBox->OnKeyDown = [this](TObject*, Word& Key, TShiftState) {
+            if (Key == VK_RETURN || Key == VK_ESCAPE) {
+                const bool cancel = Key == VK_ESCAPE;
+                Key = 0;
+                EndEditing(cancel);
+            }
+        };
+        FEditBox->OnExit = [this](TObject*) { EndEditing(false); };
+    }
+    FEditNode = Node;
+    FEditBox->SetBounds(r.Left - 2, r.Top - 1, std::max(60, ClientWidth() - r.Left), r.Bottom - r.Top + 4);
+    FEditBox->SetText(Node->Text());
+    FEditBox->SetVisible(true);
+    if (CanFocus()) FEditBox->SetFocus();
+    FEditBox->SelectAll();
+    return true;
+}
+
+void TTreeView::EndEditing(bool Cancel) {
+    if (!FEditNode || FEnding) return;
+    FEnding = true;
+    FEndingNode = FEditNode;
+    std::string text = FEditBox->Text();
+    FEditNode = nullptr;
+    // the box is kept for the next edit: it may be the one whose key ended this one
+    FEditBox->SetVisible(false);
+    if (Focused() || (FEditBox->Focused() && CanFocus())) SetFocus();
+    if (!Cancel) {
+        if (OnEdited) OnEdited(this, FEndingNode, text);
+        // the handler may have rebuilt the tree: the node takes the text only while it is still there
+        if (FEndingNode) FEndingNode->SetText(text);
+    }
+    FEndingNode = nullptr;
+    FEnding = false;
+}
+
 TTreeView::~TTreeView() {
     FDestroying = true;
+    FEditNode = nullptr;
     FSelected = nullptr;
     FItems.reset();
 }
@@ -459,6 +526,11 @@ void TTreeView::NodesChanged() {
 
 void TTreeView::NodeGoing(TTreeNode* Node) {
     if (FPressedNode == Node) FPressedNode = nullptr;
+    if (FEndingNode == Node) FEndingNode = nullptr;
+    if (FEditNode == Node) {
+        FEditNode = nullptr;
+        if (FEditBox) FEditBox->SetVisible(false);
+    }
     if (FSelected == Node) FSelected = nullptr;
     if (!FDestroying) Delete(Node);
 }
@@ -872,6 +944,10 @@ void TTreeView::DblClick() {
 void TTreeView::KeyDown(Word& Key, TShiftState Shift) {
     TCustomControl::KeyDown(Key, Shift);
     if (Key == 0) return;
+    if (Key == VK_F2 && Shift == 0) {
+        if (EditText(FSelected)) Key = 0;
+        return;
+    }
     std::vector<TTreeNode*> rows = VisibleNodes();
     if (rows.empty()) return;
     TTreeNode* current = FSelected;

@@ -222,6 +222,10 @@ using TTVExpandedEvent = std::function<void(TObject* Sender, TTreeNode* Node)>;
 using TTVCompareEvent = std::function<void(TObject* Sender, TTreeNode* Node1, TTreeNode* Node2,
                                            int Data, int& Compare)>;
 using TTVCreateNodeEvent = std::function<std::unique_ptr<TTreeNode>(TTreeNodes* Owner)>;
+using TTVEditingEvent = std::function<void(TObject* Sender, TTreeNode* Node, bool& AllowEdit)>;
+// S is the label typed; the handler may change it. The node takes S afterwards.
+using TTVEditedEvent = std::function<void(TObject* Sender, TTreeNode* Node, std::string& S)>;
+class TEdit;
 
 class TTreeView : public TCustomControl {
 public:
@@ -256,7 +260,14 @@ public:
     bool HideSelection() const { return FHideSelection; }
     void SetHideSelection(bool Value);
     bool ReadOnly() const { return FReadOnly; }
-    void SetReadOnly(bool Value) { FReadOnly = Value; }
+    void SetReadOnly(bool Value);
+    // Editing a node's label in place (F2 on the selected node; never in a read-only tree):
+    // Enter or leaving the box keeps the text, Escape drops it.
+    bool EditText(TTreeNode* Node);
+    void EndEditing(bool Cancel);
+    bool IsEditing() const { return FEditNode != nullptr; }
+    // The box while editing, nullptr otherwise.
+    TEdit* EditBox() const;
     bool ToolTips() const { return FToolTips; }
     void SetToolTips(bool Value) { FToolTips = Value; }
     TBorderStyle BorderStyle() const { return FBorderStyle; }
@@ -300,6 +311,8 @@ public:
     TTVExpandedEvent OnStartDrag;
     // Makes the nodes of a tree that has no class of its own.
     TTVCreateNodeEvent OnCreateNode;
+    TTVEditingEvent OnEditing;
+    TTVEditedEvent OnEdited;
 
 protected:
     friend class TTreeNode;
@@ -356,6 +369,10 @@ private:
     bool FHotTrack = false;
     bool FHideSelection = true;
     bool FReadOnly = false;
+    TEdit* FEditBox = nullptr;
+    TTreeNode* FEditNode = nullptr;
+    TTreeNode* FEndingNode = nullptr;
+    bool FEnding = false;
     bool FToolTips = true;
     TBorderStyle FBorderStyle = bsSingle;
     TCustomImageList* FImages = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/ui/Forms.h"
 #include "reports/fRptBox.h"
 #include "templates/editor/fFindingTemplates.h"
+#include "templates/editor/fTemplateEditor.h"
 #include "templates/editor/fTemplateView.h"
 #include "templates/fields/fTemplateDialog.h"
 #include "templates/fields/uQZ508ZELTCompatibility.h"
@@ -154,12 +155,10 @@ TTemplatesDrawer::TTemplatesDrawer(ITemplatesDrawerHost* Host, rtl::TComponent* 
                                [this] { ToggleFindTemplates(); });
     mnuCollapseTree = AddItem(Owner, popTemplates, "mnuCollapseTree", "&Collapse Tree", 0, [this] { CollapseTree(); });
     AddLine(Owner, popTemplates);
-    // the template editor is not part of the chart yet: its two commands are not offered
-    mnuEditTemplates = AddItem(Owner, popTemplates, "mnuEditTemplates", "&Edit Templates", 0, nullptr);
-    mnuNewTemplate = AddItem(Owner, popTemplates, "mnuNewTemplate", "Create &New Template", 0, nullptr);
-    mnuEditTemplates->SetVisible(false);
-    mnuNewTemplate->SetVisible(false);
-    popTemplates->Items()->Items(popTemplates->Items()->Count() - 3)->SetVisible(false);
+    mnuEditTemplates = AddItem(Owner, popTemplates, "mnuEditTemplates", "&Edit Templates", 0,
+                               [this] { EditTemplates(FHost->DrawerOwnerForm(), false); });
+    mnuNewTemplate = AddItem(Owner, popTemplates, "mnuNewTemplate", "Create &New Template", 0,
+                             [this] { EditTemplates(FHost->DrawerOwnerForm(), true); });
     AddLine(Owner, popTemplates);
     mnuViewTemplateIconLegend = AddItem(Owner, popTemplates, "mnuViewTemplateIconLegend", "Template Icon Legend", 0,
                                         [this] { IconLegend(); });
