@@ -162,14 +162,18 @@ void CheckForAutoDCDietOrders(int EvtID, int DispGrp, const std::string& Current
         return;
     }
     if (!dynamic_cast<ui::TButton*>(Sender)) return;
-    if (!frmOrders || !frmOrders->FCurrentView) return;
+    CancelText = DelayedDietOrdersText(DispGrp);
+}
+
+std::string DelayedDietOrdersText(int DispGrp) {
+    if (!frmOrders || !frmOrders->FCurrentView) return "";
     TOrderView& view = *frmOrders->FCurrentView;
     TOrderList orders;
     LoadOrdersAbbr(orders, view, std::to_string(view.EventDelay.PtEventIFN));
     orders.erase(std::remove_if(orders.begin(), orders.end(),
                                 [DispGrp](const std::unique_ptr<TOrder>& o) { return o->DGroup != DispGrp; }),
                  orders.end());
-    if (orders.empty()) return;
+    if (orders.empty()) return "";
     TOrderRefs refs;
     for (const auto& o : orders) refs.push_back(o.get());
     RetrieveOrderFields(refs, 0, 0);
@@ -182,7 +186,7 @@ void CheckForAutoDCDietOrders(int EvtID, int DispGrp, const std::string& Current
             "   be prior to the start date/time of those other orders; or" + CRLF + CRLF +
             "2. Specify a later start date/time for this order for when you" + CRLF +
             "   would like it to cancel and replace those other orders.";
-    CancelText = text;
+    return text;
 }
 
 // ---- Clearing controls

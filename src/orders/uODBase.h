@@ -58,6 +58,9 @@ void ReplaceOrderObjects(std::string& Txt, const rtl::TStrings* Expanded);
 // other delayed diet orders of the event (Sender a button); '' when there is nothing to say.
 void CheckForAutoDCDietOrders(int EvtID, int DispGrp, const std::string& CurrentText, std::string& CancelText,
                               rtl::TObject* Sender);
+// The warning about the other delayed diet orders of the orders tab's current event view in the
+// display group, "" when there are none.
+std::string DelayedDietOrdersText(int DispGrp);
 
 // ---- Default sections
 

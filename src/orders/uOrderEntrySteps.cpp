@@ -169,8 +169,8 @@ void CheckSchedules(TOrderDialogResolved& Resolved) {
 void CheckDietConflict(TOrderDialogResolved& Resolved, const TOrderDelayEvent& AnEvent) {
     if (Resolved.QuickLevel != QL_AUTO || !IsGroup(Resolved.DisplayGroup, DietDisp) || !IsDelayType(AnEvent.EventType))
         return;
-    std::string text;
-    CheckForAutoDCDietOrders(AnEvent.EventIFN, Resolved.DisplayGroup, "", text, nullptr);
+    // the check itself, not its accept-button form, which answers only to a dialog's button
+    const std::string text = DelayedDietOrdersText(Resolved.DisplayGroup);
     if (text.empty()) return;
     if (InfoBox(text + "\r\n\r\nHave you done either of the above?", "Possible delayed order conflict",
                 ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDNO)

@@ -211,4 +211,32 @@ TEST_F(OrderSheets, ADischargeWithoutItsDateStartsNothing) {
     EXPECT_FALSE(Page().FRightAfterWriteOrderBox);
 }
 
+TEST_F(OrderSheets, ADietQuickOrderOnAnEventWithOtherDelayedDietsAsksFirst) {
+    FHost.DataStore().Execute(
+        "INSERT INTO order_entry (ien, dfn, action, display_group, dgroup_ien, entered_by, entered_at, status,"
+        " discontinue, delayed, controlled, flagged, locked_by, text, event_ien) VALUES (5952, 100001, 1, 'DIET',"
+        " 11, 1201, datetime('now', 'localtime', '-1 hours'), 'UNSIGNED', 0, 1, 0, 0, NULL, 'REGULAR DIET', 82)");
+    FHost.DataStore().Execute(
+        "INSERT INTO quick_order (ien, dialog_ien, name, owner_ien, dgroup_ien, crc, quick_level, refusal) VALUES"
+        " (593, 110, 'Low sodium diet', 0, 11, '', 1, '')");
+    ShowOrders(AshfordMira);
+    OnTheWard();
+    Select(Admission);
+    FBoxes.clear();
+    FWindows.clear();
+    FQuestionAnswer = ui::mrNo;
+    ActivateOrderDialog("593", Page().FCurrentView->EventDelay, &Page(), 1);
+    ASSERT_EQ(FBoxes.size(), 1u) << "the other delayed diet of the event is named before the order goes on";
+    EXPECT_EQ(FBoxes[0].Caption, "Possible delayed order conflict");
+    EXPECT_NE(FBoxes[0].Text.find("There are other delayed diet orders for this release event:\r\n\r\n"
+                                  "Release event: ADMIT TO MEDICINE"),
+              std::string::npos)
+        << FBoxes[0].Text;
+    EXPECT_NE(FBoxes[0].Text.find("\tREGULAR DIET\r\n"), std::string::npos) << FBoxes[0].Text;
+    EXPECT_EQ(FBoxes[0].Text.substr(FBoxes[0].Text.size() - 34), "Have you done either of the above?");
+    // No: the order is not placed at once but its dialog is shown for the user to change
+    EXPECT_EQ(CountOf("QBWDX SAVE"), 0u);
+    EXPECT_EQ(FWindows.size(), 1u);
+}
+
 }  // namespace zelt::test
