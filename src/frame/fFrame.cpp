@@ -44,6 +44,7 @@
 #include "orders/fOrders.h"
 #include "orders/fPrintLocation.h"
 #include "orders/oPKIEncryption.h"
+#include "orders/uOneStepAdmin.h"
 #include "orders/uOrders.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/shell/ProgramInfo.h"
@@ -275,6 +276,8 @@ TfrmFrame::TfrmFrame(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     ReportFrameLinks.ContextSurveyed = [this] { return FCCOWContextChanging; };
     ReportFrameLinks.Locations = [this] { return lstTAZQLocations; };
     uReportLinksFrame = this;
+    // a one-step administration that changed something reads the patient again
+    OneStepRefreshPatient = [this] { UpdatePtInfoOnRefresh(); };
 }
 
 void TfrmFrame::SetStatusPanelText(int Panel, const std::string& Text) {
@@ -282,6 +285,7 @@ void TfrmFrame::SetStatusPanelText(int Panel, const std::string& Text) {
 }
 
 TfrmFrame::~TfrmFrame() {
+    OneStepRefreshPatient = nullptr;
     if (uReportLinksFrame == this) {
         ReportFrameLinks = {};
         uReportLinksFrame = nullptr;
