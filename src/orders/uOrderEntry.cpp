@@ -7,6 +7,7 @@
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
+#include "encounter/rVOK.h"
 #include "frame/fPage.h"
 #include "orders/fODAuto.h"
 #include "orders/fODBase.h"
@@ -477,7 +478,14 @@ bool ActivateOrderDialog(const std::string& AnID, const TOrderDelayEvent& AnEven
     }
     if (ARefNum == -2) dialog->Responses()->SetTransferOrder("");
     else if (ARefNum == -1) dialog->Responses()->SetTransferOrder(AnID);
-    if (kind == 'C') dialog->SetDefaultCoPay(orderID);
+    if (kind == 'C') {
+        dialog->SetDefaultCoPay(orderID);
+        // a consult or procedure copy goes at once, unless its diagnosis is no longer active
+        if (IsConsultGroup(resolved.DisplayGroup)) {
+            const std::string code = dialog->Responses()->IValueFor("CODE", 1);
+            resolved.QuickLevel = !code.empty() && !IsActiveICDCode(code) ? QL_DIALOG : QL_AUTO;
+        }
+    }
     bool result = false;
     if (resolved.QuickLevel == QL_AUTO) {
         if (AutoAcceptPreChecks(dialog)) {

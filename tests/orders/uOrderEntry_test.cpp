@@ -243,6 +243,43 @@ TEST_F(OrderEntry, UnderCopyingToAnEventEvenAPlainCopyIsAcceptedWithoutAWindow) 
     EXPECT_TRUE(FBoxes.empty()) << FBoxes.front();
 }
 
+TEST_F(OrderEntry, AConsultCopyGoesAtOnceUnlessItsDiagnosisIsNoLongerActive) {
+    FHost.DataStore().Execute("INSERT INTO lexicon_term (ien, text, code_system, code) VALUES"
+                              " (9901, 'Chest pain, unspecified', 'ICD-10-CM', 'R07.9')");
+    struct Case {
+        const char* code;  // "" for none
+        bool shown;
+    } cases[] = {{"R07.9", false}, {"", false}, {"786.50", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        ASSERT_TRUE(ActivateOrderDialog(AutoQuick, CurrentRelease(), FOwner.get(), 1));
+        const std::string source = LastOrderIen();
+        // the order stands as a consult written in the text dialog (which keeps answers it does not
+        // show), with the diagnosis it was written for
+        FHost.DataStore().Execute("UPDATE order_entry SET dgroup_ien = 12, dialog_name = 'QB GXTEXT WORD PROCESSING"
+                                  " ORDER' WHERE ien = " + source);
+        FHost.DataStore().Execute("DELETE FROM dialog_response WHERE order_ien = " + source);
+        FHost.DataStore().Execute(
+            "INSERT INTO dialog_response (order_ien, prompt_ien, instance, prompt_id, ivalue, evalue) VALUES (" + source +
+            ", 15, 1, 'COMMENT', '^WP^', 'Cardiology consult: chest pain'), (" + source +
+            ", 4, 1, 'ORDERABLE', '331', 'CARDIOLOGY CONSULT')");
+        if (*c.code)
+            FHost.DataStore().Execute(
+                "INSERT INTO dialog_response (order_ien, prompt_ien, instance, prompt_id, ivalue) VALUES (" + source +
+                ", 90, 1, 'CODE', '" + c.code + "')");
+        const size_t saves = CountOf("QBWDX SAVE");
+        int shown = 0;
+        ui::TModalHandlerScope windows([&](ui::TCustomForm&) {
+            ++shown;
+            return ui::mrCancel;
+        });
+        ActivateOrderDialog("C" + source + ";1", CurrentRelease(), FOwner.get(), 1);
+        EXPECT_EQ(shown, c.shown ? 1 : 0);
+        EXPECT_EQ(CountOf("QBWDX SAVE"), saves + (c.shown ? 0 : 1)) << (FBoxes.empty() ? "" : FBoxes.back());
+        EXPECT_EQ(uOrderDialog, nullptr);
+    }
+}
+
 TEST_F(OrderEntry, AQuickOrderAtLevelTwoIsShownFirst) {
     struct Case {
         const char* button;
