@@ -263,8 +263,15 @@ void BuildListDialog(TfrmLabTestDialog& Form, int Width, int Height) {
     Form.cmdAdd->OnClick = [add](rtl::TObject*) { add(); };
     Form.cboTests->ListBox()->OnDblClick = [add](rtl::TObject*) { add(); };
     Form.cboTests->OnChange = [&Form](rtl::TObject*) { Form.UpdateButtons(); };
-    Form.cboTests->OnEnter = [&Form](rtl::TObject*) { Form.cmdAdd->SetDefault(true); };
-    Form.cboTests->OnExit = [&Form](rtl::TObject*) { Form.cmdOK->SetDefault(true); };
+    // Return in the tests adds one, elsewhere it is OK: one default button at a time
+    Form.cboTests->OnEnter = [&Form](rtl::TObject*) {
+        Form.cmdOK->SetDefault(false);
+        Form.cmdAdd->SetDefault(true);
+    };
+    Form.cboTests->OnExit = [&Form](rtl::TObject*) {
+        Form.cmdAdd->SetDefault(false);
+        Form.cmdOK->SetDefault(true);
+    };
     // the chosen tests so far, the first selected
     if (frmLabs)
         for (int i = 0; i < frmLabs->lstTests->Items()->Count(); ++i)

@@ -564,6 +564,8 @@ void TfrmRemCoverSheet::Init(bool AsUser) {
         cbUser->SetChecked(true);
         FUpdating = false;
         EditLevel(dlUser);
+        // the cumulative list shows what her cover sheet will show from the start
+        UpdateView();
     } else {
         UpdateView();
         UpdateButtons();

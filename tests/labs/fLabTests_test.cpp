@@ -215,4 +215,32 @@ TEST_F(LabGroupsTest, TheDescriptionDialogShowsTheChosenTestsText) {
     EXPECT_EQ(SentTo("QBWZWR INFO"), (Lines{"2^Potassium"}));
 }
 
+// Return in the tests adds the chosen one; once the focus leaves them Return is OK, never Add
+// as well (both dialogs that share the list part).
+TEST_F(LabGroupsTest, ReturnAddsInTheTestsAndIsOkOnceTheFocusLeavesThem) {
+    for (void (*open)(int) : {&SelectTests, &SelectTestGroups}) {
+        bool pressed = false;
+        AnswerDialogs([&pressed](TfrmLabTestDialog& d) {
+            d.cboTests->SetFocus();
+            ASSERT_TRUE(ui::test::WaitFor([&] { return d.cmdAdd->Default(); }));
+            EXPECT_FALSE(d.cmdOK->Default()) << "Add alone while the tests have the focus";
+            ASSERT_GE(d.cboTests->SelectByID("2"), 0);
+            ui::test::PressKey(d.cboTests->EditBox(), ui::VK_RETURN);
+            const int added = d.lstList->Items()->Count();
+            EXPECT_GT(added, 0) << "Return added potassium";
+            d.lstList->SetFocus();
+            ASSERT_TRUE(ui::test::WaitFor([&] { return d.lstList->Focused(); }));
+            EXPECT_TRUE(d.cmdOK->Default());
+            EXPECT_FALSE(d.cmdAdd->Default()) << "Add is no longer the default";
+            ui::test::PressKey(d.lstList, ui::VK_RETURN);
+            pressed = d.OKPressed;
+            EXPECT_EQ(d.lstList->Items()->Count(), added);
+            if (!pressed) d.cmdCancel->Click();
+        });
+        Page();
+        open(8);
+        EXPECT_TRUE(pressed) << "Return in the chosen tests is OK";
+    }
+}
+
 }  // namespace zelt::test

@@ -4,6 +4,7 @@
 // user's choosers; the move buttons' focus; the level title's strip; what a running reader hears.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -118,6 +119,19 @@ TEST_F(CoverSheetEditorTest, ThePhysicianEditsHerOwnListAndTheReloadShowsIt) {
     ASSERT_EQ(CallsOf("QBQQKY SAVELVL").size(), 1u);
     EXPECT_EQ(ListOf(CallsOf("QBQQKY SAVELVL")[0], 2).back(), "4=40^NR612");
     EXPECT_GE(ActiveReminders->IndexOfPiece("612"), 0);
+}
+
+// Opened for her own list (as from Tools > Options) the cumulative list is there at once: her
+// three reminders among those of the other levels, one row each.
+TEST_F(CoverSheetEditorTest, InUserModeTheCumulativeListShowsAtOnceWithHerOwnRows) {
+    Edit(true, [&](TfrmRemCoverSheet& Form) -> ui::TModalResult {
+        const std::vector<TRemCoverRow>& rows = Form.CumulativeRows();
+        EXPECT_EQ(Form.lvView->Items()->Count(), static_cast<int>(rows.size()));
+        const auto own = std::count_if(rows.begin(), rows.end(), [](const TRemCoverRow& r) { return r.Level == dlUser; });
+        EXPECT_EQ(own, 3) << "her own list";
+        EXPECT_GT(rows.size(), 3u) << "the other levels' reminders too";
+        return ui::mrCancel;
+    });
 }
 
 TEST_F(CoverSheetEditorTest, TheStatusButtonsFollowTheSelectedStatusAndTheEditedLevel) {
