@@ -319,6 +319,9 @@ TCoverBarControls TfrmFrame::CoverBarControls() {
 
 bool TfrmFrame::GetTimedOut() const { return TimedOut(); }
 
+// File > Review/Sign Changes marks the File menu while its review runs.
+bool TfrmFrame::ReviewFromFileMenu() const { return mnuFile && mnuFile->Tag() != 0; }
+
 // No vitals library is loaded by this program yet.
 bool TfrmFrame::DLLActive() const { return MHDLLHandle() || VitalsDLLHandle(); }
 

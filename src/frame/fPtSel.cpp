@@ -17,6 +17,7 @@
 #include "frame/fPtSelDemog.h"
 #include "frame/fPtSelOptns.h"
 #include "frame/uPtSelKeys.h"
+#include "orders/fReview.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
@@ -894,6 +895,8 @@ void RegisterPatientSelection() {
     SetSelectPatient([](bool ShowNotif, int FontSize, bool& UserCancelled) {
         SelectPatient(ShowNotif, FontSize, UserCancelled);
     });
+    // and the review of the session's unsigned work before the patient changes or the chart closes
+    SetReviewChanges([](bool TimedOut, bool IsEvtChange) { return TfrmReview::ReviewChanges(TimedOut, IsEvtChange); });
     // the alert walk's Forward opens the same dialog as the alert list's
     SetAlertForwarder([](const std::string& Item) { ForwardAlertTo(Item); });
 }

@@ -1,0 +1,462 @@
+// The review of the session's unsigned work through the modal handler against the in-process
+// host's demo store: the lists and their headings, the send lines by choice, the host's refusals,
+// the signature code, the session checks' return to the orders, the patient lock, the unattended
+// run after a timeout, the single-item signature prompt and the unprocessed controlled substances.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "OrdersFixture.h"
+#include "foundation/uConst.h"
+#include "frame/fPage.h"
+#include "orders/fCSRemaining.h"
+#include "orders/fOCSession.h"
+#include "orders/fReview.h"
+#include "orders/fSignItem.h"
+#include "controls/QBCtrlsCaption.h"
+#include "platform/ui/ExtCtrls.h"
+#include "orders/rOrders.h"
+#include "orders/uOrders.h"
+#include "platform/ui/CheckLst.h"
+#include "platform/ui/StdCtrls.h"
+#include "session/uCore.h"
+
+namespace zelt::test {
+namespace {
+
+using TReviewAct = std::function<void(TfrmReview&)>;
+
+class Review : public OrdersTest {
+protected:
+    Review() {
+        FHost.DataStore().LoadFixture("demo_orders");
+        FHost.DataStore().LoadFixture("demo_pki");
+        FHost.DataStore().LoadFixture("demo_review");
+        Encounter->SetProvider(User->RUR());
+        uPatientLocked = false;
+        // the session checks have tests of their own; the one here that needs them turns them on
+        FHost.DataStore().Execute("INSERT OR REPLACE INTO parameter (entity, name, value) VALUES ('SYS', 'QB ORDER CHECKING', 'D')");
+        ResetOrderChecksEnabled();
+    }
+    void OrderChecksOn() {
+        FHost.DataStore().Execute("UPDATE parameter SET value = 'E' WHERE entity = 'SYS' AND name = 'QB ORDER CHECKING'");
+        ResetOrderChecksEnabled();
+    }
+    ~Review() override {
+        uPatientLocked = false;
+        SetSaveSignItem(CH_DOC, FPreviousSave);
+    }
+
+    // JESSUP's unsigned orders from earlier sessions, then one written in this session.
+    void LoadWork() {
+        Changes->Add(CH_ORD, "5012;1", "WARFARIN TAB 5MG", "", CH_SIGN_YES, "", 0, "Inpt. Meds");
+        Changes->AddUnsignedToChanges();
+    }
+
+    // Runs the review; each showing of a window takes the next act (the review itself, or any
+    // other form by its name).
+    bool Run(std::vector<TReviewAct> Acts, bool TimedOut = false) {
+        size_t next = 0;
+        ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) -> ui::TModalResult {
+            if (auto* review = dynamic_cast<TfrmReview*>(&Form)) {
+                if (next >= Acts.size()) {
+                    ADD_FAILURE() << "the review showed once more";
+                    return ui::mrCancel;
+                }
+                Acts[next++](*review);
+                return review->ModalResult();
+            }
+            if (auto* remaining = dynamic_cast<TfrmCSRemaining*>(&Form)) {
+                for (int i = 0; i < remaining->lstCSRemaining->Count(); ++i)
+                    FRemaining.push_back(remaining->lstCSRemaining->Items()->Strings(i));
+                return ui::mrOk;
+            }
+            if (auto* checks = dynamic_cast<TfrmOCSession*>(&Form)) {
+                // accepted with a reason
+                ++FSessionChecks;
+                checks->txtReason->SetText("Monitored closely");
+                checks->cmdAccept->Click();
+                return checks->ModalResult();
+            }
+            FOtherForms.push_back(Form.Name());
+            return ui::mrCancel;
+        });
+        const bool result = TfrmReview::ReviewChanges(TimedOut, false);
+        EXPECT_EQ(next, Acts.size()) << "reviews shown";
+        return result;
+    }
+
+    static Lines Rows(ui::TCheckListBox* List) {
+        Lines rows;
+        for (int i = 0; i < List->Count(); ++i) {
+            const char* mark = !TfrmReview::ItemOf(List, i)          ? "# "
+                               : List->State(i) == ui::cbChecked   ? "[x] "
+                               : List->State(i) == ui::cbGrayed    ? "[-] "
+                                                                    : "[ ] ";
+            rows.push_back(mark + MFunStrFirstLine(List->Items()->Strings(i)));
+        }
+        return rows;
+    }
+    static std::string MFunStrFirstLine(const std::string& Text) { return Text.substr(0, Text.find('\r')); }
+    static int RowOf(ui::TCheckListBox* List, const std::string& ID) {
+        for (int i = 0; i < List->Count(); ++i)
+            if (TChangeItem* item = TfrmReview::ItemOf(List, i); item && item->ID == ID) return i;
+        return -1;
+    }
+    // The send lines of the one QBWDX SEND, in the order sent.
+    Lines SendLines() {
+        std::vector<Lines> calls = Sent("QBWDX SEND");
+        if (calls.size() != 1) {
+            ADD_FAILURE() << calls.size() << " sends";
+            return {};
+        }
+        Lines lines;
+        std::string list = calls[0][4];
+        size_t start = 0;
+        while (start <= list.size() && !list.empty()) {
+            size_t end = list.find('|', start);
+            std::string entry = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            lines.push_back(entry.substr(entry.find('=') + 1));
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        return lines;
+    }
+    static void Type(TfrmReview& Form, const std::string& Code) { Form.txtESCode->SetText(Code); }
+    static void SetRow(TfrmReview& Form, ui::TCheckListBox* List, const std::string& ID, ui::TCheckBoxState State) {
+        const int row = RowOf(List, ID);
+        ASSERT_GE(row, 0) << ID;
+        List->SetItemIndex(row);
+        List->SetState(row, State);
+        Form.lstReviewClickCheck(List);
+    }
+    bool InChanges(const std::string& ID) const { return Changes->Locate(CH_ORD, ID) != nullptr; }
+
+    std::string FSecondNote = Value("SELECT ien FROM document WHERE dfn <> 100013 ORDER BY ien LIMIT 1");
+    int FSessionChecks = 0;
+    Lines FRemaining;
+    Lines FOtherForms;
+    TSaveSignItem FPreviousSave = SetSaveSignItem(CH_DOC, nullptr);
+};
+
+TEST_F(Review, NothingToReviewMakesNoCall) {
+    const size_t before = FHost.Calls().size();
+    EXPECT_TRUE(Run({}));
+    EXPECT_EQ(FHost.Calls().size(), before);
+}
+
+TEST_F(Review, ListsTheSessionsOrdersByGroupAndTheControlledSubstancesApart) {
+    LoadWork();
+    Lines main, cs;
+    Run({[&](TfrmReview& Form) {
+        main = Rows(Form.lstReview);
+        cs = Rows(Form.lstCSReview);
+        EXPECT_EQ(Form.ShowPanel(), 3);
+        EXPECT_TRUE(Form.pnlSignature->Visible());
+        EXPECT_EQ(Form.cmdOK->Caption(), "Don't Sign");
+        Form.cmdCancel->Click();
+    }});
+    const Lines expectedMain = {
+        "# My Unsigned Orders - This Session",
+        "[x] WARFARIN TAB 5MG",
+        "#    ",
+        "# My Unsigned Orders - Previous Sessions",
+        "[x] CBC W/ DIFF BLOOD   LB #2231 WC",
+        "[x] Discontinue NPO",
+        "[x] Hold WARFARIN TAB 5MG until the INR is back",
+        "[x] Weigh the patient daily before breakfast",
+        "[x] REGULAR DIET",
+        "[x] Non-QZ ASPIRIN 81MG TAB",
+        "[x] FUROSEMIDE TAB 40MG",
+        "[x] KNEE 3 VIEWS RIGHT",
+        "#    ",
+        "#    ",
+        "# Others' Unsigned Orders Orders - All Sessions",
+        "[x] METOPROLOL TARTRATE TAB 25MG",
+    };
+    ASSERT_GE(main.size(), 4u);
+    EXPECT_EQ(main[0], expectedMain[0]);
+    EXPECT_EQ(main[1], expectedMain[1]);
+    EXPECT_EQ(main[3], expectedMain[3]);
+    EXPECT_NE(std::find(main.begin(), main.end(), "# Others' Unsigned Orders Orders - All Sessions"), main.end());
+    EXPECT_NE(std::find(main.begin(), main.end(), "[x] METOPROLOL TARTRATE TAB 25MG"), main.end());
+    // the discontinue and the hold stay with the ordinary orders; the two controlled substances go apart
+    EXPECT_NE(std::find(main.begin(), main.end(), "[x] Discontinue NPO"), main.end());
+    EXPECT_NE(std::find(main.begin(), main.end(), "[x] Hold WARFARIN TAB 5MG until the INR is back"), main.end());
+    ASSERT_EQ(cs.size(), 4u) << ::testing::PrintToString(cs);
+    EXPECT_EQ(cs[0], "# My Unsigned Orders - Previous Sessions");
+    EXPECT_EQ(cs[1], "[x] OXYCODONE TAB 5MG");
+    EXPECT_EQ(cs[2], "[x] LORAZEPAM TAB 1MG");
+    // Cancel sends nothing and keeps the work
+    EXPECT_EQ(CountOf("QBWDX SEND"), 0u);
+    EXPECT_TRUE(InChanges("5012;1"));
+}
+
+// The provider's lines by each row's state and the code.
+TEST_F(Review, ProviderSendLinesFollowTheRowsAndTheCode) {
+    Changes->Add(CH_ORD, "5001;1", "CBC", "", CH_SIGN_YES, "", 1201, "LABORATORY");      // checked
+    Changes->Add(CH_ORD, "5462;1", "Weigh", "", CH_SIGN_NA, "", 1201, "NURSING");        // grayed, needs none
+    Changes->Add(CH_ORD, "5461;3", "Hold", "", CH_SIGN_NA, "", 1201, "Inpt. Meds");     // grayed, needs one
+    Changes->Add(CH_ORD, "5004;2", "DC NPO", "Other Unsigned", CH_SIGN_NO, "", 1201, "DIET", true);  // unchecked
+    Changes->Add(CH_ORD, "5002;1", "Metoprolol", "", CH_SIGN_NO, "", 1201, "Inpt. Meds");            // unchecked
+    bool result = Run({[&](TfrmReview& Form) {
+        Type(Form, "SIGNMT1");
+        EXPECT_EQ(Form.cmdOK->Caption(), "Sign");
+        Form.cmdOK->Click();
+    }});
+    EXPECT_TRUE(result);
+    const Lines lines = SendLines();
+    EXPECT_EQ(lines, (Lines{"5001;1^1^1^E", "5462;1^3^1^E", "5461;3^2^0^E", "5002;1^2^0^E"}));
+    // the code goes enciphered, never as typed
+    EXPECT_NE(Sent("QBWDX SEND")[0][3], " SIGNMT1");
+    EXPECT_EQ(Value("SELECT status FROM order_entry WHERE ien = 5001"), "ACTIVE");
+    EXPECT_EQ(Value("SELECT status FROM order_entry WHERE ien = 5462"), "ACTIVE");
+    EXPECT_EQ(Value("SELECT status FROM order_entry WHERE ien = 5461"), "UNSIGNED");
+    // everything listed left Changes and its locks
+    EXPECT_EQ(Changes->Count(), 0);
+    EXPECT_GE(CountOf("QBWDX UNLOCK ORDER"), 5u);
+}
+
+TEST_F(Review, CheckedWithoutACodeIsDontSignAndGoesUnsigned) {
+    Changes->Add(CH_ORD, "5001;1", "CBC", "", CH_SIGN_YES, "", 1201, "LABORATORY");
+    Changes->Add(CH_ORD, "5462;1", "Weigh", "Other Unsigned", CH_SIGN_NO, "", 1201, "NURSING");
+    Run({[&](TfrmReview& Form) {
+        EXPECT_EQ(Form.cmdOK->Caption(), "Don't Sign");
+        Form.cmdOK->Click();
+    }});
+    // the unsigned previous-session order gives no line at all
+    EXPECT_EQ(SendLines(), (Lines{"5001;1^2^0^E"}));
+    EXPECT_EQ(Value("SELECT status FROM order_entry WHERE ien = 5001"), "UNSIGNED");
+    // no S or R: nothing printed
+    EXPECT_EQ(CountOf("QBWD2 DEVINFO"), 0u);
+}
+
+TEST_F(Review, AnInvalidCodeKeepsTheDialogOpenAndSendsNothing) {
+    Changes->Add(CH_ORD, "5001;1", "CBC", "", CH_SIGN_YES, "", 1201, "LABORATORY");
+    Run({[&](TfrmReview& Form) {
+        Type(Form, "wrong1");
+        Form.cmdOK->Click();
+        EXPECT_EQ(Form.ModalResult(), ui::mrNone);
+        Form.cmdCancel->Click();
+    }});
+    EXPECT_EQ(FBoxes, (Lines{"Unrecognized Signature Code: Not a valid electronic signature code.  Enter a valid code or press Cancel."}));
+    EXPECT_EQ(CountOf("QBWDX SEND"), 0u);
+    EXPECT_TRUE(InChanges("5001;1"));
+}
+
+TEST_F(Review, HostRefusalsAreToldWithTheirTailsAndStayToBeOfferedAgain) {
+    Changes->Add(CH_ORD, "5001;1", "CBC", "", CH_SIGN_YES, "", 1201, "LABORATORY");
+    Changes->Add(CH_ORD, "5465;1", "FUROSEMIDE TAB 40MG", "", CH_SIGN_YES, "", 1201, "Inpt. Meds");
+    Changes->Add(CH_ORD, "5466;1", "KNEE 3 VIEWS RIGHT", "", CH_SIGN_YES, "", 1201, "IMAGING");
+    Run({[&](TfrmReview& Form) {
+        Type(Form, "signmt1");
+        Form.cmdOK->Click();
+    }});
+    Lines errors;
+    for (const std::string& box : FBoxes)
+        if (box.rfind("Error Saving Order: ", 0) == 0) errors.push_back(box);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0],
+              "Error Saving Order: The error, Invalid Pharmacy order number, occurred while trying to save:\r\n\r\n"
+              "FUROSEMIDE TAB 40MG\r\n\r\nThe changes to this order have not been saved.  You must contact Pharmacy "
+              "to complete any action on this order.");
+    EXPECT_NE(errors[1].find("You must contact the Imaging Department for help completing this order."), std::string::npos);
+    // the refused orders are still the user's to sign; the signed one is done
+    EXPECT_FALSE(InChanges("5001;1"));
+    ASSERT_TRUE(InChanges("5465;1"));
+    EXPECT_EQ(Changes->Locate(CH_ORD, "5465;1")->SignState, CH_SIGN_NO);
+    EXPECT_TRUE(InChanges("5466;1"));
+}
+
+TEST_F(Review, ALineThatOnlyNeedsASignatureIsNoError) {
+    rtl::TStringList list;
+    list.Add("5461;3^3^1^E");
+    SendOrders(&list, "");
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list[0], "5461;3");
+    EXPECT_TRUE(AnyOrdersRequireSignature(ListOf({"5462;1", "5461;3"}).get()));
+    EXPECT_FALSE(AnyOrdersRequireSignature(ListOf({"5462;1"}).get()));
+    EXPECT_FALSE(OrderRequiresSignature("5462;1"));
+    EXPECT_TRUE(OrderRequiresSignature("5001;1"));
+}
+
+TEST_F(Review, AControlledSubstanceDiscontinueSignsWithoutTheCard) {
+    FHost.DataStore().Execute("UPDATE order_entry SET discontinue = 1 WHERE ien = 5451");
+    Changes->Add(CH_ORD, "5451;1", "LORAZEPAM", "", CH_SIGN_YES, "", 1201, "Out. Meds", true);
+    Lines main;
+    Run({[&](TfrmReview& Form) {
+        main = Rows(Form.lstReview);
+        EXPECT_EQ(Form.lstCSReview->Count(), 0);
+        Type(Form, "signmt1");
+        Form.cmdOK->Click();
+    }});
+    EXPECT_EQ(SendLines(), (Lines{"5451;1^1^1^E"}));
+}
+
+TEST_F(Review, ReturnToOrdersInTheSessionChecksEndsTheStepWithNothingSent) {
+    OrderChecksOn();
+    Changes->Add(CH_ORD, "5012;1", "WARFARIN", "", CH_SIGN_YES, "", 1201, "Inpt. Meds");
+    Changes->Add(CH_ORD, "5014;1", "AMOXICILLIN", "", CH_SIGN_YES, "", 1201, "Inpt. Meds");
+    size_t sessions = 0;
+    ui::TModalHandlerScope outer([&](ui::TCustomForm& Form) -> ui::TModalResult {
+        if (auto* review = dynamic_cast<TfrmReview*>(&Form)) {
+            review->txtESCode->SetText("signmt1");
+            review->cmdOK->Click();
+            return review->ModalResult();
+        }
+        if (auto* checks = dynamic_cast<TfrmOCSession*>(&Form)) {
+            ++sessions;
+            checks->cmdReturn->Click();
+            return ui::mrCancel;
+        }
+        return ui::mrCancel;
+    });
+    EXPECT_FALSE(TfrmReview::ReviewChanges(false, false));
+    EXPECT_EQ(sessions, 1u);
+    EXPECT_EQ(CountOf("QBWDX SEND"), 0u);
+    EXPECT_TRUE(InChanges("5012;1"));
+    EXPECT_TRUE(InChanges("5014;1"));
+}
+
+TEST_F(Review, ARefusedPatientLockEndsTheStepBeforeAnythingIsSigned) {
+    FHost.DataStore().Execute("INSERT INTO patient_order_lock (dfn, user_ien, connection) VALUES (100013, 1202, '')");
+    Changes->Add(CH_ORD, "5001;1", "CBC", "", CH_SIGN_YES, "", 1201, "LABORATORY");
+    Run({[&](TfrmReview& Form) {
+        Type(Form, "signmt1");
+        Form.cmdOK->Click();
+        EXPECT_EQ(Form.ModalResult(), ui::mrNone);
+        Form.cmdCancel->Click();
+    }});
+    EXPECT_EQ(CountOf("QBWDX SEND"), 0u);
+    EXPECT_EQ(CountOf("QBWDXC SESSION"), 0u);
+    EXPECT_TRUE(InChanges("5001;1"));
+    ASSERT_FALSE(FBoxes.empty());
+    EXPECT_EQ(FBoxes.back().rfind("Unable to Lock: ", 0), 0u) << FBoxes.back();
+}
+
+TEST_F(Review, TimedOutSignsNothingShowsNothingAndEmptiesChanges) {
+    Changes->Add(CH_ORD, "5001;1", "CBC", "", CH_SIGN_YES, "", 1201, "LABORATORY");
+    Changes->Add(CH_ORD, "5465;1", "FUROSEMIDE", "", CH_SIGN_YES, "", 1201, "Inpt. Meds");
+    EXPECT_TRUE(Run({}, true));
+    EXPECT_TRUE(FBoxes.empty()) << ::testing::PrintToString(FBoxes);
+    EXPECT_EQ(SendLines(), (Lines{"5001;1^2^0^E", "5465;1^2^0^E"}));
+    EXPECT_EQ(Value("SELECT status FROM order_entry WHERE ien = 5001"), "UNSIGNED");
+    EXPECT_EQ(CountOf("QBWDXC SESSION"), 0u);
+    EXPECT_EQ(Changes->Count(), 0);
+}
+
+TEST_F(Review, DocumentsAreSavedWithTheCodeOnlyWhenChecked) {
+    Lines saved;
+    SetSaveSignItem(CH_DOC, [&](const std::string& ID, const std::string& Code) {
+        saved.push_back(ID + (Code.empty() ? " unsigned" : " signed"));
+    });
+    Changes->Add(CH_DOC, "4001", "HOSPITALIST PROGRESS NOTE", "", CH_SIGN_YES);
+    Changes->Add(CH_DOC, FSecondNote, "SECOND NOTE", "", CH_SIGN_NO);
+    Run({[&](TfrmReview& Form) {
+        Type(Form, "signmt1");
+        Form.cmdOK->Click();
+    }});
+    EXPECT_EQ(saved, (Lines{"4001 signed", FSecondNote + " unsigned"}));
+    EXPECT_EQ(Changes->Count(), 0);
+}
+
+TEST_F(Review, AHeaderRowsBoxChangesNothingSent) {
+    Changes->Add(CH_ORD, "5001;1", "CBC", "", CH_SIGN_YES, "", 1201, "LABORATORY");
+    Run({[&](TfrmReview& Form) {
+        Form.lstReview->SetItemIndex(0);
+        Form.lstReview->SetState(0, ui::cbUnchecked);
+        Form.lstReviewClickCheck(Form.lstReview);
+        Type(Form, "signmt1");
+        Form.cmdOK->Click();
+    }});
+    EXPECT_EQ(SendLines(), (Lines{"5001;1^1^1^E"}));
+}
+
+TEST_F(Review, TheChildrenOfAComplexOrderFollowTheirParentsCheck) {
+    Changes->Add(CH_ORD, "5001;1", "CBC", "", CH_SIGN_YES, "", 1201, "LABORATORY");
+    Changes->Add(CH_ORD, "5462;1", "Weigh", "", CH_SIGN_YES, "5400", 1201, "NURSING");
+    Changes->Add(CH_ORD, "5463;1", "Diet", "", CH_SIGN_YES, "5400", 1201, "DIET");
+    Run({[&](TfrmReview& Form) {
+        SetRow(Form, Form.lstReview, "5462;1", ui::cbUnchecked);
+        EXPECT_EQ(Form.lstReview->State(RowOf(Form.lstReview, "5463;1")), ui::cbUnchecked);
+        EXPECT_EQ(Form.lstReview->State(RowOf(Form.lstReview, "5001;1")), ui::cbChecked);
+        Form.cmdCancel->Click();
+    }});
+}
+
+TEST_F(Review, TheSignaturePromptRetriesUntilAValidCodeOrCancel) {
+    int shown = 0;
+    std::string code = "left over";
+    {
+        ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) -> ui::TModalResult {
+            auto& prompt = dynamic_cast<TfrmSignItem&>(Form);
+            ++shown;
+            EXPECT_EQ(prompt.Caption(), "Electronic Signature");
+            prompt.txtESCode->SetText("nope1");
+            prompt.cmdOKClick();
+            prompt.txtESCode->SetText("nope2");
+            prompt.cmdOKClick();
+            EXPECT_EQ(prompt.ModalResult(), ui::mrNone);
+            prompt.txtESCode->SetText("signmt1");
+            prompt.cmdOKClick();
+            return prompt.ModalResult();
+        });
+        SignatureForItem(10, "Enter your electronic signature to release these orders.", "Electronic Signature", code);
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(std::count(FBoxes.begin(), FBoxes.end(),
+                         "Unrecognized Signature Code: Not a valid electronic signature code.  Enter a valid code or "
+                         "press Cancel."),
+              2);
+    EXPECT_FALSE(code.empty());
+    EXPECT_NE(code, "signmt1");
+    {
+        ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) -> ui::TModalResult {
+            auto& prompt = dynamic_cast<TfrmSignItem&>(Form);
+            prompt.txtESCode->SetText("signmt1");
+            return ui::mrNone;   // the window's close box
+        });
+        SignatureForItem(10, "text", "Electronic Signature", code);
+    }
+    EXPECT_EQ(code, "");
+}
+
+TEST_F(Review, TheUnprocessedControlledSubstancesShowOwnBeforeOthers) {
+    FHost.DataStore().Execute("UPDATE order_entry SET entered_by = 1202 WHERE ien = 5003");
+    rtl::TStringList orders, csorders;
+    TChangeItem mine(CH_ORD, "5451;1", "", "", 1, "", 1201, "", false, false);
+    TChangeItem others(CH_ORD, "5003;1", "", "", 1, "", 1202, "", false, false);
+    TChangeItem ordinary(CH_ORD, "5001;1", "", "", 1, "", 1201, "", false, false);
+    csorders.AddObject("a", &others);
+    csorders.AddObject("b", &mine);
+    csorders.AddObject("header", nullptr);
+    orders.AddObject("c", &ordinary);
+    Lines rows;
+    {
+        ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) -> ui::TModalResult {
+            auto& form = dynamic_cast<TfrmCSRemaining&>(Form);
+            for (int i = 0; i < form.lstCSRemaining->Count(); ++i) rows.push_back(form.lstCSRemaining->Items()->Strings(i));
+            return ui::mrOk;
+        });
+        CSRemaining(&orders, &csorders);
+    }
+    ASSERT_EQ(rows.size(), 5u) << ::testing::PrintToString(rows);
+    EXPECT_EQ(rows[0], "My Unsigned Controlled Substance Orders");
+    EXPECT_EQ(rows[1].rfind("    LORAZEPAM TAB 1MG ", 0), 0u) << rows[1];
+    EXPECT_EQ(rows[2], "");
+    EXPECT_EQ(rows[3], "Other User's Unsigned Controlled Substance Orders");
+    EXPECT_EQ(rows[4].rfind("    OXYCODONE TAB 5MG ", 0), 0u) << rows[4];
+    // with none of the listed orders still unsigned the form does not show
+    bool shown = false;
+    rtl::TStringList none;
+    none.AddObject("c", &ordinary);
+    ui::TModalHandlerScope scope([&](ui::TCustomForm&) -> ui::TModalResult {
+        shown = true;
+        return ui::mrOk;
+    });
+    CSRemaining(&none, nullptr);
+    EXPECT_FALSE(shown);
+}
+
+}  // namespace
+}  // namespace zelt::test
