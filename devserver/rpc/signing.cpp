@@ -107,7 +107,8 @@ Reply SendOrders(const Request& request, Session& session, Store& store, const H
             refuse("The order is not waiting for a signature.");
             continue;
         }
-        if (sig == "1" && (!codeValid || !maySign)) {
+        // a nurse signs for an order released by policy
+        if (sig == "1" && (!codeValid || (!maySign && nature != "I"))) {
             refuse("A valid electronic signature code of a user who may sign is needed.");
             continue;
         }

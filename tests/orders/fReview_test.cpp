@@ -20,6 +20,9 @@
 #include "platform/ui/CheckLst.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/uCore.h"
+#include "support/HostSignOn.h"
+#include "foundation/QBFn.h"
+#include "broker/QBNet.h"
 
 namespace zelt::test {
 namespace {
@@ -456,6 +459,113 @@ TEST_F(Review, TheUnprocessedControlledSubstancesShowOwnBeforeOthers) {
     });
     CSRemaining(&none, nullptr);
     EXPECT_FALSE(shown);
+}
+
+
+// The ward nurse (order role 2): the release choices, the nature preset by who the encounter's
+// provider is, the release prompt, and the rows she left unchecked.
+class NurseReview : public Review {
+protected:
+    NurseReview() {
+        FinalizeCallLayer();
+        SignOnToHost(FHost, "quiller12;jonas.1202", "");
+        User = std::make_unique<TUser>();
+        SelectPatient(Jessup);
+        Encounter->SetProvider(1201);
+    }
+    // The release prompt answered with the nurse's code.
+    std::function<void(TfrmSignItem&)> FPrompt = [](TfrmSignItem& Prompt) {
+        Prompt.txtESCode->SetText("signjq2");
+        Prompt.cmdOKClick();
+    };
+    int FPrompts = 0;
+    bool RunNurse(std::function<void(TfrmReview&)> Act) {
+        ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) -> ui::TModalResult {
+            if (auto* review = dynamic_cast<TfrmReview*>(&Form)) {
+                Act(*review);
+                if (review->ModalResult() == ui::mrNone) review->cmdCancel->Click();
+                return review->ModalResult();
+            }
+            if (auto* prompt = dynamic_cast<TfrmSignItem*>(&Form)) {
+                ++FPrompts;
+                FPrompt(*prompt);
+                return prompt->ModalResult();
+            }
+            if (auto* checks = dynamic_cast<TfrmOCSession*>(&Form)) {
+                checks->txtReason->SetText("Monitored closely");
+                checks->cmdAccept->Click();
+                return checks->ModalResult();
+            }
+            return ui::mrOk;
+        });
+        return TfrmReview::ReviewChanges(false, false);
+    }
+};
+
+TEST_F(NurseReview, ReleasingAVerbalOrderSendsTheCheckedRowsReleasedAndTheOthersNot) {
+    ASSERT_EQ(User->OrderRole(), OR_NURSE);
+    Changes->Add(CH_ORD, "5002;1", "METOPROLOL", "", CH_SIGN_YES, "", 1202, "Inpt. Meds");
+    Changes->Add(CH_ORD, "5001;1", "CBC", "", CH_SIGN_YES, "", 1202, "LABORATORY");
+    Changes->Add(CH_ORD, "5003;1", "OXYCODONE", "", CH_SIGN_YES, "", 1202, "Inpt. Meds");
+    RunNurse([&](TfrmReview& Form) {
+        EXPECT_EQ(Form.ShowPanel(), 2);
+        EXPECT_TRUE(Form.pnlOrderAction->Visible());
+        Form.radRelease->SetChecked(true);
+        // the physician is the encounter's provider: a verbal order
+        EXPECT_TRUE(Form.radVerbal->Checked());
+        Form.radPhone->SetChecked(true);
+        SetRow(Form, Form.lstReview, "5001;1", ui::cbUnchecked);
+        Form.cmdOK->Click();
+    });
+    EXPECT_EQ(FPrompts, 1);
+    EXPECT_EQ(SendLines(), (Lines{"5002;1^2^1^P", "5001;1^2^0^W", "5003;1^2^0^P"}));
+    // only the row to be released was validated
+    ASSERT_EQ(CountOf("QBWDXA VALID"), 1u);
+    EXPECT_EQ(Sent("QBWDXA VALID")[0][0], "5002;1");
+    EXPECT_EQ(Value("SELECT status FROM order_entry WHERE ien = 5002"), "ACTIVE");
+    // released, still owing its signature: the next review offers it
+    rtl::TStringList unsigned_;
+    LoadUnsignedOrders(&unsigned_, nullptr);
+    bool offered = false;
+    for (int i = 0; i < unsigned_.Count(); ++i) offered = offered || Piece(unsigned_[i], '^', 1) == "5002;1";
+    EXPECT_TRUE(offered);
+}
+
+TEST_F(NurseReview, TheEncounterProviderNurseGetsPolicyWhichSignsWithHerCode) {
+    Encounter->SetProvider(User->RUR());
+    Changes->Add(CH_ORD, "5002;1", "METOPROLOL", "", CH_SIGN_YES, "", 1202, "Inpt. Meds");
+    RunNurse([&](TfrmReview& Form) {
+        Form.radRelease->SetChecked(true);
+        EXPECT_TRUE(Form.radPolicy->Checked());
+        Form.cmdOK->Click();
+    });
+    EXPECT_EQ(SendLines(), (Lines{"5002;1^1^1^I"}));
+    EXPECT_EQ(Value("SELECT signature FROM order_entry WHERE ien = 5002"), "1");
+}
+
+TEST_F(NurseReview, ARefusedReleaseOrACancelledPromptSendsNothing) {
+    FHost.DataStore().Execute("UPDATE order_entry SET locked_by = 1201, lock_connection = '' WHERE ien = 5001");
+    Changes->Add(CH_ORD, "5002;1", "METOPROLOL", "", CH_SIGN_YES, "", 1202, "Inpt. Meds");
+    Changes->Add(CH_ORD, "5001;1", "CBC", "", CH_SIGN_YES, "", 1202, "LABORATORY");
+    RunNurse([&](TfrmReview& Form) {
+        Form.radRelease->SetChecked(true);
+        Form.cmdOK->Click();
+        EXPECT_EQ(Form.ModalResult(), ui::mrNone);
+    });
+    ASSERT_FALSE(FBoxes.empty());
+    EXPECT_EQ(FBoxes.back(), "Unable to Release Orders: CBC\r\n\r\n- cannot be released to the service(s).\r\n\r\n"
+                             "Reason: TALLIS,MAREN is working on this order.");
+    EXPECT_EQ(FPrompts, 0);
+    FHost.DataStore().Execute("UPDATE order_entry SET locked_by = NULL WHERE ien = 5001");
+    FPrompt = [](TfrmSignItem& Prompt) { Prompt.cmdCancelClick(); };
+    RunNurse([&](TfrmReview& Form) {
+        Form.radRelease->SetChecked(true);
+        Form.cmdOK->Click();
+        EXPECT_EQ(Form.ModalResult(), ui::mrNone);
+    });
+    EXPECT_EQ(FPrompts, 1);
+    EXPECT_EQ(CountOf("QBWDX SEND"), 0u);
+    EXPECT_TRUE(InChanges("5002;1"));
 }
 
 }  // namespace
