@@ -278,6 +278,41 @@ Reply CurrentSpecialty(const Request& request, Session& session, Store& store, c
     return Reply::Text(Text(rows[0], 0) + "^" + Text(rows[0], 1) + "^");
 }
 
+
+// (DFN, IDs): for each of the patient's orders the treatment factors the host asks about, from
+// the patient's service connection, combat service and exposures: ID^code;value^..., the value
+// an answer already stored for the order (1 yes, 0 no) or empty while unanswered.
+Reply FactorsForOrders(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t dfn = NumberParam(request, 0);
+    RequireChartAccess(store, session, dfn, clock);
+    std::vector<std::string> codes;
+    if (store.QueryValue("SELECT 1 FROM patient WHERE dfn = ?1 AND service_connected = 1", {dfn})) codes.push_back("SC");
+    if (store.QueryValue("SELECT 1 FROM combat_service WHERE dfn = ?1 AND expires >= date('now', 'localtime')", {dfn}))
+        codes.push_back("CV");
+    for (const SqlRow& row : store.Query("SELECT condition FROM encounter_exposure WHERE dfn = ?1 ORDER BY condition", {dfn}))
+        codes.push_back(Text(row, 0));
+    std::vector<std::string> lines;
+    for (const std::string& id : ListValues(request, 1)) {
+        const SendOrder o = FindOrder(store, id);
+        if (!o.Found || o.Dfn != dfn) continue;
+        const std::string stored =
+            store.QueryValue("SELECT answers FROM order_copay WHERE order_ien = ?1", {o.Ien}).value_or("");
+        std::string line = id;
+        for (const std::string& code : codes) {
+            std::string value;
+            // the stored answers are code;value pieces
+            for (int p = 1;; ++p) {
+                const std::string piece = Piece(stored, '^', p);
+                if (piece.empty()) break;
+                if (Piece(piece, ';', 1) == code) value = Piece(piece, ';', 2);
+            }
+            line += "^" + code + ";" + value;
+        }
+        lines.push_back(line);
+    }
+    return Reply::Lines(lines);
+}
+
 }  // namespace
 
 void RegisterSigningProcedures(RpcTable& table, const HostOptions& options) {
@@ -291,6 +326,7 @@ void RegisterSigningProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWDXZ1 FAILDEA", FailDEA);
     chart("QBCDZW2 CHECK ALL LC TO WC", chart.Dated(LabCollectToWard));
     chart("QBEVNTX1 CURSPE", chart.Dated(CurrentSpecialty));
+    chart("QBWDBA1 SCLST", chart.Dated(FactorsForOrders));
 }
 
 }  // namespace devserver

@@ -1,5 +1,6 @@
 // The chart's main window.
 #include "frame/fFrame.h"
+#include "orders/uSignItems.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -865,6 +866,7 @@ void TfrmFrame::ClearPatient() {
     tabPageChange(tabPage);
     ClearReminderData();
     Changes->Clear();
+    SigItems().Clear();   // the treatment-factor answers were the patient's
     RemoteSites->Clear();
     ClearFlag();
     FlagList->Clear();

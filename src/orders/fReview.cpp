@@ -23,6 +23,9 @@
 #include "orders/rODMeds.h"
 #include "orders/rOrders.h"
 #include "orders/uOrders.h"
+#include "orders/uSignItems.h"
+#include "orders/fCoPayDesc.h"
+#include "accessibility/QZ508StaticText.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
@@ -92,9 +95,10 @@ TfrmReview::TfrmReview(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     pnlTop = ui::Place<ui::TPanel>(this, this, "pnlTop", 0, 0, 620, 60);
     pnlTop->SetAlign(ui::alTop);
     pnlTop->SetBevelOuter(ui::bvNone);
-    lblFraCaption = ui::Place<ui::TLabel>(this, pnlTop, "lblFraCaption", 8, 4, 300, 16);
-    lblFraCaption->SetCaption("Patient Orders Related To:");
-    lblFraCaption->SetVisible(false);
+    fraCoPay = ui::Place<TfraCoPayDesc>(this, pnlTop, "fraCoPay", 0, 0, 620, 160);
+    fraCoPay->SetAlign(ui::alClient);
+    fraCoPay->lblCaption->SetCaption("Patient Orders Related To:");
+    fraCoPay->SetVisible(false);
     pnlProvInfo = ui::Place<ui::TPanel>(this, pnlTop, "pnlProvInfo", 0, 0, 620, 60);
     pnlProvInfo->SetAlign(ui::alClient);
     pnlProvInfo->SetBevelOuter(ui::bvNone);
@@ -306,6 +310,7 @@ void TfrmReview::AddHeader(ui::TCheckListBox* List, const std::string& Text) { L
 void TfrmReview::AddItem(ui::TCheckListBox* List, TChangeItem* Item) {
     const int index = List->Items()->AddObject(Item->Text, Item);
     SetRowState(List, index, Item);
+    (List == lstCSReview ? SigItemsCS() : SigItems()).Add(Item->ItemType, Item->ID, index);
 }
 
 void TfrmReview::ListOrder(TChangeItem* Item, bool& OrdinaryHeader, bool& CSHeader, const std::string& Heading) {
@@ -337,6 +342,10 @@ void TfrmReview::BuildList(bool FullList) {
     FFullList = FullList;
     lstReview->Clear();
     lstCSReview->Clear();
+    if (FullList) {
+        SigItems().ResetOrders();
+        SigItemsCS().ResetOrders();
+    }
     if (FullList && !Changes->VOK().empty()) {
         for (int g = 0; g < Changes->VOKGrp().Count(); ++g) {
             const std::string group = Changes->VOKGrp()[g];
@@ -442,6 +451,12 @@ void TfrmReview::BuildList(bool FullList) {
                     "Orders will not be signed.",
                     "", ui::MB_OK);
     }
+    for (TSigItems* registry : {&SigItems(), &SigItemsCS()}) {
+        registry->ClearDrawItems();
+        registry->ClearFcb();
+    }
+    const bool columns = SigItems().UpdateListBox(lstReview) | SigItemsCS().UpdateListBox(lstCSReview);
+    fraCoPay->SetVisible(FullList && columns);
     if (pnlSignature->Visible() && txtESCode->Visible()) SetActiveControl(txtESCode);
 }
 
@@ -501,11 +516,15 @@ void TfrmReview::lstReviewClickCheck(ui::TCheckListBox* List) {
     if (item) {
         if (item->SignState != CH_SIGN_NA) {
             const ui::TCheckBoxState state = List->State(index);
+            TSigItems& registry = List == lstCSReview ? SigItemsCS() : SigItems();
+            registry.EnableSettings(index, state == ui::cbChecked);
             // the children of a complex order go with it
             if (!item->ParentID.empty())
                 for (int i = 0; i < List->Count(); ++i)
-                    if (TChangeItem* other = ItemOf(List, i); other && other->ParentID == item->ParentID)
+                    if (TChangeItem* other = ItemOf(List, i); other && other->ParentID == item->ParentID) {
                         List->SetState(i, state);
+                        registry.EnableSettings(i, state == ui::cbChecked);
+                    }
         } else {
             List->SetState(index, ui::cbGrayed);
         }
@@ -824,6 +843,10 @@ bool TfrmReview::ProcessOrders(const std::string& ESCodeIn, rtl::TStringList& Se
     if (!FSilent) SettlePrintLocation(printRuledOut, clinicList, wardList, wardIEN, wardName);
     const char nature = PieceOf(sendList[0], 4).empty() ? 'E' : PieceOf(sendList[0], 4)[0];
     // the treatment-factor answers of the rows being signed are stored before sending
+    if (cmdOK->Caption() == "Sign") {
+        SigItems().SaveSettings();
+        SigItemsCS().SaveSettings();
+    }
     SendOrders(&sendList, ESCode);
     bool anySignedOrReleased = false;
     for (int i = 0; i < sendList.Count(); ++i) {
@@ -885,6 +908,13 @@ void TfrmReview::cmdOKClick() {
                 return;
             }
         }
+    }
+    // the answers go with the signature: every factor of a row being signed must be answered
+    if (cmdOK->Caption() == "Sign" && (!SigItems().OK2SaveSettings() || !SigItemsCS().OK2SaveSettings())) {
+        InfoBox("All Service Connection and/or Rated Disabilities questions must be answered, \rand at least one "
+                "diagnosis selected for each order that requires a diagnosis.",
+                "Sign Orders", ui::MB_OK);
+        return;
     }
     std::string ESCode = code.empty() ? std::string() : Encrypt(code);
     rtl::TScopeExit wipeEnciphered([&ESCode] { WipeText(ESCode); });

@@ -27,6 +27,7 @@ namespace zelt {
 
 class TCaptionCheckListBox;
 class TChangeItem;
+class TfraCoPayDesc;
 
 class TfrmReview : public TfrmBase508Form {
 public:
@@ -40,7 +41,8 @@ public:
 
     ui::TPanel *pnlTop, *pnlProvInfo, *pnlCombined, *pnlReview, *pnlCSReview, *pnlDEAText, *pnlBottom,
         *pnlSignature, *pnlOrderAction;
-    ui::TLabel *lblProvInfo, *lblDEAText, *lblCSReview, *lblESCode, *lblFraCaption;
+    TfraCoPayDesc* fraCoPay;
+    ui::TLabel *lblProvInfo, *lblDEAText, *lblCSReview, *lblESCode;
     TCaptionCheckListBox *lstReview, *lstCSReview;
     ui::TStaticText *lblSig, *lblSmartCardNeeded, *Label1, *lblHoldSign;
     ui::TEdit* txtESCode;

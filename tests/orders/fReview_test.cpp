@@ -17,6 +17,9 @@
 #include "platform/ui/ExtCtrls.h"
 #include "orders/rOrders.h"
 #include "orders/uOrders.h"
+#include "orders/uSignItems.h"
+#include "orders/fCoPayDesc.h"
+#include "accessibility/QZ508StaticText.h"
 #include "platform/ui/CheckLst.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/uCore.h"
@@ -40,6 +43,8 @@ protected:
         // the session checks have tests of their own; the one here that needs them turns them on
         FHost.DataStore().Execute("INSERT OR REPLACE INTO parameter (entity, name, value) VALUES ('SYS', 'QB ORDER CHECKING', 'D')");
         ResetOrderChecksEnabled();
+        SigItems().Clear();
+        SigItemsCS().Clear();
     }
     void OrderChecksOn() {
         FHost.DataStore().Execute("UPDATE parameter SET value = 'E' WHERE entity = 'SYS' AND name = 'QB ORDER CHECKING'");
@@ -125,7 +130,13 @@ protected:
         }
         return lines;
     }
-    static void Type(TfrmReview& Form, const std::string& Code) { Form.txtESCode->SetText(Code); }
+    // Types the code and, as JESSUP's service connection asks of every order, answers "not
+    // related" for the whole column.
+    static void Type(TfrmReview& Form, const std::string& Code) {
+        Form.txtESCode->SetText(Code);
+        for (TSigItems* registry : {&SigItems(), &SigItemsCS()})
+            if (ui::TButton* sc = registry->ColumnButton(siServiceConnected); sc && sc->Enabled()) sc->Click();
+    }
     static void SetRow(TfrmReview& Form, ui::TCheckListBox* List, const std::string& ID, ui::TCheckBoxState State) {
         const int row = RowOf(List, ID);
         ASSERT_GE(row, 0) << ID;
@@ -211,6 +222,7 @@ TEST_F(Review, ProviderSendLinesFollowTheRowsAndTheCode) {
     const Lines lines = SendLines();
     EXPECT_EQ(lines, (Lines{"5001;1^1^1^E", "5462;1^3^1^E", "5461;3^2^0^E", "5002;1^2^0^E"}));
     // the code goes enciphered, never as typed
+    ASSERT_EQ(CountOf("QBWDX SEND"), 1u);
     EXPECT_NE(Sent("QBWDX SEND")[0][3], " SIGNMT1");
     EXPECT_EQ(Value("SELECT status FROM order_entry WHERE ien = 5001"), "ACTIVE");
     EXPECT_EQ(Value("SELECT status FROM order_entry WHERE ien = 5462"), "ACTIVE");
@@ -303,7 +315,7 @@ TEST_F(Review, ReturnToOrdersInTheSessionChecksEndsTheStepWithNothingSent) {
     size_t sessions = 0;
     ui::TModalHandlerScope outer([&](ui::TCustomForm& Form) -> ui::TModalResult {
         if (auto* review = dynamic_cast<TfrmReview*>(&Form)) {
-            review->txtESCode->SetText("signmt1");
+            Type(*review, "signmt1");
             review->cmdOK->Click();
             return review->ModalResult();
         }
@@ -461,6 +473,120 @@ TEST_F(Review, TheUnprocessedControlledSubstancesShowOwnBeforeOthers) {
     EXPECT_FALSE(shown);
 }
 
+
+// EVERSHED,CORMAC's orders ask whether they are related to his service connection and his combat
+// service; the answers are drawn beside the rows and stored with the signature.
+class FactorReview : public Review {
+protected:
+    FactorReview() {
+        SelectPatient("100008");
+        Encounter->SetProvider(User->RUR());
+        for (const char* id : {"5471;1", "5472;1", "5473;1"}) Changes->Add(CH_ORD, id, id, "", CH_SIGN_YES, "", 1201, "Out. Meds");
+    }
+    static int Row(TfrmReview& Form, const char* ID) { return RowOf(Form.lstReview, ID); }
+    static char Letter(const std::string& ID, TSigItemType Type) {
+        const rtl::TStringList& items = SigItems().Items();
+        for (int i = 0; i < items.Count(); ++i)
+            if (Piece(items[i], '^', 1) == ID) return Piece(items[i], '^', 4)[Type];
+        return '-';
+    }
+};
+
+TEST_F(FactorReview, ServiceConnectionAndCombatColumnsWithTheirButtons) {
+    Run({[&](TfrmReview& Form) {
+        EXPECT_TRUE(Form.fraCoPay->Visible());
+        EXPECT_EQ(SigItems().StsCount(), 2);
+        ASSERT_NE(SigItems().AllButton(), nullptr);
+        EXPECT_TRUE(SigItems().ColumnButton(siServiceConnected)->Enabled());
+        EXPECT_TRUE(SigItems().ColumnButton(siCombatVeteran)->Enabled());
+        EXPECT_FALSE(SigItems().ColumnButton(siAgentOrange)->Enabled());
+        // nothing of the camp without its switch
+        EXPECT_EQ(SigItems().ColumnButton(siCL), nullptr);
+        const int row = Row(Form, "5471;1");
+        TSigCheckBox* sc = SigItems().CheckBoxAt(row, siServiceConnected);
+        TSigCheckBox* cv = SigItems().CheckBoxAt(row, siCombatVeteran);
+        ASSERT_NE(sc, nullptr);
+        ASSERT_NE(cv, nullptr);
+        EXPECT_EQ(sc->Parent(), Form.lstReview);
+        EXPECT_EQ(sc->Tag(), row * 9 + 1);
+        EXPECT_EQ(sc->State(), ui::cbGrayed);
+        // an unanswered combat question starts as yes
+        EXPECT_EQ(cv->State(), ui::cbChecked);
+        EXPECT_EQ(Letter("5471;1", siCombatVeteran), 'C');
+        // the answer given when the order was written comes back
+        EXPECT_EQ(SigItems().CheckBoxAt(Row(Form, "5473;1"), siServiceConnected)->State(), ui::cbUnchecked);
+        // the box's own click: grayed to no, no to yes
+        sc->Toggle();
+        EXPECT_EQ(Letter("5471;1", siServiceConnected), 'U');
+        sc->Toggle();
+        EXPECT_EQ(Letter("5471;1", siServiceConnected), 'C');
+        // All: first every factor no, then every factor yes
+        SigItems().AllButton()->Click();
+        for (const char* id : {"5471;1", "5472;1", "5473;1"}) {
+            EXPECT_EQ(Letter(id, siServiceConnected), 'U') << id;
+            EXPECT_EQ(Letter(id, siCombatVeteran), 'U') << id;
+        }
+        SigItems().AllButton()->Click();
+        EXPECT_EQ(Letter("5472;1", siServiceConnected), 'C');
+        // a column button starts at yes: its first click answers no
+        SigItems().ColumnButton(siCombatVeteran)->Click();
+        EXPECT_EQ(Letter("5472;1", siCombatVeteran), 'U');
+        EXPECT_EQ(Letter("5472;1", siServiceConnected), 'C');
+        Form.cmdCancel->Click();
+    }});
+    EXPECT_EQ(CountOf("QBWDBA1 SCLST"), 1u);
+    // asked once: the next review brings the answers back without asking again
+    Run({[&](TfrmReview& Form) {
+        EXPECT_EQ(SigItems().CheckBoxAt(Row(Form, "5472;1"), siCombatVeteran)->State(), ui::cbUnchecked);
+        Form.cmdCancel->Click();
+    }});
+    EXPECT_EQ(CountOf("QBWDBA1 SCLST"), 1u);
+}
+
+TEST_F(FactorReview, SigningNeedsEveryAnswerOfTheRowsSignedAndStoresThem) {
+    Run({[&](TfrmReview& Form) {
+        Form.txtESCode->SetText("signmt1");
+        Form.cmdOK->Click();
+        // 5471 and 5472 have not been answered
+        EXPECT_EQ(Form.ModalResult(), ui::mrNone);
+        ASSERT_FALSE(FBoxes.empty());
+        EXPECT_EQ(FBoxes.back(),
+                  "Sign Orders: All Service Connection and/or Rated Disabilities questions must be answered, \rand at "
+                  "least one diagnosis selected for each order that requires a diagnosis.");
+        // an unchecked row is not signed: its boxes go off and it needs no answers
+        SetRow(Form, Form.lstReview, "5472;1", ui::cbUnchecked);
+        EXPECT_FALSE(SigItems().CheckBoxAt(Row(Form, "5472;1"), siServiceConnected)->Enabled());
+        SigItems().CheckBoxAt(Row(Form, "5471;1"), siServiceConnected)->Toggle();
+        EXPECT_TRUE(SigItems().OK2SaveSettings());
+        Form.cmdOK->Click();
+    }});
+    ASSERT_EQ(CountOf("QBWDXZ4 CPINFO"), 1u);
+    EXPECT_EQ(Sent("QBWDXZ4 CPINFO")[0], (Lines{"1=5471;1^UNNNNNCNN|2=5473;1^UNNNNNCNN"}));
+    EXPECT_EQ(Value("SELECT answers FROM order_copay WHERE order_ien = 5471"), "SC;0^CV;1");
+    // the CPINFO went before the send
+    size_t cpinfo = 0, send = 0;
+    for (size_t i = 0; i < FHost.Calls().size(); ++i) {
+        if (FHost.Calls()[i].Name == "QBWDXZ4 CPINFO") cpinfo = i;
+        if (FHost.Calls()[i].Name == "QBWDX SEND") send = i;
+    }
+    EXPECT_LT(cpinfo, send);
+    EXPECT_EQ(SendLines(), (Lines{"5471;1^1^1^E", "5472;1^2^0^E", "5473;1^1^1^E"}));
+}
+
+TEST_F(FactorReview, TheLegendNamesTheFactorsAndShowsTheServiceConnection) {
+    TfraCoPayDesc* frame = nullptr;
+    Run({[&](TfrmReview& Form) {
+        frame = Form.fraCoPay;
+        EXPECT_EQ(frame->lblCaption->Caption(), "Patient Orders Related To:");
+        EXPECT_EQ(frame->lblLong[siServiceConnected]->Caption(), "Service &Connected Condition");
+        EXPECT_EQ(frame->lblShort[siEnvironmentalContaminants]->Caption(), "SWAC -");
+        EXPECT_EQ(frame->lblShort[siCombatVeteran]->Hint(), "Combat Veteran Related");
+        EXPECT_FALSE(frame->pnlFactor[siCL]->Visible());
+        EXPECT_EQ(frame->memSCDisplay->Lines()->Count() > 0, true);
+        Form.cmdCancel->Click();
+    }});
+    EXPECT_EQ(CountOf("QBWVOK SCDIS"), 1u);
+}
 
 // The ward nurse (order role 2): the release choices, the nature preset by who the encounter's
 // provider is, the release prompt, and the rows she left unchecked.
