@@ -49,6 +49,7 @@ constexpr const char* OtherUnsigned = "Other Unsigned";
 constexpr const char* NonQZMeds = "Non-QZ Meds";
 constexpr int MinRowHeight = 15;
 constexpr int MaxRowHeight = 255;
+constexpr int LegendHeight = 150;
 
 std::map<int, TSaveSignItem>& SaveSignItems() {
     static std::map<int, TSaveSignItem> saves;
@@ -99,10 +100,11 @@ TfrmReview::TfrmReview(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     fraCoPay->SetAlign(ui::alClient);
     fraCoPay->lblCaption->SetCaption("Patient Orders Related To:");
     fraCoPay->SetVisible(false);
-    pnlProvInfo = ui::Place<ui::TPanel>(this, pnlTop, "pnlProvInfo", 0, 0, 620, 60);
-    pnlProvInfo->SetAlign(ui::alClient);
+    pnlProvInfo = ui::Place<ui::TPanel>(this, pnlTop, "pnlProvInfo", 0, 0, 260, 60);
+    pnlProvInfo->SetAlign(ui::alLeft);
     pnlProvInfo->SetBevelOuter(ui::bvNone);
-    lblProvInfo = ui::Place<ui::TLabel>(this, pnlProvInfo, "lblProvInfo", 8, 4, 604, 48);
+    lblProvInfo = ui::Place<ui::TLabel>(this, pnlProvInfo, "lblProvInfo", 8, 4, 248, 48);
+    lblProvInfo->SetAutoSize(false);
     lblProvInfo->SetWordWrap(true);
 
     pnlBottom = ui::Place<ui::TPanel>(this, this, "pnlBottom", 0, 440, 620, 120);
@@ -152,6 +154,8 @@ TfrmReview::TfrmReview(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     pnlDEAText->SetAlign(ui::alBottom);
     pnlDEAText->SetBevelOuter(ui::bvNone);
     lblDEAText = ui::Place<ui::TLabel>(this, pnlDEAText, "lblDEAText", 8, 2, 604, 46);
+    lblDEAText->SetAutoSize(false);
+    lblDEAText->SetAnchors(ui::akLeft | ui::akTop | ui::akRight);
     lblDEAText->SetWordWrap(true);
 
     pnlCombined = ui::Place<ui::TPanel>(this, this, "pnlCombined", 0, 60, 620, 330);
@@ -162,7 +166,8 @@ TfrmReview::TfrmReview(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     pnlCSReview->SetBevelOuter(ui::bvNone);
     lblCSReview = ui::Place<ui::TLabel>(this, pnlCSReview, "lblCSReview", 8, 2, 300, 16);
     lblCSReview->SetCaption("Controlled Substance EPCS Orders");
-    lstCSReview = ui::Place<TCaptionCheckListBox>(this, pnlCSReview, "lstCSReview", 8, 20, 604, 88);
+    // the lists leave room above them for the treatment-factor buttons
+    lstCSReview = ui::Place<TCaptionCheckListBox>(this, pnlCSReview, "lstCSReview", 8, 26, 604, 82);
     lstCSReview->SetAnchors(ui::akLeft | ui::akTop | ui::akRight | ui::akBottom);
     lstCSReview->SetCaption("Controlled Substance EPCS Orders");
     lblSmartCardNeeded = ui::Place<ui::TStaticText>(this, pnlCSReview, "lblSmartCardNeeded", 8, 110, 200, 16);
@@ -171,7 +176,7 @@ TfrmReview::TfrmReview(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     pnlReview = ui::Place<ui::TPanel>(this, pnlCombined, "pnlReview", 0, 0, 620, 200);
     pnlReview->SetAlign(ui::alClient);
     pnlReview->SetBevelOuter(ui::bvNone);
-    lstReview = ui::Place<TCaptionCheckListBox>(this, pnlReview, "lstReview", 8, 4, 604, 172);
+    lstReview = ui::Place<TCaptionCheckListBox>(this, pnlReview, "lstReview", 8, 26, 604, 150);
     lstReview->SetAnchors(ui::akLeft | ui::akTop | ui::akRight | ui::akBottom);
     lstReview->SetCaption("Signature will be Applied to Checked Items");
     lblSig = ui::Place<ui::TStaticText>(this, pnlReview, "lblSig", 8, 180, 400, 16);
@@ -457,6 +462,7 @@ void TfrmReview::BuildList(bool FullList) {
     }
     const bool columns = SigItems().UpdateListBox(lstReview) | SigItemsCS().UpdateListBox(lstCSReview);
     fraCoPay->SetVisible(FullList && columns);
+    if (fraCoPay->Visible()) pnlTop->SetHeight(LegendHeight);
     if (pnlSignature->Visible() && txtESCode->Visible()) SetActiveControl(txtESCode);
 }
 
@@ -487,7 +493,10 @@ void TfrmReview::ShowDEAText() {
 void TfrmReview::PlaceComponents() {
     pnlDEAText->SetVisible(true);
     if (lstReview->Count() == 0 && lstCSReview->Count() == 0) return;
+    lblProvInfo->SetHeight(std::max(lblProvInfo->Height(), 16 * std::max(1, lblProvInfo->Caption().empty() ? 1 :
+        static_cast<int>(std::count(lblProvInfo->Caption().begin(), lblProvInfo->Caption().end(), '\n')) + 1)));
     pnlProvInfo->SetHeight(lblProvInfo->Top() + lblProvInfo->Height() + 5);
+    if (!fraCoPay->Visible()) pnlTop->SetHeight(pnlProvInfo->Height());
     if (lstReview->Count() == 0) {
         const int freed = pnlReview->Height();
         pnlReview->SetVisible(false);
@@ -495,9 +504,12 @@ void TfrmReview::PlaceComponents() {
         if (Height() - freed < Constraints()->MinHeight()) Constraints()->SetMinHeight(std::max(120, Height() - freed));
         SetHeight(Height() - freed);
     } else if (lstCSReview->Count() == 0) {
-        const int freed = pnlCSReview->Height() + pnlDEAText->Height();
+        int freed = pnlCSReview->Height() + pnlDEAText->Height();
         pnlProvInfo->SetVisible(false);
-        pnlTop->SetVisible(false);
+        if (!fraCoPay->Visible()) {
+            freed += pnlTop->Height();
+            pnlTop->SetVisible(false);
+        }
         pnlDEAText->SetVisible(false);
         pnlCSReview->SetVisible(false);
         if (Height() - freed < Constraints()->MinHeight()) Constraints()->SetMinHeight(std::max(120, Height() - freed));

@@ -4,6 +4,7 @@
 // run after a timeout, the single-item signature prompt and the unprocessed controlled substances.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "OrdersFixture.h"
@@ -18,11 +19,13 @@
 #include "orders/rOrders.h"
 #include "orders/uOrders.h"
 #include "orders/uSignItems.h"
+#include "foundation/uGlobalVar.h"
 #include "orders/fCoPayDesc.h"
 #include "accessibility/QZ508StaticText.h"
 #include "platform/ui/CheckLst.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/uCore.h"
+#include "support/ui/UiTestSupport.h"
 #include "support/HostSignOn.h"
 #include "foundation/QBFn.h"
 #include "broker/QBNet.h"
@@ -474,15 +477,34 @@ TEST_F(Review, TheUnprocessedControlledSubstancesShowOwnBeforeOthers) {
 }
 
 
+TEST_F(Review, ScreenshotWithTheFactorColumnsAndTheControlledSubstances) {
+    LoadWork();
+    bool saved = false;
+    Run({[&](TfrmReview& Form) {
+        EXPECT_TRUE(Form.fraCoPay->Visible());
+        EXPECT_GT(Form.lstCSReview->Count(), 0);
+        EXPECT_GT(SigItems().StsCount(), 0);
+        Form.SetBounds(0, 0, 760, 720);
+        const std::string file = (std::filesystem::current_path() / "review-sign.png").string();
+        std::filesystem::remove(file);
+        saved = ui::test::SaveScreenshot(&Form, file) && std::filesystem::exists(file);
+        Form.cmdCancel->Click();
+    }});
+    EXPECT_TRUE(saved);
+}
+
 // EVERSHED,CORMAC's orders ask whether they are related to his service connection and his combat
 // service; the answers are drawn beside the rows and stored with the signature.
 class FactorReview : public Review {
 protected:
-    FactorReview() {
+    FactorReview() : FVuvedev(IsVuvedevActive) {
+        // the host without the camp's patch: no CL column
+        IsVuvedevActive = false;
         SelectPatient("100008");
         Encounter->SetProvider(User->RUR());
         for (const char* id : {"5471;1", "5472;1", "5473;1"}) Changes->Add(CH_ORD, id, id, "", CH_SIGN_YES, "", 1201, "Out. Meds");
     }
+    ~FactorReview() override { IsVuvedevActive = FVuvedev; }
     static int Row(TfrmReview& Form, const char* ID) { return RowOf(Form.lstReview, ID); }
     static char Letter(const std::string& ID, TSigItemType Type) {
         const rtl::TStringList& items = SigItems().Items();
@@ -490,6 +512,7 @@ protected:
             if (Piece(items[i], '^', 1) == ID) return Piece(items[i], '^', 4)[Type];
         return '-';
     }
+    bool FVuvedev;
 };
 
 TEST_F(FactorReview, ServiceConnectionAndCombatColumnsWithTheirButtons) {
