@@ -477,6 +477,40 @@ TEST_F(Review, TheUnprocessedControlledSubstancesShowOwnBeforeOthers) {
 }
 
 
+TEST_F(Review, ACardThatCannotSignLeavesTheControlledSubstancesUnsignedAndSignsTheRest) {
+    // no card reader on this workstation
+    Changes->Add(CH_ORD, "5001;1", "CBC", "", CH_SIGN_YES, "", 1201, "LABORATORY");
+    Changes->Add(CH_ORD, "5003;1", "OXYCODONE", "", CH_SIGN_YES, "", 1201, "Inpt. Meds");
+    Run({[&](TfrmReview& Form) {
+        ASSERT_EQ(RowOf(Form.lstCSReview, "5003;1"), 1);
+        EXPECT_EQ(Form.lstCSReview->State(1), ui::cbChecked);
+        EXPECT_TRUE(Form.lblSmartCardNeeded->Visible());
+        Type(Form, "signmt1");
+        Form.cmdOK->Click();
+    }});
+    bool told = false;
+    for (const std::string& box : FBoxes)
+        told = told || box.rfind(": The Controlled Substance order(s) will remain unreleased.", 0) == 0;
+    EXPECT_TRUE(told) << ::testing::PrintToString(FBoxes);
+    EXPECT_EQ(SendLines(), (Lines{"5001;1^1^1^E", "5003;1^2^0^E"}));
+    EXPECT_EQ(Value("SELECT status FROM order_entry WHERE ien = 5003"), "UNSIGNED");
+    EXPECT_EQ(Value("SELECT status FROM order_entry WHERE ien = 5001"), "ACTIVE");
+}
+
+TEST_F(Review, APrescriberCheckThatFailsLeavesTheControlledSubstanceUnsignable) {
+    // any answer but a pass: here the prescriber may not order the drug's schedule
+    FHost.DataStore().Execute("UPDATE prescriber_dea SET schedules = '3,4,5' WHERE user_ien = 1201");
+    FHost.DataStore().Execute("UPDATE order_entry SET orderable_ien = (SELECT MIN(ien) FROM orderable_item) WHERE ien = 5003");
+    Changes->Add(CH_ORD, "5003;1", "OXYCODONE", "", CH_SIGN_YES, "", 1201, "Inpt. Meds");
+    Run({[&](TfrmReview& Form) {
+        ASSERT_EQ(RowOf(Form.lstCSReview, "5003;1"), 1);
+        EXPECT_EQ(Form.lstCSReview->State(1), ui::cbGrayed);
+        Form.cmdCancel->Click();
+    }});
+    ASSERT_EQ(CountOf("QBWDXZ1 FAILDEA"), 1u);
+    EXPECT_EQ(Sent("QBWDXZ1 FAILDEA")[0][2], "O");
+}
+
 TEST_F(Review, ScreenshotWithTheFactorColumnsAndTheControlledSubstances) {
     LoadWork();
     bool saved = false;
