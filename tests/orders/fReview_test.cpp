@@ -25,6 +25,9 @@
 #include "platform/ui/CheckLst.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/uCore.h"
+#include "accessibility/QZProcesses.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/Keyboard.h"
 #include "support/ui/UiTestSupport.h"
 #include "support/HostSignOn.h"
 #include "foundation/QBFn.h"
@@ -643,6 +646,31 @@ TEST_F(FactorReview, TheLegendNamesTheFactorsAndShowsTheServiceConnection) {
         Form.cmdCancel->Click();
     }});
     EXPECT_EQ(CountOf("QBWVOK SCDIS"), 1u);
+}
+
+// The reader's process among the running ones.
+class TReaderProcess : public rtl::IProcessTable {
+public:
+    TReaderProcess() { rtl::SetProcessTable(this); }
+    ~TReaderProcess() override { rtl::SetProcessTable(nullptr); }
+    std::vector<rtl::TProcessEntry> Processes() const override { return {{7, ScreenReaderProcessName(), "", ""}}; }
+};
+
+TEST_F(FactorReview, WithAScreenReaderTheLegendReadsTheFullDescriptionsAndRowsTheirState) {
+    TReaderProcess reader;
+    ASSERT_TRUE(ScreenReaderActive());
+    Run({[&](TfrmReview& Form) {
+        EXPECT_EQ(Form.fraCoPay->lblLong[siServiceConnected]->Caption(), "Service Connected Condition");
+        EXPECT_EQ(Form.fraCoPay->lblLong[siCombatVeteran]->Caption(), "Combat Veteran Related");
+        // a released Space gives each row its state in words
+        ui::Word key = ui::VK_SPACE;
+        Form.lstReview->SetItemIndex(Row(Form, "5471;1"));
+        Form.lstReview->OnKeyDown(Form.lstReview, key, 0);
+        Form.lstReview->OnKeyUp(Form.lstReview, key, 0);
+        EXPECT_EQ(Form.lstReview->Items()->Strings(Row(Form, "5471;1")), "Checked 5471;1");
+        EXPECT_EQ(Form.lstReview->ItemIndex(), Row(Form, "5471;1"));
+        Form.cmdCancel->Click();
+    }});
 }
 
 // The ward nurse (order role 2): the release choices, the nature preset by who the encounter's
