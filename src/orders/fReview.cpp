@@ -431,7 +431,7 @@ void TfrmReview::BuildList(bool FullList) {
     } else {
         pnlOrderAction->SetVisible(false);
     }
-    pnlSignature->SetVisible(AnyChecked() && (FShowPanel == 3 || !FullList));
+    pnlSignature->SetVisible(AnyChecked());
     txtESCodeChange();
     if (pnlOrderAction->Visible()) {
         if (FShowPanel == 2) {
@@ -516,7 +516,7 @@ void TfrmReview::PlaceComponents() {
         SetHeight(Height() - freed);
     }
     ShowDEAText();
-    if (AnyChecked()) pnlSignature->SetVisible(SignatureRequired() && FShowPanel == 3);
+    if (AnyChecked()) pnlSignature->SetVisible(SignatureRequired());
     txtESCodeChange();
 }
 
@@ -542,7 +542,7 @@ void TfrmReview::lstReviewClickCheck(ui::TCheckListBox* List) {
         }
     }
     ShowDEAText();
-    pnlSignature->SetVisible(SignatureRequired() && (FShowPanel == 3 || !FFullList));
+    pnlSignature->SetVisible(SignatureRequired());
     if (pnlSignature->Visible()) SetActiveControl(txtESCode);
     txtESCodeChange();
 }

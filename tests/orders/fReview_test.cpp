@@ -176,28 +176,13 @@ TEST_F(Review, ListsTheSessionsOrdersByGroupAndTheControlledSubstancesApart) {
         EXPECT_EQ(Form.cmdOK->Caption(), "Don't Sign");
         Form.cmdCancel->Click();
     }});
-    const Lines expectedMain = {
-        "# My Unsigned Orders - This Session",
-        "[x] WARFARIN TAB 5MG",
-        "#    ",
-        "# My Unsigned Orders - Previous Sessions",
-        "[x] CBC W/ DIFF BLOOD   LB #2231 WC",
-        "[x] Discontinue NPO",
-        "[x] Hold WARFARIN TAB 5MG until the INR is back",
-        "[x] Weigh the patient daily before breakfast",
-        "[x] REGULAR DIET",
-        "[x] Non-QZ ASPIRIN 81MG TAB",
-        "[x] FUROSEMIDE TAB 40MG",
-        "[x] KNEE 3 VIEWS RIGHT",
-        "#    ",
-        "#    ",
-        "# Others' Unsigned Orders Orders - All Sessions",
-        "[x] METOPROLOL TARTRATE TAB 25MG",
-    };
     ASSERT_GE(main.size(), 4u);
-    EXPECT_EQ(main[0], expectedMain[0]);
-    EXPECT_EQ(main[1], expectedMain[1]);
-    EXPECT_EQ(main[3], expectedMain[3]);
+    EXPECT_EQ(main[0], "# My Unsigned Orders - This Session");
+    EXPECT_EQ(main[1], "[x] WARFARIN TAB 5MG");
+    EXPECT_EQ(main[2], "#    ");
+    EXPECT_EQ(main[3], "# My Unsigned Orders - Previous Sessions");
+    // the outside medication of an earlier session is listed like the others
+    EXPECT_NE(std::find(main.begin(), main.end(), "[x] Non-QZ ASPIRIN 81MG TAB"), main.end());
     EXPECT_NE(std::find(main.begin(), main.end(), "# Others' Unsigned Orders Orders - All Sessions"), main.end());
     EXPECT_NE(std::find(main.begin(), main.end(), "[x] METOPROLOL TARTRATE TAB 25MG"), main.end());
     // the discontinue and the hold stay with the ordinary orders; the two controlled substances go apart
