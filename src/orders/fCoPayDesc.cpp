@@ -1,5 +1,6 @@
 #include "orders/fCoPayDesc.h"
 
+#include "accessibility/QZ508AccessibilityRouter.h"
 #include "accessibility/QZ508StaticText.h"
 #include "accessibility/QZProcesses.h"
 #include "controls/QBCtrlsCaption.h"
@@ -25,6 +26,11 @@ constexpr const char* ShortName[FlagCount] = {"lblSC", "lblAO", "lblIR", "lblSWA
 constexpr const char* LongName[FlagCount] = {"lblSC2", "lblAO2", "lblIR2", "lblSWAC2", "lblMST2",
                                              "lblHNC2", "lblCV2", "lblSHAD2", "lblCL2"};
 constexpr int LineHeight = 16;
+
+// The legend sits inside the sign dialogs, never as a dialog of its own.
+struct TRegisterCoPayDesc {
+    TRegisterCoPayDesc() { SpecifyFormIsNotADialog("TfraCoPayDesc"); }
+} RegisterCoPayDesc;
 
 }  // namespace
 
