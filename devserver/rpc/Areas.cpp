@@ -20,6 +20,7 @@ void RegisterHostProcedures(RpcTable& table, const HostOptions& options) {
     RegisterReportProcedures(table, options);
     RegisterLabProcedures(table, options);
     RegisterPkiProcedures(table, options);
+    RegisterSigningProcedures(table, options);
     RegisterEncounterProcedures(table, options);
     RegisterProblemProcedures(table, options);
     RegisterTemplateProcedures(table, options);

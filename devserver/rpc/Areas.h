@@ -55,6 +55,9 @@ void RegisterEncounterProcedures(RpcTable& table, const HostOptions& options = {
 void RegisterProblemProcedures(RpcTable& table, const HostOptions& options = {});
 // Smart-card signing of controlled-substance orders: card links, switches, signed data, signatures.
 void RegisterPkiProcedures(RpcTable& table, const HostOptions& options = {});
+// Signing and sending orders, releasing delayed orders, whether orders need a signature, the
+// prescriber check of a controlled substance and the signer's identification.
+void RegisterSigningProcedures(RpcTable& table, const HostOptions& options = {});
 // Note templates: roots, items, texts, links, access, locks and changes checked by the host.
 void RegisterTemplateProcedures(RpcTable& table, const HostOptions& options = {});
 // Clinical reminders and the development instrument library's own procedures.

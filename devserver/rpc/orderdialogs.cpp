@@ -604,17 +604,19 @@ Reply CopayAnswers(const Request& request, Session& session, Store& store, const
     return Reply::Lines(lines);
 }
 
-// (list of "order ID^seven letters"): keeps the answers given to a new order.
+// (list of "order ID^letters"): keeps the answers given to an order, seven letters from a new
+// order's dialog or nine from signing (with shipboard hazard and the camp).
 Reply KeepCopayAnswers(const Request& request, Session&, Store& store) {
-    static const char* const Codes[] = {"SC", "AO", "IR", "EC", "MST", "HNC", "CV"};
+    static const char* const Codes[] = {"SC", "AO", "IR", "EC", "MST", "HNC", "CV", "SHD", "CL"};
     for (const auto& [subscript, line] : ListParamAt(request, 0).List) {
         const std::int64_t ien = Number(Piece(Piece(line, '^', 1), ';', 1));
         const std::string letters = Piece(line, '^', 2);
         if (!store.QueryValue("SELECT 1 FROM order_entry WHERE ien = ?1", {ien}))
             throw ParamError(request.Name + ": there is no order " + Piece(line, '^', 1) + ".");
         std::string answers;
-        for (size_t i = 0; i < 7 && i < letters.size(); ++i) {
-            if (letters[i] == 'N') continue;
+        for (size_t i = 0; i < 9 && i < letters.size(); ++i) {
+            // not asked, or not answered yet
+            if (letters[i] == 'N' || letters[i] == '?') continue;
             answers += (answers.empty() ? "" : "^") + std::string(Codes[i]) + ";" + (letters[i] == 'C' ? "1" : "0");
         }
         store.Execute("INSERT OR REPLACE INTO order_copay (order_ien, answers) VALUES (?1, ?2)", {ien, answers});

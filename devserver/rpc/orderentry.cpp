@@ -66,21 +66,36 @@ Reply PatientEventIsPass(const Request& request, Session&, Store& store) {
                            .value_or("0"));
 }
 
-// The prescriber may sign an order of that drug: "0", or the failure's code ^ schedule or date.
-// A refusal stored for the provider and drug stands first (the demo's and the tests' own cases).
+// The prescriber may sign an order of that drug: "0", or the failure's code ^ schedule or date:
+// 1 no DEA number, 2 not for the drug's schedule, 3 no detoxification number for a
+// detoxification drug, 4 an expired registration, 6 schedule 1. A refusal stored for the provider
+// and drug stands first (the demo's and the tests' own cases).
 std::string PrescriberCheck(Store& store, std::int64_t orderable, std::int64_t provider, const HostNow& clock) {
     if (std::optional<std::string> stored = store.QueryValue(
             "SELECT answer FROM prescriber_refusal WHERE provider_ien = ?1 AND orderable_ien = ?2", {provider, orderable}))
         return *stored;
-    const std::string schedule =
+    // the drug's schedule, or that of the controlled-substance orders written for it
+    std::string schedule =
         store.QueryValue("SELECT cs_schedule FROM orderable_item WHERE ien = ?1", {orderable}).value_or("");
+    if (schedule.empty())
+        schedule = store
+                       .QueryValue("SELECT c.schedule FROM controlled_order c JOIN order_entry o ON o.ien = c.order_ien"
+                                   " WHERE o.orderable_ien = ?1 ORDER BY o.ien LIMIT 1",
+                                   {orderable})
+                       .value_or("");
     if (schedule.empty()) return "0";
-    if (schedule[0] == '1') return "6";
+    if (schedule[0] == '1') return "6^1";
     std::vector<SqlRow> dea = store.Query(
-        "SELECT dea_number, dea_expires FROM prescriber_dea WHERE user_ien = ?1", {provider});
+        "SELECT dea_number, dea_expires, detox_number, schedules FROM prescriber_dea WHERE user_ien = ?1", {provider});
     if (dea.empty() || Col(dea[0], 0).empty()) return "1";
     const std::string expires = Col(dea[0], 1);
     if (!expires.empty() && expires < StoreTime(clock.Today())) return "4^" + ShownStoreTime(expires);
+    const std::string allowed = "," + Col(dea[0], 3) + ",";
+    if (allowed.find("," + schedule + ",") == std::string::npos) return "2^" + schedule;
+    const bool detox =
+        store.QueryValue("SELECT 1 FROM order_entry WHERE orderable_ien = ?1 AND detox = 1 LIMIT 1", {orderable})
+            .has_value();
+    if (detox && Col(dea[0], 2).empty()) return "3";
     return "0";
 }
 

@@ -45,7 +45,8 @@ OrderRow OrderParam(const Request& request, size_t index, Store& store) {
 
 // The patient's unsigned orders but those the client already lists (subscripts of the list
 // parameter, each ID in double quotes; "0" stands for none): ID ^ entered by ^ display group ^
-// discontinue ^ delayed.
+// discontinue ^ delayed ^ controlled substance. A released order that still owes its signature
+// counts as unsigned.
 Reply UnsignedOrders(const Request& request, Session& session, Store& store, const HostNow& clock) {
     std::int64_t dfn = NumberParam(request, 0);
     RequireChartAccess(store, session, dfn, clock);
@@ -64,13 +65,14 @@ Reply UnsignedOrders(const Request& request, Session& session, Store& store, con
     }
     std::vector<std::string> lines;
     for (const SqlRow& row : store.Query(
-             "SELECT ien, action, COALESCE(entered_by, ''), display_group, discontinue, delayed FROM order_entry"
-             " WHERE dfn = ?1 AND status = 'UNSIGNED' ORDER BY entered_at, ien",
+             "SELECT ien, action, COALESCE(entered_by, ''), display_group, discontinue, delayed, controlled"
+             " FROM order_entry WHERE dfn = ?1 AND (status = 'UNSIGNED' OR released_unsigned = 1)"
+             " ORDER BY entered_at, ien",
              {dfn})) {
         std::int64_t ien = std::stoll(Text(row, 0));
         if (std::find(have.begin(), have.end(), ien) != have.end()) continue;
         lines.push_back(Text(row, 0) + ";" + Text(row, 1) + "^" + Text(row, 2) + "^" + Text(row, 3) + "^" +
-                        Text(row, 4) + "^" + Text(row, 5));
+                        Text(row, 4) + "^" + Text(row, 5) + "^" + Text(row, 6));
     }
     return Reply::Lines(lines);
 }

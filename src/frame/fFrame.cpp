@@ -1,5 +1,6 @@
 // The chart's main window.
 #include "frame/fFrame.h"
+#include "orders/uSignItems.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -322,6 +323,9 @@ TCoverBarControls TfrmFrame::CoverBarControls() {
 }
 
 bool TfrmFrame::GetTimedOut() const { return TimedOut(); }
+
+// File > Review/Sign Changes marks the File menu while its review runs.
+bool TfrmFrame::ReviewFromFileMenu() const { return mnuFile && mnuFile->Tag() != 0; }
 
 // No vitals library is loaded by this program yet.
 bool TfrmFrame::DLLActive() const { return MHDLLHandle() || VitalsDLLHandle(); }
@@ -866,6 +870,7 @@ void TfrmFrame::ClearPatient() {
     tabPageChange(tabPage);
     ClearReminderData();
     Changes->Clear();
+    SigItems().Clear();   // the treatment-factor answers were the patient's
     RemoteSites->Clear();
     ClearFlag();
     FlagList->Clear();

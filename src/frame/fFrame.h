@@ -93,6 +93,9 @@ public:
     TfrmPage* LastPage() const { return FLastPage; }
     bool GetTimedOut() const;
     bool ContextChanging() const override { return FContextChanging; }
+    bool ChartClosing() const override { return FClosing; }
+    bool InactivityTimedOut() const override { return GetTimedOut(); }
+    bool ReviewFromFileMenu() const override;
     void SetStatusPanelText(int Panel, const std::string& Text) override;
     bool NoPatientSelected() const { return FNoPatientSelected; }
     bool FirstLoad() const { return FFirstLoad; }

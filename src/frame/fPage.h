@@ -102,6 +102,11 @@ public:
     virtual bool InformationEnabled(int) { return false; }
     // A patient change from the context link is under way.
     virtual bool CCOWDrivenChange() const { return false; }
+    // For the review's OK: the chart is closing, the inactivity timeout has struck, the review
+    // was asked for from the File menu.
+    virtual bool ChartClosing() const { return false; }
+    virtual bool InactivityTimedOut() const { return false; }
+    virtual bool ReviewFromFileMenu() const { return false; }
 };
 
 // Kept by the main window: a controlled-substance order is being signed (the provider dialog

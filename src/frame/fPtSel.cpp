@@ -17,6 +17,7 @@
 #include "frame/fPtSelDemog.h"
 #include "frame/fPtSelOptns.h"
 #include "frame/uPtSelKeys.h"
+#include "orders/fReview.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
@@ -893,6 +894,13 @@ void SelectPatient(bool ShowNotif, int FontSize, bool& UserCancelled) {
 void RegisterPatientSelection() {
     SetSelectPatient([](bool ShowNotif, int FontSize, bool& UserCancelled) {
         SelectPatient(ShowNotif, FontSize, UserCancelled);
+    });
+    // and the review of the session's unsigned work before the patient changes or the chart closes;
+    // with nobody at the screen (windows answered unattended) it runs as after a timeout, so that
+    // closing is not refused by a review nobody can answer
+    SetReviewChanges([](bool TimedOut, bool IsEvtChange) {
+        const bool nobody = static_cast<bool>(ui::UnattendedHandlers().Modal);
+        return TfrmReview::ReviewChanges(TimedOut || nobody, IsEvtChange);
     });
     // the alert walk's Forward opens the same dialog as the alert list's
     SetAlertForwarder([](const std::string& Item) { ForwardAlertTo(Item); });

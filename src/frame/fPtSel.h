@@ -156,7 +156,8 @@ extern bool RPLProblem;
 // Shows the dialog modally. UserCancelled is true only after Cancel or Esc; it is left alone
 // when the list could not be built.
 void SelectPatient(bool ShowNotif, int FontSize, bool& UserCancelled);
-// Makes the dialog the main window's way of choosing a patient.
+// Makes the dialog the main window's way of choosing a patient, and the review of the session's
+// unsigned work its review.
 void RegisterPatientSelection();
 
 // The private message the dialog posts itself to apply an alert selection change.

@@ -560,7 +560,14 @@ void TfrmOCSession::cmdMonographClick(rtl::TObject*) {
 
 // ---- Entry points
 
+namespace {
+bool uReturnedToOrders = false;
+}  // namespace
+
+bool SessionChecksReturnedToOrders() { return uReturnedToOrders; }
+
 bool ExecuteSessionOrderChecks(rtl::TStrings* OrderList) {
+    uReturnedToOrders = false;
     rtl::TStringList checkList;
     StatusText("Order Checking...");
     {
@@ -575,6 +582,7 @@ bool ExecuteSessionOrderChecks(rtl::TStrings* OrderList) {
     if (BeepProc()) BeepProc()();
     const int result = form->ShowModal();
     if (form->FCancelSignProcess) {
+        uReturnedToOrders = true;
         for (int i = 0; i < OrderList->Count(); ++i) UnlockOrder(Piece((*OrderList)[i], '^', 1));
         OrderList->Clear();
         if (IChartFrame* frame = ChartFrame()) frame->SelectTabOfPage(CT_ORDERS);

@@ -108,6 +108,8 @@ private:
 // Shows the session checks of the orders (order ID in piece 1 of each line); true when there are
 // none or the user accepted. Cancelled orders leave the list; returning to the orders empties it.
 bool ExecuteSessionOrderChecks(rtl::TStrings* OrderList);
+// The user chose "Return to Orders" in the latest session checks: signing stops there.
+bool SessionChecksReturnedToOrders();
 // The orders tab's way in: its selected change items, checked until accepted or none remain;
 // accepted items whose orders were cancelled leave Changes and the selection.
 void ExecuteReleaseOrderChecks(std::vector<TChangeItem*>& SelectList);

@@ -1,7 +1,7 @@
 #include "orders/fODAuto.h"
 
 #include "foundation/QBFn.h"
-#include "orders/rOrderMeds.h"
+#include "orders/rODMeds.h"
 #include "orders/rOrders.h"
 #include "orders/uOrders.h"
 #include "orders/uODBase.h"

@@ -7,7 +7,7 @@
 #include "orders/fODBase.h"
 #include "orders/fOrders.h"
 #include "orders/rOrderEvents.h"
-#include "orders/rOrderMeds.h"
+#include "orders/rODMeds.h"
 #include "orders/uODBase.h"
 #include "orders/uOrderMenus.h"
 #include "orders/uOrders.h"

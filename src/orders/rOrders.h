@@ -210,7 +210,8 @@ void DCOrder(TOrder& AnOrder, int AReason, bool NewOrder, int& DCType);
 void LoadFlagReason(rtl::TStrings* Dest, const std::string& ID);
 
 // The current patient's unsigned orders that HaveList does not hold yet, one line each:
-// order ID ^ entering user ^ display group ^ discontinue ("1") ^ event-delayed ("1").
+// order ID ^ entering user ^ display group ^ discontinue ("1") ^ event-delayed ("1") ^ controlled
+// substance ("1").
 void LoadUnsignedOrders(rtl::TStrings* IDList, const rtl::TStrings* HaveList);
 // All lines of the order's text, separated by CR LF.
 std::string TextForOrder(const std::string& ID);
@@ -231,6 +232,18 @@ void StoreDigitalSig(const std::string& AID, const std::string& AHash, std::int6
                      const std::string& ASig, const std::string& ACrlUrl, const std::string& DFN,
                      std::string& AError);
 // ---- end of smart-card signing ----
+
+// ---- Signing and sending the session's orders (rOrderSend.cpp) ----
+// Sends the lines ID^signature^release^nature with the enciphered code ("" for none) and puts the
+// host's reply in their place: ID^letters^^error, of which E, R and S are read. A line that only
+// says the order needs a signature comes back as its bare ID.
+void SendOrders(rtl::TStrings* OrderList, const std::string& ESCode);
+// Releases the bare order IDs of event-delayed orders; the reply replaces the list as above.
+void SendReleaseOrders(rtl::TStrings* OrderList);
+bool AnyOrdersRequireSignature(const rtl::TStrings* OrderList);
+bool OrderRequiresSignature(const std::string& ID);
+// The patient's current treating specialty: name^IEN^"1" when transfers do not apply.
+std::string GetCurrentSpec();
 
 // ---- Order queries: one question about an order or one piece of its text
 // The functions that give lines hand back the call layer's own result list, good only until the

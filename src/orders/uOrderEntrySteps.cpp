@@ -9,7 +9,7 @@
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
 #include "orders/fODBase.h"
-#include "orders/rOrderMeds.h"
+#include "orders/rODMeds.h"
 #include "orders/rOrders.h"
 #include "orders/uODBase.h"
 #include "orders/uOrderResponses.h"

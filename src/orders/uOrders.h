@@ -119,6 +119,17 @@ std::string DEAMessage(const std::string& Answer, TDEAPlace Place, const std::st
 bool PassesPrescriberCheck(const std::function<std::string()>& Check, TDEAPlace Place,
                            const std::string& OrderText = "");
 
+// ---- Later actions and list walking (uOrderActions.cpp)
+
+// When the order had actions since it was listed, shows them in a report box and returns true.
+bool IsInvalidActionWarning(const std::string& AnOrderText, const std::string& AnOrderID);
+// The direction a list is walked in with the arrow keys.
+struct TNextMoveRec {
+    int NextStep = 1;
+    int LastIndex = 0;
+};
+void NextMove(TNextMoveRec& NMRec, int LastIndex, int NewIndex);
+
 // ---- Printing at signature and release
 
 // Prints the sent orders (order ID in piece 1) of the nature at PrintLoc, or, when none is given,

@@ -16,14 +16,15 @@ protected:
 
 TEST_F(UnsignedWork, UnsignedOrdersLeaveOutThoseTheChartHas) {
     Result all = host.Call(Tallis, "QBWOR UNSIGN", {L("100013"), M({{"0", ""}})});
-    ASSERT_EQ(all.Lines, (std::vector<std::string>{"5001;1^1201^LABORATORY^0^0", "5002;1^1202^INPATIENT MEDICATIONS^0^0",
-                                                   "5003;1^1201^INPATIENT MEDICATIONS^0^0", "5004;2^1201^DIET^1^0"}));
+    // piece 6: a controlled substance
+    ASSERT_EQ(all.Lines, (std::vector<std::string>{"5001;1^1201^LABORATORY^0^0^0", "5002;1^1202^INPATIENT MEDICATIONS^0^0^0",
+                                                   "5003;1^1201^INPATIENT MEDICATIONS^0^0^1", "5004;2^1201^DIET^1^0^0"}));
     Result rest = host.Call(Tallis, "QBWOR UNSIGN", {L("100013"), M({{"0", ""}, {"\"5001;1\"", ""}, {"\"5004;2\"", ""}})});
-    EXPECT_EQ(rest.Lines, (std::vector<std::string>{"5002;1^1202^INPATIENT MEDICATIONS^0^0",
-                                                    "5003;1^1201^INPATIENT MEDICATIONS^0^0"}));
+    EXPECT_EQ(rest.Lines, (std::vector<std::string>{"5002;1^1202^INPATIENT MEDICATIONS^0^0^0",
+                                                    "5003;1^1201^INPATIENT MEDICATIONS^0^0^1"}));
     // piece 2 is always a whole number the chart can read
     for (const std::string& line : host.Call(Tallis, "QBWOR UNSIGN", {L("100001"), M({{"0", ""}})}).Lines) {
-        EXPECT_EQ(PieceCount(line), 5u);
+        EXPECT_EQ(PieceCount(line), 6u);
         EXPECT_FALSE(PieceOf(line, 2).empty());
         EXPECT_EQ(PieceOf(line, 5), "1") << "event-delayed";
     }

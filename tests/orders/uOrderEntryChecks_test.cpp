@@ -13,7 +13,7 @@
 #include "frame/fPage.h"
 #include "orders/fODBase.h"
 #include "orders/fODMisc.h"
-#include "orders/rOrderMeds.h"
+#include "orders/rODMeds.h"
 #include "orders/uOrderEntrySteps.h"
 #include "orders/uOrders.h"
 #include "platform/rtl/SysUtils.h"

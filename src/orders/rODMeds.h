@@ -1,8 +1,9 @@
 // The medication checks the order-entry controller makes before a medication order opens or is
 // accepted without a window: the drug test of an orderable, the controlled-substance prescriber
-// checks, and the supply limits of a drug whose limits must be kept.
+// checks (also those at signing), and the supply limits of a drug whose limits must be kept.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace zelt {
@@ -13,6 +14,8 @@ namespace zelt {
 bool PassDrugTest(int OI, const std::string& OrderType, bool InptOrder, bool CheckForClozapineOnly = false);
 // The encounter provider may sign an order of the drug: code ^ schedule or date; codes 1 to 6 fail.
 std::string DEACheckFailed(int AnOI, bool ForInpatient);
+// Piece 1 of the same check for the signing user ("O" outpatient, "I" inpatient): "0" passes.
+std::string DEACheckFailedAtSignature(int OrderableItem, std::int64_t User, const std::string& PatientType);
 // The same for an outpatient's infusion: AnOIType 'S' for a solution, 'A' for an additive.
 std::string DEACheckFailedForIVOnOutPatient(int AnOI, char AnOIType);
 // A quick order of a drug whose limits are kept stays within its supply, quantity and refills.

@@ -1,4 +1,4 @@
-#include "orders/rOrderMeds.h"
+#include "orders/rODMeds.h"
 
 #include "broker/QBNet.h"
 #include "foundation/QBFn.h"
@@ -78,6 +78,10 @@ bool PassDrugTest(int OI, const std::string& OrderType, bool InptOrder, bool Che
 
 std::string DEACheckFailed(int AnOI, bool ForInpatient) {
     return sCallV("QBWDXZ1 FAILDEA", {AnOI, EncounterProvider(), PharmacyType(ForInpatient)});
+}
+
+std::string DEACheckFailedAtSignature(int OrderableItem, std::int64_t User, const std::string& PatientType) {
+    return Piece(sCallV("QBWDXZ1 FAILDEA", {OrderableItem, User, PatientType}), '^', 1);
 }
 
 std::string DEACheckFailedForIVOnOutPatient(int AnOI, char AnOIType) {
