@@ -11,6 +11,9 @@
 #include "frame/fPage.h"
 
 namespace ui {
+class TButton;
+class TEdit;
+class TLabel;
 class TListItem;
 class TListView;
 class TMainMenu;
@@ -28,6 +31,7 @@ class TStringList;
 namespace zelt {
 
 class TCaptionListView;
+class TVOKData;
 class TCopyPasteDetails;
 class TfraDrawers;
 class TQBAlignButton;
@@ -38,6 +42,12 @@ class TQZ508StaticText;
 
 inline constexpr int MIN_DRAWER_WIDTH = 150;
 inline constexpr int MIN_VOK_HEIGHT = 70;
+
+// The kinds of start StartNewEdit asks about.
+inline constexpr int NT_ACT_NEW_NOTE = 2;
+inline constexpr int NT_ACT_ADDENDUM = 3;
+inline constexpr int NT_ACT_EDIT_NOTE = 4;
+inline constexpr int NT_ACT_ID_ENTRY = 5;
 
 class TfrmNotes : public TfrmHSplit {
 public:
@@ -83,6 +93,37 @@ public:
     // The sort mark shown on a list column: 12 ascending, 13 descending, -1 none.
     int ColumnImage(int Column) const;
 
+    // Writing notes (fNotesEdit.cpp): creating, editing, autosave and saving.
+    void acNewNoteExecute();
+    void acAddNewEntryIDNExecute();
+    void acAddendumExecute();
+    void acEditNoteExecute();
+    void acSaveNoSigExecute();
+    void acReloadBoilerExecute(rtl::TObject* Sender);
+    void cmdChangeClick(rtl::TObject* Sender);
+    bool StartNewEdit(int NewNoteType);
+    void InsertNewNote(bool IsIDChild, int AnIDParent, const std::string& aNoteTitle, int aNoteIEN);
+    void InsertAddendum(int aParentIEN, const std::string& aParentTitle);
+    bool LacksRequiredForCreate();
+    bool VerifyNoteTitle();
+    void ProcessNotifications();
+    void SaveCurrentNote(bool& Saved);
+    void SaveEditedNote(bool& Saved);
+    bool ActiveEditOf(int64_t AnIEN, int ARequest) const;
+    bool CanFinishReminder() const;
+    bool LockConsultRequest(int AConsult);
+    bool LockConsultRequestAndNote(int64_t AnIEN);
+    void UnlockConsultRequest(int AConsult, int64_t ANote);
+    void DoAutoSave(int Suppress);
+    void ClearEditControls();
+    void UpdateNoteAuthor(const std::string& DocInfo);
+    // The timeout close: a note being edited is saved, or an empty one left unclean deleted.
+    void CloseOnTimeout();
+    const TEditNoteRec& EditNote() const { return FEditNote; }
+    bool NoteChanged() const { return FChanged; }
+    bool Silent() const { return FSilent; }
+    TVOKData* VOKEdit() const { return uVOKEdit.get(); }
+
     // Controls, by the names the tab's other work uses.
     TQZ508StaticText* stNotes;
     TQBTreeView* tvNotes;
@@ -109,6 +150,18 @@ public:
     TQBSplitter* splVert;
     TQBSplitter* splDrawers;
     ui::TTimer* timAutoSave;
+    // The header above the editor.
+    ui::TPanel* bvlNewTitle;
+    ui::TLabel* lblNewTitle;
+    ui::TLabel* lblRefDate;
+    ui::TLabel* stAuthor;
+    ui::TLabel* stCosigner;
+    ui::TLabel* lblVisit;
+    ui::TLabel* lblSubject;
+    ui::TEdit* txtSubject;
+    ui::TButton* cmdChange;
+    ui::TMenuItem *mnuAction, *mnuActNew, *mnuActAddIDEntry, *mnuActAddend, *mnuActEdit, *mnuActSave,
+        *mnuActChange, *mnuActLoadBoiler;
 
     ui::TMainMenu* mnuNotes;
     ui::TMenuItem *mnuView, *mnuViewChart, *mnuViewInformation;
@@ -130,6 +183,13 @@ protected:
 private:
     void BuildControls();
     void BuildMenus();
+    void BuildWriting();
+    void LoadForEdit();
+    void InsertBoilerplate(rtl::TStringList* Boilerplate);
+    void StartAutoSave();
+    // Deletes the empty note being edited as the tab's own delete does, without the question.
+    bool DeleteEmptyNote(int64_t IEN);
+    void UpdateHeader();
     void Guarded(const std::function<void()>& Handler);
     void ViewInformationPopup();
     void FillListView(ui::TTreeNode* Node);
@@ -159,6 +219,17 @@ private:
     bool fVOKShowing = false;
     int FEditingIndex = -1;
     bool FSilent = false;
+    TEditNoteRec FEditNote;
+    bool FChanged = false;
+    bool FConfirmed = false;
+    bool FDeleted = false;
+    bool FNewIDChild = false;
+    bool FStarting = false;
+    bool FSaving = false;
+    std::string FOrderID;
+    int FVerifyNoteTitle = 0;  // 0 not read yet, 1 yes, 2 no
+    std::unique_ptr<TVOKData> uVOKEdit;
+    std::unique_ptr<TVOKData> uVOKShow;
     TDNXContext FCurrentContext;
     TDNXContext FDefaultContext;
     std::unique_ptr<rtl::TStringList> FDocList;
