@@ -301,9 +301,11 @@ void TfrmNoteProperties::ShrinkToFields() {
 
 void TfrmNoteProperties::SetCosignerRequired(bool DoSetup) {
     const double noteDate = calNote->WQDateTime();
-    const int64_t author = cboAuthor->ItemIEN();
+    const int64_t author = cboAuthor->ItemIndex() < 0 ? 0 : cboAuthor->ItemIEN();
     bool required;
-    if (FDocType == TYP_ADDENDUM)
+    if (author <= 0)
+        required = false;  // no author chosen yet: the rule names one
+    else if (FDocType == TYP_ADDENDUM)
         required = AskCosignerForDocument(FAddend, author, noteDate);
     else if (SelectedTitle() > 0)
         required = AskCosignerForTitle(SelectedTitle(), author, noteDate);

@@ -151,17 +151,17 @@ public:
     TQBSplitter* splDrawers;
     ui::TTimer* timAutoSave;
     // The header above the editor.
-    ui::TPanel* bvlNewTitle;
-    ui::TLabel* lblNewTitle;
-    ui::TLabel* lblRefDate;
-    ui::TLabel* stAuthor;
-    ui::TLabel* stCosigner;
-    ui::TLabel* lblVisit;
-    ui::TLabel* lblSubject;
-    ui::TEdit* txtSubject;
-    ui::TButton* cmdChange;
-    ui::TMenuItem *mnuAction, *mnuActNew, *mnuActAddIDEntry, *mnuActAddend, *mnuActEdit, *mnuActSave,
-        *mnuActChange, *mnuActLoadBoiler;
+    ui::TPanel* bvlNewTitle = nullptr;
+    ui::TLabel* lblNewTitle = nullptr;
+    ui::TLabel* lblRefDate = nullptr;
+    ui::TLabel* stAuthor = nullptr;
+    ui::TLabel* stCosigner = nullptr;
+    ui::TLabel* lblVisit = nullptr;
+    ui::TLabel* lblSubject = nullptr;
+    ui::TEdit* txtSubject = nullptr;
+    ui::TButton* cmdChange = nullptr;
+    ui::TMenuItem *mnuAction = nullptr, *mnuActNew = nullptr, *mnuActAddIDEntry = nullptr, *mnuActAddend = nullptr,
+                  *mnuActEdit = nullptr, *mnuActSave = nullptr, *mnuActChange = nullptr, *mnuActLoadBoiler = nullptr;
 
     ui::TMainMenu* mnuNotes;
     ui::TMenuItem *mnuView, *mnuViewChart, *mnuViewInformation;

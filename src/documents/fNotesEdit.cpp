@@ -368,6 +368,7 @@ void TfrmNotes::InsertNewNote(bool IsIDChild, int AnIDParent, const std::string&
     if (haveRequired) {
         uVOKEdit->SetEncUseCurr(true);
         uVOKEdit->FNoteDateTime = FEditNote.DateTime;
+        uVOKEdit->FNoteTitle = FEditNote.Title;
         FEditNote.NeedCPT = uVOKEdit->GetCPTRequired();
         TCreatedDoc created;
         PutNewNote(created, FEditNote);
@@ -483,6 +484,7 @@ void TfrmNotes::InsertAddendum(int aParentIEN, const std::string& aParentTitle) 
     if (haveRequired) {
         uVOKEdit->VOKForNote(parent, nullptr);
         uVOKEdit->FNoteDateTime = FEditNote.DateTime;
+        uVOKEdit->FNoteTitle = FEditNote.Title;
         FEditNote.Location = uVOKEdit->FEncLocation;
         FEditNote.LocationName = ExternalName(FEditNote.Location, 44);
         FEditNote.VisitDate = uVOKEdit->FEncDateTime;
@@ -624,6 +626,7 @@ void TfrmNotes::LoadForEdit() {
     uVOKEdit->VOKForNote(static_cast<int>(ien), nullptr);
     uVOKEdit->FNoteDateTime = ListDateTime(Piece(x, '^', 3));
     uVOKEdit->FNoteIEN = static_cast<int>(ien);
+    uVOKEdit->FNoteTitle = FEditNote.Title;
     FEditNote.NeedCPT = uVOKEdit->GetCPTRequired();
     {
         rtl::TScopeExit quiet([this] { FChanged = false; });
@@ -848,15 +851,27 @@ bool TfrmNotes::DeleteEmptyNote(int64_t IEN) {
     }
     const std::string reason = SelectDeleteReason(static_cast<int>(IEN));
     if (reason == "CANCEL") return false;
-    if (!LockConsultRequestAndNote(IEN)) return false;
+    // out of the change list first: taking it out releases the lock, which the delete takes
+    // again, and a deleted note has nothing left to unlock
+    const std::string id = std::to_string(IEN);
+    const bool listed = Changes && Changes->Exist(CH_DOC, id);
+    if (listed) Changes->Remove(CH_DOC, id);
+    auto relist = [&] {
+        if (listed && FEditingIndex >= 0) Changes->Add(CH_DOC, id, GetTitleText(FEditingIndex), "", CH_SIGN_YES);
+    };
+    if (!LockConsultRequestAndNote(IEN)) {
+        relist();
+        return false;
+    }
     TActionRec deleted;
     DeleteDocument(deleted, static_cast<int>(IEN), reason);
     if (!deleted.Success) {
         InfoBox(deleted.Reason, "Unable to Delete Note", ui::MB_OK);
+        relist();
         return false;
     }
-    if (Changes) Changes->Remove(CH_DOC, std::to_string(IEN));
-    UnlockConsultRequest(0, 0);
+    if (!FOrderID.empty()) UnlockOrderIfAble(FOrderID);
+    FOrderID.clear();
     ClearEditControls();
     return true;
 }
@@ -986,7 +1001,7 @@ void TfrmNotes::CloseOnTimeout() {
             if (LockDocument(ien, error)) {
                 TActionRec sts;
                 DeleteDocument(sts, static_cast<int>(ien), "");
-                UnlockDocument(ien);
+                if (!sts.Success) UnlockDocument(ien);
             }
         }
         return;

@@ -1,0 +1,602 @@
+// Writing notes on the notes tab against the in-process host: the properties dialog through the
+// modal handler (its cases, title rows, cosigner, panels and OK checks), New Note with its lock,
+// top row, change item and boilerplate, Save without Signature, autosave and its retry, the empty
+// note, Edit and its lock refusal, addenda, interdisciplinary entries, the alerts processed as
+// smart notifications, and the editor keeping to the host's code page.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+#include "NotesPageFixture.h"
+#include "controls/QBCtrls.h"
+#include "controls/QBCtrlsCaption.h"
+#include "controls/QBCtrlsTree.h"
+#include "controls/QBDtTm.h"
+#include "documents/fNoteProps.h"
+#include "documents/rDNX.h"
+#include "documents/uDocCodePage.h"
+#include "foundation/QBFn.h"
+#include "foundation/uConst.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/RichEdit.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/TreeView.h"
+#include "session/rCore.h"
+#include "session/uCore.h"
+#include "support/ui/UiTestSupport.h"
+
+namespace zelt::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr const char* NurseCodes = "quiller12;jonas.1202";
+
+template <typename T>
+T& As(ui::TCustomForm& Form) {
+    auto* form = dynamic_cast<T*>(&Form);
+    if (!form) throw std::runtime_error("unexpected window " + Form.Caption());
+    return *form;
+}
+
+class NoteWriting : public NotesPage {
+protected:
+    // The Notes tab with a visit on the patient's ward, which a new note needs.
+    void ShowNotes() {
+        NotesPage::ShowNotes();
+        GiveVisit();
+        FDialogs.clear();  // the patient's record flags came up at her selection
+    }
+    void GiveVisit() {
+        if (!Encounter->NeedVisit()) return;
+        Encounter->SetLocation(11);
+        Encounter->SetDateTime(WQNow());
+        Encounter->SetVisitCategory('A');
+    }
+    // The properties dialog's answer; without one it is cancelled.
+    std::function<void(TfrmNoteProperties&)> FProps;
+    std::vector<std::string> FDialogs;
+    ui::TModalHandlerScope FModal{[this](ui::TCustomForm& Form) {
+        FDialogs.push_back(Form.Caption());
+        if (auto* props = dynamic_cast<TfrmNoteProperties*>(&Form); props && FProps) {
+            FProps(*props);
+            return ui::mrNone;
+        }
+        return ui::mrCancel;
+    }};
+
+    std::string Captions() const {
+        std::string out;
+        for (const ui::TMessageBoxRequest& box : FBoxes) out += box.Caption + "|";
+        return out;
+    }
+    std::string Query(const std::string& Sql) {
+        return FHost.DataStore().QueryValue(Sql, {}).value_or("");
+    }
+    std::string NewestNote() { return Query("SELECT MAX(ien) FROM document WHERE dfn = 100001"); }
+    // A new note from the New Note button, its properties taken with OK as offered.
+    std::string NewNote() {
+        FProps = [](TfrmNoteProperties& f) { f.cmdOK->Click(); };
+        const std::string before = NewestNote();
+        Page().acNewNoteExecute();
+        const std::string ien = NewestNote();
+        EXPECT_NE(ien, before) << Captions();
+        return ien;
+    }
+    std::string HostText(const std::string& IEN) { return Query("SELECT text FROM document WHERE ien = " + IEN); }
+    // The record a new progress note of the physician starts with.
+    TEditNoteRec NewRecord(int Title) {
+        TEditNoteRec rec;
+        rec.DocType = TYP_PROGRESS_NOTE;
+        rec.IsNewNote = true;
+        rec.Title = Title;
+        rec.TitleName = "any";
+        rec.DateTime = WQNow();
+        rec.Author = User->RUR();
+        rec.AuthorName = User->Name();
+        return rec;
+    }
+    // The text of the one "Required Information" box the dialog showed, then Cancel.
+    std::string OkMessage(TEditNoteRec Rec, const std::function<void(TfrmNoteProperties&)>& Change) {
+        std::string shown;
+        FProps = [&](TfrmNoteProperties& f) {
+            Change(f);
+            FBoxes.clear();
+            f.cmdOK->Click();
+            for (const ui::TMessageBoxRequest& box : FBoxes)
+                if (box.Caption == "Required Information") shown += box.Text;
+            f.cmdCancel->Click();
+        };
+        const TEditNoteRec before = Rec;
+        EXPECT_FALSE(ExecuteNoteProperties(Rec, CT_NOTES, false, false, "", 0));
+        EXPECT_EQ(Rec.Title, before.Title) << "Cancel leaves the record as it was";
+        EXPECT_EQ(Rec.Author, before.Author);
+        return shown;
+    }
+};
+
+// ---- The properties dialog
+
+TEST_F(NoteWriting, TheDialogOffersTheShortListFirstWithItsSeparatorAndCancelChangesNothing) {
+    ShowNotes();
+    Lines rows;
+    bool cosigner = true;
+    std::string caption;
+    FProps = [&](TfrmNoteProperties& f) {
+        caption = f.Caption();
+        for (int i = 0; i < 6; ++i) rows.push_back(f.cboNewTitle->Items()->Strings(i));
+        cosigner = f.cboCosigner->Visible();
+        f.cmdCancel->Click();
+    };
+    TEditNoteRec rec = NewRecord(1001);
+    EXPECT_FALSE(ExecuteNoteProperties(rec, CT_NOTES, false, false, "", 0));
+    EXPECT_EQ(caption, "Progress Note Properties");
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(Piece(rows[0], '^', 1), "1001");
+    EXPECT_EQ(Piece(rows[3], '^', 1), "1006");
+    EXPECT_EQ(Piece(rows[4], '^', 1), "0") << "the separator row";
+    EXPECT_EQ(Piece(rows[5], '^', 1), "0") << "and the blank row";
+    EXPECT_FALSE(cosigner) << "the physician writes without a cosigner";
+    EXPECT_EQ(rec.TitleName, "any");
+}
+
+TEST_F(NoteWriting, ASeparatorRowPutsBackTheTitleChosenBefore) {
+    ShowNotes();
+    int afterSeparator = -1;
+    FProps = [&](TfrmNoteProperties& f) {
+        f.cboNewTitle->SelectByIEN(1002);
+        f.cboNewTitleClick();
+        f.cboNewTitle->SetItemIndex(4);
+        f.cboNewTitleClick();
+        afterSeparator = f.SelectedTitle();
+        f.cmdOK->Click();
+    };
+    TEditNoteRec rec = NewRecord(1001);
+    ASSERT_TRUE(ExecuteNoteProperties(rec, CT_NOTES, false, false, "", 0));
+    EXPECT_EQ(afterSeparator, 1002);
+    EXPECT_EQ(rec.Title, 1002);
+    EXPECT_EQ(rec.TitleName, "Primary Care Note") << "the print name";
+    EXPECT_FALSE(rec.IsNewNote);
+}
+
+TEST_F(NoteWriting, TheOKChecksAreCollectedIntoOneBox) {
+    ShowNotes();
+    struct Case {
+        const char* Name;
+        std::function<void(TfrmNoteProperties&)> Change;
+        const char* Want;
+    };
+    const Case cases[] = {
+        {"no title", [](TfrmNoteProperties& f) { f.cboNewTitle->SetItemIndex(-1); }, "\r\nA title must be selected."},
+        {"no title and no author",
+         [](TfrmNoteProperties& f) {
+             f.cboNewTitle->SetItemIndex(-1);
+             f.cboAuthor->SetItemIndex(-1);
+         },
+         "\r\nA title must be selected.\r\nThe author of the note must be identified."},
+        {"a date without its time", [](TfrmNoteProperties& f) { f.calNote->SetText("T"); },
+         "\r\nA valid date/time for the note must be entered."},
+        {"a date tomorrow", [](TfrmNoteProperties& f) { f.calNote->SetText("T+1@08:00"); },
+         "\r\nA reference date/time in the future is not allowed."},
+        {"a consult title without a request",
+         [](TfrmNoteProperties& f) {
+             f.cboNewTitle->SelectByIEN(1006);
+             f.cboNewTitleClick();
+         },
+         "\r\nThis title requires the selection of an associated consult request."},
+        {"a surgery title without a case",
+         [](TfrmNoteProperties& f) {
+             f.cboNewTitle->SetExactByIEN(1014, "OPERATION REPORT");
+             f.cboNewTitleClick();
+         },
+         "\r\nThis title requires the selection of an associated surgery case."},
+        {"a flag title without an action",
+         [](TfrmNoteProperties& f) {
+             f.cboNewTitle->SetExactByIEN(8101, "PATIENT RECORD FLAG CATEGORY I - BEHAVIORAL");
+             f.cboNewTitleClick();
+         },
+         "\r\nNotes of this title require the selection of a patient record flag action."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(OkMessage(NewRecord(1001), c.Change), c.Want) << c.Name;
+}
+
+TEST_F(NoteWriting, TheLinkPanelsShowTheirListsForTheirTitles) {
+    ShowNotes();
+    FProps = [&](TfrmNoteProperties& f) {
+        f.cboNewTitle->SetExactByIEN(1014, "OPERATION REPORT");
+        f.cboNewTitleClick();
+        EXPECT_TRUE(f.pnlSurgery->Visible());
+        EXPECT_FALSE(f.pnlPRF->Visible());
+        ASSERT_EQ(f.lstSurgery->Items()->Count(), 1);
+        EXPECT_EQ((*f.lstSurgery->Items()->Item(0)->SubItems())[0], "DEBRIDEMENT, LEFT SHIN ULCER");
+        EXPECT_EQ((*f.lstSurgery->Items()->Item(0)->SubItems())[1], "TALLIS,MAREN");
+        f.cboNewTitle->SetExactByIEN(8101, "PATIENT RECORD FLAG CATEGORY I - BEHAVIORAL");
+        f.cboNewTitleClick();
+        EXPECT_FALSE(f.pnlSurgery->Visible());
+        EXPECT_TRUE(f.pnlPRF->Visible());
+        EXPECT_EQ(f.lblPRF->Caption(), "Which Patient Record Flag Action should this Note be linked to?");
+        ASSERT_EQ(f.lvPRF->Items()->Count(), 2);
+        EXPECT_EQ((*f.lvPRF->Items()->Item(0)->SubItems())[2], "CONTINUE") << "newest first";
+        EXPECT_EQ((*f.lvPRF->Items()->Item(0)->SubItems())[3], "No");
+        f.lvPRF->SetItemIndex(0);
+        f.cmdOK->Click();
+    };
+    TEditNoteRec rec = NewRecord(1001);
+    ASSERT_TRUE(ExecuteNoteProperties(rec, CT_NOTES, false, false, "", 0));
+    EXPECT_EQ(rec.PRF_IEN, 701);
+    EXPECT_EQ(rec.ActionIEN, "7402");
+    EXPECT_EQ(rec.Title, 8101);
+}
+
+TEST_F(NoteWriting, AFlagTitleWithoutActionsSaysSo) {
+    ShowNotes();
+    FProps = [&](TfrmNoteProperties& f) {
+        f.cboNewTitle->SetExactByIEN(8102, "PATIENT RECORD FLAG CATEGORY I - MISSING PATIENT");
+        f.cboNewTitleClick();
+        EXPECT_EQ(f.lblPRF->Caption(), "No Linkable Actions for this Patient and/or Title.");
+        EXPECT_EQ(f.lvPRF->Items()->Count(), 0);
+        f.cmdCancel->Click();
+    };
+    TEditNoteRec rec = NewRecord(1001);
+    EXPECT_FALSE(ExecuteNoteProperties(rec, CT_NOTES, false, false, "", 0));
+}
+
+TEST_F(NoteWriting, AnAddendumShowsItsParentsTitleGreyed) {
+    ShowNotes();
+    FProps = [&](TfrmNoteProperties& f) {
+        EXPECT_EQ(f.Caption(), "Addendum Properties");
+        EXPECT_EQ(f.lblNewTitle->Caption(), "Addendum to:");
+        EXPECT_FALSE(f.cboNewTitle->Enabled());
+        EXPECT_FALSE(f.pnlConsults->Visible() || f.pnlSurgery->Visible() || f.pnlPRF->Visible());
+        f.cmdOK->Click();
+    };
+    TEditNoteRec rec = NewRecord(1001);
+    rec.DocType = TYP_ADDENDUM;
+    rec.IsNewNote = false;
+    rec.Addend = 4704;
+    rec.TitleName = "HOSPITALIST PROGRESS NOTE";
+    ASSERT_TRUE(ExecuteNoteProperties(rec, CT_NOTES, false, false, "", 0));
+    EXPECT_EQ(rec.TitleName, "HOSPITALIST PROGRESS NOTE") << "an addendum's title is not written back";
+}
+
+TEST_F(NoteWriting, TheNurseIsAskedForACosignerOnlyForAWoundCareNote) {
+    Start(NurseCodes, NotesPatient, "610");
+    ASSERT_NE(frmNotes, nullptr);
+    GiveVisit();
+    struct Case {
+        int Title;
+        bool Shown;
+        int64_t Cosigner;
+    };
+    for (const Case c : {Case{1004, true, 1201}, Case{1003, false, 0}}) {
+        bool shown = !c.Shown;
+        FProps = [&](TfrmNoteProperties& f) {
+            shown = f.cboCosigner->Visible();
+            f.cmdOK->Click();
+        };
+        TEditNoteRec rec = NewRecord(c.Title);
+        ASSERT_TRUE(ExecuteNoteProperties(rec, CT_NOTES, false, false, "", 0)) << c.Title;
+        EXPECT_EQ(shown, c.Shown) << c.Title;
+        EXPECT_EQ(rec.Cosigner, c.Cosigner) << "the nurse's default cosigner";
+    }
+}
+
+TEST_F(NoteWriting, TheCaptionsOfTheOtherTabs) {
+    ShowNotes();
+    std::string caption, label;
+    FProps = [&](TfrmNoteProperties& f) {
+        caption = f.Caption();
+        label = f.lblNewTitle->Caption();
+        f.cmdCancel->Click();
+    };
+    struct Case {
+        int Tab;
+        const char* Class;
+        const char* Caption;
+        const char* Label;
+    };
+    for (const Case c : {Case{CT_CONSULTS, "", "Consult Note Properties", "Progress Note Title:"},
+                         Case{CT_CONSULTS, "CLINICAL PROCEDURES", "Clinical Procedure Document Properties",
+                              "Document Title:"},
+                         Case{CT_SURGERY, "SURGICAL REPORTS", "Surgical Report Properties", "Report Title:"}}) {
+        TEditNoteRec rec = NewRecord(0);
+        EXPECT_FALSE(ExecuteNoteProperties(rec, c.Tab, false, false, c.Class, 0));
+        EXPECT_EQ(caption, c.Caption);
+        EXPECT_EQ(label, c.Label);
+    }
+}
+
+// ---- New notes and saving
+
+TEST_F(NoteWriting, NewNoteIsCreatedLockedListedAndFilledWithTheBoilerplate) {
+    ShowNotes();
+    const std::string ien = NewNote();
+    EXPECT_EQ(FDialogs, (Lines{"Progress Note Properties"})) << "the physician confirms every new note's title";
+    EXPECT_EQ(LockedBy(std::stoll(ien)), 1201);
+    ASSERT_TRUE(Changes->Exist(CH_DOC, ien));
+    EXPECT_EQ(Page().EditingIndex(), 0);
+    const Lines shape = Shape();
+    ASSERT_GE(shape.size(), 2u);
+    EXPECT_EQ(shape[0], "NEW New Note in Progress");
+    EXPECT_EQ(shape[1].substr(0, ien.size() + 1), "." + ien);
+    EXPECT_TRUE(Page().pnlWrite->Visible());
+    const std::string text = Page().memNewNote->Text();
+    EXPECT_NE(text.find("ASHFORD,MIRA J"), std::string::npos) << text;
+    EXPECT_NE(text.find("A/P:"), std::string::npos) << text;
+    EXPECT_FALSE(Page().NoteChanged()) << "the boilerplate is not a change";
+    EXPECT_NE(Page().lblNewTitle->Caption().find("Hospitalist Progress Note"), std::string::npos);
+}
+
+TEST_F(NoteWriting, ACancelledDialogCreatesNothing) {
+    ShowNotes();
+    const std::string before = NewestNote();
+    Page().acNewNoteExecute();  // the dialog is cancelled
+    EXPECT_EQ(NewestNote(), before);
+    EXPECT_EQ(Page().EditingIndex(), -1);
+    EXPECT_FALSE(Page().pnlWrite->Visible());
+}
+
+TEST_F(NoteWriting, SaveWithoutSignatureStoresTheTextAndShowsTheNote) {
+    ShowNotes();
+    const std::string ien = NewNote();
+    Page().memNewNote->SetText("S: better today\nA/P: home tomorrow");
+    Page().acSaveNoSigExecute();
+    EXPECT_EQ(HostText(ien), "S: better today\nA/P: home tomorrow");
+    EXPECT_EQ(Page().EditingIndex(), -1);
+    EXPECT_EQ(Page().lstNotes->ItemID(), ien) << "the saved note is selected";
+    EXPECT_NE(NoteText().find("home tomorrow"), std::string::npos);
+    Page().acSaveNoSigExecute();
+    EXPECT_EQ(Captions(), "Save Progress Note|");
+}
+
+TEST_F(NoteWriting, AutosaveSavesChangedTextAndRetriesAfterARefusedSave) {
+    ShowNotes();
+    const std::string ien = NewNote();
+    const size_t calls = CountOf("DNX SET DOCUMENT TEXT");
+    Page().DoAutoSave(1);
+    EXPECT_EQ(CountOf("DNX SET DOCUMENT TEXT"), calls) << "nothing changed, nothing sent";
+    Page().memNewNote->SetText("first draft");
+    Page().DoAutoSave(1);
+    EXPECT_EQ(HostText(ien), "first draft");
+    EXPECT_FALSE(Page().NoteChanged());
+    EXPECT_TRUE(Page().timAutoSave->Enabled());
+    // another session takes the lock: the save is refused and the change kept for the next tick
+    FHost.DataStore().Execute("UPDATE document SET locked_by = 1202, lock_connection = NULL WHERE ien = " + ien, {});
+    Page().memNewNote->SetText("second draft");
+    Page().DoAutoSave(1);
+    EXPECT_EQ(Captions(), "Error saving note text|");
+    EXPECT_NE(FBoxes.back().Text.find("into a word processor or text editor"), std::string::npos);
+    EXPECT_TRUE(Page().NoteChanged());
+    EXPECT_EQ(HostText(ien), "first draft");
+    EXPECT_TRUE(Page().timAutoSave->Enabled()) << "the timer runs on after an error";
+    FHost.DataStore().Execute("UPDATE document SET locked_by = 1201 WHERE ien = " + ien, {});
+    std::string lockError;
+    ASSERT_TRUE(LockDocument(std::stoll(ien), lockError)) << lockError;
+    Page().timAutoSave->OnTimer(Page().timAutoSave);
+    EXPECT_EQ(HostText(ien), "second draft");
+    EXPECT_FALSE(Page().NoteChanged());
+}
+
+TEST_F(NoteWriting, AnEmptyNoteIsDeletedOnYesAndKeptOnNo) {
+    ShowNotes();
+    const std::string ien = NewNote();
+    Page().memNewNote->SetText("  \t\n ");
+    FAnswer = [](const ui::TMessageBoxRequest&) { return ui::mrNo; };
+    bool saved = true;
+    Page().SaveCurrentNote(saved);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(Captions(), "Empty Note|");
+    EXPECT_EQ(Page().EditingIndex(), 0);
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM document WHERE ien = " + ien), "1");
+    FAnswer = nullptr;  // Yes
+    Page().SaveCurrentNote(saved);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM document WHERE ien = " + ien), "0");
+    EXPECT_FALSE(Changes->Exist(CH_DOC, ien));
+    EXPECT_EQ(Page().EditingIndex(), -1);
+}
+
+TEST_F(NoteWriting, TheSilentPathDeletesOnlyANoteWithoutText) {
+    ShowNotes();
+    // a note of letters outside plain ASCII holds text: a context commit saves it
+    const std::string kept = NewNote();
+    Page().memNewNote->SetText("Café öl");
+    std::string why = "COMMIT";
+    EXPECT_TRUE(Page().AllowContextChange(why));
+    EXPECT_EQ(HostText(kept), "Café öl");
+    EXPECT_EQ(Captions(), "") << "saved without a box";
+    // an empty one goes without a question
+    const std::string gone = NewNote();
+    Page().memNewNote->SetText("\n\n");
+    why = "COMMIT";
+    EXPECT_TRUE(Page().AllowContextChange(why));
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM document WHERE ien = " + gone), "0");
+    EXPECT_EQ(Captions(), "");
+    EXPECT_FALSE(Page().Silent());
+}
+
+TEST_F(NoteWriting, AskModeNamesTheNoteInProgress) {
+    ShowNotes();
+    NewNote();
+    Page().memNewNote->SetText("S: text");
+    std::string why;
+    // the commit mode keeps the patient while the save fails
+    FHost.DataStore().Execute("UPDATE document SET locked_by = 1202, lock_connection = NULL", {});
+    EXPECT_FALSE(Page().AllowContextChange(why));
+    EXPECT_EQ(Captions(), "Error saving note text|");
+}
+
+TEST_F(NoteWriting, StartingANewNoteWhileEditingAsksToSaveFirst) {
+    ShowNotes();
+    const std::string first = NewNote();
+    Page().memNewNote->SetText("S: first note");
+    FAnswer = [](const ui::TMessageBoxRequest&) { return ui::mrNo; };
+    Page().acNewNoteExecute();
+    EXPECT_EQ(Captions(), "Create New Note|");
+    EXPECT_NE(FBoxes.back().Text.find("You are currently editing:\r\n\r\n"), std::string::npos);
+    EXPECT_EQ(NewestNote(), first) << "No starts nothing";
+    EXPECT_EQ(Page().EditingIndex(), 0);
+    FAnswer = nullptr;
+    const std::string second = NewNote();
+    EXPECT_EQ(HostText(first), "S: first note") << "Yes saved the first note";
+    EXPECT_NE(second, first);
+}
+
+TEST_F(NoteWriting, EditOpensTheNoteUnderEditAndIsRefusedWhileAnotherUserHoldsIt) {
+    ShowNotes();
+    FHost.DataStore().Execute("UPDATE document SET locked_by = 1202, lock_connection = NULL WHERE ien = 4708", {});
+    Select("4708");
+    Page().acEditNoteExecute();
+    EXPECT_EQ(Captions(), "Unable to Lock Note|");
+    EXPECT_EQ(Page().EditingIndex(), -1);
+    EXPECT_FALSE(Changes->Exist(CH_DOC, "4708"));
+    FBoxes.clear();
+    FHost.DataStore().Execute("UPDATE document SET locked_by = NULL WHERE ien = 4708", {});
+    Page().acEditNoteExecute();
+    EXPECT_EQ(Captions(), "");
+    EXPECT_EQ(Shape().front(), "EDIT Note being edited");
+    EXPECT_TRUE(Changes->Exist(CH_DOC, "4708"));
+    EXPECT_EQ(LockedBy(4708), 1201);
+    EXPECT_NE(Page().memNewNote->Text().find("A/P: (to be completed)"), std::string::npos);
+    EXPECT_FALSE(Page().NoteChanged());
+    Page().memNewNote->SetText(Page().memNewNote->Text() + "\nAddition.");
+    Page().acSaveNoSigExecute();
+    EXPECT_NE(HostText("4708").find("Addition."), std::string::npos);
+}
+
+TEST_F(NoteWriting, ChangeTitleRewritesTheHeaderAndOffersTheNewBoilerplate) {
+    ShowNotes();
+    NewNote();
+    Page().memNewNote->SetText("S: typed");
+    FProps = [](TfrmNoteProperties& f) {
+        f.cboNewTitle->SetExactByIEN(1004, "WOUND CARE NOTE");
+        f.cboNewTitleClick();
+        f.cmdOK->Click();
+    };
+    int query = 0;
+    ui::TModalHandlerScope boilerplate([&](ui::TCustomForm& Form) {
+        if (auto* props = dynamic_cast<TfrmNoteProperties*>(&Form)) {
+            FProps(*props);
+            return ui::mrNone;
+        }
+        ++query;  // the boilerplate choice: ignore
+        return ui::mrCancel;
+    });
+    Page().cmdChangeClick(Page().cmdChange);
+    EXPECT_EQ(Page().EditNote().Title, 1004);
+    EXPECT_EQ(Page().lblNewTitle->Caption(), " Wound Care Note ");
+    EXPECT_EQ(query, 1) << "the note has text: the user chooses how to use the boilerplate";
+    EXPECT_EQ(Page().memNewNote->Text(), "S: typed");
+    EXPECT_NE(Piece((*Page().lstNotes->Items())[0], '^', 2).find("Wound Care Note"), std::string::npos);
+}
+
+TEST_F(NoteWriting, ReloadBoilerplateWithoutAnySaysSo) {
+    ShowNotes();
+    FProps = [](TfrmNoteProperties& f) {
+        f.cboNewTitle->SelectByIEN(1002);
+        f.cboNewTitleClick();
+        f.cmdOK->Click();
+    };
+    Page().acNewNoteExecute();
+    ASSERT_EQ(Page().EditingIndex(), 0);
+    Page().mnuActLoadBoiler->Click();
+    EXPECT_EQ(Captions(), "Load Boilerplate Text|");
+}
+
+// ---- Addenda, interdisciplinary entries and alerts
+
+TEST_F(NoteWriting, MakeAddendumCreatesItUnderItsOwnTopRow) {
+    ShowNotes();
+    Select("4704");
+    Page().acAddendumExecute();
+    const std::string ien = NewestNote();
+    EXPECT_EQ(Query("SELECT addendum_to FROM document WHERE ien = " + ien), "4704");
+    EXPECT_EQ(Shape().front(), "ADDENDUM New Addendum in Progress");
+    EXPECT_EQ(Page().tvNotes->Items()->GetFirstNode()->getFirstChild()->ImageIndex(), IMG_ADDENDUM);
+    EXPECT_TRUE(Changes->Exist(CH_DOC, ien));
+    // the header's title, which names the parent's title
+    EXPECT_EQ(Piece((*Page().lstNotes->Items())[0], '^', 2), "Addendum to: NURSING NOTE");
+    EXPECT_EQ(Page().lblNewTitle->Caption(), " Addendum to: NURSING NOTE ");
+    // the unsigned addendum takes no addendum of its own: the host says why
+    Page().memNewNote->SetText("Addendum text.");
+    Page().acSaveNoSigExecute();
+    Select(ien);
+    FBoxes.clear();
+    Page().acAddendumExecute();
+    EXPECT_EQ(Captions(), "Insufficient Authorization|");
+    EXPECT_EQ(NewestNote(), ien);
+}
+
+TEST_F(NoteWriting, ANewInterdisciplinaryEntryHangsUnderItsParent) {
+    ShowNotes();
+    Select("4705");
+    bool idOnly = false;
+    FProps = [&](TfrmNoteProperties& f) {
+        idOnly = f.FIDNoteTitlesOnly;
+        f.cmdOK->Click();
+    };
+    Page().acAddNewEntryIDNExecute();
+    const std::string ien = NewestNote();
+    EXPECT_TRUE(idOnly);
+    EXPECT_EQ(Query("SELECT id_parent FROM document WHERE ien = " + ien), "4705");
+    ui::TTreeNode* parent = Node("4705");
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(parent->ImageIndex(), IMG_IDNOTE_OPEN);
+    // among the parent's entries (the open parent sorts its entries as it always does)
+    ui::TTreeNode* entry = Node(ien);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->Parent(), parent);
+    EXPECT_EQ(entry->ImageIndex(), IMG_ID_CHILD);
+    EXPECT_EQ(Page().tvNotes->Selected(), entry);
+}
+
+TEST_F(NoteWriting, ASmartNotificationOffersANoteOfItsTitleAndAGarbledOneCreatesNothing) {
+    ShowNotes();
+    const std::string before = NewestNote();
+    Notifications->Add(NotesPatient, 903, "ASHFORD,MIRA J:Addendum needed^DNXSMART,100001,1202;2");
+    Notifications->Next();
+    Page().ProcessNotifications();
+    EXPECT_EQ(Captions(), "Unable to Process Alert|") << "\"47O4\" names no note";
+    EXPECT_EQ(NewestNote(), before);
+    EXPECT_EQ(Page().EditingIndex(), -1);
+    FBoxes.clear();
+    Notifications->Clear();
+    Notifications->Add(NotesPatient, 903, "ASHFORD,MIRA J:Wound care due^DNXSMART,100001,1201;1");
+    Notifications->Next();
+    Page().ProcessNotifications();
+    const std::string ien = NewestNote();
+    ASSERT_NE(ien, before) << Captions();
+    EXPECT_EQ(Query("SELECT title_ien FROM document WHERE ien = " + ien), "1004");
+    EXPECT_EQ(Page().EditingIndex(), 0);
+    EXPECT_NE(Page().memNewNote->Text().find("Wound location:"), std::string::npos);
+}
+
+// ---- The host's code page
+
+TEST(HostCodePage, CharactersOutsideItTakeTheirPlainForms) {
+    struct Case {
+        const char* In;
+        const char* Want;
+    };
+    const Case cases[] = {{"BP \u2265 140", "BP >= 140"}, {"K \u2264 3.5", "K <= 3.5"}, {"PO \u2192 IV", "PO -> IV"},
+                          {"5\u20137 days", "5-7 days"},   {"\u201Cok\u201D", "\"ok\""},    {"Caf\u00e9 \u00b1", "Caf\u00e9 \u00b1"},
+                          {"\u03b2-blocker", "?-blocker"}, {"plain", "plain"}};
+    for (const Case& c : cases) EXPECT_EQ(ToHostCodePage(c.In), c.Want) << c.In;
+}
+
+TEST_F(NoteWriting, TheEditorShowsWhatTheNoteWillHold) {
+    ShowNotes();
+    const std::string ien = NewNote();
+    Page().memNewNote->SetText("BP \u2265 140 \u2192 recheck");
+    EXPECT_EQ(Page().memNewNote->Text(), "BP >= 140 -> recheck");
+    Page().acSaveNoSigExecute();
+    EXPECT_EQ(HostText(ien), "BP >= 140 -> recheck");
+}
+
+}  // namespace
+}  // namespace zelt::test
