@@ -130,6 +130,8 @@ void TfrmNotes::BuildWriting() {
     cmdChange = ui::Place<ui::TButton>(this, pnlFields, "cmdChange", 630, 4, 75, 21);
     cmdChange->SetCaption("Change...");
     cmdChange->OnClick = [this](rtl::TObject* Sender) { Guarded([&] { cmdChangeClick(Sender); }); };
+    // Tab from the subject goes on into the editor
+    cmdChange->SetTabOrder(0);
     memNewNote->OnChange = [this](rtl::TObject*) {
         KeepToHostCodePage(memNewNote);
         FChanged = true;
