@@ -190,6 +190,7 @@ private:
     // Deletes the empty note being edited as the tab's own delete does, without the question.
     bool DeleteEmptyNote(int64_t IEN);
     void UpdateHeader();
+    void LayoutHeader();
     void Guarded(const std::function<void()>& Handler);
     void ViewInformationPopup();
     void FillListView(ui::TTreeNode* Node);

@@ -19,6 +19,7 @@
 #include "documents/uDocTree.h"
 #include "encounter/fEncnt.h"
 #include "encounter/uVOK.h"
+#include "frame/uInit.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
 #include "orders/rOrders.h"
@@ -132,6 +133,7 @@ void TfrmNotes::BuildWriting() {
     cmdChange->OnClick = [this](rtl::TObject* Sender) { Guarded([&] { cmdChangeClick(Sender); }); };
     // Tab from the subject goes on into the editor
     cmdChange->SetTabOrder(0);
+    pnlFields->OnResize = [this](rtl::TObject*) { LayoutHeader(); };
     memNewNote->OnChange = [this](rtl::TObject*) {
         KeepToHostCodePage(memNewNote);
         FChanged = true;
@@ -148,6 +150,12 @@ void TfrmNotes::BuildWriting() {
     };
     timAutoSave->OnTimer = [this](rtl::TObject*) { Guarded([this] { DoAutoSave(1); }); };
     cmdNewNote->OnClick = [this](rtl::TObject*) { Guarded([this] { acNewNoteExecute(); }); };
+    // after the page's own close: a session that timed out keeps or discards the note silently
+    auto baseClose = OnClose;
+    OnClose = [this, baseClose](rtl::TObject* Sender, ui::TCloseAction& Action) {
+        if (baseClose) baseClose(Sender, Action);
+        if (TimedOut()) Guarded([this] { CloseOnTimeout(); });
+    };
 
     mnuAction = rtl::Create<ui::TMenuItem>(this);
     mnuAction->SetName("mnuAction");
@@ -179,6 +187,25 @@ void TfrmNotes::BuildWriting() {
         DoAutoSave(1);
     });
     (void)saveContinue;
+}
+
+// Change... at the right; the author and cosigner sized to their text and right-aligned 4 pixels
+// to its left; the title framed by 1 pixel, the date after it.
+void TfrmNotes::LayoutHeader() {
+    if (!cmdChange) return;
+    const int width = pnlFields->ClientWidth();
+    cmdChange->SetLeft(std::max(0, width - cmdChange->Width() - 4));
+    const int right = cmdChange->Left() - 4;
+    for (ui::TLabel* label : {stAuthor, stCosigner}) {
+        const int w = TextWidthByFont(label->Font(), label->Caption()) + 2;
+        label->SetBounds(std::max(0, right - w), label->Top(), w, label->Height());
+    }
+    const int titleW = std::max(40, TextWidthByFont(lblNewTitle->Font(), lblNewTitle->Caption()) + 2);
+    bvlNewTitle->SetBounds(4, 4, titleW + 2, lblNewTitle->Height() + 2);
+    lblNewTitle->SetBounds(1, 1, titleW, lblNewTitle->Height());
+    lblRefDate->SetLeft(bvlNewTitle->Left() + bvlNewTitle->Width() + 12);
+    lblRefDate->SetWidth(std::max(20, TextWidthByFont(lblRefDate->Font(), lblRefDate->Caption()) + 2));
+    txtSubject->SetWidth(std::max(60, right - txtSubject->Left()));
 }
 
 void TfrmNotes::StartAutoSave() {
@@ -326,6 +353,7 @@ void TfrmNotes::InsertBoilerplate(rtl::TStringList* Boilerplate) {
 }
 
 void TfrmNotes::InsertNewNote(bool IsIDChild, int AnIDParent, const std::string& aNoteTitle, int aNoteIEN) {
+    if (TimedOut()) return;
     FNewIDChild = IsIDChild;
     ClearEditControls();
     FEditNote = TEditNoteRec{};
@@ -656,6 +684,7 @@ void TfrmNotes::UpdateHeader() {
     lblVisit->SetCaption(std::string(uVOKEdit && uVOKEdit->FEncInpatient ? "Adm: " : "Vst: ") +
                          FormatWQDateTime("mm/dd/yy", FEditNote.VisitDate) + "  " + FEditNote.LocationName);
     stCosigner->SetCaption(FEditNote.Cosigner > 0 ? "Expected Cosigner: " + FEditNote.CosignerName : std::string());
+    LayoutHeader();
 }
 
 void TfrmNotes::cmdChangeClick(rtl::TObject* Sender) {

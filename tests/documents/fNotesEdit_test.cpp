@@ -5,6 +5,7 @@
 // smart notifications, and the editor keeping to the host's code page.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 
@@ -14,6 +15,7 @@
 #include "controls/QBCtrlsTree.h"
 #include "controls/QBDtTm.h"
 #include "documents/fNoteProps.h"
+#include "documents/fNotesBP.h"
 #include "documents/rDNX.h"
 #include "documents/uDocCodePage.h"
 #include "foundation/QBFn.h"
@@ -574,6 +576,142 @@ TEST_F(NoteWriting, ASmartNotificationOffersANoteOfItsTitleAndAGarbledOneCreates
     EXPECT_EQ(Query("SELECT title_ien FROM document WHERE ien = " + ien), "1004");
     EXPECT_EQ(Page().EditingIndex(), 0);
     EXPECT_NE(Page().memNewNote->Text().find("Wound location:"), std::string::npos);
+}
+
+// ---- Authors from templates, boilerplate, the timeout, alerts and screenshots
+
+TEST_F(NoteWriting, ATemplatesAuthorIsTakenCheckedOrRefused) {
+    ShowNotes();
+    NewNote();
+    auto info = [](const std::string& Ien, const std::string& Name) {
+        return "<DNX_DOC><AUTHOR_IEN>" + Ien + "</AUTHOR_IEN><AUTHOR_NAME>" + Name + "</AUTHOR_NAME></DNX_DOC>";
+    };
+    Page().UpdateNoteAuthor(info("999999", "Nobody,Known"));
+    EXPECT_EQ(Captions(), "Invalid Author|");
+    EXPECT_EQ(FBoxes.back().Text,
+              "The author returned by the template (NOBODY,KNOWN) is not valid.\r\nThe note's author will remain as "
+              "TALLIS,MAREN");
+    EXPECT_EQ(Page().EditNote().Author, 1201);
+    FBoxes.clear();
+    Page().UpdateNoteAuthor(info("1202", "QUILLER,JONAS"));
+    EXPECT_EQ(Captions(), "") << "the nurse needs no cosigner for this title";
+    EXPECT_EQ(Page().EditNote().Author, 1202);
+    EXPECT_EQ(Piece((*Page().lstNotes->Items())[0], '^', 5), "1202;QUILLER,JONAS");
+    EXPECT_EQ(Page().stAuthor->Caption(), "QUILLER,JONAS");
+    // a wound care note of the nurse needs a cosigner: the properties dialog opens after the box
+    Page().UpdateNoteAuthor(info("1201", "TALLIS,MAREN"));
+    FProps = [](TfrmNoteProperties& f) {
+        f.cboNewTitle->SetExactByIEN(1004, "WOUND CARE NOTE");
+        f.cboNewTitleClick();
+        f.cmdOK->Click();
+    };
+    Page().cmdChangeClick(Page().cmdChange);
+    ASSERT_EQ(Page().EditNote().Title, 1004);
+    FBoxes.clear();
+    FDialogs.clear();
+    FProps = [](TfrmNoteProperties& f) { f.cmdCancel->Click(); };
+    Page().UpdateNoteAuthor(info("1202", "QUILLER,JONAS"));
+    EXPECT_EQ(Captions(), "Cosigner Required|");
+    EXPECT_EQ(FBoxes.front().Text, "QUILLER,JONAS requires a cosigner for this note.");
+    EXPECT_EQ(FDialogs, (Lines{"Progress Note Properties"}));
+}
+
+TEST_F(NoteWriting, ReloadBoilerplateAppendsReplacesOrIgnores) {
+    ShowNotes();
+    NewNote();
+    const std::string boilerplate = Page().memNewNote->Text();
+    ASSERT_FALSE(boilerplate.empty());
+    struct Case {
+        int Choice;  // 0 ignore, 1 append, 2 replace
+        bool Changed;
+    };
+    for (const Case c : {Case{0, true}, Case{1, true}, Case{2, false}}) {
+        Page().memNewNote->SetText("S: typed");
+        ui::TModalHandlerScope choose([&](ui::TCustomForm& Form) {
+            auto& form = As<TfrmNotesBP>(Form);
+            if (c.Choice == 1) form.radAppend->SetChecked(true);
+            if (c.Choice == 2) form.radReplace->SetChecked(true);
+            form.cmdClose->Click();
+            return ui::mrNone;
+        });
+        Page().mnuActLoadBoiler->Click();
+        const std::string text = Page().memNewNote->Text();
+        if (c.Choice == 0) EXPECT_EQ(text, "S: typed");
+        if (c.Choice == 1) EXPECT_EQ(text.rfind("S: typed\r\n", 0), 0u) << text;
+        if (c.Choice == 1) EXPECT_NE(text.find("A/P:"), std::string::npos) << text;
+        if (c.Choice == 2) EXPECT_EQ(text, boilerplate);
+        EXPECT_EQ(Page().NoteChanged(), c.Changed) << c.Choice;
+    }
+}
+
+TEST_F(NoteWriting, OnTimeoutTheTextIsSavedWithoutABoxAndAnEmptyUncleanNoteGoes) {
+    ShowNotes();
+    const std::string kept = NewNote();
+    Page().memNewNote->SetText("S: written before the timeout");
+    Page().CloseOnTimeout();
+    EXPECT_EQ(HostText(kept), "S: written before the timeout");
+    EXPECT_EQ(Captions(), "");
+    EXPECT_TRUE(Page().Silent());
+}
+
+TEST_F(NoteWriting, AnAlertedNoteIsShownAloneAndItsAddendumAlertDeleted) {
+    ShowNotes();
+    FHost.DataStore().Execute(
+        "INSERT INTO alert (xqaid, dfn, follow_up, info_only, urgency, location, message, data, created_at, removable)"
+        " VALUES ('DNXADD,4704,1201;1', 100001, 903, 0, 'Moderate', '3N', 'Addendum added to NURSING NOTE', '4704',"
+        " datetime('now'), 1)",
+        {});
+    FHost.DataStore().Execute(
+        "INSERT INTO alert_recipient (xqaid, user_ien, forwarded_by, forwarded_at, comment)"
+        " VALUES ('DNXADD,4704,1201;1', 1201, NULL, NULL, '')",
+        {});
+    Notifications->Add(NotesPatient, 903, "ASHFORD,MIRA J:Addendum added to NURSING NOTE^DNXADD,4704,1201;1");
+    Notifications->Next();
+    Page().ProcessNotifications();
+    EXPECT_EQ(Captions(), "");
+    EXPECT_EQ(Shape(), (Lines{"ALERT Alerted Note", ".4704 " + Node("4704")->Text()}));
+    EXPECT_NE(NoteText().find("Left shin ulcer photographed"), std::string::npos);
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM alert_recipient WHERE xqaid = 'DNXADD,4704,1201;1' AND user_ien = 1201"),
+              "0");
+}
+
+TEST_F(NoteWriting, AnAlertWithoutANoteSaysSo) {
+    ShowNotes();
+    FHost.DataStore().Execute(
+        "INSERT INTO alert (xqaid, dfn, follow_up, info_only, urgency, location, message, data, created_at, removable)"
+        " VALUES ('DNXADD,0,1201;1', 100001, 903, 0, 'Moderate', '3N', 'Addendum added', '', datetime('now'), 1)",
+        {});
+    FHost.DataStore().Execute(
+        "INSERT INTO alert_recipient (xqaid, user_ien, forwarded_by, forwarded_at, comment)"
+        " VALUES ('DNXADD,0,1201;1', 1201, NULL, NULL, '')",
+        {});
+    Notifications->Add(NotesPatient, 903, "ASHFORD,MIRA J:Addendum added^DNXADD,0,1201;1");
+    Notifications->Next();
+    Page().ProcessNotifications();
+    EXPECT_EQ(Captions(), "Unable to Process Alert|");
+}
+
+TEST_F(NoteWriting, Screenshots) {
+    ShowNotes();
+    const std::string dialogFile = (std::filesystem::current_path() / "note-properties.png").string();
+    std::filesystem::remove(dialogFile);
+    FProps = [&](TfrmNoteProperties& f) {
+        f.cboNewTitle->SetExactByIEN(8101, "PATIENT RECORD FLAG CATEGORY I - BEHAVIORAL");
+        f.cboNewTitleClick();
+        EXPECT_TRUE(ui::test::SaveScreenshot(&f, dialogFile));
+        f.cmdCancel->Click();
+    };
+    TEditNoteRec rec = NewRecord(1001);
+    EXPECT_FALSE(ExecuteNoteProperties(rec, CT_NOTES, false, false, "", 0));
+    EXPECT_GT(std::filesystem::file_size(dialogFile), 2000u);
+    NewNote();
+    Page().memNewNote->SetText(Page().memNewNote->Text() + "\nWalked the ward twice.");
+    const std::string tabFile = (std::filesystem::current_path() / "notes-writing.png").string();
+    std::filesystem::remove(tabFile);
+    ASSERT_TRUE(ui::test::SaveScreenshot(FFrame.get(), tabFile));
+    EXPECT_GT(std::filesystem::file_size(tabFile), 2000u);
+    // the header keeps Change... inside the page
+    EXPECT_LE(Page().cmdChange->Left() + Page().cmdChange->Width(), Page().pnlFields->ClientWidth());
 }
 
 // ---- The host's code page
