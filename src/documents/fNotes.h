@@ -111,6 +111,8 @@ public:
     void SaveEditedNote(bool& Saved);
     bool ActiveEditOf(int64_t AnIEN, int ARequest) const;
     bool CanFinishReminder() const;
+    // Makes this tab the host of reminder dialogs.
+    void AssignRemForm();
     bool LockConsultRequest(int AConsult);
     bool LockConsultRequestAndNote(int64_t AnIEN);
     void UnlockConsultRequest(int AConsult, int64_t ANote);

@@ -25,6 +25,7 @@
 #include "orders/rOrders.h"
 #include "orders/uOrders.h"
 #include "platform/rtl/ScopeExit.h"
+#include "reminders/uReminders.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
@@ -839,6 +840,21 @@ bool TfrmNotes::ActiveEditOf(int64_t AnIEN, int ARequest) const {
     if (FEditingIndex < 0 || FEditingIndex >= lstNotes->Items()->Count()) return false;
     if (ToInt(Piece((*lstNotes->Items())[FEditingIndex], '^', 1), 0) == AnIEN) return true;
     return ARequest > 0 && FEditNote.PkgPtr == ConsultPtr && FEditNote.PkgIEN == ARequest;
+}
+
+void TfrmNotes::AssignRemForm() {
+    RemForm.Form = this;
+    RemForm.VOKObj = uVOKEdit.get();
+    RemForm.RightPanel = pnlReminder;
+    RemForm.CanFinishProc = [this] { return CanFinishReminder(); };
+    RemForm.DisplayVOKProc = [] {};  // the encounter panel shows nothing yet
+    RemForm.DrawerReminderTV = Drawers->tvReminders;
+    RemForm.DrawerReminderTreeChange = [this](const TNotifyMethod& Proc) { Drawers->NotifyWhenRemTreeChanges(Proc); };
+    RemForm.DrawerRemoveReminderTreeChange = [this](const TNotifyMethod& Proc) {
+        Drawers->RemoveNotifyWhenRemTreeChanges(Proc);
+    };
+    RemForm.NewNoteRE = memNewNote;
+    RemForm.NoteList = lstNotes;
 }
 
 bool TfrmNotes::CanFinishReminder() const {

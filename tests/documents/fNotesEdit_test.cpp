@@ -28,6 +28,7 @@
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/TreeView.h"
+#include "reminders/uReminders.h"
 #include "session/rCore.h"
 #include "session/uCore.h"
 #include "support/ui/UiTestSupport.h"
@@ -712,6 +713,30 @@ TEST_F(NoteWriting, Screenshots) {
     EXPECT_GT(std::filesystem::file_size(tabFile), 2000u);
     // the header keeps Change... inside the page
     EXPECT_LE(Page().cmdChange->Left() + Page().cmdChange->Width(), Page().pnlFields->ClientWidth());
+}
+
+TEST_F(NoteWriting, OtherSubsystemsAskWhatTheTabIsEditing) {
+    ShowNotes();
+    EXPECT_FALSE(Page().CanFinishReminder());
+    const std::string ien = NewNote();
+    EXPECT_TRUE(Page().ActiveEditOf(std::stoll(ien), 0));
+    EXPECT_FALSE(Page().ActiveEditOf(4704, 0));
+    EXPECT_FALSE(Page().ActiveEditOf(4704, 901)) << "no consult request is linked";
+    EXPECT_TRUE(Page().CanFinishReminder());
+    Page().AssignRemForm();
+    EXPECT_EQ(RemForm.NewNoteRE, Page().memNewNote);
+    EXPECT_EQ(RemForm.NoteList, Page().lstNotes);
+    ASSERT_TRUE(RemForm.CanFinishProc);
+    EXPECT_TRUE(RemForm.CanFinishProc());
+    Page().memNewNote->SetText("S: done");
+    bool saved = false;
+    Page().SaveCurrentNote(saved);
+    EXPECT_TRUE(saved);
+    EXPECT_FALSE(RemForm.CanFinishProc());
+    EXPECT_FALSE(Page().ActiveEditOf(std::stoll(ien), 0));
+    saved = false;
+    Page().SaveCurrentNote(saved);
+    EXPECT_FALSE(saved) << "nothing being edited leaves the answer as it was";
 }
 
 // ---- The host's code page
