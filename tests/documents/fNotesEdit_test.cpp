@@ -314,6 +314,85 @@ TEST_F(NoteWriting, TheCaptionsOfTheOtherTabs) {
     }
 }
 
+TEST_F(NoteWriting, ACosignerWhoMayNotCosignReplacesTheOtherLinesAndAnInactiveOneIsAskedAbout) {
+    Start(NurseCodes, NotesPatient, "610");
+    ASSERT_NE(frmNotes, nullptr);
+    GiveVisit();
+    std::string shown;
+    FProps = [&](TfrmNoteProperties& f) {
+        ASSERT_TRUE(f.cboCosigner->Visible());
+        f.cboCosigner->InitLongList("QUILLER");
+        ASSERT_GE(f.cboCosigner->SelectByIEN(1202), 0);
+        f.cboCosignerExit();  // the field is left
+        f.calNote->SetText("T");  // a line the refusal replaces
+        FBoxes.clear();
+        f.cmdOK->Click();
+        shown = FBoxes.empty() ? "" : FBoxes.back().Caption + ": " + FBoxes.back().Text;
+        f.cmdCancel->Click();
+    };
+    TEditNoteRec rec = NewRecord(1004);
+    EXPECT_FALSE(ExecuteNoteProperties(rec, CT_NOTES, false, false, "", 0));
+    EXPECT_EQ(shown.substr(0, 22), "Required Information: ");
+    EXPECT_NE(shown.find(" is not authorized to cosign this document."), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("date/time"), std::string::npos) << "the other lines are gone: " << shown;
+    // the default cosigner's account is disabled: Cancel keeps the dialog open, OK goes on
+    FHost.DataStore().Execute("UPDATE user_code SET disabled = 1 WHERE user_ien = 1201", {});
+    int asked = 0;
+    FProps = [&](TfrmNoteProperties& f) {
+        FAnswer = [&](const ui::TMessageBoxRequest& Box) {
+            if (Box.Caption == "Inactive User Alert") ++asked;
+            return asked == 1 ? ui::mrCancel : ui::mrOk;
+        };
+        f.cmdOK->Click();
+        EXPECT_EQ(f.ModalResult(), ui::mrNone) << "Cancel in the question ends OK";
+        f.cmdOK->Click();
+    };
+    rec = NewRecord(1004);
+    EXPECT_TRUE(ExecuteNoteProperties(rec, CT_NOTES, false, false, "", 0));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(rec.Cosigner, 1201);
+    FAnswer = nullptr;
+}
+
+TEST_F(NoteWriting, UnresolvedConsultsOpenTheirPanelAndANonConsultTitleIsQuestioned) {
+    NotesPage::ShowNotes("100008");
+    GiveVisit();
+    FProps = [&](TfrmNoteProperties& f) {
+        EXPECT_TRUE(f.pnlConsults->Visible());
+        EXPECT_EQ(f.btnShowList->Caption(), "Show All");
+        EXPECT_EQ(f.lblConsult2->Caption(), "The following consults are currently awaiting resolution:");
+        ASSERT_EQ(f.lstRequests->Items()->Count(), 1);
+        EXPECT_EQ((*f.lstRequests->Items()->Item(0)->SubItems())[0], "CARDIOLOGY");
+        EXPECT_FALSE(f.btnDetails->Enabled());
+        f.lstRequests->SetItemIndex(0);
+        EXPECT_TRUE(f.btnDetails->Enabled());
+        std::string details;
+        ui::TModalHandlerScope box([&](ui::TCustomForm& Form) {
+            details = Form.Caption();
+            return ui::mrCancel;
+        });
+        f.btnDetailsClick();
+        EXPECT_EQ(details, "Consult Details: #901 - CARDIOLOGY");
+        // a title that is no consult title: No clears it and keeps the list
+        FAnswer = [](const ui::TMessageBoxRequest&) { return ui::mrNo; };
+        f.cboNewTitle->SelectByIEN(1002);
+        f.cboNewTitleClick();
+        FAnswer = nullptr;
+        EXPECT_EQ(Captions(), "Not a consult title|");
+        EXPECT_EQ(f.SelectedTitle(), 0);
+        EXPECT_TRUE(f.pnlConsults->Visible());
+        f.cboNewTitle->SelectByIEN(1006);
+        f.cboNewTitleClick();
+        f.lstRequests->SetItemIndex(0);
+        f.cmdOK->Click();
+    };
+    TEditNoteRec rec = NewRecord(1001);
+    ASSERT_TRUE(ExecuteNoteProperties(rec, CT_NOTES, false, false, "", 0));
+    EXPECT_EQ(rec.PkgIEN, 901);
+    EXPECT_EQ(rec.PkgPtr, "KJY(123,");
+    EXPECT_EQ(rec.PkgRef, "901;KJY(123,");
+}
+
 // ---- New notes and saving
 
 TEST_F(NoteWriting, NewNoteIsCreatedLockedListedAndFilledWithTheBoilerplate) {
