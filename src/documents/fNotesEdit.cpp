@@ -135,6 +135,8 @@ void TfrmNotes::BuildWriting() {
     // Tab from the subject goes on into the editor
     cmdChange->SetTabOrder(0);
     pnlFields->OnResize = [this](rtl::TObject*) { LayoutHeader(); };
+    if (TCopyEditMonitor* monitor = NewEditMonitor->EditMonitor())
+        monitor->PasteTextFilter = [](const std::string& Text) { return ToHostCodePage(Text); };
     memNewNote->OnChange = [this](rtl::TObject*) {
         KeepToHostCodePage(memNewNote);
         FChanged = true;
@@ -599,7 +601,15 @@ void TfrmNotes::LoadForEdit() {
     const bool listed = Changes && Changes->Exist(CH_DOC, std::to_string(ien));
     if (!LockConsultRequestAndNote(ien)) return;
     TEditNoteRec loaded;
-    if (!GetNoteForEdit(loaded, static_cast<int>(ien))) {
+    bool loadedOK = false;
+    try {
+        loadedOK = GetNoteForEdit(loaded, static_cast<int>(ien));
+    } catch (...) {
+        // a refused load leaves nothing held either
+        if (!listed) UnlockDocument(ien);
+        throw;
+    }
+    if (!loadedOK) {
         // a failed load leaves the note closed, unlocked and out of the change list
         if (!listed) {
             UnlockDocument(ien);

@@ -14,12 +14,14 @@
 #include "controls/QBCtrlsCaption.h"
 #include "controls/QBCtrlsTree.h"
 #include "controls/QBDtTm.h"
+#include "documents/copypaste/CopyMonitor.h"
 #include "documents/fNoteProps.h"
 #include "documents/fNotesBP.h"
 #include "documents/rDNX.h"
 #include "documents/uDocCodePage.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
@@ -551,6 +553,18 @@ TEST_F(NoteWriting, EditOpensTheNoteUnderEditAndIsRefusedWhileAnotherUserHoldsIt
     EXPECT_NE(HostText("4708").find("Addition."), std::string::npos);
 }
 
+TEST_F(NoteWriting, AFailedLoadLeavesTheNoteClosedUnlockedAndUnlisted) {
+    ShowNotes();
+    FHost.On("DNX LOAD RECORD FOR EDIT", [](const devserver::Request&) { return devserver::Reply::Lines({"-1"}); });
+    Select("4708");
+    Page().acEditNoteExecute();
+    EXPECT_EQ(Captions(), "Unable to Edit Note|");
+    EXPECT_EQ(Page().EditingIndex(), -1);
+    EXPECT_FALSE(Page().pnlWrite->Visible());
+    EXPECT_FALSE(Changes->Exist(CH_DOC, "4708"));
+    EXPECT_EQ(LockedBy(4708), 0);
+}
+
 TEST_F(NoteWriting, ChangeTitleRewritesTheHeaderAndOffersTheNewBoilerplate) {
     ShowNotes();
     NewNote();
@@ -836,6 +850,16 @@ TEST_F(NoteWriting, TheEditorShowsWhatTheNoteWillHold) {
     const std::string ien = NewNote();
     Page().memNewNote->SetText("BP \u2265 140 \u2192 recheck");
     EXPECT_EQ(Page().memNewNote->Text(), "BP >= 140 -> recheck");
+    // a paste lands, and is recorded, in the same form, so its record is found in the note again
+    ui::Clipboard()->SetAsText("K \u2264 3.5");
+    Page().memNewNote->SetSelStart(static_cast<int>(Page().memNewNote->Text().size()));
+    Page().memNewNote->Perform(ui::WM_PASTE, 0, 0);
+    EXPECT_EQ(Page().memNewNote->Text(), "BP >= 140 -> recheckK <= 3.5");
+    TCopyEditMonitor* monitor = Page().NewEditMonitor->EditMonitor();
+    ASSERT_NE(monitor, nullptr);
+    ASSERT_FALSE(monitor->PasteText.empty());
+    EXPECT_EQ(monitor->PasteText.back().PastedText, (Lines{"K <= 3.5"}));
+    Page().memNewNote->SetText("BP \u2265 140 \u2192 recheck");
     Page().acSaveNoSigExecute();
     EXPECT_EQ(HostText(ien), "BP >= 140 -> recheck");
 }
