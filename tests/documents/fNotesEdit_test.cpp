@@ -591,6 +591,35 @@ TEST_F(NoteWriting, ChangeTitleRewritesTheHeaderAndOffersTheNewBoilerplate) {
     EXPECT_NE(Piece((*Page().lstNotes->Items())[0], '^', 2).find("Wound Care Note"), std::string::npos);
 }
 
+TEST_F(NoteWriting, ANoteOfAConsultRequestAsksBeforeItsTitleChangesAndHoldsTheRequestsOrder) {
+    NotesPage::ShowNotes("100008");
+    GiveVisit();
+    FDialogs.clear();
+    FProps = [](TfrmNoteProperties& f) {
+        f.cboNewTitle->SelectByIEN(1006);
+        f.cboNewTitleClick();
+        f.lstRequests->SetItemIndex(0);
+        f.cmdOK->Click();
+    };
+    Page().acNewNoteExecute();
+    ASSERT_EQ(Page().EditingIndex(), 0) << Captions();
+    EXPECT_EQ(Page().EditNote().PkgIEN, 901);
+    EXPECT_EQ(Query("SELECT consult_ien FROM document WHERE ien = (SELECT MAX(ien) FROM document)"), "901");
+    EXPECT_TRUE(Page().ActiveEditOf(0, 901)) << "the consults tab is told the request is being written for";
+    EXPECT_EQ(Query("SELECT locked_by FROM order_entry WHERE ien = 5007"), "1201") << "the request's order is held";
+    // Cancel in the question leaves everything as it was
+    FDialogs.clear();
+    FAnswer = [](const ui::TMessageBoxRequest& Box) {
+        return Box.Caption == "Disassociate Consults?" ? ui::mrCancel : Box.Buttons.front();
+    };
+    Page().cmdChangeClick(Page().cmdChange);
+    EXPECT_EQ(Captions(), "Disassociate Consults?|");
+    EXPECT_EQ(FBoxes.back().Text, "If this title is changed, Any Consults will be disassociated with this note");
+    EXPECT_TRUE(FDialogs.empty());
+    EXPECT_EQ(Page().EditNote().Title, 1006);
+    FAnswer = nullptr;
+}
+
 TEST_F(NoteWriting, ReloadBoilerplateWithoutAnySaysSo) {
     ShowNotes();
     FProps = [](TfrmNoteProperties& f) {
@@ -830,6 +859,18 @@ TEST_F(NoteWriting, OtherSubsystemsAskWhatTheTabIsEditing) {
     saved = false;
     Page().SaveCurrentNote(saved);
     EXPECT_FALSE(saved) << "nothing being edited leaves the answer as it was";
+}
+
+TEST_F(NoteWriting, ShiftOrCtrlTabInTheEditorIsNoTab) {
+    ShowNotes();
+    NewNote();
+    Page().memNewNote->SetText("");
+    ui::test::KeyDown(Page().memNewNote, ui::VK_TAB, 0, "\t");
+    EXPECT_EQ(Page().memNewNote->Text(), "\t") << "a plain Tab is typed";
+    ui::test::KeyDown(Page().memNewNote, ui::VK_TAB, ui::ssShift, "\t");
+    ui::test::KeyDown(Page().memNewNote, ui::VK_TAB, ui::ssCtrl, "\t");
+    ui::test::KeyDown(Page().memNewNote, ui::VK_ESCAPE, 0, "\x1b");
+    EXPECT_EQ(Page().memNewNote->Text(), "\t");
 }
 
 // ---- The host's code page
