@@ -19,6 +19,7 @@
 #include "documents/uDocTree.h"
 #include "encounter/fEncnt.h"
 #include "encounter/uVOK.h"
+#include "frame/fNotificationProcessor.h"
 #include "frame/uInit.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
@@ -1125,23 +1126,28 @@ void TfrmNotes::ProcessNotifications() {
         cmdVOK->SetVisible(false);
         return;
     }
-    if (!value("ADDEND NOTE IEN").empty()) {
-        // only a positive note number names the note to addend; anything else would addend
-        // whatever note is selected
-        const int parent = ToInt(value("ADDEND NOTE IEN"), -1);
-        if (parent <= 0) {
-            InfoBox(TX_NO_ALERT, "Unable to Process Alert", ui::MB_OK);
-            return;
-        }
-        InsertAddendum(parent, value("ADDEND NOTE TITLE"));
-    } else if (!value("NOTE TITLE IEN").empty()) {
+    switch (TfrmNotificationProcessor::Execute(&reply)) {
+    case naNewNote: {
         const int title = ToInt(value("NOTE TITLE IEN"), -1);
         if (title <= 0) {
             InfoBox(TX_NO_ALERT, "Unable to Process Alert", ui::MB_OK);
             return;
         }
         InsertNewNote(false, 0, value("NOTE TITLE"), title);
-    } else {
+        break;
+    }
+    case naAddendum: {
+        // only a positive note number names the note to addend: anything else (-1 included)
+        // would addend whatever note is selected
+        const int parent = ToInt(value("ADDEND NOTE IEN"), -1);
+        if (parent <= 0) {
+            InfoBox(TX_NO_ALERT, "Unable to Process Alert", ui::MB_OK);
+            return;
+        }
+        InsertAddendum(parent, value("ADDEND NOTE TITLE"));
+        break;
+    }
+    default:
         InfoBox("Notification Processing Cancelled", "Notifications", ui::MB_OK);
     }
 }

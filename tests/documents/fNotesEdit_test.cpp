@@ -19,6 +19,7 @@
 #include "documents/fNotesBP.h"
 #include "documents/rDNX.h"
 #include "documents/uDocCodePage.h"
+#include "frame/fNotificationProcessor.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
 #include "platform/ui/Clipboard.h"
@@ -680,28 +681,53 @@ TEST_F(NoteWriting, ANewInterdisciplinaryEntryHangsUnderItsParent) {
     EXPECT_EQ(Page().tvNotes->Selected(), entry);
 }
 
-TEST_F(NoteWriting, ASmartNotificationOffersANoteOfItsTitleAndAGarbledOneCreatesNothing) {
+TEST_F(NoteWriting, ASmartNotificationOffersANoteOfItsTitleAndAGarbledAddendumCreatesNothing) {
     ShowNotes();
+    // the demo's smart notification is the nurse's; the physician gets it too
+    FHost.DataStore().Execute(
+        "INSERT INTO alert_recipient (xqaid, user_ien, forwarded_by, forwarded_at, comment)"
+        " VALUES ('DNXSMART,100001,1202;1', 1201, NULL, NULL, '')",
+        {});
+    auto process = [&] {
+        Notifications->Clear();
+        Notifications->Add(NotesPatient, 903, "ASHFORD,MIRA J:Wound care review due^DNXSMART,100001,1202;1");
+        Notifications->Next();
+        Page().ProcessNotifications();
+    };
     const std::string before = NewestNote();
-    Notifications->Add(NotesPatient, 903, "ASHFORD,MIRA J:Addendum needed^DNXSMART,100001,1202;2");
-    Notifications->Next();
-    Page().ProcessNotifications();
-    EXPECT_EQ(Captions(), "Unable to Process Alert|") << "\"47O4\" names no note";
-    EXPECT_EQ(NewestNote(), before);
-    EXPECT_EQ(Page().EditingIndex(), -1);
+    std::function<void(TfrmNotificationProcessor&)> answer;
+    ui::TModalHandlerScope processor([&](ui::TCustomForm& Form) {
+        answer(As<TfrmNotificationProcessor>(Form));
+        return ui::mrNone;
+    });
+    answer = [](TfrmNotificationProcessor& f) { f.btnCancel->Click(); };
+    process();
+    EXPECT_EQ(Captions(), "Notifications|");
+    EXPECT_EQ(FBoxes.back().Text, "Notification Processing Cancelled");
+    // an addendum to a note whose number the host garbled: -1 would mean the selected note
     FBoxes.clear();
-    Notifications->Clear();
-    Notifications->Add(NotesPatient, 903, "ASHFORD,MIRA J:Wound care due^DNXSMART,100001,1201;1");
-    Notifications->Next();
-    Page().ProcessNotifications();
+    FHost.On("QBB3UTL GET EXISTING NOTES",
+             [](const devserver::Request&) { return devserver::Reply::Lines({"1", "47O4^WOUND CARE NOTE^12/30/2026@10:00"}); });
+    Select("4704");
+    answer = [](TfrmNotificationProcessor& f) {
+        f.rbtnAddendOneOfTheFollowing->SetChecked(true);
+        f.lbxCurrentNotesAvailable->SetItemIndex(0);
+        f.btnOK->Click();
+    };
+    process();
+    EXPECT_EQ(Captions(), "Unable to Process Alert|");
+    EXPECT_EQ(NewestNote(), before) << "nothing is created, on the selected note or any other";
+    EXPECT_EQ(Page().EditingIndex(), -1);
+    // a new note of the notification's title
+    FBoxes.clear();
+    answer = [](TfrmNotificationProcessor& f) { f.btnOK->Click(); };
+    process();
     const std::string ien = NewestNote();
     ASSERT_NE(ien, before) << Captions();
     EXPECT_EQ(Query("SELECT title_ien FROM document WHERE ien = " + ien), "1004");
     EXPECT_EQ(Page().EditingIndex(), 0);
     EXPECT_NE(Page().memNewNote->Text().find("Wound location:"), std::string::npos);
 }
-
-// ---- Authors from templates, boilerplate, the timeout, alerts and screenshots
 
 TEST_F(NoteWriting, ATemplatesAuthorIsTakenCheckedOrRefused) {
     ShowNotes();
