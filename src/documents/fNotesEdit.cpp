@@ -1055,11 +1055,16 @@ void TfrmNotes::CloseOnTimeout() {
     const int64_t ien = ToInt(Piece((*lstNotes->Items())[FEditingIndex], '^', 1), 0);
     if (!HoldsText(memNewNote->Text())) {
         if (!LastSaveClean(ien)) {
+            // out of the change list first, as for any empty note: nothing is left to unlock
+            if (Changes && Changes->Exist(CH_DOC, std::to_string(ien))) Changes->Remove(CH_DOC, std::to_string(ien));
             std::string error;
             if (LockDocument(ien, error)) {
                 TActionRec sts;
                 DeleteDocument(sts, static_cast<int>(ien), "");
-                if (!sts.Success) UnlockDocument(ien);
+                if (sts.Success)
+                    ClearEditControls();
+                else
+                    UnlockDocument(ien);
             }
         }
         return;

@@ -801,6 +801,14 @@ TEST_F(NoteWriting, OnTimeoutTheTextIsSavedWithoutABoxAndAnEmptyUncleanNoteGoes)
     EXPECT_EQ(HostText(kept), "S: written before the timeout");
     EXPECT_EQ(Captions(), "");
     EXPECT_TRUE(Page().Silent());
+    // an empty note whose last save was not clean is deleted; a clean one is left as it is
+    const std::string gone = NewNote();
+    Page().memNewNote->SetText("");
+    FHost.DataStore().Execute("UPDATE document SET unclean = 1 WHERE ien = " + gone, {});
+    Page().CloseOnTimeout();
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM document WHERE ien = " + gone), "0");
+    EXPECT_FALSE(Changes->Exist(CH_DOC, gone));
+    EXPECT_EQ(Captions(), "");
 }
 
 TEST_F(NoteWriting, AnAlertedNoteIsShownAloneAndItsAddendumAlertDeleted) {
