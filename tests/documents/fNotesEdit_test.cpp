@@ -417,6 +417,37 @@ TEST_F(NoteWriting, NewNoteIsCreatedLockedListedAndFilledWithTheBoilerplate) {
     EXPECT_NE(Page().lblNewTitle->Caption().find("Hospitalist Progress Note"), std::string::npos);
 }
 
+TEST_F(NoteWriting, ANoteOfAFlagTitleIsLinkedToTheChosenAction) {
+    ShowNotes();
+    FProps = [](TfrmNoteProperties& f) {
+        f.cboNewTitle->SetExactByIEN(8101, "PATIENT RECORD FLAG CATEGORY I - BEHAVIORAL");
+        f.cboNewTitleClick();
+        f.lvPRF->SetItemIndex(0);
+        f.cmdOK->Click();
+    };
+    Page().acNewNoteExecute();
+    ASSERT_EQ(Page().EditingIndex(), 0) << Captions();
+    const std::string ien = NewestNote();
+    EXPECT_EQ(Captions(), "") << "no DNX LINK TO FLAG: FAILED";
+    EXPECT_EQ(Query("SELECT note_ien FROM flag_action WHERE ien = 7402"), ien);
+    EXPECT_EQ(Query("SELECT action FROM flag_note WHERE document_ien = " + ien), "CONTINUE");
+    // the action now has its note: another new note may not take it
+    std::string shown;
+    FProps = [&](TfrmNoteProperties& f) {
+        f.cboNewTitle->SetExactByIEN(8101, "PATIENT RECORD FLAG CATEGORY I - BEHAVIORAL");
+        f.cboNewTitleClick();
+        EXPECT_EQ((*f.lvPRF->Items()->Item(0)->SubItems())[3], "Yes");
+        f.lvPRF->SetItemIndex(0);
+        FBoxes.clear();
+        f.cmdOK->Click();
+        if (!FBoxes.empty()) shown = FBoxes.back().Text;
+        f.cmdCancel->Click();
+    };
+    TEditNoteRec rec = NewRecord(1001);
+    EXPECT_FALSE(ExecuteNoteProperties(rec, CT_NOTES, false, false, "", 0));
+    EXPECT_EQ(shown, "\r\nThis action has already been assigned to another note.");
+}
+
 TEST_F(NoteWriting, ACancelledDialogCreatesNothing) {
     ShowNotes();
     const std::string before = NewestNote();
