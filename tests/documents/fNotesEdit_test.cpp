@@ -396,6 +396,63 @@ TEST_F(NoteWriting, UnresolvedConsultsOpenTheirPanelAndANonConsultTitleIsQuestio
     EXPECT_EQ(rec.PkgRef, "901;KJY(123,");
 }
 
+TEST_F(NoteWriting, AnInterdisciplinaryEntryKeepsItsTitle) {
+    ShowNotes();
+    bool enabled = true;
+    FProps = [&](TfrmNoteProperties& f) {
+        enabled = f.cboNewTitle->Enabled();
+        f.cmdCancel->Click();
+    };
+    TEditNoteRec rec = NewRecord(1003);
+    rec.IsNewNote = false;
+    rec.IDParent = 4705;
+    EXPECT_FALSE(ExecuteNoteProperties(rec, CT_NOTES, true, false, "", 0));
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(Captions(), "Title Change Not Allowed|");
+    EXPECT_EQ(FBoxes.back().Text, "Interdisciplinary entries may not have their titles changed.");
+    // a new entry chooses its title
+    FBoxes.clear();
+    EXPECT_FALSE(ExecuteNoteProperties(rec, CT_NOTES, true, true, "", 0));
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(Captions(), "");
+}
+
+TEST_F(NoteWriting, AClinicalProcedureDocumentNeedsItsCodeAndDateOnlyWhileIncomplete) {
+    ShowNotes();
+    struct Case {
+        int Status;
+        const char* Want;
+    };
+    const Case cases[] = {
+        {CP_INSTR_INCOMPLETE,
+         "\r\nA procedure summary code for this procedure must be entered.\r\nA valid date/time for the procedure must "
+         "be entered."},
+        {0, ""},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        bool fields = false;
+        FProps = [&](TfrmNoteProperties& f) {
+            fields = f.cboProcSummCode->Visible() && f.calProcDateTime->Visible();
+            f.cboNewTitle->SetExactByIEN(1013, "PULMONARY FUNCTION INTERPRETATION");
+            f.cboNewTitleClick();
+            FBoxes.clear();
+            f.cmdOK->Click();
+            if (!FBoxes.empty()) shown = FBoxes.back().Text;
+            if (f.ModalResult() != ui::mrOk) f.cmdCancel->Click();
+        };
+        TEditNoteRec rec = NewRecord(0);
+        const bool ok = ExecuteNoteProperties(rec, CT_CONSULTS, false, false, "CLINICAL PROCEDURES", c.Status);
+        EXPECT_TRUE(fields);
+        EXPECT_EQ(shown, c.Want) << c.Status;
+        EXPECT_EQ(ok, std::string(c.Want).empty()) << c.Status;
+        if (ok) {
+            EXPECT_EQ(rec.Title, 1013);
+            EXPECT_EQ(rec.Location, 11) << "the encounter's location";
+        }
+    }
+}
+
 // ---- New notes and saving
 
 TEST_F(NoteWriting, NewNoteIsCreatedLockedListedAndFilledWithTheBoilerplate) {
