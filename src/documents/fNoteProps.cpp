@@ -391,7 +391,10 @@ void TfrmNoteProperties::ShowConsultList() {
 void TfrmNoteProperties::btnShowListClick() {
     uShowUnresolvedOnly = !uShowUnresolvedOnly;
     btnShowList->SetCaption(uShowUnresolvedOnly ? "Show All" : "Show Unresolved");
-    if (uUnresolvedConsults.UnresolvedConsultsExist && uUnresolvedConsults.ShowNagScreen) pnlConsults->SetVisible(true);
+    // the panel belongs to the notes tab's notes, never to an addendum or another tab's document
+    if (uUnresolvedConsults.UnresolvedConsultsExist && uUnresolvedConsults.ShowNagScreen && FCallingTab == CT_NOTES &&
+        FDocType != TYP_ADDENDUM)
+        pnlConsults->SetVisible(true);
     if (pnlConsults->Visible()) ShowConsultList();
 }
 

@@ -13,6 +13,7 @@
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
 #include "controls/QBCtrlsTree.h"
+#include "consults/rConsultNotes.h"
 #include "controls/QBDtTm.h"
 #include "documents/copypaste/CopyMonitor.h"
 #include "documents/fNoteProps.h"
@@ -451,6 +452,26 @@ TEST_F(NoteWriting, AClinicalProcedureDocumentNeedsItsCodeAndDateOnlyWhileIncomp
             EXPECT_EQ(rec.Location, 11) << "the encounter's location";
         }
     }
+}
+
+TEST_F(NoteWriting, UnresolvedConsultsShowTheirPanelOnlyForTheNotesTabsNotes) {
+    ShowNotes();
+    uUnresolvedConsults = {true, true};  // as the last patient's answer left them
+    bool shown = true;
+    FProps = [&](TfrmNoteProperties& f) {
+        shown = f.pnlConsults->Visible();
+        f.cmdCancel->Click();
+    };
+    TEditNoteRec rec = NewRecord(0);
+    EXPECT_FALSE(ExecuteNoteProperties(rec, CT_SURGERY, false, false, "SURGICAL REPORTS", 0));
+    EXPECT_FALSE(shown) << "a surgical report";
+    rec = NewRecord(1001);
+    rec.DocType = TYP_ADDENDUM;
+    rec.IsNewNote = false;
+    rec.Addend = 4704;
+    shown = true;
+    EXPECT_FALSE(ExecuteNoteProperties(rec, CT_NOTES, false, false, "", 0));
+    EXPECT_FALSE(shown) << "an addendum";
 }
 
 // ---- New notes and saving
