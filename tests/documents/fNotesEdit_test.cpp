@@ -614,7 +614,7 @@ TEST_F(NoteWriting, TheSilentPathDeletesOnlyANoteWithoutText) {
     EXPECT_FALSE(Page().Silent());
 }
 
-TEST_F(NoteWriting, AskModeNamesTheNoteInProgress) {
+TEST_F(NoteWriting, ACommitThatCannotSaveKeepsThePatient) {
     ShowNotes();
     NewNote();
     Page().memNewNote->SetText("S: text");
