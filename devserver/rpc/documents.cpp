@@ -1498,6 +1498,90 @@ Reply WinPrintNote(const Request& request, Session& session, Store& store, const
     return Reply::Lines(PrintedPages(store, d, SessionUser(session), chartCopy));
 }
 
+// The titles of one kind, paged as the other title lists: consult, clinical procedure or surgery.
+Reply TitlesOfKind(const Request& request, Store& store, const char* kind) {
+    const std::string startFrom = OptionalLiteral(request, 0);
+    int direction = DirectionParam(request, 1);
+    const std::string idOnly = OptionalLiteral(request, 2);
+    std::vector<ListRow> rows;
+    for (const SqlRow& row : store.Query(std::string("SELECT ien, name FROM note_title WHERE ") + kind +
+                                             " = 1 AND (?1 <> '1' OR id_child = 1)",
+                                         {idOnly}))
+        rows.push_back({Upper(Text(row, 1)), Number(row, 0), Text(row, 0) + "^" + Text(row, 1)});
+    return Reply::Lines(PageOf(std::move(rows), startFrom, direction));
+}
+Reply ConsultTitles(const Request& request, Session&, Store& store) {
+    return TitlesOfKind(request, store, "consult");
+}
+Reply ClinProcTitles(const Request& request, Session&, Store& store) {
+    return TitlesOfKind(request, store, "clinproc");
+}
+// The third parameter, the surgery document class, chooses nothing here: every surgery title
+// belongs to the one class the demo has.
+Reply SurgeryTitles(const Request& request, Session&, Store& store) {
+    const std::string startFrom = OptionalLiteral(request, 0);
+    int direction = DirectionParam(request, 1);
+    std::vector<ListRow> rows;
+    for (const SqlRow& row : store.Query("SELECT ien, name FROM note_title WHERE surgery = 1"))
+        rows.push_back({Upper(Text(row, 1)), Number(row, 0), Text(row, 0) + "^" + Text(row, 1)});
+    return Reply::Lines(PageOf(std::move(rows), startFrom, direction));
+}
+Reply IsSurgeryTitle(const Request& request, Session&, Store& store) {
+    return Flagged(TitleParam(request, 0, store).Surgery);
+}
+
+// ---- Patient record flag actions a flag note records
+
+// FLAG ^ flag record ^ action ^ action IEN ^ WQ date ^ date ^ the note that records it.
+Reply FlagActions(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const Title title = TitleParam(request, 0, store);
+    const std::int64_t dfn = NumberParam(request, 1);
+    RequireChartAccess(store, session, dfn, clock);
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query(
+             "SELECT r.name, p.ien, a.action, a.ien, a.at, COALESCE(a.note_ien, '')"
+             " FROM flag_action a JOIN patient_flag p ON p.ien = a.patient_flag_ien"
+             " JOIN record_flag r ON r.ien = p.flag_ien JOIN flag_note_title t ON t.flag_ien = r.ien"
+             " WHERE p.dfn = ?1 AND t.title_ien = ?2 ORDER BY a.at DESC, a.ien DESC",
+             {dfn, title.Ien}))
+        lines.push_back(Text(row, 0) + "^" + Text(row, 1) + "^" + Text(row, 2) + "^" + Text(row, 3) + "^" +
+                        StoreToWQ(Text(row, 4)) + "^" + ShortTime(Text(row, 4)) + "^" + Text(row, 5));
+    return Reply::Lines(lines);
+}
+
+// (note, flag record, action, patient): "1" when the note now records the action, "0" when the
+// action is not one of the patient's flag's, is taken by another note, or the note is not hers.
+Reply LinkToFlag(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    Document d = DocumentParam(request, 0, session, store, clock);
+    const std::int64_t flag = NumberParam(request, 1);
+    const std::int64_t action = NumberParam(request, 2);
+    const std::int64_t dfn = NumberParam(request, 3);
+    if (d.Dfn != dfn) return Reply::Text("0");
+    std::vector<SqlRow> rows = store.Query(
+        "SELECT a.action, COALESCE(a.note_ien, 0) FROM flag_action a JOIN patient_flag p ON p.ien = "
+        "a.patient_flag_ien WHERE a.ien = ?1 AND p.ien = ?2 AND p.dfn = ?3",
+        {action, flag, dfn});
+    if (rows.empty()) return Reply::Text("0");
+    if (Number(rows[0], 1) != 0 && Number(rows[0], 1) != d.Ien) return Reply::Text("0");
+    store.Execute("UPDATE flag_action SET note_ien = ?1 WHERE ien = ?2", {d.Ien, action});
+    store.Execute(
+        "INSERT INTO flag_note (document_ien, patient_flag_ien, action) VALUES (?1, ?2, ?3)"
+        " ON CONFLICT (document_ien) DO UPDATE SET patient_flag_ien = excluded.patient_flag_ien,"
+        " action = excluded.action",
+        {d.Ien, flag, Text(rows[0], 0)});
+    return Reply::Text("1");
+}
+
+// The name=value lines of an alert's record; none for an alert that is no smart notification.
+Reply Notification(const Request& request, Session&, Store& store) {
+    const std::string recordID = LiteralParam(request, 0);
+    std::vector<std::string> lines;
+    for (const SqlRow& row :
+         store.Query("SELECT name, value FROM smart_notification WHERE record_id = ?1 ORDER BY rowid", {recordID}))
+        lines.push_back(Text(row, 0) + "=" + Text(row, 1));
+    return Reply::Lines(lines);
+}
+
 // A connection that ends gives up its locks and the pages of a save it did not finish.
 void EndDocumentSession(const Session& session, Store& store) {
     const std::int64_t connection = LockOwner(session);
@@ -1518,6 +1602,13 @@ void RegisterDocumentProcedures(RpcTable& table, const HostOptions& options) {
     chart("DNX IS THIS A CONSULT?", IsConsultTitle);
     chart("DNX ISPRF", IsFlagTitle);
     chart("DNX IS THIS A CLINPROC?", IsClinProcTitle);
+    chart("DNX IS THIS A SURGERY?", IsSurgeryTitle);
+    chart("DNX LONG LIST CONSULT TITLES", ConsultTitles);
+    chart("DNX LONG LIST CLINPROC TITLES", ClinProcTitles);
+    chart("DNX LONG LIST SURGERY TITLES", SurgeryTitles);
+    chart("DNX GET PRF ACTIONS", chart.Dated(FlagActions));
+    chart("DNX LINK TO FLAG", chart.Dated(LinkToFlag));
+    chart("QBB3UTL GET NOTIFICATION", Notification);
     chart("QBWDNX CANLINK", CanLink);
     chart("DNX GET PERSONAL PREFERENCES", PersonalPreferences);
     chart("DNX REQUIRES COSIGNATURE", RequiresCosignature);

@@ -20,6 +20,7 @@
 #include "documents/rDNX.h"
 #include "documents/uDocTree.h"
 #include "documents/uSpell.h"
+#include "encounter/uVOK.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
 #include "frame/uNotifyApps.h"
@@ -99,6 +100,7 @@ TfrmNotes::TfrmNotes(rtl::TComponent* AOwner) : TfrmHSplit(AOwner), FDocList(std
     BuildControls();
     BuildMenus();
     BuildPageExtras();
+    BuildWriting();
     FEditingIndex = -1;
     FLastNoteID.clear();
     Drawers->Init();
@@ -463,8 +465,10 @@ bool TfrmNotes::AllowContextChange(std::string& WhyNot) {
             result = false;
         } else {
             if (WhyNot == "COMMIT") FSilent = true;
-            // saving the note in progress belongs to the writing of notes; until then it stays
-            result = false;
+            bool saved = false;
+            SaveCurrentNote(saved);
+            FSilent = false;
+            if (!saved) result = false;
         }
     }
     AllowDialogsChange(WhyNot, askMode, false, result);
@@ -473,7 +477,8 @@ bool TfrmNotes::AllowContextChange(std::string& WhyNot) {
 
 void TfrmNotes::ClearPtData() {
     TfrmHSplit::ClearPtData();
-    FEditingIndex = -1;
+    ClearEditControls();
+    if (uVOKShow) uVOKShow->Clear();
     {
         uChanging = true;
         rtl::TScopeExit done([] { uChanging = false; });

@@ -14,7 +14,10 @@ namespace ui {
 class TAction;
 class TActionList;
 class TBitmap;
+class TButton;
 class TCustomEdit;
+class TEdit;
+class TLabel;
 class TListItem;
 class TListView;
 class TMainMenu;
@@ -32,6 +35,7 @@ class TStringList;
 namespace zelt {
 
 class TCaptionListView;
+class TVOKData;
 class TCopyPasteDetails;
 class TfraDrawers;
 class TQBAlignButton;
@@ -43,6 +47,12 @@ class TQZ508StaticText;
 
 inline constexpr int MIN_DRAWER_WIDTH = 150;
 inline constexpr int MIN_VOK_HEIGHT = 70;
+
+// The kinds of start StartNewEdit asks about.
+inline constexpr int NT_ACT_NEW_NOTE = 2;
+inline constexpr int NT_ACT_ADDENDUM = 3;
+inline constexpr int NT_ACT_EDIT_NOTE = 4;
+inline constexpr int NT_ACT_ID_ENTRY = 5;
 
 class TfrmNotes : public TfrmHSplit {
 public:
@@ -88,6 +98,39 @@ public:
     // The sort mark shown on a list column: 12 ascending, 13 descending, -1 none.
     int ColumnImage(int Column) const;
 
+    // Writing notes (fNotesEdit.cpp): creating, editing, autosave and saving.
+    void acNewNoteExecute();
+    void acAddNewEntryIDNExecute();
+    void acAddendumExecute();
+    void acEditNoteExecute();
+    void acSaveNoSigExecute();
+    void acReloadBoilerExecute(rtl::TObject* Sender);
+    void cmdChangeClick(rtl::TObject* Sender);
+    bool StartNewEdit(int NewNoteType);
+    void InsertNewNote(bool IsIDChild, int AnIDParent, const std::string& aNoteTitle, int aNoteIEN);
+    void InsertAddendum(int aParentIEN, const std::string& aParentTitle);
+    bool LacksRequiredForCreate();
+    bool VerifyNoteTitle();
+    void ProcessNotifications();
+    void SaveCurrentNote(bool& Saved);
+    void SaveEditedNote(bool& Saved);
+    bool ActiveEditOf(int64_t AnIEN, int ARequest) const;
+    bool CanFinishReminder() const;
+    // Makes this tab the host of reminder dialogs.
+    void AssignRemForm();
+    bool LockConsultRequest(int AConsult);
+    bool LockConsultRequestAndNote(int64_t AnIEN);
+    void UnlockConsultRequest(int AConsult, int64_t ANote);
+    void DoAutoSave(int Suppress);
+    void ClearEditControls();
+    void UpdateNoteAuthor(const std::string& DocInfo);
+    // The timeout close: a note being edited is saved, or an empty one left unclean deleted.
+    void CloseOnTimeout();
+    const TEditNoteRec& EditNote() const { return FEditNote; }
+    bool NoteChanged() const { return FChanged; }
+    bool Silent() const { return FSilent; }
+    TVOKData* VOKEdit() const { return uVOKEdit.get(); }
+
     // Controls, by the names the tab's other work uses.
     TQZ508StaticText* stNotes;
     TQBTreeView* tvNotes;
@@ -114,6 +157,18 @@ public:
     TQBSplitter* splVert;
     TQBSplitter* splDrawers;
     ui::TTimer* timAutoSave;
+    // The header above the editor.
+    ui::TPanel* bvlNewTitle = nullptr;
+    ui::TLabel* lblNewTitle = nullptr;
+    ui::TLabel* lblRefDate = nullptr;
+    ui::TLabel* stAuthor = nullptr;
+    ui::TLabel* stCosigner = nullptr;
+    ui::TLabel* lblVisit = nullptr;
+    ui::TLabel* lblSubject = nullptr;
+    ui::TEdit* txtSubject = nullptr;
+    ui::TButton* cmdChange = nullptr;
+    ui::TMenuItem *mnuAction = nullptr, *mnuActNew = nullptr, *mnuActAddIDEntry = nullptr, *mnuActAddend = nullptr,
+                  *mnuActEdit = nullptr, *mnuActSave = nullptr, *mnuActChange = nullptr, *mnuActLoadBoiler = nullptr;
 
     ui::TMainMenu* mnuNotes;
     ui::TMenuItem *mnuView, *mnuViewChart, *mnuViewInformation;
@@ -149,6 +204,14 @@ protected:
 private:
     void BuildControls();
     void BuildMenus();
+    void BuildWriting();
+    void LoadForEdit();
+    void InsertBoilerplate(rtl::TStringList* Boilerplate);
+    void StartAutoSave();
+    // Deletes the empty note being edited as the tab's own delete does, without the question.
+    bool DeleteEmptyNote(int64_t IEN);
+    void UpdateHeader();
+    void LayoutHeader();
     void Guarded(const std::function<void()>& Handler);
     void ViewInformationPopup();
     void FillListView(ui::TTreeNode* Node);
@@ -184,6 +247,17 @@ private:
     bool fVOKShowing = false;
     int FEditingIndex = -1;
     bool FSilent = false;
+    TEditNoteRec FEditNote;
+    bool FChanged = false;
+    bool FConfirmed = false;
+    bool FDeleted = false;
+    bool FNewIDChild = false;
+    bool FStarting = false;
+    bool FSaving = false;
+    std::string FOrderID;
+    int FVerifyNoteTitle = 0;  // 0 not read yet, 1 yes, 2 no
+    std::unique_ptr<TVOKData> uVOKEdit;
+    std::unique_ptr<TVOKData> uVOKShow;
     TDNXContext FCurrentContext;
     TDNXContext FDefaultContext;
     std::unique_ptr<rtl::TStringList> FDocList;

@@ -117,7 +117,7 @@ inline constexpr const char* TX_SAVE_ERROR2 =
     "\r\n\r\nPlease try again now using CTRL-SHIFT-S, or 'Save without signature'.\r\n"
     "These actions will improve the likelihood that no text will be lost.\r\n\r\n"
     "If problems continue, or network connectivity is lost, please copy all of your text to\r\n"
-    "the clipboard and paste it into a text editor before continuing or before closing ZELT.";
+    "the clipboard and paste it into a word processor or text editor before continuing or before closing ZELT.";
 inline constexpr const char* TC_SAVE_ERROR = "Error saving note text";
 
 }  // namespace zelt

@@ -260,6 +260,8 @@ TEST_F(NotesTab, ANoteInProgressHoldsTheChangeUntilItIsSaved) {
     ShowNotes();
     Page().SetEditingIndex(0);
     Page().memNewNote->SetText("");
+    // the empty note's question is answered No: it stays, and so does the patient
+    FAnswer = [](const ui::TMessageBoxRequest&) { return ui::mrNo; };
     std::string why;
     EXPECT_FALSE(Page().AllowContextChange(why));
     Page().SetEditingIndex(-1);

@@ -709,7 +709,7 @@ void TCopyEditMonitor::PasteToMonitor() {
     bool allow = true;
     if (OnPasteToMonitor) OnPasteToMonitor(this, allow);
     ui::TClipboard* clipboard = ui::Clipboard();
-    const std::string text = clipboard->AsText();
+    const std::string text = PasteTextFilter ? PasteTextFilter(clipboard->AsText()) : clipboard->AsText();
     if (FMonitorObject->ReadOnly()) return;
     FMonitorObject->SetSelText(text);
     if (!allow || !FCopyMonitor) return;

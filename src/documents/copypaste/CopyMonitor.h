@@ -234,6 +234,9 @@ public:
     TLoadEvent OnLoadPastedText;
     TRecalculateEvent RecalculatePercentage;
     TVisualMessage VisualMessage;
+    // The form a paste takes in the edit and in its record (an editor that keeps to the host's
+    // code page sets it); none: the clipboard's text as it is.
+    std::function<std::string(const std::string&)> PasteTextFilter;
 
     std::vector<TPasteText> PasteText;
 

@@ -1,0 +1,25 @@
+// What the document dialogs ask of consults: the patient's unresolved requests, a request's
+// detail, and the consult and clinical procedure title lists.
+#pragma once
+
+#include <string>
+
+#include "platform/rtl/Strings.h"
+
+namespace zelt {
+
+struct TUnresolvedConsults {
+    bool UnresolvedConsultsExist = false;
+    bool ShowNagScreen = false;
+};
+
+// The last answer of GetUnresolvedConsultsInfo since sign-on.
+extern TUnresolvedConsults uUnresolvedConsults;
+
+// Asks the host whether the patient has unresolved consult requests ("QBQQCN UNRESOLVED").
+void GetUnresolvedConsultsInfo();
+void LoadConsultDetail(rtl::TStrings* Dest, int IEN);
+rtl::TStrings& SubSetOfConsultTitles(const std::string& StartFrom, int Direction, bool IDNotesOnly);
+rtl::TStrings& SubSetOfClinProcTitles(const std::string& StartFrom, int Direction, bool IDNotesOnly);
+
+}  // namespace zelt

@@ -1,0 +1,16 @@
+// What the document dialogs ask of surgery: whether a title is a surgery title, the patient's
+// cases and the surgery title list of a document class.
+#pragma once
+
+#include <string>
+
+#include "platform/rtl/Strings.h"
+
+namespace zelt {
+
+bool IsSurgeryTitle(int TitleIEN);
+// "IEN^procedure^date^surgeon", newest first; "-1^No Cases Found" for a patient without cases.
+void ListSurgeryCases(rtl::TStrings* Dest);
+rtl::TStrings& SubSetOfSurgeryTitles(const std::string& StartFrom, int Direction, const std::string& AClassName);
+
+}  // namespace zelt
