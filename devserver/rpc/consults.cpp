@@ -96,8 +96,6 @@ void RegisterConsultProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBQQCN GET ORDER NUMBER", chart.Dated(ConsultOrder));
     chart("QBQQCN SVC W/SYNONYMS", ServicesWithSynonyms);
     chart("QBWDCN32 PROCEDURES", Procedures);
-}
-
     chart("QBQQCN UNRESOLVED", chart.Dated(Unresolved));
     chart("QBQQCN DETAIL", chart.Dated(Detail));
     chart("QBWXV CASELIST", chart.Dated(CaseList));
