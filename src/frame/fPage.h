@@ -102,6 +102,8 @@ public:
     virtual bool InformationEnabled(int) { return false; }
     // A patient change from the context link is under way.
     virtual bool CCOWDrivenChange() const { return false; }
+    // The header's patient panel, whose exit event a shown page may chain; nullptr for none.
+    virtual ui::TPanel* PatientPanel() const { return nullptr; }
 };
 
 // Kept by the main window: a controlled-substance order is being signed (the provider dialog
