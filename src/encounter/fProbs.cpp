@@ -272,6 +272,9 @@ TfrmProblems::TfrmProblems(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     bbCancel->SetCaption("Cancel");
     bbCancel->OnClick = [this](rtl::TObject*) {
         pnlPick->SetVisible(false);
+        // the page's own move, which the keyboard rules leave alone
+        FRedirecting = true;
+        rtl::TScopeExit done([this] { FRedirecting = false; });
         if (lstView->CanFocus()) lstView->SetFocus();
     };
     bbOtherProb = rtl::Create<ui::TButton>(this);
@@ -363,9 +366,14 @@ TfrmProblems::TfrmProblems(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
             if (old) old(Sender, Shift, X, Y);
         };
     }
-    // a press moves the focus before any move reaches the control
+    // a press moves the focus before any move reaches the control; the pointer that presses the
+    // patient panel has crossed the page, where no move is seen without a button held
     FMouseHook = ui::AddMouseTargetHook([this](ui::UINT, ui::TControl* Target) {
-        if (Target && (Target == this || ContainsControl(Target))) MouseSeen();
+        if (!Target) return;
+        ui::TPanel* patient = FHookedPatientPanel;
+        if (Target == this || ContainsControl(Target) ||
+            (patient && (Target == patient || patient->ContainsControl(Target))))
+            MouseSeen();
     });
     for (ui::TWinControl* control : std::initializer_list<ui::TWinControl*>{lstView, edProbEnt, lstCatPick, pnlRight,
                                                                            bbNewProb, bbOtherProb, bbCancel}) {

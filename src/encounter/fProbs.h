@@ -140,6 +140,7 @@ private:
     ui::TPanel* FHookedPatientPanel = nullptr;
     rtl::TNotifyEvent FOldFramePnlPatientExit;
     int FMouseHook = 0;
+    // the page moves the focus itself: the rules leave the move alone
     bool FRedirecting = false;
     void lstProbListMeasureItem(int Index, int& Height);
     void lstProbListDrawItem(int Index, ui::TRect Rect, ui::TOwnerDrawState State);

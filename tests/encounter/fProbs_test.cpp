@@ -1169,6 +1169,17 @@ TEST_F(ProblemsFocus, KeyboardMovesBetweenTheListsTheButtonsTheGridAndThePatient
     EXPECT_EQ(Focused(), Page().bbNewProb);
 }
 
+TEST_F(ProblemsFocus, CancelByKeyboardPutsTheFocusOnTheViewList) {
+    ShowWithClock();
+    SetEncounter();
+    Page().lstProbActsClick(100);
+    ASSERT_TRUE(Page().pnlPick->Visible());
+    FocusByMouse(Page().bbCancel);
+    ui::test::PressKey(Page().bbCancel, ui::VK_SPACE);
+    EXPECT_FALSE(Page().pnlPick->Visible());
+    EXPECT_EQ(Focused(), Page().lstView);
+}
+
 TEST_F(ProblemsFocus, TheMouseMovesTheFocusWhereItWasPut) {
     ShowWithClock();
     FocusByMouse(Page().lstView);
@@ -1187,6 +1198,12 @@ TEST_F(ProblemsFocus, TheMouseMovesTheFocusWhereItWasPut) {
     // a second and more later the same change is the keyboard's
     FNow += std::chrono::milliseconds(1001);
     Page().lstProbList->SetFocus();
+    EXPECT_EQ(Focused(), FFrame->PatientPanel());
+    // a press on the patient panel is the mouse's too: from the grid it stays there
+    FocusByMouse(Page().lstProbList);
+    ui::test::MouseDown(FFrame->PatientPanel(), 5, 5);
+    FFrame->PatientPanel()->SetFocus();
+    ui::test::MouseUp(FFrame->PatientPanel(), 200, 200);
     EXPECT_EQ(Focused(), FFrame->PatientPanel());
 }
 
