@@ -14,6 +14,7 @@
 #include "broker/Rpcconf1.h"
 #include "broker/uNetPlace.h"
 #include "controls/QZ508AccessibilityStart.h"
+#include "encounter/fProbFreetext.h"
 #include "frame/fFrame.h"
 #include "frame/fPtSel.h"
 #include "frame/fPtSel.h"
@@ -165,6 +166,9 @@ int main(int argc, char** argv) {
         // the start-up closed the window: the user has been told why (or cancelled the server)
         exitCode = 1;
     } else {
+        // the free-text question of the problem lexicon, made once as the program starts
+        zelt::TfrmProbFreetext* probFreetext = nullptr;
+        Application->CreateForm(&probFreetext);
         if (unsigned ms = CloseAfter()) {
             auto* closer = rtl::Create<TTimer>(mainForm);
             closer->SetInterval(ms);

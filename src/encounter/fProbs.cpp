@@ -23,6 +23,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/HeaderControl.h"
+#include "platform/ui/InputHooks.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/rCore.h"
@@ -270,6 +272,9 @@ TfrmProblems::TfrmProblems(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     bbCancel->SetCaption("Cancel");
     bbCancel->OnClick = [this](rtl::TObject*) {
         pnlPick->SetVisible(false);
+        // the page's own move, which the keyboard rules leave alone
+        FRedirecting = true;
+        rtl::TScopeExit done([this] { FRedirecting = false; });
         if (lstView->CanFocus()) lstView->SetFocus();
     };
     bbOtherProb = rtl::Create<ui::TButton>(this);
@@ -347,10 +352,47 @@ TfrmProblems::TfrmProblems(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
 
     pnlRight->OnResize = [this](rtl::TObject*) { pnlRightResize(); };
     sptHorz->OnMoved = [this](rtl::TObject*) { mnuOptimizeFieldsClick(); };
+
+    // Other Problem above Cancel, in tab order too: the control after Cancel is past the buttons
+    bbOtherProb->SetTabOrder(bbCancel->TabOrder());
+    // the pointer over the page: a focus change soon after it is the mouse's
+    for (ui::TControl* control :
+         std::initializer_list<ui::TControl*>{this, pnlLeft, pnlRight, lblView, lstView, bbNewProb, pnlPick, edProbEnt,
+                                              lstCatPick, lstProbPick, bbOtherProb, bbCancel, lblProbList, hdrProbList,
+                                              lstProbList, pnlProbDlg}) {
+        ui::TMouseMoveEvent old = control->OnMouseMove;
+        control->OnMouseMove = [this, old](rtl::TObject* Sender, ui::TShiftState Shift, int X, int Y) {
+            MouseSeen();
+            if (old) old(Sender, Shift, X, Y);
+        };
+    }
+    // a press moves the focus before any move reaches the control; the pointer that presses the
+    // patient panel has crossed the page, where no move is seen without a button held
+    FMouseHook = ui::AddMouseTargetHook([this](ui::UINT, ui::TControl* Target) {
+        if (!Target) return;
+        ui::TPanel* patient = FHookedPatientPanel;
+        if (Target == this || ContainsControl(Target) ||
+            (patient && (Target == patient || patient->ContainsControl(Target))))
+            MouseSeen();
+    });
+    for (ui::TWinControl* control : std::initializer_list<ui::TWinControl*>{lstView, edProbEnt, lstCatPick, pnlRight,
+                                                                           bbNewProb, bbOtherProb, bbCancel}) {
+        rtl::TNotifyEvent old = control->OnExit;
+        control->OnExit = [this, old, control](rtl::TObject* Sender) {
+            if (old) old(Sender);
+            FocusLeft(control);
+        };
+    }
     frmProblems = this;
 }
 
 TfrmProblems::~TfrmProblems() {
+    ui::RemoveHook(FMouseHook);
+    if (FHookedPatientPanel) {
+        FHookedPatientPanel->OnExit = FOldFramePnlPatientExit;
+        FHookedPatientPanel->RemoveFreeNotification(this);
+        FHookedPatientPanel = nullptr;
+    }
     pnlRight->OnResize = nullptr;
     sptHorz->OnMoved = nullptr;
     lstProbList->OnMeasureItem = nullptr;
@@ -412,6 +454,76 @@ void TfrmProblems::DisplayPage() {
         Changes->SetRefreshProblemList(false);
     }
     if (bbNewProb->CanFocus()) bbNewProb->SetFocus();
+}
+
+void TfrmProblems::DoShow() {
+    TfrmHSplit::DoShow();
+    IChartFrame* frame = ChartFrame();
+    ui::TPanel* panel = frame ? frame->PatientPanel() : nullptr;
+    if (!panel || panel == FHookedPatientPanel) return;
+    FHookedPatientPanel = panel;
+    panel->FreeNotification(this);
+    FOldFramePnlPatientExit = panel->OnExit;
+    panel->OnExit = [this](rtl::TObject* Sender) {
+        if (FOldFramePnlPatientExit) FOldFramePnlPatientExit(Sender);
+        if (FHookedPatientPanel) FocusLeft(FHookedPatientPanel);
+    };
+}
+
+void TfrmProblems::DoHide() {
+    if (FHookedPatientPanel) {
+        FHookedPatientPanel->OnExit = FOldFramePnlPatientExit;
+        FHookedPatientPanel->RemoveFreeNotification(this);
+        FHookedPatientPanel = nullptr;
+        FOldFramePnlPatientExit = nullptr;
+    }
+    TfrmHSplit::DoHide();
+}
+
+void TfrmProblems::Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) {
+    TfrmHSplit::Notification(AComponent, Operation);
+    if (Operation == rtl::opRemove && AComponent == FHookedPatientPanel) {
+        FHookedPatientPanel = nullptr;
+        FOldFramePnlPatientExit = nullptr;
+    }
+}
+
+void TfrmProblems::MouseSeen() { FMousing = FocusClock(); }
+
+void TfrmProblems::FocusLeft(ui::TWinControl* Left) {
+    if (FRedirecting) return;
+    // within a second of the mouse the user chose the control; only the keyboard is redirected
+    if (FocusClock() - FMousing <= std::chrono::seconds(1)) return;
+    ui::TCustomForm* form = ui::GetParentForm(this);
+    ui::TWinControl* now = form ? form->ActiveControl() : nullptr;
+    if (!now) return;
+    ui::TPanel* patient = FHookedPatientPanel;
+    auto next = [form](ui::TWinControl* From, bool Forward) { return form->FindNextControl(From, Forward, true, false); };
+    auto button = [this](const ui::TWinControl* Control) {
+        return Control == bbNewProb || Control == bbOtherProb || Control == bbCancel;
+    };
+    auto dialogOrGrid = [this](ui::TWinControl* Control) {
+        return Control == lstProbList || Control == pnlProbDlg || pnlProbDlg->ContainsControl(Control);
+    };
+    ui::TWinControl* target = nullptr;
+    if ((Left == lstView || Left == edProbEnt || Left == lstCatPick) && button(now)) {
+        target = next(bbCancel, true);
+    } else if (Left == pnlRight && patient && now == patient) {
+        target = next(lstView->Visible() ? static_cast<ui::TWinControl*>(lstView) : edProbEnt, true);
+    } else if (Left == pnlRight && button(now)) {
+        target = next(bbNewProb->Visible() ? bbNewProb : bbOtherProb, false);
+    } else if (button(Left) && dialogOrGrid(now)) {
+        target = patient;
+    } else if (button(Left) && (now == lstView || now == lstCatPick)) {
+        target = patient ? next(patient, false) : nullptr;
+    } else if (patient && Left == patient && dialogOrGrid(now)) {
+        target = next(pnlProbDlg, false);
+    }
+    FMousing = {};
+    if (!target || target == now || !target->CanFocus()) return;
+    FRedirecting = true;
+    rtl::TScopeExit done([this] { FRedirecting = false; });
+    target->SetFocus();
 }
 
 void TfrmProblems::SetFontSize(int NewFontSize) {

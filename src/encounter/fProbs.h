@@ -3,6 +3,8 @@
 // actions on selected problems (inactivate, verify, restore).
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 namespace ui {
 class TButton;
 class TEdit;
+class TWinControl;
 class TPanel;
 class THeaderControl;
 class TLabel;
@@ -105,8 +108,19 @@ public:
     ui::TMenuItem *popChange, *popInactivate, *popVerify, *popAnnotate, *popRemove, *popRestore, *popDetails,
         *popAdjust;
 
+    // The focus rules tell a keyboard move from a mouse one by the time of the last mouse event
+    // over the page; tests give their own clock.
+    using TFocusClock = std::function<std::chrono::steady_clock::time_point()>;
+    TFocusClock FocusClock = [] { return std::chrono::steady_clock::now(); };
+    // when the mouse last moved or was pressed over the page; the clock's epoch for long ago
+    std::chrono::steady_clock::time_point FMousing{};
+
 protected:
     void WndProc(ui::TMessage& Message) override;
+    // Showing the page chains the header's patient panel's exit event; hiding gives it back.
+    void DoShow() override;
+    void DoHide() override;
+    void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
 
 private:
     void Guarded(const std::function<void()>& Handler);
@@ -120,6 +134,14 @@ private:
     void ShowDialog(TfrmdlgProb* Dialog, const std::string& Title);
     void DialogClosed(bool Filed);
     std::string FListCaption;
+    // A focus change by keyboard that the page moves on: Left is the control the focus left.
+    void FocusLeft(ui::TWinControl* Left);
+    void MouseSeen();
+    ui::TPanel* FHookedPatientPanel = nullptr;
+    rtl::TNotifyEvent FOldFramePnlPatientExit;
+    int FMouseHook = 0;
+    // the page moves the focus itself: the rules leave the move alone
+    bool FRedirecting = false;
     void lstProbListMeasureItem(int Index, int& Height);
     void lstProbListDrawItem(int Index, ui::TRect Rect, ui::TOwnerDrawState State);
 };

@@ -118,11 +118,11 @@ TfrmVOKLex::TfrmVOKLex(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     tgfLex->SetDefTreeViewWndProc(tgfLex->tv->WindowProc);
     tgfLex->tv->WindowProc = [this](ui::TMessage& Message) { tgfLex->TreeViewWndProc(Message); };
 
-    // the user's setting that hides codes
+    // the user's setting that hides codes, read for this lookup alone: the problems page's
+    // settings (its view, filters and comments) stay as the user left them
     rtl::TStringList user;
     InitUser(&user, User ? User->RUR() : 0);
-    PLUser = std::make_unique<TPLUserParams>(&user, Patient && Patient->Inpatient());
-    FSuppressCodes = PLUser->usSuppressCodes;
+    FSuppressCodes = TPLUserParams(&user, Patient && Patient->Inpatient()).usSuppressCodes;
 
     cmdSearch->OnClick = [this](rtl::TObject* Sender) { cmdSearchClick(Sender); };
     cmdExtendedSearch->OnClick = [this](rtl::TObject* Sender) { cmdExtendedSearchClick(Sender); };

@@ -88,6 +88,7 @@ public:
     void ViewInfoClick(rtl::TObject* Sender) override { ViewInfo(Sender); }
     bool InformationEnabled(int Tag) override;
     bool CCOWDrivenChange() const override { return CCOWDrivedChange; }
+    ui::TPanel* PatientPanel() const override { return pnlPatient; }
 
     int CreateProgress() const { return FCreateProgress; }
     TfrmPage* LastPage() const { return FLastPage; }

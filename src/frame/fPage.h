@@ -107,6 +107,8 @@ public:
     virtual bool ChartClosing() const { return false; }
     virtual bool InactivityTimedOut() const { return false; }
     virtual bool ReviewFromFileMenu() const { return false; }
+    // The header's patient panel, whose exit event a shown page may chain; nullptr for none.
+    virtual ui::TPanel* PatientPanel() const { return nullptr; }
 };
 
 // Kept by the main window: a controlled-substance order is being signed (the provider dialog

@@ -2,6 +2,7 @@
 // its marks, comments, columns and counts, the filters, the default view, and the direct actions.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "../frame/MainWindowFixture.h"
@@ -12,6 +13,7 @@
 #include "encounter/fProbFreetext.h"
 #include "encounter/fProbLex.h"
 #include "encounter/fProbflt.h"
+#include "encounter/fVOKLex.h"
 #include "reports/fReportsPrint.h"
 #include "reports/fRptBox.h"
 #include "platform/ui/ComCtrls.h"
@@ -1111,6 +1113,140 @@ TEST_F(ProblemDialog, AFontChangeKeepsTheOpenDialogInItsPanel) {
     EXPECT_EQ(dialog.Font()->Size(), MainFontSize());  // scaled once, to the main font
     dialog.bbOKClick();
     EXPECT_EQ(Page().dlgProbs, nullptr);
+}
+
+// The page's focus rules under a clock of the test's own: a second after the last mouse event a
+// focus change counts as the keyboard's.
+class ProblemsFocus : public ProblemsPage {
+protected:
+    void ShowWithClock() {
+        Show(Galloway);
+        FNow = std::chrono::steady_clock::now();
+        Page().FocusClock = [this] { return FNow; };
+    }
+    // The control holding the main window's focus.
+    ui::TWinControl* Focused() const { return FFrame->ActiveControl(); }
+    // Puts the focus on Control as a mouse would, then lets the mouse be long ago.
+    void FocusByMouse(ui::TWinControl* Control) {
+        Page().FMousing = FNow;
+        Control->SetFocus();
+        FNow += std::chrono::seconds(2);
+    }
+    std::chrono::steady_clock::time_point FNow;
+};
+
+TEST_F(ProblemsFocus, KeyboardMovesBetweenTheListsTheButtonsTheGridAndThePatientPanel) {
+    ShowWithClock();
+    ui::TPanel* patient = FFrame->PatientPanel();
+    ASSERT_NE(patient, nullptr);
+    struct Case {
+        const char* Name;
+        ui::TWinControl* From;
+        ui::TShiftState Shift;
+        ui::TWinControl* Expected;
+    };
+    const Case cases[] = {
+        // Tab from the view list passes over the buttons to the grid
+        {"view list, Tab", Page().lstView, 0, Page().lstProbList},
+        // Shift+Tab from the grid onto New problem goes on to the view list
+        {"grid, Shift+Tab", Page().lstProbList, ui::ssShift, Page().lstView},
+        // Tab from New problem onto the grid goes on to the patient panel
+        {"New problem, Tab", Page().bbNewProb, 0, patient},
+        // Shift+Tab from New problem onto the view list goes to the control before the patient panel
+        {"New problem, Shift+Tab", Page().bbNewProb, ui::ssShift, FFrame->FindNextControl(patient, false, true, false)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FocusByMouse(c.From);
+        ASSERT_EQ(Focused(), c.From);
+        ui::test::PressKey(c.From, ui::VK_TAB, c.Shift);
+        EXPECT_EQ(Focused(), c.Expected) << (Focused() ? Focused()->Name() : "none");
+        EXPECT_EQ(Page().FMousing, std::chrono::steady_clock::time_point{});  // reset after
+    }
+    // from the grid to the patient panel: the control after the view list, New problem
+    FocusByMouse(Page().lstProbList);
+    patient->SetFocus();
+    EXPECT_EQ(Focused(), Page().bbNewProb);
+}
+
+TEST_F(ProblemsFocus, CancelByKeyboardPutsTheFocusOnTheViewList) {
+    ShowWithClock();
+    SetEncounter();
+    Page().lstProbActsClick(100);
+    ASSERT_TRUE(Page().pnlPick->Visible());
+    FocusByMouse(Page().bbCancel);
+    ui::test::PressKey(Page().bbCancel, ui::VK_SPACE);
+    EXPECT_FALSE(Page().pnlPick->Visible());
+    EXPECT_EQ(Focused(), Page().lstView);
+}
+
+TEST_F(ProblemsFocus, TheMouseMovesTheFocusWhereItWasPut) {
+    ShowWithClock();
+    FocusByMouse(Page().lstView);
+    // a move over the view list, then Tab within the second: New problem, as the tab order says
+    ui::test::MouseMove(Page().lstView, 5, 5);
+    ui::test::PressKey(Page().lstView, ui::VK_TAB);
+    EXPECT_EQ(Focused(), Page().bbNewProb);
+    // a press on the grid records the time before the focus moves
+    FNow += std::chrono::seconds(5);
+    ui::test::MouseDown(Page().lstProbList, 5, 5);
+    ui::test::MouseUp(Page().lstProbList, 5, 5);
+    Page().lstProbList->SetFocus();
+    EXPECT_EQ(Focused(), Page().lstProbList);
+    Page().bbNewProb->SetFocus();
+    EXPECT_EQ(Focused(), Page().bbNewProb);  // not moved on to the view list
+    // a second and more later the same change is the keyboard's
+    FNow += std::chrono::milliseconds(1001);
+    Page().lstProbList->SetFocus();
+    EXPECT_EQ(Focused(), FFrame->PatientPanel());
+    // a press on the patient panel is the mouse's too: from the grid it stays there
+    FocusByMouse(Page().lstProbList);
+    ui::test::MouseDown(FFrame->PatientPanel(), 5, 5);
+    FFrame->PatientPanel()->SetFocus();
+    ui::test::MouseUp(FFrame->PatientPanel(), 200, 200);
+    EXPECT_EQ(Focused(), FFrame->PatientPanel());
+}
+
+TEST_F(ProblemsFocus, ThePatientPanelsExitIsChainedOnlyWhileThePageShows) {
+    ShowWithClock();
+    ui::TPanel* patient = FFrame->PatientPanel();
+    FFrame->SetActiveTab(CT_COVER);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return !Page().Visible(); }));
+    EXPECT_FALSE(patient->OnExit);  // the page's handler given back
+    int before = 0;
+    patient->OnExit = [&before](rtl::TObject*) { ++before; };
+    FFrame->SetActiveTab(CT_PROBLEMS);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return Page().Visible(); }));
+    // leaving the panel for the grid by keyboard: the old handler first, then the page's rule
+    FocusByMouse(patient);
+    Page().lstProbList->SetFocus();
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(Page().FMousing, std::chrono::steady_clock::time_point{});  // the page's rule ran
+    EXPECT_EQ(Focused(), FFrame->FindNextControl(Page().pnlProbDlg, false, true, false));
+    FFrame->SetActiveTab(CT_COVER);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return !Page().Visible(); }));
+    ASSERT_TRUE(patient->OnExit);
+    Page().FMousing = FNow;
+    patient->OnExit(patient);
+    EXPECT_EQ(before, 2);  // the old handler alone again
+    EXPECT_EQ(Page().FMousing, FNow);
+    patient->OnExit = nullptr;
+}
+
+TEST_F(ProblemsPage, TheDiagnosisLookupLeavesTheProblemsPagesSettingsAlone) {
+    Show(Galloway);
+    Page().SetView('R');
+    const TPLUserParams* settings = PLUser.get();
+    ASSERT_NE(settings, nullptr);
+    {
+        auto lookup = rtl::CreateUnique<TfrmVOKLex>(nullptr);
+    }
+    EXPECT_EQ(PLUser.get(), settings);
+    EXPECT_EQ(PLUser->usViewAct, "R");
+    // the page still knows it shows the removed problems
+    FBoxes.clear();
+    Page().lstProbActsClick(100);
+    EXPECT_EQ(Captions(), std::vector<std::string>{"Unable to add"});
 }
 
 }  // namespace
