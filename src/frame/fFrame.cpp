@@ -1614,6 +1614,12 @@ void TfrmFrame::TimeOutAction() {
 }
 
 void TfrmFrame::FormCloseQuery(rtl::TObject*, bool& CanClose) {
+    // A close asked for once the window has closed (a timer's or a second menu request still in
+    // the queue) would review, save and end the session a second time.
+    if (FClosing) {
+        CanClose = false;
+        return;
+    }
     CanClose = true;
     if (FCreateProgress <= 98 || (User && User->IsReportsOnly())) return;
     if (TimedOut()) {

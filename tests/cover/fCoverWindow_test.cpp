@@ -8,7 +8,6 @@
 #include "../frame/MainWindowFixture.h"
 #include "controls/QBCtrls.h"
 #include "cover/fCover.h"
-#include "frame/uNotifyApps.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ExtCtrls.h"
 
@@ -48,12 +47,14 @@ TEST_F(CoverWindow, TheChosenPatientsCoverSheetFillsAndAPostingIsBroadcast) {
     postings->SetItemIndex(crisis);
     frmCover->CoverItemClick(postings);
     ASSERT_FALSE(FWindows.empty());
-    FlushNotifierBuffer();
-    const auto events = FEvents.Events();
-    EXPECT_NE(std::find_if(events.begin(), events.end(),
-                           [](const std::string& e) { return e.rfind("RPT^", 0) == 0 && e.find("DNX^4101") != std::string::npos; }),
-              events.end())
-        << (events.empty() ? "" : events.back());
+    // the event goes out from the worker thread: waited for, not read at once
+    const auto posted = [&] {
+        const auto events = FEvents.Events();
+        return std::find_if(events.begin(), events.end(), [](const std::string& e) {
+                   return e.rfind("RPT^", 0) == 0 && e.find("DNX^4101") != std::string::npos;
+               }) != events.end();
+    };
+    EXPECT_TRUE(ui::test::WaitFor(posted)) << (FEvents.Events().empty() ? "" : FEvents.Events().back());
 
     // another patient: the finished job sends no stop
     const size_t stops = CountOf("QBWCV STOP");

@@ -86,7 +86,10 @@ void MainWindow::Start(const std::string& Codes, const std::string& DFN, const s
     ASSERT_EQ(FFrame->CreateProgress(), CreateProgressStarted);
     FFrame->Show();
     ASSERT_TRUE(ui::test::WaitFor([&] { return !FSelections.empty() && FFrame->Enabled(); }));
-    ui::test::WaitFor([&] { return FFrame->LastPage() && FFrame->LastPage()->DisplayCount > 0; }, 2000);
+    // the page shows from a posted message and loads from the host, which takes its time under load
+    ui::test::WaitFor([&] {
+        return !FFrame->Visible() || (FFrame->LastPage() && FFrame->LastPage()->DisplayCount > 0);
+    });
 }
 
 std::vector<std::string> MainWindow::Names() const {

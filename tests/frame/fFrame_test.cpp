@@ -228,6 +228,31 @@ TEST_F(MainWindow, CancellingTheFirstSelectionEndsTheProgramAsAStartedSession) {
     EXPECT_EQ(CountOf("QBWPT SELECT"), 0u);
 }
 
+// An unattended run asks to close on a timer, which can come due while the window is already
+// closing itself (the first selection cancelled): the session ends once, not once per request.
+TEST_F(MainWindow, ACloseAskedForAfterTheWindowClosedEndsNothingAgain) {
+    Start("quiller12;jonas.1202", "");
+    ASSERT_TRUE(ui::test::WaitFor([&] { return !FFrame->Visible(); }));
+    ui::SendMessage(FFrame->Handle(), ui::WM_CLOSE, 0, 0);
+    EXPECT_EQ(FEvents.Codes(), (std::vector<std::string>{"BEG", "END"}));
+    EXPECT_EQ(CountOf("QBWCH SAVEALL"), 1u) << Log();
+
+    // with a patient chosen: the unsigned work is reviewed once and the preferences saved once
+    Restart();
+    Start("quiller12;jonas.1202", "100001");
+    FFrame->Close();
+    ASSERT_FALSE(FFrame->Visible());
+    const size_t reviews = FReviews.size();
+    const size_t saves = CountOf("QBWCH SAVEALL");
+    const size_t flagsCleared = CountOf("QBPRF CLEAR");
+    ui::SendMessage(FFrame->Handle(), ui::WM_CLOSE, 0, 0);
+    EXPECT_EQ(FReviews.size(), reviews);
+    EXPECT_EQ(CountOf("QBWCH SAVEALL"), saves) << Log();
+    EXPECT_EQ(CountOf("QBPRF CLEAR"), flagsCleared) << Log();
+    const auto codes = FEvents.Codes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), "END"), 2) << "one for each session";
+}
+
 TEST_F(MainWindow, TheApplicationsEventsAreTheWindowsWhileItLivesAndGoBackAfter) {
     ui::Application->OnMessage = nullptr;
     int earlier = 0;
@@ -298,9 +323,16 @@ TEST_F(MainWindow, OrderEventsReachThePagesAndGoOutWithTheirCodes) {
 TEST_F(MainWindow, ABrokerTimeOutKeepsTheSessionALostConnectionEndsItInOrder) {
     Start("quiller12;jonas.1202", "100001");
     // a call that timed out on a connection that is still up: told once, the chart stays
+    // the patient's event goes out from the worker thread: it is awaited, not assumed
+    ASSERT_TRUE(ui::test::WaitFor([&] {
+        const auto codes = FEvents.Codes();
+        return std::find(codes.begin(), codes.end(), "XPT") != codes.end();
+    }));
     FFrame->AppException(FFrame.get(), EBrokerError("The call timed out.", "receive", 10060, "WSAETIMEDOUT"));
     ASSERT_EQ(FBoxes.size(), 1u);
     EXPECT_TRUE(FFrame->Visible());
+    FlushNotifierBuffer();
+    ASSERT_FALSE(FEvents.Codes().empty());
     EXPECT_EQ(FEvents.Codes().back(), "XPT") << "no END yet";
 
     // the connection gone: the session ends in order, with "END", without waiting on the review
