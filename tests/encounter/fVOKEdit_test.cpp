@@ -6,7 +6,9 @@
 #include "VOKDialogFixture.h"
 #include "encounter/fEncnt.h"
 #include "encounter/fVOKEdit.h"
+#include "foundation/QBFn.h"
 #include "platform/ui/StdCtrls.h"
+#include "session/rCore.h"
 #include "session/uCore.h"
 
 namespace zelt::test {
@@ -118,7 +120,8 @@ TEST_F(VOKEditTest, WithoutAVisitTheVisitIsAskedForAndItsAbsenceRefused) {
 }
 
 TEST_F(VOKEditTest, AFutureEncounterIsRefusedAndDoesNotBarTheNextEdit) {
-    Current(21, 3270115.1, 'A');
+    // a month ahead of the host's clock
+    Current(21, DateTimeToWQDateTime(WQDateTimeToDateTime(WQNow()) + 30), 'A');
     EXPECT_FALSE(Edit(nullptr));
     EXPECT_EQ(FBoxes, (Strings{"Can not edit encounter: You can not edit encounter information because the encounter "
                                "date is in the future."}));
