@@ -240,7 +240,8 @@ TEST_F(OrderMenu, ASetOfAnAutomaticAVerifiedAndADialogOrderSavesAllThree) {
     ReturnOn(menu, 0, 2, ui::ssCtrl);   // Daily weight, shown first
     ReturnOn(menu, 1, 1, ui::ssCtrl);   // Wound care daily, in its dialog
     ui::test::KeyUp(menu.grdMenu, ui::VK_CONTROL);
-    ASSERT_NE(uOrderDialog, nullptr);
+    // the set goes from item to item by posted messages
+    ASSERT_TRUE(ui::test::WaitFor([] { return uOrderDialog != nullptr; }));
     EXPECT_EQ(CountOf("QBWDX SAVE"), 2u);
     EXPECT_EQ(uOrderDialog->Caption(), "Patient Care Order");
     // Ctrl+Return accepts, and the dialog that closes takes the Return that follows for nobody
