@@ -101,6 +101,19 @@ void SaveError(const std::string& ErrorText) {
     InfoBox(std::string(TX_SAVE_ERROR1) + ErrorText + TX_SAVE_ERROR2, TC_SAVE_ERROR, ui::MB_OK | ui::MB_ICONWARNING);
 }
 
+// Locks a document just created; when the creation or the lock failed, the consult request the
+// note was for is let go and the error shown. True when the document is created and locked.
+bool LockCreatedDocument(TfrmNotes& Page, TCreatedDoc& Created, const TEditNoteRec& Note) {
+    if (Created.IEN > 0 && Created.ErrorText.empty()) {
+        std::string lockError;
+        if (!LockDocument(Created.IEN, lockError)) Created.ErrorText = lockError;
+    }
+    if (Created.ErrorText.empty()) return true;
+    if (Note.PkgIEN > 0 && Note.PkgPtr == ConsultPtr) Page.UnlockConsultRequest(Note.PkgIEN, 0);
+    InfoBox(Created.ErrorText, "Error Creating Note", ui::MB_OK);
+    return false;
+}
+
 }  // namespace
 
 // ---- The writing parts of the page
@@ -408,13 +421,7 @@ void TfrmNotes::InsertNewNote(bool IsIDChild, int AnIDParent, const std::string&
         PutNewNote(created, FEditNote);
         if (NewEditMonitor->EditMonitor()) NewEditMonitor->EditMonitor()->SetItemIEN(created.IEN);
         uVOKEdit->FNoteIEN = created.IEN;
-        if (created.IEN > 0 && created.ErrorText.empty()) {
-            std::string lockError;
-            if (!LockDocument(created.IEN, lockError)) created.ErrorText = lockError;
-        }
-        if (!created.ErrorText.empty()) {
-            if (FEditNote.PkgIEN > 0 && FEditNote.PkgPtr == ConsultPtr) UnlockConsultRequest(FEditNote.PkgIEN, 0);
-            InfoBox(created.ErrorText, "Error Creating Note", ui::MB_OK);
+        if (!LockCreatedDocument(*this, created, FEditNote)) {
             haveRequired = false;
         } else {
             const std::string x = ListLineFor(created.IEN, FEditNote.TitleName, FEditNote.DateTime, FEditNote.LocationName);
@@ -526,13 +533,7 @@ void TfrmNotes::InsertAddendum(int aParentIEN, const std::string& aParentTitle) 
         PutAddendum(created, FEditNote, parent);
         if (NewEditMonitor->EditMonitor()) NewEditMonitor->EditMonitor()->SetItemIEN(created.IEN);
         uVOKEdit->FNoteIEN = created.IEN;
-        if (created.IEN > 0 && created.ErrorText.empty()) {
-            std::string lockError;
-            if (!LockDocument(created.IEN, lockError)) created.ErrorText = lockError;
-        }
-        if (!created.ErrorText.empty()) {
-            if (FEditNote.PkgIEN > 0 && FEditNote.PkgPtr == ConsultPtr) UnlockConsultRequest(FEditNote.PkgIEN, 0);
-            InfoBox(created.ErrorText, "Error Creating Note", ui::MB_OK);
+        if (!LockCreatedDocument(*this, created, FEditNote)) {
             haveRequired = false;
         } else {
             const std::string x = ListLineFor(created.IEN, "Addendum to " + FEditNote.TitleName, FEditNote.DateTime,

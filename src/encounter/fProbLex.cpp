@@ -6,6 +6,7 @@
 #include "controls/mTreeGrid.h"
 #include "encounter/fProbFreetext.h"
 #include "encounter/fProbs.h"
+#include "encounter/fVOKLex.h"
 #include "encounter/rProbs.h"
 #include "encounter/rVOK.h"
 #include "encounter/uProbs.h"
@@ -32,7 +33,6 @@ namespace {
 const char* const CRLF = "\r\n";
 constexpr int MinWidth = 640;
 constexpr int MinHeight = 480;
-constexpr int FreqLimit = 5000;
 const char* const CodeSearchFailed = "Code search failed";
 
 ui::TPanel* NewPanel(rtl::TComponent* Owner, ui::TWinControl* Parent, const char* Name, ui::TAlign Align, int Size) {
@@ -273,12 +273,7 @@ void TfrmPLLex::processSearch(bool Extend) {
     } restore{oldCursor};
     lblStatus->SetCaption("Searching " + subset + "...");
     const std::string upper = rtl::UpperCase(text);
-    const int freq = GetFreqOfText(upper);
-    if (freq > FreqLimit) {
-        InfoBox("Your search '" + text + "'" + " matched " + std::to_string(freq) + " records, too many to display." +
-                    CRLF + CRLF + "Suggestions:" + CRLF + "    *   Refine your search by adding more words" + CRLF +
-                    "    *   Try different keywords",
-                "Refine Search", ui::MB_OK | ui::MB_ICONINFORMATION);
+    if (LexiconSearchTooBroad(text)) {
         lblStatus->SetCaption("");
         return;
     }

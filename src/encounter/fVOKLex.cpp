@@ -27,7 +27,6 @@ namespace {
 const char* const CRLF = "\r\n";
 constexpr int MinWidth = 640;
 constexpr int MinHeight = 480;
-constexpr int FreqLimit = 5000;
 const char* const Placeholder = "Searching...";
 
 ui::TPanel* NewPanel(rtl::TComponent* Owner, ui::TWinControl* Parent, const char* Name, ui::TAlign Align, int Size) {
@@ -258,12 +257,7 @@ void TfrmVOKLex::processSearch() {
     } restore{oldCursor};
     lblStatus->SetCaption("Searching " + subset + "...");
     const std::string upper = rtl::UpperCase(text);
-    const int freq = GetFreqOfText(upper);
-    if (freq > FreqLimit) {
-        InfoBox("Your search '" + text + "'" + " matched " + std::to_string(freq) + " records, too many to display." +
-                    CRLF + CRLF + "Suggestions:" + CRLF + "    *   Refine your search by adding more words" + CRLF +
-                    "    *   Try different keywords",
-                "Refine Search", ui::MB_OK | ui::MB_ICONINFORMATION);
+    if (LexiconSearchTooBroad(text)) {
         lblStatus->SetCaption("");
         return;
     }
@@ -445,4 +439,14 @@ void LexiconLookup(std::string& Code, int ALexApp, double ADate, bool AExtend, c
     if (Contains(AInputString, "(SCT") && ALexApp != LX_SCT) SetPiece(Code, '^', 2, AInputString);
 }
 
+bool LexiconSearchTooBroad(const std::string& Text) {
+    constexpr int FreqLimit = 5000;
+    const int freq = GetFreqOfText(rtl::UpperCase(Text));
+    if (freq <= FreqLimit) return false;
+    InfoBox("Your search '" + Text + "'" + " matched " + std::to_string(freq) + " records, too many to display." + CRLF +
+                CRLF + "Suggestions:" + CRLF + "    *   Refine your search by adding more words" + CRLF +
+                "    *   Try different keywords",
+            "Refine Search", ui::MB_OK | ui::MB_ICONINFORMATION);
+    return true;
+}
 }  // namespace zelt

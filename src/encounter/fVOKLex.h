@@ -93,4 +93,8 @@ void LexiconLookup(std::string& Code, int ALexApp, double ADate = 0, bool AExten
                    const std::string& AInputString = {}, const std::string& AMessage = {},
                    bool ADefaultToInput = false);
 
+// A lexicon search whose text matches more records than a list can show: the "Refine Search" box
+// is shown and the answer is true.
+bool LexiconSearchTooBroad(const std::string& Text);
+
 }  // namespace zelt

@@ -238,26 +238,23 @@ TQBComboBox* NewCombo(rtl::TComponent* Owner, ui::TWinControl* Parent, int Left,
 }  // namespace
 
 void TfrmODGen::PlaceSetOfCodes(TDialogCtrl& Ctrl, const TDialogItem& Item, int Index) {
-    TQBComboBox* combo = NewCombo(this, sbxMain, FEditorLeft, FEditorTop, 32 * FCharWd, FCharHt + 8);
+    std::vector<std::string> choices;
     for (int i = 1;; ++i) {
         const std::string entry = Piece(Item.Domain, ';', i);
         if (entry.empty()) break;
-        combo->Items()->Add(Piece(entry, ':', 1) + "^" + Piece(entry, ':', 2));
+        choices.push_back(Piece(entry, ':', 1) + "^" + Piece(entry, ':', 2));
     }
-    combo->SelectByID(Item.IDefault);
-    combo->SetRpcCall(Item.HelpText);
-    combo->SetCaption(Item.Prompt);
-    combo->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
-    Ctrl.Editor = combo;
-    SetComponentName(combo, Index, Ctrl);
-    PlaceLabel(Ctrl, Item);
-    NextRow(FCharHt);
+    PlaceChoices(Ctrl, Item, Index, 32, choices);
 }
 
 void TfrmODGen::PlaceYesNo(TDialogCtrl& Ctrl, const TDialogItem& Item, int Index) {
-    TQBComboBox* combo = NewCombo(this, sbxMain, FEditorLeft, FEditorTop, 9 * FCharWd, FCharHt + 8);
-    combo->Items()->Add("0^No");
-    combo->Items()->Add("1^Yes");
+    PlaceChoices(Ctrl, Item, Index, 9, {"0^No", "1^Yes"});
+}
+
+void TfrmODGen::PlaceChoices(TDialogCtrl& Ctrl, const TDialogItem& Item, int Index, int Width,
+                             const std::vector<std::string>& Choices) {
+    TQBComboBox* combo = NewCombo(this, sbxMain, FEditorLeft, FEditorTop, Width * FCharWd, FCharHt + 8);
+    for (const std::string& choice : Choices) combo->Items()->Add(choice);
     combo->SelectByID(Item.IDefault);
     combo->SetRpcCall(Item.HelpText);
     combo->SetCaption(Item.Prompt);

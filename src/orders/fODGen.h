@@ -64,6 +64,9 @@ private:
     void PlaceNumeric(TDialogCtrl& Ctrl, const TDialogItem& Item, int Index);
     void PlaceSetOfCodes(TDialogCtrl& Ctrl, const TDialogItem& Item, int Index);
     void PlaceYesNo(TDialogCtrl& Ctrl, const TDialogItem& Item, int Index);
+    // A combo box of fixed choices ("ID^text" lines), Width characters wide.
+    void PlaceChoices(TDialogCtrl& Ctrl, const TDialogItem& Item, int Index, int Width,
+                      const std::vector<std::string>& Choices);
     void PlaceLookup(TDialogCtrl& Ctrl, const TDialogItem& Item, int Index);
     void PlaceMemo(TDialogCtrl& Ctrl, const TDialogItem& Item, int Index);
     void PlaceHidden(TDialogCtrl& Ctrl, const TDialogItem& Item);
