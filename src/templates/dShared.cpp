@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <unordered_map>
+#include <vector>
 
 #include "foundation/QBClasses.h"
 #include "platform/ui/Graphics.h"
@@ -740,6 +742,33 @@ void TdmodShared::SelectNode(TQBTreeView* Tree, const std::string& GotoNodeID, i
     }
 }
 
+namespace {
+
+// The first node, in the tree's order, whose own ID and its parents' read Path ("own;parent;..."):
+// found down from the top level through the matching siblings, not by building every node's path.
+ui::TTreeNode* FindExpandedPath(TQBTreeView* Tree, const std::string& Path) {
+    if (Tree->NodeDelim() == ';') return Tree->FindPieceNode(Path, 1, ';');
+    std::vector<std::string> ids;
+    for (size_t start = 0;;) {
+        const size_t cut = Path.find(';', start);
+        ids.push_back(Path.substr(start, cut == std::string::npos ? std::string::npos : cut - start));
+        if (cut == std::string::npos) break;
+        start = cut + 1;
+    }
+    std::reverse(ids.begin(), ids.end());
+    std::function<ui::TTreeNode*(ui::TTreeNode*, size_t)> down = [&](ui::TTreeNode* First, size_t Level) {
+        for (ui::TTreeNode* n = First; n; n = n->getNextSibling()) {
+            if (Tree->GetNodeID(n, 1, '\0') != ids[Level]) continue;
+            if (Level + 1 == ids.size()) return n;
+            if (ui::TTreeNode* found = down(n->getFirstChild(), Level + 1)) return found;
+        }
+        return static_cast<ui::TTreeNode*>(nullptr);
+    };
+    return ids.empty() ? nullptr : down(Tree->Items()->GetFirstNode(), 0);
+}
+
+}  // namespace
+
 void TdmodShared::ExpandTree(TQBTreeView* Tree, const std::string& ExpandString, int& EmptyCount,
                              bool AllowInactive) {
     Tree->Items()->BeginUpdate();
@@ -747,7 +776,7 @@ void TdmodShared::ExpandTree(TQBTreeView* Tree, const std::string& ExpandString,
     for (int i = 1;; ++i) {
         const std::string path = Piece(ExpandString, '^', i);
         if (path.empty()) break;
-        if (ui::TTreeNode* node = Tree->FindPieceNode(path, 1, ';')) {
+        if (ui::TTreeNode* node = FindExpandedPath(Tree, path)) {
             ExpandNode(Tree, node, EmptyCount, AllowInactive);
             node->SetExpanded(true);
         }
