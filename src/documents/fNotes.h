@@ -107,6 +107,8 @@ public:
     void acReloadBoilerExecute(rtl::TObject* Sender);
     void cmdChangeClick(rtl::TObject* Sender);
     bool StartNewEdit(int NewNoteType);
+    // Asks for the visit when the encounter needs one; false, with the reason shown, while none is chosen.
+    bool HaveVisit(bool HideEncounterButton);
     void InsertNewNote(bool IsIDChild, int AnIDParent, const std::string& aNoteTitle, int aNoteIEN);
     void InsertAddendum(int aParentIEN, const std::string& aParentTitle);
     bool LacksRequiredForCreate();

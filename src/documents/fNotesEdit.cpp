@@ -296,17 +296,20 @@ bool TfrmNotes::LacksRequiredForCreate() {
     return false;
 }
 
-void TfrmNotes::acNewNoteExecute() {
-    if (!StartNewEdit(NT_ACT_NEW_NOTE)) return;
+bool TfrmNotes::HaveVisit(bool HideEncounterButton) {
     if (Encounter && Encounter->NeedVisit()) {
         UpdateVisit(Font()->Size(), DfltDNXLocation());
         if (IChartFrame* frame = ChartFrame()) frame->DisplayEncounterText();
     }
-    if (Encounter && Encounter->NeedVisit()) {
-        InfoBox(TX_NEED_VISIT, "Insufficient Visit Information", ui::MB_OK | ui::MB_ICONWARNING);
-        cmdVOK->SetVisible(false);
-        return;
-    }
+    if (!Encounter || !Encounter->NeedVisit()) return true;
+    InfoBox(TX_NEED_VISIT, "Insufficient Visit Information", ui::MB_OK | ui::MB_ICONWARNING);
+    if (HideEncounterButton) cmdVOK->SetVisible(false);
+    return false;
+}
+
+void TfrmNotes::acNewNoteExecute() {
+    if (!StartNewEdit(NT_ACT_NEW_NOTE)) return;
+    if (!HaveVisit(true)) return;
     InsertNewNote(false, 0, "", -1);
 }
 
@@ -316,14 +319,7 @@ void TfrmNotes::acAddNewEntryIDNExecute() {
     if (parent <= 0) return;
     if (!StartNewEdit(NT_ACT_ID_ENTRY)) return;
     if (ui::TTreeNode* node = tvNotes->FindPieceNode(parentID, 1, '\0')) tvNotes->SetSelected(node);
-    if (Encounter && Encounter->NeedVisit()) {
-        UpdateVisit(Font()->Size(), DfltDNXLocation());
-        if (IChartFrame* frame = ChartFrame()) frame->DisplayEncounterText();
-    }
-    if (Encounter && Encounter->NeedVisit()) {
-        InfoBox(TX_NEED_VISIT, "Insufficient Visit Information", ui::MB_OK | ui::MB_ICONWARNING);
-        return;
-    }
+    if (!HaveVisit(false)) return;
     InsertNewNote(true, parent, "", -1);
 }
 
@@ -1123,15 +1119,7 @@ void TfrmNotes::ProcessNotifications() {
         if (recordID.rfind("DNXADD", 0) == 0 || recordID.rfind("DNXID", 0) == 0) Notifications->Delete();
         return;
     }
-    if (Encounter && Encounter->NeedVisit()) {
-        UpdateVisit(Font()->Size(), DfltDNXLocation());
-        if (IChartFrame* frame = ChartFrame()) frame->DisplayEncounterText();
-    }
-    if (Encounter && Encounter->NeedVisit()) {
-        InfoBox(TX_NEED_VISIT, "Insufficient Visit Information", ui::MB_OK | ui::MB_ICONWARNING);
-        cmdVOK->SetVisible(false);
-        return;
-    }
+    if (!HaveVisit(true)) return;
     switch (TfrmNotificationProcessor::Execute(&reply)) {
     case naNewNote: {
         const int title = ToInt(value("NOTE TITLE IEN"), -1);

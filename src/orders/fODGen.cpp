@@ -175,6 +175,13 @@ void TfrmODGen::PlaceLabel(TDialogCtrl& Ctrl, const TDialogItem& Item) {
     Ctrl.Prompt = label;
 }
 
+void TfrmODGen::AddEditor(TDialogCtrl& Ctrl, const TDialogItem& Item, int Index, ui::TWinControl* Editor, int Rows) {
+    Ctrl.Editor = Editor;
+    SetComponentName(Editor, Index, Ctrl);
+    PlaceLabel(Ctrl, Item);
+    NextRow(Rows * FCharHt);
+}
+
 void TfrmODGen::PlaceDateTime(TDialogCtrl& Ctrl, const TDialogItem& Item, int Index) {
     auto* box = new TQBDateBox(this);
     box->SetParent(sbxMain);
@@ -186,10 +193,7 @@ void TfrmODGen::PlaceDateTime(TDialogCtrl& Ctrl, const TDialogItem& Item, int In
     box->SetHint(Item.HelpText);
     box->SetCaption(Item.Prompt);
     box->OnExit = [this](rtl::TObject* Sender) { ControlChange(Sender); };
-    Ctrl.Editor = box;
-    SetComponentName(box, Index, Ctrl);
-    PlaceLabel(Ctrl, Item);
-    NextRow(FCharHt);
+    AddEditor(Ctrl, Item, Index, box);
 }
 
 void TfrmODGen::PlaceFreeText(TDialogCtrl& Ctrl, const TDialogItem& Item, int Index) {
@@ -203,10 +207,7 @@ void TfrmODGen::PlaceFreeText(TDialogCtrl& Ctrl, const TDialogItem& Item, int In
     edit->SetHint(Item.HelpText);
     edit->SetCaption(Item.Prompt);
     edit->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
-    Ctrl.Editor = edit;
-    SetComponentName(edit, Index, Ctrl);
-    PlaceLabel(Ctrl, Item);
-    NextRow(FCharHt);
+    AddEditor(Ctrl, Item, Index, edit);
 }
 
 void TfrmODGen::PlaceNumeric(TDialogCtrl& Ctrl, const TDialogItem& Item, int Index) {
@@ -219,10 +220,7 @@ void TfrmODGen::PlaceNumeric(TDialogCtrl& Ctrl, const TDialogItem& Item, int Ind
     edit->SetHint(Item.HelpText + "|" + Item.Domain);
     edit->SetCaption(Item.Prompt);
     edit->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
-    Ctrl.Editor = edit;
-    SetComponentName(edit, Index, Ctrl);
-    PlaceLabel(Ctrl, Item);
-    NextRow(FCharHt);
+    AddEditor(Ctrl, Item, Index, edit);
 }
 
 namespace {
@@ -259,10 +257,7 @@ void TfrmODGen::PlaceChoices(TDialogCtrl& Ctrl, const TDialogItem& Item, int Ind
     combo->SetRpcCall(Item.HelpText);
     combo->SetCaption(Item.Prompt);
     combo->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
-    Ctrl.Editor = combo;
-    SetComponentName(combo, Index, Ctrl);
-    PlaceLabel(Ctrl, Item);
-    NextRow(FCharHt);
+    AddEditor(Ctrl, Item, Index, combo);
 }
 
 void TfrmODGen::PlaceLookup(TDialogCtrl& Ctrl, const TDialogItem& Item, int Index) {
@@ -315,10 +310,7 @@ void TfrmODGen::PlaceLookup(TDialogCtrl& Ctrl, const TDialogItem& Item, int Inde
             combo->SetWidth((static_cast<int>(FResponses->EventName().size()) + 6) * FCharWd);
         combo->SetEnabled(false);
     }
-    Ctrl.Editor = combo;
-    SetComponentName(combo, Index, Ctrl);
-    PlaceLabel(Ctrl, Item);
-    NextRow(FCharHt);
+    AddEditor(Ctrl, Item, Index, combo);
 }
 
 void TfrmODGen::PlaceMemo(TDialogCtrl& Ctrl, const TDialogItem& Item, int Index) {
@@ -331,10 +323,7 @@ void TfrmODGen::PlaceMemo(TDialogCtrl& Ctrl, const TDialogItem& Item, int Index)
     memo->SetHint(Item.HelpText);
     memo->SetCaption(Item.Prompt);
     memo->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
-    Ctrl.Editor = memo;
-    SetComponentName(memo, Index, Ctrl);
-    PlaceLabel(Ctrl, Item);
-    NextRow(3 * FCharHt);
+    AddEditor(Ctrl, Item, Index, memo, 3);
 }
 
 void TfrmODGen::PlaceHidden(TDialogCtrl& Ctrl, const TDialogItem& Item) {

@@ -72,6 +72,8 @@ private:
     void PlaceHidden(TDialogCtrl& Ctrl, const TDialogItem& Item);
     void PlaceLabel(TDialogCtrl& Ctrl, const TDialogItem& Item);
     void SetComponentName(ui::TWinControl* Editor, int Index, const TDialogCtrl& Ctrl);
+    // The editor placed for the prompt: named, labelled, and the next row Rows lines below.
+    void AddEditor(TDialogCtrl& Ctrl, const TDialogItem& Item, int Index, ui::TWinControl* Editor, int Rows = 1);
     void NextRow(int Height);
     void TrimAllMemos();
     void cmdAcceptGenClick(rtl::TObject* Sender);
