@@ -2,6 +2,7 @@
 // follow each other), and screenshots of the visit type page and the lookup.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "VOKDialogFixture.h"
@@ -120,8 +121,11 @@ TEST_F(HFSearchTest, TheLookupAnswersTheChosenFactorOrNothing) {
 }
 
 TEST_F(HFSearchTest, ScreenshotsOfTheVisitTypePageAndTheLookup) {
-    const std::string page = (std::filesystem::current_path() / "encounter-visit-type.png").string();
-    const std::string lookup = (std::filesystem::current_path() / "encounter-hf-lookup.png").string();
+    // the offscreen and the X display runs go at once: each writes files of its own
+    const char* platform = std::getenv("ZELT_UI_TEST_PLATFORM");
+    const std::string on = platform && *platform ? std::string("-") + platform : std::string();
+    const std::string page = (std::filesystem::current_path() / ("encounter-visit-type" + on + ".png")).string();
+    const std::string lookup = (std::filesystem::current_path() / ("encounter-hf-lookup" + on + ".png")).string();
     std::filesystem::remove(page);
     std::filesystem::remove(lookup);
     Run(FRecord, false, [&](TfrmEncounterFrame& D, int) {
