@@ -554,6 +554,9 @@ Reply CanChangeCosigner(const Request& request, Session& session, Store& store,
         return Reply::Text("0^The expected cosigner of this document can no longer change.");
     if (d.Author != SessionUser(session))
         return Reply::Text("0^Only the author may change the expected cosigner.");
+    // a note that needs no cosignature has no cosigner to change
+    if (d.Cosigner == 0 && !TitleNeedsCosigner(store, d.TitleIen, d.Author))
+        return Reply::Text("0^This document does not need a cosigner.");
     return Reply::Text("1");
 }
 

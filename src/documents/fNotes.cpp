@@ -101,6 +101,8 @@ TfrmNotes::TfrmNotes(rtl::TComponent* AOwner) : TfrmHSplit(AOwner), FDocList(std
     BuildMenus();
     BuildPageExtras();
     BuildWriting();
+    BuildSigning();
+    BuildIDLinks();
     FEditingIndex = -1;
     FLastNoteID.clear();
     Drawers->Init();

@@ -37,6 +37,7 @@ namespace zelt {
 class TCaptionListView;
 class TVOKData;
 class TCopyPasteDetails;
+class TfrmPrintList;
 class TfraDrawers;
 class TQBAlignButton;
 class TQBListBox;
@@ -133,6 +134,28 @@ public:
     bool Silent() const { return FSilent; }
     TVOKData* VOKEdit() const { return uVOKEdit.get(); }
 
+    // Ending a note's life as unsigned work (fNotesSign.cpp): signing now, the signature list, the
+    // review dialog's signing, additional signers and deleting.
+    void acSignExecute();
+    void acAddToSignListExecute();
+    void SaveSignItem(const std::string& ItemID, const std::string& ESCode);
+    void acIdentifyAddlSignersExecute();
+    // True when the note was deleted.
+    bool acDeleteExecute();
+    void RemoveVOKFromChanges(const std::string& AVisitStr, int64_t ien);
+    // Interdisciplinary links and printing (fNotesIDLinks.cpp).
+    void UpdateActMenu(const std::string& DocID, rtl::TObject* ListComponent);
+    void acAttachIDNExecute();
+    void acDetachIDNExecute();
+    void DoAttachIDChild(ui::TTreeNode* AChild, ui::TTreeNode* AParent);
+    void RequestPrint() override;
+    void RequestMultiplePrint(TfrmPrintList* AForm);
+    void LstNotesToPrint();
+    ui::TMenuItem *mnuActSign = nullptr, *mnuActSignList = nullptr, *mnuActIdentifyAddlSigners = nullptr,
+                  *mnuActDelete = nullptr, *mnuActAttachtoIDParent = nullptr, *mnuActDetachFromIDParent = nullptr;
+    ui::TMenuItem *popNoteMemoSign = nullptr, *popNoteMemoAddlSign = nullptr, *popNoteMemoDelete = nullptr,
+                  *popNoteListAttachIDN = nullptr, *popNoteListDetachIDN = nullptr;
+
     // Controls, by the names the tab's other work uses.
     TQZ508StaticText* stNotes;
     TQBTreeView* tvNotes;
@@ -207,6 +230,11 @@ private:
     void BuildControls();
     void BuildMenus();
     void BuildWriting();
+    void BuildSigning();
+    void BuildIDLinks();
+    // The checks before any signature: text on the host and a clean last save.
+    bool SignChecksPass(int64_t IEN);
+    void SignNoteNow();
     void LoadForEdit();
     void InsertBoilerplate(rtl::TStringList* Boilerplate);
     void StartAutoSave();

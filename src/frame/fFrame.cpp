@@ -1431,6 +1431,7 @@ void TfrmFrame::EnablePrintFor(int PageID) {
     mnuFilePrint->SetTag(PageID);
     mnuFilePrint->SetEnabled(true);
     mnuFilePrintSetup->SetEnabled(true);
+    mnuFilePrintSelectedItems->SetEnabled(PageID == CT_NOTES);
 }
 
 // ---- Copy buffer

@@ -8,6 +8,7 @@
 #include "accessibility/QZ508AccessibilityManager.h"
 #include "foundation/QBFn.h"
 #include "foundation/fAbout.h"
+#include "documents/fNotes.h"
 #include "foundation/uConst.h"
 #include "frame/fBroker.h"
 #include "frame/fDbgList.h"
@@ -102,6 +103,10 @@ void TfrmFrame::BuildMenus() {
         if (TfrmPage* page = PageOfID(static_cast<int>(mnuFilePrint->Tag()))) page->RequestPrint();
     };
     mnuFilePrintSelectedItems = Item(this, mnuFile, "mnuFilePrintSelectedItems", "Print Selected Items");
+    // the shown page's chooser of documents to print
+    mnuFilePrintSelectedItems->OnClick = [this](rtl::TObject*) {
+        if (mnuFilePrint->Tag() == CT_NOTES && frmNotes) frmNotes->LstNotesToPrint();
+    };
     line(mnuFile);
     mnuFileExit = Item(this, mnuFile, "mnuFileExit", "E&xit");
     mnuFileExit->OnClick = [this](rtl::TObject* Sender) { mnuFileExitClick(Sender); };
