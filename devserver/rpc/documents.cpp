@@ -531,8 +531,9 @@ Reply Authorization(const Request& request, Session& session, Store& store, cons
 Reply HasAuthorSigned(const Request& request, Session& session, Store& store,
                       const HostNow& clock) {
     Document d = DocumentParam(request, 0, session, store, clock);
-    NumberParam(request, 1);
-    return Flagged(d.Status != "UNSIGNED" && !d.SignedAt.empty());
+    // the author about to sign is not asked whether the author has signed
+    const std::int64_t user = NumberParam(request, 1);
+    return Flagged(d.Author == user || (d.Status != "UNSIGNED" && !d.SignedAt.empty()));
 }
 
 Reply WhichSignatureAction(const Request& request, Session& session, Store& store,

@@ -76,7 +76,6 @@ void TfrmNotes::BuildSigning() {
         return it;
     };
     mnuActSign = item(mnuAction, "mnuActSign", "Si&gn Note Now...", [this] { acSignExecute(); });
-    mnuActSign->SetShortCut(ui::ShortCut('G', ui::ssCtrl));
     mnuActSignList = item(mnuAction, "mnuActSignList", "Add to Signature &List", [this] { acAddToSignListExecute(); });
     mnuActIdentifyAddlSigners =
         item(mnuAction, "mnuActIdentifyAddlSigners", "&Identify Additional Signers", [this] { acIdentifyAddlSignersExecute(); });

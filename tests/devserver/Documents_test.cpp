@@ -162,6 +162,9 @@ TEST_F(DocumentCalls, ACreateTextIsUncleanUntilTheNextUpdate) {
 }
 
 TEST_F(DocumentCalls, SignatureCodeIsCheckedAgainstTheStoredHash) {
+    EXPECT_EQ(Tallis1("DNX HAS AUTHOR SIGNED?", {L("4708"), L(Tallis)}).Body, "1")
+        << "the author signing her own note is not asked";
+    EXPECT_EQ(Tallis1("DNX HAS AUTHOR SIGNED?", {L("4708"), L("1216")}).Body, "0");
     ASSERT_EQ(Tallis1("DNX LOCK RECORD", {L("4708")}).Body, "0");
     Result wrong = Tallis1("DNX SIGN RECORD", {L("4708"), L(Scramble("WRONGCODE"))});
     EXPECT_EQ(wrong.Body, "1^The electronic signature code is not correct.");

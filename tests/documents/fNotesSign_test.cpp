@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -482,6 +484,29 @@ TEST_F(NoteEnding, ANoteTheUserMayNotSignForOffersToChangeTheCosigner) {
     Select(Unsigned);
     Page().acIdentifyAddlSignersExecute();
     EXPECT_TRUE(shown);
+}
+
+TEST_F(NoteEnding, ScreenshotOfTheSignersDialog) {
+    ShowNotes();
+    // the offscreen and the X display runs go at once: each writes a file of its own
+    const char* platform = std::getenv("ZELT_UI_TEST_PLATFORM");
+    const std::string on = platform && *platform ? std::string("-") + platform : std::string();
+    const std::string file = (std::filesystem::current_path() / ("note-additional-signers" + on + ".png")).string();
+    std::filesystem::remove(file);
+    FSigners = [&](TfrmAddlSigners& f) {
+        f.cboSrcList->SelectByIEN(1219);
+        f.btnAddSignersClick();
+        EXPECT_TRUE(ui::test::SaveScreenshot(&f, file));
+        f.cmdCancel->Click();
+    };
+    rtl::TStringList exclusions;
+    exclusions.Add("1201^Tallis,Maren^Author");
+    exclusions.Add("1210^Ashdown,Percival^Additional Signer");
+    TSignerList result;
+    SelectAdditionalSigners(8, 4708, SG_BOTH, exclusions, result, CT_NOTES, WQNow());
+    EXPECT_FALSE(result.Changed);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_GT(std::filesystem::file_size(file), 2000u);
 }
 
 // ---- Interdisciplinary notes
