@@ -153,7 +153,7 @@ public:
     void LstNotesToPrint();
     ui::TMenuItem *mnuActSign = nullptr, *mnuActSignList = nullptr, *mnuActIdentifyAddlSigners = nullptr,
                   *mnuActDelete = nullptr, *mnuActAttachtoIDParent = nullptr, *mnuActDetachFromIDParent = nullptr;
-    ui::TMenuItem *popNoteMemoSign = nullptr, *popNoteMemoAddlSign = nullptr, *popNoteMemoDelete = nullptr,
+    ui::TMenuItem *popNoteMemoSign = nullptr, *popNoteMemoSignList = nullptr, *popNoteMemoAddlSign = nullptr, *popNoteMemoDelete = nullptr,
                   *popNoteListAttachIDN = nullptr, *popNoteListDetachIDN = nullptr;
 
     // Controls, by the names the tab's other work uses.
@@ -235,6 +235,8 @@ private:
     // The checks before any signature: text on the host and a clean last save.
     bool SignChecksPass(int64_t IEN);
     void SignNoteNow();
+    // Reloads the list; a note being written stays open under its own top node.
+    void ReloadKeepingEditedNote();
     void LoadForEdit();
     void InsertBoilerplate(rtl::TStringList* Boilerplate);
     void StartAutoSave();

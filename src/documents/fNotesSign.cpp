@@ -86,6 +86,8 @@ void TfrmNotes::BuildSigning() {
     line->SetCaption("-");
     popup->Add(line);
     popNoteMemoSign = item(popup, "popNoteMemoSign", "Si&gn Note Now...", [this] { acSignExecute(); });
+    popNoteMemoSignList =
+        item(popup, "popNoteMemoSignList", "Add to Signature &List", [this] { acAddToSignListExecute(); });
     popNoteMemoAddlSign =
         item(popup, "popNoteMemoAddlSign", "&Identify Additional Signers", [this] { acIdentifyAddlSignersExecute(); });
     popNoteMemoDelete = item(popup, "popNoteMemoDelete", "&Delete Progress Note...", [this] { acDeleteExecute(); });
@@ -116,6 +118,31 @@ void TfrmNotes::RemoveVOKFromChanges(const std::string& AVisitStr, int64_t ien) 
     for (const char* letter = VOKLetters; *letter; ++letter) Changes->Remove(CH_VOK, std::string(1, *letter) + visit);
 }
 
+void TfrmNotes::ReloadKeepingEditedNote() {
+    const std::string editedLine =
+        FEditingIndex >= 0 && FEditingIndex < lstNotes->Items()->Count() ? (*lstNotes->Items())[FEditingIndex] : "";
+    // the list is made anew: no row of it is the note being written until it is put back
+    if (!editedLine.empty()) FEditingIndex = -1;
+    LoadNotes();
+    if (editedLine.empty()) return;
+    lstNotes->Items()->Insert(0, editedLine);
+    uChanging = true;
+    rtl::TScopeExit done([] { uChanging = false; });
+    const std::string top = "EDIT^Note being edited^^^^^^^^^^^%^0";
+    auto* group =
+        static_cast<TQBTreeNode*>(tvNotes->Items()->AddFirst(tvNotes->Items()->GetFirstNode(), Piece(top, '^', 2)));
+    group->SetStringData(top);
+    group->SetImageIndex(IMG_TOP_LEVEL);
+    group->SetSelectedIndex(IMG_TOP_LEVEL);
+    auto* node = static_cast<TQBTreeNode*>(tvNotes->Items()->AddChildFirst(group, MakeNoteDisplayText(editedLine)));
+    node->SetOwnedData(MakeNoteTreeObject(editedLine));
+    node->SetStringData(editedLine);
+    const int image = Piece(editedLine, '^', 2).rfind("Addendum", 0) == 0 ? IMG_ADDENDUM : IMG_SINGLE;
+    node->SetImageIndex(image);
+    node->SetSelectedIndex(image);
+    FEditingIndex = 0;
+}
+
 // ---- Sign Note Now
 
 void TfrmNotes::acSignExecute() { SignNoteNow(); }
@@ -124,7 +151,6 @@ void TfrmNotes::SignNoteNow() {
     if (lstNotes->ItemIndex() < 0) return;
     FLastNoteID = lstNotes->ItemID();
     int64_t ien = NoteIENOf(FLastNoteID);
-    std::string editedLine;
     if (FEditingIndex >= 0 && lstNotes->ItemIndex() == FEditingIndex) {
         bool saved = false;
         SaveCurrentNote(saved);
@@ -134,8 +160,6 @@ void TfrmNotes::SignNoteNow() {
             return;
         }
         ien = NoteIENOf(FLastNoteID);
-    } else if (FEditingIndex >= 0) {
-        editedLine = (*lstNotes->Items())[FEditingIndex];
     }
     if (ien <= 0) return;
     const std::string id = std::to_string(ien);
@@ -186,27 +210,7 @@ void TfrmNotes::SignNoteNow() {
     }
     if (!released && !(Changes && Changes->Exist(CH_DOC, id))) UnlockDocument(ien);
     UnlockConsultRequest(0, ien);
-    LoadNotes();
-    if (!editedLine.empty()) {
-        // the note still being written stays open under its own top node
-        lstNotes->Items()->Insert(0, editedLine);
-        uChanging = true;
-        rtl::TScopeExit done([] { uChanging = false; });
-        const std::string top = "EDIT^Note being edited^^^^^^^^^^^%^0";
-        auto* group = static_cast<TQBTreeNode*>(
-            tvNotes->Items()->AddFirst(tvNotes->Items()->GetFirstNode(), Piece(top, '^', 2)));
-        group->SetStringData(top);
-        group->SetImageIndex(IMG_TOP_LEVEL);
-        group->SetSelectedIndex(IMG_TOP_LEVEL);
-        auto* node =
-            static_cast<TQBTreeNode*>(tvNotes->Items()->AddChildFirst(group, MakeNoteDisplayText(editedLine)));
-        node->SetOwnedData(MakeNoteTreeObject(editedLine));
-        node->SetStringData(editedLine);
-        const int image = Piece(editedLine, '^', 2).rfind("Addendum", 0) == 0 ? IMG_ADDENDUM : IMG_SINGLE;
-        node->SetImageIndex(image);
-        node->SetSelectedIndex(image);
-        FEditingIndex = 0;
-    }
+    ReloadKeepingEditedNote();
     ui::TTreeNode* node = tvNotes->FindPieceNode(FLastNoteID, 1, '\0');
     if (!node) node = tvNotes->Items()->GetFirstNode();
     if (node) {
@@ -277,7 +281,7 @@ void TfrmNotes::SaveSignItem(const std::string& ItemID, const std::string& ESCod
     UnlockConsultRequest(0, ien);
     if (index >= 0 && lstNotes->ItemIndex() == index && !ContextChanging()) {
         FLastNoteID = std::to_string(ien);
-        LoadNotes();
+        ReloadKeepingEditedNote();
         if (ui::TTreeNode* node = tvNotes->FindPieceNode(FLastNoteID, 1, '\0')) {
             tvNotes->SetSelected(node);
             tvNotesChange(tvNotes, node);

@@ -352,6 +352,28 @@ TEST_F(NoteEnding, ADeleteTheHostRefusesKeepsTheNoteItsChangeItemAndItsEncounter
     EXPECT_EQ(LockedBy(4708), User->RUR()) << "the listed note keeps its lock";
 }
 
+TEST_F(NoteEnding, DeleteRemovesTheNoteChosenAtTheStartWhateverIsSelectedByThen) {
+    ShowNotes();
+    Answer("Confirm Deletion", ui::mrYes);
+    // another note is chosen while the reason is asked for
+    FReason = "A";
+    bool moved = false;
+    ui::TModalHandlerScope reasonFirst{[&](ui::TCustomForm& Form) {
+        if (auto* reason = dynamic_cast<TfrmNoteDelReason*>(&Form)) {
+            Select(Unsigned);
+            moved = true;
+            reason->radAdmin->SetChecked(true);
+            reason->cmdOK->Click();
+        }
+        return ui::mrNone;
+    }};
+    Select(Signed);
+    EXPECT_TRUE(Page().acDeleteExecute()) << Captions();
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(Status(Signed), "RETRACTED");
+    EXPECT_EQ(Status(Unsigned), "UNSIGNED");
+}
+
 TEST_F(NoteEnding, DeleteNeedsTheHostsAuthorization) {
     ShowNotes();
     Select(Uncosigned);
@@ -641,6 +663,16 @@ TEST_F(NoteEnding, PrintSelectedItemsPrintsEachChosenNote) {
     Page().LstNotesToPrint();
     std::sort(printed.begin(), printed.end());
     EXPECT_EQ(printed, (std::vector<std::string>{Signed, Unsigned})) << Captions();
+}
+
+TEST_F(NoteEnding, PrintSelectedItemsOfTheMainWindowOpensTheNotesChooser) {
+    ShowNotes();
+    ASSERT_TRUE(FFrame->mnuFilePrintSelectedItems->Enabled());
+    Select(Signed);
+    FWindows.clear();
+    FFrame->mnuFilePrintSelectedItems->Click();
+    ASSERT_FALSE(FWindows.empty());
+    EXPECT_EQ(FWindows.front(), "Print Selected Items");
 }
 
 }  // namespace
