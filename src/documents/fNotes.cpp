@@ -959,6 +959,7 @@ void TfrmNotes::tvNotesChange(rtl::TObject*, ui::TTreeNode* Node) {
     }
     tvNotes->SetHorzScrollPos(0);
     ResizeAll();
+    UpdateActMenu(Piece(NodeString(Node), '^', 1), tvNotes);
 }
 
 std::string TfrmNotes::GetTitleText(int AnIndex) const {

@@ -66,12 +66,7 @@ void TfrmNotes::BuildIDLinks() {
     popNoteListAttachIDN = ActionItem(this, popNoteList->Items(), "popNoteListAttachIDN", acAttachIDN);
     popNoteListDetachIDN = ActionItem(this, popNoteList->Items(), "popNoteListDetachIDN", acDetachIDN);
 
-    // the menu items follow the selected node or row
-    auto treeChange = tvNotes->OnChange;
-    tvNotes->OnChange = [this, treeChange](rtl::TObject* Sender, ui::TTreeNode* Node) {
-        if (treeChange) treeChange(Sender, Node);
-        if (!uChanging && Node) Guarded([&] { UpdateActMenu(NodeID(Node), tvNotes); });
-    };
+    // the menu items follow the selected node (tvNotesChange) or row
     auto listSelect = lvNotes->OnSelectItem;
     lvNotes->OnSelectItem = [this, listSelect](rtl::TObject* Sender, ui::TListItem* Item, bool Selected) {
         if (listSelect) listSelect(Sender, Item, Selected);

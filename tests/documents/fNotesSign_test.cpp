@@ -28,6 +28,7 @@
 #include "foundation/uConst.h"
 #include "orders/fSignItem.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/ActnList.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/Forms.h"
@@ -482,6 +483,67 @@ TEST_F(NoteEnding, TheSignersDialogsActionsAndRefusals) {
     }
 }
 
+TEST_F(NoteEnding, TheCosignerIsCheckedByTheCallingTab) {
+    ShowNotes();
+    struct Case {
+        int Tab;
+        const char* Cosigner;
+        bool Refused;
+    };
+    const Case cases[] = {{CT_NOTES, "1216^Rask,Helena", false},
+                          {CT_NOTES, "1202^Quiller,Jonas", true},
+                          {CT_DCSUMM, "1216^Rask,Helena", false},
+                          {CT_DCSUMM, "1202^Quiller,Jonas", true},
+                          {CT_SURGERY, "1202^Quiller,Jonas", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Tab) + " " + c.Cosigner);
+        FBoxes.clear();
+        FSigners = [](TfrmAddlSigners& f) {
+            f.cmdOK->Click();
+            if (f.ModalResult() != ui::mrOk) f.cmdCancel->Click();
+        };
+        rtl::TStringList exclusions;
+        exclusions.Add("1201^Tallis,Maren^Author");
+        exclusions.Add(std::string(c.Cosigner) + "^Expected Cosigner");
+        TSignerList result;
+        // the wound care note: a nurse may not cosign a title her own notes of need a cosigner for
+        SelectAdditionalSigners(8, 4709, SG_COSIGNER, exclusions, result, c.Tab, WQNow());
+        EXPECT_EQ(result.Changed, !c.Refused) << Captions();
+        EXPECT_EQ(Boxed("Invalid Cosigner"), c.Refused) << Captions();
+        if (c.Refused) {
+            const std::string tail = " is not authorized to cosign this document.";
+            EXPECT_EQ(FBoxes.back().Text.substr(FBoxes.back().Text.size() - tail.size()), tail);
+        } else {
+            EXPECT_EQ(result.Cosigner, std::stoll(Piece(c.Cosigner, '^', 1)));
+        }
+    }
+}
+
+TEST_F(NoteEnding, AnInactivePersonIsAddedOnlyWhenTheUserAgrees) {
+    ShowNotes();
+    FHost.On("DNX USER INACTIVE?", [](const devserver::Request& R) {
+        return devserver::Reply::Text(R.Params[0].Value == "1219" ? "1" : "0");
+    });
+    int added = -1;
+    FSigners = [&](TfrmAddlSigners& f) {
+        f.cboSrcList->SelectByIEN(1219);
+        f.btnAddSignersClick();
+        added = f.DstList->Items()->Count();
+        f.cmdCancel->Click();
+    };
+    rtl::TStringList exclusions;
+    exclusions.Add("1201^Tallis,Maren^Author");
+    TSignerList result;
+    Answer("Inactive User Alert", ui::mrCancel);
+    SelectAdditionalSigners(8, 4708, SG_ADDITIONAL, exclusions, result, CT_NOTES, WQNow());
+    EXPECT_EQ(added, 0);
+    EXPECT_TRUE(Boxed("Inactive User Alert"));
+    Answer("Inactive User Alert", ui::mrOk);
+    SelectAdditionalSigners(8, 4708, SG_ADDITIONAL, exclusions, result, CT_NOTES, WQNow());
+    EXPECT_EQ(added, 1);
+    EXPECT_FALSE(result.Changed) << "Cancel";
+}
+
 TEST_F(NoteEnding, ANoteTheUserMayNotSignForOffersToChangeTheCosigner) {
     ShowNotes();
     FHost.On("DNX CAN CHANGE COSIGNER?", [](const devserver::Request&) { return devserver::Reply::Text("1"); });
@@ -550,6 +612,32 @@ TEST_F(NoteEnding, AttachMoveAndDetachAnEntry) {
     Page().acDetachIDNExecute();
     EXPECT_EQ(IDParent(Unsigned), "") << Captions();
     EXPECT_EQ(Page().lstNotes->ItemID(), Signed) << "the former parent is selected";
+}
+
+TEST_F(NoteEnding, TheMenuFollowsTheSelectionAndAttachGoesThroughTheParentChooser) {
+    ShowNotes();
+    Select(Unsigned);
+    EXPECT_TRUE(Page().acAttachIDN->Visible());
+    EXPECT_TRUE(Page().acAttachIDN->Enabled());
+    EXPECT_FALSE(Page().acDetachIDN->Enabled());
+    Node(Parent)->Expand(false);
+    Select(Entry);
+    EXPECT_TRUE(Page().acDetachIDN->Enabled());
+    EXPECT_FALSE(Page().acAttachIDN->Enabled()) << "the nurse's entry is hers to move";
+    FOther = [](ui::TCustomForm& Form) {
+        if (auto* parents = dynamic_cast<TfrmNoteIDParents*>(&Form)) {
+            parents->lstIDParents->SelectByID(Parent);
+            parents->cmdOKClick(parents);
+        }
+    };
+    Answer("Confirm Attachment", ui::mrYes);
+    Select(Unsigned);
+    Page().acAttachIDNExecute();
+    EXPECT_EQ(IDParent(Unsigned), Parent) << Captions();
+    Answer("Confirm Attachment", ui::mrNo);
+    Select(Signed);
+    Page().acAttachIDNExecute();
+    EXPECT_EQ(IDParent(Signed), "") << "No attaches nothing";
 }
 
 TEST_F(NoteEnding, AMoveWhoseAttachFailsPutsTheEntryBackUnderItsParent) {
