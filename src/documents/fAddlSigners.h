@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/fBase508Form.h"
+#include "platform/rtl/Strings.h"
 
 namespace ui {
 class TButton;
@@ -14,11 +15,6 @@ class TEdit;
 class TLabel;
 class TPanel;
 }  // namespace ui
-
-namespace rtl {
-class TStringList;
-class TStrings;
-}  // namespace rtl
 
 namespace zelt {
 

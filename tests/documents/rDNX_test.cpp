@@ -131,11 +131,16 @@ TEST_F(DocumentReads, ActOnDocumentAllowsANoteNotYetCreated) {
 
 TEST_F(DocumentReads, StateQuestionsOfOneDocument) {
     EXPECT_TRUE(AuthorSignedDocument(4702));
-    EXPECT_FALSE(AuthorSignedDocument(4708));
+    EXPECT_TRUE(AuthorSignedDocument(4708)) << "she is its author: she is not asked about herself";
     EXPECT_TRUE(CosignDocument(4709));
     EXPECT_FALSE(CosignDocument(4708));
     EXPECT_TRUE(JustifyDocumentDelete(4702));
+    EXPECT_FALSE(CanChangeCosigner(4708)) << "it needs no cosigner";
+    FHost.DataStore().Execute("UPDATE document SET cosigner_ien = 1216 WHERE ien = 4708", {});
     EXPECT_TRUE(CanChangeCosigner(4708));
+    FHost.DataStore().Execute("UPDATE document SET author_ien = 1216 WHERE ien = 4708", {});
+    EXPECT_FALSE(AuthorSignedDocument(4708)) << "another author's unsigned note";
+    FHost.DataStore().Execute("UPDATE document SET author_ien = 1201 WHERE ien = 4708", {});
     EXPECT_TRUE(LastSaveClean(4708));
     EXPECT_TRUE(NoteHasText(4708));
     EXPECT_FALSE(UserInactive("1202"));
