@@ -402,6 +402,23 @@ TEST_F(NoteEnding, IdentifyAdditionalSignersSendsTheAddedSigner) {
     EXPECT_EQ(LockedBy(4708), 0);
 }
 
+TEST_F(NoteEnding, IdentifyAdditionalSignersChangesTheExpectedCosignerOfANoteThatHasOne) {
+    ShowNotes();
+    FHost.DataStore().Execute("UPDATE document SET cosigner_ien = 1216 WHERE ien = 4708", {});
+    FSigners = [](TfrmAddlSigners& f) {
+        EXPECT_TRUE(f.pnlAdditional->Visible()) << "she may name signers and change the cosigner";
+        EXPECT_EQ(f.cboCosigner->ItemIEN(), 1216);
+        ASSERT_GE(f.cboCosigner->SelectByIEN(1219), 0);
+        f.cboCosignerChange();
+        f.cmdOK->Click();
+    };
+    Select(Unsigned);
+    Page().acIdentifyAddlSignersExecute();
+    EXPECT_EQ(Query("SELECT cosigner_ien FROM document WHERE ien = 4708"), "1219") << Captions();
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM additional_signer WHERE document_ien = 4708"), "0")
+        << "no signers were named, so none were sent";
+}
+
 struct SignerCase {
     const char* Name;
     int Action;
