@@ -309,6 +309,8 @@ std::optional<Title> FindTitle(Store& store, std::int64_t ien) {
         "one_per_visit, boilerplate"
         " FROM note_title WHERE ien = ?1",
         {ien});
+    // every addendum carries the addendum title, which is no title one picks from the lists
+    if (rows.empty() && ien == AddendumTitle) return Title{AddendumTitle, "ADDENDUM", "Addendum", AddendumTitle};
     if (rows.empty()) return std::nullopt;
     const SqlRow& r = rows[0];
     return Title{Number(r, 0),      Text(r, 1),        Text(r, 2),        Number(r, 3),
