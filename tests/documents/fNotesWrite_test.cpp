@@ -17,6 +17,7 @@
 #include "documents/fNoteProps.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
+#include "frame/fNotificationProcessor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
@@ -47,15 +48,14 @@ protected:
         Encounter->SetVisitCategory('A');
     }
     std::function<void(TfrmNoteProperties&)> FProps;
-    // Any other window: recorded, then cancelled.
-    std::function<void(ui::TCustomForm&)> FOther;
+    // Any other window; without an answer it is cancelled.
+    std::function<ui::TModalResult(ui::TCustomForm&)> FOther;
     ui::TModalHandlerScope FModal{[this](ui::TCustomForm& Form) {
         if (auto* props = dynamic_cast<TfrmNoteProperties*>(&Form); props && FProps) {
             FProps(*props);
             return ui::mrNone;
         }
-        if (FOther) FOther(Form);
-        return ui::mrCancel;
+        return FOther ? FOther(Form) : ui::mrCancel;
     }};
     std::string Captions() const {
         std::string out;
@@ -225,6 +225,7 @@ TEST_F(NoteWritingMore, ASpellingCheckIsWrappedInAutosavesEvenWhenItChangesNothi
         ++checks;
         heldDuring = HostText(ien);
         timerDuring = Page().timAutoSave->Enabled();
+        return ui::mrCancel;
     };
     const size_t saves = CountOf("DNX SET DOCUMENT TEXT");
     Page().popNoteMemoSpell->Click();
@@ -393,6 +394,38 @@ TEST_F(NoteWritingMore, TheAlertWalkOpensTheAlertedNoteOnTheNotesTab) {
     EXPECT_NE(NoteText().find("Left shin ulcer photographed"), std::string::npos);
     EXPECT_EQ(Query("SELECT COUNT(*) FROM alert_recipient WHERE xqaid = 'DNXADD,4704,1202;1' AND user_ien = 1202"),
               "0");
+}
+
+TEST_F(NoteWritingMore, ThePhysiciansNoteRequestOffersANewNoteOfItsTitle) {
+    FHost.DataStore().LoadFixture("demo_notif");
+    Start("tallis12;maren.1201", "100013", "610");
+    ASSERT_NE(frmNotes, nullptr);
+    GiveVisit();
+    FBoxes.clear();
+    int offered = -1;
+    FOther = [&](ui::TCustomForm& Form) {
+        auto* processor = dynamic_cast<TfrmNotificationProcessor*>(&Form);
+        if (!processor) return ui::mrCancel;
+        offered = processor->lbxCurrentNotesAvailable->Items()->Count();
+        processor->rbtnNewNote->SetChecked(true);
+        processor->btnOK->Click();
+        return ui::mrNone;
+    };
+    FProps = [](TfrmNoteProperties& f) { f.cmdOK->Click(); };
+    const std::string before = Query("SELECT MAX(ien) FROM document");
+    Notifications->Clear();
+    Notifications->Add("100013", 81, "HAWTHORNE:Progress note requested: HOSPITALIST PROGRESS NOTE^QB,100013,81;1201;2");
+    FFrame->SetUpNextButton();
+    FFrame->mnuFileNextClick(FFrame->mnuFileOpen);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return Query("SELECT MAX(ien) FROM document") != before; })) << Captions();
+    EXPECT_EQ(offered, 2) << "her two signed notes of the title may be addended instead";
+    const std::string ien = Query("SELECT MAX(ien) FROM document");
+    EXPECT_EQ(Query("SELECT dfn || ' ' || title_ien FROM document WHERE ien = " + ien), "100013 1001");
+    EXPECT_EQ(Page().EditingIndex(), 0);
+    Page().memNewNote->SetText("S: seen as asked");
+    bool saved = false;
+    Page().SaveCurrentNote(saved);
+    EXPECT_TRUE(saved);
 }
 
 }  // namespace
