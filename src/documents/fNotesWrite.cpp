@@ -1,6 +1,8 @@
 // The notes page's writing beside the editor: the text popup's writing items, the spelling and
 // grammar checks of the note being written with their autosave, and the editing index that the
 // reminder dialogs follow.
+#include "consults/fConsults.h"
+#include "controls/QBCtrls.h"
 #include "documents/fNotes.h"
 #include "documents/uSpell.h"
 #include "platform/rtl/ScopeExit.h"
@@ -14,8 +16,14 @@ namespace zelt {
 
 void TfrmNotes::SetEditingIndex(int Value) {
     FEditingIndex = Value;
-    // a reminder dialog writes into the note being edited: with none, this tab's dialog goes
-    if (Value < 0 && KillReminderDialogProc) KillReminderDialogProc(this);
+    if (Value < 0) {
+        // a reminder dialog writes into the note being edited: with none, this tab's dialog goes
+        if (KillReminderDialogProc) KillReminderDialogProc(this);
+        // a start refused while a note was open left New Note off; with the note closed it is
+        // offered again (unless the consults tab writes)
+        mnuActNew->SetEnabled(!(frmConsults && frmConsults->EditingIndex() >= 0));
+        cmdNewNote->SetEnabled(mnuActNew->Enabled());
+    }
     if (frmReminderTree) frmReminderTree->EnableActions();
 }
 

@@ -283,6 +283,21 @@ TEST_F(NoteWritingMore, EndingTheEditClosesTheTabsReminderDialog) {
 
 // ---- The consults tab's edit
 
+TEST_F(NoteWritingMore, NewNoteRefusedWhileANoteIsOpenIsOfferedAgainOnceItCloses) {
+    ShowNotes();
+    NewNote();
+    Page().memNewNote->SetText("S: first");
+    FAnswer = [](const ui::TMessageBoxRequest&) { return ui::mrNo; };
+    Page().acNewNoteExecute();
+    FAnswer = nullptr;
+    EXPECT_EQ(Captions(), "Create New Note|");
+    EXPECT_FALSE(Page().cmdNewNote->Enabled()) << "not while the note stays open";
+    Page().acSaveNoSigExecute();
+    EXPECT_EQ(Page().EditingIndex(), -1);
+    EXPECT_TRUE(Page().cmdNewNote->Enabled());
+    EXPECT_TRUE(Page().mnuActNew->Enabled());
+}
+
 TEST_F(NoteWritingMore, ANewNoteWhileTheConsultsTabWritesAsksToSaveThatOne) {
     ShowNotes();
     TConsultsWriting consults(nullptr);
