@@ -65,19 +65,15 @@ void LoadConsultDetail(rtl::TStrings* Dest, int IEN) {
     tCallV(Dest, "QBQQCN DETAIL", {IEN});
 }
 
-rtl::TStrings& SubSetOfConsultTitles(const std::string& StartFrom, int Direction, bool IDNotesOnly) {
-    if (IDNotesOnly)
-        CallV("DNX LONG LIST CONSULT TITLES", {StartFrom, Direction, "1"});
-    else
-        CallV("DNX LONG LIST CONSULT TITLES", {StartFrom, Direction});
+// The host's consult and clinical procedure title lists take two parameters: the interdisciplinary
+// choice is not passed on.
+rtl::TStrings& SubSetOfConsultTitles(const std::string& StartFrom, int Direction, bool) {
+    CallV("DNX LONG LIST CONSULT TITLES", {StartFrom, Direction});
     return RPCBrokerV->Results();
 }
 
-rtl::TStrings& SubSetOfClinProcTitles(const std::string& StartFrom, int Direction, bool IDNotesOnly) {
-    if (IDNotesOnly)
-        CallV("DNX LONG LIST CLINPROC TITLES", {StartFrom, Direction, "1"});
-    else
-        CallV("DNX LONG LIST CLINPROC TITLES", {StartFrom, Direction});
+rtl::TStrings& SubSetOfClinProcTitles(const std::string& StartFrom, int Direction, bool) {
+    CallV("DNX LONG LIST CLINPROC TITLES", {StartFrom, Direction});
     return RPCBrokerV->Results();
 }
 

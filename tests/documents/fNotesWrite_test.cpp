@@ -388,6 +388,27 @@ TEST_F(NoteWritingMore, TheOtherTabsOfferTheirShortTitleListsFirst) {
     EXPECT_EQ(again.Count(), 6);
 }
 
+TEST_F(NoteWritingMore, TheConsultTitleListsAreAskedWithTwoParameters) {
+    ShowNotes();
+    FProps = [](TfrmNoteProperties& f) { f.cmdCancel->Click(); };
+    for (const char* docClass : {"", "CLINICAL PROCEDURES"}) {
+        TEditNoteRec rec;
+        rec.DocType = TYP_PROGRESS_NOTE;
+        rec.IsNewNote = true;
+        rec.DateTime = WQNow();
+        rec.Author = User->RUR();
+        // an interdisciplinary entry's titles: the host's lists take no third parameter for it
+        EXPECT_FALSE(ExecuteNoteProperties(rec, CT_CONSULTS, true, true, docClass, 0));
+    }
+    size_t pages = 0;
+    for (const devserver::CallRecord& call : FHost.Calls())
+        if (call.Name == "DNX LONG LIST CONSULT TITLES" || call.Name == "DNX LONG LIST CLINPROC TITLES") {
+            ++pages;
+            EXPECT_EQ(call.Params.size(), 2u) << call.Name;
+        }
+    EXPECT_GE(pages, 2u);
+}
+
 // ---- Note alerts from the main window's alert walk
 
 TEST_F(NoteWritingMore, TheAlertWalkOpensTheAlertedNoteOnTheNotesTab) {
