@@ -7,6 +7,7 @@
 #include "foundation/QBFn.h"
 #include "platform/rtl/SysUtils.h"
 #include "session/uCore.h"
+#include "surgery/rSurgery.h"
 
 namespace zelt {
 
@@ -48,7 +49,8 @@ void ListSurgeryTitlesShort(rtl::TStrings* Dest, const std::string& AClassName) 
 }
 
 bool IsSurgeryTitle(int TitleIEN) {
-    if (TitleIEN < 1) return false;
+    // without the surgery tab no title is written as a surgery report
+    if (TitleIEN < 1 || !ShowSurgeryTab()) return false;
     return Piece(sCallV("DNX IS THIS A SURGERY?", {TitleIEN}), '^', 1) == "1";
 }
 

@@ -27,6 +27,7 @@
 #include "session/rCore.h"
 #include "session/uCore.h"
 #include "support/ui/UiTestSupport.h"
+#include "surgery/rSurgery.h"
 #include "surgery/rSurgeryNotes.h"
 
 namespace zelt::test {
@@ -407,6 +408,17 @@ TEST_F(NoteWritingMore, TheConsultTitleListsAreAskedWithTwoParameters) {
             EXPECT_EQ(call.Params.size(), 2u) << call.Name;
         }
     EXPECT_GE(pages, 2u);
+}
+
+TEST_F(NoteWritingMore, WithoutTheSurgeryTabNoTitleIsASurgeryTitle) {
+    ShowNotes();
+    EXPECT_TRUE(IsSurgeryTitle(1014));
+    FHost.DataStore().Execute("INSERT OR REPLACE INTO setting (name, value) VALUES ('surgery tab', '0')", {});
+    ResetShowSurgeryTab();
+    const size_t asked = CountOf("DNX IS THIS A SURGERY?");
+    EXPECT_FALSE(IsSurgeryTitle(1014));
+    EXPECT_EQ(CountOf("DNX IS THIS A SURGERY?"), asked) << "not asked at all";
+    ResetShowSurgeryTab();
 }
 
 // ---- Note alerts from the main window's alert walk
