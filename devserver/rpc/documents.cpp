@@ -309,6 +309,8 @@ std::optional<Title> FindTitle(Store& store, std::int64_t ien) {
         "one_per_visit, boilerplate"
         " FROM note_title WHERE ien = ?1",
         {ien});
+    // every addendum carries the addendum title, which is no title one picks from the lists
+    if (rows.empty() && ien == AddendumTitle) return Title{AddendumTitle, "ADDENDUM", "Addendum", AddendumTitle};
     if (rows.empty()) return std::nullopt;
     const SqlRow& r = rows[0];
     return Title{Number(r, 0),      Text(r, 1),        Text(r, 2),        Number(r, 3),
@@ -395,6 +397,27 @@ std::string ListLine(Store& store, const Document& d) {
 
 // ---- Titles and boilerplate
 
+// The document classes below progress notes that the consults and surgery tabs write in. The demo
+// keeps their titles among the progress note titles, marked by kind; a class's titles are those of
+// its kind. The non-O.R. procedure reports have no titles here.
+constexpr std::int64_t ConsultsClass = 15, ClinProcClass = 16, SurgicalReportsClass = 17, NonORReportsClass = 18;
+
+// Which titles belong to the class ?2: those of a kind, or for any other class those filed in it.
+const std::string TitlesOfClass = "CASE ?2 WHEN " + std::to_string(ConsultsClass) + " THEN t.consult = 1 WHEN " +
+                                  std::to_string(ClinProcClass) + " THEN t.clinproc = 1 WHEN " +
+                                  std::to_string(SurgicalReportsClass) + " THEN t.surgery = 1 WHEN " +
+                                  std::to_string(NonORReportsClass) + " THEN 0 ELSE t.class = ?2 END";
+
+Reply ConsultsClassIen(const Request&, Session&, Store&) { return Reply::Text(std::to_string(ConsultsClass)); }
+Reply ClinProcClassIen(const Request&, Session&, Store&) { return Reply::Text(std::to_string(ClinProcClass)); }
+// A class name the demo does not know is class 0, which holds no titles.
+Reply SurgeryClassIen(const Request& request, Session&, Store&) {
+    const std::string& name = LiteralParam(request, 0);
+    if (name == "SURGICAL REPORTS") return Reply::Text(std::to_string(SurgicalReportsClass));
+    if (name == "PROCEDURE REPORT (NON-O.R.)") return Reply::Text(std::to_string(NonORReportsClass));
+    return Reply::Text("0");
+}
+
 Reply PersonalTitles(const Request& request, Session&, Store& store) {
     std::int64_t user = NumberParam(request, 0);
     std::int64_t documentClass = NumberParam(request, 1);
@@ -402,7 +425,7 @@ Reply PersonalTitles(const Request& request, Session&, Store& store) {
     for (const SqlRow& row :
          store.Query("SELECT t.ien, t.name, p.is_default FROM personal_title p"
                      " JOIN note_title t ON t.ien = p.title_ien"
-                     " WHERE p.user_ien = ?1 AND t.class = ?2 ORDER BY p.position, t.name",
+                     " WHERE p.user_ien = ?1 AND " + TitlesOfClass + " ORDER BY p.position, t.name",
                      {user, documentClass})) {
         lines.push_back("i" + Text(row, 0) + "^" + Text(row, 1));
         if (Text(row, 2) == "1") dflt.push_back("d" + Text(row, 0) + "^" + Text(row, 1));
@@ -1610,6 +1633,9 @@ void RegisterDocumentProcedures(RpcTable& table, const HostOptions& options) {
     chart("DNX LONG LIST CONSULT TITLES", ConsultTitles);
     chart("DNX LONG LIST CLINPROC TITLES", ClinProcTitles);
     chart("DNX LONG LIST SURGERY TITLES", SurgeryTitles);
+    chart("DNX IDENTIFY CONSULTS CLASS", ConsultsClassIen);
+    chart("DNX IDENTIFY CLINPROC CLASS", ClinProcClassIen);
+    chart("DNX IDENTIFY SURGERY CLASS", SurgeryClassIen);
     chart("DNX GET PRF ACTIONS", chart.Dated(FlagActions));
     chart("DNX LINK TO FLAG", chart.Dated(LinkToFlag));
     chart("QBB3UTL GET NOTIFICATION", Notification);

@@ -19,6 +19,10 @@ extern TUnresolvedConsults uUnresolvedConsults;
 // Asks the host whether the patient has unresolved consult requests ("QBQQCN UNRESOLVED").
 void GetUnresolvedConsultsInfo();
 void LoadConsultDetail(rtl::TStrings* Dest, int IEN);
+// The user's short lists of consult and clinical procedure titles (asked once for the user), and
+// after a list that is not empty its separator and blank rows.
+void ListConsultTitlesShort(rtl::TStrings* Dest);
+void ListClinProcTitlesShort(rtl::TStrings* Dest);
 rtl::TStrings& SubSetOfConsultTitles(const std::string& StartFrom, int Direction, bool IDNotesOnly);
 rtl::TStrings& SubSetOfClinProcTitles(const std::string& StartFrom, int Direction, bool IDNotesOnly);
 

@@ -552,6 +552,10 @@ bool ExecuteNoteProperties(TEditNoteRec& ANote, int CallingTab, bool IDNoteTitle
         f.cboAuthor->InitLongList(Name);
         if (IEN > 0) f.cboAuthor->SelectByIEN(IEN);
     };
+    // the user's short list above the long one
+    auto putShortList = [&](const rtl::TStringList& Lines) {
+        for (int i = Lines.Count() - 1; i >= 0; --i) f.cboNewTitle->Items()->Insert(0, Lines[i]);
+    };
     bool titleLocked = false;
     if (ANote.DocType == TYP_ADDENDUM) {
         f.SetCaption("Addendum Properties");
@@ -565,16 +569,25 @@ bool ExecuteNoteProperties(TEditNoteRec& ANote, int CallingTab, bool IDNoteTitle
             startAuthor(User ? User->RUR() : 0, User ? User->Name() : std::string());
             if (ANote.ClinProcSummCode > 0) f.cboProcSummCode->SelectByIEN(ANote.ClinProcSummCode);
             if (ANote.ClinProcDateTime > 0) f.calProcDateTime->SetWQDateTime(ANote.ClinProcDateTime);
+            rtl::TStringList shortList;
+            ListClinProcTitlesShort(&shortList);
+            putShortList(shortList);
         } else {
             f.SetCaption("Consult Note Properties");
             f.cboNewTitle->InitLongList("");
             startAuthor(ANote.Author, ANote.AuthorName);
+            rtl::TStringList shortList;
+            ListConsultTitlesShort(&shortList);
+            putShortList(shortList);
         }
     } else if (CallingTab == CT_SURGERY) {
         f.SetCaption("Surgical Report Properties");
         f.lblNewTitle->SetCaption("Report Title:");
         f.cboNewTitle->InitLongList("");
         startAuthor(ANote.Author, ANote.AuthorName);
+        rtl::TStringList shortList;
+        ListSurgeryTitlesShort(&shortList, AClassName);
+        putShortList(shortList);
     } else {
         f.SetCaption("Progress Note Properties");
         if (ANote.IsNewNote) GetUnresolvedConsultsInfo();
@@ -582,7 +595,7 @@ bool ExecuteNoteProperties(TEditNoteRec& ANote, int CallingTab, bool IDNoteTitle
         startAuthor(ANote.Author, ANote.AuthorName);
         rtl::TStringList shortList;
         ListNoteTitlesShort(&shortList);
-        for (int i = shortList.Count() - 1; i >= 0; --i) f.cboNewTitle->Items()->Insert(0, shortList[i]);
+        putShortList(shortList);
         if (!(ANote.IDParent <= 0 || ANote.Title <= 0 || IsNewIDEntry)) titleLocked = true;
     }
     for (ui::TControl* c : std::initializer_list<ui::TControl*>{f.lblProcSummCode, f.cboProcSummCode,

@@ -524,6 +524,7 @@ void TfrmNotes::DisplayPage() {
         if (Patient && !Patient->DFN().empty()) NoteTotal = sCallV("QBCNOTE GET TOTAL", {Patient->DFN()});
         SetViewContext(FDefaultContext);
     }
+    if (CallingContext() == CC_NOTIFICATION) Guarded([this] { ProcessNotifications(); });
     ResizeAll();
 }
 

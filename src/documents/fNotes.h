@@ -90,7 +90,9 @@ public:
     const TDNXContext& CurrentContext() const { return FCurrentContext; }
     const TDNXContext& DefaultContext() const { return FDefaultContext; }
     int EditingIndex() const { return FEditingIndex; }
-    void SetEditingIndex(int Value) { FEditingIndex = Value; }
+    // Keeps the value; a negative one also closes this tab's reminder dialog. Either way the
+    // reminder tree refreshes its actions.
+    void SetEditingIndex(int Value);
     int VOKHeight() const { return FVOKHeight; }
     bool ReminderToggled() const { return fReminderToggled; }
     void SetReminderToggled(bool Value);
@@ -129,6 +131,8 @@ public:
     void UpdateNoteAuthor(const std::string& DocInfo);
     // The timeout close: a note being edited is saved, or an empty one left unclean deleted.
     void CloseOnTimeout();
+    // The spelling or grammar check of the note being written, with an autosave before and after.
+    void CheckNoteText(bool Grammar);
     const TEditNoteRec& EditNote() const { return FEditNote; }
     bool NoteChanged() const { return FChanged; }
     bool Silent() const { return FSilent; }
@@ -217,6 +221,9 @@ public:
     // The text popup of the viewer and the editor; spelling and grammar only where a check exists.
     ui::TPopupMenu* popNoteMemo;
     ui::TMenuItem *popNoteMemoSpellSep, *popNoteMemoGrammar, *popNoteMemoSpell;
+    // Its writing items: save and go on, and the edit, addendum and save actions.
+    ui::TMenuItem *popNoteMemoSaveContinue = nullptr, *popNoteMemoWriteSep = nullptr, *popNoteMemoEdit = nullptr,
+                  *popNoteMemoAddend = nullptr, *popNoteMemoSave = nullptr;
     ui::TCustomEdit* FEditCtrl = nullptr;
     // Shows or hides the encounter panel below the note.
     void ShowVOKControls(bool ShouldShow);
@@ -237,6 +244,7 @@ private:
     void SignNoteNow();
     // Reloads the list; a note being written stays open under its own top node.
     void ReloadKeepingEditedNote();
+    void BuildWritingPopup();
     void LoadForEdit();
     void InsertBoilerplate(rtl::TStringList* Boilerplate);
     void StartAutoSave();

@@ -6,6 +6,7 @@
 #include "accessibility/QZ508StaticText.h"
 #include "broker/QBNet.h"
 #include "consults/rConsultNotes.h"
+#include "consults/fConsults.h"
 #include "consults/rConsults.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsTree.h"
@@ -204,6 +205,7 @@ void TfrmNotes::BuildWriting() {
         DoAutoSave(1);
     });
     (void)saveContinue;
+    BuildWritingPopup();
 }
 
 // Change... at the right; the author and cosigner sized to their text and right-aligned 4 pixels
@@ -237,7 +239,10 @@ void TfrmNotes::StartAutoSave() {
 bool TfrmNotes::StartNewEdit(int NewNoteType) {
     FStarting = false;
     bool result = true;
-    if (FEditingIndex >= 0) {
+    // this tab's note first; else the one the consults tab is writing
+    const bool consultsEditing = FEditingIndex < 0 && frmConsults && frmConsults->EditingIndex() >= 0 &&
+                                 frmConsults->EditingIndex() < frmConsults->lstNotes->Items()->Count();
+    if (FEditingIndex >= 0 || consultsEditing) {
         FStarting = true;
         rtl::TScopeExit done([this] { FStarting = false; });
         std::string question, caption;
@@ -258,20 +263,25 @@ bool TfrmNotes::StartNewEdit(int NewNoteType) {
             question = "\r\n\r\nDo you wish to save this note and begin a new one?";
             caption = "Create New Note";
         }
-        const std::string text = "You are currently editing:\r\n\r\n" +
-                                 MakeNoteDisplayText((*lstNotes->Items())[FEditingIndex]) + question;
+        const std::string line = consultsEditing ? (*frmConsults->lstNotes->Items())[frmConsults->EditingIndex()]
+                                                 : (*lstNotes->Items())[FEditingIndex];
+        const std::string text = "You are currently editing:\r\n\r\n" + MakeNoteDisplayText(line) + question;
         if (InfoBox(text, caption, ui::MB_YESNO) != ui::IDYES) {
             result = false;
         } else {
             bool saved = false;
-            SaveCurrentNote(saved);
+            if (consultsEditing)
+                frmConsults->SaveCurrentNote(saved);
+            else
+                SaveCurrentNote(saved);
             if (saved)
                 LoadNotes();
             else
                 result = false;
         }
     }
-    mnuActNew->SetEnabled(!pnlWrite->Visible() || FEditingIndex < 0);
+    mnuActNew->SetEnabled((!pnlWrite->Visible() || FEditingIndex < 0) &&
+                          !(frmConsults && frmConsults->EditingIndex() >= 0));
     cmdNewNote->SetEnabled(mnuActNew->Enabled());
     return result;
 }
@@ -459,7 +469,7 @@ void TfrmNotes::InsertNewNote(bool IsIDChild, int AnIDParent, const std::string&
             }
             if (Changes) Changes->Add(CH_DOC, std::to_string(created.IEN), GetTitleText(0), "", CH_SIGN_YES);
             lstNotes->SetItemIndex(0);
-            FEditingIndex = 0;
+            SetEditingIndex(0);
             const bool subject = AskSubjectForNotes();
             lblSubject->SetVisible(subject);
             txtSubject->SetVisible(subject);
@@ -553,7 +563,7 @@ void TfrmNotes::InsertAddendum(int aParentIEN, const std::string& aParentTitle) 
             }
             if (Changes) Changes->Add(CH_DOC, std::to_string(created.IEN), GetTitleText(0), "", CH_SIGN_YES);
             lstNotes->SetItemIndex(0);
-            FEditingIndex = 0;
+            SetEditingIndex(0);
             const bool subject = AskSubjectForNotes();
             lblSubject->SetVisible(subject);
             txtSubject->SetVisible(subject);
@@ -617,7 +627,7 @@ void TfrmNotes::LoadForEdit() {
         return;
     }
     FEditNote = loaded;
-    FEditingIndex = index;
+    SetEditingIndex(index);
     if (Changes) Changes->Add(CH_DOC, std::to_string(ien), GetTitleText(index), "", CH_SIGN_YES);
     {
         rtl::TScopeExit quiet([this] { FChanged = false; });
@@ -812,6 +822,12 @@ void TfrmNotes::UpdateNoteAuthor(const std::string& DocInfo) {
 bool TfrmNotes::LockConsultRequest(int AConsult) {
     FOrderID = GetConsultOrderIEN(AConsult);
     if (FOrderID.empty()) return true;
+    if (frmConsults && FOrderID == frmConsults->OrderID()) {
+        // the consults tab holds that order: it is not this tab's to unlock later
+        FOrderID.clear();
+        InfoBox(TX_LOCKED, "Unable to access record", ui::MB_OK);
+        return false;
+    }
     if (!OrderCanBeLocked(FOrderID)) {
         FOrderID.clear();
         return false;
@@ -820,6 +836,11 @@ bool TfrmNotes::LockConsultRequest(int AConsult) {
 }
 
 bool TfrmNotes::LockConsultRequestAndNote(int64_t AnIEN) {
+    if (frmConsults && frmConsults->EditingIndex() >= 0 &&
+        frmConsults->ActiveEditOf(AnIEN, GetConsultIENforNote(static_cast<int>(AnIEN)))) {
+        InfoBox(TX_LOCKED, "Unable to access record", ui::MB_OK);
+        return false;
+    }
     if (Changes && Changes->Exist(CH_DOC, std::to_string(AnIEN))) return true;
     if (IsConsultTitle(TitleForNote(AnIEN))) {
         const int consult = ToInt(Piece(GetPackageRefForNote(static_cast<int>(AnIEN)), ';', 1), 0);
@@ -872,6 +893,8 @@ bool TfrmNotes::CanFinishReminder() const {
 // ---- Autosave and saving
 
 void TfrmNotes::DoAutoSave(int Suppress) {
+    // an external component works on the chart meanwhile: the next tick saves
+    if (IChartFrame* frame = ChartFrame(); frame && frame->DLLActive()) return;
     if (FEditingIndex < 0 || !FChanged || FSaving) return;
     FSaving = true;
     rtl::TScopeExit saving([this] { FSaving = false; });
@@ -949,7 +972,7 @@ void TfrmNotes::SaveEditedNote(bool& Saved) {
         if (NewEditMonitor->EditMonitor()) NewEditMonitor->EditMonitor()->SaveTheMonitor(ien);
         if (updated.IEN > 0) {
             const bool selected = lstNotes->ItemIndex() == FEditingIndex;
-            FEditingIndex = -1;
+            SetEditingIndex(-1);
             timAutoSave->SetEnabled(false);
             if (selected) lstNotesClick(this);
             Saved = true;
@@ -1041,7 +1064,7 @@ void TfrmNotes::ClearEditControls() {
     SearchTextStopFlag = false;
     timAutoSave->SetEnabled(false);
     if (uVOKEdit) uVOKEdit->Clear();
-    FEditingIndex = -1;
+    SetEditingIndex(-1);
     FChanged = false;
     if (wasEditing) pnlWrite->SetVisible(false);
 }
@@ -1078,7 +1101,7 @@ void TfrmNotes::ProcessNotifications() {
     SaveCurrentNote(saved);
     if (!saved) return;
     stNotes->SetCaption(Notifications->Text());
-    FEditingIndex = -1;
+    SetEditingIndex(-1);
     lstNotes->SetEnabled(true);
     const std::string recordID = Piece(Notifications->RecordID(), '^', 2);
     rtl::TStringList reply;

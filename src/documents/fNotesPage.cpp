@@ -71,8 +71,8 @@ void TfrmNotes::BuildPageExtras() {
     popNoteMemoSpellSep = AddMenuItem(this, popNoteMemo->Items(), "popNoteMemoSpellSep", "-");
     popNoteMemoGrammar = AddMenuItem(this, popNoteMemo->Items(), "popNoteMemoGrammar", "Check &Grammar");
     popNoteMemoSpell = AddMenuItem(this, popNoteMemo->Items(), "popNoteMemoSpell", "C&heck Spelling");
-    popNoteMemoGrammar->OnClick = [this](rtl::TObject*) { GrammarCheckForControl(memNewNote); };
-    popNoteMemoSpell->OnClick = [this](rtl::TObject*) { SpellCheckForControl(memNewNote); };
+    popNoteMemoGrammar->OnClick = [this](rtl::TObject*) { Guarded([this] { CheckNoteText(true); }); };
+    popNoteMemoSpell->OnClick = [this](rtl::TObject*) { Guarded([this] { CheckNoteText(false); }); };
     popNoteMemo->OnPopup = [this](rtl::TObject*) { popNoteMemoPopup(); };
     memNote->SetPopupMenu(popNoteMemo);
     memNewNote->SetPopupMenu(popNoteMemo);

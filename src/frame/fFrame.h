@@ -100,7 +100,7 @@ public:
     void SetStatusPanelText(int Panel, const std::string& Text) override;
     bool NoPatientSelected() const { return FNoPatientSelected; }
     bool FirstLoad() const { return FFirstLoad; }
-    bool DLLActive() const;
+    bool DLLActive() const override;
     bool CCOWDrivedChange = false;
     bool CCOWBusy = false;
 

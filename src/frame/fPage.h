@@ -109,6 +109,8 @@ public:
     virtual bool ReviewFromFileMenu() const { return false; }
     // The header's patient panel, whose exit event a shown page may chain; nullptr for none.
     virtual ui::TPanel* PatientPanel() const { return nullptr; }
+    // An external component (a loaded library of the site) is at work on the chart.
+    virtual bool DLLActive() const { return false; }
 };
 
 // Kept by the main window: a controlled-substance order is being signed (the provider dialog

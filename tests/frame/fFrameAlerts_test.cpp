@@ -73,6 +73,13 @@ protected:
     std::string StatusText() const { return FFrame->stsArea->Panels()->Items(1)->Text(); }
 
     int FSelections = 0;
+    // The notes tab answers a note alert whose data names no note (these alerts carry none);
+    // any other box is as unexpected as without this.
+    ui::TMessageBoxHandlerScope FNoteAlertBox{[](const ui::TMessageBoxRequest& Request) {
+        if (Request.Caption != "Unable to Process Alert")
+            ADD_FAILURE() << "Unexpected message box \"" << Request.Caption << "\": " << Request.Text;
+        return Request.Buttons.front();
+    }};
 };
 
 TEST_F(AlertWalk, WalksPatientByPatientOpeningEachFollowUpsPage) {
