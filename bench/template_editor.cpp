@@ -1,6 +1,7 @@
 // links: zelt_chart zelt_testhost zelt_bench_uimain
 // The template editor against the in-process host: (1) a change to one template that sits under
-// n folders in each tree, the editor resyncing every node that shows it; (2) Refresh with n
+// n folders in each tree, the editor resyncing every node that shows it (a plain template, and an
+// open folder whose children are rebuilt and reopened at each node); (2) Refresh with n
 // templates loaded in open folders of ten. Both report the nodes rebuilt; the time should grow
 // about linearly with them (twice the nodes in about twice the time).
 #include <benchmark/benchmark.h>
@@ -112,16 +113,21 @@ void TearDown() {
 }
 
 // One shared template under n shared and n personal folders, every folder open: its name changes
-// and the editor resyncs the 2n nodes that show it.
+// and the editor resyncs the 2n nodes that show it. With children (second argument), the template
+// is an open folder of that many templates, so each resync also rebuilds and reopens its nodes.
 void BM_ResyncTemplateUnderManyParents(benchmark::State& state) {
     SetUp();
     const int parents = static_cast<int>(state.range(0));
-    TStoreBuilder store(900000 + parents * 10);
-    const std::string name = "Parents " + std::to_string(parents);
-    const int shown = 900000 + parents * 10;
+    const int children = static_cast<int>(state.range(1));
+    const int first = (children ? 3000000 : 900000) + parents * 10;
+    TStoreBuilder store(first);
+    const std::string name = "Parents " + std::to_string(parents) + (children ? " Open" : "");
+    const int shown = first;
     if (!store.Made()) {
-        store.Add("Shown Under " + std::to_string(parents), "T", 0);
         devserver::Store::Transaction tx(Host().DataStore());
+        store.Add("Shown Under " + std::to_string(parents), children ? "C" : "T", 0);
+        for (int i = 0; i < children; ++i)
+            TStoreBuilder::Item(shown, store.Add("Shown Child " + std::to_string(i), "T", 0));
         const int shared = store.Add(name, "C", 0), personal = store.Add(name, "C", Physician);
         TStoreBuilder::Item(SharedRoot, shared);
         TStoreBuilder::Item(PersonalRoot, personal);
@@ -139,7 +145,12 @@ void BM_ResyncTemplateUnderManyParents(benchmark::State& state) {
     bool ran = false;
     InEditor([&](zelt::TfrmTemplateEditor& F) {
         F.cbEditShared->SetChecked(true);
-        if (!OpenAll(F.tvShared, name) || !OpenAll(F.tvPersonal, name)) return;
+        ui::TTreeNode* folders[2] = {OpenAll(F.tvShared, name), OpenAll(F.tvPersonal, name)};
+        if (!folders[0] || !folders[1]) return;
+        if (children)
+            for (ui::TTreeNode* folder : folders)
+                for (ui::TTreeNode* n = folder->getFirstChild(); n; n = n->getNextSibling())
+                    if (ui::TTreeNode* own = n->getFirstChild()) own->Expand(false);
         zelt::TTemplate* t = zelt::Templates->Find(std::to_string(shown));
         if (!t) return;
         nodes = t->Nodes().Count();
@@ -150,13 +161,27 @@ void BM_ResyncTemplateUnderManyParents(benchmark::State& state) {
             t->SetPrintName(names[flip ^= 1]);
             F.Resync({t});
         }
+        // every node still shows the template's children, open as before
+        if (children)
+            for (int i = 0; i < t->Nodes().Count(); ++i) {
+                auto* n = static_cast<ui::TTreeNode*>(t->Nodes().Objects(i));
+                if (n->Count() != children || !n->Expanded()) {
+                    state.SkipWithError("a resynced node lost its children or its expansion");
+                    break;
+                }
+            }
     });
     if (!ran) state.SkipWithError("the template's folders did not show in both trees");
     state.counters["nodes"] = nodes;
     state.SetComplexityN(nodes);
     TearDown();
 }
-BENCHMARK(BM_ResyncTemplateUnderManyParents)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResyncTemplateUnderManyParents)
+    ->Args({100, 0})
+    ->Args({1000, 0})
+    ->Args({100, 3})
+    ->Args({1000, 3})
+    ->Unit(benchmark::kMillisecond);
 
 // n shared templates in open folders of ten under one open folder: Refresh releases them,
 // reloads the trees and opens the same folders again.

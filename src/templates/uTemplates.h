@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/rtl/Strings.h"
@@ -188,8 +189,17 @@ public:
 
     void AddNode(rtl::TObject* Node);
     void RemoveNode(rtl::TObject* Node);
-    const rtl::TStringList& Nodes() const { return FNodes; }
-    void ClearNodes() { FNodes.Clear(); }
+    const rtl::TStringList& Nodes() const {
+        if (FNodesGone) DropGoneNodes();
+        return FNodes;
+    }
+    // Whether Node is one of the nodes showing the template (without searching the list).
+    bool HasNode(const rtl::TObject* Node) const { return FNodeSet.count(Node) > 0; }
+    void ClearNodes() {
+        FNodes.Clear();
+        FNodeSet.clear();
+        FNodesGone = 0;
+    }
 
     // A copy from the current values, with the same ID, not in the store.
     std::unique_ptr<TTemplate> TrueClone();
@@ -228,7 +238,12 @@ private:
     std::string FID;
     std::string FPrintName;
     std::unique_ptr<std::vector<TTemplate*>> FItems;
-    rtl::TStringList FNodes;
+    // A removed node leaves the set at once and the list when it is next read, so that a resync
+    // rebuilding many nodes of one template does not search and shift the list for each.
+    mutable rtl::TStringList FNodes;
+    std::unordered_set<const rtl::TObject*> FNodeSet;
+    mutable int FNodesGone = 0;
+    void DropGoneNodes() const;
     TTemplateType FRealType = TTemplateType::ttNone;
     int FGap = 0;
     TTemplateChildren FChildren = TTemplateChildren::tcNone;
