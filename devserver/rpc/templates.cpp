@@ -897,6 +897,28 @@ Reply JRText(const Request& request, Session&, Store& store) {
     return Reply::Lines(lines);
 }
 
+// One error line for each line longer than a template line may hold and for each object name
+// the resolver does not know; no lines when all is well.
+Reply CheckBoilerplate(const Request& request, Session&, Store&) {
+    std::vector<std::string> errors;
+    const std::vector<std::string> text = ListLines(request, 0, "DNX TEMPLATE CHECK BOILERPLATE");
+    for (size_t i = 0; i < text.size(); ++i) {
+        const std::string& line = text[i];
+        const std::string where = "Line " + std::to_string(i + 1);
+        if (line.size() > 240) errors.push_back(where + " is longer than 240 characters.");
+        for (size_t open = line.find('|'); open != std::string::npos;) {
+            const size_t close = line.find('|', open + 1);
+            if (close == std::string::npos) break;
+            const std::string name = line.substr(open + 1, close - open - 1);
+            const auto& known = KnownObjects();
+            if (std::none_of(known.begin(), known.end(), [&name](const KnownObject& o) { return name == o.Name; }))
+                errors.push_back(where + ": the object |" + name + "| is not known.");
+            open = line.find('|', close + 1);
+        }
+    }
+    return Reply::Lines(errors);
+}
+
 Reply DisplayGroupNamed(const Request& request, Session&, Store& store) {
     return Reply::Text(
         // the order-entry controller asks by the short names ("UD RX", "NURS"), others by the full name
@@ -926,6 +948,7 @@ void RegisterTemplateProcedures(RpcTable& table, const HostOptions& options) {
     chart("DNX TEMPLATE SET ITEMS", SetItems);
     chart("DNX TEMPLATE DELETE", Delete);
     chart("DNX TEMPLATE PERSONAL OBJECTS", PersonalObjects);
+    chart("DNX TEMPLATE CHECK BOILERPLATE", CheckBoilerplate);
     chart("DNX FIELD LOAD", LoadField);
     chart("DNX TEMPLATE GETTEXT", chart.Dated(TemplateText));
     chart("DNX GET LIST OF OBJECTS", ObjectList);

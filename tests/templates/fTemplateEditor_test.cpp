@@ -20,6 +20,7 @@
 #include "templates/editor/fTemplateAutoGen.h"
 #include "templates/editor/fTemplateFieldEditor.h"
 #include "templates/editor/fTemplateEditor.h"
+#include "templates/editor/fTemplateView.h"
 #include "consults/rConsultsServices.h"
 #include "templates/rTemplates.h"
 
@@ -909,6 +910,176 @@ TEST_F(TemplateEditorTest, RefreshWithOpenDrawersLeavesNoFreedTemplateAndShowsTh
             if (TTemplate* t = NodeTemplate(n)) EXPECT_GE(Templates->IndexOf(t), 0) << n->Text();
     }
     EXPECT_EQ(Query("SELECT name FROM template WHERE ien = 5103"), "Quick Vitals Refreshed");
+}
+
+// ---- boilerplate, notes and preview
+
+TEST_F(TemplateEditorTest, AWritableGroupShowsItsOwnTextAboveItsWholeTextAndAReadOnlyOneOnlyTheWhole) {
+    RunEditor([](TfrmTemplateEditor& F) {
+        Open(F.tvShared, {"Shared Templates", "Medicine", "Admission Bundle"});
+        EXPECT_TRUE(F.reBoil->ReadOnly()) << "shared editing is off";
+        EXPECT_FALSE(F.pnlGroupBP->Visible());
+        EXPECT_NE(F.reBoil->Text().find("History of present illness:"), std::string::npos) << F.reBoil->Text();
+        EXPECT_EQ(F.reBoil->Text().find("Physical examination:"), std::string::npos) << "the excluded item";
+
+        EditShared(F);
+        Open(F.tvShared, {"Shared Templates", "Medicine", "Admission Bundle"});
+        EXPECT_FALSE(F.reBoil->ReadOnly());
+        EXPECT_EQ(F.reBoil->Text(), "Admission for |PATIENT NAME|");
+        EXPECT_TRUE(F.pnlGroupBP->Visible());
+        EXPECT_TRUE(F.reGroupBP->ReadOnly());
+        EXPECT_NE(F.reGroupBP->Text().find("History of present illness:"), std::string::npos);
+        // an edit reaches the template and the whole text below
+        F.reBoil->SetText("Admitted: |PATIENT NAME|");
+        TTemplate* bundle = NodeTemplate(F.tvShared->Selected());
+        EXPECT_EQ(bundle->GetBoilerplate(), "Admitted: |PATIENT NAME|");
+        EXPECT_EQ(F.reGroupBP->Text().rfind("Admitted: |PATIENT NAME|", 0), 0u) << F.reGroupBP->Text();
+        EXPECT_TRUE(F.btnApply->Enabled());
+        // a folder has no text of its own; a reminder-dialog template shows no box
+        Open(F.tvShared, {"Shared Templates", "Medicine"});
+        EXPECT_TRUE(F.reBoil->ReadOnly());
+        EXPECT_EQ(F.reBoil->Text(), "");
+        EXPECT_FALSE(F.pnlGroupBP->Visible());
+        return ui::mrCancel;
+    });
+}
+
+TEST_F(TemplateEditorTest, LongLinesNotesAndABoilerplateEditCopyOnWrite) {
+    RunEditor([](TfrmTemplateEditor& F) {
+        ui::TTreeNode* diabetes = Open(F.tvPersonal, {"My Templates", "Clinic", "Diabetes Follow-up"});
+        EXPECT_FALSE(F.reBoil->ReadOnly());
+        EXPECT_FALSE(F.cbLongLines->Checked());
+        const std::string longLine(81, 'x');
+        F.reBoil->SetText("A1c:\r\n" + longLine);
+        TTemplate* t = NodeTemplate(diabetes);
+        EXPECT_EQ(t->GetBoilerplate(), "A1c:\r\n" + longLine);
+        Open(F.tvPersonal, {"My Templates", "Clinic"});
+        Open(F.tvPersonal, {"My Templates", "Clinic", "Diabetes Follow-up"});
+        EXPECT_TRUE(F.cbLongLines->Checked()) << "a line over 80 characters";
+        F.reBoil->SetText("A1c:");
+        Open(F.tvPersonal, {"My Templates", "Clinic"});
+        Open(F.tvPersonal, {"My Templates", "Clinic", "Diabetes Follow-up"});
+        EXPECT_FALSE(F.cbLongLines->Checked());
+
+        EXPECT_FALSE(F.pnlNotes->Visible());
+        F.cbNotes->SetChecked(true);
+        EXPECT_TRUE(F.pnlNotes->Visible());
+        EXPECT_GE(F.pnlNotes->Height(), 30);
+        EXPECT_FALSE(F.reNotes->ReadOnly());
+        F.reNotes->SetText("Quarterly check.");
+        EXPECT_EQ(t->GetDescription(), "Quarterly check.");
+        F.cbNotes->SetChecked(false);
+        EXPECT_FALSE(F.pnlNotes->Visible());
+
+        // the shared template seen in the personal tree becomes the user's own when its text changes
+        Open(F.tvShared, {"Shared Templates", "Medicine"});
+        F.tvPersonal->SetSelected(F.tvPersonal->Items()->GetFirstNode());
+        F.tvShared->SetSelected(ChildOf(F.tvShared, F.tvShared->Items()->GetFirstNode(), "Medicine"));
+        F.sbCopyRightClick(F.sbCopyRight);
+        ui::TTreeNode* soap = Open(F.tvPersonal, {"My Templates", "Medicine", "SOAP Note"});
+        EXPECT_TRUE(soap);
+        if (!soap) return ui::mrCancel;
+        TTemplate* shared = NodeTemplate(soap);
+        const std::string before = shared->GetBoilerplate();
+        F.reBoil->SetText(before + "\r\nMine too.");
+        TTemplate* mine = NodeTemplate(F.tvPersonal->Selected());
+        EXPECT_NE(mine, shared);
+        EXPECT_EQ(mine->PersonalOwner(), 1201);
+        EXPECT_EQ(mine->GetBoilerplate(), before + "\r\nMine too.");
+        EXPECT_EQ(shared->GetBoilerplate(), before) << "the shared text stays";
+        return ui::mrCancel;
+    });
+}
+
+TEST_F(TemplateEditorTest, CheckForErrorsAsksTheHostAndPreviewShowsTheUnsavedText) {
+    RunEditor([](TfrmTemplateEditor& F) {
+        Open(F.tvPersonal, {"My Templates", "Clinic", "Diabetes Follow-up"});
+        {
+            TAnswers boxes({ui::mrOk});
+            F.reBoil->SetText("Seen: |PATIENT NAME|");
+            F.mnuBPErrorCheckClick(F.mnuBPErrorCheck);
+            EXPECT_TRUE(F.BPOK());
+            EXPECT_EQ(boxes.Texts, (std::vector<std::string>{"No Errors Found in Boilerplate."}));
+            EXPECT_EQ(boxes.Captions, (std::vector<std::string>{"Information"}));
+        }
+        {
+            TAnswers boxes({ui::mrOk, ui::mrOk});
+            F.reBoil->SetText("Fine\r\n" + std::string(241, 'y'));
+            F.mnuBPErrorCheckClick(F.mnuBPErrorCheck);
+            EXPECT_FALSE(F.BPOK());
+            // the preview checks first and stops, with the same message
+            F.mnuBPTryClick(F.mnuBPTry);
+            const std::string error = "Boilerplate Contains Errors:\r\n\r\nLine 2 is longer than 240 characters.";
+            EXPECT_EQ(boxes.Texts, (std::vector<std::string>{error, error}));
+            EXPECT_EQ(boxes.Captions, (std::vector<std::string>{"Error", "Error"}));
+            EXPECT_EQ(frmTemplateView, nullptr);
+        }
+        {
+            TAnswers none;
+            F.reBoil->SetText("");
+            ui::Word key = 'E';
+            F.tvTreeKeyDown(F.tvPersonal, key, ui::ssCtrl);
+            EXPECT_EQ(key, 0);
+            EXPECT_FALSE(F.BPOK()) << "an empty text is not checked";
+        }
+        TAnswers none;
+        F.reBoil->SetText("Preview for |PATIENT NAME|");
+        F.mnuBPTryClick(F.mnuBPTry);
+        EXPECT_NE(frmTemplateView, nullptr);
+        if (!frmTemplateView) return ui::mrCancel;
+        EXPECT_EQ(frmTemplateView->Caption(), "Template: Diabetes Follow-up");
+        const std::string shown = frmTemplateView->reMain->Text();
+        EXPECT_EQ(shown.rfind("Preview for ", 0), 0u) << shown;
+        EXPECT_EQ(shown.find("|PATIENT NAME|"), std::string::npos) << "the host filled the object: " << shown;
+        EXPECT_FALSE(TemplatePreviewMode);
+        frmTemplateView->Close();
+        ui::test::WaitFor([] { return frmTemplateView == nullptr; });
+        return ui::mrCancel;
+    });
+}
+
+TEST_F(TemplateEditorTest, TheEditMenuFollowsTheBoxAndTheGroupSubmenuTheGroupPanel) {
+    RunEditor([](TfrmTemplateEditor& F) {
+        Open(F.tvShared, {"Shared Templates", "Medicine", "SOAP Note"});
+        F.mnuEditClick(F.mnuEdit);
+        EXPECT_FALSE(F.mnuBPInsertField->Enabled()) << "read-only";
+        EXPECT_FALSE(F.mnuBPPaste->Enabled());
+        EXPECT_TRUE(F.mnuBPErrorCheck->Enabled());
+        EXPECT_TRUE(F.mnuBPSelectAll->Enabled());
+        EXPECT_FALSE(F.mnuBPCopy->Enabled()) << "nothing selected";
+        EXPECT_FALSE(F.mnuGroupBoilerplate->Enabled());
+        F.reBoil->SelectAll();
+        F.mnuEditClick(F.mnuEdit);
+        EXPECT_TRUE(F.mnuBPCopy->Enabled());
+        EXPECT_FALSE(F.mnuBPCut->Enabled()) << "read-only";
+        EditShared(F);
+        Open(F.tvShared, {"Shared Templates", "Medicine", "Admission Bundle"});
+        F.mnuEditClick(F.mnuEdit);
+        EXPECT_TRUE(F.mnuBPInsertField->Enabled());
+        EXPECT_TRUE(F.mnuBPInsertObject->Enabled());
+        EXPECT_TRUE(F.mnuGroupBoilerplate->Enabled());
+        EXPECT_TRUE(F.mnuGroupBPSelectAll->Enabled());
+        EXPECT_FALSE(F.mnuGroupBPCopy->Enabled());
+        return ui::mrCancel;
+    });
+}
+
+TEST_F(TemplateEditorTest, AScreenshotShowsAGroupsOwnAndWholeBoilerplateWithTheNotes) {
+    RunEditor([](TfrmTemplateEditor& F) {
+        F.SetClientSize(900, 640);
+        EditShared(F);
+        Open(F.tvShared, {"Shared Templates", "Medicine", "Admission Bundle"});
+        F.cbNotes->SetChecked(true);
+        ui::test::WaitFor([] { return false; }, 50);
+        const char* platform = std::getenv("ZELT_UI_TEST_PLATFORM");
+        const std::string suffix = platform && std::string(platform) != "offscreen" ? std::string("-") + platform : "";
+        const std::string file = (std::filesystem::current_path() / ("template-editor-text" + suffix + ".png")).string();
+        std::filesystem::remove(file);
+        EXPECT_TRUE(F.pnlGroupBP->Visible() && F.pnlNotes->Visible());
+        EXPECT_TRUE(ui::test::SaveScreenshot(&F, file));
+        EXPECT_GT(std::filesystem::file_size(file), 2000u);
+        return ui::mrCancel;
+    });
 }
 
 TEST_F(TemplateEditorTest, AScreenshotShowsBothTreesWithASharedTemplateSelected) {

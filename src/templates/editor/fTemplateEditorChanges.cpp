@@ -349,7 +349,11 @@ void TfrmTemplateEditor::mnuNodeDeleteClick(rtl::TObject*) {
     if (del->Visible() && del->Enabled()) sbDeleteClick(del);
 }
 
-void TfrmTemplateEditor::tvTreeKeyDown(rtl::TObject* Sender, ui::Word& Key, ui::TShiftState) {
+void TfrmTemplateEditor::tvTreeKeyDown(rtl::TObject* Sender, ui::Word& Key, ui::TShiftState Shift) {
+    if ((Shift & ui::ssCtrl) && !(Shift & (ui::ssAlt | ui::ssShift))) {
+        if (TreeCtrlKey(Key)) Key = 0;
+        return;
+    }
     if (Key != ui::VK_DELETE) return;
     ui::TControl* del = FTreeControl[SideOf(Sender)][tcDel];
     if (del->Visible() && del->Enabled()) {
