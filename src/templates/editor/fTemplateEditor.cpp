@@ -126,11 +126,19 @@ TfrmTemplateEditor::TfrmTemplateEditor(rtl::TComponent* AOwner) : TfrmBase508For
     mnuEditTemplateFields = menuItem(mnuTools, "mnuEditTemplateFields", "Edit Template &Fields",
                                      on(&TfrmTemplateEditor::mnuEditTemplateFieldsClick));
     line(mnuTools);
-    // import and export come with the exchange files
-    mnuImportTemplate = menuItem(mnuTools, "mnuImportTemplate", "&Import Template");
-    mnuExportTemplate = menuItem(mnuTools, "mnuExportTemplate", "&Export Template");
-    mnuImportTemplate->SetVisible(false);
-    mnuExportTemplate->SetVisible(false);
+    mnuImportTemplate = menuItem(mnuTools, "mnuImportTemplate", "&Import Template",
+                                 on(&TfrmTemplateEditor::mnuImportTemplateClick));
+    mnuExportTemplate = menuItem(mnuTools, "mnuExportTemplate", "&Export Template",
+                                 on(&TfrmTemplateEditor::mnuExportTemplateClick));
+    dlgExport = rtl::Create<ui::TOpenDialog>(this);
+    dlgExport->SetName("dlgExport");
+    dlgExport->SetTitle("Export Template");
+    dlgExport->SetFilter("Template Files|*.txml|XML Files|*.xml|All Files|*.*");
+    dlgExport->SetOptions(ui::ofPathMustExist);
+    dlgImport = rtl::Create<ui::TOpenDialog>(this);
+    dlgImport->SetName("dlgImport");
+    dlgImport->SetTitle("Import Template");
+    dlgImport->SetOptions(ui::ofPathMustExist | ui::ofFileMustExist);
     SetMenu(mnuMain);
 
     popTemplates = rtl::Create<ui::TPopupMenu>(this);
@@ -913,12 +921,6 @@ void TfrmTemplateEditor::btnFindClick(rtl::TObject* Sender) {
 // ---- Names and saving
 
 namespace {
-
-bool BadTemplateName(const std::string& Name) {
-    if (Name == "New Template" || Name.size() < 3) return true;
-    const unsigned char c = static_cast<unsigned char>(Name[0]);
-    return !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
-}
 
 const std::string& NameRule() {
     static const std::string rule =

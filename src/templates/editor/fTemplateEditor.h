@@ -14,6 +14,7 @@
 #include "controls/QBCtrlsTree.h"
 #include "foundation/fBase508Form.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/RichEdit.h"
@@ -294,6 +295,12 @@ public:
     int SplitterBoil() const { return FSplitterBoil; }
     int SplitterNotes() const { return FSplitterNotes; }
 
+    // ---- template files
+    ui::TOpenDialog* dlgExport;
+    ui::TOpenDialog* dlgImport;
+    void mnuExportTemplateClick(rtl::TObject* Sender);
+    void mnuImportTemplateClick(rtl::TObject* Sender);
+
     // ---- find, names, saving and closing
     void mnuFindTemplatesClick(rtl::TObject* Sender);
     void btnFindClick(rtl::TObject* Sender);
@@ -364,6 +371,9 @@ private:
     void UpdateBPMenu(bool MainMenu);
     ui::TControl* FTreeControl[2][5] = {};
     bool FBPOK = false;
+    bool FImportingFromXML = false;
+    const rtl::TXMLNode* FXMLTemplateElement = nullptr;
+    const rtl::TXMLNode* FXMLFieldElement = nullptr;
     bool FNavigatingTab = false;
     int FSplitterBoil = 85;
     int FSplitterNotes = 85;

@@ -251,7 +251,13 @@ void TfrmTemplateEditor::btnNewClick(rtl::TObject*) {
     selT = NodeTemplate(selected);
     const int position = container == selected ? 0 : ct->IndexOfChild(selT) + 1;
     const std::string owner = FCurTree == tvShared ? "" : std::to_string(UserRUR());
-    TTemplate* made = AddTemplate("0^T^A^New Template^^^" + owner);
+    TTemplate* made = FImportingFromXML && FXMLTemplateElement ? TTemplate::CreateFromXML(FXMLTemplateElement, owner)
+                                                               : AddTemplate("0^T^A^New Template^^^" + owner);
+    // an imported inactive template stays in sight
+    if (FImportingFromXML && !made->Active()) {
+        ui::TCheckBox* hide = FCurTree == tvShared ? cbShHide : cbPerHide;
+        if (hide->Checked()) hide->SetChecked(false);
+    }
     made->BackupItems();
     btnApply->SetEnabled(true);
     ct->InsertChild(position, made);
