@@ -3,7 +3,9 @@
 // n folders in each tree, the editor resyncing every node that shows it (a plain template, and an
 // open folder whose children are rebuilt and reopened at each node); (2) Refresh with n
 // templates loaded in open folders of ten. Both report the nodes rebuilt; the time should grow
-// about linearly with them (twice the nodes in about twice the time).
+// about linearly with them (twice the nodes in about twice the time). (3) A tree of n templates in
+// folders of ten written as a template file and read back as new templates: both should grow
+// linearly with the templates.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -17,6 +19,7 @@
 #include "support/host/TestHost.h"
 #include "templates/dShared.h"
 #include "templates/editor/fTemplateEditor.h"
+#include "platform/xml/XmlDom.h"
 #include "templates/uTemplates.h"
 
 namespace {
@@ -217,5 +220,76 @@ void BM_RefreshLoadedTemplates(benchmark::State& state) {
     TearDown();
 }
 BENCHMARK(BM_RefreshLoadedTemplates)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// A folder of n templates in folders of ten, made in memory (new templates: no text is asked of
+// the host), written as template lines and read back from the parsed file.
+zelt::TTemplate* MemoryTree(int Count) {
+    zelt::TTemplate* top = zelt::AddTemplate("0^C^A^Exported " + std::to_string(Count));
+    top->GetItems();
+    zelt::TTemplate* folder = nullptr;
+    for (int i = 0; i < Count; ++i) {
+        if (i % 10 == 0) {
+            folder = zelt::AddTemplate("0^C^A^Folder " + std::to_string(i), top);
+            folder->GetItems();
+        }
+        zelt::TTemplate* t = zelt::AddTemplate("0^T^A^Template " + std::to_string(i), folder);
+        t->SetBoilerplate("Seen for |PATIENT NAME| & family\r\nPlan: {FLD:SEVERITY} <" + std::to_string(i) + ">");
+        t->SetDescription("Notes of " + std::to_string(i));
+    }
+    return top;
+}
+
+std::string FileText(zelt::TTemplate* Top) {
+    rtl::TStringList lines, fields;
+    lines.Add("<ZELT_TEMPLATE>");
+    Top->CanExportXML(&lines, &fields, 2);
+    lines.Add("</ZELT_TEMPLATE>");
+    std::string text;
+    for (int i = 0; i < lines.Count(); ++i) text += lines[i] + "\n";
+    return text;
+}
+
+void BM_ExportTemplateTree(benchmark::State& state) {
+    SetUp();
+    const int count = static_cast<int>(state.range(0));
+    zelt::TTemplate* top = MemoryTree(count);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        rtl::TXMLDocument doc;
+        const std::string text = FileText(top);
+        if (!doc.LoadXML(text)) state.SkipWithError("the written lines did not parse");
+        bytes = doc.XML().size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["templates"] = count;
+    state.SetComplexityN(count);
+    TearDown();
+}
+BENCHMARK(BM_ExportTemplateTree)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+void BM_ImportTemplateTree(benchmark::State& state) {
+    SetUp();
+    const int count = static_cast<int>(state.range(0));
+    rtl::TXMLDocument doc;
+    if (!doc.LoadXML(FileText(MemoryTree(count)))) state.SkipWithError("the written lines did not parse");
+    for (auto _ : state) {
+        rtl::TXMLDocument read;
+        read.LoadXML(doc.XML());
+        const rtl::TXMLNode* root = read.DocumentElement();
+        const rtl::TXMLNode* made = nullptr;
+        for (int i = 0; root && i < root->ChildCount() && !made; ++i)
+            if (root->ChildNodes(i)->IsElement()) made = root->ChildNodes(i);
+        if (!made) {
+            state.SkipWithError("no template element");
+            break;
+        }
+        benchmark::DoNotOptimize(zelt::TTemplate::CreateFromXML(made, "1201"));
+    }
+    state.counters["templates"] = count;
+    state.SetComplexityN(count);
+    TearDown();
+}
+// each round adds the imported templates to the store: a few rounds only
+BENCHMARK(BM_ImportTemplateTree)->Arg(1000)->Arg(4000)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
