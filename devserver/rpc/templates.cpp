@@ -897,6 +897,83 @@ Reply JRText(const Request& request, Session&, Store& store) {
     return Reply::Lines(lines);
 }
 
+// One error line for each line longer than a template line may hold and for each object name
+// the resolver does not know; no lines when all is well.
+Reply CheckBoilerplate(const Request& request, Session&, Store&) {
+    std::vector<std::string> errors;
+    const std::vector<std::string> text = ListLines(request, 0, "DNX TEMPLATE CHECK BOILERPLATE");
+    for (size_t i = 0; i < text.size(); ++i) {
+        const std::string& line = text[i];
+        const std::string where = "Line " + std::to_string(i + 1);
+        if (line.size() > 240) errors.push_back(where + " is longer than 240 characters.");
+        for (size_t open = line.find('|'); open != std::string::npos;) {
+            const size_t close = line.find('|', open + 1);
+            if (close == std::string::npos) break;
+            const std::string name = line.substr(open + 1, close - open - 1);
+            const auto& known = KnownObjects();
+            if (std::none_of(known.begin(), known.end(), [&name](const KnownObject& o) { return name == o.Name; }))
+                errors.push_back(where + ": the object |" + name + "| is not known.");
+            open = line.find('|', close + 1);
+        }
+    }
+    return Reply::Lines(errors);
+}
+
+std::string XmlText(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '>': out += "&gt;"; break;
+            case '<': out += "&lt;"; break;
+            case '\'': out += "&apos;"; break;
+            case '"': out += "&quot;"; break;
+            default:
+                // control characters other than tab cannot stand in a field's XML
+                if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') out += c;
+        }
+    }
+    return out;
+}
+
+// The TEMPLATE_FIELDS element of the named fields (unknown names left out), one line each, every
+// FIELD start tag with its name on a line of its own.
+Reply ExportFields(const Request& request, Session&, Store& store) {
+    std::vector<std::string> lines{"<TEMPLATE_FIELDS>"};
+    for (const std::string& name : ListLines(request, 0, "DNX FIELD EXPORT")) {
+        const std::vector<SqlRow> rows = store.Query(
+            "SELECT name, type, max_len, edit_default, default_item, notes, items, date_type, text_len, min_val, "
+            "max_val FROM template_field WHERE name = ?1 COLLATE BINARY",
+            {name});
+        if (rows.empty()) continue;
+        const SqlRow& row = rows.front();
+        lines.push_back("  <FIELD NAME=\"" + XmlText(Text(row, 0)) + "\">");
+        auto simple = [&lines](const char* tag, const std::string& value, const std::string& none) {
+            if (!value.empty() && value != none)
+                lines.push_back(std::string("    <") + tag + ">" + XmlText(value) + "</" + tag + ">");
+        };
+        auto paragraphs = [&lines](const char* tag, const std::string& text) {
+            if (text.empty()) return;
+            lines.push_back(std::string("    <") + tag + ">");
+            for (const std::string& line : TextLines(text)) lines.push_back("      <p>" + XmlText(line) + "</p>");
+            lines.push_back(std::string("    </") + tag + ">");
+        };
+        simple("TYPE", Text(row, 1), "");
+        simple("LENGTH", Text(row, 2), "0");
+        simple("DEFAULT_TEXT", Text(row, 3), "");
+        simple("DEFAULT_INDEX", Text(row, 4), "0");
+        paragraphs("DESCRIPTION", Text(row, 5));
+        paragraphs("ITEMS", Text(row, 6));
+        simple("DATE_TYPE", Text(row, 7), "");
+        simple("MAX_LENGTH", Text(row, 8), "0");
+        simple("MIN_VALUE", Text(row, 9), "0");
+        simple("MAX_VALUE", Text(row, 10), "0");
+        lines.push_back("  </FIELD>");
+    }
+    lines.push_back("</TEMPLATE_FIELDS>");
+    return Reply::Lines(lines);
+}
+
 Reply DisplayGroupNamed(const Request& request, Session&, Store& store) {
     return Reply::Text(
         // the order-entry controller asks by the short names ("UD RX", "NURS"), others by the full name
@@ -926,6 +1003,7 @@ void RegisterTemplateProcedures(RpcTable& table, const HostOptions& options) {
     chart("DNX TEMPLATE SET ITEMS", SetItems);
     chart("DNX TEMPLATE DELETE", Delete);
     chart("DNX TEMPLATE PERSONAL OBJECTS", PersonalObjects);
+    chart("DNX TEMPLATE CHECK BOILERPLATE", CheckBoilerplate);
     chart("DNX FIELD LOAD", LoadField);
     chart("DNX TEMPLATE GETTEXT", chart.Dated(TemplateText));
     chart("DNX GET LIST OF OBJECTS", ObjectList);
@@ -940,6 +1018,7 @@ void RegisterTemplateProcedures(RpcTable& table, const HostOptions& options) {
     chart("DNX FIELD LIST", FieldList);
     chart("DNX FIELD CAN EDIT", CanEditFields);
     chart("DNX FIELD DELETE", DeleteField);
+    chart("DNX FIELD EXPORT", ExportFields);
     chart("DNX LONG LIST BOILERPLATED", BoilerplatedTitles);
     chart("DNX GET BOILERPLATE", TitleBoilerplate);
     chart("DNX TEMPLATE ALL TITLES", AllTitles);

@@ -637,28 +637,49 @@ void TdmodShared::Build(TQBTreeView* Tree, ui::TTreeNode* Node, TTemplate* tmpl,
 
 void TdmodShared::Resync(ui::TTreeNode* SyncNode, bool AllowInactive, int& EmptyCount) {
     if (!SyncNode) return;
-    auto* tree = static_cast<TQBTreeView*>(SyncNode->TreeView());
+    TResyncBatch batch(*this, static_cast<TQBTreeView*>(SyncNode->TreeView()));
+    batch.Resync(SyncNode, AllowInactive, EmptyCount);
+}
+
+TdmodShared::TResyncBatch::TResyncBatch(TdmodShared& Shared, TQBTreeView* Tree) : FShared(Shared), FTree(Tree) {
+    FTree->Items()->BeginUpdate();
+}
+
+TdmodShared::TResyncBatch::~TResyncBatch() {
+    FTree->Items()->EndUpdate();
+}
+
+void TdmodShared::TResyncBatch::Resync(ui::TTreeNode* SyncNode, bool AllowInactive, int& EmptyCount) {
+    if (!SyncNode || SyncNode->TreeView() != FTree) return;
+    TQBTreeView* tree = FTree;
     TTemplate* tmpl = NodeTemplate(SyncNode);
     if (!tmpl) return;
-    tree->Items()->BeginUpdate();
-    rtl::TScopeExit resume([tree] { tree->Items()->EndUpdate(); });
-    ++FTagIndex;
-    FTagCount = 0;
+    ++FShared.FTagIndex;
+    FShared.FTagCount = 0;
     const bool wasExpanded = SyncNode->Expanded();
-    // absolute indexes from one walk of the tree, not one search per node
-    std::unordered_map<const ui::TTreeNode*, long> absolute;
-    auto number = [&absolute, tree] {
-        absolute.clear();
+    // Positions are counted from the sync node: only its own nodes are saved and found again, and
+    // the nodes before it keep their places, so distances are those of the whole tree's order.
+    std::unordered_map<const ui::TTreeNode*, long> position;
+    auto number = [&position, SyncNode] {
+        position.clear();
         long i = 0;
-        for (ui::TTreeNode* n = tree->Items()->GetFirstNode(); n; n = n->GetNext()) absolute[n] = i++;
+        position[SyncNode] = i++;
+        for (ui::TTreeNode* n = SyncNode->GetNext(); n && n->HasAsParent(SyncNode); n = n->GetNext())
+            position[n] = i++;
     };
     number();
-    auto saved = [this, SyncNode, &absolute](ui::TTreeNode* n) {
-        return std::to_string(absolute[n]) + "^" + ResyncIDOf(n, SyncNode);
+    auto saved = [this, SyncNode, &position](ui::TTreeNode* n) {
+        return std::to_string(position[n]) + "^" + FShared.ResyncIDOf(n, SyncNode);
     };
     auto within = [SyncNode](ui::TTreeNode* n) { return n && (n == SyncNode || n->HasAsParent(SyncNode)); };
-    const std::string topID = within(tree->TopItem()) ? saved(tree->TopItem()) : "";
+    if (!FTopKnown) {
+        FTop = tree->TopItem();
+        FTopKnown = true;
+    }
+    const std::string topID = within(FTop) ? saved(FTop) : "";
     const std::string selID = within(tree->Selected()) ? saved(tree->Selected()) : "";
+    // a top row among the rebuilt nodes goes with them
+    if (!topID.empty()) FTopKnown = false;
     std::vector<std::string> expandedIDs;
     std::vector<ui::TTreeNode*> below;
     for (ui::TTreeNode* n = SyncNode->GetNext(); n && n->HasAsParent(SyncNode); n = n->GetNext()) below.push_back(n);
@@ -671,7 +692,7 @@ void TdmodShared::Resync(ui::TTreeNode* SyncNode, bool AllowInactive, int& Empty
         if (TTemplate* t = NodeTemplate(n)) t->RemoveNode(n);
     }
     SyncNode->DeleteChildren();
-    Build(tree, SyncNode, tmpl, AllowInactive, EmptyCount);
+    FShared.Build(tree, SyncNode, tmpl, AllowInactive, EmptyCount);
     SyncNode->SetExpanded(wasExpanded);
 
     // one pass over the rebuilt nodes: their resync IDs and, per template ID, where they are
@@ -679,7 +700,7 @@ void TdmodShared::Resync(ui::TTreeNode* SyncNode, bool AllowInactive, int& Empty
     std::unordered_map<std::string, std::vector<ui::TTreeNode*>> byTemplate;
     auto index = [&](ui::TTreeNode* n) {
         if (IsPlaceholder(n)) return;
-        byID.emplace(ResyncIDOf(n, SyncNode), n);
+        byID.emplace(FShared.ResyncIDOf(n, SyncNode), n);
         if (TTemplate* t = NodeTemplate(n)) byTemplate[t->ID()].push_back(n);
     };
     number();
@@ -697,7 +718,7 @@ void TdmodShared::Resync(ui::TTreeNode* SyncNode, bool AllowInactive, int& Empty
         ui::TTreeNode* best = nullptr;
         long bestDistance = 0;
         for (ui::TTreeNode* n : candidates->second) {
-            const long distance = std::labs(absolute[n] - old);
+            const long distance = std::labs(position[n] - old);
             if (!best || distance < bestDistance) {
                 best = n;
                 bestDistance = distance;
@@ -711,6 +732,8 @@ void TdmodShared::Resync(ui::TTreeNode* SyncNode, bool AllowInactive, int& Empty
     if (ui::TTreeNode* sel = find(selID)) {
         tree->SetSelected(sel);
         static_cast<TQBTreeNode*>(sel)->EnsureVisible();
+        // showing the selection may scroll
+        FTopKnown = false;
     }
 }
 

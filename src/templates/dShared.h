@@ -72,6 +72,23 @@ public:
                          ui::TTreeNode* Owner = nullptr);
     bool ExpandNode(TQBTreeView* Tree, ui::TTreeNode* Node, int& EmptyCount, bool AllowInactive = false);
     void Resync(ui::TTreeNode* SyncNode, bool AllowInactive, int& EmptyCount);
+    // Resyncs many nodes of one tree in a row (upper levels first): the tree's rows are settled
+    // once, at the end, and its top row looked up again only when a resync may have moved it,
+    // so the cost grows with the nodes rebuilt and not with the tree for each node.
+    class TResyncBatch {
+    public:
+        TResyncBatch(TdmodShared& Shared, TQBTreeView* Tree);
+        ~TResyncBatch();
+        TResyncBatch(const TResyncBatch&) = delete;
+        TResyncBatch& operator=(const TResyncBatch&) = delete;
+        void Resync(ui::TTreeNode* SyncNode, bool AllowInactive, int& EmptyCount);
+
+    private:
+        TdmodShared& FShared;
+        TQBTreeView* FTree;
+        ui::TTreeNode* FTop = nullptr;
+        bool FTopKnown = false;
+    };
     void SelectNode(TQBTreeView* Tree, const std::string& GotoNodeID, int& EmptyCount);
     void ExpandTree(TQBTreeView* Tree, const std::string& ExpandString, int& EmptyCount, bool AllowInactive);
     bool InDialog(ui::TTreeNode* Node) const;

@@ -87,8 +87,9 @@ void GetAllowedPersonalObjects() {
     CallV("DNX TEMPLATE PERSONAL OBJECTS", {});
 }
 
-void TestBoilerplate(const rtl::TStrings* BoilerPlate) {
+rtl::TStrings& TestBoilerplate(const rtl::TStrings* BoilerPlate) {
     CallWithParams("DNX TEMPLATE CHECK BOILERPLATE", {TCallParam::ListOf(Numbered(BoilerPlate, "2,", ",0"))});
+    return Results();
 }
 
 rtl::TStrings& SubSetOfBoilerplatedTitles(const std::string& StartFrom, int Direction) {

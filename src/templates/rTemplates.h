@@ -21,7 +21,8 @@ void UpdateChildren(const std::string& ID, const rtl::TStrings* Children);
 void DeleteTemplates(const rtl::TStrings* DelList);
 void GetObjectList();
 void GetAllowedPersonalObjects();
-void TestBoilerplate(const rtl::TStrings* BoilerPlate);
+// The host's error lines for the boilerplate; none when all is well.
+rtl::TStrings& TestBoilerplate(const rtl::TStrings* BoilerPlate);
 rtl::TStrings& SubSetOfBoilerplatedTitles(const std::string& StartFrom, int Direction);
 rtl::TStrings& SubSetOfAllTitles(const std::string& StartFrom, int Direction);
 rtl::TStrings& SubSetOfTemplateFields(const std::string& StartFrom, int Direction);

@@ -508,13 +508,27 @@ void TTemplate::BackupItems() {
 
 void TTemplate::AddNode(rtl::TObject* Node) {
     if (!TemplateEditorState.InEditor) return;
-    if (FNodes.IndexOfObject(Node) < 0) FNodes.AddObject(std::to_string(++NodeCount), Node);
+    if (FNodeSet.insert(Node).second) FNodes.AddObject(std::to_string(++NodeCount), Node);
 }
 
 void TTemplate::RemoveNode(rtl::TObject* Node) {
     if (!TemplateEditorState.InEditor) return;
-    const int at = FNodes.IndexOfObject(Node);
-    if (at >= 0) FNodes.Delete(at);
+    if (FNodeSet.erase(Node) > 0) ++FNodesGone;
+}
+
+void TTemplate::DropGoneNodes() const {
+    // a node removed and added again (the same address) stays only at its later place
+    std::vector<int> kept;
+    std::unordered_set<const rtl::TObject*> seen;
+    for (int i = FNodes.Count() - 1; i >= 0; --i) {
+        const rtl::TObject* n = FNodes.Objects(i);
+        if (FNodeSet.count(n) && seen.insert(n).second) kept.push_back(i);
+    }
+    rtl::TStringList left;
+    for (auto i = kept.rbegin(); i != kept.rend(); ++i) left.AddObject(FNodes[*i], FNodes.Objects(*i));
+    FNodes.Clear();
+    for (int i = 0; i < left.Count(); ++i) FNodes.AddObject(left[i], left.Objects(i));
+    FNodesGone = 0;
 }
 
 // ---- Cloning
@@ -912,8 +926,9 @@ bool SaveTemplate(TTemplate* Template, int Idx, rtl::TStrings* ErrorList) {
             const int at = Idx >= 0 ? Idx : Templates->IndexOf(Template);
             if (at >= 0) Templates->Rename(at, ien);
         }
-        for (int i = 0; i < Template->FNodes.Count(); ++i)
-            if (auto* node = dynamic_cast<TQBTreeNode*>(Template->FNodes.Objects(i)))
+        const rtl::TStringList& nodes = Template->Nodes();
+        for (int i = 0; i < nodes.Count(); ++i)
+            if (auto* node = dynamic_cast<TQBTreeNode*>(nodes.Objects(i)))
                 node->SetStringData(ien + "^" + Template->FPrintName);
     }
     Template->ClearBackup(false);

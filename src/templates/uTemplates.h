@@ -9,9 +9,11 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/rtl/Strings.h"
+#include "platform/xml/XmlDom.h"
 
 namespace ui {
 class TForm;
@@ -41,6 +43,22 @@ std::string TemplateTypeCode(TTemplateType Type);
 class ETemplateError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A file that holds no template: its Result is the code the caller gave.
+class ETemplateXMLImportError : public std::runtime_error {
+public:
+    ETemplateXMLImportError(const std::string& Message, int Result) : std::runtime_error(Message), FResult(Result) {}
+    int Result() const { return FResult; }
+
+private:
+    int FResult;
+};
+
+// The elements of a template in a template file, in the order they are written.
+enum TTemplateExportField {
+    efName, efBlankLines, efType, efStatus, efExclude, efDialog, efDisplayOnly, efFirstLine, efOneItemOnly,
+    efHideDialogItems, efHideTreeItems, efIndentItems, efLock, efBoilerplate, efDescription, efItems
 };
 
 struct TTemplateBackup {
@@ -179,6 +197,12 @@ public:
 
     // Takes the server lock on first need; false (and the user told) when another holds it.
     bool CanModify();
+    // Appends the template's lines of a template file at IndentLevel, and the names of the fields
+    // its texts use to Fields; false (after the message) for an invalid name here or below.
+    bool CanExportXML(rtl::TStrings* Data, rtl::TStrings* Fields, int IndentLevel);
+    // A new template (ID "0", in the store) and its descendants from a TEMPLATE element; Owner is
+    // the personal owner ("" for shared). Root types become folders.
+    static TTemplate* CreateFromXML(const rtl::TXMLNode* Element, const std::string& Owner);
     void Unlock();
     // The host dropped the lock with the session: nothing to give back.
     void ForgetLock() { FLocked = false; }
@@ -188,8 +212,17 @@ public:
 
     void AddNode(rtl::TObject* Node);
     void RemoveNode(rtl::TObject* Node);
-    const rtl::TStringList& Nodes() const { return FNodes; }
-    void ClearNodes() { FNodes.Clear(); }
+    const rtl::TStringList& Nodes() const {
+        if (FNodesGone) DropGoneNodes();
+        return FNodes;
+    }
+    // Whether Node is one of the nodes showing the template (without searching the list).
+    bool HasNode(const rtl::TObject* Node) const { return FNodeSet.count(Node) > 0; }
+    void ClearNodes() {
+        FNodes.Clear();
+        FNodeSet.clear();
+        FNodesGone = 0;
+    }
 
     // A copy from the current values, with the same ID, not in the store.
     std::unique_ptr<TTemplate> TrueClone();
@@ -228,7 +261,12 @@ private:
     std::string FID;
     std::string FPrintName;
     std::unique_ptr<std::vector<TTemplate*>> FItems;
-    rtl::TStringList FNodes;
+    // A removed node leaves the set at once and the list when it is next read, so that a resync
+    // rebuilding many nodes of one template does not search and shift the list for each.
+    mutable rtl::TStringList FNodes;
+    std::unordered_set<const rtl::TObject*> FNodeSet;
+    mutable int FNodesGone = 0;
+    void DropGoneNodes() const;
     TTemplateType FRealType = TTemplateType::ttNone;
     int FGap = 0;
     TTemplateChildren FChildren = TTemplateChildren::tcNone;
@@ -286,6 +324,19 @@ extern TTemplate* ProceduresTemplate;
 // ---- Store
 void LoadTemplateData();
 TTemplate* AddTemplate(const std::string& DataString, TTemplate* Owner = nullptr);
+// True when Name may not be a template's: shorter than 3 characters, "New Template", or not
+// starting with a letter or digit.
+bool BadTemplateName(const std::string& Name);
+// Raises ETemplateXMLImportError with the message of a file that holds no template.
+[[noreturn]] void XMLImportError(int Result);
+void AddXMLData(rtl::TStrings* Data, const std::string& Pad, TTemplateExportField FldType, const std::string& DefValue,
+                const std::string& Value);
+// Adds to the field names the fields their items (or a link's address) embed; names without a
+// definition leave the list.
+void ExpandEmbeddedFields(rtl::TStrings* flds);
+void AddXMLBool(rtl::TStrings* Data, const std::string& Pad, TTemplateExportField FldType, bool Value);
+void AddXMLList(rtl::TStrings* Data, rtl::TStrings* Fields, const std::string& Pad, const std::string& Txt,
+                TTemplateExportField FldType);
 void ExpandTemplate(TTemplate* tmpl);
 TTemplate* GetLinkedTemplate(const std::string& IEN, TTemplateLinkType LType);
 std::string ConvertFileLink(const std::string& IEN, TTemplateLinkType LType);

@@ -1,5 +1,7 @@
 // The host's template calls against the demo templates: record lines, per-session locks, and the
 // rights the host checks on every change and deletion.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "DemoDispatch.h"
@@ -147,6 +149,28 @@ TEST_F(TemplateCalls, DeletionKeepsWhatIsStillInUseAndRefusesWithoutTheRight) {
     On(1, Tallis, "DNX TEMPLATE SET ITEMS", {L("5001"), M({{"1", "5002"}, {"2", "5003"}, {"3", "5004"}, {"4", "5006"}})});
     EXPECT_EQ(On(1, Tallis, "DNX TEMPLATE DELETE", {M({{"1", "5040"}, {"2", "5005"}})}).Lines, Lines{});
     EXPECT_EQ(Value("SELECT COUNT(*) FROM template WHERE ien IN (5005, 5040)"), "0");
+}
+
+TEST_F(TemplateCalls, TheBoilerplateCheckNamesLongLinesAndUnknownObjects) {
+    const Param fine{ParamType::List, "", {{"2,1,0", "Seen: |PATIENT NAME|"}, {"2,2,0", std::string(240, 'x')}}};
+    EXPECT_EQ(On(1, Tallis, "DNX TEMPLATE CHECK BOILERPLATE", {fine}).Lines, Lines{});
+    const Param bad{ParamType::List,
+                    "",
+                    {{"2,1,0", "|PATIENT NAME| and |NO SUCH THING|"}, {"2,2,0", std::string(241, 'x')},
+                     {"2,3,0", "|patient name| | unclosed"}}};
+    EXPECT_EQ(On(1, Tallis, "DNX TEMPLATE CHECK BOILERPLATE", {bad}).Lines,
+              (Lines{"Line 1: the object |NO SUCH THING| is not known.", "Line 2 is longer than 240 characters.",
+                     "Line 3: the object |patient name| is not known."}));
+}
+
+TEST_F(TemplateCalls, FieldExportIsOneElementWithEachFieldTagOnItsOwnLine) {
+    const Param names{ParamType::List, "", {{"1", "SEVERITY"}, {"2", "NOT A FIELD"}}};
+    const Result exported = On(1, Tallis, "DNX FIELD EXPORT", {names});
+    ASSERT_GE(exported.Lines.size(), 4u);
+    EXPECT_EQ(exported.Line(0), "<TEMPLATE_FIELDS>");
+    EXPECT_EQ(exported.Line(1), "  <FIELD NAME=\"SEVERITY\">");
+    EXPECT_EQ(exported.Lines.back(), "</TEMPLATE_FIELDS>");
+    EXPECT_EQ(std::count(exported.Lines.begin(), exported.Lines.end(), "  </FIELD>"), 1) << "the unknown name left out";
 }
 
 }  // namespace

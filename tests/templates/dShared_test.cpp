@@ -145,6 +145,30 @@ TEST_F(SharedTree, ResyncKeepsWhatWasOpenTopAndSelected) {
         if (n->Text() != EmptyNodeText) EXPECT_NE(NodeTemplate(n), nullptr);
 }
 
+TEST_F(SharedTree, ABatchResyncsEachNodeAsAloneWouldAndSettlesTheTreeOnce) {
+    ui::TTreeNode* medicine = Open({"Medicine"});
+    ui::TTreeNode* ros = Open({"Dialogs", "Review of Systems"});
+    Shared.ExpandNode(Tree, Child(medicine, "Admission Bundle"), Empty);
+    Child(medicine, "Admission Bundle")->SetExpanded(true);
+    Tree->SetSelected(Child(ros, "Cardiovascular"));
+    const int empty = Empty;
+    const int count = Tree->Items()->Count();
+    {
+        TdmodShared::TResyncBatch batch(Shared, Tree);
+        batch.Resync(medicine, false, Empty);
+        batch.Resync(ros, false, Empty);
+        batch.Resync(nullptr, false, Empty);
+    }
+    EXPECT_EQ(Tree->Items()->Count(), count);
+    EXPECT_EQ(Empty, empty) << "placeholders taken out and made again are counted once";
+    ASSERT_NE(Child(medicine, "Admission Bundle"), nullptr);
+    EXPECT_TRUE(Child(medicine, "Admission Bundle")->Expanded());
+    ASSERT_NE(Tree->Selected(), nullptr);
+    EXPECT_EQ(Tree->Selected()->Text(), "Cardiovascular");
+    EXPECT_EQ(Tree->Selected()->Parent(), ros);
+    EXPECT_EQ(Tree->TopItem(), Tree->Items()->GetFirstNode());
+}
+
 TEST_F(SharedTree, AMovedSelectionIsFoundNearItsOldPlace) {
     ui::TTreeNode* medicine = Open({"Medicine"});
     Tree->SetSelected(Child(medicine, "Discharge Instructions"));

@@ -7,6 +7,8 @@
 
 #include <deque>
 #include <filesystem>
+#include <sstream>
+#include <fstream>
 #include <functional>
 
 #include "DrawersFixture.h"
@@ -20,6 +22,8 @@
 #include "templates/editor/fTemplateAutoGen.h"
 #include "templates/editor/fTemplateFieldEditor.h"
 #include "templates/editor/fTemplateEditor.h"
+#include "support/ScratchFolder.h"
+#include "templates/editor/fTemplateView.h"
 #include "consults/rConsultsServices.h"
 #include "templates/rTemplates.h"
 
@@ -909,6 +913,360 @@ TEST_F(TemplateEditorTest, RefreshWithOpenDrawersLeavesNoFreedTemplateAndShowsTh
             if (TTemplate* t = NodeTemplate(n)) EXPECT_GE(Templates->IndexOf(t), 0) << n->Text();
     }
     EXPECT_EQ(Query("SELECT name FROM template WHERE ien = 5103"), "Quick Vitals Refreshed");
+}
+
+// ---- boilerplate, notes and preview
+
+TEST_F(TemplateEditorTest, AWritableGroupShowsItsOwnTextAboveItsWholeTextAndAReadOnlyOneOnlyTheWhole) {
+    RunEditor([](TfrmTemplateEditor& F) {
+        Open(F.tvShared, {"Shared Templates", "Medicine", "Admission Bundle"});
+        EXPECT_TRUE(F.reBoil->ReadOnly()) << "shared editing is off";
+        EXPECT_FALSE(F.pnlGroupBP->Visible());
+        EXPECT_NE(F.reBoil->Text().find("History of present illness:"), std::string::npos) << F.reBoil->Text();
+        EXPECT_EQ(F.reBoil->Text().find("Physical examination:"), std::string::npos) << "the excluded item";
+
+        EditShared(F);
+        Open(F.tvShared, {"Shared Templates", "Medicine", "Admission Bundle"});
+        EXPECT_FALSE(F.reBoil->ReadOnly());
+        EXPECT_EQ(F.reBoil->Text(), "Admission for |PATIENT NAME|");
+        EXPECT_TRUE(F.pnlGroupBP->Visible());
+        EXPECT_TRUE(F.reGroupBP->ReadOnly());
+        EXPECT_NE(F.reGroupBP->Text().find("History of present illness:"), std::string::npos);
+        // an edit reaches the template and the whole text below
+        F.reBoil->SetText("Admitted: |PATIENT NAME|");
+        TTemplate* bundle = NodeTemplate(F.tvShared->Selected());
+        EXPECT_EQ(bundle->GetBoilerplate(), "Admitted: |PATIENT NAME|");
+        EXPECT_EQ(F.reGroupBP->Text().rfind("Admitted: |PATIENT NAME|", 0), 0u) << F.reGroupBP->Text();
+        EXPECT_TRUE(F.btnApply->Enabled());
+        // a folder has no text of its own; a reminder-dialog template shows no box
+        Open(F.tvShared, {"Shared Templates", "Medicine"});
+        EXPECT_TRUE(F.reBoil->ReadOnly());
+        EXPECT_EQ(F.reBoil->Text(), "");
+        EXPECT_FALSE(F.pnlGroupBP->Visible());
+        return ui::mrCancel;
+    });
+}
+
+TEST_F(TemplateEditorTest, LongLinesNotesAndABoilerplateEditCopyOnWrite) {
+    RunEditor([](TfrmTemplateEditor& F) {
+        ui::TTreeNode* diabetes = Open(F.tvPersonal, {"My Templates", "Clinic", "Diabetes Follow-up"});
+        EXPECT_FALSE(F.reBoil->ReadOnly());
+        EXPECT_FALSE(F.cbLongLines->Checked());
+        const std::string longLine(81, 'x');
+        F.reBoil->SetText("A1c:\r\n" + longLine);
+        TTemplate* t = NodeTemplate(diabetes);
+        EXPECT_EQ(t->GetBoilerplate(), "A1c:\r\n" + longLine);
+        Open(F.tvPersonal, {"My Templates", "Clinic"});
+        Open(F.tvPersonal, {"My Templates", "Clinic", "Diabetes Follow-up"});
+        EXPECT_TRUE(F.cbLongLines->Checked()) << "a line over 80 characters";
+        F.reBoil->SetText("A1c:");
+        Open(F.tvPersonal, {"My Templates", "Clinic"});
+        Open(F.tvPersonal, {"My Templates", "Clinic", "Diabetes Follow-up"});
+        EXPECT_FALSE(F.cbLongLines->Checked());
+
+        EXPECT_FALSE(F.pnlNotes->Visible());
+        F.cbNotes->SetChecked(true);
+        EXPECT_TRUE(F.pnlNotes->Visible());
+        EXPECT_GE(F.pnlNotes->Height(), 30);
+        EXPECT_FALSE(F.reNotes->ReadOnly());
+        F.reNotes->SetText("Quarterly check.");
+        EXPECT_EQ(t->GetDescription(), "Quarterly check.");
+        F.cbNotes->SetChecked(false);
+        EXPECT_FALSE(F.pnlNotes->Visible());
+
+        // the shared template seen in the personal tree becomes the user's own when its text changes
+        Open(F.tvShared, {"Shared Templates", "Medicine"});
+        F.tvPersonal->SetSelected(F.tvPersonal->Items()->GetFirstNode());
+        F.tvShared->SetSelected(ChildOf(F.tvShared, F.tvShared->Items()->GetFirstNode(), "Medicine"));
+        F.sbCopyRightClick(F.sbCopyRight);
+        ui::TTreeNode* soap = Open(F.tvPersonal, {"My Templates", "Medicine", "SOAP Note"});
+        EXPECT_TRUE(soap);
+        if (!soap) return ui::mrCancel;
+        TTemplate* shared = NodeTemplate(soap);
+        const std::string before = shared->GetBoilerplate();
+        F.reBoil->SetText(before + "\r\nMine too.");
+        TTemplate* mine = NodeTemplate(F.tvPersonal->Selected());
+        EXPECT_NE(mine, shared);
+        EXPECT_EQ(mine->PersonalOwner(), 1201);
+        EXPECT_EQ(mine->GetBoilerplate(), before + "\r\nMine too.");
+        EXPECT_EQ(shared->GetBoilerplate(), before) << "the shared text stays";
+        return ui::mrCancel;
+    });
+}
+
+TEST_F(TemplateEditorTest, CheckForErrorsAsksTheHostAndPreviewShowsTheUnsavedText) {
+    RunEditor([](TfrmTemplateEditor& F) {
+        Open(F.tvPersonal, {"My Templates", "Clinic", "Diabetes Follow-up"});
+        {
+            TAnswers boxes({ui::mrOk});
+            F.reBoil->SetText("Seen: |PATIENT NAME|");
+            F.mnuBPErrorCheckClick(F.mnuBPErrorCheck);
+            EXPECT_TRUE(F.BPOK());
+            EXPECT_EQ(boxes.Texts, (std::vector<std::string>{"No Errors Found in Boilerplate."}));
+            EXPECT_EQ(boxes.Captions, (std::vector<std::string>{"Information"}));
+        }
+        {
+            TAnswers boxes({ui::mrOk, ui::mrOk});
+            F.reBoil->SetText("Fine\r\n" + std::string(241, 'y'));
+            F.mnuBPErrorCheckClick(F.mnuBPErrorCheck);
+            EXPECT_FALSE(F.BPOK());
+            // the preview checks first and stops, with the same message
+            F.mnuBPTryClick(F.mnuBPTry);
+            const std::string error = "Boilerplate Contains Errors:\r\n\r\nLine 2 is longer than 240 characters.";
+            EXPECT_EQ(boxes.Texts, (std::vector<std::string>{error, error}));
+            EXPECT_EQ(boxes.Captions, (std::vector<std::string>{"Error", "Error"}));
+            EXPECT_EQ(frmTemplateView, nullptr);
+        }
+        {
+            TAnswers none;
+            F.reBoil->SetText("");
+            ui::Word key = 'E';
+            F.tvTreeKeyDown(F.tvPersonal, key, ui::ssCtrl);
+            EXPECT_EQ(key, 0);
+            EXPECT_FALSE(F.BPOK()) << "an empty text is not checked";
+        }
+        TAnswers none;
+        F.reBoil->SetText("Preview for |PATIENT NAME|");
+        F.mnuBPTryClick(F.mnuBPTry);
+        EXPECT_NE(frmTemplateView, nullptr);
+        if (!frmTemplateView) return ui::mrCancel;
+        EXPECT_EQ(frmTemplateView->Caption(), "Template: Diabetes Follow-up");
+        const std::string shown = frmTemplateView->reMain->Text();
+        EXPECT_EQ(shown.rfind("Preview for ", 0), 0u) << shown;
+        EXPECT_EQ(shown.find("|PATIENT NAME|"), std::string::npos) << "the host filled the object: " << shown;
+        EXPECT_FALSE(TemplatePreviewMode);
+        frmTemplateView->Close();
+        ui::test::WaitFor([] { return frmTemplateView == nullptr; });
+        return ui::mrCancel;
+    });
+}
+
+TEST_F(TemplateEditorTest, TheEditMenuFollowsTheBoxAndTheGroupSubmenuTheGroupPanel) {
+    RunEditor([](TfrmTemplateEditor& F) {
+        Open(F.tvShared, {"Shared Templates", "Medicine", "SOAP Note"});
+        F.mnuEditClick(F.mnuEdit);
+        EXPECT_FALSE(F.mnuBPInsertField->Enabled()) << "read-only";
+        EXPECT_FALSE(F.mnuBPPaste->Enabled());
+        EXPECT_TRUE(F.mnuBPErrorCheck->Enabled());
+        EXPECT_TRUE(F.mnuBPSelectAll->Enabled());
+        EXPECT_FALSE(F.mnuBPCopy->Enabled()) << "nothing selected";
+        EXPECT_FALSE(F.mnuGroupBoilerplate->Enabled());
+        F.reBoil->SelectAll();
+        F.mnuEditClick(F.mnuEdit);
+        EXPECT_TRUE(F.mnuBPCopy->Enabled());
+        EXPECT_FALSE(F.mnuBPCut->Enabled()) << "read-only";
+        EditShared(F);
+        Open(F.tvShared, {"Shared Templates", "Medicine", "Admission Bundle"});
+        F.mnuEditClick(F.mnuEdit);
+        EXPECT_TRUE(F.mnuBPInsertField->Enabled());
+        EXPECT_TRUE(F.mnuBPInsertObject->Enabled());
+        EXPECT_TRUE(F.mnuGroupBoilerplate->Enabled());
+        EXPECT_TRUE(F.mnuGroupBPSelectAll->Enabled());
+        EXPECT_FALSE(F.mnuGroupBPCopy->Enabled());
+        return ui::mrCancel;
+    });
+}
+
+TEST_F(TemplateEditorTest, AScreenshotShowsAGroupsOwnAndWholeBoilerplateWithTheNotes) {
+    RunEditor([](TfrmTemplateEditor& F) {
+        F.SetClientSize(900, 640);
+        EditShared(F);
+        Open(F.tvShared, {"Shared Templates", "Medicine", "Admission Bundle"});
+        F.cbNotes->SetChecked(true);
+        ui::test::WaitFor([] { return false; }, 50);
+        const char* platform = std::getenv("ZELT_UI_TEST_PLATFORM");
+        const std::string suffix = platform && std::string(platform) != "offscreen" ? std::string("-") + platform : "";
+        const std::string file = (std::filesystem::current_path() / ("template-editor-text" + suffix + ".png")).string();
+        std::filesystem::remove(file);
+        EXPECT_TRUE(F.pnlGroupBP->Visible() && F.pnlNotes->Visible());
+        EXPECT_TRUE(ui::test::SaveScreenshot(&F, file));
+        EXPECT_GT(std::filesystem::file_size(file), 2000u);
+        return ui::mrCancel;
+    });
+}
+
+// ---- template files
+
+std::string ReadFile(const std::filesystem::path& File) {
+    std::ifstream in(File, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::filesystem::path& File, const std::string& Text) {
+    std::ofstream(File, std::ios::binary) << Text;
+}
+
+TEST_F(TemplateEditorTest, AnExportedGroupIsReadBackIntoAnEqualTree) {
+    TScratchFolder folder("zelt-tmplfile");
+    const std::filesystem::path file = folder / "bundle.txml";
+    RunEditor([&](TfrmTemplateEditor& F) {
+        EditShared(F);
+        Open(F.tvShared, {"Shared Templates", "Medicine", "Admission Bundle"});
+        F.edtName->SetText("Bundle & \"Co\"");
+        F.cbNotes->SetChecked(true);
+        F.reNotes->SetText("Line one\r\n\r\nTab\there\x01");
+        std::string proposed;
+        ui::TOpenDialogHandlerScope dialog([&](ui::TOpenDialog& D) {
+            proposed = D.FileName();
+            D.SetFileName((folder / "bundle").string());
+            return true;
+        });
+        {
+            TAnswers boxes({ui::mrOk});
+            F.mnuExportTemplateClick(F.mnuExportTemplate);
+            EXPECT_EQ(boxes.Texts, (std::vector<std::string>{"Template Bundle & \"Co\" Exported."}));
+            EXPECT_EQ(boxes.Captions, (std::vector<std::string>{"Template Exported"}));
+        }
+        EXPECT_EQ(proposed, "Bundle  Co") << "letters, digits and blanks only";
+        const std::string text = ReadFile(file);
+        for (const char* expected :
+             {"<ZELT_TEMPLATE>\n  <TEMPLATE NAME=\"Bundle &amp; &quot;Co&quot;\">\n    <BLANK_LINES>1</BLANK_LINES>\n"
+              "    <TYPE>G</TYPE>\n    <STATUS>A</STATUS>\n    <BOILERPLATE_TEXT>\n"
+              "      <p>Admission for |PATIENT NAME|</p>\n    </BOILERPLATE_TEXT>\n    <DESCRIPTION>\n"
+              "      <p>Line one</p>\n      <p/>\n      <p>Tab\there</p>\n    </DESCRIPTION>\n    <ITEMS>\n"
+              "      <TEMPLATE NAME=\"History\">\n        <TYPE>T</TYPE>\n",
+              "      <TEMPLATE NAME=\"Exam\">\n        <TYPE>T</TYPE>\n        <STATUS>A</STATUS>\n"
+              "        <EXCLUDE_FROM_GROUP_BOILERPLATE>1</EXCLUDE_FROM_GROUP_BOILERPLATE>\n"})
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n---\n" << text;
+        EXPECT_EQ(text.find("TEMPLATE_FIELDS"), std::string::npos) << "no fields used";
+
+        // read back into the personal tree: the same tree, new and unsaved
+        Open(F.tvPersonal, {"My Templates"});
+        F.tvTreeEnter(F.tvPersonal);
+        ui::TOpenDialogHandlerScope open([&](ui::TOpenDialog& D) {
+            EXPECT_EQ(D.Filter(), "Template Files|*.txml|XML Files|*.xml|All Files|*.*");
+            D.SetFileName(file.string());
+            return true;
+        });
+        TAnswers none;
+        F.mnuImportTemplateClick(F.mnuImportTemplate);
+        ui::TTreeNode* node = F.tvPersonal->Selected();
+        TTemplate* made = NodeTemplate(node);
+        EXPECT_TRUE(made);
+        if (!made) return ui::mrCancel;
+        EXPECT_EQ(made->PrintName(), "Bundle & \"Co\"");
+        EXPECT_EQ(made->ID(), "0");
+        EXPECT_EQ(made->PersonalOwner(), 1201);
+        EXPECT_EQ(made->RealType(), TTemplateType::ttGroup);
+        EXPECT_EQ(made->Gap(), 1);
+        EXPECT_EQ(made->GetBoilerplate(), "Admission for |PATIENT NAME|");
+        EXPECT_EQ(made->GetDescription(), "Line one\r\n\r\nTab\there");
+        EXPECT_EQ(ItemNames(made), (std::vector<std::string>{"History", "Exam", "Plan"}));
+        EXPECT_TRUE(made->GetItems()[1]->Exclude());
+        EXPECT_EQ(made->GetItems()[0]->GetBoilerplate(), "History of present illness:");
+        EXPECT_EQ(node->Parent(), ChildOf(F.tvPersonal, nullptr, "My Templates"));
+        EXPECT_TRUE(F.btnApply->Enabled());
+        return ui::mrCancel;
+    });
+}
+
+TEST_F(TemplateEditorTest, ImportReadsAnyCaseRefusesWrongRootsDeclarationsAndFieldsAndMakesNoRoots) {
+    TScratchFolder folder("zelt-tmplfile");
+    const std::filesystem::path file = folder / "in.txml";
+    ui::TOpenDialogHandlerScope open([&](ui::TOpenDialog& D) {
+        D.SetFileName(file.string());
+        return true;
+    });
+    const std::string importError =
+        "Error Importing Template.  File does not contain Template information or may be corrupted.";
+    RunEditor([&](TfrmTemplateEditor& F) {
+        ui::TTreeNode* mine = Open(F.tvPersonal, {"My Templates"});
+        struct TCase {
+            const char* Name;
+            std::string Text;
+            std::string Box;  // the start of the message; empty: imported
+        };
+        const TCase cases[] = {
+            {"lower case, the later element wins, a root type becomes a folder",
+             "<zelt_template><template name=\"Outer\"><type>T</type><Type>R</Type><status>A</status>"
+             "<items><template name=\"Inner\"><type>T</type><status>X</status>"
+             "<boilerplate_text><p>  </p><p>Two</p></boilerplate_text></template>"
+             "<template name=\"Mine Too\"><type>P</type></template></items></template></zelt_template>",
+             ""},
+            {"a name element", "<ZELT_TEMPLATE><TEMPLATE><name>Named Inside</name><TYPE>T</TYPE></TEMPLATE></ZELT_TEMPLATE>",
+             ""},
+            {"not wrapped", "<TEMPLATE NAME=\"Bare\"><TYPE>T</TYPE></TEMPLATE>", importError},
+            {"a document type declaration",
+             "<!DOCTYPE z [<!ENTITY x \"y\">]><ZELT_TEMPLATE><TEMPLATE NAME=\"Decl\"><TYPE>T</TYPE></TEMPLATE>"
+             "</ZELT_TEMPLATE>",
+             importError},
+            {"malformed", "<ZELT_TEMPLATE><TEMPLATE NAME=\"Broken\">", importError + "\r\n\r\nLine 1"},
+            {"an unknown type", "<ZELT_TEMPLATE><TEMPLATE NAME=\"Odd Type\"><TYPE>Q</TYPE></TEMPLATE></ZELT_TEMPLATE>",
+             "Template has invalid Type Code"},
+            {"field definitions",
+             "<ZELT_TEMPLATE><TEMPLATE NAME=\"With Fields\"><TYPE>T</TYPE></TEMPLATE>\n<TEMPLATE_FIELDS>\n"
+             "<FIELD NAME=\"PAIN SCALE\">\n<TYPE>C</TYPE>\n</FIELD>\n</TEMPLATE_FIELDS></ZELT_TEMPLATE>",
+             "This template file holds template fields"},
+        };
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Name);
+            WriteFile(file, c.Text);
+            F.tvPersonal->SetSelected(mine);
+            const size_t before = mine->Count();
+            TAnswers boxes(c.Box.empty() ? std::deque<ui::TModalResult>{} : std::deque<ui::TModalResult>{ui::mrOk});
+            F.mnuImportTemplateClick(F.mnuImportTemplate);
+            if (!c.Box.empty()) {
+                EXPECT_EQ(boxes.Texts.size(), 1u);
+                if (!boxes.Texts.empty()) EXPECT_EQ(boxes.Texts[0].rfind(c.Box, 0), 0u) << boxes.Texts[0];
+                EXPECT_EQ(static_cast<size_t>(mine->Count()), before) << "nothing imported";
+            }
+        }
+        ui::TTreeNode* outer = ChildOf(F.tvPersonal, mine, "Outer");
+        EXPECT_TRUE(outer);
+        if (outer) {
+            TTemplate* t = NodeTemplate(outer);
+            EXPECT_EQ(t->RealType(), TTemplateType::ttClass) << "the later TYPE, a root's, made a folder";
+            TTemplate* inner = t->GetItems().empty() ? nullptr : t->GetItems()[0];
+            EXPECT_TRUE(inner);
+            if (inner) {
+                EXPECT_EQ(inner->RealType(), TTemplateType::ttDoc);
+                EXPECT_FALSE(inner->Active()) << "any status but A is inactive";
+                EXPECT_EQ(inner->GetBoilerplate(), "  \r\nTwo") << "a paragraph of blanks kept";
+                EXPECT_EQ(inner->PersonalOwner(), 1201);
+            }
+            TTemplate* second = t->GetItems().size() > 1 ? t->GetItems()[1] : nullptr;
+            EXPECT_TRUE(second && second->RealType() == TTemplateType::ttClass) << "a personal root's code made a folder";
+            EXPECT_NE(RootTemplate, t);
+            EXPECT_NE(MyTemplate, second);
+        }
+        EXPECT_TRUE(ChildOf(F.tvPersonal, mine, "Named Inside"));
+        EXPECT_FALSE(F.cbPerHide->Checked()) << "the inactive import is kept in sight";
+        return ui::mrCancel;
+    });
+}
+
+TEST_F(TemplateEditorTest, AnExportedTemplateCarriesTheHostsFieldsAndAnInvalidNameStopsIt) {
+    TScratchFolder folder("zelt-tmplfile");
+    ui::TOpenDialogHandlerScope dialog([&](ui::TOpenDialog& D) {
+        D.SetFileName((folder / "fields.txml").string());
+        return true;
+    });
+    RunEditor([&](TfrmTemplateEditor& F) {
+        EditShared(F);
+        Open(F.tvShared, {"Shared Templates", "Field Dialogs", "Pain Assessment"});
+        {
+            TAnswers boxes({ui::mrOk});
+            F.mnuExportTemplateClick(F.mnuExportTemplate);
+        }
+        const std::string text = ReadFile(folder / "fields.txml");
+        EXPECT_NE(text.find("\n  <TEMPLATE_FIELDS>\n    <FIELD NAME=\"PAIN SCALE\">\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("<FIELD NAME=\"SEVERITY\">"), std::string::npos);
+        EXPECT_NE(text.find("</TEMPLATE_FIELDS>\n</ZELT_TEMPLATE>"), std::string::npos);
+
+        Open(F.tvShared, {"Shared Templates", "Medicine", "Admission Bundle", "Plan"});
+        F.edtName->SetText("ab");
+        Open(F.tvShared, {"Shared Templates", "Medicine", "Admission Bundle"});
+        std::filesystem::remove(folder / "fields.txml");
+        TAnswers boxes({ui::mrOk});
+        F.mnuExportTemplateClick(F.mnuExportTemplate);
+        EXPECT_EQ(boxes.Captions, (std::vector<std::string>{"Error"}));
+        if (!boxes.Texts.empty())
+            EXPECT_EQ(boxes.Texts[0].rfind("Can not export template.\r\nTemplate has an invalid name: ab.", 0), 0u);
+        EXPECT_FALSE(std::filesystem::exists(folder / "fields.txml")) << "nothing written";
+        return ui::mrCancel;
+    });
 }
 
 TEST_F(TemplateEditorTest, AScreenshotShowsBothTreesWithASharedTemplateSelected) {

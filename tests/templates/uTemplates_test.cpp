@@ -211,6 +211,31 @@ TEST_F(TemplateChanges, NodesAreRecordedOnlyWhileTheEditorIsOpen) {
     EXPECT_EQ(soap->Nodes().Count(), 0);
 }
 
+TEST_F(TemplateChanges, ANodeShownAgainKeepsOnlyItsLaterPlace) {
+    TTemplate* soap = Loaded("5010");
+    rtl::TObject first, second, third;
+    TemplateEditorState.InEditor = true;
+    for (rtl::TObject* n : {&first, &second, &third}) soap->AddNode(n);
+    // a resync takes a node out and builds one at the same address: it moves to the end
+    soap->RemoveNode(&first);
+    EXPECT_FALSE(soap->HasNode(&first));
+    soap->AddNode(&first);
+    soap->RemoveNode(&second);
+    EXPECT_TRUE(soap->HasNode(&first));
+    EXPECT_FALSE(soap->HasNode(&second));
+    const rtl::TStringList& nodes = soap->Nodes();
+    ASSERT_EQ(nodes.Count(), 2);
+    EXPECT_EQ(nodes.Objects(0), &third);
+    EXPECT_EQ(nodes.Objects(1), &first);
+    EXPECT_NE(nodes[0], nodes[1]) << "each place numbered on its own";
+    soap->RemoveNode(&first);
+    soap->RemoveNode(&first);
+    EXPECT_EQ(soap->Nodes().Count(), 1);
+    soap->ClearNodes();
+    EXPECT_FALSE(soap->HasNode(&third));
+    EXPECT_EQ(soap->Nodes().Count(), 0);
+}
+
 TEST_F(TemplateChanges, TextsLoadOnceAndOnlyForTextTypes) {
     TTemplate* soap = Loaded("5010");
     ForgetSent();

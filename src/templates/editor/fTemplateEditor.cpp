@@ -19,6 +19,8 @@
 #include "templates/drawers/uDrawerReminders.h"
 #include "templates/editor/fFindingTemplates.h"
 #include "templates/editor/fTemplateFieldEditor.h"
+#include "templates/editor/fTemplateFields.h"
+#include "templates/editor/fTemplateObjects.h"
 #include "templates/rTemplates.h"
 
 namespace zelt {
@@ -124,11 +126,19 @@ TfrmTemplateEditor::TfrmTemplateEditor(rtl::TComponent* AOwner) : TfrmBase508For
     mnuEditTemplateFields = menuItem(mnuTools, "mnuEditTemplateFields", "Edit Template &Fields",
                                      on(&TfrmTemplateEditor::mnuEditTemplateFieldsClick));
     line(mnuTools);
-    // import and export come with the exchange files
-    mnuImportTemplate = menuItem(mnuTools, "mnuImportTemplate", "&Import Template");
-    mnuExportTemplate = menuItem(mnuTools, "mnuExportTemplate", "&Export Template");
-    mnuImportTemplate->SetVisible(false);
-    mnuExportTemplate->SetVisible(false);
+    mnuImportTemplate = menuItem(mnuTools, "mnuImportTemplate", "&Import Template",
+                                 on(&TfrmTemplateEditor::mnuImportTemplateClick));
+    mnuExportTemplate = menuItem(mnuTools, "mnuExportTemplate", "&Export Template",
+                                 on(&TfrmTemplateEditor::mnuExportTemplateClick));
+    dlgExport = rtl::Create<ui::TOpenDialog>(this);
+    dlgExport->SetName("dlgExport");
+    dlgExport->SetTitle("Export Template");
+    dlgExport->SetFilter("Template Files|*.txml|XML Files|*.xml|All Files|*.*");
+    dlgExport->SetOptions(ui::ofPathMustExist);
+    dlgImport = rtl::Create<ui::TOpenDialog>(this);
+    dlgImport->SetName("dlgImport");
+    dlgImport->SetTitle("Import Template");
+    dlgImport->SetOptions(ui::ofPathMustExist | ui::ofFileMustExist);
     SetMenu(mnuMain);
 
     popTemplates = rtl::Create<ui::TPopupMenu>(this);
@@ -385,24 +395,7 @@ TfrmTemplateEditor::TfrmTemplateEditor(rtl::TComponent* AOwner) : TfrmBase508For
     edtCOMParam = ui::Place<TCaptionEdit>(this, pnlCOM, "edtCOMParam", 444, 2, 300, 21);
     edtCOMParam->SetCaption("Passed Value");
     lblCOMParam->SetFocusControl(edtCOMParam);
-    pnlBoilerplate = ui::Place<ui::TPanel>(this, this, "pnlBoilerplate", 0, 384, 900, 144);
-    pnlBoilerplate->SetAlign(ui::alClient);
-    pnlBoilerplate->SetBevelOuter(ui::bvNone);
-    lblNotes = label(pnlBoilerplate, "lblNotes", "Template Notes:", 4, 0, 200);
-    reNotes = ui::Place<TCaptionRichEdit>(this, pnlBoilerplate, "reNotes", 0, 16, 900, 40);
-    reNotes->SetAlign(ui::alBottom);
-    reNotes->SetCaption("Template Notes");
-    reNotes->SetReadOnly(true);
-    lblNotes->SetAlign(ui::alBottom);
-    lblBoil = label(pnlBoilerplate, "lblBoil", "&Boilerplate Text:", 4, 0, 200);
-    lblBoil->SetAlign(ui::alTop);
-    reBoil = ui::Place<TCaptionRichEdit>(this, pnlBoilerplate, "reBoil", 0, 16, 900, 80);
-    reBoil->SetAlign(ui::alClient);
-    reBoil->SetCaption("Boilerplate Text");
-    reBoil->SetReadOnly(true);
-    reBoil->SetScrollBars(ui::ssBoth);
-    lblBoil->SetFocusControl(reBoil);
-    lblNotes->SetFocusControl(reNotes);
+    CreateTextArea();
 
     tmrAutoScroll = rtl::Create<ui::TTimer>(this);
     tmrAutoScroll->SetName("tmrAutoScroll");
@@ -506,6 +499,9 @@ TfrmTemplateEditor::~TfrmTemplateEditor() {
 
 void TfrmTemplateEditor::Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) {
     TfrmBase508Form::Notification(AComponent, Operation);
+    if (Operation != rtl::opRemove) return;
+    if (AComponent == frmTemplateObjects) frmTemplateObjects = nullptr;
+    if (AComponent == frmTemplateFields) frmTemplateFields = nullptr;
 }
 
 int TfrmTemplateEditor::SideOf(const rtl::TObject* Sender) const {
@@ -925,12 +921,6 @@ void TfrmTemplateEditor::btnFindClick(rtl::TObject* Sender) {
 // ---- Names and saving
 
 namespace {
-
-bool BadTemplateName(const std::string& Name) {
-    if (Name == "New Template" || Name.size() < 3) return true;
-    const unsigned char c = static_cast<unsigned char>(Name[0]);
-    return !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
-}
 
 const std::string& NameRule() {
     static const std::string rule =

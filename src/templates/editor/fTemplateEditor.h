@@ -14,6 +14,7 @@
 #include "controls/QBCtrlsTree.h"
 #include "foundation/fBase508Form.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/RichEdit.h"
@@ -22,6 +23,9 @@
 #include "templates/uTemplates.h"
 
 namespace zelt {
+
+class TfrmTemplateObjects;
+class TfrmTemplateFields;
 
 enum TTemplateTreeType { ttShared = 0, ttPersonal = 1 };
 enum TTemplateTreeControl { tcDel, tcUp, tcDown, tcLbl, tcCopy };
@@ -134,12 +138,41 @@ public:
     TQBComboBox* cbxCOMObj;
     ui::TLabel* lblCOMParam;
     TCaptionEdit* edtCOMParam;
-    // the boilerplate area (its editing is the next window's part; here it shows the text)
+    // ---- the text: boilerplate, a group's whole boilerplate, notes
     ui::TPanel* pnlBoilerplate;
-    ui::TLabel* lblBoil;
+    ui::TPanel* pnlBP;
+    ui::TLabel* lblBoilerplate;
+    ui::TCheckBox* cbLongLines;
+    ui::TLabel* lblBoilRow;
+    ui::TLabel* lblBoilCol;
     TCaptionRichEdit* reBoil;
+    ui::TSplitter* splBoil;
+    ui::TPanel* pnlGroupBP;
+    ui::TLabel* lblGroupBP;
+    ui::TLabel* lblGroupRow;
+    ui::TLabel* lblGroupCol;
+    TCaptionRichEdit* reGroupBP;
+    ui::TSplitter* splNotes;
+    ui::TPanel* pnlNotes;
     ui::TLabel* lblNotes;
     TCaptionRichEdit* reNotes;
+    ui::TMenuItem* mnuBPUndo;
+    ui::TMenuItem* mnuBPCut;
+    ui::TMenuItem* mnuBPCopy;
+    ui::TMenuItem* mnuBPPaste;
+    ui::TMenuItem* mnuBPSelectAll;
+    ui::TMenuItem* mnuBPInsertObject;
+    ui::TMenuItem* mnuBPInsertField;
+    ui::TMenuItem* mnuBPErrorCheck;
+    ui::TMenuItem* mnuBPTry;
+    ui::TMenuItem* mnuBPCheckGrammar;
+    ui::TMenuItem* mnuBPSpellCheck;
+    ui::TMenuItem* mnuGroupBoilerplate;
+    ui::TMenuItem* mnuGroupBPCopy;
+    ui::TMenuItem* mnuGroupBPSelectAll;
+    ui::TPopupMenu* popBoilerplate;
+    ui::TPopupMenu* popGroup;
+    ui::TPopupMenu* popNotes;
     ui::TPanel* pnlBottom;
     ui::TCheckBox* cbEditShared;
     ui::TCheckBox* cbEditUser;
@@ -229,6 +262,45 @@ public:
     void cbxLinkNeedData(const std::string& StartFrom, int Direction);
     void cbxLinkExit(rtl::TObject* Sender);
 
+    // ---- boilerplate, notes and preview
+    void DisplayBoilerplate(ui::TTreeNode* Node);
+    void ShowBoilerPlate(bool Visible);
+    void ShowGroupBoilerplate(bool Visible);
+    void pnlBoilerplateResize(rtl::TObject* Sender);
+    void splBoilMoved(rtl::TObject* Sender);
+    void reBoilChange(rtl::TObject* Sender);
+    void reNotesChange(rtl::TObject* Sender);
+    void cbNotesClick(rtl::TObject* Sender);
+    void cbLongLinesClick(rtl::TObject* Sender);
+    // The insertion windows' callback: checks "Allow Long Lines" when inserted text needs it.
+    void AutoLongLines(rtl::TObject* Sender);
+    void UpdateXY(ui::TCustomRichEdit* Edit, ui::TLabel* ColLabel, ui::TLabel* RowLabel);
+    void mnuBPInsertObjectClick(rtl::TObject* Sender);
+    void mnuBPInsertFieldClick(rtl::TObject* Sender);
+    void UpdateInsertsDialogs();
+    // Sender nullptr: a check on the way to the preview, silent when it passes.
+    void mnuBPErrorCheckClick(rtl::TObject* Sender);
+    void mnuBPTryClick(rtl::TObject* Sender);
+    void mnuBPSpellCheckClick(rtl::TObject* Sender);
+    void mnuBPCheckGrammarClick(rtl::TObject* Sender);
+    void mnuEditClick(rtl::TObject* Sender);
+    void popNotesPopup(rtl::TObject* Sender);
+    void popGroupPopup(rtl::TObject* Sender);
+    void reBoilKeyDown(rtl::TObject* Sender, ui::Word& Key, ui::TShiftState Shift);
+    void reBoilKeyPress(rtl::TObject* Sender, char32_t& Key);
+    void reBoilKeyUp(rtl::TObject* Sender, ui::Word& Key, ui::TShiftState Shift);
+    // The Ctrl keys of the trees; true when Key was one of them.
+    bool TreeCtrlKey(ui::Word Key);
+    bool BPOK() const { return FBPOK; }
+    int SplitterBoil() const { return FSplitterBoil; }
+    int SplitterNotes() const { return FSplitterNotes; }
+
+    // ---- template files
+    ui::TOpenDialog* dlgExport;
+    ui::TOpenDialog* dlgImport;
+    void mnuExportTemplateClick(rtl::TObject* Sender);
+    void mnuImportTemplateClick(rtl::TObject* Sender);
+
     // ---- find, names, saving and closing
     void mnuFindTemplatesClick(rtl::TObject* Sender);
     void btnFindClick(rtl::TObject* Sender);
@@ -295,7 +367,18 @@ private:
     void NodeGoing(ui::TTreeNode* Node);
     bool Save();
 
+    void CreateTextArea();
+    void UpdateBPMenu(bool MainMenu);
     ui::TControl* FTreeControl[2][5] = {};
+    bool FBPOK = false;
+    bool FImportingFromXML = false;
+    const rtl::TXMLNode* FXMLTemplateElement = nullptr;
+    const rtl::TXMLNode* FXMLFieldElement = nullptr;
+    bool FNavigatingTab = false;
+    int FSplitterBoil = 85;
+    int FSplitterNotes = 85;
+    TfrmTemplateObjects* frmTemplateObjects = nullptr;
+    TfrmTemplateFields* frmTemplateFields = nullptr;
     TQBTreeView* FCurTree = nullptr;
     bool FCanEditShared = false;
     bool FCanEditPersonal = false;

@@ -2,6 +2,8 @@
 // sorting, dragging with its timer.
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <unordered_set>
 
 #include "foundation/QBFn.h"
 #include "platform/rtl/ScopeExit.h"
@@ -118,33 +120,37 @@ bool TfrmTemplateEditor::AllowMove(ui::TTreeNode* ADropNode, ui::TTreeNode* ADra
 
 void TfrmTemplateEditor::Resync(const std::vector<TTemplate*>& List) {
     std::map<std::string, std::pair<ui::TTreeNode*, TTemplate*>> byKey;
-    std::vector<ui::TTreeNode*> taken;
+    std::unordered_set<const ui::TTreeNode*> taken;
     for (TTemplate* t : List) {
         if (!t) continue;
         const rtl::TStringList& nodes = t->Nodes();
         for (int i = 0; i < nodes.Count(); ++i) {
             auto* n = static_cast<ui::TTreeNode*>(nodes.Objects(i));
-            if (std::find(taken.begin(), taken.end(), n) != taken.end()) continue;
-            taken.push_back(n);
+            if (!taken.insert(n).second) continue;
             char level[8];
             std::snprintf(level, sizeof level, "%04d", n->Level());
             byKey[std::string(level) + "^" + nodes[i]] = {n, t};
         }
     }
-    // upper levels first: a rebuilt parent replaces the nodes below it
-    for (auto& [key, entry] : byKey) {
-        auto [node, t] = entry;
-        if (t->Nodes().IndexOfObject(node) < 0) continue;
-        auto* tree = static_cast<TQBTreeView*>(node->TreeView());
-        const int side = tree->Tag();
-        ui::TCheckBox* hide = side == ttShared ? cbShHide : cbPerHide;
-        // the node's own text and picture follow the template too
-        node->SetText(t->PrintName());
-        node->SetCut(!t->Active());
-        dmodShared->Resync(node, !hide->Checked(), FEmptyCount[side]);
-        const int icon = dmodShared->ImgIdx(node);
-        node->SetImageIndex(icon);
-        node->SetSelectedIndex(icon);
+    {
+        // one batch per tree: its rows are settled once, after every node is rebuilt
+        std::unique_ptr<TdmodShared::TResyncBatch> batch[2];
+        // upper levels first: a rebuilt parent replaces the nodes below it
+        for (auto& [key, entry] : byKey) {
+            auto [node, t] = entry;
+            if (!t->HasNode(node)) continue;
+            auto* tree = static_cast<TQBTreeView*>(node->TreeView());
+            const int side = tree->Tag();
+            ui::TCheckBox* hide = side == ttShared ? cbShHide : cbPerHide;
+            // the node's own text and picture follow the template too
+            node->SetText(t->PrintName());
+            node->SetCut(!t->Active());
+            if (!batch[side]) batch[side] = std::make_unique<TdmodShared::TResyncBatch>(*dmodShared, tree);
+            batch[side]->Resync(node, !hide->Checked(), FEmptyCount[side]);
+            const int icon = dmodShared->ImgIdx(node);
+            node->SetImageIndex(icon);
+            node->SetSelectedIndex(icon);
+        }
     }
     EnableNavControls();
     if (FCurTree && FCurTree->Selected()) tvTreeChange(FCurTree, FCurTree->Selected());
@@ -245,7 +251,13 @@ void TfrmTemplateEditor::btnNewClick(rtl::TObject*) {
     selT = NodeTemplate(selected);
     const int position = container == selected ? 0 : ct->IndexOfChild(selT) + 1;
     const std::string owner = FCurTree == tvShared ? "" : std::to_string(UserRUR());
-    TTemplate* made = AddTemplate("0^T^A^New Template^^^" + owner);
+    TTemplate* made = FImportingFromXML && FXMLTemplateElement ? TTemplate::CreateFromXML(FXMLTemplateElement, owner)
+                                                               : AddTemplate("0^T^A^New Template^^^" + owner);
+    // an imported inactive template stays in sight
+    if (FImportingFromXML && !made->Active()) {
+        ui::TCheckBox* hide = FCurTree == tvShared ? cbShHide : cbPerHide;
+        if (hide->Checked()) hide->SetChecked(false);
+    }
     made->BackupItems();
     btnApply->SetEnabled(true);
     ct->InsertChild(position, made);
@@ -343,7 +355,11 @@ void TfrmTemplateEditor::mnuNodeDeleteClick(rtl::TObject*) {
     if (del->Visible() && del->Enabled()) sbDeleteClick(del);
 }
 
-void TfrmTemplateEditor::tvTreeKeyDown(rtl::TObject* Sender, ui::Word& Key, ui::TShiftState) {
+void TfrmTemplateEditor::tvTreeKeyDown(rtl::TObject* Sender, ui::Word& Key, ui::TShiftState Shift) {
+    if ((Shift & ui::ssCtrl) && !(Shift & (ui::ssAlt | ui::ssShift))) {
+        if (TreeCtrlKey(Key)) Key = 0;
+        return;
+    }
     if (Key != ui::VK_DELETE) return;
     ui::TControl* del = FTreeControl[SideOf(Sender)][tcDel];
     if (del->Visible() && del->Enabled()) {

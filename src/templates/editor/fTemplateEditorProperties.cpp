@@ -68,7 +68,10 @@ void TfrmTemplateEditor::EnableControls(bool ok, bool Root) {
     cbxRemDlgs->SetEnabled(ok && FCanDoReminders);
     for (ui::TControl* c : std::initializer_list<ui::TControl*>{cbxCOMObj, edtCOMParam, lblCOMObj, lblCOMParam})
         c->SetEnabled(ok && FCanDoCOMObjects);
-    reBoil->SetReadOnly(true);
+    reBoil->SetReadOnly(!ok);
+    UpdateReadOnlyColorScheme(reBoil, !ok);
+    UpdateReadOnlyColorScheme(reNotes, !notesWritable);
+    UpdateInsertsDialogs();
     EnableNavControls();
 }
 
@@ -88,6 +91,8 @@ void TfrmTemplateEditor::ClearProperties(bool WithName) {
         c->SetChecked(false);
     edtGap->SetText("0");
     reBoil->Clear();
+    ShowGroupBoilerplate(false);
+    pnlBoilerplateResize(this);
     pnlCOM->SetVisible(false);
     pnlLink->SetVisible(false);
 }
@@ -240,7 +245,7 @@ void TfrmTemplateEditor::ShowInfo(ui::TTreeNode* Node) {
         edtGap->SetText("0");
         for (ui::TControl* c : std::initializer_list<ui::TControl*>{edtGap, udGap, lblLines}) c->SetEnabled(false);
     }
-    reBoil->SetText(t->RealType() == TTemplateType::ttClass ? std::string() : t->GetBoilerplate());
+    DisplayBoilerplate(Node);
     const bool anyDialog = cbDisplayOnly->Enabled() || cbFirstLine->Enabled() || cbIndent->Enabled() ||
                            cbOneItemOnly->Enabled() || cbHideDlgItems->Enabled();
     gbDialogProps->Font()->SetColor(anyDialog ? ui::clWindowText : ui::clInactiveCaption);
