@@ -146,6 +146,7 @@ std::int64_t OwnList(const Request& request, Session& session) {
 }
 
 Reply PersonalList(const Request& request, Session& session, Store& store) {
+    if (OptionalNumberParam(request, 0) == 0) return Reply::Lines({});   // nobody's
     const std::int64_t user = OwnList(request, session);
     Lines lines;
     for (const SqlRow& row : store.Query("SELECT code FROM personal_dx WHERE user_ien = ?1 ORDER BY code", {user}))
@@ -184,8 +185,10 @@ Reply DeletePersonal(const Request& request, Session& session, Store& store) {
 }
 
 Reply ProviderDayDiagnoses(const Request& request, Session& session, Store& store, const HostNow& clock) {
-    const std::int64_t provider = NumberParam(request, 0);
-    const std::int64_t dfn = NumberParam(request, 1);
+    // no provider or no patient yet: nothing was given
+    const std::int64_t provider = OptionalNumberParam(request, 0);
+    const std::int64_t dfn = OptionalNumberParam(request, 1);
+    if (provider == 0 || dfn == 0) return Reply::Lines({});
     RequireChartAccess(store, session, dfn, clock);
     Lines lines;
     for (const SqlRow& row :

@@ -108,7 +108,7 @@ TfrmBALocalDiagnoses::TfrmBALocalDiagnoses(rtl::TComponent* AOwner) : TfrmAutoSz
     lbDiagnosis->OnClick = [this](rtl::TObject*) { lbDiagnosisClick(); };
     gbProvDiag = ui::Place<ui::TGroupBox>(this, this, "gbProvDiag", 8, 348, 624, 170);
     gbProvDiag->SetCaption("Provisional Diagnosis");
-    lvDxGrid = ui::Place<ui::TListView>(this, gbProvDiag, "lvDxGrid", 8, 18, 480, 144);
+    lvDxGrid = ui::Place<ui::TListView>(this, gbProvDiag, "lvDxGrid", 8, 18, 466, 144);
     lvDxGrid->SetViewStyle(ui::vsReport);
     lvDxGrid->SetColor(ui::clInfoBk);
     lvDxGrid->SetReadOnly(true);
@@ -121,12 +121,12 @@ TfrmBALocalDiagnoses::TfrmBALocalDiagnoses(rtl::TComponent* AOwner) : TfrmAutoSz
         column->SetWidth(width);
     }
     lvDxGrid->OnClick = [this](rtl::TObject*) { lvDxGridClick(); };
-    cbAddToPL = ui::Place<ui::TCheckBox>(this, gbProvDiag, "cbAddToPL", 496, 18, 124, 20);
+    cbAddToPL = ui::Place<ui::TCheckBox>(this, gbProvDiag, "cbAddToPL", 482, 18, 138, 20);
     cbAddToPL->SetCaption("Add To Problem List");
     cbAddToPL->OnClick = [this](rtl::TObject*) {
         if (!FSettingBox) cbAddToPLClick();
     };
-    cbAddToPDList = ui::Place<ui::TCheckBox>(this, gbProvDiag, "cbAddToPDList", 496, 42, 124, 20);
+    cbAddToPDList = ui::Place<ui::TCheckBox>(this, gbProvDiag, "cbAddToPDList", 482, 42, 138, 20);
     cbAddToPDList->SetCaption("Add to Personal Dx List");
     cbAddToPDList->OnClick = [this](rtl::TObject*) {
         if (!FSettingBox) cbAddToPDListClick();
@@ -138,15 +138,15 @@ TfrmBALocalDiagnoses::TfrmBALocalDiagnoses(rtl::TComponent* AOwner) : TfrmAutoSz
     };
     btnPrimary = button("btnPrimary", "&Primary", 512, 420);
     btnPrimary->SetParent(gbProvDiag);
-    btnPrimary->SetBounds(496, 70, 75, 25);
+    btnPrimary->SetBounds(482, 70, 75, 25);
     btnPrimary->OnClick = [this](rtl::TObject*) { btnPrimaryClick(); };
     btnRemove = button("btnRemove", "&Remove", 0, 0);
     btnRemove->SetParent(gbProvDiag);
-    btnRemove->SetBounds(496, 100, 75, 25);
+    btnRemove->SetBounds(482, 100, 75, 25);
     btnRemove->OnClick = [this](rtl::TObject*) { btnRemoveClick(); };
     btnSelectAll = button("btnSelectAll", "&Select All", 0, 0);
     btnSelectAll->SetParent(gbProvDiag);
-    btnSelectAll->SetBounds(496, 130, 75, 25);
+    btnSelectAll->SetBounds(482, 130, 75, 25);
     btnSelectAll->OnClick = [this](rtl::TObject*) { btnSelectAllClick(); };
     btnOK = button("btnOK", "&OK", 476, 526);
     btnOK->OnClick = [this](rtl::TObject*) { btnOKClick(); };
