@@ -6,6 +6,7 @@
 #include "broker/MFunStr.h"
 #include "broker/QBNet.h"
 #include "encounter/uBillingAware.h"
+#include "orders/UBACore.h"
 #include "orders/UBAGlobals.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
@@ -217,6 +218,17 @@ bool TSigItems::UpdateListBox(ui::TCustomListBox* lb) {
         if (PieceOf(line, 2) != "-1" && PieceOf(line, 3) != "1") ask.Add(PieceOf(line, 1));
     }
     if (ask.Count() > 0) {
+        if (BILLING_AWARE) {
+            // which of these orders billing asks about: otherwise known only after the orders
+            // tab's own sign action, and a review would ask nothing of any order
+            std::vector<TOrder> orders(static_cast<size_t>(ask.Count()));
+            std::vector<TOrder*> asked;
+            for (int i = 0; i < ask.Count(); ++i) {
+                orders[static_cast<size_t>(i)].ID = ask[i];
+                asked.push_back(&orders[static_cast<size_t>(i)]);
+            }
+            rpcBuildSCIEList(asked);
+        }
         rtl::TStringList reply;
         tCallV(&reply, "QBWDBA1 SCLST", {Patient ? Patient->DFN() : std::string(), static_cast<const rtl::TStrings*>(&ask)});
         for (int r = 0; r < reply.Count(); ++r) {

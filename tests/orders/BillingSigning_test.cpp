@@ -57,7 +57,6 @@ protected:
         rtl::TStringList lines;
         for (const char* id : IDs) lines.Add(id);
         rpcNonBillableOrders(lines);
-        rpcBuildSCIEList(orders);
     }
     std::string Flags(const std::string& ID) const {
         const rtl::TStringList& items = SigItems().Items();
@@ -83,6 +82,18 @@ TEST_F(BillingSignList, ANonBillableOrderHasNoQuestionsAndLosesItsRecord) {
     // the host's letters of the billable order, before the unanswered combat question became yes
     EXPECT_EQ(BAFlagsIN, "?NNNNN?NN");
     EXPECT_EQ(Flags("5471;1"), "?NNNNNCNN");
+}
+
+TEST_F(BillingSignList, TheRegistryAsksWhichOrdersNeedAnswers) {
+    OrderListSCEI.Add("5472;1");   // the orders tab's list of an earlier signing
+    Show({"5471;1", "5472;1"});
+    ASSERT_TRUE(SigItems().UpdateListBox(FList));
+    const auto asked = Sent("QBWDBA1 QBPKGTYP");
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back()[0], "1=5471;1|2=5472;1");
+    EXPECT_TRUE(OrderRequiresSCEI("5471;1"));
+    EXPECT_FALSE(OrderRequiresSCEI("5472;1"));
+    EXPECT_NE(SigItems().CheckBoxAt(0, siServiceConnected), nullptr) << "the billable order is asked";
 }
 
 TEST_F(BillingSignList, NineLettersWithTheCamp) {
