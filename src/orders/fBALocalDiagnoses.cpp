@@ -83,6 +83,13 @@ TfrmBALocalDiagnoses::TfrmBALocalDiagnoses(rtl::TComponent* AOwner) : TfrmAutoSz
     lblPatientName = ui::Place<ui::TLabel>(this, this, "lblPatientName", 8, 6, 620, 16);
     lbOrders = ui::Place<TQBListBox>(this, this, "lbOrders", 8, 24, 624, 70);
     lbOrders->SetShowHint(true);
+    // the whole text of the order under the mouse, as a row may be cut off
+    lbOrders->OnMouseMove = [this](rtl::TObject*, ui::TShiftState, int X, int Y) {
+        const int item = lbOrders->ItemAtPos(ui::TPoint{X, Y}, true);
+        if (item == FLastHintItemNum) return;
+        FLastHintItemNum = item;
+        lbOrders->SetHint(item >= 0 ? lbOrders->Items()->Strings(item) : std::string());
+    };
     auto* lblSection = ui::Place<ui::TLabel>(this, this, "lblDiagnosisSection", 8, 102, 200, 16);
     lblSection->SetCaption("Diagnosis Section");
     auto* lblCodes = ui::Place<ui::TLabel>(this, this, "lblDiagnosisCodes", 216, 102, 200, 16);

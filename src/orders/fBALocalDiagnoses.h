@@ -67,6 +67,7 @@ private:
     void SetCaptionsFromBoxes();
     void SetBoxChecked(ui::TCheckBox* Box, bool Checked);
     bool FSettingBox = false;
+    int FLastHintItemNum = -1;
 };
 
 inline TfrmBALocalDiagnoses* frmBALocalDiagnoses = nullptr;

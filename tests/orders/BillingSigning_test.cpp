@@ -5,7 +5,9 @@
 #include "OrdersFixture.h"
 #include "foundation/uGlobalVar.h"
 #include "foundation/QZUtils.h"
+#include "accessibility/QZ508StaticText.h"
 #include "orders/UBACore.h"
+#include "orders/fCoPayDesc.h"
 #include "orders/rOrders.h"
 #include "orders/uSignItems.h"
 #include "platform/rtl/Component.h"
@@ -141,6 +143,20 @@ TEST_F(BillingSignList, TheCheckFillsTheOrderListUpToTheFirstUnanswered) {
     EXPECT_EQ(BAOrderList[0], "5471;11CNNNNNCNN");
     EXPECT_EQ(BAOrderList[1], "5472;11NNNNNNNN");
     EXPECT_EQ(BAOrderList.Count(), unanswered ? 2 : 3);
+}
+
+TEST_F(BillingSignList, TheLegendTakesItsHintsFromTheHost) {
+    BAFactorsRec = TBAFactorsRec{};
+    BuildTFHintRec();
+    {
+        TfraCoPayDesc frame(nullptr);
+        EXPECT_EQ(frame.lblShort[siServiceConnected]->Hint(),
+                  "Care for a condition rated as service connected.\r\nAnswer no when the care is for another condition.");
+        EXPECT_EQ(frame.lblLong[siSHAD]->Hint(), "Care related to shipboard hazard and defense testing.");
+    }
+    BAFactorsRec = TBAFactorsRec{};
+    TfraCoPayDesc plain(nullptr);
+    EXPECT_EQ(plain.lblShort[siServiceConnected]->Hint(), "Service Connected Condition") << "no hints loaded";
 }
 
 }  // namespace
