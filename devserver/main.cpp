@@ -20,7 +20,8 @@ constexpr const char* Usage =
     "                 (default: a demo store in memory)\n"
     "  --listen ADDR  IPv4 address to listen on (default 127.0.0.1)\n"
     "  --print-spool DIR  also write each print job of orders to DIR, as a text file named\n"
-    "                 after its device\n";
+    "                 after its device\n"
+    "  --billing-aware  turn the site's billing-awareness switch on in the store\n";
 
 struct Options {
     int Port = 9200;
@@ -28,6 +29,7 @@ struct Options {
     std::string Listen = "127.0.0.1";
     std::string PrintSpool;
     bool Help = false;
+    bool BillingAware = false;
 };
 
 std::optional<int> ParsePort(const std::string& text) {
@@ -47,6 +49,10 @@ std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             options.Help = true;
+            continue;
+        }
+        if (arg == "--billing-aware") {
+            options.BillingAware = true;
             continue;
         }
         if (arg != "--port" && arg != "--db" && arg != "--listen" && arg != "--print-spool") {
@@ -127,12 +133,14 @@ int main(int argc, char** argv) {
                 store.LoadFixture("demo_problems");
                 store.LoadFixture("demo_options");
                 store.LoadFixture("demo_review");
+                store.LoadFixture("demo_billing");
             } catch (...) {
                 // a new file without its demo data would be taken as a store at the next start
                 if (!inMemory) std::filesystem::remove(path);
                 throw;
             }
         }
+        if (options->BillingAware) store.Execute("UPDATE billing_site SET enabled = 1 WHERE id = 1");
         devserver::Server server(store, {.ListenAddress = options->Listen, .Port = options->Port});
         devserver::RegisterHostProcedures(server.Procedures(), {.PrintSpool = options->PrintSpool});
         server.Log().SetListener([](const devserver::CallRecord& record) {

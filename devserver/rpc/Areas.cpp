@@ -22,6 +22,7 @@ void RegisterHostProcedures(RpcTable& table, const HostOptions& options) {
     RegisterPkiProcedures(table, options);
     RegisterSigningProcedures(table, options);
     RegisterEncounterProcedures(table, options);
+    RegisterBillingProcedures(table, options);
     RegisterProblemProcedures(table, options);
     RegisterTemplateProcedures(table, options);
     RegisterReminderProcedures(table, options);

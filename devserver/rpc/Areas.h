@@ -51,6 +51,8 @@ void RegisterLabProcedures(RpcTable& table, const HostOptions& options = {});
 // The encounter area: the rules for asking for encounter data, visit categories, provider checks,
 // visit-related conditions and the encounter appointment list's range of days.
 void RegisterEncounterProcedures(RpcTable& table, const HostOptions& options = {});
+// Billing awareness: the switch, billable orders, their diagnoses and factors, personal lists.
+void RegisterBillingProcedures(RpcTable& table, const HostOptions& options = {});
 // The problem editor's load and save, the clinical lexicon of the code lookups, and GAF scores.
 void RegisterProblemProcedures(RpcTable& table, const HostOptions& options = {});
 // Smart-card signing of controlled-substance orders: card links, switches, signed data, signatures.

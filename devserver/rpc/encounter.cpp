@@ -733,10 +733,12 @@ Handler EncounterForm(const char* kind) {
 }
 
 // patient ^ date: a count, then the active problems: IEN ^ text ^ ICD code, piece 13 "#" for an
-// inactive ICD code or "$" for an inactive SNOMED CT code, piece 14 the SNOMED CT code.
+// inactive ICD code or "$" for an inactive SNOMED CT code, piece 14 the SNOMED CT code. With the
+// site's billing switch on also piece 5 the SC mark, 10 the day the code ends and 11 "#".
 Reply ActiveProblems(const Request& request, Session& session, Store& store, const HostNow& clock) {
     const std::int64_t dfn = NumberParam(request, 0);
     RequireChartAccess(store, session, dfn, clock);
+    const bool billing = store.QueryValue("SELECT enabled FROM billing_site WHERE id = 1") == "1";
     Lines lines;
     for (const SqlRow& row : store.Query(
              "SELECT ien, narrative, icd_code, icd_active, sct_code, sct_active FROM problem WHERE dfn = ?1"
@@ -749,6 +751,19 @@ Reply ActiveProblems(const Request& request, Session& session, Store& store, con
         // "#" the ICD code is not active, "$" the SNOMED CT code, "#$" neither
         pieces[12] = std::string(Value(row, 3) == "0" ? "#" : "") + (Value(row, 5) == "0" ? "$" : "");
         pieces[13] = Value(row, 4);
+        if (billing) {
+            // the billing notes: "(exposures)" after the text, the SC mark, the code's end and "#"
+            const auto notes = store.Query(
+                "SELECT b.sc_mark, b.exposures, (SELECT MIN(t.inactive_from) FROM lexicon_term t WHERE"
+                " t.code = ?2 AND t.code_system LIKE 'ICD%') FROM problem_billing b WHERE b.problem_ien = ?1",
+                {std::stoll(Value(row, 0)), Value(row, 2)});
+            if (!notes.empty()) {
+                if (!Value(notes[0], 1).empty()) pieces[1] += " (" + Value(notes[0], 1) + ")";
+                pieces[4] = Value(notes[0], 0);
+                pieces[9] = StoreToWQ(Value(notes[0], 2));
+            }
+            if (Value(row, 3) == "0") pieces[10] = "#";
+        }
         lines.push_back(Joined(pieces));
     }
     if (lines.empty()) return Reply::Lines({});
@@ -819,9 +834,6 @@ Reply ExcludedItems(const Request& request, Session&, Store& store) {
     return Reply::Lines(lines);
 }
 
-// Billing awareness is off in the demo hospital: no order diagnoses and no personal lists.
-Reply NoDiagnoses(const Request&, Session&, Store&) { return Reply::Lines({}); }
-
 }  // namespace
 
 void RegisterEncounterProcedures(RpcTable& table, const HostOptions& options) {
@@ -879,8 +891,6 @@ void RegisterEncounterProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWVOK GET HEALTH FACTORS TY", ItemTypes("HF"));
     chart("QBWVOK GET EXAM TYPE", ItemTypes("XAM"));
     chart("QBWVOK GET EXCLUDED", ExcludedItems);
-    chart("QBWDBA2 GETDUDC", NoDiagnoses);
-    chart("QBWDBA2 GETPDL", NoDiagnoses);
 }
 
 }  // namespace devserver

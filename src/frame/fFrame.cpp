@@ -1,6 +1,7 @@
 // The chart's main window.
 #include "frame/fFrame.h"
 #include "orders/uSignItems.h"
+#include "orders/UBACore.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -521,6 +522,8 @@ bool TfrmFrame::CheckVersion() {
 void TfrmFrame::UMInitiate() {
     NotifyOtherApps("BEG", std::to_string(User ? User->RUR() : 0));
     LoadUserPreferences();
+    // billing awareness is decided once, before the first patient
+    GetBAStatus(User ? User->RUR() : 0, Patient ? Patient->DFN() : std::string());
     mnuFileOpenClick(this);
     SetEnabled(true);
     if (!TimedOut() && Patient && Patient->DFN().empty()) Close();
@@ -774,6 +777,7 @@ void TfrmFrame::mnuFileOpenClick(rtl::TObject* Sender) {
         }
     }
     if (setUp && !cancelled) SetUpChosenPatient(saveDFN);
+    if (setUp && !cancelled && !FRefreshing && BILLING_AWARE) SetBADxList();   // the last patient's diagnoses
     FFirstLoad = false;
     if (!cancelled) {
         if (!FRefreshing) {
@@ -1658,6 +1662,7 @@ void TfrmFrame::FormClose(rtl::TObject*, TCloseAction& Action) {
         } catch (const rtl::Exception&) {
             Changes->Forget();
         }
+        if (BILLING_AWARE) SetBADxList();
         try {
             ClearFlag();
             SaveUserPreferences();

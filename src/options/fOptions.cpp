@@ -8,6 +8,8 @@
 #include "foundation/QZUtils.h"
 #include "frame/fPage.h"
 #include "options/fOptionsCombinations.h"
+#include "orders/UBACore.h"
+#include "orders/fBAOptionsDiagnoses.h"
 #include "options/fOptionsDays.h"
 #include "options/fOptionsLists.h"
 #include "options/fOptionsPatientSelection.h"
@@ -228,6 +230,15 @@ void TfrmOptions::CreatePages() {
         DialogOptionsTeams(top, left, MainFontSize(), action);
     };
     btnDiagnoses = Button(this, tsListsTeams, "btnDiagnoses", 300, 182, 140, "Personal &Diagnoses List...", false);
+    // the personal diagnosis list of billing awareness
+    const bool billingProvider = User && IsWUZQProvider(User->RUR());
+    btnDiagnoses->SetEnabled(billingProvider || (Encounter && Encounter->Provider() != 0));
+    btnDiagnoses->OnClick = [this](rtl::TObject*) {
+        if (!User || !IsWUZQProvider(User->RUR())) return;
+        int top = 0, left = 0, action = 0;
+        SubDialogPosition(-60, -60, top, left);
+        DialogOptionsDiagnoses(top, left, MainFontSize(), action);
+    };
 
     tsNotes = Sheet(this, pagOptions, "tsNotes", "Notes");
     Heading(this, tsNotes, "lblNotes", 8, 8, "Notes");

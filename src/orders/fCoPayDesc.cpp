@@ -6,10 +6,25 @@
 #include "controls/QBCtrlsCaption.h"
 #include "encounter/rVOK.h"
 #include "foundation/uGlobalVar.h"
+#include "orders/UBAGlobals.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace zelt {
+
+namespace {
+
+// The factor's description: the host's hint text once loaded, else the built-in one.
+std::string FactorHint(int Factor) {
+    const TBAFactorsRec& r = BAFactorsRec;
+    const std::string* hints[FlagCount] = {&r.FBAFactorSC,  &r.FBAFactorAO, &r.FBAFactorIR,
+                                           &r.FBAFactorEC,  &r.FBAFactorMST, &r.FBAFactorHNC,
+                                           &r.FBAFactorCV,  &r.FBAFactorSHAD, &r.FBAFactorCL};
+    const std::string& hint = *hints[Factor];
+    return hint.empty() ? std::string(SigItemDesc[Factor].Description) : hint;
+}
+
+}  // namespace
 
 namespace {
 
@@ -60,10 +75,10 @@ TfraCoPayDesc::TfraCoPayDesc(rtl::TComponent* AOwner) : ui::TFrame(AOwner) {
         shortLabel->SetCaption(std::string(SigItemDesc[factor].Code) + " -");
         TQZ508StaticText* longLabel = ui::Place<TQZ508StaticText>(this, panel, LongName[factor], 50, 0, 226, LineHeight);
         // a screen reader reads the full description, not the short name
-        longLabel->SetCaption(reader && shown ? SigItemDesc[factor].Description : LongCaption[factor]);
+        longLabel->SetCaption(reader && shown ? FactorHint(factor) : std::string(LongCaption[factor]));
         if (shown)
             for (TQZ508StaticText* label : {shortLabel, longLabel}) {
-                label->SetHint(SigItemDesc[factor].Description);
+                label->SetHint(FactorHint(factor));
                 label->SetShowHint(true);
             }
         if (factor != siCL)

@@ -9,6 +9,7 @@
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
+#include "orders/UBACore.h"
 #include "orders/fODBase.h"
 #include "orders/fOrders.h"
 #include "orders/rODBase.h"
@@ -528,7 +529,7 @@ void TResponses::SaveOrder(TOrder& AnOrder, int DlgIEN, bool IsIMOOrder) {
     }
     DEASig.clear();
     AnOrder.EditOf = FEditOrder;
-    // the site's billing switch is read by the billing steps; they are not in this build yet
+    if (rpcGetBAMasterSwStatus()) BAOrderID = AnOrder.ID;   // the consult dialog's billing record names it
 }
 
 void TResponses::SaveQuickOrder(int& ANewIEN, const std::string& ADisplayName) {

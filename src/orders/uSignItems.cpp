@@ -6,6 +6,8 @@
 #include "broker/MFunStr.h"
 #include "broker/QBNet.h"
 #include "encounter/uBillingAware.h"
+#include "orders/UBACore.h"
+#include "orders/UBAGlobals.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
 #include "foundation/uGlobalVar.h"
@@ -46,6 +48,9 @@ std::string WithPiece(const std::string& S, int Index, const std::string& Value)
 }
 
 bool FactorShown(int Factor) { return Factor != siCL || IsVuvedevActive; }
+
+// The flags of an order billing leaves without questions: nine "N" with Camp Vuvedev, else eight.
+std::string NoFactors() { return std::string(IsVuvedevActive ? 9 : 8, 'N'); }
 
 std::string IDOfObject(rtl::TObject* Object) {
     if (auto* item = dynamic_cast<TChangeItem*>(Object)) return item->ID;
@@ -209,17 +214,47 @@ bool TSigItems::UpdateListBox(ui::TCustomListBox* lb) {
     for (int i = 0; i < FItems.Count(); ++i) {
         const std::string line = FItems[i];
         if (!Belongs(lb, PieceOf(line, 1))) continue;
+        if (BILLING_AWARE && !IsOrderBillable(PieceOf(line, 1))) RemoveOrderFromDxList(PieceOf(line, 1));
         if (PieceOf(line, 2) != "-1" && PieceOf(line, 3) != "1") ask.Add(PieceOf(line, 1));
     }
     if (ask.Count() > 0) {
+        if (BILLING_AWARE) {
+            // which of these orders billing asks about: otherwise known only after the orders
+            // tab's own sign action, and a review would ask nothing of any order
+            std::vector<TOrder> orders(static_cast<size_t>(ask.Count()));
+            std::vector<TOrder*> asked;
+            for (int i = 0; i < ask.Count(); ++i) {
+                orders[static_cast<size_t>(i)].ID = ask[i];
+                asked.push_back(&orders[static_cast<size_t>(i)]);
+            }
+            rpcBuildSCIEList(asked);
+        }
         rtl::TStringList reply;
         tCallV(&reply, "QBWDBA1 SCLST", {Patient ? Patient->DFN() : std::string(), static_cast<const rtl::TStrings*>(&ask)});
         for (int r = 0; r < reply.Count(); ++r) {
-            const std::string id = PieceOf(reply[r], 1);
+            std::string answer = reply[r];
+            const std::string id = PieceOf(answer, 1);
+            // billing asks only about an order's first action
+            if (BILLING_AWARE && MFunStr::Piece(id, ";", 2).substr(0, 1) != "1") answer = id;
             const int line = LineOf(id);
             if (line < 0) continue;
             std::string s = WithPiece(FItems[line], 3, "1");
-            s = WithPiece(s, 4, FlagsFromReply(reply[r]));
+            std::string flags = FlagsFromReply(answer);
+            if (BILLING_AWARE) {
+                if (OrderRequiresSCEI(id)) {
+                    const std::string server = flags;
+                    if (BAUnSignedOrders.Count() > 0)
+                        if (std::string f = GetUnsignedOrderFlags(id, BAUnSignedOrders); !f.empty()) flags = f;
+                    if (BACopiedOrderFlags.Count() > 0)
+                        if (std::string f = GetUnsignedOrderFlags(id, BACopiedOrderFlags); !f.empty()) flags = f;
+                    if (BAConsultPLFlags.Count() > 0)
+                        if (std::string f = GetConsultFlags(id, BAConsultPLFlags, server); !f.empty()) flags = f;
+                    BAFlagsIN = server;
+                } else {
+                    flags = NoFactors();
+                }
+            }
+            s = WithPiece(s, 4, flags);
             FItems.Put(line, s);
         }
     }
@@ -229,7 +264,8 @@ bool TSigItems::UpdateListBox(ui::TCustomListBox* lb) {
     for (int i = 0; i < FItems.Count() && FStsCount < FlagCount; ++i) {
         const std::string line = FItems[i];
         if (!Belongs(lb, PieceOf(line, 1)) || PieceOf(line, 2) == "-1" || PieceOf(line, 3) != "1") continue;
-        const std::string flags = PieceOf(line, 4);
+        const std::string flags =
+            BILLING_AWARE && !IsOrderBillable(PieceOf(line, 1)) ? NoFactors() : PieceOf(line, 4);
         for (int f = 0; f < FlagCount && f < static_cast<int>(flags.size()); ++f)
             if (flags[f] != 'N' && FactorShown(f) && !used[f]) {
                 used[f] = true;
@@ -348,6 +384,7 @@ void TSigItems::SetLetter(int Row, int Factor, char Letter) {
         if (flags.size() < FlagCount) flags.resize(FlagCount, 'N');
         flags[Factor] = Letter;
         FItems.Put(i, WithPiece(FItems[i], 4, flags));
+        if (BILLING_AWARE) BAFlagsIN = flags;
         return;
     }
 }
@@ -435,6 +472,16 @@ void TSigItems::EnableSettings(int Index, bool Checked) {
 }
 
 bool TSigItems::OK2SaveSettings() const {
+    if (BILLING_AWARE) {
+        // the orders up to the first one still to be answered, ID, asked mark and flags run together
+        BAOrderList.Clear();
+        for (int i = 0; i < FItems.Count(); ++i) {
+            const std::string line = FItems[i];
+            if (rtl::StrToIntDef(PieceOf(line, 2), -1) < 0 || PieceOf(line, 5) == "1") continue;
+            if (PieceOf(line, 4).find('?') != std::string::npos) break;
+            BAOrderList.Add(PieceOf(line, 1) + PieceOf(line, 3) + PieceOf(line, 4));
+        }
+    }
     for (int i = 0; i < FItems.Count(); ++i) {
         const std::string line = FItems[i];
         if (rtl::StrToIntDef(PieceOf(line, 2), -1) < 0 || PieceOf(line, 5) == "1") continue;
