@@ -2,6 +2,7 @@
 // alerts, flags, complete, verify, ward comments, renewals and refills.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "orders/rOrders.h"
@@ -11,5 +12,26 @@ namespace zelt {
 
 // The order's nature is verbal, telephone or policy ("QBWDXZ5 ISVTP").
 bool VerbTelPolicyOrder(const std::string& AnOrderID);
+
+// The discontinue reasons: IEN ^ name.
+void ListDCReasons(rtl::TStrings* Dest);
+// The orders refill themselves from the host's reply blocks.
+void HoldOrder(TOrder& AnOrder);
+void ReleaseOrderHold(TOrder& AnOrder);
+void AlertOrder(TOrder& AnOrder, std::int64_t AlertRecip);
+void FlagOrder(TOrder& AnOrder, const std::string& FlagReason, std::int64_t AlertRecip);
+void UnflagOrder(TOrder& AnOrder, const std::string& AComment);
+void CompleteOrder(TOrder& AnOrder, const std::string& ESCode);
+void VerifyOrder(TOrder& AnOrder, const std::string& ESCode);
+void VerifyOrderChartReview(TOrder& AnOrder, const std::string& ESCode);
+void LoadWardComments(rtl::TStrings* Dest, const std::string& ID);
+// ErrMsg is the host's first reply line; empty when the comments were saved.
+void PutWardComments(const rtl::TStrings* Src, const std::string& ID, std::string& ErrMsg);
+// The original orders the listed pending orders marked for discontinue are active again.
+void UnMarkedOriginalOrderDC(const rtl::TStrings* OrderIDs);
+// Of the listed orders, those that are pending changes of a still active order (ID in piece 1).
+void PendingRenewalsOf(rtl::TStrings* Dest, const rtl::TStrings* OrderIDs);
+// Discontinues at once the active order the pending order changes.
+void DCOriginalOfPending(const std::string& PendingID);
 
 }  // namespace zelt
