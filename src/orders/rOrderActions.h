@@ -34,4 +34,30 @@ void PendingRenewalsOf(rtl::TStrings* Dest, const rtl::TStrings* OrderIDs);
 // Discontinues at once the active order the pending order changes.
 void DCOriginalOfPending(const std::string& PendingID);
 
+// ---- Renewals
+
+// The renewal values of one order.
+class TOrderRenewFields : public rtl::TObject {
+public:
+    int BaseType = 0;        // 140 an outpatient medication, 999 a text order
+    std::string StartTime;
+    std::string StopTime;
+    int Refills = 0;
+    std::string Pickup;      // "W", "M", "C" or other
+    std::string Comments;    // lines joined by CR LF
+    std::string NewText;
+};
+inline constexpr int RenewOutpatientMed = 140;
+inline constexpr int RenewTextOrder = 999;
+
+// " (administered in Clinic)", " (deliver by Mail)", " (pick up at Window)" by the first character.
+std::string PickupText(const std::string& X);
+void LoadRenewFields(TOrderRenewFields& RenewFields, const std::string& ID);
+// Sends the renewal with its accepted order checks and refills the order from the reply.
+void RenewOrder(TOrder& AnOrder, const TOrderRenewFields& RenewFields, int IsComplex, double AnIMOOrderAppt,
+                const rtl::TStrings* OCList);
+bool CanEditSuchRenewedOrder(const std::string& AnID, int IsTxtOrder);
+void SaveChangesOnRenewOrder(TOrder& AnOrder, const std::string& AnID, const std::string& TheRefills,
+                             const std::string& ThePickup, int IsTxtOrder);
+
 }  // namespace zelt
