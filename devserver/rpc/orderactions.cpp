@@ -235,6 +235,167 @@ Reply UnmarkOriginals(const Request& request, Session& session, Store& store, co
     return Reply::Text("1");
 }
 
+// ---- Renewals and refills
+
+struct RenewSource {
+    std::string Group, Start, Stop, PickUp, Text;
+    std::int64_t Refills = 0, Orderable = 0, RenewedFrom = 0;
+    bool Unsigned = false;
+};
+
+RenewSource RenewSourceOf(Store& store, std::int64_t ien) {
+    RenewSource r;
+    std::vector<SqlRow> rows = store.Query(
+        "SELECT display_group, COALESCE(start_at, ''), COALESCE(stop_at, ''), pick_up, COALESCE(refills, 0),"
+        " COALESCE(orderable_ien, 0), COALESCE(renewed_from, 0), status, text FROM order_entry WHERE ien = ?1",
+        {ien});
+    if (rows.empty()) return r;
+    const SqlRow& row = rows[0];
+    r.Group = row[0].value_or("");
+    r.Start = row[1].value_or("");
+    r.Stop = row[2].value_or("");
+    r.PickUp = row[3].value_or("");
+    r.Refills = std::stoll(row[4].value_or("0"));
+    r.Orderable = std::stoll(row[5].value_or("0"));
+    r.RenewedFrom = std::stoll(row[6].value_or("0"));
+    r.Unsigned = row[7].value_or("") == "UNSIGNED";
+    r.Text = row[8].value_or("");
+    return r;
+}
+
+// 140 an outpatient medication, 999 a text order (nursing or other orders without a package of
+// their own), 0 any other.
+int BaseTypeOf(const RenewSource& r) {
+    if (r.Group == "OUTPATIENT MEDICATIONS") return 140;
+    if (r.Group == "NURSING" || r.Group == "OTHER") return 999;
+    return 0;
+}
+
+std::string PickUpCode(const std::string& stored) { return stored.empty() ? "" : stored.substr(0, 1); }
+std::string PickUpStored(const std::string& code) {
+    if (code == "W") return "WINDOW";
+    if (code == "M") return "MAIL";
+    if (code == "C") return "CLINIC";
+    return "";
+}
+
+std::int64_t MaxRefillsOf(Store& store, std::int64_t orderable) {
+    return std::stoll(store.QueryValue("SELECT max_refills FROM drug_test WHERE orderable_ien = ?1", {orderable})
+                          .value_or("11"));
+}
+
+// A start or stop as the client sends it back: a WQ time or a date as typed; empty for none.
+std::string StoreTimeOf(const std::string& text, const HostNow& clock, const std::string& what) {
+    if (text.empty()) return "";
+    std::optional<LocalTime> time = ParseWQ(text);
+    if (!time) time = ReadDateText(text, clock.Now());
+    if (!time) throw ParamError("the " + what + " time " + text + " is no date.");
+    return StoreTime(*time);
+}
+
+// (order): base type ^ start ^ stop (as users read them) ^ refills ^ pick-up, no comment lines.
+Reply RenewFields(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const ActedOrder o = OrderFor(request, 0, session, store, clock);
+    const RenewSource r = RenewSourceOf(store, o.Ien);
+    return Reply::Lines({std::to_string(BaseTypeOf(r)) + "^" + ShownStoreTime(r.Start) + "^" + ShownStoreTime(r.Stop) + "^" +
+                         std::to_string(r.Refills) + "^" + PickUpCode(r.PickUp)});
+}
+
+// (order, DFN, provider, location, lines and "QBCHECK" nodes, complex, appointment): a new
+// unsigned order that renews the order, answered as its block.
+Reply Renew(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const ActedOrder o = OrderFor(request, 0, session, store, clock);
+    if (NumberParam(request, 1) != o.Dfn) throw ParamError(request.Name + ": the order is not this patient's.");
+    if (o.Status != 6 && o.Status != 7) throw ParamError(request.Name + ": only active or expired orders may be renewed.");
+    const RenewSource r = RenewSourceOf(store, o.Ien);
+    std::string first;
+    int checks = 0;
+    if (request.Params.size() > 4 && request.Params[4].Type == ParamType::List)
+        for (const auto& [subscript, value] : request.Params[4].List) {
+            if (subscript == "1") first = value;
+            if (subscript == "\"QBCHECK\"") checks = IsWholeNumber(value) && !value.empty() ? std::stoi(value) : 0;
+        }
+    const std::string refillsText = Piece(first, '^', 4);
+    const std::int64_t refills = IsWholeNumber(refillsText) && !refillsText.empty() ? std::stoll(refillsText) : r.Refills;
+    if (BaseTypeOf(r) == 140 && refills > MaxRefillsOf(store, r.Orderable))
+        throw ParamError(request.Name + ": more refills than the drug allows.");
+    const std::string start = BaseTypeOf(r) == 999 ? StoreTimeOf(Piece(first, '^', 2), clock, "start") : "";
+    const std::string stop = BaseTypeOf(r) == 999 ? StoreTimeOf(Piece(first, '^', 3), clock, "stop") : "";
+    const std::string pickup = Piece(first, '^', 5).empty() ? r.PickUp : PickUpStored(Piece(first, '^', 5));
+    Store::Transaction transaction(store);
+    const std::int64_t ien = std::stoll(store.QueryValue("SELECT MAX(ien) + 1 FROM order_entry").value_or("1"));
+    store.Execute(
+        "INSERT INTO order_entry (ien, dfn, action, display_group, dgroup_ien, entered_by, provider_ien, entered_at,"
+        " start_at, stop_at, status, status_no, signature, discontinue, delayed, controlled, flagged, location_ien,"
+        " orderable_ien, pick_up, refills, refills_left, days_supply, quantity, renewed_from, text, last_activity)"
+        " SELECT ?2, dfn, 1, display_group, dgroup_ien, ?3, ?3, ?4, NULLIF(?5, ''), NULLIF(?6, ''), 'UNSIGNED', 5, 2,"
+        " 0, 0, controlled, 0, location_ien, orderable_ien, ?7, ?8, ?8, days_supply, quantity, ien, text, ?4"
+        " FROM order_entry WHERE ien = ?1",
+        {o.Ien, ien, SessionUser(session), StoreTime(clock.Now()), start, stop, pickup, refills});
+    // the renewal reads back as the drug's: the change dialog loads its answers
+    store.Execute("INSERT INTO dialog_response (quick_ien, order_ien, prompt_ien, instance, prompt_id, ivalue, evalue)"
+                  " SELECT NULL, ?2, prompt_ien, instance, prompt_id, ivalue, evalue FROM dialog_response"
+                  " WHERE order_ien = ?1",
+                  {o.Ien, ien});
+    Record(store, o.Ien, "RN", session, clock,
+           std::to_string(ien) + "^" + std::to_string(checks) + "^" + OptionalLiteral(request, 5));
+    transaction.Commit();
+    return BlockOf(store, ien);
+}
+
+bool IsUnreleasedRenewal(const RenewSource& r) { return r.RenewedFrom != 0 && r.Unsigned; }
+
+// (renewal, text order): "1" when its refills and pick-up (or start and stop) may be changed.
+Reply CanChangeRenewal(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const ActedOrder o = OrderFor(request, 0, session, store, clock);
+    const RenewSource r = RenewSourceOf(store, o.Ien);
+    const int wanted = OptionalLiteral(request, 1) == "1" ? 999 : 140;
+    return Reply::Text(IsUnreleasedRenewal(r) && BaseTypeOf(r) == wanted ? "1" : "0");
+}
+
+// (renewal, refills or start, pick-up or stop, text order): the change as a new action.
+Reply SaveRenewalChange(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const ActedOrder o = OrderFor(request, 0, session, store, clock);
+    const RenewSource r = RenewSourceOf(store, o.Ien);
+    if (!IsUnreleasedRenewal(r)) throw ParamError(request.Name + ": the order is no unreleased renewal.");
+    const std::string first = OptionalLiteral(request, 1), second = OptionalLiteral(request, 2);
+    if (OptionalLiteral(request, 3) == "1") {
+        store.Execute("UPDATE order_entry SET action = action + 1, start_at = NULLIF(?2, ''), stop_at = NULLIF(?3, '')"
+                      " WHERE ien = ?1",
+                      {o.Ien, StoreTimeOf(first, clock, "start"), StoreTimeOf(second, clock, "stop")});
+    } else {
+        if (!IsWholeNumber(first) || first.empty()) throw ParamError(request.Name + ": the refills are no number.");
+        if (std::stoll(first) > MaxRefillsOf(store, r.Orderable))
+            throw ParamError(request.Name + ": more refills than the drug allows.");
+        store.Execute("UPDATE order_entry SET action = action + 1, refills = ?2, refills_left = ?2, pick_up = ?3"
+                      " WHERE ien = ?1",
+                      {o.Ien, std::stoll(first), PickUpStored(second).empty() ? r.PickUp : PickUpStored(second)});
+    }
+    Record(store, o.Ien, "RN", session, clock, first + "^" + second);
+    return BlockOf(store, o.Ien);
+}
+
+Reply PickUpDefault(const Request&, Session& session, Store& store) {
+    const std::string value =
+        ParamValue(store, ParamEntities(SessionUser(session), session.Division), "QB PICKUP DEFAULT").value_or("W");
+    return Reply::Text(value.empty() ? "W" : value);
+}
+
+// (order, pick-up, DFN, provider, location): "1", or "0^" and the pharmacy's reason.
+Reply RefillOrder(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const ActedOrder o = OrderFor(request, 0, session, store, clock);
+    if (std::optional<std::string> why = store.QueryValue("SELECT reason FROM refill_refusal WHERE order_ien = ?1", {o.Ien}))
+        return Reply::Text("0^" + *why);
+    if (o.Status != 6) return Reply::Text("0^The prescription is not active.");
+    const std::string left = store.QueryValue("SELECT COALESCE(refills_left, 0) FROM order_entry WHERE ien = ?1", {o.Ien})
+                                 .value_or("0");
+    if (left == "0") return Reply::Text("0^No refills remain on this prescription");
+    store.Execute("UPDATE order_entry SET refills_left = refills_left - 1, last_activity = ?2 WHERE ien = ?1",
+                  {o.Ien, StoreTime(clock.Now())});
+    Record(store, o.Ien, "RF", session, clock, OptionalLiteral(request, 1));
+    return Reply::Text("1");
+}
+
 }  // namespace
 
 void RegisterOrderActionProcedures(RpcTable& table, const HostOptions& options) {
@@ -253,6 +414,12 @@ void RegisterOrderActionProcedures(RpcTable& table, const HostOptions& options) 
     chart("QBWDX1 DCREN", PendingRenewals);
     chart("QBWDX1 DCORIG", chart.Dated(DiscontinueOriginal));
     chart("QBWDX1 UNDCORIG", chart.Dated(UnmarkOriginals));
+    chart("QBWDXR RNWFLDS", chart.Dated(RenewFields));
+    chart("QBWDXR RENEW", chart.Dated(Renew));
+    chart("QBWDXR01 CANCHG", chart.Dated(CanChangeRenewal));
+    chart("QBWDXR01 SAVCHG", chart.Dated(SaveRenewalChange));
+    chart("QBWXZ1 PICKUP", PickUpDefault);
+    chart("QBWXZ1 REFILL", chart.Dated(RefillOrder));
 }
 
 }  // namespace devserver

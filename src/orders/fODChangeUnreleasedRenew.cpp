@@ -78,8 +78,12 @@ void TfrmODChangeUnreleasedRenew::btnOKClick() {
         }
     } else if (Panel3->Visible()) {
         std::string errors;
-        if (!txtStart->IsValid()) errors += "The start date is not valid.\r\n";
-        if (!txtStop->IsValid()) errors += "The stop date is not valid.\r\n";
+        // an empty date is valid: the stop is optional
+        std::string startError, stopError;
+        txtStart->Validate(startError);
+        txtStop->Validate(stopError);
+        if (!startError.empty()) errors += "The start date is not valid.\r\n";
+        if (!stopError.empty()) errors += "The stop date is not valid.\r\n";
         if (errors.empty() && !txtStop->Text().empty() && !(txtStart->WQDateTime() < txtStop->WQDateTime()))
             errors += "The stop date must be after the start date.";
         if (!errors.empty()) {
