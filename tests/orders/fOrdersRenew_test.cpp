@@ -4,6 +4,7 @@
 // refusal of a refill, the change of an unreleased renewal, and the locks of every abandoned path.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -24,6 +25,12 @@
 
 namespace zelt::test {
 namespace {
+
+// The offscreen and the X display runs go at once: each names its screenshot for its display.
+std::string OnDisplay() {
+    const char* platform = std::getenv("ZELT_UI_TEST_PLATFORM");
+    return platform && *platform ? std::string("-") + platform : std::string();
+}
 
 using TAct = std::function<ui::TModalResult(ui::TCustomForm&)>;
 
@@ -249,6 +256,38 @@ TEST_F(Renewals, CancelInTheDialogUnlocksEveryOrderAndKeepsTheOffered) {
     for (TOrder* order : Selected()) EXPECT_EQ(order->LinkObject, nullptr);
 }
 
+TEST_F(Renewals, AnOrderTheClinicMedicationRulesRefuseLeavesTheDialogAndItsLock) {
+    FHost.DataStore().Execute("UPDATE order_entry SET clinic_order = 1 WHERE ien = 5481");
+    Order("5481;1");
+    Order("5483;1");
+    TOrderRefs selected = Selected();
+    Mark();
+    Lines rows;
+    Handle([&](ui::TCustomForm& Form) {
+        auto& renew = As<TfrmRenewOrders>(Form);
+        for (int i = 0; i < renew.lstOrders->Count(); ++i) rows.push_back(renew.lstOrders->Items()->Strings(i));
+        renew.cmdCancel->Click();
+        return renew.ModalResult();
+    });
+    EXPECT_FALSE(ExecuteRenewOrders(selected));
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0], "Inpatient medication order on outpatient authorization required: " + FOrders[0]->Text +
+                             "\r\r\nYou cannot renew the clinical medication order.");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].find("LISINOPRIL"), std::string::npos);
+    EXPECT_EQ(Sorted(Unlocked()).find("5481;1"), 0u) << Sorted(Unlocked());
+    EXPECT_NE(Sorted(Unlocked()).find("5483;1"), std::string::npos);
+
+    // none left: no dialog, false, and still unlocked
+    FOrders.erase(FOrders.begin() + 1);
+    selected = Selected();
+    rows.clear();
+    Mark();
+    EXPECT_FALSE(ExecuteRenewOrders(selected));
+    EXPECT_TRUE(rows.empty());
+    EXPECT_NE(Sorted(Unlocked()).find("5481;1"), std::string::npos);
+}
+
 TEST_F(Renewals, TheStartAndStopOfATextOrderChangeThroughTheDateRange) {
     Order("5483;1");
     TOrderRefs selected = Selected();
@@ -439,7 +478,7 @@ TEST_F(Renewals, ScreenshotOfTheRenewalDialog) {
     Handle([&](ui::TCustomForm& Form) {
         auto& renew = As<TfrmRenewOrders>(Form);
         renew.SetBounds(0, 0, 640, 320);
-        const std::string file = (std::filesystem::current_path() / "renew-orders.png").string();
+        const std::string file = (std::filesystem::current_path() / ("renew-orders" + OnDisplay() + ".png")).string();
         std::filesystem::remove(file);
         saved = ui::test::SaveScreenshot(&renew, file) && std::filesystem::exists(file);
         renew.cmdCancel->Click();

@@ -3,6 +3,7 @@
 // the refusals, the error boxes, printing and the locks given back on every way out.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -26,6 +27,12 @@
 
 namespace zelt::test {
 namespace {
+
+// The offscreen and the X display runs go at once: each names its screenshot for its display.
+std::string OnDisplay() {
+    const char* platform = std::getenv("ZELT_UI_TEST_PLATFORM");
+    return platform && *platform ? std::string("-") + platform : std::string();
+}
 
 class SignOrders : public OrdersTest {
 protected:
@@ -350,7 +357,7 @@ TEST_F(SignOrders, ScreenshotWithTheFactorColumns) {
         EXPECT_TRUE(F.fraCoPay->Visible());
         EXPECT_GT(SigItems().StsCount(), 0);
         F.SetBounds(0, 0, 720, 560);
-        const std::string file = (std::filesystem::current_path() / "sign-orders.png").string();
+        const std::string file = (std::filesystem::current_path() / ("sign-orders" + OnDisplay() + ".png")).string();
         std::filesystem::remove(file);
         saved = ui::test::SaveScreenshot(&F, file) && std::filesystem::exists(file);
         F.cmdCancel->Click();
