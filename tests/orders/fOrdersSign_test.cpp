@@ -15,6 +15,8 @@
 #include "orders/fOrdersOnChart.h"
 #include "orders/fOrdersRelease.h"
 #include "orders/fOrdersSign.h"
+#include "orders/fPrintLocation.h"
+#include "platform/ui/Grids.h"
 #include "orders/fSignItem.h"
 #include "orders/rOrderActions.h"
 #include "orders/rOrders.h"
@@ -87,7 +89,7 @@ protected:
                 return ui::mrOk;
             }
             FOtherForms.push_back(Form.Name());
-            return ui::mrCancel;
+            return FOtherAct ? FOtherAct(Form) : ui::mrCancel;
         });
     }
     // The calls since the last mark, as the fixture's own lists them.
@@ -159,6 +161,7 @@ protected:
     };
     int FShown = 0, FPrompts = 0, FRemaining = 0;
     Lines FOtherForms;
+    std::function<ui::TModalResult(ui::TCustomForm&)> FOtherAct;
 };
 
 // ---- Sign Orders
@@ -346,6 +349,34 @@ TEST_F(SignOrders, SignedOrdersArePrintedAndTheSignedOnesLeaveNoLock) {
     EXPECT_EQ(Value("SELECT status FROM order_entry WHERE ien = 5001"), "ACTIVE");
     ASSERT_EQ(CountOf("QBWD2 DEVINFO"), 1u);
     EXPECT_NE(Sent("QBWD2 DEVINFO")[0].back().find("5001;1"), std::string::npos);
+}
+
+TEST_F(SignOrders, AnInpatientSignedAtAnotherLocationIsAskedWhereTheOrdersPrint) {
+    Encounter->SetLocation(BlueClinic);
+    Order("5001;1", "CBC");
+    TOrder* delayed = Order("5463;1", "REGULAR DIET", "DIET");
+    delayed->IsDelayOrder = true;
+    Lines rows;
+    FOtherAct = [&rows](ui::TCustomForm& Form) {
+        auto* where = dynamic_cast<TfrmPrintLocation*>(&Form);
+        if (!where) return ui::mrCancel;
+        for (int row = 1; row < where->orderGrid->RowCount(); ++row) rows.push_back(where->orderGrid->Cells(0, row));
+        where->btnWard->Click();
+        where->cboEncLoc->SetItemIndex(1);   // and goes on at the ward
+        where->btnOK->Click();
+        return where->ModalResult();
+    };
+    Handle<TfrmSignOrders>([](TfrmSignOrders& F) {
+        Type(F, "signmt1");
+        F.cmdOKClick();
+    });
+    EXPECT_TRUE(ExecuteSignOrders(Selected()));
+    EXPECT_EQ(FOtherForms, Lines{"frmPrintLocation"});
+    // the delayed order waits for its event: it is not asked about
+    EXPECT_EQ(rows, Lines{"5001;1"});
+    EXPECT_EQ(SendLines(), (Lines{"5001;1^1^1^E", "5463;1^1^1^E"}));
+    EXPECT_EQ(Unlocked(), (Lines{"5001;1", "5463;1"}));
+    Encounter->SetLocation(NorthWard);
 }
 
 TEST_F(SignOrders, ScreenshotWithTheFactorColumns) {
