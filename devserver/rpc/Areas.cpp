@@ -30,6 +30,7 @@ void RegisterHostProcedures(RpcTable& table, const HostOptions& options) {
     RegisterOrderDialogProcedures(table, options);
     RegisterOrderMenuProcedures(table, options);
     RegisterOptionProcedures(table, options);
+    RegisterOrderActionProcedures(table, options);
 }
 
 std::optional<std::string> Descramble(std::string_view scrambled) { return zelt::Decrypt(scrambled); }

@@ -76,6 +76,9 @@ void RegisterOrderMenuProcedures(RpcTable& table, const HostOptions& options = {
 // The user options: notifications, order checks, surrogate, chart tabs, cover-sheet ranges and
 // reminders, medication and encounter ranges, copy/paste display.
 void RegisterOptionProcedures(RpcTable& table, const HostOptions& options = {});
+// Acting on existing orders: discontinue, hold, alerts, flags, complete, verify, ward comments,
+// renewals and refills.
+void RegisterOrderActionProcedures(RpcTable& table, const HostOptions& options = {});
 
 // Reverses the client's sign-on scrambler with the shared pad; nothing when the text cannot be a
 // scrambled text.

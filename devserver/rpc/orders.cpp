@@ -1321,7 +1321,8 @@ Reply DiscontinueOrder(const Request& request, Session& session, Store& store, c
         throw ParamError(request.Name + ": " + o.LockedByName + " is working on this order.");
     if (IsDone(o.Status)) throw ParamError(request.Name + ": the order is no longer active.");
     const std::string now = StoreTime(clock.Now());
-    std::string dcType = "0";
+    // 1: the discontinue waits for a signature; 2: an unsigned new order is gone
+    std::string dcType = "1";
     if (o.Signature == 2 && o.Action == 1) {
         store.Execute("UPDATE order_entry SET status = 'DISCONTINUED', status_no = 13, signature = 3,"
                       " last_activity = ?2 WHERE ien = ?1", {o.Ien, now});
@@ -1331,6 +1332,15 @@ Reply DiscontinueOrder(const Request& request, Session& session, Store& store, c
                       " pending_dc = 1, entered_by = ?2, last_activity = ?3 WHERE ien = ?1",
                       {o.Ien, SessionUser(session), now});
     }
+    store.Execute("INSERT INTO order_activity (order_ien, action_no, kind, user_ien, at, detail)"
+                  " SELECT ien, action, 'DC', ?2, ?3, ?4 FROM order_entry WHERE ien = ?1",
+                  {o.Ien, SessionUser(session), now, reason});
+    // "1": the original order a pending renewal renews goes at once
+    if (OptionalLiteral(request, 4) == "1")
+        store.Execute("UPDATE order_entry SET action = action + 1, status = 'DISCONTINUED', status_no = 1, signature = 3,"
+                      " last_activity = ?2 WHERE status = 'ACTIVE' AND ien = (SELECT renewed_from FROM order_entry"
+                      " WHERE ien = ?1)",
+                      {o.Ien, now});
     std::vector<std::string> lines;
     AddBlock(lines, *FindOrder(store, std::to_string(o.Ien)), dcType);
     return Reply::Lines(lines);

@@ -108,8 +108,14 @@ Reply SendOrders(const Request& request, Session& session, Store& store, const H
             continue;
         }
         // a nurse signs for an order released by policy
-        if (sig == "1" && (!codeValid || (!maySign && nature != "I"))) {
+        // an order that needs no signature goes as signed without a code
+        if (sig == "1" && o.NeedsSignature && (!codeValid || (!maySign && nature != "I"))) {
             refuse("A valid electronic signature code of a user who may sign is needed.");
+            continue;
+        }
+        // signed on chart: only a user with the right to enter such lines
+        if (sig == "0" && !maySign && !HoldsKey(store, user, "QBELSE")) {
+            refuse("You are not authorized to mark orders as signed on chart.");
             continue;
         }
         if (sig == "7" && !store.QueryValue("SELECT 1 FROM order_signature WHERE order_ien = ?1 AND action = ?2",

@@ -108,6 +108,13 @@ int CalcMaxRefills(const std::string& Drug, int Days, int OrdItem, bool Discharg
     return refills;
 }
 
+std::string PickUpDefault() { return sCallV("QBWXZ1 PICKUP", {}); }
+
+std::string Refill(const std::string& AnOrderID, const std::string& PickupAt) {
+    return sCallV("QBWXZ1 REFILL", {AnOrderID, PickupAt, DFNText(), Encounter ? Encounter->Provider() : std::int64_t{0},
+                                    Encounter ? Encounter->Location() : 0});
+}
+
 bool ValidateDrugAutoAccept(const std::string& Drug, const std::string& Unit, const std::string& Schedule,
                             const std::string& Duration, int OI, int Supply, int Refills, double Quantity) {
     if (!CaptureMaxData) return true;

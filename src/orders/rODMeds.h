@@ -26,6 +26,10 @@ int DefaultDays(const std::string& ADrug, const std::string& UnitStr, const std:
 int DaysToQty(int DaysSupply, const std::string& UnitsPerDose, const std::string& Schedule,
               const std::string& Duration, const std::string& Drug);
 int CalcMaxRefills(const std::string& Drug, int Days, int OrdItem, bool Discharge);
+// The user's usual pick-up place of outpatient medications: "W", "M" or "C".
+std::string PickUpDefault();
+// Asks the pharmacy to refill the prescription: "1", or "0^" and why it will not.
+std::string Refill(const std::string& AnOrderID, const std::string& PickupAt);
 
 // The last drug test found a drug whose limits must be kept.
 bool IsClozapineOrder();

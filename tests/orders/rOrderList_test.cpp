@@ -590,7 +590,7 @@ TEST_F(OrderList, ADiscontinueComesBackAsTheOrdersNewAction) {
     EXPECT_EQ(order->Signature, 2);
     EXPECT_TRUE(order->IsOrderPendDC);
     EXPECT_EQ(order->ParentID, "kept");
-    EXPECT_EQ(dcType, 0);
+    EXPECT_EQ(dcType, 1);   // the discontinue waits for its signature
     const auto sent = Sent("QBWDXA DC");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0][3], "17");

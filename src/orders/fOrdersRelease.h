@@ -1,0 +1,55 @@
+// Releasing unsigned verbal, telephone or policy orders to their services without the ordering
+// provider's signature: the nurse picks the nature and confirms with her own code.
+#pragma once
+
+#include <string>
+
+#include "foundation/fAutoSz.h"
+#include "orders/rOrders.h"
+
+namespace ui {
+class TButton;
+class TGroupBox;
+class TLabel;
+class TListBox;
+class TPanel;
+class TRadioButton;
+}  // namespace ui
+
+namespace zelt {
+
+class TCaptionListBox;
+
+class TfrmReleaseOrders : public TfrmAutoSz {
+public:
+    explicit TfrmReleaseOrders(rtl::TComponent* AOwner);
+
+    ui::TPanel *Panel1, *Panel2;
+    ui::TLabel* Label1;
+    TCaptionListBox* lstOrders;
+    ui::TGroupBox* grpRelease;
+    ui::TRadioButton *radVerbal, *radPhone, *radPolicy;
+    ui::TButton *cmdOK, *cmdCancel;
+
+    TOrderRefs FOrderList;
+    std::string FNature;
+    std::string FSigSts = "2";
+    bool OKPressed = false;
+    std::string ESCode;   // enciphered
+
+    void cmdOKClick();
+};
+
+// The same drawing for the release and the signed-on-chart lists: word-wrapped order texts with
+// a line under each.
+void SetUpOrderTextList(ui::TListBox* List);
+
+// True when OK was pressed; every selected order is unlocked on return.
+bool ExecuteReleaseOrders(const TOrderRefs& SelectedList);
+
+// The print location for orders sent at the current encounter: the clinic-medication step keeps
+// the encounter's (or the remembered one's) location and asks nothing; 0 when it does not apply.
+// The remembered temporary encounter is forgotten.
+int ClinicMedicationPrintLocation();
+
+}  // namespace zelt

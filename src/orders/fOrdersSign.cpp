@@ -1,0 +1,470 @@
+#include "orders/fOrdersSign.h"
+
+#include <algorithm>
+
+#include "accessibility/QZProcesses.h"
+#include "broker/Hash.h"
+#include "broker/MFunStr.h"
+#include "broker/QBNet.h"
+#include "broker/Trpcb.h"
+#include "controls/QBCtrlsCaption.h"
+#include "foundation/QBFn.h"
+#include "frame/fPage.h"
+#include "orders/fCSRemaining.h"
+#include "orders/fCoPayDesc.h"
+#include "orders/fPrintLocation.h"
+#include "orders/oPKIEncryption.h"
+#include "orders/rODLab.h"
+#include "orders/rODMeds.h"
+#include "orders/uOrderSendReply.h"
+#include "orders/uOrders.h"
+#include "orders/uSignItems.h"
+#include "accessibility/QZ508StaticText.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/CheckLst.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/StdCtrls.h"
+#include "reports/fRptBox.h"
+#include "session/rCore.h"
+#include "session/uCore.h"
+
+namespace zelt {
+
+TfrmSignOrders* frmSignOrders = nullptr;
+
+namespace {
+
+constexpr const char* NonQZMeds = "Non-QZ Meds";
+constexpr int ItemTypeOrder = 20;
+constexpr int MinRowHeight = 15;
+constexpr int MaxRowHeight = 255;
+
+std::string PieceOf(const std::string& S, int Index) { return MFunStr::Piece(S, "^", Index); }
+
+int RowOfOrder(ui::TCheckListBox* List, const TOrder* Order) {
+    for (int i = 0; i < List->Count(); ++i)
+        if (TfrmSignOrders::OrderOf(List, i) == Order) return i;
+    return -1;
+}
+
+}  // namespace
+
+TfrmSignOrders::TfrmSignOrders(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
+    SetName("frmSignOrders");
+    SetCaption("Sign Orders");
+    SetPosition(ui::poMainFormCenter);
+    SetClientSize(600, 520);
+    Constraints()->SetMinWidth(440);
+    Constraints()->SetMinHeight(240);
+    frmSignOrders = this;
+    FOldHintPause = ui::Application->HintPause();
+    FOldHintHidePause = ui::Application->HintHidePause();
+    ui::Application->SetHintPause(250);
+    ui::Application->SetHintHidePause(30000);
+
+    pnlTop = ui::Place<ui::TPanel>(this, this, "pnlTop", 0, 0, 600, 150);
+    pnlTop->SetAlign(ui::alTop);
+    pnlTop->SetBevelOuter(ui::bvNone);
+    fraCoPay = ui::Place<TfraCoPayDesc>(this, pnlTop, "fraCoPay", 0, 0, 600, 150);
+    fraCoPay->SetAlign(ui::alClient);
+    fraCoPay->lblCaption->SetCaption("Outpatient Medications Related To:");
+    fraCoPay->SetVisible(false);
+    pnlProvInfo = ui::Place<ui::TPanel>(this, pnlTop, "pnlProvInfo", 0, 0, 260, 60);
+    pnlProvInfo->SetAlign(ui::alLeft);
+    pnlProvInfo->SetBevelOuter(ui::bvNone);
+    lblProvInfo = ui::Place<ui::TLabel>(this, pnlProvInfo, "lblProvInfo", 8, 4, 248, 48);
+    lblProvInfo->SetAutoSize(false);
+    lblProvInfo->SetWordWrap(true);
+
+    pnlEsig = ui::Place<ui::TPanel>(this, this, "pnlEsig", 0, 466, 600, 54);
+    pnlEsig->SetAlign(ui::alBottom);
+    pnlEsig->SetBevelOuter(ui::bvNone);
+    lblESCode = ui::Place<ui::TLabel>(this, pnlEsig, "lblESCode", 8, 4, 200, 16);
+    lblESCode->SetCaption("Electronic Signature Code");
+    txtESCode = ui::Place<ui::TEdit>(this, pnlEsig, "txtESCode", 8, 22, 200, 24);
+    txtESCode->SetPasswordChar(U'*');
+    lblESCode->SetFocusControl(txtESCode);
+    cmdOK = ui::Place<ui::TButton>(this, pnlEsig, "cmdOK", 436, 22, 75, 25);
+    cmdOK->SetCaption("Sign");
+    cmdOK->SetDefault(true);
+    cmdOK->SetAnchors(ui::akRight | ui::akBottom);
+    cmdCancel = ui::Place<ui::TButton>(this, pnlEsig, "cmdCancel", 517, 22, 75, 25);
+    cmdCancel->SetCaption("Cancel");
+    cmdCancel->SetCancel(true);
+    cmdCancel->SetAnchors(ui::akRight | ui::akBottom);
+
+    pnlDEAText = ui::Place<ui::TPanel>(this, this, "pnlDEAText", 0, 416, 600, 50);
+    pnlDEAText->SetAlign(ui::alBottom);
+    pnlDEAText->SetBevelOuter(ui::bvNone);
+    lblDEAText = ui::Place<ui::TLabel>(this, pnlDEAText, "lblDEAText", 8, 2, 584, 46);
+    lblDEAText->SetAutoSize(false);
+    lblDEAText->SetAnchors(ui::akLeft | ui::akTop | ui::akRight);
+    lblDEAText->SetWordWrap(true);
+
+    pnlCombined = ui::Place<ui::TPanel>(this, this, "pnlCombined", 0, 150, 600, 266);
+    pnlCombined->SetAlign(ui::alClient);
+    pnlCombined->SetBevelOuter(ui::bvNone);
+    pnlCSOrderList = ui::Place<ui::TPanel>(this, pnlCombined, "pnlCSOrderList", 0, 136, 600, 130);
+    pnlCSOrderList->SetAlign(ui::alBottom);
+    pnlCSOrderList->SetBevelOuter(ui::bvNone);
+    lblCSOrderList = ui::Place<ui::TLabel>(this, pnlCSOrderList, "lblCSOrderList", 8, 2, 300, 16);
+    lblCSOrderList->SetCaption("Controlled Substance EPCS Orders");
+    // the lists leave room above them for the treatment-factor buttons
+    clstCSOrders = ui::Place<TCaptionCheckListBox>(this, pnlCSOrderList, "clstCSOrders", 8, 26, 584, 82);
+    clstCSOrders->SetAnchors(ui::akLeft | ui::akTop | ui::akRight | ui::akBottom);
+    lblSmartCardNeeded = ui::Place<ui::TStaticText>(this, pnlCSOrderList, "lblSmartCardNeeded", 8, 110, 200, 16);
+    lblSmartCardNeeded->SetCaption("SMART card required");
+    lblSmartCardNeeded->SetAnchors(ui::akLeft | ui::akBottom);
+    pnlOrderList = ui::Place<ui::TPanel>(this, pnlCombined, "pnlOrderList", 0, 0, 600, 136);
+    pnlOrderList->SetAlign(ui::alClient);
+    pnlOrderList->SetBevelOuter(ui::bvNone);
+    lblOrderList = ui::Place<ui::TLabel>(this, pnlOrderList, "lblOrderList", 8, 2, 400, 16);
+    lblOrderList->SetCaption("All Orders Except Controlled Substance EPCS Orders");
+    clstOrders = ui::Place<TCaptionCheckListBox>(this, pnlOrderList, "clstOrders", 8, 26, 584, 106);
+    clstOrders->SetAnchors(ui::akLeft | ui::akTop | ui::akRight | ui::akBottom);
+    for (TCaptionCheckListBox* list : {clstOrders, clstCSOrders}) {
+        list->SetCaption("The following orders will be signed -");
+        list->SetStyle(ui::lbOwnerDrawVariable);
+        list->SetAllowGrayed(true);
+        list->SetShowHint(true);
+        list->OnClickCheck = [this, list](rtl::TObject*) { ClickCheck(list); };
+        list->OnMeasureItem = [this, list](ui::TWinControl*, int Index, int& Height) { MeasureRow(list, Index, Height); };
+        list->OnDrawItem = [this, list](ui::TWinControl*, int Index, ui::TRect Rect, ui::TOwnerDrawState) {
+            DrawRow(list, Index, Rect);
+        };
+        list->OnKeyUp = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState) {
+            if (Key == ui::VK_SPACE && ScreenReaderActive()) ApplyScreenReaderCaptions();
+        };
+    }
+    SetKeyPreview(true);
+    OnKeyDown = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState Shift) {
+        if (Key == 'S' && (Shift & ui::ssAlt) && clstOrders->Count() > 0) {
+            clstOrders->ClearSelection();
+            clstOrders->SetItemIndex(0);
+            SetActiveControl(clstOrders);
+            Key = 0;
+        }
+    };
+    OnShow = [this](rtl::TObject*) {
+        if (txtESCode->Visible() && pnlEsig->Visible()) SetActiveControl(txtESCode);
+        clstOrders->SetTabOrder(0);
+        if (ScreenReaderActive()) ApplyScreenReaderCaptions();
+        if (clstOrders->Count() == 1) clstOrders->SetItemIndex(0);
+    };
+    cmdOK->OnClick = [this](rtl::TObject*) { cmdOKClick(); };
+    cmdCancel->OnClick = [this](rtl::TObject*) { SetModalResult(ui::mrCancel); };
+}
+
+TfrmSignOrders::~TfrmSignOrders() {
+    ui::Application->SetHintPause(FOldHintPause);
+    ui::Application->SetHintHidePause(FOldHintHidePause);
+    if (frmSignOrders == this) frmSignOrders = nullptr;
+}
+
+TOrder* TfrmSignOrders::OrderOf(ui::TCheckListBox* List, int Index) {
+    if (Index < 0 || Index >= List->Count()) return nullptr;
+    return dynamic_cast<TOrder*>(List->Items()->Objects(Index));
+}
+
+bool TfrmSignOrders::SignatureRequired() const {
+    for (ui::TCheckListBox* list : {static_cast<ui::TCheckListBox*>(clstOrders), static_cast<ui::TCheckListBox*>(clstCSOrders)})
+        for (int i = 0; i < list->Count(); ++i)
+            if (list->State(i) == ui::cbChecked)
+                if (TOrder* order = OrderOf(list, i); order && order->Signature != 3) return true;
+    return false;
+}
+
+void TfrmSignOrders::ClickCheck(ui::TCheckListBox* List) {
+    TSigItems& registry = List == clstCSOrders ? SigItemsCS() : SigItems();
+    const int index = List->ItemIndex();
+    if (TOrder* order = OrderOf(List, index)) {
+        const bool checked = List->State(index) == ui::cbChecked;
+        registry.EnableSettings(index, checked);
+        // the children of a complex order go with the one clicked
+        if (!order->ParentID.empty())
+            for (int i = 0; i < List->Count(); ++i) {
+                TOrder* other = OrderOf(List, i);
+                if (i == index || !other || other->ParentID != order->ParentID) continue;
+                List->SetState(i, List->State(index));
+                registry.EnableSettings(i, checked);
+            }
+    }
+    bool csChecked = false;
+    for (int i = 0; i < clstCSOrders->Count(); ++i)
+        if (clstCSOrders->State(i) == ui::cbChecked)
+            if (TOrder* order = OrderOf(clstCSOrders, i); order && !order->IsOrderPendDC) csChecked = true;
+    lblDEAText->SetVisible(csChecked);
+    lblSmartCardNeeded->SetVisible(csChecked);
+    const bool required = SignatureRequired();
+    lblESCode->SetVisible(required);
+    txtESCode->SetVisible(required);
+    if (required && Visible()) SetActiveControl(txtESCode);
+}
+
+void TfrmSignOrders::cmdOKClick() {
+    std::string code;
+    rtl::TScopeExit wipe([&code] { WipeText(code); });
+    if (txtESCode->Visible()) {
+        code = txtESCode->Text();
+        if (code.empty()) {
+            InfoBox("An electronic signature code must be entered to sign orders.", "Electronic Signature Code Required",
+                    ui::MB_OK);
+            return;
+        }
+        if (!ValidESCode(code)) {
+            InfoBox("The electronic signature code entered is not valid.", "Invalid Electronic Signature Code", ui::MB_OK);
+            SetActiveControl(txtESCode);
+            txtESCode->SelectAll();
+            return;
+        }
+    }
+    if (!SigItems().OK2SaveSettings() || !SigItemsCS().OK2SaveSettings()) {
+        InfoBox("All Service Connection and/or Rated Disabilities questions must be answered, \rand at least one "
+                "diagnosis selected for each order that requires a diagnosis.",
+                "Sign Orders", ui::MB_OK);
+        return;
+    }
+    ESCode = txtESCode->Visible() ? Encrypt(code) : std::string();
+    txtESCode->SetText("");
+    OKPressed = true;
+    SetModalResult(ui::mrOk);
+}
+
+void TfrmSignOrders::ApplyScreenReaderCaptions() {
+    for (ui::TCheckListBox* list : {static_cast<ui::TCheckListBox*>(clstOrders), static_cast<ui::TCheckListBox*>(clstCSOrders)}) {
+        const int selected = list->ItemIndex();
+        for (int i = 0; i < list->Count(); ++i)
+            if (TOrder* order = OrderOf(list, i))
+                list->Items()->SetStrings(i, (list->State(i) == ui::cbChecked ? "Checked " : "Not Checked ") + order->Text);
+        list->SetItemIndex(selected);
+    }
+}
+
+void TfrmSignOrders::MeasureRow(ui::TCheckListBox* List, int Index, int& Height) {
+    Height = SigItemHeight();
+    if (Index < 0 || Index >= List->Count()) return;
+    ui::TRect rect = List->ItemRect(Index);
+    rect.Left = List->CheckWidth();
+    if (rect.Right <= rect.Left) rect.Right = List->Width();
+    ui::TCanvas* canvas = List->Canvas();
+    canvas->Font()->Assign(List->Font());
+    const std::string text = rtl::StringReplace(List->Items()->Strings(Index), "\t", "        ", rtl::rfReplaceAll);
+    ui::TRect bounds = rect;
+    Height = std::min(canvas->DrawText(text, bounds, ui::DT_CALCRECT | ui::DT_WORDBREAK | ui::DT_NOPREFIX), MaxRowHeight);
+    if (Height < 13) Height = MinRowHeight;
+}
+
+void TfrmSignOrders::DrawRow(ui::TCheckListBox* List, int Index, ui::TRect Rect) {
+    ui::TCanvas* canvas = List->Canvas();
+    canvas->FillRect(Rect);
+    canvas->Pen()->SetColor(Get508CompliantColor(ui::clSilver));
+    canvas->MoveTo(Rect.Left, Rect.Bottom - 1);
+    canvas->LineTo(Rect.Right, Rect.Bottom - 1);
+    ui::TRect textRect = Rect;
+    textRect.Left += 2;
+    const std::string text = rtl::StringReplace(List->Items()->Strings(Index), "\t", "        ", rtl::rfReplaceAll);
+    canvas->DrawText(text, textRect, ui::DT_WORDBREAK | ui::DT_NOPREFIX);
+}
+
+// ---- Running
+
+bool ExecuteSignOrders(const TOrderRefs& SelectedList) {
+    rtl::TScopeExit unlock([&SelectedList] { UnlockOrders(SelectedList); });
+    if (SelectedList.empty()) return false;
+    auto dialog = rtl::CreateUnique<TfrmSignOrders>(nullptr);
+    TfrmSignOrders* form = dialog.get();
+    {
+        rtl::TStringList lines;
+        tCallV(&lines, "QBDEA DEATEXT", {});
+        std::string text;
+        for (int i = 0; i < lines.Count(); ++i) text += " " + lines[i];
+        form->lblDEAText->SetCaption(text);
+        tCallV(&lines, "QBDEA SIGINFO", {Patient ? Patient->DFN() : std::string(), User ? User->RUR() : 0});
+        std::string info;
+        for (int i = 0; i < lines.Count(); ++i) info += (i ? "\r\n" : "") + lines[i];
+        form->lblProvInfo->SetCaption(info);
+    }
+    SigItems().ResetOrders();
+    SigItemsCS().ResetOrders();
+    for (TOrder* order : SelectedList) {
+        ui::TCheckListBox* list = form->clstOrders;
+        if (order->IsControlledSubstance && !order->IsOrderPendDC && !IsPendingHold(order->ID)) {
+            const int orderable = GetOrderableIen(MFunStr::Piece(order->ID, ";", 1));
+            if (DEACheckFailedAtSignature(orderable, User ? User->RUR() : 0, "O") != "0") {
+                InfoBox("You are not authorized to Digitally Sign order: \r\n" + order->Text, "", ui::MB_OK);
+                continue;
+            }
+            list = form->clstCSOrders;
+        }
+        const int index = list->Items()->AddObject(order->Text, order);
+        list->SetState(index, list == form->clstOrders ? ui::cbChecked : ui::cbUnchecked);
+        if (order->DGroupName == NonQZMeds) list->SetState(index, ui::cbGrayed);
+        (list == form->clstCSOrders ? SigItemsCS() : SigItems()).Add(ItemTypeOrder, order->ID, index);
+    }
+    auto emptyCS = [form] {
+        form->clstCSOrders->Clear();
+        SigItemsCS().ResetOrders();
+    };
+    if (form->clstCSOrders->Count() > 0) {
+        if (!GetPKISite()) {
+            InfoBox("Digital Signing of Controlled Substances is currently disabled for your site.", "", ui::MB_OK);
+            emptyCS();
+        }
+    }
+    if (form->clstCSOrders->Count() > 0) {
+        if (!GetPKIUse()) {
+            InfoBox("You are not currently permitted to digitally sign Controlled Substances.", "", ui::MB_OK);
+            emptyCS();
+        }
+    }
+    if (form->clstOrders->Count() == 0 && form->clstCSOrders->Count() == 0) return false;
+    for (TSigItems* registry : {&SigItems(), &SigItemsCS()}) registry->ClearDrawItems();
+    const bool columns = SigItems().UpdateListBox(form->clstOrders) | SigItemsCS().UpdateListBox(form->clstCSOrders);
+    form->fraCoPay->SetVisible(columns);
+    if (std::all_of(SelectedList.begin(), SelectedList.end(), [](TOrder* o) { return o->Signature == 3; })) {
+        form->lblESCode->SetVisible(false);
+        form->txtESCode->SetVisible(false);
+    }
+    form->pnlDEAText->SetVisible(true);
+    form->txtESCode->SetText("");
+
+    // the layout for what is listed
+    const bool hasCS = form->clstCSOrders->Count() > 0, hasOrders = form->clstOrders->Count() > 0;
+    form->pnlProvInfo->SetHeight(form->lblProvInfo->Top() + form->lblProvInfo->Height() + 5);
+    if (hasCS && hasOrders && !columns) {
+        const int freed = form->pnlTop->Height() - form->pnlProvInfo->Height();
+        form->pnlTop->SetHeight(form->pnlTop->Height() - freed);
+    } else if (hasCS && !hasOrders) {
+        const int freed = form->pnlOrderList->Height();
+        form->pnlOrderList->SetVisible(false);
+        form->pnlCSOrderList->SetAlign(ui::alClient);
+        if (form->Constraints()->MinHeight() > form->Height() - freed)
+            form->Constraints()->SetMinHeight(form->Height() - freed);
+        form->SetHeight(form->Height() - freed);
+        form->txtESCode->SetVisible(false);
+        form->lblESCode->SetVisible(false);
+    } else if (!hasCS) {
+        form->pnlProvInfo->SetVisible(false);
+        if (!columns) form->pnlTop->SetVisible(false);
+        form->pnlDEAText->SetVisible(false);
+        const int freed = form->pnlCSOrderList->Height();
+        form->pnlCSOrderList->SetVisible(false);
+        if (form->Constraints()->MinHeight() > form->Height() - freed)
+            form->Constraints()->SetMinHeight(form->Height() - freed);
+        form->SetHeight(form->Height() - freed);
+    }
+    form->lblDEAText->SetVisible(false);
+    form->lblSmartCardNeeded->SetVisible(false);
+    bool anyChecked = false;
+    for (int i = 0; i < form->clstOrders->Count(); ++i)
+        if (form->clstOrders->State(i) == ui::cbChecked) anyChecked = true;
+    if (anyChecked) {
+        const bool required = form->SignatureRequired();
+        form->lblESCode->SetVisible(required);
+        form->txtESCode->SetVisible(required);
+    }
+    form->ShowModal();
+    if (!form->OKPressed) return false;
+
+    std::string ESCode = form->ESCode;
+    rtl::TScopeExit wipe([&ESCode] { WipeText(ESCode); });
+    rtl::TStringList sendList, csList;
+    for (TOrder* order : SelectedList) {
+        int row = RowOfOrder(form->clstOrders, order);
+        if (row >= 0) {
+            // a "Non-QZ Meds" row is grayed: the user cannot uncheck it, and it is signed
+            if (order->DGroupName == NonQZMeds) form->clstOrders->SetState(row, ui::cbChecked);
+            if (form->clstOrders->State(row) != ui::cbChecked) continue;
+            UpdateOrderDGIfNeeded(order->ID);
+            sendList.Add(order->ID + "^1^1^E");
+            continue;
+        }
+        row = RowOfOrder(form->clstCSOrders, order);
+        if (row < 0 || form->clstCSOrders->State(row) != ui::cbChecked) continue;
+        if (order->IsOrderPendDC) {
+            UpdateOrderDGIfNeeded(order->ID);
+            sendList.Add(order->ID + "^1^1^E");
+        } else {
+            csList.Add(order->ID + "^7^1^E");
+        }
+    }
+    if (csList.Count() > 0) {
+        std::vector<std::string> ids;
+        for (int i = 0; i < csList.Count(); ++i) ids.push_back(PieceOf(csList[i], 1));
+        TPKISigningRun run = SignControlledSubstanceOrders(ids, Patient ? Patient->DFN() : "", User ? User->RUR() : 0);
+        for (const std::string& id : run.StoredOrderIDs) {
+            UpdateOrderDGIfNeeded(id);
+            sendList.Add(id + "^7^1^E");
+        }
+        if (!run.FailureText.empty())
+            InfoBox("The Controlled Substance order(s) will remain unreleased." + run.FailureText, "", ui::MB_OK);
+    }
+    StatusText("Sending Orders to Service(s)...");
+    rtl::TScopeExit clearStatus([] { StatusText(""); });
+    bool printRuledOut = false;
+    rtl::TStringList clinicList, wardList;
+    int wardIEN = 0;
+    std::string wardName;
+    if (sendList.Count() > 0) {
+        IChartFrame* frame = ChartFrame();
+        if (!(frame && frame->InactivityTimedOut()) && Patient && Encounter && Patient->Inpatient() &&
+            Encounter->Location() != Patient->Location()) {
+            const int loc = Encounter->Location();
+            const std::string locName = Encounter->LocationName(), locText = Encounter->LocationText();
+            const double dt = Encounter->DateTime();
+            const char vc = Encounter->VisitCategory();
+            rtl::TStringList printList;
+            bool clinicOrders = false;
+            for (TOrder* order : SelectedList) {
+                const int row = RowOfOrder(form->clstOrders, order);
+                const int csRow = RowOfOrder(form->clstCSOrders, order);
+                const bool checked = (row >= 0 && form->clstOrders->State(row) == ui::cbChecked) ||
+                                     (csRow >= 0 && form->clstCSOrders->State(csRow) == ui::cbChecked);
+                if (!checked) continue;
+                if (order->DGroupName == "Clinic Orders") clinicOrders = true;
+                if (order->DGroupName.empty()) continue;
+                if (order->ActionOn.find("DC") != std::string::npos || order->IsOrderPendDC) wardList.Add(order->ID);
+                else if (!order->IsDelayOrder) printList.Add(order->ID + ":" + order->Text);
+            }
+            if (printList.Count() == 0) {
+                if (clinicList.Count() == 0 && wardList.Count() == 0) printRuledOut = true;
+            } else {
+                TfrmPrintLocation::PrintLocation(&printList, loc, true, clinicOrders, wardName, wardIEN, &wardList,
+                                                 &clinicList, vc, dt, locText, locName);
+            }
+            if (wardIEN == 0 && wardName.empty()) {
+                std::string svc;
+                CurrentLocationForPatient(Patient->DFN(), wardIEN, wardName, svc);
+            }
+        }
+        TempEncounterLoc = 0;
+        TempEncounterLocName.clear();
+        SigItems().SaveSettings();
+        SigItemsCS().SaveSettings();
+        SendOrders(&sendList, ESCode);
+    }
+    ReportSendReply(sendList, SelectedList, true);
+    StatusText("");
+    for (int i = sendList.Count() - 1; i >= 0; --i)
+        if (PieceOf(sendList[i], 2).find('E') != std::string::npos || GetOrderStatus(PieceOf(sendList[i], 1)) == 10)
+            sendList.Delete(i);
+    if (sendList.Count() > 0) {
+        rtl::TStringList changed;
+        CheckForChangeFromLCtoWCOnRelease(&changed, Encounter ? Encounter->Location() : 0, &sendList);
+        if (changed.Count() > 0) ReportBox(&changed, "Changed Orders", true);
+        if (clinicList.Count() == 0 && wardList.Count() == 0) {
+            if (!printRuledOut) PrintOrdersOnSignRelease(&sendList, 'E', 0, "");
+        } else {
+            PrintOrdersOnSignReleaseMult(&sendList, &clinicList, &wardList, 'E', Encounter ? Encounter->Location() : 0,
+                                         wardIEN, Encounter ? Encounter->LocationName() : "", wardName);
+        }
+    }
+    CSRemaining(form->clstOrders->Items(), form->clstCSOrders->Items());
+    return true;
+}
+
+}  // namespace zelt

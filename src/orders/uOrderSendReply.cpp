@@ -1,0 +1,41 @@
+#include "orders/uOrderSendReply.h"
+
+#include "broker/MFunStr.h"
+#include "foundation/QBFn.h"
+#include "frame/uNotifyApps.h"
+#include "platform/ui/Dialogs.h"
+
+namespace zelt {
+
+std::string SendErrorText(const std::string& Error, const std::string& OrderText) {
+    const std::string head = "The error, " + Error + ", occurred while trying to save:\r\n\r\n" + OrderText;
+    if (Error == "Invalid Pharmacy order number")
+        return head + "\r\n\r\nThe changes to this order have not been saved.  You must contact Pharmacy to complete "
+                      "any action on this order.";
+    // the host words it in more than one way: the phrase anywhere in the error gets the advice
+    if (Error.find("Invalid Procedure, Inactive, no Imaging Type or no Procedure Type") != std::string::npos)
+        return head + "\r\n\r\nThe order has not been saved.  You must contact the Imaging Department for help "
+                      "completing this order.";
+    return head;
+}
+
+void ReportSendReply(const rtl::TStrings& Reply, const TOrderRefs& Orders, bool Announce) {
+    for (int i = 0; i < Reply.Count(); ++i) {
+        const std::string line = Reply[i];
+        const std::string id = MFunStr::Piece(line, "^", 1), letters = MFunStr::Piece(line, "^", 2);
+        if (letters.find('E') != std::string::npos) {
+            std::string text = id;
+            for (TOrder* order : Orders)
+                if (order && order->ID == id) text = order->Text;
+            InfoBox(SendErrorText(MFunStr::Piece(line, "^", 4), text), "Error Saving Order", ui::MB_OK);
+        }
+        if (Announce && letters.find('R') != std::string::npos) NotifyOtherApps("ORD", "RL^" + id);
+    }
+}
+
+void UnlockOrders(const TOrderRefs& Orders) {
+    for (TOrder* order : Orders)
+        if (order) UnlockOrder(order->ID);
+}
+
+}  // namespace zelt
