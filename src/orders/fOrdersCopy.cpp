@@ -29,15 +29,14 @@ TfrmCopyOrders::TfrmCopyOrders(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner
     pnlTop = ui::Place<ui::TPanel>(this, this, "pnlTop", 0, 0, 452, 40);
     pnlTop->SetBevelOuter(ui::bvNone);
     lblPtInfo = ui::Place<ui::TLabel>(this, pnlTop, "lblPtInfo", 8, 4, 436, 30);
-    lblPtInfo->SetWordWrap(true);
     pnlInfo = ui::Place<ui::TPanel>(this, pnlTop, "pnlInfo", 8, 40, 436, 56);
     pnlInfo->SetBevelOuter(ui::bvNone);
     lblInstruction = ui::Place<ui::TLabel>(this, pnlInfo, "lblInstruction", 28, 2, 404, 26);
-    lblInstruction->SetWordWrap(true);
     lblInstruction->SetCaption("Use Admit: if patient is newly admitted to the hospital or nursing home.");
+    WrapToWidth(lblInstruction, 404);
     lblInstruction2 = ui::Place<ui::TLabel>(this, pnlInfo, "lblInstruction2", 28, 28, 404, 26);
-    lblInstruction2->SetWordWrap(true);
     lblInstruction2->SetCaption("Use Transfer: if inpatient will move from one ward or treating team to another.");
+    WrapToWidth(lblInstruction2, 404);
 
     pnlMiddle = ui::Place<ui::TPanel>(this, this, "pnlMiddle", 0, 40, 452, 72);
     pnlMiddle->SetBevelOuter(ui::bvNone);
@@ -143,7 +142,7 @@ bool SetViewForCopy(bool& IsNewEvent, bool& DoesDestEvtOccur, int& DestPtEvtID, 
         frmCopyOrders = nullptr;
     });
     ResizeFormToFont(form.get());
-    form->lblPtInfo->SetCaption(EventPatientLine("at", "", ""));
+    WrapToWidth(form->lblPtInfo, 436, EventPatientLine("at", "", ""));
     form->AdjustHeight();
     form->ShowModal();
     if (form->OKPressed && form->radRelease->Checked()) {

@@ -39,15 +39,14 @@ TfrmOrdersTS::TfrmOrdersTS(rtl::TComponent* AOwner) : TfrmAutoSz(AOwner) {
     pnlTop->SetAlign(ui::alTop);
     pnlTop->SetBevelOuter(ui::bvNone);
     lblPtInfo = ui::Place<ui::TLabel>(this, pnlTop, "lblPtInfo", 8, 6, 436, 30);
-    lblPtInfo->SetWordWrap(true);
     pnldif = ui::Place<ui::TPanel>(this, pnlTop, "pnldif", 8, 42, 436, 60);
     pnldif->SetBevelOuter(ui::bvNone);
     lblInstruction = ui::Place<ui::TLabel>(this, pnldif, "lblInstruction", 28, 4, 404, 26);
-    lblInstruction->SetWordWrap(true);
     lblInstruction->SetCaption("Use Admit: if patient is newly admitted to the hospital or nursing home.");
+    WrapToWidth(lblInstruction, 404);
     lblInstruction2 = ui::Place<ui::TLabel>(this, pnldif, "lblInstruction2", 28, 32, 404, 26);
-    lblInstruction2->SetWordWrap(true);
     lblInstruction2->SetCaption("Use Transfer: if inpatient will move from one ward or treating team to another.");
+    WrapToWidth(lblInstruction2, 404);
 
     grpChoice = ui::Place<ui::TGroupBox>(this, this, "grpChoice", 8, 112, 436, 66);
     radReleaseNow = ui::Place<ui::TRadioButton>(this, grpChoice, "radReleaseNow", 10, 16, 260, 17);
@@ -162,7 +161,7 @@ bool ShowDelayedEventsTreatingSepecialty(const std::string& ACaption, TOrderDela
     SetFormPosition(form.get());
     if (!ACaption.empty()) form->radDelayed->SetCaption(ACaption);
     ResizeFormToFont(form.get());
-    form->lblPtInfo->SetCaption(EventPatientLine("on", "", ""));
+    WrapToWidth(form->lblPtInfo, 436, EventPatientLine("on", "", ""));
     form->pnldif->SetVisible(Patient && Patient->Inpatient());
     frame->FEvntLimit = std::string("ADMOT").find(AnLimitEvtType) != std::string::npos && AnLimitEvtType != '\0'
                             ? AnLimitEvtType

@@ -56,10 +56,12 @@ TfraEvntDelayList::TfraEvntDelayList(rtl::TComponent* AOwner) : ui::TFrame(AOwne
     lblEvntDelayList->SetCaption("Event Delay List:");
     edtSearch = ui::Place<TCaptionEdit>(this, pnlList, "edtSearch", 6, 20, 288, 21);
     edtSearch->SetCaption(lblEvntDelayList->Caption());
+    edtSearch->SetAnchors(ui::akLeft | ui::akTop | ui::akRight);
     lblEvntDelayList->SetFocusControl(edtSearch);
     mlstEvents = ui::Place<TQBListBox>(this, pnlList, "mlstEvents", 6, 44, 288, 150);
     mlstEvents->SetDelimiter('^');
     mlstEvents->SetPieces("9");
+    mlstEvents->SetAnchors(ui::akLeft | ui::akTop | ui::akRight | ui::akBottom);
     mlstEvents->SetRightClickSelect(true);
     mlstEvents->SetShowHint(true);
     mlstEvents->SetCaption(lblEvntDelayList->Caption());
@@ -257,6 +259,12 @@ void TfraEvntDelayList::CheckMatch() {
         FMatchedCancel = true;
         OrdersTabToFirstSheet();
     }
+}
+
+void WrapToWidth(ui::TLabel* ALabel, int AWidth, const std::string& AText) {
+    if (!AText.empty()) ALabel->SetCaption(AText);
+    ALabel->SetWordWrap(true);
+    ALabel->SetWidth(AWidth);
 }
 
 }  // namespace zelt

@@ -66,4 +66,7 @@ private:
     bool FSettingText = false;
 };
 
+// The label wraps its text (given, or its own) at that width and is as tall as the text.
+void WrapToWidth(ui::TLabel* ALabel, int AWidth, const std::string& AText = "");
+
 }  // namespace zelt

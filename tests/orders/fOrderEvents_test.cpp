@@ -14,14 +14,17 @@
 #include "foundation/uConst.h"
 #include "orders/fMedCopy.h"
 #include "orders/fODBase.h"
+#include "orders/fODMisc.h"
 #include "orders/fOrdersCopy.h"
 #include "orders/fOrdersTS.h"
 #include "orders/mEvntDelay.h"
 #include "orders/rOrderEvents.h"
+#include "orders/uODBase.h"
 #include "orders/uOrderEvents.h"
 #include "orders/uOrderResponses.h"
 #include "orders/uOrders.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/rCore.h"
@@ -472,6 +475,326 @@ TEST_F(ReleaseDialog, ChoosingAnEventThePatientHasShowsItsSheetWhileTheDialogIsO
         event, now));
     EXPECT_EQ(shown, "301");
     EXPECT_EQ(Page().FCurrentView->EventDelay.PtEventIFN, 301);
+}
+
+// ---- Copy and transfer
+
+class CopyDialogs : public OrderEvents {
+protected:
+    bool Med(const std::string& Text, char Limit, const std::function<void(TfrmMedCopy&)>& Act) {
+        ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) {
+            FWindows.push_back(Form.Caption());
+            if (auto* form = dynamic_cast<TfrmMedCopy*>(&Form)) Act(*form);
+            return ui::mrNone;
+        });
+        FEvent = TOrderDelayEvent();
+        FNew = false;
+        return SetDelayEventForMed(Text, FEvent, FNew, Limit);
+    }
+    // The copy dialog: Act answers it, Other any window shown after it.
+    bool Copy(const std::function<void(TfrmCopyOrders&)>& Act,
+              const std::function<ui::TModalResult(ui::TCustomForm&)>& Other = nullptr) {
+        ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) {
+            FWindows.push_back(Form.Caption());
+            if (auto* form = dynamic_cast<TfrmCopyOrders*>(&Form)) {
+                Act(*form);
+                return ui::mrNone;
+            }
+            return Other ? Other(Form) : ui::mrCancel;
+        });
+        FNew = FOccurred = false;
+        FDestID = 0;
+        FDestName.clear();
+        return SetViewForCopy(FNew, FOccurred, FDestID, FDestName);
+    }
+    void Delay(TfrmCopyOrders& Form, const std::string& IEN) {
+        Form.radEvtDelay->SetChecked(true);
+        Choose(*Form.fraEvntDelayList, LineOf(*Form.fraEvntDelayList, IEN));
+        Form.cmdOK->Click();
+    }
+    TOrderDelayEvent FEvent;
+    bool FNew = false, FOccurred = false;
+    int FDestID = 0;
+    std::string FDestName;
+};
+
+TEST_F(CopyDialogs, AnInpatientsTransferOfOutpatientOrdersNeedsNoDialog) {
+    ShowOnWard(Evershed);
+    EXPECT_TRUE(Med("transferred", 'C', [](TfrmMedCopy&) { ADD_FAILURE() << "no dialog"; }));
+    EXPECT_EQ(FEvent.EventType, 'C');
+    EXPECT_EQ(FEvent.Effective, 0);
+    EXPECT_TRUE(FWindows.empty());
+}
+
+TEST_F(CopyDialogs, AnOutpatientsTransferToInpatientCanOnlyWaitForAnAdmission) {
+    ShowOrders(Darrow);
+    bool releaseEnabled = true, delayed = false;
+    Lines shape;
+    std::string caption;
+    EXPECT_TRUE(Med("transferred", 'A', [&](TfrmMedCopy& form) {
+        releaseEnabled = form.radRelease->Enabled();
+        delayed = form.radDelayed->Checked();
+        shape = Shape(*form.fraEvntDelayList->mlstEvents->Items());
+        caption = form.Caption() + "|" + form.radRelease->Caption() + "|" + form.radDelayed->Caption();
+        const std::string file = (std::filesystem::current_path() / "transfer-medication-orders.png").string();
+        std::filesystem::remove(file);
+        EXPECT_TRUE(ui::test::SaveScreenshot(&form, file) && std::filesystem::exists(file));
+        Choose(*form.fraEvntDelayList, LineOf(*form.fraEvntDelayList, "61"));
+        form.cmdOK->Click();
+    }));
+    EXPECT_FALSE(releaseEnabled);
+    EXPECT_TRUE(delayed);
+    EXPECT_EQ(shape, (Lines{"61", "41", "67", "66"}));
+    EXPECT_EQ(caption, "Transfer Medication Orders|Release transferred orders immediately|"
+                       "Delay release of transferred orders until");
+    EXPECT_EQ(FEvent.EventType, 'A');
+    EXPECT_EQ(FEvent.EventIFN, 61);
+    EXPECT_EQ(FEvent.PtEventIFN, 303) << "her waiting admission";
+    EXPECT_FALSE(FNew);
+    EXPECT_EQ(CountOf("QBEVNTX1 PUTEVNT"), 0u);
+}
+
+TEST_F(CopyDialogs, AnInpatientsTransferReleasedNowIsADischargeOfToday) {
+    ShowOnWard(Evershed);
+    bool hints = true;
+    EXPECT_TRUE(Med("transferred", 'D', [&](TfrmMedCopy& form) {
+        hints = form.pnlInpatient->Visible();
+        form.cmdOK->Click();  // release now is checked at start
+    }));
+    EXPECT_FALSE(hints);
+    EXPECT_EQ(FEvent.EventType, 'D');
+    EXPECT_EQ(FEvent.Effective, WQToday());
+    EXPECT_EQ(FEvent.TheParent->ParentIFN, 0);
+    EXPECT_TRUE(XfInToOutNow);
+    EXPECT_FALSE(ImmdCopyAct);
+    // a copy released now is marked for the controller and waits for nothing
+    XfInToOutNow = false;
+    EXPECT_TRUE(Med("copied", '\0', [&](TfrmMedCopy& form) { form.cmdOK->Click(); }));
+    EXPECT_EQ(FEvent.EventType, 'C');
+    EXPECT_TRUE(ImmdCopyAct);
+    EXPECT_FALSE(XfInToOutNow);
+    EXPECT_EQ(FWindows, (Lines{"Transfer Medication Orders", "Copy Medication Orders"}));
+}
+
+TEST_F(CopyDialogs, AnEmptyDischargeListPointsToPharmacyAndFallsBackToReleaseNow) {
+    ShowOrders(Evershed);
+    FHost.DataStore().Execute("UPDATE release_event SET inactive = 1 WHERE event_type = 'D'");
+    bool frame = true, release = false;
+    EXPECT_TRUE(Med("transferred", 'D', [&](TfrmMedCopy& form) {
+        form.radDelayed->SetChecked(true);
+        frame = form.fraEvntDelayList->Visible();
+        release = form.radRelease->Checked();
+        form.cmdOK->Click();
+    }));
+    EXPECT_FALSE(frame);
+    EXPECT_TRUE(release);
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_NE(FBoxes[0].Text.find("please use the 'release immediately' choice.  These will be readied in advance by"
+                                  " Pharmacy"),
+              std::string::npos);
+    EXPECT_EQ(FEvent.EventType, 'D');
+}
+
+TEST_F(CopyDialogs, ACopyToAnEventThatOccurredReturnsAtOnce) {
+    ShowOnWard(Evershed);  // his discharge sheet is listed
+    FHost.DataStore().Execute("UPDATE patient_event SET occurred = 1 WHERE ien = 301");
+    EXPECT_TRUE(Copy([&](TfrmCopyOrders& form) { Delay(form, "64"); }));
+    EXPECT_TRUE(FOccurred);
+    EXPECT_EQ(FDestID, 301);
+    EXPECT_EQ(FDestName, "Discharge Home");
+    EXPECT_FALSE(FNew);
+    EXPECT_EQ(CountOf("QBEVNTX1 PUTEVNT"), 0u) << "nothing is made";
+    EXPECT_EQ(CountOf("QBEVNTX1 TYPEXT"), 0u);
+}
+
+TEST_F(CopyDialogs, ACopyToANewEventMakesItAndLeavesTheTabOnItsSheet) {
+    ShowOnWard(Evershed);
+    bool saved = false;
+    EXPECT_TRUE(Copy([&](TfrmCopyOrders& form) {
+        form.radEvtDelay->SetChecked(true);
+        EXPECT_TRUE(form.fraEvntDelayList->Visible());
+        // the frame stands below the choice, inside the dialog
+        EXPECT_EQ(form.fraEvntDelayList->Top(), form.pnlMiddle->Top() + form.pnlMiddle->Height());
+        EXPECT_LE(form.fraEvntDelayList->Top() + form.fraEvntDelayList->Height(), form.ClientHeight());
+        const std::string file = (std::filesystem::current_path() / "copy-orders-dialog.png").string();
+        std::filesystem::remove(file);
+        saved = ui::test::SaveScreenshot(&form, file) && std::filesystem::exists(file);
+        Delay(form, "62");
+    }));
+    EXPECT_TRUE(saved);
+    const std::string made = Store("SELECT ien FROM patient_event WHERE dfn = 100008 AND event_ien = 62");
+    EXPECT_TRUE(FNew);
+    EXPECT_FALSE(FOccurred);
+    EXPECT_EQ(std::to_string(FDestID), made);
+    EXPECT_EQ(FDestName, "Transfer to 3 North Medicine");
+    EXPECT_EQ(SelectedSheet(), made);
+    EXPECT_EQ(Page().FCurrentView->EventDelay.EventIFN, 62);
+    EXPECT_FALSE(ImmdCopyAct);
+    // released now: the flag for the controller and the first sheet (the empty event kept)
+    FQuestionAnswer = ui::mrNo;
+    EXPECT_TRUE(Copy([&](TfrmCopyOrders& form) { form.cmdOK->Click(); }));
+    EXPECT_TRUE(ImmdCopyAct);
+    EXPECT_EQ(Page().lstSheets->ItemIndex(), 0);
+}
+
+TEST_F(CopyDialogs, TheRuleAndBlankLinesAreRefusedAsNoEvent) {
+    ShowOnWard(Evershed);
+    EXPECT_FALSE(Copy([&](TfrmCopyOrders& form) {
+        form.radEvtDelay->SetChecked(true);
+        for (int line : {1, 2}) {
+            Choose(*form.fraEvntDelayList, line);
+            form.cmdOK->Click();
+        }
+        form.cmdCancel->Click();
+    }));
+    EXPECT_EQ(BoxTexts(), (Lines{"No Selection Made: Invalid release event selected.",
+                                 "No Selection Made: Invalid release event selected."}));
+    EXPECT_EQ(CountOf("QBEVNTX1 PUTEVNT"), 0u);
+    // the medication dialog refuses them too
+    FBoxes.clear();
+    EXPECT_FALSE(Med("copied", '\0', [&](TfrmMedCopy& form) {
+        form.radDelayed->SetChecked(true);
+        Choose(*form.fraEvntDelayList, 1);
+        form.cmdOK->Click();
+        form.cmdCancel->Click();
+    }));
+    EXPECT_EQ(BoxTexts(), Lines{"No Selection Made: Invalid release event selected."});
+}
+
+TEST_F(CopyDialogs, ANewEventsDefaultDialogAbandonedEndsTheCopyOnTheCurrentView) {
+    ShowOnWard(Evershed);
+    Lines shown;
+    EXPECT_FALSE(Copy([&](TfrmCopyOrders& form) { Delay(form, "63"); },
+                      [&](ui::TCustomForm& Form) {
+                          shown.push_back(Form.Caption());
+                          return ui::mrCancel;
+                      }));
+    EXPECT_EQ(Sent("QBEVNTX1 GETDLG"), (std::vector<Lines>{{"506"}}));
+    ASSERT_EQ(shown.size(), 1u) << "the default dialog is shown modally";
+    EXPECT_EQ(Page().lstSheets->ItemIndex(), 0);
+    EXPECT_EQ(Page().FCurrentView->EventDelay.EventIFN, 0);
+    EXPECT_EQ(CountOf("QBEVNTX1 PUTEVNT"), 0u);
+    EXPECT_EQ(Store("SELECT count(*) FROM patient_event WHERE dfn = 100008 AND event_ien = 63"), "0");
+}
+
+// ---- The orders tab's side
+
+TEST_F(OrderEvents, AnEventThatOccurredWarnsUngroupsItsOrdersAndShowsTheCurrentView) {
+    ShowOnWard(Evershed);
+    Page().lstSheets->SetItemIndex(1);
+    Page().lstSheetsClick();
+    ASSERT_EQ(Page().FCurrentView->EventDelay.PtEventIFN, 301);
+    Changes->Add(CH_ORD, "8401;1", "Ambulate three times a day", "Delayed Discharge Home", CH_SIGN_YES);
+    EXPECT_FALSE(Page().PtEvtCompleted(301, "Discharge Home")) << "not occurred yet";
+    EXPECT_TRUE(FBoxes.empty());
+    FHost.DataStore().Execute("UPDATE patient_event SET occurred = 1 WHERE ien = 301");
+    // while signing: the warning and the regrouping, the tab left as it is
+    EXPECT_TRUE(Page().PtEvtCompleted(301, "Discharge Home", true));
+    EXPECT_EQ(Changes->Locate(CH_ORD, "8401;1")->GroupName, "");
+    EXPECT_EQ(SelectedSheet(), "301");
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0].Caption, "Warning");
+    EXPECT_EQ(FBoxes[0].Text.rfind("The event \"Delayed Discharge Home\"  occurred since you started writing delayed"
+                                   " orders.", 0),
+              0u)
+        << FBoxes[0].Text;
+    EXPECT_NE(FBoxes[0].Text.find("The Orders tab will now be refreshed and switched to the Active Orders view."),
+              std::string::npos);
+    // from the medications tab it points to the orders tab's button
+    FBoxes.clear();
+    EXPECT_TRUE(Page().PtEvtCompleted(301, "Discharge Home", true, true));
+    EXPECT_NE(FBoxes[0].Text.find("click the write delayed orders button on the orders tab"), std::string::npos);
+    EXPECT_EQ(FBoxes[0].Text.find("The Orders tab will now be refreshed"), std::string::npos);
+    // otherwise the sheets are rebuilt: the occurred event's sheet is gone
+    EXPECT_TRUE(Page().PtEvtCompleted(301, "Discharge Home"));
+    EXPECT_EQ(SheetIDs(), Lines{"C;0"});
+    EXPECT_EQ(Page().lstSheets->ItemIndex(), 0);
+}
+
+TEST_F(OrderEvents, EveryWaitingCallerReportsAnEventThatOccurred) {
+    FHost.DataStore().Execute("UPDATE user_chart SET initial_tab = 4, use_last_tab = 0 WHERE user_ien = 1201");
+    ShowOnWard(Evershed);
+    const std::string warning = "Warning";
+    const auto onDischarge = [this] {
+        FFrame->SetActiveTab(CT_ORDERS);
+        Page().InitOrderSheetsForEvtDelay();
+        Page().lstSheets->SetItemIndex(1);
+        Page().lstSheetsClick();
+        ASSERT_EQ(Page().FCurrentView->EventDelay.PtEventIFN, 301);
+        FHost.DataStore().Execute("UPDATE patient_event SET occurred = 1 WHERE ien = 301");
+        FBoxes.clear();
+    };
+    const auto reported = [this] {
+        const bool warned = !FBoxes.empty() && FBoxes[0].Text.rfind("The event \"Delayed DISCHARGE HOME\"", 0) == 0;
+        FHost.DataStore().Execute("UPDATE patient_event SET occurred = 0 WHERE ien = 301");
+        return warned && Page().lstSheets->ItemIndex() == 0;
+    };
+    // the write list: nothing starts
+    onDischarge();
+    Page().lstWrite->SetItemIndex(0);
+    Page().lstWriteClick();
+    EXPECT_TRUE(reported()) << "write list";
+    EXPECT_EQ(uOrderDialog, nullptr);
+    // leaving the sheet
+    onDischarge();
+    Page().lstSheets->SetItemIndex(0);
+    Page().lstSheetsClick();
+    EXPECT_TRUE(reported()) << "leaving the sheet";
+    EXPECT_EQ(CountOf("QBEVNTX1 DELPTEVT"), 0u);
+    // File > Review
+    onDischarge();
+    Changes->Add(CH_ORD, "8401;1", "Ambulate three times a day", "Delayed DISCHARGE HOME", CH_SIGN_YES);
+    FFrame->mnuFileReview->OnClick(FFrame->mnuFileReview);
+    EXPECT_TRUE(reported()) << "File > Review";
+    EXPECT_EQ(Changes->Locate(CH_ORD, "8401;1")->GroupName, "");
+    Changes->Remove(CH_ORD, "8401;1");
+    // the main window's next tab, the orders tab
+    onDischarge();
+    FFrame->DetermineNextTab();
+    ASSERT_EQ(NextTab, CT_ORDERS);
+    EXPECT_TRUE(reported()) << "next tab";
+}
+
+TEST_F(OrderEvents, AnOrderAcceptedAfterItsEventOccurredUngroupsTheEventsPendingOrders) {
+    ShowOnWard(Evershed);
+    Page().lstSheets->SetItemIndex(1);
+    Page().lstSheetsClick();
+    ASSERT_EQ(Page().FCurrentView->EventDelay.PtEventIFN, 301);
+    Changes->Add(CH_ORD, "8401;1", "Ambulate three times a day", "Delayed DISCHARGE HOME", CH_SIGN_YES);
+    FHost.DataStore().Execute("UPDATE patient_event SET occurred = 1 WHERE ien = 301");
+    SetOrderFormIDOnCreate(OD_TEXTONLY);
+    auto* dialog = new TfrmODText(FFrame.get());
+    dialog->SetDisplayGroup(10);
+    dialog->SetDialogIEN(111);
+    dialog->SetupDialog(OA_NEW, "");
+    dialog->Show();
+    dialog->memText->Lines()->SetText("Elevate the left leg on two pillows.");
+    dialog->cmdAccept->Click();
+    EXPECT_EQ(Changes->Locate(CH_ORD, "8401;1")->GroupName, "");
+    dialog->SetAbortOrder(true);
+    dialog->Close();
+}
+
+TEST_F(OrderEvents, DroppingAnEventsOrdersTakesThoseRecordedUnderItsParent) {
+    ShowOnWard(Evershed);
+    FHost.DataStore().Execute("INSERT INTO patient_event (ien, dfn, event_type, event_ien, name) VALUES"
+                              " (310, 100008, 'T', 63, 'TRANSFER TO SURGERY'), (311, 100008, 'T', 65, 'POST-OP')");
+    Changes->Add(CH_ORD, "8401;1", "Ambulate", "Delayed Post-op", CH_SIGN_YES);
+    Changes->Add(CH_ORD, "8402;1", "Lisinopril", "Delayed Post-op", CH_SIGN_YES);
+    Page().FEvtOrderList.Clear();
+    Page().FEvtOrderList.Add("310^8401;1");
+    Page().FEvtOrderList.Add("311^8402;1");
+    Page().ChangesUpdate("311");
+    EXPECT_EQ(Changes->Locate(CH_ORD, "8401;1"), nullptr) << "recorded under the parent's patient event";
+    EXPECT_NE(Changes->Locate(CH_ORD, "8402;1"), nullptr);
+    EXPECT_EQ(LinesOf(Page().FEvtOrderList), Lines{"311^8402;1"});
+    // an event without a parent drops its own
+    Page().ChangesUpdate("310");
+    EXPECT_EQ(LinesOf(Page().FEvtOrderList), Lines{"311^8402;1"});
+    Page().FEvtOrderList.Add("301^8402;1");
+    Page().ChangesUpdate("301");
+    EXPECT_EQ(Changes->Locate(CH_ORD, "8402;1"), nullptr);
+    EXPECT_EQ(LinesOf(Page().FEvtOrderList), Lines{"311^8402;1"});
 }
 
 }  // namespace zelt::test
