@@ -1,5 +1,8 @@
 #include "orders/rOrderEvents.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "broker/QBNet.h"
 #include "foundation/QBFn.h"
 #include "orders/rOrders.h"
@@ -110,6 +113,24 @@ bool isOnholdMedOrder(const std::string& AnOrderID) { return Positive(sCallV("QB
 bool ForIVandUD(const std::string& AnOrderID) { return sCallV("QBWDXZ4 ISUDIV", {AnOrderID}) == "1"; }
 
 bool CanManualRelease() { return Positive(sCallV("QBEVNTX1 AUTHMREL", {})); }
+
+std::string GetPromptIDs() { return sCallV("QBEVNTX1 PROMPT IDS", {}); }
+
+std::string GetDefaultTSForEvt(int AnEvtID) { return sCallV("QBEVNTX1 DEFLTS", {AnEvtID}); }
+
+void GetTSListForEvt(rtl::TStrings* Dest, int AnEvtID) {
+    rtl::TStringList reply;
+    tCallV(&reply, "QBEVNTX1 MULTS", {AnEvtID});
+    if (reply.Count() == 0) return;
+    std::vector<std::string> lines;
+    for (int i = 0; i < reply.Count(); ++i) lines.push_back(reply[i]);
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const std::string& a, const std::string& b) { return Piece(a, '^', 2) < Piece(b, '^', 2); });
+    Dest->Clear();
+    for (const std::string& line : lines) Dest->Add(line);
+}
+
+int GetEventPromptID() { return rtl::StrToIntDef(sCallV("QBEVNTX1 PRMPTID", {}), 0); }
 
 std::string EventRuleLine(int Length) { return "^^^^^^^^" + std::string(static_cast<size_t>(Length), '_'); }
 

@@ -1,6 +1,6 @@
-// Server calls of event-delayed orders that the order dialogs make: whether a patient event has
-// occurred, a release event's default dialog, the patient's event of a release event, tying an
-// order to it, and whether a transfer event is a pass.
+// Server calls of event-delayed orders: release events (their lists, defaults, dialogs and
+// specialties), the patient's events (finding, making, emptying, deleting, ending them, their
+// parents and history) and the few questions about an order that the event dialogs ask.
 #pragma once
 
 #include <string>
@@ -63,6 +63,14 @@ bool isOnholdMedOrder(const std::string& AnOrderID);
 // True when the order is an inpatient unit-dose or IV medication (the reply is exactly "1").
 bool ForIVandUD(const std::string& AnOrderID);
 bool CanManualRelease();
+
+// The prompts of the treating specialty and the attending: domain ^ prompt, "~" between the two.
+std::string GetPromptIDs();
+std::string GetDefaultTSForEvt(int AnEvtID);
+// The event's treating specialties sorted by piece 2 into Dest; an empty reply leaves Dest as it was.
+void GetTSListForEvt(rtl::TStrings* Dest, int AnEvtID);
+// The order prompt that holds an event; 0 when not numeric.
+int GetEventPromptID();
 
 // The rule lines between the groups of an event list: eight "^" and Length underscores.
 std::string EventRuleLine(int Length);

@@ -246,10 +246,12 @@ TEST_F(OrderEvents, TheSmallEventCallsReadTheirRepliesAsTheHostGivesThem) {
     int total = -1;
     rtl::TStringList history;
     SetPtEvtList(&history, Evershed, total);
-    EXPECT_EQ(total, 1);
-    ASSERT_EQ(history.Count(), 1);
+    EXPECT_EQ(total, 2);
+    ASSERT_EQ(history.Count(), 2) << "the admission, then the transfer that was ended";
     EXPECT_EQ(Piece(history[0], '^', 1), "302");
     EXPECT_EQ(Piece(history[0], '^', 2), "Admit To Cardiology");
+    EXPECT_EQ(Piece(history[1], '^', 1), "304");
+    EXPECT_EQ(TypeOfExistedEvent(Evershed, 62), 0) << "an ended event is no event to write to";
     // undelayed, then moved back
     rtl::TStringList orders;
     orders.Add("8401;1");
