@@ -624,7 +624,7 @@ TEST_F(CopyDialogs, ACopyToANewEventMakesItAndLeavesTheTabOnItsSheet) {
         Delay(form, "62");
     }));
     EXPECT_TRUE(saved);
-    const std::string made = Store("SELECT ien FROM patient_event WHERE dfn = 100008 AND event_ien = 62");
+    const std::string made = Store("SELECT ien FROM patient_event WHERE dfn = 100008 AND event_ien = 62 AND done = 0");
     EXPECT_TRUE(FNew);
     EXPECT_FALSE(FOccurred);
     EXPECT_EQ(std::to_string(FDestID), made);
