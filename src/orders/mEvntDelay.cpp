@@ -180,13 +180,18 @@ void TfraEvntDelayList::mlstEventsClick() {
 
 void TfraEvntDelayList::mlstEventsKeyUp(ui::Word Key) {
     const int focus = mlstEvents->FocusIndex();
-    const int selected = mlstEvents->ItemIndex();
-    if (focus < 0 || focus == selected) return;
-    int target = focus;
-    if (Key == ui::VK_DOWN && selected > focus && selected + 1 < mlstEvents->Items()->Count()) target = selected + 1;
-    SelectByProgram(target);
-    SetSearchText(mlstEvents->DisplayText(target));
-    mlstEvents->SetTopIndex(target);
+    int target = mlstEvents->ItemIndex();
+    if (focus >= 0 && focus != target) {
+        if (Key == ui::VK_DOWN && target > focus && target + 1 < mlstEvents->Items()->Count())
+            ++target;
+        else
+            target = focus;
+        SelectByProgram(target);
+        mlstEvents->SetTopIndex(target);
+    }
+    // the box follows the line the keys reached, as it follows a click
+    if (target >= 0 && edtSearch->Text() != mlstEvents->DisplayText(target))
+        SetSearchText(mlstEvents->DisplayText(target));
 }
 
 std::string TfraEvntDelayList::MatchText(const std::string& ASpecialty) const {

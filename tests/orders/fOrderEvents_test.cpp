@@ -407,6 +407,28 @@ TEST_F(ReleaseDialog, OKRefusesNoChoiceAndTheRuleAndBlankLines) {
                                  "No Selection Made: A release event must be selected."}));
 }
 
+TEST_F(ReleaseDialog, AClickOrTheArrowKeysInTheListPutTheLineInTheSearchBox) {
+    ShowOnWard(Evershed);
+    TOrderDelayEvent event;
+    bool now = false;
+    ASSERT_TRUE(Run(
+        [&](TfrmOrdersTS& form) {
+            TfraEvntDelayList& frame = *form.fraEvntDelayList;
+            const int transfer = LineOf(frame, "63");
+            frame.mlstEvents->SetItemIndex(transfer);
+            frame.mlstEvents->Click();
+            EXPECT_EQ(frame.edtSearch->Text(), "Transfer to 4 South Surgery");
+            // the focus moved without the selection: the key's release takes the selection there
+            frame.mlstEvents->SetFocusIndex(transfer - 1);
+            ui::test::KeyUp(frame.mlstEvents, ui::VK_UP);
+            EXPECT_EQ(frame.mlstEvents->ItemIndex(), transfer - 1);
+            EXPECT_EQ(frame.edtSearch->Text(), frame.mlstEvents->DisplayText(transfer - 1));
+            form.cmdOK->Click();
+        },
+        event, now));
+    EXPECT_EQ(event.EventIFN, 62);
+}
+
 TEST_F(ReleaseDialog, TheMatchedLocationWarningCompletesTheDialogOrPutsTheTabOnItsCurrentView) {
     ShowOnWard(Evershed);
     TOrderDelayEvent event;
