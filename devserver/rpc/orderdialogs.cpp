@@ -660,7 +660,8 @@ Reply EventDefaultDialog(const Request& request, Session&, Store& store) {
 }
 
 std::optional<std::string> PatientEventOf(Store& store, std::int64_t dfn, std::int64_t event) {
-    return store.QueryValue("SELECT ien FROM patient_event WHERE dfn = ?1 AND event_ien = ?2 AND active = 1", {dfn, event});
+    return store.QueryValue("SELECT ien FROM patient_event WHERE dfn = ?1 AND event_ien = ?2 AND active = 1"
+                            " AND occurred = 0 AND done = 0", {dfn, event});
 }
 
 Reply EventExists(const Request& request, Session& session, Store& store, const HostNow& clock) {

@@ -175,6 +175,8 @@ Reply ClozapineWarning(const Request&, Session&, Store& store) {
 
 }  // namespace
 
+void RegisterOrderEventProcedures(RpcTable& table, const HostOptions& options);
+
 void RegisterOrderEntryProcedures(RpcTable& table, const HostOptions& options) {
     const ChartProcedures chart(table, options);
     chart("QBEVNTX1 WRLSTED", EventWriteOrders);
@@ -191,6 +193,7 @@ void RegisterOrderEntryProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWDXZ1 DFLTSPLY", DefaultDaysSupply);
     chart("QBWDXZ2 DAY2QTY", DaysToQuantity);
     chart("QBWDXZ2 MAXREF", MaximumRefills);
+    RegisterOrderEventProcedures(table, options);
 }
 
 }  // namespace devserver

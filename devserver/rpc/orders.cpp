@@ -1277,38 +1277,7 @@ Reply IsClinicMedOrder(const Request& request, Session& session, Store& store, c
     return Reply::Text(store.QueryValue("SELECT clinic_order FROM order_entry WHERE ien = ?1", {o.Ien}).value_or("0"));
 }
 
-// ---- Release events (none until events are written) and the discontinue the orders page asks for
-
-// The current view, then the patient's release events; a patient the store does not hold has
-// none.
-Reply PatientEvents(const Request& request, Session& session, Store& store, const HostNow& clock) {
-    const std::int64_t dfn = NumberParam(request, 0);
-    std::vector<std::string> lines{"C;O^Current View"};
-    if (!store.QueryValue("SELECT 1 FROM patient WHERE dfn = ?1", {dfn})) return Reply::Lines(lines);
-    RequireChartAccess(store, session, dfn, clock);
-    for (const SqlRow& row : store.Query(
-             "SELECT ien, name FROM patient_event WHERE dfn = ?1 AND active = 1 ORDER BY ien", {dfn}))
-        lines.push_back(Col(row, 0) + "^Delayed " + Col(row, 1));
-    return Reply::Lines(lines);
-}
-
-Reply PatientEventInfo(const Request& request, Session&, Store& store) {
-    const std::string& id = LiteralParam(request, 0);
-    if (id.empty() || !IsWholeNumber(id) || id.size() > 15) return Reply::Text("");
-    std::vector<SqlRow> rows =
-        store.Query("SELECT event_type, event_ien, name FROM patient_event WHERE ien = ?1", {std::stoll(id)});
-    if (rows.empty()) return Reply::Text("");
-    return Reply::Text(Col(rows[0], 0) + "^" + Col(rows[0], 1) + "^" + Col(rows[0], 2));
-}
-
-Reply ReleaseEventInfo(const Request& request, Session&, Store& store) {
-    const std::string& id = LiteralParam(request, 0);
-    if (id.empty() || !IsWholeNumber(id) || id.size() > 15) return Reply::Text("");
-    std::vector<SqlRow> rows =
-        store.Query("SELECT event_type, name FROM patient_event WHERE event_ien = ?1 LIMIT 1", {std::stoll(id)});
-    if (rows.empty()) return Reply::Text("");
-    return Reply::Text(Col(rows[0], 0) + "^^" + Col(rows[0], 1) + "^" + Col(rows[0], 1) + "^0");
-}
+// ---- The discontinue the orders page asks for
 
 // (ID, provider, location, reason, dc original, new order): a new order that was never signed is
 // cancelled; any other gets an unsigned discontinue action. The reply is the order's block, piece
@@ -1385,7 +1354,6 @@ void RegisterOrderListProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWDX WRLST", WriteOrders);
     chart("QBEVNTX1 DLGIEN", DialogByName);
     chart("QBWDX DLGID", [](const Request&, Session&, Store&) { return Answer("0"); });
-    chart("QBEVNTX1 GETDLG", [](const Request&, Session&, Store&) { return Answer(""); });
     chart("QBWDXZ1 HASOIPI", [](const Request&, Session&, Store&) { return Answer("0"); });
     chart("QBWDXC FILLID", [](const Request&, Session&, Store&) { return Answer(""); });
     chart("QBWDXZ1 CHK94", [](const Request&, Session&, Store&) { return Answer("0"); });
@@ -1396,9 +1364,6 @@ void RegisterOrderListProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBIMO ISIVQO", [](const Request&, Session&, Store&) { return Answer("0"); });
     chart("QBWNSS VALSCH", [](const Request&, Session&, Store&) { return Answer("1"); });
     chart("QBWNSS QOSCH", QuickOrderSchedule);
-    chart("QBEVNTX PAT", chart.Dated(PatientEvents));
-    chart("QBEVNTX1 GTEVT", PatientEventInfo);
-    chart("QBEVNTX1 GTEVT1", ReleaseEventInfo);
     chart("QBWDXA DCREQIEN", [](const Request&, Session&, Store&) { return Answer(RequiredDCReason); });
     chart("QBWDXA DC", chart.Dated(DiscontinueOrder));
     chart("QBWDXA FLAGTXT", chart.Dated(FlagReason));

@@ -247,19 +247,6 @@ Reply LabCollectToWard(const Request& request, Session& session, Store& store, c
     return Reply::Lines(lines);
 }
 
-// The patient's current treating specialty: name^IEN^"1" when transfers do not apply.
-Reply CurrentSpecialty(const Request& request, Session& session, Store& store, const HostNow& clock) {
-    const std::int64_t dfn = NumberParam(request, 0);
-    RequireChartAccess(store, session, dfn, clock);
-    std::vector<SqlRow> rows = store.Query(
-        "SELECT COALESCE(s.name, ''), COALESCE(p.specialty_ien, '') FROM patient p"
-        " LEFT JOIN specialty s ON s.ien = p.specialty_ien WHERE p.dfn = ?1",
-        {dfn});
-    if (rows.empty() || Text(rows[0], 1).empty()) return Reply::Text("^^1");
-    return Reply::Text(Text(rows[0], 0) + "^" + Text(rows[0], 1) + "^");
-}
-
-
 // (DFN, IDs): for each of the patient's orders the treatment factors the host asks about, from
 // the patient's service connection, combat service and exposures: ID^code;value^..., the value
 // an answer already stored for the order (1 yes, 0 no) or empty while unanswered.
@@ -305,7 +292,6 @@ void RegisterSigningProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBDEA DEATEXT", DEAText);
     chart("QBDEA SIGINFO", chart.Dated(SignerInfo));
     chart("QBCDZW2 CHECK ALL LC TO WC", chart.Dated(LabCollectToWard));
-    chart("QBEVNTX1 CURSPE", chart.Dated(CurrentSpecialty));
     chart("QBWDBA1 SCLST", chart.Dated(FactorsForOrders));
 }
 

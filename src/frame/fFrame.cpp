@@ -659,6 +659,11 @@ void TfrmFrame::DetermineNextTab() {
     if (NextTab == -1 && User) NextTab = User->InitialTab();
     if (User && User->IsReportsOnly()) NextTab = CT_REPORTS;
     if (!TabExists(NextTab)) NextTab = CT_COVER;
+    // an event whose delayed orders are being written may have occurred meanwhile
+    if (NextTab == CT_ORDERS && frmOrders && frmOrders->FCurrentView &&
+        frmOrders->FCurrentView->EventDelay.PtEventIFN > 0)
+        frmOrders->PtEvtCompleted(frmOrders->FCurrentView->EventDelay.PtEventIFN,
+                                  frmOrders->FCurrentView->EventDelay.EventName);
 }
 
 // ---- Patient change
@@ -1032,10 +1037,19 @@ void TfrmFrame::mnuFileEncounterClick(rtl::TObject*) {
 void TfrmFrame::mnuFileReviewClick(rtl::TObject*) {
     FReviewclick = true;
     mnuFile->SetTag(1);
-    if (Changes->Count() == 0)
+    if (Changes->Count() == 0) {
         InfoBox("No new changes to review/sign.", "Review Changes", MB_OK);
-    else
+    } else {
+        std::string delayedView;
+        if (frmOrders && frmOrders->FCurrentView && frmOrders->FCurrentView->EventDelay.PtEventIFN > 0) {
+            delayedView = frmOrders->FCurrentView->ViewName;
+            frmOrders->PtEvtCompleted(frmOrders->FCurrentView->EventDelay.PtEventIFN,
+                                      frmOrders->FCurrentView->EventDelay.EventName);
+        }
         ReviewChanges(TimedOut(), false);
+        if (frmOrders && TabToPageID(tabPage->TabIndex()) == CT_MEDS)
+            frmOrders->InitOrderSheets2(delayedView);
+    }
     UpdatePtInfoOnRefresh();
     FOrderPrintForm = false;
     FReviewclick = false;

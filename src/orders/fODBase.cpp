@@ -400,8 +400,7 @@ void TfrmODBase::cmdAcceptClick(rtl::TObject*) {
             ClearDialogControls();
             Close();
         }
-        // the ungrouping of the changes under groupName comes with the event-delayed orders
-        (void)groupName;
+        if (frmOrders) frmOrders->GroupChangesUpdate(groupName);
     }
 }
 

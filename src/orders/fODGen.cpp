@@ -11,6 +11,7 @@
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
 #include "orders/rODBase.h"
+#include "orders/rOrderEvents.h"
 #include "orders/rOrders.h"
 #include "orders/uODBase.h"
 #include "orders/uOrderResponses.h"
@@ -38,21 +39,6 @@ std::string Upper(std::string S) {
 
 bool SameText(const std::string& A, const std::string& B) { return Upper(A) == Upper(B); }
 
-// The prompts of the treating specialty and the attending: domain ^ prompt, "~" between the two.
-std::string GetPromptIDs() { return sCallV("QBEVNTX1 PROMPT IDS", {}); }
-std::string GetDefaultTSForEvt(int AnEvtID) { return sCallV("QBEVNTX1 DEFLTS", {AnEvtID}); }
-void GetTSListForEvt(rtl::TStrings* Dest, int AnEvtID) {
-    rtl::TStringList reply;
-    tCallV(&reply, "QBEVNTX1 MULTS", {AnEvtID});
-    if (reply.Count() == 0) return;
-    std::vector<std::string> lines;
-    for (int i = 0; i < reply.Count(); ++i) lines.push_back(reply[i]);
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const std::string& a, const std::string& b) { return Piece(a, '^', 2) < Piece(b, '^', 2); });
-    Dest->Clear();
-    for (const std::string& line : lines) Dest->Add(line);
-}
-int GetEventPromptID() { return rtl::StrToIntDef(sCallV("QBEVNTX1 PRMPTID", {}), 0); }
 
 }  // namespace
 

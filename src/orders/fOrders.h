@@ -76,6 +76,16 @@ public:
     std::string GetEvtIFN(int AnIndex);
     // A click on the write-orders list: the item opens through the order-entry controller.
     void lstWriteClick(rtl::TObject* Sender = nullptr);
+    // Starts one write-list item for an event (the current view's when AEvent has no type); a
+    // default dialog that does not start takes its new event's sheet away again.
+    bool PlaceOrderForDefaultDialog(const std::string& ADlgInfo, bool IsDefaultDialog, const TOrderDelayEvent& AEvent);
+    // True when the patient event has occurred: the user is warned, its pending orders are
+    // ungrouped and, unless signing, the tab goes back to the current view.
+    bool PtEvtCompleted(int APtEvtID, const std::string& APtEvtName, bool Signing = false, bool FromMeds = false);
+    // Drops from Changes the orders written for the patient event (its parent's, when it has one).
+    void ChangesUpdate(const std::string& APtEvtID);
+    // The pending orders of the change group are no longer grouped.
+    void GroupChangesUpdate(const std::string& GrpName);
     // Fits the columns to the pane; the main window calls it after a maximise or restore.
     void mnuOptimizeFieldsClick(rtl::TObject* Sender = nullptr);
     // "Return to Default View".
@@ -174,6 +184,9 @@ private:
     void Guarded(const std::function<void()>& Handler);
     void ClearSheets();
     void LoadOrdinaryWriteList();
+    bool StartWriteItem(const std::string& AnItemID, const TOrderDelayEvent& AnEvent, int ARefNum);
+    // PtEvtCompleted for the current view's patient event, when it has one.
+    bool CurrentEventOccurred();
     void AddToListBox(const TOrderList& Source);
     void CompressEventSection();
     void ExpandEventSection();

@@ -42,8 +42,11 @@ void TfrmOrders::lstSheetsClick(rtl::TObject*) {
     if (FCurrentView && FCurrentView->EventDelay.EventIFN > 0 &&
         FCurrentView->EventDelay.EventIFN != view->EventDelay.EventIFN) {
         if (MedsTabActing()) return;
+        if (CurrentEventOccurred()) return;
         std::string name = FCurrentView->EventDelay.EventName;
-        if (!FDontCheck && DeleteEmptyEvt(std::to_string(FCurrentView->EventDelay.PtEventIFN), name, true)) {
+        const std::string leftEvent = std::to_string(FCurrentView->EventDelay.PtEventIFN);
+        if (!FDontCheck && DeleteEmptyEvt(leftEvent, name, true)) {
+            ChangesUpdate(leftEvent);
             FCompress = true;
             InitOrderSheetsForEvtDelay();
             lstSheets->SetItemIndex(0);
@@ -78,6 +81,7 @@ void TfrmOrders::lstSheetsClick(rtl::TObject*) {
     RefreshOrderList(true, ptEvtID);
     if (OrderList().empty() && !FNewEvent) {
         if (MedsTabActing()) return;
+        if (CurrentEventOccurred()) return;
         if (PtEvtEmpty(ptEvtID) && FAskForCancel &&
             InfoBox("There are no orders tied to this event, would you like to cancel it?", "Confirmation",
                     ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES) {

@@ -12,6 +12,19 @@
 
 namespace zelt {
 
+bool TfrmOrders::StartWriteItem(const std::string& AnItemID, const TOrderDelayEvent& AnEvent, int ARefNum) {
+    const std::string id = Piece(AnItemID, ';', 1);
+    const std::string kind = Piece(AnItemID, ';', 4);
+    if (kind == "D" || kind == "Q") return ActivateOrderDialog(id, AnEvent, this, ARefNum, true);
+    if (kind == "A") return ActivateAction(id, this, ARefNum);
+    if (kind == "H") return ActivateOrderHTML(id, AnEvent, this, ARefNum);
+    if (kind == "M") return ActivateOrderMenu(id, AnEvent, this, ARefNum);
+    if (kind == "O") return ActivateOrderSet(id, AnEvent, this, ARefNum);
+    InfoBox("This item is a type that is not supported in the graphical interface.", "Unsupported Ordering Item",
+            ui::MB_OK);
+    return false;
+}
+
 void TfrmOrders::lstWriteClick(rtl::TObject*) {
     if (OrderListClickProcessing) return;
     OrderListClickProcessing = true;
@@ -19,6 +32,7 @@ void TfrmOrders::lstWriteClick(rtl::TObject*) {
     const int index = lstWrite->ItemIndex();
     if (index < 0 || !FCurrentView) return;
     if (!ActiveOrdering()) SetConfirmEventDelay();
+    if (CurrentEventOccurred()) return;
     if (!ReadyForNewOrder(FCurrentView->EventDelay)) {
         lstWrite->SetItemIndex(RefNumFor(this));
         return;
@@ -41,23 +55,7 @@ void TfrmOrders::lstWriteClick(rtl::TObject*) {
     }
     if (IChartFrame* frame = ChartFrame(); frame && frame->CCOWDrivenChange()) return;
     PositionTopOrder(rtl::StrToIntDef(Piece(itemID, ';', 3), 0));
-    const std::string id = Piece(itemID, ';', 1);
-    const std::string kind = Piece(itemID, ';', 4);
-    bool started = false;
-    if (kind == "D" || kind == "Q") {
-        started = ActivateOrderDialog(id, event, this, index, true);
-    } else if (kind == "A") {
-        started = ActivateAction(id, this, index);
-    } else if (kind == "H") {
-        started = ActivateOrderHTML(id, event, this, index);
-    } else if (kind == "M") {
-        started = ActivateOrderMenu(id, event, this, index);
-    } else if (kind == "O") {
-        started = ActivateOrderSet(id, event, this, index);
-    } else {
-        InfoBox("This item is a type that is not supported in the graphical interface.", "Unsupported Ordering Item",
-                ui::MB_OK);
-    }
+    const bool started = StartWriteItem(itemID, event, index);
     if (!started) {
         lstWrite->SetItemIndex(-1);
         FRightAfterWriteOrderBox = false;
@@ -68,6 +66,8 @@ void TfrmOrders::lstWriteClick(rtl::TObject*) {
         lstSheets->SetItemIndex(0);
         lstSheetsClick();
     }
+    // an event that occurred while the dialog was opening
+    CurrentEventOccurred();
 }
 
 }  // namespace zelt

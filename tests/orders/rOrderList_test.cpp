@@ -569,7 +569,7 @@ TEST_F(OrderList, TheSheetsAndTheWriteListOfTheLocation) {
     sheets.Clear();
     LoadOrderSheetsED(&sheets);
     EXPECT_EQ(LinesOf(sheets), (Lines{"C;O^Current View", "31^Delayed Transfer To 4 South Surgery Orders"}));
-    EXPECT_EQ(EventInfo("31"), "T^7^TRANSFER TO 4 SOUTH SURGERY");
+    EXPECT_EQ(EventInfo("31"), "T^7^TRANSFER TO 4 SOUTH SURGERY^TRANSFER TO 4 SOUTH SURGERY");
     rtl::TStringList write;
     LoadWriteOrders(&write);
     ASSERT_GT(write.Count(), 3);

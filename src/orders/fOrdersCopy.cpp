@@ -1,0 +1,180 @@
+#include "orders/fOrdersCopy.h"
+
+#include "controls/QBCtrls.h"
+#include "controls/QBDtTm.h"
+#include "foundation/QBFn.h"
+#include "foundation/uConst.h"
+#include "orders/fODBase.h"
+#include "orders/mEvntDelay.h"
+#include "orders/rOrderEvents.h"
+#include "orders/uOrderEvents.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "session/uCore.h"
+
+namespace zelt {
+
+TfrmCopyOrders* frmCopyOrders = nullptr;
+
+TfrmCopyOrders::TfrmCopyOrders(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
+    SetName("frmCopyOrders");
+    SetCaption("Copy Orders");
+    SetBorderIcons(0);
+    SetPosition(ui::poScreenCenter);
+    SetClientSize(452, 150);
+
+    pnlTop = ui::Place<ui::TPanel>(this, this, "pnlTop", 0, 0, 452, 40);
+    pnlTop->SetBevelOuter(ui::bvNone);
+    lblPtInfo = ui::Place<ui::TLabel>(this, pnlTop, "lblPtInfo", 8, 4, 436, 30);
+    pnlInfo = ui::Place<ui::TPanel>(this, pnlTop, "pnlInfo", 8, 40, 436, 56);
+    pnlInfo->SetBevelOuter(ui::bvNone);
+    lblInstruction = ui::Place<ui::TLabel>(this, pnlInfo, "lblInstruction", 28, 2, 404, 26);
+    lblInstruction->SetCaption("Use Admit: if patient is newly admitted to the hospital or nursing home.");
+    WrapToWidth(lblInstruction, 404);
+    lblInstruction2 = ui::Place<ui::TLabel>(this, pnlInfo, "lblInstruction2", 28, 28, 404, 26);
+    lblInstruction2->SetCaption("Use Transfer: if inpatient will move from one ward or treating team to another.");
+    WrapToWidth(lblInstruction2, 404);
+
+    pnlMiddle = ui::Place<ui::TPanel>(this, this, "pnlMiddle", 0, 40, 452, 72);
+    pnlMiddle->SetBevelOuter(ui::bvNone);
+    grpChoice = ui::Place<ui::TGroupBox>(this, pnlMiddle, "grpChoice", 8, 2, 436, 66);
+    radRelease = ui::Place<ui::TRadioButton>(this, grpChoice, "radRelease", 10, 16, 260, 17);
+    radRelease->SetCaption("&Release copied orders immediately");
+    radEvtDelay = ui::Place<ui::TRadioButton>(this, grpChoice, "radEvtDelay", 10, 40, 260, 17);
+    radEvtDelay->SetCaption("&Delay release of copied orders");
+    cmdOK = ui::Place<ui::TButton>(this, grpChoice, "cmdOK", 276, 12, 75, 25);
+    cmdOK->SetCaption("OK");
+    cmdOK->SetDefault(true);
+    cmdCancel = ui::Place<ui::TButton>(this, grpChoice, "cmdCancel", 356, 12, 75, 25);
+    cmdCancel->SetCaption("Cancel");
+    cmdCancel->SetCancel(true);
+
+    fraEvntDelayList = new TfraEvntDelayList(this);
+    fraEvntDelayList->SetParent(this);
+    fraEvntDelayList->SetBounds(8, 112, 436, 208);
+    fraEvntDelayList->SetVisible(false);
+    radRelease->SetChecked(true);
+
+    cmdOK->OnClick = [this](rtl::TObject* Sender) { cmdOKClick(Sender); };
+    cmdCancel->OnClick = [this](rtl::TObject* Sender) { cmdCancelClick(Sender); };
+    radRelease->OnClick = [this](rtl::TObject* Sender) { radReleaseClick(Sender); };
+    radEvtDelay->OnClick = [this](rtl::TObject* Sender) { radEvtDelayClick(Sender); };
+    fraEvntDelayList->mlstEvents->OnDblClick = [this](rtl::TObject* Sender) { cmdOKClick(Sender); };
+    fraEvntDelayList->OnAfterChange = [this] {
+        if (fraEvntDelayList->FMatchedCancel) {
+            OKPressed = false;
+            Close();
+        }
+    };
+    SetMessageHandler(UM_STILLDELAY, [this](ui::TMessage&) { cmdOKClick(); });
+
+    pnlInfo->SetVisible(Patient && Patient->Inpatient());
+    AdjustHeight();
+}
+
+void TfrmCopyOrders::AdjustHeight() {
+    int top = lblPtInfo->Height() + 8;
+    if (pnlInfo->Visible()) {
+        pnlInfo->SetTop(top);
+        lblInstruction2->SetTop(lblInstruction->Top() + lblInstruction->Height());
+        top += pnlInfo->Height();
+    }
+    pnlTop->SetHeight(top);
+    pnlMiddle->SetTop(top);
+    int height = top + pnlMiddle->Height();
+    if (fraEvntDelayList->Visible()) {
+        fraEvntDelayList->SetTop(height);
+        height += fraEvntDelayList->Height();
+    }
+    SetClientHeight(height);
+    VertScrollBar()->SetRange(height);
+}
+
+void TfrmCopyOrders::cmdOKClick(rtl::TObject*) {
+    if (radEvtDelay->Checked()) {
+        const int index = fraEvntDelayList->mlstEvents->ItemIndex();
+        if (index < 0) {
+            InfoBox("A release event must be selected.", "No Selection Made", ui::MB_OK);
+            return;
+        }
+        // a rule or blank line names no event: nothing could be made for it
+        if (!IsEventLine((*fraEvntDelayList->mlstEvents->Items())[index])) {
+            InfoBox("Invalid release event selected.", "No Selection Made", ui::MB_OK);
+            return;
+        }
+    } else {
+        ImmdCopyAct = true;
+        OrdersTabToFirstSheet();
+    }
+    OKPressed = true;
+    Close();
+}
+
+void TfrmCopyOrders::cmdCancelClick(rtl::TObject*) {
+    OKPressed = false;
+    Close();
+}
+
+void TfrmCopyOrders::radEvtDelayClick(rtl::TObject*) {
+    if (!radEvtDelay->Checked()) return;
+    fraEvntDelayList->SetVisible(true);
+    fraEvntDelayList->FUserDefaultEvent =
+        rtl::StrToIntDef(GetDefaultEvt(User ? std::to_string(User->RUR()) : std::string()), 0);
+    fraEvntDelayList->DisplayEvntDelayList();
+    AdjustHeight();
+}
+
+void TfrmCopyOrders::radReleaseClick(rtl::TObject*) {
+    if (!radRelease->Checked()) return;
+    fraEvntDelayList->SetVisible(false);
+    AdjustHeight();
+}
+
+bool SetViewForCopy(bool& IsNewEvent, bool& DoesDestEvtOccur, int& DestPtEvtID, std::string& DestPtEvtName) {
+    TOrderDelayEvent event;
+    auto form = rtl::CreateUnique<TfrmCopyOrders>(nullptr);
+    frmCopyOrders = form.get();
+    rtl::TScopeExit cleanup([&] {
+        form->fraEvntDelayList->ResetProperty();
+        frmCopyOrders = nullptr;
+    });
+    ResizeFormToFont(form.get());
+    WrapToWidth(form->lblPtInfo, 436, EventPatientLine("at", "", ""));
+    form->AdjustHeight();
+    form->ShowModal();
+    if (form->OKPressed && form->radRelease->Checked()) {
+        OrdersTabToFirstSheet();
+        return true;
+    }
+    const int index = form->fraEvntDelayList->mlstEvents->ItemIndex();
+    if (!form->OKPressed || !form->radEvtDelay->Checked() || index < 0) return false;
+    const std::string line = (*form->fraEvntDelayList->mlstEvents->Items())[index];
+    DelayEventFromLine(line, event, true, true, form->fraEvntDelayList->orDateBox->WQDateTime());
+
+    const int sheetEvent = PtEvtIDOfSheet(event.EventName);
+    if (sheetEvent > 0 && IsCompletedPtEvt(sheetEvent)) {
+        DoesDestEvtOccur = true;
+        DestPtEvtID = sheetEvent;
+        DestPtEvtName = event.EventName;
+        IsNewEvent = false;
+        return true;
+    }
+    bool isNew = false;
+    if (!OpenDefaultDialogOfNewEvent(line, event, isNew)) return false;
+    IsNewEvent = isNew;
+    if (MakeSurePtEventExists(event)) IsNewEvent = true;
+    DestPtEvtID = event.PtEventIFN;
+    DestPtEvtName = event.EventName;
+    if (event.PtEventIFN > 0 && IsCompletedPtEvt(event.PtEventIFN)) {
+        DoesDestEvtOccur = true;
+        IsNewEvent = false;
+    } else {
+        OrdersTabShowSelectedSheet();
+    }
+    return true;
+}
+
+}  // namespace zelt
