@@ -28,6 +28,7 @@ void RegisterHostProcedures(RpcTable& table, const HostOptions& options) {
     RegisterCoverProcedures(table, options);
     RegisterOrderDialogProcedures(table, options);
     RegisterOrderMenuProcedures(table, options);
+    RegisterOrderHtmlProcedures(table, options);
     RegisterOptionProcedures(table, options);
 }
 
