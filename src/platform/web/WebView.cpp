@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -210,11 +211,16 @@ QWidget* TWebView::CreateView(QWidget* ParentWidget) {
     FState->Page = page;
     FState->Guard = guard;
     std::weak_ptr<TWebViewState> state = FState;
-    QObject::connect(page, &QWebEnginePage::loadStarted, view, [state] {
-        if (auto s = state.lock(); s && s->Control) s->Loading = true;
-    });
-    QObject::connect(page, &QWebEnginePage::loadFinished, view, [state](bool Ok) {
-        if (auto s = state.lock(); s && s->Control) Guarded(s->Control, [&] { s->Control->Arrived(Ok); });
+    // a navigation that was refused or stopped leaves the shown page as it was
+    QObject::connect(page, &QWebEnginePage::loadingChanged, view, [state](const QWebEngineLoadingInfo& Info) {
+        auto s = state.lock();
+        if (!s || !s->Control) return;
+        switch (Info.status()) {
+            case QWebEngineLoadingInfo::LoadStartedStatus: s->Loading = true; break;
+            case QWebEngineLoadingInfo::LoadSucceededStatus: Guarded(s->Control, [&] { s->Control->Arrived(true); }); break;
+            case QWebEngineLoadingInfo::LoadFailedStatus: Guarded(s->Control, [&] { s->Control->Arrived(false); }); break;
+            case QWebEngineLoadingInfo::LoadStoppedStatus: s->Loading = false; s->Expecting = false; break;
+        }
     });
     return view;
 }

@@ -165,7 +165,12 @@ TEST_F(WebViewTest, GoesToNoOtherOriginNeitherByNavigateNorByALinkNorForAPicture
     View->Navigate(Elsewhere->Address("x.html"));
     View->Navigate("file:///etc/hostname");
     Script("document.getElementById('away').click(); 'clicked'");
-    // the refused link leaves nothing to wait for; a page of its own origin still loads after it
+    // the refused link leaves the page as it was, still to be read
+    Script("'after'");
+    ui::Application->ProcessMessages();
+    EXPECT_TRUE(View->HasDocument());
+    EXPECT_EQ(View->Elements().size(), 10u);
+    // a page of its own origin still loads after it
     ASSERT_TRUE(Load("second.html"));
     EXPECT_EQ(asked, 1);  // only the page of its own origin was asked for
     EXPECT_EQ(Arrived.size(), 2u);
