@@ -143,6 +143,9 @@ int main(int argc, char** argv) {
         server.SetDiagnostics([](const std::string& text) {
             std::fprintf(stderr, "ostrel-devserver: %s\n", text.c_str());
         });
+        devserver::HostPages().SetListener([](const std::string& request) {
+            std::fprintf(stderr, "page %s\n", request.c_str());
+        });
         int port = server.Start();
         std::printf("ostrel-devserver listening on %s:%d\n", options->Listen.c_str(), port);
         // the HTML ordering pages are for this machine's chart only

@@ -154,18 +154,22 @@ void PageServer::Serve(int fd) {
     const size_t space1 = line.find(' ');
     const size_t space2 = space1 == std::string::npos ? std::string::npos : line.find(' ', space1 + 1);
     std::string reply;
+    int status = 400;
+    std::string asked = "(unreadable request)";
     if (space2 == std::string::npos) {
         reply = Response(400, "Bad Request", "text/plain; charset=utf-8", "Bad request\n");
     } else {
         const std::string method = line.substr(0, space1);
         std::string target = line.substr(space1 + 1, space2 - space1 - 1);
         target = target.substr(0, target.find_first_of("?#"));
+        asked = method + " " + target;
         {
             std::lock_guard lock(FMutex);
-            FRequests.push_back(method + " " + target);
+            FRequests.push_back(asked);
         }
         // only the names the server holds: nothing in the target reaches a path
         auto page = target.size() > 1 && target[0] == '/' ? FPages.find(target.substr(1)) : FPages.end();
+        status = method != "GET" ? 405 : page == FPages.end() ? 404 : 200;
         if (method != "GET")
             reply = Response(405, "Method Not Allowed", "text/plain; charset=utf-8", "Only GET\n", "Allow: GET\r\n");
         else if (page == FPages.end())
@@ -174,6 +178,7 @@ void PageServer::Serve(int fd) {
             reply = Response(200, "OK", ContentType(page->first), page->second);
     }
     SendAll(fd, reply.data(), reply.size());
+    if (FOnRequest) FOnRequest(asked + " " + std::to_string(status));
 }
 
 PageServer& HostPages() {

@@ -35,6 +35,8 @@ public:
     std::string Address(const std::string& name);
     // The request lines ("GET /intake.html") answered, oldest first.
     std::vector<std::string> Requests() const;
+    // Told of each request answered: "GET /intake.html 200". Set it before Start.
+    void SetListener(std::function<void(const std::string&)> listener) { FOnRequest = std::move(listener); }
     // The names of the password inputs on the pages: what the host keeps out of its call log.
     const std::set<std::string>& PasswordFields() const { return FPasswords; }
 
@@ -52,6 +54,7 @@ private:
     std::thread FAcceptThread;
     std::list<std::pair<int, std::thread>> FConnections;
     std::vector<std::string> FRequests;
+    std::function<void(const std::string&)> FOnRequest;
 };
 
 // The host's own pages, built into the program.

@@ -116,6 +116,9 @@ TfrmOMHTML::TfrmOMHTML(rtl::TComponent* AOwner) : TfrmOMAction(AOwner) {
     pnlWeb->SetCaption("");
     webView = ui::Place<ui::TWebView>(this, pnlWeb, "webView", 1, 1, 598, 422);
     webView->SetAlign(ui::alClient);
+    // the page first, then the buttons
+    pnlWeb->SetTabOrder(0);
+    SetActiveControl(webView);
     btnBack = ui::Place<ui::TButton>(this, pnlButtons, "btnBack", 8, 6, 75, 25);
     btnBack->SetCaption("< Back");
     btnBack->SetEnabled(false);

@@ -27,7 +27,7 @@ protected:
         FHost.DataStore().LoadFixture("demo_orderhtml");
         // the page's encounter has no location here: the ward's items go on the list of every location
         FHost.DataStore().Execute("INSERT INTO write_orders_item (location_ien, seq, item_id, name) SELECT 0, seq + 1000,"
-                                  " item_id, name FROM write_orders_item WHERE location_ien = 11 AND seq > 200");
+                                  " item_id, name FROM write_orders_item WHERE location_ien = 11 AND seq >= 200");
         ShowOrders(AshfordMira);
         Encounter->SetLocation(11);
         Encounter->SetProvider(1201);

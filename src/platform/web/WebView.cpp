@@ -204,6 +204,7 @@ QWidget* TWebView::CreateView(QWidget* ParentWidget) {
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
+    settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
     auto* page = new TGuardedPage(profile, guard, FState);
     auto* view = new TPageView(ParentWidget, profile, page);
     view->setContextMenuPolicy(Qt::NoContextMenu);
@@ -234,6 +235,15 @@ void TWebView::DestroyView() {
     FState->Loading = false;
     FState->Expecting = false;
     TWinControl::DestroyView();
+}
+
+void TWebView::KeyDown(Word& Key, TShiftState Shift) {
+    if (Key == VK_TAB && (Shift & ssCtrl) && !(Shift & ssAlt)) {
+        if (TWinControl* form = GetParentForm(this)) form->SelectNext(this, !(Shift & ssShift), true);
+        Key = 0;
+        return;
+    }
+    TWinControl::KeyDown(Key, Shift);
 }
 
 void TWebView::SetAllowedOrigin(const std::string& URL) {

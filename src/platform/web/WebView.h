@@ -58,9 +58,14 @@ public:
     // (Sender, URL, Cancel) before the shown page is left for URL; Cancel refuses it.
     std::function<void(TObject* Sender, const std::string& URL, bool& Cancel)> OnBeforeNavigate;
 
+    // The page takes Tab, the arrows, Return and typing; Escape is the dialog's.
+    unsigned DialogCode() const override { return dlgcWantArrows | dlgcWantTab | dlgcWantReturn | dlgcWantChars; }
+
 protected:
     QWidget* CreateView(QWidget* ParentWidget) override;
     void DestroyView() override;
+    // Ctrl+Tab and Ctrl+Shift+Tab leave the page for the next or the previous control.
+    void KeyDown(Word& Key, TShiftState Shift) override;
 
 private:
     friend struct TWebViewState;

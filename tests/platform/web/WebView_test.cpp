@@ -6,6 +6,7 @@
 
 #include "devserver/server/PageServer.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/web/WebView.h"
 #include "support/ui/UiTestSupport.h"
 #include "platform/web/WebPageScript.h"
@@ -178,6 +179,22 @@ TEST_F(WebViewTest, GoesToNoOtherOriginNeitherByNavigateNorByALinkNorForAPicture
     // neither the links nor the form's picture reached the other server
     EXPECT_TRUE(Elsewhere->Requests().empty());
     for (const std::string& request : Pages->Requests()) EXPECT_EQ(request.rfind("GET /", 0), 0u) << request;
+}
+
+TEST_F(WebViewTest, TabStaysInThePageAndCtrlTabLeavesIt) {
+    View->SetAlign(ui::alTop);
+    View->SetHeight(300);
+    auto* after = new ui::TButton(Form.get());
+    after->SetParent(Form.get());
+    after->SetTop(320);
+    ASSERT_TRUE(Load("form.html"));
+    View->SetFocus();
+    ASSERT_TRUE(ui::test::WaitFor([&] { return View->Focused(); }));
+    ui::test::PressKey(View, ui::VK_TAB);
+    ui::Application->ProcessMessages();
+    EXPECT_TRUE(View->Focused()) << "Tab is the page's";
+    ui::test::PressKey(View, ui::VK_TAB, ui::ssCtrl);
+    EXPECT_TRUE(ui::test::WaitFor([&] { return after->Focused(); }));
 }
 
 TEST_F(WebViewTest, WithoutAnAllowedOriginOnlyAboutPagesLoad) {
