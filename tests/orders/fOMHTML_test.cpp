@@ -36,8 +36,9 @@ protected:
     static std::string Script(TfrmOMHTML& Form, const std::string& S) {
         return ui::test::RunPageScript(Form.webView, S);
     }
+    // As the user clicks a link: the page goes on while the test waits for what follows.
     static void Click(TfrmOMHTML& Form, const std::string& LinkId) {
-        Script(Form, "document.getElementById('" + LinkId + "').click(); ''");
+        ui::test::StartPageScript(Form.webView, "document.getElementById('" + LinkId + "').click()");
     }
     // The value of an element by id: "checked" or "" for boxes, the value otherwise.
     static std::string Field(TfrmOMHTML& Form, const std::string& Id) {

@@ -31,7 +31,8 @@ namespace ui {
 
 namespace {
 
-constexpr int ScriptWaitMs = 10000;
+constexpr int ScriptTryMs = 1000;
+constexpr int ScriptTries = 10;
 
 // The engine refuses to start its sandboxed helpers for the superuser (as the build machines run);
 // there, and only there, the sandbox is switched off before the engine first starts.
@@ -294,15 +295,23 @@ bool TWebView::RunScript(const std::string& Script, std::string& Answer) {
     auto wait = std::make_shared<TWait>();
     QEventLoop loop;
     wait->Loop = &loop;
-    FState->Page->runJavaScript(ToQ(Script), QWebEngineScript::ApplicationWorld, [wait](const QVariant& Result) {
-        wait->Done = true;
-        wait->Answer = Result.toString();
-        if (wait->Loop) wait->Loop->quit();
-    });
-    if (!wait->Done) {
-        QTimer::singleShot(ScriptWaitMs, &loop, &QEventLoop::quit);
+    // the engine now and then drops a request made just after it refused the page's navigation:
+    // one that is not answered soon is made again (both scripts may run twice)
+    for (int tried = 0; !wait->Done && tried < ScriptTries; ++tried) {
+        FState->Page->runJavaScript(ToQ(Script), QWebEngineScript::ApplicationWorld, [wait](const QVariant& Result) {
+            if (wait->Done) return;
+            wait->Done = true;
+            wait->Answer = Result.toString();
+            if (wait->Loop) wait->Loop->quit();
+        });
+        if (wait->Done) break;
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        timer.start(ScriptTryMs);
         // the user's input waits with the answer: the page stays as it was read
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (!FState->Page) break;
     }
     wait->Loop = nullptr;
     if (!wait->Done) return false;

@@ -141,7 +141,7 @@ TEST_F(WebViewTest, AsksBeforeAPageIsLeftByALinkAndMayRefuse) {
         seenBefore = View->Elements();  // the page is still there to be read
         Cancel = refuse;
     };
-    Script("document.getElementById('next').click(); 'clicked'");
+    ui::test::StartPageScript(View, "document.getElementById('next').click()");
     ASSERT_TRUE(ui::test::WaitFor([&] { return !asked.empty(); }, 10000));
     EXPECT_EQ(asked.back(), Pages->Address("second.html"));
     EXPECT_EQ(seenBefore.size(), 10u);
@@ -149,7 +149,7 @@ TEST_F(WebViewTest, AsksBeforeAPageIsLeftByALinkAndMayRefuse) {
     EXPECT_EQ(View->LocationURL(), Pages->Address("form.html"));
     refuse = false;
     const int before = Completed;
-    Script("document.getElementById('next').click(); 'clicked'");
+    ui::test::StartPageScript(View, "document.getElementById('next').click()");
     ASSERT_TRUE(ui::test::WaitFor([&] { return Completed > before && !View->Busy(); }, 20000));
     EXPECT_EQ(View->LocationURL(), Pages->Address("second.html"));
     EXPECT_EQ(asked.size(), 2u);
@@ -165,7 +165,7 @@ TEST_F(WebViewTest, GoesToNoOtherOriginNeitherByNavigateNorByALinkNorForAPicture
     View->OnBeforeNavigate = [&](rtl::TObject*, const std::string&, bool&) { ++asked; };
     View->Navigate(Elsewhere->Address("x.html"));
     View->Navigate("file:///etc/hostname");
-    Script("document.getElementById('away').click(); 'clicked'");
+    ui::test::StartPageScript(View, "document.getElementById('away').click()");
     // the refused link leaves the page as it was, still to be read
     Script("'after'");
     ui::Application->ProcessMessages();
