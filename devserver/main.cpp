@@ -8,6 +8,7 @@
 #include <string>
 
 #include "devserver/rpc/Areas.h"
+#include "devserver/server/PageServer.h"
 #include "devserver/server/Server.h"
 #include "devserver/store/Store.h"
 
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
                 store.LoadFixture("demo_orders");
                 store.LoadFixture("demo_orderdialogs");
                 store.LoadFixture("demo_ordermenus");
+                store.LoadFixture("demo_orderhtml");
                 store.LoadFixture("demo_cover");
                 store.LoadFixture("demo_problems");
                 store.LoadFixture("demo_options");
@@ -151,8 +153,13 @@ int main(int argc, char** argv) {
         server.SetDiagnostics([](const std::string& text) {
             std::fprintf(stderr, "ostrel-devserver: %s\n", text.c_str());
         });
+        devserver::HostPages().SetListener([](const std::string& request) {
+            std::fprintf(stderr, "page %s\n", request.c_str());
+        });
         int port = server.Start();
         std::printf("ostrel-devserver listening on %s:%d\n", options->Listen.c_str(), port);
+        // the HTML ordering pages are for this machine's chart only
+        std::printf("ostrel-devserver serving pages on 127.0.0.1:%d\n", devserver::HostPages().Start());
         std::fflush(stdout);
         int signal = 0;
         sigwait(&stopSignals, &signal);

@@ -29,6 +29,7 @@ void RegisterHostProcedures(RpcTable& table, const HostOptions& options) {
     RegisterCoverProcedures(table, options);
     RegisterOrderDialogProcedures(table, options);
     RegisterOrderMenuProcedures(table, options);
+    RegisterOrderHtmlProcedures(table, options);
     RegisterOptionProcedures(table, options);
     RegisterOrderActionProcedures(table, options);
 }

@@ -73,6 +73,9 @@ void RegisterOrderDialogProcedures(RpcTable& table, const HostOptions& options =
 // Order menus and sets, the message of a disabled item, the form of a dialog or menu action and
 // the controlled-substance check of a set item.
 void RegisterOrderMenuProcedures(RpcTable& table, const HostOptions& options = {});
+// HTML ordering: a dialog's page address on the host's page server, and the pages' name-value
+// pairs turned into displayable selections and into set items.
+void RegisterOrderHtmlProcedures(RpcTable& table, const HostOptions& options = {});
 // The user options: notifications, order checks, surrogate, chart tabs, cover-sheet ranges and
 // reminders, medication and encounter ranges, copy/paste display.
 void RegisterOptionProcedures(RpcTable& table, const HostOptions& options = {});

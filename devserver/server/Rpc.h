@@ -64,6 +64,8 @@ struct Procedure {
     std::string Context{};          // the context that allows the call; empty: any, also none
     bool BeforeSignOn = false;      // a sign-on procedure, callable before a user signs on
     std::vector<int> SecretParams{};  // parameter indexes the call log shows only as a placeholder
+    // Hides parts of the parameters from the call log where a whole parameter is too much.
+    std::function<void(std::vector<Param>&)> Redact{};
 };
 
 class RpcTable {

@@ -317,12 +317,17 @@ bool Server::Answer(int fd, const Message& message, Session& session) {
     std::vector<int> secret = KnownSecretParams(request.Name);
     if (procedure)
         secret.insert(secret.end(), procedure->SecretParams.begin(), procedure->SecretParams.end());
+    auto logged = [&] {
+        std::vector<Param> params = RedactParams(request.Params, secret);
+        if (procedure && procedure->Redact) procedure->Redact(params);
+        return params;
+    };
 
     if (!fault) {
         // converted as it goes out: the client reads the first bytes while the rest are made
         Reply reply = Dispatch(FProcedures, request, session, FStore);
         ReplyStream stream(reply);
-        FLog.Add({request.Name, RedactParams(request.Params, secret), stream.Size(),
+        FLog.Add({request.Name, logged(), stream.Size(),
                   session.Connection});
         if (!stream.SendGathered([fd](std::span<const std::string_view> pieces) {
                 return SendAll(fd, pieces);
@@ -354,7 +359,7 @@ bool Server::Answer(int fd, const Message& message, Session& session) {
         }
     }
 
-    FLog.Add({request.Name, RedactParams(request.Params, secret), count, session.Connection});
+    FLog.Add({request.Name, logged(), count, session.Connection});
 
     if (settings && settings->DelayMs > 0 &&
         !WaitUnlessStopped(std::chrono::milliseconds(settings->DelayMs)))

@@ -384,8 +384,15 @@ void TfrmODGen::SetupDialog(int OrderAction, const std::string& ID) {
         }
         FChanging = false;
     }
+    // once, with the built controls in place: the form was left alone when it was made
+    UpdateColorsFor508Compliance(this);
     ControlChange();
     if (FFirstCtrl && FFirstCtrl->CanFocus()) SetActiveControl(FFirstCtrl);
+}
+
+void TfrmODGen::UpdateAccessibilityActions(TAccessibilityActions& Actions) {
+    TfrmODBase::UpdateAccessibilityActions(Actions);
+    Actions.reset(aaColorConversion);
 }
 
 void TfrmODGen::InitDialog() {

@@ -57,6 +57,10 @@ public:
     int EditorLeft() const { return FEditorLeft; }
     ui::TWinControl* FirstCtrl() const { return FFirstCtrl; }
 
+protected:
+    // The controls are built after the form is made: the dialog re-colours them itself.
+    void UpdateAccessibilityActions(TAccessibilityActions& Actions) override;
+
 private:
     void PlaceControls();
     void PlaceDateTime(TDialogCtrl& Ctrl, const TDialogItem& Item, int Index);

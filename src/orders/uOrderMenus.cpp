@@ -4,6 +4,7 @@
 #include "accessibility/QZProcesses.h"
 #include "foundation/QBFn.h"
 #include "orders/fOMAction.h"
+#include "orders/fOMHTML.h"
 #include "orders/fOMNavA.h"
 #include "orders/fOMSet.h"
 #include "orders/rOrderEvents.h"
@@ -21,6 +22,7 @@ namespace zelt {
 TfrmOMNavA* uOrderMenu = nullptr;
 TfrmOMSet* uOrderSet = nullptr;
 TfrmOMAction* uOrderAction = nullptr;
+TfrmOMHTML* uOrderHTML = nullptr;
 
 namespace {
 
@@ -42,6 +44,18 @@ bool NotDisabled(int IEN) {
 }
 
 rtl::TComponent* OwnerOr(rtl::TComponent* AnOwner) { return AnOwner ? AnOwner : ui::Application; }
+
+// Where a new order menu or HTML ordering window goes: like a new order dialog, then where the
+// user last had it.
+void PlaceLikeMenu(ui::TCustomForm* Form) {
+    if (ui::TCustomForm* main = ui::Application ? ui::Application->MainForm() : nullptr) {
+        Form->SetPosition(ui::poDesigned);
+        Form->SetLeft(main->Left() + PlacementFromLeft);
+        Form->SetTop(main->Top() + main->Height() - Form->Height());
+    }
+    SetFormPosition(Form);
+    Form->SetFormStyle(ui::fsStayOnTop);
+}
 
 void ClearWhenDone() {
     if (!ActiveOrdering()) {
@@ -128,10 +142,25 @@ bool ActivateOrderList(rtl::TStrings* AList, const TOrderDelayEvent& AnEvent, rt
     return uOrderSet != nullptr;
 }
 
-bool ActivateOrderHTML(const std::string& AnID, const TOrderDelayEvent&, rtl::TComponent*, int) {
-    // the pages need the web view; until it is here an HTML dialog opens nothing
-    NotDisabled(rtl::StrToIntDef(AnID, 0));
-    return false;
+bool ActivateOrderHTML(const std::string& AnID, const TOrderDelayEvent& AnEvent, rtl::TComponent* AnOwner,
+                       int ARefNum) {
+    const int ien = rtl::StrToIntDef(AnID, 0);
+    if (!NotDisabled(ien)) return false;
+    if (!uOrderHTML) {
+        uOrderHTML = new TfrmOMHTML(OwnerOr(AnOwner));
+        PlaceLikeMenu(uOrderHTML);
+        uOrderHTML->SetEventDelay(AnEvent);
+    }
+    TfrmOMHTML* html = uOrderHTML;
+    html->SetDialog(ien);
+    html->SetOwnerRefNum(ARefNum);
+    html->SetOwnedBy(AnOwner);
+    html->ShowModal();
+    rtl::TStringList items;
+    items.Assign(&html->SetList());
+    if (uOrderHTML == html) delete html;
+    if (items.Count() == 0) return false;
+    return ActivateOrderList(&items, AnEvent, AnOwner, ARefNum, "", "");
 }
 
 bool ActivateAction(const std::string& AnID, rtl::TComponent* AnOwner, int ARefNum) {
@@ -141,8 +170,7 @@ bool ActivateAction(const std::string& AnID, rtl::TComponent* AnOwner, int ARefN
     switch (form) {
         // allergy entry comes with the allergies
         case FormAllergies: return false;
-        // HTML ordering comes with the web view
-        case FormHTML: return false;
+        case FormHTML: action = new TfrmOMHTML(OwnerOr(AnOwner)); break;
         case FormAction: action = new TfrmOMAction(OwnerOr(AnOwner)); break;
         default: return false;
     }
@@ -155,8 +183,14 @@ bool ActivateAction(const std::string& AnID, rtl::TComponent* AnOwner, int ARefN
         delete action;
         return false;
     }
+    auto* html = dynamic_cast<TfrmOMHTML*>(action);
+    // the dialog's pages, so that the window is not an empty one
+    if (html) html->SetDialog(dialog);
     action->ShowModal();
+    rtl::TStringList items;
+    if (html) items.Assign(&html->SetList());
     if (uOrderAction == action) delete action;
+    if (items.Count() > 0) ActivateOrderList(&items, TOrderDelayEvent{}, AnOwner, ARefNum, "", "");
     return true;
 }
 
@@ -176,7 +210,12 @@ void DestroyingOrderAction() {
     ClearWhenDone();
 }
 
-bool OrderMenuWindowsActive() { return uOrderMenu || uOrderSet || uOrderAction; }
+void DestroyingOrderHTML() {
+    uOrderHTML = nullptr;
+    ClearWhenDone();
+}
+
+bool OrderMenuWindowsActive() { return uOrderMenu || uOrderSet || uOrderAction || uOrderHTML; }
 
 bool CloseOrderSetWindow() {
     if (!uOrderSet) return true;
@@ -196,6 +235,11 @@ bool CloseOrderMenuWindows() {
         action->Close();
         ProcessMessages();
         if (uOrderAction == action && !action->Modal()) return false;
+    }
+    if (TfrmOMHTML* html = uOrderHTML) {
+        html->Close();
+        ProcessMessages();
+        if (uOrderHTML == html && !html->Modal()) return false;
     }
     return true;
 }

@@ -12,25 +12,30 @@ namespace zelt {
 class TfrmOMNavA;
 class TfrmOMSet;
 class TfrmOMAction;
+class TfrmOMHTML;
 
 extern TfrmOMNavA* uOrderMenu;
 extern TfrmOMSet* uOrderSet;
 extern TfrmOMAction* uOrderAction;
+extern TfrmOMHTML* uOrderHTML;
 
 bool ActivateOrderMenu(const std::string& AnID, const TOrderDelayEvent& AnEvent, rtl::TComponent* AnOwner, int ARefNum);
 bool ActivateOrderSet(const std::string& AnID, const TOrderDelayEvent& AnEvent, rtl::TComponent* AnOwner, int ARefNum);
 // Runs item lines (IEN ^ type ^ text ^ orderables ^ package) as an order set.
 bool ActivateOrderList(rtl::TStrings* AList, const TOrderDelayEvent& AnEvent, rtl::TComponent* AnOwner, int ARefNum,
                        const std::string& KeyVarStr, const std::string& ACaption);
-// HTML ordering is not part of this program yet: the host's page dialog opens nothing.
+// HTML ordering for dialog AnID: the pages shown modally, then what was chosen on them run as an
+// order set; false when nothing is ordered.
 bool ActivateOrderHTML(const std::string& AnID, const TOrderDelayEvent& AnEvent, rtl::TComponent* AnOwner, int ARefNum);
 // A menu action (the dialog IEN in piece 1 of AnID) by its form: 1105 allergies, 1200 HTML
-// ordering, 999999 an action form; any other gives false.
+// ordering (its result run as an order set, as ActivateOrderHTML does), 999999 an action form;
+// any other gives false.
 bool ActivateAction(const std::string& AnID, rtl::TComponent* AnOwner, int ARefNum);
 
 void DestroyingOrderMenu();
 void DestroyingOrderSet();
 void DestroyingOrderAction();
+void DestroyingOrderHTML();
 
 // The controller's view of these windows (uOrderEntry.cpp asks them).
 bool OrderMenuWindowsActive();

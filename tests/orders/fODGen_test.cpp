@@ -7,10 +7,12 @@
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
 #include "controls/QBDtTm.h"
+#include "foundation/QBFn.h"
 #include "foundation/uConst.h"
 #include "orders/fODGen.h"
 #include "orders/uOrderResponses.h"
 #include "orders/uOrders.h"
+#include "platform/ui/Graphics.h"
 #include "platform/ui/StdCtrls.h"
 #include "support/ui/UiTestSupport.h"
 
@@ -166,6 +168,38 @@ TEST_F(GenericDialog, AnAcceptedOrderSavesEveryAnswerAndTheHiddenDefault) {
     EXPECT_EQ(SavedUnder("33,1"), "1");
     EXPECT_EQ(SavedUnder("15,1"), "Watch the breathing");
     EXPECT_EQ(Value("SELECT orderable_ien FROM order_entry WHERE ien = " + LastOrderIen()), "325");
+}
+
+namespace {
+
+// Windows black, texts white: the black high-contrast scheme.
+class TBlackScheme {
+public:
+    TBlackScheme() {
+        for (ui::TColor c : {ui::clWindow, ui::clBtnFace, ui::clInfoBk}) ui::SetSysColorOverride(c, ui::clBlack);
+        for (ui::TColor c : {ui::clWindowText, ui::clBtnText, ui::clInfoText, ui::clHighlightText})
+            ui::SetSysColorOverride(c, ui::clWhite);
+        ui::SetSysColorOverride(ui::clGrayText, ui::clLime);
+        uCheckColorScheme = true;
+    }
+    ~TBlackScheme() {
+        ui::ClearSysColorOverrides();
+        uCheckColorScheme = true;
+    }
+};
+
+}  // namespace
+
+TEST_F(GenericDialog, InABlackSchemeTheBuiltControlsAreRecolouredOnceTheyExist) {
+    TBlackScheme scheme;
+    TfrmODGen& dialog = Open();
+    EXPECT_FALSE(dialog.Actions().test(aaColorConversion)) << "the dialog re-colours its controls itself";
+    TQBComboBox* lookup = EditorOf<TQBComboBox>(dialog, "DELIVER");
+    ASSERT_NE(lookup, nullptr);
+    EXPECT_TRUE(lookup->BlackColorMode());
+    TQBComboBox* codes = EditorOf<TQBComboBox>(dialog, "POSITION");
+    ASSERT_NE(codes, nullptr);
+    EXPECT_TRUE(codes->BlackColorMode());
 }
 
 TEST_F(GenericDialog, TheScreenshot) {
