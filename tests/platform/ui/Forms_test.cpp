@@ -150,6 +150,35 @@ TEST(FormClose, ReleaseWaitsForTheRunningHandler) {
     EXPECT_EQ(owner->ComponentCount(), 0);
 }
 
+// A form released and then freed before its release comes up is freed once, also when a failure
+// while it is freed is told in a box whose event loop serves the queue meanwhile.
+TEST(FormClose, AReleasedFormFreedMeanwhileIsFreedOnceThoughItsErrorBoxServesTheQueue) {
+    auto owner = rtl::CreateUnique<TComponent>(nullptr);
+    auto* form = rtl::Create<TForm>(owner.get());
+    form->Show();
+    int destroyed = 0, boxes = 0;
+    form->OnDestroy = [&](TObject* Sender) {
+        ++destroyed;
+        // a failure in a handler of the closing form, told in a box as the layer tells any
+        try {
+            throw rtl::Exception("Failed while closing");
+        } catch (...) {
+            Application->HandleException(Sender);
+        }
+    };
+    TMessageBoxHandlerScope box([&](const TMessageBoxRequest&) {
+        ++boxes;
+        Application->ProcessMessages();  // the box's own loop
+        return mrOk;
+    });
+    form->Release();
+    FreeComponent(form);  // its owner lets it go before the release is served
+    Application->ProcessMessages();
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(owner->ComponentCount(), 0);
+}
+
 TEST(ShowModal, HandlerAnswerBecomesTheResultUnlessAButtonAnswered) {
     struct Case {
         TModalResult Answer;
