@@ -4,12 +4,15 @@
 #include <gtest/gtest-spi.h>
 
 #include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
 
 #include <string>
 #include <vector>
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/QtBridge.h"
 #include "platform/ui/StdCtrls.h"
 #include "support/ui/UiTestSupport.h"
 
@@ -177,6 +180,33 @@ TEST(FormClose, AReleasedFormFreedMeanwhileIsFreedOnceThoughItsErrorBoxServesThe
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(owner->ComponentCount(), 0);
+}
+
+// A modal window opened from a stay-on-top window comes up above it, as a window above its owner,
+// and goes back to its own place when it closes; over an ordinary window it is not put on top.
+TEST(ShowModal, OverAStayOnTopWindowItIsOnTopWithItAndHeldAboveIt) {
+    for (TFormStyle style : {fsStayOnTop, fsNormal}) {
+        SCOPED_TRACE(style == fsStayOnTop ? "stay on top" : "normal");
+        auto owner = rtl::CreateUnique<TForm>(nullptr);
+        owner->SetFormStyle(style);
+        owner->Show();
+        ASSERT_EQ(Screen->ActiveForm(), owner.get());
+        auto dialog = rtl::CreateUnique<TForm>(nullptr);
+        bool onTop = false;
+        QWindow* above = nullptr;
+        TModalHandlerScope scope([&](TCustomForm& f) {
+            QWidget* view = WidgetOf(&f);
+            onTop = view->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            above = view->windowHandle() ? view->windowHandle()->transientParent() : nullptr;
+            return mrOk;
+        });
+        EXPECT_EQ(dialog->ShowModal(), mrOk);
+        EXPECT_EQ(onTop, style == fsStayOnTop);
+        EXPECT_EQ(above, WidgetOf(owner.get())->windowHandle());
+        EXPECT_FALSE(WidgetOf(dialog.get())->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_EQ(WidgetOf(dialog.get())->windowHandle()->transientParent(), nullptr);
+        owner->Hide();
+    }
 }
 
 TEST(ShowModal, HandlerAnswerBecomesTheResultUnlessAButtonAnswered) {
