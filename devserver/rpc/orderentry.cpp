@@ -169,6 +169,29 @@ Reply OneStepJob(const Request&, Session& session, Store& store, const HostNow& 
     return Reply::Text(job);
 }
 
+// (DFN, location, job) from the one-step administration library, signed on with the chart's
+// hand-off token: "1" when recorded, else "0" ^ why. A job goes to the user it was handed to, once.
+Reply OneStepRecord(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t dfn = NumberParam(request, 0);
+    const std::int64_t location = Number(OptionalLiteral(request, 1));
+    const std::int64_t job = Number(OptionalLiteral(request, 2));
+    RequireChartAccess(store, session, dfn, clock);
+    Store::Transaction transaction(store);
+    const std::optional<std::string> owner =
+        store.QueryValue("SELECT user_ien FROM one_step_job WHERE job = ?1", {job});
+    if (!owner || Number(*owner) != SessionUser(session))
+        return Reply::Text("0^Job " + std::to_string(job) + " was not handed to you.");
+    if (store.QueryValue("SELECT 1 FROM one_step_admin WHERE job = ?1", {job}))
+        return Reply::Text("0^Job " + std::to_string(job) + " is already recorded.");
+    if (!store.QueryValue("SELECT 1 FROM location WHERE ien = ?1 AND inactive = 0", {location}))
+        return Reply::Text("0^There is no location " + std::to_string(location) + ".");
+    store.Execute("INSERT INTO one_step_admin (job, dfn, location_ien, user_ien, recorded_at) "
+                  "VALUES (?1, ?2, ?3, ?4, ?5)",
+                  {job, dfn, location, SessionUser(session), StoreTime(clock.Now())});
+    transaction.Commit();
+    return Reply::Text("1");
+}
+
 Reply ClozapineWarning(const Request&, Session&, Store& store) {
     return Reply::Lines(TextLines(store.Setting("inpatient clozapine warning", "")));
 }
@@ -190,6 +213,7 @@ void RegisterOrderEntryProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBALWORD ALLWORD", chart.Dated(DrugTest));
     chart("QBDDPAPI CLOZMSG", ClozapineWarning);
     chart("QBZUKT5 JOB", chart.Dated(OneStepJob));
+    chart("QBZUKT5 RECORD", chart.Dated(OneStepRecord));
     chart("QBWDXZ1 DFLTSPLY", DefaultDaysSupply);
     chart("QBWDXZ2 DAY2QTY", DaysToQuantity);
     chart("QBWDXZ2 MAXREF", MaximumRefills);

@@ -187,9 +187,14 @@ TfrmReview::TfrmReview(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
         list->SetAllowGrayed(true);
         list->SetShowHint(true);
         list->OnClickCheck = [this, list](rtl::TObject*) { lstReviewClickCheck(list); };
-        list->OnMeasureItem = [this, list](ui::TWinControl*, int Index, int& Height) { MeasureRow(list, Index, Height); };
-        list->OnDrawItem = [this, list](ui::TWinControl*, int Index, ui::TRect Rect, ui::TOwnerDrawState State) {
-            DrawRow(list, Index, Rect, State);
+        list->OnMeasureItem = [this](ui::TWinControl* Control, int Index, int& Height) {
+            lstReviewMeasureItem(Control, Index, Height);
+        };
+        list->OnDrawItem = [this](ui::TWinControl* Control, int Index, ui::TRect Rect, ui::TOwnerDrawState State) {
+            lstReviewDrawItem(Control, Index, Rect, State);
+        };
+        list->OnMouseMove = [this](rtl::TObject* Sender, ui::TShiftState Shift, int X, int Y) {
+            lstReviewMouseMove(Sender, Shift, X, Y);
         };
     }
     lstReview->OnKeyDown = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState) {
@@ -582,6 +587,29 @@ void TfrmReview::ApplyScreenReaderCaptions() {
 }
 
 // ---- Drawing
+
+// The handlers draw only the two lists of their own kind; anything else is a wiring fault.
+void TfrmReview::lstReviewDrawItem(ui::TWinControl* Control, int Index, ui::TRect Rect, ui::TOwnerDrawState State) {
+    auto* list = dynamic_cast<TCaptionCheckListBox*>(Control);
+    if (!list) throw rtl::Exception("Invalid Component in Control");
+    DrawRow(list, Index, Rect, State);
+}
+
+void TfrmReview::lstReviewMeasureItem(ui::TWinControl* Control, int Index, int& Height) {
+    auto* list = dynamic_cast<TCaptionCheckListBox*>(Control);
+    if (!list) throw rtl::Exception("Invalid Component in Sender");
+    MeasureRow(list, Index, Height);
+}
+
+// The row under the mouse becomes the list's hint; off the rows there is none.
+void TfrmReview::lstReviewMouseMove(rtl::TObject* Sender, ui::TShiftState, int X, int Y) {
+    auto* list = dynamic_cast<TCaptionCheckListBox*>(Sender);
+    if (!list) throw rtl::Exception("Invalid component type");
+    const int row = list->ItemAtPos({X, Y}, true);
+    if (row == FLastHintItem) return;
+    FLastHintItem = row;
+    list->SetHint(row >= 0 ? list->Items()->Strings(row) : std::string());
+}
 
 void TfrmReview::MeasureRow(ui::TCheckListBox* List, int Index, int& Height) {
     Height = MinRowHeight;

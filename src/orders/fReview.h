@@ -55,6 +55,10 @@ public:
     void BuildList(bool FullList);
     void PlaceComponents();
     void lstReviewClickCheck(ui::TCheckListBox* List);
+    // Each refuses a control that is not one of the caption check lists with an exception.
+    void lstReviewDrawItem(ui::TWinControl* Control, int Index, ui::TRect Rect, ui::TOwnerDrawState State);
+    void lstReviewMeasureItem(ui::TWinControl* Control, int Index, int& Height);
+    void lstReviewMouseMove(rtl::TObject* Sender, ui::TShiftState Shift, int X, int Y);
     void txtESCodeChange();
     void radReleaseClick();
     void cmdOKClick();
@@ -91,6 +95,7 @@ private:
     bool FIsEvtChange = false;
     bool FFullList = false;
     int FCurrentlySelectedItem = -1;
+    int FLastHintItem = -1;   // the row under the mouse, -1 none
     int FOldHintPause = 0;
     int FOldHintHidePause = 0;
     bool FPKISite = false;

@@ -3,6 +3,10 @@
 // Done over several paths, Ctrl selections run as a set, and the menu reused by the controller.
 #include <gtest/gtest.h>
 
+#include <QWidget>
+#include <QWindow>
+
+
 #include "OrderMenusFixture.h"
 #include "foundation/uConst.h"
 #include "orders/fODBase.h"
@@ -15,6 +19,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/QtBridge.h"
 #include "platform/ui/StdCtrls.h"
 #include "support/ui/UiTestSupport.h"
 
@@ -256,6 +261,29 @@ TEST_F(OrderMenu, ASetOfAnAutomaticAVerifiedAndADialogOrderSavesAllThree) {
     menu.cmdDoneClick(nullptr);
     ASSERT_TRUE(ui::test::WaitFor([] { return uOrderMenu == nullptr; }));
     EXPECT_EQ(FOwnerTold, std::vector<int>{2});
+}
+
+// The stay-on-top menu window must not cover the order it shows first.
+TEST_F(OrderMenu, AnOrderShownFirstComesUpAboveTheMenu) {
+    bool onTop = false, shown = false;
+    QWindow* above = nullptr;
+    ui::TModalHandlerScope verify([&](ui::TCustomForm& Form) {
+        shown = Form.Caption() == "New Order";
+        QWidget* view = ui::WidgetOf(&Form);
+        onTop = view->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        above = view->windowHandle() ? view->windowHandle()->transientParent() : nullptr;
+        if (auto* accept = dynamic_cast<ui::TButton*>(Form.FindComponent("cmdAccept"))) accept->Click();
+        return ui::mrOk;
+    });
+    TfrmOMNavA& menu = OpenMenu(NursingMenu, 1);
+    ASSERT_EQ(menu.FormStyle(), ui::fsStayOnTop);
+    ReturnOn(menu, 0, 2);   // Daily weight, shown first
+    ASSERT_TRUE(ui::test::WaitFor([&] { return shown; }));
+    EXPECT_TRUE(onTop);
+    EXPECT_EQ(above, ui::WidgetOf(&menu)->windowHandle());
+    RunMessages();
+    menu.cmdDoneClick(nullptr);
+    ASSERT_TRUE(ui::test::WaitFor([] { return uOrderMenu == nullptr; }));
 }
 
 TEST_F(OrderMenu, HeadingsDisabledAndEmptyCellsAreNotChosen) {

@@ -390,6 +390,61 @@ TEST_F(Review, TheChildrenOfAComplexOrderFollowTheirParentsCheck) {
     }});
 }
 
+// The review's drawing, measuring and hover handlers serve only the caption check lists (the
+// factor registry, which draws before them, passes the list on).
+TEST_F(Review, TheListHandlersRefuseAnotherKindOfControl) {
+    LoadWork();
+    Run({[&](TfrmReview& Form) {
+        ui::TCheckListBox* plain = ui::Place<ui::TCheckListBox>(&Form, &Form, "lstPlain", 0, 0, 60, 40);
+        plain->Items()->Add("a row");
+        struct Case {
+            const char* handler;
+            std::function<void(rtl::TObject*)> call;
+            const char* message;
+        };
+        int height = 0;
+        const std::vector<Case> cases = {
+            {"draw", [&](rtl::TObject* C) { Form.lstReviewDrawItem(dynamic_cast<ui::TWinControl*>(C), 0, Form.lstReview->ItemRect(0), 0); },
+             "Invalid Component in Control"},
+            {"measure", [&](rtl::TObject* C) { Form.lstReviewMeasureItem(dynamic_cast<ui::TWinControl*>(C), 0, height); },
+             "Invalid Component in Sender"},
+            {"hover", [&](rtl::TObject* C) { Form.lstReviewMouseMove(C, 0, 4, 4); }, "Invalid component type"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.handler);
+            for (rtl::TObject* wrong : {static_cast<rtl::TObject*>(plain), static_cast<rtl::TObject*>(Form.txtESCode),
+                                        static_cast<rtl::TObject*>(nullptr)}) {
+                try {
+                    c.call(wrong);
+                    ADD_FAILURE() << "not refused";
+                } catch (const rtl::Exception& E) {
+                    EXPECT_EQ(E.Message(), c.message);
+                }
+            }
+            EXPECT_NO_THROW(c.call(Form.lstCSReview));
+            EXPECT_NO_THROW(c.call(Form.lstReview));
+        }
+        EXPECT_GE(height, 13);
+        Form.cmdCancel->Click();
+    }});
+}
+
+TEST_F(Review, HoveringARowMakesItsTextTheListsHintAndLeavingTheRowsClearsIt) {
+    LoadWork();
+    Run({[&](TfrmReview& Form) {
+        ui::TCheckListBox* list = Form.lstReview;
+        const int row = RowOf(list, "5012;1");
+        ASSERT_GE(row, 0);
+        const ui::TRect rect = list->ItemRect(row);
+        list->OnMouseMove(list, 0, rect.Left + 30, (rect.Top + rect.Bottom) / 2);
+        EXPECT_EQ(list->Hint(), list->Items()->Strings(row));
+        const ui::TRect last = list->ItemRect(list->Count() - 1);
+        list->OnMouseMove(list, 0, 30, last.Bottom + 5);
+        EXPECT_EQ(list->Hint(), "");
+        Form.cmdCancel->Click();
+    }});
+}
+
 TEST_F(Review, TheSignaturePromptRetriesUntilAValidCodeOrCancel) {
     int shown = 0;
     std::string code = "left over";

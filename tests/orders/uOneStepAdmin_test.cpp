@@ -4,10 +4,12 @@
 // refreshes the patient.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "OrdersFixture.h"
+#include "broker/QBNet.h"
 #include "foundation/QBFn.h"
 #include "orders/uOneStepAdmin.h"
 #include "platform/extension/ComponentLoader.h"
@@ -41,8 +43,8 @@ protected:
         UnloadMOBDLL();
         rtl::SetSharedComponentsFolder("");
     }
-    void Install(fs::perms Mode = fs::perms(0644)) {
-        fs::copy_file(ZELT_TEST_ONESTEP, FFolder / MOBLibraryName, fs::copy_options::overwrite_existing);
+    void Install(fs::perms Mode = fs::perms(0644), const char* Library = ZELT_TEST_ONESTEP) {
+        fs::copy_file(Library, FFolder / MOBLibraryName, fs::copy_options::overwrite_existing);
         fs::permissions(FFolder / MOBLibraryName, Mode);
     }
 
@@ -119,6 +121,82 @@ TEST_F(OneStepAdmin, ALibraryTheFileRulesRefuseIsNeitherLoadedNorGivenTheToken) 
     ShowOneStepAdmin();
     ASSERT_EQ(FBoxes.size(), 1u);
     EXPECT_NE(FBoxes[0].find("<FILE MISSING OR INVALID>"), std::string::npos);
+}
+
+// The project's own library: it signs on to the host with the hand-off token and records there.
+class DevelopmentOneStep : public OneStepAdmin {
+protected:
+    DevelopmentOneStep() { Install(fs::perms(0644), ZELT_ONESTEP_LIBRARY); }
+
+    // The connections that carried a call of that name.
+    std::vector<int> ConnectionsOf(const std::string& Name) const {
+        std::vector<int> connections;
+        for (const devserver::CallRecord& record : FHost.Calls())
+            if (record.Name == Name) connections.push_back(record.Connection);
+        return connections;
+    }
+    std::string Recorded(const std::string& Job) const {
+        return Value("SELECT dfn || '^' || location_ien || '^' || user_ien FROM one_step_admin WHERE job = " + Job);
+    }
+};
+
+TEST_F(DevelopmentOneStep, TheLibrarySignsOnWithTheTokenAndTheHostRecordsTheAdministration) {
+    ShowOneStepAdmin();
+    EXPECT_TRUE(FBoxes.empty()) << FBoxes.front();
+    const std::string job = Value("SELECT MAX(job) FROM one_step_job WHERE user_ien = 1201");
+    EXPECT_EQ(Recorded(job), "100013^11^1201");
+    EXPECT_EQ(FRefreshed, 1);
+    // over a connection of its own, signed on with the token the chart fetched for it
+    const std::vector<int> recorded = ConnectionsOf("QBZUKT5 RECORD");
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_NE(recorded[0], ConnectionsOf("QBZUKT5 JOB").at(0));
+    EXPECT_EQ(Sent("QBZUKT5 RECORD")[0], (Lines{Jessup, "11", job}));
+    const std::vector<int> signOns = ConnectionsOf("YKS AV CODE");
+    EXPECT_NE(std::find(signOns.begin(), signOns.end(), recorded[0]), signOns.end());
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM one_step_admin"), "1");
+    // the next administration has a job of its own
+    ShowOneStepAdmin();
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM one_step_admin"), "2");
+    EXPECT_EQ(FRefreshed, 2);
+}
+
+TEST_F(DevelopmentOneStep, WithoutAGoodTokenNothingIsRecordedAndThePatientStays) {
+    rtl::TComponentLibrary library;
+    std::string error;
+    ASSERT_TRUE(library.Load(MOBLibraryName, error)) << error;
+    auto launch = reinterpret_cast<ZmobLaunchProc>(library.Symbol("LaunchMOB"));
+    ASSERT_NE(launch, nullptr);
+    const std::string job = sCallV("QBZUKT5 JOB", {});
+    const std::string port = std::to_string(FHost.Port());
+    for (const std::string& token : {std::string("not-a-token"), std::string()}) {
+        SCOPED_TRACE(token);
+        const std::u16string connection = rtl::ComponentText(token + "^127.0.0.1^" + port + "^");
+        const std::u16string function = rtl::ComponentText(std::string(Jessup) + "^ZELT^1201^^11^" + job);
+        std::int32_t result = -1;
+        launch(reinterpret_cast<const ZcChar*>(connection.c_str()), reinterpret_cast<const ZcChar*>(function.c_str()),
+               &result);
+        EXPECT_EQ(result, 0);
+    }
+    EXPECT_EQ(CountOf("QBZUKT5 RECORD"), 0u);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM one_step_admin"), "0");
+}
+
+TEST_F(DevelopmentOneStep, TheHostRecordsAJobOnceAndOnlyForTheUserItWasHandedTo) {
+    const std::string job = sCallV("QBZUKT5 JOB", {});
+    FHost.DataStore().Execute("INSERT INTO one_step_job (job, user_ien, issued_at) VALUES (900, 1202, '2026-01-01')");
+    struct Case {
+        std::string job, location, reply;
+    };
+    for (const Case& c : {Case{"900", "11", "0^Job 900 was not handed to you."},
+                          Case{"901", "11", "0^Job 901 was not handed to you."},
+                          Case{job, "999", "0^There is no location 999."},
+                          Case{job, "11", "1"},
+                          Case{job, "11", "0^Job " + job + " is already recorded."}}) {
+        SCOPED_TRACE(c.job + " at " + c.location);
+        EXPECT_EQ(sCallV("QBZUKT5 RECORD", {std::string(Jessup), c.location, c.job}), c.reply);
+    }
+    EXPECT_EQ(Recorded(job), "100013^11^1201");
+    EXPECT_EQ(Recorded("900"), "<null>");
 }
 
 }  // namespace zelt::test

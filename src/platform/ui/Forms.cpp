@@ -714,7 +714,7 @@ void TCustomForm::UpdateWindowFlags() {
             flags |= Qt::WindowMaximizeButtonHint;
         if (FBorderIcons & biHelp) flags |= Qt::WindowContextHelpButtonHint;
     }
-    if (FFormStyle == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
+    if (FFormStyle == fsStayOnTop || FAboveOnTop) flags |= Qt::WindowStaysOnTopHint;
     bool shown = FView->isVisible();
     if (FView->windowFlags() != flags) FView->setWindowFlags(flags);
     UpdateViewGeometry();
@@ -1098,8 +1098,9 @@ TModalResult TCustomForm::ShowModal() {
     // the form active now lends the activation to this window until it closes
     static int lastCoverId = 0;
     const int coverId = ++lastCoverId;
-    if (TCustomForm* covered = Screen ? Screen->ActiveForm() : nullptr; covered && covered != this)
-        ModalCovers().push_back({covered, coverId});
+    TCustomForm* covered = Screen ? Screen->ActiveForm() : nullptr;
+    if (covered == this) covered = nullptr;
+    if (covered) ModalCovers().push_back({covered, coverId});
     struct TEndModal {
         TCustomForm* F;
         int CoverId;
@@ -1107,8 +1108,24 @@ TModalResult TCustomForm::ShowModal() {
             F->FModal = false;
             if (Application) --Application->FModalLevel;
             std::erase_if(ModalCovers(), [&](const TModalCover& c) { return c.Id == CoverId; });
+            if (F->FAboveOnTop) {
+                F->FAboveOnTop = false;
+                F->UpdateWindowFlags();
+            }
+            if (QWindow* own = F->FView ? F->FView->windowHandle() : nullptr) own->setTransientParent(nullptr);
         }
     } endModal{this, coverId};
+    // Above the window it covers, as an owned window stays above its owner; a stay-on-top owner
+    // lends it its place on top, or it would open beneath it.
+    if (covered && covered->FView) {
+        FAboveOnTop = covered->FFormStyle == fsStayOnTop || covered->FAboveOnTop;
+        EnsureView();
+        UpdateWindowFlags();
+        if (FView) {
+            FView->winId();
+            if (QWindow* own = FView->windowHandle()) own->setTransientParent(covered->FView->windowHandle());
+        }
+    }
     TModalResult result;
     try {
         Show();

@@ -299,6 +299,7 @@ private:
     bool FCreated = false;
     bool FDestroyDone = false;
     bool FPlacingView = false;  // the window is being shown: its moves are not the user's
+    bool FAboveOnTop = false;   // modal over a stay-on-top window: on top with it
     QWidget* FMenuBarView = nullptr;
 };
 

@@ -74,6 +74,9 @@ void Deliver(TMsg& Msg) {
     if (Msg.hwnd == 0) return;
     TWinControl* control = FindControl(Msg.hwnd);
     if (!control) return;  // the window went before its message arrived
+    // a window on its way out takes no more: a box its destruction shows serves the queue, and a
+    // release queued earlier would free it a second time
+    if (TLayerAccess::InDestruction(control)) return;
     if (Msg.message == CM_RELEASE) {
         // a released form goes here, outside any of its own handlers
         if (auto* form = dynamic_cast<TCustomForm*>(control); form && form->Owner()) {

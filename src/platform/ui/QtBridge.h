@@ -88,6 +88,11 @@ struct TLayerAccess {
     static void MouseUp(TControl* C, TMouseButton B, TShiftState S, int X, int Y) { C->MouseUp(B, S, X, Y); }
     static void MouseMove(TControl* C, TShiftState S, int X, int Y) { C->MouseMove(S, X, Y); }
     static void DblClick(TControl* C) { C->DblClick(); }
+    // Being freed: a form from the moment its OnDestroy starts.
+    static bool InDestruction(const TControl* C) {
+        const auto* form = dynamic_cast<const TCustomForm*>(C);
+        return C->InDestruction() || (form && form->FDestroyDone);
+    }
     static bool& Clicked(TControl* C) { return C->FClicked; }
     static bool DoKeyDown(TWinControl* C, Word& Key, TShiftState S) { return C->DoKeyDown(Key, S); }
     static bool DoKeyPress(TWinControl* C, char32_t& Key) { return C->DoKeyPress(Key); }

@@ -4,12 +4,15 @@
 #include <gtest/gtest-spi.h>
 
 #include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
 
 #include <string>
 #include <vector>
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/QtBridge.h"
 #include "platform/ui/StdCtrls.h"
 #include "support/ui/UiTestSupport.h"
 
@@ -148,6 +151,62 @@ TEST(FormClose, ReleaseWaitsForTheRunningHandler) {
     EXPECT_EQ(owner->ComponentCount(), 1);
     Application->ProcessMessages();
     EXPECT_EQ(owner->ComponentCount(), 0);
+}
+
+// A form released and then freed before its release comes up is freed once, also when a failure
+// while it is freed is told in a box whose event loop serves the queue meanwhile.
+TEST(FormClose, AReleasedFormFreedMeanwhileIsFreedOnceThoughItsErrorBoxServesTheQueue) {
+    auto owner = rtl::CreateUnique<TComponent>(nullptr);
+    auto* form = rtl::Create<TForm>(owner.get());
+    form->Show();
+    int destroyed = 0, boxes = 0;
+    form->OnDestroy = [&](TObject* Sender) {
+        ++destroyed;
+        // a failure in a handler of the closing form, told in a box as the layer tells any
+        try {
+            throw rtl::Exception("Failed while closing");
+        } catch (...) {
+            Application->HandleException(Sender);
+        }
+    };
+    TMessageBoxHandlerScope box([&](const TMessageBoxRequest&) {
+        ++boxes;
+        Application->ProcessMessages();  // the box's own loop
+        return mrOk;
+    });
+    form->Release();
+    FreeComponent(form);  // its owner lets it go before the release is served
+    Application->ProcessMessages();
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(owner->ComponentCount(), 0);
+}
+
+// A modal window opened from a stay-on-top window comes up above it, as a window above its owner,
+// and goes back to its own place when it closes; over an ordinary window it is not put on top.
+TEST(ShowModal, OverAStayOnTopWindowItIsOnTopWithItAndHeldAboveIt) {
+    for (TFormStyle style : {fsStayOnTop, fsNormal}) {
+        SCOPED_TRACE(style == fsStayOnTop ? "stay on top" : "normal");
+        auto owner = rtl::CreateUnique<TForm>(nullptr);
+        owner->SetFormStyle(style);
+        owner->Show();
+        ASSERT_EQ(Screen->ActiveForm(), owner.get());
+        auto dialog = rtl::CreateUnique<TForm>(nullptr);
+        bool onTop = false;
+        QWindow* above = nullptr;
+        TModalHandlerScope scope([&](TCustomForm& f) {
+            QWidget* view = WidgetOf(&f);
+            onTop = view->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            above = view->windowHandle() ? view->windowHandle()->transientParent() : nullptr;
+            return mrOk;
+        });
+        EXPECT_EQ(dialog->ShowModal(), mrOk);
+        EXPECT_EQ(onTop, style == fsStayOnTop);
+        EXPECT_EQ(above, WidgetOf(owner.get())->windowHandle());
+        EXPECT_FALSE(WidgetOf(dialog.get())->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_EQ(WidgetOf(dialog.get())->windowHandle()->transientParent(), nullptr);
+        owner->Hide();
+    }
 }
 
 TEST(ShowModal, HandlerAnswerBecomesTheResultUnlessAButtonAnswered) {

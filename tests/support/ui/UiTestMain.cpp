@@ -1,5 +1,6 @@
 // The main of UI test binaries: Qt on its offscreen platform (no display needed) unless
-// ZELT_UI_TEST_PLATFORM names another (xcb, to run the same tests on an X display), the layer's
+// ZELT_UI_TEST_PLATFORM names another (xcb, to run the same tests on an X display, in a folder of
+// its own so that files written by name stay apart from the offscreen run's), the layer's
 // application object, and handlers that fail the test for any modal window, message box, popup
 // menu or common dialog the test did not answer itself.
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@ class TResetHandlers : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
     const char* platform = std::getenv("ZELT_UI_TEST_PLATFORM");
     setenv("QT_QPA_PLATFORM", platform && *platform ? platform : "offscreen", 1);
+    ui::test::EnterDisplayFolder(platform);
     ::testing::InitGoogleTest(&argc, argv);
     ui::Application->Initialize(argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new TResetHandlers);

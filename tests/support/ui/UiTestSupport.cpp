@@ -281,6 +281,23 @@ int MenuBarMenuCount(TCustomForm* Form) {
     return bar ? static_cast<int>(bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly).size()) : 0;
 }
 
+std::filesystem::path DisplayFolder(const std::filesystem::path& Start, const char* Platform) {
+    const std::string platform = Platform ? Platform : "";
+    return platform.empty() || platform == "offscreen" ? Start : Start / platform;
+}
+
+const std::filesystem::path& StartFolder() {
+    static const std::filesystem::path start = std::filesystem::current_path();
+    return start;
+}
+
+void EnterDisplayFolder(const char* Platform) {
+    const std::filesystem::path folder = DisplayFolder(StartFolder(), Platform);
+    if (folder == StartFolder()) return;
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+}
+
 bool SaveScreenshot(TCustomForm* Form, const std::string& FileName) {
     QWidget* view = WidgetOf(Form);
     if (!view) return false;

@@ -2,6 +2,7 @@
 // same way as the user's), a bounded wait, and a screenshot of a form to a PNG file.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -60,5 +61,13 @@ int MenuBarMenuCount(TCustomForm* Form);
 
 // Draws the form (shown or not) into a PNG file; false when it could not be written.
 bool SaveScreenshot(TCustomForm* Form, const std::string& FileName);
+
+// The offscreen run and the run on another display (xcb) of a test binary go at once, so the run
+// on another display works in a folder of its own below the starting one, named for the display:
+// the files both write by one name (screenshots) stay apart. The UI test main enters it.
+std::filesystem::path DisplayFolder(const std::filesystem::path& Start, const char* Platform);
+void EnterDisplayFolder(const char* Platform);
+// The folder the binary was started in.
+const std::filesystem::path& StartFolder();
 
 }  // namespace ui::test
