@@ -164,7 +164,9 @@ private:
 TEST_F(NoteWritingMore, TheTextPopupCarriesTheWritingItems) {
     ShowNotes();
     EXPECT_EQ(PopupCaptions(), (Lines{"Save && Continue Editing", "-", "Check &Grammar", "C&heck Spelling", "-",
-                                      "&Edit Progress Note...", "&Make Addendum...", "S&ave without Signature"}));
+                                      "&Edit Progress Note...", "&Make Addendum...", "S&ave without Signature", "-",
+                                      "Si&gn Note Now...", "Add to Signature &List", "&Identify Additional Signers",
+                                      "&Delete Progress Note..."}));
     const std::string ien = NewNote();
     OpenPopupOn(Page().memNewNote);
     EXPECT_TRUE(Page().popNoteMemoSave->Enabled());
