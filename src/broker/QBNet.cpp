@@ -56,6 +56,8 @@ const std::map<std::string, std::vector<int>>& SecretParameters() {
         {"QBWU VALIDSIG", {0}},  {"DNX SIGN RECORD", {1}}, {"QBWDX SEND", {3}},
         {"QBWDXA COMPLETE", {1}}, {"QBWDXA VERIFY", {1}},  {"YKS AV CODE", {0}},
         {"YKS CVC", {0}},         {"YKS SIGNON SETUP", {0}},
+        // an ordering page's choices may hold what was typed into a password field
+        {"QBWDHTM NV2SET", {0}},
     };
     return secret;
 }

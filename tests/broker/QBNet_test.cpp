@@ -216,6 +216,18 @@ TEST_F(CallLayer, SignatureCodesNeverReachTheLog) {
         for (const std::string& line : *entry) EXPECT_EQ(line.find(scrambled), std::string::npos) << line;
 }
 
+TEST_F(CallLayer, AnOrderingPagesChoicesNeverReachTheLog) {
+    Connect();
+    FHost.Host().On("QBWDHTM NV2SET", [](const devserver::Request&) { return devserver::Reply::Text("1"); });
+    rtl::TStringList choices;
+    choices.Add("PIN\tsecret-pin");
+    CallV("QBWDHTM NV2SET", {&choices});
+    std::vector<std::string> entry = LogEntry(0);
+    ASSERT_GE(entry.size(), 6u);
+    EXPECT_EQ(entry[4], "list\t<hidden>");
+    for (const std::string& line : entry) EXPECT_EQ(line.find("secret-pin"), std::string::npos) << line;
+}
+
 TEST_F(CallLayer, TheLogKeepsItsMaximum) {
     Connect();
     for (int i = 0; i < 101; ++i) CallV("ZZ ECHO", {i});
