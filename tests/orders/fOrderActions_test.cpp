@@ -10,6 +10,8 @@
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
 #include "foundation/uConst.h"
+#include "frame/fPage.h"
+#include "platform/ui/Messages.h"
 #include "meds/rMeds.h"
 #include "orders/fActivateDeactivate.h"
 #include "orders/fOrderComment.h"
@@ -23,6 +25,7 @@
 #include "orders/fOrdersVerify.h"
 #include "orders/rOrderActions.h"
 #include "orders/rOrders.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/uCore.h"
@@ -32,6 +35,26 @@ namespace zelt::test {
 namespace {
 
 using TAct = std::function<ui::TModalResult(ui::TCustomForm&)>;
+
+// A main window that records the order-event messages: the action and the order's ID and mark
+// as they are when the message arrives.
+class TRecordingFrame : public ui::TForm, public IChartFrame {
+public:
+    TRecordingFrame() : ui::TForm(nullptr) {}
+    int ChangeSource() const override { return 0; }
+    void SelectTabOfPage(int) override {}
+    bool Enabled() const override { return true; }
+    bool Visible() const override { return true; }
+    void WndProc(ui::TMessage& Message) override {
+        if (Message.Msg == UM_NEWORDER) {
+            const auto* order = reinterpret_cast<const TOrder*>(Message.LParam);
+            Messages.push_back(std::to_string(Message.WParam) + ":" + (order ? order->ActionOn : std::string("-")));
+            return;
+        }
+        ui::TForm::WndProc(Message);
+    }
+    Lines Messages;
+};
 
 class OrderActions : public OrdersTest {
 protected:
@@ -330,6 +353,33 @@ TEST_F(OrderActions, HoldAndReleaseFromHoldMarkTheOrdersAndKeepThemLocked) {
     EXPECT_FALSE(ExecuteHoldOrders(Selected()));
     EXPECT_EQ(Unlocked(), Lines{"5483;3"});
     EXPECT_TRUE(Since("QBWDXA HOLD").empty());
+}
+
+TEST_F(OrderActions, EachDiscontinueAndHoldTellsTheMainWindowBeforeTheNextOrder) {
+    auto frame = std::make_unique<TRecordingFrame>();
+    SetChartFrame(frame.get());
+    rtl::TScopeExit unset([] { SetChartFrame(nullptr); });
+    Order("5483;1");
+    Order("5489;1");
+    Handle([](ui::TCustomForm& Form) {
+        auto& hold = As<TfrmHoldOrders>(Form);
+        hold.cmdOK->Click();
+        return hold.ModalResult();
+    });
+    EXPECT_TRUE(ExecuteHoldOrders(Selected()));
+    EXPECT_EQ(frame->Messages, (Lines{"10:5483;1=HD", "10:5489;1=HD"}));
+    frame->Messages.clear();
+    FOrders.clear();
+    Order("5481;1");
+    Handle([](ui::TCustomForm& Form) {
+        auto& dc = As<TfrmDCOrders>(Form);
+        dc.lstReason->SetItemIndex(0);
+        dc.cmdOK->Click();
+        return dc.ModalResult();
+    });
+    bool delEvt = false;
+    EXPECT_TRUE(ExecuteDCOrders(Selected(), delEvt));
+    EXPECT_EQ(frame->Messages, Lines{"10:5481;1=DC"});
 }
 
 TEST_F(OrderActions, AHoldBrokenOffByAnErrorUnlocksTheOrdersNotYetDone) {

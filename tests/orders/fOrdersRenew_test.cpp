@@ -12,7 +12,10 @@
 #include "controls/QBCtrls.h"
 #include "controls/QBDtTm.h"
 #include "controls/fDateRange.h"
+#include "foundation/uConst.h"
 #include "frame/fPage.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/ui/Messages.h"
 #include "orders/fODChangeUnreleasedRenew.h"
 #include "orders/fOrdersRefill.h"
 #include "orders/fOrdersRenew.h"
@@ -33,6 +36,25 @@ std::string OnDisplay() {
 }
 
 using TAct = std::function<ui::TModalResult(ui::TCustomForm&)>;
+
+// A main window that records the order-event messages: the action and the order's mark.
+class TRecordingFrame : public ui::TForm, public IChartFrame {
+public:
+    TRecordingFrame() : ui::TForm(nullptr) {}
+    int ChangeSource() const override { return 0; }
+    void SelectTabOfPage(int) override {}
+    bool Enabled() const override { return true; }
+    bool Visible() const override { return true; }
+    void WndProc(ui::TMessage& Message) override {
+        if (Message.Msg == UM_NEWORDER) {
+            const auto* order = reinterpret_cast<const TOrder*>(Message.LParam);
+            Messages.push_back(std::to_string(Message.WParam) + ":" + (order ? order->ActionOn : std::string("-")));
+            return;
+        }
+        ui::TForm::WndProc(Message);
+    }
+    Lines Messages;
+};
 
 class Renewals : public OrdersTest {
 protected:
@@ -237,6 +259,22 @@ TEST_F(Renewals, RowsChangeButtonsAndTheRenewalsSentLastToFirst) {
     EXPECT_EQ(Value("SELECT strftime('%Y-%m-%d %H:%M', stop_at) = (SELECT strftime('%Y-%m-%d %H:%M', stop_at) FROM "
                     "order_entry WHERE ien = 5483) FROM order_entry WHERE renewed_from = 5483"),
               "1");
+}
+
+TEST_F(Renewals, AComplexRenewalTellsTheMainWindowWithItsOwnAction) {
+    auto frame = std::make_unique<TRecordingFrame>();
+    SetChartFrame(frame.get());
+    rtl::TScopeExit unset([] { SetChartFrame(nullptr); });
+    Order("5486;1");
+    Order("5483;1");
+    TOrderRefs selected = Selected();
+    Handle([](ui::TCustomForm& Form) {
+        auto& renew = As<TfrmRenewOrders>(Form);
+        renew.cmdOK->Click();
+        return renew.ModalResult();
+    });
+    EXPECT_TRUE(ExecuteRenewOrders(selected));
+    EXPECT_EQ(frame->Messages, (Lines{std::to_string(OA_ACTION) + ":5483;1=RN", std::to_string(OA_COMPLEX_RENEW) + ":5486;1=RN"}));
 }
 
 TEST_F(Renewals, CancelInTheDialogUnlocksEveryOrderAndKeepsTheOffered) {
