@@ -21,6 +21,7 @@
 #include "templates/editor/fFindingTemplates.h"
 #include "templates/editor/fTemplateAutoGen.h"
 #include "templates/editor/fTemplateFieldEditor.h"
+#include "platform/ui/Clipboard.h"
 #include "templates/editor/fTemplateEditor.h"
 #include "support/ScratchFolder.h"
 #include "templates/editor/fTemplateView.h"
@@ -1063,6 +1064,27 @@ TEST_F(TemplateEditorTest, TheEditMenuFollowsTheBoxAndTheGroupSubmenuTheGroupPan
         EXPECT_TRUE(F.mnuGroupBoilerplate->Enabled());
         EXPECT_TRUE(F.mnuGroupBPSelectAll->Enabled());
         EXPECT_FALSE(F.mnuGroupBPCopy->Enabled());
+        return ui::mrCancel;
+    });
+}
+
+TEST_F(TemplateEditorTest, TheEditMenusClipboardCommandsActOnTheFocusedNameBoxNotTheBoilerplate) {
+    RunEditor([](TfrmTemplateEditor& F) {
+        Open(F.tvPersonal, {"My Templates", "Clinic", "Diabetes Follow-up"});
+        const std::string text = F.reBoil->Text();
+        ui::Clipboard()->SetAsText("Diabetes Review");
+        F.edtName->SetFocus();
+        ui::test::WaitFor([&F] { return F.ActiveControl() == F.edtName; });
+        F.edtName->SelectAll();
+        F.mnuBPPaste->Click();
+        EXPECT_EQ(F.edtName->Text(), "Diabetes Review");
+        EXPECT_EQ(F.reBoil->Text(), text) << "the boilerplate untouched";
+        F.reBoil->SetFocus();
+        ui::test::WaitFor([&F] { return F.ActiveControl() == F.reBoil; });
+        F.reBoil->SetSelStart(0);
+        F.reBoil->SetSelLength(0);
+        F.mnuBPPaste->Click();
+        EXPECT_EQ(F.reBoil->Text(), "Diabetes Review" + text);
         return ui::mrCancel;
     });
 }
