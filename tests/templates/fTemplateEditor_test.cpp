@@ -1231,7 +1231,9 @@ TEST_F(TemplateEditorTest, ImportReadsAnyCaseRefusesWrongRootsDeclarationsAndFie
             F.mnuImportTemplateClick(F.mnuImportTemplate);
             if (!c.Box.empty()) {
                 EXPECT_EQ(boxes.Texts.size(), 1u);
-                if (!boxes.Texts.empty()) EXPECT_EQ(boxes.Texts[0].rfind(c.Box, 0), 0u) << boxes.Texts[0];
+                if (!boxes.Texts.empty()) {
+                    EXPECT_EQ(boxes.Texts[0].rfind(c.Box, 0), 0u) << boxes.Texts[0];
+                }
                 EXPECT_EQ(static_cast<size_t>(mine->Count()), before) << "nothing imported";
             }
         }
@@ -1284,8 +1286,9 @@ TEST_F(TemplateEditorTest, AnExportedTemplateCarriesTheHostsFieldsAndAnInvalidNa
         TAnswers boxes({ui::mrOk});
         F.mnuExportTemplateClick(F.mnuExportTemplate);
         EXPECT_EQ(boxes.Captions, (std::vector<std::string>{"Error"}));
-        if (!boxes.Texts.empty())
+        if (!boxes.Texts.empty()) {
             EXPECT_EQ(boxes.Texts[0].rfind("Can not export template.\r\nTemplate has an invalid name: ab.", 0), 0u);
+        }
         EXPECT_FALSE(std::filesystem::exists(folder / "fields.txml")) << "nothing written";
         return ui::mrCancel;
     });
