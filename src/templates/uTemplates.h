@@ -203,6 +203,9 @@ public:
     // A new template (ID "0", in the store) and its descendants from a TEMPLATE element; Owner is
     // the personal owner ("" for shared). Root types become folders.
     static TTemplate* CreateFromXML(const rtl::TXMLNode* Element, const std::string& Owner);
+    // Renames field markers after an import stored fields under new names: List lines
+    // "old^0^new" (other lines are left alone); then the same for the children.
+    void UpdateImportedFieldNames(const rtl::TStrings* List);
     void Unlock();
     // The host dropped the lock with the session: nothing to give back.
     void ForgetLock() { FLocked = false; }

@@ -152,6 +152,36 @@ bool TTemplate::CanExportXML(rtl::TStrings* Data, rtl::TStrings* Fields, int Ind
     return true;
 }
 
+void TTemplate::UpdateImportedFieldNames(const rtl::TStrings* List) {
+    // a renamed marker carries this mark until all lines are done, so that a later line never
+    // renames it again (A to B, then B to C, leaves A's markers on B)
+    static const std::string Guard = std::string("\x01^@^\x02");
+    bool asked = false;
+    bool changed = false;
+    std::string text = GetBoilerplate();
+    for (int i = 0; i < List->Count(); ++i) {
+        const std::string& line = (*List)[i];
+        if (Piece(line, '^', 2) != "0") continue;
+        const std::string from = "{FLD:" + Piece(line, '^', 1) + "}";
+        const std::string to = "{FLD:" + Guard + Piece(line, '^', 3) + "}";
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+            if (!asked) {
+                asked = true;
+                if (!CanModify()) return;
+            }
+            text.replace(at, from.size(), to);
+            changed = true;
+        }
+    }
+    if (changed) {
+        for (size_t at = text.find(Guard); at != std::string::npos; at = text.find(Guard, at)) text.erase(at, Guard.size());
+        // imported templates are new: no backup to keep
+        FBoilerplate = text;
+        FBoilerPlateLoaded = true;
+    }
+    for (TTemplate* child : GetItems()) child->UpdateImportedFieldNames(List);
+}
+
 TTemplate* TTemplate::CreateFromXML(const rtl::TXMLNode* Element, const std::string& Owner) {
     std::vector<std::string> pieces(18);
     pieces[0] = "0";

@@ -21,6 +21,7 @@
 #include "templates/editor/fFindingTemplates.h"
 #include "templates/editor/fTemplateAutoGen.h"
 #include "templates/editor/fTemplateFieldEditor.h"
+#include "platform/ui/Clipboard.h"
 #include "templates/editor/fTemplateEditor.h"
 #include "support/ScratchFolder.h"
 #include "templates/editor/fTemplateView.h"
@@ -1067,6 +1068,27 @@ TEST_F(TemplateEditorTest, TheEditMenuFollowsTheBoxAndTheGroupSubmenuTheGroupPan
     });
 }
 
+TEST_F(TemplateEditorTest, TheEditMenusClipboardCommandsActOnTheFocusedNameBoxNotTheBoilerplate) {
+    RunEditor([](TfrmTemplateEditor& F) {
+        Open(F.tvPersonal, {"My Templates", "Clinic", "Diabetes Follow-up"});
+        const std::string text = F.reBoil->Text();
+        ui::Clipboard()->SetAsText("Diabetes Review");
+        F.edtName->SetFocus();
+        ui::test::WaitFor([&F] { return F.ActiveControl() == F.edtName; });
+        F.edtName->SelectAll();
+        F.mnuBPPaste->Click();
+        EXPECT_EQ(F.edtName->Text(), "Diabetes Review");
+        EXPECT_EQ(F.reBoil->Text(), text) << "the boilerplate untouched";
+        F.reBoil->SetFocus();
+        ui::test::WaitFor([&F] { return F.ActiveControl() == F.reBoil; });
+        F.reBoil->SetSelStart(0);
+        F.reBoil->SetSelLength(0);
+        F.mnuBPPaste->Click();
+        EXPECT_EQ(F.reBoil->Text(), "Diabetes Review" + text);
+        return ui::mrCancel;
+    });
+}
+
 TEST_F(TemplateEditorTest, AScreenshotShowsAGroupsOwnAndWholeBoilerplateWithTheNotes) {
     RunEditor([](TfrmTemplateEditor& F) {
         F.SetClientSize(900, 640);
@@ -1209,7 +1231,9 @@ TEST_F(TemplateEditorTest, ImportReadsAnyCaseRefusesWrongRootsDeclarationsAndFie
             F.mnuImportTemplateClick(F.mnuImportTemplate);
             if (!c.Box.empty()) {
                 EXPECT_EQ(boxes.Texts.size(), 1u);
-                if (!boxes.Texts.empty()) EXPECT_EQ(boxes.Texts[0].rfind(c.Box, 0), 0u) << boxes.Texts[0];
+                if (!boxes.Texts.empty()) {
+                    EXPECT_EQ(boxes.Texts[0].rfind(c.Box, 0), 0u) << boxes.Texts[0];
+                }
                 EXPECT_EQ(static_cast<size_t>(mine->Count()), before) << "nothing imported";
             }
         }
@@ -1262,8 +1286,9 @@ TEST_F(TemplateEditorTest, AnExportedTemplateCarriesTheHostsFieldsAndAnInvalidNa
         TAnswers boxes({ui::mrOk});
         F.mnuExportTemplateClick(F.mnuExportTemplate);
         EXPECT_EQ(boxes.Captions, (std::vector<std::string>{"Error"}));
-        if (!boxes.Texts.empty())
+        if (!boxes.Texts.empty()) {
             EXPECT_EQ(boxes.Texts[0].rfind("Can not export template.\r\nTemplate has an invalid name: ab.", 0), 0u);
+        }
         EXPECT_FALSE(std::filesystem::exists(folder / "fields.txml")) << "nothing written";
         return ui::mrCancel;
     });

@@ -236,6 +236,20 @@ TEST_F(TemplateChanges, ANodeShownAgainKeepsOnlyItsLaterPlace) {
     EXPECT_EQ(soap->Nodes().Count(), 0);
 }
 
+TEST_F(TemplateChanges, ImportedFieldRenamesNeverChainAndReachTheChildren) {
+    TTemplate* group = AddTemplate("0^G^A^Imported Group");
+    group->GetItems();
+    TTemplate* child = AddTemplate("0^T^A^Imported Child", group);
+    group->SetBoilerplate("{FLD:A} then {FLD:B} and {FLD:AB} {FLD:C}");
+    child->SetBoilerplate("Child {FLD:B}{FLD:B}");
+    rtl::TStringList renames;
+    for (const char* line : {"A^0^B", "B^0^C", "AB^1^", "C^2^D"}) renames.Add(line);
+    group->UpdateImportedFieldNames(&renames);
+    EXPECT_EQ(group->GetBoilerplate(), "{FLD:B} then {FLD:C} and {FLD:AB} {FLD:C}")
+        << "A ends as B, not C; lines not marked 0 rename nothing";
+    EXPECT_EQ(child->GetBoilerplate(), "Child {FLD:C}{FLD:C}");
+}
+
 TEST_F(TemplateChanges, TextsLoadOnceAndOnlyForTextTypes) {
     TTemplate* soap = Loaded("5010");
     ForgetSent();

@@ -145,16 +145,34 @@ void TfrmTemplateEditor::CreateTextArea() {
             if (!Box->ReadOnly() && ClipboardHasText()) Box->SetSelText(ui::Clipboard()->AsText());
         };
     };
+    // The Edit menu's shortcuts reach the window before the focused control: with the focus in
+    // another edit box (the name, a search) its clipboard commands act on that box.
+    auto target = [this]() -> ui::TCustomEdit* {
+        auto* focused = dynamic_cast<ui::TCustomEdit*>(ActiveControl());
+        return focused ? focused : reBoil;
+    };
+    auto actMain = [target](void (ui::TCustomEdit::*Command)()) {
+        return [target, Command](rtl::TObject*) { (target()->*Command)(); };
+    };
+    auto pasteMain = [target](rtl::TObject*) {
+        ui::TCustomEdit* box = target();
+        if (!box->ReadOnly() && ClipboardHasText()) box->SetSelText(ui::Clipboard()->AsText());
+    };
     // the boilerplate's items, in the Edit menu (with the group submenu) and in its pop-up
     auto bpItems = [&](ui::TMenuItem* Parent, const std::string& Prefix, bool Main) {
+        auto command = [&](void (ui::TCustomEdit::*Command)()) -> std::function<void(rtl::TObject*)> {
+            if (Main) return actMain(Command);
+            return act(reBoil, Command);
+        };
         auto name = [&Prefix](const char* Rest) { return Prefix + Rest; };
-        ui::TMenuItem* undo = item(Parent, name("Undo"), "&Undo", 'Z', act(reBoil, &ui::TCustomEdit::Undo));
+        ui::TMenuItem* undo = item(Parent, name("Undo"), "&Undo", 'Z', command(&ui::TCustomEdit::Undo));
         line(Parent);
-        ui::TMenuItem* cut = item(Parent, name("Cut"), "Cu&t", 'X', act(reBoil, &ui::TCustomEdit::CutToClipboard));
-        ui::TMenuItem* copy = item(Parent, name("Copy"), "&Copy", 'C', act(reBoil, &ui::TCustomEdit::CopyToClipboard));
-        ui::TMenuItem* pasteItem = item(Parent, name("Paste"), "&Paste", 'V', paste(reBoil));
+        ui::TMenuItem* cut = item(Parent, name("Cut"), "Cu&t", 'X', command(&ui::TCustomEdit::CutToClipboard));
+        ui::TMenuItem* copy = item(Parent, name("Copy"), "&Copy", 'C', command(&ui::TCustomEdit::CopyToClipboard));
+        ui::TMenuItem* pasteItem = item(Parent, name("Paste"), "&Paste", 'V',
+                                        Main ? std::function<void(rtl::TObject*)>(pasteMain) : paste(reBoil));
         line(Parent);
-        ui::TMenuItem* all = item(Parent, name("SelectAll"), "Select &All", 'A', act(reBoil, &ui::TCustomEdit::SelectAll));
+        ui::TMenuItem* all = item(Parent, name("SelectAll"), "Select &All", 'A', command(&ui::TCustomEdit::SelectAll));
         line(Parent);
         ui::TMenuItem* object = item(Parent, name("InsertObject"), "&Insert Patient Data (Object)", 'I',
                                      on(&TfrmTemplateEditor::mnuBPInsertObjectClick));
