@@ -277,17 +277,7 @@ bool ExecuteSignOrders(const TOrderRefs& SelectedList) {
     if (SelectedList.empty()) return false;
     auto dialog = rtl::CreateUnique<TfrmSignOrders>(nullptr);
     TfrmSignOrders* form = dialog.get();
-    {
-        rtl::TStringList lines;
-        tCallV(&lines, "QBDEA DEATEXT", {});
-        std::string text;
-        for (int i = 0; i < lines.Count(); ++i) text += " " + lines[i];
-        form->lblDEAText->SetCaption(text);
-        tCallV(&lines, "QBDEA SIGINFO", {Patient ? Patient->DFN() : std::string(), User ? User->RUR() : 0});
-        std::string info;
-        for (int i = 0; i < lines.Count(); ++i) info += (i ? "\r\n" : "") + lines[i];
-        form->lblProvInfo->SetCaption(info);
-    }
+    LoadSignerTexts(form->lblDEAText, form->lblProvInfo);
     SigItems().ResetOrders();
     SigItemsCS().ResetOrders();
     for (TOrder* order : SelectedList) {

@@ -22,6 +22,7 @@
 #include "orders/rODLab.h"
 #include "orders/rODMeds.h"
 #include "orders/rOrders.h"
+#include "orders/uOrderSendReply.h"
 #include "orders/uOrders.h"
 #include "orders/uSignItems.h"
 #include "orders/fCoPayDesc.h"
@@ -252,17 +253,7 @@ bool TfrmReview::ReviewChanges(bool TimedOut, bool IsEvtChange) {
     if (!Changes || Changes->Count() == 0 || frmReview) return true;
     auto dialog = rtl::CreateUnique<TfrmReview>(nullptr);
     TfrmReview* form = dialog.get();
-    {
-        rtl::TStringList lines;
-        tCallV(&lines, "QBDEA DEATEXT", {});
-        std::string text;
-        for (int i = 0; i < lines.Count(); ++i) text += " " + lines[i];
-        form->lblDEAText->SetCaption(text);
-        tCallV(&lines, "QBDEA SIGINFO", {Patient ? Patient->DFN() : std::string(), User ? User->RUR() : 0});
-        std::string info;
-        for (int i = 0; i < lines.Count(); ++i) info += (i ? "\r\n" : "") + lines[i];
-        form->lblProvInfo->SetCaption(info);
-    }
+    LoadSignerTexts(form->lblDEAText, form->lblProvInfo);
     form->lblDEAText->SetVisible(false);
     form->lblSmartCardNeeded->SetVisible(false);
     Changes->OnRemove = [form](rtl::TObject* Sender, std::unique_ptr<TChangeItem> Item) {
@@ -896,14 +887,7 @@ bool TfrmReview::ProcessOrders(const std::string& ESCodeIn, rtl::TStringList& Se
             Refused.push_back(id);
             TChangeItem* item = Changes->Locate(CH_ORD, id);
             const std::string text = item ? item->Text : id;
-            const std::string head = "The error, " + error + ", occurred while trying to save:\r\n\r\n" + text;
-            std::string message = head;
-            if (error == "Invalid Pharmacy order number")
-                message = head + "\r\n\r\nThe changes to this order have not been saved.  You must contact Pharmacy to "
-                                 "complete any action on this order.";
-            else if (error == "Invalid Procedure, Inactive, no Imaging Type or no Procedure Type")
-                message = head + "\r\n\r\nThe order has not been saved.  You must contact the Imaging Department for "
-                                 "help completing this order.";
+            const std::string message = SendErrorText(error, text);
             if (FSilent) ErrorOutput(message);
             else InfoBox(message, "Error Saving Order", ui::MB_OK);
         }

@@ -1,11 +1,25 @@
 #include "orders/uOrderSendReply.h"
 
 #include "broker/MFunStr.h"
+#include "broker/QBNet.h"
 #include "foundation/QBFn.h"
 #include "frame/uNotifyApps.h"
 #include "platform/ui/Dialogs.h"
+#include "session/uCore.h"
 
 namespace zelt {
+
+void LoadSignerTexts(ui::TLabel* DEAText, ui::TLabel* ProvInfo) {
+    rtl::TStringList lines;
+    tCallV(&lines, "QBDEA DEATEXT", {});
+    std::string text;
+    for (int i = 0; i < lines.Count(); ++i) text += " " + lines[i];
+    DEAText->SetCaption(text);
+    tCallV(&lines, "QBDEA SIGINFO", {Patient ? Patient->DFN() : std::string(), User ? User->RUR() : 0});
+    std::string info;
+    for (int i = 0; i < lines.Count(); ++i) info += (i ? "\r\n" : "") + lines[i];
+    ProvInfo->SetCaption(info);
+}
 
 std::string SendErrorText(const std::string& Error, const std::string& OrderText) {
     const std::string head = "The error, " + Error + ", occurred while trying to save:\r\n\r\n" + OrderText;

@@ -1,14 +1,18 @@
-// What the sign, release and signed-on-chart dialogs share after sending: the per-order error
-// boxes of the host's reply and the release announcements.
+// What the sign, release and signed-on-chart dialogs and the review share around sending: the
+// texts above their lists, the per-order error boxes of the host's reply and the release
+// announcements.
 #pragma once
 
 #include <string>
 
 #include "orders/rOrders.h"
 #include "platform/rtl/Strings.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace zelt {
 
+// The host's DEA text and the signer's information, into the labels that show them.
+void LoadSignerTexts(ui::TLabel* DEAText, ui::TLabel* ProvInfo);
 // The text of an "Error Saving Order" box for the host's error about the order.
 std::string SendErrorText(const std::string& Error, const std::string& OrderText);
 // Shows a box for each reply line with E in piece 2 (the order's text from Orders) and, with
