@@ -94,16 +94,7 @@ void TfrmMedCopy::AdjustHeight() {
 void TfrmMedCopy::cmdOKClick(rtl::TObject*) {
     const double today = WQToday();
     if (radDelayed->Checked()) {
-        const int index = fraEvntDelayList->mlstEvents->ItemIndex();
-        if (index < 0) {
-            InfoBox("A release event must be selected.", "No Selection Made", ui::MB_OK);
-            return;
-        }
-        // a rule or blank line names no event: nothing could be made for it
-        if (!IsEventLine((*fraEvntDelayList->mlstEvents->Items())[index])) {
-            InfoBox("Invalid release event selected.", "No Selection Made", ui::MB_OK);
-            return;
-        }
+        if (fraEvntDelayList->ChosenEventRefused()) return;
     } else if (radRelease->Checked()) {
         if (radRelease->Caption().find("copied") != std::string::npos) {
             ImmdCopyAct = true;

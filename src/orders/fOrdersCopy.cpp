@@ -95,16 +95,7 @@ void TfrmCopyOrders::AdjustHeight() {
 
 void TfrmCopyOrders::cmdOKClick(rtl::TObject*) {
     if (radEvtDelay->Checked()) {
-        const int index = fraEvntDelayList->mlstEvents->ItemIndex();
-        if (index < 0) {
-            InfoBox("A release event must be selected.", "No Selection Made", ui::MB_OK);
-            return;
-        }
-        // a rule or blank line names no event: nothing could be made for it
-        if (!IsEventLine((*fraEvntDelayList->mlstEvents->Items())[index])) {
-            InfoBox("Invalid release event selected.", "No Selection Made", ui::MB_OK);
-            return;
-        }
+        if (fraEvntDelayList->ChosenEventRefused()) return;
     } else {
         ImmdCopyAct = true;
         OrdersTabToFirstSheet();

@@ -253,6 +253,19 @@ void TfraEvntDelayList::mlstEventsChange(rtl::TObject*) {
     }
 }
 
+bool TfraEvntDelayList::ChosenEventRefused() const {
+    const int index = mlstEvents->ItemIndex();
+    if (index < 0) {
+        InfoBox("A release event must be selected.", "No Selection Made", ui::MB_OK);
+        return true;
+    }
+    if (!IsEventLine((*mlstEvents->Items())[index])) {
+        InfoBox("Invalid release event selected.", "No Selection Made", ui::MB_OK);
+        return true;
+    }
+    return false;
+}
+
 void TfraEvntDelayList::CheckMatch() {
     FMatchedCancel = false;
     const int index = mlstEvents->ItemIndex();

@@ -40,6 +40,9 @@ public:
     // The matched-location warning for the selected line; Cancel sets FMatchedCancel and puts the
     // orders tab on its current view.
     void CheckMatch();
+    // Says why the selection can be no release event ("No Selection Made"): none chosen, or a
+    // rule or blank line, which names none. True when it was refused.
+    bool ChosenEventRefused() const;
     void ResetProperty();
     // The list's change event, as a user's selection raises it.
     void mlstEventsChange(rtl::TObject* Sender = nullptr);
