@@ -1226,6 +1226,18 @@ Reply OfComplex(const Request& request, Session& session, Store& store, const Ho
     return Reply::Text("COMPLEX-XZU^" + (parent ? parent->ID() : std::to_string(o.Parent) + ";1"));
 }
 
+// An order whose schedule answer names no known schedule is invalid; one without a schedule is not.
+Reply OrderScheduleValid(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const ListedOrder o = OrderOf(request, 0, session, store, clock);
+    const std::optional<std::string> schedule = store.QueryValue(
+        "SELECT coalesce(nullif(ivalue, ''), evalue) FROM dialog_response WHERE order_ien = ?1 AND prompt_id = 'SCHEDULE'"
+        " ORDER BY instance LIMIT 1",
+        {o.Ien});
+    if (!schedule || schedule->empty()) return Reply::Text("1");
+    return Reply::Text(store.QueryValue("SELECT 1 FROM med_schedule WHERE upper(name) = upper(?1)", {*schedule}) ? "1"
+                                                                                                                : "0");
+}
+
 // ---- Order entry: dialogs, locations and the write-orders list
 
 Reply WriteOrders(const Request& request, Session&, Store& store) {
@@ -1362,7 +1374,7 @@ void RegisterOrderListProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBIMO IMOOD", chart.Dated(IsClinicMedOrder));
     chart("QBWDXM3 ISUDQO", [](const Request&, Session&, Store&) { return Answer("0"); });
     chart("QBIMO ISIVQO", [](const Request&, Session&, Store&) { return Answer("0"); });
-    chart("QBWNSS VALSCH", [](const Request&, Session&, Store&) { return Answer("1"); });
+    chart("QBWNSS VALSCH", chart.Dated(OrderScheduleValid));
     chart("QBWNSS QOSCH", QuickOrderSchedule);
     chart("QBWDXA DCREQIEN", [](const Request&, Session&, Store&) { return Answer(RequiredDCReason); });
     chart("QBWDXA DC", chart.Dated(DiscontinueOrder));

@@ -45,6 +45,7 @@ public:
 
     bool AllowContextChange(std::string& WhyNot) override;
     void ClearPtData() override;
+    void RequestPrint() override;
     void DisplayPage() override;
     void NotifyOrder(int OrderAction, TOrder* AnOrder) override;
     void SetFontSize(int NewFontSize) override;
