@@ -10,6 +10,7 @@
 #include "controls/QBCtrlsCaption.h"
 #include "foundation/QBFn.h"
 #include "frame/fPage.h"
+#include "orders/UBACore.h"
 #include "orders/fCSRemaining.h"
 #include "orders/fCoPayDesc.h"
 #include "orders/fPrintLocation.h"
@@ -287,6 +288,14 @@ bool ExecuteSignOrders(const TOrderRefs& SelectedList) {
         std::string info;
         for (int i = 0; i < lines.Count(); ++i) info += (i ? "\r\n" : "") + lines[i];
         form->lblProvInfo->SetCaption(info);
+    }
+    if (BILLING_AWARE) {
+        // which orders billing asks about, and the host's billing data of the unsigned ones
+        rpcBuildSCIEList(SelectedList);
+        rtl::TStringList ids;
+        for (const TOrder* order : SelectedList) ids.Add(order->ID);
+        const std::unique_ptr<rtl::TStringList> billing = rpcGetUnsignedOrdersBillingData(ids);
+        CompleteUnsignedBillingInfo(*billing);
     }
     SigItems().ResetOrders();
     SigItemsCS().ResetOrders();
