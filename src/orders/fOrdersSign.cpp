@@ -140,6 +140,7 @@ TfrmSignOrders::TfrmSignOrders(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner
         list->OnKeyUp = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState) {
             if (Key == ui::VK_SPACE && ScreenReaderActive()) ApplyScreenReaderCaptions();
         };
+        list->OnMouseMove = [this](rtl::TObject* Sender, ui::TShiftState, int X, int Y) { ListMouseMove(Sender, X, Y); };
     }
     SetKeyPreview(true);
     OnKeyDown = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState Shift) {
@@ -269,6 +270,15 @@ void TfrmSignOrders::DrawRow(ui::TCheckListBox* List, int Index, ui::TRect Rect)
     textRect.Left += 2;
     const std::string text = rtl::StringReplace(List->Items()->Strings(Index), "\t", "        ", rtl::rfReplaceAll);
     canvas->DrawText(text, textRect, ui::DT_WORDBREAK | ui::DT_NOPREFIX);
+}
+
+void TfrmSignOrders::ListMouseMove(rtl::TObject* Sender, int X, int Y) {
+    auto* list = dynamic_cast<TCaptionCheckListBox*>(Sender);
+    if (!list) throw rtl::Exception("Invalid sender in MouseMove");
+    const int row = list->ItemAtPos({X, Y}, true);
+    if (row == FLastHintItem) return;
+    FLastHintItem = row;
+    list->SetHint(row >= 0 ? list->Items()->Strings(row) : std::string());
 }
 
 // ---- Running

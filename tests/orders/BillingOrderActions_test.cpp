@@ -2,6 +2,7 @@
 // in-process host: signing selected orders fetches the unsigned orders' billing data, release
 // stores a nurse provider's consult lines, discontinue prunes the copied answers and renewal
 // fetches the source order's billing data for a billable renewal. Each with the switch off too.
+// Besides, the sign dialog's row hints.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,6 +18,7 @@
 #include "orders/fOrdersSign.h"
 #include "orders/rOrders.h"
 #include "orders/uSignItems.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/ui/CheckLst.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/uCore.h"
@@ -149,6 +151,31 @@ TEST_F(BillingActions, AnAlreadyKnownOrderIsSavedInsteadOfRecordedAgain) {
     EXPECT_EQ(saved[0][0], "1=5002;1^CNNNNNNNN^I10");
     EXPECT_EQ(tempDxList.size(), 1u);
     EXPECT_EQ(BAUnSignedOrders.Count(), 0);
+}
+
+// The sign dialog's rows show their text as the hint, as the review's do.
+TEST_F(BillingActions, HoveringASignRowMakesItsTextTheListsHintAndLeavingTheRowsClearsIt) {
+    Order("5001;1");
+    Order("5002;1");
+    Handle<TfrmSignOrders>([](TfrmSignOrders& F) {
+        ui::TCheckListBox* list = F.clstOrders;
+        ASSERT_EQ(list->Count(), 2);
+        const ui::TRect rect = list->ItemRect(1);
+        list->OnMouseMove(list, 0, rect.Left + 30, (rect.Top + rect.Bottom) / 2);
+        EXPECT_EQ(list->Hint(), list->Items()->Strings(1));
+        const ui::TRect last = list->ItemRect(list->Count() - 1);
+        list->OnMouseMove(list, 0, 30, last.Bottom + 5);
+        EXPECT_EQ(list->Hint(), "");
+        ui::TButton other(nullptr);
+        try {
+            F.ListMouseMove(&other, 4, 4);
+            ADD_FAILURE() << "another sender was taken";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), "Invalid sender in MouseMove");
+        }
+        F.cmdCancel->Click();
+    });
+    EXPECT_FALSE(ExecuteSignOrders(Selected()));
 }
 
 // ---- Release: a nurse provider's consult lines
