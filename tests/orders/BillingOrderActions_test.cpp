@@ -2,7 +2,7 @@
 // in-process host: signing selected orders fetches the unsigned orders' billing data, release
 // stores a nurse provider's consult lines, discontinue prunes the copied answers and renewal
 // fetches the source order's billing data for a billable renewal. Each with the switch off too.
-// Besides, the sign dialog's row hints.
+// Besides, the sign dialog's row hints and the legend's hint window.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,7 +11,9 @@
 #include "foundation/QZUtils.h"
 #include "foundation/uGlobalVar.h"
 #include "controls/QBCtrlsCaption.h"
+#include "accessibility/QZ508StaticText.h"
 #include "orders/UBACore.h"
+#include "orders/fCoPayDesc.h"
 #include "orders/fOrdersDC.h"
 #include "orders/fOrdersRelease.h"
 #include "orders/fOrdersRenew.h"
@@ -176,6 +178,56 @@ TEST_F(BillingActions, HoveringASignRowMakesItsTextTheListsHintAndLeavingTheRows
         F.cmdCancel->Click();
     });
     EXPECT_FALSE(ExecuteSignOrders(Selected()));
+}
+
+// The legend's hint window: at the label's place, the host's text, one at a time, and the labels'
+// own hints off while it is up.
+TEST_F(BillingActions, TheLegendsHintWindowShowsTheTextAtTheLabelOneAtATime) {
+    BILLING_AWARE = true;
+    BAFactorsRec = TBAFactorsRec{};
+    BuildTFHintRec();
+    ui::TForm host(nullptr);
+    host.SetBounds(100, 80, 640, 220);
+    auto* frame = new TfraCoPayDesc(&host);
+    frame->SetParent(&host);
+    host.Show();
+    EXPECT_FALSE(FOSTFHintWndActive);
+    TQZ508StaticText* sc = frame->lblLong[siServiceConnected];
+    const std::string text = sc->Hint();
+    EXPECT_EQ(text, "Care for a condition rated as service connected.\r\nAnswer no when the care is for another condition.");
+    frame->ShowTreatmentFactorHints(text, sc);
+    ASSERT_TRUE(FOSTFHintWndActive);
+    ASSERT_NE(FOSTFhintWindow, nullptr);
+    EXPECT_TRUE(FOSTFhintWindow->Visible());
+    EXPECT_EQ(FOSTFhintWindow->Color(), ui::clInfoBk);
+    const ui::TPoint at = sc->ClientToScreen({0, 0});
+    EXPECT_EQ(FOSTFhintWindow->Left(), at.X);
+    EXPECT_EQ(FOSTFhintWindow->Top(), at.Y);
+    EXPECT_LE(FOSTFhintWindow->Left() + FOSTFhintWindow->Width(), ui::Screen->Width());
+    auto* label = dynamic_cast<ui::TLabel*>(FOSTFhintWindow->FindComponent("lblHint"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Caption(), text);
+    EXPECT_FALSE(sc->ShowHint()) << "the labels' own hints are off while the window is up";
+    EXPECT_FALSE(frame->lblShort[siAgentOrange]->ShowHint());
+    // the next one replaces it: one such window at a time
+    auto windows = [] {
+        int n = 0;
+        for (int i = 0; i < ui::Screen->FormCount(); ++i) n += ui::Screen->Forms(i)->Name() == "FOSTFhintWindow";
+        return n;
+    };
+    EXPECT_EQ(windows(), 1);
+    TQZ508StaticText* ao = frame->lblShort[siAgentOrange];
+    frame->ShowTreatmentFactorHints(ao->Hint(), ao);
+    ASSERT_NE(FOSTFhintWindow, nullptr);
+    EXPECT_EQ(windows(), 1);
+    EXPECT_EQ(FOSTFhintWindow->Left(), ao->ClientToScreen({0, 0}).X);
+    EXPECT_EQ(dynamic_cast<ui::TLabel*>(FOSTFhintWindow->FindComponent("lblHint"))->Caption(), ao->Hint());
+    host.Close();
+    delete frame;
+    EXPECT_EQ(windows(), 0);
+    EXPECT_FALSE(FOSTFHintWndActive);
+    EXPECT_EQ(FOSTFhintWindow, nullptr);
+    BAFactorsRec = TBAFactorsRec{};
 }
 
 // ---- Release: a nurse provider's consult lines
