@@ -1,5 +1,7 @@
 #include "orders/fCoPayDesc.h"
 
+#include <algorithm>
+
 #include "accessibility/QZ508AccessibilityRouter.h"
 #include "accessibility/QZ508StaticText.h"
 #include "accessibility/QZProcesses.h"
@@ -8,6 +10,7 @@
 #include "foundation/uGlobalVar.h"
 #include "orders/UBAGlobals.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Graphics.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace zelt {
@@ -110,6 +113,49 @@ void TfraCoPayDesc::LabelCaptionsOn(bool CaptionsOn) {
         lblShort[factor]->SetShowHint(CaptionsOn);
         lblLong[factor]->SetShowHint(CaptionsOn);
     }
+}
+
+bool FOSTFHintWndActive = false;
+ui::TForm* FOSTFhintWindow = nullptr;
+
+TfraCoPayDesc::~TfraCoPayDesc() {
+    // the window belongs to no form: it goes with the legend
+    delete FOSTFhintWindow;
+    FOSTFhintWindow = nullptr;
+    FOSTFHintWndActive = false;
+}
+
+void TfraCoPayDesc::ShowTreatmentFactorHints(const std::string& HintText, ui::TControl* Comp) {
+    if (FOSTFHintWndActive) {
+        delete FOSTFhintWindow;
+        FOSTFhintWindow = nullptr;
+        FOSTFHintWndActive = false;
+        LabelCaptionsOn(true);
+    }
+    if (!Comp) return;
+    auto* window = new ui::TForm(nullptr);
+    window->SetName("FOSTFhintWindow");
+    window->SetBorderStyle(ui::bsNone);
+    window->SetFormStyle(ui::fsStayOnTop);
+    window->SetColor(ui::clInfoBk);
+    auto* text = ui::Place<ui::TLabel>(window, window, "lblHint", 3, 2, 10, 10);
+    text->SetWordWrap(true);
+    text->SetCaption(HintText);
+    // as wide as the text needs, but never past the screen's right edge
+    const ui::TPoint at = Comp->ClientToScreen({0, 0});
+    const int screenWidth = ui::Screen ? ui::Screen->Width() : 1024;
+    const int room = std::max(40, screenWidth - std::max(0, at.X) - 6);
+    ui::TCanvas* canvas = window->Canvas();
+    canvas->Font()->Assign(text->Font());
+    ui::TRect bounds{0, 0, room, 0};
+    const int height = canvas->DrawText(HintText, bounds, ui::DT_CALCRECT | ui::DT_WORDBREAK | ui::DT_NOPREFIX);
+    const int width = std::min(room, std::max(bounds.Right - bounds.Left, 1));
+    text->SetBounds(3, 2, width, height);
+    window->SetBounds(at.X, at.Y, width + 6, height + 4);
+    window->Show();
+    FOSTFhintWindow = window;
+    FOSTFHintWndActive = true;
+    LabelCaptionsOn(false);
 }
 
 void TfraCoPayDesc::lblEnter(TQZ508StaticText* Label) { Label->InnerLabel()->Font()->SetStyle(ui::fsBold); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "orders/uSignItems.h"
 #include "platform/ui/Forms.h"
@@ -17,6 +18,10 @@ class TScrollBox;
 namespace zelt {
 
 class TQZ508StaticText;
+
+// The factor hint window of the legend: whether one is up, and the window itself.
+extern bool FOSTFHintWndActive;
+extern ui::TForm* FOSTFhintWindow;
 
 class TfraCoPayDesc : public ui::TFrame {
 public:
@@ -34,8 +39,13 @@ public:
     ui::TLabel* lblSCDisplay;
     ui::TMemo* memSCDisplay;
 
+    ~TfraCoPayDesc() override;
+
     // Hints shown or not on every label.
     void LabelCaptionsOn(bool CaptionsOn);
+    // The text in a hint window at the label's place on the screen, in place of the one shown
+    // before; the labels' own hints are off while it is up.
+    void ShowTreatmentFactorHints(const std::string& HintText, ui::TControl* Comp);
 
 private:
     void lblEnter(TQZ508StaticText* Label);

@@ -5,6 +5,7 @@
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
 #include "frame/fPage.h"
+#include "orders/UBACore.h"
 #include "orders/rOrderActions.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
@@ -102,6 +103,8 @@ bool ExecuteDCOrders(const TOrderRefs& SelectedList, bool& DelEvt) {
         events.Add(order->EventPtr + "^" + order->EventName);
         const bool newOrder = Changes && Changes->Exist(CH_ORD, order->ID) && order->ActionOn.find("DC") == std::string::npos;
         int dcType = 0;
+        // a discontinued order's copied factor answers are of no more use
+        if (BILLING_AWARE) DeleteDCOrdersFromCopiedList(PrepOrderID(order->ID));
         try {
             DCOrder(*order, form->DCReason, newOrder, dcType);
         } catch (...) {

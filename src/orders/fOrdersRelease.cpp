@@ -7,6 +7,7 @@
 #include "controls/QBCtrlsCaption.h"
 #include "foundation/QBFn.h"
 #include "frame/fPage.h"
+#include "orders/UBACore.h"
 #include "orders/fPrintLocation.h"
 #include "orders/fSignItem.h"
 #include "orders/rODLab.h"
@@ -166,7 +167,11 @@ bool ExecuteReleaseOrders(const TOrderRefs& SelectedList) {
     CheckForChangeFromLCtoWCOnRelease(&changed, Encounter ? Encounter->Location() : 0, &sendList);
     if (changed.Count() > 0) ReportBox(&changed, "Changed Orders", true);
     PrintOrdersOnSignRelease(&sendList, form->FNature.empty() ? 'V' : form->FNature[0], printLoc, "");
-    // billing awareness is off here: its nurse consult orders are stored by the billing module
+    // the consult orders a nurse provider wrote go to billing once they are released
+    if (BANurseConsultOrders.Count() > 0 && rpcGetBAMasterSwStatus()) {
+        rpcSaveNurseConsultOrder(BANurseConsultOrders);
+        BANurseConsultOrders.Clear();
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/uConst.h"
 #include "frame/fPage.h"
 #include "controls/fDateRange.h"
+#include "orders/UBACore.h"
 #include "orders/fOCAccept.h"
 #include "orders/fRenewOutMed.h"
 #include "orders/rODMeds.h"
@@ -336,6 +337,8 @@ bool ExecuteRenewOrders(TOrderRefs& SelectedList) {
         TOrder* order = form->OrderList[i];
         checks.Clear();
         const std::string oldID = order->ID;
+        SourceOrderID = oldID;
+        if (BILLING_AWARE) CopyTreatmentFactorsDxsToRenewedOrder();
         const int group = CheckOrderGroup(order->ID);
         if (group == 1) filler = "XZU";
         else if (group == 2) filler = "XZY";

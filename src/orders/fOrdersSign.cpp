@@ -10,6 +10,7 @@
 #include "controls/QBCtrlsCaption.h"
 #include "foundation/QBFn.h"
 #include "frame/fPage.h"
+#include "orders/UBACore.h"
 #include "orders/fCSRemaining.h"
 #include "orders/fCoPayDesc.h"
 #include "orders/fPrintLocation.h"
@@ -139,6 +140,7 @@ TfrmSignOrders::TfrmSignOrders(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner
         list->OnKeyUp = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState) {
             if (Key == ui::VK_SPACE && ScreenReaderActive()) ApplyScreenReaderCaptions();
         };
+        list->OnMouseMove = [this](rtl::TObject* Sender, ui::TShiftState, int X, int Y) { ListMouseMove(Sender, X, Y); };
     }
     SetKeyPreview(true);
     OnKeyDown = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState Shift) {
@@ -270,6 +272,15 @@ void TfrmSignOrders::DrawRow(ui::TCheckListBox* List, int Index, ui::TRect Rect)
     canvas->DrawText(text, textRect, ui::DT_WORDBREAK | ui::DT_NOPREFIX);
 }
 
+void TfrmSignOrders::ListMouseMove(rtl::TObject* Sender, int X, int Y) {
+    auto* list = dynamic_cast<TCaptionCheckListBox*>(Sender);
+    if (!list) throw rtl::Exception("Invalid sender in MouseMove");
+    const int row = list->ItemAtPos({X, Y}, true);
+    if (row == FLastHintItem) return;
+    FLastHintItem = row;
+    list->SetHint(row >= 0 ? list->Items()->Strings(row) : std::string());
+}
+
 // ---- Running
 
 bool ExecuteSignOrders(const TOrderRefs& SelectedList) {
@@ -278,6 +289,14 @@ bool ExecuteSignOrders(const TOrderRefs& SelectedList) {
     auto dialog = rtl::CreateUnique<TfrmSignOrders>(nullptr);
     TfrmSignOrders* form = dialog.get();
     LoadSignerTexts(form->lblDEAText, form->lblProvInfo);
+    if (BILLING_AWARE) {
+        // which orders billing asks about, and the host's billing data of the unsigned ones
+        rpcBuildSCIEList(SelectedList);
+        rtl::TStringList ids;
+        for (const TOrder* order : SelectedList) ids.Add(order->ID);
+        const std::unique_ptr<rtl::TStringList> billing = rpcGetUnsignedOrdersBillingData(ids);
+        CompleteUnsignedBillingInfo(*billing);
+    }
     SigItems().ResetOrders();
     SigItemsCS().ResetOrders();
     for (TOrder* order : SelectedList) {

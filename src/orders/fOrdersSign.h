@@ -43,11 +43,14 @@ public:
     // Some checked row's order needs a signature.
     bool SignatureRequired() const;
     static TOrder* OrderOf(ui::TCheckListBox* List, int Index);
+    // The row under the mouse becomes the list's hint; off the rows there is none.
+    void ListMouseMove(rtl::TObject* Sender, int X, int Y);
 
 private:
     void MeasureRow(ui::TCheckListBox* List, int Index, int& Height);
     void DrawRow(ui::TCheckListBox* List, int Index, ui::TRect Rect);
     void ApplyScreenReaderCaptions();
+    int FLastHintItem = -1;   // the row under the mouse, -1 none
     int FOldHintPause = 0;
     int FOldHintHidePause = 0;
 };

@@ -1,4 +1,5 @@
 #include "orders/rOrderActions.h"
+#include "orders/UBACore.h"
 
 #include "broker/MFunStr.h"
 #include "broker/QBNet.h"
@@ -97,6 +98,7 @@ void LoadRenewFields(TOrderRenewFields& RenewFields, const std::string& ID) {
 
 void RenewOrder(TOrder& AnOrder, const TOrderRenewFields& RenewFields, int IsComplex, double AnIMOOrderAppt,
                 const rtl::TStrings* OCList) {
+    SourceOrderID = AnOrder.ID;
     SetParams("QBWDXR RENEW", {AnOrder.ID, Patient ? Patient->DFN() : std::string(),
                                std::to_string(Encounter ? Encounter->Provider() : 0),
                                std::to_string(Encounter ? Encounter->Location() : 0)});
@@ -125,6 +127,8 @@ void RenewOrder(TOrder& AnOrder, const TOrderRenewFields& RenewFields, int IsCom
     RPCBrokerV->Param()[6].SetPType(TParamType::literal);
     CallBroker();
     SetOrderFromResults(AnOrder);
+    TargetOrderID = AnOrder.ID;
+    if (BILLING_AWARE) CopyTreatmentFactorsDxsToRenewedOrder();
 }
 
 bool CanEditSuchRenewedOrder(const std::string& AnID, int IsTxtOrder) {
