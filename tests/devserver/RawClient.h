@@ -28,8 +28,9 @@ public:
 
     void Send(std::string_view bytes);
     // One whole reply; nothing when the host closes first or the wait runs out. Bytes() then holds
-    // what did arrive.
-    std::optional<RawReply> Read(std::chrono::milliseconds wait = std::chrono::seconds(5));
+    // what did arrive. The wait only guards against a host that never answers: a sign-on's code
+    // check under the sanitizers on a busy machine takes seconds.
+    std::optional<RawReply> Read(std::chrono::milliseconds wait = std::chrono::seconds(30));
     // True when the host closes the connection within the wait; bytes that came are kept.
     bool WaitClosed(std::chrono::milliseconds wait = std::chrono::seconds(5));
     // Bytes received and not yet taken by Read().
