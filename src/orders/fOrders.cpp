@@ -157,6 +157,7 @@ TfrmOrders::TfrmOrders(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     popOrderAdjust->OnClick = [this](rtl::TObject* Sender) { mnuOptimizeFieldsClick(Sender); };
     popOrder->Items()->Add(popOrderAdjust);
     BuildViewMenu();
+    BuildActionMenu();
 
     lstOrders = rtl::Create<TCaptionListBox>(this);
     lstOrders->SetName("lstOrders");
@@ -240,6 +241,7 @@ void TfrmOrders::DisplayPage() {
         // the layer's menus tell of no submenu opening: the header's state is taken as the page shows
         mnuViewInformationClick();
     }
+    if (!FActionMenusSet) SetActionMenusByRole();
     FAskForCancel = true;
     if (InitPatient()) {
         if (User && User->NoOrdering())
