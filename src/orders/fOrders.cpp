@@ -186,6 +186,7 @@ TfrmOrders::TfrmOrders(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     SetMessageHandler(UM_DESTROY, [this](ui::TMessage&) { lstWrite->SetItemIndex(-1); });
     lstWrite->OnClick = [this](rtl::TObject* Sender) { lstWriteClick(Sender); };
     lstSheets->OnClick = [this](rtl::TObject* Sender) { lstSheetsClick(Sender); };
+    btnDelayedOrder->OnClick = [this](rtl::TObject* Sender) { Guarded([this, Sender] { btnDelayedOrderClick(Sender); }); };
 
     FEventForCopyActiveOrders.EventType = '\0';
     FHighContrast2Mode = BlackColorScheme() && ui::ColorToRGB(ui::clInfoBk) != ui::ColorToRGB(ui::clBlack);

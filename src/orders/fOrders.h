@@ -173,6 +173,17 @@ public:
     void mnuOptSaveQuickClick(rtl::TObject* Sender = nullptr);
     void mnuOptEditCommonClick(rtl::TObject* Sender = nullptr);
 
+    // "Write Delayed Orders" and the event sheet it prepares (fOrdersDelayed.cpp).
+    void btnDelayedOrderClick(rtl::TObject* Sender = nullptr);
+    void ResetOrderPage(const TOrderDelayEvent& AnEvent, rtl::TStringList& ADlgLst, bool IsRealeaseNow);
+    // Places the event's default dialogs; true when the last one placed was a default dialog.
+    bool DisplayDefaultDlgList(TQBListBox* ADest, const rtl::TStringList& ADlgList);
+    // The order menu's word that the current sheet's event has occurred.
+    void UMEventOccur();
+    void WndProc(ui::TMessage& Message) override;
+    // The active-orders copy dialog for the sheet's view and the event; unset until it is built.
+    static std::function<void(TOrderView& View, TOrderDelayEvent& Event)> CopyActiveOrdersToEvent;
+
     int EvtColWidth() const override { return FEvtColWidth; }
     void SetEvtColWidth(int Value) override { FEvtColWidth = Value; }
 
