@@ -138,6 +138,7 @@ int main(int argc, char** argv) {
                 store.LoadFixture("demo_billing");
                 store.LoadFixture("demo_orderactions");
                 store.LoadFixture("demo_orderevents");
+                store.LoadFixture("demo_quickorders");
                 store.LoadFixture("demo_ordchange");
             } catch (...) {
                 // a new file without its demo data would be taken as a store at the next start

@@ -199,6 +199,7 @@ Reply ClozapineWarning(const Request&, Session&, Store& store) {
 }  // namespace
 
 void RegisterOrderEventProcedures(RpcTable& table, const HostOptions& options);
+void RegisterQuickOrderProcedures(RpcTable& table, const HostOptions& options);
 
 void RegisterOrderEntryProcedures(RpcTable& table, const HostOptions& options) {
     const ChartProcedures chart(table, options);
@@ -218,6 +219,7 @@ void RegisterOrderEntryProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWDXZ2 DAY2QTY", DaysToQuantity);
     chart("QBWDXZ2 MAXREF", MaximumRefills);
     RegisterOrderEventProcedures(table, options);
+    RegisterQuickOrderProcedures(table, options);
 }
 
 }  // namespace devserver

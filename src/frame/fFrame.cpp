@@ -280,6 +280,8 @@ TfrmFrame::TfrmFrame(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     uReportLinksFrame = this;
     // a one-step administration that changed something reads the patient again
     OneStepRefreshPatient = [this] { UpdatePtInfoOnRefresh(); };
+    // an order whose status changed on the host meanwhile: the chart is read again as File > Refresh does
+    TfrmOrders::RefreshPatient = [this] { mnuFileRefreshClick(nullptr); };
 }
 
 void TfrmFrame::SetStatusPanelText(int Panel, const std::string& Text) {
@@ -288,6 +290,7 @@ void TfrmFrame::SetStatusPanelText(int Panel, const std::string& Text) {
 
 TfrmFrame::~TfrmFrame() {
     OneStepRefreshPatient = nullptr;
+    TfrmOrders::RefreshPatient = nullptr;
     if (uReportLinksFrame == this) {
         ReportFrameLinks = {};
         uReportLinksFrame = nullptr;

@@ -157,6 +157,7 @@ TfrmOrders::TfrmOrders(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     popOrderAdjust->OnClick = [this](rtl::TObject* Sender) { mnuOptimizeFieldsClick(Sender); };
     popOrder->Items()->Add(popOrderAdjust);
     BuildViewMenu();
+    BuildActionMenu();
 
     lstOrders = rtl::Create<TCaptionListBox>(this);
     lstOrders->SetName("lstOrders");
@@ -185,6 +186,7 @@ TfrmOrders::TfrmOrders(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     SetMessageHandler(UM_DESTROY, [this](ui::TMessage&) { lstWrite->SetItemIndex(-1); });
     lstWrite->OnClick = [this](rtl::TObject* Sender) { lstWriteClick(Sender); };
     lstSheets->OnClick = [this](rtl::TObject* Sender) { lstSheetsClick(Sender); };
+    btnDelayedOrder->OnClick = [this](rtl::TObject* Sender) { Guarded([this, Sender] { btnDelayedOrderClick(Sender); }); };
 
     FEventForCopyActiveOrders.EventType = '\0';
     FHighContrast2Mode = BlackColorScheme() && ui::ColorToRGB(ui::clInfoBk) != ui::ColorToRGB(ui::clBlack);
@@ -240,6 +242,7 @@ void TfrmOrders::DisplayPage() {
         // the layer's menus tell of no submenu opening: the header's state is taken as the page shows
         mnuViewInformationClick();
     }
+    if (!FActionMenusSet) SetActionMenusByRole();
     FAskForCancel = true;
     if (InitPatient()) {
         if (User && User->NoOrdering())

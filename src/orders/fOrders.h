@@ -133,6 +133,58 @@ public:
         *mnuViewResultsHistory;
     ui::TMenuItem *popOrderDetail, *popOrderResult, *popResultsHistory;
 
+    // The Action and Options menus and the popup's action items (fOrdersActions.cpp).
+    ui::TMenuItem *mnuAct, *mnuActChange, *mnuActCopy, *mnuActDC, *mnuActRel, *mnuActChgEvnt, *mnuActHold,
+        *mnuActUnhold, *mnuActRenew, *mnuActAlert, *mnuActComplete, *mnuActFlag, *mnuActUnflag, *mnuActVerify,
+        *mnuActChartRev, *mnuActRelease, *mnuActOnChart, *mnuActSign, *mnuActOneStep;
+    ui::TMenuItem *popOrderChange, *popOrderRel, *mnuChgEvnt, *popOrderCopy, *popOrderDC, *popOrderRenew,
+        *sepOrderVerify, *popOrderVerify, *popOrderChartRev, *popOrderSign;
+    ui::TMenuItem *mnuOpt, *mnuOptSaveQuick, *mnuOptEditCommon;
+
+    // True, after ErrMsg is shown, when no order is highlighted.
+    bool NoneSelected(const std::string& ErrMsg);
+    // Deselects each highlighted order the action may not be taken on, telling the user why.
+    void ValidateSelected(const std::string& AnAction, const std::string& WarningMsg, const std::string& WarningTitle);
+    TOrderRefs MakeSelectedList() const;
+    void RemoveSelectedFromChanges(const TOrderRefs& AList);
+    // True when the highlighted orders' statuses changed on the host; the patient is refreshed.
+    bool CheckOrderStatus();
+    void ActivateDeactiveRenew();
+    // The menus by ordering role and rights, set on the page's first display.
+    void SetActionMenusByRole();
+    // The main window's File > Refresh; set by the main window.
+    static std::function<void()> RefreshPatient;
+
+    void mnuActChangeClick(rtl::TObject* Sender = nullptr);
+    void mnuActCopyClick(rtl::TObject* Sender = nullptr);
+    void mnuActDCClick(rtl::TObject* Sender = nullptr);
+    void mnuActHoldClick(rtl::TObject* Sender = nullptr);
+    void mnuActUnholdClick(rtl::TObject* Sender = nullptr);
+    void mnuActRenewClick(rtl::TObject* Sender = nullptr);
+    void mnuActAlertClick(rtl::TObject* Sender = nullptr);
+    void mnuActCompleteClick(rtl::TObject* Sender = nullptr);
+    void mnuActFlagClick(rtl::TObject* Sender = nullptr);
+    void mnuActUnflagClick(rtl::TObject* Sender = nullptr);
+    void mnuActVerifyClick(rtl::TObject* Sender = nullptr);
+    void mnuActChartRevClick(rtl::TObject* Sender = nullptr);
+    void mnuActReleaseClick(rtl::TObject* Sender = nullptr);
+    void mnuActOnChartClick(rtl::TObject* Sender = nullptr);
+    void mnuActSignClick(rtl::TObject* Sender = nullptr);
+    void mnuActOneStepClick(rtl::TObject* Sender = nullptr);
+    void mnuOptSaveQuickClick(rtl::TObject* Sender = nullptr);
+    void mnuOptEditCommonClick(rtl::TObject* Sender = nullptr);
+
+    // "Write Delayed Orders" and the event sheet it prepares (fOrdersDelayed.cpp).
+    void btnDelayedOrderClick(rtl::TObject* Sender = nullptr);
+    void ResetOrderPage(const TOrderDelayEvent& AnEvent, rtl::TStringList& ADlgLst, bool IsRealeaseNow);
+    // Places the event's default dialogs; true when the last one placed was a default dialog.
+    bool DisplayDefaultDlgList(TQBListBox* ADest, const rtl::TStringList& ADlgList);
+    // The order menu's word that the current sheet's event has occurred.
+    void UMEventOccur();
+    void WndProc(ui::TMessage& Message) override;
+    // The active-orders copy dialog for the sheet's view and the event; unset until it is built.
+    static std::function<void(TOrderView& View, TOrderDelayEvent& Event)> CopyActiveOrdersToEvent;
+
     int EvtColWidth() const override { return FEvtColWidth; }
     void SetEvtColWidth(int Value) override { FEvtColWidth = Value; }
 
@@ -180,6 +232,11 @@ public:
 
 private:
     void BuildViewMenu();
+    void BuildActionMenu();
+    // The user's unsigned-order alerts and the follow-up; the other three when AllAlerts.
+    void UpdateOrderAlerts(bool AllAlerts = true);
+    void NotifyOrdersSigned(bool EvenIfTimedOut = false);
+    bool FActionMenusSet = false;
     void ShowOrderResults(bool History);
     // Runs a menu's handler; an error it raises is shown and ends the handler only.
     void Guarded(const std::function<void()>& Handler);

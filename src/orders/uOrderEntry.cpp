@@ -14,6 +14,7 @@
 #include "orders/fODGen.h"
 #include "orders/fODMisc.h"
 #include "orders/fOrders.h"
+#include "orders/fSaveQuickOrder.h"
 #include "orders/rODBase.h"
 #include "orders/rOrderEvents.h"
 #include "orders/rOrders.h"
@@ -584,7 +585,7 @@ void QuickOrderSave() {
                 "Save/Edit Quick Orders", ui::MB_OK | ui::MB_ICONSTOP);
         return;
     }
-    // saving the responses as a quick order comes with the Action and Options menus
+    SaveAsQuickOrder(*uOrderDialog->Responses());
 }
 
 void QuickOrderListEdit() {
@@ -596,7 +597,7 @@ void QuickOrderListEdit() {
         InfoBox("This ordering dialog does not support quick orders.", "Save/Edit Quick Orders", ui::MB_OK);
         return;
     }
-    // the common list editor comes with the Action and Options menus
+    EditCommonList(uOrderDialog->Responses()->DisplayGroup());
 }
 
 // ---- Clinic medication orders
