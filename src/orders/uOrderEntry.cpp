@@ -2,6 +2,7 @@
 // opening and closing of order dialogs.
 #include <cctype>
 #include <exception>
+#include <memory>
 
 #include "encounter/fEncnt.h"
 #include "foundation/QBFn.h"
@@ -441,6 +442,15 @@ bool ActivateOrderDialog(const std::string& AnID, const TOrderDelayEvent& AnEven
         UnlockIfAble();
         return false;
     }
+    // the messages pumped below may free this dialog and open the next item of a set, whose dialog
+    // can take the freed one's address: whether this dialog is still there is asked of it, not of
+    // the address
+    auto gone = std::make_shared<bool>(false);
+    dialog->SetCallOnExit([gone, onExit = dialog->CallOnExit()](TfrmODBase* D) {
+        *gone = true;
+        if (onExit) onExit(D);
+    });
+    auto stillOpen = [&] { return !*gone && uOrderDialog == dialog; };
     if (XfInToOutNow) dialog->SetEvtForPassDischarge('D');
     dialog->SetIsSupply(false);
     if (forIMO && !dialog->IsIMO()) dialog->SetIsIMO(true);
@@ -474,7 +484,7 @@ bool ActivateOrderDialog(const std::string& AnID, const TOrderDelayEvent& AnEven
     if (dialog->AbortOrder()) {
         dialog->Close();
         ProcessMessages();
-        if (uOrderDialog == dialog) delete dialog;
+        if (stillOpen()) delete dialog;
         return false;
     }
     if (ARefNum == -2) dialog->Responses()->SetTransferOrder("");
@@ -498,14 +508,14 @@ bool ActivateOrderDialog(const std::string& AnID, const TOrderDelayEvent& AnEven
             if (dialog->Closing()) dialogOwnsKeyVars = true;
         }
         ProcessMessages();
-        if (uOrderDialog == dialog) delete dialog;
+        if (stillOpen()) delete dialog;
     } else if (IsCTX(AnID)) {
         dialog->SetPosition(ui::poScreenCenter);
         dialog->SetFormStyle(ui::fsNormal);
         dialogOwnsKeyVars = true;
         dialog->ShowModal();
         result = dialog->AcceptOK();
-        if (uOrderDialog == dialog) delete dialog;
+        if (stillOpen()) delete dialog;
     } else {
         if (ui::TCustomForm* main = ui::Application ? ui::Application->MainForm() : nullptr) {
             dialog->SetPosition(ui::poDesigned);
@@ -518,7 +528,7 @@ bool ActivateOrderDialog(const std::string& AnID, const TOrderDelayEvent& AnEven
         if (modal) {
             dialog->ShowModal();
             result = dialog->AcceptOK();
-            if (uOrderDialog == dialog) delete dialog;
+            if (stillOpen()) delete dialog;
         } else {
             dialog->Show();
             result = true;
