@@ -103,6 +103,7 @@ TfrmNotes::TfrmNotes(rtl::TComponent* AOwner) : TfrmHSplit(AOwner), FDocList(std
     BuildWriting();
     BuildSigning();
     BuildIDLinks();
+    BuildVOK();
     FEditingIndex = -1;
     FLastNoteID.clear();
     Drawers->Init();
@@ -577,6 +578,7 @@ void TfrmNotes::ResizeAll() {
     // the left side
     const int leftW = pnlLeft->ClientWidth();
     const int leftH = pnlLeft->ClientHeight();
+    if (mnuActVOK) mnuActVOK->SetEnabled(cmdVOK->Visible());
     TQBAlignButton* lower = SwapVOK ? cmdNewNote : cmdVOK;
     TQBAlignButton* upper = SwapVOK ? cmdVOK : cmdNewNote;
     upper->SetTabOrder(7);
@@ -1003,6 +1005,7 @@ void TfrmNotes::lstNotesClick(rtl::TObject*) {
     } else {
         DisplayNote(index);
     }
+    DisplayVOK();
     memNote->Repaint();
     memNewNote->Repaint();
     std::string event = "DNX^" + lstNotes->ItemID();

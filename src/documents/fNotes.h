@@ -227,6 +227,14 @@ public:
     ui::TCustomEdit* FEditCtrl = nullptr;
     // Shows or hides the encounter panel below the note.
     void ShowVOKControls(bool ShouldShow);
+    // The encounter panel (fNotesVOK.cpp): the lines and vitals of the edited or shown note's
+    // encounter, the drawers it allows, the encounter and new-note buttons, and the encounter edit.
+    void DisplayVOK();
+    void ShowVOKButtons(bool Editing);
+    void acEditVOKExecute();
+    bool VOKShowing() const { return fVOKShowing; }
+    TVOKData* VOKShow() const { return uVOKShow.get(); }
+    ui::TMenuItem* mnuActVOK = nullptr;
     // Picture texts for a screen reader: notes and documents, reminders, health factors.
     TQZ508ImageListLabeler *imgLblNotes, *imgLblImages, *imgLblReminders, *imgLblHealthFactors;
 
@@ -239,6 +247,8 @@ private:
     void BuildWriting();
     void BuildSigning();
     void BuildIDLinks();
+    void BuildVOK();
+    void SetVOKButtonVisible(bool Value);
     // The checks before any signature: text on the host and a clean last save.
     bool SignChecksPass(int64_t IEN);
     void SignNoteNow();
@@ -281,6 +291,7 @@ private:
     bool ResizingAll = false;
     bool FormResizing = false;
     bool SwapVOK = false;
+    bool FEditingNoteVOKObj = false;
     int DrawerSplitPos = 0;
     int fExpandedDrawerHeight = 171;
     int FVOKHeight = 0;
