@@ -104,6 +104,9 @@ TfrmNotes::TfrmNotes(rtl::TComponent* AOwner) : TfrmHSplit(AOwner), FDocList(std
     BuildSigning();
     BuildIDLinks();
     BuildVOK();
+    BuildTextMenu();
+    BuildOptionsMenu();
+    BuildPasteTracking();
     FEditingIndex = -1;
     FLastNoteID.clear();
     Drawers->Init();
@@ -119,6 +122,7 @@ TfrmNotes::TfrmNotes(rtl::TComponent* AOwner) : TfrmHSplit(AOwner), FDocList(std
 }
 
 TfrmNotes::~TfrmNotes() {
+    if (Encounter) Encounter->Notifier()->RemoveNotify(TNotifyMethod(this, &TfrmNotes::EncounterLocationChanged));
     if (tvNotes) KillDocTreeObjects(tvNotes);
     if (frmNotes == this) frmNotes = nullptr;
 }
@@ -520,6 +524,7 @@ void TfrmNotes::DisplayPage() {
         SetEqualTabStops(memNewNote, 8);
         Drawers->UpdateVisual();
     }
+    OptionsMenuOpened();
     // alert processing (the writing of notes) loads its own list; the total comes with the view
     if (InitPatient() && CallingContext() != CC_NOTIFICATION) {
         if (Patient && !Patient->DFN().empty()) NoteTotal = sCallV("QBCNOTE GET TOTAL", {Patient->DFN()});

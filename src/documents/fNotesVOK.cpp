@@ -8,6 +8,7 @@
 #include "documents/rDNX.h"
 #include "encounter/rVOK.h"
 #include "encounter/uVOK.h"
+#include "foundation/QBClasses.h"
 #include "foundation/QBFn.h"
 #include "foundation/uGlobalVar.h"
 #include "frame/uInit.h"
@@ -37,11 +38,30 @@ void TfrmNotes::BuildVOK() {
     mnuActVOK->SetEnabled(false);
     mnuActVOK->OnClick = [this](rtl::TObject*) { Guarded([this] { acEditVOKExecute(); }); };
     mnuAction->Add(mnuActVOK);
+    // the personal templates and the template rights follow the encounter's location
+    if (Encounter) Encounter->Notifier()->NotifyWhenChanged(TNotifyMethod(this, &TfrmNotes::EncounterLocationChanged));
+}
+
+void TfrmNotes::EncounterLocationChanged(rtl::TObject*) {
+    Drawers->UpdatePersonalTemplates();
+    OptionsMenuOpened();
 }
 
 void TfrmNotes::SetVOKButtonVisible(bool Value) {
     cmdVOK->SetVisible(Value);
     if (mnuActVOK) mnuActVOK->SetEnabled(Value);
+}
+
+void TfrmNotes::ShowDrawers(const std::set<int>& Drawers_) {
+    TDrawers set;
+    for (int d : Drawers_) set.insert(static_cast<TDrawer>(d));
+    // the open drawer stays open while it is offered
+    TDrawer open = Drawers->ActiveDrawer();
+    if (open != odNone && !set.count(open)) {
+        Drawers->SetActiveDrawer(odNone);
+        open = odNone;
+    }
+    Drawers->DisplayDrawers(true, open, set, set);
 }
 
 void TfrmNotes::DisplayVOK() {
@@ -60,14 +80,14 @@ void TfrmNotes::DisplayVOK() {
         memVOKShow->Lines()->Assign(&lines);
         memVOKShow->SetSelStart(0);
         if (InteractiveRemindersActive() && !(FutureEncounter(uVOKEdit.get()) && !SpansIntlDateLine))
-            Drawers->DisplayDrawers(true, odTemplates, {odTemplates, odReminders}, {odTemplates, odReminders});
+            ShowDrawers({odTemplates, odReminders});
         else
-            Drawers->DisplayDrawers(true, odTemplates, {odTemplates}, {odTemplates});
+            ShowDrawers({odTemplates});
         ResizeAll();
         return;
     }
     ShowVOKButtons(false);
-    Drawers->DisplayDrawers(true, odTemplates, {odTemplates}, {odTemplates});
+    ShowDrawers({odTemplates});
     ResizeAll();
     if (index < 0) {
         ShowVOKControls(false);
