@@ -1667,7 +1667,8 @@ Reply PasteRecords(const Request& request, Session& session, Store& store, const
         const std::int64_t user = Number(r, 1);
         std::string location, title, author, patient, written;
         if (std::optional<Document> source = Number(r, 3) > 0 ? FindDocument(store, Number(r, 3)) : std::nullopt) {
-            location = source->LocationName;
+            // the place as number;name, as the chart reads it apart from a package's own text
+            if (source->Location > 0) location = std::to_string(source->Location) + ";" + source->LocationName;
             title = source->Title;
             author = std::to_string(source->Author) + ";" + source->AuthorName;
             patient = std::to_string(source->Dfn) + ";" + NameOf(store, "patient", "dfn", source->Dfn);

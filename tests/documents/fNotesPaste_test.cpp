@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "NotesPageFixture.h"
@@ -27,6 +28,7 @@ using Lines = std::vector<std::string>;
 class NotePastes : public NotesPage {
 protected:
     NotePastes() {
+        FHost.DataStore().LoadFixture("demo_encounter");
         FHost.DataStore().LoadFixture("demo_pastes");
         // a short passage is tracked in these tests
         FHost.DataStore().Execute("INSERT OR REPLACE INTO setting (name, value) VALUES ('copy words', '3^500')", {});
@@ -179,6 +181,24 @@ TEST_F(NotePastes, APartlyMatchedPasteIsAnsweredWithItsSourceAndItsPercentageSav
     Page().RecalculatePercentage(nullptr, &absent);
     EXPECT_EQ(CallCount("QBWDNX SVPASTE"), calls);
     EXPECT_EQ(CallCount("QBWDNX SVPERC"), 1u);
+}
+
+TEST_F(NotePastes, Screenshot) {
+    ShowNotes();
+    Select("4703");
+    TCopyPasteDetails* panel = Page().ReadOnlyEditMonitor;
+    ASSERT_TRUE(panel->Visible());
+    ASSERT_TRUE(Page().VOKShowing());
+    panel->InfoSelector()->SetItemIndex(0);
+    panel->lbSelectorClick(panel->InfoSelector());
+    const std::string details = panel->InfoMessage()->Text();
+    EXPECT_NE(details.find("Title: PRIMARY CARE NOTE"), std::string::npos) << details;
+    EXPECT_NE(details.find("Patient: ASHFORD,MIRA J"), std::string::npos) << details;
+    EXPECT_NE(details.find("Author: TALLIS,MAREN"), std::string::npos) << details;
+    const std::string file = (std::filesystem::current_path() / "notes-encounter-pastes.png").string();
+    std::filesystem::remove(file);
+    ASSERT_TRUE(ui::test::SaveScreenshot(FFrame.get(), file));
+    EXPECT_GT(std::filesystem::file_size(file), 2000u);
 }
 
 }  // namespace
