@@ -279,6 +279,8 @@ private:
     void ShowFindDialog(bool Replace);
     // The text box the find and replace dialogs search.
     ui::TCustomRichEdit* FindTarget() const;
+    // The box a clipboard item acts on: the focused one, else the one the popup opened on.
+    ui::TCustomEdit* ClipboardTarget() const;
     void SetVOKButtonVisible(bool Value);
     // Shows and enables these drawers (TDrawer values) alone.
     void ShowDrawers(const std::set<int>& Drawers_);

@@ -43,21 +43,21 @@ void TfrmNotes::BuildTextMenu() {
         return it;
     };
     ui::TMenuItem* items = popNoteMemo->Items();
-    // the clipboard items go through the control, so that its copy/paste monitor sees them
+    // the clipboard items go through the control, so that its copy/paste monitor sees them; the
+    // boxes take Ctrl+X, Ctrl+C and Ctrl+V themselves (as menu keys they would be taken from the
+    // boxes while the items are disabled by an earlier opening)
     popNoteMemoCut = make("popNoteMemoCut", "Cu&t", [this] {
-        if (FEditCtrl) FEditCtrl->CutToClipboard();
+        if (ui::TCustomEdit* edit = ClipboardTarget()) edit->CutToClipboard();
     });
-    popNoteMemoCut->SetShortCut(ui::ShortCut('X', ui::ssCtrl));
     popNoteMemoCopy = make("popNoteMemoCopy", "&Copy", [this] {
-        if (FEditCtrl) FEditCtrl->CopyToClipboard();
+        if (ui::TCustomEdit* edit = ClipboardTarget()) edit->CopyToClipboard();
     });
-    popNoteMemoCopy->SetShortCut(ui::ShortCut('C', ui::ssCtrl));
     popNoteMemoPaste = make("popNoteMemoPaste", "&Paste", [this] {
-        if (FEditCtrl) FEditCtrl->PasteFromClipboard();
+        if (ui::TCustomEdit* edit = ClipboardTarget()) edit->PasteFromClipboard();
     });
-    popNoteMemoPaste->SetShortCut(ui::ShortCut('V', ui::ssCtrl));
+    // Shift+Insert pastes into the box that has the focus; never disabled, as it is never shown
     popNoteMemoPaste2 = make("popNoteMemoPaste2", "&Paste", [this] {
-        if (FEditCtrl) FEditCtrl->PasteFromClipboard();
+        if (ui::TCustomEdit* edit = ClipboardTarget()) edit->PasteFromClipboard();
     });
     popNoteMemoPaste2->SetShortCut(ui::ShortCut(ui::VK_INSERT, ui::ssShift));
     popNoteMemoPaste2->SetVisible(false);
@@ -115,11 +115,10 @@ void TfrmNotes::TextMenuPopup() {
         popNoteMemoCopy->SetEnabled(selected);
         const bool canPaste = !FEditCtrl->ReadOnly() && ui::Clipboard()->HasFormat(ui::CF_UNICODETEXT);
         popNoteMemoPaste->SetEnabled(canPaste);
-        popNoteMemoPaste2->SetEnabled(canPaste);
         popNoteMemoAddTemplate->SetEnabled(Drawers->CanEditTemplates() && selected);
         popNoteMemoFind->SetEnabled(!FEditCtrl->Text().empty());
     } else {
-        for (ui::TMenuItem* it : {popNoteMemoCut, popNoteMemoCopy, popNoteMemoPaste, popNoteMemoPaste2, popNoteMemoAddTemplate})
+        for (ui::TMenuItem* it : {popNoteMemoCut, popNoteMemoCopy, popNoteMemoPaste, popNoteMemoAddTemplate})
             it->SetEnabled(false);
     }
     if (editing) {
@@ -134,6 +133,12 @@ void TfrmNotes::TextMenuPopup() {
                                   popNoteMemoViewCslt})
             it->SetEnabled(false);
     }
+}
+
+ui::TCustomEdit* TfrmNotes::ClipboardTarget() const {
+    if (memNewNote->Focused()) return memNewNote;
+    if (memNote->Focused()) return memNote;
+    return FEditCtrl;
 }
 
 ui::TCustomRichEdit* TfrmNotes::FindTarget() const {

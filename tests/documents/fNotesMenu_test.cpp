@@ -110,6 +110,15 @@ TEST_F(NotesTextMenu, ThePopupOnTheEditorPastesReformatsAndOffersTheDrawersTempl
     EXPECT_FALSE(p.popNoteMemoViewCslt->Enabled()) << "the note answers no consult";
     p.popNoteMemoPaste->Click();
     EXPECT_EQ(p.memNewNote->Lines()->Strings(0), "S: walked today");
+    // the hidden Shift+Insert item pastes the same way
+    EXPECT_EQ(p.popNoteMemoPaste2->ShortCut(), ui::ShortCut(ui::VK_INSERT, ui::ssShift));
+    p.memNewNote->SetSelStart(15);
+    p.memNewNote->SetSelLength(0);
+    p.popNoteMemoPaste2->Click();
+    EXPECT_EQ(p.memNewNote->Lines()->Strings(0), "S: walked today today");
+    p.memNewNote->SetSelStart(15);
+    p.memNewNote->SetSelLength(6);
+    p.memNewNote->SetSelText("");
     // the paragraph at the caret becomes one line; the blank line ends it
     p.memNewNote->SetSelStart(0);
     p.popNoteMemoReformat->Click();
