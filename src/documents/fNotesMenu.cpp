@@ -66,7 +66,8 @@ void TfrmNotes::BuildTextMenu() {
     });
     popNoteMemoFind = make("popNoteMemoFind", "&Find in Selected Note", [this] { ShowFindDialog(false); });
     popNoteMemoReplace = make("popNoteMemoReplace", "&Replace Text", [this] { ShowFindDialog(true); });
-    int at = 0;
+    // after Save && Continue Editing, which stays the first item
+    int at = popNoteMemoSaveContinue ? items->IndexOf(popNoteMemoSaveContinue) + 1 : 0;
     for (ui::TMenuItem* it : {popNoteMemoCut, popNoteMemoCopy, popNoteMemoPaste, popNoteMemoPaste2,
                               make("popNoteMemoClipSep", "-", nullptr), popNoteMemoReformat, popNoteMemoFind,
                               popNoteMemoReplace})

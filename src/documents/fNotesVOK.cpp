@@ -31,6 +31,8 @@ int LineIEN(const std::string& Line) { return rtl::StrToIntDef(Piece(Line, '^', 
 }  // namespace
 
 void TfrmNotes::BuildVOK() {
+    // the panel is read from the screen with the note; the keyboard passes it by
+    memVOKShow->SetTabStop(false);
     cmdVOK->OnClick = [this](rtl::TObject*) { Guarded([this] { acEditVOKExecute(); }); };
     mnuActVOK = rtl::Create<ui::TMenuItem>(this);
     mnuActVOK->SetName("mnuActVOK");
