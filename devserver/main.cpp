@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
                 store.LoadFixture("demo_notif");
                 store.LoadFixture("demo_walk");
                 store.LoadFixture("demo_documents");
+                store.LoadFixture("demo_pastes");
                 store.LoadFixture("demo_reports");
                 store.LoadFixture("demo_labs");
                 store.LoadFixture("demo_pki");

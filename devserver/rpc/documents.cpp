@@ -1618,6 +1618,165 @@ void EndDocumentSession(const Session& session, Store& store) {
     store.Execute("DELETE FROM text_page WHERE connection = ?1", {connection});
 }
 
+
+// ---- Paste tracking
+
+// The document number of an "IEN;package" item.
+std::int64_t ItemDocument(const std::string& item) {
+    const std::string number = Piece(item, ';', 1);
+    if (!IsWholeNumber(number)) return 0;
+    return std::stoll(number);
+}
+
+// "1" when the document's pastes are not tracked.
+Reply PasteExcluded(const Request& request, Session&, Store& store) {
+    const std::int64_t ien = NumberParam(request, 0);
+    return Reply::Text(store.QueryValue("SELECT 1 FROM document_paste_exclusion WHERE document_ien = ?1", {ien})
+                           ? "1" : "0");
+}
+
+// RUR ^ document ^ division: "1" when the user may see where the document's pasted text came from,
+// which is whenever the user may read the document itself.
+Reply MayViewPastes(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t ien = ItemDocument(OptionalLiteral(request, 1));
+    std::optional<Document> d = ien > 0 ? FindDocument(store, ien) : std::nullopt;
+    if (!d) return Reply::Text("0");
+    RequireChartAccess(store, session, d->Dfn, clock);
+    return Reply::Text(ViewRefusal(*d, SessionUser(session)) ? "0" : "1");
+}
+
+std::string NameOf(Store& store, const char* table, const char* key, std::int64_t ien) {
+    return store.QueryValue(std::string("SELECT name FROM ") + table + " WHERE " + key + " = ?1", {ien}).value_or("");
+}
+
+// "IEN;package" ^ division: the document's paste records, "(0,0)" their count, "(i,0)" each
+// header and "(i,1)".. its lines.
+Reply PasteRecords(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::string item = OptionalLiteral(request, 0);
+    const std::int64_t ien = ItemDocument(item);
+    std::optional<Document> target = ien > 0 ? FindDocument(store, ien) : std::nullopt;
+    if (!target) return Reply::Lines({"(0,0)=0"});
+    RequireChartAccess(store, session, target->Dfn, clock);
+    if (ViewRefusal(*target, SessionUser(session))) return Reply::Lines({"(0,0)=0"});
+    std::vector<std::string> lines;
+    int n = 0;
+    for (const SqlRow& r : store.Query("SELECT ien, COALESCE(user_ien, 0), pasted_at, COALESCE(source_ien, 0), percent,"
+                                       " application, group_ien, text FROM document_paste WHERE document_ien = ?1"
+                                       " ORDER BY ien",
+                                       {ien})) {
+        const std::int64_t user = Number(r, 1);
+        std::string location, title, author, patient, written;
+        if (std::optional<Document> source = Number(r, 3) > 0 ? FindDocument(store, Number(r, 3)) : std::nullopt) {
+            // the place as number;name, as the chart reads it apart from a package's own text
+            if (source->Location > 0) location = std::to_string(source->Location) + ";" + source->LocationName;
+            title = source->Title;
+            author = std::to_string(source->Author) + ";" + source->AuthorName;
+            patient = std::to_string(source->Dfn) + ";" + NameOf(store, "patient", "dfn", source->Dfn);
+            written = StoreToWQ(source->WrittenAt);
+        }
+        const std::vector<std::string> text = TextLines(Text(r, 7));
+        const std::string key = "(" + std::to_string(++n) + ",";
+        lines.push_back(key + "0)=" + Text(r, 2) + "^" + std::to_string(user) + ";" +
+                        NameOf(store, "user_account", "ien", user) + "^" + location + "^" + title + "^" + author +
+                        "^" + patient + "^" + Text(r, 4) + "^" + std::to_string(text.size()) + "^" + Text(r, 5) +
+                        "^" + written + "^" + Text(r, 0) + "^" + Text(r, 6));
+        for (size_t j = 0; j < text.size(); ++j) lines.push_back(key + std::to_string(j + 1) + ")=" + text[j]);
+    }
+    lines.insert(lines.begin(), "(0,0)=" + std::to_string(n));
+    return Reply::Lines(lines);
+}
+
+// The list of "n,0" headers (RUR ^ WQ paste ^ IEN;pkg ^ source;pkg ^ percent ^ application ^ name)
+// with their lines "n,j" and original lines "n,0,k"; answers, for each record whose source was
+// only partly matched and is a document here, "(i,0)=n ^ record ^ document ^ lines" and the
+// source's text now, so that the chart can compute the percentage again; "-1" when none.
+Reply SavePastes(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    if (request.Params.empty() || request.Params[0].Type != ParamType::List)
+        throw ParamError(request.Name + ": parameter 1 must be a list.");
+    struct Record {
+        std::string Header;
+        std::vector<std::string> Lines, Original;
+    };
+    std::map<int, Record> records;
+    for (const auto& [subscript, value] : request.Params[0].List) {
+        const std::string first = Piece(subscript, ',', 1), second = Piece(subscript, ',', 2),
+                          third = Piece(subscript, ',', 3);
+        if (!IsWholeNumber(first) || !IsWholeNumber(second)) continue;
+        Record& r = records[std::stoi(first)];
+        if (second == "0" && third.empty())
+            r.Header = value;
+        else if (second == "0")
+            r.Original.push_back(value);
+        else
+            r.Lines.push_back(value);
+    }
+    auto join = [](const std::vector<std::string>& lines) {
+        std::string out;
+        for (size_t i = 0; i < lines.size(); ++i) out += (i ? "\n" : "") + lines[i];
+        return out;
+    };
+    std::vector<std::string> reply;
+    int answered = 0;
+    for (const auto& [n, r] : records) {
+        const std::int64_t document = ItemDocument(Piece(r.Header, '^', 3));
+        std::optional<Document> target = document > 0 ? FindDocument(store, document) : std::nullopt;
+        if (!target) throw ParamError(request.Name + ": record " + std::to_string(n) + " names no document.");
+        RequireChartAccess(store, session, target->Dfn, clock);
+        if (store.QueryValue("SELECT 1 FROM document_paste_exclusion WHERE document_ien = ?1", {document})) continue;
+        const std::int64_t source = ItemDocument(Piece(r.Header, '^', 4));
+        const std::string percent = Piece(r.Header, '^', 5).empty() ? "100" : Piece(r.Header, '^', 5);
+        store.Execute("INSERT INTO document_paste (document_ien, package, user_ien, pasted_at, source_ien,"
+                      " source_package, percent, application, text, original_text)"
+                      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
+                      {document, Piece(Piece(r.Header, '^', 3), ';', 2), SessionUser(session), Piece(r.Header, '^', 2),
+                       source > 0 ? SqlValue(source) : SqlValue(), Piece(Piece(r.Header, '^', 4), ';', 2), percent,
+                       Piece(r.Header, '^', 6), join(r.Lines), join(r.Original)});
+        const std::string record = store.QueryValue("SELECT last_insert_rowid()", {}).value_or("");
+        if (percent == "100" || source <= 0) continue;
+        std::optional<Document> from = FindDocument(store, source);
+        if (!from || ViewRefusal(*from, SessionUser(session))) continue;
+        const std::vector<std::string> text = TextLines(from->DocText);
+        const std::string key = "(" + std::to_string(++answered) + ",";
+        reply.push_back(key + "0)=" + std::to_string(n) + "^" + record + "^" + std::to_string(document) + "^" +
+                        std::to_string(text.size()));
+        for (size_t j = 0; j < text.size(); ++j) reply.push_back(key + std::to_string(j + 1) + ")=" + text[j]);
+    }
+    if (answered == 0) return Reply::Lines({"-1"});
+    reply.insert(reply.begin(), "(0,0)=" + std::to_string(answered));
+    return Reply::Lines(reply);
+}
+
+// Lines "1".."n" of record ^ document ^ percentage: the percentages computed again.
+Reply SavePercentages(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    if (request.Params.empty() || request.Params[0].Type != ParamType::List)
+        throw ParamError(request.Name + ": parameter 1 must be a list.");
+    for (const auto& [subscript, value] : request.Params[0].List) {
+        const std::string record = Piece(value, '^', 1), document = Piece(value, '^', 2);
+        if (!IsWholeNumber(record) || !IsWholeNumber(document)) continue;
+        std::optional<Document> target = FindDocument(store, std::stoll(document));
+        if (!target) continue;
+        RequireChartAccess(store, session, target->Dfn, clock);
+        store.Execute("UPDATE document_paste SET percent = ?1 WHERE ien = ?2 AND document_ien = ?3",
+                      {Piece(value, '^', 3), std::stoll(record), std::stoll(document)});
+    }
+    return Reply::Text("1");
+}
+
+// The consult's list line: IEN ^ WQ date ^ status letters ^ service ^ "Consult" ^^^ order.
+Reply FindConsultLine(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t consult = NumberParam(request, 0);
+    std::vector<SqlRow> rows =
+        store.Query("SELECT dfn, service, status, COALESCE(order_ien, '') FROM consult WHERE ien = ?1", {consult});
+    if (rows.empty()) return Reply::Text("");
+    RequireChartAccess(store, session, Number(rows[0], 0), clock);
+    static const std::map<std::string, std::string> letters = {{"ACTIVE", "a"},   {"PENDING", "p"},
+                                                               {"SCHEDULED", "s"}, {"COMPLETE", "c"},
+                                                               {"DISCONTINUED", "dc"}, {"CANCELLED", "x"}};
+    const auto letter = letters.find(Text(rows[0], 2));
+    return Reply::Text(std::to_string(consult) + "^^" + (letter == letters.end() ? "" : letter->second) + "^" +
+                       Text(rows[0], 1) + "^Consult^^^" + Text(rows[0], 3) + "^C");
+}
+
 }  // namespace
 
 void RegisterDocumentProcedures(RpcTable& table, const HostOptions& options) {
@@ -1685,6 +1844,12 @@ void RegisterDocumentProcedures(RpcTable& table, const HostOptions& options) {
     chart("DNX GET DOCUMENT PARAMETERS", chart.Dated(DocumentParameters));
     chart("DNX PRINT RECORD", chart.Dated(PrintRecord));
     chart("QBWDNX WINPRINT NOTE", chart.Dated(WinPrintNote));
+    chart("QBWDNX EXCCOPY", PasteExcluded);
+    chart("QBWDNX VIEWCOPY", chart.Dated(MayViewPastes));
+    chart("QBWDNX GETPASTE", chart.Dated(PasteRecords));
+    chart("QBWDNX SVPASTE", chart.Dated(SavePastes));
+    chart("QBWDNX SVPERC", chart.Dated(SavePercentages));
+    chart("QBQQCN FIND CONSULT", chart.Dated(FindConsultLine));
     table.OnSessionEnd(EndDocumentSession);
 }
 

@@ -103,6 +103,10 @@ TfrmNotes::TfrmNotes(rtl::TComponent* AOwner) : TfrmHSplit(AOwner), FDocList(std
     BuildWriting();
     BuildSigning();
     BuildIDLinks();
+    BuildVOK();
+    BuildTextMenu();
+    BuildOptionsMenu();
+    BuildPasteTracking();
     FEditingIndex = -1;
     FLastNoteID.clear();
     Drawers->Init();
@@ -118,6 +122,7 @@ TfrmNotes::TfrmNotes(rtl::TComponent* AOwner) : TfrmHSplit(AOwner), FDocList(std
 }
 
 TfrmNotes::~TfrmNotes() {
+    if (Encounter) Encounter->Notifier()->RemoveNotify(TNotifyMethod(this, &TfrmNotes::EncounterLocationChanged));
     if (tvNotes) KillDocTreeObjects(tvNotes);
     if (frmNotes == this) frmNotes = nullptr;
 }
@@ -519,6 +524,7 @@ void TfrmNotes::DisplayPage() {
         SetEqualTabStops(memNewNote, 8);
         Drawers->UpdateVisual();
     }
+    OptionsMenuOpened();
     // alert processing (the writing of notes) loads its own list; the total comes with the view
     if (InitPatient() && CallingContext() != CC_NOTIFICATION) {
         if (Patient && !Patient->DFN().empty()) NoteTotal = sCallV("QBCNOTE GET TOTAL", {Patient->DFN()});
@@ -577,6 +583,7 @@ void TfrmNotes::ResizeAll() {
     // the left side
     const int leftW = pnlLeft->ClientWidth();
     const int leftH = pnlLeft->ClientHeight();
+    if (mnuActVOK) mnuActVOK->SetEnabled(cmdVOK->Visible());
     TQBAlignButton* lower = SwapVOK ? cmdNewNote : cmdVOK;
     TQBAlignButton* upper = SwapVOK ? cmdVOK : cmdNewNote;
     upper->SetTabOrder(7);
@@ -1003,6 +1010,7 @@ void TfrmNotes::lstNotesClick(rtl::TObject*) {
     } else {
         DisplayNote(index);
     }
+    DisplayVOK();
     memNote->Repaint();
     memNewNote->Repaint();
     std::string event = "DNX^" + lstNotes->ItemID();

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "documents/uDNX.h"
@@ -16,6 +17,9 @@ class TActionList;
 class TBitmap;
 class TButton;
 class TCustomEdit;
+class TCustomRichEdit;
+class TFindDialog;
+class TReplaceDialog;
 class TEdit;
 class TLabel;
 class TListItem;
@@ -30,6 +34,7 @@ class TTreeNode;
 
 namespace rtl {
 class TStringList;
+class TStrings;
 }
 
 namespace zelt {
@@ -227,6 +232,33 @@ public:
     ui::TCustomEdit* FEditCtrl = nullptr;
     // Shows or hides the encounter panel below the note.
     void ShowVOKControls(bool ShouldShow);
+    // The encounter panel (fNotesVOK.cpp): the lines and vitals of the edited or shown note's
+    // encounter, the drawers it allows, the encounter and new-note buttons, and the encounter edit.
+    void DisplayVOK();
+    void ShowVOKButtons(bool Editing);
+    void acEditVOKExecute();
+    bool VOKShowing() const { return fVOKShowing; }
+    TVOKData* VOKShow() const { return uVOKShow.get(); }
+    ui::TMenuItem* mnuActVOK = nullptr;
+    // The text popup's clipboard, find, template and consult items and the Options menu
+    // (fNotesMenu.cpp).
+    ui::TMenuItem *popNoteMemoCut = nullptr, *popNoteMemoCopy = nullptr, *popNoteMemoPaste = nullptr,
+                  *popNoteMemoPaste2 = nullptr, *popNoteMemoReformat = nullptr, *popNoteMemoFind = nullptr,
+                  *popNoteMemoReplace = nullptr, *popNoteMemoTemplateSep = nullptr, *popNoteMemoPreview = nullptr,
+                  *popNoteMemoInsTemplate = nullptr, *popNoteMemoViewCslt = nullptr, *popNoteMemoAddTemplate = nullptr;
+    ui::TFindDialog* dlgFindText = nullptr;
+    ui::TReplaceDialog* dlgReplaceText = nullptr;
+    ui::TMenuItem *mnuOptions = nullptr, *mnuEditTemplates = nullptr, *mnuNewTemplate = nullptr,
+                  *mnuEditSharedTemplates = nullptr, *mnuNewSharedTemplate = nullptr, *mnuEditDialgFields = nullptr;
+    // Enables the Options items by the user's template rights (run as the menu opens).
+    void OptionsMenuOpened();
+    void EncounterLocationChanged(rtl::TObject* Sender);
+    // The copy/paste monitors' events (fNotesPaste.cpp).
+    void PasteToMonitor(rtl::TObject* Sender, bool& AllowMonitor);
+    void LoadPastedText(rtl::TObject* Sender, rtl::TStrings* LoadList, bool ProcessLoad);
+    void SaveTheMonitor(rtl::TObject* Sender, const rtl::TStrings* SaveList, rtl::TStrings* ReturnList);
+    void RecalculatePercentage(rtl::TObject* Sender, const rtl::TStrings* SaveList);
+    void ViewConsultDetails();
     // Picture texts for a screen reader: notes and documents, reminders, health factors.
     TQZ508ImageListLabeler *imgLblNotes, *imgLblImages, *imgLblReminders, *imgLblHealthFactors;
 
@@ -239,6 +271,19 @@ private:
     void BuildWriting();
     void BuildSigning();
     void BuildIDLinks();
+    void BuildVOK();
+    void BuildTextMenu();
+    void BuildPasteTracking();
+    void BuildOptionsMenu();
+    void TextMenuPopup();
+    void ShowFindDialog(bool Replace);
+    // The text box the find and replace dialogs search.
+    ui::TCustomRichEdit* FindTarget() const;
+    // The box a clipboard item acts on: the focused one, else the one the popup opened on.
+    ui::TCustomEdit* ClipboardTarget() const;
+    void SetVOKButtonVisible(bool Value);
+    // Shows and enables these drawers (TDrawer values) alone.
+    void ShowDrawers(const std::set<int>& Drawers_);
     // The checks before any signature: text on the host and a clean last save.
     bool SignChecksPass(int64_t IEN);
     void SignNoteNow();
@@ -281,6 +326,7 @@ private:
     bool ResizingAll = false;
     bool FormResizing = false;
     bool SwapVOK = false;
+    bool FEditingNoteVOKObj = false;
     int DrawerSplitPos = 0;
     int fExpandedDrawerHeight = 171;
     int FVOKHeight = 0;

@@ -876,7 +876,7 @@ void TfrmNotes::AssignRemForm() {
     RemForm.VOKObj = uVOKEdit.get();
     RemForm.RightPanel = pnlReminder;
     RemForm.CanFinishProc = [this] { return CanFinishReminder(); };
-    RemForm.DisplayVOKProc = [] {};  // the encounter panel shows nothing yet
+    RemForm.DisplayVOKProc = [this] { DisplayVOK(); };
     RemForm.DrawerReminderTV = Drawers->tvReminders;
     RemForm.DrawerReminderTreeChange = [this](const TNotifyMethod& Proc) { Drawers->NotifyWhenRemTreeChanges(Proc); };
     RemForm.DrawerRemoveReminderTreeChange = [this](const TNotifyMethod& Proc) {

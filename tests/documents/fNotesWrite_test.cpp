@@ -163,7 +163,10 @@ private:
 
 TEST_F(NoteWritingMore, TheTextPopupCarriesTheWritingItems) {
     ShowNotes();
-    EXPECT_EQ(PopupCaptions(), (Lines{"Save && Continue Editing", "-", "Check &Grammar", "C&heck Spelling", "-",
+    EXPECT_EQ(PopupCaptions(), (Lines{"Save && Continue Editing", "Cu&t", "&Copy", "&Paste", "&Paste", "-",
+                                      "Reformat Paragraph", "&Find in Selected Note", "&Replace Text", "-",
+                                      "Check &Grammar", "C&heck Spelling", "-", "Previe&w/Print Template",
+                                      "&Insert Template", "View Consult Details", "Copy into New &Template", "-",
                                       "&Edit Progress Note...", "&Make Addendum...", "S&ave without Signature", "-",
                                       "Si&gn Note Now...", "Add to Signature &List", "&Identify Additional Signers",
                                       "&Delete Progress Note..."}));
