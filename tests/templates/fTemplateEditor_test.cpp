@@ -1395,6 +1395,36 @@ TEST_F(TemplateEditorTest, ImportWithoutTheRightToCreateFieldsAsksAndNeverBindsM
     EXPECT_EQ(Query("SELECT COUNT(*) FROM template_field"), fields) << "no field stored";
 }
 
+// The host refusing the fields after the template was made: the template goes again, as its
+// marker would be left on the existing field of that name.
+TEST_F(TemplateEditorTest, ATemplateWhoseFieldsTheHostRefusedAtTheEndIsNotKept) {
+    ASSERT_TRUE(CanEditTemplateFields());  // the editor goes by the right it had when it asked
+    FHost.DataStore().Execute("DELETE FROM template_field_editor");
+    TScratchFolder folder("zelt-tmplfile");
+    const std::filesystem::path file = folder / "fields.txml";
+    WriteFile(file,
+              "<ZELT_TEMPLATE>\n<TEMPLATE NAME=\"Refused\">\n<TYPE>T</TYPE>\n<BOILERPLATE_TEXT>\n"
+              "<p>Pain {FLD:PAIN SCALE}</p>\n</BOILERPLATE_TEXT>\n</TEMPLATE>\n<TEMPLATE_FIELDS>\n"
+              "<FIELD NAME=\"PAIN SCALE\">\n<TYPE>N</TYPE>\n<MAX_VALUE>5</MAX_VALUE>\n</FIELD>\n"
+              "</TEMPLATE_FIELDS>\n</ZELT_TEMPLATE>\n");
+    ui::TOpenDialogHandlerScope open([&](ui::TOpenDialog& D) {
+        D.SetFileName(file.string());
+        return true;
+    });
+    RunEditor([&](TfrmTemplateEditor& F) {
+        ui::TTreeNode* mine = Open(F.tvPersonal, {"My Templates"});
+        TAnswers boxes({ui::mrOk, ui::mrOk});
+        F.mnuImportTemplateClick(F.mnuImportTemplate);
+        EXPECT_EQ(boxes.Captions, (std::vector<std::string>{"Error", "Import Error"}));
+        if (boxes.Texts.size() == 2) {
+            EXPECT_EQ(boxes.Texts[0], "The imported template fields had XML errors.  No Fields were imported.");
+            EXPECT_NE(boxes.Texts[1].find("\r\n  PAIN SCALE"), std::string::npos);
+        }
+        EXPECT_FALSE(ChildOf(F.tvPersonal, mine, "Refused"));
+        return ui::mrCancel;
+    });
+}
+
 // The host's buffer: a batch starting at line 1 starts again, a failed check and an import empty it.
 TEST_F(TemplateEditorTest, TheHostsFieldBufferHoldsNoStaleLines) {
     auto lines = [](rtl::TStringList& xml, const std::vector<std::string>& Names) {
