@@ -3,8 +3,10 @@
 // with their list, locks, saves and deletions, and the note titles that carry boilerplate. The host checks
 // every change itself: shared templates change only for editors of the root they sit under,
 // personal ones only for their owner, nothing for read-only users or against another session's lock.
+#include <cctype>
 #include <chrono>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 
@@ -609,8 +611,13 @@ Reply UnlockField(const Request& request, Session& session, Store& store) {
     return Reply::Text("1");
 }
 
+std::map<std::int64_t, std::map<int, std::string>>& FieldImportBuffers();
+std::mutex& FieldImportLock();
+
 void EndFieldSession(const Session& session, Store& store) {
     store.Execute("DELETE FROM template_field_lock WHERE connection = ?1", {LockOwner(session)});
+    std::lock_guard guard(FieldImportLock());
+    FieldImportBuffers().erase(LockOwner(session));
 }
 
 Reply FieldNameIsUnique(const Request& request, Session&, Store& store) {
@@ -974,6 +981,321 @@ Reply ExportFields(const Request& request, Session&, Store& store) {
     return Reply::Lines(lines);
 }
 
+// ---- template fields imported from a template file
+
+// The field lines of an import, buffered per session across the batches that bring them.
+std::map<std::int64_t, std::map<int, std::string>>& FieldImportBuffers() {
+    static auto* buffers = new std::map<std::int64_t, std::map<int, std::string>>;
+    return *buffers;
+}
+
+std::mutex& FieldImportLock() {
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+
+// Just enough of an XML reader for the TEMPLATE_FIELDS element: elements, attributes, text and
+// the five named and the numbered character references; no declarations of any kind.
+struct XNode {
+    std::string Name;
+    std::map<std::string, std::string> Attributes;
+    std::vector<XNode> Children;
+    std::string Text;
+};
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::optional<std::string> Unescape(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '&') {
+            out += s[i];
+            continue;
+        }
+        const size_t end = s.find(';', i);
+        if (end == std::string::npos || end - i > 10) return std::nullopt;
+        const std::string ref = s.substr(i + 1, end - i - 1);
+        if (ref == "amp") out += '&';
+        else if (ref == "lt") out += '<';
+        else if (ref == "gt") out += '>';
+        else if (ref == "quot") out += '"';
+        else if (ref == "apos") out += '\'';
+        else if (ref.size() > 1 && ref[0] == '#') {
+            const bool hex = ref[1] == 'x' || ref[1] == 'X';
+            const std::string digits = ref.substr(hex ? 2 : 1);
+            if (digits.empty() || digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos)
+                return std::nullopt;
+            const unsigned long code = std::stoul(digits, nullptr, hex ? 16 : 10);
+            if (code < 0x20 && code != '\t' && code != '\n' && code != '\r') return std::nullopt;
+            if (code > 0x10FFFF) return std::nullopt;
+            // UTF-8
+            if (code < 0x80) out += static_cast<char>(code);
+            else if (code < 0x800) {
+                out += static_cast<char>(0xC0 | (code >> 6));
+                out += static_cast<char>(0x80 | (code & 0x3F));
+            } else if (code < 0x10000) {
+                out += static_cast<char>(0xE0 | (code >> 12));
+                out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+                out += static_cast<char>(0x80 | (code & 0x3F));
+            } else {
+                out += static_cast<char>(0xF0 | (code >> 18));
+                out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+                out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+                out += static_cast<char>(0x80 | (code & 0x3F));
+            }
+        } else {
+            return std::nullopt;
+        }
+        i = end;
+    }
+    return out;
+}
+
+// The element at text[at] (a '<'), read up to its end tag; nullopt when the text is not well formed.
+std::optional<XNode> ReadElement(const std::string& text, size_t& at, int depth = 0) {
+    if (depth > 20 || at >= text.size() || text[at] != '<') return std::nullopt;
+    const size_t close = text.find('>', at);
+    if (close == std::string::npos) return std::nullopt;
+    std::string tag = text.substr(at + 1, close - at - 1);
+    const bool empty = !tag.empty() && tag.back() == '/';
+    if (empty) tag.pop_back();
+    XNode node;
+    size_t p = 0;
+    while (p < tag.size() && !std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
+    node.Name = Upper(tag.substr(0, p));
+    if (node.Name.empty() || !std::isalpha(static_cast<unsigned char>(node.Name[0]))) return std::nullopt;
+    while (p < tag.size()) {
+        while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
+        if (p >= tag.size()) break;
+        const size_t eq = tag.find('=', p);
+        if (eq == std::string::npos || eq + 1 >= tag.size() || (tag[eq + 1] != '"' && tag[eq + 1] != '\''))
+            return std::nullopt;
+        const size_t endQuote = tag.find(tag[eq + 1], eq + 2);
+        if (endQuote == std::string::npos) return std::nullopt;
+        std::string name = tag.substr(p, eq - p);
+        while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
+        auto value = Unescape(tag.substr(eq + 2, endQuote - eq - 2));
+        if (!value) return std::nullopt;
+        node.Attributes[Upper(name)] = *value;
+        p = endQuote + 1;
+    }
+    at = close + 1;
+    if (empty) return node;
+    std::string raw;
+    while (at < text.size()) {
+        if (text[at] != '<') {
+            raw += text[at++];
+            continue;
+        }
+        if (text.compare(at, 2, "</") == 0) {
+            const size_t end = text.find('>', at);
+            if (end == std::string::npos) return std::nullopt;
+            std::string name = text.substr(at + 2, end - at - 2);
+            while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
+            if (Upper(name) != node.Name) return std::nullopt;
+            at = end + 1;
+            auto value = Unescape(raw);
+            if (!value) return std::nullopt;
+            node.Text = *value;
+            return node;
+        }
+        if (text.compare(at, 4, "<!--") == 0) {
+            const size_t end = text.find("-->", at);
+            if (end == std::string::npos) return std::nullopt;
+            at = end + 3;
+            continue;
+        }
+        if (text[at + 1] == '!' || text[at + 1] == '?') return std::nullopt;
+        auto child = ReadElement(text, at, depth + 1);
+        if (!child) return std::nullopt;
+        node.Children.push_back(std::move(*child));
+    }
+    return std::nullopt;
+}
+
+// The buffered lines' fields, in their order; nullopt when they do not form a fields element.
+std::optional<std::vector<Fld>> BufferedFields(const std::map<int, std::string>& lines) {
+    std::string text;
+    for (const auto& [n, line] : lines) text += line + "\n";
+    size_t at = text.find('<');
+    if (at == std::string::npos) return std::nullopt;
+    auto root = ReadElement(text, at);
+    if (!root || root->Name != "TEMPLATE_FIELDS") return std::nullopt;
+    if (text.find_first_not_of(" \t\r\n", at) != std::string::npos) return std::nullopt;
+    std::vector<Fld> fields;
+    auto number = [](const std::string& v, std::int64_t& out) {
+        if (v.empty()) return true;
+        const bool negative = v[0] == '-';
+        const std::string digits = negative ? v.substr(1) : v;
+        if (!IsWholeNumber(digits) || digits.size() > 9) return false;
+        out = std::stoll(digits) * (negative ? -1 : 1);
+        return true;
+    };
+    auto paragraphs = [](const XNode& n) {
+        std::string out;
+        bool first = true;
+        for (const XNode& p : n.Children) {
+            if (p.Name != "P") continue;
+            out += (first ? "" : "\n") + p.Text;
+            first = false;
+        }
+        return out;
+    };
+    for (const XNode& node : root->Children) {
+        if (node.Name != "FIELD") continue;
+        Fld f;
+        if (auto name = node.Attributes.find("NAME"); name != node.Attributes.end()) f.Name = name->second;
+        for (const XNode& c : node.Children) {
+            bool ok = true;
+            if (c.Name == "NAME") f.Name = c.Text;
+            else if (c.Name == "TYPE") f.Type = c.Text;
+            else if (c.Name == "LENGTH") ok = number(c.Text, f.MaxLen);
+            else if (c.Name == "DEFAULT_TEXT") f.EditDefault = c.Text;
+            else if (c.Name == "DEFAULT_INDEX") ok = number(c.Text, f.DefaultItem);
+            else if (c.Name == "DESCRIPTION") f.Notes = paragraphs(c);
+            else if (c.Name == "ITEMS") f.Items = paragraphs(c);
+            else if (c.Name == "DATE_TYPE") f.DateType = c.Text;
+            else if (c.Name == "MAX_LENGTH") ok = number(c.Text, f.TextLen);
+            else if (c.Name == "MIN_VALUE") ok = number(c.Text, f.MinVal);
+            else if (c.Name == "MAX_VALUE") ok = number(c.Text, f.MaxVal);
+            if (!ok) return std::nullopt;
+        }
+        const bool bad = f.Name.empty() || f.Type.empty() || f.Name.find_first_of("^}") != std::string::npos ||
+                         f.Name.size() > 60 || (f.Notes + f.Items + f.EditDefault).find('^') != std::string::npos;
+        if (bad) return std::nullopt;
+        fields.push_back(std::move(f));
+    }
+    if (fields.empty()) return std::nullopt;
+    return fields;
+}
+
+bool SameDefinition(const Fld& a, const Fld& b) {
+    return a.Type == b.Type && a.MaxLen == b.MaxLen && a.EditDefault == b.EditDefault &&
+           a.DefaultItem == b.DefaultItem && a.Notes == b.Notes && a.Items == b.Items && a.DateType == b.DateType &&
+           a.TextLen == b.TextLen && a.MinVal == b.MinVal && a.MaxVal == b.MaxVal;
+}
+
+// What an import does with each field: "1" an identical field exists, "2" stored as it is, "0"
+// stored under the new name because a different field has its name.
+struct FieldPlan {
+    std::string Code;
+    std::string NewName;
+};
+
+std::vector<FieldPlan> PlanFieldImport(Store& store, const std::vector<Fld>& fields) {
+    std::set<std::string> taken;
+    for (const Fld& f : fields) taken.insert(f.Name);
+    std::vector<FieldPlan> plans;
+    std::set<std::string> planned;
+    for (const Fld& f : fields) {
+        std::optional<Fld> old = FindField(store, "name = ?1 COLLATE BINARY", f.Name);
+        if (!old && planned.insert(f.Name).second) {
+            plans.push_back({"2", ""});
+            continue;
+        }
+        if (old && SameDefinition(*old, f)) {
+            plans.push_back({"1", ""});
+            continue;
+        }
+        // the first free name of the form "NAME 2", "NAME 3"...
+        std::string name;
+        for (int n = 2;; ++n) {
+            name = f.Name + " " + std::to_string(n);
+            if (!taken.count(name) && !FindField(store, "name = ?1 COLLATE BINARY", name)) break;
+        }
+        taken.insert(name);
+        plans.push_back({"0", name});
+    }
+    return plans;
+}
+
+// "1" when the batch was buffered. A batch starting at line 1 starts a new import.
+Reply AddFieldLines(const Request& request, Session& session, Store&) {
+    if (request.Params.empty() || request.Params[0].Type != ParamType::List)
+        throw ParamError("DNX FIELD LIST ADD: parameter 1 must be the list of lines.");
+    std::lock_guard guard(FieldImportLock());
+    std::map<int, std::string>& buffer = FieldImportBuffers()[LockOwner(session)];
+    for (const auto& [sub, value] : request.Params[0].List)
+        if (sub == "1") buffer.clear();
+    for (const auto& [sub, value] : request.Params[0].List) {
+        if (!IsWholeNumber(sub) || sub.size() > 7 || sub == "0") return Reply::Text("0");
+        buffer[std::stoi(sub)] = value;
+    }
+    return Reply::Text("1");
+}
+
+// Per buffered field: name^code^new name, or one line ending "XML FORMAT ERROR" (and the buffer
+// emptied) when the lines are no fields element.
+Reply CheckFields(const Request&, Session& session, Store& store) {
+    std::lock_guard guard(FieldImportLock());
+    auto& buffers = FieldImportBuffers();
+    const auto fields = BufferedFields(buffers[LockOwner(session)]);
+    if (!fields) {
+        buffers.erase(LockOwner(session));
+        return Reply::Lines({"^0^XML FORMAT ERROR"});
+    }
+    std::vector<std::string> lines;
+    const std::vector<FieldPlan> plans = PlanFieldImport(store, *fields);
+    for (size_t i = 0; i < fields->size(); ++i)
+        lines.push_back((*fields)[i].Name + "^" + plans[i].Code + "^" + plans[i].NewName);
+    return Reply::Lines(lines);
+}
+
+// Stores the buffered fields as the check planned them and answers a line per field in the same
+// order (name^0^new name for a renamed one). The markers inside the stored fields' items follow
+// the renames. The buffer is emptied whatever happens.
+Reply ImportFields(const Request&, Session& session, Store& store) {
+    std::lock_guard guard(FieldImportLock());
+    auto& buffers = FieldImportBuffers();
+    const std::map<int, std::string> lines = std::move(buffers[LockOwner(session)]);
+    buffers.erase(LockOwner(session));
+    if (!MayEditFields(store, session)) return Reply::Lines({});
+    auto fields = BufferedFields(lines);
+    if (!fields) return Reply::Lines({});
+    Store::Transaction transaction(store);
+    const std::vector<FieldPlan> plans = PlanFieldImport(store, *fields);
+    std::map<std::string, std::string> renames;
+    for (size_t i = 0; i < fields->size(); ++i)
+        if (plans[i].Code == "0") renames["{FLD:" + (*fields)[i].Name + "}"] = "{FLD:" + plans[i].NewName + "}";
+    auto renamed = [&renames](const std::string& text) {
+        // one pass over the text, so that a renamed marker is never renamed again
+        std::string out;
+        size_t at = 0;
+        for (size_t open = text.find("{FLD:"); open != std::string::npos; open = text.find("{FLD:", at)) {
+            const size_t close = text.find('}', open);
+            if (close == std::string::npos) break;
+            out += text.substr(at, open - at);
+            const std::string marker = text.substr(open, close - open + 1);
+            auto to = renames.find(marker);
+            out += to == renames.end() ? marker : to->second;
+            at = close + 1;
+        }
+        return out + text.substr(at);
+    };
+    std::vector<std::string> reply;
+    for (size_t i = 0; i < fields->size(); ++i) {
+        Fld f = (*fields)[i];
+        const FieldPlan& plan = plans[i];
+        reply.push_back(f.Name + "^" + plan.Code + "^" + plan.NewName);
+        if (plan.Code == "1") continue;
+        if (plan.Code == "0") f.Name = plan.NewName;
+        f.Items = renamed(f.Items);
+        f.EditDefault = renamed(f.EditDefault);
+        store.Execute(
+            "INSERT INTO template_field (ien, name, type, inactive, max_len, edit_default, jr_text, default_item,"
+            " required, sep_lines, text_len, indent, pad, min_val, max_val, increment, date_type, url, notes, items)"
+            " VALUES ((SELECT COALESCE(MAX(ien), 0) + 1 FROM template_field), ?1, ?2, 0, ?3, ?4, '', ?5, 0, 0,"
+            " ?6, 0, 0, ?7, ?8, 0, ?9, '', ?10, ?11)",
+            {f.Name, f.Type, f.MaxLen, f.EditDefault, f.DefaultItem, f.TextLen, f.MinVal, f.MaxVal, f.DateType,
+             f.Notes, f.Items});
+    }
+    transaction.Commit();
+    return Reply::Lines(reply);
+}
+
 Reply DisplayGroupNamed(const Request& request, Session&, Store& store) {
     return Reply::Text(
         // the order-entry controller asks by the short names ("UD RX", "NURS"), others by the full name
@@ -1018,6 +1340,9 @@ void RegisterTemplateProcedures(RpcTable& table, const HostOptions& options) {
     chart("DNX FIELD LIST", FieldList);
     chart("DNX FIELD CAN EDIT", CanEditFields);
     chart("DNX FIELD DELETE", DeleteField);
+    chart("DNX FIELD LIST ADD", AddFieldLines);
+    chart("DNX FIELD CHECK", CheckFields);
+    chart("DNX FIELD LIST IMPORT", ImportFields);
     chart("DNX FIELD EXPORT", ExportFields);
     chart("DNX LONG LIST BOILERPLATED", BoilerplatedTitles);
     chart("DNX GET BOILERPLATE", TitleBoilerplate);

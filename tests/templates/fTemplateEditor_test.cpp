@@ -1217,10 +1217,10 @@ TEST_F(TemplateEditorTest, ImportReadsAnyCaseRefusesWrongRootsDeclarationsAndFie
             {"malformed", "<ZELT_TEMPLATE><TEMPLATE NAME=\"Broken\">", importError + "\r\n\r\nLine 1"},
             {"an unknown type", "<ZELT_TEMPLATE><TEMPLATE NAME=\"Odd Type\"><TYPE>Q</TYPE></TEMPLATE></ZELT_TEMPLATE>",
              "Template has invalid Type Code"},
-            {"field definitions",
+            {"a field definition the host cannot read",
              "<ZELT_TEMPLATE><TEMPLATE NAME=\"With Fields\"><TYPE>T</TYPE></TEMPLATE>\n<TEMPLATE_FIELDS>\n"
-             "<FIELD NAME=\"PAIN SCALE\">\n<TYPE>C</TYPE>\n</FIELD>\n</TEMPLATE_FIELDS></ZELT_TEMPLATE>",
-             "This template file holds template fields"},
+             "<FIELD NAME=\"NO TYPE\">\n<LENGTH>5</LENGTH>\n</FIELD>\n</TEMPLATE_FIELDS></ZELT_TEMPLATE>",
+             "The imported template fields had XML errors.  No Fields were imported."},
         };
         for (const TCase& c : cases) {
             SCOPED_TRACE(c.Name);
@@ -1292,6 +1292,177 @@ TEST_F(TemplateEditorTest, AnExportedTemplateCarriesTheHostsFieldsAndAnInvalidNa
         EXPECT_FALSE(std::filesystem::exists(folder / "fields.txml")) << "nothing written";
         return ui::mrCancel;
     });
+}
+
+// A file whose fields clash with the host's: the clashing one stored under a new name and its
+// markers following it (also inside the other imported fields' items), an identical one shared, a
+// new one stored; the "Information" box lists the rename.
+TEST_F(TemplateEditorTest, ImportedFieldsAreStoredRenamedWhereTheyClashAndListed) {
+    TScratchFolder folder("zelt-tmplfile");
+    const std::filesystem::path file = folder / "fields.txml";
+    WriteFile(file,
+              "<ZELT_TEMPLATE>\n  <TEMPLATE NAME=\"Pain Import\">\n    <TYPE>T</TYPE>\n    <BOILERPLATE_TEXT>\n"
+              "      <p>Pain {FLD:PAIN SCALE} site {FLD:PAIN SITE} weight {FLD:WEIGHT LBS}</p>\n"
+              "    </BOILERPLATE_TEXT>\n  </TEMPLATE>\n  <TEMPLATE_FIELDS>\n"
+              "    <FIELD NAME=\"PAIN SCALE\">\n      <TYPE>N</TYPE>\n      <MAX_VALUE>5</MAX_VALUE>\n    </FIELD>\n"
+              "    <FIELD NAME=\"PAIN SITE\">\n      <TYPE>C</TYPE>\n      <ITEMS>\n        <p>Back &amp; neck</p>\n"
+              "        <p>Rated {FLD:PAIN SCALE}</p>\n      </ITEMS>\n    </FIELD>\n"
+              "    <FIELD NAME=\"WEIGHT LBS\">\n      <TYPE>N</TYPE>\n      <DEFAULT_TEXT>150</DEFAULT_TEXT>\n"
+              "      <MAX_VALUE>999</MAX_VALUE>\n    </FIELD>\n  </TEMPLATE_FIELDS>\n</ZELT_TEMPLATE>\n");
+    ui::TOpenDialogHandlerScope open([&](ui::TOpenDialog& D) {
+        D.SetFileName(file.string());
+        return true;
+    });
+    const std::string weights = Query("SELECT COUNT(*) FROM template_field WHERE name = 'WEIGHT LBS'");
+    RunEditor([&](TfrmTemplateEditor& F) {
+        ui::TTreeNode* mine = Open(F.tvPersonal, {"My Templates"});
+        TAnswers boxes({ui::mrOk});
+        F.mnuImportTemplateClick(F.mnuImportTemplate);
+        EXPECT_EQ(boxes.Captions, (std::vector<std::string>{"Information"}));
+        if (!boxes.Texts.empty()) {
+            EXPECT_EQ(boxes.Texts[0],
+                      "A template field has been imported with the same name as\r\n"
+                      "existing template fields, but with different field definitions.\r\n"
+                      "These imported template fields have been renamed as follows:\r\n\r\n"
+                      "  Field \"PAIN SCALE\" has been renamed to \"PAIN SCALE 2\"");
+        }
+        EXPECT_TRUE(ChildOf(F.tvPersonal, mine, "Pain Import"));
+        TTemplate* made = NodeTemplate(F.tvPersonal->Selected());
+        EXPECT_TRUE(made && made->PrintName() == "Pain Import");
+        if (made) {
+            EXPECT_EQ(made->GetBoilerplate(), "Pain {FLD:PAIN SCALE 2} site {FLD:PAIN SITE} weight {FLD:WEIGHT LBS}");
+            EXPECT_EQ(made->ID(), "0") << "the template waits for Apply; the fields are stored already";
+        }
+        return ui::mrCancel;
+    });
+    EXPECT_EQ(Query("SELECT max_val FROM template_field WHERE name = 'PAIN SCALE'"), "10") << "the host's own kept";
+    EXPECT_EQ(Query("SELECT type || '/' || max_val FROM template_field WHERE name = 'PAIN SCALE 2'"), "N/5");
+    EXPECT_EQ(Query("SELECT items FROM template_field WHERE name = 'PAIN SITE'"), "Back & neck\nRated {FLD:PAIN SCALE 2}");
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM template_field WHERE name = 'WEIGHT LBS'"), weights) << "identical: shared";
+}
+
+// Without the right to create fields the user may import without the new fields; a marker that
+// would then be bound to an existing field with another definition stops the import.
+TEST_F(TemplateEditorTest, ImportWithoutTheRightToCreateFieldsAsksAndNeverBindsMarkersToOtherFields) {
+    FHost.DataStore().Execute("DELETE FROM template_field_editor");
+    TScratchFolder folder("zelt-tmplfile");
+    const std::filesystem::path file = folder / "fields.txml";
+    ui::TOpenDialogHandlerScope open([&](ui::TOpenDialog& D) {
+        D.SetFileName(file.string());
+        return true;
+    });
+    auto fileWith = [](const std::string& Name, const std::string& Text) {
+        return "<ZELT_TEMPLATE>\n<TEMPLATE NAME=\"" + Name + "\">\n<TYPE>T</TYPE>\n<BOILERPLATE_TEXT>\n<p>" + Text +
+               "</p>\n</BOILERPLATE_TEXT>\n</TEMPLATE>\n<TEMPLATE_FIELDS>\n"
+               "<FIELD NAME=\"PAIN SCALE\">\n<TYPE>N</TYPE>\n<MAX_VALUE>5</MAX_VALUE>\n</FIELD>\n"
+               "<FIELD NAME=\"PAIN SITE\">\n<TYPE>E</TYPE>\n</FIELD>\n</TEMPLATE_FIELDS>\n</ZELT_TEMPLATE>\n";
+    };
+    const std::string fields = Query("SELECT COUNT(*) FROM template_field");
+    RunEditor([&](TfrmTemplateEditor& F) {
+        ui::TTreeNode* mine = Open(F.tvPersonal, {"My Templates"});
+        struct TCase {
+            const char* Name;
+            std::string Text;
+            ui::TModalResult Answer;
+            std::vector<std::string> Captions;
+            bool Made;
+        };
+        const TCase cases[] = {
+            {"Declined", fileWith("Declined", "{FLD:PAIN SITE}"), ui::mrCancel, {"Warning"}, false},
+            {"Site Only", fileWith("Site Only", "Site {FLD:PAIN SITE}"), ui::mrOk, {"Warning"}, true},
+            {"Bound", fileWith("Bound", "Pain {FLD:PAIN SCALE}"), ui::mrOk,
+             {"Warning", "Import Error"}, false},
+        };
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Name);
+            WriteFile(file, c.Text);
+            F.tvPersonal->SetSelected(mine);
+            TAnswers boxes({c.Answer, ui::mrOk});
+            F.mnuImportTemplateClick(F.mnuImportTemplate);
+            EXPECT_EQ(boxes.Captions, c.Captions);
+            if (!boxes.Texts.empty()) {
+                EXPECT_EQ(boxes.Texts[0].rfind("This template has one or more new fields, and you are not authorized", 0), 0u);
+            }
+            if (boxes.Texts.size() > 1) {
+                EXPECT_NE(boxes.Texts[1].find("\r\n  PAIN SCALE"), std::string::npos) << boxes.Texts[1];
+            }
+            EXPECT_EQ(ChildOf(F.tvPersonal, mine, c.Name) != nullptr, c.Made);
+        }
+        TTemplate* site = NodeTemplate(ChildOf(F.tvPersonal, mine, "Site Only"));
+        EXPECT_TRUE(site && site->GetBoilerplate() == "Site {FLD:PAIN SITE}");
+        return ui::mrCancel;
+    });
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM template_field"), fields) << "no field stored";
+}
+
+// The host refusing the fields after the template was made: the template goes again, as its
+// marker would be left on the existing field of that name.
+TEST_F(TemplateEditorTest, ATemplateWhoseFieldsTheHostRefusedAtTheEndIsNotKept) {
+    ASSERT_TRUE(CanEditTemplateFields());  // the editor goes by the right it had when it asked
+    FHost.DataStore().Execute("DELETE FROM template_field_editor");
+    TScratchFolder folder("zelt-tmplfile");
+    const std::filesystem::path file = folder / "fields.txml";
+    WriteFile(file,
+              "<ZELT_TEMPLATE>\n<TEMPLATE NAME=\"Refused\">\n<TYPE>T</TYPE>\n<BOILERPLATE_TEXT>\n"
+              "<p>Pain {FLD:PAIN SCALE}</p>\n</BOILERPLATE_TEXT>\n</TEMPLATE>\n<TEMPLATE_FIELDS>\n"
+              "<FIELD NAME=\"PAIN SCALE\">\n<TYPE>N</TYPE>\n<MAX_VALUE>5</MAX_VALUE>\n</FIELD>\n"
+              "</TEMPLATE_FIELDS>\n</ZELT_TEMPLATE>\n");
+    ui::TOpenDialogHandlerScope open([&](ui::TOpenDialog& D) {
+        D.SetFileName(file.string());
+        return true;
+    });
+    RunEditor([&](TfrmTemplateEditor& F) {
+        ui::TTreeNode* mine = Open(F.tvPersonal, {"My Templates"});
+        TAnswers boxes({ui::mrOk, ui::mrOk});
+        F.mnuImportTemplateClick(F.mnuImportTemplate);
+        EXPECT_EQ(boxes.Captions, (std::vector<std::string>{"Error", "Import Error"}));
+        if (boxes.Texts.size() == 2) {
+            EXPECT_EQ(boxes.Texts[0], "The imported template fields had XML errors.  No Fields were imported.");
+            EXPECT_NE(boxes.Texts[1].find("\r\n  PAIN SCALE"), std::string::npos);
+        }
+        EXPECT_FALSE(ChildOf(F.tvPersonal, mine, "Refused"));
+        return ui::mrCancel;
+    });
+}
+
+// The host's buffer: a batch starting at line 1 starts again, a failed check and an import empty it.
+TEST_F(TemplateEditorTest, TheHostsFieldBufferHoldsNoStaleLines) {
+    auto lines = [](rtl::TStringList& xml, const std::vector<std::string>& Names) {
+        xml.Add("<TEMPLATE_FIELDS>");
+        for (const std::string& name : Names) {
+            xml.Add("<FIELD NAME=\"" + name + "\">");
+            xml.Add("<TYPE>E</TYPE>");
+            xml.Add("</FIELD>");
+        }
+        xml.Add("</TEMPLATE_FIELDS>");
+    };
+    auto check = [] {
+        rtl::TStringList result;
+        CheckTemplateFields(&result);
+        std::vector<std::string> out;
+        for (int i = 0; i < result.Count(); ++i) out.push_back(result[i]);
+        return out;
+    };
+    rtl::TStringList first, second, third;
+    lines(first, {"STALE ONE", "STALE TWO", "STALE THREE"});
+    ASSERT_TRUE(BuildTemplateFields(&first));
+    lines(second, {"FRESH"});
+    ASSERT_TRUE(BuildTemplateFields(&second));
+    EXPECT_EQ(check(), (std::vector<std::string>{"FRESH^2^"}));
+    rtl::TStringList broken;
+    broken.Add("<TEMPLATE_FIELDS>");
+    broken.Add("<FIELD NAME=\"HALF\">");
+    ASSERT_TRUE(BuildTemplateFields(&broken));
+    EXPECT_EQ(check(), (std::vector<std::string>{"^0^XML FORMAT ERROR"}));
+    EXPECT_EQ(check(), (std::vector<std::string>{"^0^XML FORMAT ERROR"})) << "emptied after the failed check";
+    lines(third, {"FRESH"});
+    ASSERT_TRUE(BuildTemplateFields(&third));
+    rtl::TStringList imported;
+    EXPECT_TRUE(ImportLoadedFields(&imported));
+    EXPECT_EQ(imported.Count(), 1);
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM template_field WHERE name = 'FRESH'"), "1");
+    rtl::TStringList again;
+    EXPECT_FALSE(ImportLoadedFields(&again)) << "the buffer went with the import";
 }
 
 TEST_F(TemplateEditorTest, AScreenshotShowsBothTreesWithASharedTemplateSelected) {

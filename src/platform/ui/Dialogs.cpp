@@ -268,7 +268,9 @@ std::vector<std::pair<std::string, std::vector<std::string>>> TOpenDialog::Filte
     return pairs;
 }
 
-bool TOpenDialog::Execute() {
+bool TOpenDialog::Execute() { return Run(false); }
+
+bool TOpenDialog::Run(bool Save) {
     TOpenDialogHandler handler = Active(&THandlers::OpenDialog, &TUnattendedHandlers::OpenDialog);
     if (handler) {
         const std::string before = FFileName;
@@ -277,10 +279,11 @@ bool TOpenDialog::Execute() {
         return false;
     }
     TDialogOwner owner;
-    QFileDialog dialog(owner.View(), ToQ(FTitle.empty() ? std::string("Open") : FTitle));
+    QFileDialog dialog(owner.View(), ToQ(FTitle.empty() ? std::string(Save ? "Save As" : "Open") : FTitle));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode((FOptions & ofFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (Save) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setFileMode(!Save && (FOptions & ofFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     QStringList filters;
     for (const auto& [description, patterns] : FilterPairs()) {
         std::string joined;

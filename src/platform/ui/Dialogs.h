@@ -149,12 +149,24 @@ public:
     // then in FileName. Cancel leaves FileName as it was.
     bool Execute();
 
+protected:
+    bool Run(bool Save);
+
 private:
     std::string FTitle;
     std::string FFilter;
     std::string FInitialDir;
     std::string FFileName;
     TOpenOptions FOptions = ofFileMustExist;
+};
+
+// The class library's file-save dialog: a new or existing file in an existing folder. It asks
+// nothing about replacing a file: its callers ask in their own words. Handlers see it as the open
+// dialog it extends.
+class TSaveDialog : public TOpenDialog {
+public:
+    explicit TSaveDialog(TComponent* AOwner = nullptr) : TOpenDialog(AOwner) { SetOptions(ofPathMustExist); }
+    bool Execute() { return Run(true); }
 };
 
 // The class library's colour dialog: opens on Color and holds the choice after OK.

@@ -94,6 +94,14 @@ void ForgetModalCovers(const TCustomForm* Form) {
     std::erase_if(ModalCovers(), [&](const TModalCover& c) { return c.Form == Form; });
 }
 
+// The modal windows running, innermost last. The toolkit blocks every window outside the
+// innermost one, so a window shown while one runs is made its own (owned) window: the window
+// opened last takes the keyboard and the clicks, as the user expects.
+std::vector<const TCustomForm*>& RunningModals() {
+    static auto* running = new std::vector<const TCustomForm*>;
+    return *running;
+}
+
 // The widget toolkit's application object: every event passes the layer first.
 class TQtApplication : public QApplication {
 public:
@@ -523,6 +531,7 @@ TCustomForm::TCustomForm(TComponent* AOwner)
 TCustomForm::~TCustomForm() {
     ForgetActivation(this);
     ForgetModalCovers(this);
+    std::erase(RunningModals(), this);
     FDestroying = true;
     if (!FDestroyDone) {
         FDestroyDone = true;
@@ -842,6 +851,13 @@ void TCustomForm::SetVisible(bool Value) {
         if (!FVisible) return;  // OnShow hid it again
         UpdateWindowFlags();
         if (FModal) FView->setWindowModality(Qt::ApplicationModal);
+        else if (!RunningModals().empty()) {
+            const TCustomForm* owner = RunningModals().back();
+            FView->winId();
+            QWindow* own = FView->windowHandle();
+            QWindow* ownerWindow = owner->FView ? owner->FView->windowHandle() : nullptr;
+            if (own && ownerWindow && own != ownerWindow) own->setTransientParent(ownerWindow);
+        }
         // a window not yet shown may be placed by its client area; it goes where the form says
         FPlacingView = true;
         switch (FWindowState) {
@@ -1101,12 +1117,18 @@ TModalResult TCustomForm::ShowModal() {
     TCustomForm* covered = Screen ? Screen->ActiveForm() : nullptr;
     if (covered == this) covered = nullptr;
     if (covered) ModalCovers().push_back({covered, coverId});
+    RunningModals().push_back(this);
     struct TEndModal {
         TCustomForm* F;
         int CoverId;
         ~TEndModal() {
             F->FModal = false;
             if (Application) --Application->FModalLevel;
+            std::erase(RunningModals(), F);
+            // windows it owned while it ran stay open on their own
+            if (QWindow* own = F->FView ? F->FView->windowHandle() : nullptr)
+                for (QWindow* w : QGuiApplication::topLevelWindows())
+                    if (w != own && w->transientParent() == own && w->modality() == Qt::NonModal) w->setTransientParent(nullptr);
             std::erase_if(ModalCovers(), [&](const TModalCover& c) { return c.Id == CoverId; });
             if (F->FAboveOnTop) {
                 F->FAboveOnTop = false;

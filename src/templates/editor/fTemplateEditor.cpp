@@ -130,7 +130,7 @@ TfrmTemplateEditor::TfrmTemplateEditor(rtl::TComponent* AOwner) : TfrmBase508For
                                  on(&TfrmTemplateEditor::mnuImportTemplateClick));
     mnuExportTemplate = menuItem(mnuTools, "mnuExportTemplate", "&Export Template",
                                  on(&TfrmTemplateEditor::mnuExportTemplateClick));
-    dlgExport = rtl::Create<ui::TOpenDialog>(this);
+    dlgExport = rtl::Create<ui::TSaveDialog>(this);
     dlgExport->SetName("dlgExport");
     dlgExport->SetTitle("Export Template");
     dlgExport->SetFilter("Template Files|*.txml|XML Files|*.xml|All Files|*.*");

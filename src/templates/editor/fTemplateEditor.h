@@ -296,7 +296,7 @@ public:
     int SplitterNotes() const { return FSplitterNotes; }
 
     // ---- template files
-    ui::TOpenDialog* dlgExport;
+    ui::TSaveDialog* dlgExport;
     ui::TOpenDialog* dlgImport;
     void mnuExportTemplateClick(rtl::TObject* Sender);
     void mnuImportTemplateClick(rtl::TObject* Sender);

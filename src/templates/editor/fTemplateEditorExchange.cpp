@@ -2,6 +2,7 @@
 // definitions of the fields it uses, and a file read back as a new template.
 #include <filesystem>
 #include <fstream>
+#include <vector>
 #include <sstream>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "templates/editor/fTemplateEditor.h"
+#include "templates/editor/fTemplateFields.h"
 #include "templates/dShared.h"
 #include "templates/rTemplates.h"
 
@@ -34,6 +36,64 @@ bool HasFields(const rtl::TXMLNode* FieldsElement) {
     for (int i = 0; i < FieldsElement->ChildCount(); ++i)
         if (FieldsElement->ChildNodes(i)->IsElement()) return true;
     return false;
+}
+
+constexpr const char* NoFieldRightMessage =
+    "This template has one or more new fields, and you are not authorized to create new fields.  If you continue, "
+    "the program will import the new template without the new fields.  Do you wish to do this?";
+constexpr const char* FieldXMLErrorMessage = "The imported template fields had XML errors.  No Fields were imported.";
+constexpr const char* FieldXMLWarningMessage = "The imported template fields had XML errors.  ";
+
+std::string EscapeXML(const std::string& Text) {
+    std::string out;
+    for (char c : Text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            default:
+                if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\r' || c == '\n') out += c;
+        }
+    }
+    return out;
+}
+
+// The element as lines for the host, every start tag with its attributes on a line of its own
+// (the host finds the fields by their start tags).
+void AddElementLines(const rtl::TXMLNode* Element, const std::string& Pad, rtl::TStrings* Lines) {
+    std::string start = Pad + "<" + Element->NodeName();
+    for (int i = 0; i < Element->AttributeCount(); ++i)
+        start += " " + Element->Attributes(i).Name + "=\"" + EscapeXML(Element->Attributes(i).Value) + "\"";
+    bool hasElements = false;
+    for (int i = 0; i < Element->ChildCount(); ++i) hasElements = hasElements || Element->ChildNodes(i)->IsElement();
+    if (!hasElements) {
+        Lines->Add(start + ">" + EscapeXML(Element->Text()) + "</" + Element->NodeName() + ">");
+        return;
+    }
+    Lines->Add(start + ">");
+    for (int i = 0; i < Element->ChildCount(); ++i)
+        if (Element->ChildNodes(i)->IsElement()) AddElementLines(Element->ChildNodes(i), Pad + "  ", Lines);
+    Lines->Add(Pad + "</" + Element->NodeName() + ">");
+}
+
+// The names among Names whose markers stand in the template element's text.
+std::vector<std::string> MarkedNames(const rtl::TXMLNode* TemplateElement, const std::vector<std::string>& Names) {
+    const std::string text = TemplateElement->Text();
+    std::vector<std::string> marked;
+    for (const std::string& name : Names)
+        if (text.find("{FLD:" + name + "}") != std::string::npos) marked.push_back(name);
+    return marked;
+}
+
+// Markers left on the names of existing fields with other definitions would give the notes
+// other choices than the template's author meant: such a template is not made.
+void ShowBoundMarkers(const std::vector<std::string>& Names) {
+    std::string text = "The template was not imported.  Its markers of these template fields would use existing "
+                       "template fields with different field definitions:\r\n";
+    for (const std::string& name : Names) text += "\r\n  " + name;
+    InfoBox(text, ImportErrorCaption, ui::MB_OK | ui::MB_ICONERROR);
 }
 
 }  // namespace
@@ -133,13 +193,41 @@ void TfrmTemplateEditor::mnuImportTemplateClick(rtl::TObject*) {
         FImportingFromXML = false;
     });
     if (!FXMLTemplateElement) return;
-    if (HasFields(FXMLFieldElement)) {
-        // the host cannot take field definitions from a file yet: a template whose markers would
-        // be bound to whatever fields of those names exist here is not made
-        InfoBox("This template file holds template fields, which cannot be imported here.  "
-                "No template was imported.",
-                ImportErrorCaption, ui::MB_OK | ui::MB_ICONERROR);
-        return;
+    // the fields the file brings: loaded on the host, checked against the fields there
+    rtl::TStringList fieldLines;
+    std::vector<std::string> clashing;  // names of existing fields with other definitions
+    bool decision = true;
+    const bool withFields = HasFields(FXMLFieldElement);
+    if (withFields) {
+        rtl::TStringList xml;
+        AddElementLines(FXMLFieldElement, "", &xml);
+        bool changes = false;
+        decision = BuildTemplateFields(&xml);
+        if (decision) CheckTemplateFields(&fieldLines);
+        if (fieldLines.Count() == 0) decision = false;
+        for (int i = 0; i < fieldLines.Count(); ++i) {
+            const std::string line = fieldLines[i];
+            const std::string code = Piece(line, '^', 2);
+            if (code != "0" && code != "2") continue;
+            if (Piece(line, '^', 3) == "XML FORMAT ERROR") decision = false;
+            changes = true;
+            if (code == "0") clashing.push_back(Piece(line, '^', 1));
+            else fieldLines.SetStrings(i, Piece(line, '^', 1) + "^1^" + Piece(line, '^', 3));
+        }
+        if (decision && changes && !CanEditTemplateFields()) {
+            decision = InfoBox(NoFieldRightMessage, "Warning", ui::MB_OKCANCEL | ui::MB_ICONWARNING) == ui::IDOK;
+            fieldLines.Clear();
+            if (decision) {
+                const std::vector<std::string> bound = MarkedNames(FXMLTemplateElement, clashing);
+                if (!bound.empty()) {
+                    ShowBoundMarkers(bound);
+                    return;
+                }
+            }
+        } else if (!decision) {
+            InfoBox(FieldXMLErrorMessage, "Error", ui::MB_OK | ui::MB_ICONERROR);
+        }
+        if (!decision) return;
     }
     ui::TTreeNode* before = FBtnNewNode;
     FBtnNewNode = nullptr;
@@ -153,6 +241,65 @@ void TfrmTemplateEditor::mnuImportTemplateClick(rtl::TObject*) {
     if (!FBtnNewNode) {
         FBtnNewNode = before;
         return;
+    }
+    TTemplate* made = NodeTemplate(FBtnNewNode);
+    if (withFields && made) {
+        rtl::TStringList results;
+        if (fieldLines.Count() > 0) {
+            if (!ImportLoadedFields(&results)) {
+                InfoBox(FieldXMLErrorMessage, "Error", ui::MB_OK | ui::MB_ICONERROR);
+                fieldLines.Clear();
+                results.Clear();
+                decision = false;
+            }
+        } else {
+            decision = false;
+        }
+        if (fieldLines.Count() > 0 && fieldLines.Count() == results.Count()) {
+            // the host's answer decides each field: only what it stored under a new name is renamed
+            for (int i = 0; i < results.Count(); ++i)
+                fieldLines.SetStrings(i, Piece(fieldLines[i], '^', 1) + "^" + Piece(results[i], '^', 2) + "^" +
+                                      Piece(results[i], '^', 3));
+        } else {
+            if (decision) InfoBox(FieldXMLWarningMessage, "Warning", ui::MB_OK | ui::MB_ICONWARNING);
+            fieldLines.Clear();
+            results.Clear();
+        }
+        rtl::TStringList renamed;
+        for (int i = 0; i < fieldLines.Count(); ++i)
+            if (Piece(fieldLines[i], '^', 2) == "0") renamed.Add(fieldLines[i]);
+        std::vector<std::string> unrenamed;
+        for (const std::string& name : clashing) {
+            bool found = false;
+            for (int i = 0; i < renamed.Count(); ++i) found = found || Piece(renamed[i], '^', 1) == name;
+            if (!found) unrenamed.push_back(name);
+        }
+        if (const std::vector<std::string> bound = MarkedNames(FXMLTemplateElement, unrenamed); !bound.empty()) {
+            // the fields the host stored stay; the template goes again
+            ui::TTreeNode* parent = FBtnNewNode->Parent();
+            if (TTemplate* pt = parent ? NodeTemplate(parent) : nullptr) {
+                pt->RemoveChild(made);
+                MarkDeleted(made);
+                Resync({pt});
+                if (FCurTree) FCurTree->SetSelected(parent);
+            }
+            FBtnNewNode = before;
+            ShowBoundMarkers(bound);
+            return;
+        }
+        if (renamed.Count() > 0) {
+            if (frmTemplateFields) ui::FreeComponent(frmTemplateFields);
+            made->UpdateImportedFieldNames(&renamed);
+            std::string text = renamed.Count() == 1 ? std::string("A template field has")
+                                                    : std::to_string(renamed.Count()) + " template fields have";
+            text += " been imported with the same name as\r\n"
+                    "existing template fields, but with different field definitions.\r\n"
+                    "These imported template fields have been renamed as follows:\r\n";
+            for (int i = 0; i < renamed.Count(); ++i)
+                text += "\r\n  Field \"" + Piece(renamed[i], '^', 1) + "\" has been renamed to \"" +
+                        Piece(renamed[i], '^', 3) + "\"";
+            InfoBox(text, "Information", ui::MB_OK | ui::MB_ICONINFORMATION);
+        }
     }
     ShowInfo(FBtnNewNode);
     btnApply->SetEnabled(true);
