@@ -23,6 +23,22 @@
 
 namespace zelt {
 
+int OrderRowTextHeight(ui::TCanvas* Canvas, const std::string& Line, ui::TRect Bounds) {
+    const std::string text = rtl::StringReplace(Line, "\t", "        ", rtl::rfReplaceAll);
+    return Canvas->DrawText(text, Bounds, ui::DT_CALCRECT | ui::DT_WORDBREAK | ui::DT_NOPREFIX);
+}
+
+void DrawOrderRow(ui::TCanvas* Canvas, const std::string& Line, ui::TRect Rect) {
+    Canvas->FillRect(Rect);
+    Canvas->Pen()->SetColor(Get508CompliantColor(ui::clSilver));
+    Canvas->MoveTo(Rect.Left, Rect.Bottom - 1);
+    Canvas->LineTo(Rect.Right, Rect.Bottom - 1);
+    ui::TRect textRect = Rect;
+    textRect.Left += 2;
+    const std::string text = rtl::StringReplace(Line, "\t", "        ", rtl::rfReplaceAll);
+    Canvas->DrawText(text, textRect, ui::DT_WORDBREAK | ui::DT_NOPREFIX);
+}
+
 void SetUpOrderTextList(ui::TListBox* List) {
     List->SetStyle(ui::lbOwnerDrawVariable);
     List->OnMeasureItem = [List](ui::TWinControl*, int Index, int& Height) {
@@ -33,21 +49,13 @@ void SetUpOrderTextList(ui::TListBox* List) {
         if (rect.Right <= rect.Left) rect.Right = List->Width();
         ui::TCanvas* canvas = List->Canvas();
         canvas->Font()->Assign(List->Font());
-        const std::string text = rtl::StringReplace(List->Items()->Strings(Index), "\t", "        ", rtl::rfReplaceAll);
-        Height = canvas->DrawText(text, rect, ui::DT_CALCRECT | ui::DT_WORDBREAK | ui::DT_NOPREFIX);
+        Height = OrderRowTextHeight(canvas, List->Items()->Strings(Index), rect);
         if (Height < 13) Height = 15;
     };
     List->OnDrawItem = [List](ui::TWinControl*, int Index, ui::TRect Rect, ui::TOwnerDrawState) {
         ui::TCanvas* canvas = List->Canvas();
         const ui::TColor brush = canvas->Brush()->Color();
-        canvas->FillRect(Rect);
-        canvas->Pen()->SetColor(Get508CompliantColor(ui::clSilver));
-        canvas->MoveTo(Rect.Left, Rect.Bottom - 1);
-        canvas->LineTo(Rect.Right, Rect.Bottom - 1);
-        ui::TRect textRect = Rect;
-        textRect.Left += 2;
-        const std::string text = rtl::StringReplace(List->Items()->Strings(Index), "\t", "        ", rtl::rfReplaceAll);
-        canvas->DrawText(text, textRect, ui::DT_WORDBREAK | ui::DT_NOPREFIX);
+        DrawOrderRow(canvas, List->Items()->Strings(Index), Rect);
         canvas->Brush()->SetColor(brush);
     };
 }

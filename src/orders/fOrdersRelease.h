@@ -40,6 +40,10 @@ public:
     void cmdOKClick();
 };
 
+// The height of an order row's text (tabs as eight blanks) word-wrapped within Bounds.
+int OrderRowTextHeight(ui::TCanvas* Canvas, const std::string& Line, ui::TRect Bounds);
+// Fills an order row, rules it off at the bottom in silver and writes its word-wrapped text.
+void DrawOrderRow(ui::TCanvas* Canvas, const std::string& Line, ui::TRect Rect);
 // The same drawing for the release and the signed-on-chart lists: word-wrapped order texts with
 // a line under each.
 void SetUpOrderTextList(ui::TListBox* List);

@@ -13,6 +13,7 @@
 #include "orders/UBACore.h"
 #include "orders/fCSRemaining.h"
 #include "orders/fCoPayDesc.h"
+#include "orders/fOrdersRelease.h"
 #include "orders/fPrintLocation.h"
 #include "orders/oPKIEncryption.h"
 #include "orders/rODLab.h"
@@ -254,22 +255,12 @@ void TfrmSignOrders::MeasureRow(ui::TCheckListBox* List, int Index, int& Height)
     if (rect.Right <= rect.Left) rect.Right = List->Width();
     ui::TCanvas* canvas = List->Canvas();
     canvas->Font()->Assign(List->Font());
-    const std::string text = rtl::StringReplace(List->Items()->Strings(Index), "\t", "        ", rtl::rfReplaceAll);
-    ui::TRect bounds = rect;
-    Height = std::min(canvas->DrawText(text, bounds, ui::DT_CALCRECT | ui::DT_WORDBREAK | ui::DT_NOPREFIX), MaxRowHeight);
+    Height = std::min(OrderRowTextHeight(canvas, List->Items()->Strings(Index), rect), MaxRowHeight);
     if (Height < 13) Height = MinRowHeight;
 }
 
 void TfrmSignOrders::DrawRow(ui::TCheckListBox* List, int Index, ui::TRect Rect) {
-    ui::TCanvas* canvas = List->Canvas();
-    canvas->FillRect(Rect);
-    canvas->Pen()->SetColor(Get508CompliantColor(ui::clSilver));
-    canvas->MoveTo(Rect.Left, Rect.Bottom - 1);
-    canvas->LineTo(Rect.Right, Rect.Bottom - 1);
-    ui::TRect textRect = Rect;
-    textRect.Left += 2;
-    const std::string text = rtl::StringReplace(List->Items()->Strings(Index), "\t", "        ", rtl::rfReplaceAll);
-    canvas->DrawText(text, textRect, ui::DT_WORDBREAK | ui::DT_NOPREFIX);
+    DrawOrderRow(List->Canvas(), List->Items()->Strings(Index), Rect);
 }
 
 void TfrmSignOrders::ListMouseMove(rtl::TObject* Sender, int X, int Y) {
