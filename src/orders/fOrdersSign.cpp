@@ -158,6 +158,9 @@ TfrmSignOrders::TfrmSignOrders(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner
         if (ScreenReaderActive()) ApplyScreenReaderCaptions();
         if (clstOrders->Count() == 1) clstOrders->SetItemIndex(0);
     };
+    for (ui::TPanel* panel : {pnlOrderList, pnlCSOrderList})
+        panel->OnResize = [this](rtl::TObject*) { StretchLoneList(); };
+    OnPaint = [this](rtl::TObject*) { StretchLoneList(); };
     cmdOK->OnClick = [this](rtl::TObject*) { cmdOKClick(); };
     cmdCancel->OnClick = [this](rtl::TObject*) { SetModalResult(ui::mrCancel); };
 }
@@ -261,6 +264,16 @@ void TfrmSignOrders::MeasureRow(ui::TCheckListBox* List, int Index, int& Height)
 
 void TfrmSignOrders::DrawRow(ui::TCheckListBox* List, int Index, ui::TRect Rect) {
     DrawOrderRow(List->Canvas(), List->Items()->Strings(Index), Rect);
+}
+
+void TfrmSignOrders::StretchLoneList() {
+    const auto stretch = [](ui::TCheckListBox* List, ui::TPanel* Panel) {
+        const int width = Panel->ClientWidth() - List->Left() - 4, height = Panel->ClientHeight() - List->Top() - 4;
+        if (width > 0 && width != List->Width()) List->SetWidth(width);
+        if (height > 0 && height != List->Height()) List->SetHeight(height);
+    };
+    if (clstCSOrders->Count() == 0 && clstOrders->Count() > 0) stretch(clstOrders, pnlOrderList);
+    else if (clstOrders->Count() == 0 && clstCSOrders->Count() > 0) stretch(clstCSOrders, pnlCSOrderList);
 }
 
 void TfrmSignOrders::ListMouseMove(rtl::TObject* Sender, int X, int Y) {
@@ -367,6 +380,7 @@ bool ExecuteSignOrders(const TOrderRefs& SelectedList) {
         form->lblESCode->SetVisible(required);
         form->txtESCode->SetVisible(required);
     }
+    form->StretchLoneList();
     form->ShowModal();
     if (!form->OKPressed) return false;
 

@@ -45,6 +45,9 @@ public:
     static TOrder* OrderOf(ui::TCheckListBox* List, int Index);
     // The row under the mouse becomes the list's hint; off the rows there is none.
     void ListMouseMove(rtl::TObject* Sender, int X, int Y);
+    // A list alone in the form (the other one has no rows) reaches to 4 pixels off its panel's
+    // right and bottom edges.
+    void StretchLoneList();
 
 private:
     void MeasureRow(ui::TCheckListBox* List, int Index, int& Height);

@@ -256,6 +256,31 @@ TEST_F(SignOrders, OnlyControlledSubstancesStartUncheckedWithoutACodeAndAFailedC
     EXPECT_EQ(Unlocked(), Lines{"5003;1"});
 }
 
+TEST_F(SignOrders, AListAloneReachesToFourPixelsOffItsPanelAlsoAfterAResize) {
+    // the right and bottom margins of the list to its panel
+    const auto margins = [](ui::TControl* List, ui::TWinControl* Panel) {
+        return std::to_string(Panel->ClientWidth() - List->Left() - List->Width()) + "," +
+               std::to_string(Panel->ClientHeight() - List->Top() - List->Height());
+    };
+    for (const bool controlled : {false, true}) {
+        SCOPED_TRACE(controlled ? "controlled substances only" : "ordinary orders only");
+        FOrders.clear();
+        TOrder* o = controlled ? Order("5003;1", "OXYCODONE TAB 5MG", "INPATIENT MEDICATIONS") : Order("5001;1", "CBC");
+        o->IsControlledSubstance = controlled;
+        std::string before, after;
+        Handle<TfrmSignOrders>([&](TfrmSignOrders& F) {
+            ui::TControl* list = controlled ? F.clstCSOrders : F.clstOrders;
+            ui::TWinControl* panel = controlled ? F.pnlCSOrderList : F.pnlOrderList;
+            before = margins(list, panel);
+            F.SetBounds(F.Left(), F.Top(), F.Width() + 120, F.Height() + 90);
+            after = margins(list, panel);
+        });
+        EXPECT_FALSE(ExecuteSignOrders(Selected()));
+        EXPECT_EQ(before, "4,4");
+        EXPECT_EQ(after, "4,4");
+    }
+}
+
 TEST_F(SignOrders, APrescriberWithoutTheScheduleIsToldAndTheOrderLeftOut) {
     FHost.DataStore().Execute("UPDATE prescriber_dea SET schedules = '3,4,5' WHERE user_ien = 1201");
     FHost.DataStore().Execute("UPDATE order_entry SET orderable_ien = (SELECT MIN(ien) FROM orderable_item) WHERE ien = 5003");
