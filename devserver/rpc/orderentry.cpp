@@ -47,9 +47,14 @@ Reply DeletePatientEvent(const Request& request, Session& session, Store& store,
     std::optional<std::string> dfn = store.QueryValue("SELECT dfn FROM patient_event WHERE ien = ?1", {event});
     if (!dfn) throw ParamError(request.Name + ": there is no patient event " + std::to_string(event) + ".");
     RequireChartAccess(store, session, Number(*dfn), clock);
-    if (store.QueryValue("SELECT 1 FROM order_entry WHERE event_ien = ?1 LIMIT 1", {event}))
+    // a discontinued unsigned new order (status 13) is gone and lets go of its event
+    if (store.QueryValue("SELECT 1 FROM order_entry WHERE event_ien = ?1 AND COALESCE(status_no, 0) <> 13 LIMIT 1",
+                         {event}))
         throw ParamError(request.Name + ": orders are still tied to patient event " + std::to_string(event) + ".");
+    Store::Transaction transaction(store);
+    store.Execute("UPDATE order_entry SET event_ien = NULL WHERE event_ien = ?1 AND status_no = 13", {event});
     store.Execute("DELETE FROM patient_event WHERE ien = ?1", {event});
+    transaction.Commit();
     return Reply::Text("1");
 }
 

@@ -1,12 +1,16 @@
 #include "orders/fOrdersDC.h"
 
 #include "broker/MFunStr.h"
+#include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
 #include "frame/fPage.h"
 #include "orders/UBACore.h"
+#include "orders/fOrders.h"
 #include "orders/rOrderActions.h"
+#include "orders/rOrderEvents.h"
+#include "orders/rOrders.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
@@ -22,6 +26,39 @@ namespace {
 constexpr int StatusDelayed = 10;
 constexpr int StatusUnreleased = 11;
 constexpr int Unsigned = 2;
+
+// The patient events (ID ^ name) of the discontinued orders that are left without orders are
+// deleted; the orders tab drops their orders from the changes and shows its sheets again from the
+// first. True when one was deleted. Nothing is done while the tab shows its current orders.
+bool RemoveEmptiedEvents(const rtl::TStrings& Events) {
+    if (!frmOrders || !Patient) return false;
+    const int sheet = frmOrders->lstSheets->ItemIndex();
+    if (sheet >= 0 && sheet < frmOrders->lstSheets->Items()->Count() &&
+        (*frmOrders->lstSheets->Items())[sheet].rfind('C', 0) == 0)
+        return false;
+    bool refresh = false;
+    rtl::TStringList done;
+    for (int i = 0; i < Events.Count(); ++i) {
+        if (Events[i].size() <= 1) continue;
+        const std::string ptEvtID = Piece(Events[i], '^', 1);
+        std::string name = Piece(Events[i], '^', 2);
+        // several orders of one event ask about it once
+        if (rtl::StrToIntDef(ptEvtID, 0) <= 0 || done.IndexOf(ptEvtID) >= 0) continue;
+        done.Add(ptEvtID);
+        const std::string evtID = Piece(EventInfo(ptEvtID), '^', 2);
+        if (rtl::StrToIntDef(evtID, 0) <= 0) continue;
+        std::string existing;
+        if (!isExistedEvent(Patient->DFN(), evtID, existing)) continue;
+        if (!DeleteEmptyEvt(ptEvtID, name, false)) continue;
+        refresh = true;
+        frmOrders->ChangesUpdate(ptEvtID);
+    }
+    if (!refresh) return false;
+    frmOrders->InitOrderSheetsForEvtDelay();
+    frmOrders->lstSheets->SetItemIndex(0);
+    frmOrders->lstSheetsClick();
+    return true;
+}
 
 }  // namespace
 
@@ -136,7 +173,7 @@ bool ExecuteDCOrders(const TOrderRefs& SelectedList, bool& DelEvt) {
         SendOrderActionMessage(order);
     }
     done = true;
-    // emptied release events are removed by the orders tab's event calls when it is in place
+    DelEvt = RemoveEmptiedEvents(events);
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include "foundation/QBFn.h"
 #include "orderdialogs/fMeds.h"
 #include "orders/fODBase.h"
+#include "orders/fOrdersDC.h"
+#include "orders/rOrders.h"
 #include "orders/uOrders.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
@@ -74,6 +76,24 @@ protected:
         Lines texts;
         for (const ui::TMessageBoxRequest& box : FBoxes) texts.push_back(box.Caption + ": " + box.Text);
         return texts;
+    }
+    // The admission's only order, an unsigned new one, discontinued with OK: the host cancels
+    // it. The event fields are those the page's list gives it. Returns DelEvt.
+    bool DiscontinueTheAdmissionsOrder() {
+        FHost.DataStore().Execute("UPDATE order_entry SET signature = 2 WHERE ien = 5951");
+        std::unique_ptr<TOrder> order = GetOrderByIFN("5951;1");
+        order->EventPtr = Admission;
+        order->EventName = "ADMIT TO MEDICINE";
+        ui::TModalHandlerScope dialogs([](ui::TCustomForm& Form) {
+            auto* dc = dynamic_cast<TfrmDCOrders*>(&Form);
+            if (!dc) return ui::mrCancel;
+            dc->cmdOK->Click();
+            return dc->ModalResult();
+        });
+        bool delEvt = false;
+        EXPECT_TRUE(ExecuteDCOrders({order.get()}, delEvt));
+        EXPECT_EQ(FHost.DataStore().QueryValue("SELECT status_no FROM order_entry WHERE ien = 5951").value_or(""), "13");
+        return delEvt;
     }
     ui::TModalResult FQuestionAnswer = ui::mrNo;
 };
@@ -237,6 +257,52 @@ TEST_F(OrderSheets, ADietQuickOrderOnAnEventWithOtherDelayedDietsAsksFirst) {
     // No: the order is not placed at once but its dialog is shown for the user to change
     EXPECT_EQ(CountOf("QBWDX SAVE"), 0u);
     EXPECT_EQ(FWindows.size(), 1u);
+}
+
+TEST_F(OrderSheets, DiscontinuingTheLastOrderOfAnEventSheetDeletesTheEventWithoutAsking) {
+    ShowOrders(AshfordMira);
+    OnTheWard();
+    Select(Admission);
+    FBoxes.clear();
+    EXPECT_TRUE(DiscontinueTheAdmissionsOrder());
+    EXPECT_EQ(Sent("QBEVNTX1 DELPTEVT"), (std::vector<Lines>{{Admission}}));
+    EXPECT_FALSE(FHost.DataStore().QueryValue("SELECT 1 FROM patient_event WHERE ien = 82"));
+    EXPECT_TRUE(BoxTexts().empty()) << "nothing is asked";
+    // the sheets are built again without the event, and the first one is shown
+    EXPECT_EQ(SheetOf(Admission), -1);
+    EXPECT_EQ(Page().lstSheets->Items()->Count(), 2);
+    EXPECT_EQ(Page().lstSheets->ItemIndex(), 0);
+    EXPECT_EQ(Page().FCurrentView->EventDelay.EventIFN, 0);
+    EXPECT_EQ(Page().lblWrite->Caption(), "Write Orders");
+}
+
+TEST_F(OrderSheets, AnEventThatKeepsAnOrderIsNotDeletedByTheDiscontinue) {
+    FHost.DataStore().Execute(
+        "INSERT INTO order_entry (ien, dfn, action, display_group, dgroup_ien, entered_by, entered_at, status,"
+        " status_no, signature, discontinue, delayed, controlled, flagged, locked_by, text, event_ien) VALUES"
+        " (5953, 100001, 1, 'NURSING', 10, 1201, datetime('now', 'localtime', '-1 hours'), 'DELAYED', 10, 1, 0,"
+        " 1, 0, 0, NULL, 'WEIGH DAILY', 82)");
+    ShowOrders(AshfordMira);
+    OnTheWard();
+    Select(Admission);
+    FBoxes.clear();
+    EXPECT_FALSE(DiscontinueTheAdmissionsOrder());
+    EXPECT_EQ(CountOf("QBEVNTX1 DELPTEVT"), 0u);
+    EXPECT_TRUE(FHost.DataStore().QueryValue("SELECT 1 FROM patient_event WHERE ien = 82"));
+    EXPECT_EQ(Page().lstSheets->ItemIndex(), SheetOf(Admission));
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(OrderSheets, WhileTheCurrentOrdersAreShownNoEventIsLookedAt) {
+    ShowOrders(AshfordMira);
+    OnTheWard();
+    Select("0");
+    FBoxes.clear();
+    const size_t looked = CountOf("QBEVNTX1 EMPTY");
+    EXPECT_FALSE(DiscontinueTheAdmissionsOrder());
+    EXPECT_EQ(CountOf("QBEVNTX1 EMPTY"), looked);
+    EXPECT_EQ(CountOf("QBEVNTX1 DELPTEVT"), 0u);
+    EXPECT_TRUE(FHost.DataStore().QueryValue("SELECT 1 FROM patient_event WHERE ien = 82"));
 }
 
 }  // namespace zelt::test
