@@ -1,6 +1,7 @@
 #include "orders/UBACore.h"
 
 #include "broker/QBNet.h"
+#include "broker/Trpcb.h"
 #include "foundation/QZUtils.h"
 #include "orders/rOrders.h"
 #include "platform/rtl/SysUtils.h"
@@ -87,6 +88,15 @@ void rpcBuildSCIEList(const std::vector<TOrder*>& Orders) {
     tCallV(&reply, "QBWDBA1 QBPKGTYP", {ListArg(ids)});
     for (int i = 0; i < reply.Count() && i < ids.Count(); ++i)
         if (reply[i] == "1") OrderListSCEI.Add(ids[i]);
+}
+
+void rpcGetSC4Orders() {
+    EnsureBroker();
+    RPCBrokerV->SetRemoteProcedure("QBWDBA1 SCLST");
+    TParamRecord& dfn = RPCBrokerV->Param()[0];
+    dfn.SetPType(TParamType::literal);
+    dfn.SetValue(Patient ? Patient->DFN() : std::string());
+    CallBroker();
 }
 
 std::string GetPatientTFactors(const rtl::TStrings& Orders) {

@@ -22,6 +22,9 @@ bool IsWUZQProvider(int64_t UserIEN);
 bool IsUserNurseProvider(int64_t UserIEN);
 rtl::TStringList& rpcNonBillableOrders(const rtl::TStrings& Orders);
 void rpcBuildSCIEList(const std::vector<TOrder*>& Orders);
+// "QBWDBA1 SCLST" for the patient. The caller sets the broker's second parameter, the
+// numbered list of order IDs, just before; the reply stays in the broker's results.
+void rpcGetSC4Orders();
 // "QBWDBA1 SCLST" for the patient and the orders: its first line.
 std::string GetPatientTFactors(const rtl::TStrings& Orders);
 std::unique_ptr<rtl::TStringList> rpcRetrieveSelectedOrderInfo(const rtl::TStrings& Orders);

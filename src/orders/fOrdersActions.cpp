@@ -8,7 +8,6 @@
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
 #include "frame/uInit.h"
-#include "orders/UBACore.h"
 #include "orders/fActivateDeactivate.h"
 #include "orders/fOCSession.h"
 #include "orders/fOrderFlag.h"
@@ -551,12 +550,7 @@ void TfrmOrders::mnuActSignClick(rtl::TObject*) {
     ValidateSelected("ES", "\r\n\r\n- cannot be signed.\r\n\r\nReason: ", "Unable to Sign Order");
     TOrderRefs list = MakeSelectedList();
     if (list.empty()) return;
-    if (BILLING_AWARE) {
-        rpcBuildSCIEList(list);
-        rtl::TStringList ids;
-        for (const TOrder* order : list) ids.Add(order->ID);
-        if (auto reply = rpcGetUnsignedOrdersBillingData(ids)) CompleteUnsignedBillingInfo(*reply);
-    }
+    // the billing step runs in ExecuteSignOrders, once for the orders it lists
     list = CheckedAtRelease(list);
     if (!list.empty() && !TimedOut() && ExecuteSignOrders(list)) RemoveSelectedFromChanges(list);
     UpdateOrderAlerts(Visible());

@@ -294,8 +294,8 @@ bool ExecuteSignOrders(const TOrderRefs& SelectedList) {
     TfrmSignOrders* form = dialog.get();
     LoadSignerTexts(form->lblDEAText, form->lblProvInfo);
     if (BILLING_AWARE) {
-        // which orders billing asks about, and the host's billing data of the unsigned ones
-        rpcBuildSCIEList(SelectedList);
+        // the host's billing data of the unsigned orders, before the lists are built; which of
+        // them billing asks about the lists' registries ask themselves
         rtl::TStringList ids;
         for (const TOrder* order : SelectedList) ids.Add(order->ID);
         const std::unique_ptr<rtl::TStringList> billing = rpcGetUnsignedOrdersBillingData(ids);

@@ -5,6 +5,7 @@
 
 #include "broker/MFunStr.h"
 #include "broker/QBNet.h"
+#include "broker/Trpcb.h"
 #include "encounter/uBillingAware.h"
 #include "orders/UBACore.h"
 #include "orders/UBAGlobals.h"
@@ -229,8 +230,13 @@ bool TSigItems::UpdateListBox(ui::TCustomListBox* lb) {
             }
             rpcBuildSCIEList(asked);
         }
+        // the order IDs go in the second parameter, set right before the call
+        EnsureBroker();
+        RPCBrokerV->Param().Clear();
+        SetList(ask, 1);
+        rpcGetSC4Orders();
         rtl::TStringList reply;
-        tCallV(&reply, "QBWDBA1 SCLST", {Patient ? Patient->DFN() : std::string(), static_cast<const rtl::TStrings*>(&ask)});
+        reply.Assign(&RPCBrokerV->Results());
         for (int r = 0; r < reply.Count(); ++r) {
             std::string answer = reply[r];
             const std::string id = PieceOf(answer, 1);

@@ -5,6 +5,8 @@
 
 #include "OrdersFixture.h"
 #include "broker/QBNet.h"
+#include "broker/Trpcb.h"
+#include "foundation/QBFn.h"
 #include "orders/UBACore.h"
 #include "orders/rOrders.h"
 #include "platform/rtl/SysUtils.h"
@@ -104,6 +106,25 @@ TEST_F(Billing, TheOrdersThatNeedFactorsAreTheBillableOnes) {
     EXPECT_TRUE(OrderRequiresSCEI("5002;1"));
     ASSERT_EQ(Sent("QBWDBA1 QBPKGTYP").size(), 1u);
     EXPECT_EQ(Sent("QBWDBA1 QBPKGTYP")[0][0], "1=5001;1|2=5002;1");
+}
+
+TEST_F(Billing, TheFactorsOfOrdersGoWithTheListTheCallerSetOnTheBroker) {
+    EnsureBroker();
+    RPCBrokerV->Param().Clear();
+    SetList(*ListOf({"5001;1", "5002;1"}), 1);
+    rpcGetSC4Orders();
+    const std::vector<Lines> sent = Sent("QBWDBA1 SCLST");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], (Lines{Jessup, "1=5001;1|2=5002;1"}));
+    // the reply stays on the broker, a line per order as the call with both parameters answers
+    const Lines reply = LinesOf(RPCBrokerV->Results());
+    ASSERT_EQ(reply.size(), 2u);
+    EXPECT_EQ(Piece(reply[0], '^', 1), "5001;1");
+    EXPECT_EQ(Piece(reply[1], '^', 1), "5002;1");
+    const std::unique_ptr<rtl::TStringList> ids = ListOf({"5001;1", "5002;1"});
+    rtl::TStringList direct;
+    tCallV(&direct, "QBWDBA1 SCLST", {std::string(Jessup), static_cast<const rtl::TStrings*>(ids.get())});
+    EXPECT_EQ(reply, LinesOf(direct));
 }
 
 TEST_F(Billing, AGetTfciLineIsReadIntoTheRecord) {

@@ -8,8 +8,10 @@
 #include "OrdersPageFixture.h"
 #include "controls/QBCtrlsCaption.h"
 #include "foundation/uConst.h"
+#include "orders/UBAGlobals.h"
 #include "orders/fOrdersHold.h"
 #include "orders/rOrders.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/uCore.h"
@@ -186,6 +188,29 @@ TEST_F(OrdersActions, HoldFromTheActionMenuHoldsTheOrderAndListsItForSigning) {
     EXPECT_EQ(Sent("QBWDXA HOLD")[0][0], "6001;1");
     ASSERT_NE(Changes, nullptr);
     EXPECT_TRUE(Changes->Exist(CH_ORD, "6001;2"));
+}
+
+TEST_F(OrdersActions, SigningFromTheActionMenuAsksBillingOnceWithTheSwitchOn) {
+    FHost.DataStore().Execute("UPDATE order_entry SET signature = 2 WHERE ien = 6001");
+    Order("6001;1")->Signature = 2;
+    BILLING_AWARE = true;
+    rtl::TScopeExit off([] {
+        BILLING_AWARE = false;
+        tempDxList.clear();
+        for (rtl::TStringList* list : {&NonBillableOrderList, &OrderListSCEI, &BAUnSignedOrders}) list->Clear();
+    });
+    Highlight({"6001;1"});
+    const size_t kinds = Sent("QBWDBA1 QBPKGTYP").size(), fetched = Sent("QBWDBA4 GETTFCI").size();
+    Page().mnuActSign->Click();
+    ASSERT_EQ(std::count(FWindows.begin(), FWindows.end(), "Sign Orders"), 1) << ::testing::PrintToString(FWindows);
+    // the billing data of the unsigned orders is fetched once, and which orders need answers
+    // is asked once, by the list that shows them
+    const std::vector<std::vector<std::string>> fetches = Sent("QBWDBA4 GETTFCI");
+    ASSERT_EQ(fetches.size(), fetched + 1);
+    EXPECT_EQ(fetches.back()[0], "1=6001");
+    const std::vector<std::vector<std::string>> asked = Sent("QBWDBA1 QBPKGTYP");
+    ASSERT_EQ(asked.size(), kinds + 1);
+    EXPECT_EQ(asked.back()[0], "1=6001;1");
 }
 
 }  // namespace zelt::test
