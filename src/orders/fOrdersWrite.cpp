@@ -3,6 +3,8 @@
 #include "controls/fEffectDate.h"
 #include "foundation/QBFn.h"
 #include "frame/fPage.h"
+#include "orderdialogs/fODConsult.h"
+#include "orders/UBAGlobals.h"
 #include "orders/fOrders.h"
 #include "orders/uOrderMenus.h"
 #include "orders/uOrders.h"
@@ -29,6 +31,8 @@ void TfrmOrders::lstWriteClick(rtl::TObject*) {
     if (OrderListClickProcessing) return;
     OrderListClickProcessing = true;
     rtl::TScopeExit guard([this] { OrderListClickProcessing = false; });
+    // the diagnosis the consult dialog showed belongs to the last order
+    if (BILLING_AWARE) displayDXCode.clear();
     const int index = lstWrite->ItemIndex();
     if (index < 0 || !FCurrentView) return;
     if (!ActiveOrdering()) SetConfirmEventDelay();

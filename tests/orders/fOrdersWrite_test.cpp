@@ -4,9 +4,12 @@
 
 #include "OrdersPageFixture.h"
 #include "controls/QBCtrls.h"
+#include "orderdialogs/fODConsult.h"
+#include "orders/UBAGlobals.h"
 #include "orders/fODBase.h"
 #include "orders/fODMisc.h"
 #include "orders/uOrders.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keyboard.h"
@@ -99,6 +102,23 @@ TEST_F(OrdersWriteList, AnItemOfAnUnknownTypeIsRefused) {
     EXPECT_EQ(FBoxes[0].Text, "This item is a type that is not supported in the graphical interface.");
     EXPECT_EQ(uOrderDialog, nullptr);
     EXPECT_EQ(Page().lstWrite->ItemIndex(), -1);
+}
+
+TEST_F(OrdersWriteList, AClickForgetsTheLastOrdersDiagnosisWhileBillingIsOn) {
+    FHost.DataStore().Execute(
+        "INSERT INTO write_orders_item (location_ien, seq, item_id, name) VALUES (11, 50, '111;999;10;Z', 'Strange'), (0, 2000, '111;999;10;Z', 'Strange')");
+    ShowOnTheWard();
+    rtl::TScopeExit reset([] {
+        BILLING_AWARE = false;
+        displayDXCode.clear();
+    });
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "switch on" : "switch off");
+        BILLING_AWARE = on;
+        displayDXCode = "Essential (primary) hypertension:I10";
+        Choose("Strange");
+        EXPECT_EQ(displayDXCode, on ? "" : "Essential (primary) hypertension:I10");
+    }
 }
 
 TEST_F(OrdersWriteList, ChangingThePatientAsksTheOpenDialogToClose) {
