@@ -11,6 +11,7 @@
 #include "platform/rtl/Component.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/HeaderControl.h"
 #include "platform/ui/StdCtrls.h"
@@ -50,58 +51,91 @@ void SortedList(TQBListBox* List) {
 
 TfrmBAOptionsDiagnoses::TfrmBAOptionsDiagnoses(rtl::TComponent* AOwner) : TfrmAutoSz(AOwner) {
     SetName("frmBAOptionsDiagnoses");
+    FAutoSizeDisabled = true;   // the panels align, and the splitters' widths stay when resized
     SetCaption("Personal Diagnoses List");
     Constraints()->SetMinWidth(200);
     Constraints()->SetMinHeight(100);
-    SetClientSize(600, 400);
-    lblTitle = ui::Place<ui::TStaticText>(this, this, "lblTitle", 8, 6, 300, 16);
+    SetClientSize(600, 410);
+    // the title above, the buttons below, and between them the three lists side by side: the
+    // two on the left are widened by their splitters, the personal list takes the rest
+    auto* pnlTop = ui::Place<ui::TPanel>(this, this, "pnlTop", 0, 0, 600, 26);
+    pnlTop->SetAlign(ui::alTop);
+    pnlTop->SetBevelOuter(ui::bvNone);
+    lblTitle = ui::Place<ui::TStaticText>(this, pnlTop, "lblTitle", 8, 6, 300, 16);
     lblTitle->SetCaption("Personal Diagnoses List");
-    auto header = [this](const char* Name, const char* Text, int Left, int Width) {
-        auto* h = ui::Place<ui::THeaderControl>(this, this, Name, Left, 26, Width, 20);
-        h->SetAlign(ui::alNone);
-        h->SetBounds(Left, 26, Width, 20);
-        ui::THeaderSection* section = h->Sections()->Add();
+    auto* pnlBottom = ui::Place<ui::TPanel>(this, this, "pnlBottom", 0, 370, 600, 40);
+    pnlBottom->SetAlign(ui::alBottom);
+    pnlBottom->SetBevelOuter(ui::bvNone);
+    pnlMain = ui::Place<ui::TPanel>(this, this, "pnlMain", 0, 26, 600, 344);
+    pnlMain->SetAlign(ui::alClient);
+    pnlMain->SetBevelOuter(ui::bvNone);
+    pnlMain->SetBorderWidth(8);
+    pnlMain->Constraints()->SetMinWidth(576);
+    pnlMain->Constraints()->SetMinHeight(344);
+    // a column: its header over its list, the header's one section as wide as the list
+    auto column = [this](const char* Name, ui::TAlign Align, int Left, int Width, ui::THeaderControl*& Header,
+                         const char* HeaderName, const char* Text, TQBListBox*& List, const char* ListName) {
+        auto* panel = ui::Place<ui::TPanel>(this, pnlMain, Name, Left, 0, Width, 334);
+        panel->SetAlign(Align);
+        panel->SetBevelOuter(ui::bvNone);
+        Header = ui::Place<ui::THeaderControl>(this, panel, HeaderName, 0, 0, Width, 20);
+        Header->SetAlign(ui::alTop);
+        ui::THeaderSection* section = Header->Sections()->Add();
         section->SetText(Text);
         section->SetWidth(Width);
-        return h;
+        List = ui::Place<TQBListBox>(this, panel, ListName, 0, 20, Width, 314);
+        List->SetAlign(ui::alClient);
+        panel->OnResize = [Header, List = List](rtl::TObject*) {
+            if (Header->Sections()->Count() > 0) Header->Sections()->Items(0)->SetWidth(List->Width());
+        };
+        return panel;
     };
-    hdrSections = header("hdrSections", "Diagnoses Sections", 8, 150);
-    hdrDiagnosis = header("hdrDiagnosis", "Diagnoses to add", 162, 190);
-    hdrPersonal = header("hdrPersonal", "Diagnoses Codes", 440, 152);
+    pnlSections = column("pnlSections", ui::alLeft, 8, 150, hdrSections, "hdrSections", "Diagnoses Sections", lbSections,
+                         "lbSections");
+    splSections = ui::Place<ui::TSplitter>(this, pnlMain, "splSections", 158, 0, 4, 334);
+    splSections->SetAlign(ui::alLeft);
+    pnlDiagnosis = column("pnlDiagnosis", ui::alLeft, 162, 190, hdrDiagnosis, "hdrDiagnosis", "Diagnoses to add",
+                          lbDiagnosis, "lbDiagnosis");
+    splDiagnosis = ui::Place<ui::TSplitter>(this, pnlMain, "splDiagnosis", 352, 0, 4, 334);
+    splDiagnosis->SetAlign(ui::alLeft);
+    auto* pnlButtons = ui::Place<ui::TPanel>(this, pnlMain, "pnlButtons", 356, 0, 84, 334);
+    pnlButtons->SetAlign(ui::alLeft);
+    pnlButtons->SetBevelOuter(ui::bvNone);
+    pnlPersonal = column("pnlPersonal", ui::alClient, 440, 152, hdrPersonal, "hdrPersonal", "Diagnoses Codes",
+                         lbPersonalDx, "lbPersonalDx");
     hdrPersonal->OnSectionClick = [this](ui::THeaderControl*, ui::THeaderSection*) { SortPersonal(); };
-    lbSections = ui::Place<TQBListBox>(this, this, "lbSections", 8, 46, 150, 300);
     lbSections->SetPieces("3");
     lbSections->OnClick = [this](rtl::TObject*) { lbSectionsClick(); };
     lbSections->OnEnter = [this](rtl::TObject*) { lbSectionsEnter(); };
-    lbDiagnosis = ui::Place<TQBListBox>(this, this, "lbDiagnosis", 162, 46, 190, 300);
     lbDiagnosis->SetPieces("1,2,3");
     lbDiagnosis->SetMultiSelect(true);
     lbDiagnosis->OnClick = [this](rtl::TObject*) { lbDiagnosisClick(); };
     lbDiagnosis->OnChange = [this](rtl::TObject*) { lbDiagnosisClick(); };
     lbDiagnosis->OnEnter = [this](rtl::TObject*) { lbDiagnosisEnter(); };
-    btnAdd = ui::Place<ui::TButton>(this, this, "btnAdd", 358, 120, 75, 25);
+    btnAdd = ui::Place<ui::TButton>(this, pnlButtons, "btnAdd", 4, 94, 75, 25);
     btnAdd->SetCaption("&Add");
     btnAdd->SetEnabled(false);
     btnAdd->OnClick = [this](rtl::TObject*) { btnAddClick(); };
-    btnRemove = ui::Place<ui::TButton>(this, this, "btnRemove", 358, 160, 75, 25);
+    btnRemove = ui::Place<ui::TButton>(this, pnlButtons, "btnRemove", 4, 134, 75, 25);
     btnRemove->SetCaption("&Remove");
     btnRemove->SetEnabled(false);
     btnRemove->OnClick = [this](rtl::TObject*) { btnRemoveClick(); };
-    lbPersonalDx = ui::Place<TQBListBox>(this, this, "lbPersonalDx", 440, 46, 152, 300);
     lbPersonalDx->SetPieces("2,1,3");
     lbPersonalDx->SetMultiSelect(true);
     lbPersonalDx->SetColor(ui::clInfoBk);
     lbPersonalDx->OnClick = [this](rtl::TObject*) { lbPersonalDxClick(); };
-    btnOther = ui::Place<ui::TButton>(this, this, "btnOther", 8, 360, 120, 25);
+    btnOther = ui::Place<ui::TButton>(this, pnlBottom, "btnOther", 8, 8, 120, 25);
     btnOther->SetCaption("Other &Diagnoses");
     btnOther->OnClick = [this](rtl::TObject*) { btnOtherClick(); };
-    btnOK = ui::Place<ui::TButton>(this, this, "btnOK", 436, 360, 75, 25);
+    btnOK = ui::Place<ui::TButton>(this, pnlBottom, "btnOK", 436, 8, 75, 25);
     btnOK->SetCaption("&OK");
     btnOK->SetEnabled(false);
+    btnOK->SetAnchors(ui::akRight | ui::akTop);
     btnOK->OnClick = [this](rtl::TObject*) { btnOKClick(); };
-    btnCancel = ui::Place<ui::TButton>(this, this, "btnCancel", 517, 360, 75, 25);
+    btnCancel = ui::Place<ui::TButton>(this, pnlBottom, "btnCancel", 517, 8, 75, 25);
     btnCancel->SetCaption("&Cancel");
     btnCancel->SetCancel(true);
+    btnCancel->SetAnchors(ui::akRight | ui::akTop);
     btnCancel->OnClick = [this](rtl::TObject*) { btnCancelClick(); };
     OnShow = [this](rtl::TObject*) { FormShow(); };
     OnActivate = [this](rtl::TObject*) { FormActivate(); };

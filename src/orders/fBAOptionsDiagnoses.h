@@ -11,6 +11,8 @@
 namespace ui {
 class TButton;
 class THeaderControl;
+class TPanel;
+class TSplitter;
 class TStaticText;
 }  // namespace ui
 
@@ -23,6 +25,8 @@ public:
     explicit TfrmBAOptionsDiagnoses(rtl::TComponent* AOwner);
 
     ui::TStaticText* lblTitle;
+    ui::TPanel *pnlMain, *pnlSections, *pnlDiagnosis, *pnlPersonal;
+    ui::TSplitter *splSections, *splDiagnosis;
     ui::THeaderControl *hdrSections, *hdrDiagnosis, *hdrPersonal;
     TQBListBox* lbSections;
     TQBListBox* lbDiagnosis;

@@ -14,6 +14,8 @@
 #include "orders/UBACore.h"
 #include "orders/fBALocalDiagnoses.h"
 #include "orders/fBAOptionsDiagnoses.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/HeaderControl.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/uCore.h"
 #include "support/ui/UiTestSupport.h"
@@ -185,6 +187,54 @@ TEST_F(PersonalDiagnoses, CancelSendsNothingAlsoAtTheNextOpening) {
         F.btnOKClick();
     });
     EXPECT_EQ(ListCalls(), (Lines{"ADDPDL E78.5"}));
+}
+
+TEST_F(PersonalDiagnoses, TheSplittersWidenTheListsAndEachHeaderFollowsItsList) {
+    // each list's width and its header section's, "list/section"
+    const auto widths = [](TfrmBAOptionsDiagnoses& F) {
+        std::string text;
+        for (auto [list, header] : {std::pair{F.lbSections, F.hdrSections}, std::pair{F.lbDiagnosis, F.hdrDiagnosis},
+                                    std::pair{F.lbPersonalDx, F.hdrPersonal}})
+            text += (text.empty() ? "" : " ") + std::to_string(list->Width()) + "/" +
+                    std::to_string(header->Sections()->Items(0)->Width());
+        return text;
+    };
+    const auto sameWidths = [](const std::string& Text) {
+        std::string problems;
+        for (size_t start = 0; start < Text.size();) {
+            const size_t end = std::min(Text.find(' ', start), Text.size());
+            const std::string pair = Text.substr(start, end - start);
+            if (Piece(pair, '/', 1) != Piece(pair, '/', 2)) problems += pair + " ";
+            start = end + 1;
+        }
+        return problems;
+    };
+    Run([&](TfrmBAOptionsDiagnoses& F) {
+        EXPECT_EQ(F.splSections->Left(), F.pnlSections->Left() + F.pnlSections->Width());
+        EXPECT_EQ(F.splDiagnosis->Left(), F.pnlDiagnosis->Left() + F.pnlDiagnosis->Width());
+        EXPECT_EQ(sameWidths(widths(F)), "") << widths(F);
+        const int sections = F.lbSections->Width(), diagnoses = F.lbDiagnosis->Width(), personal = F.lbPersonalDx->Width();
+        // the sections' splitter dragged 40 to the right widens the sections at the personal list's cost
+        ui::test::MouseDown(F.splSections, 2, 20);
+        ui::test::MouseMove(F.splSections, 42, 20);
+        ui::test::MouseUp(F.splSections, 42, 20);
+        EXPECT_EQ(F.lbSections->Width(), sections + 40);
+        EXPECT_EQ(F.lbDiagnosis->Width(), diagnoses);
+        EXPECT_EQ(F.lbPersonalDx->Width(), personal - 40);
+        EXPECT_EQ(sameWidths(widths(F)), "") << widths(F);
+        // the diagnoses' one dragged 30 to the left narrows the diagnoses
+        ui::test::MouseDown(F.splDiagnosis, 2, 20);
+        ui::test::MouseMove(F.splDiagnosis, -28, 20);
+        ui::test::MouseUp(F.splDiagnosis, -28, 20);
+        EXPECT_EQ(F.lbDiagnosis->Width(), diagnoses - 30);
+        EXPECT_EQ(F.lbPersonalDx->Width(), personal - 10);
+        // a wider window gives the room to the personal list
+        F.SetBounds(F.Left(), F.Top(), F.Width() + 100, F.Height());
+        EXPECT_EQ(F.lbSections->Width(), sections + 40);
+        EXPECT_EQ(F.lbPersonalDx->Width(), personal + 90);
+        EXPECT_EQ(sameWidths(widths(F)), "") << widths(F);
+        F.btnCancelClick();
+    });
 }
 
 TEST_F(PersonalDiagnoses, Screenshot) {
