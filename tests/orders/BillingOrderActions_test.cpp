@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "OrdersFixture.h"
+#include "OrdersHostFixture.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uGlobalVar.h"
 #include "controls/QBCtrlsCaption.h"
@@ -29,16 +29,11 @@
 namespace zelt::test {
 namespace {
 
-class BillingActions : public OrdersTest {
+class BillingActions : public OrdersHostTest {
 protected:
     BillingActions() : FVuvedev(IsVuvedevActive) {
-        FHost.DataStore().LoadFixture("demo_orders");
-        FHost.DataStore().LoadFixture("demo_pki");
-        FHost.DataStore().LoadFixture("demo_review");
-        FHost.DataStore().LoadFixture("demo_orderactions");
         FHost.DataStore().LoadFixture("demo_lexicon");
         FHost.DataStore().LoadFixture("demo_billing");   // laboratory orders are not billable
-        Encounter->SetProvider(User->RUR());
         IsVuvedevActive = false;
         Changes->Clear();
         Reset();
@@ -62,16 +57,6 @@ protected:
     void SiteOn(bool On) {
         FHost.DataStore().Execute("UPDATE billing_site SET enabled = ?1 WHERE id = 1", {std::int64_t{On ? 1 : 0}});
     }
-    TOrder* Order(const std::string& ID) {
-        FOrders.push_back(GetOrderByIFN(ID));
-        EXPECT_EQ(FOrders.back()->ID, ID);
-        return FOrders.back().get();
-    }
-    TOrderRefs Selected() const {
-        TOrderRefs refs;
-        for (const auto& order : FOrders) refs.push_back(order.get());
-        return refs;
-    }
     // The dialog of the given type takes the act; every other window is cancelled.
     template <typename TForm>
     void Handle(std::function<void(TForm&)> Act) {
@@ -91,8 +76,6 @@ protected:
     }
 
     bool FVuvedev;
-    std::vector<std::unique_ptr<TOrder>> FOrders;
-    std::unique_ptr<ui::TModalHandlerScope> FScope;
 };
 
 // ---- Signing selected orders

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "OrdersFixture.h"
+#include "OrdersHostFixture.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
 #include "foundation/uConst.h"
@@ -34,98 +34,14 @@
 namespace zelt::test {
 namespace {
 
-using TAct = std::function<ui::TModalResult(ui::TCustomForm&)>;
-
-// A main window that records the order-event messages: the action and the order's ID and mark
-// as they are when the message arrives.
-class TRecordingFrame : public ui::TForm, public IChartFrame {
-public:
-    TRecordingFrame() : ui::TForm(nullptr) {}
-    int ChangeSource() const override { return 0; }
-    void SelectTabOfPage(int) override {}
-    bool Enabled() const override { return true; }
-    bool Visible() const override { return true; }
-    void WndProc(ui::TMessage& Message) override {
-        if (Message.Msg == UM_NEWORDER) {
-            const auto* order = reinterpret_cast<const TOrder*>(Message.LParam);
-            Messages.push_back(std::to_string(Message.WParam) + ":" + (order ? order->ActionOn : std::string("-")));
-            return;
-        }
-        ui::TForm::WndProc(Message);
-    }
-    Lines Messages;
-};
-
-class OrderActions : public OrdersTest {
+class OrderActions : public OrdersHostTest {
 protected:
-    OrderActions() {
-        FHost.DataStore().LoadFixture("demo_orders");
-        FHost.DataStore().LoadFixture("demo_pki");
-        FHost.DataStore().LoadFixture("demo_review");
-        FHost.DataStore().LoadFixture("demo_orderactions");
-        Encounter->SetProvider(User->RUR());
-        Changes->Clear();
-    }
+    OrderActions() { Changes->Clear(); }
     ~OrderActions() override { Changes->Clear(); }
-
-    TOrder* Order(const std::string& ID) {
-        FOrders.push_back(GetOrderByIFN(ID));
-        EXPECT_EQ(FOrders.back()->ID, ID);
-        return FOrders.back().get();
-    }
-    TOrderRefs Selected() const {
-        TOrderRefs refs;
-        for (const auto& order : FOrders) refs.push_back(order.get());
-        return refs;
-    }
-    // Every window shown goes to the act; its name is kept.
-    void Handle(TAct Act) {
-        FScope.reset();
-        FScope = std::make_unique<ui::TModalHandlerScope>([this, Act](ui::TCustomForm& Form) {
-            FShown.push_back(Form.Name());
-            return Act(Form);
-        });
-    }
-    template <typename TForm>
-    static TForm& As(ui::TCustomForm& Form) {
-        auto* form = dynamic_cast<TForm*>(&Form);
-        if (!form) throw std::runtime_error("unexpected window " + Form.Name());
-        return *form;
-    }
-    void Mark() { FMark = FHost.Calls().size(); }
-    std::vector<Lines> Since(const std::string& Name) const {
-        std::vector<Lines> calls;
-        const std::vector<devserver::CallRecord> records = FHost.Calls();
-        for (size_t r = FMark; r < records.size(); ++r) {
-            if (records[r].Name != Name) continue;
-            Lines params;
-            for (const devserver::Param& param : records[r].Params) {
-                if (param.Type != devserver::ParamType::List) {
-                    params.push_back(param.Value);
-                    continue;
-                }
-                std::string list;
-                for (const auto& [subscript, value] : param.List) list += (list.empty() ? "" : "|") + value;
-                params.push_back(list);
-            }
-            calls.push_back(params);
-        }
-        return calls;
-    }
-    Lines Unlocked() const {
-        Lines ids;
-        for (const Lines& call : Since("QBWDX UNLOCK ORDER")) ids.push_back(call.empty() ? "" : call[0]);
-        return ids;
-    }
     std::string Activities(const std::string& Ien) const {
         return Value("SELECT group_concat(kind, ',') FROM (SELECT kind FROM order_activity WHERE order_ien = " + Ien +
                      " ORDER BY rowid)");
     }
-
-    std::vector<std::unique_ptr<TOrder>> FOrders;
-    std::unique_ptr<ui::TModalHandlerScope> FScope;
-    Lines FShown;
-    size_t FMark = 0;
 };
 
 // ---- Discontinue
@@ -174,7 +90,7 @@ TEST_F(OrderActions, DiscontinueNeedsAChosenReasonAndMarksEachOrderByItsType) {
     EXPECT_TRUE(ExecuteDCOrders(Selected(), delEvt));
     EXPECT_FALSE(delEvt);
     EXPECT_EQ(FBoxes, Lines{"Missing Discontinue Reason: A reason for discontinue must be selected."});
-    const std::vector<Lines> dc = Since("QBWDXA DC");
+    const std::vector<Lines> dc = ValuesSince("QBWDXA DC");
     ASSERT_EQ(dc.size(), 2u);
     EXPECT_EQ(dc[0][0], "5483;1");
     EXPECT_EQ(dc[0][3], "20");
@@ -224,10 +140,10 @@ TEST_F(OrderActions, EveryWayOutButOKGivesTheOriginalsBackAndUnlocksAll) {
         });
         bool delEvt = false;
         EXPECT_FALSE(ExecuteDCOrders(Selected(), delEvt));
-        const std::vector<Lines> undo = Since("QBWDX1 UNDCORIG");
+        const std::vector<Lines> undo = ValuesSince("QBWDX1 UNDCORIG");
         ASSERT_EQ(undo.size(), 1u);
         EXPECT_EQ(undo[0][0], "5485;1|5483;1");
-        EXPECT_TRUE(Since("QBWDXA DC").empty());
+        EXPECT_TRUE(ValuesSince("QBWDXA DC").empty());
         EXPECT_EQ(Unlocked(), (Lines{"5485;1", "5483;1"}));
     }
     bool delEvt = true;
@@ -298,9 +214,9 @@ TEST_F(OrderActions, OnTheMedicationsTabDCBothDiscontinuesTheOriginalAtOnce) {
         return question.ModalResult();
     });
     fActivateDeactive(list);
-    ASSERT_EQ(Since("QBWDX1 DCORIG").size(), 1u);
+    ASSERT_EQ(ValuesSince("QBWDX1 DCORIG").size(), 1u);
     // the pending order names the original the host discontinues
-    EXPECT_EQ(Since("QBWDX1 DCORIG")[0][0], "5485;1");
+    EXPECT_EQ(ValuesSince("QBWDX1 DCORIG")[0][0], "5485;1");
     EXPECT_EQ(Value("SELECT status FROM order_entry WHERE ien = 5484"), "DISCONTINUED");
     EXPECT_TRUE(list->Selected(0));
     EXPECT_EQ(FShown.size(), 1u);
@@ -352,7 +268,7 @@ TEST_F(OrderActions, HoldAndReleaseFromHoldMarkTheOrdersAndKeepThemLocked) {
     Handle([](ui::TCustomForm& Form) { return ui::mrCancel; });
     EXPECT_FALSE(ExecuteHoldOrders(Selected()));
     EXPECT_EQ(Unlocked(), Lines{"5483;3"});
-    EXPECT_TRUE(Since("QBWDXA HOLD").empty());
+    EXPECT_TRUE(ValuesSince("QBWDXA HOLD").empty());
 }
 
 TEST_F(OrderActions, EachDiscontinueAndHoldTellsTheMainWindowBeforeTheNextOrder) {
@@ -411,7 +327,7 @@ TEST_F(OrderActions, TheAlertGoesToTheFirstOrdersProviderOrToNoneWhenTheBoxIsLef
         return alert.ModalResult();
     });
     EXPECT_TRUE(ExecuteAlertOrders(Selected()));
-    std::vector<Lines> alerts = Since("QBWDXA ALERT");
+    std::vector<Lines> alerts = ValuesSince("QBWDXA ALERT");
     ASSERT_EQ(alerts.size(), 2u);
     EXPECT_EQ(alerts[0], (Lines{"5483;1", "1201"}));
     EXPECT_EQ(alerts[1], (Lines{"5489;1", "1201"}));
@@ -427,7 +343,7 @@ TEST_F(OrderActions, TheAlertGoesToTheFirstOrdersProviderOrToNoneWhenTheBoxIsLef
         return alert.ModalResult();
     });
     EXPECT_TRUE(ExecuteAlertOrders(Selected()));
-    alerts = Since("QBWDXA ALERT");
+    alerts = ValuesSince("QBWDXA ALERT");
     ASSERT_EQ(alerts.size(), 2u);
     EXPECT_EQ(alerts[0][1], "-1");
     EXPECT_EQ(Value("SELECT detail FROM order_activity WHERE order_ien = 5489 AND kind = 'AL' ORDER BY rowid DESC"), "-1");
@@ -512,8 +428,8 @@ TEST_F(OrderActions, CompleteAndVerifyRefuseAnEmptyOrWrongCode) {
         EXPECT_EQ(FBoxes, (Lines{std::string("Electronic Signature Code Required: ") + c.Missing,
                                  "Invalid Electronic Signature Code: The electronic signature code entered is not valid."}));
         EXPECT_EQ(Unlocked(), Lines{"5483;1"});
-        EXPECT_TRUE(Since("QBWDXA COMPLETE").empty());
-        EXPECT_TRUE(Since("QBWDXA VERIFY").empty());
+        EXPECT_TRUE(ValuesSince("QBWDXA COMPLETE").empty());
+        EXPECT_TRUE(ValuesSince("QBWDXA VERIFY").empty());
     }
 }
 
@@ -535,21 +451,21 @@ TEST_F(OrderActions, CompleteVerifyAndChartReviewSendTheirParameters) {
     EXPECT_TRUE(ExecuteVerifyOrders(Selected(), true));
     EXPECT_EQ(caption, "Chart Review");
     EXPECT_EQ(heading, "The following orders will be marked as reviewed -");
-    ASSERT_EQ(Since("QBWDXA VERIFY").size(), 1u);
-    EXPECT_EQ(Since("QBWDXA VERIFY")[0].size(), 3u);
-    EXPECT_EQ(Since("QBWDXA VERIFY")[0][2], "R");
+    ASSERT_EQ(ValuesSince("QBWDXA VERIFY").size(), 1u);
+    EXPECT_EQ(ValuesSince("QBWDXA VERIFY")[0].size(), 3u);
+    EXPECT_EQ(ValuesSince("QBWDXA VERIFY")[0][2], "R");
     EXPECT_NE(Value("SELECT chart_rev FROM order_entry WHERE ien = 5483"), "");
 
     Mark();
     Handle(sign);
     EXPECT_TRUE(ExecuteVerifyOrders(Selected(), false));
-    ASSERT_EQ(Since("QBWDXA VERIFY").size(), 1u);
-    EXPECT_EQ(Since("QBWDXA VERIFY")[0].size(), 2u);
+    ASSERT_EQ(ValuesSince("QBWDXA VERIFY").size(), 1u);
+    EXPECT_EQ(ValuesSince("QBWDXA VERIFY")[0].size(), 2u);
     EXPECT_EQ(FShown.back(), "frmVerifyOrders");
 
     Mark();
     EXPECT_TRUE(ExecuteCompleteOrders(Selected()));
-    ASSERT_EQ(Since("QBWDXA COMPLETE").size(), 1u);
+    ASSERT_EQ(ValuesSince("QBWDXA COMPLETE").size(), 1u);
     EXPECT_EQ(Value("SELECT status_no FROM order_entry WHERE ien = 5483"), "2");
     EXPECT_EQ(Activities("5483"), "CR,VR,CP");
     EXPECT_EQ(Unlocked(), Lines{"5483;1"});

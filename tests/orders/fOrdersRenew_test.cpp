@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "OrdersFixture.h"
+#include "OrdersHostFixture.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBDtTm.h"
 #include "controls/fDateRange.h"
@@ -35,95 +35,14 @@ std::string OnDisplay() {
     return platform && *platform ? std::string("-") + platform : std::string();
 }
 
-using TAct = std::function<ui::TModalResult(ui::TCustomForm&)>;
-
-// A main window that records the order-event messages: the action and the order's mark.
-class TRecordingFrame : public ui::TForm, public IChartFrame {
-public:
-    TRecordingFrame() : ui::TForm(nullptr) {}
-    int ChangeSource() const override { return 0; }
-    void SelectTabOfPage(int) override {}
-    bool Enabled() const override { return true; }
-    bool Visible() const override { return true; }
-    void WndProc(ui::TMessage& Message) override {
-        if (Message.Msg == UM_NEWORDER) {
-            const auto* order = reinterpret_cast<const TOrder*>(Message.LParam);
-            Messages.push_back(std::to_string(Message.WParam) + ":" + (order ? order->ActionOn : std::string("-")));
-            return;
-        }
-        ui::TForm::WndProc(Message);
-    }
-    Lines Messages;
-};
-
-class Renewals : public OrdersTest {
+class Renewals : public OrdersHostTest {
 protected:
-    Renewals() {
-        FHost.DataStore().LoadFixture("demo_orders");
-        FHost.DataStore().LoadFixture("demo_pki");
-        FHost.DataStore().LoadFixture("demo_review");
-        FHost.DataStore().LoadFixture("demo_orderactions");
-        Encounter->SetProvider(User->RUR());
-    }
-    TOrder* Order(const std::string& ID) {
-        FOrders.push_back(GetOrderByIFN(ID));
-        EXPECT_EQ(FOrders.back()->ID, ID);
-        return FOrders.back().get();
-    }
-    TOrderRefs Selected() const {
-        TOrderRefs refs;
-        for (const auto& order : FOrders) refs.push_back(order.get());
-        return refs;
-    }
-    void Handle(TAct Act) {
-        FScope.reset();
-        FScope = std::make_unique<ui::TModalHandlerScope>([this, Act](ui::TCustomForm& Form) {
-            FShown.push_back(Form.Name());
-            return Act(Form);
-        });
-    }
-    template <typename TForm>
-    static TForm& As(ui::TCustomForm& Form) {
-        auto* form = dynamic_cast<TForm*>(&Form);
-        if (!form) throw std::runtime_error("unexpected window " + Form.Name());
-        return *form;
-    }
-    void Mark() { FMark = FHost.Calls().size(); }
-    std::vector<Lines> Since(const std::string& Name) const {
-        std::vector<Lines> calls;
-        const std::vector<devserver::CallRecord> records = FHost.Calls();
-        for (size_t r = FMark; r < records.size(); ++r) {
-            if (records[r].Name != Name) continue;
-            Lines params;
-            for (const devserver::Param& param : records[r].Params) {
-                if (param.Type != devserver::ParamType::List) {
-                    params.push_back(param.Value);
-                    continue;
-                }
-                std::string list;
-                for (const auto& [subscript, value] : param.List) list += (list.empty() ? "" : "|") + subscript + "=" + value;
-                params.push_back(list);
-            }
-            calls.push_back(params);
-        }
-        return calls;
-    }
-    Lines Unlocked() const {
-        Lines ids;
-        for (const Lines& call : Since("QBWDX UNLOCK ORDER")) ids.push_back(call.empty() ? "" : call[0]);
-        return ids;
-    }
     static std::string Sorted(Lines L) {
         std::sort(L.begin(), L.end());
         std::string s;
         for (const std::string& x : L) s += (s.empty() ? "" : ",") + x;
         return s;
     }
-
-    std::vector<std::unique_ptr<TOrder>> FOrders;
-    std::unique_ptr<ui::TModalHandlerScope> FScope;
-    Lines FShown;
-    size_t FMark = 0;
 };
 
 // ---- The authority screen

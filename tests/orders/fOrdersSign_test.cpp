@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "OrdersFixture.h"
+#include "OrdersHostFixture.h"
 #include "broker/QBNet.h"
 #include "controls/QBCtrlsCaption.h"
 #include "orders/fCSRemaining.h"
@@ -36,13 +36,9 @@ std::string OnDisplay() {
     return platform && *platform ? std::string("-") + platform : std::string();
 }
 
-class SignOrders : public OrdersTest {
+class SignOrders : public OrdersHostTest {
 protected:
-    SignOrders() {
-        FHost.DataStore().LoadFixture("demo_orders");
-        FHost.DataStore().LoadFixture("demo_pki");
-        FHost.DataStore().LoadFixture("demo_review");
-        Encounter->SetProvider(User->RUR());
+    SignOrders() : OrdersHostTest(WithoutActionOrders) {
         SigItems().Clear();
         SigItemsCS().Clear();
     }
@@ -61,11 +57,6 @@ protected:
         FOrders.push_back(std::move(order));
         return FOrders.back().get();
     }
-    TOrderRefs Selected() const {
-        TOrderRefs refs;
-        for (const auto& order : FOrders) refs.push_back(order.get());
-        return refs;
-    }
 
     // Each showing of a dialog takes the next act; the smart-card PIN, print and other windows
     // are cancelled and named.
@@ -74,7 +65,7 @@ protected:
         FScope.reset();
         FScope = std::make_unique<ui::TModalHandlerScope>([this, Act](ui::TCustomForm& Form) -> ui::TModalResult {
             if (auto* form = dynamic_cast<TForm*>(&Form)) {
-                ++FShown;
+                ++FSignShown;
                 Act(*form);
                 if (form->ModalResult() == ui::mrNone) form->cmdCancel->Click();
                 return form->ModalResult();
@@ -93,28 +84,8 @@ protected:
         });
     }
     // The calls since the last mark, as the fixture's own lists them.
-    void Mark() { FMark = FHost.Calls().size(); }
-    std::vector<Lines> Sent(const std::string& Name) const {
-        std::vector<Lines> calls;
-        const std::vector<devserver::CallRecord> records = FHost.Calls();
-        for (size_t r = FMark; r < records.size(); ++r) {
-            if (records[r].Name != Name) continue;
-            Lines params;
-            for (const devserver::Param& param : records[r].Params) {
-                if (param.Type != devserver::ParamType::List) {
-                    params.push_back(param.Value);
-                    continue;
-                }
-                std::string list;
-                for (const auto& [subscript, value] : param.List) list += (list.empty() ? "" : "|") + subscript + "=" + value;
-                params.push_back(list);
-            }
-            calls.push_back(params);
-        }
-        return calls;
-    }
+    std::vector<Lines> Sent(const std::string& Name) const { return Since(Name); }
     size_t CountOf(const std::string& Name) const { return Sent(Name).size(); }
-    size_t FMark = 0;
 
     // The send lines of the one QBWDX SEND.
     Lines SendLines() {
@@ -135,11 +106,6 @@ protected:
         }
         return lines;
     }
-    Lines Unlocked() const {
-        Lines ids;
-        for (const Lines& call : Sent("QBWDX UNLOCK ORDER")) ids.push_back(call.empty() ? "" : call[0]);
-        return ids;
-    }
     Lines Errors() const {
         Lines errors;
         for (const std::string& box : FBoxes)
@@ -153,13 +119,11 @@ protected:
             if (ui::TButton* sc = registry->ColumnButton(siServiceConnected); sc && sc->Enabled()) sc->Click();
     }
 
-    std::vector<std::unique_ptr<TOrder>> FOrders;
-    std::unique_ptr<ui::TModalHandlerScope> FScope;
     std::function<void(TfrmSignItem&)> FPrompt = [](TfrmSignItem& Prompt) {
         Prompt.txtESCode->SetText("signmt1");
         Prompt.cmdOKClick();
     };
-    int FShown = 0, FPrompts = 0, FRemaining = 0;
+    int FSignShown = 0, FPrompts = 0, FRemaining = 0;
     Lines FOtherForms;
     std::function<ui::TModalResult(ui::TCustomForm&)> FOtherAct;
 };
@@ -305,7 +269,7 @@ TEST_F(SignOrders, APrescriberWithoutTheScheduleIsToldAndTheOrderLeftOut) {
     Mark();
     FBoxes.clear();
     EXPECT_FALSE(ExecuteSignOrders(Selected()));
-    EXPECT_EQ(FShown, 1);
+    EXPECT_EQ(FSignShown, 1);
     EXPECT_EQ(Unlocked(), Lines{"5003;1"});
 }
 

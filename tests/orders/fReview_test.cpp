@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "OrdersFixture.h"
+#include "OrdersHostFixture.h"
 #include "foundation/uConst.h"
 #include "frame/fPage.h"
 #include "orders/fCSRemaining.h"
@@ -38,13 +38,9 @@ namespace {
 
 using TReviewAct = std::function<void(TfrmReview&)>;
 
-class Review : public OrdersTest {
+class Review : public OrdersHostTest {
 protected:
-    Review() {
-        FHost.DataStore().LoadFixture("demo_orders");
-        FHost.DataStore().LoadFixture("demo_pki");
-        FHost.DataStore().LoadFixture("demo_review");
-        Encounter->SetProvider(User->RUR());
+    Review() : OrdersHostTest(WithoutActionOrders) {
         uPatientLocked = false;
         // the session checks have tests of their own; the one here that needs them turns them on
         FHost.DataStore().Execute("INSERT OR REPLACE INTO parameter (entity, name, value) VALUES ('SYS', 'QB ORDER CHECKING', 'D')");

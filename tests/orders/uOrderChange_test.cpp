@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "OrderDialogsFixture.h"
+#include "OrdersHostFixture.h"
 #include "foundation/uConst.h"
 #include "frame/fPage.h"
 #include "orders/UBAGlobals.h"
@@ -33,25 +34,6 @@ TOrderDelayEvent CurrentRelease() {
     event.EventType = 'C';
     return event;
 }
-
-// A main window that records the order messages: the action and the order's mark.
-class TRecordingFrame : public ui::TForm, public IChartFrame {
-public:
-    TRecordingFrame() : ui::TForm(nullptr) {}
-    int ChangeSource() const override { return 0; }
-    void SelectTabOfPage(int) override {}
-    bool Enabled() const override { return true; }
-    bool Visible() const override { return true; }
-    void WndProc(ui::TMessage& Message) override {
-        if (Message.Msg == UM_NEWORDER) {
-            const auto* order = reinterpret_cast<const TOrder*>(Message.LParam);
-            Messages.push_back(std::to_string(Message.WParam) + ":" + (order ? order->ActionOn : std::string("-")));
-            return;
-        }
-        ui::TForm::WndProc(Message);
-    }
-    Lines Messages;
-};
 
 struct TSeenDialog {
     std::string Name;
