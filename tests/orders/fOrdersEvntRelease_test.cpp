@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 #include "EventReleaseFixture.h"
 #include "controls/QBCtrlsCaption.h"
@@ -22,6 +24,12 @@ namespace zelt::test {
 namespace {
 
 using Lines = std::vector<std::string>;
+
+// The offscreen and the X display runs go at once: each names its screenshot for its display.
+std::string OnDisplay() {
+    const char* platform = std::getenv("ZELT_UI_TEST_PLATFORM");
+    return platform && *platform ? std::string("-") + platform : std::string();
+}
 
 // The grid's data rows: the event's name as drawn, and the patient event behind it.
 Lines GridRows(const TfrmOrdersEvntRelease& F) {
@@ -60,7 +68,7 @@ TEST_F(EventsOccurred, TheFirstFiveEventsShowNewestFirstWithTheirTimes) {
     ShowOnWard();
     Lines rows;
     std::string patient, when, header0, header1, count;
-    bool okEnabled = false;
+    bool okEnabled = false, saved = false;
     const TOrderView& view = Run([&](TfrmOrdersEvntRelease& F) {
         rows = GridRows(F);
         patient = F.lblPtInfo->Caption();
@@ -69,8 +77,12 @@ TEST_F(EventsOccurred, TheFirstFiveEventsShowNewestFirstWithTheirTimes) {
         when = F.grdEvtList->Cells(1, 1);
         count = F.edtNumber->Text();
         okEnabled = F.btnOK->Enabled();
+        const std::string file = (std::filesystem::current_path() / ("occurred-events" + OnDisplay() + ".png")).string();
+        std::filesystem::remove(file);
+        saved = ui::test::SaveScreenshot(&F, file) && std::filesystem::exists(file);
         F.btnCancel->Click();
     });
+    EXPECT_TRUE(saved);
     EXPECT_FALSE(view.Changed) << "Cancel";
     EXPECT_EQ(rows, Newest5);
     EXPECT_EQ(count, "5");
