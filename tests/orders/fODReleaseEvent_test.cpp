@@ -12,9 +12,11 @@
 #include "foundation/QBFn.h"
 #include "orders/fODReleaseEvent.h"
 #include "orders/fODValidateAction.h"
+#include "orders/fOrderView.h"
 #include "platform/ui/CheckLst.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/TreeView.h"
 #include "session/uCore.h"
 #include "support/ui/UiTestSupport.h"
 
@@ -191,6 +193,28 @@ TEST_F(ReleaseEventOrders, TheItemsAreOfferedOnAnEventSheetOnly) {
     Page().lstSheetsClick();
     EXPECT_FALSE(Page().mnuActRel->Visible());
     EXPECT_FALSE(Page().popOrderRel->Visible());
+}
+
+TEST_F(ReleaseEventOrders, ADelayedOrdersCustomViewOffersTheItemsAndAnotherViewDoesNot) {
+    Page().lstSheets->SetItemIndex(0);
+    Page().lstSheetsClick();
+    std::string filter;
+    Handle<TfrmOrderView>([&](TfrmOrderView& F) {
+        for (ui::TTreeNode* node = F.trFilters->Items()->GetFirstNode(); node; node = node->GetNext())
+            if (node->Text() == filter) F.trFilters->SetSelected(node);
+        F.cmdOK->Click();
+    });
+    struct Case {
+        std::string Filter;
+        bool Offered;
+    };
+    for (const Case& c : {Case{"Delayed Discharge", true}, Case{"All", false}, Case{"Delayed", true}}) {
+        filter = c.Filter;
+        Page().mnuViewCustom->Click();
+        EXPECT_EQ(Page().mnuActRel->Visible(), c.Offered) << c.Filter;
+        EXPECT_EQ(Page().popOrderRel->Visible(), c.Offered) << c.Filter;
+    }
+    EXPECT_EQ(FShown, 3);
 }
 
 TEST_F(ReleaseEventOrders, AUserWithoutTheRightIsRefusedBeforeAnythingIsChecked) {
