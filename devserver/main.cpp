@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
                 store.LoadFixture("demo_billing");
                 store.LoadFixture("demo_orderactions");
                 store.LoadFixture("demo_orderevents");
+                store.LoadFixture("demo_eventrelease");
                 store.LoadFixture("demo_quickorders");
                 store.LoadFixture("demo_ordchange");
             } catch (...) {

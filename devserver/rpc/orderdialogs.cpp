@@ -195,12 +195,12 @@ Reply ResolveItem(const Request& request, Session& session, Store& store, const 
     return Reply::Lines(lines);
 }
 
-// (patient event): "1" while no order is tied to it.
-// An unsigned new order that was discontinued (status 13) is gone: it holds no event.
+// (patient event): "1" while no order waits for it (a released order keeps its event; an unsigned
+// new order that was discontinued, status 13, is gone).
 Reply EventEmpty(const Request& request, Session&, Store& store) {
     const std::int64_t event = OptionalNumberParam(request, 0);
-    std::optional<std::string> count =
-        store.QueryValue("SELECT count(*) FROM order_entry WHERE event_ien = ?1 AND COALESCE(status_no, 0) <> 13", {event});
+    std::optional<std::string> count = store.QueryValue(
+        "SELECT count(*) FROM order_entry WHERE event_ien = ?1 AND delayed = 1 AND COALESCE(status_no, 0) <> 13", {event});
     return Reply::Text(count && *count != "0" ? "0" : "1");
 }
 

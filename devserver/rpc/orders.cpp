@@ -1174,6 +1174,7 @@ Reply ValidateAction(const Request& request, Session& session, Store& store, con
         return Reply::Text("");
     }
     if (action == "DC") return Reply::Text(IsDone(o.Status) ? "This order is no longer active." : "");
+    if (action == "MN") return Reply::Text(o.Status == 10 ? "" : "The order is not waiting for a release event.");
     if (action == "HD") return Reply::Text(o.Status == 6 ? "" : "Only active orders may be placed on hold.");
     if (action == "RL") return Reply::Text(o.Status == 3 ? "" : "This order is not on hold.");
     if (action == "RN")

@@ -162,7 +162,8 @@ Reply SendOrders(const Request& request, Session& session, Store& store, const H
     return Reply::Lines(reply);
 }
 
-// (bare IDs, treating specialty, location): releases the event-delayed orders.
+// (bare IDs, treating specialty, location): releases the event-delayed orders; the demo store's
+// refusal of an order is its error.
 Reply SendReleaseOrders(const Request& request, Session& session, Store& store, const HostNow& clock) {
     std::vector<std::string> reply;
     for (const std::string& id : ListValues(request, 0)) {
@@ -174,6 +175,10 @@ Reply SendReleaseOrders(const Request& request, Session& session, Store& store, 
         RequireChartAccess(store, session, o.Dfn, clock);
         if (!o.Delayed) {
             reply.push_back(id + "^E^^The order does not wait for an event.");
+            continue;
+        }
+        if (!o.Refusal.empty()) {
+            reply.push_back(id + "^E^^" + o.Refusal);
             continue;
         }
         store.Execute("UPDATE order_entry SET delayed = 0, status = 'ACTIVE', status_no = 6,"

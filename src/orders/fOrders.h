@@ -118,8 +118,8 @@ public:
                            bool InvDate, const std::string& Title, int DaysBack = 0);
 
     // The event-release dialog's part in "Auto DC/Release Event Orders": fills the view with the
-    // chosen event's name, group and patient event and answers true on OK. Unset until that dialog
-    // is in place.
+    // chosen event's name, group and patient event and answers true on OK. Unset, the dialog
+    // itself is shown; a test may stand in for it.
     static std::function<bool(TOrderView& View)> SelectEvtReleasedOrders;
 
     ui::TMainMenu* mnuOrders;
@@ -168,6 +168,7 @@ public:
     void mnuActVerifyClick(rtl::TObject* Sender = nullptr);
     void mnuActChartRevClick(rtl::TObject* Sender = nullptr);
     void mnuActReleaseClick(rtl::TObject* Sender = nullptr);
+    void mnuActRelClick(rtl::TObject* Sender = nullptr);
     void mnuActOnChartClick(rtl::TObject* Sender = nullptr);
     void mnuActSignClick(rtl::TObject* Sender = nullptr);
     void mnuActOneStepClick(rtl::TObject* Sender = nullptr);

@@ -10,6 +10,8 @@
 #include "frame/uInit.h"
 #include "orders/fActivateDeactivate.h"
 #include "orders/fOCSession.h"
+#include "orders/fODReleaseEvent.h"
+#include "orders/fODValidateAction.h"
 #include "orders/fOrderFlag.h"
 #include "orders/fOrderUnflag.h"
 #include "orders/fOrders.h"
@@ -25,6 +27,7 @@
 #include "orders/fOrdersVerify.h"
 #include "orders/rODMeds.h"
 #include "orders/rOrderActions.h"
+#include "orders/rOrderEvents.h"
 #include "orders/uOneStepAdmin.h"
 #include "orders/uOrders.h"
 #include "platform/rtl/ScopeExit.h"
@@ -97,8 +100,8 @@ void TfrmOrders::BuildActionMenu() {
     mnuActChange = act("mnuActChange", "&Change...", &TfrmOrders::mnuActChangeClick);
     mnuActCopy = act("mnuActCopy", "Copy to &New Order...", &TfrmOrders::mnuActCopyClick);
     mnuActDC = act("mnuActDC", "&Discontinue / Cancel...", &TfrmOrders::mnuActDCClick);
-    // the release-event form and the change-event form are not built yet
-    mnuActRel = act("mnuActRel", "Release Delayed Orders", nullptr);
+    // the change-event form is not built yet
+    mnuActRel = act("mnuActRel", "Release Delayed Orders", &TfrmOrders::mnuActRelClick);
     mnuActChgEvnt = act("mnuActChgEvnt", "Change Release Event", nullptr);
     mnuActHold = act("mnuActHold", "&Hold...", &TfrmOrders::mnuActHoldClick);
     mnuActUnhold = act("mnuActUnhold", "Re&lease Hold...", &TfrmOrders::mnuActUnholdClick);
@@ -127,7 +130,7 @@ void TfrmOrders::BuildActionMenu() {
     };
     pop(nullptr, "-", nullptr, 0);
     popOrderChange = pop("popOrderChange", "&Change...", &TfrmOrders::mnuActChangeClick, 1);
-    popOrderRel = pop("popOrderRel", "Release Delayed Orders", nullptr, 0);
+    popOrderRel = pop("popOrderRel", "Release Delayed Orders", &TfrmOrders::mnuActRelClick, 0);
     mnuChgEvnt = pop("mnuChgEvnt", "Change Release Event", nullptr, 0);
     popOrderCopy = pop("popOrderCopy", "Copy to &New Order...", &TfrmOrders::mnuActCopyClick, 1);
     popOrderDC = pop("popOrderDC", "&Discontinue...", &TfrmOrders::mnuActDCClick, 1);
@@ -173,8 +176,8 @@ void TfrmOrders::SetActionMenusByRole() {
     }
     // waiting for the controller's ChangeOrders, CopyOrders and TransferOrders
     for (ui::TMenuItem* item : {mnuActChange, popOrderChange, mnuActCopy, popOrderCopy}) item->SetEnabled(false);
-    // waiting for the change-event and release-event forms
-    for (ui::TMenuItem* item : {mnuActRel, popOrderRel, mnuActChgEvnt, mnuChgEvnt}) item->SetEnabled(false);
+    // waiting for the change-event form
+    for (ui::TMenuItem* item : {mnuActChgEvnt, mnuChgEvnt}) item->SetEnabled(false);
 }
 
 // ---- Helpers
@@ -279,6 +282,11 @@ void TfrmOrders::ValidateSelected(const std::string& AnAction, const std::string
         }
         if (eventAction) {
             if (reason.empty()) {
+                // the form unlocks every order it is given, so each goes to it locked
+                if (!OrderIsLocked(order->ID, AnAction)) {
+                    lstOrders->SetSelected(i, false);
+                    continue;
+                }
                 valid.push_back(order->Text);
             } else {
                 lstOrders->SetSelected(i, false);
@@ -297,14 +305,10 @@ void TfrmOrders::ValidateSelected(const std::string& AnAction, const std::string
         InfoBox(Piece(invalid[0], '^', 1) + WarningMsg + Piece(invalid[0], '^', 2), WarningTitle, ui::MB_OK);
         return;
     }
-    // both lists in one box until the two-list dialog is built
-    std::string text = "The following orders cannot be acted on:";
-    for (const std::string& line : invalid) text += "\r\n\r\n" + Piece(line, '^', 1) + "\r\nReason: " + Piece(line, '^', 2);
-    if (!valid.empty()) {
-        text += "\r\n\r\nThe following orders will be acted on:";
-        for (const std::string& line : valid) text += "\r\n\r\n" + line;
-    }
-    InfoBox(text, WarningTitle, ui::MB_OK);
+    rtl::TStringList invalidList, validList;
+    for (const std::string& line : invalid) invalidList.Add(line);
+    for (const std::string& line : valid) validList.Add(line);
+    DisplayOrdersForAction(invalidList, validList, AnAction);
 }
 
 void TfrmOrders::UpdateOrderAlerts(bool AllAlerts) {
@@ -510,6 +514,28 @@ void TfrmOrders::mnuActReleaseClick(rtl::TObject*) {
     if (!list.empty() && !TimedOut() && ExecuteReleaseOrders(list)) RemoveSelectedFromChanges(list);
     UpdateOrderAlerts();
     NotifyOrdersSigned();
+}
+
+void TfrmOrders::mnuActRelClick(rtl::TObject*) {
+    if (NoneSelected(NoSelectionSign)) return;
+    if (!AuthorizedUser()) return;
+    if (!CanManualRelease()) {
+        InfoBox("You are not authorized to manual release delayed orders.", "", ui::MB_OK);
+        return;
+    }
+    if (!EncounterPresent("A location must be selected to release orders.") || !LockedForOrdering()) return;
+    rtl::TScopeExit unlock([] { UnlockIfAble(); });
+    ValidateSelected("MN", "\r\nCannot be released to the service(s).\r\n\r\nReason: ", "Unable to be Released to Service");
+    if (lstOrders->SelCount() == 0) return;
+    if (!ExecuteReleaseEventOrders(MakeSelectedList())) return;
+    if (Patient) {
+        const std::string dfn = Patient->DFN();
+        UpdateExpiringMedAlerts(dfn);
+        UpdateUnverifiedMedAlerts(dfn);
+        UpdateUnverifiedOrderAlerts(dfn);
+    }
+    FCompress = true;
+    NotifyOrdersSigned(true);
 }
 
 void TfrmOrders::mnuActOnChartClick(rtl::TObject*) {

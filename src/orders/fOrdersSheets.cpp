@@ -9,6 +9,7 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/uCore.h"
 
@@ -56,6 +57,8 @@ void TfrmOrders::lstSheetsClick(rtl::TObject*) {
     }
 
     const auto showCurrent = [this] {
+        mnuActRel->SetVisible(false);
+        popOrderRel->SetVisible(false);
         lblWrite->SetCaption("Write Orders");
         lstWrite->SetCaption(lblWrite->Caption());
         LoadOrdinaryWriteList();
@@ -79,6 +82,8 @@ void TfrmOrders::lstSheetsClick(rtl::TObject*) {
     LoadWriteOrdersED(lstWrite->Items(), std::to_string(view->EventDelay.EventIFN));
     if (lstWrite->Items()->Count() == 0) LoadOrdinaryWriteList();
     RefreshOrderList(true, ptEvtID);
+    mnuActRel->SetVisible(true);
+    popOrderRel->SetVisible(true);
     if (OrderList().empty() && !FNewEvent) {
         if (MedsTabActing()) return;
         if (CurrentEventOccurred()) return;

@@ -9,6 +9,7 @@
 #include "foundation/uConst.h"
 #include "frame/uInit.h"
 #include "orders/fOrderView.h"
+#include "orders/fOrdersEvntRelease.h"
 #include "orders/fOrders.h"
 #include "orders/rMedHist.h"
 #include "platform/rtl/Exceptions.h"
@@ -200,7 +201,10 @@ void TfrmOrders::mnuViewCustomClick(rtl::TObject*) {
     if (!chosen.Changed) return;
     FCurrentView->Assign(chosen);
     const int filter = FCurrentView->Filter;
-    if (filter == 15 || filter == 16 || filter == 17 || filter == 24) FCompress = false;
+    const bool delayedOrders = filter == 15 || filter == 16 || filter == 17 || filter == 24;
+    if (delayedOrders) FCompress = false;
+    mnuActRel->SetVisible(delayedOrders);
+    popOrderRel->SetVisible(delayedOrders);
     if (lstSheets->Items()->Count() > 0) lstSheets->Items()->SetStrings(0, "C;0^" + FCurrentView->ViewName);
     lblWrite->SetCaption("Write Orders");
     lstWrite->Clear();
@@ -246,8 +250,15 @@ void TfrmOrders::EventRealeasedOrder1Click(rtl::TObject*) {
     FCurrentView->TimeThru = 0;
     FFromDCRelease = false;
     rtl::TScopeExit ordinaryNext([this] { FFromDCRelease = false; });
-    if (!SelectEvtReleasedOrders || !SelectEvtReleasedOrders(chosen)) return;
+    if (SelectEvtReleasedOrders) {
+        if (!SelectEvtReleasedOrders(chosen)) return;
+    } else {
+        zelt::SelectEvtReleasedOrders(chosen);
+        if (!chosen.Changed) return;
+    }
     FFromDCRelease = true;
+    mnuActRel->SetVisible(false);
+    popOrderRel->SetVisible(false);
     FCompress = true;
     lstSheets->SetItemIndex(-1);
     lblWrite->SetCaption("Write Orders");

@@ -21,8 +21,8 @@ void LoadSignerTexts(ui::TLabel* DEAText, ui::TLabel* ProvInfo) {
     ProvInfo->SetCaption(info);
 }
 
-std::string SendErrorText(const std::string& Error, const std::string& OrderText) {
-    const std::string head = "The error, " + Error + ", occurred while trying to save:\r\n\r\n" + OrderText;
+std::string SendErrorText(const std::string& Error, const std::string& OrderText, const std::string& Doing) {
+    const std::string head = "The error, " + Error + ", occurred while trying to " + Doing + ":\r\n\r\n" + OrderText;
     if (Error == "Invalid Pharmacy order number")
         return head + "\r\n\r\nThe changes to this order have not been saved.  You must contact Pharmacy to complete "
                       "any action on this order.";

@@ -13,8 +13,9 @@ namespace zelt {
 
 // The host's DEA text and the signer's information, into the labels that show them.
 void LoadSignerTexts(ui::TLabel* DEAText, ui::TLabel* ProvInfo);
-// The text of an "Error Saving Order" box for the host's error about the order.
-std::string SendErrorText(const std::string& Error, const std::string& OrderText);
+// The text of an "Error Saving Order" box for the host's error about the order, met while trying
+// to Doing ("save", or "release" for delayed orders released by hand).
+std::string SendErrorText(const std::string& Error, const std::string& OrderText, const std::string& Doing = "save");
 // Shows a box for each reply line with E in piece 2 (the order's text from Orders) and, with
 // Announce, tells the other programs of each order released (R).
 void ReportSendReply(const rtl::TStrings& Reply, const TOrderRefs& Orders, bool Announce);

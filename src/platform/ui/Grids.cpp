@@ -67,6 +67,8 @@ void TCustomGrid::SetRowCount(int Value) {
 void TCustomGrid::SetFixedCols(int Value) {
     if (Value < 0) IndexOutOfRange();
     if (Value >= ColCount()) throw EInvalidGridOperation("Fixed column count must be less than column count");
+    // An unscrolled grid starts right after its fixed columns, whatever their count.
+    if (FTopLeft.X == FFixedCols || FTopLeft.X < Value) FTopLeft.X = Value;
     FFixedCols = Value;
     ClampCurrent();
     Invalidate();
@@ -75,6 +77,7 @@ void TCustomGrid::SetFixedCols(int Value) {
 void TCustomGrid::SetFixedRows(int Value) {
     if (Value < 0) IndexOutOfRange();
     if (Value >= RowCount()) throw EInvalidGridOperation("Fixed row count must be less than row count");
+    if (FTopLeft.Y == FFixedRows || FTopLeft.Y < Value) FTopLeft.Y = Value;
     FFixedRows = Value;
     ClampCurrent();
     Invalidate();

@@ -63,6 +63,23 @@ TEST(Grid, FixedCountsStayBelowTheCounts) {
     EXPECT_EQ(f.Grid->FixedCols(), 0);
 }
 
+// A grid without fixed columns or rows shows its first ones, and a click there reaches them.
+TEST(Grid, FewerFixedCellsShowTheFirstScrollableOnes) {
+    TGridFixture f;
+    f.Grid->SetFixedCols(0);
+    f.Grid->SetFixedRows(0);
+    EXPECT_EQ(f.Grid->LeftCol(), 0);
+    EXPECT_EQ(f.Grid->TopRow(), 0);
+    f.ClickCell(0, 0);
+    EXPECT_EQ(f.Grid->Col(), 0);
+    EXPECT_EQ(f.Grid->Row(), 0);
+    f.Grid->SetFixedCols(2);  // more fixed columns push the first scrollable one along
+    EXPECT_EQ(f.Grid->LeftCol(), 2);
+    f.Grid->SetLeftCol(3);
+    f.Grid->SetFixedCols(1);  // a scrolled grid keeps its place
+    EXPECT_EQ(f.Grid->LeftCol(), 3);
+}
+
 TEST(Grid, ShrinkingKeepsTheCurrentCellInside) {
     TGridFixture f;
     f.Grid->SetRowCount(10);
