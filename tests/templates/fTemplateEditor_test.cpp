@@ -21,6 +21,8 @@
 #include "templates/editor/fFindingTemplates.h"
 #include "templates/editor/fTemplateAutoGen.h"
 #include "templates/editor/fTemplateFieldEditor.h"
+#include "templates/editor/fTemplateFields.h"
+#include "templates/editor/fTemplateObjects.h"
 #include "platform/ui/Clipboard.h"
 #include "templates/editor/fTemplateEditor.h"
 #include "support/ScratchFolder.h"
@@ -1090,6 +1092,104 @@ TEST_F(TemplateEditorTest, TheEditMenusClipboardCommandsActOnTheFocusedNameBoxNo
         EXPECT_EQ(F.reBoil->Text(), "Diabetes Review" + text);
         return ui::mrCancel;
     });
+}
+
+// The two heights the editor keeps for the run come from the splitters; the area below the main
+// splitter is never made lower than 40 pixels by it.
+TEST_F(TemplateEditorTest, TheSplittersKeepTheBoxHeightsAndTheMainSplitterLeavesTheTextForty) {
+    const int boil = tmplEditorSplitterBoil, notes = tmplEditorSplitterNotes;
+    RunEditor([](TfrmTemplateEditor& F) {
+        F.SetClientSize(900, 640);
+        EditShared(F);
+        Open(F.tvShared, {"Shared Templates", "Medicine", "Admission Bundle"});
+        EXPECT_TRUE(F.pnlGroupBP->Visible());
+        F.reBoil->SetHeight(72);
+        F.splBoilMoved(F.splBoil);
+        EXPECT_EQ(tmplEditorSplitterBoil, 72);
+        F.cbNotes->SetChecked(true);
+        F.pnlNotes->SetHeight(64);
+        F.splBoilMoved(F.splNotes);
+        EXPECT_EQ(tmplEditorSplitterNotes, 64);
+        Open(F.tvShared, {"Shared Templates", "Medicine", "SOAP Note"});
+        F.cbNotes->SetChecked(false);
+        Open(F.tvShared, {"Shared Templates", "Medicine", "Admission Bundle"});
+        EXPECT_EQ(F.reBoil->Height(), 72) << "a group's own text comes back at the kept height";
+
+        ui::TControl* above = F.splMain->ResizeControl();
+        EXPECT_TRUE(F.splMain->OnCanResize && above);
+        if (!F.splMain->OnCanResize || !above) return ui::mrCancel;
+        const int area = F.pnlBoilerplate->Height();
+        auto accepts = [&](int Grow) {
+            int size = above->Height() + Grow;
+            bool accept = true;
+            F.splMain->OnCanResize(F.splMain, size, accept);
+            return accept;
+        };
+        EXPECT_TRUE(accepts(area - 40)) << "down to forty";
+        EXPECT_FALSE(accepts(area - 39));
+        EXPECT_TRUE(accepts(-20)) << "the text area growing";
+        EXPECT_EQ(F.pnlBoilerplate->Constraints()->MinHeight(), 40);
+        return ui::mrCancel;
+    });
+    tmplEditorSplitterBoil = boil;
+    tmplEditorSplitterNotes = notes;
+}
+
+template <class TWindow>
+TWindow* OwnedWindow(TfrmTemplateEditor& F) {
+    for (int i = 0; i < F.ComponentCount(); ++i)
+        if (auto* w = dynamic_cast<TWindow*>(F.Components(i))) return w;
+    return nullptr;
+}
+
+// Edit Template Fields moves the insertion windows out of the way; after changes the field window
+// is made again when next asked for, so that it lists the fields as they are now.
+TEST_F(TemplateEditorTest, EditTemplateFieldsHidesTheInsertionWindowsAndRebuildsTheFieldWindowAfterChanges) {
+    RunEditor([](TfrmTemplateEditor& F) {
+        EditShared(F);
+        Open(F.tvShared, {"Shared Templates", "Medicine", "Admission Bundle"});
+        F.mnuBPInsertFieldClick(F.mnuBPInsertField);
+        F.mnuBPInsertObjectClick(F.mnuBPInsertObject);
+        auto* fields = OwnedWindow<TfrmTemplateFields>(F);
+        auto* objects = OwnedWindow<TfrmTemplateObjects>(F);
+        EXPECT_TRUE(fields && fields->Visible());
+        EXPECT_TRUE(objects && objects->Visible());
+        if (!fields || !objects) return ui::mrCancel;
+        fields->SetTag(77);  // tells this window from one made later
+        auto edit = [&F](const std::function<void(TfrmTemplateFieldEditor&)>& Act) {
+            bool shown = false;
+            ui::TModalHandlerScope modal([&](ui::TCustomForm& Form) {
+                auto* editor = dynamic_cast<TfrmTemplateFieldEditor*>(&Form);
+                if (!editor) return ui::mrCancel;
+                shown = true;
+                Act(*editor);
+                return ui::mrNone;
+            });
+            F.mnuEditTemplateFieldsClick(F.mnuEditTemplateFields);
+            EXPECT_TRUE(shown);
+        };
+        edit([](TfrmTemplateFieldEditor& E) { E.btnCancel->Click(); });
+        EXPECT_FALSE(fields->Visible());
+        EXPECT_FALSE(objects->Visible());
+        EXPECT_EQ(OwnedWindow<TfrmTemplateFields>(F), fields) << "no changes: the same window";
+
+        edit([](TfrmTemplateFieldEditor& E) {
+            for (int i = 0; i < E.cbxObjs->Items()->Count(); ++i)
+                if (Piece(E.cbxObjs->Items()->Strings(i), '^', 1) == "7020") {
+                    E.cbxObjs->SetItemIndex(i);
+                    E.cbxObjsChange(E.cbxObjs);
+                }
+            E.cbActive->SetChecked(true);
+            E.btnOK->Click();
+        });
+        EXPECT_EQ(OwnedWindow<TfrmTemplateFields>(F), nullptr) << "changed fields: the old window is gone";
+        EXPECT_EQ(OwnedWindow<TfrmTemplateObjects>(F), objects) << "the object window stays";
+        F.mnuBPInsertFieldClick(F.mnuBPInsertField);
+        auto* again = OwnedWindow<TfrmTemplateFields>(F);
+        EXPECT_TRUE(again && again->Tag() != 77 && again->Visible());
+        return ui::mrCancel;
+    });
+    EXPECT_EQ(Query("SELECT inactive FROM template_field WHERE ien = 7020"), "1");
 }
 
 TEST_F(TemplateEditorTest, AScreenshotShowsAGroupsOwnAndWholeBoilerplateWithTheNotes) {
