@@ -3,6 +3,7 @@
 // description with the host's time, the progress window of a long document and its Cancel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -106,6 +107,14 @@ TEST_F(TemplateImportTest, IdenticalFieldsShareTheirNumberAndADifferentOneTakesT
     int fields = 0;
     for (const std::string& line : lines) fields += line.rfind("<FIELD NAME=", 0) == 0;
     EXPECT_EQ(fields, 2);
+}
+
+TEST_F(TemplateImportTest, AFieldValueCarriesNoPieceDelimiter) {
+    const std::vector<std::string> lines =
+        Import(Para(TextRun("a^b ") + TextField("regular", "x^y") + DropDownField({"one^two", "three"})));
+    for (const char* want : {"    <p>a^b {FLD:WORDFLD_EDIT_1}{FLD:WORDFLD_LIST_1}</p>", "<DEFAULT_TEXT>x y</DEFAULT_TEXT>",
+                             "<p>one two</p>"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), want), lines.end()) << want << " (the text keeps its own)";
 }
 
 TEST_F(TemplateImportTest, ADocumentWithoutFieldsIsItsTextWrappedWithoutTabsAndBreaks) {

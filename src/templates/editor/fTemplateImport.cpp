@@ -57,8 +57,15 @@ std::string WrapText(const std::string& Text, const std::string& BreakChars, int
     return out;
 }
 
+// A field's value never carries the host's piece delimiter: the host refuses such a field, and
+// with it every field of the import.
+std::string FieldValue(std::string Value) {
+    std::replace(Value.begin(), Value.end(), '^', ' ');
+    return Value;
+}
+
 std::string Element(const char* Tag, const std::string& Value) {
-    return std::string("<") + Tag + ">" + Text2XML(Value) + "</" + Tag + ">";
+    return std::string("<") + Tag + ">" + Text2XML(FieldValue(Value)) + "</" + Tag + ">";
 }
 
 void AddValue(std::vector<std::string>& Lines, const char* Tag, const std::string& Value) {
@@ -67,7 +74,7 @@ void AddValue(std::vector<std::string>& Lines, const char* Tag, const std::strin
 
 void AddItems(std::vector<std::string>& Lines, const std::vector<std::string>& Items) {
     Lines.push_back("<ITEMS>");
-    for (const std::string& item : Items) Lines.push_back("<p>" + Text2XML(item) + "</p>");
+    for (const std::string& item : Items) Lines.push_back("<p>" + Text2XML(FieldValue(item)) + "</p>");
     Lines.push_back("</ITEMS>");
 }
 
