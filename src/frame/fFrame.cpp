@@ -10,6 +10,7 @@
 #include "templates/fields/uQZ508ZELTCompatibility.h"
 #include "templates/rTemplates.h"
 #include "templates/drawers/mDrawers.h"
+#include "templates/editor/fTemplateEditor.h"
 #include "broker/EBrokerError.h"
 #include "broker/QBNet.h"
 #include "consults/fConsults.h"
@@ -1311,6 +1312,7 @@ void TfrmFrame::LoadSizesForUser() {
     int splitter = 0, unused2 = 0, unused3 = 0, unused4 = 0;
     SetUserBounds2("frmPtSel.sptVert", splitter, unused2, unused3, unused4);
     if (splitter > 0) EnduringPtSelSplitterPos = splitter;
+    LoadTemplateEditorSizes();
     SetUserBounds2("frmReminderTree", RemTreeDlgLeft, RemTreeDlgTop, RemTreeDlgWidth, RemTreeDlgHeight);
     if (frmMeds) {
         int bottom = 0, inpatient = 0, unused3 = 0, unused4 = 0;
@@ -1342,6 +1344,17 @@ void TfrmFrame::LoadSizesForUser() {
     if (ParamSearch("rez") == "640") SetBounds(Left(), Top(), 648, 488);
 }
 
+// The template editor's values: the first three are kept as read; a box height only when one
+// was saved, else the editor's own.
+void TfrmFrame::LoadTemplateEditorSizes() {
+    int boil = 0, notes = 0, unused2 = 0, unused3 = 0, unused4 = 0;
+    SetUserBounds2("frmTempEditSplitters", tmplEditorSplitterMiddle, tmplEditorSplitterProperties,
+                   tmplEditorSplitterMain, boil);
+    if (boil > 0) tmplEditorSplitterBoil = boil;
+    SetUserBounds2("frmTempEditSplitters2", notes, unused2, unused3, unused4);
+    if (notes > 0) tmplEditorSplitterNotes = notes;
+}
+
 void TfrmFrame::SaveSizesForUser() {
     SaveUserFontSize(Font()->Size());  // the main window's font is the main font
     rtl::TStringList list;
@@ -1351,6 +1364,9 @@ void TfrmFrame::SaveSizesForUser() {
         if (auto* page = dynamic_cast<TfrmHSplit*>(PageOfID(id))) list.Add(StrUserWidth(page->pnlLeft));
     if (frmOrders) list.Add(StrUserColumns(frmOrders->hdrOrders));
     list.Add(StrUserString("SpellCheckerSettings", SpellCheckerSettings));
+    list.Add(StrUserBounds2("frmTempEditSplitters", tmplEditorSplitterMiddle, tmplEditorSplitterProperties,
+                            tmplEditorSplitterMain, tmplEditorSplitterBoil));
+    list.Add(StrUserBounds2("frmTempEditSplitters2", tmplEditorSplitterNotes, 0, 0, 0));
     if (frmNotes) {
         int d = 0, h = 0, l = 0, v = 0;
         frmNotes->SaveUserSettings(d, h, l, v);

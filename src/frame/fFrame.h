@@ -148,6 +148,7 @@ public:
     void SaveUserPreferences();
     void LoadSizesForUser();
     void SaveSizesForUser();
+    void LoadTemplateEditorSizes();
     void ChangeFont(int NewFontSize);
     void mnuFontSizeClick(rtl::TObject* Sender);
     void FormResize(rtl::TObject* Sender);

@@ -25,6 +25,8 @@ int ReplyReader(const uint8_t* data, size_t size);  // the client's reply reader
 int HostRequest(const uint8_t* data, size_t size);  // the host's request parser, both framings
 int ItemStrings(const uint8_t* data, size_t size);  // the item-string functions
 int DateTime(const uint8_t* data, size_t size);     // the server date-time readers and formatter
+int DocxReader(const uint8_t* data, size_t size);   // the word-processor document reader
+int TemplateFile(const uint8_t* data, size_t size); // the template file reader
 
 }  // namespace zelt::fuzz
 

@@ -28,6 +28,8 @@ const Target Targets[] = {
     {"host_request", HostRequest},
     {"item_strings", ItemStrings},
     {"date_time", DateTime},
+    {"docx_reader", DocxReader},
+    {"template_file", TemplateFile},
 };
 
 void PrintTo(const Target& target, std::ostream* out) {

@@ -1,9 +1,14 @@
 // The main window reads the user's template defaults from the host at start and writes them back
-// at the orderly exit, after the sizes; marking a default in between sends nothing.
+// at the orderly exit, after the sizes; marking a default in between sends nothing. The template
+// editor's two size entries go the same way.
 #include <gtest/gtest.h>
+
+#include <utility>
 
 #include "../frame/MainWindowFixture.h"
 #include "frame/fFrame.h"
+#include "session/rMisc.h"
+#include "templates/editor/fTemplateEditor.h"
 #include "templates/rTemplates.h"
 
 namespace zelt::test {
@@ -29,6 +34,46 @@ TEST_F(MainWindow, TheTemplateDefaultsAreReadAtStartAndWrittenAtExit) {
                   .QueryValue("SELECT value FROM parameter WHERE entity = 'USR.1201' AND name = 'DNX TEMPLATE DEFAULTS'")
                   .value_or(""),
               "5010;5002;5001//5201;5200");
+}
+
+// The four values of the first entry in the table's order (middle, properties, main, boilerplate),
+// the notes splitter alone in the second; values the editor does not use are written back as read.
+TEST_F(MainWindow, TheTemplateEditorsSplittersComeFromTheUsersSizesAndGoBackAtExit) {
+    for (const auto& [key, value] : {std::pair<const char*, const char*>{"frmTempEditSplitters", "11,22,33,120"},
+                                     {"frmTempEditSplitters2", "140,0,0,0"}})
+        FHost.DataStore().Execute(std::string("INSERT INTO parameter (entity, name, instance, value) VALUES "
+                                              "('USR.1201', 'QBWCH BOUNDS', '") +
+                                  key + "', '" + value + "')");
+    tmplEditorSplitterBoil = tmplEditorSplitterNotes = 85;
+    ResetSizes();  // an earlier test's start read them already
+    Start("tallis12;maren.1201", "100001", "610");
+    EXPECT_EQ(tmplEditorSplitterMiddle, 11);
+    EXPECT_EQ(tmplEditorSplitterProperties, 22);
+    EXPECT_EQ(tmplEditorSplitterMain, 33);
+    EXPECT_EQ(tmplEditorSplitterBoil, 120);
+    EXPECT_EQ(tmplEditorSplitterNotes, 140);
+    tmplEditorSplitterBoil = 150;  // as the editor's splitters leave them
+    tmplEditorSplitterNotes = 90;
+    FFrame->Close();
+    auto stored = [this](const char* Key) {
+        return FHost.DataStore()
+            .QueryValue(std::string("SELECT value FROM parameter WHERE entity = 'USR.1201' AND name = 'QBWCH BOUNDS' "
+                                    "AND instance = '") +
+                        Key + "'")
+            .value_or("");
+    };
+    EXPECT_EQ(stored("frmTempEditSplitters"), "11,22,33,150");
+    EXPECT_EQ(stored("frmTempEditSplitters2"), "90,0,0,0");
+    tmplEditorSplitterMiddle = tmplEditorSplitterProperties = tmplEditorSplitterMain = 0;
+    tmplEditorSplitterBoil = tmplEditorSplitterNotes = 85;
+}
+
+TEST_F(MainWindow, WithoutSavedSplittersTheTemplateEditorKeepsItsOwnHeights) {
+    tmplEditorSplitterBoil = tmplEditorSplitterNotes = 85;
+    ResetSizes();
+    Start("tallis12;maren.1201", "100001", "610");
+    EXPECT_EQ(tmplEditorSplitterBoil, 85) << "no saved entry: the editor's own";
+    EXPECT_EQ(tmplEditorSplitterNotes, 85);
 }
 
 }  // namespace

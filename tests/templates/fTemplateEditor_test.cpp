@@ -21,9 +21,14 @@
 #include "templates/editor/fFindingTemplates.h"
 #include "templates/editor/fTemplateAutoGen.h"
 #include "templates/editor/fTemplateFieldEditor.h"
+#include "templates/editor/fTemplateFields.h"
+#include "templates/editor/fTemplateObjects.h"
 #include "platform/ui/Clipboard.h"
 #include "templates/editor/fTemplateEditor.h"
 #include "support/ScratchFolder.h"
+#include "platform/docimport/DocImport.h"
+#include "platform/docimport/DocxFixture.h"
+#include "platform/shell/Shell.h"
 #include "templates/editor/fTemplateView.h"
 #include "consults/rConsultsServices.h"
 #include "templates/rTemplates.h"
@@ -1089,6 +1094,104 @@ TEST_F(TemplateEditorTest, TheEditMenusClipboardCommandsActOnTheFocusedNameBoxNo
     });
 }
 
+// The two heights the editor keeps for the run come from the splitters; the area below the main
+// splitter is never made lower than 40 pixels by it.
+TEST_F(TemplateEditorTest, TheSplittersKeepTheBoxHeightsAndTheMainSplitterLeavesTheTextForty) {
+    const int boil = tmplEditorSplitterBoil, notes = tmplEditorSplitterNotes;
+    RunEditor([](TfrmTemplateEditor& F) {
+        F.SetClientSize(900, 640);
+        EditShared(F);
+        Open(F.tvShared, {"Shared Templates", "Medicine", "Admission Bundle"});
+        EXPECT_TRUE(F.pnlGroupBP->Visible());
+        F.reBoil->SetHeight(72);
+        F.splBoilMoved(F.splBoil);
+        EXPECT_EQ(tmplEditorSplitterBoil, 72);
+        F.cbNotes->SetChecked(true);
+        F.pnlNotes->SetHeight(64);
+        F.splBoilMoved(F.splNotes);
+        EXPECT_EQ(tmplEditorSplitterNotes, 64);
+        Open(F.tvShared, {"Shared Templates", "Medicine", "SOAP Note"});
+        F.cbNotes->SetChecked(false);
+        Open(F.tvShared, {"Shared Templates", "Medicine", "Admission Bundle"});
+        EXPECT_EQ(F.reBoil->Height(), 72) << "a group's own text comes back at the kept height";
+
+        ui::TControl* above = F.splMain->ResizeControl();
+        EXPECT_TRUE(F.splMain->OnCanResize && above);
+        if (!F.splMain->OnCanResize || !above) return ui::mrCancel;
+        const int area = F.pnlBoilerplate->Height();
+        auto accepts = [&](int Grow) {
+            int size = above->Height() + Grow;
+            bool accept = true;
+            F.splMain->OnCanResize(F.splMain, size, accept);
+            return accept;
+        };
+        EXPECT_TRUE(accepts(area - 40)) << "down to forty";
+        EXPECT_FALSE(accepts(area - 39));
+        EXPECT_TRUE(accepts(-20)) << "the text area growing";
+        EXPECT_EQ(F.pnlBoilerplate->Constraints()->MinHeight(), 40);
+        return ui::mrCancel;
+    });
+    tmplEditorSplitterBoil = boil;
+    tmplEditorSplitterNotes = notes;
+}
+
+template <class TWindow>
+TWindow* OwnedWindow(TfrmTemplateEditor& F) {
+    for (int i = 0; i < F.ComponentCount(); ++i)
+        if (auto* w = dynamic_cast<TWindow*>(F.Components(i))) return w;
+    return nullptr;
+}
+
+// Edit Template Fields moves the insertion windows out of the way; after changes the field window
+// is made again when next asked for, so that it lists the fields as they are now.
+TEST_F(TemplateEditorTest, EditTemplateFieldsHidesTheInsertionWindowsAndRebuildsTheFieldWindowAfterChanges) {
+    RunEditor([](TfrmTemplateEditor& F) {
+        EditShared(F);
+        Open(F.tvShared, {"Shared Templates", "Medicine", "Admission Bundle"});
+        F.mnuBPInsertFieldClick(F.mnuBPInsertField);
+        F.mnuBPInsertObjectClick(F.mnuBPInsertObject);
+        auto* fields = OwnedWindow<TfrmTemplateFields>(F);
+        auto* objects = OwnedWindow<TfrmTemplateObjects>(F);
+        EXPECT_TRUE(fields && fields->Visible());
+        EXPECT_TRUE(objects && objects->Visible());
+        if (!fields || !objects) return ui::mrCancel;
+        fields->SetTag(77);  // tells this window from one made later
+        auto edit = [&F](const std::function<void(TfrmTemplateFieldEditor&)>& Act) {
+            bool shown = false;
+            ui::TModalHandlerScope modal([&](ui::TCustomForm& Form) {
+                auto* editor = dynamic_cast<TfrmTemplateFieldEditor*>(&Form);
+                if (!editor) return ui::mrCancel;
+                shown = true;
+                Act(*editor);
+                return ui::mrNone;
+            });
+            F.mnuEditTemplateFieldsClick(F.mnuEditTemplateFields);
+            EXPECT_TRUE(shown);
+        };
+        edit([](TfrmTemplateFieldEditor& E) { E.btnCancel->Click(); });
+        EXPECT_FALSE(fields->Visible());
+        EXPECT_FALSE(objects->Visible());
+        EXPECT_EQ(OwnedWindow<TfrmTemplateFields>(F), fields) << "no changes: the same window";
+
+        edit([](TfrmTemplateFieldEditor& E) {
+            for (int i = 0; i < E.cbxObjs->Items()->Count(); ++i)
+                if (Piece(E.cbxObjs->Items()->Strings(i), '^', 1) == "7020") {
+                    E.cbxObjs->SetItemIndex(i);
+                    E.cbxObjsChange(E.cbxObjs);
+                }
+            E.cbActive->SetChecked(true);
+            E.btnOK->Click();
+        });
+        EXPECT_EQ(OwnedWindow<TfrmTemplateFields>(F), nullptr) << "changed fields: the old window is gone";
+        EXPECT_EQ(OwnedWindow<TfrmTemplateObjects>(F), objects) << "the object window stays";
+        F.mnuBPInsertFieldClick(F.mnuBPInsertField);
+        auto* again = OwnedWindow<TfrmTemplateFields>(F);
+        EXPECT_TRUE(again && again->Tag() != 77 && again->Visible());
+        return ui::mrCancel;
+    });
+    EXPECT_EQ(Query("SELECT inactive FROM template_field WHERE ien = 7020"), "1");
+}
+
 TEST_F(TemplateEditorTest, AScreenshotShowsAGroupsOwnAndWholeBoilerplateWithTheNotes) {
     RunEditor([](TfrmTemplateEditor& F) {
         F.SetClientSize(900, 640);
@@ -1158,7 +1261,7 @@ TEST_F(TemplateEditorTest, AnExportedGroupIsReadBackIntoAnEqualTree) {
         Open(F.tvPersonal, {"My Templates"});
         F.tvTreeEnter(F.tvPersonal);
         ui::TOpenDialogHandlerScope open([&](ui::TOpenDialog& D) {
-            EXPECT_EQ(D.Filter(), "Template Files|*.txml|XML Files|*.xml|All Files|*.*");
+            EXPECT_EQ(D.Filter(), "Template Files|*.txml|Word Documents|*.docx;*.doc;*.dot|XML Files|*.xml|All Files|*.*");
             D.SetFileName(file.string());
             return true;
         });
@@ -1339,6 +1442,98 @@ TEST_F(TemplateEditorTest, ImportedFieldsAreStoredRenamedWhereTheyClashAndListed
     EXPECT_EQ(Query("SELECT type || '/' || max_val FROM template_field WHERE name = 'PAIN SCALE 2'"), "N/5");
     EXPECT_EQ(Query("SELECT items FROM template_field WHERE name = 'PAIN SITE'"), "Back & neck\nRated {FLD:PAIN SCALE 2}");
     EXPECT_EQ(Query("SELECT COUNT(*) FROM template_field WHERE name = 'WEIGHT LBS'"), weights) << "identical: shared";
+}
+
+// A word-processor document chosen in the import dialog becomes a new template whose fields the
+// host stores; a field that clashes with one stored before is renamed without the "Information"
+// box; a document that cannot be read imports nothing and says why.
+TEST_F(TemplateEditorTest, AWordDocumentIsImportedAsATemplateWithItsFields) {
+    TScratchFolder folder("zelt-wordimport");
+    WriteDocx(folder / "Visit Form.docx", Para(TextRun("Pain ") + DropDownField({"none", "some"}) + TextRun(" ok ") +
+                                                CheckBoxField(false)));
+    WriteDocx(folder / "Checked.docx", Para(TextRun("Done ") + CheckBoxField(true)));
+    std::ofstream(folder / "plain.docx") << "no package";
+    std::string chosen;
+    ui::TOpenDialogHandlerScope open([&](ui::TOpenDialog& D) {
+        EXPECT_EQ(D.Filter(), "Template Files|*.txml|Word Documents|*.docx;*.doc;*.dot|XML Files|*.xml|All Files|*.*");
+        D.SetFileName((folder / chosen).string());
+        return true;
+    });
+    RunEditor([&](TfrmTemplateEditor& F) {
+        ui::TTreeNode* mine = Open(F.tvPersonal, {"My Templates"});
+        {
+            chosen = "Visit Form.docx";
+            TAnswers none;
+            F.mnuImportTemplateClick(F.mnuImportTemplate);
+        }
+        TTemplate* made = NodeTemplate(F.tvPersonal->Selected());
+        EXPECT_TRUE(made && made->PrintName() == "Visit Form" && made->ID() == "0");
+        if (made) {
+            EXPECT_EQ(made->GetBoilerplate(), "Pain {FLD:WORDFLD_LIST_1} ok {FLD:WORDFLD_BTTN_1}");
+            EXPECT_EQ(made->GetDescription().rfind("Imported on ", 0), 0u) << made->GetDescription();
+            EXPECT_EQ(made->RealType(), TTemplateType::ttDoc);
+        }
+        EXPECT_EQ(Query("SELECT type || '/' || items FROM template_field WHERE name = 'WORDFLD_LIST_1'"), "C/none\nsome");
+
+        F.tvPersonal->SetSelected(mine);
+        {
+            chosen = "Checked.docx";
+            TAnswers none;  // renamed, but no box for a document
+            F.mnuImportTemplateClick(F.mnuImportTemplate);
+        }
+        TTemplate* second = NodeTemplate(F.tvPersonal->Selected());
+        EXPECT_TRUE(second && second->PrintName() == "Checked");
+        if (second) {
+            EXPECT_EQ(second->GetBoilerplate(), "Done {FLD:WORDFLD_BTTN_1 2}");
+        }
+        EXPECT_EQ(Query("SELECT default_item FROM template_field WHERE name = 'WORDFLD_BTTN_1 2'"), "2");
+
+        F.tvPersonal->SetSelected(mine);
+        const size_t before = mine->Count();
+        chosen = "plain.docx";
+        TAnswers boxes({ui::mrOk});
+        F.mnuImportTemplateClick(F.mnuImportTemplate);
+        EXPECT_EQ(boxes.Captions, (std::vector<std::string>{"Import Error"}));
+        if (!boxes.Texts.empty()) {
+            EXPECT_EQ(boxes.Texts[0].rfind("An error occured while Importing Word Document.  Make sure Word is closed and "
+                                           "try again.\r\n\r\nError Importing Word Document.\r\nThe file is not",
+                                           0),
+                      0u)
+                << boxes.Texts[0];
+        }
+        EXPECT_EQ(static_cast<size_t>(mine->Count()), before) << "nothing imported";
+        return ui::mrCancel;
+    });
+}
+
+// An older document goes through the office suite first; here one is made from a .docx by it.
+TEST_F(TemplateEditorTest, AnOlderWordDocumentIsConvertedAndImported) {
+    const std::string soffice = rtl::DocumentConverter();
+    if (soffice.empty()) GTEST_SKIP() << "the office suite is not installed (scripts/setup installs it)";
+    TScratchFolder folder("zelt-wordimport");
+    WriteDocx(folder / "Old Form.docx", Para(TextRun("Weight ") + TextField("number", "70") + TextRun(" kg")));
+    rtl::TProcess make;
+    ASSERT_TRUE(make.Start(soffice, {"--headless", "--norestore",
+                                     "-env:UserInstallation=file://" + (folder / "maker").string(), "--convert-to",
+                                     "doc", "--outdir", (folder / "old").string(), (folder / "Old Form.docx").string()}));
+    ASSERT_TRUE(make.WaitForExit(120000));
+    ASSERT_TRUE(std::filesystem::exists(folder / "old" / "Old Form.doc")) << make.ReadOutput();
+    ui::TOpenDialogHandlerScope open([&](ui::TOpenDialog& D) {
+        D.SetFileName((folder / "old" / "Old Form.doc").string());
+        return true;
+    });
+    RunEditor([&](TfrmTemplateEditor& F) {
+        Open(F.tvPersonal, {"My Templates"});
+        TAnswers none;
+        F.mnuImportTemplateClick(F.mnuImportTemplate);
+        TTemplate* made = NodeTemplate(F.tvPersonal->Selected());
+        EXPECT_TRUE(made && made->PrintName() == "Old Form");
+        if (made) {
+            EXPECT_EQ(made->GetBoilerplate(), "Weight {FLD:WORDFLD_NUMB_1} kg");
+        }
+        return ui::mrCancel;
+    });
+    EXPECT_EQ(Query("SELECT type || '/' || edit_default FROM template_field WHERE name = 'WORDFLD_NUMB_1'"), "N/70");
 }
 
 // Without the right to create fields the user may import without the new fields; a marker that

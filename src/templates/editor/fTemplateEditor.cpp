@@ -25,6 +25,12 @@
 
 namespace zelt {
 
+int tmplEditorSplitterMiddle = 0;
+int tmplEditorSplitterProperties = 0;
+int tmplEditorSplitterMain = 0;
+int tmplEditorSplitterBoil = 85;
+int tmplEditorSplitterNotes = 85;
+
 const int IdxForced[2][6] = {{0, 1, 2, 3, 4, 5}, {1, 2, 3, -1, -1, -1}};
 const int ForcedIdx[2][6] = {{0, 1, 2, 3, 4, 5}, {-1, 0, 1, 2, -1, -1}};
 
@@ -814,7 +820,11 @@ void TfrmTemplateEditor::mnuToolsClick(rtl::TObject*) {
 
 void TfrmTemplateEditor::mnuEditTemplateFieldsClick(rtl::TObject*) {
     if (!CanEditTemplateFields()) return;
-    EditDialogFields();
+    // the insertion windows stay on top: out of the field editor's way
+    if (frmTemplateObjects) frmTemplateObjects->Hide();
+    if (frmTemplateFields) frmTemplateFields->Hide();
+    // changed fields: the field window is made again, with the new list, when next asked for
+    if (EditDialogFields() && frmTemplateFields) ui::FreeComponent(frmTemplateFields);
 }
 
 TQBTreeView* TfrmTemplateEditor::GetTree() {

@@ -31,6 +31,15 @@ enum TTemplateTreeType { ttShared = 0, ttPersonal = 1 };
 enum TTemplateTreeControl { tcDel, tcUp, tcDown, tcLbl, tcCopy };
 enum TTypeIndex { tiTemplate, tiFolder, tiGroup, tiDialog, tiRemDlg, tiCOMObj, tiNone };
 
+// The editor's sizes, kept for the whole run; the main window loads them from the user's sizes and
+// saves them there. Middle, properties and main have no use in this editor: they are kept as read.
+// Boil is the boilerplate box's height while a group's whole text shows, Notes the notes panel's.
+extern int tmplEditorSplitterMiddle;
+extern int tmplEditorSplitterProperties;
+extern int tmplEditorSplitterMain;
+extern int tmplEditorSplitterBoil;
+extern int tmplEditorSplitterNotes;
+
 // The type a list position stands for ([forced][position]) and the position of a type.
 extern const int IdxForced[2][6];
 extern const int ForcedIdx[2][6];
@@ -267,6 +276,8 @@ public:
     void ShowBoilerPlate(bool Visible);
     void ShowGroupBoilerplate(bool Visible);
     void pnlBoilerplateResize(rtl::TObject* Sender);
+    // The boilerplate area refuses heights below 40 pixels.
+    bool pnlBoilerplateCanResize(int NewHeight) const;
     void splBoilMoved(rtl::TObject* Sender);
     void reBoilChange(rtl::TObject* Sender);
     void reNotesChange(rtl::TObject* Sender);
@@ -292,8 +303,8 @@ public:
     // The Ctrl keys of the trees; true when Key was one of them.
     bool TreeCtrlKey(ui::Word Key);
     bool BPOK() const { return FBPOK; }
-    int SplitterBoil() const { return FSplitterBoil; }
-    int SplitterNotes() const { return FSplitterNotes; }
+    int SplitterBoil() const { return tmplEditorSplitterBoil; }
+    int SplitterNotes() const { return tmplEditorSplitterNotes; }
 
     // ---- template files
     ui::TSaveDialog* dlgExport;
@@ -375,8 +386,6 @@ private:
     const rtl::TXMLNode* FXMLTemplateElement = nullptr;
     const rtl::TXMLNode* FXMLFieldElement = nullptr;
     bool FNavigatingTab = false;
-    int FSplitterBoil = 85;
-    int FSplitterNotes = 85;
     TfrmTemplateObjects* frmTemplateObjects = nullptr;
     TfrmTemplateFields* frmTemplateFields = nullptr;
     TQBTreeView* FCurTree = nullptr;

@@ -1,6 +1,7 @@
 // The template editor's template files: the selected template written to a file with the
 // definitions of the fields it uses, and a file read back as a new template.
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <vector>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "platform/ui/Dialogs.h"
 #include "templates/editor/fTemplateEditor.h"
 #include "templates/editor/fTemplateFields.h"
+#include "templates/editor/fTemplateImport.h"
 #include "templates/dShared.h"
 #include "templates/rTemplates.h"
 
@@ -21,6 +23,8 @@ namespace zelt {
 namespace {
 
 constexpr const char* ImportErrorCaption = "Import Error";
+constexpr const char* WordImportFailedMessage =
+    "An error occured while Importing Word Document.  Make sure Word is closed and try again.";
 // A template file is a page of text, not a data dump: a bigger file is not read.
 constexpr std::uintmax_t MaxTemplateFile = 16u * 1024u * 1024u;
 
@@ -144,12 +148,10 @@ void TfrmTemplateEditor::mnuExportTemplateClick(rtl::TObject*) {
     InfoBox("Template " + t->PrintName() + " Exported.", "Template Exported", ui::MB_OK);
 }
 
-void TfrmTemplateEditor::mnuImportTemplateClick(rtl::TObject*) {
-    dlgImport->SetFilter("Template Files|*.txml|XML Files|*.xml|All Files|*.*");
-    if (!btnNew->Enabled()) return;
-    if (!dlgImport->Execute()) return;
-    const std::string file = dlgImport->FileName();
+namespace {
 
+// The file's text; none after telling the user why it could not be read.
+std::optional<std::string> ReadTemplateFile(const std::string& file) {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
     std::string text;
@@ -163,8 +165,40 @@ void TfrmTemplateEditor::mnuImportTemplateClick(rtl::TObject*) {
     if (ec || size > MaxTemplateFile) {
         InfoBox("The file " + file + " could not be read" + (ec ? ": " + ec.message() : " (it is too large).") ,
                 ImportErrorCaption, ui::MB_OK | ui::MB_ICONERROR);
-        return;
+        return std::nullopt;
     }
+    return text;
+}
+
+// The document's template file lines as one text; none when it was cancelled or could not be
+// read (the user has been told).
+std::optional<std::string> ReadWordTemplate(const std::string& file) {
+    rtl::TStringList data;
+    try {
+        if (!GetXMLFromWord(file, &data)) return std::nullopt;
+    } catch (const ETemplateImportError& e) {
+        InfoBox(std::string(WordImportFailedMessage) + "\r\n\r\n" + e.what(), ImportErrorCaption,
+                ui::MB_OK | ui::MB_ICONERROR);
+        return std::nullopt;
+    }
+    std::string text;
+    for (int i = 0; i < data.Count(); ++i) text += data[i] + "\n";
+    return text;
+}
+
+}  // namespace
+
+void TfrmTemplateEditor::mnuImportTemplateClick(rtl::TObject*) {
+    std::string filter = "Template Files|*.txml";
+    if (WordImportActive()) filter += "|Word Documents|*.docx;*.doc;*.dot";
+    dlgImport->SetFilter(filter + "|XML Files|*.xml|All Files|*.*");
+    if (!btnNew->Enabled()) return;
+    if (!dlgImport->Execute()) return;
+    const std::string file = dlgImport->FileName();
+    const bool document = WordImportActive() && IsWordDocument(file);
+    const std::optional<std::string> read = document ? ReadWordTemplate(file) : ReadTemplateFile(file);
+    if (!read) return;
+    const std::string& text = *read;
     const std::string importError =
         "Error Importing Template.  File does not contain Template information or may be corrupted.";
     if (HasDocumentType(text)) {
@@ -298,7 +332,7 @@ void TfrmTemplateEditor::mnuImportTemplateClick(rtl::TObject*) {
             for (int i = 0; i < renamed.Count(); ++i)
                 text += "\r\n  Field \"" + Piece(renamed[i], '^', 1) + "\" has been renamed to \"" +
                         Piece(renamed[i], '^', 3) + "\"";
-            InfoBox(text, "Information", ui::MB_OK | ui::MB_ICONINFORMATION);
+            if (!document) InfoBox(text, "Information", ui::MB_OK | ui::MB_ICONINFORMATION);
         }
     }
     ShowInfo(FBtnNewNode);

@@ -22,6 +22,8 @@ namespace zelt {
 namespace {
 
 constexpr int MinBoxHeight = 30;
+// the boilerplate area as a whole never gets lower than this
+constexpr int MinAreaHeight = 40;
 
 bool HasLongLine(const std::string& Text) {
     size_t start = 0;
@@ -62,6 +64,13 @@ void TfrmTemplateEditor::CreateTextArea() {
     pnlBoilerplate->SetAlign(ui::alClient);
     pnlBoilerplate->SetBevelOuter(ui::bvNone);
     pnlBoilerplate->OnResize = on(&TfrmTemplateEditor::pnlBoilerplateResize);
+    pnlBoilerplate->Constraints()->SetMinHeight(MinAreaHeight);
+    // the main splitter gives the top panel what the boilerplate area loses
+    splMain->OnCanResize = [this](rtl::TObject*, int& NewSize, bool& Accept) {
+        const ui::TControl* above = splMain->ResizeControl();
+        const int loss = above ? NewSize - above->Height() : 0;
+        Accept = loss <= 0 || pnlBoilerplateCanResize(pnlBoilerplate->Height() - loss);
+    };
 
     // bottom up: the notes, their splitter, the group's text, its splitter; the own text fills the rest
     pnlNotes = ui::Place<ui::TPanel>(this, pnlBoilerplate, "pnlNotes", 0, 100, 900, 1);
@@ -296,7 +305,7 @@ void TfrmTemplateEditor::ShowGroupBoilerplate(bool Visible) {
     splBoil->SetVisible(Visible);
     if (Visible) {
         reBoil->SetAlign(ui::alTop);
-        reBoil->SetHeight(std::max(MinBoxHeight, FSplitterBoil));
+        reBoil->SetHeight(std::max(MinBoxHeight, tmplEditorSplitterBoil));
         pnlGroupBP->SetAlign(ui::alClient);
         splBoil->SetAlign(ui::alTop);
         splBoil->SetHeight(3);
@@ -317,18 +326,26 @@ void TfrmTemplateEditor::pnlBoilerplateResize(rtl::TObject*) {
     LimitEditWidth(reNotes, 80);
 }
 
+bool TfrmTemplateEditor::pnlBoilerplateCanResize(int NewHeight) const { return NewHeight >= MinAreaHeight; }
+
 void TfrmTemplateEditor::splBoilMoved(rtl::TObject*) {
-    if (reBoil->Visible() && pnlGroupBP->Visible()) FSplitterBoil = reBoil->Height();
-    if (pnlNotes->Visible()) FSplitterNotes = pnlNotes->Height();
+    if (reBoil->Visible() && pnlGroupBP->Visible()) tmplEditorSplitterBoil = reBoil->Height();
+    if (pnlNotes->Visible()) tmplEditorSplitterNotes = pnlNotes->Height();
     pnlBoilerplateResize(this);
+    // a saved height that would leave the other box under its minimum is taken back
+    const int groupMin = pnlGroupBP->Constraints()->MinHeight();
+    if (!pnlNotes->Visible() && pnlGroupBP->Top() - groupMin >= pnlNotes->Top())
+        tmplEditorSplitterNotes = std::max(MinBoxHeight, pnlGroupBP->Height() - groupMin - splNotes->Height() - 10);
+    if (!pnlGroupBP->Visible() && pnlGroupBP->Top() >= pnlNotes->Top() + groupMin)
+        tmplEditorSplitterBoil = std::max(MinBoxHeight, reBoil->Height() - groupMin - 10);
 }
 
 void TfrmTemplateEditor::cbNotesClick(rtl::TObject*) {
     const bool show = cbNotes->Checked();
     if (show) {
-        if (pnlGroupBP->Visible() && FSplitterNotes >= pnlGroupBP->Height() - MinBoxHeight) FSplitterNotes = MinBoxHeight;
+        if (pnlGroupBP->Visible() && tmplEditorSplitterNotes >= pnlGroupBP->Height() - MinBoxHeight) tmplEditorSplitterNotes = MinBoxHeight;
         pnlNotes->Constraints()->SetMinHeight(MinBoxHeight);
-        pnlNotes->SetHeight(std::max(MinBoxHeight + lblNotes->Height(), FSplitterNotes));
+        pnlNotes->SetHeight(std::max(MinBoxHeight + lblNotes->Height(), tmplEditorSplitterNotes));
         pnlNotes->SetVisible(true);
         splNotes->SetVisible(true);
         splNotes->SetHeight(3);
