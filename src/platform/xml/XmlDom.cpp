@@ -164,12 +164,19 @@ bool TXMLDocument::LoadXML(const std::string& Text, std::string* ErrorMessage) {
     // Names and xmlns attributes are kept as written.
     reader.setNamespaceProcessing(false);
     TXMLNode* current = doc.get();
+    int depth = 0;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
             case QXmlStreamReader::StartDocument:
                 declaration = !reader.documentVersion().isEmpty();
                 break;
             case QXmlStreamReader::StartElement: {
+                // The tree is walked and freed recursively: a crafted file nested far deeper than
+                // any real one would run the stack out.
+                if (++depth > MaxElementDepth) {
+                    reader.raiseError(QStringLiteral("Elements are nested too deeply."));
+                    break;
+                }
                 TXMLNode* element = current->AppendElement(ToStd(reader.qualifiedName()));
                 for (const QXmlStreamAttribute& a : reader.attributes())
                     element->SetAttribute(ToStd(a.qualifiedName()), ToStd(a.value()));
@@ -177,6 +184,7 @@ bool TXMLDocument::LoadXML(const std::string& Text, std::string* ErrorMessage) {
                 break;
             }
             case QXmlStreamReader::EndElement:
+                --depth;
                 current = current->ParentNode();
                 break;
             case QXmlStreamReader::Characters: {

@@ -71,6 +71,9 @@ private:
 
 class TXMLDocument {
 public:
+    // Deeper element nesting is refused as malformed.
+    static constexpr int MaxElementDepth = 1024;
+
     TXMLDocument();
     ~TXMLDocument();
 

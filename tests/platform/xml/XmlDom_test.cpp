@@ -90,6 +90,23 @@ TEST(XMLDocument, RejectsMalformedTextAndStaysEmpty) {
     }
 }
 
+// Nesting at the limit loads; far deeper nesting is refused instead of running the stack out.
+TEST(XMLDocument, RefusesNestingPastTheLimit) {
+    auto nested = [](int Depth) {
+        std::string text;
+        for (int i = 0; i < Depth; ++i) text += "<a>";
+        for (int i = 0; i < Depth; ++i) text += "</a>";
+        return text;
+    };
+    TXMLDocument doc;
+    EXPECT_TRUE(doc.LoadXML(nested(TXMLDocument::MaxElementDepth)));
+    std::string error;
+    EXPECT_FALSE(doc.LoadXML(nested(TXMLDocument::MaxElementDepth + 1), &error));
+    EXPECT_NE(error.find("nested too deeply"), std::string::npos) << error;
+    EXPECT_FALSE(doc.LoadXML(nested(2000000), &error));
+    EXPECT_EQ(doc.DocumentElement(), nullptr);
+}
+
 TEST(XMLDocument, DoesNotFetchExternalEntities) {
     const zelt::test::TScratchFolder folder("zelt_xml_secret");
     const std::string path = folder / "secret.txt";
