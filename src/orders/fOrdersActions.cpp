@@ -15,6 +15,7 @@
 #include "orders/fOrderUnflag.h"
 #include "orders/fOrders.h"
 #include "orders/fOrdersAlert.h"
+#include "orders/fOrdersCV.h"
 #include "orders/fOrdersComplete.h"
 #include "orders/fOrdersDC.h"
 #include "orders/fOrdersHold.h"
@@ -98,9 +99,9 @@ void TfrmOrders::BuildActionMenu() {
     mnuActChange = act("mnuActChange", "&Change...", &TfrmOrders::mnuActChangeClick);
     mnuActCopy = act("mnuActCopy", "Copy to &New Order...", &TfrmOrders::mnuActCopyClick);
     mnuActDC = act("mnuActDC", "&Discontinue / Cancel...", &TfrmOrders::mnuActDCClick);
-    // the release-event form and the change-event form are not built yet
+    // the release-event form is not built yet
     mnuActRel = act("mnuActRel", "Release Delayed Orders", nullptr);
-    mnuActChgEvnt = act("mnuActChgEvnt", "Change Release Event", nullptr);
+    mnuActChgEvnt = act("mnuActChgEvnt", "Change Release Event", &TfrmOrders::mnuActChgEvntClick);
     mnuActHold = act("mnuActHold", "&Hold...", &TfrmOrders::mnuActHoldClick);
     mnuActUnhold = act("mnuActUnhold", "Re&lease Hold...", &TfrmOrders::mnuActUnholdClick);
     mnuActRenew = act("mnuActRenew", "Rene&w...", &TfrmOrders::mnuActRenewClick);
@@ -129,7 +130,7 @@ void TfrmOrders::BuildActionMenu() {
     pop(nullptr, "-", nullptr, 0);
     popOrderChange = pop("popOrderChange", "&Change...", &TfrmOrders::mnuActChangeClick, 1);
     popOrderRel = pop("popOrderRel", "Release Delayed Orders", nullptr, 0);
-    mnuChgEvnt = pop("mnuChgEvnt", "Change Release Event", nullptr, 0);
+    mnuChgEvnt = pop("mnuChgEvnt", "Change Release Event", &TfrmOrders::mnuActChgEvntClick, 1);
     popOrderCopy = pop("popOrderCopy", "Copy to &New Order...", &TfrmOrders::mnuActCopyClick, 1);
     popOrderDC = pop("popOrderDC", "&Discontinue...", &TfrmOrders::mnuActDCClick, 1);
     popOrderRenew = pop("popOrderRenew", "Rene&w...", &TfrmOrders::mnuActRenewClick, 1);
@@ -174,8 +175,8 @@ void TfrmOrders::SetActionMenusByRole() {
     }
     // waiting for the controller's ChangeOrders, CopyOrders and TransferOrders
     for (ui::TMenuItem* item : {mnuActChange, popOrderChange, mnuActCopy, popOrderCopy}) item->SetEnabled(false);
-    // waiting for the change-event and release-event forms
-    for (ui::TMenuItem* item : {mnuActRel, popOrderRel, mnuActChgEvnt, mnuChgEvnt}) item->SetEnabled(false);
+    // waiting for the release-event form
+    for (ui::TMenuItem* item : {mnuActRel, popOrderRel}) item->SetEnabled(false);
 }
 
 // ---- Helpers
@@ -349,6 +350,27 @@ void TfrmOrders::mnuActDCClick(rtl::TObject*) {
     bool delEvt = false;
     if (ExecuteDCOrders(MakeSelectedList(), delEvt)) SynchListToOrders();
     UpdateOrderAlerts();
+}
+
+void TfrmOrders::mnuActChgEvntClick(rtl::TObject*) {
+    if (!EncounterPresentEDO()) return;
+    if (NoneSelected(NoSelection)) return;
+    if (!AuthorizedUser() || !LockedForOrdering()) return;
+    bool occurred = false;
+    int ptEvt = 0;
+    std::string name;
+    {
+        rtl::TScopeExit unlock([] { UnlockIfAble(); });
+        if (CheckOrderStatus()) return;
+        ValidateSelected("EV", "\r\nThe release event cannot be changed.\r\n\r\nReason: ",
+                         "Unable to Change Release Event");
+        if (lstOrders->SelCount() == 0) return;
+        if (ExecuteChangeEvt(MakeSelectedList(), occurred, ptEvt, name)) {
+            SynchListToOrders();
+            UpdateOrderAlerts();
+        }
+    }
+    if (occurred) PtEvtCompleted(ptEvt, name);
 }
 
 void TfrmOrders::mnuActHoldClick(rtl::TObject*) {
