@@ -14,6 +14,15 @@ DelayedOrders::DelayedOrders() {
     FHost.DataStore().LoadFixture("demo_orderdialogs");
     FHost.DataStore().LoadFixture("demo_ordermenus");
     FHost.DataStore().LoadFixture("demo_orderevents");
+    // a second waiting event, so that delayed orders can move between two
+    FHost.DataStore().Execute(
+        "INSERT INTO patient_event (ien, dfn, event_type, event_ien, name, active, occurred, done) VALUES"
+        " (312, 100008, 'T', 63, 'TRANSFER TO SURGERY', 1, 0, 0)");
+    FHost.DataStore().Execute(
+        "INSERT INTO order_entry (ien, dfn, action, display_group, dgroup_ien, entered_by, provider_ien, entered_at,"
+        " status, status_no, signature, delayed, location_ien, event_ien, text) VALUES (8410, 100008, 1, 'NURSING', 10,"
+        " 1201, 1201, datetime('now', 'localtime', '-2 hours'), 'DELAYED', 10, 1, 1, 13, 312,"
+        " 'Incentive spirometry' || char(10) || 'Every 2 hours while awake')");
     FAnswer = [this](const ui::TMessageBoxRequest& Box) {
         return Box.Buttons.size() > 1 ? FQuestionAnswer : Box.Buttons.front();
     };

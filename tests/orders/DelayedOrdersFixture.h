@@ -1,6 +1,6 @@
 // The orders tab of a patient with delayed orders, against the host's demo events: EVERSHED,CORMAC
-// (inpatient on the cardiac care unit) waits for his discharge (301: 8401, 8402) and a transfer to
-// surgery (310: 8410); the modal windows are answered by the test.
+// (inpatient on the cardiac care unit) waits for his discharge (301: 8401, 8402) and here also for
+// a transfer to surgery (312: 8410); the modal windows are answered by the test.
 #pragma once
 
 #include <functional>

@@ -102,7 +102,7 @@ TEST_F(ODActive, NoDialogWhenEveryActiveOrderIsDiscontinuedOrDelayedForTheParent
     // 8411 becomes an unsigned order delayed for the transfer to surgery (63), the parent of the
     // post-op event (65); 8403 is discontinued
     FHost.DataStore().Execute("UPDATE order_entry SET status = 'UNRELEASED', status_no = 11, signature = 2,"
-                              " delayed = 1, event_ien = 310 WHERE ien = 8411");
+                              " delayed = 1, event_ien = 312 WHERE ien = 8411");
     FHost.DataStore().Execute("UPDATE order_entry SET status = 'DISCONTINUED', status_no = 1 WHERE ien IN (8403, 5007)");
     Copy(65);
     EXPECT_EQ(DialogsShown(), 0u);

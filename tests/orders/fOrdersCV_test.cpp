@@ -140,17 +140,17 @@ TEST_F(ChangeEvent, ThePresentEventOffersRemoveAndAsksBeforeMakingTheOrdersUndel
     EXPECT_FALSE(FOccurred);
     // the discharge is left without orders and goes; the tab is back on its first sheet
     EXPECT_EQ(Store("SELECT count(*) FROM patient_event WHERE ien = 301"), "0");
-    EXPECT_EQ(SheetIDs(), (Lines{"C;0", "310"}));
+    EXPECT_EQ(SheetIDs(), (Lines{"C;0", "312"}));
     EXPECT_EQ(Page().lstSheets->ItemIndex(), 0);
 }
 
 TEST_F(ChangeEvent, AnOccurredDestinationMakesTheOrdersUndelayedAndIsReported) {
     // the transfer to surgery has its sheet and occurs while the user chooses
-    FHost.DataStore().Execute("UPDATE patient_event SET occurred = 1 WHERE ien = 310");
+    FHost.DataStore().Execute("UPDATE patient_event SET occurred = 1 WHERE ien = 312");
     OnDialog([&](TfrmChgEvent& Dialog) { Choose(Dialog, "63"); });
     EXPECT_TRUE(Execute({"8401;1"}));
     EXPECT_TRUE(FOccurred);
-    EXPECT_EQ(FPtEvt, 310);
+    EXPECT_EQ(FPtEvt, 312);
     EXPECT_EQ(FName, "Transfer to 4 South Surgery");
     EXPECT_EQ(Sent("QBEVNTX1 CHGEVT"), (std::vector<Lines>{{"", "1=8401;1"}}));
     EXPECT_EQ(EventOfOrder(8401), "none/0");
@@ -167,7 +167,7 @@ TEST_F(ChangeEvent, MovingTheLastOrdersAwayDeletesTheirPatientEventWithoutAQuest
     EXPECT_EQ(Store("SELECT count(*) FROM patient_event WHERE ien = 301"), "0");
     EXPECT_TRUE(FBoxes.empty()) << BoxTexts().front();
     // the tab's sheets are rebuilt and the destination's is shown
-    EXPECT_EQ(SheetIDs(), (Lines{"C;0", "310", made}));
+    EXPECT_EQ(SheetIDs(), (Lines{"C;0", "312", made}));
     EXPECT_EQ(Piece((*Page().lstSheets->Items())[Page().lstSheets->ItemIndex()], '^', 1), made);
 }
 
@@ -199,14 +199,14 @@ TEST_F(ChangeEvent, ReFiledOrdersKeepTheirLockAndTheOthersJoinWithSignState1) {
     for (int i = 0; i < Changes->OrderGrp().Count(); ++i) groups.push_back(Changes->OrderGrp()[i]);
     EXPECT_NE(std::find(groups.begin(), groups.end(), group), groups.end());
     EXPECT_NE(std::find(groups.begin(), groups.end(), "Delayed DISCHARGE HOME"), groups.end());
-    EXPECT_EQ(EventOfOrder(8401), "310/1");
+    EXPECT_EQ(EventOfOrder(8401), "312/1");
     Changes->Remove(CH_ORD, "8401;1");
     Changes->Remove(CH_ORD, "8402;1");
     Changes->Remove(CH_ORD, "8410;1");
 }
 
 TEST_F(ChangeEvent, TheActionMenuValidatesWithEVAndReportsAnOccurredDestination) {
-    FHost.DataStore().Execute("UPDATE patient_event SET occurred = 1 WHERE ien = 310");
+    FHost.DataStore().Execute("UPDATE patient_event SET occurred = 1 WHERE ien = 312");
     Highlight({"8401;1"});
     OnDialog([&](TfrmChgEvent& Dialog) { Choose(Dialog, "63"); });
     Page().mnuActChgEvnt->Click();
