@@ -246,3 +246,30 @@ TEST_F(ChangeEvent, Screenshot) {
 }
 
 }  // namespace zelt::test
+
+namespace zelt::test {
+
+TEST_F(ChangeEvent, AMatchedEventIsWarnedAboutAndCancelMovesOnInTheDirectionOfTheMove) {
+    int line = -1, after = -1;
+    std::string caption;
+    OnDialog([&](TfrmChgEvent& Dialog) {
+        // the admission to cardiology puts him where he already is
+        line = LineOf(Dialog, "61");
+        Select(Dialog, line);
+        after = Dialog.cboSpecialty->ItemIndex();
+        caption = Dialog.btnAction->Caption();
+        Dialog.btnCancel->Click();
+    });
+    FQuestionAnswer = ui::mrCancel;
+    EXPECT_FALSE(Execute({"8401;1"}));
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0].Caption, "Warning");
+    EXPECT_EQ(FBoxes[0].Text, Patient->Name() + " is already assigned to CARDIOLOGY on " + Encounter->LocationName() +
+                                  "\r\nDo you still want to write delayed orders?");
+    // moved down from the top line: one line further down
+    EXPECT_EQ(after, line + 1);
+    EXPECT_EQ(caption, "Change");
+    EXPECT_EQ(CountOf("QBEVNTX1 CHGEVT"), 0u);
+}
+
+}  // namespace zelt::test
