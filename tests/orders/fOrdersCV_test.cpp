@@ -4,7 +4,9 @@
 // session's changes with their locks kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "DelayedOrdersFixture.h"
 #include "controls/QBCtrls.h"
@@ -171,30 +173,23 @@ TEST_F(ChangeEvent, MovingTheLastOrdersAwayDeletesTheirPatientEventWithoutAQuest
     EXPECT_EQ(Piece((*Page().lstSheets->Items())[Page().lstSheets->ItemIndex()], '^', 1), made);
 }
 
-TEST_F(ChangeEvent, ReFiledOrdersKeepTheirLockAndTheOthersJoinWithSignState1) {
+TEST_F(ChangeEvent, AReFiledOrderKeepsItsLockAndItsNewGroupIsListedForTheReview) {
     std::string why;
     ASSERT_TRUE(LockOrder("8401;1", why)) << why;
     Changes->Add(CH_ORD, "8401;1", "Ambulate three times a day", "Delayed DISCHARGE HOME", CH_SIGN_NA);
     // an order of the discharge that stays there keeps the old group
     Changes->Add(CH_ORD, "8402;1", "LISINOPRIL 10MG TAB", "Delayed DISCHARGE HOME", CH_SIGN_YES);
     OnDialog([&](TfrmChgEvent& Dialog) { Choose(Dialog, "63"); });
-    // 8410 waits on another sheet: the orders as the host gives them
-    TOrderList orders;
-    for (const char* id : {"8401;1", "8410;1"}) orders.push_back(GetOrderByIFN(id));
-    EXPECT_TRUE(ExecuteChangeEvt({orders[0].get(), orders[1].get()}, FOccurred, FPtEvt, FName));
+    EXPECT_TRUE(Execute({"8401;1"}));
     const std::string group = "Delayed Transfer to 4 South Surgery";
     TChangeItem* moved = Changes->Locate(CH_ORD, "8401;1");
     ASSERT_NE(moved, nullptr) << "still in the changes";
     EXPECT_EQ(moved->GroupName, group);
     EXPECT_EQ(moved->SignState, CH_SIGN_NA);
+    EXPECT_EQ(moved->Text, "Ambulate three times a day");
     EXPECT_EQ(Store("SELECT COALESCE(locked_by, 0) FROM order_entry WHERE ien = 8401"), "1201") << "the lock is held";
     for (const auto& call : Sent("QBWDX UNLOCK ORDER")) EXPECT_NE(call.front(), "8401;1");
-    TChangeItem* added = Changes->Locate(CH_ORD, "8410;1");
-    ASSERT_NE(added, nullptr);
-    EXPECT_EQ(added->GroupName, group);
-    EXPECT_EQ(added->SignState, CH_SIGN_YES);
-    EXPECT_EQ(Piece(added->Text, '\r', 1), "Incentive spirometry");
-    // the review finds both groups
+    // the review lists the orders by the groups: the new one is there, and the old one still
     Lines groups;
     for (int i = 0; i < Changes->OrderGrp().Count(); ++i) groups.push_back(Changes->OrderGrp()[i]);
     EXPECT_NE(std::find(groups.begin(), groups.end(), group), groups.end());
@@ -202,6 +197,21 @@ TEST_F(ChangeEvent, ReFiledOrdersKeepTheirLockAndTheOthersJoinWithSignState1) {
     EXPECT_EQ(EventOfOrder(8401), "312/1");
     Changes->Remove(CH_ORD, "8401;1");
     Changes->Remove(CH_ORD, "8402;1");
+}
+
+TEST_F(ChangeEvent, AnOrderNotInTheChangesJoinsThemUnderTheNewGroupWithSignState1) {
+    OnDialog([&](TfrmChgEvent& Dialog) { Choose(Dialog, "64"); });
+    // 8410 waits on the other sheet: the order as the host gives it
+    std::unique_ptr<TOrder> order = GetOrderByIFN("8410;1");
+    EXPECT_TRUE(ExecuteChangeEvt({order.get()}, FOccurred, FPtEvt, FName));
+    TChangeItem* added = Changes->Locate(CH_ORD, "8410;1");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GroupName, "Delayed Discharge Home");
+    EXPECT_EQ(added->SignState, CH_SIGN_YES);
+    EXPECT_EQ(Piece(added->Text, '\r', 1), "Incentive spirometry");
+    EXPECT_EQ(EventOfOrder(8410), "301/1");
+    // its transfer is left without orders and goes
+    EXPECT_EQ(Store("SELECT count(*) FROM patient_event WHERE ien = 312"), "0");
     Changes->Remove(CH_ORD, "8410;1");
 }
 
