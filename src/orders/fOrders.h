@@ -158,6 +158,7 @@ public:
     void mnuActChangeClick(rtl::TObject* Sender = nullptr);
     void mnuActCopyClick(rtl::TObject* Sender = nullptr);
     void mnuActDCClick(rtl::TObject* Sender = nullptr);
+    void mnuActChgEvntClick(rtl::TObject* Sender = nullptr);
     void mnuActHoldClick(rtl::TObject* Sender = nullptr);
     void mnuActUnholdClick(rtl::TObject* Sender = nullptr);
     void mnuActRenewClick(rtl::TObject* Sender = nullptr);
@@ -183,7 +184,7 @@ public:
     // The order menu's word that the current sheet's event has occurred.
     void UMEventOccur();
     void WndProc(ui::TMessage& Message) override;
-    // The active-orders copy dialog for the sheet's view and the event; unset until it is built.
+    // The active-orders copy dialog for the sheet's view and the event (a test may set another).
     static std::function<void(TOrderView& View, TOrderDelayEvent& Event)> CopyActiveOrdersToEvent;
 
     int EvtColWidth() const override { return FEvtColWidth; }

@@ -16,6 +16,7 @@
 #include "orders/fOrderUnflag.h"
 #include "orders/fOrders.h"
 #include "orders/fOrdersAlert.h"
+#include "orders/fOrdersCV.h"
 #include "orders/fOrdersComplete.h"
 #include "orders/fOrdersDC.h"
 #include "orders/fOrdersHold.h"
@@ -100,9 +101,8 @@ void TfrmOrders::BuildActionMenu() {
     mnuActChange = act("mnuActChange", "&Change...", &TfrmOrders::mnuActChangeClick);
     mnuActCopy = act("mnuActCopy", "Copy to &New Order...", &TfrmOrders::mnuActCopyClick);
     mnuActDC = act("mnuActDC", "&Discontinue / Cancel...", &TfrmOrders::mnuActDCClick);
-    // the change-event form is not built yet
     mnuActRel = act("mnuActRel", "Release Delayed Orders", &TfrmOrders::mnuActRelClick);
-    mnuActChgEvnt = act("mnuActChgEvnt", "Change Release Event", nullptr);
+    mnuActChgEvnt = act("mnuActChgEvnt", "Change Release Event", &TfrmOrders::mnuActChgEvntClick);
     mnuActHold = act("mnuActHold", "&Hold...", &TfrmOrders::mnuActHoldClick);
     mnuActUnhold = act("mnuActUnhold", "Re&lease Hold...", &TfrmOrders::mnuActUnholdClick);
     mnuActRenew = act("mnuActRenew", "Rene&w...", &TfrmOrders::mnuActRenewClick);
@@ -131,7 +131,7 @@ void TfrmOrders::BuildActionMenu() {
     pop(nullptr, "-", nullptr, 0);
     popOrderChange = pop("popOrderChange", "&Change...", &TfrmOrders::mnuActChangeClick, 1);
     popOrderRel = pop("popOrderRel", "Release Delayed Orders", &TfrmOrders::mnuActRelClick, 0);
-    mnuChgEvnt = pop("mnuChgEvnt", "Change Release Event", nullptr, 0);
+    mnuChgEvnt = pop("mnuChgEvnt", "Change Release Event", &TfrmOrders::mnuActChgEvntClick, 1);
     popOrderCopy = pop("popOrderCopy", "Copy to &New Order...", &TfrmOrders::mnuActCopyClick, 1);
     popOrderDC = pop("popOrderDC", "&Discontinue...", &TfrmOrders::mnuActDCClick, 1);
     popOrderRenew = pop("popOrderRenew", "Rene&w...", &TfrmOrders::mnuActRenewClick, 1);
@@ -176,8 +176,6 @@ void TfrmOrders::SetActionMenusByRole() {
     }
     // waiting for the controller's ChangeOrders, CopyOrders and TransferOrders
     for (ui::TMenuItem* item : {mnuActChange, popOrderChange, mnuActCopy, popOrderCopy}) item->SetEnabled(false);
-    // waiting for the change-event form
-    for (ui::TMenuItem* item : {mnuActChgEvnt, mnuChgEvnt}) item->SetEnabled(false);
 }
 
 // ---- Helpers
@@ -352,6 +350,27 @@ void TfrmOrders::mnuActDCClick(rtl::TObject*) {
     bool delEvt = false;
     if (ExecuteDCOrders(MakeSelectedList(), delEvt)) SynchListToOrders();
     UpdateOrderAlerts();
+}
+
+void TfrmOrders::mnuActChgEvntClick(rtl::TObject*) {
+    if (!EncounterPresentEDO()) return;
+    if (NoneSelected(NoSelection)) return;
+    if (!AuthorizedUser() || !LockedForOrdering()) return;
+    bool occurred = false;
+    int ptEvt = 0;
+    std::string name;
+    {
+        rtl::TScopeExit unlock([] { UnlockIfAble(); });
+        if (CheckOrderStatus()) return;
+        ValidateSelected("EV", "\r\nThe release event cannot be changed.\r\n\r\nReason: ",
+                         "Unable to Change Release Event");
+        if (lstOrders->SelCount() == 0) return;
+        if (ExecuteChangeEvt(MakeSelectedList(), occurred, ptEvt, name)) {
+            SynchListToOrders();
+            UpdateOrderAlerts();
+        }
+    }
+    if (occurred) PtEvtCompleted(ptEvt, name);
 }
 
 void TfrmOrders::mnuActHoldClick(rtl::TObject*) {

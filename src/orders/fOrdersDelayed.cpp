@@ -7,6 +7,7 @@
 #include "controls/QBCtrls.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
+#include "orders/fODActive.h"
 #include "orders/fOrders.h"
 #include "orders/fOrdersTS.h"
 #include "orders/rOrderEvents.h"
@@ -20,7 +21,8 @@
 
 namespace zelt {
 
-std::function<void(TOrderView& View, TOrderDelayEvent& Event)> TfrmOrders::CopyActiveOrdersToEvent;
+std::function<void(TOrderView& View, TOrderDelayEvent& Event)> TfrmOrders::CopyActiveOrdersToEvent =
+    [](TOrderView& View, TOrderDelayEvent& Event) { zelt::CopyActiveOrdersToEvent(View, Event); };
 
 namespace {
 

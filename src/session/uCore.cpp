@@ -505,8 +505,14 @@ void TChanges::ReplaceText(int ItemType, const std::string& AnID, const std::str
 }
 
 void TChanges::ReplaceODGrpName(const std::string& AnODID, const std::string& NewGrp) {
+    bool moved = false;
     for (auto& item : FOrders)
-        if (item->ID == AnODID) item->GroupName = NewGrp;
+        if (item->ID == AnODID) {
+            item->GroupName = NewGrp;
+            moved = true;
+        }
+    // the review lists the orders by these groups: a group an order moved into must be one
+    if (moved) AddGroupName(FOrderGrp, NewGrp);
 }
 
 void TChanges::ChangeOrderGrp(const std::string& oldGrpName, const std::string& newGrpName) {

@@ -349,6 +349,7 @@ public:
     void ReplaceID(int ItemType, const std::string& OldID, const std::string& NewID);
     void ReplaceSignState(int ItemType, const std::string& AnID, int NewState);
     void ReplaceText(int ItemType, const std::string& AnID, const std::string& NewText);
+    // Moves the order's items to the group in place (no unlock); the group joins the order groups.
     void ReplaceODGrpName(const std::string& AnODID, const std::string& NewGrp);
     void ChangeOrderGrp(const std::string& oldGrpName, const std::string& newGrpName);
     // Some document or order may be signed.

@@ -86,10 +86,11 @@ TEST_F(OrdersActions, ThePhysicianSeesSigningButNotVerifying) {
         EXPECT_FALSE(item->Visible()) << item->Name();
     EXPECT_TRUE(page.mnuActHold->Enabled());
     EXPECT_TRUE(page.popOrderDC->Enabled());
-    // change, copy and the release-event items wait for their forms
-    for (ui::TMenuItem* item : {page.mnuActChange, page.popOrderChange, page.mnuActCopy, page.popOrderCopy,
-                                page.mnuActChgEvnt, page.mnuChgEvnt})
+    // change and copy wait for their forms
+    for (ui::TMenuItem* item : {page.mnuActChange, page.popOrderChange, page.mnuActCopy, page.popOrderCopy})
         EXPECT_FALSE(item->Enabled()) << item->Name();
+    EXPECT_TRUE(page.mnuActChgEvnt->Enabled());
+    EXPECT_TRUE(page.mnuChgEvnt->Enabled());
 }
 
 TEST_F(OrdersActions, NothingHighlightedIsRefusedWithTheActionsText) {
