@@ -45,6 +45,8 @@ public:
     static TOrder* OrderOf(ui::TCheckListBox* List, int Index);
     // The row under the mouse becomes the list's hint; off the rows there is none.
     void ListMouseMove(rtl::TObject* Sender, int X, int Y);
+    // Measures every row again, once the factor columns have their place.
+    void MeasureRows();
 
 private:
     void MeasureRow(ui::TCheckListBox* List, int Index, int& Height);
