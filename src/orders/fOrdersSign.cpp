@@ -255,8 +255,7 @@ void TfrmSignOrders::MeasureRow(ui::TCheckListBox* List, int Index, int& Height)
     if (rect.Right <= rect.Left) rect.Right = List->Width();
     // with the factor columns drawn, the text keeps to their left: it wraps there
     const TSigItems& registry = List == clstCSOrders ? SigItemsCS() : SigItems();
-    const int textRight = registry.LastValidX() - (BILLING_AWARE ? 55 : 4);
-    if (registry.StsCount() > 0 && textRight > rect.Left) rect.Right = std::min(rect.Right, textRight);
+    if (registry.StsCount() > 0 && registry.TextRight() > rect.Left) rect.Right = std::min(rect.Right, registry.TextRight());
     ui::TCanvas* canvas = List->Canvas();
     canvas->Font()->Assign(List->Font());
     Height = std::min(OrderRowTextHeight(canvas, List->Items()->Strings(Index), rect), MaxRowHeight);

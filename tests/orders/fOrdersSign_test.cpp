@@ -412,7 +412,7 @@ TEST_F(SignOrders, AnOrdersTextWrapsLeftOfTheFactorColumnsAndItsRowHoldsAllOfIt)
         lineHeight = canvas->TextHeight("Xg");
         ui::TRect text = F.clstOrders->ItemRect(0);
         text.Left = F.clstOrders->CheckWidth();
-        text.Right = SigItems().LastValidX() - 4;
+        text.Right = SigItems().TextRight();
         needed = canvas->DrawText(F.clstOrders->Items()->Strings(0), text,
                                   ui::DT_CALCRECT | ui::DT_WORDBREAK | ui::DT_NOPREFIX);
         F.cmdCancel->Click();
