@@ -21,6 +21,13 @@ TfrmOrderCodeAction::TfrmOrderCodeAction(rtl::TComponent* AOwner, const char* Na
     txtESCode = ui::Place<ui::TEdit>(this, pnlBottom, "txtESCode", 8, 14, 160, 21);
     txtESCode->SetPasswordChar(U'*');
     lblESCode->SetFocusControl(txtESCode);
+    txtESCode->SetTabOrder(0);
+}
+
+void TfrmOrderCodeAction::DoShow() {
+    TfrmOrderActionList::DoShow();
+    // the code is what the dialog asks for: it is typed at once, and Return then presses OK
+    if (txtESCode->CanFocus()) SetActiveControl(txtESCode);
 }
 
 TfrmOrderCodeAction::~TfrmOrderCodeAction() { WipeText(ESCode); }

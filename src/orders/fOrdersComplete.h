@@ -23,6 +23,9 @@ public:
     std::string ESCode;
     bool Accept() override;
 
+protected:
+    void DoShow() override;
+
 private:
     std::string FMissingText;
 };

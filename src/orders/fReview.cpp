@@ -457,6 +457,15 @@ void TfrmReview::BuildList(bool FullList) {
         registry->ClearFcb();
     }
     const bool columns = SigItems().UpdateListBox(lstReview) | SigItemsCS().UpdateListBox(lstCSReview);
+    // the rows were measured before the columns took the lists' right part
+    for (ui::TCheckListBox* list : {static_cast<ui::TCheckListBox*>(lstReview), static_cast<ui::TCheckListBox*>(lstCSReview)}) {
+        for (int i = 0; i < list->Count(); ++i) {
+            int height = 0;
+            MeasureRow(list, i, height);
+            list->LBSetItemHeight(i, height);
+        }
+        list->Invalidate();
+    }
     fraCoPay->SetVisible(FullList && columns);
     if (fraCoPay->Visible()) pnlTop->SetHeight(LegendHeight);
     if (pnlSignature->Visible() && txtESCode->Visible()) SetActiveControl(txtESCode);
@@ -608,6 +617,9 @@ void TfrmReview::MeasureRow(ui::TCheckListBox* List, int Index, int& Height) {
     ui::TRect rect = List->ItemRect(Index);
     rect.Left = List->CheckWidth();
     if (rect.Right <= rect.Left) rect.Right = List->Width();
+    // with the factor columns drawn, the text keeps to their left: it wraps there
+    const TSigItems& registry = List == lstCSReview ? SigItemsCS() : SigItems();
+    if (registry.StsCount() > 0 && registry.TextRight() > rect.Left) rect.Right = std::min(rect.Right, registry.TextRight());
     ui::TCanvas* canvas = List->Canvas();
     canvas->Font()->Assign(List->Font());
     const std::string text = rtl::StringReplace(List->Items()->Strings(Index), "\t", "        ", rtl::rfReplaceAll);

@@ -44,6 +44,13 @@ TfrmOrderActionList::TfrmOrderActionList(rtl::TComponent* AOwner, const char* Na
     cmdCancel->OnClick = [this](rtl::TObject*) { SetModalResult(ui::mrCancel); };
 }
 
+void TfrmOrderActionList::DoShow() {
+    // OK and Cancel close the tab order, after the panels a dialog adds above them (reasons,
+    // recipient, pick-up): Tab walks the dialog from the top down
+    pnlBottom->SetTabOrder(ControlCount());
+    TfrmAutoSz::DoShow();
+}
+
 void TfrmOrderActionList::ListOrders(const TOrderRefs& Orders) {
     for (TOrder* order : Orders) lstOrders->Items()->Add(order->Text);
 }

@@ -34,6 +34,9 @@ public:
     // OK's own checks; true lets the form close with OKPressed.
     virtual bool Accept() { return true; }
     void cmdOKClick();
+
+protected:
+    void DoShow() override;
 };
 
 // UM_NEWORDER with the action code 10 and the order, sent at once to the main window.

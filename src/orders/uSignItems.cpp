@@ -436,12 +436,14 @@ void TSigItems::cbEnter(TSigCheckBox* Box) {
 
 void TSigItems::cbExit(TSigCheckBox* Box) { Box->SetColor(ui::clWindow); }
 
+int TSigItems::TextRight() const { return FLastValidX - (BILLING_AWARE ? 55 : 4); }
+
 void TSigItems::lbDrawItem(ui::TWinControl* Control, int Index, ui::TRect Rect, unsigned State) {
     auto* lb = dynamic_cast<ui::TCustomListBox*>(Control);
     if (!lb) return;
     const bool grid = !(Index == lb->Count() - 1 && rtl::Trim(lb->Items()->Strings(Index)).empty());
     ui::TRect narrowed = Rect;
-    narrowed.Right = FLastValidX - (BILLING_AWARE ? 55 : 4);
+    narrowed.Right = TextRight();
     if (FOldDrawItemEvent) FOldDrawItemEvent(Control, Index, narrowed, State);
     ui::TCanvas* canvas = lb->Canvas();
     if (grid) {

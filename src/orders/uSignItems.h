@@ -85,6 +85,8 @@ public:
     const rtl::TStringList& Items() const { return FItems; }
     int StsCount() const { return FStsCount; }
     int LastValidX() const { return FLastValidX; }
+    // The right edge of a row's own text while the columns are drawn beside it (StsCount above 0).
+    int TextRight() const;
     TSigCheckBox* CheckBoxAt(int Row, TSigItemType Type) const;
     ui::TButton* ColumnButton(TSigItemType Type) const;
     ui::TButton* AllButton() const { return FAllButton; }

@@ -4,6 +4,7 @@
 // review, ward comments, and the question before a pending renewal is discontinued.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 
 #include "OrdersHostFixture.h"
@@ -511,5 +512,134 @@ TEST_F(OrderActions, WardCommentsAreLoadedSavedAndAFailedSaveIsTold) {
     EXPECT_EQ(FBoxes, Lines{"Unable to Save Comments: Comments may not be entered for an order that is no longer active."});
 }
 
+// ---- The keyboard in the action dialogs
+
+// The control of the form that holds the keyboard focus (a combo box for its edit part).
+ui::TWinControl* FocusedOf(ui::TCustomForm& Form, const std::vector<ui::TWinControl*>& Controls) {
+    ui::TWinControl* focus = ui::test::KeyboardFocusControl();
+    for (ui::TWinControl* control : Controls)
+        if (focus && (focus == control || control->ContainsControl(focus))) return control;
+    return focus && ui::GetParentForm(focus) == &Form ? focus : nullptr;
+}
+
+// Types a code into whatever holds the focus, the way the keys arrive from the display.
+void TypeInWindow(ui::TCustomForm& Form, const std::string& Text) {
+    for (char ch : Text)
+        ui::test::PressKeyInWindow(&Form, static_cast<ui::Word>(std::toupper(static_cast<unsigned char>(ch))), 0,
+                                   std::string(1, ch));
+}
+
+TEST_F(OrderActions, TabWalksTheActionDialogsDownToOKAndCancel) {
+    // the list first (the code box where a code is asked), what the dialog adds below it, then the
+    // buttons
+    struct Case {
+        const char* Name;
+        std::function<bool(const TOrderRefs&)> Run;
+        std::function<std::vector<ui::TWinControl*>(ui::TCustomForm&)> Walk;
+    };
+    const std::vector<Case> cases = {
+        {"discontinue",
+         [](const TOrderRefs& o) {
+             bool delEvt = false;
+             return ExecuteDCOrders(o, delEvt);
+         },
+         [](ui::TCustomForm& f) -> std::vector<ui::TWinControl*> {
+             auto& dc = As<TfrmDCOrders>(f);
+             return {dc.lstOrders, dc.lstReason, dc.cmdOK, dc.cmdCancel};
+         }},
+        {"alert",
+         [](const TOrderRefs& o) { return ExecuteAlertOrders(o); },
+         [](ui::TCustomForm& f) -> std::vector<ui::TWinControl*> {
+             auto& alert = As<TfrmAlertOrders>(f);
+             return {alert.lstOrders, alert.cboAlertRecipient, alert.cmdOK, alert.cmdCancel};
+         }},
+        {"hold",
+         [](const TOrderRefs& o) { return ExecuteHoldOrders(o); },
+         [](ui::TCustomForm& f) -> std::vector<ui::TWinControl*> {
+             auto& hold = As<TfrmOrderActionList>(f);
+             return {hold.lstOrders, hold.cmdOK, hold.cmdCancel};
+         }},
+        {"complete",
+         [](const TOrderRefs& o) { return ExecuteCompleteOrders(o); },
+         [](ui::TCustomForm& f) -> std::vector<ui::TWinControl*> {
+             auto& complete = As<TfrmOrderCodeAction>(f);
+             return {complete.txtESCode, complete.cmdOK, complete.cmdCancel, complete.lstOrders};
+         }},
+    };
+    Order("5483;1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<ui::TWinControl*> expected, walked;
+        Handle([&](ui::TCustomForm& Form) {
+            expected = c.Walk(Form);
+            EXPECT_TRUE(ui::test::WaitFor([&] { return FocusedOf(Form, expected) != nullptr; }));
+            walked.push_back(FocusedOf(Form, expected));
+            for (size_t i = 1; i <= expected.size(); ++i) {
+                ui::test::PressKeyInWindow(&Form, ui::VK_TAB);
+                ui::Application->ProcessMessages();  // a combo box hands the focus on to its edit
+                walked.push_back(FocusedOf(Form, expected));
+            }
+            return ui::mrCancel;
+        });
+        EXPECT_FALSE(c.Run(Selected()));
+        ASSERT_FALSE(expected.empty());
+        expected.push_back(expected.front());  // and round again
+        EXPECT_EQ(walked, expected);
+    }
+}
+
+TEST_F(OrderActions, TheCodeDialogsTakeTheCodeTypedAtOnceAndReturnPressesOK) {
+    struct Case {
+        const char* Name;
+        std::function<bool(const TOrderRefs&)> Run;
+        const char* Call;
+    };
+    const std::vector<Case> cases = {
+        {"complete", [](const TOrderRefs& o) { return ExecuteCompleteOrders(o); }, "QBWDXA COMPLETE"},
+        {"verify", [](const TOrderRefs& o) { return ExecuteVerifyOrders(o, false); }, "QBWDXA VERIFY"},
+        {"chart review", [](const TOrderRefs& o) { return ExecuteVerifyOrders(o, true); }, "QBWDXA VERIFY"},
+    };
+    Order("5483;1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Mark();
+        FBoxes.clear();
+        Handle([](ui::TCustomForm& Form) {
+            auto& form = As<TfrmOrderCodeAction>(Form);
+            EXPECT_TRUE(ui::test::WaitFor([&] { return ui::test::KeyboardFocusControl() == form.txtESCode; }))
+                << "the code box does not have the focus";
+            TypeInWindow(Form, "signmt1");
+            ui::test::PressKeyInWindow(&Form, ui::VK_RETURN);
+            return Form.ModalResult();
+        });
+        EXPECT_TRUE(c.Run(Selected()));
+        EXPECT_TRUE(FBoxes.empty()) << FBoxes.front();
+        EXPECT_EQ(Since(c.Call).size(), 1u);
+    }
+}
+
+TEST_F(OrderActions, TheDiscontinueReasonIsChosenByKeyboard) {
+    // from the orders list Tab reaches the reasons, Down chooses the first and Return is OK
+    Order("5483;1");
+    Mark();
+    std::string chosen;
+    Handle([&](ui::TCustomForm& Form) {
+        auto& dc = As<TfrmDCOrders>(Form);
+        EXPECT_TRUE(ui::test::WaitFor([&] { return ui::test::KeyboardFocusControl() == dc.lstOrders; }));
+        ui::test::PressKeyInWindow(&Form, ui::VK_TAB);
+        ui::test::PressKeyInWindow(&Form, ui::VK_DOWN);
+        if (dc.lstReason->ItemIndex() >= 0) chosen = (*dc.lstReason->Items())[dc.lstReason->ItemIndex()];
+        ui::test::PressKeyInWindow(&Form, ui::VK_RETURN);
+        return Form.ModalResult();
+    });
+    bool delEvt = false;
+    EXPECT_TRUE(ExecuteDCOrders(Selected(), delEvt));
+    EXPECT_EQ(chosen, "Change in Treatment Plan");
+    const std::vector<Lines> dc = Since("QBWDXA DC");
+    ASSERT_EQ(dc.size(), 1u);
+    EXPECT_EQ(dc[0][3], "20");
+}
+
 }  // namespace
+
 }  // namespace zelt::test

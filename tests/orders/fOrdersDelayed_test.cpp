@@ -106,4 +106,28 @@ TEST_F(OrdersDelayed, TheOrderMenusEventOccurredWarnsAndGoesBackToTheCurrentView
     EXPECT_EQ(Page().lstSheets->ItemIndex(), 0);
 }
 
+TEST_F(OrdersDelayed, WriteDelayedOrdersPressedWithSpaceOpensThePickerWhoseEscapeCancelsIt) {
+    // Space presses the button when it comes up: the picker opens while that key is delivered,
+    // and still takes its own keys
+    Page().InitOrderSheets();
+    const std::vector<std::string> before = Sheets();
+    std::string shown;
+    ui::TModalResult byEscape = ui::mrNone;
+    ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) {
+        shown = Form.Caption();
+        EXPECT_TRUE(ui::test::WaitFor([&] {
+            ui::TWinControl* focus = ui::test::KeyboardFocusControl();
+            return focus && ui::GetParentForm(focus) == &Form;
+        }));
+        ui::test::PressKeyInWindow(&Form, ui::VK_ESCAPE);
+        byEscape = Form.ModalResult();
+        return ui::mrNone;
+    });
+    ui::test::PressKey(Page().btnDelayedOrder, ui::VK_SPACE);
+    EXPECT_EQ(shown, "Release Orders");
+    EXPECT_EQ(byEscape, ui::mrCancel) << "Escape did not cancel the picker";
+    EXPECT_EQ(Sheets(), before);
+    EXPECT_TRUE(Sent("QBEVNTX1 PUTEVNT").empty());
+}
+
 }  // namespace zelt::test

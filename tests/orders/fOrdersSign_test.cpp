@@ -386,6 +386,32 @@ TEST_F(SignOrders, ScreenshotWithTheFactorColumns) {
     EXPECT_TRUE(saved);
 }
 
+TEST_F(SignOrders, AnOrdersTextWrapsLeftOfTheFactorColumnsAndItsRowHoldsAllOfIt) {
+    // measured across the whole row, the text lost its later lines under the columns
+    SelectPatient("100008");
+    Encounter->SetProvider(User->RUR());
+    Order("5471;1", "LISINOPRIL TAB 20MG Take one tablet by mouth every morning, hold for a systolic below 100",
+          "OUTPATIENT MEDICATIONS");
+    int rowHeight = 0, lineHeight = 0, needed = 0;
+    Handle<TfrmSignOrders>([&](TfrmSignOrders& F) {
+        ASSERT_GT(SigItems().StsCount(), 0);
+        rowHeight = F.clstOrders->LBGetItemHeight(0);
+        ui::TCanvas* canvas = F.clstOrders->Canvas();
+        canvas->Font()->Assign(F.clstOrders->Font());
+        lineHeight = canvas->TextHeight("Xg");
+        ui::TRect text = F.clstOrders->ItemRect(0);
+        text.Left = F.clstOrders->CheckWidth();
+        text.Right = SigItems().TextRight();
+        needed = canvas->DrawText(F.clstOrders->Items()->Strings(0), text,
+                                  ui::DT_CALCRECT | ui::DT_WORDBREAK | ui::DT_NOPREFIX);
+        F.cmdCancel->Click();
+    });
+    EXPECT_FALSE(ExecuteSignOrders(Selected()));
+    ASSERT_GT(lineHeight, 0);
+    EXPECT_GE(needed, 2 * lineHeight) << "the text fits beside the columns: the case shows nothing";
+    EXPECT_GE(rowHeight, needed);
+}
+
 // ---- Release without signature, signed on chart
 
 TEST_F(SignOrders, ReleaseTakesTheNatureAndItsSignatureStatus) {

@@ -639,6 +639,32 @@ TEST_F(FactorReview, ServiceConnectionAndCombatColumnsWithTheirButtons) {
     EXPECT_EQ(CountOf("QBWDBA1 SCLST"), 1u);
 }
 
+TEST_F(FactorReview, AnOrdersTextWrapsLeftOfTheFactorColumnsAndItsRowHoldsAllOfIt) {
+    // measured across the whole row, the text lost its later lines under the columns
+    TChangeItem* item = Changes->Locate(CH_ORD, "5471;1");
+    ASSERT_NE(item, nullptr);
+    item->Text = "LISINOPRIL TAB 20MG Take one tablet by mouth every morning, hold for a systolic below 100";
+    int rowHeight = 0, lineHeight = 0, needed = 0;
+    Run({[&](TfrmReview& Form) {
+        ASSERT_GT(SigItems().StsCount(), 0);
+        const int row = Row(Form, "5471;1");
+        ASSERT_GE(row, 0);
+        rowHeight = Form.lstReview->LBGetItemHeight(row);
+        ui::TCanvas* canvas = Form.lstReview->Canvas();
+        canvas->Font()->Assign(Form.lstReview->Font());
+        lineHeight = canvas->TextHeight("Xg");
+        ui::TRect text = Form.lstReview->ItemRect(row);
+        text.Left = Form.lstReview->CheckWidth();
+        text.Right = SigItems().TextRight();
+        needed = canvas->DrawText(Form.lstReview->Items()->Strings(row), text,
+                                  ui::DT_CALCRECT | ui::DT_WORDBREAK | ui::DT_NOPREFIX);
+        Form.cmdCancel->Click();
+    }});
+    ASSERT_GT(lineHeight, 0);
+    EXPECT_GE(needed, 2 * lineHeight) << "the text fits beside the columns: the case shows nothing";
+    EXPECT_GE(rowHeight, needed);
+}
+
 TEST_F(FactorReview, SigningNeedsEveryAnswerOfTheRowsSignedAndStoresThem) {
     Run({[&](TfrmReview& Form) {
         Form.txtESCode->SetText("signmt1");

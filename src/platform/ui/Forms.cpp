@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <utility>
 #include <vector>
 #include <unistd.h>
 
@@ -1164,6 +1165,13 @@ TModalResult TCustomForm::ShowModal() {
 TModalHandler ActiveModalHandler();
 
 TModalResult TCustomForm::RunModalLoop() {
+    // A window opened while a key is being delivered (Space clicks a button when it comes up)
+    // takes new keys from here on, and they go through the layer like any others: left at its
+    // depth, Escape, Return and the accelerators would reach only the toolkit.
+    struct TKeyDepth {
+        int Saved = std::exchange(KeyDeliveryDepth(), 0);
+        ~TKeyDepth() { KeyDeliveryDepth() = Saved; }
+    } keyDepth;
     if (TModalHandler handler = ActiveModalHandler(); handler) {
         for (int round = 0;; ++round) {
             if (round == 100)

@@ -183,3 +183,59 @@ TEST(ModalFocus, AFormActivatedOtherwiseStillHearsOfIt) {
     EXPECT_EQ(w.Activations, activations + 1);
     EXPECT_EQ(w.Form->ActiveControl(), w.First);  // where its OnActivate put it
 }
+
+TEST(ModalFocus, AWindowOpenedBySpaceOnAButtonTakesItsKeysLikeAnyOther) {
+    // Space clicks a button when the key comes up, while the key is still being delivered: the
+    // keys typed into the window that click opens are new ones, and its Escape, Return and Tab work
+    struct Case {
+        const char* Name;
+        Word Key;
+        TModalResult Expected;
+    };
+    const Case cases[] = {{"Escape", VK_ESCAPE, mrCancel}, {"Return", VK_RETURN, mrOk}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMainWindow w;
+        auto dialog = rtl::CreateUnique<TForm>(nullptr);
+        dialog->SetCaption("Release Orders");
+        dialog->SetBorderStyle(bsDialog);
+        auto* edit = rtl::Create<TEdit>(dialog.get());
+        edit->SetParent(dialog.get());
+        auto* other = rtl::Create<TEdit>(dialog.get());
+        other->SetParent(dialog.get());
+        other->SetTop(30);
+        auto* ok = rtl::Create<TButton>(dialog.get());
+        ok->SetParent(dialog.get());
+        ok->SetTop(60);
+        ok->SetCaption("OK");
+        ok->SetDefault(true);
+        ok->SetModalResult(mrOk);
+        auto* cancel = rtl::Create<TButton>(dialog.get());
+        cancel->SetParent(dialog.get());
+        cancel->SetTop(90);
+        cancel->SetCaption("Cancel");
+        cancel->SetCancel(true);
+        cancel->SetModalResult(mrCancel);
+        TModalResult result = mrNone, byKey = mrNone;
+        TWinControl* afterTab = nullptr;
+        w.ShowDialog = [&] { result = dialog->ShowModal(); };
+        TModalHandlerScope scope([&](TCustomForm& f) {
+            EXPECT_TRUE(test::WaitFor([&] { return HasKeyboard(&f) && test::KeyboardFocusControl() == edit; }));
+            test::PressKeyInWindow(&f, VK_TAB);
+            afterTab = dialog->ActiveControl();
+            test::PressKeyInWindow(&f, c.Key);
+            byKey = f.ModalResult();
+            return mrNone;
+        });
+        w.Form->Show();
+        ASSERT_TRUE(test::WaitFor([&] { return HasKeyboard(w.Form.get()); }));
+        w.Open->SetFocus();
+        ASSERT_TRUE(test::WaitFor([&] { return test::KeyboardFocusControl() == w.Open; }));
+        test::PressKey(w.Open, VK_SPACE);
+        ASSERT_TRUE(test::WaitFor([&] { return result != mrNone; })) << "the window never closed";
+        EXPECT_EQ(afterTab, other) << "Tab did not move the focus to the next box";
+        EXPECT_EQ(byKey, c.Expected) << "the key did not press its button";
+        EXPECT_EQ(result, c.Expected);
+        w.Form->Hide();
+    }
+}
