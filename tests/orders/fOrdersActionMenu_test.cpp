@@ -11,11 +11,13 @@
 #include "OrdersPageFixture.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
+#include "controls/fEffectDate.h"
 #include "foundation/QBFn.h"
 #include "orders/fODBase.h"
 #include "orders/fOrdersCopy.h"
 #include "orders/mEvntDelay.h"
 #include "orders/rOrders.h"
+#include "orders/uOrderMenus.h"
 #include "orders/uOrders.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
@@ -367,6 +369,108 @@ TEST_F(ActionMenu, SignSelectedIsRefusedToAnOrderEntryClerk) {
     EXPECT_EQ(BoxTexts(), Lines{": Sorry, You don't have the permission to release selected orders manually"});
     EXPECT_TRUE(Sent("QBWDXA VALID").empty());
     EXPECT_EQ(Value("SELECT count(*) FROM patient_order_lock WHERE dfn = 100004"), "0");
+}
+
+// ---- Writing delayed orders for events with default dialogs, on ASHFORD,MIRA J
+
+class EventDefaults : public ActionMenu {
+protected:
+    EventDefaults() { FHost.DataStore().LoadFixture("demo_orderhtml"); }
+    ~EventDefaults() override {
+        TfrmOrders::CopyActiveOrdersToEvent = nullptr;
+        CloseOrdering();
+    }
+    void SetUp() override {
+        ShowOrders(AshfordMira);
+        Encounter->SetProvider(1201);
+        Encounter->SetLocation(11);
+        Page().FAskForCancel = false;  // as Write Delayed Orders leaves it
+        Page().lstSheets->SetItemIndex(0);
+        FSeen.clear();
+    }
+    Lines Sheets() const { return LinesOf(*Page().lstSheets->Items()); }
+    static Lines LinesOf(const rtl::TStrings& List) {
+        Lines lines;
+        for (int i = 0; i < List.Count(); ++i) lines.push_back(List[i]);
+        return lines;
+    }
+    static TOrderDelayEvent Event(char Type, int IEN, const std::string& Name) {
+        TOrderDelayEvent event;
+        event.EventType = Type;
+        event.EventIFN = IEN;
+        event.EventName = Name;
+        return event;
+    }
+    std::string SelectedSheet() const {
+        const int index = Page().lstSheets->ItemIndex();
+        return index < 0 ? std::string() : (*Page().lstSheets->Items())[index];
+    }
+};
+
+TEST_F(EventDefaults, AnAdmissionWhoseFirstDefaultIsASetKeepsTheDefaultFlagOffAndStartsTheSet) {
+    rtl::TStringList defaults;
+    defaults.Add("612^SET");
+    Page().ResetOrderPage(Event('A', 69, "ADMIT TO SURGERY"), defaults, false);
+    EXPECT_FALSE(Page().FIsDefaultDlg);
+    // the patient event is made at once, so the sheet carries its number
+    ASSERT_EQ(Sent("QBEVNTX1 PUTEVNT").size(), 1u);
+    const std::string made = Value("SELECT ien FROM patient_event WHERE dfn = 100001 AND event_ien = 69");
+    ASSERT_FALSE(made.empty());
+    EXPECT_EQ(SelectedSheet(), made + "^Delayed ADMIT TO SURGERY Orders");
+    // the skin care set wrote its items on the event (each dialog cancelled here)
+    EXPECT_EQ(Captions(), (Lines{"Patient Care Order (Delayed ADMIT TO SURGERY)", "New Order",
+                                 "Patient Care Order (Delayed ADMIT TO SURGERY)"}));
+}
+
+TEST_F(EventDefaults, AnEventWhoseOnlyDefaultDialogIsNotWrittenLeavesNoSheet) {
+    const Lines before = Sheets();
+    rtl::TStringList defaults;
+    // the discharge date cancelled
+    defaults.Add("8470");
+    Page().ResetOrderPage(Event('D', 68, "DISCHARGE TO NURSING HOME"), defaults, false);
+    EXPECT_EQ(Captions(), Lines{"Discharge Date"});
+    EXPECT_EQ(Sheets(), before);
+    EXPECT_EQ(Page().lstSheets->ItemIndex(), 0);
+    EXPECT_EQ(Page().lblWrite->Caption(), "Write Orders");
+
+    // the date given and the text-only quick order cancelled
+    FSeen.clear();
+    FOther = [](ui::TCustomForm& Form) {
+        if (auto* date = dynamic_cast<TfrmEffectDate*>(&Form)) {
+            date->cmdOK->Click();
+            return ui::mrNone;
+        }
+        return ui::mrCancel;
+    };
+    Page().ResetOrderPage(Event('D', 68, "DISCHARGE TO NURSING HOME"), defaults, false);
+    ASSERT_EQ(FSeen.size(), 2u);
+    EXPECT_EQ(FSeen[1].Caption.rfind("Text Only Order", 0), 0u) << FSeen[1].Caption;
+    EXPECT_EQ(Sheets(), before);
+    EXPECT_TRUE(Sent("QBEVNTX1 PUTEVNT").empty()) << "no patient event was made";
+}
+
+TEST_F(EventDefaults, ADefaultHTMLPageOpensHTMLOrdering) {
+    const Lines before = Sheets();
+    rtl::TStringList defaults;
+    defaults.Add("630");
+    Page().ResetOrderPage(Event('A', 71, "ADMIT TO TELEMETRY"), defaults, false);
+    EXPECT_EQ(Captions(), Lines{"HTML Ordering"});
+    // closed without orders: the new event's sheet goes again
+    EXPECT_EQ(Sheets(), before);
+}
+
+TEST_F(EventDefaults, ATransferWithoutDefaultDialogsOffersTheCopyOfActiveOrdersWhenTheHostAsks) {
+    std::vector<TOrderDelayEvent> offered;
+    TfrmOrders::CopyActiveOrdersToEvent = [&](TOrderView&, TOrderDelayEvent& Event) { offered.push_back(Event); };
+    rtl::TStringList none;
+    Page().FEventForCopyActiveOrders = Event('T', 70, "TRANSFER TO CARDIAC CARE");
+    Page().ResetOrderPage(Event('T', 70, "TRANSFER TO CARDIAC CARE"), none, false);
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].EventIFN, 70);
+    const std::string made = Value("SELECT ien FROM patient_event WHERE dfn = 100001 AND event_ien = 70");
+    EXPECT_EQ(std::to_string(offered[0].PtEventIFN), made);
+    EXPECT_EQ(Page().FEventForCopyActiveOrders.EventIFN, 0);
+    EXPECT_EQ(SelectedSheet(), made + "^Delayed TRANSFER TO CARDIAC CARE Orders");
 }
 
 }  // namespace zelt::test

@@ -3,6 +3,7 @@
 // the name typed into the new entry), and saving without answers refused before the form opens.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "controls/QBCtrls.h"
 #include "orders/fSaveQuickOrder.h"
 #include "orders/uOrderResponses.h"
+#include "orders/uOrders.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "support/ui/UiTestSupport.h"
@@ -120,6 +122,47 @@ TEST_F(SaveQuickOrder, SavingWithoutAnswersIsRefusedBeforeTheFormOpens) {
     EXPECT_FALSE(SaveAsQuickOrder(none));
     EXPECT_EQ(FBoxes, (Lines{"Save as Quick Order: No fields have been entered - cannot save as quick order."}));
     EXPECT_EQ(shown, 0);
+}
+
+TEST_F(SaveQuickOrder, AClinicMedicationIsSavedInTheInpatientListAndTheDialogKeepsItsGroup) {
+    // a site whose inpatient medication group is named as the form looks for it
+    FHost.DataStore().Execute("UPDATE display_group SET name = 'Inpt. Meds' WHERE ien = 5");
+    ResetDGroupMap();
+    InitialOrderVariables();
+    ASSERT_GT(ClinDisp, 0);
+    ASSERT_GT(InptDisp, 0);
+    TResponses responses;
+    responses.SetDisplayGroup(ClinDisp);
+    responses.Update("ORDERABLE", 1, "343", "CLOZAPINE TAB");
+    std::string caption, listCaption;
+    bool shot = false;
+    ui::TModalHandlerScope forms([&](ui::TCustomForm& Form) {
+        auto& form = dynamic_cast<TfrmSaveQuickOrder&>(Form);
+        caption = form.Caption();
+        listCaption = form.lblQuickList->Caption();
+        form.txtDisplayName->SetText("Clozapine at bedtime");
+        const std::string file = (std::filesystem::current_path() / "quick-order.png").string();
+        std::filesystem::remove(file);
+        shot = ui::test::SaveScreenshot(&form, file) && std::filesystem::exists(file);
+        form.cmdOK->Click();
+        return ui::mrNone;
+    });
+    EXPECT_TRUE(SaveAsQuickOrder(responses));
+    EXPECT_TRUE(shot);
+    EXPECT_EQ(caption, "Add Quick Order (Inpt. Meds)");
+    EXPECT_EQ(listCaption, "Common List for Inpt. Meds");
+    // listed, stored and listed again under the inpatient group
+    const std::string inpatient = std::to_string(InptDisp);
+    ASSERT_EQ(Sent("QBWDXQ GETQLST"), (std::vector<Lines>{{inpatient}}));
+    ASSERT_EQ(Sent("QBWDXQ DLGSAVE").size(), 1u);
+    EXPECT_EQ(Sent("QBWDXQ DLGSAVE")[0][2], inpatient);
+    ASSERT_EQ(Sent("QBWDXQ PUTQLST").size(), 1u);
+    EXPECT_EQ(Sent("QBWDXQ PUTQLST")[0][0], inpatient);
+    EXPECT_EQ(Value("SELECT name FROM quick_order WHERE dgroup_ien = " + inpatient + " AND owner_ien = 1201"),
+              "Clozapine at bedtime");
+    // the dialog's own answers stay clinic orders
+    EXPECT_EQ(responses.DisplayGroup(), ClinDisp);
+    ResetDGroupMap();
 }
 
 }  // namespace zelt::test
