@@ -17,6 +17,8 @@
 #include "orders/fOrdersCopy.h"
 #include "orders/mEvntDelay.h"
 #include "orders/rOrders.h"
+#include "orders/fOMSet.h"
+#include "orders/fOMVerify.h"
 #include "orders/uOrderMenus.h"
 #include "orders/uOrders.h"
 #include "platform/ui/Forms.h"
@@ -471,6 +473,32 @@ TEST_F(EventDefaults, ATransferWithoutDefaultDialogsOffersTheCopyOfActiveOrdersW
     EXPECT_EQ(std::to_string(offered[0].PtEventIFN), made);
     EXPECT_EQ(Page().FEventForCopyActiveOrders.EventIFN, 0);
     EXPECT_EQ(SelectedSheet(), made + "^Delayed TRANSFER TO CARDIAC CARE Orders");
+}
+
+TEST_F(EventDefaults, EachAcceptedItemOfTheDefaultSetLetsTheSetGoOnToTheNext) {
+    // the dialogs of an event's set are modal: the set hears of each end as of a shown dialog's
+    ui::TModalHandlerScope accept([this](ui::TCustomForm& Form) {
+        FSeen.push_back({Form.Caption(), OrderSource});
+        auto* dialog = dynamic_cast<TfrmODBase*>(&Form);
+        if (auto* verify = dynamic_cast<TfrmOMVerify*>(&Form)) {  // the daily weight as it stands
+            verify->cmdAccept->Click();
+            return ui::mrNone;
+        }
+        if (!dialog) return ui::mrCancel;
+        if (FSeen.size() > 2) return ui::mrCancel;  // the plain patient care dialog
+        dialog->cmdAcceptClick(dialog);
+        return dialog->ModalResult() == ui::mrNone ? ui::mrOk : dialog->ModalResult();
+    });
+    rtl::TStringList defaults;
+    defaults.Add("612^SET");
+    Page().ResetOrderPage(Event('A', 69, "ADMIT TO SURGERY"), defaults, false);
+    EXPECT_EQ(Captions(), (Lines{"Patient Care Order (Delayed ADMIT TO SURGERY)", "New Order",
+                                 "Patient Care Order (Delayed ADMIT TO SURGERY)"}));
+    const std::vector<Lines> saves = Sent("QBWDX SAVE");
+    ASSERT_EQ(saves.size(), 2u);
+    const std::string event = Value("SELECT ien FROM patient_event WHERE dfn = 100001 AND event_ien = 69");
+    for (const Lines& save : saves) EXPECT_NE(save[7].find("\"QBEVENT\"=" + event), std::string::npos) << save[7];
+    EXPECT_TRUE(ui::test::WaitFor([] { return uOrderSet == nullptr; })) << "the set ends after its last item";
 }
 
 }  // namespace zelt::test
