@@ -12,7 +12,9 @@
 #include "orders/fSaveQuickOrder.h"
 #include "orders/uOrderResponses.h"
 #include "orders/uOrders.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/StdCtrls.h"
 #include "support/ui/UiTestSupport.h"
 
@@ -90,7 +92,7 @@ TEST_F(SaveQuickOrder, TheNameOnOKIsComparedWithEveryEntryButTheNewOne) {
         SCOPED_TRACE(c.Name);
         FBoxes.clear();
         auto form = NewForm("x");
-        for (int i = 0; i < c.Downs; ++i) form->cmdDown->Click();
+        for (int i = 0; i < c.Downs; ++i) ui::test::ClickMouse(form->cmdDown);
         EXPECT_EQ(form->IndexOfNew(), c.Downs);
         form->txtDisplayName->SetText(c.Typed);
         form->cmdOK->Click();
@@ -104,11 +106,33 @@ TEST_F(SaveQuickOrder, TheNewEntryCannotBeDeletedAndKeepsItsPlaceMarker) {
     form->cmdDelete->Click();
     EXPECT_EQ(FBoxes, (Lines{"Remove Quick Order: A new quick order cannot be deleted.  Press <Cancel> instead."}));
     EXPECT_EQ(Entries(*form).size(), 3u);
-    form->cmdDown->Click();
-    form->cmdUp->Click();
-    form->cmdUp->Click();  // already first: nothing moves
+    ui::test::ClickMouse(form->cmdDown);
+    ui::test::ClickMouse(form->cmdUp);
+    ui::test::ClickMouse(form->cmdUp);  // already first: nothing moves
     EXPECT_EQ(Entries(*form)[0], "-1^Wound care at noon");
     EXPECT_EQ(form->lstQuickList->ItemIndex(), 0);
+}
+
+TEST_F(SaveQuickOrder, TheEntryMovesOnTheMousePressAndFromTheKeyboardThroughItsPanel) {
+    auto form = NewForm("Wound care at noon");
+    form->Show();
+    // pressed and held: moved at once, the item tips off until the release
+    ui::test::MouseDown(form->cmdDown);
+    EXPECT_EQ(form->lstQuickList->ItemIndex(), 1);
+    EXPECT_FALSE(form->lstQuickList->ItemTipEnable());
+    ui::test::MouseUp(form->cmdDown);
+    EXPECT_TRUE(form->lstQuickList->ItemTipEnable());
+    EXPECT_EQ(Entries(*form)[1], "-1^Wound care at noon");
+    // the panels take the focus with a raised edge, and Space on one moves the entry
+    form->pnlUpButton->SetFocus();
+    EXPECT_EQ(form->pnlUpButton->BevelOuter(), ui::bvRaised);
+    ui::test::PressKey(form->pnlUpButton, ui::VK_SPACE, 0, " ");
+    EXPECT_EQ(Entries(*form)[0], "-1^Wound care at noon");
+    form->pnlDownButton->SetFocus();
+    EXPECT_EQ(form->pnlUpButton->BevelOuter(), ui::bvNone);
+    ui::test::PressKey(form->pnlDownButton, ui::VK_RETURN, 0, "\r");
+    EXPECT_EQ(Entries(*form)[1], "-1^Wound care at noon");
+    form->Hide();
 }
 
 TEST_F(SaveQuickOrder, SavingWithoutAnswersIsRefusedBeforeTheFormOpens) {
