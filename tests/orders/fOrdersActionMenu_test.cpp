@@ -373,6 +373,24 @@ TEST_F(ActionMenu, SignSelectedIsRefusedToAnOrderEntryClerk) {
     EXPECT_EQ(Value("SELECT count(*) FROM patient_order_lock WHERE dfn = 100004"), "0");
 }
 
+TEST_F(ActionMenu, VerifyIsTheNursesAndRefusedForAnOrderAlreadyVerified) {
+    Restart();
+    FHost.DataStore().Execute("UPDATE user_chart SET enable_verify = 1 WHERE user_ien = 1202");
+    FHost.DataStore().Execute("UPDATE order_entry SET ver_nurse = 'JQ' WHERE ien = 8451");
+    Start("quiller12;jonas.1202", Brandvold);
+    ASSERT_NE(frmOrders, nullptr);
+    FFrame->SetActiveTab(CT_ORDERS);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return frmOrders->lstOrders->Count() > 0; }));
+    ASSERT_EQ(User->OrderRole(), 2);
+    for (ui::TMenuItem* item : {Page().mnuActVerify, Page().popOrderVerify, Page().mnuActChartRev})
+        EXPECT_TRUE(item->Visible() && item->Enabled()) << item->Name();
+    Highlight({"8451;1"});
+    Page().popOrderVerify->Click();
+    EXPECT_EQ(BoxTexts(), Lines{"Unable to Verify: " + TextOf("8451;1") +
+                                "\r\n\r\n- cannot be verified.\r\n\r\nReason: This order has already been verified."});
+    EXPECT_TRUE(Highlighted().empty());
+}
+
 // ---- Writing delayed orders for events with default dialogs, on ASHFORD,MIRA J
 
 class EventDefaults : public ActionMenu {
