@@ -142,6 +142,7 @@ int main(int argc, char** argv) {
                 store.LoadFixture("demo_eventrelease");
                 store.LoadFixture("demo_quickorders");
                 store.LoadFixture("demo_ordchange");
+                store.LoadFixture("demo_actionmenu");
             } catch (...) {
                 // a new file without its demo data would be taken as a store at the next start
                 if (!inMemory) std::filesystem::remove(path);

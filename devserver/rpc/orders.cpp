@@ -1167,9 +1167,11 @@ Reply ValidateAction(const Request& request, Session& session, Store& store, con
     if (action == "ES") {
         if (o.Signature != 2) return Reply::Text("This order does not need a signature.");
         if (o.Controlled) {
-            std::string dea = store.QueryValue("SELECT dea_number FROM prescriber_dea WHERE user_ien = ?1", {provider})
-                                  .value_or("");
-            if (dea.empty()) return Reply::Text("1");
+            std::vector<SqlRow> dea =
+                store.Query("SELECT dea_number, dea_expires FROM prescriber_dea WHERE user_ien = ?1", {provider});
+            if (dea.empty() || dea[0][0].value_or("").empty()) return Reply::Text("1");
+            const std::string expires = dea[0][1].value_or("");
+            if (!expires.empty() && expires < StoreTime(clock.Today())) return Reply::Text("4^" + ShownStoreTime(expires));
         }
         return Reply::Text("");
     }
@@ -1202,6 +1204,12 @@ std::vector<ListedOrder> ChildrenOf(Store& store, std::int64_t parent) {
          store.Query(std::string(ListedOrderSelect) + " WHERE o.parent_ien = ?1 ORDER BY o.ien", {parent}))
         children.push_back(ListedOf(row));
     return children;
+}
+
+// The demo's first-dose-now orders say so in their text.
+Reply IsFirstDoseNow(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    return Reply::Text(OrderOf(request, 0, session, store, clock).Text.find("First Dose NOW") != std::string::npos ? "1"
+                                                                                                                 : "0");
 }
 
 Reply IsComplex(const Request& request, Session& session, Store& store, const HostNow& clock) {
@@ -1361,6 +1369,7 @@ void RegisterOrderListProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWDXA VALID", chart.Dated(ValidateAction));
     chart("QBWOR ACTION TEXT", chart.Dated(ActionsSinceListed));
     chart("QBWDXR ISCPLX", chart.Dated(IsComplex));
+    chart("QBWDXR ISNOW", chart.Dated(IsFirstDoseNow));
     chart("QBWDXR CANRN", chart.Dated(CanRenewComplex));
     chart("QBWDXR ORCPLX", chart.Dated(ComplexChildren));
     chart("QBWDXA OFCPLX", chart.Dated(OfComplex));

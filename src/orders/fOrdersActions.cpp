@@ -13,11 +13,13 @@
 #include "orders/fODReleaseEvent.h"
 #include "orders/fODValidateAction.h"
 #include "orders/fOrderFlag.h"
+#include "orders/fODBase.h"
 #include "orders/fOrderUnflag.h"
 #include "orders/fOrders.h"
 #include "orders/fOrdersAlert.h"
 #include "orders/fOrdersCV.h"
 #include "orders/fOrdersComplete.h"
+#include "orders/fOrdersCopy.h"
 #include "orders/fOrdersDC.h"
 #include "orders/fOrdersHold.h"
 #include "orders/fOrdersOnChart.h"
@@ -30,6 +32,7 @@
 #include "orders/rOrderActions.h"
 #include "orders/rOrderEvents.h"
 #include "orders/uOneStepAdmin.h"
+#include "orders/uOrderChange.h"
 #include "orders/uOrders.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Dialogs.h"
@@ -74,12 +77,8 @@ std::string DEAReason(const std::string& Reason) {
 
 bool OnEventSheet(const TOrderView* View) { return View && View->EventDelay.EventIFN > 0; }
 
-// Held, released and renewed orders wait in Changes for their signature.
-void AddSelectedToChanges(const TOrderRefs& Orders) {
-    if (!Changes) return;
-    for (const TOrder* order : Orders)
-        Changes->Add(CH_ORD, order->ID, order->Text, "", order->Signature == OSS_NOT_REQUIRE ? CH_SIGN_NA : CH_SIGN_YES,
-                     order->ParentID, User ? User->RUR() : 0, order->DGroupName);
+void IDsOf(const TOrderRefs& Orders, rtl::TStringList& IDs) {
+    for (const TOrder* order : Orders) IDs.Add(order->ID);
 }
 
 }  // namespace
@@ -174,8 +173,6 @@ void TfrmOrders::SetActionMenusByRole() {
         mnuActHold->SetVisible(false);
         mnuActUnhold->SetVisible(false);
     }
-    // waiting for the controller's ChangeOrders, CopyOrders and TransferOrders
-    for (ui::TMenuItem* item : {mnuActChange, popOrderChange, mnuActCopy, popOrderCopy}) item->SetEnabled(false);
 }
 
 // ---- Helpers
@@ -220,6 +217,9 @@ void TfrmOrders::ValidateSelected(const std::string& AnAction, const std::string
                                   const std::string& WarningTitle) {
     const bool eventAction = AnAction == "EV" || AnAction == "MN";
     std::vector<std::string> valid, invalid;
+    // the complex parents already asked about in this walk
+    rtl::TStringList checkedParents;
+    const std::string complexRefusal = "You can not take this action on a complex medication.\rYou must enter a new order.";
     for (int i = 0; i < lstOrders->Items()->Count(); ++i) {
         if (!lstOrders->Selected(i)) continue;
         TOrder* order = OrderOfItem(i);
@@ -269,31 +269,43 @@ void TfrmOrders::ValidateSelected(const std::string& AnAction, const std::string
             }
             continue;
         }
+        // a first dose now is refused alone, without the question about its whole complex order;
+        // the host's marker is not for the user's eyes
+        if (!reason.empty() && AnAction != "RL" && IsFirstDoseNowOrder(order->ID)) {
+            if (eventAction) {
+                lstOrders->SetSelected(i, false);
+                invalid.push_back(order->Text + "^" + complexRefusal);
+            } else {
+                refuse(complexRefusal);
+            }
+            continue;
+        }
         if (!reason.empty() && eventAction) {
             lstOrders->SetSelected(i, false);
             invalid.push_back(order->Text + "^" + reason);
             continue;
         }
+        // The complex order's own check asks about the whole order; the host's marker goes in as
+        // no error, so that the question is asked and the marker never shown. A marker the check
+        // leaves unanswered (no parent found, or an action it does not judge) refuses below.
+        std::string parentID, complexError;
+        if (!IsValidActionOnComplexOrder(order->ID, AnAction, lstOrders, &checkedParents, complexError, parentID))
+            lstOrders->SetSelected(i, false);
+        order->ParentID = parentID;
+        if (!complex || !parentID.empty()) reason = complexError;
         if (AnAction == "MN" && reason.empty() && order->Signature == 2 && !VerbTelPolicyOrder(order->ID)) {
             reason = "Need to be signed first.";
             lstOrders->SetSelected(i, false);
         }
-        if (eventAction) {
-            if (reason.empty()) {
-                // the form unlocks every order it is given, so each goes to it locked
-                if (!OrderIsLocked(order->ID, AnAction)) {
-                    lstOrders->SetSelected(i, false);
-                    continue;
-                }
-                valid.push_back(order->Text);
-            } else {
-                lstOrders->SetSelected(i, false);
-                invalid.push_back(order->Text + "^" + reason);
-            }
+        if (eventAction && !reason.empty()) {
+            lstOrders->SetSelected(i, false);
+            invalid.push_back(order->Text + "^" + reason);
             continue;
         }
-        if (!reason.empty()) {
-            refuse(complex ? "You can not take this action on a complex medication.\rYou must enter a new order." : reason);
+        if (eventAction) {
+            valid.push_back(order->Text);
+        } else if (!reason.empty()) {
+            refuse(reason.find("COMPLEX-XZU") != std::string::npos ? complexRefusal : reason);
             continue;
         }
         if (lstOrders->Selected(i) && !OrderIsLocked(order->ID, AnAction)) lstOrders->SetSelected(i, false);
@@ -330,11 +342,65 @@ void TfrmOrders::NotifyOrdersSigned(bool EvenIfTimedOut) {
 // ---- Handlers
 
 void TfrmOrders::mnuActChangeClick(rtl::TObject*) {
-    // waits for the controller's ChangeOrders: the items stay disabled until then
+    if (!EncounterPresentEDO() || NoneSelected(NoSelection) || CheckOrderStatus()) return;
+    ValidateSelected("XX", "\r\n\r\n- cannot be changed\r\n\r\nReason: ", "Unable to Change Order");
+    if (CurrentEventOccurred() || lstOrders->SelCount() == 0 || !FCurrentView) return;
+    rtl::TStringList ids;
+    IDsOf(MakeSelectedList(), ids);
+    ChangeOrders(&ids, FCurrentView->EventDelay);
+    if (!TimedOut()) RedrawOrderList();
 }
 
 void TfrmOrders::mnuActCopyClick(rtl::TObject*) {
-    // waits for the controller's CopyOrders and TransferOrders: the items stay disabled until then
+    if (!EncounterPresentEDO() || NoneSelected(NoSelection) || CheckOrderStatus()) return;
+    ValidateSelected("RW", "\r\n\r\n- cannot be copied.\r\n\r\nReason: ", "Unable to Copy Order");
+    if (CurrentEventOccurred()) return;
+    // the auto-accept flag never outlives the copy
+    rtl::TScopeExit clearAutoAccept([] { uAutoAc = false; });
+    rtl::TStringList ids;
+    IDsOf(MakeSelectedList(), ids);
+    bool isNewEvent = false, destOccurred = false;
+    int destPtEvtID = 0;
+    std::string destPtEvtName;
+    if (ids.Count() == 0 || !SetViewForCopy(isNewEvent, destOccurred, destPtEvtID, destPtEvtName) || !FCurrentView)
+        return;
+    bool needVerify = true;
+    if (destOccurred) {
+        // the event has happened: the copies are current orders
+        TOrderDelayEvent current;
+        current.EventType = '\0';
+        current.TheParent = std::make_shared<TParentEvent>();
+        bool occurred = true;
+        CopyOrders(&ids, current, occurred, needVerify);
+        ImmdCopyAct = false;
+        PtEvtCompleted(destPtEvtID, destPtEvtName);
+        return;
+    }
+    TOrderDelayEvent& event = FCurrentView->EventDelay;
+    event.EventName = destPtEvtName;
+    if (event.EventIFN > 0 && event.EventType != 'D') {
+        needVerify = false;
+        uAutoAc = true;
+    }
+    const bool outpatient = Patient && !Patient->Inpatient();
+    bool occurred = false, created = false;
+    if (event.EventType == 'D' || ((event.EventType == 'T' || event.EventType == 'A') && outpatient))
+        created = TransferOrders(&ids, event, occurred, needVerify);
+    else
+        created = CopyOrders(&ids, event, occurred, needVerify);
+    // a patient event made for the copies and left without any goes again
+    if (!created && FCurrentView && FCurrentView->EventDelay.EventIFN > 0) {
+        const std::string ptEvt = std::to_string(FCurrentView->EventDelay.PtEventIFN);
+        if (FCurrentView->EventDelay.PtEventIFN > 0 && PtEvtEmpty(ptEvt)) {
+            DeletePtEvent(ptEvt);
+            ChangesUpdate(ptEvt);
+            InitOrderSheetsForEvtDelay();
+            lstSheets->SetItemIndex(0);
+            lstSheetsClick();
+        }
+    }
+    ImmdCopyAct = false;
+    if (occurred) PtEvtCompleted(destPtEvtID, destPtEvtName);
 }
 
 void TfrmOrders::mnuActDCClick(rtl::TObject*) {

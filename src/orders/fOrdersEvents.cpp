@@ -36,21 +36,10 @@ bool TfrmOrders::PlaceOrderForDefaultDialog(const std::string& ADlgInfo, bool Is
     }
     TOrderDelayEvent event = AEvent.EventType != '\0' ? AEvent : FCurrentView->EventDelay;
     if (!ActiveOrdering()) SetConfirmEventDelay();
-    if (!ReadyForNewOrder1(event)) {
-        lstWrite->SetItemIndex(RefNumFor(this));
-        return false;
-    }
-    const int selected = lstWrite->ItemIndex();
-    lstWrite->SetItemIndex(AEvent.EventType != '\0' ? -1 : selected);
-    if (event.EventType == 'D' && event.Effective == 0 && !ObtainEffectiveDate(event.Effective)) {
-        lstWrite->SetItemIndex(-1);
-        return false;
-    }
-    if (AEvent.EventType == '\0' && FCurrentView->EventDelay.EventType == 'D')
-        FCurrentView->EventDelay.Effective = event.Effective;
-    PositionTopOrder(rtl::StrToIntDef(Piece(ADlgInfo, ';', 3), 0));
-    const bool started = StartWriteItem(Piece(ADlgInfo, '^', 1), event, lstWrite->ItemIndex());
-    if (!started && IsDefaultDialog) {
+    // a default dialog that is not placed, or whose discharge date is cancelled, takes its new
+    // event's sheet away again: no empty sheet of an event stays behind
+    auto dropNewSheet = [this, IsDefaultDialog] {
+        if (!IsDefaultDialog) return;
         lstWrite->SetItemIndex(-1);
         const int sheet = lstSheets->ItemIndex();
         if (sheet >= 0) {
@@ -70,7 +59,23 @@ bool TfrmOrders::PlaceOrderForDefaultDialog(const std::string& ADlgInfo, bool Is
                 LoadOrdinaryWriteList();
             }
         }
+    };
+    if (!ReadyForNewOrder1(event)) {
+        lstWrite->SetItemIndex(RefNumFor(this));
+        return false;
     }
+    const int selected = lstWrite->ItemIndex();
+    lstWrite->SetItemIndex(AEvent.EventType != '\0' ? -1 : selected);
+    if (event.EventType == 'D' && event.Effective == 0 && !ObtainEffectiveDate(event.Effective)) {
+        lstWrite->SetItemIndex(-1);
+        dropNewSheet();
+        return false;
+    }
+    if (AEvent.EventType == '\0' && FCurrentView->EventDelay.EventType == 'D')
+        FCurrentView->EventDelay.Effective = event.Effective;
+    PositionTopOrder(rtl::StrToIntDef(Piece(ADlgInfo, ';', 3), 0));
+    const bool started = StartWriteItem(Piece(ADlgInfo, '^', 1), event, lstWrite->ItemIndex());
+    if (!started) dropNewSheet();
     return started;
 }
 

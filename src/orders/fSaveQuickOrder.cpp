@@ -48,12 +48,29 @@ TfrmSaveQuickOrder::TfrmSaveQuickOrder(rtl::TComponent* AOwner) : TfrmAutoSz(AOw
     lstQuickList->SetBounds(8, 144, 360, 210);
     lstQuickList->SetPieces("2");
     lblQuickList->SetFocusControl(lstQuickList);
-    cmdUp = ui::Place<ui::TButton>(this, this, "cmdUp", 376, 144, 76, 25);
-    cmdUp->SetCaption("Up");
-    cmdUp->SetHint("Display selected medication earlier");
-    cmdDown = ui::Place<ui::TButton>(this, this, "cmdDown", 376, 174, 76, 25);
-    cmdDown->SetCaption("Down");
-    cmdDown->SetHint("Display selected medication  later");
+    auto speedButton = [this](const char* PanelName, const char* Name, int Top, const std::string& Caption,
+                              const std::string& Hint, TKeyClickPanel*& Panel) {
+        Panel = rtl::Create<TKeyClickPanel>(this);
+        Panel->SetName(PanelName);
+        Panel->SetParent(this);
+        Panel->SetBounds(376, Top, 76, 25);
+        Panel->SetCaption(Hint);  // what a screen reader says of the panel
+        Panel->SetBevelOuter(ui::bvNone);
+        Panel->SetTabStop(true);
+        auto* button = rtl::Create<TQBAlignSpeedButton>(this);
+        button->SetName(Name);
+        button->SetParent(Panel);
+        button->SetAlign(ui::alClient);
+        button->SetCaption(Caption);
+        button->SetHint(Hint);
+        button->SetShowHint(true);
+        TKeyClickPanel* panel = Panel;
+        panel->OnEnter = [panel](rtl::TObject*) { panel->SetBevelOuter(ui::bvRaised); };
+        panel->OnExit = [panel](rtl::TObject*) { panel->SetBevelOuter(ui::bvNone); };
+        return button;
+    };
+    cmdUp = speedButton("pnlUpButton", "cmdUp", 144, "Up", "Display selected medication earlier", pnlUpButton);
+    cmdDown = speedButton("pnlDownButton", "cmdDown", 174, "Down", "Display selected medication  later", pnlDownButton);
     cmdRename = ui::Place<ui::TButton>(this, this, "cmdRename", 376, 214, 76, 25);
     cmdRename->SetCaption("Rename");
     cmdDelete = ui::Place<ui::TButton>(this, this, "cmdDelete", 376, 244, 76, 25);
@@ -65,8 +82,23 @@ TfrmSaveQuickOrder::TfrmSaveQuickOrder(rtl::TComponent* AOwner) : TfrmAutoSz(AOw
     cmdCancel->SetCaption("Cancel");
     cmdCancel->SetCancel(true);
     txtDisplayName->OnChange = [this](rtl::TObject*) { txtDisplayNameChange(); };
-    cmdUp->OnClick = [this](rtl::TObject*) { cmdUpClick(); };
-    cmdDown->OnClick = [this](rtl::TObject*) { cmdDownClick(); };
+    // the entry moves on the mouse press, with the list's item tips off until the release; the
+    // keyboard's Enter or Space on a panel clicks it
+    const auto bindMove = [this](ui::TControl* Control, void (TfrmSaveQuickOrder::*Move)()) {
+        Control->OnMouseDown = [this, Move](rtl::TObject*, ui::TMouseButton, ui::TShiftState, int, int) {
+            lstQuickList->SetItemTipEnable(false);
+            (this->*Move)();
+        };
+        Control->OnMouseUp = [this](rtl::TObject*, ui::TMouseButton, ui::TShiftState, int, int) {
+            lstQuickList->SetItemTipEnable(true);
+        };
+    };
+    bindMove(cmdUp, &TfrmSaveQuickOrder::cmdUpClick);
+    bindMove(pnlUpButton, &TfrmSaveQuickOrder::cmdUpClick);
+    bindMove(cmdDown, &TfrmSaveQuickOrder::cmdDownClick);
+    bindMove(pnlDownButton, &TfrmSaveQuickOrder::cmdDownClick);
+    pnlUpButton->OnClick = [this](rtl::TObject*) { cmdUpClick(); };
+    pnlDownButton->OnClick = [this](rtl::TObject*) { cmdDownClick(); };
     cmdRename->OnClick = [this](rtl::TObject*) { cmdRenameClick(); };
     cmdDelete->OnClick = [this](rtl::TObject*) { cmdDeleteClick(); };
     cmdOK->OnClick = [this](rtl::TObject*) { cmdOKClick(); };

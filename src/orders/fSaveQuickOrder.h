@@ -16,6 +16,8 @@ class TMemo;
 
 namespace zelt {
 
+class TKeyClickPanel;
+class TQBAlignSpeedButton;
 class TQBListBox;
 class TResponses;
 
@@ -28,7 +30,10 @@ public:
     ui::TEdit* txtDisplayName;
     ui::TLabel* lblQuickList;
     TQBListBox* lstQuickList;  // "IEN^name"; the new quick order is IEN -1
-    ui::TButton *cmdUp, *cmdDown, *cmdRename, *cmdDelete, *cmdOK, *cmdCancel;
+    // the keyboard reaches the speed buttons through their panels (Enter or Space)
+    TKeyClickPanel *pnlUpButton, *pnlDownButton;
+    TQBAlignSpeedButton *cmdUp, *cmdDown;
+    ui::TButton *cmdRename, *cmdDelete, *cmdOK, *cmdCancel;
     bool OKPressed = false;
 
     void txtDisplayNameChange();

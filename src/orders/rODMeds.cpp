@@ -110,6 +110,8 @@ int CalcMaxRefills(const std::string& Drug, int Days, int OrdItem, bool Discharg
 
 std::string PickUpDefault() { return sCallV("QBWXZ1 PICKUP", {}); }
 
+bool IsFirstDoseNowOrder(const std::string& OrderID) { return sCallV("QBWDXR ISNOW", {OrderID}) == "1"; }
+
 std::string Refill(const std::string& AnOrderID, const std::string& PickupAt) {
     return sCallV("QBWXZ1 REFILL", {AnOrderID, PickupAt, DFNText(), Encounter ? Encounter->Provider() : std::int64_t{0},
                                     Encounter ? Encounter->Location() : 0});

@@ -28,6 +28,8 @@ int DaysToQty(int DaysSupply, const std::string& UnitsPerDose, const std::string
 int CalcMaxRefills(const std::string& Drug, int Days, int OrdItem, bool Discharge);
 // The user's usual pick-up place of outpatient medications: "W", "M" or "C".
 std::string PickUpDefault();
+// True when the medication order gives its first dose now.
+bool IsFirstDoseNowOrder(const std::string& OrderID);
 // Asks the pharmacy to refill the prescription: "1", or "0^" and why it will not.
 std::string Refill(const std::string& AnOrderID, const std::string& PickupAt);
 

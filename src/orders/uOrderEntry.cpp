@@ -25,6 +25,7 @@
 #include "orders/uOrders.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "session/rCore.h"
@@ -528,7 +529,14 @@ bool ActivateOrderDialog(const std::string& AnID, const TOrderDelayEvent& AnEven
         if (modal) {
             dialog->ShowModal();
             result = dialog->AcceptOK();
-            if (stillOpen()) delete dialog;
+            // an accepted dialog goes as a shown one does, telling its owner (an order set waits
+            // for that word to go on with its next item); a plain delete would skip it
+            if (stillOpen()) {
+                if (result)
+                    ui::FreeComponent(dialog);
+                else
+                    delete dialog;
+            }
         } else {
             dialog->Show();
             result = true;

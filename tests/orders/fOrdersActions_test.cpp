@@ -84,13 +84,9 @@ TEST_F(OrdersActions, ThePhysicianSeesSigningButNotVerifying) {
                                 page.popOrderChartRev, page.mnuActOnChart, page.mnuActRelease, page.mnuActRel,
                                 page.popOrderRel})
         EXPECT_FALSE(item->Visible()) << item->Name();
-    EXPECT_TRUE(page.mnuActHold->Enabled());
-    EXPECT_TRUE(page.popOrderDC->Enabled());
-    // change and copy wait for their forms
-    for (ui::TMenuItem* item : {page.mnuActChange, page.popOrderChange, page.mnuActCopy, page.popOrderCopy})
-        EXPECT_FALSE(item->Enabled()) << item->Name();
-    EXPECT_TRUE(page.mnuActChgEvnt->Enabled());
-    EXPECT_TRUE(page.mnuChgEvnt->Enabled());
+    for (ui::TMenuItem* item : {page.mnuActHold, page.popOrderDC, page.mnuActChange, page.popOrderChange,
+                                page.mnuActCopy, page.popOrderCopy, page.mnuActChgEvnt, page.mnuChgEvnt})
+        EXPECT_TRUE(item->Enabled()) << item->Name();
 }
 
 TEST_F(OrdersActions, NothingHighlightedIsRefusedWithTheActionsText) {

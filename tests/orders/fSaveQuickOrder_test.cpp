@@ -3,6 +3,7 @@
 // the name typed into the new entry), and saving without answers refused before the form opens.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -10,7 +11,10 @@
 #include "controls/QBCtrls.h"
 #include "orders/fSaveQuickOrder.h"
 #include "orders/uOrderResponses.h"
+#include "orders/uOrders.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/StdCtrls.h"
 #include "support/ui/UiTestSupport.h"
 
@@ -88,7 +92,7 @@ TEST_F(SaveQuickOrder, TheNameOnOKIsComparedWithEveryEntryButTheNewOne) {
         SCOPED_TRACE(c.Name);
         FBoxes.clear();
         auto form = NewForm("x");
-        for (int i = 0; i < c.Downs; ++i) form->cmdDown->Click();
+        for (int i = 0; i < c.Downs; ++i) ui::test::ClickMouse(form->cmdDown);
         EXPECT_EQ(form->IndexOfNew(), c.Downs);
         form->txtDisplayName->SetText(c.Typed);
         form->cmdOK->Click();
@@ -102,11 +106,33 @@ TEST_F(SaveQuickOrder, TheNewEntryCannotBeDeletedAndKeepsItsPlaceMarker) {
     form->cmdDelete->Click();
     EXPECT_EQ(FBoxes, (Lines{"Remove Quick Order: A new quick order cannot be deleted.  Press <Cancel> instead."}));
     EXPECT_EQ(Entries(*form).size(), 3u);
-    form->cmdDown->Click();
-    form->cmdUp->Click();
-    form->cmdUp->Click();  // already first: nothing moves
+    ui::test::ClickMouse(form->cmdDown);
+    ui::test::ClickMouse(form->cmdUp);
+    ui::test::ClickMouse(form->cmdUp);  // already first: nothing moves
     EXPECT_EQ(Entries(*form)[0], "-1^Wound care at noon");
     EXPECT_EQ(form->lstQuickList->ItemIndex(), 0);
+}
+
+TEST_F(SaveQuickOrder, TheEntryMovesOnTheMousePressAndFromTheKeyboardThroughItsPanel) {
+    auto form = NewForm("Wound care at noon");
+    form->Show();
+    // pressed and held: moved at once, the item tips off until the release
+    ui::test::MouseDown(form->cmdDown);
+    EXPECT_EQ(form->lstQuickList->ItemIndex(), 1);
+    EXPECT_FALSE(form->lstQuickList->ItemTipEnable());
+    ui::test::MouseUp(form->cmdDown);
+    EXPECT_TRUE(form->lstQuickList->ItemTipEnable());
+    EXPECT_EQ(Entries(*form)[1], "-1^Wound care at noon");
+    // the panels take the focus with a raised edge, and Space on one moves the entry
+    form->pnlUpButton->SetFocus();
+    EXPECT_EQ(form->pnlUpButton->BevelOuter(), ui::bvRaised);
+    ui::test::PressKey(form->pnlUpButton, ui::VK_SPACE, 0, " ");
+    EXPECT_EQ(Entries(*form)[0], "-1^Wound care at noon");
+    form->pnlDownButton->SetFocus();
+    EXPECT_EQ(form->pnlUpButton->BevelOuter(), ui::bvNone);
+    ui::test::PressKey(form->pnlDownButton, ui::VK_RETURN, 0, "\r");
+    EXPECT_EQ(Entries(*form)[1], "-1^Wound care at noon");
+    form->Hide();
 }
 
 TEST_F(SaveQuickOrder, SavingWithoutAnswersIsRefusedBeforeTheFormOpens) {
@@ -120,6 +146,47 @@ TEST_F(SaveQuickOrder, SavingWithoutAnswersIsRefusedBeforeTheFormOpens) {
     EXPECT_FALSE(SaveAsQuickOrder(none));
     EXPECT_EQ(FBoxes, (Lines{"Save as Quick Order: No fields have been entered - cannot save as quick order."}));
     EXPECT_EQ(shown, 0);
+}
+
+TEST_F(SaveQuickOrder, AClinicMedicationIsSavedInTheInpatientListAndTheDialogKeepsItsGroup) {
+    // a site whose inpatient medication group is named as the form looks for it
+    FHost.DataStore().Execute("UPDATE display_group SET name = 'Inpt. Meds' WHERE ien = 5");
+    ResetDGroupMap();
+    InitialOrderVariables();
+    ASSERT_GT(ClinDisp, 0);
+    ASSERT_GT(InptDisp, 0);
+    TResponses responses;
+    responses.SetDisplayGroup(ClinDisp);
+    responses.Update("ORDERABLE", 1, "343", "CLOZAPINE TAB");
+    std::string caption, listCaption;
+    bool shot = false;
+    ui::TModalHandlerScope forms([&](ui::TCustomForm& Form) {
+        auto& form = dynamic_cast<TfrmSaveQuickOrder&>(Form);
+        caption = form.Caption();
+        listCaption = form.lblQuickList->Caption();
+        form.txtDisplayName->SetText("Clozapine at bedtime");
+        const std::string file = (std::filesystem::current_path() / "quick-order.png").string();
+        std::filesystem::remove(file);
+        shot = ui::test::SaveScreenshot(&form, file) && std::filesystem::exists(file);
+        form.cmdOK->Click();
+        return ui::mrNone;
+    });
+    EXPECT_TRUE(SaveAsQuickOrder(responses));
+    EXPECT_TRUE(shot);
+    EXPECT_EQ(caption, "Add Quick Order (Inpt. Meds)");
+    EXPECT_EQ(listCaption, "Common List for Inpt. Meds");
+    // listed, stored and listed again under the inpatient group
+    const std::string inpatient = std::to_string(InptDisp);
+    ASSERT_EQ(Sent("QBWDXQ GETQLST"), (std::vector<Lines>{{inpatient}}));
+    ASSERT_EQ(Sent("QBWDXQ DLGSAVE").size(), 1u);
+    EXPECT_EQ(Sent("QBWDXQ DLGSAVE")[0][2], inpatient);
+    ASSERT_EQ(Sent("QBWDXQ PUTQLST").size(), 1u);
+    EXPECT_EQ(Sent("QBWDXQ PUTQLST")[0][0], inpatient);
+    EXPECT_EQ(Value("SELECT name FROM quick_order WHERE dgroup_ien = " + inpatient + " AND owner_ien = 1201"),
+              "Clozapine at bedtime");
+    // the dialog's own answers stay clinic orders
+    EXPECT_EQ(responses.DisplayGroup(), ClinDisp);
+    ResetDGroupMap();
 }
 
 }  // namespace zelt::test
