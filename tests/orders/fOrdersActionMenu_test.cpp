@@ -14,6 +14,7 @@
 #include "controls/fEffectDate.h"
 #include "foundation/QBFn.h"
 #include "orders/fODBase.h"
+#include "orders/fODValidateAction.h"
 #include "orders/fOrdersCopy.h"
 #include "orders/mEvntDelay.h"
 #include "orders/rOrders.h"
@@ -210,14 +211,24 @@ TEST_F(ActionMenu, ReleaseRefusalsAreShownAloneOrOnceForAllTheOrders) {
     EXPECT_TRUE(Highlighted().empty());
 
     FBoxes.clear();
+    Lines denied, valid;
+    FOther = [&](ui::TCustomForm& Form) {
+        auto* list = dynamic_cast<TfrmInvalidActionList*>(&Form);
+        if (!list) return ui::mrCancel;
+        for (int i = 0; i < list->lstActDeniedOrders->Count(); ++i) denied.push_back(list->lstActDeniedOrders->Items()->Strings(i));
+        for (int i = 0; i < list->lstValidOrders->Count(); ++i) valid.push_back(list->lstValidOrders->Items()->Strings(i));
+        return ui::mrOk;
+    };
     Highlight({"8456;1", "8457;1"});
     Page().ValidateSelected("MN", warning, "Unable to be Released to Service");
-    // the verbal order may go before its signature; the other must be signed first
+    // the verbal order may go before its signature; the other must be signed first. Both stand
+    // in one list window, refused and valid apart.
     EXPECT_EQ(Highlighted(), Lines{"8457;1"});
-    ASSERT_EQ(FBoxes.size(), 1u);
-    EXPECT_NE(FBoxes[0].Text.find(TextOf("8456;1") + "\r\nReason: Need to be signed first."), std::string::npos)
-        << FBoxes[0].Text;
-    EXPECT_NE(FBoxes[0].Text.find(TextOf("8457;1")), std::string::npos);
+    EXPECT_TRUE(FBoxes.empty());
+    ASSERT_EQ(denied.size(), 1u);
+    EXPECT_NE(denied[0].find(TextOf("8456;1")), std::string::npos) << denied[0];
+    EXPECT_NE(denied[0].find("Need to be signed first."), std::string::npos) << denied[0];
+    EXPECT_EQ(valid, Lines{TextOf("8457;1")});
 }
 
 TEST_F(ActionMenu, EachHandlersRefusalHasItsTitleAndText) {
