@@ -748,7 +748,7 @@ constexpr const char* ListedOrderSelect =
     "SELECT o.ien, o.action, o.dfn,"
     " COALESCE(o.dgroup_ien, (SELECT g.ien FROM display_group g WHERE g.name = o.display_group), 0),"
     " o.entered_at, COALESCE(o.start_at, ''), COALESCE(o.stop_at, ''), COALESCE(o.last_activity, o.entered_at),"
-    " COALESCE(o.status_no, CASE o.status WHEN 'UNSIGNED' THEN CASE o.discontinue WHEN 1 THEN 6 ELSE 11 END"
+    " COALESCE(o.status_no, CASE o.status WHEN 'UNSIGNED' THEN CASE WHEN o.discontinue = 1 THEN 6 WHEN o.delayed = 1 THEN 10 ELSE 11 END"
     "  WHEN 'ACTIVE' THEN 6 WHEN 'PENDING' THEN 5 WHEN 'DISCONTINUED' THEN 1 WHEN 'COMPLETE' THEN 2 ELSE 99 END),"
     " COALESCE(o.signature, CASE o.status WHEN 'UNSIGNED' THEN 2 ELSE 1 END),"
     " o.ver_nurse, o.ver_clerk, o.chart_rev, COALESCE(o.provider_ien, o.entered_by, 0), COALESCE(p.name, ''),"
