@@ -402,6 +402,28 @@ TEST_F(NoteEnding, IdentifyAdditionalSignersSendsTheAddedSigner) {
     EXPECT_EQ(LockedBy(4708), 0);
 }
 
+TEST_F(NoteEnding, TheSignersDialogOpensInThePersonsAndTakesANameTypedThereWithReturn) {
+    ShowNotes();
+    std::string focused;
+    FSigners = [&](TfrmAddlSigners& f) {
+        ui::TWinControl* active = f.ActiveControl();
+        focused = active ? active->Name() : "<none>";
+        // the name typed where the focus is, Return to add her, then OK
+        ui::test::TypeText(f.cboSrcList->EditBox(), "quiller");
+        // the list looks the name up after the typing pauses
+        EXPECT_TRUE(ui::test::WaitFor([&] { return Piece(f.cboSrcList->ItemID(), '^', 1) == "1202"; }))
+            << f.cboSrcList->Text();
+        ui::test::PressKey(f.cboSrcList->EditBox(), ui::VK_RETURN);
+        EXPECT_EQ(f.DstList->Items()->Count(), 1);
+        f.cmdOK->Click();
+    };
+    Select(Unsigned);
+    Page().acIdentifyAddlSignersExecute();
+    EXPECT_EQ(focused, "cboSrcList");
+    EXPECT_EQ(Query("SELECT GROUP_CONCAT(user_ien) FROM additional_signer WHERE document_ien = 4708"), "1202")
+        << Captions();
+}
+
 TEST_F(NoteEnding, IdentifyAdditionalSignersChangesTheExpectedCosignerOfANoteThatHasOne) {
     ShowNotes();
     FHost.DataStore().Execute("UPDATE document SET cosigner_ien = 1216 WHERE ien = 4708", {});
