@@ -792,6 +792,36 @@ TEST_F(NoteEnding, PrintSelectedItemsPrintsEachChosenNote) {
     EXPECT_EQ(printed, (std::vector<std::string>{Signed, Unsigned})) << Captions();
 }
 
+TEST_F(NoteEnding, EachNotePrintedFromTheChooserIsTitledAsWhenPrintedAlone) {
+    // the chooser's rows carry only the id and the shown text; its print dialogs were titled by
+    // the date ("Print Jan 01") instead of the note's title
+    ShowNotes();
+    std::vector<std::string> titles;
+    FOther = [&](ui::TCustomForm& Form) {
+        if (auto* list = dynamic_cast<TfrmPrintList*>(&Form)) {
+            // the uncosigned note is listed in its group and among the signed: one row of each
+            std::vector<std::string> taken;
+            for (int i = 0; i < list->lbIDParents->Items()->Count(); ++i) {
+                const std::string id = Piece(list->lbIDParents->Items()->Strings(i), '^', 1);
+                if ((id == Signed || id == Uncosigned) && std::find(taken.begin(), taken.end(), id) == taken.end()) {
+                    list->lbIDParents->SetSelected(i, true);
+                    taken.push_back(id);
+                }
+            }
+            list->cmdOK->Click();
+            return;
+        }
+        if (auto* print = dynamic_cast<TfrmNotePrint*>(&Form)) {
+            titles.push_back(print->Caption());
+            print->cmdCancel->Click();
+        }
+    };
+    Select(Signed);
+    Page().LstNotesToPrint();
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Print PRIMARY CARE NOTE", "Print WOUND CARE NOTE"})) << Captions();
+}
+
 TEST_F(NoteEnding, PrintSelectedItemsOfTheMainWindowOpensTheNotesChooser) {
     ShowNotes();
     ASSERT_TRUE(FFrame->mnuFilePrintSelectedItems->Enabled());
