@@ -323,7 +323,14 @@ void TfrmNotes::LstNotesToPrint() {
     if (!tvNotes->Selected()) return;
     const std::string parent = TfrmPrintList::SelectParentFromList(tvNotes, CT_NOTES);
     if (parent.empty()) return;
-    if (ui::TTreeNode* node = tvNotes->FindPieceNode(parent, 1, '\0')) tvNotes->SetSelected(node);
+    // the printing selected each note quietly: the note the chooser ended on is shown, even when
+    // its node is selected already, so that the text shown is the selected note's
+    if (ui::TTreeNode* node = tvNotes->FindPieceNode(parent, 1, '\0')) {
+        if (tvNotes->Selected() == node)
+            tvNotesChange(tvNotes, node);
+        else
+            tvNotes->SetSelected(node);
+    }
 }
 
 }  // namespace zelt

@@ -822,6 +822,33 @@ TEST_F(NoteEnding, EachNotePrintedFromTheChooserIsTitledAsWhenPrintedAlone) {
     EXPECT_EQ(titles, (std::vector<std::string>{"Print PRIMARY CARE NOTE", "Print WOUND CARE NOTE"})) << Captions();
 }
 
+TEST_F(NoteEnding, AfterPrintingSelectedItemsTheNoteShownIsTheOneSelected) {
+    // each note was selected quietly for its printing; the last of them stayed selected in the
+    // tree while the text of the note selected before went on showing
+    ShowNotes();
+    FOther = [&](ui::TCustomForm& Form) {
+        if (auto* list = dynamic_cast<TfrmPrintList*>(&Form)) {
+            for (int i = 0; i < list->lbIDParents->Items()->Count(); ++i) {
+                const std::string id = Piece(list->lbIDParents->Items()->Strings(i), '^', 1);
+                if (id != Uncosigned) continue;
+                list->lbIDParents->SetSelected(i, true);
+                list->lbIDParents->SetItemIndex(i);  // the row the keyboard is on
+                break;
+            }
+            list->cmdOK->Click();
+            return;
+        }
+        if (auto* print = dynamic_cast<TfrmNotePrint*>(&Form)) print->cmdCancel->Click();
+    };
+    Select(Signed);
+    ASSERT_NE(Page().memNote->Text().find("Annual review"), std::string::npos);
+    Page().LstNotesToPrint();
+    ASSERT_NE(Page().tvNotes->Selected(), nullptr);
+    EXPECT_EQ(Piece(static_cast<TQBTreeNode*>(Page().tvNotes->Selected())->StringData(), '^', 1), Uncosigned);
+    EXPECT_EQ(Page().lstNotes->ItemID(), Uncosigned);
+    EXPECT_NE(Page().memNote->Text().find("Wound location: left shin"), std::string::npos) << Page().memNote->Text();
+}
+
 TEST_F(NoteEnding, PrintSelectedItemsOfTheMainWindowOpensTheNotesChooser) {
     ShowNotes();
     ASSERT_TRUE(FFrame->mnuFilePrintSelectedItems->Enabled());
