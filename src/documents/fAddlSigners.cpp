@@ -115,6 +115,13 @@ TfrmAddlSigners::TfrmAddlSigners(rtl::TComponent* AOwner)
         if (cboCosigner->Text().empty()) cboCosigner->SetItemIndex(-1);
     };
     cmdOK->OnClick = [this](rtl::TObject*) { cmdOKClick(); };
+    // the keyboard starts where a signer is chosen, not in the author's read-only box
+    OnShow = [this](rtl::TObject*) {
+        if (pnlAdditional->Visible() && cboSrcList->CanFocus())
+            SetActiveControl(cboSrcList);
+        else if (cboCosigner->CanFocus())
+            SetActiveControl(cboCosigner);
+    };
 
     cboSrcList->OnNeedData = [this](rtl::TObject*, const std::string& StartFrom, int Direction, int) {
         cboSrcList->ForDataUse(SubSetOfPersons(StartFrom, Direction));

@@ -300,13 +300,17 @@ void TfrmNotes::RequestMultiplePrint(TfrmPrintList* AForm) {
     TQBListBox* list = AForm->lbIDParents;
     for (int i = 0; i < list->Items()->Count(); ++i) {
         if (!list->Selected(i)) continue;
-        const std::string line = list->Items()->Strings(i);
+        // the chooser's rows hold only the id and the shown text: the note's own line names its
+        // date and title for the print dialog, as for a single note
+        std::string line = list->Items()->Strings(i);
         const std::string id = Piece(line, '^', 1);
         if (ui::TTreeNode* node = tvNotes->FindPieceNode(id, 1, '\0')) {
             uChanging = true;
             tvNotes->SetSelected(node);
             uChanging = false;
             lstNotes->SelectByID(id);
+            const std::string& noteLine = static_cast<TQBTreeNode*>(node)->StringData();
+            if (Piece(noteLine, '^', 1) == id) line = noteLine;
         }
         PrintListed(line, true);
     }
@@ -319,7 +323,14 @@ void TfrmNotes::LstNotesToPrint() {
     if (!tvNotes->Selected()) return;
     const std::string parent = TfrmPrintList::SelectParentFromList(tvNotes, CT_NOTES);
     if (parent.empty()) return;
-    if (ui::TTreeNode* node = tvNotes->FindPieceNode(parent, 1, '\0')) tvNotes->SetSelected(node);
+    // the printing selected each note quietly: the note the chooser ended on is shown, even when
+    // its node is selected already, so that the text shown is the selected note's
+    if (ui::TTreeNode* node = tvNotes->FindPieceNode(parent, 1, '\0')) {
+        if (tvNotes->Selected() == node)
+            tvNotesChange(tvNotes, node);
+        else
+            tvNotes->SetSelected(node);
+    }
 }
 
 }  // namespace zelt

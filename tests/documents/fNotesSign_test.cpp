@@ -402,6 +402,28 @@ TEST_F(NoteEnding, IdentifyAdditionalSignersSendsTheAddedSigner) {
     EXPECT_EQ(LockedBy(4708), 0);
 }
 
+TEST_F(NoteEnding, TheSignersDialogOpensInThePersonsAndTakesANameTypedThereWithReturn) {
+    ShowNotes();
+    std::string focused;
+    FSigners = [&](TfrmAddlSigners& f) {
+        ui::TWinControl* active = f.ActiveControl();
+        focused = active ? active->Name() : "<none>";
+        // the name typed where the focus is, Return to add her, then OK
+        ui::test::TypeText(f.cboSrcList->EditBox(), "quiller");
+        // the list looks the name up after the typing pauses
+        EXPECT_TRUE(ui::test::WaitFor([&] { return Piece(f.cboSrcList->ItemID(), '^', 1) == "1202"; }))
+            << f.cboSrcList->Text();
+        ui::test::PressKey(f.cboSrcList->EditBox(), ui::VK_RETURN);
+        EXPECT_EQ(f.DstList->Items()->Count(), 1);
+        f.cmdOK->Click();
+    };
+    Select(Unsigned);
+    Page().acIdentifyAddlSignersExecute();
+    EXPECT_EQ(focused, "cboSrcList");
+    EXPECT_EQ(Query("SELECT GROUP_CONCAT(user_ien) FROM additional_signer WHERE document_ien = 4708"), "1202")
+        << Captions();
+}
+
 TEST_F(NoteEnding, IdentifyAdditionalSignersChangesTheExpectedCosignerOfANoteThatHasOne) {
     ShowNotes();
     FHost.DataStore().Execute("UPDATE document SET cosigner_ien = 1216 WHERE ien = 4708", {});
@@ -768,6 +790,63 @@ TEST_F(NoteEnding, PrintSelectedItemsPrintsEachChosenNote) {
     Page().LstNotesToPrint();
     std::sort(printed.begin(), printed.end());
     EXPECT_EQ(printed, (std::vector<std::string>{Signed, Unsigned})) << Captions();
+}
+
+TEST_F(NoteEnding, EachNotePrintedFromTheChooserIsTitledAsWhenPrintedAlone) {
+    // the chooser's rows carry only the id and the shown text; its print dialogs were titled by
+    // the date ("Print Jan 01") instead of the note's title
+    ShowNotes();
+    std::vector<std::string> titles;
+    FOther = [&](ui::TCustomForm& Form) {
+        if (auto* list = dynamic_cast<TfrmPrintList*>(&Form)) {
+            // the uncosigned note is listed in its group and among the signed: one row of each
+            std::vector<std::string> taken;
+            for (int i = 0; i < list->lbIDParents->Items()->Count(); ++i) {
+                const std::string id = Piece(list->lbIDParents->Items()->Strings(i), '^', 1);
+                if ((id == Signed || id == Uncosigned) && std::find(taken.begin(), taken.end(), id) == taken.end()) {
+                    list->lbIDParents->SetSelected(i, true);
+                    taken.push_back(id);
+                }
+            }
+            list->cmdOK->Click();
+            return;
+        }
+        if (auto* print = dynamic_cast<TfrmNotePrint*>(&Form)) {
+            titles.push_back(print->Caption());
+            print->cmdCancel->Click();
+        }
+    };
+    Select(Signed);
+    Page().LstNotesToPrint();
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Print PRIMARY CARE NOTE", "Print WOUND CARE NOTE"})) << Captions();
+}
+
+TEST_F(NoteEnding, AfterPrintingSelectedItemsTheNoteShownIsTheOneSelected) {
+    // each note was selected quietly for its printing; the last of them stayed selected in the
+    // tree while the text of the note selected before went on showing
+    ShowNotes();
+    FOther = [&](ui::TCustomForm& Form) {
+        if (auto* list = dynamic_cast<TfrmPrintList*>(&Form)) {
+            for (int i = 0; i < list->lbIDParents->Items()->Count(); ++i) {
+                const std::string id = Piece(list->lbIDParents->Items()->Strings(i), '^', 1);
+                if (id != Uncosigned) continue;
+                list->lbIDParents->SetSelected(i, true);
+                list->lbIDParents->SetItemIndex(i);  // the row the keyboard is on
+                break;
+            }
+            list->cmdOK->Click();
+            return;
+        }
+        if (auto* print = dynamic_cast<TfrmNotePrint*>(&Form)) print->cmdCancel->Click();
+    };
+    Select(Signed);
+    ASSERT_NE(Page().memNote->Text().find("Annual review"), std::string::npos);
+    Page().LstNotesToPrint();
+    ASSERT_NE(Page().tvNotes->Selected(), nullptr);
+    EXPECT_EQ(Piece(static_cast<TQBTreeNode*>(Page().tvNotes->Selected())->StringData(), '^', 1), Uncosigned);
+    EXPECT_EQ(Page().lstNotes->ItemID(), Uncosigned);
+    EXPECT_NE(Page().memNote->Text().find("Wound location: left shin"), std::string::npos) << Page().memNote->Text();
 }
 
 TEST_F(NoteEnding, PrintSelectedItemsOfTheMainWindowOpensTheNotesChooser) {

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScopeGuard>
@@ -165,6 +166,9 @@ TControl* ControlOfWidget(const QObject* Object) {
         // A toolkit dialog (message box, file or colour dialog) is a window of its own above the
         // form that owns it: its keys and clicks are its own, not the form's.
         if (qobject_cast<const QDialog*>(o)) return nullptr;
+        // So is a menu bar's drop-down menu: its arrows and Return choose among its items, where
+        // the form would move its focus with them and press its buttons.
+        if (qobject_cast<const QMenu*>(o)) return nullptr;
     }
     return nullptr;
 }

@@ -1,5 +1,9 @@
 #include "platform/ui/FindDialogs.h"
 
+#include <QWidget>
+
+#include "platform/ui/Forms.h"
+#include "platform/ui/QtBridge.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace ui {
@@ -121,6 +125,14 @@ void TFindDialog::CloseDialog() {
     if (!FForm || !FForm->Visible()) return;
     FPosition = TPoint{FForm->Left(), FForm->Top()};
     FForm->Hide();
+    // The window it was opened for has the keyboard again, as on the platform, where the dialog
+    // is that window's own. A click on Cancel gives the dialog the window system's focus before
+    // the layer hears of it; hidden, it left the focus nowhere where no window manager passes it on.
+    if (auto* owner = dynamic_cast<TControl*>(Owner()))
+        if (TCustomForm* form = GetParentForm(owner); form && form != FForm && form->Visible() && form->Enabled()) {
+            if (Screen && Screen->ActiveForm() != form) form->SetFocus();
+            else if (QWidget* view = WidgetOf(form)) view->window()->activateWindow();
+        }
     if (OnClose) OnClose(this);
 }
 

@@ -18,6 +18,9 @@
 #include <vector>
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FindDialogs.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/QtBridge.h"
 #include "platform/ui/StdCtrls.h"
 #include "support/ScratchFolder.h"
 #include "support/ui/UiTestSupport.h"
@@ -348,4 +351,28 @@ TEST(MessageBoxOnScreen, ItsKeysAreItsOwnNotThoseOfTheFormBelow) {
     test::FailOnUnansweredWindows();
     EXPECT_EQ(answer, IDYES);
     EXPECT_EQ(formOk, 0);
+}
+
+TEST(FindDialog, ClosingItGivesTheKeyboardBackToTheWindowItWasOpenedFor) {
+    // A click on Cancel gives the dialog the window system's focus before the layer hears of it;
+    // as it went, that focus went nowhere where no window manager passes it on (on an X display),
+    // and the keys typed next were lost.
+    auto form = rtl::CreateUnique<TForm>(nullptr);
+    form->SetCaption("Note");
+    auto* memo = Place<TMemo>(form.get(), form.get(), "Memo", 8, 8, 200, 100);
+    auto* find = rtl::Create<TFindDialog>(memo);
+    form->Show();
+    Application->ProcessMessages();
+    find->Execute();
+    ASSERT_NE(find->Window(), nullptr);
+    QWidget* findWindow = WidgetOf(find->Window())->window();
+    QWidget* formWindow = WidgetOf(form.get())->window();
+    form->SetFocus();  // a match found: the note has the keyboard, the dialog stays open
+    ASSERT_TRUE(test::WaitFor([&] { return QApplication::activeWindow() == formWindow; }));
+    findWindow->activateWindow();  // the click on the dialog, and at once its Cancel
+    find->CloseDialog();
+    EXPECT_FALSE(find->Showing());
+    EXPECT_TRUE(test::WaitFor([&] { return QApplication::activeWindow() == formWindow; }, 2000))
+        << "the active window is " << (QApplication::activeWindow() ? "another" : "none");
+    EXPECT_EQ(Screen->ActiveForm(), form.get());
 }

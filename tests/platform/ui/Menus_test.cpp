@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+
 #include <string>
 #include <vector>
 
@@ -271,4 +275,42 @@ TEST(MainMenu, MergingAnotherMenuFirstTakesTheOneBeforeOut) {
     EXPECT_EQ(main->TopItems(), (std::vector<TMenuItem*>{edit, view}));
     main->Unmerge(first);  // not merged any more: nothing changes
     EXPECT_EQ(main->MergedMenu(), second);
+}
+
+TEST(MainMenu, TheArrowsAndReturnInAnOpenMenuChooseItsItemsAndLeaveTheFormAlone) {
+    // A drop-down menu of the bar lies inside the form's window; its keys are the menu's own. The
+    // form's arrows would move its focus between the buttons instead, and Return would press one.
+    auto form = rtl::CreateUnique<TForm>(nullptr);
+    auto* menu = rtl::Create<TMainMenu>(form.get());
+    TMenuItem* file = Item(form.get(), "&File", menu->Items());
+    TMenuItem* open = Item(form.get(), "&Open", file);
+    TMenuItem* printSelected = Item(form.get(), "Print Selected Items", file);  // no letter of its own
+    Item(form.get(), "E&xit", file);
+    std::vector<std::string> clicked;
+    open->OnClick = [&](TObject*) { clicked.push_back("open"); };
+    printSelected->OnClick = [&](TObject*) { clicked.push_back("print selected"); };
+    auto* first = Place<TButton>(form.get(), form.get(), "First", 8, 8, 75, 25);
+    auto* second = Place<TButton>(form.get(), form.get(), "Second", 8, 40, 75, 25);
+    first->OnClick = [&](TObject*) { clicked.push_back("first"); };
+    second->OnClick = [&](TObject*) { clicked.push_back("second"); };
+    form->SetMenu(menu);
+    form->Show();
+    Application->ProcessMessages();
+    second->SetFocus();
+    test::PressKeyInWindow(form.get(), 'F', ssAlt, "f");
+    ASSERT_TRUE(test::WaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
+    auto press = [](int Key) {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        QKeyEvent down(QEvent::KeyPress, Key, Qt::NoModifier);
+        QApplication::sendEvent(popup, &down);
+        QKeyEvent up(QEvent::KeyRelease, Key, Qt::NoModifier);
+        if (QApplication::activePopupWidget() == popup) QApplication::sendEvent(popup, &up);
+    };
+    press(Qt::Key_Up);  // from the top round to Exit
+    press(Qt::Key_Up);  // and up to the item without a letter
+    EXPECT_EQ(form->ActiveControl(), second) << "the arrows moved the form's focus";
+    press(Qt::Key_Return);
+    EXPECT_TRUE(test::WaitFor([&] { return !clicked.empty(); }));
+    EXPECT_EQ(clicked, std::vector<std::string>{"print selected"});
 }

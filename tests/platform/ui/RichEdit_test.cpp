@@ -786,3 +786,15 @@ TEST(RichEditScroll, SidewaysByCharacters) {
     f.Edit->LineScroll(0, -1000);
     EXPECT_EQ(f.View()->horizontalScrollBar()->value(), 0);
 }
+
+TEST(RichEdit, CtrlASelectsTheWholeTextAlsoWhenReadOnly) {
+    // a shown note is read-only: its text is selected whole for copying as in any edit box
+    for (bool readOnly : {false, true}) {
+        Fixture f;
+        f.Edit->SetText("alpha beta\ngamma");
+        f.Edit->SetReadOnly(readOnly);
+        f.Edit->SetSelStart(2);
+        test::PressKey(f.Edit, 'A', ssCtrl);
+        EXPECT_EQ(f.Edit->SelText(), "alpha beta\r\ngamma") << (readOnly ? "read-only" : "editable");
+    }
+}
