@@ -188,18 +188,24 @@ namespace {
 // it has none).
 void ShowSheetOf(int APtEvtID) {
     if (!frmOrders) return;
-    frmOrders->InitOrderSheetsForEvtDelay();
-    const std::string id = std::to_string(APtEvtID);
-    for (int i = 0; i < frmOrders->lstSheets->Items()->Count(); ++i)
-        if (Piece((*frmOrders->lstSheets->Items())[i], '^', 1) == id) {
-            frmOrders->lstSheets->SetItemIndex(i);
-            break;
-        }
-    if (frmOrders->lstSheets->ItemIndex() < 0) {
+    if (!OrdersTabSelectSheetOf(APtEvtID) && frmOrders->lstSheets->ItemIndex() < 0) {
         OrdersTabToFirstSheet();
         return;
     }
     frmOrders->ClickLstSheet();
+}
+
+// The patient event the orders came from goes when they leave it empty, and so do the tab's other
+// empty events.
+void DeleteLeftEvents(const TfrmChgEvent& Form) {
+    if (Form.FDefaultPtEvntIFN > 0) {
+        const std::string old = std::to_string(Form.FDefaultPtEvntIFN);
+        if (PtEvtEmpty(old)) {
+            DeletePtEvent(old);
+            if (frmOrders) frmOrders->ChangesUpdate(old);
+        }
+    }
+    FilterOutEmptyPtEvt();
 }
 
 bool ChangeToEvent(TfrmChgEvent& Form, const rtl::TStrings& IDs, bool& DestEvtOccur, int& DestPtEvtID,
@@ -222,14 +228,7 @@ bool ChangeToEvent(TfrmChgEvent& Form, const rtl::TStrings& IDs, bool& DestEvtOc
     MakeSurePtEventExists(event);
     ChangeEvent(&IDs, std::to_string(event.PtEventIFN));
     RefileInChanges(IDs, "Delayed " + event.EventName);
-    if (Form.FDefaultPtEvntIFN > 0) {
-        const std::string old = std::to_string(Form.FDefaultPtEvntIFN);
-        if (PtEvtEmpty(old)) {
-            DeletePtEvent(old);
-            if (frmOrders) frmOrders->ChangesUpdate(old);
-        }
-    }
-    FilterOutEmptyPtEvt();
+    DeleteLeftEvents(Form);
     ShowSheetOf(event.PtEventIFN);
     return true;
 }
@@ -239,14 +238,7 @@ bool RemoveEvent(TfrmChgEvent& Form, const TOrderRefs& SelectedList, const rtl::
         return false;
     ChangeEvent(&IDs, "");
     RefileInChanges(IDs, "");
-    if (Form.FDefaultPtEvntIFN > 0) {
-        const std::string old = std::to_string(Form.FDefaultPtEvntIFN);
-        if (PtEvtEmpty(old)) {
-            DeletePtEvent(old);
-            if (frmOrders) frmOrders->ChangesUpdate(old);
-        }
-    }
-    FilterOutEmptyPtEvt();
+    DeleteLeftEvents(Form);
     if (frmOrders) frmOrders->InitOrderSheetsForEvtDelay();
     OrdersTabToFirstSheet();
     return true;

@@ -13,16 +13,6 @@ namespace {
 
 std::string DFN() { return Patient ? Patient->DFN() : std::string(); }
 
-void SelectSheetOf(int APtEvtID) {
-    if (!frmOrders) return;
-    frmOrders->InitOrderSheetsForEvtDelay();
-    const std::string id = std::to_string(APtEvtID);
-    for (int i = 0; i < frmOrders->lstSheets->Items()->Count(); ++i)
-        if (Piece((*frmOrders->lstSheets->Items())[i], '^', 1) == id) {
-            frmOrders->lstSheets->SetItemIndex(i);
-            return;
-        }
-}
 
 }  // namespace
 
@@ -71,7 +61,7 @@ bool MakeSurePtEventExists(TOrderDelayEvent& AnEvent) {
     if (isExistedEvent(DFN(), std::to_string(AnEvent.EventIFN), ptEvtID)) {
         AnEvent.PtEventIFN = rtl::StrToIntDef(ptEvtID, 0);
         AnEvent.IsNewEvent = false;
-        SelectSheetOf(AnEvent.PtEventIFN);
+        OrdersTabSelectSheetOf(AnEvent.PtEventIFN);
         return false;
     }
     if (AnEvent.TheParent && AnEvent.TheParent->ParentIFN > 0 && TypeOfExistedEvent(DFN(), AnEvent.EventIFN) == 0)
@@ -80,7 +70,7 @@ bool MakeSurePtEventExists(TOrderDelayEvent& AnEvent) {
     if (isExistedEvent(DFN(), std::to_string(AnEvent.EventIFN), ptEvtID)) {
         AnEvent.PtEventIFN = rtl::StrToIntDef(ptEvtID, 0);
         AnEvent.IsNewEvent = false;
-        SelectSheetOf(AnEvent.PtEventIFN);
+        OrdersTabSelectSheetOf(AnEvent.PtEventIFN);
     }
     return true;
 }
@@ -93,6 +83,18 @@ int PtEvtIDOfSheet(const std::string& AEventName) {
         if (rtl::SameText(Piece(line, '^', 2), wanted)) return rtl::StrToIntDef(Piece(line, '^', 1), 0);
     }
     return 0;
+}
+
+bool OrdersTabSelectSheetOf(int APtEvtID) {
+    if (!frmOrders) return false;
+    frmOrders->InitOrderSheetsForEvtDelay();
+    const std::string id = std::to_string(APtEvtID);
+    for (int i = 0; i < frmOrders->lstSheets->Items()->Count(); ++i)
+        if (Piece((*frmOrders->lstSheets->Items())[i], '^', 1) == id) {
+            frmOrders->lstSheets->SetItemIndex(i);
+            return true;
+        }
+    return false;
 }
 
 void OrdersTabToFirstSheet() {

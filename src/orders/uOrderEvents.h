@@ -25,6 +25,9 @@ bool OpenDefaultDialogOfNewEvent(const std::string& ALine, TOrderDelayEvent& AnE
 bool MakeSurePtEventExists(TOrderDelayEvent& AnEvent);
 // The patient event of the orders tab's sheet "Delayed " + name + " Orders"; 0 when none.
 int PtEvtIDOfSheet(const std::string& AEventName);
+// The orders tab builds its sheets again and selects the patient event's; false when it has none
+// (or the tab is not made).
+bool OrdersTabSelectSheetOf(int APtEvtID);
 // The orders tab shows its first sheet.
 void OrdersTabToFirstSheet();
 // The orders tab shows its selected sheet again without asking to cancel an empty event.
