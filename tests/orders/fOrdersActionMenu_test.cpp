@@ -408,9 +408,11 @@ class EventDefaults : public ActionMenu {
 protected:
     EventDefaults() { FHost.DataStore().LoadFixture("demo_orderhtml"); }
     ~EventDefaults() override {
-        TfrmOrders::CopyActiveOrdersToEvent = nullptr;
+        // the program's own copy dialog again for the tests after this one
+        TfrmOrders::CopyActiveOrdersToEvent = FCopyActive;
         CloseOrdering();
     }
+    const std::function<void(TOrderView&, TOrderDelayEvent&)> FCopyActive = TfrmOrders::CopyActiveOrdersToEvent;
     void SetUp() override {
         ShowOrders(AshfordMira);
         Encounter->SetProvider(1201);
