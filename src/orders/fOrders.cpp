@@ -305,7 +305,10 @@ void TfrmOrders::InitOrderSheets() {
             case 'T': view->Filter = 17; break;
             default: view->Filter = 0; break;
         }
-        view->ViewName = Piece(lines[i], '^', 2) + " Orders";
+        // the sheet's line reads "Delayed <event> Orders" already: its view is not named "... Orders Orders"
+        const std::string sheetName = Piece(lines[i], '^', 2);
+        const bool named = sheetName.size() >= 7 && sheetName.compare(sheetName.size() - 7, 7, " Orders") == 0;
+        view->ViewName = named ? sheetName : sheetName + " Orders";
         view->InvChrono = FCurrentView->InvChrono;
         view->ByService = FCurrentView->ByService;
         lstSheets->Items()->Add(lines[i]);

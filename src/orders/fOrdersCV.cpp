@@ -94,6 +94,8 @@ TfrmChgEvent::TfrmChgEvent(rtl::TComponent* AOwner) : TfrmAutoSz(AOwner) {
     cboSpecialty->SetSorted(false);
     cboSpecialty->SetSynonymChars("<>");
     cboSpecialty->SetAnchors(ui::akLeft | ui::akTop | ui::akRight | ui::akBottom);
+    // the event is typed or chosen first: the buttons come after it
+    cboSpecialty->SetTabOrder(0);
     cboSpecialty->OnChange = [this](rtl::TObject*) { cboSpecialtyChange(); };
     cboSpecialty->OnDblClick = [this](rtl::TObject*) {
         if (cboSpecialty->ItemIndex() >= 0) btnActionClick();

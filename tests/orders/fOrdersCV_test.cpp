@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <memory>
 
@@ -110,6 +111,35 @@ TEST_F(ChangeEvent, OrdersWithoutAnEventHaveNoTopLineAndOnlyChange) {
     EXPECT_EQ(FPatientLine, "   " + Patient->Name() + " is currently admitted to " + Encounter->LocationName() +
                                 "\r\n  The current treating specialty is CARDIOLOGY");
     EXPECT_EQ(CountOf("QBEVNTX1 CHGEVT"), 0u);
+}
+
+TEST_F(ChangeEvent, AnEventsSheetIsHeadedWithItsNameOnce) {
+    EXPECT_EQ(Page().lblOrders->Caption().rfind("Delayed Discharge Home Orders", 0), 0u) << Page().lblOrders->Caption();
+    EXPECT_EQ(Page().lblOrders->Caption().find("Orders Orders"), std::string::npos) << Page().lblOrders->Caption();
+}
+
+// By keyboard: the dialog opens in the events' box, the typed name chooses the event and Return
+// presses Change.
+TEST_F(ChangeEvent, TheEventIsTypedAndReturnChangesIt) {
+    std::string chosen, caption;
+    OnDialog([&](TfrmChgEvent& Dialog) {
+        EXPECT_TRUE(ui::test::WaitFor([&] {
+            ui::TWinControl* focus = ui::test::KeyboardFocusControl();
+            return focus && (focus == Dialog.cboSpecialty || Dialog.cboSpecialty->ContainsControl(focus));
+        })) << "the events' box does not have the focus";
+        for (char ch : std::string("Transfer to 3"))
+            ui::test::PressKeyInWindow(&Dialog, static_cast<ui::Word>(std::toupper(static_cast<unsigned char>(ch))), 0,
+                                       std::string(1, ch));
+        ui::Application->ProcessMessages();
+        if (Dialog.cboSpecialty->ItemIndex() >= 0)
+            chosen = Piece((*Dialog.cboSpecialty->Items())[Dialog.cboSpecialty->ItemIndex()], '^', 1);
+        caption = Dialog.btnAction->Caption();
+        ui::test::PressKeyInWindow(&Dialog, ui::VK_RETURN);
+    });
+    EXPECT_TRUE(Execute({"8401;1"}));
+    EXPECT_EQ(chosen, "62");
+    EXPECT_EQ(caption, "Change");
+    EXPECT_EQ(CountOf("QBEVNTX1 CHGEVT"), 1u);
 }
 
 TEST_F(ChangeEvent, ThePresentEventOffersRemoveAndAsksBeforeMakingTheOrdersUndelayed) {
