@@ -185,7 +185,7 @@ TEST_F(OrderSheets, TheSheetToShowIsFoundByItsViewName) {
     EXPECT_EQ(Page().lstSheets->ItemIndex(), 0);
     EXPECT_EQ(Page().FCurrentView->EventDelay.EventIFN, 0);
     const std::string admission = (*Page().lstSheets->Items())[SheetOf(Admission)];
-    Page().InitOrderSheets2("DELAYED ADMIT TO MEDICINE ORDERS ORDERS");
+    Page().InitOrderSheets2("DELAYED ADMIT TO MEDICINE ORDERS");
     EXPECT_EQ(Page().lstSheets->ItemIndex(), SheetOf(Admission)) << admission;
     EXPECT_EQ(Page().FCurrentView->EventDelay.EventIFN, 41);
     EXPECT_EQ(Rows(), 1);
