@@ -316,6 +316,9 @@ std::string OrderTextOf(Store& store, const std::vector<Prompt>& prompts, const 
             std::string value = ValueOf(*a);
             if (p.DataType == "P" && Number(value) > 0)
                 value = store.QueryValue("SELECT name FROM orderable_item WHERE ien = ?1", {Number(value)}).value_or(value);
+            // a date comes as the client's WQ text and is worded as users read dates
+            if (p.DataType == "D")
+                if (std::optional<LocalTime> at = ParseWQ(value)) value = ShownStoreTime(StoreTime(*at));
             if (value.empty()) continue;
             std::string upper = value, omit = p.Omit;
             std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);

@@ -3,6 +3,8 @@
 // and the screenshot.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "OrderMenusFixture.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
@@ -168,6 +170,9 @@ TEST_F(GenericDialog, AnAcceptedOrderSavesEveryAnswerAndTheHiddenDefault) {
     EXPECT_EQ(SavedUnder("33,1"), "1");
     EXPECT_EQ(SavedUnder("15,1"), "Watch the breathing");
     EXPECT_EQ(Value("SELECT orderable_ien FROM order_entry WHERE ien = " + LastOrderIen()), "325");
+    // the start goes as a WQ time; the order's text words it as users read dates
+    const std::string saved = Value("SELECT text FROM order_entry WHERE ien = " + LastOrderIen());
+    EXPECT_TRUE(std::regex_search(saved, std::regex("Start: [A-Z]{3} [0-9]{2},[0-9]{4}"))) << saved;
 }
 
 namespace {
