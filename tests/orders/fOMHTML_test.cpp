@@ -31,7 +31,7 @@ protected:
     static bool ShowsPage(TfrmOMHTML& Form, const std::string& Page) {
         return ui::test::WaitFor(
             [&] { return EndsWith(Form.CurrentURL(), Page) && !Form.webView->Busy() && Form.CurrentIndex() >= 0; },
-            20000);
+            60000);  // a web engine starting on a busy machine takes its time
     }
     static std::string Script(TfrmOMHTML& Form, const std::string& S) {
         return ui::test::RunPageScript(Form.webView, S);

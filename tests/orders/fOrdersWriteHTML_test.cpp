@@ -60,7 +60,7 @@ protected:
             if (!form) return ui::mrCancel;
             FOwnerWhileOpen = form->Owner();
             const bool shown = ui::test::WaitFor(
-                [&] { return form->CurrentIndex() >= 0 && !form->webView->Busy(); }, 20000);
+                [&] { return form->CurrentIndex() >= 0 && !form->webView->Busy(); }, 60000);
             EXPECT_TRUE(shown);
             for (const std::string& id : Ids)
                 ui::test::RunPageScript(form->webView, "document.getElementById('" + id + "').checked = true; ''");

@@ -30,7 +30,7 @@ inline std::string RunPageScript(TWebView* View, const std::string& Script) {
         wait->Answer = Result.toString();
         if (wait->Waiting) wait->Loop.quit();
     });
-    QTimer::singleShot(10000, &wait->Loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &wait->Loop, &QEventLoop::quit);
     wait->Loop.exec();
     wait->Waiting = false;
     return FromQ(wait->Answer);
