@@ -49,10 +49,6 @@ TfrmOrdersReleaseEvent::TfrmOrdersReleaseEvent(rtl::TComponent* AOwner) : TfrmBa
     SetCaption("Release to Service");
     SetPosition(ui::poScreenCenter);
     SetClientSize(520, 380);
-    FOldHintPause = ui::Application->HintPause();
-    FOldHintHidePause = ui::Application->HintHidePause();
-    ui::Application->SetHintPause(250);
-    ui::Application->SetHintHidePause(30000);
 
     pnlTop = ui::Place<ui::TPanel>(this, this, "pnlTop", 0, 0, 520, 84);
     pnlTop->SetAlign(ui::alTop);
@@ -83,11 +79,6 @@ TfrmOrdersReleaseEvent::TfrmOrdersReleaseEvent(rtl::TComponent* AOwner) : TfrmBa
     cklstOrders->OnMouseMove = [this](rtl::TObject*, ui::TShiftState, int X, int Y) { ListMouseMove(X, Y); };
     btnOK->OnClick = [this](rtl::TObject*) { btnOKClick(); };
     btnCancel->OnClick = [this](rtl::TObject*) { SetModalResult(ui::mrCancel); };
-}
-
-TfrmOrdersReleaseEvent::~TfrmOrdersReleaseEvent() {
-    ui::Application->SetHintPause(FOldHintPause);
-    ui::Application->SetHintHidePause(FOldHintHidePause);
 }
 
 std::string TfrmOrdersReleaseEvent::Heading(const std::string& Specialty) {

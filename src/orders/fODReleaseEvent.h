@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/fBase508Form.h"
+#include "orders/uSignItems.h"
 #include "orders/rOrders.h"
 
 namespace ui {
@@ -21,7 +22,6 @@ class TCaptionCheckListBox;
 class TfrmOrdersReleaseEvent : public TfrmBase508Form {
 public:
     explicit TfrmOrdersReleaseEvent(rtl::TComponent* AOwner);
-    ~TfrmOrdersReleaseEvent() override;
 
     ui::TPanel *pnlTop, *pnlBottom;
     ui::TLabel* lblRelease;
@@ -41,8 +41,7 @@ public:
 private:
     void MeasureLine(int Index, int& Height);
     void DrawLine(int Index, ui::TRect Rect);
-    int FOldHintPause = 0;
-    int FOldHintHidePause = 0;
+    TQuickRowHints FRowHints;
 };
 
 // True once the host has answered the release, also when some orders failed or a later step

@@ -63,10 +63,6 @@ TfrmSignOrders::TfrmSignOrders(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner
     Constraints()->SetMinWidth(440);
     Constraints()->SetMinHeight(240);
     frmSignOrders = this;
-    FOldHintPause = ui::Application->HintPause();
-    FOldHintHidePause = ui::Application->HintHidePause();
-    ui::Application->SetHintPause(250);
-    ui::Application->SetHintHidePause(30000);
 
     pnlTop = ui::Place<ui::TPanel>(this, this, "pnlTop", 0, 0, 600, 150);
     pnlTop->SetAlign(ui::alTop);
@@ -166,8 +162,6 @@ TfrmSignOrders::TfrmSignOrders(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner
 }
 
 TfrmSignOrders::~TfrmSignOrders() {
-    ui::Application->SetHintPause(FOldHintPause);
-    ui::Application->SetHintHidePause(FOldHintHidePause);
     if (frmSignOrders == this) frmSignOrders = nullptr;
 }
 

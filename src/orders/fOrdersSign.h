@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/fBase508Form.h"
+#include "orders/uSignItems.h"
 #include "orders/rOrders.h"
 
 namespace ui {
@@ -56,8 +57,7 @@ private:
     void DrawRow(ui::TCheckListBox* List, int Index, ui::TRect Rect);
     void ApplyScreenReaderCaptions();
     int FLastHintItem = -1;   // the row under the mouse, -1 none
-    int FOldHintPause = 0;
-    int FOldHintHidePause = 0;
+    TQuickRowHints FRowHints;
 };
 
 // The open dialog; nullptr while none is.

@@ -89,10 +89,6 @@ TfrmReview::TfrmReview(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     Constraints()->SetMinWidth(480);
     Constraints()->SetMinHeight(260);
     frmReview = this;
-    FOldHintPause = ui::Application->HintPause();
-    FOldHintHidePause = ui::Application->HintHidePause();
-    ui::Application->SetHintPause(250);
-    ui::Application->SetHintHidePause(30000);
 
     pnlTop = ui::Place<ui::TPanel>(this, this, "pnlTop", 0, 0, 620, 60);
     pnlTop->SetAlign(ui::alTop);
@@ -230,8 +226,6 @@ TfrmReview::TfrmReview(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
 }
 
 TfrmReview::~TfrmReview() {
-    ui::Application->SetHintPause(FOldHintPause);
-    ui::Application->SetHintHidePause(FOldHintHidePause);
     if (frmReview == this) frmReview = nullptr;
 }
 

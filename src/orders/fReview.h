@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/fBase508Form.h"
+#include "orders/uSignItems.h"
 #include "platform/rtl/Strings.h"
 
 namespace ui {
@@ -96,8 +97,7 @@ private:
     bool FFullList = false;
     int FCurrentlySelectedItem = -1;
     int FLastHintItem = -1;   // the row under the mouse, -1 none
-    int FOldHintPause = 0;
-    int FOldHintHidePause = 0;
+    TQuickRowHints FRowHints;
     bool FPKISite = false;
     bool FPKIUse = false;
     bool FPKIAsked = false;

@@ -9,6 +9,7 @@
 #include "encounter/uBillingAware.h"
 #include "orders/UBACore.h"
 #include "orders/UBAGlobals.h"
+#include "platform/ui/Forms.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
 #include "foundation/uGlobalVar.h"
@@ -516,6 +517,17 @@ void TSigItems::SaveSettings() {
 void SaveCoPayStatus(const rtl::TStrings* AList) {
     if (!AList || AList->Count() == 0) return;
     CallV("QBWDXZ4 CPINFO", {AList});
+}
+
+TQuickRowHints::TQuickRowHints()
+    : FOldHintPause(ui::Application->HintPause()), FOldHintHidePause(ui::Application->HintHidePause()) {
+    ui::Application->SetHintPause(250);
+    ui::Application->SetHintHidePause(30000);
+}
+
+TQuickRowHints::~TQuickRowHints() {
+    ui::Application->SetHintPause(FOldHintPause);
+    ui::Application->SetHintHidePause(FOldHintHidePause);
 }
 
 }  // namespace zelt

@@ -131,4 +131,18 @@ TSigItems& SigItemsCS();
 // "QBWDXZ4 CPINFO" with the lines order ID ^ flags; nothing when the list is empty.
 void SaveCoPayStatus(const rtl::TStrings* AList);
 
+// While an order list's form lives, its row hints come quickly and stay long; the application's
+// own pauses come back with the form.
+class TQuickRowHints {
+public:
+    TQuickRowHints();
+    ~TQuickRowHints();
+    TQuickRowHints(const TQuickRowHints&) = delete;
+    TQuickRowHints& operator=(const TQuickRowHints&) = delete;
+
+private:
+    int FOldHintPause = 0;
+    int FOldHintHidePause = 0;
+};
+
 }  // namespace zelt
