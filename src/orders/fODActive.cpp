@@ -52,6 +52,7 @@ TfrmODActive::TfrmODActive(rtl::TComponent* AOwner) : TfrmAutoSz(AOwner) {
     btnCancel->SetCancel(true);
     btnCancel->SetAnchors(ui::akRight | ui::akBottom);
     pnlClient = ui::Place<ui::TPanel>(this, this, "pnlClient", 0, 0, 600, 340);
+    pnlClient->SetTabOrder(0);  // the list of orders before OK and Cancel
     pnlClient->SetAlign(ui::alClient);
     pnlClient->SetBevelOuter(ui::bvNone);
     lblCaption = ui::Place<ui::TLabel>(this, pnlClient, "lblCaption", 0, 0, 600, 30);

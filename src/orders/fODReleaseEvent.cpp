@@ -70,6 +70,7 @@ TfrmOrdersReleaseEvent::TfrmOrdersReleaseEvent(rtl::TComponent* AOwner) : TfrmBa
     btnCancel->SetAnchors(ui::akRight | ui::akBottom);
     cklstOrders = ui::Place<TCaptionCheckListBox>(this, this, "cklstOrders", 0, 84, 520, 256);
     cklstOrders->SetAlign(ui::alClient);
+    cklstOrders->SetTabOrder(0);  // the dialog opens in the list, OK and Cancel after it
     cklstOrders->SetStyle(ui::lbOwnerDrawVariable);
     cklstOrders->SetShowHint(true);
     cklstOrders->OnMeasureItem = [this](ui::TWinControl*, int Index, int& Height) { MeasureLine(Index, Height); };

@@ -84,6 +84,7 @@ TfrmOrdersEvntRelease::TfrmOrdersEvntRelease(rtl::TComponent* AOwner) : TfrmAuto
     pnlBottom = ui::Place<ui::TPanel>(this, this, "pnlBottom", 0, 110, 480, 250);
     pnlBottom->SetAlign(ui::alClient);
     pnlBottom->SetBevelOuter(ui::bvNone);
+    pnlBottom->SetTabOrder(1);  // the grid of events before OK and Cancel
     lblEvents = ui::Place<ui::TLabel>(this, pnlBottom, "lblEvents", 0, 0, 480, 18);
     lblEvents->SetAlign(ui::alTop);
     lblEvents->SetCaption("  View orders released or discontinued by");

@@ -97,6 +97,35 @@ TEST_F(ODActive, ActiveOrdersAreOfferedWithoutTheDiscontinuedOnesUnderTheEventsN
     EXPECT_EQ(CountOf("QBWDX SAVE"), 0u);
 }
 
+TEST_F(ODActive, TheKeyboardHighlightsOrdersInTheListAndTabReachesOK) {
+    // the dialog opens in its list: Down highlights the first order, Shift+Down adds the second,
+    // Tab goes to OK and Space copies the two
+    ShowOnWard(Evershed);
+    for (int ien : {8403, 8411}) WrittenInTheTextDialog(ien);
+    FOnForm = [](ui::TCustomForm& Form) {
+        auto* dialog = dynamic_cast<TfrmODActive*>(&Form);
+        if (!dialog) return ui::mrCancel;
+        EXPECT_TRUE(ui::test::WaitFor([&] { return ui::test::KeyboardFocusControl() == dialog->lstActiveOrders; }))
+            << "the dialog did not open in its list";
+        ui::test::PressKeyInWindow(&Form, ui::VK_DOWN);
+        ui::test::PressKeyInWindow(&Form, ui::VK_DOWN, ui::ssShift);
+        ui::test::PressKeyInWindow(&Form, ui::VK_TAB);
+        EXPECT_EQ(ui::test::KeyboardFocusControl(), dialog->btnOK);
+        ui::test::PressKeyInWindow(&Form, ui::VK_SPACE);
+        return dialog->ModalResult() == ui::mrNone ? ui::mrCancel : dialog->ModalResult();
+    };
+    TOrderView view;
+    view.ByService = true;
+    view.InvChrono = true;
+    CopyActiveOrdersToEvent(view, EventOf(62));
+    ASSERT_EQ(DialogsShown(), 1u);
+    EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+    const auto saves = Sent("QBWDX SAVE");
+    ASSERT_EQ(saves.size(), 2u);
+    EXPECT_NE(std::string(saves[0].size() > 7 ? saves[0][7] : "").find("Cardiac monitoring"), std::string::npos);
+    EXPECT_NE(std::string(saves[1].size() > 7 ? saves[1][7] : "").find("Daily weights"), std::string::npos);
+}
+
 TEST_F(ODActive, NoDialogWhenEveryActiveOrderIsDiscontinuedOrDelayedForTheParentEvent) {
     ShowOnWard(Evershed);
     // 8411 becomes an unsigned order delayed for the transfer to surgery (63), the parent of the

@@ -114,6 +114,25 @@ TEST_F(ReleaseEventOrders, UncheckedOrdersAreUnlockedButStillWait) {
     EXPECT_EQ(CountOf("QBEVNTX1 DONE"), 0u);
 }
 
+TEST_F(ReleaseEventOrders, TheKeyboardUnchecksAnOrderInTheListAndReleasesWithOK) {
+    // the dialog opens in its list: Down and Space uncheck the second order, Tab goes to OK
+    FHost.DataStore().Execute("DELETE FROM send_refusal WHERE order_ien = 8436");
+    Handle<TfrmOrdersReleaseEvent>([&](TfrmOrdersReleaseEvent& F) {
+        EXPECT_TRUE(ui::test::WaitFor([&] { return ui::test::KeyboardFocusControl() == F.cklstOrders; }))
+            << "the dialog did not open in its list";
+        ui::test::PressKeyInWindow(&F, ui::VK_DOWN);
+        ui::test::PressKeyInWindow(&F, ui::VK_DOWN);
+        ui::test::PressKeyInWindow(&F, ui::VK_SPACE);
+        ui::test::PressKeyInWindow(&F, ui::VK_TAB);
+        EXPECT_EQ(ui::test::KeyboardFocusControl(), F.btnOK);
+        ui::test::PressKeyInWindow(&F, ui::VK_SPACE);
+    });
+    EXPECT_TRUE(ExecuteReleaseEventOrders(Orders(Discharge)));
+    EXPECT_EQ(Released(), Lines{"1=8401;1|2=8436;1"});
+    EXPECT_EQ(Value("SELECT status_no || delayed FROM order_entry WHERE ien = 8402"), "101");
+    EXPECT_EQ(Unlocked(), Discharge);
+}
+
 TEST_F(ReleaseEventOrders, TheLastOrdersOfAnEventCompleteItOnce) {
     FHost.DataStore().Execute("DELETE FROM send_refusal WHERE order_ien = 8436");
     Handle<TfrmOrdersReleaseEvent>([&](TfrmOrdersReleaseEvent& F) { F.btnOK->Click(); });

@@ -179,6 +179,36 @@ TEST_F(EventsOccurred, TheSameEventByMouseAndByKeyboardGetsTwoViewNames) {
     EXPECT_EQ(view.EventDelay.TheParent->ParentIFN, 0);
 }
 
+TEST_F(EventsOccurred, TabWalksTheCountBoxTheGridAndThenOKAndCancel) {
+    // "a" and Return in the count box show every event; Tab reaches the grid before the buttons,
+    // where Down and Return choose the second event
+    ShowOnWard();
+    std::vector<ui::TWinControl*> walked;
+    size_t shownAfterAll = 0;
+    const TOrderView& view = Run([&](TfrmOrdersEvntRelease& F) {
+        EXPECT_TRUE(ui::test::WaitFor([&] { return ui::test::KeyboardFocusControl() == F.edtNumber; }))
+            << "the dialog did not open in its count box";
+        ui::test::PressKeyInWindow(&F, 'A', 0, "a");
+        ui::test::PressKeyInWindow(&F, ui::VK_RETURN, 0, "\r");
+        shownAfterAll = GridRows(F).size();
+        for (int i = 0; i < 4; ++i) {
+            ui::test::PressKeyInWindow(&F, ui::VK_TAB);
+            walked.push_back(ui::test::KeyboardFocusControl());
+        }
+        EXPECT_EQ(walked, (std::vector<ui::TWinControl*>{F.btnApply, F.grdEvtList, F.btnOK, F.btnCancel}));
+        while (ui::test::KeyboardFocusControl() != F.grdEvtList && walked.size() < 12) {
+            ui::test::PressKeyInWindow(&F, ui::VK_TAB);
+            walked.push_back(ui::test::KeyboardFocusControl());
+        }
+        ui::test::PressKeyInWindow(&F, ui::VK_DOWN);
+        ui::test::PressKeyInWindow(&F, ui::VK_RETURN, 0, "\r");
+    });
+    EXPECT_EQ(shownAfterAll, Newest5.size() + 1);
+    ASSERT_TRUE(view.Changed);
+    EXPECT_EQ(view.ViewName, "Released orders for event--Delayed Transfer To 3 North on " + When("304"));
+    EXPECT_EQ(view.EventDelay.PtEventIFN, 304);
+}
+
 TEST_F(EventsOccurred, OKWithoutAChoiceTakesTheCurrentRowAsTheMouseWould) {
     ShowOnWard();
     const TOrderView& view = Run([&](TfrmOrdersEvntRelease& F) { F.btnOK->Click(); });
