@@ -71,8 +71,8 @@ std::vector<std::string> EventRelease::BoxTexts() const {
     return texts;
 }
 
-void EventRelease::GrantManualRelease() {
-    FHost.DataStore().Execute("INSERT INTO person_key (user_ien, key_name) VALUES (1201, 'QB MANUAL RELEASE')");
+void EventRelease::RevokeManualRelease() {
+    FHost.DataStore().Execute("DELETE FROM person_key WHERE user_ien = 1201 AND key_name = 'QB MANUAL RELEASE'");
 }
 
 }  // namespace zelt::test

@@ -46,7 +46,7 @@ protected:
     std::vector<std::string> Unlocked() const;
     // The boxes shown, as caption: text.
     std::vector<std::string> BoxTexts() const;
-    void GrantManualRelease();
+    void RevokeManualRelease();
 
     std::unique_ptr<ui::TModalHandlerScope> FScope;
     std::function<ui::TModalResult(ui::TCustomForm&)> FOtherAct;

@@ -237,6 +237,7 @@ TEST_F(ReleaseEventOrders, ADelayedOrdersCustomViewOffersTheItemsAndAnotherViewD
 }
 
 TEST_F(ReleaseEventOrders, AUserWithoutTheRightIsRefusedBeforeAnythingIsChecked) {
+    RevokeManualRelease();
     Highlight({"8401;1"});
     Page().mnuActRel->Click();
     EXPECT_EQ(BoxTexts(), Lines{": You are not authorized to manual release delayed orders."});
@@ -245,7 +246,6 @@ TEST_F(ReleaseEventOrders, AUserWithoutTheRightIsRefusedBeforeAnythingIsChecked)
 }
 
 TEST_F(ReleaseEventOrders, TheMenuReleasesTheHighlightedOrdersAndReloadsTheTab) {
-    GrantManualRelease();
     Highlight({"8401;1", "8402;1"});
     Handle<TfrmOrdersReleaseEvent>([&](TfrmOrdersReleaseEvent& F) { F.btnOK->Click(); });
     Page().popOrderRel->Click();
@@ -261,7 +261,6 @@ TEST_F(ReleaseEventOrders, TheMenuReleasesTheHighlightedOrdersAndReloadsTheTab) 
 }
 
 TEST_F(ReleaseEventOrders, CancelledFromTheMenuNothingIsReleasedAndNoAlertIsTouched) {
-    GrantManualRelease();
     Highlight({"8401;1"});
     Handle<TfrmOrdersReleaseEvent>([&](TfrmOrdersReleaseEvent& F) { F.btnCancel->Click(); });
     Page().mnuActRel->Click();
@@ -272,7 +271,6 @@ TEST_F(ReleaseEventOrders, CancelledFromTheMenuNothingIsReleasedAndNoAlertIsTouc
 }
 
 TEST_F(ReleaseEventOrders, RefusedAndValidOrdersAreShownTogetherAndOnlyTheValidGoOn) {
-    GrantManualRelease();
     // released meanwhile, the host no longer lets it be released by hand
     FHost.DataStore().Execute("UPDATE order_entry SET status_no = 6, delayed = 0 WHERE ien = 8402");
     Highlight({"8401;1", "8402;1"});
@@ -303,7 +301,6 @@ TEST_F(ReleaseEventOrders, RefusedAndValidOrdersAreShownTogetherAndOnlyTheValidG
 }
 
 TEST_F(ReleaseEventOrders, OneRefusedOrderAloneIsToldInABox) {
-    GrantManualRelease();
     FHost.DataStore().Execute("UPDATE order_entry SET status_no = 6, delayed = 0 WHERE ien = 8402");
     Highlight({"8402;1"});
     Page().mnuActRel->Click();
