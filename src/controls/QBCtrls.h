@@ -357,6 +357,8 @@ public:
     // Where the tip lies on the list's form and what it shows; empty while it serves no row here.
     ui::TRect ItemTipRect() const;
     std::string ItemTipText() const;
+    // Whether the tip is drawn in the colours of a selected row.
+    bool ItemTipSelected() const;
     void HideItemTip();
     std::string Caption() const;
     void SetCaption(const std::string& Value);

@@ -90,6 +90,7 @@ public:
         if (list) list->HideItemTip();
     }
     bool Showing() const { return FShowing; }
+    bool Selected() const { return FSelected; }
     TQBListBox* ListBox() const { return FListBox; }
     const std::string& TipText() const { return FText; }
 
@@ -957,8 +958,9 @@ void TQBListBox::ShowTipAt(int Index) {
     if (room <= width) at.X = 0;
     else if (at.X + width > room) at.X = room - width;
     FTipItem = Index;
-    uItemTip->ShowTip(this, Index, form, ui::Bounds(at.X, at.Y, width, h), ItemIndex() == Index || (MultiSelect() && Selected(Index)),
-                      text, std::move(tabs));
+    // in a multi-select list the item index is only the focus row, which may be unselected
+    const bool selected = MultiSelect() ? Selected(Index) : ItemIndex() == Index;
+    uItemTip->ShowTip(this, Index, form, ui::Bounds(at.X, at.Y, width, h), selected, text, std::move(tabs));
 }
 
 void TQBListBox::HideItemTip() {
@@ -974,6 +976,10 @@ ui::TRect TQBListBox::ItemTipRect() const {
 std::string TQBListBox::ItemTipText() const {
     if (!uItemTip || uItemTip->ListBox() != this || !uItemTip->Showing()) return "";
     return uItemTip->TipText();
+}
+
+bool TQBListBox::ItemTipSelected() const {
+    return uItemTip && uItemTip->ListBox() == this && uItemTip->Showing() && uItemTip->Selected();
 }
 
 void TQBListBox::DoEnter() {

@@ -444,6 +444,43 @@ TEST(QBListBox, ItemTipFollowsTheFocusRowFromTheKeyboard) {
     EXPECT_EQ(f.List->TipItem(), -1) << "the key hid it and none is posted with tips off";
 }
 
+// The tip lies over the row, so it takes the row's look: in a multi-select list the arrow keys
+// move only the focus, and a row looks chosen only once Space has chosen it.
+TEST(QBListBox, ItemTipLooksSelectedOnlyOverASelectedRow) {
+    struct Step {
+        ui::Word Key;
+        int Row;
+        bool Selected;
+    };
+    struct Case {
+        const char* What;
+        bool MultiSelect;
+        std::vector<Step> Steps;
+    };
+    const Case cases[] = {
+        {"single: the arrows choose", false, {{ui::VK_DOWN, 0, true}, {ui::VK_DOWN, 1, true}, {ui::VK_UP, 0, true}}},
+        {"multi: the arrows only move", true,
+         {{ui::VK_DOWN, 0, false}, {ui::VK_SPACE, 0, true}, {ui::VK_DOWN, 1, false}, {ui::VK_UP, 0, true},
+          {ui::VK_END, 2, false}}},
+    };
+    for (const auto& c : cases) {
+        TListForm f;
+        f.List->SetMultiSelect(c.MultiSelect);
+        f.Fill({"1^ONE", "2^TWO", "3^THREE"});
+        f.Show();
+        for (const Step& step : c.Steps) {
+            ui::test::PressKey(f.List, step.Key);
+            if (step.Key == ui::VK_SPACE) {
+                // Space chooses without moving: the tip comes back with the next move
+                EXPECT_TRUE(f.List->Selected(step.Row)) << c.What;
+                continue;
+            }
+            ASSERT_TRUE(ui::test::WaitFor([&] { return f.List->TipItem() == step.Row; })) << c.What << " row " << step.Row;
+            EXPECT_EQ(f.List->ItemTipSelected(), step.Selected) << c.What << " row " << step.Row;
+        }
+    }
+}
+
 TEST(QBListBox, MendingAShownTextKeepsTheRowsRecordAndPlace) {
     TListForm f;
     f.List->SetLongList(true);

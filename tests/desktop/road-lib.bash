@@ -69,8 +69,26 @@ type_text() { xdotool type --clearmodifiers --delay 40 "$1"; }
 # The number of the host's log lines that match a pattern has grown past a count taken before.
 log_grew() { (($(grep -c "$1" "$out/host.log") > $2)); }
 log_count() { grep -c "$1" "$out/host.log" || true; }
+# Whether the main window ($main_id) looks different from the picture taken of it before
+# ($work/before.png).
+window_moved() {
+  import -window "$main_id" "$work/now.png"
+  ! compare -metric AE "$work/before.png" "$work/now.png" null: 2>/dev/null
+}
 # The width and height of a window.
 window_size() { xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p'; }
+
+# In the release event picker ("Release Orders") three Tabs reach its search box, where the text
+# given finds the event; after a screenshot, a click on OK chooses it.
+choose_release_event() {
+  keys Tab Tab Tab
+  type_text "$1"
+  shot "$2"
+  local id w
+  id=$(xdotool search --onlyvisible --name '^Release Orders$' | head -n 1)
+  read -r w _ < <(window_size "$id")
+  xdotool mousemove --window "$id" $((w - 132)) 135 click 1
+}
 
 main_window='^Ostrel ZELT in use by: '
 
