@@ -985,6 +985,15 @@ bool TQBListBox::ItemTipSelected() const {
 void TQBListBox::DoEnter() {
     if (FHideSelection && ItemIndex() < 0 && FFocusIndex >= 0) SetItemIndex(FFocusIndex);
     ui::TListBox::DoEnter();
+    // a multi-select list's choice does not move its focus row: the arrows go on from the first
+    // row chosen before it was entered (or by its enter event), as a single list's go on from
+    // its item index
+    if (MultiSelect() && FFocusIndex < 0)
+        for (int i = 0; i < Count(); ++i)
+            if (Selected(i)) {
+                SetFocusIndex(i);
+                break;
+            }
 }
 
 void TQBListBox::DoExit() {

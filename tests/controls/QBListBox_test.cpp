@@ -532,6 +532,40 @@ TEST(QBListBox, HideSelectionKeepsTheFocusRowWhileAway) {
     EXPECT_EQ(f.List->ItemIndex(), 2) << "shown again on coming back";
 }
 
+TEST(QBListBox, AMultiSelectListEnteredWithAChosenRowMovesOnFromIt) {
+    // a row chosen before the list is entered (or by its enter event) is where the arrows start;
+    // without one the first Down goes to the first row
+    struct Case {
+        int Chosen;  // -1: none
+        int AfterDown;
+    };
+    for (const Case c : {Case{0, 1}, Case{2, 3}, Case{-1, 0}}) {
+        SCOPED_TRACE(c.Chosen);
+        TListForm f;
+        auto* other = rtl::Create<ui::TButton>(f.Form.get());
+        other->SetBounds(250, 10, 75, 25);
+        other->SetParent(f.Form.get());
+        f.List->SetMultiSelect(true);
+        f.Fill({"1^A", "2^B", "3^C", "4^D"});
+        f.Form->Show();
+        other->SetFocus();
+        if (c.Chosen >= 0) f.List->SetSelected(c.Chosen, true);
+        f.List->SetFocus();
+        ui::test::PressKey(f.List, ui::VK_DOWN);
+        EXPECT_EQ(f.List->FocusIndex(), c.AfterDown);
+    }
+    // the enter event's choice counts too
+    TListForm f;
+    f.List->SetMultiSelect(true);
+    f.Fill({"1^A", "2^B", "3^C"});
+    f.List->OnEnter = [&f](rtl::TObject*) {
+        if (f.List->SelCount() == 0) f.List->SetSelected(0, true);
+    };
+    f.Show();
+    ui::test::PressKey(f.List, ui::VK_DOWN);
+    EXPECT_EQ(f.List->FocusIndex(), 1);
+}
+
 TEST(QBListBox, FirstItemTipWaitsForTheHintPauseThenFollowsTheMouse) {
     TListForm f;
     f.Fill({"1^ONE", "2^TWO", "3^THREE"});
