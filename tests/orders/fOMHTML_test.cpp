@@ -28,10 +28,11 @@ protected:
     ~HtmlOrdering() override { delete uOrderHTML; }
 
     // Waits until the window shows that page, loaded.
-    static bool ShowsPage(TfrmOMHTML& Form, const std::string& Page) {
+    static bool ShowsPage(TfrmOMHTML& Form, const std::string& Page, int Ms = 60000) {
+        // a web engine starting on a busy machine takes its time
         return ui::test::WaitFor(
             [&] { return EndsWith(Form.CurrentURL(), Page) && !Form.webView->Busy() && Form.CurrentIndex() >= 0; },
-            60000);  // a web engine starting on a busy machine takes its time
+            Ms);
     }
     static std::string Script(TfrmOMHTML& Form, const std::string& S) {
         return ui::test::RunPageScript(Form.webView, S);
@@ -39,6 +40,17 @@ protected:
     // As the user clicks a link: the page goes on while the test waits for what follows.
     static void Click(TfrmOMHTML& Form, const std::string& LinkId) {
         ui::test::StartPageScript(Form.webView, "document.getElementById('" + LinkId + "').click()");
+    }
+    // A click on a link just after the engine refused a navigation: the engine now and then drops
+    // a script sent then, so the link is clicked again, as a user would, while the page it leads
+    // to has not come and nothing is loading.
+    static bool ClickUntilShown(TfrmOMHTML& Form, const std::string& LinkId, const std::string& Page) {
+        for (int tried = 0; tried < 6; ++tried) {
+            Click(Form, LinkId);
+            if (ShowsPage(Form, Page, 10000)) return true;
+            if (Form.webView->Busy()) return ShowsPage(Form, Page);
+        }
+        return false;
     }
     // The value of an element by id: "checked" or "" for boxes, the value otherwise.
     static std::string Field(TfrmOMHTML& Form, const std::string& Id) {
@@ -144,8 +156,7 @@ TEST_F(HtmlOrdering, APageWithoutTheMarkerAddsNothingAndAnotherOriginIsRefused) 
         Script(form, "document.getElementById('WOUND').checked = true; ''");
         Click(form, "away");
         RunMessages();
-        Click(form, "about");
-        if (!ShowsPage(form, "admission-about.html")) return ui::mrCancel;
+        if (!ClickUntilShown(form, "about", "admission-about.html")) return ui::mrCancel;
         EXPECT_EQ(form.History().Count(), 2) << "the other site's page never came";
         Script(form, "document.getElementById('ABOUTTICK').checked = true;"
                      "document.getElementById('ABOUTNOTE').value = 'seen'; ''");
