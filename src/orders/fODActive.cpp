@@ -163,34 +163,11 @@ void TfrmODActive::lstMeasureItem(int Index, int& Height) {
     Height = std::min(255, std::max(WrappedHeight(1, CellText(Index, 1)), WrappedHeight(2, CellText(Index, 2))));
 }
 
-void TfrmODActive::lstDrawItem(int Index, ui::TRect Rect, ui::TOwnerDrawState State) {
-    ui::TCanvas* canvas = lstActiveOrders->Canvas();
-    if ((State & ui::odSelected) != 0) {
-        canvas->Brush()->SetColor(ui::clHighlight);
-        canvas->Font()->SetColor(ui::clHighlightText);
-    }
-    canvas->FillRect(Rect);
-    canvas->Pen()->SetColor(Get508CompliantColor(ui::clSilver));
-    canvas->MoveTo(Rect.Left, Rect.Bottom - 1);
-    canvas->LineTo(Rect.Right, Rect.Bottom - 1);
-    int x = Rect.Left;
-    for (int i = 0; i < 3; ++i) {
-        x += hdControl->Sections()->Items(i)->Width();
-        canvas->MoveTo(x, Rect.Bottom - 1);
-        canvas->LineTo(x, Rect.Top);
-    }
-    ui::TRect cell = Rect;
-    cell.Right = Rect.Left - 2;
-    for (int column = 0; column < 4; ++column) {
-        cell.Left = cell.Right + 2;
-        cell.Right = cell.Left + hdControl->Sections()->Items(column)->Width() - 6;
-        cell.Top = Rect.Top;
-        cell.Bottom = Rect.Bottom;
-        ui::TRect text = cell;
-        const bool wrapped = column == 1 || column == 2;
-        canvas->DrawText(CellText(Index, column), text, (wrapped ? ui::DT_WORDBREAK : ui::DT_SINGLELINE) | ui::DT_NOPREFIX);
-        cell.Right += 4;
-    }
+void TfrmODActive::lstDrawItem(int Index, ui::TRect, ui::TOwnerDrawState State) {
+    ListGridDrawLines(lstActiveOrders, hdControl, Index, State);
+    // the order and its start and stop wrap; the service and the status stand on one line
+    for (int column = 0; column < 4; ++column)
+        ListGridDrawCell(lstActiveOrders, hdControl, Index, column, CellText(Index, column), column == 1 || column == 2);
 }
 
 void TfrmODActive::btnOKClick(rtl::TObject*) {

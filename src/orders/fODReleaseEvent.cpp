@@ -9,6 +9,7 @@
 #include "orders/fOrders.h"
 #include "orders/rODLab.h"
 #include "orders/rOrderEvents.h"
+#include "orders/uOrderEvents.h"
 #include "orders/uOrderSendReply.h"
 #include "orders/uOrders.h"
 #include "platform/rtl/ScopeExit.h"
@@ -83,18 +84,8 @@ TfrmOrdersReleaseEvent::TfrmOrdersReleaseEvent(rtl::TComponent* AOwner) : TfrmBa
 }
 
 std::string TfrmOrdersReleaseEvent::Heading(const std::string& Specialty) {
-    const std::string specialtyPart = Specialty.empty() ? std::string("\r\n  No treating specialty is available.")
-                                                        : "\r\n  The current treating specialty is " + Specialty;
-    const std::string name = Patient ? Patient->Name() : std::string();
-    const std::string location = Encounter ? Encounter->LocationName() : std::string();
-    std::string where;
-    if (Patient && Patient->Inpatient())
-        where = "  " + name + " is currently admitted to " + location;
-    else if (location.empty())
-        where = "  " + name + " is currently an outpatient.";
-    else
-        where = "  " + name + " is currently at " + location;
-    return where + specialtyPart + "\r\n\r\n  The following orders will be released to service:";
+    return PatientWhereabouts("  ", "  ", "at", " is currently an outpatient.") + TreatingSpecialtyLine(Specialty, "  ") +
+           "\r\n\r\n  The following orders will be released to service:";
 }
 
 void TfrmOrdersReleaseEvent::btnOKClick() {

@@ -27,11 +27,7 @@ std::string DFN() { return Patient ? Patient->DFN() : std::string(); }
 std::string LocationName() { return Encounter ? Encounter->LocationName() : std::string(); }
 
 std::string PatientLine(const std::string& Specialty) {
-    const std::string name = Patient ? Patient->Name() : std::string();
-    std::string line = "   " + name + (Patient && Patient->Inpatient() ? " is currently admitted to " : " is currently at ") +
-                       LocationName();
-    return line + (Specialty.empty() ? std::string("\r\n  No treating specialty is available.")
-                                     : "\r\n  The current treating specialty is " + Specialty);
+    return PatientWhereabouts("   ", "   ", "at", "") + TreatingSpecialtyLine(Specialty, "  ");
 }
 
 std::string LineIEN(const TQBComboBox& Box, int Index) {

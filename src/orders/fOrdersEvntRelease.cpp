@@ -6,6 +6,7 @@
 #include "foundation/QBFn.h"
 #include "orders/fOrders.h"
 #include "orders/rOrderEvents.h"
+#include "orders/uOrderEvents.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
@@ -23,14 +24,8 @@ namespace {
 constexpr const char* NoEventFound = "No event order found";
 
 std::string PatientLine() {
-    const std::string specialty = Piece(GetCurrentSpec(), '^', 1);
-    const std::string specialtyPart = specialty.empty() ? std::string("\r\n  No treating specialty is available.")
-                                                        : "\r\n  The current treating specialty is " + specialty;
-    const std::string name = Patient ? Patient->Name() : std::string();
-    const std::string location = Encounter ? Encounter->LocationName() : std::string();
-    if (Patient && Patient->Inpatient()) return "  " + name + " is currently admitted to " + location + specialtyPart;
-    if (location.empty()) return "  " + name + " currently is an outpatient. " + specialtyPart;
-    return "  " + name + " is currently at " + location + specialtyPart;
+    return PatientWhereabouts("  ", "  ", "at", " currently is an outpatient. ") +
+           TreatingSpecialtyLine(Piece(GetCurrentSpec(), '^', 1), "  ");
 }
 
 std::string EventIDOfCell(const std::string& Cell) {

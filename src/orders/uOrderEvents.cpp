@@ -107,17 +107,24 @@ void OrdersTabShowSelectedSheet() {
     if (frmOrders && frmOrders->lstSheets->ItemIndex() >= 0) frmOrders->ClickLstSheet();
 }
 
-std::string EventPatientLine(const std::string& AtWord, const std::string& Indent, const std::string& InpatientLead) {
-    const std::string specialty = Piece(GetCurrentSpec(), '^', 1);
-    const std::string specialtyPart = "\r\n" + Indent +
-                                      (specialty.empty() ? std::string("No treating specialty is available.")
-                                                         : "The current treating specialty is " + specialty);
+std::string PatientWhereabouts(const std::string& InpatientLead, const std::string& Lead, const std::string& AtWord,
+                               const std::string& Outpatient) {
     const std::string name = Patient ? Patient->Name() : std::string();
     const std::string location = Encounter ? Encounter->LocationName() : std::string();
-    if (Patient && Patient->Inpatient())
-        return InpatientLead + name + " is currently admitted to " + location + specialtyPart;
-    if (location.empty()) return name + " currently is an outpatient." + specialtyPart;
-    return name + " is currently " + AtWord + " " + location + specialtyPart;
+    if (Patient && Patient->Inpatient()) return InpatientLead + name + " is currently admitted to " + location;
+    if (location.empty() && !Outpatient.empty()) return Lead + name + Outpatient;
+    return Lead + name + " is currently " + AtWord + " " + location;
+}
+
+std::string TreatingSpecialtyLine(const std::string& Specialty, const std::string& Indent) {
+    return "\r\n" + Indent +
+           (Specialty.empty() ? std::string("No treating specialty is available.")
+                              : "The current treating specialty is " + Specialty);
+}
+
+std::string EventPatientLine(const std::string& AtWord, const std::string& Indent, const std::string& InpatientLead) {
+    return PatientWhereabouts(InpatientLead, "", AtWord, " currently is an outpatient.") +
+           TreatingSpecialtyLine(Piece(GetCurrentSpec(), '^', 1), Indent);
 }
 
 }  // namespace zelt

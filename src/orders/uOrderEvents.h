@@ -36,5 +36,13 @@ void OrdersTabShowSelectedSheet();
 // not a ward) and the treating specialty, after a line break and Indent; InpatientLead stands
 // before an inpatient's line.
 std::string EventPatientLine(const std::string& AtWord, const std::string& Indent, const std::string& InpatientLead);
+// Where the patient is, as the dialogs of delayed orders word it: InpatientLead + name +
+// " is currently admitted to " + location for an inpatient; for an outpatient without a
+// location, when Outpatient is given, Lead + name + Outpatient; otherwise Lead + name +
+// " is currently " + AtWord + " " + location.
+std::string PatientWhereabouts(const std::string& InpatientLead, const std::string& Lead, const std::string& AtWord,
+                               const std::string& Outpatient);
+// A line break, Indent and the treating specialty, or that none is available.
+std::string TreatingSpecialtyLine(const std::string& Specialty, const std::string& Indent);
 
 }  // namespace zelt

@@ -12,7 +12,10 @@ OrdersPage::OrdersPage() {
     ResetDGroupMap();
 }
 
-OrdersPage::~OrdersPage() { ResetDGroupMap(); }
+OrdersPage::~OrdersPage() {
+    TfrmOrders::CopyActiveOrdersToEvent = FCopyActive;
+    ResetDGroupMap();
+}
 
 void OrdersPage::ShowOrders(const std::string& DFN) {
     Start("tallis12;maren.1201", DFN, "610");

@@ -2,6 +2,7 @@
 // TALLIS,MAREN: the page shown for a patient, its rows by order, and what the host was asked.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "MainWindowFixture.h"
@@ -26,6 +27,11 @@ protected:
     std::string Cell(const std::string& ID, int Column) const;
     // The sent parameters of every call of that name, "subscript=value" joined by "|" for lists.
     std::vector<std::vector<std::string>> Sent(const std::string& Name) const;
+
+private:
+    // a test may put its own copy of active orders in the tab's place: the program's own comes
+    // back for the tests after it
+    const std::function<void(TOrderView&, TOrderDelayEvent&)> FCopyActive = TfrmOrders::CopyActiveOrdersToEvent;
 };
 
 }  // namespace zelt::test

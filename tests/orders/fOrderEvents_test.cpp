@@ -265,6 +265,25 @@ TEST_F(OrderEvents, TheSmallEventCallsReadTheirRepliesAsTheHostGivesThem) {
 
 // ---- The release-or-delay dialog
 
+TEST_F(OrderEvents, ThePatientLinesWordWhereThePatientIs) {
+    // an outpatient without a location, at a location, and an inpatient
+    ShowOrders(Darrow);
+    Encounter->SetLocation(0);
+    ASSERT_TRUE(Encounter->LocationName().empty());
+    EXPECT_EQ(PatientWhereabouts("<", "  ", "at", " currently is an outpatient. "),
+              "  " + Patient->Name() + " currently is an outpatient. ");
+    EXPECT_EQ(PatientWhereabouts("<", "   ", "at", ""), "   " + Patient->Name() + " is currently at ")
+        << "no outpatient wording: the location's place stays";
+    Encounter->SetLocation(13);
+    EXPECT_EQ(PatientWhereabouts("<", "  ", "on", " currently is an outpatient."),
+              "  " + Patient->Name() + " is currently on " + Encounter->LocationName());
+    ShowOnWard(Evershed);
+    EXPECT_EQ(PatientWhereabouts("<", "  ", "at", " currently is an outpatient."),
+              "<" + Patient->Name() + " is currently admitted to " + Encounter->LocationName());
+    EXPECT_EQ(TreatingSpecialtyLine("CARDIOLOGY", "  "), "\r\n  The current treating specialty is CARDIOLOGY");
+    EXPECT_EQ(TreatingSpecialtyLine("", ""), "\r\nNo treating specialty is available.");
+}
+
 class ReleaseDialog : public OrderEvents {
 protected:
     // Shows the dialog; Act plays the user's part in it.

@@ -407,12 +407,7 @@ TEST_F(ActionMenu, VerifyIsTheNursesAndRefusedForAnOrderAlreadyVerified) {
 class EventDefaults : public ActionMenu {
 protected:
     EventDefaults() { FHost.DataStore().LoadFixture("demo_orderhtml"); }
-    ~EventDefaults() override {
-        // the program's own copy dialog again for the tests after this one
-        TfrmOrders::CopyActiveOrdersToEvent = FCopyActive;
-        CloseOrdering();
-    }
-    const std::function<void(TOrderView&, TOrderDelayEvent&)> FCopyActive = TfrmOrders::CopyActiveOrdersToEvent;
+    ~EventDefaults() override { CloseOrdering(); }
     void SetUp() override {
         ShowOrders(AshfordMira);
         Encounter->SetProvider(1201);

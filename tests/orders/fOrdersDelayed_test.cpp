@@ -25,12 +25,7 @@ protected:
         FHost.DataStore().Execute(
             "INSERT INTO patient_event (ien, dfn, event_type, event_ien, name) VALUES (81, 100001, 'D', 44, 'DISCHARGE')");
     }
-    ~OrdersDelayed() override {
-        // the program's own copy dialog again for the tests after this one
-        TfrmOrders::CopyActiveOrdersToEvent = FCopyActive;
-        ResetOrderVariables();
-    }
-    const std::function<void(TOrderView&, TOrderDelayEvent&)> FCopyActive = TfrmOrders::CopyActiveOrdersToEvent;
+    ~OrdersDelayed() override { ResetOrderVariables(); }
     void SetUp() override {
         ShowOrders(AshfordMira);
         Encounter->SetLocation(11);
