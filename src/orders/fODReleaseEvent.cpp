@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "broker/MFunStr.h"
 #include "controls/QBCtrlsCaption.h"
 #include "foundation/QBFn.h"
 #include "orders/fOrders.h"
@@ -29,18 +28,9 @@ namespace {
 constexpr int MinLineHeight = 13;
 constexpr int MaxLineHeight = 255;
 
-std::string PieceOf(const std::string& S, int Index) { return MFunStr::Piece(S, "^", Index); }
-
 TOrder* OrderOfLine(ui::TCheckListBox* List, int Index) {
     if (Index < 0 || Index >= List->Count()) return nullptr;
     return dynamic_cast<TOrder*>(List->Items()->Objects(Index));
-}
-
-// The released lines only: a failed order or one that still waits prints nothing.
-void KeepReleased(rtl::TStrings& Lines) {
-    for (int i = Lines.Count() - 1; i >= 0; --i)
-        if (PieceOf(Lines[i], 2).find('E') != std::string::npos || GetOrderStatus(PieceOf(Lines[i], 1)) == 10)
-            Lines.Delete(i);
 }
 
 }  // namespace
@@ -144,7 +134,7 @@ bool ExecuteReleaseEventOrders(const TOrderRefs& AnOrderList) {
     try {
         auto dialog = rtl::CreateUnique<TfrmOrdersReleaseEvent>(nullptr);
         TfrmOrdersReleaseEvent* form = dialog.get();
-        form->FCurrTS = PieceOf(GetCurrentSpec(), 1);
+        form->FCurrTS = Piece(GetCurrentSpec(), '^', 1);
         const std::string heading = TfrmOrdersReleaseEvent::Heading(form->FCurrTS);
         form->lblRelease->SetCaption(heading);
         form->cklstOrders->SetCaption(heading);
@@ -164,23 +154,13 @@ bool ExecuteReleaseEventOrders(const TOrderRefs& AnOrderList) {
         SendReleaseOrders(&releaseList);
         sent = true;
 
-        for (int i = 0; i < releaseList.Count(); ++i) {
-            const std::string& line = releaseList[i];
-            if (PieceOf(line, 2).find('E') == std::string::npos) continue;
-            std::string text = PieceOf(line, 1);
-            for (TOrder* order : AnOrderList)
-                if (order->ID == text) {
-                    text = order->Text;
-                    break;
-                }
-            InfoBox(SendErrorText(PieceOf(line, 4), text, "release"), "Error Saving Order", ui::MB_OK);
-        }
+        ReportSendReply(releaseList, AnOrderList, false, "release");
         rtl::TStringList changed;
         CheckForChangeFromLCtoWCOnRelease(&changed, Encounter ? Encounter->Location() : 0, &releaseList);
         if (changed.Count() > 0) ReportBox(&changed, "Changed Orders", true);
         rtl::TStringList printList;
         printList.Assign(&releaseList);
-        KeepReleased(printList);
+        DropUnreleased(printList);
         if (printList.Count() > 0) PrintOrdersOnSignRelease(&printList, 'E', 0, "");
 
         std::string lastEvent;

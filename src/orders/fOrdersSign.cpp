@@ -473,9 +473,7 @@ bool ExecuteSignOrders(const TOrderRefs& SelectedList) {
     }
     ReportSendReply(sendList, SelectedList, true);
     StatusText("");
-    for (int i = sendList.Count() - 1; i >= 0; --i)
-        if (PieceOf(sendList[i], 2).find('E') != std::string::npos || GetOrderStatus(PieceOf(sendList[i], 1)) == 10)
-            sendList.Delete(i);
+    DropUnreleased(sendList);
     if (sendList.Count() > 0) {
         rtl::TStringList changed;
         CheckForChangeFromLCtoWCOnRelease(&changed, Encounter ? Encounter->Location() : 0, &sendList);

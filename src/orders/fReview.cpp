@@ -904,9 +904,7 @@ bool TfrmReview::ProcessOrders(const std::string& ESCodeIn, rtl::TStringList& Se
     if (anySignedOrReleased && !FSilent) {
         rtl::TStringList printList;
         printList.Assign(&sendList);
-        for (int i = printList.Count() - 1; i >= 0; --i)
-            if (PieceOf(printList[i], 2).find('E') != std::string::npos || GetOrderStatus(PieceOf(printList[i], 1)) == 10)
-                printList.Delete(i);
+        DropUnreleased(printList);
         if (printList.Count() > 0) {
             rtl::TStringList changed;
             CheckForChangeFromLCtoWCOnRelease(&changed, Encounter ? Encounter->Location() : 0, &printList);

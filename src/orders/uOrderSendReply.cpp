@@ -33,7 +33,7 @@ std::string SendErrorText(const std::string& Error, const std::string& OrderText
     return head;
 }
 
-void ReportSendReply(const rtl::TStrings& Reply, const TOrderRefs& Orders, bool Announce) {
+void ReportSendReply(const rtl::TStrings& Reply, const TOrderRefs& Orders, bool Announce, const std::string& Doing) {
     for (int i = 0; i < Reply.Count(); ++i) {
         const std::string line = Reply[i];
         const std::string id = MFunStr::Piece(line, "^", 1), letters = MFunStr::Piece(line, "^", 2);
@@ -41,10 +41,17 @@ void ReportSendReply(const rtl::TStrings& Reply, const TOrderRefs& Orders, bool 
             std::string text = id;
             for (TOrder* order : Orders)
                 if (order && order->ID == id) text = order->Text;
-            InfoBox(SendErrorText(MFunStr::Piece(line, "^", 4), text), "Error Saving Order", ui::MB_OK);
+            InfoBox(SendErrorText(MFunStr::Piece(line, "^", 4), text, Doing), "Error Saving Order", ui::MB_OK);
         }
         if (Announce && letters.find('R') != std::string::npos) NotifyOtherApps("ORD", "RL^" + id);
     }
+}
+
+void DropUnreleased(rtl::TStrings& Reply) {
+    for (int i = Reply.Count() - 1; i >= 0; --i)
+        if (MFunStr::Piece(Reply[i], "^", 2).find('E') != std::string::npos ||
+            GetOrderStatus(MFunStr::Piece(Reply[i], "^", 1)) == 10)
+            Reply.Delete(i);
 }
 
 void UnlockOrders(const TOrderRefs& Orders) {
