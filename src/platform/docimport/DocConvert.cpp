@@ -44,8 +44,7 @@ constexpr const char* ProfileSettings =
     "</oor:items>\n";
 
 std::string LastLines(const std::string& Output) {
-    std::string text = Output;
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    std::string text = TrimRight(Output);
     if (text.size() > 400) text = "..." + text.substr(text.size() - 400);
     return text;
 }

@@ -3,10 +3,8 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/xml/XmlDom.h"
@@ -73,21 +71,6 @@ bool OnOff(const std::string& Value, bool Absent) {
     const std::string v = LowerCase(Value);
     return !(v == "0" || v == "false" || v == "off");
 }
-
-int IntegerOf(const std::string& Value, int Default) {
-    if (Value.empty() || Value.size() > 9) return Default;
-    char* end = nullptr;
-    const long n = std::strtol(Value.c_str(), &end, 10);
-    return end && *end == '\0' ? static_cast<int>(n) : Default;
-}
-
-std::string UpperTrimmed(const std::string& Text) {
-    const size_t first = Text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    return UpperCase(Text.substr(first));
-}
-
-bool StartsWith(const std::string& Text, const char* Prefix) { return Text.rfind(Prefix, 0) == 0; }
 
 // Walks the main story, collecting the text runs and the form fields in order.
 class TStoryReader {
@@ -217,14 +200,14 @@ private:
 
     // A field is a form field by its instruction; its data, when it has none, is the kind's defaults.
     void Decide(TOpenField& Field) const {
-        const std::string instruction = UpperTrimmed(Field.Instruction);
-        if (StartsWith(instruction, "FORMTEXT")) {
+        const std::string instruction = UpperCase(TrimLeft(Field.Instruction));
+        if (instruction.starts_with("FORMTEXT")) {
             Field.Form = true;
             if (!Field.HasData) Field.Data.Kind = TDocFormFieldKind::fkTextInput;
-        } else if (StartsWith(instruction, "FORMCHECKBOX")) {
+        } else if (instruction.starts_with("FORMCHECKBOX")) {
             Field.Form = true;
             if (!Field.HasData) Field.Data.Kind = TDocFormFieldKind::fkCheckBox;
-        } else if (StartsWith(instruction, "FORMDROPDOWN")) {
+        } else if (instruction.starts_with("FORMDROPDOWN")) {
             Field.Form = true;
             if (!Field.HasData) Field.Data.Kind = TDocFormFieldKind::fkDropDown;
         }
@@ -245,7 +228,7 @@ private:
             std::string index = ValOf(list, "default");
             if (index.empty() && FCurrentAsDefault) index = ValOf(list, "result");
             // the package counts entries from 0
-            f.DefaultIndex = std::max(0, IntegerOf(index, 0)) + 1;
+            f.DefaultIndex = std::max(0, StrToIntDef(index, 0)) + 1;
         } else if (const TXMLNode* input = Child(Data, "textInput")) {
             f.Kind = TDocFormFieldKind::fkTextInput;
             const std::string type = ValOf(input, "type");
@@ -257,7 +240,7 @@ private:
                                                  : TDocTextInputType::tiRegular;
             f.Default = ValOf(input, "default");
             DefaultGiven = Child(input, "default") != nullptr;
-            f.Width = std::max(0, IntegerOf(ValOf(input, "maxLength"), 0));
+            f.Width = std::max(0, StrToIntDef(ValOf(input, "maxLength"), 0));
         }
         return f;
     }
