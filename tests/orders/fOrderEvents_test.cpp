@@ -277,6 +277,7 @@ TEST_F(OrderEvents, ThePatientLinesWordWhereThePatientIs) {
     Encounter->SetLocation(13);
     EXPECT_EQ(PatientWhereabouts("<", "  ", "on", " currently is an outpatient."),
               "  " + Patient->Name() + " is currently on " + Encounter->LocationName());
+    Restart();  // another patient wants the main window afresh
     ShowOnWard(Evershed);
     EXPECT_EQ(PatientWhereabouts("<", "  ", "at", " currently is an outpatient."),
               "<" + Patient->Name() + " is currently admitted to " + Encounter->LocationName());
