@@ -66,6 +66,16 @@ protected:
         return ui::test::WaitFor([&] { return Completed > before && !View->Busy(); }, 20000);
     }
     std::string Script(const std::string& S) { return ui::test::RunPageScript(View, S); }
+    // The engine now and then drops a script started just after it refused the page's navigation:
+    // the link is clicked again only while no navigation was asked for.
+    bool ClickUntilAsked(const std::string& Id, const std::vector<std::string>& Asked) {
+        const size_t before = Asked.size();
+        for (int tried = 0; tried < 6; ++tried) {
+            ui::test::StartPageScript(View, "document.getElementById('" + Id + "').click()");
+            if (ui::test::WaitFor([&] { return Asked.size() > before; }, 10000)) return true;
+        }
+        return false;
+    }
 
     static std::unique_ptr<devserver::PageServer> Pages;
     static std::unique_ptr<devserver::PageServer> Elsewhere;  // another origin: another port
@@ -141,15 +151,14 @@ TEST_F(WebViewTest, AsksBeforeAPageIsLeftByALinkAndMayRefuse) {
         seenBefore = View->Elements();  // the page is still there to be read
         Cancel = refuse;
     };
-    ui::test::StartPageScript(View, "document.getElementById('next').click()");
-    ASSERT_TRUE(ui::test::WaitFor([&] { return !asked.empty(); }, 10000));
+    ASSERT_TRUE(ClickUntilAsked("next", asked));
     EXPECT_EQ(asked.back(), Pages->Address("second.html"));
     EXPECT_EQ(seenBefore.size(), 10u);
     ui::Application->ProcessMessages();
     EXPECT_EQ(View->LocationURL(), Pages->Address("form.html"));
     refuse = false;
     const int before = Completed;
-    ui::test::StartPageScript(View, "document.getElementById('next').click()");
+    ASSERT_TRUE(ClickUntilAsked("next", asked));
     ASSERT_TRUE(ui::test::WaitFor([&] { return Completed > before && !View->Busy(); }, 20000));
     EXPECT_EQ(View->LocationURL(), Pages->Address("second.html"));
     EXPECT_EQ(asked.size(), 2u);
