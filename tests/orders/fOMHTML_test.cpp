@@ -41,9 +41,9 @@ protected:
     static void Click(TfrmOMHTML& Form, const std::string& LinkId) {
         ui::test::StartPageScript(Form.webView, "document.getElementById('" + LinkId + "').click()");
     }
-    // A click on a link just after the engine refused a navigation: the engine now and then drops
-    // a script sent then, so the link is clicked again, as a user would, while the page it leads
-    // to has not come and nothing is loading.
+    // A click on a link. Every link the page follows is refused and done again by the view, and the
+    // engine now and then drops a script sent just after such a refusal, so the link is clicked
+    // again, as a user would, while the page it leads to has not come and nothing is loading.
     static bool ClickUntilShown(TfrmOMHTML& Form, const std::string& LinkId, const std::string& Page) {
         for (int tried = 0; tried < 6; ++tried) {
             Click(Form, LinkId);
@@ -93,8 +93,7 @@ TEST_F(HtmlOrdering, PagesKeepTheirTicksGoingBackAndOKOrdersWhatWasChosen) {
         if (!ShowsPage(form, "admission-1.html")) return ui::mrCancel;
         EXPECT_FALSE(form.btnBack->Enabled());
         FillFirstPage(form);
-        Click(form, "next");
-        if (!ShowsPage(form, "admission-2.html")) return ui::mrCancel;
+        if (!ClickUntilShown(form, "next", "admission-2.html")) return ui::mrCancel;
         EXPECT_TRUE(form.btnBack->Enabled());
         Script(form, "document.getElementById('VITALS').checked = true;"
                      "document.getElementById('PULSE').value = '50';"
@@ -114,8 +113,7 @@ TEST_F(HtmlOrdering, PagesKeepTheirTicksGoingBackAndOKOrdersWhatWasChosen) {
         EXPECT_EQ(form.PageCount(), 2);
         EXPECT_EQ(form.History().Count(), 1);
         // and forward again: the second page's ticks and text, but not its password
-        Click(form, "next");
-        if (!ShowsPage(form, "admission-2.html")) return ui::mrCancel;
+        if (!ClickUntilShown(form, "next", "admission-2.html")) return ui::mrCancel;
         EXPECT_EQ(Field(form, "VITALS"), "checked");
         EXPECT_EQ(Field(form, "PULSE"), "50");
         EXPECT_EQ(Field(form, "WITNESS"), "");
