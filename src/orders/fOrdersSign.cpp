@@ -346,6 +346,8 @@ bool ExecuteSignOrders(const TOrderRefs& SelectedList) {
     for (TSigItems* registry : {&SigItems(), &SigItemsCS()}) registry->ClearDrawItems();
     const bool columns = SigItems().UpdateListBox(form->clstOrders) | SigItemsCS().UpdateListBox(form->clstCSOrders);
     form->fraCoPay->SetVisible(columns);
+    SigItems().MoveBelow(*form->lblOrderList);
+    SigItemsCS().MoveBelow(*form->lblCSOrderList);
     // the rows were measured before the columns took the lists' right part
     form->MeasureRows();
     if (std::all_of(SelectedList.begin(), SelectedList.end(), [](TOrder* o) { return o->Signature == 3; })) {

@@ -205,6 +205,24 @@ TSigCheckBox* TSigItems::CheckBoxAt(int Row, TSigItemType Type) const {
 
 ui::TButton* TSigItems::ColumnButton(TSigItemType Type) const { return FButtons[Type]; }
 
+void TSigItems::MoveBelow(const ui::TControl& Caption) {
+    if (!Flb || FStsCount == 0) return;
+    std::vector<ui::TButton*> buttons;
+    if (FAllButton) buttons.push_back(FAllButton);
+    for (ui::TButton* button : FButtons)
+        if (button) buttons.push_back(button);
+    if (buttons.empty()) return;
+    const ui::TRect caption = Caption.BoundsRect();
+    const auto covers = [&caption](const ui::TButton* Button) {
+        const ui::TRect r = Button->BoundsRect();
+        return r.Left < caption.Right && caption.Left < r.Right && r.Top < caption.Bottom && caption.Top < r.Bottom;
+    };
+    if (std::none_of(buttons.begin(), buttons.end(), covers)) return;
+    const int shift = caption.Bottom + 2 - buttons.front()->Top();
+    for (ui::TButton* button : buttons) button->SetTop(button->Top() + shift);
+    Flb->SetBounds(Flb->Left(), Flb->Top() + shift, Flb->Width(), std::max(0, Flb->Height() - shift));
+}
+
 bool TSigItems::UpdateListBox(ui::TCustomListBox* lb) {
     FBuilding = true;
     struct TBuildEnd {

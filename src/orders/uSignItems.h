@@ -90,6 +90,9 @@ public:
     TSigCheckBox* CheckBoxAt(int Row, TSigItemType Type) const;
     ui::TButton* ColumnButton(TSigItemType Type) const;
     ui::TButton* AllButton() const { return FAllButton; }
+    // The column buttons stand above the list, where its dialog puts the list's caption: a caption
+    // they would cover gets a line of its own, the buttons and the list moving down below it.
+    void MoveBelow(const ui::TControl& Caption);
     // A click of one of the created controls (boxes and buttons alike).
     void cbClicked(rtl::TObject* Sender);
 

@@ -386,6 +386,32 @@ TEST_F(SignOrders, ScreenshotWithTheFactorColumns) {
     EXPECT_TRUE(saved);
 }
 
+TEST_F(SignOrders, TheListsCaptionStaysClearOfTheFactorButtonsAboveTheList) {
+    // the buttons covered the end of "All Orders Except Controlled Substance EPCS Orders"
+    SelectPatient("100008");
+    Encounter->SetProvider(User->RUR());
+    for (const char* id : {"5471;1", "5472;1", "5473;1"}) Order(id, id, "OUTPATIENT MEDICATIONS");
+    std::vector<ui::TButton*> buttons;
+    ui::TRect caption, list;
+    Handle<TfrmSignOrders>([&](TfrmSignOrders& F) {
+        caption = F.lblOrderList->BoundsRect();
+        list = F.clstOrders->BoundsRect();
+        if (SigItems().AllButton()) buttons.push_back(SigItems().AllButton());
+        for (int f = 0; f < FlagCount; ++f)
+            if (ui::TButton* button = SigItems().ColumnButton(static_cast<TSigItemType>(f))) buttons.push_back(button);
+        for (ui::TButton* button : buttons) {
+            SCOPED_TRACE(button->Caption());
+            const ui::TRect r = button->BoundsRect();
+            EXPECT_TRUE(r.Top >= caption.Bottom || r.Left >= caption.Right) << "the button covers the caption";
+            EXPECT_LE(r.Bottom, list.Top) << "the button covers the list";
+        }
+        F.cmdCancel->Click();
+    });
+    EXPECT_FALSE(ExecuteSignOrders(Selected()));
+    EXPECT_GT(buttons.size(), 2u);
+    EXPECT_GT(list.Height(), 60);
+}
+
 TEST_F(SignOrders, AnOrdersTextWrapsLeftOfTheFactorColumnsAndItsRowHoldsAllOfIt) {
     // measured across the whole row, the text lost its later lines under the columns
     SelectPatient("100008");
