@@ -451,6 +451,7 @@ void TfrmReview::BuildList(bool FullList) {
         registry->ClearFcb();
     }
     const bool columns = SigItems().UpdateListBox(lstReview) | SigItemsCS().UpdateListBox(lstCSReview);
+    SigItemsCS().MoveBelow(*lblCSReview);
     // the rows were measured before the columns took the lists' right part
     for (ui::TCheckListBox* list : {static_cast<ui::TCheckListBox*>(lstReview), static_cast<ui::TCheckListBox*>(lstCSReview)}) {
         for (int i = 0; i < list->Count(); ++i) {
