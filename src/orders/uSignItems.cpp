@@ -457,6 +457,23 @@ void TSigItems::cbExit(TSigCheckBox* Box) { Box->SetColor(ui::clWindow); }
 
 int TSigItems::TextRight() const { return FLastValidX - (BILLING_AWARE ? 55 : 4); }
 
+// Every box goes with its row, drawn or not: a box left where its row was before the list scrolled
+// or its rows were measured again would stand on another order's row.
+void TSigItems::PlaceBoxes(ui::TCustomListBox* lb) {
+    const int count = lb->Count();
+    if (count == 0) return;
+    const int top = std::clamp(lb->TopIndex(), 0, count - 1);
+    std::vector<int> rowTop(static_cast<size_t>(count), 0);
+    for (int i = top + 1; i < count; ++i) rowTop[i] = rowTop[i - 1] + lb->LBGetItemHeight(i - 1);
+    for (int i = top - 1; i >= 0; --i) rowTop[i] = rowTop[i + 1] - lb->LBGetItemHeight(i);
+    for (TSigCheckBox* box : FBoxes) {
+        const int row = TagToItem(box->Tag()).Index;
+        if (row < 0 || row >= count) continue;
+        const int wanted = rowTop[row] + FDy;
+        if (box->Top() != wanted) box->SetTop(wanted);
+    }
+}
+
 void TSigItems::lbDrawItem(ui::TWinControl* Control, int Index, ui::TRect Rect, unsigned State) {
     auto* lb = dynamic_cast<ui::TCustomListBox*>(Control);
     if (!lb) return;
@@ -475,11 +492,9 @@ void TSigItems::lbDrawItem(ui::TWinControl* Control, int Index, ui::TRect Rect, 
     right.Bottom -= 1;
     canvas->Brush()->SetColor(ui::clWindow);
     if (right.Right > right.Left) canvas->FillRect(right);
+    PlaceBoxes(lb);
     for (TSigCheckBox* box : FBoxes)
-        if (TagToItem(box->Tag()).Index == Index) {
-            box->SetTop(Rect.Top + FDy);
-            box->Invalidate();
-        }
+        if (TagToItem(box->Tag()).Index == Index) box->Invalidate();
     if (grid) {
         for (int column = 0; column < FlagCount; ++column) {
             if (!FactorShown(SigItemDisplayOrder[column])) continue;

@@ -108,6 +108,7 @@ private:
     int LineOf(const std::string& ID) const;
     bool Belongs(ui::TCustomListBox* lb, const std::string& ID) const;
     void lbDrawItem(ui::TWinControl* Control, int Index, ui::TRect Rect, unsigned State);
+    void PlaceBoxes(ui::TCustomListBox* lb);
     void cbEnter(TSigCheckBox* Box);
     void cbExit(TSigCheckBox* Box);
     void SetLetter(int Row, int Factor, char Letter);

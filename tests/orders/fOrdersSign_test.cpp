@@ -377,6 +377,8 @@ TEST_F(SignOrders, ScreenshotWithTheFactorColumns) {
         EXPECT_TRUE(F.fraCoPay->Visible());
         EXPECT_GT(SigItems().StsCount(), 0);
         F.SetBounds(0, 0, 720, 560);
+        // the rows place their boxes as they are drawn at the new size
+        for (int turn = 0; turn < 3; ++turn) ui::Application->ProcessMessages();
         const std::string file = (std::filesystem::current_path() / ("sign-orders" + OnDisplay() + ".png")).string();
         std::filesystem::remove(file);
         saved = ui::test::SaveScreenshot(&F, file) && std::filesystem::exists(file);

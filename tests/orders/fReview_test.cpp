@@ -558,12 +558,49 @@ TEST_F(Review, ScreenshotWithTheFactorColumnsAndTheControlledSubstances) {
         EXPECT_GT(Form.lstCSReview->Count(), 0);
         EXPECT_GT(SigItems().StsCount(), 0);
         Form.SetBounds(0, 0, 760, 720);
+        // the rows place their boxes as they are drawn at the new size
+        for (int turn = 0; turn < 3; ++turn) ui::Application->ProcessMessages();
         const std::string file = (std::filesystem::current_path() / "review-sign.png").string();
         std::filesystem::remove(file);
         saved = ui::test::SaveScreenshot(&Form, file) && std::filesystem::exists(file);
         Form.cmdCancel->Click();
     }});
     EXPECT_TRUE(saved);
+}
+
+TEST_F(Review, EachFactorBoxStaysOnItsOwnRowWhenTheListScrolls) {
+    // a box whose row was scrolled away, or never drawn, stayed where the list had put it, on
+    // another order's row
+    LoadWork();
+    int shown = 0;
+    std::vector<std::string> misplaced;
+    Run({[&](TfrmReview& Form) {
+        ui::TCheckListBox* list = Form.lstReview;
+        ASSERT_GT(SigItems().StsCount(), 0);
+        const auto check = [&](const char* When) {
+            ui::Application->ProcessMessages();
+            list->Repaint();
+            for (int row = 0; row < list->Count(); ++row)
+                for (int f = 0; f < FlagCount; ++f) {
+                    TSigCheckBox* box = SigItems().CheckBoxAt(row, static_cast<TSigItemType>(f));
+                    if (!box) continue;
+                    const int middle = box->Top() + box->Height() / 2;
+                    if (middle < 0 || middle >= list->ClientHeight()) continue;  // out of the list's view
+                    ++shown;
+                    const ui::TRect rect = list->ItemRect(row);
+                    if (middle < rect.Top || middle >= rect.Bottom)
+                        misplaced.push_back(std::string(When) + ": row " + std::to_string(row));
+                }
+        };
+        check("first shown");
+        list->SetTopIndex(4);
+        check("scrolled down");
+        list->SetTopIndex(1);
+        check("scrolled back");
+        Form.cmdCancel->Click();
+    }});
+    EXPECT_GT(shown, 3);
+    EXPECT_TRUE(misplaced.empty()) << ::testing::PrintToString(misplaced);
 }
 
 // EVERSHED,CORMAC's orders ask whether they are related to his service connection and his combat
