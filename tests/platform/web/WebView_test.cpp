@@ -15,6 +15,9 @@ namespace {
 
 using ui::TWebElement;
 
+// A web engine starting on a machine busy with the parallel X runs once took over 20 s.
+constexpr int PageMs = 60000;
+
 // The form's picture and its link "away" name the other server's page.
 devserver::PageServer::Pages TestPages(const std::string& Elsewhere) {
     std::string form = R"(<html><head><meta name="Marker" content="Yes"><title>Form</title>
@@ -63,7 +66,7 @@ protected:
     bool Load(const std::string& Page) {
         const int before = Completed;
         View->Navigate(Pages->Address(Page));
-        return ui::test::WaitFor([&] { return Completed > before && !View->Busy(); }, 20000);
+        return ui::test::WaitFor([&] { return Completed > before && !View->Busy(); }, PageMs);
     }
     std::string Script(const std::string& S) { return ui::test::RunPageScript(View, S); }
     // The engine now and then drops a script started just after it refused the page's navigation:
@@ -159,7 +162,7 @@ TEST_F(WebViewTest, AsksBeforeAPageIsLeftByALinkAndMayRefuse) {
     refuse = false;
     const int before = Completed;
     ASSERT_TRUE(ClickUntilAsked("next", asked));
-    ASSERT_TRUE(ui::test::WaitFor([&] { return Completed > before && !View->Busy(); }, 20000));
+    ASSERT_TRUE(ui::test::WaitFor([&] { return Completed > before && !View->Busy(); }, PageMs));
     EXPECT_EQ(View->LocationURL(), Pages->Address("second.html"));
     EXPECT_EQ(asked.size(), 2u);
 }
@@ -213,7 +216,7 @@ TEST_F(WebViewTest, WithoutAnAllowedOriginOnlyAboutPagesLoad) {
     bare->OnDocumentComplete = [&](rtl::TObject*, const std::string&) { ++done; };
     bare->Navigate(Pages->Address("form.html"));
     bare->Navigate("about:blank");
-    ASSERT_TRUE(ui::test::WaitFor([&] { return done > 0 && !bare->Busy(); }, 20000));
+    ASSERT_TRUE(ui::test::WaitFor([&] { return done > 0 && !bare->Busy(); }, PageMs));
     EXPECT_EQ(bare->LocationURL(), "about:blank");
     EXPECT_TRUE(bare->Elements().empty());
 }
