@@ -810,11 +810,7 @@ void TfrmProblems::mnuOptimizeFieldsClick() {
 }
 
 void TfrmProblems::lstProbListMeasureItem(int Index, int& Height) {
-    const int left = hdrProbList->Sections()->Items(0)->Width() + hdrProbList->Sections()->Items(1)->Width() + 2;
-    (void)left;
-    ui::TRect rect = ui::Rect(0, 0, std::max(0, hdrProbList->Sections()->Items(2)->Width() - 6), 0);
-    Height = std::clamp(WrappedTextHeightByFont(lstProbList->Canvas(), lstProbList->Font(), MString(Index, 3), rect),
-                        MinRowHeight, MaxRowHeight);
+    Height = std::clamp(ListGridCellHeight(lstProbList, hdrProbList, 2, MString(Index, 3)), MinRowHeight, MaxRowHeight);
 }
 
 void TfrmProblems::lstProbListDrawItem(int Index, ui::TRect Rect, ui::TOwnerDrawState State) {
@@ -823,10 +819,7 @@ void TfrmProblems::lstProbListDrawItem(int Index, ui::TRect Rect, ui::TOwnerDraw
         canvas->Brush()->SetColor(ui::clHighlight);
         canvas->Font()->SetColor(ui::clHighlightText);
     }
-    canvas->FillRect(Rect);
-    canvas->Pen()->SetColor(Get508CompliantColor(ui::clSilver));
-    canvas->MoveTo(Rect.Left, Rect.Bottom - 1);
-    canvas->LineTo(Rect.Right, Rect.Bottom - 1);
+    DrawRowRule(canvas, Rect);
     int x = 0;
     for (int s = 0; s < RowPieces; ++s) {
         const int width = hdrProbList->Sections()->Items(s)->Width();

@@ -1491,6 +1491,19 @@ void ListGridDrawCell(ui::TCustomListBox* AListBox, ui::THeaderControl* AHeader,
     AListBox->Canvas()->DrawText(AText, cell, ui::DT_NOPREFIX | (WordWrap ? ui::DT_WORDBREAK : 0));
 }
 
+int ListGridCellHeight(ui::TCustomListBox* AListBox, ui::THeaderControl* AHeader, int AColumn,
+                       const std::string& AText) {
+    ui::TRect rect = ui::Rect(0, 0, std::max(0, AHeader->Sections()->Items(AColumn)->Width() - 6), 0);
+    return WrappedTextHeightByFont(AListBox->Canvas(), AListBox->Font(), AText, rect);
+}
+
+void DrawRowRule(ui::TCanvas* Canvas, const ui::TRect& Row) {
+    Canvas->FillRect(Row);
+    Canvas->Pen()->SetColor(Get508CompliantColor(ui::clSilver));
+    Canvas->MoveTo(Row.Left, Row.Bottom - 1);
+    Canvas->LineTo(Row.Right, Row.Bottom - 1);
+}
+
 void ListGridDrawLines(ui::TCustomListBox* AListBox, ui::THeaderControl* AHeader, int Index,
                        unsigned State) {
     ui::TCanvas* canvas = AListBox->Canvas();
@@ -1499,10 +1512,7 @@ void ListGridDrawLines(ui::TCustomListBox* AListBox, ui::THeaderControl* AHeader
         canvas->Brush()->SetColor(ui::clHighlight);
         canvas->Font()->SetColor(ui::clHighlightText);
     }
-    canvas->FillRect(row);
-    canvas->Pen()->SetColor(Get508CompliantColor(ui::clSilver));
-    canvas->MoveTo(row.Left, row.Bottom - 1);
-    canvas->LineTo(row.Right, row.Bottom - 1);
+    DrawRowRule(canvas, row);
     ui::THeaderSections* sections = AHeader->Sections();
     int x = 0;
     for (int i = 0; i < sections->Count(); ++i) {

@@ -398,6 +398,12 @@ void UpdateReadOnlyColorScheme(ui::TControl* Control, bool ReadOnly);
 // row's height, "&" shown as it is, word-wrapped or broken only at the text's line breaks.
 void ListGridDrawCell(ui::TCustomListBox* AListBox, ui::THeaderControl* AHeader, int ARow, int AColumn,
                       const std::string& AText, bool WordWrap);
+// The height AText needs word-wrapped in column AColumn's cell (WrappedTextHeightByFont in the
+// list's font, at most 255).
+int ListGridCellHeight(ui::TCustomListBox* AListBox, ui::THeaderControl* AHeader, int AColumn,
+                       const std::string& AText);
+// Fills a list row with the canvas brush and draws a silver rule along its bottom.
+void DrawRowRule(ui::TCanvas* Canvas, const ui::TRect& Row);
 // Paints row Index as a grid row: its background (the selection's colours when selected), a silver
 // line along its bottom and one at each section's right edge - 2.
 void ListGridDrawLines(ui::TCustomListBox* AListBox, ui::THeaderControl* AHeader, int Index,

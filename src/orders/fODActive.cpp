@@ -23,7 +23,6 @@ namespace zelt {
 
 namespace {
 
-constexpr int FetchBlock = 101;
 constexpr int ActiveFilter = 2;
 
 struct SectionDef {
@@ -99,12 +98,8 @@ void TfrmODActive::LoadActiveOrders() {
     for (size_t i = ActiveOrderList.size(); i-- > 0;) {
         const TOrder& order = *ActiveOrderList[i];
         const std::string ptEvt = GetOrderPtEvtID(order.ID);
-        bool drop;
-        if (rtl::StrToIntDef(ptEvt, 0) > 0)
-            drop = rtl::SameText(Piece(EventInfo(ptEvt), '^', 2), parent);
-        else
-            drop = false;
-        if (!drop) drop = order.ID == FDefaultEventOrder || isDCedOrder(order.ID);
+        const bool drop = (rtl::StrToIntDef(ptEvt, 0) > 0 && rtl::SameText(Piece(EventInfo(ptEvt), '^', 2), parent)) ||
+                          order.ID == FDefaultEventOrder || isDCedOrder(order.ID);
         if (drop) ActiveOrderList.erase(ActiveOrderList.begin() + static_cast<std::ptrdiff_t>(i));
     }
     SortOrders(ActiveOrderList, FOrderView->ByService, FOrderView->InvChrono);
@@ -126,16 +121,6 @@ void TfrmODActive::RedrawActiveList() {
     lstActiveOrders->Invalidate();
 }
 
-// The block follows the order list, not the lines: lines are measured while they are added.
-void TfrmODActive::FetchFrom(const TOrder* AnOrder) {
-    auto at = std::find_if(ActiveOrderList.begin(), ActiveOrderList.end(),
-                           [AnOrder](const std::unique_ptr<TOrder>& o) { return o.get() == AnOrder; });
-    TOrderRefs block;
-    for (; at != ActiveOrderList.end() && block.size() < static_cast<size_t>(FetchBlock); ++at)
-        if (!(*at)->Retrieved) block.push_back(at->get());
-    if (!block.empty()) RetrieveOrderFields(block, 2, -1);
-}
-
 std::string TfrmODActive::CellText(int Index, int Column) const {
     const TOrder* order = OrderOfLine(Index);
     if (!order) return "";
@@ -151,16 +136,13 @@ std::string TfrmODActive::CellText(int Index, int Column) const {
     }
 }
 
-int TfrmODActive::WrappedHeight(int Section, const std::string& Text) {
-    ui::TRect rect = ui::Rect(0, 0, std::max(0, hdControl->Sections()->Items(Section)->Width() - 6), 0);
-    return WrappedTextHeightByFont(lstActiveOrders->Canvas(), lstActiveOrders->Font(), Text, rect);
-}
-
 void TfrmODActive::lstMeasureItem(int Index, int& Height) {
     TOrder* order = OrderOfLine(Index);
     if (!order) return;
-    if (!order->Retrieved) FetchFrom(order);
-    Height = std::min(255, std::max(WrappedHeight(1, CellText(Index, 1)), WrappedHeight(2, CellText(Index, 2))));
+    // the block follows the order list, not the lines: lines are measured while they are added
+    if (!order->Retrieved) RetrieveUnreadFrom(ActiveOrderList, order, 2, -1);
+    Height = std::max(ListGridCellHeight(lstActiveOrders, hdControl, 1, CellText(Index, 1)),
+                      ListGridCellHeight(lstActiveOrders, hdControl, 2, CellText(Index, 2)));
 }
 
 void TfrmODActive::lstDrawItem(int Index, ui::TRect, ui::TOwnerDrawState State) {

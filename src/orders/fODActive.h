@@ -48,9 +48,6 @@ public:
 private:
     void lstMeasureItem(int Index, int& Height);
     void lstDrawItem(int Index, ui::TRect Rect, ui::TOwnerDrawState State);
-    // Reads the fields of up to 101 unread orders from this one on.
-    void FetchFrom(const TOrder* AnOrder);
-    int WrappedHeight(int Section, const std::string& Text);
     void ListOrders();
 };
 

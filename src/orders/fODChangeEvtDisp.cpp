@@ -48,10 +48,7 @@ TfrmChangeEventDisp::TfrmChangeEventDisp(rtl::TComponent* AOwner) : TfrmAutoSz(A
     };
     lstCVOrders->OnDrawItem = [this](ui::TWinControl*, int Index, ui::TRect Rect, ui::TOwnerDrawState) {
         ui::TCanvas* canvas = lstCVOrders->Canvas();
-        canvas->FillRect(Rect);
-        canvas->Pen()->SetColor(Get508CompliantColor(ui::clSilver));
-        canvas->MoveTo(Rect.Left, Rect.Bottom - 1);
-        canvas->LineTo(Rect.Right, Rect.Bottom - 1);
+        DrawRowRule(canvas, Rect);
         ui::TRect text = Rect;
         canvas->DrawText(lstCVOrders->Items()->Strings(Index), text, ui::DT_WORDBREAK | ui::DT_NOPREFIX);
     };

@@ -111,10 +111,7 @@ void TfrmOrdersReleaseEvent::MeasureLine(int Index, int& Height) {
 
 void TfrmOrdersReleaseEvent::DrawLine(int Index, ui::TRect Rect) {
     ui::TCanvas* canvas = cklstOrders->Canvas();
-    canvas->FillRect(Rect);
-    canvas->Pen()->SetColor(Get508CompliantColor(ui::clSilver));
-    canvas->MoveTo(Rect.Left, Rect.Bottom - 1);
-    canvas->LineTo(Rect.Right, Rect.Bottom - 1);
+    DrawRowRule(canvas, Rect);
     if (Index < 0 || Index >= cklstOrders->Count()) return;
     canvas->DrawText(FilteredString(cklstOrders->Items()->Strings(Index), 8), Rect, ui::DT_WORDBREAK | ui::DT_NOPREFIX);
 }

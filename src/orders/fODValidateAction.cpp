@@ -96,10 +96,7 @@ TfrmInvalidActionList::TfrmInvalidActionList(rtl::TComponent* AOwner) : TfrmBase
     lstValidOrders->OnMeasureItem = [this](ui::TWinControl*, int Index, int& Height) { MeasureValid(Index, Height); };
     lstValidOrders->OnDrawItem = [this](ui::TWinControl*, int Index, ui::TRect Rect, ui::TOwnerDrawState) {
         ui::TCanvas* canvas = lstValidOrders->Canvas();
-        canvas->FillRect(Rect);
-        canvas->Pen()->SetColor(Get508CompliantColor(ui::clSilver));
-        canvas->MoveTo(Rect.Left, Rect.Bottom - 1);
-        canvas->LineTo(Rect.Right, Rect.Bottom - 1);
+        DrawRowRule(canvas, Rect);
         ui::TRect text{Rect.Left + 2, Rect.Top, Rect.Left + 2 + hdrAction->Sections()->Items(0)->Width() - 6, Rect.Bottom};
         canvas->DrawText(FilteredString(lstValidOrders->Items()->Strings(Index), 8), text,
                          ui::DT_WORDBREAK | ui::DT_NOPREFIX);

@@ -32,7 +32,6 @@ constexpr int EventColumn = 0;
 constexpr int ServiceColumn = 1;
 constexpr int OrderColumn = 2;
 constexpr int StartStopColumn = 3;
-constexpr int FetchBatch = 101;  // orders whose fields one call brings
 constexpr int MinRowHeight = 13;
 constexpr int MaxRowHeight = 255;
 constexpr int DefaultEventWidth = 65;
@@ -739,18 +738,7 @@ std::string TfrmOrders::PlainTextOf(const TOrder* AnOrder, const TOrder* Above) 
 
 // Brings the fields of up to 101 unread orders from AnOrder's place in the list on.
 void TfrmOrders::FetchFrom(const TOrder* AnOrder) {
-    auto at = std::find_if(uOrderList.begin(), uOrderList.end(),
-                           [AnOrder](const std::unique_ptr<TOrder>& o) { return o.get() == AnOrder; });
-    TOrderRefs batch;
-    for (; at != uOrderList.end() && batch.size() < static_cast<size_t>(FetchBatch); ++at)
-        if (!(*at)->Retrieved) batch.push_back(at->get());
-    if (batch.empty() || !FCurrentView) return;
-    RetrieveOrderFields(batch, FCurrentView->TextView, FCurrentView->CtxtTime);
-}
-
-int TfrmOrders::WrappedHeight(int Column, const std::string& Text) {
-    ui::TRect rect = ui::Rect(0, 0, std::max(0, hdrOrders->Sections()->Items(Column)->Width() - 6), 0);
-    return WrappedTextHeightByFont(lstOrders->Canvas(), lstOrders->Font(), Text, rect);
+    if (FCurrentView) RetrieveUnreadFrom(uOrderList, AnOrder, FCurrentView->TextView, FCurrentView->CtxtTime);
 }
 
 void TfrmOrders::lstOrdersMeasureItem(int Index, int& Height) {
@@ -766,9 +754,11 @@ void TfrmOrders::lstOrdersMeasureItem(int Index, int& Height) {
         font->Assign(lstOrders->Font());
         font->SetStyle(Changes && Changes->Exist(CH_ORD, order->ID) ? ui::TFontStyles(ui::fsBold) : ui::TFontStyles());
     }
-    if (EventColumnShown()) Height = std::max(Height, WrappedHeight(EventColumn, CellText(Index, EventColumn)));
-    Height = std::max({Height, WrappedHeight(OrderColumn, CellText(Index, OrderColumn)),
-                       WrappedHeight(StartStopColumn, CellText(Index, StartStopColumn))});
+    const auto needs = [this, Index](int Column) {
+        return ListGridCellHeight(lstOrders, hdrOrders, Column, CellText(Index, Column));
+    };
+    if (EventColumnShown()) Height = std::max(Height, needs(EventColumn));
+    Height = std::max({Height, needs(OrderColumn), needs(StartStopColumn)});
     Height = std::clamp(Height, MinRowHeight, MaxRowHeight);
 }
 
@@ -779,10 +769,7 @@ void TfrmOrders::lstOrdersDrawItem(int Index, ui::TRect Rect, ui::TOwnerDrawStat
         canvas->Brush()->SetColor(ui::clHighlight);
         canvas->Font()->SetColor(ui::clHighlightText);
     }
-    canvas->FillRect(Rect);
-    canvas->Pen()->SetColor(Get508CompliantColor(ui::clSilver));
-    canvas->MoveTo(Rect.Left, Rect.Bottom - 1);
-    canvas->LineTo(Rect.Right, Rect.Bottom - 1);
+    DrawRowRule(canvas, Rect);
     int x = -2;
     for (int i = 0; i < ColumnCount; ++i) {
         x += hdrOrders->Sections()->Items(i)->Width();

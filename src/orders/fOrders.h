@@ -251,7 +251,6 @@ private:
     void CompressEventSection();
     void ExpandEventSection();
     bool EventColumnShown() const;
-    int WrappedHeight(int Column, const std::string& Text);
     void FetchFrom(const TOrder* AnOrder);
     void DiscontinueForDialog(TOrder* AnOrder);
     int ItemOfID(const std::string& ID) const;

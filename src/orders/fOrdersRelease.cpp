@@ -29,10 +29,7 @@ int OrderRowTextHeight(ui::TCanvas* Canvas, const std::string& Line, ui::TRect B
 }
 
 void DrawOrderRow(ui::TCanvas* Canvas, const std::string& Line, ui::TRect Rect) {
-    Canvas->FillRect(Rect);
-    Canvas->Pen()->SetColor(Get508CompliantColor(ui::clSilver));
-    Canvas->MoveTo(Rect.Left, Rect.Bottom - 1);
-    Canvas->LineTo(Rect.Right, Rect.Bottom - 1);
+    DrawRowRule(Canvas, Rect);
     ui::TRect textRect = Rect;
     textRect.Left += 2;
     const std::string text = rtl::StringReplace(Line, "\t", "        ", rtl::rfReplaceAll);

@@ -247,27 +247,12 @@ void TfrmSignOrders::ApplyScreenReaderCaptions() {
 void TfrmSignOrders::MeasureRow(ui::TCheckListBox* List, int Index, int& Height) {
     Height = SigItemHeight();
     if (Index < 0 || Index >= List->Count()) return;
-    ui::TRect rect = List->ItemRect(Index);
-    rect.Left = List->CheckWidth();
-    if (rect.Right <= rect.Left) rect.Right = List->Width();
     // with the factor columns drawn, the text keeps to their left: it wraps there
-    const TSigItems& registry = List == clstCSOrders ? SigItemsCS() : SigItems();
-    if (registry.StsCount() > 0 && registry.TextRight() > rect.Left) rect.Right = std::min(rect.Right, registry.TextRight());
+    const ui::TRect rect = (List == clstCSOrders ? SigItemsCS() : SigItems()).RowTextBounds(List, Index);
     ui::TCanvas* canvas = List->Canvas();
     canvas->Font()->Assign(List->Font());
     Height = std::min(OrderRowTextHeight(canvas, List->Items()->Strings(Index), rect), MaxRowHeight);
     if (Height < 13) Height = MinRowHeight;
-}
-
-void TfrmSignOrders::MeasureRows() {
-    for (ui::TCheckListBox* list : {static_cast<ui::TCheckListBox*>(clstOrders), static_cast<ui::TCheckListBox*>(clstCSOrders)}) {
-        for (int i = 0; i < list->Count(); ++i) {
-            int height = 0;
-            MeasureRow(list, i, height);
-            list->LBSetItemHeight(i, height);
-        }
-        list->Invalidate();
-    }
 }
 
 void TfrmSignOrders::DrawRow(ui::TCheckListBox* List, int Index, ui::TRect Rect) {
@@ -349,7 +334,8 @@ bool ExecuteSignOrders(const TOrderRefs& SelectedList) {
     SigItems().MoveBelow(*form->lblOrderList);
     SigItemsCS().MoveBelow(*form->lblCSOrderList);
     // the rows were measured before the columns took the lists' right part
-    form->MeasureRows();
+    form->clstOrders->RemeasureItems();
+    form->clstCSOrders->RemeasureItems();
     if (std::all_of(SelectedList.begin(), SelectedList.end(), [](TOrder* o) { return o->Signature == 3; })) {
         form->lblESCode->SetVisible(false);
         form->txtESCode->SetVisible(false);

@@ -49,8 +49,6 @@ public:
     // A list alone in the form (the other one has no rows) reaches to 4 pixels off its panel's
     // right and bottom edges.
     void StretchLoneList();
-    // Measures every row again, once the factor columns have their place.
-    void MeasureRows();
 
 private:
     void MeasureRow(ui::TCheckListBox* List, int Index, int& Height);

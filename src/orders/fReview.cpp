@@ -16,6 +16,7 @@
 #include "frame/uNotifyApps.h"
 #include "orders/fCSRemaining.h"
 #include "orders/fOCSession.h"
+#include "orders/fOrdersRelease.h"
 #include "orders/fPrintLocation.h"
 #include "orders/fSignItem.h"
 #include "orders/oPKIEncryption.h"
@@ -453,14 +454,8 @@ void TfrmReview::BuildList(bool FullList) {
     const bool columns = SigItems().UpdateListBox(lstReview) | SigItemsCS().UpdateListBox(lstCSReview);
     SigItemsCS().MoveBelow(*lblCSReview);
     // the rows were measured before the columns took the lists' right part
-    for (ui::TCheckListBox* list : {static_cast<ui::TCheckListBox*>(lstReview), static_cast<ui::TCheckListBox*>(lstCSReview)}) {
-        for (int i = 0; i < list->Count(); ++i) {
-            int height = 0;
-            MeasureRow(list, i, height);
-            list->LBSetItemHeight(i, height);
-        }
-        list->Invalidate();
-    }
+    lstReview->RemeasureItems();
+    lstCSReview->RemeasureItems();
     fraCoPay->SetVisible(FullList && columns);
     if (fraCoPay->Visible()) pnlTop->SetHeight(LegendHeight);
     if (pnlSignature->Visible() && txtESCode->Visible()) SetActiveControl(txtESCode);
@@ -609,18 +604,11 @@ void TfrmReview::lstReviewMouseMove(rtl::TObject* Sender, ui::TShiftState, int X
 void TfrmReview::MeasureRow(ui::TCheckListBox* List, int Index, int& Height) {
     Height = MinRowHeight;
     if (Index < 0 || Index >= List->Count()) return;
-    ui::TRect rect = List->ItemRect(Index);
-    rect.Left = List->CheckWidth();
-    if (rect.Right <= rect.Left) rect.Right = List->Width();
     // with the factor columns drawn, the text keeps to their left: it wraps there
-    const TSigItems& registry = List == lstCSReview ? SigItemsCS() : SigItems();
-    if (registry.StsCount() > 0 && registry.TextRight() > rect.Left) rect.Right = std::min(rect.Right, registry.TextRight());
+    const ui::TRect rect = (List == lstCSReview ? SigItemsCS() : SigItems()).RowTextBounds(List, Index);
     ui::TCanvas* canvas = List->Canvas();
     canvas->Font()->Assign(List->Font());
-    const std::string text = rtl::StringReplace(List->Items()->Strings(Index), "\t", "        ", rtl::rfReplaceAll);
-    ui::TRect bounds = rect;
-    const int height = canvas->DrawText(text, bounds, ui::DT_CALCRECT | ui::DT_WORDBREAK | ui::DT_NOPREFIX) + 2;
-    Height = std::min(height, MaxRowHeight);
+    Height = std::min(OrderRowTextHeight(canvas, List->Items()->Strings(Index), rect) + 2, MaxRowHeight);
     if (Height < 13) Height = MinRowHeight;
 }
 
@@ -638,10 +626,7 @@ void TfrmReview::DrawRow(ui::TCheckListBox* List, int Index, ui::TRect Rect, uns
         canvas->TextOut(2, Rect.Top + 1, rtl::Trim(text));
         return;
     }
-    canvas->FillRect(Rect);
-    canvas->Pen()->SetColor(Get508CompliantColor(ui::clSilver));
-    canvas->MoveTo(Rect.Left, Rect.Bottom - 1);
-    canvas->LineTo(Rect.Right, Rect.Bottom - 1);
+    DrawRowRule(canvas, Rect);
     ui::TRect textRect = Rect;
     textRect.Top += 1;
     textRect.Bottom -= 1;

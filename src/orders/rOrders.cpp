@@ -364,6 +364,15 @@ void LoadOrdersAbbr(TOrderList& DestDC, TOrderList& DestRL, TOrderView& AView, c
     }
 }
 
+void RetrieveUnreadFrom(const TOrderList& List, const TOrder* AnOrder, int ATextView, double ACtxtTime) {
+    constexpr size_t Batch = 101;  // orders whose fields one call brings
+    auto at = std::find_if(List.begin(), List.end(), [AnOrder](const std::unique_ptr<TOrder>& o) { return o.get() == AnOrder; });
+    TOrderRefs batch;
+    for (; at != List.end() && batch.size() < Batch; ++at)
+        if (!(*at)->Retrieved) batch.push_back(at->get());
+    if (!batch.empty()) RetrieveOrderFields(batch, ATextView, ACtxtTime);
+}
+
 void RetrieveOrderFields(const TOrderRefs& OrderList, int ATextView, double ACtxtTime) {
     rtl::TStringList ids;
     for (const TOrder* order : OrderList) ids.Add(order->ID);

@@ -144,6 +144,8 @@ void LoadOrdersAbbr(TOrderList& Dest, TOrderView& AView, const std::string& APtE
 void LoadOrdersAbbr(TOrderList& DestDC, TOrderList& DestRL, TOrderView& AView, const std::string& APtEvtID);
 // The full fields of the orders, in one call; the n-th block fills the n-th order.
 void RetrieveOrderFields(const TOrderRefs& OrderList, int ATextView, double ACtxtTime);
+// The full fields of up to 101 unread orders of the list, from AnOrder's place on, in one call.
+void RetrieveUnreadFrom(const TOrderList& List, const TOrder* AnOrder, int ATextView, double ACtxtTime);
 // A new order read from the host; the caller owns it.
 std::unique_ptr<TOrder> GetOrderByIFN(const std::string& ID);
 // Fills the order from one block: header line, text lines and XML.

@@ -13,7 +13,6 @@ namespace {
 
 std::string DFN() { return Patient ? Patient->DFN() : std::string(); }
 
-
 }  // namespace
 
 bool IsEventLine(const std::string& ALine) {

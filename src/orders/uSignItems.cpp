@@ -16,6 +16,7 @@
 #include "orders/rOrders.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/CheckLst.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/StdCtrls.h"
@@ -456,6 +457,14 @@ void TSigItems::cbEnter(TSigCheckBox* Box) {
 void TSigItems::cbExit(TSigCheckBox* Box) { Box->SetColor(ui::clWindow); }
 
 int TSigItems::TextRight() const { return FLastValidX - (BILLING_AWARE ? 55 : 4); }
+
+ui::TRect TSigItems::RowTextBounds(ui::TCheckListBox* List, int Index) const {
+    ui::TRect rect = List->ItemRect(Index);
+    rect.Left = List->CheckWidth();
+    if (rect.Right <= rect.Left) rect.Right = List->Width();
+    if (FStsCount > 0 && TextRight() > rect.Left) rect.Right = std::min(rect.Right, TextRight());
+    return rect;
+}
 
 // Every box goes with its row, drawn or not: a box left where its row was before the list scrolled
 // or its rows were measured again would stand on another order's row.

@@ -15,6 +15,7 @@
 
 namespace ui {
 class TButton;
+class TCheckListBox;
 class TCustomListBox;
 }  // namespace ui
 
@@ -87,6 +88,9 @@ public:
     int LastValidX() const { return FLastValidX; }
     // The right edge of a row's own text while the columns are drawn beside it (StsCount above 0).
     int TextRight() const;
+    // The room of row Index's own text: right of its check box and, while the columns are drawn,
+    // left of them.
+    ui::TRect RowTextBounds(ui::TCheckListBox* List, int Index) const;
     TSigCheckBox* CheckBoxAt(int Row, TSigItemType Type) const;
     ui::TButton* ColumnButton(TSigItemType Type) const;
     ui::TButton* AllButton() const { return FAllButton; }

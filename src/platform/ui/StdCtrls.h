@@ -523,6 +523,8 @@ public:
     void LBSetCaretIndex(int Index);
     int LBGetItemHeight(int Index) const;
     void LBSetItemHeight(int Index, int Height);
+    // Owner-drawn variable rows: every row's height asked again, as when the style is set.
+    void RemeasureItems();
 
 protected:
     friend struct TLayerAccess;

@@ -307,12 +307,17 @@ void TCustomListBox::SetItemHeight(int Value) {
 void TCustomListBox::SetStyle(TListBoxStyle Value) {
     if (Value == FStyle) return;
     FStyle = Value;
-    if (Value == lbOwnerDrawVariable)
-        for (int i = 0; i < Count(); ++i) {
-            int h = FItemHeight;
-            MeasureItem(i, h);
-            FRows[static_cast<size_t>(i)].Height = h;
-        }
+    if (Value == lbOwnerDrawVariable) RemeasureItems();
+    else UpdateView();
+}
+
+void TCustomListBox::RemeasureItems() {
+    if (FStyle != lbOwnerDrawVariable) return;
+    for (int i = 0; i < Count(); ++i) {
+        int h = FItemHeight;
+        MeasureItem(i, h);
+        FRows[static_cast<size_t>(i)].Height = std::max(0, h);
+    }
     UpdateView();
 }
 
