@@ -228,6 +228,12 @@ void TfrmOrders::ValidateSelected(const std::string& AnAction, const std::string
             InfoBox(order->Text + WarningMsg + Reason, WarningTitle, ui::MB_OK);
             lstOrders->SetSelected(i, false);
         };
+        // an event action lists what it cannot take together at the end; the others say it at once
+        auto deny = [&](const std::string& Reason) {
+            if (!eventAction) return refuse(Reason);
+            lstOrders->SetSelected(i, false);
+            invalid.push_back(order->Text + "^" + Reason);
+        };
         const bool inError = order->EnteredInError == 1;
         const bool unreleased = order->Status == 1 || order->Status == 13;
         if (AnAction == "RN") {
@@ -261,28 +267,17 @@ void TfrmOrders::ValidateSelected(const std::string& AnAction, const std::string
         if (!reason.empty()) reason = DEAReason(reason);
         const bool complex = reason.find("COMPLEX-XZU") != std::string::npos;
         if (!reason.empty() && !complex) {
-            if (eventAction) {
-                lstOrders->SetSelected(i, false);
-                invalid.push_back(order->Text + "^" + reason);
-            } else {
-                refuse(reason);
-            }
+            deny(reason);
             continue;
         }
         // a first dose now is refused alone, without the question about its whole complex order;
         // the host's marker is not for the user's eyes
         if (!reason.empty() && AnAction != "RL" && IsFirstDoseNowOrder(order->ID)) {
-            if (eventAction) {
-                lstOrders->SetSelected(i, false);
-                invalid.push_back(order->Text + "^" + complexRefusal);
-            } else {
-                refuse(complexRefusal);
-            }
+            deny(complexRefusal);
             continue;
         }
         if (!reason.empty() && eventAction) {
-            lstOrders->SetSelected(i, false);
-            invalid.push_back(order->Text + "^" + reason);
+            deny(reason);
             continue;
         }
         // The complex order's own check asks about the whole order; the host's marker goes in as
@@ -297,17 +292,11 @@ void TfrmOrders::ValidateSelected(const std::string& AnAction, const std::string
             reason = "Need to be signed first.";
             lstOrders->SetSelected(i, false);
         }
-        if (eventAction && !reason.empty()) {
-            lstOrders->SetSelected(i, false);
-            invalid.push_back(order->Text + "^" + reason);
+        if (!reason.empty()) {
+            deny(reason.find("COMPLEX-XZU") != std::string::npos ? complexRefusal : reason);
             continue;
         }
-        if (eventAction) {
-            valid.push_back(order->Text);
-        } else if (!reason.empty()) {
-            refuse(reason.find("COMPLEX-XZU") != std::string::npos ? complexRefusal : reason);
-            continue;
-        }
+        if (eventAction) valid.push_back(order->Text);
         if (lstOrders->Selected(i) && !OrderIsLocked(order->ID, AnAction)) lstOrders->SetSelected(i, false);
     }
     if (!eventAction || invalid.empty()) return;

@@ -3,6 +3,7 @@
 #include "controls/QBCtrlsCaption.h"
 #include "foundation/uConst.h"
 #include "orders/rOrders.h"
+#include "support/Lines.h"
 #include "support/ui/UiTestSupport.h"
 
 namespace zelt::test {
@@ -35,6 +36,16 @@ int OrdersPage::Rows() const { return frmOrders->lstOrders->Count(); }
 
 std::string OrdersPage::Cell(const std::string& ID, int Column) const {
     return frmOrders->CellText(RowOf(ID), Column);
+}
+
+std::vector<std::string> OrdersPage::Sheets() const { return LinesOf(*Page().lstSheets->Items()); }
+
+TOrderDelayEvent OrdersPage::Event(char Type, int IEN, const std::string& Name) {
+    TOrderDelayEvent event;
+    event.EventType = Type;
+    event.EventIFN = IEN;
+    event.EventName = Name;
+    return event;
 }
 
 std::vector<std::vector<std::string>> OrdersPage::Sent(const std::string& Name) const {

@@ -27,6 +27,10 @@ protected:
     std::string Cell(const std::string& ID, int Column) const;
     // The sent parameters of every call of that name, "subscript=value" joined by "|" for lists.
     std::vector<std::vector<std::string>> Sent(const std::string& Name) const;
+    // The lines of the tab's sheets list.
+    std::vector<std::string> Sheets() const;
+    // A delay event of that type, event IEN and name.
+    static TOrderDelayEvent Event(char Type, int IEN, const std::string& Name);
 
 private:
     // a test may put its own copy of active orders in the tab's place: the program's own comes

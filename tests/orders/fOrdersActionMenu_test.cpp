@@ -416,19 +416,6 @@ protected:
         Page().lstSheets->SetItemIndex(0);
         FSeen.clear();
     }
-    Lines Sheets() const { return LinesOf(*Page().lstSheets->Items()); }
-    static Lines LinesOf(const rtl::TStrings& List) {
-        Lines lines;
-        for (int i = 0; i < List.Count(); ++i) lines.push_back(List[i]);
-        return lines;
-    }
-    static TOrderDelayEvent Event(char Type, int IEN, const std::string& Name) {
-        TOrderDelayEvent event;
-        event.EventType = Type;
-        event.EventIFN = IEN;
-        event.EventName = Name;
-        return event;
-    }
     std::string SelectedSheet() const {
         const int index = Page().lstSheets->ItemIndex();
         return index < 0 ? std::string() : (*Page().lstSheets->Items())[index];

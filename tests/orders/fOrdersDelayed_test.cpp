@@ -33,18 +33,6 @@ protected:
         // as "Write Delayed Orders" leaves it: an empty event sheet shown is not offered for cancelling
         Page().FAskForCancel = false;
     }
-    std::vector<std::string> Sheets() const {
-        std::vector<std::string> lines;
-        for (int i = 0; i < Page().lstSheets->Items()->Count(); ++i) lines.push_back((*Page().lstSheets->Items())[i]);
-        return lines;
-    }
-    static TOrderDelayEvent Event(char Type, int IEN, const std::string& Name) {
-        TOrderDelayEvent event;
-        event.EventType = Type;
-        event.EventIFN = IEN;
-        event.EventName = Name;
-        return event;
-    }
 };
 
 TEST_F(OrdersDelayed, AnEventThePatientHasASheetForSelectsThatSheet) {
