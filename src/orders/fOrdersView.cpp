@@ -264,11 +264,13 @@ void TfrmOrders::EventRealeasedOrder1Click(rtl::TObject*) {
     lblWrite->SetCaption("Write Orders");
     lstWrite->Clear();
     LoadWriteOrders(lstWrite->Items());
-    FCurrentView->ViewName = chosen.ViewName;
+    // the event's orders are shown under its name; the view keeps its own, which its sheet shows
+    // again when it is chosen
     FCurrentView->DGroup = chosen.DGroup;
     FCurrentView->EventDelay.PtEventIFN = chosen.EventDelay.PtEventIFN;
     if (chosen.EventDelay.PtEventIFN > 0) RefreshOrderList(true, std::to_string(chosen.EventDelay.PtEventIFN));
     lblOrders->SetCaption(chosen.ViewName);
+    lstOrders->SetCaption(chosen.ViewName);
     FDfltSort = SortOf(chosen);
 }
 

@@ -217,6 +217,26 @@ TEST_F(EventsOccurred, OKWithoutAChoiceTakesTheCurrentRowAsTheMouseWould) {
     EXPECT_EQ(view.EventDelay.PtEventIFN, 302);
 }
 
+TEST_F(EventsOccurred, ASheetChosenAfterAnEventsOrdersShowsItsOwnName) {
+    // the event's view name was written into the sheet's view, whose title and write list then
+    // read "Released orders for event--..." over the sheet's own orders
+    ShowOnWard();
+    for (const char* sheet : {"C;0", "301"}) {
+        SCOPED_TRACE(sheet);
+        ShowSheet(sheet);
+        const std::string title = Page().lblOrders->Caption(), write = Page().lblWrite->Caption();
+        Handle<TfrmOrdersEvntRelease>([](TfrmOrdersEvntRelease& F) {
+            const ui::TRect cell = F.grdEvtList->CellRect(0, 1);
+            ui::test::DoubleClickMouse(F.grdEvtList, cell.Left + 5, cell.Top + 5);
+        });
+        Page().EventRealeasedOrder1->Click();
+        ASSERT_EQ(Page().lblOrders->Caption(), "Patient event -- Admit To Cardiology on " + When("302"));
+        ShowSheet(sheet);
+        EXPECT_EQ(Page().lblOrders->Caption(), title);
+        EXPECT_EQ(Page().lblWrite->Caption(), write);
+    }
+}
+
 TEST_F(EventsOccurred, TheChosenEventsReleasedThenDiscontinuedOrdersFillTheOrdersTab) {
     ShowOnWard();
     Handle<TfrmOrdersEvntRelease>([](TfrmOrdersEvntRelease& F) {
