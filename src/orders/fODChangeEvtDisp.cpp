@@ -23,6 +23,9 @@ TfrmChangeEventDisp::TfrmChangeEventDisp(rtl::TComponent* AOwner) : TfrmAutoSz(A
     lblTop->SetBorderStyle(ui::bsNone);
     lblTop->SetReadOnly(true);
     lblTop->SetColor(ui::clBtnFace);
+    // the question is read, not typed into: the keyboard starts in the orders, where Return
+    // answers OK
+    lblTop->SetTabStop(false);
     pnlBottom = ui::Place<ui::TPanel>(this, this, "pnlBottom", 0, 220, 420, 40);
     pnlBottom->SetAlign(ui::alBottom);
     pnlBottom->SetBevelOuter(ui::bvNone);
@@ -36,6 +39,7 @@ TfrmChangeEventDisp::TfrmChangeEventDisp(rtl::TComponent* AOwner) : TfrmAutoSz(A
     cmdCancel->SetAnchors(ui::akRight | ui::akBottom);
     lstCVOrders = ui::Place<TCaptionListBox>(this, this, "lstCVOrders", 0, 40, 420, 180);
     lstCVOrders->SetAlign(ui::alClient);
+    lstCVOrders->SetTabOrder(0);
     lstCVOrders->SetStyle(ui::lbOwnerDrawVariable);
     lstCVOrders->OnMeasureItem = [this](ui::TWinControl*, int Index, int& Height) {
         Height = MainFontHeight() + 3;

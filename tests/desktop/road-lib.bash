@@ -136,6 +136,12 @@ exit_chart() {
     sleep 0.05
   done
   focused_is '^Review / Sign Changes$' && keys Return
+  # a window left open after the review (a refusal, say) keeps the chart running: fail, not hang
+  deadline=$((SECONDS + 30))
+  while kill -0 "$chart" 2>/dev/null; do
+    ((SECONDS < deadline)) || fail "the chart did not end after the review"
+    sleep 0.05
+  done
   local status=0
   wait "$chart" || status=$?
   chart=""

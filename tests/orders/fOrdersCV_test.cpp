@@ -176,6 +176,23 @@ TEST_F(ChangeEvent, ThePresentEventOffersRemoveAndAsksBeforeMakingTheOrdersUndel
     EXPECT_EQ(Page().lstSheets->ItemIndex(), 0);
 }
 
+TEST_F(ChangeEvent, ReturnAnswersTheRemovalQuestionWithOK) {
+    // the question opened in its read-only text, which kept Return from the OK button
+    OnDialog([&](TfrmChgEvent& Dialog) { Choose(Dialog, "64"); });
+    const auto onDialog = FOnForm;
+    bool listFocused = false;
+    FOnForm = [&](ui::TCustomForm& Form) {
+        auto* confirm = dynamic_cast<TfrmChangeEventDisp*>(&Form);
+        if (!confirm) return onDialog(Form);
+        listFocused = ui::test::WaitFor([&] { return ui::test::KeyboardFocusControl() == confirm->lstCVOrders; });
+        ui::test::PressKeyInWindow(confirm, ui::VK_RETURN);
+        return confirm->ModalResult() == ui::mrNone ? ui::mrCancel : confirm->ModalResult();
+    };
+    EXPECT_TRUE(Execute({"8402;1"}));
+    EXPECT_TRUE(listFocused) << "the orders' list does not have the focus";
+    EXPECT_EQ(Sent("QBEVNTX1 CHGEVT"), (std::vector<Lines>{{"", "1=8402;1"}}));
+}
+
 TEST_F(ChangeEvent, AnOccurredDestinationMakesTheOrdersUndelayedAndIsReported) {
     // the transfer to surgery has its sheet and occurs while the user chooses
     FHost.DataStore().Execute("UPDATE patient_event SET occurred = 1 WHERE ien = 312");
