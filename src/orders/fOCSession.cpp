@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "accessibility/QZ508AccessibilityRouter.h"
+#include "chart/fPage.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
-#include "frame/fPage.h"
 #include "orders/fOCMonograph.h"
 #include "orders/rOrders.h"
 #include "orders/uOrderChecks.h"

@@ -4,16 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "chart/uInit.h"
+#include "controls/QBCtrlsCaption.h"
 #include "encounter/uBillingAware.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
-#include "frame/uInit.h"
 #include "orders/fActivateDeactivate.h"
 #include "orders/fOCSession.h"
+#include "orders/fODBase.h"
 #include "orders/fODReleaseEvent.h"
 #include "orders/fODValidateAction.h"
 #include "orders/fOrderFlag.h"
-#include "orders/fODBase.h"
 #include "orders/fOrderUnflag.h"
 #include "orders/fOrders.h"
 #include "orders/fOrdersAlert.h"
@@ -39,7 +40,6 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
-#include "controls/QBCtrlsCaption.h"
 #include "session/rCore.h"
 #include "session/uCore.h"
 

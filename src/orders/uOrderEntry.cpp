@@ -4,22 +4,20 @@
 #include <exception>
 #include <memory>
 
-#include "encounter/fEncnt.h"
+#include "chart/uChartFrame.h"
+#include "encounter/rVOK.h"
+#include "encounter/uEncnt.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
-#include "encounter/rVOK.h"
-#include "frame/fPage.h"
-#include "orders/fODAuto.h"
 #include "orders/fODBase.h"
-#include "orders/fODGen.h"
-#include "orders/fODMisc.h"
 #include "orders/fOrders.h"
 #include "orders/fSaveQuickOrder.h"
 #include "orders/rODBase.h"
 #include "orders/rOrderEvents.h"
 #include "orders/rOrders.h"
 #include "orders/uODBase.h"
+#include "orders/uOrderDialogs.h"
 #include "orders/uOrderEntrySteps.h"
 #include "orders/uOrderMenus.h"
 #include "orders/uOrders.h"
@@ -320,14 +318,7 @@ TfrmODBase* CreateOrderDialog(rtl::TComponent* Sender, int FormID, const TOrderD
     if (uNewMedDialog > 0 && (FormID == OD_MEDINPT || FormID == OD_MEDOUTPT || FormID == OD_CLINICMED))
         FormID = OD_MEDS;
     rtl::TComponent* owner = Sender ? Sender : ui::Application;
-    TfrmODBase* dialog = nullptr;
-    switch (FormID) {
-        case OD_MISC: dialog = new TfrmODMisc(owner); break;
-        case OD_TEXTONLY: dialog = new TfrmODText(owner); break;
-        case OD_GENERIC: dialog = new TfrmODGen(owner); break;
-        case OD_AUTOACK: dialog = new TfrmODAuto(owner); break;
-        default: break;
-    }
+    TfrmODBase* dialog = MakeOrderDialog(FormID, owner);
     if (dialog) {
         uOrderDialog = dialog;
         dialog->SetCallOnExit([](TfrmODBase*) { DestroyingOrderDialog(); });

@@ -8,11 +8,10 @@
 #include <functional>
 
 #include "OrdersHostFixture.h"
+#include "chart/fPage.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
 #include "foundation/uConst.h"
-#include "frame/fPage.h"
-#include "platform/ui/Messages.h"
 #include "meds/rMeds.h"
 #include "orders/fActivateDeactivate.h"
 #include "orders/fOrderComment.h"
@@ -27,6 +26,7 @@
 #include "orders/rOrderActions.h"
 #include "orders/rOrders.h"
 #include "platform/rtl/ScopeExit.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/uCore.h"

@@ -9,8 +9,8 @@
 
 #include "OrderDialogsFixture.h"
 #include "OrdersHostFixture.h"
+#include "chart/fPage.h"
 #include "foundation/uConst.h"
-#include "frame/fPage.h"
 #include "orders/UBAGlobals.h"
 #include "orders/fODBase.h"
 #include "orders/fODChangeUnreleasedRenew.h"

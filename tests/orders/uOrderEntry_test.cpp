@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "OrderDialogsFixture.h"
+#include "chart/fPage.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
-#include "frame/fPage.h"
 #include "orders/fODAuto.h"
 #include "orders/fODBase.h"
 #include "orders/fODMisc.h"

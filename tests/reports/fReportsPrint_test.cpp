@@ -11,9 +11,10 @@
 #include <memory>
 
 #include "ReportPagesFixture.h"
+#include "chart/fDeviceSelect.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
-#include "frame/fDeviceSelect.h"
+#include "foundation/uConst.h"
 #include "platform/chart/Chart.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Forms.h"
@@ -24,7 +25,6 @@
 #include "platform/ui/Printers.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
-#include "foundation/uConst.h"
 #include "reports/fReportsPrint.h"
 #include "reports/fRptBox.h"
 #include "reports/rReports.h"

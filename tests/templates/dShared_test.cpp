@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "TemplatesFixture.h"
-#include "frame/uEventHooks.h"
+#include "chart/uEventHooks.h"
 #include "platform/extension/Extension.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Forms.h"
