@@ -82,13 +82,6 @@ bool FromContextManager() {
 const char* const KeyMessage = "The provider selected for this encounter must\r\nhold the PROVIDER key to enter orders.";
 const char* const NoProviderMessage = "A provider and location must be selected before entering orders.";
 
-// The order number of an item ID: from its first digit up to the first ";".
-std::string OrderNumberOf(const std::string& AnID) {
-    const size_t first = AnID.find_first_of("0123456789");
-    if (first == std::string::npos) return "";
-    return Piece(AnID.substr(first), ';', 1);
-}
-
 bool IsCTX(const std::string& AnID) { return !AnID.empty() && (AnID[0] == 'C' || AnID[0] == 'T' || AnID[0] == 'X'); }
 
 // Writes the key for the delayed-ordering message; true when it is new.

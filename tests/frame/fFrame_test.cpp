@@ -128,7 +128,7 @@ TEST_F(MainWindow, EveryTabIsShownInTurnAndCtrlTabWrapsAround) {
         EXPECT_TRUE(page->Visible()) << tabs[index];
         for (int other : {CT_COVER, CT_PROBLEMS, CT_MEDS, CT_ORDERS, CT_NOTES, CT_CONSULTS, CT_SURGERY, CT_DCSUMM,
                           CT_LABS, CT_REPORTS})
-            if (FFrame->PageOfID(other) != page) EXPECT_FALSE(FFrame->PageOfID(other)->Visible()) << tabs[index];
+            if (FFrame->PageOfID(other) != page) { EXPECT_FALSE(FFrame->PageOfID(other)->Visible()) << tabs[index]; }
     }
     ui::test::PressKey(FFrame->tabPage, ui::VK_TAB, ui::ssCtrl, "");
     EXPECT_EQ(FFrame->tabPage->TabIndex(), 0) << "Ctrl+Tab on the last tab goes to the first";

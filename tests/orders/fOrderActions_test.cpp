@@ -193,7 +193,7 @@ TEST_F(OrderActions, APendingRenewalAsksPerOrderAndTheAnswersDecide) {
         EXPECT_EQ(asked, "METFORMIN TAB 500MG");
         ASSERT_EQ(selected.size(), c.Kept ? 2u : 1u);
         EXPECT_EQ(selected[0]->ID, "5483;1");
-        if (c.Kept) EXPECT_EQ(selected[1]->DCOriginalOrder, c.DCOriginal);
+        if (c.Kept) { EXPECT_EQ(selected[1]->DCOriginalOrder, c.DCOriginal); }
     }
 }
 
@@ -266,7 +266,7 @@ TEST_F(OrderActions, HoldAndReleaseFromHoldMarkTheOrdersAndKeepThemLocked) {
     EXPECT_EQ(order->Signature, 2);
 
     Mark();
-    Handle([](ui::TCustomForm& Form) { return ui::mrCancel; });
+    Handle([](ui::TCustomForm&) { return ui::mrCancel; });
     EXPECT_FALSE(ExecuteHoldOrders(Selected()));
     EXPECT_EQ(Unlocked(), Lines{"5483;3"});
     EXPECT_TRUE(ValuesSince("QBWDXA HOLD").empty());

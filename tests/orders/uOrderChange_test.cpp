@@ -144,7 +144,7 @@ TEST_F(OrderChange, AConsultCopyWithAnActiveCodeIsPlacedWithoutItsDialog) {
         auto list = ListOf({c.id});
         EXPECT_EQ(CopyOrders(list.get(), CurrentRelease(), occurred, true), !c.shown);
         EXPECT_EQ(FSeen.size(), c.shown ? 1u : 0u);
-        if (c.shown) EXPECT_EQ(FSeen[0].Source, "C");
+        if (c.shown) { EXPECT_EQ(FSeen[0].Source, "C"); }
         EXPECT_EQ(CountOf("QBWDX SAVE"), saves + (c.shown ? 0 : 1)) << (FBoxes.empty() ? "" : FBoxes.back());
         ExpectWalkFlagsCleared();
     }

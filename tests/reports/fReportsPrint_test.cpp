@@ -235,7 +235,7 @@ TEST_F(ReportPrintTest, TheTableLayoutByCases) {
         std::string joined;
         for (int i = 2; i < out.Count(); ++i) {
             EXPECT_LE(out[i].size(), 79u) << out[i];
-            if (i > 2) EXPECT_EQ(out[i].substr(0, start), std::string(start, ' ')) << out[i];
+            if (i > 2) { EXPECT_EQ(out[i].substr(0, start), std::string(start, ' ')) << out[i]; }
             joined += (i > 2 ? " " : "") + out[i].substr(start);
         }
         EXPECT_EQ(joined, longSig);
@@ -316,7 +316,7 @@ TEST_F(ReportPrintTest, OneLineIsPrintedAndNothingIsSaid) {
         PrintWindowsReport(LayoutOf(c.text).get(), ReportPageBreak, "One", message, false);
         EXPECT_EQ(message, c.message);
         EXPECT_EQ(std::filesystem::exists(pdf), c.prints);
-        if (c.prints) EXPECT_EQ(PdfPages(pdf), (std::vector<Lines>{{"Just one line of text"}}));
+        if (c.prints) { EXPECT_EQ(PdfPages(pdf), (std::vector<Lines>{{"Just one line of text"}})); }
     }
 }
 

@@ -916,7 +916,7 @@ TEST_F(TemplateEditorTest, RefreshWithOpenDrawersLeavesNoFreedTemplateAndShowsTh
         std::vector<std::string> tops = TopTexts(tree);
         EXPECT_EQ(std::count(tops.begin(), tops.end(), "Shared Templates"), 1);
         for (ui::TTreeNode* n = tree->Items()->GetFirstNode(); n; n = n->GetNext())
-            if (TTemplate* t = NodeTemplate(n)) EXPECT_GE(Templates->IndexOf(t), 0) << n->Text();
+            if (TTemplate* t = NodeTemplate(n)) { EXPECT_GE(Templates->IndexOf(t), 0) << n->Text(); }
     }
     EXPECT_EQ(Query("SELECT name FROM template WHERE ien = 5103"), "Quick Vitals Refreshed");
 }
