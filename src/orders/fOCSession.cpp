@@ -11,6 +11,7 @@
 #include "orders/fOCMonograph.h"
 #include "orders/rOrders.h"
 #include "orders/uOrderChecks.h"
+#include "orders/uSignItems.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/ui/AccessibleNames.h"
@@ -493,6 +494,9 @@ void TfrmOCSession::cmdCancelOrderClick(rtl::TObject*) {
             for (int i = FCheckList->Count() - 1; i >= 0; --i)
                 if (Piece((*FCheckList)[i], '^', 1) == id) FCheckList->Delete(i);
             if (Changes) Changes->Remove(CH_ORD, id);
+            // the host has deleted it: nothing of it may be stored with the orders still signed
+            SigItems().Remove(CH_ORD, id);
+            SigItemsCS().Remove(CH_ORD, id);
             for (int i = FOrderList->Count() - 1; i >= 0; --i)
                 if (Piece((*FOrderList)[i], '^', 1) == id) FOrderList->Delete(i);
         } else {
