@@ -745,17 +745,22 @@ bool TfrmNotes::ScanForText(rtl::TStringList* Lines) {
     const std::string term = Upper(FCurrentContext.SearchString);
     const int total = Lines->Count();
     int matches = 0;
-    std::vector<bool> keep(static_cast<size_t>(total), true), scanned(static_cast<size_t>(total), false),
-        matched(static_cast<size_t>(total), false);
+    std::vector<bool> scanned(static_cast<size_t>(total), false), matched(static_cast<size_t>(total), false);
+    const auto isDocument = [Lines](int x) {
+        const std::string line = (*Lines)[x];
+        return ToInt(Piece(line, '^', 1), -1) > 0 && Piece(line, '^', 13) != "%";
+    };
+    int toScan = 0;
+    for (int x = 0; x < total; ++x)
+        if (isDocument(x)) ++toScan;
     int scannedCount = 0;
     for (int x = total - 1; x >= 0; --x) {
-        const std::string line = (*Lines)[x];
-        const int ien = ToInt(Piece(line, '^', 1), -1);
-        const bool document = ien > 0 && Piece(line, '^', 13) != "%";
-        if (!document) continue;
+        if (!isDocument(x)) continue;
+        const int ien = ToInt(Piece((*Lines)[x], '^', 1), -1);
         ++scannedCount;
-        const std::string status = "Scanning " + std::to_string(scannedCount) + ", " + std::to_string(matches) +
-                                   (matches == 1 ? " match" : " matches");
+        // how far the scan has got: the user sees it and may stop it
+        const std::string status = "Scanning " + std::to_string(scannedCount) + " of " + std::to_string(toScan) + ", " +
+                                   std::to_string(matches) + (matches == 1 ? " match" : " matches");
         stNotes->SetCaption(status);
         if (FSearchStatus) FSearchStatus(status);
         for (int i = 0; i < 3 && ui::Application; ++i) ui::Application->ProcessMessages();

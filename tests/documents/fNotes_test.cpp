@@ -192,6 +192,33 @@ TEST_F(NotesTab, AGroupedViewScansNoRootOrGroupRow) {
               ids.end());
 }
 
+TEST_F(NotesTab, TheScanSaysHowManyOfTheNotesItHasScannedAndTheMatchesSoFar) {
+    ShowNotes();
+    Page().mnuViewAll->Click();
+    // every other note the host is asked for matches; the status stands while it is asked
+    std::vector<std::string> statuses;
+    int asked = 0;
+    FHost.On("DNX GET RECORD TEXT", [&](const devserver::Request&) {
+        statuses.push_back(Page().stNotes->Caption());
+        return devserver::Reply::Lines({++asked % 2 ? "a pharmacy visit" : "nothing of it"});
+    });
+    FDialog = [](ui::TCustomForm& Form) {
+        if (auto* dialog = dynamic_cast<TfrmNotesSearchText*>(&Form)) {
+            dialog->edtSearchText->SetText("pharmacy");
+            dialog->cmdOK->Click();
+        }
+        return ui::mrOk;
+    };
+    Page().mnuSearchForText->Click();
+    // the view's 11 notes, each asked once while its step is shown; the note shown afterwards is
+    // asked once more
+    ASSERT_EQ(statuses.size(), 12u);
+    EXPECT_EQ(statuses[0], "Scanning 1 of 11, 0 matches");
+    EXPECT_EQ(statuses[1], "Scanning 2 of 11, 1 match");
+    EXPECT_EQ(statuses[2], "Scanning 3 of 11, 1 match");
+    EXPECT_EQ(statuses[10], "Scanning 11 of 11, 5 matches");
+}
+
 TEST_F(NotesTab, AStoppedSearchSaysSoAndKeepsTheNotesNotScanned) {
     ShowNotes();
     Page().mnuViewAll->Click();

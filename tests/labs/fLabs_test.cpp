@@ -430,7 +430,9 @@ TEST(LabValues, OnlyPlainNumbersCanBeCharted) {
         bool Ok;
     } cases[] = {{"12", true},     {"4.", true},       {".5", true},  {"5.6", true},  {"-3", true},
                  {"1.2.3", false}, {">100", false},    {"<0.5", false}, {"pending", false}, {"", false},
-                 {"1,250", false}, {"12a.5", false},   {"7.x", false}};
+                 {"1,250", false}, {"12a.5", false},   {"7.x", false},
+                 // a negative fraction is a value like any other; a lone sign is none
+                 {"-.5", true},    {"-0.25", true},    {"-", false},  {"-.", false},  {".", false}};
     for (const Case& c : cases) EXPECT_EQ(OkFloatValue(c.Text), c.Ok) << c.Text;
 }
 
