@@ -1144,6 +1144,7 @@ bool TfrmProblems::HighlightDuplicate(const std::string& Problem, const std::str
         lstProbList->Items()->Insert(0, RowText(static_cast<size_t>(row)));
         line = 0;
     }
+    const int top = added ? 0 : lstProbList->TopIndex();
     for (int i = 0; i < lstProbList->Count(); ++i) lstProbList->SetSelected(i, i == line);
     lstProbList->SetItemIndex(line);
     lstProbList->SetTopIndex(line);
@@ -1156,6 +1157,9 @@ bool TfrmProblems::HighlightDuplicate(const std::string& Problem, const std::str
         lstProbList->Items()->Delete(0);
         FItemData.erase(FItemData.begin());
     }
+    // scrolled to the duplicate for the question only: left there, the rows above it were out of
+    // sight until the view was chosen again
+    lstProbList->SetTopIndex(top);
     // a change told of a duplicate stops too
     return Confirm ? stop : true;
 }

@@ -973,6 +973,23 @@ TEST_F(ProblemsPage, ADuplicateHiddenByTheFiltersIsShownForTheQuestionOnly) {
     EXPECT_TRUE(Page().bbCancel->Enabled());
 }
 
+TEST_F(ProblemsPage, NoToADuplicateOfAShownProblemLeavesTheListAsItWas) {
+    Show(Galloway);
+    SetEncounter();
+    const int rows = Page().lstProbList->Count();
+    const std::string caption = Page().lblProbList->Caption();
+    ASSERT_GE(LineOf("7021"), 0);
+    const int top = Page().lstProbList->TopIndex();
+    FAnswer = [](const ui::TMessageBoxRequest&) { return ui::mrNo; };
+    Page().AddProblem("^Essential hypertension^I10^^^59621000^^ICD-10-CM");
+    EXPECT_EQ(Captions().back(), "Confirmation");
+    EXPECT_EQ(Page().lstProbList->Count(), rows);
+    EXPECT_EQ(Page().lstProbList->TopIndex(), top) << "scrolled to the duplicate for the question only";
+    EXPECT_EQ(Page().lblProbList->Caption(), caption);
+    for (const char* ien : {"7005", "7006", "7021", "7022", "7023"}) EXPECT_GE(LineOf(ien), 0) << ien;
+    EXPECT_EQ(Page().dlgProbs, nullptr);
+}
+
 TEST_F(ProblemsPage, ADuplicateOfAnInactiveProblemSwitchesToTheInactiveView) {
     Show(Galloway);
     SetEncounter();
