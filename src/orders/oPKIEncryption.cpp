@@ -123,6 +123,16 @@ void DigitalSigningSetup() {
     }
 }
 
+std::string PINFailureText(TPKIPINResult Result) {
+    switch (Result) {
+        case prOK: return "";
+        case prCancel: return "You have cancelled the digital signing process.";
+        case prLocked: return "Your card has been locked and you cannot continue the digital signing process.";
+        case prError: break;
+    }
+    return "There was a problem getting your PIN and the digital signing process has been stopped.";
+}
+
 TPKISigningRun SignControlledSubstanceOrders(const std::vector<std::string>& OrderIDs, const std::string& DFN,
                                              std::int64_t UserRUR) {
     TPKISigningRun run;
@@ -138,7 +148,7 @@ TPKISigningRun SignControlledSubstanceOrders(const std::vector<std::string>& Ord
         run.Available = true;
         run.PINResult = VerifyPKIPIN(engine);
         if (run.PINResult != prOK) {
-            run.FailureText = PKI_PIN_MESSAGE[run.PINResult];
+            run.FailureText = PINFailureText(run.PINResult);
             return run;
         }
         for (const std::string& orderID : OrderIDs) {

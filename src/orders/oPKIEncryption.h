@@ -236,5 +236,7 @@ struct TPKISigningRun {
 };
 TPKISigningRun SignControlledSubstanceOrders(const std::vector<std::string>& OrderIDs, const std::string& DFN,
                                              std::int64_t UserRUR);
+// What signing tells the user when the PIN step did not end with OK; empty for prOK.
+std::string PINFailureText(TPKIPINResult Result);
 
 }  // namespace zelt

@@ -115,8 +115,23 @@ TEST_F(SigningRun, CancelledPinSignsNothing) {
     FPins = {"<cancel>"};
     const TPKISigningRun run = SignControlledSubstanceOrders({"5003;1"}, "100013", 1201);
     EXPECT_EQ(run.PINResult, prCancel);
+    EXPECT_EQ(run.FailureText, "You have cancelled the digital signing process.");
     EXPECT_TRUE(run.StoredOrderIDs.empty());
     EXPECT_EQ(StoredSignatures(), 0);
+}
+
+TEST(SigningTexts, EachPinOutcomeSaysWhatTheUserMustRead) {
+    struct Case {
+        TPKIPINResult Result;
+        const char* Want;
+    };
+    const Case cases[] = {
+        {prOK, ""},
+        {prCancel, "You have cancelled the digital signing process."},
+        {prLocked, "Your card has been locked and you cannot continue the digital signing process."},
+        {prError, "There was a problem getting your PIN and the digital signing process has been stopped."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PINFailureText(c.Result), c.Want) << PKI_PIN_RESULT[c.Result];
 }
 
 TEST_F(OrdersPKI, HostRefusesWhatIsNotItsOwnUnsignedControlledOrder) {
