@@ -34,7 +34,8 @@ OrderRow OrderParam(const Request& request, size_t index, Store& store) {
     if (!IsWholeNumber(ien) || (id.find(';') != std::string::npos && !IsWholeNumber(action)))
         throw ParamError(request.Name + ": \"" + id + "\" is not an order ID.");
     std::vector<SqlRow> rows = store.Query(
-        "SELECT o.ien, o.dfn, COALESCE(o.locked_by, 0), COALESCE(u.name, ''), o.controlled, o.text"
+        "SELECT o.ien, o.dfn, COALESCE(o.locked_by, 0), COALESCE(u.name, ''), o.controlled,"
+        " CASE WHEN o.pending_dc = 1 THEN 'Discontinue ' || o.text ELSE o.text END"
         " FROM order_entry o LEFT JOIN user_account u ON u.ien = o.locked_by WHERE o.ien = ?1",
         {std::stoll(ien)});
     if (rows.empty()) throw ParamError(request.Name + ": there is no order " + id + ".");
@@ -753,7 +754,9 @@ constexpr const char* ListedOrderSelect =
     " COALESCE(o.signature, CASE o.status WHEN 'UNSIGNED' THEN 2 ELSE 1 END),"
     " o.ver_nurse, o.ver_clerk, o.chart_rev, COALESCE(o.provider_ien, o.entered_by, 0), COALESCE(p.name, ''),"
     " COALESCE(d.dea_number, ''), COALESCE(d.detox_number, ''), o.flagged, o.pending_dc, o.delayed, o.controlled,"
-    " o.detox, COALESCE(l.name, ''), COALESCE(o.location_ien, ''), o.text, o.flag_reason,"
+    " o.detox, COALESCE(l.name, ''), COALESCE(o.location_ien, ''),"
+    // a discontinue waiting for its signature reads as one
+    " CASE WHEN o.pending_dc = 1 THEN 'Discontinue ' || o.text ELSE o.text END, o.flag_reason,"
     " COALESCE(oi.name, ''), COALESCE(o.event_ien, 0), COALESCE(e.name, ''), COALESCE(e.event_type, ''),"
     " COALESCE(o.parent_ien, 0), COALESCE(o.locked_by, 0), COALESCE(lk.name, ''), COALESCE(o.lock_connection, '')"
     " FROM order_entry o"

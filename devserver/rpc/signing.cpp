@@ -65,10 +65,13 @@ SendOrder FindOrder(Store& store, const std::string& id) {
 bool WaitingForSignature(const SendOrder& o) { return o.Status == "UNSIGNED" || o.ReleasedUnsigned; }
 
 // The order goes to its service: a delayed order waits for its event.
+// A released discontinue ends the order; any other order becomes active (or waits for its event).
 void Release(Store& store, const SendOrder& o) {
-    store.Execute("UPDATE order_entry SET status = CASE delayed WHEN 1 THEN 'DELAYED' ELSE 'ACTIVE' END,"
-                  " status_no = CASE delayed WHEN 1 THEN 10 ELSE 6 END, last_activity = datetime('now', 'localtime')"
-                  " WHERE ien = ?1",
+    store.Execute("UPDATE order_entry SET"
+                  " status = CASE WHEN pending_dc = 1 THEN 'DISCONTINUED' WHEN delayed = 1 THEN 'DELAYED' ELSE 'ACTIVE' END,"
+                  " status_no = CASE WHEN pending_dc = 1 THEN 1 WHEN delayed = 1 THEN 10 ELSE 6 END,"
+                  " stop_at = CASE WHEN pending_dc = 1 THEN datetime('now', 'localtime') ELSE stop_at END,"
+                  " pending_dc = 0, last_activity = datetime('now', 'localtime') WHERE ien = ?1",
                   {o.Ien});
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "OrdersFixture.h"
+#include "broker/Hash.h"
 #include "broker/QBNet.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
@@ -597,6 +598,27 @@ TEST_F(OrderList, ADiscontinueComesBackAsTheOrdersNewAction) {
     rtl::TStringList reason;
     LoadFlagReason(&reason, "6053;1");
     EXPECT_EQ(LinesOf(reason), (Lines{"Critical potassium reported by the lab."}));
+}
+
+TEST_F(OrderList, ADiscontinueReadsAsOneUntilItIsSignedAndThenEndsTheOrder) {
+    std::unique_ptr<TOrder> order = GetOrderByIFN("6051;1");
+    ASSERT_NE(order, nullptr);
+    const std::string text = order->Text;
+    int dcType = -1;
+    DCOrder(*order, GetREQReason(), false, dcType);
+    ASSERT_EQ(dcType, 1);
+    EXPECT_EQ(order->Text, "Discontinue " + text) << "the review and sign lists show it so";
+    EXPECT_EQ(TextForOrder(order->ID).rfind("Discontinue ", 0), 0u);
+    rtl::TStringList list;
+    list.Add(order->ID + "^1^1^E");
+    SendOrders(&list, Encrypt("signmt1"));
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(Piece(list[0], '^', 2).find('E'), std::string::npos) << list[0];
+    std::unique_ptr<TOrder> after = GetOrderByIFN(order->ID);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->Status, 1) << "a signed discontinue ends the order";
+    EXPECT_EQ(after->Text, text);
+    EXPECT_FALSE(after->IsOrderPendDC);
 }
 
 }  // namespace zelt::test
