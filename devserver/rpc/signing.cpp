@@ -271,6 +271,11 @@ Reply FactorsForOrders(const Request& request, Session& session, Store& store, c
     for (const std::string& id : ListValues(request, 1)) {
         const SendOrder o = FindOrder(store, id);
         if (!o.Found || o.Dfn != dfn) continue;
+        // a discontinue is no treatment: nothing is asked of it
+        if (store.QueryValue("SELECT 1 FROM order_entry WHERE ien = ?1 AND pending_dc = 1", {o.Ien})) {
+            lines.push_back(id);
+            continue;
+        }
         const std::string stored =
             store.QueryValue("SELECT answers FROM order_copay WHERE order_ien = ?1", {o.Ien}).value_or("");
         std::string line = id;

@@ -125,4 +125,18 @@ TEST_F(PrintSpoolHost, EachJobIsAlsoATextFileNamedAfterItsDevice) {
         << chart;
 }
 
+TEST(SigningHost, TheFactorsOfAnOrderAreAskedButNotThoseOfADiscontinue) {
+    DemoDispatch host;
+    host.store.LoadFixture("demo_review");
+    host.store.Execute("UPDATE patient SET service_connected = 1 WHERE dfn = 100008");
+    const auto ask = [&] {
+        return host.Call(Tallis, "QBWDBA1 SCLST", {L("100008"), M(Orders({"5471;1", "5473;1"}))}).Lines;
+    };
+    const std::vector<std::string> asked = ask();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].rfind("5471;1^SC;", 0), 0u) << asked[0];
+    host.store.Execute("UPDATE order_entry SET discontinue = 1, pending_dc = 1 WHERE ien = 5473");
+    EXPECT_EQ(ask(), (std::vector<std::string>{asked[0], "5473;1"}));
+}
+
 }  // namespace devserver::test
