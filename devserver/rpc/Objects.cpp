@@ -11,7 +11,8 @@ const std::vector<KnownObject>& KnownObjects() {
         {303, "PATIENT SEX", "Patient Sex", "PS"},       {306, "PATIENT DOB", "Patient Date of Birth", "DOB"},
         {305, "TODAY'S DATE", "Today's Date", "TD"},     {307, "VISIT LOCATION", "Visit Location", "VL"},
         {308, "AUTHOR", "Author", "AU"},                 {309, "USER NAME", "User Name", "UN"},
-        {310, "ALLERGIES", "Allergies", "AL"},
+        {310, "ALLERGIES", "Allergies", "AL"},           {304, "VITALS", "Vitals", "VS"},
+        {311, "ACTIVE MEDS", "Active Medications", "AM"},
     };
     return objects;
 }
@@ -47,6 +48,32 @@ std::optional<std::string> ObjectValue(const std::string& name, const ObjectCont
              context.Data.Query("SELECT allergen FROM allergy WHERE dfn = ?1 ORDER BY allergen", {patient.Dfn}))
             list += (list.empty() ? "" : ", ") + row[0].value_or("");
         return list.empty() ? "No known allergies" : list;
+    }
+    if (name == "VITALS") {
+        // the newest measurement of each kind, in the order a vitals line reads
+        static const char* const Kinds[][2] = {{"TMP", "T"}, {"PU", "P"}, {"RS", "R"}, {"BP", "BP"},
+                                               {"HT", "HT"}, {"WT", "WT"}, {"PN", "PAIN"}, {"PO2", "POX"}};
+        std::string list;
+        for (const auto& kind : Kinds) {
+            std::vector<SqlRow> rows = context.Data.Query(
+                "SELECT value, unit, taken_at FROM vital_measurement WHERE dfn = ?1 AND code = ?2"
+                " ORDER BY taken_at DESC LIMIT 1",
+                {patient.Dfn, std::string(kind[0])});
+            if (rows.empty()) continue;
+            const std::string unit = rows[0][1].value_or("");
+            list += (list.empty() ? "" : ", ") + std::string(kind[1]) + ": " + rows[0][0].value_or("") +
+                    (unit.empty() ? "" : " " + unit) + " (" + ShortStoreTime(rows[0][2].value_or("")) + ")";
+        }
+        return list.empty() ? "No vitals on file" : list;
+    }
+    if (name == "ACTIVE MEDS") {
+        std::string list;
+        for (const SqlRow& row : context.Data.Query(
+                 "SELECT name, sig FROM medication WHERE dfn = ?1 AND status = 'ACTIVE' ORDER BY name", {patient.Dfn})) {
+            const std::string sig = row[1].value_or("");
+            list += (list.empty() ? "" : "; ") + row[0].value_or("") + (sig.empty() ? "" : " " + sig);
+        }
+        return list.empty() ? "No active medications" : list;
     }
     return std::nullopt;
 }

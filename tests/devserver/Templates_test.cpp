@@ -151,6 +151,28 @@ TEST_F(TemplateCalls, DeletionKeepsWhatIsStillInUseAndRefusesWithoutTheRight) {
     EXPECT_EQ(Value("SELECT COUNT(*) FROM template WHERE ien IN (5005, 5040)"), "0");
 }
 
+TEST_F(TemplateCalls, TheObjectsOfTheDemoTemplatesAreKnownAndFilledFromThePatientsRecord) {
+    host.store.LoadFixture("demo_cover");
+    host.store.LoadFixture("demo_encounter");  // the vitals
+    const auto text = [&](const std::string& dfn, const std::string& line) {
+        const Param lines{ParamType::List, "", {{"1", line}}};
+        return On(1, Tallis, "DNX TEMPLATE GETTEXT", {L(dfn), L("11;3261231.1;A"), lines}).Line(1);
+    };
+    // ASHFORD,MIRA J has vitals and active medications on her cover sheet
+    const std::string vitals = text("100001", "Vitals: |VITALS|");
+    EXPECT_EQ(vitals.find('|'), std::string::npos) << vitals;
+    EXPECT_NE(vitals.find("BP: "), std::string::npos) << vitals;
+    const std::string meds = text("100001", "Medications: |ACTIVE MEDS|");
+    EXPECT_NE(meds.find("METFORMIN 500MG TAB"), std::string::npos) << meds;
+    EXPECT_NE(meds.find("LISINOPRIL 10MG TAB"), std::string::npos) << meds;
+    // UNDERHILL,PIPPA has neither
+    const std::string none = "100062";
+    EXPECT_EQ(text(none, "|VITALS| / |ACTIVE MEDS|"), "No vitals on file / No active medications");
+    // and the boilerplate check knows both names
+    const Param checked{ParamType::List, "", {{"2,1,0", "|VITALS| |ACTIVE MEDS|"}}};
+    EXPECT_TRUE(On(1, Tallis, "DNX TEMPLATE CHECK BOILERPLATE", {checked}).Lines.empty());
+}
+
 TEST_F(TemplateCalls, TheBoilerplateCheckNamesLongLinesAndUnknownObjects) {
     const Param fine{ParamType::List, "", {{"2,1,0", "Seen: |PATIENT NAME|"}, {"2,2,0", std::string(240, 'x')}}};
     EXPECT_EQ(On(1, Tallis, "DNX TEMPLATE CHECK BOILERPLATE", {fine}).Lines, Lines{});

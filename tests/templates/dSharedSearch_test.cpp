@@ -34,7 +34,8 @@ TEST_F(ObjectCheck, TheHostsObjectsAreKeptSortedByMixedName) {
     TdmodShared& shared = EnsureShared();
     shared.LoadDNXObjects();
     ASSERT_NE(shared.DNXObjects(), nullptr);
-    EXPECT_EQ((*shared.DNXObjects())[0].substr(0, 9), "Allergies");
+    EXPECT_EQ((*shared.DNXObjects())[0].substr(0, 12), "Active Meds^");
+    EXPECT_EQ((*shared.DNXObjects())[1].substr(0, 9), "Allergies");
     const int calls = static_cast<int>(SentNames().size());
     shared.LoadDNXObjects();
     EXPECT_EQ(static_cast<int>(SentNames().size()), calls) << "loaded once";

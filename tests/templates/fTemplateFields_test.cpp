@@ -245,11 +245,12 @@ protected:
 TEST_F(ObjectWindow, RefreshListsThePersonalObjectsWhenThereAreAny) {
     Open();
     FObjects->btnRefresh->Click();
-    EXPECT_EQ(Pieces(FObjects->cboObjects, 3), (Lines{"PATIENT AGE", "PATIENT NAME", "PATIENT SEX", "TODAY'S DATE"}));
+    EXPECT_EQ(Pieces(FObjects->cboObjects, 3),
+              (Lines{"PATIENT AGE", "PATIENT NAME", "PATIENT SEX", "TODAY'S DATE", "VITALS"}));
     FHost.DataStore().Execute("DELETE FROM template_personal_object");
     FinalizeTemplates();
     FObjects->btnRefresh->Click();
-    EXPECT_EQ(FObjects->cboObjects->Items()->Count(), 9) << "no personal objects: all of them";
+    EXPECT_EQ(FObjects->cboObjects->Items()->Count(), 11) << "no personal objects: all of them";
 }
 
 TEST_F(ObjectWindow, InsertsTheObjectsNameBetweenBars) {
@@ -307,7 +308,7 @@ TEST_F(GenerateTemplate, AnObjectGivesItsListTextAndItsMarker) {
         f.rgSource->SetItemIndex(1);
         EXPECT_TRUE(f.cbxObjects->Visible());
         EXPECT_FALSE(f.cbxTitles->Visible());
-        EXPECT_EQ(f.cbxObjects->Items()->Count(), 9) << "an editor sees every object";
+        EXPECT_EQ(f.cbxObjects->Items()->Count(), 11) << "an editor sees every object";
         Choose(f.cbxObjects, "310");
         return ui::mrOk;
     });
@@ -372,7 +373,7 @@ TEST_F(GenerateTemplateAsANurse, AUserWhoIsNoEditorIsOfferedThePersonalObjects) 
         offered = f.cbxObjects->Items()->Count();
         return ui::mrCancel;
     }, &none);
-    EXPECT_EQ(offered, 9) << "no personal objects: all of them";
+    EXPECT_EQ(offered, 11) << "no personal objects: all of them";
 }
 
 }  // namespace
