@@ -16,6 +16,7 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/ui/AccessibleNames.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/Keyboard.h"
@@ -34,13 +35,7 @@ constexpr int CheckIndent = 10;
 constexpr int CancelBoxSize = 20;
 constexpr int MaxReasonLength = 80;
 
-int uHintHidePause = 2500;
 int uLiveRecs = 0;   // TOCRecs alive: the first saves the pause, the last gives it back
-
-TOCBeep& BeepProc() {
-    static TOCBeep beep;
-    return beep;
-}
 
 ui::TColor Compliant(ui::TColor Color) { return Get508CompliantColor(Color); }
 
@@ -58,21 +53,16 @@ std::string OneLine(const std::string& Text) {
 
 int FOldHintHidePause = 0;
 
-int HintHidePause() { return uHintHidePause; }
-void SetHintHidePause(int Value) { uHintHidePause = Value; }
-
-TOCBeep SetOrderChecksBeep(TOCBeep Beep) {
-    TOCBeep previous = std::move(BeepProc());
-    BeepProc() = std::move(Beep);
-    return previous;
-}
+// The application's own pause, which the layer shows hints for.
+int HintHidePause() { return ui::Application->HintHidePause(); }
+void SetHintHidePause(int Value) { ui::Application->SetHintHidePause(Value); }
 
 TOCRec::TOCRec(const std::string& AnOrderID) : OrderID(AnOrderID) {
-    if (uLiveRecs++ == 0) FOldHintHidePause = uHintHidePause;
+    if (uLiveRecs++ == 0) FOldHintHidePause = HintHidePause();
 }
 
 TOCRec::~TOCRec() {
-    if (--uLiveRecs == 0) uHintHidePause = FOldHintHidePause;
+    if (--uLiveRecs == 0) SetHintHidePause(FOldHintHidePause);
 }
 
 // ---- The form
@@ -583,7 +573,7 @@ bool ExecuteSessionOrderChecks(rtl::TStrings* OrderList) {
     ResizeFormToFont(form.get());
     form->cmdMonograph->SetEnabled(IsMonograph());
     form->LoadChecks(&checkList, OrderList);
-    if (BeepProc()) BeepProc()();
+    ui::SystemBeep();  // the checks call for the user's attention
     const int result = form->ShowModal();
     if (form->FCancelSignProcess) {
         uReturnedToOrders = true;

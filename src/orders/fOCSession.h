@@ -118,8 +118,4 @@ void ExecuteReleaseOrderChecks(std::vector<TChangeItem*>& SelectList);
 // on with; a cancelled order that is in Changes leaves it.
 void ExecuteReleaseOrderChecks(std::vector<std::string>& OrderIDs);
 
-// The session dialog's information sound (tests may listen).
-using TOCBeep = std::function<void()>;
-TOCBeep SetOrderChecksBeep(TOCBeep Beep);
-
 }  // namespace zelt

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "OrdersFixture.h"
 #include "accessibility/QZ508AccessibilityRouter.h"
@@ -11,6 +12,8 @@
 #include "orders/fOCSession.h"
 #include "orders/rOrders.h"
 #include "platform/ui/AccessibleNames.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/StdCtrls.h"
@@ -38,12 +41,12 @@ class SessionDialog : public OrdersTest {
 protected:
     SessionDialog() {
         SetChartFrame(&FFrame);
-        FPreviousBeep = SetOrderChecksBeep([this] { ++FBeeps; });
+        FPreviousBeep = ui::SetBeepHandler([this] { ++FBeeps; });
         for (const char* id : {"5012;1", "5014;1", "5002;1", "5001;1"}) Changes->Add(CH_ORD, id, id, "", 1);
     }
     ~SessionDialog() override {
         SetChartFrame(nullptr);
-        SetOrderChecksBeep(FPreviousBeep);
+        ui::SetBeepHandler(FPreviousBeep);
     }
 
     // Runs the checks for the orders; each time the dialog shows, the next act answers it.
@@ -84,7 +87,7 @@ protected:
     }
 
     TRecordingFrame FFrame;
-    TOCBeep FPreviousBeep;
+    std::function<void()> FPreviousBeep;
     int FBeeps = 0;
 };
 
@@ -352,12 +355,13 @@ TEST_F(SessionDialog, HoveringACutShortTextShowsItWholeForLonger) {
             const ui::TRect cell = grid->CellRect(1, 2);
             ui::test::MouseMove(grid, cell.Left + 20, cell.Top + 5);
             hint = grid->Hint();
-            pause = HintHidePause();
+            pause = ui::Application->HintHidePause();
             form.cmdReturn->Click();
         }});
     EXPECT_TRUE(hint == "(1 of 1)  " + longText) << hint.substr(0, 40);
     EXPECT_EQ(pause, LongHintHidePause);
     EXPECT_EQ(HintHidePause(), before) << "given back with the dialog's orders";
+    EXPECT_EQ(ui::Application->HintHidePause(), before) << "the pause is the application's, which shows the hints";
 }
 
 TEST_F(SessionDialog, ReleaseChecksDropTheCancelledItemsFromTheSelectionAndChanges) {
