@@ -1,6 +1,7 @@
 #include "frame/uChartAreas.h"
 
 #include "chart/fDeviceSelect.h"
+#include "chart/uChartFrame.h"
 #include "chart/fLkUpLocation.h"
 #include "consults/rConsults.h"
 #include "consults/uConsults.h"
@@ -8,6 +9,7 @@
 #include "documents/fIconLegend.h"
 #include "documents/rDNX.h"
 #include "encounter/fEncnt.h"
+#include "encounter/uVOK.h"
 #include "orders/fOrderDialogs.h"
 #include "orders/rODBase.h"
 #include "orders/rOrders.h"
@@ -36,6 +38,11 @@ void InstallChartAreas() {
     // order entry's dialogs and the look-up the template expansion asks of orders
     RegisterOrdersDialogs();
     SetDisplayGroupLookup(&DisplayGroupByName);
+    // the encounter's sign checks stop asking once the main window is closing
+    SetVOKFrameClosingSeam([] {
+        const IChartFrame* frame = ChartFrame();
+        return frame && frame->ChartClosing();
+    });
 }
 
 }  // namespace zelt
