@@ -317,7 +317,13 @@ void TfrmOrders::InitOrderSheets() {
     lstWrite->SetCaption(lblWrite->Caption());
 }
 
-bool TfrmOrders::CanChangeOrderView() { return true; }
+bool TfrmOrders::CanChangeOrderView() {
+    // an event-delayed dialog writes to the event of the sheet it was opened from
+    if (lstSheets->ItemIndex() < 1 || !ActiveOrdering()) return true;
+    InfoBox("The view of orders may not be changed while an ordering dialog is\r\nactive for an event-delayed order.",
+            "Order View Restriction", ui::MB_OK);
+    return false;
+}
 
 void TfrmOrders::UseDefaultSort() {
     if (!FCurrentView) return;

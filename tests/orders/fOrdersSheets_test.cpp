@@ -12,6 +12,7 @@
 #include "orders/rOrders.h"
 #include "orders/uOrders.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/uCore.h"
 
@@ -118,6 +119,32 @@ TEST_F(OrderSheets, AnEventSheetShowsItsOrdersAndTheLocationsListWhenItHasNoneOf
     EXPECT_EQ(Page().lblWrite->Caption(), "Write Orders");
     EXPECT_FALSE(Page().FNeedShowModal);
     EXPECT_EQ(Page().FCurrentView->EventDelay.EventIFN, 0);
+}
+
+TEST_F(OrderSheets, TheViewStaysWhileAnEventDelayedDialogIsOpen) {
+    ShowOrders(AshfordMira);
+    Select(Admission);
+    const std::string caption = Page().lblOrders->Caption();
+    // no dialog open: the view may change
+    EXPECT_TRUE(Page().CanChangeOrderView());
+    TfrmODBase* dialog = CreateOrderDialog(Page().lstWrite, OD_TEXTONLY, Page().FCurrentView->EventDelay);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(ActiveOrdering());
+    FBoxes.clear();
+    Page().mnuViewActive->Click();
+    EXPECT_EQ(BoxTexts(), (Lines{"Order View Restriction: The view of orders may not be changed while an ordering dialog "
+                                 "is\r\nactive for an event-delayed order."}));
+    EXPECT_EQ(Page().lstSheets->ItemIndex(), SheetOf(Admission));
+    EXPECT_EQ(Page().lblOrders->Caption(), caption);
+    dialog->SetAbortOrder(true);
+    delete dialog;
+    // on the current orders' sheet an open dialog does not hold the view
+    Select("0");
+    dialog = CreateOrderDialog(Page().lstWrite, OD_TEXTONLY, Page().FCurrentView->EventDelay);
+    ASSERT_NE(dialog, nullptr);
+    FBoxes.clear();
+    EXPECT_TRUE(Page().CanChangeOrderView());
+    EXPECT_TRUE(FBoxes.empty());
 }
 
 TEST_F(OrderSheets, ClickingTheCurrentViewAgainReloadsBothLists) {
