@@ -5,6 +5,7 @@
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
 #include "orders/fODBase.h"
+#include "orders/fReleaseChoice.h"
 #include "orders/mEvntDelay.h"
 #include "orders/rOrderEvents.h"
 #include "orders/uOrderEvents.h"
@@ -49,24 +50,14 @@ TfrmMedCopy::TfrmMedCopy(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     radDelayed->SetCaption("&Delay release of copied orders until");
     radRelease = ui::Place<ui::TRadioButton>(this, grpChoice, "radRelease", 10, 16, 260, 17);
     radRelease->SetCaption("&Release copied orders immediately");
-    cmdOK = ui::Place<ui::TButton>(this, grpChoice, "cmdOK", 276, 12, 75, 25);
-    cmdOK->SetCaption("OK");
-    cmdOK->SetDefault(true);
-    cmdCancel = ui::Place<ui::TButton>(this, grpChoice, "cmdCancel", 356, 12, 75, 25);
-    cmdCancel->SetCaption("Cancel");
-    cmdCancel->SetCancel(true);
-
-    fraEvntDelayList = new TfraEvntDelayList(this);
-    fraEvntDelayList->SetParent(this);
-    fraEvntDelayList->SetBounds(8, 112, 436, 208);
-    fraEvntDelayList->SetVisible(false);
+    PlaceChoiceButtons(this, grpChoice, cmdOK, cmdCancel);
+    fraEvntDelayList = PlaceEventList(this, 112, [this](rtl::TObject* Sender) { cmdOKClick(Sender); });
     radRelease->SetChecked(true);
 
     cmdOK->OnClick = [this](rtl::TObject* Sender) { cmdOKClick(Sender); };
     cmdCancel->OnClick = [this](rtl::TObject* Sender) { cmdCancelClick(Sender); };
     radRelease->OnClick = [this](rtl::TObject* Sender) { radReleaseClick(Sender); };
     radDelayed->OnClick = [this](rtl::TObject* Sender) { radDelayedClick(Sender); };
-    fraEvntDelayList->mlstEvents->OnDblClick = [this](rtl::TObject* Sender) { cmdOKClick(Sender); };
     SetMessageHandler(UM_STILLDELAY, [this](ui::TMessage&) { cmdOKClick(); });
 
     pnlInpatient->SetVisible(Patient && Patient->Inpatient());
@@ -74,21 +65,7 @@ TfrmMedCopy::TfrmMedCopy(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
 }
 
 void TfrmMedCopy::AdjustHeight() {
-    int top = lblPtInfo->Height() + 8;
-    if (pnlInpatient->Visible()) {
-        pnlInpatient->SetTop(top);
-        lblInstruction2->SetTop(lblInstruction->Top() + lblInstruction->Height());
-        top += pnlInpatient->Height();
-    }
-    pnlTop->SetHeight(top);
-    pnlMiddle->SetTop(top);
-    int height = top + pnlMiddle->Height();
-    if (fraEvntDelayList->Visible()) {
-        fraEvntDelayList->SetTop(height);
-        height += fraEvntDelayList->Height();
-    }
-    SetClientHeight(height);
-    VertScrollBar()->SetRange(height);
+    FitCopyDialog(this, pnlTop, lblPtInfo, pnlInpatient, lblInstruction, lblInstruction2, pnlMiddle, fraEvntDelayList);
 }
 
 void TfrmMedCopy::cmdOKClick(rtl::TObject*) {
