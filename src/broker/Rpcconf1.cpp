@@ -141,7 +141,7 @@ void TrpcConfig::AddNewServer() {
     int port = 0;
     if (!AskNewServer(address, port)) return;
     const int index = FServerList.Add(std::make_unique<TNetPlace>(address, "", port));
-    // the list stays as the user's key holds it
+    // a write that fails leaves the list as the user's key holds it
     rtl::TScopeExit unwritten([&] { FServerList.Delete(index); });
     FServerList.WriteToBrokerRegistry();
     unwritten.Release();

@@ -27,21 +27,10 @@ TfrmCopyOrders::TfrmCopyOrders(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner
     SetPosition(ui::poScreenCenter);
     SetClientSize(452, 150);
 
-    pnlTop = ui::Place<ui::TPanel>(this, this, "pnlTop", 0, 0, 452, 40);
-    pnlTop->SetBevelOuter(ui::bvNone);
-    lblPtInfo = ui::Place<ui::TLabel>(this, pnlTop, "lblPtInfo", 8, 4, 436, 30);
-    pnlInfo = ui::Place<ui::TPanel>(this, pnlTop, "pnlInfo", 8, 40, 436, 56);
-    pnlInfo->SetBevelOuter(ui::bvNone);
-    lblInstruction = ui::Place<ui::TLabel>(this, pnlInfo, "lblInstruction", 28, 2, 404, 26);
-    lblInstruction->SetCaption("Use Admit: if patient is newly admitted to the hospital or nursing home.");
-    WrapToWidth(lblInstruction, 404);
-    lblInstruction2 = ui::Place<ui::TLabel>(this, pnlInfo, "lblInstruction2", 28, 28, 404, 26);
-    lblInstruction2->SetCaption("Use Transfer: if inpatient will move from one ward or treating team to another.");
-    WrapToWidth(lblInstruction2, 404);
-
-    pnlMiddle = ui::Place<ui::TPanel>(this, this, "pnlMiddle", 0, 40, 452, 72);
-    pnlMiddle->SetBevelOuter(ui::bvNone);
-    grpChoice = ui::Place<ui::TGroupBox>(this, pnlMiddle, "grpChoice", 8, 2, 436, 66);
+    PlaceCopyDialogTop(this, "pnlInfo",
+                       "Use Admit: if patient is newly admitted to the hospital or nursing home.",
+                       "Use Transfer: if inpatient will move from one ward or treating team to another.",
+                       pnlTop, lblPtInfo, pnlInfo, lblInstruction, lblInstruction2, pnlMiddle, grpChoice);
     radRelease = ui::Place<ui::TRadioButton>(this, grpChoice, "radRelease", 10, 16, 260, 17);
     radRelease->SetCaption("&Release copied orders immediately");
     radEvtDelay = ui::Place<ui::TRadioButton>(this, grpChoice, "radEvtDelay", 10, 40, 260, 17);

@@ -10,6 +10,27 @@
 
 namespace zelt {
 
+void PlaceCopyDialogTop(ui::TForm* Form, const char* HintsName, const std::string& AdmitHint,
+                        const std::string& TransferHint, ui::TPanel*& Top, ui::TLabel*& PtInfo, ui::TPanel*& Hints,
+                        ui::TLabel*& Instruction, ui::TLabel*& Instruction2, ui::TPanel*& Middle,
+                        ui::TGroupBox*& Choice) {
+    Top = ui::Place<ui::TPanel>(Form, Form, "pnlTop", 0, 0, 452, 40);
+    Top->SetBevelOuter(ui::bvNone);
+    PtInfo = ui::Place<ui::TLabel>(Form, Top, "lblPtInfo", 8, 4, 436, 30);
+    Hints = ui::Place<ui::TPanel>(Form, Top, HintsName, 8, 40, 436, 56);
+    Hints->SetBevelOuter(ui::bvNone);
+    Instruction = ui::Place<ui::TLabel>(Form, Hints, "lblInstruction", 28, 2, 404, 26);
+    Instruction->SetCaption(AdmitHint);
+    WrapToWidth(Instruction, 404);
+    Instruction2 = ui::Place<ui::TLabel>(Form, Hints, "lblInstruction2", 28, 28, 404, 26);
+    Instruction2->SetCaption(TransferHint);
+    WrapToWidth(Instruction2, 404);
+
+    Middle = ui::Place<ui::TPanel>(Form, Form, "pnlMiddle", 0, 40, 452, 72);
+    Middle->SetBevelOuter(ui::bvNone);
+    Choice = ui::Place<ui::TGroupBox>(Form, Middle, "grpChoice", 8, 2, 436, 66);
+}
+
 void PlaceChoiceButtons(ui::TForm* Form, ui::TGroupBox* Choice, ui::TButton*& OK, ui::TButton*& Cancel) {
     OK = ui::Place<ui::TButton>(Form, Choice, "cmdOK", 276, 12, 75, 25);
     OK->SetCaption("OK");

@@ -2,6 +2,8 @@
 // in the choice box, the release events under it, and the copy dialogs' fit to what they show.
 #pragma once
 
+#include <string>
+
 #include "platform/rtl/Component.h"
 
 namespace ui {
@@ -16,6 +18,12 @@ namespace zelt {
 
 class TfraEvntDelayList;
 
+// The copy dialogs' parts above their choice: the patient line over the admit and transfer
+// hints (on the panel HintsName), then the choice box in the middle panel.
+void PlaceCopyDialogTop(ui::TForm* Form, const char* HintsName, const std::string& AdmitHint,
+                        const std::string& TransferHint, ui::TPanel*& Top, ui::TLabel*& PtInfo, ui::TPanel*& Hints,
+                        ui::TLabel*& Instruction, ui::TLabel*& Instruction2, ui::TPanel*& Middle,
+                        ui::TGroupBox*& Choice);
 // OK (the default button) and Cancel at the right of the choice box.
 void PlaceChoiceButtons(ui::TForm* Form, ui::TGroupBox* Choice, ui::TButton*& OK, ui::TButton*& Cancel);
 // The release events Top pixels down the dialog, hidden until a delay is chosen; a double click

@@ -755,7 +755,6 @@ void TfrmReview::SettlePrintLocation(TSignPrintPlan& Plan) {
                     std::string svc;
                     CurrentLocationForPatient(Patient->DFN(), Plan.WardIEN, Plan.WardName, svc);
                 }
-                if (Plan.ClinicList.Count() == 0 && Plan.WardList.Count() == 0) Plan.PrintRuledOut = Plan.PrintRuledOut || false;
             } else {
                 TfrmPrintLocation::SwitchEncounterLoction(loc, locName, vc, dt, locText);
                 if (IChartFrame* f = ChartFrame()) f->SetOrderPrintForm(true);
