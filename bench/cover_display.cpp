@@ -10,8 +10,8 @@
 #include <string>
 
 #include "broker/QBNet.h"
+#include "chart/fPage.h"
 #include "cover/fCover.h"
-#include "frame/fPage.h"
 #include "platform/ui/Forms.h"
 #include "reminders/uReminders.h"
 #include "session/uCore.h"

@@ -17,14 +17,14 @@
 #include "encounter/fProbFreetext.h"
 #include "frame/fFrame.h"
 #include "frame/fPtSel.h"
-#include "frame/fPtSel.h"
-#include "session/uCore.h"
-#include "templates/dShared.h"
+#include "frame/uChartAreas.h"
 #include "platform/context/DBusContext.h"
 #include "platform/shell/ProgramInfo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "session/uCore.h"
+#include "templates/dShared.h"
 
 namespace {
 
@@ -147,6 +147,7 @@ int main(int argc, char** argv) {
         zelt::RPCBrokerV->LogIn().Division = silent.Division;
     }
 
+    zelt::InstallChartAreas();
     zelt::RegisterPatientSelection();
     if (Offscreen()) SelectPatientWithoutAUser();
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/fPage.h"
+#include "chart/fPage.h"
 
 namespace zelt {
 

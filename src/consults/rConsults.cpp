@@ -2,6 +2,7 @@
 #include "consults/rConsults.h"
 
 #include "broker/QBNet.h"
+#include "session/uChangeOwners.h"
 
 namespace zelt {
 
@@ -12,5 +13,19 @@ std::string GetConsultOrderIEN(int ConsultIEN) {
 std::string GetServiceIEN(const std::string& ORIEN) { return sCallV("QBQQCN GET SERVICE IEN", {ORIEN}); }
 
 std::string GetProcedureIEN(const std::string& ORIEN) { return sCallV("QBQQCN GET PROC IEN", {ORIEN}); }
+
+namespace {
+
+class TConsultChangeOwner : public IConsultChangeOwner {
+public:
+    std::string ConsultOrderIEN(int ConsultIEN) override { return GetConsultOrderIEN(ConsultIEN); }
+};
+
+}  // namespace
+
+void RegisterConsultChangeOwner() {
+    static TConsultChangeOwner owner;
+    SetConsultChangeOwner(&owner);
+}
 
 }  // namespace zelt

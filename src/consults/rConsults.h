@@ -12,4 +12,7 @@ std::string GetServiceIEN(const std::string& ORIEN);
 // The procedure of a procedure orderable item.
 std::string GetProcedureIEN(const std::string& ORIEN);
 
+// Lets the session's change list find a consult's order (at start-up).
+void RegisterConsultChangeOwner();
+
 }  // namespace zelt

@@ -1,9 +1,12 @@
 // Display texts of consult documents.
 #include "consults/uConsults.h"
 
+#include "consults/rConsults.h"
 #include "documents/uDNX.h"
+#include "documents/uDocTree.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
+#include "foundation/uConst.h"
 
 namespace zelt {
 
@@ -16,6 +19,21 @@ std::string MakeConsultNoteDisplayText(const std::string& RawText) {
     if (Piece(Piece(RawText, '^', 10), ';', 2).rfind("WKZQ", 0) != 0)
         result += ", " + Piece(RawText, '^', 6) + ", " + Piece(Piece(RawText, '^', 5), ';', 2);
     return result;
+}
+
+namespace {
+
+class TConsultDocTreePart : public IDocTreePart {
+public:
+    std::string DisplayText(const std::string& RawText) override { return MakeConsultNoteDisplayText(RawText); }
+    std::string ConsultOrderID(int ConsultIEN) override { return GetConsultOrderIEN(ConsultIEN); }
+};
+
+}  // namespace
+
+void RegisterConsultDocTreePart() {
+    static TConsultDocTreePart part;
+    SetDocTreePart(CT_CONSULTS, &part);
 }
 
 }  // namespace zelt

@@ -9,4 +9,7 @@ namespace zelt {
 // tree's own rows show their piece 2.
 std::string MakeConsultNoteDisplayText(const std::string& RawText);
 
+// Lets the document tree word consult notes and find their consult's order (at start-up).
+void RegisterConsultDocTreePart();
+
 }  // namespace zelt

@@ -6,16 +6,16 @@
 #include "accessibility/QZ508AccessibilityRouter.h"
 #include "broker/QBNet.h"
 #include "broker/Trpcb.h"
+#include "chart/uInit.h"
+#include "chart/uNotifyApps.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsMenus.h"
+#include "cover/fFlags.h"
 #include "cover/rCover.h"
 #include "encounter/fVitals.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
-#include "frame/fFlags.h"
-#include "frame/uInit.h"
-#include "frame/uNotifyApps.h"
 #include "meds/rMeds.h"
 #include "orderdialogs/rODAllergy.h"
 #include "platform/rtl/Exceptions.h"
@@ -227,7 +227,7 @@ void ExtractActiveMeds(rtl::TStrings* Dest, const rtl::TStrings* Src) {
     std::string kinds = "O";
     if (Patient && Patient->Inpatient()) kinds = Patient->WardService() == "D" ? "IO" : "I";
     rtl::TStringList kept;
-    for (int i = Src->Count() - 1; i >= 0; --i) {
+    for (int i = 0; i < Src->Count(); ++i) {
         std::string line = (*Src)[i];
         const std::string id = Piece(line, '^', 1);
         const std::string kind = Piece(id, ';', 2);
@@ -241,7 +241,7 @@ void ExtractActiveMeds(rtl::TStrings* Dest, const rtl::TStrings* Src) {
         if (kinds == "IO") SetPiece(line, '^', 2, std::string(kind == "O" ? "OUTPT" : "INPT") + " - " + Piece(line, '^', 2));
         kept.Add(line);
     }
-    InvertStringList(&kept);
+    InvertStringList(&kept);  // the newest the host sends last comes first
     MixedCaseList(&kept);
     if (kept.Count() == 0) kept.Add("0^No active medications found");
     Dest->Assign(&kept);

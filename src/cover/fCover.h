@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/fPage.h"
+#include "chart/fPage.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Controls.h"
 

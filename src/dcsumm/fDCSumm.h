@@ -1,7 +1,7 @@
 // The discharge-summaries page, with its left pane kept at the user's width.
 #pragma once
 
-#include "frame/fPage.h"
+#include "chart/fPage.h"
 
 namespace zelt {
 

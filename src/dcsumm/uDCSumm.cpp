@@ -2,8 +2,10 @@
 #include "dcsumm/uDCSumm.h"
 
 #include "documents/uDNX.h"
+#include "documents/uDocTree.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
+#include "foundation/uConst.h"
 
 namespace zelt {
 
@@ -15,6 +17,20 @@ std::string MakeDCSummDisplayText(const std::string& RawText) {
     return FormatWQDateTime("mmm dd,yy", ListDateTime(Piece(x, '^', 3))) + "  " + Piece(x, '^', 2) + ", " +
            Piece(x, '^', 6) + ", " + Piece(Piece(x, '^', 5), ';', 2) + "  (" + Piece(x, '^', 7) + "), " +
            Piece(Piece(x, '^', 8), ';', 1) + ", " + Piece(Piece(x, '^', 9), ';', 1);
+}
+
+namespace {
+
+class TDCSummDocTreePart : public IDocTreePart {
+public:
+    std::string DisplayText(const std::string& RawText) override { return MakeDCSummDisplayText(RawText); }
+};
+
+}  // namespace
+
+void RegisterDCSummDocTreePart() {
+    static TDCSummDocTreePart part;
+    SetDocTreePart(CT_DCSUMM, &part);
 }
 
 }  // namespace zelt

@@ -16,4 +16,7 @@ struct TEditDCSummRec {
 // piece 2. A summary without a discharge shows "Dis: ".
 std::string MakeDCSummDisplayText(const std::string& RawText);
 
+// Lets the document tree word discharge summaries (at start-up).
+void RegisterDCSummDocTreePart();
+
 }  // namespace zelt

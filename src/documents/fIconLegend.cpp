@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "chart/fPage.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
-#include "frame/fPage.h"
 #include "platform/ui/ImgList.h"
 #include "platform/ui/Keyboard.h"
 #include "templates/dShared.h"
@@ -260,7 +260,9 @@ void TfrmIconLegend::SetFontSize(int NewFontSize) {
     form->SetTop(LastY);
 }
 
-void ShowIconLegend(TIconLegendType IconType, bool Restart) {
+namespace {
+
+void ShowIconLegendForm(TIconLegendType IconType, bool Restart) {
     if (frmIconLegend && Restart) {
         TfrmIconLegend* old = frmIconLegend;
         frmIconLegend = nullptr;
@@ -275,5 +277,9 @@ void ShowIconLegend(TIconLegendType IconType, bool Restart) {
     TfrmIconLegend::SetFontSize(MainFontSize());
     frmIconLegend->Show();
 }
+
+}  // namespace
+
+void RegisterIconLegend() { SetIconLegendForm(&ShowIconLegendForm); }
 
 }  // namespace zelt

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "documents/uIconLegend.h"
 #include "foundation/fAutoSz.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/PageControl.h"
@@ -11,7 +12,6 @@
 
 namespace zelt {
 
-enum TIconLegendType { ilNotes, ilTemplates, ilReminders, ilConsults, ilSurgery, ilLast };
 
 class TfrmIconLegend : public TfrmAutoSz {
 public:
@@ -45,8 +45,8 @@ public:
     ui::TTabSheet* PageOf(TIconLegendType IconType) const;
 };
 
-// Shows the legend (a new one when Restart) at the page of IconType; ilLast keeps the page.
-void ShowIconLegend(TIconLegendType IconType, bool Restart = false);
+// Makes ShowIconLegend (documents/uIconLegend.h) show this form; the program does it at start-up.
+void RegisterIconLegend();
 
 // The one legend window, nullptr when none is open; its last place, kept for the session.
 extern TfrmIconLegend* frmIconLegend;

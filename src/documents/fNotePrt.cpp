@@ -3,10 +3,10 @@
 
 #include <memory>
 
+#include "chart/fDeviceSelect.h"
 #include "documents/rDNX.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
-#include "frame/fDeviceSelect.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/RichEdit.h"
 #include "reports/rReports.h"

@@ -7,6 +7,7 @@
 
 #include "accessibility/QZ508StaticText.h"
 #include "broker/QBNet.h"
+#include "chart/uNotifyApps.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
 #include "controls/QBCtrlsTree.h"
@@ -23,7 +24,6 @@
 #include "encounter/uVOK.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
-#include "frame/uNotifyApps.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"

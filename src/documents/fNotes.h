@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
+#include "chart/fPage.h"
 #include "documents/uDNX.h"
-#include "frame/fPage.h"
 
 namespace ui {
 class TAction;

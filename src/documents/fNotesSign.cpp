@@ -3,6 +3,7 @@
 #include <string>
 
 #include "broker/Trpcb.h"
+#include "chart/uInit.h"
 #include "consults/fConsults.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsTree.h"
@@ -15,7 +16,6 @@
 #include "encounter/uVOK.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
-#include "frame/uInit.h"
 #include "orders/fReview.h"
 #include "orders/fSignItem.h"
 #include "platform/rtl/ScopeExit.h"

@@ -2,6 +2,7 @@
 // the drawers each note's encounter allows.
 #include <string>
 
+#include "chart/uInit.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsTree.h"
 #include "documents/fNotes.h"
@@ -11,7 +12,6 @@
 #include "foundation/QBClasses.h"
 #include "foundation/QBFn.h"
 #include "foundation/uGlobalVar.h"
-#include "frame/uInit.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ExtCtrls.h"

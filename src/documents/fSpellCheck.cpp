@@ -1,9 +1,9 @@
 // The checker window.
 #include "documents/fSpellCheck.h"
 
+#include "chart/uInit.h"
 #include "documents/fSpellOptions.h"
 #include "foundation/QBFn.h"
-#include "frame/uInit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 

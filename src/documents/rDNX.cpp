@@ -13,6 +13,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "session/rCore.h"
 #include "session/rMisc.h"
+#include "session/uChangeOwners.h"
 #include "session/uCore.h"
 
 namespace zelt {
@@ -666,6 +667,21 @@ void FinalizeDNX() {
     uDNXSiteParamsLoaded = false;
     uPatch175Asked = false;
     uPatch175Installed = false;
+}
+
+namespace {
+
+class TDocumentChangeOwner : public IDocumentChangeOwner {
+public:
+    void UnlockDocument(int64_t IEN) override { zelt::UnlockDocument(IEN); }
+    int ConsultIENforNote(int NoteIEN) override { return GetConsultIENforNote(NoteIEN); }
+};
+
+}  // namespace
+
+void RegisterDocumentChangeOwner() {
+    static TDocumentChangeOwner owner;
+    SetDocumentChangeOwner(&owner);
 }
 
 }  // namespace zelt

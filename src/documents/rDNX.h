@@ -137,4 +137,7 @@ rtl::TStrings& GetFormattedNote(int ANote, bool ChartCopy);
 // Forgets the session's titles, preferences, site parameters and patch answer, as at program end.
 void FinalizeDNX();
 
+// Lets the session's change list unlock documents and find a note's consult (at start-up).
+void RegisterDocumentChangeOwner();
+
 }  // namespace zelt

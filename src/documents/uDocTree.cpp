@@ -5,10 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "consults/rConsults.h"
-#include "consults/uConsults.h"
 #include "controls/QBCtrlsTree.h"
-#include "dcsumm/uDCSumm.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
@@ -61,12 +58,12 @@ std::string VisitDay(const std::string& VisitPiece) {
     return Piece(Piece(VisitPiece, ';', 2), '.', 1);
 }
 
+IDocTreePart* uConsultPart = nullptr;
+IDocTreePart* uDCSummPart = nullptr;
+
 std::string DisplayText(const std::string& Line, int TabIndex) {
-    switch (TabIndex) {
-    case CT_CONSULTS: return MakeConsultNoteDisplayText(Line);
-    case CT_DCSUMM: return MakeDCSummDisplayText(Line);
-    default: return MakeNoteDisplayText(Line);
-    }
+    IDocTreePart* part = TabIndex == CT_CONSULTS ? uConsultPart : TabIndex == CT_DCSUMM ? uDCSummPart : nullptr;
+    return part ? part->DisplayText(Line) : MakeNoteDisplayText(Line);
 }
 
 std::unique_ptr<TDocTreeObject> MakeTreeObject(const std::string& x, const std::string& NodeText) {
@@ -472,6 +469,11 @@ void RemoveParentsWithNoChildren(ui::TTreeView* Tree, const TDNXContext& Context
     }
 }
 
+void SetDocTreePart(int TabIndex, IDocTreePart* Part) {
+    if (TabIndex == CT_CONSULTS) uConsultPart = Part;
+    else if (TabIndex == CT_DCSUMM) uDCSummPart = Part;
+}
+
 std::unique_ptr<TDocTreeObject> MakeNoteTreeObject(const std::string& x) {
     return MakeTreeObject(x, MakeNoteDisplayText(x));
 }
@@ -479,13 +481,13 @@ std::unique_ptr<TDocTreeObject> MakeNoteTreeObject(const std::string& x) {
 std::unique_ptr<TDocTreeObject> MakeDCSummTreeObject(const std::string& x) {
     std::string line = x;
     if (Piece(line, '^', 9).rfind("    ", 0) == 0) SetPiece(line, '^', 9, "Dis: ");
-    return MakeTreeObject(line, MakeDCSummDisplayText(line));
+    return MakeTreeObject(line, DisplayText(line, CT_DCSUMM));
 }
 
 std::unique_ptr<TDocTreeObject> MakeConsultsNoteTreeObject(const std::string& x) {
-    auto obj = MakeTreeObject(x, MakeConsultNoteDisplayText(x));
-    if (Piece(obj->PkgRef, ';', 2) == "KJY(123,")
-        obj->OrderID = GetConsultOrderIEN(rtl::StrToIntDef(Piece(obj->PkgRef, ';', 1), 0));
+    auto obj = MakeTreeObject(x, DisplayText(x, CT_CONSULTS));
+    if (Piece(obj->PkgRef, ';', 2) == "KJY(123," && uConsultPart)
+        obj->OrderID = uConsultPart->ConsultOrderID(rtl::StrToIntDef(Piece(obj->PkgRef, ';', 1), 0));
     return obj;
 }
 

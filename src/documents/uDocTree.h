@@ -67,6 +67,17 @@ void AddListViewItem(ui::TTreeNode* ANode, ui::TListView* AListView);
 // matching document below them.
 void RemoveParentsWithNoChildren(ui::TTreeView* Tree, const TDNXContext& Context);
 
+// The consult and discharge-summary parts of the document tree: how their areas word a line and
+// find a consult's order. Each area fills its part at start-up; a tree whose part is not there
+// words its lines as notes.
+class IDocTreePart {
+public:
+    virtual ~IDocTreePart() = default;
+    virtual std::string DisplayText(const std::string& RawText) = 0;
+    virtual std::string ConsultOrderID(int ConsultIEN) { (void)ConsultIEN; return ""; }
+};
+void SetDocTreePart(int TabIndex, IDocTreePart* Part);  // CT_CONSULTS or CT_DCSUMM
+
 std::unique_ptr<TDocTreeObject> MakeNoteTreeObject(const std::string& x);
 std::unique_ptr<TDocTreeObject> MakeDCSummTreeObject(const std::string& x);
 std::unique_ptr<TDocTreeObject> MakeConsultsNoteTreeObject(const std::string& x);

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "chart/uInit.h"
 #include "documents/fSpellCheck.h"
 #include "foundation/QBFn.h"
-#include "frame/uInit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "accessibility/QZ508AccessibilityRouter.h"
+#include "chart/fPage.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBDtTm.h"
 #include "controls/QBDtTmRng.h"
 #include "encounter/rVOK.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
-#include "frame/fPage.h"
 #include "options/rOptions.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/ScopeExit.h"
@@ -431,7 +431,9 @@ void TfrmEncounter::cmdOKClick(rtl::TObject*) {
 
 void TfrmEncounter::cmdCancelClick(rtl::TObject*) { Close(); }
 
-void UpdateEncounter(int64_t PersonFilter, double, int DNXLocation, bool DelayedOrder) {
+namespace {
+
+void ShowEncounterForm(int64_t PersonFilter, double, int DNXLocation, bool DelayedOrder) {
     uDNXLocation = DNXLocation;
     uDNXLocationName = DNXLocation != 0 ? ExternalName(DNXLocation, FileLocation) : std::string();
     rtl::TScopeExit clearFlags([] {
@@ -460,8 +462,8 @@ void UpdateEncounter(int64_t PersonFilter, double, int DNXLocation, bool Delayed
     Encounter->SetStandAlone(form->FStandAlone);
 }
 
-void UpdateVisit(int) { UpdateEncounter(NPF_SUPPRESS, 0, 0, false); }
+}  // namespace
 
-void UpdateVisit(int, int DNXLocation) { UpdateEncounter(NPF_SUPPRESS, 0, DNXLocation, false); }
+void RegisterEncounterForm() { SetEncounterForm(&ShowEncounterForm); }
 
 }  // namespace zelt

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "encounter/uEncnt.h"
 #include "foundation/fBase508Form.h"
 #include "foundation/uConst.h"  // NPF_ALL, NPF_PROVIDER, NPF_SUPPRESS: the person filters
 #include "platform/ui/Forms.h"
@@ -101,11 +102,7 @@ private:
 extern int uDNXLocation;
 extern std::string uDNXLocationName;
 
-// Shows the dialog and, when the user accepts, writes the choice into Encounter. ADate is not
-// used. DelayedOrder: an event-delayed order, which needs no location.
-void UpdateEncounter(int64_t PersonFilter, double ADate = 0, int DNXLocation = 0, bool DelayedOrder = false);
-// The location-only form; the font size is not used.
-void UpdateVisit(int FontSize);
-void UpdateVisit(int FontSize, int DNXLocation);
+// Makes UpdateEncounter (encounter/uEncnt.h) show this form; the program does it at start-up.
+void RegisterEncounterForm();
 
 }  // namespace zelt

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chart/uInit.h"
 #include "controls/QBCtrlsCaption.h"
 #include "controls/mTreeGrid.h"
 #include "encounter/fProbFreetext.h"
@@ -13,7 +14,6 @@
 #include "encounter/uProbs.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
-#include "frame/uInit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/fPage.h"
+#include "chart/fPage.h"
 
 namespace ui {
 class TButton;

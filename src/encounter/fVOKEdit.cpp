@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "chart/fPage.h"
 #include "encounter/fEncnt.h"
 #include "encounter/uVOK.h"
 #include "foundation/QBFn.h"
-#include "frame/fPage.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/rCore.h"

@@ -7,15 +7,16 @@
 #include <cstdio>
 
 #include "accessibility/QZ508AccessibilityRouter.h"
-#include "templates/fields/uQZ508ZELTCompatibility.h"
-#include "templates/rTemplates.h"
-#include "templates/drawers/mDrawers.h"
-#include "templates/editor/fTemplateEditor.h"
 #include "broker/EBrokerError.h"
 #include "broker/QBNet.h"
+#include "chart/fDeviceSelect.h"
+#include "chart/uEventHooks.h"
+#include "chart/uInit.h"
+#include "chart/uNotifyApps.h"
 #include "consults/fConsults.h"
 #include "controls/QBCtrls.h"
 #include "cover/fCover.h"
+#include "cover/fFlags.h"
 #include "dcsumm/fDCSumm.h"
 #include "documents/copypaste/CopyMonitor.h"
 #include "documents/fIconLegend.h"
@@ -31,15 +32,10 @@
 #include "foundation/uConst.h"
 #include "foundation/uGlobalVar.h"
 #include "frame/fDebugReport.h"
-#include "frame/fDeviceSelect.h"
-#include "frame/fFlags.h"
 #include "frame/fPtCWAD.h"
 #include "frame/fPtDemo.h"
 #include "frame/fPtSelMsg.h"
-#include "frame/uEventHooks.h"
 #include "frame/uFormMonitor.h"
-#include "frame/uInit.h"
-#include "frame/uNotifyApps.h"
 #include "graphs/fGraphData.h"
 #include "labs/fLabs.h"
 #include "orderdialogs/fMeds.h"
@@ -53,13 +49,13 @@
 #include "platform/shell/ProgramInfo.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
-#include "platform/ui/Keyboard.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/RichEdit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
 #include "reminders/fReminderTree.h"
 #include "reminders/uMHDll.h"
@@ -68,7 +64,6 @@
 #include "reports/fReports.h"
 #include "reports/fRptBox.h"
 #include "reports/rReports.h"  // AutoRDV
-#include "reports/fRptBox.h"
 #include "reports/rWZJ.h"
 #include "session/rCore.h"
 #include "session/rMisc.h"
@@ -76,6 +71,10 @@
 #include "session/uOrPtf.h"
 #include "surgery/fSurgery.h"
 #include "surgery/rSurgery.h"
+#include "templates/drawers/mDrawers.h"
+#include "templates/editor/fTemplateEditor.h"
+#include "templates/fields/uQZ508ZELTCompatibility.h"
+#include "templates/rTemplates.h"
 
 namespace zelt {
 
@@ -91,8 +90,6 @@ bool PTSwitchRefresh = false;
 bool TabCtrlClicked = false;
 std::string uRemoteType, uReportID, uLabRepID;
 bool uUseOstrelWeb = false;
-bool DEAContext = false;
-bool DelayReviewChanges = false;
 
 namespace {
 
@@ -115,7 +112,6 @@ void ForgetTempEncounter() {
 }
 
 TSelectPatient uSelectPatient;
-TReviewChanges uReviewChanges;
 
 constexpr const char* CRLF = "\r\n";
 
@@ -133,16 +129,8 @@ std::string JoinNonEmpty(std::initializer_list<std::string> Parts) {
     return text;
 }
 
-// The chart's pages, in the order their tabs are made (the cover sheet goes first once made):
-// page ID, tab caption, how the page is made and found, and who may see it. A new page is one
-// line here.
-struct TChartPage {
-    int PageID;
-    const char* Caption;
-    TfrmPage* (*Create)(TComponent* Owner);
-    TfrmPage* (*Instance)();
-    bool (*Allowed)();  // nullptr: whoever may use the chart
-};
+// The chart's pages, in the order their tabs are made (the cover sheet goes first once made). A
+// new page is one line here.
 
 template <class TPage>
 TfrmPage* MakePage(TComponent* Owner) {
@@ -202,13 +190,6 @@ const TSelectPatient& GetSelectPatient() { return uSelectPatient; }
 std::string InUseCaption(const std::string& UserName, const std::string& ServerName) {
     return std::string(TX_IN_USE) + MixedCase(UserName) + "  (" + ServerName + ")";
 }
-void SetReviewChanges(TReviewChanges Review) { uReviewChanges = std::move(Review); }
-
-// Without a review dialog in place there is nothing to review.
-bool ReviewChanges(bool TimedOut, bool IsEvtChange) {
-    return uReviewChanges ? uReviewChanges(TimedOut, IsEvtChange) : true;
-}
-
 std::string VersionMismatchText(const std::string& ClientVer, const std::string& ServerReq,
                                 const std::string& ServerVer, const std::string& Ending) {
     return "This is version " + ClientVer + " of ZELTChart.exe." + CRLF + ServerReq +

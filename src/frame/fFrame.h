@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "chart/fPage.h"
 #include "foundation/fBase508Form.h"
-#include "frame/fPage.h"
 #include "platform/context/ContextManager.h"
 #include "platform/rtl/Strings.h"
 
@@ -60,9 +60,6 @@ void CreateSessionObjects();
 // "H"); an outpatient leaves it as it is.
 void SeedEncounterFromInpatientStay();
 const TSelectPatient& GetSelectPatient();
-// The review-and-sign dialog for the session's unsigned work: true when the caller may go on.
-using TReviewChanges = std::function<bool(bool TimedOut, bool IsEvtChange)>;
-void SetReviewChanges(TReviewChanges Review);
 
 // Sent to the main window for a wheel turned over a rich edit while the left button is held.
 inline constexpr unsigned UM_WHEELINRICHEDIT = 0x04E1;

@@ -1,11 +1,11 @@
 // The patient postings viewer.
 #include "frame/fPtCWAD.h"
 
+#include "chart/uNotifyApps.h"
 #include "controls/QBCtrls.h"
+#include "cover/rCover.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
-#include "cover/rCover.h"
-#include "frame/uNotifyApps.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/StdCtrls.h"
 #include "reports/fRptBox.h"

@@ -6,6 +6,7 @@
 
 #include "accessibility/QZ508AccessibilityRouter.h"
 #include "broker/QBNet.h"
+#include "chart/uPtSelKeys.h"
 #include "controls/QBCtrls.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
@@ -16,7 +17,6 @@
 #include "frame/fFrame.h"
 #include "frame/fPtSelDemog.h"
 #include "frame/fPtSelOptns.h"
-#include "frame/uPtSelKeys.h"
 #include "orders/fReview.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"

@@ -1,8 +1,8 @@
 // The patient lookup messages window.
 #include "frame/fPtSelMsg.h"
 
+#include "chart/uTimerClock.h"
 #include "foundation/QBFn.h"
-#include "frame/uTimerClock.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
+#include "chart/uPtSelKeys.h"
 #include "foundation/fBase508Form.h"
 #include "frame/fPtSelOptSave.h"
-#include "frame/uPtSelKeys.h"
 
 namespace ui {
 class TLabel;

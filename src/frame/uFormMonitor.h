@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "frame/uTimerClock.h"
+#include "chart/uTimerClock.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/ui/Forms.h"
 

@@ -3,10 +3,10 @@
 
 #include <memory>
 
+#include "chart/uPtSelKeys.h"
 #include "controls/QBCtrls.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
-#include "frame/uPtSelKeys.h"
 #include "options/fOptionsNewList.h"
 #include "options/rOptions.h"
 #include "options/uOptions.h"

@@ -11,7 +11,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
-#include "reports/fRptBox.h"
+#include "reports/uRptBox.h"
 #include "session/rCore.h"
 
 namespace zelt {

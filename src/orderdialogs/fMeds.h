@@ -2,7 +2,7 @@
 // heights of the lower areas kept for the user.
 #pragma once
 
-#include "frame/fPage.h"
+#include "chart/fPage.h"
 
 namespace ui {
 class TPanel;

@@ -1,9 +1,9 @@
 #include "orders/UBAGlobals.h"
 
 #include "broker/QBNet.h"
+#include "chart/uChartFrame.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
-#include "frame/fPage.h"
 #include "orders/UBACore.h"
 #include "session/rCore.h"
 #include "session/uCore.h"

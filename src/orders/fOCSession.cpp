@@ -4,13 +4,14 @@
 #include <cmath>
 
 #include "accessibility/QZ508AccessibilityRouter.h"
+#include "chart/fPage.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
-#include "frame/fPage.h"
 #include "orders/fOCMonograph.h"
 #include "orders/rOrders.h"
 #include "orders/uOrderChecks.h"
+#include "orders/uSignItems.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/ui/AccessibleNames.h"
@@ -493,6 +494,9 @@ void TfrmOCSession::cmdCancelOrderClick(rtl::TObject*) {
             for (int i = FCheckList->Count() - 1; i >= 0; --i)
                 if (Piece((*FCheckList)[i], '^', 1) == id) FCheckList->Delete(i);
             if (Changes) Changes->Remove(CH_ORD, id);
+            // the host has deleted it: nothing of it may be stored with the orders still signed
+            SigItems().Remove(CH_ORD, id);
+            SigItemsCS().Remove(CH_ORD, id);
             for (int i = FOrderList->Count() - 1; i >= 0; --i)
                 if (Piece((*FOrderList)[i], '^', 1) == id) FOrderList->Delete(i);
         } else {
@@ -591,29 +595,32 @@ bool ExecuteSessionOrderChecks(rtl::TStrings* OrderList) {
     return result != ui::mrRetry;
 }
 
-void ExecuteReleaseOrderChecks(std::vector<TChangeItem*>& SelectList) {
-    // cancelling an order frees its change item: from here on the items are known by their IDs
-    std::vector<std::string> ids;
+void ExecuteReleaseOrderChecks(std::vector<std::string>& OrderIDs) {
     rtl::TStringList lines;
-    for (TChangeItem* item : SelectList) {
-        ids.push_back(item->ID);
-        lines.Add(item->ID + "^^1");
-    }
+    for (const std::string& id : OrderIDs) lines.Add(id + "^^1");
     bool accepted = false;
     do {
         accepted = ExecuteSessionOrderChecks(&lines);
     } while (!accepted && lines.Count() > 0);
-    if (lines.Count() == 0) {
-        SelectList.clear();
-        return;
-    }
-    std::vector<TChangeItem*> kept;
-    for (size_t i = 0; i < ids.size(); ++i) {
+    std::vector<std::string> kept;
+    for (const std::string& id : OrderIDs) {
         bool listed = false;
-        for (int j = 0; j < lines.Count() && !listed; ++j) listed = Piece(lines[j], '^', 1) == ids[i];
-        if (listed) kept.push_back(SelectList[i]);
-        else if (Changes) Changes->Remove(CH_ORD, ids[i]);
+        for (int j = 0; j < lines.Count() && !listed; ++j) listed = Piece(lines[j], '^', 1) == id;
+        if (listed) kept.push_back(id);
+        else if (Changes && Changes->Locate(CH_ORD, id)) Changes->Remove(CH_ORD, id);
     }
+    OrderIDs = std::move(kept);
+}
+
+void ExecuteReleaseOrderChecks(std::vector<TChangeItem*>& SelectList) {
+    // cancelling an order frees its change item: from here on the items are known by their IDs
+    std::vector<std::string> ids;
+    for (TChangeItem* item : SelectList) ids.push_back(item->ID);
+    const std::vector<std::string> all = ids;
+    ExecuteReleaseOrderChecks(ids);
+    std::vector<TChangeItem*> kept;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (std::find(ids.begin(), ids.end(), all[i]) != ids.end()) kept.push_back(SelectList[i]);
     SelectList = std::move(kept);
 }
 

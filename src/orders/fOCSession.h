@@ -113,6 +113,10 @@ bool SessionChecksReturnedToOrders();
 // The orders tab's way in: its selected change items, checked until accepted or none remain;
 // accepted items whose orders were cancelled leave Changes and the selection.
 void ExecuteReleaseOrderChecks(std::vector<TChangeItem*>& SelectList);
+// The same on order IDs, whether or not this session changed them: an order written earlier, or
+// by someone else, is checked too before it is signed or released. The IDs left are those to go
+// on with; a cancelled order that is in Changes leaves it.
+void ExecuteReleaseOrderChecks(std::vector<std::string>& OrderIDs);
 
 // The session dialog's information sound (tests may listen).
 using TOCBeep = std::function<void()>;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "chart/fPage.h"
+#include "chart/uEventHooks.h"
+#include "chart/uInit.h"
 #include "controls/QBCtrlsCaption.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
-#include "frame/fPage.h"
-#include "frame/uEventHooks.h"
-#include "frame/uInit.h"
 #include "orders/fOCAccept.h"
 #include "orders/fOrders.h"
 #include "orders/rODBase.h"

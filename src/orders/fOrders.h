@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/fPage.h"
+#include "chart/fPage.h"
 #include "orders/rOrders.h"
 #include "platform/ui/HeaderControl.h"
 #include "session/rMisc.h"

@@ -1,19 +1,21 @@
 // The orders page's Action and Options menus and the popup's action items: each action checks the
 // highlighted orders with the host, deselects those it may not be taken on (saying why), hands the
 // rest to its form, then updates the list and the user's alerts.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "chart/uInit.h"
+#include "controls/QBCtrlsCaption.h"
 #include "encounter/uBillingAware.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
-#include "frame/uInit.h"
 #include "orders/fActivateDeactivate.h"
 #include "orders/fOCSession.h"
+#include "orders/fODBase.h"
 #include "orders/fODReleaseEvent.h"
 #include "orders/fODValidateAction.h"
 #include "orders/fOrderFlag.h"
-#include "orders/fODBase.h"
 #include "orders/fOrderUnflag.h"
 #include "orders/fOrders.h"
 #include "orders/fOrdersAlert.h"
@@ -39,7 +41,6 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
-#include "controls/QBCtrlsCaption.h"
 #include "session/rCore.h"
 #include "session/uCore.h"
 
@@ -556,22 +557,17 @@ namespace {
 
 // The change items of the orders, for the order checks at release; those the checks drop leave
 // the selection too.
+// Every order to be signed or released is checked, not only those this session changed: an
+// allergy or another order may have come since an unsigned order was written.
 TOrderRefs CheckedAtRelease(const TOrderRefs& Orders) {
-    std::vector<TChangeItem*> items;
-    for (TOrder* order : Orders)
-        if (TChangeItem* item = Changes ? Changes->Locate(CH_ORD, order->ID) : nullptr) items.push_back(item);
-    const size_t listed = items.size();
-    if (listed == 0) return Orders;
-    ExecuteReleaseOrderChecks(items);
-    if (items.size() == listed) return Orders;
+    if (Orders.empty()) return Orders;
+    std::vector<std::string> ids;
+    for (TOrder* order : Orders) ids.push_back(order->ID);
+    ExecuteReleaseOrderChecks(ids);
+    if (ids.size() == Orders.size()) return Orders;
     TOrderRefs kept;
-    for (TOrder* order : Orders) {
-        const bool inChanges = Changes && Changes->Locate(CH_ORD, order->ID);
-        bool kept_item = !inChanges;
-        for (TChangeItem* item : items)
-            if (item->ID == order->ID) kept_item = true;
-        if (kept_item) kept.push_back(order);
-    }
+    for (TOrder* order : Orders)
+        if (std::find(ids.begin(), ids.end(), order->ID) != ids.end()) kept.push_back(order);
     return kept;
 }
 

@@ -1,11 +1,11 @@
 #include "orders/fOrdersDC.h"
 
 #include "broker/MFunStr.h"
+#include "chart/fPage.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
-#include "frame/fPage.h"
 #include "orders/UBACore.h"
 #include "orders/fOrders.h"
 #include "orders/rOrderActions.h"

@@ -2,11 +2,11 @@
 
 #include <array>
 
+#include "chart/fDeviceSelect.h"
+#include "chart/fPage.h"
 #include "controls/QBCtrls.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
-#include "frame/fDeviceSelect.h"
-#include "frame/fPage.h"
 #include "orders/uOrderChecks.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Dialogs.h"

@@ -1,9 +1,9 @@
 // File > Print on the orders tab: the highlighted orders to the printer the user picks, at the
 // encounter's location or one that stands for it.
+#include "chart/fLkUpLocation.h"
+#include "chart/fPage.h"
 #include "controls/QBCtrlsCaption.h"
 #include "foundation/QBFn.h"
-#include "frame/fLkUpLocation.h"
-#include "frame/fPage.h"
 #include "orders/fOrders.h"
 #include "orders/fOrdersPrint.h"
 #include "orders/rOrders.h"

@@ -4,9 +4,9 @@
 
 #include "broker/MFunStr.h"
 #include "broker/Trpcb.h"
+#include "chart/fPage.h"
 #include "controls/QBCtrlsCaption.h"
 #include "foundation/QBFn.h"
-#include "frame/fPage.h"
 #include "orders/UBACore.h"
 #include "orders/fPrintLocation.h"
 #include "orders/fSignItem.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "broker/MFunStr.h"
+#include "chart/fPage.h"
+#include "controls/fDateRange.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
-#include "frame/fPage.h"
-#include "controls/fDateRange.h"
 #include "orders/UBACore.h"
 #include "orders/fOCAccept.h"
 #include "orders/fRenewOutMed.h"

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
+#include "accessibility/QZ508StaticText.h"
 #include "accessibility/QZProcesses.h"
 #include "broker/Hash.h"
 #include "broker/MFunStr.h"
 #include "broker/QBNet.h"
 #include "broker/Trpcb.h"
+#include "chart/fPage.h"
 #include "controls/QBCtrlsCaption.h"
 #include "foundation/QBFn.h"
-#include "frame/fPage.h"
 #include "orders/UBACore.h"
 #include "orders/fCSRemaining.h"
 #include "orders/fCoPayDesc.h"
@@ -22,7 +23,6 @@
 #include "orders/uOrderSendReply.h"
 #include "orders/uOrders.h"
 #include "orders/uSignItems.h"
-#include "accessibility/QZ508StaticText.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/CheckLst.h"

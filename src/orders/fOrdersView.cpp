@@ -3,14 +3,14 @@
 // processing of alerts about orders.
 #include <cctype>
 
+#include "chart/uInit.h"
 #include "controls/QBCtrlsCaption.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
-#include "frame/uInit.h"
 #include "orders/fOrderView.h"
-#include "orders/fOrdersEvntRelease.h"
 #include "orders/fOrders.h"
+#include "orders/fOrdersEvntRelease.h"
 #include "orders/rMedHist.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScopeExit.h"

@@ -1,8 +1,8 @@
 // The orders page's write-orders list: a click opens the item through the order-entry controller.
+#include "chart/fPage.h"
 #include "controls/QBCtrls.h"
 #include "controls/fEffectDate.h"
 #include "foundation/QBFn.h"
-#include "frame/fPage.h"
 #include "orderdialogs/fODConsult.h"
 #include "orders/UBAGlobals.h"
 #include "orders/fOrders.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "broker/QBNet.h"
+#include "chart/fPage.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
-#include "frame/fPage.h"
 #include "orders/uOrderChecks.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"

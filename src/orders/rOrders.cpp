@@ -15,6 +15,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "session/rCore.h"
+#include "session/uChangeOwners.h"
 #include "session/uCore.h"
 
 namespace zelt {
@@ -879,6 +880,25 @@ void PrintServiceCopies(const rtl::TStrings* OrderList, int PrintLoc) {
 
 void ExecutePrintOrders(const rtl::TStrings* SelectedList, const std::string& DeviceInfo) {
     CallV("QBWD1 PRINTGUI", {EncounterLocation(), DeviceInfo, SelectedList});
+}
+
+namespace {
+
+class TOrderChangeOwner : public IOrderChangeOwner {
+public:
+    void UnlockOrder(const std::string& OrderID) override { zelt::UnlockOrder(OrderID); }
+    void UnlockOrderIfAble(const std::string& OrderID) override { zelt::UnlockOrderIfAble(OrderID); }
+    void LoadUnsignedOrders(rtl::TStrings* IDList, const rtl::TStrings* HaveList) override {
+        zelt::LoadUnsignedOrders(IDList, HaveList);
+    }
+    std::string TextForOrder(const std::string& OrderID) override { return zelt::TextForOrder(OrderID); }
+};
+
+}  // namespace
+
+void RegisterOrderChangeOwner() {
+    static TOrderChangeOwner owner;
+    SetOrderChangeOwner(&owner);
 }
 
 }  // namespace zelt

@@ -330,4 +330,7 @@ void PrintServiceCopies(const rtl::TStrings* OrderList, int PrintLoc);
 // Always at the encounter's location.
 void ExecutePrintOrders(const rtl::TStrings* SelectedList, const std::string& DeviceInfo);
 
+// Lets the session's change list unlock, load and word orders (at start-up).
+void RegisterOrderChangeOwner();
+
 }  // namespace zelt

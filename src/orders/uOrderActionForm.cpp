@@ -1,9 +1,9 @@
 #include "orders/uOrderActionForm.h"
 
+#include "chart/uChartFrame.h"
 #include "controls/QBCtrlsCaption.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
-#include "frame/fPage.h"
 #include "orders/fOrdersRelease.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"

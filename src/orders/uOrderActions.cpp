@@ -2,7 +2,7 @@
 // list moved through with the arrow keys.
 #include "orders/uOrders.h"
 
-#include "reports/fRptBox.h"
+#include "reports/uRptBox.h"
 
 namespace zelt {
 

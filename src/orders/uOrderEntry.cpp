@@ -4,22 +4,20 @@
 #include <exception>
 #include <memory>
 
-#include "encounter/fEncnt.h"
+#include "chart/uChartFrame.h"
+#include "encounter/rVOK.h"
+#include "encounter/uEncnt.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
-#include "encounter/rVOK.h"
-#include "frame/fPage.h"
-#include "orders/fODAuto.h"
 #include "orders/fODBase.h"
-#include "orders/fODGen.h"
-#include "orders/fODMisc.h"
 #include "orders/fOrders.h"
 #include "orders/fSaveQuickOrder.h"
 #include "orders/rODBase.h"
 #include "orders/rOrderEvents.h"
 #include "orders/rOrders.h"
 #include "orders/uODBase.h"
+#include "orders/uOrderDialogs.h"
 #include "orders/uOrderEntrySteps.h"
 #include "orders/uOrderMenus.h"
 #include "orders/uOrders.h"
@@ -83,13 +81,6 @@ bool FromContextManager() {
 
 const char* const KeyMessage = "The provider selected for this encounter must\r\nhold the PROVIDER key to enter orders.";
 const char* const NoProviderMessage = "A provider and location must be selected before entering orders.";
-
-// The order number of an item ID: from its first digit up to the first ";".
-std::string OrderNumberOf(const std::string& AnID) {
-    const size_t first = AnID.find_first_of("0123456789");
-    if (first == std::string::npos) return "";
-    return Piece(AnID.substr(first), ';', 1);
-}
 
 bool IsCTX(const std::string& AnID) { return !AnID.empty() && (AnID[0] == 'C' || AnID[0] == 'T' || AnID[0] == 'X'); }
 
@@ -320,14 +311,7 @@ TfrmODBase* CreateOrderDialog(rtl::TComponent* Sender, int FormID, const TOrderD
     if (uNewMedDialog > 0 && (FormID == OD_MEDINPT || FormID == OD_MEDOUTPT || FormID == OD_CLINICMED))
         FormID = OD_MEDS;
     rtl::TComponent* owner = Sender ? Sender : ui::Application;
-    TfrmODBase* dialog = nullptr;
-    switch (FormID) {
-        case OD_MISC: dialog = new TfrmODMisc(owner); break;
-        case OD_TEXTONLY: dialog = new TfrmODText(owner); break;
-        case OD_GENERIC: dialog = new TfrmODGen(owner); break;
-        case OD_AUTOACK: dialog = new TfrmODAuto(owner); break;
-        default: break;
-    }
+    TfrmODBase* dialog = MakeOrderDialog(FormID, owner);
     if (dialog) {
         uOrderDialog = dialog;
         dialog->SetCallOnExit([](TfrmODBase*) { DestroyingOrderDialog(); });

@@ -5,7 +5,7 @@
 #include "accessibility/QZ508AccessibilityRouter.h"
 #include "consults/rConsults.h"
 #include "documents/rDNX.h"
-#include "encounter/fEncnt.h"
+#include "encounter/uEncnt.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
 #include "orders/fODBase.h"

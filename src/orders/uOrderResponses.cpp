@@ -21,7 +21,7 @@
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/uCore.h"
-#include "templates/fields/fTemplateDialog.h"
+#include "templates/fields/uTemplateDialog.h"
 #include "templates/uTemplates.h"
 
 namespace zelt {

@@ -2,8 +2,8 @@
 
 #include "broker/MFunStr.h"
 #include "broker/QBNet.h"
+#include "chart/uNotifyApps.h"
 #include "foundation/QBFn.h"
-#include "frame/uNotifyApps.h"
 #include "platform/ui/Dialogs.h"
 #include "session/uCore.h"
 

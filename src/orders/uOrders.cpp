@@ -1,9 +1,9 @@
 #include "orders/uOrders.h"
 
+#include "chart/uChartFrame.h"
+#include "chart/uLkUpLocation.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
-#include "frame/fLkUpLocation.h"
-#include "frame/fPage.h"
 #include "orders/fOrdersPrint.h"
 #include "orders/rOrders.h"
 #include "platform/ui/Dialogs.h"

@@ -10,16 +10,15 @@
 
 #include "controls/QBCtrlsMenus.h"
 #include "controls/QBCtrlsTree.h"
-#include "documents/fIconLegend.h"
+#include "documents/uIconLegend.h"
 #include "foundation/QBFn.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Controls.h"
 #include "reminders/rReminders.h"
 #include "reminders/uReminders.h"
-#include "reports/fRptBox.h"
+#include "reports/uRptBox.h"
 #include "session/uCore.h"
-#include "templates/dShared.h"
 
 namespace zelt {
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "frame/fPage.h"
+#include "chart/fPage.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Keyboard.h"
 #include "reports/uReports.h"

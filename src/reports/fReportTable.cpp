@@ -3,10 +3,10 @@
 #include <cmath>
 #include <functional>
 
+#include "chart/uNotifyApps.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
 #include "foundation/QBFn.h"
-#include "frame/uNotifyApps.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
@@ -15,8 +15,8 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StdCtrls.h"
-#include "platform/ui/WebBrowser.h"
 #include "platform/ui/TreeView.h"
+#include "platform/ui/WebBrowser.h"
 #include "reports/fReportPage.h"
 #include "reports/rReports.h"
 #include "session/uCore.h"

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "chart/fPage.h"
 #include "documents/copypaste/CopyMonitor.h"
 #include "foundation/QBFn.h"
-#include "frame/fPage.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
@@ -187,7 +187,9 @@ void TfrmReportBox::FormClose(rtl::TObject*, ui::TCloseAction& Action) {
     if (!Modal()) Action = ui::caFree;
 }
 
-void ReportBox(const rtl::TStrings* ReportText, const std::string& ReportTitle, bool AllowPrint) {
+namespace {
+
+void ShowReportBox(const rtl::TStrings* ReportText, const std::string& ReportTitle, bool AllowPrint) {
     ui::Screen->SetCursor(ui::crHourGlass);
     EnableFileOpen(false);
     TfrmReportBox* box = nullptr;
@@ -199,6 +201,10 @@ void ReportBox(const rtl::TStrings* ReportText, const std::string& ReportTitle, 
     box = CreateReportBox(ReportText, ReportTitle, AllowPrint);
     box->ShowModal();
 }
+
+}  // namespace
+
+void RegisterReportBox() { SetReportBoxForm(&ShowReportBox); }
 
 TfrmReportBox* ModelessReportBox(const rtl::TStrings* ReportText, const std::string& ReportTitle,
                                  bool AllowPrint) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/fBase508Form.h"
+#include "reports/uRptBox.h"
 
 namespace ui {
 class TButton;
@@ -45,8 +46,8 @@ private:
     void FormClose(rtl::TObject* Sender, ui::TCloseAction& Action);
 };
 
-// Shows the lines modally titled ReportTitle; Print is offered when AllowPrint.
-void ReportBox(const rtl::TStrings* ReportText, const std::string& ReportTitle, bool AllowPrint);
+// Makes ReportBox (reports/uRptBox.h) show this form; the program does it at start-up.
+void RegisterReportBox();
 // The same without waiting, staying on top; the box frees itself when closed.
 TfrmReportBox* ModelessReportBox(const rtl::TStrings* ReportText, const std::string& ReportTitle,
                                  bool AllowPrint);

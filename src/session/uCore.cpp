@@ -6,16 +6,14 @@
 #include <utility>
 
 #include "broker/QBNet.h"
-#include "consults/rConsults.h"
-#include "documents/rDNX.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
-#include "orders/rOrders.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
+#include "session/uChangeOwners.h"
 
 namespace zelt {
 
@@ -443,18 +441,23 @@ void TChanges::Remove(int ItemType, const std::string& AnID) {
             });
             if (!carried) FOrderGrp.Delete(g);
         }
-        UnlockOrder(AnID);
+        if (IOrderChangeOwner* orders = OrderChangeOwner()) orders->UnlockOrder(AnID);
     } else if (IsDocumentType(ItemType)) {
-        UnlockDocument(rtl::StrToInt64Def(AnID, 0));
+        if (IDocumentChangeOwner* documents = DocumentChangeOwner())
+            documents->UnlockDocument(rtl::StrToInt64Def(AnID, 0));
     }
 }
 
 void TChanges::Clear() {
+    IDocumentChangeOwner* documents = DocumentChangeOwner();
+    IConsultChangeOwner* consults = ConsultChangeOwner();
+    IOrderChangeOwner* orders = OrderChangeOwner();
     for (auto& document : FDocuments) {
+        if (!documents) break;
         int64_t ien = rtl::StrToInt64Def(document->ID, 0);
-        UnlockDocument(ien);
-        int consult = GetConsultIENforNote(static_cast<int>(ien));
-        if (consult >= 0) UnlockOrderIfAble(GetConsultOrderIEN(consult));
+        documents->UnlockDocument(ien);
+        int consult = documents->ConsultIENforNote(static_cast<int>(ien));
+        if (consult >= 0 && consults && orders) orders->UnlockOrderIfAble(consults->ConsultOrderIEN(consult));
     }
     Forget();
 }
@@ -534,14 +537,15 @@ bool TChanges::RequireReview() {
 }
 
 void TChanges::AddUnsignedToChanges() {
-    if (!Patient || Patient->DFN().empty()) return;
+    IOrderChangeOwner* orders = OrderChangeOwner();
+    if (!orders || !Patient || Patient->DFN().empty()) return;
     // the status bar says so for as long as the work runs, however it ends
     StatusText("Looking for unsigned orders...");
     rtl::TScopeExit clearStatus([] { StatusText(""); });
     rtl::TStringList have;
     for (const auto& item : FOrders) have.Add(item->ID);
     rtl::TStringList lines;
-    LoadUnsignedOrders(&lines, &have);
+    orders->LoadUnsignedOrders(&lines, &have);
     const bool mayOwnSign = Encounter && zelt::User && Encounter->Provider() == zelt::User->RUR() &&
                             zelt::User->CanSignOrders();
     const int signState = mayOwnSign ? CH_SIGN_YES : CH_SIGN_NA;
@@ -553,7 +557,7 @@ void TChanges::AddUnsignedToChanges() {
         // patient change or exit must not fail on it.
         if (!userPiece.empty() && !rtl::TryStrToInt64(userPiece, enteredBy)) continue;
         const std::string id = Piece(line, U, 1);
-        Add(CH_ORD, id, TextForOrder(id), "Other Unsigned", signState, "", enteredBy,
+        Add(CH_ORD, id, orders->TextForOrder(id), "Other Unsigned", signState, "", enteredBy,
             Piece(line, U, 3), Piece(line, U, 4) == "1", Piece(line, U, 5) == "1");
     }
 }

@@ -1,7 +1,7 @@
 // The surgery page: the patient's surgery cases, with its left pane kept at the user's width.
 #pragma once
 
-#include "frame/fPage.h"
+#include "chart/fPage.h"
 
 namespace zelt {
 

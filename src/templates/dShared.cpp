@@ -7,11 +7,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "chart/uEventHooks.h"
 #include "foundation/QBClasses.h"
-#include "platform/ui/Graphics.h"
 #include "foundation/QZUtils.h"
-#include "frame/uEventHooks.h"
 #include "platform/rtl/ScopeExit.h"
+#include "platform/ui/Graphics.h"
 #include "session/uCore.h"
 
 namespace zelt {

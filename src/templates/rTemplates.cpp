@@ -284,4 +284,12 @@ void FinalizeRTemplates() {
     uUserTemplateDefaults.clear();
 }
 
+namespace {
+TDisplayGroupLookup uDisplayGroupLookup = nullptr;
+}  // namespace
+
+void SetDisplayGroupLookup(TDisplayGroupLookup Lookup) { uDisplayGroupLookup = Lookup; }
+
+int TemplateDisplayGroup(const std::string& AName) { return uDisplayGroupLookup ? uDisplayGroupLookup(AName) : 0; }
+
 }  // namespace zelt

@@ -70,4 +70,10 @@ void SaveUserTemplateDefaults();
 // Forgets the session caches and the defaults text (end of the session, tests).
 void FinalizeRTemplates();
 
+// The display group of a named group of order dialogs, as the orders area looks it up: it fills
+// this at start-up. 0 while it has not, or when the host knows no such group.
+using TDisplayGroupLookup = int (*)(const std::string& AName);
+void SetDisplayGroupLookup(TDisplayGroupLookup Lookup);
+int TemplateDisplayGroup(const std::string& AName);
+
 }  // namespace zelt

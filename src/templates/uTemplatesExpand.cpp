@@ -4,13 +4,12 @@
 // object, and the document information COM objects get.
 #include <cstdint>
 
+#include "chart/uEventHooks.h"
 #include "dcsumm/uDCSumm.h"
 #include "documents/uDNX.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "foundation/XMLUtils.h"
-#include "frame/uEventHooks.h"
-#include "orders/rODBase.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
@@ -263,8 +262,8 @@ std::string GetXMLParamReturnValueDNX(const std::string& DocInfo, const std::str
 
 TTemplateLinkType DisplayGroupToLinkType(int DGroup) {
     if (DGroup == 0) return TTemplateLinkType::ltNone;
-    if (uConsultsGroup == 0) uConsultsGroup = DisplayGroupByName("CONSULTS");
-    if (uProceduresGroup == 0) uProceduresGroup = DisplayGroupByName("PROCEDURES");
+    if (uConsultsGroup == 0) uConsultsGroup = TemplateDisplayGroup("CONSULTS");
+    if (uProceduresGroup == 0) uProceduresGroup = TemplateDisplayGroup("PROCEDURES");
     if (DGroup == uConsultsGroup) return TTemplateLinkType::ltConsult;
     if (DGroup == uProceduresGroup) return TTemplateLinkType::ltProcedure;
     return TTemplateLinkType::ltNone;

@@ -204,7 +204,7 @@ TEST_F(Program, TheVersionCheckComparesTheHostsVersionWithTheRequiredOnePieceByP
             EXPECT_EQ(said.find("zelt: "), std::string::npos) << c.Name << "\n" << run.Output;
         }
         // a start-up that ended before it was complete saves nothing
-        if (c.ExitCode != 0) EXPECT_EQ(CallsOf("QBWCH SAVEALL").size(), savesBefore) << c.Name;
+        if (c.ExitCode != 0) { EXPECT_EQ(CallsOf("QBWCH SAVEALL").size(), savesBefore) << c.Name; }
     }
 }
 

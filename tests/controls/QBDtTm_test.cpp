@@ -169,7 +169,7 @@ TEST_F(DateHostTest, NowInAnyCaseIsNowWithoutACall) {
     EXPECT_EQ(FBox->RelativeTime(), "T");
     EXPECT_EQ(ParseCalls(), 1);
     for (const auto& call : FHost.Calls())
-        if (call.Params.size() == 2) EXPECT_EQ(call.Params[0].Value, "t");
+        if (call.Params.size() == 2) { EXPECT_EQ(call.Params[0].Value, "t"); }
 }
 
 TEST_F(DateHostTest, AReplyThatIsNoNumberIsNoDate) {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "chart/fPage.h"
 #include "cover/fCover.h"
 #include "devserver/server/CallLog.h"
-#include "frame/fPage.h"
 #include "platform/ui/Dialogs.h"
 #include "support/host/TestHost.h"
 

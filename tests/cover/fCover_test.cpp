@@ -153,9 +153,10 @@ TEST_F(CoverPage, ThePanelIDNotTheSlotDecidesAndSlotsWithoutALineStayHidden) {
     TfrmCover* page = ShowPage();
     EXPECT_EQ(page->lst_1->Tag(), 40);
     EXPECT_EQ(page->lbl_1->Caption(), "Active Medications");
-    EXPECT_EQ(Shown(page->lst_1), (std::vector<std::string>{"Warfarin 5mg Tab\tActive",
+    // in the reverse of the host's order
+    EXPECT_EQ(Shown(page->lst_1), (std::vector<std::string>{"Clin Meds  Cyanocobalamin 1000mcg/Ml Inj\tActive",
                                                             "Non-Qz  Fish Oil 1000mg Cap\tActive",
-                                                            "Clin Meds  Cyanocobalamin 1000mcg/Ml Inj\tActive"}));
+                                                            "Warfarin 5mg Tab\tActive"}));
     EXPECT_EQ(page->lst_2->Tag(), 10);
     for (ui::TPanel* panel : {page->pnl_3, page->pnl_4, page->pnl_5, page->pnl_6, page->pnl_7, page->pnl_8})
         EXPECT_FALSE(panel->Visible()) << panel->Name();

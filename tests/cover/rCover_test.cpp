@@ -79,15 +79,16 @@ TEST_F(CoverCalls, ActiveMedicationsByThePatientsKinds) {
         std::vector<std::string> want;
     };
     const Case cases[] = {
-        // an outpatient: inpatient lines only when given in a clinic; finished statuses go. The
-        // whole line is mixed case last (the detail call sends the ID in capitals again).
-        {Galloway, {"1r;o^Warfarin^^Active", "3u;i^Clin Meds  B12 Inj^^Active^C", "4n;o^Non-Qz  Fish Oil^^Active"}},
+        // an outpatient: inpatient lines only when given in a clinic; finished statuses go; the
+        // kept lines come in the reverse of the host's order. The whole line is mixed case last
+        // (the detail call sends the ID in capitals again).
+        {Galloway, {"4n;o^Non-Qz  Fish Oil^^Active", "3u;i^Clin Meds  B12 Inj^^Active^C", "1r;o^Warfarin^^Active"}},
         // an inpatient of an ordinary ward
-        {Ashford, {"2u;i^Heparin^^Active", "3u;i^Clin Meds  B12 Inj^^Active^C"}},
+        {Ashford, {"3u;i^Clin Meds  B12 Inj^^Active^C", "2u;i^Heparin^^Active"}},
         // an inpatient on a ward of service "D" sees both kinds, labelled
         {Tremayne,
-         {"1r;o^Outpt - Warfarin^^Active", "2u;i^Inpt - Heparin^^Active", "3u;i^Inpt - Clin Meds  B12 Inj^^Active^C",
-          "4n;o^Outpt - Non-Qz  Fish Oil^^Active"}},
+         {"4n;o^Outpt - Non-Qz  Fish Oil^^Active", "3u;i^Inpt - Clin Meds  B12 Inj^^Active^C", "2u;i^Inpt - Heparin^^Active",
+          "1r;o^Outpt - Warfarin^^Active"}},
     };
     for (const Case& c : cases) {
         SelectPatient(c.dfn);

@@ -51,7 +51,7 @@ TEST_F(ReportsHost, TreesNestTheirFoldersAndBalanceThem) {
             EXPECT_GE(depth, 0) << tab;
         }
         EXPECT_EQ(depth, 0) << tab;
-        if (std::string(tab) == "REPORTS") EXPECT_EQ(deepest, 3);
+        if (std::string(tab) == "REPORTS") { EXPECT_EQ(deepest, 3); }
     }
     EXPECT_TRUE(demo.Call(Tallis, "QBWRP3 EXPAND COLUMNS", {L("NOTES")}).IsError);
 }

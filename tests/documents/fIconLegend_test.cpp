@@ -6,11 +6,11 @@
 #include <filesystem>
 
 #include "accessibility/QZ508ImageListLabeler.h"
+#include "chart/fPage.h"
 #include "controls/QBCtrlsTree.h"
 #include "documents/fIconLegend.h"
 #include "documents/uDocTree.h"
 #include "foundation/QBFn.h"
-#include "frame/fPage.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keyboard.h"
 #include "support/ui/UiTestSupport.h"

@@ -10,13 +10,13 @@
 #include <sstream>
 
 #include "DocDialogsFixture.h"
+#include "chart/fDeviceSelect.h"
 #include "controls/QBCtrlsTree.h"
 #include "documents/fNotePrt.h"
 #include "documents/fPrintList.h"
 #include "documents/rDNX.h"
 #include "documents/uDocTree.h"
 #include "foundation/QZUtils.h"
-#include "frame/fDeviceSelect.h"
 #include "platform/ui/Printers.h"
 #include "reports/rReports.h"
 #include "session/rCore.h"

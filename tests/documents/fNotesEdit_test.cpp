@@ -10,17 +10,17 @@
 #include <stdexcept>
 
 #include "NotesPageFixture.h"
+#include "chart/fNotificationProcessor.h"
+#include "consults/rConsultNotes.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
 #include "controls/QBCtrlsTree.h"
-#include "consults/rConsultNotes.h"
 #include "controls/QBDtTm.h"
 #include "documents/copypaste/CopyMonitor.h"
 #include "documents/fNoteProps.h"
 #include "documents/fNotesBP.h"
 #include "documents/rDNX.h"
 #include "documents/uDocCodePage.h"
-#include "frame/fNotificationProcessor.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
 #include "platform/ui/Clipboard.h"
@@ -894,10 +894,10 @@ TEST_F(NoteWriting, ReloadBoilerplateAppendsReplacesOrIgnores) {
         });
         Page().mnuActLoadBoiler->Click();
         const std::string text = Page().memNewNote->Text();
-        if (c.Choice == 0) EXPECT_EQ(text, "S: typed");
-        if (c.Choice == 1) EXPECT_EQ(text.rfind("S: typed\r\n", 0), 0u) << text;
-        if (c.Choice == 1) EXPECT_NE(text.find("A/P:"), std::string::npos) << text;
-        if (c.Choice == 2) EXPECT_EQ(text, boilerplate);
+        if (c.Choice == 0) { EXPECT_EQ(text, "S: typed"); }
+        if (c.Choice == 1) { EXPECT_EQ(text.rfind("S: typed\r\n", 0), 0u) << text; }
+        if (c.Choice == 1) { EXPECT_NE(text.find("A/P:"), std::string::npos) << text; }
+        if (c.Choice == 2) { EXPECT_EQ(text, boilerplate); }
         EXPECT_EQ(Page().NoteChanged(), c.Changed) << c.Choice;
     }
 }

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "NotesPageFixture.h"
+#include "chart/fNotificationProcessor.h"
 #include "consults/fConsults.h"
 #include "consults/rConsultNotes.h"
 #include "controls/QBCtrls.h"
@@ -17,7 +18,6 @@
 #include "documents/fNoteProps.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
-#include "frame/fNotificationProcessor.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"

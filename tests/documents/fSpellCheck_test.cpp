@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "SpellWindowFixture.h"
+#include "chart/uInit.h"
+#include "chart/uTimerClock.h"
 #include "documents/fSpellOptions.h"
-#include "frame/uInit.h"
-#include "frame/uTimerClock.h"
 #include "platform/ui/RichEdit.h"
 #include "support/ui/UiTestSupport.h"
 

@@ -7,12 +7,12 @@
 #include <filesystem>
 
 #include "EncounterFixture.h"
+#include "chart/fPage.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBDtTm.h"
 #include "encounter/fEncnt.h"
 #include "foundation/QBFn.h"
 #include "frame/fFrame.h"
-#include "frame/fPage.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StdCtrls.h"

@@ -9,11 +9,11 @@
 #include <filesystem>
 
 #include "../frame/MainWindowFixture.h"
+#include "chart/uInit.h"
+#include "chart/uTimerClock.h"
 #include "encounter/fVitals.h"
 #include "encounter/uVitals.h"
 #include "frame/fFrame.h"
-#include "frame/uInit.h"
-#include "frame/uTimerClock.h"
 #include "platform/extension/ComponentLoader.h"
 #include "session/uCore.h"
 #include "support/ScratchFolder.h"

@@ -1046,8 +1046,9 @@ TEST_F(ProblemsPage, DetailsShowTheHostsTextAndPrintingAsksForReport21) {
     ui::TModalHandlerScope modal([&](ui::TCustomForm& Form) -> ui::TModalResult {
         shown.push_back(Form.Caption());
         if (auto* print = dynamic_cast<TfrmReportPrt*>(&Form)) report = print->FReports;
-        if (auto* box = dynamic_cast<TfrmReportBox*>(&Form))
+        if (auto* box = dynamic_cast<TfrmReportBox*>(&Form)) {
             EXPECT_GT(box->memReport->Lines()->Count(), 0);
+        }
         return ui::mrCancel;
     });
     SelectOnly({"7021"});

@@ -1,8 +1,8 @@
 // The main window of the link, walk and tools tests, over the frame tests' signed-on session.
 #include "FrameWindow.h"
 
+#include "chart/fPage.h"
 #include "foundation/uConst.h"
-#include "frame/fPage.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/PageControl.h"

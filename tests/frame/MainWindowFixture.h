@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "chart/uNotifyApps.h"
 #include "frame/fFrame.h"
-#include "frame/uNotifyApps.h"
 #include "platform/broadcast/Broadcast.h"
 #include "platform/ui/Dialogs.h"
 #include "support/EnvironmentGuard.h"

@@ -339,7 +339,7 @@ TEST_F(WorkloadSearch, NoCancelOrAnotherFileStartsNothingAndKeepsNothing) {
         EXPECT_EQ(FLauncher.Failed.size(), 1u);  // a give-up is no failure to try again
         EXPECT_EQ(Filters.size(), c.dialogs);
         ASSERT_EQ(Boxes.size(), c.invalid ? 2u : 1u);
-        if (c.invalid) EXPECT_EQ(Boxes[1].Text, "This is not a valid WZJ application.");
+        if (c.invalid) { EXPECT_EQ(Boxes[1].Text, "This is not a valid WZJ application."); }
         EXPECT_EQ(item->Hint(), "\"/nowhere/WZJ GUI.exe\"");
     }
     EXPECT_EQ(CallCount("QBWZJ01 SAVPATH"), 0);

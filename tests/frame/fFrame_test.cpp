@@ -10,19 +10,20 @@
 #include "MainWindowFixture.h"
 #include "broker/EBrokerError.h"
 #include "broker/QBNet.h"
+#include "chart/fTimeout.h"
+#include "chart/uInit.h"
+#include "chart/uNotifyApps.h"
+#include "chart/uTimerClock.h"
 #include "controls/QBCtrls.h"
 #include "devserver/server/CallLog.h"
 #include "documents/copypaste/CopyMonitor.h"
+#include "documents/uSpell.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
 #include "foundation/uGlobalVar.h"
 #include "frame/fFrame.h"
 #include "frame/fPtSelMsg.h"
-#include "frame/fTimeout.h"
-#include "frame/uInit.h"
-#include "frame/uNotifyApps.h"
-#include "frame/uTimerClock.h"
-#include "documents/uSpell.h"
+#include "orderdialogs/fMeds.h"
 #include "orders/uOrders.h"
 #include "platform/broadcast/Broadcast.h"
 #include "platform/shell/ProgramInfo.h"
@@ -35,7 +36,6 @@
 #include "reports/fReportPage.h"
 #include "session/rMisc.h"
 #include "session/uCore.h"
-#include "orderdialogs/fMeds.h"
 #include "support/ui/UiTestSupport.h"
 #include "surgery/rSurgery.h"
 
@@ -128,7 +128,7 @@ TEST_F(MainWindow, EveryTabIsShownInTurnAndCtrlTabWrapsAround) {
         EXPECT_TRUE(page->Visible()) << tabs[index];
         for (int other : {CT_COVER, CT_PROBLEMS, CT_MEDS, CT_ORDERS, CT_NOTES, CT_CONSULTS, CT_SURGERY, CT_DCSUMM,
                           CT_LABS, CT_REPORTS})
-            if (FFrame->PageOfID(other) != page) EXPECT_FALSE(FFrame->PageOfID(other)->Visible()) << tabs[index];
+            if (FFrame->PageOfID(other) != page) { EXPECT_FALSE(FFrame->PageOfID(other)->Visible()) << tabs[index]; }
     }
     ui::test::PressKey(FFrame->tabPage, ui::VK_TAB, ui::ssCtrl, "");
     EXPECT_EQ(FFrame->tabPage->TabIndex(), 0) << "Ctrl+Tab on the last tab goes to the first";

@@ -9,9 +9,11 @@
 #include <functional>
 
 #include "LabsFixture.h"
+#include "chart/fDeviceSelect.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
-#include "frame/fDeviceSelect.h"
+#include "foundation/QBFn.h"
+#include "foundation/uConst.h"
 #include "labs/fLabPrint.h"
 #include "labs/fLabTests.h"
 #include "labs/rLabs.h"
@@ -22,8 +24,6 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/Printers.h"
 #include "platform/ui/StdCtrls.h"
-#include "foundation/QBFn.h"
-#include "foundation/uConst.h"
 #include "reports/fReportsPrint.h"
 #include "reports/rReports.h"
 #include "session/rCore.h"

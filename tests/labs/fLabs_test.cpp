@@ -139,7 +139,7 @@ TEST_F(LabsTest, TheHostsFormatCodesForceANavigationButtonOn) {
         EXPECT_EQ(page->cmdNext->Enabled(), c.Next) << c.Code;
         EXPECT_EQ(page->cmdPrev->Enabled(), c.Previous) << c.Code;
         EXPECT_EQ(page->uFormat, c.Code[0] == 'x' ? 1 : c.Code[0] - '0') << "the code for the next request";
-        if (!c.Next && !c.Previous) EXPECT_EQ(page->lblMostRecent->Caption(), "Most Recent Lab Data");
+        if (!c.Next && !c.Previous) { EXPECT_EQ(page->lblMostRecent->Caption(), "Most Recent Lab Data"); }
     }
 }
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "OptionsFixture.h"
+#include "chart/fPage.h"
 #include "controls/QBCtrlsCaption.h"
 #include "documents/copypaste/CopyMonitor.h"
-#include "frame/fPage.h"
 #include "options/fOptions.h"
 #include "platform/ui/CheckLst.h"
 #include "platform/ui/ColorBox.h"

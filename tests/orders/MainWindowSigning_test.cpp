@@ -4,9 +4,9 @@
 
 #include "MainWindowFixture.h"
 #include "broker/QBNet.h"
+#include "chart/uInit.h"
+#include "chart/uNotifyApps.h"
 #include "frame/fFrame.h"
-#include "frame/uInit.h"
-#include "frame/uNotifyApps.h"
 #include "orders/fPKIPINPrompt.h"
 #include "orders/oPKIEncryptionEngine.h"
 #include "platform/broadcast/Broadcast.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "OrdersFixture.h"
-#include "frame/fPage.h"
+#include "chart/fPage.h"
 #include "orders/rOrders.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Messages.h"

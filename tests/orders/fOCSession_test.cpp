@@ -6,8 +6,8 @@
 
 #include "OrdersFixture.h"
 #include "accessibility/QZ508AccessibilityRouter.h"
+#include "chart/fPage.h"
 #include "foundation/uConst.h"
-#include "frame/fPage.h"
 #include "orders/fOCSession.h"
 #include "orders/rOrders.h"
 #include "platform/ui/AccessibleNames.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "OrderDialogsFixture.h"
+#include "chart/uEventHooks.h"
 #include "foundation/uConst.h"
-#include "frame/uEventHooks.h"
 #include "orders/fODMisc.h"
 #include "orders/uODBase.h"
 #include "platform/extension/Extension.h"

@@ -6,11 +6,11 @@
 
 #include "OrderDialogsFixture.h"
 #include "accessibility/QZ508AccessibilityManager.h"
+#include "chart/fPage.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
 #include "controls/QBDtTm.h"
 #include "foundation/uConst.h"
-#include "frame/fPage.h"
 #include "orders/fODMisc.h"
 #include "orders/uODBase.h"
 #include "platform/ui/Forms.h"

@@ -300,7 +300,7 @@ TEST_F(OrderMenu, HeadingsDisabledAndEmptyCellsAreNotChosen) {
         ReturnOn(menu, c.col, c.row);
         ClickCell(menu, c.col, c.row, ui::ssCtrl);
         ui::test::KeyUp(menu.grdMenu, ui::VK_CONTROL);
-        if (TOrderMenuItem* item = menu.ItemAt(c.col, c.row)) EXPECT_FALSE(item->Selected);
+        if (TOrderMenuItem* item = menu.ItemAt(c.col, c.row)) { EXPECT_FALSE(item->Selected); }
     }
     EXPECT_TRUE(ItemsResolved().empty());
     EXPECT_EQ(uOrderSet, nullptr);

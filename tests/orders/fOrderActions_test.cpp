@@ -8,11 +8,10 @@
 #include <functional>
 
 #include "OrdersHostFixture.h"
+#include "chart/fPage.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
 #include "foundation/uConst.h"
-#include "frame/fPage.h"
-#include "platform/ui/Messages.h"
 #include "meds/rMeds.h"
 #include "orders/fActivateDeactivate.h"
 #include "orders/fOrderComment.h"
@@ -27,6 +26,7 @@
 #include "orders/rOrderActions.h"
 #include "orders/rOrders.h"
 #include "platform/rtl/ScopeExit.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/uCore.h"
@@ -193,7 +193,7 @@ TEST_F(OrderActions, APendingRenewalAsksPerOrderAndTheAnswersDecide) {
         EXPECT_EQ(asked, "METFORMIN TAB 500MG");
         ASSERT_EQ(selected.size(), c.Kept ? 2u : 1u);
         EXPECT_EQ(selected[0]->ID, "5483;1");
-        if (c.Kept) EXPECT_EQ(selected[1]->DCOriginalOrder, c.DCOriginal);
+        if (c.Kept) { EXPECT_EQ(selected[1]->DCOriginalOrder, c.DCOriginal); }
     }
 }
 
@@ -266,7 +266,7 @@ TEST_F(OrderActions, HoldAndReleaseFromHoldMarkTheOrdersAndKeepThemLocked) {
     EXPECT_EQ(order->Signature, 2);
 
     Mark();
-    Handle([](ui::TCustomForm& Form) { return ui::mrCancel; });
+    Handle([](ui::TCustomForm&) { return ui::mrCancel; });
     EXPECT_FALSE(ExecuteHoldOrders(Selected()));
     EXPECT_EQ(Unlocked(), Lines{"5483;3"});
     EXPECT_TRUE(ValuesSince("QBWDXA HOLD").empty());

@@ -9,6 +9,7 @@
 #include "controls/QBCtrlsCaption.h"
 #include "foundation/uConst.h"
 #include "orders/UBAGlobals.h"
+#include "orders/fOCSession.h"
 #include "orders/fOrdersHold.h"
 #include "orders/rOrders.h"
 #include "platform/rtl/ScopeExit.h"
@@ -208,6 +209,73 @@ TEST_F(OrdersActions, SigningFromTheActionMenuAsksBillingOnceWithTheSwitchOn) {
     const std::vector<std::vector<std::string>> asked = Sent("QBWDBA1 QBPKGTYP");
     ASSERT_EQ(asked.size(), kinds + 1);
     EXPECT_EQ(asked.back()[0], "1=6001;1");
+}
+
+// Orders written earlier (not in this session's changes) are checked before they are signed: an
+// allergy may have come since.
+class OrdersSignChecks : public OrdersPage {
+protected:
+    OrdersSignChecks() { FHost.DataStore().LoadFixture("demo_orderchecks"); }
+    void SetUp() override {
+        ShowOrders(JessupWilhelmina);
+        Encounter->SetProvider(1201);
+        Encounter->SetLocation(Patient->Location());
+        Changes->Clear();
+    }
+    void Highlight(const std::string& ID) {
+        Page().lstOrders->ClearSelection();
+        ASSERT_GE(RowOf(ID), 0) << ID;
+        Page().lstOrders->SetSelected(RowOf(ID), true);
+    }
+};
+
+TEST_F(OrdersSignChecks, SignSelectedChecksAnUnsignedOrderTheSessionDidNotWrite) {
+    enum TAnswer { ReturnToOrders, AcceptWithReason, CancelTheOrder };
+    struct Case {
+        const char* name;
+        TAnswer answer;
+        int signWindows;  // Sign Orders shown after the checks
+    };
+    // the cancel comes last: the host deletes the cancelled order
+    for (const Case& c : {Case{"returned to the orders", ReturnToOrders, 0},
+                          Case{"accepted with a reason", AcceptWithReason, 1},
+                          Case{"the order cancelled", CancelTheOrder, 0}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(Changes->Exist(CH_ORD, "5014;1"));
+        Highlight("5014;1");
+        std::vector<std::string> windows, checks;
+        ui::TModalHandlerScope forms([&](ui::TCustomForm& Form) {
+            windows.push_back(Form.Caption());
+            auto* session = dynamic_cast<TfrmOCSession*>(&Form);
+            if (!session) return ui::mrCancel;
+            for (int row = 1; row < session->grdChecks->RowCount(); ++row)
+                checks.push_back(session->grdChecks->Cells(1, row));
+            if (c.answer == ReturnToOrders) {
+                session->cmdReturn->Click();
+            } else if (c.answer == AcceptWithReason) {
+                session->txtReason->SetText("Rash years ago, tolerated since");
+                session->cmdAccept->Click();
+            } else {
+                for (int row = 1; row < session->grdChecks->RowCount(); ++row)
+                    if (session->IsOrderRow(row) && session->RowState(row, 1) == "5014;1") session->ToggleCancel(row);
+                session->cmdCancelOrder->Click();
+            }
+            return ui::mrNone;
+        });
+        const size_t before = Sent("QBWDXC SESSION").size();
+        Page().mnuActSign->Click();
+        ASSERT_EQ(Sent("QBWDXC SESSION").size(), before + 1) << "the session checks ran on the order";
+        EXPECT_EQ(Sent("QBWDXC SESSION").back()[1], "1=5014;1^^1");
+        EXPECT_EQ(std::count(windows.begin(), windows.end(), "Order Checks"), 1) << ::testing::PrintToString(windows);
+        const std::string all = ::testing::PrintToString(checks);
+        EXPECT_NE(all.find("PENICILLIN"), std::string::npos) << all;
+        EXPECT_EQ(std::count(windows.begin(), windows.end(), "Sign Orders"), c.signWindows)
+            << ::testing::PrintToString(windows);
+        EXPECT_TRUE(Sent("QBWDX SEND").empty()) << "nothing is signed here";
+        if (c.answer == CancelTheOrder) {
+            EXPECT_FALSE(Sent("QBWDXC DELORD").empty()) << "the cancelled order is deleted";
+        }
+    }
 }
 
 }  // namespace zelt::test

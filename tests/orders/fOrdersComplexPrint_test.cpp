@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "OrdersPageFixture.h"
+#include "chart/fLkUpLocation.h"
 #include "controls/QBCtrlsCaption.h"
 #include "frame/fFrame.h"
 #include "orders/fODChild.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/uCore.h"
-#include "frame/fLkUpLocation.h"
 
 namespace zelt::test {
 

@@ -6,10 +6,10 @@
 #include <filesystem>
 
 #include "OrdersFixture.h"
+#include "chart/fDeviceSelect.h"
+#include "chart/fLkUpLocation.h"
+#include "chart/fPage.h"
 #include "controls/QBCtrls.h"
-#include "frame/fDeviceSelect.h"
-#include "frame/fLkUpLocation.h"
-#include "frame/fPage.h"
 #include "orders/fOrdersPrint.h"
 #include "orders/uOrders.h"
 #include "platform/ui/Keyboard.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "OrdersFixture.h"
-#include "frame/fPage.h"
+#include "chart/fPage.h"
 #include "orders/fPrintLocation.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/StdCtrls.h"

@@ -8,30 +8,30 @@
 #include <functional>
 
 #include "OrdersHostFixture.h"
+#include "accessibility/QZ508StaticText.h"
+#include "accessibility/QZProcesses.h"
+#include "broker/QBNet.h"
+#include "chart/fPage.h"
+#include "controls/QBCtrlsCaption.h"
+#include "foundation/QBFn.h"
 #include "foundation/uConst.h"
-#include "frame/fPage.h"
+#include "foundation/uGlobalVar.h"
 #include "orders/fCSRemaining.h"
+#include "orders/fCoPayDesc.h"
 #include "orders/fOCSession.h"
 #include "orders/fReview.h"
 #include "orders/fSignItem.h"
-#include "controls/QBCtrlsCaption.h"
-#include "platform/ui/ExtCtrls.h"
 #include "orders/rOrders.h"
 #include "orders/uOrders.h"
 #include "orders/uSignItems.h"
-#include "foundation/uGlobalVar.h"
-#include "orders/fCoPayDesc.h"
-#include "accessibility/QZ508StaticText.h"
+#include "platform/shell/Shell.h"
 #include "platform/ui/CheckLst.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/uCore.h"
-#include "accessibility/QZProcesses.h"
-#include "platform/shell/Shell.h"
-#include "platform/ui/Keyboard.h"
-#include "support/ui/UiTestSupport.h"
 #include "support/HostSignOn.h"
-#include "foundation/QBFn.h"
-#include "broker/QBNet.h"
+#include "support/ui/UiTestSupport.h"
 
 namespace zelt::test {
 namespace {
@@ -318,6 +318,44 @@ TEST_F(Review, ReturnToOrdersInTheSessionChecksEndsTheStepWithNothingSent) {
     EXPECT_EQ(CountOf("QBWDX SEND"), 0u);
     EXPECT_TRUE(InChanges("5012;1"));
     EXPECT_TRUE(InChanges("5014;1"));
+}
+
+TEST_F(Review, AnOrderCancelledInTheSessionChecksLeavesTheRestToBeSigned) {
+    OrderChecksOn();
+    Changes->Add(CH_ORD, "5012;1", "WARFARIN", "", CH_SIGN_YES, "", 1201, "Inpt. Meds");
+    Changes->Add(CH_ORD, "5014;1", "AMOXICILLIN", "", CH_SIGN_YES, "", 1201, "Inpt. Meds");
+    size_t sessions = 0;
+    ui::TModalHandlerScope outer([&](ui::TCustomForm& Form) -> ui::TModalResult {
+        if (auto* review = dynamic_cast<TfrmReview*>(&Form)) {
+            Type(*review, "signmt1");
+            review->cmdOK->Click();
+            return review->ModalResult();
+        }
+        if (auto* checks = dynamic_cast<TfrmOCSession*>(&Form)) {
+            ++sessions;
+            for (int row = 1; row < checks->grdChecks->RowCount(); ++row)
+                if (checks->IsOrderRow(row) && checks->RowState(row, 1) == "5014;1") checks->ToggleCancel(row);
+            checks->cmdCancelOrder->Click();
+            if (checks->Visible()) {  // the warfarin's interaction is still there: accepted
+                checks->txtReason->SetText("Monitored closely");
+                checks->cmdAccept->Click();
+            }
+            return checks->ModalResult();
+        }
+        return ui::mrCancel;
+    });
+    EXPECT_TRUE(TfrmReview::ReviewChanges(false, false));
+    EXPECT_GE(sessions, 1u);
+    EXPECT_EQ(Sent("QBWDXC DELORD").size(), 1u) << "the amoxicillin is cancelled";
+    for (const Lines& call : Sent("QBWDXZ4 CPINFO")) {
+        EXPECT_EQ(call[0].find("5014;1"), std::string::npos) << "no answers are stored for the cancelled order";
+    }
+    ASSERT_EQ(CountOf("QBWDX SEND"), 1u) << "the rest are sent";
+    const Lines lines = SendLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(Piece(lines[0], '^', 1), "5012;1");
+    EXPECT_FALSE(InChanges("5012;1"));
+    EXPECT_FALSE(InChanges("5014;1"));
 }
 
 TEST_F(Review, ARefusedPatientLockEndsTheStepBeforeAnythingIsSigned) {

@@ -9,8 +9,8 @@
 
 #include "OrderDialogsFixture.h"
 #include "OrdersHostFixture.h"
+#include "chart/fPage.h"
 #include "foundation/uConst.h"
-#include "frame/fPage.h"
 #include "orders/UBAGlobals.h"
 #include "orders/fODBase.h"
 #include "orders/fODChangeUnreleasedRenew.h"
@@ -144,7 +144,7 @@ TEST_F(OrderChange, AConsultCopyWithAnActiveCodeIsPlacedWithoutItsDialog) {
         auto list = ListOf({c.id});
         EXPECT_EQ(CopyOrders(list.get(), CurrentRelease(), occurred, true), !c.shown);
         EXPECT_EQ(FSeen.size(), c.shown ? 1u : 0u);
-        if (c.shown) EXPECT_EQ(FSeen[0].Source, "C");
+        if (c.shown) { EXPECT_EQ(FSeen[0].Source, "C"); }
         EXPECT_EQ(CountOf("QBWDX SAVE"), saves + (c.shown ? 0 : 1)) << (FBoxes.empty() ? "" : FBoxes.back());
         ExpectWalkFlagsCleared();
     }

@@ -8,9 +8,9 @@
 
 #include "OrderDialogsFixture.h"
 #include "accessibility/QZ508AccessibilityRouter.h"
+#include "chart/fPage.h"
 #include "encounter/fEncnt.h"
 #include "foundation/QBFn.h"
-#include "frame/fPage.h"
 #include "orders/fODBase.h"
 #include "orders/fODMisc.h"
 #include "orders/rODMeds.h"

@@ -4,16 +4,20 @@
 // stack, comment lines lost in the verification).
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "OrderDialogsFixture.h"
+#include "chart/fPage.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
-#include "frame/fPage.h"
 #include "orders/fODAuto.h"
 #include "orders/fODBase.h"
 #include "orders/fODMisc.h"
 #include "orders/fOMVerify.h"
 #include "orders/uODBase.h"
+#include "orders/uOrderDialogs.h"
 #include "orders/uOrders.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
@@ -203,6 +207,22 @@ TEST_F(OrderEntry, TheLauncherOpensOnlyTheDialogsItKnows) {
     }
 }
 
+TEST_F(OrderEntry, ADialogAnotherAreaRegistersForAFormIdOpensThroughTheLauncher) {
+    ASSERT_EQ(CreateOrderDialog(FOwner.get(), OD_LAB, CurrentRelease()), nullptr);
+    RegisterOrderDialog(OD_LAB, [](rtl::TComponent* Owner) -> TfrmODBase* {
+        return std::make_unique<TfrmODText>(Owner).release();
+    });
+    rtl::TScopeExit unregister([] { RegisterOrderDialog(OD_LAB, nullptr); });
+    TfrmODBase* dialog = CreateOrderDialog(FOwner.get(), OD_LAB, CurrentRelease());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Caption(), "Text Only Order");
+    EXPECT_EQ(dialog->DlgFormID(), OD_LAB) << "the dialog is made for the form id it was asked for";
+    EXPECT_EQ(uOrderDialog, dialog);
+    dialog->SetAbortOrder(true);
+    delete dialog;
+    EXPECT_EQ(uOrderDialog, nullptr);
+}
+
 TEST_F(OrderEntry, TheNewerMedicationDialogTakesTheInpatientOutpatientAndClinicForms) {
     // the host answers that the newer dialog is not in use: the forms stay as they are
     uNewMedDialog = 0;
@@ -295,8 +315,9 @@ TEST_F(OrderEntry, AQuickOrderAtLevelTwoIsShownFirst) {
             if (!form) return ui::mrCancel;
             caption = form->Caption();
             text = form->memOrder->Text();
-            if (std::string(c.button) == "cmdAccept")
+            if (std::string(c.button) == "cmdAccept") {
                 EXPECT_TRUE(ui::test::SaveScreenshot(form, "verify-quick-order.png"));
+            }
             dynamic_cast<ui::TButton*>(form->FindComponent(c.button))->Click();
             return form->ModalResult();
         });
@@ -421,7 +442,7 @@ TEST_F(OrderEntry, RetryChecksAgainAndCancelEndsTheOrder) {
                                                   TDEAPlace::ChangeOrder, "OXYCODONE 5MG");
         EXPECT_EQ(passes, c.passes) << c.answers[0];
         EXPECT_EQ(FBoxes.size(), c.boxes) << c.answers[0];
-        if (!FBoxes.empty()) EXPECT_EQ(FBoxes[0].substr(0, 21), "Order not completed: ");
+        if (!FBoxes.empty()) { EXPECT_EQ(FBoxes[0].substr(0, 21), "Order not completed: "); }
         if (c.passes && c.boxes) {
             EXPECT_EQ(asked, 2u);
             EXPECT_NE(FBoxes[0].find("Click RETRY to select another provider."), std::string::npos);

@@ -12,18 +12,18 @@
 
 #include "../frame/FrameWindow.h"
 #include "../frame/MainWindowFixture.h"
+#include "chart/fTimeout.h"
+#include "chart/uInit.h"
+#include "chart/uTimerClock.h"
 #include "frame/fFrame.h"
-#include "frame/fTimeout.h"
-#include "frame/uInit.h"
-#include "frame/uTimerClock.h"
 #include "platform/extension/ComponentLoader.h"
 #include "platform/ui/Animate.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "reminders/uMHDll.h"
 #include "reminders/uReminders.h"
-#include "support/ScratchFolder.h"
 #include "session/uCore.h"
+#include "support/ScratchFolder.h"
 
 namespace zelt::test {
 

@@ -359,7 +359,7 @@ TEST_F(CoverSheetEditorTest, TabLeavesTheListsAndTheViewButtonByTheFocusTable) {
                               Case{Form.btnView, false, Form.cbSystem}, Case{Form.cbSystem, true, Form.btnView},
                               Case{Form.stxtLevels, false, Form.cbSystem}}) {
             Form.SetActiveControl(c.From);
-            EXPECT_TRUE(Form.HandleDialogKey(ui::VK_TAB, c.Back ? ui::ssShift : 0));
+            EXPECT_TRUE(Form.HandleDialogKey(ui::VK_TAB, c.Back ? ui::TShiftState(ui::ssShift) : ui::TShiftState(0)));
             EXPECT_EQ(Form.ActiveControl(), c.To) << c.From->Name() << (c.Back ? " back" : "");
         }
         EXPECT_FALSE(Form.stxtLevels->TabStop());
@@ -419,8 +419,8 @@ TEST_F(CoverSheetEditorTest, ChoosingAnotherUserShowsThatUsersDivisionAndService
                 EXPECT_EQ(row.EntityIEN, 2);
                 division = true;
             }
-            if (row.Level == dlService) EXPECT_EQ(row.EntityIEN, 6);
-            if (row.Level == dlUser) EXPECT_EQ(row.EntityIEN, 1203);
+            if (row.Level == dlService) { EXPECT_EQ(row.EntityIEN, 6); }
+            if (row.Level == dlUser) { EXPECT_EQ(row.EntityIEN, 1203); }
             EXPECT_NE(row.Level, dlUserClass);
         }
         EXPECT_TRUE(division || Form.Lists().GetCurrent(dlDivision, 2) == nullptr);
@@ -547,7 +547,7 @@ TEST_F(CoverSheetEditorSpokenTest, WithAReaderTheLevelTitleIsATabStopInTheFocusT
         for (const Case& c : {Case{Form.btnView, false, Form.stxtLevels}, Case{Form.cbSystem, true, Form.stxtLevels},
                               Case{Form.stxtLevels, false, Form.cbSystem}, Case{Form.stxtLevels, true, Form.btnView}}) {
             Form.SetActiveControl(c.From);
-            EXPECT_TRUE(Form.HandleDialogKey(ui::VK_TAB, c.Back ? ui::ssShift : 0));
+            EXPECT_TRUE(Form.HandleDialogKey(ui::VK_TAB, c.Back ? ui::TShiftState(ui::ssShift) : ui::TShiftState(0)));
             EXPECT_EQ(Form.ActiveControl(), c.To) << c.From->Name() << (c.Back ? " back" : "");
         }
         return ui::mrCancel;

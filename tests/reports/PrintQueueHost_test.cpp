@@ -83,7 +83,7 @@ TEST_F(PrintQueueHost, TheWorkstationsTextComesInPagesWithTheirOwnHeadings) {
     EXPECT_EQ(text.Lines[0], "NURSING SHIFT RECORD");
     EXPECT_EQ(text.Lines[1], "ASHFORD,MIRA J   666014821");
     for (size_t i = 0; i + 1 < text.Lines.size(); ++i)
-        if (text.Lines[i] == "**PAGE BREAK**") EXPECT_EQ(text.Lines[i + 1], "NURSING SHIFT RECORD");
+        if (text.Lines[i] == "**PAGE BREAK**") { EXPECT_EQ(text.Lines[i + 1], "NURSING SHIFT RECORD"); }
     EXPECT_EQ(text.Lines.back(), "Page 3");
 }
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "chart/fPage.h"
 #include "frame/ViewersFixture.h"
-#include "frame/fPage.h"
 #include "labs/fLabs.h"
 #include "reports/fReports.h"
 

@@ -522,7 +522,7 @@ TEST_F(ReportRangesTest, ListReportsShowTheirEntriesAndEachEntrysDetail) {
     for (const Case& c : cases) {
         Run(page, c.path);
         ASSERT_EQ(page->lvReports->Items()->Count(), c.rows) << c.path;
-        if (c.firstCaption) EXPECT_EQ(Captions(page->lvReports)[0], c.firstCaption);
+        if (c.firstCaption) { EXPECT_EQ(Captions(page->lvReports)[0], c.firstCaption); }
         EXPECT_EQ(page->lvReports->Columns()->Items(1)->Width(), 0);
         EXPECT_EQ(Text(page), c.choose);
         page->lvReports->Items()->Item(0)->SetSelected(true);

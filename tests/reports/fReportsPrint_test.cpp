@@ -11,9 +11,10 @@
 #include <memory>
 
 #include "ReportPagesFixture.h"
+#include "chart/fDeviceSelect.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
-#include "frame/fDeviceSelect.h"
+#include "foundation/uConst.h"
 #include "platform/chart/Chart.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Forms.h"
@@ -24,7 +25,6 @@
 #include "platform/ui/Printers.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
-#include "foundation/uConst.h"
 #include "reports/fReportsPrint.h"
 #include "reports/fRptBox.h"
 #include "reports/rReports.h"
@@ -235,7 +235,7 @@ TEST_F(ReportPrintTest, TheTableLayoutByCases) {
         std::string joined;
         for (int i = 2; i < out.Count(); ++i) {
             EXPECT_LE(out[i].size(), 79u) << out[i];
-            if (i > 2) EXPECT_EQ(out[i].substr(0, start), std::string(start, ' ')) << out[i];
+            if (i > 2) { EXPECT_EQ(out[i].substr(0, start), std::string(start, ' ')) << out[i]; }
             joined += (i > 2 ? " " : "") + out[i].substr(start);
         }
         EXPECT_EQ(joined, longSig);
@@ -316,7 +316,7 @@ TEST_F(ReportPrintTest, OneLineIsPrintedAndNothingIsSaid) {
         PrintWindowsReport(LayoutOf(c.text).get(), ReportPageBreak, "One", message, false);
         EXPECT_EQ(message, c.message);
         EXPECT_EQ(std::filesystem::exists(pdf), c.prints);
-        if (c.prints) EXPECT_EQ(PdfPages(pdf), (std::vector<Lines>{{"Just one line of text"}}));
+        if (c.prints) { EXPECT_EQ(PdfPages(pdf), (std::vector<Lines>{{"Just one line of text"}})); }
     }
 }
 

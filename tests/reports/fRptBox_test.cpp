@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "chart/fPage.h"
 #include "documents/copypaste/CopyMonitor.h"
 #include "frame/ViewersFixture.h"
-#include "frame/fPage.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Clipboard.h"

@@ -103,7 +103,7 @@ TEST(IsValidNumber, ReadsHostNumbersWithAPointFirstAndLocalSeparatorsSecond) {
         ReportNumberSeparators = c.separators;
         double v = -1;
         EXPECT_EQ(IsValidNumber(c.text, v), c.valid) << c.text;
-        if (c.valid) EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        if (c.valid) { EXPECT_DOUBLE_EQ(v, c.value) << c.text; }
     }
     ReportNumberSeparators = saved;
 }

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "TemplatesFixture.h"
-#include "frame/uEventHooks.h"
+#include "chart/uEventHooks.h"
 #include "platform/extension/Extension.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Forms.h"
@@ -142,7 +142,7 @@ TEST_F(SharedTree, ResyncKeepsWhatWasOpenTopAndSelected) {
     EXPECT_EQ(Tree->Selected()->Text(), "Onset");
     EXPECT_EQ(Tree->TopItem(), root);
     for (ui::TTreeNode* n = root; n; n = n->GetNext())
-        if (n->Text() != EmptyNodeText) EXPECT_NE(NodeTemplate(n), nullptr);
+        if (n->Text() != EmptyNodeText) { EXPECT_NE(NodeTemplate(n), nullptr); }
 }
 
 TEST_F(SharedTree, ABatchResyncsEachNodeAsAloneWouldAndSettlesTheTreeOnce) {
@@ -298,7 +298,7 @@ TEST_F(SharedTree, ReloadLeavesNoNodeOnAFreedTemplate) {
     for (ui::TTreeNode* n = Tree->Items()->GetFirstNode(); n; n = n->getNextSibling()) ++roots;
     EXPECT_EQ(roots, 2) << "the roots once";
     for (ui::TTreeNode* n = Tree->Items()->GetFirstNode(); n; n = n->GetNext())
-        if (TTemplate* t = NodeTemplate(n)) EXPECT_GE(Templates->IndexOf(t), 0);
+        if (TTemplate* t = NodeTemplate(n)) { EXPECT_GE(Templates->IndexOf(t), 0); }
     Shared.RemoveDrawerTree(&drawer);
     EXPECT_EQ(Shared.IndexOfDrawer(&drawer), -1);
 }

@@ -12,25 +12,25 @@
 #include <functional>
 
 #include "DrawersFixture.h"
+#include "chart/uInit.h"
+#include "chart/uTimerClock.h"
+#include "consults/rConsultsServices.h"
 #include "foundation/QBFn.h"
-#include "frame/uInit.h"
-#include "frame/uTimerClock.h"
-#include "support/ui/UiTestSupport.h"
-#include "session/uCore.h"
-#include "templates/dShared.h"
-#include "templates/editor/fFindingTemplates.h"
-#include "templates/editor/fTemplateAutoGen.h"
-#include "templates/editor/fTemplateFieldEditor.h"
-#include "templates/editor/fTemplateFields.h"
-#include "templates/editor/fTemplateObjects.h"
-#include "platform/ui/Clipboard.h"
-#include "templates/editor/fTemplateEditor.h"
-#include "support/ScratchFolder.h"
 #include "platform/docimport/DocImport.h"
 #include "platform/docimport/DocxFixture.h"
 #include "platform/shell/Shell.h"
+#include "platform/ui/Clipboard.h"
+#include "session/uCore.h"
+#include "support/ScratchFolder.h"
+#include "support/ui/UiTestSupport.h"
+#include "templates/dShared.h"
+#include "templates/editor/fFindingTemplates.h"
+#include "templates/editor/fTemplateAutoGen.h"
+#include "templates/editor/fTemplateEditor.h"
+#include "templates/editor/fTemplateFieldEditor.h"
+#include "templates/editor/fTemplateFields.h"
+#include "templates/editor/fTemplateObjects.h"
 #include "templates/editor/fTemplateView.h"
-#include "consults/rConsultsServices.h"
 #include "templates/rTemplates.h"
 
 namespace zelt::test {
@@ -916,7 +916,7 @@ TEST_F(TemplateEditorTest, RefreshWithOpenDrawersLeavesNoFreedTemplateAndShowsTh
         std::vector<std::string> tops = TopTexts(tree);
         EXPECT_EQ(std::count(tops.begin(), tops.end(), "Shared Templates"), 1);
         for (ui::TTreeNode* n = tree->Items()->GetFirstNode(); n; n = n->GetNext())
-            if (TTemplate* t = NodeTemplate(n)) EXPECT_GE(Templates->IndexOf(t), 0) << n->Text();
+            if (TTemplate* t = NodeTemplate(n)) { EXPECT_GE(Templates->IndexOf(t), 0) << n->Text(); }
     }
     EXPECT_EQ(Query("SELECT name FROM template WHERE ien = 5103"), "Quick Vitals Refreshed");
 }

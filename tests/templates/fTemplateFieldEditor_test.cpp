@@ -131,7 +131,7 @@ TEST_F(FieldEditor, TheControlsAndRangesFollowTheType) {
         EXPECT_EQ(FForm->pnlNum->Visible(), c.type == T::dftNumber) << name;
         EXPECT_EQ(FForm->pnlDate->Visible(), c.type == T::dftDate) << name;
         EXPECT_EQ(FForm->edtURL->Visible(), c.type == T::dftHyperlink) << name;
-        if (!c.lengths) EXPECT_EQ(FForm->edtLen->Text(), "") << name;
+        if (!c.lengths) { EXPECT_EQ(FForm->edtLen->Text(), "") << name; }
     }
     EXPECT_EQ(FForm->udDefNum->Min(), -9999);
     EXPECT_EQ(FForm->udMaxVal->Max(), 9999);

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "TemplatesFixture.h"
-#include "documents/uDNX.h"
-#include "frame/uEventHooks.h"
-#include "platform/extension/Extension.h"
-#include "foundation/QZUtils.h"
+#include "chart/uEventHooks.h"
 #include "dcsumm/uDCSumm.h"
+#include "documents/uDNX.h"
+#include "foundation/QZUtils.h"
+#include "platform/extension/Extension.h"
 #include "reminders/uReminderDialogService.h"
 #include "session/uCore.h"
 #include "templates/fields/fTemplateDialog.h"

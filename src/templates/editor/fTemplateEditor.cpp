@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "chart/rEventHooks.h"
+#include "chart/uInit.h"
 #include "documents/fIconLegend.h"
 #include "foundation/QBFn.h"
-#include "frame/rEventHooks.h"
-#include "frame/uInit.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"

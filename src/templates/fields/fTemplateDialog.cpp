@@ -6,10 +6,10 @@
 
 #include "accessibility/QZ508AccessibilityManager.h"
 #include "accessibility/QZ508AccessibilityRouter.h"
+#include "chart/uInit.h"
 #include "controls/QBCtrls.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
-#include "frame/uInit.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
@@ -558,11 +558,17 @@ void CheckBoilerplate4Fields(rtl::TStrings* SL, const std::string& CaptionText, 
     StripScreenReaderCodes(SL);
 }
 
-void CheckBoilerplate4Fields(std::string& AText, const std::string& CaptionText, bool PreviewMode) {
+namespace {
+
+void CheckTextFields(std::string& AText, const std::string& CaptionText, bool PreviewMode) {
     rtl::TStringList sl;
     sl.SetText(AText);
     CheckBoilerplate4Fields(&sl, CaptionText, PreviewMode);
     AText = sl.Text();
 }
+
+}  // namespace
+
+void RegisterTemplateFieldsForm() { SetTemplateFieldsForm(&CheckTextFields); }
 
 }  // namespace zelt

@@ -10,6 +10,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
+#include "templates/fields/uTemplateDialog.h"
 
 namespace zelt {
 
@@ -115,7 +116,9 @@ extern TfrmTemplateDialog* frmTemplateDialog;
 bool DoTemplateDialog(rtl::TStrings* SL, const std::string& CaptionText, bool PreviewMode = false);
 // Fills every field left in the text through dialogs until none is left.
 void CheckBoilerplate4Fields(rtl::TStrings* SL, const std::string& CaptionText, bool PreviewMode = false);
-void CheckBoilerplate4Fields(std::string& AText, const std::string& CaptionText, bool PreviewMode = false);
+// The same on one text: declared in templates/fields/uTemplateDialog.h, which this form fills
+// at start-up.
+void RegisterTemplateFieldsForm();
 // The chosen items' text of the running dialog.
 void GetText(rtl::TStrings* SL, bool IncludeEmbeddedFields);
 

@@ -2,8 +2,8 @@
 
 #include "accessibility/QZ508AccessibilityManager.h"
 #include "accessibility/QZ508AccessibilityRouter.h"
+#include "chart/uChartFrame.h"
 #include "controls/QBCtrlsQZ508Compatibility.h"
-#include "frame/fPage.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/RichEdit.h"

@@ -359,7 +359,7 @@ TEST(Views, FreedControlLeavesNoViewBehind) {
     // still inside the form's window, so they lead to the form at most
     EXPECT_EQ(ControlOfWidget(boxAlive.data()), form.get());
     for (auto& w : innerAlive)
-        if (!w.isNull()) EXPECT_EQ(ControlOfWidget(w.data()), form.get());
+        if (!w.isNull()) { EXPECT_EQ(ControlOfWidget(w.data()), form.get()); }
     EXPECT_EQ(ControlOfWidget(editView), edit);
 }
 

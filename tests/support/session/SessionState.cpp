@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/uInit.h"
+#include "chart/uNotifyApps.h"
 #include "frame/fFrame.h"
-#include "frame/uInit.h"
-#include "frame/uNotifyApps.h"
+#include "frame/uChartAreas.h"
 #include "platform/shell/ProgramInfo.h"
 #include "session/uCore.h"
 #include "surgery/rSurgery.h"
@@ -42,6 +43,7 @@ class TSessionStateReset : public testing::EmptyTestEventListener {
 
 // Before main: gtest keeps its listeners from its first use on, and owns this one.
 const bool gInstalled = [] {
+    InstallChartAreas();  // as the program does at start-up
     testing::UnitTest::GetInstance()->listeners().Append(new TSessionStateReset);
     return true;
 }();

@@ -1,0 +1,31 @@
+#include "orders/fOrderDialogs.h"
+
+#include <memory>
+
+#include "foundation/uConst.h"
+#include "orders/fODAuto.h"
+#include "orders/fODGen.h"
+#include "orders/fODMisc.h"
+#include "orders/uOrderDialogs.h"
+#include "platform/rtl/Component.h"
+
+namespace zelt {
+
+namespace {
+
+// Made as order entry always made them: the owner holds the dialog, which completes itself.
+template <class TDialog>
+TfrmODBase* MakeDialog(rtl::TComponent* Owner) {
+    return std::make_unique<TDialog>(Owner).release();
+}
+
+}  // namespace
+
+void RegisterOrdersDialogs() {
+    RegisterOrderDialog(OD_MISC, MakeDialog<TfrmODMisc>);
+    RegisterOrderDialog(OD_TEXTONLY, MakeDialog<TfrmODText>);
+    RegisterOrderDialog(OD_GENERIC, MakeDialog<TfrmODGen>);
+    RegisterOrderDialog(OD_AUTOACK, MakeDialog<TfrmODAuto>);
+}
+
+}  // namespace zelt
