@@ -11,6 +11,7 @@
 #include "accessibility/QZ508MSAA.h"
 #include "accessibility/QZProcesses.h"
 #include "platform/registry/Registry.h"
+#include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/ProgramInfo.h"
 #include "platform/ui/Dialogs.h"
@@ -76,67 +77,9 @@ const char* const kRestartText =
 
 // --- Text ---------------------------------------------------------------------------------------
 
-std::u16string ToScreenReaderText(const std::string& Text) {
-    std::u16string out;
-    out.reserve(Text.size());
-    for (size_t i = 0; i < Text.size();) {
-        const unsigned char c = static_cast<unsigned char>(Text[i]);
-        char32_t cp = 0xFFFD;
-        size_t len = 1;
-        if (c < 0x80) {
-            cp = c;
-        } else if ((c >> 5) == 6 && i + 1 < Text.size()) {
-            cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(Text[i + 1]) & 0x3Fu);
-            len = 2;
-        } else if ((c >> 4) == 14 && i + 2 < Text.size()) {
-            cp = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(Text[i + 1]) & 0x3Fu) << 6) |
-                 (static_cast<unsigned char>(Text[i + 2]) & 0x3Fu);
-            len = 3;
-        } else if ((c >> 3) == 30 && i + 3 < Text.size()) {
-            cp = ((c & 0x07u) << 18) | ((static_cast<unsigned char>(Text[i + 1]) & 0x3Fu) << 12) |
-                 ((static_cast<unsigned char>(Text[i + 2]) & 0x3Fu) << 6) |
-                 (static_cast<unsigned char>(Text[i + 3]) & 0x3Fu);
-            len = 4;
-        }
-        i += len;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-    }
-    return out;
-}
+std::u16string ToScreenReaderText(const std::string& Text) { return rtl::Utf8ToUtf16(Text); }
 
-std::string FromScreenReaderText(const char16_t* Text) {
-    std::string out;
-    if (!Text) return out;
-    for (const char16_t* p = Text; *p; ++p) {
-        char32_t cp = *p;
-        if (cp >= 0xD800 && cp < 0xDC00 && p[1] >= 0xDC00 && p[1] < 0xE000) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (p[1] - 0xDC00);
-            ++p;
-        }
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
-    return out;
-}
+std::string FromScreenReaderText(const char16_t* Text) { return Text ? rtl::Utf16ToUtf8(Text) : std::string(); }
 
 // --- Router -------------------------------------------------------------------------------------
 
@@ -172,8 +115,7 @@ void TMasterScreenReader::DecodeBehavior(const std::string& Code, int32_t& Actio
         size_t end = pos;
         for (unsigned n = 0; n < count; ++n) {
             if (end >= Code.size()) throw corrupted;
-            ++end;
-            while (end < Code.size() && (static_cast<unsigned char>(Code[end]) & 0xC0) == 0x80) ++end;
+            end = rtl::Utf8CharEnd(Code, end);
         }
         part = Code.substr(pos, end - pos);
         pos = end;

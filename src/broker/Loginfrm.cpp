@@ -7,6 +7,7 @@
 #include "broker/SelDiv.h"
 #include "broker/Sgnoncnf.h"
 #include "broker/VCEdit.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/ProgramInfo.h"
 #include "platform/ui/ExtCtrls.h"
@@ -314,18 +315,17 @@ bool ShowSignonWindow(TRPCBroker& Broker, const TSignonSetup& Setup) {
         previousHandler = ui::Application->OnException;
         ui::Application->OnException = TfrmErrMsg::RPCBShowException;
     }
+    rtl::TScopeExit restoreHandler([&] {
+        if (ui::Application) ui::Application->OnException = previousHandler;
+    });
     ui::TCustomForm* previousActive = ui::Screen ? ui::Screen->ActiveForm() : nullptr;
     bool signedOn = false;
-    try {
+    {
         std::unique_ptr<TfrmSignon> form = rtl::CreateUnique<TfrmSignon>(nullptr);
         form->Prepare(Broker, Setup);
         signedOn = form->ShowModal() == ui::mrOk;
-    } catch (...) {
-        if (ui::Application) ui::Application->OnException = previousHandler;
-        throw;
     }
     if (previousActive) previousActive->BringToFront();
-    if (ui::Application) ui::Application->OnException = previousHandler;
     return signedOn;
 }
 

@@ -11,6 +11,7 @@
 #include "broker/Wsockc.h"
 #include "platform/net/Socket.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/ProgramInfo.h"
 #include "platform/ui/Dialogs.h"
@@ -497,14 +498,9 @@ void LoadRPCData(rtl::TStrings& Dest, int ID) {
     else
         results.SetText(call.ResultText);
     Dest.BeginUpdate();
-    try {
-        Dest.Assign(call.Heading.get());
-        Dest.AddStrings(&results);
-    } catch (...) {
-        Dest.EndUpdate();
-        throw;
-    }
-    Dest.EndUpdate();
+    rtl::TScopeExit endUpdate([&] { Dest.EndUpdate(); });
+    Dest.Assign(call.Heading.get());
+    Dest.AddStrings(&results);
 }
 
 // ---- Small helpers

@@ -9,6 +9,7 @@
 
 #include "platform/net/Socket.h"
 #include "platform/net/Winsock.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Forms.h"
 
 namespace zelt {
@@ -73,7 +74,8 @@ std::string ResolveServerName(const std::string& Name) {
         lookup->Done.notify_all();
     });
     // The window goes on answering its user while the lookup runs; the worker is always joined.
-    try {
+    {
+        rtl::TScopeExit joinWorker([&] { worker.join(); });
         for (;;) {
             pump();
             std::unique_lock<std::mutex> guard(lookup->Lock);
@@ -81,11 +83,7 @@ std::string ResolveServerName(const std::string& Name) {
                                       [&] { return lookup->Finished; }))
                 break;
         }
-    } catch (...) {
-        worker.join();
-        throw;
     }
-    worker.join();
 
     switch (lookup->Code) {
         case 0:

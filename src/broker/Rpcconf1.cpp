@@ -3,6 +3,7 @@
 #include "broker/AddServer.h"
 #include "broker/RpcNet.h"
 #include "platform/registry/Registry.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -140,12 +141,10 @@ void TrpcConfig::AddNewServer() {
     int port = 0;
     if (!AskNewServer(address, port)) return;
     const int index = FServerList.Add(std::make_unique<TNetPlace>(address, "", port));
-    try {
-        FServerList.WriteToBrokerRegistry();
-    } catch (const rtl::ERegistryException&) {
-        FServerList.Delete(index);  // the list stays as the user's key holds it
-        throw;
-    }
+    // a write that fails leaves the list as the user's key holds it
+    rtl::TScopeExit unwritten([&] { FServerList.Delete(index); });
+    FServerList.WriteToBrokerRegistry();
+    unwritten.Release();
     cboServers->Items()->Add(FServerList.GetByIdx(index).DisplayText());
     SelectEntry(index);
 }

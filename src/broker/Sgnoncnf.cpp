@@ -3,6 +3,7 @@
 #include "broker/MFunStr.h"
 #include "foundation/uHelpManager.h"
 #include "platform/registry/Registry.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/ProgramInfo.h"
 #include "platform/ui/Dialogs.h"
@@ -379,15 +380,10 @@ bool TfrmSignonConfig::RunDialog(const std::function<bool()>& Dialog) {
     const bool minimise = IsSessionManagerProgram();
     const ui::TWindowState state = signon.WindowState();
     if (minimise) signon.SetWindowState(ui::wsMinimized);
-    bool taken = false;
-    try {
-        taken = Dialog();
-    } catch (...) {
+    rtl::TScopeExit restoreState([&] {
         if (minimise) signon.SetWindowState(state);
-        throw;
-    }
-    if (minimise) signon.SetWindowState(state);
-    return taken;
+    });
+    return Dialog();
 }
 
 void TfrmSignonConfig::ChangeBackground() {

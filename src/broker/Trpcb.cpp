@@ -23,6 +23,7 @@
 #include "broker/Wsockc.h"
 #include "platform/net/Winsock.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace zelt {
@@ -749,30 +750,23 @@ void TRPCBroker::DoPulseOnTimer(rtl::TObject*) {
     std::string savedProcedure = FRemoteProcedure;
     std::string savedVersion = FRpcVersion;
     bool savedClear = FClearParameters;
-    auto restore = [&] {
-        FParams->Assign(savedParams.get());
-        FRemoteProcedure = savedProcedure;
-        FRpcVersion = savedVersion;
-        FClearParameters = savedClear;
-    };
     try {
+        // the call the program was building comes back before any pulse error is reported
+        rtl::TScopeExit restore([&] {
+            FParams->Assign(savedParams.get());
+            FRemoteProcedure = savedProcedure;
+            FRpcVersion = savedVersion;
+            FClearParameters = savedClear;
+        });
         FParams->Clear();
         FClearParameters = true;
         FRemoteProcedure = "JQW IM HERE";
         FRpcVersion = "1.106";
         strCall();
     } catch (const EBrokerError& error) {
-        restore();
-        if (OnPulseError) {
-            OnPulseError(this, error.Message());
-            return;
-        }
-        throw;
-    } catch (...) {
-        restore();
-        throw;
+        if (!OnPulseError) throw;
+        OnPulseError(this, error.Message());
     }
-    restore();
 }
 
 // ---- Shared user context

@@ -4,6 +4,7 @@
 #include "broker/EBrokerError.h"
 #include "broker/Hash.h"
 #include "broker/SignonWindows.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/StdCtrls.h"
@@ -31,17 +32,11 @@ TVCEdit::~TVCEdit() { WipeText(FOldVC); }
 bool TVCEdit::ChangeVCKnowOldVC(const std::string& strOldVC) {
     FOldVC = strOldVC;
     FOldVCSet = true;
-    bool changed = false;
-    try {
-        changed = ChangeVC();
-    } catch (...) {
+    rtl::TScopeExit forget([&] {
         WipeText(FOldVC);
         FOldVCSet = false;
-        throw;
-    }
-    WipeText(FOldVC);
-    FOldVCSet = false;
-    return changed;
+    });
+    return ChangeVC();
 }
 
 bool TVCEdit::ChangeVC() {
@@ -91,13 +86,10 @@ TVCEditResult TVCEdit::Submit(const std::string& OldCode, const std::string& New
     std::string parameter = ScrambleAndWipe(oldUpper) + "^" + ScrambleAndWipe(newUpper) + "^" +
                             ScrambleAndWipe(confirmUpper);
     rtl::TStringList lines;
-    try {
+    {
+        rtl::TScopeExit wipe([&] { WipeText(parameter); });
         CallLiterals(*FRPCBroker, "YKS CVC", {parameter}, lines);
-    } catch (...) {
-        WipeText(parameter);
-        throw;
     }
-    WipeText(parameter);
     if (LineOf(lines, 0) == "0") {
         TVCEditResult result;
         result.Changed = true;

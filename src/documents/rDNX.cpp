@@ -64,17 +64,6 @@ int EncounterLocation() {
     return Encounter ? Encounter->Location() : 0;
 }
 
-// The first Count characters (not bytes) of UTF-8 text.
-std::string FirstCharacters(const std::string& Text, size_t Count) {
-    size_t characters = 0;
-    for (size_t i = 0; i < Text.size(); ++i) {
-        if ((static_cast<unsigned char>(Text[i]) & 0xC0) == 0x80) continue;
-        if (characters == Count) return Text.substr(0, i);
-        ++characters;
-    }
-    return Text;
-}
-
 // A WQ date-time of a field, -1 for an empty or malformed text.
 double FieldDateTime(const std::string& Text) {
     if (!IsWQDateTime(Text)) return -1;
@@ -500,7 +489,7 @@ namespace {
 
 // Filtered before the cut: a tab filtered after it could take the subject past its length.
 std::string SentSubject(const std::string& Subject) {
-    return FirstCharacters(FilteredString(Subject, 8), MaxSubjectLength);
+    return rtl::Utf8Left(FilteredString(Subject, 8), MaxSubjectLength);
 }
 
 void SaveTextAfterCreate(TCreatedDoc& CreatedDoc, const TEditNoteRec& NoteRec) {

@@ -6,6 +6,7 @@
 #include "controls/QBCtrlsCaption.h"
 #include "controls/mTreeGrid.h"
 #include "encounter/fProbFreetext.h"
+#include "encounter/fLexLookup.h"
 #include "encounter/fProbs.h"
 #include "encounter/fVOKLex.h"
 #include "encounter/rProbs.h"
@@ -31,17 +32,9 @@ bool TriedExtend = false;
 namespace {
 
 const char* const CRLF = "\r\n";
-constexpr int MinWidth = 640;
-constexpr int MinHeight = 480;
+constexpr int MinWidth = LexMinWidth;
+constexpr int MinHeight = LexMinHeight;
 const char* const CodeSearchFailed = "Code search failed";
-
-ui::TPanel* NewPanel(rtl::TComponent* Owner, ui::TWinControl* Parent, const char* Name, ui::TAlign Align, int Size) {
-    auto* panel = ui::Place<ui::TPanel>(Owner, Parent, Name, 0, 0, Size, Size);
-    panel->SetCaption("");
-    panel->SetBevelOuter(ui::bvNone);
-    panel->SetAlign(Align);
-    return panel;
-}
 
 ui::TButton* NewButton(rtl::TComponent* Owner, ui::TWinControl* Parent, const char* Name, int Left, int Width,
                        const std::string& Caption, const std::string& Hint) {
@@ -68,7 +61,7 @@ TfrmPLLex::TfrmPLLex(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     Constraints()->SetMinWidth(MinWidth);
     Constraints()->SetMinHeight(MinHeight);
 
-    pnlSearch = NewPanel(this, this, "pnlSearch", ui::alTop, 56);
+    pnlSearch = NewLexPanel(this, this, "pnlSearch", ui::alTop, 56);
     lblSearch = ui::Place<ui::TLabel>(this, pnlSearch, "lblSearch", 8, 6, 400, 16);
     lblSearch->SetCaption("Enter Term to Search:");
     ebLex = ui::Place<TCaptionEdit>(this, pnlSearch, "ebLex", 8, 26, 520, 21);
@@ -82,10 +75,7 @@ TfrmPLLex::TfrmPLLex(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     bbSearch->SetDefault(true);
     bbSearch->SetAnchors(ui::akTop | ui::akRight);
 
-    lblStatus = ui::Place<ui::TStaticText>(this, this, "lblStatus", 0, MinHeight - 18, MinWidth, 18);
-    lblStatus->SetAlign(ui::alBottom);
-    lblStatus->SetCaption("");
-    pnlButtons = NewPanel(this, this, "pnlButtons", ui::alBottom, 36);
+    PlaceLexStatus(this, lblStatus, pnlButtons);
     bbExtendSearch = NewButton(this, pnlButtons, "bbExtendSearch", 8, 110, "&Extend Search",
                                "Search SNOMED CT Clinical Findings Hierarchy...");
     bbExtendSearch->SetVisible(false);
@@ -100,24 +90,10 @@ TfrmPLLex::TfrmPLLex(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     bbCan->SetCancel(true);
     bbCan->SetAnchors(ui::akTop | ui::akRight);
 
-    pnlList = NewPanel(this, this, "pnlList", ui::alClient, 300);
-    pnlList->SetBorderWidth(8);
-    lblSelect = ui::Place<ui::TLabel>(this, pnlList, "lblSelect", 8, 0, 400, 16);
-    lblSelect->SetAlign(ui::alTop);
-    lblSelect->SetCaption("Select from one of the following items:");
-    tgfLex = rtl::Create<TTreeGridFrame>(this);
-    tgfLex->SetName("tgfLex");
-    tgfLex->SetParent(pnlList);
-    tgfLex->SetAlign(ui::alClient);
-    tgfLex->SetTitle("Problem");
-    tgfLex->SetCodeTitle("SNOMED CT:  ");
+    PlaceLexList(this, "Problem", [this] { SelectionChanged(); }, pnlList, lblSelect, tgfLex);
     tgfLex->SetTargetTitle("ICD-10-CM:  ");
-    tgfLex->SetDescTitle("Description:  ");
     tgfLex->SetHorizPanelSpace(8);
     tgfLex->SetVertPanelSpace(4);
-    lblSelect->SetFocusControl(tgfLex->tv);
-    tgfLex->SetDefTreeViewWndProc(tgfLex->tv->WindowProc);
-    tgfLex->tv->WindowProc = [this](ui::TMessage& Message) { tgfLex->TreeViewWndProc(Message); };
 
     // the user's setting that hides codes: the page's settings when it has them
     if (PLUser) {
@@ -143,11 +119,6 @@ TfrmPLLex::TfrmPLLex(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
         } else {
             lblStatus->SetCaption("");
         }
-    };
-    ui::TTVChangedEvent frameChange = tgfLex->tv->OnChange;
-    tgfLex->tv->OnChange = [this, frameChange](rtl::TObject* Sender, ui::TTreeNode* Node) {
-        if (frameChange) frameChange(Sender, Node);
-        SelectionChanged();
     };
     tgfLex->tv->OnEnter = [this](rtl::TObject*) { SelectionChanged(); };
     tgfLex->tv->OnExit = [this](rtl::TObject*) { SelectionChanged(); };
@@ -193,23 +164,9 @@ void TfrmPLLex::FormShow() {
     CenterForm(MinWidth);
 }
 
-void TfrmPLLex::CenterForm(int Width) {
-    ui::TCustomForm* main = ui::Application ? ui::Application->MainForm() : nullptr;
-    const int mainWidth = main && main != this ? main->Width() : Width;
-    const int width = tgfLex->Width() + std::min(mainWidth, Width) + pnlList->BorderWidth() * 2 - tgfLex->ClientWidth();
-    SetClientWidth(std::max(MinWidth, width));
-    if (main && main != this) SetLeft(main->Left() + (main->Width() - this->Width()) / 2);
-}
+void TfrmPLLex::CenterForm(int Width) { CenterLexForm(this, tgfLex, pnlList, Width); }
 
-void TfrmPLLex::SetClientWidthForTerms() {
-    int widest = 0;
-    ui::TCanvas canvas;
-    canvas.SetFont(Font());
-    for (ui::TTreeNode* node = tgfLex->tv->Items()->GetFirstNode(); node; node = node->GetNext())
-        widest = std::max(widest, canvas.TextWidth(node->Text()));
-    const int width = std::max(MinWidth, widest + 30);
-    if (width != ClientWidth()) CenterForm(width);
-}
+void TfrmPLLex::SetClientWidthForTerms() { FitLexFormToTerms(this, tgfLex, pnlList); }
 
 void TfrmPLLex::SetDefault(ui::TButton* Button) {
     for (ui::TButton* b : {bbSearch, bbOK, bbCan}) b->SetDefault(b == Button);
@@ -263,20 +220,9 @@ void TfrmPLLex::processSearch(bool Extend) {
         return;
     }
     const std::string subset = Extend ? " by Extended Search" : "";
-    const ui::TCursor oldCursor = ui::Screen ? ui::Screen->Cursor() : ui::crDefault;
-    if (ui::Screen) ui::Screen->SetCursor(ui::crHourGlass);
-    struct TRestore {
-        ui::TCursor C;
-        ~TRestore() {
-            if (ui::Screen) ui::Screen->SetCursor(C);
-        }
-    } restore{oldCursor};
-    lblStatus->SetCaption("Searching " + subset + "...");
+    TLexSearchCursor hourglass;
+    if (!StartLexSearch(lblStatus, subset, text)) return;
     const std::string upper = rtl::UpperCase(text);
-    if (LexiconSearchTooBroad(text)) {
-        lblStatus->SetCaption("");
-        return;
-    }
     const char category = Encounter ? Encounter->VisitCategory() : 'A';
     const double date = category == 'E' || category == 'H' || !Encounter ? WQNow() : Encounter->DateTime();
     rtl::TStringList lines;

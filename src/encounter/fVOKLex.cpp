@@ -5,6 +5,7 @@
 
 #include "controls/QBCtrlsCaption.h"
 #include "controls/mTreeGrid.h"
+#include "encounter/fLexLookup.h"
 #include "encounter/rProbs.h"
 #include "encounter/rVOK.h"
 #include "encounter/uBillingAware.h"
@@ -25,17 +26,9 @@ namespace zelt {
 namespace {
 
 const char* const CRLF = "\r\n";
-constexpr int MinWidth = 640;
-constexpr int MinHeight = 480;
+constexpr int MinWidth = LexMinWidth;
+constexpr int MinHeight = LexMinHeight;
 const char* const Placeholder = "Searching...";
-
-ui::TPanel* NewPanel(rtl::TComponent* Owner, ui::TWinControl* Parent, const char* Name, ui::TAlign Align, int Size) {
-    auto* panel = ui::Place<ui::TPanel>(Owner, Parent, Name, 0, 0, Size, Size);
-    panel->SetCaption("");
-    panel->SetBevelOuter(ui::bvNone);
-    panel->SetAlign(Align);
-    return panel;
-}
 
 bool Contains(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
 
@@ -58,7 +51,7 @@ TfrmVOKLex::TfrmVOKLex(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     Constraints()->SetMinWidth(MinWidth);
     Constraints()->SetMinHeight(MinHeight);
 
-    pnlSearch = NewPanel(this, this, "pnlSearch", ui::alTop, 64);
+    pnlSearch = NewLexPanel(this, this, "pnlSearch", ui::alTop, 64);
     pnlSearch->SetHeight(64);
     lblSearch = ui::Place<ui::TLabel>(this, pnlSearch, "lblSearch", 8, 6, 520, 16);
     lblSearch->SetWordWrap(true);
@@ -77,10 +70,7 @@ TfrmVOKLex::TfrmVOKLex(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     cmdSearch->SetDefault(true);
     cmdSearch->SetAnchors(ui::akTop | ui::akRight);
 
-    lblStatus = ui::Place<ui::TStaticText>(this, this, "lblStatus", 0, MinHeight - 18, MinWidth, 18);
-    lblStatus->SetAlign(ui::alBottom);
-    lblStatus->SetCaption("");
-    pnlButtons = NewPanel(this, this, "pnlButtons", ui::alBottom, 36);
+    PlaceLexStatus(this, lblStatus, pnlButtons);
     cmdExtendedSearch = ui::Place<ui::TButton>(this, pnlButtons, "cmdExtendedSearch", 8, 6, 110, 25);
     cmdExtendedSearch->SetCaption("&Extend Search");
     cmdExtendedSearch->SetVisible(false);
@@ -99,23 +89,8 @@ TfrmVOKLex::TfrmVOKLex(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     cmdCancel->SetShowHint(true);
     cmdCancel->SetAnchors(ui::akTop | ui::akRight);
 
-    pnlList = NewPanel(this, this, "pnlList", ui::alClient, 300);
-    pnlList->SetBorderWidth(8);
-    lblSelect = ui::Place<ui::TLabel>(this, pnlList, "lblSelect", 8, 0, 400, 16);
-    lblSelect->SetAlign(ui::alTop);
-    lblSelect->SetCaption("Select from one of the following items:");
+    PlaceLexList(this, "Term", [this] { SelectionChanged(); }, pnlList, lblSelect, tgfLex);
     lblSelect->SetVisible(false);
-    tgfLex = rtl::Create<TTreeGridFrame>(this);
-    tgfLex->SetName("tgfLex");
-    tgfLex->SetParent(pnlList);
-    tgfLex->SetAlign(ui::alClient);
-    tgfLex->SetTitle("Term");
-    tgfLex->SetCodeTitle("SNOMED CT:  ");
-    tgfLex->SetDescTitle("Description:  ");
-    lblSelect->SetFocusControl(tgfLex->tv);
-    // the frame answers the tree's tooltips itself
-    tgfLex->SetDefTreeViewWndProc(tgfLex->tv->WindowProc);
-    tgfLex->tv->WindowProc = [this](ui::TMessage& Message) { tgfLex->TreeViewWndProc(Message); };
 
     // the user's setting that hides codes, read for this lookup alone: the problems page's
     // settings (its view, filters and comments) stay as the user left them
@@ -128,11 +103,6 @@ TfrmVOKLex::TfrmVOKLex(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     cmdOK->OnClick = [this](rtl::TObject* Sender) { cmdOKClick(Sender); };
     cmdCancel->OnClick = [this](rtl::TObject* Sender) { cmdCancelClick(Sender); };
     txtSearch->OnChange = [this](rtl::TObject* Sender) { txtSearchChange(Sender); };
-    ui::TTVChangedEvent frameChange = tgfLex->tv->OnChange;
-    tgfLex->tv->OnChange = [this, frameChange](rtl::TObject* Sender, ui::TTreeNode* Node) {
-        if (frameChange) frameChange(Sender, Node);
-        SelectionChanged();
-    };
     tgfLex->tv->OnClick = [this](rtl::TObject*) { SelectionChanged(); };
     tgfLex->tv->OnDblClick = [this](rtl::TObject*) {
         TLexTreeNode* node = tgfLex->SelectedNode();
@@ -247,20 +217,8 @@ void TfrmVOKLex::processSearch() {
     else if (FLexApp == LX_ICD || FLexApp == LX_SCT) subset = "SNOMED CT Concepts";
     else if (FLexApp == LX_CPT) subset = "Current Procedural Terminology (CPT)";
     else subset = "Clinical Lexicon";
-    const ui::TCursor oldCursor = ui::Screen ? ui::Screen->Cursor() : ui::crDefault;
-    if (ui::Screen) ui::Screen->SetCursor(ui::crHourGlass);
-    struct TRestore {
-        ui::TCursor C;
-        ~TRestore() {
-            if (ui::Screen) ui::Screen->SetCursor(C);
-        }
-    } restore{oldCursor};
-    lblStatus->SetCaption("Searching " + subset + "...");
-    const std::string upper = rtl::UpperCase(text);
-    if (LexiconSearchTooBroad(text)) {
-        lblStatus->SetCaption("");
-        return;
-    }
+    TLexSearchCursor hourglass;
+    if (!StartLexSearch(lblStatus, subset, text)) return;
     rtl::TStringList lines;
     ListLexicon(&lines, text, FLexApp, FDate, FExtend, FI10Active);
     const std::string searchOf = FExtend ? " by " + subset + " Search." : std::string(".");
@@ -358,23 +316,9 @@ void TfrmVOKLex::SelectionChanged() {
     if (usable) SetDefault(cmdOK);
 }
 
-void TfrmVOKLex::Widen() {
-    int widest = 0;
-    ui::TCanvas canvas;
-    canvas.SetFont(Font());
-    for (ui::TTreeNode* node = tgfLex->tv->Items()->GetFirstNode(); node; node = node->GetNext())
-        widest = std::max(widest, canvas.TextWidth(node->Text()));
-    const int width = std::max(MinWidth, widest + 30);
-    if (width != ClientWidth()) CenterForm(width);
-}
+void TfrmVOKLex::Widen() { FitLexFormToTerms(this, tgfLex, pnlList); }
 
-void TfrmVOKLex::CenterForm(int W) {
-    ui::TCustomForm* main = ui::Application ? ui::Application->MainForm() : nullptr;
-    const int mainWidth = main && main != this ? main->Width() : W;
-    const int width = tgfLex->Width() + std::min(mainWidth, W) + pnlList->BorderWidth() * 2 - tgfLex->ClientWidth();
-    SetClientWidth(std::max(MinWidth, width));
-    if (main && main != this) SetLeft(main->Left() + (main->Width() - Width()) / 2);
-}
+void TfrmVOKLex::CenterForm(int W) { CenterLexForm(this, tgfLex, pnlList, W); }
 
 void TfrmVOKLex::cmdOKClick(rtl::TObject*) {
     TLexTreeNode* node = tgfLex->SelectedNode();

@@ -30,45 +30,6 @@ namespace zelt {
 
 namespace {
 
-// --- UTF-8 ---------------------------------------------------------------------------------------
-
-struct TUtf8Char {
-    char32_t Code;  // U+FFFD for a byte that starts no valid sequence
-    size_t Length;  // bytes taken, at least 1
-    bool Valid;
-};
-
-TUtf8Char DecodeUtf8(std::string_view s, size_t i) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80) return {b0, 1, true};
-    size_t need;
-    char32_t code;
-    char32_t min;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        need = 1;
-        code = b0 & 0x1F;
-        min = 0x80;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        need = 2;
-        code = b0 & 0x0F;
-        min = 0x800;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        need = 3;
-        code = b0 & 0x07;
-        min = 0x10000;
-    } else
-        return {0xFFFD, 1, false};
-    if (i + need >= s.size()) return {0xFFFD, 1, false};
-    for (size_t k = 1; k <= need; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80) return {0xFFFD, 1, false};
-        code = (code << 6) | (b & 0x3F);
-    }
-    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return {0xFFFD, 1, false};
-    return {code, need + 1, true};
-}
-
 inline bool IsAsciiUpper(char c) {
     return c >= 'A' && c <= 'Z';
 }
@@ -199,7 +160,7 @@ char32_t CharAt(std::string_view x, int APos) {
     if (APos < 1) return U'\0';
     size_t i = 0;
     for (int n = 1; i < x.size(); ++n) {
-        const TUtf8Char c = DecodeUtf8(x, i);
+        const rtl::TUtf8Char c = rtl::Utf8Decode(x, i);
         if (n == APos) return c.Code;
         i += c.Length;
     }
@@ -226,7 +187,7 @@ std::string ReverseStr(std::string_view x) {
     std::string result(x.size(), '\0');
     size_t out = x.size();
     for (size_t i = 0; i < x.size();) {
-        const size_t len = DecodeUtf8(x, i).Length;
+        const size_t len = rtl::Utf8Decode(x, i).Length;
         out -= len;
         result.replace(out, len, x.substr(i, len));
         i += len;
@@ -278,7 +239,7 @@ std::string FilteredString(std::string_view x, int ATabWidth) {
     result.reserve(x.size());
     size_t outChars = 0;  // the tab stops count characters, not bytes
     for (size_t i = 0; i < x.size();) {
-        const TUtf8Char c = DecodeUtf8(x, i);
+        const rtl::TUtf8Char c = rtl::Utf8Decode(x, i);
         if (!c.Valid) {
             result += '?';
             ++outChars;
@@ -416,7 +377,7 @@ namespace {
 std::vector<size_t> CharOffsets(std::string_view s) {
     std::vector<size_t> offsets;
     offsets.reserve(s.size() + 1);
-    for (size_t i = 0; i < s.size(); i += DecodeUtf8(s, i).Length) offsets.push_back(i);
+    for (size_t i = 0; i < s.size(); i += rtl::Utf8Decode(s, i).Length) offsets.push_back(i);
     offsets.push_back(s.size());
     return offsets;
 }
@@ -881,7 +842,7 @@ uint32_t CRCForStrings(const rtl::TStrings* AStringList) {
     for (int i = 0; i < AStringList->Count(); ++i) {
         const std::string line = AStringList->Strings(i);
         for (size_t k = 0; k < line.size();) {
-            const TUtf8Char c = DecodeUtf8(line, k);
+            const rtl::TUtf8Char c = rtl::Utf8Decode(line, k);
             // a character counts by the low eight bits of its code, not by its UTF-8 bytes
             const unsigned char low = c.Valid ? static_cast<unsigned char>(c.Code & 0xFF)
                                               : static_cast<unsigned char>(line[k]);

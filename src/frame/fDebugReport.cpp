@@ -5,6 +5,7 @@
 #include "broker/Trpcb.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Threads.h"
 #include "platform/ui/Buttons.h"
@@ -29,34 +30,12 @@ ui::TLabel* NewLabel(ui::TForm* Form, ui::TWinControl* Parent, const char* Name,
     return label;
 }
 
-void AppendCodePoint(std::string& Out, char32_t C) {
-    if (C < 0x80) {
-        Out += static_cast<char>(C);
-    } else {
-        Out += static_cast<char>(0xC0 | (C >> 6));
-        Out += static_cast<char>(0x80 | (C & 0x3F));
-    }
-}
-
 // The next code point of UTF-8 text; a byte that starts no valid sequence reads as itself.
 char32_t NextCodePoint(const std::string& S, size_t& I) {
-    unsigned char c = static_cast<unsigned char>(S[I]);
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (extra == 0 || I + extra >= S.size()) {
-        ++I;
-        return c;
-    }
-    char32_t value = c & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        unsigned char next = static_cast<unsigned char>(S[I + k]);
-        if ((next & 0xC0) != 0x80) {
-            ++I;
-            return c;
-        }
-        value = (value << 6) | (next & 0x3F);
-    }
-    I += static_cast<size_t>(extra) + 1;
-    return value;
+    const rtl::TUtf8Char c = rtl::Utf8Decode(S, I);
+    const char32_t code = c.Valid ? c.Code : static_cast<unsigned char>(S[I]);
+    I += c.Length;
+    return code;
 }
 
 }  // namespace
@@ -99,7 +78,7 @@ std::string DebugReportLine(const std::string& Line) {
         } else if (c >= 128 && c <= 159) {
             out += '?';
         } else if (c >= 161 && c <= 255) {
-            AppendCodePoint(out, c);
+            rtl::AppendUtf8(out, c);
         } else {
             continue;
         }

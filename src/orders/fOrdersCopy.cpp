@@ -5,6 +5,7 @@
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
 #include "orders/fODBase.h"
+#include "orders/fReleaseChoice.h"
 #include "orders/mEvntDelay.h"
 #include "orders/rOrderEvents.h"
 #include "orders/uOrderEvents.h"
@@ -26,49 +27,23 @@ TfrmCopyOrders::TfrmCopyOrders(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner
     SetPosition(ui::poScreenCenter);
     SetClientSize(452, 150);
 
-    pnlTop = ui::Place<ui::TPanel>(this, this, "pnlTop", 0, 0, 452, 40);
-    pnlTop->SetBevelOuter(ui::bvNone);
-    lblPtInfo = ui::Place<ui::TLabel>(this, pnlTop, "lblPtInfo", 8, 4, 436, 30);
-    pnlInfo = ui::Place<ui::TPanel>(this, pnlTop, "pnlInfo", 8, 40, 436, 56);
-    pnlInfo->SetBevelOuter(ui::bvNone);
-    lblInstruction = ui::Place<ui::TLabel>(this, pnlInfo, "lblInstruction", 28, 2, 404, 26);
-    lblInstruction->SetCaption("Use Admit: if patient is newly admitted to the hospital or nursing home.");
-    WrapToWidth(lblInstruction, 404);
-    lblInstruction2 = ui::Place<ui::TLabel>(this, pnlInfo, "lblInstruction2", 28, 28, 404, 26);
-    lblInstruction2->SetCaption("Use Transfer: if inpatient will move from one ward or treating team to another.");
-    WrapToWidth(lblInstruction2, 404);
-
-    pnlMiddle = ui::Place<ui::TPanel>(this, this, "pnlMiddle", 0, 40, 452, 72);
-    pnlMiddle->SetBevelOuter(ui::bvNone);
-    grpChoice = ui::Place<ui::TGroupBox>(this, pnlMiddle, "grpChoice", 8, 2, 436, 66);
+    PlaceCopyDialogTop(this, "pnlInfo",
+                       "Use Admit: if patient is newly admitted to the hospital or nursing home.",
+                       "Use Transfer: if inpatient will move from one ward or treating team to another.",
+                       pnlTop, lblPtInfo, pnlInfo, lblInstruction, lblInstruction2, pnlMiddle, grpChoice);
     radRelease = ui::Place<ui::TRadioButton>(this, grpChoice, "radRelease", 10, 16, 260, 17);
     radRelease->SetCaption("&Release copied orders immediately");
     radEvtDelay = ui::Place<ui::TRadioButton>(this, grpChoice, "radEvtDelay", 10, 40, 260, 17);
     radEvtDelay->SetCaption("&Delay release of copied orders");
-    cmdOK = ui::Place<ui::TButton>(this, grpChoice, "cmdOK", 276, 12, 75, 25);
-    cmdOK->SetCaption("OK");
-    cmdOK->SetDefault(true);
-    cmdCancel = ui::Place<ui::TButton>(this, grpChoice, "cmdCancel", 356, 12, 75, 25);
-    cmdCancel->SetCaption("Cancel");
-    cmdCancel->SetCancel(true);
-
-    fraEvntDelayList = new TfraEvntDelayList(this);
-    fraEvntDelayList->SetParent(this);
-    fraEvntDelayList->SetBounds(8, 112, 436, 208);
-    fraEvntDelayList->SetVisible(false);
+    PlaceChoiceButtons(this, grpChoice, cmdOK, cmdCancel);
+    fraEvntDelayList = PlaceEventList(this, 112, [this](rtl::TObject* Sender) { cmdOKClick(Sender); });
     radRelease->SetChecked(true);
 
     cmdOK->OnClick = [this](rtl::TObject* Sender) { cmdOKClick(Sender); };
     cmdCancel->OnClick = [this](rtl::TObject* Sender) { cmdCancelClick(Sender); };
     radRelease->OnClick = [this](rtl::TObject* Sender) { radReleaseClick(Sender); };
     radEvtDelay->OnClick = [this](rtl::TObject* Sender) { radEvtDelayClick(Sender); };
-    fraEvntDelayList->mlstEvents->OnDblClick = [this](rtl::TObject* Sender) { cmdOKClick(Sender); };
-    fraEvntDelayList->OnAfterChange = [this] {
-        if (fraEvntDelayList->FMatchedCancel) {
-            OKPressed = false;
-            Close();
-        }
-    };
+    CloseOnMatchedCancel(this, fraEvntDelayList, OKPressed);
     SetMessageHandler(UM_STILLDELAY, [this](ui::TMessage&) { cmdOKClick(); });
 
     pnlInfo->SetVisible(Patient && Patient->Inpatient());
@@ -76,21 +51,7 @@ TfrmCopyOrders::TfrmCopyOrders(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner
 }
 
 void TfrmCopyOrders::AdjustHeight() {
-    int top = lblPtInfo->Height() + 8;
-    if (pnlInfo->Visible()) {
-        pnlInfo->SetTop(top);
-        lblInstruction2->SetTop(lblInstruction->Top() + lblInstruction->Height());
-        top += pnlInfo->Height();
-    }
-    pnlTop->SetHeight(top);
-    pnlMiddle->SetTop(top);
-    int height = top + pnlMiddle->Height();
-    if (fraEvntDelayList->Visible()) {
-        fraEvntDelayList->SetTop(height);
-        height += fraEvntDelayList->Height();
-    }
-    SetClientHeight(height);
-    VertScrollBar()->SetRange(height);
+    FitCopyDialog(this, pnlTop, lblPtInfo, pnlInfo, lblInstruction, lblInstruction2, pnlMiddle, fraEvntDelayList);
 }
 
 void TfrmCopyOrders::cmdOKClick(rtl::TObject*) {

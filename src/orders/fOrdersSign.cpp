@@ -16,6 +16,7 @@
 #include "orders/fCoPayDesc.h"
 #include "orders/fOrdersRelease.h"
 #include "orders/fPrintLocation.h"
+#include "orders/fSignDialogParts.h"
 #include "orders/oPKIEncryption.h"
 #include "orders/rODLab.h"
 #include "orders/rODMeds.h"
@@ -45,8 +46,6 @@ constexpr int ItemTypeOrder = 20;
 constexpr int MinRowHeight = 15;
 constexpr int MaxRowHeight = 255;
 
-std::string PieceOf(const std::string& S, int Index) { return MFunStr::Piece(S, "^", Index); }
-
 int RowOfOrder(ui::TCheckListBox* List, const TOrder* Order) {
     for (int i = 0; i < List->Count(); ++i)
         if (TfrmSignOrders::OrderOf(List, i) == Order) return i;
@@ -64,19 +63,8 @@ TfrmSignOrders::TfrmSignOrders(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner
     Constraints()->SetMinHeight(240);
     frmSignOrders = this;
 
-    pnlTop = ui::Place<ui::TPanel>(this, this, "pnlTop", 0, 0, 600, 150);
-    pnlTop->SetAlign(ui::alTop);
-    pnlTop->SetBevelOuter(ui::bvNone);
-    fraCoPay = ui::Place<TfraCoPayDesc>(this, pnlTop, "fraCoPay", 0, 0, 600, 150);
-    fraCoPay->SetAlign(ui::alClient);
-    fraCoPay->lblCaption->SetCaption("Outpatient Medications Related To:");
-    fraCoPay->SetVisible(false);
-    pnlProvInfo = ui::Place<ui::TPanel>(this, pnlTop, "pnlProvInfo", 0, 0, 260, 60);
-    pnlProvInfo->SetAlign(ui::alLeft);
-    pnlProvInfo->SetBevelOuter(ui::bvNone);
-    lblProvInfo = ui::Place<ui::TLabel>(this, pnlProvInfo, "lblProvInfo", 8, 4, 248, 48);
-    lblProvInfo->SetAutoSize(false);
-    lblProvInfo->SetWordWrap(true);
+    PlaceSignerTop(this, 600, 150, 150, "Outpatient Medications Related To:", pnlTop, fraCoPay, pnlProvInfo,
+                   lblProvInfo);
 
     pnlEsig = ui::Place<ui::TPanel>(this, this, "pnlEsig", 0, 466, 600, 54);
     pnlEsig->SetAlign(ui::alBottom);
@@ -95,28 +83,13 @@ TfrmSignOrders::TfrmSignOrders(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner
     cmdCancel->SetCancel(true);
     cmdCancel->SetAnchors(ui::akRight | ui::akBottom);
 
-    pnlDEAText = ui::Place<ui::TPanel>(this, this, "pnlDEAText", 0, 416, 600, 50);
-    pnlDEAText->SetAlign(ui::alBottom);
-    pnlDEAText->SetBevelOuter(ui::bvNone);
-    lblDEAText = ui::Place<ui::TLabel>(this, pnlDEAText, "lblDEAText", 8, 2, 584, 46);
-    lblDEAText->SetAutoSize(false);
-    lblDEAText->SetAnchors(ui::akLeft | ui::akTop | ui::akRight);
-    lblDEAText->SetWordWrap(true);
+    PlaceDEAText(this, 416, 600, pnlDEAText, lblDEAText);
 
     pnlCombined = ui::Place<ui::TPanel>(this, this, "pnlCombined", 0, 150, 600, 266);
     pnlCombined->SetAlign(ui::alClient);
     pnlCombined->SetBevelOuter(ui::bvNone);
-    pnlCSOrderList = ui::Place<ui::TPanel>(this, pnlCombined, "pnlCSOrderList", 0, 136, 600, 130);
-    pnlCSOrderList->SetAlign(ui::alBottom);
-    pnlCSOrderList->SetBevelOuter(ui::bvNone);
-    lblCSOrderList = ui::Place<ui::TLabel>(this, pnlCSOrderList, "lblCSOrderList", 8, 2, 300, 16);
-    lblCSOrderList->SetCaption("Controlled Substance EPCS Orders");
-    // the lists leave room above them for the treatment-factor buttons
-    clstCSOrders = ui::Place<TCaptionCheckListBox>(this, pnlCSOrderList, "clstCSOrders", 8, 26, 584, 82);
-    clstCSOrders->SetAnchors(ui::akLeft | ui::akTop | ui::akRight | ui::akBottom);
-    lblSmartCardNeeded = ui::Place<ui::TStaticText>(this, pnlCSOrderList, "lblSmartCardNeeded", 8, 110, 200, 16);
-    lblSmartCardNeeded->SetCaption("SMART card required");
-    lblSmartCardNeeded->SetAnchors(ui::akLeft | ui::akBottom);
+    PlaceCSList(this, pnlCombined, 136, 600, "pnlCSOrderList", "lblCSOrderList", "clstCSOrders", pnlCSOrderList,
+                lblCSOrderList, clstCSOrders, lblSmartCardNeeded);
     pnlOrderList = ui::Place<ui::TPanel>(this, pnlCombined, "pnlOrderList", 0, 0, 600, 136);
     pnlOrderList->SetAlign(ui::alClient);
     pnlOrderList->SetBevelOuter(ui::bvNone);
@@ -222,12 +195,7 @@ void TfrmSignOrders::cmdOKClick() {
             return;
         }
     }
-    if (!SigItems().OK2SaveSettings() || !SigItemsCS().OK2SaveSettings()) {
-        InfoBox("All Service Connection and/or Rated Disabilities questions must be answered, \rand at least one "
-                "diagnosis selected for each order that requires a diagnosis.",
-                "Sign Orders", ui::MB_OK);
-        return;
-    }
+    if (!SignFactorsAnswered()) return;
     ESCode = txtESCode->Visible() ? Encrypt(code) : std::string();
     txtESCode->SetText("");
     OKPressed = true;
@@ -235,13 +203,8 @@ void TfrmSignOrders::cmdOKClick() {
 }
 
 void TfrmSignOrders::ApplyScreenReaderCaptions() {
-    for (ui::TCheckListBox* list : {static_cast<ui::TCheckListBox*>(clstOrders), static_cast<ui::TCheckListBox*>(clstCSOrders)}) {
-        const int selected = list->ItemIndex();
-        for (int i = 0; i < list->Count(); ++i)
-            if (TOrder* order = OrderOf(list, i))
-                list->Items()->SetStrings(i, (list->State(i) == ui::cbChecked ? "Checked " : "Not Checked ") + order->Text);
-        list->SetItemIndex(selected);
-    }
+    CaptionCheckStates<TOrder>(clstOrders);
+    CaptionCheckStates<TOrder>(clstCSOrders);
 }
 
 void TfrmSignOrders::MeasureRow(ui::TCheckListBox* List, int Index, int& Height) {
@@ -272,10 +235,7 @@ void TfrmSignOrders::StretchLoneList() {
 void TfrmSignOrders::ListMouseMove(rtl::TObject* Sender, int X, int Y) {
     auto* list = dynamic_cast<TCaptionCheckListBox*>(Sender);
     if (!list) throw rtl::Exception("Invalid sender in MouseMove");
-    const int row = list->ItemAtPos({X, Y}, true);
-    if (row == FLastHintItem) return;
-    FLastHintItem = row;
-    list->SetHint(row >= 0 ? list->Items()->Strings(row) : std::string());
+    ShowRowHint(list, X, Y, FLastHintItem);
 }
 
 // ---- Running
@@ -405,22 +365,13 @@ bool ExecuteSignOrders(const TOrderRefs& SelectedList) {
         }
     }
     if (csList.Count() > 0) {
-        std::vector<std::string> ids;
-        for (int i = 0; i < csList.Count(); ++i) ids.push_back(PieceOf(csList[i], 1));
-        TPKISigningRun run = SignControlledSubstanceOrders(ids, Patient ? Patient->DFN() : "", User ? User->RUR() : 0);
-        for (const std::string& id : run.StoredOrderIDs) {
-            UpdateOrderDGIfNeeded(id);
-            sendList.Add(id + "^7^1^E");
-        }
-        if (!run.FailureText.empty())
-            InfoBox("The Controlled Substance order(s) will remain unreleased." + run.FailureText, "", ui::MB_OK);
+        const std::string failure = SignCSOrdersInto(csList, sendList);
+        if (!failure.empty())
+            InfoBox("The Controlled Substance order(s) will remain unreleased." + failure, "", ui::MB_OK);
     }
     StatusText("Sending Orders to Service(s)...");
     rtl::TScopeExit clearStatus([] { StatusText(""); });
-    bool printRuledOut = false;
-    rtl::TStringList clinicList, wardList;
-    int wardIEN = 0;
-    std::string wardName;
+    TSignPrintPlan plan;
     if (sendList.Count() > 0) {
         IChartFrame* frame = ChartFrame();
         if (!(frame && frame->InactivityTimedOut()) && Patient && Encounter && Patient->Inpatient() &&
@@ -439,18 +390,18 @@ bool ExecuteSignOrders(const TOrderRefs& SelectedList) {
                 if (!checked) continue;
                 if (order->DGroupName == "Clinic Orders") clinicOrders = true;
                 if (order->DGroupName.empty()) continue;
-                if (order->ActionOn.find("DC") != std::string::npos || order->IsOrderPendDC) wardList.Add(order->ID);
+                if (order->ActionOn.find("DC") != std::string::npos || order->IsOrderPendDC) plan.WardList.Add(order->ID);
                 else if (!order->IsDelayOrder) printList.Add(order->ID + ":" + order->Text);
             }
             if (printList.Count() == 0) {
-                if (clinicList.Count() == 0 && wardList.Count() == 0) printRuledOut = true;
+                if (plan.ClinicList.Count() == 0 && plan.WardList.Count() == 0) plan.PrintRuledOut = true;
             } else {
-                TfrmPrintLocation::PrintLocation(&printList, loc, true, clinicOrders, wardName, wardIEN, &wardList,
-                                                 &clinicList, vc, dt, locText, locName);
+                TfrmPrintLocation::PrintLocation(&printList, loc, true, clinicOrders, plan.WardName, plan.WardIEN,
+                                                 &plan.WardList, &plan.ClinicList, vc, dt, locText, locName);
             }
-            if (wardIEN == 0 && wardName.empty()) {
+            if (plan.WardIEN == 0 && plan.WardName.empty()) {
                 std::string svc;
-                CurrentLocationForPatient(Patient->DFN(), wardIEN, wardName, svc);
+                CurrentLocationForPatient(Patient->DFN(), plan.WardIEN, plan.WardName, svc);
             }
         }
         TempEncounterLoc = 0;
@@ -461,18 +412,7 @@ bool ExecuteSignOrders(const TOrderRefs& SelectedList) {
     }
     ReportSendReply(sendList, SelectedList, true);
     StatusText("");
-    DropUnreleased(sendList);
-    if (sendList.Count() > 0) {
-        rtl::TStringList changed;
-        CheckForChangeFromLCtoWCOnRelease(&changed, Encounter ? Encounter->Location() : 0, &sendList);
-        if (changed.Count() > 0) ReportBox(&changed, "Changed Orders", true);
-        if (clinicList.Count() == 0 && wardList.Count() == 0) {
-            if (!printRuledOut) PrintOrdersOnSignRelease(&sendList, 'E', 0, "");
-        } else {
-            PrintOrdersOnSignReleaseMult(&sendList, &clinicList, &wardList, 'E', Encounter ? Encounter->Location() : 0,
-                                         wardIEN, Encounter ? Encounter->LocationName() : "", wardName);
-        }
-    }
+    PrintReleasedOrders(sendList, plan, 'E');
     CSRemaining(form->clstOrders->Items(), form->clstCSOrders->Items());
     return true;
 }

@@ -4,6 +4,7 @@
 #include "controls/QBDtTm.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
+#include "orders/fReleaseChoice.h"
 #include "orders/mEvntDelay.h"
 #include "orders/rOrderEvents.h"
 #include "orders/uOrderEvents.h"
@@ -54,29 +55,14 @@ TfrmOrdersTS::TfrmOrdersTS(rtl::TComponent* AOwner) : TfrmAutoSz(AOwner) {
     radReleaseNow->SetEnabled(false);
     radDelayed = ui::Place<ui::TRadioButton>(this, grpChoice, "radDelayed", 10, 40, 260, 17);
     radDelayed->SetCaption("  &Delay release of new order(s) until");
-    cmdOK = ui::Place<ui::TButton>(this, grpChoice, "cmdOK", 276, 12, 75, 25);
-    cmdOK->SetCaption("OK");
-    cmdOK->SetDefault(true);
-    cmdCancel = ui::Place<ui::TButton>(this, grpChoice, "cmdCancel", 356, 12, 75, 25);
-    cmdCancel->SetCaption("Cancel");
-    cmdCancel->SetCancel(true);
-
-    fraEvntDelayList = new TfraEvntDelayList(this);
-    fraEvntDelayList->SetParent(this);
-    fraEvntDelayList->SetBounds(8, 184, 436, 208);
-    fraEvntDelayList->SetVisible(false);
+    PlaceChoiceButtons(this, grpChoice, cmdOK, cmdCancel);
+    fraEvntDelayList = PlaceEventList(this, 184, [this](rtl::TObject* Sender) { cmdOKClick(Sender); });
 
     cmdOK->OnClick = [this](rtl::TObject* Sender) { cmdOKClick(Sender); };
     cmdCancel->OnClick = [this](rtl::TObject* Sender) { cmdCancelClick(Sender); };
     radReleaseNow->OnClick = [this](rtl::TObject* Sender) { radReleaseNowClick(Sender); };
     radDelayed->OnClick = [this](rtl::TObject* Sender) { radDelayedClick(Sender); };
-    fraEvntDelayList->mlstEvents->OnDblClick = [this](rtl::TObject* Sender) { cmdOKClick(Sender); };
-    fraEvntDelayList->OnAfterChange = [this] {
-        if (fraEvntDelayList->FMatchedCancel) {
-            OKPressed = false;
-            Close();
-        }
-    };
+    CloseOnMatchedCancel(this, fraEvntDelayList, OKPressed);
     SetMessageHandler(UM_STILLDELAY, [this](ui::TMessage&) { StillDelay(); });
     OnClose = [this](rtl::TObject*, ui::TCloseAction&) { SaveUserBounds(this); };
 }

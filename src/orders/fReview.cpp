@@ -20,6 +20,7 @@
 #include "orders/fOCSession.h"
 #include "orders/fOrdersRelease.h"
 #include "orders/fPrintLocation.h"
+#include "orders/fSignDialogParts.h"
 #include "orders/fSignItem.h"
 #include "orders/oPKIEncryption.h"
 #include "orders/rODLab.h"
@@ -91,19 +92,7 @@ TfrmReview::TfrmReview(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     Constraints()->SetMinHeight(260);
     frmReview = this;
 
-    pnlTop = ui::Place<ui::TPanel>(this, this, "pnlTop", 0, 0, 620, 60);
-    pnlTop->SetAlign(ui::alTop);
-    pnlTop->SetBevelOuter(ui::bvNone);
-    fraCoPay = ui::Place<TfraCoPayDesc>(this, pnlTop, "fraCoPay", 0, 0, 620, 160);
-    fraCoPay->SetAlign(ui::alClient);
-    fraCoPay->lblCaption->SetCaption("Patient Orders Related To:");
-    fraCoPay->SetVisible(false);
-    pnlProvInfo = ui::Place<ui::TPanel>(this, pnlTop, "pnlProvInfo", 0, 0, 260, 60);
-    pnlProvInfo->SetAlign(ui::alLeft);
-    pnlProvInfo->SetBevelOuter(ui::bvNone);
-    lblProvInfo = ui::Place<ui::TLabel>(this, pnlProvInfo, "lblProvInfo", 8, 4, 248, 48);
-    lblProvInfo->SetAutoSize(false);
-    lblProvInfo->SetWordWrap(true);
+    PlaceSignerTop(this, 620, 60, 160, "Patient Orders Related To:", pnlTop, fraCoPay, pnlProvInfo, lblProvInfo);
 
     pnlBottom = ui::Place<ui::TPanel>(this, this, "pnlBottom", 0, 440, 620, 120);
     pnlBottom->SetAlign(ui::alBottom);
@@ -148,29 +137,14 @@ TfrmReview::TfrmReview(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     lblHoldSign->SetCaption("These orders can only be signed by the prescribing provider.");
     lblHoldSign->SetVisible(false);
 
-    pnlDEAText = ui::Place<ui::TPanel>(this, this, "pnlDEAText", 0, 390, 620, 50);
-    pnlDEAText->SetAlign(ui::alBottom);
-    pnlDEAText->SetBevelOuter(ui::bvNone);
-    lblDEAText = ui::Place<ui::TLabel>(this, pnlDEAText, "lblDEAText", 8, 2, 604, 46);
-    lblDEAText->SetAutoSize(false);
-    lblDEAText->SetAnchors(ui::akLeft | ui::akTop | ui::akRight);
-    lblDEAText->SetWordWrap(true);
+    PlaceDEAText(this, 390, 620, pnlDEAText, lblDEAText);
 
     pnlCombined = ui::Place<ui::TPanel>(this, this, "pnlCombined", 0, 60, 620, 330);
     pnlCombined->SetAlign(ui::alClient);
     pnlCombined->SetBevelOuter(ui::bvNone);
-    pnlCSReview = ui::Place<ui::TPanel>(this, pnlCombined, "pnlCSReview", 0, 200, 620, 130);
-    pnlCSReview->SetAlign(ui::alBottom);
-    pnlCSReview->SetBevelOuter(ui::bvNone);
-    lblCSReview = ui::Place<ui::TLabel>(this, pnlCSReview, "lblCSReview", 8, 2, 300, 16);
-    lblCSReview->SetCaption("Controlled Substance EPCS Orders");
-    // the lists leave room above them for the treatment-factor buttons
-    lstCSReview = ui::Place<TCaptionCheckListBox>(this, pnlCSReview, "lstCSReview", 8, 26, 604, 82);
-    lstCSReview->SetAnchors(ui::akLeft | ui::akTop | ui::akRight | ui::akBottom);
+    PlaceCSList(this, pnlCombined, 200, 620, "pnlCSReview", "lblCSReview", "lstCSReview", pnlCSReview, lblCSReview,
+                lstCSReview, lblSmartCardNeeded);
     lstCSReview->SetCaption("Controlled Substance EPCS Orders");
-    lblSmartCardNeeded = ui::Place<ui::TStaticText>(this, pnlCSReview, "lblSmartCardNeeded", 8, 110, 200, 16);
-    lblSmartCardNeeded->SetCaption("SMART card required");
-    lblSmartCardNeeded->SetAnchors(ui::akLeft | ui::akBottom);
     pnlReview = ui::Place<ui::TPanel>(this, pnlCombined, "pnlReview", 0, 0, 620, 200);
     pnlReview->SetAlign(ui::alClient);
     pnlReview->SetBevelOuter(ui::bvNone);
@@ -567,13 +541,8 @@ void TfrmReview::radReleaseClick() {
 }
 
 void TfrmReview::ApplyScreenReaderCaptions() {
-    for (ui::TCheckListBox* list : {static_cast<ui::TCheckListBox*>(lstReview), static_cast<ui::TCheckListBox*>(lstCSReview)}) {
-        const int selected = list->ItemIndex();
-        for (int i = 0; i < list->Count(); ++i)
-            if (TChangeItem* item = ItemOf(list, i))
-                list->Items()->SetStrings(i, (list->State(i) == ui::cbChecked ? "Checked " : "Not Checked ") + item->Text);
-        list->SetItemIndex(selected);
-    }
+    CaptionCheckStates<TChangeItem>(lstReview);
+    CaptionCheckStates<TChangeItem>(lstCSReview);
 }
 
 // ---- Drawing
@@ -595,10 +564,7 @@ void TfrmReview::lstReviewMeasureItem(ui::TWinControl* Control, int Index, int& 
 void TfrmReview::lstReviewMouseMove(rtl::TObject* Sender, ui::TShiftState, int X, int Y) {
     auto* list = dynamic_cast<TCaptionCheckListBox*>(Sender);
     if (!list) throw rtl::Exception("Invalid component type");
-    const int row = list->ItemAtPos({X, Y}, true);
-    if (row == FLastHintItem) return;
-    FLastHintItem = row;
-    list->SetHint(row >= 0 ? list->Items()->Strings(row) : std::string());
+    ShowRowHint(list, X, Y, FLastHintItem);
 }
 
 void TfrmReview::MeasureRow(ui::TCheckListBox* List, int Index, int& Height) {
@@ -726,8 +692,7 @@ bool TfrmReview::BuildSendLines(std::string& ESCode, rtl::TStringList& SendList,
     return true;
 }
 
-void TfrmReview::SettlePrintLocation(bool& PrintRuledOut, rtl::TStringList& ClinicList, rtl::TStringList& WardList,
-                                     int& WardIEN, std::string& WardName) {
+void TfrmReview::SettlePrintLocation(TSignPrintPlan& Plan) {
     IChartFrame* frame = ChartFrame();
     const bool timedOut = frame && frame->InactivityTimedOut();
     const bool fromFileMenu = frame && frame->ReviewFromFileMenu();
@@ -770,7 +735,7 @@ void TfrmReview::SettlePrintLocation(bool& PrintRuledOut, rtl::TStringList& Clin
                     TChangeItem* item = ItemOf(lstReview, i);
                     if (!item || item->ItemType != CH_ORD || lstReview->State(i) == ui::cbUnchecked) continue;
                     if (item->DCOrder) {
-                        WardList.Add(item->ID);
+                        Plan.WardList.Add(item->ID);
                         continue;
                     }
                     if (item->OrderDG == NonQZMeds) continue;
@@ -778,18 +743,18 @@ void TfrmReview::SettlePrintLocation(bool& PrintRuledOut, rtl::TStringList& Clin
                     if (!item->OrderDG.empty() && !item->Delay) printList.Add(item->ID + ":" + item->Text);
                 }
                 if (printList.Count() > 0 && !switchOnly) {
-                    TfrmPrintLocation::PrintLocation(&printList, loc, offerSwitch, clinicOrders, WardName, WardIEN,
-                                                     &WardList, &ClinicList, vc, dt, locText, locName);
+                    TfrmPrintLocation::PrintLocation(&printList, loc, offerSwitch, clinicOrders, Plan.WardName,
+                                                     Plan.WardIEN, &Plan.WardList, &Plan.ClinicList, vc, dt,
+                                                     locText, locName);
                 } else if (offerSwitch) {
                     TfrmPrintLocation::SwitchEncounterLoction(loc, locName, vc, dt, locText);
                     if (IChartFrame* f = ChartFrame()) f->SetOrderPrintForm(true);
-                    PrintRuledOut = true;
+                    Plan.PrintRuledOut = true;
                 }
-                if (WardIEN == 0 && WardName.empty()) {
+                if (Plan.WardIEN == 0 && Plan.WardName.empty()) {
                     std::string svc;
-                    CurrentLocationForPatient(Patient->DFN(), WardIEN, WardName, svc);
+                    CurrentLocationForPatient(Patient->DFN(), Plan.WardIEN, Plan.WardName, svc);
                 }
-                if (ClinicList.Count() == 0 && WardList.Count() == 0) PrintRuledOut = PrintRuledOut || false;
             } else {
                 TfrmPrintLocation::SwitchEncounterLoction(loc, locName, vc, dt, locText);
                 if (IChartFrame* f = ChartFrame()) f->SetOrderPrintForm(true);
@@ -840,17 +805,11 @@ bool TfrmReview::ProcessOrders(const std::string& ESCodeIn, rtl::TStringList& Se
                 if (joined.IndexOf((*list)[i]) < 0) list->Delete(i);
     }
     if (csList.Count() > 0) {
-        std::vector<std::string> ids;
-        for (int i = 0; i < csList.Count(); ++i) ids.push_back(PieceOf(csList[i], 1));
-        TPKISigningRun run = SignControlledSubstanceOrders(ids, Patient ? Patient->DFN() : "", User ? User->RUR() : 0);
-        for (const std::string& id : run.StoredOrderIDs) {
-            UpdateOrderDGIfNeeded(id);
-            for (int i = 0; i < csList.Count(); ++i)
-                if (PieceOf(csList[i], 1) == id) sendList.Add(csList[i]);
-        }
-        if (!run.FailureText.empty()) {
-            if (FSilent) ErrorOutput("The Controlled Substance order(s) will remain unreleased." + run.FailureText);
-            else InfoBox("The Controlled Substance order(s) will remain unreleased." + run.FailureText, "", ui::MB_OK);
+        // every line of the list is one order's "^7^1^E"
+        const std::string failure = SignCSOrdersInto(csList, sendList);
+        if (!failure.empty()) {
+            if (FSilent) ErrorOutput("The Controlled Substance order(s) will remain unreleased." + failure);
+            else InfoBox("The Controlled Substance order(s) will remain unreleased." + failure, "", ui::MB_OK);
         }
         for (int i = 0; i < csList.Count(); ++i)
             if (!SameID(sendList, PieceOf(csList[i], 1)))
@@ -859,11 +818,8 @@ bool TfrmReview::ProcessOrders(const std::string& ESCodeIn, rtl::TStringList& Se
     if (sendList.Count() == 0) return true;
     StatusText("Sending Orders to Service(s)...");
     rtl::TScopeExit clearStatus([] { StatusText(""); });
-    bool printRuledOut = false;
-    rtl::TStringList clinicList, wardList;
-    int wardIEN = 0;
-    std::string wardName;
-    if (!FSilent) SettlePrintLocation(printRuledOut, clinicList, wardList, wardIEN, wardName);
+    TSignPrintPlan plan;
+    if (!FSilent) SettlePrintLocation(plan);
     const char nature = PieceOf(sendList[0], 4).empty() ? 'E' : PieceOf(sendList[0], 4)[0];
     // the treatment-factor answers of the rows being signed are stored before sending
     if (cmdOK->Caption() == "Sign") {
@@ -890,17 +846,7 @@ bool TfrmReview::ProcessOrders(const std::string& ESCodeIn, rtl::TStringList& Se
     if (anySignedOrReleased && !FSilent) {
         rtl::TStringList printList;
         printList.Assign(&sendList);
-        DropUnreleased(printList);
-        if (printList.Count() > 0) {
-            rtl::TStringList changed;
-            CheckForChangeFromLCtoWCOnRelease(&changed, Encounter ? Encounter->Location() : 0, &printList);
-            if (changed.Count() > 0) ReportBox(&changed, "Changed Orders", true);
-            if (clinicList.Count() > 0 || wardList.Count() > 0)
-                PrintOrdersOnSignReleaseMult(&printList, &clinicList, &wardList, nature, Encounter ? Encounter->Location() : 0,
-                                             wardIEN, Encounter ? Encounter->LocationName() : "", wardName);
-            else if (!printRuledOut)
-                PrintOrdersOnSignRelease(&printList, nature, 0, "");
-        }
+        PrintReleasedOrders(printList, plan, nature);
     }
     return true;
 }
@@ -924,12 +870,7 @@ void TfrmReview::cmdOKClick() {
         }
     }
     // the answers go with the signature: every factor of a row being signed must be answered
-    if (cmdOK->Caption() == "Sign" && (!SigItems().OK2SaveSettings() || !SigItemsCS().OK2SaveSettings())) {
-        InfoBox("All Service Connection and/or Rated Disabilities questions must be answered, \rand at least one "
-                "diagnosis selected for each order that requires a diagnosis.",
-                "Sign Orders", ui::MB_OK);
-        return;
-    }
+    if (cmdOK->Caption() == "Sign" && !SignFactorsAnswered()) return;
     std::string ESCode = code.empty() ? std::string() : Encrypt(code);
     rtl::TScopeExit wipeEnciphered([&ESCode] { WipeText(ESCode); });
     IChartFrame* frame = ChartFrame();

@@ -29,6 +29,7 @@ namespace zelt {
 class TCaptionCheckListBox;
 class TChangeItem;
 class TfraCoPayDesc;
+struct TSignPrintPlan;
 
 class TfrmReview : public TfrmBase508Form {
 public:
@@ -86,8 +87,7 @@ private:
     bool ProcessOrders(const std::string& ESCode, rtl::TStringList& Sent, bool& ChecksAnswer,
                        std::vector<std::string>& Refused, bool& ReturnToOrders);
     bool BuildSendLines(std::string& ESCode, rtl::TStringList& SendList, rtl::TStringList& CSList);
-    void SettlePrintLocation(bool& PrintRuledOut, rtl::TStringList& ClinicList, rtl::TStringList& WardList,
-                             int& WardIEN, std::string& WardName);
+    void SettlePrintLocation(TSignPrintPlan& Plan);
 
     bool FOKPressed = false;
     int FShowPanel = 0;

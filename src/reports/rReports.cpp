@@ -61,8 +61,7 @@ std::vector<std::string> WrapToWidth(const std::string& Line, ui::TCanvas* Canva
         size_t fit = 0;
         size_t next = 0;
         while (next < rest.size()) {
-            size_t after = next + 1;
-            while (after < rest.size() && (static_cast<unsigned char>(rest[after]) & 0xC0) == 0x80) ++after;
+            const size_t after = rtl::Utf8CharEnd(rest, next);
             if (fit > 0 && Canvas->TextWidth(rest.substr(0, after)) > Width) break;
             fit = after;
             next = after;

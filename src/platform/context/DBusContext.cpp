@@ -14,6 +14,8 @@
 #include <atomic>
 #include <map>
 
+#include "platform/rtl/ScopeExit.h"
+
 namespace rtl {
 
 namespace {
@@ -326,14 +328,11 @@ void TDBusContextor::Run(const std::string& ApplicationName, const std::string&,
     F->FPath = QString("/org/ostrel/ContextParticipant/%1").arg(NextParticipantObject++);
     if (!QDBusConnection::sessionBus().registerVirtualObject(F->FPath, F.get()))
         throw EContextManagerError("The participant cannot be reached on the session bus");
-    try {
-        // the bus starts the manager program on this first call when none runs
-        F->FParticipant = F->Call("Join", {Q(ApplicationName), Survey, Q(NotificationFilter), F->FPath})
-                              .arguments().value(0).toInt();
-    } catch (...) {
-        QDBusConnection::sessionBus().unregisterObject(F->FPath);
-        throw;
-    }
+    rtl::TScopeExit unregister([this] { QDBusConnection::sessionBus().unregisterObject(F->FPath); });
+    // the bus starts the manager program on this first call when none runs
+    F->FParticipant = F->Call("Join", {Q(ApplicationName), Survey, Q(NotificationFilter), F->FPath})
+                          .arguments().value(0).toInt();
+    unregister.Release();
 }
 
 TContextItemCollection TDBusContextor::CurrentContext() const {

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/registry/Registry.h"
+#include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/screenreader/ScreenReaderLibrary.h"
 #include "platform/shell/ProgramInfo.h"
@@ -86,63 +87,13 @@ void* TComponentLibrary::Symbol(const char* Name) const { return FHandle ? dlsym
 
 // --- texts --------------------------------------------------------------------------------------
 
-std::u16string ComponentText(const std::string& Utf8) {
-    std::u16string out;
-    for (size_t i = 0; i < Utf8.size();) {
-        const unsigned char c = static_cast<unsigned char>(Utf8[i]);
-        char32_t code = 0xFFFD;
-        size_t length = 1;
-        if (c < 0x80) {
-            code = c;
-        } else if ((c >> 5) == 0x6 && i + 1 < Utf8.size()) {
-            code = ((c & 0x1F) << 6) | (Utf8[i + 1] & 0x3F);
-            length = 2;
-        } else if ((c >> 4) == 0xE && i + 2 < Utf8.size()) {
-            code = ((c & 0x0F) << 12) | ((Utf8[i + 1] & 0x3F) << 6) | (Utf8[i + 2] & 0x3F);
-            length = 3;
-        } else if ((c >> 3) == 0x1E && i + 3 < Utf8.size()) {
-            code = ((c & 0x07) << 18) | ((Utf8[i + 1] & 0x3F) << 12) | ((Utf8[i + 2] & 0x3F) << 6) |
-                   (Utf8[i + 3] & 0x3F);
-            length = 4;
-        }
-        i += length;
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (code >> 10));
-            out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(code);
-        }
-    }
-    return out;
-}
+std::u16string ComponentText(const std::string& Utf8) { return Utf8ToUtf16(Utf8); }
 
 std::string ComponentTextUtf8(const ZcChar* Text) {
-    std::string out;
-    if (!Text) return out;
-    for (const ZcChar* p = Text; *p; ++p) {
-        char32_t code = *p;
-        if (code >= 0xD800 && code < 0xDC00 && p[1] >= 0xDC00 && p[1] < 0xE000) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (p[1] - 0xDC00);
-            ++p;
-        }
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-    return out;
+    std::u16string units;
+    if (Text)
+        for (const ZcChar* p = Text; *p; ++p) units += static_cast<char16_t>(*p);
+    return Utf16ToUtf8(units);
 }
 
 }  // namespace rtl

@@ -158,6 +158,94 @@ bool IsValidUtf8(std::string_view S) {
     return true;
 }
 
+size_t Utf8CharEnd(std::string_view S, size_t At) {
+    size_t end = std::min(At + 1, S.size());
+    while (end < S.size() && IsContinuation(S[end])) ++end;
+    return end;
+}
+
+TUtf8Char Utf8Decode(std::string_view S, size_t At) {
+    constexpr TUtf8Char invalid{0xFFFD, 1, false};
+    const auto lead = static_cast<unsigned char>(S[At]);
+    if (lead < 0x80) return {lead, 1, true};
+    size_t follow;
+    char32_t code;
+    char32_t least;  // below it the sequence is an overlong form
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        follow = 1;
+        code = lead & 0x1F;
+        least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        follow = 2;
+        code = lead & 0x0F;
+        least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        follow = 3;
+        code = lead & 0x07;
+        least = 0x10000;
+    } else {
+        return invalid;
+    }
+    if (At + follow >= S.size()) return invalid;
+    for (size_t k = 1; k <= follow; ++k) {
+        const auto next = static_cast<unsigned char>(S[At + k]);
+        if ((next & 0xC0) != 0x80) return invalid;
+        code = (code << 6) | (next & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return invalid;
+    return {code, follow + 1, true};
+}
+
+void AppendUtf8(std::string& Out, char32_t Code) {
+    if (Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF)) Code = 0xFFFD;
+    if (Code < 0x80) {
+        Out += static_cast<char>(Code);
+    } else if (Code < 0x800) {
+        Out += static_cast<char>(0xC0 | (Code >> 6));
+        Out += static_cast<char>(0x80 | (Code & 0x3F));
+    } else if (Code < 0x10000) {
+        Out += static_cast<char>(0xE0 | (Code >> 12));
+        Out += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
+        Out += static_cast<char>(0x80 | (Code & 0x3F));
+    } else {
+        Out += static_cast<char>(0xF0 | (Code >> 18));
+        Out += static_cast<char>(0x80 | ((Code >> 12) & 0x3F));
+        Out += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
+        Out += static_cast<char>(0x80 | (Code & 0x3F));
+    }
+}
+
+std::u16string Utf8ToUtf16(std::string_view S) {
+    std::u16string out;
+    out.reserve(S.size());
+    for (size_t at = 0; at < S.size();) {
+        const TUtf8Char c = Utf8Decode(S, at);
+        at += c.Length;
+        if (c.Code >= 0x10000) {
+            const char32_t v = c.Code - 0x10000;
+            out += static_cast<char16_t>(0xD800 + (v >> 10));
+            out += static_cast<char16_t>(0xDC00 + (v & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c.Code);
+        }
+    }
+    return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view S) {
+    std::string out;
+    out.reserve(S.size());
+    for (size_t at = 0; at < S.size(); ++at) {
+        char32_t code = S[at];
+        if (code >= 0xD800 && code < 0xDC00 && at + 1 < S.size() && S[at + 1] >= 0xDC00 && S[at + 1] < 0xE000) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (S[at + 1] - 0xDC00);
+            ++at;
+        }
+        AppendUtf8(out, code);
+    }
+    return out;
+}
+
 TObject* IntToObject(intptr_t Value) { return reinterpret_cast<TObject*>(Value); }
 
 intptr_t ObjectToInt(const TObject* Object) { return reinterpret_cast<intptr_t>(Object); }

@@ -28,6 +28,26 @@ std::string Utf8Left(std::string_view S, int Count);
 std::vector<std::string> Utf8Chars(std::string_view S);
 // Whether S is well-formed UTF-8 (lead bytes with their continuation bytes, nothing cut short).
 bool IsValidUtf8(std::string_view S);
+// The byte offset where the character that starts at byte At ends: past At and the continuation
+// bytes that follow it, the way Utf8Length counts characters.
+size_t Utf8CharEnd(std::string_view S, size_t At);
+
+// One character read from UTF-8 text by its code. A byte that starts no well-formed sequence (a
+// stray continuation, a sequence cut short, an overlong form, a surrogate, a code past U+10FFFF)
+// is read alone, as U+FFFD and not Valid.
+struct TUtf8Char {
+    char32_t Code;
+    size_t Length;  // bytes taken, at least 1
+    bool Valid;
+};
+// The character that starts at byte At, which must be inside S.
+TUtf8Char Utf8Decode(std::string_view S, size_t At);
+// Code written as UTF-8; a code that no sequence holds (a surrogate, past U+10FFFF) as U+FFFD.
+void AppendUtf8(std::string& Out, char32_t Code);
+// UTF-16 text, as plug-ins take it: a character past U+FFFF is a pair of surrogates, a byte that
+// starts no sequence is U+FFFD; back, a pair makes one character and a lone surrogate U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view S);
+std::string Utf16ToUtf8(std::u16string_view S);
 
 // The line break Text writes after every line; SetText also accepts a bare CR or LF.
 inline constexpr const char* sLineBreak = "\r\n";

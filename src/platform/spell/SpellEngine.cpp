@@ -7,20 +7,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/rtl/Strings.h"
+
 namespace rtl {
 
 namespace {
 
 std::string Latin1ToUtf8(const std::string& S) {
     std::string out;
-    for (unsigned char c : S) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    for (unsigned char c : S) AppendUtf8(out, c);
     return out;
 }
 
@@ -28,18 +23,13 @@ std::string Latin1ToUtf8(const std::string& S) {
 std::string Utf8ToLatin1(const std::string& S) {
     std::string out;
     for (size_t i = 0; i < S.size();) {
-        unsigned char c = static_cast<unsigned char>(S[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-            ++i;
-        } else if ((c & 0xE0) == 0xC0 && i + 1 < S.size()) {
-            unsigned code = ((c & 0x1F) << 6) | (static_cast<unsigned char>(S[i + 1]) & 0x3F);
-            out += code < 0x100 ? static_cast<char>(code) : '?';
-            i += 2;
+        const TUtf8Char c = Utf8Decode(S, i);
+        if (c.Valid) {
+            out += c.Code < 0x100 ? static_cast<char>(c.Code) : '?';
+            i += c.Length;
         } else {
             out += '?';
-            ++i;
-            while (i < S.size() && (static_cast<unsigned char>(S[i]) & 0xC0) == 0x80) ++i;
+            i = Utf8CharEnd(S, i);  // a broken sequence is one '?'
         }
     }
     return out;

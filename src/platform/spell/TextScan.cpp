@@ -13,27 +13,6 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
 
-// The code point at I and its length in bytes; a broken sequence reads as one byte.
-unsigned DecodeAt(const std::string& S, size_t I, size_t& Len) {
-    unsigned char c = static_cast<unsigned char>(S[I]);
-    int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra <= 0 || I + extra >= S.size()) {
-        Len = 1;
-        return extra == 0 ? c : 0xFFFD;
-    }
-    unsigned code = c & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        unsigned char d = static_cast<unsigned char>(S[I + k]);
-        if ((d & 0xC0) != 0x80) {
-            Len = 1;
-            return 0xFFFD;
-        }
-        code = (code << 6) | (d & 0x3F);
-    }
-    Len = static_cast<size_t>(extra) + 1;
-    return code;
-}
-
 // Letters beyond ASCII: Latin with accents and the other alphabets; the general punctuation block
 // (dashes, curly quotes) and the Latin-1 signs are not.
 bool IsWideLetter(unsigned Code) {
@@ -49,7 +28,9 @@ bool IsApostrophe(unsigned Code) { return Code == '\'' || Code == 0x2019; }
 enum class TCharKind { Letter, Digit, Apostrophe, Other };
 
 TCharKind KindAt(const std::string& S, size_t I, size_t& Len) {
-    unsigned code = DecodeAt(S, I, Len);
+    const TUtf8Char c = Utf8Decode(S, I);
+    Len = c.Length;
+    const unsigned code = c.Code;
     if (code < 0x80) {
         if (std::isalpha(static_cast<int>(code))) return TCharKind::Letter;
         if (std::isdigit(static_cast<int>(code))) return TCharKind::Digit;

@@ -21,6 +21,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Threads.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Dialogs.h"
@@ -115,15 +116,14 @@ public:
                          Receiver->isWidgetType();
         try {
             if (RouteEvent(Receiver, Event)) return true;
-            if (key) ++KeyDeliveryDepth();
             bool result;
-            try {
+            {
+                if (key) ++KeyDeliveryDepth();
+                rtl::TScopeExit leaveKey([key] {
+                    if (key) --KeyDeliveryDepth();
+                });
                 result = QApplication::notify(Receiver, Event);
-            } catch (...) {
-                if (key) --KeyDeliveryDepth();
-                throw;
             }
-            if (key) --KeyDeliveryDepth();
             AfterEvent(Receiver, Event);
             return result;
         } catch (...) {
@@ -841,14 +841,11 @@ void TCustomForm::SetVisible(bool Value) {
     }
     if (Value) {
         FVisible = true;
-        try {
-            HandleNeeded();
-            ApplyPosition();
-            DoShow();
-        } catch (...) {
-            FVisible = false;
-            throw;
-        }
+        rtl::TScopeExit notShown([this] { FVisible = false; });
+        HandleNeeded();
+        ApplyPosition();
+        DoShow();
+        notShown.Release();
         if (!FVisible) return;  // OnShow hid it again
         UpdateWindowFlags();
         if (FModal) FView->setWindowModality(Qt::ApplicationModal);
@@ -1149,16 +1146,11 @@ TModalResult TCustomForm::ShowModal() {
             if (QWindow* own = FView->windowHandle()) own->setTransientParent(covered->FView->windowHandle());
         }
     }
-    TModalResult result;
-    try {
-        Show();
-        result = RunModalLoop();
-    } catch (...) {
+    rtl::TScopeExit hide([this] {
         if (FVisible) Hide();
-        throw;
-    }
-    if (FVisible) Hide();
-    return result;
+    });
+    Show();
+    return RunModalLoop();
 }
 
 // The test's handler, when installed, stands in for the user; see Dialogs.cpp.

@@ -1242,19 +1242,17 @@ struct TLineSpan {
 std::vector<TLineSpan> LineSpans(const std::string& Text) {
     std::vector<TLineSpan> spans;
     if (Text.empty()) return spans;
-    int start = 0, chars = 0;
-    for (size_t i = 0; i < Text.size();) {
-        if (Text[i] == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') {
-            spans.push_back({start, chars - start});
-            chars += 2;
-            start = chars;
-            i += 2;
-            continue;
-        }
-        if ((static_cast<unsigned char>(Text[i]) & 0xC0) != 0x80) ++chars;
-        ++i;
+    const std::string_view text = Text;
+    int start = 0;  // in characters; a line break counts two
+    size_t from = 0;
+    for (size_t lineBreak = text.find("\r\n"); lineBreak != std::string_view::npos;
+         lineBreak = text.find("\r\n", from)) {
+        const int length = rtl::Utf8Length(text.substr(from, lineBreak - from));
+        spans.push_back({start, length});
+        start += length + 2;
+        from = lineBreak + 2;
     }
-    if (start < chars) spans.push_back({start, chars - start});
+    if (const int length = rtl::Utf8Length(text.substr(from)); length > 0) spans.push_back({start, length});
     return spans;
 }
 

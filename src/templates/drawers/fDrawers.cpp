@@ -81,28 +81,9 @@ TfrmDrawers::TfrmDrawers(rtl::TComponent* AOwner, ui::TWinControl* AParent, cons
     lbOrders->Items()->Add("Orders");
     lbOrders->SetVisible(false);
 
-    tvReminders->OnMouseUp = [this](rtl::TObject*, ui::TMouseButton Button, ui::TShiftState, int X, int Y) {
-        if (Button == ui::mbLeft && tvReminders->Selected() &&
-            (tvReminders->GetHitTestInfoAt(X, Y) & ui::TTreeView::htOnItem))
-            DrawerReminders().ViewReminderDialog(ReminderNode(tvReminders->Selected()), true);
-    };
-    tvReminders->OnKeyDown = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState) {
-        if (Key == ui::VK_RETURN || Key == ui::VK_SPACE) {
-            Key = 0;
-            DrawerReminders().ViewReminderDialog(ReminderNode(tvReminders->Selected()), true);
-        }
-    };
-    tvReminders->OnExpanded = [this](rtl::TObject*, ui::TTreeNode* Node) {
+    HookReminderTree(tvReminders, [this](ui::TTreeNode* Node) {
         if (FRemNotifyList) FRemNotifyList->Notify(Node);
-    };
-    tvReminders->OnCollapsed = [this](rtl::TObject*, ui::TTreeNode* Node) {
-        if (FRemNotifyList) FRemNotifyList->Notify(Node);
-    };
-    tvReminders->OnNodeCaptioning = [](rtl::TObject* Sender, std::string& Caption) {
-        auto* node = dynamic_cast<TQBTreeNode*>(Sender);
-        if (node && !node->StringData().empty() && node->StringData()[0] == 'R')
-            Caption += ReminderStatusSuffix(node->StringData());
-    };
+    });
 
     FTemplates = std::make_unique<TTemplatesDrawer>(this, this, pnlTemplates);
     FTemplates->SetHasPersonalTemplates(false);
@@ -240,16 +221,8 @@ void TfrmDrawers::ShowDrawers(const TDrawers& Drawers) {
 void TfrmDrawers::RegisterReminders(bool On) {
     if (On == FRemindersRegistered) return;
     FRemindersRegistered = On;
-    IDrawerReminders& r = DrawerReminders();
-    const TNotifyMethod changed(this, &TfrmDrawers::RemindersChanged);
-    const TNotifyMethod position(this, &TfrmDrawers::PositionToReminder);
-    if (On) {
-        r.NotifyWhenRemindersChange(changed);
-        r.NotifyWhenProcessingReminderChanges(position);
-    } else {
-        r.RemoveNotifyRemindersChange(changed);
-        r.RemoveNotifyWhenProcessingReminderChanges(position);
-    }
+    ListenToDrawerReminders(On, TNotifyMethod(this, &TfrmDrawers::RemindersChanged),
+                            TNotifyMethod(this, &TfrmDrawers::PositionToReminder));
 }
 
 void TfrmDrawers::EnableDrawers(const TDrawers& Drawers) {
@@ -434,11 +407,7 @@ void TfrmDrawers::Notification(rtl::TComponent* AComponent, rtl::TOperation Oper
     if (Operation != rtl::opRemove) return;
     if (AComponent == static_cast<rtl::TComponent*>(FSplitter)) FSplitter = nullptr, FOldCanResize = nullptr;
     if (AComponent == static_cast<rtl::TComponent*>(FParentWatched)) FParentWatched = nullptr;
-    if (AComponent == static_cast<rtl::TComponent*>(FRichEditControl)) {
-        FRichEditControl = nullptr;
-        if (FTemplates) FTemplates->EditorFreed();
-    }
-    if (AComponent == static_cast<rtl::TComponent*>(FNewNoteButton)) FNewNoteButton = nullptr;
+    ForgetFreedDrawerPart(AComponent, FTemplates.get(), FRichEditControl, FNewNoteButton);
 }
 
 void TfrmDrawers::DrawerClick(TDrawer Drawer) {
@@ -482,33 +451,7 @@ void TfrmDrawers::RemindersChanged(rtl::TObject*) {
     if (enable) DrawerReminders().BuildReminderTree(tvReminders);
 }
 
-void TfrmDrawers::PositionToReminder(rtl::TObject* Sender) {
-    if (!Sender) {
-        tvReminders->SetSelected(nullptr);
-        return;
-    }
-    auto* rem = dynamic_cast<TReminder*>(Sender);
-    if (!rem) return;
-    ui::TTreeNode* found = nullptr;
-    if (!rem->CurNodeID().empty()) {
-        for (int i = 0; i < tvReminders->Items()->Count() && !found; ++i) {
-            ui::TTreeNode* n = tvReminders->Items()->Item(i);
-            if (ReminderNodePath(tvReminders, n) == rem->CurNodeID()) found = n;
-        }
-        tvReminders->SetSelected(found);
-    } else {
-        const std::string id = "R" + rem->GetIEN();
-        for (int i = 0; i < tvReminders->Items()->Count() && !found; ++i) {
-            auto* n = static_cast<TQBTreeNode*>(tvReminders->Items()->Item(i));
-            if (Piece(n->StringData(), '^', 1) == id) found = n;
-        }
-        if (found) {
-            tvReminders->SetSelected(found);
-            static_cast<TQBTreeNode*>(found)->EnsureVisible();
-        }
-    }
-    rem->SetCurNodeID("");
-}
+void TfrmDrawers::PositionToReminder(rtl::TObject* Sender) { SelectProcessedReminder(tvReminders, Sender); }
 
 std::string TfrmDrawers::DrawerStateText(TDrawer Drawer) const {
     return FOpenDrawer == Drawer ? ", Drawer Open" : ", Drawer Closed";
@@ -528,12 +471,7 @@ void TfrmDrawers::RemoveNotifyWhenRemTreeChanges(const TNotifyMethod& Proc) {
 }
 
 void TfrmDrawers::SetRichEditControl(ui::TCustomRichEdit* Value) {
-    if (Value == FRichEditControl) return;
-    if (FRichEditControl) RemoveFreeNotification(FRichEditControl);
-    ui::TCustomRichEdit* old = FRichEditControl;
-    FRichEditControl = Value;
-    if (FTemplates) FTemplates->HookEditor(old, Value);
-    if (Value) FreeNotification(Value);
+    FollowDrawerEditor(this, FTemplates.get(), FRichEditControl, Value);
 }
 
 void TfrmDrawers::SetNewNoteButton(ui::TButton* Value) {

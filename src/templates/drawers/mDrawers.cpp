@@ -25,6 +25,87 @@ std::string ReminderNodePath(TQBTreeView* Tree, ui::TTreeNode* Node) {
     return Tree->GetNodeID(Node, 1, ';');
 }
 
+void HookReminderTree(TQBTreeView* Tree, std::function<void(ui::TTreeNode*)> TreeChanged) {
+    const auto openSelected = [Tree] {
+        DrawerReminders().ViewReminderDialog(ReminderNode(Tree->Selected()), true);
+    };
+    Tree->OnMouseUp = [Tree, openSelected](rtl::TObject*, ui::TMouseButton Button, ui::TShiftState, int X, int Y) {
+        if (Button == ui::mbLeft && Tree->Selected() && (Tree->GetHitTestInfoAt(X, Y) & ui::TTreeView::htOnItem))
+            openSelected();
+    };
+    Tree->OnKeyDown = [openSelected](rtl::TObject*, ui::Word& Key, ui::TShiftState) {
+        if (Key == ui::VK_RETURN || Key == ui::VK_SPACE) {
+            Key = 0;
+            openSelected();
+        }
+    };
+    Tree->OnExpanded = [TreeChanged](rtl::TObject*, ui::TTreeNode* Node) { TreeChanged(Node); };
+    Tree->OnCollapsed = [TreeChanged](rtl::TObject*, ui::TTreeNode* Node) { TreeChanged(Node); };
+    Tree->OnNodeCaptioning = [](rtl::TObject* Sender, std::string& Caption) {
+        auto* node = dynamic_cast<TQBTreeNode*>(Sender);
+        if (node && !node->StringData().empty() && node->StringData()[0] == 'R')
+            Caption += ReminderStatusSuffix(node->StringData());
+    };
+}
+
+void ListenToDrawerReminders(bool On, const TNotifyMethod& Changed, const TNotifyMethod& Position) {
+    IDrawerReminders& r = DrawerReminders();
+    if (On) {
+        r.NotifyWhenRemindersChange(Changed);
+        r.NotifyWhenProcessingReminderChanges(Position);
+    } else {
+        r.RemoveNotifyRemindersChange(Changed);
+        r.RemoveNotifyWhenProcessingReminderChanges(Position);
+    }
+}
+
+void SelectProcessedReminder(TQBTreeView* Tree, rtl::TObject* Sender) {
+    if (!Sender) {
+        Tree->SetSelected(nullptr);
+        return;
+    }
+    auto* rem = dynamic_cast<TReminder*>(Sender);
+    if (!rem) return;
+    ui::TTreeNode* found = nullptr;
+    if (!rem->CurNodeID().empty()) {
+        for (int i = 0; i < Tree->Items()->Count() && !found; ++i) {
+            ui::TTreeNode* n = Tree->Items()->Item(i);
+            if (ReminderNodePath(Tree, n) == rem->CurNodeID()) found = n;
+        }
+        Tree->SetSelected(found);
+    } else {
+        const std::string id = "R" + rem->GetIEN();
+        for (int i = 0; i < Tree->Items()->Count() && !found; ++i) {
+            auto* n = static_cast<TQBTreeNode*>(Tree->Items()->Item(i));
+            if (Piece(n->StringData(), '^', 1) == id) found = n;
+        }
+        if (found) {
+            Tree->SetSelected(found);
+            static_cast<TQBTreeNode*>(found)->EnsureVisible();
+        }
+    }
+    rem->SetCurNodeID("");
+}
+
+void FollowDrawerEditor(rtl::TComponent* Drawers, TTemplatesDrawer* Templates, ui::TCustomRichEdit*& Current,
+                        ui::TCustomRichEdit* Value) {
+    if (Value == Current) return;
+    if (Current) Drawers->RemoveFreeNotification(Current);
+    ui::TCustomRichEdit* old = Current;
+    Current = Value;
+    if (Templates) Templates->HookEditor(old, Value);
+    if (Value) Drawers->FreeNotification(Value);
+}
+
+void ForgetFreedDrawerPart(rtl::TComponent* AComponent, TTemplatesDrawer* Templates, ui::TCustomRichEdit*& Editor,
+                           ui::TButton*& NewNoteButton) {
+    if (AComponent == static_cast<rtl::TComponent*>(Editor)) {
+        Editor = nullptr;
+        if (Templates) Templates->EditorFreed();
+    }
+    if (AComponent == static_cast<rtl::TComponent*>(NewNoteButton)) NewNoteButton = nullptr;
+}
+
 TfraDrawers::TfraDrawers(rtl::TComponent* AOwner) : ui::TFrame(AOwner) {
     SetName("fraDrawers");
     Constraints()->SetMinWidth(161);
@@ -60,28 +141,9 @@ TfraDrawers::TfraDrawers(rtl::TComponent* AOwner) : ui::TFrame(AOwner) {
     tvReminders->SetReadOnly(true);
     tvReminders->SetHideSelection(false);
     tvReminders->SetImages(EnsureShared().imgReminders());
-    tvReminders->OnMouseUp = [this](rtl::TObject*, ui::TMouseButton Button, ui::TShiftState, int X, int Y) {
-        if (Button == ui::mbLeft && tvReminders->Selected() &&
-            (tvReminders->GetHitTestInfoAt(X, Y) & ui::TTreeView::htOnItem))
-            ReminderDialogForSelection();
-    };
-    tvReminders->OnKeyDown = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState) {
-        if (Key == ui::VK_RETURN || Key == ui::VK_SPACE) {
-            Key = 0;
-            ReminderDialogForSelection();
-        }
-    };
-    tvReminders->OnExpanded = [this](rtl::TObject*, ui::TTreeNode* Node) {
+    HookReminderTree(tvReminders, [this](ui::TTreeNode* Node) {
         if (FRemNotifyList) FRemNotifyList->Notify(Node);
-    };
-    tvReminders->OnCollapsed = [this](rtl::TObject*, ui::TTreeNode* Node) {
-        if (FRemNotifyList) FRemNotifyList->Notify(Node);
-    };
-    tvReminders->OnNodeCaptioning = [](rtl::TObject* Sender, std::string& Caption) {
-        auto* node = dynamic_cast<TQBTreeNode*>(Sender);
-        if (node && !node->StringData().empty() && node->StringData()[0] == 'R')
-            Caption += ReminderStatusSuffix(node->StringData());
-    };
+    });
 
     FTemplates = std::make_unique<TTemplatesDrawer>(this, this, pnlTemplates);
     btnTemplate->SetPopupMenu(FTemplates->popTemplates);
@@ -225,16 +287,8 @@ void TfraDrawers::SetReminderState(TDrawerState Value) {
 void TfraDrawers::RegisterReminders(bool On) {
     if (On == FRemindersRegistered) return;
     FRemindersRegistered = On;
-    IDrawerReminders& r = DrawerReminders();
-    const TNotifyMethod changed(this, &TfraDrawers::RemindersChanged);
-    const TNotifyMethod position(this, &TfraDrawers::PositionToReminder);
-    if (On) {
-        r.NotifyWhenRemindersChange(changed);
-        r.NotifyWhenProcessingReminderChanges(position);
-    } else {
-        r.RemoveNotifyRemindersChange(changed);
-        r.RemoveNotifyWhenProcessingReminderChanges(position);
-    }
+    ListenToDrawerReminders(On, TNotifyMethod(this, &TfraDrawers::RemindersChanged),
+                            TNotifyMethod(this, &TfraDrawers::PositionToReminder));
 }
 
 void TfraDrawers::DisplayDrawers(bool Show, TDrawer OpenDrawer, const TDrawers& AEnable, const TDrawers& ADisplay) {
@@ -382,38 +436,7 @@ void TfraDrawers::RemindersChanged(rtl::TObject*) {
     else tvReminders->SetPopupMenu(nullptr);
 }
 
-void TfraDrawers::ReminderDialogForSelection() {
-    DrawerReminders().ViewReminderDialog(ReminderNode(tvReminders->Selected()), true);
-}
-
-void TfraDrawers::PositionToReminder(rtl::TObject* Sender) {
-    if (!Sender) {
-        tvReminders->SetSelected(nullptr);
-        return;
-    }
-    auto* rem = dynamic_cast<TReminder*>(Sender);
-    if (!rem) return;
-    if (!rem->CurNodeID().empty()) {
-        ui::TTreeNode* found = nullptr;
-        for (int i = 0; i < tvReminders->Items()->Count() && !found; ++i) {
-            ui::TTreeNode* n = tvReminders->Items()->Item(i);
-            if (ReminderNodePath(tvReminders, n) == rem->CurNodeID()) found = n;
-        }
-        tvReminders->SetSelected(found);
-    } else {
-        const std::string id = "R" + rem->GetIEN();
-        ui::TTreeNode* found = nullptr;
-        for (int i = 0; i < tvReminders->Items()->Count() && !found; ++i) {
-            auto* n = static_cast<TQBTreeNode*>(tvReminders->Items()->Item(i));
-            if (Piece(n->StringData(), '^', 1) == id) found = n;
-        }
-        if (found) {
-            tvReminders->SetSelected(found);
-            static_cast<TQBTreeNode*>(found)->EnsureVisible();
-        }
-    }
-    rem->SetCurNodeID("");
-}
+void TfraDrawers::PositionToReminder(rtl::TObject* Sender) { SelectProcessedReminder(tvReminders, Sender); }
 
 void TfraDrawers::NotifyWhenRemTreeChanges(const TNotifyMethod& Proc) {
     if (!FRemNotifyList) FRemNotifyList = std::make_unique<TQBNotifyList>();
@@ -437,12 +460,7 @@ void TfraDrawers::acInsertTemplateExecute(rtl::TObject*) { FTemplates->InsertTem
 void TfraDrawers::acPreviewTemplateExecute(rtl::TObject*) { FTemplates->PreviewTemplate(); }
 
 void TfraDrawers::SetRichEditControl(ui::TCustomRichEdit* Value) {
-    if (Value == FRichEditControl) return;
-    if (FRichEditControl) RemoveFreeNotification(FRichEditControl);
-    ui::TCustomRichEdit* old = FRichEditControl;
-    FRichEditControl = Value;
-    if (FTemplates) FTemplates->HookEditor(old, Value);
-    if (Value) FreeNotification(Value);
+    FollowDrawerEditor(this, FTemplates.get(), FRichEditControl, Value);
 }
 
 void TfraDrawers::FontChanged() {
@@ -452,12 +470,8 @@ void TfraDrawers::FontChanged() {
 
 void TfraDrawers::Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) {
     ui::TFrame::Notification(AComponent, Operation);
-    if (Operation != rtl::opRemove) return;
-    if (AComponent == static_cast<rtl::TComponent*>(FRichEditControl)) {
-        FRichEditControl = nullptr;
-        if (FTemplates) FTemplates->EditorFreed();
-    }
-    if (AComponent == static_cast<rtl::TComponent*>(FNewNoteButton)) FNewNoteButton = nullptr;
+    if (Operation == rtl::opRemove)
+        ForgetFreedDrawerPart(AComponent, FTemplates.get(), FRichEditControl, FNewNoteButton);
 }
 
 }  // namespace zelt

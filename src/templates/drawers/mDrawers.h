@@ -30,6 +30,23 @@ std::string ReminderStatusSuffix(const std::string& NodeString);
 // The ID path of a reminder-tree node: piece 1, then each parent's after ";".
 std::string ReminderNodePath(TQBTreeView* Tree, ui::TTreeNode* Node);
 
+// What the drawers frame and the drawers form share.
+// The reminder tree opens the selected reminder's dialog on a left click on it, Return or Space;
+// TreeChanged hears each node expanded or collapsed; a reminder's caption ends in its status.
+void HookReminderTree(TQBTreeView* Tree, std::function<void(ui::TTreeNode*)> TreeChanged);
+// Listens (On) or stops listening to the reminders' changes and to the reminder the reminder
+// dialog works on.
+void ListenToDrawerReminders(bool On, const TNotifyMethod& Changed, const TNotifyMethod& Position);
+// The tree selects the reminder the reminder dialog works on (a TReminder; nullptr selects none)
+// by its node path or, without one, by its IEN, and the reminder forgets the path.
+void SelectProcessedReminder(TQBTreeView* Tree, rtl::TObject* Sender);
+// Drawers follow Value as their editor: Current is freed-notified and handed to the templates.
+void FollowDrawerEditor(rtl::TComponent* Drawers, TTemplatesDrawer* Templates, ui::TCustomRichEdit*& Current,
+                        ui::TCustomRichEdit* Value);
+// A component being freed that is the drawers' editor or new-note button is let go.
+void ForgetFreedDrawerPart(rtl::TComponent* AComponent, TTemplatesDrawer* Templates, ui::TCustomRichEdit*& Editor,
+                           ui::TButton*& NewNoteButton);
+
 class TfraDrawers : public ui::TFrame, public ITemplatesDrawerHost {
 public:
     explicit TfraDrawers(rtl::TComponent* AOwner);
@@ -137,7 +154,6 @@ private:
     void SetState(TDrawer Drawer, TDrawerState Value);
     void UpdateDrawerAction(TDrawer Drawer);
     void RegisterReminders(bool On);
-    void ReminderDialogForSelection();
     void TemplatesClick();
     void RemindersClick();
 

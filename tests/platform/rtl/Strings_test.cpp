@@ -776,3 +776,78 @@ TEST(Utf8, TableOfTexts) {
         EXPECT_EQ(rtl::Utf8Left(c.Text, c.Length), c.Text);
     }
 }
+
+namespace {
+
+struct TDecodeCase {
+    const char* Name;
+    std::string Text;  // the character is read at its first byte
+    char32_t Code;
+    size_t Length;
+    bool Valid;
+    size_t CharEnd;  // where the character ends as Utf8Length counts
+};
+
+}  // namespace
+
+TEST(Utf8, DecodesOneCharacterAndRefusesMalformedSequences) {
+    const TDecodeCase cases[] = {
+        {"ascii", "az", U'a', 1, true, 1},
+        {"two bytes", "\xC3\xA9x", U'\u00E9', 2, true, 2},
+        {"three bytes", "\xE2\x82\xAC", U'\u20AC', 3, true, 3},
+        {"four bytes", "\xF0\x9D\x84\x9E", U'\U0001D11E', 4, true, 4},
+        {"highest code", "\xF4\x8F\xBF\xBF", 0x10FFFF, 4, true, 4},
+        {"cut short", "\xE2\x82", 0xFFFD, 1, false, 2},
+        {"follower missing", "\xC3z", 0xFFFD, 1, false, 1},
+        {"stray continuation", "\x80\x80z", 0xFFFD, 1, false, 2},
+        {"overlong two bytes", "\xC0\x80", 0xFFFD, 1, false, 2},
+        {"overlong three bytes", "\xE0\x80\xAF", 0xFFFD, 1, false, 3},
+        {"surrogate", "\xED\xA0\x80", 0xFFFD, 1, false, 3},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", 0xFFFD, 1, false, 4},
+        {"byte that leads nothing", "\xFF\x80", 0xFFFD, 1, false, 2},
+    };
+    for (const TDecodeCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const rtl::TUtf8Char got = rtl::Utf8Decode(c.Text, 0);
+        EXPECT_EQ(got.Code, c.Code);
+        EXPECT_EQ(got.Length, c.Length);
+        EXPECT_EQ(got.Valid, c.Valid);
+        EXPECT_EQ(rtl::Utf8CharEnd(c.Text, 0), c.CharEnd);
+        if (c.Valid) {
+            std::string again;
+            rtl::AppendUtf8(again, c.Code);
+            EXPECT_EQ(again, c.Text.substr(0, c.Length));
+        }
+    }
+    EXPECT_EQ(rtl::Utf8CharEnd("ab", 2), 2u);  // at the end nothing is taken
+}
+
+TEST(Utf8, WritesOnlyCodesThatUtf8Holds) {
+    const std::string replacement = "\xEF\xBF\xBD";
+    for (char32_t code : {char32_t(0xD800), char32_t(0xDFFF), char32_t(0x110000)}) {
+        std::string out = "x";
+        rtl::AppendUtf8(out, code);
+        EXPECT_EQ(out, "x" + replacement) << std::hex << static_cast<unsigned>(code);
+    }
+}
+
+TEST(Utf8, ConvertsToUtf16AndBack) {
+    struct Case {
+        const char* Name;
+        std::string Utf8;
+        std::u16string Utf16;
+    };
+    const Case cases[] = {
+        {"empty", "", u""},
+        {"ascii and Latin", "Gr\xC3\xB6\xC3\x9F" "e", u"Gr\u00F6\u00DFe"},
+        {"outside the basic plane is a pair", "a\xF0\x9D\x84\x9E" "b", u"a\xD834\xDD1E" "b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(rtl::Utf8ToUtf16(c.Utf8), c.Utf16);
+        EXPECT_EQ(rtl::Utf16ToUtf8(c.Utf16), c.Utf8);
+    }
+    // what neither side can carry becomes U+FFFD, one for each byte or lone surrogate
+    EXPECT_EQ(rtl::Utf8ToUtf16("a\xC3z\xE2\x82"), u"a\uFFFDz\uFFFD\uFFFD");
+    EXPECT_EQ(rtl::Utf16ToUtf8(u"a\xD834" "b\xDD1E"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+}
