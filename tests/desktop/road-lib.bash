@@ -90,6 +90,18 @@ choose_release_event() {
   xdotool mousemove --window "$id" $((w - 132)) 135 click 1
 }
 
+# The session's order checks ("Order Checks") accepted for orders that need no reason: a click on
+# "Accept Order(s)", the second of the buttons along its bottom edge.
+accept_order_checks() {
+  wait_until "the order checks" focused_is '^Order Checks$'
+  shot "$1"
+  local id w h
+  id=$(xdotool search --onlyvisible --name '^Order Checks$' | head -n 1)
+  read -r w h < <(window_size "$id")
+  xdotool mousemove --window "$id" 249 $((h - 23)) click 1
+  wait_until "the order checks to close" not_shown '^Order Checks$'
+}
+
 main_window='^Ostrel ZELT in use by: '
 
 # The host on a fresh demo store, with the options given; it names its port once it listens.
