@@ -3,6 +3,8 @@
 // that look at the host itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DemoDispatch.h"
 #include "devserver/store/WQDates.h"
 
@@ -149,6 +151,17 @@ TEST_F(SessionCalls, NamesFilesAndTheICD10Date) {
     EXPECT_EQ(host.Call(Tallis, "QBWU EXTNAME", {L("1"), L("999")}).Body, "");
     EXPECT_EQ(host.Call(Tallis, "QBWU GBLREF", {L("123")}).Body, "^KJY(123,");
     EXPECT_EQ(host.Call(Tallis, "QBWVOK I10IMPDT").Body, "3141001");
+}
+
+TEST_F(SessionCalls, TheWardsEncounterFormOffersHospitalVisitsAndItsPatientsDiagnoses) {
+    host.store.LoadFixture("demo_encounter");
+    const std::vector<std::string> visits = host.Call(Tallis, "QBWVOK VISIT", {L("11"), L("3261231")}).Lines;
+    ASSERT_GE(visits.size(), 3u);
+    EXPECT_EQ(visits[0], "11^3 NORTH MEDICINE");
+    EXPECT_EQ(visits[1], "^HOSPITAL CARE");
+    EXPECT_EQ(visits[2], "99221^INITIAL HOSPITAL CARE, LOW");
+    const std::vector<std::string> diagnoses = host.Call(Tallis, "QBWVOK DIAG", {L("11"), L("3261231")}).Lines;
+    EXPECT_NE(std::find(diagnoses.begin(), diagnoses.end(), "I10^Essential (primary) hypertension^^^"), diagnoses.end());
 }
 
 TEST_F(SessionCalls, SizesSavedComeBackAsTheyWereSaved) {

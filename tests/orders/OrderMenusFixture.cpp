@@ -2,6 +2,7 @@
 
 #include "foundation/uConst.h"
 #include "orders/fODBase.h"
+#include "orders/fOMAction.h"
 #include "orders/fOMNavA.h"
 #include "orders/fOMSet.h"
 #include "orders/uODBase.h"
