@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "devserver/rpc/PrintQueue.h"
 #include "devserver/rpc/SessionArea.h"
@@ -80,6 +83,103 @@ std::string StoreBound(const Request& request, size_t index, bool endOfDay) {
     return StoreTime(*time);
 }
 
+// ---- reports written from the patient's own rows, so that they read as the cover sheet and the
+// tabs do: the allergies (health summary 1), the brief clinical summary (7), medications and
+// allergies (8) and the progress notes summary
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string Padded(const std::string& text, size_t width) {
+    return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
+}
+
+std::string Joined(Store& store, const std::string& sql, std::int64_t dfn, const std::string& separator) {
+    std::string list;
+    for (const SqlRow& row : store.Query(sql, {dfn})) list += (list.empty() ? "" : separator) + Text(row, 0);
+    return list;
+}
+
+std::string ActiveMedications(Store& store, std::int64_t dfn) {
+    return Joined(store,
+                  "SELECT name || CASE WHEN sig = '' THEN '' ELSE ' ' || sig END FROM medication"
+                  " WHERE dfn = ?1 AND status = 'ACTIVE' ORDER BY name",
+                  dfn, "; ");
+}
+
+std::string AllergenList(Store& store, std::int64_t dfn) {
+    return Lower(Joined(store, "SELECT allergen FROM allergy WHERE dfn = ?1 ORDER BY allergen", dfn, ", "));
+}
+
+std::vector<std::string> AllergyReport(Store& store, std::int64_t dfn) {
+    std::vector<std::string> lines{
+        "------------------------ ADR - Adverse Reactions/Allergies ------------------------"};
+    for (const SqlRow& row : store.Query(
+             "SELECT allergen, kind, severity, reactions FROM allergy WHERE dfn = ?1 ORDER BY allergen", {dfn}))
+        lines.push_back("  " + Padded(Text(row, 0), 12) + " " + Padded("(" + Lower(Text(row, 1)) + ")", 8) + " " +
+                        Padded(Lower(Text(row, 2)), 10) + " " + Lower(Text(row, 3)));
+    if (lines.size() == 1)
+        lines.push_back(store.QueryValue("SELECT 1 FROM allergy_assessment WHERE dfn = ?1 AND assessment = 'NKA'", {dfn})
+                            ? "  No known allergies"
+                            : "  No allergy assessment");
+    return lines;
+}
+
+std::vector<std::string> BriefClinical(Store& store, std::int64_t dfn) {
+    const std::string problems = Joined(
+        store, "SELECT narrative FROM problem WHERE dfn = ?1 AND status = 'A' AND removed = 0 ORDER BY narrative", dfn,
+        "; ");
+    std::string vitals;
+    for (const auto& [code, label] : std::vector<std::pair<const char*, const char*>>{
+             {"BP", "BP"}, {"PU", "P"}, {"RS", "R"}, {"TMP", "T"}, {"WT", "WT"}}) {
+        std::vector<SqlRow> rows = store.Query(
+            "SELECT value, unit FROM vital_measurement WHERE dfn = ?1 AND code = ?2 ORDER BY taken_at DESC LIMIT 1",
+            {dfn, std::string(code)});
+        if (rows.empty()) continue;
+        vitals += (vitals.empty() ? "" : "  ") + std::string(label) + " " + Text(rows[0], 0) +
+                  (Text(rows[0], 1).empty() ? "" : " " + Text(rows[0], 1));
+    }
+    const std::string medications = ActiveMedications(store, dfn);
+    return {"---------------------------- BRIEF CLINICAL ----------------------------",
+            "Problems:    " + (problems.empty() ? std::string("none active") : problems),
+            "Medications: " + (medications.empty() ? std::string("none active") : medications),
+            "Last vitals: " + (vitals.empty() ? std::string("none on file") : vitals)};
+}
+
+std::vector<std::string> MedicationsAndAllergies(Store& store, std::int64_t dfn) {
+    const std::string medications = ActiveMedications(store, dfn), allergens = AllergenList(store, dfn);
+    return {"---------------------- MEDICATIONS AND ALLERGIES ----------------------",
+            "Active:    " + (medications.empty() ? std::string("none") : medications),
+            "Allergies: " + (allergens.empty() ? std::string("none on file") : allergens)};
+}
+
+std::vector<std::string> ProgressNotesSummary(Store& store, std::int64_t dfn, const std::string& from,
+                                              const std::string& to) {
+    std::vector<std::string> lines{"Progress notes" + std::string(from.empty() ? "" : " since " + from.substr(0, 10))};
+    for (const SqlRow& row : store.Query(
+             "SELECT date(d.written_at), d.title, COALESCE(u.name, ''), lower(d.status) FROM document d"
+             " LEFT JOIN user_account u ON u.ien = d.author_ien WHERE d.dfn = ?1 AND d.kind = 10"
+             " AND d.status IN ('COMPLETED', 'AMENDED', 'UNCOSIGNED') AND d.addendum_to IS NULL"
+             " AND (?2 = '' OR d.written_at >= ?2) AND (?3 = '' OR d.written_at <= ?3) ORDER BY d.written_at DESC",
+             {dfn, from, to}))
+        lines.push_back("  " + Text(row, 0) + "  " + Padded(Text(row, 1), 28) + " " + Padded(Text(row, 2), 14) + " " +
+                        Text(row, 3));
+    if (lines.size() == 1) return {};
+    return lines;
+}
+
+std::optional<std::vector<std::string>> WrittenReport(Store& store, std::int64_t dfn, const std::string& report,
+                                                      const std::string& hsType, const std::string& from,
+                                                      const std::string& to) {
+    if (report == "1" && hsType == "1") return AllergyReport(store, dfn);
+    if (report == "1" && hsType == "7") return BriefClinical(store, dfn);
+    if (report == "1" && hsType == "8") return MedicationsAndAllergies(store, dfn);
+    if (Piece(report, ':', 1) == "QB_PN") return ProgressNotesSummary(store, dfn, from, to);
+    return std::nullopt;
+}
+
 // The patient's texts of one report, newest first, a blank line between them. The report
 // parameter is "ID~tag" (the tag is not used by the demo's reports); a health summary ("1") is
 // told by the number of its type ("7" or "7:BRIEF CLINICAL").
@@ -105,6 +205,8 @@ Reply ReportText(const Request& request, Session& session, Store& store, const H
                                      {dfn, report, examID});
         return Reply::Lines(body ? TextLines(*body) : std::vector<std::string>{});
     }
+    if (std::optional<std::vector<std::string>> written = WrittenReport(store, dfn, report, hsType, from, to))
+        return Reply::Lines(*written);
     // a table report's tag has a second piece: its rows follow each other without a blank line
     const bool table = !Piece(Piece(LiteralParam(request, 1), '~', 2), ';', 2).empty();
     std::vector<std::string> lines;

@@ -11,7 +11,11 @@ namespace {
 
 class ReportsHost : public testing::Test {
 protected:
-    ReportsHost() { demo.store.LoadFixture("demo_reports"); }
+    ReportsHost() {
+        demo.store.LoadFixture("demo_reports");
+        // the rows the written summaries read
+        for (const char* fixture : {"demo_cover", "demo_viewers"}) demo.store.LoadFixture(fixture);
+    }
 
     Result Text(const std::string& dfn, const std::string& report, const std::string& type = "",
                 const std::string& days = "", const std::string& start = "0", const std::string& stop = "0") {
@@ -73,6 +77,32 @@ TEST_F(ReportsHost, HealthSummariesAreToldByTheirType) {
     EXPECT_NE(Text("100001", "1~", "1:ADVERSE REACTIONS/ALLERGIES").Body.find("PENICILLIN"), std::string::npos);
     EXPECT_NE(Text("100001", "1~", "8").Body.find("MEDICATIONS"), std::string::npos);
     EXPECT_TRUE(Text("100001", "1~", "9:LABORATORY SUMMARY").Lines.empty());
+}
+
+// The summaries read as the cover sheet does: they are written from the same rows.
+TEST_F(ReportsHost, TheSummariesAreWrittenFromThePatientsOwnRecord) {
+    demo.store.LoadFixture("demo_encounter");  // the vitals
+    const std::string brief = Text("100001", "1~", "7:BRIEF CLINICAL").Body;
+    const std::vector<SqlRow> problems =
+        demo.store.Query("SELECT narrative FROM problem WHERE dfn = 100001 AND status = 'A' AND removed = 0");
+    ASSERT_FALSE(problems.empty());
+    for (const SqlRow& problem : problems)
+        EXPECT_NE(brief.find(problem[0].value_or("?")), std::string::npos) << " missing from " << brief;
+    EXPECT_NE(brief.find("METFORMIN 500MG TAB"), std::string::npos) << brief;
+    EXPECT_EQ(brief.find("CEFTRIAXONE"), std::string::npos) << "a discontinued medication is not active";
+    const std::string bp = demo.Value("SELECT value FROM vital_measurement WHERE dfn = 100001 AND code = 'BP'"
+                                      " ORDER BY taken_at DESC LIMIT 1");
+    EXPECT_NE(brief.find("BP " + bp), std::string::npos) << brief;
+    // JESSUP,WILHELMINA's allergy and signed notes are hers in the reports too
+    for (const char* fixture : {"demo_orderchecks", "demo_notif"}) demo.store.LoadFixture(fixture);
+    EXPECT_NE(Text("100013", "1~", "1:ADVERSE REACTIONS/ALLERGIES").Body.find("PENICILLIN"), std::string::npos);
+    const Result notes = Text("100013", "QB_PN:PROGRESS NOTES SUMMARY~", "", "", "0", "0");
+    ASSERT_FALSE(notes.Lines.empty());
+    EXPECT_NE(notes.Body.find("HOSPITALIST PROGRESS NOTE"), std::string::npos) << notes.Body;
+    EXPECT_EQ(notes.Body.find("unsigned"), std::string::npos) << "an unsigned note is no part of the record yet";
+    // a patient with nothing on file says so
+    EXPECT_NE(Text("100062", "1~", "1:ADVERSE REACTIONS/ALLERGIES").Body.find("No known allergies"), std::string::npos);
+    EXPECT_NE(Text("100010", "1~", "1:ADVERSE REACTIONS/ALLERGIES").Body.find("No allergy assessment"), std::string::npos);
 }
 
 TEST_F(ReportsHost, DaysBackAndDatesLimitTheTexts) {

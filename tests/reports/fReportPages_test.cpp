@@ -171,6 +171,8 @@ TEST_F(ReportPagesTest, TextWrappedAsAPreformattedPageKeepsItsAngleBrackets) {
 }
 
 TEST_F(ReportPagesTest, HealthSummaryNodesRunAsReportOneOfTheirType) {
+    // the rows the host writes the summaries from
+    FHost.DataStore().LoadFixture("demo_cover");
     TfrmReports* page = Reports();
     page->DisplayPage();
     Run(page, "Clinical Reports>Health Summary>Adverse Reactions/Allergies");
@@ -180,7 +182,7 @@ TEST_F(ReportPagesTest, HealthSummaryNodesRunAsReportOneOfTheirType) {
     EXPECT_EQ(uRemoteType, "^R^302^Adverse Reactions/Allergies^h1:ADVERSE REACTIONS/ALLERGIES^^^^");
     Run(page, "Clinical Reports>Health Summary>Health Summary Types>Brief Clinical");
     EXPECT_EQ(SentTo("QBWRP REPORT TEXT"), ReportTextCall("1", "7:BRIEF CLINICAL"));
-    EXPECT_NE(Text(page).find("Lisinopril"), std::string::npos);
+    EXPECT_NE(Text(page).find("LISINOPRIL 10MG TAB"), std::string::npos);
     EXPECT_EQ(page->lblTitle->Caption(), "Health Summary Types Brief Clinical");
 }
 
