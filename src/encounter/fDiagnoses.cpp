@@ -344,7 +344,9 @@ void TfrmDiagnoses::UpdateProblem(const std::string& AProblemIEN, const std::str
     if (!ASCTCode.empty()) {
         rec.fSCTConcept->intern = Piece(ASCTCode, '^', 1);
         rec.fSCTConcept->extern_ = Piece(ASCTCode, '^', 2);
-        rec.fNarrative->DHCPtoKeyVal("^" + Piece(ASCTCode, '^', 3));
+        // the problem's name without the term's code: the problem list shows its codes itself,
+        // and a name holding one read "... (SNOMED CT 44054006) (ICD-10-CM ...)"
+        rec.fNarrative->DHCPtoKeyVal("^" + Piece(ParseNarrCode(Piece(ASCTCode, '^', 3)), '^', 2));
     }
     rec.fRespProv->DHCPtoKeyVal(std::to_string(Encounter ? Encounter->Provider() : 0) + "^" +
                                 (Encounter ? Encounter->ProviderName() : std::string()));

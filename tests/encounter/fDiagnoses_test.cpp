@@ -33,7 +33,7 @@ using Strings = std::vector<std::string>;
 struct TLexStep {
     std::string Search;  // empty: cancel
     std::string Choose;
-    std::string Expand;  // a "+" term to open first
+    std::string Expand{};  // a "+" term to open first
 };
 
 class DiagnosesTest : public VOKDialogTest {
@@ -211,7 +211,7 @@ TEST_F(DiagnosesTest, AnInactiveIcdCodeIsRecodedAndTheProblemUpdated) {
     EXPECT_EQ(ProblemColumn(7003, "icd_code"), "L97.922");
     EXPECT_EQ(ProblemColumn(7003, "icd_active"), "1");
     EXPECT_EQ(ProblemColumn(7003, "sct_code"), "402863005");
-    EXPECT_EQ(ProblemColumn(7003, "narrative"), "Venous ulcer of leg (SNOMED CT 402863005)");
+    EXPECT_EQ(ProblemColumn(7003, "narrative"), "Venous ulcer of leg") << "the name holds no code";
     EXPECT_EQ(ProblemColumn(7003, "provider_ien"), "1201");
     EXPECT_EQ(ProblemColumn(7003, "code_date"), "2026-12-15") << "the encounter's date";
     const auto saves = CallsOf("QBQQPL EDIT SAVE");
@@ -296,7 +296,7 @@ TEST_F(DiagnosesTest, AProblemWithoutASnomedTermTakesOneUnderIcd10) {
     ASSERT_EQ(page->GridCount(), 1);
     EXPECT_EQ(page->GridItem(0)->Code, "E11.9") << "the ICD code stays";
     EXPECT_EQ(page->GridItem(0)->Narrative, "Diabetes mellitus type 2 (SNOMED CT 44054006)");
-    EXPECT_EQ(ProblemColumn(7001, "narrative"), "Diabetes mellitus type 2 (SNOMED CT 44054006)");
+    EXPECT_EQ(ProblemColumn(7001, "narrative"), "Diabetes mellitus type 2") << "the name holds no code";
     EXPECT_EQ(ProblemColumn(7001, "icd_code"), "E11.9");
     // cancelled: the line stays unchecked and nothing is sent
     Section(*page, "Problem List Items");
