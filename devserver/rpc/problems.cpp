@@ -430,9 +430,20 @@ std::vector<Term> Search(Store& store, const std::string& system, const std::str
     if (!children.empty()) return children;
     const std::vector<std::string> words = Words(text);
     std::vector<Term> found;
-    for (Term& t : Terms(store, "t.parent_ien IS NULL AND t.code_system LIKE ?1 AND (t.inactive_from IS NULL OR t.inactive_from > ?2)",
-                         {system, day}))
-        if (Matches(words, t.Text, t.Code)) found.push_back(std::move(t));
+    // a more specific term is found by its own words unless its broader term is found too (which
+    // lists it when opened): "hypertension" finds the essential hypertensions under "Hypertensive
+    // disorder"
+    for (Term& t : Terms(store,
+                         "t.code_system LIKE ?1 AND (t.inactive_from IS NULL OR t.inactive_from > ?2)",
+                         {system, day})) {
+        if (!Matches(words, t.Text, t.Code)) continue;
+        const std::optional<std::string> parent =
+            store.QueryValue("SELECT p.text || '^' || p.code FROM lexicon_term p JOIN lexicon_term c ON c.parent_ien = p.ien"
+                             " WHERE c.ien = ?1",
+                             {std::stoll(t.Ien)});
+        if (parent && Matches(words, Piece(*parent, '^', 1), Piece(*parent, '^', 2))) continue;
+        found.push_back(std::move(t));
+    }
     return found;
 }
 

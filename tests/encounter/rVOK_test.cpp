@@ -180,6 +180,21 @@ TEST_F(VOKCallsTest, TheLexiconCallsSendTheirCodeSystems) {
     EXPECT_EQ(Literals(CallsOf("QBWVOK LEXCODE")[0]), (Strings{"77", "KJWZ", "3261231"}));
 }
 
+TEST_F(VOKCallsTest, ASnomedSearchFindsTheMoreSpecificTermsByTheirOwnWords) {
+    const auto texts = [](const std::string& Search) {
+        rtl::TStringList dest;
+        ListLexicon(&dest, Search, LX_SCT, 3261231, false, true);
+        std::vector<std::string> found;
+        for (int i = 0; i < dest.Count(); ++i) found.push_back(Piece(dest[i], '^', 2));
+        return found;
+    };
+    // under "Hypertensive disorder", which does not read "hypertension"
+    EXPECT_EQ(texts("hypertension"), (std::vector<std::string>{"Benign essential hypertension", "Essential hypertension"}));
+    // a broader term that is found lists its own when opened: they are not found twice
+    EXPECT_EQ(texts("headache"), (std::vector<std::string>{"Headache"}));
+    EXPECT_EQ(texts("hypertensive"), (std::vector<std::string>{"Hypertensive disorder"}));
+}
+
 TEST_F(VOKCallsTest, TheConditionsReadTheCampGroupOnlyWhileItIsSwitchedOn) {
     SelectPatient("100008");   // a combat veteran
     Encounter->SetDateTime(3261231.1);
