@@ -99,6 +99,17 @@ TEST_F(ReminderHeader, EachStatusHasItsCaptionAndTheMenuStaysEnabled) {
     }
 }
 
+TEST_F(ReminderHeader, APatientWithoutRemindersHereIsToldThereAreNone) {
+    for (const char* name : {"QBQQKYJW REMINDERS UNEVALUATED", "QBQQKYJW REMINDER CATEGORIES"})
+        FHost.On(name, [](const devserver::Request&) { return devserver::Reply::Text(""); });
+    Start("tallis12;maren.1201", "100001", "610");
+    EXPECT_EQ(Caption(), "Reminders");
+    Press();
+    EXPECT_EQ(Caption(), "There are currently no reminders available");
+    EXPECT_EQ(FFrame->pnlReminders->Hint(), Caption());
+    EXPECT_EQ(FFrame->pnlReminders->Tag(), 1);
+}
+
 TEST_F(ReminderHeader, WhileRemindersWaitInTheBackgroundTheSearchAnimationRuns) {
     Start("tallis12;maren.1201", "100001", "610");
     BeginReminderUpdate();
