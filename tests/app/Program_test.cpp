@@ -159,7 +159,9 @@ TEST_F(Program, RunsTheWholeRoadFromSignOnToThePatientsChartAndEndsInOrder) {
 }
 
 TEST_F(Program, WithoutAPatientChosenTheProgramEndsAfterTheSelection) {
-    TRun run = Run(HostArguments(), "quiller12;jonas.1202");
+    // no close timer: it could close the window before the start-up reached the selection, and
+    // the program is to end by itself once the selection is cancelled
+    TRun run = Run(HostArguments(), "quiller12;jonas.1202", "", "0", "", "");
     EXPECT_EQ(run.ExitCode, 0) << run.Output;
     // the selection dialog opened, and without a user it was closed as Cancel would
     EXPECT_NE(run.Output.find("the window \"Patient Selection\" needs a user"), std::string::npos) << run.Output;

@@ -375,7 +375,7 @@ TEST_F(MainWindow, TheMainWindowWithADemoPatientIsSavedAsAPicture) {
     Start("quiller12;jonas.1202", "100001");
     FFrame->SetBounds(0, 0, 1024, 700);
     FFrame->SetActiveTab(CT_COVER);
-    ui::test::WaitFor([] { return false; }, 100);
+    ui::Application->ProcessMessages();  // what is pending is drawn first
     const std::string file = (std::filesystem::current_path() / "main-window.png").string();
     std::filesystem::remove(file);
     ASSERT_TRUE(ui::test::SaveScreenshot(FFrame.get(), file));

@@ -74,7 +74,7 @@ TEST_F(ReminderHeader, APressStartsTheRemindersAndThePanelShowsTheirStatus) {
 
     const std::string file = (std::filesystem::current_path() / "reminders-header.png").string();
     std::filesystem::remove(file);
-    ui::test::WaitFor([] { return false; }, 100);
+    ui::Application->ProcessMessages();  // what is pending is drawn first
     ASSERT_TRUE(ui::test::SaveScreenshot(FFrame.get(), file));
     EXPECT_GT(std::filesystem::file_size(file), 2000u);
 }
