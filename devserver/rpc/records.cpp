@@ -111,7 +111,8 @@ Reply Postings(const Request& request, Session& session, Store& store, const Hos
     return Reply::Lines(lines);
 }
 
-// A document's text under a heading; another user's unsigned note stays with its author.
+// A document's text under a heading; another user's unsigned note stays with its author, a deleted
+// note says only that, and a retracted one is read by its author alone (no key opens it to others).
 Reply RecordText(const Request& request, Session& session, Store& store, const HostNow& clock) {
     std::int64_t ien = NumberParam(request, 0);
     std::vector<SqlRow> rows =
@@ -123,6 +124,9 @@ Reply RecordText(const Request& request, Session& session, Store& store, const H
     RequireChartAccess(store, session, std::stoll(Text(row, 0)), clock);
     if (Text(row, 4) == "UNSIGNED" && Text(row, 6) != session.User)
         throw ParamError("DNX GET RECORD TEXT: an unsigned document is shown only to its author.");
+    if (Text(row, 4) == "DELETED") return Reply::Lines({"This document has been deleted."});
+    if (Text(row, 4) == "RETRACTED" && Text(row, 6) != session.User)
+        return Reply::Lines({"This document has been retracted and may not be viewed."});
     std::vector<std::string> lines = {" LOCAL TITLE: " + Text(row, 1),
                                       "STANDARD TITLE: " + Text(row, 1),
                                       "DATE OF NOTE: " + ShownStoreTime(Text(row, 2)) + "     ENTRY DATE: " +

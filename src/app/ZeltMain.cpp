@@ -19,6 +19,7 @@
 #include "frame/fPtSel.h"
 #include "frame/uChartAreas.h"
 #include "platform/context/DBusContext.h"
+#include "platform/extension/Extension.h"
 #include "platform/shell/ProgramInfo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
@@ -147,6 +148,9 @@ int main(int argc, char** argv) {
         zelt::RPCBrokerV->LogIn().Division = silent.Division;
     }
 
+    // the extensions the host names are handed objects of this library; it is registered for the
+    // user at each start, so that an update's version is the one they find
+    rtl::RegisterTypeLib();
     zelt::InstallChartAreas();
     zelt::RegisterPatientSelection();
     if (Offscreen()) SelectPatientWithoutAUser();

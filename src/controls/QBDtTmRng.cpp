@@ -73,6 +73,13 @@ void TQBfrmDateRange::cmdOKClick() {
         ui::Application->MessageBox(error, "Stop Date Error", ui::MB_OK);
         return;
     }
+    // a range that ends before it begins would select nothing; one day alone is a range
+    const double start = FCalStart->WQDateTime(), stop = FCalStop->WQDateTime();
+    if (start > 0 && stop > 0 && start > stop) {
+        ui::Application->MessageBox("The start date must not be after the stop date.", "Stop Date Error",
+                                    ui::MB_OK);
+        return;
+    }
     SetModalResult(ui::mrOk);
 }
 

@@ -54,6 +54,9 @@ constexpr const char* TX_NO_ALERT =
     "Either the alert has already been deleted, or it contained invalid data.\r\n\r\n"
     "Click the NEXT button if you wish to continue processing more alerts.";
 constexpr const char* TX_LOCKED = "This record is locked by an action underway on the Consults tab";
+constexpr const char* TX_CREATED_UNLOCKED =
+    "The note was created but could not be opened for editing. It is kept unsigned and is listed with the "
+    "unsigned notes.";
 
 std::string Upper(std::string Text) {
     for (char& c : Text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -105,13 +108,22 @@ void SaveError(const std::string& ErrorText) {
 // Locks a document just created; when the creation or the lock failed, the consult request the
 // note was for is let go and the error shown. True when the document is created and locked.
 bool LockCreatedDocument(TfrmNotes& Page, TCreatedDoc& Created, const TEditNoteRec& Note) {
+    bool createdUnlocked = false;
     if (Created.IEN > 0 && Created.ErrorText.empty()) {
         std::string lockError;
-        if (!LockDocument(Created.IEN, lockError)) Created.ErrorText = lockError;
+        createdUnlocked = !LockDocument(Created.IEN, lockError);
+        if (createdUnlocked) Created.ErrorText = lockError;
     }
     if (Created.ErrorText.empty()) return true;
     if (Note.PkgIEN > 0 && Note.PkgPtr == ConsultPtr) Page.UnlockConsultRequest(Note.PkgIEN, 0);
-    InfoBox(Created.ErrorText, "Error Creating Note", ui::MB_OK);
+    if (!createdUnlocked) {
+        InfoBox(Created.ErrorText, "Error Creating Note", ui::MB_OK);
+        return false;
+    }
+    // the host keeps the note: the user must know it is there, unsigned, and find it again
+    InfoBox(Created.ErrorText + "\r\n\r\n" + TX_CREATED_UNLOCKED, "Note Created Unsigned",
+            ui::MB_OK | ui::MB_ICONWARNING);
+    Page.LoadNotes();
     return false;
 }
 

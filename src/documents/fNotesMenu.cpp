@@ -112,7 +112,7 @@ void TfrmNotes::TextMenuPopup() {
     const bool editing = pnlWrite->Visible();
     if (FEditCtrl) {
         const bool selected = FEditCtrl->SelLength() > 0;
-        popNoteMemoCut->SetEnabled(selected);
+        popNoteMemoCut->SetEnabled(selected && !FEditCtrl->ReadOnly());
         popNoteMemoCopy->SetEnabled(selected);
         const bool canPaste = !FEditCtrl->ReadOnly() && ui::Clipboard()->HasFormat(ui::CF_UNICODETEXT);
         popNoteMemoPaste->SetEnabled(canPaste);

@@ -233,7 +233,8 @@ void TfrmNotes::acAddToSignListExecute() {
         InfoBox(sts.Reason, TC_NO_AUTH, ui::MB_OK);
         return;
     }
-    LockConsultRequestAndNote(ien);
+    // the lock step has said why it was refused; an unlocked note is not signed from the list
+    if (!LockConsultRequestAndNote(ien)) return;
     if (Changes) Changes->Add(CH_DOC, std::to_string(ien), GetTitleText(index), "", CH_SIGN_YES);
 }
 

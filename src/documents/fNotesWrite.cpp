@@ -51,6 +51,8 @@ void TfrmNotes::BuildWritingPopup() {
     auto opened = popNoteMemo->OnPopup;
     popNoteMemo->OnPopup = [this, opened](rtl::TObject* Sender) {
         if (opened) opened(Sender);
+        // only the note being written can be saved, never the one read beside it
+        popNoteMemoSaveContinue->SetEnabled(FEditingIndex >= 0 && FEditCtrl == memNewNote);
         popNoteMemoEdit->SetEnabled(mnuActEdit->Enabled());
         popNoteMemoAddend->SetEnabled(mnuActAddend->Enabled());
         popNoteMemoSave->SetEnabled(mnuActSave->Enabled());

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "controls/QBCtrlsTree.h"
@@ -73,9 +74,11 @@ std::string TfrmPrintList::SelectParentFromList(TQBTreeView* ATree, int PageID) 
     auto form = rtl::CreateUnique<TfrmPrintList>(nullptr);
     ResizeFormToFont(form.get());
     std::vector<std::string> lines;
+    std::set<std::string> listed;  // a note under two groups (unsigned and by date) is offered once
     for (int i = 0; i < ATree->Items()->Count(); ++i) {
         auto* node = static_cast<TQBTreeNode*>(ATree->Items()->Item(i));
-        if (node->ImageIndex() >= IMG_SINGLE && node->ImageIndex() <= IMG_IDPAR_ADDENDA_OPEN)
+        if (node->ImageIndex() >= IMG_SINGLE && node->ImageIndex() <= IMG_IDPAR_ADDENDA_OPEN &&
+            listed.insert(Piece(node->StringData(), '^', 1)).second)
             lines.push_back(node->StringData());
     }
     const int datePiece = PageID == CT_CONSULTS ? 11 : 3;

@@ -1352,7 +1352,11 @@ void TfrmFrame::SaveSizesForUser() {
         int d = 0, h = 0, l = 0, v = 0;
         frmNotes->SaveUserSettings(d, h, l, v);
         list.Add(StrUserBounds2("frmNotesSplitters", d, h, l, v));
-        list.Add(StrUserBounds2("frmDrawersSplitters", frmNotes->Drawers->LastOpenSize(), 0, 0, 0));
+        // values 2-4 are the other pages' drawers: write back what was loaded for them
+        int open = 0, consults = 0, summaries = 0, surgery = 0;
+        SetUserBounds2("frmDrawersSplitters", open, consults, summaries, surgery);
+        list.Add(StrUserBounds2("frmDrawersSplitters", frmNotes->Drawers->LastOpenSize(), consults,
+                                summaries, surgery));
     }
     if (frmCover)
         list.Add(StrUserBounds2("frmCoverSplitters1", frmCover->pnl_1->Width(),

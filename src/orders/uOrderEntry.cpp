@@ -423,6 +423,8 @@ bool ActivateOrderDialog(const std::string& AnID, const TOrderDelayEvent& AnEven
     SetOrderFormDlgIDOnCreate(AnID);
     TfrmODBase* dialog = CreateOrderDialog(AnOwner, resolved.FormID, event, odEvtID);
     if (!dialog) {
+        // a form id this program has no dialog for
+        InfoBox("The order dialog for this selection is not available.", "Order Dialog Not Available", ui::MB_OK);
         ClearOrderRecall();
         UnlockIfAble();
         return false;

@@ -240,8 +240,10 @@ void TResponses::Update(const std::string& APromptID, int AnInstance, const std:
         r = created.get();
         FResponseList.push_back(std::move(created));
     }
-    r->IValue = AnIValue;
-    r->EValue = AnEValue;
+    // a "^" typed into a free text would split the host's pieces; word-processing text goes in lines
+    const bool wordProcessing = AnIValue == "^WP^";
+    r->IValue = wordProcessing ? AnIValue : rtl::StringReplace(AnIValue, "^", ":", rtl::rfReplaceAll);
+    r->EValue = wordProcessing ? AnEValue : rtl::StringReplace(AnEValue, "^", ":", rtl::rfReplaceAll);
 }
 
 std::string TResponses::FormatResponse(const TPrompt& APrompt, const std::string& AValue, int AnInstance,

@@ -146,7 +146,8 @@ void LoadReminderData(bool ProcessingInBackground) {
     rtl::TScopeExit close([&loaded] {
         // a location whose load failed is tried again, not taken as loaded
         if (!loaded) LastReminderLocation = -2;
-        EndReminderUpdate(false);
+        // finding none changes no list, but it changes what the status says
+        EndReminderUpdate(loaded && GetReminderStatus() == rsNone);
     });
     rtl::TStringList current;
     for (const std::string& line : GetCurrentReminders()) {
@@ -310,6 +311,11 @@ TReminderStatus GetReminderStatus() {
     }
     if (applicable) return rsApplicable;
     if (notApplicable) return rsNotApplicable;
+    // only a load for this location that found nothing, with nothing left to evaluate, means none
+    const bool loaded = RemindersStarted && Encounter && LastReminderLocation == Encounter->Location();
+    if (loaded && ActiveReminders->Count() == 0 && OtherReminders->Count() == 0 &&
+        !RemindersEvaluatingInBackground())
+        return rsNone;
     return rsUnknown;
 }
 

@@ -9,8 +9,9 @@
 
 #include "AppFixture.h"
 #include "devserver/rpc/Areas.h"
-#include "support/host/ReservedPort.h"
+#include "platform/extension/Extension.h"
 #include "platform/shell/Shell.h"
+#include "support/host/ReservedPort.h"
 
 namespace zelt::test {
 namespace {
@@ -158,13 +159,25 @@ TEST_F(Program, RunsTheWholeRoadFromSignOnToThePatientsChartAndEndsInOrder) {
 }
 
 TEST_F(Program, WithoutAPatientChosenTheProgramEndsAfterTheSelection) {
-    TRun run = Run(HostArguments(), "quiller12;jonas.1202");
+    // no close timer: it could close the window before the start-up reached the selection, and
+    // the program is to end by itself once the selection is cancelled
+    TRun run = Run(HostArguments(), "quiller12;jonas.1202", "", "0", "", "");
     EXPECT_EQ(run.ExitCode, 0) << run.Output;
     // the selection dialog opened, and without a user it was closed as Cancel would
     EXPECT_NE(run.Output.find("the window \"Patient Selection\" needs a user"), std::string::npos) << run.Output;
     EXPECT_TRUE(CallsOf("QBWPT SELECT").empty()) << Log();
     // fully started: the preferences are saved on the way out
     EXPECT_EQ(CallsOf("QBWCH SAVEALL").size(), 1u) << Log();
+}
+
+TEST_F(Program, RegistersItsTypeLibraryForTheUserAtStart) {
+    const auto loaded = [] {
+        rtl::LoadRegTypeLib(rtl::LIBID_ZELTChart, rtl::ZELTChartMajorVersion, rtl::ZELTChartMinorVersion);
+    };
+    EXPECT_THROW(loaded(), rtl::EOleSysError) << "the test's registry starts empty";
+    TRun run = Run(HostArguments(), "quiller12;jonas.1202");
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_NO_THROW(loaded()) << "the event hooks' objects find the library";
 }
 
 TEST_F(Program, TheVersionCheckComparesTheHostsVersionWithTheRequiredOnePieceByPiece) {

@@ -768,6 +768,37 @@ TEST_F(DateHostTest, AnInvalidStartOrStopKeepsTheRangeDialogOpen) {
     EXPECT_EQ(dialog.RelativeStop(), "T@17:00");
 }
 
+TEST_F(DateHostTest, ARangeDialogRefusesAStartAfterTheStop) {
+    struct Case {
+        const char* start;
+        const char* stop;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"T", "T-1", true},
+        {"T@17:00", "T@08:00", true},
+        {"T", "T", false},  // one day
+        {"T-1", "T", false},
+        {"T", "", false},   // no stop
+    };
+    for (const Case& c : cases) {
+        TRangeRun run;
+        TQBDateRangeDlg dialog(nullptr);
+        dialog.SetTextOfStart(c.start);
+        dialog.SetTextOfStop(c.stop);
+        ui::TModalHandlerScope modal([](ui::TCustomForm& Form) {
+            auto& form = dynamic_cast<TQBfrmDateRange&>(Form);
+            form.cmdOKClick();
+            return form.ModalResult() == ui::mrNone ? ui::mrCancel : form.ModalResult();
+        });
+        EXPECT_EQ(dialog.Execute(), !c.refused) << c.start << " to " << c.stop;
+        const std::vector<std::string> said =
+            c.refused ? std::vector<std::string>{"Stop Date Error: The start date must not be after the stop date."}
+                      : std::vector<std::string>{};
+        EXPECT_EQ(run.Messages, said) << c.start << " to " << c.stop;
+    }
+}
+
 TEST_F(DateHostTest, CancellingTheRangeDialogKeepsWhatWasGiven) {
     TQBDateRangeDlg dialog(nullptr);
     dialog.SetTextOfStart("T-7");

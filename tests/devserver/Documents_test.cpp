@@ -235,6 +235,36 @@ TEST_F(DocumentCalls, DeletingASignedNoteNeedsAReasonAndRetractsIt) {
         << "an unsigned note goes";
 }
 
+TEST_F(DocumentCalls, ADeletedOrRetractedNotesTextIsKeptFromThoseWhoMayNotReadIt) {
+    struct Case {
+        const char* status;
+        int connection;
+        const char* user;
+        const char* said;  // the whole reply, or empty when the note's text is answered
+    };
+    const Case cases[] = {
+        {"COMPLETED", 2, Quiller, ""},
+        {"DELETED", 1, Tallis, "This document has been deleted."},
+        {"DELETED", 2, Quiller, "This document has been deleted."},
+        {"RETRACTED", 1, Tallis, ""},  // its author
+        {"RETRACTED", 2, Quiller, "This document has been retracted and may not be viewed."},
+    };
+    const std::string text = DocText("4702");
+    ASSERT_FALSE(text.empty());
+    const std::string firstLine = text.substr(0, text.find('\n'));
+    for (const Case& c : cases) {
+        host.store.Execute("UPDATE document SET status = ?1 WHERE ien = 4702", {std::string(c.status)});
+        const Result reply = On(c.connection, c.user, "DNX GET RECORD TEXT", {L("4702")});
+        const std::string& body = reply.Body;
+        ASSERT_FALSE(reply.IsError) << c.status << " for " << c.user << ": " << body;
+        if (*c.said) {
+            EXPECT_EQ(reply.Lines, Lines{c.said}) << c.status << " for " << c.user;
+        } else {
+            EXPECT_NE(body.find(firstLine), std::string::npos) << c.status << " for " << c.user << ": " << body;
+        }
+    }
+}
+
 TEST_F(DocumentCalls, AuthorizationFollowsStatusAndPerson) {
     struct Case {
         const char* user;

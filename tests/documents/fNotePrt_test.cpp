@@ -272,4 +272,27 @@ TEST_F(NotePrint, ThePrintListOffersParentsNewestFirstAndHandsItselfToTheTab) {
     EXPECT_EQ(TfrmPrintList::SelectParentFromList(tree, CT_NOTES), "");
 }
 
+TEST_F(NotePrint, ANoteUnderTwoGroupsIsOfferedOnceInThePrintList) {
+    std::unique_ptr<ui::TForm> owner = rtl::CreateUnique<ui::TForm>(nullptr);
+    auto* tree = rtl::Create<TQBTreeView>(owner.get());
+    tree->SetParent(owner.get());
+    const std::string note = "21^UNSIGNED NOTE^3261201.09^^1201;Tallis,Maren;TALLIS,MAREN^3 NORTH^unsigned^^^^0^^^";
+    for (const char* group : {"My unsigned notes", "Notes by date"}) {
+        auto* root = static_cast<TQBTreeNode*>(tree->Items()->Add(nullptr, group));
+        root->SetImageIndex(IMG_TOP_LEVEL);
+        auto* node = static_cast<TQBTreeNode*>(tree->Items()->AddChild(root, MakeNoteDisplayText(note)));
+        node->SetImageIndex(IMG_SINGLE);
+        node->SetStringData(note);
+    }
+    std::vector<std::string> offered;
+    ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) {
+        offered = AsLines(*As<TfrmPrintList>(Form).lbIDParents->Items());
+        As<TfrmPrintList>(Form).cmdCancel->Click();
+        return ui::mrNone;
+    });
+    TfrmPrintList::SelectParentFromList(tree, CT_NOTES);
+    ASSERT_EQ(offered.size(), 1u) << testing::PrintToString(offered);
+    EXPECT_EQ(Piece(offered[0], '^', 1), "21");
+}
+
 }  // namespace zelt::test

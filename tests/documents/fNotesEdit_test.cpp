@@ -526,6 +526,28 @@ TEST_F(NoteWriting, ANoteOfAFlagTitleIsLinkedToTheChosenAction) {
     EXPECT_EQ(shown, "\r\nThis action has already been assigned to another note.");
 }
 
+TEST_F(NoteWriting, ANewNoteWhoseLockIsRefusedIsToldOfAndListedWithTheUnsignedNotes) {
+    ShowNotes();
+    FHost.On("DNX LOCK RECORD", [](const devserver::Request&) {
+        return devserver::Reply::Text("1^Another session holds this document.");
+    });
+    FProps = [](TfrmNoteProperties& f) { f.cmdOK->Click(); };
+    const std::string before = NewestNote();
+    Page().acNewNoteExecute();
+    const std::string ien = NewestNote();
+    ASSERT_NE(ien, before) << "the host made the note";
+    ASSERT_EQ(FBoxes.size(), 1u) << Captions();
+    EXPECT_EQ(FBoxes[0].Caption, "Note Created Unsigned");
+    EXPECT_EQ(FBoxes[0].Text.rfind("Another session holds this document.", 0), 0u) << FBoxes[0].Text;
+    EXPECT_NE(FBoxes[0].Text.find("kept unsigned"), std::string::npos) << FBoxes[0].Text;
+    EXPECT_EQ(Page().EditingIndex(), -1);
+    EXPECT_FALSE(Changes->Exist(CH_DOC, ien)) << "an unlocked note is not in the session's changes";
+    bool listed = false;
+    for (int i = 0; i < Page().lstNotes->Items()->Count(); ++i)
+        listed = listed || Piece(Page().lstNotes->Items()->Strings(i), '^', 1) == ien;
+    EXPECT_TRUE(listed) << "listed again from the host's unsigned notes";
+}
+
 TEST_F(NoteWriting, ACancelledDialogCreatesNothing) {
     ShowNotes();
     const std::string before = NewestNote();

@@ -69,7 +69,8 @@ TEST_F(NotesTextMenu, ThePopupOnTheViewerOffersCopyAndFindButNothingThatChangesT
     OpenPopupOn(Page().memNote);
     TfrmNotes& p = Page();
     EXPECT_TRUE(p.popNoteMemoCopy->Enabled());
-    EXPECT_TRUE(p.popNoteMemoCut->Enabled()) << "enabled with a selection; the read-only box only copies";
+    EXPECT_FALSE(p.popNoteMemoCut->Enabled()) << "the viewer is read-only: nothing is cut from it";
+    EXPECT_FALSE(p.popNoteMemoSaveContinue->Enabled()) << "no note is being written";
     EXPECT_FALSE(p.popNoteMemoPaste->Enabled()) << "the viewer is read-only";
     EXPECT_FALSE(p.popNoteMemoPaste2->Visible());
     EXPECT_TRUE(p.popNoteMemoFind->Enabled());
@@ -77,8 +78,8 @@ TEST_F(NotesTextMenu, ThePopupOnTheViewerOffersCopyAndFindButNothingThatChangesT
     for (ui::TMenuItem* item : {p.popNoteMemoGrammar, p.popNoteMemoSpell, p.popNoteMemoReformat, p.popNoteMemoReplace,
                                 p.popNoteMemoPreview, p.popNoteMemoInsTemplate, p.popNoteMemoViewCslt})
         EXPECT_FALSE(item->Enabled()) << item->Caption();
-    // copy goes through the box, and the cut of a read-only box leaves its text
-    p.popNoteMemoCut->Click();
+    // copy goes through the box and leaves its text
+    p.popNoteMemoCopy->Click();
     EXPECT_EQ(ui::Clipboard()->AsText(), "Annual");
     EXPECT_NE(p.memNote->Text().find("Annual review."), std::string::npos);
     // without a selection nothing is cut, copied or made a template
@@ -104,6 +105,7 @@ TEST_F(NotesTextMenu, ThePopupOnTheEditorPastesReformatsAndOffersTheDrawersTempl
     OpenPopupOn(p.memNewNote);
     EXPECT_TRUE(p.popNoteMemoPaste->Enabled());
     EXPECT_FALSE(p.popNoteMemoCut->Enabled());
+    EXPECT_TRUE(p.popNoteMemoSaveContinue->Enabled());
     EXPECT_TRUE(p.popNoteMemoReformat->Enabled());
     EXPECT_TRUE(p.popNoteMemoReplace->Enabled());
     EXPECT_TRUE(p.popNoteMemoGrammar->Enabled());

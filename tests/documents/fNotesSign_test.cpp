@@ -138,6 +138,16 @@ TEST_F(NoteEnding, SignNowWithTheCodeCompletesTheNoteAndTakesItOutOfTheUnsignedW
     EXPECT_EQ(Page().lstNotes->ItemID(), Unsigned) << "the signed note stays selected after the reload";
 }
 
+TEST_F(NoteEnding, AddToSignatureListSaysWhenTheLockIsRefusedAndAddsNothing) {
+    ShowNotes();
+    FHost.DataStore().Execute("UPDATE document SET locked_by = 1202, lock_connection = NULL WHERE ien = 4708", {});
+    Select(Unsigned);
+    Page().acAddToSignListExecute();
+    EXPECT_EQ(Captions(), "Unable to Lock Note|");
+    EXPECT_FALSE(Listed(Unsigned));
+    EXPECT_EQ(LockedBy(4708), 1202);
+}
+
 TEST_F(NoteEnding, CancellingTheCodeKeepsTheNoteUnsignedAndListed) {
     ShowNotes();
     Select(Unsigned);

@@ -437,7 +437,6 @@ protected:
         EXPECT_TRUE(other.Start(ZELT_CONTEXT_PARTICIPANT, {"ImagingViewer", DFN, Name, Decision}));
         // the chart answers its survey from this program's event loop
         EXPECT_TRUE(ui::test::WaitFor([&] { return !other.Running(); }, 20000));
-        ui::test::WaitFor([] { return false; }, 200);  // the commit's notice follows the answer
         return other.ReadOutput();
     }
 };
@@ -456,7 +455,17 @@ TEST_F(ContextWithAnotherProgram, ItsUserIsToldOfTheChartsUnsignedWorkAndMayCanc
     Answer("DNX UNLOCK RECORD", {"1"});
     Answer("DNX GET REQUEST", {"0"});
     Changes->Add(CH_DOC, "501", "Progress note", "", CH_SIGN_YES);
+    // the cancel's notice follows the answer: the chart is judged once it has come
+    rtl::IContextor* contextor = FFrame->Contextor();
+    bool cancelled = false;
+    auto canceled = contextor->OnCanceled;
+    contextor->OnCanceled = [&cancelled, canceled] {
+        if (canceled) canceled();
+        cancelled = true;
+    };
     const std::string output = RunOther("8", "PINE^PETER^^^^", "cancel");
+    EXPECT_TRUE(ui::test::WaitFor([&] { return cancelled; }));
+    contextor->OnCanceled = canceled;
     EXPECT_NE(output.find("reason=Items will be left unsigned."), std::string::npos) << output;
     EXPECT_NE(output.find("response=2"), std::string::npos) << output;
     EXPECT_EQ(Patient->DFN(), "7");

@@ -111,7 +111,7 @@ TEST_F(FrameEvents, AltF1AndReturningToTheProgramFocusTheStayOnTopForm) {
     FFrame->SetFocus();
     ASSERT_TRUE(ui::test::WaitFor([&] { return ui::Screen->ActiveForm() == FFrame.get(); }));
     FFrame->ScreenActiveFormChange(nullptr);
-    ui::test::WaitFor([] { return false; }, 100);
+    ui::Application->ProcessMessages();  // whatever the change posted has been delivered
     EXPECT_EQ(ui::Screen->ActiveForm(), FFrame.get());
     EXPECT_FALSE(hidden->Visible());
 }

@@ -17,6 +17,7 @@
 #include "controls/QBCtrls.h"
 #include "devserver/server/CallLog.h"
 #include "documents/copypaste/CopyMonitor.h"
+#include "documents/fNotes.h"
 #include "documents/uSpell.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
@@ -38,6 +39,7 @@
 #include "session/uCore.h"
 #include "support/ui/UiTestSupport.h"
 #include "surgery/rSurgery.h"
+#include "templates/drawers/fDrawers.h"
 
 namespace zelt::test {
 
@@ -373,7 +375,7 @@ TEST_F(MainWindow, TheMainWindowWithADemoPatientIsSavedAsAPicture) {
     Start("quiller12;jonas.1202", "100001");
     FFrame->SetBounds(0, 0, 1024, 700);
     FFrame->SetActiveTab(CT_COVER);
-    ui::test::WaitFor([] { return false; }, 100);
+    ui::Application->ProcessMessages();  // what is pending is drawn first
     const std::string file = (std::filesystem::current_path() / "main-window.png").string();
     std::filesystem::remove(file);
     ASSERT_TRUE(ui::test::SaveScreenshot(FFrame.get(), file));
@@ -624,6 +626,24 @@ TEST_F(MainWindow, TheUsersSizesComeBackAtTheNextStartWithinTheirLimits) {
     // the medications page's panels are cut to what the page can hold
     EXPECT_EQ(frmMeds->pnlBottom->Height(), frmMeds->Height() - 50);
     EXPECT_EQ(frmMeds->pnlMedIn->Height(), frmMeds->pnlBottom->Height() - 50);
+}
+
+
+TEST_F(MainWindow, TheOtherPagesDrawerSizesAreWrittenBackAsTheyWereLoaded) {
+    ResetSizes();
+    FHost.DataStore().Execute(
+        "INSERT OR REPLACE INTO parameter (entity, name, instance, value) VALUES"
+        " ('USR.1202', 'QBWCH BOUNDS', 'frmDrawersSplitters', '180,210,240,270')");
+    Start("quiller12;jonas.1202", "100001");
+    ASSERT_NE(frmNotes, nullptr);
+    EXPECT_EQ(frmNotes->Drawers->LastOpenSize(), 180);
+    frmNotes->Drawers->SetLastOpenSize(190);
+    Restart();
+    const auto saves = FHost.Calls();
+    const auto saved = std::find_if(saves.rbegin(), saves.rend(), [](const auto& r) { return r.Name == "QBWCH SAVEALL"; });
+    ASSERT_NE(saved, saves.rend());
+    const std::string line = devserver::FormatCallRecord(*saved);
+    EXPECT_NE(line.find("\"B^frmDrawersSplitters^190,210,240,270\""), std::string::npos) << line;
 }
 
 

@@ -305,14 +305,31 @@ TEST_F(LabsTest, OneWeekAsksFromEightDaysAgoToTheEndOfToday) {
     EXPECT_NEAR(std::stod(SentTo("QBWZWR INTERIM")[2]), Today(), 1e-6) << "today starts today";
 }
 
-TEST_F(LabsTest, ACustomRangeEndsADayAfterAFutureEndAndAReversedOneIsSwapped) {
+TEST_F(LabsTest, ACustomRangeEndsADayAfterAFutureEndAndAReversedOneIsRefused) {
     TfrmLabs* page = Page();
     Run(page, "All Tests by Date");
     struct Case {
         const char* Start;
         const char* Stop;
         int WantStart, WantEnd;   // days from today
-    } cases[] = {{"T-10", "T+2", -10, 3}, {"T", "T-10", -10, 0}};
+    } cases[] = {{"T-10", "T+2", -10, 3}, {"T-10", "T", -10, 0}};
+    {
+        // the dialog itself refuses a range that ends before it begins, so nothing is run
+        const size_t runs = AllSentTo("QBWZWR INTERIM").size();
+        bool refused = false;
+        ui::TModalHandlerScope modal([&refused](ui::TCustomForm& Form) {
+            auto& form = dynamic_cast<TQBfrmDateRange&>(Form);
+            form.FCalStart->SetText("T");
+            form.FCalStop->SetText("T-10");
+            form.cmdOKClick();
+            refused = form.ModalResult() == ui::mrNone;
+            return ui::mrCancel;
+        });
+        ChooseDate("S");
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(page->lstDates->ItemIndex(), -1);
+        EXPECT_EQ(AllSentTo("QBWZWR INTERIM").size(), runs + 1) << "cancelled: it runs for today";
+    }
     for (const Case& c : cases) {
         ui::TModalHandlerScope modal([&c](ui::TCustomForm& Form) {
             auto& form = dynamic_cast<TQBfrmDateRange&>(Form);

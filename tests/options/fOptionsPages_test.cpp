@@ -272,7 +272,7 @@ TEST_F(SurrogatePage, ChoosingThenRemovingSendsNoSurrogate) {
     EXPECT_EQ(info, "-1^^0^0^");
 }
 
-TEST_F(SurrogatePage, TheRangeIsPutInOrderAndAStopInThePastIsAskedAgain) {
+TEST_F(SurrogatePage, AReversedRangeIsRefusedAndAStopInThePastIsAskedAgain) {
     const double now = DateTimeToWQDateTime(rtl::Now());
     const double later = WQDateTimeOffsetBy(now, 3), latest = WQDateTimeOffsetBy(now, 5);
     const double past = WQDateTimeOffsetBy(now, -3), earlier = WQDateTimeOffsetBy(now, -5);
@@ -286,19 +286,27 @@ TEST_F(SurrogatePage, TheRangeIsPutInOrderAndAStopInThePastIsAskedAgain) {
         range.FCalStop->SetWQDateTime(answers.front().second);
         answers.erase(answers.begin());
         range.cmdOKClick();
+        if (range.ModalResult() == ui::mrNone) {
+            // refused: the user puts the two dates the other way round
+            const double start = range.FCalStart->WQDateTime();
+            range.FCalStart->SetWQDateTime(range.FCalStop->WQDateTime());
+            range.FCalStop->SetWQDateTime(start);
+            range.cmdOKClick();
+        }
         return range.ModalResult();
     };
     Run("", [&](TfrmOptionsSurrogate& form) {
         Choose(form, "QUILLER", 1202);
         form.btnSurrogateDateRange->Click();
-        EXPECT_NEAR(TempSurrogate()->Start, later, 0.0001);  // swapped into order; the boxes keep minutes
+        EXPECT_NEAR(TempSurrogate()->Start, later, 0.0001);  // the boxes keep minutes
         EXPECT_NEAR(TempSurrogate()->Stop, latest, 0.0001);
         return ui::mrCancel;
     });
     ASSERT_EQ(presets.size(), 2u);
     EXPECT_NEAR(presets[1].first, earlier, 0.0001);  // shown again without the stop
     EXPECT_DOUBLE_EQ(presets[1].second, 0);
-    EXPECT_EQ(FBoxes, std::vector<std::string>{"Warning: Stop Date must be in the future."});
+    EXPECT_EQ(FBoxes, (std::vector<std::string>{"Warning: Stop Date must be in the future.",
+                                                "Stop Date Error: The start date must not be after the stop date."}));
 }
 
 TEST_F(SurrogatePage, TheHostsRefusalIsShownAndTheSavedSurrogateComesBack) {

@@ -313,7 +313,7 @@ TEST_F(OrdersView, ACustomViewOfOneServiceInAPeriodIsListedAndPictured) {
         Form.calFrom->SetText("T-7");
         Form.calThru->SetText("NOW");
         Form.chkByService->SetChecked(false);
-        ui::test::WaitFor([] { return false; }, 100);
+        ui::Application->ProcessMessages();  // what is pending is drawn first
         EXPECT_TRUE(ui::test::SaveScreenshot(&Form, picture));
         Form.cmdOK->Click();
         return ui::mrOk;

@@ -369,7 +369,7 @@ TEST_F(OrdersPage, TheOrdersTabIsSavedAsAPicture) {
     ShowOrders(AshfordMira);
     Page().mnuOptimizeFieldsClick();
     Page().lstOrders->SetItemIndex(2);
-    ui::test::WaitFor([] { return false; }, 100);
+    ui::Application->ProcessMessages();  // what is pending is drawn first
     const std::string file = (std::filesystem::current_path() / "orders-tab.png").string();
     std::filesystem::remove(file);
     ASSERT_TRUE(ui::test::SaveScreenshot(FFrame.get(), file));

@@ -218,6 +218,8 @@ TEST_F(OrderEntryChecks, TheInpatientWarningOfADrugWhoseLimitsAreKeptIsReadOnce)
 TEST_F(OrderEntryChecks, InpatientMedicationsTakeTheClinicFormWhereClinicOrdersAreWritten) {
     const std::string confirm =
         "Clinic Location: You are about to enter a Clinic Medication order.  Are you sure this is what you want to do?";
+    // the inpatient medication dialog is not built into this test binary
+    const std::string notHere = "Order Dialog Not Available: The order dialog for this selection is not available.";
     struct Case {
         const char* name;
         const char* dfn;
@@ -229,10 +231,13 @@ TEST_F(OrderEntryChecks, InpatientMedicationsTakeTheClinicFormWhereClinicOrdersA
     const Case cases[] = {
         {"an outpatient in a clinic for clinic orders", Outpatient, BlueClinic, 'C', "112", {confirm}},
         {"an inpatient seen in that clinic", Jessup, BlueClinic, 'C', "112", {confirm}},
-        {"an inpatient on the ward", Jessup, NorthWard, 'C', "", {}},
-        {"an outpatient at a place without clinic orders", Outpatient, Emergency, 'C', "", {}},
+        {"an inpatient on the ward", Jessup, NorthWard, 'C', "", {notHere}},
+        {"an outpatient at a place without clinic orders", Outpatient, Emergency, 'C', "", {notHere}},
     };
-    FBoxAnswer = ui::mrNo;
+    ui::TMessageBoxHandlerScope answers([&](const ui::TMessageBoxRequest& Box) {
+        FBoxes.push_back(Box.Caption + ": " + Box.Text);
+        return Box.Caption == "Clinic Location" ? ui::mrNo : ui::mrOk;
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SeenInTheClinic(c.location);
@@ -279,7 +284,8 @@ TEST_F(OrderEntryChecks, AConfirmedClinicOrderAtACurrentVisitGoesOn) {
         return Box.Caption == "Clinic Location" ? ui::mrYes : Box.DefaultButton != ui::mrNone ? Box.DefaultButton : ui::mrOk;
     });
     EXPECT_FALSE(ActivateOrderDialog("108", CurrentRelease(), FOwner.get(), 1)) << "form 1444 opens nothing here";
-    ASSERT_EQ(FBoxes.size(), 3u);
+    ASSERT_EQ(FBoxes.size(), 4u);
+    EXPECT_EQ(FBoxes[3], "Order Dialog Not Available: The order dialog for this selection is not available.");
     EXPECT_EQ(FBoxes[1], "Incomplete Information: You currently have a past date selected for this visit. Do you want to "
                          "select a current date?");
     EXPECT_EQ(FBoxes[2].rfind("Clinic Order: If this medication has been already administered by the clinician", 0), 0u)

@@ -344,7 +344,7 @@ TEST_F(OrderEntry, AQuickOrderTheHostWillNotOrderShowsItsReason) {
     EXPECT_EQ(KeyVarLevels(), levels);
 }
 
-TEST_F(OrderEntry, AQuickOrderWithoutAFormLeavesNoKeyVariablesBehind) {
+TEST_F(OrderEntry, ASelectionWithoutAFormOrADialogSaysSoAndLeavesNoKeyVariablesBehind) {
     // a quick order of a dialog no write-orders list names
     FHost.DataStore().Execute(
         "INSERT INTO order_dialog (ien, name, display_name, dgroup_ien) VALUES (191, 'ZZ NO FORM', 'None', 10)");
@@ -360,7 +360,9 @@ TEST_F(OrderEntry, AQuickOrderWithoutAFormLeavesNoKeyVariablesBehind) {
     EXPECT_EQ(KeyVarLevels(), levels);
     FBoxes.clear();
     EXPECT_FALSE(ActivateOrderDialog("192", CurrentRelease(), FOwner.get(), 1));
-    EXPECT_TRUE(FBoxes.empty()) << "a form the launcher does not know opens nothing and says nothing";
+    EXPECT_EQ(FBoxes, Lines{"Order Dialog Not Available: The order dialog for this selection is not available."})
+        << "a form the launcher does not know opens nothing and says so";
+    EXPECT_EQ(uOrderDialog, nullptr);
     EXPECT_EQ(KeyVarLevels(), levels);
 }
 

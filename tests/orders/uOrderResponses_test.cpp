@@ -93,6 +93,28 @@ TEST_F(OrderDialogsTest, UpdateQueriesAndClearingByInstance) {
     EXPECT_EQ(responses->GetIENForPrompt("VARIABLE"), 12);
 }
 
+TEST_F(OrderDialogsTest, ACaretInAFreeTextAnswerIsReplacedBeforeItReachesTheHostsPieces) {
+    struct Case {
+        const char* prompt;
+        const char* ivalue;
+        const char* evalue;
+        const char* wantI;
+        const char* wantE;
+    };
+    const Case cases[] = {
+        {"SCHEDULE", "Q4H^PRN", "every 4 hours^as needed", "Q4H:PRN", "every 4 hours:as needed"},
+        {"SCHEDULE", "^^", "^", "::", ":"},
+        {"NOTE", "^WP^", "first^line\r\nsecond", "^WP^", "first^line\r\nsecond"},  // sent as lines
+        {"SCHEDULE", "BID", "twice a day", "BID", "twice a day"},
+    };
+    for (const Case& c : cases) {
+        auto responses = ResponsesOf();
+        responses->Update(c.prompt, 1, c.ivalue, c.evalue);
+        EXPECT_EQ(responses->IValueFor(c.prompt, 1), c.wantI) << c.ivalue;
+        EXPECT_EQ(responses->EValueFor(c.prompt, 1), c.wantE) << c.evalue;
+    }
+}
+
 TEST_F(OrderDialogsTest, TheFingerprintOfNoAnswersAndOfAKnownSet) {
     auto responses = ResponsesOf();
     EXPECT_EQ(responses->OrderCRC(), "FFFFFFFF");

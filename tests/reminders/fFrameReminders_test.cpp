@@ -74,7 +74,7 @@ TEST_F(ReminderHeader, APressStartsTheRemindersAndThePanelShowsTheirStatus) {
 
     const std::string file = (std::filesystem::current_path() / "reminders-header.png").string();
     std::filesystem::remove(file);
-    ui::test::WaitFor([] { return false; }, 100);
+    ui::Application->ProcessMessages();  // what is pending is drawn first
     ASSERT_TRUE(ui::test::SaveScreenshot(FFrame.get(), file));
     EXPECT_GT(std::filesystem::file_size(file), 2000u);
 }
@@ -97,6 +97,17 @@ TEST_F(ReminderHeader, EachStatusHasItsCaptionAndTheMenuStaysEnabled) {
         EXPECT_EQ(FFrame->pnlReminders->Tag(), c.tag) << c.status;
         EXPECT_TRUE(FFrame->mnuViewReminders->Enabled()) << c.status;
     }
+}
+
+TEST_F(ReminderHeader, APatientWithoutRemindersHereIsToldThereAreNone) {
+    for (const char* name : {"QBQQKYJW REMINDERS UNEVALUATED", "QBQQKYJW REMINDER CATEGORIES"})
+        FHost.On(name, [](const devserver::Request&) { return devserver::Reply::Text(""); });
+    Start("tallis12;maren.1201", "100001", "610");
+    EXPECT_EQ(Caption(), "Reminders");
+    Press();
+    EXPECT_EQ(Caption(), "There are currently no reminders available");
+    EXPECT_EQ(FFrame->pnlReminders->Hint(), Caption());
+    EXPECT_EQ(FFrame->pnlReminders->Tag(), 1);
 }
 
 TEST_F(ReminderHeader, WhileRemindersWaitInTheBackgroundTheSearchAnimationRuns) {

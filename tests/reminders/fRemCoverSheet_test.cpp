@@ -110,7 +110,7 @@ TEST_F(CoverSheetEditorTest, ThePhysicianEditsHerOwnListAndTheReloadShowsIt) {
         EXPECT_EQ(Rows(Form.lvCover).size(), 4u);
         const std::string file = (std::filesystem::current_path() / "remcoversheet.png").string();
         std::filesystem::remove(file);
-        ui::test::WaitFor([] { return false; }, 100);
+        ui::Application->ProcessMessages();  // what is pending is drawn first
         EXPECT_TRUE(ui::test::SaveScreenshot(&Form, file));
         EXPECT_GT(std::filesystem::file_size(file), 2000u);
         Form.btnOK->Click();

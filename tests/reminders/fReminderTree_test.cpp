@@ -241,7 +241,7 @@ TEST_F(ReminderWindowTest, APictureOfTheWindow) {
     Find(form, "C-6")->Expand(false);
     const std::string file = (std::filesystem::current_path() / "reminder-tree.png").string();
     std::filesystem::remove(file);
-    ui::test::WaitFor([] { return false; }, 100);
+    ui::Application->ProcessMessages();  // what is pending is drawn first
     ASSERT_TRUE(ui::test::SaveScreenshot(form, file));
     EXPECT_GT(std::filesystem::file_size(file), 2000u);
 }

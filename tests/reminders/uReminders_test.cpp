@@ -233,6 +233,25 @@ TEST_F(ReminderListsTest, TheStatusIsDueBeforeApplicableBeforeOtherAndElseUnknow
     }
 }
 
+TEST_F(ReminderListsTest, NoneOnlyWhenTheLoadForThisLocationFoundNoReminders) {
+    Answer("QBQQKYJW REMINDERS UNEVALUATED", "");
+    Answer("QBQQKYJW REMINDER CATEGORIES", "");
+    SelectPatient(Ashford, 11);
+    ClearReminderData();  // whatever a location change loaded before
+    EXPECT_EQ(GetReminderStatus(), rsUnknown) << "not loaded yet";
+    StartupReminders();
+    ASSERT_EQ(ActiveReminders->Count(), 0);
+    EXPECT_EQ(GetReminderStatus(), rsNone);
+    OtherReminders->Add("C12^Other Category");
+    EXPECT_EQ(GetReminderStatus(), rsUnknown) << "other reminders may still be chosen";
+    OtherReminders->Clear();
+    ActiveReminders->Add("601^Influenza Immunization^^^^");
+    EXPECT_EQ(GetReminderStatus(), rsUnknown) << "one not yet evaluated";
+    ActiveReminders->Clear();
+    LastReminderLocation = -2;  // as a load that failed leaves it
+    EXPECT_EQ(GetReminderStatus(), rsUnknown) << "a failed load is no load";
+}
+
 TEST_F(ReminderListsTest, ClearingNotifiesOnlyWhenSomethingWasShown) {
     int before = FObserver.Count;
     ClearReminderData();

@@ -566,7 +566,7 @@ TEST_F(ReportPagesTest, TheReportsTabIsSavedAsPicturesOfATextAndAnHtmlReport) {
                  {"Clinical Reports>Care Plan", "reports-html.png"}};
     for (const Case& c : cases) {
         Run(page, c.path);
-        ui::test::WaitFor([] { return false; }, 50);
+        ui::Application->ProcessMessages();  // what is pending is drawn first
         const std::string file = (std::filesystem::current_path() / c.file).string();
         std::filesystem::remove(file);
         ASSERT_TRUE(ui::test::SaveScreenshot(page, file)) << file;

@@ -566,7 +566,7 @@ TEST_F(ReportRangesTest, AScreenshotOfATableReport) {
     TfrmReports* page = Shown();
     Run(page, LabTable);
     page->lvReportsColumnClick(page->lvReports, page->lvReports->Columns()->Items(1));
-    ui::test::WaitFor([] { return false; }, 50);
+    ui::Application->ProcessMessages();  // what is pending is drawn first
     const std::string file = (std::filesystem::current_path() / "reports-table.png").string();
     std::filesystem::remove(file);
     ASSERT_TRUE(ui::test::SaveScreenshot(page, file));
@@ -584,7 +584,7 @@ TEST_F(ReportRangesTest, QualifierLinesAreDrawnInTwoColumnsAsWideAsADate) {
     page->lstQualifier->Items()->Add("b^^WWWW");
     page->lstQualifier->Items()->Add("c^Mar 01,25@10:00^Mar 31,25@23:59");
     page->lstQualifier->SetItemIndex(-1);
-    ui::test::WaitFor([] { return false; }, 50);
+    ui::Application->ProcessMessages();  // what is pending is drawn first
     const std::string file = (std::filesystem::current_path() / "reports-qualifier.png").string();
     std::filesystem::remove(file);
     ASSERT_TRUE(ui::test::SaveScreenshot(page, file));

@@ -289,7 +289,7 @@ TEST_F(RemoteReportsTest, AScreenshotOfTheRemoteSiteTabs) {
     Run(page, Diagnoses);
     page->Timer1Timer(page->Timer1);
     TabText(page, "611");
-    ui::test::WaitFor([] { return false; }, 50);
+    ui::Application->ProcessMessages();  // what is pending is drawn first
     // the offscreen run and its re-run on a display may go at once: each writes its own file
     const char* platform = std::getenv("ZELT_UI_TEST_PLATFORM");
     const std::string suffix = platform && std::string(platform) != "offscreen" ? std::string("-") + platform : "";

@@ -212,7 +212,7 @@ TEST_F(FormTest, AScreenshotOfTheTestPageWithTheTemplatesDrawersOpen) {
     Walk(Form->Templates(), {"Shared Templates", "Field Dialogs", "Pain Assessment"});
     const std::string file = (std::filesystem::current_path() / "drawers-templates.png").string();
     std::filesystem::remove(file);
-    ui::test::WaitFor([] { return false; }, 100);
+    ui::Application->ProcessMessages();  // what is pending is drawn first
     ASSERT_TRUE(ui::test::SaveScreenshot(Page.get(), file));
     EXPECT_GT(std::filesystem::file_size(file), 2000u);
 }

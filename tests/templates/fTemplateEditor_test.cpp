@@ -1198,7 +1198,7 @@ TEST_F(TemplateEditorTest, AScreenshotShowsAGroupsOwnAndWholeBoilerplateWithTheN
         EditShared(F);
         Open(F.tvShared, {"Shared Templates", "Medicine", "Admission Bundle"});
         F.cbNotes->SetChecked(true);
-        ui::test::WaitFor([] { return false; }, 50);
+        ui::Application->ProcessMessages();  // what is pending is drawn first
         const char* platform = std::getenv("ZELT_UI_TEST_PLATFORM");
         const std::string suffix = platform && std::string(platform) != "offscreen" ? std::string("-") + platform : "";
         const std::string file = (std::filesystem::current_path() / ("template-editor-text" + suffix + ".png")).string();
@@ -1666,7 +1666,7 @@ TEST_F(TemplateEditorTest, AScreenshotShowsBothTreesWithASharedTemplateSelected)
         EditShared(F);
         Open(F.tvPersonal, {"My Templates", "Clinic", "Diabetes Follow-up"});
         Open(F.tvShared, {"Shared Templates", "Medicine", "SOAP Note"});
-        ui::test::WaitFor([] { return false; }, 50);
+        ui::Application->ProcessMessages();  // what is pending is drawn first
         const char* platform = std::getenv("ZELT_UI_TEST_PLATFORM");
         const std::string suffix = platform && std::string(platform) != "offscreen" ? std::string("-") + platform : "";
         const std::string file = (std::filesystem::current_path() / ("template-editor" + suffix + ".png")).string();

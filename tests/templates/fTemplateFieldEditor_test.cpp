@@ -667,7 +667,7 @@ TEST_F(FieldEditor, AScreenshotShowsAComboBoxField) {
     Open();
     FForm->SetClientSize(780, 393);
     Select("7004");
-    ui::test::WaitFor([] { return false; }, 50);
+    ui::Application->ProcessMessages();  // what is pending is drawn first
     const char* platform = std::getenv("ZELT_UI_TEST_PLATFORM");
     const std::string suffix = platform && std::string(platform) != "offscreen" ? std::string("-") + platform : "";
     const std::string file = (std::filesystem::current_path() / ("template-field-editor" + suffix + ".png")).string();

@@ -435,7 +435,7 @@ TEST_F(FieldDialogs, APanelOfEveryKindIsSavedAsAPicture) {
     TDlgFieldPanel* panel = e->GetPanel(FForm->ClientWidth() - 24, FForm.get(), nullptr);
     FForm->SetHeight(panel->Height() + 40);
     FForm->Show();
-    ui::test::WaitFor([] { return false; }, 50);
+    ui::Application->ProcessMessages();  // what is pending is drawn first
     const std::string file = (std::filesystem::current_path() / "template-fields-panel.png").string();
     std::filesystem::remove(file);
     ASSERT_TRUE(ui::test::SaveScreenshot(FForm.get(), file));
