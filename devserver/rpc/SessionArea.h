@@ -85,4 +85,8 @@ std::vector<std::string> PageOf(std::vector<ListRow> rows, const std::string& st
 // The session user may read this patient's record now, else a ParamError that says why.
 void RequireChartAccess(Store& store, const Session& session, std::int64_t dfn, const HostNow& clock);
 
+// The signature lines of a document (its author's and cosigner's "/es/" lines, the additional
+// signers); none for a document no one has signed.
+std::vector<std::string> DocumentSignatureBlock(Store& store, std::int64_t documentIen);
+
 }  // namespace devserver::area

@@ -1779,6 +1779,16 @@ Reply FindConsultLine(const Request& request, Session& session, Store& store, co
 
 }  // namespace
 
+namespace area {
+
+std::vector<std::string> DocumentSignatureBlock(Store& store, std::int64_t documentIen) {
+    std::vector<std::string> lines;
+    if (std::optional<Document> d = FindDocument(store, documentIen)) AddSignatureBlock(lines, store, *d);
+    return lines;
+}
+
+}  // namespace area
+
 void RegisterDocumentProcedures(RpcTable& table, const HostOptions& options) {
     const ChartProcedures chart(table, options);
     chart("DNX PERSONAL TITLE LIST", PersonalTitles);

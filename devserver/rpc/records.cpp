@@ -134,6 +134,10 @@ Reply RecordText(const Request& request, Session& session, Store& store, const H
                                       "      AUTHOR: " + Text(row, 3) + "     STATUS: " + Text(row, 4),
                                       ""};
     for (const std::string& line : TextLines(Text(row, 5))) lines.push_back(line);
+    // a signed note shows who signed it and when
+    const std::vector<std::string> signatures = DocumentSignatureBlock(store, ien);
+    if (!signatures.empty()) lines.push_back("");
+    lines.insert(lines.end(), signatures.begin(), signatures.end());
     return Reply::Lines(lines);
 }
 

@@ -530,10 +530,6 @@ Reply SaveLevel(const Request& request, Session& session, Store& store) {
     return Reply::Text("1");
 }
 
-std::string ClassLetter(Store& store, std::int64_t ien) {
-    return store.QueryValue("SELECT class FROM reminder WHERE ien = ?1", {ien}).value_or("");
-}
-
 // type ^ IEN ^ name ^ print name ^ class: every reminder, then every category
 Reply AllRemindersAndCategories(const Request&, Session&, Store& store) {
     std::vector<std::string> lines;

@@ -265,6 +265,19 @@ TEST_F(DocumentCalls, ADeletedOrRetractedNotesTextIsKeptFromThoseWhoMayNotReadIt
     }
 }
 
+TEST_F(DocumentCalls, ASignedNotesTextEndsWithItsSignature) {
+    host.store.Execute("UPDATE document SET status = 'COMPLETED', signed_at = '2026-12-30 09:15:00' WHERE ien = 4702");
+    const Result signedNote = On(1, Tallis, "DNX GET RECORD TEXT", {L("4702")});
+    ASSERT_FALSE(signedNote.IsError) << signedNote.Body;
+    const std::string author = host.Value("SELECT u.name FROM document d JOIN user_account u ON u.ien = d.author_ien"
+                                          " WHERE d.ien = 4702");
+    EXPECT_NE(signedNote.Body.find("/es/ " + author + "  Signed: "), std::string::npos) << signedNote.Body;
+    // a note no one has signed has no signature lines
+    host.store.Execute("UPDATE document SET status = 'UNSIGNED', signed_at = NULL WHERE ien = 4702");
+    const Result unsignedNote = On(1, Tallis, "DNX GET RECORD TEXT", {L("4702")});
+    EXPECT_EQ(unsignedNote.Body.find("/es/"), std::string::npos) << unsignedNote.Body;
+}
+
 TEST_F(DocumentCalls, AuthorizationFollowsStatusAndPerson) {
     struct Case {
         const char* user;
