@@ -482,8 +482,16 @@ bool TfrmNotes::AllowContextChange(std::string& WhyNot) {
     return result;
 }
 
+// A find or replace left open would search another patient's note, or a note the new view
+// does not show.
+void TfrmNotes::CloseFindDialogs() {
+    for (ui::TFindDialog* dialog : {dlgFindText, static_cast<ui::TFindDialog*>(dlgReplaceText)})
+        if (dialog && dialog->Showing()) dialog->CloseDialog();
+}
+
 void TfrmNotes::ClearPtData() {
     TfrmHSplit::ClearPtData();
+    CloseFindDialogs();
     ClearEditControls();
     if (uVOKShow) uVOKShow->Clear();
     {
@@ -1230,6 +1238,7 @@ void TfrmNotes::mnuViewClick(rtl::TObject* Sender) {
 
 void TfrmNotes::SetViewContext(const TDNXContext& AContext) {
     if (FEditingIndex >= 0) return;  // a note in progress is saved first by the writing of notes
+    CloseFindDialogs();
     FCurrentContext = AContext;
     FEditingIndex = -1;
     tvNotes->SetEnabled(true);

@@ -277,6 +277,7 @@ private:
     void BuildOptionsMenu();
     void TextMenuPopup();
     void ShowFindDialog(bool Replace);
+    void CloseFindDialogs();
     // The text box the find and replace dialogs search.
     ui::TCustomRichEdit* FindTarget() const;
     // The box a clipboard item acts on: the focused one, else the one the popup opened on.

@@ -178,6 +178,22 @@ TEST_F(NotesTextMenu, FindAndReplaceSearchTheNoteFromItsTopBesideTheTree) {
     p.dlgReplaceText->CloseDialog();
 }
 
+TEST_F(NotesTextMenu, TheFindDialogClosesWhenThePatientOrTheViewChanges) {
+    ShowNotes();
+    Select("4702");
+    TfrmNotes& p = Page();
+    OpenPopupOn(p.memNote);
+    p.popNoteMemoFind->Click();
+    ASSERT_TRUE(p.dlgFindText->Showing());
+    p.SetViewContext(p.CurrentContext());
+    EXPECT_FALSE(p.dlgFindText->Showing()) << "a new view";
+    OpenPopupOn(p.memNote);
+    p.popNoteMemoFind->Click();
+    ASSERT_TRUE(p.dlgFindText->Showing());
+    p.ClearPtData();
+    EXPECT_FALSE(p.dlgFindText->Showing()) << "the patient is changing";
+}
+
 TEST_F(NotesTextMenu, ConsultDetailsOfANoteAnsweringARequest) {
     ShowNotes("100008");
     Select("4002");
