@@ -957,7 +957,8 @@ void TCustomForm::SetActive(bool Value) {
 }
 
 void TCustomForm::SetActiveControl(TWinControl* Control) {
-    if (Control && (Control == this || !ContainsControl(Control) || (!IsLoading() && !Control->CanFocus())))
+    // a hidden form keeps the control for when it is shown
+    if (Control && (Control == this || !ContainsControl(Control) || (!IsLoading() && !CanFocusWhenShown(Control))))
         throw rtl::EInvalidOperation("Cannot focus a disabled or invisible window");
     if (Parent()) {
         // an embedded form's focus belongs to the form that holds it
