@@ -1012,6 +1012,9 @@ void TCustomForm::SetFocusedControl(TWinControl* Control) {
     if (Control != FFocusedControl) {
         TWinControl* old = FFocusedControl;
         FFocusedControl = Control;
+        // what both draw of the focus has changed (their own painting asks Focused())
+        if (old && !old->InDestruction()) old->Invalidate();
+        if (Control) Control->Invalidate();
         if (Screen && Screen->ActiveForm() == this) Screen->SetActiveControl(Control);
         // OnExit from the control that had the focus up to the container both share, then OnEnter
         // from below that container down to the new control.
