@@ -47,7 +47,9 @@ function(zelt_add_tests area)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES LABELS ${area})
   # The window tests run once more, whole, on an X display of their own (label xcb): a real
-  # display's events take other ways than the offscreen platform's. XCB_SHARDS splits a large
+  # display's events take other ways than the offscreen platform's. (Only the desktop roads run
+  # under a window manager: there the review's factor boxes are not placed before its list is
+  # first drawn, which tests/orders/fReview_test.cpp's scroll test shows.) XCB_SHARDS splits a large
   # binary's run into that many parts, each on its own display, so that none nears the time limit.
   if(ARG_MAIN STREQUAL "zelt_ui_testmain")
     if(NOT ARG_XCB_SHARDS OR ARG_XCB_SHARDS LESS 2)

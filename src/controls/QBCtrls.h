@@ -169,6 +169,8 @@ class TKeyClickRadioGroup : public ui::TRadioGroup {
 public:
     explicit TKeyClickRadioGroup(rtl::TComponent* AOwner);
     void Click() override;
+    // Enter chooses the first button before the form's default button sees it
+    unsigned DialogCode() const override { return ui::dlgcKeyDownFirst; }
 
 protected:
     void KeyDown(ui::Word& Key, ui::TShiftState Shift) override;

@@ -239,7 +239,13 @@ TfrmFrame::TfrmFrame(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     SetMessageHandler(UM_INITIATE, [this](TMessage&) { UMInitiate(); });
     SetMessageHandler(UM_SHOWPAGE, [this](TMessage&) {
         CCOWDrivedChange = false;
-        if (FLastPage) FLastPage->DisplayPage();
+        if (FLastPage) {
+            FLastPage->DisplayPage();
+            // a page without a control of its own to focus takes the keyboard at its first control;
+            // shown while another window is active, it takes it when the user comes back
+            FPageFocusPending = FLastPage && !Active();
+            if (FLastPage && Active() && !FLastPage->ContainsControl(ActiveControl())) FLastPage->FocusFirstControl();
+        }
         FChangeSource = 0;
         if (OnTabChanged) OnTabChanged(this);
     });
@@ -249,9 +255,12 @@ TfrmFrame::TfrmFrame(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     OnCloseQuery = [this](rtl::TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
     OnClose = [this](rtl::TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
     OnResize = [this](rtl::TObject* Sender) { FormResize(Sender); };
-    // Coming back to the window puts the user in the shown page.
+    // The first showing puts the user in the shown page; coming back from another of the
+    // program's windows keeps the user's place (a page change moves the focus itself).
     OnActivate = [this](rtl::TObject*) {
-        if (FLastPage) FLastPage->FocusFirstControl();
+        if (!FLastPage || !FPageFocusPending) return;
+        FPageFocusPending = false;
+        FLastPage->FocusFirstControl();
     };
     OnKeyDown = [this](rtl::TObject* Sender, Word& Key, TShiftState Shift) {
         FormKeyDown(Sender, Key, Shift);

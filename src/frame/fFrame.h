@@ -355,6 +355,7 @@ private:
     bool FAppEventsHooked = false;
     std::shared_ptr<bool> FAppEventsAlive = std::make_shared<bool>(true);
     bool FJustEnteredApp = false;
+    bool FPageFocusPending = true;  // the shown page has not had the keyboard yet (first show, or shown while inactive)
     class TfrmDebugReport* FDebugReport = nullptr;
 };
 

@@ -404,6 +404,12 @@ void TfrmODBase::cmdAcceptClick(rtl::TObject*) {
     }
 }
 
+bool TfrmODBase::FocusableWhenShown(const ui::TWinControl* Control) const {
+    for (const ui::TControl* c = Control; c && c != this; c = c->Parent())
+        if (!c->Visible() || !c->Enabled()) return false;
+    return Control && ContainsControl(Control);
+}
+
 void TfrmODBase::cmdQuitClick(rtl::TObject*) {
     FFromQuit = true;
     Close();

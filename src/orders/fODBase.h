@@ -119,6 +119,8 @@ public:
     ui::TRichEdit* memMessage;
 
 protected:
+    // The dialog is set up before it is shown: whether the control takes the focus once it is.
+    bool FocusableWhenShown(const ui::TWinControl* Control) const;
     void DoSetFontSize(int FontSize);
     void ShowOrderMessage(bool Show);
     void FormCloseQuery(bool& CanClose);

@@ -387,7 +387,7 @@ void TfrmODGen::SetupDialog(int OrderAction, const std::string& ID) {
     // once, with the built controls in place: the form was left alone when it was made
     UpdateColorsFor508Compliance(this);
     ControlChange();
-    if (FFirstCtrl && FFirstCtrl->CanFocus()) SetActiveControl(FFirstCtrl);
+    if (FFirstCtrl && FocusableWhenShown(FFirstCtrl)) SetActiveControl(FFirstCtrl);
 }
 
 void TfrmODGen::UpdateAccessibilityActions(TAccessibilityActions& Actions) {
@@ -406,7 +406,7 @@ void TfrmODGen::InitDialog() {
             ClearControl(ctrl->Editor);
         }
     }
-    if (FFirstCtrl && FFirstCtrl->CanFocus()) SetActiveControl(FFirstCtrl);
+    if (FFirstCtrl && FocusableWhenShown(FFirstCtrl)) SetActiveControl(FFirstCtrl);
 }
 
 void TfrmODGen::Validate(std::string& AnErrMsg) {

@@ -91,7 +91,7 @@ void TfrmODMisc::SetupDialog(int OrderAction, const std::string& ID) {
         FChanging = false;
     }
     ControlChange();
-    if (!ScreenReaderSystemActive() && txtComment->CanFocus()) SetActiveControl(txtComment);
+    if (!ScreenReaderSystemActive() && FocusableWhenShown(txtComment)) SetActiveControl(txtComment);
 }
 
 void TfrmODMisc::ControlChange(rtl::TObject*) {
@@ -139,6 +139,7 @@ TfrmODText::TfrmODText(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     QZ508CompMemOrder->SetComponent(memOrder);
     QZ508CompMemOrder->OnStateQuery = [this](rtl::TObject*, std::string& Text) { Text = memOrder->Lines()->Text(); };
     cmdAccept->OnClick = [this](rtl::TObject* Sender) { cmdAcceptTextClick(Sender); };
+    cmdQuit->SetCancel(true);  // Escape quits, from the text too
     SetFillerID("QB");
     StatusText("Loading Dialog Definition");
     FResponses->SetDialog("QB GXTEXT WORD PROCESSING ORDER");
@@ -148,7 +149,7 @@ TfrmODText::TfrmODText(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
 
 void TfrmODText::InitDialog() {
     TfrmODBase::InitDialog();
-    if (memText->CanFocus()) SetActiveControl(memText);
+    if (FocusableWhenShown(memText)) SetActiveControl(memText);
 }
 
 void TfrmODText::SetupDialog(int OrderAction, const std::string& ID) {

@@ -101,13 +101,14 @@ TSigCheckBox::TSigCheckBox(rtl::TComponent* AOwner) : ui::TCheckBox(AOwner) {
 void TSigCheckBox::Toggle() { SetState(State() == ui::cbUnchecked ? ui::cbChecked : ui::cbUnchecked); }
 
 void TSigCheckBox::DrawItem(ui::TCanvas* Canvas, bool Focused) {
+    // the focused box is drawn selected: its answer in the highlight's text colour
     const ui::TRect r{0, 0, Width(), Height()};
     Canvas->Brush()->SetColor(Focused ? ui::clHighlight : ui::clWindow);
     Canvas->FillRect(r);
-    Canvas->Pen()->SetColor(Enabled() ? ui::clWindowText : ui::clGrayText);
+    Canvas->Pen()->SetColor(!Enabled() ? ui::clGrayText : Focused ? ui::clHighlightText : ui::clWindowText);
     Canvas->Rectangle(r);
     if (State() == ui::cbGrayed) {
-        Canvas->Font()->SetColor(ui::clBlue);
+        Canvas->Font()->SetColor(Focused ? ui::clHighlightText : ui::clBlue);
         Canvas->TextOut(3, 0, "?");
     } else if (State() == ui::cbChecked) {
         Canvas->MoveTo(2, Height() / 2);

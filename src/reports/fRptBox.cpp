@@ -131,6 +131,8 @@ TfrmReportBox::TfrmReportBox(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) 
     memReport->SetWordWrap(false);
     memReport->SetWantReturns(false);
     memReport->SetPopupMenu(pmnu);
+    // the box opens on its text, which the arrows scroll and where Return is the Close button's
+    memReport->SetTabOrder(0);
     lblFontTest = rtl::Create<ui::TLabel>(this);
     lblFontTest->SetName("lblFontTest");
     lblFontTest->SetParent(this);

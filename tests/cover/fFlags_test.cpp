@@ -14,6 +14,7 @@
 #include "reports/rReports.h"
 #include "reports/uReports.h"
 #include "session/uCore.h"
+#include "support/ui/UiTestSupport.h"
 
 namespace zelt::test {
 
@@ -78,6 +79,22 @@ TEST_F(FlagsTest, ACategoryOneFlagFlashesAndShowsItsTextAndSignedNotes) {
     ASSERT_EQ(seen.Notes, 2);
     EXPECT_EQ(seen.NoteRows[0], "Press enter or space bar to view this note:|CONTINUE|RASK,HELENA");
     EXPECT_EQ(seen.NoteRows[1], "Press enter or space bar to view this note:|NEW ASSIGNMENT|TALLIS,MAREN");
+}
+
+TEST_F(FlagsTest, ReturnOnTheFlagsTextClosesTheWindow) {
+    // the text is read-only: Return is the default Close button's
+    SelectPatient("100001");
+    bool closedByKey = false;
+    ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) {
+        auto* flags = dynamic_cast<TfrmFlags*>(&Form);
+        if (!flags) return ui::mrCancel;
+        EXPECT_TRUE(ui::test::WaitFor([&] { return ui::test::KeyboardFocusControl() == flags->memFlags; }));
+        ui::test::PressKeyInWindow(&Form, ui::VK_RETURN);
+        closedByKey = Form.ModalResult() != ui::mrNone || !Form.Visible();
+        return closedByKey ? ui::mrNone : ui::mrCancel;
+    });
+    ShowFlags(0);
+    EXPECT_TRUE(closedByKey);
 }
 
 TEST_F(FlagsTest, TheFlashTurnsTheCategoryLabelBlackAndWhite) {

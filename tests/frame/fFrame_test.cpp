@@ -201,6 +201,45 @@ TEST_F(MainWindow, TheOrderlyExitSendsEndLastThenUnlocksClearsTheFlagsAndSaves) 
     EXPECT_TRUE(FBoxes.empty());
 }
 
+TEST_F(MainWindow, ATabSwitchPutsTheFocusInThePage) {
+    // the page's own active control when it has one, else its first control; not the tab strip
+    Start("quiller12;jonas.1202", "100001");
+    auto focusName = [] {
+        return ui::Screen->ActiveControl() ? ui::Screen->ActiveControl()->Name() : std::string("nothing");
+    };
+    for (int id : {CT_PROBLEMS, CT_ORDERS, CT_NOTES, CT_LABS}) {
+        TfrmPage* page = FFrame->PageOfID(id);
+        ASSERT_NE(page, nullptr);
+        const int shown = page->DisplayCount;
+        FFrame->SetActiveTab(id);
+        ASSERT_TRUE(ui::test::WaitFor([&] { return page->DisplayCount > shown; })) << id;
+        EXPECT_TRUE(ui::test::WaitFor([&] { return page->ContainsControl(ui::Screen->ActiveControl()); }))
+            << "page " << id << ": the focus is on " << focusName();
+    }
+}
+
+TEST_F(MainWindow, ComingBackFromAnotherWindowKeepsTheFocusWhereTheUserLeftIt) {
+    Start("quiller12;jonas.1202", "100001");
+    FFrame->SetActiveTab(CT_ORDERS);
+    TfrmPage* page = FFrame->PageOfID(CT_ORDERS);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return page->DisplayCount > 0; }));
+    ui::TWinControl* first = page->FindNextControl(nullptr, true, true, false);
+    ui::TWinControl* later = page->FindNextControl(first, true, true, false);
+    ASSERT_NE(later, nullptr);
+    ASSERT_NE(later, first);
+    later->SetFocus();
+    ASSERT_TRUE(ui::test::WaitFor([&] { return ui::Screen->ActiveControl() == later; }));
+    auto other = rtl::CreateUnique<ui::TForm>(nullptr);
+    other->SetCaption("Another window");
+    other->Show();
+    other->SetFocus();
+    ASSERT_TRUE(ui::test::WaitFor([&] { return ui::Screen->ActiveForm() == other.get(); }));
+    FFrame->SetFocus();
+    ASSERT_TRUE(ui::test::WaitFor([&] { return FFrame->Active(); }));
+    EXPECT_EQ(FFrame->ActiveControl(), later) << later->Name();
+    EXPECT_TRUE(ui::test::WaitFor([&] { return ui::Screen->ActiveControl() == later; }));
+}
+
 TEST_F(MainWindow, ChoosingTheSamePatientAgainDoesNotReloadTheChart) {
     Start("quiller12;jonas.1202", "100001");
     const size_t shares = CountOf("QBWPT SHARE");

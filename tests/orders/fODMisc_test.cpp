@@ -185,6 +185,19 @@ TEST_F(OrderDialogs, TheValidationTextsOfBothDialogs) {
     EXPECT_EQ(errors, "The start date may not be earlier than the present.");
 }
 
+TEST_F(OrderDialogs, ATextOrderTakesTheTypedTextAndEscapeQuitsIt) {
+    auto* dialog = Open<TfrmODText>(OD_TEXTONLY, TextDialog);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return ui::test::KeyboardFocusControl() == dialog->memText; }))
+        << "the keys go to " << (ui::test::KeyboardFocusControl() ? ui::test::KeyboardFocusControl()->Name() : "nothing");
+    ui::test::TypeText(dialog->memText, "Ambulate");
+    EXPECT_EQ(dialog->memText->Text(), "Ambulate");
+    FBoxAnswer = ui::mrNo;
+    ui::test::PressKeyInWindow(dialog, ui::VK_ESCAPE);
+    EXPECT_EQ(FBoxes.size(), 1u) << "Escape asks about the typed order as Quit does";
+    EXPECT_TRUE(Gone());
+    EXPECT_EQ(CountOf("QBWDX SAVE"), 0u);
+}
+
 TEST_F(OrderDialogs, ClosingANewOrderAsksToAcceptIt) {
     auto* dialog = Open<TfrmODText>(OD_TEXTONLY, TextDialog);
     dialog->memText->Lines()->SetText("Weigh the patient daily");

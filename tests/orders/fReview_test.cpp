@@ -4,6 +4,7 @@
 // run after a timeout, the single-item signature prompt and the unprocessed controlled substances.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -27,6 +28,7 @@
 #include "platform/shell/Shell.h"
 #include "platform/ui/CheckLst.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Graphics.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/uCore.h"
@@ -914,6 +916,36 @@ TEST_F(NurseReview, ARefusedReleaseOrACancelledPromptSendsNothing) {
     EXPECT_EQ(FPrompts, 1);
     EXPECT_EQ(CountOf("QBWDX SEND"), 0u);
     EXPECT_TRUE(InChanges("5002;1"));
+}
+
+TEST(FactorBoxDrawing, AFocusedBoxShowsItsAnswerSelectedNotASolidSquare) {
+    // the answer is drawn in the highlight's text colour over the highlight, as a selected row is
+    struct Case {
+        const char* Name;
+        ui::TCheckBoxState State;
+    };
+    const Case cases[] = {{"yes", ui::cbChecked}, {"not answered", ui::cbGrayed}};
+    const ui::TColor fill = ui::ColorToRGB(ui::clHighlight);
+    auto lightness = [](ui::TColor C) { return (C & 0xFF) + ((C >> 8) & 0xFF) + ((C >> 16) & 0xFF); };
+    for (const auto& c : cases) {
+        auto box = rtl::CreateUnique<TSigCheckBox>(nullptr);
+        box->SetBounds(0, 0, 16, 16);
+        box->SetState(c.State);
+        ui::TBitmap bitmap;
+        bitmap.SetSize(16, 16);
+        box->DrawItem(bitmap.Canvas(), true);
+        // the light text colour stands out of the dark highlight wherever the answer is drawn
+        int drawn = 0, lightest = 0;
+        for (int y = 1; y < 15; ++y)
+            for (int x = 1; x < 15; ++x) {
+                const ui::TColor p = bitmap.Pixel(x, y);
+                if (p == fill) continue;
+                ++drawn;
+                lightest = std::max(lightest, lightness(p));
+            }
+        EXPECT_GT(drawn, 0) << c.Name << ": nothing drawn over the highlight";
+        EXPECT_GT(lightest, lightness(fill) + 100) << c.Name << ": the answer is drawn dark on the highlight";
+    }
 }
 
 }  // namespace

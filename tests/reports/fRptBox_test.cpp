@@ -76,6 +76,26 @@ TEST_F(ReportBoxTest, TheBoxShowsTheTextTitledAndOffersPrintWhenAllowed) {
     EXPECT_EQ(seen.CloseRight, seen.PanelWidth);
 }
 
+TEST_F(ReportBoxTest, ItOpensOnItsTextWhereReturnClosesItWithoutPrinting) {
+    auto lines = NewLines(3);
+    bool printAsked = false;
+    ui::SetPrintDialogHandler([&](ui::TPrintDialog&) {
+        printAsked = true;
+        return false;
+    });
+    bool closedByKey = false;
+    ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) {
+        auto& box = dynamic_cast<TfrmReportBox&>(Form);
+        EXPECT_TRUE(ui::test::WaitFor([&] { return ui::test::KeyboardFocusControl() == box.memReport; }));
+        ui::test::PressKeyInWindow(&Form, ui::VK_RETURN);
+        closedByKey = Form.ModalResult() != ui::mrNone || !Form.Visible();
+        return closedByKey ? ui::mrNone : ui::mrCancel;
+    });
+    ReportBox(lines.get(), "Problem Detail", true);
+    EXPECT_TRUE(closedByKey);
+    EXPECT_FALSE(printAsked);
+}
+
 // The main window as the report box sees it: its File > Select New Patient item.
 class TFileOpenFrame : public IChartFrame {
 public:

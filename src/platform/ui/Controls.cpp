@@ -1041,12 +1041,18 @@ void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) const {
     }
 }
 
-bool TWinControl::CanFocus() const {
-    TCustomForm* form = GetParentForm(this);
+bool CanFocusWhenShown(const TWinControl* Control) {
+    TCustomForm* form = GetParentForm(Control);
     if (!form) return false;
-    for (const TControl* c = this; c && c != form; c = c->Parent())
+    for (const TControl* c = Control; c && c != form; c = c->Parent())
         if (!c->Visible() || !c->Enabled()) return false;
     return true;
+}
+
+bool TWinControl::CanFocus() const {
+    // a control of a hidden window cannot take the focus, however its own flags stand
+    TCustomForm* form = GetParentForm(this);
+    return form && form->Visible() && CanFocusWhenShown(this);
 }
 
 void TWinControl::SetFocus() {
@@ -1076,7 +1082,7 @@ TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForwar
             --i;
         }
         TWinControl* c = list[static_cast<size_t>(i)];
-        if (c->CanFocus() && (!CheckTabStop || c->TabStop()) && (!CheckParent || c->Parent() == this))
+        if (CanFocusWhenShown(c) && (!CheckTabStop || c->TabStop()) && (!CheckParent || c->Parent() == this))
             return c;
     } while (i != start);
     return nullptr;

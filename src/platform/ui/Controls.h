@@ -97,6 +97,9 @@ enum TDialogCode : unsigned {
     dlgcWantTab = 2,
     dlgcWantAllKeys = 4,  // Enter and Escape
     dlgcWantReturn = 8,   // Enter alone: a multi-line edit, where Escape still closes the dialog
+    // Enter and Escape that it does not want reach its key-down before the form's default and
+    // cancel buttons, which take what the key-down leaves: what was typed is looked up first
+    dlgcKeyDownFirst = 0x10,
     dlgcWantChars = 0x80,
 };
 

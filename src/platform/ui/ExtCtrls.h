@@ -41,6 +41,8 @@ public:
     TRect ClientRect() const override;
     // Borders and bevels are kept from the area the children are aligned in.
     void AdjustClientRect(TRect& Rect) const override;
+    // a panel that takes the focus works as the program's own button: its key-down has Enter first
+    unsigned DialogCode() const override { return dlgcKeyDownFirst; }
 
 protected:
     void Paint() override;

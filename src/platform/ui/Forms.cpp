@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QPainter>
 #include <QWindow>
 
@@ -51,6 +52,8 @@ TActivationRequests& ActivationRequests() {
 }
 
 constexpr int ActivationEchoMs = 2000;
+// A window manager activates a window on the user's press before the press itself arrives.
+constexpr int ActivationPressMs = 100;
 
 void RequestActivation(TCustomForm* Form) {
     TActivationRequests& r = ActivationRequests();
@@ -777,7 +780,19 @@ void TLayerAccess::FormActivated(TCustomForm* F) {
     if (IsLateActivation(F)) {
         TCustomForm* latest = ActivationRequests().Latest;
         if (latest->FVisible && latest->Enabled() && latest->FView) {
-            latest->FView->activateWindow();  // the window system went back: ask again for the latest
+            // The window system went back: ask again for the latest, unless the report came with
+            // the user's press on that window, which is the user's choice.
+            QPointer<QWidget> latestView = latest->FView;
+            QPointer<QWidget> reportedView = F->FView;
+            QTimer::singleShot(ActivationPressMs, latestView, [latest, latestView, reportedView] {
+                if (ActivationRequests().Latest == latest) {
+                    latestView->activateWindow();
+                    return;
+                }
+                auto* reported = reportedView ? dynamic_cast<TCustomForm*>(ControlOfWidget(reportedView)) : nullptr;
+                if (reported && reported->FVisible && reportedView->isActiveWindow())
+                    TLayerAccess::FormActivated(reported);
+            });
             return;
         }
     }
@@ -848,9 +863,12 @@ void TCustomForm::SetVisible(bool Value) {
         notShown.Release();
         if (!FVisible) return;  // OnShow hid it again
         UpdateWindowFlags();
+        // a window shown beside the others stays over the one it belongs to, as on the platform:
+        // the modal window open, else the main window (a window manager would put it behind)
+        const TCustomForm* mainForm = Application ? Application->MainForm() : nullptr;
         if (FModal) FView->setWindowModality(Qt::ApplicationModal);
-        else if (!RunningModals().empty()) {
-            const TCustomForm* owner = RunningModals().back();
+        else if (!RunningModals().empty() || (mainForm && mainForm != this && mainForm->FView && mainForm->FVisible)) {
+            const TCustomForm* owner = !RunningModals().empty() ? RunningModals().back() : mainForm;
             FView->winId();
             QWindow* own = FView->windowHandle();
             QWindow* ownerWindow = owner->FView ? owner->FView->windowHandle() : nullptr;
@@ -954,7 +972,8 @@ void TCustomForm::SetActive(bool Value) {
 }
 
 void TCustomForm::SetActiveControl(TWinControl* Control) {
-    if (Control && (Control == this || !ContainsControl(Control) || (!IsLoading() && !Control->CanFocus())))
+    // a hidden form keeps the control for when it is shown
+    if (Control && (Control == this || !ContainsControl(Control) || (!IsLoading() && !CanFocusWhenShown(Control))))
         throw rtl::EInvalidOperation("Cannot focus a disabled or invisible window");
     if (Parent()) {
         // an embedded form's focus belongs to the form that holds it
@@ -990,6 +1009,9 @@ void TCustomForm::SetFocusedControl(TWinControl* Control) {
     if (Control != FFocusedControl) {
         TWinControl* old = FFocusedControl;
         FFocusedControl = Control;
+        // what both draw of the focus has changed (their own painting asks Focused())
+        if (old && !old->InDestruction()) old->Invalidate();
+        if (Control) Control->Invalidate();
         if (Screen && Screen->ActiveForm() == this) Screen->SetActiveControl(Control);
         // OnExit from the control that had the focus up to the container both share, then OnEnter
         // from below that container down to the new control.

@@ -23,7 +23,7 @@ TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 unsigned TCustomGrid::DialogCode() const {
-    return dlgcWantArrows | ((FOptions & goTabs) ? dlgcWantTab : 0u);
+    return dlgcWantArrows | dlgcKeyDownFirst | ((FOptions & goTabs) ? dlgcWantTab : 0u);
 }
 
 // --- size ----------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QWidget>
@@ -88,6 +89,23 @@ void SendKeyText(QWidget* Target, QKeyEvent* Original, int Key, const QString& T
     --KeyDeliveryDepth();
 }
 
+// As on the platform, the focus is drawn once the user moves it by the keyboard in a window.
+void ShowFocusCues(QWidget* Receiver, Word Key) {
+    if (Key != VK_TAB && Key != VK_LEFT && Key != VK_RIGHT && Key != VK_UP && Key != VK_DOWN && Key != VK_MENU)
+        return;
+    QWidget* window = Receiver->window();
+    if (window->testAttribute(Qt::WA_KeyboardFocusChange)) return;
+    window->setAttribute(Qt::WA_KeyboardFocusChange);
+    window->update();
+}
+
+// The focused button is the one Return presses and is drawn as the default; with the focus
+// elsewhere the default button is.
+void ShowActiveButton(QWidget* Window) {
+    for (auto* view : Window->findChildren<QPushButton*>())
+        if (auto* button = dynamic_cast<TCustomButton*>(ControlOfWidget(view))) view->setDefault(button->Active());
+}
+
 bool RouteKeyPress(QWidget* Receiver, QKeyEvent* Event) {
     TWinControl* control = WindowedControlOf(Receiver);
     if (!control) return false;
@@ -98,6 +116,7 @@ bool RouteKeyPress(QWidget* Receiver, QKeyEvent* Event) {
     const TShiftState shift = ShiftStateOf(Event->modifiers());
     SyncModifiers(Event->modifiers());
     if (vk) SetKeyState(vk, true);
+    ShowFocusCues(Receiver, vk);
 
     TMsg msg{HandleOf(control), (shift & ssAlt) ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, 0};
     if (Application->FilterMessage(msg)) return true;
@@ -110,9 +129,6 @@ bool RouteKeyPress(QWidget* Receiver, QKeyEvent* Event) {
     }
 
     const unsigned code = control->DialogCode();
-    // A list has no Enter or Escape of its own: the form's default and cancel buttons answer them
-    // before the list's key-down sees them, as on the platform. Edits and combo boxes see them
-    // first, so that what was typed is looked up before the button acts on it.
     auto isDialogKey = [code](Word Key) {
         switch (Key) {
             case VK_TAB: return !(code & (dlgcWantTab | dlgcWantAllKeys));
@@ -122,11 +138,13 @@ bool RouteKeyPress(QWidget* Receiver, QKeyEvent* Event) {
             default: return false;
         }
     };
-    const bool buttonsFirst = dynamic_cast<TCustomListBox*>(control) != nullptr;
-    auto isButtonKey = [buttonsFirst](Word Key) {
-        return buttonsFirst && (Key == VK_RETURN || Key == VK_EXECUTE || Key == VK_ESCAPE || Key == VK_CANCEL);
+    // Enter and Escape that the control does not want go to the form's default and cancel
+    // buttons before its key-down, as on the platform, unless it asks to see them first.
+    auto isButtonKey = [](Word Key) {
+        return Key == VK_RETURN || Key == VK_EXECUTE || Key == VK_ESCAPE || Key == VK_CANCEL;
     };
-    if (form && isButtonKey(vk) && isDialogKey(vk)) {
+    const bool buttonsFirst = !(code & dlgcKeyDownFirst);
+    if (form && buttonsFirst && isButtonKey(vk) && isDialogKey(vk)) {
         bool handled = false;
         Guarded(form, [&] { handled = TLayerAccess::HandleDialogKey(form, vk, shift); });
         if (handled || !StillThere(guard, registered)) return true;
@@ -139,9 +157,9 @@ bool RouteKeyPress(QWidget* Receiver, QKeyEvent* Event) {
         if (!StillThere(guard, registered)) return true;
     }
 
-    // Tab and the arrows move the focus where the control leaves them (and so do Enter and
-    // Escape for the other controls).
-    if (!keyConsumed && form && !isButtonKey(key) && isDialogKey(key)) {
+    // Tab and the arrows move the focus where the control leaves them, and the buttons take the
+    // Enter and Escape its key-down left.
+    if (!keyConsumed && form && !(buttonsFirst && isButtonKey(key)) && isDialogKey(key)) {
         bool handled = false;
         Guarded(form, [&] { handled = TLayerAccess::HandleDialogKey(form, key, shift); });
         if (handled || !StillThere(guard, registered)) return true;
@@ -455,6 +473,7 @@ void AfterEvent(QObject* Receiver, QEvent* Event) {
                 if (control != form && form->ActiveControl() != control && control->CanFocus())
                     TLayerAccess::SetFocusedControl(form, control);
             });
+            if (Receiver->isWidgetType()) ShowActiveButton(static_cast<QWidget*>(Receiver)->window());
             return;
         }
         case QEvent::WindowActivate: {

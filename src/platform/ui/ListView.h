@@ -209,7 +209,7 @@ public:
     // The column whose header is under X, or -1.
     int ColumnAtPos(int X) const;
     int VisibleRowCount() const;
-    unsigned DialogCode() const override { return dlgcWantArrows; }
+    unsigned DialogCode() const override { return dlgcWantArrows | dlgcKeyDownFirst; }
 
     TLVChangeEvent OnChange;
     TLVSelectItemEvent OnSelectItem;

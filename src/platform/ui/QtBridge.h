@@ -50,6 +50,10 @@ int CharsToUtf16(const QString& S, int Chars);
 int Utf16ToChars(const QString& S, int Units);
 
 // Which control a widget (or one of the widgets inside it) shows; nullptr for none.
+// The control and its parents up to its form are shown and enabled: it may take the focus once the
+// form is on screen (tab order and a hidden form's active control ask this).
+bool CanFocusWhenShown(const TWinControl* Control);
+
 TControl* ControlOfWidget(const QObject* Object);
 void RegisterView(QWidget* View, TControl* Control);
 void UnregisterView(QWidget* View);

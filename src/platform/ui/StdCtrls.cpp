@@ -851,8 +851,9 @@ void TMemo::SetAlignment(TAlignment Value) {
 }
 
 unsigned TMemo::DialogCode() const {
-    unsigned code = dlgcWantArrows | dlgcWantChars;
-    if (FWantReturns) code |= dlgcWantReturn;
+    unsigned code = dlgcWantArrows | dlgcWantChars | dlgcKeyDownFirst;
+    // a read-only memo has no line to break: Enter is the dialog's
+    if (FWantReturns && !ReadOnly()) code |= dlgcWantReturn;
     if (FWantTabs) code |= dlgcWantTab;
     return code;
 }

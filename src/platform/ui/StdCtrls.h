@@ -195,7 +195,7 @@ public:
     virtual bool CanRedo() const;
     virtual void Undo();
     virtual void Redo();
-    unsigned DialogCode() const override { return dlgcWantArrows | dlgcWantChars; }
+    unsigned DialogCode() const override { return dlgcWantArrows | dlgcWantChars | dlgcKeyDownFirst; }
 
     TNotifyEvent OnChange;
 

@@ -324,7 +324,7 @@ void TCustomComboBox::Clear() {
 }
 
 unsigned TCustomComboBox::DialogCode() const {
-    return dlgcWantArrows | dlgcWantChars | (FDroppedDown ? unsigned(dlgcWantAllKeys) : 0u);
+    return dlgcWantArrows | dlgcWantChars | dlgcKeyDownFirst | (FDroppedDown ? unsigned(dlgcWantAllKeys) : 0u);
 }
 
 void TCustomComboBox::Change() {

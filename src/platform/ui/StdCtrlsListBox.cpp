@@ -125,12 +125,14 @@ protected:
             struct TEnd { TCanvas* C; ~TEnd() { C->EndPaint(); } } end{canvas};
             int y = 0;
             const int width = viewport()->width(), height = viewport()->height();
+            // as on the platform, a list's caret starts on its first row: the focus shows there
+            const int caret = FList->FCaretIndex >= 0 ? FList->FCaretIndex : 0;
             for (int i = FList->TopIndex(); i < FList->Count() && y < height; ++i) {
                 int h = FList->LBGetItemHeight(i);
                 if (h <= 0) continue;
                 TOwnerDrawState state = 0;
                 if (FList->FRows[static_cast<size_t>(i)].Selected) state |= odSelected;
-                if (i == FList->FCaretIndex && FList->Focused()) state |= odFocused;
+                if (i == caret && FList->Focused()) state |= odFocused;
                 if (!FList->Enabled()) state |= odDisabled;
                 FList->DoDrawItem(i, Rect(0, y, width, y + h), state);
                 y += h;

@@ -296,7 +296,7 @@ public:
     int HorzScrollPosition() const { return FHorzPos; }
     int VertScrollRange() const;
     int HorzScrollRange() const;
-    unsigned DialogCode() const override { return dlgcWantArrows; }
+    unsigned DialogCode() const override { return dlgcWantArrows | dlgcKeyDownFirst; }
     bool Dragging() const { return FDragging; }
 
     TTVChangedEvent OnChange;

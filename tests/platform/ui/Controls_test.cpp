@@ -327,6 +327,33 @@ TEST(TabOrder, NextControlSkipsThoseThatCannotTakeTheFocus) {
     EXPECT_EQ(c[0]->TabOrder(), 3);
 }
 
+TEST(Focus, AControlOfAHiddenFormCannotTakeTheFocusButMayBeItsActiveControl) {
+    // "if it can take the focus, focus it" on a form not yet shown must not raise
+    auto form = rtl::CreateUnique<TForm>(nullptr);
+    auto* first = rtl::Create<TWinControl>(form.get());
+    first->SetParent(form.get());
+    first->SetTabStop(true);
+    auto* inner = rtl::Create<TWinControl>(form.get());
+    inner->SetParent(form.get());
+    auto* second = rtl::Create<TWinControl>(form.get());
+    second->SetParent(inner);
+    second->SetTabStop(true);
+    EXPECT_FALSE(second->CanFocus());
+    EXPECT_THROW(second->SetFocus(), rtl::EInvalidOperation);
+    // the tab order and the control the form will focus are known before it is shown
+    EXPECT_EQ(form->FindNextControl(first, true, true, false), second);
+    form->SetActiveControl(second);
+    form->Show();
+    EXPECT_TRUE(second->CanFocus());
+    EXPECT_EQ(form->ActiveControl(), second);
+    inner->SetVisible(false);
+    EXPECT_FALSE(second->CanFocus());
+    inner->SetVisible(true);
+    form->Hide();
+    EXPECT_FALSE(second->CanFocus());
+    EXPECT_FALSE(first->CanFocus());
+}
+
 TEST(MulDivTest, RoundsHalfAwayFromZero) {
     struct Case { int N, Num, Den, Want; };
     const Case cases[] = {{8, 96, 72, 11}, {-8, 96, 72, -11}, {11, 72, 96, 8}, {3, 1, 2, 2},

@@ -9,8 +9,16 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Grids.h"
+#include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/TreeView.h"
 #include "support/ui/UiTestSupport.h"
+
+#include <QImage>
+#include <QPushButton>
+
+#include "platform/ui/QtBridge.h"
 
 using namespace ui;
 
@@ -309,4 +317,158 @@ TEST(Keys, ControlsThatTakeEnterInTheirKeyDownStillLeaveItToTheDefaultButton) {
         test::PressKeyInWindow(f.Form.get(), std::string(c.Name).find("Escape") != std::string::npos ? VK_ESCAPE : VK_RETURN);
         EXPECT_EQ(f.Log, c.Want) << c.Name;
     }
+}
+
+namespace {
+
+// A form with one control of a kind before its default (OK) and cancel buttons, the control focused.
+struct KindForm : KeyForm {
+    TWinControl* Control = nullptr;
+    explicit KindForm(const std::string& Kind) {
+        TWinControl* c = nullptr;
+        if (Kind == "edit") {
+            c = rtl::Create<TEdit>(Form.get());
+        } else if (Kind == "memo" || Kind == "read-only memo") {
+            auto* memo = rtl::Create<TMemo>(Form.get());
+            memo->SetReadOnly(Kind == "read-only memo");
+            c = memo;
+        } else if (Kind == "rich edit") {
+            c = rtl::Create<TRichEdit>(Form.get());
+        } else if (Kind == "list box") {
+            auto* list = rtl::Create<TListBox>(Form.get());
+            list->Items()->Add("one");
+            list->Items()->Add("two");
+            c = list;
+        } else if (Kind == "combo box" || Kind == "dropped combo box") {
+            auto* combo = rtl::Create<TComboBox>(Form.get());
+            combo->Items()->Add("one");
+            combo->Items()->Add("two");
+            c = combo;
+        } else if (Kind == "grid") {
+            c = rtl::Create<TStringGrid>(Form.get());
+        } else if (Kind == "tree") {
+            auto* tree = rtl::Create<TTreeView>(Form.get());
+            c = tree;
+        } else if (Kind == "check box") {
+            c = rtl::Create<TCheckBox>(Form.get());
+        } else if (Kind == "button") {
+            auto* button = rtl::Create<TButton>(Form.get());
+            button->OnClick = [this](TObject*) { Log.push_back("button"); };
+            c = button;
+        }
+        Control = c;
+        Edit->SetVisible(false);  // the control is the first of the form
+        c->SetParent(Form.get());
+        c->SetBounds(0, 120, 150, 60);
+        c->SetTabOrder(0);
+        if (auto* tree = dynamic_cast<TTreeView*>(c)) {
+            tree->Items()->Add(nullptr, "one");
+            tree->Items()->Add(nullptr, "two");
+        }
+        c->OnKeyDown = [this](TObject*, Word& K, TShiftState) { Log.push_back("down " + std::to_string(K)); };
+        c->SetFocus();
+        if (Kind == "dropped combo box") static_cast<TComboBox*>(c)->SetDroppedDown(true);
+    }
+    std::string Focus() const {
+        TWinControl* a = Form->ActiveControl();
+        return a == Control ? "kept" : a == OK ? "OK" : a == Cancel ? "Cancel" : a == Edit ? "edit" : "?";
+    }
+};
+
+}  // namespace
+
+TEST(Keys, EachKindOfControlKeepsTheKeysItWantsAndLeavesTheRestToTheForm) {
+    // what the focused control's key-down saw, the buttons pressed, and where the focus is after
+    struct Case {
+        const char* Kind;
+        Word Key;
+        const char* Want;
+    };
+    const Case cases[] = {
+        {"edit", VK_RETURN, "down 13, ok | kept"},  // what was typed is looked up first
+        {"edit", VK_ESCAPE, "down 27, cancel | kept"},
+        {"edit", VK_TAB, "down 9 | OK"},
+        {"edit", VK_DOWN, "down 40 | kept"},
+        {"memo", VK_RETURN, "down 13 | kept"},
+        {"memo", VK_ESCAPE, "down 27, cancel | kept"},
+        {"memo", VK_TAB, "down 9 | OK"},
+        {"memo", VK_DOWN, "down 40 | kept"},
+        // a read-only memo breaks no line: Enter is the default button's
+        {"read-only memo", VK_RETURN, "down 13, ok | kept"},
+        {"rich edit", VK_RETURN, "down 13 | kept"},
+        {"rich edit", VK_ESCAPE, "down 27, cancel | kept"},
+        {"rich edit", VK_TAB, "down 9 | OK"},
+        {"rich edit", VK_DOWN, "down 40 | kept"},
+        // a list has no Enter or Escape of its own: the buttons answer before its key-down
+        {"list box", VK_RETURN, "ok | kept"},
+        {"list box", VK_ESCAPE, "cancel | kept"},
+        {"list box", VK_TAB, "down 9 | OK"},
+        {"list box", VK_DOWN, "down 40 | kept"},
+        {"combo box", VK_RETURN, "down 13, ok | kept"},
+        {"combo box", VK_ESCAPE, "down 27, cancel | kept"},
+        {"combo box", VK_TAB, "down 9 | OK"},
+        {"combo box", VK_DOWN, "down 40 | kept"},
+        // a dropped list takes every key: Enter and Escape close it, not the dialog
+        {"dropped combo box", VK_RETURN, "down 13 | kept"},
+        {"dropped combo box", VK_ESCAPE, "down 27 | kept"},
+        {"dropped combo box", VK_TAB, "down 9 | kept"},
+        {"dropped combo box", VK_DOWN, "down 40 | kept"},
+        {"grid", VK_RETURN, "down 13, ok | kept"},
+        {"grid", VK_ESCAPE, "down 27, cancel | kept"},
+        {"grid", VK_TAB, "down 9 | OK"},
+        {"grid", VK_DOWN, "down 40 | kept"},
+        {"tree", VK_RETURN, "down 13, ok | kept"},
+        {"tree", VK_ESCAPE, "down 27, cancel | kept"},
+        {"tree", VK_TAB, "down 9 | OK"},
+        {"tree", VK_DOWN, "down 40 | kept"},
+        {"check box", VK_RETURN, "ok | kept"},
+        {"check box", VK_ESCAPE, "cancel | kept"},
+        {"check box", VK_TAB, "down 9 | OK"},
+        {"check box", VK_DOWN, "down 40 | OK"},  // no arrows of its own: the next control
+        // a focused button is the one Enter presses
+        {"button", VK_RETURN, "button | kept"},
+        {"button", VK_ESCAPE, "cancel | kept"},
+        {"button", VK_TAB, "down 9 | OK"},
+        {"button", VK_DOWN, "down 40 | OK"},
+    };
+    for (const auto& c : cases) {
+        KindForm f(c.Kind);
+        f.Log.clear();
+        test::PressKey(f.Control, c.Key);
+        std::string got;
+        for (const auto& line : f.Log) got += (got.empty() ? "" : ", ") + line;
+        got += " | " + f.Focus();
+        EXPECT_EQ(got, c.Want) << c.Kind << " key " << c.Key;
+    }
+}
+
+TEST(FocusDrawing, TheFocusedButtonIsDrawnAsTheDefaultOtherwiseTheDefaultButtonIs) {
+    // Return presses the focused button: it is the one drawn as the default
+    KeyForm f;
+    auto* ok = qobject_cast<QPushButton*>(WidgetOf(f.OK));
+    auto* cancel = qobject_cast<QPushButton*>(WidgetOf(f.Cancel));
+    ASSERT_TRUE(ok && cancel);
+    ASSERT_TRUE(test::WaitFor([&] { return test::KeyboardFocusControl() == f.Edit; }));
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_FALSE(cancel->isDefault());
+    f.Cancel->SetFocus();
+    ASSERT_TRUE(test::WaitFor([&] { return test::KeyboardFocusControl() == f.Cancel; }));
+    EXPECT_TRUE(cancel->isDefault());
+    EXPECT_FALSE(ok->isDefault());
+    f.Edit->SetFocus();
+    ASSERT_TRUE(test::WaitFor([&] { return test::KeyboardFocusControl() == f.Edit; }));
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_FALSE(cancel->isDefault());
+}
+
+TEST(FocusDrawing, AButtonReachedByTabLooksFocused) {
+    // a button that is not the default one, before and after Tab brings the focus to it
+    KeyForm f;
+    auto* cancel = WidgetOf(f.Cancel);
+    ASSERT_TRUE(test::WaitFor([&] { return test::KeyboardFocusControl() == f.Edit; }));
+    const QImage unfocused = cancel->grab().toImage();
+    test::PressKeyInWindow(f.Form.get(), VK_TAB);
+    test::PressKeyInWindow(f.Form.get(), VK_TAB);
+    ASSERT_TRUE(test::WaitFor([&] { return test::KeyboardFocusControl() == f.Cancel; }));
+    EXPECT_NE(cancel->grab().toImage(), unfocused) << "the focused button looks as it did without the focus";
 }

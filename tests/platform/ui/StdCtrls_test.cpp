@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -349,6 +350,32 @@ TEST(ListBox, ItemAtPosAndOwnerDrawnRowHeights) {
     EXPECT_TRUE(test::SaveScreenshot(f.Form.get(), path));
     std::remove(path);
     EXPECT_EQ(drawn, (std::vector<int>{0, 2, 3}));
+}
+
+TEST(ListBox, AFocusedListDrawsItsFocusOnTheCaretRowOrElseItsFirst) {
+    // reached by Tab with nothing chosen, the list still shows where the focus is
+    Fixture f;
+    auto* list = f.Add<TListBox>();
+    list->SetBounds(0, 0, 150, 100);
+    list->SetStyle(lbOwnerDrawFixed);
+    for (const char* s : {"a", "b", "c"}) list->Items()->Add(s);
+    std::set<int> focusedRows;  // a picture may draw a row more than once
+    list->OnDrawItem = [&](TWinControl*, int Index, TRect, TOwnerDrawState State) {
+        if (State & odFocused) focusedRows.insert(Index);
+    };
+    f.Form->Show();
+    list->SetFocus();
+    ASSERT_TRUE(test::WaitFor([&] { return test::KeyboardFocusControl() == list; }));
+    char path[] = "/tmp/zelt-list-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(test::SaveScreenshot(f.Form.get(), path));
+    EXPECT_EQ(focusedRows, (std::set<int>{0})) << "nothing chosen";
+    focusedRows.clear();
+    list->SetItemIndex(2);
+    EXPECT_TRUE(test::SaveScreenshot(f.Form.get(), path));
+    std::remove(path);
+    EXPECT_EQ(focusedRows, (std::set<int>{2})) << "the chosen row";
 }
 
 TEST(ListBox, ARowDragStartsPastTheThresholdAndDropsWhereAccepted) {
