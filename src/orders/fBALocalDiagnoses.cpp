@@ -102,7 +102,7 @@ TfrmBALocalDiagnoses::TfrmBALocalDiagnoses(rtl::TComponent* AOwner) : TfrmAutoSz
         canvas->Font()->SetSize(MainFontSize());
         const std::string shown = Piece(lbSections->Items()->Strings(Index), '^', 3);
         const bool bold = shown == ProblemHeader || shown == PersonalHeader || shown == "Encounter Form Diagnoses";
-        canvas->Font()->SetStyle(bold ? ui::fsBold : 0);
+        canvas->Font()->SetStyle(bold ? ui::TFontStyles(ui::fsBold) : ui::TFontStyles(0));
         canvas->FillRect(Rect);
         canvas->TextOut(Rect.Left + 2, Rect.Top + 1, shown);
     };
