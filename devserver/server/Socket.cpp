@@ -174,14 +174,30 @@ void SetSendLimit(int fd, std::chrono::milliseconds limit) {
 
 std::optional<unsigned char> SocketSource::Next() {
     while (FPos >= FLength) {
-        if (FIdleLimit) {
-            // the limit runs from the last byte; an interrupted wait starts it again
+        // the idle limit runs from the last byte, the frame limit from the frame's first; an
+        // interrupted wait starts again with what is left
+        long long wait = FIdleLimit ? FIdleLimit->count() : -1;
+        bool frameFirst = false;
+        if (FFrameDeadline) {
+            const long long left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       *FFrameDeadline - std::chrono::steady_clock::now())
+                                       .count();
+            // checked before every read, so that bytes that trickle in never stretch it
+            if (left <= 0) {
+                FFrameTimedOut = true;
+                return std::nullopt;
+            }
+            if (wait < 0 || left < wait) {
+                wait = left;
+                frameFirst = true;
+            }
+        }
+        if (wait >= 0) {
             pollfd fd{FFd, POLLIN, 0};
-            long long wait = std::min<long long>(FIdleLimit->count(), INT_MAX);
-            int ready = ::poll(&fd, 1, static_cast<int>(wait));
+            int ready = ::poll(&fd, 1, static_cast<int>(std::min<long long>(wait, INT_MAX)));
             if (ready < 0 && errno == EINTR) continue;
             if (ready == 0) {
-                FIdledOut = true;
+                (frameFirst ? FFrameTimedOut : FIdledOut) = true;
                 return std::nullopt;
             }
             if (ready < 0) return std::nullopt;
@@ -192,6 +208,7 @@ std::optional<unsigned char> SocketSource::Next() {
         FPos = 0;
         FLength = static_cast<size_t>(n);
     }
+    if (FFrameLimit && !FFrameDeadline) FFrameDeadline = std::chrono::steady_clock::now() + *FFrameLimit;
     return static_cast<unsigned char>(FBuffer[FPos++]);
 }
 

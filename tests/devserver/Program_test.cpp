@@ -9,10 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <fstream>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RawClient.h"
@@ -53,8 +58,36 @@ public:
             ::kill(FPid, SIGKILL);
             ::waitpid(FPid, nullptr, 0);
         }
+        if (FDrain.joinable()) FDrain.join();
         ::close(FOut);
         ::close(FErr);
+    }
+
+    // Reads standard error as it comes, counting its bytes and lines without keeping them, so
+    // that a program that writes much never waits for the test.
+    void DrainErrors() {
+        FDrain = std::thread([this] {
+            char chunk[65536];
+            for (ssize_t n; (n = ::read(FErr, chunk, sizeof chunk)) > 0;) {
+                std::lock_guard lock(FDrainMutex);
+                FErrBytes += static_cast<size_t>(n);
+                for (ssize_t i = 0; i < n; ++i) FErrLines += chunk[i] == '\n';
+                FDrained.notify_all();
+            }
+        });
+    }
+    // Waits until standard error holds at least that many lines; gives its bytes so far.
+    size_t ErrorBytesAfter(size_t lines, std::chrono::milliseconds wait = 30s) {
+        std::unique_lock lock(FDrainMutex);
+        EXPECT_TRUE(FDrained.wait_for(lock, wait, [&] { return FErrLines >= lines; })) << FErrLines << " lines";
+        return FErrBytes;
+    }
+    // The program's resident memory.
+    size_t ResidentBytes() const {
+        std::ifstream statm("/proc/" + std::to_string(FPid) + "/statm");
+        size_t pages = 0, resident = 0;
+        statm >> pages >> resident;
+        return resident * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
     }
 
     // The first line of standard output, within the wait.
@@ -102,6 +135,11 @@ private:
     int FErr = -1;
     std::string FOutText;
     std::string FErrText;
+    std::thread FDrain;
+    std::mutex FDrainMutex;
+    std::condition_variable FDrained;
+    size_t FErrBytes = 0;
+    size_t FErrLines = 0;
 };
 
 int PortOf(const std::string& line) {
@@ -174,6 +212,44 @@ TEST(Program, StartsOnAFreePortAnswersAndStopsOnTerm) {
     EXPECT_EQ(store.QueryValue("SELECT COUNT(*) FROM user_account"),
               demo.QueryValue("SELECT COUNT(*) FROM user_account"));
     std::filesystem::remove(db);
+}
+
+// A call of the current form with one literal, its counts nine digits wide.
+std::string CallWithLongLiteral(const std::string& name, const std::string& value) {
+    std::string count = std::to_string(value.size());
+    count.insert(0, 9 - count.size(), '0');
+    return std::string("[JQW]11902") + '\0' + static_cast<char>(name.size()) + name + "50" + count + value + "f\x04";
+}
+
+// Each call is logged on standard error and held in the log, but only by its parameters' first
+// bytes: sixty calls of 15 MiB leave the host about as large as it was.
+TEST(Program, LongCallsLeaveItsMemoryAndItsErrorOutputBounded) {
+    constexpr size_t Calls = 60;
+    constexpr size_t CallBytes = 15u * 1024u * 1024u;
+    constexpr size_t MemoryGrowthBound = 256u * 1024u * 1024u;  // the calls themselves: 900 MiB
+    constexpr size_t ErrorOutputBound = 8u * 1024u * 1024u;
+    Program program({"--port", "0"});
+    std::optional<std::string> line = program.FirstLine();
+    ASSERT_TRUE(line) << program.Errors();
+    const int port = PortOf(*line);
+    ASSERT_GT(port, 0) << *line;
+    program.DrainErrors();
+    test::RawClient client(port);
+    client.Send(test::ConnectMessage());
+    ASSERT_TRUE(client.Read());
+    client.Send(test::CallMessage("JQW IM HERE", "", "1.106"));
+    ASSERT_TRUE(client.Read());
+    const size_t before = program.ResidentBytes();
+    const std::string call = CallWithLongLiteral("JQW IM HERE", std::string(CallBytes, 'x'));
+    for (size_t i = 0; i < Calls; ++i) {
+        client.Send(call);
+        std::optional<test::RawReply> reply = client.Read();
+        ASSERT_TRUE(reply) << "call " << i;
+        ASSERT_EQ(reply->Text, "1");
+    }
+    const size_t after = program.ResidentBytes();
+    EXPECT_LT(after, before + MemoryGrowthBound) << before << " bytes before the calls, " << after << " after";
+    EXPECT_LT(program.ErrorBytesAfter(Calls + 1), ErrorOutputBound);
 }
 
 struct ArgsCase {
