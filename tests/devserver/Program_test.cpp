@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "RawClient.h"
+#include "SignonSupport.h"
 #include "devserver/store/Store.h"
 
 extern char** environ;
@@ -113,6 +114,12 @@ public:
     }
 
     void Signal(int signal) { ::kill(FPid, signal); }
+    // Kills the program at once, as a crash or kill -9 would, and waits until it is gone.
+    void Kill() {
+        ::kill(FPid, SIGKILL);
+        ::waitpid(FPid, nullptr, 0);
+        FPid = -1;
+    }
     const std::string& Errors() const { return FErrText; }
 
 private:
@@ -250,6 +257,109 @@ TEST(Program, LongCallsLeaveItsMemoryAndItsErrorOutputBounded) {
     const size_t after = program.ResidentBytes();
     EXPECT_LT(after, before + MemoryGrowthBound) << before << " bytes before the calls, " << after << " after";
     EXPECT_LT(program.ErrorBytesAfter(Calls + 1), ErrorOutputBound);
+}
+
+// A connection signed on as the demo physician in the chart's context; nothing when the host
+// went away.
+std::optional<test::RawClient> ChartClient(int port) {
+    test::RawClient client(port);
+    auto call = [&client](const std::string& name, const std::string& params) {
+        client.Send(test::CallMessage(name, params));
+        std::optional<test::RawReply> reply = client.Read();
+        return reply ? reply->Text : std::string("\x18");
+    };
+    client.Send(test::ConnectMessage());
+    if (!client.Read()) return std::nullopt;
+    if (call("YKS AV CODE", test::Lit(test::Scramble("tallis12;maren.1201"))).rfind("1201", 0) != 0) return std::nullopt;
+    if (call("JQW CREATE CONTEXT", test::Lit(test::Scramble("QB ZELT GUI CHART", 6, 15))) != "1") return std::nullopt;
+    return client;
+}
+
+std::string Bounds(size_t client, size_t write) { return std::to_string(write) + "," + std::to_string(client) + ",1,1"; }
+std::string KeyOf(size_t client, size_t write) {
+    return "KILLED-" + std::to_string(client) + "-" + std::to_string(write);
+}
+
+// The host killed in a burst of settings saves from many clients keeps every save it answered:
+// the store commits through its write-ahead journal, which a killed process cannot lose.
+TEST(Program, AKilledHostKeepsEveryWriteItAnswered) {
+    constexpr size_t Clients = 8;
+    constexpr size_t KillAfter = 400;  // answered writes in all, then the host is killed
+    const std::string db = TempStorePath() + "-killed";
+    auto removeStore = [&db] {
+        for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(db + end);
+    };
+    removeStore();
+    std::vector<size_t> answered(Clients, 0);  // each client's writes 0 .. n-1 were answered
+    {
+        Program program({"--port", "0", "--db", db});
+        std::optional<std::string> line = program.FirstLine(60s);
+        ASSERT_TRUE(line) << program.Errors();
+        const int port = PortOf(*line);
+        ASSERT_GT(port, 0) << *line;
+        std::mutex mutex;
+        std::condition_variable progress;
+        size_t total = 0;
+        size_t ready = 0;
+        std::vector<std::thread> writers;
+        for (size_t c = 0; c < Clients; ++c) {
+            writers.emplace_back([&, c] {
+                std::optional<test::RawClient> client = ChartClient(port);
+                {
+                    std::lock_guard lock(mutex);
+                    ++ready;
+                }
+                progress.notify_all();
+                if (!client) return;
+                for (size_t n = 0;; ++n) {
+                    client->Send(test::CallMessage("QBWCH SAVEALL",
+                                                   test::ListParam({{"1", "B^" + KeyOf(c, n) + "^" + Bounds(c, n)}})));
+                    std::optional<test::RawReply> reply = client->Read();
+                    if (!reply || reply->Text != "1") return;  // the host is gone
+                    {
+                        std::lock_guard lock(mutex);
+                        answered[c] = n + 1;
+                        ++total;
+                    }
+                    progress.notify_all();
+                }
+            });
+        }
+        {
+            std::unique_lock lock(mutex);
+            const bool burst = progress.wait_for(lock, 60s, [&] { return total >= KillAfter; });
+            EXPECT_TRUE(burst) << total << " writes answered, " << ready << " clients signed on";
+        }
+        program.Kill();
+        for (std::thread& writer : writers) writer.join();
+        size_t signedOn = 0;
+        for (size_t n : answered) signedOn += n > 0;
+        EXPECT_EQ(signedOn, Clients) << "every client wrote before the host was killed";
+    }
+    {
+        Program program({"--port", "0", "--db", db});
+        std::optional<std::string> line = program.FirstLine(60s);
+        ASSERT_TRUE(line) << program.Errors();
+        std::optional<test::RawClient> client = ChartClient(PortOf(*line));
+        ASSERT_TRUE(client) << "the host starts again on the store it left";
+        size_t checked = 0;
+        for (size_t c = 0; c < Clients; ++c)
+            for (size_t n = 0; n < answered[c]; ++n, ++checked) {
+                client->Send(test::CallMessage("QBWCH LOADSIZ", test::Lit(KeyOf(c, n))));
+                std::optional<test::RawReply> reply = client->Read();
+                ASSERT_TRUE(reply);
+                ASSERT_EQ(reply->Text, Bounds(c, n)) << KeyOf(c, n) << " was answered but is lost";
+            }
+        EXPECT_GE(checked, KillAfter);
+        program.Signal(SIGTERM);
+        EXPECT_EQ(program.Exit(), 0) << program.Errors();
+    }
+    {
+        Store store(db);
+        EXPECT_EQ(store.QueryValue("PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(store.QueryValue("PRAGMA journal_mode"), "wal");
+    }
+    removeStore();
 }
 
 struct ArgsCase {
