@@ -104,9 +104,12 @@ public:
         auto deadline = std::chrono::steady_clock::now() + wait;
         while (ReadSome(FOut, FOutText, deadline)) {
         }
-        while (ReadSome(FErr, FErrText, deadline)) {
+        if (!FDrain.joinable()) {
+            while (ReadSome(FErr, FErrText, deadline)) {
+            }
         }
         if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        if (FDrain.joinable()) FDrain.join();  // its output has ended: so does standard error
         int status = 0;
         if (::waitpid(FPid, &status, 0) != FPid) return std::nullopt;
         FPid = -1;
@@ -297,20 +300,24 @@ TEST(Program, AKilledHostKeepsEveryWriteItAnswered) {
         ASSERT_TRUE(line) << program.Errors();
         const int port = PortOf(*line);
         ASSERT_GT(port, 0) << *line;
+        program.DrainErrors();  // a line a call: a full pipe would hold the host up
         std::mutex mutex;
         std::condition_variable progress;
         size_t total = 0;
-        size_t ready = 0;
+        size_t writing = 0;  // clients with a write answered
+        size_t refused = 0;  // clients that could not sign on
         std::vector<std::thread> writers;
         for (size_t c = 0; c < Clients; ++c) {
             writers.emplace_back([&, c] {
                 std::optional<test::RawClient> client = ChartClient(port);
-                {
-                    std::lock_guard lock(mutex);
-                    ++ready;
+                if (!client) {
+                    {
+                        std::lock_guard lock(mutex);
+                        ++refused;
+                    }
+                    progress.notify_all();
+                    return;
                 }
-                progress.notify_all();
-                if (!client) return;
                 for (size_t n = 0;; ++n) {
                     client->Send(test::CallMessage("QBWCH SAVEALL",
                                                    test::ListParam({{"1", "B^" + KeyOf(c, n) + "^" + Bounds(c, n)}})));
@@ -318,6 +325,7 @@ TEST(Program, AKilledHostKeepsEveryWriteItAnswered) {
                     if (!reply || reply->Text != "1") return;  // the host is gone
                     {
                         std::lock_guard lock(mutex);
+                        writing += n == 0;
                         answered[c] = n + 1;
                         ++total;
                     }
@@ -326,20 +334,21 @@ TEST(Program, AKilledHostKeepsEveryWriteItAnswered) {
             });
         }
         {
+            // killed while every client is in the midst of its writes
             std::unique_lock lock(mutex);
-            const bool burst = progress.wait_for(lock, 60s, [&] { return total >= KillAfter; });
-            EXPECT_TRUE(burst) << total << " writes answered, " << ready << " clients signed on";
+            const bool burst = progress.wait_for(
+                lock, 60s, [&] { return refused > 0 || (writing == Clients && total >= KillAfter); });
+            EXPECT_TRUE(burst && refused == 0) << total << " writes answered, " << writing << " clients writing, "
+                                               << refused << " refused";
         }
         program.Kill();
         for (std::thread& writer : writers) writer.join();
-        size_t signedOn = 0;
-        for (size_t n : answered) signedOn += n > 0;
-        EXPECT_EQ(signedOn, Clients) << "every client wrote before the host was killed";
     }
     {
         Program program({"--port", "0", "--db", db});
         std::optional<std::string> line = program.FirstLine(60s);
         ASSERT_TRUE(line) << program.Errors();
+        program.DrainErrors();
         std::optional<test::RawClient> client = ChartClient(PortOf(*line));
         ASSERT_TRUE(client) << "the host starts again on the store it left";
         size_t checked = 0;
@@ -352,7 +361,7 @@ TEST(Program, AKilledHostKeepsEveryWriteItAnswered) {
             }
         EXPECT_GE(checked, KillAfter);
         program.Signal(SIGTERM);
-        EXPECT_EQ(program.Exit(), 0) << program.Errors();
+        EXPECT_EQ(program.Exit(), 0);
     }
     {
         Store store(db);
