@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <stdexcept>
 #include <system_error>
 
@@ -210,6 +211,18 @@ std::optional<unsigned char> SocketSource::Next() {
     }
     if (FFrameLimit && !FFrameDeadline) FFrameDeadline = std::chrono::steady_clock::now() + *FFrameLimit;
     return static_cast<unsigned char>(FBuffer[FPos++]);
+}
+
+size_t SocketSource::Read(char* out, size_t most) {
+    if (most == 0) return 0;
+    // the first byte waits and refills as Next() does, under the same limits
+    std::optional<unsigned char> first = Next();
+    if (!first) return 0;
+    out[0] = static_cast<char>(*first);
+    const size_t rest = std::min(most - 1, FLength - FPos);
+    std::memcpy(out + 1, FBuffer + FPos, rest);
+    FPos += rest;
+    return rest + 1;
 }
 
 }  // namespace devserver

@@ -59,6 +59,7 @@ public:
                           std::optional<std::chrono::milliseconds> frameLimit = {})
         : FFd(fd), FIdleLimit(idleLimit), FFrameLimit(frameLimit) {}
     std::optional<unsigned char> Next() override;
+    size_t Read(char* out, size_t most) override;
     // The next byte handed out starts a new frame.
     void NextFrame() { FFrameDeadline.reset(); }
     // The input ended because the peer sent nothing within the idle limit.
