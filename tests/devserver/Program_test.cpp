@@ -224,6 +224,18 @@ TEST(Program, StartsOnAFreePortAnswersAndStopsOnTerm) {
     std::filesystem::remove(db);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t AddressSanitizerQuarantine = 256;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr size_t AddressSanitizerQuarantine = 256;
+#else
+constexpr size_t AddressSanitizerQuarantine = 0;
+#endif
+#else
+constexpr size_t AddressSanitizerQuarantine = 0;
+#endif
+
 // A call of the current form with one literal, its counts nine digits wide.
 std::string CallWithLongLiteral(const std::string& name, const std::string& value) {
     std::string count = std::to_string(value.size());
@@ -236,7 +248,9 @@ std::string CallWithLongLiteral(const std::string& name, const std::string& valu
 TEST(Program, LongCallsLeaveItsMemoryAndItsErrorOutputBounded) {
     constexpr size_t Calls = 60;
     constexpr size_t CallBytes = 15u * 1024u * 1024u;
-    constexpr size_t MemoryGrowthBound = 256u * 1024u * 1024u;  // the calls themselves: 900 MiB
+    // the calls themselves are 900 MiB; the address sanitizer holds up to 256 MiB of freed memory
+    // back before it reuses it
+    constexpr size_t MemoryGrowthBound = (256u + AddressSanitizerQuarantine) * 1024u * 1024u;
     constexpr size_t ErrorOutputBound = 8u * 1024u * 1024u;
     Program program({"--port", "0"});
     std::optional<std::string> line = program.FirstLine();
