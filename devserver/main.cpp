@@ -107,6 +107,12 @@ int main(int argc, char** argv) {
     std::string path = options->Db.empty() ? devserver::Store::InMemory : options->Db;
     bool inMemory = path == devserver::Store::InMemory;
     bool fresh = inMemory || !std::filesystem::exists(path);
+    // a journal left beside a store that was removed would be read into the new one
+    auto removeJournal = [&path] {
+        std::error_code ignored;
+        for (const char* end : {"-wal", "-shm"}) std::filesystem::remove(path + end, ignored);
+    };
+    if (fresh && !inMemory) removeJournal();
     try {
         devserver::Store store(path);
         if (fresh) {
@@ -145,7 +151,10 @@ int main(int argc, char** argv) {
                 store.LoadFixture("demo_actionmenu");
             } catch (...) {
                 // a new file without its demo data would be taken as a store at the next start
-                if (!inMemory) std::filesystem::remove(path);
+                if (!inMemory) {
+                    std::filesystem::remove(path);
+                    removeJournal();
+                }
                 throw;
             }
         }

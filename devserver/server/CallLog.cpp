@@ -27,6 +27,65 @@ std::vector<Param> RedactParams(std::vector<Param> params, const std::vector<int
     return params;
 }
 
+size_t ParamLength(const Param& param) {
+    size_t length = param.Value.size();
+    for (const auto& [subscript, value] : param.List) length += subscript.size() + value.size();
+    return length;
+}
+
+namespace {
+
+// At most `room` bytes of the text, never ending inside a character.
+void CutText(std::string& text, size_t& room) {
+    if (text.size() > room) {
+        size_t end = room;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        text.resize(end);
+    }
+    room -= text.size();
+}
+
+// A copy of the parameter's first `room` bytes, made without copying the rest.
+Param FirstBytes(const Param& param, size_t room) {
+    Param kept{param.Type, param.Value.substr(0, std::min(param.Value.size(), room + 4)), {}};
+    CutText(kept.Value, room);
+    for (const auto& [subscript, value] : param.List) {
+        if (room == 0) break;
+        std::string first = subscript.substr(0, std::min(subscript.size(), room + 4));
+        CutText(first, room);
+        std::string second = value.substr(0, std::min(value.size(), room + 4));
+        CutText(second, room);
+        kept.List.emplace_back(std::move(first), std::move(second));
+    }
+    return kept;
+}
+
+}  // namespace
+
+std::vector<Param> LoggedParams(const std::vector<Param>& params, const std::vector<int>& secret,
+                                std::vector<size_t>& lengths) {
+    std::vector<Param> kept;
+    kept.reserve(params.size());
+    lengths.clear();
+    for (const Param& param : params) {
+        kept.push_back(FirstBytes(param, LoggedParamBytes));
+        lengths.push_back(ParamLength(param));
+    }
+    kept = RedactParams(std::move(kept), secret);
+    // a code's length is not told either
+    for (int index : secret)
+        if (index >= 0 && static_cast<size_t>(index) < kept.size()) lengths[index] = ParamLength(kept[index]);
+    return kept;
+}
+
+size_t RecordBytes(const CallRecord& record) {
+    size_t bytes = sizeof(CallRecord) + record.Name.size() + record.ParamBytes.size() * sizeof(size_t);
+    for (const Param& param : record.Params)
+        bytes += sizeof(Param) + ParamLength(param) +
+                 param.List.size() * sizeof(std::pair<std::string, std::string>);
+    return bytes;
+}
+
 namespace {
 
 std::string Escaped(const std::string& text) {
@@ -76,17 +135,32 @@ std::string FormatCallRecord(const CallRecord& record) {
         } else if (param.Type != ParamType::Empty) {
             line += " \"" + Escaped(param.Value) + "\"";
         }
+        if (i < record.ParamBytes.size() && record.ParamBytes[i] > ParamLength(param))
+            line += " (" + std::to_string(record.ParamBytes[i]) + " bytes in all)";
     }
     line += ") -> " + std::to_string(record.ReplyBytes) + " bytes";
     return line;
 }
 
 void CallLog::Add(CallRecord record) {
+    if (record.ParamBytes.size() != record.Params.size()) {
+        record.ParamBytes.clear();
+        for (const Param& param : record.Params) record.ParamBytes.push_back(ParamLength(param));
+    }
+    for (Param& param : record.Params)
+        if (ParamLength(param) > LoggedParamBytes) param = FirstBytes(param, LoggedParamBytes);
+    const size_t bytes = RecordBytes(record);
+
+    std::lock_guard order(FListenerMutex);
+    if (FListener) FListener(record);
     {
         std::lock_guard lock(FMutex);
-        if (FListener) FListener(record);
         FRecords.push_back(std::move(record));
-        while (FRecords.size() > FCapacity) FRecords.pop_front();
+        FBytes += bytes;
+        while (FRecords.size() > FCapacity || (FBytes > FMaxBytes && FRecords.size() > 1)) {
+            FBytes -= RecordBytes(FRecords.front());
+            FRecords.pop_front();
+        }
         ++FTotal;
     }
     FAdded.notify_all();
@@ -102,9 +176,15 @@ size_t CallLog::Total() const {
     return FTotal;
 }
 
+size_t CallLog::Bytes() const {
+    std::lock_guard lock(FMutex);
+    return FBytes;
+}
+
 void CallLog::Clear() {
     std::lock_guard lock(FMutex);
     FRecords.clear();
+    FBytes = 0;
     FTotal = 0;
 }
 
@@ -114,7 +194,7 @@ bool CallLog::WaitFor(size_t count, std::chrono::milliseconds timeout) const {
 }
 
 void CallLog::SetListener(std::function<void(const CallRecord&)> listener) {
-    std::lock_guard lock(FMutex);
+    std::lock_guard lock(FListenerMutex);
     FListener = std::move(listener);
 }
 

@@ -1,5 +1,6 @@
 // The host's record of the calls it received, for tests and the program's output. Parameters
-// that carry signature, access or verify codes are kept only as a placeholder.
+// that carry signature, access or verify codes are kept only as a placeholder, the others only
+// by their first bytes and their length, and the log is bounded by bytes as well as by calls.
 #pragma once
 
 #include <chrono>
@@ -16,11 +17,19 @@ namespace devserver {
 
 inline constexpr const char* SecretPlaceholder = "<hidden>";
 
+// What the log keeps of each parameter: its first bytes (a literal's value; a list's subscripts
+// and values in order), enough for any parameter a test looks at.
+inline constexpr size_t LoggedParamBytes = 64 * 1024;
+
 struct CallRecord {
     std::string Name{};
-    std::vector<Param> Params{}; // UTF-8; secret parameters hold the placeholder
+    // UTF-8, each cut to its first LoggedParamBytes; secret parameters hold the placeholder
+    std::vector<Param> Params{};
     size_t ReplyBytes = 0;       // bytes of the reply put on the wire
     int Connection = 0;          // the connection that carried the call
+    // Each parameter's whole length in bytes (of a secret one, the placeholder's); filled from
+    // Params when the log is given none.
+    std::vector<size_t> ParamBytes{};
 };
 
 // Parameter indexes that carry codes in the procedures the client calls with them.
@@ -29,23 +38,37 @@ std::vector<int> KnownSecretParams(const std::string& procedure);
 // The parameters with each listed index replaced by the placeholder.
 std::vector<Param> RedactParams(std::vector<Param> params, const std::vector<int>& secret);
 
-// One line: name, parameters, reply size. Control characters are shown escaped so that a
-// parameter cannot break the line.
+// The bytes of one parameter's text: a literal's value, a list's subscripts and values.
+size_t ParamLength(const Param& param);
+// The parameters as the log keeps them: the listed ones as the placeholder, the others cut to
+// their first LoggedParamBytes. Lengths gets each one's whole length.
+std::vector<Param> LoggedParams(const std::vector<Param>& params, const std::vector<int>& secret,
+                                std::vector<size_t>& lengths);
+
+// One line: name, parameters (a cut one followed by its whole length), reply size. Control
+// characters are shown escaped so that a parameter cannot break the line.
 std::string FormatCallRecord(const CallRecord& record);
+
+// The bytes a record holds, as the log counts them against its bound.
+size_t RecordBytes(const CallRecord& record);
 
 class CallLog {
 public:
-    // Only the newest records are held; Total() still counts every call since the last Clear().
-    explicit CallLog(size_t capacity = 100000) : FCapacity(capacity) {}
+    // Only the newest records are held, at most `capacity` of them and at most `maxBytes` in
+    // all; Total() still counts every call since the last Clear().
+    explicit CallLog(size_t capacity = 100000, size_t maxBytes = 64 * 1024 * 1024)
+        : FCapacity(capacity), FMaxBytes(maxBytes) {}
 
+    // Parameters longer than LoggedParamBytes are cut first.
     void Add(CallRecord record);
     std::vector<CallRecord> Records() const;
     size_t Total() const;
+    size_t Bytes() const;  // what the held records hold
     void Clear();
     // Waits until at least `count` calls have been received, at most `timeout`.
     bool WaitFor(size_t count, std::chrono::milliseconds timeout) const;
-    // Called for each record as it is added, in the order of the log (under its lock, so the
-    // listener must not use the log).
+    // Called for each record as it is added, in the order of the log, outside the log's lock: a
+    // slow listener holds up only the other listeners' calls, never the log's readers.
     void SetListener(std::function<void(const CallRecord&)> listener);
 
 private:
@@ -53,7 +76,10 @@ private:
     mutable std::condition_variable FAdded;
     std::deque<CallRecord> FRecords;
     size_t FCapacity;
+    size_t FMaxBytes;
+    size_t FBytes = 0;
     size_t FTotal = 0;
+    std::mutex FListenerMutex;  // keeps the listener's calls in the log's order
     std::function<void(const CallRecord&)> FListener;
 };
 

@@ -210,7 +210,7 @@ void Server::Serve(Connection& connection) {
     } end{*this, session};
     int fd = connection.Get();
     session.HostPort = LocalPort(fd);
-    SocketSource source(fd, FOptions.IdleTimeout);
+    SocketSource source(fd, FOptions.IdleTimeout, FOptions.FrameTimeout);
     std::optional<Message> first = NextMessage(fd, source, session);
     if (!first) return;
     if (first->Kind != MessageKind::Connect) {
@@ -252,11 +252,12 @@ void Server::Serve(Connection& connection) {
     }
     SetNoDelay(backFd);
     SetSendLimit(backFd, FOptions.IdleTimeout);
-    SocketSource backSource(backFd, FOptions.IdleTimeout);
+    SocketSource backSource(backFd, FOptions.IdleTimeout, FOptions.FrameTimeout);
     RunCalls(backFd, backSource, session);
 }
 
 std::optional<Message> Server::NextMessage(int fd, SocketSource& source, Session& session) {
+    source.NextFrame();
     try {
         std::optional<Message> message = ReadMessage(source, FOptions.Limits);
         if (!message && source.IdledOut()) Diagnose(session, IdleText(FOptions.IdleTimeout));
@@ -265,6 +266,11 @@ std::optional<Message> Server::NextMessage(int fd, SocketSource& source, Session
         // a client that stopped inside a message is not waiting for an answer
         if (source.IdledOut()) {
             Diagnose(session, IdleText(FOptions.IdleTimeout) + " inside a message");
+            return std::nullopt;
+        }
+        if (source.FrameTimedOut()) {
+            Diagnose(session, "did not finish a message within " + std::to_string(FOptions.FrameTimeout.count()) +
+                                  " ms: closed");
             return std::nullopt;
         }
         // what follows a broken frame cannot be trusted: answer once and close
@@ -314,21 +320,30 @@ bool Server::Answer(int fd, const Message& message, Session& session) {
     std::optional<FaultTable::ForCall> fault = FFaults.Take(request.Name);
     const Fault* settings = fault ? &fault->Settings : nullptr;
 
+    // A name that is not registered may be a near miss of a sign-on call: none of its
+    // parameters is logged.
     std::vector<int> secret = KnownSecretParams(request.Name);
     if (procedure)
         secret.insert(secret.end(), procedure->SecretParams.begin(), procedure->SecretParams.end());
-    auto logged = [&] {
-        std::vector<Param> params = RedactParams(request.Params, secret);
-        if (procedure && procedure->Redact) procedure->Redact(params);
-        return params;
+    else
+        for (size_t i = 0; i < request.Params.size(); ++i) secret.push_back(static_cast<int>(i));
+    auto logged = [&](size_t replyBytes) {
+        CallRecord record{request.Name, {}, replyBytes, session.Connection};
+        record.Params = LoggedParams(request.Params, secret, record.ParamBytes);
+        if (procedure && procedure->Redact) {
+            procedure->Redact(record.Params);
+            // nor does the length of a whole parameter tell what was hidden in it
+            for (size_t i = 0; i < record.Params.size(); ++i)
+                if (record.ParamBytes[i] <= LoggedParamBytes) record.ParamBytes[i] = ParamLength(record.Params[i]);
+        }
+        return record;
     };
 
     if (!fault) {
         // converted as it goes out: the client reads the first bytes while the rest are made
         Reply reply = Dispatch(FProcedures, request, session, FStore);
         ReplyStream stream(reply);
-        FLog.Add({request.Name, logged(), stream.Size(),
-                  session.Connection});
+        FLog.Add(logged(stream.Size()));
         if (!stream.SendGathered([fd](std::span<const std::string_view> pieces) {
                 return SendAll(fd, pieces);
             })) {
@@ -359,7 +374,7 @@ bool Server::Answer(int fd, const Message& message, Session& session) {
         }
     }
 
-    FLog.Add({request.Name, logged(), count, session.Connection});
+    FLog.Add(logged(count));
 
     if (settings && settings->DelayMs > 0 &&
         !WaitUnlessStopped(std::chrono::milliseconds(settings->DelayMs)))

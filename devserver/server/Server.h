@@ -22,6 +22,8 @@ namespace devserver {
 
 class Store;
 
+inline constexpr std::chrono::milliseconds FrameTimeLimit{15000};
+
 struct ServerOptions {
     std::string ListenAddress = "127.0.0.1";
     int Port = 0;   // 0: the system picks a free port
@@ -31,6 +33,9 @@ struct ServerOptions {
     // closed. The default is the time-out the host announces to clients ("JQW GET BROKER INFO"),
     // whose keep-alive comes well within it.
     std::chrono::milliseconds IdleTimeout{180000};
+    // A message once begun must be whole within this, or the connection is closed: a sender that
+    // stalls inside a frame cannot hold a slot for the whole idle time.
+    std::chrono::milliseconds FrameTimeout{FrameTimeLimit};
     // Connections open at once; one more is answered with an error and closed.
     size_t MaxConnections = 64;
 };

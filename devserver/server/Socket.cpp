@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <stdexcept>
 #include <system_error>
 
@@ -174,14 +175,30 @@ void SetSendLimit(int fd, std::chrono::milliseconds limit) {
 
 std::optional<unsigned char> SocketSource::Next() {
     while (FPos >= FLength) {
-        if (FIdleLimit) {
-            // the limit runs from the last byte; an interrupted wait starts it again
+        // the idle limit runs from the last byte, the frame limit from the frame's first; an
+        // interrupted wait starts again with what is left
+        long long wait = FIdleLimit ? FIdleLimit->count() : -1;
+        bool frameFirst = false;
+        if (FFrameDeadline) {
+            const long long left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       *FFrameDeadline - std::chrono::steady_clock::now())
+                                       .count();
+            // checked before every read, so that bytes that trickle in never stretch it
+            if (left <= 0) {
+                FFrameTimedOut = true;
+                return std::nullopt;
+            }
+            if (wait < 0 || left < wait) {
+                wait = left;
+                frameFirst = true;
+            }
+        }
+        if (wait >= 0) {
             pollfd fd{FFd, POLLIN, 0};
-            long long wait = std::min<long long>(FIdleLimit->count(), INT_MAX);
-            int ready = ::poll(&fd, 1, static_cast<int>(wait));
+            int ready = ::poll(&fd, 1, static_cast<int>(std::min<long long>(wait, INT_MAX)));
             if (ready < 0 && errno == EINTR) continue;
             if (ready == 0) {
-                FIdledOut = true;
+                (frameFirst ? FFrameTimedOut : FIdledOut) = true;
                 return std::nullopt;
             }
             if (ready < 0) return std::nullopt;
@@ -192,7 +209,20 @@ std::optional<unsigned char> SocketSource::Next() {
         FPos = 0;
         FLength = static_cast<size_t>(n);
     }
+    if (FFrameLimit && !FFrameDeadline) FFrameDeadline = std::chrono::steady_clock::now() + *FFrameLimit;
     return static_cast<unsigned char>(FBuffer[FPos++]);
+}
+
+size_t SocketSource::Read(char* out, size_t most) {
+    if (most == 0) return 0;
+    // the first byte waits and refills as Next() does, under the same limits
+    std::optional<unsigned char> first = Next();
+    if (!first) return 0;
+    out[0] = static_cast<char>(*first);
+    const size_t rest = std::min(most - 1, FLength - FPos);
+    std::memcpy(out + 1, FBuffer + FPos, rest);
+    FPos += rest;
+    return rest + 1;
 }
 
 }  // namespace devserver

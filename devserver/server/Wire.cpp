@@ -9,6 +9,12 @@
 
 namespace devserver {
 
+size_t ByteSource::Read(char* out, size_t most) {
+    size_t n = 0;
+    for (std::optional<unsigned char> b; n < most && (b = Next()); ++n) out[n] = static_cast<char>(*b);
+    return n;
+}
+
 std::optional<unsigned char> StringSource::Next() {
     if (FPos >= FBytes.size()) return std::nullopt;
     return static_cast<unsigned char>(FBytes[FPos++]);
@@ -67,7 +73,13 @@ public:
                        " goes past the limit of " + std::to_string(LimitShown()) + " bytes");
         std::string out;
         out.reserve(std::min<size_t>(n, 64 * 1024));
-        for (size_t i = 0; i < n; ++i) out += static_cast<char>(Byte(what));
+        char chunk[4096];
+        while (out.size() < n) {
+            const size_t got = FSource.Read(chunk, std::min(sizeof chunk, n - out.size()));
+            if (got == 0) throw FailNext("message ends inside " + Named({}, what));
+            FRead += got;
+            out.append(chunk, got);
+        }
         return out;
     }
 

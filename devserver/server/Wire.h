@@ -42,6 +42,10 @@ public:
     virtual ~ByteSource() = default;
     // The next byte, or nothing when the input has ended.
     virtual std::optional<unsigned char> Next() = 0;
+    // At least one and at most `most` of the next bytes, as Next() would give them one by one;
+    // 0 when the input has ended. A source that holds its bytes in a buffer hands them over at
+    // once, so that a parameter of megabytes is not read a byte at a time.
+    virtual size_t Read(char* out, size_t most);
 };
 
 class StringSource : public ByteSource {

@@ -108,6 +108,10 @@ Store::Store(const std::string& path, const std::vector<SqlScript>& schema) {
     try {
         sqlite3_busy_timeout(FDb, 5000);
         Execute("PRAGMA foreign_keys = ON");
+        // The write-ahead journal commits with one append and no wait for the disk: a write that
+        // was answered is in the journal, which outlives a killed host (only a lost machine may
+        // take the newest commits with it). A store in memory keeps its journal in memory.
+        if (QueryValue("PRAGMA journal_mode = WAL") == "wal") Execute("PRAGMA synchronous = NORMAL");
         Migrate(schema);
     } catch (...) {
         sqlite3_close(FDb);

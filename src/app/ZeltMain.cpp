@@ -20,6 +20,7 @@
 #include "frame/uChartAreas.h"
 #include "platform/context/DBusContext.h"
 #include "platform/extension/Extension.h"
+#include "platform/registry/Registry.h"
 #include "platform/shell/ProgramInfo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
@@ -130,6 +131,8 @@ int main(int argc, char** argv) {
     Application->Initialize(argc, argv);
     rtl::SetCommandLine(argc, argv);  // as the toolkit left it, without its own options
     if (Offscreen()) AnswerWindowsWithoutAUser();
+    // a settings file that cannot be read or written is told once; the chart goes on
+    rtl::SetRegistryNotice([](const std::string& Text) { MessageDlg(Text, mtWarning, mbOK); });
     Application->SetTitle("ZELT - Patient Chart");
     Application->SetHelpFile("Help/zelt.htm");
     zelt::StartAccessibility();  // before the first form: every form's manager asks it

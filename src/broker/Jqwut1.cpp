@@ -29,7 +29,11 @@ std::string ReadRegDataDefault(rtl::HKEY Root, const std::string& Key, const std
                                const std::string& Default) {
     std::string value = ReadRegData(Root, Key, Name);
     if (!value.empty()) return value;
-    WriteRegData(Root, Key, Name, Default);
+    try {
+        WriteRegData(Root, Key, Name, Default);
+    } catch (const rtl::ERegistryException&) {
+        // the default holds all the same; the settings layer has told the user of the file
+    }
     return Default;
 }
 

@@ -17,7 +17,8 @@ std::string ReadRegData(rtl::HKEY Root, const std::string& Key, const std::strin
 void WriteRegData(rtl::HKEY Root, const std::string& Key, const std::string& Name,
                   const std::string& Value);
 void DeleteRegData(rtl::HKEY Root, const std::string& Key, const std::string& Name);
-// Reads the value; when that gives "", writes Default and answers it.
+// Reads the value; when that gives "", writes Default and answers it, also when it cannot be
+// written.
 std::string ReadRegDataDefault(rtl::HKEY Root, const std::string& Key, const std::string& Name,
                                const std::string& Default);
 

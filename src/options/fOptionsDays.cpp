@@ -75,7 +75,11 @@ TfrmOptionsDays::TfrmOptionsDays(rtl::TComponent* AOwner) : TfrmBase508Form(AOwn
     btnCancel->SetCancel(true);
     btnCancel->SetModalResult(ui::mrCancel);
 
-    for (auto [box, spin] : {std::pair{txtLabInpatient, spnLabInpatient}, std::pair{txtLabOutpatient, spnLabOutpatient}}) {
+    // plain variables: older compilers cannot capture a structured binding in a lambda
+    for (const std::pair<ui::TEdit*, ui::TUpDown*>& field :
+         {std::pair{txtLabInpatient, spnLabInpatient}, std::pair{txtLabOutpatient, spnLabOutpatient}}) {
+        ui::TEdit* box = field.first;
+        ui::TUpDown* spin = field.second;
         spin->SetMin(0);
         spin->SetMax(LabMaximum);
         spin->SetThousands(false);
@@ -94,7 +98,10 @@ TfrmOptionsDays::TfrmOptionsDays(rtl::TComponent* AOwner) : TfrmBase508Form(AOwn
         box->OnExit = [this, box](rtl::TObject*) { LabExit(box); };
         spin->OnClick = [this, box](rtl::TObject*, ui::TUDBtnType) { LabChange(box); };
     }
-    for (auto [box, spin] : {std::pair{txtVisitStart, spnVisitStart}, std::pair{txtVisitStop, spnVisitStop}}) {
+    for (const std::pair<ui::TEdit*, ui::TUpDown*>& field :
+         {std::pair{txtVisitStart, spnVisitStart}, std::pair{txtVisitStop, spnVisitStop}}) {
+        ui::TEdit* box = field.first;
+        ui::TUpDown* spin = field.second;
         spin->SetMin(-VisitLimit);
         spin->SetMax(VisitLimit);
         box->SetMaxLength(12);

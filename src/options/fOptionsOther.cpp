@@ -76,7 +76,11 @@ TfrmOptionsOther::TfrmOptionsOther(rtl::TComponent* AOwner) : TfrmBase508Form(AO
     btnCancel = Place<ui::TButton>(this, this, "btnCancel", 305, 268, 75, 25);
     btnCancel->SetCaption("Cancel");
     btnCancel->SetCancel(true);
-    for (auto [box, spin] : {std::pair{txtEncStart, spnEncStart}, std::pair{txtEncStop, spnEncStop}}) {
+    // plain variables: older compilers cannot capture a structured binding in a lambda
+    for (const std::pair<ui::TEdit*, ui::TUpDown*>& field :
+         {std::pair{txtEncStart, spnEncStart}, std::pair{txtEncStop, spnEncStop}}) {
+        ui::TEdit* box = field.first;
+        ui::TUpDown* spin = field.second;
         spin->SetMin(-EncLimit);
         spin->SetMax(EncLimit);
         spin->SetThousands(false);

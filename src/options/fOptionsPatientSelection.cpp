@@ -115,7 +115,11 @@ TfrmOptionsPatientSelection::TfrmOptionsPatientSelection(rtl::TComponent* AOwner
     btnCancel->SetModalResult(ui::mrCancel);
 
     radListSource->OnClick = [this](rtl::TObject*) { radListSourceClick(); };
-    for (auto [box, spin] : {std::pair{txtVisitStart, spnVisitStart}, std::pair{txtVisitStop, spnVisitStop}}) {
+    // plain variables: older compilers cannot capture a structured binding in a lambda
+    for (const std::pair<ui::TEdit*, ui::TUpDown*>& field :
+         {std::pair{txtVisitStart, spnVisitStart}, std::pair{txtVisitStop, spnVisitStop}}) {
+        ui::TEdit* box = field.first;
+        ui::TUpDown* spin = field.second;
         spin->SetMin(-VisitLimit);
         spin->SetMax(VisitLimit);
         box->SetMaxLength(12);

@@ -47,6 +47,13 @@ std::string WithoutControls(const std::string& Text) {
     return out;
 }
 
+// A text read from a file must not carry the record's delimiter into the pieces after it.
+std::string WithoutDelimiter(std::string Text) {
+    for (char& c : Text)
+        if (c == '^') c = ' ';
+    return Text;
+}
+
 std::string StartTag(TTemplateExportField Field) { return std::string("<") + ExportTags[Field].Tag + ">"; }
 std::string EndTag(TTemplateExportField Field) { return std::string("</") + ExportTags[Field].Tag + ">"; }
 
@@ -185,7 +192,7 @@ void TTemplate::UpdateImportedFieldNames(const rtl::TStrings* List) {
 TTemplate* TTemplate::CreateFromXML(const rtl::TXMLNode* Element, const std::string& Owner) {
     std::vector<std::string> pieces(18);
     pieces[0] = "0";
-    pieces[3] = FindXMLAttributeValue(Element, "NAME");
+    pieces[3] = WithoutDelimiter(FindXMLAttributeValue(Element, "NAME"));
     pieces[6] = Owner;
     const rtl::TXMLNode* boilerplate = nullptr;
     const rtl::TXMLNode* description = nullptr;
@@ -195,11 +202,7 @@ TTemplate* TTemplate::CreateFromXML(const rtl::TXMLNode* Element, const std::str
         if (!child->IsElement()) continue;
         for (const TExportTag& tag : ExportTags) {
             if (!rtl::SameText(child->NodeName(), tag.Tag)) continue;
-            // a value must not carry the record's delimiter into other pieces
-            std::string value = child->Text();
-            for (char& c : value)
-                if (c == '^') c = ' ';
-            if (tag.Piece > 0) pieces[static_cast<size_t>(tag.Piece - 1)] = value;
+            if (tag.Piece > 0) pieces[static_cast<size_t>(tag.Piece - 1)] = WithoutDelimiter(child->Text());
             if (rtl::SameText(tag.Tag, "BOILERPLATE_TEXT")) boilerplate = child;
             if (rtl::SameText(tag.Tag, "DESCRIPTION")) description = child;
             if (rtl::SameText(tag.Tag, "ITEMS")) items = child;

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -252,6 +256,40 @@ TEST_F(Program, AChartContextThatCannotBeRestoredAfterTheWorkloadCheckEndsTheSta
     EXPECT_TRUE(workloadTried);
     EXPECT_NE(run.Output.find("The chart's context could not be restored"), std::string::npos) << run.Output;
     EXPECT_TRUE(CallsOf("QBWU USERINFO").empty()) << "nothing is asked outside the chart's context\n" << Log();
+}
+
+// A settings file the program cannot use neither stops it nor is lost: the user is told in plain
+// words and the chart signs on with its defaults.
+TEST_F(Program, ASettingsFileThatCannotBeReadOrWrittenIsToldAndTheChartGoesOn) {
+    std::mt19937 random(11);
+    std::string damaged(600 * 1024, '\0');
+    for (char& c : damaged) c = static_cast<char>(random());
+    std::ofstream(FFolder / "user.ini", std::ios::binary) << damaged;
+    std::ofstream(FFolder / "blocker") << "a file where the settings folder should be";
+    struct TCase {
+        const char* Name;
+        std::string Folder;
+        std::string Told;
+    };
+    const TCase cases[] = {
+        {"damaged", FFolder.String(),
+         "The settings file " + (FFolder / "user.ini").string() + " is damaged and could not be read. It has been kept as " +
+             (FFolder / "user.ini.damaged").string()},
+        {"not writable", (FFolder / "blocker").string(),
+         "The settings could not be saved in " + (FFolder / "blocker" / "user.ini").string()},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TEnvironmentGuard registry("ZELT_REGISTRY_DIR", c.Folder);
+        FHost.Host().Log().Clear();
+        TRun run = Run(HostArguments(), "quiller12;jonas.1202");
+        EXPECT_EQ(run.ExitCode, 0) << run.Output;
+        EXPECT_NE(run.Output.find(c.Told), std::string::npos) << run.Output;
+        EXPECT_EQ(CallsOf("YKS AV CODE").size(), 1u) << Log();
+        EXPECT_FALSE(CallsOf("JQW CREATE CONTEXT").empty()) << Log();
+    }
+    std::ifstream kept(FFolder / "user.ini.damaged", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), damaged);
 }
 
 }  // namespace zelt::test

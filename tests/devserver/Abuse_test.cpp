@@ -30,15 +30,17 @@ using test::RawClient;
 constexpr size_t MessageLimit = 64 * 1024;
 constexpr size_t MaxConnections = 40;
 constexpr auto ShortIdle = 500ms;  // for the tests of idle clients
+constexpr auto ShortFrame = 500ms; // for the test of senders that stall inside a message
 constexpr auto LongIdle = 60s;     // for the others, so that a slow machine cuts no one off
 constexpr auto Bound = 20s;        // how long a test waits for the host before it fails
 
 // A host with short limits, a procedure to call and its diagnostics kept for the test to read.
 class AbusedHost {
 public:
-    explicit AbusedHost(std::chrono::milliseconds idle = LongIdle)
+    explicit AbusedHost(std::chrono::milliseconds idle = LongIdle, std::chrono::milliseconds frame = LongIdle)
         : FServer(FStore, ServerOptions{.Limits = {.MaxMessageBytes = MessageLimit},
                                         .IdleTimeout = idle,
+                                        .FrameTimeout = frame,
                                         .MaxConnections = MaxConnections}) {
         FServer.Procedures().Register(
             {.Name = "ZZ PING",
@@ -208,6 +210,33 @@ TEST(Abuse, AClientThatStopsInsideAMessageIsClosed) {
     }
     EXPECT_TRUE(host.Noted("sent nothing for 500 ms: closed inside a message", 4));
     EXPECT_TRUE(host.Noted("sent nothing for 500 ms: closed", 5));
+    host.AnswersANormalClient();
+}
+
+// Senders that each stop half-way through a message, in every slot the host has, are closed once
+// the frame limit has passed, well before the idle limit; a client that waits between its calls
+// is not.
+TEST(Abuse, SendersThatStallInsideAMessageDoNotHoldTheSlots) {
+    AbusedHost host(LongIdle, ShortFrame);
+    RawClient waiting = Connected(host.Port());
+    const std::string half = std::string("[JQW]11302\x01"
+                                         "0\x07ZZ PING50050abc");
+    std::vector<RawClient> stalled;
+    for (size_t i = 1; i < MaxConnections; ++i) {
+        stalled.push_back(i % 2 ? RawClient(host.Port()) : Connected(host.Port()));
+        stalled.back().Send(i % 2 ? std::string("[JQW]10304\nTCPConnect50009127.0") : half);
+    }
+    for (RawClient& client : stalled) {
+        EXPECT_TRUE(client.WaitClosed(Bound));
+        EXPECT_TRUE(client.Bytes().empty()) << client.Bytes();
+    }
+    EXPECT_TRUE(host.Noted("did not finish a message within 500 ms: closed", MaxConnections - 1));
+    ASSERT_TRUE(host.Host().WaitForOpenConnections(1, Bound));
+    // idle all that while, longer than a frame may take
+    waiting.Send(CallMessage("ZZ PING", Lit("x")));
+    std::optional<test::RawReply> reply = waiting.Read(Bound);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->Text, "pong");
     host.AnswersANormalClient();
 }
 

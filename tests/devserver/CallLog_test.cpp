@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "devserver/server/Fault.h"
@@ -92,6 +95,97 @@ TEST(CallLog, ListenerSeesEveryRecordInOrder) {
     log.Add({"A", {}, 0, 1});
     log.Add({"B", {}, 0, 1});
     EXPECT_EQ(seen, (std::vector<std::string>{"A", "B"}));
+}
+
+// A parameter of megabytes is kept by its first bytes and its length, never whole; a character
+// is never cut in two.
+TEST(CallLog, ALongParameterKeepsItsFirstBytesAndItsLength) {
+    const size_t n = LoggedParamBytes;
+    struct TCase {
+        const char* Name;
+        Param Sent;
+        std::string Kept;  // the literal's value, or the list's subscripts and values run together
+        size_t Entries;    // of a list
+    };
+    const std::string x(n, 'x');
+    const TCase cases[] = {
+        {"at the bound", Lit(x), x, 0},
+        {"one past it", Lit(x + "y"), x, 0},
+        {"megabytes", Lit(std::string(15 * 1024 * 1024, 'z')), std::string(n, 'z'), 0},
+        {"a character across the bound", Lit(std::string(n - 1, 'x') + "\xC3\xA9"), std::string(n - 1, 'x'), 0},
+        {"a list past the bound",
+         {ParamType::List, "", {{"1", std::string(n / 2, 'a')}, {"2", std::string(n, 'b')}, {"3", "c"}}},
+         "1" + std::string(n / 2, 'a') + "2" + std::string(n - n / 2 - 2, 'b'), 2},
+    };
+    CallLog log;
+    for (const TCase& c : cases) log.Add({c.Name, {c.Sent}, 0, 1});
+    const std::vector<CallRecord> records = log.Records();
+    ASSERT_EQ(records.size(), std::size(cases));
+    for (size_t i = 0; i < records.size(); ++i) {
+        const TCase& c = cases[i];
+        SCOPED_TRACE(c.Name);
+        const Param& kept = records[i].Params.at(0);
+        std::string text = kept.Value;
+        for (const auto& [subscript, value] : kept.List) text += subscript + value;
+        EXPECT_EQ(text, c.Kept);
+        EXPECT_EQ(kept.List.size(), c.Entries);
+        ASSERT_EQ(records[i].ParamBytes.size(), 1u);
+        EXPECT_EQ(records[i].ParamBytes[0], ParamLength(c.Sent));
+        const std::string line = FormatCallRecord(records[i]);
+        const std::string whole = " (" + std::to_string(ParamLength(c.Sent)) + " bytes in all)";
+        EXPECT_EQ(line.find(whole) != std::string::npos, ParamLength(c.Sent) > n) << line.substr(line.size() - 60);
+        EXPECT_LT(line.size(), n + 1000);
+    }
+}
+
+TEST(CallLog, IsBoundByBytesAsWellAsByCalls) {
+    const size_t bound = 1024 * 1024;
+    CallLog log(1000, bound);
+    for (int i = 0; i < 100; ++i) log.Add({"ZZ " + std::to_string(i), {Lit(std::string(LoggedParamBytes, 'x'))}, 0, 1});
+    EXPECT_LE(log.Bytes(), bound);
+    EXPECT_GT(log.Bytes(), bound - 2 * LoggedParamBytes) << "as many as fit are kept";
+    std::vector<CallRecord> records = log.Records();
+    ASSERT_FALSE(records.empty());
+    EXPECT_LT(records.size(), 100u);
+    EXPECT_EQ(records.back().Name, "ZZ 99");
+    size_t held = 0;
+    for (const CallRecord& record : records) held += RecordBytes(record);
+    EXPECT_EQ(log.Bytes(), held);
+    EXPECT_EQ(log.Total(), 100u);
+    log.Clear();
+    EXPECT_EQ(log.Bytes(), 0u);
+}
+
+// The program's listener writes each call to standard error; a slow write must not hold up those
+// who read the log.
+TEST(CallLog, TheListenerRunsOutsideTheLogsLock) {
+    CallLog log;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool listening = false;
+    bool readDuringIt = false;
+    bool listenerSawIt = false;
+    log.SetListener([&](const CallRecord&) {
+        std::unique_lock lock(mutex);
+        listening = true;
+        changed.notify_all();
+        listenerSawIt = changed.wait_for(lock, std::chrono::seconds(5), [&] { return readDuringIt; });
+    });
+    std::thread writer([&] { log.Add({"ZZ SLOW", {}, 0, 1}); });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return listening; });
+    }
+    log.Records();
+    log.Total();
+    {
+        std::lock_guard lock(mutex);
+        readDuringIt = true;
+    }
+    changed.notify_all();
+    writer.join();
+    EXPECT_TRUE(listenerSawIt) << "the log was read while its listener wrote";
+    EXPECT_EQ(log.Total(), 1u);
 }
 
 TEST(FaultTable, IncompleteReadsCountDownPerCall) {

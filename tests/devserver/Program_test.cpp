@@ -9,13 +9,19 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <fstream>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RawClient.h"
+#include "SignonSupport.h"
 #include "devserver/store/Store.h"
 
 extern char** environ;
@@ -53,8 +59,36 @@ public:
             ::kill(FPid, SIGKILL);
             ::waitpid(FPid, nullptr, 0);
         }
+        if (FDrain.joinable()) FDrain.join();
         ::close(FOut);
         ::close(FErr);
+    }
+
+    // Reads standard error as it comes, counting its bytes and lines without keeping them, so
+    // that a program that writes much never waits for the test.
+    void DrainErrors() {
+        FDrain = std::thread([this] {
+            char chunk[65536];
+            for (ssize_t n; (n = ::read(FErr, chunk, sizeof chunk)) > 0;) {
+                std::lock_guard lock(FDrainMutex);
+                FErrBytes += static_cast<size_t>(n);
+                for (ssize_t i = 0; i < n; ++i) FErrLines += chunk[i] == '\n';
+                FDrained.notify_all();
+            }
+        });
+    }
+    // Waits until standard error holds at least that many lines; gives its bytes so far.
+    size_t ErrorBytesAfter(size_t lines, std::chrono::milliseconds wait = 30s) {
+        std::unique_lock lock(FDrainMutex);
+        EXPECT_TRUE(FDrained.wait_for(lock, wait, [&] { return FErrLines >= lines; })) << FErrLines << " lines";
+        return FErrBytes;
+    }
+    // The program's resident memory.
+    size_t ResidentBytes() const {
+        std::ifstream statm("/proc/" + std::to_string(FPid) + "/statm");
+        size_t pages = 0, resident = 0;
+        statm >> pages >> resident;
+        return resident * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
     }
 
     // The first line of standard output, within the wait.
@@ -70,9 +104,12 @@ public:
         auto deadline = std::chrono::steady_clock::now() + wait;
         while (ReadSome(FOut, FOutText, deadline)) {
         }
-        while (ReadSome(FErr, FErrText, deadline)) {
+        if (!FDrain.joinable()) {
+            while (ReadSome(FErr, FErrText, deadline)) {
+            }
         }
         if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        if (FDrain.joinable()) FDrain.join();  // its output has ended: so does standard error
         int status = 0;
         if (::waitpid(FPid, &status, 0) != FPid) return std::nullopt;
         FPid = -1;
@@ -80,6 +117,12 @@ public:
     }
 
     void Signal(int signal) { ::kill(FPid, signal); }
+    // Kills the program at once, as a crash or kill -9 would, and waits until it is gone.
+    void Kill() {
+        ::kill(FPid, SIGKILL);
+        ::waitpid(FPid, nullptr, 0);
+        FPid = -1;
+    }
     const std::string& Errors() const { return FErrText; }
 
 private:
@@ -102,6 +145,11 @@ private:
     int FErr = -1;
     std::string FOutText;
     std::string FErrText;
+    std::thread FDrain;
+    std::mutex FDrainMutex;
+    std::condition_variable FDrained;
+    size_t FErrBytes = 0;
+    size_t FErrLines = 0;
 };
 
 int PortOf(const std::string& line) {
@@ -174,6 +222,167 @@ TEST(Program, StartsOnAFreePortAnswersAndStopsOnTerm) {
     EXPECT_EQ(store.QueryValue("SELECT COUNT(*) FROM user_account"),
               demo.QueryValue("SELECT COUNT(*) FROM user_account"));
     std::filesystem::remove(db);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t AddressSanitizerQuarantine = 256;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr size_t AddressSanitizerQuarantine = 256;
+#else
+constexpr size_t AddressSanitizerQuarantine = 0;
+#endif
+#else
+constexpr size_t AddressSanitizerQuarantine = 0;
+#endif
+
+// A call of the current form with one literal, its counts nine digits wide.
+std::string CallWithLongLiteral(const std::string& name, const std::string& value) {
+    std::string count = std::to_string(value.size());
+    count.insert(0, 9 - count.size(), '0');
+    return std::string("[JQW]11902") + '\0' + static_cast<char>(name.size()) + name + "50" + count + value + "f\x04";
+}
+
+// Each call is logged on standard error and held in the log, but only by its parameters' first
+// bytes: sixty calls of 15 MiB leave the host about as large as it was.
+TEST(Program, LongCallsLeaveItsMemoryAndItsErrorOutputBounded) {
+    constexpr size_t Calls = 60;
+    constexpr size_t CallBytes = 15u * 1024u * 1024u;
+    // the calls themselves are 900 MiB; the address sanitizer holds up to 256 MiB of freed memory
+    // back before it reuses it
+    constexpr size_t MemoryGrowthBound = (256u + AddressSanitizerQuarantine) * 1024u * 1024u;
+    constexpr size_t ErrorOutputBound = 8u * 1024u * 1024u;
+    Program program({"--port", "0"});
+    std::optional<std::string> line = program.FirstLine();
+    ASSERT_TRUE(line) << program.Errors();
+    const int port = PortOf(*line);
+    ASSERT_GT(port, 0) << *line;
+    program.DrainErrors();
+    test::RawClient client(port);
+    client.Send(test::ConnectMessage());
+    ASSERT_TRUE(client.Read());
+    client.Send(test::CallMessage("JQW IM HERE", "", "1.106"));
+    ASSERT_TRUE(client.Read());
+    const size_t before = program.ResidentBytes();
+    const std::string call = CallWithLongLiteral("JQW IM HERE", std::string(CallBytes, 'x'));
+    for (size_t i = 0; i < Calls; ++i) {
+        client.Send(call);
+        std::optional<test::RawReply> reply = client.Read();
+        ASSERT_TRUE(reply) << "call " << i;
+        ASSERT_EQ(reply->Text, "1");
+    }
+    const size_t after = program.ResidentBytes();
+    EXPECT_LT(after, before + MemoryGrowthBound) << before << " bytes before the calls, " << after << " after";
+    EXPECT_LT(program.ErrorBytesAfter(Calls + 1), ErrorOutputBound);
+}
+
+// A connection signed on as the demo physician in the chart's context; nothing when the host
+// went away.
+std::optional<test::RawClient> ChartClient(int port) {
+    test::RawClient client(port);
+    auto call = [&client](const std::string& name, const std::string& params) {
+        client.Send(test::CallMessage(name, params));
+        std::optional<test::RawReply> reply = client.Read();
+        return reply ? reply->Text : std::string("\x18");
+    };
+    client.Send(test::ConnectMessage());
+    if (!client.Read()) return std::nullopt;
+    if (call("YKS AV CODE", test::Lit(test::Scramble("tallis12;maren.1201"))).rfind("1201", 0) != 0) return std::nullopt;
+    if (call("JQW CREATE CONTEXT", test::Lit(test::Scramble("QB ZELT GUI CHART", 6, 15))) != "1") return std::nullopt;
+    return client;
+}
+
+std::string Bounds(size_t client, size_t write) { return std::to_string(write) + "," + std::to_string(client) + ",1,1"; }
+std::string KeyOf(size_t client, size_t write) {
+    return "KILLED-" + std::to_string(client) + "-" + std::to_string(write);
+}
+
+// The host killed in a burst of settings saves from many clients keeps every save it answered:
+// the store commits through its write-ahead journal, which a killed process cannot lose.
+TEST(Program, AKilledHostKeepsEveryWriteItAnswered) {
+    constexpr size_t Clients = 8;
+    constexpr size_t KillAfter = 400;  // answered writes in all, then the host is killed
+    const std::string db = TempStorePath() + "-killed";
+    auto removeStore = [&db] {
+        for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(db + end);
+    };
+    removeStore();
+    std::vector<size_t> answered(Clients, 0);  // each client's writes 0 .. n-1 were answered
+    {
+        Program program({"--port", "0", "--db", db});
+        std::optional<std::string> line = program.FirstLine(60s);
+        ASSERT_TRUE(line) << program.Errors();
+        const int port = PortOf(*line);
+        ASSERT_GT(port, 0) << *line;
+        program.DrainErrors();  // a line a call: a full pipe would hold the host up
+        std::mutex mutex;
+        std::condition_variable progress;
+        size_t total = 0;
+        size_t writing = 0;  // clients with a write answered
+        size_t refused = 0;  // clients that could not sign on
+        std::vector<std::thread> writers;
+        for (size_t c = 0; c < Clients; ++c) {
+            writers.emplace_back([&, c] {
+                std::optional<test::RawClient> client = ChartClient(port);
+                if (!client) {
+                    {
+                        std::lock_guard lock(mutex);
+                        ++refused;
+                    }
+                    progress.notify_all();
+                    return;
+                }
+                for (size_t n = 0;; ++n) {
+                    client->Send(test::CallMessage("QBWCH SAVEALL",
+                                                   test::ListParam({{"1", "B^" + KeyOf(c, n) + "^" + Bounds(c, n)}})));
+                    std::optional<test::RawReply> reply = client->Read();
+                    if (!reply || reply->Text != "1") return;  // the host is gone
+                    {
+                        std::lock_guard lock(mutex);
+                        writing += n == 0;
+                        answered[c] = n + 1;
+                        ++total;
+                    }
+                    progress.notify_all();
+                }
+            });
+        }
+        {
+            // killed while every client is in the midst of its writes
+            std::unique_lock lock(mutex);
+            const bool burst = progress.wait_for(
+                lock, 60s, [&] { return refused > 0 || (writing == Clients && total >= KillAfter); });
+            EXPECT_TRUE(burst && refused == 0) << total << " writes answered, " << writing << " clients writing, "
+                                               << refused << " refused";
+        }
+        program.Kill();
+        for (std::thread& writer : writers) writer.join();
+    }
+    {
+        Program program({"--port", "0", "--db", db});
+        std::optional<std::string> line = program.FirstLine(60s);
+        ASSERT_TRUE(line) << program.Errors();
+        program.DrainErrors();
+        std::optional<test::RawClient> client = ChartClient(PortOf(*line));
+        ASSERT_TRUE(client) << "the host starts again on the store it left";
+        size_t checked = 0;
+        for (size_t c = 0; c < Clients; ++c)
+            for (size_t n = 0; n < answered[c]; ++n, ++checked) {
+                client->Send(test::CallMessage("QBWCH LOADSIZ", test::Lit(KeyOf(c, n))));
+                std::optional<test::RawReply> reply = client->Read();
+                ASSERT_TRUE(reply);
+                ASSERT_EQ(reply->Text, Bounds(c, n)) << KeyOf(c, n) << " was answered but is lost";
+            }
+        EXPECT_GE(checked, KillAfter);
+        program.Signal(SIGTERM);
+        EXPECT_EQ(program.Exit(), 0);
+    }
+    {
+        Store store(db);
+        EXPECT_EQ(store.QueryValue("PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(store.QueryValue("PRAGMA journal_mode"), "wal");
+    }
+    removeStore();
 }
 
 struct ArgsCase {

@@ -407,6 +407,43 @@ TEST(Server, SignatureCodesReachTheHandlerButNotTheLog) {
     EXPECT_EQ(FormatCallRecord(host.Calls()[0]).find("SECRET"), std::string::npos);
 }
 
+// A near miss of a sign-on call is no procedure, so nothing tells which of its parameters carry
+// codes: none of them is logged. A registered procedure's are, but for its secret ones.
+TEST(Server, AnUnknownCallsParametersAreHiddenAndAKnownOnesAsItAllows) {
+    TestHost host;
+    host.On("ZZ ECHO", [](const Request&) { return Reply::Text("1"); });
+    struct TCase {
+        const char* Name;
+        std::vector<std::string> Logged;
+    };
+    const TCase cases[] = {
+        {"yks av code", {SecretPlaceholder}},
+        {"YKS AV CODE ", {SecretPlaceholder}},
+        {"ZZ NOT THERE", {SecretPlaceholder, SecretPlaceholder}},
+        {"ZZ ECHO", {"#access;verify#", "second"}},
+        {"YKS AV CODE", {SecretPlaceholder}},
+    };
+    RawClient client = Connected(host);
+    for (const TCase& c : cases) {
+        std::string params = Lit("#access;verify#");
+        if (c.Logged.size() > 1) params += Lit("second");
+        client.Send(CallMessage(c.Name, params));
+        ASSERT_TRUE(client.Read()) << c.Name;
+    }
+    std::vector<CallRecord> calls = host.Calls();
+    ASSERT_EQ(calls.size(), std::size(cases));
+    for (size_t i = 0; i < calls.size(); ++i) {
+        SCOPED_TRACE(cases[i].Name);
+        EXPECT_EQ(calls[i].Name, cases[i].Name);
+        ASSERT_EQ(calls[i].Params.size(), cases[i].Logged.size());
+        for (size_t j = 0; j < calls[i].Params.size(); ++j) EXPECT_EQ(calls[i].Params[j].Value, cases[i].Logged[j]);
+        if (cases[i].Logged[0] == SecretPlaceholder) {
+            EXPECT_EQ(FormatCallRecord(calls[i]).find("access"), std::string::npos) << FormatCallRecord(calls[i]);
+            EXPECT_EQ(calls[i].ParamBytes[0], std::string(SecretPlaceholder).size()) << "nor the code's length";
+        }
+    }
+}
+
 // --- the callback form ----------------------------------------------------------------------
 
 std::string Pack(const std::string& text, int digits) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "broker/Wsockc.h"
 #include "fuzz/FuzzTargets.h"
 
 namespace zelt::fuzz {
@@ -72,6 +74,73 @@ TEST_P(Replay, EverySeedAndRegressionCaseHoldsTheTargetsChecks) {
             ADD_FAILURE() << file << ": an exception left the target: " << escaped.what();
         }
     }
+}
+
+// The fuzzer starts from the seeds: between them they end the reply reader in each of its stages
+// and take each road of a reply (an error, incomplete reads, a reply left over in the stream).
+TEST(Seeds, TheReplyReadersReachEveryStageAndEveryKindOfReply) {
+    using TStage = TReplyReader::TStage;
+    std::vector<TStage> stages;
+    bool error = false, incomplete = false, leftOver = false, upperHalf = false;
+    for (const fs::path& file : CasesIn(fs::path(ZELT_FUZZ_DIR) / "reply_reader" / "corpus")) {
+        const std::string bytes = Contents(file);
+        TReplyReader reader;
+        const size_t used = reader.Feed(bytes);
+        stages.push_back(reader.Stage());
+        if (!reader.Done()) continue;
+        error = error || (!reader.Text().empty() && reader.Text()[0] == '\x18');
+        incomplete = incomplete || reader.ApplicationSegment() == "U411";
+        leftOver = leftOver || used < bytes.size();
+        upperHalf = upperHalf || std::any_of(reader.Text().begin(), reader.Text().end(),
+                                             [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    }
+    for (TStage stage : {TStage::SecurityLength, TStage::Security, TStage::ApplicationLength, TStage::Application,
+                         TStage::Text, TStage::Done})
+        EXPECT_NE(std::find(stages.begin(), stages.end(), stage), stages.end())
+            << "no seed ends in stage " << static_cast<int>(stage);
+    EXPECT_TRUE(error) << "a server error";
+    EXPECT_TRUE(incomplete) << "an incomplete read";
+    EXPECT_TRUE(leftOver) << "bytes after a reply";
+    EXPECT_TRUE(upperHalf) << "the code page's upper half";
+}
+
+// libFuzzer stops at a dictionary line it cannot read: each is a comment, empty, or
+// name="text" with the escapes \\, \" and \xNN only.
+TEST(Seeds, EveryDictionaryLineIsOneTheFuzzerReads) {
+    size_t dictionaries = 0;
+    for (const Target& target : Targets) {
+        const fs::path file = fs::path(ZELT_FUZZ_DIR) / target.Name / "dictionary";
+        if (!fs::exists(file)) continue;
+        ++dictionaries;
+        std::ifstream in(file);
+        int number = 0;
+        size_t entries = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++number;
+            if (line.empty() || line[0] == '#') continue;
+            const size_t open = line.find('"');
+            bool good = open != std::string::npos && line.size() > open + 1 && line.back() == '"';
+            for (size_t i = 0; good && i < open; ++i)
+                good = std::isalnum(static_cast<unsigned char>(line[i])) || line[i] == '_' || line[i] == '=';
+            for (size_t i = open + 1; good && i + 1 < line.size(); ++i) {
+                if (line[i] == '"') good = false;
+                if (line[i] != '\\') continue;
+                const char next = i + 2 < line.size() ? line[i + 1] : 0;
+                if (next == 'x') {
+                    good = i + 3 < line.size() - 1 && std::isxdigit(static_cast<unsigned char>(line[i + 2])) &&
+                           std::isxdigit(static_cast<unsigned char>(line[i + 3]));
+                    i += 3;
+                } else {
+                    good = next == '\\' || next == '"';
+                    ++i;
+                }
+            }
+            EXPECT_TRUE(good) << file << ":" << number << ": " << line;
+            ++entries;
+        }
+        EXPECT_GT(entries, 0u) << file;
+    }
+    EXPECT_GT(dictionaries, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, Replay, testing::ValuesIn(Targets),

@@ -16,6 +16,7 @@ namespace {
 void CheckMade(const TTemplate* t, int depth) {
     FUZZ_CHECK(t->ID() == "0");
     FUZZ_CHECK(t->PersonalOwner() == 1201);
+    FUZZ_CHECK(t->PrintName().find('^') == std::string::npos);
     const TTemplateType type = t->RealType();
     FUZZ_CHECK(type != TTemplateType::ttMyRoot && type != TTemplateType::ttRoot && type != TTemplateType::ttTitles &&
                type != TTemplateType::ttConsults && type != TTemplateType::ttProcedures);

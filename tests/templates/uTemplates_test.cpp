@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "TemplatesFixture.h"
+#include "foundation/XMLUtils.h"
+#include "platform/xml/XmlDom.h"
 #include "templates/uTemplates.h"
 
 namespace zelt::test {
@@ -99,6 +101,40 @@ TEST(TemplateRecord, SearchMatchTestsOnlyTheFirstOccurrence) {
 }
 
 class TemplateChanges : public TemplatesTest {};
+
+// A name read from a template file holding the record's delimiter would shift the pieces after it,
+// the owner among them.
+TEST_F(TemplateChanges, AnImportedNameCarriesNoDelimiterIntoTheRecord) {
+    struct TCase {
+        const char* File;
+        const char* Name;       // of the template
+        const char* ChildName;  // of its first child; none: no child
+    };
+    const TCase cases[] = {
+        {"<TEMPLATE NAME=\"^\"><TYPE>G</TYPE></TEMPLATE>", " ", nullptr},
+        {"<TEMPLATE NAME=\"Mine^T^A^^^^9\"><TYPE>G</TYPE></TEMPLATE>", "Mine T A    9", nullptr},
+        {"<TEMPLATE><NAME>By^Element</NAME><TYPE>G</TYPE></TEMPLATE>", "By Element", nullptr},
+        {"<TEMPLATE NAME=\"Group\"><TYPE>G</TYPE><ITEMS><TEMPLATE NAME=\"Child^^^^^^9\"><TYPE>T</TYPE>"
+         "</TEMPLATE></ITEMS></TEMPLATE>",
+         "Group", "Child      9"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.File);
+        rtl::TXMLDocument doc;
+        ASSERT_TRUE(doc.LoadXML(std::string("<ZELT_TEMPLATE>") + c.File + "</ZELT_TEMPLATE>"));
+        TTemplate* made = TTemplate::CreateFromXML(FindXMLElement(doc.DocumentElement(), "TEMPLATE"), "1201");
+        EXPECT_EQ(made->PrintName(), c.Name);
+        EXPECT_EQ(made->RealType(), TTemplateType::ttGroup);
+        EXPECT_EQ(made->PersonalOwner(), 1201);
+        EXPECT_FALSE(made->Active());
+        const std::vector<TTemplate*> items = made->GetItems();
+        ASSERT_EQ(items.size(), c.ChildName ? 1u : 0u);
+        if (!c.ChildName) continue;
+        EXPECT_EQ(items[0]->PrintName(), c.ChildName);
+        EXPECT_EQ(items[0]->RealType(), TTemplateType::ttDoc);
+        EXPECT_EQ(items[0]->PersonalOwner(), 1201);
+    }
+}
 
 TEST_F(TemplateChanges, TheFirstChangeTakesTheLockAndTheBackupKeepsTheLoadedValue) {
     TTemplate* soap = Loaded("5010");

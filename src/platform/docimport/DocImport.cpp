@@ -13,10 +13,12 @@ namespace rtl {
 
 namespace {
 
-// A package or its text part above these sizes is not a document anyone types: refused before
-// it fills the memory (a small zip may unpack to gigabytes).
+// A package above this size is not a document anyone types: refused before it fills the memory.
 constexpr size_t MaxPackageBytes = 128u * 1024u * 1024u;
-constexpr size_t MaxPartBytes = 64u * 1024u * 1024u;
+// The document's text part may hold no more than one template can (the template editor's file
+// cap): a small zip may unpack to millions of paragraphs, whose tree takes seconds and gigabytes.
+constexpr size_t MaxPartBytes = 16u * 1024u * 1024u;
+constexpr const char* TooLarge = "The document is too large to be imported.";
 // Nested tables reach a few dozen levels; far deeper nesting only comes from a crafted file.
 constexpr int MaxNesting = 256;
 
@@ -288,12 +290,19 @@ private:
 };
 
 std::string ReadPart(zip_t* Archive, zip_int64_t Index) {
+    // the size the package gives is only a first look; the reading below stops at the cap too
+    zip_stat_t stat;
+    if (zip_stat_index(Archive, static_cast<zip_uint64_t>(Index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
+        stat.size > MaxPartBytes)
+        throw EDocImportError(TooLarge);
     zip_file_t* file = zip_fopen_index(Archive, static_cast<zip_uint64_t>(Index), 0);
     if (!file) throw EDocImportError(std::string("The document's text could not be unpacked: ") + zip_strerror(Archive));
     std::string out;
     char buffer[64 * 1024];
     for (;;) {
-        const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
+        // one byte past the cap is enough to refuse it
+        const size_t room = MaxPartBytes + 1 - out.size();
+        const zip_int64_t n = zip_fread(file, buffer, std::min(sizeof buffer, room));
         if (n < 0) {
             const std::string why = zip_file_strerror(file);
             zip_fclose(file);
@@ -303,7 +312,7 @@ std::string ReadPart(zip_t* Archive, zip_int64_t Index) {
         out.append(buffer, static_cast<size_t>(n));
         if (out.size() > MaxPartBytes) {
             zip_fclose(file);
-            throw EDocImportError("The document is too large to be imported.");
+            throw EDocImportError(TooLarge);
         }
     }
     zip_fclose(file);
@@ -313,6 +322,7 @@ std::string ReadPart(zip_t* Archive, zip_int64_t Index) {
 }  // namespace
 
 TWordDocument ParseDocumentXML(const std::string& Xml, bool CurrentAsDefault) {
+    if (Xml.size() > MaxPartBytes) throw EDocImportError(TooLarge);
     CheckStructure(Xml);
     TXMLDocument doc;
     std::string error;
@@ -361,7 +371,7 @@ TWordDocument ReadDocx(const std::string& FileName, bool CurrentAsDefault) {
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     if (size < 0) throw EDocImportError("The document " + FileName + " could not be read.");
-    if (static_cast<size_t>(size) > MaxPackageBytes) throw EDocImportError("The document is too large to be imported.");
+    if (static_cast<size_t>(size) > MaxPackageBytes) throw EDocImportError(TooLarge);
     in.seekg(0, std::ios::beg);
     std::string bytes(static_cast<size_t>(size), '\0');
     if (!in.read(bytes.data(), size)) throw EDocImportError("The document " + FileName + " could not be read.");

@@ -37,6 +37,9 @@ struct TWordDocument {
     std::vector<TDocFormField> Fields;
 };
 
+// A text part larger than one template may hold (16 MiB) is refused with "The document is too
+// large to be imported.", its reading stopped as soon as it passes that.
+
 // The main story of the document XML part (word/document.xml). CurrentAsDefault: a field without
 // a default takes its present state (a check box's check, a drop-down's choice, a text input's
 // shown text) as the default, for a converted document, which keeps only that. Raises

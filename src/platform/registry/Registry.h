@@ -2,6 +2,7 @@
 // one INI file for the user and one for the machine.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,12 @@ public:
 // for tests) puts both into one folder as user.ini and machine.ini.
 void SetRegistryFolder(const std::string& folder);
 std::string RegistryFile(HKEY root);
+
+// Where the layer tells, in words for the user and once per run, of a settings file it could not
+// read or write; by default on standard error. A damaged file is renamed beside the new one
+// ("registry.ini.damaged") and the settings start from their defaults; a file that can be neither
+// read nor set aside is left alone, and that run's settings are not saved.
+void SetRegistryNotice(std::function<void(const std::string&)> notice);
 
 // Key paths use "\" between parts ("Software\Ostrel\Broker\Servers"); names of keys and values are
 // matched without regard to case, as on Windows. Writes made while a key is open are kept in

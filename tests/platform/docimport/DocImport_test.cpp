@@ -2,6 +2,7 @@
 // files it refuses, and the conversion of an older document by the office suite.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -210,6 +211,48 @@ TEST(DocImport, FilesThatAreNoDocumentsAreRefusedWithTheirCause) {
          {std::string("<!DOCTYPE d [<!ENTITY e \"x\">]>") + DocumentXml(Para(TextRun("&e;"))),
           std::string("<root><w:body/></root>")}) {
         EXPECT_THROW(rtl::ParseDocumentXML(xml), rtl::EDocImportError) << xml;
+    }
+}
+
+// A document's text may hold no more than a template can (16 MiB): a small package that unpacks
+// to millions of paragraphs is refused, not read into a tree of gigabytes.
+TEST(DocImport, ATextPartPastWhatATemplateHoldsIsRefused) {
+    constexpr size_t Cap = 16u * 1024u * 1024u;
+    const std::string tooLarge = "The document is too large to be imported.";
+    // a body whose document part is exactly `Size` bytes
+    auto bodyOf = [](size_t Size) {
+        const size_t frame = DocumentXml(Para(TextRun(""))).size();
+        return Para(TextRun(std::string(Size - frame, 'x')));
+    };
+    std::string paragraphs;
+    for (int i = 0; i < 600000; ++i) paragraphs += Para(TextRun("x"));
+    TScratchFolder folder("zelt-docimport");
+    struct TCase {
+        const char* Name;
+        std::string Body;
+        bool Read;
+    };
+    const TCase cases[] = {
+        {"at the cap", bodyOf(Cap), true},
+        {"a byte past it", bodyOf(Cap + 1), false},
+        {"600,000 paragraphs from a small package", paragraphs, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_EQ(DocumentXml(c.Body).size() > Cap, !c.Read);
+        const std::filesystem::path file = folder / "large.docx";
+        WriteDocx(file, c.Body);
+        ASSERT_LT(std::filesystem::file_size(file), 256u * 1024u) << "a small package";
+        for (bool direct : {false, true}) {
+            try {
+                const rtl::TWordDocument doc =
+                    direct ? rtl::ParseDocumentXML(DocumentXml(c.Body)) : rtl::ReadDocx(file.string());
+                EXPECT_TRUE(c.Read) << "read " << doc.Texts[0].size() << " bytes of text";
+            } catch (const rtl::EDocImportError& e) {
+                EXPECT_FALSE(c.Read) << e.what();
+                EXPECT_EQ(e.what(), tooLarge);
+            }
+        }
     }
 }
 
