@@ -152,8 +152,13 @@ int main(int argc, char** argv) {
     }
 
     // the extensions the host names are handed objects of this library; it is registered for the
-    // user at each start, so that an update's version is the one they find
-    rtl::RegisterTypeLib();
+    // user at each start, so that an update's version is the one they find. Settings that cannot
+    // be written have been told of already: the chart goes on, and an extension that needs the
+    // library says it is not registered.
+    try {
+        rtl::RegisterTypeLib();
+    } catch (const rtl::ERegistryException&) {
+    }
     zelt::InstallChartAreas();
     zelt::RegisterPatientSelection();
     if (Offscreen()) SelectPatientWithoutAUser();
