@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "OrdersHostFixture.h"
 #include "accessibility/QZ508StaticText.h"
@@ -148,6 +149,23 @@ protected:
         List->SetState(row, State);
         Form.lstReviewClickCheck(List);
     }
+    // JESSUP's warfarin and amoxicillin written in this session, the review signing them with her
+    // code and Checks answering the session checks; the handler stands until the test ends.
+    void SignWarfarinAndAmoxicillin(std::function<ui::TModalResult(TfrmOCSession&)> Checks) {
+        OrderChecksOn();
+        Changes->Add(CH_ORD, "5012;1", "WARFARIN", "", CH_SIGN_YES, "", 1201, "Inpt. Meds");
+        Changes->Add(CH_ORD, "5014;1", "AMOXICILLIN", "", CH_SIGN_YES, "", 1201, "Inpt. Meds");
+        FSigning = std::make_unique<ui::TModalHandlerScope>([Checks](ui::TCustomForm& Form) -> ui::TModalResult {
+            if (auto* review = dynamic_cast<TfrmReview*>(&Form)) {
+                Type(*review, "signmt1");
+                review->cmdOK->Click();
+                return review->ModalResult();
+            }
+            if (auto* checks = dynamic_cast<TfrmOCSession*>(&Form)) return Checks(*checks);
+            return ui::mrCancel;
+        });
+    }
+    std::unique_ptr<ui::TModalHandlerScope> FSigning;
     bool InChanges(const std::string& ID) const { return Changes->Locate(CH_ORD, ID) != nullptr; }
 
     std::string FSecondNote = Value("SELECT ien FROM document WHERE dfn <> 100013 ORDER BY ien LIMIT 1");
@@ -298,21 +316,10 @@ TEST_F(Review, AControlledSubstanceDiscontinueSignsWithoutTheCard) {
 }
 
 TEST_F(Review, ReturnToOrdersInTheSessionChecksEndsTheStepWithNothingSent) {
-    OrderChecksOn();
-    Changes->Add(CH_ORD, "5012;1", "WARFARIN", "", CH_SIGN_YES, "", 1201, "Inpt. Meds");
-    Changes->Add(CH_ORD, "5014;1", "AMOXICILLIN", "", CH_SIGN_YES, "", 1201, "Inpt. Meds");
     size_t sessions = 0;
-    ui::TModalHandlerScope outer([&](ui::TCustomForm& Form) -> ui::TModalResult {
-        if (auto* review = dynamic_cast<TfrmReview*>(&Form)) {
-            Type(*review, "signmt1");
-            review->cmdOK->Click();
-            return review->ModalResult();
-        }
-        if (auto* checks = dynamic_cast<TfrmOCSession*>(&Form)) {
-            ++sessions;
-            checks->cmdReturn->Click();
-            return ui::mrCancel;
-        }
+    SignWarfarinAndAmoxicillin([&](TfrmOCSession& checks) {
+        ++sessions;
+        checks.cmdReturn->Click();
         return ui::mrCancel;
     });
     EXPECT_FALSE(TfrmReview::ReviewChanges(false, false));
@@ -323,28 +330,17 @@ TEST_F(Review, ReturnToOrdersInTheSessionChecksEndsTheStepWithNothingSent) {
 }
 
 TEST_F(Review, AnOrderCancelledInTheSessionChecksLeavesTheRestToBeSigned) {
-    OrderChecksOn();
-    Changes->Add(CH_ORD, "5012;1", "WARFARIN", "", CH_SIGN_YES, "", 1201, "Inpt. Meds");
-    Changes->Add(CH_ORD, "5014;1", "AMOXICILLIN", "", CH_SIGN_YES, "", 1201, "Inpt. Meds");
     size_t sessions = 0;
-    ui::TModalHandlerScope outer([&](ui::TCustomForm& Form) -> ui::TModalResult {
-        if (auto* review = dynamic_cast<TfrmReview*>(&Form)) {
-            Type(*review, "signmt1");
-            review->cmdOK->Click();
-            return review->ModalResult();
+    SignWarfarinAndAmoxicillin([&](TfrmOCSession& checks) {
+        ++sessions;
+        for (int row = 1; row < checks.grdChecks->RowCount(); ++row)
+            if (checks.IsOrderRow(row) && checks.RowState(row, 1) == "5014;1") checks.ToggleCancel(row);
+        checks.cmdCancelOrder->Click();
+        if (checks.Visible()) {  // the warfarin's interaction is still there: accepted
+            checks.txtReason->SetText("Monitored closely");
+            checks.cmdAccept->Click();
         }
-        if (auto* checks = dynamic_cast<TfrmOCSession*>(&Form)) {
-            ++sessions;
-            for (int row = 1; row < checks->grdChecks->RowCount(); ++row)
-                if (checks->IsOrderRow(row) && checks->RowState(row, 1) == "5014;1") checks->ToggleCancel(row);
-            checks->cmdCancelOrder->Click();
-            if (checks->Visible()) {  // the warfarin's interaction is still there: accepted
-                checks->txtReason->SetText("Monitored closely");
-                checks->cmdAccept->Click();
-            }
-            return checks->ModalResult();
-        }
-        return ui::mrCancel;
+        return checks.ModalResult();
     });
     EXPECT_TRUE(TfrmReview::ReviewChanges(false, false));
     EXPECT_GE(sessions, 1u);
