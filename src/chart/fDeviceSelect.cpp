@@ -4,6 +4,7 @@
 #include "controls/QBCtrls.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
+#include "foundation/uSeam.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/Printers.h"
@@ -16,7 +17,7 @@ namespace zelt {
 
 namespace {
 
-TSaveDefaultPrinter uSaveDefaultPrinter = nullptr;
+TSeam<void(const std::string&)> uSaveDefaultPrinter("Saving the default printer");
 
 // The dialog's answer; empty until OK chose a device.
 std::string ADevice;
@@ -54,7 +55,7 @@ ui::TButton* NewButton(ui::TForm* Form, const char* Name, const char* Caption, i
 
 }  // namespace
 
-void SetSaveDefaultPrinter(TSaveDefaultPrinter Save) { uSaveDefaultPrinter = Save; }
+void SetSaveDefaultPrinter(TSaveDefaultPrinter Save) { uSaveDefaultPrinter.Set(Save); }
 
 TfrmDeviceSelect::TfrmDeviceSelect(rtl::TComponent* AOwner) : TfrmAutoSz(AOwner) {
     SetName("frmDeviceSelect");
@@ -111,7 +112,6 @@ void TfrmDeviceSelect::cmdOKClick(rtl::TObject*) {
     }
     ADevice = cboDevice->Items()->Strings(cboDevice->ItemIndex());
     if (chkDefault->Checked()) {
-        if (!uSaveDefaultPrinter) throw rtl::Exception("Saving the default printer is not available.");
         uSaveDefaultPrinter(Piece(cboDevice->ItemID(), ';', 1));
         if (User) User->SetCurrentPrinter(cboDevice->ItemID());
     }

@@ -1,17 +1,16 @@
 #include "chart/uLkUpLocation.h"
 
-#include "platform/rtl/SysUtils.h"
+#include "foundation/uSeam.h"
 
 namespace zelt {
 
 namespace {
-TLookupLocationForm uLookupLocationForm = nullptr;
+TSeam<void(int&, std::string&, int, const std::string&)> uLookupLocationForm("The location look-up");
 }  // namespace
 
-void SetLookupLocationForm(TLookupLocationForm Form) { uLookupLocationForm = Form; }
+void SetLookupLocationForm(TLookupLocationForm Form) { uLookupLocationForm.Set(Form); }
 
 void LookupLocation(int& IEN, std::string& AName, int AType, const std::string& HelpInfo) {
-    if (!uLookupLocationForm) throw rtl::Exception("The location look-up is not available.");
     uLookupLocationForm(IEN, AName, AType, HelpInfo);
 }
 

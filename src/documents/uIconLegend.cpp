@@ -1,18 +1,15 @@
 #include "documents/uIconLegend.h"
 
-#include "platform/rtl/SysUtils.h"
+#include "foundation/uSeam.h"
 
 namespace zelt {
 
 namespace {
-TIconLegendForm uIconLegendForm = nullptr;
+TSeam<void(TIconLegendType, bool)> uIconLegendForm("The icon legend");
 }  // namespace
 
-void SetIconLegendForm(TIconLegendForm Form) { uIconLegendForm = Form; }
+void SetIconLegendForm(TIconLegendForm Form) { uIconLegendForm.Set(Form); }
 
-void ShowIconLegend(TIconLegendType IconType, bool Restart) {
-    if (!uIconLegendForm) throw rtl::Exception("The icon legend is not available.");
-    uIconLegendForm(IconType, Restart);
-}
+void ShowIconLegend(TIconLegendType IconType, bool Restart) { uIconLegendForm(IconType, Restart); }
 
 }  // namespace zelt

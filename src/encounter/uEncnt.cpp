@@ -1,18 +1,17 @@
 #include "encounter/uEncnt.h"
 
 #include "foundation/uConst.h"
-#include "platform/rtl/SysUtils.h"
+#include "foundation/uSeam.h"
 
 namespace zelt {
 
 namespace {
-TEncounterForm uEncounterForm = nullptr;
+TSeam<void(int64_t, double, int, bool)> uEncounterForm("The encounter dialog");
 }  // namespace
 
-void SetEncounterForm(TEncounterForm Form) { uEncounterForm = Form; }
+void SetEncounterForm(TEncounterForm Form) { uEncounterForm.Set(Form); }
 
 void UpdateEncounter(int64_t PersonFilter, double ADate, int DNXLocation, bool DelayedOrder) {
-    if (!uEncounterForm) throw rtl::Exception("The encounter dialog is not available.");
     uEncounterForm(PersonFilter, ADate, DNXLocation, DelayedOrder);
 }
 

@@ -1,17 +1,16 @@
 #include "reports/uRptBox.h"
 
-#include "platform/rtl/SysUtils.h"
+#include "foundation/uSeam.h"
 
 namespace zelt {
 
 namespace {
-TReportBoxForm uReportBoxForm = nullptr;
+TSeam<void(const rtl::TStrings*, const std::string&, bool)> uReportBoxForm("The report box");
 }  // namespace
 
-void SetReportBoxForm(TReportBoxForm Form) { uReportBoxForm = Form; }
+void SetReportBoxForm(TReportBoxForm Form) { uReportBoxForm.Set(Form); }
 
 void ReportBox(const rtl::TStrings* ReportText, const std::string& ReportTitle, bool AllowPrint) {
-    if (!uReportBoxForm) throw rtl::Exception("The report box is not available.");
     uReportBoxForm(ReportText, ReportTitle, AllowPrint);
 }
 

@@ -1,17 +1,16 @@
 #include "templates/fields/uTemplateDialog.h"
 
-#include "platform/rtl/SysUtils.h"
+#include "foundation/uSeam.h"
 
 namespace zelt {
 
 namespace {
-TTemplateFieldsForm uTemplateFieldsForm = nullptr;
+TSeam<void(std::string&, const std::string&, bool)> uTemplateFieldsForm("The template dialog");
 }  // namespace
 
-void SetTemplateFieldsForm(TTemplateFieldsForm Form) { uTemplateFieldsForm = Form; }
+void SetTemplateFieldsForm(TTemplateFieldsForm Form) { uTemplateFieldsForm.Set(Form); }
 
 void CheckBoilerplate4Fields(std::string& AText, const std::string& CaptionText, bool PreviewMode) {
-    if (!uTemplateFieldsForm) throw rtl::Exception("The template dialog is not available.");
     uTemplateFieldsForm(AText, CaptionText, PreviewMode);
 }
 
