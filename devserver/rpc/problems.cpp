@@ -399,16 +399,19 @@ std::string DayOf(const Request& request, size_t index, const HostNow& clock) {
 struct Term {
     std::string Ien, Text, System, Code, Target;
     bool HasChildren;
+    std::string ParentText{}, ParentCode{};  // the broader term's, when there is one
 };
 
 std::vector<Term> Terms(Store& store, const std::string& where, std::initializer_list<SqlValue> params) {
     std::vector<Term> terms;
     for (const SqlRow& r : store.Query(
              "SELECT t.ien, t.text, t.code_system, t.code, t.target_code,"
-             " EXISTS (SELECT 1 FROM lexicon_term c WHERE c.parent_ien = t.ien)"
-             " FROM lexicon_term t WHERE " + where + " ORDER BY t.text, t.ien",
+             " EXISTS (SELECT 1 FROM lexicon_term c WHERE c.parent_ien = t.ien), COALESCE(p.text, ''),"
+             " COALESCE(p.code, '') FROM lexicon_term t LEFT JOIN lexicon_term p ON p.ien = t.parent_ien WHERE " +
+                 where + " ORDER BY t.text, t.ien",
              params))
-        terms.push_back({Value(r, 0), Value(r, 1), Value(r, 2), Value(r, 3), Value(r, 4), Value(r, 5) == "1"});
+        terms.push_back({Value(r, 0), Value(r, 1), Value(r, 2), Value(r, 3), Value(r, 4), Value(r, 5) == "1",
+                         Value(r, 6), Value(r, 7)});
     return terms;
 }
 
@@ -437,11 +440,7 @@ std::vector<Term> Search(Store& store, const std::string& system, const std::str
                          "t.code_system LIKE ?1 AND (t.inactive_from IS NULL OR t.inactive_from > ?2)",
                          {system, day})) {
         if (!Matches(words, t.Text, t.Code)) continue;
-        const std::optional<std::string> parent =
-            store.QueryValue("SELECT p.text || '^' || p.code FROM lexicon_term p JOIN lexicon_term c ON c.parent_ien = p.ien"
-                             " WHERE c.ien = ?1",
-                             {std::stoll(t.Ien)});
-        if (parent && Matches(words, Piece(*parent, '^', 1), Piece(*parent, '^', 2))) continue;
+        if (!t.ParentText.empty() && Matches(words, t.ParentText, t.ParentCode)) continue;
         found.push_back(std::move(t));
     }
     return found;
