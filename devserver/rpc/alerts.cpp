@@ -176,7 +176,10 @@ Reply RenewAlert(const Request& request, Session& session, Store& store, const H
 }
 
 bool HasUnsignedOrders(Store& store, std::int64_t dfn) {
-    return store.QueryValue("SELECT 1 FROM order_entry WHERE dfn = ?1 AND status = 'UNSIGNED'", {dfn}).has_value();
+    // a verbal or telephoned order released to its service still owes its signature
+    return store.QueryValue("SELECT 1 FROM order_entry WHERE dfn = ?1 AND (status = 'UNSIGNED' OR released_unsigned = 1)",
+                            {dfn})
+        .has_value();
 }
 
 int DeleteOwnAlerts(Store& store, const Session& session, std::int64_t dfn, int followUp) {
@@ -201,11 +204,47 @@ Reply UnsignedFollowUp(const Request& request, Session& session, Store& store) {
     return Reply::Text("1");
 }
 
-// This host keeps no medication orders that could still expire or wait for verification, so once
-// the chart has dealt with the patient these alerts of the user have nothing left to say.
+// This host keeps no medication orders that could still expire, so once the chart has dealt with
+// the patient these alerts of the user have nothing left to say.
 Reply KillKind(const Request& request, Session& session, Store& store, int followUp) {
     std::int64_t dfn = NumberParam(request, 0);
     DeleteOwnAlerts(store, session, dfn, followUp);
+    return Reply::Text("1");
+}
+
+// A current order no nurse has verified yet, of the pharmacy's groups when medsOnly.
+constexpr const char* UnverifiedOrderWhere =
+    " o.ver_nurse = '' AND o.status NOT IN ('DISCONTINUED', 'COMPLETE')"
+    " AND COALESCE(o.status_no, 6) IN (5, 6, 8, 9, 11)"
+    " AND (?2 = 0 OR COALESCE(o.dgroup_ien, (SELECT g.ien FROM display_group g WHERE g.name = o.display_group)) IN"
+    "  (SELECT g.ien FROM display_group g WHERE g.name = 'PHARMACY' OR g.parent_ien ="
+    "   (SELECT p.ien FROM display_group p WHERE p.name = 'PHARMACY')))";
+
+// The user's unverified-order alerts for the patient go only once nothing they stand for is left:
+// an alert naming an order stays while that order is unverified, one naming none while any is.
+Reply KillUnverified(const Request& request, Session& session, Store& store, int followUp) {
+    const std::int64_t dfn = NumberParam(request, 0);
+    const std::int64_t medsOnly = followUp == UnverifiedMedication ? 1 : 0;
+    const bool anyLeft =
+        store.QueryValue(std::string("SELECT 1 FROM order_entry o WHERE o.dfn = ?1 AND") + UnverifiedOrderWhere,
+                         {dfn, medsOnly})
+            .has_value();
+    for (const SqlRow& row : store.Query(
+             "SELECT a.xqaid, a.data FROM alert a JOIN alert_recipient r ON r.xqaid = a.xqaid"
+             " WHERE r.user_ien = ?1 AND a.dfn = ?2 AND a.follow_up = ?3",
+             {SessionUser(session), dfn, static_cast<std::int64_t>(followUp)})) {
+        const std::string order = Piece(Text(row, 1), ';', 1);
+        const bool left =
+            IsWholeNumber(order)
+                ? store.QueryValue(std::string("SELECT 1 FROM order_entry o WHERE o.ien = ?3 AND o.dfn = ?1 AND") +
+                                       UnverifiedOrderWhere,
+                                   {dfn, medsOnly, std::stoll(order)})
+                      .has_value()
+                : anyLeft;
+        if (!left)
+            store.Execute("DELETE FROM alert_recipient WHERE xqaid = ?1 AND user_ien = ?2",
+                          {Text(row, 0), SessionUser(session)});
+    }
     return Reply::Text("1");
 }
 
@@ -253,8 +292,13 @@ void RegisterAlertProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWORB UNSIG ORDERS FOLLOWUP", UnsignedFollowUp);
     chart("QBWORB KILL EXPIR MED ALERT", kill(ExpiringMedication));
     chart("QBWORB KILL EXPIR OI ALERT", KillExpiringFlagged);
-    chart("QBWORB KILL UNVER MEDS ALERT", kill(UnverifiedMedication));
-    chart("QBWORB KILL UNVER ORDERS ALERT", kill(UnverifiedOrder));
+    auto killUnverified = [](int followUp) {
+        return [followUp](const Request& request, Session& session, Store& store) {
+            return KillUnverified(request, session, store, followUp);
+        };
+    };
+    chart("QBWORB KILL UNVER MEDS ALERT", killUnverified(UnverifiedMedication));
+    chart("QBWORB KILL UNVER ORDERS ALERT", killUnverified(UnverifiedOrder));
     chart("QBWORB AUTOUNFLAG ORDERS", AutoUnflag);
 }
 

@@ -1427,6 +1427,22 @@ std::string StatusWord(int status) {
     }
 }
 
+std::string NatureWord(const std::string& nature) {
+    if (nature == "V") return "VERBAL";
+    if (nature == "P") return "TELEPHONED";
+    if (nature == "I") return "POLICY";
+    if (nature == "W") return "WRITTEN";
+    return "ELECTRONICALLY ENTERED";
+}
+
+// Only a provider who signed is named as the signer.
+std::string SignatureLine(int signature, const std::string& nature, const std::string& provider) {
+    if (signature == 2) return "     Signature:         NOT SIGNED";
+    if (signature == 3) return "     Signature:         NOT REQUIRED";
+    if (nature == "W") return "     Signature:         ON CHART WITH WRITTEN ORDERS";
+    return "     Signed by:         " + provider;
+}
+
 std::string GroupName(Store& store, std::int64_t group) {
     return store.QueryValue("SELECT name FROM display_group WHERE ien = ?1", {group}).value_or("");
 }
@@ -1435,17 +1451,18 @@ std::string GroupName(Store& store, std::int64_t group) {
 Reply OrderDetail(const Request& request, Session& session, Store& store, const HostNow& clock) {
     const ListedOrder o = OrderOf(request, 0, session, store, clock);
     std::vector<SqlRow> rows = store.Query(
-        "SELECT COALESCE(u.name, ''), o.pick_up FROM order_entry o LEFT JOIN user_account u ON u.ien = o.entered_by"
-        " WHERE o.ien = ?1", {o.Ien});
+        "SELECT COALESCE(u.name, ''), o.pick_up, o.nature FROM order_entry o"
+        " LEFT JOIN user_account u ON u.ien = o.entered_by WHERE o.ien = ?1", {o.Ien});
     const std::string enteredBy = rows.empty() ? std::string() : Col(rows[0], 0);
     const std::string pickUp = rows.empty() ? std::string() : Col(rows[0], 1);
+    const std::string nature = rows.empty() ? std::string("E") : Col(rows[0], 2);
     const std::vector<std::string> text = TextLines(o.Text);
     std::vector<std::string> lines{"Activity:"};
     lines.push_back(Shown(o.EnteredAt) + "  New Order entered by " + (enteredBy.empty() ? o.ProviderName : enteredBy));
     for (size_t i = 0; i < text.size(); ++i) lines.push_back((i == 0 ? "     Order Text:        " : "                        ") + text[i]);
-    lines.push_back("     Nature of Order:   ELECTRONICALLY ENTERED");
+    lines.push_back("     Nature of Order:   " + NatureWord(nature));
     lines.push_back("     Ordered by:        " + o.ProviderName);
-    lines.push_back(o.Signature == 2 ? "     Signature:         NOT SIGNED" : "     Signed by:         " + o.ProviderName);
+    lines.push_back(SignatureLine(o.Signature, nature, o.ProviderName));
     if (!o.VerNurse.empty()) lines.push_back("     Nurse Verified:    " + Shown(o.EnteredAt) + " (" + o.VerNurse + ")");
     if (!o.VerClerk.empty()) lines.push_back("     Clerk Verified:    " + Shown(o.EnteredAt) + " (" + o.VerClerk + ")");
     if (!o.ChartRev.empty()) lines.push_back("     Chart Reviewed:    " + Shown(o.EnteredAt) + " (" + o.ChartRev + ")");

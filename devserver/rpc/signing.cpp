@@ -62,6 +62,20 @@ SendOrder FindOrder(Store& store, const std::string& id) {
     return o;
 }
 
+// An "Order requires electronic signature" notification for the order's provider, once per order.
+void AskProviderToSign(Store& store, const SendOrder& o, const HostNow& clock) {
+    const std::optional<std::string> provider =
+        store.QueryValue("SELECT COALESCE(provider_ien, entered_by) FROM order_entry WHERE ien = ?1", {o.Ien});
+    if (!provider || !IsWholeNumber(*provider)) return;
+    const std::string id = std::to_string(o.Ien) + ";" + std::to_string(o.Action);
+    const std::string xqaid = "QB," + std::to_string(o.Dfn) + ",12;" + *provider + ";" + std::to_string(o.Ien);
+    store.Execute("INSERT OR IGNORE INTO alert (xqaid, dfn, follow_up, info_only, urgency, message, data, created_at,"
+                  " removable) VALUES (?1, ?2, 12, 0, 'HIGH', 'Order requires electronic signature', ?3, ?4, 0)",
+                  {xqaid, o.Dfn, id, StoreTime(clock.Now())});
+    store.Execute("INSERT OR IGNORE INTO alert_recipient (xqaid, user_ien) VALUES (?1, ?2)",
+                  {xqaid, std::stoll(*provider)});
+}
+
 bool WaitingForSignature(const SendOrder& o) { return o.Status == "UNSIGNED" || o.ReleasedUnsigned; }
 
 // The order goes to its service: a delayed order waits for its event.
@@ -139,12 +153,18 @@ Reply SendOrders(const Request& request, Session& session, Store& store, const H
             continue;
         }
         std::string letters;
-        const bool signs = sig == "0" || sig == "1" || sig == "7";
+        // a policy release goes with status 1, yet nobody signs: the order needs no signature
+        const bool policy = sig == "1" && nature == "I" && !maySign;
+        const bool signs = !policy && (sig == "0" || sig == "1" || sig == "7");
         if (rel == "1") {
             Release(store, o);
+            if (nature == "V" || nature == "P" || nature == "I" || nature == "W")
+                store.Execute("UPDATE order_entry SET nature = ?2 WHERE ien = ?1", {o.Ien, nature});
             letters += "R";
         }
-        if (signs) {
+        if (policy) {
+            store.Execute("UPDATE order_entry SET signature = 3, released_unsigned = 0 WHERE ien = ?1", {o.Ien});
+        } else if (signs) {
             store.Execute("UPDATE order_entry SET signature = 1, released_unsigned = 0, provider_ien ="
                           " COALESCE(provider_ien, ?2) WHERE ien = ?1",
                           {o.Ien, user});
@@ -154,8 +174,10 @@ Reply SendOrders(const Request& request, Session& session, Store& store, const H
         } else if (sig == "3") {
             store.Execute("UPDATE order_entry SET signature = 3, released_unsigned = 0 WHERE ien = ?1", {o.Ien});
         } else if (rel == "1") {
-            // released by a verbal, telephone or policy order: the signature is still owed
+            // released by a verbal or telephone order: the signature is still owed, and the
+            // ordering provider is told so
             store.Execute("UPDATE order_entry SET signature = 2, released_unsigned = 1 WHERE ien = ?1", {o.Ien});
+            AskProviderToSign(store, o, clock);
         }
         store.Execute("INSERT INTO order_send_log (order_ien, user_ien, line, sent_at)"
                       " VALUES (?1, ?2, ?3, datetime('now', 'localtime'))",

@@ -166,7 +166,6 @@ TEST_F(AlertCalls, CleanUpCallsTakeTheirKindOfAlertForThePatientOnly) {
         const char* gone;
     } cases[] = {
         {"QBWORB KILL EXPIR MED ALERT", {L("100004")}, Quiller, ForwardedAlert},
-        {"QBWORB KILL UNVER MEDS ALERT", {L("100001")}, Quiller, "QB,100001,61;1219;1"},
         {"QBWORB KILL EXPIR OI ALERT", {L("100001"), L("6")}, Tallis, "QB,100001,6;1216;1"},
     };
     for (const auto& c : cases) {
@@ -177,6 +176,29 @@ TEST_F(AlertCalls, CleanUpCallsTakeTheirKindOfAlertForThePatientOnly) {
     }
     EXPECT_EQ(host.Call(Tallis, "QBWORB KILL UNVER ORDERS ALERT", {L("100013")}).Body, "1");
     EXPECT_TRUE(Has(Tallis, UnsignedAlert));
+}
+
+// ASHFORD's hydromorphone (6006) is the unverified medication order her alert names.
+TEST_F(AlertCalls, AnUnverifiedOrderAlertStaysWhileWhatItNamesIsUnverified) {
+    constexpr const char* MedAlert = "QB,100001,61;1219;1";
+    host.store.LoadFixture("demo_orders");
+    ASSERT_EQ(host.Value("SELECT ver_nurse FROM order_entry WHERE ien = 6006"), "");
+    host.store.Execute("UPDATE order_entry SET ver_nurse = 'JQ' WHERE ien = 6001");   // a nursing order verified
+    EXPECT_EQ(host.Call(Quiller, "QBWORB KILL UNVER MEDS ALERT", {L("100001")}).Body, "1");
+    EXPECT_TRUE(Has(Quiller, MedAlert));
+    host.store.Execute("UPDATE order_entry SET ver_nurse = 'JQ' WHERE ien = 6006");
+    host.Call(Quiller, "QBWORB KILL UNVER MEDS ALERT", {L("100001")});
+    EXPECT_FALSE(Has(Quiller, MedAlert));
+
+    // an alert naming no order stays while any order of its kind is unverified
+    host.store.Execute("INSERT INTO alert (xqaid, dfn, follow_up, message, data, created_at)"
+                       " VALUES ('QB,100001,62;1202;9', 100001, 62, 'Unverified order', '', '2026-12-31 08:00')");
+    host.store.Execute("INSERT INTO alert_recipient (xqaid, user_ien) VALUES ('QB,100001,62;1202;9', 1202)");
+    host.Call(Quiller, "QBWORB KILL UNVER ORDERS ALERT", {L("100001")});
+    EXPECT_TRUE(Has(Quiller, "QB,100001,62;1202;9"));
+    host.store.Execute("UPDATE order_entry SET ver_nurse = 'JQ' WHERE dfn = 100001");
+    host.Call(Quiller, "QBWORB KILL UNVER ORDERS ALERT", {L("100001")});
+    EXPECT_FALSE(Has(Quiller, "QB,100001,62;1202;9"));
 }
 
 TEST_F(AlertCalls, AutoUnflagClearsTheAlertsOrder) {
