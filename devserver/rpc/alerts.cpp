@@ -12,8 +12,8 @@ using namespace area;
 constexpr const char* SortParam = "QBWORB SORT METHOD";
 constexpr int UnsignedOrders = 12;
 constexpr int ExpiringMedication = 47;
-constexpr int UnverifiedMedication = 61;
-constexpr int UnverifiedOrder = 62;
+constexpr int UnverifiedMedication = 48;
+constexpr int UnverifiedOrder = 59;
 
 std::string Text(const SqlRow& row, size_t i) { return row[i].value_or(""); }
 
@@ -93,7 +93,10 @@ Reply DocumentAlertInfo(const Request& request, Session& session, Store& store) 
     AlertRow alert = OwnAlert(request, 0, session, store);
     if (alert.Xqaid.rfind("DNX", 0) != 0 || alert.Xqaid.rfind("DNXERR", 0) == 0)
         return Reply::Text(alert.Xqaid + "^^");
-    return Reply::Text(alert.Xqaid + "^" + (alert.Dfn ? std::to_string(alert.Dfn) : "") + "^" + alert.Data);
+    // the document data starts with the follow-up number, which tells the chart where it is processed
+    const std::string followUp = std::to_string(alert.FollowUp);
+    const std::string data = Piece(alert.Data, ';', 1) == followUp ? alert.Data : followUp + ";" + alert.Data;
+    return Reply::Text(alert.Xqaid + "^" + (alert.Dfn ? std::to_string(alert.Dfn) : "") + "^" + data);
 }
 
 // The text behind an information alert of the patient, found by its follow-up code and data.

@@ -134,6 +134,12 @@ TEST_F(AlertCalls, DocumentAlertsNameTheirPatientAndDocument) {
     // an error alert and an order alert carry no document
     EXPECT_EQ(PieceOf(host.Call(Tallis, "DNX GET ALERT INFO", {L("DNXERR,4009,1201;1")}).Body, 2), "");
     EXPECT_EQ(PieceOf(host.Call(Tallis, "DNX GET ALERT INFO", {L(LabAlert)}).Body, 2), "");
+    // the nurse's notes alerts go to the notes tab (903) whatever their stored data holds
+    host.store.LoadFixture("demo_documents");
+    EXPECT_EQ(host.Call(Quiller, "DNX GET ALERT INFO", {L("DNXSMART,100001,1202;1")}).Body,
+              "DNXSMART,100001,1202;1^100001^903;");
+    EXPECT_EQ(host.Call(Quiller, "DNX GET ALERT INFO", {L("DNXADD,4704,1202;1")}).Body,
+              "DNXADD,4704,1202;1^100001^903;4704");
 }
 
 TEST_F(AlertCalls, FollowUpTextOfAnInformationAlert) {
@@ -180,7 +186,7 @@ TEST_F(AlertCalls, CleanUpCallsTakeTheirKindOfAlertForThePatientOnly) {
 
 // ASHFORD's hydromorphone (6006) is the unverified medication order her alert names.
 TEST_F(AlertCalls, AnUnverifiedOrderAlertStaysWhileWhatItNamesIsUnverified) {
-    constexpr const char* MedAlert = "QB,100001,61;1219;1";
+    constexpr const char* MedAlert = "QB,100001,48;1219;1";
     host.store.LoadFixture("demo_orders");
     ASSERT_EQ(host.Value("SELECT ver_nurse FROM order_entry WHERE ien = 6006"), "");
     host.store.Execute("UPDATE order_entry SET ver_nurse = 'JQ' WHERE ien = 6001");   // a nursing order verified
@@ -192,13 +198,13 @@ TEST_F(AlertCalls, AnUnverifiedOrderAlertStaysWhileWhatItNamesIsUnverified) {
 
     // an alert naming no order stays while any order of its kind is unverified
     host.store.Execute("INSERT INTO alert (xqaid, dfn, follow_up, message, data, created_at)"
-                       " VALUES ('QB,100001,62;1202;9', 100001, 62, 'Unverified order', '', '2026-12-31 08:00')");
-    host.store.Execute("INSERT INTO alert_recipient (xqaid, user_ien) VALUES ('QB,100001,62;1202;9', 1202)");
+                       " VALUES ('QB,100001,59;1202;9', 100001, 59, 'Unverified order', '', '2026-12-31 08:00')");
+    host.store.Execute("INSERT INTO alert_recipient (xqaid, user_ien) VALUES ('QB,100001,59;1202;9', 1202)");
     host.Call(Quiller, "QBWORB KILL UNVER ORDERS ALERT", {L("100001")});
-    EXPECT_TRUE(Has(Quiller, "QB,100001,62;1202;9"));
+    EXPECT_TRUE(Has(Quiller, "QB,100001,59;1202;9"));
     host.store.Execute("UPDATE order_entry SET ver_nurse = 'JQ' WHERE dfn = 100001");
     host.Call(Quiller, "QBWORB KILL UNVER ORDERS ALERT", {L("100001")});
-    EXPECT_FALSE(Has(Quiller, "QB,100001,62;1202;9"));
+    EXPECT_FALSE(Has(Quiller, "QB,100001,59;1202;9"));
 }
 
 TEST_F(AlertCalls, AutoUnflagClearsTheAlertsOrder) {

@@ -481,14 +481,15 @@ TEST_F(OrdersView, EachAlertGetsItsViewItsHighlightAndItsFollowUp) {
         {26, "QB,100001,26;1216;3261230.1423", "Imaging, Cancelled", {"6026;1"}, {"QBB DELETE ALERT"}, false},
         {42, "QB,100001,42;1216;3261230.1424", "Lab, Cancelled", {"6019;1"}, {"QBB DELETE ALERT"}, false},
         {45, "QB,100001,45;1216;3261230.1425", "All Services, Expiring", {"6005;1"}, {}, true},
-        {48, "QB,100001,48;1216;3261230.1426", "Medications, Unverified", {"6006;1"},
-         {"QBWDXA VALID", "QBWORB KILL UNVER MEDS ALERT"}, true},
-        // verified since: not in the view, so deleted
+        // verified since: not in the view, so deleted (taken first: the host's clean-up after an
+        // alert of the same kind takes the alerts whose orders are verified)
         {48, "QB,100001,48;1216;3261230.1427", "Medications, Unverified", {}, {"QBB DELETE ALERT", "QBWORB KILL UNVER MEDS ALERT"},
          false},
+        {48, "QB,100001,48;1216;3261230.1426", "Medications, Unverified", {"6006;1"},
+         {"QBWDXA VALID", "QBWORB KILL UNVER MEDS ALERT"}, true},
+        {59, "QB,100001,59;1216;3261230.1429", "All Services, Unverified", {}, {"QBB DELETE ALERT"}, false},
         {59, "QB,100001,59;1216;3261230.1428", "All Services, Unverified", {"6010;1"},
          {"QBWDXA VALID", "QBWORB KILL UNVER ORDERS ALERT"}, true},
-        {59, "QB,100001,59;1216;3261230.1429", "All Services, Unverified", {}, {"QBB DELETE ALERT"}, false},
         {33, "QB,100001,33;1216;3261230.1431", "All Services, Orderer-Flagged", {"6011;1"}, {"QBWOR RESULT", "QBB DELETE ALERT"},
          false, "Order Results - 6011;1"},
         {60, "QB,100001,60;1216;3261230.1421", "All Services, Orderable Item Flagged", {"6008;1"},

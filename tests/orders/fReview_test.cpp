@@ -886,7 +886,8 @@ TEST_F(NurseReview, TheEncounterProviderNurseGetsPolicyWhichSignsWithHerCode) {
         Form.cmdOK->Click();
     });
     EXPECT_EQ(SendLines(), (Lines{"5002;1^1^1^I"}));
-    EXPECT_EQ(Value("SELECT signature FROM order_entry WHERE ien = 5002"), "1");
+    // a policy order needs no signature: nobody is recorded as having signed it
+    EXPECT_EQ(Value("SELECT signature || nature FROM order_entry WHERE ien = 5002"), "3I");
 }
 
 TEST_F(NurseReview, ARefusedReleaseOrACancelledPromptSendsNothing) {
