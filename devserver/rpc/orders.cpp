@@ -10,6 +10,7 @@
 #include <set>
 
 #include "devserver/rpc/SessionArea.h"
+#include "devserver/store/Params.h"
 
 namespace devserver {
 namespace {
@@ -47,7 +48,7 @@ OrderRow OrderParam(const Request& request, size_t index, Store& store) {
 // The patient's unsigned orders but those the client already lists (subscripts of the list
 // parameter, each ID in double quotes; "0" stands for none): ID ^ entered by ^ display group ^
 // discontinue ^ delayed ^ controlled substance. A released order that still owes its signature
-// counts as unsigned.
+// counts as unsigned for those who may sign it: the nurse who released it has nothing left to do.
 Reply UnsignedOrders(const Request& request, Session& session, Store& store, const HostNow& clock) {
     std::int64_t dfn = NumberParam(request, 0);
     RequireChartAccess(store, session, dfn, clock);
@@ -67,9 +68,9 @@ Reply UnsignedOrders(const Request& request, Session& session, Store& store, con
     std::vector<std::string> lines;
     for (const SqlRow& row : store.Query(
              "SELECT ien, action, COALESCE(entered_by, ''), display_group, discontinue, delayed, controlled"
-             " FROM order_entry WHERE dfn = ?1 AND (status = 'UNSIGNED' OR released_unsigned = 1)"
+             " FROM order_entry WHERE dfn = ?1 AND (status = 'UNSIGNED' OR (released_unsigned = 1 AND ?2 = 1))"
              " ORDER BY entered_at, ien",
-             {dfn})) {
+             {dfn, static_cast<std::int64_t>(HoldsKey(store, SessionUser(session), "PROVIDER") ? 1 : 0)})) {
         std::int64_t ien = std::stoll(Text(row, 0));
         if (std::find(have.begin(), have.end(), ien) != have.end()) continue;
         lines.push_back(Text(row, 0) + ";" + Text(row, 1) + "^" + Text(row, 2) + "^" + Text(row, 3) + "^" +

@@ -83,5 +83,16 @@ TEST_F(ReleaseNature, TheProvidersNotificationGoesOnlyOnceTheOrderIsSigned) {
     EXPECT_TRUE(DetailHas("     Nature of Order:   VERBAL"));   // signed later, still a verbal order
 }
 
+TEST_F(ReleaseNature, AReleasedVerbalOrderIsUnsignedWorkOnlyForThoseWhoMaySignIt) {
+    ASSERT_FALSE(Send("6010;1^2^1^V").IsError);
+    auto listed = [&](const char* user) {
+        for (const std::string& line : host.Call(user, "QBWOR UNSIGN", {L("100001"), M({{"0", ""}})}).Lines)
+            if (PieceOf(line, 1) == Magnesium) return true;
+        return false;
+    };
+    EXPECT_FALSE(listed(Quiller));
+    EXPECT_TRUE(listed(Tallis));
+}
+
 }  // namespace
 }  // namespace devserver

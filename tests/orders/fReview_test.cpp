@@ -869,12 +869,14 @@ TEST_F(NurseReview, ReleasingAVerbalOrderSendsTheCheckedRowsReleasedAndTheOthers
     ASSERT_EQ(CountOf("QBWDXA VALID"), 1u);
     EXPECT_EQ(Sent("QBWDXA VALID")[0][0], "5002;1");
     EXPECT_EQ(Value("SELECT status FROM order_entry WHERE ien = 5002"), "ACTIVE");
-    // released, still owing its signature: the next review offers it
+    // released, still owing its provider's signature: that is no work left for the nurse, whose
+    // next review does not bring it back
+    EXPECT_EQ(Value("SELECT released_unsigned || nature FROM order_entry WHERE ien = 5002"), "1P");
     rtl::TStringList unsigned_;
     LoadUnsignedOrders(&unsigned_, nullptr);
     bool offered = false;
     for (int i = 0; i < unsigned_.Count(); ++i) offered = offered || Piece(unsigned_[i], '^', 1) == "5002;1";
-    EXPECT_TRUE(offered);
+    EXPECT_FALSE(offered);
 }
 
 TEST_F(NurseReview, TheEncounterProviderNurseGetsPolicyWhichSignsWithHerCode) {
