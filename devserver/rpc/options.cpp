@@ -167,12 +167,15 @@ Reply Tabs(const Request&, Session&, Store&) {
     return Reply::Lines(lines);
 }
 
+// The user parameter the notes tab reads when it makes a new note.
+constexpr const char* VerifyNoteTitle = "QBWOR VERIFY NOTE TITLE";
+
 // initial tab ^ use the last tab ^ autosave seconds ^ verify the note title
 Reply GetOther(const Request&, Session& session, Store& store) {
     const std::int64_t user = SessionUser(session);
     auto rows = store.Query("SELECT initial_tab, use_last_tab, autosave FROM user_chart WHERE user_ien = ?1", {user});
     const std::string verify =
-        ParamValue(store, ParamEntities(user, session.Division), "QBWTPP VERIFY NOTE TITLE").value_or("0");
+        ParamValue(store, ParamEntities(user, session.Division), VerifyNoteTitle).value_or("0");
     if (rows.empty()) return Reply::Text("1^0^180^" + verify);
     return Reply::Text(Value(rows[0], 0) + "^" + Value(rows[0], 1) + "^" + Value(rows[0], 2) + "^" + verify);
 }
@@ -195,7 +198,7 @@ Reply SetOther(const Request& request, Session& session, Store& store) {
     if (!last.empty()) store.Execute("UPDATE user_chart SET use_last_tab = ?2 WHERE user_ien = ?1", {user, std::stoll(last)});
     if (!autosave.empty())
         store.Execute("UPDATE user_chart SET autosave = ?2 WHERE user_ien = ?1", {user, std::stoll(autosave)});
-    if (!verify.empty()) SetParam(store, UserEntity(user), "QBWTPP VERIFY NOTE TITLE", "1", verify);
+    if (!verify.empty()) SetParam(store, UserEntity(user), VerifyNoteTitle, "1", verify);
     return Reply::Text("1");
 }
 

@@ -242,6 +242,16 @@ TEST_F(SessionCalls, ParametersComeFromTheMostParticularEntity) {
     EXPECT_EQ(host.Call(Tallis, "QBWU PARAM", {L("NO SUCH PARAMETER")}).Body, "");
 }
 
+// The options' "verify the note title" is the parameter the notes tab reads for a new note.
+TEST_F(SessionCalls, TheNoteTitleVerifiedInTheOptionsIsTheOneTheNotesTabReads) {
+    host.store.LoadFixture("demo_documents");
+    EXPECT_EQ(PieceOf(host.Call(Tallis, "QBWTPP GETOTHER").Body, 4), "1");
+    EXPECT_EQ(host.Call(Quiller, "QBWU PARAM", {L("QBWOR VERIFY NOTE TITLE")}).Body, "");
+    EXPECT_EQ(host.Call(Quiller, "QBWTPP SETOTHER", {L("^^^1")}).Body, "1");
+    EXPECT_EQ(host.Call(Quiller, "QBWU PARAM", {L("QBWOR VERIFY NOTE TITLE")}).Body, "1");
+    EXPECT_EQ(PieceOf(host.Call(Quiller, "QBWTPP GETOTHER").Body, 4), "1");
+}
+
 TEST_F(SessionCalls, TheSymbolTableIsForTheProgrammerKeyOnly) {
     Result refused = host.Call(Tallis, "QBWUX SYMTAB");
     EXPECT_TRUE(refused.IsError);
