@@ -33,6 +33,10 @@ LocalTime WQParam(const Request& request, size_t index);
 
 bool IsWholeNumber(std::string_view text);
 
+// Takes away the patient's unverified-order notifications (unverified medications and unverified
+// orders) that stand for nothing unverified any more: of one recipient, or of all when user is 0.
+void ClearVerifiedAlerts(Store& store, std::int64_t dfn, std::int64_t user);
+
 // Cuts text at LF (a CR before it goes too) into lines; an empty text has no lines.
 std::vector<std::string> TextLines(const std::string& text);
 std::string Piece(const std::string& text, char delimiter, int number);

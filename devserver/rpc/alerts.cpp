@@ -223,19 +223,18 @@ constexpr const char* UnverifiedOrderWhere =
     "  (SELECT g.ien FROM display_group g WHERE g.name = 'PHARMACY' OR g.parent_ien ="
     "   (SELECT p.ien FROM display_group p WHERE p.name = 'PHARMACY')))";
 
-// The user's unverified-order alerts for the patient go only once nothing they stand for is left:
-// an alert naming an order stays while that order is unverified, one naming none while any is.
-Reply KillUnverified(const Request& request, Session& session, Store& store, int followUp) {
-    const std::int64_t dfn = NumberParam(request, 0);
+// An unverified-order alert goes only once nothing it stands for is left: one naming an order
+// stays while that order is unverified, one naming none while any order of its kind is.
+void ClearVerified(Store& store, std::int64_t dfn, std::int64_t user, int followUp) {
     const std::int64_t medsOnly = followUp == UnverifiedMedication ? 1 : 0;
     const bool anyLeft =
         store.QueryValue(std::string("SELECT 1 FROM order_entry o WHERE o.dfn = ?1 AND") + UnverifiedOrderWhere,
                          {dfn, medsOnly})
             .has_value();
     for (const SqlRow& row : store.Query(
-             "SELECT a.xqaid, a.data FROM alert a JOIN alert_recipient r ON r.xqaid = a.xqaid"
-             " WHERE r.user_ien = ?1 AND a.dfn = ?2 AND a.follow_up = ?3",
-             {SessionUser(session), dfn, static_cast<std::int64_t>(followUp)})) {
+             "SELECT DISTINCT a.xqaid, a.data FROM alert a JOIN alert_recipient r ON r.xqaid = a.xqaid"
+             " WHERE (?1 = 0 OR r.user_ien = ?1) AND a.dfn = ?2 AND a.follow_up = ?3",
+             {user, dfn, static_cast<std::int64_t>(followUp)})) {
         const std::string order = Piece(Text(row, 1), ';', 1);
         const bool left =
             IsWholeNumber(order)
@@ -245,9 +244,13 @@ Reply KillUnverified(const Request& request, Session& session, Store& store, int
                       .has_value()
                 : anyLeft;
         if (!left)
-            store.Execute("DELETE FROM alert_recipient WHERE xqaid = ?1 AND user_ien = ?2",
-                          {Text(row, 0), SessionUser(session)});
+            store.Execute("DELETE FROM alert_recipient WHERE xqaid = ?1 AND (?2 = 0 OR user_ien = ?2)",
+                          {Text(row, 0), user});
     }
+}
+
+Reply KillUnverified(const Request& request, Session& session, Store& store, int followUp) {
+    ClearVerified(store, NumberParam(request, 0), SessionUser(session), followUp);
     return Reply::Text("1");
 }
 
@@ -273,6 +276,11 @@ Reply AutoUnflag(const Request& request, Session& session, Store& store) {
 }
 
 }  // namespace
+
+void area::ClearVerifiedAlerts(Store& store, std::int64_t dfn, std::int64_t user) {
+    ClearVerified(store, dfn, user, UnverifiedMedication);
+    ClearVerified(store, dfn, user, UnverifiedOrder);
+}
 
 void RegisterAlertProcedures(RpcTable& table, const HostOptions& options) {
     const ChartProcedures chart(table, options);

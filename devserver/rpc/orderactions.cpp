@@ -163,6 +163,8 @@ Reply Verify(const Request& request, Session& session, Store& store, const HostN
                       {o.Ien, mark});
     }
     Record(store, o.Ien, review ? "CR" : "VR", session, clock);
+    // the notifications that asked for this verification have nothing left to say
+    if (!review) ClearVerifiedAlerts(store, o.Dfn, 0);
     return BlockOf(store, o.Ien);
 }
 

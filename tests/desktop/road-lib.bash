@@ -160,3 +160,14 @@ exit_chart() {
   ((status == 0)) || fail "the chart ended with exit code $status"
   grep -q 'signed off (#BYE#)' "$out/host.log" || fail "the host's log shows no sign-off"
 }
+
+# Sign on as the demo ward nurse: one division, straight on to the patient selection.
+sign_on_nurse() {
+  wait_until "the sign-on window to have the focus" focused_is '^OSTREL Sign-on$'
+  shot signon
+  type_text quiller12
+  keys Tab
+  type_text jonas.1202
+  keys Return
+  wait_until "the patient selection to have the focus" focused_is '^Patient Selection$'
+}

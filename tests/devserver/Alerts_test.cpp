@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "DemoDispatch.h"
+#include "SignonSupport.h"
 #include "devserver/store/WQDates.h"
 
 namespace devserver {
@@ -192,9 +193,11 @@ TEST_F(AlertCalls, AnUnverifiedOrderAlertStaysWhileWhatItNamesIsUnverified) {
     host.store.Execute("UPDATE order_entry SET ver_nurse = 'JQ' WHERE ien = 6001");   // a nursing order verified
     EXPECT_EQ(host.Call(Quiller, "QBWORB KILL UNVER MEDS ALERT", {L("100001")}).Body, "1");
     EXPECT_TRUE(Has(Quiller, MedAlert));
-    host.store.Execute("UPDATE order_entry SET ver_nurse = 'JQ' WHERE ien = 6006");
-    host.Call(Quiller, "QBWORB KILL UNVER MEDS ALERT", {L("100001")});
+    // the verification itself takes the notification away, for every recipient
+    host.store.Execute("INSERT INTO alert_recipient (xqaid, user_ien) VALUES (?1, 1201)", {MedAlert});
+    EXPECT_FALSE(host.Call(Quiller, "QBWDXA VERIFY", {L("6006;1"), L(Scramble("signjq2"))}).IsError);
     EXPECT_FALSE(Has(Quiller, MedAlert));
+    EXPECT_FALSE(Has(Tallis, MedAlert));
 
     // an alert naming no order stays while any order of its kind is unverified
     host.store.Execute("INSERT INTO alert (xqaid, dfn, follow_up, message, data, created_at)"
