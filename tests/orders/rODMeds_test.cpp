@@ -168,7 +168,7 @@ TEST_F(MedOrderCalls, SchedulesAndRoutes) {
 
     LoadDOWSchedules(&schedules);
     EXPECT_EQ(Sent("QBWDXZ1 DOWSCH").back(), (Lines{Jessup, std::to_string(NorthWard)}));
-    EXPECT_TRUE(HasLine(LinesOf(schedules), "MO-WE-FR^^C^09"));
+    EXPECT_TRUE(HasLine(LinesOf(schedules), "BID^^C^09-17"));
 
     rtl::TStringList routes;
     LoadAllIVRoutes(&routes);
