@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <locale>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <sstream>
 
 #include "devserver/rpc/SessionArea.h"
@@ -64,32 +67,54 @@ Reply OrderableList(const Request& request, Session&, Store& store) {
 }
 
 const char* ShownItem =
-    "SELECT l.orderable_ien, l.name || CASE WHEN o.nonformulary = 1 THEN ' NF' ELSE '' END"
-    " FROM med_list_item l JOIN orderable_item o ON o.ien = l.orderable_ien WHERE l.dgroup_ien = ?1";
+    "SELECT l.name, l.orderable_ien || '^' || l.name || CASE WHEN o.nonformulary = 1 THEN ' NF' ELSE '' END"
+    " FROM med_list_item l JOIN orderable_item o ON o.ien = l.orderable_ien WHERE l.dgroup_ien = ?1 ORDER BY l.name";
+
+// A list's items in order: the name it is sorted and searched by, and the line the client gets.
+struct ListItem {
+    std::string Name;
+    std::string Line;
+};
+using SortedList = std::vector<ListItem>;
+
+// The sorted lists, kept while the store's list version stays; paging a long list is then a
+// slice, not a scan past every item before the page.
+std::shared_ptr<const SortedList> ListOf(Store& store, std::int64_t list) {
+    static std::mutex lock;
+    static std::map<std::pair<const Store*, std::int64_t>, std::pair<std::string, std::shared_ptr<const SortedList>>> kept;
+    const std::string version = store.QueryValue("SELECT v FROM med_list_version").value_or("");
+    const std::pair<const Store*, std::int64_t> key{&store, list};
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        auto found = kept.find(key);
+        if (found != kept.end() && found->second.first == version) return found->second.second;
+    }
+    auto items = std::make_shared<SortedList>();
+    for (const SqlRow& row : store.Query(ShownItem, {list})) items->push_back({Col(row, 0), Col(row, 1)});
+    std::lock_guard<std::mutex> guard(lock);
+    kept[key] = {version, items};
+    return items;
+}
 
 // (list, first, last), counted from 1.
 Reply OrderableSubset(const Request& request, Session&, Store& store) {
     const std::int64_t first = std::max<std::int64_t>(1, OptionalNumberParam(request, 1));
     const std::int64_t last = OptionalNumberParam(request, 2);
     std::vector<std::string> lines;
-    if (last < first) return Reply::Lines(lines);
-    for (const SqlRow& row : store.Query(std::string(ShownItem) + " ORDER BY l.name LIMIT ?3 OFFSET ?2",
-                                         {OptionalNumberParam(request, 0), first - 1, last - first + 1}))
-        lines.push_back(Col(row, 0) + "^" + Col(row, 1));
+    const std::shared_ptr<const SortedList> items = ListOf(store, OptionalNumberParam(request, 0));
+    const std::int64_t end = std::min<std::int64_t>(last, static_cast<std::int64_t>(items->size()));
+    for (std::int64_t i = first; i <= end; ++i) lines.push_back((*items)[i - 1].Line);
     return Reply::Lines(lines);
 }
 
 // (list, key): the first item after the key, as its place counted from 1 ^ its name.
 Reply OrderableIndex(const Request& request, Session&, Store& store) {
-    const std::int64_t list = OptionalNumberParam(request, 0);
     const std::string key = Upper(OptionalLiteral(request, 1));
-    const std::int64_t before = std::stoll(
-        store.QueryValue("SELECT COUNT(*) FROM med_list_item WHERE dgroup_ien = ?1 AND name <= ?2", {list, key})
-            .value_or("0"));
-    std::vector<SqlRow> rows =
-        store.Query(std::string(ShownItem) + " AND l.name > ?2 ORDER BY l.name LIMIT 1", {list, key});
-    if (rows.empty()) return Reply::Text("");
-    return Reply::Text(std::to_string(before + 1) + "^" + Col(rows[0], 1));
+    const std::shared_ptr<const SortedList> items = ListOf(store, OptionalNumberParam(request, 0));
+    auto next = std::upper_bound(items->begin(), items->end(), key,
+                                 [](const std::string& k, const ListItem& item) { return k < item.Name; });
+    if (next == items->end()) return Reply::Text("");
+    return Reply::Text(std::to_string(next - items->begin() + 1) + "^" + Piece(next->Line, '^', 2));
 }
 
 Reply QuickOrderList(const Request& request, Session&, Store& store) {

@@ -407,7 +407,8 @@ std::string OutpatientSig(const TODMedsValues& Dlg) {
         const std::string duration = ValueOf(Dlg, 30, row);
         const std::string text = Join({Dlg.SIGVerb, SigDose(Dlg, row, true), OutpatientRoute(Dlg, row),
                                        OutpatientSchedule(Dlg, row), duration.empty() ? "" : "FOR " + duration});
-        sig = previous == 0 ? text : sig + " " + ValueOf(Dlg, 31, previous) + " " + text;
+        if (previous != 0) sig += " " + ValueOf(Dlg, 31, previous) + " ";
+        sig += text;
         previous = row;
     }
     return sig;
@@ -423,7 +424,8 @@ std::string InpatientSig(const TODMedsValues& Dlg) {
         const std::string duration = ValueOf(Dlg, 30, row);
         if (!duration.empty()) parts.push_back("FOR " + duration);
         const std::string text = Join(parts);
-        sig = previous == 0 ? text : sig + " " + ValueOf(Dlg, 31, previous) + " " + text;
+        if (previous != 0) sig += " " + ValueOf(Dlg, 31, previous) + " ";
+        sig += text;
         previous = row;
     }
     return sig;

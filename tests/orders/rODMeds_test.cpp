@@ -86,6 +86,25 @@ TEST_F(MedOrderCalls, AGroupsMedicationListComesInBlocksAndIsSearchedByItsKey) {
     EXPECT_EQ(count, 0);
 }
 
+TEST_F(MedOrderCalls, AListChangedAfterItWasPagedIsPagedAnew) {
+    int list = 0, count = 0;
+    ListForOrderable(list, count, "IVM RX");
+    rtl::TStringList before;
+    SubsetOfOrderable(&before, true, list, 0, count - 1);
+    ASSERT_EQ(before.Count(), count);
+    FHost.DataStore().Execute("INSERT INTO orderable_item (ien, name, filler) VALUES (4099, 'AAA FIRST INJ', 'PSIV')");
+    FHost.DataStore().Execute("INSERT INTO med_list_item (dgroup_ien, orderable_ien, name) VALUES (15, 4099, 'AAA FIRST INJ')");
+    FHost.DataStore().Execute("UPDATE orderable_item SET nonformulary = 1 WHERE ien = 4023");
+    rtl::TStringList after;
+    SubsetOfOrderable(&after, true, list, 0, count);
+    ASSERT_EQ(after.Count(), count + 1);
+    EXPECT_EQ(after[0], "4099^AAA FIRST INJ");
+    EXPECT_TRUE(HasLine(LinesOf(after), "4023^ONDANSETRON INJ NF"));
+    EXPECT_EQ(IndexOfOrderable(list, "AAA"), 0);
+    FHost.DataStore().Execute("DELETE FROM med_list_item WHERE orderable_ien = 4099");
+    EXPECT_EQ(IndexOfOrderable(list, "AAA"), -1);
+}
+
 TEST_F(MedOrderCalls, QuickOrdersOfAGroupComeWhole) {
     int list = 0, count = 0;
     ListForQuickOrders(list, count, "O RX");

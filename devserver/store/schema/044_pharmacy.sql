@@ -104,3 +104,13 @@ CREATE TABLE location_pickup (
     location_ien INTEGER PRIMARY KEY REFERENCES location (ien) ON DELETE CASCADE,
     pickup       TEXT NOT NULL CHECK (pickup IN ('W', 'M', 'C'))
 );
+
+-- Bumped on every change of a medication list, so the host may keep the sorted lists it pages
+-- through; it starts at a random number so a new store is not taken for an old one.
+CREATE TABLE med_list_version (v INTEGER NOT NULL);
+INSERT INTO med_list_version (v) VALUES (abs(random() % 1000000000000));
+CREATE TRIGGER med_list_item_added AFTER INSERT ON med_list_item BEGIN UPDATE med_list_version SET v = v + 1; END;
+CREATE TRIGGER med_list_item_removed AFTER DELETE ON med_list_item BEGIN UPDATE med_list_version SET v = v + 1; END;
+CREATE TRIGGER med_list_item_changed AFTER UPDATE ON med_list_item BEGIN UPDATE med_list_version SET v = v + 1; END;
+CREATE TRIGGER med_list_item_renamed AFTER UPDATE OF name, nonformulary ON orderable_item
+    BEGIN UPDATE med_list_version SET v = v + 1; END;
