@@ -342,10 +342,10 @@ Reply AdministrationInfo(const Request& request, Session& session, Store& store,
 // (quantity, units per dose, schedule, duration, DFN, drug): the whole days the quantity lasts.
 Reply QuantityToDays(const Request& request, Session&, Store& store) {
     const double quantity = NumberOf(OptionalLiteral(request, 0));
-    double units = NumberOf(Piece(OptionalLiteral(request, 1), '^', 1));
-    if (units <= 0) units = 1;
+    // whole units a dose, as the quantity of a days supply is counted
+    const double units = std::max(1.0, std::ceil(NumberOf(Piece(OptionalLiteral(request, 1), '^', 1)) - 1e-9));
     double perDay = NumberOf(store.QueryValue("SELECT doses_per_day FROM med_schedule WHERE name = ?1",
-                                              {Upper(OptionalLiteral(request, 2))})
+                                              {Upper(Piece(OptionalLiteral(request, 2), '^', 1))})
                                  .value_or("0"));
     if (perDay <= 0) perDay = 1;
     return Reply::Text(std::to_string(static_cast<long long>(std::floor(quantity / (units * perDay) + 1e-9))));

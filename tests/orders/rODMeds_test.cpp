@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "OrderDialogsFixture.h"
+#include "broker/QBNet.h"
 #include "foundation/QBFn.h"
 #include "orders/rODMeds.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "session/rCore.h"
 #include "session/uCore.h"
@@ -245,6 +247,64 @@ TEST_F(MedOrderCalls, TheSmallLookUps) {
     EXPECT_EQ(QtyToDays(7.5, "1", "DAILY", "", "901"), 7);
 }
 
+TEST_F(MedOrderCalls, TheHostsSupplyRules) {
+    // days supply within the drug's most days; a whole unit for each unit of a dose, each dose of the
+    // schedule's days; refills of a discharge prescription by a limit of their own
+    EXPECT_EQ(DefaultDays("4912", "1", "DAILY", 4002), 30) << "a default of 90 days, at most 30";
+    EXPECT_EQ(DefaultDays("4915", "1", "Q6H PRN", 4008), 15);
+    EXPECT_EQ(DefaultDays("901", "1", "DAILY", 341), 30) << "the host's default";
+    const struct {
+        int Days;
+        const char* Units;
+        const char* Schedule;
+        int Quantity;
+    } quantities[] = {{30, "1", "BID", 60},   {30, "0.5", "TID", 90}, {30, "2", "q6h", 240},
+                      {28, "1", "WEEKLY", 4}, {30, "1", "Q3X", 30},   {10, "1", "BID^", 20}};
+    for (const auto& c : quantities) {
+        EXPECT_EQ(DaysToQty(c.Days, c.Units, c.Schedule, "", "901"), c.Quantity) << c.Units << " " << c.Schedule;
+        EXPECT_EQ(QtyToDays(c.Quantity, c.Units, c.Schedule, "", "901"), c.Days) << c.Units << " " << c.Schedule;
+    }
+    EXPECT_EQ(CalcMaxRefills("4912", 30, 4002, false), 5);
+    EXPECT_EQ(CalcMaxRefills("4912", 30, 4002, true), 2);
+    EXPECT_EQ(Sent("QBWDXZ2 MAXREF").back(), (Lines{Jessup, "4912", "30", "4002", "1"}));
+    EXPECT_EQ(CalcMaxRefills("4915", 15, 4008, true), 0);
+    EXPECT_EQ(CalcMaxRefills("901", 30, 341, true), 11) << "no discharge limit: the usual one";
+}
+
+TEST_F(MedOrderCalls, EachPrescriberRefusalOfThePharmacy) {
+    const struct {
+        std::int64_t Provider;
+        int Drug;
+        const char* Answer;
+    } cases[] = {{1214, 4008, "1"}, {1212, 4008, "2^2"}, {1213, 4009, "3"}, {1216, 4010, "4^Jun 30, 2026"},
+                 {1213, 4012, "5^Mar 31, 2026"}, {1212, 4007, "6^1"}, {1201, 4008, "0"}, {1201, 4010, "0"},
+                 {1201, 4007, "6^1"}};
+    for (const auto& c : cases) {
+        Encounter->SetProvider(c.Provider);
+        EXPECT_EQ(DEACheckFailed(c.Drug, false), c.Answer) << c.Provider << " " << c.Drug;
+        EXPECT_EQ(Sent("QBWDXZ1 FAILDEA").back(), (Lines{std::to_string(c.Drug), std::to_string(c.Provider), "O"}));
+    }
+}
+
+TEST_F(MedOrderCalls, TheHostRefusesAnotherPharmacysLetter) {
+    FExpectServerErrors = true;
+    const struct {
+        const char* RPC;
+        Lines Params;
+    } cases[] = {{"QBWDXZ1 ODSLCT", {"I", Jessup, "11"}}, {"QBWDXZ2 OISLCT", {"341", "I", Jessup, "N", "N"}},
+                 {"QBWDXZ1 FORMALT", {"4001", "U"}}, {"QBWDXZ1 DOSEALT", {"4901", "341", "U"}}};
+    for (const auto& c : cases) {
+        FServerErrors.clear();
+        TRPCArgs args;
+        for (const std::string& p : c.Params) args.push_back(p);
+        try {
+            CallV(c.RPC, args);
+        } catch (const rtl::Exception&) {
+        }
+        EXPECT_EQ(FServerErrors.size(), 1u) << c.RPC;
+    }
+}
+
 TEST_F(MedOrderCalls, TheAdministrationTimeHelpIsAskedOnceARun) {
     const std::string help = AdminTimeHelpText();
     EXPECT_EQ(help, rtl::StringReplace(Value("SELECT value FROM setting WHERE name = 'admin time help'"), "\n", "\r\n", rtl::rfReplaceAll));
@@ -257,7 +317,7 @@ TEST_F(MedOrderCalls, TheSupplyLimitsOfADrugWhoseLimitsAreKept) {
     ASSERT_TRUE(PassDrugTest(343, "N", false));
     ASSERT_TRUE(IsClozapineOrder());
     ASSERT_EQ(DefaultDays("4904", "1", "BID", 343), 30);
-    ASSERT_EQ(DaysToQty(30, "2", "BID", "", "4904"), 60);
+    ASSERT_EQ(DaysToQty(30, "1", "BID", "", "4904"), 60);
     const std::string supply = "For this medication Day Supply cannot be greater then 30";
     const std::string quantity = "For this medication Quantity cannot be greater then 60";
     struct Case {
