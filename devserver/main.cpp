@@ -149,6 +149,7 @@ int main(int argc, char** argv) {
                 store.LoadFixture("demo_quickorders");
                 store.LoadFixture("demo_ordchange");
                 store.LoadFixture("demo_actionmenu");
+                store.LoadFixture("demo_pharmacy");
             } catch (...) {
                 // a new file without its demo data would be taken as a store at the next start
                 if (!inMemory) {

@@ -32,6 +32,7 @@ void RegisterHostProcedures(RpcTable& table, const HostOptions& options) {
     RegisterOrderHtmlProcedures(table, options);
     RegisterOptionProcedures(table, options);
     RegisterOrderActionProcedures(table, options);
+    RegisterMedsProcedures(table, options);
 }
 
 std::optional<std::string> Descramble(std::string_view scrambled) { return zelt::Decrypt(scrambled); }

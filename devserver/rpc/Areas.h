@@ -82,6 +82,9 @@ void RegisterOptionProcedures(RpcTable& table, const HostOptions& options = {});
 // Acting on existing orders: discontinue, hold, alerts, flags, complete, verify, ward comments,
 // renewals and refills.
 void RegisterOrderActionProcedures(RpcTable& table, const HostOptions& options = {});
+// The pharmacy of the medication dialogs: medication lists, an item's sections, schedules,
+// routes, alternatives, administration times and the supply from a quantity.
+void RegisterMedsProcedures(RpcTable& table, const HostOptions& options = {});
 
 // Reverses the client's sign-on scrambler with the shared pad; nothing when the text cannot be a
 // scrambled text.

@@ -146,22 +146,41 @@ std::string LimitOf(Store& store, std::int64_t orderable, const char* column, co
         .value_or(fallback);
 }
 
-// (units, schedule, DFN, drug, orderable)
+// (units, schedule, DFN, drug, orderable): the drug's default, within its most days.
 Reply DefaultDaysSupply(const Request& request, Session&, Store& store) {
-    return Reply::Text(LimitOf(store, OptionalNumberParam(request, 4), "default_days", "30"));
+    const std::string days = LimitOf(store, OptionalNumberParam(request, 4), "default_days", "30");
+    const std::int64_t most = Number(LimitOf(store, OptionalNumberParam(request, 4), "max_days", "0"));
+    return Reply::Text(most > 0 && Number(days) > most ? std::to_string(most) : days);
 }
 
-// (days, units, schedule, duration, DFN, drug): one unit a day for each unit of the dose.
-Reply DaysToQuantity(const Request& request, Session&, Store&) {
+// The doses a day of a schedule ("BID" or "BID^..."); one when the pharmacy does not say.
+double DosesPerDay(Store& store, const std::string& schedule) {
+    std::string name = Piece(schedule, '^', 1);
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const double perDay = std::strtod(
+        store.QueryValue("SELECT doses_per_day FROM med_schedule WHERE name = ?1", {name}).value_or("0").c_str(), nullptr);
+    return perDay > 0 ? perDay : 1;
+}
+
+// (days, units, schedule, duration, DFN, drug): a whole unit for each unit of a dose, for each
+// dose of the schedule's days.
+Reply DaysToQuantity(const Request& request, Session&, Store& store) {
     const std::int64_t days = Number(OptionalLiteral(request, 0));
     const std::string unitText = Piece(OptionalLiteral(request, 1), '^', 1);
     const std::int64_t units = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(std::strtod(unitText.c_str(), nullptr))));
-    return Reply::Text(std::to_string(days * units));
+    const double quantity = static_cast<double>(days * units) * DosesPerDay(store, OptionalLiteral(request, 2));
+    return Reply::Text(std::to_string(static_cast<std::int64_t>(std::ceil(quantity - 1e-9))));
 }
 
-// (DFN, drug, days, orderable, discharge)
+// (DFN, drug, days, orderable, discharge): a discharge prescription may have a limit of its own.
 Reply MaximumRefills(const Request& request, Session&, Store& store) {
-    return Reply::Text(LimitOf(store, OptionalNumberParam(request, 3), "max_refills", "11"));
+    const std::int64_t item = OptionalNumberParam(request, 3);
+    if (OptionalLiteral(request, 4) == "1") {
+        const std::string discharge = LimitOf(store, item, "discharge_refills", "-1");
+        if (discharge != "-1") return Reply::Text(discharge);
+    }
+    return Reply::Text(LimitOf(store, item, "max_refills", "11"));
 }
 
 // A one-step clinic administration's job number, handed to the session's user.
