@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/Component.h"
@@ -216,11 +217,52 @@ private:
         TObject* FObject = nullptr;
     };
 
+    // The lines in blocks of a few hundred, so that a line put into the middle of a long list
+    // (a sorted list's Add) moves only the lines of its block. A list filled at its end keeps
+    // full blocks and finds a line by its index at once; otherwise by the blocks' first indexes.
+    class TItems {
+    public:
+        size_t size() const { return FSize; }
+        bool empty() const { return FSize == 0; }
+        TStringItem& operator[](size_t Index) {
+            const auto [block, at] = Locate(Index);
+            return FBlocks[block][at];
+        }
+        const TStringItem& operator[](size_t Index) const {
+            const auto [block, at] = Locate(Index);
+            return FBlocks[block][at];
+        }
+        void push_back(TStringItem Item);
+        void insert(size_t Index, TStringItem Item);
+        void erase(size_t Index);
+        void reserve(size_t Count) { FBlocks.reserve(Count / Block + 1); }
+        // All the lines in order; the store is left empty.
+        std::vector<TStringItem> take();
+        // The index of the first line for which Match is true, or npos.
+        template <class TMatch>
+        size_t IndexWhere(const TMatch& Match) const {
+            for (size_t b = 0; b < FBlocks.size(); ++b)
+                for (size_t i = 0; i < FBlocks[b].size(); ++i)
+                    if (Match(FBlocks[b][i])) return FStarts[b] + i;
+            return npos;
+        }
+        static constexpr size_t npos = static_cast<size_t>(-1);
+
+    private:
+        static constexpr size_t Block = 256;
+        std::pair<size_t, size_t> Locate(size_t Index) const;
+
+        std::vector<std::vector<TStringItem>> FBlocks;
+        std::vector<size_t> FStarts;  // the index of each block's first line
+        size_t FSize = 0;
+        bool FFull = true;  // every block but the last holds Block lines
+    };
+
     void CheckIndex(int Index) const;
     void QuickSort(int L, int R, const TStringListSortCompare& Compare);
     void ExchangeItems(int Index1, int Index2);
 
-    std::vector<TStringItem> FList;
+    TItems FList;
     bool FSorted = false;
     TDuplicates FDuplicates = dupIgnore;
     bool FCaseSensitive = false;
