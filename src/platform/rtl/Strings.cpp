@@ -518,20 +518,42 @@ const char* const SDuplicateString = "String list does not allow duplicates";
 }  // namespace
 
 std::pair<size_t, size_t> TStringList::TItems::Locate(size_t Index) const {
-    if (FFull) return {Index / Block, Index % Block};
     const size_t block = static_cast<size_t>(std::upper_bound(FStarts.begin(), FStarts.end(), Index) - FStarts.begin()) - 1;
     return {block, Index - FStarts[block]};
 }
 
+void TStringList::TItems::reserve(size_t Count) {
+    if (FBlocks.size() > 1) return;
+    if (FBlocks.empty()) {
+        FBlocks.emplace_back();
+        FStarts.push_back(0);
+    }
+    FBlocks.front().reserve(Count);
+}
+
 void TStringList::TItems::push_back(TStringItem Item) {
-    if (FBlocks.empty() || FBlocks.back().size() >= Block) {
-        // a short list grows as a plain vector would; later blocks are full-sized at once
-        std::vector<TStringItem>& fresh = FBlocks.emplace_back();
-        if (FBlocks.size() > 1) fresh.reserve(Block);
+    if (FBlocks.empty()) {
+        FBlocks.emplace_back();
+        FStarts.push_back(0);
+    } else if (FBlocks.size() > 1 && FBlocks.back().size() >= Block) {
+        FBlocks.emplace_back().reserve(Block);
         FStarts.push_back(FSize);
     }
     FBlocks.back().push_back(std::move(Item));
     ++FSize;
+}
+
+void TStringList::TItems::SplitIntoBlocks() {
+    std::vector<TStringItem> all;
+    all.swap(FBlocks.front());
+    FBlocks.clear();
+    FStarts.clear();
+    for (size_t from = 0; from < all.size(); from += Block) {
+        const size_t to = std::min(from + Block, all.size());
+        FBlocks.emplace_back(std::make_move_iterator(all.begin() + static_cast<std::ptrdiff_t>(from)),
+                             std::make_move_iterator(all.begin() + static_cast<std::ptrdiff_t>(to)));
+        FStarts.push_back(from);
+    }
 }
 
 void TStringList::TItems::insert(size_t Index, TStringItem Item) {
@@ -539,12 +561,20 @@ void TStringList::TItems::insert(size_t Index, TStringItem Item) {
         push_back(std::move(Item));
         return;
     }
+    if (FBlocks.size() == 1) {
+        std::vector<TStringItem>& lines = FBlocks.front();
+        if (lines.size() < 2 * Block) {
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(Index), std::move(Item));
+            ++FSize;
+            return;
+        }
+        SplitIntoBlocks();
+    }
     const auto [block, at] = Locate(Index);
     std::vector<TStringItem>& lines = FBlocks[block];
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(Item));
     ++FSize;
     for (size_t b = block + 1; b < FStarts.size(); ++b) ++FStarts[b];
-    if (block + 1 != FBlocks.size() || lines.size() > Block) FFull = false;
     if (lines.size() > 2 * Block) {
         // Split in two halves: the next lines put here move half as many.
         std::vector<TStringItem> tail(std::make_move_iterator(lines.begin() + Block), std::make_move_iterator(lines.end()));
@@ -555,17 +585,21 @@ void TStringList::TItems::insert(size_t Index, TStringItem Item) {
 }
 
 void TStringList::TItems::erase(size_t Index) {
+    if (FBlocks.size() == 1) {
+        std::vector<TStringItem>& lines = FBlocks.front();
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(Index));
+        --FSize;
+        return;
+    }
     const auto [block, at] = Locate(Index);
     std::vector<TStringItem>& lines = FBlocks[block];
     lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
     --FSize;
     for (size_t b = block + 1; b < FStarts.size(); ++b) --FStarts[b];
-    if (block + 1 != FBlocks.size()) FFull = false;
     if (lines.empty()) {
         FBlocks.erase(FBlocks.begin() + static_cast<std::ptrdiff_t>(block));
         FStarts.erase(FStarts.begin() + static_cast<std::ptrdiff_t>(block));
     }
-    if (FSize == 0) FFull = true;
 }
 
 std::vector<TStringList::TStringItem> TStringList::TItems::take() {
@@ -580,7 +614,6 @@ std::vector<TStringList::TStringItem> TStringList::TItems::take() {
     FBlocks.clear();
     FStarts.clear();
     FSize = 0;
-    FFull = true;
     return all;
 }
 

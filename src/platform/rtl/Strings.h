@@ -217,33 +217,39 @@ private:
         TObject* FObject = nullptr;
     };
 
-    // The lines in blocks of a few hundred, so that a line put into the middle of a long list
-    // (a sorted list's Add) moves only the lines of its block. A list filled at its end keeps
-    // full blocks and finds a line by its index at once; otherwise by the blocks' first indexes.
+    // The lines in one vector while the list is short or grows only at its end; a long list that
+    // has a line put into its middle (a sorted list's Add) splits into blocks of a few hundred
+    // lines, so that such a line moves only the lines of its block.
     class TItems {
     public:
         size_t size() const { return FSize; }
         bool empty() const { return FSize == 0; }
         TStringItem& operator[](size_t Index) {
+            if (FBlocks.size() == 1) return FBlocks.front()[Index];
             const auto [block, at] = Locate(Index);
             return FBlocks[block][at];
         }
         const TStringItem& operator[](size_t Index) const {
+            if (FBlocks.size() == 1) return FBlocks.front()[Index];
             const auto [block, at] = Locate(Index);
             return FBlocks[block][at];
         }
         void push_back(TStringItem Item);
         void insert(size_t Index, TStringItem Item);
         void erase(size_t Index);
-        void reserve(size_t Count) { FBlocks.reserve(Count / Block + 1); }
+        // Room for Count lines while the lines are in one vector.
+        void reserve(size_t Count);
         // All the lines in order; the store is left empty.
         std::vector<TStringItem> take();
         // The index of the first line for which Match is true, or npos.
         template <class TMatch>
         size_t IndexWhere(const TMatch& Match) const {
-            for (size_t b = 0; b < FBlocks.size(); ++b)
-                for (size_t i = 0; i < FBlocks[b].size(); ++i)
-                    if (Match(FBlocks[b][i])) return FStarts[b] + i;
+            for (size_t b = 0; b < FBlocks.size(); ++b) {
+                const std::vector<TStringItem>& lines = FBlocks[b];
+                const TStringItem* first = lines.data();
+                for (const TStringItem *item = first, *end = first + lines.size(); item != end; ++item)
+                    if (Match(*item)) return FStarts[b] + static_cast<size_t>(item - first);
+            }
             return npos;
         }
         static constexpr size_t npos = static_cast<size_t>(-1);
@@ -251,11 +257,11 @@ private:
     private:
         static constexpr size_t Block = 256;
         std::pair<size_t, size_t> Locate(size_t Index) const;
+        void SplitIntoBlocks();
 
         std::vector<std::vector<TStringItem>> FBlocks;
         std::vector<size_t> FStarts;  // the index of each block's first line
         size_t FSize = 0;
-        bool FFull = true;  // every block but the last holds Block lines
     };
 
     void CheckIndex(int Index) const;
