@@ -44,15 +44,31 @@ std::unique_ptr<zelt::TCopyApplicationMonitor> MonitorWith(int Entries, int Leng
     return monitor;
 }
 
-// One match of a paste of state.range(0) characters against 100 entries of the same length.
+// One match of a paste of state.range(0) characters against 100 entries of the same length. Each
+// match gets a fresh buffer: a matched paste joins the buffer, and the next one would find it.
 void MatchAPaste(benchmark::State& state) {
     const int length = static_cast<int>(state.range(0));
-    auto monitor = MonitorWith(100, length);
     const std::string paste = TextOf(length, 7u);
+    double percent = 0;
     for (auto _ : state) {
-        std::lock_guard guard(monitor->CriticalSection());
-        monitor->PasteToCopyPasteClipboard(paste, "", 9999);
+        state.PauseTiming();
+        auto monitor = MonitorWith(100, length);
+        state.ResumeTiming();
+        {
+            std::lock_guard guard(monitor->CriticalSection());
+            monitor->PasteToCopyPasteClipboard(paste, "", 9999);
+        }
+        state.PauseTiming();
+        const auto buffer = monitor->Buffer();
+        // A partial match names its entry; a paste from outside the buffer names none.
+        percent = buffer.size() > 100 && !buffer.back().PercentData.empty() ? buffer.back().PercentMatch : 0;
+        monitor.reset();
+        state.ResumeTiming();
     }
+    // The similarity of the entry matched (0: none above the threshold), which a faster match must
+    // not change.
+    state.counters["matched_percent"] = percent;
+    if (length == 19997) state.counters["goal_ms"] = 500;
     state.SetComplexityN(length);
 }
 BENCHMARK(MatchAPaste)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(19997)->Unit(benchmark::kMillisecond)->Complexity();

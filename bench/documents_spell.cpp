@@ -4,6 +4,7 @@
 // to), the whole walk grows linearly, and each grammar parse stays within its limit.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -55,19 +56,37 @@ void BM_FirstProblem(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstProblem)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
+// Besides the whole walk's time: each later step (the next problem after Ignore Once) against the
+// first one (goal: within 2x), and the time per 1,000 lines, which stays flat while the walk is
+// linear (goal: at most 2.2x per doubling of the note, that is 1.1x per 1,000 lines).
 void BM_WholeWalk(benchmark::State& state) {
-    const std::string text = Note(static_cast<int>(state.range(0)));
+    using Clock = std::chrono::steady_clock;
+    const int lines = static_cast<int>(state.range(0));
+    const std::string text = Note(lines);
     int problems = 0;
+    double first = 0, later = 0, whole = 0;
+    int firsts = 0, laters = 0;
     for (auto _ : state) {
+        const auto start = Clock::now();
         TSpellCheckSession session(text, true, TSpellOptions::FromSettings(""));
         session.SetEngines(&Spelling(), nullptr);
         problems = 0;
-        while (session.FindNext()) {
+        for (;;) {
+            const auto before = Clock::now();
+            const bool found = session.FindNext();
+            const double took = std::chrono::duration<double>(Clock::now() - before).count();
+            if (problems == 0) first += took, ++firsts;
+            else if (found) later += took, ++laters;
+            if (!found) break;
             ++problems;
             session.IgnoreOnce();
         }
+        whole += std::chrono::duration<double>(Clock::now() - start).count();
     }
     state.counters["problems"] = problems;
+    if (firsts > 0 && laters > 0) state.counters["step_vs_first"] = (later / laters) / (first / firsts);
+    state.counters["goal_step_vs_first"] = 2;
+    state.counters["ms_per_1000_lines"] = whole / static_cast<double>(state.iterations()) * 1e3 * 1000 / lines;
 }
 BENCHMARK(BM_WholeWalk)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 // name=value lookups.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,15 +40,35 @@ void BM_AddUnsorted(benchmark::State& state) {
 }
 BENCHMARK(BM_AddUnsorted)->Unit(benchmark::kMillisecond);
 
+// Beside its time, the ratio to adding the same lines to a plain list and sorting it once (goal:
+// at most 3), both measured in each iteration.
 void BM_AddSorted(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    double sorted = 0, once = 0;
     for (auto _ : state) {
-        rtl::TStringList list;
-        list.SetSorted(true);
-        list.SetDuplicates(rtl::dupAccept);
-        for (const auto& line : Lines()) list.Add(line);
-        benchmark::DoNotOptimize(list.Count());
+        const auto start = Clock::now();
+        {
+            rtl::TStringList list;
+            list.SetSorted(true);
+            list.SetDuplicates(rtl::dupAccept);
+            for (const auto& line : Lines()) list.Add(line);
+            benchmark::DoNotOptimize(list.Count());
+        }
+        sorted += std::chrono::duration<double>(Clock::now() - start).count();
+        state.PauseTiming();
+        const auto plain = Clock::now();
+        {
+            rtl::TStringList list;
+            for (const auto& line : Lines()) list.Add(line);
+            list.Sort();
+            benchmark::DoNotOptimize(list.Count());
+        }
+        once += std::chrono::duration<double>(Clock::now() - plain).count();
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * LineCount);
+    if (once > 0) state.counters["vs_add_then_sort"] = sorted / once;
+    state.counters["goal_vs_add_then_sort"] = 3;
 }
 BENCHMARK(BM_AddSorted)->Unit(benchmark::kMillisecond);
 

@@ -1,10 +1,15 @@
 #include "documents/copypaste/CopyMonitor.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "accessibility/QZ508AccessibilityRouter.h"
 #include "foundation/QBFn.h"
@@ -26,6 +31,8 @@ namespace {
 
 constexpr int PadLen = 18;
 constexpr int MaxCompareLength = 20000;
+// The threads one match may use for its comparisons, its own included.
+constexpr size_t MatchThreads = 4;
 
 std::string PadRight(std::string S, int Length) {
     const int n = rtl::Utf8Length(S);
@@ -46,16 +53,27 @@ std::string RoundedText(double Value) {
     return rtl::IntToStr(static_cast<int64_t>(RoundHalfEven(Value)));
 }
 
+// The characters as rtl::Utf8Chars parts them (a byte that starts no whole sequence stands
+// alone), each as its code.
 std::u32string ToChars(const std::string& S) {
     std::u32string out;
-    for (const std::string& c : rtl::Utf8Chars(S)) {
-        const auto* b = reinterpret_cast<const unsigned char*>(c.data());
+    out.reserve(S.size());
+    const auto* b = reinterpret_cast<const unsigned char*>(S.data());
+    const size_t size = S.size();
+    for (size_t at = 0; at < size;) {
+        const unsigned lead = b[at];
+        size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1;
+        if (at + length > size) length = 1;
+        for (size_t i = 1; i < length; ++i)
+            if ((b[at + i] & 0xC0) != 0x80) length = 1;
+        const unsigned char* c = b + at;
         char32_t v = 0;
-        if (c.size() == 1) v = b[0];
-        else if (c.size() == 2) v = ((b[0] & 0x1F) << 6) | (b[1] & 0x3F);
-        else if (c.size() == 3) v = ((b[0] & 0x0F) << 12) | ((b[1] & 0x3F) << 6) | (b[2] & 0x3F);
-        else v = ((b[0] & 0x07) << 18) | ((b[1] & 0x3F) << 12) | ((b[2] & 0x3F) << 6) | (b[3] & 0x3F);
+        if (length == 1) v = c[0];
+        else if (length == 2) v = ((c[0] & 0x1F) << 6) | (c[1] & 0x3F);
+        else if (length == 3) v = ((c[0] & 0x0F) << 12) | ((c[1] & 0x3F) << 6) | (c[2] & 0x3F);
+        else v = ((c[0] & 0x07) << 18) | ((c[1] & 0x3F) << 12) | ((c[2] & 0x3F) << 6) | (c[3] & 0x3F);
         out.push_back(v);
+        at += length;
     }
     return out;
 }
@@ -357,6 +375,127 @@ int TCopyApplicationMonitor::WordCount(const std::string& TextToCount) {
     return count;
 }
 
+namespace {
+
+// The edit distance of S (rows, the shorter text) and L (columns) over the cells no further than
+// Band from the diagonal, the cells outside counting as unreachable. Bit-parallel: each column is
+// kept as its vertical steps (+1, 0, -1 from one row to the next), 64 rows to a machine word, and
+// only the words the band crosses are worked. The band's edges are held by two steps forced
+// before every column: the left column falls by one towards the band's top (so the cell above the
+// top is never the cheaper way in), and climbs by one into the cell left of the band's bottom.
+int BandedDistance(const std::u32string& S, const std::u32string& L, int Band) {
+    const int m = static_cast<int>(S.size()), n = static_cast<int>(L.size());
+    const size_t words = (static_cast<size_t>(m) + 63) / 64;
+    // One row mask per character of S; the last one, all clear, for characters S does not have.
+    int small[256];
+    std::fill(std::begin(small), std::end(small), -1);
+    std::unordered_map<char32_t, int> wide;
+    int kinds = 0;
+    auto kindOf = [&](char32_t C, bool Add) {
+        int* slot = C < 256 ? &small[C] : nullptr;
+        if (slot && *slot >= 0) return *slot;
+        if (!slot) {
+            auto found = wide.find(C);
+            if (found != wide.end()) return found->second;
+        }
+        if (!Add) return -1;
+        if (slot) *slot = kinds;
+        else wide.emplace(C, kinds);
+        return kinds++;
+    };
+    std::vector<int> rowKind(static_cast<size_t>(m));
+    for (int j = 0; j < m; ++j) rowKind[static_cast<size_t>(j)] = kindOf(S[static_cast<size_t>(j)], true);
+    std::vector<uint64_t> peq((static_cast<size_t>(kinds) + 1) * words, 0);
+    for (int j = 0; j < m; ++j)
+        peq[static_cast<size_t>(rowKind[static_cast<size_t>(j)]) * words + static_cast<size_t>(j) / 64] |=
+            uint64_t{1} << (j % 64);
+    std::vector<uint64_t> pv(words, ~uint64_t{0}), mv(words, 0);
+    auto bit = [](int Row) { return uint64_t{1} << ((Row - 1) % 64); };
+    auto word = [](int Row) { return static_cast<size_t>(Row - 1) / 64; };
+    int top = 0;  // the cell at the band's top (row 0 while the band reaches it)
+    for (int i = 1; i <= n; ++i) {
+        const int t = i - Band, b = i + Band;
+        if (t - 1 >= 1) {
+            pv[word(t - 1)] &= ~bit(t - 1);
+            mv[word(t - 1)] |= bit(t - 1);
+        }
+        if (b <= m) {
+            pv[word(b)] |= bit(b);
+            mv[word(b)] &= ~bit(b);
+        }
+        const int kind = kindOf(L[static_cast<size_t>(i - 1)], false);
+        const uint64_t* eq = &peq[static_cast<size_t>(kind < 0 ? kinds : kind) * words];
+        const size_t first = word(std::max(t, 1)), last = word(std::min(b, m));
+        uint64_t hp = 1, hn = 0;  // the step into the first word's top row from the left
+        for (size_t w = first; w <= last; ++w) {
+            const uint64_t p = pv[w], q = mv[w];
+            uint64_t e = eq[w];
+            const uint64_t xv = e | q;
+            e |= hn;
+            const uint64_t xh = (((e & p) + p) ^ p) | e;
+            uint64_t ph = q | ~(xh | p);
+            uint64_t mh = p & xh;
+            const uint64_t outP = ph >> 63, outN = mh >> 63;
+            ph = (ph << 1) | hp;
+            mh = (mh << 1) | hn;
+            pv[w] = mh | ~(xv | ph);
+            mv[w] = ph & xv;
+            hp = outP;
+            hn = outN;
+        }
+        if (t >= 1) {
+            const uint64_t at = bit(t);
+            top += 1 + ((pv[word(t)] & at) ? 1 : 0) - ((mv[word(t)] & at) ? 1 : 0);
+        } else {
+            top = i;
+        }
+    }
+    // Down the last column from the band's top to row m.
+    int d = top;
+    for (int r = std::max(n - Band, 0) + 1; r <= m;) {
+        const size_t w = word(r);
+        const int from = (r - 1) % 64, to = std::min(m - static_cast<int>(w) * 64, 64);  // bits [from, to)
+        uint64_t mask = (to == 64 ? ~uint64_t{0} : (uint64_t{1} << to) - 1) & ~((uint64_t{1} << from) - 1);
+        d += std::popcount(pv[w] & mask) - std::popcount(mv[w] & mask);
+        r = static_cast<int>(w) * 64 + to + 1;
+    }
+    return d;
+}
+
+// The similarity of each text to Pasted, an error counting as 0. A large buffer is shared out
+// among a few threads; the answers are the same as one by one.
+std::vector<double> Similarities(const std::vector<std::string>& Texts, const std::string& Pasted,
+                                 const std::vector<int>& CutOffs, double Cells) {
+    std::vector<double> result(Texts.size(), 0);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < Texts.size(); i = next++) {
+            try {
+                result[i] = TCopyApplicationMonitor::LevenshteinDistance(Texts[i], Pasted, CutOffs[i]);
+            } catch (...) {
+                result[i] = 0;
+            }
+        }
+    };
+    // About a millisecond of work or less is not worth a thread.
+    constexpr double CellsForAThread = 4e6;
+    const size_t wanted = std::min<size_t>({MatchThreads, Texts.size(), static_cast<size_t>(Cells / CellsForAThread) + 1,
+                                            std::max(1u, std::thread::hardware_concurrency())});
+    std::vector<std::thread> helpers;
+    for (size_t k = 1; k < wanted; ++k) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // fewer helpers; this thread does the rest
+        }
+    }
+    work();
+    for (std::thread& helper : helpers) helper.join();
+    return result;
+}
+
+}  // namespace
+
 double TCopyApplicationMonitor::LevenshteinDistance(const std::string& String1, const std::string& String2,
                                                     int CutOff) {
     const std::u32string a = ToChars(String1), b = ToChars(String2);
@@ -366,26 +505,9 @@ double TCopyApplicationMonitor::LevenshteinDistance(const std::string& String1, 
     const int m = static_cast<int>(s.size()), n = static_cast<int>(l.size());
     if (CutOff < 0) CutOff = n;
     if (n - m > CutOff) return -1;
-    // Cells outside the band are unreachable: the result is the distance within the band.
-    constexpr int Unreachable = INT_MAX / 2;
-    std::vector<int> prev(static_cast<size_t>(m) + 1), cur(static_cast<size_t>(m) + 1, Unreachable);
-    for (int j = 0; j <= m; ++j) prev[static_cast<size_t>(j)] = j > CutOff + 1 ? Unreachable : j;
-    for (int i = 1; i <= n; ++i) {
-        const int lo = std::max(i - CutOff - 1, 1);
-        const int hi = std::min(i + CutOff + 1, m);
-        cur[0] = i;
-        if (lo > 1) cur[static_cast<size_t>(lo - 1)] = Unreachable;
-        if (hi < m) cur[static_cast<size_t>(hi + 1)] = Unreachable;
-        const char32_t c = l[static_cast<size_t>(i - 1)];
-        for (int j = lo; j <= hi; ++j) {
-            const size_t uj = static_cast<size_t>(j);
-            const int cost = s[uj - 1] == c ? 0 : 1;
-            cur[uj] = std::min({cur[uj - 1] + 1, prev[uj] + 1, prev[uj - 1] + cost});
-        }
-        std::swap(prev, cur);
-    }
-    const int d = std::min(prev[static_cast<size_t>(m)], n);
-    return (1.0 - static_cast<double>(d) / n) * 100.0;
+    // A band wider than both texts is the whole table.
+    const int d = BandedDistance(s, l, std::min(CutOff, n + m) + 1);
+    return (1.0 - static_cast<double>(std::min(d, n)) / n) * 100.0;
 }
 
 void TCopyApplicationMonitor::PasteToCopyPasteClipboard(const std::string& TextToPaste, const std::string& PasteDetails,
@@ -443,18 +565,21 @@ void TCopyApplicationMonitor::PasteToCopyPasteClipboard(const std::string& TextT
         outside("Paste exceeds maximum compare limit");
         return;
     }
+    const size_t count = FZELTClipBoard.size();
+    std::vector<std::string> texts(count);
+    std::vector<int> cutOffs(count);
+    double cells = 0;  // the work, to see whether it is worth more than one thread
+    for (size_t i = 0; i < count; ++i) {
+        texts[i] = rtl::Trim(EntryText(FZELTClipBoard[i]));
+        const int shorter = std::min(rtl::Utf8Length(texts[i]), tLength);
+        cutOffs[i] = static_cast<int>(std::ceil(PercentToVerify * 0.01 * shorter));
+        cells += static_cast<double>(shorter) * (2.0 * std::max(cutOffs[i], 0) + 3);
+    }
+    const std::vector<double> similarity = Similarities(texts, t, cutOffs, cells);
     double best = 0;
     int pos = -1;
-    for (size_t i = 0; i < FZELTClipBoard.size(); ++i) {
-        const std::string a = rtl::Trim(EntryText(FZELTClipBoard[i]));
-        const int cutOff = static_cast<int>(
-            std::ceil(PercentToVerify * 0.01 * std::min(rtl::Utf8Length(a), tLength)));
-        double s = 0;
-        try {
-            s = LevenshteinDistance(a, t, cutOff);
-        } catch (...) {
-            s = 0;
-        }
+    for (size_t i = 0; i < count; ++i) {
+        const double s = similarity[i];
         if (s > best && s > PercentToVerify) {
             best = s;
             pos = static_cast<int>(i);

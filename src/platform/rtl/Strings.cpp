@@ -517,12 +517,111 @@ const char* const SSortedListError = "Operation not allowed on sorted list";
 const char* const SDuplicateString = "String list does not allow duplicates";
 }  // namespace
 
+std::pair<size_t, size_t> TStringList::TItems::Locate(size_t Index) const {
+    const size_t block = static_cast<size_t>(std::upper_bound(FStarts.begin(), FStarts.end(), Index) - FStarts.begin()) - 1;
+    return {block, Index - FStarts[block]};
+}
+
+void TStringList::TItems::reserve(size_t Count) {
+    if (FBlocks.size() > 1) return;
+    if (FBlocks.empty()) {
+        FBlocks.emplace_back();
+        FStarts.push_back(0);
+    }
+    FBlocks.front().reserve(Count);
+}
+
+void TStringList::TItems::push_back(TStringItem Item) {
+    if (FBlocks.empty()) {
+        FBlocks.emplace_back();
+        FStarts.push_back(0);
+    } else if (FBlocks.size() > 1 && FBlocks.back().size() >= Block) {
+        FBlocks.emplace_back().reserve(Block);
+        FStarts.push_back(FSize);
+    }
+    FBlocks.back().push_back(std::move(Item));
+    ++FSize;
+}
+
+void TStringList::TItems::SplitIntoBlocks() {
+    std::vector<TStringItem> all;
+    all.swap(FBlocks.front());
+    FBlocks.clear();
+    FStarts.clear();
+    for (size_t from = 0; from < all.size(); from += Block) {
+        const size_t to = std::min(from + Block, all.size());
+        FBlocks.emplace_back(std::make_move_iterator(all.begin() + static_cast<std::ptrdiff_t>(from)),
+                             std::make_move_iterator(all.begin() + static_cast<std::ptrdiff_t>(to)));
+        FStarts.push_back(from);
+    }
+}
+
+void TStringList::TItems::insert(size_t Index, TStringItem Item) {
+    if (Index >= FSize) {
+        push_back(std::move(Item));
+        return;
+    }
+    if (FBlocks.size() == 1) {
+        std::vector<TStringItem>& lines = FBlocks.front();
+        if (lines.size() < 2 * Block) {
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(Index), std::move(Item));
+            ++FSize;
+            return;
+        }
+        SplitIntoBlocks();
+    }
+    const auto [block, at] = Locate(Index);
+    std::vector<TStringItem>& lines = FBlocks[block];
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(Item));
+    ++FSize;
+    for (size_t b = block + 1; b < FStarts.size(); ++b) ++FStarts[b];
+    if (lines.size() > 2 * Block) {
+        // Split in two halves: the next lines put here move half as many.
+        std::vector<TStringItem> tail(std::make_move_iterator(lines.begin() + Block), std::make_move_iterator(lines.end()));
+        lines.erase(lines.begin() + Block, lines.end());
+        FBlocks.insert(FBlocks.begin() + static_cast<std::ptrdiff_t>(block) + 1, std::move(tail));
+        FStarts.insert(FStarts.begin() + static_cast<std::ptrdiff_t>(block) + 1, FStarts[block] + Block);
+    }
+}
+
+void TStringList::TItems::erase(size_t Index) {
+    if (FBlocks.size() == 1) {
+        std::vector<TStringItem>& lines = FBlocks.front();
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(Index));
+        --FSize;
+        return;
+    }
+    const auto [block, at] = Locate(Index);
+    std::vector<TStringItem>& lines = FBlocks[block];
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
+    --FSize;
+    for (size_t b = block + 1; b < FStarts.size(); ++b) --FStarts[b];
+    if (lines.empty()) {
+        FBlocks.erase(FBlocks.begin() + static_cast<std::ptrdiff_t>(block));
+        FStarts.erase(FStarts.begin() + static_cast<std::ptrdiff_t>(block));
+    }
+}
+
+std::vector<TStringList::TStringItem> TStringList::TItems::take() {
+    std::vector<TStringItem> all;
+    if (FBlocks.size() == 1) {
+        all.swap(FBlocks.front());
+    } else {
+        all.reserve(FSize);
+        for (auto& lines : FBlocks)
+            for (auto& item : lines) all.push_back(std::move(item));
+    }
+    FBlocks.clear();
+    FStarts.clear();
+    FSize = 0;
+    return all;
+}
+
 TStringList::~TStringList() {
     OnChange = nullptr;
     OnChanging = nullptr;
     if (!FOwnsObjects) return;
-    std::vector<TStringItem> items;
-    items.swap(FList);
+    std::vector<TStringItem> items = FList.take();
     for (auto& item : items) delete item.FObject;  // ownership code: the list owns its objects
 }
 
@@ -570,7 +669,7 @@ void TStringList::InsertObject(int Index, const std::string& S, TObject* AObject
 
 void TStringList::InsertItem(int Index, const std::string& S, TObject* AObject) {
     Changing();
-    FList.insert(FList.begin() + Index, TStringItem{S, AObject});
+    FList.insert(static_cast<size_t>(Index), TStringItem{S, AObject});
     Changed();
 }
 
@@ -578,7 +677,7 @@ void TStringList::Delete(int Index) {
     CheckIndex(Index);
     Changing();
     TObject* object = FList[static_cast<size_t>(Index)].FObject;
-    FList.erase(FList.begin() + Index);
+    FList.erase(static_cast<size_t>(Index));
     if (FOwnsObjects) delete object;  // freed once the line is gone
     Changed();
 }
@@ -586,8 +685,7 @@ void TStringList::Delete(int Index) {
 void TStringList::Clear() {
     if (FList.empty()) return;
     Changing();
-    std::vector<TStringItem> items;
-    items.swap(FList);
+    std::vector<TStringItem> items = FList.take();
     // The list is already empty when the objects go, first line first.
     if (FOwnsObjects)
         for (auto& item : items) delete item.FObject;
@@ -667,16 +765,15 @@ void TStringList::Move(int CurIndex, int NewIndex) {
     if (FSorted) Error(SSortedListError);
     Changing();
     TStringItem item = std::move(FList[static_cast<size_t>(CurIndex)]);
-    FList.erase(FList.begin() + CurIndex);
-    FList.insert(FList.begin() + NewIndex, std::move(item));
+    FList.erase(static_cast<size_t>(CurIndex));
+    FList.insert(static_cast<size_t>(NewIndex), std::move(item));
     Changed();
 }
 
 int TStringList::IndexOf(const std::string& S) const {
     if (!FSorted) {
-        for (size_t i = 0; i < FList.size(); ++i)
-            if (CompareStrings(FList[i].FString, S) == 0) return static_cast<int>(i);
-        return -1;
+        const size_t at = FList.IndexWhere([&](const TStringItem& Item) { return CompareStrings(Item.FString, S) == 0; });
+        return at == TItems::npos ? -1 : static_cast<int>(at);
     }
     int index = 0;
     return Find(S, index) ? index : -1;
@@ -684,13 +781,12 @@ int TStringList::IndexOf(const std::string& S) const {
 
 int TStringList::IndexOfName(const std::string& Name) const {
     const char separator = NameValueSeparator();
-    for (size_t i = 0; i < FList.size(); ++i) {
-        std::string_view line = FList[i].FString;
+    const size_t at = FList.IndexWhere([&](const TStringItem& Item) {
+        std::string_view line = Item.FString;
         auto sep = line.find(separator);
-        if (sep != std::string_view::npos && CompareStrings(line.substr(0, sep), Name) == 0)
-            return static_cast<int>(i);
-    }
-    return -1;
+        return sep != std::string_view::npos && CompareStrings(line.substr(0, sep), Name) == 0;
+    });
+    return at == TItems::npos ? -1 : static_cast<int>(at);
 }
 
 bool TStringList::Find(const std::string& S, int& Index) const {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/Component.h"
@@ -216,11 +217,58 @@ private:
         TObject* FObject = nullptr;
     };
 
+    // The lines in one vector while the list is short or grows only at its end; a long list that
+    // has a line put into its middle (a sorted list's Add) splits into blocks of a few hundred
+    // lines, so that such a line moves only the lines of its block.
+    class TItems {
+    public:
+        size_t size() const { return FSize; }
+        bool empty() const { return FSize == 0; }
+        TStringItem& operator[](size_t Index) {
+            if (FBlocks.size() == 1) return FBlocks.front()[Index];
+            const auto [block, at] = Locate(Index);
+            return FBlocks[block][at];
+        }
+        const TStringItem& operator[](size_t Index) const {
+            if (FBlocks.size() == 1) return FBlocks.front()[Index];
+            const auto [block, at] = Locate(Index);
+            return FBlocks[block][at];
+        }
+        void push_back(TStringItem Item);
+        void insert(size_t Index, TStringItem Item);
+        void erase(size_t Index);
+        // Room for Count lines while the lines are in one vector.
+        void reserve(size_t Count);
+        // All the lines in order; the store is left empty.
+        std::vector<TStringItem> take();
+        // The index of the first line for which Match is true, or npos.
+        template <class TMatch>
+        size_t IndexWhere(const TMatch& Match) const {
+            for (size_t b = 0; b < FBlocks.size(); ++b) {
+                const std::vector<TStringItem>& lines = FBlocks[b];
+                const TStringItem* first = lines.data();
+                for (const TStringItem *item = first, *end = first + lines.size(); item != end; ++item)
+                    if (Match(*item)) return FStarts[b] + static_cast<size_t>(item - first);
+            }
+            return npos;
+        }
+        static constexpr size_t npos = static_cast<size_t>(-1);
+
+    private:
+        static constexpr size_t Block = 256;
+        std::pair<size_t, size_t> Locate(size_t Index) const;
+        void SplitIntoBlocks();
+
+        std::vector<std::vector<TStringItem>> FBlocks;
+        std::vector<size_t> FStarts;  // the index of each block's first line
+        size_t FSize = 0;
+    };
+
     void CheckIndex(int Index) const;
     void QuickSort(int L, int R, const TStringListSortCompare& Compare);
     void ExchangeItems(int Index1, int Index2);
 
-    std::vector<TStringItem> FList;
+    TItems FList;
     bool FSorted = false;
     TDuplicates FDuplicates = dupIgnore;
     bool FCaseSensitive = false;

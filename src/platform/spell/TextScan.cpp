@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "platform/rtl/Strings.h"
 
@@ -67,8 +68,11 @@ int WordsIn(const std::string& S, size_t From, size_t To) {
 
 // "S:", "Chief Complaint:", "BP:" at the start of a line: where the label ends, or npos.
 size_t LabelEnd(const std::string& S, size_t Pos, size_t LineEnd) {
-    size_t colon = S.find(':', Pos);
-    if (colon == std::string::npos || colon >= LineEnd) return std::string::npos;
+    // Within the line only: a text with no colon further on is not read to its end for each line.
+    if (Pos >= LineEnd) return std::string::npos;
+    const size_t found = std::string_view(S).substr(Pos, LineEnd - Pos).find(':');
+    if (found == std::string_view::npos) return std::string::npos;
+    const size_t colon = Pos + found;
     if (colon + 1 < LineEnd && !IsBlank(S[colon + 1])) return std::string::npos;  // 10:30, http:
     bool letter = false;
     int words = 0;

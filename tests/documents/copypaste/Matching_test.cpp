@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
 
 using namespace zelt;
@@ -155,6 +158,115 @@ TEST(CopyPasteHelpers, SimilarityIsTheEditDistanceWithinTheBand) {
             << cut;
 }
 
+// The band's table cell by cell, characters as the monitor reads them: the answer the word-wise
+// distance must give.
+double CellByCellSimilarity(const std::string& String1, const std::string& String2, int CutOff) {
+    const std::vector<std::string> a = rtl::Utf8Chars(String1), b = rtl::Utf8Chars(String2);
+    if (a.empty() || b.empty()) return 0;
+    const auto& s = a.size() < b.size() ? a : b;
+    const auto& l = a.size() < b.size() ? b : a;
+    const int m = static_cast<int>(s.size()), n = static_cast<int>(l.size());
+    if (CutOff < 0) CutOff = n;
+    if (n - m > CutOff) return -1;
+    const int far = n + m + 1;
+    std::vector<std::vector<int>> d(static_cast<size_t>(n) + 1, std::vector<int>(static_cast<size_t>(m) + 1, far));
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= m; ++j) {
+            if (std::abs(i - j) > CutOff + 1) continue;
+            int& cell = d[static_cast<size_t>(i)][static_cast<size_t>(j)];
+            if (i == 0 || j == 0) {
+                cell = i + j;
+                continue;
+            }
+            const int same = l[static_cast<size_t>(i - 1)] == s[static_cast<size_t>(j - 1)] ? 0 : 1;
+            cell = std::min({d[static_cast<size_t>(i - 1)][static_cast<size_t>(j - 1)] + same,
+                             d[static_cast<size_t>(i - 1)][static_cast<size_t>(j)] + 1,
+                             d[static_cast<size_t>(i)][static_cast<size_t>(j - 1)] + 1});
+        }
+    const int distance = std::min(d[static_cast<size_t>(n)][static_cast<size_t>(m)], n);
+    return (1.0 - static_cast<double>(distance) / n) * 100.0;
+}
+
+// Text of Length characters from Letters, the same for the same Seed.
+std::string RandomText(int Length, const std::string& Letters, unsigned Seed) {
+    std::string text;
+    unsigned v = Seed;
+    for (int i = 0; i < Length; ++i) {
+        v = v * 1103515245u + 12345u;
+        text.push_back(Letters[(v >> 16) % Letters.size()]);
+    }
+    return text;
+}
+
+// Text with Edits characters changed, dropped or put in, so that the distance is small.
+std::string Edited(std::string Text, int Edits, unsigned Seed) {
+    unsigned v = Seed;
+    for (int e = 0; e < Edits && !Text.empty(); ++e) {
+        v = v * 1103515245u + 12345u;
+        const size_t at = (v >> 8) % Text.size();
+        switch ((v >> 4) % 3) {
+            case 0: Text[at] = static_cast<char>('a' + (v >> 20) % 26); break;
+            case 1: Text.erase(at, 1); break;
+            default: Text.insert(at, 1, static_cast<char>('a' + (v >> 20) % 26));
+        }
+    }
+    return Text;
+}
+
+TEST(CopyPasteHelpers, SimilarityIsTheSameAsTheBandsTableCellByCell) {
+    struct Case {
+        std::string Name, A, B;
+        int CutOff;
+    };
+    const std::string x64 = RandomText(64, "abc", 1), y64 = RandomText(64, "abc", 2);
+    std::vector<Case> cases = {
+        {"empty first", "", "abc", 2},
+        {"empty second", "abc", "", -1},
+        {"both empty", "", "", -1},
+        {"equal", "patient is well", "patient is well", 0},
+        {"one character, the same", "a", "a", 0},
+        {"one character, another", "a", "b", 0},
+        {"one character against three", "a", "bab", 2},
+        {"the cut-off exactly met by the lengths", "abcdef", "abc", 3},
+        {"one past the cut-off", "abcdef", "abc", 2},
+        {"a word of rows exactly", x64, y64, 10},
+        {"one row past a word", x64 + "a", y64 + "b", 10},
+        {"one row short of a word", x64.substr(1), y64.substr(1), 10},
+        {"two words and one across", RandomText(129, "ab", 3), RandomText(127, "ab", 4), 5},
+        {"wide characters", "caf\xC3\xA9 \xE2\x80\x94 na\xC3\xAFve", "cafe - naive", -1},
+        {"a stray byte", std::string("ab\x80") + "cd", "abcd", 1},
+    };
+    // Random pairs around the word boundaries, with small alphabets so that distances vary, and
+    // each with a narrow band, a middle one and the whole table.
+    const int lengths[] = {1, 2, 5, 31, 63, 64, 65, 100, 127, 128, 129, 200, 300};
+    unsigned seed = 11;
+    for (int la : lengths)
+        for (int lb : {la, la + 1, la + 3, std::max(1, la - 7)})
+            for (const std::string& letters : {std::string("ab"), std::string("acgt"), std::string("abcdefghijklmnopqrstuvwxyz ")}) {
+                const std::string a = RandomText(la, letters, ++seed), b = RandomText(lb, letters, ++seed);
+                for (int cut : {-1, 0, 1, std::abs(la - lb), la / 5, la / 2 + 3})
+                    cases.push_back({"random " + std::to_string(la) + "/" + std::to_string(lb) + " by " + letters +
+                                         " cut " + std::to_string(cut),
+                                     a, b, cut});
+            }
+    // Near copies, whose distance falls inside the band, and long enough for many words.
+    for (int length : {70, 500, 2000}) {
+        const std::string a = RandomText(length, "abcdefghijklmnopqrstuvwxyz ", ++seed);
+        for (int edits : {1, 5, length / 10, length / 3}) {
+            const std::string b = Edited(a, edits, ++seed);
+            for (int cut : {-1, 2, edits, length / 5})
+                cases.push_back({"near copy " + std::to_string(length) + " with " + std::to_string(edits) +
+                                     " edits, cut " + std::to_string(cut),
+                                 a, b, cut});
+        }
+    }
+    for (const auto& c : cases) {
+        const double want = CellByCellSimilarity(c.A, c.B, c.CutOff);
+        EXPECT_EQ(TCopyApplicationMonitor::LevenshteinDistance(c.A, c.B, c.CutOff), want) << c.Name;
+        EXPECT_EQ(TCopyApplicationMonitor::LevenshteinDistance(c.B, c.A, c.CutOff), want) << c.Name << ", swapped";
+    }
+}
+
 TEST(CopyPasteHelpers, PasteDetailsAreTakenOnlyWhenWellFormed) {
     struct Case {
         const char* Details;
@@ -284,6 +396,36 @@ TEST(CopyPasteMatching, PercentagesAreRecalculatedForTheEntriesTheServerNames) {
     monitor->RecalPercentage(&reply, &recalculated);
     // The record naming no entry is left out; the count counts what is written.
     EXPECT_EQ(LinesOf(recalculated), (std::vector<std::string>{"0=2", "1=345^8925^75", "2=347^8925^0"}));
+}
+
+// A buffer large enough that its comparisons are shared among threads: the answer is still the
+// earliest of the most similar entries.
+TEST(CopyPasteMatching, ALargeBufferGivesTheSameMatchAsOneByOne) {
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz ";
+    const std::string paste = RandomText(1500, letters, 5);
+    const std::string close = Edited(paste, 20, 6);
+    std::vector<Copied> copies = {
+        {RandomText(1500, letters, 7), "8925", 11}, {Edited(paste, 150, 8), "8925", 12},
+        {close, "8925", 13},                        {close, "8926", 14},
+        {Edited(paste, 60, 9), "8925", 15},
+    };
+    for (int i = 0; i < 7; ++i) copies.push_back({RandomText(1500, letters, 20u + i), "8925", 16 + i});
+    auto monitor = NewMonitor(0, 20, copies);
+    // Each on its own, as the comparison rule reads the entries.
+    const std::string t = paste + "\r\n";
+    std::vector<double> alone;
+    for (const Copied& c : copies)
+        alone.push_back(TCopyApplicationMonitor::LevenshteinDistance(
+            c.Text, t, static_cast<int>(std::ceil(0.2 * std::min<size_t>(c.Text.size(), t.size())))));
+    ASSERT_EQ(alone[2], alone[3]);
+    for (size_t i = 0; i < alone.size(); ++i)
+        if (i != 2 && i != 3) ASSERT_LT(alone[i], alone[2]) << i;
+
+    monitor->PasteToCopyPasteClipboard(paste, "", 30);
+    const auto buffer = monitor->Buffer();
+    ASSERT_EQ(buffer.size(), copies.size() + 1);
+    EXPECT_EQ(buffer.back().PercentData, "13;8925");
+    EXPECT_EQ(buffer.back().PercentMatch, std::nearbyint(alone[2]));
 }
 
 TEST(CopyPasteMatching, SeveralPastesMatchedAtOnceRunOneAtATime) {

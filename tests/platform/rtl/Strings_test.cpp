@@ -146,6 +146,103 @@ TEST(StringList, SortedDuplicatesFollowTheDuplicatesSetting) {
     }
 }
 
+// A long list, whose lines are kept in blocks, against a plain vector kept by the same rules: the
+// index each sorted Add answers, duplicates, Find, the change events, and changes by index in an
+// unsorted list across many blocks.
+TEST(StringList, LongListsKeepTheirLinesAsShortOnes) {
+    struct Line {
+        std::string Text;
+        intptr_t Object;
+    };
+    uint32_t seed = 99;
+    auto next = [&seed](uint32_t Below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % Below;
+    };
+    // From a pool small enough for many equal lines, in both cases.
+    auto someLine = [&] {
+        std::string text = "line " + std::to_string(next(700));
+        if (next(2)) text[0] = 'L';
+        return text;
+    };
+    auto before = [](const Line& A, const std::string& S) { return rtl::AnsiCompareText(A.Text, S) < 0; };
+    for (const rtl::TDuplicates duplicates : {rtl::dupAccept, rtl::dupIgnore, rtl::dupError}) {
+        SCOPED_TRACE(static_cast<int>(duplicates));
+        TStringList list;
+        list.SetSorted(true);
+        list.SetDuplicates(duplicates);
+        int changes = 0;
+        list.OnChange = [&](rtl::TObject*) { ++changes; };
+        std::vector<Line> model;
+        for (int i = 0; i < 3000; ++i) {
+            const std::string text = someLine();
+            const auto place = std::lower_bound(model.begin(), model.end(), text, before);
+            const bool there = place != model.end() && rtl::AnsiCompareText(place->Text, text) == 0;
+            const int index = static_cast<int>(place - model.begin());
+            if (there && duplicates == rtl::dupError) {
+                EXPECT_THROW(list.AddObject(text, rtl::IntToObject(i)), rtl::EStringListError);
+                continue;
+            }
+            ASSERT_EQ(list.AddObject(text, rtl::IntToObject(i)), index) << i << " " << text;
+            if (!there || duplicates == rtl::dupAccept) model.insert(place, {text, i});
+            int found = -1;
+            const std::string probe = someLine();
+            const auto at = std::lower_bound(model.begin(), model.end(), probe, before);
+            const bool has = at != model.end() && rtl::AnsiCompareText(at->Text, probe) == 0;
+            ASSERT_EQ(list.Find(probe, found), has) << probe;
+            EXPECT_EQ(found, at - model.begin()) << probe;
+        }
+        ASSERT_EQ(list.Count(), static_cast<int>(model.size()));
+        EXPECT_EQ(changes, static_cast<int>(model.size()));
+        for (size_t i = 0; i < model.size(); ++i) {
+            ASSERT_EQ(list[static_cast<int>(i)], model[i].Text) << i;
+            ASSERT_EQ(rtl::ObjectToInt(list.Objects(static_cast<int>(i))), model[i].Object) << i;
+        }
+        for (size_t i = 0; i < model.size(); i += 101) {
+            const auto first = std::lower_bound(model.begin(), model.end(), model[i].Text, before);
+            EXPECT_EQ(list.IndexOf(model[i].Text), first - model.begin()) << model[i].Text;
+        }
+    }
+
+    // Unsorted: lines put in, taken out and moved anywhere, until the list is empty again.
+    TStringList list;
+    std::vector<std::string> model;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string text = "row " + std::to_string(i);
+        if (i % 3 == 0 || model.empty()) {
+            list.Add(text);
+            model.push_back(text);
+        } else {
+            const int at = static_cast<int>(next(static_cast<uint32_t>(model.size()) + 1));
+            list.Insert(at, text);
+            model.insert(model.begin() + at, text);
+        }
+        if (i % 5 == 4) {
+            const int from = static_cast<int>(next(static_cast<uint32_t>(model.size())));
+            const int to = static_cast<int>(next(static_cast<uint32_t>(model.size())));
+            list.Move(from, to);
+            std::string moved = model[static_cast<size_t>(from)];
+            model.erase(model.begin() + from);
+            model.insert(model.begin() + to, moved);
+            const int gone = static_cast<int>(next(static_cast<uint32_t>(model.size())));
+            list.Delete(gone);
+            model.erase(model.begin() + gone);
+        }
+    }
+    ASSERT_EQ(LinesOf(list), model);
+    EXPECT_EQ(list.IndexOf(model[1234]), 1234);
+    EXPECT_EQ(list.IndexOfName("nothing"), -1);
+    while (!model.empty()) {
+        const int gone = static_cast<int>(next(static_cast<uint32_t>(model.size())));
+        list.Delete(gone);
+        model.erase(model.begin() + gone);
+        if (model.size() % 97 == 0) ASSERT_EQ(LinesOf(list), model);
+    }
+    EXPECT_EQ(list.Count(), 0);
+    list.Add("again");
+    EXPECT_EQ(LinesOf(list), (Lines{"again"}));
+}
+
 TEST(StringList, FindAnswersPositionOrInsertionPoint) {
     TStringList list;
     list.SetSorted(true);
