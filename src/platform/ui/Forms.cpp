@@ -818,7 +818,7 @@ void TCustomForm::ApplyPosition() {
         default:
             break;
     }
-    if (center == this || (center && !center->Visible())) center = nullptr;
+    if (center == this || (center && !center->IsShowing())) center = nullptr;
     int x = Left(), y = Top();
     if (FPosition == poScreenCenter || FPosition == poDesktopCenter ||
         ((FPosition == poMainFormCenter || FPosition == poOwnerFormCenter) && !center)) {
@@ -826,15 +826,19 @@ void TCustomForm::ApplyPosition() {
         x = area.Left + (area.Width() - Width()) / 2;
         y = area.Top + (area.Height() - Height()) / 2;
     } else if (center) {
-        x = center->Left() + (center->Width() - Width()) / 2;
-        y = center->Top() + (center->Height() - Height()) / 2;
-    } else {
-        return;
+        // an owner shown inside another window (a chart page) is centred on where it is on the
+        // screen, not on its place in its parent
+        TPoint origin{center->Left(), center->Top()};
+        if (center->Parent()) origin = center->Parent()->ClientToScreen(origin);
+        x = origin.X + (center->Width() - Width()) / 2;
+        y = origin.Y + (center->Height() - Height()) / 2;
     }
+    // inside the screen's work area: the right and bottom edges first, so that a window larger
+    // than the area keeps its top left corner (and its caption) in view
     TRect work = Screen->WorkAreaRect();
-    x = std::max(x, work.Left);
-    y = std::max(y, work.Top);
-    SetBounds(x, y, Width(), Height());
+    x = std::max(std::min(x, work.Right - Width()), work.Left);
+    y = std::max(std::min(y, work.Bottom - Height()), work.Top);
+    if (x != Left() || y != Top()) SetBounds(x, y, Width(), Height());
 }
 
 void TCustomForm::Show() {
