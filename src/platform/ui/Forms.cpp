@@ -750,8 +750,26 @@ void TCustomForm::UpdateViewGeometry() {
         FView->resize(size);
     }
     FView->move(Left(), Top());  // also when equal: a window's position is its frame's
+    // A window moved while the window manager is still framing it lands by its client area, its
+    // caption above the place the form holds (off the screen at its top): once the frame is
+    // there, the window goes where the form said. A bare server frames nothing; the checks end.
+    ++FPlaceRequest;
+    if (FView->isVisible() && FBorderStyle != bsNone && FView->frameGeometry() == FView->geometry())
+        PlaceOnceFramed(FPlaceRequest, TPoint{Left(), Top()}, 20);
     LayoutScrollViews();
     if (FMenuBarView) FMenuBarView->setGeometry(0, 0, area.Width(), MenuBarHeight);
+}
+
+void TCustomForm::PlaceOnceFramed(unsigned Request, TPoint Wanted, int Tries) {
+    QPointer<QWidget> view = FView;
+    QTimer::singleShot(50, view, [this, view, Request, Wanted, Tries] {
+        if (!view || !view->isVisible() || Request != FPlaceRequest || FWindowState != wsNormal) return;
+        if (view->frameGeometry() == view->geometry()) {
+            if (Tries > 1) PlaceOnceFramed(Request, Wanted, Tries - 1);
+            return;
+        }
+        if (view->frameGeometry().topLeft() != QPoint(Wanted.X, Wanted.Y)) view->move(Wanted.X, Wanted.Y);
+    });
 }
 
 void TLayerAccess::FormViewResized(TCustomForm* F, int ClientW, int ClientH) {
