@@ -46,15 +46,13 @@ function(zelt_add_tests area)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest Threads::Threads)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES LABELS ${area})
-  # The window tests run once more, whole, on an X display of their own (label xcb): a real
-  # display's events take other ways than the offscreen platform's. (Only the desktop roads run
-  # under a window manager: there the review's factor boxes are not placed before its list is
-  # first drawn, which tests/orders/fReview_test.cpp's scroll test shows.) XCB_SHARDS splits a large
+  # The window tests run once more, whole, on an X display of their own with a window manager
+  # (label xcb): a real desktop's events take other ways than the offscreen platform's. XCB_SHARDS splits a large
   # binary's run into that many parts, each on its own display, so that none nears the time limit.
   if(ARG_MAIN STREQUAL "zelt_ui_testmain")
     if(NOT ARG_XCB_SHARDS OR ARG_XCB_SHARDS LESS 2)
       add_test(NAME xcb_${area}
-        COMMAND ${PROJECT_SOURCE_DIR}/tests/support/xvfb/on-xvfb $<TARGET_FILE:${target}>
+        COMMAND ${PROJECT_SOURCE_DIR}/tests/support/xvfb/on-xvfb --window-manager $<TARGET_FILE:${target}>
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
       set_tests_properties(xcb_${area} PROPERTIES LABELS xcb ENVIRONMENT ZELT_UI_TEST_PLATFORM=xcb)
     else()
@@ -63,7 +61,7 @@ function(zelt_add_tests area)
         math(EXPR part "${shard} + 1")
         set(name xcb_${area}_${part}of${ARG_XCB_SHARDS})
         add_test(NAME ${name}
-          COMMAND ${PROJECT_SOURCE_DIR}/tests/support/xvfb/on-xvfb $<TARGET_FILE:${target}>
+          COMMAND ${PROJECT_SOURCE_DIR}/tests/support/xvfb/on-xvfb --window-manager $<TARGET_FILE:${target}>
           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
         set_tests_properties(${name} PROPERTIES LABELS xcb ENVIRONMENT
           "ZELT_UI_TEST_PLATFORM=xcb;GTEST_TOTAL_SHARDS=${ARG_XCB_SHARDS};GTEST_SHARD_INDEX=${shard}")

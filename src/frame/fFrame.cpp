@@ -206,13 +206,15 @@ TfrmFrame* uReportLinksFrame = nullptr;  // the window whose parts the report ta
 TfrmFrame::TfrmFrame(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     SetName("frmFrame");
     SetCaption(Application ? Application->Title() : std::string("ZELT - Patient Chart"));
-    SetClientSize(800, 560);
-    SetPosition(poScreenCenter);
     SetKeyPreview(true);
     BuildMenus();
     BuildBody();
     BuildHeader();
     BuildLinkAlertAndToolMenus();
+    // the screen's work area (menu bar and frame included) until the user's saved bounds, if
+    // any, come at the second stage
+    SetPosition(poDesigned);
+    SetBoundsRect(Screen->WorkAreaRect());
     CopyApplicationMonitor = new TCopyApplicationMonitor(this);
     CopyApplicationMonitor->SetName("CopyApplicationMonitor");
     CreateSearchStop(this);

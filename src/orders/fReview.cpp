@@ -222,6 +222,7 @@ bool TfrmReview::ReviewChanges(bool TimedOut, bool IsEvtChange) {
     if (!Changes || Changes->Count() == 0 || frmReview) return true;
     auto dialog = rtl::CreateUnique<TfrmReview>(nullptr);
     TfrmReview* form = dialog.get();
+    form->WidenForServiceConnection();  // before the lists' columns are placed
     LoadSignerTexts(form->lblDEAText, form->lblProvInfo);
     form->lblDEAText->SetVisible(false);
     form->lblSmartCardNeeded->SetVisible(false);
@@ -459,6 +460,40 @@ void TfrmReview::ShowDEAText() {
     lblSmartCardNeeded->SetVisible(show);
 }
 
+// The legend's left part shows the patient's service connection: wide enough for its own caption,
+// its text wraps between words (at the first width it stood in a column a few letters wide).
+void TfrmReview::WidenForServiceConnection() {
+    ui::TCanvas canvas;
+    canvas.SetFont(fraCoPay->lblSCDisplay->Font());
+    const int wanted = fraCoPay->lblSCDisplay->Left() + canvas.TextWidth(fraCoPay->lblSCDisplay->Caption()) + 16;
+    // the legend is laid out only once shown: its left part is what the signer's text and the
+    // factor lines leave
+    const int grow = wanted - (pnlTop->ClientWidth() - pnlProvInfo->Width() - fraCoPay->pnlRight->Width());
+    if (grow <= 0) return;
+    SetWidth(std::min(Width() + grow, ui::Screen->WorkAreaWidth()));
+}
+
+// Each shown list grows to show its rows as measured, the form with it, within the work area.
+void TfrmReview::GrowToShowRows() {
+    const auto wanted = [](TCaptionCheckListBox* List) {
+        int rows = 0;
+        for (int i = 0; i < List->Count(); ++i) rows += List->LBGetItemHeight(i);
+        return std::max(0, rows + 4 - List->ClientHeight());
+    };
+    int review = pnlReview->Visible() ? wanted(lstReview) : 0;
+    int cs = pnlCSReview->Visible() ? wanted(lstCSReview) : 0;
+    const int room = std::max(0, ui::Screen->WorkAreaHeight() - Height());
+    if (review + cs > room) {
+        const int total = review + cs;
+        review = static_cast<int>(static_cast<long long>(review) * room / total);
+        cs = room - review;
+    }
+    if (review + cs == 0) return;
+    SetHeight(Height() + review + cs);
+    // with both lists the controlled-substance panel stands at the bottom at its own height
+    if (pnlReview->Visible() && pnlCSReview->Visible()) pnlCSReview->SetHeight(pnlCSReview->Height() + cs);
+}
+
 void TfrmReview::PlaceComponents() {
     pnlDEAText->SetVisible(true);
     if (lstReview->Count() == 0 && lstCSReview->Count() == 0) return;
@@ -487,6 +522,7 @@ void TfrmReview::PlaceComponents() {
     ShowDEAText();
     if (AnyChecked()) pnlSignature->SetVisible(SignatureRequired());
     txtESCodeChange();
+    GrowToShowRows();
 }
 
 // ---- Clicks and keys

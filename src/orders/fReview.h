@@ -56,6 +56,9 @@ public:
     void BuildSignList() { BuildList(false); }
     void BuildList(bool FullList);
     void PlaceComponents();
+    // The first size: as wide as the service connection text needs, as high as the rows.
+    void WidenForServiceConnection();
+    void GrowToShowRows();
     void lstReviewClickCheck(ui::TCheckListBox* List);
     // Each refuses a control that is not one of the caption check lists with an exception.
     void lstReviewDrawItem(ui::TWinControl* Control, int Index, ui::TRect Rect, ui::TOwnerDrawState State);

@@ -171,17 +171,27 @@ void TSigItems::Clear() {
 void TSigItems::ClearDrawItems() {
     if (Flb) {
         Flb->OnDrawItem = FOldDrawItemEvent;
+        Flb->OnRowsMoved = FOldRowsMovedEvent;
         Flb->RemoveFreeNotification(this);
     }
     FOldDrawItemEvent = nullptr;
+    FOldRowsMovedEvent = nullptr;
     Flb = nullptr;
 }
 
 void TSigItems::Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) {
     rtl::TComponent::Notification(AComponent, Operation);
-    if (Operation != rtl::opRemove || AComponent != Flb) return;
+    if (Operation != rtl::opRemove) return;
+    // a box can go before its list (its owner frees them in turn), and the list then must not move it
+    if (auto it = std::find(FBoxes.begin(), FBoxes.end(), AComponent); it != FBoxes.end()) {
+        FBoxes.erase(it);
+        FControls.erase(std::remove(FControls.begin(), FControls.end(), AComponent), FControls.end());
+        return;
+    }
+    if (AComponent != Flb) return;
     ClearFcb();
     FOldDrawItemEvent = nullptr;
+    FOldRowsMovedEvent = nullptr;
     Flb = nullptr;
 }
 
@@ -360,6 +370,12 @@ bool TSigItems::UpdateListBox(ui::TCustomListBox* lb) {
         lb->OnDrawItem = [this](ui::TWinControl* Control, int Index, ui::TRect Rect, ui::TOwnerDrawState State) {
             lbDrawItem(Control, Index, Rect, State);
         };
+        // the boxes follow their rows when the list scrolls, drawn or not
+        FOldRowsMovedEvent = lb->OnRowsMoved;
+        lb->OnRowsMoved = [this](rtl::TObject* Sender) {
+            if (FOldRowsMovedEvent) FOldRowsMovedEvent(Sender);
+            if (Flb) PlaceBoxes(Flb);
+        };
     }
     // 9: the boxes
     for (int i = 0; i < FItems.Count(); ++i) {
@@ -396,10 +412,13 @@ bool TSigItems::UpdateListBox(ui::TCustomListBox* lb) {
             box->OnEnter = [this, box](rtl::TObject*) { cbEnter(box); };
             box->OnExit = [this, box](rtl::TObject*) { cbExit(box); };
             UpdateColorsFor508Compliance(box);
+            box->FreeNotification(this);
             FControls.push_back(box);
             FBoxes.push_back(box);
         }
     }
+    // on the rows as measured, which need not all be one height
+    PlaceBoxes(lb);
     lb->Invalidate();
     return true;
 }
@@ -471,7 +490,7 @@ ui::TRect TSigItems::RowTextBounds(ui::TCheckListBox* List, int Index) const {
 // or its rows were measured again would stand on another order's row.
 void TSigItems::PlaceBoxes(ui::TCustomListBox* lb) {
     const int count = lb->Count();
-    if (count == 0) return;
+    if (count == 0 || FBoxes.empty()) return;
     const int top = std::clamp(lb->TopIndex(), 0, count - 1);
     std::vector<int> rowTop(static_cast<size_t>(count), 0);
     for (int i = top + 1; i < count; ++i) rowTop[i] = rowTop[i - 1] + lb->LBGetItemHeight(i - 1);

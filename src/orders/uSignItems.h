@@ -125,6 +125,7 @@ private:
     std::array<ui::TButton*, FlagCount> FButtons{};
     ui::TButton* FAllButton = nullptr;
     ui::TDrawItemEvent FOldDrawItemEvent;
+    ui::TNotifyEvent FOldRowsMovedEvent;
     ui::TCustomListBox* Flb = nullptr;
     int FLastValidX = 0;
     int FValidGap = 0;

@@ -628,6 +628,16 @@ TEST_F(MainWindow, AnErrorNothingElseCaughtIsShownAndTheSessionGoesOn) {
 }
 
 
+TEST_F(MainWindow, WithNoSavedBoundsTheWindowTakesTheScreensWorkArea) {
+    // it opened at a fixed size in the middle of the screen, cutting off the header and columns
+    // of a large screen (or leaving a small one)
+    ResetSizes();
+    Start("quiller12;jonas.1202", "100001");
+    const ui::TRect work = ui::Screen->WorkAreaRect();
+    EXPECT_EQ(FFrame->BoundsRect(), work);
+    EXPECT_EQ(FFrame->WindowState(), ui::wsNormal);
+}
+
 TEST_F(MainWindow, TheUsersSizesComeBackAtTheNextStartWithinTheirLimits) {
     ResetSizes();
     Start("quiller12;jonas.1202", "100001");

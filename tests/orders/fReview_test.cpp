@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <sstream>
 
 #include "OrdersHostFixture.h"
 #include "accessibility/QZ508StaticText.h"
@@ -604,6 +605,24 @@ TEST_F(Review, ScreenshotWithTheFactorColumnsAndTheControlledSubstances) {
     EXPECT_TRUE(saved);
 }
 
+TEST_F(Review, ListsOfManyRowsGrowTheDialogToTheWorkArea) {
+    // two rows of orders showed, and the note was out of sight
+    LoadWork();
+    Run({[&](TfrmReview& Form) {
+        const auto hidden = [](ui::TCheckListBox* List) {
+            int rows = 0;
+            for (int i = 0; i < List->Count(); ++i) rows += List->LBGetItemHeight(i);
+            return rows > List->ClientHeight();
+        };
+        ASSERT_TRUE(Form.pnlCSReview->Visible());
+        EXPECT_FALSE(hidden(Form.lstCSReview));
+        if (hidden(Form.lstReview)) EXPECT_EQ(Form.Height(), ui::Screen->WorkAreaHeight());
+        EXPECT_GE(Form.Top(), ui::Screen->WorkAreaRect().Top);
+        EXPECT_LE(Form.Top() + Form.Height(), ui::Screen->WorkAreaRect().Bottom);
+        Form.cmdCancel->Click();
+    }});
+}
+
 TEST_F(Review, EachFactorBoxStaysOnItsOwnRowWhenTheListScrolls) {
     // a box whose row was scrolled away, or never drawn, stayed where the list had put it, on
     // another order's row
@@ -660,6 +679,36 @@ protected:
     }
     bool FVuvedev;
 };
+
+TEST_F(FactorReview, TheDialogOpensWideEnoughForTheServiceConnectionAndHighEnoughForItsRows) {
+    // at its first 620 by 560 the service connection stood in a column a few letters wide and
+    // the list showed two rows
+    Run({[&](TfrmReview& Form) {
+        ASSERT_TRUE(Form.fraCoPay->Visible());
+        ui::TCanvas canvas;
+        canvas.SetFont(Form.fraCoPay->lblSCDisplay->Font());
+        EXPECT_GE(Form.fraCoPay->pnlSCandRD->Width(),
+                  Form.fraCoPay->lblSCDisplay->Left() + canvas.TextWidth(Form.fraCoPay->lblSCDisplay->Caption()));
+        // the memo's lines wrap between words, so the widest word fits its width
+        int widestWord = 0;
+        const rtl::TStrings* lines = Form.fraCoPay->memSCDisplay->Lines();
+        for (int i = 0; i < lines->Count(); ++i) {
+            std::istringstream words(lines->Strings(i));
+            for (std::string word; words >> word;) widestWord = std::max(widestWord, canvas.TextWidth(word));
+        }
+        EXPECT_GT(widestWord, 0);
+        EXPECT_LT(widestWord, Form.fraCoPay->memSCDisplay->ClientWidth());
+        // every row shows, the form staying inside the work area
+        int rows = 0;
+        for (int i = 0; i < Form.lstReview->Count(); ++i) rows += Form.lstReview->LBGetItemHeight(i);
+        EXPECT_GT(Form.lstReview->Count(), 3);
+        EXPECT_LE(rows, Form.lstReview->ClientHeight());
+        EXPECT_EQ(Form.lstReview->TopIndex(), 0);
+        EXPECT_LE(Form.Height(), ui::Screen->WorkAreaHeight());
+        EXPECT_LE(Form.Width(), ui::Screen->WorkAreaWidth());
+        Form.cmdCancel->Click();
+    }});
+}
 
 TEST_F(FactorReview, ServiceConnectionAndCombatColumnsWithTheirButtons) {
     Run({[&](TfrmReview& Form) {

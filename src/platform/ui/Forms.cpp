@@ -750,8 +750,26 @@ void TCustomForm::UpdateViewGeometry() {
         FView->resize(size);
     }
     FView->move(Left(), Top());  // also when equal: a window's position is its frame's
+    // A window moved while the window manager is still framing it lands by its client area, its
+    // caption above the place the form holds (off the screen at its top): once the frame is
+    // there, the window goes where the form said. A bare server frames nothing; the checks end.
+    ++FPlaceRequest;
+    if (FView->isVisible() && FBorderStyle != bsNone && FView->frameGeometry() == FView->geometry())
+        PlaceOnceFramed(FPlaceRequest, TPoint{Left(), Top()}, 20);
     LayoutScrollViews();
     if (FMenuBarView) FMenuBarView->setGeometry(0, 0, area.Width(), MenuBarHeight);
+}
+
+void TCustomForm::PlaceOnceFramed(unsigned Request, TPoint Wanted, int Tries) {
+    QPointer<QWidget> view = FView;
+    QTimer::singleShot(50, view, [this, view, Request, Wanted, Tries] {
+        if (!view || !view->isVisible() || Request != FPlaceRequest || FWindowState != wsNormal) return;
+        if (view->frameGeometry() == view->geometry()) {
+            if (Tries > 1) PlaceOnceFramed(Request, Wanted, Tries - 1);
+            return;
+        }
+        if (view->frameGeometry().topLeft() != QPoint(Wanted.X, Wanted.Y)) view->move(Wanted.X, Wanted.Y);
+    });
 }
 
 void TLayerAccess::FormViewResized(TCustomForm* F, int ClientW, int ClientH) {
@@ -818,7 +836,7 @@ void TCustomForm::ApplyPosition() {
         default:
             break;
     }
-    if (center == this || (center && !center->Visible())) center = nullptr;
+    if (center == this || (center && !center->IsShowing())) center = nullptr;
     int x = Left(), y = Top();
     if (FPosition == poScreenCenter || FPosition == poDesktopCenter ||
         ((FPosition == poMainFormCenter || FPosition == poOwnerFormCenter) && !center)) {
@@ -826,15 +844,19 @@ void TCustomForm::ApplyPosition() {
         x = area.Left + (area.Width() - Width()) / 2;
         y = area.Top + (area.Height() - Height()) / 2;
     } else if (center) {
-        x = center->Left() + (center->Width() - Width()) / 2;
-        y = center->Top() + (center->Height() - Height()) / 2;
-    } else {
-        return;
+        // an owner shown inside another window (a chart page) is centred on where it is on the
+        // screen, not on its place in its parent
+        TPoint origin{center->Left(), center->Top()};
+        if (center->Parent()) origin = center->Parent()->ClientToScreen(origin);
+        x = origin.X + (center->Width() - Width()) / 2;
+        y = origin.Y + (center->Height() - Height()) / 2;
     }
+    // inside the screen's work area: the right and bottom edges first, so that a window larger
+    // than the area keeps its top left corner (and its caption) in view
     TRect work = Screen->WorkAreaRect();
-    x = std::max(x, work.Left);
-    y = std::max(y, work.Top);
-    SetBounds(x, y, Width(), Height());
+    x = std::max(std::min(x, work.Right - Width()), work.Left);
+    y = std::max(std::min(y, work.Bottom - Height()), work.Top);
+    if (x != Left() || y != Top()) SetBounds(x, y, Width(), Height());
 }
 
 void TCustomForm::Show() {

@@ -272,6 +272,7 @@ public:
 private:
     void SetActive(bool Value);
     void ApplyPosition();
+    void PlaceOnceFramed(unsigned Request, TPoint Wanted, int Tries);
     TModalResult RunModalLoop();
     void CloseModal();
     // Moves the focus (with OnExit and OnEnter along the parent chains).
@@ -284,6 +285,7 @@ private:
     TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
     TFormStyle FFormStyle = fsNormal;
     TPosition FPosition = poDefaultPosOnly;
+    unsigned FPlaceRequest = 0;  // the latest move of the window, which a later check must not undo
     TWindowState FWindowState = wsNormal;
     TMainMenu* FMenu = nullptr;
     std::unique_ptr<TIcon> FIcon;

@@ -493,6 +493,10 @@ public:
 
     TDrawItemEvent OnDrawItem;
     TMeasureItemEvent OnMeasureItem;
+    // The rows may stand elsewhere in the client area: the top row changed, rows came or went, or
+    // they were measured again. It comes whether or not the list is drawn, so that controls placed
+    // over its rows can follow them before the next paint (the window may not be shown yet).
+    TNotifyEvent OnRowsMoved;
 
     // With DragRows the left button drags the row it pressed once the pointer moves a few
     // pixels; OnDragOver answers whether the row may go where the pointer is, and releasing

@@ -637,6 +637,7 @@ void TCustomListBox::Resize() {
 void TCustomListBox::UpdateView() {
     if (FUpdating > 0) return;
     if (auto* view = dynamic_cast<TListBoxView*>(FView)) view->Sync();
+    if (OnRowsMoved) OnRowsMoved(this);
 }
 
 void TCustomListBox::Changed() { UpdateView(); }

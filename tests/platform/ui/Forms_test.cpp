@@ -481,6 +481,72 @@ TEST(FormPosition, ScreenCenterPlacesTheFormWhenShown) {
     EXPECT_EQ(form->Top(), (Screen->Height() - 200) / 2);
 }
 
+TEST(FormPosition, AnOwnerCentredFormGoesOverItsOwnerOnTheScreenAndStaysInsideTheWorkArea) {
+    // A form centred on an owner that is shown inside another window (a chart page in the main
+    // window) went to the owner's place in its parent, at the top of the screen.
+    const TRect work = Screen->WorkAreaRect();
+    auto main = rtl::CreateUnique<TForm>(nullptr);
+    main->SetBounds(work.Right - 600, work.Bottom - 500, 600, 500);  // in the bottom right corner
+    auto* panel = rtl::Create<TPanel>(main.get());
+    panel->SetParent(main.get());
+    panel->SetBounds(0, 100, 560, 360);
+    auto page = rtl::CreateUnique<TForm>(nullptr);
+    page->SetParent(panel);
+    page->SetBounds(20, 10, 500, 300);
+    page->SetVisible(true);
+    main->Show();
+    ASSERT_TRUE(page->IsShowing());
+    const TPoint pageOnScreen = panel->ClientToScreen({20, 10});
+
+    struct Case {
+        const char* What;
+        int Width, Height;
+        TPoint Expected;
+    };
+    const Case cases[] = {
+        {"smaller than the owner", 200, 100,
+         {pageOnScreen.X + (500 - 200) / 2, pageOnScreen.Y + (300 - 100) / 2}},
+        // centred on the owner it would pass the right and bottom edges
+        {"larger than the room left", 800, 600, {work.Right - 800, work.Bottom - 600}},
+        {"larger than the work area", work.Width() + 50, work.Height() + 50, {work.Left, work.Top}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        auto dialog = rtl::CreateUnique<TForm>(page.get());
+        dialog->SetPosition(poOwnerFormCenter);
+        dialog->SetBounds(0, 0, c.Width, c.Height);
+        dialog->Show();
+        EXPECT_EQ(dialog->Left(), c.Expected.X);
+        EXPECT_EQ(dialog->Top(), c.Expected.Y);
+        dialog->Hide();
+    }
+}
+
+TEST(FormPosition, AFormPlacedByCodeIsKeptInsideTheWorkArea) {
+    const TRect work = Screen->WorkAreaRect();
+    struct Case {
+        const char* What;
+        TRect Bounds;
+        TPoint Expected;
+    };
+    const Case cases[] = {
+        {"inside: left where it is", Bounds(work.Left + 10, work.Top + 20, 100, 80), {work.Left + 10, work.Top + 20}},
+        {"past the right and bottom edges", Bounds(work.Right - 50, work.Bottom - 30, 100, 80),
+         {work.Right - 100, work.Bottom - 80}},
+        {"above and left of the area", Bounds(work.Left - 70, work.Top - 90, 100, 80), {work.Left, work.Top}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        auto form = rtl::CreateUnique<TForm>(nullptr);
+        form->SetPosition(poDesigned);
+        form->SetBoundsRect(c.Bounds);
+        form->Show();
+        EXPECT_EQ(form->Left(), c.Expected.X);
+        EXPECT_EQ(form->Top(), c.Expected.Y);
+        EXPECT_EQ(form->Width(), c.Bounds.Width());
+    }
+}
+
 TEST(FormActivation, ALateReportOfAnEarlierActivationDoesNotTakeTheFormBack) {
     // A window system acts on activations when it gets to them: a window shown a moment ago is
     // activated once it is mapped, after the program has moved on to another form.

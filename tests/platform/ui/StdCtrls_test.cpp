@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -458,6 +459,55 @@ TEST(ListBox, AnOwnerDrawnRowIsMeasuredWithItsObjectInPlace) {
     EXPECT_EQ(list->Items()->Objects(1), &tall);
     list->Items()->Add("after");
     EXPECT_EQ(list->LBGetItemHeight(3), 1) << "a plain row gets no object of an earlier one";
+}
+
+TEST(ListBox, OnRowsMovedComesWhenTheRowsMayStandElsewhereDrawnOrNot) {
+    // controls placed over a list's rows follow them by this event, also while the list is not
+    // shown (nothing is drawn then)
+    struct Case {
+        const char* What;
+        std::function<void(TListBox*)> Change;
+        int TopAfter;  // -1: somewhere below the first row
+    };
+    const std::vector<Case> cases = {
+        {"the top row set from code", [](TListBox* l) { l->SetTopIndex(5); }, 5},
+        {"a row selected below the view", [](TListBox* l) { l->SetItemIndex(19); }, -1},
+        {"a row added", [](TListBox* l) { l->Items()->Add("one more"); }, 0},
+        {"a row deleted", [](TListBox* l) { l->Items()->Delete(0); }, 0},
+        {"the rows measured again", [](TListBox* l) { l->RemeasureItems(); }, 0},
+        {"the rows cleared", [](TListBox* l) { l->Clear(); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Fixture f;
+        auto* list = f.Add<TListBox>();
+        list->SetBounds(0, 0, 150, 60);
+        list->SetStyle(lbOwnerDrawVariable);
+        list->OnMeasureItem = [](TWinControl*, int, int& Height) { Height = 14; };
+        for (int i = 0; i < 20; ++i) list->Items()->Add("row " + std::to_string(i));
+        int moved = 0;
+        list->OnRowsMoved = [&](rtl::TObject* Sender) {
+            EXPECT_EQ(Sender, list);
+            ++moved;
+        };
+        c.Change(list);
+        EXPECT_GE(moved, 1);
+        if (c.TopAfter >= 0) {
+            EXPECT_EQ(list->TopIndex(), c.TopAfter);
+        } else {
+            EXPECT_GT(list->TopIndex(), 0);
+        }
+    }
+    // within an update the event waits for its end, and comes once
+    Fixture f;
+    auto* list = f.Add<TListBox>();
+    int moved = 0;
+    list->OnRowsMoved = [&](rtl::TObject*) { ++moved; };
+    list->Items()->BeginUpdate();
+    for (int i = 0; i < 5; ++i) list->Items()->Add("row");
+    EXPECT_EQ(moved, 0);
+    list->Items()->EndUpdate();
+    EXPECT_EQ(moved, 1);
 }
 
 TEST(ComboBox, DropDownListTextSelectsAMatchingItem) {
