@@ -99,7 +99,8 @@ private:
 Store::Store(const std::string& path) : Store(path, SchemaScripts()) {}
 
 Store::Store(const std::string& path, const std::vector<SqlScript>& schema) {
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    // every use of the connection holds FMutex, so SQLite need not lock it again on each call
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &FDb, flags, nullptr) != SQLITE_OK) {
         std::string message = FDb ? sqlite3_errmsg(FDb) : "out of memory";
         sqlite3_close(FDb);
