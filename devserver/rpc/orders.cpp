@@ -813,9 +813,16 @@ std::vector<ListedOrder> PatientOrders(Store& store, std::int64_t dfn) {
     return orders;
 }
 
-std::optional<ListedOrder> FindOrder(Store& store, const std::string& id) {
+// The entry number of an order ID ("ien;action"); empty when it is none.
+std::string OrderIenOf(const std::string& id) {
     const std::string ien = Piece(id, ';', 1);
-    if (ien.empty() || !IsWholeNumber(ien) || ien.size() > 15) return std::nullopt;
+    if (ien.empty() || !IsWholeNumber(ien) || ien.size() > 15) return "";
+    return std::to_string(std::stoll(ien));
+}
+
+std::optional<ListedOrder> FindOrder(Store& store, const std::string& id) {
+    const std::string ien = OrderIenOf(id);
+    if (ien.empty()) return std::nullopt;
     std::vector<SqlRow> rows = store.Query(std::string(ListedOrderSelect) + " WHERE o.ien = ?1", {std::stoll(ien)});
     if (rows.empty()) return std::nullopt;
     return ListedOf(rows[0]);
@@ -1015,12 +1022,27 @@ Reply AlertOrders(const Request& request, Session& session, Store& store, const 
 Reply OrderBlocks(const Request& request, Session& session, Store& store, const HostNow& clock) {
     if (request.Params.size() < 3 || request.Params[2].Type != ParamType::List)
         throw ParamError(request.Name + ": parameter 3 must be the list of order IDs.");
+    // one read for all the IDs, and each patient's chart checked once
+    std::string iens;
+    for (const auto& [subscript, id] : request.Params[2].List)
+        if (const std::string ien = OrderIenOf(id); !ien.empty()) iens += (iens.empty() ? "" : ",") + ien;
+    std::map<std::int64_t, ListedOrder> orders;
+    for (const SqlRow& row : store.Query(std::string(ListedOrderSelect) +
+                                             " WHERE o.ien IN (SELECT value FROM json_each(?1))",
+                                         {"[" + iens + "]"})) {
+        ListedOrder o = ListedOf(row);
+        orders.emplace(o.Ien, std::move(o));
+    }
+    std::set<std::int64_t> allowed;
     std::vector<std::string> lines;
     for (const auto& [subscript, id] : request.Params[2].List) {
-        std::optional<ListedOrder> o = FindOrder(store, id);
-        if (!o) continue;
-        RequireChartAccess(store, session, o->Dfn, clock);
-        AddBlock(lines, *o);
+        const std::string ien = OrderIenOf(id);
+        if (ien.empty()) continue;
+        auto found = orders.find(std::stoll(ien));
+        if (found == orders.end()) continue;
+        const ListedOrder& o = found->second;
+        if (allowed.insert(o.Dfn).second) RequireChartAccess(store, session, o.Dfn, clock);
+        AddBlock(lines, o);
     }
     return Reply::Lines(lines);
 }
