@@ -1,7 +1,8 @@
 // links: zelt_chart zelt_testhost zelt_bench_uimain
 // The notes tab listing every signed note of generated patients of 500 and 5,000 notes from a host
 // on loopback: one list call per group, the tree built and the first note shown. The time should
-// grow linearly (the 5,000-note list within about 11 times the 500-note list).
+// grow linearly (the 5,000-note list within about 11 times the 500-note list), and the host's
+// share of it stay within 3 times the same replies sent from memory (host_vs_memory).
 // Beside it: the tab shown again after a patient change for the demo patient (the stored view, the
 // note total and the first note), against the 150 ms a page has to show after a patient change
 // (the cover sheet's goal in cover_display.cpp); and a text search, which must fetch each note it
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "controls/QBCtrlsTree.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/TreeView.h"
 #include "session/uCore.h"
+#include "bench/support/RepliesFromMemory.h"
 #include "support/host/SignOn.h"
 #include "support/host/TestHost.h"
 
@@ -59,24 +62,61 @@ devserver::TestHost& Host() {
     return *host;
 }
 
+// The host's share of a list at most this many times the same replies sent from memory.
+constexpr double HostShareGoal = 3;
+
+std::unique_ptr<zelt::TfrmNotes> NotesPageFor(const std::string& DFN) {
+    zelt::Patient = std::make_unique<zelt::TPatient>();
+    zelt::Patient->SetDFN(DFN);
+    auto page = rtl::CreateUnique<zelt::TfrmNotes>(nullptr);
+    page->SetBounds(0, 0, 1000, 600);
+    page->ClearPtData();
+    page->DisplayPage();
+    return page;
+}
+
+// Beside each list from the host, the same list with the host's replies sent from memory.
 void ListAllSignedNotes(benchmark::State& state) {
-    Host();
+    devserver::TestHost& host = Host();
     const int count = static_cast<int>(state.range(0));
+    std::set<std::string> called;
+    {
+        auto page = NotesPageFor(PatientOf(count));
+        const size_t before = host.Calls().size();
+        page->mnuViewAll->Click();
+        called = zelt::bench::CalledSince(host.Calls(), before);
+    }
+    zelt::bench::TRepliesFromMemory replies(host.Host(), called);
+    zelt::bench::TFillTimes own, memory;
+    double runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        zelt::Patient = std::make_unique<zelt::TPatient>();
-        zelt::Patient->SetDFN(PatientOf(count));
-        auto page = rtl::CreateUnique<zelt::TfrmNotes>(nullptr);
-        page->SetBounds(0, 0, 1000, 600);
-        page->ClearPtData();
-        page->DisplayPage();
+        auto page = NotesPageFor(PatientOf(count));
+        replies.Record();
         state.ResumeTiming();
-        page->mnuViewAll->Click();
+        const auto times = zelt::bench::TimeFill([&] { page->mnuViewAll->Click(); });
         state.PauseTiming();
+        replies.Pass();
         if (page->tvNotes->Items()->Count() < count) state.SkipWithError("the tree does not hold every note");
+        page = NotesPageFor(PatientOf(count));
+        replies.Replay();
+        const auto fromMemory = zelt::bench::TimeFill([&] { page->mnuViewAll->Click(); });
+        replies.Pass();
+        if (page->tvNotes->Items()->Count() < count || replies.Missing())
+            state.SkipWithError("the list from memory is not the same list");
         page.reset();
+        own.WallMs += times.WallMs, own.ChartMs += times.ChartMs;
+        memory.WallMs += fromMemory.WallMs, memory.ChartMs += fromMemory.ChartMs;
+        ++runs;
         state.ResumeTiming();
     }
+    const double ratio = memory.HostMs() > 0 ? own.HostMs() / memory.HostMs() : 0;
+    state.counters["chart_ms"] = own.ChartMs / runs;
+    state.counters["host_ms"] = own.HostMs() / runs;
+    state.counters["from_memory_ms"] = memory.HostMs() / runs;
+    state.counters["host_vs_memory"] = ratio;
+    state.counters["goal_host_vs_memory"] = HostShareGoal;
+    state.counters["within_goal"] = ratio <= HostShareGoal ? 1 : 0;
     state.SetComplexityN(count);
 }
 

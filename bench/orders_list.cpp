@@ -1,14 +1,17 @@
 // links: zelt_chart zelt_testhost
 // The orders page filling its list for generated patients of 500 and 5,000 active orders from a
 // host on loopback: one list call, then the fields of 101 rows per call as the rows are added.
-// The time should grow linearly (the 5,000-order fill within 11 times the 500-order fill). Beside
+// The time should grow linearly (the 5,000-order fill within 11 times the 500-order fill), and the
+// host's share of it stay within 3 times the same replies sent from memory (host_vs_memory). Beside
 // it, the page's first display for the patient of 500 orders (sheets, write list, default view).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 
+#include "bench/support/RepliesFromMemory.h"
 #include "broker/QBNet.h"
 #include "broker/Trpcb.h"
 #include "controls/QBCtrlsCaption.h"
@@ -73,25 +76,57 @@ std::unique_ptr<zelt::TfrmOrders> PageFor(const std::string& DFN) {
     return page;
 }
 
+// The host's share of a fill at most this many times the same replies sent from memory.
+constexpr double HostShareGoal = 3;
+
+// Beside each fill from the host, the same fill with the host's replies sent from memory.
 void FillOrderList(benchmark::State& state) {
     devserver::TestHost& host = Host();
     const int count = static_cast<int>(state.range(0));
+    std::set<std::string> called;
+    {
+        auto page = PageFor(PatientOf(count));
+        const size_t before = host.Calls().size();
+        page->RefreshOrderList(true);
+        called = zelt::bench::CalledSince(host.Calls(), before);
+    }
+    zelt::bench::TRepliesFromMemory replies(host.Host(), called);
+    zelt::bench::TFillTimes own, memory;
+    double runs = 0;
     size_t lists = 0, fetches = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto page = PageFor(PatientOf(count));
         const size_t listsBefore = CallsNamed(host, "QBWORR AGET"), fetchesBefore = CallsNamed(host, "QBWORR GET4LST");
+        replies.Record();
         state.ResumeTiming();
-        page->RefreshOrderList(true);
+        const auto times = zelt::bench::TimeFill([&] { page->RefreshOrderList(true); });
         state.PauseTiming();
+        replies.Pass();
         if (page->lstOrders->Count() != count) state.SkipWithError("the list does not hold every order");
         lists = CallsNamed(host, "QBWORR AGET") - listsBefore;
         fetches = CallsNamed(host, "QBWORR GET4LST") - fetchesBefore;
+        page = PageFor(PatientOf(count));
+        replies.Replay();
+        const auto fromMemory = zelt::bench::TimeFill([&] { page->RefreshOrderList(true); });
+        replies.Pass();
+        if (page->lstOrders->Count() != count || replies.Missing())
+            state.SkipWithError("the list from memory is not the same list");
         page.reset();
+        own.WallMs += times.WallMs, own.ChartMs += times.ChartMs;
+        memory.WallMs += fromMemory.WallMs, memory.ChartMs += fromMemory.ChartMs;
+        ++runs;
         state.ResumeTiming();
     }
+    const double ratio = memory.HostMs() > 0 ? own.HostMs() / memory.HostMs() : 0;
     state.counters["list_calls"] = static_cast<double>(lists);
     state.counters["fetch_calls"] = static_cast<double>(fetches);
+    state.counters["chart_ms"] = own.ChartMs / runs;
+    state.counters["host_ms"] = own.HostMs() / runs;
+    state.counters["from_memory_ms"] = memory.HostMs() / runs;
+    state.counters["host_vs_memory"] = ratio;
+    state.counters["goal_host_vs_memory"] = HostShareGoal;
+    state.counters["within_goal"] = ratio <= HostShareGoal ? 1 : 0;
     state.SetComplexityN(count);
 }
 
