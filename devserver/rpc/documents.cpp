@@ -170,8 +170,8 @@ std::optional<Document> FindDocument(Store& store, std::int64_t ien) {
 std::vector<Document> QueryDocuments(Store& store, const std::string& where,
                                      std::initializer_list<SqlValue> params) {
     std::vector<Document> documents;
-    for (const SqlRow& row : store.Query(std::string(DocumentColumns) + where, params))
-        documents.push_back(ReadDocument(row));
+    store.Each(std::string(DocumentColumns) + where, params,
+               [&documents](const SqlRow& row) { documents.push_back(ReadDocument(row)); });
     return documents;
 }
 
@@ -399,8 +399,14 @@ std::string ListLine(const Document& d) {
         ChildrenMark(d),
         parent ? std::to_string(parent) : "",
         ""};
+    size_t size = pieces.size();
+    for (const std::string& piece : pieces) size += piece.size();
     std::string line;
-    for (size_t i = 0; i < pieces.size(); ++i) line += (i ? "^" : "") + pieces[i];
+    line.reserve(size);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i) line += '^';
+        line += pieces[i];
+    }
     return line;
 }
 

@@ -808,8 +808,8 @@ ListedOrder ListedOf(const SqlRow& r) {
 
 std::vector<ListedOrder> PatientOrders(Store& store, std::int64_t dfn) {
     std::vector<ListedOrder> orders;
-    for (const SqlRow& row : store.Query(std::string(ListedOrderSelect) + " WHERE o.dfn = ?1 ORDER BY o.ien", {dfn}))
-        orders.push_back(ListedOf(row));
+    store.Each(std::string(ListedOrderSelect) + " WHERE o.dfn = ?1 ORDER BY o.ien", {dfn},
+               [&orders](const SqlRow& row) { orders.push_back(ListedOf(row)); });
     return orders;
 }
 
@@ -1027,12 +1027,11 @@ Reply OrderBlocks(const Request& request, Session& session, Store& store, const 
     for (const auto& [subscript, id] : request.Params[2].List)
         if (const std::string ien = OrderIenOf(id); !ien.empty()) iens += (iens.empty() ? "" : ",") + ien;
     std::map<std::int64_t, ListedOrder> orders;
-    for (const SqlRow& row : store.Query(std::string(ListedOrderSelect) +
-                                             " WHERE o.ien IN (SELECT value FROM json_each(?1))",
-                                         {"[" + iens + "]"})) {
-        ListedOrder o = ListedOf(row);
-        orders.emplace(o.Ien, std::move(o));
-    }
+    store.Each(std::string(ListedOrderSelect) + " WHERE o.ien IN (SELECT value FROM json_each(?1))",
+               {"[" + iens + "]"}, [&orders](const SqlRow& row) {
+                   ListedOrder o = ListedOf(row);
+                   orders.emplace(o.Ien, std::move(o));
+               });
     std::set<std::int64_t> allowed;
     std::vector<std::string> lines;
     for (const auto& [subscript, id] : request.Params[2].List) {
