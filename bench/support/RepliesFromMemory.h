@@ -1,8 +1,8 @@
 // The host's share of a page's fill beside the time to send the same replies from memory. The
 // procedures a fill calls are wrapped: while recording, the host's own procedure answers and its
-// reply is kept; while replaying, the kept replies go back in the order they were made, with no
-// store work at all. The chart's share is the CPU time of the thread that fills the page, so the
-// host's share of a fill is its wall time less that.
+// request and reply are kept; while replaying, the kept replies go back in the order they were
+// made, with no store work at all. The fill's calls made again alone, without the page, are the
+// host's share when the host answers them and the baseline when its replies come from memory.
 #pragma once
 
 #include <ctime>
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "broker/QBNet.h"
 #include "devserver/server/Server.h"
 
 namespace zelt::bench {
@@ -43,6 +44,7 @@ public:
         std::lock_guard lock(FMutex);
         FMode = Mode::Record;
         FReplies.clear();
+        FRequests.clear();
     }
     // The kept replies answer from now on, from the first.
     void Replay() {
@@ -59,6 +61,10 @@ public:
     size_t Missing() const {
         std::lock_guard lock(FMutex);
         return FMissing;
+    }
+    std::vector<devserver::Request> Requests() const {
+        std::lock_guard lock(FMutex);
+        return FRequests;
     }
     size_t Bytes() const {
         std::lock_guard lock(FMutex);
@@ -84,6 +90,7 @@ private:
         if (keep) {
             std::lock_guard lock(FMutex);
             FReplies.push_back(reply);
+            FRequests.push_back(Request);
         }
         return reply;
     }
@@ -93,30 +100,31 @@ private:
     mutable std::mutex FMutex;
     enum class Mode { Pass, Record, Replay } FMode = Mode::Pass;
     std::vector<devserver::Reply> FReplies;
+    std::vector<devserver::Request> FRequests;
     size_t FNext = 0;
     size_t FMissing = 0;
 };
 
-// Wall and CPU time of the calling thread over one run of a piece of work, in milliseconds.
-struct TFillTimes {
-    double WallMs = 0, ChartMs = 0;
-    double HostMs() const { return WallMs > ChartMs ? WallMs - ChartMs : 0; }
-};
-
+// The CPU time of the calling thread, in milliseconds: the chart's own share of a fill.
 inline double ThreadCpuMs() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-inline TFillTimes TimeFill(const std::function<void()>& Fill) {
-    const double cpu = ThreadCpuMs();
+// The calls made again through the call layer, one after the other; their wall time in ms.
+inline double CallsMs(const std::vector<devserver::Request>& Requests) {
+    std::vector<std::pair<std::string, std::vector<zelt::TCallParam>>> calls;
+    for (const devserver::Request& request : Requests) {
+        std::vector<zelt::TCallParam> params;
+        for (const devserver::Param& param : request.Params)
+            params.push_back(param.Type == devserver::ParamType::List ? zelt::TCallParam::ListOf(param.List)
+                                                                     : zelt::TCallParam::Literal(param.Value));
+        calls.emplace_back(request.Name, std::move(params));
+    }
     const auto started = std::chrono::steady_clock::now();
-    Fill();
-    TFillTimes times;
-    times.WallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    times.ChartMs = ThreadCpuMs() - cpu;
-    return times;
+    for (const auto& [name, params] : calls) zelt::CallWithParams(name, params, true);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
 // The procedures named in the calls the host received from index `From` on.
