@@ -5,13 +5,16 @@
 // among them (START, the definitions and one per foreground panel). Goal: under 150 ms.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "broker/QBNet.h"
 #include "chart/fPage.h"
 #include "cover/fCover.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "reminders/uReminders.h"
 #include "session/uCore.h"
@@ -85,6 +88,64 @@ void PatientChangeToForegroundFilled(benchmark::State& state) {
     zelt::SetChartFrame(nullptr);
 }
 BENCHMARK(PatientChangeToForegroundFilled)->Unit(benchmark::kMillisecond);
+
+// From the same patient change to the background panels (vitals, visits, labs ...) filled, with
+// the page's own poll timer running as on the desktop. Beside it, the time the polls themselves
+// took (the host's work and the filling); the rest is waiting for the timer. Goal: the panels
+// filled within the 150 ms a page has after a patient change.
+constexpr double BackgroundBudgetMs = 150;
+
+void PatientChangeToBackgroundFilled(benchmark::State& state) {
+    devserver::TestHost& host = Host();
+    static TBenchFrame frame;
+    zelt::SetChartFrame(&frame);
+    auto* page = rtl::Create<zelt::TfrmCover>(ui::Application);
+    page->SetBounds(0, 0, 1000, 640);
+    page->Show();
+    page->DisplayPage();
+    double totalMs = 0, pollMs = 0, polls = 0;
+    int64_t runs = 0;
+    auto polled = [&host] {
+        size_t n = 0;
+        for (const auto& call : host.Calls()) n += call.Name == "QBWCV POLL" ? 1 : 0;
+        return n;
+    };
+    for (auto _ : state) {
+        page->ClearPtData();
+        zelt::ClearReminderData();
+        const size_t pollsBefore = polled();
+        const auto started = std::chrono::steady_clock::now();
+        page->DisplayPage();
+        const auto until = started + std::chrono::seconds(30);
+        while (page->timPoll->Enabled() && std::chrono::steady_clock::now() < until) {
+            ui::Application->ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        const auto filled = std::chrono::steady_clock::now();
+        totalMs += std::chrono::duration<double, std::milli>(filled - started).count();
+        ++runs;
+        state.PauseTiming();
+        if (!page->LoadingForDFN().empty()) state.SkipWithError("the background panels were not filled");
+        polls = static_cast<double>(polled() - pollsBefore);
+        // the polls' own time: the same number of polls run back to back for a new job
+        page->ClearPtData();
+        zelt::ClearReminderData();
+        page->DisplayPage();
+        const auto polling = std::chrono::steady_clock::now();
+        for (int i = 0; i < static_cast<int>(polls) && page->timPoll->Enabled(); ++i) page->timPoll->Timer();
+        pollMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - polling).count();
+        state.ResumeTiming();
+    }
+    const double meanMs = runs ? totalMs / static_cast<double>(runs) : 0;
+    state.counters["polls"] = polls;
+    state.counters["poll_work_ms"] = runs ? pollMs / static_cast<double>(runs) : 0;
+    state.counters["share_of_budget"] = meanMs / BackgroundBudgetMs;
+    state.counters["within_budget"] = meanMs <= BackgroundBudgetMs ? 1 : 0;
+    page->ClearPtData();
+    ui::FreeComponent(page);
+    zelt::SetChartFrame(nullptr);
+}
+BENCHMARK(PatientChangeToBackgroundFilled)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

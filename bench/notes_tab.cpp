@@ -1,7 +1,8 @@
 // links: zelt_chart zelt_testhost zelt_bench_uimain
 // The notes tab listing every signed note of generated patients of 500 and 5,000 notes from a host
 // on loopback: one list call per group, the tree built and the first note shown. The time should
-// grow linearly (the 5,000-note list within about 11 times the 500-note list).
+// grow linearly (the 5,000-note list within about 11 times the 500-note list), and the host's
+// share of it stay within 3 times the same replies sent from memory (host_vs_memory).
 // Beside it: the tab shown again after a patient change for the demo patient (the stored view, the
 // note total and the first note), against the 150 ms a page has to show after a patient change
 // (the cover sheet's goal in cover_display.cpp); and a text search, which must fetch each note it
@@ -11,6 +12,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <set>
+#include <vector>
 #include <string>
 
 #include "controls/QBCtrlsTree.h"
@@ -21,6 +24,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/TreeView.h"
 #include "session/uCore.h"
+#include "bench/support/RepliesFromMemory.h"
 #include "support/host/SignOn.h"
 #include "support/host/TestHost.h"
 
@@ -59,24 +63,61 @@ devserver::TestHost& Host() {
     return *host;
 }
 
+// The host's share of a list at most this many times the same replies sent from memory.
+constexpr double HostShareGoal = 3;
+
+std::unique_ptr<zelt::TfrmNotes> NotesPageFor(const std::string& DFN) {
+    zelt::Patient = std::make_unique<zelt::TPatient>();
+    zelt::Patient->SetDFN(DFN);
+    auto page = rtl::CreateUnique<zelt::TfrmNotes>(nullptr);
+    page->SetBounds(0, 0, 1000, 600);
+    page->ClearPtData();
+    page->DisplayPage();
+    return page;
+}
+
+// Beside each list from the host, the same list with the host's replies sent from memory.
 void ListAllSignedNotes(benchmark::State& state) {
-    Host();
+    devserver::TestHost& host = Host();
     const int count = static_cast<int>(state.range(0));
+    std::set<std::string> called;
+    {
+        auto page = NotesPageFor(PatientOf(count));
+        const size_t before = host.Calls().size();
+        page->mnuViewAll->Click();
+        called = zelt::bench::CalledSince(host.Calls(), before);
+    }
+    zelt::bench::TRepliesFromMemory replies(host.Host(), called);
+    double chartMs = 0, hostMs = 0, memoryMs = 0, runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        zelt::Patient = std::make_unique<zelt::TPatient>();
-        zelt::Patient->SetDFN(PatientOf(count));
-        auto page = rtl::CreateUnique<zelt::TfrmNotes>(nullptr);
-        page->SetBounds(0, 0, 1000, 600);
-        page->ClearPtData();
-        page->DisplayPage();
+        auto page = NotesPageFor(PatientOf(count));
+        replies.Record();
         state.ResumeTiming();
+        const double cpu = zelt::bench::ThreadCpuMs();
         page->mnuViewAll->Click();
+        chartMs += zelt::bench::ThreadCpuMs() - cpu;
         state.PauseTiming();
+        replies.Pass();
         if (page->tvNotes->Items()->Count() < count) state.SkipWithError("the tree does not hold every note");
         page.reset();
+        // the fill's calls alone: answered by the host, then from memory
+        const std::vector<devserver::Request> requests = replies.Requests();
+        hostMs += zelt::bench::CallsMs(requests);
+        replies.Replay();
+        memoryMs += zelt::bench::CallsMs(requests);
+        replies.Pass();
+        if (replies.Missing()) state.SkipWithError("the calls asked more than the fill did");
+        ++runs;
         state.ResumeTiming();
     }
+    const double ratio = memoryMs > 0 ? hostMs / memoryMs : 0;
+    state.counters["chart_ms"] = chartMs / runs;
+    state.counters["host_ms"] = hostMs / runs;
+    state.counters["from_memory_ms"] = memoryMs / runs;
+    state.counters["host_vs_memory"] = ratio;
+    state.counters["goal_host_vs_memory"] = HostShareGoal;
+    state.counters["within_goal"] = ratio <= HostShareGoal ? 1 : 0;
     state.SetComplexityN(count);
 }
 

@@ -1,14 +1,18 @@
 // links: zelt_chart zelt_testhost
 // The orders page filling its list for generated patients of 500 and 5,000 active orders from a
 // host on loopback: one list call, then the fields of 101 rows per call as the rows are added.
-// The time should grow linearly (the 5,000-order fill within 11 times the 500-order fill). Beside
+// The time should grow linearly (the 5,000-order fill within 11 times the 500-order fill), and the
+// host's share of it stay within 3 times the same replies sent from memory (host_vs_memory). Beside
 // it, the page's first display for the patient of 500 orders (sheets, write list, default view).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
+#include <set>
+#include <vector>
 #include <string>
 
+#include "bench/support/RepliesFromMemory.h"
 #include "broker/QBNet.h"
 #include "broker/Trpcb.h"
 #include "controls/QBCtrlsCaption.h"
@@ -73,25 +77,57 @@ std::unique_ptr<zelt::TfrmOrders> PageFor(const std::string& DFN) {
     return page;
 }
 
+// The host's share of a fill at most this many times the same replies sent from memory.
+constexpr double HostShareGoal = 3;
+
+// Beside each fill from the host, the same fill with the host's replies sent from memory.
 void FillOrderList(benchmark::State& state) {
     devserver::TestHost& host = Host();
     const int count = static_cast<int>(state.range(0));
+    std::set<std::string> called;
+    {
+        auto page = PageFor(PatientOf(count));
+        const size_t before = host.Calls().size();
+        page->RefreshOrderList(true);
+        called = zelt::bench::CalledSince(host.Calls(), before);
+    }
+    zelt::bench::TRepliesFromMemory replies(host.Host(), called);
+    double chartMs = 0, hostMs = 0, memoryMs = 0, runs = 0;
     size_t lists = 0, fetches = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto page = PageFor(PatientOf(count));
         const size_t listsBefore = CallsNamed(host, "QBWORR AGET"), fetchesBefore = CallsNamed(host, "QBWORR GET4LST");
+        replies.Record();
         state.ResumeTiming();
+        const double cpu = zelt::bench::ThreadCpuMs();
         page->RefreshOrderList(true);
+        chartMs += zelt::bench::ThreadCpuMs() - cpu;
         state.PauseTiming();
+        replies.Pass();
         if (page->lstOrders->Count() != count) state.SkipWithError("the list does not hold every order");
         lists = CallsNamed(host, "QBWORR AGET") - listsBefore;
         fetches = CallsNamed(host, "QBWORR GET4LST") - fetchesBefore;
         page.reset();
+        // the fill's calls alone: answered by the host, then from memory
+        const std::vector<devserver::Request> requests = replies.Requests();
+        hostMs += zelt::bench::CallsMs(requests);
+        replies.Replay();
+        memoryMs += zelt::bench::CallsMs(requests);
+        replies.Pass();
+        if (replies.Missing()) state.SkipWithError("the calls asked more than the fill did");
+        ++runs;
         state.ResumeTiming();
     }
+    const double ratio = memoryMs > 0 ? hostMs / memoryMs : 0;
     state.counters["list_calls"] = static_cast<double>(lists);
     state.counters["fetch_calls"] = static_cast<double>(fetches);
+    state.counters["chart_ms"] = chartMs / runs;
+    state.counters["host_ms"] = hostMs / runs;
+    state.counters["from_memory_ms"] = memoryMs / runs;
+    state.counters["host_vs_memory"] = ratio;
+    state.counters["goal_host_vs_memory"] = HostShareGoal;
+    state.counters["within_goal"] = ratio <= HostShareGoal ? 1 : 0;
     state.SetComplexityN(count);
 }
 

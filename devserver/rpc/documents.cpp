@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -94,6 +95,10 @@ struct Document {
     std::string EnteredAt{};
     std::string SignedAt{};
     std::string CosignedAt{};
+    // what a list line shows beside the row, read with it
+    std::string PatientName{};
+    std::string AddendumToTitle{};
+    bool HasAddenda = false, HasIdChildren = false;
 };
 
 constexpr const char* DocumentColumns =
@@ -106,11 +111,15 @@ constexpr const char* DocumentColumns =
     "d.visit_category,"
     " COALESCE(d.cosigner_ien, 0), COALESCE(c.name, ''), d.subject, d.images, d.clinproc_code,"
     " COALESCE(d.clinproc_at, ''), d.text, d.unclean, COALESCE(d.entered_at, d.written_at),"
-    " COALESCE(d.signed_at, ''), COALESCE(d.cosigned_at, '')"
+    " COALESCE(d.signed_at, ''), COALESCE(d.cosigned_at, ''),"
+    " COALESCE(pt.name, ''), COALESCE(ad.title, ''),"
+    " EXISTS (SELECT 1 FROM document x WHERE x.addendum_to = d.ien),"
+    " EXISTS (SELECT 1 FROM document x WHERE x.id_parent = d.ien)"
     " FROM document d LEFT JOIN user_account a ON a.ien = d.author_ien"
     " LEFT JOIN user_account lk ON lk.ien = d.locked_by LEFT JOIN user_account c ON c.ien = "
     "d.cosigner_ien"
-    " LEFT JOIN location l ON l.ien = d.location_ien ";
+    " LEFT JOIN location l ON l.ien = d.location_ien LEFT JOIN patient pt ON pt.dfn = d.dfn"
+    " LEFT JOIN document ad ON ad.ien = d.addendum_to ";
 
 Document ReadDocument(const SqlRow& r) {
     Document d;
@@ -144,6 +153,10 @@ Document ReadDocument(const SqlRow& r) {
     d.EnteredAt = Text(r, 27);
     d.SignedAt = Text(r, 28);
     d.CosignedAt = Text(r, 29);
+    d.PatientName = Text(r, 30);
+    d.AddendumToTitle = Text(r, 31);
+    d.HasAddenda = Text(r, 32) == "1";
+    d.HasIdChildren = Text(r, 33) == "1";
     return d;
 }
 
@@ -157,8 +170,8 @@ std::optional<Document> FindDocument(Store& store, std::int64_t ien) {
 std::vector<Document> QueryDocuments(Store& store, const std::string& where,
                                      std::initializer_list<SqlValue> params) {
     std::vector<Document> documents;
-    for (const SqlRow& row : store.Query(std::string(DocumentColumns) + where, params))
-        documents.push_back(ReadDocument(row));
+    store.Each(std::string(DocumentColumns) + where, params,
+               [&documents](const SqlRow& row) { documents.push_back(ReadDocument(row)); });
     return documents;
 }
 
@@ -354,31 +367,27 @@ std::string VisitText(const Document& d) {
            StoreToWQ(d.VisitAt);
 }
 
-std::string ChildrenMark(Store& store, const Document& d) {
+std::string ChildrenMark(const Document& d) {
     std::string mark;
-    if (store.QueryValue("SELECT 1 FROM document WHERE addendum_to = ?1", {d.Ien})) mark += "+";
-    if (store.QueryValue("SELECT 1 FROM document WHERE id_parent = ?1", {d.Ien})) mark += "<";
+    if (d.HasAddenda) mark += "+";
+    if (d.HasIdChildren) mark += "<";
     if (d.IdParent != 0) mark += ">";
     return mark;
 }
 
-std::string ShownTitle(const Document& d, Store& store) {
+std::string ShownTitle(const Document& d) {
     if (d.AddendumTo == 0) return d.Title;
-    return "Addendum to " +
-           store.QueryValue("SELECT title FROM document WHERE ien = ?1", {d.AddendumTo})
-               .value_or("");
+    return "Addendum to " + d.AddendumToTitle;
 }
 
-std::string ListLine(Store& store, const Document& d) {
-    std::string patient =
-        store.QueryValue("SELECT name FROM patient WHERE dfn = ?1", {d.Dfn}).value_or("");
+std::string ListLine(const Document& d) {
     std::string pkg = d.Consult ? std::to_string(d.Consult) + ";" + ConsultRoot : "";
     std::int64_t parent = d.AddendumTo ? d.AddendumTo : d.IdParent;
     const std::array<std::string, 15> pieces = {
         std::to_string(d.Ien),
-        ShownTitle(d, store),
+        ShownTitle(d),
         StoreToWQ(d.WrittenAt),
-        patient,
+        d.PatientName,
         std::to_string(d.Author) + ";" + d.AuthorName + ";" + d.AuthorName,
         d.LocationName,
         Lower(d.Status),
@@ -387,11 +396,17 @@ std::string ListLine(Store& store, const Document& d) {
         pkg,
         std::to_string(d.Images),
         d.Subject,
-        ChildrenMark(store, d),
+        ChildrenMark(d),
         parent ? std::to_string(parent) : "",
         ""};
+    size_t size = pieces.size();
+    for (const std::string& piece : pieces) size += piece.size();
     std::string line;
-    for (size_t i = 0; i < pieces.size(); ++i) line += (i ? "^" : "") + pieces[i];
+    line.reserve(size);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i) line += '^';
+        line += pieces[i];
+    }
     return line;
 }
 
@@ -657,7 +672,7 @@ Reply GetRequest(const Request& request, Session& session, Store& store, const H
 }
 
 Reply ListBoxItem(const Request& request, Session& session, Store& store, const HostNow& clock) {
-    return Reply::Text(ListLine(store, DocumentParam(request, 0, session, store, clock)));
+    return Reply::Text(ListLine(DocumentParam(request, 0, session, store, clock)));
 }
 
 void AddSignatureBlock(std::vector<std::string>& lines, Store& store, const Document& d) {
@@ -679,7 +694,7 @@ void AddSignatureBlock(std::vector<std::string>& lines, Store& store, const Docu
 
 std::vector<std::string> DocumentBody(Store& store, const Document& d, std::int64_t user) {
     std::vector<std::string> lines = {
-        "LOCAL TITLE: " + ShownTitle(d, store),
+        "LOCAL TITLE: " + ShownTitle(d),
         "DATE OF NOTE: " + ShortTime(d.WrittenAt) + "    ENTRY DATE: " + ShortTime(d.EnteredAt),
         "      AUTHOR: " + d.AuthorName + "    EXP COSIGNER: " + d.CosignerName,
         "     URGENCY:     STATUS: " + d.Status};
@@ -772,11 +787,27 @@ Reply DocumentsByContext(const Request& request, Session& session, Store& store,
     // the store keeps progress notes (with consult notes) only
     if (documentClass != ProgressNoteClass) return Reply::Lines({});
 
+    // the unsigned and uncosigned lists show only the children they need; the others all
+    const bool childrenByContext = context == 2 || context == 3;
+    // Those two read only the person's documents and then the parents they hang under; the
+    // others every document of the patient.
+    const std::string patientDocuments = "WHERE d.dfn = ?1 AND d.kind IN (10, 15)";
     std::vector<Document> all =
-        QueryDocuments(store, "WHERE d.dfn = ?1 AND d.kind IN (10, 15)", {dfn});
+        context == 2   ? QueryDocuments(store, patientDocuments + " AND d.author_ien = ?2", {dfn, person})
+        : context == 3 ? QueryDocuments(store, patientDocuments + " AND d.cosigner_ien = ?2", {dfn, person})
+                       : QueryDocuments(store, patientDocuments, {dfn});
     std::map<std::int64_t, const Document*> byIen;
     for (const Document& d : all) byIen[d.Ien] = &d;
     auto parentOf = [](const Document& d) { return d.AddendumTo ? d.AddendumTo : d.IdParent; };
+    std::deque<Document> parents;  // read on the way up; a deque keeps the pointers to them
+    auto lookup = [&](std::int64_t ien) -> const Document* {
+        if (auto found = byIen.find(ien); found != byIen.end()) return found->second;
+        if (!childrenByContext) return nullptr;
+        std::optional<Document> read = FindDocument(store, ien);
+        if (!read || read->Dfn != dfn || (read->Kind != 10 && read->Kind != 15)) return nullptr;
+        parents.push_back(std::move(*read));
+        return byIen[ien] = &parents.back();
+    };
     auto inRange = [&](const Document& d) {
         const std::string at = d.WrittenAt;
         if (early && at < StoreTime(*early)) return false;
@@ -800,7 +831,7 @@ Reply DocumentsByContext(const Request& request, Session& session, Store& store,
     for (std::int64_t ien : wanted) {
         std::int64_t top = ien;
         needed.insert(top);
-        while (parentOf(*byIen[top]) != 0 && byIen.count(parentOf(*byIen[top]))) {
+        while (parentOf(*byIen[top]) != 0 && lookup(parentOf(*byIen[top]))) {
             top = parentOf(*byIen[top]);
             needed.insert(top);
         }
@@ -816,17 +847,21 @@ Reply DocumentsByContext(const Request& request, Session& session, Store& store,
     if (limit > 0 && roots.size() > static_cast<size_t>(limit))
         roots.resize(static_cast<size_t>(limit));
 
-    // the unsigned and uncosigned lists show only the children they need; the others all
-    const bool childrenByContext = context == 2 || context == 3;
+    std::map<std::int64_t, std::vector<const Document*>> childrenOf;
+    for (const Document& c : all)
+        if (parentOf(c) != 0) childrenOf[parentOf(c)].push_back(&c);
+    for (const Document& c : parents)
+        if (parentOf(c) != 0) childrenOf[parentOf(c)].push_back(&c);
     std::vector<std::string> lines;
     std::function<void(const Document&)> emit = [&](const Document& d) {
-        lines.push_back(ListLine(store, d));
+        lines.push_back(ListLine(d));
         std::vector<const Document*> children;
-        for (const Document& c : all)
-            if (parentOf(c) == d.Ien && listed(c) && (!childrenByContext || needed.count(c.Ien)))
-                children.push_back(&c);
-        std::sort(children.begin(), children.end(),
-                  [](const Document* a, const Document* b) { return a->WrittenAt < b->WrittenAt; });
+        if (auto found = childrenOf.find(d.Ien); found != childrenOf.end())
+            for (const Document* c : found->second)
+                if (listed(*c) && (!childrenByContext || needed.count(c->Ien))) children.push_back(c);
+        std::sort(children.begin(), children.end(), [](const Document* a, const Document* b) {
+            return a->WrittenAt != b->WrittenAt ? a->WrittenAt < b->WrittenAt : a->Ien < b->Ien;
+        });
         for (const Document* c : children) emit(*c);
     };
     for (const Document* root : roots) emit(*root);
@@ -994,7 +1029,7 @@ Reply LoadForEdit(const Request& request, Session& session, Store& store, const 
         if (field == ".01")
             lines.push_back(FieldLine(field,
                                       std::to_string(d.AddendumTo ? AddendumTitle : d.TitleIen),
-                                      ShownTitle(d, store)));
+                                      ShownTitle(d)));
         else if (field == ".06")
             lines.push_back(FieldLine(field, d.AddendumTo ? std::to_string(d.AddendumTo) : "",
                                       d.AddendumTo ? std::to_string(d.AddendumTo) : ""));

@@ -809,14 +809,21 @@ ListedOrder ListedOf(const SqlRow& r) {
 
 std::vector<ListedOrder> PatientOrders(Store& store, std::int64_t dfn) {
     std::vector<ListedOrder> orders;
-    for (const SqlRow& row : store.Query(std::string(ListedOrderSelect) + " WHERE o.dfn = ?1 ORDER BY o.ien", {dfn}))
-        orders.push_back(ListedOf(row));
+    store.Each(std::string(ListedOrderSelect) + " WHERE o.dfn = ?1 ORDER BY o.ien", {dfn},
+               [&orders](const SqlRow& row) { orders.push_back(ListedOf(row)); });
     return orders;
 }
 
-std::optional<ListedOrder> FindOrder(Store& store, const std::string& id) {
+// The entry number of an order ID ("ien;action"); empty when it is none.
+std::string OrderIenOf(const std::string& id) {
     const std::string ien = Piece(id, ';', 1);
-    if (ien.empty() || !IsWholeNumber(ien) || ien.size() > 15) return std::nullopt;
+    if (ien.empty() || !IsWholeNumber(ien) || ien.size() > 15) return "";
+    return std::to_string(std::stoll(ien));
+}
+
+std::optional<ListedOrder> FindOrder(Store& store, const std::string& id) {
+    const std::string ien = OrderIenOf(id);
+    if (ien.empty()) return std::nullopt;
     std::vector<SqlRow> rows = store.Query(std::string(ListedOrderSelect) + " WHERE o.ien = ?1", {std::stoll(ien)});
     if (rows.empty()) return std::nullopt;
     return ListedOf(rows[0]);
@@ -1016,12 +1023,26 @@ Reply AlertOrders(const Request& request, Session& session, Store& store, const 
 Reply OrderBlocks(const Request& request, Session& session, Store& store, const HostNow& clock) {
     if (request.Params.size() < 3 || request.Params[2].Type != ParamType::List)
         throw ParamError(request.Name + ": parameter 3 must be the list of order IDs.");
+    // one read for all the IDs, and each patient's chart checked once
+    std::string iens;
+    for (const auto& [subscript, id] : request.Params[2].List)
+        if (const std::string ien = OrderIenOf(id); !ien.empty()) iens += (iens.empty() ? "" : ",") + ien;
+    std::map<std::int64_t, ListedOrder> orders;
+    store.Each(std::string(ListedOrderSelect) + " WHERE o.ien IN (SELECT value FROM json_each(?1))",
+               {"[" + iens + "]"}, [&orders](const SqlRow& row) {
+                   ListedOrder o = ListedOf(row);
+                   orders.emplace(o.Ien, std::move(o));
+               });
+    std::set<std::int64_t> allowed;
     std::vector<std::string> lines;
     for (const auto& [subscript, id] : request.Params[2].List) {
-        std::optional<ListedOrder> o = FindOrder(store, id);
-        if (!o) continue;
-        RequireChartAccess(store, session, o->Dfn, clock);
-        AddBlock(lines, *o);
+        const std::string ien = OrderIenOf(id);
+        if (ien.empty()) continue;
+        auto found = orders.find(std::stoll(ien));
+        if (found == orders.end()) continue;
+        const ListedOrder& o = found->second;
+        if (allowed.insert(o.Dfn).second) RequireChartAccess(store, session, o.Dfn, clock);
+        AddBlock(lines, o);
     }
     return Reply::Lines(lines);
 }

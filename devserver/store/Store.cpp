@@ -62,16 +62,23 @@ public:
 
     SqlRow Row() const {
         SqlRow row;
-        int columns = sqlite3_column_count(FStmt);
+        Fill(row);
+        return row;
+    }
+    // The current row into one read before, whose strings keep their room.
+    void Fill(SqlRow& row) const {
+        const int columns = sqlite3_column_count(FStmt);
+        row.resize(static_cast<size_t>(columns));
         for (int i = 0; i < columns; ++i) {
             if (sqlite3_column_type(FStmt, i) == SQLITE_NULL) {
-                row.emplace_back();
+                row[i].reset();
             } else {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FStmt, i));
-                row.emplace_back(std::string(text, sqlite3_column_bytes(FStmt, i)));
+                const auto size = static_cast<size_t>(sqlite3_column_bytes(FStmt, i));
+                if (row[i]) row[i]->assign(text, size);
+                else row[i].emplace(text, size);
             }
         }
-        return row;
     }
 
 private:
@@ -99,7 +106,8 @@ private:
 Store::Store(const std::string& path) : Store(path, SchemaScripts()) {}
 
 Store::Store(const std::string& path, const std::vector<SqlScript>& schema) {
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    // every use of the connection holds FMutex, so SQLite need not lock it again on each call
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &FDb, flags, nullptr) != SQLITE_OK) {
         std::string message = FDb ? sqlite3_errmsg(FDb) : "out of memory";
         sqlite3_close(FDb);
@@ -179,6 +187,17 @@ std::vector<SqlRow> Store::Query(std::string_view sql, std::initializer_list<Sql
     std::vector<SqlRow> rows;
     while (statement.Step()) rows.push_back(statement.Row());
     return rows;
+}
+
+void Store::Each(std::string_view sql, std::initializer_list<SqlValue> params,
+                 const std::function<void(const SqlRow&)>& Take) {
+    std::lock_guard lock(FMutex);
+    Statement statement(FDb, sql, params);
+    SqlRow row;
+    while (statement.Step()) {
+        statement.Fill(row);
+        Take(row);
+    }
 }
 
 std::optional<std::string> Store::QueryValue(std::string_view sql,

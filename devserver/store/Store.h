@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <mutex>
 #include <optional>
@@ -46,6 +47,9 @@ public:
 
     // One statement; parameters bind to ?1, ?2, ... in order.
     std::vector<SqlRow> Query(std::string_view sql, std::initializer_list<SqlValue> params = {});
+    // The same, each row handed to Take as it is read, for a long reply read in one pass.
+    void Each(std::string_view sql, std::initializer_list<SqlValue> params,
+              const std::function<void(const SqlRow&)>& Take);
     // The first column of the first row; nothing when there is no row or it is NULL.
     std::optional<std::string> QueryValue(std::string_view sql,
                                           std::initializer_list<SqlValue> params = {});

@@ -53,6 +53,9 @@ struct TRegisterCover {
 } uRegisterCover;
 
 constexpr int PollInterval = 2600;
+// The first poll, and the one after a poll that brought lists, come at once: the host is likely
+// to have more ready. The full interval is kept for a host that had nothing new.
+constexpr int SoonPollInterval = 5;
 constexpr int MinPanelSize = 50;
 constexpr const char* WaitingText = "0^Retrieving in background...";
 
@@ -466,6 +469,7 @@ void TfrmCover::ApplyDefinition(const std::string& Line, int Slot) {
 void TfrmCover::ApplyPendingRule() {
     if (FWaiting > 0) {
         FLoadingForDFN = Patient ? Patient->DFN() : "";
+        timPoll->SetInterval(SoonPollInterval);
         timPoll->SetEnabled(true);
     } else {
         FLoadingForDFN.clear();
@@ -569,6 +573,10 @@ void TfrmCover::timPollTimer(rtl::TObject*) {
         }
         return;
     }
+    bool brought = false;
+    for (int i = 0; i < 7; ++i)
+        brought = brought || (results[i].Count() > 0 && !(i == 3 && interactive && results[i][0] == marker));
+    timPoll->SetInterval(brought ? SoonPollInterval : PollInterval);
     if (!done) timPoll->SetEnabled(true);
     for (int i = 0; i < 7; ++i) {
         if (results[i].Count() == 0) continue;

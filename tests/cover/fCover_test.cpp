@@ -60,10 +60,11 @@ TEST_F(CoverPage, TheDisplayStartsTheJobLoadsTheForegroundAndPollsTwiceUntilDone
         EXPECT_EQ(Lines(list->Items()), (std::vector<std::string>{"0^Retrieving in background..."})) << list->Name();
     EXPECT_EQ(page->LoadingForDFN(), Ashford);
     EXPECT_TRUE(page->timPoll->Enabled());
-    EXPECT_EQ(page->timPoll->Interval(), 2600u);
+    EXPECT_LE(page->timPoll->Interval(), 50u) << "the first poll comes at once";
 
     page->timPoll->Timer();
     EXPECT_TRUE(page->timPoll->Enabled());
+    EXPECT_LE(page->timPoll->Interval(), 50u) << "a poll that brought lists is followed at once";
     page->timPoll->Timer();
     EXPECT_FALSE(page->timPoll->Enabled());
     EXPECT_EQ(page->LoadingForDFN(), "");
@@ -121,6 +122,17 @@ TEST_F(CoverPage, AnEmptyForegroundReplyPutsAllButAllergiesInTheBackground) {
     EXPECT_TRUE(page->timPoll->Enabled());
     EXPECT_EQ(Lines(page->lst_8->Items()), (std::vector<std::string>{"0^No data found"}));
     EXPECT_EQ(Lines(page->lst_7->Items()), (std::vector<std::string>{"0^Retrieving in background..."}));
+    EXPECT_LE(page->timPoll->Interval(), 50u) << "the host had a list ready: the next poll comes at once";
+    // a host with nothing new is asked again only after the full interval, and at once after that
+    // when it has a list again
+    Answer("QBWCV POLL", {"~Done=0"});
+    page->timPoll->Timer();
+    EXPECT_TRUE(page->timPoll->Enabled());
+    EXPECT_EQ(page->timPoll->Interval(), 2600u);
+    Answer("QBWCV POLL", {"~VITL", "~Done=0"});
+    page->timPoll->Timer();
+    EXPECT_LE(page->timPoll->Interval(), 50u);
+    EXPECT_EQ(Lines(page->lst_7->Items()), (std::vector<std::string>{"0^No data found"}));
 }
 
 TEST_F(CoverPage, EmptyForegroundListsSayThereIsNoData) {

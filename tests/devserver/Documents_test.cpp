@@ -384,6 +384,32 @@ TEST_F(DocumentCalls, ListsByContextHangChildrenUnderTheirParents) {
     EXPECT_TRUE(Tallis1("DNX DOCUMENTS BY CONTEXT", {L("3"), L("9"), L("100001")}).IsError);
 }
 
+TEST_F(DocumentCalls, AnUnsignedAddendumBringsItsParentButNotItsSignedSiblings) {
+    host.store.Execute(
+        "INSERT INTO document (ien, dfn, kind, title, title_ien, author_ien, written_at, status,"
+        " addendum_to, text) VALUES (4790, 100001, 10, 'ADDENDUM', NULL, 1201,"
+        " datetime('now', 'localtime', '-1 hours'), 'UNSIGNED', 4702, 'A late thought.')");
+    auto ids = [](const Result& result) {
+        Lines list;
+        for (const std::string& line : result.Lines)
+            list.push_back(PieceOf(line, 1) + ":" + PieceOf(line, 14));
+        return list;
+    };
+    EXPECT_EQ(ids(Tallis1("DNX DOCUMENTS BY CONTEXT", {L("3"), L("2"), L("100001"), L("0"), L("0"),
+                                                       L("0"), L("0"), L("D"), L("1")})),
+              (Lines{"4708:", "4702:", "4790:4702"}))
+        << "the signed addendum 4703 is not the physician's unsigned work";
+    Result signedNotes = Tallis1("DNX DOCUMENTS BY CONTEXT", {L("3"), L("1"), L("100001"), L("0"),
+                                                              L("0"), L("0"), L("0"), L("D"), L("1")});
+    Lines listed = ids(signedNotes);
+    const auto parent = std::find(listed.begin(), listed.end(), "4702:");
+    ASSERT_NE(parent, listed.end());
+    EXPECT_EQ(Lines(parent, parent + 3), (Lines{"4702:", "4703:4702", "4790:4702"}))
+        << "every addendum hangs under the signed note, oldest first";
+    EXPECT_EQ(PieceOf(signedNotes.Line(static_cast<size_t>(parent - listed.begin()) + 2), 2),
+              "Addendum to PRIMARY CARE NOTE");
+}
+
 TEST_F(DocumentCalls, LoadForEditAnswersTheFieldsThenTheText) {
     Result loaded =
         Tallis1("DNX LOAD RECORD FOR EDIT", {L("4708"), L(".01;.06;1204;1208;1701;1205;1405;$x")});

@@ -79,13 +79,15 @@ TDeadline DeadlineIn(std::chrono::milliseconds limit) {
 
 int TSocketTransport::SendAll(std::string_view data, const TDeadline& deadline) {
     if (FHandle < 0) return WSAENOTSOCK;  // poll() would ignore it and wait out the deadline
+    // the bytes go at once while the socket takes them; the wait comes only when it is full
     while (!data.empty()) {
-        int waited = WaitFor(FHandle, POLLOUT, deadline);
-        if (waited != 0) return waited;
         ssize_t sent = ::send(FHandle, data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent < 0) {
-            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
-            return LastCode();
+            if (errno == EINTR) continue;
+            if (errno == EBADF) return WSAENOTSOCK;  // as the wait reports a closed handle
+            if (errno != EAGAIN && errno != EWOULDBLOCK) return LastCode();
+            if (int waited = WaitFor(FHandle, POLLOUT, deadline)) return waited;
+            continue;
         }
         data.remove_prefix(static_cast<size_t>(sent));
     }
