@@ -525,6 +525,38 @@ TEST_F(MainWindow, TheInformationItemsAndTheHeaderPanelsOpenTheirWindows) {
     EXPECT_EQ(FSelections.size(), 1u);
 }
 
+TEST_F(MainWindow, TheInformationItemsAreSetAsTheirSubmenuOpensOnEveryPage) {
+    // The header's state when the user opens the submenu counts, not when the page was shown.
+    Start("quiller12;jonas.1202", "100001");
+    struct Case {
+        int Page;
+        const char* Submenu;
+    };
+    const Case cases[] = {
+        {CT_COVER, "Info&rmation"}, {CT_ORDERS, "Information"}, {CT_NOTES, "Information"}, {CT_PROBLEMS, "Information"}};
+    auto enabled = [](const std::vector<std::pair<std::string, bool>>& Items, const std::string& Caption) {
+        for (const auto& [caption, on] : Items)
+            if (caption == Caption) return on ? 1 : 0;
+        return -1;  // not shown
+    };
+    for (const auto& c : cases) {
+        TfrmPage* page = FFrame->PageOfID(c.Page);
+        ASSERT_NE(page, nullptr) << c.Page;
+        const int shown = page->DisplayCount;
+        FFrame->SetActiveTab(c.Page);
+        ASSERT_TRUE(ui::test::WaitFor([&] { return page->DisplayCount > shown; })) << c.Page;
+        for (bool patient : {false, true}) {
+            FFrame->pnlPatient->SetEnabled(patient);
+            FFrame->pnlReminders->SetEnabled(!patient);
+            const auto items = ui::test::OpenSubMenuInMenuBar(FFrame.get(), "&View", c.Submenu);
+            ASSERT_EQ(items.size(), 9u) << "page " << c.Page;
+            EXPECT_EQ(enabled(items, "De&mographics..."), patient ? 1 : 0) << "page " << c.Page;
+            EXPECT_EQ(enabled(items, "&Reminders..."), patient ? 0 : 1) << "page " << c.Page;
+        }
+    }
+    FFrame->pnlPatient->SetEnabled(true);
+}
+
 TEST_F(MainWindow, TheRemoteDataPanelNamesThePatientsOtherFacilities) {
     FHost.DataStore().Execute("INSERT INTO remote_site (station, name) VALUES ('200NDOD', 'PARTNER RECORDS')", {});
     FHost.DataStore().Execute(

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
@@ -50,6 +51,26 @@ void ClickFromWidget(TMenuItem* Item) {
 
 void FillMenu(QMenu* Menu, const TMenuItem* Parent);
 
+// The parent item whose OnClick runs as its submenu opens: the changes it makes to its own items
+// are shown by refilling that submenu, not by rebuilding the bar, which would close it.
+const TMenuItem* OpeningItem = nullptr;
+
+// A parent item's OnClick runs as its submenu opens, as on the platform, so that the item can set
+// up its sub-items (enable them, check them) just before the user sees them.
+void OpenSubMenu(QMenu* Menu, TMenuItem* Item) {
+    if (!TMenuItem::IsAlive(Item)) return;
+    const TMenuItem* outer = std::exchange(OpeningItem, Item);
+    Guarded(Item, [&] { Item->Click(); });
+    OpeningItem = outer;
+    if (!TMenuItem::IsAlive(Item)) return;
+    for (QAction* action : Menu->actions()) {
+        Menu->removeAction(action);
+        if (QMenu* sub = action->menu()) sub->deleteLater();  // its action goes with it
+        else if (action->parent() == Menu) action->deleteLater();
+    }
+    FillMenu(Menu, Item);
+}
+
 void AddItem(QWidget* Container, TMenuItem* Item) {
     if (!Item->Visible()) return;
     if (Item->IsLine()) {
@@ -60,6 +81,7 @@ void AddItem(QWidget* Container, TMenuItem* Item) {
         auto* sub = new QMenu(ToQ(Item->Caption()), Container);
         sub->setEnabled(Item->Enabled());
         FillMenu(sub, Item);
+        QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, Item] { OpenSubMenu(sub, Item); });
         if (auto* bar = qobject_cast<QMenuBar*>(Container)) bar->addMenu(sub);
         else static_cast<QMenu*>(Container)->addMenu(sub);
         return;
@@ -254,6 +276,8 @@ void TMenuItem::Click() {
 }
 
 void TMenuItem::Changed() {
+    for (const TMenuItem* p = FParent; OpeningItem && p; p = p->FParent)
+        if (p == OpeningItem) return;
     if (TMenu* menu = GetParentMenu()) menu->MenuChanged();
 }
 
