@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <unordered_set>
-#include <utility>
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
@@ -51,17 +50,11 @@ void ClickFromWidget(TMenuItem* Item) {
 
 void FillMenu(QMenu* Menu, const TMenuItem* Parent);
 
-// The parent item whose OnClick runs as its submenu opens: the changes it makes to its own items
-// are shown by refilling that submenu, not by rebuilding the bar, which would close it.
-const TMenuItem* OpeningItem = nullptr;
-
 // A parent item's OnClick runs as its submenu opens, as on the platform, so that the item can set
 // up its sub-items (enable them, check them) just before the user sees them.
 void OpenSubMenu(QMenu* Menu, TMenuItem* Item) {
     if (!TMenuItem::IsAlive(Item)) return;
-    const TMenuItem* outer = std::exchange(OpeningItem, Item);
     Guarded(Item, [&] { Item->Click(); });
-    OpeningItem = outer;
     if (!TMenuItem::IsAlive(Item)) return;
     for (QAction* action : Menu->actions()) {
         Menu->removeAction(action);
@@ -276,8 +269,6 @@ void TMenuItem::Click() {
 }
 
 void TMenuItem::Changed() {
-    for (const TMenuItem* p = FParent; OpeningItem && p; p = p->FParent)
-        if (p == OpeningItem) return;
     if (TMenu* menu = GetParentMenu()) menu->MenuChanged();
 }
 
@@ -405,28 +396,51 @@ QWidget* CreateMenuBar(QWidget* Parent) {
     return bar;
 }
 
-void BuildMenuBar(QWidget* MenuBar, TMainMenu* Menu) {
+namespace {
+
+// Whether one of the bar's menus is open: a menu is a window of its own, so its parents are walked.
+bool MenuOpen(const QMenuBar* Bar) {
+    for (QWidget* w = QApplication::activePopupWidget(); w; w = w->parentWidget())
+        if (w == Bar) return true;
+    return false;
+}
+
+void RebuildMenuBar(QPointer<QMenuBar> Bar) {
+    if (!Bar) return;
+    // an open menu stays open (its submenus show their items' changes themselves): the bar follows
+    // once it has closed
+    if (MenuOpen(Bar.data())) {
+        QTimer::singleShot(50, Bar.data(), [Bar] { RebuildMenuBar(Bar); });
+        return;
+    }
+    Bar->setProperty("zeltRebuildPending", false);
+    TCustomForm* form = dynamic_cast<TCustomForm*>(ControlOfWidget(Bar.data()));
+    if (!form) return;
+    TMainMenu* menu = form->Menu();
+    // A sub-menu's bar action belongs to its QMenu: freeing the action alone would leave the menu,
+    // still a child of the bar, with a dangling action the next time the form is enabled.
+    for (QAction* action : Bar->actions()) {
+        Bar->removeAction(action);
+        if (!action->menu()) action->deleteLater();
+    }
+    for (QMenu* sub : Bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+        sub->setParent(nullptr);
+        sub->deleteLater();
+    }
+    if (!menu) return;
+    for (TMenuItem* item : menu->TopItems()) AddItem(Bar.data(), item);
+}
+
+}  // namespace
+
+void BuildMenuBar(QWidget* MenuBar, TMainMenu*) {
     auto* bar = qobject_cast<QMenuBar*>(MenuBar);
-    if (!bar) return;
-    // Rebuilt a moment later: an item's OnClick may change the menu while its action runs.
+    if (!bar || bar->property("zeltRebuildPending").toBool()) return;
+    // Rebuilt a moment later, once for many changes: an item's OnClick may change the menu while
+    // its action runs.
+    bar->setProperty("zeltRebuildPending", true);
     QPointer<QMenuBar> guard(bar);
-    QTimer::singleShot(0, bar, [guard, Menu] {
-        if (!guard) return;
-        TCustomForm* form = dynamic_cast<TCustomForm*>(ControlOfWidget(guard.data()));
-        if (!form || form->Menu() != Menu) return;
-        // A sub-menu's bar action belongs to its QMenu: freeing the action alone would leave the
-        // menu, still a child of the bar, with a dangling action the next time the form is enabled.
-        for (QAction* action : guard->actions()) {
-            guard->removeAction(action);
-            if (!action->menu()) action->deleteLater();
-        }
-        for (QMenu* menu : guard->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
-            menu->setParent(nullptr);
-            menu->deleteLater();
-        }
-        if (!Menu) return;
-        for (TMenuItem* item : Menu->TopItems()) AddItem(guard.data(), item);
-    });
+    QTimer::singleShot(0, bar, [guard] { RebuildMenuBar(guard); });
 }
 
 bool OpenMenuAccelerator(QWidget* MenuBar, TMainMenu* Menu, char32_t Key) {
