@@ -19,18 +19,21 @@
 #include "documents/copypaste/CopyMonitor.h"
 #include "documents/fNotes.h"
 #include "documents/uSpell.h"
+#include "encounter/fProbs.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
 #include "foundation/uGlobalVar.h"
 #include "frame/fFrame.h"
 #include "frame/fPtSelMsg.h"
 #include "orderdialogs/fMeds.h"
+#include "orders/fOrders.h"
 #include "orders/uOrders.h"
 #include "platform/broadcast/Broadcast.h"
 #include "platform/shell/ProgramInfo.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/HeaderControl.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StdCtrls.h"
@@ -555,6 +558,57 @@ TEST_F(MainWindow, TheInformationItemsAreSetAsTheirSubmenuOpensOnEveryPage) {
         }
     }
     FFrame->pnlPatient->SetEnabled(true);
+}
+
+TEST_F(MainWindow, TheUsersMaximiseOrRestoreRefitsTheListsAndACosignerBoxTakesTheCommand) {
+    Start("quiller12;jonas.1202", "100001");
+    for (int id : {CT_PROBLEMS, CT_ORDERS, CT_NOTES}) {
+        TfrmPage* page = FFrame->PageOfID(id);
+        ASSERT_NE(page, nullptr) << id;
+        const int shown = page->DisplayCount;
+        FFrame->SetActiveTab(id);
+        ASSERT_TRUE(ui::test::WaitFor([&] { return page->DisplayCount > shown; })) << id;
+    }
+    ASSERT_NE(frmOrders, nullptr);
+    ASSERT_NE(frmProblems, nullptr);
+    // the first columns as a user's drag left them; a fitted list's columns do not change when fitted again
+    auto unfit = [] {
+        frmOrders->hdrOrders->Sections()->Items(1)->SetWidth(3);
+        frmProblems->hdrProbList->Sections()->Items(1)->SetWidth(3);
+    };
+    auto widths = [](ui::THeaderControl* Header) {
+        std::vector<int> w;
+        for (int i = 0; i < Header->Sections()->Count(); ++i) w.push_back(Header->Sections()->Items(i)->Width());
+        return w;
+    };
+    auto fitted = [&](const char* Step) {
+        const std::vector<int> orders = widths(frmOrders->hdrOrders), problems = widths(frmProblems->hdrProbList);
+        EXPECT_NE(orders[1], 3) << Step;
+        EXPECT_NE(problems[1], 3) << Step;
+        frmOrders->mnuOptimizeFieldsClick();
+        frmProblems->mnuOptimizeFieldsClick();
+        EXPECT_EQ(widths(frmOrders->hdrOrders), orders) << Step;
+        EXPECT_EQ(widths(frmProblems->hdrProbList), problems) << Step;
+    };
+    std::vector<ui::WPARAM> toNotes;
+    frmNotes->SetMessageHandler(ui::WM_SYSCOMMAND, [&](ui::TMessage& Message) { toNotes.push_back(Message.WParam); });
+    unfit();
+    ui::test::UserSetsWindowState(FFrame.get(), ui::wsMaximized);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return frmOrders->hdrOrders->Sections()->Items(1)->Width() != 3; }));
+    ui::Application->ProcessMessages();
+    fitted("maximised");
+    EXPECT_TRUE(toNotes.empty()) << "the notes page's focus is in no cosigner box";
+    // with the focus in a cosigner box of the notes page the command goes to the page
+    auto* cosigner = ui::Place<ui::TEdit>(frmNotes, frmNotes, "cboCosigner", 4, 4, 120, 21);
+    cosigner->SetFocus();
+    ASSERT_TRUE(ui::test::WaitFor([&] { return FFrame->ActiveControl() == cosigner; }));
+    unfit();
+    ui::test::UserSetsWindowState(FFrame.get(), ui::wsNormal);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return !toNotes.empty(); }));
+    ui::Application->ProcessMessages();
+    EXPECT_EQ(toNotes, std::vector<ui::WPARAM>{ui::SC_RESTORE});
+    fitted("restored");
+    ui::FreeComponent(cosigner);
 }
 
 TEST_F(MainWindow, TheRemoteDataPanelNamesThePatientsOtherFacilities) {

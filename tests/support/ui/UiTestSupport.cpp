@@ -295,6 +295,14 @@ std::vector<std::pair<std::string, bool>> OpenSubMenuInMenuBar(TCustomForm* Form
     return items;
 }
 
+void UserSetsWindowState(TCustomForm* Form, TWindowState State) {
+    QWidget* view = WidgetOf(Form);
+    if (!view) return;
+    view->setWindowState(State == wsMaximized   ? Qt::WindowMaximized
+                         : State == wsMinimized ? Qt::WindowMinimized
+                                                : Qt::WindowNoState);
+}
+
 std::vector<std::string> MenuBarTitles(TCustomForm* Form) {
     std::vector<std::string> titles;
     if (QMenuBar* bar = MenuBarOf(Form))

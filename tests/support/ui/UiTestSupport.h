@@ -65,6 +65,9 @@ std::vector<std::pair<std::string, bool>> OpenSubMenuInMenuBar(TCustomForm* Form
                                                                const std::string& Caption);
 int MenuBarMenuCount(TCustomForm* Form);
 
+// The window system changes the form's window state, as the user's title bar buttons do.
+void UserSetsWindowState(TCustomForm* Form, TWindowState State);
+
 // Draws the form (shown or not) into a PNG file; false when it could not be written.
 bool SaveScreenshot(TCustomForm* Form, const std::string& FileName);
 
