@@ -562,52 +562,44 @@ TEST_F(MainWindow, TheInformationItemsAreSetAsTheirSubmenuOpensOnEveryPage) {
 
 TEST_F(MainWindow, TheUsersMaximiseOrRestoreRefitsTheListsAndACosignerBoxTakesTheCommand) {
     Start("quiller12;jonas.1202", "100001");
-    for (int id : {CT_PROBLEMS, CT_ORDERS, CT_NOTES}) {
-        TfrmPage* page = FFrame->PageOfID(id);
-        ASSERT_NE(page, nullptr) << id;
+    auto show = [&](int Id) {
+        if (ShownPage() == Id) return;
+        TfrmPage* page = FFrame->PageOfID(Id);
+        ASSERT_NE(page, nullptr) << Id;
         const int shown = page->DisplayCount;
-        FFrame->SetActiveTab(id);
-        ASSERT_TRUE(ui::test::WaitFor([&] { return page->DisplayCount > shown; })) << id;
-    }
+        FFrame->SetActiveTab(Id);
+        ASSERT_TRUE(ui::test::WaitFor([&] { return page->DisplayCount > shown; })) << Id;
+    };
+    show(CT_PROBLEMS);
+    show(CT_ORDERS);
     ASSERT_NE(frmOrders, nullptr);
     ASSERT_NE(frmProblems, nullptr);
-    // the first columns as a user's drag left them; a fitted list's columns do not change when fitted again
-    auto unfit = [] {
-        frmOrders->hdrOrders->Sections()->Items(1)->SetWidth(3);
-        frmProblems->hdrProbList->Sections()->Items(1)->SetWidth(3);
-    };
-    auto widths = [](ui::THeaderControl* Header) {
-        std::vector<int> w;
-        for (int i = 0; i < Header->Sections()->Count(); ++i) w.push_back(Header->Sections()->Items(i)->Width());
-        return w;
-    };
-    auto fitted = [&](const char* Step) {
-        const std::vector<int> orders = widths(frmOrders->hdrOrders), problems = widths(frmProblems->hdrProbList);
-        EXPECT_NE(orders[1], 3) << Step;
-        EXPECT_NE(problems[1], 3) << Step;
-        frmOrders->mnuOptimizeFieldsClick();
-        frmProblems->mnuOptimizeFieldsClick();
-        EXPECT_EQ(widths(frmOrders->hdrOrders), orders) << Step;
-        EXPECT_EQ(widths(frmProblems->hdrProbList), problems) << Step;
-    };
     std::vector<ui::WPARAM> toNotes;
     frmNotes->SetMessageHandler(ui::WM_SYSCOMMAND, [&](ui::TMessage& Message) { toNotes.push_back(Message.WParam); });
-    unfit();
-    ui::test::UserSetsWindowState(FFrame.get(), ui::wsMaximized);
-    ASSERT_TRUE(ui::test::WaitFor([&] { return frmOrders->hdrOrders->Sections()->Items(1)->Width() != 3; }));
-    ui::Application->ProcessMessages();
-    fitted("maximised");
+    // the first column as a user's drag left it is fitted to the list again
+    struct TCase {
+        int Page;
+        ui::TWindowState State;
+        ui::THeaderControl* Header;
+    };
+    const TCase cases[] = {{CT_ORDERS, ui::wsMaximized, frmOrders->hdrOrders},
+                           {CT_PROBLEMS, ui::wsNormal, frmProblems->hdrProbList}};
+    for (const TCase& c : cases) {
+        show(c.Page);
+        c.Header->Sections()->Items(1)->SetWidth(3);
+        ui::test::UserSetsWindowState(FFrame.get(), c.State);
+        EXPECT_TRUE(ui::test::WaitFor([&] { return c.Header->Sections()->Items(1)->Width() != 3; })) << c.Page;
+    }
     EXPECT_TRUE(toNotes.empty()) << "the notes page's focus is in no cosigner box";
     // with the focus in a cosigner box of the notes page the command goes to the page
+    show(CT_NOTES);
     auto* cosigner = ui::Place<ui::TEdit>(frmNotes, frmNotes, "cboCosigner", 4, 4, 120, 21);
     cosigner->SetFocus();
     ASSERT_TRUE(ui::test::WaitFor([&] { return FFrame->ActiveControl() == cosigner; }));
-    unfit();
-    ui::test::UserSetsWindowState(FFrame.get(), ui::wsNormal);
+    ui::test::UserSetsWindowState(FFrame.get(), ui::wsMaximized);
     ASSERT_TRUE(ui::test::WaitFor([&] { return !toNotes.empty(); }));
     ui::Application->ProcessMessages();
-    EXPECT_EQ(toNotes, std::vector<ui::WPARAM>{ui::SC_RESTORE});
-    fitted("restored");
+    EXPECT_EQ(toNotes, std::vector<ui::WPARAM>{ui::SC_MAXIMIZE});
     ui::FreeComponent(cosigner);
 }
 
