@@ -44,12 +44,14 @@ TfrmNotePrint::TfrmNotePrint(rtl::TComponent* AOwner) : TfrmAutoSz(AOwner) {
     };
     lblRightMargin = ui::Place<ui::TLabel>(this, grpDevice, "lblRightMargin", 8, 210, 70, 13);
     lblRightMargin->SetCaption("Right Margin");
-    txtRightMargin = ui::Place<ui::TEdit>(this, grpDevice, "txtRightMargin", 80, 206, 50, 21);
+    txtRightMargin = ui::Place<ui::TMaskEdit>(this, grpDevice, "txtRightMargin", 80, 206, 50, 21);
+    txtRightMargin->SetEditMask("99999");
     txtRightMargin->SetMaxLength(5);
     lblRightMargin->SetFocusControl(txtRightMargin);
     lblPageLength = ui::Place<ui::TLabel>(this, grpDevice, "lblPageLength", 140, 210, 70, 13);
     lblPageLength->SetCaption("Page Length");
-    txtPageLength = ui::Place<ui::TEdit>(this, grpDevice, "txtPageLength", 214, 206, 50, 21);
+    txtPageLength = ui::Place<ui::TMaskEdit>(this, grpDevice, "txtPageLength", 214, 206, 50, 21);
+    txtPageLength->SetEditMask("99999");
     txtPageLength->SetMaxLength(5);
     lblPageLength->SetFocusControl(txtPageLength);
     lblPrintTo = ui::Place<ui::TLabel>(this, this, "lblPrintTo", 8, 298, 424, 13);

@@ -8,6 +8,7 @@
 #include "foundation/fAutoSz.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Printers.h"
+#include "platform/ui/Mask.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace zelt {
@@ -28,9 +29,9 @@ public:
     ui::TGroupBox* grpDevice;
     TQBComboBox* cboDevice;
     ui::TLabel* lblRightMargin;
-    ui::TEdit* txtRightMargin;
+    ui::TMaskEdit* txtRightMargin;
     ui::TLabel* lblPageLength;
-    ui::TEdit* txtPageLength;
+    ui::TMaskEdit* txtPageLength;
     ui::TLabel* lblPrintTo;
     ui::TCheckBox* chkDefault;
     ui::TPrintDialog* dlgWinPrinter;

@@ -149,8 +149,9 @@ public:
     void acAddToSignListExecute();
     void SaveSignItem(const std::string& ItemID, const std::string& ESCode);
     void acIdentifyAddlSignersExecute();
-    // True when the note was deleted.
-    bool acDeleteExecute();
+    // True when the note was deleted. Silent: the tab discards its own empty note, without the
+    // confirmation question.
+    bool acDeleteExecute(bool Silent = false);
     void RemoveVOKFromChanges(const std::string& AVisitStr, int64_t ien);
     // Interdisciplinary links and printing (fNotesIDLinks.cpp).
     void UpdateActMenu(const std::string& DocID, rtl::TObject* ListComponent);
@@ -294,8 +295,6 @@ private:
     void LoadForEdit();
     void InsertBoilerplate(rtl::TStringList* Boilerplate);
     void StartAutoSave();
-    // Deletes the empty note being edited as the tab's own delete does, without the question.
-    bool DeleteEmptyNote(int64_t IEN);
     void UpdateHeader();
     void LayoutHeader();
     void Guarded(const std::function<void()>& Handler);

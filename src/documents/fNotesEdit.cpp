@@ -932,40 +932,6 @@ void TfrmNotes::DoAutoSave(int Suppress) {
     }
 }
 
-bool TfrmNotes::DeleteEmptyNote(int64_t IEN) {
-    TActionRec sts;
-    ActOnDocument(sts, static_cast<int>(IEN), "DELETE RECORD");
-    if (!sts.Success) {
-        InfoBox(sts.Reason, "Insufficient Authorization", ui::MB_OK);
-        return false;
-    }
-    const std::string reason = SelectDeleteReason(static_cast<int>(IEN));
-    if (reason == "CANCEL") return false;
-    // out of the change list first: taking it out releases the lock, which the delete takes
-    // again, and a deleted note has nothing left to unlock
-    const std::string id = std::to_string(IEN);
-    const bool listed = Changes && Changes->Exist(CH_DOC, id);
-    if (listed) Changes->Remove(CH_DOC, id);
-    auto relist = [&] {
-        if (listed && FEditingIndex >= 0) Changes->Add(CH_DOC, id, GetTitleText(FEditingIndex), "", CH_SIGN_YES);
-    };
-    if (!LockConsultRequestAndNote(IEN)) {
-        relist();
-        return false;
-    }
-    TActionRec deleted;
-    DeleteDocument(deleted, static_cast<int>(IEN), reason);
-    if (!deleted.Success) {
-        InfoBox(deleted.Reason, "Unable to Delete Note", ui::MB_OK);
-        relist();
-        return false;
-    }
-    if (!FOrderID.empty()) UnlockOrderIfAble(FOrderID);
-    FOrderID.clear();
-    ClearEditControls();
-    return true;
-}
-
 void TfrmNotes::SaveEditedNote(bool& Saved) {
     Saved = false;
     if (FEditingIndex < 0) return;
@@ -1004,7 +970,7 @@ void TfrmNotes::SaveEditedNote(bool& Saved) {
     }
     auto deleteEmpty = [&] {
         FConfirmed = true;
-        if (!DeleteEmptyNote(ien)) {
+        if (!acDeleteExecute(true)) {
             FConfirmed = false;
             return;
         }

@@ -353,7 +353,7 @@ void TfrmNotes::acIdentifyAddlSignersExecute() {
 
 // ---- Delete
 
-bool TfrmNotes::acDeleteExecute() {
+bool TfrmNotes::acDeleteExecute(bool Silent) {
     const int index = lstNotes->ItemIndex();
     if (index < 0) return false;
     // the note chosen now is the one deleted, whatever is selected by then
@@ -371,8 +371,8 @@ bool TfrmNotes::acDeleteExecute() {
     }
     const std::string reason = SelectDeleteReason(static_cast<int>(ien));
     if (reason == "CANCEL") return false;
-    if (InfoBox(GetTitleText(index) + "\r\n\r\nDelete this progress note?", "Confirm Deletion",
-                ui::MB_YESNO | ui::MB_DEFBUTTON2) != ui::IDYES)
+    if (!Silent && InfoBox(GetTitleText(index) + "\r\n\r\nDelete this progress note?", "Confirm Deletion",
+                           ui::MB_YESNO | ui::MB_DEFBUTTON2) != ui::IDYES)
         return false;
     const bool listed = ien > 0 && Changes && Changes->Exist(CH_DOC, id);
     if (ien > 0 && !LockConsultRequestAndNote(ien)) return false;

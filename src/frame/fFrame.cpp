@@ -239,6 +239,7 @@ TfrmFrame::TfrmFrame(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
         stsArea->Repaint();
     });
     SetMessageHandler(UM_INITIATE, [this](TMessage&) { UMInitiate(); });
+    SetMessageHandler(WM_SYSCOMMAND, [this](TMessage& Message) { WMSysCommand(Message); });
     SetMessageHandler(UM_SHOWPAGE, [this](TMessage&) {
         CCOWDrivedChange = false;
         if (FLastPage) {
@@ -1155,6 +1156,28 @@ void TfrmFrame::mnuViewInformationClick(rtl::TObject*) {
     mnuViewRemoteData->SetEnabled(lblTAZQ->Enabled());
     mnuViewReminders->SetEnabled(pnlReminders->Enabled());
     mnuViewPostings->SetEnabled(pnlPostings->Enabled());
+}
+
+void TfrmFrame::WMSysCommand(TMessage& Message) {
+    auto focusIn = [this](const char* Name) {
+        for (TControl* c = ActiveControl(); c; c = c->Parent())
+            if (c->Name() == Name) return true;
+        return false;
+    };
+    TfrmPage* page = FLastPage;
+    const bool toPage = page && (((page == frmNotes || page == frmConsults) && focusIn("cboCosigner")) ||
+                                 (page == frmDCSumm && focusIn("cboAttending")));
+    if (toPage) {
+        page->Perform(WM_SYSCOMMAND, Message.WParam, Message.LParam);
+        Message.Result = 0;
+    } else {
+        DefaultHandler(Message);
+    }
+    // the lists' columns follow the window's new width
+    if (Message.WParam == SC_MAXIMIZE || Message.WParam == SC_RESTORE) {
+        if (frmOrders) frmOrders->mnuOptimizeFieldsClick(this);
+        if (frmProblems) frmProblems->mnuOptimizeFieldsClick();
+    }
 }
 
 bool TfrmFrame::InformationEnabled(int Tag) {

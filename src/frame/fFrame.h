@@ -130,6 +130,8 @@ public:
     // Header.
     void ViewInfo(rtl::TObject* Sender);
     void mnuViewInformationClick(rtl::TObject* Sender);
+    // The user's minimise, maximise or restore of the window.
+    void WMSysCommand(ui::TMessage& Message);
     void FitToolbar();
     void SetUpTAZQ();
     // The reminders panel (fFrameReminders.cpp).

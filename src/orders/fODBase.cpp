@@ -69,6 +69,9 @@ TfrmODBase::TfrmODBase(rtl::TComponent* AOwner) : TfrmAutoSz(AOwner) {
     pnlMessage = ui::Place<ui::TPanel>(this, this, "pnlMessage", 8, 256, 340, 80);
     pnlMessage->SetVisible(false);
     imgMessage = ui::Place<ui::TImage>(this, pnlMessage, "imgMessage", 4, 4, 32, 32);
+    ui::TIcon information;
+    ui::LoadSystemIcon(information, ui::siInformation, 32);
+    imgMessage->Picture()->SetGraphic(&information);
     memMessage = ui::Place<ui::TRichEdit>(this, pnlMessage, "memMessage", 40, 4, 296, 72);
     memMessage->SetBorderStyle(ui::bsNone);
     memMessage->SetReadOnly(true);

@@ -238,8 +238,6 @@ void TfrmOrders::DisplayPage() {
         for (int i = 0; i < mnuViewChart->Count(); ++i)
             mnuViewChart->Items(i)->SetVisible(frame->TabExists(static_cast<int>(mnuViewChart->Items(i)->Tag())));
         frame->EnablePrintFor(CT_ORDERS);
-        // the layer's menus tell of no submenu opening: the header's state is taken as the page shows
-        mnuViewInformationClick();
     }
     if (!FActionMenusSet) SetActionMenusByRole();
     FAskForCancel = true;

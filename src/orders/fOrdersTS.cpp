@@ -48,6 +48,7 @@ TfrmOrdersTS::TfrmOrdersTS(rtl::TComponent* AOwner) : TfrmAutoSz(AOwner) {
     lblInstruction2 = ui::Place<ui::TLabel>(this, pnldif, "lblInstruction2", 28, 32, 404, 26);
     lblInstruction2->SetCaption("Use Transfer: if inpatient will move from one ward or treating team to another.");
     WrapToWidth(lblInstruction2, 404);
+    PlaceHintsIcon(this, pnldif);
 
     grpChoice = ui::Place<ui::TGroupBox>(this, this, "grpChoice", 8, 112, 436, 66);
     radReleaseNow = ui::Place<ui::TRadioButton>(this, grpChoice, "radReleaseNow", 10, 16, 260, 17);

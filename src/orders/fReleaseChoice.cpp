@@ -25,10 +25,19 @@ void PlaceCopyDialogTop(ui::TForm* Form, const char* HintsName, const std::strin
     Instruction2 = ui::Place<ui::TLabel>(Form, Hints, "lblInstruction2", 28, 28, 404, 26);
     Instruction2->SetCaption(TransferHint);
     WrapToWidth(Instruction2, 404);
+    PlaceHintsIcon(Form, Hints);
 
     Middle = ui::Place<ui::TPanel>(Form, Form, "pnlMiddle", 0, 40, 452, 72);
     Middle->SetBevelOuter(ui::bvNone);
     Choice = ui::Place<ui::TGroupBox>(Form, Middle, "grpChoice", 8, 2, 436, 66);
+}
+
+ui::TImage* PlaceHintsIcon(ui::TForm* Form, ui::TPanel* Hints) {
+    auto* image = ui::Place<ui::TImage>(Form, Hints, "imgInfo", 2, 4, 20, 20);
+    ui::TIcon icon;
+    ui::LoadSystemIcon(icon, ui::siInformation, 20);
+    image->Picture()->SetGraphic(&icon);
+    return image;
 }
 
 void PlaceChoiceButtons(ui::TForm* Form, ui::TGroupBox* Choice, ui::TButton*& OK, ui::TButton*& Cancel) {

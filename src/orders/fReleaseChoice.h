@@ -10,6 +10,7 @@ namespace ui {
 class TButton;
 class TForm;
 class TGroupBox;
+class TImage;
 class TLabel;
 class TPanel;
 }  // namespace ui
@@ -24,6 +25,8 @@ void PlaceCopyDialogTop(ui::TForm* Form, const char* HintsName, const std::strin
                         const std::string& TransferHint, ui::TPanel*& Top, ui::TLabel*& PtInfo, ui::TPanel*& Hints,
                         ui::TLabel*& Instruction, ui::TLabel*& Instruction2, ui::TPanel*& Middle,
                         ui::TGroupBox*& Choice);
+// The system's information picture at the left of the admit and transfer hints.
+ui::TImage* PlaceHintsIcon(ui::TForm* Form, ui::TPanel* Hints);
 // OK (the default button) and Cancel at the right of the choice box.
 void PlaceChoiceButtons(ui::TForm* Form, ui::TGroupBox* Choice, ui::TButton*& OK, ui::TButton*& Cancel);
 // The release events Top pixels down the dialog, hidden until a delay is chosen; a double click

@@ -120,11 +120,17 @@ TEST_F(NotePrint, WorkstationPrintersLeadTheDevicesOnlyWhenThereAreAny) {
             EXPECT_EQ(items->Strings(1) == OstrelPrintersSeparator, printers);
             // the user's default device comes first; then the user picks another
             EXPECT_EQ(form.cboDevice->ItemID(), "1;P-3N-NURSES");
-            EXPECT_EQ(form.txtRightMargin->Text(), "80");
+            EXPECT_EQ(form.txtRightMargin->Text(), "80___");  // five digit places
             form.cboDevice->SelectByID("3;P-CCU-DESK");
             form.cboDeviceChange(form.cboDevice);
-            EXPECT_EQ(form.txtRightMargin->Text(), "132");
-            EXPECT_EQ(form.txtPageLength->Text(), "66");
+            EXPECT_EQ(form.txtRightMargin->Text(), "132__");
+            EXPECT_EQ(form.txtPageLength->Text(), "66___");
+            for (ui::TMaskEdit* digits : {form.txtRightMargin, form.txtPageLength}) {
+                EXPECT_EQ(digits->EditMask(), "99999") << digits->Name();
+                EXPECT_TRUE(digits->AcceptsAt(4, '7')) << digits->Name();
+                EXPECT_FALSE(digits->AcceptsAt(0, 'a')) << digits->Name() << ": digits only";
+                EXPECT_FALSE(digits->AcceptsAt(5, '7')) << digits->Name() << ": five places";
+            }
             EXPECT_EQ(form.lblPrintTo->Caption(), "Print Chart Copy on:  P-CCU-DESK");
             form.radWorkCopy->SetChecked(true);
             form.radWorkCopy->Click();

@@ -636,6 +636,42 @@ TEST_F(NoteWriting, TheSilentPathDeletesOnlyANoteWithoutText) {
     EXPECT_FALSE(Page().Silent());
 }
 
+TEST_F(NoteWriting, AnEmptyNoteGoesThroughTheTabsDeleteWithoutItsQuestion) {
+    // the tab's own Delete, silent: its clearing up (the visit's encounter data too), never "Delete this progress note?"
+    struct TCase {
+        const char* Name;
+        std::function<void()> End;
+    };
+    const TCase cases[] = {
+        {"Yes to the empty note's question",
+         [&] {
+             bool saved = false;
+             Page().SaveCurrentNote(saved);
+             EXPECT_TRUE(saved);
+         }},
+        {"a context commit",
+         [&] {
+             std::string why = "COMMIT";
+             EXPECT_TRUE(Page().AllowContextChange(why));
+         }},
+    };
+    ShowNotes();
+    for (const TCase& c : cases) {
+        const std::string ien = NewNote();
+        Page().memNewNote->SetText(" \r\n ");
+        FBoxes.clear();
+        const size_t visits = CountOf("QBWVOK NOTEVSTR");
+        c.End();
+        EXPECT_EQ(Query("SELECT COUNT(*) FROM document WHERE ien = " + ien), "0") << c.Name;
+        EXPECT_EQ(Captions().find("Confirm Deletion"), std::string::npos) << c.Name << ": " << Captions();
+        EXPECT_GT(CountOf("QBWVOK NOTEVSTR"), visits) << c.Name << ": the delete takes the note's visit out too";
+        EXPECT_EQ(Page().EditingIndex(), -1) << c.Name;
+        EXPECT_FALSE(Page().pnlWrite->Visible()) << c.Name << ": the editor goes";
+        EXPECT_TRUE(Page().pnlNote->Visible()) << c.Name;
+        EXPECT_FALSE(Changes->Exist(CH_DOC, ien)) << c.Name;
+    }
+}
+
 TEST_F(NoteWriting, ACommitThatCannotSaveKeepsThePatient) {
     ShowNotes();
     NewNote();

@@ -19,18 +19,21 @@
 #include "documents/copypaste/CopyMonitor.h"
 #include "documents/fNotes.h"
 #include "documents/uSpell.h"
+#include "encounter/fProbs.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
 #include "foundation/uGlobalVar.h"
 #include "frame/fFrame.h"
 #include "frame/fPtSelMsg.h"
 #include "orderdialogs/fMeds.h"
+#include "orders/fOrders.h"
 #include "orders/uOrders.h"
 #include "platform/broadcast/Broadcast.h"
 #include "platform/shell/ProgramInfo.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/HeaderControl.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StdCtrls.h"
@@ -523,6 +526,81 @@ TEST_F(MainWindow, TheInformationItemsAndTheHeaderPanelsOpenTheirWindows) {
     }
     EXPECT_EQ(Patient->DFN(), "100001") << "closing the inquiry keeps the patient";
     EXPECT_EQ(FSelections.size(), 1u);
+}
+
+TEST_F(MainWindow, TheInformationItemsAreSetAsTheirSubmenuOpensOnEveryPage) {
+    // The header's state when the user opens the submenu counts, not when the page was shown.
+    Start("quiller12;jonas.1202", "100001");
+    struct Case {
+        int Page;
+        const char* Submenu;
+    };
+    const Case cases[] = {
+        {CT_COVER, "Info&rmation"}, {CT_ORDERS, "Information"}, {CT_NOTES, "Information"}, {CT_PROBLEMS, "Information"}};
+    auto enabled = [](const std::vector<std::pair<std::string, bool>>& Items, const std::string& Caption) {
+        for (const auto& [caption, on] : Items)
+            if (caption == Caption) return on ? 1 : 0;
+        return -1;  // not shown
+    };
+    for (const auto& c : cases) {
+        TfrmPage* page = FFrame->PageOfID(c.Page);
+        ASSERT_NE(page, nullptr) << c.Page;
+        const int shown = page->DisplayCount;
+        FFrame->SetActiveTab(c.Page);
+        ASSERT_TRUE(ui::test::WaitFor([&] { return page->DisplayCount > shown; })) << c.Page;
+        for (bool patient : {false, true}) {
+            FFrame->pnlPatient->SetEnabled(patient);
+            FFrame->pnlReminders->SetEnabled(!patient);
+            const auto items = ui::test::OpenSubMenuInMenuBar(FFrame.get(), "&View", c.Submenu);
+            ASSERT_EQ(items.size(), 9u) << "page " << c.Page;
+            EXPECT_EQ(enabled(items, "De&mographics..."), patient ? 1 : 0) << "page " << c.Page;
+            EXPECT_EQ(enabled(items, "&Reminders..."), patient ? 0 : 1) << "page " << c.Page;
+        }
+    }
+    FFrame->pnlPatient->SetEnabled(true);
+}
+
+TEST_F(MainWindow, TheUsersMaximiseOrRestoreRefitsTheListsAndACosignerBoxTakesTheCommand) {
+    Start("quiller12;jonas.1202", "100001");
+    auto show = [&](int Id) {
+        if (ShownPage() == Id) return;
+        TfrmPage* page = FFrame->PageOfID(Id);
+        ASSERT_NE(page, nullptr) << Id;
+        const int shown = page->DisplayCount;
+        FFrame->SetActiveTab(Id);
+        ASSERT_TRUE(ui::test::WaitFor([&] { return page->DisplayCount > shown; })) << Id;
+    };
+    show(CT_PROBLEMS);
+    show(CT_ORDERS);
+    ASSERT_NE(frmOrders, nullptr);
+    ASSERT_NE(frmProblems, nullptr);
+    std::vector<ui::WPARAM> toNotes;
+    frmNotes->SetMessageHandler(ui::WM_SYSCOMMAND, [&](ui::TMessage& Message) { toNotes.push_back(Message.WParam); });
+    // the first column as a user's drag left it is fitted to the list again
+    struct TCase {
+        int Page;
+        ui::TWindowState State;
+        ui::THeaderControl* Header;
+    };
+    const TCase cases[] = {{CT_ORDERS, ui::wsMaximized, frmOrders->hdrOrders},
+                           {CT_PROBLEMS, ui::wsNormal, frmProblems->hdrProbList}};
+    for (const TCase& c : cases) {
+        show(c.Page);
+        c.Header->Sections()->Items(1)->SetWidth(3);
+        ui::test::UserSetsWindowState(FFrame.get(), c.State);
+        EXPECT_TRUE(ui::test::WaitFor([&] { return c.Header->Sections()->Items(1)->Width() != 3; })) << c.Page;
+    }
+    EXPECT_TRUE(toNotes.empty()) << "the notes page's focus is in no cosigner box";
+    // with the focus in a cosigner box of the notes page the command goes to the page
+    show(CT_NOTES);
+    auto* cosigner = ui::Place<ui::TEdit>(frmNotes, frmNotes, "cboCosigner", 4, 4, 120, 21);
+    cosigner->SetFocus();
+    ASSERT_TRUE(ui::test::WaitFor([&] { return FFrame->ActiveControl() == cosigner; }));
+    ui::test::UserSetsWindowState(FFrame.get(), ui::wsMaximized);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return !toNotes.empty(); }));
+    ui::Application->ProcessMessages();
+    EXPECT_EQ(toNotes, std::vector<ui::WPARAM>{ui::SC_MAXIMIZE});
+    ui::FreeComponent(cosigner);
 }
 
 TEST_F(MainWindow, TheRemoteDataPanelNamesThePatientsOtherFacilities) {

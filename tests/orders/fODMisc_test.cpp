@@ -13,6 +13,7 @@
 #include "foundation/uConst.h"
 #include "orders/fODMisc.h"
 #include "orders/uODBase.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Messages.h"
@@ -346,6 +347,9 @@ TEST_F(OrderDialogs, TheMessagePanelShowsOnlyVisibleText) {
     dialog->OrderMessage("Check the wound daily.");
     EXPECT_TRUE(dialog->MessageShown());
     EXPECT_EQ(dialog->pnlMessage->Caption(), "Informational Message.");
+    ASSERT_NE(dialog->imgMessage->Picture()->Graphic(), nullptr) << "the system's information picture";
+    EXPECT_EQ(dialog->imgMessage->Picture()->Width(), 32);
+    EXPECT_EQ(dialog->imgMessage->Picture()->Height(), 32);
     dialog->InitDialog();
     EXPECT_FALSE(dialog->MessageShown()) << "clearing the dialog hides it";
 }

@@ -319,6 +319,12 @@ TEST_F(ReleaseDialog, TheUsersDefaultEventStandsOnTopAndOKTakesItWithTodaysDate)
             EXPECT_EQ(form.fraEvntDelayList->mlstEvents->ItemIndex(), 0);
             EXPECT_EQ(form.radDelayed->Caption(), "  Delay release of new order(s) until");
             EXPECT_TRUE(form.pnldif->Visible());
+            // the system's information picture at the left of the hints
+            auto* icon = dynamic_cast<ui::TImage*>(form.FindComponent("imgInfo"));
+            ASSERT_NE(icon, nullptr);
+            EXPECT_EQ(icon->Parent(), form.pnldif);
+            EXPECT_EQ(icon->Picture()->Width(), 20);
+            EXPECT_LE(icon->Left() + icon->Width(), form.lblInstruction->Left());
             const std::string file = (std::filesystem::current_path() / "release-orders-dialog.png").string();
             std::filesystem::remove(file);
             saved = ui::test::SaveScreenshot(&form, file) && std::filesystem::exists(file);

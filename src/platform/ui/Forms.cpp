@@ -54,6 +54,8 @@ TActivationRequests& ActivationRequests() {
 constexpr int ActivationEchoMs = 2000;
 // A window manager activates a window on the user's press before the press itself arrives.
 constexpr int ActivationPressMs = 100;
+// How long a state change waits for the window's new size before the form hears of it.
+constexpr int SysCommandSizeWaitMs = 100;
 
 void RequestActivation(TCustomForm* Form) {
     TActivationRequests& r = ActivationRequests();
@@ -167,6 +169,11 @@ protected:
         QWidget::moveEvent(Event);
         if (isWindow() && ControlOfWidget(this))
             Guarded(FForm, [&] { TLayerAccess::FormViewMoved(FForm, x(), y()); });
+    }
+    void changeEvent(QEvent* Event) override {
+        QWidget::changeEvent(Event);
+        if (Event->type() == QEvent::WindowStateChange && isWindow() && ControlOfWidget(this))
+            Guarded(FForm, [&] { TLayerAccess::FormViewStateChanged(FForm); });
     }
 
 private:
@@ -784,6 +791,27 @@ void TLayerAccess::FormViewResized(TCustomForm* F, int ClientW, int ClientH) {
         else F->FWindowState = wsNormal;
     }
     F->SetBounds(F->Left(), F->Top(), w, h);
+    SendPendingSysCommand(F);
+}
+
+void TLayerAccess::FormViewStateChanged(TCustomForm* F) {
+    if (F->Parent() || !F->FView) return;
+    const TWindowState now = F->FView->isMinimized()   ? wsMinimized
+                             : F->FView->isMaximized() ? wsMaximized
+                                                       : wsNormal;
+    // the program's own SetWindowState set the state first: only the user's change is a command
+    if (now == F->FWindowState) return;
+    F->FWindowState = now;
+    // the form hears of it once the window system's handling is done, as after the platform's own:
+    // with the window's new size, or a moment later when the size stays
+    F->FPendingSysCommand = now == wsMinimized ? SC_MINIMIZE : now == wsMaximized ? SC_MAXIMIZE : SC_RESTORE;
+    QTimer::singleShot(SysCommandSizeWaitMs, F->FView, [F] { TLayerAccess::SendPendingSysCommand(F); });
+}
+
+void TLayerAccess::SendPendingSysCommand(TCustomForm* F) {
+    if (!F->FPendingSysCommand || !ControlOfWidget(F->FView)) return;
+    const WPARAM command = std::exchange(F->FPendingSysCommand, 0);
+    PostMessage(F->Handle(), WM_SYSCOMMAND, command, 0);
 }
 
 void TLayerAccess::FormViewMoved(TCustomForm* F, int X, int Y) {

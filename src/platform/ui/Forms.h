@@ -302,6 +302,7 @@ private:
     bool FDestroyDone = false;
     bool FPlacingView = false;  // the window is being shown: its moves are not the user's
     bool FAboveOnTop = false;   // modal over a stay-on-top window: on top with it
+    WPARAM FPendingSysCommand = 0;  // the user's state change, told once the window has its new size
     QWidget* FMenuBarView = nullptr;
 };
 

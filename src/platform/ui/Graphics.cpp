@@ -1,10 +1,14 @@
 #include "platform/ui/Graphics.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QImageReader>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
+#include <QStyle>
 
 #include <algorithm>
 #include <cctype>
@@ -867,6 +871,72 @@ void TCanvas::EndPaint() { FPainter = nullptr; }
 
 int DrawText(TCanvas& Canvas, const std::string& Text, TRect& Rect, UINT Format) {
     return Canvas.DrawText(Text, Rect, Format);
+}
+
+}  // namespace ui
+
+namespace ui {
+
+void DrawSystemIcon(TGraphic& Image, TSystemIcon Kind, int Size) {
+    QImage& pixels = Image.Data().Image;
+    pixels = QImage(Size, Size, QImage::Format_ARGB32);
+    pixels.fill(Qt::transparent);
+    QPainter p(&pixels);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const qreal edge = Size / 16.0;
+    const QRectF box(edge, edge, Size - 2 * edge, Size - 2 * edge);
+    QFont font;
+    font.setBold(true);
+    font.setPixelSize(std::max(6, Size * 5 / 8));
+    p.setFont(font);
+    switch (Kind) {
+    case siInformation:
+        p.setPen(QPen(QColor(0x1C, 0x4E, 0x9C), edge));
+        p.setBrush(QColor(0x2F, 0x6F, 0xD0));
+        p.drawEllipse(box);
+        p.setPen(Qt::white);
+        p.drawText(box, Qt::AlignCenter, QStringLiteral("i"));
+        break;
+    case siWarning: {
+        QPainterPath triangle;
+        triangle.moveTo(Size / 2.0, edge);
+        triangle.lineTo(Size - edge, Size - edge);
+        triangle.lineTo(edge, Size - edge);
+        triangle.closeSubpath();
+        p.setPen(QPen(QColor(0x80, 0x60, 0x00), edge));
+        p.setBrush(QColor(0xF5, 0xC2, 0x11));
+        p.drawPath(triangle);
+        p.setPen(Qt::black);
+        p.drawText(box.adjusted(0, Size / 8.0, 0, 0), Qt::AlignCenter, QStringLiteral("!"));
+        break;
+    }
+    case siError:
+        p.setPen(QPen(QColor(0x8C, 0x10, 0x10), edge));
+        p.setBrush(QColor(0xD8, 0x22, 0x22));
+        p.drawEllipse(box);
+        p.setPen(QPen(Qt::white, Size / 8.0, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(Size * 0.34, Size * 0.34), QPointF(Size * 0.66, Size * 0.66));
+        p.drawLine(QPointF(Size * 0.66, Size * 0.34), QPointF(Size * 0.34, Size * 0.66));
+        break;
+    }
+}
+
+void LoadSystemIcon(TIcon& Icon, TSystemIcon Kind, int Size) {
+    static const char* const ThemeNames[] = {"dialog-information", "dialog-warning", "dialog-error"};
+    static const QStyle::StandardPixmap StylePictures[] = {QStyle::SP_MessageBoxInformation,
+                                                           QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical};
+    QIcon icon = QIcon::fromTheme(QLatin1String(ThemeNames[Kind]));
+    if (icon.isNull() && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        icon = QApplication::style()->standardIcon(StylePictures[Kind]);
+    const QImage image = icon.isNull() ? QImage() : icon.pixmap(Size, Size).toImage();
+    if (image.isNull()) {
+        DrawSystemIcon(Icon, Kind, Size);
+        return;
+    }
+    Icon.Data().Image = image.width() == Size && image.height() == Size
+                            ? image.convertToFormat(QImage::Format_ARGB32)
+                            : image.scaled(Size, Size, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                  .convertToFormat(QImage::Format_ARGB32);
 }
 
 }  // namespace ui

@@ -263,6 +263,15 @@ private:
     std::unique_ptr<TGraphic> FGraphic;
 };
 
+// The system's message pictures, as its message boxes show them.
+enum TSystemIcon { siInformation, siWarning, siError };
+// The icon theme's picture of that kind, Size pixels square; the style's when the theme has none,
+// and the drawn one (DrawSystemIcon) when neither has.
+void LoadSystemIcon(TIcon& Icon, TSystemIcon Kind, int Size = 32);
+// The picture drawn in the system's manner: a blue disc with an "i", a yellow triangle with an "!",
+// a red disc with a white cross, on a clear background.
+void DrawSystemIcon(TGraphic& Image, TSystemIcon Kind, int Size = 32);
+
 // --- canvas ------------------------------------------------------------------------------------
 
 // Flags of DrawText, with the platform's values.

@@ -50,6 +50,20 @@ void ClickFromWidget(TMenuItem* Item) {
 
 void FillMenu(QMenu* Menu, const TMenuItem* Parent);
 
+// A parent item's OnClick runs as its submenu opens, as on the platform, so that the item can set
+// up its sub-items (enable them, check them) just before the user sees them.
+void OpenSubMenu(QMenu* Menu, TMenuItem* Item) {
+    if (!TMenuItem::IsAlive(Item)) return;
+    Guarded(Item, [&] { Item->Click(); });
+    if (!TMenuItem::IsAlive(Item)) return;
+    for (QAction* action : Menu->actions()) {
+        Menu->removeAction(action);
+        if (QMenu* sub = action->menu()) sub->deleteLater();  // its action goes with it
+        else if (action->parent() == Menu) action->deleteLater();
+    }
+    FillMenu(Menu, Item);
+}
+
 void AddItem(QWidget* Container, TMenuItem* Item) {
     if (!Item->Visible()) return;
     if (Item->IsLine()) {
@@ -60,6 +74,7 @@ void AddItem(QWidget* Container, TMenuItem* Item) {
         auto* sub = new QMenu(ToQ(Item->Caption()), Container);
         sub->setEnabled(Item->Enabled());
         FillMenu(sub, Item);
+        QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, Item] { OpenSubMenu(sub, Item); });
         if (auto* bar = qobject_cast<QMenuBar*>(Container)) bar->addMenu(sub);
         else static_cast<QMenu*>(Container)->addMenu(sub);
         return;
@@ -381,28 +396,51 @@ QWidget* CreateMenuBar(QWidget* Parent) {
     return bar;
 }
 
-void BuildMenuBar(QWidget* MenuBar, TMainMenu* Menu) {
+namespace {
+
+// Whether one of the bar's menus is open: a menu is a window of its own, so its parents are walked.
+bool MenuOpen(const QMenuBar* Bar) {
+    for (QWidget* w = QApplication::activePopupWidget(); w; w = w->parentWidget())
+        if (w == Bar) return true;
+    return false;
+}
+
+void RebuildMenuBar(QPointer<QMenuBar> Bar) {
+    if (!Bar) return;
+    // an open menu stays open (its submenus show their items' changes themselves): the bar follows
+    // once it has closed
+    if (MenuOpen(Bar.data())) {
+        QTimer::singleShot(50, Bar.data(), [Bar] { RebuildMenuBar(Bar); });
+        return;
+    }
+    Bar->setProperty("zeltRebuildPending", false);
+    TCustomForm* form = dynamic_cast<TCustomForm*>(ControlOfWidget(Bar.data()));
+    if (!form) return;
+    TMainMenu* menu = form->Menu();
+    // A sub-menu's bar action belongs to its QMenu: freeing the action alone would leave the menu,
+    // still a child of the bar, with a dangling action the next time the form is enabled.
+    for (QAction* action : Bar->actions()) {
+        Bar->removeAction(action);
+        if (!action->menu()) action->deleteLater();
+    }
+    for (QMenu* sub : Bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+        sub->setParent(nullptr);
+        sub->deleteLater();
+    }
+    if (!menu) return;
+    for (TMenuItem* item : menu->TopItems()) AddItem(Bar.data(), item);
+}
+
+}  // namespace
+
+void BuildMenuBar(QWidget* MenuBar, TMainMenu*) {
     auto* bar = qobject_cast<QMenuBar*>(MenuBar);
-    if (!bar) return;
-    // Rebuilt a moment later: an item's OnClick may change the menu while its action runs.
+    if (!bar || bar->property("zeltRebuildPending").toBool()) return;
+    // Rebuilt a moment later, once for many changes: an item's OnClick may change the menu while
+    // its action runs.
+    bar->setProperty("zeltRebuildPending", true);
     QPointer<QMenuBar> guard(bar);
-    QTimer::singleShot(0, bar, [guard, Menu] {
-        if (!guard) return;
-        TCustomForm* form = dynamic_cast<TCustomForm*>(ControlOfWidget(guard.data()));
-        if (!form || form->Menu() != Menu) return;
-        // A sub-menu's bar action belongs to its QMenu: freeing the action alone would leave the
-        // menu, still a child of the bar, with a dangling action the next time the form is enabled.
-        for (QAction* action : guard->actions()) {
-            guard->removeAction(action);
-            if (!action->menu()) action->deleteLater();
-        }
-        for (QMenu* menu : guard->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
-            menu->setParent(nullptr);
-            menu->deleteLater();
-        }
-        if (!Menu) return;
-        for (TMenuItem* item : Menu->TopItems()) AddItem(guard.data(), item);
-    });
+    QTimer::singleShot(0, bar, [guard] { RebuildMenuBar(guard); });
 }
 
 bool OpenMenuAccelerator(QWidget* MenuBar, TMainMenu* Menu, char32_t Key) {

@@ -111,6 +111,9 @@ struct TLayerAccess {
     static void FormCloseRequested(TCustomForm* F) { F->Close(); }
     static void FormViewResized(TCustomForm* F, int ClientW, int ClientH);
     static void FormViewMoved(TCustomForm* F, int X, int Y);
+    // The window system changed the window's state (the user's title bar or system menu).
+    static void FormViewStateChanged(TCustomForm* F);
+    static void SendPendingSysCommand(TCustomForm* F);
     static void ApplicationActivated(bool Active) { Application->SetActive(Active); }
     static QWidget* ContainerView(TWinControl* C) { return C->ContainerView(); }
     static TPoint ClientOffsetInView(TWinControl* C) { return C->ClientOffsetInView(); }

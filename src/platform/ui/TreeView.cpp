@@ -1005,6 +1005,24 @@ void TTreeView::KeyDown(Word& Key, TShiftState Shift) {
 
 // --- drawing -------------------------------------------------------------------------------------
 
+namespace {
+
+// An image list's picture is masked by its see-through colour (its bottom-left pixel).
+void SeeThrough(TBitmap& Image) {
+    const TColor clear = Image.TransparentColor();
+    if (clear == clNone) return;
+    QImage& pixels = Image.Data().Image;
+    pixels = pixels.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = ToQColor(clear).rgb() & 0xFFFFFF;
+    for (int y = 0; y < pixels.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+        for (int x = 0; x < pixels.width(); ++x)
+            if ((line[x] & 0xFFFFFF) == key) line[x] = 0;
+    }
+}
+
+}  // namespace
+
 void TTreeView::Paint() {
     TCanvas* c = Canvas();
     c->Font()->Assign(Font());
@@ -1066,6 +1084,12 @@ void TTreeView::Paint() {
                         }
                 }
                 c->Draw(left, top + (rowHeight - FImages->Height()) / 2, &image);
+            }
+            // the overlay goes over the picture through its mask, so that the picture shows round it
+            const int overlay = FImages->OverlayImage(node->OverlayIndex());
+            if (TBitmap mark; overlay >= 0 && FImages->GetBitmap(overlay, &mark)) {
+                SeeThrough(mark);
+                c->Draw(left, top + (rowHeight - FImages->Height()) / 2, &mark);
             }
         }
         left += ImageSpace();

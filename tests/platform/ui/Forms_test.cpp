@@ -607,3 +607,33 @@ TEST(FormActivation, AnEmbeddedFormIsActiveWithItsWindowNeverInItsPlace) {
     EXPECT_EQ(Screen->ActiveForm(), outer.get());
     EXPECT_EQ(outer->ActiveControl(), edit);
 }
+
+TEST(FormWindowState, TheUsersMinimiseMaximiseAndRestoreReachTheFormAsSystemCommands) {
+    auto form = rtl::CreateUnique<TForm>(nullptr);
+    form->SetBounds(40, 40, 300, 200);
+    form->Show();
+    Application->ProcessMessages();
+    std::vector<WPARAM> commands;
+    form->SetMessageHandler(WM_SYSCOMMAND, [&](TMessage& Message) { commands.push_back(Message.WParam); });
+    struct TCase {
+        TWindowState State;
+        WPARAM Command;
+    };
+    const TCase cases[] = {
+        {wsMaximized, SC_MAXIMIZE}, {wsNormal, SC_RESTORE}, {wsMinimized, SC_MINIMIZE}, {wsNormal, SC_RESTORE}};
+    for (const TCase& c : cases) {
+        commands.clear();
+        test::UserSetsWindowState(form.get(), c.State);
+        EXPECT_TRUE(commands.empty()) << c.Command << ": the form hears of it after the window system";
+        EXPECT_TRUE(test::WaitFor([&] { return !commands.empty(); })) << c.Command;
+        Application->ProcessMessages();
+        EXPECT_EQ(commands, std::vector<WPARAM>{c.Command});
+        EXPECT_EQ(form->WindowState(), c.State) << c.Command;
+    }
+    // the program's own change is no command
+    commands.clear();
+    form->SetWindowState(wsMaximized);
+    test::WaitFor([&] { return !commands.empty(); }, 300);
+    EXPECT_TRUE(commands.empty());
+    EXPECT_EQ(form->WindowState(), wsMaximized);
+}

@@ -2,10 +2,14 @@
 // bitmaps are drawn on, colours resolve, and a high-contrast scheme is seen.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
 #include <string>
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/QtBridge.h"
 
 using namespace ui;
 
@@ -175,4 +179,42 @@ TEST(FontObject, ReportsEachChangeOnceAndCopies) {
     EXPECT_EQ(copy.Name(), "MS Sans Serif");
     TBrush brush;
     EXPECT_THROW(copy.Assign(&brush), rtl::EConvertError);
+}
+
+TEST(SystemIcons, EachKindIsASquarePictureOfTheSizeAsked) {
+    for (TSystemIcon kind : {siInformation, siWarning, siError})
+        for (int size : {16, 20, 32}) {
+            TIcon icon;
+            LoadSystemIcon(icon, kind, size);
+            EXPECT_EQ(icon.Width(), size) << kind;
+            EXPECT_EQ(icon.Height(), size) << kind;
+            const QImage& image = icon.Data().Image;
+            int seen = 0;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) seen += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+            EXPECT_GT(seen, size * size / 4) << kind << " at " << size << ": the picture is not drawn";
+        }
+}
+
+TEST(SystemIcons, TheDrawnPicturesShowTheirKindsColourOnAClearGround) {
+    struct TCase {
+        TSystemIcon Kind;
+        const char* Name;
+        int X, Y;  // inside the sign, off its mark
+        bool (*Looks)(QColor);
+    };
+    const TCase cases[] = {
+        {siInformation, "information: blue", 8, 16, [](QColor c) { return c.blue() > 150 && c.red() < 100; }},
+        {siWarning, "warning: yellow", 10, 26, [](QColor c) { return c.red() > 200 && c.green() > 150 && c.blue() < 80; }},
+        {siError, "error: red", 16, 8, [](QColor c) { return c.red() > 180 && c.green() < 80 && c.blue() < 80; }},
+    };
+    for (const TCase& c : cases) {
+        TBitmap image;
+        DrawSystemIcon(image, c.Kind, 32);
+        const QImage& pixels = image.Data().Image;
+        ASSERT_EQ(pixels.size(), QSize(32, 32)) << c.Name;
+        EXPECT_EQ(qAlpha(pixels.pixel(0, 0)), 0) << c.Name << ": the corner is see-through";
+        const QColor inside = pixels.pixelColor(c.X, c.Y);
+        EXPECT_TRUE(c.Looks(inside)) << c.Name << ": " << inside.name().toStdString();
+    }
 }

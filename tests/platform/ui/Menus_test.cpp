@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/QtBridge.h"
 #include "platform/ui/StdCtrls.h"
 #include "support/ui/UiTestSupport.h"
 
@@ -313,4 +315,68 @@ TEST(MainMenu, TheArrowsAndReturnInAnOpenMenuChooseItsItemsAndLeaveTheFormAlone)
     press(Qt::Key_Return);
     EXPECT_TRUE(test::WaitFor([&] { return !clicked.empty(); }));
     EXPECT_EQ(clicked, std::vector<std::string>{"print selected"});
+}
+
+TEST(MainMenu, AParentItemsOnClickRunsAsItsSubmenuOpensAndTheSubmenuShowsWhatItSet) {
+    // A page enables some items only as their submenu opens; the open menu must show them so, and
+    // stay open while it does.
+    auto form = rtl::CreateUnique<TForm>(nullptr);
+    auto* menu = rtl::Create<TMainMenu>(form.get());
+    TMenuItem* file = Item(form.get(), "&File", menu->Items());
+    TMenuItem* print = Item(form.get(), "&Print...", file);
+    TMenuItem* view = Item(form.get(), "&View", menu->Items());
+    TMenuItem* information = Item(form.get(), "Information", view);
+    Item(form.get(), "De&mographics...", information);
+    TMenuItem* reminders = Item(form.get(), "&Reminders...", information);
+    reminders->SetEnabled(false);
+    Item(form.get(), "&Details...", view);
+    std::vector<std::string> events;
+    view->OnClick = [&](TObject*) { events.push_back("view opens"); };
+    information->OnClick = [&](TObject*) {
+        events.push_back("information opens");
+        reminders->SetEnabled(true);
+        print->SetEnabled(false);  // another menu's item: the bar follows once the menus close
+    };
+    reminders->OnClick = [&](TObject*) { events.push_back("reminders"); };
+    form->SetMenu(menu);
+    form->Show();
+    Application->ProcessMessages();
+    test::PressKeyInWindow(form.get(), 'V', ssAlt, "v");
+    ASSERT_TRUE(test::WaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
+    auto* viewMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    EXPECT_EQ(events, std::vector<std::string>{"view opens"});
+    QAction* informationAction = nullptr;
+    for (QAction* action : viewMenu->actions())
+        if (action->menu() && action->text() == "Information") informationAction = action;
+    ASSERT_NE(informationAction, nullptr);
+    auto press = [](int Key, const QString& Text = {}) {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        QKeyEvent down(QEvent::KeyPress, Key, Qt::NoModifier, Text);
+        QApplication::sendEvent(popup, &down);
+    };
+    for (int i = 0; i < 3 && viewMenu->activeAction() != informationAction; ++i) press(Qt::Key_Down);
+    ASSERT_EQ(viewMenu->activeAction(), informationAction);
+    EXPECT_EQ(events, std::vector<std::string>{"view opens"}) << "the submenu opens only when asked";
+    press(Qt::Key_Right);
+    ASSERT_TRUE(test::WaitFor([&] { return QApplication::activePopupWidget() != viewMenu; }));
+    auto* subMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(subMenu, nullptr);
+    EXPECT_EQ(events, (std::vector<std::string>{"view opens", "information opens"}));
+    EXPECT_TRUE(reminders->Enabled());
+    Application->ProcessMessages();
+    ASSERT_EQ(QApplication::activePopupWidget(), subMenu) << "the submenu closed as its items changed";
+    std::vector<std::pair<std::string, bool>> shown;
+    for (QAction* action : subMenu->actions()) shown.emplace_back(action->text().toStdString(), action->isEnabled());
+    EXPECT_EQ(shown, (std::vector<std::pair<std::string, bool>>{{"De&mographics...", true}, {"&Reminders...", true}}));
+    press(Qt::Key_R, "r");
+    EXPECT_TRUE(test::WaitFor([&] { return events.size() == 3; }));
+    EXPECT_EQ(events.back(), "reminders");
+    // the bar is built again with the print item off
+    auto printShownOn = [&] {
+        auto* bar = WidgetOf(form.get())->findChild<QMenuBar*>();
+        QMenu* fileMenu = bar && !bar->actions().isEmpty() ? bar->actions()[0]->menu() : nullptr;
+        return fileMenu && fileMenu->actions()[0]->isEnabled();
+    };
+    EXPECT_TRUE(test::WaitFor([&] { return !printShownOn(); }));
 }

@@ -2,11 +2,15 @@
 // positions, sorting, deletion, and the user's clicks, keys and drags.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QWidget>
+
 #include <string>
 #include <vector>
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/ImgList.h"
+#include "platform/ui/QtBridge.h"
 #include "platform/ui/TreeView.h"
 #include "support/ui/UiTestSupport.h"
 
@@ -409,6 +413,69 @@ TEST(TreeView, AStatePictureStandsBeforeThePictureOfItsNodeOnly) {
     test::ClickMouse(f.Tree, at.X, at.Y);
     EXPECT_EQ(f.Tree->Selected(), f.A);
     f.Tree->SetStateImages(nullptr);
+    f.Tree->SetImages(nullptr);
+}
+
+TEST(TreeView, AnOverlayPictureIsDrawnOverTheNodesPictureThroughItsMask) {
+    TTreeFixture f;
+    TImageList icons(nullptr);
+    icons.SetSize(16, 16);
+    TBitmap picture;
+    picture.SetSize(16, 16);
+    picture.Canvas()->Brush()->SetColor(clRed);
+    picture.Canvas()->FillRect(Rect(0, 0, 16, 16));
+    icons.Add(&picture);
+    TBitmap mark;  // white all round but for a blue square in the lower right
+    mark.SetSize(16, 16);
+    mark.Canvas()->Brush()->SetColor(clWhite);
+    mark.Canvas()->FillRect(Rect(0, 0, 16, 16));
+    mark.Canvas()->Brush()->SetColor(clBlue);
+    mark.Canvas()->FillRect(Rect(10, 10, 14, 14));
+    icons.Add(&mark);
+    ASSERT_TRUE(icons.Overlay(1, 0));
+    f.Tree->SetColor(clWhite);
+    f.Tree->SetImages(&icons);
+    f.A->SetImageIndex(0);
+    f.B->SetImageIndex(0);
+    // the red and the blue pixels of the node's row, and where they lie
+    struct TSeen {
+        int Red = 0, Blue = 0;
+        TRect RedBox{9999, 9999, -1, -1}, BlueBox{9999, 9999, -1, -1};
+    };
+    auto look = [&](TTreeNode* Node) {
+        const QImage image = WidgetOf(f.Tree)->grab().toImage();
+        const TRect row = Node->DisplayRect(false);
+        TSeen seen;
+        auto grow = [](TRect& Box, int X, int Y) {
+            Box = Rect(std::min(Box.Left, X), std::min(Box.Top, Y), std::max(Box.Right, X + 1), std::max(Box.Bottom, Y + 1));
+        };
+        for (int y = row.Top; y < row.Bottom; ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c == QColor(Qt::red)) ++seen.Red, grow(seen.RedBox, x, y);
+                if (c == QColor(Qt::blue)) ++seen.Blue, grow(seen.BlueBox, x, y);
+            }
+        return seen;
+    };
+    struct TCase {
+        const char* Name;
+        int Overlay;
+        int Blue;  // pixels of the mark
+    };
+    const TCase cases[] = {{"no overlay", -1, 0}, {"overlay 0", 0, 16}, {"an overlay number with no picture", 3, 0}};
+    for (const TCase& c : cases) {
+        f.A->SetOverlayIndex(c.Overlay);
+        f.Tree->Repaint();
+        const TSeen a = look(f.A);
+        EXPECT_EQ(a.Blue, c.Blue) << c.Name;
+        EXPECT_EQ(a.Red + a.Blue, 256) << c.Name << ": the picture shows round the mark";
+        EXPECT_EQ(a.RedBox.Width(), 16) << c.Name;
+        if (c.Blue) {
+            EXPECT_EQ(a.BlueBox.Left - a.RedBox.Left, 10) << c.Name;
+            EXPECT_EQ(a.BlueBox.Width(), 4) << c.Name;
+        }
+        EXPECT_EQ(look(f.B).Blue, 0) << c.Name << ": only the node's own picture";
+    }
     f.Tree->SetImages(nullptr);
 }
 

@@ -269,6 +269,40 @@ bool ChooseInMenuBar(TCustomForm* Form, const std::string& Title, const std::str
     return false;
 }
 
+std::vector<std::pair<std::string, bool>> OpenSubMenuInMenuBar(TCustomForm* Form, const std::string& Title,
+                                                               const std::string& Caption) {
+    Application->ProcessMessages();  // the bar is built a moment after its menu changes
+    std::vector<std::pair<std::string, bool>> items;
+    QMenuBar* bar = MenuBarOf(Form);
+    if (!bar) return items;
+    for (QAction* top : bar->actions()) {
+        if (!top->menu() || FromQ(top->text()) != Title) continue;
+        QPointer<QMenu> menu = top->menu();
+        menu->popup(bar->mapToGlobal(QPoint(0, bar->height())));
+        for (QAction* action : menu->actions()) {
+            if (!action->menu() || FromQ(action->text()) != Caption) continue;
+            QPointer<QMenu> sub = action->menu();
+            sub->popup(menu->mapToGlobal(QPoint(menu->width(), 0)));
+            for (QAction* item : sub->actions())
+                if (!item->isSeparator())
+                    items.emplace_back(FromQ(item->text().section(QLatin1Char('\t'), 0, 0)), item->isEnabled());
+            if (sub) sub->hide();
+            break;
+        }
+        if (menu) menu->hide();
+        break;
+    }
+    return items;
+}
+
+void UserSetsWindowState(TCustomForm* Form, TWindowState State) {
+    QWidget* view = WidgetOf(Form);
+    if (!view) return;
+    view->setWindowState(State == wsMaximized   ? Qt::WindowMaximized
+                         : State == wsMinimized ? Qt::WindowMinimized
+                                                : Qt::WindowNoState);
+}
+
 std::vector<std::string> MenuBarTitles(TCustomForm* Form) {
     std::vector<std::string> titles;
     if (QMenuBar* bar = MenuBarOf(Form))

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Controls.h"
@@ -57,7 +58,15 @@ bool WaitFor(const std::function<bool()>& Condition, int TimeoutMs = 5000);
 // The captions of the form's menu bar as it shows them, and how many drop-down menus the bar holds
 // (those shown and any left behind by a rebuild).
 std::vector<std::string> MenuBarTitles(TCustomForm* Form);
+// Opens the bar's drop-down menu Title and in it the submenu Caption, as the user would (each
+// opening tells its item), and answers the submenu's captions, each with whether it is enabled,
+// as it shows them; both menus are closed again. Empty when there is no such submenu.
+std::vector<std::pair<std::string, bool>> OpenSubMenuInMenuBar(TCustomForm* Form, const std::string& Title,
+                                                               const std::string& Caption);
 int MenuBarMenuCount(TCustomForm* Form);
+
+// The window system changes the form's window state, as the user's title bar buttons do.
+void UserSetsWindowState(TCustomForm* Form, TWindowState State);
 
 // Draws the form (shown or not) into a PNG file; false when it could not be written.
 bool SaveScreenshot(TCustomForm* Form, const std::string& FileName);
