@@ -528,6 +528,36 @@ TEST_F(ProblemLexicon, TheTermTypedIsChosenAndItsMarkerDropped) {
     EXPECT_EQ(Piece(PLProblem, '|', 2), "Headache");
 }
 
+// By the keys alone: Return in the search box searches, and from the box Tab passes the Search
+// button to the list of terms, where Down chooses the first term and makes OK the default.
+TEST_F(ProblemLexicon, TheTermsAreReachedFromTheSearchBoxByTabAndDown) {
+    Open();
+    std::string focusAfterTabs, chosen;
+    bool okDefault = false;
+    Search([&](TfrmPLLex& Lex) {
+        ui::test::ReportWindowActivated(&Lex);
+        ASSERT_TRUE(ui::test::WaitFor([&] { return ui::test::KeyboardFocusControl() == Lex.ebLex; }));
+        Lex.ebLex->SetText("hypertens");
+        ui::test::PressKeyInWindow(&Lex, ui::VK_RETURN);
+        ASSERT_EQ(Terms(Lex).size(), 2u);
+        Lex.ebLex->SetFocus();
+        ASSERT_TRUE(ui::test::WaitFor([&] { return ui::test::KeyboardFocusControl() == Lex.ebLex; }));
+        ui::test::PressKeyInWindow(&Lex, ui::VK_TAB);
+        ui::test::PressKeyInWindow(&Lex, ui::VK_TAB);
+        ui::Application->ProcessMessages();
+        ui::TWinControl* focus = ui::test::KeyboardFocusControl();
+        focusAfterTabs = focus ? focus->Name() : "(none)";
+        ui::test::PressKeyInWindow(&Lex, ui::VK_DOWN);
+        ui::Application->ProcessMessages();
+        chosen = Lex.tgfLex->SelectedNode() ? Lex.tgfLex->SelectedNode()->Text() : "(none)";
+        okDefault = Lex.bbOK->Enabled() && Lex.bbOK->Default() && !Lex.bbSearch->Default();
+        Lex.bbCanClick();
+    });
+    EXPECT_EQ(focusAfterTabs, "tv");
+    EXPECT_EQ(chosen, "Hypertensive disorder");
+    EXPECT_TRUE(okDefault);
+}
+
 TEST_F(ProblemLexicon, ACodeIsLookedUpButOffersNothingAndAnUnknownCodeFails) {
     Open();
     Search([&](TfrmPLLex& Lex) {
