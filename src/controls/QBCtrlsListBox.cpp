@@ -58,6 +58,8 @@ public:
     explicit TItemTip(rtl::TComponent* AOwner) : ui::TCustomControl(AOwner) {
         SetVisible(false);
         SetControlStyle(ControlStyle() & ~(ui::csClickEvents | ui::csCaptureMouse));
+        // a click on the tip is the list's, on the row beneath
+        SetMouseThrough(true);
         // any key anywhere hides it
         FKeyHook = ui::AddKeyboardHook([this](ui::Word, bool Down, bool) {
             if (Down) HideTip();

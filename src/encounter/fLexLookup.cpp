@@ -32,6 +32,9 @@ void PlaceLexList(ui::TForm* Form, const std::string& Title, std::function<void(
                   ui::TLabel*& Select, TTreeGridFrame*& Terms) {
     List = NewLexPanel(Form, Form, "pnlList", ui::alClient, 300);
     List->SetBorderWidth(8);
+    // Tab goes from the search to the terms below it before the buttons at the bottom
+    if (auto* buttons = dynamic_cast<ui::TWinControl*>(Form->FindComponent("pnlButtons")))
+        List->SetTabOrder(buttons->TabOrder());
     Select = ui::Place<ui::TLabel>(Form, List, "lblSelect", 8, 0, 400, 16);
     Select->SetAlign(ui::alTop);
     Select->SetCaption("Select from one of the following items:");
@@ -40,6 +43,7 @@ void PlaceLexList(ui::TForm* Form, const std::string& Title, std::function<void(
     terms->SetName("tgfLex");
     terms->SetParent(List);
     terms->SetAlign(ui::alClient);
+    terms->SetTabStop(false);  // Tab goes into its tree, not onto the frame around it
     terms->SetTitle(Title);
     terms->SetCodeTitle("SNOMED CT:  ");
     terms->SetDescTitle("Description:  ");

@@ -17,6 +17,7 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "foundation/QBFn.h"
+#include "foundation/uConst.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -215,6 +216,14 @@ TfrmdlgProb::TfrmdlgProb(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
 }
 
 TfrmdlgProb::~TfrmdlgProb() { ProbRec.reset(); }
+
+void TfrmdlgProb::WndProc(ui::TMessage& Message) {
+    if (Message.Msg == UM_TAKEFOCUS) {
+        if (FInitialFocus && FInitialFocus->CanFocus()) FInitialFocus->SetFocus();
+        return;
+    }
+    TfrmBase508Form::WndProc(Message);
+}
 
 void TfrmdlgProb::DefaultLines(rtl::TStringList& Lines) const {
     const std::string& s = subjProb;

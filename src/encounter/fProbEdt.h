@@ -60,6 +60,8 @@ public:
     std::string FactorValue(int Factor) const;
     // The disabled check boxes' stand-in labels for screen readers.
     void HandleQZ508Caption();
+    // UM_TAKEFOCUS: the initial control takes the focus once it may.
+    void WndProc(ui::TMessage& Message) override;
 
     ui::TLabel* lblAct;
     ui::TEdit* edProb;

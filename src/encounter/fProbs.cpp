@@ -492,6 +492,9 @@ void TfrmProblems::MouseSeen() { FMousing = FocusClock(); }
 
 void TfrmProblems::FocusLeft(ui::TWinControl* Left) {
     if (FRedirecting) return;
+    // no key takes the focus off a control disabled meanwhile ("Other Problem" while its problem
+    // opens): the program moved it, as into the dialog's status, and it stays there
+    if (!Left->Enabled()) return;
     // within a second of the mouse the user chose the control; only the keyboard is redirected
     if (FocusClock() - FMousing <= std::chrono::seconds(1)) return;
     ui::TCustomForm* form = ui::GetParentForm(this);
@@ -1201,6 +1204,8 @@ void TfrmProblems::ShowDialog(TfrmdlgProb* Dialog, const std::string& Title) {
     lstView->SetEnabled(false);
     bbNewProb->SetEnabled(false);
     if (Dialog->rgStatus->CanFocus()) Dialog->rgStatus->SetFocus();
+    // and again once what is pending has run: a lexicon window closing still holds the keyboard
+    ui::PostMessage(Dialog->Handle(), UM_TAKEFOCUS, 0, 0);
 }
 
 void TfrmProblems::DialogClosed(bool Filed) {

@@ -402,6 +402,25 @@ TEST(QBListBox, ItemTipLiesOverTheRowAsWideAsItsText) {
     EXPECT_GE(tip.Left, 0);
 }
 
+// The tip lies over the row under the mouse: a click there is the list's, on that row (the tip
+// took it, and the list beneath ignored every click while the mouse stayed over it).
+TEST(QBListBox, AClickOnTheItemTipChoosesItsRowInTheList) {
+    TListForm f;
+    f.Fill({"1^ONE", "2^TWO", "3^THREE"});
+    f.List->SetShowHint(false);  // no hint pause: the tip shows at once
+    int clicks = 0;
+    f.List->OnClick = [&](rtl::TObject*) { ++clicks; };
+    f.Show();
+    const int h = f.List->ItemHeight();
+    ui::test::MouseMove(f.List, 30, h + 2);
+    ASSERT_EQ(f.List->TipItem(), 1);
+    const ui::TRect tip = f.List->ItemTipRect();
+    ui::test::ClickInWindow(f.Form.get(), tip.Left + 20, tip.Top + h / 2);
+    EXPECT_EQ(f.List->ItemIndex(), 1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(f.List->TipItem(), -1) << "the press hides the tip";
+}
+
 TEST(QBListBox, ItemTipHides) {
     struct Case {
         const char* What;

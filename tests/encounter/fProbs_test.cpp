@@ -528,6 +528,80 @@ TEST_F(ProblemLexicon, TheTermTypedIsChosenAndItsMarkerDropped) {
     EXPECT_EQ(Piece(PLProblem, '|', 2), "Headache");
 }
 
+// By the keys alone: Return in the search box searches, and from the box Tab passes the Search
+// button to the list of terms, where Down chooses the first term and makes OK the default.
+TEST_F(ProblemLexicon, TheTermsAreReachedFromTheSearchBoxByTabAndDown) {
+    Open();
+    std::string focusAfterTabs, chosen;
+    bool okDefault = false;
+    Search([&](TfrmPLLex& Lex) {
+        ui::test::ReportWindowActivated(&Lex);
+        ASSERT_TRUE(ui::test::WaitFor([&] { return ui::test::KeyboardFocusControl() == Lex.ebLex; }));
+        Lex.ebLex->SetText("hypertens");
+        ui::test::PressKeyInWindow(&Lex, ui::VK_RETURN);
+        ASSERT_EQ(Terms(Lex).size(), 2u);
+        Lex.ebLex->SetFocus();
+        ASSERT_TRUE(ui::test::WaitFor([&] { return ui::test::KeyboardFocusControl() == Lex.ebLex; }));
+        ui::test::PressKeyInWindow(&Lex, ui::VK_TAB);
+        ui::test::PressKeyInWindow(&Lex, ui::VK_TAB);
+        ui::Application->ProcessMessages();
+        ui::TWinControl* focus = ui::test::KeyboardFocusControl();
+        focusAfterTabs = focus ? focus->Name() : "(none)";
+        ui::test::PressKeyInWindow(&Lex, ui::VK_DOWN);
+        ui::Application->ProcessMessages();
+        chosen = Lex.tgfLex->SelectedNode() ? Lex.tgfLex->SelectedNode()->Text() : "(none)";
+        okDefault = Lex.bbOK->Enabled() && Lex.bbOK->Default() && !Lex.bbSearch->Default();
+        Lex.bbCanClick();
+    });
+    EXPECT_EQ(focusAfterTabs, "tv");
+    EXPECT_EQ(chosen, "Hypertensive disorder");
+    EXPECT_TRUE(okDefault);
+}
+
+// Space on "Other Problem", the term chosen and accepted by the keys in the lexicon window: the
+// "Add Problem" panel that opens once it closes has the focus in its status, where Return files
+// the problem (the focus stayed on the button, disabled meanwhile, and Return did nothing).
+TEST_F(ProblemLexicon, ReturnFilesTheProblemAddedFromTheLexicon) {
+    Open();
+    ui::test::ReportWindowActivated(FFrame.get());
+    Page().bbOtherProb->SetFocus();
+    ASSERT_TRUE(ui::test::WaitFor([&] { return ui::test::KeyboardFocusControl() == Page().bbOtherProb; }));
+    Search([&](TfrmPLLex& Lex) {
+        ui::test::ReportWindowActivated(&Lex);
+        Lex.ebLex->SetText("bronchitis");
+        ui::test::PressKeyInWindow(&Lex, ui::VK_RETURN);
+        ASSERT_FALSE(Terms(Lex).empty());
+        ui::test::PressKeyInWindow(&Lex, ui::VK_DOWN);
+        ui::test::PressKeyInWindow(&Lex, ui::VK_RETURN);
+        // the window's own loop goes on with what is pending before it closes
+        ui::Application->ProcessMessages();
+    });
+    ASSERT_TRUE(ui::test::WaitFor([&] { return Page().dlgProbs != nullptr; })) << ::testing::PrintToString(Captions());
+    ui::test::ReportWindowActivated(FFrame.get());
+    ui::Application->ProcessMessages();
+    ui::TWinControl* focus = FFrame->ActiveControl();
+    EXPECT_EQ(focus ? focus->Name() : "nothing", "rgStatus");
+    EXPECT_TRUE(Page().dlgProbs->bbFile->Default()) << "the status was never entered";
+    ui::test::PressKeyInWindow(FFrame.get(), ui::VK_RETURN);
+    EXPECT_TRUE(ui::test::WaitFor([&] { return Page().dlgProbs == nullptr; }));
+    EXPECT_EQ(CountOf("QBQQPL ADD SAVE"), 1u);
+}
+
+// The focus leaving "Other Problem", disabled while its problem opens, for the dialog is the
+// program's move, not a keyboard move from the button to send on to the header's patient panel:
+// it stays in the dialog's status, where Return files the problem.
+TEST_F(ProblemLexicon, TheFocusLeavingTheDisabledButtonStaysInTheDialog) {
+    Open();
+    ui::test::ReportWindowActivated(FFrame.get());
+    Page().AddProblem("9138^Acute bronchitis^J20.9^9105^SNOMED CT^10509002^^ICD-10-CM^1|bronchitis");
+    ASSERT_NE(Page().dlgProbs, nullptr);
+    ASSERT_FALSE(Page().bbOtherProb->Enabled());
+    ASSERT_EQ(FFrame->ActiveControl(), Page().dlgProbs->rgStatus);
+    Page().bbOtherProb->OnExit(Page().bbOtherProb);
+    ui::TWinControl* focus = FFrame->ActiveControl();
+    EXPECT_EQ(focus ? focus->Name() : "nothing", "rgStatus");
+}
+
 TEST_F(ProblemLexicon, ACodeIsLookedUpButOffersNothingAndAnUnknownCodeFails) {
     Open();
     Search([&](TfrmPLLex& Lex) {

@@ -13,6 +13,7 @@
 #include "foundation/QBFn.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/TreeView.h"
+#include "support/ui/UiTestSupport.h"
 
 namespace zelt::test {
 
@@ -197,6 +198,28 @@ TEST_F(VOKLexTest, TheMessageAndInputTextAndCancel) {
                   return ui::mrNone;
               }, input),
               "");
+}
+
+// From the search box Tab passes the Search button to the found terms, where Down chooses one.
+TEST_F(VOKLexTest, TheTermsAreReachedFromTheSearchBoxByTabAndDown) {
+    std::string focusAfterTabs, chosen;
+    Lookup(LX_CPT, [&](TfrmVOKLex& lex) {
+        Search(lex, "venipuncture");
+        lex.txtSearch->SetFocus();
+        ui::test::ReportWindowActivated(&lex);
+        EXPECT_TRUE(ui::test::WaitFor([&] { return ui::test::KeyboardFocusControl() == lex.txtSearch; }));
+        ui::test::PressKeyInWindow(&lex, ui::VK_TAB);
+        ui::test::PressKeyInWindow(&lex, ui::VK_TAB);
+        ui::Application->ProcessMessages();
+        ui::TWinControl* focus = ui::test::KeyboardFocusControl();
+        focusAfterTabs = focus ? focus->Name() : "(none)";
+        ui::test::PressKeyInWindow(&lex, ui::VK_DOWN);
+        ui::Application->ProcessMessages();
+        chosen = lex.tgfLex->SelectedNode() ? lex.tgfLex->SelectedNode()->Text() : "(none)";
+        return ui::mrCancel;
+    });
+    EXPECT_EQ(focusAfterTabs, "tv");
+    EXPECT_EQ(chosen, "Collection of venous blood by venipuncture");
 }
 
 TEST_F(VOKLexTest, TheCodeSettingHidesBothCodePanels) {

@@ -106,6 +106,12 @@ TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), FGlyph
     FGlyph->OnChange = [this](TObject*) { Invalidate(); };
 }
 
+bool TSpeedButton::DoDialogChar(char32_t Key) {
+    if (!IsAccel(Key, Caption()) || !Enabled() || !Visible() || !Parent() || !Parent()->IsShowing()) return false;
+    Click();
+    return true;
+}
+
 void TSpeedButton::SetGroupIndex(int Value) {
     if (Value == FGroupIndex) return;
     FGroupIndex = Value;

@@ -77,6 +77,8 @@ protected:
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    // Its caption's mnemonic clicks it while it shows and is enabled.
+    bool DoDialogChar(char32_t Key) override;
 
 private:
     void UpdateExclusive();

@@ -431,6 +431,11 @@ void TControl::SetEnabled(bool Value) {
     EnabledChanged();
 }
 
+void TControl::SetMouseThrough(bool Value) {
+    FMouseThrough = Value;
+    if (FView) FView->setAttribute(Qt::WA_TransparentForMouseEvents, Value);
+}
+
 void TControl::EnabledChanged() {
     if (FView) FView->setEnabled(FEnabled);
     Invalidate();
@@ -660,6 +665,7 @@ void TControl::InitView() {
     FView->setEnabled(FEnabled);
     UpdateViewHint();
     if (FCursor != crDefault) FView->setCursor(ToQCursor(FCursor));
+    if (FMouseThrough) FView->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (!dynamic_cast<TWinControl*>(this)) FView->setFocusPolicy(Qt::NoFocus);
     if (FParent) FView->setVisible(FVisible);
 }

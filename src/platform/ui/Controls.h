@@ -179,6 +179,10 @@ public:
     void SetHelpKeyword(const std::string& Value) { FHelpKeyword = Value; }
     TCursor Cursor() const { return FCursor; }
     void SetCursor(TCursor Value);
+    // The mouse passes through to what lies beneath, as through a disabled pop-up window while
+    // the control beneath holds the capture.
+    bool MouseThrough() const { return FMouseThrough; }
+    void SetMouseThrough(bool Value);
     TPopupMenu* PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(TPopupMenu* Value);
     TControlStyle ControlStyle() const { return FControlStyle; }
@@ -306,6 +310,7 @@ private:
     int FHelpContext = 0;
     std::string FHelpKeyword;
     TCursor FCursor = crDefault;
+    bool FMouseThrough = false;
     TPopupMenu* FPopupMenu = nullptr;
     std::map<UINT, TMessageHandler> FMessageHandlers;
     bool FSettingBoundsFromLayout = false;

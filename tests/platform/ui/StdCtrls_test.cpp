@@ -714,6 +714,30 @@ TEST(SpeedButton, GroupsKeepOneDown) {
     EXPECT_FALSE(plain->Down());
 }
 
+TEST(SpeedButton, TakesItsMnemonicWhileItShowsAndIsEnabled) {
+    Fixture f;
+    auto* edit = f.Add<TEdit>();
+    auto* button = rtl::Create<TSpeedButton>(f.Form.get());
+    button->SetParent(f.Form.get());
+    button->SetBounds(0, 40, 75, 22);
+    button->SetCaption("&Delete");
+    int clicks = 0;
+    button->OnClick = [&](TObject*) { ++clicks; };
+    f.Form->Show();
+    edit->SetFocus();
+    test::PressKey(edit, 'D', ssAlt);
+    EXPECT_EQ(clicks, 1);
+    test::PressKey(edit, 'D');  // in an edit the letter alone is text
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(edit->Text(), "d");
+    for (bool enabled : {false, true}) {
+        button->SetEnabled(enabled);
+        button->SetVisible(!enabled);
+        test::PressKey(edit, 'D', ssAlt);
+        EXPECT_EQ(clicks, 1) << (enabled ? "hidden" : "disabled");
+    }
+}
+
 TEST(StatusBar, PanelsSitSideBySideAndTheLastFillsTheRest) {
     Fixture f;
     auto* bar = f.Add<TStatusBar>();

@@ -226,6 +226,19 @@ void DoubleClickMouse(TControl* Control, int X, int Y) {
     MouseUp(Control, X, Y);
 }
 
+void ClickInWindow(TCustomForm* Form, int X, int Y) {
+    QWidget* view = WidgetOf(Form);
+    QPointer<QWindow> window = view ? view->window()->windowHandle() : nullptr;
+    if (!window) return;
+    const QPointF at = view->mapTo(view->window(), QPoint(X, Y));
+    const QPointF global = view->mapToGlobal(QPoint(X, Y));
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &press);
+    if (!window) return;
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &release);
+}
+
 void ContextMenu(TControl* Control, int X, int Y) {
     QWidget* target = MouseTarget(Control, X, Y);
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(X, Y), target->mapToGlobal(QPoint(X, Y)));

@@ -48,6 +48,9 @@ void MouseUp(TControl* Control, int X = Centre, int Y = Centre, TMouseButton But
 void MouseMove(TControl* Control, int X, int Y, TShiftState Shift = 0);
 void ClickMouse(TControl* Control, int X = Centre, int Y = Centre, TMouseButton Button = mbLeft, TShiftState Shift = 0);
 void DoubleClickMouse(TControl* Control, int X = Centre, int Y = Centre);
+// A left click at a point of the form's client area, given to the form's window, which hands it
+// to whatever control lies at that point (not one chosen beforehand).
+void ClickInWindow(TCustomForm* Form, int X, int Y);
 
 // The context-menu request a right click makes, at a point of the control's client area.
 void ContextMenu(TControl* Control, int X = Centre, int Y = Centre);
