@@ -117,39 +117,7 @@ int main(int argc, char** argv) {
         devserver::Store store(path);
         if (fresh) {
             try {
-                store.LoadFixture("demo");
-                store.LoadFixture("allpatients");
-                store.LoadFixture("demo_viewers");
-                store.LoadFixture("demo_ptsel");
-                store.LoadFixture("demo_notif");
-                store.LoadFixture("demo_walk");
-                store.LoadFixture("demo_documents");
-                store.LoadFixture("demo_pastes");
-                store.LoadFixture("demo_reports");
-                store.LoadFixture("demo_labs");
-                store.LoadFixture("demo_pki");
-                store.LoadFixture("demo_orderchecks");
-                store.LoadFixture("demo_encounter");
-                store.LoadFixture("demo_lexicon");
-                store.LoadFixture("demo_reminders");
-                store.LoadFixture("demo_templates");
-                store.LoadFixture("demo_consults");
-                store.LoadFixture("demo_orders");
-                store.LoadFixture("demo_orderdialogs");
-                store.LoadFixture("demo_ordermenus");
-                store.LoadFixture("demo_orderhtml");
-                store.LoadFixture("demo_cover");
-                store.LoadFixture("demo_problems");
-                store.LoadFixture("demo_options");
-                store.LoadFixture("demo_review");
-                store.LoadFixture("demo_billing");
-                store.LoadFixture("demo_orderactions");
-                store.LoadFixture("demo_orderevents");
-                store.LoadFixture("demo_eventrelease");
-                store.LoadFixture("demo_quickorders");
-                store.LoadFixture("demo_ordchange");
-                store.LoadFixture("demo_actionmenu");
-                store.LoadFixture("demo_pharmacy");
+                store.LoadDemo();
             } catch (...) {
                 // a new file without its demo data would be taken as a store at the next start
                 if (!inMemory) {

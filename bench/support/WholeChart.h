@@ -60,14 +60,7 @@ public:
             std::filesystem::temp_directory_path() / ("zelt-bench-change-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         ::setenv("ZELT_REGISTRY_DIR", folder.c_str(), 1);
-        for (const char* fixture :
-             {"demo", "allpatients", "demo_viewers", "demo_ptsel", "demo_notif", "demo_walk", "demo_documents",
-              "demo_pastes", "demo_reports", "demo_labs", "demo_pki", "demo_orderchecks", "demo_encounter",
-              "demo_lexicon", "demo_reminders", "demo_templates", "demo_consults", "demo_orders",
-              "demo_orderdialogs", "demo_ordermenus", "demo_orderhtml", "demo_cover", "demo_problems",
-              "demo_options", "demo_review", "demo_billing", "demo_orderactions", "demo_orderevents",
-              "demo_eventrelease", "demo_quickorders", "demo_ordchange", "demo_actionmenu"})
-            FHost.DataStore().LoadFixture(fixture);
+        FHost.DataStore().LoadDemo();
         // the tab on show stays on show through a patient change
         FHost.DataStore().Execute("UPDATE user_chart SET use_last_tab = 1 WHERE user_ien = 1201");
         zelt::SetSelectPatient([this](bool, int, bool& Cancelled) {

@@ -181,6 +181,11 @@ Reply ChangeEvent(const Request& request, Session& session, Store& store, const 
             if (Number(*owner) != dfn) throw ParamError(request.Name + ": order " + id + " is another patient's.");
             store.Execute("UPDATE order_entry SET event_ien = ?2, delayed = 1 WHERE ien = ?1", {order, ptEvent});
         }
+        // the chart lists a signed order whose event changed as one to sign: the order stands as it
+        // is, and the change waits for a signature, which the user may give or leave outstanding
+        store.Execute("UPDATE order_entry SET released_unsigned = 1, signature = 2"
+                      " WHERE ien = ?1 AND status <> 'UNSIGNED' AND COALESCE(signature, 1) = 1",
+                      {order});
     }
     transaction.Commit();
     return Reply::Text("1");

@@ -181,6 +181,19 @@ void Store::LoadFixture(std::string_view name) {
     throw StoreError("no fixture \"" + std::string(name) + "\"");
 }
 
+void Store::LoadDemo() {
+    // the last one reads the orders the others wrote
+    static constexpr const char* Fixtures[] = {
+        "demo", "allpatients", "demo_viewers", "demo_ptsel", "demo_notif", "demo_walk", "demo_documents",
+        "demo_pastes", "demo_reports", "demo_labs", "demo_pki", "demo_orderchecks", "demo_encounter",
+        "demo_lexicon", "demo_reminders", "demo_templates", "demo_consults", "demo_orders",
+        "demo_orderdialogs", "demo_ordermenus", "demo_orderhtml", "demo_cover", "demo_problems",
+        "demo_options", "demo_review", "demo_billing", "demo_orderactions", "demo_orderevents",
+        "demo_eventrelease", "demo_quickorders", "demo_ordchange", "demo_actionmenu", "demo_pharmacy",
+        "demo_medorders"};
+    for (const char* name : Fixtures) LoadFixture(name);
+}
+
 std::vector<SqlRow> Store::Query(std::string_view sql, std::initializer_list<SqlValue> params) {
     std::lock_guard lock(FMutex);
     Statement statement(FDb, sql, params);

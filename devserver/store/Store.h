@@ -44,6 +44,8 @@ public:
 
     // Runs a fixture of devserver/fixtures by name ("demo") in one transaction.
     void LoadFixture(std::string_view name);
+    // The whole demo hospital, its fixtures in the order they build on each other.
+    void LoadDemo();
 
     // One statement; parameters bind to ?1, ?2, ... in order.
     std::vector<SqlRow> Query(std::string_view sql, std::initializer_list<SqlValue> params = {});

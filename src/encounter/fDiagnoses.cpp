@@ -310,7 +310,8 @@ void TfrmDiagnoses::CodeLineChecked(int Index) {
         }
         return FinishCheck(Index);
     }
-    if (GetCat() == ProblemSection && ICD10Coding() && !Contains(text, "SCT")) {
+    // a problem the host lists with its SNOMED CT code (piece 6) has one, though its text names none
+    if (GetCat() == ProblemSection && ICD10Coding() && !Contains(text, "SCT") && Piece(line, '^', 6).empty()) {
         const std::string sct = lookup(LX_SCT, "", ProblemSCTMessage);
         if (Piece(sct, '^', 3).empty()) return Uncheck(Index);
         std::string recoded = line;

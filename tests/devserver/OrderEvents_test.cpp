@@ -1,5 +1,7 @@
 // The host's event-delayed orders: moving orders between a patient's events only, ending an
 // event, the pickers' lines and the parent patient event, against the demo events.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "DemoDispatch.h"
@@ -30,6 +32,41 @@ TEST_F(OrderEventsHost, OrdersMoveOnlyToAnEventOfTheirOwnPatient) {
     EXPECT_EQ(host.Value("SELECT count(*) FROM order_entry WHERE event_ien = 301"), "0");
     EXPECT_TRUE(host.Call(Tallis, "QBEVNTX1 CHGEVT", {L("301"), M({{"1", "8401;1"}, {"2", "99999;1"}})}).IsError);
     EXPECT_EQ(host.Value("SELECT count(*) FROM order_entry WHERE event_ien = 301"), "0");
+}
+
+// The chart re-files a signed order whose release event changed as one to sign; the host agrees:
+// the change waits for a signature, left outstanding by "not signed" and given by a signature.
+TEST_F(OrderEventsHost, ASignedOrderWhoseEventChangesWaitsForASignature) {
+    auto send = [&](const std::string& line) {
+        return host.Call(Tallis, "QBWDX SEND", {L("100008"), L("1201"), L("11"), L(" "), M({{"1", line}})});
+    };
+    const std::string before = host.Value("SELECT status || ' ' || signature FROM order_entry WHERE ien = 8401");
+    ASSERT_EQ(before, "DELAYED 1");
+    EXPECT_EQ(PieceOf(send("8401;1^2^0^E").Line(0), 2), "E") << "a signed order waits for nothing";
+
+    for (const char* target : {"", "301"}) {
+        SCOPED_TRACE(target);
+        ASSERT_EQ(host.Call(Tallis, "QBEVNTX1 CHGEVT", {L(target), M({{"1", "8401;1"}})}).Body, "1");
+        EXPECT_EQ(host.Value("SELECT status FROM order_entry WHERE ien = 8401"), "DELAYED") << "the order stands";
+        const Result unsignedWork = host.Call(Tallis, "QBWOR UNSIGN", {L("100008"), M({{"0", ""}})});
+        EXPECT_TRUE(std::any_of(unsignedWork.Lines.begin(), unsignedWork.Lines.end(),
+                                [](const std::string& line) { return line.rfind("8401;1^", 0) == 0; }))
+            << "listed with the unsigned work";
+        // left unsigned: no error, and it still waits
+        const Result left = send("8401;1^2^0^E");
+        ASSERT_FALSE(left.IsError) << left.Body;
+        EXPECT_EQ(left.Line(0), "8401;1^");
+        EXPECT_EQ(host.Value("SELECT released_unsigned FROM order_entry WHERE ien = 8401"), "1");
+    }
+    // signed on chart, released: signed, and delayed for its event again
+    const Result signedOnChart = send("8401;1^0^1^W");
+    ASSERT_FALSE(signedOnChart.IsError) << signedOnChart.Body;
+    EXPECT_NE(PieceOf(signedOnChart.Line(0), 2).find('S'), std::string::npos) << signedOnChart.Line(0);
+    EXPECT_EQ(host.Value("SELECT status || ' ' || signature || ' ' || released_unsigned FROM order_entry WHERE ien = 8401"),
+              "DELAYED 1 0");
+    // an unsigned order keeps only its own signature to wait for
+    ASSERT_EQ(host.Call(Tallis, "QBEVNTX1 CHGEVT", {L(""), M({{"1", "6057;1"}})}).Body, "1");
+    EXPECT_EQ(host.Value("SELECT status || ' ' || released_unsigned FROM order_entry WHERE ien = 6057"), "UNSIGNED 0");
 }
 
 TEST_F(OrderEventsHost, AnEndedEventLeavesTheSheetsAndTheEventsToWriteTo) {

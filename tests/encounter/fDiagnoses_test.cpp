@@ -287,6 +287,7 @@ TEST_F(DiagnosesTest, BothCodesInactiveAsksSnomedThenIcdAndACancelSendsNothing) 
 
 // Under ICD-10 a problem whose text names no SNOMED CT concept takes one before it is chosen.
 TEST_F(DiagnosesTest, AProblemWithoutASnomedTermTakesOneUnderIcd10) {
+    FHost.DataStore().Execute("UPDATE problem SET sct_code = '' WHERE ien IN (7001, 7002)");
     AnswerLookups();
     auto page = Diagnoses();
     Section(*page, "Problem List Items");
@@ -302,6 +303,36 @@ TEST_F(DiagnosesTest, AProblemWithoutASnomedTermTakesOneUnderIcd10) {
     Section(*page, "Problem List Items");
     FSteps.push_back({});
     CheckLine(*page, "Essential hypertension");
+    EXPECT_EQ(page->GridCount(), 1);
+    EXPECT_EQ(CallsOf("QBQQPL EDIT SAVE").size(), 1u);
+}
+
+// A problem the host lists with its SNOMED CT code is chosen without asking for one, also after
+// the encounter gave a problem its code.
+TEST_F(DiagnosesTest, AProblemWithASnomedCodeIsNotAskedForOneAgain) {
+    AnswerLookups();
+    auto page = Diagnoses();
+    Section(*page, "Problem List Items");
+    CheckLine(*page, "Essential hypertension");
+    EXPECT_TRUE(FMessages.empty()) << FMessages.front();
+    ASSERT_EQ(page->GridCount(), 1);
+    EXPECT_EQ(page->GridItem(0)->Narrative, "Essential hypertension");
+    EXPECT_TRUE(CallsOf("QBQQPL EDIT SAVE").empty()) << "the problem is left as it is";
+
+    // diabetes without its code takes one once; the codes read again list it with the code
+    FHost.DataStore().Execute("UPDATE problem SET sct_code = '' WHERE ien = 7001");
+    ResetVOKCaches();
+    page = Diagnoses();
+    Section(*page, "Problem List Items");
+    FSteps.push_back({"diabetes", "Diabetes mellitus type 2"});
+    CheckLine(*page, "Type 2 diabetes mellitus");
+    ASSERT_EQ(FMessages.size(), 1u);
+    ASSERT_EQ(ProblemColumn(7001, "sct_code"), "44054006");
+    ResetVOKCaches();
+    page = Diagnoses();
+    Section(*page, "Problem List Items");
+    CheckLine(*page, "Diabetes mellitus type 2");
+    EXPECT_EQ(FMessages.size(), 1u) << "asked a second time";
     EXPECT_EQ(page->GridCount(), 1);
     EXPECT_EQ(CallsOf("QBQQPL EDIT SAVE").size(), 1u);
 }

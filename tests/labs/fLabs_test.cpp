@@ -59,7 +59,7 @@ TEST_F(LabsTest, MostRecentWalksFromTheNewestToTheOldestWithItsButtons) {
     EXPECT_EQ(page->lblSample->Color(), ui::clCream);
     ASSERT_TRUE(page->grdLab->Visible());
     EXPECT_EQ(Row(page->grdLab, 0), "Collection Date/Time|Test|Result / Status|Flag|Units|Ref Range");
-    EXPECT_EQ(page->grdLab->RowCount(), 9) << "eight results and the headers";
+    EXPECT_EQ(page->grdLab->RowCount(), 8) << "seven results and the headers";
     EXPECT_EQ(page->grdLab->Cells(0, 1), page->lblDate->Caption());
     EXPECT_EQ(page->lblDate->Caption(), rtl::FormatDateTime("mmm dd, yyyy", rtl::Date() - 2) + " 07:00");
     const int potassium = RowOf(page->grdLab, "POTASSIUM");

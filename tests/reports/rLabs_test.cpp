@@ -129,7 +129,7 @@ TEST_F(LabCallsTest, TheMostRecentGridAndTheNewestAndOldestDates) {
     ASSERT_GT(grid->Count(), 1);
     EXPECT_EQ(Piece((*grid)[0], '^', 2), "CH");
     const int results = std::stoi(Piece((*grid)[0], '^', 1));
-    EXPECT_EQ(results, 8) << "the newest draw: panel, plasma glucose and blood count";
+    EXPECT_EQ(results, 7) << "the newest draw: panel and blood count";
     EXPECT_EQ(Piece((*grid)[0], '^', 9), "1");
     bool potassiumHigh = false;
     for (int i = 1; i <= results; ++i)

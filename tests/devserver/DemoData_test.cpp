@@ -1,0 +1,97 @@
+// The demo hospital as the program loads it reads the same from every page: a patient's cover
+// sheet medications are her medication orders, and a test has one result at a time.
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "DemoDispatch.h"
+
+namespace devserver::test {
+namespace {
+
+constexpr const char* Jessup = "100013";
+constexpr const char* Ashford = "100001";
+
+class DemoData : public testing::Test {
+protected:
+    DemoData() {
+        store.LoadDemo();
+        RegisterHostProcedures(table, {});
+    }
+
+    Result Call(const std::string& name, std::vector<Param> params) {
+        Session session;
+        session.Connection = 7;
+        session.User = Tallis;
+        session.Division = "610";
+        session.Context = ChartContext;
+        return ResultOf(Dispatch(table, {name, "0", std::move(params)}, session, store));
+    }
+
+    // The drug of a medication or order text: its first word, without the "+" of a complex order.
+    static std::string Drug(std::string text) {
+        while (!text.empty() && (text[0] == '+' || text[0] == ' ')) text.erase(0, 1);
+        return text.substr(0, text.find_first_of(" \n"));
+    }
+
+    Store store;
+    RpcTable table;
+};
+
+TEST_F(DemoData, TheCoverSheetMedicationsAreTheActiveMedicationOrders) {
+    // the orders tab's medications: the orders (complex ones by their parent) under Pharmacy that
+    // are active, pending or on hold
+    std::map<std::string, std::string> ordered;   // order IEN -> drug
+    for (const SqlRow& row : store.Query("SELECT o.ien, o.text FROM order_entry o JOIN display_group g ON g.ien = o.dgroup_ien"
+                                         " WHERE o.dfn = ?1 AND g.parent_ien = 4 AND o.parent_ien IS NULL"
+                                         " AND o.status IN ('ACTIVE', 'PENDING', 'HOLD')",
+                                         {std::stoll(Jessup)}))
+        ordered[*row[0]] = Drug(*row[1]);
+    ASSERT_GE(ordered.size(), 3u);
+    for (const char* drug : {"HEPARIN", "FUROSEMIDE", "PREDNISONE"})
+        EXPECT_TRUE(std::any_of(ordered.begin(), ordered.end(), [&](const auto& o) { return o.second == drug; })) << drug;
+
+    const Result cover = Call("QBWXZ ACTIVE", {L(Jessup)});
+    ASSERT_FALSE(cover.IsError) << cover.Body;
+    std::set<std::string> listed;
+    for (const std::string& line : cover.Lines) {
+        if (line.empty()) continue;
+        const std::string id = PieceOf(line, 1);
+        const std::string ien = id.substr(0, id.find_first_not_of("0123456789"));
+        const std::string status = PieceOf(line, 4);
+        SCOPED_TRACE(line);
+        auto order = ordered.find(ien);
+        ASSERT_NE(order, ordered.end()) << "a medication without an order on her orders tab";
+        EXPECT_EQ(Drug(PieceOf(line, 2)), order->second);
+        EXPECT_EQ(status, store.QueryValue("SELECT status FROM order_entry WHERE ien = ?1", {std::stoll(ien)}).value_or(""));
+        // the kind follows the order's group, as the cover sheet keeps an inpatient's by it
+        const std::string group =
+            store.QueryValue("SELECT display_group FROM order_entry WHERE ien = ?1", {std::stoll(ien)}).value_or("");
+        const bool inpatient = group == "INPATIENT MEDICATIONS" || group == "INFUSION" || group == "CLINIC ORDERS";
+        EXPECT_EQ(PieceOf(id, 2, ';'), inpatient ? "I" : "O");
+        listed.insert(ien);
+        // its detail is there too
+        const Result detail = Call("QBWXZ DETAIL", {L(Jessup), L(id)});
+        ASSERT_FALSE(detail.IsError) << detail.Body;
+        EXPECT_NE(detail.Body.find(PieceOf(line, 2)), std::string::npos) << detail.Body;
+    }
+    for (const auto& [ien, drug] : ordered) EXPECT_TRUE(listed.count(ien)) << "order " << ien << " (" << drug << ") is not on her cover sheet";
+}
+
+TEST_F(DemoData, ATestHasOneResultAtATime) {
+    for (const SqlRow& row : store.Query("SELECT dfn, test, collected, count(*) FROM lab_result"
+                                         " GROUP BY dfn, test, collected HAVING count(*) > 1"))
+        ADD_FAILURE() << "patient " << *row[0] << " has " << *row[3] << " results of test " << *row[1] << " at " << *row[2];
+    // as the cover sheet lists them: each line's id (test and time) once
+    const Result labs = Call("QBWCV LABS", {L(Ashford)});
+    ASSERT_FALSE(labs.IsError) << labs.Body;
+    std::set<std::string> ids;
+    for (const std::string& line : labs.Lines)
+        if (!line.empty()) EXPECT_TRUE(ids.insert(PieceOf(line, 1)).second) << "listed twice: " << line;
+    EXPECT_GE(ids.size(), 4u);
+}
+
+}  // namespace
+}  // namespace devserver::test
