@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
                 store.LoadFixture("demo_reminders");
                 store.LoadFixture("demo_templates");
                 store.LoadFixture("demo_consults");
+                store.LoadFixture("demo_consult_requests");
                 store.LoadFixture("demo_orders");
                 store.LoadFixture("demo_orderdialogs");
                 store.LoadFixture("demo_ordermenus");

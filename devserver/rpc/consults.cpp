@@ -336,7 +336,7 @@ Reply GetConsult(const Request& request, Session& session, Store& store, const H
 
 std::string Padded(const std::string& label, const std::string& value) {
     std::string line = label;
-    line.resize(std::max<size_t>(line.size() + 1, 28), ' ');
+    line.resize(std::max<size_t>(line.size() + 1, 20), ' ');
     return line + value;
 }
 
@@ -575,9 +575,10 @@ Reply Generic(const Request& request, Session&, Store& store) {
     return Reply::Lines(lines);
 }
 
-// The services as a tree: IEN ^ name ^ parent ^ "+" ^ usage.
+// The services as a tree under the one root "ALL SERVICES" (IEN 0, which the list reads as every
+// service): IEN ^ name ^ parent ^ "+" ^ usage.
 Reply ServiceTree(const Request&, Session&, Store& store) {
-    std::vector<std::string> lines;
+    std::vector<std::string> lines = {"0^ALL SERVICES^^+^1"};
     std::function<void(std::int64_t)> add = [&](std::int64_t parent) {
         for (const SqlRow& row : store.Query(
                  "SELECT s.ien, s.name, COALESCE(s.parent_ien, 0), s.usage,"

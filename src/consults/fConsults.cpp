@@ -4,6 +4,10 @@
 #include "accessibility/QZ508StaticText.h"
 #include "chart/uChartFrame.h"
 #include "chart/uNotifyApps.h"
+#include "consults/fConsultBD.h"
+#include "consults/fConsultBS.h"
+#include "consults/fConsultBSt.h"
+#include "consults/fConsultsView.h"
 #include "consults/rConsultNotes.h"
 #include "consults/rConsults.h"
 #include "controls/QBCtrls.h"
@@ -167,8 +171,14 @@ void TfrmConsults::BuildMenus() {
     mnuConsults->SetName("mnuConsults");
     mnuView = AddItem(this, mnuConsults->Items(), "mnuView", "&View");
     mnuView->SetGroupIndex(3);  // stands in for the main window's View menu
+    auto view = [this](rtl::TObject* Sender) { Guarded([&] { mnuViewClick(Sender); }); };
     mnuViewAll = AddItem(this, mnuView, "mnuViewAll", "&All Consults", CC_ALL);
-    mnuViewAll->OnClick = [this](rtl::TObject* Sender) { Guarded([&] { mnuViewClick(Sender); }); };
+    mnuViewByStatus = AddItem(this, mnuView, "mnuViewByStatus", "Consults by S&tatus...", CC_BY_STATUS);
+    mnuViewByService = AddItem(this, mnuView, "mnuViewByService", "Consults by Ser&vice...", CC_BY_SERVICE);
+    mnuViewByDate = AddItem(this, mnuView, "mnuViewByDate", "Consults by &Date Range...", CC_BY_DATE);
+    mnuViewCustom = AddItem(this, mnuView, "mnuViewCustom", "&Custom View...", CC_CUSTOM);
+    for (ui::TMenuItem* item : {mnuViewAll, mnuViewByStatus, mnuViewByService, mnuViewByDate, mnuViewCustom})
+        item->OnClick = view;
     AddItem(this, mnuView, nullptr, "-");
     mnuViewSaveAsDefault = AddItem(this, mnuView, "mnuViewSaveAsDefault", "Sa&ve as Default View");
     mnuViewSaveAsDefault->OnClick = [this](rtl::TObject*) { Guarded([&] { mnuViewSaveAsDefaultClick(); }); };
@@ -213,6 +223,8 @@ void TfrmConsults::SetHeading(const std::string& Text) {
 
 void TfrmConsults::SetViewContext(const TSelectContext& AContext) {
     FCurrentContext = AContext;
+    uSelectContext = AContext;
+    uSelectContext.Changed = true;
     FEditingIndex = -1;
     tvConsults->SetEnabled(true);
     tvCsltNotes->SetEnabled(true);
@@ -225,9 +237,17 @@ void TfrmConsults::mnuViewClick(rtl::TObject* Sender) {
     auto* item = dynamic_cast<ui::TMenuItem*>(Sender);
     if (item) {
         FViewContext = static_cast<int>(item->Tag());
-        // the other views are chosen by their dialogs; only the whole list needs none
-        chosen = FViewContext == CC_ALL;
-        if (chosen) FCurrentContext = TSelectContext();
+        const int size = Font()->Size();
+        switch (FViewContext) {
+        case CC_BY_STATUS: chosen = SelectStatus(size, FCurrentContext, StsCtxt); break;
+        case CC_BY_SERVICE: chosen = SelectService(size, FCurrentContext, SvcCtxt); break;
+        case CC_BY_DATE: chosen = SelectConsultDateRange(size, FCurrentContext, DateRange); break;
+        case CC_CUSTOM:
+            chosen = SelectConsultsView(size, FCurrentContext, uSelectContext);
+            if (chosen) SetHeading("Custom List");
+            break;
+        default: break;
+        }
     } else {
         const TSelectContext& c = FCurrentContext;
         const bool anything =
@@ -244,13 +264,45 @@ void TfrmConsults::mnuViewClick(rtl::TObject* Sender) {
 }
 
 void TfrmConsults::UpdateList() {
-    if (FViewContext == CC_ALL) {
-        const bool ascending = false;
+    switch (FViewContext) {
+    case CC_ALL:
         FCurrentContext = TSelectContext();
-        FCurrentContext.Ascending = ascending;
         SetHeading("All Consults");
-    } else if (FViewContext == CC_CUSTOM && lblConsults->Caption() != "Default List") {
-        SetHeading("Custom List");
+        break;
+    case CC_BY_STATUS:
+        if (!StsCtxt.Changed) break;
+        FCurrentContext = TSelectContext();
+        SetHeading("All " + StsCtxt.StatusName + " Consults");
+        FCurrentContext.Status = StsCtxt.Status;
+        FCurrentContext.StatusName = StsCtxt.StatusName;
+        FCurrentContext.Ascending = StsCtxt.Ascending;
+        break;
+    case CC_BY_SERVICE:
+        if (!SvcCtxt.Changed) break;
+        FCurrentContext = TSelectContext();
+        SetHeading("Consults to " + SvcCtxt.ServiceName);
+        FCurrentContext.Service = SvcCtxt.Service;
+        FCurrentContext.ServiceName = SvcCtxt.ServiceName;
+        FCurrentContext.ConsultUser = SvcCtxt.ConsultUser;
+        FCurrentContext.Ascending = SvcCtxt.Ascending;
+        break;
+    case CC_BY_DATE: {
+        if (!DateRange.Changed) break;
+        FCurrentContext = TSelectContext();
+        auto shown = [](const std::string& Text) { return FormatWQDateTime("mmm dd,yy", StrToWQDateTime(Text)); };
+        SetHeading(shown(DateRange.BeginDate) + " to " + shown(DateRange.EndDate));
+        FCurrentContext.BeginDate = DateRange.BeginDate;
+        FCurrentContext.EndDate = DateRange.EndDate;
+        FCurrentContext.Ascending = DateRange.Ascending;
+        break;
+    }
+    case CC_CUSTOM:
+        if (!uSelectContext.Changed) break;
+        if (lblConsults->Caption() != "Default List") SetHeading("Custom List");
+        FCurrentContext = uSelectContext;
+        FCurrentContext.Changed = false;
+        break;
+    default: break;
     }
     if (IChartFrame* frame = ChartFrame(); frame && frame->ContextChanging()) return;
     LoadConsults();

@@ -8,6 +8,9 @@
 #include <string>
 
 #include "chart/fPage.h"
+#include "consults/fConsultBD.h"
+#include "consults/fConsultBS.h"
+#include "consults/fConsultBSt.h"
 #include "consults/uConsults.h"
 #include "documents/uDNX.h"
 
@@ -81,7 +84,8 @@ public:
     TQZ508StaticText* lblTitle;
     ui::TRichEdit* memConsult;
     ui::TMainMenu* mnuConsults;
-    ui::TMenuItem *mnuView, *mnuViewAll, *mnuViewSaveAsDefault, *mnuViewReturnToDefault;
+    ui::TMenuItem *mnuView, *mnuViewAll, *mnuViewByStatus, *mnuViewByService, *mnuViewByDate, *mnuViewCustom,
+        *mnuViewSaveAsDefault, *mnuViewReturnToDefault;
     ui::TMenuItem *mnuAction, *mnuActDisplayDetails, *mnuActDisplayResults, *mnuActDisplaySF513;
 
 protected:
@@ -96,6 +100,11 @@ private:
     void UpdateNoteTreeView(rtl::TStringList* DocList, int Context);
     void ClearNoteTree();
 
+    // The views' last choices.
+    TStatusContext StsCtxt;
+    TServiceContext SvcCtxt;
+    TConsultDateRange DateRange;
+    TSelectContext uSelectContext;
     TSelectContext FCurrentContext;
     TSelectContext FDefaultContext;
     TDNXContext FCurrentNoteContext;

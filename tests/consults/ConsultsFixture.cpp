@@ -10,6 +10,7 @@ namespace zelt::test {
 ConsultsTest::ConsultsTest() {
     FHost.DataStore().LoadFixture("demo_templates");
     FHost.DataStore().LoadFixture("demo_consults");
+    FHost.DataStore().LoadFixture("demo_consult_requests");
     Patient->SetDFN("100008");
     ForgetSent();
 }
