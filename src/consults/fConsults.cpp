@@ -4,6 +4,7 @@
 #include "accessibility/QZ508StaticText.h"
 #include "chart/uChartFrame.h"
 #include "chart/uNotifyApps.h"
+#include "consults/fConsult513Prt.h"
 #include "consults/fConsultBD.h"
 #include "consults/fConsultBS.h"
 #include "consults/fConsultBSt.h"
@@ -12,6 +13,7 @@
 #include "consults/rConsults.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsTree.h"
+#include "documents/fPrintList.h"
 #include "documents/rDNX.h"
 #include "documents/uDocTree.h"
 #include "foundation/QBFn.h"
@@ -62,6 +64,9 @@ TfrmConsults::TfrmConsults(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     FCurrentNoteContext.Status = "1";
     BuildControls();
     BuildMenus();
+    SetRequestMultiplePrint(CT_CONSULTS, [](TfrmPrintList* AForm) {
+        if (frmConsults) frmConsults->RequestMultiplePrint(AForm);
+    });
 }
 
 TfrmConsults::~TfrmConsults() {
@@ -69,7 +74,10 @@ TfrmConsults::~TfrmConsults() {
     // the shared image lists may go before the page
     tvConsults->SetImages(nullptr);
     tvCsltNotes->SetImages(nullptr);
-    if (frmConsults == this) frmConsults = nullptr;
+    if (frmConsults == this) {
+        frmConsults = nullptr;
+        SetRequestMultiplePrint(CT_CONSULTS, nullptr);
+    }
 }
 
 void TfrmConsults::Guarded(const std::function<void()>& Handler) {
@@ -193,6 +201,8 @@ void TfrmConsults::BuildMenus() {
     mnuActDisplayResults->OnClick = [this](rtl::TObject*) { Guarded([&] { mnuActDisplayResultsClick(); }); };
     mnuActDisplaySF513 = AddItem(this, mnuAction, "mnuActDisplaySF513", "Display &SF 513");
     mnuActDisplaySF513->OnClick = [this](rtl::TObject*) { Guarded([&] { mnuActDisplaySF513Click(); }); };
+    mnuActPrintSF513 = AddItem(this, mnuAction, "mnuActPrintSF513", "&Print SF 513");
+    mnuActPrintSF513->OnClick = [this](rtl::TObject*) { Guarded([&] { RequestPrint(); }); };
 }
 
 void TfrmConsults::SaveCurrentNote(bool&) {}
@@ -342,7 +352,8 @@ void TfrmConsults::LoadConsults() {
 void TfrmConsults::tvConsultsChange(ui::TTreeNode* Node) {
     if (!Node) return;
     const bool consult = Node->ImageIndex() > IMG_KJYQ_GROUP_OPEN;
-    if (IChartFrame* frame = ChartFrame()) frame->EnablePrintFor(consult ? CT_CONSULTS : 0);
+    // print asks for a consult itself, so a heading leaves it on and says none is selected
+    if (IChartFrame* frame = ChartFrame()) frame->EnablePrintFor(CT_CONSULTS);
     tvConsults->SetEnabled(true);
     tvCsltNotes->SetEnabled(true);
     if (consult) {
@@ -492,6 +503,46 @@ void TfrmConsults::mnuActDisplaySF513Click() {
     rtl::TStringList form;
     form.Assign(&ShowSF513(static_cast<int>(lstConsults->ItemIEN())));
     ReportBox(&form, lblTitle->Caption(), false);
+}
+
+void TfrmConsults::RequestPrint() {
+    const int64_t ien = tvConsults->Selected() && tvConsults->Selected()->ImageIndex() > IMG_KJYQ_GROUP_OPEN
+                            ? lstConsults->ItemIEN()
+                            : 0;
+    if (ien > 0) {
+        PrintSF513(static_cast<int>(ien), MakeConsultListDisplayText((*lstConsults->Items())[lstConsults->ItemIndex()]));
+        return;
+    }
+    InfoBox("No consult is currently selected.", "No Consult Selected", ui::MB_OK | ui::MB_ICONWARNING);
+}
+
+void TfrmConsults::RequestMultiplePrint(TfrmPrintList* AForm) {
+    if (!AForm) return;
+    TQBListBox* list = AForm->lbIDParents;
+    for (int i = 0; i < list->Items()->Count(); ++i) {
+        if (!list->Selected(i)) continue;
+        const std::string row = list->Items()->Strings(i);
+        const int64_t ien = rtl::StrToInt64Def(Piece(row, '^', 1), 0);
+        if (ien > 0)
+            PrintSF513(static_cast<int>(ien), Piece(row, '^', 2));
+        else if (ien == 0)
+            InfoBox("No consult is currently selected.", "No Consult Selected", ui::MB_OK | ui::MB_ICONWARNING);
+        else
+            InfoBox("This consult may not be printed until the current note is saved", "Save Consult Result",
+                    ui::MB_OK | ui::MB_ICONWARNING);
+    }
+}
+
+void TfrmConsults::LstConsultsToPrint() {
+    if (lstConsults->ItemIEN() <= 0 || !tvConsults->Selected()) return;
+    const std::string chosen = TfrmPrintList::SelectParentFromList(tvConsults, CT_CONSULTS);
+    if (chosen.empty()) return;
+    if (ui::TTreeNode* node = tvConsults->FindPieceNode(chosen, 1, '\0', nullptr)) {
+        if (tvConsults->Selected() == node)
+            tvConsultsChange(node);
+        else
+            tvConsults->SetSelected(node);
+    }
 }
 
 void TfrmConsults::mnuViewSaveAsDefaultClick() {

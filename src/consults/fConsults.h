@@ -27,6 +27,7 @@ class TStringList;
 
 namespace zelt {
 
+class TfrmPrintList;
 class TQBListBox;
 class TQBTreeView;
 class TQZ508StaticText;
@@ -40,6 +41,11 @@ public:
     void DisplayPage() override;
     void NotifyOrder(int OrderAction, TOrder* AnOrder) override;
     void SetFontSize(int NewFontSize) override;
+    // File > Print and Print SF 513: the selected consult's form.
+    void RequestPrint() override;
+    // The print list's chosen rows (File > Print Selected Items), each consult's form.
+    void RequestMultiplePrint(TfrmPrintList* AForm);
+    void LstConsultsToPrint();
     ui::TMainMenu* PageMenu() const override { return mnuConsults; }
 
     // What the notes tab asks before it starts or locks a note. The page writes no document: it
@@ -86,7 +92,7 @@ public:
     ui::TMainMenu* mnuConsults;
     ui::TMenuItem *mnuView, *mnuViewAll, *mnuViewByStatus, *mnuViewByService, *mnuViewByDate, *mnuViewCustom,
         *mnuViewSaveAsDefault, *mnuViewReturnToDefault;
-    ui::TMenuItem *mnuAction, *mnuActDisplayDetails, *mnuActDisplayResults, *mnuActDisplaySF513;
+    ui::TMenuItem *mnuAction, *mnuActDisplayDetails, *mnuActDisplayResults, *mnuActDisplaySF513, *mnuActPrintSF513;
 
 protected:
     int FEditingIndex = -1;
