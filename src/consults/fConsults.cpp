@@ -15,6 +15,7 @@
 #include "controls/QBCtrlsTree.h"
 #include "documents/fPrintList.h"
 #include "documents/rDNX.h"
+#include "documents/uIconLegend.h"
 #include "documents/uDocTree.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/TreeView.h"
@@ -121,6 +123,12 @@ void TfrmConsults::BuildControls() {
         if (FChanging) return;
         Guarded([&] { tvConsultsChange(Node); });
     };
+    // Return shows the consult's details again, where the arrow keys already took the selection
+    tvConsults->OnKeyDown = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState) {
+        if (Key != ui::VK_RETURN || !tvConsults->Selected()) return;
+        Key = 0;
+        Guarded([&] { tvConsultsChange(tvConsults->Selected()); });
+    };
     tvConsults->OnExpanded = [](rtl::TObject*, ui::TTreeNode* Node) {
         if (Node && Node->ImageIndex() == IMG_KJYQ_GROUP_SHUT) Node->SetImageIndex(IMG_KJYQ_GROUP_OPEN);
     };
@@ -179,10 +187,34 @@ void TfrmConsults::BuildMenus() {
     mnuConsults->SetName("mnuConsults");
     mnuView = AddItem(this, mnuConsults->Items(), "mnuView", "&View");
     mnuView->SetGroupIndex(3);  // stands in for the main window's View menu
+    mnuViewChart = AddItem(this, mnuView, "mnuViewChart", "Chart &Tab");
+    AddChartTabItems(this, mnuViewChart,
+                     {&mnuChartCover, &mnuChartProbs, &mnuChartMeds, &mnuChartOrders, &mnuChartNotes,
+                      &mnuChartCslts, &mnuChartSurgery, &mnuChartDCSumm, &mnuChartLabs, &mnuChartReports},
+                     [](rtl::TObject* Sender) {
+                         if (IChartFrame* frame = ChartFrame()) frame->ChartTabClick(Sender);
+                     });
+    mnuViewInformation = AddItem(this, mnuView, "mnuViewInformation", "Information");
+    mnuViewInformation->OnClick = [this](rtl::TObject*) {
+        IChartFrame* frame = ChartFrame();
+        for (int i = 0; i < mnuViewInformation->Count(); ++i) {
+            ui::TMenuItem* item = mnuViewInformation->Items(i);
+            item->SetEnabled(frame && frame->InformationEnabled(static_cast<int>(item->Tag())));
+        }
+    };
+    AddInformationItems(this, mnuViewInformation,
+                        {&mnuViewDemo, &mnuViewVisits, &mnuViewPrimaryCare, &mnuViewMyTarvolin, &mnuInsurance,
+                         &mnuViewFlags, &mnuViewRemoteData, &mnuViewReminders, &mnuViewPostings},
+                        [this](rtl::TObject* Sender) {
+                            Guarded([Sender] {
+                                if (IChartFrame* frame = ChartFrame()) frame->ViewInfoClick(Sender);
+                            });
+                        });
+    AddItem(this, mnuView, nullptr, "-");
     auto view = [this](rtl::TObject* Sender) { Guarded([&] { mnuViewClick(Sender); }); };
     mnuViewAll = AddItem(this, mnuView, "mnuViewAll", "&All Consults", CC_ALL);
-    mnuViewByStatus = AddItem(this, mnuView, "mnuViewByStatus", "Consults by S&tatus...", CC_BY_STATUS);
-    mnuViewByService = AddItem(this, mnuView, "mnuViewByService", "Consults by Ser&vice...", CC_BY_SERVICE);
+    mnuViewByStatus = AddItem(this, mnuView, "mnuViewByStatus", "Consults by &Status...", CC_BY_STATUS);
+    mnuViewByService = AddItem(this, mnuView, "mnuViewByService", "Consults by Se&rvice...", CC_BY_SERVICE);
     mnuViewByDate = AddItem(this, mnuView, "mnuViewByDate", "Consults by &Date Range...", CC_BY_DATE);
     mnuViewCustom = AddItem(this, mnuView, "mnuViewCustom", "&Custom View...", CC_CUSTOM);
     for (ui::TMenuItem* item : {mnuViewAll, mnuViewByStatus, mnuViewByService, mnuViewByDate, mnuViewCustom})
@@ -192,6 +224,9 @@ void TfrmConsults::BuildMenus() {
     mnuViewSaveAsDefault->OnClick = [this](rtl::TObject*) { Guarded([&] { mnuViewSaveAsDefaultClick(); }); };
     mnuViewReturnToDefault = AddItem(this, mnuView, "mnuViewReturnToDefault", "Return to De&fault View");
     mnuViewReturnToDefault->OnClick = [this](rtl::TObject*) { Guarded([&] { mnuViewReturnToDefaultClick(); }); };
+    AddItem(this, mnuView, nullptr, "-");
+    mnuIconLegend = AddItem(this, mnuView, "mnuIconLegend", "Icon Legend");
+    mnuIconLegend->OnClick = [](rtl::TObject*) { ShowIconLegend(ilConsults); };
 
     mnuAction = AddItem(this, mnuConsults->Items(), "mnuAction", "&Action");
     mnuAction->SetGroupIndex(4);
@@ -211,7 +246,12 @@ bool TfrmConsults::ActiveEditOf(int64_t, int) const { return false; }
 
 void TfrmConsults::DisplayPage() {
     TfrmHSplit::DisplayPage();
-    if (IChartFrame* frame = ChartFrame()) frame->EnablePrintFor(CT_CONSULTS);
+    if (IChartFrame* frame = ChartFrame()) {
+        frame->ShowChartTabMenus();
+        for (int i = 0; i < mnuViewChart->Count(); ++i)
+            mnuViewChart->Items(i)->SetVisible(frame->TabExists(static_cast<int>(mnuViewChart->Items(i)->Tag())));
+        frame->EnablePrintFor(CT_CONSULTS);
+    }
     if (InitPage()) {
         FDefaultContext = GetCurrentContext();
         FCurrentContext = FDefaultContext;

@@ -91,7 +91,11 @@ public:
     ui::TRichEdit* memConsult;
     ui::TMainMenu* mnuConsults;
     ui::TMenuItem *mnuView, *mnuViewAll, *mnuViewByStatus, *mnuViewByService, *mnuViewByDate, *mnuViewCustom,
-        *mnuViewSaveAsDefault, *mnuViewReturnToDefault;
+        *mnuViewSaveAsDefault, *mnuViewReturnToDefault, *mnuIconLegend, *mnuViewChart, *mnuViewInformation;
+    ui::TMenuItem *mnuChartCover, *mnuChartProbs, *mnuChartMeds, *mnuChartOrders, *mnuChartNotes, *mnuChartCslts,
+        *mnuChartSurgery, *mnuChartDCSumm, *mnuChartLabs, *mnuChartReports;
+    ui::TMenuItem *mnuViewDemo, *mnuViewVisits, *mnuViewPrimaryCare, *mnuViewMyTarvolin, *mnuInsurance, *mnuViewFlags,
+        *mnuViewRemoteData, *mnuViewReminders, *mnuViewPostings;
     ui::TMenuItem *mnuAction, *mnuActDisplayDetails, *mnuActDisplayResults, *mnuActDisplaySF513, *mnuActPrintSF513;
 
 protected:
