@@ -381,6 +381,7 @@ void TfrmConsults::LoadConsults() {
     BuildConsultsTree(tvConsults, FCsltList.get(), "0", c, nullptr);
     tvConsults->FullExpand();
     lstConsults->Items()->Assign(&raw);
+    FConsultRows.Assign(&raw);
     ui::TTreeNode* top = tvConsults->Items()->GetFirstNode();
     ui::TTreeNode* first = top ? top->getFirstChild() : nullptr;
     // the first consult under the heading, past any group rows
@@ -400,7 +401,7 @@ void TfrmConsults::tvConsultsChange(ui::TTreeNode* Node) {
         const std::string id = Piece(AsNode(Node)->StringData(), '^', 1);
         if (rtl::StrToIntDef(id, 0) > 0) {
             memConsult->Clear();
-            lstConsults->SelectByID(id);
+            lstConsults->SetItemIndex(FConsultRows.IndexOf(id));
             lstConsultsClick();
             memConsult->SetSelStart(0);
         }
@@ -616,6 +617,7 @@ void TfrmConsults::ClearPtData() {
     FChanging = true;
     rtl::TScopeExit done([this] { FChanging = false; });
     lstConsults->Clear();
+    FConsultRows.Assign(lstConsults->Items());
     memConsult->Clear();
     tvConsults->Items()->Clear();
     ClearNoteTree();

@@ -118,6 +118,7 @@ private:
     TSelectContext FCurrentContext;
     TSelectContext FDefaultContext;
     TDNXContext FCurrentNoteContext;
+    TConsultRows FConsultRows;  // lstConsults' rows by consult IEN
     std::unique_ptr<rtl::TStringList> FDocList;
     std::unique_ptr<rtl::TStringList> FCsltList;
     int FViewContext = 0;

@@ -198,6 +198,17 @@ void BuildConsultsTree(TQBTreeView* Tree, const rtl::TStrings* Lines, const std:
     Tree->Items()->EndUpdate();
 }
 
+void TConsultRows::Assign(const rtl::TStrings* Lines) {
+    FRows.clear();
+    FRows.reserve(static_cast<size_t>(Lines->Count()));
+    for (int i = 0; i < Lines->Count(); ++i) FRows.emplace(Piece(Lines->Strings(i), '^', 1), i);
+}
+
+int TConsultRows::IndexOf(const std::string& ID) const {
+    const auto found = FRows.find(ID);
+    return found == FRows.end() ? -1 : found->second;
+}
+
 void BuildServiceTree(TQBTreeView* Tree, const rtl::TStrings* ServiceList) {
     std::unordered_map<std::string, ui::TTreeNode*> parents;  // the "+" services met so far
     Tree->Items()->BeginUpdate();

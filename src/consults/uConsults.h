@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Strings.h"
@@ -150,6 +151,18 @@ void CreateListItemsForConsultTree(rtl::TStrings* Dest, const rtl::TStrings* Sou
 void BuildConsultsTree(TQBTreeView* Tree, const rtl::TStrings* Lines, const std::string& Parent,
                        const TSelectContext& Context, ui::TTreeNode* Node);
 void SetNodeImage(ui::TTreeNode* Node, const TSelectContext& Context);
+
+// The rows of a list of consult lines by their consult IEN (piece 1), so that a selected node's
+// line is found without walking the list.
+class TConsultRows {
+public:
+    void Assign(const rtl::TStrings* Lines);
+    // -1 when no row has the ID.
+    int IndexOf(const std::string& ID) const;
+
+private:
+    std::unordered_map<std::string, int> FRows;
+};
 
 // The consult services as a tree; synonym rows are left out.
 void BuildServiceTree(TQBTreeView* Tree, const rtl::TStrings* ServiceList);
