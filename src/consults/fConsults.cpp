@@ -13,9 +13,13 @@
 #include "consults/rConsults.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsTree.h"
+#include "controls/QBSplitter.h"
+#include "documents/copypaste/CopyMonitor.h"
 #include "documents/fPrintList.h"
 #include "documents/rDNX.h"
+#include "documents/uDocReading.h"
 #include "documents/uIconLegend.h"
+#include "encounter/uVOK.h"
 #include "documents/uDocTree.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
@@ -60,6 +64,8 @@ TfrmConsults::TfrmConsults(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     SetPageID(CT_CONSULTS);
     frmConsults = this;
     FDocList = std::make_unique<rtl::TStringList>();
+    uVOKShow = std::make_unique<TVOKData>();
+    uVOKEdit = std::make_unique<TVOKData>();
     FCsltList = std::make_unique<rtl::TStringList>();
     FCurrentNoteContext.GroupBy = "";
     FCurrentNoteContext.TreeAscending = false;
@@ -180,6 +186,48 @@ void TfrmConsults::BuildControls() {
     memConsult->SetWordWrap(false);
     memConsult->SetScrollBars(ui::ssBoth);
     memConsult->Font()->SetName("Courier New");
+    ReadOnlyMonitor = rtl::Create<TCopyPasteDetails>(this);
+    ReadOnlyMonitor->SetName("ReadOnlyMonitor");
+    ReadOnlyMonitor->SetParent(pnlRead);
+    ReadOnlyMonitor->SetAlign(ui::alBottom);
+    ReadOnlyMonitor->SetVisible(false);
+    AttachReadOnlyMonitor(ReadOnlyMonitor, memConsult);
+
+    memVOKShow = rtl::Create<ui::TRichEdit>(this);
+    memVOKShow->SetName("memVOKShow");
+    memVOKShow->SetParent(pnlRight);
+    memVOKShow->SetAlign(ui::alBottom);
+    memVOKShow->SetHeight(80);
+    memVOKShow->SetReadOnly(true);
+    memVOKShow->SetPlainText(true);
+    memVOKShow->SetTabStop(false);  // read with the note; the keyboard passes it by
+    memVOKShow->SetVisible(false);
+    sptVert = rtl::Create<TQBSplitter>(this);
+    sptVert->SetName("sptVert");
+    sptVert->SetParent(pnlRight);
+    sptVert->SetAlign(ui::alBottom);
+    sptVert->SetHeight(3);
+    sptVert->SetVisible(false);
+}
+
+void TfrmConsults::DisplayVOK() {
+    memVOKShow->Clear();
+    auto hide = [this] {
+        memVOKShow->SetVisible(false);
+        sptVert->SetVisible(false);
+    };
+    const int index = lstNotes->ItemIndex();
+    if (index < 0) return hide();
+    const std::string line = (*lstNotes->Items())[index];
+    if (IsMedResultID(line) || rtl::StrToIntDef(Piece(Piece(line, '^', 1), ';', 1), 0) <= 0) return hide();
+    rtl::TStringList lines;
+    bool noData = true;
+    if (!ReadNoteEncounter(line, *uVOKShow, uVOKEdit.get(), &lines, noData) || lines.Count() == 0) return hide();
+    memVOKShow->Lines()->Assign(&lines);
+    memVOKShow->SetSelStart(0);
+    memVOKShow->SetVisible(true);
+    sptVert->SetVisible(true);
+    sptVert->SetTop(memVOKShow->Top() - sptVert->Height());
 }
 
 void TfrmConsults::BuildMenus() {
@@ -409,6 +457,8 @@ void TfrmConsults::tvConsultsChange(ui::TTreeNode* Node) {
     }
     // a heading: nothing is shown
     pnlRead->BringToFront();
+    lstNotes->SetItemIndex(-1);
+    DisplayVOK();
     FChanging = true;
     ClearNoteTree();
     FChanging = false;
@@ -442,6 +492,9 @@ void TfrmConsults::lstConsultsClick() {
     rtl::TScopeExit status([] { StatusText(""); });
     GetConsultRec(static_cast<int>(ien));
     FOrderID.clear();
+    memVOKShow->SetVisible(false);
+    sptVert->SetVisible(false);
+    LoadReadOnlyPastes(ReadOnlyMonitor, -1);
     if (ConsultRec.EntryDate == -1) {
         memConsult->Lines()->Add("Unable to retrieve the information for this consult.");
         lblTitle->SetCaption("Invalid consult record");
@@ -508,6 +561,7 @@ void TfrmConsults::lstNotesClick() {
     pnlRead->BringToFront();
     memConsult->Clear();
     std::string event;
+    LoadReadOnlyPastes(ReadOnlyMonitor, IsMedResultID(id) ? -1 : rtl::StrToIntDef(Piece(id, ';', 1), 0));
     if (IsMedResultID(id)) {
         memConsult->Lines()->Assign(&GetDetailedMedicineResults(id));
         const std::string root = Piece(id, ';', 2);
@@ -520,6 +574,7 @@ void TfrmConsults::lstNotesClick() {
     }
     SetPiece(event, '^', 10, Piece(line, '^', 11));
     NotifyOtherApps("RPT", event);
+    DisplayVOK();
 }
 
 void TfrmConsults::mnuActDisplayDetailsClick() {
@@ -619,6 +674,10 @@ void TfrmConsults::ClearPtData() {
     lstConsults->Clear();
     FConsultRows.Assign(lstConsults->Items());
     memConsult->Clear();
+    memVOKShow->Clear();
+    memVOKShow->SetVisible(false);
+    uVOKShow = std::make_unique<TVOKData>();
+    LoadReadOnlyPastes(ReadOnlyMonitor, -1);
     tvConsults->Items()->Clear();
     ClearNoteTree();
     FOrderID.clear();

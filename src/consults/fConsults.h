@@ -27,7 +27,10 @@ class TStringList;
 
 namespace zelt {
 
+class TCopyPasteDetails;
 class TfrmPrintList;
+class TQBSplitter;
+class TVOKData;
 class TQBListBox;
 class TQBTreeView;
 class TQZ508StaticText;
@@ -70,6 +73,8 @@ public:
     void lstConsultsClick();
     void tvCsltNotesChange(ui::TTreeNode* Node);
     void lstNotesClick();
+    // The encounter summary under the note read; hidden for anything else.
+    void DisplayVOK();
     void mnuActDisplayDetailsClick();
     void mnuActDisplayResultsClick();
     void mnuActDisplaySF513Click();
@@ -89,6 +94,9 @@ public:
     ui::TPanel* pnlRead;
     TQZ508StaticText* lblTitle;
     ui::TRichEdit* memConsult;
+    TCopyPasteDetails* ReadOnlyMonitor;
+    TQBSplitter* sptVert;
+    ui::TRichEdit* memVOKShow;
     ui::TMainMenu* mnuConsults;
     ui::TMenuItem *mnuView, *mnuViewAll, *mnuViewByStatus, *mnuViewByService, *mnuViewByDate, *mnuViewCustom,
         *mnuViewSaveAsDefault, *mnuViewReturnToDefault, *mnuIconLegend, *mnuViewChart, *mnuViewInformation;
@@ -119,6 +127,8 @@ private:
     TSelectContext FDefaultContext;
     TDNXContext FCurrentNoteContext;
     TConsultRows FConsultRows;  // lstConsults' rows by consult IEN
+    std::unique_ptr<TVOKData> uVOKShow;  // the encounter of the note read
+    std::unique_ptr<TVOKData> uVOKEdit;  // of the note being edited: none, as nothing is edited here
     std::unique_ptr<rtl::TStringList> FDocList;
     std::unique_ptr<rtl::TStringList> FCsltList;
     int FViewContext = 0;

@@ -238,3 +238,21 @@ TEST_F(ConsultsPage, Screenshot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConsultsPage, ANoteReadShowsItsEncounterAndAMedicineResultNone) {
+    FPage->DisplayPage();
+    FPage->mnuViewAll->Click();
+    Select(FPage->tvConsults, "901");
+    EXPECT_FALSE(FPage->memVOKShow->Visible()) << "the request itself has no encounter shown";
+    Select(FPage->tvCsltNotes, "4720;DNX(8925,");
+    ASSERT_TRUE(FPage->memVOKShow->Visible());
+    EXPECT_NE(FPage->memVOKShow->Lines()->Text().find("Unspecified atrial fibrillation"), std::string::npos)
+        << FPage->memVOKShow->Lines()->Text();
+    Select(FPage->tvConsults, "905");
+    Select(FPage->tvCsltNotes, "7101;WKZQ(691.5,");
+    EXPECT_FALSE(FPage->memVOKShow->Visible());
+}
+
+}  // namespace
