@@ -73,6 +73,10 @@ TfrmConsults::TfrmConsults(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     FCurrentNoteContext.Status = "1";
     BuildControls();
     BuildMenus();
+    // a new or signed order from the signing of a note or another tab: the list may have changed
+    SetMessageHandler(UM_NEWORDER, [this](ui::TMessage&) {
+        if (FViewContext != 0) Guarded([this] { UpdateList(); });
+    });
     SetRequestMultiplePrint(CT_CONSULTS, [](TfrmPrintList* AForm) {
         if (frmConsults) frmConsults->RequestMultiplePrint(AForm);
     });
@@ -288,6 +292,26 @@ void TfrmConsults::BuildMenus() {
     mnuIconLegend = AddItem(this, mnuView, "mnuIconLegend", "Icon Legend");
     mnuIconLegend->OnClick = [](rtl::TObject*) { ShowIconLegend(ilConsults); };
 
+    popNoteList = rtl::Create<ui::TPopupMenu>(this);
+    popNoteList->SetName("popNoteList");
+    auto pop = [this](rtl::TObject* Sender) { Guarded([&] { popNoteListClick(Sender); }); };
+    popNoteListExpandAll = AddItem(this, popNoteList->Items(), "popNoteListExpandAll", "E&xpand All");
+    popNoteListCollapseAll = AddItem(this, popNoteList->Items(), "popNoteListCollapseAll", "C&ollapse All");
+    popNoteListExpandSelected = AddItem(this, popNoteList->Items(), "popNoteListExpandSelected", "&Expand Selected");
+    popNoteListCollapseSelected =
+        AddItem(this, popNoteList->Items(), "popNoteListCollapseSelected", "&Collapse Selected");
+    for (ui::TMenuItem* item :
+         {popNoteListExpandAll, popNoteListCollapseAll, popNoteListExpandSelected, popNoteListCollapseSelected})
+        item->OnClick = pop;
+    popNoteList->OnPopup = [this](rtl::TObject*) {
+        auto* tree = dynamic_cast<TQBTreeView*>(popNoteList->PopupComponent());
+        const bool children = tree && tree->Selected() && tree->Selected()->HasChildren();
+        popNoteListExpandSelected->SetEnabled(children);
+        popNoteListCollapseSelected->SetEnabled(children);
+    };
+    tvConsults->SetPopupMenu(popNoteList);
+    tvCsltNotes->SetPopupMenu(popNoteList);
+
     mnuAction = AddItem(this, mnuConsults->Items(), "mnuAction", "&Action");
     mnuAction->SetGroupIndex(4);
     mnuActDisplayDetails = AddItem(this, mnuAction, "mnuActDisplayDetails", "Display &Details");
@@ -298,6 +322,25 @@ void TfrmConsults::BuildMenus() {
     mnuActDisplaySF513->OnClick = [this](rtl::TObject*) { Guarded([&] { mnuActDisplaySF513Click(); }); };
     mnuActPrintSF513 = AddItem(this, mnuAction, "mnuActPrintSF513", "&Print SF 513");
     mnuActPrintSF513->OnClick = [this](rtl::TObject*) { Guarded([&] { RequestPrint(); }); };
+}
+
+void TfrmConsults::popNoteListClick(rtl::TObject* Sender) {
+    auto* tree = dynamic_cast<TQBTreeView*>(popNoteList->PopupComponent());
+    if (!tree) tree = tvConsults;
+    ui::TTreeNode* selected = tree->Selected();
+    if (Sender == popNoteListExpandAll) {
+        tree->FullExpand();
+    } else if (Sender == popNoteListCollapseAll) {
+        tree->FullCollapse();
+        tree->SetSelected(nullptr);
+        if (ui::TTreeNode* top = tree->Items()->GetFirstNode()) tree->SetSelected(top);
+        lblTitle->SetCaption("");
+        memConsult->Clear();
+    } else if (Sender == popNoteListExpandSelected) {
+        if (selected && selected->HasChildren()) selected->Expand(true);
+    } else if (Sender == popNoteListCollapseSelected) {
+        if (selected && selected->HasChildren()) selected->Collapse(true);
+    }
 }
 
 void TfrmConsults::SaveCurrentNote(bool&) {}

@@ -16,6 +16,7 @@
 
 namespace ui {
 class TMainMenu;
+class TPopupMenu;
 class TMenuItem;
 class TRichEdit;
 class TTreeNode;
@@ -74,6 +75,8 @@ public:
     void lstConsultsClick();
     void tvCsltNotesChange(ui::TTreeNode* Node);
     void lstNotesClick();
+    // The tree popup's items, on the tree it was opened on.
+    void popNoteListClick(rtl::TObject* Sender);
     // The encounter summary under the note read; hidden for anything else.
     void DisplayVOK();
     void mnuActDisplayDetailsClick();
@@ -104,6 +107,9 @@ public:
     TQBSplitter* sptVert;
     ui::TRichEdit* memVOKShow;
     ui::TMainMenu* mnuConsults;
+    ui::TPopupMenu* popNoteList;
+    ui::TMenuItem *popNoteListExpandAll, *popNoteListCollapseAll, *popNoteListExpandSelected,
+        *popNoteListCollapseSelected;
     ui::TMenuItem *mnuView, *mnuViewAll, *mnuViewByStatus, *mnuViewByService, *mnuViewByDate, *mnuViewCustom,
         *mnuViewSaveAsDefault, *mnuViewReturnToDefault, *mnuIconLegend, *mnuViewChart, *mnuViewInformation;
     ui::TMenuItem *mnuChartCover, *mnuChartProbs, *mnuChartMeds, *mnuChartOrders, *mnuChartNotes, *mnuChartCslts,

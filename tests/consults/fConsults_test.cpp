@@ -15,6 +15,7 @@
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsTree.h"
 #include "foundation/QZUtils.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
@@ -253,6 +254,45 @@ TEST_F(ConsultsPage, ANoteReadShowsItsEncounterAndAMedicineResultNone) {
     Select(FPage->tvConsults, "905");
     Select(FPage->tvCsltNotes, "7101;WKZQ(691.5,");
     EXPECT_FALSE(FPage->memVOKShow->Visible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConsultsPage, TheNewOrderMessageReloadsOnlyOnceAViewIsChosen) {
+    ui::SendMessage(FPage->Handle(), UM_NEWORDER, ORDER_SIGN, 0);
+    EXPECT_EQ(CountOf("QBQQCN LIST"), 0u);
+    FPage->DisplayPage();
+    ForgetSent();
+    // sent with no order, as the signing of a note sends it
+    ui::SendMessage(FPage->Handle(), UM_NEWORDER, ORDER_SIGN, 0);
+    EXPECT_EQ(CountOf("QBQQCN LIST"), 1u);
+}
+
+TEST_F(ConsultsPage, TheTreePopupExpandsAndCollapsesTheTreeItWasOpenedOn) {
+    FPage->DisplayPage();
+    TQBTreeView* tree = FPage->tvConsults;
+    FPage->popNoteList->SetPopupComponent(tree);
+    FPage->popNoteListCollapseAll->Click();
+    ui::TTreeNode* top = tree->Items()->GetFirstNode();
+    ASSERT_NE(top, nullptr);
+    EXPECT_FALSE(top->Expanded());
+    EXPECT_EQ(tree->Selected(), top);
+    EXPECT_EQ(Memo(), "");
+    EXPECT_EQ(FPage->lblTitle->Caption(), "");
+    // the selected node's whole branch opens, and closes again
+    FPage->popNoteListExpandSelected->Click();
+    ASSERT_NE(top->getFirstChild(), nullptr);
+    EXPECT_TRUE(top->Expanded());
+    EXPECT_TRUE(top->getFirstChild()->Expanded());
+    EXPECT_EQ(top->getFirstChild()->ImageIndex(), 2) << "an open group shows the open picture";
+    FPage->popNoteListCollapseSelected->Click();
+    EXPECT_FALSE(top->Expanded());
+    EXPECT_FALSE(top->getFirstChild()->Expanded());
+    EXPECT_EQ(top->getFirstChild()->ImageIndex(), 1);
+    FPage->popNoteListExpandAll->Click();
+    EXPECT_TRUE(top->getFirstChild()->Expanded());
 }
 
 }  // namespace
