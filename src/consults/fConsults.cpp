@@ -112,6 +112,10 @@ void TfrmConsults::BuildControls() {
     pnlConsultList->SetBevelOuter(ui::bvNone);
     pnlConsultList->SetAlign(ui::alTop);
     pnlConsultList->SetHeight(pnlLeft->Height() / 5 * 3);
+    // the consult list takes half the left side while no note is being edited (a fifth while one is)
+    pnlLeft->OnResize = [this](rtl::TObject*) {
+        pnlConsultList->SetHeight(FEditingIndex < 0 ? pnlLeft->Height() / 2 : pnlLeft->Height() / 5);
+    };
     lblConsults = rtl::Create<TQZ508StaticText>(this);
     lblConsults->SetName("lblConsults");
     lblConsults->SetParent(pnlConsultList);

@@ -296,3 +296,14 @@ TEST_F(ConsultsPage, TheTreePopupExpandsAndCollapsesTheTreeItWasOpenedOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConsultsPage, TheConsultListTakesHalfTheLeftSide) {
+    for (int height : {600, 451}) {
+        FPage->SetBounds(0, 0, 900, height);
+        EXPECT_EQ(FPage->pnlConsultList->Height(), FPage->pnlLeft->Height() / 2) << height;
+    }
+}
+
+}  // namespace
