@@ -751,6 +751,90 @@ Reply Resubmit(const Request& request, Session& session, Store& store, const Hos
     return Reply::Text("0");
 }
 
+// ---- What the order and edit dialogs ask of a request and its service
+
+// The urgencies a request may take: IEN ^ name.
+Reply Urgencies(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    if (OptionalNumberParam(request, 0) > 0) RequestParam(request, 0, session, store, clock);
+    return Reply::Lines({"1^STAT", "2^WITHIN 24 HOURS", "3^WITHIN 72 HOURS", "4^WITHIN 1 WEEK", "9^ROUTINE"});
+}
+
+// The services that perform a procedure, as service lines.
+Reply ProcedureServices(const Request& request, Session&, Store& store) {
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query("SELECT s.ien, s.name FROM consult_procedure p JOIN consult_service s"
+                                         " ON s.ien = p.service_ien WHERE p.ien = ?1 AND s.inactive = 0",
+                                         {NumberParam(request, 0)}))
+        lines.push_back(Text(row, 0) + "^" + Text(row, 1) + "^^^^");
+    return Reply::Lines(lines);
+}
+
+// Whether a provisional diagnosis is required ("R") or optional ("O"), and how it is asked
+// ("L" from the lexicon): the grouper and tracking services take none.
+Reply ProvisionalDiagnosisMode(const Request& request, Session&, Store& store) {
+    const std::string usage =
+        store.QueryValue("SELECT usage FROM consult_service WHERE ien = ?1", {NumberParam(request, 0)}).value_or("");
+    return Reply::Text(usage.empty() ? "R^L" : "O^L");
+}
+
+// A service's default reason for request: none in the demo, and anyone may edit it.
+Reply DefaultReason(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    RequireChartAccess(store, session, NumberParam(request, 1), clock);
+    return Reply::Lines({});
+}
+
+Reply ReasonEditable(const Request&, Session&, Store&) { return Reply::Text("1"); }
+
+Reply Prerequisites(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    RequireChartAccess(store, session, NumberParam(request, 1), clock);
+    return Reply::Lines({});
+}
+
+// The message shown when a consult orderable item is ordered: none in the demo.
+Reply OrderMessage(const Request& request, Session&, Store&) {
+    NumberParam(request, 0);
+    return Reply::Text("");
+}
+
+// The order dialog to start for a new consult ("C") or procedure ("P").
+Reply NewDialog(const Request& request, Session&, Store&) {
+    const std::string type = OptionalLiteral(request, 0);
+    if (type != "C" && type != "P") throw ParamError(request.Name + ": the type must be C or P.");
+    return Reply::Text(type == "C" ? "KJYQQB CONSULT" : "KJYQQB REQUEST");
+}
+
+// The medicine results attached to the request ("IEN;root ^ title ^ WQ date"); none waits to be
+// attached in the demo.
+Reply RemovableResults(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const Consult c = RequestParam(request, 0, session, store, clock);
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query("SELECT ien, title, at FROM consult_med_result WHERE consult_ien = ?1"
+                                         " ORDER BY at",
+                                         {c.Ien}))
+        lines.push_back(Text(row, 0) + ";" + MedResultRoot() + "^" + Text(row, 1) + "^" + StoreToWQ(Text(row, 2)));
+    return Reply::Lines(lines);
+}
+
+Reply AssignableResults(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    RequestParam(request, 0, session, store, clock);
+    return Reply::Lines({});
+}
+
+// A clinical procedure note's saved fields: author ^ cosigner ^ summary code ^ procedure date ^
+// title ^ reference date.
+Reply SavedProcedureFields(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t note = NumberParam(request, 0);
+    std::vector<SqlRow> rows = store.Query(
+        "SELECT dfn, COALESCE(author_ien, 0), COALESCE(cosigner_ien, 0), clinproc_code, COALESCE(clinproc_at, ''),"
+        " COALESCE(title_ien, 0), written_at FROM document WHERE ien = ?1",
+        {note});
+    if (rows.empty()) throw ParamError(request.Name + ": there is no document " + std::to_string(note) + ".");
+    RequireChartAccess(store, session, Number(rows[0], 0), clock);
+    const SqlRow& r = rows[0];
+    return Reply::Text(Text(r, 1) + "^" + Text(r, 2) + "^" + Text(r, 3) + "^" + WQOf(Text(r, 4)) + "^" + Text(r, 5) +
+                       "^" + StoreToWQ(Text(r, 6)));
+}
+
 }  // namespace
 
 void RegisterConsultRequestProcedures(const area::ChartProcedures& chart, const HostOptions& options) {
@@ -783,6 +867,17 @@ void RegisterConsultRequestProcedures(const area::ChartProcedures& chart, const 
     chart("QBQQCN SIGFIND", chart.Dated(SigFind));
     chart("QBQQCN RESUBMIT", chart.Dated(Resubmit));
     chart("QBQQCN LOAD FOR EDIT", chart.Dated(LoadForEdit));
+    chart("QBQQCN URGENCIES", chart.Dated(Urgencies));
+    chart("QBQQCN GET PROC SVCS", ProcedureServices);
+    chart("QBQQCN PROVDX", ProvisionalDiagnosisMode);
+    chart("QBQQCN DEFAULT REQUEST REASON", chart.Dated(DefaultReason));
+    chart("QBQQCN EDIT DEFAULT REASON", ReasonEditable);
+    chart("QBQQCN2 GET PREREQUISITE", chart.Dated(Prerequisites));
+    chart("QBWDCN32 ORDRMSG", OrderMessage);
+    chart("QBWDCN32 NEWDLG", NewDialog);
+    chart("QBQQCN REMOVABLE MED RESULTS", chart.Dated(RemovableResults));
+    chart("QBQQCN ASSIGNABLE MED RESULTS", chart.Dated(AssignableResults));
+    chart("QBWDNX GET SAVED CP FIELDS", chart.Dated(SavedProcedureFields));
 }
 
 }  // namespace devserver

@@ -553,7 +553,7 @@ void TfrmConsults::lstConsultsClick() {
     FOrderID.clear();
     memVOKShow->SetVisible(false);
     sptVert->SetVisible(false);
-    LoadReadOnlyPastes(ReadOnlyMonitor, -1);
+    ForgetReadOnlyPastes(ReadOnlyMonitor);
     if (ConsultRec.EntryDate == -1) {
         memConsult->Lines()->Add("Unable to retrieve the information for this consult.");
         lblTitle->SetCaption("Invalid consult record");
@@ -620,7 +620,10 @@ void TfrmConsults::lstNotesClick() {
     pnlRead->BringToFront();
     memConsult->Clear();
     std::string event;
-    LoadReadOnlyPastes(ReadOnlyMonitor, IsMedResultID(id) ? -1 : rtl::StrToIntDef(Piece(id, ';', 1), 0));
+    if (IsMedResultID(id))
+        ForgetReadOnlyPastes(ReadOnlyMonitor);
+    else
+        LoadReadOnlyPastes(ReadOnlyMonitor, rtl::StrToIntDef(Piece(id, ';', 1), 0));
     if (IsMedResultID(id)) {
         memConsult->Lines()->Assign(&GetDetailedMedicineResults(id));
         const std::string root = Piece(id, ';', 2);
@@ -736,7 +739,7 @@ void TfrmConsults::ClearPtData() {
     memVOKShow->Clear();
     memVOKShow->SetVisible(false);
     uVOKShow = std::make_unique<TVOKData>();
-    LoadReadOnlyPastes(ReadOnlyMonitor, -1);
+    ForgetReadOnlyPastes(ReadOnlyMonitor);
     tvConsults->Items()->Clear();
     ClearNoteTree();
     FOrderID.clear();

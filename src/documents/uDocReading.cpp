@@ -19,4 +19,8 @@ void LoadReadOnlyPastes(TCopyPasteDetails* Monitor, int IEN) {
     Monitor->EditMonitor()->LoadPasteText();
 }
 
+void ForgetReadOnlyPastes(TCopyPasteDetails* Monitor) {
+    if (Monitor && Monitor->EditMonitor()) Monitor->EditMonitor()->SetItemIEN(-1);
+}
+
 }  // namespace zelt

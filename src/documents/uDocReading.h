@@ -16,5 +16,7 @@ class TCopyPasteDetails;
 void AttachReadOnlyMonitor(TCopyPasteDetails* Monitor, ui::TRichEdit* Reader);
 // The monitor follows the document IEN read now and loads its paste marks.
 void LoadReadOnlyPastes(TCopyPasteDetails* Monitor, int IEN);
+// The monitor follows no document (IEN -1), asking nothing.
+void ForgetReadOnlyPastes(TCopyPasteDetails* Monitor);
 
 }  // namespace zelt

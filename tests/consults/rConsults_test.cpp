@@ -11,6 +11,7 @@
 #include "consults/rConsultNotes.h"
 #include "consults/rConsults.h"
 #include "consults/uConsults.h"
+#include "documents/uDNX.h"
 #include "foundation/QZUtils.h"
 #include "session/uCore.h"
 
@@ -282,6 +283,36 @@ TEST_F(ConsultCalls, StatusesAndTheServiceTreeAreInMixedCase) {
     ASSERT_FALSE(tree.empty());
     EXPECT_NE(std::find(tree.begin(), tree.end(), "10^Medicine^0^+^1"), tree.end());
     EXPECT_NE(std::find(tree.begin(), tree.end(), "11^Gastroenterology^10^^"), tree.end());
+}
+
+TEST_F(ConsultCalls, TheOrderAndEditDialogsQuestionsAreAnsweredFromTheRequestsAndServices) {
+    const Lines urgencies = AsLines(SubSetOfUrgencies(901));
+    EXPECT_NE(std::find(urgencies.begin(), urgencies.end(), "9^Routine"), urgencies.end());
+    EXPECT_EQ(AsLines(GetProcedureServices(3)), (Lines{"2^DERMATOLOGY^^^^"}));
+    struct Case {
+        const char* Service;
+        const char* Reqd;
+    };
+    for (const Case& c : {Case{"1", "R"}, Case{"10", "O"}, Case{"13", "O"}}) {
+        TProvisionalDiagnosis dx;
+        GetProvDxMode(dx, c.Service);
+        EXPECT_EQ(dx.Reqd, c.Reqd) << c.Service;
+        EXPECT_EQ(dx.PromptMode, "L");
+    }
+    EXPECT_EQ(GetNewDialog("C"), "KJYQQB CONSULT");
+    EXPECT_EQ(GetNewDialog("P"), "KJYQQB REQUEST");
+    const Lines attached = AsLines(GetRemovableMedResults(905));
+    ASSERT_EQ(attached.size(), 1u);
+    EXPECT_EQ(Piece(attached[0], '^', 1), "7101;WKZQ(691.5,");
+    EXPECT_TRUE(AsLines(GetAssignableMedResults(905)).empty());
+    const TEditNoteRec fields = GetSavedCPFields(4720);
+    EXPECT_EQ(fields.Author, 1210);
+    EXPECT_EQ(fields.Title, 1006);
+    EXPECT_GT(fields.DateTime, 0);
+    EXPECT_EQ(ReasonForRequestEditable("1"), "1");
+    EXPECT_TRUE(AsLines(GetDefaultReasonForRequest("1", true)).empty());
+    const Lines sent = Sent();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "QBQQCN DEFAULT REQUEST REASON(1,100008,1)"), sent.end());
 }
 
 }  // namespace

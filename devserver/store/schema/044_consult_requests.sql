@@ -18,6 +18,9 @@ ALTER TABLE consult ADD COLUMN reason        TEXT NOT NULL DEFAULT '';   -- line
 ALTER TABLE consult ADD COLUMN diagnosis     TEXT NOT NULL DEFAULT '';
 ALTER TABLE consult ADD COLUMN findings      TEXT NOT NULL DEFAULT 'U' CHECK (findings IN ('Y', 'N', 'U'));
 
+-- The service that performs a procedure.
+ALTER TABLE consult_procedure ADD COLUMN service_ien INTEGER REFERENCES consult_service (ien);
+
 ALTER TABLE consult_service ADD COLUMN parent_ien  INTEGER REFERENCES consult_service (ien);
 ALTER TABLE consult_service ADD COLUMN usage       TEXT NOT NULL DEFAULT '' CHECK (usage IN ('', '1', '2'));
 ALTER TABLE consult_service ADD COLUMN prosthetics INTEGER NOT NULL DEFAULT 0 CHECK (prosthetics IN (0, 1));
