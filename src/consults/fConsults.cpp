@@ -37,7 +37,6 @@
 #include "session/rCore.h"
 #include "session/uCore.h"
 #include "templates/dShared.h"
-#include "templates/drawers/fDrawers.h"
 
 namespace zelt {
 
@@ -174,17 +173,6 @@ void TfrmConsults::BuildControls() {
         if (FChanging) return;
         Guarded([&] { tvCsltNotesChange(Node); });
     };
-    frmDrawers = new TfrmDrawers(this, pnlAction, {}, {});
-    frmDrawers->SetAlign(ui::alBottom);
-    frmDrawers->SetDefTempPiece(2);
-    splDrawers = rtl::Create<ui::TSplitter>(this);
-    splDrawers->SetName("splDrawers");
-    splDrawers->SetParent(pnlAction);
-    splDrawers->SetAlign(ui::alBottom);
-    splDrawers->SetVisible(false);
-    frmDrawers->SetSplitter(splDrawers);
-    // nothing is written here yet, so no drawer is offered
-    frmDrawers->SetVisible(false);
 
     pnlRead = rtl::Create<ui::TPanel>(this);
     pnlRead->SetName("pnlRead");

@@ -29,7 +29,6 @@ class TStringList;
 namespace zelt {
 
 class TCopyPasteDetails;
-class TfrmDrawers;
 class TfrmPrintList;
 class TQBSplitter;
 class TVOKData;
@@ -95,11 +94,6 @@ public:
     ui::TPanel* pnlAction;
     TQBListBox* lstNotes;
     TQBTreeView* tvCsltNotes;
-    // Below the tree, for the result notes the page will write: their open size is kept for the
-    // user as value 2 of "frmDrawersSplitters".
-    ui::TSplitter* splDrawers;
-    TfrmDrawers* frmDrawers;
-    TfrmDrawers* GetDrawers() const { return frmDrawers; }
     ui::TPanel* pnlRead;
     TQZ508StaticText* lblTitle;
     ui::TRichEdit* memConsult;
