@@ -1805,7 +1805,7 @@ Reply FindConsultLine(const Request& request, Session& session, Store& store, co
     if (rows.empty()) return Reply::Text("");
     RequireChartAccess(store, session, Number(rows[0], 0), clock);
     static const std::map<std::string, std::string> letters = {{"ACTIVE", "a"},   {"PENDING", "p"},
-                                                               {"SCHEDULED", "s"}, {"COMPLETE", "c"},
+                                                               {"SCHEDULED", "s"}, {"COMPLETE", "c"}, {"PARTIAL RESULTS", "pr"},
                                                                {"DISCONTINUED", "dc"}, {"CANCELLED", "x"}};
     const auto letter = letters.find(Text(rows[0], 2));
     return Reply::Text(std::to_string(consult) + "^^" + (letter == letters.end() ? "" : letter->second) + "^" +

@@ -1,29 +1,737 @@
+// The consults page: views, the consult and document trees, and what a selection shows.
 #include "consults/fConsults.h"
 
+#include "accessibility/QZ508StaticText.h"
+#include "chart/uChartFrame.h"
+#include "chart/uNotifyApps.h"
+#include "consults/fConsult513Prt.h"
+#include "consults/fConsultBD.h"
+#include "consults/fConsultBS.h"
+#include "consults/fConsultBSt.h"
+#include "consults/fConsultsView.h"
+#include "consults/rConsultNotes.h"
+#include "consults/rConsults.h"
 #include "controls/QBCtrls.h"
+#include "controls/QBCtrlsTree.h"
+#include "controls/QBSplitter.h"
+#include "documents/copypaste/CopyMonitor.h"
+#include "documents/fPrintList.h"
+#include "documents/rDNX.h"
+#include "documents/uDocReading.h"
+#include "documents/uIconLegend.h"
+#include "encounter/uVOK.h"
+#include "documents/uDocTree.h"
+#include "foundation/QBFn.h"
+#include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/RichEdit.h"
+#include "platform/ui/TreeView.h"
+#include "reports/uRptBox.h"
+#include "session/rCore.h"
+#include "session/uCore.h"
+#include "templates/dShared.h"
 
 namespace zelt {
 
 TfrmConsults* frmConsults = nullptr;
+
+namespace {
+
+ui::TMenuItem* AddItem(rtl::TComponent* Owner, ui::TMenuItem* Parent, const char* Name, const std::string& Caption,
+                       int Tag = 0) {
+    auto* item = rtl::Create<ui::TMenuItem>(Owner);
+    if (Name) item->SetName(Name);
+    item->SetCaption(Caption);
+    item->SetTag(Tag);
+    Parent->Add(item);
+    return item;
+}
+
+TQBTreeNode* AsNode(ui::TTreeNode* Node) { return static_cast<TQBTreeNode*>(Node); }
+
+}  // namespace
 
 TfrmConsults::TfrmConsults(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     SetName("frmConsults");
     SetCaption("Consults Page");
     SetPageID(CT_CONSULTS);
     frmConsults = this;
-    lstNotes = rtl::Create<TQBListBox>(this);
-    lstNotes->SetName("lstNotes");
-    lstNotes->SetParent(pnlLeft);
-    lstNotes->SetVisible(false);
+    FDocList = std::make_unique<rtl::TStringList>();
+    uVOKShow = std::make_unique<TVOKData>();
+    uVOKEdit = std::make_unique<TVOKData>();
+    FCsltList = std::make_unique<rtl::TStringList>();
+    FCurrentNoteContext.GroupBy = "";
+    FCurrentNoteContext.TreeAscending = false;
+    FCurrentNoteContext.Status = "1";
+    BuildControls();
+    BuildMenus();
+    // a new or signed order from the signing of a note or another tab: the list may have changed
+    SetMessageHandler(UM_NEWORDER, [this](ui::TMessage&) {
+        if (FViewContext != 0) Guarded([this] { UpdateList(); });
+    });
+    SetRequestMultiplePrint(CT_CONSULTS, [](TfrmPrintList* AForm) {
+        if (frmConsults) frmConsults->RequestMultiplePrint(AForm);
+    });
 }
 
 TfrmConsults::~TfrmConsults() {
-    if (frmConsults == this) frmConsults = nullptr;
+    if (tvCsltNotes) KillDocTreeObjects(tvCsltNotes);
+    // the shared image lists may go before the page
+    tvConsults->SetImages(nullptr);
+    tvCsltNotes->SetImages(nullptr);
+    if (frmConsults == this) {
+        frmConsults = nullptr;
+        SetRequestMultiplePrint(CT_CONSULTS, nullptr);
+    }
+}
+
+void TfrmConsults::Guarded(const std::function<void()>& Handler) {
+    try {
+        Handler();
+    } catch (...) {
+        // a server error ends the operation; the tab stays usable
+        if (ui::Application) ui::Application->HandleException(this);
+    }
+}
+
+void TfrmConsults::BuildControls() {
+    pnlLeft->SetBevelOuter(ui::bvNone);
+    pnlRight->SetBevelOuter(ui::bvNone);
+    pnlConsultList = rtl::Create<ui::TPanel>(this);
+    pnlConsultList->SetName("pnlConsultList");
+    pnlConsultList->SetParent(pnlLeft);
+    pnlConsultList->SetCaption("");
+    pnlConsultList->SetBevelOuter(ui::bvNone);
+    pnlConsultList->SetAlign(ui::alTop);
+    pnlConsultList->SetHeight(pnlLeft->Height() / 5 * 3);
+    // the consult list takes half the left side while no note is being edited (a fifth while one is)
+    pnlLeft->OnResize = [this](rtl::TObject*) {
+        pnlConsultList->SetHeight(FEditingIndex < 0 ? pnlLeft->Height() / 2 : pnlLeft->Height() / 5);
+    };
+    lblConsults = rtl::Create<TQZ508StaticText>(this);
+    lblConsults->SetName("lblConsults");
+    lblConsults->SetParent(pnlConsultList);
+    lblConsults->SetAlign(ui::alTop);
+    lblConsults->SetCaption("Consults");
+    lstConsults = rtl::Create<TQBListBox>(this);
+    lstConsults->SetName("lstConsults");
+    lstConsults->SetParent(pnlConsultList);
+    lstConsults->SetVisible(false);
+    lstConsults->SetPieces("2,3,4,5");
+    tvConsults = rtl::Create<TQBTreeView>(this);
+    tvConsults->SetName("tvConsults");
+    tvConsults->SetParent(pnlConsultList);
+    tvConsults->SetAlign(ui::alClient);
+    tvConsults->SetCaption("Consults");
+    tvConsults->SetReadOnly(true);
+    tvConsults->SetHideSelection(false);
+    tvConsults->SetImages(EnsureShared().imgConsults());
+    tvConsults->OnChange = [this](rtl::TObject*, ui::TTreeNode* Node) {
+        if (FChanging) return;
+        Guarded([&] { tvConsultsChange(Node); });
+    };
+    // Return shows the consult's details again, where the arrow keys already took the selection
+    tvConsults->OnKeyDown = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState) {
+        if (Key != ui::VK_RETURN || !tvConsults->Selected()) return;
+        Key = 0;
+        Guarded([&] { tvConsultsChange(tvConsults->Selected()); });
+    };
+    tvConsults->OnExpanded = [](rtl::TObject*, ui::TTreeNode* Node) {
+        if (Node && Node->ImageIndex() == IMG_KJYQ_GROUP_SHUT) Node->SetImageIndex(IMG_KJYQ_GROUP_OPEN);
+    };
+    tvConsults->OnCollapsed = [](rtl::TObject*, ui::TTreeNode* Node) {
+        if (Node && Node->ImageIndex() == IMG_KJYQ_GROUP_OPEN) Node->SetImageIndex(IMG_KJYQ_GROUP_SHUT);
+    };
+
+    pnlAction = rtl::Create<ui::TPanel>(this);
+    pnlAction->SetName("pnlAction");
+    pnlAction->SetParent(pnlLeft);
+    pnlAction->SetCaption("");
+    pnlAction->SetBevelOuter(ui::bvNone);
+    pnlAction->SetAlign(ui::alClient);
+    lstNotes = rtl::Create<TQBListBox>(this);
+    lstNotes->SetName("lstNotes");
+    lstNotes->SetParent(pnlAction);
+    lstNotes->SetVisible(false);
+    lstNotes->SetPieces("2,3");
+    tvCsltNotes = rtl::Create<TQBTreeView>(this);
+    tvCsltNotes->SetName("tvCsltNotes");
+    tvCsltNotes->SetParent(pnlAction);
+    tvCsltNotes->SetAlign(ui::alClient);
+    tvCsltNotes->SetCaption("Consult Notes");
+    tvCsltNotes->SetReadOnly(true);
+    tvCsltNotes->SetHideSelection(false);
+    tvCsltNotes->SetImages(EnsureShared().imgNotes());
+    tvCsltNotes->OnChange = [this](rtl::TObject*, ui::TTreeNode* Node) {
+        if (FChanging) return;
+        Guarded([&] { tvCsltNotesChange(Node); });
+    };
+
+    pnlRead = rtl::Create<ui::TPanel>(this);
+    pnlRead->SetName("pnlRead");
+    pnlRead->SetParent(pnlRight);
+    pnlRead->SetCaption("");
+    pnlRead->SetBevelOuter(ui::bvNone);
+    pnlRead->SetAlign(ui::alClient);
+    lblTitle = rtl::Create<TQZ508StaticText>(this);
+    lblTitle->SetName("lblTitle");
+    lblTitle->SetParent(pnlRead);
+    lblTitle->SetAlign(ui::alTop);
+    lblTitle->SetCaption("Details of Selected Consult");
+    memConsult = rtl::Create<ui::TRichEdit>(this);
+    memConsult->SetName("memConsult");
+    memConsult->SetParent(pnlRead);
+    memConsult->SetAlign(ui::alClient);
+    memConsult->SetPlainText(true);
+    memConsult->SetReadOnly(true);
+    memConsult->SetWordWrap(false);
+    memConsult->SetScrollBars(ui::ssBoth);
+    memConsult->Font()->SetName("Courier New");
+    ReadOnlyMonitor = rtl::Create<TCopyPasteDetails>(this);
+    ReadOnlyMonitor->SetName("ReadOnlyMonitor");
+    ReadOnlyMonitor->SetParent(pnlRead);
+    ReadOnlyMonitor->SetAlign(ui::alBottom);
+    ReadOnlyMonitor->SetVisible(false);
+    AttachReadOnlyMonitor(ReadOnlyMonitor, memConsult);
+
+    memVOKShow = rtl::Create<ui::TRichEdit>(this);
+    memVOKShow->SetName("memVOKShow");
+    memVOKShow->SetParent(pnlRight);
+    memVOKShow->SetAlign(ui::alBottom);
+    memVOKShow->SetHeight(80);
+    memVOKShow->SetReadOnly(true);
+    memVOKShow->SetPlainText(true);
+    memVOKShow->SetTabStop(false);  // read with the note; the keyboard passes it by
+    memVOKShow->SetVisible(false);
+    sptVert = rtl::Create<TQBSplitter>(this);
+    sptVert->SetName("sptVert");
+    sptVert->SetParent(pnlRight);
+    sptVert->SetAlign(ui::alBottom);
+    sptVert->SetHeight(3);
+    sptVert->SetVisible(false);
+}
+
+void TfrmConsults::DisplayVOK() {
+    memVOKShow->Clear();
+    auto hide = [this] {
+        memVOKShow->SetVisible(false);
+        sptVert->SetVisible(false);
+    };
+    const int index = lstNotes->ItemIndex();
+    if (index < 0) return hide();
+    const std::string line = (*lstNotes->Items())[index];
+    if (IsMedResultID(line) || rtl::StrToIntDef(Piece(Piece(line, '^', 1), ';', 1), 0) <= 0) return hide();
+    rtl::TStringList lines;
+    bool noData = true;
+    if (!ReadNoteEncounter(line, *uVOKShow, uVOKEdit.get(), &lines, noData) || lines.Count() == 0) return hide();
+    memVOKShow->Lines()->Assign(&lines);
+    memVOKShow->SetSelStart(0);
+    memVOKShow->SetVisible(true);
+    sptVert->SetVisible(true);
+    sptVert->SetTop(memVOKShow->Top() - sptVert->Height());
+}
+
+void TfrmConsults::BuildMenus() {
+    mnuConsults = rtl::Create<ui::TMainMenu>(this);
+    mnuConsults->SetName("mnuConsults");
+    mnuView = AddItem(this, mnuConsults->Items(), "mnuView", "&View");
+    mnuView->SetGroupIndex(3);  // stands in for the main window's View menu
+    mnuViewChart = AddItem(this, mnuView, "mnuViewChart", "Chart &Tab");
+    AddChartTabItems(this, mnuViewChart,
+                     {&mnuChartCover, &mnuChartProbs, &mnuChartMeds, &mnuChartOrders, &mnuChartNotes,
+                      &mnuChartCslts, &mnuChartSurgery, &mnuChartDCSumm, &mnuChartLabs, &mnuChartReports},
+                     [](rtl::TObject* Sender) {
+                         if (IChartFrame* frame = ChartFrame()) frame->ChartTabClick(Sender);
+                     });
+    mnuViewInformation = AddItem(this, mnuView, "mnuViewInformation", "Information");
+    mnuViewInformation->OnClick = [this](rtl::TObject*) {
+        IChartFrame* frame = ChartFrame();
+        for (int i = 0; i < mnuViewInformation->Count(); ++i) {
+            ui::TMenuItem* item = mnuViewInformation->Items(i);
+            item->SetEnabled(frame && frame->InformationEnabled(static_cast<int>(item->Tag())));
+        }
+    };
+    AddInformationItems(this, mnuViewInformation,
+                        {&mnuViewDemo, &mnuViewVisits, &mnuViewPrimaryCare, &mnuViewMyTarvolin, &mnuInsurance,
+                         &mnuViewFlags, &mnuViewRemoteData, &mnuViewReminders, &mnuViewPostings},
+                        [this](rtl::TObject* Sender) {
+                            Guarded([Sender] {
+                                if (IChartFrame* frame = ChartFrame()) frame->ViewInfoClick(Sender);
+                            });
+                        });
+    AddItem(this, mnuView, nullptr, "-");
+    auto view = [this](rtl::TObject* Sender) { Guarded([&] { mnuViewClick(Sender); }); };
+    mnuViewAll = AddItem(this, mnuView, "mnuViewAll", "&All Consults", CC_ALL);
+    mnuViewByStatus = AddItem(this, mnuView, "mnuViewByStatus", "Consults by &Status...", CC_BY_STATUS);
+    mnuViewByService = AddItem(this, mnuView, "mnuViewByService", "Consults by Se&rvice...", CC_BY_SERVICE);
+    mnuViewByDate = AddItem(this, mnuView, "mnuViewByDate", "Consults by &Date Range...", CC_BY_DATE);
+    mnuViewCustom = AddItem(this, mnuView, "mnuViewCustom", "&Custom View...", CC_CUSTOM);
+    for (ui::TMenuItem* item : {mnuViewAll, mnuViewByStatus, mnuViewByService, mnuViewByDate, mnuViewCustom})
+        item->OnClick = view;
+    AddItem(this, mnuView, nullptr, "-");
+    mnuViewSaveAsDefault = AddItem(this, mnuView, "mnuViewSaveAsDefault", "Sa&ve as Default View");
+    mnuViewSaveAsDefault->OnClick = [this](rtl::TObject*) { Guarded([&] { mnuViewSaveAsDefaultClick(); }); };
+    mnuViewReturnToDefault = AddItem(this, mnuView, "mnuViewReturnToDefault", "Return to De&fault View");
+    mnuViewReturnToDefault->OnClick = [this](rtl::TObject*) { Guarded([&] { mnuViewReturnToDefaultClick(); }); };
+    AddItem(this, mnuView, nullptr, "-");
+    mnuIconLegend = AddItem(this, mnuView, "mnuIconLegend", "Icon Legend");
+    mnuIconLegend->OnClick = [](rtl::TObject*) { ShowIconLegend(ilConsults); };
+
+    popNoteList = rtl::Create<ui::TPopupMenu>(this);
+    popNoteList->SetName("popNoteList");
+    auto pop = [this](rtl::TObject* Sender) { Guarded([&] { popNoteListClick(Sender); }); };
+    popNoteListExpandAll = AddItem(this, popNoteList->Items(), "popNoteListExpandAll", "E&xpand All");
+    popNoteListCollapseAll = AddItem(this, popNoteList->Items(), "popNoteListCollapseAll", "C&ollapse All");
+    popNoteListExpandSelected = AddItem(this, popNoteList->Items(), "popNoteListExpandSelected", "&Expand Selected");
+    popNoteListCollapseSelected =
+        AddItem(this, popNoteList->Items(), "popNoteListCollapseSelected", "&Collapse Selected");
+    for (ui::TMenuItem* item :
+         {popNoteListExpandAll, popNoteListCollapseAll, popNoteListExpandSelected, popNoteListCollapseSelected})
+        item->OnClick = pop;
+    popNoteList->OnPopup = [this](rtl::TObject*) {
+        auto* tree = dynamic_cast<TQBTreeView*>(popNoteList->PopupComponent());
+        const bool children = tree && tree->Selected() && tree->Selected()->HasChildren();
+        popNoteListExpandSelected->SetEnabled(children);
+        popNoteListCollapseSelected->SetEnabled(children);
+    };
+    tvConsults->SetPopupMenu(popNoteList);
+    tvCsltNotes->SetPopupMenu(popNoteList);
+
+    mnuAction = AddItem(this, mnuConsults->Items(), "mnuAction", "&Action");
+    mnuAction->SetGroupIndex(4);
+    mnuActDisplayDetails = AddItem(this, mnuAction, "mnuActDisplayDetails", "Display &Details");
+    mnuActDisplayDetails->OnClick = [this](rtl::TObject*) { Guarded([&] { mnuActDisplayDetailsClick(); }); };
+    mnuActDisplayResults = AddItem(this, mnuAction, "mnuActDisplayResults", "Display &Results");
+    mnuActDisplayResults->OnClick = [this](rtl::TObject*) { Guarded([&] { mnuActDisplayResultsClick(); }); };
+    mnuActDisplaySF513 = AddItem(this, mnuAction, "mnuActDisplaySF513", "Display &SF 513");
+    mnuActDisplaySF513->OnClick = [this](rtl::TObject*) { Guarded([&] { mnuActDisplaySF513Click(); }); };
+    mnuActPrintSF513 = AddItem(this, mnuAction, "mnuActPrintSF513", "&Print SF 513");
+    mnuActPrintSF513->OnClick = [this](rtl::TObject*) { Guarded([&] { RequestPrint(); }); };
+}
+
+void TfrmConsults::popNoteListClick(rtl::TObject* Sender) {
+    auto* tree = dynamic_cast<TQBTreeView*>(popNoteList->PopupComponent());
+    if (!tree) tree = tvConsults;
+    ui::TTreeNode* selected = tree->Selected();
+    if (Sender == popNoteListExpandAll) {
+        tree->FullExpand();
+    } else if (Sender == popNoteListCollapseAll) {
+        tree->FullCollapse();
+        tree->SetSelected(nullptr);
+        if (ui::TTreeNode* top = tree->Items()->GetFirstNode()) tree->SetSelected(top);
+        lblTitle->SetCaption("");
+        memConsult->Clear();
+    } else if (Sender == popNoteListExpandSelected) {
+        if (selected && selected->HasChildren()) selected->Expand(true);
+    } else if (Sender == popNoteListCollapseSelected) {
+        if (selected && selected->HasChildren()) selected->Collapse(true);
+    }
 }
 
 void TfrmConsults::SaveCurrentNote(bool&) {}
 
 bool TfrmConsults::ActiveEditOf(int64_t, int) const { return false; }
+
+void TfrmConsults::DisplayPage() {
+    TfrmHSplit::DisplayPage();
+    if (IChartFrame* frame = ChartFrame()) {
+        frame->ShowChartTabMenus();
+        for (int i = 0; i < mnuViewChart->Count(); ++i)
+            mnuViewChart->Items(i)->SetVisible(frame->TabExists(static_cast<int>(mnuViewChart->Items(i)->Tag())));
+        frame->EnablePrintFor(CT_CONSULTS);
+    }
+    if (InitPage()) {
+        FDefaultContext = GetCurrentContext();
+        FCurrentContext = FDefaultContext;
+    }
+    if (InitPatient() && CallingContext() != CC_NOTIFICATION) SetViewContext(FDefaultContext);
+    else if (CallingContext() == CC_INIT_PATIENT && !InitPatient()) SetViewContext(FDefaultContext);
+}
+
+void TfrmConsults::SetFontSize(int NewFontSize) {
+    TfrmHSplit::SetFontSize(NewFontSize);
+    memConsult->Font()->SetSize(NewFontSize);
+    lblTitle->Font()->SetSize(NewFontSize);
+}
+
+void TfrmConsults::SetHeading(const std::string& Text) {
+    lblConsults->SetCaption(Text);
+    tvConsults->SetCaption(Text);
+}
+
+void TfrmConsults::SetViewContext(const TSelectContext& AContext) {
+    FCurrentContext = AContext;
+    uSelectContext = AContext;
+    uSelectContext.Changed = true;
+    FEditingIndex = -1;
+    tvConsults->SetEnabled(true);
+    tvCsltNotes->SetEnabled(true);
+    pnlRead->BringToFront();
+    mnuViewClick(this);
+}
+
+void TfrmConsults::mnuViewClick(rtl::TObject* Sender) {
+    bool chosen = true;
+    auto* item = dynamic_cast<ui::TMenuItem*>(Sender);
+    if (item) {
+        FViewContext = static_cast<int>(item->Tag());
+        const int size = Font()->Size();
+        switch (FViewContext) {
+        case CC_BY_STATUS: chosen = SelectStatus(size, FCurrentContext, StsCtxt); break;
+        case CC_BY_SERVICE: chosen = SelectService(size, FCurrentContext, SvcCtxt); break;
+        case CC_BY_DATE: chosen = SelectConsultDateRange(size, FCurrentContext, DateRange); break;
+        case CC_CUSTOM:
+            chosen = SelectConsultsView(size, FCurrentContext, uSelectContext);
+            if (chosen) SetHeading("Custom List");
+            break;
+        default: break;
+        }
+    } else {
+        const TSelectContext& c = FCurrentContext;
+        const bool anything =
+            !c.BeginDate.empty() || !c.EndDate.empty() || !c.Status.empty() || !c.Service.empty() || !c.GroupBy.empty();
+        FViewContext = anything ? CC_CUSTOM : CC_ALL;
+        SetHeading(anything ? "Default List" : "All Consults");
+    }
+    if (!chosen) return;
+    StatusText("Retrieving Consult list...");
+    lblTitle->SetCaption("");
+    UpdateList();
+    StatusText("");
+    if (tvConsults->Selected()) tvConsultsChange(tvConsults->Selected());
+}
+
+void TfrmConsults::UpdateList() {
+    switch (FViewContext) {
+    case CC_ALL:
+        FCurrentContext = TSelectContext();
+        SetHeading("All Consults");
+        break;
+    case CC_BY_STATUS:
+        if (!StsCtxt.Changed) break;
+        FCurrentContext = TSelectContext();
+        SetHeading("All " + StsCtxt.StatusName + " Consults");
+        FCurrentContext.Status = StsCtxt.Status;
+        FCurrentContext.StatusName = StsCtxt.StatusName;
+        FCurrentContext.Ascending = StsCtxt.Ascending;
+        break;
+    case CC_BY_SERVICE:
+        if (!SvcCtxt.Changed) break;
+        FCurrentContext = TSelectContext();
+        SetHeading("Consults to " + SvcCtxt.ServiceName);
+        FCurrentContext.Service = SvcCtxt.Service;
+        FCurrentContext.ServiceName = SvcCtxt.ServiceName;
+        FCurrentContext.ConsultUser = SvcCtxt.ConsultUser;
+        FCurrentContext.Ascending = SvcCtxt.Ascending;
+        break;
+    case CC_BY_DATE: {
+        if (!DateRange.Changed) break;
+        FCurrentContext = TSelectContext();
+        auto shown = [](const std::string& Text) { return FormatWQDateTime("mmm dd,yy", StrToWQDateTime(Text)); };
+        SetHeading(shown(DateRange.BeginDate) + " to " + shown(DateRange.EndDate));
+        FCurrentContext.BeginDate = DateRange.BeginDate;
+        FCurrentContext.EndDate = DateRange.EndDate;
+        FCurrentContext.Ascending = DateRange.Ascending;
+        break;
+    }
+    case CC_CUSTOM:
+        if (!uSelectContext.Changed) break;
+        if (lblConsults->Caption() != "Default List") SetHeading("Custom List");
+        FCurrentContext = uSelectContext;
+        FCurrentContext.Changed = false;
+        break;
+    default: break;
+    }
+    if (IChartFrame* frame = ChartFrame(); frame && frame->ContextChanging()) return;
+    LoadConsults();
+}
+
+void TfrmConsults::ClearNoteTree() {
+    KillDocTreeObjects(tvCsltNotes);
+    tvCsltNotes->Items()->Clear();
+    lstNotes->Clear();
+}
+
+void TfrmConsults::LoadConsults() {
+    FChanging = true;
+    rtl::TScopeExit done([this] { FChanging = false; });
+    FCsltList->Clear();
+    lstConsults->Clear();
+    tvConsults->Items()->Clear();
+    ClearNoteTree();
+    memConsult->Clear();
+    lblTitle->SetCaption("");
+    const TSelectContext& c = FCurrentContext;
+    auto serverDate = [](const std::string& Text) { return Text.empty() ? 0.0 : StrToWQDateTime(Text); };
+    rtl::TStringList raw;
+    GetConsultsList(&raw, serverDate(c.BeginDate), serverDate(c.EndDate), c.Service, c.Status, c.Ascending);
+    CreateListItemsForConsultTree(FCsltList.get(), &raw, FViewContext, c.Ascending, c.GroupBy);
+    BuildConsultsTree(tvConsults, FCsltList.get(), "0", c, nullptr);
+    tvConsults->FullExpand();
+    lstConsults->Items()->Assign(&raw);
+    FConsultRows.Assign(&raw);
+    ui::TTreeNode* top = tvConsults->Items()->GetFirstNode();
+    ui::TTreeNode* first = top ? top->getFirstChild() : nullptr;
+    // the first consult under the heading, past any group rows
+    while (first && first->ImageIndex() <= IMG_KJYQ_GROUP_OPEN && first->getFirstChild()) first = first->getFirstChild();
+    if (first || top) tvConsults->SetSelected(first ? first : top);
+    memConsult->Clear();
+}
+
+void TfrmConsults::tvConsultsChange(ui::TTreeNode* Node) {
+    if (!Node) return;
+    const bool consult = Node->ImageIndex() > IMG_KJYQ_GROUP_OPEN;
+    // print asks for a consult itself, so a heading leaves it on and says none is selected
+    if (IChartFrame* frame = ChartFrame()) frame->EnablePrintFor(CT_CONSULTS);
+    tvConsults->SetEnabled(true);
+    tvCsltNotes->SetEnabled(true);
+    if (consult) {
+        const std::string id = Piece(AsNode(Node)->StringData(), '^', 1);
+        if (rtl::StrToIntDef(id, 0) > 0) {
+            memConsult->Clear();
+            lstConsults->SetItemIndex(FConsultRows.IndexOf(id));
+            lstConsultsClick();
+            memConsult->SetSelStart(0);
+        }
+        return;
+    }
+    // a heading: nothing is shown
+    pnlRead->BringToFront();
+    lstNotes->SetItemIndex(-1);
+    DisplayVOK();
+    FChanging = true;
+    ClearNoteTree();
+    FChanging = false;
+    lblTitle->SetCaption("");
+    memConsult->Clear();
+}
+
+void TfrmConsults::UpdateNoteTreeView(rtl::TStringList* DocList, int Context) {
+    FChanging = true;
+    rtl::TScopeExit done([this] { FChanging = false; });
+    for (int i = 0; i < DocList->Count(); ++i)
+        if (Piece(DocList->LineRef(i), '^', 14) != "0") lstNotes->Items()->Add(DocList->LineRef(i));
+    FCurrentNoteContext.Status = std::to_string(Context);
+    BuildDocumentTree2(DocList, tvCsltNotes, FCurrentNoteContext, CT_CONSULTS);
+}
+
+void TfrmConsults::lstConsultsClick() {
+    lstNotes->Clear();
+    memConsult->Clear();
+    const int64_t ien = lstConsults->ItemIEN();
+    if (ien <= 0) {
+        memConsult->Lines()->Add("No consults were found which met the criteria specified: ");
+        memConsult->Lines()->Add("");
+        memConsult->Lines()->Add(lblConsults->Caption());
+        mnuAction->SetEnabled(false);
+        return;
+    }
+    mnuAction->SetEnabled(true);
+    pnlRead->BringToFront();
+    StatusText("Retrieving selected consult...");
+    rtl::TScopeExit status([] { StatusText(""); });
+    GetConsultRec(static_cast<int>(ien));
+    FOrderID.clear();
+    memVOKShow->SetVisible(false);
+    sptVert->SetVisible(false);
+    ForgetReadOnlyPastes(ReadOnlyMonitor);
+    if (ConsultRec.EntryDate == -1) {
+        memConsult->Lines()->Add("Unable to retrieve the information for this consult.");
+        lblTitle->SetCaption("Invalid consult record");
+        return;
+    }
+    const int index = lstConsults->ItemIndex();
+    lblTitle->SetCaption(MakeConsultListDisplayText((*lstConsults->Items())[index]));
+    rtl::TStringList detail;
+    LoadConsultDetail(&detail, static_cast<int>(ien));
+    memConsult->Lines()->Assign(&detail);
+    FDocList->Clear();
+    FChanging = true;
+    ClearNoteTree();
+    FChanging = false;
+    if (ConsultRec.DNXDocuments->Count() == 0 && ConsultRec.MedResults->Count() == 0) {
+        auto* node = AsNode(tvCsltNotes->Items()->AddChild(nullptr, "No related documents found"));
+        node->SetStringData("-1^No related documents found");
+        lstNotes->Items()->Add("-1^None");
+        return;
+    }
+    auto addContext = [&](rtl::TStringList* Lines, int Context) {
+        if (Lines->Count() == 0) return;
+        rtl::TStringList source;
+        source.Assign(Lines);
+        // a document with no parent hangs under its context's heading
+        for (int i = 0; i < source.Count(); ++i) {
+            std::string x = source[i];
+            if (!Piece(x, '^', 14).empty()) continue;
+            SetPiece(x, '^', 14, std::to_string(Context));
+            source.Put(i, x);
+        }
+        FDocList->Clear();
+        CreateListItemsForDocumentTree(FDocList.get(), &source, Context, FCurrentNoteContext.GroupBy,
+                                       FCurrentNoteContext.TreeAscending, CT_CONSULTS);
+        UpdateNoteTreeView(FDocList.get(), Context);
+    };
+    addContext(ConsultRec.DNXDocuments.get(), 1);
+    addContext(ConsultRec.MedResults.get(), 2);
+    tvCsltNotes->FullExpand();
+}
+
+void TfrmConsults::tvCsltNotesChange(ui::TTreeNode* Node) {
+    if (!Node) return;
+    const std::string id = Piece(Piece(AsNode(Node)->StringData(), '^', 1), ';', 1);
+    if (Node->ImageIndex() == 0 || rtl::StrToIntDef(id, 0) <= 0) {
+        // a heading shows the request again
+        lblTitle->SetCaption("");
+        return;
+    }
+    lstNotes->SelectByID(Piece(AsNode(Node)->StringData(), '^', 1));
+    lstNotesClick();
+    memConsult->SetSelStart(0);
+}
+
+void TfrmConsults::lstNotesClick() {
+    const int index = lstNotes->ItemIndex();
+    if (index < 0) return;
+    const std::string line = (*lstNotes->Items())[index];
+    const std::string id = Piece(line, '^', 1);
+    if (Piece(id, ';', 1) == "-1") return;
+    StatusText("Retrieving selected item...");
+    rtl::TScopeExit status([] { StatusText(""); });
+    lblTitle->SetCaption(MakeConsultNoteDisplayText(line));
+    pnlRead->BringToFront();
+    memConsult->Clear();
+    std::string event;
+    if (IsMedResultID(id))
+        ForgetReadOnlyPastes(ReadOnlyMonitor);
+    else
+        LoadReadOnlyPastes(ReadOnlyMonitor, rtl::StrToIntDef(Piece(id, ';', 1), 0));
+    if (IsMedResultID(id)) {
+        memConsult->Lines()->Assign(&GetDetailedMedicineResults(id));
+        const std::string root = Piece(id, ';', 2);
+        event = "MED^" + Piece(Piece(root, '(', 2), ',', 1) + ";" + Piece(id, ';', 1);
+    } else {
+        rtl::TStringList text;
+        LoadDocumentText(&text, rtl::StrToIntDef(Piece(id, ';', 1), 0));
+        memConsult->Lines()->Assign(&text);
+        event = "DNX^" + id;
+    }
+    SetPiece(event, '^', 10, Piece(line, '^', 11));
+    NotifyOtherApps("RPT", event);
+    DisplayVOK();
+}
+
+void TfrmConsults::mnuActDisplayDetailsClick() {
+    if (lstConsults->ItemIEN() <= 0) return;
+    if (tvConsults->Selected()) tvConsultsChange(tvConsults->Selected());
+    if (memConsult->CanFocus()) memConsult->SetFocus();
+}
+
+void TfrmConsults::mnuActDisplayResultsClick() {
+    if (lstConsults->ItemIEN() <= 0) return;
+    lstNotes->SetItemIndex(-1);
+    rtl::TStringList results;
+    DisplayResults(&results, static_cast<int>(lstConsults->ItemIEN()));
+    memConsult->Lines()->Assign(&results);
+    memConsult->SetSelStart(0);
+    if (memConsult->CanFocus()) memConsult->SetFocus();
+}
+
+void TfrmConsults::mnuActDisplaySF513Click() {
+    if (lstConsults->ItemIEN() <= 0) return;
+    lstNotes->SetItemIndex(-1);
+    rtl::TStringList form;
+    form.Assign(&ShowSF513(static_cast<int>(lstConsults->ItemIEN())));
+    ReportBox(&form, lblTitle->Caption(), false);
+}
+
+void TfrmConsults::RequestPrint() {
+    const int64_t ien = tvConsults->Selected() && tvConsults->Selected()->ImageIndex() > IMG_KJYQ_GROUP_OPEN
+                            ? lstConsults->ItemIEN()
+                            : 0;
+    if (ien > 0) {
+        PrintSF513(static_cast<int>(ien), MakeConsultListDisplayText((*lstConsults->Items())[lstConsults->ItemIndex()]));
+        return;
+    }
+    InfoBox("No consult is currently selected.", "No Consult Selected", ui::MB_OK | ui::MB_ICONWARNING);
+}
+
+void TfrmConsults::RequestMultiplePrint(TfrmPrintList* AForm) {
+    if (!AForm) return;
+    TQBListBox* list = AForm->lbIDParents;
+    for (int i = 0; i < list->Items()->Count(); ++i) {
+        if (!list->Selected(i)) continue;
+        const std::string row = list->Items()->Strings(i);
+        const int64_t ien = rtl::StrToInt64Def(Piece(row, '^', 1), 0);
+        if (ien > 0)
+            PrintSF513(static_cast<int>(ien), Piece(row, '^', 2));
+        else if (ien == 0)
+            InfoBox("No consult is currently selected.", "No Consult Selected", ui::MB_OK | ui::MB_ICONWARNING);
+        else
+            InfoBox("This consult may not be printed until the current note is saved", "Save Consult Result",
+                    ui::MB_OK | ui::MB_ICONWARNING);
+    }
+}
+
+void TfrmConsults::LstConsultsToPrint() {
+    if (lstConsults->ItemIEN() <= 0 || !tvConsults->Selected()) return;
+    const std::string chosen = TfrmPrintList::SelectParentFromList(tvConsults, CT_CONSULTS);
+    if (chosen.empty()) return;
+    if (ui::TTreeNode* node = tvConsults->FindPieceNode(chosen, 1, '\0', nullptr)) {
+        if (tvConsults->Selected() == node)
+            tvConsultsChange(node);
+        else
+            tvConsults->SetSelected(node);
+    }
+}
+
+void TfrmConsults::mnuViewSaveAsDefaultClick() {
+    if (InfoBox("Replace current defaults?", "Confirmation", ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES) return;
+    SaveCurrentContext(FCurrentContext);
+    SetHeading("Default List");
+    FDefaultContext = FCurrentContext;
+}
+
+void TfrmConsults::mnuViewReturnToDefaultClick() {
+    SetHeading("Default List");
+    SetViewContext(FDefaultContext);
+}
+
+void TfrmConsults::NotifyOrder(int OrderAction, TOrder*) {
+    if (FViewContext == 0 || FEditingIndex != -1) return;
+    std::string selected;
+    if (ui::TTreeNode* node = tvConsults->Selected(); node && node->ImageIndex() > IMG_KJYQ_GROUP_OPEN)
+        selected = Piece(AsNode(node)->StringData(), '^', 1);
+    // only new and signed or released orders change the list
+    if (OrderAction == ORDER_NEW || OrderAction == ORDER_SIGN) UpdateList();
+    if (selected.empty()) return;
+    if (ui::TTreeNode* node = tvConsults->FindPieceNode(selected, 1, '\0', nullptr)) {
+        tvConsults->SetSelected(node);
+        tvConsultsChange(node);
+    }
+}
+
+void TfrmConsults::ClearPtData() {
+    TfrmHSplit::ClearPtData();
+    FChanging = true;
+    rtl::TScopeExit done([this] { FChanging = false; });
+    lstConsults->Clear();
+    FConsultRows.Assign(lstConsults->Items());
+    memConsult->Clear();
+    memVOKShow->Clear();
+    memVOKShow->SetVisible(false);
+    uVOKShow = std::make_unique<TVOKData>();
+    ForgetReadOnlyPastes(ReadOnlyMonitor);
+    tvConsults->Items()->Clear();
+    ClearNoteTree();
+    FOrderID.clear();
+    ClearConsultRec();
+}
 
 }  // namespace zelt

@@ -1,22 +1,59 @@
-// The consults page: the patient's consult requests, with its left pane kept at the user's width.
+// The consults page: the patient's consult and procedure requests as a tree in the view the user
+// chose (saved per user), the selected request's documents and medicine results below it, and on
+// the right the request's details or the chosen document's text. It reads; it writes no results.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "chart/fPage.h"
+#include "consults/fConsultBD.h"
+#include "consults/fConsultBS.h"
+#include "consults/fConsultBSt.h"
+#include "consults/uConsults.h"
+#include "documents/uDNX.h"
+
+namespace ui {
+class TMainMenu;
+class TPopupMenu;
+class TMenuItem;
+class TRichEdit;
+class TTreeNode;
+}  // namespace ui
+
+namespace rtl {
+class TStringList;
+}
 
 namespace zelt {
 
+class TCopyPasteDetails;
+class TfrmPrintList;
+class TQBSplitter;
+class TVOKData;
 class TQBListBox;
+class TQBTreeView;
+class TQZ508StaticText;
 
 class TfrmConsults : public TfrmHSplit {
 public:
     explicit TfrmConsults(rtl::TComponent* AOwner);
     ~TfrmConsults() override;
 
-    // What the notes tab asks before it starts or locks a note. The page writes no document yet:
-    // it edits none (-1) and holds no order locked.
+    void ClearPtData() override;
+    void DisplayPage() override;
+    void NotifyOrder(int OrderAction, TOrder* AnOrder) override;
+    void SetFontSize(int NewFontSize) override;
+    // File > Print and Print SF 513: the selected consult's form.
+    void RequestPrint() override;
+    // The print list's chosen rows (File > Print Selected Items), each consult's form.
+    void RequestMultiplePrint(TfrmPrintList* AForm);
+    void LstConsultsToPrint();
+    ui::TMainMenu* PageMenu() const override { return mnuConsults; }
+
+    // What the notes tab asks before it starts or locks a note. The page writes no document: it
+    // edits none (-1) and holds no order locked.
     int EditingIndex() const { return FEditingIndex; }
     const std::string& OrderID() const { return FOrderID; }
     // Saves the document being edited; leaves Saved as it was while none is.
@@ -24,12 +61,84 @@ public:
     // True while it edits the document AnIEN or a note of the consult request ARequest.
     virtual bool ActiveEditOf(int64_t AnIEN, int ARequest) const;
 
-    // Its document lines.
-    TQBListBox* lstNotes = nullptr;
+    // The views and the list.
+    void SetViewContext(const TSelectContext& AContext);
+    // The View menu's view items (Tag: the view); any other sender reapplies the current context.
+    void mnuViewClick(rtl::TObject* Sender);
+    void UpdateList();
+    void LoadConsults();
+    void mnuViewSaveAsDefaultClick();
+    void mnuViewReturnToDefaultClick();
+    // The trees and what they show.
+    void tvConsultsChange(ui::TTreeNode* Node);
+    void lstConsultsClick();
+    void tvCsltNotesChange(ui::TTreeNode* Node);
+    void lstNotesClick();
+    // The tree popup's items, on the tree it was opened on.
+    void popNoteListClick(rtl::TObject* Sender);
+    // The encounter summary under the note read; hidden for anything else.
+    void DisplayVOK();
+    void mnuActDisplayDetailsClick();
+    void mnuActDisplayResultsClick();
+    void mnuActDisplaySF513Click();
+
+    const TSelectContext& CurrentContext() const { return FCurrentContext; }
+    const TSelectContext& DefaultContext() const { return FDefaultContext; }
+    // The view number (1 all ... 6 custom), 0 before the first view.
+    int ViewContext() const { return FViewContext; }
+
+    ui::TPanel* pnlConsultList;
+    TQZ508StaticText* lblConsults;
+    TQBListBox* lstConsults;
+    TQBTreeView* tvConsults;
+    ui::TPanel* pnlAction;
+    TQBListBox* lstNotes;
+    TQBTreeView* tvCsltNotes;
+    ui::TPanel* pnlRead;
+    TQZ508StaticText* lblTitle;
+    ui::TRichEdit* memConsult;
+    TCopyPasteDetails* ReadOnlyMonitor;
+    TQBSplitter* sptVert;
+    ui::TRichEdit* memVOKShow;
+    ui::TMainMenu* mnuConsults;
+    ui::TPopupMenu* popNoteList;
+    ui::TMenuItem *popNoteListExpandAll, *popNoteListCollapseAll, *popNoteListExpandSelected,
+        *popNoteListCollapseSelected;
+    ui::TMenuItem *mnuView, *mnuViewAll, *mnuViewByStatus, *mnuViewByService, *mnuViewByDate, *mnuViewCustom,
+        *mnuViewSaveAsDefault, *mnuViewReturnToDefault, *mnuIconLegend, *mnuViewChart, *mnuViewInformation;
+    ui::TMenuItem *mnuChartCover, *mnuChartProbs, *mnuChartMeds, *mnuChartOrders, *mnuChartNotes, *mnuChartCslts,
+        *mnuChartSurgery, *mnuChartDCSumm, *mnuChartLabs, *mnuChartReports;
+    ui::TMenuItem *mnuViewDemo, *mnuViewVisits, *mnuViewPrimaryCare, *mnuViewMyTarvolin, *mnuInsurance, *mnuViewFlags,
+        *mnuViewRemoteData, *mnuViewReminders, *mnuViewPostings;
+    ui::TMenuItem *mnuAction, *mnuActDisplayDetails, *mnuActDisplayResults, *mnuActDisplaySF513, *mnuActPrintSF513;
 
 protected:
     int FEditingIndex = -1;
     std::string FOrderID;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    void Guarded(const std::function<void()>& Handler);
+    void SetHeading(const std::string& Text);
+    void UpdateNoteTreeView(rtl::TStringList* DocList, int Context);
+    void ClearNoteTree();
+
+    // The views' last choices.
+    TStatusContext StsCtxt;
+    TServiceContext SvcCtxt;
+    TConsultDateRange DateRange;
+    TSelectContext uSelectContext;
+    TSelectContext FCurrentContext;
+    TSelectContext FDefaultContext;
+    TDNXContext FCurrentNoteContext;
+    TConsultRows FConsultRows;  // lstConsults' rows by consult IEN
+    std::unique_ptr<TVOKData> uVOKShow;  // the encounter of the note read
+    std::unique_ptr<TVOKData> uVOKEdit;  // of the note being edited: none, as nothing is edited here
+    std::unique_ptr<rtl::TStringList> FDocList;
+    std::unique_ptr<rtl::TStringList> FCsltList;
+    int FViewContext = 0;
+    bool FChanging = false;  // the trees are being rebuilt; their change handlers wait
 };
 
 // The page while it exists; nullptr before the main window creates it and after it goes.

@@ -1,9 +1,10 @@
 #include "consults/rConsultNotes.h"
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "broker/QBNet.h"
+#include "consults/uConsults.h"
 #include "foundation/QBFn.h"
 #include "platform/rtl/SysUtils.h"
 #include "session/uCore.h"
@@ -14,45 +15,94 @@ TUnresolvedConsults uUnresolvedConsults;
 
 namespace {
 
-// A document class's short list as the user keeps it; asked again only for another user.
-struct TShortTitles {
-    bool Loaded = false;
-    int64_t User = 0;
-    std::vector<std::string> ShortList;
-};
+int uConsultsClass = 0;
+int uClinProcClass = 0;
+// The user the loaded lists belong to; another user's sign-on loads them again.
+int64_t uTitlesUser = 0;
+std::unique_ptr<TConsultTitles> uConsultTitles;
+std::unique_ptr<TClinProcTitles> uClinProcTitles;
 
-TShortTitles uConsultTitles, uClinProcTitles;
+int64_t CurrentUser() { return User ? User->RUR() : 0; }
 
-void ListShortTitles(rtl::TStrings* Dest, TShortTitles& Titles, const char* IdentifyRPC) {
-    const int64_t user = User ? User->RUR() : 0;
-    if (!Titles.Loaded || Titles.User != user) {
-        const int docClass = rtl::StrToIntDef(sCallV(IdentifyRPC, {}), 0);
-        CallV("DNX PERSONAL TITLE LIST", {user, docClass});
-        rtl::TStringList reply;
-        reply.Assign(&RPCBrokerV->Results());
-        // the lines before any section belong to the short list
-        reply.Insert(0, "~SHORT LIST");
-        rtl::TStringList items;
-        ExtractItems(&items, &reply, "SHORT LIST");
-        Titles.ShortList.clear();
-        for (int i = 0; i < items.Count(); ++i) Titles.ShortList.push_back(items[i]);
-        Titles.Loaded = true;
-        Titles.User = user;
-    }
-    for (const std::string& line : Titles.ShortList) Dest->Add(line);
-    if (Titles.ShortList.empty()) return;
+template <class TTitles>
+void LoadTitles(std::unique_ptr<TTitles>& Titles, int DocClass) {
+    CallV("DNX PERSONAL TITLE LIST", {CurrentUser(), DocClass});
+    rtl::TStringList reply;
+    reply.Assign(&RPCBrokerV->Results());
+    // the lines before any section belong to the short list
+    reply.Insert(0, "~SHORT LIST");
+    Titles = std::make_unique<TTitles>();
+    ExtractItems(&Titles->ShortList, &reply, "SHORT LIST");
+    const std::string dflt = ExtractDefault(&reply, "SHORT LIST");
+    Titles->DfltTitle = rtl::StrToIntDef(Piece(dflt, '^', 1), 0);
+    Titles->DfltTitleName = Piece(dflt, '^', 2);
+}
+
+void ForgetOtherUsersTitles() {
+    if (uTitlesUser == CurrentUser()) return;
+    uConsultTitles.reset();
+    uClinProcTitles.reset();
+    uTitlesUser = CurrentUser();
+}
+
+TConsultTitles& ConsultTitles() {
+    ForgetOtherUsersTitles();
+    if (!uConsultTitles) LoadTitles(uConsultTitles, IdentifyConsultsClass());
+    return *uConsultTitles;
+}
+
+TClinProcTitles& ClinProcTitles() {
+    ForgetOtherUsersTitles();
+    if (!uClinProcTitles) LoadTitles(uClinProcTitles, IdentifyClinProcClass());
+    return *uClinProcTitles;
+}
+
+void ListShortTitles(rtl::TStrings* Dest, const rtl::TStringList& ShortList) {
+    Dest->AddStrings(&ShortList);
+    if (ShortList.Count() == 0) return;
     Dest->Add("0^" + std::string(72, '_'));
     Dest->Add("0^ ");
 }
 
 }  // namespace
 
-void ListConsultTitlesShort(rtl::TStrings* Dest) {
-    ListShortTitles(Dest, uConsultTitles, "DNX IDENTIFY CONSULTS CLASS");
+int IdentifyConsultsClass() {
+    if (uConsultsClass == 0) uConsultsClass = rtl::StrToIntDef(sCallV("DNX IDENTIFY CONSULTS CLASS", {}), 0);
+    return uConsultsClass;
 }
 
-void ListClinProcTitlesShort(rtl::TStrings* Dest) {
-    ListShortTitles(Dest, uClinProcTitles, "DNX IDENTIFY CLINPROC CLASS");
+int IdentifyClinProcClass() {
+    if (uClinProcClass == 0) uClinProcClass = rtl::StrToIntDef(sCallV("DNX IDENTIFY CLINPROC CLASS", {}), 0);
+    return uClinProcClass;
+}
+
+void ListConsultTitlesShort(rtl::TStrings* Dest) { ListShortTitles(Dest, ConsultTitles().ShortList); }
+
+void ListClinProcTitlesShort(rtl::TStrings* Dest) { ListShortTitles(Dest, ClinProcTitles().ShortList); }
+
+int DfltConsultTitle() { return ConsultTitles().DfltTitle; }
+std::string DfltConsultTitleName() { return ConsultTitles().DfltTitleName; }
+int DfltClinProcTitle() { return ClinProcTitles().DfltTitle; }
+std::string DfltClinProcTitleName() { return ClinProcTitles().DfltTitleName; }
+
+void ResetConsultTitles() {
+    if (!uConsultTitles) return;
+    uConsultTitles.reset();
+    ConsultTitles();
+}
+
+void ResetClinProcTitles() {
+    if (!uClinProcTitles) return;
+    uClinProcTitles.reset();
+    ClinProcTitles();
+}
+
+void FinalizeConsultTitles() {
+    uConsultTitles.reset();
+    uClinProcTitles.reset();
+    uTitlesUser = 0;
+    uConsultsClass = 0;
+    uClinProcClass = 0;
 }
 
 void GetUnresolvedConsultsInfo() {

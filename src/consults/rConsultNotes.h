@@ -23,6 +23,18 @@ void LoadConsultDetail(rtl::TStrings* Dest, int IEN);
 // after a list that is not empty its separator and blank rows.
 void ListConsultTitlesShort(rtl::TStrings* Dest);
 void ListClinProcTitlesShort(rtl::TStrings* Dest);
+// The IENs of the two document classes, asked once.
+int IdentifyConsultsClass();
+int IdentifyClinProcClass();
+int DfltConsultTitle();
+std::string DfltConsultTitleName();
+int DfltClinProcTitle();
+std::string DfltClinProcTitleName();
+// After the user changed personal titles: a loaded list is loaded again.
+void ResetConsultTitles();
+void ResetClinProcTitles();
+// Forgets both lists and classes (at the program's end).
+void FinalizeConsultTitles();
 rtl::TStrings& SubSetOfConsultTitles(const std::string& StartFrom, int Direction, bool IDNotesOnly);
 rtl::TStrings& SubSetOfClinProcTitles(const std::string& StartFrom, int Direction, bool IDNotesOnly);
 

@@ -19,6 +19,7 @@
 #include "documents/fNotesBA.h"
 #include "documents/fNotesBD.h"
 #include "documents/rDNX.h"
+#include "documents/uDocReading.h"
 #include "documents/uDocTree.h"
 #include "documents/uSpell.h"
 #include "encounter/uVOK.h"
@@ -282,10 +283,7 @@ void TfrmNotes::BuildControls() {
     spReadDetails->SetParent(pnlNote);
     spReadDetails->SetAlign(ui::alBottom);
     spReadDetails->SetVisible(false);
-    if (ReadOnlyEditMonitor->EditMonitor()) {
-        ReadOnlyEditMonitor->EditMonitor()->SetObjectToMonitor(memNote);
-        if (IChartFrame* frame = ChartFrame()) ReadOnlyEditMonitor->EditMonitor()->SetCopyMonitor(frame->CopyMonitor());
-    }
+    AttachReadOnlyMonitor(ReadOnlyEditMonitor, memNote);
 
     pnlWrite = rtl::Create<ui::TPanel>(this);
     pnlWrite->SetName("pnlWrite");
@@ -1006,10 +1004,7 @@ void TfrmNotes::DisplayNote(int Index) {
     mnuViewDetail->SetChecked(false);
     SetStatus("");
     if (GlobalSearch) HighlightSearchTerm();
-    if (ReadOnlyEditMonitor->EditMonitor()) {
-        ReadOnlyEditMonitor->EditMonitor()->SetItemIEN(ToInt(Piece(x, '^', 1), 0));
-        ReadOnlyEditMonitor->EditMonitor()->LoadPasteText();
-    }
+    LoadReadOnlyPastes(ReadOnlyEditMonitor, ToInt(Piece(x, '^', 1), 0));
 }
 
 void TfrmNotes::lstNotesClick(rtl::TObject*) {

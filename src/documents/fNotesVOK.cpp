@@ -24,12 +24,6 @@
 
 namespace zelt {
 
-namespace {
-
-int LineIEN(const std::string& Line) { return rtl::StrToIntDef(Piece(Line, '^', 1), 0); }
-
-}  // namespace
-
 void TfrmNotes::BuildVOK() {
     // the panel is read from the screen with the note; the keyboard passes it by
     memVOKShow->SetTabStop(false);
@@ -95,23 +89,11 @@ void TfrmNotes::DisplayVOK() {
         ShowVOKControls(false);
         return;
     }
-    const std::string line = (*lstNotes->Items())[index];
-    const int ien = LineIEN(line);
-    TActionRec view;
-    ActOnDocument(view, ien, "VIEW");
-    if (!view.Success) {
+    bool noData = true;
+    if (!ReadNoteEncounter((*lstNotes->Items())[index], *uVOKShow, uVOKEdit.get(), &lines, noData)) {
         ShowVOKControls(false);
         return;
     }
-    StatusText("Retrieving encounter information...");
-    rtl::TScopeExit status([] { StatusText(""); });
-    uVOKShow->FNoteDateTime = ListDateTime(Piece(line, '^', 3));
-    uVOKShow->VOKForNote(ien, uVOKEdit.get());
-    uVOKShow->AddStrData(&lines);
-    const bool noData = lines.Count() == 0;
-    rtl::TStringList vitals;
-    GetVitalsFromNote(&vitals, *uVOKShow, ien);
-    uVOKShow->AddVitalData(&vitals, &lines);
     ShowVOKControls(lines.Count() > 0);
     if (noData && fVOKShowing) lines.Insert(0, "<No encounter information entered>");
     memVOKShow->Lines()->Assign(&lines);

@@ -444,6 +444,12 @@ std::string GetVOKDataText(TVOKDataCat Cat, const std::string& Code, const std::
                            const std::string& Narrative, bool PrimaryDiag, int Qty = 0);
 void GetVitalsFromDate(rtl::TStrings* VitalStr, const TVOKData& VOKObj);
 void GetVitalsFromNote(rtl::TStrings* VitalStr, const TVOKData& VOKObj, int ANoteIEN);
+// What the document tabs show under a note read: Lines gets the encounter and the linked vitals of
+// the note of document list line NoteLine (its piece 1 the IEN, up to a ";"), read into Shown
+// (EditObj: the encounter being edited, whose data a note of the same visit takes). False, with no
+// lines, when the user may not view the note. NoData: the note has no encounter data of its own.
+bool ReadNoteEncounter(const std::string& NoteLine, TVOKData& Shown, TVOKData* EditObj, rtl::TStrings* Lines,
+                       bool& NoData);
 // The message to show, empty when the date stands; GafDate may be replaced.
 std::string ValidateGAFDate(double& GafDate);
 

@@ -1,11 +1,13 @@
 // The encounter record on the wire: item and comment lines, the save list and what the save
 // leaves behind, and the read-back of a note's encounter.
 #include "documents/rDNX.h"
+#include "documents/uDNX.h"
 #include "encounter/rVOK.h"
 #include "encounter/uVOK.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uGlobalVar.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "session/rCore.h"
 #include "session/uCore.h"
@@ -456,6 +458,25 @@ void TVOKData::ReadVOKLines(const rtl::TStrings& Reply, bool Restoring, double E
         if (kind == "HF") fill(FHealthFactors, std::make_unique<TVOKHealth>());
         if (kind == "XAM") fill(fExams, std::make_unique<TVOKExams>());
     }
+}
+
+bool ReadNoteEncounter(const std::string& NoteLine, TVOKData& Shown, TVOKData* EditObj, rtl::TStrings* Lines,
+                       bool& NoData) {
+    NoData = true;
+    const int ien = rtl::StrToIntDef(Piece(Piece(NoteLine, '^', 1), ';', 1), 0);
+    TActionRec view;
+    ActOnDocument(view, ien, "VIEW");
+    if (!view.Success) return false;
+    StatusText("Retrieving encounter information...");
+    rtl::TScopeExit status([] { StatusText(""); });
+    Shown.FNoteDateTime = ListDateTime(Piece(NoteLine, '^', 3));
+    Shown.VOKForNote(ien, EditObj);
+    Shown.AddStrData(Lines);
+    NoData = Lines->Count() == 0;
+    rtl::TStringList vitals;
+    GetVitalsFromNote(&vitals, Shown, ien);
+    Shown.AddVitalData(&vitals, Lines);
+    return true;
 }
 
 }  // namespace zelt

@@ -1487,7 +1487,7 @@ void TfrmFrame::EnablePrintFor(int PageID) {
     mnuFilePrint->SetTag(PageID);
     mnuFilePrint->SetEnabled(true);
     mnuFilePrintSetup->SetEnabled(true);
-    mnuFilePrintSelectedItems->SetEnabled(PageID == CT_NOTES);
+    mnuFilePrintSelectedItems->SetEnabled(PageID == CT_NOTES || PageID == CT_CONSULTS);
 }
 
 // ---- Copy buffer

@@ -8,6 +8,7 @@
 #include "accessibility/QZ508AccessibilityManager.h"
 #include "foundation/QBFn.h"
 #include "foundation/fAbout.h"
+#include "consults/fConsults.h"
 #include "documents/fNotes.h"
 #include "foundation/uConst.h"
 #include "frame/fBroker.h"
@@ -106,6 +107,7 @@ void TfrmFrame::BuildMenus() {
     // the shown page's chooser of documents to print
     mnuFilePrintSelectedItems->OnClick = [this](rtl::TObject*) {
         if (mnuFilePrint->Tag() == CT_NOTES && frmNotes) frmNotes->LstNotesToPrint();
+        if (mnuFilePrint->Tag() == CT_CONSULTS && frmConsults) frmConsults->LstConsultsToPrint();
     };
     line(mnuFile);
     mnuFileExit = Item(this, mnuFile, "mnuFileExit", "E&xit");

@@ -171,3 +171,33 @@ sign_on_nurse() {
   keys Return
   wait_until "the patient selection to have the focus" focused_is '^Patient Selection$'
 }
+
+# The patient by name ($1, DFN $2) from the patient selection: similar names (the first, the one
+# typed, is chosen with Down and Return) and record flags (closed with Escape) are passed; the
+# cover sheet's two polls end the choice.
+choose_patient() {
+  local name=$1 dfn=$2
+  wait_until "the patient selection to have the focus" focused_is '^Patient Selection$'
+  shot patient-selection
+  type_text "$name"
+  keys Return
+  patient_chosen() { focused_is "$main_window|^Similar Patients$|^Patient Record Flags$"; }
+  local deadline=$((SECONDS + 30))
+  until focused_is "$main_window"; do
+    ((SECONDS < deadline)) || fail "the main window never had the focus after choosing the patient"
+    wait_until "the patient to be chosen" patient_chosen
+    if focused_is '^Similar Patients$'; then
+      shot similar-patients
+      keys Down Return
+      wait_until "the similar patients to close" not_shown '^Similar Patients$'
+    elif focused_is '^Patient Record Flags$'; then
+      shot record-flags
+      keys Escape
+      wait_until "the record flags to close" not_shown '^Patient Record Flags$'
+    fi
+  done
+  grep -q "QBWPT SELECT (literal \"$dfn\")" "$out/host.log" || fail "the host was not asked for the record of $name"
+  polled_twice() { (($(log_count "QBWCV POLL (literal \"$dfn\"") >= 2)); }
+  wait_until "the cover sheet's two polls" polled_twice
+  shot main-window
+}

@@ -1,0 +1,309 @@
+// The consults page against the in-process host: the saved default view on first display, the
+// views' trees and headings, a request's details, documents and medicine results, headings, an
+// empty view, an unknown request, saving the default view, order notices and a patient change.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ConsultsFixture.h"
+#include "accessibility/QZ508StaticText.h"
+#include "consults/fConsults.h"
+#include "consults/uConsults.h"
+#include "controls/QBCtrls.h"
+#include "controls/QBCtrlsTree.h"
+#include "foundation/QZUtils.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/RichEdit.h"
+#include "platform/ui/TreeView.h"
+#include "session/uCore.h"
+#include "support/ui/UiTestSupport.h"
+
+using namespace zelt;
+using zelt::test::Lines;
+
+namespace {
+
+class ConsultsPage : public zelt::test::ConsultsTest {
+protected:
+    ConsultsPage()
+        : FBoxScope([this](const ui::TMessageBoxRequest& Request) {
+              FBoxes.push_back(Request.Caption + ": " + Request.Text);
+              return FAnswer;
+          }) {
+        FPage = rtl::CreateUnique<TfrmConsults>(nullptr);
+        FPage->SetBounds(0, 0, 900, 600);
+        FPage->Show();
+    }
+
+    // Each consult tree row as depth dots and text, with its image.
+    Lines Rows(TQBTreeView* Tree) const {
+        Lines rows;
+        for (ui::TTreeNode* n = Tree->Items()->GetFirstNode(); n; n = n->GetNext())
+            rows.push_back(std::string(static_cast<size_t>(n->Level()), '.') + n->Text() + "|" +
+                           std::to_string(n->ImageIndex()));
+        return rows;
+    }
+    ui::TTreeNode* NodeOf(TQBTreeView* Tree, const std::string& ID) const {
+        for (ui::TTreeNode* n = Tree->Items()->GetFirstNode(); n; n = n->GetNext())
+            if (Piece(static_cast<TQBTreeNode*>(n)->StringData(), '^', 1) == ID) return n;
+        return nullptr;
+    }
+    void Select(TQBTreeView* Tree, const std::string& ID) {
+        ui::TTreeNode* node = NodeOf(Tree, ID);
+        ASSERT_NE(node, nullptr) << ID;
+        Tree->SetSelected(node);
+    }
+    std::string Memo() const { return FPage->memConsult->Lines()->Text(); }
+    size_t CountOf(const std::string& Name) const {
+        const Lines names = SentNames();
+        return static_cast<size_t>(std::count(names.begin(), names.end(), Name));
+    }
+
+    ui::TModalResult FAnswer = ui::mrYes;
+    Lines FBoxes;
+    ui::TMessageBoxHandlerScope FBoxScope;
+    std::unique_ptr<TfrmConsults> FPage;
+};
+
+TEST_F(ConsultsPage, TheFirstDisplayAppliesTheUsersSavedView) {
+    FPage->DisplayPage();
+    const Lines names = SentNames();
+    const auto context = std::find(names.begin(), names.end(), "QBQQCN2 GET CONTEXT");
+    ASSERT_NE(context, names.end());
+    EXPECT_NE(std::find(context, names.end(), "QBQQCN LIST"), names.end());
+    EXPECT_EQ(FPage->ViewContext(), CC_CUSTOM);
+    EXPECT_EQ(FPage->lblConsults->Caption(), "Default List");
+    EXPECT_EQ(FPage->tvConsults->Caption(), "Default List");
+    const Lines rows = Rows(FPage->tvConsults);
+    ASSERT_GE(rows.size(), 8u);
+    EXPECT_EQ(rows[0], "Custom List by Status|0");
+    // the status groups in key order, each with its requests
+    Lines groups;
+    for (const std::string& r : rows)
+        if (r.size() > 1 && r[0] == '.' && r[1] != '.') groups.push_back(r);
+    // expanded, so with the open picture
+    EXPECT_EQ(groups, (Lines{".  Active |2", ".  Completed |2", ".  Discontinued |2", ".  Pending |2",
+                             ".  Partial Results |2", ".  Scheduled |2", ".  Cancelled |2"}));
+    // the first request is shown
+    ui::TTreeNode* selected = FPage->tvConsults->Selected();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_GT(selected->ImageIndex(), 2);
+    EXPECT_NE(Memo().find("Order Information"), std::string::npos);
+}
+
+TEST_F(ConsultsPage, TheWholeListShowsEveryRequestWithItsTypesPicture) {
+    FPage->DisplayPage();
+    FPage->mnuViewAll->Click();
+    EXPECT_EQ(FPage->lblConsults->Caption(), "All Consults");
+    const Lines rows = Rows(FPage->tvConsults);
+    ASSERT_EQ(rows.size(), 11u);
+    EXPECT_EQ(rows[0], "  All consults |0");
+    struct Case {
+        const char* IEN;
+        int Image;
+    };
+    const Case cases[] = {{"901", 3}, {"904", 7}, {"905", 6}, {"909", 8}, {"910", 6}};
+    for (const Case& c : cases) {
+        ui::TTreeNode* node = NodeOf(FPage->tvConsults, c.IEN);
+        ASSERT_NE(node, nullptr) << c.IEN;
+        EXPECT_EQ(node->ImageIndex(), c.Image) << c.IEN;
+        EXPECT_EQ(node->Parent(), FPage->tvConsults->Items()->GetFirstNode());
+    }
+}
+
+TEST_F(ConsultsPage, ARequestShowsItsDetailDocumentsAndMedicineResults) {
+    FPage->DisplayPage();
+    FPage->mnuViewAll->Click();
+    Select(FPage->tvConsults, "901");
+    EXPECT_NE(Memo().find("New atrial fibrillation, rate 130."), std::string::npos);
+    EXPECT_EQ(FPage->lblTitle->Caption().substr(FPage->lblTitle->Caption().find("(a)")), "(a) CARDIOLOGY Cons Consult #: 901");
+    const Lines notes = Rows(FPage->tvCsltNotes);
+    ASSERT_FALSE(notes.empty());
+    EXPECT_EQ(notes[0].substr(0, notes[0].find('|')), "Related Documents");
+    EXPECT_EQ(notes.size(), 3u);
+    // reading a note shows its text
+    Select(FPage->tvCsltNotes, "4720;DNX(8925,");
+    EXPECT_NE(Memo().find("Echo: normal left ventricular function."), std::string::npos);
+    EXPECT_NE(FPage->lblTitle->Caption().find("CARDIOLOGY CONSULT NOTE (#4720)"), std::string::npos);
+
+    Select(FPage->tvConsults, "905");
+    const Lines results = Rows(FPage->tvCsltNotes);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0], "Medicine Results|0");
+    Select(FPage->tvCsltNotes, "7101;WKZQ(691.5,");
+    EXPECT_NE(Memo().find("Left ventricle: normal size, ejection fraction 55%."), std::string::npos);
+    EXPECT_EQ(FPage->lblTitle->Caption().find(", "), std::string::npos) << "a result names no location or author";
+}
+
+TEST_F(ConsultsPage, ARequestWithoutDocumentsAndAHeadingShowNothingElse) {
+    FPage->DisplayPage();
+    FPage->mnuViewAll->Click();
+    Select(FPage->tvConsults, "903");
+    EXPECT_EQ(Rows(FPage->tvCsltNotes), (Lines{"No related documents found|-1"}));
+    FPage->tvConsults->SetSelected(FPage->tvConsults->Items()->GetFirstNode());
+    EXPECT_EQ(Memo(), "");
+    EXPECT_EQ(FPage->lblTitle->Caption(), "");
+    EXPECT_EQ(FPage->tvCsltNotes->Items()->Count(), 0);
+}
+
+TEST_F(ConsultsPage, AnEmptyViewNamesItselfAndDisablesTheActionMenu) {
+    Patient->SetDFN("100001");
+    FPage->DisplayPage();
+    FPage->mnuViewAll->Click();
+    EXPECT_EQ(Rows(FPage->tvConsults), (Lines{"  No Matching Consults Found |0"}));
+    FPage->lstConsults->SetItemIndex(0);
+    EXPECT_EQ(FPage->lstConsults->ItemIEN(), -1);
+    FPage->lstConsultsClick();
+    EXPECT_NE(Memo().find("No consults were found which met the criteria specified: "), std::string::npos);
+    EXPECT_NE(Memo().find("All Consults"), std::string::npos);
+    EXPECT_FALSE(FPage->mnuAction->Enabled());
+}
+
+TEST_F(ConsultsPage, ARequestTheHostNoLongerHasIsAnInvalidRecord) {
+    FPage->DisplayPage();
+    FPage->mnuViewAll->Click();
+    FHost.DataStore().Execute("DELETE FROM consult_activity WHERE consult_ien = 906", {});
+    FHost.DataStore().Execute("DELETE FROM consult WHERE ien = 906", {});
+    Select(FPage->tvConsults, "906");
+    EXPECT_EQ(FPage->lblTitle->Caption(), "Invalid consult record");
+    EXPECT_NE(Memo().find("Unable to retrieve the information for this consult."), std::string::npos);
+}
+
+TEST_F(ConsultsPage, SavingTheViewAsDefaultAsksFirstAndTheHostKeepsIt) {
+    FPage->DisplayPage();
+    FPage->mnuViewAll->Click();
+    FAnswer = ui::mrNo;
+    FPage->mnuViewSaveAsDefault->Click();
+    EXPECT_EQ(FBoxes, (Lines{"Confirmation: Replace current defaults?"}));
+    EXPECT_EQ(Query("SELECT context FROM consult_view WHERE user_ien = 1201"), ";;;;S;0");
+    FAnswer = ui::mrYes;
+    FPage->mnuViewSaveAsDefault->Click();
+    EXPECT_EQ(Query("SELECT context FROM consult_view WHERE user_ien = 1201"), ";;;;;0");
+    EXPECT_EQ(FPage->lblConsults->Caption(), "Default List");
+    // returning to the default view applies what was saved
+    FPage->mnuViewReturnToDefault->Click();
+    EXPECT_EQ(FPage->ViewContext(), CC_ALL);
+    EXPECT_EQ(Rows(FPage->tvConsults).size(), 11u);
+}
+
+TEST_F(ConsultsPage, OnlyNewAndSignedOrdersReloadTheListAndTheRequestStaysSelected) {
+    FPage->DisplayPage();
+    FPage->mnuViewAll->Click();
+    Select(FPage->tvConsults, "904");
+    struct Case {
+        int Action;
+        size_t Reloads;
+    };
+    const Case cases[] = {{ORDER_NEW, 1}, {ORDER_SIGN, 1}, {2, 0}};
+    for (const Case& c : cases) {
+        ForgetSent();
+        FPage->NotifyOrder(c.Action, nullptr);
+        EXPECT_EQ(CountOf("QBQQCN LIST"), c.Reloads) << "action " << c.Action;
+        ui::TTreeNode* selected = FPage->tvConsults->Selected();
+        ASSERT_NE(selected, nullptr);
+        EXPECT_EQ(Piece(static_cast<TQBTreeNode*>(selected)->StringData(), '^', 1), "904") << "action " << c.Action;
+        EXPECT_NE(Memo().find("PULMONARY"), std::string::npos);
+    }
+}
+
+TEST_F(ConsultsPage, NoOrderNoticeIsHeardBeforeTheFirstView) {
+    FPage->NotifyOrder(ORDER_NEW, nullptr);
+    EXPECT_EQ(CountOf("QBQQCN LIST"), 0u);
+}
+
+TEST_F(ConsultsPage, APatientChangeClearsThePage) {
+    FPage->DisplayPage();
+    FPage->mnuViewAll->Click();
+    Select(FPage->tvConsults, "901");
+    FPage->ClearPtData();
+    EXPECT_EQ(FPage->tvConsults->Items()->Count(), 0);
+    EXPECT_EQ(FPage->tvCsltNotes->Items()->Count(), 0);
+    EXPECT_EQ(FPage->lstConsults->Items()->Count(), 0);
+    EXPECT_EQ(FPage->lstNotes->Items()->Count(), 0);
+    EXPECT_EQ(Memo(), "");
+    EXPECT_EQ(ConsultRec.IEN, 0);
+}
+
+TEST_F(ConsultsPage, Screenshot) {
+    FPage->DisplayPage();
+    Select(FPage->tvConsults, "905");
+    const std::string file = (std::filesystem::current_path() / "consults-grouped.png").string();
+    std::filesystem::remove(file);
+    EXPECT_TRUE(ui::test::SaveScreenshot(FPage.get(), file) && std::filesystem::exists(file));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConsultsPage, ANoteReadShowsItsEncounterAndAMedicineResultNone) {
+    FPage->DisplayPage();
+    FPage->mnuViewAll->Click();
+    Select(FPage->tvConsults, "901");
+    EXPECT_FALSE(FPage->memVOKShow->Visible()) << "the request itself has no encounter shown";
+    Select(FPage->tvCsltNotes, "4720;DNX(8925,");
+    ASSERT_TRUE(FPage->memVOKShow->Visible());
+    EXPECT_NE(FPage->memVOKShow->Lines()->Text().find("Unspecified atrial fibrillation"), std::string::npos)
+        << FPage->memVOKShow->Lines()->Text();
+    Select(FPage->tvConsults, "905");
+    Select(FPage->tvCsltNotes, "7101;WKZQ(691.5,");
+    EXPECT_FALSE(FPage->memVOKShow->Visible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConsultsPage, TheNewOrderMessageReloadsOnlyOnceAViewIsChosen) {
+    ui::SendMessage(FPage->Handle(), UM_NEWORDER, ORDER_SIGN, 0);
+    EXPECT_EQ(CountOf("QBQQCN LIST"), 0u);
+    FPage->DisplayPage();
+    ForgetSent();
+    // sent with no order, as the signing of a note sends it
+    ui::SendMessage(FPage->Handle(), UM_NEWORDER, ORDER_SIGN, 0);
+    EXPECT_EQ(CountOf("QBQQCN LIST"), 1u);
+}
+
+TEST_F(ConsultsPage, TheTreePopupExpandsAndCollapsesTheTreeItWasOpenedOn) {
+    FPage->DisplayPage();
+    TQBTreeView* tree = FPage->tvConsults;
+    FPage->popNoteList->SetPopupComponent(tree);
+    FPage->popNoteListCollapseAll->Click();
+    ui::TTreeNode* top = tree->Items()->GetFirstNode();
+    ASSERT_NE(top, nullptr);
+    EXPECT_FALSE(top->Expanded());
+    EXPECT_EQ(tree->Selected(), top);
+    EXPECT_EQ(Memo(), "");
+    EXPECT_EQ(FPage->lblTitle->Caption(), "");
+    // the selected node's whole branch opens, and closes again
+    FPage->popNoteListExpandSelected->Click();
+    ASSERT_NE(top->getFirstChild(), nullptr);
+    EXPECT_TRUE(top->Expanded());
+    EXPECT_TRUE(top->getFirstChild()->Expanded());
+    EXPECT_EQ(top->getFirstChild()->ImageIndex(), 2) << "an open group shows the open picture";
+    FPage->popNoteListCollapseSelected->Click();
+    EXPECT_FALSE(top->Expanded());
+    EXPECT_FALSE(top->getFirstChild()->Expanded());
+    EXPECT_EQ(top->getFirstChild()->ImageIndex(), 1);
+    FPage->popNoteListExpandAll->Click();
+    EXPECT_TRUE(top->getFirstChild()->Expanded());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConsultsPage, TheConsultListTakesHalfTheLeftSide) {
+    for (int height : {600, 451}) {
+        FPage->SetBounds(0, 0, 900, height);
+        EXPECT_EQ(FPage->pnlConsultList->Height(), FPage->pnlLeft->Height() / 2) << height;
+    }
+}
+
+}  // namespace

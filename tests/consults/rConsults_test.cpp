@@ -1,0 +1,318 @@
+// The consult server calls against the in-process host: the list and its filters, one request
+// with its documents and medicine results, the tracking actions' refusals and effects, resubmission,
+// the saved view, service users, the cached order message and the SF 513 texts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "ConsultsFixture.h"
+#include "consults/rConsultNotes.h"
+#include "consults/rConsults.h"
+#include "consults/uConsults.h"
+#include "documents/uDNX.h"
+#include "foundation/QZUtils.h"
+#include "session/uCore.h"
+
+using namespace zelt;
+using zelt::test::AsLines;
+using zelt::test::Lines;
+
+namespace {
+
+class ConsultCalls : public zelt::test::ConsultsTest {
+protected:
+    // Piece 1 of each line, in order.
+    static Lines IENs(const rtl::TStrings& List) {
+        Lines ids;
+        for (int i = 0; i < List.Count(); ++i) ids.push_back(Piece(List[i], '^', 1));
+        return ids;
+    }
+    static constexpr double Today = 3261228.1;
+    size_t CountOf(const std::string& Name) const {
+        const Lines names = SentNames();
+        return static_cast<size_t>(std::count(names.begin(), names.end(), Name));
+    }
+};
+
+TEST_F(ConsultCalls, TheListFiltersByStatusServiceAndDate) {
+    struct Case {
+        const char* Service;
+        const char* Status;
+        double Early;
+        Lines Want;  // newest first
+    };
+    const Case cases[] = {
+        {"", "", 0, {"901", "910", "903", "909", "911", "904", "905", "907", "906", "908"}},
+        {"", "5,6", 0, {"901", "910", "903", "909", "911"}},
+        {"", "9", -1, {"905"}},
+        // the grouper takes in its subservices
+        {"10", "", 0, {"901", "910", "903", "909", "904", "905"}},
+        {"11", "", 0, {"903"}},
+    };
+    for (const Case& c : cases) {
+        rtl::TStringList list;
+        GetConsultsList(&list, c.Early, 0, c.Service, c.Status, false);
+        EXPECT_EQ(IENs(list), c.Want) << "service " << c.Service << " status " << c.Status;
+    }
+    // a date of 0 or less goes empty
+    const Lines sent = Sent();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "QBQQCN LIST(100008,,,,9)"), sent.end());
+    // ascending reverses the order
+    rtl::TStringList ascending;
+    GetConsultsList(&ascending, 0, 0, "11", "", true);
+    EXPECT_EQ(IENs(ascending), (Lines{"903"}));
+}
+
+TEST_F(ConsultCalls, AListItemCarriesTypeStatusAndService) {
+    rtl::TStringList list;
+    GetConsultsList(&list, 0, 0, "", "", false);
+    std::map<std::string, std::string> byIEN;
+    for (int i = 0; i < list.Count(); ++i) byIEN[Piece(list[i], '^', 1)] = list[i];
+    struct Case {
+        const char* IEN;
+        const char* Status;
+        const char* Type;
+        const char* Service;
+    };
+    const Case cases[] = {{"901", "(a)", "Consult", "CARDIOLOGY"},
+                          {"904", "(s)", "Consult - Interfacility", "PULMONARY"},
+                          {"905", "(pr)", "Procedure", "CARDIOLOGY"},
+                          {"906", "(c)", "Consult", "DERMATOLOGY"},
+                          {"907", "(x)", "Consult", "PHYSICAL THERAPY"},
+                          {"908", "(dc)", "Consult", "PROSTHETICS REQUEST"},
+                          {"909", "(a)", "Procedure - Interfacility", "CARDIOLOGY"}};
+    for (const Case& c : cases) {
+        const std::string& item = byIEN[c.IEN];
+        EXPECT_EQ(Piece(item, '^', 3), c.Status) << c.IEN;
+        EXPECT_EQ(Piece(item, '^', 9), c.Type) << c.IEN;
+        EXPECT_EQ(Piece(item, '^', 10), c.Service) << c.IEN;
+        EXPECT_EQ(Piece(item, '^', 5), std::string("Consult #: ") + c.IEN);
+    }
+    EXPECT_EQ(Piece(byIEN["901"], '^', 6), "5007");
+}
+
+TEST_F(ConsultCalls, APatientWithoutRequestsGetsNoMatches) {
+    Patient->SetDFN("100001");
+    rtl::TStringList list;
+    GetConsultsList(&list, 0, 0, "", "", false);
+    EXPECT_EQ(AsLines(list), (Lines{"-1^No Matches"}));
+}
+
+TEST_F(ConsultCalls, ARequestSplitsItsDocumentsFromItsMedicineResults) {
+    GetConsultRec(905);
+    EXPECT_EQ(ConsultRec.IEN, 905);
+    EXPECT_GT(ConsultRec.EntryDate, 0);
+    EXPECT_EQ(ConsultRec.ToService, 1);
+    EXPECT_EQ(ConsultRec.QBStatus, 9);
+    EXPECT_EQ(ConsultRec.ConsultProcedure, "1;ECHOCARDIOGRAM");
+    EXPECT_EQ(ConsultRec.SendingProvider, 1201);
+    EXPECT_EQ(ConsultRec.Findings, "N");
+    ASSERT_TRUE(ConsultRec.DNXDocuments && ConsultRec.MedResults);
+    EXPECT_EQ(ConsultRec.DNXDocuments->Count(), 0);
+    ASSERT_EQ(ConsultRec.MedResults->Count(), 1);
+    EXPECT_EQ(Piece((*ConsultRec.MedResults)[0], '^', 1), "7101;WKZQ(691.5,");
+
+    GetConsultRec(901);
+    ASSERT_TRUE(ConsultRec.DNXDocuments);
+    EXPECT_EQ(IENs(*ConsultRec.DNXDocuments), (Lines{"4720;DNX(8925,", "4002;DNX(8925,"}));
+    EXPECT_EQ(ConsultRec.MedResults->Count(), 0);
+    EXPECT_EQ(ConsultRec.Attention, 1210);
+}
+
+TEST_F(ConsultCalls, AnUnknownRequestIsClearedWithEntryDateMinusOne) {
+    GetConsultRec(905);
+    GetConsultRec(999);
+    EXPECT_EQ(ConsultRec.IEN, 999);
+    EXPECT_EQ(ConsultRec.EntryDate, -1);
+    EXPECT_EQ(ConsultRec.ToService, 0);
+    EXPECT_FALSE(ConsultRec.DNXDocuments);
+}
+
+TEST_F(ConsultCalls, TheDetailResultsAndMedicineResultAreTheRequestsOwn) {
+    rtl::TStringList detail;
+    LoadConsultDetail(&detail, 904);
+    const Lines lines = AsLines(detail);
+    auto has = [&lines](const std::string& text) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("PULMONARY"));
+    EXPECT_TRUE(has("WITHIN 1 WEEK"));
+    EXPECT_TRUE(has("Nodule on chest film"));
+    EXPECT_TRUE(has("This is an inter-facility consult request."));
+    EXPECT_TRUE(has("Clinic at the regional centre next week."));
+    rtl::TStringList results;
+    DisplayResults(&results, 901);
+    EXPECT_NE(AsLines(results).front().find("CARDIOLOGY CONSULT NOTE"), std::string::npos);
+    const Lines echo = AsLines(GetDetailedMedicineResults("7101;WKZQ(691.5,"));
+    ASSERT_FALSE(echo.empty());
+    EXPECT_EQ(echo.front(), "ECHOCARDIOGRAM (preliminary)");
+}
+
+TEST_F(ConsultCalls, TrackingActionsChangeStatusAndActivityOrSayWhyNot) {
+    rtl::TStringList comments, reply;
+    comments.Add("Seen in clinic.");
+    ReceiveConsult(&reply, 903, 1201, Today, &comments);
+    ASSERT_EQ(reply.Count(), 1);
+    EXPECT_EQ(Piece(reply[0], '^', 1), "0");
+    EXPECT_EQ(Query("SELECT status FROM consult WHERE ien = 903"), "ACTIVE");
+    EXPECT_EQ(Query("SELECT comment FROM consult_activity WHERE consult_ien = 903 AND action = 'RECEIVED'"),
+              "Seen in clinic.");
+    // a request already received cannot be received again
+    ReceiveConsult(&reply, 903, 1201, Today, &comments);
+    EXPECT_EQ(Piece(reply[0], '^', 1), "1");
+    EXPECT_FALSE(Piece(reply[0], '^', 2).empty());
+    // denial and discontinuation are one call with their own code
+    DenyConsult(&reply, 911, 1201, Today, &comments);
+    EXPECT_EQ(Query("SELECT status FROM consult WHERE ien = 911"), "CANCELLED");
+    DiscontinueConsult(&reply, 908, 1201, Today, &comments);
+    EXPECT_EQ(Piece(reply[0], '^', 1), "1") << "a discontinued request takes no action";
+    const Lines sent = Sent();
+    EXPECT_NE(std::find_if(sent.begin(), sent.end(),
+                           [](const std::string& s) { return s.rfind("QBQQCN DISCONTINUE(911,1201,3261228.1,DY,", 0) == 0; }),
+              sent.end());
+    // forwarding moves the request to the other service, not to a grouper
+    ForwardConsult(&reply, 909, 10, 1201, 0, 1, Today, &comments);
+    EXPECT_EQ(Piece(reply[0], '^', 1), "1");
+    ForwardConsult(&reply, 909, 12, 1201, 0, 1, Today, &comments);
+    EXPECT_EQ(Piece(reply[0], '^', 1), "0");
+    EXPECT_EQ(Query("SELECT service FROM consult WHERE ien = 909"), "PULMONARY");
+}
+
+TEST_F(ConsultCalls, AResubmissionTheHostRefusesIsNotTakenForOne) {
+    TEditResubmitRec rec = LoadConsultForEdit(901);
+    rec.NewComments->Add("Please see again.");
+    const std::string refused = ResubmitConsult(rec);
+    EXPECT_EQ(Piece(refused, '^', 1), "1");
+    EXPECT_EQ(Piece(refused, '^', 2), "Only a cancelled request may be resubmitted.");
+    EXPECT_EQ(Query("SELECT status FROM consult WHERE ien = 901"), "ACTIVE");
+    TEditResubmitRec cancelled = LoadConsultForEdit(907);
+    cancelled.RequestReason->Add("Mobility review after discharge.");
+    EXPECT_EQ(ResubmitConsult(cancelled), "0");
+    EXPECT_EQ(Query("SELECT status FROM consult WHERE ien = 907"), "PENDING");
+    EXPECT_EQ(Query("SELECT reason FROM consult WHERE ien = 907"),
+              "Mobility after the pneumonia admission.\nMobility review after discharge.");
+}
+
+TEST_F(ConsultCalls, TheResubmissionListSendsEachFieldOnlyWhenSet) {
+    TEditResubmitRec rec;
+    rec.ToService = 3;
+    rec.Attention = -1;
+    rec.EarliestDate = 3261230;
+    rec.RequestReason = std::make_shared<rtl::TStringList>();
+    rec.RequestReason->Add("first");
+    rec.RequestReason->Add("second");
+    using List = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(ResubmitList(rec), (List{{"1", "KJYQSS^3"},
+                                       {"5", "KJYQATN^@"},
+                                       {"9", "KJYQRFQ^20"},
+                                       {"9,1", "first"},
+                                       {"9,2", "second"},
+                                       {"11", "KJYQERDT^3261230"}}));
+    rec = TEditResubmitRec();
+    rec.Attention = 0;
+    rec.ProvDiagnosis = "Chest pain";
+    rec.ProvDxCode = "R07.9";
+    EXPECT_EQ(ResubmitList(rec), (List{{"8", "KJYQDIAG^Chest pain^R07.9"}}));
+}
+
+TEST_F(ConsultCalls, TheSavedViewIsTheUsersOwnAndSavedWhole) {
+    TSelectContext context = GetCurrentContext();
+    EXPECT_TRUE(context.Changed);
+    EXPECT_EQ(context.GroupBy, "S");
+    EXPECT_FALSE(context.Ascending);
+    context.Status = "5,6";
+    context.Service = "1";
+    context.GroupBy = "V";
+    context.Ascending = true;
+    SaveCurrentContext(context);
+    EXPECT_EQ(Query("SELECT context FROM consult_view WHERE user_ien = 1201"), ";;5,6;1;V;1");
+    const TSelectContext again = GetCurrentContext();
+    EXPECT_EQ(again.Status, "5,6");
+    EXPECT_EQ(again.Service, "1");
+    EXPECT_TRUE(again.Ascending);
+}
+
+TEST_F(ConsultCalls, ServiceUsersComeFromTheServicesUserIndex) {
+    EXPECT_TRUE(ConsultServiceUser(1, 1201));
+    EXPECT_FALSE(ConsultServiceUser(2, 1201));
+    EXPECT_FALSE(ConsultServiceUser(1, 12010));
+    const Lines sent = Sent();
+    EXPECT_EQ(sent.front(), "QBWU GENERIC(,1,^KJY(123.5,1,123.3,\"B\"))");
+    const TMenuAccessRec access = GetActionMenuLevel(905);
+    EXPECT_EQ(access.UserLevel, 2);
+    EXPECT_TRUE(access.AllowMedResulting);
+    EXPECT_FALSE(access.AllowResubmit);
+    EXPECT_FALSE(access.IsClinicalProcedure);
+    EXPECT_TRUE(GetActionMenuLevel(910).IsClinicalProcedure);
+    EXPECT_TRUE(GetActionMenuLevel(907).AllowResubmit);
+    EXPECT_EQ(IsProstheticsService(14), "1");
+    EXPECT_EQ(IsProstheticsService(1), "0");
+}
+
+TEST_F(ConsultCalls, TheOrderMessageIsAskedOncePerOrder) {
+    Answer("QBWDCN32 ORDRMSG", {"Call the service first."});
+    EXPECT_EQ(ConsultMessage(5007), "Call the service first.");
+    EXPECT_EQ(ConsultMessage(5007), "Call the service first.");
+    EXPECT_EQ(CountOf("QBWDCN32 ORDRMSG"), 1u);
+    ConsultMessage(5008);
+    EXPECT_EQ(CountOf("QBWDCN32 ORDRMSG"), 2u);
+}
+
+TEST_F(ConsultCalls, TheSF513GoesToADeviceByNameOrAsPagesForTheLocalPrinter) {
+    std::string error;
+    PrintSF513ToDevice(901, "P-CCU-DESK", "C", error);
+    EXPECT_EQ(error, "0");
+    EXPECT_EQ(Query("SELECT d.name || '|' || q.procedure FROM device_queue q JOIN device d ON d.ien = q.device_ien"),
+              "P-CCU-DESK|QBQQCN PRINT SF513");
+    PrintSF513ToDevice(901, "3", "C", error);
+    EXPECT_EQ(Piece(error, '^', 1), "1") << "the device's IEN is no device name";
+    const Lines pages = AsLines(GetFormattedSF513(901, "W"));
+    EXPECT_EQ(std::count(pages.begin(), pages.end(), "**PAGE BREAK**"), 1);
+    EXPECT_NE(std::find(pages.begin(), pages.end(), "*** WORK COPY ONLY ***"), pages.end());
+    const Lines shown = AsLines(ShowSF513(901));
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().substr(0, 1), "-");
+}
+
+TEST_F(ConsultCalls, StatusesAndTheServiceTreeAreInMixedCase) {
+    const Lines statuses = AsLines(SubSetOfStatus());
+    EXPECT_NE(std::find(statuses.begin(), statuses.end(), "9^Partial Results"), statuses.end());
+    const Lines tree = AsLines(LoadServiceList(0));
+    ASSERT_FALSE(tree.empty());
+    EXPECT_NE(std::find(tree.begin(), tree.end(), "10^Medicine^0^+^1"), tree.end());
+    EXPECT_NE(std::find(tree.begin(), tree.end(), "11^Gastroenterology^10^^"), tree.end());
+}
+
+TEST_F(ConsultCalls, TheOrderAndEditDialogsQuestionsAreAnsweredFromTheRequestsAndServices) {
+    const Lines urgencies = AsLines(SubSetOfUrgencies(901));
+    EXPECT_NE(std::find(urgencies.begin(), urgencies.end(), "9^Routine"), urgencies.end());
+    EXPECT_EQ(AsLines(GetProcedureServices(3)), (Lines{"2^DERMATOLOGY^^^^"}));
+    struct Case {
+        const char* Service;
+        const char* Reqd;
+    };
+    for (const Case& c : {Case{"1", "R"}, Case{"10", "O"}, Case{"13", "O"}}) {
+        TProvisionalDiagnosis dx;
+        GetProvDxMode(dx, c.Service);
+        EXPECT_EQ(dx.Reqd, c.Reqd) << c.Service;
+        EXPECT_EQ(dx.PromptMode, "L");
+    }
+    EXPECT_EQ(GetNewDialog("C"), "KJYQQB CONSULT");
+    EXPECT_EQ(GetNewDialog("P"), "KJYQQB REQUEST");
+    const Lines attached = AsLines(GetRemovableMedResults(905));
+    ASSERT_EQ(attached.size(), 1u);
+    EXPECT_EQ(Piece(attached[0], '^', 1), "7101;WKZQ(691.5,");
+    EXPECT_TRUE(AsLines(GetAssignableMedResults(905)).empty());
+    const TEditNoteRec fields = GetSavedCPFields(4720);
+    EXPECT_EQ(fields.Author, 1210);
+    EXPECT_EQ(fields.Title, 1006);
+    EXPECT_GT(fields.DateTime, 0);
+    EXPECT_EQ(ReasonForRequestEditable("1"), "1");
+    EXPECT_TRUE(AsLines(GetDefaultReasonForRequest("1", true)).empty());
+    const Lines sent = Sent();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "QBQQCN DEFAULT REQUEST REASON(1,100008,1)"), sent.end());
+}
+
+}  // namespace
