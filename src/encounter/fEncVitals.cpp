@@ -219,6 +219,7 @@ void TfrmEncVitals::btnEnterVitalsClick(rtl::TObject*) {
                              ssnAge = rtl::ComponentText(SSNAndAge());
         const double when = uEncVOKData ? WQDateTimeToDateTime(uEncVOKData->VisitDateTime()) : 0;
         enter(host.Table(), host.Host(), Z(dfn), Z(location), nullptr, Z(app), when, Z(name), Z(ssnAge));
+        NotifyVitalsStored();
     } else {
         InfoBox("Unable to find function \"KJX_VitalsEnterDLG\".", "Error", ui::MB_OK | ui::MB_ICONERROR);
     }
