@@ -129,6 +129,17 @@ struct VitalName {
 constexpr VitalName Vitals[] = {{"TMP", "T"},  {"PU", "P"},   {"RS", "R"},   {"BP", "BP"},  {"HT", "HT"},
                                 {"WT", "WT"},  {"PN", "PN"},  {"PO2", "PO2"}, {"CVP", "CVP"}, {"CG", "CG"}};
 
+// A measurement that has a unit as the panel shows every one of its kind: to one decimal, so that
+// a weight typed as 150 and one kept as 152.0 read alike. Text that is not a number stays.
+std::string MeasuredText(const std::string& value) {
+    if (value.empty() || value.size() > 12 || value.find_first_not_of("0123456789.") != std::string::npos ||
+        std::count(value.begin(), value.end(), '.') > 1 || value == ".")
+        return value;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", std::strtod(value.c_str(), nullptr));
+    return text;
+}
+
 // code ^ vital ^ value and unit ^ taken (WQ): the latest of each vital
 std::vector<std::string> VitalLines(Store& store, std::int64_t dfn) {
     std::vector<std::string> lines;
@@ -138,7 +149,7 @@ std::vector<std::string> VitalLines(Store& store, std::int64_t dfn) {
                                 {dfn, std::string(vital.Code)});
         if (rows.empty()) continue;
         std::string value = Text(rows[0], 0);
-        if (!Text(rows[0], 1).empty()) value += " " + Text(rows[0], 1);
+        if (!Text(rows[0], 1).empty()) value = MeasuredText(value) + " " + Text(rows[0], 1);
         lines.push_back(std::string(vital.Code) + "^" + vital.Shown + "^" + value + "^" + StoreToWQ(Text(rows[0], 2)));
     }
     return lines;

@@ -13,6 +13,7 @@
 #include "cover/fFlags.h"
 #include "cover/rCover.h"
 #include "encounter/fVitals.h"
+#include "encounter/rVitals.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
@@ -353,11 +354,13 @@ TfrmCover::TfrmCover(rtl::TComponent* AOwner) : TfrmPage(AOwner), FCoverList(std
     timPoll->SetInterval(PollInterval);
     timPoll->OnTimer = [this](rtl::TObject* Sender) { timPollTimer(Sender); };
     OnShow = [this](rtl::TObject* Sender) { FormShow(Sender); };
+    NotifyWhenVitalsStored(TNotifyMethod(this, &TfrmCover::VitalsStored));
     frmCover = this;
 }
 
 TfrmCover::~TfrmCover() {
     timPoll->SetEnabled(false);
+    RemoveNotifyVitalsStored(TNotifyMethod(this, &TfrmCover::VitalsStored));
     if (FRemindersRegistered) RemoveNotifyRemindersChange(TNotifyMethod(this, &TfrmCover::RemindersChange));
     // closing the page tells the host to stop what it still assembles
     if (!FLoadingForDFN.empty() && RPCBrokerV && RPCBrokerV->Connected()) {
@@ -760,6 +763,17 @@ void TfrmCover::NotifyOrder(int OrderAction, TOrder*) {
         if (id != "40" && id != "10") continue;
         if (TQBListBox* list = ListOfID(ToInt(id))) ReloadFromDefinition(line, list);
     }
+}
+
+void TfrmCover::VitalsStored(rtl::TObject*) {
+    // only a page shown for the patient has a vitals panel (a patient change hides them all)
+    TQBListBox* list = ListOfID(70);
+    if (!list) return;
+    for (const std::string& line : FDefinitions)
+        if (Piece(line, '^', 1) == "70") {
+            ReloadFromDefinition(line, list);
+            return;
+        }
 }
 
 void TfrmCover::UpdateAllergiesList() {

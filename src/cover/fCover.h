@@ -77,6 +77,8 @@ public:
     // Observer of the reminder lists: the reminders panel shows the due, failed and
     // not-computable ones.
     void RemindersChange(rtl::TObject* Sender);
+    // Observer of the vitals store: the vitals panel shows the latest measurements again.
+    void VitalsStored(rtl::TObject* Sender);
     void CoverItemClick(rtl::TObject* Sender);
     void CoverItemExit(rtl::TObject* Sender);
     // Right click in the reminders list: the reminder menu for a reminder line only.

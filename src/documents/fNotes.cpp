@@ -22,6 +22,7 @@
 #include "documents/uDocReading.h"
 #include "documents/uDocTree.h"
 #include "documents/uSpell.h"
+#include "encounter/rVitals.h"
 #include "encounter/uVOK.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
@@ -119,10 +120,12 @@ TfrmNotes::TfrmNotes(rtl::TComponent* AOwner) : TfrmHSplit(AOwner), FDocList(std
     fExpandedDrawerHeight = 171;
     fVOKShowing = false;
     SwapVOK = false;
+    NotifyWhenVitalsStored(TNotifyMethod(this, &TfrmNotes::VitalsStored));
     ResizeAll();
 }
 
 TfrmNotes::~TfrmNotes() {
+    RemoveNotifyVitalsStored(TNotifyMethod(this, &TfrmNotes::VitalsStored));
     if (Encounter) Encounter->Notifier()->RemoveNotify(TNotifyMethod(this, &TfrmNotes::EncounterLocationChanged));
     if (tvNotes) KillDocTreeObjects(tvNotes);
     if (frmNotes == this) frmNotes = nullptr;

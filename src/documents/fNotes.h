@@ -236,6 +236,8 @@ public:
     // The encounter panel (fNotesVOK.cpp): the lines and vitals of the edited or shown note's
     // encounter, the drawers it allows, the encounter and new-note buttons, and the encounter edit.
     void DisplayVOK();
+    // Observer of the vitals store: the edited note's encounter panel lists them at once.
+    void VitalsStored(rtl::TObject* Sender);
     void ShowVOKButtons(bool Editing);
     void acEditVOKExecute();
     bool VOKShowing() const { return fVOKShowing; }

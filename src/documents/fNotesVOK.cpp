@@ -60,6 +60,10 @@ void TfrmNotes::ShowDrawers(const std::set<int>& Drawers_) {
     Drawers->DisplayDrawers(true, open, set, set);
 }
 
+void TfrmNotes::VitalsStored(rtl::TObject*) {
+    if (FEditingIndex >= 0 && lstNotes->ItemIndex() == FEditingIndex) Guarded([this] { DisplayVOK(); });
+}
+
 void TfrmNotes::DisplayVOK() {
     memVOKShow->Clear();
     rtl::TStringList lines;

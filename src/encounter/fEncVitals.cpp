@@ -150,14 +150,23 @@ TfrmEncVitals::TfrmEncVitals(rtl::TComponent* AOwner) : TfrmVOKBase(AOwner) {
         control->OnEnter = [this, control](rtl::TObject*) { MovePointer(control); };
         control->OnExit = [this, control](rtl::TObject*) { ValueExit(control, ActiveCtrl()); };
     }
+    // OK and Cancel live in the bottom panel: the base's placement, against the page's own
+    // height, would put them below it, out of sight
+    pnlBottom->OnResize = [this](rtl::TObject*) { PlaceBottomButtons(); };
+    PlaceBottomButtons();
     OnResize = [this](rtl::TObject*) {
-        PlaceButtons();
+        PlaceBottomButtons();
         for (ui::TControl* box : std::initializer_list<ui::TControl*>{cboTemp, cboHeight, cboWeight, cboPain})
             box->SetHeight(txtMeasTemp->Height());
     };
 }
 
 TfrmEncVitals::~TfrmEncVitals() { UnloadVitalsDLL(); }
+
+void TfrmEncVitals::PlaceBottomButtons() {
+    btnCancel->SetBounds(pnlBottom->ClientWidth() - btnCancel->Width() - 4, 4, btnCancel->Width(), btnCancel->Height());
+    btnOK->SetBounds(btnCancel->Left() - btnOK->Width() - 4, 4, btnOK->Width(), btnOK->Height());
+}
 
 void TfrmEncVitals::DisplayPage() {
     TfrmVOKBase::DisplayPage();
@@ -219,6 +228,7 @@ void TfrmEncVitals::btnEnterVitalsClick(rtl::TObject*) {
                              ssnAge = rtl::ComponentText(SSNAndAge());
         const double when = uEncVOKData ? WQDateTimeToDateTime(uEncVOKData->VisitDateTime()) : 0;
         enter(host.Table(), host.Host(), Z(dfn), Z(location), nullptr, Z(app), when, Z(name), Z(ssnAge));
+        NotifyVitalsStored();
     } else {
         InfoBox("Unable to find function \"KJX_VitalsEnterDLG\".", "Error", ui::MB_OK | ui::MB_ICONERROR);
     }

@@ -66,6 +66,7 @@ public:
     ui::TLabel *lblVital, *lblLastMeasure, *lblDate;
 
 private:
+    void PlaceBottomButtons();
     std::string HeightInInches() const;
 
     bool FDataLoaded = false;

@@ -17,6 +17,11 @@ bool IsStoredAnswer(const std::string& Line) {
     return true;
 }
 
+TQBNotifyList& VitalsStoredListeners() {
+    static TQBNotifyList listeners;
+    return listeners;
+}
+
 }  // namespace
 
 void GetLastVital(rtl::TStrings* Dest, const std::string& PatientID) { tCallV(Dest, "QBQQVI VITALS", {PatientID}); }
@@ -37,12 +42,21 @@ std::string ValAndStoreVitals(const rtl::TStrings* VitalList) {
     CallV("QBQQVI2 VITALS VAL & STORE", {VitalList});
     const rtl::TStringList& lines = RPCBrokerV->Results();
     const std::string first = lines.Count() > 0 ? rtl::Trim(lines[0]) : std::string();
-    if (IsStoredAnswer(first)) return "True";
+    if (IsStoredAnswer(first)) {
+        NotifyVitalsStored();
+        return "True";
+    }
     if (lines.Count() > 1) {
         const std::string& why = lines[1];
         return Piece(why, '^', 2) + ": " + Piece(why, '^', 3) + " Value: " + Piece(why, '^', 4);
     }
     return first.empty() ? "Vitals could not be stored." : first;
 }
+
+void NotifyWhenVitalsStored(const TNotifyMethod& Proc) { VitalsStoredListeners().Add(Proc); }
+
+void RemoveNotifyVitalsStored(const TNotifyMethod& Proc) { VitalsStoredListeners().Remove(Proc); }
+
+void NotifyVitalsStored() { VitalsStoredListeners().Notify(nullptr); }
 
 }  // namespace zelt

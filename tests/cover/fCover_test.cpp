@@ -10,6 +10,8 @@
 #include "broker/QBNet.h"
 #include "controls/QBCtrls.h"
 #include "cover/rCover.h"
+#include "encounter/rVitals.h"
+#include "encounter/uVitals.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
 #include "platform/ui/Animate.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "reminders/uReminders.h"
+#include "session/rCore.h"
 #include "session/uCore.h"
 #include "support/ui/UiTestSupport.h"
 
@@ -434,6 +437,41 @@ TEST_F(CoverPage, AVitalsClickOpensTheVitalsViewAndReloadsThePage) {
     EXPECT_EQ(CallsOf("QBWCV START").size(), 2u);
     EXPECT_TRUE(vitals->Enabled());
     EXPECT_EQ(page->LoadingForDFN(), Ashford);
+}
+
+// The vitals line of a code in the panel: its value and unit, "" when the panel has none.
+std::string PanelVital(TfrmCover* Page, const std::string& Code) {
+    const rtl::TStrings* items = Page->ListOfID(70)->Items();
+    for (int i = 0; i < items->Count(); ++i)
+        if (Piece((*items)[i], '^', 1) == Code) return Piece((*items)[i], '^', 3);
+    return "";
+}
+
+TEST_F(CoverPage, StoredVitalsReachThePanelAtOnceEachKindShownOneWay) {
+    SelectPatient(Ashford);
+    TfrmCover* page = ShowPage();
+    page->timPoll->Timer();
+    page->timPoll->Timer();
+    ASSERT_NE(page->ListOfID(70), nullptr);
+    // a set as typed: whole numbers, another unit, a pulse without one
+    struct Case {
+        const char* Code;
+        const char* Typed;
+        const char* Shown;
+    };
+    const Case cases[] = {{"WT", "150", "150.0 LB"}, {"TMP", "37", "98.6 F"}, {"HT", "170", "66.9 IN"}, {"PU", "72", "72"}};
+    const double at = WQNow();
+    rtl::TStringList set;
+    AssignVitals2List(&set, at, "11", "", "37", "C", "", "72", "170", "CM", "150", "LB", "");
+    const size_t starts = CallsOf("QBWCV START").size();
+    ASSERT_EQ(ValAndStoreVitals(&set), "True");
+    for (const Case& c : cases) EXPECT_EQ(PanelVital(page, c.Code), c.Shown) << c.Code;
+    EXPECT_EQ(CallsOf("QBWCV START").size(), starts);   // the panel alone, not the page anew
+    // a page no longer shown for a patient is left alone
+    page->ClearPtData();
+    const size_t before = FHost.Calls().size();
+    ASSERT_EQ(ValAndStoreVitals(&set), "True");
+    EXPECT_EQ(Names(before), (std::vector<std::string>{"QBQQVI2 VITALS VAL & STORE"}));
 }
 
 TEST_F(CoverPage, APictureWithAllEightPanelsFilled) {

@@ -9,6 +9,8 @@
 #include "documents/fNoteProps.h"
 #include "encounter/fEncounterFrame.h"
 #include "encounter/rVOK.h"
+#include "encounter/rVitals.h"
+#include "encounter/uVitals.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Forms.h"
 #include "reminders/uReminders.h"
@@ -117,6 +119,29 @@ TEST_F(NotesVOK, TheEditedNotesPanelAndTheDrawersOfAPresentAndAFutureVisit) {
     EXPECT_EQ(Page().Drawers->ReminderState(), dsHidden);
     EXPECT_NE(Page().Drawers->TemplateState(), dsHidden);
     EXPECT_FALSE(Page().cmdVOK->Enabled());
+}
+
+TEST_F(NotesVOK, VitalsStoredForTheEditedNotesVisitFollowTheEmptyEncounterLineAtOnce) {
+    ShowNotes();
+    const double visit = WQNow();
+    GiveVisit(visit);
+    NewNote();
+    ASSERT_GE(Page().EditingIndex(), 0);
+    auto weights = [this] {
+        Lines found;
+        for (const std::string& line : Panel())
+            if (line.rfind("Weight", 0) == 0) found.push_back(line.substr(0, line.find("    ", 12)));
+        return found;
+    };
+    ASSERT_FALSE(Panel().empty());
+    EXPECT_EQ(Panel().front(), "<No encounter information entered>");
+    const Lines before = weights();
+    rtl::TStringList set;
+    AssignVitals2List(&set, Page().VOKEdit()->VisitDateTime(), "11", "", "", "", "", "", "", "", "150", "LB", "");
+    ASSERT_EQ(ValAndStoreVitals(&set), "True");
+    EXPECT_NE(weights(), before);
+    EXPECT_EQ(weights(), (Lines{"Weight      150 lb (68.2 kg)"}));
+    EXPECT_EQ(Panel().front(), "<No encounter information entered>");
 }
 
 TEST_F(NotesVOK, TheEncounterOfAShownNoteIsEditedOnACopyAndTheEditedNoteKeepsItsOwn) {

@@ -164,6 +164,30 @@ TEST_F(EncPagesTest, AcceptingTheDialogStoresThePanelsVitals) {
     EXPECT_TRUE(FBoxes.empty()) << FBoxes.front();
 }
 
+TEST_F(EncPagesTest, TheVitalsPagesOKAndCancelLieInItsBottomPanelAtEverySize) {
+    std::vector<std::string> outside;
+    Run(FRecord, false, [&](TfrmEncounterFrame& D, int) {
+        D.SelectTab(CT_VitNm);
+        for (int grow : {0, 240}) {
+            D.SetBounds(D.Left(), D.Top(), D.Width() + grow, D.Height() + grow);
+            ui::TPanel* bottom = frmEncVitals->pnlBottom;
+            for (ui::TButton* button : {frmEncVitals->btnOK, frmEncVitals->btnCancel}) {
+                const bool inside = button->Parent() == bottom && button->Left() >= frmEncVitals->btnEnterVitals->Left() +
+                                                                     frmEncVitals->btnEnterVitals->Width() &&
+                                    button->Top() >= 0 && button->Left() + button->Width() <= bottom->ClientWidth() &&
+                                    button->Top() + button->Height() <= bottom->ClientHeight() && button->IsShowing();
+                if (!inside)
+                    outside.push_back(button->Caption() + " at " + std::to_string(button->Left()) + "," +
+                                      std::to_string(button->Top()) + " of " + std::to_string(bottom->ClientWidth()) +
+                                      "x" + std::to_string(bottom->ClientHeight()));
+            }
+        }
+        D.CurrentPage()->btnCancel->Click();
+        return ui::mrNone;
+    });
+    EXPECT_TRUE(outside.empty()) << outside.front();
+}
+
 TEST_F(EncPagesTest, AtTheMentalHealthClinicGAFIsTheTenthTabWithTheRecentScores) {
     MentalHealthVisit("100009");
     Strings tabs, scores, by;

@@ -6,9 +6,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #include <algorithm>
 #include <map>
@@ -71,6 +74,18 @@ private:
     QPointer<QWidget> FView;
 };
 
+}  // namespace
+
+int MessageBoxTitleWidth(const std::string& Caption) {
+    // the title bar's font is the window manager's: a bold one of the program's size stands for it,
+    // and the bar's icon and its three buttons take about 120 pixels beside the title
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(ToQ(Caption)) + 120;
+}
+
+namespace {
+
 TModalResult ShowOnScreen(const TMessageBoxRequest& Request) {
     TDialogOwner parent;
     QMessageBox box(IconOf(Request.Type), ToQ(Request.Caption), ToQ(Request.Text), QMessageBox::NoButton, parent.View());
@@ -83,6 +98,11 @@ TModalResult ShowOnScreen(const TMessageBoxRequest& Request) {
         if (b == Request.DefaultButton) box.setDefaultButton(button);
         if (b == Request.CancelButton) box.setEscapeButton(button);
     }
+    // a short text must not make the box narrower than its title: the title bar would cut it
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(MessageBoxTitleWidth(Request.Caption), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
     auto it = answers.find(box.clickedButton());
     if (it != answers.end()) return it->second;

@@ -63,6 +63,9 @@ inline constexpr TMsgDlgButtons mbAbortRetryIgnore = mbAbort | mbRetry | mbIgnor
 
 // A message box as a handler sees it. Buttons are the answers it offers (mrOk ...), in the order
 // shown; the answer equals the platform's button identifier (mrYes = IDYES).
+// The width a message box on screen keeps at least, so that its title bar shows the caption whole.
+int MessageBoxTitleWidth(const std::string& Caption);
+
 struct TMessageBoxRequest {
     std::string Caption;
     std::string Text;

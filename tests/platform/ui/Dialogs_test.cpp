@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <unistd.h>
@@ -101,6 +103,37 @@ TEST(MessageDlgBox, CaptionAndButtonsComeFromTheTypeAndTheSet) {
         EXPECT_EQ(seen.HelpContext, 42);
     }
     Application->SetTitle(title);
+}
+
+// On screen a box whose text is shorter than its caption is still wide enough for the caption in
+// a bold title font, with the title bar's icon and buttons beside it.
+TEST(MessageBoxOnScreen, IsNeverNarrowerThanItsTitle) {
+    const TUnattendedHandlers kept = UnattendedHandlers();
+    SetUnattendedHandlers({});  // as on a user's screen
+    struct Case {
+        const char* Text;
+        const char* Caption;
+    } cases[] = {
+        {"Mood Screening is Due.", "Mood Screening Evaluation"},
+        {"Due.", "Depression Screening and Suicide Risk Assessment Evaluation"},
+        {"A text of its own that runs on well beyond the short caption of its box.", "Note"},
+    };
+    for (const Case& c : cases) {
+        int width = 0, textWidth = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return QApplication::activeModalWidget()->close(), void();
+            width = box->width();
+            textWidth = box->fontMetrics().horizontalAdvance(box->text());
+            box->buttons().front()->click();
+        });
+        EXPECT_EQ(Application->MessageBox(c.Text, c.Caption, MB_OK), IDOK);
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(QString::fromUtf8(c.Caption)) + 120) << c.Caption;
+        EXPECT_GT(width, textWidth) << c.Text;
+    }
+    SetUnattendedHandlers(kept);
 }
 
 TEST(MessageBoxHandler, AnAnswerThatIsNoButtonIsAnError) {
