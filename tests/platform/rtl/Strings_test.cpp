@@ -236,7 +236,9 @@ TEST(StringList, LongListsKeepTheirLinesAsShortOnes) {
         const int gone = static_cast<int>(next(static_cast<uint32_t>(model.size())));
         list.Delete(gone);
         model.erase(model.begin() + gone);
-        if (model.size() % 97 == 0) ASSERT_EQ(LinesOf(list), model);
+        if (model.size() % 97 == 0) {
+            ASSERT_EQ(LinesOf(list), model);
+        }
     }
     EXPECT_EQ(list.Count(), 0);
     list.Add("again");
