@@ -749,6 +749,13 @@ void TCustomForm::UpdateViewGeometry() {
     }
     TRect area = ScrollArea();
     QSize size(area.Width(), area.Height() + area.Top);
+    // a maximised or minimised window is the window manager's to size and place: a move of it
+    // there would be taken as the user's and keep it from being restored
+    if (FView->isVisible() && (FView->isMaximized() || FView->isMinimized())) {
+        LayoutScrollViews();
+        if (FMenuBarView) FMenuBarView->setGeometry(0, 0, area.Width(), MenuBarHeight);
+        return;
+    }
     bool fixed = FBorderStyle != bsSizeable && FBorderStyle != bsSizeToolWin;
     if (fixed) FView->setFixedSize(size);
     else {
@@ -770,7 +777,10 @@ void TCustomForm::UpdateViewGeometry() {
 void TCustomForm::PlaceOnceFramed(unsigned Request, TPoint Wanted, int Tries) {
     QPointer<QWidget> view = FView;
     QTimer::singleShot(50, view, [this, view, Request, Wanted, Tries] {
-        if (!view || !view->isVisible() || Request != FPlaceRequest || FWindowState != wsNormal) return;
+        // a window the user maximised or minimised meanwhile is the window manager's to place
+        if (!view || !view->isVisible() || Request != FPlaceRequest || FWindowState != wsNormal ||
+            (view->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+            return;
         if (view->frameGeometry() == view->geometry()) {
             if (Tries > 1) PlaceOnceFramed(Request, Wanted, Tries - 1);
             return;
