@@ -124,6 +124,7 @@ TEST(FormClose, AsksOnCloseQueryThenActsOnTheCloseAction) {
             Action = c.Action;
         };
         form->Show();
+        ASSERT_TRUE(test::WaitUntilOnScreen(form));
         form->Close();
         EXPECT_EQ(closeRan, c.CanClose);
         Application->ProcessMessages();
@@ -612,6 +613,7 @@ TEST(FormWindowState, TheUsersMinimiseMaximiseAndRestoreReachTheFormAsSystemComm
     auto form = rtl::CreateUnique<TForm>(nullptr);
     form->SetBounds(40, 40, 300, 200);
     form->Show();
+    ASSERT_TRUE(test::WaitUntilOnScreen(form.get()));
     Application->ProcessMessages();
     std::vector<WPARAM> commands;
     form->SetMessageHandler(WM_SYSCOMMAND, [&](TMessage& Message) { commands.push_back(Message.WParam); });

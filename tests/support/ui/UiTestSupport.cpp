@@ -316,6 +316,12 @@ void UserSetsWindowState(TCustomForm* Form, TWindowState State) {
                                                 : Qt::WindowNoState);
 }
 
+bool WaitUntilOnScreen(TCustomForm* Form, int TimeoutMs) {
+    QWidget* view = WidgetOf(Form);
+    if (!view) return false;
+    return WaitFor([view] { return view->windowHandle() && view->windowHandle()->isExposed(); }, TimeoutMs);
+}
+
 std::vector<std::string> MenuBarTitles(TCustomForm* Form) {
     std::vector<std::string> titles;
     if (QMenuBar* bar = MenuBarOf(Form))

@@ -70,6 +70,9 @@ int MenuBarMenuCount(TCustomForm* Form);
 
 // The window system changes the form's window state, as the user's title bar buttons do.
 void UserSetsWindowState(TCustomForm* Form, TWindowState State);
+// Waits until the form's window is on the screen (mapped and exposed: a window manager may take a
+// while to frame it, and ignores a state asked of a window it has not mapped yet).
+bool WaitUntilOnScreen(TCustomForm* Form, int TimeoutMs = 5000);
 
 // Draws the form (shown or not) into a PNG file; false when it could not be written.
 bool SaveScreenshot(TCustomForm* Form, const std::string& FileName);
