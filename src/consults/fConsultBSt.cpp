@@ -5,6 +5,7 @@
 
 #include "consults/rConsults.h"
 #include "controls/QBCtrls.h"
+#include "documents/uDateRangeBoxes.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "platform/ui/Dialogs.h"
@@ -46,13 +47,7 @@ bool SelectedStatuses(TQBListBox* List, std::string& Status, std::string& Status
 }
 
 TfrmConsultsByStatus::TfrmConsultsByStatus(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
-    SetName("frmConsultsByStatus");
-    SetCaption("List Consults by Status");
-    SetBorderIcons({});
-    SetPosition(ui::poScreenCenter);
-    SetClientSize(340, 220);
-    pnlBase = ui::Place<ui::TPanel>(this, this, "pnlBase", 0, 0, 340, 220);
-    pnlBase->SetBevelOuter(ui::bvNone);
+    pnlBase = PlaceDialogBase(this, "frmConsultsByStatus", "List Consults by Status", 340, 220);
     lblStatus = ui::Place<ui::TLabel>(this, pnlBase, "lblStatus", 8, 8, 150, 13);
     lblStatus->SetCaption("Status");
     lstStatus = ui::Place<TQBListBox>(this, pnlBase, "lstStatus", 8, 24, 184, 188);
@@ -61,17 +56,9 @@ TfrmConsultsByStatus::TfrmConsultsByStatus(rtl::TComponent* AOwner) : TfrmBase50
     lstStatus->SetCaption("Status");
     lstStatus->SetShowHint(true);
     lblStatus->SetFocusControl(lstStatus);
-    radSort = ui::Place<ui::TRadioGroup>(this, pnlBase, "radSort", 200, 8, 132, 70);
-    radSort->SetCaption("Sort Order");
-    radSort->Items()->Add("&Ascending (A-Z)");
-    radSort->Items()->Add("&Descending (Z-A)");
-    cmdOK = ui::Place<ui::TButton>(this, pnlBase, "cmdOK", 257, 156, 75, 25);
-    cmdOK->SetCaption("OK");
-    cmdOK->SetDefault(true);
+    radSort = PlaceSortOrder(this, pnlBase, 200, 8, 132, "&Ascending (A-Z)", "&Descending (Z-A)");
+    PlaceOKCancel(this, pnlBase, 257, 156, 257, 187, cmdOK, cmdCancel);
     cmdOK->OnClick = [this](rtl::TObject*) { cmdOKClick(); };
-    cmdCancel = ui::Place<ui::TButton>(this, pnlBase, "cmdCancel", 257, 187, 75, 25);
-    cmdCancel->SetCaption("Cancel");
-    cmdCancel->SetCancel(true);
     cmdCancel->OnClick = [this](rtl::TObject*) { Close(); };
 }
 

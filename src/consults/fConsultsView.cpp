@@ -7,6 +7,7 @@
 #include "consults/rConsults.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsTree.h"
+#include "documents/uDateRangeBoxes.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "platform/rtl/SysUtils.h"
@@ -17,23 +18,8 @@
 namespace zelt {
 
 TfrmConsultsView::TfrmConsultsView(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
-    SetName("frmConsultsView");
-    SetCaption("List Selected Consults");
-    SetBorderIcons({});
-    SetPosition(ui::poScreenCenter);
-    SetClientSize(560, 360);
-    pnlBase = ui::Place<ui::TPanel>(this, this, "pnlBase", 0, 0, 560, 360);
-    pnlBase->SetBevelOuter(ui::bvNone);
-    lblBeginDate = ui::Place<ui::TLabel>(this, pnlBase, "lblBeginDate", 8, 8, 150, 13);
-    lblBeginDate->SetCaption("Beginning Date");
-    calBeginDate = ui::Place<TQBDateBox>(this, pnlBase, "calBeginDate", 8, 24, 150, 21);
-    calBeginDate->SetCaption("Beginning Date");
-    lblBeginDate->SetFocusControl(calBeginDate);
-    lblEndDate = ui::Place<ui::TLabel>(this, pnlBase, "lblEndDate", 8, 52, 150, 13);
-    lblEndDate->SetCaption("Ending Date");
-    calEndDate = ui::Place<TQBDateBox>(this, pnlBase, "calEndDate", 8, 68, 150, 21);
-    calEndDate->SetCaption("Ending Date");
-    lblEndDate->SetFocusControl(calEndDate);
+    pnlBase = PlaceDialogBase(this, "frmConsultsView", "List Selected Consults", 560, 360);
+    PlaceDateBoxes(this, pnlBase, 150, 52, lblBeginDate, calBeginDate, lblEndDate, calEndDate);
     grpService = ui::Place<ui::TGroupBox>(this, pnlBase, "grpService", 168, 4, 200, 348);
     grpService->SetCaption("Service");
     cboService = ui::Place<TQBComboBox>(this, grpService, "cboService", 8, 18, 184, 21);
@@ -65,17 +51,9 @@ TfrmConsultsView::TfrmConsultsView(rtl::TComponent* AOwner) : TfrmBase508Form(AO
     cboGroupBy->SetCaption("Group By");
     for (const char* line : {"^(none)", "T^Consults/Procedures", "V^Service", "S^Status"}) cboGroupBy->Items()->Add(line);
     lblGrouping->SetFocusControl(cboGroupBy);
-    radSort = ui::Place<ui::TRadioGroup>(this, pnlBase, "radSort", 376, 152, 176, 70);
-    radSort->SetCaption("Sort Order");
-    radSort->Items()->Add("&Ascending (oldest first)");
-    radSort->Items()->Add("&Descending (newest first)");
-    cmdOK = ui::Place<ui::TButton>(this, pnlBase, "cmdOK", 477, 296, 75, 25);
-    cmdOK->SetCaption("OK");
-    cmdOK->SetDefault(true);
+    radSort = PlaceSortOrder(this, pnlBase, 376, 152, 176, "&Ascending (oldest first)", "&Descending (newest first)");
+    PlaceOKCancel(this, pnlBase, 477, 296, 477, 327, cmdOK, cmdCancel);
     cmdOK->OnClick = [this](rtl::TObject*) { cmdOKClick(); };
-    cmdCancel = ui::Place<ui::TButton>(this, pnlBase, "cmdCancel", 477, 327, 75, 25);
-    cmdCancel->SetCaption("Cancel");
-    cmdCancel->SetCancel(true);
     cmdCancel->OnClick = [this](rtl::TObject*) { Close(); };
     Picker = new TServicePicker(treService, cboService);
 }

@@ -1,6 +1,7 @@
 // The date range dialog of the view "Signed notes by date range".
 #include "documents/fNotesBD.h"
 
+#include "documents/uDateRangeBoxes.h"
 #include "foundation/QBFn.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keyboard.h"
@@ -9,34 +10,11 @@
 namespace zelt {
 
 TfrmNotesByDate::TfrmNotesByDate(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
-    SetName("frmNotesByDate");
-    SetCaption("List Signed Notes by Date Range");
-    SetBorderIcons({});
-    SetPosition(ui::poScreenCenter);
-    SetClientSize(340, 150);
-    pnlBase = ui::Place<ui::TPanel>(this, this, "pnlBase", 0, 0, 340, 150);
-    pnlBase->SetBevelOuter(ui::bvNone);
-    lblBeginDate = ui::Place<ui::TLabel>(this, pnlBase, "lblBeginDate", 8, 8, 150, 13);
-    lblBeginDate->SetCaption("Beginning Date");
-    calBeginDate = ui::Place<TQBDateBox>(this, pnlBase, "calBeginDate", 8, 24, 180, 21);
-    calBeginDate->SetCaption("Beginning Date");
-    lblBeginDate->SetFocusControl(calBeginDate);
-    lblEndDate = ui::Place<ui::TLabel>(this, pnlBase, "lblEndDate", 8, 56, 150, 13);
-    lblEndDate->SetCaption("Ending Date");
-    calEndDate = ui::Place<TQBDateBox>(this, pnlBase, "calEndDate", 8, 72, 180, 21);
-    calEndDate->SetCaption("Ending Date");
-    lblEndDate->SetFocusControl(calEndDate);
-    radSort = ui::Place<ui::TRadioGroup>(this, pnlBase, "radSort", 200, 8, 132, 70);
-    radSort->SetCaption("Sort Order");
-    radSort->Items()->Add("&Ascending (oldest first)");
-    radSort->Items()->Add("&Descending (newest first)");
-    cmdOK = ui::Place<ui::TButton>(this, pnlBase, "cmdOK", 176, 114, 75, 25);
-    cmdOK->SetCaption("OK");
-    cmdOK->SetDefault(true);
+    pnlBase = PlaceDialogBase(this, "frmNotesByDate", "List Signed Notes by Date Range", 340, 150);
+    PlaceDateBoxes(this, pnlBase, 180, 56, lblBeginDate, calBeginDate, lblEndDate, calEndDate);
+    radSort = PlaceSortOrder(this, pnlBase, 200, 8, 132, "&Ascending (oldest first)", "&Descending (newest first)");
+    PlaceOKCancel(this, pnlBase, 176, 114, 257, 114, cmdOK, cmdCancel);
     cmdOK->OnClick = [this](rtl::TObject* Sender) { cmdOKClick(Sender); };
-    cmdCancel = ui::Place<ui::TButton>(this, pnlBase, "cmdCancel", 257, 114, 75, 25);
-    cmdCancel->SetCaption("Cancel");
-    cmdCancel->SetCancel(true);
     cmdCancel->OnClick = [this](rtl::TObject* Sender) { cmdCancelClick(Sender); };
     for (TQBDateBox* box : {calBeginDate, calEndDate})
         box->OnKeyDown = [this](rtl::TObject* Sender, ui::Word& Key, ui::TShiftState) {
