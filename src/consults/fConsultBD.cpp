@@ -57,11 +57,7 @@ void TfrmConsultsByDate::cmdOKClick() {
 
 bool SelectConsultDateRange(int FontSize, const TSelectContext& CurrentContext, TConsultDateRange& ConsultDateRange) {
     auto form = rtl::CreateUnique<TfrmConsultsByDate>(nullptr);
-    form->Font()->SetSize(FontSize);
-    int w = form->ClientWidth(), h = form->ClientHeight();
-    ResizeToFont(FontSize, w, h);
-    form->SetClientSize(w, h);
-    form->pnlBase->SetAlign(ui::alClient);
+    FitDialogToFont(form.get(), form->pnlBase, FontSize);
     form->radSort->SetItemIndex(1);
     if (!CurrentContext.BeginDate.empty()) form->calBeginDate->SetText(CurrentContext.BeginDate);
     form->calEndDate->SetText(CurrentContext.EndDate.empty() ? "TODAY" : CurrentContext.EndDate);

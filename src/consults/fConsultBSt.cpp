@@ -74,11 +74,7 @@ void TfrmConsultsByStatus::cmdOKClick() {
 
 bool SelectStatus(int FontSize, const TSelectContext& CurrentContext, TStatusContext& StatusContext) {
     auto form = rtl::CreateUnique<TfrmConsultsByStatus>(nullptr);
-    form->Font()->SetSize(FontSize);
-    int w = form->ClientWidth(), h = form->ClientHeight();
-    ResizeToFont(FontSize, w, h);
-    form->SetClientSize(w, h);
-    form->pnlBase->SetAlign(ui::alClient);
+    FitDialogToFont(form.get(), form->pnlBase, FontSize);
     form->radSort->SetItemIndex(1);
     LoadStatusList(form->lstStatus, CurrentContext.Status);
     form->ShowModal();

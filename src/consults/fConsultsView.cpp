@@ -94,11 +94,7 @@ void TfrmConsultsView::cmdOKClick() {
 
 bool SelectConsultsView(int FontSize, const TSelectContext& CurrentContext, TSelectContext& SelectContext) {
     auto form = rtl::CreateUnique<TfrmConsultsView>(nullptr);
-    form->Font()->SetSize(FontSize);
-    int w = form->ClientWidth(), h = form->ClientHeight();
-    ResizeToFont(FontSize, w, h);
-    form->SetClientSize(w, h);
-    form->pnlBase->SetAlign(ui::alClient);
+    FitDialogToFont(form.get(), form->pnlBase, FontSize);
     form->radSort->SetItemIndex(1);
     form->Picker->Load(CurrentContext.Service);
     LoadStatusList(form->lstStatus, CurrentContext.Status);

@@ -46,11 +46,7 @@ void TfrmNotesByDate::cmdCancelClick(rtl::TObject*) { Close(); }
 
 void SelectNoteDateRange(int FontSize, const TDNXContext& CurrentContext, TNoteDateRange& NoteDateRange) {
     auto form = rtl::CreateUnique<TfrmNotesByDate>(nullptr);
-    form->Font()->SetSize(FontSize);
-    int w = form->ClientWidth(), h = form->ClientHeight();
-    ResizeToFont(FontSize, w, h);
-    form->SetClientSize(w, h);
-    form->pnlBase->SetAlign(ui::alClient);
+    FitDialogToFont(form.get(), form->pnlBase, FontSize);
     form->calBeginDate->SetText(CurrentContext.BeginDate);
     form->calEndDate->SetText(CurrentContext.EndDate.empty() ? "TODAY" : CurrentContext.EndDate);
     form->radSort->SetItemIndex(CurrentContext.TreeAscending ? 0 : 1);

@@ -1,5 +1,7 @@
 #include "documents/uDateRangeBoxes.h"
 
+#include "foundation/QBFn.h"
+
 namespace zelt {
 
 ui::TPanel* PlaceDialogBase(TfrmBase508Form* Form, const char* Name, const char* Caption, int Width, int Height) {
@@ -26,6 +28,14 @@ void PlaceDateBoxes(rtl::TComponent* Owner, ui::TWinControl* Parent, int Width, 
     calEndDate = ui::Place<TQBDateBox>(Owner, Parent, "calEndDate", 8, EndTop + 16, Width, 21);
     calEndDate->SetCaption("Ending Date");
     lblEndDate->SetFocusControl(calEndDate);
+}
+
+void FitDialogToFont(TfrmBase508Form* Form, ui::TPanel* pnlBase, int FontSize) {
+    Form->Font()->SetSize(FontSize);
+    int w = Form->ClientWidth(), h = Form->ClientHeight();
+    ResizeToFont(FontSize, w, h);
+    Form->SetClientSize(w, h);
+    pnlBase->SetAlign(ui::alClient);
 }
 
 ui::TRadioGroup* PlaceSortOrder(rtl::TComponent* Owner, ui::TWinControl* Parent, int Left, int Top, int Width,

@@ -18,6 +18,9 @@ void PlaceDateBoxes(rtl::TComponent* Owner, ui::TWinControl* Parent, int Width, 
                     ui::TLabel*& lblBeginDate, TQBDateBox*& calBeginDate, ui::TLabel*& lblEndDate,
                     TQBDateBox*& calEndDate);
 
+// Sets the dialog's font to FontSize, grows its client area to match and lets pnlBase fill it.
+void FitDialogToFont(TfrmBase508Form* Form, ui::TPanel* pnlBase, int FontSize);
+
 // The "Sort Order" radio group radSort, ascending first.
 ui::TRadioGroup* PlaceSortOrder(rtl::TComponent* Owner, ui::TWinControl* Parent, int Left, int Top, int Width,
                                 const char* Ascending, const char* Descending);

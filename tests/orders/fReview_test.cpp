@@ -616,7 +616,9 @@ TEST_F(Review, ListsOfManyRowsGrowTheDialogToTheWorkArea) {
         };
         ASSERT_TRUE(Form.pnlCSReview->Visible());
         EXPECT_FALSE(hidden(Form.lstCSReview));
-        if (hidden(Form.lstReview)) EXPECT_EQ(Form.Height(), ui::Screen->WorkAreaHeight());
+        if (hidden(Form.lstReview)) {
+            EXPECT_EQ(Form.Height(), ui::Screen->WorkAreaHeight());
+        }
         EXPECT_GE(Form.Top(), ui::Screen->WorkAreaRect().Top);
         EXPECT_LE(Form.Top() + Form.Height(), ui::Screen->WorkAreaRect().Bottom);
         Form.cmdCancel->Click();
