@@ -32,7 +32,7 @@ endfunction()
 # MAIN names a library that provides main() (the UI test main); GTest's own main is the default.
 # Every binary has a registry folder of its own and the scratch folders of tests/support.
 function(zelt_add_tests area)
-  cmake_parse_arguments(ARG "" "MAIN;XCB_SHARDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "XCB_BARE" "MAIN;XCB_SHARDS" "SOURCES;LIBS" ${ARGN})
   set(target test_${area})
   add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/OwnRegistry.cpp
     ${PROJECT_SOURCE_DIR}/tests/support/ScratchFolder.cpp)
@@ -49,10 +49,16 @@ function(zelt_add_tests area)
   # The window tests run once more, whole, on an X display of their own with a window manager
   # (label xcb): a real desktop's events take other ways than the offscreen platform's. XCB_SHARDS splits a large
   # binary's run into that many parts, each on its own display, so that none nears the time limit.
+  # XCB_BARE: on the bare server, for the layer's own tests whose focus and window-state checks the
+  # window manager's activation races now and then.
+  set(manager --window-manager)
+  if(ARG_XCB_BARE)
+    set(manager)
+  endif()
   if(ARG_MAIN STREQUAL "zelt_ui_testmain")
     if(NOT ARG_XCB_SHARDS OR ARG_XCB_SHARDS LESS 2)
       add_test(NAME xcb_${area}
-        COMMAND ${PROJECT_SOURCE_DIR}/tests/support/xvfb/on-xvfb --window-manager $<TARGET_FILE:${target}>
+        COMMAND ${PROJECT_SOURCE_DIR}/tests/support/xvfb/on-xvfb ${manager} $<TARGET_FILE:${target}>
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
       set_tests_properties(xcb_${area} PROPERTIES LABELS xcb ENVIRONMENT ZELT_UI_TEST_PLATFORM=xcb)
     else()
@@ -61,7 +67,7 @@ function(zelt_add_tests area)
         math(EXPR part "${shard} + 1")
         set(name xcb_${area}_${part}of${ARG_XCB_SHARDS})
         add_test(NAME ${name}
-          COMMAND ${PROJECT_SOURCE_DIR}/tests/support/xvfb/on-xvfb --window-manager $<TARGET_FILE:${target}>
+          COMMAND ${PROJECT_SOURCE_DIR}/tests/support/xvfb/on-xvfb ${manager} $<TARGET_FILE:${target}>
           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
         set_tests_properties(${name} PROPERTIES LABELS xcb ENVIRONMENT
           "ZELT_UI_TEST_PLATFORM=xcb;GTEST_TOTAL_SHARDS=${ARG_XCB_SHARDS};GTEST_SHARD_INDEX=${shard}")
