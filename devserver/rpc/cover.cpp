@@ -199,7 +199,10 @@ std::vector<std::string> EvaluatedReminders(const RpcTable& table, Session& sess
     Reply evaluated =
         RunProcedure(table, "QBQQKYJW REMINDER EVALUATION", {Literal(std::to_string(dfn)), list}, session, store);
     if (evaluated.IsError) throw ParamError(evaluated.Body);
-    return TextLines(evaluated.Body);
+    // the reply's closing line break is no evaluation: no empty item goes out for it
+    std::vector<std::string> lines = TextLines(evaluated.Body);
+    std::erase_if(lines, [](const std::string& line) { return line.empty(); });
+    return lines;
 }
 
 // The due reminders for a chart without interactive reminders: IEN ^ name ^ due (WQ) ^ last.
@@ -266,6 +269,7 @@ Reply Start(const Request& request, Session& session, Store& store, const HostNo
     if (UnknownPatient(request, store)) return Reply::Text("");
     const std::int64_t dfn = CoverPatient(request, 0, store, session, clock);
     RequireWorkstation(request);
+    const std::int64_t location = OptionalNumberParam(request, 3);
     const std::string skip = OptionalLiteral(request, 4);
     const bool interactive = OptionalLiteral(request, 5) == "1";
     std::string foreground;
@@ -279,10 +283,10 @@ Reply Start(const Request& request, Session& session, Store& store, const HostNo
     store.Execute("DELETE FROM cover_job WHERE dfn = ?1 AND address = ?2 AND handle = ?3",
                   {dfn, OptionalLiteral(request, 1), OptionalLiteral(request, 2)});
     if (waiting)
-        store.Execute("INSERT INTO cover_job (dfn, address, handle, skip, interactive, started_at)"
-                      " VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+        store.Execute("INSERT INTO cover_job (dfn, address, handle, skip, interactive, location, started_at)"
+                      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
                       {dfn, OptionalLiteral(request, 1), OptionalLiteral(request, 2), skip,
-                       static_cast<std::int64_t>(interactive), StoreTime(clock.Now())});
+                       static_cast<std::int64_t>(interactive), location, StoreTime(clock.Now())});
     return Reply::Text(foreground);
 }
 
@@ -324,13 +328,14 @@ std::vector<std::string> WithinCoverRanges(Store& store, const Session& session,
 
 std::vector<std::string> SectionItems(const RpcTable& table, Session& session, Store& store, std::int64_t dfn,
                                       const std::string& definition, bool interactive,
-                                      const HostNow& clock) {
+                                      const std::string& location, const HostNow& clock) {
     const std::string id = Piece(definition, '^', 1);
     std::vector<std::string> lines;
     if (id == "10") lines = ProblemLines(store, dfn);
     else if (id == "30") lines = PostingLines(store, dfn);
     else if (id == "40") lines = MedicationLines(store, dfn);
-    else if (id == "50") lines = interactive ? EvaluatedReminders(table, session, store, dfn, "") : DueReminders(table, session, store, dfn);
+    // the reminders of the job's location, which the chart evaluates at too
+    else if (id == "50") lines = interactive ? EvaluatedReminders(table, session, store, dfn, location) : DueReminders(table, session, store, dfn);
     else if (id == "60") lines = LabLines(store, dfn);
     else if (id == "70") lines = VitalLines(store, dfn);
     else if (id == "80") lines = VisitLines(store, dfn);
@@ -355,12 +360,14 @@ Reply Poll(const RpcTable& table, const Request& request, Session& session, Stor
     const std::int64_t dfn = CoverPatient(request, 0, store, session, clock);
     RequireWorkstation(request);
     const std::string address = OptionalLiteral(request, 1), handle = OptionalLiteral(request, 2);
-    auto job = store.Query("SELECT skip, interactive, polls FROM cover_job WHERE dfn = ?1 AND address = ?2 AND handle = ?3",
+    auto job = store.Query("SELECT skip, interactive, polls, location FROM cover_job"
+                           " WHERE dfn = ?1 AND address = ?2 AND handle = ?3",
                            {dfn, address, handle});
     if (job.empty()) return Reply::Lines({"~Done=1"});
     const std::string skip = Text(job[0], 0);
     const bool interactive = Text(job[0], 1) == "1";
     const int polls = std::stoi(Text(job[0], 2)) + 1;
+    const std::string location = Text(job[0], 3);
     std::vector<std::string> background;
     for (const Panel& panel : Panels(store)) {
         const std::string id = Piece(panel.Definition, '^', 1);
@@ -371,7 +378,7 @@ Reply Poll(const RpcTable& table, const Request& request, Session& session, Stor
     std::vector<std::string> lines;
     for (size_t i = from; i < to; ++i) {
         lines.push_back("~" + SectionCodes().at(Piece(background[i], '^', 1)));
-        for (const std::string& item : SectionItems(table, session, store, dfn, background[i], interactive, clock))
+        for (const std::string& item : SectionItems(table, session, store, dfn, background[i], interactive, location, clock))
             lines.push_back("i" + item);
     }
     if (polls >= 2) {

@@ -263,6 +263,48 @@ TEST_F(CoverPage, RemindersAlreadyLoadedAreNotAssembledAgainAndShowAtOnce) {
     EXPECT_EQ(Lines(page->ListOfID(50)->Items()), shown);
 }
 
+// The reminders the panel shows after the background polls are those due at the encounter's
+// location, and with nothing changed every later evaluation (a reload of the lists, the page
+// anew, the patient chosen again) shows the same.
+TEST_F(CoverPage, TheRemindersReadTheSameAtEveryEvaluationWithNothingChanged) {
+    SelectPatient(Ashford);
+    ASSERT_TRUE(InteractiveRemindersActive());
+    TfrmCover* page = ShowPage();
+    page->timPoll->Timer();
+    page->timPoll->Timer();
+    ASSERT_TRUE(page->LoadingForDFN().empty());
+    const std::vector<std::string> first = Lines(page->ListOfID(50)->Items());
+    // the ward's own reminders (its fall risk screen) among them, as the chart evaluates them there
+    rtl::TStringList due;
+    tCallV(&due, "QBQQKYJW REMINDERS APPLICABLE", {std::string(Ashford), int64_t{11}});
+    std::vector<std::string> wanted;
+    for (const std::string& line : Lines(&due))
+        if (Piece(line, '^', 6) == "1") wanted.push_back(Piece(line, '^', 1));
+    std::vector<std::string> shownIENs;
+    for (const std::string& line : first) shownIENs.push_back(Piece(line, '^', 1));
+    for (const std::string& ien : wanted)
+        EXPECT_NE(std::find(shownIENs.begin(), shownIENs.end(), ien), shownIENs.end()) << ien;
+    EXPECT_NE(std::find(shownIENs.begin(), shownIENs.end(), "610"), shownIENs.end());
+
+    ResetReminderLoad();
+    EXPECT_EQ(Lines(page->ListOfID(50)->Items()), first) << "after the lists were loaded again";
+
+    page->ClearPtData();
+    InitialRemindersLoaded = false;
+    page->DisplayPage();
+    page->timPoll->Timer();
+    page->timPoll->Timer();
+    EXPECT_EQ(Lines(page->ListOfID(50)->Items()), first) << "after the page started anew";
+
+    page->ClearPtData();
+    ClearReminderData();
+    SelectPatient(Ashford);
+    page->DisplayPage();
+    page->timPoll->Timer();
+    page->timPoll->Timer();
+    EXPECT_EQ(Lines(page->ListOfID(50)->Items()), first) << "after the patient was chosen again";
+}
+
 TEST_F(CoverPage, TheHostKeepsOneJobPerPatientAddressAndWindow) {
     SelectPatient(Ashford);
     auto poll = [](const std::string& Handle) {

@@ -93,5 +93,40 @@ TEST_F(DemoData, ATestHasOneResultAtATime) {
     EXPECT_GE(ids.size(), 4u);
 }
 
+// The reminders a cover job assembles in the background are those of the location it was started
+// for, as the chart's own evaluation there gives them: twice the same, whatever the location.
+TEST_F(DemoData, TheCoverJobEvaluatesTheRemindersAtItsLocation) {
+    auto background = [this](const std::string& location) {
+        const Result started = Call("QBWCV START", {L(Ashford), L("10.0.0.9"), L("0000ABCD"), L(location), L(""), L("1")});
+        EXPECT_FALSE(started.IsError) << started.Body;
+        std::vector<std::string> items;
+        for (int poll = 0; poll < 2; ++poll) {
+            const Result reply = Call("QBWCV POLL", {L(Ashford), L("10.0.0.9"), L("0000ABCD")});
+            EXPECT_FALSE(reply.IsError) << reply.Body;
+            bool inSection = false;
+            for (const std::string& line : reply.Lines) {
+                if (!line.empty() && line[0] == '~') inSection = line == "~RMND";
+                else if (inSection && !line.empty() && line[0] == 'i') items.push_back(line.substr(1));
+            }
+        }
+        return items;
+    };
+    std::map<std::string, std::vector<std::string>> byLocation;
+    for (const char* location : {"11", "0"}) {
+        SCOPED_TRACE(location);
+        const Result applicable = Call("QBQQKYJW REMINDERS APPLICABLE", {L(Ashford), L(location)});
+        ASSERT_FALSE(applicable.IsError) << applicable.Body;
+        std::vector<std::string> evaluated;
+        for (const std::string& line : applicable.Lines)
+            if (!line.empty()) evaluated.push_back(line);
+        ASSERT_FALSE(evaluated.empty());
+        EXPECT_EQ(background(location), evaluated);
+        EXPECT_EQ(background(location), evaluated);
+        byLocation[location] = evaluated;
+    }
+    // the ward lists reminders of its own (its fall risk screen), so the two locations differ
+    EXPECT_NE(byLocation["11"], byLocation["0"]);
+}
+
 }  // namespace
 }  // namespace devserver::test
