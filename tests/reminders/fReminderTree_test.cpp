@@ -229,6 +229,58 @@ TEST_F(ReminderWindowTest, TheActionMenuFollowsTheSelectionAndTheProcessedRemind
     EXPECT_NE(form->memView->Find("Other Categories"), nullptr);
 }
 
+// The View menu opened from the window's menu bar, as the user opens it: the folder entries with
+// nothing selected, the selected reminder's entries above them; its entries do what they say.
+TEST_F(ReminderWindowTest, TheViewMenuOpenedFromTheMenuBarListsItsEntriesAndTheyWork) {
+    TfrmReminderTree* form = Open();
+    ASSERT_TRUE(ui::test::WaitUntilOnScreen(form));
+    auto captions = [form] {
+        Strings shown;
+        for (const auto& [caption, enabled] : ui::test::OpenMenuInMenuBar(form, "&View")) shown.push_back(caption);
+        return shown;
+    };
+    const Strings folders = {"Due", "Applicable", "Not Applicable", "All Evaluated", "Other Categories",
+                             "Reminder Icon Legend"};
+    form->tvRem->SetSelected(nullptr);
+    EXPECT_EQ(captions(), folders);
+    ui::TTreeNode* due = Find(form, "C-2");
+    ASSERT_NE(due, nullptr);
+    ASSERT_GT(due->Count(), 0);
+    ui::TTreeNode* reminder = due->Item(0);
+    form->tvRem->SetSelected(reminder);
+    Strings withReminder = {"Clinical Maintenance", "Education Topic Definition", "Reminder Inquiry",
+                            "Reference Information"};
+    withReminder.insert(withReminder.end(), folders.begin(), folders.end());
+    EXPECT_EQ(captions(), withReminder);
+    // and back to the folders alone: the reminder's entries do not stay behind
+    form->tvRem->SetSelected(nullptr);
+    EXPECT_EQ(captions(), folders);
+
+    // Clinical Maintenance of the selected reminder: its text in a report box
+    form->tvRem->SetSelected(reminder);
+    const std::string name = Piece(static_cast<TQBTreeNode*>(reminder)->StringData(), '^', 2);
+    std::string shown;
+    {
+        ui::TModalHandlerScope scope([&shown](ui::TCustomForm& Form) {
+            shown = Form.Caption();
+            return ui::mrOk;
+        });
+        captions();
+        ASSERT_TRUE(ui::test::ChooseInMenuBar(form, "&View", "Clinical Maintenance"));
+        EXPECT_TRUE(ui::test::WaitFor([&shown] { return !shown.empty(); }));
+    }
+    EXPECT_EQ(shown, "Clinical Maintenance: " + name);
+    EXPECT_EQ(CallsOf("QBQQKYJW REMINDER DETAIL").size(), 1u);
+
+    // a folder entry shows or hides its folder, and the host keeps the choice
+    ASSERT_EQ(Find(form, "C-4"), nullptr);
+    captions();
+    ASSERT_TRUE(ui::test::ChooseInMenuBar(form, "&View", "Not Applicable"));
+    EXPECT_TRUE(ui::test::WaitFor([&] { return Find(form, "C-4") != nullptr; }));
+    ASSERT_FALSE(CallsOf("QBQQKY SET FOLDERS").empty());
+    EXPECT_NE(Literals(CallsOf("QBQQKY SET FOLDERS").back())[0].find('N'), std::string::npos);
+}
+
 TEST_F(ReminderWindowTest, EscapeClosesTheWindowAndClearingTheRemindersFreesIt) {
     TfrmReminderTree* form = Open();
     EXPECT_EQ(form->mnuExit->ShortCut(), ui::ShortCut(ui::VK_ESCAPE, 0));

@@ -308,6 +308,25 @@ std::vector<std::pair<std::string, bool>> OpenSubMenuInMenuBar(TCustomForm* Form
     return items;
 }
 
+std::vector<std::pair<std::string, bool>> OpenMenuInMenuBar(TCustomForm* Form, const std::string& Title) {
+    Application->ProcessMessages();  // the bar is built a moment after its menu changes
+    std::vector<std::pair<std::string, bool>> items;
+    QMenuBar* bar = MenuBarOf(Form);
+    if (!bar) return items;
+    for (QAction* top : bar->actions()) {
+        if (!top->menu() || FromQ(top->text()) != Title) continue;
+        QPointer<QMenu> menu = top->menu();
+        menu->popup(bar->mapToGlobal(QPoint(0, bar->height())));
+        if (menu)
+            for (QAction* item : menu->actions())
+                if (!item->isSeparator())
+                    items.emplace_back(FromQ(item->text().section(QLatin1Char('\t'), 0, 0)), item->isEnabled());
+        if (menu) menu->hide();
+        break;
+    }
+    return items;
+}
+
 void UserSetsWindowState(TCustomForm* Form, TWindowState State) {
     QWidget* view = WidgetOf(Form);
     if (!view) return;

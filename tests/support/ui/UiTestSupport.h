@@ -67,6 +67,10 @@ std::vector<std::string> MenuBarTitles(TCustomForm* Form);
 std::vector<std::pair<std::string, bool>> OpenSubMenuInMenuBar(TCustomForm* Form, const std::string& Title,
                                                                const std::string& Caption);
 int MenuBarMenuCount(TCustomForm* Form);
+// Opens the bar's drop-down menu Title as the user would (its opening tells its item) and answers
+// its captions, each with whether it is enabled, as it shows them; the menu is closed again. Empty
+// when the bar has no such menu.
+std::vector<std::pair<std::string, bool>> OpenMenuInMenuBar(TCustomForm* Form, const std::string& Title);
 
 // The window system changes the form's window state, as the user's title bar buttons do.
 void UserSetsWindowState(TCustomForm* Form, TWindowState State);
