@@ -457,6 +457,18 @@ void TfrmRemCoverSheet::LayOutLevelTitle() {
     pnlUser->SetTop(top);
 }
 
+void TfrmRemCoverSheet::LayOutCumulativeList() {
+    // the cumulative list starts under the panel shown (the user's location alone takes less room
+    // than the levels) and keeps its bottom, so that it shows what the hidden levels leave free
+    ui::TPanel* panel = pnlUser->Visible() ? pnlUser : pnlLevels;
+    auto* title = dynamic_cast<ui::TControl*>(FindComponent("lblView"));
+    const int bottom = lvView->Top() + lvView->Height();
+    const int top = panel->Top() + panel->Height() + 4;
+    if (title) title->SetTop(top);
+    const int listTop = title ? top + title->Height() + 3 : top;
+    lvView->SetBounds(lvView->Left(), listTop, lvView->Width(), std::max(40, bottom - listTop));
+}
+
 TfrmRemCoverSheet::~TfrmRemCoverSheet() {
     ui::Screen->OnActiveControlChange = fOldFocusChanged;
     ui::Application->SetHintPause(FSavePause);
@@ -544,6 +556,7 @@ void TfrmRemCoverSheet::Init(bool AsUser) {
         }
         pnlUser->SetVisible(AsUser);
         pnlLevels->SetVisible(!AsUser);
+        LayOutCumulativeList();
         TQBComboBox* loc = AsUser ? cbxUserLoc : cbxLocation;
         loc->InitLongList("");
         if (FCurLoc > 0 && Encounter) loc->SetExactByIEN(FCurLoc, Encounter->GetLocationName());
@@ -761,10 +774,19 @@ void TfrmRemCoverSheet::CopyIn() {
     UpdateView();
     UpdateCover();
     const std::string id = Piece(line, '^', 1);
+    ShowInCumulative(id);
     for (int i = 0; i < lvCover->Items()->Count(); ++i)
         if (lvCover->Items()->Item(i)->SubItems()->Strings(5) == id) lvCover->SetItemIndex(i);
     UpdateButtons();
     Speak(node->Text() + "added to " + RemCoverLevel(FEditingLevel).DataName + " level reminders list");
+}
+
+void TfrmRemCoverSheet::ShowInCumulative(const std::string& ID) {
+    for (size_t i = 0; i < FView.size() && static_cast<int>(i) < lvView->Items()->Count(); ++i)
+        if (FView[i].Level == FEditingLevel && FView[i].EntityIEN == FEditingIEN && FView[i].ID == ID) {
+            lvView->Items()->Item(static_cast<int>(i))->MakeVisible(false);
+            return;
+        }
 }
 
 void TfrmRemCoverSheet::CopyOut() {
@@ -790,6 +812,7 @@ void TfrmRemCoverSheet::SetStatus(char Status) {
     UpdateView();
     UpdateCover();
     lvCover->SetItemIndex(row);
+    if (ui::TListItem* item = lvCover->Selected()) ShowInCumulative(item->SubItems()->Strings(5));
     UpdateButtons();
 }
 
@@ -888,9 +911,30 @@ void TfrmRemCoverSheet::ShowPreview() {
     preview->ShowModal();
 }
 
+void TfrmRemCoverSheet::PlaceOver(ui::TCustomForm* Opener) {
+    if (!Opener && ui::Application) Opener = ui::Application->MainForm();
+    if (Opener == this || (Opener && !Opener->IsShowing())) Opener = nullptr;
+    const ui::TRect work = ui::Screen->WorkAreaRect();
+    int x = work.Left + (work.Width() - Width()) / 2;
+    int y = work.Top + (work.Height() - Height()) / 2;
+    if (Opener) {
+        ui::TPoint origin{Opener->Left(), Opener->Top()};
+        if (Opener->Parent()) origin = Opener->Parent()->ClientToScreen(origin);
+        x = origin.X + (Opener->Width() - Width()) / 2;
+        y = origin.Y + (Opener->Height() - Height()) / 2;
+    }
+    // the right and bottom edges first, so that a dialog larger than the area keeps its caption
+    x = std::max(std::min(x, work.Right - Width()), work.Left);
+    y = std::max(std::min(y, work.Bottom - Height()), work.Top);
+    SetBounds(x, y, Width(), Height());
+}
+
 void EditCoverSheetReminderList(bool AsUser) {
+    // over the window it was opened from (Available Reminders, the options), else the chart
+    ui::TCustomForm* opener = ui::Screen->ActiveForm();
     auto form = rtl::CreateUnique<TfrmRemCoverSheet>(nullptr);
     form->Init(AsUser);
+    form->PlaceOver(opener);
     form->ShowModal();
     const bool saved = form->Lists().DataSaved();
     form.reset();

@@ -41,6 +41,9 @@ public:
     ~TfrmRemCoverSheet() override;
 
     void Init(bool AsUser);
+    // Centres the dialog over the window it was opened from (the main window when none is given),
+    // inside the screen's work area.
+    void PlaceOver(ui::TCustomForm* Opener);
 
     ui::TTreeView* tvAll;
     ui::TStaticText* stxtLevels;
@@ -117,8 +120,11 @@ private:
     // they changed, and the class chooser is emptied.
     void ShowUserChoices(bool Division, bool Service);
     void LayOutLevelTitle();
+    void LayOutCumulativeList();
     void ExpandCategory(ui::TTreeNode* Node);
     int SelectedCoverIndex() const;
+    // Scrolls the cumulative list to the edited level's row of the reminder or category ID.
+    void ShowInCumulative(const std::string& ID);
 
     TRemCoverSheetLists FLists;
     std::unique_ptr<ui::TImageList> FImages;

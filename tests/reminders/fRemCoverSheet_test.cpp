@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "RemindersFixture.h"
 #include "controls/QBCtrls.h"
@@ -480,10 +481,92 @@ TEST_F(CoverSheetEditorTest, TheLevelTitleIsAsHighAsItsTextAndTheLevelsStayBelow
                 ADD_FAILURE() << "no title over the cumulative list";
                 return ui::mrCancel;
             }
-            EXPECT_LE(Form.pnlLevels->Top() + Form.pnlLevels->Height(), lblView->Top());
+            EXPECT_LE(panel->Top() + panel->Height(), lblView->Top());
             return ui::mrCancel;
         });
     }
+}
+
+// Opened from a window, the editor comes up centred over it, inside the screen's work area, also
+// when that window is near the screen's edge.
+TEST_F(CoverSheetEditorTest, TheEditorOpensOverTheWindowItIsOpenedFrom) {
+    const ui::TRect work = ui::Screen->WorkAreaRect();
+    auto opener = rtl::CreateUnique<ui::TForm>(nullptr);
+    opener->SetCaption("Opener");
+    struct Case {
+        int X, Y, W, H;
+        bool Clamped;   // the editor cannot be centred over it: it is moved inside the work area
+    };
+    const Case cases[] = {{work.Left + 10, work.Top + 10, work.Width() - 20, work.Height() - 20, false},
+                          {work.Right - 200, work.Bottom - 150, 200, 150, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.X);
+        opener->SetBounds(c.X, c.Y, c.W, c.H);
+        opener->Show();
+        ui::test::ReportWindowActivated(opener.get());
+        ASSERT_TRUE(ui::test::WaitFor([&] { return ui::Screen->ActiveForm() == opener.get(); }));
+        Edit(true, [&](TfrmRemCoverSheet& Form) -> ui::TModalResult {
+            const int x = opener->Left() + (opener->Width() - Form.Width()) / 2;
+            const int y = opener->Top() + (opener->Height() - Form.Height()) / 2;
+            if (c.Clamped) {
+                EXPECT_EQ(Form.Left(), work.Right - Form.Width());
+                EXPECT_EQ(Form.Top(), work.Bottom - Form.Height());
+            } else {
+                EXPECT_EQ(Form.Left(), x);
+                EXPECT_EQ(Form.Top(), y);
+            }
+            EXPECT_GE(Form.Left(), work.Left);
+            EXPECT_GE(Form.Top(), work.Top);
+            return ui::mrCancel;
+        });
+        opener->Hide();
+    }
+}
+
+// In user mode the levels are hidden: the cumulative list starts under the user's location and
+// takes the room they leave, rather than an empty area above it; an addition to her list shows in
+// it; and no level's reminder is listed twice (a reminder two levels list shows once for each).
+TEST_F(CoverSheetEditorTest, InUserModeTheCumulativeListTakesTheLevelsRoomAndShowsWhatIsAdded) {
+    int levelsHeight = 0;
+    Edit(false, [&](TfrmRemCoverSheet& Form) -> ui::TModalResult {
+        levelsHeight = Form.lvView->Height();
+        return ui::mrCancel;
+    });
+    Edit(true, [&](TfrmRemCoverSheet& Form) -> ui::TModalResult {
+        auto* lblView = dynamic_cast<ui::TControl*>(Form.FindComponent("lblView"));
+        if (!lblView) {
+            ADD_FAILURE() << "no title over the cumulative list";
+            return ui::mrCancel;
+        }
+        const int panelBottom = Form.pnlUser->Top() + Form.pnlUser->Height();
+        EXPECT_GE(lblView->Top(), panelBottom);
+        EXPECT_LE(lblView->Top(), panelBottom + 8) << "an empty area over the cumulative list";
+        EXPECT_GE(Form.lvView->Top(), lblView->Top() + lblView->Height());
+        EXPECT_GT(Form.lvView->Height(), levelsHeight + 60);
+        EXPECT_LE(Form.lvView->Top() + Form.lvView->Height(), Form.lblEdit->Top());
+
+        auto key = [](const TRemCoverRow& Row) {
+            return std::to_string(Row.Level) + "/" + std::to_string(Row.EntityIEN) + "/" + Row.ID;
+        };
+        std::set<std::string> seen;
+        for (const TRemCoverRow& row : Form.CumulativeRows()) EXPECT_TRUE(seen.insert(key(row)).second) << key(row);
+
+        SelectInTree(Form, "WEIGHT AND NUTRITION SCREEN (Weight and Nutrition Screen - Local)");
+        Form.CopyIn();
+        const std::vector<TRemCoverRow>& rows = Form.CumulativeRows();
+        const auto added = std::find_if(rows.begin(), rows.end(), [](const TRemCoverRow& Row) {
+            return Row.Level == dlUser && Row.ID == "R612";
+        });
+        if (added == rows.end()) {
+            ADD_FAILURE() << "the addition is not in the cumulative list";
+            return ui::mrCancel;
+        }
+        const int index = static_cast<int>(added - rows.begin());
+        EXPECT_EQ(Form.lvView->Items()->Item(index)->SubItems()->Strings(1), "User");
+        EXPECT_GE(index, Form.lvView->TopIndex());
+        EXPECT_LT(index, Form.lvView->TopIndex() + Form.lvView->VisibleRowCount()) << "the addition is out of view";
+        return ui::mrCancel;
+    });
 }
 
 namespace {
