@@ -152,6 +152,7 @@ Reply ExternalName(const Request& request, Session&, Store& store) {
         {"123.5", "SELECT name FROM consult_service WHERE ien = ?1"},
         {"200", "SELECT name FROM user_account WHERE ien = ?1"},
         {"8925.1", "SELECT name FROM note_title WHERE ien = ?1"},
+        {"8930", "SELECT name FROM doc_user_class WHERE ien = ?1"},
     };
     auto table = tables.find(file);
     if (table == tables.end()) return Reply::Text("");

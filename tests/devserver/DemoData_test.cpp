@@ -128,5 +128,21 @@ TEST_F(DemoData, TheCoverJobEvaluatesTheRemindersAtItsLocation) {
     EXPECT_NE(byLocation["11"], byLocation["0"]);
 }
 
+// The cover sheet list editor names the entity of each level it shows by its file: the nurse's
+// user class too.
+TEST_F(DemoData, TheReminderListLevelsEntitiesHaveNames) {
+    struct Case {
+        const char* Ien;
+        const char* File;
+        const char* Name;
+    };
+    const Case cases[] = {{"2", "8930", "STAFF NURSE"}, {"11", "44", "3 NORTH MEDICINE"}, {"1202", "200", "QUILLER,JONAS"}};
+    for (const Case& c : cases) {
+        const Result name = Call("QBWU EXTNAME", {L(c.Ien), L(c.File)});
+        ASSERT_FALSE(name.IsError) << name.Body;
+        EXPECT_EQ(name.Body, c.Name) << c.File;
+    }
+}
+
 }  // namespace
 }  // namespace devserver::test
