@@ -13,6 +13,7 @@
 #include "cover/fFlags.h"
 #include "cover/rCover.h"
 #include "encounter/fVitals.h"
+#include "encounter/rVOK.h"
 #include "encounter/rVitals.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
@@ -355,12 +356,14 @@ TfrmCover::TfrmCover(rtl::TComponent* AOwner) : TfrmPage(AOwner), FCoverList(std
     timPoll->OnTimer = [this](rtl::TObject* Sender) { timPollTimer(Sender); };
     OnShow = [this](rtl::TObject* Sender) { FormShow(Sender); };
     NotifyWhenVitalsStored(TNotifyMethod(this, &TfrmCover::VitalsStored));
+    NotifyWhenVOKSaved(TNotifyMethod(this, &TfrmCover::VOKSaved));
     frmCover = this;
 }
 
 TfrmCover::~TfrmCover() {
     timPoll->SetEnabled(false);
     RemoveNotifyVitalsStored(TNotifyMethod(this, &TfrmCover::VitalsStored));
+    RemoveNotifyVOKSaved(TNotifyMethod(this, &TfrmCover::VOKSaved));
     if (FRemindersRegistered) RemoveNotifyRemindersChange(TNotifyMethod(this, &TfrmCover::RemindersChange));
     // closing the page tells the host to stop what it still assembles
     if (!FLoadingForDFN.empty() && RPCBrokerV && RPCBrokerV->Connected()) {
@@ -765,16 +768,20 @@ void TfrmCover::NotifyOrder(int OrderAction, TOrder*) {
     }
 }
 
-void TfrmCover::VitalsStored(rtl::TObject*) {
-    // only a page shown for the patient has a vitals panel (a patient change hides them all)
-    TQBListBox* list = ListOfID(70);
+void TfrmCover::ReloadPanelOfID(int ID) {
+    // only a page shown for the patient has its panels (a patient change hides them all)
+    TQBListBox* list = ListOfID(ID);
     if (!list) return;
     for (const std::string& line : FDefinitions)
-        if (Piece(line, '^', 1) == "70") {
+        if (Piece(line, '^', 1) == std::to_string(ID)) {
             ReloadFromDefinition(line, list);
             return;
         }
 }
+
+void TfrmCover::VitalsStored(rtl::TObject*) { ReloadPanelOfID(70); }
+
+void TfrmCover::VOKSaved(rtl::TObject*) { ReloadPanelOfID(80); }
 
 void TfrmCover::UpdateAllergiesList() {
     if (uKUVCoverSheetParams.empty()) return;

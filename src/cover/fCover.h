@@ -79,6 +79,8 @@ public:
     void RemindersChange(rtl::TObject* Sender);
     // Observer of the vitals store: the vitals panel shows the latest measurements again.
     void VitalsStored(rtl::TObject* Sender);
+    // Observer of the encounter saves: the visits panel lists the saved visit.
+    void VOKSaved(rtl::TObject* Sender);
     void CoverItemClick(rtl::TObject* Sender);
     void CoverItemExit(rtl::TObject* Sender);
     // Right click in the reminders list: the reminder menu for a reminder line only.
@@ -126,6 +128,7 @@ private:
     void MarkWaiting(TQBListBox* List);
     // Loads a panel from its definition line again (allergies, medications, problems).
     void ReloadFromDefinition(const std::string& Line, TQBListBox* List);
+    void ReloadPanelOfID(int ID);
     void ApplyDefinition(const std::string& Line, int Slot);
     void ShowItemDetail(TQBListBox* List);
     void ApplyPendingRule();

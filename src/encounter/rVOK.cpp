@@ -126,9 +126,24 @@ std::string GetVisitIEN(int NoteIEN) {
     return lines.Count() > 0 ? lines[0] : "0";
 }
 
+namespace {
+
+TQBNotifyList& VOKSavedListeners() {
+    static TQBNotifyList listeners;
+    return listeners;
+}
+
+}  // namespace
+
 void SaveVOKData(const rtl::TStrings* VOKList, int ANoteIEN, int ALocation) {
     CallV("QBWVOK SAVE", {VOKList, ANoteIEN, ALocation});
+    // a failed save has raised above
+    VOKSavedListeners().Notify(nullptr);
 }
+
+void NotifyWhenVOKSaved(const TNotifyMethod& Proc) { VOKSavedListeners().Add(Proc); }
+
+void RemoveNotifyVOKSaved(const TNotifyMethod& Proc) { VOKSavedListeners().Remove(Proc); }
 
 bool DataHasCPTCodes(rtl::TStrings* AList) {
     auto& cache = Caches().HasCPT;

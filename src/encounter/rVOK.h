@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/QBClasses.h"
 #include "platform/rtl/Strings.h"
 
 namespace zelt {
@@ -66,6 +67,10 @@ void DeleteVOK(const std::string& AVisitStr);
 void LoadVOKDataForNote(rtl::TStrings* Dest, int ANoteIEN, const std::string& VStr);
 std::string GetVisitIEN(int NoteIEN);
 void SaveVOKData(const rtl::TStrings* VOKList, int ANoteIEN, int ALocation);
+// Told after the host has saved an encounter: what lists the patient's visits need not wait for
+// a manual refresh.
+void NotifyWhenVOKSaved(const TNotifyMethod& Proc);
+void RemoveNotifyVOKSaved(const TNotifyMethod& Proc);
 // Whether any of the items' CPT texts carries a CPT code; texts known to carry none are taken
 // out of AList.
 bool DataHasCPTCodes(rtl::TStrings* AList);

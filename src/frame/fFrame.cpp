@@ -1472,7 +1472,7 @@ void TfrmFrame::FormResize(rtl::TObject*) {
                                 lstTAZQLocations->Height());
     if (FNextButton) {
         FNextButtonL = nextLeft;
-        FNextButton->SetBounds(FNextButtonL, stsArea->Top(), stsArea->Panels()->Items(2)->Width(), stsArea->Height());
+        FNextButton->SetBounds(FNextButtonL, 0, stsArea->Panels()->Items(2)->Width(), stsArea->ClientHeight());
     }
     // a maximise or a restore fits the order columns to the new width
     const TWindowState state = WindowState();

@@ -160,14 +160,16 @@ void TfrmFrame::SetUpNextButton() {
     if (!FNextButton) {
         FNextButton = rtl::Create<ui::TBitBtn>(this);
         FNextButton->SetName("NextButton");
-        FNextButton->SetParent(this);
+        // on the status bar itself: a button of the window there would reach past its client
+        // area, give it scroll bars and lay every page out anew, narrower
+        FNextButton->SetParent(stsArea);
     }
     FNextButton->SetCaption("&Next");
     FNextButton->SetPopupMenu(popAlerts);
     FPopupAllowed = false;
     popAlerts->SetAutoPopup(false);
     FNextButtonL = stsArea->Panels()->Items(0)->Width() + stsArea->Panels()->Items(1)->Width();
-    FNextButton->SetBounds(FNextButtonL, stsArea->Top(), stsArea->Panels()->Items(2)->Width(), stsArea->Height());
+    FNextButton->SetBounds(FNextButtonL, 0, stsArea->Panels()->Items(2)->Width(), stsArea->ClientHeight());
     FNextButton->SetTabStop(true);
     FNextButton->SetTabOrder(1);
     FNextButton->OnClick = [this](rtl::TObject* Sender) { NextButtonClick(Sender); };

@@ -148,6 +148,7 @@ TfrmPtSel::TfrmPtSel(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     const int demogLeft = cboPatient->Left() + cboPatient->Width() + 9;
     const int demogTop = lblPtDemo->Top() + lblPtDemo->Height() + 2;
     frmPtSelDemog->SetBounds(demogLeft, demogTop, pnlPtSel->Width() - demogLeft - 2, 250);
+    frmPtSelDemog->SetTabOrder(cmdCancel->TabOrder() + 1);
     frmPtSelDemog->Show();
     if (ScreenReaderSystemActive()) {
         frmPtSelDemog->Memo->SetVisible(true);
@@ -158,6 +159,8 @@ TfrmPtSel::TfrmPtSel(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     frmPtSelOptns->SetBounds(4, 4, cboPatient->Left() - 8, 290);
     frmPtSelOptns->FSetCaptionTop = [this] { SetCaptionTop(); };
     frmPtSelOptns->FSetPtListTop = [this](int64_t IEN) { SetPtListTop(IEN); };
+    // the list sources come before the button that saves them, not after it
+    frmPtSelOptns->SetTabOrder(cmdSaveList->TabOrder());
     frmPtSelOptns->Show();
     cmdSaveList->OnClick = [this](rtl::TObject* Sender) { frmPtSelOptns->cmdSaveListClick(Sender); };
 
@@ -252,6 +255,8 @@ TfrmPtSel::TfrmPtSel(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     mnuForward = menuItem("mnuForward", "Forward", [this] { cmdForwardClick(); });
     mnuRemove = menuItem("mnuRemove", "Remove", [this] { cmdRemoveClick(); });
     lstvAlerts->SetPopupMenu(popNotifications);
+    // the list before its buttons, though the buttons' panel was made first to keep to the bottom
+    lstvAlerts->SetTabOrder(pnlNotifications->TabOrder());
 
     OnClose = [this](rtl::TObject*, ui::TCloseAction& Action) { FormClose(Action); };
     OnResize = [this](rtl::TObject*) { FormResize(); };

@@ -63,7 +63,8 @@ TfrmPtSelOptns::TfrmPtSelOptns(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner
         {&radProviders, "radProviders", "&Providers", TAG_SRC_PROV, 4, 24},
         {&radTeams, "radTeams", "&Team/Personal", TAG_SRC_TEAM, 4, 44},
         {&radSpecialties, "radSpecialties", "&Specialties", TAG_SRC_SPEC, 4, 64},
-        {&radTqwzTeams, "radTqwzTeams", "TQ&WZ", TAG_SRC_PCMM, 4, 84},
+        // "W" is the wards' key; the primary-care teams take the next free letter of their name
+        {&radTqwzTeams, "radTqwzTeams", "T&QWZ", TAG_SRC_PCMM, 4, 84},
         {&radClinics, "radClinics", "&Clinics", TAG_SRC_CLIN, 104, 24},
         {&radWards, "radWards", "&Wards", TAG_SRC_WARD, 104, 44},
         {&radAll, "radAll", "&All", TAG_SRC_ALL, 104, 64},

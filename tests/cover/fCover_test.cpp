@@ -10,6 +10,7 @@
 #include "broker/QBNet.h"
 #include "controls/QBCtrls.h"
 #include "cover/rCover.h"
+#include "encounter/rVOK.h"
 #include "encounter/rVitals.h"
 #include "encounter/uVitals.h"
 #include "foundation/QZUtils.h"
@@ -514,6 +515,39 @@ TEST_F(CoverPage, StoredVitalsReachThePanelAtOnceEachKindShownOneWay) {
     const size_t before = FHost.Calls().size();
     ASSERT_EQ(ValAndStoreVitals(&set), "True");
     EXPECT_EQ(Names(before), (std::vector<std::string>{"QBQQVI2 VITALS VAL & STORE"}));
+}
+
+TEST_F(CoverPage, ASavedEncounterReachesTheVisitsPanelAtOnce) {
+    SelectPatient(Ashford);
+    TfrmCover* page = ShowPage();
+    page->timPoll->Timer();
+    page->timPoll->Timer();
+    ASSERT_NE(page->ListOfID(80), nullptr);
+    const auto visitsAt = [page](const std::string& Place) {
+        int found = 0;
+        const rtl::TStrings* items = page->ListOfID(80)->Items();
+        for (int i = 0; i < items->Count(); ++i)
+            if (rtl::UpperCase((*items)[i]).find(Place) != std::string::npos) ++found;
+        return found;
+    };
+    const int before = visitsAt("WOUND CARE CLINIC");
+    // a visit at the wound care clinic now, as the encounter form saves it for a new note
+    const std::string visit = "26;" + rtl::FloatToStr(static_cast<double>(static_cast<long long>(WQNow() * 10000)) / 10000) + ";A";
+    rtl::TStringList lines;
+    lines.Add("HDR^0^^" + visit);
+    lines.Add("VST^DT^" + Piece(visit, ';', 2));
+    lines.Add("VST^PT^" + std::string(Ashford));
+    lines.Add("VST^HL^26");
+    lines.Add("VST^VC^A");
+    const size_t starts = CallsOf("QBWCV START").size();
+    SaveVOKData(&lines, 0, 26);
+    EXPECT_EQ(visitsAt("WOUND CARE CLINIC"), before + 1) << "the saved visit listed without a refresh";
+    EXPECT_EQ(CallsOf("QBWCV START").size(), starts);  // the panel alone, not the page anew
+    // a page no longer shown for a patient is left alone
+    page->ClearPtData();
+    const size_t calls = FHost.Calls().size();
+    SaveVOKData(&lines, 0, 26);
+    EXPECT_EQ(Names(calls), (std::vector<std::string>{"QBWVOK SAVE"}));
 }
 
 TEST_F(CoverPage, APictureWithAllEightPanelsFilled) {

@@ -173,6 +173,54 @@ TEST_F(TemplateCalls, TheObjectsOfTheDemoTemplatesAreKnownAndFilledFromThePatien
     EXPECT_TRUE(On(1, Tallis, "DNX TEMPLATE CHECK BOILERPLATE", {checked}).Lines.empty());
 }
 
+TEST_F(TemplateCalls, TheNursingFolderShowsItsTemplatesAndEveryDemoTextUsesOnlyKnownObjects) {
+    host.store.LoadFixture("demo_cover");
+    const Result shared = On(2, Quiller, "DNX TEMPLATE GETITEMS", {L("5001")});
+    const auto nursing = std::find_if(shared.Lines.begin(), shared.Lines.end(),
+                                      [](const std::string& line) { return PieceOf(line, 4) == "Nursing"; });
+    ASSERT_NE(nursing, shared.Lines.end());
+    EXPECT_EQ(PieceOf(*nursing, 14), "0") << "the drawer shows the folder's items";
+    Lines names;
+    for (const std::string& line : On(2, Quiller, "DNX TEMPLATE GETITEMS", {L("5003")}).Lines) {
+        names.push_back(PieceOf(line, 4));
+        EXPECT_EQ(PieceOf(line, 3), "A") << line;
+    }
+    EXPECT_EQ(names, (Lines{"Shift Handoff", "Pain Reassessment", "Vital Signs Check", "Medication Administration",
+                            "Discharge Teaching", "Fall Risk Reassessment"}));
+
+    // every object named in a template's or a title's text is one the host knows
+    const Lines names_of_objects = [&] {
+        Lines known;
+        for (const std::string& line : On(2, Quiller, "DNX GET LIST OF OBJECTS").Lines) known.push_back(PieceOf(line, 2));
+        return known;
+    }();
+    int texts = 0;
+    for (const char* sql : {"SELECT boilerplate FROM template WHERE instr(boilerplate, '|') > 0",
+                            "SELECT boilerplate FROM note_title WHERE instr(boilerplate, '|') > 0"}) {
+        for (const SqlRow& row : host.store.Query(sql)) {
+            const std::string text = row[0].value_or("");
+            ++texts;
+            for (size_t open = text.find('|'); open != std::string::npos;) {
+                const size_t close = text.find('|', open + 1);
+                ASSERT_NE(close, std::string::npos) << text;
+                const std::string name = text.substr(open + 1, close - open - 1);
+                EXPECT_NE(std::find(names_of_objects.begin(), names_of_objects.end(), name), names_of_objects.end())
+                    << name << " in " << text;
+                open = text.find('|', close + 1);
+            }
+        }
+    }
+    EXPECT_GE(texts, 10);
+
+    // the nurse's discharge teaching, filled for ASHFORD,MIRA J: her active medications, no inactive one
+    const Param teaching{ParamType::List, "", {{"1", "Medications reviewed: |ACTIVE MEDS|"}, {"2", "Taught by: |USER NAME|"}}};
+    const Result text = On(2, Quiller, "DNX TEMPLATE GETTEXT", {L("100001"), L("11;3261231.1;A"), teaching});
+    ASSERT_EQ(text.Lines.size(), 3u);
+    EXPECT_EQ(text.Line(1), "Medications reviewed: LISINOPRIL 10MG TAB TAKE ONE TABLET BY MOUTH EVERY MORNING; "
+                            "METFORMIN 500MG TAB TAKE ONE TABLET BY MOUTH TWICE A DAY");
+    EXPECT_EQ(text.Line(2), "Taught by: QUILLER,JONAS");
+}
+
 TEST_F(TemplateCalls, TheBoilerplateCheckNamesLongLinesAndUnknownObjects) {
     const Param fine{ParamType::List, "", {{"2,1,0", "Seen: |PATIENT NAME|"}, {"2,2,0", std::string(240, 'x')}}};
     EXPECT_EQ(On(1, Tallis, "DNX TEMPLATE CHECK BOILERPLATE", {fine}).Lines, Lines{});

@@ -8,6 +8,7 @@
 #include "frame/fAlertWalk.h"
 #include "frame/fViewNotifications.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
@@ -112,6 +113,51 @@ TEST_F(AlertWalk, WalksPatientByPatientOpeningEachFollowUpsPage) {
     FFrame->mnuFileNextClick(FFrame->mnuFileNext);
     EXPECT_FALSE(Notifications->Active());
     EXPECT_EQ(FSelections, 1);  // no alert left: patient selection opens
+}
+
+TEST_F(AlertWalk, TheNextButtonSitsOnTheStatusBarAndTheWindowKeepsItsLayout) {
+    Queue("7", 12, "OAK,OLIVE (O2345): Unsigned orders", "QB,7,12;42;3260101.1");
+    Queue("7", 3, "OAK,OLIVE (O2345): Abnormal labs", "QB,7,3;42;3260101.2");
+    // the window's parts as they stand before a walk
+    const auto layout = [this] {
+        std::vector<std::string> parts;
+        for (int i = 0; i < FFrame->ControlCount(); ++i) {
+            ui::TControl* c = FFrame->Controls(i);
+            if (!c->Visible() || c->Name() == "NextButton") continue;
+            const ui::TRect r = c->BoundsRect();
+            parts.push_back(c->Name() + " " + std::to_string(r.Left) + "," + std::to_string(r.Top) + " " +
+                            std::to_string(r.Width()) + "x" + std::to_string(r.Height()));
+        }
+        const ui::TRect client = FFrame->ClientRect();
+        parts.push_back("client " + std::to_string(client.Width()) + "x" + std::to_string(client.Height()));
+        return parts;
+    };
+    StartWalk();
+    EXPECT_EQ(ShownPage(), CT_ORDERS);
+    auto* next = dynamic_cast<ui::TControl*>(FFrame->FindComponent("NextButton"));
+    ASSERT_NE(next, nullptr);
+    for (int step = 0; step < 2; ++step) {
+        // the same window with and without the button
+        next->SetVisible(false);
+        const std::vector<std::string> without = layout();
+        next->SetVisible(true);
+        EXPECT_FALSE(FFrame->VertScrollBar()->IsScrollBarVisible()) << step;
+        EXPECT_FALSE(FFrame->HorzScrollBar()->IsScrollBarVisible()) << step;
+        EXPECT_EQ(layout(), without) << step;
+        EXPECT_EQ(FFrame->ClientWidth(), FFrame->stsArea->Width()) << step;
+        // on the status bar's third panel, clear of the tab strip
+        const ui::TPoint at = next->ClientToScreen({0, 0});
+        const ui::TPoint bar = FFrame->stsArea->ClientToScreen({0, 0});
+        EXPECT_GE(at.Y, bar.Y) << step;
+        EXPECT_LE(at.Y + next->Height(), bar.Y + FFrame->stsArea->Height()) << step;
+        EXPECT_EQ(at.X - bar.X, FFrame->stsArea->Panels()->Items(0)->Width() + FFrame->stsArea->Panels()->Items(1)->Width());
+        const ui::TPoint tabs = FFrame->tabPage->ClientToScreen({0, 0});
+        EXPECT_GE(at.Y, tabs.Y + FFrame->tabPage->Height()) << "the tab strip stays in view";
+        // a larger window keeps the button on the status bar
+        FFrame->SetBounds(FFrame->Left(), FFrame->Top(), FFrame->Width() + 40, FFrame->Height() + 60);
+        FFrame->SetBounds(FFrame->Left(), FFrame->Top(), FFrame->Width() - 40, FFrame->Height() - 60);
+        FFrame->NextButtonClick(nullptr);
+    }
 }
 
 TEST_F(AlertWalk, UnknownFollowUpsAndAMissingSurgeryTabShowTheirMessageAndTheCoverSheet) {

@@ -1078,5 +1078,83 @@ TEST_F(PatientSelection, TheSelectionWindowFilledFromTheDemoStoreIsSavedAsAPictu
     EXPECT_GT(std::filesystem::file_size(file), 1000u);
 }
 
+// The letter after a caption's single '&', 0 for none.
+char Accelerator(const std::string& Caption) {
+    for (size_t i = 0; i + 1 < Caption.size(); ++i) {
+        if (Caption[i] != '&') continue;
+        if (Caption[i + 1] != '&') return static_cast<char>(std::toupper(static_cast<unsigned char>(Caption[i + 1])));
+        ++i;
+    }
+    return 0;
+}
+
+// The control a walk of the focus stands on: a box's inner edit counts as the box.
+std::string FocusName(ui::TWinControl* Control) {
+    if (!Control) return "none";
+    if (Control->Name().empty() && Control->Parent()) return Control->Parent()->Name();
+    return Control->Name();
+}
+
+TEST_F(PatientSelection, EveryAcceleratorIsUniqueAndAltWChoosesTheWards) {
+    Run([&](TfrmPtSel& D) {
+        D.SetFocus();
+        std::map<char, std::vector<std::string>> owners;
+        for (int i = 0; i < D.ComponentCount(); ++i) {
+            auto* control = dynamic_cast<ui::TControl*>(D.Components(i));
+            if (!control) continue;
+            if (char key = Accelerator(control->Caption())) owners[key].push_back(control->Name());
+        }
+        for (int i = 0; i < D.frmPtSelOptns->ComponentCount(); ++i) {
+            auto* control = dynamic_cast<ui::TControl*>(D.frmPtSelOptns->Components(i));
+            if (!control || !control->Visible()) continue;
+            if (char key = Accelerator(control->Caption())) owners[key].push_back(control->Name());
+        }
+        for (const auto& [key, names] : owners) EXPECT_EQ(names.size(), 1u) << "Alt+" << key << " is taken twice";
+
+        TfrmPtSelOptns& O = *D.frmPtSelOptns;
+        EXPECT_EQ(O.radTqwzTeams->Caption(), "T&QWZ") << "the caption reads as it did; only its key moved";
+        const struct {
+            char Key;
+            ui::TRadioButton* Button;
+        } cases[] = {{'W', O.radWards},       {'P', O.radProviders},   {'T', O.radTeams},
+                     {'S', O.radSpecialties}, {'Q', O.radTqwzTeams}, {'C', O.radClinics},
+                     {'A', O.radAll}};
+        for (const auto& c : cases) {
+            D.cboPatient->SetFocus();
+            ui::test::PressKeyInWindow(&D, c.Key, ui::ssAlt);
+            EXPECT_TRUE(c.Button->Checked()) << "Alt+" << c.Key;
+            EXPECT_EQ(FocusName(D.ActiveControl()), c.Button->Name()) << "Alt+" << c.Key;
+        }
+        D.cmdCancelClick();
+    });
+}
+
+TEST_F(PatientSelection, TabGoesFromThePatientBoxThroughTheButtonsAndTheListSourcesToSaveAndTheAlerts) {
+    Run([&](TfrmPtSel& D) {
+        D.SetFocus();
+        D.frmPtSelOptns->radWards->SetChecked(true);
+        D.frmPtSelOptns->cboList->EditBox()->SetFocus();
+        ui::test::PressKeyInWindow(&D, ui::VK_TAB);
+        EXPECT_EQ(FocusName(D.ActiveControl()), "cmdSaveList") << "Tab from the ward list leaves the list sources";
+
+        D.cboPatient->EditBox()->SetFocus();
+        // a box may take the focus itself before its edit does: one stop, however many presses
+        Lines walk{FocusName(D.ActiveControl())};
+        for (int i = 0; i < 20 && walk.size() < 10; ++i) {
+            ui::test::PressKeyInWindow(&D, ui::VK_TAB);
+            if (FocusName(D.ActiveControl()) != walk.back()) walk.push_back(FocusName(D.ActiveControl()));
+        }
+        EXPECT_EQ(walk, (Lines{"cboPatient", "cmdOK", "cmdCancel", "radWards", "cboList", "cmdSaveList", "lstvAlerts",
+                               "cmdProcessInfo", "cmdProcessAll", "cboPatient"}));
+        Lines back{FocusName(D.ActiveControl())};
+        for (int i = 0; i < 10 && back.size() < 5; ++i) {
+            ui::test::PressKeyInWindow(&D, ui::VK_TAB, ui::ssShift);
+            if (FocusName(D.ActiveControl()) != back.back()) back.push_back(FocusName(D.ActiveControl()));
+        }
+        EXPECT_EQ(back, (Lines{"cboPatient", "cmdProcessAll", "cmdProcessInfo", "lstvAlerts", "cmdSaveList"}));
+        D.cmdCancelClick();
+    });
+}
+
 }  // namespace
 }  // namespace zelt::test

@@ -66,9 +66,10 @@ TEST_F(SharedTree, NodesPlaceholdersAndIcons) {
     EXPECT_TRUE(Shared.ExpandNode(Tree, root, Empty));
     root->SetExpanded(true);
     EXPECT_EQ(Shared.ImgIdx(root), 1);
-    ui::TTreeNode* nursing = Child(root, "Nursing");
-    EXPECT_EQ(nursing->Count(), 0) << "a folder that hides its items has no placeholder in a drawer";
-    EXPECT_EQ(Shared.ImgIdx(nursing), 16);
+    ui::TTreeNode* retired = Child(root, "Retired Forms");
+    EXPECT_EQ(retired->Count(), 0) << "a folder that hides its items has no placeholder in a drawer";
+    EXPECT_EQ(Shared.ImgIdx(retired), 16);
+    EXPECT_EQ(Child(root, "Nursing")->Count(), 1) << "the nursing folder shows its items: a placeholder first";
     ui::TTreeNode* medicine = Open({"Medicine"});
     EXPECT_EQ(Shared.ImgIdx(medicine), 17);
     EXPECT_EQ(Child(medicine, "Old Fall Risk Note"), nullptr) << "inactive ones left out";

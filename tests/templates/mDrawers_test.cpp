@@ -350,6 +350,37 @@ TEST_F(FrameTest, ADragIntoTheEditorInsertsAtTheDropPointAndFoldersDoNotDrag) {
     EXPECT_FALSE(accept);
 }
 
+TEST_F(FrameTest, TheNursingTemplatesAndTheDischargeInstructionsInsertWithoutAnObjectError) {
+    FHost.DataStore().LoadFixture("demo_cover");  // her active medications
+    OpenTemplates();
+    ui::TTreeNode* first = Walk(T(), {"Shared Templates", "Nursing", "Shift Handoff"});
+    ASSERT_NE(first, nullptr);
+    ui::TTreeNode* nursing = first->Parent();
+    std::vector<std::string> names;
+    for (ui::TTreeNode* n = nursing->getFirstChild(); n; n = n->getNextSibling()) names.push_back(n->Text());
+    EXPECT_EQ(names, (std::vector<std::string>{"Shift Handoff", "Pain Reassessment", "Vital Signs Check",
+                                               "Medication Administration", "Discharge Teaching",
+                                               "Fall Risk Reassessment"}));
+    TBoxes boxes;
+    for (const std::vector<std::string>& path :
+         {std::vector<std::string>{"Shared Templates", "Medicine", "Discharge Instructions"},
+          std::vector<std::string>{"Shared Templates", "Nursing", "Discharge Teaching"},
+          std::vector<std::string>{"Shared Templates", "Nursing", "Vital Signs Check"}}) {
+        ASSERT_NE(Walk(T(), path), nullptr) << path.back();
+        T().tvTemplates->SetFocus();
+        ui::test::PressKey(T().tvTemplates, ui::VK_RETURN);
+    }
+    EXPECT_EQ(boxes.Texts, std::vector<std::string>{}) << "every object is one the host knows";
+    // the host fills the objects from her record: her two active medications, the inactive ones left out
+    const std::string meds = "LISINOPRIL 10MG TAB TAKE ONE TABLET BY MOUTH EVERY MORNING; "
+                             "METFORMIN 500MG TAB TAKE ONE TABLET BY MOUTH TWICE A DAY";
+    const std::string text = Plain(Editor);
+    EXPECT_NE(text.find("Medications: " + meds + "\nFollow up"), std::string::npos) << text;
+    EXPECT_NE(text.find("Medications reviewed: " + meds + "\nAllergies reviewed: "), std::string::npos) << text;
+    EXPECT_EQ(text.find("CEFTRIAXONE"), std::string::npos) << "discontinued";
+    EXPECT_EQ(text.find('|'), std::string::npos) << text;
+}
+
 TEST_F(FrameTest, WithoutAnEditorShownInsertingStartsANewNote) {
     OpenTemplates();
     Editor->SetVisible(false);
