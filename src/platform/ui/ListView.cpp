@@ -1,10 +1,17 @@
 // The list view's columns, items, selection, sorting, drawing and the user's clicks and keys.
 #include "platform/ui/ListView.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QScrollBar>
+#include <QWheelEvent>
+
 #include <algorithm>
 
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/ImgList.h"
+#include "platform/ui/QtBridge.h"
+#include "platform/ui/ScrollBar.h"
 
 namespace ui {
 
@@ -183,6 +190,7 @@ void TListItems::Clear() {
         FListView->ItemGoing(item.get());
     }
     FItems.clear();
+    FListView->FTopIndex = 0;  // items added later show from the first
     FListView->ItemsChanged();
 }
 
@@ -220,10 +228,10 @@ TListView::TListView(TComponent* AOwner)
 TListView::~TListView() = default;
 
 void TListView::ItemsChanged() {
-    if (FItems->FUpdateCount == 0) Invalidate();
+    if (FItems->FUpdateCount == 0) UpdateScrollBars();
 }
 
-void TListView::ColumnsChanged() { Invalidate(); }
+void TListView::ColumnsChanged() { UpdateScrollBars(); }
 
 void TListView::Change(TListItem* Item, TItemChange Change) {
     Invalidate();
@@ -262,7 +270,7 @@ void TListView::ItemGoing(TListItem* Item) {
 
 void TListView::SetViewStyle(TViewStyle Value) {
     FViewStyle = Value;
-    Invalidate();
+    UpdateScrollBars();
 }
 
 int TListView::ItemIndex() const {
@@ -334,7 +342,7 @@ void TListView::SetCheckboxes(bool Value) {
 
 void TListView::SetShowColumnHeaders(bool Value) {
     FShowColumnHeaders = Value;
-    Invalidate();
+    UpdateScrollBars();
 }
 
 void TListView::SetHideSelection(bool Value) {
@@ -374,36 +382,89 @@ bool TListView::AlphaSort() {
 
 // --- geometry ------------------------------------------------------------------------------------
 
-int TListView::RowHeight() const {
-    return std::max(16, Canvas()->TextHeight("Wg") + 3);
+int TListView::TextHeight() const {
+    // measured with the control's font, which the canvas takes only when it paints
+    const TFont* font = Font();
+    std::string key = font->Name() + "/" + std::to_string(font->Height()) + "/" + std::to_string(font->Style());
+    if (key != FMeasuredFont) {
+        FMeasuredHeight = QFontMetrics(ToQFont(*font)).height();
+        FMeasuredFont = std::move(key);
+    }
+    return FMeasuredHeight;
 }
+
+int TListView::RowHeight() const { return std::max(16, TextHeight() + 3); }
 
 int TListView::HeaderHeight() const {
     if (FViewStyle != vsReport || !FShowColumnHeaders) return 0;
-    return Canvas()->TextHeight("Wg") + 6;
+    return TextHeight() + 6;
 }
 
-int TListView::AutoWidth() const {
+int TListView::RowsIn(int Height) const { return std::max(0, (Height - HeaderHeight()) / RowHeight()); }
+
+int TListView::AutoWidthIn(int Room) const {
     int fixed = 0, autos = 0;
     for (const auto& c : FColumns->FItems) {
         if (c->FAutoSize) ++autos;
         else fixed += c->FWidth;
     }
     if (autos == 0) return 0;
-    int share = std::max(0, ClientWidth() - fixed) / autos;
+    int share = std::max(0, Room - fixed) / autos;
     for (const auto& c : FColumns->FItems)
         if (c->FAutoSize) return c->ClampWidth(share);
     return share;
 }
 
+int TListView::AutoWidth() const { return AutoWidthIn(ClientWidth()); }
+
+int TListView::ContentWidth(int Room) const {
+    int width = 0;
+    for (const auto& c : FColumns->FItems) width += c->FAutoSize ? AutoWidthIn(Room) : c->FWidth;
+    return width;
+}
+
+TListView::TBarsShown TListView::BarsShown() const {
+    TBarsShown bars;
+    const int bar = SystemScrollBarWidth();
+    const int rows = FItems->Count();
+    const bool columns = FViewStyle == vsReport && FColumns->Count() > 0;
+    auto wide = [&](int Room) { return columns && ContentWidth(Room) > Room; };
+    bars.Vert = rows > 0 && rows > RowsIn(Height());
+    bars.Horz = wide(Width() - (bars.Vert ? bar : 0));
+    if (bars.Horz && !bars.Vert) {
+        // the horizontal bar takes a row's room: the rows may no longer fit
+        bars.Vert = rows > 0 && rows > RowsIn(Height() - bar);
+        if (bars.Vert) bars.Horz = wide(Width() - bar);
+    }
+    return bars;
+}
+
+TRect TListView::ClientRect() const {
+    const TBarsShown bars = BarsShown();
+    const int bar = SystemScrollBarWidth();
+    return Rect(0, 0, std::max(0, Width() - (bars.Vert ? bar : 0)), std::max(0, Height() - (bars.Horz ? bar : 0)));
+}
+
+bool TListView::InScrollBars(int X, int Y) const {
+    return X >= 0 && Y >= 0 && X < Width() && Y < Height() && !PtInRect(ClientRect(), TPoint{X, Y});
+}
+
+int TListView::VertScrollRange() const { return std::max(0, FItems->Count() - VisibleRowCount()); }
+
+int TListView::HorzScrollRange() const {
+    if (FViewStyle != vsReport) return 0;
+    const int room = ClientWidth();
+    return std::max(0, ContentWidth(room) - room);
+}
+
 int TListView::ColumnLeft(int Index) const {
     int x = 0;
     for (int i = 0; i < Index; ++i) x += FColumns->Items(i)->Width();
-    return x;
+    return x - FHorzPos;
 }
 
 int TListView::ColumnAtPos(int X) const {
-    int x = 0;
+    int x = -FHorzPos;
     for (int i = 0; i < FColumns->Count(); ++i) {
         int w = FColumns->Items(i)->Width();
         if (X >= x && X < x + w) return i;
@@ -413,7 +474,7 @@ int TListView::ColumnAtPos(int X) const {
 }
 
 int TListView::DividerAtPos(int X) const {
-    int found = -1, x = 0;
+    int found = -1, x = -FHorzPos;
     for (int i = 0; i < FColumns->Count(); ++i) {
         x += FColumns->Items(i)->Width();
         if (X >= x - DividerSlack && X <= x + DividerSlack) found = i;
@@ -421,31 +482,50 @@ int TListView::DividerAtPos(int X) const {
     return found;
 }
 
-int TListView::VisibleRowCount() const {
-    return std::max(0, (ClientHeight() - HeaderHeight()) / RowHeight());
-}
+int TListView::VisibleRowCount() const { return RowsIn(ClientHeight()); }
 
 TRect TListView::ItemRect(int Index) const {
     FItems->Item(Index);
     int top = HeaderHeight() + (Index - FTopIndex) * RowHeight();
     int right = FViewStyle == vsReport && FColumns->Count() > 0 ? ColumnLeft(FColumns->Count()) : ClientWidth();
-    return Rect(0, top, right, top + RowHeight());
+    return Rect(FViewStyle == vsReport ? -FHorzPos : 0, top, right, top + RowHeight());
 }
 
 TListItem* TListView::GetItemAt(int X, int Y) const {
-    if (Y < HeaderHeight() || X < 0) return nullptr;
+    if (Y < HeaderHeight() || X < 0 || !PtInRect(ClientRect(), TPoint{X, Y})) return nullptr;
     int index = FTopIndex + (Y - HeaderHeight()) / RowHeight();
     if (index < 0 || index >= FItems->Count()) return nullptr;
     if (X >= ItemRect(index).Right) return nullptr;
     return FItems->Item(index);
 }
 
+TListItem* TListView::TopItem() const { return FTopIndex < FItems->Count() ? FItems->Item(FTopIndex) : nullptr; }
+
+void TListView::Scroll(int DX, int DY) {
+    const int row = RowHeight();
+    const int rows = DY >= 0 ? (DY + row - 1) / row : -((-DY + row - 1) / row);
+    ScrollTo(FTopIndex + rows, FHorzPos + DX);
+}
+
+void TListView::ScrollTo(int TopIndex, int HorzPos) {
+    FTopIndex = std::clamp(TopIndex, 0, VertScrollRange());
+    FHorzPos = std::clamp(HorzPos, 0, HorzScrollRange());
+    UpdateScrollBars();
+}
+
+void TListView::WheelTurned(int Notches) {
+    // the platform's lines a notch, never more than a page
+    const int lines = std::min(std::max(1, QApplication::wheelScrollLines()), std::max(1, VisibleRowCount()));
+    ScrollTo(FTopIndex - Notches * lines, FHorzPos);
+}
+
 void TListView::EnsureVisible(int Index) {
     if (Index < 0) return;
     int rows = std::max(1, VisibleRowCount());
-    if (Index < FTopIndex) FTopIndex = Index;
-    else if (Index >= FTopIndex + rows) FTopIndex = Index - rows + 1;
-    Invalidate();
+    int top = FTopIndex;
+    if (Index < top) top = Index;
+    else if (Index >= top + rows) top = Index - rows + 1;
+    ScrollTo(top, FHorzPos);
 }
 
 int TListView::CheckBoxWidth() const { return FCheckboxes ? 16 : 0; }
@@ -467,8 +547,13 @@ void TListView::Notification(TComponent* AComponent, rtl::TOperation Operation) 
 }
 
 void TListView::Resize() {
-    Invalidate();
+    UpdateScrollBars();
     TCustomControl::Resize();
+}
+
+void TListView::FontChanged() {
+    TCustomControl::FontChanged();
+    UpdateScrollBars();
 }
 
 // --- the user ------------------------------------------------------------------------------------
@@ -489,6 +574,9 @@ void TListView::UserSelect(int Index, TShiftState Shift) {
 }
 
 void TListView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    // a press on a scroll bar is the bar's: no focus, selection or notice of the rows
+    FBarPress = InScrollBars(X, Y);
+    if (FBarPress) return;
     if (CanFocus() && !Focused()) SetFocus();
     if (Button == mbLeft && Y < HeaderHeight()) {
         FTracking = DividerAtPos(X);
@@ -515,6 +603,7 @@ void TListView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) 
 }
 
 void TListView::MouseMove(TShiftState Shift, int X, int Y) {
+    if (FBarPress || (FTracking < 0 && !(Shift & (ssLeft | ssRight | ssMiddle)) && InScrollBars(X, Y))) return;
     if (FTracking >= 0) {
         TListColumn* column = FColumns->Items(FTracking);
         int width = FTrackStartWidth + X - FTrackStartX;
@@ -526,6 +615,10 @@ void TListView::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TListView::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (FBarPress) {
+        FBarPress = false;
+        return;
+    }
     if (Button == mbLeft && FTracking >= 0) {
         TListColumn* column = FColumns->Items(FTracking);
         FTracking = -1;
@@ -539,6 +632,11 @@ void TListView::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
         if (Y >= 0 && Y < HeaderHeight() && ColumnAtPos(X) == index) ColClick(FColumns->Items(index));
     }
     TCustomControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TListView::DblClick() {
+    if (FBarPress) return;  // quick clicks on a bar only scroll
+    TCustomControl::DblClick();
 }
 
 void TListView::KeyDown(Word& Key, TShiftState Shift) {
@@ -575,8 +673,16 @@ void TListView::Paint() {
     TCanvas* c = Canvas();
     c->Font()->Assign(Font());
     c->Brush()->SetColor(Color());
-    c->FillRect(ClientRect());
+    c->FillRect(Rect(0, 0, Width(), Height()));
+    const TBarsShown bars = BarsShown();
+    if (bars.Vert && bars.Horz) {
+        // the corner between the two bars
+        const int bar = SystemScrollBarWidth();
+        c->Brush()->SetColor(clBtnFace);
+        c->FillRect(Rect(Width() - bar, Height() - bar, Width(), Height()));
+    }
     const int header = HeaderHeight();
+    const int bottom = ClientHeight();
     const bool report = FViewStyle == vsReport;
     auto alignFlags = [](TAlignment a) {
         return a == taCenter ? DT_CENTER : a == taRightJustify ? DT_RIGHT : DT_LEFT;
@@ -599,7 +705,7 @@ void TListView::Paint() {
     const bool showSelection = Focused() || !FHideSelection;
     for (int i = FTopIndex; i < FItems->Count(); ++i) {
         TRect row = ItemRect(i);
-        if (row.Top >= ClientHeight()) break;
+        if (row.Top >= bottom) break;
         TListItem* item = FItems->Item(i);
         int columns = report ? std::max(1, FColumns->Count()) : 1;
         for (int col = 0; col < columns; ++col) {
@@ -646,6 +752,81 @@ void TListView::Paint() {
         if (item == FFocused && Focused()) c->DrawFocusRect(row);
     }
     c->Font()->Assign(Font());
+}
+
+// --- the widget and its scroll bars ----------------------------------------------------------------
+
+// The list view's widget: the layer paints the rows; the bars, kept in step with the view's top
+// row and column position, move them when the user drags or clicks them, as the wheel does.
+class TListViewView : public TPaintView {
+public:
+    TListViewView(TListView* List, QWidget* Parent)
+        : TPaintView(List, Parent), FList(List), FVert(new QScrollBar(Qt::Vertical, this)),
+          FHorz(new QScrollBar(Qt::Horizontal, this)) {
+        setFocusPolicy(Qt::StrongFocus);
+        for (QScrollBar* bar : {FVert, FHorz}) {
+            bar->setFocusPolicy(Qt::NoFocus);
+            // the list's own menu is not the bar's
+            bar->setContextMenuPolicy(Qt::PreventContextMenu);
+            bar->hide();
+        }
+        FHorz->setSingleStep(10);
+        QObject::connect(FVert, &QScrollBar::valueChanged, this, [this](int Value) {
+            if (!FSyncing) Guarded(FList, [&] { FList->ScrollTo(Value, FList->FHorzPos); });
+        });
+        QObject::connect(FHorz, &QScrollBar::valueChanged, this, [this](int Value) {
+            if (!FSyncing) Guarded(FList, [&] { FList->ScrollTo(FList->FTopIndex, Value); });
+        });
+    }
+
+    void Sync() {
+        FSyncing = true;
+        const TListView::TBarsShown bars = FList->BarsShown();
+        const int bar = SystemScrollBarWidth();
+        const int width = FList->Width(), height = FList->Height();
+        FVert->setGeometry(width - bar, 0, bar, std::max(0, height - (bars.Horz ? bar : 0)));
+        FVert->setRange(0, FList->VertScrollRange());
+        FVert->setPageStep(std::max(1, FList->VisibleRowCount()));
+        FVert->setValue(FList->FTopIndex);
+        FVert->setVisible(bars.Vert);
+        FHorz->setGeometry(0, height - bar, std::max(0, width - (bars.Vert ? bar : 0)), bar);
+        FHorz->setRange(0, FList->HorzScrollRange());
+        FHorz->setPageStep(std::max(1, FList->ClientWidth()));
+        FHorz->setValue(FList->FHorzPos);
+        FHorz->setVisible(bars.Horz);
+        FSyncing = false;
+    }
+
+protected:
+    void wheelEvent(QWheelEvent* Event) override {
+        // a fine wheel's small turns add up to notches
+        FWheel += Event->angleDelta().y();
+        const int notches = FWheel / QWheelEvent::DefaultDeltasPerStep;
+        FWheel -= notches * QWheelEvent::DefaultDeltasPerStep;
+        if (notches != 0) Guarded(FList, [&] { FList->WheelTurned(notches); });
+        Event->accept();
+    }
+
+private:
+    TListView* FList;
+    QScrollBar* FVert;
+    QScrollBar* FHorz;
+    bool FSyncing = false;
+    int FWheel = 0;
+};
+
+QWidget* TListView::CreateView(QWidget* ParentWidget) { return new TListViewView(this, ParentWidget); }
+
+void TListView::InitView() {
+    TCustomControl::InitView();
+    UpdateScrollBars();
+}
+
+void TListView::UpdateScrollBars() {
+    FTopIndex = std::clamp(FTopIndex, 0, VertScrollRange());
+    FHorzPos = std::clamp(FHorzPos, 0, HorzScrollRange());
+    if (auto* view = dynamic_cast<TListViewView*>(FView)) view->Sync();
+    Invalidate();
 }
 
 }  // namespace ui

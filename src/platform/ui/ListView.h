@@ -1,6 +1,8 @@
 // The list view: items with a caption, sub-items, data, an image and check and selection states,
 // shown in columns in the report style. Changes by code fire OnChange and OnSelectItem as the
-// user's do; columns keep their widths between their limits however they are set.
+// user's do; columns keep their widths between their limits however they are set. A vertical scroll
+// bar shows when the rows do not fit, a horizontal one when the columns are wider than the view;
+// the client area is what the bars leave.
 #pragma once
 
 #include <memory>
@@ -16,6 +18,7 @@ class TCustomImageList;
 
 class TListView;
 class TListItems;
+class TListViewView;
 
 enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
 enum TSortType { stNone, stData, stText, stBoth };
@@ -200,6 +203,15 @@ public:
     // Sorts by OnCompare when set, else by caption ignoring case (data for stData); stable.
     bool AlphaSort();
     int TopIndex() const { return FTopIndex; }
+    // The first item shown, or nullptr in an empty list.
+    TListItem* TopItem() const;
+    // Scrolls the rows by DY pixels, in whole rows (a part of a row counts as a row), and the
+    // columns by DX pixels, within the scroll ranges.
+    void Scroll(int DX, int DY);
+    // How far the columns are scrolled to the left, in pixels.
+    int HorzScrollPosition() const { return FHorzPos; }
+    // The control less the scroll bars it shows.
+    TRect ClientRect() const override;
 
     // Where things are in the client area.
     int HeaderHeight() const;
@@ -234,10 +246,33 @@ protected:
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
+    void DblClick() override;
     void Resize() override;
+    void FontChanged() override;
     void Notification(TComponent* AComponent, rtl::TOperation Operation) override;
+    QWidget* CreateView(QWidget* ParentWidget) override;
+    void InitView() override;
 
 private:
+    friend class TListViewView;
+    struct TBarsShown {
+        bool Vert = false;
+        bool Horz = false;
+    };
+    TBarsShown BarsShown() const;
+    int TextHeight() const;
+    int RowsIn(int Height) const;
+    int ContentWidth(int Room) const;
+    int AutoWidthIn(int Room) const;
+    int VertScrollRange() const;
+    int HorzScrollRange() const;
+    // Moves the top row and the columns' scroll position within the ranges, and the bars with them.
+    void ScrollTo(int TopIndex, int HorzPos);
+    void WheelTurned(int Notches);
+    // After a change of the rows, columns, size or font: the positions within the new ranges,
+    // the bars in step.
+    void UpdateScrollBars();
+    bool InScrollBars(int X, int Y) const;
     void SetImageList(TCustomImageList*& Field, TCustomImageList* Value);
     void ItemsChanged();
     void ColumnsChanged();
@@ -267,6 +302,11 @@ private:
     TListItem* FFocused = nullptr;
     TListItem* FAnchor = nullptr;
     int FTopIndex = 0;
+    int FHorzPos = 0;
+    bool FBarPress = false;  // the mouse went down on a scroll bar: the bar's, not the rows'
+    // the text height measured for a font: name, height and style
+    mutable std::string FMeasuredFont;
+    mutable int FMeasuredHeight = 0;
     bool FSortPending = false;
     int FTracking = -1;  // the column whose edge is dragged
     int FTrackStartX = 0;
