@@ -21,15 +21,14 @@ namespace {
 
 enum TKind { kWard, kClinic, kProvider, kSpecialty, kList, kTqwz };
 
-const char* const KindCaptions[] = {"&Ward", "&Clinic", "&Provider", "&Specialty", "&List", "TQ&WZ"};
+// W belongs to the wards, so the primary-care teams take Q; they read as before.
+const char* const KindCaptions[] = {"&Ward", "&Clinic", "&Provider", "&Specialty", "&List", "T&QWZ"};
 
-// The caption without its accelerator mark, which stands first or, failing that, third.
+// The caption without its accelerator mark, wherever that stands.
 std::string WordOf(const std::string& Caption) {
     std::string word = Caption;
-    if (!word.empty() && word[0] == '&')
-        word.erase(0, 1);
-    else if (word.size() > 2 && word[2] == '&')
-        word.erase(2, 1);
+    const std::string::size_type mark = word.find('&');
+    if (mark != std::string::npos) word.erase(mark, 1);
     return word;
 }
 

@@ -57,8 +57,9 @@ TfrmOptionsPatientSelection::TfrmOptionsPatientSelection(rtl::TComponent* AOwner
 
     radListSource = Place<ui::TRadioGroup>(this, this, "radListSource", 8, 8, 160, 170);
     radListSource->SetCaption("List Source ");
+    // W belongs to the wards, so the primary-care teams take Q; they read as before.
     for (const char* item : {"Primary &Provider", "Treating &Specialty", "Team/&List", "&Ward", "&Clinic",
-                             "TQ&WZ Team", "C&ombination"})
+                             "T&QWZ Team", "C&ombination"})
         radListSource->Items()->Add(item);
     radListSource->SetItemIndex(0);
     auto* grpSort = Place<ui::TGroupBox>(this, this, "grpSortOrder", 8, 186, 160, 130);

@@ -487,6 +487,40 @@ TEST_F(MainWindow, AfterAPatientChangeTheUserGetsTheInitialTabOrTheLastOneChosen
     }
 }
 
+// The demo nurse opens on Orders, his initial tab: from Notes a patient change goes back there
+// unless he keeps the last tab; a refresh of the same patient stays on Notes either way.
+TEST_F(MainWindow, TheNursesPatientChangeFromNotesShowsHisInitialTabUnlessHeKeepsTheLastOne) {
+    struct Case {
+        const char* Name;
+        bool UseLastTab;
+        bool Refresh;
+        int Shown;
+    };
+    const Case cases[] = {
+        {"a new patient, his own settings", false, false, CT_ORDERS},
+        {"a new patient, the last tab kept", true, false, CT_NOTES},
+        {"a refresh, his own settings", false, true, CT_NOTES},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.UseLastTab) SetUserTabs(CT_ORDERS, true);
+        Start("quiller12;jonas.1202", "100001");
+        EXPECT_EQ(ShownPage(), CT_ORDERS) << "first load";
+        FFrame->mnuChartNotes->Click();
+        ASSERT_EQ(ShownPage(), CT_NOTES);
+        if (c.Refresh) {
+            FFrame->mnuFileRefresh->Click();
+            EXPECT_EQ(Patient->DFN(), "100001");
+        } else {
+            FChoose = "100020";
+            FFrame->mnuFileOpenClick(FFrame->mnuFileOpen);
+            EXPECT_EQ(Patient->DFN(), "100020");
+        }
+        EXPECT_EQ(ShownPage(), c.Shown);
+        Restart();
+    }
+}
+
 TEST_F(MainWindow, ANewerHostMayBeUsedWhenTheSiteAllowsItAndTheUserSaysYes) {
     SetSetting("chart version", "1.0.1.0");
     SetSetting("version mismatch allowed", "1");

@@ -12,16 +12,20 @@
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "options/fOptions.h"
+#include "options/fOptionsCombinations.h"
 #include "options/fOptionsPatientSelection.h"
 #include "frame/fPtSel.h"
 #include "frame/fPtSelOptns.h"
 #include "options/rOptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/rCore.h"
 #include "session/uCore.h"
+#include "support/ui/UiTestSupport.h"
 
 namespace zelt::test {
 namespace {
@@ -385,6 +389,76 @@ TEST_F(PatientSelectionDefaults, TheHostRefusesAnotherUsersListAndWordsItDoesNot
     EXPECT_THROW(rpcSetClinicDefaults(0, 0, 11, 0, 0, 0, 0, 0, 0), rtl::EAbort);  // a ward is no clinic
     EXPECT_EQ(FServerErrors.size(), 5u);
     EXPECT_EQ(Param("USR.1201", "QBWTPP SOURCE DEFAULTS"), "");
+}
+
+}  // namespace
+}  // namespace zelt::test
+
+namespace zelt::test {
+namespace {
+
+class SourceDialogKeys : public OptionsTest {};
+
+// The letter after a caption's single '&', 0 for none.
+char Accelerator(const std::string& Caption) {
+    for (size_t i = 0; i + 1 < Caption.size(); ++i) {
+        if (Caption[i] != '&') continue;
+        if (Caption[i + 1] != '&') return static_cast<char>(std::toupper(static_cast<unsigned char>(Caption[i + 1])));
+        ++i;
+    }
+    return 0;
+}
+
+// Which controls of the form each Alt letter reaches, the radio groups' buttons among them.
+std::map<char, std::vector<std::string>> Owners(ui::TCustomForm& Form) {
+    std::map<char, std::vector<std::string>> owners;
+    for (int i = 0; i < Form.ComponentCount(); ++i) {
+        auto* control = dynamic_cast<ui::TControl*>(Form.Components(i));
+        if (!control) continue;
+        if (char key = Accelerator(control->Caption())) owners[key].push_back(control->Name());
+        if (auto* group = dynamic_cast<ui::TCustomRadioGroup*>(control))
+            for (int b = 0; b < group->ButtonCount(); ++b)
+                if (char key = Accelerator(group->Items()->Strings(b)))
+                    owners[key].push_back(control->Name() + "[" + group->Items()->Strings(b) + "]");
+    }
+    return owners;
+}
+
+TEST_F(SourceDialogKeys, EachSourceDialogsAcceleratorsAreUniqueAndAltQAndAltWReachTheirItems) {
+    struct Case {
+        const char* Dialog;
+        std::function<std::unique_ptr<ui::TCustomForm>()> Make;
+        std::function<ui::TCustomRadioGroup*(ui::TCustomForm&)> Group;
+        const char* TqwzCaption;
+        int Tqwz, Ward;
+    };
+    const Case cases[] = {
+        {"Patient Selection Defaults", [] { return std::make_unique<TfrmOptionsPatientSelection>(nullptr); },
+         [](ui::TCustomForm& F) { return dynamic_cast<TfrmOptionsPatientSelection&>(F).radListSource; },
+         "T&QWZ Team", 5, 3},
+        {"Source Combinations", [] { return std::make_unique<TfrmOptionsCombinations>(nullptr); },
+         [](ui::TCustomForm& F) { return dynamic_cast<TfrmOptionsCombinations&>(F).radAddByType; }, "T&QWZ", 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Dialog);
+        std::unique_ptr<ui::TCustomForm> form = c.Make();
+        const auto owners = Owners(*form);
+        for (const auto& [key, names] : owners)
+            EXPECT_EQ(names.size(), 1u) << "Alt+" << key << " is taken by " << names.front() << " and " << names.back();
+        ui::TCustomRadioGroup* group = c.Group(*form);
+        EXPECT_EQ(group->Items()->Strings(c.Tqwz), c.TqwzCaption) << "the caption reads as it did; only its key moved";
+        int tqwzAfterAltQ = -1, wardAfterAltW = -1;
+        ui::TModalHandlerScope modal([&](ui::TCustomForm& shown) {
+            ui::test::PressKeyInWindow(&shown, 'Q', ui::ssAlt);
+            tqwzAfterAltQ = group->ItemIndex();
+            ui::test::PressKeyInWindow(&shown, 'W', ui::ssAlt);
+            wardAfterAltW = group->ItemIndex();
+            return ui::mrCancel;
+        });
+        form->ShowModal();
+        EXPECT_EQ(tqwzAfterAltQ, c.Tqwz);
+        EXPECT_EQ(wardAfterAltW, c.Ward);
+    }
 }
 
 }  // namespace

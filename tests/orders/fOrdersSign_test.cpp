@@ -454,6 +454,7 @@ TEST_F(SignOrders, ReleaseTakesTheNatureAndItsSignatureStatus) {
     const std::vector<Case> cases = {
         {"another provider's encounter: verbal", 1210, 2, "", "5001;1^2^1^V", 1},
         {"telephone", 1210, 2, "P", "5001;1^2^1^P", 1},
+        {"another provider's encounter: policy may still be chosen", 1210, 2, "I", "5001;1^1^1^I", 1},
         {"the user is the encounter's provider: policy, signed with her code", 1201, 2, "", "5001;1^1^1^I", 1},
         {"no signature needed: no nature, no code", 1210, 3, "", "5001;1^3^1^E", 0},
     };
@@ -472,6 +473,8 @@ TEST_F(SignOrders, ReleaseTakesTheNatureAndItsSignatureStatus) {
             EXPECT_EQ(F.grpRelease->Visible(), c.Signature != 3);
             EXPECT_EQ(F.radPolicy->Checked(), c.EncounterProvider == 1201);
             if (nature == "P") F.radPhone->SetChecked(true);
+            if (nature == "I") F.radPolicy->SetChecked(true);
+            EXPECT_TRUE(F.radPolicy->Enabled());
             F.cmdOKClick();
         });
         EXPECT_TRUE(ExecuteReleaseOrders(Selected()));
