@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <numeric>
+
+#include <QImage>
 
 #include "../frame/MainWindowFixture.h"
 #include "controls/QBCtrls.h"
@@ -1342,4 +1345,32 @@ TEST_F(ProblemsPage, TheDiagnosisLookupLeavesTheProblemsPagesSettingsAlone) {
 }
 
 }  // namespace
+}  // namespace zelt::test
+namespace zelt::test {
+
+// The status line along the dialog's bottom shows a text with descenders whole: its last rows,
+// drawn, hold no ink, and it stands off the window's left edge.
+TEST_F(ProblemLexicon, TheStatusLineShowsItsTextWhole) {
+    Open();
+    const std::filesystem::path png = std::filesystem::current_path() / "lexicon-status-line.png";
+    Search([&](TfrmPLLex& Lex) {
+        Lex.ebLex->SetText("hypertens");
+        Lex.bbSearchClick();
+        Lex.lblStatus->SetCaption("No Entries Found  for \"gjpqy\"");
+        ui::TStaticText* status = Lex.lblStatus;
+        EXPECT_GE(status->Left(), 8);
+        EXPECT_LE(status->Top() + status->Height(), Lex.ClientHeight());
+        ASSERT_TRUE(ui::test::SaveScreenshot(&Lex, png.string()));
+        const QImage shot(QString::fromStdString(png.string()));
+        ASSERT_FALSE(shot.isNull());
+        std::vector<int> ink(static_cast<size_t>(status->Height()), 0);
+        for (int y = 0; y < status->Height(); ++y)
+            for (int x = 0; x < status->Width(); ++x)
+                if (qGray(shot.pixel(status->Left() + x, status->Top() + y)) < 128) ++ink[static_cast<size_t>(y)];
+        EXPECT_GT(std::accumulate(ink.begin(), ink.end(), 0), 50) << "the text was drawn";
+        EXPECT_EQ(ink[ink.size() - 1], 0) << "the line's last row cuts the tails of g, p and y";
+        Lex.bbCanClick();
+    });
+}
+
 }  // namespace zelt::test
