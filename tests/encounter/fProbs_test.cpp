@@ -590,6 +590,39 @@ TEST_F(ProblemLexicon, ReturnFilesTheProblemAddedFromTheLexicon) {
     EXPECT_EQ(CountOf("QBQQPL ADD SAVE"), 1u);
 }
 
+// A new problem starts with no date of onset whether its term came from the lexicon or from a
+// category list: the form's design text "Today" gives way to the new record's onset, which is
+// empty; filed so, the host stores none, and "T" typed files today.
+TEST_F(ProblemLexicon, ANewProblemStartsWithoutAnOnsetFromTheLexiconAsFromTheList) {
+    Open();
+    Search([&](TfrmPLLex& Lex) {
+        Lex.ebLex->SetText("bronchitis");
+        Lex.bbSearchClick();
+        Lex.tgfLex->SetSelectedNode(static_cast<TLexTreeNode*>(Lex.tgfLex->tv->Items()->GetFirstNode()));
+        Lex.bbOKClick();
+    });
+    ASSERT_TRUE(ui::test::WaitFor([&] { return Page().dlgProbs != nullptr; }));
+    EXPECT_EQ(Page().dlgProbs->edOnset->Text(), "");
+    Page().dlgProbs->bbOKClick();
+    ASSERT_EQ(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Stored("SELECT coalesce(onset, 'none') FROM problem WHERE ien = (SELECT MAX(ien) FROM problem"
+                     " WHERE dfn = 100010 AND narrative LIKE '%ronchitis%')"),
+              "none");
+    // from the list, with today typed
+    Page().lstProbActsClick(100);
+    Page().lstCatPick->SetItemIndex(1);
+    Page().lstCatPick->OnClick(Page().lstCatPick);
+    Page().AddProblem(Page().lstProbPick->Items()->Strings(0));
+    ASSERT_NE(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Page().dlgProbs->edOnset->Text(), "");
+    Page().dlgProbs->edOnset->SetText("T");
+    Page().dlgProbs->bbOKClick();
+    ASSERT_EQ(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Stored("SELECT onset FROM problem WHERE ien = (SELECT MAX(ien) FROM problem WHERE dfn = 100010"
+                     " AND narrative = 'Headache')"),
+              Stored("SELECT date('now', 'localtime')"));
+}
+
 // The focus leaving "Other Problem", disabled while its problem opens, for the dialog is the
 // program's move, not a keyboard move from the button to send on to the header's patient panel:
 // it stays in the dialog's status, where Return files the problem.
