@@ -11,6 +11,7 @@
 #include "foundation/QBFn.h"
 #include "options/fOptionsDays.h"
 #include "options/fOptionsOther.h"
+#include "options/fOptionsPatientSelection.h"
 #include "options/fOptionsReminders.h"
 #include "options/fOptionsSurrogate.h"
 #include "options/uOptions.h"
@@ -20,9 +21,47 @@
 #include "reminders/rReminders.h"
 #include "session/rCore.h"
 #include "surgery/rSurgery.h"
+#include "support/ui/UiTestSupport.h"
 
 namespace zelt::test {
 namespace {
+
+// ---- Accelerators
+
+// The pages whose buttons carry marks: OK and Cancel reach their buttons, and no two captions of a
+// page share a letter. "Patient Selection Defaults" leaves its OK and Cancel unmarked, its list
+// sources holding C and O; two of those sources share W as their captions are given.
+TEST_F(OptionsTest, EachPagesAcceleratorsAreItsOwn) {
+    struct Case {
+        const char* Name;
+        std::function<std::unique_ptr<ui::TForm>()> Make;
+        bool Marked;
+        std::vector<std::string> Shared;
+    };
+    const Case cases[] = {
+        {"date ranges", [] { return std::unique_ptr<ui::TForm>(new TfrmOptionsDays(nullptr)); }, true, {}},
+        {"reminders", [] { return std::unique_ptr<ui::TForm>(new TfrmOptionsReminders(nullptr)); }, true, {}},
+        {"patient selection", [] { return std::unique_ptr<ui::TForm>(new TfrmOptionsPatientSelection(nullptr)); }, false,
+         {"W: &Ward, TQ&WZ Team"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::unique_ptr<ui::TForm> form = c.Make();
+        EXPECT_EQ(ui::test::SharedAccelerators(form.get()), c.Shared);
+        const auto letters = ui::test::Accelerators(form.get());
+        auto carriers = [&](char Letter) {
+            auto it = letters.find(Letter);
+            return it == letters.end() ? std::vector<std::string>{} : it->second;
+        };
+        if (c.Marked) {
+            EXPECT_EQ(carriers('O'), std::vector<std::string>{"&OK"});
+            EXPECT_EQ(carriers('C'), std::vector<std::string>{"&Cancel"});
+        } else {
+            EXPECT_EQ(carriers('C'), std::vector<std::string>{"&Clinic"});
+            EXPECT_EQ(carriers('O'), std::vector<std::string>{"C&ombination"});
+        }
+    }
+}
 
 // ---- Date Range Defaults on Cover Sheet
 
