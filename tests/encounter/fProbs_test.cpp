@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <numeric>
 
 #include <QImage>
@@ -1404,6 +1405,30 @@ TEST_F(ProblemLexicon, TheStatusLineShowsItsTextWhole) {
         EXPECT_EQ(ink[ink.size() - 1], 0) << "the line's last row cuts the tails of g, p and y";
         Lex.bbCanClick();
     });
+}
+
+// No two captions of the lexicon window (its extended search and free-text buttons shown) or of
+// the "Add Problem" panel share an accelerator.
+TEST_F(ProblemLexicon, TheLexiconsAndTheProblemPanelsAcceleratorsAreTheirOwn) {
+    Open();
+    std::map<char, std::vector<std::string>> lexicon;
+    std::vector<std::string> lexiconShared;
+    Search([&](TfrmPLLex& Lex) {
+        Lex.ebLex->SetText("hypertens");
+        Lex.bbSearchClick();
+        Lex.bbExtendSearchClick();
+        EXPECT_TRUE(Lex.bbFreetext->Visible());
+        lexicon = ui::test::Accelerators(&Lex);
+        lexiconShared = ui::test::SharedAccelerators(&Lex);
+        Lex.tgfLex->SetSelectedNode(static_cast<TLexTreeNode*>(Lex.tgfLex->tv->Items()->GetFirstNode()));
+        Lex.bbOKClick();
+    });
+    EXPECT_EQ(lexiconShared, std::vector<std::string>{});
+    std::string letters;
+    for (const auto& [letter, captions] : lexicon) letters += letter;
+    EXPECT_EQ(letters, "CEFOS");
+    ASSERT_TRUE(ui::test::WaitFor([&] { return Page().dlgProbs != nullptr; }));
+    EXPECT_EQ(ui::test::SharedAccelerators(Page().dlgProbs), std::vector<std::string>{});
 }
 
 }  // namespace zelt::test

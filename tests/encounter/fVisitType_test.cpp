@@ -6,6 +6,8 @@
 #include "VOKDialogFixture.h"
 #include "accessibility/QZ508StaticText.h"
 #include "controls/QBCtrls.h"
+#include "encounter/fEncounterFrame.h"
+#include "encounter/fVOKBase.h"
 #include "encounter/fVOKProvider.h"
 #include "encounter/fVisitType.h"
 #include "encounter/mVisitRelated.h"
@@ -414,6 +416,29 @@ TEST_F(VisitTypeTest, EveryVisitRelatedRowShowsWithoutScrolling) {
         EXPECT_EQ(rows, vuvedev ? 18 : 16);
         EXPECT_GE(topBand, 125) << "the type, section and modifier lists lost their height";
     }
+}
+
+// No two captions of an encounter page share an accelerator, and each page's OK and Cancel carry
+// theirs.
+TEST_F(VisitTypeTest, EachEncounterPagesAcceleratorsAreItsOwn) {
+    TVOKData record;
+    MakeRecord(record);
+    std::vector<std::string> pages;
+    Run(record, false, [&](TfrmEncounterFrame& D, int) {
+        for (int tab = 0; tab < D.Forms()->Count(); ++tab) {
+            TfrmVOKBase* page = D.PageOfTab(tab);
+            if (!page) continue;
+            SCOPED_TRACE(page->Name());
+            pages.push_back(page->Name());
+            EXPECT_EQ(ui::test::SharedAccelerators(page), std::vector<std::string>{});
+            const auto letters = ui::test::Accelerators(page);
+            EXPECT_EQ(letters.count('O'), 1u);
+            EXPECT_EQ(letters.count('C'), 1u);
+        }
+        frmVisitType->btnCancel->Click();
+        return ui::mrNone;
+    });
+    EXPECT_GE(pages.size(), 9u);
 }
 
 }  // namespace zelt::test
