@@ -32,7 +32,7 @@ endfunction()
 # MAIN names a library that provides main() (the UI test main); GTest's own main is the default.
 # Every binary has a registry folder of its own and the scratch folders of tests/support.
 function(zelt_add_tests area)
-  cmake_parse_arguments(ARG "XCB_BARE" "MAIN;XCB_SHARDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "XCB_ALSO_BARE" "MAIN;XCB_SHARDS" "SOURCES;LIBS" ${ARGN})
   set(target test_${area})
   add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/OwnRegistry.cpp
     ${PROJECT_SOURCE_DIR}/tests/support/ScratchFolder.cpp)
@@ -49,11 +49,16 @@ function(zelt_add_tests area)
   # The window tests run once more, whole, on an X display of their own with a window manager
   # (label xcb): a real desktop's events take other ways than the offscreen platform's. XCB_SHARDS splits a large
   # binary's run into that many parts, each on its own display, so that none nears the time limit.
-  # XCB_BARE: on the bare server, for the layer's own tests whose focus and window-state checks the
-  # window manager's activation races now and then.
+  # XCB_ALSO_BARE: once more on the bare server (xcb_<area>_bare), where nothing but the program
+  # places and activates its windows: the layer's own tests take both ways.
   set(manager --window-manager)
-  if(ARG_XCB_BARE)
-    set(manager)
+  if(ARG_MAIN STREQUAL "zelt_ui_testmain" AND ARG_XCB_ALSO_BARE)
+    # a folder of its own: the two runs on X go at once and write their screenshots by one name
+    file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/bare)
+    add_test(NAME xcb_${area}_bare
+      COMMAND ${PROJECT_SOURCE_DIR}/tests/support/xvfb/on-xvfb $<TARGET_FILE:${target}>
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/bare)
+    set_tests_properties(xcb_${area}_bare PROPERTIES LABELS xcb ENVIRONMENT ZELT_UI_TEST_PLATFORM=xcb)
   endif()
   if(ARG_MAIN STREQUAL "zelt_ui_testmain")
     if(NOT ARG_XCB_SHARDS OR ARG_XCB_SHARDS LESS 2)

@@ -138,6 +138,8 @@ void TfrmEncounterFrame::CreateChildForms(int Location) {
     if (HasPage(CT_HlthNm)) frmHealthFactors = TfrmVOKBase::CreateLinked<TfrmHealthFactors>(pnlPage);
     if (HasPage(CT_XamNm)) frmExams = TfrmVOKBase::CreateLinked<TfrmExams>(pnlPage);
     if (HasPage(CT_GAFNm)) frmGAF = TfrmVOKBase::CreateLinked<TfrmGAF>(pnlPage);
+    // the visit page's condition rows make the dialog taller rather than its lists shorter
+    if (frmVisitType && frmVisitType->MiddleGrowth() > 0) SetClientHeight(ClientHeight() + frmVisitType->MiddleGrowth());
     for (int number = 1; number <= 10; ++number) {
         const int tab = FormList->IndexOf(FormIDToFName(number));
         if (tab < 0) continue;

@@ -25,7 +25,22 @@ void PlaceLexStatus(ui::TForm* Form, ui::TStaticText*& Status, ui::TPanel*& Butt
     Status = ui::Place<ui::TStaticText>(Form, Form, "lblStatus", 0, LexMinHeight - 18, LexMinWidth, 18);
     Status->SetAlign(ui::alBottom);
     Status->SetCaption("");
+    Status->SetAlignWithMargins(true);
+    FitLexStatus(Status);
     Buttons = NewLexPanel(Form, Form, "pnlButtons", ui::alBottom, 36);
+}
+
+void FitLexStatus(ui::TStaticText* Status) {
+    // the line's own height cut the tails of g, p and y, the glyphs running a pixel or two below
+    // the font's height; and it sat against the window's left edge
+    ui::TCanvas canvas;
+    canvas.SetFont(Status->Font());
+    Status->SetAutoSize(false);
+    Status->SetHeight(canvas.TextHeight("Wg") + 4);
+    Status->Margins()->SetLeft(8);
+    Status->Margins()->SetRight(8);
+    Status->Margins()->SetTop(0);
+    Status->Margins()->SetBottom(2);
 }
 
 void PlaceLexList(ui::TForm* Form, const std::string& Title, std::function<void()> OnSelect, ui::TPanel*& List,

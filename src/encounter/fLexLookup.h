@@ -30,6 +30,9 @@ inline constexpr int LexMinHeight = 480;
 ui::TPanel* NewLexPanel(rtl::TComponent* Owner, ui::TWinControl* Parent, const char* Name, ui::TAlign Align, int Size);
 // The status line along the dialog's bottom and the button panel above it.
 void PlaceLexStatus(ui::TForm* Form, ui::TStaticText*& Status, ui::TPanel*& Buttons);
+// Makes the status line as high as its text with room below, inside the dialog's edges (again
+// after the dialog took the user's font).
+void FitLexStatus(ui::TStaticText* Status);
 // The terms found, under their heading, titled Title with SNOMED CT codes; the tree's tooltips
 // come from the frame. OnSelect runs after the frame's own change of the selected term.
 void PlaceLexList(ui::TForm* Form, const std::string& Title, std::function<void()> OnSelect, ui::TPanel*& List,

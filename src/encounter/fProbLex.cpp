@@ -161,6 +161,7 @@ void TfrmPLLex::FormShow() {
         tgfLex->SetShowTargetCode(!FI10Active);
     }
     tgfLex->SetShowDescription(true);
+    FitLexStatus(lblStatus);
     CenterForm(MinWidth);
 }
 

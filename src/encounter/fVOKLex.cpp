@@ -147,6 +147,7 @@ void TfrmVOKLex::FormShow() {
     tgfLex->SetShowDescription(true);
     tgfLex->SetHorizPanelSpace(8);
     tgfLex->SetVertPanelSpace(4);
+    FitLexStatus(lblStatus);
     FBaseLabel = lblSearch->Caption();
     if (!FMessage.empty()) {
         lblSearch->SetCaption(FMessage + CRLF + CRLF + FBaseLabel);

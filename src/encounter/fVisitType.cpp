@@ -1,6 +1,8 @@
 // The visit type page.
 #include "encounter/fVisitType.h"
 
+#include <algorithm>
+
 #include "accessibility/QZ508AccessibilityRouter.h"
 #include "controls/QBCtrls.h"
 #include "encounter/fEncounterFrame.h"
@@ -120,6 +122,15 @@ TfrmVisitType::TfrmVisitType(rtl::TComponent* AOwner) : TfrmVOKBase(AOwner) {
     fraVisitRelated->chkMSTNo->SetCaption("MST  ");
     fraVisitRelated->chkCVNo->SetCaption("Combat Vet (Combat Related)  ");
     fraVisitRelated->SetTabStop(false);
+    // the band is as high as the frame's rows (Camp Vuvedev adds one): none is scrolled out of sight
+    const int middle = std::max(pnlMiddle->Height(), fraVisitRelated->gbVisitRelatedTo->Height() + 1);
+    FMiddleGrowth = middle - pnlMiddle->Height();
+    if (FMiddleGrowth > 0) {
+        Constraints()->SetMinHeight(Constraints()->MinHeight() + FMiddleGrowth);
+        pnlMiddle->SetHeight(middle);
+        fraVisitRelated->SetHeight(middle);
+        memSCDisplay->SetHeight(memSCDisplay->Height() + FMiddleGrowth);
+    }
 
     lblProvider = ui::Place<ui::TLabel>(this, pnlBottom, "lblProvider", 4, 2, 240, 16);
     lblProvider->SetCaption("Available providers");

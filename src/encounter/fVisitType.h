@@ -38,6 +38,8 @@ public:
     void btnDeleteClick(rtl::TObject* Sender);
     void btnPrimaryClick(rtl::TObject* Sender);
     void FormResize(rtl::TObject* Sender);
+    // The height the middle band took beyond its usual 205 pixels to show every condition row.
+    int MiddleGrowth() const { return FMiddleGrowth; }
 
     ui::TPanel* pnlTop;
     ui::TLabel* lblVTypeSection;
@@ -66,6 +68,7 @@ private:
     bool FCheckingMods = false;
     std::string FLastCPTCodes;
     bool FSplitterMove = false;
+    int FMiddleGrowth = 0;
 };
 
 // The provider combo's people: anybody for a historical visit, else users with an active person

@@ -68,10 +68,10 @@ TfrmOptionsDays::TfrmOptionsDays(rtl::TComponent* AOwner) : TfrmBase508Form(AOwn
     btnVisitDefaults = Place<ui::TButton>(this, this, "btnVisitDefaults", 262, 200, 90, 25);
     btnVisitDefaults->SetCaption("Use Defaults");
     btnOK = Place<ui::TButton>(this, this, "btnOK", 196, 232, 75, 25);
-    btnOK->SetCaption("OK");
+    btnOK->SetCaption("&OK");
     btnOK->SetDefault(true);
     btnCancel = Place<ui::TButton>(this, this, "btnCancel", 277, 232, 75, 25);
-    btnCancel->SetCaption("Cancel");
+    btnCancel->SetCaption("&Cancel");
     btnCancel->SetCancel(true);
     btnCancel->SetModalResult(ui::mrCancel);
 

@@ -88,10 +88,10 @@ TfrmOptionsReminders::TfrmOptionsReminders(rtl::TComponent* AOwner) : TfrmBase50
     radSort->Items()->Add("&Display Order");
     radSort->Items()->Add("&Alphabetical");
     btnOK = Place<ui::TButton>(this, this, "btnOK", 276, 268, 75, 25);
-    btnOK->SetCaption("OK");
+    btnOK->SetCaption("&OK");
     btnOK->SetDefault(true);
     btnCancel = Place<ui::TButton>(this, this, "btnCancel", 357, 268, 75, 25);
-    btnCancel->SetCaption("Cancel");
+    btnCancel->SetCaption("&Cancel");
     btnCancel->SetCancel(true);
     btnCancel->SetModalResult(ui::mrCancel);
 

@@ -22,10 +22,10 @@ TfrmWardComments::TfrmWardComments(rtl::TComponent* AOwner) : TfrmAutoSz(AOwner)
     memComments->SetWantTabs(true);
     lblComments->SetFocusControl(memComments);
     cmdOK = ui::Place<ui::TButton>(this, this, "cmdOK", 256, 266, 75, 25);
-    cmdOK->SetCaption("OK");
+    cmdOK->SetCaption("&OK");
     cmdOK->SetDefault(true);
     cmdCancel = ui::Place<ui::TButton>(this, this, "cmdCancel", 337, 266, 75, 25);
-    cmdCancel->SetCaption("Cancel");
+    cmdCancel->SetCaption("&Cancel");
     cmdCancel->SetCancel(true);
     memComments->OnKeyDown = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState Shift) { memCommentsKeyDown(Key, Shift); };
     cmdOK->OnClick = [this](rtl::TObject*) {

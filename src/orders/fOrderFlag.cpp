@@ -36,10 +36,10 @@ TfrmFlagOrder::TfrmFlagOrder(rtl::TComponent* AOwner) : TfrmAutoSz(AOwner) {
     lblAlertRecipient->SetFocusControl(cboAlertRecipient);
     cboAlertRecipient->InitLongList("");
     cmdOK = ui::Place<ui::TButton>(this, this, "cmdOK", 256, 226, 75, 25);
-    cmdOK->SetCaption("OK");
+    cmdOK->SetCaption("&OK");
     cmdOK->SetDefault(true);
     cmdCancel = ui::Place<ui::TButton>(this, this, "cmdCancel", 337, 226, 75, 25);
-    cmdCancel->SetCaption("Cancel");
+    cmdCancel->SetCaption("&Cancel");
     cmdCancel->SetCancel(true);
     cmdOK->OnClick = [this](rtl::TObject*) { cmdOKClick(); };
     cmdCancel->OnClick = [this](rtl::TObject*) { SetModalResult(ui::mrCancel); };

@@ -21,10 +21,10 @@ TfrmUnflagOrder::TfrmUnflagOrder(rtl::TComponent* AOwner) : TfrmAutoSz(AOwner) {
     txtComment->SetMaxLength(80);
     lblComment->SetFocusControl(txtComment);
     cmdOK = ui::Place<ui::TButton>(this, this, "cmdOK", 256, 216, 75, 25);
-    cmdOK->SetCaption("OK");
+    cmdOK->SetCaption("&OK");
     cmdOK->SetDefault(true);
     cmdCancel = ui::Place<ui::TButton>(this, this, "cmdCancel", 337, 216, 75, 25);
-    cmdCancel->SetCaption("Cancel");
+    cmdCancel->SetCaption("&Cancel");
     cmdCancel->SetCancel(true);
     cmdOK->OnClick = [this](rtl::TObject*) {
         OKPressed = true;

@@ -23,11 +23,11 @@ TfrmOrderActionList::TfrmOrderActionList(rtl::TComponent* AOwner, const char* Na
     pnlBottom->SetAlign(ui::alBottom);
     pnlBottom->SetBevelOuter(ui::bvNone);
     cmdOK = ui::Place<ui::TButton>(this, pnlBottom, "cmdOK", 298, 8, 75, 25);
-    cmdOK->SetCaption("OK");
+    cmdOK->SetCaption("&OK");
     cmdOK->SetDefault(true);
     cmdOK->SetAnchors(ui::akRight | ui::akBottom);
     cmdCancel = ui::Place<ui::TButton>(this, pnlBottom, "cmdCancel", 378, 8, 75, 25);
-    cmdCancel->SetCaption("Cancel");
+    cmdCancel->SetCaption("&Cancel");
     cmdCancel->SetCancel(true);
     cmdCancel->SetAnchors(ui::akRight | ui::akBottom);
     pnlOrders = ui::Place<ui::TPanel>(this, this, "pnlOrders", 0, 0, 460, 260);

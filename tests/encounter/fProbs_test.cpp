@@ -4,6 +4,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <numeric>
+
+#include <QImage>
 
 #include "../frame/MainWindowFixture.h"
 #include "controls/QBCtrls.h"
@@ -585,6 +589,39 @@ TEST_F(ProblemLexicon, ReturnFilesTheProblemAddedFromTheLexicon) {
     ui::test::PressKeyInWindow(FFrame.get(), ui::VK_RETURN);
     EXPECT_TRUE(ui::test::WaitFor([&] { return Page().dlgProbs == nullptr; }));
     EXPECT_EQ(CountOf("QBQQPL ADD SAVE"), 1u);
+}
+
+// A new problem starts with no date of onset whether its term came from the lexicon or from a
+// category list: the form's design text "Today" gives way to the new record's onset, which is
+// empty; filed so, the host stores none, and "T" typed files today.
+TEST_F(ProblemLexicon, ANewProblemStartsWithoutAnOnsetFromTheLexiconAsFromTheList) {
+    Open();
+    Search([&](TfrmPLLex& Lex) {
+        Lex.ebLex->SetText("bronchitis");
+        Lex.bbSearchClick();
+        Lex.tgfLex->SetSelectedNode(static_cast<TLexTreeNode*>(Lex.tgfLex->tv->Items()->GetFirstNode()));
+        Lex.bbOKClick();
+    });
+    ASSERT_TRUE(ui::test::WaitFor([&] { return Page().dlgProbs != nullptr; }));
+    EXPECT_EQ(Page().dlgProbs->edOnset->Text(), "");
+    Page().dlgProbs->bbOKClick();
+    ASSERT_EQ(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Stored("SELECT coalesce(onset, 'none') FROM problem WHERE ien = (SELECT MAX(ien) FROM problem"
+                     " WHERE dfn = 100010 AND narrative LIKE '%ronchitis%')"),
+              "none");
+    // from the list, with today typed
+    Page().lstProbActsClick(100);
+    Page().lstCatPick->SetItemIndex(1);
+    Page().lstCatPick->OnClick(Page().lstCatPick);
+    Page().AddProblem(Page().lstProbPick->Items()->Strings(0));
+    ASSERT_NE(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Page().dlgProbs->edOnset->Text(), "");
+    Page().dlgProbs->edOnset->SetText("T");
+    Page().dlgProbs->bbOKClick();
+    ASSERT_EQ(Page().dlgProbs, nullptr);
+    EXPECT_EQ(Stored("SELECT onset FROM problem WHERE ien = (SELECT MAX(ien) FROM problem WHERE dfn = 100010"
+                     " AND narrative = 'Headache')"),
+              Stored("SELECT date('now', 'localtime')"));
 }
 
 // The focus leaving "Other Problem", disabled while its problem opens, for the dialog is the
@@ -1342,4 +1379,56 @@ TEST_F(ProblemsPage, TheDiagnosisLookupLeavesTheProblemsPagesSettingsAlone) {
 }
 
 }  // namespace
+}  // namespace zelt::test
+namespace zelt::test {
+
+// The status line along the dialog's bottom shows a text with descenders whole: its last rows,
+// drawn, hold no ink, and it stands off the window's left edge.
+TEST_F(ProblemLexicon, TheStatusLineShowsItsTextWhole) {
+    Open();
+    const std::filesystem::path png = std::filesystem::current_path() / "lexicon-status-line.png";
+    Search([&](TfrmPLLex& Lex) {
+        Lex.ebLex->SetText("hypertens");
+        Lex.bbSearchClick();
+        Lex.lblStatus->SetCaption("No Entries Found  for \"gjpqy\"");
+        ui::TStaticText* status = Lex.lblStatus;
+        EXPECT_GE(status->Left(), 8);
+        EXPECT_LE(status->Top() + status->Height(), Lex.ClientHeight());
+        ASSERT_TRUE(ui::test::SaveScreenshot(&Lex, png.string()));
+        const QImage shot(QString::fromStdString(png.string()));
+        ASSERT_FALSE(shot.isNull());
+        std::vector<int> ink(static_cast<size_t>(status->Height()), 0);
+        for (int y = 0; y < status->Height(); ++y)
+            for (int x = 0; x < status->Width(); ++x)
+                if (qGray(shot.pixel(status->Left() + x, status->Top() + y)) < 128) ++ink[static_cast<size_t>(y)];
+        EXPECT_GT(std::accumulate(ink.begin(), ink.end(), 0), 50) << "the text was drawn";
+        EXPECT_EQ(ink[ink.size() - 1], 0) << "the line's last row cuts the tails of g, p and y";
+        Lex.bbCanClick();
+    });
+}
+
+// No two captions of the lexicon window (its extended search and free-text buttons shown) or of
+// the "Add Problem" panel share an accelerator.
+TEST_F(ProblemLexicon, TheLexiconsAndTheProblemPanelsAcceleratorsAreTheirOwn) {
+    Open();
+    std::map<char, std::vector<std::string>> lexicon;
+    std::vector<std::string> lexiconShared;
+    Search([&](TfrmPLLex& Lex) {
+        Lex.ebLex->SetText("hypertens");
+        Lex.bbSearchClick();
+        Lex.bbExtendSearchClick();
+        EXPECT_TRUE(Lex.bbFreetext->Visible());
+        lexicon = ui::test::Accelerators(&Lex);
+        lexiconShared = ui::test::SharedAccelerators(&Lex);
+        Lex.tgfLex->SetSelectedNode(static_cast<TLexTreeNode*>(Lex.tgfLex->tv->Items()->GetFirstNode()));
+        Lex.bbOKClick();
+    });
+    EXPECT_EQ(lexiconShared, std::vector<std::string>{});
+    std::string letters;
+    for (const auto& [letter, captions] : lexicon) letters += letter;
+    EXPECT_EQ(letters, "CEFOS");
+    ASSERT_TRUE(ui::test::WaitFor([&] { return Page().dlgProbs != nullptr; }));
+    EXPECT_EQ(ui::test::SharedAccelerators(Page().dlgProbs), std::vector<std::string>{});
+}
+
 }  // namespace zelt::test

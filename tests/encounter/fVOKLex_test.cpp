@@ -233,6 +233,23 @@ TEST_F(VOKLexTest, TheCodeSettingHidesBothCodePanels) {
     });
 }
 
+// The status line has room below its text for the tails of g, p and y, and stands off the
+// window's edges.
+TEST_F(VOKLexTest, TheStatusLineFitsItsText) {
+    Lookup(LX_ICD, [](TfrmVOKLex& lex) {
+        Search(lex, "hypertension");
+        ui::TStaticText* status = lex.lblStatus;
+        EXPECT_FALSE(status->Caption().empty());
+        ui::TCanvas canvas;
+        canvas.SetFont(status->Font());
+        EXPECT_GE(status->Height(), canvas.TextHeight("Wg") + 2);
+        EXPECT_GE(status->Left(), 8);
+        EXPECT_LE(status->Left() + status->Width(), lex.ClientWidth() - 8);
+        EXPECT_LE(status->Top() + status->Height(), lex.ClientHeight());
+        return ui::mrCancel;
+    });
+}
+
 TEST(ParseNarrCode, SplitsTheCodeFromTheNarrative) {
     struct Case {
         std::string Text, Expected;

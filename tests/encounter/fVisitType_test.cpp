@@ -6,6 +6,8 @@
 #include "VOKDialogFixture.h"
 #include "accessibility/QZ508StaticText.h"
 #include "controls/QBCtrls.h"
+#include "encounter/fEncounterFrame.h"
+#include "encounter/fVOKBase.h"
 #include "encounter/fVOKProvider.h"
 #include "encounter/fVisitType.h"
 #include "encounter/mVisitRelated.h"
@@ -13,6 +15,7 @@
 #include "foundation/uGlobalVar.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/ui/StdCtrls.h"
+#include "support/ui/UiTestSupport.h"
 
 namespace zelt::test {
 
@@ -374,6 +377,68 @@ TEST_F(VisitTypeTest, TheDemoPatientIsAskedAboutHisExposuresAndTheAnswersAreKept
     EXPECT_EQ(record.FIRRelated, -1);
     EXPECT_EQ(record.FSCRelated, -1) << "not asked";
     EXPECT_TRUE(record.FSCChanged);
+}
+
+}  // namespace zelt::test
+
+namespace zelt::test {
+
+// Every shown row of "Visit Related To" lies inside its group box and the box inside the frame's
+// scroll box, so that nothing scrolls, with and without the Camp Vuvedev row; the lists of the top
+// band keep the height they had.
+TEST_F(VisitTypeTest, EveryVisitRelatedRowShowsWithoutScrolling) {
+    for (const bool vuvedev : {false, true}) {
+        SCOPED_TRACE(vuvedev ? "with Camp Vuvedev" : "without Camp Vuvedev");
+        IsVuvedevActive = vuvedev;
+        rtl::TScopeExit restore([] { IsVuvedevActive = false; });
+        TVOKData record;
+        MakeRecord(record);
+        int topBand = 0;
+        int rows = 0;
+        Run(record, false, [&](TfrmEncounterFrame&, int) {
+            TfraVisitRelated& frame = *frmVisitType->fraVisitRelated;
+            ui::TGroupBox* box = frame.gbVisitRelatedTo;
+            for (int i = 0; i < box->ControlCount(); ++i) {
+                auto* check = dynamic_cast<ui::TCheckBox*>(box->Controls(i));
+                if (!check || !check->Visible()) continue;
+                ++rows;
+                EXPECT_LE(check->Top() + check->Height(), box->ClientHeight()) << check->Name();
+                EXPECT_LE(check->Left() + check->Width(), box->ClientWidth()) << check->Name();
+            }
+            EXPECT_LE(box->Top() + box->Height(), frame.sbxVisitRelated->ClientHeight());
+            EXPECT_LE(frame.Top() + frame.Height(), frmVisitType->pnlMiddle->ClientHeight());
+            EXPECT_LE(frmVisitType->pnlMiddle->Top() + frmVisitType->pnlMiddle->Height(),
+                      frmVisitType->pnlBottom->Top());
+            topBand = frmVisitType->pnlTop->Height();
+            frmVisitType->btnCancel->Click();
+            return ui::mrNone;
+        });
+        EXPECT_EQ(rows, vuvedev ? 18 : 16);
+        EXPECT_GE(topBand, 125) << "the type, section and modifier lists lost their height";
+    }
+}
+
+// No two captions of an encounter page share an accelerator, and each page's OK and Cancel carry
+// theirs.
+TEST_F(VisitTypeTest, EachEncounterPagesAcceleratorsAreItsOwn) {
+    TVOKData record;
+    MakeRecord(record);
+    std::vector<std::string> pages;
+    Run(record, false, [&](TfrmEncounterFrame& D, int) {
+        for (int tab = 0; tab < D.Forms()->Count(); ++tab) {
+            TfrmVOKBase* page = D.PageOfTab(tab);
+            if (!page) continue;
+            SCOPED_TRACE(page->Name());
+            pages.push_back(page->Name());
+            EXPECT_EQ(ui::test::SharedAccelerators(page), std::vector<std::string>{});
+            const auto letters = ui::test::Accelerators(page);
+            EXPECT_EQ(letters.count('O'), 1u);
+            EXPECT_EQ(letters.count('C'), 1u);
+        }
+        frmVisitType->btnCancel->Click();
+        return ui::mrNone;
+    });
+    EXPECT_GE(pages.size(), 9u);
 }
 
 }  // namespace zelt::test

@@ -9,10 +9,16 @@
 #include "controls/QBDtTm.h"
 #include "controls/QBDtTmRng.h"
 #include "foundation/QBFn.h"
+#include "options/fOptions.h"
+#include "options/fOptionsCombinations.h"
 #include "options/fOptionsDays.h"
+#include "options/fOptionsLists.h"
+#include "options/fOptionsNewList.h"
 #include "options/fOptionsOther.h"
+#include "options/fOptionsPatientSelection.h"
 #include "options/fOptionsReminders.h"
 #include "options/fOptionsSurrogate.h"
+#include "options/fOptionsTeams.h"
 #include "options/uOptions.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Spin.h"
@@ -20,9 +26,70 @@
 #include "reminders/rReminders.h"
 #include "session/rCore.h"
 #include "surgery/rSurgery.h"
+#include "support/ui/UiTestSupport.h"
 
 namespace zelt::test {
 namespace {
+
+// ---- Accelerators
+
+// The pages whose buttons carry marks: OK and Cancel reach their buttons, and no two captions of a
+// page share a letter. "Patient Selection Defaults" leaves its OK and Cancel unmarked, its list
+// sources holding C and O; two of those sources share W as their captions are given.
+TEST_F(OptionsTest, EachPagesAcceleratorsAreItsOwn) {
+    struct Case {
+        const char* Name;
+        std::function<std::unique_ptr<ui::TForm>()> Make;
+        bool Marked;
+        std::vector<std::string> Shared;
+    };
+    const Case cases[] = {
+        {"date ranges", [] { return std::unique_ptr<ui::TForm>(new TfrmOptionsDays(nullptr)); }, true, {}},
+        {"reminders", [] { return std::unique_ptr<ui::TForm>(new TfrmOptionsReminders(nullptr)); }, true, {}},
+        {"patient selection", [] { return std::unique_ptr<ui::TForm>(new TfrmOptionsPatientSelection(nullptr)); }, false,
+         {"W: &Ward, TQ&WZ Team"}},
+    };
+    // the others keep the captions they are given; where those share a letter (the lists page's
+    // source and visibility items, the combinations' sources), the letters are listed
+    struct Other {
+        const char* Name;
+        std::function<std::unique_ptr<ui::TForm>()> Make;
+        std::vector<std::string> Shared;
+    };
+    const Other others[] = {
+        {"options", [] { return std::unique_ptr<ui::TForm>(new TfrmOptions(nullptr)); }, {}},
+        {"personal lists", [] { return std::unique_ptr<ui::TForm>(new TfrmOptionsLists(nullptr)); },
+         {"A: P&atient, &All ZELT users"}},
+        {"teams", [] { return std::unique_ptr<ui::TForm>(new TfrmOptionsTeams(nullptr)); }, {}},
+        {"combinations", [] { return std::unique_ptr<ui::TForm>(new TfrmOptionsCombinations(nullptr)); },
+         {"W: &Ward, TQ&WZ"}},
+        {"new list", [] { return std::unique_ptr<ui::TForm>(new TfrmOptionsNewList(nullptr)); }, {}},
+        {"other parameters", [] { return std::unique_ptr<ui::TForm>(new TfrmOptionsOther(nullptr)); }, {}},
+        {"surrogate", [] { return std::unique_ptr<ui::TForm>(new TfrmOptionsSurrogate(nullptr)); }, {}},
+    };
+    for (const Other& o : others) {
+        SCOPED_TRACE(o.Name);
+        std::unique_ptr<ui::TForm> form = o.Make();
+        EXPECT_EQ(ui::test::SharedAccelerators(form.get()), o.Shared);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::unique_ptr<ui::TForm> form = c.Make();
+        EXPECT_EQ(ui::test::SharedAccelerators(form.get()), c.Shared);
+        const auto letters = ui::test::Accelerators(form.get());
+        auto carriers = [&](char Letter) {
+            auto it = letters.find(Letter);
+            return it == letters.end() ? std::vector<std::string>{} : it->second;
+        };
+        if (c.Marked) {
+            EXPECT_EQ(carriers('O'), std::vector<std::string>{"&OK"});
+            EXPECT_EQ(carriers('C'), std::vector<std::string>{"&Cancel"});
+        } else {
+            EXPECT_EQ(carriers('C'), std::vector<std::string>{"&Clinic"});
+            EXPECT_EQ(carriers('O'), std::vector<std::string>{"C&ombination"});
+        }
+    }
+}
 
 // ---- Date Range Defaults on Cover Sheet
 

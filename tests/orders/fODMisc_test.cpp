@@ -63,6 +63,29 @@ protected:
     }
 };
 
+// The text and patient care dialogs keep their buttons' captions as given ("Accept Order",
+// "Quit"): no two of their captions share an accelerator.
+TEST_F(OrderDialogs, TheTextAndCareDialogsShareNoAccelerator) {
+    struct Case {
+        const char* Name;
+        std::function<TfrmODBase*()> Open;
+    };
+    const Case cases[] = {
+        {"text only", [this] { return Open<TfrmODText>(OD_TEXTONLY, TextDialog); }},
+        {"patient care", [this] { return Open<TfrmODMisc>(OD_MISC, CareDialog); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TfrmODBase* dialog = c.Open();
+        EXPECT_EQ(dialog->cmdAccept->Caption(), "Accept Order");
+        EXPECT_EQ(dialog->cmdQuit->Caption(), "Quit");
+        EXPECT_EQ(ui::test::SharedAccelerators(dialog), std::vector<std::string>{});
+        dialog->SetAbortOrder(true);
+        delete dialog;
+        ASSERT_EQ(frmODBase, nullptr);
+    }
+}
+
 TEST_F(OrderDialogs, ATextOrderIsSavedAddedToTheChangesAndTheDialogOffersAnother) {
     auto* dialog = Open<TfrmODText>(OD_TEXTONLY, TextDialog);
     EXPECT_EQ(dialog->Caption(), "Text Only Order");

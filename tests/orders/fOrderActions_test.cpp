@@ -4,6 +4,8 @@
 // review, ward comments, and the question before a pending renewal is discontinued.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <cctype>
 #include <functional>
 
@@ -585,6 +587,45 @@ TEST_F(OrderActions, TabWalksTheActionDialogsDownToOKAndCancel) {
         ASSERT_FALSE(expected.empty());
         expected.push_back(expected.front());  // and round again
         EXPECT_EQ(walked, expected);
+    }
+}
+
+// Each action dialog's OK and Cancel carry their marks, and no two of its captions share a letter.
+TEST_F(OrderActions, EachActionDialogsAcceleratorsAreItsOwn) {
+    struct Case {
+        const char* Name;
+        const char* Order;
+        std::function<void(const TOrderRefs&, TOrder&)> Run;
+    };
+    const Case cases[] = {
+        {"discontinue", "5483;1", [](const TOrderRefs& o, TOrder&) { bool delEvt = false; ExecuteDCOrders(o, delEvt); }},
+        {"hold", "5483;1", [](const TOrderRefs& o, TOrder&) { ExecuteHoldOrders(o); }},
+        {"release from hold", "5483;1", [](const TOrderRefs& o, TOrder&) { ExecuteUnholdOrders(o); }},
+        {"alert", "5483;1", [](const TOrderRefs& o, TOrder&) { ExecuteAlertOrders(o); }},
+        {"flag", "5483;1", [](const TOrderRefs&, TOrder& order) { ExecuteFlagOrder(order); }},
+        {"unflag", "5489;1", [](const TOrderRefs&, TOrder& order) { ExecuteUnflagOrder(order); }},
+        {"complete", "5483;1", [](const TOrderRefs& o, TOrder&) { ExecuteCompleteOrders(o); }},
+        {"verify", "5483;1", [](const TOrderRefs& o, TOrder&) { ExecuteVerifyOrders(o, false); }},
+        {"ward comments", "5483;1", [](const TOrderRefs&, TOrder& order) { ExecuteWardComments(order); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TOrder* order = Order(c.Order);
+        ASSERT_NE(order, nullptr);
+        std::string caption;
+        std::vector<std::string> shared;
+        std::map<char, std::vector<std::string>> letters;
+        Handle([&](ui::TCustomForm& Form) {
+            caption = Form.Caption();
+            letters = ui::test::Accelerators(&Form);
+            shared = ui::test::SharedAccelerators(&Form);
+            return ui::mrCancel;
+        });
+        c.Run(Selected(), *order);
+        ASSERT_FALSE(caption.empty()) << "no dialog";
+        EXPECT_EQ(shared, std::vector<std::string>{});
+        EXPECT_EQ(letters['O'], std::vector<std::string>{"&OK"});
+        EXPECT_EQ(letters['C'], std::vector<std::string>{"&Cancel"});
     }
 }
 

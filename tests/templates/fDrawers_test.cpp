@@ -58,6 +58,19 @@ TEST_F(FormTest, CreatedEmptyThenShownTheFirstOpeningTakesThreeQuartersOfThePare
     EXPECT_EQ(Form->ClientHeight(), buttons);
 }
 
+// The form's button panels take Tab from the top as the frame's buttons do.
+TEST_F(FormTest, TabGoesThroughTheDrawersFromTheTop) {
+    const TDrawers all = {odTemplates, odEncounter, odReminders, odOrders};
+    Form->DisplayDrawers(true, all, all);
+    const std::vector<ui::TWinControl*> panels = {Form->pnlTemplatesButton, Form->pnlEncounterButton,
+                                                  Form->pnlRemindersButton, Form->pnlOrdersButton};
+    std::vector<ui::TWinControl*> reached;
+    ui::TWinControl* at = nullptr;
+    for (size_t i = 0; i < panels.size(); ++i) reached.push_back(at = Form->FindNextControl(at, true, true, false));
+    EXPECT_EQ(reached, panels);
+    EXPECT_EQ(Form->FindNextControl(Form->pnlRemindersButton, false, true, false), Form->pnlEncounterButton);
+}
+
 TEST_F(FormTest, TheSplitterIsRefusedWhileClosedAndItsSizeIsTheNextOpenings) {
     Form->DisplayDrawers(true, {odTemplates, odOrders}, {odTemplates, odOrders});
     const int closed = pnlForm->Height();

@@ -125,6 +125,29 @@ TEST_F(FrameTest, StatesHeightsAndEvents) {
     EXPECT_EQ(Frame->ReminderState(), dsDisabled);
 }
 
+// Tab and Shift+Tab go through the drawers' buttons from the top, Templates, Encounter, Reminders,
+// Orders, whatever order they were made in; a hidden drawer's button is passed over.
+TEST_F(FrameTest, TabGoesThroughTheDrawersFromTheTop) {
+    auto walk = [this](bool Forward) {
+        TLog captions;
+        ui::TWinControl* at = nullptr;
+        for (int i = 0; i < 8; ++i) {
+            at = Frame->FindNextControl(at, Forward, true, false);
+            auto* button = dynamic_cast<ui::TButton*>(at);
+            if (!button) break;
+            if (!captions.empty() && captions.front() == button->Caption()) break;
+            captions.push_back(button->Caption());
+        }
+        return captions;
+    };
+    const TDrawers all = {odTemplates, odEncounter, odReminders, odOrders};
+    Frame->DisplayDrawers(true, odNone, all, all);
+    EXPECT_EQ(walk(true), (TLog{"Templates", "Encounter", "Reminders", "Orders"}));
+    EXPECT_EQ(walk(false), (TLog{"Orders", "Reminders", "Encounter", "Templates"}));
+    Frame->DisplayDrawers(true, odNone, {odTemplates, odReminders}, {odTemplates, odReminders});
+    EXPECT_EQ(walk(true), (TLog{"Templates", "Reminders"}));
+}
+
 TEST_F(FrameTest, TheActiveDrawerHiddenComesBackEnabledAndBaseHeightWaitsDuringTheUpdate) {
     Frame->DisplayDrawers(true, odNone, {odTemplates, odEncounter}, {odTemplates, odEncounter});
     Frame->btnEncounter->Click();

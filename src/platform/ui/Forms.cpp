@@ -29,6 +29,7 @@
 #include "platform/ui/InputHooks.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/QtBridge.h"
+#include "platform/ui/WindowFocus.h"
 
 namespace ui {
 
@@ -56,6 +57,9 @@ constexpr int ActivationEchoMs = 2000;
 constexpr int ActivationPressMs = 100;
 // How long a state change waits for the window's new size before the form hears of it.
 constexpr int SysCommandSizeWaitMs = 100;
+// How long the focus events the server sent when a modal window closed have to reach the toolkit
+// before the layer takes them for lost.
+constexpr int FocusResyncWaitMs = 250;
 
 void RequestActivation(TCustomForm* Form) {
     TActivationRequests& r = ActivationRequests();
@@ -947,6 +951,16 @@ void TCustomForm::SetVisible(bool Value) {
         if (Screen) Screen->SetActiveForm(this);
         RequestActivation(this);
         FView->activateWindow();
+        // A window manager may pass over the request (one still starting does) or take it without
+        // the toolkit hearing: still the one asked for, with none of the program's windows
+        // holding the keyboard, it is told again or asked again, once.
+        QPointer<QWidget> view = FView;
+        QTimer::singleShot(FocusResyncWaitMs, view, [this, view] {
+            if (!view || !view->isVisible() || ActivationRequests().Latest != this) return;
+            QWindow* has = QGuiApplication::focusWindow();
+            if (has && has->isVisible()) return;
+            if (!ResyncWindowFocus(view->windowHandle())) view->activateWindow();
+        });
     } else {
         FVisible = false;
         FShowing = false;
@@ -971,6 +985,12 @@ void TCustomForm::SetVisible(bool Value) {
             if (next && next->FView) {
                 RequestActivation(next);
                 next->FView->activateWindow();
+                // or, with one, on the window already, the toolkit not told (see ResyncWindowFocus):
+                // looked at once the server's focus events of now have had time to come in
+                QPointer<QWidget> nextView = next->FView;
+                QTimer::singleShot(FocusResyncWaitMs, nextView, [nextView] {
+                    if (nextView && nextView->isVisible()) ResyncWindowFocus(nextView->windowHandle());
+                });
             }
         }
     }

@@ -117,6 +117,9 @@ TfraDrawers::TfraDrawers(rtl::TComponent* AOwner) : ui::TFrame(AOwner) {
     MakeDrawer("Reminder", "Reminders", pnlReminder, btnReminder, pnlReminders, acReminders);
     MakeDrawer("Encounter", "Encounter", pnlEncounter, btnEncounter, pnlEncounters, acEncounter);
     MakeDrawer("Template", "Templates", pnlTemplate, btnTemplate, pnlTemplates, acTemplates);
+    // Tab goes through them from the top, not in the order they were made
+    int order = 0;
+    for (ui::TPanel* outer : {pnlTemplate, pnlEncounter, pnlReminder, pnlOrder}) outer->SetTabOrder(order++);
     pnlTemplates->SetName("pnlTemplates");
     pnlEncounters->SetName("pnlEncounters");
     pnlReminders->SetName("pnlReminders");

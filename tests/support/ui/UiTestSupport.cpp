@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
@@ -14,7 +16,10 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/QtBridge.h"
 
@@ -376,6 +381,60 @@ bool SaveScreenshot(TCustomForm* Form, const std::string& FileName) {
     view->ensurePolished();
     QPixmap pixmap = view->grab();
     return pixmap.save(ToQ(FileName), "PNG");
+}
+
+namespace {
+
+// The letter after the caption's mark ("&&" is a plain ampersand), or 0.
+char AcceleratorOf(const std::string& Caption) {
+    for (size_t i = 0; i + 1 < Caption.size(); ++i) {
+        if (Caption[i] != '&') continue;
+        if (Caption[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return static_cast<char>(std::toupper(static_cast<unsigned char>(Caption[i + 1])));
+    }
+    return 0;
+}
+
+void CollectAccelerators(TControl* Control, std::map<char, std::vector<std::string>>& Letters) {
+    if (!Control->Visible()) return;
+    auto add = [&](const std::string& Caption) {
+        if (char letter = AcceleratorOf(Caption)) Letters[letter].push_back(Caption);
+    };
+    if (auto* group = dynamic_cast<TCustomRadioGroup*>(Control)) {
+        for (int i = 0; i < group->Items()->Count(); ++i) add(group->Items()->Strings(i));
+        return;  // its buttons are its items
+    }
+    if (auto* label = dynamic_cast<TCustomLabel*>(Control)) {
+        if (label->ShowAccelChar()) add(label->Caption());
+    } else if (auto* text = dynamic_cast<TCustomStaticText*>(Control)) {
+        if (text->ShowAccelChar()) add(text->Caption());
+    } else if (dynamic_cast<TButtonControl*>(Control) || dynamic_cast<TSpeedButton*>(Control)) {
+        add(Control->Caption());
+    }
+    if (auto* parent = dynamic_cast<TWinControl*>(Control))
+        for (int i = 0; i < parent->ControlCount(); ++i) CollectAccelerators(parent->Controls(i), Letters);
+}
+
+}  // namespace
+
+std::map<char, std::vector<std::string>> Accelerators(TWinControl* Root) {
+    std::map<char, std::vector<std::string>> letters;
+    for (int i = 0; i < Root->ControlCount(); ++i) CollectAccelerators(Root->Controls(i), letters);
+    return letters;
+}
+
+std::vector<std::string> SharedAccelerators(TWinControl* Root) {
+    std::vector<std::string> shared;
+    for (const auto& [letter, captions] : Accelerators(Root)) {
+        if (captions.size() < 2) continue;
+        std::string line = std::string(1, letter) + ":";
+        for (size_t i = 0; i < captions.size(); ++i) line += (i ? ", " : " ") + captions[i];
+        shared.push_back(line);
+    }
+    return shared;
 }
 
 }  // namespace ui::test

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,5 +89,13 @@ std::filesystem::path DisplayFolder(const std::filesystem::path& Start, const ch
 void EnterDisplayFolder(const char* Platform);
 // The folder the binary was started in.
 const std::filesystem::path& StartFolder();
+
+// The accelerator letters (upper case) of what Alt+letter reaches on a form: the captions of its
+// shown buttons, check and radio boxes, speed buttons, labels and static texts that show the mark,
+// and the items of its radio groups; each letter with the captions that carry it.
+std::map<char, std::vector<std::string>> Accelerators(TWinControl* Root);
+// The letters that more than one of those captions carry, each with its captions ("C: &Clinic,
+// &Cancel"); empty when every accelerator is unique.
+std::vector<std::string> SharedAccelerators(TWinControl* Root);
 
 }  // namespace ui::test
