@@ -239,6 +239,9 @@ public:
         viewport()->setMouseTracking(true);
     }
 
+    // The control while the widget still shows it.
+    TCustomRichEdit* Edit() const { return ControlOfWidget(this) ? FEdit : nullptr; }
+
     // The character whose cell holds a point of the viewport, or -1 (past a line's end, say).
     int CharacterAt(const QPoint& Point) const {
         QPointF p = QPointF(Point) + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
@@ -388,8 +391,6 @@ protected:
     }
 
 private:
-    // The control while the widget still shows it.
-    TCustomRichEdit* Edit() const { return ControlOfWidget(this) ? FEdit : nullptr; }
 
     static UINT PressMessage(Qt::MouseButton Button) {
         return Button == Qt::RightButton ? WM_RBUTTONDOWN : Button == Qt::MiddleButton ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
@@ -581,6 +582,10 @@ void TCustomRichEdit::SelectionChange() {
     if (OnSelectionChange) OnSelectionChange(this);
 }
 
+void TCustomRichEdit::RequestSize(const TRect& Rect) {
+    if (OnResizeRequest) OnResizeRequest(this, Rect);
+}
+
 void TCustomRichEdit::LinkNotify(TENLink&) {}
 
 void TCustomRichEdit::SetHideScrollBars(bool Value) {
@@ -734,6 +739,19 @@ QWidget* TCustomRichEdit::CreateView(QWidget* ParentWidget) {
     };
     QObject::connect(view, &QTextEdit::cursorPositionChanged, view, selectionFromView);
     QObject::connect(view, &QTextEdit::selectionChanged, view, selectionFromView);
+    // queued: a handler that sets a new width would lay the text out again inside the layout
+    QObject::connect(
+        view->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, view,
+        [view](const QSizeF& Size) {
+            // the window may outlive its control until the event loop frees it
+            TCustomRichEdit* edit = view->Edit();
+            if (!edit) return;
+            Guarded(edit, [&] {
+                edit->RequestSize(
+                    Rect(0, 0, static_cast<int>(std::ceil(Size.width())), static_cast<int>(std::ceil(Size.height()))));
+            });
+        },
+        Qt::QueuedConnection);
     return view;
 }
 
