@@ -157,6 +157,8 @@ protected:
 
 struct TRichEditState {
     TRichEditState() : Document(std::make_unique<QTextDocument>()) {}
+    // The control while it lives, for notices that come later from the event loop.
+    std::shared_ptr<TCustomRichEdit*> Self;
     ~TRichEditState() {
         if (Highlighter) Highlighter->setDocument(nullptr);
         Highlighter.reset();
@@ -462,6 +464,7 @@ TCustomRichEdit::TCustomRichEdit(TComponent* AOwner)
       FSelAttributes(std::make_unique<TTextAttributes>(this, atSelected)),
       FDefAttributes(std::make_unique<TTextAttributes>(this, atDefaultText)),
       FParagraph(std::make_unique<TParaAttributes>(this)) {
+    FState->Self = std::make_shared<TCustomRichEdit*>(this);
     QObject::connect(FState->Document.get(), &QTextDocument::contentsChanged, FState->Document.get(), [this] {
         if (FState->Internal) return;
         Guarded(this, [&] { SyncFromDocument(); });
@@ -471,6 +474,7 @@ TCustomRichEdit::TCustomRichEdit(TComponent* AOwner)
 }
 
 TCustomRichEdit::~TCustomRichEdit() {
+    FState->Self.reset();
     // the widget lets go of the document before either goes, and the document's last notices
     // find no control
     DestroyView();
@@ -742,9 +746,10 @@ QWidget* TCustomRichEdit::CreateView(QWidget* ParentWidget) {
     // queued: a handler that sets a new width would lay the text out again inside the layout
     QObject::connect(
         view->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, view,
-        [view](const QSizeF& Size) {
+        [self = std::weak_ptr<TCustomRichEdit*>(FState->Self)](const QSizeF& Size) {
             // the window may outlive its control until the event loop frees it
-            TCustomRichEdit* edit = view->Edit();
+            std::shared_ptr<TCustomRichEdit*> alive = self.lock();
+            TCustomRichEdit* edit = alive ? *alive : nullptr;
             if (!edit) return;
             Guarded(edit, [&] {
                 edit->RequestSize(
