@@ -390,6 +390,8 @@ bool RunEncounterFrame(TVOKData& VOKData, bool SaveOnExit) {
     form->CreateChildForms(VOKData.FEncLocation);
     SetFormPosition(form.get());
     ResizeAnchoredFormToFont(form.get());
+    // the GAF page lays its entry rows out for the font rather than by scaling them
+    if (frmGAF) frmGAF->SetFontSize(MainFontSize());
     SetRPCEncLocation(VOKData.FEncLocation);
     form->SynchVOKData();
     form->TabControl->SetTabIndex(0);

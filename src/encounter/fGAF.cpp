@@ -1,6 +1,9 @@
 // The GAF page.
 #include "encounter/fGAF.h"
 
+#include <algorithm>
+#include <string>
+
 #include "accessibility/QZ508AccessibilityRouter.h"
 #include "broker/QBNet.h"
 #include "controls/QBCtrls.h"
@@ -54,7 +57,7 @@ TfrmGAF::TfrmGAF(rtl::TComponent* AOwner) : TfrmVOKBaseGrid(AOwner) {
     }
     lstRenameMe->SetPieces("1,2,3,4");
 
-    auto* entry = ui::Place<ui::TPanel>(this, this, "pnlEntry", 0, 0, 400, 130);
+    auto* entry = pnlEntry = ui::Place<ui::TPanel>(this, this, "pnlEntry", 0, 0, 400, 130);
     entry->SetCaption("");
     entry->SetBevelOuter(ui::bvNone);
     entry->SetAlign(ui::alBottom);
@@ -109,6 +112,34 @@ TfrmGAF::TfrmGAF(rtl::TComponent* AOwner) : TfrmVOKBaseGrid(AOwner) {
 }
 
 TfrmGAF::~TfrmGAF() = default;
+
+void TfrmGAF::SetFontSize(int NewFontSize) {
+    TfrmVOKBaseGrid::SetFontSize(NewFontSize);
+    const ui::TFont* font = Font();
+    const int gap = 4, margin = 8;
+    const int line = TextHeightByFont(font, "Wg");
+    const int boxHeight = line + 8;
+    auto width = [font](const std::string& Text) { return TextWidthByFont(font, Text); };
+    // a label beside the box of its row, centred on it; answers where the box starts
+    auto label = [&](ui::TLabel* Label, int Left, int Top) {
+        Label->SetBounds(Left, Top + (boxHeight - line) / 2, width(Label->Caption()) + 2, line);
+        return Label->Left() + Label->Width() + gap;
+    };
+    lblScores->SetHeight(line + gap);
+    lblEntry->SetHeight(line + gap);
+    const int first = lblEntry->Height() + gap;
+    int x = label(lblScore, margin, first);
+    edtScore->SetBounds(x, first, width("000") + 12, boxHeight);
+    udScore->SetBounds(edtScore->Left() + edtScore->Width(), first, std::max(16, line), boxHeight);
+    x = label(lblDate, udScore->Left() + udScore->Width() + 3 * gap, first);
+    dteGAF->SetBounds(x, first, width("MMM DD, YYYY") + boxHeight + 12, boxHeight);
+    btnURL->SetBounds(dteGAF->Left() + dteGAF->Width() + 3 * gap, first, width(btnURL->Caption()) + 16, boxHeight);
+    const int second = first + boxHeight + 2 * gap;
+    x = label(lblDeterminedBy, margin, second);
+    cboGAFProvider->SetBounds(x, second, std::max(dteGAF->Left() + dteGAF->Width() - x, 20 * width("X")),
+                              4 * boxHeight);
+    pnlEntry->SetHeight(cboGAFProvider->Top() + cboGAFProvider->Height() + gap);
+}
 
 void TfrmGAF::DisplayPage() {
     TfrmVOKBaseGrid::DisplayPage();

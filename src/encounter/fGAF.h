@@ -9,6 +9,7 @@
 namespace ui {
 class TEdit;
 class TLabel;
+class TPanel;
 class TUpDown;
 }  // namespace ui
 
@@ -24,6 +25,9 @@ public:
 
     void DisplayPage() override;
     void AllowTabChange(bool& AllowChange) override;
+    // The page's font, and the entry rows laid out for it: each label as wide as its caption,
+    // each box after its label and as tall as the font needs, the panel as tall as its rows.
+    void SetFontSize(int NewFontSize) override;
     // The score to save; all three 0 when there is none or it is not a valid score.
     void GetGAFScore(int& Score, double& Date, int64_t& Staff);
     // Corrects the date and the person where it can; true when an entered score is still not
@@ -34,6 +38,7 @@ public:
     void LoadScores();
 
     ui::TLabel* lblScores;
+    ui::TPanel* pnlEntry;
     ui::TLabel* lblEntry;
     ui::TLabel* lblScore;
     ui::TEdit* edtScore;

@@ -1,6 +1,10 @@
 // The "Options" dialog of the Tools menu.
 #include "options/fOptions.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
 #include "accessibility/QZ508AccessibilityRouter.h"
 #include "chart/fPage.h"
 #include "controls/QBCtrlsCaption.h"
@@ -32,6 +36,19 @@ namespace zelt {
 using ui::Place;
 
 namespace {
+
+// The highlight colour box tells the dialog of each change of its font.
+class THighlightColorBox : public ui::TColorBox {
+public:
+    using ui::TColorBox::TColorBox;
+    std::function<void()> FontChangedHook;
+
+protected:
+    void FontChanged() override {
+        ui::TColorBox::FontChanged();
+        if (FontChangedHook) FontChangedHook();
+    }
+};
 
 constexpr const char* ListCaption = "You can turn on or off these notifications except those that are mandatory.";
 constexpr const char* Mandatory = "Mandatory";
@@ -71,6 +88,8 @@ ui::TTabSheet* Sheet(TfrmOptions* Form, ui::TPageControl* Pages, const char* Nam
     sheet->SetName(Name);
     sheet->SetPageControl(Pages);
     sheet->SetCaption(Caption);
+    // the page's own background, whatever the dialog's colour
+    sheet->SetColor(ui::clBtnFace);
     return sheet;
 }
 
@@ -113,6 +132,10 @@ TfrmOptions::~TfrmOptions() = default;
 
 void TfrmOptions::CreatePages() {
     pagOptions = Place<ui::TPageControl>(this, this, "pagOptions", 8, 8, 454, 392);
+    pagOptions->SetOwnerDraw(true);
+    pagOptions->OnDrawTab = [this](ui::TCustomTabControl*, int TabIndex, const ui::TRect& Rect, bool Active) {
+        pagOptionsDrawTab(TabIndex, Rect, Active);
+    };
     pagOptions->OnEnter = [this](rtl::TObject*) {
         if (!FGiveMultiTabMessage) return;
         FGiveMultiTabMessage = false;
@@ -267,7 +290,9 @@ void TfrmOptions::CreatePages() {
     };
     lblHighlightColor = Place<ui::TLabel>(this, tsNotes, "lblHighlightColor", 246, 192, 150, 16);
     lblHighlightColor->SetCaption("Highlight color");
-    cbHighlightColor = Place<ui::TColorBox>(this, tsNotes, "cbHighlightColor", 246, 210, 150, 22);
+    auto* colorBox = Place<THighlightColorBox>(this, tsNotes, "cbHighlightColor", 246, 210, 150, 22);
+    colorBox->FontChangedHook = [this] { cbHighlightColorFontChanged(); };
+    cbHighlightColor = colorBox;
     cbHighlightColor->OnChange = [this](rtl::TObject*) { cbHighlightColorChange(); };
 
     tsCprsReports = Sheet(this, pagOptions, "tsCprsReports", "Reports");
@@ -513,6 +538,29 @@ void TfrmOptions::cbCopyPasteClickCheck() {
         ShowHighlightColor(false);
     }
     CheckApply();
+}
+
+void TfrmOptions::pagOptionsDrawTab(int TabIndex, const ui::TRect& Rect, bool) {
+    std::string caption;
+    for (int i = 0, shown = 0; i < pagOptions->PageCount(); ++i) {
+        if (!pagOptions->Pages(i)->TabVisible()) continue;
+        if (shown++ == TabIndex) caption = pagOptions->Pages(i)->Caption();
+    }
+    ui::TCanvas* canvas = pagOptions->Canvas();
+    canvas->FillRect(Rect);
+    const int width = Rect.Right - Rect.Left, height = Rect.Bottom - Rect.Top;
+    canvas->TextOut(Rect.Left + (width / 2) - (canvas->TextWidth(caption) / 2),
+                    Rect.Top + (height / 2) - (canvas->TextHeight(caption) / 2), caption);
+}
+
+void TfrmOptions::cbHighlightColorFontChanged() {
+    // rows and box as tall as the font needs, the list closed so that it opens at the new size
+    cbHighlightColor->SetDroppedDown(false);
+    const int height = std::abs(cbHighlightColor->Font()->Height()) + 8;
+    cbHighlightColor->SetItemHeight(std::max(height, cbHighlightColor->ItemHeight()));
+    const int width = cbHighlightColor->Width();
+    cbHighlightColor->SetHeight(height);
+    cbHighlightColor->SetWidth(width);
 }
 
 void TfrmOptions::cbHighlightColorChange() {

@@ -80,6 +80,10 @@ public:
     void lvwColumnClick(ui::TListView* List, int Column);
     void cbCopyPasteClickCheck();
     void cbHighlightColorChange();
+    // Each tab: its background and its page's caption in the middle.
+    void pagOptionsDrawTab(int TabIndex, const ui::TRect& Rect, bool Active);
+    // A new font: the colour box's list closes and its rows and the box take the font's height.
+    void cbHighlightColorFontChanged();
     bool CopyPasteChanged() const;
     void CheckApply();
     // The row's rule.

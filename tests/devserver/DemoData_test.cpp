@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -36,48 +38,96 @@ protected:
         return text.substr(0, text.find_first_of(" \n"));
     }
 
+    // The orders tab's medications: the orders (complex ones by their parent) under Pharmacy
+    // whose status is one of these; order IEN -> drug.
+    std::map<std::string, std::string> MedicationOrders(const char* dfn, std::initializer_list<const char*> statuses) {
+        std::map<std::string, std::string> ordered;
+        for (const SqlRow& row : store.Query("SELECT o.ien, o.text, o.status FROM order_entry o"
+                                             " JOIN display_group g ON g.ien = o.dgroup_ien"
+                                             " WHERE o.dfn = ?1 AND g.parent_ien = 4 AND o.parent_ien IS NULL",
+                                             {std::stoll(dfn)}))
+            if (std::find_if(statuses.begin(), statuses.end(), [&](const char* s) { return row[2].value_or("") == s; }) !=
+                statuses.end())
+                ordered[*row[0]] = Drug(*row[1]);
+        return ordered;
+    }
+
+    static bool Has(const std::map<std::string, std::string>& ordered, const std::string& drug) {
+        return std::any_of(ordered.begin(), ordered.end(), [&](const auto& o) { return o.second == drug; });
+    }
+
     Store store;
     RpcTable table;
 };
 
 TEST_F(DemoData, TheCoverSheetMedicationsAreTheActiveMedicationOrders) {
-    // the orders tab's medications: the orders (complex ones by their parent) under Pharmacy that
-    // are active, pending or on hold
-    std::map<std::string, std::string> ordered;   // order IEN -> drug
-    for (const SqlRow& row : store.Query("SELECT o.ien, o.text FROM order_entry o JOIN display_group g ON g.ien = o.dgroup_ien"
-                                         " WHERE o.dfn = ?1 AND g.parent_ien = 4 AND o.parent_ien IS NULL"
-                                         " AND o.status IN ('ACTIVE', 'PENDING', 'HOLD')",
-                                         {std::stoll(Jessup)}))
-        ordered[*row[0]] = Drug(*row[1]);
-    ASSERT_GE(ordered.size(), 3u);
-    for (const char* drug : {"HEPARIN", "FUROSEMIDE", "PREDNISONE"})
-        EXPECT_TRUE(std::any_of(ordered.begin(), ordered.end(), [&](const auto& o) { return o.second == drug; })) << drug;
+    const struct {
+        const char* Dfn;
+        std::vector<const char*> Ordered, NotOrdered;  // drugs her orders tab does and does not hold as current
+    } patients[] = {
+        {Jessup, {"HEPARIN", "FUROSEMIDE", "PREDNISONE"}, {}},
+        // her metformin and lisinopril orders are discontinued and complete
+        {Ashford, {"FUROSEMIDE", "ENOXAPARIN", "ATORVASTATIN", "PREDNISONE"}, {"METFORMIN", "LISINOPRIL"}},
+    };
+    for (const auto& patient : patients) {
+        SCOPED_TRACE(patient.Dfn);
+        const std::map<std::string, std::string> ordered = MedicationOrders(patient.Dfn, {"ACTIVE", "PENDING", "HOLD"});
+        ASSERT_GE(ordered.size(), 3u);
+        for (const char* drug : patient.Ordered) EXPECT_TRUE(Has(ordered, drug)) << drug;
+        for (const char* drug : patient.NotOrdered) EXPECT_FALSE(Has(ordered, drug)) << drug;
 
-    const Result cover = Call("QBWXZ ACTIVE", {L(Jessup)});
-    ASSERT_FALSE(cover.IsError) << cover.Body;
-    std::set<std::string> listed;
-    for (const std::string& line : cover.Lines) {
-        if (line.empty()) continue;
-        const std::string id = PieceOf(line, 1);
-        const std::string ien = id.substr(0, id.find_first_not_of("0123456789"));
-        const std::string status = PieceOf(line, 4);
-        SCOPED_TRACE(line);
-        auto order = ordered.find(ien);
-        ASSERT_NE(order, ordered.end()) << "a medication without an order on her orders tab";
-        EXPECT_EQ(Drug(PieceOf(line, 2)), order->second);
-        EXPECT_EQ(status, store.QueryValue("SELECT status FROM order_entry WHERE ien = ?1", {std::stoll(ien)}).value_or(""));
-        // the kind follows the order's group, as the cover sheet keeps an inpatient's by it
-        const std::string group =
-            store.QueryValue("SELECT display_group FROM order_entry WHERE ien = ?1", {std::stoll(ien)}).value_or("");
-        const bool inpatient = group == "INPATIENT MEDICATIONS" || group == "INFUSION" || group == "CLINIC ORDERS";
-        EXPECT_EQ(PieceOf(id, 2, ';'), inpatient ? "I" : "O");
-        listed.insert(ien);
-        // its detail is there too
-        const Result detail = Call("QBWXZ DETAIL", {L(Jessup), L(id)});
-        ASSERT_FALSE(detail.IsError) << detail.Body;
-        EXPECT_NE(detail.Body.find(PieceOf(line, 2)), std::string::npos) << detail.Body;
+        const Result cover = Call("QBWXZ ACTIVE", {L(patient.Dfn)});
+        ASSERT_FALSE(cover.IsError) << cover.Body;
+        std::set<std::string> listed;
+        for (const std::string& line : cover.Lines) {
+            if (line.empty()) continue;
+            const std::string id = PieceOf(line, 1);
+            const std::string ien = id.substr(0, id.find_first_not_of("0123456789"));
+            const std::string status = PieceOf(line, 4);
+            SCOPED_TRACE(line);
+            auto order = ordered.find(ien);
+            ASSERT_NE(order, ordered.end()) << "a medication without a current order on her orders tab";
+            EXPECT_EQ(Drug(PieceOf(line, 2)), order->second);
+            EXPECT_EQ(status, store.QueryValue("SELECT status FROM order_entry WHERE ien = ?1", {std::stoll(ien)}).value_or(""));
+            // the kind follows the order's group, as the cover sheet keeps an inpatient's by it
+            const std::string group =
+                store.QueryValue("SELECT display_group FROM order_entry WHERE ien = ?1", {std::stoll(ien)}).value_or("");
+            const bool inpatient = group == "INPATIENT MEDICATIONS" || group == "INFUSION" || group == "CLINIC ORDERS";
+            EXPECT_EQ(PieceOf(id, 2, ';'), inpatient ? "I" : "O");
+            listed.insert(ien);
+            // its detail is there too
+            const Result detail = Call("QBWXZ DETAIL", {L(patient.Dfn), L(id)});
+            ASSERT_FALSE(detail.IsError) << detail.Body;
+            EXPECT_NE(detail.Body.find(PieceOf(line, 2)), std::string::npos) << detail.Body;
+        }
+        for (const auto& [ien, drug] : ordered)
+            EXPECT_TRUE(listed.count(ien)) << "order " << ien << " (" << drug << ") is not on her cover sheet";
     }
-    for (const auto& [ien, drug] : ordered) EXPECT_TRUE(listed.count(ien)) << "order " << ien << " (" << drug << ") is not on her cover sheet";
+}
+
+// The "Brief Clinical" summary names as active the drugs of her active medication orders, and
+// none that her orders tab holds only as stopped.
+TEST_F(DemoData, TheBriefClinicalSummaryListsTheActiveMedicationOrders) {
+    for (const char* dfn : {Jessup, Ashford}) {
+        SCOPED_TRACE(dfn);
+        const Result brief = Call("QBWRP REPORT TEXT", {L(dfn), L("1~"), L("7:BRIEF CLINICAL")});
+        ASSERT_FALSE(brief.IsError) << brief.Body;
+        std::string medications;
+        for (const std::string& line : brief.Lines)
+            if (line.rfind("Medications: ", 0) == 0) medications = line.substr(13);
+        ASSERT_FALSE(medications.empty()) << brief.Body;
+        std::set<std::string> named;  // the first word of each "; "-separated entry
+        for (size_t start = 0; start < medications.size();) {
+            const size_t end = std::min(medications.find("; ", start), medications.size());
+            named.insert(Drug(medications.substr(start, end - start)));
+            start = end + 2;
+        }
+        const std::map<std::string, std::string> active = MedicationOrders(dfn, {"ACTIVE"});
+        ASSERT_FALSE(active.empty());
+        std::set<std::string> activeDrugs;
+        for (const auto& [ien, drug] : active) activeDrugs.insert(drug);
+        EXPECT_EQ(named, activeDrugs) << medications;
+    }
 }
 
 TEST_F(DemoData, ATestHasOneResultAtATime) {

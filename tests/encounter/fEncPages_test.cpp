@@ -4,6 +4,7 @@
 // and the code lookup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -215,6 +216,51 @@ TEST_F(EncPagesTest, AtTheMentalHealthClinicGAFIsTheTenthTabWithTheRecentScores)
     EXPECT_EQ(sent["\"DATE\""], std::to_string(static_cast<int64_t>(WQToday())));
     EXPECT_EQ(FHost.DataStore().QueryValue("SELECT COUNT(*) FROM gaf_score WHERE dfn = 100009").value_or(""), "5");
     EXPECT_TRUE(FBoxes.empty()) << FBoxes.front();
+}
+
+// At any font the GAF entry's labels show their whole captions beside their boxes, the boxes are
+// as tall as the font needs, the rows do not meet, and the panel holds them all.
+TEST_F(EncPagesTest, TheGAFEntryIsLaidOutForTheFont) {
+    MentalHealthVisit("100009");
+    std::vector<std::string> faults;
+    Run(FRecord, false, [&](TfrmEncounterFrame& D, int) {
+        D.SelectTab("GAF");
+        for (const int size : {8, 12, 20}) {
+            frmGAF->SetFontSize(size);
+            const std::string at = " at " + std::to_string(size) + ": ";
+            auto fault = [&](bool Holds, const std::string& What) {
+                if (!Holds) faults.push_back(at + What);
+            };
+            const ui::TFont* font = frmGAF->Font();
+            const int line = TextHeightByFont(font, "Wg");
+            const std::pair<ui::TLabel*, ui::TControl*> rows[] = {
+                {frmGAF->lblScore, frmGAF->edtScore}, {frmGAF->lblDate, frmGAF->dteGAF},
+                {frmGAF->lblDeterminedBy, frmGAF->cboGAFProvider}};
+            for (const auto& [label, box] : rows) {
+                fault(label->Width() >= TextWidthByFont(font, label->Caption()), label->Caption() + " is cut");
+                fault(label->Left() + label->Width() <= box->Left(), label->Caption() + " runs into its box");
+                fault(box->Height() >= line + 4, label->Caption() + "'s box is lower than its text");
+                fault(box->Top() + box->Height() <= frmGAF->pnlEntry->ClientHeight(),
+                      label->Caption() + "'s box is below the panel");
+            }
+            fault(frmGAF->udScore->Left() >= frmGAF->edtScore->Left() + frmGAF->edtScore->Width() &&
+                      frmGAF->lblDate->Left() >= frmGAF->udScore->Left() + frmGAF->udScore->Width(),
+                  "the score's arrows meet another control");
+            fault(frmGAF->btnURL->Left() >= frmGAF->dteGAF->Left() + frmGAF->dteGAF->Width() &&
+                      frmGAF->btnURL->Width() >= TextWidthByFont(font, frmGAF->btnURL->Caption()),
+                  "the reference button meets the date or cuts its caption");
+            const int firstRowBottom = std::max({frmGAF->edtScore->Top() + frmGAF->edtScore->Height(),
+                                                 frmGAF->dteGAF->Top() + frmGAF->dteGAF->Height(),
+                                                 frmGAF->btnURL->Top() + frmGAF->btnURL->Height()});
+            fault(frmGAF->cboGAFProvider->Top() >= firstRowBottom && frmGAF->lblDeterminedBy->Top() >= firstRowBottom,
+                  "the rows meet");
+            fault(frmGAF->edtScore->Top() >= frmGAF->lblEntry->Top() + frmGAF->lblEntry->Height(),
+                  "the first row is under the heading");
+        }
+        D.CurrentPage()->btnCancel->Click();
+        return ui::mrNone;
+    });
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }
 
 TEST_F(EncPagesTest, ARefusedGAFScoreIsReportedAndTheEncounterStillSaved) {

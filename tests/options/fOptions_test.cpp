@@ -1,11 +1,18 @@
 // The "Options" dialog against the demo store: its pages per action type and for reports-only
 // users, the notification and order-check lists, Apply and OK, Remove Pending Notifications and
 // the copy/paste marks, through the modal and message handlers.
+#include <algorithm>
+#include <cstdlib>
+
+#include <QImage>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "OptionsFixture.h"
+#include "platform/ui/QtBridge.h"
 #include "chart/fPage.h"
 #include "controls/QBCtrlsCaption.h"
 #include "documents/copypaste/CopyMonitor.h"
@@ -317,6 +324,79 @@ TEST_F(OptionsDialog, AChosenHighlightColourIsSaved) {
     form.btnOKClick(form.btnOK);
     EXPECT_EQ(OnlyLiteral("QBWDNX SVCPIDNT"), "1,0,0,1," + std::to_string(static_cast<long long>(ui::clAqua)));
     EXPECT_EQ(FFrame.Monitor.HighlightColor, ui::clAqua);
+}
+
+// The dialog draws its tabs, each caption in the middle of its tab on the tab's background, and
+// each page's background is the button face, whatever the colours around it.
+TEST_F(OptionsDialog, TheTabsAreDrawnWithTheirCaptionInTheMiddleOnPagesOfTheButtonFace) {
+    TfrmOptions form(nullptr);
+    form.SetColor(ui::clWhite);
+    form.pagOptions->SetColor(ui::clWhite);
+    form.Show();
+    ASSERT_TRUE(form.pagOptions->OwnerDraw());
+    const QImage image = ui::WidgetOf(form.pagOptions)->grab().toImage();
+    const QColor background = ui::ToQColor(form.pagOptions->Color());
+    ui::TCanvas measure;
+    measure.SetFont(form.pagOptions->Font());
+    int tab = 0;
+    for (int i = 0; i < form.pagOptions->PageCount(); ++i) {
+        ui::TTabSheet* page = form.pagOptions->Pages(i);
+        if (!page->TabVisible()) continue;
+        SCOPED_TRACE(page->Caption());
+        ui::TRect r = form.pagOptions->TabRect(tab);
+        if (page == form.pagOptions->ActivePage()) ui::InflateRect(r, 2, 2);
+        const ui::TRect inside{r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
+        // where the caption's ink lies within the tab (inside the focus frame the current one
+        // may have)
+        ui::TRect ink{9999, 9999, -1, -1};
+        for (int y = inside.Top + 3; y < inside.Bottom - 3; ++y)
+            for (int x = inside.Left + 3; x < inside.Right - 3; ++x)
+                if (image.pixelColor(x, y) != background) {
+                    ink.Left = std::min(ink.Left, x), ink.Top = std::min(ink.Top, y);
+                    ink.Right = std::max(ink.Right, x + 1), ink.Bottom = std::max(ink.Bottom, y + 1);
+                }
+        ASSERT_LT(ink.Left, ink.Right) << "no caption";
+        const int width = inside.Right - inside.Left, height = inside.Bottom - inside.Top;
+        const int left = inside.Left + width / 2 - measure.TextWidth(page->Caption()) / 2;
+        const int top = inside.Top + height / 2 - measure.TextHeight(page->Caption()) / 2;
+        EXPECT_GE(ink.Left, left);
+        EXPECT_LE(ink.Right, left + measure.TextWidth(page->Caption()) + 1);
+        EXPECT_GE(ink.Top, top);
+        EXPECT_LE(ink.Bottom, top + measure.TextHeight(page->Caption()));
+        ++tab;
+    }
+    EXPECT_GE(tab, 5);
+    // an empty corner of the page shown
+    ui::TTabSheet* page = form.pagOptions->ActivePage();
+    const QImage shown = ui::WidgetOf(page)->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(page->Width() - 3, page->Height() - 3), ui::ToQColor(ui::clBtnFace));
+    EXPECT_NE(ui::ToQColor(ui::clBtnFace), ui::ToQColor(ui::clWhite));
+}
+
+// A new font closes the colour box's list and gives its rows and the box the font's height,
+// keeping the width; rows already taller stay so.
+TEST_F(OptionsDialog, TheColourBoxTakesTheHeightOfANewFont) {
+    TfrmOptions form(nullptr);
+    form.pagOptions->SetActivePage(form.tsNotes);
+    form.Show();
+    ui::TColorBox* box = form.cbHighlightColor;
+    const int width = box->Width();
+    struct TCase {
+        int Size;
+        int ItemHeightBefore;
+    };
+    for (const TCase c : {TCase{14, 10}, TCase{20, 10}, TCase{10, 60}}) {
+        SCOPED_TRACE(c.Size);
+        box->SetItemHeight(c.ItemHeightBefore);
+        box->SetDroppedDown(true);
+        form.Font()->SetSize(c.Size);
+        const int height = std::abs(box->Font()->Height()) + 8;
+        EXPECT_EQ(box->Font()->Size(), c.Size) << "the box takes the dialog's font";
+        EXPECT_FALSE(box->DroppedDown());
+        EXPECT_EQ(box->ItemHeight(), std::max(height, c.ItemHeightBefore));
+        EXPECT_EQ(box->Height(), height);
+        EXPECT_EQ(box->Width(), width);
+    }
 }
 
 TEST(ColorBox, ListsTheStandardColoursWithTheirNames) {

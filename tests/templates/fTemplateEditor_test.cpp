@@ -953,6 +953,31 @@ TEST_F(TemplateEditorTest, AWritableGroupShowsItsOwnTextAboveItsWholeTextAndARea
     });
 }
 
+// The boxes' text width is 79 (or 80) characters of their own font: a box whose font grows after
+// the area was sized asks for a new size, and the width follows the new font.
+TEST_F(TemplateEditorTest, ABoxWhoseTextTakesAnotherSizeIsLimitedToItsWidthAgain) {
+    RunEditor([](TfrmTemplateEditor& F) {
+        Open(F.tvPersonal, {"My Templates", "Clinic", "Diabetes Follow-up"});
+        F.reBoil->SetText("A1c:");
+        // the limit: one more X than the characters, from 4 pixels in (as the area sizes it)
+        const auto limit = [](ui::TCustomRichEdit* Box, int Characters) {
+            ui::TCanvas canvas;
+            canvas.SetFont(Box->Font());
+            return 4 + canvas.TextWidth(std::string(static_cast<size_t>(Characters + 1), 'X'));
+        };
+        EXPECT_TRUE(ui::test::WaitFor([&] { return F.reBoil->FormatRect().Right == limit(F.reBoil, 79); }))
+            << F.reBoil->FormatRect().Right << " against " << limit(F.reBoil, 79);
+        const int before = F.reBoil->FormatRect().Right;
+        for (auto* box : {F.reBoil, F.reNotes}) box->Font()->SetSize(box->Font()->Size() * 2);
+        EXPECT_TRUE(ui::test::WaitFor([&] { return F.reBoil->FormatRect().Right == limit(F.reBoil, 79); }))
+            << F.reBoil->FormatRect().Right << " against " << limit(F.reBoil, 79);
+        EXPECT_GT(F.reBoil->FormatRect().Right, before);
+        EXPECT_TRUE(ui::test::WaitFor([&] { return F.reNotes->FormatRect().Right == limit(F.reNotes, 80); }))
+            << F.reNotes->FormatRect().Right << " against " << limit(F.reNotes, 80);
+        return ui::mrCancel;
+    });
+}
+
 TEST_F(TemplateEditorTest, LongLinesNotesAndABoilerplateEditCopyOnWrite) {
     RunEditor([](TfrmTemplateEditor& F) {
         ui::TTreeNode* diabetes = Open(F.tvPersonal, {"My Templates", "Clinic", "Diabetes Follow-up"});

@@ -36,6 +36,16 @@ void TCustomTabControl::SetTabHeight(int Value) {
     Realign();
 }
 
+void TCustomTabControl::SetOwnerDraw(bool Value) {
+    if (FOwnerDraw == Value) return;
+    FOwnerDraw = Value;
+    Invalidate();
+}
+
+void TCustomTabControl::DrawTab(int TabIndex, const TRect& Rect, bool Active) {
+    if (OnDrawTab) OnDrawTab(this, TabIndex, Rect, Active);
+}
+
 int TCustomTabControl::StripHeight() const {
     if (FTabHeight > 0) return FTabHeight;
     return Canvas()->TextHeight("Wg") + 6;
@@ -143,9 +153,16 @@ void TCustomTabControl::Paint() {
         if (i == current) InflateRect(r, 2, 2);
         TRect frame = r;
         Frame3D(c, frame, clBtnHighlight, clBtnShadow, 1);
-        c->Brush()->SetStyle(bsClear);
-        c->DrawText(TabCaption(i), frame, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
-        c->Brush()->SetStyle(bsSolid);
+        if (FOwnerDraw && OnDrawTab) {
+            c->Font()->Assign(Font());
+            c->Brush()->SetColor(Color());
+            c->Brush()->SetStyle(bsSolid);
+            DrawTab(i, frame, i == current);
+        } else {
+            c->Brush()->SetStyle(bsClear);
+            c->DrawText(TabCaption(i), frame, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+            c->Brush()->SetStyle(bsSolid);
+        }
         if (i == current && Focused()) {
             InflateRect(frame, -2, -2);
             c->DrawFocusRect(frame);

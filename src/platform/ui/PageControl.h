@@ -15,6 +15,10 @@ namespace ui {
 class TPageControl;
 
 using TTabChangingEvent = std::function<void(TObject* Sender, bool& AllowChange)>;
+class TCustomTabControl;
+// Draws tab TabIndex (among the shown tabs) inside its frame, Rect, on the control's canvas;
+// Active for the current tab.
+using TDrawTabEvent = std::function<void(TCustomTabControl* Control, int TabIndex, const TRect& Rect, bool Active)>;
 
 class TCustomTabControl : public TCustomControl {
 public:
@@ -34,8 +38,13 @@ public:
     void AdjustClientRect(TRect& Rect) const override;
     unsigned DialogCode() const override { return dlgcWantArrows; }
 
+    // With OwnerDraw and OnDrawTab the control draws each tab's frame and OnDrawTab its inside.
+    bool OwnerDraw() const { return FOwnerDraw; }
+    void SetOwnerDraw(bool Value);
+
     TNotifyEvent OnChange;
     TTabChangingEvent OnChanging;
+    TDrawTabEvent OnDrawTab;
 
 protected:
     virtual int TabCount() const = 0;
@@ -46,6 +55,7 @@ protected:
     virtual void SelectTab(int Index) = 0;
     virtual bool CanChange();
     virtual void Change();
+    virtual void DrawTab(int TabIndex, const TRect& Rect, bool Active);
     int StripHeight() const;
     void TabsChanged();
     void Paint() override;
@@ -56,6 +66,7 @@ protected:
 private:
     int FTabWidth = 0;
     int FTabHeight = 0;
+    bool FOwnerDraw = false;
 };
 
 class TTabControl : public TCustomTabControl {

@@ -157,6 +157,8 @@ protected:
 
 struct TRichEditState {
     TRichEditState() : Document(std::make_unique<QTextDocument>()) {}
+    // The control while it lives, for notices that come later from the event loop.
+    std::shared_ptr<TCustomRichEdit*> Self;
     ~TRichEditState() {
         if (Highlighter) Highlighter->setDocument(nullptr);
         Highlighter.reset();
@@ -238,6 +240,9 @@ public:
     TRichEditView(TCustomRichEdit* Edit, QWidget* Parent) : QTextEdit(Parent), FEdit(Edit) {
         viewport()->setMouseTracking(true);
     }
+
+    // The control while the widget still shows it.
+    TCustomRichEdit* Edit() const { return ControlOfWidget(this) ? FEdit : nullptr; }
 
     // The character whose cell holds a point of the viewport, or -1 (past a line's end, say).
     int CharacterAt(const QPoint& Point) const {
@@ -388,8 +393,6 @@ protected:
     }
 
 private:
-    // The control while the widget still shows it.
-    TCustomRichEdit* Edit() const { return ControlOfWidget(this) ? FEdit : nullptr; }
 
     static UINT PressMessage(Qt::MouseButton Button) {
         return Button == Qt::RightButton ? WM_RBUTTONDOWN : Button == Qt::MiddleButton ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
@@ -461,6 +464,7 @@ TCustomRichEdit::TCustomRichEdit(TComponent* AOwner)
       FSelAttributes(std::make_unique<TTextAttributes>(this, atSelected)),
       FDefAttributes(std::make_unique<TTextAttributes>(this, atDefaultText)),
       FParagraph(std::make_unique<TParaAttributes>(this)) {
+    FState->Self = std::make_shared<TCustomRichEdit*>(this);
     QObject::connect(FState->Document.get(), &QTextDocument::contentsChanged, FState->Document.get(), [this] {
         if (FState->Internal) return;
         Guarded(this, [&] { SyncFromDocument(); });
@@ -470,6 +474,7 @@ TCustomRichEdit::TCustomRichEdit(TComponent* AOwner)
 }
 
 TCustomRichEdit::~TCustomRichEdit() {
+    FState->Self.reset();
     // the widget lets go of the document before either goes, and the document's last notices
     // find no control
     DestroyView();
@@ -579,6 +584,10 @@ void TCustomRichEdit::SyncFromDocument() {
 
 void TCustomRichEdit::SelectionChange() {
     if (OnSelectionChange) OnSelectionChange(this);
+}
+
+void TCustomRichEdit::RequestSize(const TRect& Rect) {
+    if (OnResizeRequest) OnResizeRequest(this, Rect);
 }
 
 void TCustomRichEdit::LinkNotify(TENLink&) {}
@@ -734,6 +743,20 @@ QWidget* TCustomRichEdit::CreateView(QWidget* ParentWidget) {
     };
     QObject::connect(view, &QTextEdit::cursorPositionChanged, view, selectionFromView);
     QObject::connect(view, &QTextEdit::selectionChanged, view, selectionFromView);
+    // queued: a handler that sets a new width would lay the text out again inside the layout
+    QObject::connect(
+        view->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, view,
+        [self = std::weak_ptr<TCustomRichEdit*>(FState->Self)](const QSizeF& Size) {
+            // the window may outlive its control until the event loop frees it
+            std::shared_ptr<TCustomRichEdit*> alive = self.lock();
+            TCustomRichEdit* edit = alive ? *alive : nullptr;
+            if (!edit) return;
+            Guarded(edit, [&] {
+                edit->RequestSize(
+                    Rect(0, 0, static_cast<int>(std::ceil(Size.width())), static_cast<int>(std::ceil(Size.height()))));
+            });
+        },
+        Qt::QueuedConnection);
     return view;
 }
 

@@ -142,6 +142,10 @@ struct TENLink {
 inline constexpr UINT WM_SETCURSOR = 0x0020;
 
 enum TSearchType : unsigned { stWholeWord = 1, stMatchCase = 2 };
+
+class TCustomRichEdit;
+// The size the laid-out text asks for, in client pixels from the text area's top left.
+using TRichEditResizeEvent = std::function<void(TObject* Sender, const TRect& Rect)>;
 using TSearchTypes = unsigned;
 
 // Positions count characters of Text, where a line break is CR LF and counts two, as in the memo;
@@ -215,6 +219,9 @@ public:
     void LineScroll(int Lines, int Chars = 0);
 
     TNotifyEvent OnSelectionChange;
+    // The text's laid-out size changed (typing, a font, a new width): it comes after the change,
+    // once the layout is done, with the width and height the text now takes.
+    TRichEditResizeEvent OnResizeRequest;
 
 protected:
     friend class TTextAttributes;
@@ -224,6 +231,7 @@ protected:
     friend struct TRichEditState;
 
     virtual void SelectionChange();
+    virtual void RequestSize(const TRect& Rect);
     // A mouse message over a link (when AutoURLDetect is on).
     virtual void LinkNotify(TENLink& Link);
     // Destroys the window and makes a new one, keeping the text with its formatting, PlainText

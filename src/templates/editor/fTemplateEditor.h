@@ -276,6 +276,8 @@ public:
     void ShowBoilerPlate(bool Visible);
     void ShowGroupBoilerplate(bool Visible);
     void pnlBoilerplateResize(rtl::TObject* Sender);
+    // A box asked for another size: the area is sized again when it differs from the last asked.
+    void reResizeRequest(rtl::TObject* Sender, const ui::TRect& Rect);
     // The boilerplate area refuses heights below 40 pixels.
     bool pnlBoilerplateCanResize(int NewHeight) const;
     void splBoilMoved(rtl::TObject* Sender);
@@ -412,6 +414,7 @@ private:
     ui::TTreeNode* FDropNode = nullptr;
     bool FDropInto = false;
     ui::TTreeNode* FLastDropNode = nullptr;
+    ui::TRect FLastRect{};
     int FDragOverCount = 0;
     int FDragX = 0, FDragY = 0;
     bool FFindOn[2] = {false, false};

@@ -126,6 +126,10 @@ void TfrmTemplateEditor::CreateTextArea() {
     reBoil->SetWantTabs(true);
     reBoil->SetReadOnly(true);
     lblBoilerplate->SetFocusControl(reBoil);
+    // a box whose text takes another size (its font, say) is limited to its width again
+    reBoil->OnResizeRequest = reNotes->OnResizeRequest = [this](rtl::TObject* Sender, const ui::TRect& Rect) {
+        reResizeRequest(Sender, Rect);
+    };
 
     cbNotes->SetHint("Keep notes about a template that can be seen from the templates drawer");
     cbNotes->SetShowHint(true);
@@ -324,6 +328,12 @@ void TfrmTemplateEditor::pnlBoilerplateResize(rtl::TObject*) {
         pnlGroupBP->SetHeight(std::max(MinBoxHeight, pnlBoilerplate->Height() - 29));
     LimitEditWidth(reBoil, cbLongLines->Checked() ? 240 : 79);
     LimitEditWidth(reNotes, 80);
+}
+
+void TfrmTemplateEditor::reResizeRequest(rtl::TObject*, const ui::TRect& Rect) {
+    if (Rect == FLastRect) return;
+    FLastRect = Rect;
+    pnlBoilerplateResize(this);
 }
 
 bool TfrmTemplateEditor::pnlBoilerplateCanResize(int NewHeight) const { return NewHeight >= MinAreaHeight; }

@@ -4,12 +4,17 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QFontMetrics>
 #include <QTextEdit>
+
+#include <cmath>
+#include <vector>
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
+#include "support/ui/UiTestSupport.h"
 
 using namespace ui;
 
@@ -67,4 +72,50 @@ TEST(EditFormatRect, ARichEditLaysItsTextOutToTheAreasWidth) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->lineWrapMode(), QTextEdit::FixedPixelWidth);
     EXPECT_EQ(view->lineWrapColumnOrWidth(), 1200);
+}
+
+// A rich edit asks for the size its laid-out text takes whenever that changes: more lines make it
+// taller, a larger font taller still, and a narrower area taller again as lines wrap.
+TEST(EditFormatRect, ARichEditAsksForTheSizeItsTextTakes) {
+    auto form = rtl::CreateUnique<TForm>(nullptr);
+    auto* rich = Place<TRichEdit>(form.get());
+    rich->SetFormatRect(Rect(4, 0, 204, 0));
+    std::vector<TRect> asked;
+    rich->OnResizeRequest = [&](rtl::TObject* Sender, const TRect& R) {
+        EXPECT_EQ(Sender, rich);
+        asked.push_back(R);
+    };
+    form->Show();
+    auto* view = qobject_cast<QTextEdit*>(WidgetOf(rich));
+    ASSERT_NE(view, nullptr);
+    // a request came after Mark, and the last one names the size the text takes now
+    auto askedForIt = [&](size_t Mark) {
+        return test::WaitFor([&] {
+            const QSizeF size = view->document()->size();
+            const TRect now = Rect(0, 0, static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height())));
+            return asked.size() > Mark && asked.back() == now;
+        });
+    };
+
+    size_t mark = asked.size();
+    rich->SetText("one\r\ntwo\r\nthree\r\nfour");
+    ASSERT_TRUE(askedForIt(mark)) << "no request after new lines";
+    const TRect fourLines = asked.back();
+    EXPECT_LE(fourLines.Right, 200 + 1) << "laid out within the area";
+    EXPECT_GT(fourLines.Bottom, 3 * QFontMetrics(view->font()).height());
+
+    mark = asked.size();
+    rich->Font()->SetSize(rich->Font()->Size() * 2);
+    ASSERT_TRUE(askedForIt(mark)) << "no request after a larger font";
+    EXPECT_GT(asked.back().Bottom, fourLines.Bottom);
+
+    mark = asked.size();
+    rich->SetText("one two three four five six");
+    ASSERT_TRUE(askedForIt(mark)) << "no request after new text";
+    const TRect wide = asked.back();
+    mark = asked.size();
+    rich->SetFormatRect(Rect(4, 0, 64, 0));
+    ASSERT_TRUE(askedForIt(mark)) << "no request after a narrower area";
+    EXPECT_LE(asked.back().Right, 60 + 1);
+    EXPECT_GT(asked.back().Bottom, wide.Bottom) << "the words wrap in the narrower area";
 }

@@ -2,11 +2,16 @@
 // OnChange; hidden tabs, page order and the page shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include <QImage>
+#include <QWidget>
+
 #include "platform/ui/Forms.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/QtBridge.h"
 #include "platform/ui/StdCtrls.h"
 #include "support/ui/UiTestSupport.h"
 
@@ -201,4 +206,46 @@ TEST(TabControl, TheUsersClickAsksAndMayBeRefused) {
     EXPECT_EQ(log, (TLog{"changing 0", "changing 0", "change 2"}));
     EXPECT_EQ(tabs->IndexOfTabAt(r.Left + 5, r.Top + 3), 2);
     EXPECT_EQ(tabs->IndexOfTabAt(250, r.Top + 3), -1);
+}
+
+// An owner-drawn control draws each tab's frame and leaves its inside to OnDrawTab, with the
+// tab's place and whether it is the current one; without OwnerDraw the handler is not asked.
+TEST(PageControl, AnOwnerDrawnControlLeavesEachTabsInsideToOnDrawTab) {
+    TPagesFixture f;
+    f.Pages->SetActivePageIndex(1);
+    struct TCall {
+        int Tab;
+        TRect Rect;
+        bool Active;
+    };
+    std::vector<TCall> calls;
+    f.Pages->OnDrawTab = [&](TCustomTabControl* Control, int TabIndex, const TRect& R, bool Active) {
+        EXPECT_EQ(Control, f.Pages);
+        calls.push_back({TabIndex, R, Active});
+        Control->Canvas()->Brush()->SetColor(Active ? clRed : clBlue);
+        Control->Canvas()->FillRect(R);
+    };
+    // the colour at the middle of a tab
+    auto middle = [&](int Tab) {
+        const QImage image = WidgetOf(f.Pages)->grab().toImage();
+        const TRect r = f.Pages->TabRect(Tab);
+        return image.pixelColor((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    };
+    EXPECT_NE(middle(1), QColor(Qt::red)) << "not owner-drawn yet";
+    EXPECT_TRUE(calls.empty());
+
+    f.Pages->SetOwnerDraw(true);
+    EXPECT_EQ(middle(1), QColor(Qt::red));
+    ASSERT_FALSE(calls.empty());
+    for (int tab = 0; tab < 3; ++tab) {
+        SCOPED_TRACE(tab);
+        auto call = std::find_if(calls.rbegin(), calls.rend(), [&](const TCall& c) { return c.Tab == tab; });
+        ASSERT_NE(call, calls.rend());
+        EXPECT_EQ(call->Active, tab == 1);
+        TRect outer = f.Pages->TabRect(tab);
+        if (tab == 1) InflateRect(outer, 2, 2);
+        // inside the frame, which the control drew
+        EXPECT_EQ(call->Rect, Rect(outer.Left + 1, outer.Top + 1, outer.Right - 1, outer.Bottom - 1));
+        EXPECT_EQ(middle(tab), QColor(tab == 1 ? Qt::red : Qt::blue));
+    }
 }
