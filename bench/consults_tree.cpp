@@ -5,8 +5,10 @@
 // among 50 and among 5,000 requests. Doubling the requests should cost at most about 2.2 times
 // (the build finds a line's children and already placed IDs by index, not by walking), and
 // selecting among 5,000 should stay within twice selecting among 50 (the row is found by its ID).
+// BM_SelectConsultRatio gives that ratio from one run, the tree's node and the list's row apart.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,35 +73,85 @@ BENCHMARK(BM_ConsultTree)
     ->ArgNames({"requests", "byService"})
     ->Unit(benchmark::kMillisecond);
 
+// A built tree of the page's requests, shown whole, with the list of consult lines beside it.
+struct TSelection {
+    TTree T;
+    TConsultRows Rows;
+    std::vector<ui::TTreeNode*> Consults;
+    size_t Next = 0;
+    explicit TSelection(int Requests) {
+        TSelectContext context;
+        context.GroupBy = "V";
+        rtl::TStringList host, items, lines;
+        HostLines(Requests, host);
+        for (int i = 0; i < host.Count(); ++i) items.Add(MakeConsultListItem(host.LineRef(i)));
+        CreateListItemsForConsultTree(&lines, &items, CC_ALL, false, context.GroupBy);
+        BuildConsultsTree(T.Tree, &lines, "0", context, nullptr);
+        T.Tree->FullExpand();  // as the page shows it
+        T.List->Items()->Assign(&items);
+        Rows.Assign(&items);
+        for (ui::TTreeNode* n = T.Tree->Items()->GetFirstNode(); n; n = n->GetNext())
+            if (n->ImageIndex() > 2) Consults.push_back(n);
+    }
+    ui::TTreeNode* NextNode() {
+        ui::TTreeNode* node = Consults[Next];
+        Next = (Next + 7) % Consults.size();
+        return node;
+    }
+    void SelectRowOf(ui::TTreeNode* Node) {
+        T.List->SetItemIndex(Rows.IndexOf(Piece(static_cast<TQBTreeNode*>(Node)->StringData(), '^', 1)));
+        benchmark::DoNotOptimize(T.List->ItemIEN());
+    }
+};
+
 // Selecting consults one after another as the page does: the node, then its row in the list of
 // consult lines by the node's ID.
 void BM_SelectConsult(benchmark::State& state) {
-    const int requests = static_cast<int>(state.range(0));
-    TSelectContext context;
-    context.GroupBy = "V";
-    rtl::TStringList host, items, lines;
-    HostLines(requests, host);
-    for (int i = 0; i < host.Count(); ++i) items.Add(MakeConsultListItem(host.LineRef(i)));
-    CreateListItemsForConsultTree(&lines, &items, CC_ALL, false, context.GroupBy);
-    TTree t;
-    BuildConsultsTree(t.Tree, &lines, "0", context, nullptr);
-    t.Tree->FullExpand();  // as the page shows it
-    t.List->Items()->Assign(&items);
-    TConsultRows rows;
-    rows.Assign(&items);
-    std::vector<ui::TTreeNode*> consults;
-    for (ui::TTreeNode* n = t.Tree->Items()->GetFirstNode(); n; n = n->GetNext())
-        if (n->ImageIndex() > 2) consults.push_back(n);
-    size_t next = 0;
+    TSelection s(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        ui::TTreeNode* node = consults[next];
-        next = (next + 7) % consults.size();
-        t.Tree->SetSelected(node);
-        const int row = rows.IndexOf(Piece(static_cast<TQBTreeNode*>(node)->StringData(), '^', 1));
-        t.List->SetItemIndex(row);
-        benchmark::DoNotOptimize(t.List->ItemIEN());
+        ui::TTreeNode* node = s.NextNode();
+        s.T.Tree->SetSelected(node);
+        s.SelectRowOf(node);
     }
 }
 BENCHMARK(BM_SelectConsult)->Arg(50)->Arg(5000)->ArgName("requests")->Unit(benchmark::kMicrosecond);
+
+// Among 5,000 requests beside among 50, in one run: the tree's selection (which once measured
+// every row's width) and the list row's selection apart, each with its ratio against the goal.
+void BM_SelectConsultRatio(benchmark::State& state) {
+    constexpr int Few = 50, Many = 5000, Batch = 200;
+    constexpr double Goal = 2;
+    TSelection few(Few), many(Many);
+    double nodeUs[2] = {0, 0}, rowUs[2] = {0, 0};
+    int64_t batches = 0;
+    for (auto _ : state) {
+        TSelection* both[] = {&few, &many};
+        for (int which = 0; which < 2; ++which) {
+            TSelection& s = *both[which];
+            std::vector<ui::TTreeNode*> nodes;
+            for (int i = 0; i < Batch; ++i) nodes.push_back(s.NextNode());
+            auto started = std::chrono::steady_clock::now();
+            for (ui::TTreeNode* node : nodes) s.T.Tree->SetSelected(node);
+            auto selected = std::chrono::steady_clock::now();
+            for (ui::TTreeNode* node : nodes) s.SelectRowOf(node);
+            auto rowed = std::chrono::steady_clock::now();
+            nodeUs[which] += std::chrono::duration<double, std::micro>(selected - started).count() / Batch;
+            rowUs[which] += std::chrono::duration<double, std::micro>(rowed - selected).count() / Batch;
+        }
+        ++batches;
+    }
+    const double n = static_cast<double>(batches);
+    state.counters["node_us_50"] = nodeUs[0] / n;
+    state.counters["node_us_5000"] = nodeUs[1] / n;
+    state.counters["node_ratio"] = nodeUs[0] > 0 ? nodeUs[1] / nodeUs[0] : 0;
+    state.counters["row_us_50"] = rowUs[0] / n;
+    state.counters["row_us_5000"] = rowUs[1] / n;
+    state.counters["row_ratio"] = rowUs[0] > 0 ? rowUs[1] / rowUs[0] : 0;
+    const double whole = (nodeUs[0] + rowUs[0]) > 0 ? (nodeUs[1] + rowUs[1]) / (nodeUs[0] + rowUs[0]) : 0;
+    state.counters["ratio"] = whole;
+    state.counters["goal_ratio"] = Goal;
+    state.counters["within_goal"] = whole <= Goal ? 1 : 0;
+}
+BENCHMARK(BM_SelectConsultRatio)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,7 +2,8 @@
 // The notes tab listing every signed note of generated patients of 500 and 5,000 notes from a host
 // on loopback: one list call per group, the tree built and the first note shown. The time should
 // grow linearly (the 5,000-note list within about 11 times the 500-note list), and the host's
-// share of it stay within 3 times the same replies sent from memory (host_vs_memory).
+// share of it stay within 3 times the same replies sent from memory (host_vs_memory); of the
+// host's share, host_procedures_ms is its procedures' own time, the rest the transport's.
 // Beside it: the tab shown again after a patient change for the demo patient (the stored view, the
 // note total and the first note), against the 150 ms a page has to show after a patient change
 // (the cover sheet's goal in cover_display.cpp); and a text search, which must fetch each note it
@@ -88,7 +89,7 @@ void ListAllSignedNotes(benchmark::State& state) {
         called = zelt::bench::CalledSince(host.Calls(), before);
     }
     zelt::bench::TRepliesFromMemory replies(host.Host(), called);
-    double chartMs = 0, hostMs = 0, memoryMs = 0, runs = 0;
+    double chartMs = 0, hostMs = 0, memoryMs = 0, procedureMs = 0, runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto page = NotesPageFor(PatientOf(count));
@@ -103,7 +104,10 @@ void ListAllSignedNotes(benchmark::State& state) {
         page.reset();
         // the fill's calls alone: answered by the host, then from memory
         const std::vector<devserver::Request> requests = replies.Requests();
+        replies.Host();
+        replies.TakeProcedureMs();
         hostMs += zelt::bench::CallsMs(requests);
+        procedureMs += replies.TakeProcedureMs();
         replies.Replay();
         memoryMs += zelt::bench::CallsMs(requests);
         replies.Pass();
@@ -115,6 +119,7 @@ void ListAllSignedNotes(benchmark::State& state) {
     state.counters["chart_ms"] = chartMs / runs;
     state.counters["host_ms"] = hostMs / runs;
     state.counters["from_memory_ms"] = memoryMs / runs;
+    state.counters["host_procedures_ms"] = procedureMs / runs;
     state.counters["host_vs_memory"] = ratio;
     state.counters["goal_host_vs_memory"] = HostShareGoal;
     state.counters["within_goal"] = ratio <= HostShareGoal ? 1 : 0;

@@ -2,7 +2,8 @@
 // The orders page filling its list for generated patients of 500 and 5,000 active orders from a
 // host on loopback: one list call, then the fields of 101 rows per call as the rows are added.
 // The time should grow linearly (the 5,000-order fill within 11 times the 500-order fill), and the
-// host's share of it stay within 3 times the same replies sent from memory (host_vs_memory). Beside
+// host's share of it stay within 3 times the same replies sent from memory (host_vs_memory; of it
+// host_procedures_ms is the procedures' own time, the rest the transport's). Beside
 // it, the page's first display for the patient of 500 orders (sheets, write list, default view).
 #include <benchmark/benchmark.h>
 
@@ -92,7 +93,7 @@ void FillOrderList(benchmark::State& state) {
         called = zelt::bench::CalledSince(host.Calls(), before);
     }
     zelt::bench::TRepliesFromMemory replies(host.Host(), called);
-    double chartMs = 0, hostMs = 0, memoryMs = 0, runs = 0;
+    double chartMs = 0, hostMs = 0, memoryMs = 0, procedureMs = 0, runs = 0;
     size_t lists = 0, fetches = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -111,7 +112,10 @@ void FillOrderList(benchmark::State& state) {
         page.reset();
         // the fill's calls alone: answered by the host, then from memory
         const std::vector<devserver::Request> requests = replies.Requests();
+        replies.Host();
+        replies.TakeProcedureMs();
         hostMs += zelt::bench::CallsMs(requests);
+        procedureMs += replies.TakeProcedureMs();
         replies.Replay();
         memoryMs += zelt::bench::CallsMs(requests);
         replies.Pass();
@@ -125,6 +129,7 @@ void FillOrderList(benchmark::State& state) {
     state.counters["chart_ms"] = chartMs / runs;
     state.counters["host_ms"] = hostMs / runs;
     state.counters["from_memory_ms"] = memoryMs / runs;
+    state.counters["host_procedures_ms"] = procedureMs / runs;
     state.counters["host_vs_memory"] = ratio;
     state.counters["goal_host_vs_memory"] = HostShareGoal;
     state.counters["within_goal"] = ratio <= HostShareGoal ? 1 : 0;

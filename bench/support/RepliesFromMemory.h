@@ -2,7 +2,8 @@
 // procedures a fill calls are wrapped: while recording, the host's own procedure answers and its
 // request and reply are kept; while replaying, the kept replies go back in the order they were
 // made, with no store work at all. The fill's calls made again alone, without the page, are the
-// host's share when the host answers them and the baseline when its replies come from memory.
+// host's share when the host answers them and the baseline when its replies come from memory;
+// in Host mode the time of the host's own procedures is counted apart from the transport.
 #pragma once
 
 #include <ctime>
@@ -13,6 +14,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "broker/QBNet.h"
@@ -57,6 +59,17 @@ public:
         std::lock_guard lock(FMutex);
         FMode = Mode::Pass;
     }
+    // As Pass, the time the host's own procedures take counted apart (the host's share without
+    // the transport).
+    void Host() {
+        std::lock_guard lock(FMutex);
+        FMode = Mode::Host;
+    }
+    // The time counted in Host mode since the last call, in milliseconds.
+    double TakeProcedureMs() {
+        std::lock_guard lock(FMutex);
+        return std::exchange(FProcedureMs, 0);
+    }
     // Calls answered from memory that found no kept reply (the fill asked more than it did).
     size_t Missing() const {
         std::lock_guard lock(FMutex);
@@ -86,7 +99,17 @@ private:
             }
             keep = FMode == Mode::Record;
         }
+        bool timed = false;
+        {
+            std::lock_guard lock(FMutex);
+            timed = FMode == Mode::Host;
+        }
+        const auto started = std::chrono::steady_clock::now();
         devserver::Reply reply = Own(Request, Session, Store);
+        if (timed) {
+            std::lock_guard lock(FMutex);
+            FProcedureMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        }
         if (keep) {
             std::lock_guard lock(FMutex);
             FReplies.push_back(reply);
@@ -98,7 +121,8 @@ private:
     devserver::Server& FHost;
     std::vector<devserver::Procedure> FOwn;
     mutable std::mutex FMutex;
-    enum class Mode { Pass, Record, Replay } FMode = Mode::Pass;
+    enum class Mode { Pass, Record, Replay, Host } FMode = Mode::Pass;
+    double FProcedureMs = 0;
     std::vector<devserver::Reply> FReplies;
     std::vector<devserver::Request> FRequests;
     size_t FNext = 0;

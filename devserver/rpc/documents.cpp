@@ -121,6 +121,21 @@ constexpr const char* DocumentColumns =
     " LEFT JOIN location l ON l.ien = d.location_ien LEFT JOIN patient pt ON pt.dfn = d.dfn"
     " LEFT JOIN document ad ON ad.ien = d.addendum_to ";
 
+// What the lists read of a document: DocumentColumns in their places, those a list line never
+// shows (text, locks, cosigner's name, procedure, entry and signature times) left empty, so that a
+// long note's text is not read with its line.
+constexpr const char* ListDocumentColumns =
+    "SELECT d.ien, d.dfn, d.kind, d.title, COALESCE(d.title_ien, 0), COALESCE(d.author_ien, 0),"
+    " COALESCE(a.name, ''), d.written_at, d.status, COALESCE(d.consult_ien, 0), 0, '', NULL,"
+    " COALESCE(d.addendum_to, 0), COALESCE(d.id_parent, 0), COALESCE(d.location_ien, 0), COALESCE(l.name, ''),"
+    " COALESCE(d.visit_at, ''), d.visit_category, COALESCE(d.cosigner_ien, 0), '', d.subject, d.images, 0, '',"
+    " '', 0, '', '', '', COALESCE(pt.name, ''), COALESCE(ad.title, ''),"
+    " EXISTS (SELECT 1 FROM document x WHERE x.addendum_to = d.ien),"
+    " EXISTS (SELECT 1 FROM document x WHERE x.id_parent = d.ien)"
+    " FROM document d LEFT JOIN user_account a ON a.ien = d.author_ien"
+    " LEFT JOIN location l ON l.ien = d.location_ien LEFT JOIN patient pt ON pt.dfn = d.dfn"
+    " LEFT JOIN document ad ON ad.ien = d.addendum_to ";
+
 Document ReadDocument(const SqlRow& r) {
     Document d;
     d.Ien = Number(r, 0);
@@ -408,6 +423,36 @@ std::string ListLine(const Document& d) {
         line += pieces[i];
     }
     return line;
+}
+
+// A patient's documents as the lists read them, each with its list line, kept by the store until
+// it is next written: the lists are asked for again at every patient change and view.
+struct ListedDocuments {
+    std::vector<Document> Rows;
+    std::vector<std::string> Lines;
+
+    const std::string* LineOf(const Document& d) const {
+        if (Rows.empty() || &d < Rows.data() || &d >= Rows.data() + Rows.size()) return nullptr;
+        return &Lines[static_cast<size_t>(&d - Rows.data())];
+    }
+};
+
+// The documents of the patient, or only those whose author (column "author_ien") or cosigner
+// ("cosigner_ien") is the person.
+std::shared_ptr<const ListedDocuments> KeptListDocuments(Store& store, std::int64_t dfn, const char* personColumn,
+                                                         std::int64_t person) {
+    const std::string where = std::string("WHERE d.dfn = ?1 AND d.kind IN (10, 15)") +
+                              (personColumn ? std::string(" AND d.") + personColumn + " = ?2" : std::string());
+    const std::string key = "document list " + where + "\n" + std::to_string(dfn) + "\n" + std::to_string(person);
+    return store.Kept<ListedDocuments>(key, [&] {
+        ListedDocuments listed;
+        auto take = [&listed](const SqlRow& row) { listed.Rows.push_back(ReadDocument(row)); };
+        if (personColumn) store.Each(std::string(ListDocumentColumns) + where, {dfn, person}, take);
+        else store.Each(std::string(ListDocumentColumns) + where, {dfn}, take);
+        listed.Lines.reserve(listed.Rows.size());
+        for (const Document& d : listed.Rows) listed.Lines.push_back(ListLine(d));
+        return listed;
+    });
 }
 
 // ---- Titles and boilerplate
@@ -791,11 +836,10 @@ Reply DocumentsByContext(const Request& request, Session& session, Store& store,
     const bool childrenByContext = context == 2 || context == 3;
     // Those two read only the person's documents and then the parents they hang under; the
     // others every document of the patient.
-    const std::string patientDocuments = "WHERE d.dfn = ?1 AND d.kind IN (10, 15)";
-    std::vector<Document> all =
-        context == 2   ? QueryDocuments(store, patientDocuments + " AND d.author_ien = ?2", {dfn, person})
-        : context == 3 ? QueryDocuments(store, patientDocuments + " AND d.cosigner_ien = ?2", {dfn, person})
-                       : QueryDocuments(store, patientDocuments, {dfn});
+    const std::shared_ptr<const ListedDocuments> kept =
+        KeptListDocuments(store, dfn, context == 2 ? "author_ien" : context == 3 ? "cosigner_ien" : nullptr,
+                          context == 2 || context == 3 ? person : 0);
+    const std::vector<Document>& all = kept->Rows;
     std::map<std::int64_t, const Document*> byIen;
     for (const Document& d : all) byIen[d.Ien] = &d;
     auto parentOf = [](const Document& d) { return d.AddendumTo ? d.AddendumTo : d.IdParent; };
@@ -854,7 +898,8 @@ Reply DocumentsByContext(const Request& request, Session& session, Store& store,
         if (parentOf(c) != 0) childrenOf[parentOf(c)].push_back(&c);
     std::vector<std::string> lines;
     std::function<void(const Document&)> emit = [&](const Document& d) {
-        lines.push_back(ListLine(d));
+        const std::string* line = kept->LineOf(d);
+        lines.push_back(line ? *line : ListLine(d));
         std::vector<const Document*> children;
         if (auto found = childrenOf.find(d.Ien); found != childrenOf.end())
             for (const Document* c : found->second)

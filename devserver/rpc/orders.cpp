@@ -807,11 +807,23 @@ ListedOrder ListedOf(const SqlRow& r) {
     return o;
 }
 
-std::vector<ListedOrder> PatientOrders(Store& store, std::int64_t dfn) {
-    std::vector<ListedOrder> orders;
-    store.Each(std::string(ListedOrderSelect) + " WHERE o.dfn = ?1 ORDER BY o.ien", {dfn},
-               [&orders](const SqlRow& row) { orders.push_back(ListedOf(row)); });
-    return orders;
+// A patient's orders as the lists read them, kept by the store until it is next written: the
+// views and their blocks are asked for again at every patient change and view.
+struct PatientOrderList {
+    std::vector<ListedOrder> Orders;  // by entry number
+    std::map<std::int64_t, size_t> ByIen;
+};
+
+std::string PatientOrdersKey(std::int64_t dfn) { return "patient orders " + std::to_string(dfn); }
+
+std::shared_ptr<const PatientOrderList> PatientOrders(Store& store, std::int64_t dfn) {
+    return store.Kept<PatientOrderList>(PatientOrdersKey(dfn), [&] {
+        PatientOrderList list;
+        store.Each(std::string(ListedOrderSelect) + " WHERE o.dfn = ?1 ORDER BY o.ien", {dfn},
+                   [&list](const SqlRow& row) { list.Orders.push_back(ListedOf(row)); });
+        for (size_t i = 0; i < list.Orders.size(); ++i) list.ByIen.emplace(list.Orders[i].Ien, i);
+        return list;
+    });
 }
 
 // The entry number of an order ID ("ien;action"); empty when it is none.
@@ -969,7 +981,7 @@ Reply OrdersOfView(const Request& request, Session& session, Store& store, const
     const std::int64_t eventIen = IsWholeNumber(event) && !event.empty() && event.size() <= 15 ? std::stoll(event) : 0;
     const auto parents = GroupParents(store);
     std::vector<std::string> shells;
-    for (const ListedOrder& o : PatientOrders(store, dfn)) {
+    for (const ListedOrder& o : PatientOrders(store, dfn)->Orders) {
         if (!InGroup(parents, o.DGroup, group)) continue;
         if (eventIen > 0 ? o.EventIen != eventIen : !Selects(filter, o, from, thru, clock)) continue;
         shells.push_back(ShellLine(o));
@@ -987,7 +999,7 @@ Reply EventReleaseOrders(const Request& request, Session& session, Store& store,
     const std::string event = OptionalLiteral(request, 5);
     const std::int64_t eventIen = IsWholeNumber(event) && !event.empty() && event.size() <= 15 ? std::stoll(event) : 0;
     std::vector<std::string> released, discontinued;
-    for (const ListedOrder& o : PatientOrders(store, dfn)) {
+    for (const ListedOrder& o : PatientOrders(store, dfn)->Orders) {
         if (eventIen == 0 || o.EventIen != eventIen || o.Status == 10) continue;
         (o.Status == 1 ? discontinued : released).push_back(ShellLine(o));
     }
@@ -1027,20 +1039,39 @@ Reply OrderBlocks(const Request& request, Session& session, Store& store, const 
     std::string iens;
     for (const auto& [subscript, id] : request.Params[2].List)
         if (const std::string ien = OrderIenOf(id); !ien.empty()) iens += (iens.empty() ? "" : ",") + ien;
+    // the blocks of a list just read come from the patient's kept orders; others from the store
     std::map<std::int64_t, ListedOrder> orders;
-    store.Each(std::string(ListedOrderSelect) + " WHERE o.ien IN (SELECT value FROM json_each(?1))",
-               {"[" + iens + "]"}, [&orders](const SqlRow& row) {
-                   ListedOrder o = ListedOf(row);
-                   orders.emplace(o.Ien, std::move(o));
+    const std::string idList = "[" + iens + "]";
+    std::vector<std::shared_ptr<const PatientOrderList>> kept;
+    bool allKept = true;
+    store.Each("SELECT DISTINCT dfn FROM order_entry WHERE ien IN (SELECT value FROM json_each(?1))", {idList},
+               [&](const SqlRow& row) {
+                   auto list = store.AlreadyKept<PatientOrderList>(PatientOrdersKey(ColInt(row, 0)));
+                   if (list) kept.push_back(std::move(list));
+                   else allKept = false;
                });
+    if (!allKept) {
+        kept.clear();
+        store.Each(std::string(ListedOrderSelect) + " WHERE o.ien IN (SELECT value FROM json_each(?1))", {idList},
+                   [&orders](const SqlRow& row) {
+                       ListedOrder o = ListedOf(row);
+                       orders.emplace(o.Ien, std::move(o));
+                   });
+    }
+    auto find = [&](std::int64_t ien) -> const ListedOrder* {
+        if (auto found = orders.find(ien); found != orders.end()) return &found->second;
+        for (const auto& list : kept)
+            if (auto found = list->ByIen.find(ien); found != list->ByIen.end()) return &list->Orders[found->second];
+        return nullptr;
+    };
     std::set<std::int64_t> allowed;
     std::vector<std::string> lines;
     for (const auto& [subscript, id] : request.Params[2].List) {
         const std::string ien = OrderIenOf(id);
         if (ien.empty()) continue;
-        auto found = orders.find(std::stoll(ien));
-        if (found == orders.end()) continue;
-        const ListedOrder& o = found->second;
+        const ListedOrder* found = find(std::stoll(ien));
+        if (!found) continue;
+        const ListedOrder& o = *found;
         if (allowed.insert(o.Dfn).second) RequireChartAccess(store, session, o.Dfn, clock);
         AddBlock(lines, o);
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
 
 namespace devserver {
 
@@ -19,16 +20,52 @@ int ScriptVersion(std::string_view name) {
     return i == 0 ? -1 : version;
 }
 
+}  // namespace
+
+// Statements kept prepared by their text, so that a procedure asking the same things at every
+// call does not compile them again; each one lent to one use at a time.
+class Store::Prepared {
+public:
+    ~Prepared() { Clear(); }
+    sqlite3_stmt* Take(std::string_view sql) {
+        auto found = FIdle.find(std::string(sql));
+        if (found == FIdle.end()) return nullptr;
+        sqlite3_stmt* statement = found->second;
+        FIdle.erase(found);
+        return statement;
+    }
+    // Reset and kept, unless the same text is already kept (a use inside another).
+    void Give(const std::string& sql, sqlite3_stmt* statement) {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        if (FIdle.size() >= MaxIdle) Clear();
+        if (!FIdle.emplace(sql, statement).second) sqlite3_finalize(statement);
+    }
+    void Clear() {
+        for (auto& [sql, statement] : FIdle) sqlite3_finalize(statement);
+        FIdle.clear();
+    }
+
+private:
+    static constexpr size_t MaxIdle = 512;  // texts made with values in them start it afresh
+    std::unordered_map<std::string, sqlite3_stmt*> FIdle;
+};
+
+namespace {
+
 class Statement {
 public:
     // Built on the preparing constructor, so a statement refused below is still finalized.
-    Statement(sqlite3* db, std::string_view sql, std::initializer_list<SqlValue> params)
-        : Statement(db, sql) {
-        const char* tail = FTail;
-        std::string_view rest(tail, sql.data() + sql.size() - tail);
-        if (!std::all_of(rest.begin(), rest.end(),
-                         [](char c) { return std::isspace(static_cast<unsigned char>(c)) || c == ';'; }))
-            throw StoreError("one statement at a time: \"" + std::string(sql) + "\"");
+    Statement(sqlite3* db, std::string_view sql, std::initializer_list<SqlValue> params,
+              Store::Prepared* kept = nullptr)
+        : Statement(db, sql, kept) {
+        if (FTail) {
+            const char* tail = FTail;
+            std::string_view rest(tail, sql.data() + sql.size() - tail);
+            if (!std::all_of(rest.begin(), rest.end(),
+                             [](char c) { return std::isspace(static_cast<unsigned char>(c)) || c == ';'; }))
+                throw StoreError("one statement at a time: \"" + std::string(sql) + "\"");
+        }
         if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(FStmt))
             throw StoreError("the statement takes " +
                              std::to_string(sqlite3_bind_parameter_count(FStmt)) +
@@ -48,8 +85,13 @@ public:
             if (rc != SQLITE_OK) Fail("bind");
             ++index;
         }
+        FKeep = FKept != nullptr;
     }
-    ~Statement() { sqlite3_finalize(FStmt); }
+    ~Statement() {
+        if (FKeep) FKept->Give(FSql, FStmt);
+        else sqlite3_finalize(FStmt);
+    }
+    bool ReadOnly() const { return sqlite3_stmt_readonly(FStmt) != 0; }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -82,7 +124,12 @@ public:
     }
 
 private:
-    Statement(sqlite3* db, std::string_view sql) : FDb(db) {
+    Statement(sqlite3* db, std::string_view sql, Store::Prepared* kept) : FDb(db), FKept(kept) {
+        if (FKept) {
+            FSql = sql;
+            // one kept was checked to be a single statement when first prepared
+            if ((FStmt = FKept->Take(sql))) return;
+        }
         if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &FStmt, &FTail) !=
             SQLITE_OK) {
             sqlite3_finalize(FStmt);  // null after a failed prepare; finalize takes that
@@ -99,9 +146,28 @@ private:
     sqlite3* FDb;
     sqlite3_stmt* FStmt = nullptr;
     const char* FTail = nullptr;  // what follows the first statement of the text
+    Store::Prepared* FKept = nullptr;
+    std::string FSql;
+    bool FKeep = false;  // checked and bound: it may be kept for the next use of its text
 };
 
 }  // namespace
+
+// A statement that may write is counted as it starts and again as it ends, however it ends.
+class Store::WriteMark {
+public:
+    WriteMark(Store& store, bool readOnly) : FStore(readOnly ? nullptr : &store) {
+        if (FStore) FStore->Writing();
+    }
+    ~WriteMark() {
+        if (FStore) FStore->Writing();
+    }
+    WriteMark(const WriteMark&) = delete;
+    WriteMark& operator=(const WriteMark&) = delete;
+
+private:
+    Store* FStore;
+};
 
 Store::Store(const std::string& path) : Store(path, SchemaScripts()) {}
 
@@ -113,6 +179,10 @@ Store::Store(const std::string& path, const std::vector<SqlScript>& schema) {
         sqlite3_close(FDb);
         throw StoreError("cannot open the store \"" + path + "\": " + message);
     }
+    FPrepared = std::make_unique<Prepared>();
+    // a rolled back write takes back rows that may have been read and kept meanwhile
+    sqlite3_rollback_hook(
+        FDb, [](void* store) { static_cast<Store*>(store)->Writing(); }, this);
     try {
         sqlite3_busy_timeout(FDb, 5000);
         Execute("PRAGMA foreign_keys = ON");
@@ -122,14 +192,38 @@ Store::Store(const std::string& path, const std::vector<SqlScript>& schema) {
         if (QueryValue("PRAGMA journal_mode = WAL") == "wal") Execute("PRAGMA synchronous = NORMAL");
         Migrate(schema);
     } catch (...) {
+        FPrepared.reset();
+        sqlite3_finalize(FDataVersion);
         sqlite3_close(FDb);
         throw;
     }
 }
 
-Store::~Store() { sqlite3_close(FDb); }
+Store::~Store() {
+    FPrepared.reset();
+    sqlite3_finalize(FDataVersion);
+    sqlite3_close(FDb);
+}
+
+std::uint64_t Store::KeptVersion() {
+    std::lock_guard lock(FMutex);
+    // data_version moves with the commits of other connections only; this host's own writes
+    // are counted as they run
+    if (!FDataVersion && sqlite3_prepare_v2(FDb, "PRAGMA data_version", -1, &FDataVersion, nullptr) != SQLITE_OK)
+        throw StoreError(std::string("store prepare: ") + sqlite3_errmsg(FDb));
+    std::int64_t others = -1;
+    if (sqlite3_step(FDataVersion) == SQLITE_ROW) others = sqlite3_column_int64(FDataVersion, 0);
+    sqlite3_reset(FDataVersion);
+    if (others < 0 || others != FKeptOthers || FWrites != FKeptWrites) {
+        FKept.clear();
+        FKeptOthers = others;
+        FKeptWrites = FWrites;
+    }
+    return FWrites;
+}
 
 void Store::RunScript(std::string_view name, std::string_view sql) {
+    WriteMark mark(*this, false);
     char* error = nullptr;
     if (sqlite3_exec(FDb, std::string(sql).c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : sqlite3_errmsg(FDb);
@@ -197,7 +291,8 @@ void Store::LoadDemo() {
 
 std::vector<SqlRow> Store::Query(std::string_view sql, std::initializer_list<SqlValue> params) {
     std::lock_guard lock(FMutex);
-    Statement statement(FDb, sql, params);
+    Statement statement(FDb, sql, params, FPrepared.get());
+    WriteMark mark(*this, statement.ReadOnly());
     std::vector<SqlRow> rows;
     while (statement.Step()) rows.push_back(statement.Row());
     return rows;
@@ -206,7 +301,8 @@ std::vector<SqlRow> Store::Query(std::string_view sql, std::initializer_list<Sql
 void Store::Each(std::string_view sql, std::initializer_list<SqlValue> params,
                  const std::function<void(const SqlRow&)>& Take) {
     std::lock_guard lock(FMutex);
-    Statement statement(FDb, sql, params);
+    Statement statement(FDb, sql, params, FPrepared.get());
+    WriteMark mark(*this, statement.ReadOnly());
     SqlRow row;
     while (statement.Step()) {
         statement.Fill(row);
@@ -217,7 +313,8 @@ void Store::Each(std::string_view sql, std::initializer_list<SqlValue> params,
 std::optional<std::string> Store::QueryValue(std::string_view sql,
                                              std::initializer_list<SqlValue> params) {
     std::lock_guard lock(FMutex);
-    Statement statement(FDb, sql, params);
+    Statement statement(FDb, sql, params, FPrepared.get());
+    WriteMark mark(*this, statement.ReadOnly());
     if (!statement.Step()) return std::nullopt;
     SqlRow row = statement.Row();
     return row.empty() ? std::nullopt : row[0];
@@ -225,7 +322,8 @@ std::optional<std::string> Store::QueryValue(std::string_view sql,
 
 int Store::Execute(std::string_view sql, std::initializer_list<SqlValue> params) {
     std::lock_guard lock(FMutex);
-    Statement statement(FDb, sql, params);
+    Statement statement(FDb, sql, params, FPrepared.get());
+    WriteMark mark(*this, statement.ReadOnly());
     while (statement.Step()) {
     }
     return sqlite3_changes(FDb);

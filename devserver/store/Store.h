@@ -5,17 +5,21 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
 #include "devserver/store/EmbeddedSql.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace devserver {
 
@@ -58,6 +62,32 @@ public:
     // The number of rows changed.
     int Execute(std::string_view sql, std::initializer_list<SqlValue> params = {});
 
+    // What Make builds from the store's rows, kept under Key until the store is next written, by
+    // this host or by another program: a long list asked for again is not read again. Make only
+    // reads; what it builds must follow from the rows alone (no clock, no session).
+    template <typename T>
+    std::shared_ptr<const T> Kept(const std::string& Key, const std::function<T()>& Make) {
+        std::lock_guard lock(FMutex);
+        const std::uint64_t version = KeptVersion();
+        if (std::shared_ptr<const T> kept = AlreadyKept<T>(Key)) return kept;
+        const std::string key = std::string(typeid(T).name()) + '\n' + Key;
+        auto made = std::make_shared<const T>(Make());
+        // a write while it was made keeps nothing; a full store of them starts afresh
+        if (KeptVersion() == version) {
+            if (FKept.size() >= MaxKept) FKept.clear();
+            FKept.emplace(key, made);
+        }
+        return made;
+    }
+    // What is kept under Key while the store was not written since; nothing is made.
+    template <typename T>
+    std::shared_ptr<const T> AlreadyKept(const std::string& Key) {
+        std::lock_guard lock(FMutex);
+        KeptVersion();
+        auto found = FKept.find(std::string(typeid(T).name()) + '\n' + Key);
+        return found == FKept.end() ? nullptr : std::static_pointer_cast<const T>(found->second);
+    }
+
     // The value of a host setting, or the fallback when it is not set.
     std::string Setting(const std::string& name, const std::string& fallback);
 
@@ -80,9 +110,28 @@ public:
 private:
     void Migrate(const std::vector<SqlScript>& schema);
     void RunScript(std::string_view name, std::string_view sql);   // our own files only
+    // Counts a statement that may write, before and after it runs, so that nothing read while it
+    // ran is kept.
+    void Writing() { ++FWrites; }
+    class WriteMark;
+
+public:
+    class Prepared;  // the statements kept prepared (in the store's source only)
+
+private:
+    // Changes with every write or rollback of this host and every commit of another connection;
+    // what was kept under another version is let go.
+    std::uint64_t KeptVersion();
 
     sqlite3* FDb = nullptr;
     mutable std::recursive_mutex FMutex;
+    std::unique_ptr<Prepared> FPrepared;
+    static constexpr size_t MaxKept = 16;  // a few patients' lists
+    std::unordered_map<std::string, std::shared_ptr<const void>> FKept;
+    std::uint64_t FWrites = 0;
+    std::uint64_t FKeptWrites = 0;
+    std::int64_t FKeptOthers = -1;
+    sqlite3_stmt* FDataVersion = nullptr;  // "PRAGMA data_version", kept prepared
 };
 
 }  // namespace devserver

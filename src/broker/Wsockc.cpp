@@ -554,13 +554,19 @@ void TJQWWinsock::NetError(const std::string& Action, int ErrType) {
 void TJQWWinsock::ReadReply(rtl::ITransport& Transport, TReplyReader& Reader,
                             const rtl::TDeadline& Deadline) {
     char* buffer = ReceiveBuffer();
-    bool retried = false;
+    bool retried = false, waited = false;
     while (!Reader.Done()) {
         // the text goes straight into the reader's own room, not through the buffer, unless the
         // reader keeps it in one string
         bool direct = Reader.Stage() == TReplyReader::TStage::Text && Reader.TakesRoom();
         std::span<char> into = direct ? Reader.TextRoom(ChunkSize) : std::span(buffer, ChunkSize);
-        rtl::ITransport::TReceived got = Transport.Receive(into.data(), into.size(), Deadline);
+        rtl::ITransport::TReceived got;
+        // the reply just asked for is not there yet: wait for it rather than try a read first
+        if (!waited && Reader.Untouched()) {
+            waited = true;
+            got.Error = Transport.WaitForInput(Deadline);
+        }
+        if (got.Error == 0) got = Transport.Receive(into.data(), into.size(), Deadline);
         if (got.Error != 0) {
             if (got.Error != rtl::WSAETIMEDOUT && Reader.Untouched() && !retried) {
                 retried = true;  // the first read of a reply gets a second chance

@@ -489,7 +489,9 @@ TEST_F(Exchange, LateReplyIsNeverTakenForTheNextCallsAnswer) {
 TEST_F(Exchange, LateReplyThatDoesNotComeEndsTheConnection) {
     std::atomic<bool> closed{false};
     Start([&](TServerPeer& p, const std::string&) { closed = p.WaitForClose(20s); });
-    EXPECT_EQ(CallWithLimit(1).Code, 10060);
+    TCallOutcome first = CallWithLimit(1);  // nothing ever comes: the wait for the reply runs out
+    EXPECT_EQ(first.Code, 10060);
+    EXPECT_EQ(first.Action, "recv");
     TCallOutcome second = CallWithLimit(1);
     ASSERT_TRUE(second.Raised);
     EXPECT_EQ(second.Action, "connection lost");

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace devserver {
@@ -156,6 +159,90 @@ TEST(Store, TransactionRollsBackUnlessCommitted) {
         transaction.Commit();
     }
     EXPECT_EQ(store.QueryValue("SELECT value FROM setting WHERE name = ?1", {"kept"}), "yes");
+}
+
+// Statements are kept prepared by their text: each use binds its own values, a use inside
+// another of the same text gets its own, and what was refused is refused again.
+TEST(Store, KeptStatementsAnswerEachUseWithItsOwnValues) {
+    Store store;
+    for (const char* name : {"a", "b", "c"})
+        store.Execute("INSERT INTO setting (name, value) VALUES (?1, ?2)", {name, std::string(name) + "!"});
+    const char* byName = "SELECT value FROM setting WHERE name = ?1";
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(store.QueryValue(byName, {"b"}), "b!");
+        EXPECT_EQ(store.QueryValue(byName, {"c"}), "c!");
+        EXPECT_FALSE(store.QueryValue(byName, {"none"}));
+    }
+    // a statement left after its first row is read from the start at its next use
+    EXPECT_EQ(store.QueryValue("SELECT name FROM setting WHERE name IN ('a', 'b', 'c') ORDER BY name"), "a");
+    EXPECT_EQ(store.QueryValue("SELECT name FROM setting WHERE name IN ('a', 'b', 'c') ORDER BY name"), "a");
+    std::vector<std::string> pairs;
+    const char* all = "SELECT name FROM setting WHERE name IN ('a', 'b', 'c') ORDER BY name";
+    store.Each(all, {}, [&](const SqlRow& outer) {
+        store.Each(all, {}, [&](const SqlRow& inner) { pairs.push_back(*outer[0] + *inner[0]); });
+    });
+    EXPECT_EQ(pairs, (std::vector<std::string>{"aa", "ab", "ac", "ba", "bb", "bc", "ca", "cb", "cc"}));
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_THROW(store.Execute("SELECT 1; DROP TABLE setting"), StoreError);
+        EXPECT_THROW(store.QueryValue(byName, {"a", "b"}), StoreError);
+    }
+    EXPECT_TRUE(HasTable(store, "setting"));
+    EXPECT_EQ(store.QueryValue(byName, {"a"}), "a!");
+    // a table changed under a kept statement
+    store.Execute("ALTER TABLE setting ADD COLUMN note TEXT DEFAULT 'n'");
+    EXPECT_EQ(store.QueryValue(byName, {"a"}), "a!");
+    EXPECT_EQ(store.QueryValue("SELECT note FROM setting WHERE name = ?1", {"a"}), "n");
+}
+
+// What is kept from the store's rows is made again after any write of this host, a write taken
+// back, or another program's commit; reads alone keep it.
+TEST(Store, KeptValuesLastUntilTheStoreIsWritten) {
+    TempFile file;
+    Store store(file.Path);
+    store.Execute("INSERT INTO setting (name, value) VALUES ('k', 'one')");
+    int made = 0;
+    auto kept = [&] {
+        return *store.Kept<std::string>("k", [&] {
+            ++made;
+            return store.QueryValue("SELECT value FROM setting WHERE name = 'k'").value_or("");
+        });
+    };
+    EXPECT_EQ(kept(), "one");
+    EXPECT_EQ(kept(), "one");
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(store.QueryValue("SELECT COUNT(*) FROM setting"), "1");  // a read
+    EXPECT_EQ(kept(), "one");
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(store.AlreadyKept<int>("k"), nullptr) << "kept by type and key";
+
+    const struct {
+        const char* Write;
+        std::function<void()> Run;
+        const char* Then;
+    } writes[] = {
+        {"an update", [&] { store.Execute("UPDATE setting SET value = 'two' WHERE name = 'k'"); }, "two"},
+        {"a write that changed no row", [&] { store.Execute("UPDATE setting SET value = 'x' WHERE 0"); }, "two"},
+        {"a write taken back after a read",
+         [&] {
+             Store::Transaction transaction(store);
+             store.Execute("UPDATE setting SET value = 'three' WHERE name = 'k'");
+             EXPECT_EQ(kept(), "three");  // read inside the transaction
+         },
+         "two"},
+        {"another program's commit",
+         [&] {
+             Store other(file.Path);
+             other.Execute("UPDATE setting SET value = 'four' WHERE name = 'k'");
+         },
+         "four"},
+    };
+    for (const auto& w : writes) {
+        const int before = made;
+        w.Run();
+        EXPECT_EQ(kept(), w.Then) << w.Write;
+        EXPECT_GT(made, before) << w.Write << ": nothing was made again";
+        EXPECT_NE(store.AlreadyKept<std::string>("k"), nullptr) << w.Write;
+    }
 }
 
 TEST(Store, ForeignKeysHold) {

@@ -109,6 +109,11 @@ ITransport::TReceived TSocketTransport::Receive(char* buffer, size_t size,
     }
 }
 
+int TSocketTransport::WaitForInput(const TDeadline& deadline) {
+    if (FHandle < 0) return WSAENOTSOCK;
+    return WaitFor(FHandle, POLLIN, deadline);
+}
+
 int TMemoryTransport::SendAll(std::string_view data, const TDeadline&) {
     FSent.append(data);
     return 0;

@@ -32,6 +32,12 @@ public:
         int Error = 0;
     };
     virtual TReceived Receive(char* buffer, size_t size, const TDeadline& deadline) = 0;
+    // Waits until bytes are there or the peer closed, before the deadline, without reading: for
+    // a reply just asked for, which a read tried at once would never find.
+    virtual int WaitForInput(const TDeadline& deadline) {
+        (void)deadline;
+        return 0;
+    }
 };
 
 // The stream of a socket handle it does not own.
@@ -40,6 +46,7 @@ public:
     explicit TSocketTransport(int handle) : FHandle(handle) {}
     int SendAll(std::string_view data, const TDeadline& deadline) override;
     TReceived Receive(char* buffer, size_t size, const TDeadline& deadline) override;
+    int WaitForInput(const TDeadline& deadline) override;
 
 private:
     int FHandle;

@@ -47,8 +47,15 @@ void TTreeNode::SetText(const std::string& Value) {
     FText = Value;
     FTextWidth = -1;
     FWidthStamp = 0;
+    ++TreeView()->FTextsStamp;
     TreeView()->Invalidate();
     TreeView()->SortIfNeeded();
+}
+
+void TTreeNode::SetStateIndex(int Value) {
+    if (Value == FStateIndex) return;
+    FStateIndex = Value;
+    ++TreeView()->FTextsStamp;
 }
 
 void TTreeNode::SetImageIndex(int Value) {
@@ -684,6 +691,7 @@ const std::vector<TTreeNode*>& TTreeView::Rows() const {
         FRows.clear();
         for (TTreeNode* n = FItems->GetFirstNode(); n; n = n->GetNextVisible()) FRows.push_back(n);
         FRowsValid = true;
+        ++FRowsStamp;
     }
     return FRows;
 }
@@ -734,6 +742,9 @@ int TTreeView::ContentWidth() const {
     // the scroll range is asked after every change: each text is measured once per font
     const QFont font = ToQFont(*Canvas()->Font());
     const std::string key = font.key().toStdString();
+    TWidestOf of{FRowsStamp, FTextsStamp, key, FIndent, Border(), ImageSpace(),
+                 FStateImages ? FStateImages->Width() : 0, FStateImages ? FStateImages->Count() : 0, FShowRoot};
+    if (FWidest >= 0 && of == FWidestOf) return FWidest + Border();
     if (FMeasureStamp == 0 || key != FMeasureFont) {
         FMeasureFont = key;
         ++FMeasureStamp;
@@ -765,8 +776,11 @@ int TTreeView::ContentWidth() const {
             }
             n->FWidthStamp = FMeasureStamp;
         }
+        // NodeLeft takes the scroll position off: the widest is the same at any position
         widest = std::max(widest, NodeLeft(n) + StateSpace(n) + ImageSpace() + FHorzPos + n->FTextWidth + 4);
     }
+    FWidestOf = std::move(of);
+    FWidest = widest;
     return widest + Border();
 }
 

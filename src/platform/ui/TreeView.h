@@ -47,7 +47,7 @@ public:
     void SetSelectedIndex(int Value);
     // The state and overlay pictures' indexes, -1 for none; told to assistive programs.
     int StateIndex() const { return FStateIndex; }
-    void SetStateIndex(int Value) { FStateIndex = Value; }
+    void SetStateIndex(int Value);
     int OverlayIndex() const { return FOverlayIndex; }
     void SetOverlayIndex(int Value) { FOverlayIndex = Value; }
     // The bold item state.
@@ -390,6 +390,19 @@ private:
     // Widths by text in that font, so that a tree made again measures nothing twice.
     mutable std::unordered_map<std::string, int> FWidths;
     mutable size_t FWidthsRows = 0;  // the most rows shown since the widths were last let go
+    // The widest row, kept until the rows, a text or state picture, or what places the rows
+    // changes: a selection asks for it and must not walk every row of a long tree.
+    struct TWidestOf {
+        unsigned Rows = 0, Texts = 0;
+        std::string Font;
+        int Indent = 0, Border = 0, Images = 0, StateWidth = 0, StateCount = 0;
+        bool ShowRoot = false;
+        bool operator==(const TWidestOf&) const = default;
+    };
+    mutable TWidestOf FWidestOf;
+    mutable int FWidest = -1;
+    mutable unsigned FRowsStamp = 0;   // a new one each time the rows are made again
+    mutable unsigned FTextsStamp = 0;  // a new one when a node's text or state picture changes
 };
 
 }  // namespace ui

@@ -248,6 +248,82 @@ TEST(TreeView, TheWidestRowFollowsTextsFontsAndExpansion) {
     EXPECT_EQ(tree->HorzScrollRange(), wider);
 }
 
+// The widest row is kept between changes (a selection must not measure every row again): after
+// each change that moves or widens a row, the range is the one a tree built afresh that way has.
+TEST(TreeView, TheKeptWidestRowFollowsEveryChangeThatPlacesTheRows) {
+    TImageList icons(nullptr), states(nullptr);
+    icons.SetSize(16, 16);
+    states.SetSize(12, 16);
+    TBitmap picture;
+    picture.SetSize(16, 16);
+    icons.Add(&picture);
+    picture.SetSize(12, 16);
+    for (int i = 0; i < 3; ++i) states.Add(&picture);
+    struct TSettings {
+        int Indent = 19;
+        bool ShowRoot = true, Icons = false, States = false, Wide = false;
+        int StateIndex = -1, Expanded = 1;
+    };
+    struct TTree {
+        std::unique_ptr<TForm> Form = rtl::CreateUnique<TForm>(nullptr);
+        TTreeView* Tree = rtl::Create<TTreeView>(Form.get());
+        TTreeNode *Top, *Long, *Short;
+        TTree() {
+            Form->SetClientSize(300, 300);
+            Tree->SetParent(Form.get());
+            Tree->SetBounds(0, 0, 80, 100);
+            Top = Tree->Items()->Add(nullptr, "W");
+            Long = Tree->Items()->AddChild(Top, std::string(30, 'W'));
+            Short = Tree->Items()->AddChild(Top, "WW");
+        }
+        void Apply(const TSettings& S, TImageList& Icons, TImageList& States) {
+            Tree->SetIndent(S.Indent);
+            Tree->SetShowRoot(S.ShowRoot);
+            Tree->SetImages(S.Icons ? &Icons : nullptr);
+            Tree->SetStateImages(S.States ? &States : nullptr);
+            Long->SetStateIndex(S.StateIndex);
+            if (S.Wide) Short->SetText(std::string(50, 'W'));
+            if (S.Expanded) Top->Expand(false);
+            else Top->Collapse(false);
+        }
+    };
+    TTree kept;
+    TSettings settings;
+    kept.Apply(settings, icons, states);
+    const struct {
+        const char* Change;
+        void (*Make)(TSettings&);
+        bool Moves;
+    } changes[] = {
+        {"wider indent", [](TSettings& S) { S.Indent = 40; }, true},
+        {"no root lines", [](TSettings& S) { S.ShowRoot = false; }, true},
+        {"pictures", [](TSettings& S) { S.Icons = true; }, true},
+        {"state pictures without a state", [](TSettings& S) { S.States = true; }, false},
+        {"a state picture on the long row", [](TSettings& S) { S.StateIndex = 1; }, true},
+        {"a state outside the list", [](TSettings& S) { S.StateIndex = 5; }, true},
+        {"a longer text on another row", [](TSettings& S) { S.Wide = true; }, true},
+        {"collapsed", [](TSettings& S) { S.Expanded = 0; }, true},
+        {"expanded again", [](TSettings& S) { S.Expanded = 1; }, true},
+    };
+    int before = kept.Tree->HorzScrollRange();
+    for (const auto& c : changes) {
+        c.Make(settings);
+        kept.Tree->SetSelected(kept.Top);  // asks for the range before the change is applied
+        kept.Apply(settings, icons, states);
+        TTree fresh;
+        fresh.Apply(settings, icons, states);
+        const int range = kept.Tree->HorzScrollRange();
+        EXPECT_EQ(range, fresh.Tree->HorzScrollRange()) << c.Change;
+        if (c.Moves) EXPECT_NE(range, before) << c.Change << " left the range as it was";
+        else EXPECT_EQ(range, before) << c.Change;
+        before = range;
+        fresh.Tree->SetStateImages(nullptr);
+        fresh.Tree->SetImages(nullptr);
+    }
+    kept.Tree->SetStateImages(nullptr);
+    kept.Tree->SetImages(nullptr);
+}
+
 // Many children deleted at once: notices last to first, rows and order made again, the plus
 // button asked for by code kept.
 TEST(TreeView, DeletingManyChildrenTellsEachAndLeavesTheRowsRight) {
