@@ -2,6 +2,7 @@
 // came from, whether the patient has unresolved requests, a request's detail, and the patient's
 // surgery cases a surgery report is linked to.
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <map>
@@ -204,6 +205,15 @@ std::string WQOf(const std::string& storeText) { return storeText.empty() ? "" :
 
 std::string Shown(const std::string& storeText) { return storeText.empty() ? "" : ShownStoreTime(storeText); }
 
+// An activity's time in the activity table's column: "mm/dd/yy hh:mm".
+std::string ActivityTime(const std::string& storeText) {
+    const std::optional<LocalTime> t = ParseStoreTime(storeText);
+    if (!t) return storeText;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d/%02d/%02d %02d:%02d", t->Month, t->Day, t->Year % 100, t->Hour, t->Minute);
+    return text;
+}
+
 // IEN ^ WQ date ^ status letters ^ service ^ "Consult" or "Procedure" ^ text ^ text ^ order ^ type.
 std::string ListLineOf(const Consult& c) {
     const StatusCode* status = StatusOf(c.Status);
@@ -349,7 +359,7 @@ std::vector<std::string> ActivityLines(Store& store, const Consult& c) {
                                          {c.Ien})) {
         std::string line = Text(row, 0);
         line.resize(std::max<size_t>(line.size() + 1, 27), ' ');
-        line += Shown(Text(row, 1));
+        line += ActivityTime(Text(row, 1));
         line.resize(std::max<size_t>(line.size() + 1, 47), ' ');
         lines.push_back(line + Text(row, 2));
         if (!Text(row, 3).empty())

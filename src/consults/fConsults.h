@@ -29,6 +29,7 @@ class TStringList;
 namespace zelt {
 
 class TCopyPasteDetails;
+class TfrmDrawers;
 class TfrmPrintList;
 class TQBSplitter;
 class TVOKData;
@@ -81,6 +82,11 @@ public:
     void mnuActDisplayDetailsClick();
     void mnuActDisplayResultsClick();
     void mnuActDisplaySF513Click();
+    // The current alert of the walk: its consult (and note) shown alone, highlighted where it says
+    // a comment was added, and the alert taken off the queue when it is done with.
+    void ProcessNotifications();
+    // The consult of the alert being processed, 0 while none is.
+    int CurrNotifIEN() const { return FCurrNotifIEN; }
 
     const TSelectContext& CurrentContext() const { return FCurrentContext; }
     const TSelectContext& DefaultContext() const { return FDefaultContext; }
@@ -94,6 +100,11 @@ public:
     ui::TPanel* pnlAction;
     TQBListBox* lstNotes;
     TQBTreeView* tvCsltNotes;
+    // Below the tree, for the result notes the page will write: their open size is kept for the
+    // user as value 2 of "frmDrawersSplitters".
+    ui::TSplitter* splDrawers;
+    TfrmDrawers* frmDrawers;
+    TfrmDrawers* GetDrawers() const { return frmDrawers; }
     ui::TPanel* pnlRead;
     TQZ508StaticText* lblTitle;
     ui::TRichEdit* memConsult;
@@ -123,6 +134,7 @@ private:
     void SetHeading(const std::string& Text);
     void UpdateNoteTreeView(rtl::TStringList* DocList, int Context);
     void ClearNoteTree();
+    void HighlightAlertComment(const std::string& HighLightSection);
 
     // The views' last choices.
     TStatusContext StsCtxt;
@@ -138,6 +150,8 @@ private:
     std::unique_ptr<rtl::TStringList> FDocList;
     std::unique_ptr<rtl::TStringList> FCsltList;
     int FViewContext = 0;
+    int FCurrNotifIEN = 0;
+    bool FNotifPending = false;  // an alert is being processed
     bool FChanging = false;  // the trees are being rebuilt; their change handlers wait
 };
 
