@@ -813,6 +813,26 @@ Reply NewDialog(const Request& request, Session&, Store&) {
     return Reply::Text(type == "C" ? "KJYQQB CONSULT" : "KJYQQB REQUEST");
 }
 
+// The consult ("C") or procedure ("P") order dialog's sections: quick orders (none in the demo),
+// the places and urgencies for in- and outpatients, and the earliest dates offered.
+Reply DialogDefaults(const Request& request, Session&, Store&) {
+    const std::string type = OptionalLiteral(request, 0);
+    if (type != "C" && type != "P") throw ParamError(request.Name + ": the type must be C or P.");
+    std::vector<std::string> lines = {"~ShortList"};
+    auto section = [&lines](const std::string& Name, const std::vector<std::string>& Items, const std::string& Default) {
+        lines.push_back("~" + Name);
+        for (const std::string& item : Items) lines.push_back("i" + item);
+        if (!Default.empty()) lines.push_back("d" + Default);
+    };
+    const std::vector<std::string> inpatientUrgencies = {"1^STAT", "2^WITHIN 24 HOURS", "3^WITHIN 72 HOURS", "9^ROUTINE"};
+    section("Inpt Place", {"B^Bedside", "C^Consultant's choice"}, "C^Consultant's choice");
+    section("Outpt Place", {"C^Consultant's choice", "E^Emergency Room"}, "C^Consultant's choice");
+    section(type == "C" ? "Inpt Cslt Urgencies" : "Inpt Proc Urgencies", inpatientUrgencies, "9^ROUTINE");
+    section("Outpt Urgencies", {"1^STAT", "4^WITHIN 1 WEEK", "9^ROUTINE"}, "9^ROUTINE");
+    section("EarliestDate", {"TODAY^Today", "T+1^Tomorrow", "T+7^One week", "T+30^One month"}, "TODAY^Today");
+    return Reply::Lines(lines);
+}
+
 // The medicine results attached to the request ("IEN;root ^ title ^ WQ date"); none waits to be
 // attached in the demo.
 Reply RemovableResults(const Request& request, Session& session, Store& store, const HostNow& clock) {
@@ -885,6 +905,7 @@ void RegisterConsultRequestProcedures(const area::ChartProcedures& chart, const 
     chart("QBQQCN2 GET PREREQUISITE", chart.Dated(Prerequisites));
     chart("QBWDCN32 ORDRMSG", OrderMessage);
     chart("QBWDCN32 NEWDLG", NewDialog);
+    chart("QBWDCN32 DEF", DialogDefaults);
     chart("QBQQCN REMOVABLE MED RESULTS", chart.Dated(RemovableResults));
     chart("QBQQCN ASSIGNABLE MED RESULTS", chart.Dated(AssignableResults));
     chart("QBWDNX GET SAVED CP FIELDS", chart.Dated(SavedProcedureFields));

@@ -12,6 +12,7 @@
 #include "consults/rConsults.h"
 #include "consults/uConsults.h"
 #include "documents/uDNX.h"
+#include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "session/uCore.h"
 
@@ -305,6 +306,26 @@ TEST_F(ConsultCalls, TheOrderAndEditDialogsQuestionsAreAnsweredFromTheRequestsAn
     ASSERT_EQ(attached.size(), 1u);
     EXPECT_EQ(Piece(attached[0], '^', 1), "7101;WKZQ(691.5,");
     EXPECT_TRUE(AsLines(GetAssignableMedResults(905)).empty());
+    // the order dialogs' sections, read as the dialogs read them
+    struct Def {
+        rtl::TStrings& (*Ask)();
+        const char* Urgencies;
+    };
+    for (const Def& d : {Def{ODForConsults, "Inpt Cslt Urgencies"}, Def{ODForProcedures, "Inpt Proc Urgencies"}}) {
+        rtl::TStringList def;
+        def.Assign(&d.Ask());
+        rtl::TStringList items;
+        ExtractItems(&items, &def, d.Urgencies);
+        EXPECT_EQ(AsLines(items), (Lines{"1^STAT", "2^WITHIN 24 HOURS", "3^WITHIN 72 HOURS", "9^ROUTINE"})) << d.Urgencies;
+        EXPECT_EQ(ExtractDefault(&def, d.Urgencies), "9^ROUTINE");
+        EXPECT_EQ(ExtractDefault(&def, "Inpt Place"), "C^Consultant's choice");
+        items.Clear();
+        ExtractItems(&items, &def, "ShortList");
+        EXPECT_EQ(items.Count(), 0);
+        items.Clear();
+        ExtractItems(&items, &def, "EarliestDate");
+        EXPECT_EQ(items.Count(), 4);
+    }
     const TEditNoteRec fields = GetSavedCPFields(4720);
     EXPECT_EQ(fields.Author, 1210);
     EXPECT_EQ(fields.Title, 1006);
