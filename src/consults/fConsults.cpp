@@ -302,6 +302,19 @@ void TfrmConsults::BuildMenus() {
     mnuViewCustom = AddItem(this, mnuView, "mnuViewCustom", "&Custom View...", CC_CUSTOM);
     for (ui::TMenuItem* item : {mnuViewAll, mnuViewByStatus, mnuViewByService, mnuViewByDate, mnuViewCustom})
         item->OnClick = view;
+    popConsultList = rtl::Create<ui::TPopupMenu>(this);
+    popConsultList->SetName("popConsultList");
+    popConsultAll = AddItem(this, popConsultList->Items(), "popConsultAll", "&All Consults", CC_ALL);
+    popConsultStatus = AddItem(this, popConsultList->Items(), "popConsultStatus", "Consults by &Status...", CC_BY_STATUS);
+    popConsultService =
+        AddItem(this, popConsultList->Items(), "popConsultService", "Consults by Se&rvice...", CC_BY_SERVICE);
+    popConsultDates =
+        AddItem(this, popConsultList->Items(), "popConsultDates", "Consults by &Date Range...", CC_BY_DATE);
+    popConsultCustom = AddItem(this, popConsultList->Items(), "popConsultCustom", "&Custom View...", CC_CUSTOM);
+    for (ui::TMenuItem* item : {popConsultAll, popConsultStatus, popConsultService, popConsultDates, popConsultCustom})
+        item->OnClick = view;
+    lblConsults->SetPopupMenu(popConsultList);
+    pnlConsultList->SetPopupMenu(popConsultList);
     AddItem(this, mnuView, nullptr, "-");
     mnuViewSaveAsDefault = AddItem(this, mnuView, "mnuViewSaveAsDefault", "Sa&ve as Default View");
     mnuViewSaveAsDefault->OnClick = [this](rtl::TObject*) { Guarded([&] { mnuViewSaveAsDefaultClick(); }); };

@@ -113,6 +113,9 @@ public:
     ui::TRichEdit* memVOKShow;
     ui::TMainMenu* mnuConsults;
     ui::TPopupMenu* popNoteList;
+    // The views again, on the list's heading.
+    ui::TPopupMenu* popConsultList;
+    ui::TMenuItem *popConsultAll, *popConsultStatus, *popConsultService, *popConsultDates, *popConsultCustom;
     ui::TMenuItem *popNoteListExpandAll, *popNoteListCollapseAll, *popNoteListExpandSelected,
         *popNoteListCollapseSelected;
     ui::TMenuItem *mnuView, *mnuViewAll, *mnuViewByStatus, *mnuViewByService, *mnuViewByDate, *mnuViewCustom,

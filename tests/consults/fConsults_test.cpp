@@ -458,3 +458,39 @@ TEST_F(ConsultAlerts, TheAddedCommentTheAlertNamesIsMarkedInRed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConsultsPage, TheHeadingsPopupChoosesTheViewsAsTheViewMenuDoes) {
+    EXPECT_EQ(FPage->lblConsults->PopupMenu(), FPage->popConsultList);
+    FPage->DisplayPage();
+    struct Case {
+        ui::TMenuItem* Pop;
+        ui::TMenuItem* Menu;
+    };
+    const Case cases[] = {{FPage->popConsultAll, FPage->mnuViewAll},
+                          {FPage->popConsultStatus, FPage->mnuViewByStatus},
+                          {FPage->popConsultService, FPage->mnuViewByService},
+                          {FPage->popConsultDates, FPage->mnuViewByDate},
+                          {FPage->popConsultCustom, FPage->mnuViewCustom}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.Pop->Caption(), c.Menu->Caption());
+        EXPECT_EQ(c.Pop->Tag(), c.Menu->Tag());
+    }
+    FPage->popConsultAll->Click();
+    EXPECT_EQ(FPage->ViewContext(), CC_ALL);
+    EXPECT_EQ(FPage->lblConsults->Caption(), "All Consults");
+    EXPECT_EQ(Rows(FPage->tvConsults).size(), 11u);
+    // a view asked for and cancelled lists nothing again
+    std::vector<std::string> asked;
+    ui::TModalHandlerScope modal([&](ui::TCustomForm& Form) {
+        asked.push_back(Form.Caption());
+        return ui::mrCancel;
+    });
+    ForgetSent();
+    FPage->popConsultService->Click();
+    EXPECT_EQ(asked, (std::vector<std::string>{"List Consults by Service"}));
+    EXPECT_EQ(CountOf("QBQQCN LIST"), 0u);
+}
+
+}  // namespace
