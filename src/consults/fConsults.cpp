@@ -21,6 +21,7 @@
 #include "documents/rDNX.h"
 #include "documents/uDocReading.h"
 #include "documents/uIconLegend.h"
+#include "documents/uSpell.h"
 #include "encounter/uVOK.h"
 #include "documents/uDocTree.h"
 #include "foundation/QBFn.h"
@@ -88,6 +89,9 @@ TfrmConsults::TfrmConsults(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     FCurrentNoteContext.Status = "1";
     BuildControls();
     BuildMenus();
+    BuildTextMenu();
+    BuildOptionsMenu();
+    WireFocusChain();
     // a new or signed order from the signing of a note or another tab: the list may have changed
     SetMessageHandler(UM_NEWORDER, [this](ui::TMessage&) {
         if (FViewContext != 0) Guarded([this] { UpdateList(); });
@@ -390,6 +394,8 @@ void TfrmConsults::DisplayPage() {
     if (InitPage()) {
         FDefaultContext = GetCurrentContext();
         FCurrentContext = FDefaultContext;
+        const bool spelling = SpellCheckAvailable();
+        for (ui::TMenuItem* item : {popNoteMemoSpellSep, popNoteMemoSpell, popNoteMemoGrammar}) item->SetVisible(spelling);
     }
     FNotifPending = false;
     if (InitPatient() && CallingContext() != CC_NOTIFICATION) SetViewContext(FDefaultContext);

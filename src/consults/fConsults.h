@@ -15,6 +15,9 @@
 #include "documents/uDNX.h"
 
 namespace ui {
+class TCustomEdit;
+class TFindDialog;
+class TReplaceDialog;
 class TMainMenu;
 class TPopupMenu;
 class TMenuItem;
@@ -113,6 +116,19 @@ public:
     ui::TRichEdit* memVOKShow;
     ui::TMainMenu* mnuConsults;
     ui::TPopupMenu* popNoteList;
+    // The text popup of the text shown and the document list: the clipboard, find, and a new
+    // template from the selection; the writing items wait for a note being edited.
+    ui::TPopupMenu* popNoteMemo;
+    ui::TMenuItem *popNoteMemoCut, *popNoteMemoCopy, *popNoteMemoPaste, *popNoteMemoReformat, *popNoteMemoFind,
+        *popNoteMemoReplace, *popNoteMemoSpellSep, *popNoteMemoSpell, *popNoteMemoGrammar, *popNoteMemoPreview,
+        *popNoteMemoInsTemplate, *popNoteMemoViewCslt, *popNoteMemoAddTemplate;
+    ui::TFindDialog* dlgFindText;
+    ui::TReplaceDialog* dlgReplaceText;
+    // Options: the template editors, by the user's rights.
+    ui::TMenuItem *mnuOptions, *mnuEditTemplates, *mnuNewTemplate, *mnuEditSharedTemplates, *mnuNewSharedTemplate,
+        *mnuEditDialgFields;
+    void popNoteMemoPopup();
+    void OptionsMenuOpened();
     // The views again, on the list's heading.
     ui::TPopupMenu* popConsultList;
     ui::TMenuItem *popConsultAll, *popConsultStatus, *popConsultService, *popConsultDates, *popConsultCustom;
@@ -133,6 +149,12 @@ protected:
 private:
     void BuildControls();
     void BuildMenus();
+    void BuildTextMenu();
+    void BuildOptionsMenu();
+    void ShowFindDialog(bool Replace);
+    // Tab and Shift+Tab between the tree, the text and the document tree.
+    void WireFocusChain();
+    ui::TCustomEdit* FEditCtrl = nullptr;  // what the text popup was opened on
     void Guarded(const std::function<void()>& Handler);
     void SetHeading(const std::string& Text);
     void UpdateNoteTreeView(rtl::TStringList* DocList, int Context);

@@ -25,6 +25,9 @@
 #include "session/uCore.h"
 #include "support/ui/UiTestSupport.h"
 #include "templates/drawers/fDrawers.h"
+#include "templates/editor/fTemplateEditor.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Keyboard.h"
 
 using namespace zelt;
 using zelt::test::Lines;
@@ -491,6 +494,98 @@ TEST_F(ConsultsPage, TheHeadingsPopupChoosesTheViewsAsTheViewMenuDoes) {
     FPage->popConsultService->Click();
     EXPECT_EQ(asked, (std::vector<std::string>{"List Consults by Service"}));
     EXPECT_EQ(CountOf("QBQQCN LIST"), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConsultsPage, TheTextPopupCopiesAndFindsInTheTextShownAndOffersNoWriting) {
+    FPage->DisplayPage();
+    FPage->mnuViewAll->Click();
+    Select(FPage->tvConsults, "901");
+    ui::TRichEdit* memo = FPage->memConsult;
+    EXPECT_EQ(memo->PopupMenu(), FPage->popNoteMemo);
+    EXPECT_EQ(FPage->lstNotes->PopupMenu(), FPage->popNoteMemo);
+    auto opened = [&](ui::TComponent* On) {
+        FPage->popNoteMemo->SetPopupComponent(On);
+        FPage->popNoteMemoPopup();
+    };
+    ui::Clipboard()->SetAsText("");
+    memo->SetSelStart(0);
+    memo->SetSelLength(0);
+    opened(memo);
+    EXPECT_FALSE(FPage->popNoteMemoCopy->Enabled()) << "nothing selected";
+    EXPECT_TRUE(FPage->popNoteMemoFind->Enabled());
+    memo->SetSelLength(7);
+    const std::string chosen = memo->SelText();
+    ASSERT_EQ(chosen.size(), 7u);
+    ui::Clipboard()->SetAsText("elsewhere");
+    opened(memo);
+    struct Case {
+        ui::TMenuItem* Item;
+        bool Enabled;
+    };
+    const Case cases[] = {{FPage->popNoteMemoCopy, true},       {FPage->popNoteMemoCut, false},
+                          {FPage->popNoteMemoPaste, false},     {FPage->popNoteMemoAddTemplate, true},
+                          {FPage->popNoteMemoFind, true},       {FPage->popNoteMemoReplace, false},
+                          {FPage->popNoteMemoReformat, false},  {FPage->popNoteMemoSpell, false},
+                          {FPage->popNoteMemoGrammar, false},   {FPage->popNoteMemoPreview, false},
+                          {FPage->popNoteMemoInsTemplate, false}, {FPage->popNoteMemoViewCslt, false}};
+    for (const Case& c : cases) EXPECT_EQ(c.Item->Enabled(), c.Enabled) << c.Item->Name();
+    FPage->popNoteMemoCopy->Click();
+    EXPECT_EQ(ui::Clipboard()->AsText(), chosen);
+    // the selection becomes a new template's text
+    std::string boilerplate;
+    ui::TModalHandlerScope modal([&](ui::TCustomForm& Form) {
+        if (auto* editor = dynamic_cast<TfrmTemplateEditor*>(&Form)) {
+            boilerplate = editor->reBoil->Text();
+            editor->btnCancel->Click();
+        }
+        return ui::mrCancel;
+    });
+    FPage->popNoteMemoAddTemplate->Click();
+    EXPECT_EQ(boilerplate, chosen);
+    // opened on the document list, nothing is offered
+    opened(FPage->lstNotes);
+    for (const Case& c : cases) EXPECT_FALSE(c.Item->Enabled()) << c.Item->Name();
+}
+
+TEST_F(ConsultsPage, TheOptionsMenuOpensTheTemplateEditorsByTheUsersRights) {
+    FPage->OptionsMenuOpened();
+    EXPECT_EQ(FPage->mnuEditTemplates->Enabled(), FPage->GetDrawers()->CanEditTemplates());
+    EXPECT_EQ(FPage->mnuEditSharedTemplates->Enabled(), FPage->GetDrawers()->CanEditShared());
+    ASSERT_TRUE(FPage->mnuEditTemplates->Enabled()) << "the physician edits her own templates";
+    std::vector<std::string> opened;
+    ui::TModalHandlerScope modal([&](ui::TCustomForm& Form) {
+        opened.push_back(Form.Caption());
+        if (auto* editor = dynamic_cast<TfrmTemplateEditor*>(&Form)) editor->btnCancel->Click();
+        return ui::mrCancel;
+    });
+    FPage->mnuEditTemplates->Click();
+    EXPECT_EQ(opened, (std::vector<std::string>{"Template Editor"}));
+}
+
+TEST_F(ConsultsPage, TabGoesFromTheTreeToTheTextAndOnToTheDocumentsAndShiftTabBack) {
+    FPage->DisplayPage();
+    FPage->mnuViewAll->Click();
+    Select(FPage->tvConsults, "901");
+    FPage->tvConsults->SetFocus();
+    ASSERT_TRUE(ui::test::WaitFor([&] { return FPage->tvConsults->Focused(); }));
+    struct Step {
+        ui::TWinControl* From;
+        ui::TShiftState Shift;
+        ui::TWinControl* To;
+    };
+    const Step steps[] = {{FPage->tvConsults, 0, FPage->memConsult},
+                          {FPage->memConsult, 0, FPage->tvCsltNotes},
+                          {FPage->tvCsltNotes, ui::ssShift, FPage->memConsult},
+                          {FPage->memConsult, ui::ssShift, FPage->tvConsults}};
+    for (const Step& s : steps) {
+        ui::test::PressKey(s.From, ui::VK_TAB, s.Shift);
+        EXPECT_TRUE(ui::test::WaitFor([&] { return s.To->Focused(); }))
+            << s.From->Name() << (s.Shift ? " Shift+Tab" : " Tab") << " should reach " << s.To->Name();
+    }
 }
 
 }  // namespace
