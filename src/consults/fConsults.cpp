@@ -398,6 +398,7 @@ void TfrmConsults::DisplayPage() {
         for (ui::TMenuItem* item : {popNoteMemoSpellSep, popNoteMemoSpell, popNoteMemoGrammar}) item->SetVisible(spelling);
     }
     FNotifPending = false;
+    ChainPatientPanel();
     if (InitPatient() && CallingContext() != CC_NOTIFICATION) SetViewContext(FDefaultContext);
     if (CallingContext() == CC_INIT_PATIENT && !InitPatient())
         SetViewContext(FDefaultContext);

@@ -143,6 +143,8 @@ public:
     ui::TMenuItem *mnuAction, *mnuActDisplayDetails, *mnuActDisplayResults, *mnuActDisplaySF513, *mnuActPrintSF513;
 
 protected:
+    // The patient panel's keys go back to the main window's own handling.
+    void DoHide() override;
     int FEditingIndex = -1;
     std::string FOrderID;
 
@@ -154,6 +156,12 @@ private:
     void ShowFindDialog(bool Replace);
     // Tab and Shift+Tab between the tree, the text and the document tree.
     void WireFocusChain();
+    // While the page shows, Shift+Tab from the main window's patient panel comes back to the
+    // document tree; the panel's own key handler is kept and put back when the page hides.
+    void ChainPatientPanel();
+    ui::TPanel* FChainedPatientPanel = nullptr;
+    ui::TKeyEvent FOldPatientPanelKeyDown;
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
     ui::TCustomEdit* FEditCtrl = nullptr;  // what the text popup was opened on
     void Guarded(const std::function<void()>& Handler);
     void SetHeading(const std::string& Text);

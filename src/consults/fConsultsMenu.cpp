@@ -2,6 +2,7 @@
 // its Options menu that opens the template editors, and the way Tab and Shift+Tab go between its
 // trees and the text.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "chart/uChartFrame.h"
@@ -192,6 +193,34 @@ void TfrmConsults::WireFocusChain() {
               return frame ? static_cast<ui::TWinControl*>(frame->PatientPanel()) : nullptr;
           },
           [this] { return static_cast<ui::TWinControl*>(memConsult); });
+}
+
+void TfrmConsults::ChainPatientPanel() {
+    IChartFrame* frame = ChartFrame();
+    ui::TPanel* panel = frame ? frame->PatientPanel() : nullptr;
+    if (!panel || panel == FChainedPatientPanel) return;
+    FChainedPatientPanel = panel;
+    FOldPatientPanelKeyDown = panel->OnKeyDown;
+    // the window may outlive the page at shut-down: the handler then only passes keys on
+    panel->OnKeyDown = [this, alive = std::weak_ptr<bool>(FAlive), old = FOldPatientPanelKeyDown](
+                           rtl::TObject* Sender, ui::Word& Key, ui::TShiftState Shift) {
+        if (!alive.expired() && Key == ui::VK_TAB && (Shift & ui::ssShift) && !(Shift & (ui::ssCtrl | ui::ssAlt)) &&
+            tvCsltNotes->CanFocus()) {
+            tvCsltNotes->SetFocus();
+            Key = 0;
+            return;
+        }
+        if (old) old(Sender, Key, Shift);
+    };
+}
+
+void TfrmConsults::DoHide() {
+    if (FChainedPatientPanel) {
+        FChainedPatientPanel->OnKeyDown = FOldPatientPanelKeyDown;
+        FChainedPatientPanel = nullptr;
+        FOldPatientPanelKeyDown = nullptr;
+    }
+    TfrmHSplit::DoHide();
 }
 
 }  // namespace zelt

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "MainWindowFixture.h"
 #include "accessibility/QZ508StaticText.h"
@@ -10,6 +11,8 @@
 #include "controls/QBCtrlsTree.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/TreeView.h"
@@ -55,6 +58,30 @@ TEST_F(ConsultsInTheWindow, AConsultAlertOfTheWalkOpensTheConsultsTabOnItsReques
     EXPECT_EQ(CountOf("QBQQCN2 GET CONTEXT"), 1u) << "the saved view is read, but the alert is shown in its place";
     EXPECT_EQ(CountOf("QBQQCN LIST"), 0u);
     EXPECT_EQ(FHost.DataStore().QueryValue("SELECT COUNT(*) FROM alert WHERE xqaid = ?1", {xqaid}).value_or(""), "0");
+}
+
+TEST_F(ConsultsInTheWindow, ShiftTabFromThePatientPanelReachesTheDocumentsWhileTheTabShows) {
+    Start("tallis12;maren.1201", "100008", "610");
+    ASSERT_NE(frmConsults, nullptr);
+    ui::TPanel* panel = FFrame->PatientPanel();
+    std::vector<ui::Word> passed;
+    panel->OnKeyDown = [&](rtl::TObject*, ui::Word& Key, ui::TShiftState) { passed.push_back(Key); };
+    FFrame->SetActiveTab(CT_CONSULTS);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return frmConsults->DisplayCount > 0 && frmConsults->Visible(); }));
+    panel->SetFocus();
+    ASSERT_TRUE(ui::test::WaitFor([&] { return panel->Focused(); }));
+    ui::test::PressKey(panel, ui::VK_TAB, ui::ssShift);
+    EXPECT_TRUE(ui::test::WaitFor([&] { return frmConsults->tvCsltNotes->Focused(); }));
+    EXPECT_TRUE(passed.empty()) << "Shift+Tab is the page's";
+    ui::Word key = ui::VK_F2;
+    panel->OnKeyDown(panel, key, 0);
+    EXPECT_EQ(passed, (std::vector<ui::Word>{ui::VK_F2})) << "other keys reach the window's handler";
+    // another tab: the window's own handler again
+    FFrame->SetActiveTab(CT_NOTES);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return !frmConsults->Visible(); }));
+    key = ui::VK_TAB;
+    panel->OnKeyDown(panel, key, ui::ssShift);
+    EXPECT_EQ(passed, (std::vector<ui::Word>{ui::VK_F2, ui::VK_TAB}));
 }
 
 }  // namespace
