@@ -2,6 +2,7 @@
 // came from, whether the patient has unresolved requests, a request's detail, and the patient's
 // surgery cases a surgery report is linked to.
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <map>
@@ -204,6 +205,15 @@ std::string WQOf(const std::string& storeText) { return storeText.empty() ? "" :
 
 std::string Shown(const std::string& storeText) { return storeText.empty() ? "" : ShownStoreTime(storeText); }
 
+// An activity's time in the activity table's column: "mm/dd/yy hh:mm".
+std::string ActivityTime(const std::string& storeText) {
+    const std::optional<LocalTime> t = ParseStoreTime(storeText);
+    if (!t) return storeText;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d/%02d/%02d %02d:%02d", t->Month, t->Day, t->Year % 100, t->Hour, t->Minute);
+    return text;
+}
+
 // IEN ^ WQ date ^ status letters ^ service ^ "Consult" or "Procedure" ^ text ^ text ^ order ^ type.
 std::string ListLineOf(const Consult& c) {
     const StatusCode* status = StatusOf(c.Status);
@@ -349,7 +359,7 @@ std::vector<std::string> ActivityLines(Store& store, const Consult& c) {
                                          {c.Ien})) {
         std::string line = Text(row, 0);
         line.resize(std::max<size_t>(line.size() + 1, 27), ' ');
-        line += Shown(Text(row, 1));
+        line += ActivityTime(Text(row, 1));
         line.resize(std::max<size_t>(line.size() + 1, 47), ' ');
         lines.push_back(line + Text(row, 2));
         if (!Text(row, 3).empty())
@@ -803,8 +813,27 @@ Reply NewDialog(const Request& request, Session&, Store&) {
     return Reply::Text(type == "C" ? "KJYQQB CONSULT" : "KJYQQB REQUEST");
 }
 
-// The medicine results attached to the request ("IEN;root ^ title ^ WQ date"); none waits to be
-// attached in the demo.
+// The consult ("C") or procedure ("P") order dialog's sections: quick orders (none in the demo),
+// the places and urgencies for in- and outpatients, and the earliest dates offered.
+Reply DialogDefaults(const Request& request, Session&, Store&) {
+    const std::string type = OptionalLiteral(request, 0);
+    if (type != "C" && type != "P") throw ParamError(request.Name + ": the type must be C or P.");
+    std::vector<std::string> lines = {"~ShortList"};
+    auto section = [&lines](const std::string& Name, const std::vector<std::string>& Items, const std::string& Default) {
+        lines.push_back("~" + Name);
+        for (const std::string& item : Items) lines.push_back("i" + item);
+        if (!Default.empty()) lines.push_back("d" + Default);
+    };
+    const std::vector<std::string> inpatientUrgencies = {"1^STAT", "2^WITHIN 24 HOURS", "3^WITHIN 72 HOURS", "9^ROUTINE"};
+    section("Inpt Place", {"B^Bedside", "C^Consultant's choice"}, "C^Consultant's choice");
+    section("Outpt Place", {"C^Consultant's choice", "E^Emergency Room"}, "C^Consultant's choice");
+    section(type == "C" ? "Inpt Cslt Urgencies" : "Inpt Proc Urgencies", inpatientUrgencies, "9^ROUTINE");
+    section("Outpt Urgencies", {"1^STAT", "4^WITHIN 1 WEEK", "9^ROUTINE"}, "9^ROUTINE");
+    section("EarliestDate", {"TODAY^Today", "T+1^Tomorrow", "T+7^One week", "T+30^One month"}, "TODAY^Today");
+    return Reply::Lines(lines);
+}
+
+// The medicine results attached to the request ("IEN;root ^ title ^ WQ date").
 Reply RemovableResults(const Request& request, Session& session, Store& store, const HostNow& clock) {
     const Consult c = RequestParam(request, 0, session, store, clock);
     std::vector<std::string> lines;
@@ -815,9 +844,65 @@ Reply RemovableResults(const Request& request, Session& session, Store& store, c
     return Reply::Lines(lines);
 }
 
+// The patient's medicine results that no request holds yet, in the same form.
 Reply AssignableResults(const Request& request, Session& session, Store& store, const HostNow& clock) {
-    RequestParam(request, 0, session, store, clock);
-    return Reply::Lines({});
+    const Consult c = RequestParam(request, 0, session, store, clock);
+    std::vector<std::string> lines;
+    for (const SqlRow& row :
+         store.Query("SELECT ien, title, at FROM medicine_result WHERE dfn = ?1 ORDER BY at", {c.Dfn}))
+        lines.push_back(Text(row, 0) + ";" + MedResultRoot() + "^" + Text(row, 1) + "^" + StoreToWQ(Text(row, 2)));
+    return Reply::Lines(lines);
+}
+
+// A medicine result's number from its ID ("7102;WKZQ(691.5," or the number alone).
+std::int64_t MedResultParam(const Request& request, size_t index) {
+    const std::string id = OptionalLiteral(request, index);
+    const std::string number = Piece(id, ';', 1);
+    const std::string root = Piece(id, ';', 2);
+    if (!IsWholeNumber(number) || (!root.empty() && root != MedResultRoot()))
+        throw ParamError(request.Name + ": \"" + id + "\" is not a medicine result.");
+    return std::stoll(number);
+}
+
+// Attaching: consult, result, date-time, responsible person, alert recipients. The result must be
+// the request's patient's and held by no request; the request may not be closed.
+Reply AttachResult(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const Consult c = RequestParam(request, 0, session, store, clock);
+    const std::int64_t result = MedResultParam(request, 1);
+    if (c.Status == "DISCONTINUED" || c.Status == "CANCELLED")
+        throw ParamError(request.Name + ": request " + std::to_string(c.Ien) + " is " + c.Status + ".");
+    if (!store.QueryValue("SELECT ien FROM medicine_result WHERE ien = ?1 AND dfn = ?2", {result, c.Dfn}))
+        throw ParamError(request.Name + ": result " + std::to_string(result) + " cannot be attached to this request.");
+    const std::string at = ActionTime(request, 2, clock);
+    const std::int64_t by = OptionalNumberParam(request, 3) > 0 ? OptionalNumberParam(request, 3) : SessionUser(session);
+    Store::Transaction transaction(store);
+    store.Execute("INSERT INTO consult_med_result (ien, consult_ien, title, at, summary, text)"
+                  " SELECT ien, ?2, title, at, summary, text FROM medicine_result WHERE ien = ?1",
+                  {result, c.Ien});
+    store.Execute("DELETE FROM medicine_result WHERE ien = ?1", {result});
+    store.Execute("INSERT INTO consult_activity (consult_ien, action, at, by_ien) VALUES (?1, 'ASSIGNED MED RESULT', ?2, ?3)",
+                  {c.Ien, at, by});
+    transaction.Commit();
+    return Reply::Text("");
+}
+
+// Removing: consult, result, date-time, responsible person; the result goes back to the patient's.
+Reply RemoveResult(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const Consult c = RequestParam(request, 0, session, store, clock);
+    const std::int64_t result = MedResultParam(request, 1);
+    if (!store.QueryValue("SELECT ien FROM consult_med_result WHERE ien = ?1 AND consult_ien = ?2", {result, c.Ien}))
+        throw ParamError(request.Name + ": result " + std::to_string(result) + " is not attached to this request.");
+    const std::string at = ActionTime(request, 2, clock);
+    const std::int64_t by = OptionalNumberParam(request, 3) > 0 ? OptionalNumberParam(request, 3) : SessionUser(session);
+    Store::Transaction transaction(store);
+    store.Execute("INSERT INTO medicine_result (ien, dfn, title, at, summary, text)"
+                  " SELECT ien, ?2, title, at, summary, text FROM consult_med_result WHERE ien = ?1",
+                  {result, c.Dfn});
+    store.Execute("DELETE FROM consult_med_result WHERE ien = ?1", {result});
+    store.Execute("INSERT INTO consult_activity (consult_ien, action, at, by_ien) VALUES (?1, 'REMOVED MED RESULT', ?2, ?3)",
+                  {c.Ien, at, by});
+    transaction.Commit();
+    return Reply::Text("");
 }
 
 // A clinical procedure note's saved fields: author ^ cosigner ^ summary code ^ procedure date ^
@@ -875,8 +960,11 @@ void RegisterConsultRequestProcedures(const area::ChartProcedures& chart, const 
     chart("QBQQCN2 GET PREREQUISITE", chart.Dated(Prerequisites));
     chart("QBWDCN32 ORDRMSG", OrderMessage);
     chart("QBWDCN32 NEWDLG", NewDialog);
+    chart("QBWDCN32 DEF", DialogDefaults);
     chart("QBQQCN REMOVABLE MED RESULTS", chart.Dated(RemovableResults));
     chart("QBQQCN ASSIGNABLE MED RESULTS", chart.Dated(AssignableResults));
+    chart("QBQQCN ATTACH MED RESULTS", chart.Dated(AttachResult));
+    chart("QBQQCN REMOVE MED RESULTS", chart.Dated(RemoveResult));
     chart("QBWDNX GET SAVED CP FIELDS", chart.Dated(SavedProcedureFields));
 }
 

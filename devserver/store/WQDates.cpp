@@ -347,6 +347,14 @@ std::optional<LocalTime> ReadDateText(std::string_view text, const LocalTime& no
     std::string upper = Upper(text);
     if (upper.empty()) return std::nullopt;
     size_t at = upper.find('@');
+    // a time after a blank instead of "@" ("12/30/2026 10:15"), as texts made from a stored
+    // date and time carry it
+    if (at == std::string::npos) {
+        const size_t blank = upper.rfind(' ');
+        if (blank != std::string::npos && upper.find(':', blank) != std::string::npos &&
+            ReadTime(upper.substr(blank + 1)))
+            at = blank;
+    }
     std::string datePart = Upper(upper.substr(0, at));
     if (datePart.empty()) return std::nullopt;
     std::optional<LocalTime> date = ReadDate(datePart, now);

@@ -1,6 +1,8 @@
 // The consults page: views, the consult and document trees, and what a selection shows.
 #include "consults/fConsults.h"
 
+#include <algorithm>
+
 #include "accessibility/QZ508StaticText.h"
 #include "chart/uChartFrame.h"
 #include "chart/uNotifyApps.h"
@@ -19,12 +21,14 @@
 #include "documents/rDNX.h"
 #include "documents/uDocReading.h"
 #include "documents/uIconLegend.h"
+#include "documents/uSpell.h"
 #include "encounter/uVOK.h"
 #include "documents/uDocTree.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
 #include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
@@ -37,6 +41,7 @@
 #include "session/rCore.h"
 #include "session/uCore.h"
 #include "templates/dShared.h"
+#include "templates/drawers/fDrawers.h"
 
 namespace zelt {
 
@@ -56,6 +61,18 @@ ui::TMenuItem* AddItem(rtl::TComponent* Owner, ui::TMenuItem* Parent, const char
 
 TQBTreeNode* AsNode(ui::TTreeNode* Node) { return static_cast<TQBTreeNode*>(Node); }
 
+// The document node whose ID (up to its ";") is IEN.
+ui::TTreeNode* NoteNodeOf(ui::TTreeView* Tree, const std::string& IEN) {
+    if (IEN.empty()) return nullptr;
+    for (ui::TTreeNode* n = Tree->Items()->GetFirstNode(); n; n = n->GetNext())
+        if (n->ImageIndex() != 0 && Piece(Piece(AsNode(n)->StringData(), '^', 1), ';', 1) == IEN) return n;
+    return nullptr;
+}
+
+bool ContainsNoCase(const std::string& Text, const std::string& Part) {
+    return rtl::UpperCase(Text).find(rtl::UpperCase(Part)) != std::string::npos;
+}
+
 }  // namespace
 
 TfrmConsults::TfrmConsults(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
@@ -72,6 +89,9 @@ TfrmConsults::TfrmConsults(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     FCurrentNoteContext.Status = "1";
     BuildControls();
     BuildMenus();
+    BuildTextMenu();
+    BuildOptionsMenu();
+    WireFocusChain();
     // a new or signed order from the signing of a note or another tab: the list may have changed
     SetMessageHandler(UM_NEWORDER, [this](ui::TMessage&) {
         if (FViewContext != 0) Guarded([this] { UpdateList(); });
@@ -173,6 +193,17 @@ void TfrmConsults::BuildControls() {
         if (FChanging) return;
         Guarded([&] { tvCsltNotesChange(Node); });
     };
+    frmDrawers = new TfrmDrawers(this, pnlAction, {}, {});
+    frmDrawers->SetAlign(ui::alBottom);
+    frmDrawers->SetDefTempPiece(2);
+    splDrawers = rtl::Create<ui::TSplitter>(this);
+    splDrawers->SetName("splDrawers");
+    splDrawers->SetParent(pnlAction);
+    splDrawers->SetAlign(ui::alBottom);
+    splDrawers->SetVisible(false);
+    frmDrawers->SetSplitter(splDrawers);
+    // they go with a note being edited, and nothing is edited here
+    frmDrawers->SetVisible(false);
 
     pnlRead = rtl::Create<ui::TPanel>(this);
     pnlRead->SetName("pnlRead");
@@ -275,6 +306,19 @@ void TfrmConsults::BuildMenus() {
     mnuViewCustom = AddItem(this, mnuView, "mnuViewCustom", "&Custom View...", CC_CUSTOM);
     for (ui::TMenuItem* item : {mnuViewAll, mnuViewByStatus, mnuViewByService, mnuViewByDate, mnuViewCustom})
         item->OnClick = view;
+    popConsultList = rtl::Create<ui::TPopupMenu>(this);
+    popConsultList->SetName("popConsultList");
+    popConsultAll = AddItem(this, popConsultList->Items(), "popConsultAll", "&All Consults", CC_ALL);
+    popConsultStatus = AddItem(this, popConsultList->Items(), "popConsultStatus", "Consults by &Status...", CC_BY_STATUS);
+    popConsultService =
+        AddItem(this, popConsultList->Items(), "popConsultService", "Consults by Se&rvice...", CC_BY_SERVICE);
+    popConsultDates =
+        AddItem(this, popConsultList->Items(), "popConsultDates", "Consults by &Date Range...", CC_BY_DATE);
+    popConsultCustom = AddItem(this, popConsultList->Items(), "popConsultCustom", "&Custom View...", CC_CUSTOM);
+    for (ui::TMenuItem* item : {popConsultAll, popConsultStatus, popConsultService, popConsultDates, popConsultCustom})
+        item->OnClick = view;
+    lblConsults->SetPopupMenu(popConsultList);
+    pnlConsultList->SetPopupMenu(popConsultList);
     AddItem(this, mnuView, nullptr, "-");
     mnuViewSaveAsDefault = AddItem(this, mnuView, "mnuViewSaveAsDefault", "Sa&ve as Default View");
     mnuViewSaveAsDefault->OnClick = [this](rtl::TObject*) { Guarded([&] { mnuViewSaveAsDefaultClick(); }); };
@@ -350,15 +394,159 @@ void TfrmConsults::DisplayPage() {
     if (InitPage()) {
         FDefaultContext = GetCurrentContext();
         FCurrentContext = FDefaultContext;
+        const bool spelling = SpellCheckAvailable();
+        for (ui::TMenuItem* item : {popNoteMemoSpellSep, popNoteMemoSpell, popNoteMemoGrammar}) item->SetVisible(spelling);
     }
+    FNotifPending = false;
+    ChainPatientPanel();
     if (InitPatient() && CallingContext() != CC_NOTIFICATION) SetViewContext(FDefaultContext);
-    else if (CallingContext() == CC_INIT_PATIENT && !InitPatient()) SetViewContext(FDefaultContext);
+    if (CallingContext() == CC_INIT_PATIENT && !InitPatient())
+        SetViewContext(FDefaultContext);
+    else if (CallingContext() == CC_NOTIFICATION)
+        Guarded([this] { ProcessNotifications(); });
+}
+
+void TfrmConsults::ProcessNotifications() {
+    if (!Notifications || !Notifications->Active()) return;
+    bool saved = true;
+    SaveCurrentNote(saved);
+    if (!saved) return;
+    FNotifPending = true;
+    rtl::TScopeExit pending([this] { FNotifPending = false; });
+    FCurrNotifIEN = 0;
+    SetHeading(Notifications->Text());
+    FEditingIndex = -1;
+    tvConsults->SetEnabled(true);
+    tvCsltNotes->SetEnabled(true);
+    pnlRead->BringToFront();
+    lstConsults->Clear();
+    FConsultRows.Assign(lstConsults->Items());
+
+    const std::string recordID = Notifications->RecordID();
+    const std::string data = Notifications->AlertData();
+    const int followUp = Notifications->FollowUp();
+    const std::string xqaid = Piece(recordID, '^', 2);
+    const bool sigFindings = recordID.find("Sig Findings") != std::string::npos;
+    std::string consult, note;
+    if (Piece(xqaid, ';', 1).rfind("DNX", 0) == 0) {
+        consult = Piece(Piece(recordID, '^', 4), ';', 2);
+        note = Piece(Piece(data, '^', 1), ';', 1);
+    } else if (followUp == 44) {
+        consult = Piece(Piece(Piece(data, '|', 2), '@', 1), ';', 1);
+    } else if (followUp == 66 || (followUp == 23 && !sigFindings)) {
+        consult = Piece(data, '|', 1);
+    } else {
+        consult = data;
+    }
+    const int ien = rtl::StrToIntDef(consult, 0);
+    const std::string line = FindConsult(ien);
+    FCurrNotifIEN = ien;
+    lstConsults->Items()->Add(line);
+    FConsultRows.Assign(lstConsults->Items());
+    ui::TTreeNode* alerted = nullptr;
+    {
+        FChanging = true;
+        rtl::TScopeExit done([this] { FChanging = false; });
+        tvConsults->Items()->Clear();
+        const std::string top = "-1^Alerted Consult^^^^^^0";
+        auto* heading = AsNode(tvConsults->Items()->AddFirst(nullptr, "Alerted Consult"));
+        heading->SetStringData(top);
+        SetNodeImage(heading, FCurrentContext);
+        auto* node = AsNode(tvConsults->Items()->AddChild(heading, MakeConsultListDisplayText(line)));
+        node->SetStringData(line);
+        SetNodeImage(node, FCurrentContext);
+        tvConsults->FullExpand();
+        alerted = node;
+    }
+    FChanging = true;
+    tvConsults->SetSelected(alerted);
+    FChanging = false;
+    tvConsultsChange(alerted);
+
+    // the note the alert is about
+    if (followUp == 23 && !sigFindings) {
+        const std::string second = Piece(data, '|', 2);
+        note = Piece(second, ';', 2).rfind("DNX", 0) == 0 ? Piece(second, ';', 1) : "";
+    } else if (followUp == 66) {
+        note = Piece(Piece(data, '|', 2), ';', 1);
+    } else if (followUp == 44) {
+        note.clear();
+    }
+    tvCsltNotes->FullExpand();
+    if (rtl::StrToIntDef(note, 0) > 0) {
+        ui::TTreeNode* node = NoteNodeOf(tvCsltNotes, note);
+        if (!node) {
+            // a note the request does not list: shown alone under its own heading
+            FChanging = true;
+            rtl::TScopeExit done([this] { FChanging = false; });
+            ClearNoteTree();
+            lstNotes->Items()->Add(data);
+            const std::string top = "ALERT^Alerted Note^^^^^^^^^^^%^0";
+            auto* heading = AsNode(tvCsltNotes->Items()->AddFirst(nullptr, "Alerted Note"));
+            heading->SetStringData(top);
+            heading->SetImageIndex(0);
+            heading->SetSelectedIndex(0);
+            auto* child = AsNode(tvCsltNotes->Items()->AddChild(heading, MakeConsultNoteDisplayText(data)));
+            child->SetOwnedData(MakeNoteTreeObject(data));
+            child->SetStringData(data);
+            SetTreeNodeImagesAndFormatting(child, FCurrentNoteContext, CT_CONSULTS);
+            tvCsltNotes->FullExpand();
+            node = child;
+        }
+        FChanging = true;
+        tvCsltNotes->SetSelected(node);
+        FChanging = false;
+        tvCsltNotesChange(node);
+    } else if (ConsultRec.QBStatus == 2 &&
+               (ConsultRec.DNXDocuments->Count() > 0 || ConsultRec.MedResults->Count() > 0) &&
+               !ContainsNoCase(Notifications->Text(), "Comment added")) {
+        mnuActDisplayResultsClick();
+    }
+    if (!Notifications->HighLightSection().empty() && ContainsNoCase(Notifications->Text(), "Comment added"))
+        HighlightAlertComment(Notifications->HighLightSection());
+    switch (followUp) {
+    case 23: case 27: case 30: case 44: case 63: case 66: Notifications->Delete(); break;
+    default:
+        if (xqaid.rfind("DNXADD", 0) == 0 || xqaid.rfind("DNXID", 0) == 0) Notifications->Delete();
+    }
+}
+
+// The added comment the alert is about: its line of the details in red, scrolled into view.
+void TfrmConsults::HighlightAlertComment(const std::string& HighLightSection) {
+    std::string when = HighLightSection;
+    std::replace(when.begin(), when.end(), '@', ' ');
+    const double at = StrToWQDateTime(when);
+    if (at <= 0) return;
+    const std::string stamp = FormatWQDateTime("mm/dd/yy hh:nn", at);
+    rtl::TStrings* lines = memConsult->Lines();
+    int found = -1, start = 0;
+    for (int i = 0; i < lines->Count(); ++i) {
+        const std::string& text = lines->Strings(i);
+        if (text.find(stamp) != std::string::npos && ContainsNoCase(text, "ADDED COMMENT")) {
+            found = i;
+            break;
+        }
+        start += rtl::Utf8Length(text) + 1;
+    }
+    if (found < 0) return;
+    if (memConsult->CanFocus()) memConsult->SetFocus();
+    memConsult->SetSelStart(start);
+    memConsult->SetSelLength(rtl::Utf8Length(lines->Strings(found)));
+    memConsult->SelAttributes()->SetBackColor(ui::clRed);
+    // the line comes into view with as many lines under it as the box shows
+    const int lineHeight = std::max(1, TextHeightByFont(memConsult->Font(), "X"));
+    const int shown = std::max(1, memConsult->ClientHeight() / lineHeight);
+    const int target = std::min(found + shown - 1, lines->Count() - 1);
+    memConsult->SetCaretPos({0, target});
+    memConsult->SetSelLength(0);
+    memConsult->SetSelStart(start);
 }
 
 void TfrmConsults::SetFontSize(int NewFontSize) {
     TfrmHSplit::SetFontSize(NewFontSize);
     memConsult->Font()->SetSize(NewFontSize);
     lblTitle->Font()->SetSize(NewFontSize);
+    frmDrawers->Font()->SetSize(NewFontSize);
 }
 
 void TfrmConsults::SetHeading(const std::string& Text) {
@@ -368,6 +556,7 @@ void TfrmConsults::SetHeading(const std::string& Text) {
 
 void TfrmConsults::SetViewContext(const TSelectContext& AContext) {
     FCurrentContext = AContext;
+    FCurrNotifIEN = 0;
     uSelectContext = AContext;
     uSelectContext.Changed = true;
     FEditingIndex = -1;
@@ -460,6 +649,7 @@ void TfrmConsults::ClearNoteTree() {
 }
 
 void TfrmConsults::LoadConsults() {
+    FCurrNotifIEN = 0;  // a view replaces the alerted consult
     FChanging = true;
     rtl::TScopeExit done([this] { FChanging = false; });
     FCsltList->Clear();
@@ -581,6 +771,17 @@ void TfrmConsults::lstConsultsClick() {
     addContext(ConsultRec.DNXDocuments.get(), 1);
     addContext(ConsultRec.MedResults.get(), 2);
     tvCsltNotes->FullExpand();
+    // the alert's note is opened by the alert's processing, which knows whether it is there
+    if (FNotifPending && Notifications && Notifications->Active()) {
+        const std::string alerted = Piece(Piece(Notifications->AlertData(), '^', 1), ';', 1);
+        if (ui::TTreeNode* node = NoteNodeOf(tvCsltNotes, alerted)) {
+            FChanging = true;
+            tvCsltNotes->SetSelected(node);
+            FChanging = false;
+            lstNotes->SelectByID(Piece(AsNode(node)->StringData(), '^', 1));
+            DisplayVOK();
+        }
+    }
 }
 
 void TfrmConsults::tvCsltNotesChange(ui::TTreeNode* Node) {
@@ -730,6 +931,7 @@ void TfrmConsults::ClearPtData() {
     ForgetReadOnlyPastes(ReadOnlyMonitor);
     tvConsults->Items()->Clear();
     ClearNoteTree();
+    frmDrawers->ResetTemplates();
     FOrderID.clear();
     ClearConsultRec();
 }

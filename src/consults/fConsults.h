@@ -15,6 +15,9 @@
 #include "documents/uDNX.h"
 
 namespace ui {
+class TCustomEdit;
+class TFindDialog;
+class TReplaceDialog;
 class TMainMenu;
 class TPopupMenu;
 class TMenuItem;
@@ -29,6 +32,7 @@ class TStringList;
 namespace zelt {
 
 class TCopyPasteDetails;
+class TfrmDrawers;
 class TfrmPrintList;
 class TQBSplitter;
 class TVOKData;
@@ -81,6 +85,11 @@ public:
     void mnuActDisplayDetailsClick();
     void mnuActDisplayResultsClick();
     void mnuActDisplaySF513Click();
+    // The current alert of the walk: its consult (and note) shown alone, highlighted where it says
+    // a comment was added, and the alert taken off the queue when it is done with.
+    void ProcessNotifications();
+    // The consult of the alert being processed, 0 while none is.
+    int CurrNotifIEN() const { return FCurrNotifIEN; }
 
     const TSelectContext& CurrentContext() const { return FCurrentContext; }
     const TSelectContext& DefaultContext() const { return FDefaultContext; }
@@ -94,6 +103,11 @@ public:
     ui::TPanel* pnlAction;
     TQBListBox* lstNotes;
     TQBTreeView* tvCsltNotes;
+    // Below the tree, for the result notes the page will write: their open size is kept for the
+    // user as value 2 of "frmDrawersSplitters".
+    ui::TSplitter* splDrawers;
+    TfrmDrawers* frmDrawers;
+    TfrmDrawers* GetDrawers() const { return frmDrawers; }
     ui::TPanel* pnlRead;
     TQZ508StaticText* lblTitle;
     ui::TRichEdit* memConsult;
@@ -102,6 +116,22 @@ public:
     ui::TRichEdit* memVOKShow;
     ui::TMainMenu* mnuConsults;
     ui::TPopupMenu* popNoteList;
+    // The text popup of the text shown and the document list: the clipboard, find, and a new
+    // template from the selection; the writing items wait for a note being edited.
+    ui::TPopupMenu* popNoteMemo;
+    ui::TMenuItem *popNoteMemoCut, *popNoteMemoCopy, *popNoteMemoPaste, *popNoteMemoReformat, *popNoteMemoFind,
+        *popNoteMemoReplace, *popNoteMemoSpellSep, *popNoteMemoSpell, *popNoteMemoGrammar, *popNoteMemoPreview,
+        *popNoteMemoInsTemplate, *popNoteMemoViewCslt, *popNoteMemoAddTemplate;
+    ui::TFindDialog* dlgFindText;
+    ui::TReplaceDialog* dlgReplaceText;
+    // Options: the template editors, by the user's rights.
+    ui::TMenuItem *mnuOptions, *mnuEditTemplates, *mnuNewTemplate, *mnuEditSharedTemplates, *mnuNewSharedTemplate,
+        *mnuEditDialgFields;
+    void popNoteMemoPopup();
+    void OptionsMenuOpened();
+    // The views again, on the list's heading.
+    ui::TPopupMenu* popConsultList;
+    ui::TMenuItem *popConsultAll, *popConsultStatus, *popConsultService, *popConsultDates, *popConsultCustom;
     ui::TMenuItem *popNoteListExpandAll, *popNoteListCollapseAll, *popNoteListExpandSelected,
         *popNoteListCollapseSelected;
     ui::TMenuItem *mnuView, *mnuViewAll, *mnuViewByStatus, *mnuViewByService, *mnuViewByDate, *mnuViewCustom,
@@ -113,16 +143,31 @@ public:
     ui::TMenuItem *mnuAction, *mnuActDisplayDetails, *mnuActDisplayResults, *mnuActDisplaySF513, *mnuActPrintSF513;
 
 protected:
+    // The patient panel's keys go back to the main window's own handling.
+    void DoHide() override;
     int FEditingIndex = -1;
     std::string FOrderID;
 
 private:
     void BuildControls();
     void BuildMenus();
+    void BuildTextMenu();
+    void BuildOptionsMenu();
+    void ShowFindDialog(bool Replace);
+    // Tab and Shift+Tab between the tree, the text and the document tree.
+    void WireFocusChain();
+    // While the page shows, Shift+Tab from the main window's patient panel comes back to the
+    // document tree; the panel's own key handler is kept and put back when the page hides.
+    void ChainPatientPanel();
+    ui::TPanel* FChainedPatientPanel = nullptr;
+    ui::TKeyEvent FOldPatientPanelKeyDown;
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+    ui::TCustomEdit* FEditCtrl = nullptr;  // what the text popup was opened on
     void Guarded(const std::function<void()>& Handler);
     void SetHeading(const std::string& Text);
     void UpdateNoteTreeView(rtl::TStringList* DocList, int Context);
     void ClearNoteTree();
+    void HighlightAlertComment(const std::string& HighLightSection);
 
     // The views' last choices.
     TStatusContext StsCtxt;
@@ -138,6 +183,8 @@ private:
     std::unique_ptr<rtl::TStringList> FDocList;
     std::unique_ptr<rtl::TStringList> FCsltList;
     int FViewContext = 0;
+    int FCurrNotifIEN = 0;
+    bool FNotifPending = false;  // an alert is being processed
     bool FChanging = false;  // the trees are being rebuilt; their change handlers wait
 };
 

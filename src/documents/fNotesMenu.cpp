@@ -189,11 +189,13 @@ void TfrmNotes::BuildOptionsMenu() {
         mnuOptions->Add(it);
         return it;
     };
-    mnuEditTemplates = item("mnuEditTemplates", "Edit &Templates...", [this] { EditTemplates(ui::GetParentForm(this)); });
+    mnuEditTemplates = item("mnuEditTemplates", "Edit &Templates...", [this] { EditTemplatesFrom(ui::GetParentForm(this), Drawers->tvTemplates()); });
     mnuNewTemplate =
         item("mnuNewTemplate", "Create &New Template...", [this] { EditTemplates(ui::GetParentForm(this), true); });
     mnuEditSharedTemplates = item("mnuEditSharedTemplates", "Edit &Shared Templates...",
-                                  [this] { EditTemplates(ui::GetParentForm(this), false, "", true); });
+                                  [this] {
+                                      EditTemplatesFrom(ui::GetParentForm(this), Drawers->tvTemplates(), false, "", true);
+                                  });
     mnuNewSharedTemplate = item("mnuNewSharedTemplate", "&Create New Shared Template...",
                                 [this] { EditTemplates(ui::GetParentForm(this), true, "", true); });
     mnuEditDialgFields = item("mnuEditDialgFields", "Edit Template &Fields", [] { EditDialogFields(); });

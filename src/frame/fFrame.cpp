@@ -14,6 +14,7 @@
 #include "chart/uInit.h"
 #include "chart/uNotifyApps.h"
 #include "consults/fConsults.h"
+#include "templates/drawers/fDrawers.h"
 #include "controls/QBCtrls.h"
 #include "cover/fCover.h"
 #include "cover/fFlags.h"
@@ -1318,9 +1319,10 @@ void TfrmFrame::LoadSizesForUser() {
         int d = 0, h = 0, l = 0, v = 0;
         SetUserBounds2("frmNotesSplitters", d, h, l, v);
         frmNotes->LoadUserSettings(d, h, l, v);
-        int open = 0, unused2 = 0, unused3 = 0, unused4 = 0;
-        SetUserBounds2("frmDrawersSplitters", open, unused2, unused3, unused4);
+        int open = 0, consults = 0, unused3 = 0, unused4 = 0;
+        SetUserBounds2("frmDrawersSplitters", open, consults, unused3, unused4);
         if (open > 0) frmNotes->Drawers->SetLastOpenSize(open);
+        if (consults > 0 && frmConsults) frmConsults->GetDrawers()->SetLastOpenSize(consults);
     }
     SetUserString("SpellCheckerSettings", SpellCheckerSettings);
     SetUserString("frmPtSel.lstvAlerts", EnduringPtSelColumns);
@@ -1386,9 +1388,10 @@ void TfrmFrame::SaveSizesForUser() {
         int d = 0, h = 0, l = 0, v = 0;
         frmNotes->SaveUserSettings(d, h, l, v);
         list.Add(StrUserBounds2("frmNotesSplitters", d, h, l, v));
-        // values 2-4 are the other pages' drawers: write back what was loaded for them
+        // values 3 and 4 are the other pages' drawers: write back what was loaded for them
         int open = 0, consults = 0, summaries = 0, surgery = 0;
         SetUserBounds2("frmDrawersSplitters", open, consults, summaries, surgery);
+        if (frmConsults) consults = frmConsults->GetDrawers()->LastOpenSize();
         list.Add(StrUserBounds2("frmDrawersSplitters", frmNotes->Drawers->LastOpenSize(), consults,
                                 summaries, surgery));
     }

@@ -21,8 +21,13 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/TreeView.h"
+#include "platform/rtl/Strings.h"
 #include "session/uCore.h"
 #include "support/ui/UiTestSupport.h"
+#include "templates/drawers/fDrawers.h"
+#include "templates/editor/fTemplateEditor.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Keyboard.h"
 
 using namespace zelt;
 using zelt::test::Lines;
@@ -299,10 +304,287 @@ TEST_F(ConsultsPage, TheTreePopupExpandsAndCollapsesTheTreeItWasOpenedOn) {
 
 namespace {
 
+TEST_F(ConsultsPage, TheDrawersWaitBelowTheNoteTreeHiddenWhileNothingIsEdited) {
+    TfrmDrawers* drawers = FPage->GetDrawers();
+    ASSERT_NE(drawers, nullptr);
+    EXPECT_EQ(drawers->Parent(), FPage->pnlAction);
+    EXPECT_EQ(drawers->Align(), ui::alBottom);
+    EXPECT_EQ(drawers->Splitter(), FPage->splDrawers);
+    EXPECT_EQ(drawers->DefTempPiece(), 2);
+    FPage->DisplayPage();
+    FPage->mnuViewAll->Click();
+    Select(FPage->tvConsults, "901");
+    Select(FPage->tvCsltNotes, "4720;DNX(8925,");
+    EXPECT_FALSE(drawers->Visible()) << "a note read offers no drawer";
+    FPage->SetFontSize(12);
+    EXPECT_EQ(drawers->Font()->Size(), 12);
+}
+
 TEST_F(ConsultsPage, TheConsultListTakesHalfTheLeftSide) {
     for (int height : {600, 451}) {
         FPage->SetBounds(0, 0, 900, height);
         EXPECT_EQ(FPage->pnlConsultList->Height(), FPage->pnlLeft->Height() / 2) << height;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// An alert of the walk for EVERSHED,CORMAC: the host's row and the queue's item.
+class ConsultAlerts : public ConsultsPage {
+protected:
+    ConsultAlerts() {
+        if (!Notifications) {
+            Notifications = std::make_unique<TNotifications>();
+            FOwnNotifications = true;
+        }
+        Notifications->Clear();
+    }
+    ~ConsultAlerts() override {
+        if (FOwnNotifications) Notifications.reset();
+        else Notifications->Clear();
+    }
+    void Queue(int FollowUp, const std::string& XQAID, const std::string& Text, const std::string& Data,
+               const std::string& RecordTail = "", const std::string& HighLight = "") {
+        FHost.DataStore().Execute("INSERT INTO alert (xqaid, dfn, follow_up, message, data, created_at) VALUES"
+                                  " (?1, 100008, ?2, ?3, ?4, datetime('now', 'localtime'))",
+                                  {XQAID, std::to_string(FollowUp), Text, Data});
+        FHost.DataStore().Execute("INSERT INTO alert_recipient (xqaid, user_ien) VALUES (?1, 1201)", {XQAID});
+        Notifications->Add("100008", FollowUp, "EVERSHED,CORMAC:" + Text + "^" + XQAID + RecordTail, HighLight);
+        Notifications->Next();
+    }
+    bool Kept(const std::string& XQAID) {
+        return Query("SELECT COUNT(*) FROM alert WHERE xqaid = '" + XQAID + "'") == "1";
+    }
+    std::string SelectedID(TQBTreeView* Tree) const {
+        ui::TTreeNode* node = Tree->Selected();
+        return node ? Piece(static_cast<TQBTreeNode*>(node)->StringData(), '^', 1) : "";
+    }
+    bool FOwnNotifications = false;
+};
+
+TEST_F(ConsultAlerts, EachKindOfAlertShowsItsConsultAloneAndOpensItsNote) {
+    struct Case {
+        const char* Name;
+        int FollowUp;
+        const char* XQAID;
+        const char* Data;
+        const char* Tail;  // the record ID after the alert's ID
+        const char* Consult;
+        const char* Note;   // the note selected, "" for none
+        const char* Shown;  // in the text shown
+        bool Deleted;
+    };
+    const Case cases[] = {
+        {"a new request", 27, "QB,100008,27;1201;91", "903", "", "903", "", "Iron deficiency", true},
+        {"a result", 23, "QB,100008,23;1201;92", "901|4720;DNX(8925,", "", "901", "4720;DNX(8925,",
+         "Echo: normal left ventricular function.", true},
+        {"Sig Findings", 23, "QB,100008,23;1201;93", "904", "", "904", "", "PULMONARY", true},
+        {"a note to the request", 66, "QB,100008,66;1201;94", "901|4720;DNX(8925,", "", "901", "4720;DNX(8925,",
+         "Echo: normal left ventricular function.", true},
+        {"a package's alert", 44, "QB,100008,44;1201;95", "LAB|905;1@KJYQ", "", "905", "", "CARDIOLOGY", true},
+        {"an addendum to a result", 903, "DNXADD,4720,1201;96", "4720", "^^903;901", "901", "4720;DNX(8925,",
+         "Echo: normal left ventricular function.", true},
+        {"another follow-up", 902, "QB,100008,902;1201;97", "904", "", "904", "", "PULMONARY", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Queue(c.FollowUp, c.XQAID, "Alert " + std::string(c.Name), c.Data, c.Tail);
+        FPage->ProcessNotifications();
+        const Lines rows = Rows(FPage->tvConsults);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0], "Alerted Consult|0");
+        EXPECT_EQ(SelectedID(FPage->tvConsults), c.Consult);
+        EXPECT_EQ(FPage->CurrNotifIEN(), std::stoi(c.Consult));
+        EXPECT_EQ(FPage->lblConsults->Caption(), "Alert " + std::string(c.Name));
+        EXPECT_EQ(FPage->tvConsults->Caption(), FPage->lblConsults->Caption());
+        EXPECT_EQ(SelectedID(FPage->tvCsltNotes), c.Note);
+        EXPECT_NE(Memo().find(c.Shown), std::string::npos) << Memo();
+        EXPECT_EQ(Kept(c.XQAID), !c.Deleted);
+        Notifications->Clear();
+    }
+    // the next view ends the alert's hold on the page
+    FPage->mnuViewAll->Click();
+    EXPECT_EQ(FPage->CurrNotifIEN(), 0);
+    EXPECT_EQ(Rows(FPage->tvConsults).size(), 11u);
+}
+
+TEST_F(ConsultAlerts, ANoteTheRequestDoesNotListIsShownUnderItsOwnHeading) {
+    const std::string line = "4720;DNX(8925,^CARDIOLOGY CONSULT NOTE^3261230.1^EVERSHED,CORMAC^1210;ODUYA,KWAME^CCU";
+    Queue(903, "DNXADD,4720,1201;98", "Addendum added", line, "^^903;903");
+    FPage->ProcessNotifications();
+    EXPECT_EQ(SelectedID(FPage->tvConsults), "903");
+    const Lines notes = Rows(FPage->tvCsltNotes);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0], "Alerted Note|0");
+    EXPECT_EQ(SelectedID(FPage->tvCsltNotes), "4720;DNX(8925,");
+    EXPECT_NE(Memo().find("Echo: normal left ventricular function."), std::string::npos) << Memo();
+}
+
+TEST_F(ConsultAlerts, ACompletedRequestShowsItsResultsUnlessACommentWasAdded) {
+    FHost.DataStore().Execute("UPDATE consult SET status = 'COMPLETE' WHERE ien = 905", {});
+    Queue(902, "QB,100008,902;1201;81", "Consult completed", "905");
+    FPage->ProcessNotifications();
+    EXPECT_NE(Memo().find("ECHOCARDIOGRAM"), std::string::npos) << Memo();
+    EXPECT_EQ(Memo().find("Order Information"), std::string::npos) << "the results, not the details";
+    Notifications->Clear();
+    Queue(902, "QB,100008,902;1201;82", "Comment added to consult", "905");
+    FPage->ProcessNotifications();
+    EXPECT_NE(Memo().find("Order Information"), std::string::npos) << Memo();
+}
+
+TEST_F(ConsultAlerts, TheAddedCommentTheAlertNamesIsMarkedInRed) {
+    FHost.DataStore().Execute("INSERT INTO consult_activity (consult_ien, action, at, by_ien, comment) VALUES"
+                              " (904, 'ADDED COMMENT', '2026-12-30 10:15:00', 1210, 'Bring the old films.')",
+                              {});
+    Queue(63, "QB,100008,63;1201;83", "Comment added to consult", "904", "", "12/30/2026@10:15");
+    FPage->ProcessNotifications();
+    const std::string memo = Memo();
+    // the activity's line (the last action above it names the comment too)
+    const size_t at = memo.find("12/30/26 10:15");
+    ASSERT_NE(at, std::string::npos) << memo;
+    EXPECT_EQ(memo.rfind("ADDED COMMENT", at), memo.rfind('\n', at) + 1) << memo;
+    EXPECT_EQ(FPage->memConsult->SelLength(), 0) << "the mark stays, the selection goes";
+    // where the comment's line starts, a line break counting one
+    rtl::TStrings* lines = FPage->memConsult->Lines();
+    int start = 0;
+    for (int i = 0; i < lines->Count() && lines->Strings(i).find("12/30/26 10:15") == std::string::npos; ++i)
+        start += rtl::Utf8Length(lines->Strings(i)) + 1;
+    FPage->memConsult->SetSelStart(start + 2);
+    FPage->memConsult->SetSelLength(3);
+    EXPECT_EQ(FPage->memConsult->SelAttributes()->BackColor(), ui::clRed);
+    FPage->memConsult->SetSelStart(0);
+    FPage->memConsult->SetSelLength(3);
+    EXPECT_NE(FPage->memConsult->SelAttributes()->BackColor(), ui::clRed) << "only the comment's line";
+    EXPECT_FALSE(Kept("QB,100008,63;1201;83"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConsultsPage, TheHeadingsPopupChoosesTheViewsAsTheViewMenuDoes) {
+    EXPECT_EQ(FPage->lblConsults->PopupMenu(), FPage->popConsultList);
+    FPage->DisplayPage();
+    struct Case {
+        ui::TMenuItem* Pop;
+        ui::TMenuItem* Menu;
+    };
+    const Case cases[] = {{FPage->popConsultAll, FPage->mnuViewAll},
+                          {FPage->popConsultStatus, FPage->mnuViewByStatus},
+                          {FPage->popConsultService, FPage->mnuViewByService},
+                          {FPage->popConsultDates, FPage->mnuViewByDate},
+                          {FPage->popConsultCustom, FPage->mnuViewCustom}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.Pop->Caption(), c.Menu->Caption());
+        EXPECT_EQ(c.Pop->Tag(), c.Menu->Tag());
+    }
+    FPage->popConsultAll->Click();
+    EXPECT_EQ(FPage->ViewContext(), CC_ALL);
+    EXPECT_EQ(FPage->lblConsults->Caption(), "All Consults");
+    EXPECT_EQ(Rows(FPage->tvConsults).size(), 11u);
+    // a view asked for and cancelled lists nothing again
+    std::vector<std::string> asked;
+    ui::TModalHandlerScope modal([&](ui::TCustomForm& Form) {
+        asked.push_back(Form.Caption());
+        return ui::mrCancel;
+    });
+    ForgetSent();
+    FPage->popConsultService->Click();
+    EXPECT_EQ(asked, (std::vector<std::string>{"List Consults by Service"}));
+    EXPECT_EQ(CountOf("QBQQCN LIST"), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConsultsPage, TheTextPopupCopiesAndFindsInTheTextShownAndOffersNoWriting) {
+    FPage->DisplayPage();
+    FPage->mnuViewAll->Click();
+    Select(FPage->tvConsults, "901");
+    ui::TRichEdit* memo = FPage->memConsult;
+    EXPECT_EQ(memo->PopupMenu(), FPage->popNoteMemo);
+    EXPECT_EQ(FPage->lstNotes->PopupMenu(), FPage->popNoteMemo);
+    auto opened = [&](ui::TComponent* On) {
+        FPage->popNoteMemo->SetPopupComponent(On);
+        FPage->popNoteMemoPopup();
+    };
+    ui::Clipboard()->SetAsText("");
+    memo->SetSelStart(0);
+    memo->SetSelLength(0);
+    opened(memo);
+    EXPECT_FALSE(FPage->popNoteMemoCopy->Enabled()) << "nothing selected";
+    EXPECT_TRUE(FPage->popNoteMemoFind->Enabled());
+    memo->SetSelLength(7);
+    const std::string chosen = memo->SelText();
+    ASSERT_EQ(chosen.size(), 7u);
+    ui::Clipboard()->SetAsText("elsewhere");
+    opened(memo);
+    struct Case {
+        ui::TMenuItem* Item;
+        bool Enabled;
+    };
+    const Case cases[] = {{FPage->popNoteMemoCopy, true},       {FPage->popNoteMemoCut, false},
+                          {FPage->popNoteMemoPaste, false},     {FPage->popNoteMemoAddTemplate, true},
+                          {FPage->popNoteMemoFind, true},       {FPage->popNoteMemoReplace, false},
+                          {FPage->popNoteMemoReformat, false},  {FPage->popNoteMemoSpell, false},
+                          {FPage->popNoteMemoGrammar, false},   {FPage->popNoteMemoPreview, false},
+                          {FPage->popNoteMemoInsTemplate, false}, {FPage->popNoteMemoViewCslt, false}};
+    for (const Case& c : cases) EXPECT_EQ(c.Item->Enabled(), c.Enabled) << c.Item->Name();
+    FPage->popNoteMemoCopy->Click();
+    EXPECT_EQ(ui::Clipboard()->AsText(), chosen);
+    // the selection becomes a new template's text
+    std::string boilerplate;
+    ui::TModalHandlerScope modal([&](ui::TCustomForm& Form) {
+        if (auto* editor = dynamic_cast<TfrmTemplateEditor*>(&Form)) {
+            boilerplate = editor->reBoil->Text();
+            editor->btnCancel->Click();
+        }
+        return ui::mrCancel;
+    });
+    FPage->popNoteMemoAddTemplate->Click();
+    EXPECT_EQ(boilerplate, chosen);
+    // opened on the document list, nothing is offered
+    opened(FPage->lstNotes);
+    for (const Case& c : cases) EXPECT_FALSE(c.Item->Enabled()) << c.Item->Name();
+}
+
+TEST_F(ConsultsPage, TheOptionsMenuOpensTheTemplateEditorsByTheUsersRights) {
+    FPage->OptionsMenuOpened();
+    EXPECT_EQ(FPage->mnuEditTemplates->Enabled(), FPage->GetDrawers()->CanEditTemplates());
+    EXPECT_EQ(FPage->mnuEditSharedTemplates->Enabled(), FPage->GetDrawers()->CanEditShared());
+    ASSERT_TRUE(FPage->mnuEditTemplates->Enabled()) << "the physician edits her own templates";
+    std::vector<std::string> opened;
+    ui::TModalHandlerScope modal([&](ui::TCustomForm& Form) {
+        opened.push_back(Form.Caption());
+        if (auto* editor = dynamic_cast<TfrmTemplateEditor*>(&Form)) editor->btnCancel->Click();
+        return ui::mrCancel;
+    });
+    FPage->mnuEditTemplates->Click();
+    EXPECT_EQ(opened, (std::vector<std::string>{"Template Editor"}));
+}
+
+TEST_F(ConsultsPage, TabGoesFromTheTreeToTheTextAndOnToTheDocumentsAndShiftTabBack) {
+    FPage->DisplayPage();
+    FPage->mnuViewAll->Click();
+    Select(FPage->tvConsults, "901");
+    FPage->tvConsults->SetFocus();
+    ASSERT_TRUE(ui::test::WaitFor([&] { return FPage->tvConsults->Focused(); }));
+    struct Step {
+        ui::TWinControl* From;
+        ui::TShiftState Shift;
+        ui::TWinControl* To;
+    };
+    const Step steps[] = {{FPage->tvConsults, 0, FPage->memConsult},
+                          {FPage->memConsult, 0, FPage->tvCsltNotes},
+                          {FPage->tvCsltNotes, ui::ssShift, FPage->memConsult},
+                          {FPage->memConsult, ui::ssShift, FPage->tvConsults}};
+    for (const Step& s : steps) {
+        ui::test::PressKey(s.From, ui::VK_TAB, s.Shift);
+        EXPECT_TRUE(ui::test::WaitFor([&] { return s.To->Focused(); }))
+            << s.From->Name() << (s.Shift ? " Shift+Tab" : " Tab") << " should reach " << s.To->Name();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "consults/rConsults.h"
 #include "consults/uConsults.h"
 #include "documents/uDNX.h"
+#include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "session/uCore.h"
 
@@ -304,7 +305,29 @@ TEST_F(ConsultCalls, TheOrderAndEditDialogsQuestionsAreAnsweredFromTheRequestsAn
     const Lines attached = AsLines(GetRemovableMedResults(905));
     ASSERT_EQ(attached.size(), 1u);
     EXPECT_EQ(Piece(attached[0], '^', 1), "7101;WKZQ(691.5,");
-    EXPECT_TRUE(AsLines(GetAssignableMedResults(905)).empty());
+    const Lines assignable = AsLines(GetAssignableMedResults(905));
+    ASSERT_EQ(assignable.size(), 1u) << "his Holter recording, held by no request";
+    EXPECT_EQ(Piece(assignable[0], '^', 1), "7102;WKZQ(691.5,");
+    // the order dialogs' sections, read as the dialogs read them
+    struct Def {
+        rtl::TStrings& (*Ask)();
+        const char* Urgencies;
+    };
+    for (const Def& d : {Def{ODForConsults, "Inpt Cslt Urgencies"}, Def{ODForProcedures, "Inpt Proc Urgencies"}}) {
+        rtl::TStringList def;
+        def.Assign(&d.Ask());
+        rtl::TStringList items;
+        ExtractItems(&items, &def, d.Urgencies);
+        EXPECT_EQ(AsLines(items), (Lines{"1^STAT", "2^WITHIN 24 HOURS", "3^WITHIN 72 HOURS", "9^ROUTINE"})) << d.Urgencies;
+        EXPECT_EQ(ExtractDefault(&def, d.Urgencies), "9^ROUTINE");
+        EXPECT_EQ(ExtractDefault(&def, "Inpt Place"), "C^Consultant's choice");
+        items.Clear();
+        ExtractItems(&items, &def, "ShortList");
+        EXPECT_EQ(items.Count(), 0);
+        items.Clear();
+        ExtractItems(&items, &def, "EarliestDate");
+        EXPECT_EQ(items.Count(), 4);
+    }
     const TEditNoteRec fields = GetSavedCPFields(4720);
     EXPECT_EQ(fields.Author, 1210);
     EXPECT_EQ(fields.Title, 1006);
@@ -313,6 +336,43 @@ TEST_F(ConsultCalls, TheOrderAndEditDialogsQuestionsAreAnsweredFromTheRequestsAn
     EXPECT_TRUE(AsLines(GetDefaultReasonForRequest("1", true)).empty());
     const Lines sent = Sent();
     EXPECT_NE(std::find(sent.begin(), sent.end(), "QBQQCN DEFAULT REQUEST REASON(1,100008,1)"), sent.end());
+}
+
+TEST_F(ConsultCalls, AMedicineResultAttachedToARequestIsListedWithItAndRemovedGoesBack) {
+    const double when = Today;
+    AttachMedicineResult(905, "7102;WKZQ(691.5,", when, 1210, "1210;");
+    EXPECT_TRUE(AsLines(GetAssignableMedResults(905)).empty());
+    EXPECT_EQ(AsLines(GetRemovableMedResults(905)).size(), 2u);
+    GetConsultRec(905);
+    Lines results;
+    for (int i = 0; i < ConsultRec.MedResults->Count(); ++i) results.push_back(Piece((*ConsultRec.MedResults)[i], '^', 1));
+    std::sort(results.begin(), results.end());
+    EXPECT_EQ(results, (Lines{"7101;WKZQ(691.5,", "7102;WKZQ(691.5,"}));
+    EXPECT_EQ(Query("SELECT by_ien FROM consult_activity WHERE consult_ien = 905 AND action = 'ASSIGNED MED RESULT'"),
+              "1210");
+    EXPECT_NE(AsLines(GetDetailedMedicineResults("7102;WKZQ(691.5,")).size(), 0u);
+
+    RemoveMedicineResult(905, "7102;WKZQ(691.5,", when, 1210);
+    EXPECT_EQ(AsLines(GetRemovableMedResults(905)).size(), 1u);
+    EXPECT_EQ(AsLines(GetAssignableMedResults(905)).size(), 1u);
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM consult_activity WHERE consult_ien = 905 AND action = 'REMOVED MED RESULT'"),
+              "1");
+}
+
+TEST_F(ConsultCalls, AMedicineResultIsNotAttachedTwiceNorToAClosedRequestNorRemovedFromAnother) {
+    struct Case {
+        const char* Name;
+        std::function<void()> Call;
+    };
+    AttachMedicineResult(905, "7102;WKZQ(691.5,", Today, 1210, "");
+    const Case cases[] = {
+        {"attached twice", [] { AttachMedicineResult(901, "7102;WKZQ(691.5,", Today, 1210, ""); }},
+        {"to a cancelled request", [] { AttachMedicineResult(907, "7101;WKZQ(691.5,", Today, 1210, ""); }},
+        {"removed from another request", [] { RemoveMedicineResult(901, "7102;WKZQ(691.5,", Today, 1210); }},
+        {"not a medicine result", [] { AttachMedicineResult(901, "4720;DNX(8925,", Today, 1210, ""); }},
+    };
+    for (const Case& c : cases) EXPECT_ANY_THROW(c.Call()) << c.Name;
+    EXPECT_EQ(Query("SELECT consult_ien FROM consult_med_result WHERE ien = 7102"), "905");
 }
 
 }  // namespace

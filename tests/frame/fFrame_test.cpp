@@ -42,6 +42,7 @@
 #include "session/uCore.h"
 #include "support/ui/UiTestSupport.h"
 #include "surgery/rSurgery.h"
+#include "consults/fConsults.h"
 #include "templates/drawers/fDrawers.h"
 
 namespace zelt::test {
@@ -1059,6 +1060,23 @@ TEST_F(MainWindow, WhileASpellingCheckRunsThePatientCannotChange) {
     EXPECT_FALSE(SpellCheckInProgress());
     reason.clear();
     EXPECT_TRUE(FFrame->AllowContextChangeAll(reason)) << reason;
+}
+
+TEST_F(MainWindow, TheConsultsDrawersOpenSizeIsTheSecondValueReadAndWrittenBack) {
+    ResetSizes();
+    FHost.DataStore().Execute(
+        "INSERT OR REPLACE INTO parameter (entity, name, instance, value) VALUES"
+        " ('USR.1202', 'QBWCH BOUNDS', 'frmDrawersSplitters', '180,210,240,270')");
+    Start("quiller12;jonas.1202", "100001");
+    ASSERT_NE(frmConsults, nullptr);
+    EXPECT_EQ(frmConsults->GetDrawers()->LastOpenSize(), 210);
+    frmConsults->GetDrawers()->SetLastOpenSize(225);
+    Restart();
+    const auto saves = FHost.Calls();
+    const auto saved = std::find_if(saves.rbegin(), saves.rend(), [](const auto& r) { return r.Name == "QBWCH SAVEALL"; });
+    ASSERT_NE(saved, saves.rend());
+    const std::string line = devserver::FormatCallRecord(*saved);
+    EXPECT_NE(line.find("\"B^frmDrawersSplitters^180,225,240,270\""), std::string::npos) << line;
 }
 
 }  // namespace zelt::test

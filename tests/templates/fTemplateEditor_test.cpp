@@ -219,6 +219,42 @@ TEST_F(TemplateEditorTest, ATabWithoutDrawersGetsThePersonalRootAndTheLinkRootsS
         &tab));
 }
 
+TEST_F(TemplateEditorTest, AHiddenPagesDrawersAheadOfTheShownOnesDoNotTakeTheirPlace) {
+    // another page's drawers form, hidden with nothing chosen, and the shown page's frame on
+    // a template; the shown page was brought to the front, so it comes last among the controls
+    MakeForm();
+    pnlForm->SetVisible(false);
+    MakeFrame();
+    Frame->DisplayDrawers(true, odNone, {odTemplates}, {odTemplates});
+    Frame->btnTemplate->Click();
+    ASSERT_NE(Walk(Frame->Templates(), {"Shared Templates", "Medicine", "SOAP Note"}), nullptr);
+    pnlLeft->BringToFront();
+    ASSERT_EQ(Page->Controls(Page->ControlCount() - 1), pnlLeft);
+    struct Way {
+        const char* Name;
+        std::function<void()> Open;
+    };
+    const Way ways[] = {
+        {"the drawer's Edit Templates", [&] { Frame->Templates().mnuEditTemplates->Click(); }},
+        {"the window asked for its drawers", [&] { EditTemplates(Page.get()); }},
+    };
+    for (const Way& way : ways) {
+        std::string selected;
+        bool opened = false;
+        ui::TModalHandlerScope modal([&](ui::TCustomForm& Form) -> ui::TModalResult {
+            auto* editor = dynamic_cast<TfrmTemplateEditor*>(&Form);
+            if (!editor) return ui::mrCancel;
+            opened = true;
+            if (ui::TTreeNode* node = editor->CurTree()->Selected()) selected = node->Text();
+            editor->btnCancel->Click();
+            return ui::mrCancel;
+        });
+        way.Open();
+        EXPECT_TRUE(opened) << way.Name;
+        EXPECT_EQ(selected, "SOAP Note") << way.Name;
+    }
+}
+
 TEST_F(TemplateEditorTest, ANewTemplateWithCopiedTextIsSelectedWithTheTextAndTheNameBoxWaiting) {
     EXPECT_TRUE(RunEditor(
         [](TfrmTemplateEditor& F) {

@@ -156,7 +156,7 @@ TTemplatesDrawer::TTemplatesDrawer(ITemplatesDrawerHost* Host, rtl::TComponent* 
     mnuCollapseTree = AddItem(Owner, popTemplates, "mnuCollapseTree", "&Collapse Tree", 0, [this] { CollapseTree(); });
     AddLine(Owner, popTemplates);
     mnuEditTemplates = AddItem(Owner, popTemplates, "mnuEditTemplates", "&Edit Templates", 0,
-                               [this] { EditTemplates(FHost->DrawerOwnerForm(), false); });
+                               [this] { EditTemplatesFrom(FHost->DrawerOwnerForm(), tvTemplates); });
     mnuNewTemplate = AddItem(Owner, popTemplates, "mnuNewTemplate", "Create &New Template", 0,
                              [this] { EditTemplates(FHost->DrawerOwnerForm(), true); });
     AddLine(Owner, popTemplates);

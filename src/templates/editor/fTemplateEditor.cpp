@@ -50,16 +50,37 @@ ui::TBitBtn* NavButton(rtl::TComponent* Owner, ui::TWinControl* Parent, const ch
     return b;
 }
 
-// The drawers a tab shows: a drawers frame or form among the form's controls.
-TQBTreeView* DrawerTreeIn(ui::TWinControl* Parent) {
+// Visible up to the top form (whether the form itself is on the screen yet does not matter).
+bool VisibleInForm(const ui::TControl* Control) {
+    for (const ui::TControl* c = Control; c && c->Parent(); c = c->Parent())
+        if (!c->Visible()) return false;
+    return true;
+}
+
+// The drawers a tab shows: a drawers frame or form among the form's controls. Several pages of
+// one window each have theirs, and the hidden pages' come first once a page was brought to the
+// front, so a drawer that is visible wins; the first one found otherwise.
+TQBTreeView* DrawerTreeIn(ui::TWinControl* Parent, TQBTreeView*& Hidden) {
     for (int i = 0; i < Parent->ControlCount(); ++i) {
         ui::TControl* c = Parent->Controls(i);
-        if (auto* frame = dynamic_cast<TfraDrawers*>(c)) return frame->tvTemplates();
-        if (auto* form = dynamic_cast<TfrmDrawers*>(c)) return form->tvTemplates();
+        TQBTreeView* tree = nullptr;
+        if (auto* frame = dynamic_cast<TfraDrawers*>(c)) tree = frame->tvTemplates();
+        else if (auto* form = dynamic_cast<TfrmDrawers*>(c)) tree = form->tvTemplates();
+        if (tree) {
+            if (VisibleInForm(c)) return tree;
+            if (!Hidden) Hidden = tree;
+            continue;
+        }
         if (auto* w = dynamic_cast<ui::TWinControl*>(c))
-            if (TQBTreeView* tree = DrawerTreeIn(w)) return tree;
+            if (TQBTreeView* found = DrawerTreeIn(w, Hidden)) return found;
     }
     return nullptr;
+}
+
+TQBTreeView* DrawerTreeIn(ui::TWinControl* Parent) {
+    TQBTreeView* hidden = nullptr;
+    TQBTreeView* shown = DrawerTreeIn(Parent, hidden);
+    return shown ? shown : hidden;
 }
 
 }  // namespace
@@ -1044,17 +1065,23 @@ void TfrmTemplateEditor::SaveAtTimeOut() {
 // ---- The entry point
 
 void EditTemplates(ui::TCustomForm* Form, bool NewTemplate, const std::string& CopiedText, bool Shared) {
+    TQBTreeView* drawerTree = nullptr;
+    if (!NewTemplate && CopiedText.empty() && Form) {
+        if (auto* drawers = dynamic_cast<TfrmDrawers*>(Form))
+            drawerTree = drawers->tvTemplates();
+        else
+            drawerTree = DrawerTreeIn(Form);
+    }
+    EditTemplatesFrom(Form, drawerTree, NewTemplate, CopiedText, Shared);
+}
+
+void EditTemplatesFrom(ui::TCustomForm* Form, TQBTreeView* DrawerTree, bool NewTemplate, const std::string& CopiedText,
+                       bool Shared) {
     const TTemplateAccess level = UserTemplateAccessLevel();
     if (level == TTemplateAccess::taReadOnly || level == TTemplateAccess::taNone) return;
     std::string expanded, selected;
-    if (!NewTemplate && CopiedText.empty() && Form) {
-        TQBTreeView* drawerTree = nullptr;
-        if (auto* drawers = dynamic_cast<TfrmDrawers*>(Form)) {
-            drawerTree = drawers->tvTemplates();
-        } else {
-            drawerTree = DrawerTreeIn(Form);
-        }
-        if (drawerTree) {
+    if (!NewTemplate && CopiedText.empty()) {
+        if (TQBTreeView* drawerTree = DrawerTree) {
             expanded = drawerTree->GetExpandedIDStr(1, ';');
             if (drawerTree->Selected()) selected = drawerTree->GetNodeID(drawerTree->Selected(), 1, ';');
         }

@@ -361,7 +361,8 @@ protected:
     void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
 
 private:
-    friend void EditTemplates(ui::TCustomForm* Form, bool NewTemplate, const std::string& CopiedText, bool Shared);
+    friend void EditTemplatesFrom(ui::TCustomForm* Form, TQBTreeView* DrawerTree, bool NewTemplate,
+                                  const std::string& CopiedText, bool Shared);
     int SideOf(const rtl::TObject* Sender) const;
     bool EditableTree(const TQBTreeView* Tree) const;
     // The change protocol: the selected node's template, ready to change, or nullptr.
@@ -431,6 +432,10 @@ private:
 // may not edit templates.
 void EditTemplates(ui::TCustomForm* Form, bool NewTemplate = false, const std::string& CopiedText = "",
                    bool Shared = false);
+// The same from a drawer that knows its own tree: its expansion and selection are carried over
+// (Form gives the editor its font).
+void EditTemplatesFrom(ui::TCustomForm* Form, TQBTreeView* DrawerTree, bool NewTemplate = false,
+                       const std::string& CopiedText = "", bool Shared = false);
 // The open editor, nullptr when none (one at a time).
 TfrmTemplateEditor* TemplateEditor();
 

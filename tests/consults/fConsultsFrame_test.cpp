@@ -1,0 +1,88 @@
+// The consults page in the main window: a consult alert of the alert walk opens the tab on its
+// request, against the host's demo store.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MainWindowFixture.h"
+#include "accessibility/QZ508StaticText.h"
+#include "consults/fConsults.h"
+#include "controls/QBCtrlsTree.h"
+#include "foundation/QBFn.h"
+#include "foundation/uConst.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/RichEdit.h"
+#include "platform/ui/TreeView.h"
+#include "session/uCore.h"
+#include "support/ui/UiTestSupport.h"
+
+namespace zelt::test {
+namespace {
+
+class ConsultsInTheWindow : public MainWindow {
+protected:
+    ConsultsInTheWindow() {
+        FHost.DataStore().LoadFixture("demo_viewers");
+        FHost.DataStore().LoadFixture("demo_documents");
+        FHost.DataStore().LoadFixture("demo_templates");
+        FHost.DataStore().LoadFixture("demo_consults");
+        FHost.DataStore().LoadFixture("demo_consult_requests");
+    }
+};
+
+TEST_F(ConsultsInTheWindow, AConsultAlertOfTheWalkOpensTheConsultsTabOnItsRequestAndNote) {
+    Start("tallis12;maren.1201", "100008", "610");
+    ASSERT_NE(frmConsults, nullptr);
+    const std::string xqaid = "QB,100008,23;1201;77";
+    FHost.DataStore().Execute("INSERT INTO alert (xqaid, dfn, follow_up, message, data, created_at) VALUES"
+                              " (?1, 100008, 23, 'Consult completed', '901|4720;DNX(8925,', datetime('now'))",
+                              {xqaid});
+    FHost.DataStore().Execute("INSERT INTO alert_recipient (xqaid, user_ien) VALUES (?1, 1201)", {xqaid});
+    Notifications->Clear();
+    Notifications->Add("100008", 23, "EVERSHED,CORMAC:Consult completed^" + xqaid);
+    FFrame->SetUpNextButton();
+    FFrame->mnuFileNextClick(FFrame->mnuFileOpen);
+    // the walk shows the tab by a posted message
+    ASSERT_TRUE(ui::test::WaitFor([&] { return CountOf("QBQQCN FIND CONSULT") > 0 && CountOf("DNX GET RECORD TEXT") > 0; }))
+        << Log();
+    EXPECT_EQ(ShownPage(), CT_CONSULTS);
+    EXPECT_EQ(frmConsults->lblConsults->Caption(), "Consult completed");
+    ui::TTreeNode* consult = frmConsults->tvConsults->Selected();
+    ASSERT_NE(consult, nullptr);
+    EXPECT_EQ(consult->Parent()->Text(), "Alerted Consult");
+    EXPECT_EQ(Piece(static_cast<TQBTreeNode*>(consult)->StringData(), '^', 1), "901");
+    EXPECT_NE(frmConsults->memConsult->Lines()->Text().find("Echo: normal left ventricular function."), std::string::npos);
+    EXPECT_EQ(CountOf("QBQQCN2 GET CONTEXT"), 1u) << "the saved view is read, but the alert is shown in its place";
+    EXPECT_EQ(CountOf("QBQQCN LIST"), 0u);
+    EXPECT_EQ(FHost.DataStore().QueryValue("SELECT COUNT(*) FROM alert WHERE xqaid = ?1", {xqaid}).value_or(""), "0");
+}
+
+TEST_F(ConsultsInTheWindow, ShiftTabFromThePatientPanelReachesTheDocumentsWhileTheTabShows) {
+    Start("tallis12;maren.1201", "100008", "610");
+    ASSERT_NE(frmConsults, nullptr);
+    ui::TPanel* panel = FFrame->PatientPanel();
+    std::vector<ui::Word> passed;
+    panel->OnKeyDown = [&](rtl::TObject*, ui::Word& Key, ui::TShiftState) { passed.push_back(Key); };
+    FFrame->SetActiveTab(CT_CONSULTS);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return frmConsults->DisplayCount > 0 && frmConsults->Visible(); }));
+    panel->SetFocus();
+    ASSERT_TRUE(ui::test::WaitFor([&] { return panel->Focused(); }));
+    ui::test::PressKey(panel, ui::VK_TAB, ui::ssShift);
+    EXPECT_TRUE(ui::test::WaitFor([&] { return frmConsults->tvCsltNotes->Focused(); }));
+    EXPECT_TRUE(passed.empty()) << "Shift+Tab is the page's";
+    ui::Word key = ui::VK_F2;
+    panel->OnKeyDown(panel, key, 0);
+    EXPECT_EQ(passed, (std::vector<ui::Word>{ui::VK_F2})) << "other keys reach the window's handler";
+    // another tab: the window's own handler again
+    FFrame->SetActiveTab(CT_NOTES);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return !frmConsults->Visible(); }));
+    key = ui::VK_TAB;
+    panel->OnKeyDown(panel, key, ui::ssShift);
+    EXPECT_EQ(passed, (std::vector<ui::Word>{ui::VK_F2, ui::VK_TAB}));
+}
+
+}  // namespace
+}  // namespace zelt::test
