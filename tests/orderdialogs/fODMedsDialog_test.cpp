@@ -1,0 +1,623 @@
+// The medication order dialog against the in-process host's pharmacy, its boxes answered through
+// the message box handler: the mode, caption, filler and lists for each form and transfer or copy
+// flag; an ordering restriction; the set-up from quick orders, changes and copies with the
+// responses it writes; the controlled-substance and drug tests of a quick order; the tab change.
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "chart/uChartFrame.h"
+#include "controls/QBCtrls.h"
+#include "controls/QBCtrlsCaption.h"
+#include "foundation/QZUtils.h"
+#include "foundation/uConst.h"
+#include "orderdialogs/fODMeds.h"
+#include "orders/fOrderDialogs.h"
+#include "orders/rODBase.h"
+#include "orders/rODMeds.h"
+#include "orders/uODBase.h"
+#include "orders/rOrders.h"
+#include "orders/uOrderResponses.h"
+#include "orders/uOrders.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/StdCtrls.h"
+#include "session/uCore.h"
+#include "support/HostSignOn.h"
+#include "support/host/TestHost.h"
+
+namespace zelt::test {
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr const char* Ashford = "100001";   // inpatient on 3 NORTH MEDICINE
+constexpr const char* Galloway = "100010";  // outpatient, seen at PRIMARY CARE BLUE
+constexpr int NorthWard = 11;
+constexpr int PrimaryCareBlue = 21;
+constexpr std::int64_t Tallis = 1201;
+
+// The main window as the dialog sees it: the visit panel's state and the provider dialog, which
+// here chooses the next provider of a list.
+class FakeFrame : public IChartFrame {
+public:
+    int ChangeSource() const override { return 0; }
+    void SelectTabOfPage(int) override {}
+    bool Enabled() const override { return true; }
+    bool Visible() const override { return true; }
+    void UpdateProviderLocation() override {
+        ++ProviderDialogs;
+        ContextOnDialog = DEAContext;
+        if (!NextProviders.empty()) {
+            Encounter->SetProvider(NextProviders.front());
+            NextProviders.pop_front();
+        }
+    }
+    void SetVisitPanelEnabled(bool Value) override { VisitPanelEnabled = Value; }
+
+    bool VisitPanelEnabled = true;
+    int ProviderDialogs = 0;
+    bool ContextOnDialog = false;
+    std::deque<std::int64_t> NextProviders;
+};
+
+std::string Response(const TfrmODMeds& Dialog, const std::string& ID, int Instance = 1) {
+    const TResponse* r = Dialog.Responses()->FindResponseByName(ID, Instance);
+    return r ? r->IValue + "|" + r->EValue : "<none>";
+}
+
+}  // namespace
+
+// The physician TALLIS,MAREN signed on; the patient and the encounter's place chosen by each test.
+class MedDialogTest : public testing::Test {
+protected:
+    MedDialogTest()
+        : FBoxScope([this](const ui::TMessageBoxRequest& Request) {
+              FBoxes.push_back(Request.Caption + ": " + Request.Text);
+              if (FAnswers.empty()) return ui::mrOk;
+              const ui::TModalResult answer = FAnswers.front();
+              FAnswers.pop_front();
+              return answer;
+          }) {
+        for (const char* fixture : {"demo", "demo_orders", "demo_orderdialogs", "demo_pharmacy"})
+            FHost.DataStore().LoadFixture(fixture);
+        SetCallLayerScreen({.InfoBox = [this](const std::string& text, const std::string& caption, unsigned) {
+            FServerErrors.push_back(caption + ": " + text);
+            return 1;
+        }});
+        SignOnToHost(FHost, "tallis12;maren.1201", "610");
+        User = std::make_unique<TUser>();
+        SetChartFrame(&FFrame);
+        ResetMedicationChecks();
+    }
+    ~MedDialogTest() override {
+        if (FDialog) {
+            FDialog->SetAbortOrder(true);
+            delete FDialog;
+        }
+        XfInToOutNow = XferOuttoInOnMeds = ImmdCopyAct = IsUDGroup = false;
+        PassDrugTstCall = false;
+        DEAContext = false;
+        SetChartFrame(nullptr);
+        Encounter.reset();
+        Patient.reset();
+        User.reset();
+        ResetMedicationChecks();
+        FinalizeCallLayer();
+        SetCallLayerScreen({});
+        for (const std::string& error : FServerErrors) ADD_FAILURE() << "call layer showed " << error;
+    }
+
+    void ForPatient(const char* DFN, int EncounterLocation) {
+        Patient = std::make_unique<TPatient>();
+        Patient->SetDFN(DFN);
+        Encounter = std::make_unique<TEncounter>();
+        Encounter->SetLocation(EncounterLocation);
+        Encounter->SetProvider(Tallis);
+    }
+    // A dialog made as the launcher makes it for that form, before its set-up.
+    TfrmODMeds* Create(int FormID, int EventID = 0) {
+        SetOrderFormIDOnCreate(FormID);
+        SetOrderEventIDOnCreate(EventID);
+        SetOrderEventTypeOnCreate(EventID > 0 ? 'A' : '\0');
+        FDialog = new TfrmODMeds(ui::Application);
+        SetOrderFormIDOnCreate(0);
+        SetOrderEventIDOnCreate(0);
+        SetOrderEventTypeOnCreate('\0');
+        return FDialog;
+    }
+    TfrmODMeds* Open(int FormID, int Action, const std::string& ID) {
+        TfrmODMeds* dialog = Create(FormID);
+        dialog->SetupDialog(Action, ID);
+        return dialog;
+    }
+    std::string Value(const std::string& Sql) { return FHost.DataStore().QueryValue(Sql).value_or(""); }
+    size_t CountOf(const std::string& Name) const {
+        size_t n = 0;
+        for (const devserver::CallRecord& call : FHost.Calls())
+            if (call.Name == Name) ++n;
+        return n;
+    }
+
+    devserver::TestHost FHost;
+    FakeFrame FFrame;
+    Lines FBoxes;
+    std::deque<ui::TModalResult> FAnswers;
+    Lines FServerErrors;
+    TfrmODMeds* FDialog = nullptr;
+
+private:
+    ui::TMessageBoxHandlerScope FBoxScope;
+};
+
+TEST_F(MedDialogTest, TheModeCaptionFillerAndListsOfEachFormAndFlag) {
+    struct Case {
+        const char* Name;
+        const char* DFN;
+        int Location;
+        int FormID;
+        bool* Flag;
+        bool UDGroup;
+        int EventID;
+        bool Inpatient;
+        const char* Caption;
+        const char* Group;
+        const char* AdminText;
+    };
+    const Case cases[] = {
+        {"an inpatient's form 135", Ashford, NorthWard, OD_MEDS, nullptr, false, 0, true, "Inpatient Medications", "UD RX", ""},
+        {"the same form moving to outpatient", Ashford, NorthWard, OD_MEDS, &XfInToOutNow, false, 0, false,
+         "Medications Orders", "O RX", ""},
+        {"an outpatient's form 135", Galloway, PrimaryCareBlue, OD_MEDS, nullptr, false, 0, false, "Medications Orders",
+         "O RX", ""},
+        {"the inpatient form", Ashford, NorthWard, OD_MEDINPT, nullptr, false, 0, true, "Inpatient Medications", "UD RX", ""},
+        {"the outpatient form", Galloway, PrimaryCareBlue, OD_MEDOUTPT, nullptr, false, 0, false, "Outpatient Medications",
+         "O RX", ""},
+        {"the outpatient form moving to inpatient", Ashford, NorthWard, OD_MEDOUTPT, &XferOuttoInOnMeds, false, 0, true,
+         "Inpatient Medications", "UD RX", ""},
+        {"the clinic form", Galloway, PrimaryCareBlue, OD_CLINICMED, nullptr, false, 0, true, "Clinic Medications", "UD RX",
+         "Not defined for Clinic Locations"},
+        {"an inpatient form for an outpatient away from a clinic", Galloway, NorthWard, OD_MEDINPT, nullptr, false, 0, true,
+         "Inpatient Medications", "IVM RX", "Not defined for Clinic Locations"},
+        {"a delayed order", Ashford, NorthWard, OD_MEDINPT, nullptr, false, 41, true, "Inpatient Medications", "UD RX",
+         "To Be Determined"},
+        {"a copy of a unit-dose order for an inpatient", Ashford, NorthWard, OD_MEDOUTPT, &ImmdCopyAct, true, 0, true,
+         "Inpatient Medications", "UD RX", ""},
+        {"a copy of any other order", Ashford, NorthWard, OD_MEDINPT, &ImmdCopyAct, false, 0, false,
+         "Medications Orders", "O RX", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ForPatient(c.DFN, c.Location);
+        if (c.Flag) *c.Flag = true;
+        IsUDGroup = c.UDGroup;
+        TfrmODMeds* dialog = Create(c.FormID, c.EventID);
+        EXPECT_EQ(dialog->InptDlg(), c.Inpatient);
+        EXPECT_EQ(dialog->Caption(), c.Caption);
+        EXPECT_EQ(dialog->FillerID(), c.Inpatient ? "XZU" : "XZY");
+        EXPECT_EQ(dialog->DisplayGroup(), DisplayGroupByName(c.Group));
+        EXPECT_EQ(dialog->AdminTimeText(), c.AdminText);
+        EXPECT_EQ(dialog->OutptIV(), std::string(c.Group) == "IVM RX");
+        // what the mode shows
+        EXPECT_EQ(dialog->txtSupply->Visible(), !c.Inpatient);
+        EXPECT_EQ(dialog->grpPickup->Visible(), !c.Inpatient);
+        EXPECT_EQ(dialog->chkDoseNow->Visible(), c.Inpatient);
+        EXPECT_EQ(dialog->MedCount(), std::stoi(Value("SELECT COUNT(*) FROM med_list_item l JOIN display_group g"
+                                                      " ON g.ien = l.dgroup_ien WHERE g.short_name = '" +
+                                                      std::string(c.Group) + "'")));
+        EXPECT_FALSE(FFrame.VisitPanelEnabled) << "the visit stays as it is while the dialog is open";
+        delete dialog;
+        FDialog = nullptr;
+        EXPECT_TRUE(FFrame.VisitPanelEnabled);
+        if (c.Flag) *c.Flag = false;
+        IsUDGroup = false;
+    }
+    EXPECT_TRUE(FBoxes.empty()) << FBoxes.front();
+}
+
+TEST_F(MedDialogTest, TheLauncherMakesTheDialogForTheThreeFormsWhenTheHostSaysSo) {
+    ForPatient(Ashford, NorthWard);
+    RegisterOrdersDialogs();
+    for (int form : {OD_MEDINPT, OD_MEDOUTPT, OD_CLINICMED, OD_MEDS}) {
+        uNewMedDialog = 0;
+        TfrmODBase* made = CreateOrderDialog(nullptr, form, TOrderDelayEvent{});
+        auto* dialog = dynamic_cast<TfrmODMeds*>(made);
+        ASSERT_NE(dialog, nullptr) << form;
+        EXPECT_EQ(dialog->DlgFormID(), form) << "the dialog keeps the form it was made for";
+        dialog->SetAbortOrder(true);
+        delete dialog;
+    }
+    // a host that keeps the older dialogs: the forms stay as they are
+    FHost.DataStore().Execute("UPDATE setting SET value = '0' WHERE name = 'new medication dialog'");
+    uNewMedDialog = 0;
+    TfrmODBase* older = CreateOrderDialog(nullptr, OD_MEDINPT, TOrderDelayEvent{});
+    EXPECT_EQ(dynamic_cast<TfrmODMeds*>(older), nullptr);
+    delete older;
+    uNewMedDialog = 0;
+}
+
+TEST_F(MedDialogTest, TheDialogDefinitionFollowsTheForm) {
+    const std::pair<int, const char*> forms[] = {
+        {OD_MEDINPT, "XZQ QB PAT OE"}, {OD_CLINICMED, "XZQ QB CLINIC OE"}, {OD_MEDOUTPT, "XZY OERR"}, {OD_MEDS, "XZ MEDS"}};
+    for (const auto& [form, dialog] : forms) {
+        ForPatient(form == OD_CLINICMED || form == OD_MEDOUTPT ? Galloway : Ashford,
+                   form == OD_CLINICMED || form == OD_MEDOUTPT ? PrimaryCareBlue : NorthWard);
+        TfrmODMeds* made = Create(form);
+        EXPECT_EQ(made->Responses()->Dialog(), dialog) << form;
+        delete made;
+        FDialog = nullptr;
+    }
+}
+
+TEST_F(MedDialogTest, AnOrderingRestrictionAbortsTheOrderAndEveryLaterStepDoesNothing) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    Encounter->SetProvider(1218);  // the social worker holds no provider key
+    TfrmODMeds* dialog = Create(OD_MEDOUTPT);
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0], "Ordering Restrictions: The provider is not authorized to write medication orders.");
+    EXPECT_TRUE(dialog->AbortOrder());
+    dialog->SetupDialog(OA_QUICK, "4501");
+    dialog->InitDialog();
+    EXPECT_TRUE(dialog->AbortOrder());
+    EXPECT_EQ(dialog->Responses()->TheList().size(), 0u);
+    EXPECT_EQ(CountOf("QBWDX LOADRSP"), 0u) << "the quick order was never read";
+    EXPECT_EQ(CountOf("QBWUL FV4DG"), 0u) << "nor the lists";
+}
+
+TEST_F(MedDialogTest, AQuickOrderOfOneDoseFillsTheDosageTabAndItsResponses) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    FHost.DataStore().Execute(
+        "INSERT INTO dialog_response (quick_ien, order_ien, prompt_ien, instance, prompt_id, ivalue, evalue) VALUES"
+        " (4501, NULL, 384, 1, 'INSTR', '10MG', '10MG'), (4501, NULL, 2, 1, 'SCHEDULE', 'DAILY', 'DAILY'),"
+        " (4501, NULL, 394, 1, 'QTY', '30', '30'), (4501, NULL, 31, 1, 'SUPPLY', ' 30 ', ' 30 '),"
+        " (4501, NULL, 397, 1, 'PICKUP', 'M', 'MAIL')");
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_QUICK, "4501");
+    EXPECT_TRUE(FBoxes.empty()) << FBoxes.front();
+    EXPECT_EQ(dialog->MedIEN(), 341);
+    EXPECT_EQ(dialog->txtMed->Text(), "LISINOPRIL TAB");
+    EXPECT_FALSE(dialog->ComplexTab());
+    EXPECT_TRUE(dialog->pnlFields->Visible());
+    EXPECT_FALSE(dialog->pnlMeds->Visible());
+    EXPECT_EQ(dialog->btnSelect->Caption(), "Change");
+    EXPECT_EQ(rtl::Trim(dialog->cboDosage->Text()).substr(0, 4), "10MG");
+    EXPECT_GE(dialog->cboDosage->ItemIndex(), 0);
+    EXPECT_EQ(dialog->cboRoute->ItemIndex(), 0) << "its one route";
+    EXPECT_EQ(Piece((*dialog->cboSchedule->Items())[dialog->cboSchedule->ItemIndex()], '^', 1), "DAILY");
+    EXPECT_EQ(dialog->txtSupply->Text(), "30") << "trimmed";
+    EXPECT_EQ(dialog->txtQuantity->Text(), "30");
+    EXPECT_EQ(dialog->txtRefills->Text(), "3") << "the item's refills";
+    EXPECT_TRUE(dialog->radPickMail->Checked());
+    EXPECT_EQ(dialog->memPI->Lines()->Text().substr(0, 16), "Rise slowly from");
+    const std::pair<const char*, const char*> expected[] = {
+        {"ORDERABLE", "341|LISINOPRIL TAB"}, {"INSTR", "10MG|10MG"}, {"DRUG", "901|"},
+        {"DOSE", "10&MG&1&TABLET&10MG&901&10&MG|"}, {"STRENGTH", "10MG|10MG"}, {"NAME", "<none>"},
+        {"ROUTE", "1|PO"}, {"SCHEDULE", "DAILY|DAILY"}, {"ADMIN", "<none>"}, {"SCHTYPE", "<none>"}, {"NOW", "<none>"},
+        {"URGENCY", "9|"}, {"SUPPLY", "30|30"}, {"QTY", "30|30"}, {"REFILLS", "3|3"}, {"SC", "|"}, {"PICKUP", "M|"},
+        {"PI", "^WP^|Rise slowly from sitting; report a dry cough."}, {"COMMENT", "^WP^|"}};
+    for (const auto& [id, value] : expected) EXPECT_EQ(Response(*dialog, id), value) << id;
+    EXPECT_EQ(Response(*dialog, "SIG"), "^WP^|TAKE ONE TABLET BY MOUTH EVERY DAY");
+    EXPECT_NE(dialog->memOrder->Lines()->Text().find("LISINOPRIL TAB"), std::string::npos);
+    EXPECT_NE(dialog->memOrder->Lines()->Text().find("TAKE ONE TABLET BY MOUTH EVERY DAY"), std::string::npos);
+    EXPECT_NE(dialog->memOrder->Lines()->Text().find("Quantity: 30"), std::string::npos);
+}
+
+TEST_F(MedDialogTest, ComplexQuickOrdersFillEveryRowFromTheSmallestInstance) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    struct Case {
+        const char* Quick;
+        int Rows;
+        Lines Doses, Durations, Conjunctions;
+    };
+    const Case cases[] = {
+        {"4503", 5, {"20MG", "10MG", "5MG"}, {"7", "7", ""}, {"THEN", "THEN", ""}},
+        {"4504", 4, {"10MG"}, {"14"}, {""}},
+        // the first row has no duration: it is kept all the same
+        {"4505", 4, {"10MG", "5MG"}, {"", "30"}, {"AND", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Quick);
+        TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_QUICK, c.Quick);
+        EXPECT_TRUE(dialog->ComplexTab());
+        EXPECT_TRUE(dialog->grdDoses->Visible());
+        EXPECT_FALSE(dialog->cboDosage->Visible());
+        ASSERT_EQ(dialog->grdDoses->RowCount(), c.Rows);
+        for (size_t i = 0; i < c.Doses.size(); ++i) {
+            const int row = static_cast<int>(i) + 1;
+            const std::string dose = dialog->grdDoses->Cells(1, row);
+            EXPECT_EQ(dose.substr(0, dose.find('\t')), c.Doses[i]) << row;
+            EXPECT_NE(dose.find('\t'), std::string::npos) << "the dose line goes with it";
+            EXPECT_EQ(dialog->grdDoses->Cells(2, row).substr(0, 4), "ORAL") << row;
+            EXPECT_EQ(dialog->grdDoses->Cells(4, row), c.Durations[i]) << row;
+            EXPECT_EQ(dialog->grdDoses->Cells(6, row), c.Conjunctions[i]) << row;
+            EXPECT_EQ(Response(*dialog, "INSTR", row), c.Doses[i] + "|" + c.Doses[i]);
+            EXPECT_EQ(Response(*dialog, "ROUTE", row), "1|PO");
+            EXPECT_EQ(Response(*dialog, "DAYS", row), c.Durations[i] + "|" + c.Durations[i]);
+            const std::string conj = c.Conjunctions[i].empty() ? "" : c.Conjunctions[i].substr(0, 1);
+            EXPECT_EQ(Response(*dialog, "CONJ", row), conj + "|" + c.Conjunctions[i]);
+        }
+        EXPECT_EQ(dialog->grdDoses->Cells(1, static_cast<int>(c.Doses.size()) + 1), "") << "an empty row follows";
+        EXPECT_EQ(Response(*dialog, "INSTR", static_cast<int>(c.Doses.size()) + 1), "<none>");
+        delete dialog;
+        FDialog = nullptr;
+    }
+    EXPECT_TRUE(FBoxes.empty()) << FBoxes.front();
+}
+
+TEST_F(MedDialogTest, AnInstanceBeyondTheGridsRowsGrowsTheGrid) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    // six doses, numbered with gaps
+    FHost.DataStore().Execute("DELETE FROM dialog_response WHERE quick_ien = 4503");
+    std::string values;
+    const char* doses[] = {"5MG", "10MG", "20MG", "10MG", "5MG", "5MG"};
+    for (int i = 0; i < 6; ++i) {
+        const std::string inst = std::to_string(i * 2 + 1);
+        values += std::string(i ? "," : "") + "(4503, NULL, 384, " + inst + ", 'INSTR', '" + doses[i] + "', '" + doses[i] +
+                  "'), (4503, NULL, 8, " + inst + ", 'ROUTE', '1', 'PO'), (4503, NULL, 2, " + inst +
+                  ", 'SCHEDULE', 'DAILY', 'DAILY'), (4503, NULL, 391, " + inst + ", 'DAYS', '2', '2')";
+        if (i < 5) values += ", (4503, NULL, 392, " + inst + ", 'CONJ', 'T', 'THEN')";
+    }
+    FHost.DataStore().Execute(
+        "INSERT INTO dialog_response (quick_ien, order_ien, prompt_ien, instance, prompt_id, ivalue, evalue) VALUES "
+        "(4503, NULL, 4, 1, 'ORDERABLE', '341', 'LISINOPRIL TAB'), " + values);
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_QUICK, "4503");
+    EXPECT_EQ(dialog->grdDoses->RowCount(), 8);
+    for (int row = 1; row <= 6; ++row) {
+        const std::string dose = dialog->grdDoses->Cells(1, row);
+        EXPECT_EQ(dose.substr(0, dose.find('\t')), doses[row - 1]) << row;
+        EXPECT_EQ(Response(*dialog, "INSTR", row), std::string(doses[row - 1]) + "|" + doses[row - 1]) << row;
+    }
+    EXPECT_EQ(Response(*dialog, "CONJ", 6), "|") << "the last dose row sends no conjunction";
+}
+
+TEST_F(MedDialogTest, AQuickOrderWithoutARouteTakesThePickUpOfTheClinic) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_QUICK, "4507");
+    EXPECT_TRUE(dialog->radPickClinic->Checked()) << Value("SELECT pickup FROM location_pickup WHERE location_ien = 21");
+    EXPECT_EQ(Response(*dialog, "PICKUP"), "C|");
+    EXPECT_FALSE(dialog->chkPRN->Checked()) << "Q6H PRN is a schedule of the list";
+    EXPECT_EQ(Response(*dialog, "SCHEDULE"), "Q6H PRN|Q6H PRN");
+}
+
+TEST_F(MedDialogTest, AnInpatientQuickOrderOfADayOfWeekScheduleStillToBuild) {
+    ForPatient(Ashford, NorthWard);
+    TfrmODMeds* dialog = Open(OD_MEDINPT, OA_QUICK, "4506");
+    EXPECT_TRUE(dialog->NSSOther());
+    EXPECT_EQ(dialog->cboSchedule->Text(), "OTHER");
+    TfrmODMeds* now = nullptr;
+    delete dialog;
+    FDialog = nullptr;
+    now = Open(OD_MEDINPT, OA_QUICK, "4508");
+    EXPECT_FALSE(now->NSSOther());
+    EXPECT_TRUE(now->chkDoseNow->Checked());
+    EXPECT_EQ(Response(*now, "NOW"), "1|NOW");
+    EXPECT_EQ(Response(*now, "SUPPLY"), "<none>") << "no supply for a unit dose";
+    EXPECT_EQ(Response(*now, "SCHTYPE"), "C|C");
+}
+
+TEST_F(MedDialogTest, AChangeOfAUnitDoseOrderRestoresItsControlsAndAdministrationTime) {
+    ForPatient(Ashford, NorthWard);
+    TfrmODMeds* dialog = Open(OD_MEDINPT, OA_CHANGE, "X6004;1");
+    EXPECT_TRUE(FBoxes.empty()) << FBoxes.front();
+    EXPECT_EQ(dialog->cmdQuit->Caption(), "Cancel");
+    EXPECT_EQ(dialog->Caption(), "Inpatient Medications");
+    EXPECT_EQ(dialog->MedIEN(), 5211);
+    ASSERT_GE(dialog->cboDosage->ItemIndex(), 0);
+    EXPECT_EQ(Piece((*dialog->cboDosage->Items())[dialog->cboDosage->ItemIndex()], '^', 5), "40MG");
+    const std::string schedule = (*dialog->cboSchedule->Items())[dialog->cboSchedule->ItemIndex()];
+    EXPECT_EQ(Piece(schedule, '^', 1), "DAILY");
+    EXPECT_EQ(Piece(schedule, '^', 4), "10") << "the saved administration time, the order being on the ward";
+    EXPECT_EQ(dialog->memComment->Lines()->Text(), "Hold for a systolic pressure below 100.\r\n");
+    EXPECT_EQ(Response(*dialog, "START"), "<none>") << "a change starts anew";
+    EXPECT_EQ(Response(*dialog, "INSTR"), "40MG|40MG");
+    EXPECT_EQ(Response(*dialog, "DRUG"), "4922|");
+    EXPECT_EQ(Response(*dialog, "STRENGTH"), "<none>") << "an inpatient dose with its amount has no strength";
+    EXPECT_EQ(Response(*dialog, "ROUTE"), "1|PO");
+    EXPECT_EQ(Response(*dialog, "SCHTYPE"), "C|C");
+    EXPECT_EQ(Response(*dialog, "URGENCY"), "9|");
+    EXPECT_EQ(Response(*dialog, "COMMENT"), "^WP^|Hold for a systolic pressure below 100.");
+    EXPECT_EQ(Response(*dialog, "SIG"), "^WP^|40MG PO DAILY");
+}
+
+TEST_F(MedDialogTest, ACopyOfAPrescriptionKeepsItsInstructionAndTakesTheClinicsPickUp) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_COPY, "C6101;1");
+    EXPECT_TRUE(FBoxes.empty()) << FBoxes.front();
+    EXPECT_EQ(dialog->PtInstruct(), "Rise slowly from sitting; report a dry cough.");
+    EXPECT_TRUE(dialog->chkPtInstruct->Checked());
+    EXPECT_EQ(Response(*dialog, "PI"), "^WP^|Rise slowly from sitting; report a dry cough.");
+    // a copied outpatient order takes the pick-up of the place it is written at
+    EXPECT_EQ(Response(*dialog, "PICKUP"), "C|");
+    const std::pair<const char*, const char*> expected[] = {
+        {"ORDERABLE", "341|LISINOPRIL TAB"}, {"INSTR", "10MG|10MG"}, {"DRUG", "901|"}, {"STRENGTH", "10MG|10MG"},
+        {"ROUTE", "1|PO"}, {"SCHEDULE", "DAILY|DAILY"}, {"SUPPLY", "30|30"}, {"QTY", "30|30"}, {"REFILLS", "3|3"},
+        {"COMMENT", "^WP^|Recheck the potassium in two weeks."}, {"START", "<none>"}};
+    for (const auto& [id, value] : expected) EXPECT_EQ(Response(*dialog, id), value) << id;
+    EXPECT_EQ(CountOf("QBWDXZ2 CHKPI"), 1u);
+}
+
+TEST_F(MedDialogTest, AChangeWhoseDoseDidNotLoadShowsTheOrderAndKeepsItsComments) {
+    ForPatient(Ashford, NorthWard);
+    TfrmODMeds* dialog = Open(OD_MEDINPT, OA_CHANGE, "X6020;1");
+    EXPECT_EQ(dialog->cboDosage->Text(), "");
+    const std::string text = Value("SELECT text FROM order_entry WHERE ien = 6020");
+    std::string flat = text;
+    std::replace(flat.begin(), flat.end(), '\n', ' ');
+    EXPECT_EQ(dialog->Caption(), "Change: " + flat);
+    EXPECT_TRUE(dialog->pnlMessage->Visible());
+    EXPECT_NE(dialog->memMessage->Lines()->Text().find("METOPROLOL TARTRATE TAB 25MG"), std::string::npos);
+    EXPECT_EQ(dialog->memComment->Lines()->Text(), "Hold for a heart rate below 55.\r\n");
+    EXPECT_EQ(Response(*dialog, "COMMENT"), "^WP^|Hold for a heart rate below 55.");
+}
+
+TEST_F(MedDialogTest, TheControlledSubstanceCheckOfAQuickOrder) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    FHost.DataStore().Execute(
+        "INSERT INTO quick_order (ien, dialog_ien, name, owner_ien, dgroup_ien, crc) VALUES"
+        " (4590, 107, 'KV-101 50mg daily', 0, 6, '')");
+    FHost.DataStore().Execute(
+        "INSERT INTO dialog_response (quick_ien, order_ien, prompt_ien, instance, prompt_id, ivalue, evalue) VALUES"
+        " (4590, NULL, 4, 1, 'ORDERABLE', '4007', 'KV-101 INVESTIGATIONAL CAP')");
+    struct Case {
+        const char* Name;
+        std::int64_t Provider;
+        const char* Quick;
+        std::deque<ui::TModalResult> Answers;
+        std::deque<std::int64_t> Next;
+        bool Passes;
+        int Dialogs;
+        size_t Boxes;
+    };
+    const Case cases[] = {
+        {"no valid registration, retried with TALLIS", 1214, "4507", {ui::mrRetry}, {Tallis}, true, 1, 1},
+        {"no valid registration, cancelled", 1214, "4507", {ui::mrCancel}, {}, false, 0, 1},
+        {"two refusals, then TALLIS", 1214, "4507", {ui::mrRetry, ui::mrRetry}, {1212, Tallis}, true, 2, 2},
+        {"schedule 1: final", 1212, "4590", {}, {}, false, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FBoxes.clear();
+        FAnswers = c.Answers;
+        FFrame.NextProviders = c.Next;
+        FFrame.ProviderDialogs = 0;
+        DEAContext = false;
+        ForPatient(Galloway, PrimaryCareBlue);
+        Encounter->SetProvider(c.Provider);
+        TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_QUICK, c.Quick);
+        EXPECT_EQ(dialog->AbortOrder(), !c.Passes);
+        EXPECT_EQ(FFrame.ProviderDialogs, c.Dialogs);
+        if (c.Dialogs > 0) EXPECT_TRUE(FFrame.ContextOnDialog) << "the provider is changed for a controlled substance";
+        ASSERT_EQ(FBoxes.size(), c.Boxes);
+        EXPECT_EQ(FBoxes[0].rfind("Order not completed: Order for controlled substance could not be completed.", 0), 0u)
+            << FBoxes[0];
+        const bool final = std::string(c.Quick) == "4590";
+        EXPECT_EQ(FBoxes[0].find("Click RETRY to select another provider.") != std::string::npos, !final);
+        EXPECT_EQ(dialog->pnlFields->Visible(), c.Passes);
+        EXPECT_EQ(dialog->btnSelect->Enabled(), c.Passes);
+        delete dialog;
+        FDialog = nullptr;
+    }
+}
+
+TEST_F(MedDialogTest, TheDrugTestOfAQuickOrderRunsUnlessTheControllerRanIt) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    FHost.DataStore().Execute(
+        "INSERT INTO quick_order (ien, dialog_ien, name, owner_ien, dgroup_ien, crc) VALUES"
+        " (4591, 107, 'Isotretinoin 40mg daily', 0, 6, '')");
+    FHost.DataStore().Execute(
+        "INSERT INTO dialog_response (quick_ien, order_ien, prompt_ien, instance, prompt_id, ivalue, evalue) VALUES"
+        " (4591, NULL, 4, 1, 'ORDERABLE', '4006', 'ISOTRETINOIN CAP')");
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_QUICK, "4591");
+    EXPECT_TRUE(dialog->AbortOrder());
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0].rfind("Drug Warning: Isotretinoin is ordered only", 0), 0u) << FBoxes[0];
+    EXPECT_FALSE(dialog->pnlFields->Visible());
+    delete dialog;
+    FDialog = nullptr;
+    FBoxes.clear();
+    PassDrugTstCall = true;
+    dialog = Open(OD_MEDOUTPT, OA_QUICK, "4591");
+    EXPECT_FALSE(dialog->AbortOrder());
+    EXPECT_TRUE(FBoxes.empty());
+    EXPECT_TRUE(dialog->pnlFields->Visible());
+}
+
+TEST_F(MedDialogTest, ATypedDoseWithABlankIsSearchedWithoutIt) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_QUICK, "4501");
+    const int lines = dialog->cboDosage->Items()->Count();
+    dialog->cboDosage->SetItemIndex(-1);
+    dialog->cboDosage->SetText("20 MG");
+    dialog->ControlChange();
+    ASSERT_EQ(dialog->cboDosage->Items()->Count(), lines + 1) << "a dose line made for the drug";
+    EXPECT_EQ(dialog->cboDosage->ItemIndex(), lines);
+    EXPECT_EQ(Response(*dialog, "INSTR"), "20MG|20MG");
+    EXPECT_EQ(Response(*dialog, "DRUG"), "902|") << "the one tablet of 20 mg";
+}
+
+TEST_F(MedDialogTest, GoingBackToTheDosageTabAsksFirst) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_QUICK, "4503");
+    ASSERT_TRUE(dialog->ComplexTab());
+    FAnswers = {ui::mrCancel};
+    dialog->tabDose->SetTabIndex(0);
+    EXPECT_FALSE(dialog->tabDoseChange());
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0],
+              "Warning: By switching to the Dosage Tab, you will lose all data on this screen. Click \u201cOK\u201d to "
+              "continue or \u201cCancel\u201d");
+    EXPECT_TRUE(dialog->ComplexTab());
+    EXPECT_EQ(Response(*dialog, "INSTR", 3), "5MG|5MG") << "the rows stay";
+    dialog->tabDose->SetTabIndex(0);
+    EXPECT_TRUE(dialog->tabDoseChange());
+    EXPECT_FALSE(dialog->ComplexTab());
+    EXPECT_TRUE(dialog->cboDosage->Visible());
+    EXPECT_EQ(dialog->grdDoses->Cells(1, 1), "");
+    EXPECT_EQ(Response(*dialog, "DAYS"), "<none>");
+    EXPECT_EQ(Response(*dialog, "INSTR", 2), "<none>");
+    // and to the Complex tab: row 1 takes what the Dosage tab holds
+    dialog->SetDosage("10MG");
+    dialog->cboRoute->SetItemIndex(0);
+    dialog->SetSchedule("BID");
+    dialog->tabDose->SetTabIndex(1);
+    EXPECT_TRUE(dialog->tabDoseChange());
+    EXPECT_EQ(FBoxes.size(), 2u) << "no question that way";
+    EXPECT_EQ(dialog->grdDoses->Cells(1, 1).substr(0, 5), "10MG\t");
+    EXPECT_EQ(Response(*dialog, "INSTR"), "10MG|10MG");
+    EXPECT_EQ(Response(*dialog, "SCHEDULE"), "BID|BID");
+}
+
+TEST_F(MedDialogTest, AnEmptyGridGoesBackToTheDosageTabWithoutAQuestion) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_QUICK, "4501");
+    dialog->SetDosage("");
+    dialog->cboRoute->SetItemIndex(-1);
+    dialog->SetSchedule("");
+    dialog->tabDose->SetTabIndex(1);
+    ASSERT_TRUE(dialog->tabDoseChange());
+    for (int c = 1; c <= 6; ++c) dialog->grdDoses->SetCells(c, 1, "");
+    dialog->tabDose->SetTabIndex(0);
+    EXPECT_TRUE(dialog->tabDoseChange());
+    EXPECT_TRUE(FBoxes.empty()) << FBoxes.front();
+}
+
+TEST_F(MedDialogTest, TheSchedulesABoxIsGiven) {
+    struct Case {
+        bool Inpatient;
+        const char* Given;
+        const char* Selected;  // the line chosen, whole
+        bool PRN;
+    };
+    const Case cases[] = {
+        {true, "DAILY", "DAILY^EVERY DAY^C^09", false},
+        {true, "Q6H PRN", "Q6H PRN^EVERY 6 HOURS PRN^P^", false},
+        {true, "QID PRN", "QID^FOUR TIMES A DAY^C^09-13-17-21", true},
+        {false, "Q5H PRN", "Q5H", true},
+        {true, "MO-WE-FR@QHS", "MO-WE-FR@", false},  // followed by the whole line of QHS
+        {true, "TU-TH@1000", "TU-TH@1000^^^1000", false},
+        {true, "PRN", "PRN^AS NEEDED^P^", false},
+        {false, "Q77H", "Q77H", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Given);
+        ForPatient(c.Inpatient ? Ashford : Galloway, c.Inpatient ? NorthWard : PrimaryCareBlue);
+        TfrmODMeds* dialog = Create(c.Inpatient ? OD_MEDINPT : OD_MEDOUTPT);
+        std::string expected = c.Selected;
+        if (expected == "MO-WE-FR@")
+            for (int k = 0; k < dialog->cboSchedule->Items()->Count(); ++k)
+                if (Piece((*dialog->cboSchedule->Items())[k], '^', 1) == "QHS") expected += (*dialog->cboSchedule->Items())[k];
+        ASSERT_NE(expected, "MO-WE-FR@");
+        dialog->SetSchedule(c.Given);
+        const int i = dialog->cboSchedule->ItemIndex();
+        EXPECT_EQ(i >= 0 ? (*dialog->cboSchedule->Items())[i] : std::string(), expected);
+        EXPECT_EQ(dialog->chkPRN->Checked(), c.PRN);
+        delete dialog;
+        FDialog = nullptr;
+    }
+}
+
+}  // namespace zelt::test
