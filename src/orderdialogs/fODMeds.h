@@ -89,6 +89,7 @@ std::string InpatientSig(const TODMedsValues& Dlg);
 // ---- The dialog
 
 namespace ui {
+class TTimer;
 class TCheckBox;
 class TEdit;
 class TLabel;
@@ -140,6 +141,24 @@ public:
 
     // What the dialog shows, as its field values read it.
     TODMedsValues Values() const;
+
+    // The selection lists: medication lines fetched in blocks of 100 as they are shown.
+    void LoadMedCache(int First, int Last);
+    void lstAllDataHint(int StartIndex, int EndIndex);
+    // The caption of item Index, its block fetched first.
+    std::string lstAllData(int Index);
+    int FindQuickOrder(const std::string& x) const;
+    void StartKeyTimer();
+    void StopKeyTimer();
+    bool KeyTimerActive() const;
+    // The key timer's tick: the match of the typed text.
+    void KeyTimerTick();
+    void ChangeDelayed();
+    void ListViewEnter(ui::TListView* List);
+    void ListViewClick(ui::TListView* List);
+    void btnSelectClick();
+    ui::TListView* ActiveMedList() const { return FActiveMedList; }
+    bool BlockLoaded(int Block) const;
 
     bool InptDlg() const { return FInptDlg; }
     bool OutptIV() const { return FOutptIV; }
@@ -199,6 +218,12 @@ private:
     std::string RouteLineOf(int Index) const;
     void SetRowsFromResponses();
     int RowCountFor(int Rows) const;
+    void txtMedKeyDown(ui::Word& Key, ui::TShiftState Shift);
+    void txtMedKeyUp(ui::Word& Key, ui::TShiftState Shift);
+    void txtMedExit();
+    void SelectListItem(ui::TListView* List, int Index);
+    void SetupDelayedClick();
+    bool UniqueQuickOrder(const std::string& Text) const;
 
     bool FInptDlg = false;
     bool FOutptIV = false;
@@ -227,6 +252,10 @@ private:
     bool FLoading = true;
     int FLastTab = 0;
     bool FVisitPanelDisabled = false;
+    std::vector<std::unique_ptr<std::vector<std::string>>> FMedCache;
+    ui::TListView* FActiveMedList = nullptr;
+    ui::TTimer* FKeyTimer = nullptr;
+    bool FChangePending = false, FFromSelf = false, FRemoveText = true;
 };
 
 }  // namespace zelt

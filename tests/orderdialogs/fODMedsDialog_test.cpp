@@ -11,6 +11,7 @@
 #include "controls/QBCtrlsCaption.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
+#include "orderdialogs/fODMedOIFA.h"
 #include "orderdialogs/fODMeds.h"
 #include "orders/fOrderDialogs.h"
 #include "orders/rODBase.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StdCtrls.h"
@@ -142,6 +144,36 @@ protected:
         for (const devserver::CallRecord& call : FHost.Calls())
             if (call.Name == Name) ++n;
         return n;
+    }
+
+    std::vector<Lines> Sent(const std::string& Name) const {
+        std::vector<Lines> sent;
+        for (const devserver::CallRecord& call : FHost.Calls())
+            if (call.Name == Name) {
+                Lines params;
+                for (const auto& param : call.Params) params.push_back(param.Value);
+                sent.push_back(params);
+            }
+        return sent;
+    }
+    // Types Text into the medication box, as far as the caret, and lets the key timer run out.
+    void Type(TfrmODMeds* Dialog, const std::string& Text) {
+        Dialog->txtMed->SetText(Text);
+        Dialog->txtMed->SetSelStart(static_cast<int>(Text.size()));
+        ui::Word key = 'A';
+        Dialog->txtMed->OnKeyUp(Dialog->txtMed, key, 0);
+        ASSERT_TRUE(Dialog->KeyTimerActive());
+        Dialog->KeyTimerTick();
+    }
+    // Selects the medication of that caption in the list and chooses it.
+    void ChooseMedication(TfrmODMeds* Dialog, const std::string& Caption) {
+        int found = -1;
+        for (int i = 0; i < Dialog->MedCount() && found < 0; ++i)
+            if (Dialog->lstAllData(i) == Caption) found = i;
+        ASSERT_GE(found, 0) << Caption;
+        Dialog->ListViewEnter(Dialog->lstAll);
+        Dialog->lstAll->SetItemIndex(found);
+        Dialog->btnSelectClick();
     }
 
     devserver::TestHost FHost;
@@ -618,6 +650,220 @@ TEST_F(MedDialogTest, TheSchedulesABoxIsGiven) {
         delete dialog;
         FDialog = nullptr;
     }
+}
+
+TEST_F(MedDialogTest, TheMedicationListFetchesOnlyTheBlocksItShows) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_NEW, "");
+    const int count = dialog->MedCount();
+    ASSERT_GT(count, 250);
+    EXPECT_EQ(dialog->lstAll->Items()->Count(), count);
+    EXPECT_TRUE(Sent("QBWUL FVSUB").empty()) << "nothing is fetched before it is shown";
+    dialog->lstAllDataHint(150, 180);
+    ASSERT_EQ(Sent("QBWUL FVSUB").size(), 1u);
+    EXPECT_EQ(Sent("QBWUL FVSUB")[0], (Lines{std::to_string(dialog->CacheIEN()), "101", "200"}));
+    EXPECT_TRUE(dialog->BlockLoaded(1));
+    EXPECT_FALSE(dialog->BlockLoaded(0));
+    dialog->lstAllData(199);
+    EXPECT_EQ(Sent("QBWUL FVSUB").size(), 1u) << "a block is fetched once";
+    // the last block asks up to the last item
+    dialog->lstAllData(count - 1);
+    ASSERT_EQ(Sent("QBWUL FVSUB").size(), 2u);
+    const int last = (count - 1) / 100 * 100;
+    EXPECT_EQ(Sent("QBWUL FVSUB")[1], (Lines{std::to_string(dialog->CacheIEN()), std::to_string(last + 1), std::to_string(count)}));
+    EXPECT_EQ(dialog->lstAll->Items()->Item(count - 1)->Caption(), dialog->lstAllData(count - 1));
+    EXPECT_FALSE(dialog->lstAll->Items()->Item(count - 1)->Caption().empty());
+    // the quick orders come whole, with the placeholder for a group that has none
+    EXPECT_EQ(dialog->lstQuick->Items()->Count(), std::stoi(Value("SELECT COUNT(*) FROM quick_order WHERE dgroup_ien = 6")));
+    EXPECT_EQ(dialog->ActiveMedList(), dialog->lstQuick);
+    delete dialog;
+    FDialog = nullptr;
+    FHost.DataStore().Execute("DELETE FROM quick_order WHERE dgroup_ien = 6");
+    dialog = Open(OD_MEDOUTPT, OA_NEW, "");
+    EXPECT_EQ(dialog->QuickItems(), Lines{"0^(No quick orders available)"});
+    EXPECT_EQ(dialog->lstQuick->Items()->Item(0)->Caption(), "(No quick orders available)");
+    EXPECT_EQ(dialog->ActiveMedList(), dialog->lstAll);
+}
+
+TEST_F(MedDialogTest, TypingFindsTheFirstMatchesAndCompletesOnlyAUniqueOne) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_NEW, "");
+    struct Case {
+        const char* Typed;
+        const char* Shown;      // the box's text afterwards
+        int SelectedLength;     // the completion, selected
+        const char* Selected;   // caption of the list item still selected, '' for none
+        bool QuickActive;
+    };
+    const Case cases[] = {
+        {"ZESTO", "ZESTORIL <LISINOPRIL TAB>", 20, "ZESTORIL <LISINOPRIL TAB>", false},
+        {"Oxycodone 5", "Oxycodone 5mg every 6 hours as needed", 26, "Oxycodone 5mg every 6 hours as needed", true},
+        {"ATENOLOL", "ATENOLOL", 0, "", false},    // two medications begin so
+        {"lis", "lis", 0, "", true},               // quick orders and a medication
+        {"QQQ", "QQQ", 0, "", false},              // nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        const size_t lookups = CountOf("QBWUL FVIDX");
+        const size_t blocks = CountOf("QBWUL FVSUB");
+        Type(dialog, c.Typed);
+        EXPECT_FALSE(dialog->KeyTimerActive());
+        EXPECT_EQ(CountOf("QBWUL FVIDX"), lookups + 1) << "one look-up a match";
+        EXPECT_LE(CountOf("QBWUL FVSUB"), blocks + 2) << "at most the match's block and the next";
+        EXPECT_EQ(dialog->txtMed->Text(), c.Shown);
+        EXPECT_EQ(dialog->txtMed->SelStart(), static_cast<int>(std::string(c.Typed).size()));
+        EXPECT_EQ(dialog->txtMed->SelLength(), c.SelectedLength);
+        ui::TListItem* selected = dialog->ActiveMedList()->Selected();
+        EXPECT_EQ(selected ? selected->Caption() : std::string(), c.Selected);
+        EXPECT_EQ(dialog->ActiveMedList() == dialog->lstQuick, c.QuickActive);
+    }
+    // "LIS" scrolls the list to lisinopril without fetching it whole
+    Type(dialog, "LISINOPRIL");
+    EXPECT_LE(CountOf("QBWUL FVSUB"), 4u);
+    EXPECT_FALSE(dialog->BlockLoaded(0) && dialog->BlockLoaded(1) && dialog->BlockLoaded(2) && dialog->BlockLoaded(3));
+}
+
+TEST_F(MedDialogTest, TheMedicationBoxsOwnKeys) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_NEW, "");
+    Type(dialog, "ZESTO");
+    ASSERT_EQ(dialog->txtMed->Text(), "ZESTORIL <LISINOPRIL TAB>");
+    // Backspace takes the completion away; the key then deletes the typed character
+    ui::Word key = ui::VK_BACK;
+    dialog->txtMed->OnKeyDown(dialog->txtMed, key, 0);
+    EXPECT_EQ(dialog->txtMed->Text(), "ZESTO");
+    EXPECT_EQ(key, ui::VK_BACK);
+    // Down moves the active list and keeps the text selected
+    const int at = dialog->lstAll->ItemIndex();
+    Type(dialog, "ZESTO");
+    const int before = dialog->lstAll->ItemIndex();
+    ASSERT_GE(before, 0);
+    key = ui::VK_DOWN;
+    dialog->txtMed->OnKeyDown(dialog->txtMed, key, 0);
+    EXPECT_EQ(key, 0) << "swallowed";
+    EXPECT_EQ(dialog->lstAll->ItemIndex(), before + 1);
+    EXPECT_EQ(dialog->txtMed->SelLength(), static_cast<int>(dialog->txtMed->Text().size()));
+    (void)at;
+    // Page keys and arrows start no match
+    key = ui::VK_NEXT;
+    dialog->txtMed->OnKeyUp(dialog->txtMed, key, 0);
+    EXPECT_FALSE(dialog->KeyTimerActive());
+    // in the fields state the box is read-only: typing is swallowed, arrows are not
+    dialog->txtMed->SetReadOnly(true);
+    key = 'X';
+    dialog->txtMed->OnKeyDown(dialog->txtMed, key, 0);
+    EXPECT_EQ(key, 0);
+    key = ui::VK_LEFT;
+    dialog->txtMed->OnKeyDown(dialog->txtMed, key, 0);
+    EXPECT_EQ(key, ui::VK_LEFT);
+}
+
+TEST_F(MedDialogTest, ChoosingAMedicationRunsItsChecks) {
+    struct Case {
+        const char* Name;
+        const char* Caption;
+        std::int64_t Provider;
+        bool Chosen;
+        const char* Box;  // the start of the one box shown, '' for none
+    };
+    const Case cases[] = {
+        {"a medication", "LISINOPRIL TAB", Tallis, true, ""},
+        {"a drug warning stops", "ISOTRETINOIN CAP", Tallis, false, "Drug Warning: Isotretinoin is ordered only"},
+        {"an inactive item gives its reason", "RANITIDINE TAB", Tallis, false, ": This item is no longer stocked"},
+        {"a schedule 1 refusal is final", "KV-101 INVESTIGATIONAL CAP", 1212, false,
+         "Order not completed: Order for controlled substance could not be completed.\r\nElectronic prescription"},
+        {"a non-formulary item without alternatives stays chosen", "ZOLPIDEM CR TAB NF", Tallis, true,
+         "Warning: This drug is not in the formulary!"},
+    };
+    // TALLIS may prescribe the schedule 4 sleeping tablet
+    FHost.DataStore().Execute("INSERT INTO prescriber_refusal (provider_ien, orderable_ien, answer) VALUES (1201, 4004, '0')");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FBoxes.clear();
+        ForPatient(Galloway, PrimaryCareBlue);
+        Encounter->SetProvider(c.Provider);
+        TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_NEW, "");
+        ChooseMedication(dialog, c.Caption);
+        EXPECT_EQ(dialog->pnlFields->Visible(), c.Chosen);
+        EXPECT_EQ(dialog->MedIEN() > 0, c.Chosen);
+        if (std::string(c.Box).empty()) {
+            EXPECT_TRUE(FBoxes.empty()) << FBoxes.front();
+        } else {
+            ASSERT_EQ(FBoxes.size(), 1u);
+            std::string expected = c.Box;
+            expected = rtl::StringReplace(expected, "\\r\\n", "\r\n", rtl::rfReplaceAll);
+            EXPECT_EQ(FBoxes[0].rfind(expected, 0), 0u) << FBoxes[0];
+        }
+        if (c.Chosen) {
+            EXPECT_EQ(dialog->btnSelect->Caption(), "Change");
+            EXPECT_EQ(Response(*dialog, "ORDERABLE").substr(0, Response(*dialog, "ORDERABLE").find('|')),
+                      std::to_string(dialog->MedIEN()));
+        } else {
+            EXPECT_FALSE(dialog->btnSelect->Enabled() && std::string(c.Caption) == "RANITIDINE TAB");
+        }
+        delete dialog;
+        FDialog = nullptr;
+    }
+}
+
+TEST_F(MedDialogTest, TheFormularyAlternativesTakenOrDeclined) {
+    for (bool take : {true, false}) {
+        SCOPED_TRACE(take ? "taken" : "declined");
+        ForPatient(Galloway, PrimaryCareBlue);
+        TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_NEW, "");
+        Lines offered;
+        std::string caption;
+        bool yesAtFirst = true;
+        ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) {
+            auto& form = dynamic_cast<TfrmODMedOIFA&>(Form);
+            caption = form.Caption();
+            for (int i = 0; i < form.lstFormAlt->Items()->Count(); ++i) offered.push_back((*form.lstFormAlt->Items())[i]);
+            yesAtFirst = form.cmdYes->Enabled();
+            if (take) {
+                form.lstFormAlt->SetItemIndex(0);
+                form.lstFormAltClick();
+                form.cmdYes->Click();
+            } else {
+                form.cmdNo->Click();
+            }
+            return ui::mrNone;
+        });
+        ChooseMedication(dialog, "ESOMEPRAZOLE CAP NF");
+        EXPECT_EQ(caption, "Formulary Alternatives");
+        EXPECT_FALSE(yesAtFirst) << "Yes waits for a choice";
+        EXPECT_EQ(offered, (Lines{"4002^OMEPRAZOLE CAP", "4003^PANTOPRAZOLE TAB"}));
+        EXPECT_EQ(dialog->MedIEN(), take ? 4002 : 4001);
+        EXPECT_EQ(dialog->txtMed->Text(), take ? "OMEPRAZOLE CAP" : "ESOMEPRAZOLE CAP NF");
+        EXPECT_TRUE(dialog->pnlFields->Visible());
+        delete dialog;
+        FDialog = nullptr;
+    }
+}
+
+TEST_F(MedDialogTest, ChoosingAQuickOrderFillsItsFieldsWithoutAlternatives) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_NEW, "");
+    int index = -1;
+    for (int i = 0; i < static_cast<int>(dialog->QuickItems().size()); ++i)
+        if (Piece(dialog->QuickItems()[i], '^', 1) == "4503") index = i;
+    ASSERT_GE(index, 0);
+    dialog->Show();
+    dialog->ListViewEnter(dialog->lstQuick);
+    dialog->lstQuick->SetItemIndex(index);
+    dialog->ListViewClick(dialog->lstQuick);
+    // the click's choosing waits for the posted message
+    EXPECT_FALSE(dialog->pnlFields->Visible());
+    ui::Application->ProcessMessages();
+    EXPECT_TRUE(dialog->pnlFields->Visible());
+    EXPECT_TRUE(dialog->IsQuickOrder());
+    EXPECT_TRUE(dialog->ComplexTab());
+    EXPECT_EQ(Response(*dialog, "INSTR", 3), "5MG|5MG");
+    EXPECT_TRUE(FBoxes.empty()) << FBoxes.front();
+    // Change goes back to the lists
+    dialog->btnSelectClick();
+    EXPECT_TRUE(dialog->pnlMeds->Visible());
+    EXPECT_EQ(dialog->btnSelect->Caption(), "OK");
+    EXPECT_FALSE(dialog->txtMed->ReadOnly());
 }
 
 }  // namespace zelt::test
