@@ -158,6 +158,19 @@ public:
     void ListViewClick(ui::TListView* List);
     void btnSelectClick();
     ui::TListView* ActiveMedList() const { return FActiveMedList; }
+
+    // The complex dose grid.
+    void btnXInsertClick();
+    void btnXRemoveClick();
+    // Clears a conjunction left on the last dose row; ASign 1 tells the user first.
+    void DropLastSequence(int ASign);
+    // The days the rows' durations cover; 0 when a dose row has none.
+    int DurationToDays() const;
+    // The conjunction and duration editors of a row, as the user leaves a value in them.
+    void cboXSequenceChange(int ARow, const std::string& Text);
+    void txtXDurationChange(int ARow, const std::string& Text);
+    TQBComboBox* cboXSequence;
+    ui::TEdit* txtXDuration;
     bool BlockLoaded(int Block) const;
 
     bool InptDlg() const { return FInptDlg; }

@@ -179,6 +179,19 @@ TfrmODMeds::TfrmODMeds(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     btnXRemove = ui::Place<ui::TButton>(this, pnlFields, "btnXRemove", 88, 168, 80, 22);
     btnXRemove->SetCaption("Remove Row");
     btnXRemove->SetVisible(false);
+    btnXInsert->OnClick = [this](rtl::TObject*) { btnXInsertClick(); };
+    btnXRemove->OnClick = [this](rtl::TObject*) { btnXRemoveClick(); };
+    cboXSequence = ui::Place<TQBComboBox>(this, pnlFields, "cboXSequence", 0, 0, 58, 60);
+    cboXSequence->SetStyle(qbcsDropDown);
+    cboXSequence->SetCaption("Sequence");
+    cboXSequence->Items()->Add("and");
+    cboXSequence->Items()->Add("then");
+    cboXSequence->SetVisible(false);
+    cboXSequence->SetTag(-1);
+    txtXDuration = ui::Place<ui::TEdit>(this, pnlFields, "txtXDuration", 0, 0, 40, 21);
+    txtXDuration->SetText("0");
+    txtXDuration->SetVisible(false);
+    txtXDuration->SetTag(-1);
 
     lblComment = LabelAt(this, pnlFields, "lblComment", "Comments:", 0, 194);
     memComment = ui::Place<ui::TMemo>(this, pnlFields, "memComment", 0, 210, 370, 44);

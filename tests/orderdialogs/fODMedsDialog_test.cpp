@@ -866,4 +866,124 @@ TEST_F(MedDialogTest, ChoosingAQuickOrderFillsItsFieldsWithoutAlternatives) {
     EXPECT_FALSE(dialog->txtMed->ReadOnly());
 }
 
+namespace {
+
+// Sets a grid row's seven cells and its PRN flag.
+void SetRow(TfrmODMeds* Dialog, int Row, const Lines& Cells) {
+    for (int c = 0; c < 8; ++c) Dialog->grdDoses->SetCells(c, Row, c < static_cast<int>(Cells.size()) ? Cells[c] : "");
+}
+
+Lines RowOf(TfrmODMeds* Dialog, int Row) {
+    Lines cells;
+    for (int c = 0; c < 8; ++c) cells.push_back(Dialog->grdDoses->Cells(c, Row));
+    return cells;
+}
+
+}  // namespace
+
+TEST_F(MedDialogTest, InsertAndRemoveRowMoveEachRowWithItsPRNFlag) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_QUICK, "4503");
+    dialog->grdDoses->SetRowCount(4);
+    const Lines asNeeded{"", "10MG", "ORAL", "Q6H PRN", "5 DAYS", "", "AND", "1"};
+    const Lines daily{"", "5MG", "ORAL", "DAILY", "5 DAYS", "", "", "0"};
+    SetRow(dialog, 1, asNeeded);
+    SetRow(dialog, 2, daily);
+    SetRow(dialog, 3, {});
+    dialog->grdDoses->SetRow(1);
+    dialog->btnXInsertClick();
+    ASSERT_EQ(dialog->grdDoses->RowCount(), 5);
+    EXPECT_EQ(RowOf(dialog, 1), (Lines{"", "", "ORAL", "Q6H PRN", "", "", "", ""}))
+        << "the new row carries the route and schedule, but no PRN flag";
+    EXPECT_EQ(RowOf(dialog, 2), asNeeded);
+    EXPECT_EQ(RowOf(dialog, 3), daily);
+    dialog->grdDoses->SetRow(1);
+    dialog->btnXRemoveClick();
+    dialog->grdDoses->SetRow(1);
+    dialog->btnXRemoveClick();
+    ASSERT_EQ(dialog->grdDoses->RowCount(), 3);
+    EXPECT_EQ(RowOf(dialog, 1), daily) << "the PRN flag went with its row";
+    EXPECT_EQ(Response(*dialog, "SCHEDULE", 1), "DAILY|DAILY");
+    EXPECT_EQ(Response(*dialog, "INSTR", 2), "<none>");
+    // a grid of one data row keeps it
+    dialog->grdDoses->SetRowCount(2);
+    dialog->btnXRemoveClick();
+    EXPECT_EQ(dialog->grdDoses->RowCount(), 2);
+    EXPECT_EQ(RowOf(dialog, 1), daily);
+}
+
+TEST_F(MedDialogTest, TheDaysTheDurationsCover) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_NEW, "");
+    struct Case {
+        const char* Name;
+        std::vector<std::pair<std::string, std::string>> Rows;  // duration, conjunction
+        int Days;
+    };
+    const Case cases[] = {
+        {"AND counts the longest once", {{"5 DAYS", "AND"}, {"7 DAYS", ""}}, 7},
+        {"THEN adds", {{"5 DAYS", "THEN"}, {"1 WEEKS", ""}}, 12},
+        {"no conjunction adds, rounded up", {{"36 HOURS", ""}, {"2 DAYS", ""}}, 4},
+        {"EXCEPT ends the count", {{"3 DAYS", "EXCEPT"}, {"10 DAYS", ""}}, 3},
+        {"a dose row without a duration", {{"3 DAYS", "THEN"}, {"", ""}}, 0},
+        {"months and minutes", {{"1 MONTHS", "THEN"}, {"90 MINUTES", ""}}, 31},
+        {"AND then THEN", {{"2 DAYS", "AND"}, {"4 DAYS", "THEN"}, {"1 DAYS", ""}}, 5},
+        {"an unknown unit counts nothing", {{"3 FORTNIGHTS", ""}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        dialog->grdDoses->SetRowCount(static_cast<int>(c.Rows.size()) + 2);
+        for (int r = 1; r < dialog->grdDoses->RowCount(); ++r) SetRow(dialog, r, {});
+        int row = 1;
+        for (const auto& [duration, conjunction] : c.Rows) SetRow(dialog, row++, {"", "10MG", "ORAL", "DAILY", duration, "", conjunction});
+        EXPECT_EQ(dialog->DurationToDays(), c.Days);
+    }
+}
+
+TEST_F(MedDialogTest, TheThenWarningsAndTheDanglingConjunction) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_QUICK, "4503");
+    ASSERT_EQ(dialog->grdDoses->Cells(6, 1), "THEN");
+    // "then" for a row without a duration
+    dialog->grdDoses->SetCells(4, 3, "");
+    dialog->cboXSequenceChange(3, "then");
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0],
+              "Duration Warning: A duration is required when using \"Then\" as a conjunction\r\n\r\nThe patient will "
+              "be instructed to take these doses consecutively, not concurrently.");
+    EXPECT_EQ(dialog->grdDoses->Cells(6, 3), "");
+    dialog->cboXSequenceChange(3, "and");
+    EXPECT_EQ(dialog->grdDoses->Cells(6, 3), "AND");
+    EXPECT_EQ(FBoxes.size(), 1u);
+    // the duration of a THEN row set to 0: Cancel brings it back, OK takes the THEN away
+    FAnswers = {ui::mrCancel};
+    dialog->txtXDurationChange(1, "0");
+    ASSERT_EQ(FBoxes.size(), 2u);
+    EXPECT_EQ(FBoxes[1],
+              "Duration Warning: A duration is required when using \"Then\" as a sequence.\r\n\"Then\" will be "
+              "remove from the sequence field if you continue\r\nClick \"OK\" to continue or click \"Cancel\"");
+    EXPECT_EQ(dialog->grdDoses->Cells(4, 1), "7");
+    EXPECT_EQ(dialog->grdDoses->Cells(6, 1), "THEN");
+    FAnswers = {ui::mrOk};
+    dialog->txtXDurationChange(1, "0");
+    EXPECT_EQ(dialog->grdDoses->Cells(4, 1), "");
+    EXPECT_EQ(dialog->grdDoses->Cells(6, 1), "");
+    EXPECT_EQ(Response(*dialog, "CONJ", 1), "|");
+    // a number with its unit, and a typed letter refused
+    dialog->txtXDurationChange(2, "10");
+    EXPECT_EQ(dialog->grdDoses->Cells(4, 2), "10 DAYS");
+    dialog->txtXDurationChange(2, "12x");
+    EXPECT_EQ(FBoxes.back(), ": Please use numeric characters only.");
+    EXPECT_EQ(dialog->txtXDuration->Text(), "12");
+    EXPECT_EQ(dialog->grdDoses->Cells(4, 2), "12 DAYS");
+    // the last filled row keeps no conjunction: it is named and removed
+    FBoxes.clear();
+    dialog->DropLastSequence(1);
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0], "Warning: The \"AND\" is not associated with the comment field, and has been deleted.");
+    EXPECT_EQ(dialog->grdDoses->Cells(6, 3), "");
+    dialog->DropLastSequence(1);
+    EXPECT_EQ(FBoxes.size(), 1u) << "nothing left to drop";
+}
+
 }  // namespace zelt::test
