@@ -159,6 +159,16 @@ public:
     void btnSelectClick();
     ui::TListView* ActiveMedList() const { return FActiveMedList; }
 
+    // The Dosage tab's handlers.
+    void cboDosageClick();
+    void cboDosageChange();
+    void cboRouteChange();
+    void cboScheduleClick();
+    void lblGuidelineClick();
+    void CheckFormAltDose(int DispDrug);
+    void QuantityMessageCheck(int ARow);
+    const std::vector<std::string>& Guideline() const { return FGuideline; }
+
     // The complex dose grid.
     void btnXInsertClick();
     void btnXRemoveClick();

@@ -156,7 +156,8 @@ TfrmODMeds::TfrmODMeds(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     cboRoute = ui::Place<TQBComboBox>(this, pnlFields, "cboRoute", 258, 44, 120, 120);
     cboRoute->SetPieces("2");
     cboRoute->SetCaption("Route");
-    cboRoute->OnMouseClick = [this](rtl::TObject* Sender) { ControlChange(Sender); };
+    cboRoute->OnMouseClick = [this](rtl::TObject*) { cboRouteChange(); };
+    cboRoute->OnChange = [this](rtl::TObject*) { cboRouteChange(); };
     lblSchedule = LabelAt(this, pnlFields, "lblSchedule", "Schedule", 386, 28);
     cboSchedule = ui::Place<TQBComboBox>(this, pnlFields, "cboSchedule", 386, 44, 140, 120);
     cboSchedule->SetPieces("1");
@@ -164,9 +165,9 @@ TfrmODMeds::TfrmODMeds(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     chkPRN = ui::Place<ui::TCheckBox>(this, pnlFields, "chkPRN", 532, 44, 50, 17);
     chkPRN->SetCaption("PRN");
     for (TQBComboBox* box : {cboDosage, cboRoute, cboSchedule}) box->SetStyle(qbcsSimple);
-    cboDosage->OnMouseClick = [this](rtl::TObject* Sender) { ControlChange(Sender); };
-    cboDosage->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
-    cboSchedule->OnMouseClick = [this](rtl::TObject* Sender) { ControlChange(Sender); };
+    cboDosage->OnMouseClick = [this](rtl::TObject*) { cboDosageClick(); };
+    cboDosage->OnChange = [this](rtl::TObject*) { cboDosageChange(); };
+    cboSchedule->OnMouseClick = [this](rtl::TObject*) { cboScheduleClick(); };
     cboSchedule->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
     chkPRN->OnClick = [this](rtl::TObject* Sender) { ControlChange(Sender); };
 
@@ -234,6 +235,7 @@ TfrmODMeds::TfrmODMeds(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     memPI->SetReadOnly(true);
     lblGuideline = LabelAt(this, pnlFields, "lblGuideline", "", 258, 70, 300);
     lblGuideline->SetVisible(false);
+    lblGuideline->OnClick = [this](rtl::TObject*) { lblGuidelineClick(); };
 
     // Creation: the visit stays as it is while the dialog is open
     if (IChartFrame* frame = ChartFrame()) {
@@ -629,6 +631,12 @@ void TfrmODMeds::SetOnMedSelect() {
     FCtrlInits->SetListOnly(cboDosage, "Dosage");
     FCtrlInits->SetListOnly(cboRoute, "Route");
     if (cboRoute->Items()->Count() == 1) cboRoute->SetItemIndex(0);
+    {
+        const bool changing = FChanging;
+        FChanging = true;
+        cboRouteChange();
+        FChanging = changing;
+    }
     std::string schedule = FCtrlInits->DefaultText("Schedule");
     const std::string saved = FResponses->EValueFor("SCHEDULE", FResponses->NextInstance("SCHEDULE", 0));
     if (!saved.empty()) schedule = saved;

@@ -986,4 +986,65 @@ TEST_F(MedDialogTest, TheThenWarningsAndTheDanglingConjunction) {
     EXPECT_EQ(FBoxes.size(), 1u) << "nothing left to drop";
 }
 
+TEST_F(MedDialogTest, TheDosageTabsHandlers) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_QUICK, "4501");
+    // a dose picked: its drug's quantity message
+    dialog->SetDosage("10MG");
+    dialog->cboDosageClick();
+    EXPECT_EQ(dialog->lblQtyMsg->Caption(), ">> Quantity Dispensed: Dispense in units of 30. <<");
+    EXPECT_EQ(Response(*dialog, "DRUG"), "901|");
+    // a "^" typed in the dose
+    FBoxes.clear();
+    dialog->cboDosage->SetItemIndex(-1);
+    dialog->SetChanging(true);
+    dialog->cboDosage->SetText("1^TAB");
+    dialog->SetChanging(false);
+    dialog->cboDosageChange();
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0], "Dosage Warning: An ^ is not allowed in the dosage value");
+    EXPECT_EQ(dialog->cboDosage->Text(), "1TAB");
+    EXPECT_EQ(Response(*dialog, "INSTR"), "1TAB|1TAB");
+    // a route given at a rate names the first tab so
+    dialog->cboRoute->Items()->Add("2^INTRAVENOUS^IV^INTRAVENOUSLY^1");
+    dialog->cboRoute->SetItemIndex(dialog->cboRoute->Items()->Count() - 1);
+    dialog->cboRouteChange();
+    EXPECT_EQ(dialog->tabDose->Tabs()->Get(0), "Dosage / Rate");
+    EXPECT_EQ(dialog->cboDosage->Caption(), "Dosage / Rate");
+    EXPECT_EQ(Response(*dialog, "ROUTE"), "2|IV");
+    dialog->cboRoute->SetItemIndex(0);
+    dialog->cboRouteChange();
+    EXPECT_EQ(dialog->tabDose->Tabs()->Get(0), "Dosage");
+    // the guideline of one line is the link's text, and opens in the report box
+    EXPECT_TRUE(dialog->lblGuideline->Visible());
+    EXPECT_EQ(dialog->lblGuideline->Caption(), "Not for patients with a history of angioedema.");
+    std::string title;
+    ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) {
+        title = Form.Caption();
+        return ui::mrOk;
+    });
+    dialog->lblGuidelineClick();
+    EXPECT_EQ(title, "Restrictions/Guidelines");
+}
+
+TEST_F(MedDialogTest, ALongGuidelineAndAnInstructionOfSeveralLines) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    FHost.DataStore().Execute("UPDATE orderable_item SET patient_instruction = 'Keep the blood count appointments.' || char(10) ||"
+                              " 'Report a fever.' WHERE ien = 342");
+    FHost.DataStore().Execute(
+        "INSERT INTO quick_order (ien, dialog_ien, name, owner_ien, dgroup_ien, crc) VALUES (4592, 107, 'Morphine', 0, 6, '')");
+    FHost.DataStore().Execute(
+        "INSERT INTO dialog_response (quick_ien, order_ien, prompt_ien, instance, prompt_id, ivalue, evalue) VALUES"
+        " (4592, NULL, 4, 1, 'ORDERABLE', '342', 'MORPHINE SULFATE TAB'), (4592, NULL, 398, 1, 'PI', '^WP^', ' ')");
+    FHost.DataStore().Execute("INSERT INTO prescriber_refusal (provider_ien, orderable_ien, answer) VALUES (1201, 342, '0')");
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_QUICK, "4592");
+    ASSERT_FALSE(dialog->AbortOrder()) << FBoxes.front();
+    EXPECT_EQ(dialog->lblGuideline->Caption(), "Display Restrictions/Guidelines");
+    EXPECT_EQ(dialog->Guideline().size(), 3u);
+    EXPECT_EQ(dialog->PtInstruct(), "Keep the blood count appointments.  Report a fever.") << "one line, blanks for breaks";
+    EXPECT_TRUE(dialog->chkPtInstruct->Visible());
+    EXPECT_FALSE(dialog->chkPtInstruct->Checked()) << "saved without its instruction";
+    EXPECT_EQ(Response(*dialog, "PI"), "^WP^| ");
+}
+
 }  // namespace zelt::test
