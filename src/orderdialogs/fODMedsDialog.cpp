@@ -23,6 +23,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/PageControl.h"
@@ -92,6 +93,30 @@ protected:
         if (OnDataHint && Items()->Count() > 0)
             OnDataHint(TopIndex(), std::min(Items()->Count() - 1, TopIndex() + VisibleRowCount()));
         ui::TListView::Paint();
+    }
+};
+
+// The dose grid shows each cell's text before its tab: the chosen line after it stays unseen.
+class TDoseGrid : public TCaptionStringGrid {
+public:
+    using TCaptionStringGrid::TCaptionStringGrid;
+
+protected:
+    void DrawCell(int ACol, int ARow, ui::TRect ARect, ui::TGridDrawState AState) override {
+        if (Name() != "grdDoses") {
+            TCaptionStringGrid::DrawCell(ACol, ARow, ARect, AState);
+            return;
+        }
+        ui::TCanvas* c = Canvas();
+        c->Brush()->SetColor((AState & ui::gdFixed) ? ui::clBtnFace : (AState & ui::gdSelected) ? ui::clHighlight : Color());
+        c->FillRect(ARect);
+        ui::TRect text = ARect;
+        text.Left += 2;
+        text.Top += 2;
+        c->Brush()->SetStyle(ui::bsClear);
+        c->DrawText(BeforeTab(Cells(ACol, ARow)), text, ui::DT_SINGLELINE | ui::DT_NOPREFIX | ui::DT_LEFT | ui::DT_TOP);
+        c->Brush()->SetStyle(ui::bsSolid);
+        if (OnDrawCell) OnDrawCell(this, ACol, ARow, ARect, AState);
     }
 };
 
@@ -171,7 +196,7 @@ TfrmODMeds::TfrmODMeds(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     cboSchedule->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
     chkPRN->OnClick = [this](rtl::TObject* Sender) { ControlChange(Sender); };
 
-    grdDoses = ui::Place<TCaptionStringGrid>(this, pnlFields, "grdDoses", 0, 28, 584, 136);
+    grdDoses = ui::Place<TDoseGrid>(this, pnlFields, "grdDoses", 0, 28, 584, 136);
     grdDoses->SetCaption("Complex Dosage");
     grdDoses->SetVisible(false);
     btnXInsert = ui::Place<ui::TButton>(this, pnlFields, "btnXInsert", 0, 168, 80, 22);
@@ -447,6 +472,8 @@ void TfrmODMeds::ShowMedFields() {
     btnSelect->SetEnabled(true);
     cmdAccept->SetVisible(true);
     cmdAccept->SetTabStop(true);
+    // accepting waits for the recalculation of supply, quantity and start, not built yet
+    cmdAccept->SetEnabled(false);
     SetDefaultButton(cmdAccept);
     txtMed->SetReadOnly(true);
     const int rows = FResponses->TotalRows();

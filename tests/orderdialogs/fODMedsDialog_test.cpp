@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 
 #include "chart/uChartFrame.h"
 #include "controls/QBCtrls.h"
@@ -31,6 +32,7 @@
 #include "session/uCore.h"
 #include "support/HostSignOn.h"
 #include "support/host/TestHost.h"
+#include "support/ui/UiTestSupport.h"
 
 namespace zelt::test {
 
@@ -316,6 +318,8 @@ TEST_F(MedDialogTest, AQuickOrderOfOneDoseFillsTheDosageTabAndItsResponses) {
     EXPECT_TRUE(dialog->pnlFields->Visible());
     EXPECT_FALSE(dialog->pnlMeds->Visible());
     EXPECT_EQ(dialog->btnSelect->Caption(), "Change");
+    EXPECT_TRUE(dialog->cmdAccept->Visible());
+    EXPECT_FALSE(dialog->cmdAccept->Enabled()) << "not yet accepted";
     EXPECT_EQ(rtl::Trim(dialog->cboDosage->Text()).substr(0, 4), "10MG");
     EXPECT_GE(dialog->cboDosage->ItemIndex(), 0);
     EXPECT_EQ(dialog->cboRoute->ItemIndex(), 0) << "its one route";
@@ -346,10 +350,10 @@ TEST_F(MedDialogTest, ComplexQuickOrdersFillEveryRowFromTheSmallestInstance) {
         Lines Doses, Durations, Conjunctions;
     };
     const Case cases[] = {
-        {"4503", 5, {"20MG", "10MG", "5MG"}, {"7", "7", ""}, {"THEN", "THEN", ""}},
-        {"4504", 4, {"10MG"}, {"14"}, {""}},
+        {"4503", 5, {"20MG", "10MG", "5MG"}, {"7 DAYS", "7 DAYS", ""}, {"THEN", "THEN", ""}},
+        {"4504", 4, {"10MG"}, {"14 DAYS"}, {""}},
         // the first row has no duration: it is kept all the same
-        {"4505", 4, {"10MG", "5MG"}, {"", "30"}, {"AND", ""}},
+        {"4505", 4, {"10MG", "5MG"}, {"", "30 DAYS"}, {"AND", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Quick);
@@ -962,7 +966,7 @@ TEST_F(MedDialogTest, TheThenWarningsAndTheDanglingConjunction) {
     EXPECT_EQ(FBoxes[1],
               "Duration Warning: A duration is required when using \"Then\" as a sequence.\r\n\"Then\" will be "
               "remove from the sequence field if you continue\r\nClick \"OK\" to continue or click \"Cancel\"");
-    EXPECT_EQ(dialog->grdDoses->Cells(4, 1), "7");
+    EXPECT_EQ(dialog->grdDoses->Cells(4, 1), "7 DAYS");
     EXPECT_EQ(dialog->grdDoses->Cells(6, 1), "THEN");
     FAnswers = {ui::mrOk};
     dialog->txtXDurationChange(1, "0");
@@ -1045,6 +1049,25 @@ TEST_F(MedDialogTest, ALongGuidelineAndAnInstructionOfSeveralLines) {
     EXPECT_TRUE(dialog->chkPtInstruct->Visible());
     EXPECT_FALSE(dialog->chkPtInstruct->Checked()) << "saved without its instruction";
     EXPECT_EQ(Response(*dialog, "PI"), "^WP^| ");
+}
+
+TEST_F(MedDialogTest, TheDosageAndComplexTabsOnScreen) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    const std::string dosage = (std::filesystem::current_path() / "medication-dosage-tab.png").string();
+    const std::string complex = (std::filesystem::current_path() / "medication-complex-tab.png").string();
+    std::filesystem::remove(dosage);
+    std::filesystem::remove(complex);
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_COPY, "C6101;1");
+    dialog->Show();
+    EXPECT_TRUE(ui::test::SaveScreenshot(dialog, dosage));
+    delete dialog;
+    FDialog = nullptr;
+    dialog = Open(OD_MEDOUTPT, OA_QUICK, "4503");
+    dialog->Show();
+    EXPECT_TRUE(dialog->grdDoses->Visible());
+    EXPECT_TRUE(ui::test::SaveScreenshot(dialog, complex));
+    for (const std::string& file : {dosage, complex})
+        EXPECT_TRUE(std::filesystem::exists(file) && std::filesystem::file_size(file) > 0) << file;
 }
 
 }  // namespace zelt::test
