@@ -1434,7 +1434,10 @@ void RegisterOrderListProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWDX DLGID", [](const Request&, Session&, Store&) { return Answer("0"); });
     chart("QBWDXZ1 HASOIPI", [](const Request&, Session&, Store&) { return Answer("0"); });
     chart("QBWDXC FILLID", [](const Request&, Session&, Store&) { return Answer(""); });
-    chart("QBWDXZ1 CHK94", [](const Request&, Session&, Store&) { return Answer("0"); });
+    // whether the one medication dialog takes the inpatient, outpatient and clinic forms
+    chart("QBWDXZ1 CHK94", [](const Request&, Session&, Store& store) {
+        return Answer(store.Setting("new medication dialog", "0") == "1" ? "1" : "0");
+    });
     chart("QBWDJX32 LOCTYPE", LocationKind);
     chart("QBIMO IMOLOC", ClinicOrdersAt);
     chart("QBIMO IMOOD", chart.Dated(IsClinicMedOrder));

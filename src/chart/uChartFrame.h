@@ -61,6 +61,9 @@ public:
     // File > Update Provider / Location: the provider and visit chosen anew, then shown (the
     // medication dialogs ask for it again after a controlled-substance refusal).
     virtual void UpdateProviderLocation() {}
+    // The header's visit panel: the medication and consult order dialogs keep the visit as it
+    // is while they are open.
+    virtual void SetVisitPanelEnabled(bool) {}
     // The order location dialog switched the encounter to the clinic.
     virtual void SetOrderPrintForm(bool) {}
     // File > Print asks the page of that ID to print; Print Setup is offered with it.

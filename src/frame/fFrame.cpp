@@ -948,6 +948,8 @@ void TfrmFrame::SetupPatient() {
     if (!messages.empty()) ShowPatientSelectMessages(messages);
 }
 
+void TfrmFrame::SetVisitPanelEnabled(bool Value) { pnlVisit->SetEnabled(Value); }
+
 void TfrmFrame::DisplayEncounterText() {
     if (!FDoNotChangeEncWindow) {
         const std::string location = Encounter->LocationText();

@@ -120,6 +120,7 @@ public:
     void SetupPatient();
     void DisplayEncounterText() override;
     void UpdateProviderLocation() override { mnuFileEncounterClick(nullptr); }
+    void SetVisitPanelEnabled(bool Value) override;
     void mnuFileEncounterClick(rtl::TObject* Sender);
     void UpdatePtInfoOnRefresh();
     void DetermineNextTab();

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "orders/fODBase.h"
 
 namespace zelt {
 
@@ -80,5 +83,202 @@ std::string FindCommonDrug(const TODMedsValues& Dlg, const std::vector<std::stri
 
 std::string OutpatientSig(const TODMedsValues& Dlg);
 std::string InpatientSig(const TODMedsValues& Dlg);
+
+}  // namespace zelt
+
+// ---- The dialog
+
+namespace ui {
+class TTimer;
+class TCheckBox;
+class TEdit;
+class TLabel;
+class TListView;
+class TMemo;
+class TPanel;
+class TRadioButton;
+class TTabControl;
+}  // namespace ui
+
+namespace rtl {
+class TStringList;
+}  // namespace rtl
+
+namespace zelt {
+
+class TCaptionStringGrid;
+class TQBComboBox;
+
+// The medication order dialog: a medication or quick order chosen from two lists, then its dose,
+// route and schedule on the Dosage tab or several doses on the Complex tab, and the rest of the
+// order below; every change rebuilds the responses and the order text.
+class TfrmODMeds : public TfrmODBase {
+public:
+    explicit TfrmODMeds(rtl::TComponent* AOwner);
+    ~TfrmODMeds() override;
+
+    void InitDialog() override;
+    void Validate(std::string& AnErrMsg) override;
+    void SetupDialog(int OrderAction, const std::string& ID) override;
+
+    void ControlChange(rtl::TObject* Sender = nullptr);
+    // The user moved to the other dose tab; false when the move was taken back.
+    bool tabDoseChange();
+    void ShowMedSelect();
+    void ShowMedFields();
+    void ShowControlsSimple();
+    void ShowControlsComplex();
+    void ResetOnMedChange();
+    void ResetOnTabChange();
+    void SetOnMedSelect();
+    void SetOnQuickOrder();
+    void SetDosage(const std::string& x);
+    void SetSchedule(const std::string& x);
+    void SetPickup(const std::string& x);
+    void lblAdminSchSetText(const std::string& Str);
+    std::string lblAdminSchGetText() const;
+    void SetVisibleCommentRows(int Rows);
+
+    // What the dialog shows, as its field values read it.
+    TODMedsValues Values() const;
+
+    // The selection lists: medication lines fetched in blocks of 100 as they are shown.
+    void LoadMedCache(int First, int Last);
+    void lstAllDataHint(int StartIndex, int EndIndex);
+    // The caption of item Index, its block fetched first.
+    std::string lstAllData(int Index);
+    int FindQuickOrder(const std::string& x) const;
+    void StartKeyTimer();
+    void StopKeyTimer();
+    bool KeyTimerActive() const;
+    // The key timer's tick: the match of the typed text.
+    void KeyTimerTick();
+    void ChangeDelayed();
+    void ListViewEnter(ui::TListView* List);
+    void ListViewClick(ui::TListView* List);
+    void btnSelectClick();
+    ui::TListView* ActiveMedList() const { return FActiveMedList; }
+
+    // The Dosage tab's handlers.
+    void cboDosageClick();
+    void cboDosageChange();
+    void cboRouteChange();
+    void cboScheduleClick();
+    void lblGuidelineClick();
+    void CheckFormAltDose(int DispDrug);
+    void QuantityMessageCheck(int ARow);
+    const std::vector<std::string>& Guideline() const { return FGuideline; }
+
+    // The complex dose grid.
+    void btnXInsertClick();
+    void btnXRemoveClick();
+    // Clears a conjunction left on the last dose row; ASign 1 tells the user first.
+    void DropLastSequence(int ASign);
+    // The days the rows' durations cover; 0 when a dose row has none.
+    int DurationToDays() const;
+    // The conjunction and duration editors of a row, as the user leaves a value in them.
+    void cboXSequenceChange(int ARow, const std::string& Text);
+    void txtXDurationChange(int ARow, const std::string& Text);
+    TQBComboBox* cboXSequence;
+    ui::TEdit* txtXDuration;
+    bool BlockLoaded(int Block) const;
+
+    bool InptDlg() const { return FInptDlg; }
+    bool OutptIV() const { return FOutptIV; }
+    const std::string& AdminTimeText() const { return FAdminTimeText; }
+    bool IsQuickOrder() const { return FIsQuickOrder; }
+    bool QOInitial() const { return FQOInitial; }
+    const std::string& PtInstruct() const { return FPtInstruct; }
+    const std::string& MedName() const { return FMedName; }
+    const std::string& DrugID() const { return FDrugID; }
+    bool NSSOther() const { return FNSSOther; }
+    int CacheIEN() const { return FCacheIEN; }
+    int MedCount() const { return FMedCount; }
+    const std::vector<std::string>& QuickItems() const { return FQuickItems; }
+    bool ComplexTab() const;
+    // The item of the medication box (its tag).
+    int MedIEN() const;
+    void SetMedIEN(int Value);
+
+    ui::TEdit* txtMed;
+    ui::TButton* btnSelect;
+    ui::TPanel* pnlMeds;
+    ui::TLabel* lblQuick;
+    ui::TListView* lstQuick;
+    ui::TLabel* lblAll;
+    ui::TListView* lstAll;
+    ui::TPanel* pnlFields;
+    ui::TTabControl* tabDose;
+    ui::TLabel *lblDosage, *lblRoute, *lblSchedule;
+    TQBComboBox* cboDosage;
+    TQBComboBox* cboRoute;
+    TQBComboBox* cboSchedule;
+    ui::TCheckBox* chkPRN;
+    TCaptionStringGrid* grdDoses;
+    ui::TButton* btnXInsert;
+    ui::TButton* btnXRemove;
+    ui::TLabel* lblComment;
+    ui::TMemo* memComment;
+    ui::TLabel *lblDays, *lblQuantity, *lblRefills, *lblPriority, *lblQtyMsg, *lblGuideline;
+    ui::TEdit* txtSupply;
+    ui::TEdit* txtQuantity;
+    ui::TEdit* txtRefills;
+    ui::TPanel* grpPickup;
+    ui::TRadioButton *radPickWindow, *radPickMail, *radPickClinic;
+    TQBComboBox* cboPriority;
+    ui::TCheckBox* chkDoseNow;
+    ui::TMemo* lblAdminSch;
+    ui::TCheckBox* chkPtInstruct;
+    ui::TMemo* memPI;
+
+private:
+    void SetControlsInpatient();
+    void SetControlsOutpatient();
+    void LoadSelectionLists();
+    void SetupGrid();
+    void ComplexResponses();
+    bool PassesPrescriber(int AnOI);
+    std::string RouteLineOf(int Index) const;
+    void SetRowsFromResponses();
+    int RowCountFor(int Rows) const;
+    void txtMedKeyDown(ui::Word& Key, ui::TShiftState Shift);
+    void txtMedKeyUp(ui::Word& Key, ui::TShiftState Shift);
+    void txtMedExit();
+    void SelectListItem(ui::TListView* List, int Index);
+    void SetupDelayedClick();
+    bool UniqueQuickOrder(const std::string& Text) const;
+
+    bool FInptDlg = false;
+    bool FOutptIV = false;
+    std::string FAdminTimeText;
+    bool FSuppressMsg = false, FOrigiMsgDisp = false;
+    std::string FMedName;
+    std::string FDrugID;
+    std::vector<std::string> FAllDoses, FAllDrugs, FGuideline;
+    std::string FGroupName;
+    int FCacheIEN = 0, FMedCount = 0, FQuickList = 0;
+    std::vector<std::string> FQuickItems;
+    bool FIsQuickOrder = false, FQOInitial = false;
+    std::string FQODosage;
+    double FQOQuantity = 0;
+    std::string FLastUnits, FLastSchedule, FLastDuration, FLastInstruct, FLastDispDrug = "-1";
+    double FLastQuantity = 0;
+    int FLastSupply = 0;
+    std::string FLastPickup;
+    std::string FPtInstruct;
+    bool FPIUnticked = false;
+    std::string FSIGVerb, FSIGPrep;
+    bool FNSSOther = false;
+    bool FSmplPRNChkd = false;
+    bool FAltChecked = false;
+    bool FNoZERO = false;
+    bool FLoading = true;
+    int FLastTab = 0;
+    bool FVisitPanelDisabled = false;
+    std::vector<std::unique_ptr<std::vector<std::string>>> FMedCache;
+    ui::TListView* FActiveMedList = nullptr;
+    ui::TTimer* FKeyTimer = nullptr;
+    bool FChangePending = false, FFromSelf = false, FRemoveText = true;
+};
 
 }  // namespace zelt

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "foundation/uConst.h"
+#include "orderdialogs/fODMeds.h"
 #include "orders/fODAuto.h"
 #include "orders/fODGen.h"
 #include "orders/fODMisc.h"
@@ -26,6 +27,7 @@ void RegisterOrdersDialogs() {
     RegisterOrderDialog(OD_TEXTONLY, MakeDialog<TfrmODText>);
     RegisterOrderDialog(OD_GENERIC, MakeDialog<TfrmODGen>);
     RegisterOrderDialog(OD_AUTOACK, MakeDialog<TfrmODAuto>);
+    RegisterOrderDialog(OD_MEDS, MakeDialog<TfrmODMeds>);
 }
 
 }  // namespace zelt

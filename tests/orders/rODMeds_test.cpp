@@ -8,6 +8,8 @@
 #include "broker/QBNet.h"
 #include "foundation/QBFn.h"
 #include "orders/rODMeds.h"
+#include "orders/rOrders.h"
+#include "orders/uOrderResponses.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "session/rCore.h"
@@ -31,6 +33,29 @@ protected:
     }
     ~MedOrderCalls() override { ResetMedicationChecks(); }
 };
+
+TEST_F(MedOrderCalls, TheStoreSaysWhetherTheOneMedicationDialogIsInUse) {
+    EXPECT_TRUE(UseNewMedDialogs()) << "the demo pharmacy turns it on";
+    FHost.DataStore().Execute("UPDATE setting SET value = '0' WHERE name = 'new medication dialog'");
+    EXPECT_FALSE(UseNewMedDialogs());
+    FHost.DataStore().Execute("DELETE FROM setting WHERE name = 'new medication dialog'");
+    EXPECT_FALSE(UseNewMedDialogs()) << "a store without the setting keeps the older dialogs";
+}
+
+TEST_F(MedOrderCalls, TheThreeMedicationDialogsAnswerEveryPromptOfTheDialog) {
+    const char* const prompts[] = {"ORDERABLE", "INSTR",   "DRUG",   "DOSE", "STRENGTH", "NAME",    "ROUTE", "SCHEDULE",
+                                   "ADMIN",     "SCHTYPE", "DAYS",   "CONJ", "URGENCY",  "COMMENT", "NOW",   "SUPPLY",
+                                   "QTY",       "REFILLS", "SC",     "PICKUP", "PI",     "SIG",     "START"};
+    for (const char* dialog : {"XZY OERR", "XZQ QB PAT OE", "XZQ QB CLINIC OE"}) {
+        TResponses responses;
+        responses.SetDialog(dialog);
+        EXPECT_EQ(responses.Prompts().size(), std::size(prompts)) << dialog;
+        for (const char* id : prompts) EXPECT_TRUE(responses.PromptExists(id)) << dialog << " " << id;
+        EXPECT_EQ(responses.GetIENForPrompt("ORDERABLE"), 4) << dialog;
+    }
+    // the write lists' outpatient item opens the outpatient dialog of the outpatient group
+    EXPECT_EQ(Value("SELECT name || '/' || dgroup_ien FROM order_dialog WHERE ien = 107"), "XZY OERR/6");
+}
 
 TEST_F(MedOrderCalls, AGroupsMedicationListComesInBlocksAndIsSearchedByItsKey) {
     int list = -1, count = -1;

@@ -1,0 +1,131 @@
+// The medication dialog's Dosage tab: a dose picked or typed, a route that changes the tab's
+// caption, a schedule still to build, the guideline and the quantity the drug is dispensed in.
+#include "controls/QBCtrls.h"
+#include "foundation/QBFn.h"
+#include "foundation/QZUtils.h"
+#include "orderdialogs/fODMedOIFA.h"
+#include "orderdialogs/fODMeds.h"
+#include "orderdialogs/fOtherSchedule.h"
+#include "orders/rODBase.h"
+#include "platform/rtl/Strings.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/StdCtrls.h"
+#include "reports/uRptBox.h"
+
+namespace zelt {
+
+namespace {
+
+std::string QuantityDispensed(const std::string& Message) {
+    return Message.empty() ? std::string() : ">> Quantity Dispensed: " + Message + " <<";
+}
+
+}  // namespace
+
+void TfrmODMeds::cboDosageClick() {
+    if (FChanging) return;
+    const TODMedsValues v = Values();
+    const int drug = rtl::StrToIntDef(ValueOf(v, 3, -1), 0);
+    if (drug > 0) {
+        if (!FSuppressMsg) {
+            const std::string message = DispenseMessage(drug);
+            if (!message.empty()) {
+                memMessage->Lines()->SetText(message);
+                ShowOrderMessage(true);
+            }
+        }
+        lblQtyMsg->SetCaption(QuantityDispensed(QuantityMessage(drug)));
+    }
+    const std::string label = ValueOf(v, 56, -1);
+    if (label.size() <= 10) {
+        lblQuantity->SetCaption(label.empty() ? "Quantity" : label);
+        lblQuantity->SetHint("");
+    } else {
+        lblQuantity->SetCaption(label.substr(0, 7) + "...");
+        lblQuantity->SetHint(label);
+    }
+    const int i = cboDosage->ItemIndex();
+    if (i >= 0 && Piece((*cboDosage->Items())[i], '^', 3) == "NF") CheckFormAltDose(drug);
+    ControlChange(cboDosage);
+}
+
+void TfrmODMeds::cboDosageChange() {
+    if (FChanging) return;
+    std::string text = cboDosage->Text();
+    const size_t caret = text.find('^');
+    if (caret != std::string::npos) {
+        InfoBox("An ^ is not allowed in the dosage value", "Dosage Warning", ui::MB_OK);
+        text.erase(caret, 1);
+        FChanging = true;
+        cboDosage->SetText(text);
+        FChanging = false;
+    }
+    ControlChange(cboDosage);
+}
+
+void TfrmODMeds::cboRouteChange() {
+    const int i = cboRoute->ItemIndex();
+    if (i >= 0) {
+        const bool rate = Piece((*cboRoute->Items())[i], '^', 5) == "1";
+        tabDose->Tabs()->Put(0, rate ? "Dosage / Rate" : "Dosage");
+        cboDosage->SetCaption(tabDose->Tabs()->Get(0));
+    }
+    if (!FChanging) ControlChange(cboRoute);
+}
+
+void TfrmODMeds::cboScheduleClick() {
+    if (FChanging) return;
+    if (FInptDlg && rtl::UpperCase(cboSchedule->Text()) == "OTHER") {
+        std::string built;
+        if (ShowOtherSchedule(built) && rtl::Trim(Piece(built, '^', 1)).size() > 1) {
+            const std::string line = Piece(built, '^', 1) + "^^" + Piece(built, '^', 3) + "^" + Piece(built, '^', 2);
+            FChanging = true;
+            cboSchedule->Items()->Add(line);
+            cboSchedule->SetItemIndex(cboSchedule->Items()->Count() - 1);
+            FChanging = false;
+        }
+    }
+    ControlChange(cboSchedule);
+}
+
+void TfrmODMeds::lblGuidelineClick() {
+    rtl::TStringList text;
+    for (const std::string& line : FGuideline) text.Add(line);
+    ReportBox(&text, "Restrictions/Guidelines", true);
+}
+
+void TfrmODMeds::CheckFormAltDose(int DispDrug) {
+    if (FAltChecked || DispDrug == 0) return;
+    int item = MedIEN();
+    std::string name = txtMed->Text();
+    CheckFormularyDose(DispDrug, item, name, FInptDlg);
+    if (item == MedIEN()) return;
+    FChanging = true;
+    ResetOnMedChange();
+    SetMedIEN(item);
+    txtMed->SetText(name);
+    FMedName.clear();
+    SetOnMedSelect();
+    FChanging = false;
+}
+
+void TfrmODMeds::QuantityMessageCheck(int ARow) {
+    if (FInptDlg) return;
+    const int drug = rtl::StrToIntDef(ValueOf(Values(), 3, ARow), 0);
+    if (drug <= 0) {
+        lblQtyMsg->SetCaption("");
+        return;
+    }
+    if (!FSuppressMsg) {
+        const std::string message = DispenseMessage(drug);
+        if (!message.empty()) {
+            memMessage->Lines()->SetText(message);
+            ShowOrderMessage(true);
+        }
+    }
+    lblQtyMsg->SetCaption(QuantityDispensed(QuantityMessage(drug)));
+}
+
+}  // namespace zelt
