@@ -678,8 +678,13 @@ void TfrmConsults::LoadConsults() {
 void TfrmConsults::tvConsultsChange(ui::TTreeNode* Node) {
     if (!Node) return;
     const bool consult = Node->ImageIndex() > IMG_KJYQ_GROUP_OPEN;
-    // print asks for a consult itself, so a heading leaves it on and says none is selected
-    if (IChartFrame* frame = ChartFrame()) frame->EnablePrintFor(CT_CONSULTS);
+    // a heading has no form to print
+    if (IChartFrame* frame = ChartFrame()) {
+        if (consult)
+            frame->EnablePrintFor(CT_CONSULTS);
+        else
+            frame->DisablePrint();
+    }
     tvConsults->SetEnabled(true);
     tvCsltNotes->SetEnabled(true);
     if (consult) {

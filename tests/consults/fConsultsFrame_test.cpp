@@ -84,5 +84,24 @@ TEST_F(ConsultsInTheWindow, ShiftTabFromThePatientPanelReachesTheDocumentsWhileT
     EXPECT_EQ(passed, (std::vector<ui::Word>{ui::VK_F2, ui::VK_TAB}));
 }
 
+TEST_F(ConsultsInTheWindow, FilePrintFollowsTheTreeOnAConsultAndIsOffOnAHeading) {
+    Start("tallis12;maren.1201", "100008", "610");
+    ASSERT_NE(frmConsults, nullptr);
+    FFrame->SetActiveTab(CT_CONSULTS);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return frmConsults->DisplayCount > 0 && frmConsults->tvConsults->Selected(); }));
+    ui::TTreeNode* consult = frmConsults->tvConsults->Selected();
+    ASSERT_GT(consult->ImageIndex(), 2) << consult->Text();
+    EXPECT_TRUE(FFrame->mnuFilePrint->Enabled());
+    EXPECT_EQ(FFrame->mnuFilePrint->Tag(), CT_CONSULTS);
+    EXPECT_TRUE(FFrame->mnuFilePrintSelectedItems->Enabled());
+    ui::TTreeNode* heading = frmConsults->tvConsults->Items()->GetFirstNode();
+    frmConsults->tvConsults->SetSelected(heading);
+    EXPECT_FALSE(FFrame->mnuFilePrint->Enabled()) << "a heading has no form to print";
+    EXPECT_FALSE(FFrame->mnuFilePrintSelectedItems->Enabled());
+    frmConsults->tvConsults->SetSelected(consult);
+    EXPECT_TRUE(FFrame->mnuFilePrint->Enabled());
+    EXPECT_TRUE(FFrame->mnuFilePrintSelectedItems->Enabled());
+}
+
 }  // namespace
 }  // namespace zelt::test
