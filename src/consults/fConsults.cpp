@@ -193,6 +193,9 @@ void TfrmConsults::BuildControls() {
         if (FChanging) return;
         Guarded([&] { tvCsltNotesChange(Node); });
     };
+    // interdisciplinary children in order (addenda first) and the open or shut picture
+    tvCsltNotes->OnExpanded = [](rtl::TObject*, ui::TTreeNode* Node) { DocTreeNodeExpanded(Node); };
+    tvCsltNotes->OnCollapsed = [](rtl::TObject*, ui::TTreeNode* Node) { DocTreeNodeCollapsed(Node); };
     frmDrawers = new TfrmDrawers(this, pnlAction, {}, {});
     frmDrawers->SetAlign(ui::alBottom);
     frmDrawers->SetDefTempPiece(2);

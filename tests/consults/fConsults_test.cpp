@@ -15,6 +15,7 @@
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsTree.h"
 #include "foundation/QZUtils.h"
+#include "foundation/uConst.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
@@ -144,6 +145,33 @@ TEST_F(ConsultsPage, ARequestShowsItsDetailDocumentsAndMedicineResults) {
     Select(FPage->tvCsltNotes, "7101;WKZQ(691.5,");
     EXPECT_NE(Memo().find("Left ventricle: normal size, ejection fraction 55%."), std::string::npos);
     EXPECT_EQ(FPage->lblTitle->Caption().find(", "), std::string::npos) << "a result names no location or author";
+}
+
+TEST_F(ConsultsPage, AResultNotesAddendumHangsUnderItsNoteAndReadsOnItsOwn) {
+    FHost.DataStore().Execute(
+        "INSERT INTO document (ien, dfn, kind, title, title_ien, author_ien, written_at, status, location_ien,"
+        " visit_at, visit_category, subject, images, addendum_to, entered_at, signed_at, text)"
+        " SELECT 4791, dfn, kind, title, title_ien, 1201, datetime(written_at, '+2 hours'), 'COMPLETED',"
+        " location_ien, visit_at, visit_category, '', 0, 4720, datetime(written_at, '+2 hours'),"
+        " datetime(written_at, '+2 hours'), 'Rate now 80 on metoprolol.' FROM document WHERE ien = 4720",
+        {});
+    FPage->DisplayPage();
+    FPage->mnuViewAll->Click();
+    Select(FPage->tvConsults, "901");
+    ui::TTreeNode* note = NodeOf(FPage->tvCsltNotes, "4720;DNX(8925,");
+    ASSERT_NE(note, nullptr);
+    ASSERT_EQ(note->Count(), 1) << "the addendum hangs under its note";
+    ui::TTreeNode* addendum = note->Item(0);
+    EXPECT_EQ(Piece(static_cast<TQBTreeNode*>(addendum)->StringData(), '^', 1), "4791;DNX(8925,");
+    EXPECT_EQ(note->ImageIndex(), IMG_PARENT);
+    EXPECT_EQ(addendum->ImageIndex(), IMG_ADDENDUM);
+    note->Collapse(false);
+    note->Expand(false);
+    EXPECT_EQ(note->ImageIndex(), IMG_PARENT) << "a note with addenda keeps its picture open or shut";
+    EXPECT_EQ(note->Item(0), addendum);
+    FPage->tvCsltNotes->SetSelected(addendum);
+    EXPECT_NE(Memo().find("Rate now 80 on metoprolol."), std::string::npos);
+    EXPECT_EQ(Memo().find("Echo: normal left ventricular function."), std::string::npos);
 }
 
 TEST_F(ConsultsPage, ARequestWithoutDocumentsAndAHeadingShowNothingElse) {
