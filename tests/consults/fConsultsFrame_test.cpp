@@ -8,6 +8,8 @@
 #include "MainWindowFixture.h"
 #include "accessibility/QZ508StaticText.h"
 #include "consults/fConsults.h"
+#include "documents/fIconLegend.h"
+#include "platform/ui/ComCtrls.h"
 #include "controls/QBCtrlsTree.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
@@ -101,6 +103,29 @@ TEST_F(ConsultsInTheWindow, FilePrintFollowsTheTreeOnAConsultAndIsOffOnAHeading)
     frmConsults->tvConsults->SetSelected(consult);
     EXPECT_TRUE(FFrame->mnuFilePrint->Enabled());
     EXPECT_TRUE(FFrame->mnuFilePrintSelectedItems->Enabled());
+}
+
+TEST_F(ConsultsInTheWindow, TheViewMenuGoesToOtherTabsShowsTheWindowsInformationAndTheConsultIcons) {
+    Start("tallis12;maren.1201", "100008", "610");
+    ASSERT_NE(frmConsults, nullptr);
+    FFrame->SetActiveTab(CT_CONSULTS);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return ShownPage() == CT_CONSULTS && frmConsults->DisplayCount > 0; }));
+    // Chart Tab names the tabs the window has
+    EXPECT_EQ(frmConsults->mnuChartSurgery->Visible(), FFrame->TabExists(CT_SURGERY));
+    EXPECT_TRUE(frmConsults->mnuChartNotes->Visible());
+    // Information offers what the window's header offers
+    frmConsults->mnuViewInformation->Click();
+    for (int i = 0; i < frmConsults->mnuViewInformation->Count(); ++i) {
+        ui::TMenuItem* item = frmConsults->mnuViewInformation->Items(i);
+        EXPECT_EQ(item->Enabled(), FFrame->InformationEnabled(static_cast<int>(item->Tag()))) << item->Caption();
+    }
+    // Icon Legend opens on the consults' pictures
+    frmConsults->mnuIconLegend->Click();
+    ASSERT_NE(frmIconLegend, nullptr);
+    EXPECT_EQ(frmIconLegend->pcIcons->ActivePage(), frmIconLegend->tsConsults);
+    ui::FreeComponent(frmIconLegend);
+    frmConsults->mnuChartNotes->Click();
+    EXPECT_TRUE(ui::test::WaitFor([&] { return ShownPage() == CT_NOTES; }));
 }
 
 }  // namespace
