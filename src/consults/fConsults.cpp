@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "accessibility/QZ508AccessibilityRouter.h"
 #include "accessibility/QZ508StaticText.h"
 #include "chart/uChartFrame.h"
 #include "chart/uNotifyApps.h"
@@ -72,6 +73,11 @@ ui::TTreeNode* NoteNodeOf(ui::TTreeView* Tree, const std::string& IEN) {
 bool ContainsNoCase(const std::string& Text, const std::string& Part) {
     return rtl::UpperCase(Text).find(rtl::UpperCase(Part)) != std::string::npos;
 }
+
+// The page lives in the main window, never as a dialog of its own.
+struct TRegisterConsultsPage {
+    TRegisterConsultsPage() { SpecifyFormIsNotADialog("TfrmConsults"); }
+} RegisterConsultsPage;
 
 }  // namespace
 
