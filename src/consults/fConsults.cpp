@@ -33,6 +33,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/FindDialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Menus.h"
@@ -932,8 +933,19 @@ void TfrmConsults::NotifyOrder(int OrderAction, TOrder*) {
     }
 }
 
+bool TfrmConsults::AllowContextChange(std::string& WhyNot) {
+    CloseFindDialogs();
+    return TfrmHSplit::AllowContextChange(WhyNot);
+}
+
+void TfrmConsults::CloseFindDialogs() {
+    for (ui::TFindDialog* dialog : {dlgFindText, static_cast<ui::TFindDialog*>(dlgReplaceText)})
+        if (dialog && dialog->Showing()) dialog->CloseDialog();
+}
+
 void TfrmConsults::ClearPtData() {
     TfrmHSplit::ClearPtData();
+    CloseFindDialogs();
     FChanging = true;
     rtl::TScopeExit done([this] { FChanging = false; });
     lstConsults->Clear();

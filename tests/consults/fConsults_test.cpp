@@ -18,6 +18,7 @@
 #include "foundation/uConst.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FindDialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/RichEdit.h"
@@ -145,6 +146,20 @@ TEST_F(ConsultsPage, ARequestShowsItsDetailDocumentsAndMedicineResults) {
     Select(FPage->tvCsltNotes, "7101;WKZQ(691.5,");
     EXPECT_NE(Memo().find("Left ventricle: normal size, ejection fraction 55%."), std::string::npos);
     EXPECT_EQ(FPage->lblTitle->Caption().find(", "), std::string::npos) << "a result names no location or author";
+}
+
+TEST_F(ConsultsPage, AContextChangeClosesTheFindDialogAndIsAllowed) {
+    FPage->DisplayPage();
+    FPage->mnuViewAll->Click();
+    Select(FPage->tvConsults, "901");
+    FPage->popNoteMemo->SetPopupComponent(FPage->memConsult);
+    FPage->popNoteMemoPopup();
+    FPage->popNoteMemoFind->Click();
+    ASSERT_TRUE(FPage->dlgFindText->Showing());
+    std::string whyNot;
+    EXPECT_TRUE(FPage->AllowContextChange(whyNot));
+    EXPECT_EQ(whyNot, "");
+    EXPECT_FALSE(FPage->dlgFindText->Showing()) << "it would search another patient's consult";
 }
 
 TEST_F(ConsultsPage, AResultNotesAddendumHangsUnderItsNoteAndReadsOnItsOwn) {
