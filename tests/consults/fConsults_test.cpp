@@ -19,6 +19,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FindDialogs.h"
+#include "reports/fRptBox.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/RichEdit.h"
@@ -146,6 +147,29 @@ TEST_F(ConsultsPage, ARequestShowsItsDetailDocumentsAndMedicineResults) {
     Select(FPage->tvCsltNotes, "7101;WKZQ(691.5,");
     EXPECT_NE(Memo().find("Left ventricle: normal size, ejection fraction 55%."), std::string::npos);
     EXPECT_EQ(FPage->lblTitle->Caption().find(", "), std::string::npos) << "a result names no location or author";
+}
+
+TEST_F(ConsultsPage, DisplaySF513ShowsTheHostsFormFromItsFirstDashWithoutAPrintButton) {
+    RegisterReportBox();
+    FPage->DisplayPage();
+    FPage->mnuViewAll->Click();
+    Select(FPage->tvConsults, "904");
+    std::string caption, text;
+    bool printable = true;
+    ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) {
+        auto& box = dynamic_cast<TfrmReportBox&>(Form);
+        caption = box.Caption();
+        text = box.memReport->Text();
+        printable = box.cmdPrint->Visible();
+        return ui::mrCancel;
+    });
+    FPage->mnuActDisplaySF513->Click();
+    EXPECT_NE(caption.find("Consult #: 904"), std::string::npos) << caption;
+    EXPECT_FALSE(printable);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text[0], '-') << "the host's first line begins at its first dash: " << text.substr(0, 60);
+    EXPECT_EQ(text.find("Consult 904"), std::string::npos);
+    EXPECT_NE(text.find("PULMONARY"), std::string::npos);
 }
 
 TEST_F(ConsultsPage, AContextChangeClosesTheFindDialogAndIsAllowed) {
