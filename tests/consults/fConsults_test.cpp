@@ -20,6 +20,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FindDialogs.h"
 #include "reports/fRptBox.h"
+#include "chart/uChartFrame.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/RichEdit.h"
@@ -147,6 +149,53 @@ TEST_F(ConsultsPage, ARequestShowsItsDetailDocumentsAndMedicineResults) {
     Select(FPage->tvCsltNotes, "7101;WKZQ(691.5,");
     EXPECT_NE(Memo().find("Left ventricle: normal size, ejection fraction 55%."), std::string::npos);
     EXPECT_EQ(FPage->lblTitle->Caption().find(", "), std::string::npos) << "a result names no location or author";
+}
+
+TEST_F(ConsultsPage, UpAndDownInTheTreeShowTheConsultTheyReachOtherKeysShowNothing) {
+    FPage->DisplayPage();
+    FPage->mnuViewAll->Click();
+    Select(FPage->tvConsults, "901");
+    ui::TTreeNode* first = FPage->tvConsults->Selected();
+    ASSERT_NE(first->getNextSibling(), nullptr);
+    FPage->tvConsults->SetFocus();
+    const size_t before = CountOf("QBQQCN GET CONSULT");
+    ui::test::PressKey(FPage->tvConsults, ui::VK_DOWN);
+    ASSERT_EQ(FPage->tvConsults->Selected(), first->getNextSibling());
+    const std::string next = Piece(static_cast<TQBTreeNode*>(first->getNextSibling())->StringData(), '^', 1);
+    EXPECT_EQ(CountOf("QBQQCN GET CONSULT"), before + 1);
+    EXPECT_NE(FPage->lblTitle->Caption().find("Consult #: " + next), std::string::npos) << FPage->lblTitle->Caption();
+    ui::test::PressKey(FPage->tvConsults, ui::VK_UP);
+    EXPECT_EQ(FPage->tvConsults->Selected(), first);
+    EXPECT_EQ(CountOf("QBQQCN GET CONSULT"), before + 2);
+    EXPECT_NE(FPage->lblTitle->Caption().find("Consult #: 901"), std::string::npos);
+    // a consult has no rows to open
+    ui::test::PressKey(FPage->tvConsults, ui::VK_RIGHT);
+    EXPECT_EQ(FPage->tvConsults->Selected(), first);
+    EXPECT_EQ(CountOf("QBQQCN GET CONSULT"), before + 2);
+}
+
+namespace {
+// A main window in the middle of a patient change.
+class TChangingPatientFrame : public IChartFrame {
+public:
+    int ChangeSource() const override { return 0; }
+    void SelectTabOfPage(int) override {}
+    bool Enabled() const override { return true; }
+    bool Visible() const override { return true; }
+    bool ContextChanging() const override { return true; }
+};
+}  // namespace
+
+TEST_F(ConsultsPage, WhileTheWindowChangesPatientsAViewLoadsNoList) {
+    FPage->DisplayPage();
+    TChangingPatientFrame frame;
+    IChartFrame* previous = ChartFrame();
+    SetChartFrame(&frame);
+    rtl::TScopeExit restore([previous] { SetChartFrame(previous); });
+    const size_t before = CountOf("QBQQCN LIST");
+    FPage->mnuViewAll->Click();
+    EXPECT_EQ(CountOf("QBQQCN LIST"), before);
+    EXPECT_EQ(FPage->lblConsults->Caption(), "All Consults") << "the view is taken, to be loaded for the next patient";
 }
 
 TEST_F(ConsultsPage, DisplaySF513ShowsTheHostsFormFromItsFirstDashWithoutAPrintButton) {
