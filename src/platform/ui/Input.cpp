@@ -317,6 +317,29 @@ TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Butto
     return s;
 }
 
+namespace {
+const char* const KeepsFocusProperty = "zeltKeepsFocusWhenPressed";
+}  // namespace
+
+void KeepFocusWhenPressed(QWidget* Widget) { Widget->setProperty(KeepsFocusProperty, true); }
+
+TPressFocusHold::TPressFocusHold(QObject* Receiver, QEvent* Event) {
+    const QEvent::Type type = Event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+        return;
+    // Qt gives the focus for a click only for the window system's events
+    if (!Event->spontaneous() || !Receiver->isWidgetType() || !Receiver->property(KeepsFocusProperty).toBool()) return;
+    auto* widget = static_cast<QWidget*>(Receiver);
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || focused == widget || widget->isAncestorOf(focused) || widget->focusProxy()) return;
+    widget->setFocusProxy(focused);
+    FWidget = widget;
+}
+
+TPressFocusHold::~TPressFocusHold() {
+    if (FWidget) FWidget->setFocusProxy(nullptr);
+}
+
 bool RouteEvent(QObject* Receiver, QEvent* Event) {
     if (!Application) return false;
     switch (Event->type()) {

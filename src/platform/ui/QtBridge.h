@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QEvent>
 #include <QFont>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -148,6 +149,22 @@ bool RouteEvent(QObject* Receiver, QEvent* Event);
 int& KeyDeliveryDepth();
 // What the layer does after Qt delivered an event: mouse events, focus, activation.
 void AfterEvent(QObject* Receiver, QEvent* Event);
+// Marks a widget whose presses leave the keyboard focus where it is, as the platform's scroll
+// bars do: Qt would give it to the nearest parent that takes the focus on a click.
+void KeepFocusWhenPressed(QWidget* Widget);
+// While the application object delivers a mouse button of the window system to a widget so
+// marked, the widget stands for the focused one (its focus proxy), so Qt's focus on a click
+// stops there.
+class TPressFocusHold {
+public:
+    TPressFocusHold(QObject* Receiver, QEvent* Event);
+    ~TPressFocusHold();
+    TPressFocusHold(const TPressFocusHold&) = delete;
+    TPressFocusHold& operator=(const TPressFocusHold&) = delete;
+
+private:
+    QPointer<QWidget> FWidget;  // the event may destroy it (a press that closes its window)
+};
 // Wakes the main thread's loop (from any thread) to run the calls worker threads handed over.
 void WakeMainThread();
 // Runs the calls handed to the main thread by worker threads; answers whether there were any.
