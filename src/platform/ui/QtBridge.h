@@ -15,6 +15,7 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
@@ -152,9 +153,10 @@ void AfterEvent(QObject* Receiver, QEvent* Event);
 // Marks a widget whose presses leave the keyboard focus where it is, as the platform's scroll
 // bars do: Qt would give it to the nearest parent that takes the focus on a click.
 void KeepFocusWhenPressed(QWidget* Widget);
-// While the application object delivers a mouse button of the window system to a widget so
-// marked, the widget stands for the focused one (its focus proxy), so Qt's focus on a click
-// stops there.
+// While the application object delivers a mouse button of the window system, the widgets that
+// Qt's focus on a click would give the focus to take none when the press is on a widget so
+// marked, or on a form's bare area (a panel, a label, the form itself): there the platform
+// leaves the focus on the control that has it.
 class TPressFocusHold {
 public:
     TPressFocusHold(QObject* Receiver, QEvent* Event);
@@ -163,7 +165,11 @@ public:
     TPressFocusHold& operator=(const TPressFocusHold&) = delete;
 
 private:
-    QPointer<QWidget> FWidget;  // the event may destroy it (a press that closes its window)
+    struct THeld {
+        QPointer<QWidget> Widget;  // the event may destroy it (a press that closes its window)
+        Qt::FocusPolicy Policy;
+    };
+    std::vector<THeld> FHeld;
 };
 // Wakes the main thread's loop (from any thread) to run the calls worker threads handed over.
 void WakeMainThread();
