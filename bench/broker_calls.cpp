@@ -2,13 +2,17 @@
 // Calls per second over loopback through the broker's socket layer to the development host, for a
 // small call, for replies of 1 MB and 10 MB and for a long list (100,000 short lines, split into
 // the caller's lines), each beside a raw TCP ping-pong moving the same bytes, so that the
-// protocol's cost over the socket and its growth with size show; and the client's share of such
-// replies read from memory, conversion and line split included.
+// protocol's cost over the socket and its growth with size show; the small call and the raw
+// exchange in turns, their ratio beside its goal (1.1); and the client's share of such replies
+// read from memory, conversion and line split included.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "broker/Wsockc.h"
 #include "platform/rtl/Strings.h"
@@ -202,6 +206,64 @@ void BM_ClientReadsLongListFromMemory(benchmark::State& state) {
     ClientReadsFromMemory(state, LongListText());
 }
 
+// The small call against the raw exchange in turns of a few hundred each, so that both meet the
+// same load: the median of the turns' ratios beside its goal.
+constexpr double SmallCallGoal = 1.1;
+constexpr int CallsPerTurn = 200;
+
+void BM_SmallCallVsRaw(benchmark::State& state) {
+    BenchHost host;
+    zelt::TJQWWinsock layer;
+    const int brokerSocket = layer.NetworkConnect(false, "127.0.0.1", 30, host.Port());
+    const size_t requestBytes = CallBytes("ZZ SMALL");
+    const size_t replyBytes = 2 + 1 + 1;
+    PingPongServer server(requestBytes, replyBytes);
+    rtl::TSocketHandle rawSocket;
+    if (!layer.IsConnected || rtl::ConnectTcp("127.0.0.1", server.Port(), rawSocket) != 0) {
+        state.SkipWithError("no connection to the host or the ping-pong server");
+        return;
+    }
+    rtl::TSocketTransport raw(rawSocket.Get());
+    const std::string request(requestBytes, 'r');
+    std::string buffer(32767, '\0');
+    auto params = rtl::CreateUnique<zelt::TParams>(nullptr);
+    std::string application, security;
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ratios;
+    double brokerUs = 0, rawUs = 0;
+    for (auto _ : state) {
+        const auto brokerStart = Clock::now();
+        for (int i = 0; i < CallsPerTurn; ++i) {
+            (*params)[0].SetPType(zelt::TParamType::literal);
+            (*params)[0].SetValue("x");
+            std::string reply = layer.tCall(brokerSocket, "ZZ SMALL", 30, application, security, *params, "0");
+            if (reply != "1") state.SkipWithError("the small call's reply is wrong");
+        }
+        const auto rawStart = Clock::now();
+        for (int i = 0; i < CallsPerTurn; ++i) {
+            raw.SendAll(request, std::nullopt);
+            for (size_t got = 0; got < replyBytes;)
+                got += raw.Receive(buffer.data(), buffer.size(), std::nullopt).Count;
+        }
+        const auto rawEnd = Clock::now();
+        const double brokerTurn = std::chrono::duration<double, std::micro>(rawStart - brokerStart).count();
+        const double rawTurn = std::chrono::duration<double, std::micro>(rawEnd - rawStart).count();
+        brokerUs += brokerTurn;
+        rawUs += rawTurn;
+        ratios.push_back(brokerTurn / rawTurn);
+    }
+    layer.NetworkDisconnect(brokerSocket);
+    if (ratios.empty()) return;
+    std::sort(ratios.begin(), ratios.end());
+    const double median = ratios[ratios.size() / 2];
+    const double calls = static_cast<double>(ratios.size()) * CallsPerTurn;
+    state.counters["broker_us"] = brokerUs / calls;
+    state.counters["raw_us"] = rawUs / calls;
+    state.counters["broker_vs_raw"] = median;
+    state.counters["goal_broker_vs_raw"] = SmallCallGoal;
+    state.counters["within_goal"] = median <= SmallCallGoal ? 1 : 0;
+}
+
 void BM_BrokerSmallCall(benchmark::State& state) {
     BrokerCalls(state, "ZZ SMALL");
 }
@@ -231,6 +293,7 @@ void BM_RawPingPongLongList(benchmark::State& state) {
 
 BENCHMARK(BM_BrokerSmallCall)->UseRealTime();
 BENCHMARK(BM_RawPingPongSmall)->UseRealTime();
+BENCHMARK(BM_SmallCallVsRaw)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_BrokerMegabyteReply)->UseRealTime();
 BENCHMARK(BM_RawPingPongMegabyte)->UseRealTime();
 BENCHMARK(BM_BrokerTenMegabyteReply)->UseRealTime();

@@ -1,8 +1,8 @@
 // links: zelt_testhost zelt_base
 // Time from starting the zelt program to its main window showing a demo patient (the last call of
-// the patient's set-up reaching the host), against a host on loopback, and the number of server
-// calls the program made by then. Runs the built program on Qt's offscreen platform; ZELT_PROGRAM
-// names another program file than the build's own.
+// the patient's set-up reaching the host), against a host on loopback, beside its goal of half a
+// second, and the number of server calls the program made by then. Runs the built program on Qt's
+// offscreen platform; ZELT_PROGRAM names another program file than the build's own.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -35,6 +35,8 @@ int FirstCall(const devserver::TestHost& Host, const std::string& Name) {
     return -1;
 }
 
+constexpr double StartGoalMs = 500;
+
 void StartToPatientShown(benchmark::State& state) {
     const std::string program = ProgramFile();
     if (!std::filesystem::exists(program)) {
@@ -48,7 +50,7 @@ void StartToPatientShown(benchmark::State& state) {
     ::setenv("ZELT_SIGNON_CODES_FD", "0", 1);
     ::setenv("ZELT_SELECT_PATIENT", "100001", 1);
     ::setenv("ZELT_CLOSE_AFTER_MS", "60000", 1);
-    double calls = 0;
+    double calls = 0, totalMs = 0, runs = 0;
     for (auto _ : state) {
         devserver::TestHost host;
         host.DataStore().LoadFixture("demo");
@@ -70,9 +72,15 @@ void StartToPatientShown(benchmark::State& state) {
             break;
         }
         state.SetIterationTime(elapsed.count());
+        totalMs += elapsed.count() * 1e3;
+        ++runs;
         calls = shown + 1;
     }
     state.counters["server_calls"] = calls;
+    if (runs > 0) {
+        state.counters["goal_ms"] = StartGoalMs;
+        state.counters["within_goal"] = totalMs / runs <= StartGoalMs ? 1 : 0;
+    }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }

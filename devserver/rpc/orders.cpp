@@ -867,17 +867,62 @@ std::string Escaped(const std::string& text) {
 // The order block: "~" header, text lines behind a marker, and the XML of an order for an
 // orderable item behind "|".
 void AddBlock(std::vector<std::string>& lines, const ListedOrder& o, const std::string& dcType = "") {
-    const std::string location = o.LocationIen.empty() ? std::string() : o.LocationName + ":" + o.LocationIen;
-    const std::string pieces[] = {
-        "~" + o.ID(), std::to_string(o.DGroup), StoreToWQ(o.EnteredAt), StoreToWQ(o.StartAt), StoreToWQ(o.StopAt),
-        std::to_string(o.Status), std::to_string(o.Signature), o.VerNurse, o.VerClerk, std::to_string(o.Provider),
-        o.ProviderName, "", o.Flagged ? "1" : "0", dcType, o.ChartRev, o.DEA, o.Detox, o.Controlled ? "1" : "0",
-        location, "0", o.PendingDC ? "1" : "0", o.Delayed ? "1" : "0", o.Controlled ? "1" : "0",
-        o.DetoxOrder ? "1" : "0"};
-    std::string header;
-    for (const std::string& piece : pieces) header += (header.empty() ? "" : "^") + piece;
-    lines.push_back(header);
-    for (const std::string& line : TextLines(o.Text)) lines.push_back("t" + line);
+    // made in one string: a fetch of a long list makes thousands of these
+    std::string header = "~" + o.ID();
+    header.reserve(200);
+    auto piece = [&header](std::string_view text) {
+        header += '^';
+        header += text;
+    };
+    auto flag = [&piece](bool set) { piece(set ? "1" : "0"); };
+    piece(std::to_string(o.DGroup));
+    piece(StoreToWQ(o.EnteredAt));
+    piece(StoreToWQ(o.StartAt));
+    piece(StoreToWQ(o.StopAt));
+    piece(std::to_string(o.Status));
+    piece(std::to_string(o.Signature));
+    piece(o.VerNurse);
+    piece(o.VerClerk);
+    piece(std::to_string(o.Provider));
+    piece(o.ProviderName);
+    piece("");
+    flag(o.Flagged);
+    piece(dcType);
+    piece(o.ChartRev);
+    piece(o.DEA);
+    piece(o.Detox);
+    flag(o.Controlled);
+    if (!o.LocationIen.empty()) {
+        header += '^';
+        header += o.LocationName;
+        header += ':';
+        header += o.LocationIen;
+    } else {
+        piece("");
+    }
+    piece("0");
+    flag(o.PendingDC);
+    flag(o.Delayed);
+    flag(o.Controlled);
+    flag(o.DetoxOrder);
+    lines.push_back(std::move(header));
+    // the text's lines behind their marker, as TextLines splits them
+    if (!o.Text.empty()) {
+        const std::string& text = o.Text;
+        for (size_t start = 0;;) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            size_t last = end;
+            if (last > start && text[last - 1] == '\r') --last;
+            std::string line;
+            line.reserve(last - start + 1);
+            line += 't';
+            line.append(text, start, last - start);
+            lines.push_back(std::move(line));
+            if (end == text.size()) break;
+            start = end + 1;
+        }
+    }
     if (!o.Orderable.empty()) {
         lines.push_back("|");
         lines.push_back("t<ORDER ID=\"" + o.ID() + "\">");
@@ -919,11 +964,21 @@ bool Between(const std::string& at, const std::string& from, const std::string& 
     return true;
 }
 
+// The times a status filter compares with, taken once for a whole list.
+struct FilterTimes {
+    explicit FilterTimes(const HostNow& clock) : FilterTimes(clock.Now(), clock.Today()) {}
+    FilterTimes(const LocalTime& now, const LocalTime& today)
+        : Now(StoreTime(now)),
+          DayAgo(StoreTime(AddDays(now, -1))),
+          ExpiringBy(StoreTime(AddDays(today, 4))),
+          ExpiredSince(StoreTime(AddDays(today, -3))) {}
+    std::string Now, DayAgo, ExpiringBy, ExpiredSince;
+};
+
 // Which orders a status filter selects.
-bool Selects(int filter, const ListedOrder& o, const std::string& from, const std::string& thru, const HostNow& clock) {
-    const LocalTime now = clock.Now();
-    const std::string nowText = StoreTime(now);
-    const std::string dayAgo = StoreTime(AddDays(now, -1));
+bool Selects(int filter, const ListedOrder& o, const std::string& from, const std::string& thru, const FilterTimes& times) {
+    const std::string& nowText = times.Now;
+    const std::string& dayAgo = times.DayAgo;
     const bool ranged = filter != FilterExpiringOrders && filter != FilterRecentActivity && filter != FilterRecentlyExpired;
     if (ranged && !(from.empty() && thru.empty()) && !Between(o.EnteredAt, from, thru)) return false;
     switch (filter) {
@@ -936,9 +991,9 @@ bool Selects(int filter, const ListedOrder& o, const std::string& from, const st
         case FilterPendingOrders: return o.Status == 5;
         case FilterExpiringOrders:
             return o.Status == 6 && !o.StopAt.empty() && o.StopAt >= nowText &&
-                   o.StopAt <= StoreTime(AddDays(clock.Today(), 4));
+                   o.StopAt <= times.ExpiringBy;
         case FilterRecentlyExpired:
-            return o.Status == 7 && Between(o.StopAt, from.empty() ? StoreTime(AddDays(clock.Today(), -3)) : from,
+            return o.Status == 7 && Between(o.StopAt, from.empty() ? times.ExpiredSince : from,
                                             thru.empty() ? nowText : thru);
         case FilterUnsignedOrders: return o.Signature == 2;
         case FilterFlaggedOrders: return o.Flagged;
@@ -980,14 +1035,15 @@ Reply OrdersOfView(const Request& request, Session& session, Store& store, const
     const std::string event = OptionalLiteral(request, 5);
     const std::int64_t eventIen = IsWholeNumber(event) && !event.empty() && event.size() <= 15 ? std::stoll(event) : 0;
     const auto parents = GroupParents(store);
-    std::vector<std::string> shells;
+    const FilterTimes times(clock);
+    // the count's header first, made once the shells are
+    std::vector<std::string> lines(1);
     for (const ListedOrder& o : PatientOrders(store, dfn)->Orders) {
         if (!InGroup(parents, o.DGroup, group)) continue;
-        if (eventIen > 0 ? o.EventIen != eventIen : !Selects(filter, o, from, thru, clock)) continue;
-        shells.push_back(ShellLine(o));
+        if (eventIen > 0 ? o.EventIen != eventIen : !Selects(filter, o, from, thru, times)) continue;
+        lines.push_back(ShellLine(o));
     }
-    std::vector<std::string> lines{std::to_string(shells.size()) + "^1^" + WQText(clock.Now())};
-    lines.insert(lines.end(), shells.begin(), shells.end());
+    lines.front() = std::to_string(lines.size() - 1) + "^1^" + WQText(clock.Now());
     return Reply::Lines(lines);
 }
 
@@ -1035,28 +1091,42 @@ Reply AlertOrders(const Request& request, Session& session, Store& store, const 
 Reply OrderBlocks(const Request& request, Session& session, Store& store, const HostNow& clock) {
     if (request.Params.size() < 3 || request.Params[2].Type != ParamType::List)
         throw ParamError(request.Name + ": parameter 3 must be the list of order IDs.");
-    // one read for all the IDs, and each patient's chart checked once
-    std::string iens;
+    // the IDs' entry numbers, read once; an ID that names no order gets no block
+    std::vector<std::int64_t> iens;
+    iens.reserve(request.Params[2].List.size());
     for (const auto& [subscript, id] : request.Params[2].List)
-        if (const std::string ien = OrderIenOf(id); !ien.empty()) iens += (iens.empty() ? "" : ",") + ien;
-    // the blocks of a list just read come from the patient's kept orders; others from the store
-    std::map<std::int64_t, ListedOrder> orders;
-    const std::string idList = "[" + iens + "]";
+        if (const std::string ien = OrderIenOf(id); !ien.empty()) iens.push_back(std::stoll(ien));
+    // the blocks of a list just read come from the patient's kept orders: the first order's
+    // patient says whose, and when that patient's kept orders hold every ID nothing more is read
     std::vector<std::shared_ptr<const PatientOrderList>> kept;
-    bool allKept = true;
-    store.Each("SELECT DISTINCT dfn FROM order_entry WHERE ien IN (SELECT value FROM json_each(?1))", {idList},
-               [&](const SqlRow& row) {
-                   auto list = store.AlreadyKept<PatientOrderList>(PatientOrdersKey(ColInt(row, 0)));
-                   if (list) kept.push_back(std::move(list));
-                   else allKept = false;
-               });
-    if (!allKept) {
-        kept.clear();
-        store.Each(std::string(ListedOrderSelect) + " WHERE o.ien IN (SELECT value FROM json_each(?1))", {idList},
-                   [&orders](const SqlRow& row) {
-                       ListedOrder o = ListedOf(row);
-                       orders.emplace(o.Ien, std::move(o));
+    bool allKept = false;
+    if (!iens.empty())
+        if (std::optional<std::string> dfn = store.QueryValue("SELECT dfn FROM order_entry WHERE ien = ?1", {iens.front()}))
+            if (auto list = store.AlreadyKept<PatientOrderList>(PatientOrdersKey(std::stoll(*dfn)))) {
+                allKept = std::all_of(iens.begin(), iens.end(), [&list](std::int64_t ien) { return list->ByIen.count(ien) > 0; });
+                if (allKept) kept.push_back(std::move(list));
+            }
+    // otherwise one read for all the IDs: each patient's kept orders, or the orders themselves
+    std::map<std::int64_t, ListedOrder> orders;
+    if (!allKept && !iens.empty()) {
+        std::string idList = "[";
+        for (std::int64_t ien : iens) idList += (idList.size() > 1 ? "," : "") + std::to_string(ien);
+        idList += "]";
+        allKept = true;
+        store.Each("SELECT DISTINCT dfn FROM order_entry WHERE ien IN (SELECT value FROM json_each(?1))", {idList},
+                   [&](const SqlRow& row) {
+                       auto list = store.AlreadyKept<PatientOrderList>(PatientOrdersKey(ColInt(row, 0)));
+                       if (list) kept.push_back(std::move(list));
+                       else allKept = false;
                    });
+        if (!allKept) {
+            kept.clear();
+            store.Each(std::string(ListedOrderSelect) + " WHERE o.ien IN (SELECT value FROM json_each(?1))", {idList},
+                       [&orders](const SqlRow& row) {
+                           ListedOrder o = ListedOf(row);
+                           orders.emplace(o.Ien, std::move(o));
+                       });
+        }
     }
     auto find = [&](std::int64_t ien) -> const ListedOrder* {
         if (auto found = orders.find(ien); found != orders.end()) return &found->second;
@@ -1064,12 +1134,11 @@ Reply OrderBlocks(const Request& request, Session& session, Store& store, const 
             if (auto found = list->ByIen.find(ien); found != list->ByIen.end()) return &list->Orders[found->second];
         return nullptr;
     };
+    // each patient's chart checked once
     std::set<std::int64_t> allowed;
     std::vector<std::string> lines;
-    for (const auto& [subscript, id] : request.Params[2].List) {
-        const std::string ien = OrderIenOf(id);
-        if (ien.empty()) continue;
-        const ListedOrder* found = find(std::stoll(ien));
+    for (std::int64_t ien : iens) {
+        const ListedOrder* found = find(ien);
         if (!found) continue;
         const ListedOrder& o = *found;
         if (allowed.insert(o.Dfn).second) RequireChartAccess(store, session, o.Dfn, clock);

@@ -246,8 +246,10 @@ std::optional<LocalTime> ReadImpreciseDate(const std::string& d) {
     return out;
 }
 
-std::string TwoDigits(int value) {
-    return std::string(1, static_cast<char>('0' + value / 10)) + static_cast<char>('0' + value % 10);
+// Appended in place: a list of thousands of orders formats a few dates for each.
+void AppendTwoDigits(std::string& out, int value) {
+    out += static_cast<char>('0' + value / 10);
+    out += static_cast<char>('0' + value % 10);
 }
 
 }  // namespace
@@ -262,7 +264,7 @@ LocalTime ToLocalTime(std::chrono::system_clock::time_point when) {
 
 std::optional<LocalTime> ParseStoreTime(std::string_view text) {
     if (text.size() != 10 && text.size() != 16 && text.size() != 19) return std::nullopt;
-    std::string t(text);
+    const std::string_view t = text;
     if (t[4] != '-' || t[7] != '-' || !IsDigits(t.substr(0, 4)) || !IsDigits(t.substr(5, 2)) ||
         !IsDigits(t.substr(8, 2)))
         return std::nullopt;
@@ -302,20 +304,40 @@ std::string ShownStoreTime(const std::string& storeText) {
 }
 
 std::string StoreTime(const LocalTime& time) {
-    std::string text = std::to_string(time.Year) + "-" + TwoDigits(time.Month) + "-" + TwoDigits(time.Day);
-    if (time.HasTime)
-        text += " " + TwoDigits(time.Hour) + ":" + TwoDigits(time.Minute) + ":" + TwoDigits(time.Second);
+    std::string text = std::to_string(time.Year);
+    text.reserve(text.size() + 15);
+    text += '-';
+    AppendTwoDigits(text, time.Month);
+    text += '-';
+    AppendTwoDigits(text, time.Day);
+    if (time.HasTime) {
+        text += ' ';
+        AppendTwoDigits(text, time.Hour);
+        text += ':';
+        AppendTwoDigits(text, time.Minute);
+        text += ':';
+        AppendTwoDigits(text, time.Second);
+    }
     return text;
 }
 
 std::string WQText(const LocalTime& time) {
-    std::string years = std::to_string(time.Year - 1700);
-    years.insert(0, 3 - std::min<size_t>(3, years.size()), '0');   // the year part is always three digits
-    std::string text = years + TwoDigits(time.Month) + TwoDigits(time.Day);
+    std::string text = std::to_string(time.Year - 1700);
+    text.insert(0, 3 - std::min<size_t>(3, text.size()), '0');   // the year part is always three digits
+    text.reserve(text.size() + 11);
+    AppendTwoDigits(text, time.Month);
+    AppendTwoDigits(text, time.Day);
     if (!time.HasTime) return text;
-    std::string clock = TwoDigits(time.Hour) + TwoDigits(time.Minute) + TwoDigits(time.Second);
+    std::string clock;
+    AppendTwoDigits(clock, time.Hour);
+    AppendTwoDigits(clock, time.Minute);
+    AppendTwoDigits(clock, time.Second);
     while (!clock.empty() && clock.back() == '0') clock.pop_back();
-    return clock.empty() ? text : text + "." + clock;
+    if (!clock.empty()) {
+        text += '.';
+        text += clock;
+    }
+    return text;
 }
 
 std::string StoreToWQ(std::string_view storeText) {

@@ -53,6 +53,34 @@ std::string BytePack(std::string_view S, const char* packer) {
     return std::string(1, static_cast<char>(S.size())) + std::string(S);
 }
 
+// The text in the wire's code page put behind room for its length, which is then filled in: a
+// call is framed in one string rather than one made for each piece.
+void AppendCountedWire(std::string& out, std::string_view text, int N, const char* packer) {
+    const size_t at = out.size();
+    const auto digits = static_cast<size_t>(N);
+    out.append(digits, '0');
+    rtl::AppendUtf8AsWindows1252(out, text);
+    const std::string length = std::to_string(out.size() - at - digits);
+    if (length.size() > digits)
+        throw rtl::Exception(std::string("In generation of message to server, call to ") + packer +
+                             " where Length of string of " + std::to_string(length.size()) +
+                             " chars exceeds number of chars for output length (" +
+                             std::to_string(N) + ")");
+    out.replace(at + digits - length.size(), length.size(), length);
+}
+
+void AppendByteWire(std::string& out, std::string_view text, const char* packer) {
+    const size_t at = out.size();
+    out += '\0';
+    rtl::AppendUtf8AsWindows1252(out, text);
+    const size_t size = out.size() - at - 1;
+    if (size > 255)
+        throw rtl::Exception(std::string("In generation of message to server, call to ") + packer +
+                             " with Length of string of " + std::to_string(size) +
+                             " chars which exceeds max of 255 chars");
+    out[at] = static_cast<char>(size);
+}
+
 // The callback form's five-digit size of everything after it; a size that would wrap is refused.
 std::string CallbackSize(std::string_view rest) {
     return CountedPack(rest, 5, "StrPack").substr(0, 5);
@@ -412,30 +440,37 @@ std::string TJQWWinsock::BuildPar(const std::string& api, TParams& Params,
                                "IsBackwardsCompatible property to FALSE");
         switch (type) {
             case TParamType::literal:
-                param += "0" + LPack(ToWire(record.Value()), 3) + "f";
+                param += '0';
+                AppendCountedWire(param, record.Value(), 3, "LPack");
+                param += 'f';
                 break;
             case TParamType::reference:
-                param += "1" + LPack(ToWire(record.Value()), 3) + "f";
+                param += '1';
+                AppendCountedWire(param, record.Value(), 3, "LPack");
+                param += 'f';
                 break;
             case TParamType::empty:
                 param += "4f";
                 break;
             case TParamType::stream:
-                param += "5" + LPack(ToWire(record.Value()), 3) + "f";
+                param += '5';
+                AppendCountedWire(param, record.Value(), 3, "LPack");
+                param += 'f';
                 break;
             case TParamType::list:
             case TParamType::global: {
-                param += type == TParamType::list ? "2" : "3";
+                param += type == TParamType::list ? '2' : '3';
                 TMult& mult = record.Mult();
-                if (mult.Count() == 0) param += LPack("", 3);
+                if (mult.Count() == 0) AppendCountedWire(param, "", 3, "LPack");
                 for (int j = 0; j < mult.Count(); ++j) {
                     std::string subscript = mult.Subscript(j);
                     // an empty value cannot be told from a missing one on the server
                     if (mult.ValueAt(j).empty()) mult.SetValue(subscript, "\x01");
-                    if (j > 0) param += "t";
-                    param += LPack(ToWire(subscript), 3) + LPack(ToWire(mult.ValueAt(j)), 3);
+                    if (j > 0) param += 't';
+                    AppendCountedWire(param, subscript, 3, "LPack");
+                    AppendCountedWire(param, mult.ValueAt(j), 3, "LPack");
                 }
-                param += "f";
+                param += 'f';
                 break;
             }
             case TParamType::undefined:
@@ -443,8 +478,17 @@ std::string TJQWWinsock::BuildPar(const std::string& api, TParams& Params,
         }
     }
     if (param == "5") param += "4f";
-    return Prefix + "11" + std::to_string(FCountWidth) + "0" + "2" + SPack(ToWire(RpcVersion)) +
-           SPack(ToWire(api)) + param + EndMark;
+    std::string message;
+    message.reserve(Prefix.size() + 8 + RpcVersion.size() + api.size() + param.size());
+    message += Prefix;
+    message += "11";
+    message += std::to_string(FCountWidth);
+    message += "02";
+    AppendByteWire(message, RpcVersion, "SPack");
+    AppendByteWire(message, api, "SPack");
+    message += param;
+    message += EndMark;
+    return message;
 }
 
 std::string TJQWWinsock::BuildConnect(const std::string& LocalAddress,

@@ -101,6 +101,11 @@ size_t AsciiRun(std::string_view text) {
 std::string Utf8ToWindows1252(std::string_view text) {
     std::string out;
     out.reserve(text.size());
+    AppendUtf8AsWindows1252(out, text);
+    return out;
+}
+
+void AppendUtf8AsWindows1252(std::string& out, std::string_view text) {
     size_t at = 0;
     while (at < text.size()) {
         size_t run = AsciiRun(text.substr(at));
@@ -118,7 +123,6 @@ std::string Utf8ToWindows1252(std::string_view text) {
         out += single < 0 ? '?' : static_cast<char>(single);
         at += length;
     }
-    return out;
 }
 
 void AppendWindows1252AsUtf8(std::string& out, std::string_view text) {

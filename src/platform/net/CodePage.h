@@ -8,6 +8,8 @@ namespace rtl {
 
 // Characters the code page lacks, and bytes that are not UTF-8, become "?".
 std::string Utf8ToWindows1252(std::string_view text);
+// Converts onto the end of out.
+void AppendUtf8AsWindows1252(std::string& out, std::string_view text);
 // Every byte maps to one character; the five bytes the code page leaves undefined keep their
 // control-character meaning, so that any byte sequence survives the way back.
 std::string Windows1252ToUtf8(std::string_view text);
