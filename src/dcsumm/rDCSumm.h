@@ -8,12 +8,13 @@
 
 #include "dcsumm/uDCSumm.h"
 #include "documents/uDNX.h"
+#include "foundation/uConst.h"
 #include "platform/rtl/Strings.h"
 
 namespace zelt {
 
 inline constexpr int CLS_DC_SUMM = 244;
-inline constexpr int TYP_ADDENDUM = 81;
+
 
 // ---- Titles
 void LoadDCSummTitles();

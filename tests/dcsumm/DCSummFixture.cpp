@@ -4,6 +4,9 @@
 
 #include "dcsumm/rDCSumm.h"
 #include "documents/rDNX.h"
+#include "foundation/QBFn.h"
+#include "platform/rtl/SysUtils.h"
+#include "session/rCore.h"
 #include "session/uCore.h"
 
 namespace zelt::test {
@@ -21,7 +24,11 @@ DCSummTest::DCSummTest()
     Patient = std::make_unique<TPatient>();
     Encounter = std::make_unique<TEncounter>();
     SelectPatient("100004");
+    // the encounter is his stay on 4 South, as the chart sets it for an inpatient
+    rtl::TStringList stays;
+    ListAdmitAll(&stays, "100004");
     Encounter->SetLocation(12);
+    Encounter->SetDateTime(stays.Count() > 0 ? rtl::StrToFloatDef(Piece(stays[0], '^', 1), 0) : 0);
     Encounter->SetVisitCategory('H');
     ForgetSent();
 }

@@ -1,0 +1,297 @@
+// The discharge summaries page against the in-process host: the views with their labels and the
+// contexts they ask for, the list view's sort, a summary read, and writing, saving and signing a
+// summary through the properties dialog.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include "DCSummPageFixture.h"
+#include "accessibility/QZ508StaticText.h"
+#include "broker/Hash.h"
+#include "controls/QBCtrls.h"
+#include "controls/QBCtrlsCaption.h"
+#include "controls/QBCtrlsTree.h"
+#include "controls/QBDtTm.h"
+#include "dcsumm/fDCSummProps.h"
+#include "foundation/QBFn.h"
+#include "foundation/uConst.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/RichEdit.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/TreeView.h"
+#include "session/uCore.h"
+
+namespace zelt::test {
+namespace {
+
+class DCSummPage : public DCSummPageTest {
+protected:
+    Lines ListCalls() const {
+        Lines calls;
+        for (const std::string& call : Sent())
+            if (call.rfind("DNX DOCUMENTS BY CONTEXT", 0) == 0) calls.push_back(call);
+        return calls;
+    }
+    // Fills the properties dialog: the title, the admission row and the attending, then OK.
+    void FillProperties(int Title, int Row, int64_t Attending) {
+        FProperties = [=](TfrmDCSummProperties& f) {
+            if (Title > 0) {
+                f.cboNewTitle->SelectByIEN(Title);
+                f.cboNewTitleClick();
+            }
+            if (Row >= 0 && Row < f.lstAdmissions->Items()->Count())
+                f.lstAdmissions->SetSelected(f.lstAdmissions->Items()->Item(Row));
+            if (Attending > 0) {
+                f.cboAttending->InitLongList("OSTROVA");
+                f.cboAttending->SelectByIEN(Attending);
+            }
+            f.cmdOK->Click();
+            if (f.ModalResult() == ui::mrNone) f.cmdCancel->Click();
+        };
+    }
+    std::string NewestSummary() {
+        return Query("SELECT MAX(ien) FROM document WHERE kind = 12 AND dfn = " + Patient->DFN());
+    }
+    // A new summary for the stay of the row, written and saved.
+    std::string WriteSummary(int Title, int Row) {
+        FillProperties(Title, Row, 1211);
+        Page().mnuActNewClick();
+        if (Page().EditingIndex() != 0) return "";
+        Page().memNewSumm->SetText("Hospital course uneventful.");
+        return NewestSummary();
+    }
+};
+
+TEST_F(DCSummPage, TheFirstDisplayShowsTheSavedViewWithTheUnsignedAndUncosignedGroups) {
+    Show();
+    EXPECT_EQ(ListCalls(), (Lines{"DNX DOCUMENTS BY CONTEXT(244,2,100004,0,0,0,0,D,1)",
+                                  "DNX DOCUMENTS BY CONTEXT(244,3,100004,0,0,0,0,D,1)",
+                                  "DNX DOCUMENTS BY CONTEXT(244,1,100004,0,0,0,0,D,1)"}));
+    EXPECT_EQ(Page().lblSumms->Caption(), "All Signed Summaries") << "the saved view has no maximum";
+    const Lines rows = Rows();
+    ASSERT_GE(rows.size(), 4u);
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "All unsigned summaries for TALLIS,MAREN"), rows.end());
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "All uncosigned summaries for TALLIS,MAREN"), rows.end());
+    // the unsigned summary is shown first
+    EXPECT_EQ(Page().lstSumms->ItemID(), "4802");
+    EXPECT_NE(Page().memSumm->Text().find("small bowel obstruction"), std::string::npos);
+}
+
+TEST_F(DCSummPage, EachViewHasItsLabelAndContext) {
+    Show();
+    struct Case { ui::TMenuItem* item; const char* label; const char* call; size_t calls; };
+    const Case cases[] = {
+        {Page().mnuViewAll, "All Signed Summaries", "DNX DOCUMENTS BY CONTEXT(244,1,100004,0,0,0,0,D,1)", 3},
+        {Page().mnuViewUnsigned, "All Unsigned Summaries for TALLIS,MAREN",
+         "DNX DOCUMENTS BY CONTEXT(244,2,100004,0,0,0,0,D,1)", 2},
+        {Page().mnuViewUncosigned, "All Uncosigned Summaries for TALLIS,MAREN",
+         "DNX DOCUMENTS BY CONTEXT(244,3,100004,0,0,0,0,D,1)", 2},
+    };
+    for (const Case& c : cases) {
+        ForgetSent();
+        c.item->Click();
+        EXPECT_EQ(Page().lblSumms->Caption(), c.label);
+        const Lines calls = ListCalls();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back(), c.call) << c.label;
+        // the unsigned and uncosigned groups come with every view, each asked for once
+        EXPECT_EQ(calls.size(), c.calls) << c.label;
+    }
+}
+
+TEST_F(DCSummPage, ASavedContextWithAStatusOutsideOneToFiveLoadsAllSigned) {
+    SessionTest::Answer("QBWDNX GET DCSUMM CONTEXT", {";;9;;0;0;R;0;0;;;"});
+    Show();
+    EXPECT_EQ(Page().lblSumms->Caption(), "All Signed Summaries");
+    EXPECT_EQ(Page().CurrentContext().Status, "1");
+}
+
+TEST_F(DCSummPage, TheDateColumnSortsByTheHiddenDate) {
+    SelectPatient("100002");
+    Show();
+    ui::TTreeNode* group = nullptr;
+    for (ui::TTreeNode* n = Page().tvSumms->Items()->GetFirstNode(); n; n = n->getNextSibling())
+        if (Piece(static_cast<TQBTreeNode*>(n)->StringData(), '^', 1) == "1") group = n;
+    ASSERT_NE(group, nullptr);
+    Page().tvSumms->SetSelected(group);
+    ASSERT_TRUE(Page().lvSumms->Visible());
+    auto order = [this] {
+        Lines iens;
+        for (int i = 0; i < Page().lvSumms->Items()->Count(); ++i)
+            iens.push_back((*Page().lvSumms->Items()->Item(i)->SubItems())[5]);
+        return iens;
+    };
+    ASSERT_EQ(Page().lvSumms->Items()->Count(), 4);
+    Page().lvSummsColumnClick(0);
+    const Lines ascending = order();
+    EXPECT_EQ(ascending, (Lines{"4803", "4804", "4805", "4808"})) << "by date, the addendum last";
+    EXPECT_EQ(Page().ColumnImage(0), IMG_ASCENDING);
+    Page().lvSummsColumnClick(0);
+    EXPECT_EQ(order(), (Lines{"4808", "4805", "4804", "4803"}));
+    EXPECT_EQ(Page().ColumnImage(0), IMG_DESCENDING);
+    Page().lvSummsColumnClick(1);
+    EXPECT_EQ(Page().CurrentContext().SortBy, "D");
+}
+
+TEST_F(DCSummPage, PrintWithNothingSelectedSaysSo) {
+    Page().RequestPrint();
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0].Caption, "No Summary Selected");
+    EXPECT_EQ(FBoxes[0].Text, "No Discharge Summary is currently being edited");
+}
+
+TEST_F(DCSummPage, ANewSummaryIsWrittenSavedAndSignedNow) {
+    Show();
+    const std::string before = NewestSummary();
+    const std::string ien = WriteSummary(2004, 2);  // the pneumonia stay, whose summary is completed
+    ASSERT_FALSE(ien.empty()) << "no summary being written";
+    ASSERT_NE(ien, before);
+    EXPECT_TRUE(Page().pnlWrite->Visible());
+    EXPECT_TRUE(Changes->Exist(CH_SUM, ien));
+    // the row's stay, even though it has a completed summary
+    EXPECT_EQ(Query("SELECT admission_ien FROM document WHERE ien = " + ien), "8801");
+    EXPECT_EQ(Query("SELECT attending_ien || ' ' || cosigner_ien FROM document WHERE ien = " + ien), "1211 1211");
+
+    Page().mnuActSaveClick();
+    EXPECT_EQ(Page().EditingIndex(), -1);
+    EXPECT_EQ(Query("SELECT text FROM document WHERE ien = " + ien), "Hospital course uneventful.");
+    EXPECT_EQ(Status(ien), "UNSIGNED");
+    EXPECT_EQ(Page().lstSumms->ItemID(), ien) << "the saved summary stays selected";
+
+    Page().mnuActSignClick();
+    EXPECT_EQ(Status(ien), "UNCOSIGNED") << "the attending cosigns";
+    EXPECT_FALSE(Changes->Exist(CH_SUM, ien));
+}
+
+TEST_F(DCSummPage, ADraftTitleAsksToReleaseAndNoKeepsTheDraft) {
+    Show();
+    struct Case { ui::TModalResult answer; const char* status; bool listed; };
+    const Case cases[] = {{ui::mrNo, "UNRELEASED", false}, {ui::mrYes, "UNSIGNED", true}};
+    int row = 0;
+    for (const Case& c : cases) {
+        // 2002 is held as a draft; each case on a stay of its own (rows 0 and 2: row 1 has an
+        // unsigned summary, which the dialog offers to go on with)
+        const std::string ien = WriteSummary(2002, row);
+        row += 2;
+        ASSERT_FALSE(ien.empty());
+        AnswerBox("Release Document", c.answer);
+        Page().mnuActSaveClick();
+        EXPECT_TRUE(Boxed("Release Document"));
+        EXPECT_EQ(Status(ien), c.status);
+        EXPECT_EQ(Changes->Exist(CH_SUM, ien), c.listed) << c.status << " " << ien;
+        FBoxes.clear();
+    }
+}
+
+TEST_F(DCSummPage, ASummaryWithoutAttendingIsNotSavedButItsPropertiesAreAskedFor) {
+    Show();
+    FillProperties(2004, 2, 1211);
+    Page().mnuActNewClick();
+    ASSERT_EQ(Page().EditingIndex(), 0);
+    const std::string ien = NewestSummary();
+    Page().memNewSumm->SetText("Text.");
+    // the attending is cleared on the host's record and the page's
+    const_cast<TEditDCSummRec&>(Page().EditDCSumm()).Attending = 0;
+    FWindows.clear();
+    FProperties = nullptr;  // the dialog is cancelled
+    Page().mnuActSaveClick();
+    EXPECT_TRUE(Boxed("Unable to save"));
+    EXPECT_EQ(FWindows, (Lines{"Discharge Summary Properties"}));
+    EXPECT_EQ(Page().EditingIndex(), 0) << "still being written";
+    EXPECT_EQ(Query("SELECT text FROM document WHERE ien = " + ien), "");
+}
+
+TEST_F(DCSummPage, AnEmptySummaryIsDeletedWhenTheUserSaysSo) {
+    Show();
+    const std::string ien = WriteSummary(2004, 2);
+    ASSERT_FALSE(ien.empty());
+    Page().memNewSumm->SetText("");
+    AnswerBox("Empty Note", ui::mrYes);
+    Page().mnuActSaveClick();
+    EXPECT_TRUE(Boxed("Empty Note"));
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM document WHERE ien = " + ien + " AND status NOT IN ('DELETED')"), "0");
+    EXPECT_FALSE(Changes->Exist(CH_SUM, ien));
+}
+
+TEST_F(DCSummPage, TheReviewSignsASummaryByItsID) {
+    Show();
+    const std::string ien = WriteSummary(2004, 2);
+    ASSERT_FALSE(ien.empty());
+    Page().mnuActSaveClick();
+    Page().SaveSignItem("x", "code");
+    Page().SaveSignItem(ien, "");
+    EXPECT_EQ(Status(ien), "UNSIGNED") << "no code, no signature";
+    Page().SaveSignItem(ien, Encrypt("signmt1"));
+    EXPECT_EQ(Status(ien), "UNCOSIGNED");
+}
+
+// ---- The properties dialog's admission cases and OK checks
+
+struct OKCase {
+    int title;
+    int row;
+    int64_t attending;
+    const char* message;  // the "Required Information" box, "" for none
+};
+
+TEST_F(DCSummPage, ThePropertiesDialogChecksItsFieldsInOneBox) {
+    const OKCase cases[] = {
+        {2004, -1, 1211, "\r\nAn admission must be selected"},
+        {2004, 2, 0, "\r\nAn attending must be identified."},
+        // the stay's summary is completed and the title allows one: refused as the row is chosen
+        {2001, 2, 1211, "\r\nAn admission must be selected"},
+        {2004, 2, 1211, ""},
+    };
+    for (const OKCase& c : cases) {
+        FBoxes.clear();
+        TEditDCSummRec rec;
+        rec.DocType = 244;
+        rec.Dictator = 1201;
+        rec.DictatorName = "TALLIS,MAREN";
+        rec.DictDateTime = 3261201.1;
+        std::string item;
+        FillProperties(c.title, c.row, c.attending);
+        const bool ok = ExecuteDCSummProperties(rec, item, true, false);
+        std::string required;
+        for (const ui::TMessageBoxRequest& box : FBoxes)
+            if (box.Caption == "Required Information") required = box.Text;
+        EXPECT_EQ(required, c.message) << c.title << " row " << c.row;
+        EXPECT_EQ(ok, std::string(c.message).empty());
+        if (c.title == 2001) {
+            EXPECT_TRUE(Boxed("Unable to Edit"));
+        }
+        if (ok) {
+            EXPECT_EQ(rec.Title, c.title);
+            EXPECT_EQ(rec.Location, 11);
+            EXPECT_EQ(rec.VisitStr.rfind("11;", 0), 0u) << rec.VisitStr;
+            EXPECT_GT(rec.DischargeDateTime, rec.AdmitDateTime);
+            EXPECT_EQ(rec.Cosigner, 1211);
+        }
+    }
+}
+
+TEST_F(DCSummPage, AnAdmissionWithAnUnsignedSummaryOffersToGoOnWithIt) {
+    TEditDCSummRec rec;
+    rec.DocType = 244;
+    rec.Dictator = 1201;
+    rec.DictatorName = "TALLIS,MAREN";
+    rec.DictDateTime = 3261201.1;
+    std::string item;
+    AnswerBox("Unsigned document in progress", ui::mrYes);
+    FillProperties(2004, 1, 0);  // the obstruction stay, whose summary 4802 is unsigned
+    ASSERT_TRUE(ExecuteDCSummProperties(rec, item, true, false));
+    EXPECT_EQ(rec.EditIEN, 4802);
+    EXPECT_EQ(Piece(item, '^', 1), "4802");
+    ASSERT_TRUE(rec.Lines);
+    EXPECT_EQ(rec.Lines->size(), 2u);
+    bool asked = false;
+    for (const ui::TMessageBoxRequest& box : FBoxes)
+        if (box.Caption == "Unsigned document in progress")
+            asked = box.Text.find("for the EMERGENCY addminsion to 4 SOUTH SURGERY on ") != std::string::npos;
+    EXPECT_TRUE(asked);
+}
+
+}  // namespace
+}  // namespace zelt::test
