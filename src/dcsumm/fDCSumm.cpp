@@ -201,7 +201,7 @@ void TfrmDCSumm::BuildControls() {
     pnlDrawers->SetCaption("");
     pnlDrawers->SetBevelOuter(ui::bvNone);
     pnlDrawers->SetAlign(ui::alBottom);
-    pnlDrawers->SetHeight(80);
+    pnlDrawers->SetHeight(100);  // the four drawer buttons
     frmDrawers = rtl::Create<TfraDrawers>(this);
     frmDrawers->SetName("frmDrawers");
     frmDrawers->SetParent(pnlDrawers);
@@ -344,6 +344,9 @@ void TfrmDCSumm::BuildControls() {
     memNewSumm->OnChange = [this](rtl::TObject*) {
         if (FEditingIndex >= 0) FChanged = true;
     };
+
+    // the tree first, then its buttons: the page opens with the focus on the tree
+    tvSumms->SetTabOrder(0);
 
     timAutoSave = rtl::Create<ui::TTimer>(this);
     timAutoSave->SetName("timAutoSave");
@@ -798,6 +801,8 @@ std::string TfrmDCSumm::GetTitleText(int AnIndex) const {
 }
 
 void TfrmDCSumm::ShowWriting(bool Writing) {
+    // the summary being written takes the whole right side, without a group's list above it
+    if (Writing) lvSumms->SetVisible(false);
     pnlWrite->SetVisible(Writing);
     pnlRead->SetVisible(!Writing);
     lblTitle->SetVisible(!Writing);

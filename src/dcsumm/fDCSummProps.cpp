@@ -145,6 +145,10 @@ TfrmDCSummProperties::TfrmDCSummProperties(rtl::TComponent* AOwner) : TfrmBase50
         lstAdmissionsSelectItem(Item, Selected);
     };
     pnlAdmissions->SetVisible(false);
+    int order = 0;
+    for (ui::TWinControl* c : std::initializer_list<ui::TWinControl*>{cboNewTitle, calSumm, cboAuthor, cboAttending,
+                                                                      cmdOK, cmdCancel, pnlAdmissions})
+        c->SetTabOrder(order++);
 
     cboNewTitle->OnNeedData = [this](rtl::TObject*, const std::string& StartFrom, int Direction, int) {
         cboNewTitle->ForDataUse(SubSetOfDCSummTitles(StartFrom, Direction, FIDNoteTitlesOnly));
