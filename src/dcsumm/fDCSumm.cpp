@@ -13,6 +13,7 @@
 #include "controls/QBCtrlsTree.h"
 #include "dcsumm/fDCSummProps.h"
 #include "dcsumm/rDCSumm.h"
+#include "documents/fAddlSigners.h"
 #include "documents/fDNXView.h"
 #include "documents/fNoteDR.h"
 #include "documents/fNotePrt.h"
@@ -401,6 +402,8 @@ void TfrmDCSumm::BuildMenus() {
     mnuActSave = action("mnuActSave", "S&ave without Signature", [this] { mnuActSaveClick(); }, ctrlShift('A'));
     mnuActSign = action("mnuActSign", "Si&gn Discharge Summary Now...", [this] { mnuActSignClick(); },
                         ctrlShift('G'));
+    mnuActIdentifyAddlSigners = action("mnuActIdentifyAddlSigners", "&Identify Additional Signers",
+                                       [this] { mnuActIdentifyAddlSignersClick(); });
     action("mnuActSaveContinue", "Save && Continue Editing", [this] {
         FChanged = true;
         DoAutoSave(1);
@@ -1484,6 +1487,60 @@ void TfrmDCSumm::mnuActSignListClick() {
     }
     if (!LockSumm(ien)) return;
     if (Changes) Changes->Add(CH_SUM, std::to_string(ien), ShortTitleText((*lstSumms->Items())[index]), "", CH_SIGN_YES);
+}
+
+void TfrmDCSumm::mnuActIdentifyAddlSignersClick() {
+    if (lstSumms->ItemIndex() < 0) return;
+    const std::string id = lstSumms->ItemID();
+    const int64_t ien = rtl::StrToInt64Def(id, 0);
+    if (ien <= 0) return;
+    if (FEditingIndex >= 0 && lstSumms->ItemIndex() == FEditingIndex) {
+        bool saved = false;
+        SaveCurrentSumm(saved);
+        if (!saved || FDeleted) {
+            FDeleted = false;
+            return;
+        }
+        ReloadAndSelect(id);
+    }
+    if (lstSumms->ItemIndex() < 0 || lstSumms->ItemID() != id) return;
+    const bool cosignerChangeable = CanChangeCosigner(static_cast<int>(ien));
+    TActionRec sts;
+    ActOnDocument(sts, static_cast<int>(ien), "IDENTIFY SIGNERS");
+    int sigAction = 0;
+    if (cosignerChangeable && !sts.Success) {
+        if (InfoBox(sts.Reason + "\r\n\r\nWould you like to change the cosigner?", TC_NO_AUTH,
+                    ui::MB_YESNO | ui::MB_DEFBUTTON2) != ui::IDYES)
+            return;
+        sigAction = SG_COSIGNER;
+    } else if (sts.Success && !cosignerChangeable) {
+        sigAction = SG_ADDITIONAL;
+    } else if (sts.Success) {
+        sigAction = SG_BOTH;
+    } else {
+        InfoBox(sts.Reason, TC_NO_AUTH, ui::MB_OK);
+        return;
+    }
+    // the host changes a document's signers only under its edit lock
+    if (!LockSumm(ien)) return;
+    const bool listed = Changes && Changes->Exist(CH_SUM, id);
+    const std::string line = (*lstSumms->Items())[lstSumms->ItemIndex()];
+    double refDate = rtl::StrToFloatDef(Piece(Piece(line, '^', 9), ';', 2), 0);
+    if (refDate <= 0) refDate = ListDateTime(Piece(line, '^', 3));
+    TSignerList signers;
+    SelectAdditionalSigners(Font()->Size(), static_cast<int>(ien), sigAction, GetCurrentSigners(static_cast<int>(ien)),
+                            signers, CT_DCSUMM, refDate);
+    if (signers.Changed) {
+        std::string whyNot;
+        if ((sigAction == SG_ADDITIONAL || sigAction == SG_BOTH) && signers.Signers && signers.Signers->Count() > 0 &&
+            !UpdateAdditionalSigners(static_cast<int>(ien), *signers.Signers, whyNot))
+            InfoBox(whyNot, "Unable to Identify Additional Signers", ui::MB_OK | ui::MB_ICONWARNING);
+        // the cosigner of a summary is its attending
+        if ((sigAction == SG_COSIGNER || sigAction == SG_BOTH) && signers.Cosigner > 0)
+            ChangeAttending(static_cast<int>(ien), signers.Cosigner);
+    }
+    if (!listed) UnlockDocument(ien);
+    lstSummsClick();
 }
 
 void TfrmDCSumm::SaveSignItem(const std::string& ItemID, const std::string& ESCode) {

@@ -84,6 +84,7 @@ public:
     void mnuActSignClick();
     void mnuActSignListClick();
     void mnuActDeleteClick(bool FromPage = false);
+    void mnuActIdentifyAddlSignersClick();
     void cmdChangeClick(rtl::TObject* Sender);
     void SaveCurrentSumm(bool& Saved);
     void SaveEditedSumm(bool& Saved);

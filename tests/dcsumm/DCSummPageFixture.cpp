@@ -29,9 +29,14 @@ DCSummPageTest::DCSummPageTest()
               sign->cmdOK->Click();
               return ui::mrNone;
           }
+          if (FOther) {
+              FOther(Form);
+              return ui::mrNone;
+          }
           return ui::mrCancel;
       }) {
     Changes = std::make_unique<TChanges>();
+    Notifications = std::make_unique<TNotifications>();
     FPage = rtl::CreateUnique<TfrmDCSumm>(nullptr);
     FPage->SetBounds(0, 0, 900, 600);
     FPage->Show();
@@ -40,6 +45,7 @@ DCSummPageTest::DCSummPageTest()
 DCSummPageTest::~DCSummPageTest() {
     FPage.reset();
     Changes.reset();
+    Notifications.reset();
 }
 
 void DCSummPageTest::Show() { FPage->DisplayPage(); }

@@ -42,6 +42,8 @@ protected:
     std::function<ui::TModalResult(const ui::TMessageBoxRequest&)> FAnswer;
     // The properties dialog: the test fills it (and presses OK or Cancel); nothing set cancels.
     std::function<void(TfrmDCSummProperties&)> FProperties;
+    // Any other window (the signers dialog): the test acts on it; nothing set cancels.
+    std::function<void(ui::TCustomForm&)> FOther;
     std::string FCode = "signmt1";
     Lines FWindows;
 

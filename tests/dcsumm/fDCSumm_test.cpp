@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 
 #include "DCSummPageFixture.h"
@@ -14,6 +15,8 @@
 #include "controls/QBCtrlsTree.h"
 #include "controls/QBDtTm.h"
 #include "dcsumm/fDCSummProps.h"
+#include "documents/fAddlSigners.h"
+#include "support/ui/UiTestSupport.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
 #include "platform/ui/ListView.h"
@@ -291,6 +294,124 @@ TEST_F(DCSummPage, AnAdmissionWithAnUnsignedSummaryOffersToGoOnWithIt) {
         if (box.Caption == "Unsigned document in progress")
             asked = box.Text.find("for the EMERGENCY addminsion to 4 SOUTH SURGERY on ") != std::string::npos;
     EXPECT_TRUE(asked);
+}
+
+// ---- Addenda, editing, signers and alerts
+
+TEST_F(DCSummPage, AnAddendumToASignedSummaryIsASummaryOfItsStay) {
+    Show();
+    Select("4801");
+    FProperties = [](TfrmDCSummProperties& f) {
+        EXPECT_FALSE(f.cboNewTitle->Enabled()) << "an addendum keeps its summary's title";
+        EXPECT_EQ(f.lblNewTitle->Caption(), "Addendum to:");
+        EXPECT_FALSE(f.pnlAdmissions->Visible());
+        f.cboAttending->InitLongList("OSTROVA");
+        f.cboAttending->SelectByIEN(1211);
+        f.cmdOK->Click();
+    };
+    Page().mnuActAddendClick();
+    ASSERT_EQ(Page().EditingIndex(), 0) << "no addendum being written";
+    const std::string ien = NewestSummary();
+    EXPECT_EQ(Query("SELECT kind || ' ' || addendum_to || ' ' || admission_ien FROM document WHERE ien = " + ien),
+              "12 4801 8801");
+    EXPECT_EQ(Page().lblNewTitle->Caption().rfind("Addendum to", 0), 0u) << Page().lblNewTitle->Caption();
+    EXPECT_TRUE(Changes->Exist(CH_SUM, ien));
+    // an addendum of an addendum is refused
+    Page().memNewSumm->SetText("Follow-up arranged.");
+    Page().mnuActSaveClick();
+    Select(ien);
+    FBoxes.clear();
+    Page().mnuActAddendClick();
+    EXPECT_TRUE(Boxed("Unable to Make Addendum") || Boxed("Insufficient Authorization"));
+}
+
+TEST_F(DCSummPage, EditingAnUnsignedSummaryLocksItAndLoadsItsText) {
+    Show();
+    Select("4802");
+    Page().mnuActEditClick();
+    ASSERT_GE(Page().EditingIndex(), 0);
+    EXPECT_NE(Page().memNewSumm->Text().find("small bowel obstruction"), std::string::npos);
+    EXPECT_EQ(Query("SELECT locked_by FROM document WHERE ien = 4802"), "1201");
+    EXPECT_TRUE(Changes->Exist(CH_SUM, "4802"));
+    EXPECT_EQ(Page().lblCosigner->Caption(), "Attending: OSTROVA,LENKA");
+    Page().memNewSumm->SetText("Settled without surgery; home on day 5.");
+    Page().mnuActSaveClick();
+    EXPECT_EQ(Query("SELECT text FROM document WHERE ien = 4802"), "Settled without surgery; home on day 5.");
+}
+
+TEST_F(DCSummPage, IdentifySignersPagesTheCosignersWithTheSummaryAndMakesTheChoiceTheAttending) {
+    Show();
+    Select("4802");
+    FOther = [this](ui::TCustomForm& Form) {
+        auto* signers = dynamic_cast<TfrmAddlSigners*>(&Form);
+        ASSERT_NE(signers, nullptr) << Form.Caption();
+        ForgetSent();
+        signers->cboCosigner->InitLongList("FAIRWEATHER");
+        const Lines sent = Sent();
+        ASSERT_FALSE(sent.empty());
+        EXPECT_NE(sent.back().find("QBWU2 COSIGNER("), std::string::npos) << sent.back();
+        // the wire carries the document type before the title
+        EXPECT_NE(sent.back().find(",4802,0)"), std::string::npos) << "the selected summary as document type";
+        signers->cboCosigner->SelectByIEN(1212);
+        signers->cmdOK->Click();
+    };
+    Page().mnuActIdentifyAddlSignersClick();
+    EXPECT_EQ(Query("SELECT attending_ien || ' ' || cosigner_ien FROM document WHERE ien = 4802"), "1212 1212");
+    EXPECT_EQ(Query("SELECT COALESCE(locked_by, '') FROM document WHERE ien = 4802"), "") << "unlocked again";
+}
+
+TEST_F(DCSummPage, AnAlertShowsItsSummaryAloneOrSaysItHasNone) {
+    Show();
+    FHost.DataStore().Execute(
+        "INSERT INTO alert (xqaid, dfn, follow_up, info_only, urgency, location, message, data, created_at, removable)"
+        " VALUES ('DNXADD,4801,1201;1', 100004, 901, 0, 'Moderate', '4S', 'Summary', '4801', datetime('now'), 1)",
+        {});
+    FHost.DataStore().Execute(
+        "INSERT INTO alert_recipient (xqaid, user_ien, forwarded_by, forwarded_at, comment)"
+        " VALUES ('DNXADD,4801,1201;1', 1201, NULL, NULL, '')",
+        {});
+    Notifications->Add("100004", 901, "BRANDVOLD,TOBIAS:Discharge summary available^DNXADD,4801,1201;1");
+    Notifications->Next();
+    Page().ProcessNotifications();
+    EXPECT_EQ(Rows(), (Lines{"Alerted Note", "." + NodeOf("4801")->Text()}));
+    EXPECT_EQ(Page().lstSumms->ItemID(), "4801");
+    EXPECT_NE(Page().memSumm->Text().find("community-acquired pneumonia"), std::string::npos);
+
+    const Lines before = Rows();
+    FBoxes.clear();
+    FHost.DataStore().Execute(
+        "INSERT INTO alert (xqaid, dfn, follow_up, info_only, urgency, location, message, data, created_at, removable)"
+        " VALUES ('DNXADD,0,1201;1', 100004, 901, 0, 'Moderate', '4S', 'Summary', '', datetime('now'), 1)",
+        {});
+    FHost.DataStore().Execute(
+        "INSERT INTO alert_recipient (xqaid, user_ien, forwarded_by, forwarded_at, comment)"
+        " VALUES ('DNXADD,0,1201;1', 1201, NULL, NULL, '')",
+        {});
+    Notifications->Add("100004", 901, "BRANDVOLD,TOBIAS:Summary^DNXADD,0,1201;1");
+    Notifications->Next();
+    Page().ProcessNotifications();
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0].Caption, "Unable to Process Alert");
+    EXPECT_EQ(Rows(), before) << "the tree stays as it was";
+}
+
+TEST_F(DCSummPage, Screenshots) {
+    SelectPatient("100002");
+    Show();
+    ui::TTreeNode* group = nullptr;
+    for (ui::TTreeNode* n = Page().tvSumms->Items()->GetFirstNode(); n; n = n->getNextSibling())
+        if (Piece(static_cast<TQBTreeNode*>(n)->StringData(), '^', 1) == "1") group = n;
+    ASSERT_NE(group, nullptr);
+    Page().tvSumms->SetSelected(group);
+    const std::string listFile = (std::filesystem::current_path() / "dcsumm-list.png").string();
+    EXPECT_TRUE(ui::test::SaveScreenshot(&Page(), listFile));
+    EXPECT_GT(std::filesystem::file_size(listFile), 2000u);
+    SelectPatient("100004");
+    Show();
+    ASSERT_FALSE(WriteSummary(2004, 2).empty());
+    const std::string writeFile = (std::filesystem::current_path() / "dcsumm-writing.png").string();
+    EXPECT_TRUE(ui::test::SaveScreenshot(&Page(), writeFile));
+    EXPECT_GT(std::filesystem::file_size(writeFile), 2000u);
 }
 
 }  // namespace
