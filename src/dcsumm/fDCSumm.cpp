@@ -20,7 +20,9 @@
 #include "documents/fNotesBA.h"
 #include "documents/fNotesBD.h"
 #include "documents/rDNX.h"
+#include "documents/copypaste/CopyMonitor.h"
 #include "documents/uDocEditing.h"
+#include "documents/uDocReading.h"
 #include "documents/uDocTree.h"
 #include "encounter/rVOK.h"
 #include "encounter/uVOK.h"
@@ -119,6 +121,7 @@ TfrmDCSumm::TfrmDCSumm(rtl::TComponent* AOwner)
     FEditingIndex = -1;
     BuildControls();
     BuildMenus();
+    BuildPasteTracking();
     frmDrawers->Init();
     frmDrawers->SetNewNoteButton(cmdNewSumm);
     frmDrawers->SetRichEditControl(memNewSumm);
@@ -307,6 +310,12 @@ void TfrmDCSumm::BuildControls() {
     memSumm->SetScrollBars(ui::ssBoth);
     memSumm->SetColor(ui::TColor(0x00E0FFFF));
     memSumm->Font()->SetName("Courier New");
+    ReadOnlyMonitor = rtl::Create<TCopyPasteDetails>(this);
+    ReadOnlyMonitor->SetName("ReadOnlyMonitor");
+    ReadOnlyMonitor->SetParent(pnlRead);
+    ReadOnlyMonitor->SetAlign(ui::alBottom);
+    ReadOnlyMonitor->SetVisible(false);
+    AttachReadOnlyMonitor(ReadOnlyMonitor, memSumm);
 
     pnlWrite = rtl::Create<ui::TPanel>(this);
     pnlWrite->SetName("pnlWrite");
@@ -342,6 +351,15 @@ void TfrmDCSumm::BuildControls() {
     memNewSumm->SetScrollBars(ui::ssVertical);
     memNewSumm->SetMaxLength(2147483645);
     memNewSumm->Font()->SetName("Courier New");
+    NewEditMonitor = rtl::Create<TCopyPasteDetails>(this);
+    NewEditMonitor->SetName("NewEditMonitor");
+    NewEditMonitor->SetParent(pnlWrite);
+    NewEditMonitor->SetAlign(ui::alBottom);
+    NewEditMonitor->SetVisible(false);
+    if (NewEditMonitor->EditMonitor()) {
+        NewEditMonitor->EditMonitor()->SetObjectToMonitor(memNewSumm);
+        if (IChartFrame* frame = ChartFrame()) NewEditMonitor->EditMonitor()->SetCopyMonitor(frame->CopyMonitor());
+    }
     memNewSumm->OnChange = [this](rtl::TObject*) {
         if (FEditingIndex >= 0) FChanged = true;
     };
@@ -361,6 +379,23 @@ void TfrmDCSumm::BuildMenus() {
     mnuDCSumm->SetName("mnuDCSumm");
     mnuView = AddItem(this, mnuDCSumm->Items(), "mnuView", "&View");
     mnuView->SetGroupIndex(3);  // stands in for the main window's View menu
+    mnuViewChart = AddItem(this, mnuView, "mnuViewChart", "Chart &Tab");
+    AddChartTabItems(this, mnuViewChart,
+                     {&mnuChartCover, &mnuChartProbs, &mnuChartMeds, &mnuChartOrders, &mnuChartNotes,
+                      &mnuChartCslts, &mnuChartSurgery, &mnuChartDCSumm, &mnuChartLabs, &mnuChartReports},
+                     [](rtl::TObject* Sender) {
+                         if (IChartFrame* frame = ChartFrame()) frame->ChartTabClick(Sender);
+                     });
+    mnuViewInformation = AddItem(this, mnuView, "mnuViewInformation", "Information");
+    AddInformationItems(this, mnuViewInformation,
+                        {&mnuViewDemo, &mnuViewVisits, &mnuViewPrimaryCare, &mnuViewMyTarvolin, &mnuInsurance,
+                         &mnuViewFlags, &mnuViewRemoteData, &mnuViewReminders, &mnuViewPostings},
+                        [this](rtl::TObject* Sender) {
+                            Guarded([Sender] {
+                                if (IChartFrame* frame = ChartFrame()) frame->ViewInfoClick(Sender);
+                            });
+                        });
+    AddItem(this, mnuView, nullptr, "-");
     auto view = [this](rtl::TObject* Sender) { Guarded([&] { mnuViewClick(Sender); }); };
     mnuViewAll = AddItem(this, mnuView, "mnuViewAll", "&Signed Summaries (All)", 1);
     mnuViewUnsigned = AddItem(this, mnuView, "mnuViewUnsigned", "&Unsigned Summaries", 2);
@@ -404,10 +439,45 @@ void TfrmDCSumm::BuildMenus() {
                         ctrlShift('G'));
     mnuActIdentifyAddlSigners = action("mnuActIdentifyAddlSigners", "&Identify Additional Signers",
                                        [this] { mnuActIdentifyAddlSignersClick(); });
+    // a hidden item: its shortcut saves and goes on writing
     action("mnuActSaveContinue", "Save && Continue Editing", [this] {
         FChanged = true;
         DoAutoSave(1);
-    }, ctrlShift('S'));
+    }, ctrlShift('S'))->SetVisible(false);
+    mnuActVOK = action("mnuActVOK", "Edit Encounter Information", [this] { cmdPCEClick(); },
+                       ui::ShortCut('E', ui::ssCtrl));
+    mnuActVOK->SetEnabled(false);
+    cmdPCE->OnClick = [this](rtl::TObject*) { Guarded([this] { cmdPCEClick(); }); };
+}
+
+void TfrmDCSumm::BuildPasteTracking() {
+    for (TCopyPasteDetails* details : {ReadOnlyMonitor, NewEditMonitor}) {
+        TCopyEditMonitor* monitor = details->EditMonitor();
+        if (!monitor) continue;
+        monitor->RelatedPackage = "8925";
+        monitor->OnLoadPastedText = [this](rtl::TObject* Sender, rtl::TStrings* LoadList, bool) {
+            Guarded([&] { LoadDocumentPastes(dynamic_cast<TCopyEditMonitor*>(Sender), lstSumms->ItemIEN(), LoadList); });
+        };
+    }
+    if (TCopyEditMonitor* monitor = ReadOnlyMonitor->EditMonitor()) {
+        // copies from a summary shown, not from the one being written, are tracked
+        monitor->OnCopyToMonitor = [this, monitor](rtl::TObject*, bool& AllowMonitor) {
+            monitor->SetItemIEN(lstSumms->ItemIEN());
+            AllowMonitor = lstSumms->ItemIndex() != FEditingIndex;
+        };
+    }
+    if (TCopyEditMonitor* monitor = NewEditMonitor->EditMonitor()) {
+        monitor->OnPasteToMonitor = [this, monitor](rtl::TObject*, bool& AllowMonitor) {
+            monitor->SetItemIEN(lstSumms->ItemIEN());
+            Guarded([&] { AllowMonitor = PastesTracked(lstSumms->ItemIEN()); });
+        };
+        monitor->OnSaveTheMonitor = [](rtl::TObject*, const rtl::TStrings* SaveList, rtl::TStrings* ReturnList) {
+            SaveDocumentPastes(SaveList, ReturnList);
+        };
+        monitor->RecalculatePercentage = [](rtl::TObject*, const rtl::TStrings* SaveList) {
+            RecalculatePastePercentages(SaveList);
+        };
+    }
 }
 
 // ---- Page operations
@@ -434,6 +504,8 @@ void TfrmDCSumm::DisplayPage() {
     TfrmHSplit::DisplayPage();
     if (IChartFrame* frame = ChartFrame()) {
         frame->ShowChartTabMenus();
+        for (int i = 0; i < mnuViewChart->Count(); ++i)
+            mnuViewChart->Items(i)->SetVisible(frame->TabExists(static_cast<int>(mnuViewChart->Items(i)->Tag())));
         frame->EnablePrintFor(CT_DCSUMM);
     }
     if (InitPage()) {
@@ -441,6 +513,8 @@ void TfrmDCSumm::DisplayPage() {
         FCurrentContext = FDefaultContext;
         if (User) timAutoSave->SetInterval(static_cast<unsigned>(std::max(1, User->AutoSave())) * 1000u);
         SetEqualTabStops(memNewSumm, 8);
+        // a summary's lines are written 79 columns wide
+        LimitEditWidth(memNewSumm, 79);
     }
     if (InitPatient() && CallingContext() != CC_NOTIFICATION) SetViewContext(FDefaultContext);
     if (CallingContext() == CC_NOTIFICATION) Guarded([this] { ProcessNotifications(); });
@@ -826,8 +900,8 @@ void TfrmDCSumm::DisplaySumm(int Index) {
     mnuViewDetail->SetEnabled(true);
     mnuViewDetail->SetChecked(false);
     mnuActChange->SetEnabled(false);
-    mnuActLoadBoiler = nullptr;
     StatusText("");
+    LoadReadOnlyPastes(ReadOnlyMonitor, ToInt(Piece(x, '^', 1)));
 }
 
 void TfrmDCSumm::lstSummsClick() {
@@ -837,16 +911,61 @@ void TfrmDCSumm::lstSummsClick() {
         ShowWriting(true);
         mnuViewDetail->SetEnabled(false);
         mnuActChange->SetEnabled(true);
-        pnlDrawers->SetVisible(true);
-        cmdNewSumm->SetVisible(false);
+        if (NewEditMonitor->EditMonitor()) NewEditMonitor->EditMonitor()->LoadPasteText();
     } else {
         DisplaySumm(index);
-        pnlDrawers->SetVisible(false);
-        cmdNewSumm->SetVisible(true);
     }
+    DisplayVOK();
     std::string event = "DNX^" + lstSumms->ItemID();
     SetPiece(event, '^', 10, Piece((*lstSumms->Items())[index], '^', 11));
     NotifyOtherApps("RPT", event);
+}
+
+// ---- The encounter panel
+
+void TfrmDCSumm::DisplayVOK() {
+    memVOKShow->Clear();
+    rtl::TStringList lines;
+    const int index = lstSumms->ItemIndex();
+    if (index >= 0 && index == FEditingIndex) {
+        uVOKEdit->AddStrData(&lines);
+        const bool noData = lines.Count() == 0;
+        rtl::TStringList vitals;
+        GetVitalsFromDate(&vitals, *uVOKEdit);
+        uVOKEdit->AddVitalData(&vitals, &lines);
+        cmdPCE->SetVisible(true);
+        cmdPCE->SetEnabled(CanEditVOK(uVOKEdit.get()));
+        const bool show = cmdPCE->Enabled() || lines.Count() > 0;
+        if (noData && show) lines.Insert(0, "<No encounter information entered>");
+        memVOKShow->SetVisible(show);
+        pnlDrawers->SetVisible(true);
+        cmdNewSumm->SetVisible(false);
+    } else {
+        cmdPCE->SetEnabled(false);
+        cmdPCE->SetVisible(false);
+        pnlDrawers->SetVisible(false);
+        cmdNewSumm->SetVisible(true);
+        bool noData = true;
+        if (index < 0 || !ReadNoteEncounter((*lstSumms->Items())[index], *uVOKShow, uVOKEdit.get(), &lines, noData)) {
+            memVOKShow->SetVisible(false);
+        } else {
+            if (noData && lines.Count() > 0) lines.Insert(0, "<No encounter information entered>");
+            memVOKShow->SetVisible(lines.Count() > 0);
+        }
+    }
+    memVOKShow->Lines()->Assign(&lines);
+    memVOKShow->SetSelStart(0);
+    mnuActVOK->SetEnabled(cmdPCE->Visible() && cmdPCE->Enabled());
+}
+
+void TfrmDCSumm::cmdPCEClick() {
+    if (!cmdPCE->Visible() || !cmdPCE->Enabled()) return;
+    cmdPCE->SetEnabled(false);
+    {
+        rtl::TScopeExit enable([this] { cmdPCE->SetEnabled(true); });
+        UpdateVOK(*uVOKEdit, true);
+    }
+    if (!VOKFrameClosing()) DisplayVOK();
 }
 
 // ---- Alerts
@@ -1016,6 +1135,7 @@ void TfrmDCSumm::InsertNewSumm(bool IsIDChild, int AnIDParent) {
     PutNewDCSumm(created, FEditDCSumm);
     std::string error = created.ErrorText;
     if (created.IEN > 0) {
+        if (TCopyEditMonitor* monitor = NewEditMonitor->EditMonitor()) monitor->SaveTheMonitor(created.IEN);
         uVOKEdit->FNoteIEN = created.IEN;
         std::string lockError;
         if (!LockDocument(created.IEN, lockError) && error.empty()) error = lockError;
@@ -1104,6 +1224,7 @@ void TfrmDCSumm::InsertAddendum() {
     PutDCAddendum(created, FEditDCSumm, target);
     std::string error = created.ErrorText;
     if (created.IEN > 0) {
+        if (TCopyEditMonitor* monitor = NewEditMonitor->EditMonitor()) monitor->SaveTheMonitor(created.IEN);
         uVOKEdit->FNoteIEN = created.IEN;
         std::string lockError;
         if (!LockDocument(created.IEN, lockError) && error.empty()) error = lockError;
@@ -1154,6 +1275,8 @@ void TfrmDCSumm::LoadForEdit(bool PreserveValues) {
     if (index < 0) return;
     const int64_t ien = lstSumms->ItemIEN();
     if (!LockSumm(ien)) return;
+    // what was copied before the edit is no paste into it
+    if (IChartFrame* frame = ChartFrame(); frame && frame->CopyMonitor()) frame->CopyMonitor()->ClearCopyPasteClipboard();
     FEditingIndex = index;
     const std::string line = (*lstSumms->Items())[index];
     if (Changes) Changes->Add(CH_SUM, std::to_string(ien), GetTitleText(index), "", CH_SIGN_YES);
@@ -1273,6 +1396,7 @@ void TfrmDCSumm::SaveEditedSumm(bool& Saved) {
     {
         rtl::TScopeExit again([this] { StartAutoSave(); });
         PutEditedDCSumm(updated, FEditDCSumm, ien);
+        if (NewEditMonitor->EditMonitor()) NewEditMonitor->EditMonitor()->SaveTheMonitor(ien);
     }
     if (updated.IEN > 0) {
         if (FEditDCSumm.Status == 3 || FEditDCSumm.Status == 4) {
@@ -1322,7 +1446,9 @@ void TfrmDCSumm::DoAutoSave(int Suppress) {
         rtl::TScopeExit again([this] { StartAutoSave(); });
         std::vector<std::string> lines;
         for (int i = 0; i < memNewSumm->Lines()->Count(); ++i) lines.push_back((*memNewSumm->Lines())[i]);
-        zelt::SetText(error, lines, ToInt(Piece((*lstSumms->Items())[FEditingIndex], '^', 1)), Suppress);
+        const int ien = ToInt(Piece((*lstSumms->Items())[FEditingIndex], '^', 1));
+        zelt::SetText(error, lines, ien, Suppress);
+        if (NewEditMonitor->EditMonitor()) NewEditMonitor->EditMonitor()->SaveTheMonitor(ien);
     }
     // a failed autosave leaves the text changed, so the next tick tries again
     if (error.empty()) FChanged = false;

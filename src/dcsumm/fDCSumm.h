@@ -31,6 +31,7 @@ class TStringList;
 namespace zelt {
 
 class TCaptionListView;
+class TCopyPasteDetails;
 class TVOKData;
 class TfraDrawers;
 class TQBAlignButton;
@@ -85,6 +86,9 @@ public:
     void mnuActSignListClick();
     void mnuActDeleteClick(bool FromPage = false);
     void mnuActIdentifyAddlSignersClick();
+    // The encounter panel: the lines and vitals of the summary being written or shown.
+    void DisplayVOK();
+    void cmdPCEClick();
     void cmdChangeClick(rtl::TObject* Sender);
     void SaveCurrentSumm(bool& Saved);
     void SaveEditedSumm(bool& Saved);
@@ -108,6 +112,8 @@ public:
     TCaptionListView* lvSumms = nullptr;
     ui::TPanel* pnlRead = nullptr;
     ui::TRichEdit* memSumm = nullptr;
+    TCopyPasteDetails* ReadOnlyMonitor = nullptr;
+    TCopyPasteDetails* NewEditMonitor = nullptr;
     ui::TPanel* pnlWrite = nullptr;
     ui::TPanel* pnlHeader = nullptr;
     ui::TLabel *lblNewTitle = nullptr, *lblVisit = nullptr, *lblRefDate = nullptr, *lblDictator = nullptr,
@@ -118,7 +124,13 @@ public:
     ui::TTimer* timAutoSave = nullptr;
 
     ui::TMainMenu* mnuDCSumm = nullptr;
-    ui::TMenuItem *mnuView = nullptr, *mnuViewChart = nullptr, *mnuViewInformation = nullptr;
+    ui::TMenuItem *mnuView = nullptr, *mnuViewChart = nullptr, *mnuViewInformation = nullptr, *mnuActVOK = nullptr;
+    ui::TMenuItem *mnuChartCover = nullptr, *mnuChartProbs = nullptr, *mnuChartMeds = nullptr, *mnuChartOrders = nullptr,
+                  *mnuChartNotes = nullptr, *mnuChartCslts = nullptr, *mnuChartSurgery = nullptr,
+                  *mnuChartDCSumm = nullptr, *mnuChartLabs = nullptr, *mnuChartReports = nullptr;
+    ui::TMenuItem *mnuViewDemo = nullptr, *mnuViewVisits = nullptr, *mnuViewPrimaryCare = nullptr,
+                  *mnuViewMyTarvolin = nullptr, *mnuInsurance = nullptr, *mnuViewFlags = nullptr,
+                  *mnuViewRemoteData = nullptr, *mnuViewReminders = nullptr, *mnuViewPostings = nullptr;
     ui::TMenuItem *mnuViewAll = nullptr, *mnuViewUnsigned = nullptr, *mnuViewUncosigned = nullptr,
                   *mnuViewByAuthor = nullptr, *mnuViewByDate = nullptr, *mnuViewCustom = nullptr,
                   *mnuViewSaveAsDefault = nullptr, *mnuViewReturntoDefault = nullptr, *mnuViewDetail = nullptr;
@@ -130,6 +142,7 @@ public:
 private:
     void BuildControls();
     void BuildMenus();
+    void BuildPasteTracking();
     void Guarded(const std::function<void()>& Handler);
     void FillListView(ui::TTreeNode* Node);
     void SizeListColumns();

@@ -8,7 +8,13 @@
 
 #include "documents/uDNX.h"
 
+namespace rtl {
+class TStrings;
+}
+
 namespace zelt {
+
+class TCopyEditMonitor;
 
 // True when the last save was clean, or the user chose to sign despite possibly missing text.
 bool ConfirmSignDespiteUncleanSave(int64_t IEN);
@@ -18,6 +24,15 @@ bool ConfirmSignDespiteUncleanSave(int64_t IEN);
 // back with ChangeText, its lock with it, and a document not among the unsigned work is unlocked.
 TActionRec DeleteDocumentOfChanges(int ItemType, int64_t IEN, const std::string& Reason,
                                    const std::string& ChangeText);
+
+// The copy/paste monitor's calls every document tab makes the same way (related package "8925"):
+// whether pastes into the document are tracked; the paste records of the document shown into
+// LoadList (the monitor takes the document's IEN); a save of the monitor's records; and their
+// percentages computed again.
+bool PastesTracked(int64_t IEN);
+void LoadDocumentPastes(TCopyEditMonitor* Monitor, int64_t IEN, rtl::TStrings* LoadList);
+void SaveDocumentPastes(const rtl::TStrings* SaveList, rtl::TStrings* ReturnList);
+void RecalculatePastePercentages(const rtl::TStrings* SaveList);
 
 // Removes the encounter items (type 30) of the visit from the session's unsigned work.
 void RemoveVisitEncounterFromChanges(const std::string& VisitStr);

@@ -15,6 +15,7 @@
 #include "controls/QBCtrlsTree.h"
 #include "controls/QBDtTm.h"
 #include "dcsumm/fDCSummProps.h"
+#include "documents/copypaste/CopyMonitor.h"
 #include "documents/fAddlSigners.h"
 #include "support/ui/UiTestSupport.h"
 #include "foundation/QBFn.h"
@@ -393,6 +394,43 @@ TEST_F(DCSummPage, AnAlertShowsItsSummaryAloneOrSaysItHasNone) {
     ASSERT_EQ(FBoxes.size(), 1u);
     EXPECT_EQ(FBoxes[0].Caption, "Unable to Process Alert");
     EXPECT_EQ(Rows(), before) << "the tree stays as it was";
+}
+
+TEST_F(DCSummPage, TheWrittenSummarysPastesAndAutosaveGoToTheHost) {
+    Show();
+    const std::string ien = WriteSummary(2004, 2);
+    ASSERT_FALSE(ien.empty());
+    TCopyEditMonitor* monitor = Page().NewEditMonitor->EditMonitor();
+    ASSERT_NE(monitor, nullptr);
+    ForgetSent();
+    bool allow = false;
+    monitor->OnPasteToMonitor(monitor, allow);
+    EXPECT_EQ(Sent(), (Lines{"QBWDNX EXCCOPY(" + ien + ")"}));
+    rtl::TStringList percentages;
+    percentages.Add("0=1");
+    percentages.Add("1=" + ien + "^42");
+    ForgetSent();
+    monitor->RecalculatePercentage(monitor, &percentages);
+    const Lines sent = Sent();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().rfind("QBWDNX SVPERC({1=" + ien + "^42}", 0), 0u) << sent.back();
+    // the autosave sends the text unclean; a change is needed for it to send anything
+    ForgetSent();
+    Page().DoAutoSave(1);
+    EXPECT_NE(Query("SELECT text FROM document WHERE ien = " + ien), "") << "the typed text is autosaved";
+    EXPECT_EQ(Query("SELECT unclean FROM document WHERE ien = " + ien), "1");
+    ForgetSent();
+    Page().DoAutoSave(1);
+    EXPECT_TRUE(Sent().empty()) << "nothing changed since";
+}
+
+TEST_F(DCSummPage, TheSummaryBeingWrittenShowsItsEncounterAndTheEncounterButton) {
+    Show();
+    EXPECT_FALSE(Page().cmdPCE->Visible());
+    ASSERT_FALSE(WriteSummary(2004, 2).empty());
+    EXPECT_TRUE(Page().cmdPCE->Visible());
+    EXPECT_FALSE(Page().cmdNewSumm->Visible());
+    EXPECT_TRUE(Page().pnlDrawers->Visible());
 }
 
 TEST_F(DCSummPage, Screenshots) {
