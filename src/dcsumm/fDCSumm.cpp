@@ -16,6 +16,7 @@
 #include "documents/fAddlSigners.h"
 #include "documents/fDNXView.h"
 #include "documents/fNoteDR.h"
+#include "documents/fPrintList.h"
 #include "documents/fNotePrt.h"
 #include "documents/fNotesBA.h"
 #include "documents/fNotesBD.h"
@@ -129,6 +130,9 @@ TfrmDCSumm::TfrmDCSumm(rtl::TComponent* AOwner)
     SetSaveSignItem(CH_SUM, [](const std::string& ID, const std::string& ESCode) {
         if (frmDCSumm) frmDCSumm->SaveSignItem(ID, ESCode);
     });
+    SetRequestMultiplePrint(CT_DCSUMM, [](TfrmPrintList* AForm) {
+        if (frmDCSumm) frmDCSumm->RequestMultiplePrint(AForm);
+    });
     auto baseClose = OnClose;
     OnClose = [this, baseClose](rtl::TObject* Sender, ui::TCloseAction& Action) {
         if (baseClose) baseClose(Sender, Action);
@@ -153,6 +157,7 @@ TfrmDCSumm::TfrmDCSumm(rtl::TComponent* AOwner)
 
 TfrmDCSumm::~TfrmDCSumm() {
     SetSaveSignItem(CH_SUM, nullptr);
+    SetRequestMultiplePrint(CT_DCSUMM, nullptr);
     if (tvSumms) KillDocTreeObjects(tvSumms);
     if (frmDCSumm == this) frmDCSumm = nullptr;
 }
@@ -545,6 +550,39 @@ void TfrmDCSumm::RequestPrint() {
         PrintNote(static_cast<int>(ien), MakeDCSummDisplayText((*lstSumms->Items())[lstSumms->ItemIndex()]), false);
     else
         InfoBox("This Discharge Summary may not be printed until it is saved", "Save Discharge Summary", ui::MB_OK);
+}
+
+void TfrmDCSumm::LstSummsToPrint() {
+    if (lstSumms->ItemIndex() < 0) return;
+    if (FEditingIndex >= 0) {
+        const std::string id = lstSumms->ItemID();
+        bool saved = false;
+        SaveCurrentSumm(saved);
+        if (!saved) return;
+        ReloadAndSelect(id);
+    }
+    const std::string chosen = TfrmPrintList::SelectParentFromList(tvSumms, CT_DCSUMM);
+    if (chosen.empty()) return;
+    if (ui::TTreeNode* node = tvSumms->FindPieceNode(chosen, 1, '\0')) tvSumms->SetSelected(node);
+}
+
+void TfrmDCSumm::RequestMultiplePrint(TfrmPrintList* AForm) {
+    if (!AForm) return;
+    TQBListBox* list = AForm->lbIDParents;
+    for (int i = 0; i < list->Items()->Count(); ++i) {
+        if (!list->Selected(i)) continue;
+        const std::string id = Piece(list->Items()->Strings(i), '^', 1);
+        std::string line = list->Items()->Strings(i);
+        if (ui::TTreeNode* node = tvSumms->FindPieceNode(id, 1, '\0')) line = NodeString(node);
+        const int ien = ToInt(id);
+        if (ien > 0)
+            PrintNote(ien, MakeDCSummDisplayText(line), true);
+        else if (id.empty())
+            InfoBox(TX_NONE_EDITED, "No Summary Selected", ui::MB_OK);
+        else
+            InfoBox("This Discharge Summary may not be printed until it is saved", "Save Discharge Summary",
+                    ui::MB_OK);
+    }
 }
 
 bool TfrmDCSumm::AllowContextChange(std::string& WhyNot) {

@@ -32,6 +32,7 @@ namespace zelt {
 
 class TCaptionListView;
 class TCopyPasteDetails;
+class TfrmPrintList;
 class TVOKData;
 class TfraDrawers;
 class TQBAlignButton;
@@ -55,6 +56,9 @@ public:
     void DisplayPage() override;
     void SetFontSize(int NewFontSize) override;
     void RequestPrint() override;
+    // Print Selected Items: the summaries chosen from the tree, and their printing.
+    void LstSummsToPrint();
+    void RequestMultiplePrint(TfrmPrintList* AForm);
     ui::TMainMenu* PageMenu() const override { return mnuDCSumm; }
     TfraDrawers* GetDrawers() const { return frmDrawers; }
 

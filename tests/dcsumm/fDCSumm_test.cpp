@@ -433,6 +433,37 @@ TEST_F(DCSummPage, TheSummaryBeingWrittenShowsItsEncounterAndTheEncounterButton)
     EXPECT_TRUE(Page().pnlDrawers->Visible());
 }
 
+TEST_F(DCSummPage, AVerifiedTitleGoesToTheAdmissionsOfficeAndLeavesTheUnsignedWork) {
+    Show();
+    const std::string ien = WriteSummary(2003, 2);
+    ASSERT_FALSE(ien.empty());
+    Page().mnuActSaveClick();
+    EXPECT_FALSE(Boxed("Release Document")) << "no draft title";
+    EXPECT_EQ(Status(ien), "UNVERIFIED");
+    EXPECT_FALSE(Changes->Exist(CH_SUM, ien));
+    EXPECT_EQ(Query("SELECT COALESCE(locked_by, '') FROM document WHERE ien = " + ien), "");
+}
+
+TEST_F(DCSummPage, TheReviewRefusesAnEmptySummaryAndAsksAboutPossiblyMissingText) {
+    Show();
+    struct Case { const char* text; int unclean; ui::TModalResult answer; const char* box; const char* status; };
+    const Case cases[] = {
+        {"", 0, ui::mrOk, "Empty Note", "UNSIGNED"},
+        {"Some text.", 1, ui::mrNo, "Possible Missing Text", "UNSIGNED"},
+        {"Some text.", 1, ui::mrYes, "Possible Missing Text", "UNCOSIGNED"},
+    };
+    for (const Case& c : cases) {
+        FBoxes.clear();
+        FHost.DataStore().Execute("UPDATE document SET text = ?1, unclean = ?2, status = 'UNSIGNED', cosigner_ien = 1211"
+                                  " WHERE ien = 4802",
+                                  {std::string(c.text), std::int64_t{c.unclean}});
+        AnswerBox(c.box, c.answer);
+        Page().SaveSignItem("4802", Encrypt("signmt1"));
+        EXPECT_TRUE(Boxed(c.box)) << c.box;
+        EXPECT_EQ(Status("4802"), c.status) << c.box << " answered " << c.answer;
+    }
+}
+
 TEST_F(DCSummPage, Screenshots) {
     SelectPatient("100002");
     Show();
