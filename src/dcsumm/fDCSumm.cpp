@@ -595,6 +595,8 @@ bool TfrmDCSumm::AllowContextChange(std::string& WhyNot) {
         return false;
     }
     if (WhyNot == "COMMIT") FSilent = true;
+    // the quiet save is for this change alone
+    rtl::TScopeExit loud([this] { FSilent = false; });
     bool saved = false;
     SaveCurrentSumm(saved);
     return result && saved;

@@ -464,6 +464,30 @@ TEST_F(DCSummPage, TheReviewRefusesAnEmptySummaryAndAsksAboutPossiblyMissingText
     }
 }
 
+TEST_F(DCSummPage, ACommittedPatientChangeSavesTextSilentlyAndDeletesOnlyAnEmptySummary) {
+    Show();
+    struct Case { const char* text; bool kept; };
+    const Case cases[] = {{"Discharged home.", true}, {"   ", false}};
+    int row = 0;
+    for (const Case& c : cases) {
+        // a draft title: the silent save asks no release question and keeps the draft
+        const std::string ien = WriteSummary(2002, row);
+        row += 2;
+        ASSERT_FALSE(ien.empty());
+        Page().memNewSumm->SetText(c.text);
+        FBoxes.clear();
+        std::string why = "COMMIT";
+        EXPECT_TRUE(Page().AllowContextChange(why));
+        EXPECT_TRUE(FBoxes.empty()) << FBoxes.front().Caption;
+        EXPECT_EQ(Query("SELECT COUNT(*) FROM document WHERE ien = " + ien), c.kept ? "1" : "0") << c.text;
+        if (c.kept) {
+            EXPECT_EQ(Query("SELECT text FROM document WHERE ien = " + ien), c.text);
+            EXPECT_EQ(Status(ien), "UNRELEASED");
+        }
+        EXPECT_EQ(Page().EditingIndex(), -1);
+    }
+}
+
 TEST_F(DCSummPage, Screenshots) {
     SelectPatient("100002");
     Show();
