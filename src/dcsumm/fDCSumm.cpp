@@ -16,6 +16,7 @@
 #include "documents/fAddlSigners.h"
 #include "documents/fDNXView.h"
 #include "documents/fNoteDR.h"
+#include "documents/fNotesBP.h"
 #include "documents/fPrintList.h"
 #include "documents/fNotePrt.h"
 #include "documents/fNotesBA.h"
@@ -140,7 +141,7 @@ TfrmDCSumm::TfrmDCSumm(rtl::TComponent* AOwner)
         Guarded([this] {
             FSilent = true;
             bool saved = false;
-            if (!rtl::Trim(memNewSumm->Text()).empty()) {
+            if (HoldsText(memNewSumm->Text())) {
                 SaveCurrentSumm(saved);
             } else if (!LastSaveClean(ToInt(Piece((*lstSumms->Items())[FEditingIndex], '^', 1)))) {
                 const int ien = ToInt(Piece((*lstSumms->Items())[FEditingIndex], '^', 1));
@@ -436,6 +437,8 @@ void TfrmDCSumm::BuildMenus() {
     mnuActChange = action("mnuActChange", "&Change Title...", [this] {
         if (FEditingIndex >= 0 && lstSumms->ItemIndex() == FEditingIndex) cmdChangeClick(mnuActChange);
     }, ctrlShift('C'));
+    mnuActLoadBoiler = action("mnuActLoadBoiler", "Reload &Boilerplate Text",
+                              [this] { ReloadBoilerplate(TBoilerplateReload::FromMenu); });
     mnuActSignList = action("mnuActSignList", "Add to Signature &List", [this] { mnuActSignListClick(); });
     mnuActDelete = action("mnuActDelete", "&Delete Discharge Summary...", [this] { mnuActDeleteClick(); },
                           ctrlShift('D'));
@@ -589,7 +592,7 @@ bool TfrmDCSumm::AllowContextChange(std::string& WhyNot) {
     bool result = TfrmHSplit::AllowContextChange(WhyNot);
     if (FEditingIndex < 0) return result;
     if (IChartFrame* frame = ChartFrame(); frame && frame->CCOWDrivenChange()) {
-        WhyNot = rtl::Trim(memNewSumm->Text()).empty()
+        WhyNot = !HoldsText(memNewSumm->Text())
                      ? "An empty discharge summary in progress will be deleted.  "
                      : "A discharge summary in progress will be saved as unsigned.  ";
         return false;
@@ -1207,6 +1210,14 @@ void TfrmDCSumm::InsertNewSumm(bool IsIDChild, int AnIDParent) {
     if (memNewSumm->CanFocus()) memNewSumm->SetFocus();
 }
 
+void TfrmDCSumm::ReloadBoilerplate(TBoilerplateReload From) {
+    if (FEditingIndex < 0 || lstSumms->ItemIndex() != FEditingIndex) return;
+    std::string docInfo = MakeXMLParamDNX(lstSumms->ItemID(), FEditDCSumm);
+    if (ReloadTitleBoilerplate(memNewSumm, FEditDCSumm.Title, FEditDCSumm.TitleName, docInfo, this,
+                               "discharge summary", From) == 2)
+        FChanged = false;
+}
+
 void TfrmDCSumm::mnuActAddendClick() {
     if (lstSumms->ItemIndex() < 0) {
         InfoBox("No Discharge Summary is currently selected.", "No Summary Selected", ui::MB_OK | ui::MB_ICONWARNING);
@@ -1386,7 +1397,7 @@ void TfrmDCSumm::cmdChangeClick(rtl::TObject* Sender) {
         }
     }
     if (Changes) Changes->ReplaceText(CH_SUM, id, GetTitleText(FEditingIndex));
-    (void)lastTitle;
+    if (Sender != this && FEditDCSumm.Title != lastTitle) ReloadBoilerplate(TBoilerplateReload::FromTitleChange);
 }
 
 // ---- Saving
@@ -1401,7 +1412,7 @@ void TfrmDCSumm::SaveEditedSumm(bool& Saved) {
     if (FEditingIndex < 0) return;
     const std::string line = (*lstSumms->Items())[FEditingIndex];
     const int ien = ToInt(Piece(line, '^', 1));
-    if (rtl::Trim(memNewSumm->Text()).empty()) {
+    if (!HoldsText(memNewSumm->Text())) {
         lstSumms->SetItemIndex(FEditingIndex);
         if (FSilent ||
             InfoBox(GetTitleText(FEditingIndex) +

@@ -30,6 +30,7 @@ class TStringList;
 
 namespace zelt {
 
+enum class TBoilerplateReload;
 class TCaptionListView;
 class TCopyPasteDetails;
 class TfrmPrintList;
@@ -92,6 +93,7 @@ public:
     void mnuActIdentifyAddlSignersClick();
     // The encounter panel: the lines and vitals of the summary being written or shown.
     void DisplayVOK();
+    void ReloadBoilerplate(TBoilerplateReload From);
     void cmdPCEClick();
     void cmdChangeClick(rtl::TObject* Sender);
     void SaveCurrentSumm(bool& Saved);

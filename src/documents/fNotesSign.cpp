@@ -48,12 +48,6 @@ int64_t NoteIENOf(const std::string& ID) {
     return rtl::StrToInt64Def(ID, 0);
 }
 
-bool HoldsText(const std::string& Text) {
-    for (unsigned char c : Text)
-        if (c > ' ' && c != 0x7F) return true;
-    return false;
-}
-
 // The list index of a note, found by its IEN without changing the selection; -1 when absent.
 int IndexOfNote(TQBListBox* List, int64_t IEN) {
     const std::string id = std::to_string(IEN);

@@ -26,6 +26,12 @@ int CountOf(const rtl::TStrings* List, const std::string& Name, int Default) {
 }
 }  // namespace
 
+bool HoldsText(const std::string& Text) {
+    for (unsigned char c : Text)
+        if (c > ' ' && c != 0x7F) return true;
+    return false;
+}
+
 bool PastesTracked(int64_t IEN) { return sCallV("QBWDNX EXCCOPY", {IEN}) == "0"; }
 
 void LoadDocumentPastes(TCopyEditMonitor* Monitor, int64_t IEN, rtl::TStrings* LoadList) {

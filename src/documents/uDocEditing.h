@@ -16,6 +16,10 @@ namespace zelt {
 
 class TCopyEditMonitor;
 
+// Text counts as written when it holds any character that is neither blank nor a control: a
+// document in another script or of symbols only is not empty.
+bool HoldsText(const std::string& Text);
+
 // True when the last save was clean, or the user chose to sign despite possibly missing text.
 bool ConfirmSignDespiteUncleanSave(int64_t IEN);
 

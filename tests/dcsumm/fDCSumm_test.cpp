@@ -488,6 +488,26 @@ TEST_F(DCSummPage, ACommittedPatientChangeSavesTextSilentlyAndDeletesOnlyAnEmpty
     }
 }
 
+TEST_F(DCSummPage, ANewSummaryGetsItsTitlesBoilerplateAndAChangedTitleOffersToClearIt) {
+    SelectPatient("100002");
+    Show();
+    FillProperties(2001, 2, 1211);  // the chest pain stay has no DISCHARGE SUMMARY yet
+    Page().mnuActNewClick();
+    ASSERT_EQ(Page().EditingIndex(), 0);
+    EXPECT_EQ(Page().memNewSumm->Lines()->Strings(0), "Admission diagnosis:");
+    EXPECT_FALSE(Page().SummChanged()) << "the boilerplate is no change of the user's";
+    // the interim title has no boilerplate: a change to it offers to clear the old one
+    FillProperties(2004, -1, 1211);
+    AnswerBox("Clear Previous Boilerplate Text", ui::mrYes);
+    Page().cmdChangeClick(Page().cmdChange);
+    EXPECT_TRUE(Boxed("Clear Previous Boilerplate Text"));
+    EXPECT_EQ(Page().EditDCSumm().Title, 2004);
+    EXPECT_EQ(Page().memNewSumm->Text(), "");
+    FBoxes.clear();
+    Page().mnuActLoadBoiler->Click();
+    EXPECT_TRUE(Boxed("Load Boilerplate Text"));
+}
+
 TEST_F(DCSummPage, Screenshots) {
     SelectPatient("100002");
     Show();
