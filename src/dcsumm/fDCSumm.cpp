@@ -1110,12 +1110,20 @@ void TfrmDCSumm::mnuActNewClick() {
 void TfrmDCSumm::InsertTopNode(const std::string& TopLine, const std::string& Line, int Image) {
     uChanging = true;
     rtl::TScopeExit done([] { uChanging = false; });
-    auto* group = static_cast<TQBTreeNode*>(
-        tvSumms->Items()->AddFirst(tvSumms->Items()->GetFirstNode(), Piece(TopLine, '^', 2)));
-    group->SetStringData(TopLine);
-    group->SetOwnedData(MakeDCSummTreeObject(TopLine));
-    group->SetImageIndex(IMG_TOP_LEVEL);
-    group->SetSelectedIndex(IMG_TOP_LEVEL);
+    // one top row of its kind: the summary being edited replaces the one there before
+    TQBTreeNode* group = nullptr;
+    for (ui::TTreeNode* n = tvSumms->Items()->GetFirstNode(); n; n = n->getNextSibling())
+        if (Piece(NodeString(n), '^', 1) == Piece(TopLine, '^', 1)) group = static_cast<TQBTreeNode*>(n);
+    if (group) {
+        while (ui::TTreeNode* child = group->getFirstChild()) KillDocTreeNode(child);
+    } else {
+        group = static_cast<TQBTreeNode*>(
+            tvSumms->Items()->AddFirst(tvSumms->Items()->GetFirstNode(), Piece(TopLine, '^', 2)));
+        group->SetStringData(TopLine);
+        group->SetOwnedData(MakeDCSummTreeObject(TopLine));
+        group->SetImageIndex(IMG_TOP_LEVEL);
+        group->SetSelectedIndex(IMG_TOP_LEVEL);
+    }
     auto* node = static_cast<TQBTreeNode*>(tvSumms->Items()->AddChildFirst(group, MakeDCSummDisplayText(Line)));
     node->SetOwnedData(MakeDCSummTreeObject(Line));
     node->SetStringData(Line);
@@ -1341,17 +1349,7 @@ void TfrmDCSumm::LoadForEdit(bool PreserveValues) {
         FEditDCSumm.TitleName = StripLeadingPlus(Piece(line, '^', 2));
         if (!StartsAddendum(FEditDCSumm.TitleName)) FEditDCSumm.TitleName = "Addendum to " + FEditDCSumm.TitleName;
     }
-    {
-        uChanging = true;
-        rtl::TScopeExit done([] { uChanging = false; });
-        if (ui::TTreeNode* edit = tvSumms->FindPieceNode("EDIT", 1, '\0')) edit->DeleteChildren();
-    }
     const std::string edited = (*lstSumms->Items())[index];
-    if (ui::TTreeNode* old = tvSumms->FindPieceNode(Piece(edited, '^', 1), 1, '\0')) {
-        uChanging = true;
-        rtl::TScopeExit done([] { uChanging = false; });
-        (void)old;
-    }
     InsertTopNode("EDIT^Summary being edited^^^^^^^^^^^%^0", edited,
                   StartsAddendum(FEditDCSumm.TitleName) ? IMG_ADDENDUM : IMG_SINGLE);
     uVOKEdit->Clear();

@@ -338,6 +338,11 @@ TEST_F(DCSummPage, EditingAnUnsignedSummaryLocksItAndLoadsItsText) {
     Page().memNewSumm->SetText("Settled without surgery; home on day 5.");
     Page().mnuActSaveClick();
     EXPECT_EQ(Query("SELECT text FROM document WHERE ien = 4802"), "Settled without surgery; home on day 5.");
+    // edited again: one top row for the summary being edited
+    Select("4802");
+    Page().mnuActEditClick();
+    const Lines rows = Rows();
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "Summary being edited"), 1);
 }
 
 TEST_F(DCSummPage, IdentifySignersPagesTheCosignersWithTheSummaryAndMakesTheChoiceTheAttending) {
