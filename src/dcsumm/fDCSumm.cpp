@@ -421,6 +421,51 @@ void TfrmDCSumm::BuildMenus() {
     mnuViewDetail = AddItem(this, mnuView, "mnuViewDetail", "&Details");
     mnuViewDetail->OnClick = [this](rtl::TObject*) { Guarded([this] { mnuViewDetailClick(); }); };
 
+    popSummList = rtl::Create<ui::TPopupMenu>(this);
+    popSummList->SetName("popSummList");
+    ui::TMenuItem* root = popSummList->Items();
+    const struct { const char* Name; const char* Caption; int Tag; } views[] = {
+        {"popSummListAll", "&Signed Discharge Summaries (All)", 1},
+        {"popSummListUnsigned", "&Unsigned Discharge Summaries", 2},
+        {"popSummListUncosigned", "Un&cosigned Discharge Summaries", 3},
+        {"popSummListByAuthor", "Signed Discharge Summaries by &Author", 4},
+        {"popSummListByDate", "Signed Discharge Summaries by Date &Range", 5},
+        {"popSummListCustom", "Cus&tom View", 6}};
+    for (const auto& v : views) AddItem(this, root, v.Name, v.Caption, v.Tag)->OnClick = view;
+    ui::TMenuItem* folding = AddItem(this, root, nullptr, "-");
+    popSummListExpandSelected = AddItem(this, root, "popSummListExpandSelected", "&Expand Selected");
+    popSummListExpandSelected->OnClick = [this](rtl::TObject*) {
+        if (ui::TTreeNode* node = tvSumms->Selected(); node && node->HasChildren()) node->Expand(true);
+    };
+    popSummListExpandAll = AddItem(this, root, "popSummListExpandAll", "E&xpand All");
+    popSummListExpandAll->OnClick = [this](rtl::TObject*) { tvSumms->FullExpand(); };
+    popSummListCollapseSelected = AddItem(this, root, "popSummListCollapseSelected", "C&ollapse Selected");
+    popSummListCollapseSelected->OnClick = [this](rtl::TObject*) {
+        if (ui::TTreeNode* node = tvSumms->Selected(); node && node->HasChildren()) node->Collapse(true);
+    };
+    popSummListCollapseAll = AddItem(this, root, "popSummListCollapseAll", "Co&llapse All");
+    popSummListCollapseAll->OnClick = [this](rtl::TObject*) {
+        Guarded([this] {
+            tvSumms->SetSelected(nullptr);
+            lvSumms->Items()->Clear();
+            memSumm->Clear();
+            tvSumms->FullCollapse();
+            tvSumms->SetSelected(tvSumms->Items()->GetFirstNode());
+        });
+    };
+    // the folding items only on the tree
+    popSummList->OnPopup = [this, folding](rtl::TObject*) {
+        const bool onTree = popSummList->PopupComponent() == tvSumms;
+        for (ui::TMenuItem* item : {folding, popSummListExpandSelected, popSummListExpandAll,
+                                    popSummListCollapseSelected, popSummListCollapseAll})
+            item->SetVisible(onTree);
+        const bool children = tvSumms->Selected() && tvSumms->Selected()->HasChildren();
+        popSummListExpandSelected->SetEnabled(children);
+        popSummListCollapseSelected->SetEnabled(children);
+    };
+    tvSumms->SetPopupMenu(popSummList);
+    lblSumms->SetPopupMenu(popSummList);
+
     mnuAction = AddItem(this, mnuDCSumm->Items(), "mnuAction", "&Action");
     mnuAction->SetGroupIndex(4);
     auto action = [this](const char* Name, const std::string& Caption, std::function<void()> Run,

@@ -18,6 +18,7 @@ class TLabel;
 class TListItem;
 class TMainMenu;
 class TMenuItem;
+class TPopupMenu;
 class TPanel;
 class TRichEdit;
 class TTimer;
@@ -130,6 +131,10 @@ public:
     ui::TTimer* timAutoSave = nullptr;
 
     ui::TMainMenu* mnuDCSumm = nullptr;
+    // The views and the tree's folding, on the tree and the list label.
+    ui::TPopupMenu* popSummList = nullptr;
+    ui::TMenuItem *popSummListExpandSelected = nullptr, *popSummListExpandAll = nullptr,
+                  *popSummListCollapseSelected = nullptr, *popSummListCollapseAll = nullptr;
     ui::TMenuItem *mnuView = nullptr, *mnuViewChart = nullptr, *mnuViewInformation = nullptr, *mnuActVOK = nullptr;
     ui::TMenuItem *mnuChartCover = nullptr, *mnuChartProbs = nullptr, *mnuChartMeds = nullptr, *mnuChartOrders = nullptr,
                   *mnuChartNotes = nullptr, *mnuChartCslts = nullptr, *mnuChartSurgery = nullptr,

@@ -22,6 +22,7 @@
 #include "foundation/uConst.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/TreeView.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/TreeView.h"
@@ -103,6 +104,19 @@ TEST_F(DCSummPage, EachViewHasItsLabelAndContext) {
         // the unsigned and uncosigned groups come with every view, each asked for once
         EXPECT_EQ(calls.size(), c.calls) << c.label;
     }
+}
+
+TEST_F(DCSummPage, TheTreesPopupChoosesViewsAndFoldsTheTree) {
+    Show();
+    ui::TMenuItem* unsigned_ = Page().popSummList->Items()->Items(1);
+    EXPECT_EQ(unsigned_->Caption(), "&Unsigned Discharge Summaries");
+    unsigned_->Click();
+    EXPECT_EQ(Page().lblSumms->Caption(), "All Unsigned Summaries for TALLIS,MAREN");
+    Page().popSummListCollapseAll->Click();
+    EXPECT_EQ(Page().tvSumms->Selected(), Page().tvSumms->Items()->GetFirstNode());
+    EXPECT_FALSE(Page().tvSumms->Items()->GetFirstNode()->Expanded());
+    Page().popSummListExpandAll->Click();
+    EXPECT_TRUE(Page().tvSumms->Items()->GetFirstNode()->Expanded());
 }
 
 TEST_F(DCSummPage, ASavedContextWithAStatusOutsideOneToFiveLoadsAllSigned) {
