@@ -35,6 +35,7 @@
 #include "orders/fSignItem.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
@@ -124,6 +125,7 @@ TfrmDCSumm::TfrmDCSumm(rtl::TComponent* AOwner)
     BuildControls();
     BuildMenus();
     BuildPasteTracking();
+    BuildTextMenu();
     frmDrawers->Init();
     frmDrawers->SetNewNoteButton(cmdNewSumm);
     frmDrawers->SetRichEditControl(memNewSumm);
@@ -501,6 +503,40 @@ void TfrmDCSumm::BuildMenus() {
                        ui::ShortCut('E', ui::ssCtrl));
     mnuActVOK->SetEnabled(false);
     cmdPCE->OnClick = [this](rtl::TObject*) { Guarded([this] { cmdPCEClick(); }); };
+}
+
+void TfrmDCSumm::BuildTextMenu() {
+    popSummMemo = rtl::Create<ui::TPopupMenu>(this);
+    popSummMemo->SetName("popSummMemo");
+    ui::TMenuItem* root = popSummMemo->Items();
+    // the box the popup opened on, or the one with the focus
+    auto target = [this]() -> ui::TRichEdit* {
+        if (memNewSumm->Focused()) return memNewSumm;
+        if (memSumm->Focused()) return memSumm;
+        return popSummMemo->PopupComponent() == memNewSumm ? memNewSumm : memSumm;
+    };
+    auto make = [this, root](const char* Name, const char* Caption, std::function<void()> Run) {
+        ui::TMenuItem* item = AddItem(this, root, Name, Caption);
+        item->OnClick = [this, Run](rtl::TObject*) { Guarded(Run); };
+        return item;
+    };
+    // through the box itself, so that its copy/paste monitor sees them
+    popSummMemoCut = make("popSummMemoCut", "Cu&t", [target] { target()->CutToClipboard(); });
+    popSummMemoCopy = make("popSummMemoCopy", "&Copy", [target] { target()->CopyToClipboard(); });
+    popSummMemoPaste = make("popSummMemoPaste", "&Paste", [target] { target()->PasteFromClipboard(); });
+    AddItem(this, root, nullptr, "-");
+    popSummMemoReformat = make("popSummMemoReformat", "Re&format Paragraph", [this] { ReformatMemoParagraph(memNewSumm); });
+    popSummMemo->OnPopup = [this, target](rtl::TObject*) {
+        ui::TRichEdit* edit = target();
+        const bool selected = edit->SelLength() > 0;
+        popSummMemoCut->SetEnabled(selected && !edit->ReadOnly());
+        popSummMemoCopy->SetEnabled(selected);
+        popSummMemoPaste->SetEnabled(!edit->ReadOnly() && ui::Clipboard()->HasFormat(ui::CF_UNICODETEXT));
+        // only while a summary is written
+        popSummMemoReformat->SetVisible(edit == memNewSumm && FEditingIndex >= 0);
+    };
+    memSumm->SetPopupMenu(popSummMemo);
+    memNewSumm->SetPopupMenu(popSummMemo);
 }
 
 void TfrmDCSumm::BuildPasteTracking() {

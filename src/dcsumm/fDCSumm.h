@@ -133,6 +133,10 @@ public:
     ui::TMainMenu* mnuDCSumm = nullptr;
     // The views and the tree's folding, on the tree and the list label.
     ui::TPopupMenu* popSummList = nullptr;
+    // The text popup of the summary shown and the one being written.
+    ui::TPopupMenu* popSummMemo = nullptr;
+    ui::TMenuItem *popSummMemoCut = nullptr, *popSummMemoCopy = nullptr, *popSummMemoPaste = nullptr,
+                  *popSummMemoReformat = nullptr;
     ui::TMenuItem *popSummListExpandSelected = nullptr, *popSummListExpandAll = nullptr,
                   *popSummListCollapseSelected = nullptr, *popSummListCollapseAll = nullptr;
     ui::TMenuItem *mnuView = nullptr, *mnuViewChart = nullptr, *mnuViewInformation = nullptr, *mnuActVOK = nullptr;
@@ -154,6 +158,7 @@ private:
     void BuildControls();
     void BuildMenus();
     void BuildPasteTracking();
+    void BuildTextMenu();
     void Guarded(const std::function<void()>& Handler);
     void FillListView(ui::TTreeNode* Node);
     void SizeListColumns();

@@ -20,6 +20,7 @@
 #include "support/ui/UiTestSupport.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/TreeView.h"
@@ -117,6 +118,21 @@ TEST_F(DCSummPage, TheTreesPopupChoosesViewsAndFoldsTheTree) {
     EXPECT_FALSE(Page().tvSumms->Items()->GetFirstNode()->Expanded());
     Page().popSummListExpandAll->Click();
     EXPECT_TRUE(Page().tvSumms->Items()->GetFirstNode()->Expanded());
+}
+
+TEST_F(DCSummPage, TheTextPopupCopiesASelectionAndPastesOnlyWhileWriting) {
+    Show();
+    Page().memSumm->SetSelStart(0);
+    Page().memSumm->SetSelLength(10);
+    Page().popSummMemo->SetPopupComponent(Page().memSumm);
+    Page().popSummMemo->OnPopup(Page().popSummMemo);
+    EXPECT_TRUE(Page().popSummMemoCopy->Enabled());
+    EXPECT_FALSE(Page().popSummMemoCut->Enabled()) << "the summary shown is read-only";
+    EXPECT_FALSE(Page().popSummMemoPaste->Enabled());
+    EXPECT_FALSE(Page().popSummMemoReformat->Visible());
+    Page().memSumm->SetFocus();
+    Page().popSummMemoCopy->Click();
+    EXPECT_EQ(ui::Clipboard()->AsText(), Page().memSumm->SelText());
 }
 
 TEST_F(DCSummPage, ASavedContextWithAStatusOutsideOneToFiveLoadsAllSigned) {
