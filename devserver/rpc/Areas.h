@@ -41,6 +41,8 @@ void RegisterToolProcedures(RpcTable& table, const HostOptions& options = {});
 void RegisterOrderProcedures(RpcTable& table, const HostOptions& options = {});
 void RegisterDocumentProcedures(RpcTable& table, const HostOptions& options = {});
 void RegisterConsultProcedures(RpcTable& table, const HostOptions& options = {});
+// The discharge summaries' stored view, attending, discharge date and urgencies.
+void RegisterSummaryProcedures(RpcTable& table, const HostOptions& options = {});
 void RegisterExtensionProcedures(RpcTable& table, const HostOptions& options = {});
 // Allergies, postings, the patient inquiry, flags' notes, the default printer and debug reports.
 void RegisterRecordProcedures(RpcTable& table, const HostOptions& options = {});

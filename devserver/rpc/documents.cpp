@@ -24,6 +24,8 @@ using namespace area;
 
 constexpr std::int64_t AddendumTitle = 81;
 constexpr std::int64_t ProgressNoteClass = 3;
+constexpr std::int64_t DischargeSummaryClass = 244;
+constexpr int DischargeSummaryKind = 12;
 constexpr size_t MaxPageLines = 300;
 constexpr size_t MaxSubject = 80;
 constexpr size_t PrintPageLines = 60;
@@ -60,6 +62,11 @@ bool Signed(const std::string& status) {
 }
 bool Gone(const std::string& status) {
     return status == "DELETED" || status == "RETRACTED";
+}
+// Not signed yet and still the author's alone: a draft summary and one waiting for the
+// admissions office are written on as an unsigned one.
+bool AuthorsOwn(const std::string& status) {
+    return status == "UNSIGNED" || status == "UNRELEASED" || status == "UNVERIFIED";
 }
 
 // ---- A document as the calls read it
@@ -99,6 +106,14 @@ struct Document {
     std::string PatientName{};
     std::string AddendumToTitle{};
     bool HasAddenda = false, HasIdChildren = false;
+    // a discharge summary's own fields
+    std::string Urgency{};
+    std::int64_t Attending = 0;
+    std::string AttendingName{};
+    std::int64_t Transcriptionist = 0;
+    std::string TranscriptionistName{};
+    std::string DictatedAt{};
+    std::int64_t Admission = 0;
 };
 
 constexpr const char* DocumentColumns =
@@ -114,8 +129,12 @@ constexpr const char* DocumentColumns =
     " COALESCE(d.signed_at, ''), COALESCE(d.cosigned_at, ''),"
     " COALESCE(pt.name, ''), COALESCE(ad.title, ''),"
     " EXISTS (SELECT 1 FROM document x WHERE x.addendum_to = d.ien),"
-    " EXISTS (SELECT 1 FROM document x WHERE x.id_parent = d.ien)"
+    " EXISTS (SELECT 1 FROM document x WHERE x.id_parent = d.ien),"
+    " d.urgency, COALESCE(d.attending_ien, 0), COALESCE(att.name, ''), COALESCE(d.transcriptionist_ien, 0),"
+    " COALESCE(tr.name, ''), COALESCE(d.dictated_at, ''), COALESCE(d.admission_ien, 0)"
     " FROM document d LEFT JOIN user_account a ON a.ien = d.author_ien"
+    " LEFT JOIN user_account att ON att.ien = d.attending_ien"
+    " LEFT JOIN user_account tr ON tr.ien = d.transcriptionist_ien"
     " LEFT JOIN user_account lk ON lk.ien = d.locked_by LEFT JOIN user_account c ON c.ien = "
     "d.cosigner_ien"
     " LEFT JOIN location l ON l.ien = d.location_ien LEFT JOIN patient pt ON pt.dfn = d.dfn"
@@ -131,7 +150,8 @@ constexpr const char* ListDocumentColumns =
     " COALESCE(d.visit_at, ''), d.visit_category, COALESCE(d.cosigner_ien, 0), '', d.subject, d.images, 0, '',"
     " '', 0, '', '', '', COALESCE(pt.name, ''), COALESCE(ad.title, ''),"
     " EXISTS (SELECT 1 FROM document x WHERE x.addendum_to = d.ien),"
-    " EXISTS (SELECT 1 FROM document x WHERE x.id_parent = d.ien)"
+    " EXISTS (SELECT 1 FROM document x WHERE x.id_parent = d.ien),"
+    " d.urgency, COALESCE(d.attending_ien, 0), '', 0, '', '', COALESCE(d.admission_ien, 0)"
     " FROM document d LEFT JOIN user_account a ON a.ien = d.author_ien"
     " LEFT JOIN location l ON l.ien = d.location_ien LEFT JOIN patient pt ON pt.dfn = d.dfn"
     " LEFT JOIN document ad ON ad.ien = d.addendum_to ";
@@ -172,6 +192,13 @@ Document ReadDocument(const SqlRow& r) {
     d.AddendumToTitle = Text(r, 31);
     d.HasAddenda = Text(r, 32) == "1";
     d.HasIdChildren = Text(r, 33) == "1";
+    d.Urgency = Text(r, 34);
+    d.Attending = Number(r, 35);
+    d.AttendingName = Text(r, 36);
+    d.Transcriptionist = Number(r, 37);
+    d.TranscriptionistName = Text(r, 38);
+    d.DictatedAt = Text(r, 39);
+    d.Admission = Number(r, 40);
     return d;
 }
 
@@ -215,14 +242,14 @@ bool IsAdditionalSigner(Store& store, const Document& d, std::int64_t user, bool
 std::optional<std::string> ViewRefusal(const Document& d, std::int64_t user) {
     if (d.Status == "DELETED") return "This document has been deleted.";
     if (d.Status == "RETRACTED") return "This document has been retracted and may not be viewed.";
-    if (d.Status == "UNSIGNED" && d.Author != user)
+    if (AuthorsOwn(d.Status) && d.Author != user && d.Cosigner != user)
         return "An unsigned document may be viewed only by its author.";
     return std::nullopt;
 }
 
 std::optional<std::string> EditRefusal(const Document& d, std::int64_t user) {
     if (Gone(d.Status)) return "This document has been deleted.";
-    if (d.Status == "UNSIGNED")
+    if (AuthorsOwn(d.Status))
         return d.Author == user
                    ? std::nullopt
                    : std::optional<std::string>("Only the author may edit an unsigned document.");
@@ -254,6 +281,8 @@ std::optional<std::string> SignersRefusal(const Document& d, std::int64_t user) 
 }
 
 std::optional<std::string> SignRefusal(Store& store, const Document& d, std::int64_t user) {
+    if (d.Status == "UNRELEASED") return "This summary is a draft: release it before it is signed.";
+    if (d.Status == "UNVERIFIED") return "This summary waits for the admissions office to verify it.";
     if (d.Status == "UNSIGNED")
         return d.Author == user
                    ? std::nullopt
@@ -329,12 +358,13 @@ struct Title {
     bool Consult = false, Flag = false, ClinProc = false, Surgery = false, IdChild = false,
          OnePerVisit = false;
     std::string Boilerplate{};
+    bool RequireRelease = false, RequireVerification = false;
 };
 
 std::optional<Title> FindTitle(Store& store, std::int64_t ien) {
     std::vector<SqlRow> rows = store.Query(
         "SELECT ien, name, print_name, class, consult, flag, clinproc, surgery, id_child, "
-        "one_per_visit, boilerplate"
+        "one_per_visit, boilerplate, require_release, require_verification"
         " FROM note_title WHERE ien = ?1",
         {ien});
     // every addendum carries the addendum title, which is no title one picks from the lists
@@ -343,7 +373,7 @@ std::optional<Title> FindTitle(Store& store, std::int64_t ien) {
     const SqlRow& r = rows[0];
     return Title{Number(r, 0),      Text(r, 1),        Text(r, 2),        Number(r, 3),
                  Text(r, 4) == "1", Text(r, 5) == "1", Text(r, 6) == "1", Text(r, 7) == "1",
-                 Text(r, 8) == "1", Text(r, 9) == "1", Text(r, 10)};
+                 Text(r, 8) == "1", Text(r, 9) == "1", Text(r, 10), Text(r, 11) == "1", Text(r, 12) == "1"};
 }
 
 Title TitleParam(const Request& request, size_t index, Store& store) {
@@ -407,7 +437,7 @@ std::string ListLine(const Document& d) {
         d.LocationName,
         Lower(d.Status),
         VisitText(d),
-        "",
+        d.Kind == DischargeSummaryKind ? "Dis: " + ShortTime(d.WrittenAt) + ";" + StoreToWQ(d.WrittenAt) : "",
         pkg,
         std::to_string(d.Images),
         d.Subject,
@@ -440,8 +470,8 @@ struct ListedDocuments {
 // The documents of the patient, or only those whose author (column "author_ien") or cosigner
 // ("cosigner_ien") is the person.
 std::shared_ptr<const ListedDocuments> KeptListDocuments(Store& store, std::int64_t dfn, const char* personColumn,
-                                                         std::int64_t person) {
-    const std::string where = std::string("WHERE d.dfn = ?1 AND d.kind IN (10, 15)") +
+                                                         std::int64_t person, bool summaries) {
+    const std::string where = std::string(summaries ? "WHERE d.dfn = ?1 AND d.kind = 12" : "WHERE d.dfn = ?1 AND d.kind IN (10, 15)") +
                               (personColumn ? std::string(" AND d.") + personColumn + " = ?2" : std::string());
     const std::string key = "document list " + where + "\n" + std::to_string(dfn) + "\n" + std::to_string(person);
     return store.Kept<ListedDocuments>(key, [&] {
@@ -829,8 +859,9 @@ Reply DocumentsByContext(const Request& request, Session& session, Store& store,
     if (person == 0) person = user;
     if (late && !late->HasTime)
         late = LocalTime{late->Year, late->Month, late->Day, 23, 59, 59, true};
-    // the store keeps progress notes (with consult notes) only
-    if (documentClass != ProgressNoteClass) return Reply::Lines({});
+    // progress notes (with consult notes) and discharge summaries are the lists the store keeps
+    if (documentClass != ProgressNoteClass && documentClass != DischargeSummaryClass) return Reply::Lines({});
+    const bool summaries = documentClass == DischargeSummaryClass;
 
     // the unsigned and uncosigned lists show only the children they need; the others all
     const bool childrenByContext = context == 2 || context == 3;
@@ -838,7 +869,7 @@ Reply DocumentsByContext(const Request& request, Session& session, Store& store,
     // others every document of the patient.
     const std::shared_ptr<const ListedDocuments> kept =
         KeptListDocuments(store, dfn, context == 2 ? "author_ien" : context == 3 ? "cosigner_ien" : nullptr,
-                          context == 2 || context == 3 ? person : 0);
+                          context == 2 || context == 3 ? person : 0, summaries);
     const std::vector<Document>& all = kept->Rows;
     std::map<std::int64_t, const Document*> byIen;
     for (const Document& d : all) byIen[d.Ien] = &d;
@@ -848,7 +879,8 @@ Reply DocumentsByContext(const Request& request, Session& session, Store& store,
         if (auto found = byIen.find(ien); found != byIen.end()) return found->second;
         if (!childrenByContext) return nullptr;
         std::optional<Document> read = FindDocument(store, ien);
-        if (!read || read->Dfn != dfn || (read->Kind != 10 && read->Kind != 15)) return nullptr;
+        if (!read || read->Dfn != dfn) return nullptr;
+        if (summaries ? read->Kind != DischargeSummaryKind : read->Kind != 10 && read->Kind != 15) return nullptr;
         parents.push_back(std::move(*read));
         return byIen[ien] = &parents.back();
     };
@@ -1060,6 +1092,10 @@ std::string FieldLine(const std::string& field, const std::string& internal,
     return field + "^" + internal + "^" + external;
 }
 
+std::string UrgencyName(Store& store, const std::string& code) {
+    return store.QueryValue("SELECT name FROM dc_urgency WHERE code = ?1", {code}).value_or("");
+}
+
 Reply LoadForEdit(const Request& request, Session& session, Store& store, const HostNow& clock) {
     Document d = DocumentParam(request, 0, session, store, clock);
     if (auto refusal = EditRefusal(d, SessionUser(session)))
@@ -1082,8 +1118,17 @@ Reply LoadForEdit(const Request& request, Session& session, Store& store, const 
             lines.push_back(FieldLine(field, StoreToWQ(d.VisitAt), ShortTime(d.VisitAt)));
         else if (field == "1301")
             lines.push_back(FieldLine(field, StoreToWQ(d.WrittenAt), ShortTime(d.WrittenAt)));
-        else if (field == "1204")
+        else if (field == "1204" || field == "1202")
             lines.push_back(FieldLine(field, std::to_string(d.Author), d.AuthorName));
+        else if (field == ".09")
+            lines.push_back(FieldLine(field, d.Urgency, UrgencyName(store, d.Urgency)));
+        else if (field == "1209")
+            lines.push_back(FieldLine(field, d.Attending ? std::to_string(d.Attending) : "", d.AttendingName));
+        else if (field == "1302")
+            lines.push_back(FieldLine(field, d.Transcriptionist ? std::to_string(d.Transcriptionist) : "",
+                                      d.TranscriptionistName));
+        else if (field == "1307")
+            lines.push_back(FieldLine(field, StoreToWQ(d.DictatedAt), ShortTime(d.DictatedAt)));
         else if (field == "1208")
             lines.push_back(
                 FieldLine(field, d.Cosigner ? std::to_string(d.Cosigner) : "", d.CosignerName));
@@ -1142,8 +1187,17 @@ Reply UnlockRecord(const Request& request, Session& session, Store& store) {
 // The fields of a create or update list, checked.
 struct Fields {
     std::optional<std::int64_t> Title, Author, Location, IdParent, ClinProcCode, Consult;
-    std::optional<std::optional<std::int64_t>> Cosigner;  // inner nothing: "@" deletes it
+    std::optional<std::optional<std::int64_t>> Cosigner;  // inner nothing: "@" or "" deletes it
     std::optional<std::string> WrittenAt, Subject, ClinProcAt;
+    // a discharge summary's: admission, urgency, attending, dictation, transcriptionist, status
+    // ("3" keeps it a draft) and the cosignature flag, which must agree with the cosigner
+    std::optional<std::string> AdmittedAt, Urgency, DictatedAt, Status, CosignExpected;
+    std::optional<std::optional<std::int64_t>> Attending, Transcriptionist;
+    bool Any() const {
+        return Title || Author || Location || IdParent || ClinProcCode || Consult || Cosigner || WrittenAt || Subject ||
+               ClinProcAt || AdmittedAt || Urgency || DictatedAt || Status || CosignExpected || Attending ||
+               Transcriptionist;
+    }
 };
 
 Fields ReadFields(const Request& request, size_t index, Store& store, std::int64_t dfn) {
@@ -1178,8 +1232,24 @@ Fields ReadFields(const Request& request, size_t index, Store& store, std::int64
         } else if (field == "1202") {
             fields.Author = person(field, value);
         } else if (field == "1208") {
-            fields.Cosigner = value == "@" ? std::optional<std::int64_t>()
-                                           : std::optional<std::int64_t>(person(field, value));
+            fields.Cosigner = value == "@" || value.empty() ? std::optional<std::int64_t>()
+                                                            : std::optional<std::int64_t>(person(field, value));
+        } else if (field == "1209" || field == "1302") {
+            auto& target = field == "1209" ? fields.Attending : fields.Transcriptionist;
+            target = value.empty() || value == "0" ? std::optional<std::int64_t>()
+                                                   : std::optional<std::int64_t>(person(field, value));
+        } else if (field == ".07" || field == "1307") {
+            (field == ".07" ? fields.AdmittedAt : fields.DictatedAt) = date(field, value);
+        } else if (field == ".09") {
+            if (!value.empty() && !store.QueryValue("SELECT 1 FROM dc_urgency WHERE code = ?1", {value}))
+                throw ParamError(request.Name + ": \"" + value + "\" is not an urgency.");
+            fields.Urgency = value;
+        } else if (field == ".05") {
+            if (value != "3") throw ParamError(request.Name + ": a client sets only status 3 (unreleased).");
+            fields.Status = value;
+        } else if (field == "1506") {
+            if (value != "0" && value != "1") throw ParamError(request.Name + ": field 1506 must be 0 or 1.");
+            fields.CosignExpected = value;
         } else if (field == "1205") {
             fields.Location = number(field, value);
             if (!store.QueryValue("SELECT 1 FROM location WHERE ien = ?1", {*fields.Location}))
@@ -1209,6 +1279,8 @@ Fields ReadFields(const Request& request, size_t index, Store& store, std::int64
             throw ParamError(request.Name + ": \"" + field + "\" is not a field a client may set.");
         }
     }
+    if (fields.CosignExpected && fields.Cosigner && (*fields.CosignExpected == "1") != fields.Cosigner->has_value())
+        throw ParamError(request.Name + ": field 1506 says a cosignature is expected exactly when 1208 names a cosigner.");
     return fields;
 }
 
@@ -1243,6 +1315,14 @@ void WriteFields(Store& store, std::int64_t ien, const Fields& f) {
                       {ien, *f.ClinProcCode});
     if (f.ClinProcAt)
         store.Execute("UPDATE document SET clinproc_at = ?2 WHERE ien = ?1", {ien, *f.ClinProcAt});
+    if (f.Urgency) store.Execute("UPDATE document SET urgency = ?2 WHERE ien = ?1", {ien, *f.Urgency});
+    if (f.DictatedAt) store.Execute("UPDATE document SET dictated_at = ?2 WHERE ien = ?1", {ien, *f.DictatedAt});
+    auto person = [](const std::optional<std::int64_t>& value) {
+        return value ? SqlValue(*value) : SqlValue(nullptr);
+    };
+    if (f.Attending) store.Execute("UPDATE document SET attending_ien = ?2 WHERE ien = ?1", {ien, person(*f.Attending)});
+    if (f.Transcriptionist)
+        store.Execute("UPDATE document SET transcriptionist_ien = ?2 WHERE ien = ?1", {ien, person(*f.Transcriptionist)});
 }
 
 std::int64_t NextDocumentIen(Store& store) {
@@ -1250,11 +1330,57 @@ std::int64_t NextDocumentIen(Store& store) {
         store.QueryValue("SELECT COALESCE(MAX(ien), 0) + 1 FROM document").value_or("1"));
 }
 
+// A discharge summary belongs to one of the patient's admissions, named by its date-time (field
+// .07, else the visit string's); it stands at the ward of that stay, dated at its discharge unless
+// the client gives the date. A title of one summary per admission refuses a second one.
+Reply CreateSummary(const Request& request, Session& session, Store& store, const HostNow& clock,
+                    std::int64_t dfn, const Title& title) {
+    Fields fields = ReadFields(request, 5, store, dfn);
+    std::optional<Visit> visit = VisitParam(request, 6, store);
+    if (!fields.Author) return Reply::Text("0^The summary has no author.");
+    const std::string admittedAt = fields.AdmittedAt ? *fields.AdmittedAt
+                                   : visit && visit->Category == "H" ? visit->At
+                                                                     : std::string();
+    std::vector<SqlRow> stay = store.Query(
+        "SELECT ien, ward_ien, admitted_at, COALESCE(discharged_at, '') FROM admission"
+        " WHERE dfn = ?1 AND substr(admitted_at, 1, 16) = substr(?2, 1, 16)",
+        {dfn, admittedAt});
+    if (admittedAt.empty() || stay.empty())
+        return Reply::Text("0^A discharge summary must belong to one of the patient's admissions.");
+    const std::int64_t admission = Number(stay[0], 0);
+    if (title.OnePerVisit &&
+        store.QueryValue("SELECT 1 FROM document WHERE admission_ien = ?1 AND title_ien = ?2 AND addendum_to IS NULL"
+                         " AND status NOT IN ('DELETED', 'RETRACTED')",
+                         {admission, title.Ien}))
+        return Reply::Text("0^Only one discharge summary may be written for each admission.");
+    const std::string now = NowText(clock);
+    const std::string writtenAt = fields.WrittenAt       ? *fields.WrittenAt
+                                  : !Text(stay[0], 3).empty() ? Text(stay[0], 3)
+                                                              : now;
+    std::int64_t ien = NextDocumentIen(store);
+    store.Execute(
+        "INSERT INTO document (ien, dfn, kind, title, title_ien, author_ien, written_at, status, location_ien,"
+        " visit_at, visit_category, entered_at, admission_ien, dictated_at) VALUES (?1, ?2, 12, ?3, ?4, ?5, ?6,"
+        " 'UNSIGNED', ?7, ?8, 'H', ?9, ?10, ?11)",
+        {ien, dfn, title.Name, title.Ien, *fields.Author, writtenAt, Number(stay[0], 1), Text(stay[0], 2), now,
+         admission, fields.DictatedAt ? *fields.DictatedAt : now});
+    fields.Title.reset();
+    fields.WrittenAt.reset();
+    WriteFields(store, ien, fields);
+    TakeLock(store, ien, session);
+    return Reply::Text(std::to_string(ien));
+}
+
 Reply CreateRecord(const Request& request, Session& session, Store& store, const HostNow& clock) {
     Store::Transaction transaction(store);
     std::int64_t dfn = NumberParam(request, 0);
     RequireChartAccess(store, session, dfn, clock);
     Title title = TitleParam(request, 1, store);
+    if (title.Class == DischargeSummaryClass) {
+        Reply created = CreateSummary(request, session, store, clock, dfn, title);
+        transaction.Commit();
+        return created;
+    }
     if (title.Class != ProgressNoteClass)
         return Reply::Text("0^The title is not a progress-note title.");
     Fields fields = ReadFields(request, 5, store, dfn);
@@ -1299,16 +1425,20 @@ Reply CreateAddendum(const Request& request, Session& session, Store& store, con
     if (!fields.Author) return Reply::Text("0^The addendum has no author.");
     if (!fields.WrittenAt) return Reply::Text("0^The addendum has no reference date.");
     std::int64_t ien = NextDocumentIen(store);
+    // a summary's addendum is a summary of the same admission; any other is a progress note
+    const bool summary = parent.Kind == DischargeSummaryKind;
     store.Execute(
         "INSERT INTO document (ien, dfn, kind, title, title_ien, author_ien, written_at, status, "
         "location_ien,"
-        " visit_at, visit_category, entered_at, addendum_to)"
-        " VALUES (?1, ?2, 10, ?3, ?4, ?5, ?6, 'UNSIGNED', ?7, ?8, ?9, ?10, ?11)",
+        " visit_at, visit_category, entered_at, addendum_to, admission_ien)"
+        " VALUES (?1, ?2, ?12, ?3, ?4, ?5, ?6, 'UNSIGNED', ?7, ?8, ?9, ?10, ?11, ?13)",
         {ien, parent.Dfn, parent.Title,
          parent.TitleIen ? SqlValue(parent.TitleIen) : SqlValue(nullptr), *fields.Author,
          *fields.WrittenAt, parent.Location ? SqlValue(parent.Location) : SqlValue(nullptr),
          parent.VisitAt.empty() ? SqlValue(nullptr) : SqlValue(parent.VisitAt),
-         parent.VisitCategory, NowText(clock), parent.Ien});
+         parent.VisitCategory, NowText(clock), parent.Ien,
+         static_cast<std::int64_t>(summary ? DischargeSummaryKind : 10),
+         summary && parent.Admission ? SqlValue(parent.Admission) : SqlValue(nullptr)});
     WriteFields(store, ien, fields);
     TakeLock(store, ien, session);
     transaction.Commit();
@@ -1320,10 +1450,16 @@ Reply UpdateRecord(const Request& request, Session& session, Store& store, const
     Document d = DocumentParam(request, 0, session, store, clock);
     Fields fields = ReadFields(request, 1, store, d.Dfn);
     const std::int64_t user = SessionUser(session);
-    const bool cosignerOnly = fields.Cosigner && !fields.Title && !fields.Author &&
-                              !fields.WrittenAt && !fields.Subject && !fields.Consult &&
-                              !fields.ClinProcCode && !fields.ClinProcAt && !fields.Location &&
-                              !fields.IdParent;
+    // the cosigner, or a summary's attending with the cosigner that follows it
+    Fields signers;
+    signers.Cosigner = fields.Cosigner;
+    signers.Attending = fields.Attending;
+    signers.CosignExpected = fields.CosignExpected;
+    Fields rest = fields;
+    rest.Cosigner.reset();
+    rest.Attending.reset();
+    rest.CosignExpected.reset();
+    const bool cosignerOnly = (fields.Cosigner || fields.Attending) && !rest.Any();
     if (!HoldsLock(d, session))
         return Reply::Text("0^The document must first be locked for editing by this session.");
     if (cosignerOnly) {
@@ -1340,6 +1476,15 @@ Reply UpdateRecord(const Request& request, Session& session, Store& store, const
         return Reply::Text("0^The author may not be the expected cosigner.");
     WriteFields(store, d.Ien, fields);
     if (!cosignerOnly) store.Execute("UPDATE document SET unclean = 0 WHERE ien = ?1", {d.Ien});
+    if (d.Kind == DischargeSummaryKind && !cosignerOnly && AuthorsOwn(d.Status)) {
+        // a save keeps a draft when asked to; else the summary goes on to the admissions office
+        // when its title says so, or waits for its signature
+        std::optional<Title> title = FindTitle(store, fields.Title ? *fields.Title : d.TitleIen);
+        const char* status = fields.Status                               ? "UNRELEASED"
+                             : title && title->RequireVerification ? "UNVERIFIED"
+                                                                          : "UNSIGNED";
+        store.Execute("UPDATE document SET status = ?2 WHERE ien = ?1", {d.Ien, std::string(status)});
+    }
     // an uncosigned note left without a cosigner has nobody to wait for
     if (fields.Cosigner && !*fields.Cosigner && d.Status == "UNCOSIGNED")
         store.Execute("UPDATE document SET status = 'COMPLETED' WHERE ien = ?1", {d.Ien});
@@ -1547,7 +1692,13 @@ Reply DocumentParameters(const Request& request, Session& session, Store& store,
             {title});
         if (!rows.empty())
             prompts = Text(rows[0], 0) + "^" + Text(rows[0], 1) + "^" + Text(rows[0], 2);
-        return Reply::Text(std::to_string(title) + "^1^0^0^0^0^0^0^" + chartPrint + "^^^^^" +
+        // pieces 2 and 3: a summary of the title is held as a draft until released, and verified
+        // by the admissions office (1); other titles neither
+        std::optional<Title> found = FindTitle(store, title);
+        const bool summary = found && found->Class == DischargeSummaryClass;
+        const std::string release = summary ? (found->RequireRelease ? "1" : "0") : "1";
+        const std::string verify = summary && found->RequireVerification ? "1" : "0";
+        return Reply::Text(std::to_string(title) + "^" + release + "^" + verify + "^0^0^0^0^0^" + chartPrint + "^^^^^" +
                            prompts);
     };
     // "0" and a title: the parameters of a note not yet written

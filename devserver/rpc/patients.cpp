@@ -1018,11 +1018,25 @@ Reply Admissions(const Request& request, Session& session, Store& store, const H
     std::int64_t dfn = ChartPatient(request, 0, store, session, clock);
     std::vector<std::string> lines;
     for (const SqlRow& row : store.Query(
-             "SELECT s.admitted_at, s.ward_ien, l.name FROM admission s JOIN location l ON l.ien = s.ward_ien"
+             "SELECT s.admitted_at, s.ward_ien, l.name, s.admission_type,"
+             " COALESCE((SELECT d.ien FROM document d WHERE d.admission_ien = s.ien AND d.kind = 12"
+             "   AND d.addendum_to IS NULL AND d.status NOT IN ('DELETED', 'RETRACTED')"
+             "   ORDER BY d.status IN ('COMPLETED', 'UNCOSIGNED', 'AMENDED') DESC, d.ien DESC LIMIT 1), 0)"
+             " FROM admission s JOIN location l ON l.ien = s.ward_ien"
              " WHERE s.dfn = ?1 ORDER BY s.admitted_at DESC",
              {dfn})) {
+        // pieces 6 and 7: the stay's discharge summary and whether it is completed (1) or still
+        // the author's (2); a completed one is named before an unsigned one
         std::string when = StoreToWQ(Text(row, 0));
-        lines.push_back(when + "^" + Text(row, 1) + "^" + Text(row, 2) + "^" + Text(row, 1) + ";" + when + ";H");
+        const std::string summary = Text(row, 4);
+        std::string state = "0";
+        if (summary != "0") {
+            const std::string status =
+                store.QueryValue("SELECT status FROM document WHERE ien = ?1", {std::stoll(summary)}).value_or("");
+            state = status == "UNSIGNED" || status == "UNRELEASED" || status == "UNVERIFIED" ? "2" : "1";
+        }
+        lines.push_back(when + "^" + Text(row, 1) + "^" + Text(row, 2) + "^" + Text(row, 3) + "^^" +
+                        (summary == "0" ? "" : summary) + "^" + state);
     }
     return Reply::Lines(lines);
 }

@@ -65,8 +65,10 @@ Reply UserRecord(const Request&, Session& session, Store& store) {
 }
 
 Reply UserParam(const Request& request, Session& session, Store& store) {
-    const std::string& name = LiteralParam(request, 0);
+    std::string name = LiteralParam(request, 0);
     if (name.empty()) throw ParamError("QBWU PARAM: the parameter name is empty.");
+    // the discharge summaries ask by their own name for the one verify-title setting
+    if (name == "QBWQB VERIFY NOTE TITLE") name = "QBWOR VERIFY NOTE TITLE";
     std::vector<ParamInstance> list = ParamList(store, UserEntities(store, session), name);
     return Reply::Text(list.empty() ? "" : list.front().Value);
 }

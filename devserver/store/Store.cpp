@@ -278,7 +278,7 @@ void Store::LoadFixture(std::string_view name) {
 void Store::LoadDemo() {
     // the last one reads the orders the others wrote
     static constexpr const char* Fixtures[] = {
-        "demo", "allpatients", "demo_viewers", "demo_ptsel", "demo_notif", "demo_walk", "demo_documents",
+        "demo", "allpatients", "demo_viewers", "demo_ptsel", "demo_notif", "demo_walk", "demo_documents", "demo_dcsumm",
         "demo_pastes", "demo_reports", "demo_labs", "demo_pki", "demo_orderchecks", "demo_encounter",
         "demo_lexicon", "demo_reminders", "demo_templates", "demo_consults",
         "demo_consult_requests", "demo_orders",

@@ -133,8 +133,8 @@ TfrmAddlSigners::TfrmAddlSigners(rtl::TComponent* AOwner)
                 cboCosigner->ForDataUse(SubSetOfUsersWithClass(StartFrom, Direction, FToday));
                 break;
             case CT_DCSUMM:
-                // the discharge-summary tab's list has no selected item yet: no document to send
-                cboCosigner->ForDataUse(SubSetOfCosigners(StartFrom, Direction, WQToday(), 0, 0));
+                // the document type sent is the summary selected in the tab, the one the dialog is for
+                cboCosigner->ForDataUse(SubSetOfCosigners(StartFrom, Direction, WQToday(), 0, FNoteIEN));
                 break;
             default:
                 break;

@@ -816,15 +816,7 @@ void TfrmNotes::LoadNotes() {
     stTitle->SetCaption("");
     const TDNXContext& c = FCurrentContext;
     rtl::TStringList source;
-    // a document with no parent hangs under its list's root row
-    auto hangUnderRoot = [&source](int Context) {
-        for (int i = 0; i < source.Count(); ++i) {
-            std::string x = source[i];
-            if (!Piece(x, '^', 14).empty()) continue;
-            SetPiece(x, '^', 14, std::to_string(Context));
-            source.SetStrings(i, x);
-        }
-    };
+    auto hangUnderRoot = [&source](int Context) { HangUnderRoot(&source, Context); };
     auto addContext = [&](int Context) {
         source.Clear();
         ListNotesForTree(&source, Context, 0, 0, 0, 0, c.TreeAscending);

@@ -1,6 +1,14 @@
 // The boilerplate choice dialog.
 #include "documents/fNotesBP.h"
 
+#include "documents/rDNX.h"
+#include "documents/uDocEditing.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/RichEdit.h"
+#include "templates/fields/uQZ508ZELTCompatibility.h"
+#include "templates/uTemplates.h"
+
 #include "foundation/QBFn.h"
 #include "platform/ui/Keyboard.h"
 #include "reports/fRptBox.h"
@@ -67,6 +75,33 @@ int QueryBoilerPlate(const rtl::TStrings* BPText) {
     form->ShowModal();
     if (form->radReplace->Checked()) return 2;
     if (form->radAppend->Checked()) return 1;
+    return 0;
+}
+
+int ReloadTitleBoilerplate(ui::TRichEdit* Editor, int Title, const std::string& TitleName, std::string& DocInfo,
+                           ui::TForm* Owner, const std::string& SpokenType, TBoilerplateReload From) {
+    rtl::TStringList boilerplate;
+    LoadBoilerPlate(&boilerplate, Title);
+    const bool empty = !HoldsText(Editor->Text());
+    if (boilerplate.Count() > 0 || GetLinkedTemplate(std::to_string(Title), TTemplateLinkType::ltTitle) != nullptr) {
+        const int choice = empty ? 2 : QueryBoilerPlate(&boilerplate);
+        if (choice == 0) return 0;
+        ExecuteTemplateOrBoilerPlate(&boilerplate, Title, TTemplateLinkType::ltTitle, Owner, "Title: " + TitleName,
+                                     DocInfo);
+        if (choice == 1)
+            for (int i = 0; i < boilerplate.Count(); ++i) Editor->Lines()->Add(boilerplate[i]);
+        else
+            Editor->Lines()->Assign(&boilerplate);
+        SpeakStrings(&boilerplate, SpokenType);
+        return choice;
+    }
+    if (From == TBoilerplateReload::FromMenu) {
+        InfoBox("There is no boilerplate text associated with this title.", "Load Boilerplate Text", ui::MB_OK);
+    } else if (From == TBoilerplateReload::FromTitleChange && !empty) {
+        if (InfoBox("Do you want to clear the previously loaded boilerplate text?", "Clear Previous Boilerplate Text",
+                    ui::MB_YESNO | ui::MB_DEFBUTTON2) == ui::IDYES)
+            Editor->Clear();
+    }
     return 0;
 }
 

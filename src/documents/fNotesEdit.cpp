@@ -18,6 +18,7 @@
 #include "documents/fNotes.h"
 #include "documents/fNotesBP.h"
 #include "documents/rDNX.h"
+#include "documents/uDocEditing.h"
 #include "documents/uDocCodePage.h"
 #include "documents/uDocTree.h"
 #include "encounter/fEncnt.h"
@@ -75,14 +76,6 @@ int ToInt(const std::string& Text, int Default) {
     } catch (...) {
         return Default;
     }
-}
-
-// Text counts as written when it holds any character that is neither blank nor a control: a
-// note in another script or of symbols only is not empty.
-bool HoldsText(const std::string& Text) {
-    for (unsigned char c : Text)
-        if (c > ' ' && c != 0x7F) return true;
-    return false;
 }
 
 std::vector<std::string> EditorLines(ui::TRichEdit* Editor) {
@@ -772,35 +765,15 @@ void TfrmNotes::cmdChangeClick(rtl::TObject* Sender) {
 
 void TfrmNotes::acReloadBoilerExecute(rtl::TObject* Sender) {
     if (FEditingIndex < 0 || lstNotes->ItemIndex() != FEditingIndex) return;
-    rtl::TStringList boilerplate;
-    LoadBoilerPlate(&boilerplate, FEditNote.Title);
-    const bool empty = !HoldsText(memNewNote->Text());
-    if (boilerplate.Count() > 0 ||
-        GetLinkedTemplate(std::to_string(FEditNote.Title), TTemplateLinkType::ltTitle) != nullptr) {
-        std::string docInfo = MakeXMLParamDNX(lstNotes->ItemID(), FEditNote);
-        const int choice = empty ? 2 : QueryBoilerPlate(&boilerplate);
-        if (choice == 0) return;
-        ExecuteTemplateOrBoilerPlate(&boilerplate, FEditNote.Title, TTemplateLinkType::ltTitle, this,
-                                     "Title: " + FEditNote.TitleName, docInfo);
-        if (choice == 1) {
-            for (int i = 0; i < boilerplate.Count(); ++i) memNewNote->Lines()->Add(boilerplate[i]);
-            SpeakStrings(&boilerplate, "progress note");
-            UpdateNoteAuthor(docInfo);
-        } else {
-            memNewNote->Lines()->Assign(&boilerplate);
-            SpeakStrings(&boilerplate, "progress note");
-            UpdateNoteAuthor(docInfo);
-            FChanged = false;
-        }
-        return;
-    }
-    if (Sender == mnuActLoadBoiler) {
-        InfoBox("There is no boilerplate text associated with this title.", "Load Boilerplate Text", ui::MB_OK);
-    } else if (Sender == this && !empty) {
-        if (InfoBox("Do you want to clear the previously loaded boilerplate text?", "Clear Previous Boilerplate Text",
-                    ui::MB_YESNO | ui::MB_DEFBUTTON2) == ui::IDYES)
-            memNewNote->Clear();
-    }
+    std::string docInfo = MakeXMLParamDNX(lstNotes->ItemID(), FEditNote);
+    const TBoilerplateReload from = Sender == mnuActLoadBoiler ? TBoilerplateReload::FromMenu
+                                    : Sender == this           ? TBoilerplateReload::FromTitleChange
+                                                               : TBoilerplateReload::Other;
+    const int choice =
+        ReloadTitleBoilerplate(memNewNote, FEditNote.Title, FEditNote.TitleName, docInfo, this, "progress note", from);
+    if (choice == 0) return;
+    UpdateNoteAuthor(docInfo);
+    if (choice == 2) FChanged = false;
 }
 
 void TfrmNotes::UpdateNoteAuthor(const std::string& DocInfo) {

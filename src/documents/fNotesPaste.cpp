@@ -9,6 +9,7 @@
 #include "controls/QBSplitter.h"
 #include "documents/copypaste/CopyMonitor.h"
 #include "documents/fNotes.h"
+#include "documents/uDocEditing.h"
 #include "foundation/QBFn.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ExtCtrls.h"
@@ -20,12 +21,6 @@ namespace zelt {
 namespace {
 
 constexpr const char* NotePackage = "8925";
-
-// The value of a "name=value" line, or Default when there is none.
-int CountOf(const rtl::TStrings* List, const std::string& Name, int Default) {
-    if (List->IndexOfName(Name) < 0) return Default;
-    return rtl::StrToIntDef(List->Values(Name), Default);
-}
 
 }  // namespace
 
@@ -60,61 +55,19 @@ void TfrmNotes::BuildPasteTracking() {
 void TfrmNotes::PasteToMonitor(rtl::TObject*, bool& AllowMonitor) {
     const int64_t ien = lstNotes->ItemIEN();
     if (TCopyEditMonitor* monitor = NewEditMonitor->EditMonitor()) monitor->SetItemIEN(ien);
-    AllowMonitor = sCallV("QBWDNX EXCCOPY", {ien}) == "0";
+    AllowMonitor = PastesTracked(ien);
 }
 
 void TfrmNotes::LoadPastedText(rtl::TObject* Sender, rtl::TStrings* LoadList, bool) {
-    const std::string division = GetDivisionID();
-    const int64_t ien = lstNotes->ItemIEN();
-    const std::string allowed = rtl::Trim(sCallV("QBWDNX VIEWCOPY", {User ? User->RUR() : 0, ien, division}));
-    auto* monitor = dynamic_cast<TCopyEditMonitor*>(Sender);
-    if (monitor) monitor->SetItemIEN(ien);
-    // only a plain yes shows another document's provenance; an empty answer is no answer
-    if (allowed == "0" || allowed.empty() || !monitor) return;
-    tCallV(LoadList, "QBWDNX GETPASTE", {std::to_string(monitor->ItemIEN()) + ";" + monitor->RelatedPackage, division});
+    LoadDocumentPastes(dynamic_cast<TCopyEditMonitor*>(Sender), lstNotes->ItemIEN(), LoadList);
 }
 
 void TfrmNotes::SaveTheMonitor(rtl::TObject*, const rtl::TStrings* SaveList, rtl::TStrings* ReturnList) {
-    const int total = CountOf(SaveList, "TotalToSave", -1);
-    if (total <= 0) return;
-    const std::string division = GetDivisionID();
-    RPCBrokerV->SetRemoteProcedure("QBWDNX SVPASTE");
-    RPCBrokerV->Param().Clear();
-    RPCBrokerV->Param()[0].SetPType(TParamType::list);
-    RPCBrokerV->Param()[1].SetPType(TParamType::literal);
-    RPCBrokerV->Param()[1].SetValue(division);
-    TMult& list = RPCBrokerV->Param()[0].Mult();
-    // the counts are the monitor's own: only the records and their lines go
-    for (int n = 1; n <= total; ++n) {
-        const std::string key = std::to_string(n);
-        list.SetValue(key + ",0", SaveList->Values(key + ",0"));
-        const int lines = CountOf(SaveList, key + ",-1", 0);
-        for (int j = 1; j <= lines; ++j) {
-            const std::string line = key + "," + std::to_string(j);
-            list.SetValue(line, FilteredString(SaveList->Values(line), 8));
-        }
-        const int original = CountOf(SaveList, key + ",0,-1", 0);
-        for (int k = 1; k <= original; ++k) {
-            const std::string line = key + ",0," + std::to_string(k);
-            list.SetValue(line, FilteredString(SaveList->Values(line), 8));
-        }
-    }
-    CallBrokerInContext();
-    if (ReturnList) ReturnList->Assign(&RPCBrokerV->Results());
+    SaveDocumentPastes(SaveList, ReturnList);
 }
 
 void TfrmNotes::RecalculatePercentage(rtl::TObject*, const rtl::TStrings* SaveList) {
-    const int total = CountOf(SaveList, "0", 0);
-    if (total <= 0) return;
-    const std::string division = GetDivisionID();
-    RPCBrokerV->SetRemoteProcedure("QBWDNX SVPERC");
-    RPCBrokerV->Param().Clear();
-    RPCBrokerV->Param()[0].SetPType(TParamType::list);
-    RPCBrokerV->Param()[1].SetPType(TParamType::literal);
-    RPCBrokerV->Param()[1].SetValue(division);
-    TMult& list = RPCBrokerV->Param()[0].Mult();
-    for (int n = 1; n <= total; ++n) list.SetValue(std::to_string(n), SaveList->Values(std::to_string(n)));
-    CallBrokerInContext();
+    RecalculatePastePercentages(SaveList);
 }
 
 }  // namespace zelt

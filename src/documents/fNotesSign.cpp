@@ -11,6 +11,7 @@
 #include "documents/fNoteDR.h"
 #include "documents/fNotes.h"
 #include "documents/rDNX.h"
+#include "documents/uDocEditing.h"
 #include "documents/uDocTree.h"
 #include "encounter/rVOK.h"
 #include "encounter/uVOK.h"
@@ -34,7 +35,6 @@ namespace zelt {
 namespace {
 
 constexpr int64_t NT_ADDENDUM = -20;  // the IEN of an addendum not saved yet
-constexpr const char* VOKLetters = "VPDISAHET";
 constexpr const char* TC_NO_AUTH = "Insufficient Authorization";
 constexpr const char* TC_SIGN_FAIL = "Unable to Sign Note";
 
@@ -46,12 +46,6 @@ int64_t NoteIENOf(const std::string& ID) {
     for (size_t i = start; i < ID.size(); ++i)
         if (ID[i] < '0' || ID[i] > '9') return 0;
     return rtl::StrToInt64Def(ID, 0);
-}
-
-bool HoldsText(const std::string& Text) {
-    for (unsigned char c : Text)
-        if (c > ' ' && c != 0x7F) return true;
-    return false;
 }
 
 // The list index of a note, found by its IEN without changing the selection; -1 when absent.
@@ -102,20 +96,13 @@ bool TfrmNotes::SignChecksPass(int64_t IEN) {
         InfoBox("This note contains no text and can not be signed.", "Empty Note", ui::MB_OK | ui::MB_ICONERROR);
         return false;
     }
-    if (!LastSaveClean(IEN) &&
-        InfoBox("It appears the session terminated abnormally when this\r\n"
-                "note was last edited. Some text may not have been saved.\r\n\r\n"
-                "Do you wish to continue and sign the note?",
-                "Possible Missing Text", ui::MB_YESNO | ui::MB_ICONWARNING | ui::MB_DEFBUTTON2) != ui::IDYES)
-        return false;
-    return true;
+    return ConfirmSignDespiteUncleanSave(IEN);
 }
 
 void TfrmNotes::RemoveVOKFromChanges(const std::string& AVisitStr, int64_t ien) {
     if (ien == NT_ADDENDUM || !Changes) return;
     const std::string visit = AVisitStr.empty() ? VisitStrForNote(static_cast<int>(ien)) : AVisitStr;
-    if (visit.empty()) return;
-    for (const char* letter = VOKLetters; *letter; ++letter) Changes->Remove(CH_VOK, std::string(1, *letter) + visit);
+    RemoveVisitEncounterFromChanges(visit);
 }
 
 void TfrmNotes::ReloadKeepingEditedNote() {
@@ -398,25 +385,12 @@ bool TfrmNotes::acDeleteExecute(bool Silent) {
     const int consult = ien > 0 ? rtl::StrToIntDef(Piece(GetPackageRefForNote(static_cast<int>(ien)), ';', 1), 0) : 0;
     const std::string visit = ien > 0 ? VisitStrForNote(static_cast<int>(ien)) : std::string();
     TActionRec deleted;
-    if (ien > 0) {
-        // out of the change list first, which lets the lock go: the lock is taken again for the
-        // delete, and a deleted note has nothing left to unlock
-        std::string lockError;
-        if (listed) Changes->Remove(CH_DOC, id);
-        if (!listed || LockDocument(ien, lockError))
-            DeleteDocument(deleted, static_cast<int>(ien), reason);
-        else
-            deleted.Reason = lockError;
-    } else {
+    if (ien > 0)
+        deleted = DeleteDocumentOfChanges(CH_DOC, ien, reason, GetTitleText(IndexOfNote(lstNotes, ien)));
+    else
         deleted.Success = true;  // never created on the host
-    }
     if (consult > 0) UnlockConsultRequest(consult, 0);
     if (!deleted.Success) {
-        // the note is still there: it keeps its change item, and its lock with it
-        if (listed)
-            Changes->Add(CH_DOC, id, GetTitleText(IndexOfNote(lstNotes, ien)), "", CH_SIGN_YES);
-        else
-            UnlockDocument(ien);
         FEditingIndex = editing;
         InfoBox(deleted.Reason, "Unable to Delete Note", ui::MB_OK | ui::MB_ICONWARNING);
         return false;

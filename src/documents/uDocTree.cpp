@@ -554,4 +554,13 @@ void KillDocTreeNode(ui::TTreeNode* ANode) {
     ANode->Delete();
 }
 
+void HangUnderRoot(rtl::TStrings* Lines, int Context) {
+    for (int i = 0; i < Lines->Count(); ++i) {
+        std::string x = (*Lines)[i];
+        if (!Piece(x, '^', 14).empty()) continue;
+        SetPiece(x, '^', 14, std::to_string(Context));
+        Lines->SetStrings(i, x);
+    }
+}
+
 }  // namespace zelt

@@ -52,6 +52,8 @@ TDocTreeObject* DocTreeObject(const ui::TTreeNode* Node);
 // groups), the root row and the group rows. Source is not changed.
 void CreateListItemsForDocumentTree(rtl::TStrings* Dest, const rtl::TStrings* Source, int Context,
                                     const std::string& GroupBy, bool Ascending, int TabIndex);
+// Puts every document line without a parent (piece 14) under the root row of its list's context.
+void HangUnderRoot(rtl::TStrings* Lines, int Context);
 // Adds the lines to the tree level by level and empties DocList. A level that places nothing puts
 // the lines left at the top level, so no document is dropped.
 void BuildDocumentTree2(rtl::TStrings* DocList, TQBTreeView* Tree, const TDNXContext& DNXContext, int TabIndex);

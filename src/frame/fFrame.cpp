@@ -1321,10 +1321,11 @@ void TfrmFrame::LoadSizesForUser() {
         int d = 0, h = 0, l = 0, v = 0;
         SetUserBounds2("frmNotesSplitters", d, h, l, v);
         frmNotes->LoadUserSettings(d, h, l, v);
-        int open = 0, consults = 0, unused3 = 0, unused4 = 0;
-        SetUserBounds2("frmDrawersSplitters", open, consults, unused3, unused4);
+        int open = 0, consults = 0, summaries = 0, unused4 = 0;
+        SetUserBounds2("frmDrawersSplitters", open, consults, summaries, unused4);
         if (open > 0) frmNotes->Drawers->SetLastOpenSize(open);
         if (consults > 0 && frmConsults) frmConsults->GetDrawers()->SetLastOpenSize(consults);
+        if (summaries > 0 && frmDCSumm) frmDCSumm->GetDrawers()->SetLastOpenSize(summaries);
     }
     SetUserString("SpellCheckerSettings", SpellCheckerSettings);
     SetUserString("frmPtSel.lstvAlerts", EnduringPtSelColumns);
@@ -1394,6 +1395,7 @@ void TfrmFrame::SaveSizesForUser() {
         int open = 0, consults = 0, summaries = 0, surgery = 0;
         SetUserBounds2("frmDrawersSplitters", open, consults, summaries, surgery);
         if (frmConsults) consults = frmConsults->GetDrawers()->LastOpenSize();
+        if (frmDCSumm) summaries = frmDCSumm->GetDrawers()->LastOpenSize();
         list.Add(StrUserBounds2("frmDrawersSplitters", frmNotes->Drawers->LastOpenSize(), consults,
                                 summaries, surgery));
     }

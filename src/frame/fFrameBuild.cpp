@@ -9,6 +9,7 @@
 #include "foundation/QBFn.h"
 #include "foundation/fAbout.h"
 #include "consults/fConsults.h"
+#include "dcsumm/fDCSumm.h"
 #include "documents/fNotes.h"
 #include "foundation/uConst.h"
 #include "frame/fBroker.h"
@@ -108,6 +109,7 @@ void TfrmFrame::BuildMenus() {
     mnuFilePrintSelectedItems->OnClick = [this](rtl::TObject*) {
         if (mnuFilePrint->Tag() == CT_NOTES && frmNotes) frmNotes->LstNotesToPrint();
         if (mnuFilePrint->Tag() == CT_CONSULTS && frmConsults) frmConsults->LstConsultsToPrint();
+        if (mnuFilePrint->Tag() == CT_DCSUMM && frmDCSumm) frmDCSumm->LstSummsToPrint();
     };
     line(mnuFile);
     mnuFileExit = Item(this, mnuFile, "mnuFileExit", "E&xit");

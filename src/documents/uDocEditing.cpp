@@ -1,0 +1,123 @@
+// Steps the document tabs share while writing and signing.
+#include "documents/uDocEditing.h"
+
+#include "broker/QBNet.h"
+#include "broker/Trpcb.h"
+#include "documents/copypaste/CopyMonitor.h"
+#include "documents/rDNX.h"
+#include "platform/rtl/SysUtils.h"
+#include "reports/rWZJ.h"
+#include "foundation/QBFn.h"
+#include "foundation/uConst.h"
+#include "platform/ui/Dialogs.h"
+#include "session/uCore.h"
+
+namespace zelt {
+
+namespace {
+// the kinds of a visit's encounter items: visit, provider, diagnosis, immunization, skin test,
+// patient education, health factor, exam, treatment
+constexpr const char* VOKLetters = "VPDISAHET";
+
+// The value of a "name=value" line, or Default when there is none.
+int CountOf(const rtl::TStrings* List, const std::string& Name, int Default) {
+    if (List->IndexOfName(Name) < 0) return Default;
+    return rtl::StrToIntDef(List->Values(Name), Default);
+}
+}  // namespace
+
+bool HoldsText(const std::string& Text) {
+    for (unsigned char c : Text)
+        if (c > ' ' && c != 0x7F) return true;
+    return false;
+}
+
+bool PastesTracked(int64_t IEN) { return sCallV("QBWDNX EXCCOPY", {IEN}) == "0"; }
+
+void LoadDocumentPastes(TCopyEditMonitor* Monitor, int64_t IEN, rtl::TStrings* LoadList) {
+    const std::string division = GetDivisionID();
+    const std::string allowed = rtl::Trim(sCallV("QBWDNX VIEWCOPY", {User ? User->RUR() : 0, IEN, division}));
+    if (Monitor) Monitor->SetItemIEN(IEN);
+    // only a plain yes shows another document's provenance; an empty answer is no answer
+    if (allowed == "0" || allowed.empty() || !Monitor) return;
+    tCallV(LoadList, "QBWDNX GETPASTE", {std::to_string(Monitor->ItemIEN()) + ";" + Monitor->RelatedPackage, division});
+}
+
+void SaveDocumentPastes(const rtl::TStrings* SaveList, rtl::TStrings* ReturnList) {
+    const int total = CountOf(SaveList, "TotalToSave", -1);
+    if (total <= 0) return;
+    const std::string division = GetDivisionID();
+    RPCBrokerV->SetRemoteProcedure("QBWDNX SVPASTE");
+    RPCBrokerV->Param().Clear();
+    RPCBrokerV->Param()[0].SetPType(TParamType::list);
+    RPCBrokerV->Param()[1].SetPType(TParamType::literal);
+    RPCBrokerV->Param()[1].SetValue(division);
+    TMult& list = RPCBrokerV->Param()[0].Mult();
+    // the counts are the monitor's own: only the records and their lines go
+    for (int n = 1; n <= total; ++n) {
+        const std::string key = std::to_string(n);
+        list.SetValue(key + ",0", SaveList->Values(key + ",0"));
+        const int lines = CountOf(SaveList, key + ",-1", 0);
+        for (int j = 1; j <= lines; ++j) {
+            const std::string line = key + "," + std::to_string(j);
+            list.SetValue(line, FilteredString(SaveList->Values(line), 8));
+        }
+        const int original = CountOf(SaveList, key + ",0,-1", 0);
+        for (int k = 1; k <= original; ++k) {
+            const std::string line = key + ",0," + std::to_string(k);
+            list.SetValue(line, FilteredString(SaveList->Values(line), 8));
+        }
+    }
+    CallBrokerInContext();
+    if (ReturnList) ReturnList->Assign(&RPCBrokerV->Results());
+}
+
+void RecalculatePastePercentages(const rtl::TStrings* SaveList) {
+    const int total = CountOf(SaveList, "0", 0);
+    if (total <= 0) return;
+    const std::string division = GetDivisionID();
+    RPCBrokerV->SetRemoteProcedure("QBWDNX SVPERC");
+    RPCBrokerV->Param().Clear();
+    RPCBrokerV->Param()[0].SetPType(TParamType::list);
+    RPCBrokerV->Param()[1].SetPType(TParamType::literal);
+    RPCBrokerV->Param()[1].SetValue(division);
+    TMult& list = RPCBrokerV->Param()[0].Mult();
+    for (int n = 1; n <= total; ++n) list.SetValue(std::to_string(n), SaveList->Values(std::to_string(n)));
+    CallBrokerInContext();
+}
+
+bool ConfirmSignDespiteUncleanSave(int64_t IEN) {
+    if (LastSaveClean(IEN)) return true;
+    return InfoBox("It appears the session terminated abnormally when this\r\n"
+                   "note was last edited. Some text may not have been saved.\r\n\r\n"
+                   "Do you wish to continue and sign the note?",
+                   "Possible Missing Text", ui::MB_YESNO | ui::MB_ICONWARNING | ui::MB_DEFBUTTON2) == ui::IDYES;
+}
+
+TActionRec DeleteDocumentOfChanges(int ItemType, int64_t IEN, const std::string& Reason,
+                                   const std::string& ChangeText) {
+    const std::string id = std::to_string(IEN);
+    const bool listed = Changes && Changes->Exist(ItemType, id);
+    TActionRec deleted;
+    std::string lockError;
+    if (listed) Changes->Remove(ItemType, id);
+    if (!listed || LockDocument(IEN, lockError))
+        DeleteDocument(deleted, static_cast<int>(IEN), Reason);
+    else
+        deleted.Reason = lockError;
+    if (!deleted.Success) {
+        // the document is still there: it keeps its change item, and its lock with it
+        if (listed)
+            Changes->Add(ItemType, id, ChangeText, "", CH_SIGN_YES);
+        else
+            UnlockDocument(IEN);
+    }
+    return deleted;
+}
+
+void RemoveVisitEncounterFromChanges(const std::string& VisitStr) {
+    if (VisitStr.empty() || !Changes) return;
+    for (const char* letter = VOKLetters; *letter; ++letter) Changes->Remove(CH_VOK, std::string(1, *letter) + VisitStr);
+}
+
+}  // namespace zelt
