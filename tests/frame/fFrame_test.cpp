@@ -1079,4 +1079,37 @@ TEST_F(MainWindow, TheConsultsDrawersOpenSizeIsTheSecondValueReadAndWrittenBack)
     EXPECT_NE(line.find("\"B^frmDrawersSplitters^180,225,240,270\""), std::string::npos) << line;
 }
 
+TEST_F(MainWindow, AHeaderPanelTheFocusEntersShowsItAndLosesItWhenTheFocusLeaves) {
+    // Tab reaches the header's panels: each shows a raised inner bevel while it has the focus; the
+    // flag panel trades its raised outer bevel for an inner one, three pixels wide
+    Start("quiller12;jonas.1202", "100001");
+    struct Case {
+        ui::TPanel* Panel;
+        ui::TPanelBevel Inner, Outer;
+        int Width;
+    };
+    const Case cases[] = {
+        {FFrame->pnlPatient, ui::bvRaised, FFrame->pnlPatient->BevelOuter(), 1},
+        {FFrame->pnlVisit, ui::bvRaised, FFrame->pnlVisit->BevelOuter(), 1},
+        {FFrame->pnlPrimaryCare, ui::bvRaised, FFrame->pnlPrimaryCare->BevelOuter(), 1},
+        {FFrame->pnlPostings, ui::bvRaised, FFrame->pnlPostings->BevelOuter(), 1},
+        {FFrame->pnlFlag, ui::bvRaised, ui::bvNone, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Panel->Name());
+        const ui::TPanelBevel outer = c.Panel->BevelOuter();
+        ASSERT_TRUE(c.Panel->CanFocus());
+        c.Panel->SetFocus();
+        ASSERT_TRUE(ui::test::WaitFor([&] { return ui::Screen->ActiveControl() == c.Panel; }));
+        EXPECT_EQ(c.Panel->BevelInner(), c.Inner);
+        EXPECT_EQ(c.Panel->BevelOuter(), c.Outer);
+        EXPECT_EQ(c.Panel->BevelWidth(), c.Width);
+        FFrame->tabPage->SetFocus();
+        ASSERT_TRUE(ui::test::WaitFor([&] { return ui::Screen->ActiveControl() == FFrame->tabPage; }));
+        EXPECT_EQ(c.Panel->BevelInner(), ui::bvNone);
+        EXPECT_EQ(c.Panel->BevelOuter(), c.Panel == FFrame->pnlFlag ? ui::bvRaised : outer);
+        if (c.Panel == FFrame->pnlFlag) EXPECT_EQ(c.Panel->BevelWidth(), 2);
+    }
+}
+
 }  // namespace zelt::test
