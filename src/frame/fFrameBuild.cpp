@@ -346,6 +346,27 @@ void TfrmFrame::BuildHeader() {
         PanelClick(7, Sender);
         uUseOstrelWeb = false;
     };
+
+    // The header panels draw no focus of their own: the one the focus enters shows it with an
+    // inner bevel, lowered under a pressed speed button, and loses it when the focus leaves.
+    for (TPanel* panel : {pnlPatient, pnlVisit, pnlPrimaryCare, pnlReminders, pnlPostings, pnlRemoteData,
+                          pnlOstrelWeb, pnlTAZQ}) {
+        panel->OnEnter = [panel](rtl::TObject*) {
+            auto* button = panel->ControlCount() > 0 ? dynamic_cast<TSpeedButton*>(panel->Controls(0)) : nullptr;
+            panel->SetBevelInner(button && button->Down() ? bvLowered : bvRaised);
+        };
+        panel->OnExit = [panel](rtl::TObject*) { panel->SetBevelInner(bvNone); };
+    }
+    pnlFlag->OnEnter = [this](rtl::TObject*) {
+        pnlFlag->SetBevelInner(bvRaised);
+        pnlFlag->SetBevelOuter(bvNone);
+        pnlFlag->SetBevelWidth(3);
+    };
+    pnlFlag->OnExit = [this](rtl::TObject*) {
+        pnlFlag->SetBevelWidth(2);
+        pnlFlag->SetBevelInner(bvNone);
+        pnlFlag->SetBevelOuter(bvRaised);
+    };
 }
 
 }  // namespace zelt

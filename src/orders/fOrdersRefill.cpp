@@ -26,6 +26,8 @@ TfrmRefillOrders::TfrmRefillOrders(rtl::TComponent* AOwner)
     radMail->SetCaption("by &Mail");
     radClinic = ui::Place<ui::TRadioButton>(this, grpPickup, "radClinic", 220, 18, 100, 20);
     radClinic->SetCaption("in &Clinic");
+    // the pick-up's clinic has the C: Cancel is left to Escape
+    cmdCancel->SetCaption("Cancel");
     const std::string pickup = PickUpDefault();
     if (pickup == "M") radMail->SetChecked(true);
     else if (pickup == "C") radClinic->SetChecked(true);

@@ -1341,7 +1341,14 @@ TEST_F(ProblemsFocus, ThePatientPanelsExitIsChainedOnlyWhileThePageShows) {
     ui::TPanel* patient = FFrame->PatientPanel();
     FFrame->SetActiveTab(CT_COVER);
     ASSERT_TRUE(ui::test::WaitFor([&] { return !Page().Visible(); }));
-    EXPECT_FALSE(patient->OnExit);  // the page's handler given back
+    // the page's handler given back: the frame's own, which takes the focus look away, alone
+    ASSERT_TRUE(patient->OnExit);
+    Page().FMousing = FNow;
+    patient->SetBevelInner(ui::bvRaised);
+    patient->OnExit(patient);
+    EXPECT_EQ(patient->BevelInner(), ui::bvNone);
+    EXPECT_EQ(Page().FMousing, FNow);
+    const rtl::TNotifyEvent own = patient->OnExit;
     int before = 0;
     patient->OnExit = [&before](rtl::TObject*) { ++before; };
     FFrame->SetActiveTab(CT_PROBLEMS);
@@ -1359,7 +1366,7 @@ TEST_F(ProblemsFocus, ThePatientPanelsExitIsChainedOnlyWhileThePageShows) {
     patient->OnExit(patient);
     EXPECT_EQ(before, 2);  // the old handler alone again
     EXPECT_EQ(Page().FMousing, FNow);
-    patient->OnExit = nullptr;
+    patient->OnExit = own;
 }
 
 TEST_F(ProblemsPage, TheDiagnosisLookupLeavesTheProblemsPagesSettingsAlone) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "FrameFixture.h"
@@ -32,6 +33,7 @@
 #include "platform/shell/ProgramInfo.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/HeaderControl.h"
 #include "platform/ui/Menus.h"
@@ -1077,6 +1079,63 @@ TEST_F(MainWindow, TheConsultsDrawersOpenSizeIsTheSecondValueReadAndWrittenBack)
     ASSERT_NE(saved, saves.rend());
     const std::string line = devserver::FormatCallRecord(*saved);
     EXPECT_NE(line.find("\"B^frmDrawersSplitters^180,225,240,270\""), std::string::npos) << line;
+}
+
+TEST_F(MainWindow, AHeaderPanelTheFocusEntersShowsItAndLosesItWhenTheFocusLeaves) {
+    // Tab reaches the header's panels: each shows a raised inner bevel while it has the focus; the
+    // flag panel trades its raised outer bevel for an inner one, three pixels wide
+    Start("quiller12;jonas.1202", "100001");
+    struct Case {
+        ui::TPanel* Panel;
+        ui::TPanelBevel Inner, Outer;
+        int Width;
+    };
+    const Case cases[] = {
+        {FFrame->pnlPatient, ui::bvRaised, FFrame->pnlPatient->BevelOuter(), 1},
+        {FFrame->pnlVisit, ui::bvRaised, FFrame->pnlVisit->BevelOuter(), 1},
+        {FFrame->pnlPrimaryCare, ui::bvRaised, FFrame->pnlPrimaryCare->BevelOuter(), 1},
+        {FFrame->pnlPostings, ui::bvRaised, FFrame->pnlPostings->BevelOuter(), 1},
+        {FFrame->pnlFlag, ui::bvRaised, ui::bvNone, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Panel->Name());
+        const ui::TPanelBevel outer = c.Panel->BevelOuter();
+        ASSERT_TRUE(c.Panel->CanFocus());
+        c.Panel->SetFocus();
+        ASSERT_TRUE(ui::test::WaitFor([&] { return ui::Screen->ActiveControl() == c.Panel; }));
+        EXPECT_EQ(c.Panel->BevelInner(), c.Inner);
+        EXPECT_EQ(c.Panel->BevelOuter(), c.Outer);
+        EXPECT_EQ(c.Panel->BevelWidth(), c.Width);
+        FFrame->tabPage->SetFocus();
+        ASSERT_TRUE(ui::test::WaitFor([&] { return ui::Screen->ActiveControl() == FFrame->tabPage; }));
+        EXPECT_EQ(c.Panel->BevelInner(), ui::bvNone);
+        EXPECT_EQ(c.Panel->BevelOuter(), c.Panel == FFrame->pnlFlag ? ui::bvRaised : outer);
+        if (c.Panel == FFrame->pnlFlag) EXPECT_EQ(c.Panel->BevelWidth(), 2);
+    }
+}
+
+TEST_F(MainWindow, EachPageSharesNoAcceleratorWithTheWindowOrItsMenuBar) {
+    // Alt+letter goes to the window's controls before its menu bar: a page's caption marked with a
+    // menu's letter would take that menu from the keyboard
+    Start("quiller12;jonas.1202", "100001");
+    for (int id : {CT_COVER, CT_PROBLEMS, CT_MEDS, CT_ORDERS, CT_NOTES, CT_CONSULTS, CT_LABS, CT_REPORTS}) {
+        SCOPED_TRACE("page " + std::to_string(id));
+        TfrmPage* page = FFrame->PageOfID(id);
+        ASSERT_NE(page, nullptr);
+        const int shown = page->DisplayCount;
+        FFrame->SetActiveTab(id);
+        ASSERT_TRUE(ui::test::WaitFor([&] { return page->DisplayCount > shown; }));
+        EXPECT_EQ(ui::test::SharedAccelerators(FFrame.get()), std::vector<std::string>{});
+        const auto letters = ui::test::Accelerators(FFrame.get());
+        for (ui::TMenuItem* item : FFrame->Menu()->TopItems()) {
+            if (!item->Visible()) continue;
+            const std::string caption = item->Caption();
+            const size_t mark = caption.find('&');
+            ASSERT_NE(mark, std::string::npos) << caption;
+            const auto found = letters.find(static_cast<char>(std::toupper(static_cast<unsigned char>(caption[mark + 1]))));
+            EXPECT_TRUE(found == letters.end()) << caption << " is also " << found->second.front();
+        }
+    }
 }
 
 }  // namespace zelt::test

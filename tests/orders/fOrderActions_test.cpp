@@ -23,6 +23,7 @@
 #include "orders/fOrdersComplete.h"
 #include "orders/fOrdersDC.h"
 #include "orders/fOrdersHold.h"
+#include "orders/fOrdersRefill.h"
 #include "orders/fOrdersUnhold.h"
 #include "orders/fOrdersVerify.h"
 #include "orders/rOrderActions.h"
@@ -590,12 +591,14 @@ TEST_F(OrderActions, TabWalksTheActionDialogsDownToOKAndCancel) {
     }
 }
 
-// Each action dialog's OK and Cancel carry their marks, and no two of its captions share a letter.
+// Each action dialog's OK and Cancel carry their marks, and no two of its captions share a letter:
+// the refill's pick-up "in &Clinic" has the C, so its Cancel is left to Escape.
 TEST_F(OrderActions, EachActionDialogsAcceleratorsAreItsOwn) {
     struct Case {
         const char* Name;
         const char* Order;
         std::function<void(const TOrderRefs&, TOrder&)> Run;
+        std::vector<std::string> C = {"&Cancel"};
     };
     const Case cases[] = {
         {"discontinue", "5483;1", [](const TOrderRefs& o, TOrder&) { bool delEvt = false; ExecuteDCOrders(o, delEvt); }},
@@ -607,6 +610,7 @@ TEST_F(OrderActions, EachActionDialogsAcceleratorsAreItsOwn) {
         {"complete", "5483;1", [](const TOrderRefs& o, TOrder&) { ExecuteCompleteOrders(o); }},
         {"verify", "5483;1", [](const TOrderRefs& o, TOrder&) { ExecuteVerifyOrders(o, false); }},
         {"ward comments", "5483;1", [](const TOrderRefs&, TOrder& order) { ExecuteWardComments(order); }},
+        {"refill", "5483;1", [](const TOrderRefs& o, TOrder&) { ExecuteRefillOrders(o); }, {"in &Clinic"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -625,7 +629,7 @@ TEST_F(OrderActions, EachActionDialogsAcceleratorsAreItsOwn) {
         ASSERT_FALSE(caption.empty()) << "no dialog";
         EXPECT_EQ(shared, std::vector<std::string>{});
         EXPECT_EQ(letters['O'], std::vector<std::string>{"&OK"});
-        EXPECT_EQ(letters['C'], std::vector<std::string>{"&Cancel"});
+        EXPECT_EQ(letters['C'], c.C);
     }
 }
 

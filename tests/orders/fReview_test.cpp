@@ -930,6 +930,25 @@ TEST_F(NurseReview, ReleasingAVerbalOrderSendsTheCheckedRowsReleasedAndTheOthers
     EXPECT_FALSE(offered);
 }
 
+TEST_F(NurseReview, TheLegendsMarkedLettersLeaveAltHRAndVToTheOrderActions) {
+    // the factor legend's captions carry H, R and V as the order actions do: the legend's labels
+    // lead nowhere, so the keys still choose Hold until Signed, Release to Service and Verbal
+    Changes->Add(CH_ORD, "5002;1", "METOPROLOL", "", CH_SIGN_YES, "", 1202, "Inpt. Meds");
+    RunNurse([&](TfrmReview& Form) {
+        const auto letters = ui::test::Accelerators(&Form);
+        for (char letter : {'H', 'R', 'V'}) ASSERT_EQ(letters.at(letter).size(), 2u) << letter;
+        ui::test::PressKeyInWindow(&Form, 'R', ui::ssAlt);
+        EXPECT_TRUE(Form.radRelease->Checked());
+        ui::test::PressKeyInWindow(&Form, 'T', ui::ssAlt);
+        EXPECT_TRUE(Form.radPhone->Checked());
+        ui::test::PressKeyInWindow(&Form, 'V', ui::ssAlt);
+        EXPECT_TRUE(Form.radVerbal->Checked());
+        ui::test::PressKeyInWindow(&Form, 'H', ui::ssAlt);
+        EXPECT_TRUE(Form.radHoldSign->Checked());
+        EXPECT_FALSE(Form.radRelease->Checked());
+    });
+}
+
 TEST_F(NurseReview, TheEncounterProviderNurseGetsPolicyWhichSignsWithHerCode) {
     Encounter->SetProvider(User->RUR());
     Changes->Add(CH_ORD, "5002;1", "METOPROLOL", "", CH_SIGN_YES, "", 1202, "Inpt. Meds");

@@ -472,3 +472,24 @@ TEST(FocusDrawing, AButtonReachedByTabLooksFocused) {
     ASSERT_TRUE(test::WaitFor([&] { return test::KeyboardFocusControl() == f.Cancel; }));
     EXPECT_NE(cancel->grab().toImage(), unfocused) << "the focused button looks as it did without the focus";
 }
+
+TEST(FocusDrawing, EachKindOfControlLooksDifferentWithTheFocus) {
+    // Tab from the control to the next and back: its picture with the focus differs from its
+    // picture without (the focus rectangle of a list's row, the frame of an edit, a box's text)
+    for (const char* kind : {"edit", "memo", "rich edit", "list box", "combo box", "grid", "tree", "check box", "button"}) {
+        SCOPED_TRACE(kind);
+        KindForm f(kind);
+        if (auto* box = dynamic_cast<TCheckBox*>(f.Control)) box->SetCaption("Box");
+        if (auto* tree = dynamic_cast<TTreeView*>(f.Control)) tree->SetSelected(tree->Items()->GetFirstNode());
+        QWidget* view = WidgetOf(f.Control);
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(test::WaitFor([&] { return test::KeyboardFocusControl() == f.Control; }));
+        test::PressKeyInWindow(f.Form.get(), VK_TAB);
+        ASSERT_TRUE(test::WaitFor([&] { return test::KeyboardFocusControl() == f.OK; }));
+        const QImage unfocused = view->grab().toImage();
+        test::PressKeyInWindow(f.Form.get(), VK_TAB, ssShift);
+        ASSERT_TRUE(test::WaitFor([&] { return test::KeyboardFocusControl() == f.Control; }));
+        EXPECT_TRUE(test::WaitFor([&] { return view->grab().toImage() != unfocused; }))
+            << "the focused " << kind << " looks as it did without the focus";
+    }
+}
