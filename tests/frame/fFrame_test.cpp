@@ -626,16 +626,47 @@ TEST_F(MainWindow, TheUsersMaximiseOrRestoreRefitsTheListsAndACosignerBoxTakesTh
         EXPECT_TRUE(ui::test::WaitFor([&] { return c.Header->Sections()->Items(1)->Width() != 3; })) << c.Page;
     }
     EXPECT_TRUE(toNotes.empty()) << "the notes page's focus is in no cosigner box";
-    // with the focus in a cosigner box of the notes page the command goes to the page
-    show(CT_NOTES);
-    auto* cosigner = ui::Place<ui::TEdit>(frmNotes, frmNotes, "cboCosigner", 4, 4, 120, 21);
-    cosigner->SetFocus();
-    ASSERT_TRUE(ui::test::WaitFor([&] { return FFrame->ActiveControl() == cosigner; }));
-    ui::test::UserSetsWindowState(FFrame.get(), ui::wsMaximized);
-    ASSERT_TRUE(ui::test::WaitFor([&] { return !toNotes.empty(); }));
-    ui::Application->ProcessMessages();
-    EXPECT_EQ(toNotes, std::vector<ui::WPARAM>{ui::SC_MAXIMIZE});
-    ui::FreeComponent(cosigner);
+    frmNotes->SetMessageHandler(ui::WM_SYSCOMMAND, nullptr);
+    // With the focus in (or inside) a cosigner box of the notes or consults page, or an attending
+    // box of the discharge summaries' page, the command goes to that page instead; a box of the
+    // other name leaves it to the main window. The boxes live in dialogs, so a box placed on the
+    // page stands in for them.
+    std::vector<ui::WPARAM> handled;
+    FFrame->SetMessageHandler(ui::WM_SYSCOMMAND, [&](ui::TMessage& Message) {
+        handled.push_back(Message.WParam);
+        FFrame->WMSysCommand(Message);
+    });
+    struct TBoxCase {
+        int Page;
+        const char* Box;
+        bool ToPage;
+    };
+    const TBoxCase boxes[] = {{CT_NOTES, "cboCosigner", true},   {CT_CONSULTS, "cboCosigner", true},
+                              {CT_DCSUMM, "cboAttending", true}, {CT_NOTES, "cboAttending", false},
+                              {CT_CONSULTS, "cboAttending", false}, {CT_DCSUMM, "cboCosigner", false}};
+    ui::TWindowState state = ui::wsNormal;
+    for (const TBoxCase& c : boxes) {
+        show(c.Page);
+        TfrmPage* page = FFrame->PageOfID(c.Page);
+        std::vector<ui::WPARAM> toPage;
+        page->SetMessageHandler(ui::WM_SYSCOMMAND, [&](ui::TMessage& Message) { toPage.push_back(Message.WParam); });
+        auto* box = ui::Place<ui::TPanel>(page, page, c.Box, 4, 4, 160, 30);
+        auto* edit = ui::Place<ui::TEdit>(box, box, "edtInBox", 2, 2, 120, 21);
+        edit->SetFocus();
+        ASSERT_TRUE(ui::test::WaitFor([&] { return FFrame->ActiveControl() == edit; })) << c.Page << " " << c.Box;
+        state = state == ui::wsMaximized ? ui::wsNormal : ui::wsMaximized;
+        const ui::WPARAM command = state == ui::wsMaximized ? ui::SC_MAXIMIZE : ui::SC_RESTORE;
+        handled.clear();
+        ui::test::UserSetsWindowState(FFrame.get(), state);
+        ASSERT_TRUE(ui::test::WaitFor([&] { return !handled.empty(); })) << c.Page << " " << c.Box;
+        ui::Application->ProcessMessages();
+        EXPECT_EQ(handled, std::vector<ui::WPARAM>{command}) << c.Page << " " << c.Box;
+        EXPECT_EQ(toPage, c.ToPage ? std::vector<ui::WPARAM>{command} : std::vector<ui::WPARAM>{})
+            << c.Page << " " << c.Box;
+        page->SetMessageHandler(ui::WM_SYSCOMMAND, nullptr);
+        ui::FreeComponent(box);
+    }
+    FFrame->SetMessageHandler(ui::WM_SYSCOMMAND, [this](ui::TMessage& Message) { FFrame->WMSysCommand(Message); });
 }
 
 TEST_F(MainWindow, TheRemoteDataPanelNamesThePatientsOtherFacilities) {
