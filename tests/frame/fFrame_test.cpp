@@ -30,6 +30,7 @@
 #include "orders/fOrders.h"
 #include "orders/uOrders.h"
 #include "platform/broadcast/Broadcast.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/shell/ProgramInfo.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
@@ -613,6 +614,7 @@ TEST_F(MainWindow, TheUsersMaximiseOrRestoreRefitsTheListsAndACosignerBoxTakesTh
     ASSERT_NE(frmProblems, nullptr);
     std::vector<ui::WPARAM> toNotes;
     frmNotes->SetMessageHandler(ui::WM_SYSCOMMAND, [&](ui::TMessage& Message) { toNotes.push_back(Message.WParam); });
+    rtl::TScopeExit notesAgain([] { frmNotes->SetMessageHandler(ui::WM_SYSCOMMAND, nullptr); });
     // the first column as a user's drag left it is fitted to the list again
     struct TCase {
         int Page;
@@ -628,16 +630,50 @@ TEST_F(MainWindow, TheUsersMaximiseOrRestoreRefitsTheListsAndACosignerBoxTakesTh
         EXPECT_TRUE(ui::test::WaitFor([&] { return c.Header->Sections()->Items(1)->Width() != 3; })) << c.Page;
     }
     EXPECT_TRUE(toNotes.empty()) << "the notes page's focus is in no cosigner box";
-    // with the focus in a cosigner box of the notes page the command goes to the page
-    show(CT_NOTES);
-    auto* cosigner = ui::Place<ui::TEdit>(frmNotes, frmNotes, "cboCosigner", 4, 4, 120, 21);
-    cosigner->SetFocus();
-    ASSERT_TRUE(ui::test::WaitFor([&] { return FFrame->ActiveControl() == cosigner; }));
-    ui::test::UserSetsWindowState(FFrame.get(), ui::wsMaximized);
-    ASSERT_TRUE(ui::test::WaitFor([&] { return !toNotes.empty(); }));
-    ui::Application->ProcessMessages();
-    EXPECT_EQ(toNotes, std::vector<ui::WPARAM>{ui::SC_MAXIMIZE});
-    ui::FreeComponent(cosigner);
+    // With the focus in (or inside) a cosigner box of the notes or consults page, or an attending
+    // box of the discharge summaries' page, the command goes to that page instead; a box of the
+    // other name leaves it to the main window. The boxes live in dialogs, so a box placed on the
+    // page stands in for them.
+    std::vector<ui::WPARAM> handled;
+    TfrmFrame* frame = FFrame.get();
+    frame->SetMessageHandler(ui::WM_SYSCOMMAND, [&handled, frame](ui::TMessage& Message) {
+        handled.push_back(Message.WParam);
+        frame->WMSysCommand(Message);
+    });
+    // the frame's own handler again however the test ends: a command may still be on its way
+    rtl::TScopeExit frameAgain([frame] {
+        frame->SetMessageHandler(ui::WM_SYSCOMMAND, [frame](ui::TMessage& Message) { frame->WMSysCommand(Message); });
+    });
+    struct TBoxCase {
+        int Page;
+        const char* Box;
+        bool ToPage;
+    };
+    const TBoxCase boxes[] = {{CT_NOTES, "cboCosigner", true},   {CT_CONSULTS, "cboCosigner", true},
+                              {CT_DCSUMM, "cboAttending", true}, {CT_NOTES, "cboAttending", false},
+                              {CT_CONSULTS, "cboAttending", false}, {CT_DCSUMM, "cboCosigner", false}};
+    ui::TWindowState state = ui::wsNormal;
+    for (const TBoxCase& c : boxes) {
+        show(c.Page);
+        TfrmPage* page = FFrame->PageOfID(c.Page);
+        std::vector<ui::WPARAM> toPage;
+        page->SetMessageHandler(ui::WM_SYSCOMMAND, [&toPage](ui::TMessage& Message) { toPage.push_back(Message.WParam); });
+        rtl::TScopeExit pageAgain([page] { page->SetMessageHandler(ui::WM_SYSCOMMAND, nullptr); });
+        auto* box = ui::Place<ui::TPanel>(page, page, c.Box, 4, 4, 160, 30);
+        auto* edit = ui::Place<ui::TEdit>(box, box, "edtInBox", 2, 2, 120, 21);
+        edit->SetFocus();
+        ASSERT_TRUE(ui::test::WaitFor([&] { return FFrame->ActiveControl() == edit; })) << c.Page << " " << c.Box;
+        state = state == ui::wsMaximized ? ui::wsNormal : ui::wsMaximized;
+        const ui::WPARAM command = state == ui::wsMaximized ? ui::SC_MAXIMIZE : ui::SC_RESTORE;
+        handled.clear();
+        ui::test::UserSetsWindowState(FFrame.get(), state);
+        ASSERT_TRUE(ui::test::WaitFor([&] { return !handled.empty(); })) << c.Page << " " << c.Box;
+        ui::Application->ProcessMessages();
+        EXPECT_EQ(handled, std::vector<ui::WPARAM>{command}) << c.Page << " " << c.Box;
+        EXPECT_EQ(toPage, c.ToPage ? std::vector<ui::WPARAM>{command} : std::vector<ui::WPARAM>{})
+            << c.Page << " " << c.Box;
+        ui::FreeComponent(box);
+    }
 }
 
 TEST_F(MainWindow, TheRemoteDataPanelNamesThePatientsOtherFacilities) {
