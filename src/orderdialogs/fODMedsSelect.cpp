@@ -114,8 +114,14 @@ void TfrmODMeds::KeyTimerTick() {
 
 void TfrmODMeds::SelectListItem(ui::TListView* List, int Index) {
     if (List == lstAll) LoadMedCache(Index, Index);
-    List->SetItemIndex(Index);
-    if (ui::TListItem* item = List->Selected()) List->SetItemFocused(item);
+    if (Index < 0 || Index >= List->Items()->Count()) {
+        List->ClearSelection();
+        return;
+    }
+    // one walk of a long list: the item's own selection lets the one before it go
+    ui::TListItem* item = List->Items()->Item(Index);
+    item->SetSelected(true);
+    List->SetItemFocused(item);
 }
 
 void TfrmODMeds::ChangeDelayed() {

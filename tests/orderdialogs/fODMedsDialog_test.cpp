@@ -1070,4 +1070,32 @@ TEST_F(MedDialogTest, TheDosageAndComplexTabsOnScreen) {
         EXPECT_TRUE(std::filesystem::exists(file) && std::filesystem::file_size(file) > 0) << file;
 }
 
+TEST_F(MedDialogTest, TheWriteListsMedicationItemsOpenTheDialog) {
+    RegisterOrdersDialogs();
+    struct Case {
+        const char* DFN;
+        int Location;
+        const char* Item;
+        const char* Caption;
+    };
+    const Case cases[] = {
+        {Galloway, PrimaryCareBlue, "107", "Outpatient Medications"},
+        {Ashford, NorthWard, "108", "Inpatient Medications"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Item);
+        ForPatient(c.DFN, c.Location);
+        uNewMedDialog = 0;
+        ASSERT_TRUE(ActivateOrderDialog(c.Item, TOrderDelayEvent{}, nullptr, 0, false)) << (FBoxes.empty() ? "" : FBoxes.front());
+        auto* dialog = dynamic_cast<TfrmODMeds*>(frmODBase);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->Caption(), c.Caption);
+        EXPECT_TRUE(dialog->pnlMeds->Visible());
+        EXPECT_FALSE(dialog->AbortOrder());
+        dialog->SetAbortOrder(true);
+        delete dialog;
+    }
+    uNewMedDialog = 0;
+}
+
 }  // namespace zelt::test
