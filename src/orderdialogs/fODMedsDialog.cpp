@@ -207,17 +207,7 @@ TfrmODMeds::TfrmODMeds(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     btnXRemove->SetVisible(false);
     btnXInsert->OnClick = [this](rtl::TObject*) { btnXInsertClick(); };
     btnXRemove->OnClick = [this](rtl::TObject*) { btnXRemoveClick(); };
-    cboXSequence = ui::Place<TQBComboBox>(this, pnlFields, "cboXSequence", 0, 0, 58, 60);
-    cboXSequence->SetStyle(qbcsDropDown);
-    cboXSequence->SetCaption("Sequence");
-    cboXSequence->Items()->Add("and");
-    cboXSequence->Items()->Add("then");
-    cboXSequence->SetVisible(false);
-    cboXSequence->SetTag(-1);
-    txtXDuration = ui::Place<ui::TEdit>(this, pnlFields, "txtXDuration", 0, 0, 40, 21);
-    txtXDuration->SetText("0");
-    txtXDuration->SetVisible(false);
-    txtXDuration->SetTag(-1);
+    CreateGridEditors();
 
     lblComment = LabelAt(this, pnlFields, "lblComment", "Comments:", 0, 194);
     memComment = ui::Place<ui::TMemo>(this, pnlFields, "memComment", 0, 210, 370, 44);
@@ -498,6 +488,29 @@ void TfrmODMeds::ShowControlsComplex() {
     tabDose->SetTabIndex(ComplexTabIndex);
     FLastTab = ComplexTabIndex;
     lblAdminSchSetText("");
+    // the grid's editors offer what the Dosage tab's boxes offer
+    const bool changing = FChanging;
+    FChanging = true;
+    for (auto [from, to] : {std::pair{cboDosage, cboXDosage}, std::pair{cboRoute, cboXRoute}}) {
+        to->Items()->Clear();
+        for (const std::string& line : LinesOf(from)) to->Items()->Add(line);
+        to->SetItemIndex(from->ItemIndex());
+        if (from->ItemIndex() < 0) to->SetText(BeforeTab(from->Text()));
+    }
+    if (!FInptDlg) cboXSchedule->Items()->Clear();
+    for (const std::string& line : LinesOf(cboSchedule)) {
+        if (FInptDlg && Piece(line, '^', 3) == "O") continue;
+        bool have = false;
+        for (int i = 0; i < cboXSchedule->Items()->Count() && !have; ++i) have = (*cboXSchedule->Items())[i] == line;
+        if (!have) cboXSchedule->Items()->Add(line);
+    }
+    cboXSchedule->SetItemIndex(-1);
+    for (int i = 0; i < cboXSchedule->Items()->Count(); ++i)
+        if (Piece((*cboXSchedule->Items())[i], '^', 1) == BeforeTab(cboSchedule->Text())) {
+            cboXSchedule->SetItemIndex(i);
+            break;
+        }
+    FChanging = changing;
     grdDoses->SetVisible(true);
     btnXInsert->SetVisible(true);
     btnXRemove->SetVisible(true);
@@ -522,6 +535,15 @@ bool TfrmODMeds::tabDoseChange() {
             return false;
         }
         FSuppressMsg = FOrigiMsgDisp;
+        FChanging = true;
+        for (TQBComboBox* box : {cboXSchedule, cboXDosage}) {
+            box->SetItemIndex(-1);
+            box->SetText("");
+        }
+        FChanging = false;
+        for (ui::TWinControl* editor : std::initializer_list<ui::TWinControl*>{cboXDosage, cboXRoute, pnlXSchedule,
+                                                                             pnlXDuration, cboXSequence})
+            CloseEditor(editor);
         ShowControlsSimple();
         ResetOnTabChange();
         ControlChange(tabDose);
