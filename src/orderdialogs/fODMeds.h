@@ -156,6 +156,8 @@ public:
     // The key timer's tick: the match of the typed text.
     void KeyTimerTick();
     void ChangeDelayed();
+    // Scrolls the list's selected item to its top.
+    void ScrollToVisible(ui::TListView* List);
     void ListViewEnter(ui::TListView* List);
     void ListViewClick(ui::TListView* List);
     void btnSelectClick();

@@ -333,6 +333,8 @@ TfrmODMeds::TfrmODMeds(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
 
     LoadSelectionLists();
     FLoading = false;
+    // a new order starts in the medication box, over the lists
+    ShowMedSelect();
 }
 
 TfrmODMeds::~TfrmODMeds() {
@@ -446,6 +448,9 @@ void TfrmODMeds::ShowMedSelect() {
         btnSelect->SetEnabled(false);
     }
     SetDefaultButton(btnSelect);
+    // Enter in the medication box chooses
+    btnSelect->SetDefault(true);
+    cmdAccept->SetDefault(false);
     cmdAccept->SetVisible(false);
     cmdAccept->SetTabStop(false);
     txtMed->SetReadOnly(false);
@@ -460,6 +465,7 @@ void TfrmODMeds::ShowMedFields() {
     pnlFields->SetEnabled(true);
     btnSelect->SetCaption("Change");
     btnSelect->SetEnabled(true);
+    btnSelect->SetDefault(false);
     cmdAccept->SetVisible(true);
     cmdAccept->SetTabStop(true);
     // accepting waits for the recalculation of supply, quantity and start, not built yet

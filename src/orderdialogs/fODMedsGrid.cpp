@@ -38,6 +38,7 @@ void TfrmODMeds::btnXInsertClick() {
     grdDoses->SetCells(2, current, route);
     grdDoses->SetCells(3, current, schedule);
     grdDoses->SetCol(1);
+    ShowEditor(1, current);
     DropLastSequence(0);
 }
 

@@ -189,10 +189,15 @@ void TfrmODMeds::CreateGridEditors() {
         UMDelayEvent(static_cast<char32_t>(Message.WParam), static_cast<int>(Message.LParam));
     });
     SetKeyPreview(true);
-    OnKeyDown = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState Shift) { FormKeyDown(Key, Shift); };
+    // the base form's keys (Ctrl+Enter, F1) first
+    OnKeyDown = [this, base = OnKeyDown](rtl::TObject* Sender, ui::Word& Key, ui::TShiftState Shift) {
+        if (base) base(Sender, Key, Shift);
+        if (Key) FormKeyDown(Key, Shift);
+    };
     // while rows are typed, Enter does its work in the key-down of the grid and its editors only
-    OnKeyPress = [this](rtl::TObject*, char32_t& Key) {
+    OnKeyPress = [this, base = OnKeyPress](rtl::TObject* Sender, char32_t& Key) {
         if (Key == '\r' && pnlFields->Visible() && ComplexTab()) Key = 0;
+        if (Key && base) base(Sender, Key);
     };
     pnlFields->OnResize = [this](rtl::TObject*) { LayoutGrid(); };
 }
@@ -401,7 +406,8 @@ void TfrmODMeds::grdDosesMouseUp() {
 }
 
 void TfrmODMeds::grdDosesKeyPress(char32_t& Key) {
-    if (Key < 32 || Key > 127) return;
+    // Delete types no dose: its character is the key's own
+    if (Key < 32 || Key >= 127) return;
     const char32_t typed = Key;
     Key = 0;
     ShowEditor(grdDoses->Col(), grdDoses->Row(), typed);

@@ -169,6 +169,8 @@ void TfrmODMeds::ChangeDelayed() {
         txtMed->SetSelLength(0);
     }
     FFromSelf = false;
+    ScrollToVisible(lstAll);
+    ScrollToVisible(lstQuick);
     if (!unique) {
         lstAll->ClearSelection();
         lstQuick->ClearSelection();
@@ -230,6 +232,16 @@ void TfrmODMeds::txtMedExit() {
 }
 
 // ---- The lists
+
+void TfrmODMeds::ScrollToVisible(ui::TListView* List) {
+    ui::TListItem* item = List->Selected();
+    if (!item) return;
+    const int index = item->Index();
+    // the item a screen below first, so that the selected one ends at the top
+    const int last = std::min(List->Items()->Count() - 1, index + std::max(1, List->VisibleRowCount()) - 1);
+    List->Items()->Item(last)->MakeVisible(false);
+    item->MakeVisible(false);
+}
 
 void TfrmODMeds::ListViewEnter(ui::TListView* List) {
     FActiveMedList = List;

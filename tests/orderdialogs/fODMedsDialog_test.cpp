@@ -1251,10 +1251,13 @@ TEST_F(MedDialogTest, TheGridsMouseAndKeys) {
     EXPECT_EQ(grid->Row(), 2);
     // Insert and Delete insert and remove a row
     ui::test::PressKey(grid, ui::VK_INSERT);
-    grid->SetFocus();
+    EXPECT_EQ(dialog->OpenEditor(), dialog->cboXDosage) << "the new row's dose is asked for at once";
+    ui::test::PressKey(dialog->cboXDosage, ui::VK_ESCAPE);
+    EXPECT_TRUE(grid->Focused());
     EXPECT_EQ(grid->RowCount(), 6);
     EXPECT_EQ(BeforeTabOf(grid->Cells(1, 3)), "10MG");
     ui::test::PressKey(grid, ui::VK_DELETE);
+    EXPECT_EQ(dialog->OpenEditor(), nullptr) << "Delete types no dose";
     EXPECT_EQ(grid->RowCount(), 5);
     EXPECT_EQ(BeforeTabOf(grid->Cells(1, 2)), "10MG");
     // an outpatient grid has no administration times to stop at
