@@ -166,7 +166,12 @@ public:
     // The Dosage tab's handlers.
     void cboDosageClick();
     void cboDosageChange();
+    void cboDosageExit();
     void cboRouteChange();
+    void cboRouteExit();
+    // Days supply and quantity: a change the user made marks the box as his.
+    void txtSupplyChange();
+    void txtQuantityChange();
     void cboScheduleClick();
     void lblGuidelineClick();
     void CheckFormAltDose(int DispDrug);

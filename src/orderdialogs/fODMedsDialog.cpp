@@ -192,6 +192,8 @@ TfrmODMeds::TfrmODMeds(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     for (TQBComboBox* box : {cboDosage, cboRoute, cboSchedule}) box->SetStyle(qbcsSimple);
     cboDosage->OnMouseClick = [this](rtl::TObject*) { cboDosageClick(); };
     cboDosage->OnChange = [this](rtl::TObject*) { cboDosageChange(); };
+    cboDosage->OnExit = [this](rtl::TObject*) { cboDosageExit(); };
+    cboRoute->OnExit = [this](rtl::TObject*) { cboRouteExit(); };
     cboSchedule->OnMouseClick = [this](rtl::TObject*) { cboScheduleClick(); };
     cboSchedule->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
     chkPRN->OnClick = [this](rtl::TObject* Sender) { ControlChange(Sender); };
@@ -212,12 +214,16 @@ TfrmODMeds::TfrmODMeds(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     lblComment = LabelAt(this, pnlFields, "lblComment", "Comments:", 0, 194);
     memComment = ui::Place<ui::TMemo>(this, pnlFields, "memComment", 0, 210, 370, 44);
     memComment->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
+    // a conjunction left on the last dose row does not reach the comments
+    memComment->OnMouseDown = [this](rtl::TObject*, ui::TMouseButton, ui::TShiftState, int, int) {
+        if (ComplexTab()) DropLastSequence(1);
+    };
     lblDays = LabelAt(this, pnlFields, "lblDays", "Days Supply", 0, 262, 70);
     txtSupply = ui::Place<ui::TEdit>(this, pnlFields, "txtSupply", 0, 278, 60, 21);
-    txtSupply->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
+    txtSupply->OnChange = [this](rtl::TObject*) { txtSupplyChange(); };
     lblQuantity = LabelAt(this, pnlFields, "lblQuantity", "Quantity", 68, 262, 70);
     txtQuantity = ui::Place<ui::TEdit>(this, pnlFields, "txtQuantity", 68, 278, 60, 21);
-    txtQuantity->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
+    txtQuantity->OnChange = [this](rtl::TObject*) { txtQuantityChange(); };
     lblRefills = LabelAt(this, pnlFields, "lblRefills", "Refills", 136, 262, 50);
     txtRefills = ui::Place<ui::TEdit>(this, pnlFields, "txtRefills", 136, 278, 40, 21);
     txtRefills->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };

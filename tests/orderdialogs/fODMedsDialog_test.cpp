@@ -725,6 +725,8 @@ TEST_F(MedDialogTest, TypingFindsTheFirstMatchesAndCompletesOnlyAUniqueOne) {
     }
     // "LIS" scrolls the list to lisinopril without fetching it whole
     Type(dialog, "LISINOPRIL");
+    EXPECT_EQ(dialog->lstAllData(dialog->lstAll->TopIndex()).rfind("LISINOPRIL", 0), 0u)
+        << "the match is scrolled to the top, though no longer selected";
     EXPECT_LE(CountOf("QBWUL FVSUB"), 4u);
     EXPECT_FALSE(dialog->BlockLoaded(0) && dialog->BlockLoaded(1) && dialog->BlockLoaded(2) && dialog->BlockLoaded(3));
 }
@@ -1280,6 +1282,70 @@ TEST_F(MedDialogTest, TheGridsMouseAndKeys) {
     ui::test::PressKey(dialog->memComment, ui::VK_TAB, ui::ssCtrl);
     EXPECT_FALSE(dialog->ComplexTab());
     EXPECT_FALSE(grid->Visible());
+}
+
+}  // namespace zelt::test
+
+namespace zelt::test {
+
+TEST_F(MedDialogTest, AMatchTheUserTypedPastIsDropped) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_NEW, "");
+    dialog->txtMed->SetText("ZESTO");
+    dialog->txtMed->SetSelStart(5);
+    // the user types on while the host looks the text up
+    bool typedOn = false;
+    TCallLayerScreen screen = SetCallLayerScreen({});
+    TCallLayerScreen typing = screen;
+    typing.SetCursor = [&](int16_t) {
+        if (typedOn) return;
+        typedOn = true;
+        dialog->txtMed->SetText("ZESTOX");
+        dialog->txtMed->SetSelStart(6);
+    };
+    SetCallLayerScreen(typing);
+    const size_t lookups = CountOf("QBWUL FVIDX");
+    dialog->ChangeDelayed();
+    SetCallLayerScreen(screen);
+    ASSERT_TRUE(typedOn);
+    EXPECT_EQ(CountOf("QBWUL FVIDX"), lookups + 1);
+    EXPECT_EQ(dialog->txtMed->Text(), "ZESTOX") << "nothing completed over what was typed";
+    EXPECT_EQ(dialog->txtMed->SelLength(), 0);
+    EXPECT_EQ(dialog->lstAll->Selected(), nullptr);
+    // the next pause matches what the box holds then
+    Type(dialog, "ZESTO");
+    EXPECT_EQ(dialog->txtMed->Text(), "ZESTORIL <LISINOPRIL TAB>");
+}
+
+}  // namespace zelt::test
+
+namespace zelt::test {
+
+TEST_F(MedDialogTest, TheSupplyAndQuantityTheUserTypesAreHis) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_QUICK, "4501");
+    dialog->Show();
+    EXPECT_EQ(dialog->txtSupply->Tag(), 0);
+    dialog->txtSupply->SetText("30");
+    EXPECT_EQ(dialog->txtSupply->Tag(), 1);
+    EXPECT_EQ(Response(*dialog, "SUPPLY"), "30|30");
+    dialog->txtQuantity->SetText("0");
+    EXPECT_EQ(dialog->txtQuantity->Tag(), 0) << "a zero is not a quantity the user gave";
+    dialog->txtQuantity->SetText("60");
+    EXPECT_EQ(dialog->txtQuantity->Tag(), 1);
+    EXPECT_EQ(Response(*dialog, "QTY"), "60|60");
+}
+
+TEST_F(MedDialogTest, AClickInTheCommentsDropsTheLastRowsConjunction) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_QUICK, "4503");
+    dialog->Show();
+    dialog->grdDoses->SetCells(6, 3, "AND");
+    ui::test::MouseDown(dialog->memComment);
+    ui::test::MouseUp(dialog->memComment);
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0], "Warning: The \"AND\" is not associated with the comment field, and has been deleted.");
+    EXPECT_EQ(dialog->grdDoses->Cells(6, 3), "");
 }
 
 }  // namespace zelt::test
