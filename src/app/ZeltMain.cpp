@@ -25,6 +25,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Printers.h"
 #include "session/uCore.h"
 #include "templates/dShared.h"
 
@@ -52,6 +53,13 @@ unsigned CloseAfter() {
     char* end = nullptr;
     unsigned long ms = std::strtoul(value, &end, 10);
     return end && *end == '\0' && ms > 0 && ms < 0x7FFFFFFF ? static_cast<unsigned>(ms) : 0;
+}
+
+// ZELT_PRINT_TO_FILE, a setting for a workstation without a system printer (and the desktop
+// suite): the local printer is that PDF file.
+void PrintToFileSetting() {
+    const char* value = std::getenv("ZELT_PRINT_TO_FILE");
+    if (value && *value) ui::SetPrintToFile(value);
 }
 
 // Without a user, a window or message box that would wait for one is named on the error output
@@ -134,6 +142,7 @@ int main(int argc, char** argv) {
     // a settings file that cannot be read or written is told once; the chart goes on
     rtl::SetRegistryNotice([](const std::string& Text) { MessageDlg(Text, mtWarning, mbOK); });
     Application->SetTitle("ZELT - Patient Chart");
+    PrintToFileSetting();
     Application->SetHelpFile("Help/zelt.htm");
     zelt::StartAccessibility();  // before the first form: every form's manager asks it
 

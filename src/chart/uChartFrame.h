@@ -68,6 +68,8 @@ public:
     virtual void SetOrderPrintForm(bool) {}
     // File > Print asks the page of that ID to print; Print Setup is offered with it.
     virtual void EnablePrintFor(int) {}
+    // Nothing the page shows now can be printed: Print and Print Selected Items are off.
+    virtual void DisablePrint() {}
     // The Chart Tab submenu shows the tabs that exist.
     virtual void ShowChartTabMenus() {}
     // The patient is being changed or the chart closed.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "accessibility/QZ508AccessibilityRouter.h"
 #include "accessibility/QZ508StaticText.h"
 #include "chart/uChartFrame.h"
 #include "chart/uNotifyApps.h"
@@ -32,6 +33,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/FindDialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Menus.h"
@@ -72,6 +74,11 @@ ui::TTreeNode* NoteNodeOf(ui::TTreeView* Tree, const std::string& IEN) {
 bool ContainsNoCase(const std::string& Text, const std::string& Part) {
     return rtl::UpperCase(Text).find(rtl::UpperCase(Part)) != std::string::npos;
 }
+
+// The page lives in the main window, never as a dialog of its own.
+struct TRegisterConsultsPage {
+    TRegisterConsultsPage() { SpecifyFormIsNotADialog("TfrmConsults"); }
+} RegisterConsultsPage;
 
 }  // namespace
 
@@ -193,6 +200,9 @@ void TfrmConsults::BuildControls() {
         if (FChanging) return;
         Guarded([&] { tvCsltNotesChange(Node); });
     };
+    // interdisciplinary children in order (addenda first) and the open or shut picture
+    tvCsltNotes->OnExpanded = [](rtl::TObject*, ui::TTreeNode* Node) { DocTreeNodeExpanded(Node); };
+    tvCsltNotes->OnCollapsed = [](rtl::TObject*, ui::TTreeNode* Node) { DocTreeNodeCollapsed(Node); };
     frmDrawers = new TfrmDrawers(this, pnlAction, {}, {});
     frmDrawers->SetAlign(ui::alBottom);
     frmDrawers->SetDefTempPiece(2);
@@ -678,8 +688,13 @@ void TfrmConsults::LoadConsults() {
 void TfrmConsults::tvConsultsChange(ui::TTreeNode* Node) {
     if (!Node) return;
     const bool consult = Node->ImageIndex() > IMG_KJYQ_GROUP_OPEN;
-    // print asks for a consult itself, so a heading leaves it on and says none is selected
-    if (IChartFrame* frame = ChartFrame()) frame->EnablePrintFor(CT_CONSULTS);
+    // a heading has no form to print
+    if (IChartFrame* frame = ChartFrame()) {
+        if (consult)
+            frame->EnablePrintFor(CT_CONSULTS);
+        else
+            frame->DisablePrint();
+    }
     tvConsults->SetEnabled(true);
     tvCsltNotes->SetEnabled(true);
     if (consult) {
@@ -918,8 +933,19 @@ void TfrmConsults::NotifyOrder(int OrderAction, TOrder*) {
     }
 }
 
+bool TfrmConsults::AllowContextChange(std::string& WhyNot) {
+    CloseFindDialogs();
+    return TfrmHSplit::AllowContextChange(WhyNot);
+}
+
+void TfrmConsults::CloseFindDialogs() {
+    for (ui::TFindDialog* dialog : {dlgFindText, static_cast<ui::TFindDialog*>(dlgReplaceText)})
+        if (dialog && dialog->Showing()) dialog->CloseDialog();
+}
+
 void TfrmConsults::ClearPtData() {
     TfrmHSplit::ClearPtData();
+    CloseFindDialogs();
     FChanging = true;
     rtl::TScopeExit done([this] { FChanging = false; });
     lstConsults->Clear();

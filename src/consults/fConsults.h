@@ -45,6 +45,8 @@ public:
     explicit TfrmConsults(rtl::TComponent* AOwner);
     ~TfrmConsults() override;
 
+    // Closes the find dialogs; nothing is edited here that could hold the change up.
+    bool AllowContextChange(std::string& WhyNot) override;
     void ClearPtData() override;
     void DisplayPage() override;
     void NotifyOrder(int OrderAction, TOrder* AnOrder) override;
@@ -154,6 +156,8 @@ private:
     void BuildTextMenu();
     void BuildOptionsMenu();
     void ShowFindDialog(bool Replace);
+    // A find left open would search another patient's consult.
+    void CloseFindDialogs();
     // Tab and Shift+Tab between the tree, the text and the document tree.
     void WireFocusChain();
     // While the page shows, Shift+Tab from the main window's patient panel comes back to the

@@ -1029,39 +1029,9 @@ void TfrmNotes::lstNotesClick(rtl::TObject*) {
     NotifyOtherApps("RPT", event);
 }
 
-void TfrmNotes::tvNotesExpanded(ui::TTreeNode* Node) {
-    if (!Node) return;
-    TDocTreeObject* object = DocTreeObject(Node);
-    if (object && object->DocHasChildren.find('<') != std::string::npos) {
-        // interdisciplinary children: addenda first by date, then the entries by title or date
-        std::vector<ui::TTreeNode*> kids;
-        for (int i = 0; i < Node->Count(); ++i) kids.push_back(Node->Item(i));
-        auto isAddendum = [](ui::TTreeNode* N) {
-            TDocTreeObject* o = DocTreeObject(N);
-            return o && Upper(o->DocTitle).rfind("ADDENDUM", 0) == 0;
-        };
-        std::stable_sort(kids.begin(), kids.end(), [&](ui::TTreeNode* a, ui::TTreeNode* b) {
-            const bool aa = isAddendum(a), ab = isAddendum(b);
-            if (aa != ab) return aa;
-            TDocTreeObject* oa = DocTreeObject(a);
-            TDocTreeObject* ob = DocTreeObject(b);
-            if (!oa || !ob) return false;
-            if (!aa && object->OrderByTitle) return Upper(oa->DocTitle) < Upper(ob->DocTitle);
-            return oa->DocWQDate < ob->DocWQDate;
-        });
-        for (size_t i = 0; i < kids.size(); ++i) kids[i]->MoveTo(Node, ui::naAddChild);
-    }
-    auto opened = [](int Image) { return Image == 1 || Image == 5 || Image == 7 ? Image + 1 : Image; };
-    Node->SetImageIndex(opened(Node->ImageIndex()));
-    Node->SetSelectedIndex(opened(Node->SelectedIndex()));
-}
+void TfrmNotes::tvNotesExpanded(ui::TTreeNode* Node) { DocTreeNodeExpanded(Node); }
 
-void TfrmNotes::tvNotesCollapsed(ui::TTreeNode* Node) {
-    if (!Node) return;
-    auto shut = [](int Image) { return Image == 2 || Image == 6 || Image == 8 ? Image - 1 : Image; };
-    Node->SetImageIndex(shut(Node->ImageIndex()));
-    Node->SetSelectedIndex(shut(Node->SelectedIndex()));
-}
+void TfrmNotes::tvNotesCollapsed(ui::TTreeNode* Node) { DocTreeNodeCollapsed(Node); }
 
 void TfrmNotes::mnuViewDetailClick(rtl::TObject*) {
     const int index = lstNotes->ItemIndex();

@@ -56,6 +56,12 @@ void CreateListItemsForDocumentTree(rtl::TStrings* Dest, const rtl::TStrings* So
 // the lines left at the top level, so no document is dropped.
 void BuildDocumentTree2(rtl::TStrings* DocList, TQBTreeView* Tree, const TDNXContext& DNXContext, int TabIndex);
 void SetTreeNodeImagesAndFormatting(ui::TTreeNode* Node, const TDNXContext& CurrentContext, int TabIndex);
+// A document tree's node opened: interdisciplinary children ("<" among its marks) in order, addenda
+// first by date, the others by title or date; and the node's open picture. Every document tab's
+// tree takes these two.
+void DocTreeNodeExpanded(ui::TTreeNode* Node);
+// Closed: its shut picture again.
+void DocTreeNodeCollapsed(ui::TTreeNode* Node);
 bool ContextMatch(const ui::TTreeNode* ANode, const std::string& AParentID, const TDNXContext& AContext);
 bool TextFound(const ui::TTreeNode* ANode, const TDNXContext& CurrentContext);
 // Adds to AListView every document from ANode on (its later siblings and all descendants) that

@@ -1495,6 +1495,11 @@ void TfrmFrame::EnablePrintFor(int PageID) {
     mnuFilePrintSelectedItems->SetEnabled(PageID == CT_NOTES || PageID == CT_CONSULTS);
 }
 
+void TfrmFrame::DisablePrint() {
+    mnuFilePrint->SetEnabled(false);
+    mnuFilePrintSelectedItems->SetEnabled(false);
+}
+
 // ---- Copy buffer
 
 void TfrmFrame::LoadBuffer(rtl::TObject*, rtl::TStrings* LoadList, bool) {

@@ -80,6 +80,7 @@ public:
     TCoverBarControls CoverBarControls() override;
     void SetOrderPrintForm(bool Value) override { FOrderPrintForm = Value; }
     void EnablePrintFor(int PageID) override;
+    void DisablePrint() override;
     void ShowChartTabMenus() override { ShowHideChartTabMenus(mnuViewChart); }
     void ChartTabClick(rtl::TObject* Sender) override { mnuChartTabClick(Sender); }
     void ViewInfoClick(rtl::TObject* Sender) override { ViewInfo(Sender); }

@@ -17,6 +17,8 @@
 #include "consults/fConsult513Prt.h"
 #include "consults/fConsults.h"
 #include "consults/rConsults.h"
+#include "controls/QBCtrls.h"
+#include "documents/fPrintList.h"
 #include "controls/QBCtrlsTree.h"
 #include "foundation/QZUtils.h"
 #include "platform/ui/Dialogs.h"
@@ -251,6 +253,47 @@ TEST_F(SF513Print, ThePagePrintsTheSelectedConsultAndSaysWhenNoneIs) {
     });
     page->mnuActPrintSF513->Click();
     EXPECT_EQ(Queue(), "P-3N-NURSES|SF 513 Consult 904");
+}
+
+TEST_F(SF513Print, PrintSelectedItemsPrintsTheFormOfEachConsultChosen) {
+    auto page = rtl::CreateUnique<TfrmConsults>(nullptr);
+    page->SetBounds(0, 0, 900, 600);
+    page->Show();
+    page->DisplayPage();
+    page->mnuViewAll->Click();
+    ui::TTreeNode* request = page->tvConsults->FindPieceNode("901", 1, '\0', nullptr);
+    ASSERT_NE(request, nullptr);
+    page->tvConsults->SetSelected(request);
+    Lines offered, titles;
+    ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) {
+        if (auto* list = dynamic_cast<TfrmPrintList*>(&Form)) {
+            EXPECT_EQ(list->lblListName->Caption(), "Select Consults to be printed.");
+            TQBListBox* rows = list->lbIDParents;
+            for (int i = 0; i < rows->Items()->Count(); ++i) {
+                const std::string id = Piece(rows->Items()->Strings(i), '^', 1);
+                offered.push_back(id);
+                if (id == "904" || id == "906") rows->SetSelected(i, true);
+            }
+            rows->SetItemIndex(static_cast<int>(std::find(offered.begin(), offered.end(), "906") - offered.begin()));
+            list->cmdOK->Click();
+            return ui::mrNone;
+        }
+        auto& form = As<Tfrm513Print>(Form);
+        titles.push_back(form.memConsultTitle->Text());
+        form.cboDevice->SelectByID("1;P-3N-NURSES");
+        form.cmdOK->Click();
+        return ui::mrNone;
+    });
+    page->LstConsultsToPrint();
+    EXPECT_EQ(offered.size(), 10u) << "every request of the view, and no heading";
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), "901"), 1);
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_NE(titles[0].find("Consult #: 904"), std::string::npos) << titles[0];
+    EXPECT_NE(titles[1].find("Consult #: 906"), std::string::npos) << titles[1];
+    EXPECT_EQ(Queue(), "P-3N-NURSES|SF 513 Consult 904,P-3N-NURSES|SF 513 Consult 906");
+    EXPECT_EQ(Piece(static_cast<TQBTreeNode*>(page->tvConsults->Selected())->StringData(), '^', 1), "906")
+        << "the tree goes to the row the list ended on";
+    EXPECT_TRUE(FBoxes.empty());
 }
 
 }  // namespace

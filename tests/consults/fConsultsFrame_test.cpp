@@ -8,6 +8,8 @@
 #include "MainWindowFixture.h"
 #include "accessibility/QZ508StaticText.h"
 #include "consults/fConsults.h"
+#include "documents/fIconLegend.h"
+#include "platform/ui/ComCtrls.h"
 #include "controls/QBCtrlsTree.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
@@ -82,6 +84,48 @@ TEST_F(ConsultsInTheWindow, ShiftTabFromThePatientPanelReachesTheDocumentsWhileT
     key = ui::VK_TAB;
     panel->OnKeyDown(panel, key, ui::ssShift);
     EXPECT_EQ(passed, (std::vector<ui::Word>{ui::VK_F2, ui::VK_TAB}));
+}
+
+TEST_F(ConsultsInTheWindow, FilePrintFollowsTheTreeOnAConsultAndIsOffOnAHeading) {
+    Start("tallis12;maren.1201", "100008", "610");
+    ASSERT_NE(frmConsults, nullptr);
+    FFrame->SetActiveTab(CT_CONSULTS);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return frmConsults->DisplayCount > 0 && frmConsults->tvConsults->Selected(); }));
+    ui::TTreeNode* consult = frmConsults->tvConsults->Selected();
+    ASSERT_GT(consult->ImageIndex(), 2) << consult->Text();
+    EXPECT_TRUE(FFrame->mnuFilePrint->Enabled());
+    EXPECT_EQ(FFrame->mnuFilePrint->Tag(), CT_CONSULTS);
+    EXPECT_TRUE(FFrame->mnuFilePrintSelectedItems->Enabled());
+    ui::TTreeNode* heading = frmConsults->tvConsults->Items()->GetFirstNode();
+    frmConsults->tvConsults->SetSelected(heading);
+    EXPECT_FALSE(FFrame->mnuFilePrint->Enabled()) << "a heading has no form to print";
+    EXPECT_FALSE(FFrame->mnuFilePrintSelectedItems->Enabled());
+    frmConsults->tvConsults->SetSelected(consult);
+    EXPECT_TRUE(FFrame->mnuFilePrint->Enabled());
+    EXPECT_TRUE(FFrame->mnuFilePrintSelectedItems->Enabled());
+}
+
+TEST_F(ConsultsInTheWindow, TheViewMenuGoesToOtherTabsShowsTheWindowsInformationAndTheConsultIcons) {
+    Start("tallis12;maren.1201", "100008", "610");
+    ASSERT_NE(frmConsults, nullptr);
+    FFrame->SetActiveTab(CT_CONSULTS);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return ShownPage() == CT_CONSULTS && frmConsults->DisplayCount > 0; }));
+    // Chart Tab names the tabs the window has
+    EXPECT_EQ(frmConsults->mnuChartSurgery->Visible(), FFrame->TabExists(CT_SURGERY));
+    EXPECT_TRUE(frmConsults->mnuChartNotes->Visible());
+    // Information offers what the window's header offers
+    frmConsults->mnuViewInformation->Click();
+    for (int i = 0; i < frmConsults->mnuViewInformation->Count(); ++i) {
+        ui::TMenuItem* item = frmConsults->mnuViewInformation->Items(i);
+        EXPECT_EQ(item->Enabled(), FFrame->InformationEnabled(static_cast<int>(item->Tag()))) << item->Caption();
+    }
+    // Icon Legend opens on the consults' pictures
+    frmConsults->mnuIconLegend->Click();
+    ASSERT_NE(frmIconLegend, nullptr);
+    EXPECT_EQ(frmIconLegend->pcIcons->ActivePage(), frmIconLegend->tsConsults);
+    ui::FreeComponent(frmIconLegend);
+    frmConsults->mnuChartNotes->Click();
+    EXPECT_TRUE(ui::test::WaitFor([&] { return ShownPage() == CT_NOTES; }));
 }
 
 }  // namespace

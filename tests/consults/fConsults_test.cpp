@@ -15,8 +15,13 @@
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsTree.h"
 #include "foundation/QZUtils.h"
+#include "foundation/uConst.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FindDialogs.h"
+#include "reports/fRptBox.h"
+#include "chart/uChartFrame.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/RichEdit.h"
@@ -144,6 +149,117 @@ TEST_F(ConsultsPage, ARequestShowsItsDetailDocumentsAndMedicineResults) {
     Select(FPage->tvCsltNotes, "7101;WKZQ(691.5,");
     EXPECT_NE(Memo().find("Left ventricle: normal size, ejection fraction 55%."), std::string::npos);
     EXPECT_EQ(FPage->lblTitle->Caption().find(", "), std::string::npos) << "a result names no location or author";
+}
+
+TEST_F(ConsultsPage, UpAndDownInTheTreeShowTheConsultTheyReachOtherKeysShowNothing) {
+    FPage->DisplayPage();
+    FPage->mnuViewAll->Click();
+    Select(FPage->tvConsults, "901");
+    ui::TTreeNode* first = FPage->tvConsults->Selected();
+    ASSERT_NE(first->getNextSibling(), nullptr);
+    FPage->tvConsults->SetFocus();
+    const size_t before = CountOf("QBQQCN GET CONSULT");
+    ui::test::PressKey(FPage->tvConsults, ui::VK_DOWN);
+    ASSERT_EQ(FPage->tvConsults->Selected(), first->getNextSibling());
+    const std::string next = Piece(static_cast<TQBTreeNode*>(first->getNextSibling())->StringData(), '^', 1);
+    EXPECT_EQ(CountOf("QBQQCN GET CONSULT"), before + 1);
+    EXPECT_NE(FPage->lblTitle->Caption().find("Consult #: " + next), std::string::npos) << FPage->lblTitle->Caption();
+    ui::test::PressKey(FPage->tvConsults, ui::VK_UP);
+    EXPECT_EQ(FPage->tvConsults->Selected(), first);
+    EXPECT_EQ(CountOf("QBQQCN GET CONSULT"), before + 2);
+    EXPECT_NE(FPage->lblTitle->Caption().find("Consult #: 901"), std::string::npos);
+    // a consult has no rows to open
+    ui::test::PressKey(FPage->tvConsults, ui::VK_RIGHT);
+    EXPECT_EQ(FPage->tvConsults->Selected(), first);
+    EXPECT_EQ(CountOf("QBQQCN GET CONSULT"), before + 2);
+}
+
+namespace {
+// A main window in the middle of a patient change.
+class TChangingPatientFrame : public IChartFrame {
+public:
+    int ChangeSource() const override { return 0; }
+    void SelectTabOfPage(int) override {}
+    bool Enabled() const override { return true; }
+    bool Visible() const override { return true; }
+    bool ContextChanging() const override { return true; }
+};
+}  // namespace
+
+TEST_F(ConsultsPage, WhileTheWindowChangesPatientsAViewLoadsNoList) {
+    FPage->DisplayPage();
+    TChangingPatientFrame frame;
+    IChartFrame* previous = ChartFrame();
+    SetChartFrame(&frame);
+    rtl::TScopeExit restore([previous] { SetChartFrame(previous); });
+    const size_t before = CountOf("QBQQCN LIST");
+    FPage->mnuViewAll->Click();
+    EXPECT_EQ(CountOf("QBQQCN LIST"), before);
+    EXPECT_EQ(FPage->lblConsults->Caption(), "All Consults") << "the view is taken, to be loaded for the next patient";
+}
+
+TEST_F(ConsultsPage, DisplaySF513ShowsTheHostsFormFromItsFirstDashWithoutAPrintButton) {
+    RegisterReportBox();
+    FPage->DisplayPage();
+    FPage->mnuViewAll->Click();
+    Select(FPage->tvConsults, "904");
+    std::string caption, text;
+    bool printable = true;
+    ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) {
+        auto& box = dynamic_cast<TfrmReportBox&>(Form);
+        caption = box.Caption();
+        text = box.memReport->Text();
+        printable = box.cmdPrint->Visible();
+        return ui::mrCancel;
+    });
+    FPage->mnuActDisplaySF513->Click();
+    EXPECT_NE(caption.find("Consult #: 904"), std::string::npos) << caption;
+    EXPECT_FALSE(printable);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text[0], '-') << "the host's first line begins at its first dash: " << text.substr(0, 60);
+    EXPECT_EQ(text.find("Consult 904"), std::string::npos);
+    EXPECT_NE(text.find("PULMONARY"), std::string::npos);
+}
+
+TEST_F(ConsultsPage, AContextChangeClosesTheFindDialogAndIsAllowed) {
+    FPage->DisplayPage();
+    FPage->mnuViewAll->Click();
+    Select(FPage->tvConsults, "901");
+    FPage->popNoteMemo->SetPopupComponent(FPage->memConsult);
+    FPage->popNoteMemoPopup();
+    FPage->popNoteMemoFind->Click();
+    ASSERT_TRUE(FPage->dlgFindText->Showing());
+    std::string whyNot;
+    EXPECT_TRUE(FPage->AllowContextChange(whyNot));
+    EXPECT_EQ(whyNot, "");
+    EXPECT_FALSE(FPage->dlgFindText->Showing()) << "it would search another patient's consult";
+}
+
+TEST_F(ConsultsPage, AResultNotesAddendumHangsUnderItsNoteAndReadsOnItsOwn) {
+    FHost.DataStore().Execute(
+        "INSERT INTO document (ien, dfn, kind, title, title_ien, author_ien, written_at, status, location_ien,"
+        " visit_at, visit_category, subject, images, addendum_to, entered_at, signed_at, text)"
+        " SELECT 4791, dfn, kind, title, title_ien, 1201, datetime(written_at, '+2 hours'), 'COMPLETED',"
+        " location_ien, visit_at, visit_category, '', 0, 4720, datetime(written_at, '+2 hours'),"
+        " datetime(written_at, '+2 hours'), 'Rate now 80 on metoprolol.' FROM document WHERE ien = 4720",
+        {});
+    FPage->DisplayPage();
+    FPage->mnuViewAll->Click();
+    Select(FPage->tvConsults, "901");
+    ui::TTreeNode* note = NodeOf(FPage->tvCsltNotes, "4720;DNX(8925,");
+    ASSERT_NE(note, nullptr);
+    ASSERT_EQ(note->Count(), 1) << "the addendum hangs under its note";
+    ui::TTreeNode* addendum = note->Item(0);
+    EXPECT_EQ(Piece(static_cast<TQBTreeNode*>(addendum)->StringData(), '^', 1), "4791;DNX(8925,");
+    EXPECT_EQ(note->ImageIndex(), IMG_PARENT);
+    EXPECT_EQ(addendum->ImageIndex(), IMG_ADDENDUM);
+    note->Collapse(false);
+    note->Expand(false);
+    EXPECT_EQ(note->ImageIndex(), IMG_PARENT) << "a note with addenda keeps its picture open or shut";
+    EXPECT_EQ(note->Item(0), addendum);
+    FPage->tvCsltNotes->SetSelected(addendum);
+    EXPECT_NE(Memo().find("Rate now 80 on metoprolol."), std::string::npos);
+    EXPECT_EQ(Memo().find("Echo: normal left ventricular function."), std::string::npos);
 }
 
 TEST_F(ConsultsPage, ARequestWithoutDocumentsAndAHeadingShowNothingElse) {

@@ -142,6 +142,8 @@ TEST_F(KeptLists, OrderViewsAndBlocksReadAsFromTheStore) {
         for (size_t i = 0; i < ids.size(); ++i) list.emplace_back(std::to_string(i + 1), ids[i]);
         return Call(Tallis, "QBWORR GET4LST", {L("1"), L("0"), M(list)});
     };
+    // the header's time moves on between two calls (and a time ending in zeros is shorter)
+    auto afterHeader = [](const std::string& Body) { return Body.substr(Body.find("\r\n")); };
     Forget();
     const Result shells = view("2");
     ASSERT_FALSE(shells.IsError) << shells.Body;
@@ -164,11 +166,10 @@ TEST_F(KeptLists, OrderViewsAndBlocksReadAsFromTheStore) {
     // the view keeps the patient's orders, and the blocks come from them
     for (const char* filter : {"2", "1", "5"}) {
         Forget();
-        const std::string first = view(filter).Body;
-        EXPECT_EQ(view(filter).Body, first) << "filter " << filter;
+        const std::string first = afterHeader(view(filter).Body);
+        EXPECT_EQ(afterHeader(view(filter).Body), first) << "filter " << filter;
     }
-    EXPECT_EQ(view("2").Body.substr(shells.Body.find("\r\n")), shells.Body.substr(shells.Body.find("\r\n")))
-        << "the shells after the header (its time moves on)";
+    EXPECT_EQ(afterHeader(view("2").Body), afterHeader(shells.Body)) << "the shells";
     for (size_t i = 0; i < batches.size(); ++i) EXPECT_EQ(blocks(batches[i]).Body, read[i]) << "batch " << i;
     EXPECT_NE(read.back().find("~" + otherPatients), std::string::npos);
     EXPECT_EQ(read.back().find("999999"), std::string::npos);

@@ -46,11 +46,10 @@ TEST_F(OptionsTest, EachPagesAcceleratorsAreItsOwn) {
     const Case cases[] = {
         {"date ranges", [] { return std::unique_ptr<ui::TForm>(new TfrmOptionsDays(nullptr)); }, true, {}},
         {"reminders", [] { return std::unique_ptr<ui::TForm>(new TfrmOptionsReminders(nullptr)); }, true, {}},
-        {"patient selection", [] { return std::unique_ptr<ui::TForm>(new TfrmOptionsPatientSelection(nullptr)); }, false,
-         {"W: &Ward, TQ&WZ Team"}},
+        {"patient selection", [] { return std::unique_ptr<ui::TForm>(new TfrmOptionsPatientSelection(nullptr)); }, false, {}},
     };
     // the others keep the captions they are given; where those share a letter (the lists page's
-    // source and visibility items, the combinations' sources), the letters are listed
+    // source and visibility items), the letters are listed
     struct Other {
         const char* Name;
         std::function<std::unique_ptr<ui::TForm>()> Make;
@@ -61,8 +60,7 @@ TEST_F(OptionsTest, EachPagesAcceleratorsAreItsOwn) {
         {"personal lists", [] { return std::unique_ptr<ui::TForm>(new TfrmOptionsLists(nullptr)); },
          {"A: P&atient, &All ZELT users"}},
         {"teams", [] { return std::unique_ptr<ui::TForm>(new TfrmOptionsTeams(nullptr)); }, {}},
-        {"combinations", [] { return std::unique_ptr<ui::TForm>(new TfrmOptionsCombinations(nullptr)); },
-         {"W: &Ward, TQ&WZ"}},
+        {"combinations", [] { return std::unique_ptr<ui::TForm>(new TfrmOptionsCombinations(nullptr)); }, {}},
         {"new list", [] { return std::unique_ptr<ui::TForm>(new TfrmOptionsNewList(nullptr)); }, {}},
         {"other parameters", [] { return std::unique_ptr<ui::TForm>(new TfrmOptionsOther(nullptr)); }, {}},
         {"surrogate", [] { return std::unique_ptr<ui::TForm>(new TfrmOptionsSurrogate(nullptr)); }, {}},

@@ -385,8 +385,8 @@ TEST_F(ActionMenu, SignSelectedIsRefusedToAnOrderEntryClerk) {
 }
 
 TEST_F(ActionMenu, VerifyIsTheNursesAndRefusedForAnOrderAlreadyVerified) {
+    // the demo ward nurse has the verify right of his own: Verify and Chart Review are his
     Restart();
-    FHost.DataStore().Execute("UPDATE user_chart SET enable_verify = 1 WHERE user_ien = 1202");
     FHost.DataStore().Execute("UPDATE order_entry SET ver_nurse = 'JQ' WHERE ien = 8451");
     Start("quiller12;jonas.1202", Brandvold);
     ASSERT_NE(frmOrders, nullptr);

@@ -127,6 +127,7 @@ public:
             if (RouteEvent(Receiver, Event)) return true;
             bool result;
             {
+                TPressFocusHold hold(Receiver, Event);
                 if (key) ++KeyDeliveryDepth();
                 rtl::TScopeExit leaveKey([key] {
                     if (key) --KeyDeliveryDepth();

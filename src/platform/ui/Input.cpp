@@ -11,6 +11,8 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <vector>
+
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DragDrop.h"
 #include "platform/ui/Forms.h"
@@ -315,6 +317,61 @@ TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Butto
     if (Buttons & Qt::RightButton) s |= ssRight;
     if (Buttons & Qt::MiddleButton) s |= ssMiddle;
     return s;
+}
+
+namespace {
+
+const char* const KeepsFocusProperty = "zeltKeepsFocusWhenPressed";
+
+// Whether Qt's focus on a click would give the widget the focus (its focus proxy's policy too).
+bool TakesClickFocus(const QWidget* Widget) {
+    const QWidget* target = Widget;
+    while (target->focusProxy()) target = target->focusProxy();
+    return Widget->isEnabled() && (Widget->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus &&
+           (target->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus;
+}
+
+// A form's own widget, which takes the focus only for the form's sake (a form without controls).
+bool IsFormView(QWidget* Widget) {
+    auto* form = dynamic_cast<TCustomForm*>(ControlOfWidget(Widget));
+    return form && WidgetOf(form) == Widget;
+}
+
+}  // namespace
+
+void KeepFocusWhenPressed(QWidget* Widget) { Widget->setProperty(KeepsFocusProperty, true); }
+
+TPressFocusHold::TPressFocusHold(QObject* Receiver, QEvent* Event) {
+    const QEvent::Type type = Event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+        return;
+    // Qt gives the focus for a click only for the window system's events
+    if (!Event->spontaneous() || !Receiver->isWidgetType()) return;
+    auto* widget = static_cast<QWidget*>(Receiver);
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || focused->window() != widget->window()) return;
+    const bool keeps = widget->property(KeepsFocusProperty).toBool();
+    // Qt walks up from the widget pressed to the first that takes the focus on a click; a form's
+    // own widget there, or any for a widget that keeps the focus, would take it from the control
+    // that has it
+    std::vector<QWidget*> takers;
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (w->hasFocus()) break;
+        if (TakesClickFocus(w)) {
+            if (!keeps && !IsFormView(w)) return;
+            takers.push_back(w);
+        }
+        if (w->isWindow()) break;
+    }
+    for (QWidget* w : takers) {
+        FHeld.push_back({w, w->focusPolicy()});
+        w->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+TPressFocusHold::~TPressFocusHold() {
+    for (auto& held : FHeld)
+        if (held.Widget) held.Widget->setFocusPolicy(held.Policy);
 }
 
 bool RouteEvent(QObject* Receiver, QEvent* Event) {

@@ -634,6 +634,11 @@ void TListView::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TCustomControl::MouseUp(Button, Shift, X, Y);
 }
 
+void TListView::Click() {
+    if (FBarPress) return;  // a press on a bar let go over the rows
+    TCustomControl::Click();
+}
+
 void TListView::DblClick() {
     if (FBarPress) return;  // quick clicks on a bar only scroll
     TCustomControl::DblClick();
@@ -766,6 +771,8 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         for (QScrollBar* bar : {FVert, FHorz}) {
             bar->setFocusPolicy(Qt::NoFocus);
+            // nor the list's when pressed: the focus stays where it is, as with the platform's bars
+            KeepFocusWhenPressed(bar);
             // the list's own menu is not the bar's
             bar->setContextMenuPolicy(Qt::PreventContextMenu);
             bar->hide();

@@ -222,6 +222,8 @@ public:
     int ColumnAtPos(int X) const;
     int VisibleRowCount() const;
     unsigned DialogCode() const override { return dlgcWantArrows | dlgcKeyDownFirst; }
+    // No click for a press on a scroll bar let go over the rows.
+    void Click() override;
 
     TLVChangeEvent OnChange;
     TLVSelectItemEvent OnSelectItem;

@@ -167,8 +167,12 @@ bool TPrintDialog::Execute() {
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) return false;
     QPrinter printer(QPrinter::ScreenResolution);
     printer.setCopyCount(FCopies);
+    // printing to a file: the dialog shows that file, and the user may name another
+    if (!Settings().OutputFile.empty()) printer.setOutputFileName(ToQ(Settings().OutputFile));
     QPrintDialog dialog(&printer);
     if (dialog.exec() != QDialog::Accepted) return false;
+    if (!Settings().OutputFile.empty() && !printer.outputFileName().isEmpty())
+        Settings().OutputFile = FromQ(printer.outputFileName());
     FCopies = printer.copyCount();
     std::vector<std::string> names = SystemPrinters();
     for (size_t i = 0; i < names.size(); ++i)

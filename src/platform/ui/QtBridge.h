@@ -8,12 +8,14 @@
 #include <QImage>
 #include <QEvent>
 #include <QFont>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
@@ -148,6 +150,27 @@ bool RouteEvent(QObject* Receiver, QEvent* Event);
 int& KeyDeliveryDepth();
 // What the layer does after Qt delivered an event: mouse events, focus, activation.
 void AfterEvent(QObject* Receiver, QEvent* Event);
+// Marks a widget whose presses leave the keyboard focus where it is, as the platform's scroll
+// bars do: Qt would give it to the nearest parent that takes the focus on a click.
+void KeepFocusWhenPressed(QWidget* Widget);
+// While the application object delivers a mouse button of the window system, the widgets that
+// Qt's focus on a click would give the focus to take none when the press is on a widget so
+// marked, or on a form's bare area (a panel, a label, the form itself): there the platform
+// leaves the focus on the control that has it.
+class TPressFocusHold {
+public:
+    TPressFocusHold(QObject* Receiver, QEvent* Event);
+    ~TPressFocusHold();
+    TPressFocusHold(const TPressFocusHold&) = delete;
+    TPressFocusHold& operator=(const TPressFocusHold&) = delete;
+
+private:
+    struct THeld {
+        QPointer<QWidget> Widget;  // the event may destroy it (a press that closes its window)
+        Qt::FocusPolicy Policy;
+    };
+    std::vector<THeld> FHeld;
+};
 // Wakes the main thread's loop (from any thread) to run the calls worker threads handed over.
 void WakeMainThread();
 // Runs the calls handed to the main thread by worker threads; answers whether there were any.

@@ -376,13 +376,13 @@ void TCustomListBox::EnsureVisible(int Index) {
         FTopIndex = Index;
         return;
     }
-    int height = ClientHeight();
-    int y = 0;
-    for (int i = FTopIndex; i <= Index; ++i) y += LBGetItemHeight(i);
-    while (y > height && FTopIndex < Index) {
-        y -= LBGetItemHeight(FTopIndex);
-        ++FTopIndex;
-    }
+    // the highest top row at or below the current one that still shows Index: walked back from
+    // Index over the rows that fit, not forward from the top over every row between
+    const int height = ClientHeight();
+    int top = Index;
+    int y = LBGetItemHeight(Index);
+    while (top > FTopIndex && y + LBGetItemHeight(top - 1) <= height) y += LBGetItemHeight(--top);
+    FTopIndex = top;
 }
 
 int TCustomListBox::LBAddString(const std::string& S) {

@@ -8,6 +8,7 @@
 #include <QStyleOptionSlider>
 #include <QWheelEvent>
 #include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/ScrollBar.h"
+#include "platform/ui/StdCtrls.h"
 #include "support/ui/UiTestSupport.h"
 
 using namespace ui;
@@ -58,8 +60,9 @@ struct TScrollFixture {
         option.pageStep = bar->pageStep();
         return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, Part, bar).translated(bar->pos());
     }
-    // The mouse through the window, as the user's: the widget pressed keeps the moves that follow
-    // until the release, wherever they go.
+    // The mouse through the window, as the user's, from the window system: the widget pressed
+    // keeps the moves that follow until the release, wherever they go, and a press gives the
+    // focus as the toolkit gives it for a click.
     void WindowMouse(QEvent::Type Type, QPoint At, Qt::MouseButtons Buttons) const {
         QWidget* widget = WidgetOf(View);
         QWindow* window = widget->window()->windowHandle();
@@ -67,7 +70,12 @@ struct TScrollFixture {
         const QPointF global = widget->mapToGlobal(At);
         const Qt::MouseButton button = Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent event(Type, local, global, button, Buttons, Qt::NoModifier);
+        QSpontaneKeyEvent::setSpontaneous(&event);
         QApplication::sendEvent(window, &event);
+    }
+    void WindowClick(QPoint At) const {
+        WindowMouse(QEvent::MouseButtonPress, At, Qt::LeftButton);
+        WindowMouse(QEvent::MouseButtonRelease, At, Qt::NoButton);
     }
     void Wheel(int Delta) const {
         QWidget* widget = WidgetOf(View);
@@ -189,6 +197,13 @@ TEST(ListViewScrolling, DraggingTheBarAndClickingItsPageMoveTheTopItem) {
     EXPECT_EQ(f.View->TopIndex(), range);
     EXPECT_EQ(f.View->ItemIndex(), 0);
     EXPECT_EQ(f.View->SelCount(), 1);
+    // the slider let go over the rows: no click on a row
+    const QRect end = f.BarPart(QStyle::SC_ScrollBarSlider);
+    f.WindowMouse(QEvent::MouseButtonPress, end.center(), Qt::LeftButton);
+    f.WindowMouse(QEvent::MouseMove, QPoint(30, end.center().y()), Qt::LeftButton);
+    f.WindowMouse(QEvent::MouseButtonRelease, QPoint(30, end.center().y()), Qt::NoButton);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(f.View->ItemIndex(), 0);
     // quick clicks on the bar are no double click on the list
     int doubles = 0;
     f.View->OnDblClick = [&](TObject*) { ++doubles; };
@@ -292,4 +307,36 @@ TEST(ListViewScrolling, WithABarTheLastColumnStaysVisibleAndWideColumnsScrollAcr
         EXPECT_TRUE(f.Vert()->isVisible());
         EXPECT_EQ(f.View->VisibleRowCount(), 4);
     }
+}
+
+TEST(ListViewScrolling, APressOnABarLeavesTheFocusWhereItWasAndOneOnTheRowsTakesIt) {
+    TScrollFixture f(60, 200, {150, 150, 120});
+    auto* edit = rtl::Create<TEdit>(f.Form.get());
+    edit->SetParent(f.Form.get());
+    edit->SetBounds(0, 300, 100, 24);
+    edit->SetFocus();
+    ASSERT_TRUE(test::WaitFor([&] { return test::KeyboardFocusControl() == edit; }));
+    const int visible = f.View->VisibleRowCount();
+    // a page click, a drag of the slider, and a page click across
+    const QRect slider = f.BarPart(QStyle::SC_ScrollBarSlider);
+    f.WindowClick(QPoint(slider.center().x(), slider.bottom() + 10));
+    EXPECT_EQ(f.View->TopIndex(), visible);
+    const QRect moved = f.BarPart(QStyle::SC_ScrollBarSlider);
+    f.WindowMouse(QEvent::MouseButtonPress, moved.center(), Qt::LeftButton);
+    f.WindowMouse(QEvent::MouseMove, QPoint(moved.center().x(), 250), Qt::LeftButton);
+    f.WindowMouse(QEvent::MouseButtonRelease, QPoint(moved.center().x(), 250), Qt::NoButton);
+    EXPECT_EQ(f.View->TopIndex(), 60 - visible);
+    QScrollBar* across = f.Bar(Qt::Horizontal);
+    ASSERT_TRUE(across->isVisible());
+    f.WindowClick(across->geometry().topRight() + QPoint(-20, across->height() / 2));
+    EXPECT_GT(f.View->HorzScrollPosition(), 0);
+    EXPECT_EQ(test::KeyboardFocusControl(), edit) << "the bars took the focus";
+    EXPECT_EQ(f.View->SelCount(), 0);
+    // a click on a row is the list's: the focus and the row
+    f.WindowClick(QPoint(30, f.View->ItemRect(f.View->TopIndex() + 1).Top + 3));
+    EXPECT_EQ(test::KeyboardFocusControl(), f.View);
+    EXPECT_EQ(f.View->ItemIndex(), f.View->TopIndex() + 1);
+    // with the list focused, a press on its bar keeps the focus there
+    f.WindowClick(QPoint(f.BarPart(QStyle::SC_ScrollBarGroove).center().x(), f.BarPart(QStyle::SC_ScrollBarGroove).top() + 2));
+    EXPECT_EQ(test::KeyboardFocusControl(), f.View);
 }

@@ -461,6 +461,39 @@ TEST(ListBox, AnOwnerDrawnRowIsMeasuredWithItsObjectInPlace) {
     EXPECT_EQ(list->LBGetItemHeight(3), 1) << "a plain row gets no object of an earlier one";
 }
 
+TEST(ListBox, ASelectedRowComesIntoViewWithTheLeastScroll) {
+    // rows of 14 in a list of four rows' height; row 10 is 40 high and row 15 taller than the list
+    struct Case {
+        const char* What;
+        int TopBefore;
+        int Selected;
+        int TopAfter;
+    };
+    const Case cases[] = {
+        {"a row in view keeps the top", 2, 4, 2},
+        {"a row above becomes the top", 8, 3, 3},
+        {"a row below comes up to the bottom", 0, 19, 16},
+        {"a tall row takes the room of more", 0, 10, 9},
+        {"a row taller than the list is the top", 0, 15, 15},
+        {"far below the top after many rows", 1, 18, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Fixture f;
+        auto* list = f.Add<TListBox>();
+        list->SetStyle(lbOwnerDrawVariable);
+        list->OnMeasureItem = [](TWinControl*, int Index, int& Height) {
+            Height = Index == 10 ? 40 : Index == 15 ? 200 : 14;
+        };
+        for (int i = 0; i < 20; ++i) list->Items()->Add("row " + std::to_string(i));
+        list->SetBounds(0, 0, 150, 56 + (list->Height() - list->ClientHeight()));
+        ASSERT_EQ(list->ClientHeight(), 56);
+        list->SetTopIndex(c.TopBefore);
+        list->SetItemIndex(c.Selected);
+        EXPECT_EQ(list->TopIndex(), c.TopAfter);
+    }
+}
+
 TEST(ListBox, OnRowsMovedComesWhenTheRowsMayStandElsewhereDrawnOrNot) {
     // controls placed over a list's rows follow them by this event, also while the list is not
     // shown (nothing is drawn then)

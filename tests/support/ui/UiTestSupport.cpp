@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -231,18 +232,28 @@ void DoubleClickMouse(TControl* Control, int X, int Y) {
     MouseUp(Control, X, Y);
 }
 
-void ClickInWindow(TCustomForm* Form, int X, int Y) {
+namespace {
+
+void ClickInWindowAs(TCustomForm* Form, int X, int Y, bool FromWindowSystem) {
     QWidget* view = WidgetOf(Form);
     QPointer<QWindow> window = view ? view->window()->windowHandle() : nullptr;
     if (!window) return;
     const QPointF at = view->mapTo(view->window(), QPoint(X, Y));
     const QPointF global = view->mapToGlobal(QPoint(X, Y));
     QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    if (FromWindowSystem) QSpontaneKeyEvent::setSpontaneous(&press);
     QApplication::sendEvent(window, &press);
     if (!window) return;
     QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    if (FromWindowSystem) QSpontaneKeyEvent::setSpontaneous(&release);
     QApplication::sendEvent(window, &release);
 }
+
+}  // namespace
+
+void ClickInWindow(TCustomForm* Form, int X, int Y) { ClickInWindowAs(Form, X, Y, false); }
+
+void WindowSystemClick(TCustomForm* Form, int X, int Y) { ClickInWindowAs(Form, X, Y, true); }
 
 void ContextMenu(TControl* Control, int X, int Y) {
     QWidget* target = MouseTarget(Control, X, Y);

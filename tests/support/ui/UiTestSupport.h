@@ -52,6 +52,9 @@ void DoubleClickMouse(TControl* Control, int X = Centre, int Y = Centre);
 // A left click at a point of the form's client area, given to the form's window, which hands it
 // to whatever control lies at that point (not one chosen beforehand).
 void ClickInWindow(TCustomForm* Form, int X, int Y);
+// The same click as the window system's own, so that the toolkit gives the focus for it as it
+// does on a display (Qt does that for the window system's clicks only).
+void WindowSystemClick(TCustomForm* Form, int X, int Y);
 
 // The context-menu request a right click makes, at a point of the control's client area.
 void ContextMenu(TControl* Control, int X = Centre, int Y = Centre);
