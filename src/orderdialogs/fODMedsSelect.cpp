@@ -169,8 +169,9 @@ void TfrmODMeds::ChangeDelayed() {
         txtMed->SetSelLength(0);
     }
     FFromSelf = false;
-    ScrollToVisible(lstAll);
-    ScrollToVisible(lstQuick);
+    // the match found is the item selected: its place is known without a walk of a long list
+    if (medIndex >= 0) lstAll->SetTopIndex(medIndex);
+    if (quickIndex >= 0) lstQuick->SetTopIndex(quickIndex);
     if (!unique) {
         lstAll->ClearSelection();
         lstQuick->ClearSelection();
@@ -234,13 +235,7 @@ void TfrmODMeds::txtMedExit() {
 // ---- The lists
 
 void TfrmODMeds::ScrollToVisible(ui::TListView* List) {
-    ui::TListItem* item = List->Selected();
-    if (!item) return;
-    const int index = item->Index();
-    // the item a screen below first, so that the selected one ends at the top
-    const int last = std::min(List->Items()->Count() - 1, index + std::max(1, List->VisibleRowCount()) - 1);
-    List->Items()->Item(last)->MakeVisible(false);
-    item->MakeVisible(false);
+    if (ui::TListItem* item = List->Selected()) List->SetTopIndex(item->Index());
 }
 
 void TfrmODMeds::ListViewEnter(ui::TListView* List) {
