@@ -91,6 +91,8 @@ std::string InpatientSig(const TODMedsValues& Dlg);
 namespace ui {
 class TTimer;
 class TCheckBox;
+class TPopupMenu;
+class TUpDown;
 class TEdit;
 class TLabel;
 class TListView;
@@ -154,6 +156,8 @@ public:
     // The key timer's tick: the match of the typed text.
     void KeyTimerTick();
     void ChangeDelayed();
+    // Scrolls the list's selected item to its top.
+    void ScrollToVisible(ui::TListView* List);
     void ListViewEnter(ui::TListView* List);
     void ListViewClick(ui::TListView* List);
     void btnSelectClick();
@@ -162,7 +166,12 @@ public:
     // The Dosage tab's handlers.
     void cboDosageClick();
     void cboDosageChange();
+    void cboDosageExit();
     void cboRouteChange();
+    void cboRouteExit();
+    // Days supply and quantity: a change the user made marks the box as his.
+    void txtSupplyChange();
+    void txtQuantityChange();
     void cboScheduleClick();
     void lblGuidelineClick();
     void CheckFormAltDose(int DispDrug);
@@ -179,8 +188,39 @@ public:
     // The conjunction and duration editors of a row, as the user leaves a value in them.
     void cboXSequenceChange(int ARow, const std::string& Text);
     void txtXDurationChange(int ARow, const std::string& Text);
-    TQBComboBox* cboXSequence;
+    // Opens the editor of a cell, the character typed on the cell given to it once it shows
+    // (0 for none); a refused cell opens nothing.
+    void ShowEditor(int ACol, int ARow, char32_t AChar = 0);
+    // The editor open over the grid, or nullptr.
+    ui::TWinControl* OpenEditor() const;
+    // The mouse and keys on the grid, as the grid's own events deliver them.
+    void grdDosesMouseDown(int X, int Y);
+    void grdDosesMouseUp();
+    void grdDosesKeyPress(char32_t& Key);
+    void grdDosesKeyDown(ui::Word& Key, ui::TShiftState Shift);
+    // The grid's column widths for the fields panel's width.
+    void LayoutGrid();
+    // Each editor's leaving: it writes its cell and closes.
+    void cboXDosageExit();
+    void cboXRouteExit();
+    void pnlXScheduleExit();
+    void pnlXDurationExit();
+    void cboXSequenceExit();
+    void popDurationClick(int Tag);
+    TQBComboBox* cboXDosage;
+    TQBComboBox* cboXRoute;
+    ui::TPanel* pnlXSchedule;
+    TQBComboBox* cboXSchedule;
+    ui::TCheckBox* chkXPRN;
+    ui::TPanel* pnlXDuration;
     ui::TEdit* txtXDuration;
+    ui::TUpDown* spnXDuration;
+    ui::TPanel* pnlXDurationButton;
+    ui::TButton* btnXDuration;
+    ui::TPopupMenu* popDuration;
+    ui::TPanel* pnlXAdminTime;
+    TQBComboBox* cboXSequence;
+    int DropColumn() const { return FDropColumn; }
     bool BlockLoaded(int Block) const;
 
     bool InptDlg() const { return FInptDlg; }
@@ -247,6 +287,28 @@ private:
     void SelectListItem(ui::TListView* List, int Index);
     void SetupDelayedClick();
     bool UniqueQuickOrder(const std::string& Text) const;
+    void CreateGridEditors();
+    void PlaceEditor(ui::TWinControl* Editor, int ACol, int ARow);
+    void CloseEditor(ui::TWinControl* Editor);
+    void SyncCombo(TQBComboBox* Box, const std::string& Cell);
+    void UMDelayEvent(char32_t Key, int ACol);
+    void DisableButtons();
+    void RestoreButtons();
+    void EditorKeyDown(ui::Word& Key);
+    void FocusAfterEditor();
+    void cboXDosageChange();
+    void cboXDosageClick();
+    void cboXRouteChange();
+    void cboXScheduleChange();
+    void cboXScheduleClick();
+    void FormKeyDown(ui::Word& Key, ui::TShiftState Shift);
+    bool FCtrlTabbing = false;
+    int FDropColumn = -1;
+    int ARow1 = -1;
+    ui::TButton* FDisabledDefaultButton = nullptr;
+    ui::TButton* FDisabledCancelButton = nullptr;
+    bool FShowPnlXScheduleOk = true;
+    std::string FNSSAdminTime, FNSSScheduleType;
 
     bool FInptDlg = false;
     bool FOutptIV = false;

@@ -192,6 +192,8 @@ TfrmODMeds::TfrmODMeds(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     for (TQBComboBox* box : {cboDosage, cboRoute, cboSchedule}) box->SetStyle(qbcsSimple);
     cboDosage->OnMouseClick = [this](rtl::TObject*) { cboDosageClick(); };
     cboDosage->OnChange = [this](rtl::TObject*) { cboDosageChange(); };
+    cboDosage->OnExit = [this](rtl::TObject*) { cboDosageExit(); };
+    cboRoute->OnExit = [this](rtl::TObject*) { cboRouteExit(); };
     cboSchedule->OnMouseClick = [this](rtl::TObject*) { cboScheduleClick(); };
     cboSchedule->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
     chkPRN->OnClick = [this](rtl::TObject* Sender) { ControlChange(Sender); };
@@ -207,27 +209,21 @@ TfrmODMeds::TfrmODMeds(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     btnXRemove->SetVisible(false);
     btnXInsert->OnClick = [this](rtl::TObject*) { btnXInsertClick(); };
     btnXRemove->OnClick = [this](rtl::TObject*) { btnXRemoveClick(); };
-    cboXSequence = ui::Place<TQBComboBox>(this, pnlFields, "cboXSequence", 0, 0, 58, 60);
-    cboXSequence->SetStyle(qbcsDropDown);
-    cboXSequence->SetCaption("Sequence");
-    cboXSequence->Items()->Add("and");
-    cboXSequence->Items()->Add("then");
-    cboXSequence->SetVisible(false);
-    cboXSequence->SetTag(-1);
-    txtXDuration = ui::Place<ui::TEdit>(this, pnlFields, "txtXDuration", 0, 0, 40, 21);
-    txtXDuration->SetText("0");
-    txtXDuration->SetVisible(false);
-    txtXDuration->SetTag(-1);
+    CreateGridEditors();
 
     lblComment = LabelAt(this, pnlFields, "lblComment", "Comments:", 0, 194);
     memComment = ui::Place<ui::TMemo>(this, pnlFields, "memComment", 0, 210, 370, 44);
     memComment->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
+    // a conjunction left on the last dose row does not reach the comments
+    memComment->OnMouseDown = [this](rtl::TObject*, ui::TMouseButton, ui::TShiftState, int, int) {
+        if (ComplexTab()) DropLastSequence(1);
+    };
     lblDays = LabelAt(this, pnlFields, "lblDays", "Days Supply", 0, 262, 70);
     txtSupply = ui::Place<ui::TEdit>(this, pnlFields, "txtSupply", 0, 278, 60, 21);
-    txtSupply->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
+    txtSupply->OnChange = [this](rtl::TObject*) { txtSupplyChange(); };
     lblQuantity = LabelAt(this, pnlFields, "lblQuantity", "Quantity", 68, 262, 70);
     txtQuantity = ui::Place<ui::TEdit>(this, pnlFields, "txtQuantity", 68, 278, 60, 21);
-    txtQuantity->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
+    txtQuantity->OnChange = [this](rtl::TObject*) { txtQuantityChange(); };
     lblRefills = LabelAt(this, pnlFields, "lblRefills", "Refills", 136, 262, 50);
     txtRefills = ui::Place<ui::TEdit>(this, pnlFields, "txtRefills", 136, 278, 40, 21);
     txtRefills->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
@@ -343,6 +339,8 @@ TfrmODMeds::TfrmODMeds(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
 
     LoadSelectionLists();
     FLoading = false;
+    // a new order starts in the medication box, over the lists
+    ShowMedSelect();
 }
 
 TfrmODMeds::~TfrmODMeds() {
@@ -456,6 +454,9 @@ void TfrmODMeds::ShowMedSelect() {
         btnSelect->SetEnabled(false);
     }
     SetDefaultButton(btnSelect);
+    // Enter in the medication box chooses
+    btnSelect->SetDefault(true);
+    cmdAccept->SetDefault(false);
     cmdAccept->SetVisible(false);
     cmdAccept->SetTabStop(false);
     txtMed->SetReadOnly(false);
@@ -470,6 +471,7 @@ void TfrmODMeds::ShowMedFields() {
     pnlFields->SetEnabled(true);
     btnSelect->SetCaption("Change");
     btnSelect->SetEnabled(true);
+    btnSelect->SetDefault(false);
     cmdAccept->SetVisible(true);
     cmdAccept->SetTabStop(true);
     // accepting waits for the recalculation of supply, quantity and start, not built yet
@@ -498,6 +500,29 @@ void TfrmODMeds::ShowControlsComplex() {
     tabDose->SetTabIndex(ComplexTabIndex);
     FLastTab = ComplexTabIndex;
     lblAdminSchSetText("");
+    // the grid's editors offer what the Dosage tab's boxes offer
+    const bool changing = FChanging;
+    FChanging = true;
+    for (auto [from, to] : {std::pair{cboDosage, cboXDosage}, std::pair{cboRoute, cboXRoute}}) {
+        to->Items()->Clear();
+        for (const std::string& line : LinesOf(from)) to->Items()->Add(line);
+        to->SetItemIndex(from->ItemIndex());
+        if (from->ItemIndex() < 0) to->SetText(BeforeTab(from->Text()));
+    }
+    if (!FInptDlg) cboXSchedule->Items()->Clear();
+    for (const std::string& line : LinesOf(cboSchedule)) {
+        if (FInptDlg && Piece(line, '^', 3) == "O") continue;
+        bool have = false;
+        for (int i = 0; i < cboXSchedule->Items()->Count() && !have; ++i) have = (*cboXSchedule->Items())[i] == line;
+        if (!have) cboXSchedule->Items()->Add(line);
+    }
+    cboXSchedule->SetItemIndex(-1);
+    for (int i = 0; i < cboXSchedule->Items()->Count(); ++i)
+        if (Piece((*cboXSchedule->Items())[i], '^', 1) == BeforeTab(cboSchedule->Text())) {
+            cboXSchedule->SetItemIndex(i);
+            break;
+        }
+    FChanging = changing;
     grdDoses->SetVisible(true);
     btnXInsert->SetVisible(true);
     btnXRemove->SetVisible(true);
@@ -522,6 +547,15 @@ bool TfrmODMeds::tabDoseChange() {
             return false;
         }
         FSuppressMsg = FOrigiMsgDisp;
+        FChanging = true;
+        for (TQBComboBox* box : {cboXSchedule, cboXDosage}) {
+            box->SetItemIndex(-1);
+            box->SetText("");
+        }
+        FChanging = false;
+        for (ui::TWinControl* editor : std::initializer_list<ui::TWinControl*>{cboXDosage, cboXRoute, pnlXSchedule,
+                                                                             pnlXDuration, cboXSequence})
+            CloseEditor(editor);
         ShowControlsSimple();
         ResetOnTabChange();
         ControlChange(tabDose);

@@ -65,6 +65,43 @@ void TfrmODMeds::cboDosageChange() {
     ControlChange(cboDosage);
 }
 
+void TfrmODMeds::cboDosageExit() {
+    if (FChanging) return;
+    const std::string text = cboDosage->Text();
+    if (rtl::Trim(text).empty()) {
+        cboDosage->SetItemIndex(-1);
+    } else if (const int i = cboDosage->ItemIndex(); i >= 0) {
+        // a line chosen and then typed over keeps the typed dose
+        const std::string typed = rtl::Trim(text.substr(0, text.find('\t')));
+        if (rtl::Trim(Piece((*cboDosage->Items())[i], '^', 5)) != typed) {
+            FChanging = true;
+            cboDosage->SetItemIndex(-1);
+            cboDosage->SetText(typed);
+            FChanging = false;
+            ControlChange(cboDosage);
+        }
+    }
+    if (pnlMessage->Visible() && ActiveControl() != btnSelect) ShowOrderMessage(false);
+}
+
+void TfrmODMeds::cboRouteExit() {
+    if (rtl::Trim(cboRoute->Text()).empty() && cboRoute->ItemIndex() >= 0) cboRoute->SetItemIndex(-1);
+}
+
+void TfrmODMeds::txtSupplyChange() {
+    if (FChanging || FLoading) return;
+    if (Visible()) FNoZERO = true;
+    if (txtSupply->Text() != "0") txtSupply->SetTag(1);
+    ControlChange(txtSupply);
+}
+
+void TfrmODMeds::txtQuantityChange() {
+    if (FChanging || FLoading) return;
+    if (Visible()) FNoZERO = true;
+    if (txtQuantity->Text() != "0") txtQuantity->SetTag(1);
+    ControlChange(txtQuantity);
+}
+
 void TfrmODMeds::cboRouteChange() {
     const int i = cboRoute->ItemIndex();
     if (i >= 0) {

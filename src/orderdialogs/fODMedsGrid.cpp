@@ -12,6 +12,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace zelt {
@@ -37,6 +38,7 @@ void TfrmODMeds::btnXInsertClick() {
     grdDoses->SetCells(2, current, route);
     grdDoses->SetCells(3, current, schedule);
     grdDoses->SetCol(1);
+    ShowEditor(1, current);
     DropLastSequence(0);
 }
 
@@ -133,8 +135,9 @@ void TfrmODMeds::txtXDurationChange(int ARow, const std::string& Text) {
             if (good > 0) txtXDurationChange(ARow, Text.substr(0, good));
             return;
         }
-        const std::string unit = Piece(rtl::Trim(previous), ' ', 2);
-        grdDoses->SetCells(4, ARow, Text + " " + (unit.empty() ? "DAYS" : rtl::UpperCase(unit)));
+        // the unit button's, which the editor took from the cell as it opened
+        const std::string unit = btnXDuration->Caption();
+        grdDoses->SetCells(4, ARow, unit.empty() ? Text : Text + " " + rtl::UpperCase(unit));
     } else {
         if (!FInptDlg) grdDoses->SetCells(4, ARow, "");
         if (rtl::UpperCase(BeforeTab(grdDoses->Cells(6, ARow))) != "THEN") {

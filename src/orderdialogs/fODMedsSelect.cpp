@@ -114,8 +114,14 @@ void TfrmODMeds::KeyTimerTick() {
 
 void TfrmODMeds::SelectListItem(ui::TListView* List, int Index) {
     if (List == lstAll) LoadMedCache(Index, Index);
-    List->SetItemIndex(Index);
-    if (ui::TListItem* item = List->Selected()) List->SetItemFocused(item);
+    if (Index < 0 || Index >= List->Items()->Count()) {
+        List->ClearSelection();
+        return;
+    }
+    // one walk of a long list: the item's own selection lets the one before it go
+    ui::TListItem* item = List->Items()->Item(Index);
+    item->SetSelected(true);
+    List->SetItemFocused(item);
 }
 
 void TfrmODMeds::ChangeDelayed() {
@@ -163,6 +169,9 @@ void TfrmODMeds::ChangeDelayed() {
         txtMed->SetSelLength(0);
     }
     FFromSelf = false;
+    // the match found is the item selected: its place is known without a walk of a long list
+    if (medIndex >= 0) lstAll->SetTopIndex(medIndex);
+    if (quickIndex >= 0) lstQuick->SetTopIndex(quickIndex);
     if (!unique) {
         lstAll->ClearSelection();
         lstQuick->ClearSelection();
@@ -224,6 +233,10 @@ void TfrmODMeds::txtMedExit() {
 }
 
 // ---- The lists
+
+void TfrmODMeds::ScrollToVisible(ui::TListView* List) {
+    if (ui::TListItem* item = List->Selected()) List->SetTopIndex(item->Index());
+}
 
 void TfrmODMeds::ListViewEnter(ui::TListView* List) {
     FActiveMedList = List;

@@ -526,7 +526,9 @@ TEST_F(MedDialogTest, TheControlledSubstanceCheckOfAQuickOrder) {
         TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_QUICK, c.Quick);
         EXPECT_EQ(dialog->AbortOrder(), !c.Passes);
         EXPECT_EQ(FFrame.ProviderDialogs, c.Dialogs);
-        if (c.Dialogs > 0) EXPECT_TRUE(FFrame.ContextOnDialog) << "the provider is changed for a controlled substance";
+        if (c.Dialogs > 0) {
+            EXPECT_TRUE(FFrame.ContextOnDialog) << "the provider is changed for a controlled substance";
+        }
         ASSERT_EQ(FBoxes.size(), c.Boxes);
         EXPECT_EQ(FBoxes[0].rfind("Order not completed: Order for controlled substance could not be completed.", 0), 0u)
             << FBoxes[0];
@@ -723,6 +725,8 @@ TEST_F(MedDialogTest, TypingFindsTheFirstMatchesAndCompletesOnlyAUniqueOne) {
     }
     // "LIS" scrolls the list to lisinopril without fetching it whole
     Type(dialog, "LISINOPRIL");
+    EXPECT_EQ(dialog->lstAllData(dialog->lstAll->TopIndex()).rfind("LISINOPRIL", 0), 0u)
+        << "the match is scrolled to the top, though no longer selected";
     EXPECT_LE(CountOf("QBWUL FVSUB"), 4u);
     EXPECT_FALSE(dialog->BlockLoaded(0) && dialog->BlockLoaded(1) && dialog->BlockLoaded(2) && dialog->BlockLoaded(3));
 }
@@ -1068,6 +1072,280 @@ TEST_F(MedDialogTest, TheDosageAndComplexTabsOnScreen) {
     EXPECT_TRUE(ui::test::SaveScreenshot(dialog, complex));
     for (const std::string& file : {dosage, complex})
         EXPECT_TRUE(std::filesystem::exists(file) && std::filesystem::file_size(file) > 0) << file;
+}
+
+TEST_F(MedDialogTest, TheWriteListsMedicationItemsOpenTheDialog) {
+    RegisterOrdersDialogs();
+    struct Case {
+        const char* DFN;
+        int Location;
+        const char* Item;
+        const char* Caption;
+    };
+    const Case cases[] = {
+        {Galloway, PrimaryCareBlue, "107", "Outpatient Medications"},
+        {Ashford, NorthWard, "108", "Inpatient Medications"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Item);
+        ForPatient(c.DFN, c.Location);
+        uNewMedDialog = 0;
+        ASSERT_TRUE(ActivateOrderDialog(c.Item, TOrderDelayEvent{}, nullptr, 0, false)) << (FBoxes.empty() ? "" : FBoxes.front());
+        auto* dialog = dynamic_cast<TfrmODMeds*>(frmODBase);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->Caption(), c.Caption);
+        EXPECT_TRUE(dialog->pnlMeds->Visible());
+        EXPECT_FALSE(dialog->AbortOrder());
+        dialog->SetAbortOrder(true);
+        delete dialog;
+    }
+    uNewMedDialog = 0;
+}
+
+}  // namespace zelt::test
+
+namespace zelt::test {
+
+namespace {
+
+std::string BeforeTabOf(const std::string& Cell) { return Cell.substr(0, Cell.find('\t')); }
+
+// The centre of a grid cell, in the grid's client area.
+ui::TPoint CentreOf(TfrmODMeds* Dialog, int ACol, int ARow) {
+    const ui::TRect cell = Dialog->grdDoses->CellRect(ACol, ARow);
+    return {(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2};
+}
+
+}  // namespace
+
+TEST_F(MedDialogTest, ATypedCharacterOpensTheCellsEditorWhichWritesTheCell) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_QUICK, "4503");
+    dialog->Show();
+    ui::TStringGrid* grid = dialog->grdDoses;
+    ASSERT_EQ(grid->RowCount(), 5);
+    ASSERT_TRUE(grid->Focused());
+    // a dose on the empty row below the taper: the editor opens there with the typed 1, takes the
+    // route of the row above, and the grid keeps an empty row at its end
+    grid->SetCol(1);
+    grid->SetRow(4);
+    ui::test::TypeText(grid, "1");
+    ASSERT_EQ(dialog->OpenEditor(), dialog->cboXDosage);
+    EXPECT_EQ(dialog->cboXDosage->Tag(), 4);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return dialog->cboXDosage->Text().rfind("10MG", 0) == 0; }))
+        << dialog->cboXDosage->Text();
+    EXPECT_EQ(grid->RowCount(), 6);
+    EXPECT_EQ(grid->Cells(2, 4), grid->Cells(2, 3));
+    EXPECT_EQ(BeforeTabOf(grid->Cells(2, 4)), "ORAL");
+    ui::test::PressKey(dialog->cboXDosage, ui::VK_RETURN);
+    EXPECT_EQ(dialog->OpenEditor(), nullptr);
+    EXPECT_TRUE(grid->Focused()) << (dialog->ActiveControl() ? dialog->ActiveControl()->Name() : "none");
+    EXPECT_EQ(BeforeTabOf(grid->Cells(1, 4)), "10MG");
+    EXPECT_EQ(Response(*dialog, "INSTR", 4), "10MG|10MG");
+    // a schedule typed on the new row, then "and" joining the third row to it
+    grid->SetCol(3);
+    ui::test::TypeText(grid, "B");
+    ASSERT_EQ(dialog->OpenEditor(), dialog->pnlXSchedule);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return dialog->cboXSchedule->Text().rfind("BID", 0) == 0; }))
+        << dialog->cboXSchedule->Text();
+    ui::test::PressKey(dialog->cboXSchedule, ui::VK_RETURN);
+    EXPECT_EQ(BeforeTabOf(grid->Cells(3, 4)), "BID");
+    EXPECT_EQ(Response(*dialog, "SCHEDULE", 4), "BID|BID");
+    grid->SetRow(3);
+    grid->SetCol(6);
+    ui::test::TypeText(grid, "a");
+    ASSERT_EQ(dialog->OpenEditor(), dialog->cboXSequence);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return dialog->cboXSequence->Text() == "and"; })) << dialog->cboXSequence->Text();
+    ui::test::PressKey(dialog->cboXSequence, ui::VK_RETURN);
+    EXPECT_EQ(grid->Cells(6, 3), "AND");
+    EXPECT_EQ(Response(*dialog, "CONJ", 3), "A|AND");
+    EXPECT_EQ(Response(*dialog, "CONJ", 4), "|") << "the last dose row sends no conjunction";
+    EXPECT_TRUE(FBoxes.empty()) << FBoxes.front();
+}
+
+TEST_F(MedDialogTest, ACellWithoutItsDoseOpensNoEditor) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_QUICK, "4503");
+    dialog->Show();
+    struct Case {
+        const char* Name;
+        int Col, Row;
+    };
+    const Case cases[] = {
+        {"the headings", 1, 0},
+        {"a route of a row without a dose", 2, 4},
+        {"a schedule of a row without a dose", 3, 4},
+        {"a dose below an empty row", 1, 5},
+        {"beyond the rows", 1, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        dialog->ShowEditor(c.Col, c.Row, 'x');
+        ui::Application->ProcessMessages();
+        EXPECT_EQ(dialog->OpenEditor(), nullptr);
+    }
+    // a letter typed on the route cell of a row without a dose
+    dialog->grdDoses->SetCol(2);
+    dialog->grdDoses->SetRow(4);
+    ui::test::TypeText(dialog->grdDoses, "o");
+    EXPECT_EQ(dialog->OpenEditor(), nullptr);
+}
+
+TEST_F(MedDialogTest, TheScheduleAndDurationEditorsReadTheirCells) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_QUICK, "4503");
+    dialog->Show();
+    ui::TStringGrid* grid = dialog->grdDoses;
+    // a PRN row: the box ticked and the schedule before "PRN" chosen; unticking writes the flag
+    grid->SetCells(3, 2, "BID PRN");
+    grid->SetCells(7, 2, "1");
+    dialog->ShowEditor(3, 2);
+    ASSERT_EQ(dialog->OpenEditor(), dialog->pnlXSchedule);
+    EXPECT_TRUE(dialog->chkXPRN->Checked());
+    EXPECT_EQ(dialog->cboXSchedule->Text(), "BID");
+    dialog->chkXPRN->SetChecked(false);
+    EXPECT_EQ(grid->Cells(7, 2), "0");
+    EXPECT_EQ(BeforeTabOf(grid->Cells(3, 2)), "BID");
+    dialog->chkXPRN->SetChecked(true);
+    EXPECT_EQ(grid->Cells(7, 2), "1");
+    EXPECT_EQ(BeforeTabOf(grid->Cells(3, 2)), "BID PRN");
+    EXPECT_EQ(Response(*dialog, "SCHEDULE", 2), "BID PRN|BID PRN");
+    // a schedule whose own name ends in PRN is chosen whole
+    grid->SetCells(3, 3, "Q6H PRN");
+    grid->SetCells(7, 3, "");
+    dialog->ShowEditor(3, 3);
+    EXPECT_FALSE(dialog->chkXPRN->Checked());
+    EXPECT_EQ(dialog->cboXSchedule->Text(), "Q6H PRN");
+    // the duration's number and unit from its cell; another unit, then a typed number
+    dialog->ShowEditor(4, 1);
+    ASSERT_EQ(dialog->OpenEditor(), dialog->pnlXDuration);
+    EXPECT_EQ(dialog->txtXDuration->Text(), "7");
+    EXPECT_EQ(dialog->btnXDuration->Caption(), "days");
+    dialog->popDurationClick(4);
+    EXPECT_EQ(grid->Cells(4, 1), "7 WEEKS");
+    EXPECT_EQ(Response(*dialog, "DAYS", 1), "7 WEEKS|7 WEEKS");
+    grid->SetFocus();
+    dialog->ShowEditor(4, 2, '3');
+    ASSERT_TRUE(ui::test::WaitFor([&] { return dialog->txtXDuration->Text() == "3"; })) << dialog->txtXDuration->Text();
+    EXPECT_EQ(grid->Cells(4, 2), "3 DAYS");
+    EXPECT_TRUE(FBoxes.empty()) << FBoxes.front();
+}
+
+TEST_F(MedDialogTest, TheGridsMouseAndKeys) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_QUICK, "4503");
+    dialog->Show();
+    ui::TStringGrid* grid = dialog->grdDoses;
+    // a click on a cell opens its editor, whose list drops down as the button comes up
+    const ui::TPoint route = CentreOf(dialog, 2, 1);
+    ui::test::ClickMouse(grid, route.X, route.Y);
+    ASSERT_EQ(dialog->OpenEditor(), dialog->cboXRoute);
+    EXPECT_EQ(dialog->cboXRoute->Tag(), 1);
+    EXPECT_TRUE(dialog->cboXRoute->DroppedDown());
+    EXPECT_EQ(dialog->DropColumn(), -1);
+    dialog->cboXRoute->SetDroppedDown(false);
+    grid->SetFocus();
+    EXPECT_EQ(dialog->OpenEditor(), nullptr);
+    // a click on the indicator column goes to the row's dose
+    const ui::TPoint indicator = CentreOf(dialog, 0, 2);
+    ui::test::ClickMouse(grid, indicator.X, indicator.Y);
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_EQ(grid->Row(), 2);
+    // Insert and Delete insert and remove a row
+    ui::test::PressKey(grid, ui::VK_INSERT);
+    EXPECT_EQ(dialog->OpenEditor(), dialog->cboXDosage) << "the new row's dose is asked for at once";
+    ui::test::PressKey(dialog->cboXDosage, ui::VK_ESCAPE);
+    EXPECT_TRUE(grid->Focused());
+    EXPECT_EQ(grid->RowCount(), 6);
+    EXPECT_EQ(BeforeTabOf(grid->Cells(1, 3)), "10MG");
+    ui::test::PressKey(grid, ui::VK_DELETE);
+    EXPECT_EQ(dialog->OpenEditor(), nullptr) << "Delete types no dose";
+    EXPECT_EQ(grid->RowCount(), 5);
+    EXPECT_EQ(BeforeTabOf(grid->Cells(1, 2)), "10MG");
+    // an outpatient grid has no administration times to stop at
+    grid->SetCol(4);
+    ui::test::PressKey(grid, ui::VK_RIGHT);
+    EXPECT_EQ(grid->Col(), 6);
+    ui::test::PressKey(grid, ui::VK_LEFT);
+    EXPECT_EQ(grid->Col(), 4);
+    ui::test::PressKey(grid, ui::VK_TAB);
+    EXPECT_EQ(grid->Col(), 6);
+    // Ctrl+Tab in the grid goes to the comments; from there to the Dosage tab, which asks first
+    ui::test::PressKey(grid, ui::VK_TAB, ui::ssCtrl);
+    EXPECT_TRUE(dialog->memComment->Focused());
+    FAnswers = {ui::mrCancel};
+    ui::test::PressKey(dialog->memComment, ui::VK_TAB, ui::ssCtrl);
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0].rfind("Warning: By switching to the Dosage Tab, ", 0), 0u) << FBoxes[0];
+    EXPECT_TRUE(dialog->ComplexTab());
+    FAnswers = {ui::mrOk};
+    ui::test::PressKey(dialog->memComment, ui::VK_TAB, ui::ssCtrl);
+    EXPECT_FALSE(dialog->ComplexTab());
+    EXPECT_FALSE(grid->Visible());
+}
+
+}  // namespace zelt::test
+
+namespace zelt::test {
+
+TEST_F(MedDialogTest, AMatchTheUserTypedPastIsDropped) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_NEW, "");
+    dialog->txtMed->SetText("ZESTO");
+    dialog->txtMed->SetSelStart(5);
+    // the user types on while the host looks the text up
+    bool typedOn = false;
+    TCallLayerScreen screen = SetCallLayerScreen({});
+    TCallLayerScreen typing = screen;
+    typing.SetCursor = [&](int16_t) {
+        if (typedOn) return;
+        typedOn = true;
+        dialog->txtMed->SetText("ZESTOX");
+        dialog->txtMed->SetSelStart(6);
+    };
+    SetCallLayerScreen(typing);
+    const size_t lookups = CountOf("QBWUL FVIDX");
+    dialog->ChangeDelayed();
+    SetCallLayerScreen(screen);
+    ASSERT_TRUE(typedOn);
+    EXPECT_EQ(CountOf("QBWUL FVIDX"), lookups + 1);
+    EXPECT_EQ(dialog->txtMed->Text(), "ZESTOX") << "nothing completed over what was typed";
+    EXPECT_EQ(dialog->txtMed->SelLength(), 0);
+    EXPECT_EQ(dialog->lstAll->Selected(), nullptr);
+    // the next pause matches what the box holds then
+    Type(dialog, "ZESTO");
+    EXPECT_EQ(dialog->txtMed->Text(), "ZESTORIL <LISINOPRIL TAB>");
+}
+
+}  // namespace zelt::test
+
+namespace zelt::test {
+
+TEST_F(MedDialogTest, TheSupplyAndQuantityTheUserTypesAreHis) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_QUICK, "4501");
+    dialog->Show();
+    EXPECT_EQ(dialog->txtSupply->Tag(), 0);
+    dialog->txtSupply->SetText("30");
+    EXPECT_EQ(dialog->txtSupply->Tag(), 1);
+    EXPECT_EQ(Response(*dialog, "SUPPLY"), "30|30");
+    dialog->txtQuantity->SetText("0");
+    EXPECT_EQ(dialog->txtQuantity->Tag(), 0) << "a zero is not a quantity the user gave";
+    dialog->txtQuantity->SetText("60");
+    EXPECT_EQ(dialog->txtQuantity->Tag(), 1);
+    EXPECT_EQ(Response(*dialog, "QTY"), "60|60");
+}
+
+TEST_F(MedDialogTest, AClickInTheCommentsDropsTheLastRowsConjunction) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_QUICK, "4503");
+    dialog->Show();
+    dialog->grdDoses->SetCells(6, 3, "AND");
+    ui::test::MouseDown(dialog->memComment);
+    ui::test::MouseUp(dialog->memComment);
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0], "Warning: The \"AND\" is not associated with the comment field, and has been deleted.");
+    EXPECT_EQ(dialog->grdDoses->Cells(6, 3), "");
 }
 
 }  // namespace zelt::test

@@ -203,6 +203,8 @@ public:
     // Sorts by OnCompare when set, else by caption ignoring case (data for stData); stable.
     bool AlphaSort();
     int TopIndex() const { return FTopIndex; }
+    // Puts the row Value at the top, within the scroll range (the last rows stay at the bottom).
+    void SetTopIndex(int Value) { ScrollTo(Value, FHorzPos); }
     // The first item shown, or nullptr in an empty list.
     TListItem* TopItem() const;
     // Scrolls the rows by DY pixels, in whole rows (a part of a row counts as a row), and the

@@ -150,6 +150,21 @@ TEST(ListView, DataSortFollowsDataChanges) {
     EXPECT_EQ(f.Captions(), (std::vector<std::string>{"a", "x", "y"}));
 }
 
+TEST(ListView, SetTopIndexPutsTheRowAtTheTopWithinTheRange) {
+    TViewFixture f({});
+    for (int i = 0; i < 60; ++i) f.View->Items()->Add()->SetCaption("row " + std::to_string(i));
+    const int visible = f.View->VisibleRowCount();
+    ASSERT_GT(visible, 1);
+    ASSERT_LT(visible, 60);
+    f.View->SetTopIndex(20);
+    EXPECT_EQ(f.View->TopIndex(), 20);
+    EXPECT_EQ(f.View->TopItem(), f.Item(20));
+    f.View->SetTopIndex(59);
+    EXPECT_EQ(f.View->TopIndex(), 60 - visible) << "the last rows fill the view";
+    f.View->SetTopIndex(-3);
+    EXPECT_EQ(f.View->TopIndex(), 0);
+}
+
 TEST(ListColumn, WidthKeepsWithinMinimumAndMaximum) {
     struct Case {
         int Min, Max, Set, Want;
