@@ -12,11 +12,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QTimer>
 
 #include <algorithm>
 #include <map>
 
 #include "platform/ui/QtBridge.h"
+#include "platform/ui/WindowFocus.h"
 
 namespace ui {
 
@@ -103,6 +105,11 @@ TModalResult ShowOnScreen(const TMessageBoxRequest& Request) {
         grid->addItem(new QSpacerItem(MessageBoxTitleWidth(Request.Caption), 0, QSizePolicy::Minimum,
                                       QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
+    // the question takes the keyboard from the program's other windows even when the server
+    // passed over the toolkit's request (with no window manager nobody else gives it)
+    QTimer::singleShot(250, &box, [&box] {
+        if (box.isVisible() && QApplication::activeModalWidget() == &box) ClaimWindowFocus(box.windowHandle());
+    });
     box.exec();
     auto it = answers.find(box.clickedButton());
     if (it != answers.end()) return it->second;

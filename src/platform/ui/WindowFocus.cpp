@@ -39,4 +39,29 @@ bool ResyncWindowFocus(QWindow* Window) {
 #endif
 }
 
+bool ClaimWindowFocus(QWindow* Window) {
+#ifdef ZELT_UI_XCB
+    if (!Window || !Window->isVisible() || QGuiApplication::focusWindow() == Window) return false;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return false;
+    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const xcb_window_t focus = reply ? reply->focus : XCB_NONE;
+    std::free(reply);
+    const auto window = static_cast<xcb_window_t>(Window->winId());
+    if (focus == window) return false;
+    bool ours = focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT;
+    for (QWindow* w : QGuiApplication::topLevelWindows()) ours |= w->handle() && static_cast<xcb_window_t>(w->winId()) == focus;
+    if (!ours) return false;
+    // The toolkit's own request carries the time of the last event it saw, and the server passes
+    // over a request older than its last change of focus (a resync above made one "now").
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+    xcb_flush(c);
+    return true;
+#else
+    (void)Window;
+    return false;
+#endif
+}
+
 }  // namespace ui

@@ -10,4 +10,8 @@ namespace ui {
 // (another platform, the focus where the toolkit thinks) nothing happens.
 bool ResyncWindowFocus(QWindow* Window);
 
+// When another of the program's windows (or none) has the X server's keyboard while Window, shown,
+// should have it, gives it to Window; true when it did. A window of another program keeps it.
+bool ClaimWindowFocus(QWindow* Window);
+
 }  // namespace ui
