@@ -48,6 +48,12 @@
 #include "session/uCore.h"
 #include "templates/drawers/mDrawers.h"
 #include "templates/uTemplates.h"
+#include "templates/dShared.h"
+#include "templates/editor/fTemplateEditor.h"
+#include "templates/editor/fTemplateFieldEditor.h"
+#include "templates/rTemplates.h"
+#include "documents/uSpell.h"
+#include "platform/ui/FindDialogs.h"
 
 namespace zelt {
 
@@ -126,6 +132,7 @@ TfrmDCSumm::TfrmDCSumm(rtl::TComponent* AOwner)
     BuildMenus();
     BuildPasteTracking();
     BuildTextMenu();
+    BuildOptionsMenu();
     frmDrawers->Init();
     frmDrawers->SetNewNoteButton(cmdNewSumm);
     frmDrawers->SetRichEditControl(memNewSumm);
@@ -509,34 +516,156 @@ void TfrmDCSumm::BuildTextMenu() {
     popSummMemo = rtl::Create<ui::TPopupMenu>(this);
     popSummMemo->SetName("popSummMemo");
     ui::TMenuItem* root = popSummMemo->Items();
-    // the box the popup opened on, or the one with the focus
-    auto target = [this]() -> ui::TRichEdit* {
-        if (memNewSumm->Focused()) return memNewSumm;
-        if (memSumm->Focused()) return memSumm;
-        return popSummMemo->PopupComponent() == memNewSumm ? memNewSumm : memSumm;
-    };
     auto make = [this, root](const char* Name, const char* Caption, std::function<void()> Run) {
         ui::TMenuItem* item = AddItem(this, root, Name, Caption);
-        item->OnClick = [this, Run](rtl::TObject*) { Guarded(Run); };
+        if (Run) item->OnClick = [this, Run](rtl::TObject*) { Guarded(Run); };
         return item;
     };
     // through the box itself, so that its copy/paste monitor sees them
-    popSummMemoCut = make("popSummMemoCut", "Cu&t", [target] { target()->CutToClipboard(); });
-    popSummMemoCopy = make("popSummMemoCopy", "&Copy", [target] { target()->CopyToClipboard(); });
-    popSummMemoPaste = make("popSummMemoPaste", "&Paste", [target] { target()->PasteFromClipboard(); });
-    AddItem(this, root, nullptr, "-");
-    popSummMemoReformat = make("popSummMemoReformat", "Re&format Paragraph", [this] { ReformatMemoParagraph(memNewSumm); });
-    popSummMemo->OnPopup = [this, target](rtl::TObject*) {
-        ui::TRichEdit* edit = target();
-        const bool selected = edit->SelLength() > 0;
-        popSummMemoCut->SetEnabled(selected && !edit->ReadOnly());
-        popSummMemoCopy->SetEnabled(selected);
-        popSummMemoPaste->SetEnabled(!edit->ReadOnly() && ui::Clipboard()->HasFormat(ui::CF_UNICODETEXT));
-        // only while a summary is written
-        popSummMemoReformat->SetVisible(edit == memNewSumm && FEditingIndex >= 0);
-    };
+    popSummMemoCut = make("popSummMemoCut", "Cu&t", [this] {
+        if (ui::TCustomEdit* edit = ClipboardTarget(); edit && !edit->ReadOnly()) edit->CutToClipboard();
+    });
+    popSummMemoCopy = make("popSummMemoCopy", "&Copy", [this] {
+        if (ui::TCustomEdit* edit = ClipboardTarget()) edit->CopyToClipboard();
+    });
+    popSummMemoPaste = make("popSummMemoPaste", "&Paste", [this] {
+        if (ui::TCustomEdit* edit = ClipboardTarget(); edit && !edit->ReadOnly()) edit->PasteFromClipboard();
+    });
+    make(nullptr, "-", nullptr);
+    popSummMemoReformat = make("popSummMemoReformat", "Re&format Paragraph", [this] {
+        if (FEditingIndex >= 0) ReformatMemoParagraph(memNewSumm);
+    });
+    popSummMemoFind = make("popSummMemoFind", "&Find in Selected Summary", [this] { ShowFindDialog(false); });
+    popSummMemoReplace = make("popSummMemoReplace", "&Replace Text", [this] { ShowFindDialog(true); });
+    popSummMemoSpellSep = make("popSummMemoSpellSep", "-", nullptr);
+    popSummMemoSpell = make("popSummMemoSpell", "C&heck Spelling", [this] { CheckSummText(false); });
+    popSummMemoGrammar = make("popSummMemoGrammar", "Check &Grammar", [this] { CheckSummText(true); });
+    make(nullptr, "-", nullptr);
+    popSummMemoPreview = make("popSummMemoPreview", "Previe&w/Print Template",
+                              [this] { frmDrawers->acPreviewTemplateExecute(this); });
+    popSummMemoInsTemplate =
+        make("popSummMemoInsTemplate", "&Insert Template", [this] { frmDrawers->acInsertTemplateExecute(this); });
+    popSummMemoTemplate = make("popSummMemoTemplate", "Copy Into New &Template", [this] {
+        if (FEditCtrl && FEditCtrl->SelLength() > 0)
+            EditTemplates(ui::GetParentForm(this), true, FEditCtrl->SelText());
+    });
+    popSummMemo->OnPopup = [this](rtl::TObject*) { popSummMemoPopup(); };
     memSumm->SetPopupMenu(popSummMemo);
     memNewSumm->SetPopupMenu(popSummMemo);
+
+    dlgFindText = rtl::Create<ui::TFindDialog>(this);
+    dlgFindText->SetName("dlgFindText");
+    dlgFindText->OnFind = [this](rtl::TObject*) { EnsureShared().FindRichEditText(dlgFindText, FindTarget()); };
+    dlgReplaceText = rtl::Create<ui::TReplaceDialog>(this);
+    dlgReplaceText->SetName("dlgReplaceText");
+    dlgReplaceText->OnFind = [this](rtl::TObject*) { EnsureShared().FindRichEditText(dlgReplaceText, FindTarget()); };
+    dlgReplaceText->OnReplace = [this](rtl::TObject*) {
+        EnsureShared().ReplaceRichEditText(dlgReplaceText, FindTarget());
+    };
+}
+
+void TfrmDCSumm::popSummMemoPopup() {
+    FEditCtrl = dynamic_cast<ui::TCustomEdit*>(popSummMemo->PopupComponent());
+    if (!FEditCtrl) FEditCtrl = memNewSumm->Focused() ? static_cast<ui::TCustomEdit*>(memNewSumm) : memSumm;
+    const bool selected = FEditCtrl->SelLength() > 0;
+    const bool hasText = !FEditCtrl->Text().empty();
+    popSummMemoCut->SetEnabled(selected && !FEditCtrl->ReadOnly());
+    popSummMemoCopy->SetEnabled(selected);
+    popSummMemoPaste->SetEnabled(!FEditCtrl->ReadOnly() && ui::Clipboard()->HasFormat(ui::CF_UNICODETEXT));
+    popSummMemoTemplate->SetEnabled(selected && frmDrawers->CanEditTemplates());
+    popSummMemoFind->SetEnabled(hasText);
+    // what changes the text only for the summary being written
+    const bool writing = FEditCtrl == memNewSumm && FEditingIndex >= 0 && pnlWrite->Visible();
+    popSummMemoSpell->SetEnabled(writing);
+    popSummMemoGrammar->SetEnabled(writing);
+    popSummMemoReformat->SetEnabled(writing);
+    popSummMemoReplace->SetEnabled(writing && hasText);
+    const bool chosen = writing && frmDrawers->ActiveDrawer() == odTemplates && frmDrawers->tvTemplates()->Selected();
+    popSummMemoPreview->SetEnabled(chosen);
+    popSummMemoInsTemplate->SetEnabled(chosen);
+}
+
+ui::TCustomEdit* TfrmDCSumm::ClipboardTarget() const {
+    if (memNewSumm->Focused()) return memNewSumm;
+    if (memSumm->Focused()) return memSumm;
+    return FEditCtrl;
+}
+
+ui::TCustomRichEdit* TfrmDCSumm::FindTarget() const {
+    if (auto* edit = dynamic_cast<ui::TCustomRichEdit*>(FEditCtrl)) return edit;
+    return pnlWrite->Visible() ? memNewSumm : memSumm;
+}
+
+void TfrmDCSumm::ShowFindDialog(bool Replace) {
+    ui::TCustomRichEdit* edit = FindTarget();
+    edit->SetSelStart(0);
+    edit->SetSelLength(0);
+    if (edit->FirstVisibleLine() > 0) edit->LineScroll(-edit->FirstVisibleLine());
+    ui::TFindDialog* dialog = Replace ? dlgReplaceText : dlgFindText;
+    // at the main window's top, right of the tree
+    ui::TPoint place{sptHorz->Left() + sptHorz->Width(), 0};
+    if (ui::TCustomForm* form = ui::GetParentForm(this)) {
+        place.X += form->Left();
+        place.Y = form->Top();
+    }
+    dialog->SetPosition(place);
+    dialog->SetFindText("");
+    if (Replace) dlgReplaceText->SetReplaceText("");
+    dialog->SetOptions(ui::frDown | ui::frHideUpDown);
+    dialog->Execute();
+}
+
+void TfrmDCSumm::CloseFindDialogs() {
+    for (ui::TFindDialog* dialog : {dlgFindText, static_cast<ui::TFindDialog*>(dlgReplaceText)})
+        if (dialog && dialog->Showing()) dialog->CloseDialog();
+}
+
+void TfrmDCSumm::CheckSummText(bool Grammar) {
+    if (FEditingIndex < 0) return;
+    // the host holds the text as it was before the check, and whatever the check made of it
+    DoAutoSave(0);
+    timAutoSave->SetEnabled(false);
+    rtl::TScopeExit after([this] {
+        if (FEditingIndex < 0) return;
+        FChanged = true;
+        DoAutoSave(0);
+        StartAutoSave();
+    });
+    if (Grammar)
+        GrammarCheckForControl(memNewSumm);
+    else
+        SpellCheckForControl(memNewSumm);
+}
+
+void TfrmDCSumm::BuildOptionsMenu() {
+    mnuOptions = AddItem(this, mnuDCSumm->Items(), "mnuOptions", "&Options");
+    mnuOptions->SetGroupIndex(5);
+    auto item = [this](const char* Name, const char* Caption, std::function<void()> Run) {
+        ui::TMenuItem* it = AddItem(this, mnuOptions, Name, Caption);
+        it->OnClick = [this, Run](rtl::TObject*) { Guarded(Run); };
+        return it;
+    };
+    mnuEditTemplates = item("mnuEditTemplates", "Edit &Templates...",
+                            [this] { EditTemplatesFrom(ui::GetParentForm(this), frmDrawers->tvTemplates()); });
+    mnuNewTemplate =
+        item("mnuNewTemplate", "Create &New Template...", [this] { EditTemplates(ui::GetParentForm(this), true); });
+    mnuEditSharedTemplates = item("mnuEditSharedTemplates", "Edit &Shared Templates...", [this] {
+        EditTemplatesFrom(ui::GetParentForm(this), frmDrawers->tvTemplates(), false, "", true);
+    });
+    mnuNewSharedTemplate = item("mnuNewSharedTemplate", "&Create New Shared Template...",
+                                [this] { EditTemplates(ui::GetParentForm(this), true, "", true); });
+    mnuEditDialgFields = item("mnuEditDialgFields", "Edit Template &Fields", [] { EditDialogFields(); });
+    mnuOptions->OnClick = [this](rtl::TObject*) { OptionsMenuOpened(); };
+}
+
+void TfrmDCSumm::OptionsMenuOpened() {
+    const bool personal = frmDrawers->CanEditTemplates();
+    const bool shared = frmDrawers->CanEditShared();
+    mnuEditTemplates->SetEnabled(personal);
+    mnuNewTemplate->SetEnabled(personal);
+    mnuEditSharedTemplates->SetEnabled(shared);
+    mnuNewSharedTemplate->SetEnabled(shared);
+    mnuEditDialgFields->SetEnabled(CanEditTemplateFields());
 }
 
 void TfrmDCSumm::BuildPasteTracking() {
@@ -573,6 +702,7 @@ void TfrmDCSumm::BuildPasteTracking() {
 
 void TfrmDCSumm::ClearPtData() {
     TfrmHSplit::ClearPtData();
+    CloseFindDialogs();
     ClearEditControls();
     {
         uChanging = true;
@@ -601,6 +731,9 @@ void TfrmDCSumm::DisplayPage() {
         FDefaultContext = GetCurrentDCSummContext();
         FCurrentContext = FDefaultContext;
         if (User) timAutoSave->SetInterval(static_cast<unsigned>(std::max(1, User->AutoSave())) * 1000u);
+        const bool spelling = SpellCheckAvailable();
+        for (ui::TMenuItem* item : {popSummMemoSpellSep, popSummMemoSpell, popSummMemoGrammar})
+            item->SetVisible(spelling);
         SetEqualTabStops(memNewSumm, 8);
         // a summary's lines are written 79 columns wide
         LimitEditWidth(memNewSumm, 79);
@@ -670,6 +803,7 @@ void TfrmDCSumm::RequestMultiplePrint(TfrmPrintList* AForm) {
 }
 
 bool TfrmDCSumm::AllowContextChange(std::string& WhyNot) {
+    CloseFindDialogs();
     bool result = TfrmHSplit::AllowContextChange(WhyNot);
     if (FEditingIndex < 0) return result;
     if (IChartFrame* frame = ChartFrame(); frame && frame->CCOWDrivenChange()) {
@@ -689,6 +823,7 @@ bool TfrmDCSumm::AllowContextChange(std::string& WhyNot) {
 // ---- Views
 
 void TfrmDCSumm::SetViewContext(const TDNXContext& AContext) {
+    CloseFindDialogs();
     bool saved = true;
     SaveCurrentSumm(saved);
     if (!saved) return;

@@ -14,7 +14,11 @@
 
 namespace ui {
 class TButton;
+class TCustomEdit;
+class TCustomRichEdit;
+class TFindDialog;
 class TLabel;
+class TReplaceDialog;
 class TListItem;
 class TMainMenu;
 class TMenuItem;
@@ -76,6 +80,9 @@ public:
     void mnuViewReturnToDefaultClick();
     void mnuViewDetailClick();
     void ProcessNotifications();
+    // The text popup as it opens on the box it was opened on; the Options menu as it opens.
+    void popSummMemoPopup();
+    void OptionsMenuOpened();
     // The sort mark shown on a list column: 12 ascending, 13 descending, -1 none.
     int ColumnImage(int Column) const;
     const TDNXContext& CurrentContext() const { return FCurrentContext; }
@@ -136,7 +143,14 @@ public:
     // The text popup of the summary shown and the one being written.
     ui::TPopupMenu* popSummMemo = nullptr;
     ui::TMenuItem *popSummMemoCut = nullptr, *popSummMemoCopy = nullptr, *popSummMemoPaste = nullptr,
-                  *popSummMemoReformat = nullptr;
+                  *popSummMemoReformat = nullptr, *popSummMemoFind = nullptr, *popSummMemoReplace = nullptr,
+                  *popSummMemoSpellSep = nullptr, *popSummMemoSpell = nullptr, *popSummMemoGrammar = nullptr,
+                  *popSummMemoPreview = nullptr, *popSummMemoInsTemplate = nullptr, *popSummMemoTemplate = nullptr;
+    ui::TFindDialog* dlgFindText = nullptr;
+    ui::TReplaceDialog* dlgReplaceText = nullptr;
+    // The template editors, by the user's rights.
+    ui::TMenuItem *mnuOptions = nullptr, *mnuEditTemplates = nullptr, *mnuNewTemplate = nullptr,
+                  *mnuEditSharedTemplates = nullptr, *mnuNewSharedTemplate = nullptr, *mnuEditDialgFields = nullptr;
     ui::TMenuItem *popSummListExpandSelected = nullptr, *popSummListExpandAll = nullptr,
                   *popSummListCollapseSelected = nullptr, *popSummListCollapseAll = nullptr;
     ui::TMenuItem *mnuView = nullptr, *mnuViewChart = nullptr, *mnuViewInformation = nullptr, *mnuActVOK = nullptr;
@@ -159,6 +173,13 @@ private:
     void BuildMenus();
     void BuildPasteTracking();
     void BuildTextMenu();
+    void BuildOptionsMenu();
+    ui::TCustomEdit* ClipboardTarget() const;
+    ui::TCustomRichEdit* FindTarget() const;
+    void ShowFindDialog(bool Replace);
+    void CloseFindDialogs();
+    // Spelling or grammar of the summary being written, saved before and after.
+    void CheckSummText(bool Grammar);
     void Guarded(const std::function<void()>& Handler);
     void FillListView(ui::TTreeNode* Node);
     void SizeListColumns();
@@ -177,6 +198,7 @@ private:
     void StartAutoSave();
 
     int FEditingIndex = -1;
+    ui::TCustomEdit* FEditCtrl = nullptr;  // the box the text popup was opened on
     bool FChanged = false;
     bool FSilent = false;
     bool FConfirmed = false;

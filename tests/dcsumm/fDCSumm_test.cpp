@@ -18,6 +18,10 @@
 #include "documents/copypaste/CopyMonitor.h"
 #include "documents/fAddlSigners.h"
 #include "support/ui/UiTestSupport.h"
+#include "templates/drawers/mDrawers.h"
+#include "templates/editor/fTemplateEditor.h"
+#include "templates/rTemplates.h"
+#include "platform/ui/FindDialogs.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
 #include "platform/ui/Clipboard.h"
@@ -129,7 +133,7 @@ TEST_F(DCSummPage, TheTextPopupCopiesASelectionAndPastesOnlyWhileWriting) {
     EXPECT_TRUE(Page().popSummMemoCopy->Enabled());
     EXPECT_FALSE(Page().popSummMemoCut->Enabled()) << "the summary shown is read-only";
     EXPECT_FALSE(Page().popSummMemoPaste->Enabled());
-    EXPECT_FALSE(Page().popSummMemoReformat->Visible());
+    EXPECT_FALSE(Page().popSummMemoReformat->Enabled());
     Page().memSumm->SetFocus();
     Page().popSummMemoCopy->Click();
     EXPECT_EQ(ui::Clipboard()->AsText(), Page().memSumm->SelText());
@@ -560,6 +564,82 @@ TEST_F(DCSummPage, Screenshots) {
     const std::string writeFile = (std::filesystem::current_path() / "dcsumm-writing.png").string();
     EXPECT_TRUE(ui::test::SaveScreenshot(&Page(), writeFile));
     EXPECT_GT(std::filesystem::file_size(writeFile), 2000u);
+}
+
+TEST_F(DCSummPage, TheTextPopupFindsInTheSummaryShownAndChangesOnlyTheOneBeingWritten) {
+    Show();
+    TfrmDCSumm& p = Page();
+    auto open = [&p](ui::TCustomEdit* On) {
+        p.popSummMemo->SetPopupComponent(On);
+        p.popSummMemo->OnPopup(p.popSummMemo);
+    };
+    const std::string shown = p.memSumm->Text();
+    const size_t at = shown.find("small bowel obstruction");
+    ASSERT_NE(at, std::string::npos);
+    p.memSumm->SetSelStart(static_cast<int>(at));
+    p.memSumm->SetSelLength(11);
+    open(p.memSumm);
+    EXPECT_TRUE(p.popSummMemoFind->Enabled());
+    EXPECT_EQ(p.popSummMemoTemplate->Enabled(), p.GetDrawers()->CanEditTemplates());
+    ASSERT_TRUE(p.popSummMemoTemplate->Enabled()) << "the physician edits her own templates";
+    for (ui::TMenuItem* item : {p.popSummMemoSpell, p.popSummMemoGrammar, p.popSummMemoReformat, p.popSummMemoReplace,
+                                p.popSummMemoPreview, p.popSummMemoInsTemplate})
+        EXPECT_FALSE(item->Enabled()) << item->Caption() << ": the summary shown is not changed";
+
+    // the selection becomes the boilerplate of a new template
+    std::string boilerplate;
+    FOther = [&](ui::TCustomForm& Form) {
+        if (auto* editor = dynamic_cast<TfrmTemplateEditor*>(&Form)) {
+            boilerplate = editor->reBoil->Text();
+            editor->btnCancel->Click();
+        }
+    };
+    p.popSummMemoTemplate->Click();
+    EXPECT_EQ(boilerplate, "small bowel");
+    FOther = nullptr;
+
+    // find searches the summary shown from its top, the dialog beside the tree
+    p.popSummMemoFind->Click();
+    ASSERT_TRUE(p.dlgFindText->Showing());
+    EXPECT_EQ(p.dlgFindText->FindText(), "");
+    EXPECT_TRUE(p.dlgFindText->Options() & ui::frHideUpDown);
+    p.dlgFindText->SetFindText("obstruction");
+    p.dlgFindText->FindNext();
+    EXPECT_EQ(p.memSumm->SelText(), "obstruction");
+    // leaving the view closes it
+    p.SetViewContext(p.CurrentContext());
+    EXPECT_FALSE(p.dlgFindText->Showing());
+
+    // while writing: replace, reformat and the checks act on the editor
+    ASSERT_FALSE(WriteSummary(2004, 2).empty());
+    p.memNewSumm->SetText("BP high. Recheck BP in a week.");
+    open(p.memNewSumm);
+    for (ui::TMenuItem* item : {p.popSummMemoSpell, p.popSummMemoGrammar, p.popSummMemoReformat, p.popSummMemoReplace})
+        EXPECT_TRUE(item->Enabled()) << item->Caption();
+    EXPECT_FALSE(p.popSummMemoInsTemplate->Enabled()) << "no template chosen in the drawer";
+    p.popSummMemoReplace->Click();
+    ASSERT_TRUE(p.dlgReplaceText->Showing());
+    p.dlgReplaceText->SetFindText("BP");
+    p.dlgReplaceText->SetReplaceText("blood pressure");
+    p.dlgReplaceText->ReplaceAll();
+    EXPECT_EQ(p.memNewSumm->Text(), "blood pressure high. Recheck blood pressure in a week.");
+    p.dlgReplaceText->CloseDialog();
+}
+
+TEST_F(DCSummPage, TheOptionsMenuOpensTheTemplateEditorsByTheUsersRights) {
+    Show();
+    TfrmDCSumm& p = Page();
+    p.OptionsMenuOpened();
+    EXPECT_EQ(p.mnuEditTemplates->Enabled(), p.GetDrawers()->CanEditTemplates());
+    EXPECT_EQ(p.mnuNewTemplate->Enabled(), p.GetDrawers()->CanEditTemplates());
+    EXPECT_EQ(p.mnuEditSharedTemplates->Enabled(), p.GetDrawers()->CanEditShared());
+    EXPECT_EQ(p.mnuEditDialgFields->Enabled(), CanEditTemplateFields());
+    ASSERT_TRUE(p.mnuNewTemplate->Enabled());
+    FOther = [](ui::TCustomForm& Form) {
+        if (auto* editor = dynamic_cast<TfrmTemplateEditor*>(&Form)) editor->btnCancel->Click();
+    };
+    p.mnuNewTemplate->Click();
+    EXPECT_NE(std::find(FWindows.begin(), FWindows.end(), "Template Editor"), FWindows.end());
 }
 
 }  // namespace
