@@ -54,6 +54,7 @@
 #include "templates/rTemplates.h"
 #include "documents/uSpell.h"
 #include "platform/ui/FindDialogs.h"
+#include "platform/ui/Keyboard.h"
 
 namespace zelt {
 
@@ -377,6 +378,26 @@ void TfrmDCSumm::BuildControls() {
     }
     memNewSumm->OnChange = [this](rtl::TObject*) {
         if (FEditingIndex >= 0) FChanged = true;
+    };
+    memNewSumm->OnKeyDown = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState Shift) {
+        // Shift+Tab and Ctrl+Tab walk the page; Escape steps back out of the editor
+        if (Key == ui::VK_TAB && ((Shift & ui::ssShift) || (Shift & ui::ssCtrl))) {
+            SelectNext(memNewSumm, !(Shift & ui::ssShift), true);
+            Key = 0;
+        } else if (Key == ui::VK_ESCAPE) {
+            SelectNext(memNewSumm, false, true);
+            Key = 0;
+        }
+    };
+    // while writing, the tree gives way before the editor gets narrower than its lines
+    sptHorz->OnCanResize = [this](rtl::TObject*, int& NewSize, bool&) {
+        if (!Writing()) return;
+        NewSize = std::min(NewSize, std::max(sptHorz->MinSize(), ClientWidth() - sptHorz->Width() - EditorMinWidth()));
+    };
+    auto pageResize = OnResize;
+    OnResize = [this, pageResize](rtl::TObject* Sender) {
+        if (pageResize) pageResize(Sender);
+        KeepEditorWidth();
     };
 
     // the tree first, then its buttons: the page opens with the focus on the tree
@@ -749,6 +770,7 @@ void TfrmDCSumm::SetFontSize(int NewFontSize) {
     lblTitle->Font()->SetSize(NewFontSize);
     frmDrawers->UpdateVisual();
     SetEqualTabStops(memNewSumm, 8);
+    KeepEditorWidth();
 }
 
 void TfrmDCSumm::RequestPrint() {
@@ -1142,6 +1164,19 @@ void TfrmDCSumm::ShowWriting(bool Writing) {
     pnlWrite->SetVisible(Writing);
     pnlRead->SetVisible(!Writing);
     lblTitle->SetVisible(!Writing);
+    KeepEditorWidth();
+}
+
+bool TfrmDCSumm::Writing() const { return FEditingIndex >= 0 && pnlWrite->Visible(); }
+
+int TfrmDCSumm::EditorMinWidth() const {
+    return TextWidthByFont(memNewSumm->Font(), std::string(80, 'X')) + ScrollBarWidth() + 8;
+}
+
+void TfrmDCSumm::KeepEditorWidth() {
+    if (!Writing()) return;
+    const int room = ClientWidth() - sptHorz->Width() - EditorMinWidth();
+    if (pnlLeft->Width() > room) pnlLeft->SetWidth(std::max(sptHorz->MinSize(), room));
 }
 
 void TfrmDCSumm::DisplaySumm(int Index) {

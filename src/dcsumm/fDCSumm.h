@@ -113,6 +113,8 @@ public:
     int EditingIndex() const { return FEditingIndex; }
     const TEditDCSummRec& EditDCSumm() const { return FEditDCSumm; }
     bool SummChanged() const { return FChanged; }
+    // The editor's narrowest: 80 characters of its font, its scroll bar and a margin.
+    int EditorMinWidth() const;
 
     // Controls, by the names the tab's work uses.
     TQZ508StaticText* lblSumms = nullptr;
@@ -186,6 +188,9 @@ private:
     void UpdateTreeView(rtl::TStringList* DocList);
     void DisplaySumm(int Index);
     void ShowWriting(bool Writing);
+    bool Writing() const;
+    // While writing, the tree is narrowed so that the editor keeps its narrowest width.
+    void KeepEditorWidth();
     void ClearEditControls();
     void LoadForEdit(bool PreserveValues);
     bool LockSumm(int64_t AnIEN);

@@ -22,6 +22,8 @@
 #include "templates/editor/fTemplateEditor.h"
 #include "templates/rTemplates.h"
 #include "platform/ui/FindDialogs.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/ExtCtrls.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
 #include "platform/ui/Clipboard.h"
@@ -640,6 +642,48 @@ TEST_F(DCSummPage, TheOptionsMenuOpensTheTemplateEditorsByTheUsersRights) {
     };
     p.mnuNewTemplate->Click();
     EXPECT_NE(std::find(FWindows.begin(), FWindows.end(), "Template Editor"), FWindows.end());
+}
+
+TEST_F(DCSummPage, WhileWritingTheTreeGivesWayToTheEditorsEightyColumns) {
+    Show();
+    TfrmDCSumm& p = Page();
+    const int least = p.EditorMinWidth();
+    EXPECT_GT(least, TextWidthByFont(p.memNewSumm->Font(), std::string(79, 'X')));
+    int size = 600;
+    bool accept = true;
+    // reading: the splitter goes where it is dragged
+    p.sptHorz->OnCanResize(p.sptHorz, size, accept);
+    EXPECT_EQ(size, 600);
+    p.SetBounds(0, 0, p.pnlLeft->Width() + p.sptHorz->Width() + least - 40, 600);
+    ASSERT_FALSE(WriteSummary(2004, 2).empty());
+    EXPECT_GE(p.pnlRight->Width(), least) << "the left pane takes only the rest";
+    size = 600;
+    p.sptHorz->OnCanResize(p.sptHorz, size, accept);
+    EXPECT_EQ(size, std::max(p.sptHorz->MinSize(), p.ClientWidth() - p.sptHorz->Width() - least));
+    // a wider page leaves a narrow drag alone
+    p.SetBounds(0, 0, 1400, 600);
+    size = 200;
+    p.sptHorz->OnCanResize(p.sptHorz, size, accept);
+    EXPECT_EQ(size, 200);
+}
+
+TEST_F(DCSummPage, ShiftOrCtrlTabAndEscapeLeaveTheEditorAndPlainTabIsTyped) {
+    Show();
+    TfrmDCSumm& p = Page();
+    ASSERT_FALSE(WriteSummary(2004, 2).empty());
+    p.memNewSumm->SetText("");
+    const struct { ui::Word Key; ui::TShiftState Shift; const char* Text; } keys[] = {
+        {ui::VK_TAB, ui::ssShift, "\t"}, {ui::VK_TAB, ui::ssCtrl, "\t"}, {ui::VK_ESCAPE, 0, "\x1b"}};
+    for (const auto& k : keys) {
+        p.memNewSumm->SetFocus();
+        ASSERT_TRUE(p.memNewSumm->Focused());
+        ui::test::KeyDown(p.memNewSumm, k.Key, k.Shift, k.Text);
+        EXPECT_FALSE(p.memNewSumm->Focused()) << k.Key << "/" << k.Shift;
+    }
+    EXPECT_EQ(p.memNewSumm->Text(), "");
+    p.memNewSumm->SetFocus();
+    ui::test::KeyDown(p.memNewSumm, ui::VK_TAB, 0, "\t");
+    EXPECT_EQ(p.memNewSumm->Text(), "\t") << "a plain Tab is typed";
 }
 
 }  // namespace
