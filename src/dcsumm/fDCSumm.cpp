@@ -11,6 +11,7 @@
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
 #include "controls/QBCtrlsTree.h"
+#include "controls/QBSplitter.h"
 #include "dcsumm/fDCSummProps.h"
 #include "dcsumm/rDCSumm.h"
 #include "documents/fAddlSigners.h"
@@ -331,6 +332,11 @@ void TfrmDCSumm::BuildControls() {
     ReadOnlyMonitor->SetParent(pnlRead);
     ReadOnlyMonitor->SetAlign(ui::alBottom);
     ReadOnlyMonitor->SetVisible(false);
+    spReadDetails = rtl::Create<TQBSplitter>(this);
+    spReadDetails->SetName("spReadDetails");
+    spReadDetails->SetParent(pnlRead);
+    spReadDetails->SetAlign(ui::alBottom);
+    spReadDetails->SetVisible(false);
     AttachReadOnlyMonitor(ReadOnlyMonitor, memSumm);
 
     pnlWrite = rtl::Create<ui::TPanel>(this);
@@ -372,6 +378,11 @@ void TfrmDCSumm::BuildControls() {
     NewEditMonitor->SetParent(pnlWrite);
     NewEditMonitor->SetAlign(ui::alBottom);
     NewEditMonitor->SetVisible(false);
+    spEditDetails = rtl::Create<TQBSplitter>(this);
+    spEditDetails->SetName("spEditDetails");
+    spEditDetails->SetParent(pnlWrite);
+    spEditDetails->SetAlign(ui::alBottom);
+    spEditDetails->SetVisible(false);
     if (NewEditMonitor->EditMonitor()) {
         NewEditMonitor->EditMonitor()->SetObjectToMonitor(memNewSumm);
         if (IChartFrame* frame = ChartFrame()) NewEditMonitor->EditMonitor()->SetCopyMonitor(frame->CopyMonitor());
@@ -690,7 +701,13 @@ void TfrmDCSumm::OptionsMenuOpened() {
 }
 
 void TfrmDCSumm::BuildPasteTracking() {
-    for (TCopyPasteDetails* details : {ReadOnlyMonitor, NewEditMonitor}) {
+    for (auto [details, splitter] : {std::pair{ReadOnlyMonitor, spReadDetails}, std::pair{NewEditMonitor, spEditDetails}}) {
+        // the splitter stands on the panel's top edge while the panel shows
+        details->OnShow = [details, splitter](rtl::TObject*) {
+            splitter->SetTop(details->Top() - splitter->Height());
+            splitter->SetVisible(true);
+        };
+        details->OnHide = [splitter](rtl::TObject*) { splitter->SetVisible(false); };
         TCopyEditMonitor* monitor = details->EditMonitor();
         if (!monitor) continue;
         monitor->RelatedPackage = "8925";
@@ -738,6 +755,9 @@ void TfrmDCSumm::ClearPtData() {
     uVOKEdit->Clear();
     uVOKShow->Clear();
     frmDrawers->ResetTemplates();
+    // no paste record of the last patient's summaries is shown or saved for the next one
+    ForgetReadOnlyPastes(ReadOnlyMonitor);
+    if (NewEditMonitor->EditMonitor()) NewEditMonitor->EditMonitor()->SetItemIEN(-1);
 }
 
 void TfrmDCSumm::DisplayPage() {

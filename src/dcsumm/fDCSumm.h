@@ -43,6 +43,7 @@ class TVOKData;
 class TfraDrawers;
 class TQBAlignButton;
 class TQBListBox;
+class TQBSplitter;
 class TQBTreeView;
 class TQZ508StaticText;
 
@@ -130,6 +131,8 @@ public:
     ui::TRichEdit* memSumm = nullptr;
     TCopyPasteDetails* ReadOnlyMonitor = nullptr;
     TCopyPasteDetails* NewEditMonitor = nullptr;
+    // Above each monitor panel while it shows.
+    TQBSplitter *spReadDetails = nullptr, *spEditDetails = nullptr;
     ui::TPanel* pnlWrite = nullptr;
     ui::TPanel* pnlHeader = nullptr;
     ui::TLabel *lblNewTitle = nullptr, *lblVisit = nullptr, *lblRefDate = nullptr, *lblDictator = nullptr,

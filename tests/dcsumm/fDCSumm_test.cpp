@@ -13,6 +13,7 @@
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
 #include "controls/QBCtrlsTree.h"
+#include "controls/QBSplitter.h"
 #include "controls/QBDtTm.h"
 #include "dcsumm/fDCSummProps.h"
 #include "documents/copypaste/CopyMonitor.h"
@@ -684,6 +685,32 @@ TEST_F(DCSummPage, ShiftOrCtrlTabAndEscapeLeaveTheEditorAndPlainTabIsTyped) {
     p.memNewSumm->SetFocus();
     ui::test::KeyDown(p.memNewSumm, ui::VK_TAB, 0, "\t");
     EXPECT_EQ(p.memNewSumm->Text(), "\t") << "a plain Tab is typed";
+}
+
+TEST_F(DCSummPage, TheSplitterAboveEachPastePanelShowsWithIt) {
+    Show();
+    TfrmDCSumm& p = Page();
+    Select("4802");
+    EXPECT_FALSE(p.spReadDetails->Visible()) << "no pastes shown";
+    p.ReadOnlyMonitor->ShowInfoPanel(true);
+    EXPECT_TRUE(p.spReadDetails->Visible());
+    EXPECT_EQ(p.spReadDetails->Parent(), p.pnlRead);
+    EXPECT_LE(p.spReadDetails->Top() + p.spReadDetails->Height(), p.ReadOnlyMonitor->Top()) << "above the panel";
+    p.ReadOnlyMonitor->ShowInfoPanel(false);
+    EXPECT_FALSE(p.spReadDetails->Visible());
+    // the editor's panel has its own
+    ASSERT_FALSE(WriteSummary(2004, 2).empty());
+    EXPECT_FALSE(p.spEditDetails->Visible());
+    p.NewEditMonitor->ShowInfoPanel(true);
+    EXPECT_TRUE(p.spEditDetails->Visible());
+    EXPECT_EQ(p.spEditDetails->Parent(), p.pnlWrite);
+    EXPECT_LE(p.spEditDetails->Top() + p.spEditDetails->Height(), p.NewEditMonitor->Top());
+    p.NewEditMonitor->ShowInfoPanel(false);
+    EXPECT_FALSE(p.spEditDetails->Visible());
+    // a patient change leaves both monitors without a summary
+    p.ClearPtData();
+    EXPECT_EQ(p.ReadOnlyMonitor->EditMonitor()->ItemIEN(), -1);
+    EXPECT_EQ(p.NewEditMonitor->EditMonitor()->ItemIEN(), -1);
 }
 
 }  // namespace
