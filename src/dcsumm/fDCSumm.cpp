@@ -27,6 +27,7 @@
 #include "documents/uDocEditing.h"
 #include "documents/uDocReading.h"
 #include "documents/uDocTree.h"
+#include "encounter/fEncounterFrame.h"
 #include "encounter/rVOK.h"
 #include "encounter/uVOK.h"
 #include "foundation/QBFn.h"
@@ -50,6 +51,7 @@
 #include "templates/drawers/mDrawers.h"
 #include "templates/uTemplates.h"
 #include "templates/dShared.h"
+#include "templates/fields/fTemplateDialog.h"
 #include "templates/editor/fTemplateEditor.h"
 #include "templates/editor/fTemplateFieldEditor.h"
 #include "templates/rTemplates.h"
@@ -847,19 +849,45 @@ void TfrmDCSumm::RequestMultiplePrint(TfrmPrintList* AForm) {
 bool TfrmDCSumm::AllowContextChange(std::string& WhyNot) {
     CloseFindDialogs();
     bool result = TfrmHSplit::AllowContextChange(WhyNot);
-    if (FEditingIndex < 0) return result;
-    if (IChartFrame* frame = ChartFrame(); frame && frame->CCOWDrivenChange()) {
-        WhyNot = !HoldsText(memNewSumm->Text())
-                     ? "An empty discharge summary in progress will be deleted.  "
-                     : "A discharge summary in progress will be saved as unsigned.  ";
-        return false;
-    }
-    if (WhyNot == "COMMIT") FSilent = true;
-    // the quiet save is for this change alone
+    IChartFrame* frame = ChartFrame();
+    // a change driven from outside only asks what would be lost
+    const bool askMode = frame && frame->CCOWDrivenChange();
+    ui::TCustomForm* active = ui::Screen ? ui::Screen->ActiveForm() : nullptr;
+    // the quiet answer is for this change alone
     rtl::TScopeExit loud([this] { FSilent = false; });
-    bool saved = false;
-    SaveCurrentSumm(saved);
-    return result && saved;
+    if (auto* dialog = dynamic_cast<TfrmTemplateDialog*>(active)) {
+        if (askMode) {
+            WhyNot = "A template in progress will be aborted.  ";
+            result = false;
+        } else if (WhyNot == "COMMIT") {
+            FSilent = true;
+            dialog->SetModalResult(ui::mrCancel);
+        }
+    }
+    if (FEditingIndex >= 0) {
+        if (askMode) {
+            WhyNot += HoldsText(memNewSumm->Text()) ? "A discharge summary in progress will be saved as unsigned.  "
+                                                     : "An empty discharge summary in progress will be deleted.  ";
+            result = false;
+        } else {
+            if (WhyNot == "COMMIT") FSilent = true;
+            bool saved = false;
+            SaveCurrentSumm(saved);
+            if (!saved) result = false;
+        }
+    }
+    if (auto* dialog = dynamic_cast<TfrmEncounterFrame*>(active)) {
+        if (askMode) {
+            WhyNot += "Encounter information being edited will not be saved";
+            result = false;
+        } else if (WhyNot == "COMMIT") {
+            FSilent = true;
+            dialog->SetCancel(true);
+            dialog->SetAbort(false);
+            dialog->Close();
+        }
+    }
+    return result;
 }
 
 // ---- Views

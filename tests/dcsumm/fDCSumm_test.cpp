@@ -14,6 +14,10 @@
 #include "controls/QBCtrlsCaption.h"
 #include "controls/QBCtrlsTree.h"
 #include "controls/QBSplitter.h"
+#include "chart/uChartFrame.h"
+#include "encounter/fEncounterFrame.h"
+#include "templates/fields/fTemplateDialog.h"
+#include "platform/rtl/ScopeExit.h"
 #include "controls/QBDtTm.h"
 #include "dcsumm/fDCSummProps.h"
 #include "documents/copypaste/CopyMonitor.h"
@@ -711,6 +715,105 @@ TEST_F(DCSummPage, TheSplitterAboveEachPastePanelShowsWithIt) {
     p.ClearPtData();
     EXPECT_EQ(p.ReadOnlyMonitor->EditMonitor()->ItemIEN(), -1);
     EXPECT_EQ(p.NewEditMonitor->EditMonitor()->ItemIEN(), -1);
+}
+
+// The main window in a patient change driven from outside, which only asks what would be lost.
+class TOutsideChangeFrame : public IChartFrame {
+public:
+    int ChangeSource() const override { return 0; }
+    void SelectTabOfPage(int) override {}
+    bool Enabled() const override { return true; }
+    bool Visible() const override { return true; }
+    bool CCOWDrivenChange() const override { return true; }
+};
+
+TEST_F(DCSummPage, AnOutsideChangeNamesTheTemplateTheSummaryAndTheEncounterInProgress) {
+    Show();
+    TfrmDCSumm& p = Page();
+    ASSERT_FALSE(WriteSummary(2004, 2).empty());
+    TOutsideChangeFrame frame;
+    IChartFrame* previous = ChartFrame();
+    SetChartFrame(&frame);
+    rtl::TScopeExit restore([previous] { SetChartFrame(previous); });
+    struct Case { const char* Name; std::function<ui::TCustomForm*()> Open; const char* Text; const char* Why; };
+    std::unique_ptr<TfrmTemplateDialog> templ;
+    std::unique_ptr<TfrmEncounterFrame> encounter;
+    const Case cases[] = {
+        {"a summary with text", [] { return nullptr; }, "Hospital course uneventful.",
+         "A discharge summary in progress will be saved as unsigned.  "},
+        {"an empty summary", [] { return nullptr; }, " \r\n",
+         "An empty discharge summary in progress will be deleted.  "},
+        {"a template over the summary",
+         [&]() -> ui::TCustomForm* {
+             templ = rtl::CreateUnique<TfrmTemplateDialog>(nullptr);
+             return templ.get();
+         },
+         "text", "A template in progress will be aborted.  A discharge summary in progress will be saved as unsigned.  "},
+        {"the encounter dialog",
+         [&]() -> ui::TCustomForm* {
+             encounter = rtl::CreateUnique<TfrmEncounterFrame>(nullptr);
+             return encounter.get();
+         },
+         "text", "A discharge summary in progress will be saved as unsigned.  "
+                 "Encounter information being edited will not be saved"},
+    };
+    for (const Case& c : cases) {
+        p.memNewSumm->SetText(c.Text);
+        if (ui::TCustomForm* form = c.Open()) {
+            form->Show();
+            ui::test::ReportWindowActivated(form);
+            ASSERT_EQ(ui::Screen->ActiveForm(), form) << c.Name;
+        }
+        std::string why = "an earlier reason. ";
+        EXPECT_FALSE(p.AllowContextChange(why)) << c.Name;
+        if (std::string(c.Name).find("template") == std::string::npos)
+            EXPECT_EQ(why, std::string("an earlier reason. ") + c.Why) << c.Name;
+        else
+            EXPECT_EQ(why, c.Why) << c.Name << ": the template's reason replaces the others";
+        EXPECT_EQ(p.EditingIndex(), 0) << c.Name << ": asking saves nothing";
+        if (templ) templ->Hide();
+        if (encounter) EXPECT_TRUE(encounter->Visible()) << "asking leaves the dialog open";
+        if (encounter) encounter->Hide();
+        templ.reset();
+        encounter.reset();
+    }
+}
+
+TEST_F(DCSummPage, ACommitCancelsTheTemplateAndEncounterDialogsAndSavesTheSummaryQuietly) {
+    Show();
+    TfrmDCSumm& p = Page();
+    const std::string ien = WriteSummary(2004, 2);
+    ASSERT_FALSE(ien.empty());
+    auto templ = rtl::CreateUnique<TfrmTemplateDialog>(nullptr);
+    templ->Show();
+    ui::test::ReportWindowActivated(templ.get());
+    ASSERT_EQ(ui::Screen->ActiveForm(), templ.get());
+    FBoxes.clear();
+    std::string why = "COMMIT";
+    EXPECT_TRUE(p.AllowContextChange(why));
+    EXPECT_EQ(templ->ModalResult(), ui::mrCancel);
+    EXPECT_EQ(p.EditingIndex(), -1);
+    EXPECT_EQ(Query("SELECT text FROM document WHERE ien = " + ien), "Hospital course uneventful.");
+    EXPECT_TRUE(FBoxes.empty()) << "the commit asks nothing, not even the release question";
+    templ->Hide();
+
+    auto encounter = rtl::CreateUnique<TfrmEncounterFrame>(nullptr);
+    encounter->Show();
+    ui::test::ReportWindowActivated(encounter.get());
+    ASSERT_EQ(ui::Screen->ActiveForm(), encounter.get());
+    why = "COMMIT";
+    EXPECT_TRUE(p.AllowContextChange(why));
+    EXPECT_TRUE(encounter->Cancel());
+    EXPECT_FALSE(encounter->Abort()) << "cancelled, not aborted";
+    EXPECT_FALSE(encounter->Visible());
+    // the user's own change closes neither
+    encounter->SetCancel(false);
+    encounter->Show();
+    ui::test::ReportWindowActivated(encounter.get());
+    why.clear();
+    EXPECT_TRUE(p.AllowContextChange(why));
+    EXPECT_TRUE(encounter->Visible());
+    encounter->Hide();
 }
 
 }  // namespace
