@@ -14,10 +14,16 @@
 #include "controls/QBCtrlsCaption.h"
 #include "controls/QBCtrlsTree.h"
 #include "controls/QBSplitter.h"
+#include "documents/fDNXView.h"
+#include "documents/fNotesBA.h"
+#include "documents/fNotesBD.h"
+#include "documents/uDNX.h"
+#include "platform/ui/ExtCtrls.h"
 #include "chart/uChartFrame.h"
 #include "encounter/fEncounterFrame.h"
 #include "templates/fields/fTemplateDialog.h"
 #include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/SysUtils.h"
 #include "controls/QBDtTm.h"
 #include "dcsumm/fDCSummProps.h"
 #include "documents/copypaste/CopyMonitor.h"
@@ -814,6 +820,145 @@ TEST_F(DCSummPage, ACommitCancelsTheTemplateAndEncounterDialogsAndSavesTheSummar
     EXPECT_TRUE(p.AllowContextChange(why));
     EXPECT_TRUE(encounter->Visible());
     encounter->Hide();
+}
+
+TEST_F(DCSummPage, TheAuthorViewListsThatAuthorsSignedSummariesAndCancelKeepsTheView) {
+    SelectPatient("100002");
+    Show();
+    TfrmDCSumm& p = Page();
+    p.mnuViewAll->Click();
+    const std::string before = p.lblSumms->Caption();
+    ForgetSent();
+    FOther = [](ui::TCustomForm& Form) { dynamic_cast<TfrmNotesByAuthor&>(Form).cmdCancel->Click(); };
+    p.mnuViewByAuthor->Click();
+    EXPECT_TRUE(ListCalls().empty()) << "a cancelled dialog loads nothing";
+    EXPECT_EQ(p.lblSumms->Caption(), before);
+    EXPECT_EQ(p.CurrentContext().Status, "1");
+
+    FOther = [](ui::TCustomForm& Form) {
+        auto& f = dynamic_cast<TfrmNotesByAuthor&>(Form);
+        f.cboAuthor->InitLongList("FAIRWEATHER");
+        f.cboAuthor->SelectByIEN(1212);
+        f.radSort->SetItemIndex(0);
+        f.cmdOK->Click();
+    };
+    p.mnuViewByAuthor->Click();
+    EXPECT_EQ(p.CurrentContext().Status, "4");
+    EXPECT_EQ(p.CurrentContext().Author, 1212);
+    EXPECT_TRUE(p.CurrentContext().TreeAscending);
+    EXPECT_EQ(p.lblSumms->Caption(), "All Signed Summaries for FAIRWEATHER,CALLUM");
+    EXPECT_EQ(p.tvSumms->Caption(), p.lblSumms->Caption());
+    ASSERT_FALSE(ListCalls().empty());
+    EXPECT_EQ(ListCalls().back(), "DNX DOCUMENTS BY CONTEXT(244,4,100002,0,0,1212,0,A,1)");
+    EXPECT_NE(NodeOf("4805"), nullptr) << "his summary";
+    EXPECT_EQ(NodeOf("4803"), nullptr) << "the physician's signed summary is not his";
+    EXPECT_NE(NodeOf("4806"), nullptr) << "the unsigned group comes with every view";
+}
+
+TEST_F(DCSummPage, TheDateRangeViewListsTheSignedSummariesOfTheRange) {
+    SelectPatient("100002");
+    Show();
+    TfrmDCSumm& p = Page();
+    ForgetSent();
+    FOther = [](ui::TCustomForm& Form) {
+        auto& f = dynamic_cast<TfrmNotesByDate&>(Form);
+        f.calBeginDate->SetText("T-100");
+        f.calEndDate->SetText("T-20");
+        f.cmdOK->Click();
+    };
+    p.mnuViewByDate->Click();
+    EXPECT_EQ(p.CurrentContext().Status, "5");
+    EXPECT_GT(p.CurrentContext().WQBeginDate, 0);
+    EXPECT_GT(p.CurrentContext().WQEndDate, p.CurrentContext().WQBeginDate);
+    EXPECT_EQ(p.lblSumms->Caption(), "All Signed Summaries  from T-100 to T-20");
+    ASSERT_FALSE(ListCalls().empty());
+    const std::string call = ListCalls().back();
+    EXPECT_EQ(call.rfind("DNX DOCUMENTS BY CONTEXT(244,5,100002,", 0), 0u) << call;
+    EXPECT_EQ(Piece(call, ',', 4), rtl::FloatToStr(p.CurrentContext().WQBeginDate)) << call;
+    EXPECT_NE(NodeOf("4805"), nullptr) << "discharged 84 days ago";
+    EXPECT_EQ(NodeOf("4803"), nullptr) << "discharged 290 days ago";
+    // a range that ends before it begins is refused and the view stays
+    FBoxes.clear();
+    FOther = [](ui::TCustomForm& Form) {
+        auto& f = dynamic_cast<TfrmNotesByDate&>(Form);
+        f.calBeginDate->SetText("T-20");
+        f.calEndDate->SetText("T-100");
+        f.cmdOK->Click();
+        f.cmdCancel->Click();
+    };
+    p.mnuViewByDate->Click();
+    EXPECT_TRUE(Boxed("Error in Date Range"));
+    EXPECT_EQ(p.lblSumms->Caption(), "All Signed Summaries  from T-100 to T-20");
+}
+
+TEST_F(DCSummPage, TheCustomViewTakesTheDialogsStatusAndMaximum) {
+    SelectPatient("100002");
+    Show();
+    TfrmDCSumm& p = Page();
+    ForgetSent();
+    FOther = [](ui::TCustomForm& Form) {
+        auto& f = dynamic_cast<TfrmDNXView&>(Form);
+        f.lstStatus->SelectByID("1");
+        f.lstStatusSelect(f.lstStatus);
+        f.edMaxDocs->SetText("2");
+        f.cmdOK->Click();
+    };
+    p.mnuViewCustom->Click();
+    EXPECT_EQ(FWindows.back(), "List Selected Documents");
+    EXPECT_EQ(p.CurrentContext().Status, "1");
+    EXPECT_EQ(p.CurrentContext().MaxDocs, 2);
+    EXPECT_EQ(p.lblSumms->Caption(), "Last 2 Signed Summaries");
+    ASSERT_FALSE(ListCalls().empty());
+    EXPECT_EQ(Piece(ListCalls().back(), ',', 7), "2") << ListCalls().back();
+    // a custom view cancelled changes nothing
+    const size_t calls = ListCalls().size();
+    FOther = [](ui::TCustomForm& Form) { dynamic_cast<TfrmDNXView&>(Form).cmdCancel->Click(); };
+    p.mnuViewCustom->Click();
+    EXPECT_EQ(ListCalls().size(), calls);
+    EXPECT_EQ(p.lblSumms->Caption(), "Last 2 Signed Summaries");
+}
+
+TEST_F(DCSummPage, SaveAsDefaultWarnsWithoutAMaximumAndStoresTheViewWhenConfirmed) {
+    Show();
+    TfrmDCSumm& p = Page();
+    const std::string stored = Query("SELECT dcsumm_view FROM doc_preference WHERE user_ien = 1201");
+    ASSERT_EQ(p.CurrentContext().MaxDocs, 0) << "the demo's saved view has no maximum";
+    // No to the warning opens the custom view instead, and nothing is stored
+    AnswerBox("Warning", ui::mrNo);
+    FOther = [](ui::TCustomForm& Form) { dynamic_cast<TfrmDNXView&>(Form).cmdCancel->Click(); };
+    p.mnuViewSaveAsDefault->Click();
+    EXPECT_TRUE(Boxed("Warning"));
+    EXPECT_FALSE(Boxed("Confirmation"));
+    EXPECT_EQ(FWindows.back(), "List Selected Documents");
+    EXPECT_EQ(Query("SELECT dcsumm_view FROM doc_preference WHERE user_ien = 1201"), stored);
+
+    // with a maximum only the confirmation is asked; No stores nothing
+    FOther = [](ui::TCustomForm& Form) {
+        auto& f = dynamic_cast<TfrmDNXView&>(Form);
+        f.lstStatus->SelectByID("1");
+        f.lstStatusSelect(f.lstStatus);
+        f.edMaxDocs->SetText("5");
+        f.cmdOK->Click();
+    };
+    p.mnuViewCustom->Click();
+    ASSERT_EQ(p.CurrentContext().MaxDocs, 5);
+    FBoxes.clear();
+    AnswerBox("Confirmation", ui::mrNo);
+    p.mnuViewSaveAsDefault->Click();
+    EXPECT_FALSE(Boxed("Warning"));
+    EXPECT_TRUE(Boxed("Confirmation"));
+    EXPECT_EQ(Query("SELECT dcsumm_view FROM doc_preference WHERE user_ien = 1201"), stored);
+
+    // Yes stores it, and it is the view Return to Default brings back
+    AnswerBox("Confirmation", ui::mrYes);
+    p.mnuViewSaveAsDefault->Click();
+    EXPECT_EQ(Query("SELECT dcsumm_view FROM doc_preference WHERE user_ien = 1201"),
+              DNXContextToStoredText(p.CurrentContext()));
+    EXPECT_EQ(p.DefaultContext().MaxDocs, 5);
+    p.mnuViewUnsigned->Click();
+    p.mnuViewReturntoDefault->Click();
+    EXPECT_EQ(p.CurrentContext().MaxDocs, 5);
+    EXPECT_EQ(p.lblSumms->Caption(), "Last 5 Signed Summaries");
 }
 
 }  // namespace
