@@ -18,6 +18,7 @@
 #include "documents/fNotesBA.h"
 #include "documents/fNotesBD.h"
 #include "documents/uDNX.h"
+#include "documents/rDNX.h"
 #include "platform/ui/ExtCtrls.h"
 #include "chart/uChartFrame.h"
 #include "encounter/fEncounterFrame.h"
@@ -959,6 +960,75 @@ TEST_F(DCSummPage, SaveAsDefaultWarnsWithoutAMaximumAndStoresTheViewWhenConfirme
     p.mnuViewReturntoDefault->Click();
     EXPECT_EQ(p.CurrentContext().MaxDocs, 5);
     EXPECT_EQ(p.lblSumms->Caption(), "Last 5 Signed Summaries");
+}
+
+TEST_F(DCSummPage, DeleteAsksFirstAndDropsTheSummaryAndItsEncounterOnlyWhenTheHostDeletedIt) {
+    Show();
+    TfrmDCSumm& p = Page();
+    Select("4802");
+    p.mnuActEditClick();
+    ASSERT_EQ(p.lstSumms->ItemID(), "4802");
+    ASSERT_GE(p.EditingIndex(), 0);
+    p.memNewSumm->SetText("Settled without surgery.");
+    p.mnuActSaveClick();
+    ASSERT_TRUE(Changes->Exist(CH_SUM, "4802")) << "saved, still to be signed";
+    const std::string visit = VisitStrForNote(4802);
+    Changes->Add(CH_VOK, "V" + visit, "Visit type", "", CH_SIGN_NA);
+    Select("4802");
+
+    // No to the question leaves it
+    AnswerBox("Confirm Deletion", ui::mrNo);
+    p.mnuActDeleteClick();
+    EXPECT_TRUE(Boxed("Confirm Deletion"));
+    EXPECT_EQ(Status("4802"), "UNSIGNED");
+
+    // a refusal of the host keeps it among the unsigned work, its encounter with it
+    FHost.DataStore().Execute(
+        "INSERT INTO document (ien, dfn, kind, title, written_at, status, addendum_to) "
+        "VALUES (4899, 100004, 12, 'DISCHARGE SUMMARY', datetime('now'), 'UNSIGNED', 4802)",
+        {});
+    FBoxes.clear();
+    AnswerBox("Confirm Deletion", ui::mrYes);
+    p.mnuActDeleteClick();
+    EXPECT_TRUE(Boxed("Unable to Delete Summary"));
+    EXPECT_EQ(Status("4802"), "UNSIGNED");
+    EXPECT_TRUE(Changes->Exist(CH_SUM, "4802"));
+    EXPECT_TRUE(Changes->Exist(CH_VOK, "V" + visit)) << "the encounter stays with its summary";
+
+    // deleted on the host: both leave
+    FHost.DataStore().Execute("DELETE FROM document WHERE ien = 4899", {});
+    Select("4802");
+    FBoxes.clear();
+    p.mnuActDeleteClick();
+    EXPECT_FALSE(Boxed("Unable to Delete Summary"));
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM document WHERE ien = 4802"), "0");
+    EXPECT_FALSE(Changes->Exist(CH_SUM, "4802"));
+    EXPECT_FALSE(Changes->Exist(CH_VOK, "V" + visit));
+    EXPECT_EQ(NodeOf("4802"), nullptr) << "the list is loaded again";
+}
+
+TEST_F(DCSummPage, AFailedAutosaveKeepsTheTextChangedSoTheNextTickTriesAgain) {
+    Show();
+    TfrmDCSumm& p = Page();
+    const std::string ien = WriteSummary(2004, 2);
+    ASSERT_FALSE(ien.empty());
+    ASSERT_TRUE(p.SummChanged());
+    // another session holds the summary: the host refuses the text
+    const std::string lock = Query("SELECT locked_by || ',' || lock_connection FROM document WHERE ien = " + ien);
+    FHost.DataStore().Execute("UPDATE document SET locked_by = 1202, lock_connection = NULL WHERE ien = " + ien, {});
+    FBoxes.clear();
+    p.DoAutoSave(1);
+    EXPECT_TRUE(Boxed("Error saving note text"));
+    EXPECT_TRUE(p.SummChanged()) << "the text is still to be saved";
+    EXPECT_EQ(Query("SELECT text FROM document WHERE ien = " + ien), "");
+    EXPECT_TRUE(p.timAutoSave->Enabled()) << "the timer runs on";
+    // the lock back, the next tick saves it
+    FHost.DataStore().Execute("UPDATE document SET locked_by = " + Piece(lock, ',', 1) + ", lock_connection = '" +
+                                  Piece(lock, ',', 2) + "' WHERE ien = " + ien,
+                              {});
+    p.DoAutoSave(1);
+    EXPECT_FALSE(p.SummChanged());
+    EXPECT_EQ(Query("SELECT text FROM document WHERE ien = " + ien), "Hospital course uneventful.");
 }
 
 }  // namespace
