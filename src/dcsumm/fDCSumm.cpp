@@ -27,6 +27,7 @@
 #include "documents/uDocEditing.h"
 #include "documents/uDocReading.h"
 #include "documents/uDocTree.h"
+#include "documents/uIconLegend.h"
 #include "documents/uSpell.h"
 #include "encounter/fEncounterFrame.h"
 #include "encounter/rVOK.h"
@@ -463,6 +464,10 @@ void TfrmDCSumm::BuildMenus() {
     AddItem(this, mnuView, nullptr, "-");
     mnuViewDetail = AddItem(this, mnuView, "mnuViewDetail", "&Details");
     mnuViewDetail->OnClick = [this](rtl::TObject*) { Guarded([this] { mnuViewDetailClick(); }); };
+    AddItem(this, mnuView, nullptr, "-");
+    // the summaries' pictures are the notes' own
+    mnuIconLegend = AddItem(this, mnuView, "mnuIconLegend", "Icon Legend");
+    mnuIconLegend->OnClick = [](rtl::TObject*) { ShowIconLegend(ilNotes); };
 
     popSummList = rtl::Create<ui::TPopupMenu>(this);
     popSummList->SetName("popSummList");

@@ -167,7 +167,8 @@ public:
                   *mnuViewRemoteData = nullptr, *mnuViewReminders = nullptr, *mnuViewPostings = nullptr;
     ui::TMenuItem *mnuViewAll = nullptr, *mnuViewUnsigned = nullptr, *mnuViewUncosigned = nullptr,
                   *mnuViewByAuthor = nullptr, *mnuViewByDate = nullptr, *mnuViewCustom = nullptr,
-                  *mnuViewSaveAsDefault = nullptr, *mnuViewReturntoDefault = nullptr, *mnuViewDetail = nullptr;
+                  *mnuViewSaveAsDefault = nullptr, *mnuViewReturntoDefault = nullptr, *mnuViewDetail = nullptr,
+                  *mnuIconLegend = nullptr;
     ui::TMenuItem *mnuAction = nullptr, *mnuActNew = nullptr, *mnuActAddend = nullptr, *mnuActEdit = nullptr,
                   *mnuActChange = nullptr, *mnuActLoadBoiler = nullptr, *mnuActSignList = nullptr,
                   *mnuActDelete = nullptr, *mnuActSave = nullptr, *mnuActSign = nullptr,

@@ -20,6 +20,7 @@
 #include "documents/copypaste/CopyMonitor.h"
 #include "documents/fAddlSigners.h"
 #include "documents/fDNXView.h"
+#include "documents/fIconLegend.h"
 #include "documents/fNotesBA.h"
 #include "documents/fNotesBD.h"
 #include "documents/rDNX.h"
@@ -30,6 +31,7 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/FindDialogs.h"
 #include "platform/ui/Keyboard.h"
@@ -1027,6 +1029,15 @@ TEST_F(DCSummPage, AFailedAutosaveKeepsTheTextChangedSoTheNextTickTriesAgain) {
     p.DoAutoSave(1);
     EXPECT_FALSE(p.SummChanged());
     EXPECT_EQ(Query("SELECT text FROM document WHERE ien = " + ien), "Hospital course uneventful.");
+}
+
+TEST_F(DCSummPage, IconLegendOpensOnTheNotesPictures) {
+    Show();
+    RegisterIconLegend();
+    Page().mnuIconLegend->Click();
+    ASSERT_NE(frmIconLegend, nullptr);
+    EXPECT_EQ(frmIconLegend->pcIcons->ActivePage(), frmIconLegend->tsNotes) << "a summary's pictures are a note's";
+    ui::FreeComponent(frmIconLegend);
 }
 
 }  // namespace
