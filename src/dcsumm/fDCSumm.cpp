@@ -11,21 +11,25 @@
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
 #include "controls/QBCtrlsTree.h"
+#include "controls/QBSplitter.h"
 #include "dcsumm/fDCSummProps.h"
 #include "dcsumm/rDCSumm.h"
+#include "documents/copypaste/CopyMonitor.h"
 #include "documents/fAddlSigners.h"
 #include "documents/fDNXView.h"
 #include "documents/fNoteDR.h"
-#include "documents/fNotesBP.h"
-#include "documents/fPrintList.h"
 #include "documents/fNotePrt.h"
 #include "documents/fNotesBA.h"
 #include "documents/fNotesBD.h"
+#include "documents/fNotesBP.h"
+#include "documents/fPrintList.h"
 #include "documents/rDNX.h"
-#include "documents/copypaste/CopyMonitor.h"
 #include "documents/uDocEditing.h"
 #include "documents/uDocReading.h"
 #include "documents/uDocTree.h"
+#include "documents/uIconLegend.h"
+#include "documents/uSpell.h"
+#include "encounter/fEncounterFrame.h"
 #include "encounter/rVOK.h"
 #include "encounter/uVOK.h"
 #include "foundation/QBFn.h"
@@ -38,7 +42,9 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/FindDialogs.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/RichEdit.h"
@@ -46,7 +52,12 @@
 #include "platform/ui/TreeView.h"
 #include "session/rCore.h"
 #include "session/uCore.h"
+#include "templates/dShared.h"
 #include "templates/drawers/mDrawers.h"
+#include "templates/editor/fTemplateEditor.h"
+#include "templates/editor/fTemplateFieldEditor.h"
+#include "templates/fields/fTemplateDialog.h"
+#include "templates/rTemplates.h"
 #include "templates/uTemplates.h"
 
 namespace zelt {
@@ -126,6 +137,7 @@ TfrmDCSumm::TfrmDCSumm(rtl::TComponent* AOwner)
     BuildMenus();
     BuildPasteTracking();
     BuildTextMenu();
+    BuildOptionsMenu();
     frmDrawers->Init();
     frmDrawers->SetNewNoteButton(cmdNewSumm);
     frmDrawers->SetRichEditControl(memNewSumm);
@@ -323,6 +335,11 @@ void TfrmDCSumm::BuildControls() {
     ReadOnlyMonitor->SetParent(pnlRead);
     ReadOnlyMonitor->SetAlign(ui::alBottom);
     ReadOnlyMonitor->SetVisible(false);
+    spReadDetails = rtl::Create<TQBSplitter>(this);
+    spReadDetails->SetName("spReadDetails");
+    spReadDetails->SetParent(pnlRead);
+    spReadDetails->SetAlign(ui::alBottom);
+    spReadDetails->SetVisible(false);
     AttachReadOnlyMonitor(ReadOnlyMonitor, memSumm);
 
     pnlWrite = rtl::Create<ui::TPanel>(this);
@@ -364,12 +381,37 @@ void TfrmDCSumm::BuildControls() {
     NewEditMonitor->SetParent(pnlWrite);
     NewEditMonitor->SetAlign(ui::alBottom);
     NewEditMonitor->SetVisible(false);
+    spEditDetails = rtl::Create<TQBSplitter>(this);
+    spEditDetails->SetName("spEditDetails");
+    spEditDetails->SetParent(pnlWrite);
+    spEditDetails->SetAlign(ui::alBottom);
+    spEditDetails->SetVisible(false);
     if (NewEditMonitor->EditMonitor()) {
         NewEditMonitor->EditMonitor()->SetObjectToMonitor(memNewSumm);
         if (IChartFrame* frame = ChartFrame()) NewEditMonitor->EditMonitor()->SetCopyMonitor(frame->CopyMonitor());
     }
     memNewSumm->OnChange = [this](rtl::TObject*) {
         if (FEditingIndex >= 0) FChanged = true;
+    };
+    memNewSumm->OnKeyDown = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState Shift) {
+        // Shift+Tab and Ctrl+Tab walk the page; Escape steps back out of the editor
+        if (Key == ui::VK_TAB && ((Shift & ui::ssShift) || (Shift & ui::ssCtrl))) {
+            SelectNext(memNewSumm, !(Shift & ui::ssShift), true);
+            Key = 0;
+        } else if (Key == ui::VK_ESCAPE) {
+            SelectNext(memNewSumm, false, true);
+            Key = 0;
+        }
+    };
+    // while writing, the tree gives way before the editor gets narrower than its lines
+    sptHorz->OnCanResize = [this](rtl::TObject*, int& NewSize, bool&) {
+        if (!Writing()) return;
+        NewSize = std::min(NewSize, std::max(sptHorz->MinSize(), ClientWidth() - sptHorz->Width() - EditorMinWidth()));
+    };
+    auto pageResize = OnResize;
+    OnResize = [this, pageResize](rtl::TObject* Sender) {
+        if (pageResize) pageResize(Sender);
+        KeepEditorWidth();
     };
 
     // the tree first, then its buttons: the page opens with the focus on the tree
@@ -422,6 +464,10 @@ void TfrmDCSumm::BuildMenus() {
     AddItem(this, mnuView, nullptr, "-");
     mnuViewDetail = AddItem(this, mnuView, "mnuViewDetail", "&Details");
     mnuViewDetail->OnClick = [this](rtl::TObject*) { Guarded([this] { mnuViewDetailClick(); }); };
+    AddItem(this, mnuView, nullptr, "-");
+    // the summaries' pictures are the notes' own
+    mnuIconLegend = AddItem(this, mnuView, "mnuIconLegend", "Icon Legend");
+    mnuIconLegend->OnClick = [](rtl::TObject*) { ShowIconLegend(ilNotes); };
 
     popSummList = rtl::Create<ui::TPopupMenu>(this);
     popSummList->SetName("popSummList");
@@ -509,38 +555,166 @@ void TfrmDCSumm::BuildTextMenu() {
     popSummMemo = rtl::Create<ui::TPopupMenu>(this);
     popSummMemo->SetName("popSummMemo");
     ui::TMenuItem* root = popSummMemo->Items();
-    // the box the popup opened on, or the one with the focus
-    auto target = [this]() -> ui::TRichEdit* {
-        if (memNewSumm->Focused()) return memNewSumm;
-        if (memSumm->Focused()) return memSumm;
-        return popSummMemo->PopupComponent() == memNewSumm ? memNewSumm : memSumm;
-    };
     auto make = [this, root](const char* Name, const char* Caption, std::function<void()> Run) {
         ui::TMenuItem* item = AddItem(this, root, Name, Caption);
-        item->OnClick = [this, Run](rtl::TObject*) { Guarded(Run); };
+        if (Run) item->OnClick = [this, Run](rtl::TObject*) { Guarded(Run); };
         return item;
     };
     // through the box itself, so that its copy/paste monitor sees them
-    popSummMemoCut = make("popSummMemoCut", "Cu&t", [target] { target()->CutToClipboard(); });
-    popSummMemoCopy = make("popSummMemoCopy", "&Copy", [target] { target()->CopyToClipboard(); });
-    popSummMemoPaste = make("popSummMemoPaste", "&Paste", [target] { target()->PasteFromClipboard(); });
-    AddItem(this, root, nullptr, "-");
-    popSummMemoReformat = make("popSummMemoReformat", "Re&format Paragraph", [this] { ReformatMemoParagraph(memNewSumm); });
-    popSummMemo->OnPopup = [this, target](rtl::TObject*) {
-        ui::TRichEdit* edit = target();
-        const bool selected = edit->SelLength() > 0;
-        popSummMemoCut->SetEnabled(selected && !edit->ReadOnly());
-        popSummMemoCopy->SetEnabled(selected);
-        popSummMemoPaste->SetEnabled(!edit->ReadOnly() && ui::Clipboard()->HasFormat(ui::CF_UNICODETEXT));
-        // only while a summary is written
-        popSummMemoReformat->SetVisible(edit == memNewSumm && FEditingIndex >= 0);
-    };
+    popSummMemoCut = make("popSummMemoCut", "Cu&t", [this] {
+        if (ui::TCustomEdit* edit = ClipboardTarget(); edit && !edit->ReadOnly()) edit->CutToClipboard();
+    });
+    popSummMemoCopy = make("popSummMemoCopy", "&Copy", [this] {
+        if (ui::TCustomEdit* edit = ClipboardTarget()) edit->CopyToClipboard();
+    });
+    popSummMemoPaste = make("popSummMemoPaste", "&Paste", [this] {
+        if (ui::TCustomEdit* edit = ClipboardTarget(); edit && !edit->ReadOnly()) edit->PasteFromClipboard();
+    });
+    make(nullptr, "-", nullptr);
+    popSummMemoReformat = make("popSummMemoReformat", "Re&format Paragraph", [this] {
+        if (FEditingIndex >= 0) ReformatMemoParagraph(memNewSumm);
+    });
+    popSummMemoFind = make("popSummMemoFind", "&Find in Selected Summary", [this] { ShowFindDialog(false); });
+    popSummMemoReplace = make("popSummMemoReplace", "&Replace Text", [this] { ShowFindDialog(true); });
+    popSummMemoSpellSep = make("popSummMemoSpellSep", "-", nullptr);
+    popSummMemoSpell = make("popSummMemoSpell", "C&heck Spelling", [this] { CheckSummText(false); });
+    popSummMemoGrammar = make("popSummMemoGrammar", "Check &Grammar", [this] { CheckSummText(true); });
+    make(nullptr, "-", nullptr);
+    popSummMemoPreview = make("popSummMemoPreview", "Previe&w/Print Template",
+                              [this] { frmDrawers->acPreviewTemplateExecute(this); });
+    popSummMemoInsTemplate =
+        make("popSummMemoInsTemplate", "&Insert Template", [this] { frmDrawers->acInsertTemplateExecute(this); });
+    popSummMemoTemplate = make("popSummMemoTemplate", "Copy Into New &Template", [this] {
+        if (FEditCtrl && FEditCtrl->SelLength() > 0)
+            EditTemplates(ui::GetParentForm(this), true, FEditCtrl->SelText());
+    });
+    popSummMemo->OnPopup = [this](rtl::TObject*) { popSummMemoPopup(); };
     memSumm->SetPopupMenu(popSummMemo);
     memNewSumm->SetPopupMenu(popSummMemo);
+
+    dlgFindText = rtl::Create<ui::TFindDialog>(this);
+    dlgFindText->SetName("dlgFindText");
+    dlgFindText->OnFind = [this](rtl::TObject*) { EnsureShared().FindRichEditText(dlgFindText, FindTarget()); };
+    dlgReplaceText = rtl::Create<ui::TReplaceDialog>(this);
+    dlgReplaceText->SetName("dlgReplaceText");
+    dlgReplaceText->OnFind = [this](rtl::TObject*) { EnsureShared().FindRichEditText(dlgReplaceText, FindTarget()); };
+    dlgReplaceText->OnReplace = [this](rtl::TObject*) {
+        EnsureShared().ReplaceRichEditText(dlgReplaceText, FindTarget());
+    };
+}
+
+void TfrmDCSumm::popSummMemoPopup() {
+    FEditCtrl = dynamic_cast<ui::TCustomEdit*>(popSummMemo->PopupComponent());
+    if (!FEditCtrl) FEditCtrl = memNewSumm->Focused() ? static_cast<ui::TCustomEdit*>(memNewSumm) : memSumm;
+    const bool selected = FEditCtrl->SelLength() > 0;
+    const bool hasText = !FEditCtrl->Text().empty();
+    popSummMemoCut->SetEnabled(selected && !FEditCtrl->ReadOnly());
+    popSummMemoCopy->SetEnabled(selected);
+    popSummMemoPaste->SetEnabled(!FEditCtrl->ReadOnly() && ui::Clipboard()->HasFormat(ui::CF_UNICODETEXT));
+    popSummMemoTemplate->SetEnabled(selected && frmDrawers->CanEditTemplates());
+    popSummMemoFind->SetEnabled(hasText);
+    // what changes the text only for the summary being written
+    const bool writing = FEditCtrl == memNewSumm && FEditingIndex >= 0 && pnlWrite->Visible();
+    popSummMemoSpell->SetEnabled(writing);
+    popSummMemoGrammar->SetEnabled(writing);
+    popSummMemoReformat->SetEnabled(writing);
+    popSummMemoReplace->SetEnabled(writing && hasText);
+    const bool chosen = writing && frmDrawers->ActiveDrawer() == odTemplates && frmDrawers->tvTemplates()->Selected();
+    popSummMemoPreview->SetEnabled(chosen);
+    popSummMemoInsTemplate->SetEnabled(chosen);
+}
+
+ui::TCustomEdit* TfrmDCSumm::ClipboardTarget() const {
+    if (memNewSumm->Focused()) return memNewSumm;
+    if (memSumm->Focused()) return memSumm;
+    return FEditCtrl;
+}
+
+ui::TCustomRichEdit* TfrmDCSumm::FindTarget() const {
+    if (auto* edit = dynamic_cast<ui::TCustomRichEdit*>(FEditCtrl)) return edit;
+    return pnlWrite->Visible() ? memNewSumm : memSumm;
+}
+
+void TfrmDCSumm::ShowFindDialog(bool Replace) {
+    ui::TCustomRichEdit* edit = FindTarget();
+    edit->SetSelStart(0);
+    edit->SetSelLength(0);
+    if (edit->FirstVisibleLine() > 0) edit->LineScroll(-edit->FirstVisibleLine());
+    ui::TFindDialog* dialog = Replace ? dlgReplaceText : dlgFindText;
+    // at the main window's top, right of the tree
+    ui::TPoint place{sptHorz->Left() + sptHorz->Width(), 0};
+    if (ui::TCustomForm* form = ui::GetParentForm(this)) {
+        place.X += form->Left();
+        place.Y = form->Top();
+    }
+    dialog->SetPosition(place);
+    dialog->SetFindText("");
+    if (Replace) dlgReplaceText->SetReplaceText("");
+    dialog->SetOptions(ui::frDown | ui::frHideUpDown);
+    dialog->Execute();
+}
+
+void TfrmDCSumm::CloseFindDialogs() {
+    for (ui::TFindDialog* dialog : {dlgFindText, static_cast<ui::TFindDialog*>(dlgReplaceText)})
+        if (dialog && dialog->Showing()) dialog->CloseDialog();
+}
+
+void TfrmDCSumm::CheckSummText(bool Grammar) {
+    if (FEditingIndex < 0) return;
+    // the host holds the text as it was before the check, and whatever the check made of it
+    DoAutoSave(0);
+    timAutoSave->SetEnabled(false);
+    rtl::TScopeExit after([this] {
+        if (FEditingIndex < 0) return;
+        FChanged = true;
+        DoAutoSave(0);
+        StartAutoSave();
+    });
+    if (Grammar)
+        GrammarCheckForControl(memNewSumm);
+    else
+        SpellCheckForControl(memNewSumm);
+}
+
+void TfrmDCSumm::BuildOptionsMenu() {
+    mnuOptions = AddItem(this, mnuDCSumm->Items(), "mnuOptions", "&Options");
+    mnuOptions->SetGroupIndex(5);
+    auto item = [this](const char* Name, const char* Caption, std::function<void()> Run) {
+        ui::TMenuItem* it = AddItem(this, mnuOptions, Name, Caption);
+        it->OnClick = [this, Run](rtl::TObject*) { Guarded(Run); };
+        return it;
+    };
+    mnuEditTemplates = item("mnuEditTemplates", "Edit &Templates...",
+                            [this] { EditTemplatesFrom(ui::GetParentForm(this), frmDrawers->tvTemplates()); });
+    mnuNewTemplate =
+        item("mnuNewTemplate", "Create &New Template...", [this] { EditTemplates(ui::GetParentForm(this), true); });
+    mnuEditSharedTemplates = item("mnuEditSharedTemplates", "Edit &Shared Templates...", [this] {
+        EditTemplatesFrom(ui::GetParentForm(this), frmDrawers->tvTemplates(), false, "", true);
+    });
+    mnuNewSharedTemplate = item("mnuNewSharedTemplate", "&Create New Shared Template...",
+                                [this] { EditTemplates(ui::GetParentForm(this), true, "", true); });
+    mnuEditDialgFields = item("mnuEditDialgFields", "Edit Template &Fields", [] { EditDialogFields(); });
+    mnuOptions->OnClick = [this](rtl::TObject*) { OptionsMenuOpened(); };
+}
+
+void TfrmDCSumm::OptionsMenuOpened() {
+    const bool personal = frmDrawers->CanEditTemplates();
+    const bool shared = frmDrawers->CanEditShared();
+    mnuEditTemplates->SetEnabled(personal);
+    mnuNewTemplate->SetEnabled(personal);
+    mnuEditSharedTemplates->SetEnabled(shared);
+    mnuNewSharedTemplate->SetEnabled(shared);
+    mnuEditDialgFields->SetEnabled(CanEditTemplateFields());
 }
 
 void TfrmDCSumm::BuildPasteTracking() {
-    for (TCopyPasteDetails* details : {ReadOnlyMonitor, NewEditMonitor}) {
+    for (auto [details, splitter] : {std::pair{ReadOnlyMonitor, spReadDetails}, std::pair{NewEditMonitor, spEditDetails}}) {
+        // the splitter stands on the panel's top edge while the panel shows
+        details->OnShow = [details, splitter](rtl::TObject*) {
+            splitter->SetTop(details->Top() - splitter->Height());
+            splitter->SetVisible(true);
+        };
+        details->OnHide = [splitter](rtl::TObject*) { splitter->SetVisible(false); };
         TCopyEditMonitor* monitor = details->EditMonitor();
         if (!monitor) continue;
         monitor->RelatedPackage = "8925";
@@ -573,6 +747,7 @@ void TfrmDCSumm::BuildPasteTracking() {
 
 void TfrmDCSumm::ClearPtData() {
     TfrmHSplit::ClearPtData();
+    CloseFindDialogs();
     ClearEditControls();
     {
         uChanging = true;
@@ -587,6 +762,9 @@ void TfrmDCSumm::ClearPtData() {
     uVOKEdit->Clear();
     uVOKShow->Clear();
     frmDrawers->ResetTemplates();
+    // no paste record of the last patient's summaries is shown or saved for the next one
+    ForgetReadOnlyPastes(ReadOnlyMonitor);
+    if (NewEditMonitor->EditMonitor()) NewEditMonitor->EditMonitor()->SetItemIEN(-1);
 }
 
 void TfrmDCSumm::DisplayPage() {
@@ -601,6 +779,9 @@ void TfrmDCSumm::DisplayPage() {
         FDefaultContext = GetCurrentDCSummContext();
         FCurrentContext = FDefaultContext;
         if (User) timAutoSave->SetInterval(static_cast<unsigned>(std::max(1, User->AutoSave())) * 1000u);
+        const bool spelling = SpellCheckAvailable();
+        for (ui::TMenuItem* item : {popSummMemoSpellSep, popSummMemoSpell, popSummMemoGrammar})
+            item->SetVisible(spelling);
         SetEqualTabStops(memNewSumm, 8);
         // a summary's lines are written 79 columns wide
         LimitEditWidth(memNewSumm, 79);
@@ -616,6 +797,7 @@ void TfrmDCSumm::SetFontSize(int NewFontSize) {
     lblTitle->Font()->SetSize(NewFontSize);
     frmDrawers->UpdateVisual();
     SetEqualTabStops(memNewSumm, 8);
+    KeepEditorWidth();
 }
 
 void TfrmDCSumm::RequestPrint() {
@@ -670,25 +852,53 @@ void TfrmDCSumm::RequestMultiplePrint(TfrmPrintList* AForm) {
 }
 
 bool TfrmDCSumm::AllowContextChange(std::string& WhyNot) {
+    CloseFindDialogs();
     bool result = TfrmHSplit::AllowContextChange(WhyNot);
-    if (FEditingIndex < 0) return result;
-    if (IChartFrame* frame = ChartFrame(); frame && frame->CCOWDrivenChange()) {
-        WhyNot = !HoldsText(memNewSumm->Text())
-                     ? "An empty discharge summary in progress will be deleted.  "
-                     : "A discharge summary in progress will be saved as unsigned.  ";
-        return false;
-    }
-    if (WhyNot == "COMMIT") FSilent = true;
-    // the quiet save is for this change alone
+    IChartFrame* frame = ChartFrame();
+    // a change driven from outside only asks what would be lost
+    const bool askMode = frame && frame->CCOWDrivenChange();
+    ui::TCustomForm* active = ui::Screen ? ui::Screen->ActiveForm() : nullptr;
+    // the quiet answer is for this change alone
     rtl::TScopeExit loud([this] { FSilent = false; });
-    bool saved = false;
-    SaveCurrentSumm(saved);
-    return result && saved;
+    if (auto* dialog = dynamic_cast<TfrmTemplateDialog*>(active)) {
+        if (askMode) {
+            WhyNot = "A template in progress will be aborted.  ";
+            result = false;
+        } else if (WhyNot == "COMMIT") {
+            FSilent = true;
+            dialog->SetModalResult(ui::mrCancel);
+        }
+    }
+    if (FEditingIndex >= 0) {
+        if (askMode) {
+            WhyNot += HoldsText(memNewSumm->Text()) ? "A discharge summary in progress will be saved as unsigned.  "
+                                                     : "An empty discharge summary in progress will be deleted.  ";
+            result = false;
+        } else {
+            if (WhyNot == "COMMIT") FSilent = true;
+            bool saved = false;
+            SaveCurrentSumm(saved);
+            if (!saved) result = false;
+        }
+    }
+    if (auto* dialog = dynamic_cast<TfrmEncounterFrame*>(active)) {
+        if (askMode) {
+            WhyNot += "Encounter information being edited will not be saved";
+            result = false;
+        } else if (WhyNot == "COMMIT") {
+            FSilent = true;
+            dialog->SetCancel(true);
+            dialog->SetAbort(false);
+            dialog->Close();
+        }
+    }
+    return result;
 }
 
 // ---- Views
 
 void TfrmDCSumm::SetViewContext(const TDNXContext& AContext) {
+    CloseFindDialogs();
     bool saved = true;
     SaveCurrentSumm(saved);
     if (!saved) return;
@@ -1007,6 +1217,19 @@ void TfrmDCSumm::ShowWriting(bool Writing) {
     pnlWrite->SetVisible(Writing);
     pnlRead->SetVisible(!Writing);
     lblTitle->SetVisible(!Writing);
+    KeepEditorWidth();
+}
+
+bool TfrmDCSumm::Writing() const { return FEditingIndex >= 0 && pnlWrite->Visible(); }
+
+int TfrmDCSumm::EditorMinWidth() const {
+    return TextWidthByFont(memNewSumm->Font(), std::string(80, 'X')) + ScrollBarWidth() + 8;
+}
+
+void TfrmDCSumm::KeepEditorWidth() {
+    if (!Writing()) return;
+    const int room = ClientWidth() - sptHorz->Width() - EditorMinWidth();
+    if (pnlLeft->Width() > room) pnlLeft->SetWidth(std::max(sptHorz->MinSize(), room));
 }
 
 void TfrmDCSumm::DisplaySumm(int Index) {

@@ -14,7 +14,11 @@
 
 namespace ui {
 class TButton;
+class TCustomEdit;
+class TCustomRichEdit;
+class TFindDialog;
 class TLabel;
+class TReplaceDialog;
 class TListItem;
 class TMainMenu;
 class TMenuItem;
@@ -39,6 +43,7 @@ class TVOKData;
 class TfraDrawers;
 class TQBAlignButton;
 class TQBListBox;
+class TQBSplitter;
 class TQBTreeView;
 class TQZ508StaticText;
 
@@ -76,6 +81,9 @@ public:
     void mnuViewReturnToDefaultClick();
     void mnuViewDetailClick();
     void ProcessNotifications();
+    // The text popup as it opens on the box it was opened on; the Options menu as it opens.
+    void popSummMemoPopup();
+    void OptionsMenuOpened();
     // The sort mark shown on a list column: 12 ascending, 13 descending, -1 none.
     int ColumnImage(int Column) const;
     const TDNXContext& CurrentContext() const { return FCurrentContext; }
@@ -106,6 +114,8 @@ public:
     int EditingIndex() const { return FEditingIndex; }
     const TEditDCSummRec& EditDCSumm() const { return FEditDCSumm; }
     bool SummChanged() const { return FChanged; }
+    // The editor's narrowest: 80 characters of its font, its scroll bar and a margin.
+    int EditorMinWidth() const;
 
     // Controls, by the names the tab's work uses.
     TQZ508StaticText* lblSumms = nullptr;
@@ -121,6 +131,8 @@ public:
     ui::TRichEdit* memSumm = nullptr;
     TCopyPasteDetails* ReadOnlyMonitor = nullptr;
     TCopyPasteDetails* NewEditMonitor = nullptr;
+    // Above each monitor panel while it shows.
+    TQBSplitter *spReadDetails = nullptr, *spEditDetails = nullptr;
     ui::TPanel* pnlWrite = nullptr;
     ui::TPanel* pnlHeader = nullptr;
     ui::TLabel *lblNewTitle = nullptr, *lblVisit = nullptr, *lblRefDate = nullptr, *lblDictator = nullptr,
@@ -136,7 +148,14 @@ public:
     // The text popup of the summary shown and the one being written.
     ui::TPopupMenu* popSummMemo = nullptr;
     ui::TMenuItem *popSummMemoCut = nullptr, *popSummMemoCopy = nullptr, *popSummMemoPaste = nullptr,
-                  *popSummMemoReformat = nullptr;
+                  *popSummMemoReformat = nullptr, *popSummMemoFind = nullptr, *popSummMemoReplace = nullptr,
+                  *popSummMemoSpellSep = nullptr, *popSummMemoSpell = nullptr, *popSummMemoGrammar = nullptr,
+                  *popSummMemoPreview = nullptr, *popSummMemoInsTemplate = nullptr, *popSummMemoTemplate = nullptr;
+    ui::TFindDialog* dlgFindText = nullptr;
+    ui::TReplaceDialog* dlgReplaceText = nullptr;
+    // The template editors, by the user's rights.
+    ui::TMenuItem *mnuOptions = nullptr, *mnuEditTemplates = nullptr, *mnuNewTemplate = nullptr,
+                  *mnuEditSharedTemplates = nullptr, *mnuNewSharedTemplate = nullptr, *mnuEditDialgFields = nullptr;
     ui::TMenuItem *popSummListExpandSelected = nullptr, *popSummListExpandAll = nullptr,
                   *popSummListCollapseSelected = nullptr, *popSummListCollapseAll = nullptr;
     ui::TMenuItem *mnuView = nullptr, *mnuViewChart = nullptr, *mnuViewInformation = nullptr, *mnuActVOK = nullptr;
@@ -148,7 +167,8 @@ public:
                   *mnuViewRemoteData = nullptr, *mnuViewReminders = nullptr, *mnuViewPostings = nullptr;
     ui::TMenuItem *mnuViewAll = nullptr, *mnuViewUnsigned = nullptr, *mnuViewUncosigned = nullptr,
                   *mnuViewByAuthor = nullptr, *mnuViewByDate = nullptr, *mnuViewCustom = nullptr,
-                  *mnuViewSaveAsDefault = nullptr, *mnuViewReturntoDefault = nullptr, *mnuViewDetail = nullptr;
+                  *mnuViewSaveAsDefault = nullptr, *mnuViewReturntoDefault = nullptr, *mnuViewDetail = nullptr,
+                  *mnuIconLegend = nullptr;
     ui::TMenuItem *mnuAction = nullptr, *mnuActNew = nullptr, *mnuActAddend = nullptr, *mnuActEdit = nullptr,
                   *mnuActChange = nullptr, *mnuActLoadBoiler = nullptr, *mnuActSignList = nullptr,
                   *mnuActDelete = nullptr, *mnuActSave = nullptr, *mnuActSign = nullptr,
@@ -159,12 +179,22 @@ private:
     void BuildMenus();
     void BuildPasteTracking();
     void BuildTextMenu();
+    void BuildOptionsMenu();
+    ui::TCustomEdit* ClipboardTarget() const;
+    ui::TCustomRichEdit* FindTarget() const;
+    void ShowFindDialog(bool Replace);
+    void CloseFindDialogs();
+    // Spelling or grammar of the summary being written, saved before and after.
+    void CheckSummText(bool Grammar);
     void Guarded(const std::function<void()>& Handler);
     void FillListView(ui::TTreeNode* Node);
     void SizeListColumns();
     void UpdateTreeView(rtl::TStringList* DocList);
     void DisplaySumm(int Index);
     void ShowWriting(bool Writing);
+    bool Writing() const;
+    // While writing, the tree is narrowed so that the editor keeps its narrowest width.
+    void KeepEditorWidth();
     void ClearEditControls();
     void LoadForEdit(bool PreserveValues);
     bool LockSumm(int64_t AnIEN);
@@ -177,6 +207,7 @@ private:
     void StartAutoSave();
 
     int FEditingIndex = -1;
+    ui::TCustomEdit* FEditCtrl = nullptr;  // the box the text popup was opened on
     bool FChanged = false;
     bool FSilent = false;
     bool FConfirmed = false;

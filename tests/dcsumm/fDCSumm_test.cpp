@@ -10,24 +10,42 @@
 #include "DCSummPageFixture.h"
 #include "accessibility/QZ508StaticText.h"
 #include "broker/Hash.h"
+#include "chart/uChartFrame.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
 #include "controls/QBCtrlsTree.h"
 #include "controls/QBDtTm.h"
+#include "controls/QBSplitter.h"
 #include "dcsumm/fDCSummProps.h"
 #include "documents/copypaste/CopyMonitor.h"
 #include "documents/fAddlSigners.h"
-#include "support/ui/UiTestSupport.h"
+#include "documents/fDNXView.h"
+#include "documents/fIconLegend.h"
+#include "documents/fNotesBA.h"
+#include "documents/fNotesBD.h"
+#include "documents/rDNX.h"
+#include "documents/uDNX.h"
+#include "encounter/fEncounterFrame.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/FindDialogs.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
-#include "platform/ui/TreeView.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/TreeView.h"
 #include "session/uCore.h"
+#include "support/ui/UiTestSupport.h"
+#include "templates/drawers/mDrawers.h"
+#include "templates/editor/fTemplateEditor.h"
+#include "templates/fields/fTemplateDialog.h"
+#include "templates/rTemplates.h"
 
 namespace zelt::test {
 namespace {
@@ -129,7 +147,7 @@ TEST_F(DCSummPage, TheTextPopupCopiesASelectionAndPastesOnlyWhileWriting) {
     EXPECT_TRUE(Page().popSummMemoCopy->Enabled());
     EXPECT_FALSE(Page().popSummMemoCut->Enabled()) << "the summary shown is read-only";
     EXPECT_FALSE(Page().popSummMemoPaste->Enabled());
-    EXPECT_FALSE(Page().popSummMemoReformat->Visible());
+    EXPECT_FALSE(Page().popSummMemoReformat->Enabled());
     Page().memSumm->SetFocus();
     Page().popSummMemoCopy->Click();
     EXPECT_EQ(ui::Clipboard()->AsText(), Page().memSumm->SelText());
@@ -560,6 +578,466 @@ TEST_F(DCSummPage, Screenshots) {
     const std::string writeFile = (std::filesystem::current_path() / "dcsumm-writing.png").string();
     EXPECT_TRUE(ui::test::SaveScreenshot(&Page(), writeFile));
     EXPECT_GT(std::filesystem::file_size(writeFile), 2000u);
+}
+
+TEST_F(DCSummPage, TheTextPopupFindsInTheSummaryShownAndChangesOnlyTheOneBeingWritten) {
+    Show();
+    TfrmDCSumm& p = Page();
+    auto open = [&p](ui::TCustomEdit* On) {
+        p.popSummMemo->SetPopupComponent(On);
+        p.popSummMemo->OnPopup(p.popSummMemo);
+    };
+    const std::string shown = p.memSumm->Text();
+    const size_t at = shown.find("small bowel obstruction");
+    ASSERT_NE(at, std::string::npos);
+    p.memSumm->SetSelStart(static_cast<int>(at));
+    p.memSumm->SetSelLength(11);
+    open(p.memSumm);
+    EXPECT_TRUE(p.popSummMemoFind->Enabled());
+    EXPECT_EQ(p.popSummMemoTemplate->Enabled(), p.GetDrawers()->CanEditTemplates());
+    ASSERT_TRUE(p.popSummMemoTemplate->Enabled()) << "the physician edits her own templates";
+    for (ui::TMenuItem* item : {p.popSummMemoSpell, p.popSummMemoGrammar, p.popSummMemoReformat, p.popSummMemoReplace,
+                                p.popSummMemoPreview, p.popSummMemoInsTemplate})
+        EXPECT_FALSE(item->Enabled()) << item->Caption() << ": the summary shown is not changed";
+
+    // the selection becomes the boilerplate of a new template
+    std::string boilerplate;
+    FOther = [&](ui::TCustomForm& Form) {
+        if (auto* editor = dynamic_cast<TfrmTemplateEditor*>(&Form)) {
+            boilerplate = editor->reBoil->Text();
+            editor->btnCancel->Click();
+        }
+    };
+    p.popSummMemoTemplate->Click();
+    EXPECT_EQ(boilerplate, "small bowel");
+    FOther = nullptr;
+
+    // find searches the summary shown from its top, the dialog beside the tree
+    p.popSummMemoFind->Click();
+    ASSERT_TRUE(p.dlgFindText->Showing());
+    EXPECT_EQ(p.dlgFindText->FindText(), "");
+    EXPECT_TRUE(p.dlgFindText->Options() & ui::frHideUpDown);
+    p.dlgFindText->SetFindText("obstruction");
+    p.dlgFindText->FindNext();
+    EXPECT_EQ(p.memSumm->SelText(), "obstruction");
+    // leaving the view closes it
+    p.SetViewContext(p.CurrentContext());
+    EXPECT_FALSE(p.dlgFindText->Showing());
+
+    // while writing: replace, reformat and the checks act on the editor
+    ASSERT_FALSE(WriteSummary(2004, 2).empty());
+    p.memNewSumm->SetText("BP high. Recheck BP in a week.");
+    open(p.memNewSumm);
+    for (ui::TMenuItem* item : {p.popSummMemoSpell, p.popSummMemoGrammar, p.popSummMemoReformat, p.popSummMemoReplace})
+        EXPECT_TRUE(item->Enabled()) << item->Caption();
+    EXPECT_FALSE(p.popSummMemoInsTemplate->Enabled()) << "no template chosen in the drawer";
+    p.popSummMemoReplace->Click();
+    ASSERT_TRUE(p.dlgReplaceText->Showing());
+    p.dlgReplaceText->SetFindText("BP");
+    p.dlgReplaceText->SetReplaceText("blood pressure");
+    p.dlgReplaceText->ReplaceAll();
+    EXPECT_EQ(p.memNewSumm->Text(), "blood pressure high. Recheck blood pressure in a week.");
+    p.dlgReplaceText->CloseDialog();
+}
+
+TEST_F(DCSummPage, TheOptionsMenuOpensTheTemplateEditorsByTheUsersRights) {
+    Show();
+    TfrmDCSumm& p = Page();
+    p.OptionsMenuOpened();
+    EXPECT_EQ(p.mnuEditTemplates->Enabled(), p.GetDrawers()->CanEditTemplates());
+    EXPECT_EQ(p.mnuNewTemplate->Enabled(), p.GetDrawers()->CanEditTemplates());
+    EXPECT_EQ(p.mnuEditSharedTemplates->Enabled(), p.GetDrawers()->CanEditShared());
+    EXPECT_EQ(p.mnuEditDialgFields->Enabled(), CanEditTemplateFields());
+    ASSERT_TRUE(p.mnuNewTemplate->Enabled());
+    FOther = [](ui::TCustomForm& Form) {
+        if (auto* editor = dynamic_cast<TfrmTemplateEditor*>(&Form)) editor->btnCancel->Click();
+    };
+    p.mnuNewTemplate->Click();
+    EXPECT_NE(std::find(FWindows.begin(), FWindows.end(), "Template Editor"), FWindows.end());
+}
+
+TEST_F(DCSummPage, WhileWritingTheTreeGivesWayToTheEditorsEightyColumns) {
+    Show();
+    TfrmDCSumm& p = Page();
+    const int least = p.EditorMinWidth();
+    EXPECT_GT(least, TextWidthByFont(p.memNewSumm->Font(), std::string(79, 'X')));
+    int size = 600;
+    bool accept = true;
+    // reading: the splitter goes where it is dragged
+    p.sptHorz->OnCanResize(p.sptHorz, size, accept);
+    EXPECT_EQ(size, 600);
+    p.SetBounds(0, 0, p.pnlLeft->Width() + p.sptHorz->Width() + least - 40, 600);
+    ASSERT_FALSE(WriteSummary(2004, 2).empty());
+    EXPECT_GE(p.pnlRight->Width(), least) << "the left pane takes only the rest";
+    size = 600;
+    p.sptHorz->OnCanResize(p.sptHorz, size, accept);
+    EXPECT_EQ(size, std::max(p.sptHorz->MinSize(), p.ClientWidth() - p.sptHorz->Width() - least));
+    // a wider page leaves a narrow drag alone
+    p.SetBounds(0, 0, 1400, 600);
+    size = 200;
+    p.sptHorz->OnCanResize(p.sptHorz, size, accept);
+    EXPECT_EQ(size, 200);
+}
+
+TEST_F(DCSummPage, ShiftOrCtrlTabAndEscapeLeaveTheEditorAndPlainTabIsTyped) {
+    Show();
+    TfrmDCSumm& p = Page();
+    ASSERT_FALSE(WriteSummary(2004, 2).empty());
+    p.memNewSumm->SetText("");
+    const struct { ui::Word Key; ui::TShiftState Shift; const char* Text; } keys[] = {
+        {ui::VK_TAB, ui::ssShift, "\t"}, {ui::VK_TAB, ui::ssCtrl, "\t"}, {ui::VK_ESCAPE, 0, "\x1b"}};
+    for (const auto& k : keys) {
+        p.memNewSumm->SetFocus();
+        ASSERT_TRUE(p.memNewSumm->Focused());
+        ui::test::KeyDown(p.memNewSumm, k.Key, k.Shift, k.Text);
+        EXPECT_FALSE(p.memNewSumm->Focused()) << k.Key << "/" << k.Shift;
+    }
+    EXPECT_EQ(p.memNewSumm->Text(), "");
+    p.memNewSumm->SetFocus();
+    ui::test::KeyDown(p.memNewSumm, ui::VK_TAB, 0, "\t");
+    EXPECT_EQ(p.memNewSumm->Text(), "\t") << "a plain Tab is typed";
+}
+
+TEST_F(DCSummPage, TheSplitterAboveEachPastePanelShowsWithIt) {
+    Show();
+    TfrmDCSumm& p = Page();
+    Select("4802");
+    EXPECT_FALSE(p.spReadDetails->Visible()) << "no pastes shown";
+    p.ReadOnlyMonitor->ShowInfoPanel(true);
+    EXPECT_TRUE(p.spReadDetails->Visible());
+    EXPECT_EQ(p.spReadDetails->Parent(), p.pnlRead);
+    EXPECT_LE(p.spReadDetails->Top() + p.spReadDetails->Height(), p.ReadOnlyMonitor->Top()) << "above the panel";
+    p.ReadOnlyMonitor->ShowInfoPanel(false);
+    EXPECT_FALSE(p.spReadDetails->Visible());
+    // the editor's panel has its own
+    ASSERT_FALSE(WriteSummary(2004, 2).empty());
+    EXPECT_FALSE(p.spEditDetails->Visible());
+    p.NewEditMonitor->ShowInfoPanel(true);
+    EXPECT_TRUE(p.spEditDetails->Visible());
+    EXPECT_EQ(p.spEditDetails->Parent(), p.pnlWrite);
+    EXPECT_LE(p.spEditDetails->Top() + p.spEditDetails->Height(), p.NewEditMonitor->Top());
+    p.NewEditMonitor->ShowInfoPanel(false);
+    EXPECT_FALSE(p.spEditDetails->Visible());
+    // a patient change leaves both monitors without a summary
+    p.ClearPtData();
+    EXPECT_EQ(p.ReadOnlyMonitor->EditMonitor()->ItemIEN(), -1);
+    EXPECT_EQ(p.NewEditMonitor->EditMonitor()->ItemIEN(), -1);
+}
+
+// The main window in a patient change driven from outside, which only asks what would be lost.
+class TOutsideChangeFrame : public IChartFrame {
+public:
+    int ChangeSource() const override { return 0; }
+    void SelectTabOfPage(int) override {}
+    bool Enabled() const override { return true; }
+    bool Visible() const override { return true; }
+    bool CCOWDrivenChange() const override { return true; }
+};
+
+TEST_F(DCSummPage, AnOutsideChangeNamesTheTemplateTheSummaryAndTheEncounterInProgress) {
+    Show();
+    TfrmDCSumm& p = Page();
+    ASSERT_FALSE(WriteSummary(2004, 2).empty());
+    TOutsideChangeFrame frame;
+    IChartFrame* previous = ChartFrame();
+    SetChartFrame(&frame);
+    rtl::TScopeExit restore([previous] { SetChartFrame(previous); });
+    struct Case { const char* Name; std::function<ui::TCustomForm*()> Open; const char* Text; const char* Why; };
+    std::unique_ptr<TfrmTemplateDialog> templ;
+    std::unique_ptr<TfrmEncounterFrame> encounter;
+    const Case cases[] = {
+        {"a summary with text", [] { return nullptr; }, "Hospital course uneventful.",
+         "A discharge summary in progress will be saved as unsigned.  "},
+        {"an empty summary", [] { return nullptr; }, " \r\n",
+         "An empty discharge summary in progress will be deleted.  "},
+        {"a template over the summary",
+         [&]() -> ui::TCustomForm* {
+             templ = rtl::CreateUnique<TfrmTemplateDialog>(nullptr);
+             return templ.get();
+         },
+         "text", "A template in progress will be aborted.  A discharge summary in progress will be saved as unsigned.  "},
+        {"the encounter dialog",
+         [&]() -> ui::TCustomForm* {
+             encounter = rtl::CreateUnique<TfrmEncounterFrame>(nullptr);
+             return encounter.get();
+         },
+         "text", "A discharge summary in progress will be saved as unsigned.  "
+                 "Encounter information being edited will not be saved"},
+    };
+    for (const Case& c : cases) {
+        p.memNewSumm->SetText(c.Text);
+        if (ui::TCustomForm* form = c.Open()) {
+            form->Show();
+            ui::test::ReportWindowActivated(form);
+            ASSERT_EQ(ui::Screen->ActiveForm(), form) << c.Name;
+        }
+        std::string why = "an earlier reason. ";
+        EXPECT_FALSE(p.AllowContextChange(why)) << c.Name;
+        if (std::string(c.Name).find("template") == std::string::npos)
+            EXPECT_EQ(why, std::string("an earlier reason. ") + c.Why) << c.Name;
+        else
+            EXPECT_EQ(why, c.Why) << c.Name << ": the template's reason replaces the others";
+        EXPECT_EQ(p.EditingIndex(), 0) << c.Name << ": asking saves nothing";
+        if (templ) templ->Hide();
+        if (encounter) EXPECT_TRUE(encounter->Visible()) << "asking leaves the dialog open";
+        if (encounter) encounter->Hide();
+        templ.reset();
+        encounter.reset();
+    }
+}
+
+TEST_F(DCSummPage, ACommitCancelsTheTemplateAndEncounterDialogsAndSavesTheSummaryQuietly) {
+    Show();
+    TfrmDCSumm& p = Page();
+    const std::string ien = WriteSummary(2004, 2);
+    ASSERT_FALSE(ien.empty());
+    auto templ = rtl::CreateUnique<TfrmTemplateDialog>(nullptr);
+    templ->Show();
+    ui::test::ReportWindowActivated(templ.get());
+    ASSERT_EQ(ui::Screen->ActiveForm(), templ.get());
+    FBoxes.clear();
+    std::string why = "COMMIT";
+    EXPECT_TRUE(p.AllowContextChange(why));
+    EXPECT_EQ(templ->ModalResult(), ui::mrCancel);
+    EXPECT_EQ(p.EditingIndex(), -1);
+    EXPECT_EQ(Query("SELECT text FROM document WHERE ien = " + ien), "Hospital course uneventful.");
+    EXPECT_TRUE(FBoxes.empty()) << "the commit asks nothing, not even the release question";
+    templ->Hide();
+
+    auto encounter = rtl::CreateUnique<TfrmEncounterFrame>(nullptr);
+    encounter->Show();
+    ui::test::ReportWindowActivated(encounter.get());
+    ASSERT_EQ(ui::Screen->ActiveForm(), encounter.get());
+    why = "COMMIT";
+    EXPECT_TRUE(p.AllowContextChange(why));
+    EXPECT_TRUE(encounter->Cancel());
+    EXPECT_FALSE(encounter->Abort()) << "cancelled, not aborted";
+    EXPECT_FALSE(encounter->Visible());
+    // the user's own change closes neither
+    encounter->SetCancel(false);
+    encounter->Show();
+    ui::test::ReportWindowActivated(encounter.get());
+    why.clear();
+    EXPECT_TRUE(p.AllowContextChange(why));
+    EXPECT_TRUE(encounter->Visible());
+    encounter->Hide();
+}
+
+TEST_F(DCSummPage, TheAuthorViewListsThatAuthorsSignedSummariesAndCancelKeepsTheView) {
+    SelectPatient("100002");
+    Show();
+    TfrmDCSumm& p = Page();
+    p.mnuViewAll->Click();
+    const std::string before = p.lblSumms->Caption();
+    ForgetSent();
+    FOther = [](ui::TCustomForm& Form) { dynamic_cast<TfrmNotesByAuthor&>(Form).cmdCancel->Click(); };
+    p.mnuViewByAuthor->Click();
+    EXPECT_TRUE(ListCalls().empty()) << "a cancelled dialog loads nothing";
+    EXPECT_EQ(p.lblSumms->Caption(), before);
+    EXPECT_EQ(p.CurrentContext().Status, "1");
+
+    FOther = [](ui::TCustomForm& Form) {
+        auto& f = dynamic_cast<TfrmNotesByAuthor&>(Form);
+        f.cboAuthor->InitLongList("FAIRWEATHER");
+        f.cboAuthor->SelectByIEN(1212);
+        f.radSort->SetItemIndex(0);
+        f.cmdOK->Click();
+    };
+    p.mnuViewByAuthor->Click();
+    EXPECT_EQ(p.CurrentContext().Status, "4");
+    EXPECT_EQ(p.CurrentContext().Author, 1212);
+    EXPECT_TRUE(p.CurrentContext().TreeAscending);
+    EXPECT_EQ(p.lblSumms->Caption(), "All Signed Summaries for FAIRWEATHER,CALLUM");
+    EXPECT_EQ(p.tvSumms->Caption(), p.lblSumms->Caption());
+    ASSERT_FALSE(ListCalls().empty());
+    EXPECT_EQ(ListCalls().back(), "DNX DOCUMENTS BY CONTEXT(244,4,100002,0,0,1212,0,A,1)");
+    EXPECT_NE(NodeOf("4805"), nullptr) << "his summary";
+    EXPECT_EQ(NodeOf("4803"), nullptr) << "the physician's signed summary is not his";
+    EXPECT_NE(NodeOf("4806"), nullptr) << "the unsigned group comes with every view";
+}
+
+TEST_F(DCSummPage, TheDateRangeViewListsTheSignedSummariesOfTheRange) {
+    SelectPatient("100002");
+    Show();
+    TfrmDCSumm& p = Page();
+    ForgetSent();
+    FOther = [](ui::TCustomForm& Form) {
+        auto& f = dynamic_cast<TfrmNotesByDate&>(Form);
+        f.calBeginDate->SetText("T-100");
+        f.calEndDate->SetText("T-20");
+        f.cmdOK->Click();
+    };
+    p.mnuViewByDate->Click();
+    EXPECT_EQ(p.CurrentContext().Status, "5");
+    EXPECT_GT(p.CurrentContext().WQBeginDate, 0);
+    EXPECT_GT(p.CurrentContext().WQEndDate, p.CurrentContext().WQBeginDate);
+    EXPECT_EQ(p.lblSumms->Caption(), "All Signed Summaries  from T-100 to T-20");
+    ASSERT_FALSE(ListCalls().empty());
+    const std::string call = ListCalls().back();
+    EXPECT_EQ(call.rfind("DNX DOCUMENTS BY CONTEXT(244,5,100002,", 0), 0u) << call;
+    EXPECT_EQ(Piece(call, ',', 4), rtl::FloatToStr(p.CurrentContext().WQBeginDate)) << call;
+    EXPECT_NE(NodeOf("4805"), nullptr) << "discharged 84 days ago";
+    EXPECT_EQ(NodeOf("4803"), nullptr) << "discharged 290 days ago";
+    // a range that ends before it begins is refused and the view stays
+    FBoxes.clear();
+    FOther = [](ui::TCustomForm& Form) {
+        auto& f = dynamic_cast<TfrmNotesByDate&>(Form);
+        f.calBeginDate->SetText("T-20");
+        f.calEndDate->SetText("T-100");
+        f.cmdOK->Click();
+        f.cmdCancel->Click();
+    };
+    p.mnuViewByDate->Click();
+    EXPECT_TRUE(Boxed("Error in Date Range"));
+    EXPECT_EQ(p.lblSumms->Caption(), "All Signed Summaries  from T-100 to T-20");
+}
+
+TEST_F(DCSummPage, TheCustomViewTakesTheDialogsStatusAndMaximum) {
+    SelectPatient("100002");
+    Show();
+    TfrmDCSumm& p = Page();
+    ForgetSent();
+    FOther = [](ui::TCustomForm& Form) {
+        auto& f = dynamic_cast<TfrmDNXView&>(Form);
+        f.lstStatus->SelectByID("1");
+        f.lstStatusSelect(f.lstStatus);
+        f.edMaxDocs->SetText("2");
+        f.cmdOK->Click();
+    };
+    p.mnuViewCustom->Click();
+    EXPECT_EQ(FWindows.back(), "List Selected Documents");
+    EXPECT_EQ(p.CurrentContext().Status, "1");
+    EXPECT_EQ(p.CurrentContext().MaxDocs, 2);
+    EXPECT_EQ(p.lblSumms->Caption(), "Last 2 Signed Summaries");
+    ASSERT_FALSE(ListCalls().empty());
+    EXPECT_EQ(Piece(ListCalls().back(), ',', 7), "2") << ListCalls().back();
+    // a custom view cancelled changes nothing
+    const size_t calls = ListCalls().size();
+    FOther = [](ui::TCustomForm& Form) { dynamic_cast<TfrmDNXView&>(Form).cmdCancel->Click(); };
+    p.mnuViewCustom->Click();
+    EXPECT_EQ(ListCalls().size(), calls);
+    EXPECT_EQ(p.lblSumms->Caption(), "Last 2 Signed Summaries");
+}
+
+TEST_F(DCSummPage, SaveAsDefaultWarnsWithoutAMaximumAndStoresTheViewWhenConfirmed) {
+    Show();
+    TfrmDCSumm& p = Page();
+    const std::string stored = Query("SELECT dcsumm_view FROM doc_preference WHERE user_ien = 1201");
+    ASSERT_EQ(p.CurrentContext().MaxDocs, 0) << "the demo's saved view has no maximum";
+    // No to the warning opens the custom view instead, and nothing is stored
+    AnswerBox("Warning", ui::mrNo);
+    FOther = [](ui::TCustomForm& Form) { dynamic_cast<TfrmDNXView&>(Form).cmdCancel->Click(); };
+    p.mnuViewSaveAsDefault->Click();
+    EXPECT_TRUE(Boxed("Warning"));
+    EXPECT_FALSE(Boxed("Confirmation"));
+    EXPECT_EQ(FWindows.back(), "List Selected Documents");
+    EXPECT_EQ(Query("SELECT dcsumm_view FROM doc_preference WHERE user_ien = 1201"), stored);
+
+    // with a maximum only the confirmation is asked; No stores nothing
+    FOther = [](ui::TCustomForm& Form) {
+        auto& f = dynamic_cast<TfrmDNXView&>(Form);
+        f.lstStatus->SelectByID("1");
+        f.lstStatusSelect(f.lstStatus);
+        f.edMaxDocs->SetText("5");
+        f.cmdOK->Click();
+    };
+    p.mnuViewCustom->Click();
+    ASSERT_EQ(p.CurrentContext().MaxDocs, 5);
+    FBoxes.clear();
+    AnswerBox("Confirmation", ui::mrNo);
+    p.mnuViewSaveAsDefault->Click();
+    EXPECT_FALSE(Boxed("Warning"));
+    EXPECT_TRUE(Boxed("Confirmation"));
+    EXPECT_EQ(Query("SELECT dcsumm_view FROM doc_preference WHERE user_ien = 1201"), stored);
+
+    // Yes stores it, and it is the view Return to Default brings back
+    AnswerBox("Confirmation", ui::mrYes);
+    p.mnuViewSaveAsDefault->Click();
+    EXPECT_EQ(Query("SELECT dcsumm_view FROM doc_preference WHERE user_ien = 1201"),
+              DNXContextToStoredText(p.CurrentContext()));
+    EXPECT_EQ(p.DefaultContext().MaxDocs, 5);
+    p.mnuViewUnsigned->Click();
+    p.mnuViewReturntoDefault->Click();
+    EXPECT_EQ(p.CurrentContext().MaxDocs, 5);
+    EXPECT_EQ(p.lblSumms->Caption(), "Last 5 Signed Summaries");
+}
+
+TEST_F(DCSummPage, DeleteAsksFirstAndDropsTheSummaryAndItsEncounterOnlyWhenTheHostDeletedIt) {
+    Show();
+    TfrmDCSumm& p = Page();
+    Select("4802");
+    p.mnuActEditClick();
+    ASSERT_EQ(p.lstSumms->ItemID(), "4802");
+    ASSERT_GE(p.EditingIndex(), 0);
+    p.memNewSumm->SetText("Settled without surgery.");
+    p.mnuActSaveClick();
+    ASSERT_TRUE(Changes->Exist(CH_SUM, "4802")) << "saved, still to be signed";
+    const std::string visit = VisitStrForNote(4802);
+    Changes->Add(CH_VOK, "V" + visit, "Visit type", "", CH_SIGN_NA);
+    Select("4802");
+
+    // No to the question leaves it
+    AnswerBox("Confirm Deletion", ui::mrNo);
+    p.mnuActDeleteClick();
+    EXPECT_TRUE(Boxed("Confirm Deletion"));
+    EXPECT_EQ(Status("4802"), "UNSIGNED");
+
+    // a refusal of the host keeps it among the unsigned work, its encounter with it
+    FHost.DataStore().Execute(
+        "INSERT INTO document (ien, dfn, kind, title, written_at, status, addendum_to) "
+        "VALUES (4899, 100004, 12, 'DISCHARGE SUMMARY', datetime('now'), 'UNSIGNED', 4802)",
+        {});
+    FBoxes.clear();
+    AnswerBox("Confirm Deletion", ui::mrYes);
+    p.mnuActDeleteClick();
+    EXPECT_TRUE(Boxed("Unable to Delete Summary"));
+    EXPECT_EQ(Status("4802"), "UNSIGNED");
+    EXPECT_TRUE(Changes->Exist(CH_SUM, "4802"));
+    EXPECT_TRUE(Changes->Exist(CH_VOK, "V" + visit)) << "the encounter stays with its summary";
+
+    // deleted on the host: both leave
+    FHost.DataStore().Execute("DELETE FROM document WHERE ien = 4899", {});
+    Select("4802");
+    FBoxes.clear();
+    p.mnuActDeleteClick();
+    EXPECT_FALSE(Boxed("Unable to Delete Summary"));
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM document WHERE ien = 4802"), "0");
+    EXPECT_FALSE(Changes->Exist(CH_SUM, "4802"));
+    EXPECT_FALSE(Changes->Exist(CH_VOK, "V" + visit));
+    EXPECT_EQ(NodeOf("4802"), nullptr) << "the list is loaded again";
+}
+
+TEST_F(DCSummPage, AFailedAutosaveKeepsTheTextChangedSoTheNextTickTriesAgain) {
+    Show();
+    TfrmDCSumm& p = Page();
+    const std::string ien = WriteSummary(2004, 2);
+    ASSERT_FALSE(ien.empty());
+    ASSERT_TRUE(p.SummChanged());
+    // another session holds the summary: the host refuses the text
+    const std::string lock = Query("SELECT locked_by || ',' || lock_connection FROM document WHERE ien = " + ien);
+    FHost.DataStore().Execute("UPDATE document SET locked_by = 1202, lock_connection = NULL WHERE ien = " + ien, {});
+    FBoxes.clear();
+    p.DoAutoSave(1);
+    EXPECT_TRUE(Boxed("Error saving note text"));
+    EXPECT_TRUE(p.SummChanged()) << "the text is still to be saved";
+    EXPECT_EQ(Query("SELECT text FROM document WHERE ien = " + ien), "");
+    EXPECT_TRUE(p.timAutoSave->Enabled()) << "the timer runs on";
+    // the lock back, the next tick saves it
+    FHost.DataStore().Execute("UPDATE document SET locked_by = " + Piece(lock, ',', 1) + ", lock_connection = '" +
+                                  Piece(lock, ',', 2) + "' WHERE ien = " + ien,
+                              {});
+    p.DoAutoSave(1);
+    EXPECT_FALSE(p.SummChanged());
+    EXPECT_EQ(Query("SELECT text FROM document WHERE ien = " + ien), "Hospital course uneventful.");
+}
+
+TEST_F(DCSummPage, IconLegendOpensOnTheNotesPictures) {
+    Show();
+    RegisterIconLegend();
+    Page().mnuIconLegend->Click();
+    ASSERT_NE(frmIconLegend, nullptr);
+    EXPECT_EQ(frmIconLegend->pcIcons->ActivePage(), frmIconLegend->tsNotes) << "a summary's pictures are a note's";
+    ui::FreeComponent(frmIconLegend);
 }
 
 }  // namespace
