@@ -15,6 +15,7 @@ void RegisterHostProcedures(RpcTable& table, const HostOptions& options) {
     RegisterOrderProcedures(table, options);
     RegisterDocumentProcedures(table, options);
     RegisterConsultProcedures(table, options);
+    RegisterSurgeryProcedures(table, options);
     RegisterExtensionProcedures(table, options);
     RegisterRecordProcedures(table, options);
     RegisterReportProcedures(table, options);

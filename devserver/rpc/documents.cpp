@@ -459,14 +459,14 @@ std::shared_ptr<const ListedDocuments> KeptListDocuments(Store& store, std::int6
 
 // The document classes below progress notes that the consults and surgery tabs write in. The demo
 // keeps their titles among the progress note titles, marked by kind; a class's titles are those of
-// its kind. The non-O.R. procedure reports have no titles here.
+// its kind. The non-O.R. procedure report titles are surgery titles filed in their own class.
 constexpr std::int64_t ConsultsClass = 15, ClinProcClass = 16, SurgicalReportsClass = 17, NonORReportsClass = 18;
 
 // Which titles belong to the class ?2: those of a kind, or for any other class those filed in it.
 const std::string TitlesOfClass = "CASE ?2 WHEN " + std::to_string(ConsultsClass) + " THEN t.consult = 1 WHEN " +
                                   std::to_string(ClinProcClass) + " THEN t.clinproc = 1 WHEN " +
-                                  std::to_string(SurgicalReportsClass) + " THEN t.surgery = 1 WHEN " +
-                                  std::to_string(NonORReportsClass) + " THEN 0 ELSE t.class = ?2 END";
+                                  std::to_string(SurgicalReportsClass) + " THEN t.surgery = 1 AND t.class <> " +
+                                  std::to_string(NonORReportsClass) + " ELSE t.class = ?2 END";
 
 Reply ConsultsClassIen(const Request&, Session&, Store&) { return Reply::Text(std::to_string(ConsultsClass)); }
 Reply ClinProcClassIen(const Request&, Session&, Store&) { return Reply::Text(std::to_string(ClinProcClass)); }
@@ -1623,13 +1623,15 @@ Reply ConsultTitles(const Request& request, Session&, Store& store) {
 Reply ClinProcTitles(const Request& request, Session&, Store& store) {
     return TitlesOfKind(request, store, "clinproc");
 }
-// The third parameter, the surgery document class, chooses nothing here: every surgery title
-// belongs to the one class the demo has.
+// The surgery titles of the class named by the third parameter: the non-O.R. procedure report
+// titles, or the operation report titles (also for an empty class name).
 Reply SurgeryTitles(const Request& request, Session&, Store& store) {
     const std::string startFrom = OptionalLiteral(request, 0);
     int direction = DirectionParam(request, 1);
+    const bool nonOR = OptionalLiteral(request, 2) == "PROCEDURE REPORT (NON-O.R.)";
     std::vector<ListRow> rows;
-    for (const SqlRow& row : store.Query("SELECT ien, name FROM note_title WHERE surgery = 1"))
+    for (const SqlRow& row : store.Query("SELECT ien, name FROM note_title WHERE surgery = 1 AND (class = ?1) = ?2",
+                                         {NonORReportsClass, std::int64_t{nonOR ? 1 : 0}}))
         rows.push_back({Upper(Text(row, 1)), Number(row, 0), Text(row, 0) + "^" + Text(row, 1)});
     return Reply::Lines(PageOf(std::move(rows), startFrom, direction));
 }
