@@ -1325,6 +1325,7 @@ void TfrmFrame::LoadSizesForUser() {
         SetUserBounds2("frmDrawersSplitters", open, consults, unused3, unused4);
         if (open > 0) frmNotes->Drawers->SetLastOpenSize(open);
         if (consults > 0 && frmConsults) frmConsults->GetDrawers()->SetLastOpenSize(consults);
+        if (unused4 > 0 && frmSurgery) frmSurgery->GetDrawers()->SetLastOpenSize(unused4);
     }
     SetUserString("SpellCheckerSettings", SpellCheckerSettings);
     SetUserString("frmPtSel.lstvAlerts", EnduringPtSelColumns);
@@ -1394,6 +1395,7 @@ void TfrmFrame::SaveSizesForUser() {
         int open = 0, consults = 0, summaries = 0, surgery = 0;
         SetUserBounds2("frmDrawersSplitters", open, consults, summaries, surgery);
         if (frmConsults) consults = frmConsults->GetDrawers()->LastOpenSize();
+        if (frmSurgery) surgery = frmSurgery->GetDrawers()->LastOpenSize();
         list.Add(StrUserBounds2("frmDrawersSplitters", frmNotes->Drawers->LastOpenSize(), consults,
                                 summaries, surgery));
     }

@@ -23,7 +23,7 @@ const std::string& StringDataOf(const ui::TTreeNode* Node) {
     return static_cast<const TQBTreeNode*>(Node)->StringData();
 }
 
-bool IsGroupImage(int Image) { return Image >= IMG_SURG_TOP && Image <= IMG_SURG_GROUP_OPEN; }
+bool IsGroupImage(int Image) { return Image >= IMG_SURG_TOP_LEVEL && Image <= IMG_SURG_GROUP_OPEN; }
 
 // A case node: its object is no report and no top, group or holder row.
 bool IsCaseNode(const ui::TTreeNode* Node) {
@@ -61,9 +61,9 @@ void SetImages(ui::TTreeNode* Node, const TSurgCaseContext& Context) {
     } else if (obj->DocHasChildren.empty()) {
         image = !obj->PkgRef.empty() ? IMG_SURG_RPT_SINGLE
                 : obj->IsNonORProc   ? IMG_SURG_NON_OR_CASE_EMPTY
-                                     : IMG_SURG_BLANK;
+                                     : IMG_SURG_CASE_EMPTY;
     } else if (obj->DocParent == "0") {
-        image = IMG_SURG_TOP;
+        image = IMG_SURG_TOP_LEVEL;
         Node->SetStateIndex(-1);
         static const std::unordered_map<std::string, std::string> captions = {
             {"D", "Surgery Cases by Surgery Date"}, {"P", "Surgery Cases by Procedure"},
@@ -74,7 +74,7 @@ void SetImages(ui::TTreeNode* Node, const TSurgCaseContext& Context) {
         Node->SetStateIndex(-1);
         image = IMG_SURG_GROUP_SHUT;
     } else if (obj->DocHasChildren[0] == '+') {
-        image = !obj->PkgRef.empty() ? IMG_SURG_RPT_PARENT
+        image = !obj->PkgRef.empty() ? IMG_SURG_RPT_ADDM
                 : obj->IsNonORProc   ? IMG_SURG_NON_OR_CASE_SHUT
                                      : IMG_SURG_CASE_SHUT;
     }
@@ -259,7 +259,7 @@ void SetImageFlag(ui::TTreeNode* Node) {
     ui::TTreeNode* parent = Node->Parent();
     if (!parent) return;
     const int p = parent->ImageIndex();
-    const bool parentShows = p == IMG_SURG_CASE_SHUT || p == IMG_SURG_CASE_OPEN || p == IMG_SURG_RPT_PARENT ||
+    const bool parentShows = p == IMG_SURG_CASE_SHUT || p == IMG_SURG_CASE_OPEN || p == IMG_SURG_RPT_ADDM ||
                              p == IMG_SURG_NON_OR_CASE_SHUT || p == IMG_SURG_NON_OR_CASE_OPEN;
     const int s = Node->StateIndex();
     if (parentShows && (s == IMG_SURG_STATE_HAS_IMAGES || s == IMG_SURG_STATE_IMAGES_UNKNOWN))

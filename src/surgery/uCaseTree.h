@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/uConst.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Strings.h"
 #include "surgery/rSurgery.h"
@@ -18,22 +19,7 @@ namespace zelt {
 
 class TQBTreeView;
 
-// The tree's pictures (the surgery list of the shared data module) and state pictures (its image
-// state list).
-enum : int {
-    IMG_SURG_TOP = 1,
-    IMG_SURG_GROUP_SHUT = 2,
-    IMG_SURG_GROUP_OPEN = 3,
-    IMG_SURG_BLANK = 4,
-    IMG_SURG_CASE_SHUT = 5,
-    IMG_SURG_CASE_OPEN = 6,
-    IMG_SURG_RPT_SINGLE = 7,
-    IMG_SURG_RPT_PARENT = 8,
-    IMG_SURG_ADDENDUM = 9,
-    IMG_SURG_NON_OR_CASE_EMPTY = 10,
-    IMG_SURG_NON_OR_CASE_SHUT = 11,
-    IMG_SURG_NON_OR_CASE_OPEN = 12,
-};
+// The tree's pictures are uConst's IMG_SURG_*; its state pictures, of the image state list:
 enum : int {
     IMG_SURG_STATE_HAS_IMAGES = 1,
     IMG_SURG_STATE_CHILD_IMAGES = 4,

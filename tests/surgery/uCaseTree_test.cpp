@@ -86,7 +86,7 @@ TEST_F(CaseTree, AnEmptyListIsOneTopNodeCaptionedByTheGrouping) {
         EXPECT_EQ(FList, (Lines{"1^No Surgery Cases Found^^^^^^^^^^^%^0"})) << group;
         ASSERT_EQ(FTree->Items()->Count(), 1) << group;
         EXPECT_EQ(Top()->Text(), caption);
-        EXPECT_EQ(Top()->ImageIndex(), IMG_SURG_TOP);
+        EXPECT_EQ(Top()->ImageIndex(), IMG_SURG_TOP_LEVEL);
         EXPECT_FALSE(Top()->HasChildren());
     }
 }
@@ -97,10 +97,10 @@ TEST_F(CaseTree, UngroupedCasesHangUnderTheTopNewestFirstWithTheirReports) {
     ASSERT_EQ(Top()->Count(), 3);
     EXPECT_EQ(Top()->Item(0)->Text(), "Nov 10 2026  CHOLECYSTECTOMY, OSTROVA,LENKA, Case #: 7302");
     EXPECT_EQ(Piece(static_cast<TQBTreeNode*>(Top()->Item(2))->StringData(), '^', 1), "7304");
-    EXPECT_EQ(Node("7302")->ImageIndex(), IMG_SURG_BLANK);
+    EXPECT_EQ(Node("7302")->ImageIndex(), IMG_SURG_CASE_EMPTY);
     EXPECT_EQ(Node("7303")->ImageIndex(), IMG_SURG_CASE_SHUT);
     EXPECT_EQ(Node("7304")->ImageIndex(), IMG_SURG_NON_OR_CASE_SHUT);
-    EXPECT_EQ(Node("4803")->ImageIndex(), IMG_SURG_RPT_PARENT);
+    EXPECT_EQ(Node("4803")->ImageIndex(), IMG_SURG_RPT_ADDM);
     EXPECT_EQ(Node("4806")->ImageIndex(), IMG_SURG_RPT_SINGLE);
     EXPECT_EQ(Node("4807")->ImageIndex(), IMG_SURG_ADDENDUM);
     EXPECT_EQ(Node("4807")->Parent(), Node("4803"));
