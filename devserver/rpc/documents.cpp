@@ -28,6 +28,7 @@ constexpr size_t MaxPageLines = 300;
 constexpr size_t MaxSubject = 80;
 constexpr size_t PrintPageLines = 60;
 constexpr const char* ConsultRoot = "KJY(123,";
+constexpr const char* SurgeryCaseRoot = "XVF(";
 
 std::string Text(const SqlRow& row, size_t i) {
     return row[i].value_or("");
@@ -1141,7 +1142,7 @@ Reply UnlockRecord(const Request& request, Session& session, Store& store) {
 
 // The fields of a create or update list, checked.
 struct Fields {
-    std::optional<std::int64_t> Title, Author, Location, IdParent, ClinProcCode, Consult;
+    std::optional<std::int64_t> Title, Author, Location, IdParent, ClinProcCode, Consult, SurgeryCase;
     std::optional<std::optional<std::int64_t>> Cosigner;  // inner nothing: "@" deletes it
     std::optional<std::string> WrittenAt, Subject, ClinProcAt;
 };
@@ -1186,6 +1187,14 @@ Fields ReadFields(const Request& request, size_t index, Store& store, std::int64
                 throw ParamError(request.Name + ": there is no location " + value + ".");
         } else if (field == "1301") {
             fields.WrittenAt = date(field, value);
+        } else if (field == "1405" && Piece(value, ';', 2) == SurgeryCaseRoot) {
+            // a surgery report names its case
+            if (!IsWholeNumber(Piece(value, ';', 1)))
+                throw ParamError(request.Name + ": \"" + value + "\" is not a surgery case of this store.");
+            fields.SurgeryCase = std::stoll(Piece(value, ';', 1));
+            if (!store.QueryValue("SELECT 1 FROM surgery_case WHERE ien = ?1 AND dfn = ?2",
+                                  {*fields.SurgeryCase, dfn}))
+                throw ParamError(request.Name + ": the patient has no surgery case " + value + ".");
         } else if (field == "1405") {
             if (Piece(value, ';', 2) != ConsultRoot || !IsWholeNumber(Piece(value, ';', 1)))
                 throw ParamError(request.Name + ": \"" + value +
@@ -1238,6 +1247,9 @@ void WriteFields(Store& store, std::int64_t ien, const Fields& f) {
     if (f.Consult)
         store.Execute("UPDATE document SET consult_ien = ?2, kind = 15 WHERE ien = ?1",
                       {ien, *f.Consult});
+    if (f.SurgeryCase)
+        store.Execute("UPDATE document SET surgery_case_ien = ?2, kind = 18 WHERE ien = ?1",
+                      {ien, *f.SurgeryCase});
     if (f.ClinProcCode)
         store.Execute("UPDATE document SET clinproc_code = ?2 WHERE ien = ?1",
                       {ien, *f.ClinProcCode});
@@ -1296,6 +1308,13 @@ Reply CreateAddendum(const Request& request, Session& session, Store& store, con
     Fields fields = ReadFields(request, 1, store, parent.Dfn);
     if (fields.Title || fields.Consult || fields.IdParent)
         return Reply::Text("0^An addendum takes its parent's title.");
+    // an addendum reaches its case through its parent; it may name that case, no other
+    const std::string parentCase =
+        store.QueryValue("SELECT COALESCE(surgery_case_ien, '') FROM document WHERE ien = ?1", {parent.Ien})
+            .value_or("");
+    if (fields.SurgeryCase && std::to_string(*fields.SurgeryCase) != parentCase)
+        return Reply::Text("0^An addendum belongs to its parent's surgery case.");
+    fields.SurgeryCase.reset();
     if (!fields.Author) return Reply::Text("0^The addendum has no author.");
     if (!fields.WrittenAt) return Reply::Text("0^The addendum has no reference date.");
     std::int64_t ien = NextDocumentIen(store);
@@ -1303,12 +1322,13 @@ Reply CreateAddendum(const Request& request, Session& session, Store& store, con
         "INSERT INTO document (ien, dfn, kind, title, title_ien, author_ien, written_at, status, "
         "location_ien,"
         " visit_at, visit_category, entered_at, addendum_to)"
-        " VALUES (?1, ?2, 10, ?3, ?4, ?5, ?6, 'UNSIGNED', ?7, ?8, ?9, ?10, ?11)",
+        " VALUES (?1, ?2, ?12, ?3, ?4, ?5, ?6, 'UNSIGNED', ?7, ?8, ?9, ?10, ?11)",
         {ien, parent.Dfn, parent.Title,
          parent.TitleIen ? SqlValue(parent.TitleIen) : SqlValue(nullptr), *fields.Author,
          *fields.WrittenAt, parent.Location ? SqlValue(parent.Location) : SqlValue(nullptr),
          parent.VisitAt.empty() ? SqlValue(nullptr) : SqlValue(parent.VisitAt),
-         parent.VisitCategory, NowText(clock), parent.Ien});
+         parent.VisitCategory, NowText(clock), parent.Ien,
+         std::int64_t{parentCase.empty() ? 10 : 18}});
     WriteFields(store, ien, fields);
     TakeLock(store, ien, session);
     transaction.Commit();
@@ -1323,7 +1343,7 @@ Reply UpdateRecord(const Request& request, Session& session, Store& store, const
     const bool cosignerOnly = fields.Cosigner && !fields.Title && !fields.Author &&
                               !fields.WrittenAt && !fields.Subject && !fields.Consult &&
                               !fields.ClinProcCode && !fields.ClinProcAt && !fields.Location &&
-                              !fields.IdParent;
+                              !fields.IdParent && !fields.SurgeryCase;
     if (!HoldsLock(d, session))
         return Reply::Text("0^The document must first be locked for editing by this session.");
     if (cosignerOnly) {

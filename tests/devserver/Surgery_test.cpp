@@ -2,6 +2,8 @@
 // reports, one case, the non-O.R. flag and the saved views.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DemoDispatch.h"
 
 namespace devserver {
@@ -106,6 +108,41 @@ TEST_F(SurgeryCalls, TitleListsFollowTheReportClass) {
     EXPECT_FALSE(has(nonOR, "1014"));
     EXPECT_TRUE(has(operations, "1014"));
     EXPECT_FALSE(has(operations, "1032"));
+}
+
+TEST_F(SurgeryCalls, AReportCreatedForACaseIsListedUnderItAndSoIsItsAddendum) {
+    const Result created = host.Call(
+        Tallis, "DNX CREATE RECORD",
+        {L("100001"), L("1014"), L(""), L(""), L(""),
+         M({{"1202", "1201"}, {"1301", "3261230.09"}, {"1205", "12"}, {"1405", "7301;XVF("}}), L("12;3261228.094;H"),
+         L("1")});
+    ASSERT_FALSE(created.IsError) << created.Body;
+    const std::string ien = created.Body;
+    EXPECT_EQ(host.Value("SELECT kind || ' ' || surgery_case_ien FROM document WHERE ien = ?1", {ien}), "18 7301");
+    const Result list = host.Call(Tallis, "QBWXV LIST", {L("100001"), L(""), L(""), L("1"), L("1")});
+    std::vector<std::string> ids;
+    for (const std::string& line : list.Lines) ids.push_back(PieceOf(line, 1) + ">" + PieceOf(line, 14));
+    EXPECT_EQ(ids, (std::vector<std::string>{"7301>1", ien + ">7301"}));
+    // an addendum to a signed report may name its case and no other; it is listed under the report
+    EXPECT_EQ(PieceOf(host.Call(Tallis, "DNX CREATE ADDENDUM RECORD",
+                                {L("4801"), M({{"1202", "1201"}, {"1301", "3261230.1"}, {"1405", "7301;XVF("}})})
+                          .Body,
+                      1),
+              "0");
+    const Result addendum = host.Call(Tallis, "DNX CREATE ADDENDUM RECORD",
+                                      {L("4801"), M({{"1202", "1201"}, {"1301", "3261230.1"}, {"1405", "7302;XVF("}})});
+    ASSERT_FALSE(addendum.IsError) << addendum.Body;
+    ASSERT_NE(addendum.Body.rfind("0^", 0), 0u) << addendum.Body;
+    EXPECT_EQ(host.Value("SELECT kind || ' ' || addendum_to FROM document WHERE ien = ?1", {addendum.Body}), "18 4801");
+    const Result one = host.Call(Tallis, "QBWXV ONECASE", {L(addendum.Body)});
+    EXPECT_TRUE(std::any_of(one.Lines.begin(), one.Lines.end(), [&](const std::string& l) {
+        return PieceOf(l, 1) == addendum.Body && PieceOf(l, 14) == "4801" && PieceOf(l, 10) == "7302;XVF(";
+    })) << one.Body;
+    // a report names no other patient's case
+    EXPECT_TRUE(host.Call(Tallis, "DNX CREATE RECORD",
+                          {L("100008"), L("1014"), L(""), L(""), L(""),
+                           M({{"1202", "1201"}, {"1301", "3261230.09"}, {"1405", "7301;XVF("}}), L(""), L("1")})
+                    .IsError);
 }
 
 }  // namespace
