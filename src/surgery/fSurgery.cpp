@@ -19,6 +19,7 @@
 #include "foundation/uConst.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/FindDialogs.h"
@@ -32,6 +33,7 @@
 #include "surgery/uSurgery.h"
 #include "templates/dShared.h"
 #include "templates/drawers/fDrawers.h"
+#include "templates/editor/fTemplateEditor.h"
 
 namespace zelt {
 
@@ -75,6 +77,7 @@ TfrmSurgery::TfrmSurgery(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     uVOKEdit = std::make_unique<TVOKData>();
     BuildControls();
     BuildMenus();
+    BuildTextMenu();
 }
 
 TfrmSurgery::~TfrmSurgery() {
@@ -205,8 +208,6 @@ void TfrmSurgery::BuildControls() {
     sptVert->SetAlign(ui::alBottom);
     sptVert->SetHeight(3);
     sptVert->SetVisible(false);
-    dlgFindText = rtl::Create<ui::TFindDialog>(this);
-    dlgFindText->SetName("dlgFindText");
 }
 
 void TfrmSurgery::BuildMenus() {
@@ -304,6 +305,53 @@ void TfrmSurgery::BuildMenus() {
     };
     tvSurgery->SetPopupMenu(popNoteList);
     lblCases->SetPopupMenu(popNoteList);
+}
+
+void TfrmSurgery::BuildTextMenu() {
+    popNoteMemo = rtl::Create<ui::TPopupMenu>(this);
+    popNoteMemo->SetName("popNoteMemo");
+    ui::TMenuItem* items = popNoteMemo->Items();
+    // through the control, so that its copy monitor sees the copy
+    popNoteMemoCopy = AddItem(this, items, "popNoteMemoCopy", "&Copy");
+    popNoteMemoCopy->SetShortCut(ui::ShortCut('C', ui::ssCtrl));
+    popNoteMemoCopy->OnClick = [this](rtl::TObject*) { memSurgery->CopyToClipboard(); };
+    popNoteMemoFind = AddItem(this, items, "popNoteMemoFind", "&Find in Selected Document");
+    popNoteMemoFind->OnClick = [this](rtl::TObject*) { Guarded([this] { ShowFindDialog(); }); };
+    popNoteMemoAddTemplate = AddItem(this, items, "popNoteMemoAddTemplate", "Copy into New &Template");
+    popNoteMemoAddTemplate->OnClick = [this](rtl::TObject*) {
+        Guarded([this] {
+            if (memSurgery->SelLength() > 0)
+                EditTemplatesFrom(ui::GetParentForm(this), frmDrawers->tvTemplates(), true, memSurgery->SelText());
+        });
+    };
+    popNoteMemo->OnPopup = [this](rtl::TObject*) { popNoteMemoPopup(); };
+    memSurgery->SetPopupMenu(popNoteMemo);
+    dlgFindText = rtl::Create<ui::TFindDialog>(this);
+    dlgFindText->SetName("dlgFindText");
+    dlgFindText->OnFind = [this](rtl::TObject*) { EnsureShared().FindRichEditText(dlgFindText, memSurgery); };
+}
+
+void TfrmSurgery::popNoteMemoPopup() {
+    const bool selected = memSurgery->SelLength() > 0;
+    popNoteMemoCopy->SetEnabled(selected);
+    popNoteMemoAddTemplate->SetEnabled(selected && frmDrawers->CanEditTemplates());
+    popNoteMemoFind->SetEnabled(!memSurgery->Text().empty());
+}
+
+void TfrmSurgery::ShowFindDialog() {
+    memSurgery->SetSelStart(0);
+    memSurgery->SetSelLength(0);
+    if (memSurgery->FirstVisibleLine() > 0) memSurgery->LineScroll(-memSurgery->FirstVisibleLine());
+    // at the main window's top, right of the tree
+    ui::TPoint place{pnlLeft->Width(), 0};
+    if (ui::TCustomForm* form = ui::GetParentForm(this)) {
+        place.X += form->Left();
+        place.Y = form->Top();
+    }
+    dlgFindText->SetPosition(place);
+    dlgFindText->SetFindText("");
+    dlgFindText->SetOptions(ui::frDown | ui::frHideUpDown);
+    dlgFindText->Execute();
 }
 
 void TfrmSurgery::popNoteListClick(rtl::TObject* Sender) {

@@ -93,10 +93,16 @@ public:
         *popNoteListBySurgeon, *popNoteListByDate, *popNoteListCustom, *popNoteListExpandSelected,
         *popNoteListExpandAll, *popNoteListCollapseSelected, *popNoteListCollapseAll, *popNoteListSep;
     ui::TFindDialog* dlgFindText;
+    // The text popup of the report read: the clipboard, find, and a new template from the selection.
+    ui::TPopupMenu* popNoteMemo;
+    ui::TMenuItem *popNoteMemoCopy, *popNoteMemoFind, *popNoteMemoAddTemplate;
+    void popNoteMemoPopup();
+    void ShowFindDialog();
 
 private:
     void BuildControls();
     void BuildMenus();
+    void BuildTextMenu();
     void Guarded(const std::function<void()>& Handler);
     void SetHeading(const std::string& Text);
     void UpdateTreeView();

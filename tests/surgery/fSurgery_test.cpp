@@ -13,11 +13,13 @@
 #include "controls/QBCtrlsTree.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/TreeView.h"
+#include "session/uCore.h"
 #include "surgery/fSurgery.h"
 #include "surgery/fSurgeryView.h"
 #include "surgery/rSurgery.h"
@@ -62,11 +64,6 @@ protected:
         ui::TTreeNode* node = Node(ID);
         ASSERT_NE(node, nullptr) << ID;
         Page().tvSurgery->SetSelected(node);
-    }
-    size_t CountOf(const std::string& Name) const {
-        size_t count = 0;
-        for (const devserver::CallRecord& record : FHost.Calls()) count += record.Name == Name;
-        return count;
     }
     bool LastEventIs(const std::string& Start) {
         return ui::test::WaitFor([&] {
@@ -121,6 +118,25 @@ TEST_F(SurgeryPage, ACaseShowsItsLineAndAReportItsTextEachBroadcast) {
     EXPECT_NE(Page().memSurgery->Lines()->Text().find("Colonoscopy to the caecum"), std::string::npos);
 }
 
+TEST_F(SurgeryPage, TheTextPopupCopiesTheSelectionAndFindsInTheReport) {
+    ShowSurgery();
+    Select("4804");
+    Page().memSurgery->SetSelLength(0);
+    Page().popNoteMemoPopup();
+    EXPECT_FALSE(Page().popNoteMemoCopy->Enabled());
+    EXPECT_TRUE(Page().popNoteMemoFind->Enabled());
+    Page().memSurgery->SetSelStart(1);
+    Page().memSurgery->SetSelLength(11);
+    Page().popNoteMemoPopup();
+    ASSERT_TRUE(Page().popNoteMemoCopy->Enabled());
+    Page().popNoteMemoCopy->Click();
+    EXPECT_EQ(Page().memSurgery->SelText(), "LOCAL TITLE");
+    EXPECT_EQ(ui::Clipboard()->AsText(), "LOCAL TITLE");
+    Select("7302");
+    Page().popNoteMemoPopup();
+    EXPECT_FALSE(Page().popNoteMemoFind->Enabled()) << "a case shows no text to search";
+}
+
 TEST_F(SurgeryPage, TheCustomViewByItsDialogAndItsCancelThatKeepsTheView) {
     ShowSurgery();
     ui::TModalHandlerScope scope([](ui::TCustomForm& Form) {
@@ -152,6 +168,53 @@ TEST_F(SurgeryPage, APatientWithoutCasesShowsTheTopNodeAlone) {
     ShowSurgery("100008");
     EXPECT_EQ(Shape(), (Lines{"Surgery Cases by Type"}));
     EXPECT_EQ(Page().memSurgery->Lines()->Text(), "");
+}
+
+TEST_F(SurgeryPage, AReportAlertShowsTheReportUnderItsCaseAloneAndIsTakenOff) {
+    Start("tallis12;maren.1201", "100001", "610");
+    ASSERT_NE(frmSurgery, nullptr);
+    const std::string xqaid = "DNXID,4803,1201;1";
+    Notifications->Clear();
+    Notifications->Add("100001", 904, "ASHFORD,MIRA J:Unsigned operation report to sign^" + xqaid);
+    FFrame->SetUpNextButton();
+    FFrame->mnuFileNextClick(FFrame->mnuFileOpen);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return CountOf("QBWXV ONECASE") > 0 && CountOf("DNX GET RECORD TEXT") > 0; }))
+        << Log();
+    EXPECT_EQ(ShownPage(), CT_SURGERY);
+    EXPECT_EQ(Page().lblCases->Caption(), "Unsigned operation report to sign");
+    ui::TTreeNode* report = Page().tvSurgery->Selected();
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(Piece(static_cast<TQBTreeNode*>(report)->StringData(), '^', 1), "4803");
+    EXPECT_EQ(Piece(static_cast<TQBTreeNode*>(report->Parent())->StringData(), '^', 1), "7303");
+    EXPECT_EQ(Node("7302"), nullptr) << "the alerted case alone";
+    EXPECT_NE(Page().memSurgery->Lines()->Text().find("Open repair of right inguinal hernia"), std::string::npos);
+    EXPECT_EQ(CountOf("QBWXV LIST"), 0u);
+    EXPECT_EQ(FHost.DataStore().QueryValue("SELECT COUNT(*) FROM alert WHERE xqaid = ?1", {xqaid}).value_or(""), "0");
+}
+
+TEST_F(SurgeryPage, AnAlertWithoutAReportIsRefusedAndLoadsNothing) {
+    Start("tallis12;maren.1201", "100001", "610");
+    ASSERT_NE(frmSurgery, nullptr);
+    Lines boxes;
+    ui::TMessageBoxHandlerScope boxScope([&](const ui::TMessageBoxRequest& Request) {
+        boxes.push_back(Request.Caption);
+        return ui::mrOk;
+    });
+    for (const char* data : {"0", "report"}) {
+        const std::string xqaid = std::string("DNXID,") + data + ",1201;1";
+        FHost.DataStore().Execute("INSERT INTO alert (xqaid, dfn, follow_up, message, data, created_at) VALUES"
+                                  " (?1, 100001, 904, 'Surgery report', ?2, datetime('now'))",
+                                  {xqaid, std::string(data)});
+        FHost.DataStore().Execute("INSERT INTO alert_recipient (xqaid, user_ien) VALUES (?1, 1201)", {xqaid});
+        Notifications->Clear();
+        Notifications->Add("100001", 904, "ASHFORD,MIRA J:Surgery report^" + xqaid);
+        FFrame->SetUpNextButton();
+        FFrame->mnuFileNextClick(FFrame->mnuFileOpen);
+        ASSERT_TRUE(ui::test::WaitFor([&] { return !boxes.empty(); })) << data;
+        EXPECT_EQ(boxes, (Lines{"Unable to Process Alert"})) << data;
+        boxes.clear();
+    }
+    EXPECT_EQ(CountOf("QBWXV ONECASE"), 0u);
 }
 
 TEST(SurgeryTreeLabel, SaysTheNumberAndTheView) {
