@@ -16,6 +16,7 @@ void RegisterHostProcedures(RpcTable& table, const HostOptions& options) {
     RegisterDocumentProcedures(table, options);
     RegisterConsultProcedures(table, options);
     RegisterSummaryProcedures(table, options);
+    RegisterSurgeryProcedures(table, options);
     RegisterExtensionProcedures(table, options);
     RegisterRecordProcedures(table, options);
     RegisterReportProcedures(table, options);

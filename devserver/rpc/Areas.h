@@ -43,6 +43,8 @@ void RegisterDocumentProcedures(RpcTable& table, const HostOptions& options = {}
 void RegisterConsultProcedures(RpcTable& table, const HostOptions& options = {});
 // The discharge summaries' stored view, attending, discharge date and urgencies.
 void RegisterSummaryProcedures(RpcTable& table, const HostOptions& options = {});
+// The surgery tab: cases with their reports, one case, non-O.R. procedures, the saved view.
+void RegisterSurgeryProcedures(RpcTable& table, const HostOptions& options = {});
 void RegisterExtensionProcedures(RpcTable& table, const HostOptions& options = {});
 // Allergies, postings, the patient inquiry, flags' notes, the default printer and debug reports.
 void RegisterRecordProcedures(RpcTable& table, const HostOptions& options = {});

@@ -1,6 +1,5 @@
-// What the chart needs of consults and surgery beyond their own tabs: the order a consult request
-// came from, whether the patient has unresolved requests, a request's detail, and the patient's
-// surgery cases a surgery report is linked to.
+// What the chart needs of consults beyond their own tab: the order a consult request
+// came from, whether the patient has unresolved requests and a request's detail.
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -69,19 +68,6 @@ Reply Unresolved(const Request& request, Session& session, Store& store, const H
     return Reply::Text(open ? "1^1" : "0^0");
 }
 
-// IEN ^ procedure ^ WQ date ^ surgeon, newest first.
-Reply CaseList(const Request& request, Session& session, Store& store, const HostNow& clock) {
-    std::int64_t dfn = NumberParam(request, 0);
-    RequireChartAccess(store, session, dfn, clock);
-    std::vector<std::string> lines;
-    for (const SqlRow& row : store.Query(
-             "SELECT ien, procedure, at, surgeon FROM surgery_case WHERE dfn = ?1 ORDER BY at DESC, ien DESC", {dfn}))
-        lines.push_back(row[0].value_or("") + "^" + row[1].value_or("") + "^" + StoreToWQ(row[2].value_or("")) + "^" +
-                        row[3].value_or(""));
-    if (lines.empty()) lines.push_back("-1^No Cases Found");
-    return Reply::Lines(lines);
-}
-
 }  // namespace
 
 void RegisterConsultRequestProcedures(const area::ChartProcedures& chart, const HostOptions& options);
@@ -93,7 +79,6 @@ void RegisterConsultProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBQQCN SVC W/SYNONYMS", ServicesWithSynonyms);
     chart("QBWDCN32 PROCEDURES", Procedures);
     chart("QBQQCN UNRESOLVED", chart.Dated(Unresolved));
-    chart("QBWXV CASELIST", chart.Dated(CaseList));
 }
 
 // ---- Consult requests: the list, one request, its texts, the saved views and the tracking actions

@@ -30,6 +30,7 @@ constexpr size_t MaxPageLines = 300;
 constexpr size_t MaxSubject = 80;
 constexpr size_t PrintPageLines = 60;
 constexpr const char* ConsultRoot = "KJY(123,";
+constexpr const char* SurgeryCaseRoot = "XVF(";
 
 std::string Text(const SqlRow& row, size_t i) {
     return row[i].value_or("");
@@ -489,14 +490,14 @@ std::shared_ptr<const ListedDocuments> KeptListDocuments(Store& store, std::int6
 
 // The document classes below progress notes that the consults and surgery tabs write in. The demo
 // keeps their titles among the progress note titles, marked by kind; a class's titles are those of
-// its kind. The non-O.R. procedure reports have no titles here.
+// its kind. The non-O.R. procedure report titles are surgery titles filed in their own class.
 constexpr std::int64_t ConsultsClass = 15, ClinProcClass = 16, SurgicalReportsClass = 17, NonORReportsClass = 18;
 
 // Which titles belong to the class ?2: those of a kind, or for any other class those filed in it.
 const std::string TitlesOfClass = "CASE ?2 WHEN " + std::to_string(ConsultsClass) + " THEN t.consult = 1 WHEN " +
                                   std::to_string(ClinProcClass) + " THEN t.clinproc = 1 WHEN " +
-                                  std::to_string(SurgicalReportsClass) + " THEN t.surgery = 1 WHEN " +
-                                  std::to_string(NonORReportsClass) + " THEN 0 ELSE t.class = ?2 END";
+                                  std::to_string(SurgicalReportsClass) + " THEN t.surgery = 1 AND t.class <> " +
+                                  std::to_string(NonORReportsClass) + " ELSE t.class = ?2 END";
 
 Reply ConsultsClassIen(const Request&, Session&, Store&) { return Reply::Text(std::to_string(ConsultsClass)); }
 Reply ClinProcClassIen(const Request&, Session&, Store&) { return Reply::Text(std::to_string(ClinProcClass)); }
@@ -1186,7 +1187,7 @@ Reply UnlockRecord(const Request& request, Session& session, Store& store) {
 
 // The fields of a create or update list, checked.
 struct Fields {
-    std::optional<std::int64_t> Title, Author, Location, IdParent, ClinProcCode, Consult;
+    std::optional<std::int64_t> Title, Author, Location, IdParent, ClinProcCode, Consult, SurgeryCase;
     std::optional<std::optional<std::int64_t>> Cosigner;  // inner nothing: "@" or "" deletes it
     std::optional<std::string> WrittenAt, Subject, ClinProcAt;
     // a discharge summary's: admission, urgency, attending, dictation, transcriptionist, status
@@ -1196,7 +1197,7 @@ struct Fields {
     bool Any() const {
         return Title || Author || Location || IdParent || ClinProcCode || Consult || Cosigner || WrittenAt || Subject ||
                ClinProcAt || AdmittedAt || Urgency || DictatedAt || Status || CosignExpected || Attending ||
-               Transcriptionist;
+               Transcriptionist || SurgeryCase;
     }
 };
 
@@ -1256,6 +1257,14 @@ Fields ReadFields(const Request& request, size_t index, Store& store, std::int64
                 throw ParamError(request.Name + ": there is no location " + value + ".");
         } else if (field == "1301") {
             fields.WrittenAt = date(field, value);
+        } else if (field == "1405" && Piece(value, ';', 2) == SurgeryCaseRoot) {
+            // a surgery report names its case
+            if (!IsWholeNumber(Piece(value, ';', 1)))
+                throw ParamError(request.Name + ": \"" + value + "\" is not a surgery case of this store.");
+            fields.SurgeryCase = std::stoll(Piece(value, ';', 1));
+            if (!store.QueryValue("SELECT 1 FROM surgery_case WHERE ien = ?1 AND dfn = ?2",
+                                  {*fields.SurgeryCase, dfn}))
+                throw ParamError(request.Name + ": the patient has no surgery case " + value + ".");
         } else if (field == "1405") {
             if (Piece(value, ';', 2) != ConsultRoot || !IsWholeNumber(Piece(value, ';', 1)))
                 throw ParamError(request.Name + ": \"" + value +
@@ -1310,6 +1319,9 @@ void WriteFields(Store& store, std::int64_t ien, const Fields& f) {
     if (f.Consult)
         store.Execute("UPDATE document SET consult_ien = ?2, kind = 15 WHERE ien = ?1",
                       {ien, *f.Consult});
+    if (f.SurgeryCase)
+        store.Execute("UPDATE document SET surgery_case_ien = ?2, kind = 18 WHERE ien = ?1",
+                      {ien, *f.SurgeryCase});
     if (f.ClinProcCode)
         store.Execute("UPDATE document SET clinproc_code = ?2 WHERE ien = ?1",
                       {ien, *f.ClinProcCode});
@@ -1422,6 +1434,13 @@ Reply CreateAddendum(const Request& request, Session& session, Store& store, con
     Fields fields = ReadFields(request, 1, store, parent.Dfn);
     if (fields.Title || fields.Consult || fields.IdParent)
         return Reply::Text("0^An addendum takes its parent's title.");
+    // an addendum reaches its case through its parent; it may name that case, no other
+    const std::string parentCase =
+        store.QueryValue("SELECT COALESCE(surgery_case_ien, '') FROM document WHERE ien = ?1", {parent.Ien})
+            .value_or("");
+    if (fields.SurgeryCase && std::to_string(*fields.SurgeryCase) != parentCase)
+        return Reply::Text("0^An addendum belongs to its parent's surgery case.");
+    fields.SurgeryCase.reset();
     if (!fields.Author) return Reply::Text("0^The addendum has no author.");
     if (!fields.WrittenAt) return Reply::Text("0^The addendum has no reference date.");
     std::int64_t ien = NextDocumentIen(store);
@@ -1437,7 +1456,7 @@ Reply CreateAddendum(const Request& request, Session& session, Store& store, con
          *fields.WrittenAt, parent.Location ? SqlValue(parent.Location) : SqlValue(nullptr),
          parent.VisitAt.empty() ? SqlValue(nullptr) : SqlValue(parent.VisitAt),
          parent.VisitCategory, NowText(clock), parent.Ien,
-         static_cast<std::int64_t>(summary ? DischargeSummaryKind : 10),
+         static_cast<std::int64_t>(summary ? DischargeSummaryKind : parentCase.empty() ? 10 : 18),
          summary && parent.Admission ? SqlValue(parent.Admission) : SqlValue(nullptr)});
     WriteFields(store, ien, fields);
     TakeLock(store, ien, session);
@@ -1774,13 +1793,15 @@ Reply ConsultTitles(const Request& request, Session&, Store& store) {
 Reply ClinProcTitles(const Request& request, Session&, Store& store) {
     return TitlesOfKind(request, store, "clinproc");
 }
-// The third parameter, the surgery document class, chooses nothing here: every surgery title
-// belongs to the one class the demo has.
+// The surgery titles of the class named by the third parameter: the non-O.R. procedure report
+// titles, or the operation report titles (also for an empty class name).
 Reply SurgeryTitles(const Request& request, Session&, Store& store) {
     const std::string startFrom = OptionalLiteral(request, 0);
     int direction = DirectionParam(request, 1);
+    const bool nonOR = OptionalLiteral(request, 2) == "PROCEDURE REPORT (NON-O.R.)";
     std::vector<ListRow> rows;
-    for (const SqlRow& row : store.Query("SELECT ien, name FROM note_title WHERE surgery = 1"))
+    for (const SqlRow& row : store.Query("SELECT ien, name FROM note_title WHERE surgery = 1 AND (class = ?1) = ?2",
+                                         {NonORReportsClass, std::int64_t{nonOR ? 1 : 0}}))
         rows.push_back({Upper(Text(row, 1)), Number(row, 0), Text(row, 0) + "^" + Text(row, 1)});
     return Reply::Lines(PageOf(std::move(rows), startFrom, direction));
 }

@@ -1326,6 +1326,7 @@ void TfrmFrame::LoadSizesForUser() {
         if (open > 0) frmNotes->Drawers->SetLastOpenSize(open);
         if (consults > 0 && frmConsults) frmConsults->GetDrawers()->SetLastOpenSize(consults);
         if (summaries > 0 && frmDCSumm) frmDCSumm->GetDrawers()->SetLastOpenSize(summaries);
+        if (unused4 > 0 && frmSurgery) frmSurgery->GetDrawers()->SetLastOpenSize(unused4);
     }
     SetUserString("SpellCheckerSettings", SpellCheckerSettings);
     SetUserString("frmPtSel.lstvAlerts", EnduringPtSelColumns);
@@ -1396,6 +1397,7 @@ void TfrmFrame::SaveSizesForUser() {
         SetUserBounds2("frmDrawersSplitters", open, consults, summaries, surgery);
         if (frmConsults) consults = frmConsults->GetDrawers()->LastOpenSize();
         if (frmDCSumm) summaries = frmDCSumm->GetDrawers()->LastOpenSize();
+        if (frmSurgery) surgery = frmSurgery->GetDrawers()->LastOpenSize();
         list.Add(StrUserBounds2("frmDrawersSplitters", frmNotes->Drawers->LastOpenSize(), consults,
                                 summaries, surgery));
     }

@@ -1,20 +1,724 @@
+// The surgery page: views, the case tree and what a selection shows.
 #include "surgery/fSurgery.h"
 
+#include "accessibility/QZ508AccessibilityRouter.h"
+#include "accessibility/QZ508ImageListLabeler.h"
+#include "accessibility/QZ508StaticText.h"
+#include "chart/uChartFrame.h"
+#include "chart/uNotifyApps.h"
+#include "controls/QBCtrls.h"
+#include "controls/QBCtrlsTree.h"
+#include "controls/QBSplitter.h"
+#include "documents/copypaste/CopyMonitor.h"
+#include "documents/fNotePrt.h"
+#include "documents/uDNX.h"
+#include "documents/uDocReading.h"
+#include "documents/uIconLegend.h"
+#include "encounter/uVOK.h"
+#include "foundation/QBFn.h"
 #include "foundation/uConst.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/FindDialogs.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/RichEdit.h"
+#include "platform/ui/TreeView.h"
+#include "session/uCore.h"
+#include "surgery/fSurgeryView.h"
+#include "surgery/uCaseTree.h"
+#include "surgery/uSurgery.h"
+#include "templates/dShared.h"
+#include "templates/drawers/fDrawers.h"
+#include "templates/editor/fTemplateEditor.h"
 
 namespace zelt {
 
 TfrmSurgery* frmSurgery = nullptr;
+
+namespace {
+
+// The view codes of the View menu and the tree popup beside uConst's SR_*: shown in neither.
+constexpr int SR_UNSIGNED = 2, SR_UNCOSIGNED = 3, SR_BY_SURGEON = 4;
+
+ui::TMenuItem* AddItem(rtl::TComponent* Owner, ui::TMenuItem* Parent, const char* Name, const std::string& Caption,
+                       int Tag = 0) {
+    auto* item = rtl::Create<ui::TMenuItem>(Owner);
+    if (Name) item->SetName(Name);
+    item->SetCaption(Caption);
+    item->SetTag(Tag);
+    Parent->Add(item);
+    return item;
+}
+
+TQBTreeNode* AsNode(ui::TTreeNode* Node) { return static_cast<TQBTreeNode*>(Node); }
+
+bool IsGroupNode(const ui::TTreeNode* Node) {
+    return Node->ImageIndex() >= IMG_SURG_TOP_LEVEL && Node->ImageIndex() <= IMG_SURG_GROUP_OPEN;
+}
+
+// The page lives in the main window, never as a dialog of its own.
+struct TRegisterSurgeryPage {
+    TRegisterSurgeryPage() { SpecifyFormIsNotADialog("TfrmSurgery"); }
+} RegisterSurgeryPage;
+
+}  // namespace
 
 TfrmSurgery::TfrmSurgery(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     SetName("frmSurgery");
     SetCaption("Surgery Page");
     SetPageID(CT_SURGERY);
     frmSurgery = this;
+    FCaseList = std::make_unique<rtl::TStringList>();
+    uVOKShow = std::make_unique<TVOKData>();
+    uVOKEdit = std::make_unique<TVOKData>();
+    BuildControls();
+    BuildMenus();
+    BuildTextMenu();
 }
 
 TfrmSurgery::~TfrmSurgery() {
+    *FAlive = false;
+    KillCaseTreeObjects(tvSurgery);
+    // the shared image lists may go before the page
+    tvSurgery->SetImages(nullptr);
+    tvSurgery->SetStateImages(nullptr);
     if (frmSurgery == this) frmSurgery = nullptr;
+}
+
+void TfrmSurgery::Guarded(const std::function<void()>& Handler) {
+    try {
+        Handler();
+    } catch (...) {
+        // a server error ends the operation; the tab stays usable
+        if (ui::Application) ui::Application->HandleException(this);
+    }
+}
+
+void TfrmSurgery::BuildControls() {
+    pnlLeft->SetBevelOuter(ui::bvNone);
+    pnlRight->SetBevelOuter(ui::bvNone);
+    lblCases = rtl::Create<TQZ508StaticText>(this);
+    lblCases->SetName("lblCases");
+    lblCases->SetParent(pnlLeft);
+    lblCases->SetAlign(ui::alTop);
+    lblCases->SetCaption("Last 100 Surgery Cases");
+    lstNotes = rtl::Create<TQBListBox>(this);
+    lstNotes->SetName("lstNotes");
+    lstNotes->SetParent(pnlLeft);
+    lstNotes->SetVisible(false);
+    lstNotes->SetPieces("2,3");
+    frmDrawers = new TfrmDrawers(this, pnlLeft, {}, {});
+    frmDrawers->SetAlign(ui::alBottom);
+    frmDrawers->SetDefTempPiece(1);
+    splDrawers = rtl::Create<ui::TSplitter>(this);
+    splDrawers->SetName("splDrawers");
+    splDrawers->SetParent(pnlLeft);
+    splDrawers->SetAlign(ui::alBottom);
+    splDrawers->SetVisible(false);
+    frmDrawers->SetSplitter(splDrawers);
+    frmDrawers->SetVisible(false);
+    tvSurgery = rtl::Create<TQBTreeView>(this);
+    tvSurgery->SetName("tvSurgery");
+    tvSurgery->SetParent(pnlLeft);
+    tvSurgery->SetAlign(ui::alClient);
+    tvSurgery->SetCaption(lblCases->Caption());
+    tvSurgery->SetReadOnly(true);
+    tvSurgery->SetHideSelection(false);
+    tvSurgery->SetNodePiece(0);
+    tvSurgery->SetShortNodeCaptions(true);
+    TdmodShared& shared = EnsureShared();
+    tvSurgery->SetImages(shared.imgSurgery());
+    tvSurgery->SetStateImages(shared.imgImages());
+    imgLblSurgery = rtl::Create<TQZ508ImageListLabeler>(this);
+    imgLblSurgery->SetName("imgLblSurgery");
+    imgLblSurgery->SetRemoteLabeler(shared.imgLblSurgery());
+    imgLblSurgery->Components()->Add()->SetComponent(tvSurgery);
+    tvSurgery->OnChange = [this](rtl::TObject*, ui::TTreeNode* Node) {
+        if (uChanging) return;
+        Guarded([&] { tvSurgeryChange(Node); });
+    };
+    tvSurgery->OnExpanded = [this](rtl::TObject*, ui::TTreeNode* Node) {
+        if (!Node) return;
+        const int open = Node->ImageIndex() == IMG_SURG_GROUP_SHUT       ? IMG_SURG_GROUP_OPEN
+                         : Node->ImageIndex() == IMG_SURG_CASE_SHUT      ? IMG_SURG_CASE_OPEN
+                         : Node->ImageIndex() == IMG_SURG_NON_OR_CASE_SHUT ? IMG_SURG_NON_OR_CASE_OPEN
+                                                                           : -1;
+        if (open >= 0) {
+            Node->SetImageIndex(open);
+            Node->SetSelectedIndex(open);
+        }
+    };
+    tvSurgery->OnCollapsed = [](rtl::TObject*, ui::TTreeNode* Node) {
+        if (!Node) return;
+        const int shut = Node->ImageIndex() == IMG_SURG_GROUP_OPEN       ? IMG_SURG_GROUP_SHUT
+                         : Node->ImageIndex() == IMG_SURG_CASE_OPEN      ? IMG_SURG_CASE_SHUT
+                         : Node->ImageIndex() == IMG_SURG_NON_OR_CASE_OPEN ? IMG_SURG_NON_OR_CASE_SHUT
+                                                                           : -1;
+        if (shut >= 0) {
+            Node->SetImageIndex(shut);
+            Node->SetSelectedIndex(shut);
+        }
+    };
+
+    pnlRead = rtl::Create<ui::TPanel>(this);
+    pnlRead->SetName("pnlRead");
+    pnlRead->SetParent(pnlRight);
+    pnlRead->SetCaption("");
+    pnlRead->SetBevelOuter(ui::bvNone);
+    pnlRead->SetAlign(ui::alClient);
+    lblTitle = rtl::Create<TQZ508StaticText>(this);
+    lblTitle->SetName("lblTitle");
+    lblTitle->SetParent(pnlRead);
+    lblTitle->SetAlign(ui::alTop);
+    lblTitle->SetCaption("No Surgery Cases Found");
+    lblTitle->SetHint(lblTitle->Caption());
+    memSurgery = rtl::Create<ui::TRichEdit>(this);
+    memSurgery->SetName("memSurgery");
+    memSurgery->SetParent(pnlRead);
+    memSurgery->SetAlign(ui::alClient);
+    memSurgery->SetPlainText(true);
+    memSurgery->SetReadOnly(true);
+    memSurgery->SetWordWrap(false);
+    memSurgery->SetScrollBars(ui::ssBoth);
+    memSurgery->Font()->SetName("Courier New");
+    ReadOnlyMonitor = rtl::Create<TCopyPasteDetails>(this);
+    ReadOnlyMonitor->SetName("ReadOnlyMonitor");
+    ReadOnlyMonitor->SetParent(pnlRead);
+    ReadOnlyMonitor->SetAlign(ui::alBottom);
+    ReadOnlyMonitor->SetVisible(false);
+    AttachReadOnlyMonitor(ReadOnlyMonitor, memSurgery);
+
+    memVOKShow = rtl::Create<ui::TRichEdit>(this);
+    memVOKShow->SetName("memVOKShow");
+    memVOKShow->SetParent(pnlRight);
+    memVOKShow->SetAlign(ui::alBottom);
+    memVOKShow->SetHeight(80);
+    memVOKShow->SetReadOnly(true);
+    memVOKShow->SetPlainText(true);
+    memVOKShow->SetTabStop(false);
+    memVOKShow->Lines()->Add("<No encounter information entered>");
+    memVOKShow->SetVisible(false);
+    sptVert = rtl::Create<TQBSplitter>(this);
+    sptVert->SetName("sptVert");
+    sptVert->SetParent(pnlRight);
+    sptVert->SetAlign(ui::alBottom);
+    sptVert->SetHeight(3);
+    sptVert->SetVisible(false);
+}
+
+void TfrmSurgery::BuildMenus() {
+    mnuSurgery = rtl::Create<ui::TMainMenu>(this);
+    mnuSurgery->SetName("mnuSurgery");
+    mnuView = AddItem(this, mnuSurgery->Items(), "mnuView", "&View");
+    mnuView->SetGroupIndex(3);  // stands in for the main window's View menu
+    mnuViewChart = AddItem(this, mnuView, "mnuViewChart", "Chart &Tab");
+    AddChartTabItems(this, mnuViewChart,
+                     {&mnuChartCover, &mnuChartProbs, &mnuChartMeds, &mnuChartOrders, &mnuChartNotes,
+                      &mnuChartCslts, &mnuChartSurgery, &mnuChartDCSumm, &mnuChartLabs, &mnuChartReports},
+                     [](rtl::TObject* Sender) {
+                         if (IChartFrame* frame = ChartFrame()) frame->ChartTabClick(Sender);
+                     });
+    mnuViewInformation = AddItem(this, mnuView, "mnuViewInformation", "Information");
+    mnuViewInformation->OnClick = [this](rtl::TObject*) {
+        IChartFrame* frame = ChartFrame();
+        for (int i = 0; i < mnuViewInformation->Count(); ++i) {
+            ui::TMenuItem* item = mnuViewInformation->Items(i);
+            item->SetEnabled(frame && frame->InformationEnabled(static_cast<int>(item->Tag())));
+        }
+    };
+    AddInformationItems(this, mnuViewInformation,
+                        {&mnuViewDemo, &mnuViewVisits, &mnuViewPrimaryCare, &mnuViewMyTarvolin, &mnuInsurance,
+                         &mnuViewFlags, &mnuViewRemoteData, &mnuViewReminders, &mnuViewPostings},
+                        [this](rtl::TObject* Sender) {
+                            Guarded([Sender] {
+                                if (IChartFrame* frame = ChartFrame()) frame->ViewInfoClick(Sender);
+                            });
+                        });
+    AddItem(this, mnuView, nullptr, "-");
+    auto view = [this](rtl::TObject* Sender) { Guarded([&] { mnuViewClick(Sender); }); };
+    mnuViewAll = AddItem(this, mnuView, "mnuViewAll", "&All Cases", SR_ALL);
+    mnuViewUnsigned = AddItem(this, mnuView, "mnuViewUnsigned", "&Unsigned Notes", SR_UNSIGNED);
+    mnuViewUncosigned = AddItem(this, mnuView, "mnuViewUncosigned", "Un&cosigned Notes", SR_UNCOSIGNED);
+    mnuViewBySurgeon = AddItem(this, mnuView, "mnuViewBySurgeon", "Cases by &Surgeon", SR_BY_SURGEON);
+    mnuViewByDate = AddItem(this, mnuView, "mnuViewByDate", "Cases by Date &Range", SR_BY_DATE);
+    mnuViewCustom = AddItem(this, mnuView, "mnuViewCustom", "Custo&m View", SR_CUSTOM);
+    for (ui::TMenuItem* item : {mnuViewAll, mnuViewUnsigned, mnuViewUncosigned, mnuViewBySurgeon, mnuViewByDate,
+                                mnuViewCustom})
+        item->OnClick = view;
+    for (ui::TMenuItem* item : {mnuViewUnsigned, mnuViewUncosigned, mnuViewBySurgeon}) {
+        item->SetVisible(false);
+        item->SetEnabled(false);
+    }
+    mnuViewByDate->SetVisible(false);
+    AddItem(this, mnuView, nullptr, "-");
+    mnuViewSaveAsDefault = AddItem(this, mnuView, "mnuViewSaveAsDefault", "Sa&ve as Default View");
+    mnuViewSaveAsDefault->OnClick = [this](rtl::TObject*) { Guarded([&] { mnuViewSaveAsDefaultClick(); }); };
+    mnuViewReturntoDefault = AddItem(this, mnuView, "mnuViewReturntoDefault", "Return to De&fault View");
+    mnuViewReturntoDefault->OnClick = [this](rtl::TObject*) { Guarded([&] { mnuViewReturnToDefaultClick(); }); };
+    AddItem(this, mnuView, nullptr, "-");
+    mnuViewDetail = AddItem(this, mnuView, "mnuViewDetail", "&Details");
+    mnuViewDetail->OnClick = [this](rtl::TObject*) { Guarded([&] { mnuViewDetailClick(); }); };
+    AddItem(this, mnuView, nullptr, "-");
+    mnuIconLegend = AddItem(this, mnuView, "mnuIconLegend", "Icon Legend");
+    mnuIconLegend->OnClick = [](rtl::TObject*) { ShowIconLegend(ilSurgery); };
+
+    popNoteList = rtl::Create<ui::TPopupMenu>(this);
+    popNoteList->SetName("popNoteList");
+    ui::TMenuItem* pop = popNoteList->Items();
+    popNoteListAll = AddItem(this, pop, "popNoteListAll", "&All cases", SR_ALL);
+    popNoteListSigned = nullptr;
+    popNoteListUnsigned = AddItem(this, pop, "popNoteListUnsigned", "&Unsigned Notes", SR_UNSIGNED);
+    popNoteListUncosigned = AddItem(this, pop, "popNoteListUncosigned", "Un&cosigned Notes", SR_UNCOSIGNED);
+    popNoteListBySurgeon = AddItem(this, pop, "popNoteListBySurgeon", "Cases by &Surgeon", SR_BY_SURGEON);
+    popNoteListByDate = AddItem(this, pop, "popNoteListByDate", "Cases by Date &Range", SR_BY_DATE);
+    popNoteListCustom = AddItem(this, pop, "popNoteListCustom", "Cus&tom List", SR_CUSTOM);
+    for (ui::TMenuItem* item : {popNoteListAll, popNoteListUnsigned, popNoteListUncosigned, popNoteListBySurgeon,
+                                popNoteListByDate, popNoteListCustom})
+        item->OnClick = view;
+    for (ui::TMenuItem* item : {popNoteListUnsigned, popNoteListUncosigned, popNoteListBySurgeon}) {
+        item->SetVisible(false);
+        item->SetEnabled(false);
+    }
+    popNoteListByDate->SetEnabled(false);
+    popNoteListSep = AddItem(this, pop, nullptr, "-");
+    auto expand = [this](rtl::TObject* Sender) { Guarded([&] { popNoteListClick(Sender); }); };
+    popNoteListExpandSelected = AddItem(this, pop, "popNoteListExpandSelected", "&Expand Selected");
+    popNoteListExpandAll = AddItem(this, pop, "popNoteListExpandAll", "E&xpand All");
+    popNoteListCollapseSelected = AddItem(this, pop, "popNoteListCollapseSelected", "C&ollapse Selected");
+    popNoteListCollapseAll = AddItem(this, pop, "popNoteListCollapseAll", "Co&llapse All");
+    for (ui::TMenuItem* item :
+         {popNoteListExpandSelected, popNoteListExpandAll, popNoteListCollapseSelected, popNoteListCollapseAll})
+        item->OnClick = expand;
+    popNoteList->OnPopup = [this](rtl::TObject*) {
+        const bool onTree = popNoteList->PopupComponent() == tvSurgery;
+        const bool children = tvSurgery->Selected() && tvSurgery->Selected()->HasChildren();
+        for (ui::TMenuItem* item :
+             {popNoteListSep, popNoteListExpandSelected, popNoteListExpandAll, popNoteListCollapseSelected,
+              popNoteListCollapseAll})
+            item->SetVisible(onTree);
+        popNoteListExpandSelected->SetEnabled(children);
+        popNoteListCollapseSelected->SetEnabled(children);
+    };
+    tvSurgery->SetPopupMenu(popNoteList);
+    lblCases->SetPopupMenu(popNoteList);
+}
+
+void TfrmSurgery::BuildTextMenu() {
+    popNoteMemo = rtl::Create<ui::TPopupMenu>(this);
+    popNoteMemo->SetName("popNoteMemo");
+    ui::TMenuItem* items = popNoteMemo->Items();
+    // through the control, so that its copy monitor sees the copy
+    popNoteMemoCopy = AddItem(this, items, "popNoteMemoCopy", "&Copy");
+    popNoteMemoCopy->SetShortCut(ui::ShortCut('C', ui::ssCtrl));
+    popNoteMemoCopy->OnClick = [this](rtl::TObject*) { memSurgery->CopyToClipboard(); };
+    popNoteMemoFind = AddItem(this, items, "popNoteMemoFind", "&Find in Selected Document");
+    popNoteMemoFind->OnClick = [this](rtl::TObject*) { Guarded([this] { ShowFindDialog(); }); };
+    popNoteMemoAddTemplate = AddItem(this, items, "popNoteMemoAddTemplate", "Copy into New &Template");
+    popNoteMemoAddTemplate->OnClick = [this](rtl::TObject*) {
+        Guarded([this] {
+            if (memSurgery->SelLength() > 0)
+                EditTemplatesFrom(ui::GetParentForm(this), frmDrawers->tvTemplates(), true, memSurgery->SelText());
+        });
+    };
+    popNoteMemo->OnPopup = [this](rtl::TObject*) { popNoteMemoPopup(); };
+    memSurgery->SetPopupMenu(popNoteMemo);
+    dlgFindText = rtl::Create<ui::TFindDialog>(this);
+    dlgFindText->SetName("dlgFindText");
+    dlgFindText->OnFind = [this](rtl::TObject*) { EnsureShared().FindRichEditText(dlgFindText, memSurgery); };
+}
+
+void TfrmSurgery::popNoteMemoPopup() {
+    const bool selected = memSurgery->SelLength() > 0;
+    popNoteMemoCopy->SetEnabled(selected);
+    popNoteMemoAddTemplate->SetEnabled(selected && frmDrawers->CanEditTemplates());
+    popNoteMemoFind->SetEnabled(!memSurgery->Text().empty());
+}
+
+void TfrmSurgery::ShowFindDialog() {
+    memSurgery->SetSelStart(0);
+    memSurgery->SetSelLength(0);
+    if (memSurgery->FirstVisibleLine() > 0) memSurgery->LineScroll(-memSurgery->FirstVisibleLine());
+    // at the main window's top, right of the tree
+    ui::TPoint place{pnlLeft->Width(), 0};
+    if (ui::TCustomForm* form = ui::GetParentForm(this)) {
+        place.X += form->Left();
+        place.Y = form->Top();
+    }
+    dlgFindText->SetPosition(place);
+    dlgFindText->SetFindText("");
+    dlgFindText->SetOptions(ui::frDown | ui::frHideUpDown);
+    dlgFindText->Execute();
+}
+
+void TfrmSurgery::popNoteListClick(rtl::TObject* Sender) {
+    ui::TTreeNode* selected = tvSurgery->Selected();
+    if (Sender == popNoteListExpandAll) {
+        tvSurgery->FullExpand();
+    } else if (Sender == popNoteListCollapseAll) {
+        tvSurgery->SetSelected(nullptr);
+        memSurgery->Clear();
+        tvSurgery->FullCollapse();
+        if (ui::TTreeNode* top = tvSurgery->Items()->GetFirstNode()) tvSurgery->SetSelected(top);
+    } else if (Sender == popNoteListExpandSelected) {
+        if (selected && selected->HasChildren()) selected->Expand(true);
+    } else if (Sender == popNoteListCollapseSelected) {
+        if (selected && selected->HasChildren()) selected->Collapse(true);
+    }
+}
+
+void TfrmSurgery::DisplayPage() {
+    TfrmHSplit::DisplayPage();
+    if (IChartFrame* frame = ChartFrame()) {
+        frame->ShowChartTabMenus();
+        for (int i = 0; i < mnuViewChart->Count(); ++i)
+            mnuViewChart->Items(i)->SetVisible(frame->TabExists(static_cast<int>(mnuViewChart->Items(i)->Tag())));
+        frame->EnablePrintFor(CT_SURGERY);
+    }
+    if (InitPage()) {
+        FDefaultContext = GetCurrentSurgCaseContext();
+        FCurrentContext = FDefaultContext;
+    }
+    if (InitPatient() && CallingContext() != CC_NOTIFICATION) {
+        Guarded([this] { SetViewContext(FDefaultContext); });
+    } else if (CallingContext() == CC_INIT_PATIENT) {
+        Guarded([this] { SetViewContext(FDefaultContext); });
+    } else if (CallingContext() == CC_NOTIFICATION) {
+        Guarded([this] { ProcessNotifications(); });
+    }
+}
+
+void TfrmSurgery::SetHeading(const std::string& Text) {
+    lblCases->SetCaption(Text);
+    tvSurgery->SetCaption(Text);
+}
+
+std::string TfrmSurgery::SetSurgTreeLabel(const TSurgCaseContext& AContext) {
+    std::string x = AContext.MaxDocs <= 0 ? "All " : "Last " + std::to_string(AContext.MaxDocs) + " ";
+    switch (rtl::StrToIntDef(AContext.Status, 0)) {
+    case 0:
+    case 1: return x + "Surgery Cases";
+    case 5: {
+        std::string range;
+        if (!AContext.BeginDate.empty())
+            range = "from " + rtl::UpperCase(AContext.BeginDate) +
+                    (AContext.EndDate.empty() ? " to TODAY" : " to " + rtl::UpperCase(AContext.EndDate));
+        return x + "Surgery Cases " + range;
+    }
+    default: return "Custom List";
+    }
+}
+
+void TfrmSurgery::SetViewContext(const TSurgCaseContext& AContext) {
+    FCurrentContext = AContext;
+    tvSurgery->SetEnabled(true);
+    pnlRead->BringToFront();
+    uSurgeryContext = AContext;
+    uSurgeryContext.Changed = true;
+    mnuViewClick(this);
+}
+
+void TfrmSurgery::mnuViewClick(rtl::TObject* Sender) {
+    FLastNoteID = lstNotes->ItemIndex() >= 0 ? Piece((*lstNotes->Items())[lstNotes->ItemIndex()], '^', 1) : "";
+    mnuViewDetail->SetChecked(false);
+    const TSurgCaseContext saved = GetCurrentSurgCaseContext();
+    StatusText("Retrieving surgery case list...");
+    rtl::TScopeExit status([] { StatusText(""); });
+    auto* item = dynamic_cast<ui::TMenuItem*>(Sender);
+    if (item) {
+        FViewContext = static_cast<int>(item->Tag());
+    } else {
+        const std::string joined =
+            saved.BeginDate + saved.EndDate + saved.Status + saved.GroupBy + std::to_string(saved.MaxDocs);
+        FViewContext = joined != "0" ? SR_CUSTOM : SR_ALL;
+    }
+    if (ui::TTreeNode* node = tvSurgery->Selected(); node && !Piece(AsNode(node)->StringData(), '^', 10).empty())
+        FLastNoteID = Piece(AsNode(node)->StringData(), '^', 1);
+    switch (FViewContext) {
+    case 0:
+    case SR_ALL:
+        FCurrentContext = TSurgCaseContext();
+        uSurgeryContext = TSurgCaseContext();
+        FCurrentContext.Status = std::to_string(FViewContext);
+        LoadSurgeryCases();
+        break;
+    case SR_CUSTOM:
+        // Cancel keeps the view the page shows
+        if (item && !SelectSurgeryView(Font()->Size(), true, FCurrentContext, uSurgeryContext)) return;
+        FCurrentContext.OpProc = uSurgeryContext.OpProc;
+        FCurrentContext.BeginDate = uSurgeryContext.BeginDate;
+        FCurrentContext.WQBeginDate = uSurgeryContext.WQBeginDate;
+        FCurrentContext.EndDate = uSurgeryContext.EndDate;
+        FCurrentContext.WQEndDate = uSurgeryContext.WQEndDate;
+        FCurrentContext.MaxDocs = uSurgeryContext.MaxDocs;
+        FCurrentContext.GroupBy = uSurgeryContext.GroupBy;
+        FCurrentContext.TreeAscending = uSurgeryContext.TreeAscending;
+        FCurrentContext.Status = FCurrentContext.WQBeginDate > 0 && FCurrentContext.WQEndDate > 0
+                                     ? "5"
+                                     : uSurgeryContext.Status;
+        uSurgeryContext.Status = FCurrentContext.Status;
+        LoadSurgeryCases();
+        break;
+    default: break;
+    }
+    SetHeading(SetSurgTreeLabel(FCurrentContext));
+}
+
+void TfrmSurgery::ClearTree() {
+    KillCaseTreeObjects(tvSurgery);
+    tvSurgery->Items()->Clear();
+    lstNotes->Clear();
+}
+
+void TfrmSurgery::UpdateTreeView() {
+    uChanging = true;
+    rtl::TScopeExit done([this] { uChanging = false; });
+    tvSurgery->Items()->BeginUpdate();
+    rtl::TScopeExit update([this] { tvSurgery->Items()->EndUpdate(); });
+    for (int i = 0; i < FCaseList->Count(); ++i)
+        if (!Piece(FCaseList->LineRef(i), '^', 10).empty()) lstNotes->Items()->Add(FCaseList->LineRef(i));
+    BuildCaseTree(FCaseList.get(), "0", tvSurgery, uSurgeryContext, nullptr);
+}
+
+void TfrmSurgery::SelectNodeByID(const std::string& ID) {
+    if (ID.empty()) return;
+    if (ui::TTreeNode* node = tvSurgery->FindPieceNode(ID, 1, '\0', nullptr)) tvSurgery->SetSelected(node);
+}
+
+void TfrmSurgery::LoadSurgeryCases() {
+    FCaseList->Clear();
+    {
+        uChanging = true;
+        rtl::TScopeExit done([this] { uChanging = false; });
+        ClearTree();
+        memSurgery->Clear();
+        lblTitle->SetCaption("");
+        lblTitle->SetHint("");
+        memVOKShow->SetVisible(false);
+        sptVert->SetVisible(false);
+        rtl::TStringList cases;
+        const TSurgCaseContext& c = FCurrentContext;
+        GetSurgCaseList(&cases, c.WQBeginDate, c.WQEndDate, 1, c.MaxDocs);
+        CreateListItemsForCaseTree(FCaseList.get(), &cases, 1, c.TreeAscending, c.GroupBy);
+    }
+    UpdateTreeView();
+    uChanging = true;
+    {
+        rtl::TScopeExit done([this] { uChanging = false; });
+        SelectNodeByID(FLastNoteID);
+        if (!tvSurgery->Selected()) {
+            if (!uSurgeryContext.GroupBy.empty()) {
+                for (ui::TTreeNode* n = tvSurgery->Items()->GetFirstNode(); n; n = n->getNextSibling()) {
+                    n->Expand(false);
+                    tvSurgery->SetSelected(n);
+                }
+            } else if (ui::TTreeNode* top = tvSurgery->FindPieceNode("1", 1, '\0', nullptr)) {
+                tvSurgery->SetSelected(top->getFirstChild() ? top->getFirstChild() : top);
+            }
+        }
+        memSurgery->Clear();
+        RemoveParentsWithNoChildren(tvSurgery, uSurgeryContext);
+    }
+    SetHeading(SetSurgTreeLabel(FCurrentContext));
+    tvSurgery->SetTopItem(tvSurgery->Items()->GetFirstNode());
+    tvSurgeryChange(tvSurgery->Selected());
+}
+
+void TfrmSurgery::EnableDisableMenus(bool IsDocument) {
+    mnuViewDetail->SetEnabled(IsDocument);
+    if (!IsDocument) mnuViewDetail->SetChecked(false);
+    if (IChartFrame* frame = ChartFrame()) {
+        if (IsDocument)
+            frame->EnablePrintFor(CT_SURGERY);
+        else
+            frame->DisablePrint();
+    }
+}
+
+void TfrmSurgery::tvSurgeryChange(ui::TTreeNode* Node) {
+    if (uChanging || !Node) return;
+    if (ui::Application) ui::Application->ProcessMessages();
+    if (!*FAlive || Node != tvSurgery->Selected()) return;
+    memSurgery->Clear();
+    if (IsGroupNode(Node)) {
+        lblTitle->SetCaption("");
+        lblTitle->SetHint("");
+        pnlRead->BringToFront();
+        memVOKShow->SetVisible(false);
+        sptVert->SetVisible(false);
+        lstNotes->SetItemIndex(-1);
+        EnableDisableMenus(false);
+    } else {
+        StatusText("Retrieving selected surgery report...");
+        rtl::TScopeExit status([] { StatusText(""); });
+        pnlRead->BringToFront();
+        const TCaseTreeObject* obj = CaseTreeObject(Node);
+        if (obj && !obj->PkgRef.empty()) {
+            EnableDisableMenus(true);
+            lstNotes->SelectByID(obj->DocID);
+            lstNotesClick();
+        } else {
+            EnableDisableMenus(false);
+            lblTitle->SetCaption(MakeSurgeryCaseDisplayText(AsNode(Node)->StringData()));
+            lblTitle->SetHint(lblTitle->Caption());
+            NotifyOtherApps("RPT", "SUR^" + Piece(AsNode(Node)->StringData(), '^', 1));
+            lstNotes->SetItemIndex(-1);
+        }
+        memSurgery->SetSelStart(0);
+    }
+    DisplayVOK();
+}
+
+void TfrmSurgery::lstNotesClick() {
+    const int index = lstNotes->ItemIndex();
+    if (index < 0) return;
+    const std::string line = (*lstNotes->Items())[index];
+    const int ien = rtl::StrToIntDef(Piece(line, '^', 1), 0);
+    StatusText("Retrieving selected surgery report...");
+    rtl::TScopeExit status([] { StatusText(""); });
+    pnlRead->BringToFront();
+    lblTitle->SetCaption(MakeSurgeryReportDisplayText(line));
+    lblTitle->SetHint(lblTitle->Caption());
+    rtl::TStringList text;
+    LoadSurgReportText(&text, ien);
+    memSurgery->Lines()->Assign(&text);
+    memSurgery->SetSelStart(0);
+    mnuViewDetail->SetEnabled(true);
+    mnuViewDetail->SetChecked(false);
+    LoadReadOnlyPastes(ReadOnlyMonitor, ien);
+    DisplayVOK();
+    std::string event = "DNX^" + Piece(line, '^', 1);
+    SetPiece(event, '^', 10, Piece(line, '^', 11));
+    NotifyOtherApps("RPT", event);
+}
+
+void TfrmSurgery::mnuViewDetailClick() {
+    ui::TTreeNode* node = tvSurgery->Selected();
+    if (!node) return;
+    const int image = node->ImageIndex();
+    if ((image >= IMG_SURG_TOP_LEVEL && image <= IMG_SURG_CASE_OPEN) || image >= IMG_SURG_NON_OR_CASE_EMPTY) return;
+    mnuViewDetail->SetChecked(!mnuViewDetail->Checked());
+    if (mnuViewDetail->Checked()) {
+        StatusText("Retrieving selected surgery report details...");
+        rtl::TScopeExit status([] { StatusText(""); });
+        pnlRead->BringToFront();
+        rtl::TStringList detail;
+        LoadSurgReportDetail(&detail, rtl::StrToIntDef(Piece(AsNode(node)->StringData(), '^', 1), 0));
+        memSurgery->Lines()->Assign(&detail);
+        memSurgery->SetSelStart(0);
+    } else {
+        tvSurgeryChange(node);
+    }
+}
+
+void TfrmSurgery::DisplayVOK() {
+    memVOKShow->Clear();
+    auto hide = [this] {
+        memVOKShow->SetVisible(false);
+        sptVert->SetVisible(false);
+    };
+    const int index = lstNotes->ItemIndex();
+    if (index < 0) {
+        frmDrawers->SetVisible(false);
+        return hide();
+    }
+    const std::string line = (*lstNotes->Items())[index];
+    rtl::TStringList lines;
+    bool noData = true;
+    if (!ReadNoteEncounter(line, *uVOKShow, uVOKEdit.get(), &lines, noData) || lines.Count() == 0) return hide();
+    if (noData) lines.Insert(0, "<No encounter information entered>");
+    memVOKShow->Lines()->Assign(&lines);
+    memVOKShow->SetSelStart(0);
+    memVOKShow->SetVisible(true);
+    sptVert->SetVisible(true);
+    sptVert->SetTop(memVOKShow->Top() - sptVert->Height());
+}
+
+void TfrmSurgery::ProcessNotifications() {
+    if (!Notifications || !Notifications->Active()) return;
+    SetHeading(Notifications->Text());
+    tvSurgery->SetEnabled(true);
+    pnlRead->BringToFront();
+    const std::string data = Notifications->AlertData();
+    const int ien = rtl::StrToIntDef(Piece(data, '^', 1), 0);
+    if (ien == 0) {
+        InfoBox("There is insufficient information to process this alert.\r\nEither the alert has already been "
+                "deleted, or it contained invalid data.\r\n\r\nClick the NEXT button if you wish to continue "
+                "processing more alerts.",
+                "Unable to Process Alert", ui::MB_OK | ui::MB_ICONERROR);
+        return;
+    }
+    {
+        uChanging = true;
+        rtl::TScopeExit done([this] { uChanging = false; });
+        FCaseList->Clear();
+        ClearTree();
+        rtl::TStringList lines;
+        GetSingleCaseListItemWithDocs(&lines, ien);
+        CreateListItemsForCaseTree(FCaseList.get(), &lines, 1, FCurrentContext.TreeAscending, FCurrentContext.GroupBy);
+    }
+    UpdateTreeView();
+    {
+        uChanging = true;
+        rtl::TScopeExit done([this] { uChanging = false; });
+        SelectNodeByID(std::to_string(ien));
+    }
+    tvSurgeryChange(tvSurgery->Selected());
+    const std::string xqaid = Piece(Notifications->RecordID(), '^', 2);
+    if (xqaid.rfind("DNXADD", 0) == 0 || xqaid.rfind("DNXID", 0) == 0) Notifications->Delete();
+}
+
+void TfrmSurgery::RequestPrint() {
+    const int index = lstNotes->ItemIndex();
+    const int ien = index >= 0 ? rtl::StrToIntDef(Piece((*lstNotes->Items())[index], '^', 1), 0) : 0;
+    if (ien > 0) {
+        PrintNote(ien, MakeNoteDisplayText((*lstNotes->Items())[index]), false);
+    } else if (ien == 0) {
+        InfoBox("No surgery report is currently selected.", "No Report Selected", ui::MB_OK | ui::MB_ICONWARNING);
+    } else {
+        InfoBox("This surgery report may not be printed until it is saved", "Save Surgery Report",
+                ui::MB_OK | ui::MB_ICONWARNING);
+    }
+}
+
+void TfrmSurgery::mnuViewSaveAsDefaultClick() {
+    if (InfoBox("Replace current defaults?", "Confirmation", ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES) return;
+    SaveCurrentSurgCaseContext(FCurrentContext);
+    FDefaultContext = FCurrentContext;
+    SetHeading("Default List");
+}
+
+void TfrmSurgery::mnuViewReturnToDefaultClick() { SetViewContext(FDefaultContext); }
+
+bool TfrmSurgery::AllowContextChange(std::string& WhyNot) {
+    if (dlgFindText->Showing()) dlgFindText->CloseDialog();
+    return TfrmHSplit::AllowContextChange(WhyNot);
+}
+
+void TfrmSurgery::ClearPtData() {
+    TfrmHSplit::ClearPtData();
+    uChanging = true;
+    rtl::TScopeExit done([this] { uChanging = false; });
+    ClearTree();
+    FCaseList->Clear();
+    memSurgery->Clear();
+    memVOKShow->Clear();
+    memVOKShow->SetVisible(false);
+    sptVert->SetVisible(false);
+    uVOKShow = std::make_unique<TVOKData>();
+    uVOKEdit = std::make_unique<TVOKData>();
+    frmDrawers->ResetTemplates();
+    ForgetReadOnlyPastes(ReadOnlyMonitor);
+}
+
+void TfrmSurgery::SetFontSize(int NewFontSize) {
+    TfrmHSplit::SetFontSize(NewFontSize);
+    memSurgery->Font()->SetSize(NewFontSize);
+    lblTitle->Font()->SetSize(NewFontSize);
+    frmDrawers->Font()->SetSize(NewFontSize);
 }
 
 }  // namespace zelt

@@ -9,7 +9,8 @@
 namespace zelt {
 
 bool IsSurgeryTitle(int TitleIEN);
-// "IEN^procedure^date^surgeon", newest first; "-1^No Cases Found" for a patient without cases.
+// "IEN^procedure^date^surgeon", newest first, the date as "mmm dd,yy hh:nn"; "-1^No Cases Found"
+// for a patient without cases.
 void ListSurgeryCases(rtl::TStrings* Dest);
 // The user's short list of the class's report titles (asked again for another class or user), and
 // after a list that is not empty its separator and blank rows.
