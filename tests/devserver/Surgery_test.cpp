@@ -38,7 +38,7 @@ TEST_F(SurgeryCalls, ListGivesCasesNewestFirstEachFollowedByItsReports) {
     // its report with images and an addendum, then the addendum under the report
     bool report = false, addendum = false;
     for (const std::string& line : r.Lines) {
-        if (PieceOf(line, 1) == "4804") {
+        if (PieceOf(line, 1) == "4854") {
             report = true;
             EXPECT_EQ(PieceOf(line, 10), "7304;XVF(");
             EXPECT_EQ(PieceOf(line, 11), "2");
@@ -46,11 +46,11 @@ TEST_F(SurgeryCalls, ListGivesCasesNewestFirstEachFollowedByItsReports) {
             EXPECT_EQ(PieceOf(line, 14), "7304");
             EXPECT_EQ(PieceOf(line, 5), "1211;OSTROVA,LENKA;OSTROVA,LENKA");
         }
-        if (PieceOf(line, 1) == "4805") {
+        if (PieceOf(line, 1) == "4855") {
             addendum = true;
             EXPECT_EQ(PieceOf(line, 2), "Addendum to ENDOSCOPY PROCEDURE REPORT");
             EXPECT_EQ(PieceOf(line, 10), "7304;XVF(");
-            EXPECT_EQ(PieceOf(line, 14), "4804");
+            EXPECT_EQ(PieceOf(line, 14), "4854");
         }
     }
     EXPECT_TRUE(report && addendum);
@@ -76,7 +76,7 @@ TEST_F(SurgeryCalls, ListKeepsTheNewestCasesUnderAMaximumAndWithinTheDates) {
 }
 
 TEST_F(SurgeryCalls, OneCaseOfAReportOrAddendumAndTheNonORFlag) {
-    for (const char* doc : {"4804", "4805"}) {
+    for (const char* doc : {"4854", "4855"}) {
         const Result r = host.Call(Tallis, "QBWXV ONECASE", {L(doc)});
         ASSERT_FALSE(r.IsError) << r.Body;
         ASSERT_EQ(r.Lines.size(), 3u) << doc;
@@ -125,18 +125,18 @@ TEST_F(SurgeryCalls, AReportCreatedForACaseIsListedUnderItAndSoIsItsAddendum) {
     EXPECT_EQ(ids, (std::vector<std::string>{"7301>1", ien + ">7301"}));
     // an addendum to a signed report may name its case and no other; it is listed under the report
     EXPECT_EQ(PieceOf(host.Call(Tallis, "DNX CREATE ADDENDUM RECORD",
-                                {L("4801"), M({{"1202", "1201"}, {"1301", "3261230.1"}, {"1405", "7301;XVF("}})})
+                                {L("4851"), M({{"1202", "1201"}, {"1301", "3261230.1"}, {"1405", "7301;XVF("}})})
                           .Body,
                       1),
               "0");
     const Result addendum = host.Call(Tallis, "DNX CREATE ADDENDUM RECORD",
-                                      {L("4801"), M({{"1202", "1201"}, {"1301", "3261230.1"}, {"1405", "7302;XVF("}})});
+                                      {L("4851"), M({{"1202", "1201"}, {"1301", "3261230.1"}, {"1405", "7302;XVF("}})});
     ASSERT_FALSE(addendum.IsError) << addendum.Body;
     ASSERT_NE(addendum.Body.rfind("0^", 0), 0u) << addendum.Body;
-    EXPECT_EQ(host.Value("SELECT kind || ' ' || addendum_to FROM document WHERE ien = ?1", {addendum.Body}), "18 4801");
+    EXPECT_EQ(host.Value("SELECT kind || ' ' || addendum_to FROM document WHERE ien = ?1", {addendum.Body}), "18 4851");
     const Result one = host.Call(Tallis, "QBWXV ONECASE", {L(addendum.Body)});
     EXPECT_TRUE(std::any_of(one.Lines.begin(), one.Lines.end(), [&](const std::string& l) {
-        return PieceOf(l, 1) == addendum.Body && PieceOf(l, 14) == "4801" && PieceOf(l, 10) == "7302;XVF(";
+        return PieceOf(l, 1) == addendum.Body && PieceOf(l, 14) == "4851" && PieceOf(l, 10) == "7302;XVF(";
     })) << one.Body;
     // a report names no other patient's case
     EXPECT_TRUE(host.Call(Tallis, "DNX CREATE RECORD",

@@ -89,7 +89,7 @@ TEST_F(SurgeryPage, TheFirstDisplayListsTheCasesInTheUsersSavedView) {
     EXPECT_EQ(Node("7304")->Parent()->Text(), "Non-OR Procedures");
     EXPECT_EQ(Node("7302")->Parent()->Text(), "Operations");
     EXPECT_EQ(Node("7304")->ImageIndex(), IMG_SURG_NON_OR_CASE_SHUT);
-    EXPECT_EQ(Node("4805")->Parent(), Node("4804"));
+    EXPECT_EQ(Node("4855")->Parent(), Node("4854"));
     EXPECT_EQ(CaseTreeObject(Node("7304"))->ImageCount, 3);
 }
 
@@ -102,12 +102,12 @@ TEST_F(SurgeryPage, ACaseShowsItsLineAndAReportItsTextEachBroadcast) {
     EXPECT_FALSE(Page().mnuViewDetail->Enabled());
     ASSERT_TRUE(LastEventIs("RPT^ZELT^100001^SUR^7302"));
 
-    Select("4804");
+    Select("4854");
     EXPECT_NE(Page().memSurgery->Lines()->Text().find("Colonoscopy to the caecum"), std::string::npos);
-    EXPECT_NE(Page().lblTitle->Caption().find("ENDOSCOPY PROCEDURE REPORT (#4804)"), std::string::npos);
-    EXPECT_EQ(Page().lstNotes->ItemID(), "4804");
-    ASSERT_TRUE(LastEventIs("RPT^ZELT^100001^DNX^4804^"));
-    EXPECT_EQ(FEvents.Events().back(), "RPT^ZELT^100001^DNX^4804^^^^^^^^2") << "with the report's image count";
+    EXPECT_NE(Page().lblTitle->Caption().find("ENDOSCOPY PROCEDURE REPORT (#4854)"), std::string::npos);
+    EXPECT_EQ(Page().lstNotes->ItemID(), "4854");
+    ASSERT_TRUE(LastEventIs("RPT^ZELT^100001^DNX^4854^"));
+    EXPECT_EQ(FEvents.Events().back(), "RPT^ZELT^100001^DNX^4854^^^^^^^^2") << "with the report's image count";
 
     // the details, and back to the text
     ASSERT_TRUE(Page().mnuViewDetail->Enabled());
@@ -120,7 +120,7 @@ TEST_F(SurgeryPage, ACaseShowsItsLineAndAReportItsTextEachBroadcast) {
 
 TEST_F(SurgeryPage, TheTextPopupCopiesTheSelectionAndFindsInTheReport) {
     ShowSurgery();
-    Select("4804");
+    Select("4854");
     Page().memSurgery->SetSelLength(0);
     Page().popNoteMemoPopup();
     EXPECT_FALSE(Page().popNoteMemoCopy->Enabled());
@@ -173,7 +173,7 @@ TEST_F(SurgeryPage, APatientWithoutCasesShowsTheTopNodeAlone) {
 TEST_F(SurgeryPage, AReportAlertShowsTheReportUnderItsCaseAloneAndIsTakenOff) {
     Start("tallis12;maren.1201", "100001", "610");
     ASSERT_NE(frmSurgery, nullptr);
-    const std::string xqaid = "DNXID,4803,1201;1";
+    const std::string xqaid = "DNXID,4853,1201;1";
     Notifications->Clear();
     Notifications->Add("100001", 904, "ASHFORD,MIRA J:Unsigned operation report to sign^" + xqaid);
     FFrame->SetUpNextButton();
@@ -184,7 +184,7 @@ TEST_F(SurgeryPage, AReportAlertShowsTheReportUnderItsCaseAloneAndIsTakenOff) {
     EXPECT_EQ(Page().lblCases->Caption(), "Unsigned operation report to sign");
     ui::TTreeNode* report = Page().tvSurgery->Selected();
     ASSERT_NE(report, nullptr);
-    EXPECT_EQ(Piece(static_cast<TQBTreeNode*>(report)->StringData(), '^', 1), "4803");
+    EXPECT_EQ(Piece(static_cast<TQBTreeNode*>(report)->StringData(), '^', 1), "4853");
     EXPECT_EQ(Piece(static_cast<TQBTreeNode*>(report->Parent())->StringData(), '^', 1), "7303");
     EXPECT_EQ(Node("7302"), nullptr) << "the alerted case alone";
     EXPECT_NE(Page().memSurgery->Lines()->Text().find("Open repair of right inguinal hernia"), std::string::npos);
@@ -254,7 +254,7 @@ TEST_F(SurgeryPage, Screenshot) {
     });
     Page().mnuViewCustom->Click();
     Page().tvSurgery->FullExpand();
-    Select("4801");
+    Select("4851");
     const std::string file = (std::filesystem::current_path() / "surgery-by-surgeon.png").string();
     std::filesystem::remove(file);
     EXPECT_TRUE(ui::test::SaveScreenshot(FFrame.get(), file) && std::filesystem::exists(file));
