@@ -102,10 +102,11 @@ void RpcTable::EndSession(const Session& session, Store& store) const {
 }
 
 const std::string& LiteralParam(const Request& request, size_t index) {
-    std::string place = request.Name + ": parameter " + std::to_string(index + 1);
-    if (index >= request.Params.size()) throw ParamError(place + " is missing.");
+    // the place is named only in an error, not made for every parameter read
+    auto place = [&] { return request.Name + ": parameter " + std::to_string(index + 1); };
+    if (index >= request.Params.size()) throw ParamError(place() + " is missing.");
     const Param& param = request.Params[index];
-    if (param.Type != ParamType::Literal) throw ParamError(place + " must be a literal.");
+    if (param.Type != ParamType::Literal) throw ParamError(place() + " must be a literal.");
     return param.Value;
 }
 
