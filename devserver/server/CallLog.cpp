@@ -62,6 +62,19 @@ Param FirstBytes(const Param& param, size_t room) {
 
 }  // namespace
 
+namespace {
+
+std::vector<Param> Redacted(std::vector<Param> kept, const std::vector<int>& secret,
+                            std::vector<size_t>& lengths) {
+    kept = RedactParams(std::move(kept), secret);
+    // a code's length is not told either
+    for (int index : secret)
+        if (index >= 0 && static_cast<size_t>(index) < kept.size()) lengths[index] = ParamLength(kept[index]);
+    return kept;
+}
+
+}  // namespace
+
 std::vector<Param> LoggedParams(const std::vector<Param>& params, const std::vector<int>& secret,
                                 std::vector<size_t>& lengths) {
     std::vector<Param> kept;
@@ -71,11 +84,19 @@ std::vector<Param> LoggedParams(const std::vector<Param>& params, const std::vec
         kept.push_back(FirstBytes(param, LoggedParamBytes));
         lengths.push_back(ParamLength(param));
     }
-    kept = RedactParams(std::move(kept), secret);
-    // a code's length is not told either
-    for (int index : secret)
-        if (index >= 0 && static_cast<size_t>(index) < kept.size()) lengths[index] = ParamLength(kept[index]);
-    return kept;
+    return Redacted(std::move(kept), secret, lengths);
+}
+
+std::vector<Param> LoggedParams(std::vector<Param>&& params, const std::vector<int>& secret,
+                                std::vector<size_t>& lengths) {
+    lengths.clear();
+    lengths.reserve(params.size());
+    for (Param& param : params) {
+        const size_t length = ParamLength(param);
+        lengths.push_back(length);
+        if (length > LoggedParamBytes) param = FirstBytes(param, LoggedParamBytes);
+    }
+    return Redacted(std::move(params), secret, lengths);
 }
 
 size_t RecordBytes(const CallRecord& record) {

@@ -44,6 +44,9 @@ size_t ParamLength(const Param& param);
 // their first LoggedParamBytes. Lengths gets each one's whole length.
 std::vector<Param> LoggedParams(const std::vector<Param>& params, const std::vector<int>& secret,
                                 std::vector<size_t>& lengths);
+// The same from parameters that are done with: those short enough are moved, not copied.
+std::vector<Param> LoggedParams(std::vector<Param>&& params, const std::vector<int>& secret,
+                                std::vector<size_t>& lengths);
 
 // One line: name, parameters (a cut one followed by its whole length), reply size. Control
 // characters are shown escaped so that a parameter cannot break the line.

@@ -106,6 +106,11 @@ std::string FromWire(std::string_view bytes) {
     return out;
 }
 
+void FromWireInPlace(std::string& text) {
+    // plain ASCII reads the same in both
+    if (AsciiRun(text) != text.size()) text = FromWire(text);
+}
+
 void AppendToWire(std::string& out, std::string_view utf8) {
     size_t pos = 0;
     while (pos < utf8.size()) {

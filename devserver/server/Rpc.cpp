@@ -8,16 +8,23 @@
 namespace devserver {
 
 Request DecodeRequest(const Message& message) {
+    Message copy = message;
+    return DecodeRequest(std::move(copy));
+}
+
+Request DecodeRequest(Message&& message) {
     Request request;
-    request.Name = FromWire(message.Name);
-    request.Version = FromWire(message.Version);
-    for (const Param& wire : message.Params) {
-        Param param;
-        param.Type = wire.Type;
-        param.Value = FromWire(wire.Value);
-        for (const auto& [subscript, value] : wire.List)
-            param.List.emplace_back(FromWire(subscript), FromWire(value));
-        request.Params.push_back(std::move(param));
+    request.Name = std::move(message.Name);
+    FromWireInPlace(request.Name);
+    request.Version = std::move(message.Version);
+    FromWireInPlace(request.Version);
+    request.Params = std::move(message.Params);
+    for (Param& param : request.Params) {
+        FromWireInPlace(param.Value);
+        for (auto& [subscript, value] : param.List) {
+            FromWireInPlace(subscript);
+            FromWireInPlace(value);
+        }
     }
     return request;
 }
@@ -95,23 +102,29 @@ void RpcTable::EndSession(const Session& session, Store& store) const {
 }
 
 const std::string& LiteralParam(const Request& request, size_t index) {
-    std::string place = request.Name + ": parameter " + std::to_string(index + 1);
-    if (index >= request.Params.size()) throw ParamError(place + " is missing.");
+    // the place is named only in an error, not made for every parameter read
+    auto place = [&] { return request.Name + ": parameter " + std::to_string(index + 1); };
+    if (index >= request.Params.size()) throw ParamError(place() + " is missing.");
     const Param& param = request.Params[index];
-    if (param.Type != ParamType::Literal) throw ParamError(place + " must be a literal.");
+    if (param.Type != ParamType::Literal) throw ParamError(place() + " must be a literal.");
     return param.Value;
 }
 
 Reply Dispatch(const RpcTable& table, const Request& request, Session& session, Store& store) {
-    const std::string quoted = "Remote procedure \"" + request.Name + "\"";
     std::shared_ptr<const Procedure> procedure = table.Get(request.Name);
-    if (!procedure || !procedure->Run) return Reply::Error(quoted + " is not registered on this host.");
+    return Dispatch(procedure.get(), request, session, store);
+}
+
+Reply Dispatch(const Procedure* procedure, const Request& request, Session& session, Store& store) {
+    // the name is quoted only in an error, not made for every call
+    auto quoted = [&] { return "Remote procedure \"" + request.Name + "\""; };
+    if (!procedure || !procedure->Run) return Reply::Error(quoted() + " is not registered on this host.");
     if (!procedure->BeforeSignOn && !session.SignedOn())
-        return Reply::Error(quoted + " cannot be run before sign-on.");
+        return Reply::Error(quoted() + " cannot be run before sign-on.");
     if (!procedure->Context.empty() && session.Context != procedure->Context) {
         if (session.Context.empty())
-            return Reply::Error(quoted + " cannot be run before an application context is created.");
-        return Reply::Error(quoted + " cannot be run in the context \"" + session.Context + "\".");
+            return Reply::Error(quoted() + " cannot be run before an application context is created.");
+        return Reply::Error(quoted() + " cannot be run in the context \"" + session.Context + "\".");
     }
     try {
         return procedure->Run(request, session, store);
@@ -119,7 +132,7 @@ Reply Dispatch(const RpcTable& table, const Request& request, Session& session, 
         return Reply::Error(e.what());
     } catch (const std::exception& e) {
         // the client shows this; the host keeps serving
-        return Reply::Error(quoted + " failed on the host: " + e.what());
+        return Reply::Error(quoted() + " failed on the host: " + e.what());
     }
 }
 

@@ -25,8 +25,10 @@ struct Request {
     std::vector<Param> Params{};
 };
 
-// The call's parameters decoded from the wire's code page.
+// The call's parameters decoded from the wire's code page; a message that is done with is
+// decoded where it lies.
 Request DecodeRequest(const Message& message);
+Request DecodeRequest(Message&& message);
 
 struct Reply {
     std::string Body{};    // UTF-8; lines end with CR LF
@@ -101,5 +103,7 @@ const std::string& LiteralParam(const Request& request, size_t index);
 // Runs the call through its handler after the sign-on and context checks. An unknown procedure,
 // a refused call and a handler that fails are all answered with an error reply.
 Reply Dispatch(const RpcTable& table, const Request& request, Session& session, Store& store);
+// The same for the procedure already looked up (none: not registered).
+Reply Dispatch(const Procedure* procedure, const Request& request, Session& session, Store& store);
 
 }  // namespace devserver

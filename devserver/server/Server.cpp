@@ -297,7 +297,7 @@ void Server::RunCalls(int fd, SocketSource& source, Session& session) {
             SendReply(fd, Reply::Text(""));
             return;
         }
-        if (!Answer(fd, *message, session)) return;
+        if (!Answer(fd, std::move(*message), session)) return;
     }
 }
 
@@ -314,8 +314,8 @@ size_t MiddleOfReply(const std::string& wire) {
 
 }  // namespace
 
-bool Server::Answer(int fd, const Message& message, Session& session) {
-    Request request = DecodeRequest(message);
+bool Server::Answer(int fd, Message&& message, Session& session) {
+    Request request = DecodeRequest(std::move(message));
     std::shared_ptr<const Procedure> procedure = FProcedures.Get(request.Name);
     std::optional<FaultTable::ForCall> fault = FFaults.Take(request.Name);
     const Fault* settings = fault ? &fault->Settings : nullptr;
@@ -327,9 +327,10 @@ bool Server::Answer(int fd, const Message& message, Session& session) {
         secret.insert(secret.end(), procedure->SecretParams.begin(), procedure->SecretParams.end());
     else
         for (size_t i = 0; i < request.Params.size(); ++i) secret.push_back(static_cast<int>(i));
+    // made once the call has run: the parameters go to the log rather than being copied
     auto logged = [&](size_t replyBytes) {
         CallRecord record{request.Name, {}, replyBytes, session.Connection};
-        record.Params = LoggedParams(request.Params, secret, record.ParamBytes);
+        record.Params = LoggedParams(std::move(request.Params), secret, record.ParamBytes);
         if (procedure && procedure->Redact) {
             procedure->Redact(record.Params);
             // nor does the length of a whole parameter tell what was hidden in it
@@ -341,7 +342,7 @@ bool Server::Answer(int fd, const Message& message, Session& session) {
 
     if (!fault) {
         // converted as it goes out: the client reads the first bytes while the rest are made
-        Reply reply = Dispatch(FProcedures, request, session, FStore);
+        Reply reply = Dispatch(procedure.get(), request, session, FStore);
         ReplyStream stream(reply);
         FLog.Add(logged(stream.Size()));
         if (!stream.SendGathered([fd](std::span<const std::string_view> pieces) {
@@ -362,7 +363,7 @@ bool Server::Answer(int fd, const Message& message, Session& session) {
     } else {
         Reply reply = settings && !settings->ErrorText.empty()
                           ? Reply::Error(settings->ErrorText)
-                          : Dispatch(FProcedures, request, session, FStore);
+                          : Dispatch(procedure.get(), request, session, FStore);
         wire = WireReply(reply, settings ? ToWire(settings->SecuritySegment) : std::string());
         count = wire.size();
         if (settings && settings->CloseBeforeReply) {

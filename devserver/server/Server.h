@@ -84,7 +84,7 @@ private:
     std::optional<Message> NextMessage(int fd, SocketSource& source, Session& session);
     void Refuse(int fd);
     void Ended();
-    bool Answer(int fd, const Message& message, Session& session);
+    bool Answer(int fd, Message&& message, Session& session);
     bool Write(int fd, const std::string& bytes, size_t count, const Fault* fault);
     bool WaitUnlessStopped(std::chrono::milliseconds pause);
     void Diagnose(const Session& session, const std::string& text);

@@ -173,8 +173,13 @@ void SetSendLimit(int fd, std::chrono::milliseconds limit) {
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
 }
 
-std::optional<unsigned char> SocketSource::Next() {
-    while (FPos >= FLength) {
+void SocketSource::NextFrame() {
+    FFrameDeadline.reset();
+    if (FFrameLimit && !Held().empty()) FFrameDeadline = std::chrono::steady_clock::now() + *FFrameLimit;
+}
+
+bool SocketSource::Fill() {
+    for (;;) {
         // the idle limit runs from the last byte, the frame limit from the frame's first; an
         // interrupted wait starts again with what is left
         long long wait = FIdleLimit ? FIdleLimit->count() : -1;
@@ -186,7 +191,7 @@ std::optional<unsigned char> SocketSource::Next() {
             // checked before every read, so that bytes that trickle in never stretch it
             if (left <= 0) {
                 FFrameTimedOut = true;
-                return std::nullopt;
+                return false;
             }
             if (wait < 0 || left < wait) {
                 wait = left;
@@ -199,30 +204,17 @@ std::optional<unsigned char> SocketSource::Next() {
             if (ready < 0 && errno == EINTR) continue;
             if (ready == 0) {
                 (frameFirst ? FFrameTimedOut : FIdledOut) = true;
-                return std::nullopt;
+                return false;
             }
-            if (ready < 0) return std::nullopt;
+            if (ready < 0) return false;
         }
         ssize_t n = ::recv(FFd, FBuffer, sizeof FBuffer, 0);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return std::nullopt;
-        FPos = 0;
-        FLength = static_cast<size_t>(n);
+        if (n <= 0) return false;
+        Hold(FBuffer, FBuffer + n);
+        if (FFrameLimit && !FFrameDeadline) FFrameDeadline = std::chrono::steady_clock::now() + *FFrameLimit;
+        return true;
     }
-    if (FFrameLimit && !FFrameDeadline) FFrameDeadline = std::chrono::steady_clock::now() + *FFrameLimit;
-    return static_cast<unsigned char>(FBuffer[FPos++]);
-}
-
-size_t SocketSource::Read(char* out, size_t most) {
-    if (most == 0) return 0;
-    // the first byte waits and refills as Next() does, under the same limits
-    std::optional<unsigned char> first = Next();
-    if (!first) return 0;
-    out[0] = static_cast<char>(*first);
-    const size_t rest = std::min(most - 1, FLength - FPos);
-    std::memcpy(out + 1, FBuffer + FPos, rest);
-    FPos += rest;
-    return rest + 1;
 }
 
 }  // namespace devserver

@@ -50,18 +50,17 @@ bool SendAll(int fd, const char* data, size_t size);
 // goes from where its pieces lie without being put together first.
 bool SendAll(int fd, std::span<const std::string_view> pieces);
 
-// Reads a connected socket in bounded chunks and hands it out byte by byte. With an idle limit the
-// input ends once no byte has come for that long; with a frame limit it ends once a frame, from
-// its first byte, has taken that long.
+// Reads a connected socket in bounded chunks, each held for the parser to take as it needs. With
+// an idle limit the input ends once no byte has come for that long; with a frame limit it ends
+// once a frame, from its first byte, has taken that long.
 class SocketSource : public ByteSource {
 public:
     explicit SocketSource(int fd, std::optional<std::chrono::milliseconds> idleLimit = {},
                           std::optional<std::chrono::milliseconds> frameLimit = {})
         : FFd(fd), FIdleLimit(idleLimit), FFrameLimit(frameLimit) {}
-    std::optional<unsigned char> Next() override;
-    size_t Read(char* out, size_t most) override;
-    // The next byte handed out starts a new frame.
-    void NextFrame() { FFrameDeadline.reset(); }
+    // The next byte handed out starts a new frame: its time runs from now when that byte is
+    // already at hand, else from when it comes.
+    void NextFrame();
     // The input ended because the peer sent nothing within the idle limit.
     bool IdledOut() const { return FIdledOut; }
     // The input ended because a frame did not end within the frame limit.
@@ -74,9 +73,9 @@ private:
     std::optional<std::chrono::steady_clock::time_point> FFrameDeadline;
     bool FIdledOut = false;
     bool FFrameTimedOut = false;
-    char FBuffer[4096];
-    size_t FPos = 0;
-    size_t FLength = 0;
+    char FBuffer[16384];
+
+    bool Fill() override;
 };
 
 // Makes a send that the peer does not drain within the limit fail instead of waiting for ever.

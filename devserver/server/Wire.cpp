@@ -1,23 +1,42 @@
-// The parser reads exactly the bytes each count announces; nothing is buffered beyond one message,
-// and a message may never grow past the limit, whatever its counts say.
+// The parser reads exactly the bytes each count announces, from what the source holds where it
+// can; it never takes a byte past the message, and a message may never grow past the limit,
+// whatever its counts say.
 #include "devserver/server/Wire.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
 namespace devserver {
 
-size_t ByteSource::Read(char* out, size_t most) {
-    size_t n = 0;
-    for (std::optional<unsigned char> b; n < most && (b = Next()); ++n) out[n] = static_cast<char>(*b);
-    return n;
+std::optional<unsigned char> ByteSource::Next() {
+    if (FHeld == FHeldEnd && !Fill()) return std::nullopt;
+    return static_cast<unsigned char>(*FHeld++);
 }
 
-std::optional<unsigned char> StringSource::Next() {
-    if (FPos >= FBytes.size()) return std::nullopt;
-    return static_cast<unsigned char>(FBytes[FPos++]);
+size_t ByteSource::Read(char* out, size_t most) {
+    if (most == 0) return 0;
+    if (FHeld == FHeldEnd) {
+        // a source without a buffer of its own gives what Next() gives
+        std::optional<unsigned char> first = Next();
+        if (!first) return 0;
+        out[0] = static_cast<char>(*first);
+        size_t n = 1;
+        if (FHeld == FHeldEnd) {
+            for (std::optional<unsigned char> b; n < most && (b = Next()); ++n) out[n] = static_cast<char>(*b);
+            return n;
+        }
+        const size_t rest = std::min<size_t>(most - 1, FHeldEnd - FHeld);
+        std::memcpy(out + 1, FHeld, rest);
+        FHeld += rest;
+        return rest + 1;
+    }
+    const size_t n = std::min<size_t>(most, FHeldEnd - FHeld);
+    std::memcpy(out, FHeld, n);
+    FHeld += n;
+    return n;
 }
 
 namespace {
@@ -61,6 +80,12 @@ public:
     unsigned char Byte(std::string_view what, std::string_view before = {}) {
         if (FRead >= FLimit)
             throw FailNext("message exceeds the limit of " + std::to_string(LimitShown()) + " bytes");
+        std::string_view held = FSource.Held();
+        if (!held.empty()) {
+            FSource.Take(1);
+            ++FRead;
+            return static_cast<unsigned char>(held[0]);
+        }
         std::optional<unsigned char> b = FSource.Next();
         if (!b) throw FailNext("message ends inside " + Named(before, what));
         ++FRead;
@@ -71,10 +96,25 @@ public:
         if (n > FLimit - FRead)
             throw FailNext("a count of " + std::to_string(n) + " bytes for " + std::string(what) +
                        " goes past the limit of " + std::to_string(LimitShown()) + " bytes");
+        std::string_view held = FSource.Held();
+        if (held.size() >= n) {
+            // the usual case: the whole piece is at hand
+            FSource.Take(n);
+            FRead += n;
+            return std::string(held.substr(0, n));
+        }
         std::string out;
         out.reserve(std::min<size_t>(n, 64 * 1024));
         char chunk[4096];
         while (out.size() < n) {
+            held = FSource.Held();
+            if (!held.empty()) {
+                const size_t got = std::min(held.size(), n - out.size());
+                out.append(held.data(), got);
+                FSource.Take(got);
+                FRead += got;
+                continue;
+            }
             const size_t got = FSource.Read(chunk, std::min(sizeof chunk, n - out.size()));
             if (got == 0) throw FailNext("message ends inside " + Named({}, what));
             FRead += got;

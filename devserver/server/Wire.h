@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -39,24 +40,45 @@ struct Message {
 
 class ByteSource {
 public:
+    ByteSource() = default;
+    ByteSource(const ByteSource&) = delete;   // the held bytes may point into the source itself
+    ByteSource& operator=(const ByteSource&) = delete;
     virtual ~ByteSource() = default;
     // The next byte, or nothing when the input has ended.
-    virtual std::optional<unsigned char> Next() = 0;
+    virtual std::optional<unsigned char> Next();
     // At least one and at most `most` of the next bytes, as Next() would give them one by one;
     // 0 when the input has ended. A source that holds its bytes in a buffer hands them over at
     // once, so that a parameter of megabytes is not read a byte at a time.
     virtual size_t Read(char* out, size_t most);
+
+    // The bytes already at hand, which the parser takes without a call for each byte; taking
+    // them is the same as reading them with Next().
+    std::string_view Held() const { return {FHeld, static_cast<size_t>(FHeldEnd - FHeld)}; }
+    void Take(size_t count) { FHeld += count; }
+
+protected:
+    // Makes the next block of input the held bytes; false when the input has ended. A source
+    // that overrides Next() alone holds nothing and is read a byte at a time.
+    virtual bool Fill() { return false; }
+    void Hold(const char* begin, const char* end) {
+        FHeld = begin;
+        FHeldEnd = end;
+    }
+
+private:
+    const char* FHeld = nullptr;
+    const char* FHeldEnd = nullptr;
 };
 
 class StringSource : public ByteSource {
 public:
-    explicit StringSource(std::string bytes) : FBytes(std::move(bytes)) {}
-    std::optional<unsigned char> Next() override;
-    size_t Position() const { return FPos; }
+    explicit StringSource(std::string bytes) : FBytes(std::move(bytes)) {
+        Hold(FBytes.data(), FBytes.data() + FBytes.size());
+    }
+    size_t Position() const { return FBytes.size() - Held().size(); }
 
 private:
     std::string FBytes;
-    size_t FPos = 0;
 };
 
 struct ParseLimits {

@@ -1316,10 +1316,25 @@ void TCustomForm::CloseModal() {
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
 
+namespace {
+
+// Set once the process's exit handlers run: the toolkit's globals made after the layer's exit
+// handler was registered are gone by then, and a widget's destructor reaches some of them.
+bool ExitStarted = false;
+
+// Windows whose deletion is posted go while the toolkit is whole; at exit they are dropped and
+// go with the process.
+void EndPendingDeletions() {
+    if (ExitStarted) QCoreApplication::removePostedEvents(nullptr, QEvent::DeferredDelete);
+    else QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+
 TApplication::~TApplication() {
     FreeOwned(this);
     if (QtApp()) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EndPendingDeletions();
         // The widget toolkit's own globals are gone by the time the globals' destructors run at
         // exit; its application object is left to the end of the process.
         (void)QtApp().release();
@@ -1330,13 +1345,15 @@ TApplication::~TApplication() {
 namespace {
 
 // For a program that leaves without Finalize: the forms still go (their OnDestroy runs) before
-// the globals' destructors. Qt's application object is left alone: some of Qt's own globals are
-// made after this handler was registered (the pointer device, on the first mouse event) and are
-// gone by now.
+// the globals' destructors. Qt's application object and the windows are left alone: some of Qt's
+// own globals are made after this handler was registered (the pointer device, on the first mouse
+// event; the graphics context's per-thread store, which a window's destructor asks) and are gone
+// by now.
 void TearDownAtExit() {
+    ExitStarted = true;
     if (!QtApp()) return;
     if (Application) FreeOwned(Application);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EndPendingDeletions();
 }
 
 }  // namespace
@@ -1365,7 +1382,7 @@ void TApplication::Initialize() { Initialize(DefaultArgc, DefaultArgv); }
 void TApplication::Finalize() {
     FreeOwned(this);
     if (!QtApp()) return;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EndPendingDeletions();
     QtApp().reset();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -35,6 +36,22 @@ TEST(ApplicationLoop, ExeNameIsTheProgramFile) {
     std::string exe = Application->ExeName();
     EXPECT_EQ(exe.substr(exe.rfind('/') + 1), "test_platform_ui");
     EXPECT_EQ(access(exe.c_str(), X_OK), 0);
+}
+
+// A program that returns from main without Finalize, a window's deletion still posted, must end
+// cleanly: the toolkit's per-thread state is gone by the time the exit handlers run.
+TEST(ApplicationExit, AProgramLeavingWithADeletionPostedEndsCleanly) {
+    const std::string command = std::string(ZELT_EXIT_PENDING_DELETION) + " 2>&1";
+    FILE* child = popen(command.c_str(), "r");
+    ASSERT_NE(child, nullptr);
+    std::string output;
+    char buffer[512];
+    while (size_t n = fread(buffer, 1, sizeof buffer, child)) output.append(buffer, n);
+    const int status = pclose(child);
+    EXPECT_NE(output.find("leaving main"), std::string::npos) << output;
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0)
+                                   << "\n" << output;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
 }
 
 TEST(ScreenNotices, ActiveControlChangesAreReported) {
