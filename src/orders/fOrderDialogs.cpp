@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "foundation/uConst.h"
+#include "orderdialogs/fODConsult.h"
 #include "orderdialogs/fODMeds.h"
 #include "orders/fODAuto.h"
 #include "orders/fODGen.h"
@@ -28,6 +29,7 @@ void RegisterOrdersDialogs() {
     RegisterOrderDialog(OD_GENERIC, MakeDialog<TfrmODGen>);
     RegisterOrderDialog(OD_AUTOACK, MakeDialog<TfrmODAuto>);
     RegisterOrderDialog(OD_MEDS, MakeDialog<TfrmODMeds>);
+    RegisterOrderDialog(OD_CONSULT, MakeDialog<TfrmODCslt>);
 }
 
 }  // namespace zelt
