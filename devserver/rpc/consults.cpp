@@ -58,14 +58,17 @@ Reply ServicesWithSynonyms(const Request& request, Session&, Store& store) {
     return Reply::Lines(lines);
 }
 
-// A page of the active procedures: piece 4 is the procedure's IEN, ";" and its name.
+// A page of the active procedures: piece 1 the orderable item that orders it (the procedure's IEN
+// when it has none), piece 4 the procedure's IEN, ";" and its name.
 Reply Procedures(const Request& request, Session&, Store& store) {
     const std::string startFrom = OptionalLiteral(request, 0);
     const int direction = DirectionParam(request, 1);
     std::vector<ListRow> rows;
-    for (const SqlRow& row : store.Query("SELECT ien, name FROM consult_procedure WHERE inactive = 0"))
-        rows.push_back({Text(row, 1), Number(row, 0),
-                        Text(row, 0) + "^" + Text(row, 1) + "^^" + Text(row, 0) + ";" + Text(row, 1)});
+    for (const SqlRow& row : store.Query(
+             "SELECT p.ien, p.name, COALESCE((SELECT MIN(o.orderable_ien) FROM orderable_service o"
+             " WHERE o.procedure_ien = p.ien), p.ien) FROM consult_procedure p WHERE p.inactive = 0"))
+        rows.push_back({Text(row, 1), Number(row, 2),
+                        Text(row, 2) + "^" + Text(row, 1) + "^^" + Text(row, 0) + ";" + Text(row, 1)});
     return Reply::Lines(PageOf(std::move(rows), startFrom, direction));
 }
 

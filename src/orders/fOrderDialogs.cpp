@@ -5,6 +5,7 @@
 #include "foundation/uConst.h"
 #include "orderdialogs/fODConsult.h"
 #include "orderdialogs/fODMeds.h"
+#include "orderdialogs/fODProc.h"
 #include "orders/fODAuto.h"
 #include "orders/fODGen.h"
 #include "orders/fODMisc.h"
@@ -30,6 +31,7 @@ void RegisterOrdersDialogs() {
     RegisterOrderDialog(OD_AUTOACK, MakeDialog<TfrmODAuto>);
     RegisterOrderDialog(OD_MEDS, MakeDialog<TfrmODMeds>);
     RegisterOrderDialog(OD_CONSULT, MakeDialog<TfrmODCslt>);
+    RegisterOrderDialog(OD_PROCEDURE, MakeDialog<TfrmODProc>);
 }
 
 }  // namespace zelt

@@ -15,6 +15,7 @@
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
 #include "orderdialogs/fODConsult.h"
+#include "orderdialogs/fODProc.h"
 #include "orders/fPrerequisites.h"
 #include "orders/uODBase.h"
 #include "orders/uOrderDialogs.h"
@@ -359,6 +360,107 @@ TEST_F(ConsultOrder, TheLauncherMakesTheConsultDialogForItsFormID) {
     TfrmODBase* dialog = MakeOrderDialog(OD_CONSULT, ui::Application);
     ASSERT_NE(dialog, nullptr);
     EXPECT_NE(dynamic_cast<TfrmODCslt*>(dialog), nullptr);
+    dialog->SetAbortOrder(true);
+    delete dialog;
+}
+
+class ProcedureOrder : public ConsultOrder {
+protected:
+    TfrmODProc* OpenProc(int Action = OA_NEW, const std::string& ID = "") {
+        SetOrderFormIDOnCreate(OD_PROCEDURE);
+        auto* dialog = new TfrmODProc(ui::Application);
+        dialog->SetDisplayGroup(13);
+        dialog->SetDialogIEN(106);
+        dialog->SetupDialog(Action, ID);
+        if (!dialog->AbortOrder()) dialog->Show();
+        return dialog;
+    }
+    static void ChooseProc(TfrmODProc* Dialog, const std::string& Name) {
+        for (int i = 0; i < Dialog->cboProc->Items()->Count(); ++i)
+            if (Piece((*Dialog->cboProc->Items())[i], '^', 2) == Name) {
+                Dialog->cboProc->SetItemIndex(i);
+                Dialog->cboProcSelect();
+                return;
+            }
+        ADD_FAILURE() << "no procedure " << Name;
+    }
+};
+
+TEST_F(ProcedureOrder, OneServiceIsChosenSeveralAreOfferedAndNoneStartsOver) {
+    TfrmODProc* dialog = OpenProc();
+    EXPECT_EQ(dialog->Caption(), "Order a Procedure");
+    EXPECT_EQ(dialog->Responses()->Dialog(), "KJYQQB REQUEST");
+    EXPECT_FALSE(dialog->cboService->Enabled());
+    ChooseProc(dialog, "ECHOCARDIOGRAM");
+    EXPECT_EQ(dialog->cboService->ItemID(), "1");
+    EXPECT_FALSE(dialog->cboService->Enabled()) << "the one service is chosen";
+    EXPECT_EQ(dialog->Responses()->IValueFor("SERVICE", 1), "1");
+    EXPECT_EQ(dialog->Responses()->IValueFor("ORDERABLE", 1), "371");
+    const size_t asked = CountOf("QBQQCN GET PROC SVCS");
+    dialog->cboProcSelect();
+    EXPECT_EQ(CountOf("QBQQCN GET PROC SVCS"), asked) << "the same procedure again does nothing";
+    ChooseProc(dialog, "EXERCISE STRESS TEST");
+    EXPECT_EQ(dialog->cboService->Items()->Count(), 2);
+    EXPECT_EQ(dialog->cboService->ItemIndex(), -1);
+    EXPECT_TRUE(dialog->cboService->Enabled());
+    EXPECT_EQ(dialog->Responses()->IValueFor("SERVICE", 1), "");
+    dialog->cboService->SelectByID("12");
+    dialog->cboServiceChange();
+    EXPECT_EQ(dialog->Responses()->EValueFor("SERVICE", 1), "PULMONARY");
+    FBoxes.clear();
+    ChooseProc(dialog, "BONE DENSITY SCAN");
+    EXPECT_EQ(FBoxes, (Lines{"Information: There are no services defined for this procedure."}));
+    EXPECT_EQ(dialog->cboProc->ItemIndex(), -1) << "the dialog started over";
+    EXPECT_EQ(dialog->LastProcID(), "");
+}
+
+TEST_F(ProcedureOrder, EveryValidationMessageAndADiagnosisOfBlanksIsNone) {
+    TfrmODProc* dialog = OpenProc();
+    std::string err;
+    dialog->cboUrgency->SetItemIndex(-1);
+    dialog->cboPlace->SetItemIndex(-1);
+    dialog->calEarliest->SetText("");
+    dialog->Validate(err);
+    EXPECT_EQ(err, "A procedure must be specified.\r\nAn urgency must be specified.\r\n"
+                   "A place of consultation must be specified\r\nA reason for this procedure must be entered.\r\n"
+                   "A service must be selected to perform this procedure.\r\n"
+                   "Earliest appropriate date must be today or later.");
+    ChooseProc(dialog, "HOLTER MONITOR");
+    dialog->memReason->Lines()->SetText("Palpitations at night.");
+    dialog->cboUrgency->SelectByID("9");
+    dialog->cboPlace->SelectByID("C");
+    dialog->calEarliest->SetText("TODAY");
+    dialog->txtProvDiag->SetText("   ");
+    err.clear();
+    dialog->Validate(err);
+    EXPECT_EQ(err, "A provisional diagnosis must be entered for consults to this service.");
+    dialog->txtProvDiag->SetText("Palpitations");
+    err.clear();
+    dialog->Validate(err);
+    EXPECT_EQ(err, "");
+}
+
+TEST_F(ProcedureOrder, AnAcceptedProcedureIsSavedWithItsServiceAndLeavesEmptyAnswersOut) {
+    TfrmODProc* dialog = OpenProc();
+    ChooseProc(dialog, "SKIN BIOPSY");
+    EXPECT_EQ(dialog->memReason->Lines()->Text(), "Indication:\r\n") << "the procedure's default reason";
+    dialog->memReason->Lines()->SetText("Indication: changing mole on the back.");
+    dialog->ControlChange();
+    EXPECT_EQ(dialog->Responses()->FindResponseByName("PROVIDER", 1), nullptr) << "no attention: not written";
+    dialog->cmdAccept->Click();
+    ASSERT_TRUE(WUZQOkToSave) << testing::PrintToString(FBoxes);
+    EXPECT_EQ(SavedUnder("4,1"), "373");
+    EXPECT_EQ(SavedUnder("58,1"), "2");
+    EXPECT_EQ(SavedUnder("54,1"), "<none>");
+    EXPECT_EQ(Value("SELECT request_type || '|' || service || '|' || procedure_ien FROM consult WHERE order_ien = " +
+                    LastOrderIen()),
+              "P|DERMATOLOGY|3");
+}
+
+TEST_F(ProcedureOrder, TheLauncherMakesTheProcedureDialogForItsFormID) {
+    TfrmODBase* dialog = MakeOrderDialog(OD_PROCEDURE, ui::Application);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(dynamic_cast<TfrmODProc*>(dialog), nullptr);
     dialog->SetAbortOrder(true);
     delete dialog;
 }
