@@ -1,6 +1,8 @@
 #include "orderdialogs/fODConsult.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "accessibility/QZ508AccessibilityRouter.h"
 #include "consults/rConsults.h"
@@ -281,12 +283,6 @@ void TfrmODCslt::ReadServerVariables() {
     SetProvDiagPromptingMode();
 }
 
-std::string TfrmODCslt::ServiceLineOf(const std::string& ID) const {
-    for (int i = 0; i < FSvcList.Count(); ++i)
-        if (Piece(FSvcList[i], '^', 1) == ID && Piece(FSvcList[i], '^', 5) != "S") return FSvcList[i];
-    return "";
-}
-
 std::string TfrmODCslt::SelectedServiceLine() const {
     const int index = cboService->ItemIndex();
     return index < 0 ? std::string() : (*cboService->Items())[index];
@@ -311,19 +307,21 @@ void TfrmODCslt::LoadServiceCombo() {
     std::stable_sort(rows.begin(), rows.end(), [](const std::string& A, const std::string& B) {
         return rtl::UpperCase(Piece(A, '^', 2)) < rtl::UpperCase(Piece(B, '^', 2));
     });
-    const int servicesFrom = cboService->Items()->Count();
+    // names already below the line and the services by ID, so that a long list stays linear
+    std::unordered_set<std::string> listed;
+    std::unordered_map<std::string, std::string> serviceNames;
+    for (int i = 0; i < FSvcList.Count(); ++i)
+        if (Piece(FSvcList[i], '^', 5) != "S") serviceNames.emplace(Piece(FSvcList[i], '^', 1), Piece(FSvcList[i], '^', 2));
     for (const std::string& line : rows) {
         if (Piece(line, '^', 5) == "1") continue;
-        bool listed = false;
-        for (int i = servicesFrom; i < cboService->Items()->Count() && !listed; ++i)
-            listed = Piece((*cboService->Items())[i], '^', 2) == Piece(line, '^', 2);
         // a synonym shows the service's name between the marks
         std::string shown = line;
         if (Piece(line, '^', 5) == "S") {
-            const std::string service = ServiceLineOf(Piece(line, '^', 1));
-            SetPiece(shown, '^', 2, Piece(line, '^', 2) + " <" + Piece(service, '^', 2) + ">");
+            const auto service = serviceNames.find(Piece(line, '^', 1));
+            SetPiece(shown, '^', 2,
+                     Piece(line, '^', 2) + " <" + (service == serviceNames.end() ? std::string() : service->second) + ">");
         }
-        if (!listed) cboService->Items()->Add(shown);
+        if (listed.insert(Piece(line, '^', 2)).second) cboService->Items()->Add(shown);
     }
 }
 

@@ -105,7 +105,6 @@ public:
 
 private:
     std::string ServicePointer() const;  // "IEN;99CON" of the chosen service, "" when none
-    std::string ServiceLineOf(const std::string& ID) const;
     void LoadServiceCombo();
     void LockService();
     void ReadServerVariables();

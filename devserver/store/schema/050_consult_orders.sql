@@ -14,3 +14,6 @@ CREATE TABLE consult_procedure_service (
     service_ien   INTEGER NOT NULL REFERENCES consult_service (ien) ON DELETE CASCADE,
     PRIMARY KEY (procedure_ien, service_ien)
 );
+-- The service list walks the hierarchy and finds each service's orderable item.
+CREATE INDEX consult_service_parent ON consult_service (parent_ien);
+CREATE INDEX orderable_service_service ON orderable_service (service_ien);
