@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "OrderDialogsFixture.h"
+#include "chart/uChartFrame.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
 #include "controls/QBCtrlsTree.h"
@@ -354,6 +355,42 @@ TEST_F(ConsultOrder, ATrackingOnlyServiceChosenByAUserWithoutTheLevelIsRefusedAn
     Choose(dialog, "Home Telehealth");
     EXPECT_TRUE(FBoxes.empty()) << testing::PrintToString(FBoxes);
     EXPECT_EQ(dialog->LastServiceID(), "13");
+}
+
+// The main window's visit panel, disabled while a dialog is open, comes back however it ends.
+TEST_F(ConsultOrder, TheVisitPanelIsEnabledAgainHoweverTheDialogEnds) {
+    class VisitFrame : public IChartFrame {
+    public:
+        int ChangeSource() const override { return 0; }
+        void SelectTabOfPage(int) override {}
+        bool Enabled() const override { return true; }
+        bool Visible() const override { return true; }
+        void SetVisitPanelEnabled(bool Value) override { Enabled_ = Value; }
+        bool Enabled_ = true;
+    } frame;
+    SetChartFrame(&frame);
+    struct Case {
+        const char* Name;
+        std::function<TfrmODBase*()> Open;
+    };
+    const Case cases[] = {
+        {"consult closed", [this] { return Open(); }},
+        {"consult aborted in set-up", [this] { return Open(OA_QUICK, "522"); }},
+        {"procedure closed", [] {
+             auto* dialog = new TfrmODProc(ui::Application);
+             dialog->SetupDialog(OA_NEW, "");
+             return static_cast<TfrmODBase*>(dialog);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TfrmODBase* dialog = c.Open();
+        EXPECT_FALSE(frame.Enabled_) << "disabled while the dialog is open";
+        dialog->SetAbortOrder(true);
+        delete dialog;
+        EXPECT_TRUE(frame.Enabled_);
+    }
+    SetChartFrame(nullptr);
 }
 
 TEST_F(ConsultOrder, TheLauncherMakesTheConsultDialogForItsFormID) {
