@@ -28,30 +28,46 @@ Reply ConsultOrder(const Request& request, Session& session, Store& store, const
     return Reply::Text(rows[0][1].value_or(""));
 }
 
-// The active consult services by name, each followed by its synonyms (piece 5 "S"); the start
-// service and purpose narrow nothing here, every service takes consults.
+// The active consult services, each under its parent and followed by its synonyms (piece 5 "S"):
+// IEN ^ name ^ parent ^ "+" with subservices ^ usage ("1" grouper, "2" tracking only) ^ the
+// orderable item that orders it. The start service and purpose narrow nothing here.
 Reply ServicesWithSynonyms(const Request& request, Session&, Store& store) {
     const bool synonyms = request.Params.size() < 3 || OptionalLiteral(request, 2) == "1";
     std::vector<std::string> lines;
-    for (const SqlRow& row : store.Query("SELECT ien, name FROM consult_service WHERE inactive = 0 ORDER BY name")) {
-        lines.push_back(Text(row, 0) + "^" + Text(row, 1));
-        if (!synonyms) continue;
-        for (const SqlRow& s : store.Query("SELECT synonym FROM consult_service_synonym WHERE service_ien = ?1"
-                                           " ORDER BY synonym",
-                                           {Number(row, 0)}))
-            lines.push_back(Text(row, 0) + "^" + Text(s, 0) + "^^^S");
-    }
+    std::function<void(std::int64_t)> add = [&](std::int64_t parent) {
+        for (const SqlRow& row : store.Query(
+                 "SELECT s.ien, s.name, COALESCE(s.parent_ien, 0), s.usage,"
+                 " EXISTS (SELECT 1 FROM consult_service x WHERE x.parent_ien = s.ien AND x.inactive = 0),"
+                 " COALESCE((SELECT MIN(o.orderable_ien) FROM orderable_service o WHERE o.service_ien = s.ien"
+                 " AND o.procedure_ien = 0), '')"
+                 " FROM consult_service s WHERE s.inactive = 0 AND COALESCE(s.parent_ien, 0) = ?1 ORDER BY s.name",
+                 {parent})) {
+            const std::string parentText = Number(row, 2) ? Text(row, 2) : "";
+            const std::string rest = (Number(row, 4) ? "+" : "") + std::string("^") + Text(row, 3) + "^" + Text(row, 5);
+            lines.push_back(Text(row, 0) + "^" + Text(row, 1) + "^" + parentText + "^" + rest);
+            if (synonyms)
+                for (const SqlRow& s : store.Query("SELECT synonym FROM consult_service_synonym WHERE service_ien = ?1"
+                                                   " ORDER BY synonym",
+                                                   {Number(row, 0)}))
+                    lines.push_back(Text(row, 0) + "^" + Text(s, 0) + "^" + parentText + "^^S^" + Text(row, 5));
+            if (Number(row, 4)) add(Number(row, 0));
+        }
+    };
+    add(0);
     return Reply::Lines(lines);
 }
 
-// A page of the active procedures: piece 4 is the procedure's IEN, ";" and its name.
+// A page of the active procedures: piece 1 the orderable item that orders it (the procedure's IEN
+// when it has none), piece 4 the procedure's IEN, ";" and its name.
 Reply Procedures(const Request& request, Session&, Store& store) {
     const std::string startFrom = OptionalLiteral(request, 0);
     const int direction = DirectionParam(request, 1);
     std::vector<ListRow> rows;
-    for (const SqlRow& row : store.Query("SELECT ien, name FROM consult_procedure WHERE inactive = 0"))
-        rows.push_back({Text(row, 1), Number(row, 0),
-                        Text(row, 0) + "^" + Text(row, 1) + "^^" + Text(row, 0) + ";" + Text(row, 1)});
+    for (const SqlRow& row : store.Query(
+             "SELECT p.ien, p.name, COALESCE((SELECT MIN(o.orderable_ien) FROM orderable_service o"
+             " WHERE o.procedure_ien = p.ien), p.ien) FROM consult_procedure p WHERE p.inactive = 0"))
+        rows.push_back({Text(row, 1), Number(row, 2),
+                        Text(row, 2) + "^" + Text(row, 1) + "^^" + Text(row, 0) + ";" + Text(row, 1)});
     return Reply::Lines(PageOf(std::move(rows), startFrom, direction));
 }
 
@@ -754,41 +770,87 @@ Reply Urgencies(const Request& request, Session& session, Store& store, const Ho
     return Reply::Lines({"1^STAT", "2^WITHIN 24 HOURS", "3^WITHIN 72 HOURS", "4^WITHIN 1 WEEK", "9^ROUTINE"});
 }
 
-// The services that perform a procedure, as service lines.
+// The services that perform a procedure, as service lines: its own first, then the others.
 Reply ProcedureServices(const Request& request, Session&, Store& store) {
     std::vector<std::string> lines;
-    for (const SqlRow& row : store.Query("SELECT s.ien, s.name FROM consult_procedure p JOIN consult_service s"
-                                         " ON s.ien = p.service_ien WHERE p.ien = ?1 AND s.inactive = 0",
-                                         {NumberParam(request, 0)}))
+    for (const SqlRow& row : store.Query(
+             "SELECT s.ien, s.name FROM consult_procedure p JOIN consult_service s ON s.ien = p.service_ien"
+             " WHERE p.ien = ?1 AND s.inactive = 0"
+             " UNION ALL SELECT s.ien, s.name FROM consult_procedure_service x JOIN consult_service s"
+             " ON s.ien = x.service_ien WHERE x.procedure_ien = ?1 AND s.inactive = 0"
+             " AND s.ien <> COALESCE((SELECT service_ien FROM consult_procedure WHERE ien = ?1), 0)",
+             {NumberParam(request, 0)}))
         lines.push_back(Text(row, 0) + "^" + Text(row, 1) + "^^^^");
     return Reply::Lines(lines);
 }
 
-// Whether a provisional diagnosis is required ("R") or optional ("O"), and how it is asked
-// ("L" from the lexicon): the grouper and tracking services take none.
+// A service is sent as "IEN;99CON", a procedure as "IEN;name": the row of the one it names, or
+// nullopt for one the host does not know.
+std::optional<SqlRow> ServiceOrProcedure(Store& store, const std::string& pointer, const std::string& columns) {
+    const std::string ien = Piece(pointer, ';', 1);
+    if (!IsWholeNumber(ien)) return std::nullopt;
+    const bool service = Piece(pointer, ';', 2) == "99CON" || Piece(pointer, ';', 2).empty();
+    std::vector<SqlRow> rows = store.Query("SELECT " + columns + " FROM " +
+                                               (service ? "consult_service" : "consult_procedure") + " WHERE ien = ?1",
+                                           {std::stoll(ien)});
+    if (rows.empty()) return std::nullopt;
+    return rows[0];
+}
+
+// Whether a provisional diagnosis is required ("R"), optional ("O") or not asked ("S"), and how it
+// is asked ("F" free text, "L" from the lexicon); without a rule of its own an orderable service
+// requires one from the lexicon and a grouper or tracking service asks it optionally. An unknown
+// service asks none.
 Reply ProvisionalDiagnosisMode(const Request& request, Session&, Store& store) {
-    const std::string usage =
-        store.QueryValue("SELECT usage FROM consult_service WHERE ien = ?1", {NumberParam(request, 0)}).value_or("");
-    return Reply::Text(usage.empty() ? "R^L" : "O^L");
+    const std::string pointer = LiteralParam(request, 0);
+    const bool service = Piece(pointer, ';', 2) == "99CON" || Piece(pointer, ';', 2).empty();
+    std::optional<SqlRow> row = ServiceOrProcedure(store, pointer, service ? "provdx, usage" : "provdx, ''");
+    if (!row) return Reply::Text("S^");
+    if (!Text(*row, 0).empty()) return Reply::Text(Text(*row, 0));
+    return Reply::Text(Text(*row, 1).empty() ? "R^L" : "O^L");
 }
 
-// A service's default reason for request: none in the demo, and anyone may edit it.
+// A service's or procedure's default reason for request, its objects resolved when asked.
 Reply DefaultReason(const Request& request, Session& session, Store& store, const HostNow& clock) {
-    RequireChartAccess(store, session, NumberParam(request, 1), clock);
-    return Reply::Lines({});
+    const std::int64_t dfn = NumberParam(request, 1);
+    RequireChartAccess(store, session, dfn, clock);
+    std::optional<SqlRow> row = ServiceOrProcedure(store, LiteralParam(request, 0), "default_reason");
+    if (!row) return Reply::Lines({});
+    std::string text = Text(*row, 0);
+    if (OptionalLiteral(request, 2) == "1") {
+        const std::string name =
+            store.QueryValue("SELECT name FROM patient WHERE dfn = ?1", {dfn}).value_or("");
+        for (size_t at; (at = text.find("|PATIENT NAME|")) != std::string::npos;)
+            text.replace(at, 14, name);
+    }
+    return Reply::Lines(TextLines(text));
 }
 
-Reply ReasonEditable(const Request&, Session&, Store&) { return Reply::Text("1"); }
+// "0" editable, "1" only on edit and copy, "2" never; a procedure's reason is editable.
+Reply ReasonEditable(const Request& request, Session&, Store& store) {
+    const std::string pointer = LiteralParam(request, 0);
+    const std::string root = Piece(pointer, ';', 2);
+    if (root != "99CON" && !root.empty()) return Reply::Text("0");
+    std::optional<SqlRow> row = ServiceOrProcedure(store, pointer, "reason_edit");
+    return Reply::Text(row ? Text(*row, 0) : "0");
+}
 
+// The service's prerequisites, shown before a consult to it is ordered.
 Reply Prerequisites(const Request& request, Session& session, Store& store, const HostNow& clock) {
     RequireChartAccess(store, session, NumberParam(request, 1), clock);
-    return Reply::Lines({});
+    const std::string pointer = LiteralParam(request, 0);
+    if (Piece(pointer, ';', 2) != "99CON" || !IsWholeNumber(Piece(pointer, ';', 1))) return Reply::Lines({});
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query("SELECT line FROM service_prerequisite WHERE service_ien = ?1 ORDER BY seq",
+                                         {std::stoll(Piece(pointer, ';', 1))}))
+        lines.push_back(Text(row, 0));
+    return Reply::Lines(lines);
 }
 
-// The message shown when a consult orderable item is ordered: none in the demo.
-Reply OrderMessage(const Request& request, Session&, Store&) {
-    NumberParam(request, 0);
-    return Reply::Text("");
+// The message shown when a consult orderable item is ordered.
+Reply OrderMessage(const Request& request, Session&, Store& store) {
+    const std::int64_t item = NumberParam(request, 0);
+    return Reply::Text(store.QueryValue("SELECT message FROM orderable_item WHERE ien = ?1", {item}).value_or(""));
 }
 
 // The order dialog to start for a new consult ("C") or procedure ("P").
@@ -798,12 +860,16 @@ Reply NewDialog(const Request& request, Session&, Store&) {
     return Reply::Text(type == "C" ? "KJYQQB CONSULT" : "KJYQQB REQUEST");
 }
 
-// The consult ("C") or procedure ("P") order dialog's sections: quick orders (none in the demo),
+// The consult ("C") or procedure ("P") order dialog's sections: the quick orders of its dialog,
 // the places and urgencies for in- and outpatients, and the earliest dates offered.
-Reply DialogDefaults(const Request& request, Session&, Store&) {
+Reply DialogDefaults(const Request& request, Session&, Store& store) {
     const std::string type = OptionalLiteral(request, 0);
     if (type != "C" && type != "P") throw ParamError(request.Name + ": the type must be C or P.");
     std::vector<std::string> lines = {"~ShortList"};
+    for (const SqlRow& row : store.Query("SELECT q.ien, q.name FROM quick_order q JOIN order_dialog d"
+                                         " ON d.ien = q.dialog_ien WHERE d.name = ?1 ORDER BY q.name",
+                                         {std::string(type == "C" ? "KJYQQB CONSULT" : "KJYQQB REQUEST")}))
+        lines.push_back("iQ" + Text(row, 0) + "^" + Text(row, 1));
     auto section = [&lines](const std::string& Name, const std::vector<std::string>& Items, const std::string& Default) {
         lines.push_back("~" + Name);
         for (const std::string& item : Items) lines.push_back("i" + item);

@@ -356,6 +356,60 @@ void KeepAnswers(Store& store, const char* column, std::int64_t ien, const std::
 // encounter time, source, event default): files the answers as a new unsigned order of the
 // provider at the location, tied to the patient event of "QBEVENT", and answers its block. A
 // dialog the host does not know files nothing and answers nothing.
+// A consult or procedure order is a pending request of the patient's from the moment it is saved.
+void MakeConsultRequest(Store& store, std::int64_t order, std::int64_t dfn, const std::string& dialogName,
+                        const std::vector<Prompt>& prompts, const std::vector<Answer>& answers, std::int64_t user,
+                        const std::string& now) {
+    const bool procedure = dialogName == "KJYQQB REQUEST";
+    if (!procedure && dialogName != "KJYQQB CONSULT") return;
+    std::map<std::string, const Answer*> by;
+    for (const Answer& a : answers)
+        for (const Prompt& p : prompts)
+            if (p.Ien == a.PromptIen && a.Instance == 1) by[p.Id] = &a;
+    auto value = [&by](const char* id) { return by.count(id) ? by[id]->Value : std::string(); };
+    const std::int64_t orderable = Number(value("ORDERABLE"));
+    std::int64_t service = 0, proc = 0;
+    if (procedure) {
+        proc = Number(store.QueryValue("SELECT procedure_ien FROM orderable_service WHERE orderable_ien = ?1", {orderable})
+                          .value_or("0"));
+        service = Number(Piece(value("SERVICE"), '^', 1));
+    } else {
+        service = Number(store.QueryValue("SELECT service_ien FROM orderable_service WHERE orderable_ien = ?1", {orderable})
+                             .value_or("0"));
+    }
+    const std::optional<std::string> serviceName =
+        store.QueryValue("SELECT name FROM consult_service WHERE ien = ?1", {service});
+    if (!serviceName) return;
+    static const std::map<std::string, std::string> urgencies = {
+        {"1", "STAT"}, {"2", "WITHIN 24 HOURS"}, {"3", "WITHIN 72 HOURS"}, {"4", "WITHIN 1 WEEK"}, {"9", "ROUTINE"}};
+    static const std::map<std::string, std::string> places = {
+        {"B", "Bedside"}, {"C", "Consultant's choice"}, {"E", "Emergency Room"}};
+    const auto urgency = urgencies.find(value("URGENCY"));
+    const auto place = places.find(value("PLACE"));
+    std::string reason;
+    if (by.count("COMMENT"))
+        for (const std::string& line : by["COMMENT"]->Lines) reason += (reason.empty() ? "" : "\n") + line;
+    std::string diagnosis = value("MISC");
+    if (!value("CODE").empty()) diagnosis += " (" + value("CODE") + ")";
+    const std::int64_t attention = Number(value("PROVIDER"));
+    std::string earliest;
+    if (std::optional<LocalTime> at = ParseWQ(value("EARLIEST"))) earliest = StoreTime(*at);
+    const std::int64_t ien = Number(store.QueryValue("SELECT COALESCE(MAX(ien), 900) + 1 FROM consult").value_or("901"));
+    store.Execute(
+        "INSERT INTO consult (ien, dfn, order_ien, service, status, request_type, service_ien, procedure_ien, urgency,"
+        " place, requested_at, earliest_at, requester_ien, attention_ien, inout, reason, diagnosis)"
+        " VALUES (?1, ?2, ?3, ?4, 'PENDING', ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)",
+        {ien, dfn, order, *serviceName, std::string(procedure ? "P" : "C"), service,
+         proc > 0 ? SqlValue(proc) : SqlValue(), urgency == urgencies.end() ? std::string("ROUTINE") : urgency->second,
+         place == places.end() ? std::string("Consultant's choice") : place->second, now,
+         earliest.empty() ? SqlValue() : SqlValue(earliest), user,
+         attention > 0 && store.QueryValue("SELECT 1 FROM user_account WHERE ien = ?1", {attention}) ? SqlValue(attention)
+                                                                                                    : SqlValue(),
+         std::string(value("CLASS") == "O" ? "O" : "I"), reason, diagnosis});
+    store.Execute("INSERT INTO consult_activity (consult_ien, action, at, by_ien) VALUES (?1, 'ENTERED', ?2, ?3)",
+                  {ien, now, user});
+}
+
 Reply SaveNewOrder(const Request& request, Session& session, Store& store, const HostNow& clock) {
     const std::int64_t dfn = NumberParam(request, 0);
     RequireChartAccess(store, session, dfn, clock);
@@ -419,6 +473,7 @@ Reply SaveNewOrder(const Request& request, Session& session, Store& store, const
          named.count("QBSLOG") ? SqlValue(named["QBSLOG"]) : SqlValue(),
          named.count("QBTS") ? SqlValue(Number(named["QBTS"])) : SqlValue()});
     KeepAnswers(store, "order_ien", ien, prompts, answers);
+    MakeConsultRequest(store, ien, dfn, dialogName, prompts, answers, SessionUser(session), now);
     for (size_t i = 0; i < checks.size(); ++i)
         store.Execute("INSERT INTO order_accept_check (order_ien, seq, check_text) VALUES (?1, ?2, ?3)",
                       {ien, static_cast<std::int64_t>(i + 1), checks[i]});

@@ -282,7 +282,7 @@ void Store::LoadDemo() {
         "demo_pastes", "demo_reports", "demo_labs", "demo_pki", "demo_orderchecks", "demo_encounter",
         "demo_lexicon", "demo_reminders", "demo_templates", "demo_consults",
         "demo_consult_requests", "demo_surgery", "demo_orders",
-        "demo_orderdialogs", "demo_ordermenus", "demo_orderhtml", "demo_cover", "demo_problems",
+        "demo_orderdialogs", "demo_consultorders", "demo_ordermenus", "demo_orderhtml", "demo_cover", "demo_problems",
         "demo_options", "demo_review", "demo_billing", "demo_orderactions", "demo_orderevents",
         "demo_eventrelease", "demo_quickorders", "demo_ordchange", "demo_actionmenu", "demo_pharmacy",
         "demo_medorders"};

@@ -255,4 +255,55 @@ void RegisterConsultDocTreePart() {
     SetDocTreePart(CT_CONSULTS, &part);
 }
 
+TEditResubmitRec ResubmitChanges(const TEditResubmitRec& Old, const TEditedRequest& Now) {
+    TEditResubmitRec rec;
+    rec.IEN = Old.IEN;
+    rec.RequestType = Old.RequestType;
+    rec.RequestReason = std::make_shared<rtl::TStringList>();
+    rec.DenyComments = std::make_shared<rtl::TStringList>();
+    rec.OtherComments = std::make_shared<rtl::TStringList>();
+    rec.NewComments = std::make_shared<rtl::TStringList>();
+    if (!Now.ConsultProc.empty() && Now.ConsultProc != Old.ConsultProc) {
+        rec.ConsultProc = Now.ConsultProc;
+        rec.ConsultProcName = Now.ConsultProcName;
+    }
+    if (Now.ToService > 0 && Now.ToService != Old.ToService) {
+        rec.ToService = Now.ToService;
+        rec.ToServiceName = Now.ToServiceName;
+    }
+    if (!Now.InpOutp.empty() && Now.InpOutp != Old.InpOutp) rec.InpOutp = Now.InpOutp;
+    const int urgency = rtl::StrToIntDef(Now.UrgencyPiece3, 0);
+    if (urgency > 0 && urgency != Old.Urgency) {
+        rec.Urgency = urgency;
+        rec.UrgencyName = Now.UrgencyName;
+    }
+    if (Now.EarliestDate > 0 && Now.EarliestDate != Old.EarliestDate) rec.EarliestDate = Now.EarliestDate;
+    if (!Now.Place.empty() && Now.Place != Old.Place) {
+        rec.Place = Now.Place;
+        rec.PlaceName = Now.PlaceName;
+    }
+    if (Now.Attention > 0 && Now.Attention != Old.Attention) {
+        rec.Attention = Now.Attention;
+        rec.AttnName = Now.AttnName;
+    } else if (Now.Attention <= 0 && Old.Attention > 0) {
+        rec.Attention = -1;
+    }
+    if (Now.DxText.empty()) {
+        if (!Old.ProvDiagnosis.empty()) rec.ProvDiagnosis = "@";
+    } else if (Now.DxText != Old.ProvDiagnosis || Now.DxCode != Old.ProvDxCode) {
+        // text and code go together: a replaced inactive code under the same text must reach the host
+        rec.ProvDiagnosis = Now.DxText;
+        rec.ProvDxCode = Now.DxCode;
+    }
+    std::vector<std::string> oldReason;
+    if (Old.RequestReason)
+        for (int i = 0; i < Old.RequestReason->Count(); ++i) oldReason.push_back(Old.RequestReason->Strings(i));
+    if (!Now.Reason.empty() && Now.Reason != oldReason)
+        for (const std::string& line : Now.Reason) rec.RequestReason->Add(line);
+    for (const std::string& line : Now.NewComments) rec.NewComments->Add(line);
+    // the request type goes with every resubmission: it alone is no change
+    rec.Changed = ResubmitList(rec).size() > (rec.RequestType.empty() ? 0u : 1u);
+    return rec;
+}
+
 }  // namespace zelt

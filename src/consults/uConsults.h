@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Strings.h"
@@ -118,6 +119,33 @@ struct TProvisionalDiagnosis {
     std::string PromptMode;
     std::string PreviousPromptMode;
 };
+
+// What a resubmit dialog's controls hold of a request: the procedure's row piece 4 and text, the
+// service, category, urgency (piece 3 of its row and its text), earliest date, place, attention
+// person (0 for none), the diagnosis field's text and code, the reason and the new comments.
+struct TEditedRequest {
+    std::string ConsultProc;
+    std::string ConsultProcName;
+    int ToService = 0;
+    std::string ToServiceName;
+    std::string InpOutp;
+    std::string UrgencyPiece3;
+    std::string UrgencyName;
+    double EarliestDate = 0;
+    std::string Place;
+    std::string PlaceName;
+    int64_t Attention = 0;
+    std::string AttnName;
+    std::string DxText;
+    std::string DxCode;
+    std::vector<std::string> Reason;
+    std::vector<std::string> NewComments;
+};
+
+// The fields of a cancelled request that the user changed, as the resubmission sends them: only
+// those that differ from the loaded request (Old) are set. An attention person taken away sends
+// -1, an emptied diagnosis "@"; a diagnosis goes with its text and code whenever either changed.
+TEditResubmitRec ResubmitChanges(const TEditResubmitRec& Old, const TEditedRequest& Now);
 
 // A user's short list of titles of one document class and its default, loaded once.
 class TConsultTitles : public rtl::TObject {

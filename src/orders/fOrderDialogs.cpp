@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "foundation/uConst.h"
+#include "orderdialogs/fODConsult.h"
 #include "orderdialogs/fODMeds.h"
+#include "orderdialogs/fODProc.h"
 #include "orders/fODAuto.h"
 #include "orders/fODGen.h"
 #include "orders/fODMisc.h"
@@ -28,6 +30,8 @@ void RegisterOrdersDialogs() {
     RegisterOrderDialog(OD_GENERIC, MakeDialog<TfrmODGen>);
     RegisterOrderDialog(OD_AUTOACK, MakeDialog<TfrmODAuto>);
     RegisterOrderDialog(OD_MEDS, MakeDialog<TfrmODMeds>);
+    RegisterOrderDialog(OD_CONSULT, MakeDialog<TfrmODCslt>);
+    RegisterOrderDialog(OD_PROCEDURE, MakeDialog<TfrmODProc>);
 }
 
 }  // namespace zelt

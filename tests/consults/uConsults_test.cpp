@@ -2,11 +2,13 @@
 // the three groupings, an empty view, pictures and captions, duplicates, and the service tree.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "DocumentsFixture.h"
+#include "consults/rConsults.h"
 #include "consults/uConsults.h"
 #include "controls/QBCtrlsTree.h"
 #include "foundation/QZUtils.h"
@@ -191,3 +193,70 @@ TEST(ConsultNoteText, AMedicineResultHasNeitherLocationNorAuthor) {
 }
 
 }  // namespace
+
+// A cancelled request edited for resubmission sends only what changed, each case from the request
+// as loaded; the diagnosis goes with text and code whenever either changed.
+TEST(ResubmitChanges, OnlyTheChangedFieldsAreSent) {
+    TEditResubmitRec old;
+    old.IEN = 907;
+    old.RequestType = "C";
+    old.ToService = 3;
+    old.Urgency = 9;
+    old.Place = "C";
+    old.Attention = 1210;
+    old.InpOutp = "I";
+    old.EarliestDate = 3270101;
+    old.ProvDiagnosis = "Deconditioning";
+    old.ProvDxCode = "R53.81";
+    old.RequestReason = std::make_shared<rtl::TStringList>();
+    old.RequestReason->Add("Mobility after the pneumonia admission.");
+    auto loaded = [&old] {
+        TEditedRequest now;
+        now.ToService = old.ToService;
+        now.InpOutp = old.InpOutp;
+        now.UrgencyPiece3 = std::to_string(old.Urgency);
+        now.EarliestDate = old.EarliestDate;
+        now.Place = old.Place;
+        now.Attention = old.Attention;
+        now.DxText = old.ProvDiagnosis;
+        now.DxCode = old.ProvDxCode;
+        now.Reason = {"Mobility after the pneumonia admission."};
+        return now;
+    };
+    struct Case {
+        const char* Name;
+        std::function<void(TEditedRequest&)> Edit;
+        Lines Sent;
+    };
+    const Case cases[] = {
+        {"unchanged", [](TEditedRequest&) {}, {}},
+        {"attention cleared", [](TEditedRequest& n) { n.Attention = 0; }, {"5=KJYQATN^@"}},
+        {"attention changed", [](TEditedRequest& n) { n.Attention = 1216; }, {"5=KJYQATN^1216"}},
+        {"diagnosis deleted", [](TEditedRequest& n) { n.DxText.clear(); n.DxCode.clear(); }, {"8=KJYQDIAG^@^"}},
+        {"code changed", [](TEditedRequest& n) { n.DxCode = "R26.89"; }, {"8=KJYQDIAG^Deconditioning^R26.89"}},
+        {"urgency", [](TEditedRequest& n) { n.UrgencyPiece3 = "1"; n.UrgencyName = "STAT"; }, {"3=KJYQURG^1"}},
+        {"earliest date", [](TEditedRequest& n) { n.EarliestDate = 3270105; }, {"11=KJYQERDT^3270105"}},
+        {"reason and a comment",
+         [](TEditedRequest& n) {
+             n.Reason = {"Mobility goals: walk 50 m with a frame."};
+             n.NewComments = {"Goals added."};
+         },
+         {"9=KJYQRFQ^20", "9,1=Mobility goals: walk 50 m with a frame.", "10=COMMENT^", "10,1=Goals added."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TEditedRequest now = loaded();
+        c.Edit(now);
+        const TEditResubmitRec rec = ResubmitChanges(old, now);
+        Lines sent;
+        bool type = false;
+        for (const auto& [subscript, value] : ResubmitList(rec)) {
+            if (subscript == "6") type = value == "KJYQRQT^C";
+            else sent.push_back(subscript + "=" + value);
+        }
+        EXPECT_TRUE(type) << "the request type goes every time";
+        EXPECT_EQ(sent, c.Sent);
+        EXPECT_EQ(rec.Changed, !c.Sent.empty());
+        EXPECT_EQ(rec.IEN, 907);
+    }
+}

@@ -828,7 +828,8 @@ TEST_F(TemplateEditorTest, AtATimeOutThePersonalChangesAreSavedAndTheSharedOnesD
 
 TEST_F(TemplateEditorTest, TheHostListsTheLinkEntriesAndTheirNames) {
     EXPECT_EQ(AsLines(LoadServiceListWithSynonyms(1)),
-              (Lines{"1^Cardiology", "1^Heart^^^S", "2^Dermatology", "3^Physical Therapy", "3^Pt^^^S", "3^Rehab^^^S"}))
+              (Lines{"1^Cardiology^^^^", "1^Heart^^^S^", "2^Dermatology^^^^", "3^Physical Therapy^^^^", "3^Pt^^^S^",
+                     "3^Rehab^^^S^"}))
         << "the inactive service is left out";
     const Lines procedures = AsLines(SubSetOfProcedures("", 1));
     EXPECT_NE(std::find(procedures.begin(), procedures.end(), "1^ECHOCARDIOGRAM^^1;ECHOCARDIOGRAM"), procedures.end());
