@@ -8,11 +8,14 @@
 #include <QDeadlineTimer>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QList>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSize>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QVariant>
 #include <QPainter>
 #include <QWindow>
 
@@ -60,6 +63,20 @@ constexpr int SysCommandSizeWaitMs = 100;
 // How long the focus events the server sent when a modal window closed have to reach the toolkit
 // before the layer takes them for lost.
 constexpr int FocusResyncWaitMs = 250;
+// the sizes asked of a window that the window system may still answer late
+constexpr std::size_t MaxAskedSizes = 8;
+
+// Client sizes asked of a shown window, oldest first, kept with the window itself: the window
+// system's answers to all but the last come late and are no size of the user's.
+const char* const AskedSizesProperty = "zeltAskedSizes";
+
+QList<QSize> AskedSizes(const QWidget* View) {
+    return View ? View->property(AskedSizesProperty).value<QList<QSize>>() : QList<QSize>();
+}
+
+void SetAskedSizes(QWidget* View, const QList<QSize>& Sizes) {
+    if (View) View->setProperty(AskedSizesProperty, QVariant::fromValue(Sizes));
+}
 
 void RequestActivation(TCustomForm* Form) {
     TActivationRequests& r = ActivationRequests();
@@ -761,6 +778,12 @@ void TCustomForm::UpdateViewGeometry() {
         if (FMenuBarView) FMenuBarView->setGeometry(0, 0, area.Width(), MenuBarHeight);
         return;
     }
+    if (FView->isVisible() && FView->size() != size) {
+        QList<QSize> asked = AskedSizes(FView);
+        if (asked.isEmpty() || asked.back() != size) asked.push_back(size);
+        if (std::size_t(asked.size()) > MaxAskedSizes) asked.pop_front();
+        SetAskedSizes(FView, asked);
+    }
     bool fixed = FBorderStyle != bsSizeable && FBorderStyle != bsSizeToolWin;
     if (fixed) FView->setFixedSize(size);
     else {
@@ -800,6 +823,17 @@ void TLayerAccess::FormViewResized(TCustomForm* F, int ClientW, int ClientH) {
     int w = ClientW + 2 * frame;
     int h = ClientH + 2 * frame + CaptionHeight(F->FBorderStyle);
     if (w == F->Width() && h == F->Height()) return;
+    // An earlier size the form asked for is the window system catching up (the window manager's
+    // first sizing of a busy program comes after its saved bounds): the form keeps its bounds
+    // and asks for them again. Any other size is the user's or the window manager's own.
+    QList<QSize> asked = AskedSizes(F->FView);
+    const qsizetype late = asked.indexOf(QSize(ClientW, ClientH));
+    if (late >= 0 && late + 1 < asked.size() && !F->FView->isMaximized() && !F->FView->isMinimized()) {
+        SetAskedSizes(F->FView, asked.mid(late + 1));
+        F->UpdateViewGeometry();
+        return;
+    }
+    SetAskedSizes(F->FView, {});
     if (F->FView) {
         if (F->FView->isMaximized()) F->FWindowState = wsMaximized;
         else if (F->FView->isMinimized()) F->FWindowState = wsMinimized;
@@ -811,6 +845,7 @@ void TLayerAccess::FormViewResized(TCustomForm* F, int ClientW, int ClientH) {
 
 void TLayerAccess::FormViewStateChanged(TCustomForm* F) {
     if (F->Parent() || !F->FView) return;
+    SetAskedSizes(F->FView, {});  // the window manager sizes it now
     const TWindowState now = F->FView->isMinimized()   ? wsMinimized
                              : F->FView->isMaximized() ? wsMaximized
                                                        : wsNormal;
@@ -947,6 +982,8 @@ void TCustomForm::SetVisible(bool Value) {
             default: FView->show(); break;
         }
         FPlacingView = false;
+        // the window is mapped at this size: the window manager's first answer may bring it late
+        SetAskedSizes(FView, FWindowState == wsNormal ? QList<QSize>{FView->size()} : QList<QSize>());
         if (FWindowState == wsNormal) FView->move(Left(), Top());
         FShowing = true;
         if (Screen) Screen->SetActiveForm(this);

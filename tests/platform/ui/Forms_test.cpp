@@ -639,3 +639,37 @@ TEST(FormWindowState, TheUsersMinimiseMaximiseAndRestoreReachTheFormAsSystemComm
     EXPECT_TRUE(commands.empty());
     EXPECT_EQ(form->WindowState(), wsMaximized);
 }
+
+TEST(FormBounds, TheWindowSystemsLateAnswerToAnEarlierSizeDoesNotUndoTheFormsBounds) {
+    // A busy program's window manager answers the size the window was shown at after the
+    // program has set the bounds it keeps for the user: that answer is no size of the user's.
+    // The answer is made here by resizing the window, which on X asks the server for that size
+    // again and so brings one more answer of its own: the main window's test shows it there.
+    if (QGuiApplication::platformName() == "xcb") GTEST_SKIP() << "on X the late answer cannot be made without a request of its own";
+    auto form = rtl::CreateUnique<TForm>(nullptr);
+    form->SetBounds(40, 40, 600, 400);
+    form->Show();
+    ASSERT_TRUE(test::WaitUntilOnScreen(form.get()));
+    Application->ProcessMessages();
+    QWidget* view = WidgetOf(form.get());
+    ASSERT_NE(view, nullptr);
+    const QSize shownAt = view->size();
+    form->SetBounds(10, 20, 450, 300);
+    const QSize wanted = view->size();
+    ASSERT_NE(wanted, shownAt);
+    view->resize(shownAt);  // the window system's late answer, as its configure event brings it
+    EXPECT_EQ(form->Width(), 450);
+    EXPECT_EQ(form->Height(), 300);
+    EXPECT_TRUE(test::WaitFor([&] { return view->size() == wanted; })) << "the window is asked for the form's size again";
+    Application->ProcessMessages();
+    EXPECT_EQ(form->Width(), 450);
+    EXPECT_EQ(form->Height(), 300);
+
+    // a size the form never asked for is the user's, and so is the shown size once it is past
+    view->resize(wanted.width() + 30, wanted.height() + 20);
+    EXPECT_EQ(form->Width(), 480);
+    EXPECT_EQ(form->Height(), 320);
+    view->resize(shownAt);
+    EXPECT_EQ(form->Width(), 600);
+    EXPECT_EQ(form->Height(), 400);
+}
