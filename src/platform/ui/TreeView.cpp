@@ -189,8 +189,9 @@ void TTreeNode::SetExpanded(bool Value) {
     } else {
         if (!tree->CanCollapse(this)) return;
         FExpanded = false;
-        // a selection that the collapse hides moves up to the collapsed node
+        // a selection that the collapse hides moves up to the collapsed node, and so does the focus
         if (tree->FSelected && tree->FSelected->HasAsParent(this)) tree->SetSelected(this);
+        if (tree->FCurrent && tree->FCurrent->HasAsParent(this)) tree->FCurrent = this;
         tree->NodesChanged();
         if (tree->OnCollapsed) tree->OnCollapsed(tree, this);
     }
@@ -514,6 +515,7 @@ TTreeView::~TTreeView() {
     FDestroying = true;
     FEditNode = nullptr;
     FSelected = nullptr;
+    FCurrent = nullptr;
     FItems.reset();
 }
 
@@ -539,6 +541,7 @@ void TTreeView::NodeGoing(TTreeNode* Node) {
         if (FEditBox) FEditBox->SetVisible(false);
     }
     if (FSelected == Node) FSelected = nullptr;
+    if (FCurrent == Node) FCurrent = nullptr;
     if (!FDestroying) Delete(Node);
 }
 
@@ -575,9 +578,18 @@ void TTreeView::SetSelected(TTreeNode* Value) {
     }
     if (!CanChange(Value)) return;
     FSelected = Value;
-    if (Value) Value->MakeVisible();
+    if (Value) {
+        FCurrent = Value;
+        Value->MakeVisible();
+    }
     Invalidate();
     Change(Value);
+}
+
+TTreeNode* TTreeView::FocusedNode() const {
+    if (FSelected) return FSelected;
+    if (FCurrent && FCurrent->IsVisible()) return FCurrent;
+    return TopItem();
 }
 
 TTreeNode* TTreeView::TopItem() const {
@@ -964,7 +976,8 @@ void TTreeView::KeyDown(Word& Key, TShiftState Shift) {
     }
     std::vector<TTreeNode*> rows = VisibleNodes();
     if (rows.empty()) return;
-    TTreeNode* current = FSelected;
+    // the keys start from the focused node, selected or not
+    TTreeNode* current = FocusedNode();
     int row = current ? RowOf(current) : -1;
     int last = static_cast<int>(rows.size()) - 1;
     int page = std::max(1, VisibleRowCount() - 1);
@@ -987,6 +1000,11 @@ void TTreeView::KeyDown(Word& Key, TShiftState Shift) {
             break;
         case VK_NEXT:
             target = rows[static_cast<size_t>(std::min(last, std::max(0, row + page)))];
+            break;
+        case VK_SPACE:
+            // selects the focused node when nothing is; otherwise Space is the page's
+            if (!current || current == FSelected) return;
+            target = current;
             break;
         case VK_LEFT:
             if (!current) return;
@@ -1044,6 +1062,7 @@ void TTreeView::Paint() {
     c->FillRect(ClientRect());
     const int rowHeight = RowHeight();
     const bool showSelection = Focused() || !FHideSelection;
+    const TTreeNode* focusNode = Focused() ? FocusedNode() : nullptr;
     std::vector<TTreeNode*> rows = VisibleNodes();
     for (int row = FTopRow; row < static_cast<int>(rows.size()); ++row) {
         TTreeNode* node = rows[static_cast<size_t>(row)];
@@ -1119,7 +1138,7 @@ void TTreeView::Paint() {
         c->Brush()->SetStyle(bsClear);
         c->DrawText(node->Text(), inner, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         c->Brush()->SetStyle(bsSolid);
-        if (highlight && Focused()) c->DrawFocusRect(text);
+        if (node == focusNode) c->DrawFocusRect(text);
     }
     if (FBorderStyle == bsSingle) {
         c->Brush()->SetColor(clBtnShadow);

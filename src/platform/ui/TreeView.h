@@ -236,6 +236,10 @@ public:
     TTreeNode* Selected() const { return FSelected; }
     // Asks OnChanging, then makes the node visible and fires OnChange.
     void SetSelected(TTreeNode* Value);
+    // The node the keys move from, drawn with the focus rectangle while the tree has the focus:
+    // the selected node, else the last one selected while it is shown, else the top row. A tree
+    // reached with nothing selected shows its focus there without selecting anything.
+    TTreeNode* FocusedNode() const;
     TTreeNode* TopItem() const;
     void SetTopItem(TTreeNode* Value);
     void FullExpand();
@@ -358,6 +362,7 @@ private:
 
     std::unique_ptr<TTreeNodes> FItems;
     TTreeNode* FSelected = nullptr;
+    TTreeNode* FCurrent = nullptr;  // the node last selected; kept when the selection is taken away
     int FTopRow = 0;
     int FHorzPos = 0;
     int FIndent = 19;

@@ -346,7 +346,7 @@ struct KindForm : KeyForm {
             c = combo;
         } else if (Kind == "grid") {
             c = rtl::Create<TStringGrid>(Form.get());
-        } else if (Kind == "tree") {
+        } else if (Kind == "tree" || Kind == "tree with nothing selected") {
             auto* tree = rtl::Create<TTreeView>(Form.get());
             c = tree;
         } else if (Kind == "check box") {
@@ -476,11 +476,13 @@ TEST(FocusDrawing, AButtonReachedByTabLooksFocused) {
 TEST(FocusDrawing, EachKindOfControlLooksDifferentWithTheFocus) {
     // Tab from the control to the next and back: its picture with the focus differs from its
     // picture without (the focus rectangle of a list's row, the frame of an edit, a box's text)
-    for (const char* kind : {"edit", "memo", "rich edit", "list box", "combo box", "grid", "tree", "check box", "button"}) {
+    for (const char* kind : {"edit", "memo", "rich edit", "list box", "combo box", "grid", "tree",
+                             "tree with nothing selected", "check box", "button"}) {
         SCOPED_TRACE(kind);
         KindForm f(kind);
         if (auto* box = dynamic_cast<TCheckBox*>(f.Control)) box->SetCaption("Box");
-        if (auto* tree = dynamic_cast<TTreeView*>(f.Control)) tree->SetSelected(tree->Items()->GetFirstNode());
+        auto* tree = dynamic_cast<TTreeView*>(f.Control);
+        if (tree && std::string(kind) == "tree") tree->SetSelected(tree->Items()->GetFirstNode());
         QWidget* view = WidgetOf(f.Control);
         ASSERT_NE(view, nullptr);
         ASSERT_TRUE(test::WaitFor([&] { return test::KeyboardFocusControl() == f.Control; }));
@@ -491,5 +493,7 @@ TEST(FocusDrawing, EachKindOfControlLooksDifferentWithTheFocus) {
         ASSERT_TRUE(test::WaitFor([&] { return test::KeyboardFocusControl() == f.Control; }));
         EXPECT_TRUE(test::WaitFor([&] { return view->grab().toImage() != unfocused; }))
             << "the focused " << kind << " looks as it did without the focus";
+        // the focus shows on a node without selecting it
+        if (tree && std::string(kind) != "tree") EXPECT_EQ(tree->Selected(), nullptr);
     }
 }

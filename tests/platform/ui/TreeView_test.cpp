@@ -11,6 +11,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/ImgList.h"
 #include "platform/ui/QtBridge.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/TreeView.h"
 #include "support/ui/UiTestSupport.h"
 
@@ -399,6 +400,89 @@ TEST(TreeView, KeysMoveTheSelectionAndExpand) {
     }
     EXPECT_FALSE(f.A->Expanded());
     EXPECT_TRUE(f.B->Expanded());
+}
+
+TEST(TreeView, WithNothingSelectedTheFocusShowsOnTheTopRowAndKeysMoveFromThere) {
+    // a tree reached with nothing selected: its focus rectangle on the top node, no selection and
+    // no OnChange until a key selects; then the keys go on from the focused node
+    struct Case {
+        std::vector<Word> Keys;
+        const char* Selected;
+        const char* Log;  // the tree's events, after the focus came
+    };
+    const Case cases[] = {
+        {{}, "(none)", ""},
+        {{VK_DOWN}, "B", "change B"},  // from the focused top row to the next
+        {{VK_UP}, "A", "change A"},    // no row above: the focused one
+        {{VK_SPACE}, "A", "change A"},
+        {{VK_SPACE, VK_SPACE}, "A", "change A"},  // Space again changes nothing
+        {{VK_HOME}, "A", "change A"},
+        {{VK_END}, "B", "change B"},
+        {{VK_RIGHT}, "(none)", "expanded A"},  // the focused node opens, still unselected
+        {{VK_RIGHT, VK_DOWN}, "A1", "expanded A, change A1"},
+        {{VK_RIGHT, VK_RIGHT}, "A1", "expanded A, change A1"},
+    };
+    for (const auto& c : cases) {
+        std::string keys;
+        for (Word k : c.Keys) keys += std::to_string(k) + " ";
+        SCOPED_TRACE("keys " + keys);
+        TTreeFixture f;
+        auto* other = rtl::Create<TEdit>(f.Form.get());
+        other->SetParent(f.Form.get());
+        other->SetBounds(0, 220, 100, 24);
+        other->SetFocus();
+        ASSERT_TRUE(test::WaitFor([&] { return other->Focused(); }));
+        const QImage unfocused = WidgetOf(f.Tree)->grab().toImage();
+        f.Tree->SetFocus();
+        ASSERT_TRUE(test::WaitFor([&] { return f.Tree->Focused(); }));
+        EXPECT_EQ(f.Tree->FocusedNode(), f.A);
+        EXPECT_EQ(f.Tree->Selected(), nullptr);
+        if (c.Keys.empty()) {
+            // the picture differs from the unfocused one in the top row only
+            const TRect row = f.A->DisplayRect(false);
+            QImage focused;
+            ASSERT_TRUE(test::WaitFor([&] {
+                focused = WidgetOf(f.Tree)->grab().toImage();
+                return focused != unfocused;
+            })) << "the focused tree looks as it did without the focus";
+            for (int y = 0; y < focused.height(); ++y)
+                for (int x = 0; x < focused.width(); ++x)
+                    if (focused.pixel(x, y) != unfocused.pixel(x, y))
+                        ASSERT_TRUE(y >= row.Top && y < row.Bottom) << "changed at " << x << "," << y;
+        }
+        for (Word k : c.Keys) test::PressKey(f.Tree, k);
+        std::string log;
+        for (const auto& line : f.Log) log += (log.empty() ? "" : ", ") + line;
+        EXPECT_EQ(NameOf(f.Tree->Selected()), c.Selected);
+        EXPECT_EQ(log, c.Log);
+    }
+}
+
+TEST(TreeView, TheFocusStaysWhereTheSelectionWasAndLeavesWithItsNode) {
+    TTreeFixture f;
+    f.Tree->SetFocus();
+    ASSERT_TRUE(test::WaitFor([&] { return f.Tree->Focused(); }));
+    f.Tree->FullExpand();
+    f.Tree->SetSelected(f.A1a);
+    // the selection taken away: the focus stays on its node, and Down goes on from there
+    f.Tree->SetSelected(nullptr);
+    EXPECT_EQ(f.Tree->FocusedNode(), f.A1a);
+    test::PressKey(f.Tree, VK_DOWN);
+    EXPECT_EQ(f.Tree->Selected(), f.A2);
+    f.Tree->SetSelected(nullptr);
+    // a collapse that hides the focused node brings the focus up to the collapsed one
+    f.A->Collapse(false);
+    EXPECT_EQ(f.Tree->FocusedNode(), f.A);
+    // a node that goes takes the focus with it: back on the top row
+    f.Tree->SetSelected(f.B);
+    f.Tree->SetSelected(nullptr);
+    f.B->Delete();
+    EXPECT_EQ(f.Tree->FocusedNode(), f.A);
+    EXPECT_EQ(f.Tree->Selected(), nullptr);
+    f.Tree->Items()->Clear();
+    EXPECT_EQ(f.Tree->FocusedNode(), nullptr);
+    test::PressKey(f.Tree, VK_DOWN);  // no rows: nothing to reach
+    EXPECT_EQ(f.Tree->Selected(), nullptr);
 }
 
 namespace {
