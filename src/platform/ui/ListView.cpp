@@ -172,6 +172,7 @@ TListItem* TListItems::Insert(int Index) {
     if (Index < 0 || Index > Count()) IndexError(Index);
     std::unique_ptr<TListItem> item = FListView->CreateListItem();
     auto it = FItems.insert(FItems.begin() + Index, std::move(item));
+    Moved(Index);
     FListView->ItemsChanged();
     return it->get();
 }
@@ -181,6 +182,7 @@ void TListItems::Delete(int Index) {
     item->FDeleting = true;
     FListView->ItemGoing(item);
     FItems.erase(FItems.begin() + Index);
+    Moved(Index);
     FListView->ItemsChanged();
 }
 
@@ -190,6 +192,7 @@ void TListItems::Clear() {
         FListView->ItemGoing(item.get());
     }
     FItems.clear();
+    Moved(0);
     FListView->FTopIndex = 0;  // items added later show from the first
     FListView->ItemsChanged();
 }
@@ -200,9 +203,14 @@ TListItem* TListItems::Item(int Index) const {
 }
 
 int TListItems::IndexOf(const TListItem* Item) const {
-    for (int i = 0; i < Count(); ++i)
-        if (FItems[static_cast<size_t>(i)].get() == Item) return i;
-    return -1;
+    if (!Item || Item->FOwner != this) return -1;
+    if (Item->FIndex < 0 || Item->FIndex >= FIndexedTo) {
+        // one renumbering after a change serves every later look-up
+        for (int i = FIndexedTo; i < Count(); ++i) FItems[static_cast<size_t>(i)]->FIndex = i;
+        FIndexedTo = Count();
+    }
+    int i = Item->FIndex;
+    return i >= 0 && i < Count() && FItems[static_cast<size_t>(i)].get() == Item ? i : -1;
 }
 
 void TListItems::BeginUpdate() { ++FUpdateCount; }
@@ -253,17 +261,34 @@ void TListView::SetItemSelected(TListItem* Item, bool Value) {
     if (Item->FSelected == Value) return;
     if (Value && !FMultiSelect) {
         // one selection at a time: the old one goes first, with its own notices
-        for (int i = 0; i < FItems->Count(); ++i) {
-            TListItem* other = FItems->Item(i);
-            if (other != Item && other->FSelected) SetItemSelected(other, false);
+        for (int left = FSelCount; left > 0; --left) {
+            TListItem* other = Selected();
+            if (!other || other == Item) break;
+            SetItemSelected(other, false);
         }
+        if (Item->FSelected) return;  // a notice chose it meanwhile
     }
     Item->FSelected = Value;
+    NoteSelected(Item, Value);
     Change(Item, ctState);
     if (!Item->FDeleting && !FDestroying) SelectItem(Item, Value);
 }
 
+void TListView::NoteSelected(TListItem* Item, bool Value) {
+    FSelCount += Value ? 1 : -1;
+    if (FSelCount == 0) {
+        FFirstSelected = nullptr;
+        FFirstSelectedKnown = true;
+    } else if (Value) {
+        if (FFirstSelectedKnown && (!FFirstSelected || Item->Index() < FFirstSelected->Index())) FFirstSelected = Item;
+    } else if (FFirstSelected == Item) {
+        FFirstSelected = nullptr;
+        FFirstSelectedKnown = false;
+    }
+}
+
 void TListView::ItemGoing(TListItem* Item) {
+    if (Item->FSelected) NoteSelected(Item, false);
     if (FFocused == Item) FFocused = nullptr;
     if (FAnchor == Item) FAnchor = nullptr;
 }
@@ -283,15 +308,29 @@ void TListView::SetItemIndex(int Value) {
 }
 
 TListItem* TListView::Selected() const {
-    for (const auto& item : FItems->FItems)
-        if (item->FSelected) return item.get();
-    return nullptr;
+    if (FSelCount == 0) return nullptr;
+    if (!FFirstSelectedKnown) {
+        FFirstSelected = nullptr;
+        for (const auto& item : FItems->FItems)
+            if (item->FSelected) {
+                FFirstSelected = item.get();
+                break;
+            }
+        FFirstSelectedKnown = true;
+    }
+    return FFirstSelected;
 }
 
 void TListView::SetSelected(TListItem* Value) {
-    for (int i = 0; i < FItems->Count(); ++i) {
-        TListItem* item = FItems->Item(i);
-        if (item != Value && item->FSelected) SetItemSelected(item, false);
+    if (FSelCount > (Value && Value->FSelected ? 1 : 0)) {
+        if (!FMultiSelect && FSelCount == 1) {
+            SetItemSelected(Selected(), false);
+        } else {
+            for (int i = 0; i < FItems->Count(); ++i) {
+                TListItem* item = FItems->Item(i);
+                if (item != Value && item->FSelected) SetItemSelected(item, false);
+            }
+        }
     }
     if (Value) {
         SetItemSelected(Value, true);
@@ -301,8 +340,7 @@ void TListView::SetSelected(TListItem* Value) {
 }
 
 int TListView::SelCount() const {
-    return static_cast<int>(std::count_if(FItems->FItems.begin(), FItems->FItems.end(),
-                                          [](const auto& item) { return item->FSelected; }));
+    return FSelCount;
 }
 
 void TListView::ClearSelection() { SetSelected(nullptr); }
@@ -376,6 +414,8 @@ bool TListView::AlphaSort() {
         return result < 0;
     };
     std::stable_sort(FItems->FItems.begin(), FItems->FItems.end(), compare);
+    FItems->Moved(0);
+    FFirstSelectedKnown = false;
     Invalidate();
     return true;
 }

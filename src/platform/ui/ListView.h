@@ -5,6 +5,7 @@
 // the client area is what the bars leave.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,6 +123,7 @@ private:
     bool FSelected = false;
     bool FChecked = false;
     bool FDeleting = false;
+    mutable int FIndex = -1;  // its place, valid below the list's FIndexedTo
 };
 
 class TListItems {
@@ -148,6 +150,9 @@ private:
     TListView* FListView;
     std::vector<std::unique_ptr<TListItem>> FItems;
     int FUpdateCount = 0;
+    // Items below it know their place; an insert, delete or sort lowers it.
+    mutable int FIndexedTo = 0;
+    void Moved(int From) { FIndexedTo = std::min(FIndexedTo, From); }
 };
 
 using TLVChangeEvent = std::function<void(TObject* Sender, TListItem* Item, TItemChange Change)>;
@@ -283,6 +288,7 @@ private:
     void SortIfNeeded(bool TextChanged, bool DataChanged);
     void SetItemSelected(TListItem* Item, bool Value);
     void ItemGoing(TListItem* Item);
+    void NoteSelected(TListItem* Item, bool Value);
     void UserSelect(int Index, TShiftState Shift);
     void EnsureVisible(int Index);
     int CheckBoxWidth() const;
@@ -305,6 +311,11 @@ private:
     TSortType FSortType = stNone;
     TListItem* FFocused = nullptr;
     TListItem* FAnchor = nullptr;
+    // The selection's count and its first item, kept so that asking costs no walk of the list;
+    // the first is looked for again only when it goes or the items are sorted.
+    int FSelCount = 0;
+    mutable TListItem* FFirstSelected = nullptr;
+    mutable bool FFirstSelectedKnown = true;
     int FTopIndex = 0;
     int FHorzPos = 0;
     bool FBarPress = false;  // the mouse went down on a scroll bar: the bar's, not the rows'

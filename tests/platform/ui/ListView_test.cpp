@@ -309,3 +309,49 @@ TEST(ListView, SubItemPicturesAreNoneUntilGivenAndTheirChangeIsAnImageChange) {
     f.View->Repaint();
     f.View->SetSmallImages(nullptr);
 }
+
+// Places and the first selected item are kept rather than looked for, so they must follow every
+// insert, delete, clear and sort.
+TEST(ListView, PlacesAndTheFirstSelectedFollowInsertsDeletesAndSorts) {
+    TViewFixture f({"delta", "bravo", "echo", "alpha", "charlie"});
+    f.View->SetMultiSelect(true);
+    auto checkPlaces = [&f] {
+        for (int i = 0; i < f.View->Items()->Count(); ++i) EXPECT_EQ(f.Item(i)->Index(), i) << i;
+    };
+    checkPlaces();
+    f.Item(2)->SetSelected(true);  // echo
+    f.Item(4)->SetSelected(true);  // charlie
+    EXPECT_EQ(f.View->Selected()->Caption(), "echo");
+    f.Item(0)->SetSelected(true);  // an earlier one becomes the first
+    EXPECT_EQ(f.View->ItemIndex(), 0);
+
+    f.View->Items()->Insert(0)->SetCaption("foxtrot");
+    checkPlaces();
+    EXPECT_EQ(f.View->ItemIndex(), 1);
+    f.Item(1)->Delete();  // delta, the first selected, goes: echo is first again
+    checkPlaces();
+    EXPECT_EQ(f.View->Selected()->Caption(), "echo");
+    EXPECT_EQ(f.View->SelCount(), 2);
+    f.Item(2)->SetSelected(false);  // echo
+    EXPECT_EQ(f.View->Selected()->Caption(), "charlie");
+
+    f.Item(1)->SetSelected(true);  // bravo
+    f.View->SetSortType(stText);   // alpha bravo charlie echo foxtrot
+    checkPlaces();
+    EXPECT_EQ(f.Captions(), (std::vector<std::string>{"alpha", "bravo", "charlie", "echo", "foxtrot"}));
+    EXPECT_EQ(f.View->ItemIndex(), 1);
+    f.Item(1)->SetSelected(false);
+    EXPECT_EQ(f.View->ItemIndex(), 2);
+    f.Item(0)->SetCaption("zulu");  // re-sorted: charlie now sits first of all
+    checkPlaces();
+    EXPECT_EQ(f.View->ItemIndex(), 1);
+
+    std::unique_ptr<TListItem> stray = std::make_unique<TListItem>(f.View->Items());
+    EXPECT_EQ(stray->Index(), -1);
+    f.View->Items()->Clear();
+    EXPECT_EQ(f.View->SelCount(), 0);
+    EXPECT_EQ(f.View->Selected(), nullptr);
+    f.View->Items()->Add()->SetSelected(true);
+    EXPECT_EQ(f.View->ItemIndex(), 0);
+    EXPECT_EQ(f.View->SelCount(), 1);
+}
