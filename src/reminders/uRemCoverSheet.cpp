@@ -96,7 +96,7 @@ rtl::TStringList* TRemCoverSheetLists::GetCurrent(TRemCoverDataLevel Level, int6
     auto found = FData.find(key);
     if (found == FData.end()) {
         if (Level >= dlDivision && IEN == 0) return nullptr;
-        TEntry entry{Level, IEN};
+        TEntry entry{Level, IEN, false, nullptr};
         TReplyLines lines = GetCoverSheetLevelData(RemCoverLevelAddress(Level, IEN), RemCoverLevelClass(Level, IEN));
         if (!lines.empty() || Add) {
             entry.List = std::make_unique<rtl::TStringList>();

@@ -179,11 +179,15 @@ TEST_F(ConsultViews, TheServiceDialogPreselectsTheCurrentServiceAndAsksWhetherTh
         EXPECT_EQ(form.cboService->ItemID(), "11");
         ui::TTreeNode* selected = form.treService->Selected();
         EXPECT_NE(selected, nullptr);
-        if (selected) EXPECT_EQ(selected->Text(), "Gastroenterology");
+        if (selected) {
+            EXPECT_EQ(selected->Text(), "Gastroenterology");
+        }
         // the grouper holds its subservices
         ui::TTreeNode* medicine = ServiceNode(form.treService, "10");
         EXPECT_NE(medicine, nullptr);
-        if (medicine) EXPECT_EQ(medicine->Count(), 3);
+        if (medicine) {
+            EXPECT_EQ(medicine->Count(), 3);
+        }
         form.cmdOK->Click();
         return ui::mrNone;
     });

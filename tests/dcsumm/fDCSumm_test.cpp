@@ -779,7 +779,9 @@ TEST_F(DCSummPage, AnOutsideChangeNamesTheTemplateTheSummaryAndTheEncounterInPro
             EXPECT_EQ(why, c.Why) << c.Name << ": the template's reason replaces the others";
         EXPECT_EQ(p.EditingIndex(), 0) << c.Name << ": asking saves nothing";
         if (templ) templ->Hide();
-        if (encounter) EXPECT_TRUE(encounter->Visible()) << "asking leaves the dialog open";
+        if (encounter) {
+            EXPECT_TRUE(encounter->Visible()) << "asking leaves the dialog open";
+        }
         if (encounter) encounter->Hide();
         templ.reset();
         encounter.reset();

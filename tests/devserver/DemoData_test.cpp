@@ -139,7 +139,9 @@ TEST_F(DemoData, ATestHasOneResultAtATime) {
     ASSERT_FALSE(labs.IsError) << labs.Body;
     std::set<std::string> ids;
     for (const std::string& line : labs.Lines)
-        if (!line.empty()) EXPECT_TRUE(ids.insert(PieceOf(line, 1)).second) << "listed twice: " << line;
+        if (!line.empty()) {
+            EXPECT_TRUE(ids.insert(PieceOf(line, 1)).second) << "listed twice: " << line;
+        }
     EXPECT_GE(ids.size(), 4u);
 }
 

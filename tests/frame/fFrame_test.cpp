@@ -1146,7 +1146,9 @@ TEST_F(MainWindow, AHeaderPanelTheFocusEntersShowsItAndLosesItWhenTheFocusLeaves
         ASSERT_TRUE(ui::test::WaitFor([&] { return ui::Screen->ActiveControl() == FFrame->tabPage; }));
         EXPECT_EQ(c.Panel->BevelInner(), ui::bvNone);
         EXPECT_EQ(c.Panel->BevelOuter(), c.Panel == FFrame->pnlFlag ? ui::bvRaised : outer);
-        if (c.Panel == FFrame->pnlFlag) EXPECT_EQ(c.Panel->BevelWidth(), 2);
+        if (c.Panel == FFrame->pnlFlag) {
+            EXPECT_EQ(c.Panel->BevelWidth(), 2);
+        }
     }
 }
 

@@ -419,7 +419,9 @@ TEST(CopyPasteMatching, ALargeBufferGivesTheSameMatchAsOneByOne) {
             c.Text, t, static_cast<int>(std::ceil(0.2 * std::min<size_t>(c.Text.size(), t.size())))));
     ASSERT_EQ(alone[2], alone[3]);
     for (size_t i = 0; i < alone.size(); ++i)
-        if (i != 2 && i != 3) ASSERT_LT(alone[i], alone[2]) << i;
+        if (i != 2 && i != 3) {
+            ASSERT_LT(alone[i], alone[2]) << i;
+        }
 
     monitor->PasteToCopyPasteClipboard(paste, "", 30);
     const auto buffer = monitor->Buffer();

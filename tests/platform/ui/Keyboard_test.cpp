@@ -494,6 +494,8 @@ TEST(FocusDrawing, EachKindOfControlLooksDifferentWithTheFocus) {
         EXPECT_TRUE(test::WaitFor([&] { return view->grab().toImage() != unfocused; }))
             << "the focused " << kind << " looks as it did without the focus";
         // the focus shows on a node without selecting it
-        if (tree && std::string(kind) != "tree") EXPECT_EQ(tree->Selected(), nullptr);
+        if (tree && std::string(kind) != "tree") {
+            EXPECT_EQ(tree->Selected(), nullptr);
+        }
     }
 }

@@ -447,8 +447,9 @@ TEST(TreeView, WithNothingSelectedTheFocusShowsOnTheTopRowAndKeysMoveFromThere) 
             })) << "the focused tree looks as it did without the focus";
             for (int y = 0; y < focused.height(); ++y)
                 for (int x = 0; x < focused.width(); ++x)
-                    if (focused.pixel(x, y) != unfocused.pixel(x, y))
+                    if (focused.pixel(x, y) != unfocused.pixel(x, y)) {
                         ASSERT_TRUE(y >= row.Top && y < row.Bottom) << "changed at " << x << "," << y;
+                    }
         }
         for (Word k : c.Keys) test::PressKey(f.Tree, k);
         std::string log;
