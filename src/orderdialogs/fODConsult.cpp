@@ -172,7 +172,18 @@ void TfrmODCslt::InitDialog() {
     if (FocusableWhenShown(cboService)) SetActiveControl(cboService);
 }
 
-void TfrmODCslt::SetCategory(bool Inpatient) { ShowCategory(this, *this, Inpatient, "Inpt Cslt Urgencies"); }
+void TfrmODCslt::SetCategory(bool Inpatient) {
+    const bool was = FChanging;
+    FChanging = true;
+    radInpatient->SetChecked(Inpatient);
+    radOutpatient->SetChecked(!Inpatient);
+    cboCategory->Items()->Clear();
+    cboCategory->Items()->Add(Inpatient ? "I^Inpatient" : "O^Outpatient");
+    cboCategory->SelectByID(Inpatient ? "I" : "O");
+    FCtrlInits->SetControl(cboPlace, Inpatient ? "Inpt Place" : "Outpt Place");
+    FCtrlInits->SetControl(cboUrgency, Inpatient ? "Inpt Cslt Urgencies" : "Outpt Urgencies");
+    FChanging = was;
+}
 
 void TfrmODCslt::radInpatientClick() {
     if (FChanging) return;

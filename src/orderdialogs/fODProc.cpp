@@ -134,7 +134,18 @@ void TfrmODProc::InitDialog() {
     if (calEarliest->Text() == "T") calEarliest->SetText("TODAY");
 }
 
-void TfrmODProc::SetCategory(bool Inpatient) { ShowCategory(this, *this, Inpatient, "Inpt Proc Urgencies"); }
+void TfrmODProc::SetCategory(bool Inpatient) {
+    const bool was = FChanging;
+    FChanging = true;
+    radInpatient->SetChecked(Inpatient);
+    radOutpatient->SetChecked(!Inpatient);
+    cboCategory->Items()->Clear();
+    cboCategory->Items()->Add(Inpatient ? "I^Inpatient" : "O^Outpatient");
+    cboCategory->SelectByID(Inpatient ? "I" : "O");
+    FCtrlInits->SetControl(cboPlace, Inpatient ? "Inpt Place" : "Outpt Place");
+    FCtrlInits->SetControl(cboUrgency, Inpatient ? "Inpt Proc Urgencies" : "Outpt Urgencies");
+    FChanging = was;
+}
 
 void TfrmODProc::radInpatientClick() {
     if (FChanging) return;

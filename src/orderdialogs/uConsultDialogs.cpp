@@ -231,19 +231,6 @@ void PlaceRequestFields(TfrmODBase* Form, int Row, TProvisionalDiagnosis& ProvDx
     F.cmdLexSearch->OnClick = [E](rtl::TObject*) { E.LexSearchClick(); };
 }
 
-void ShowCategory(TfrmODBase* Form, const TRequestFields& F, bool Inpatient, const char* InpatientUrgencies) {
-    const bool was = Form->Changing();
-    Form->SetChanging(true);
-    F.radInpatient->SetChecked(Inpatient);
-    F.radOutpatient->SetChecked(!Inpatient);
-    F.cboCategory->Items()->Clear();
-    F.cboCategory->Items()->Add(Inpatient ? "I^Inpatient" : "O^Outpatient");
-    F.cboCategory->SelectByID(Inpatient ? "I" : "O");
-    Form->CtrlInits()->SetControl(F.cboPlace, Inpatient ? "Inpt Place" : "Outpt Place");
-    Form->CtrlInits()->SetControl(F.cboUrgency, Inpatient ? InpatientUrgencies : "Outpt Urgencies");
-    Form->SetChanging(was);
-}
-
 void TakeRequestResponses(TResponses* Responses, const TRequestFields& F) {
     Responses->SetControl(F.cboUrgency, "URGENCY", 1);
     Responses->SetControl(F.cboPlace, "PLACE", 1);

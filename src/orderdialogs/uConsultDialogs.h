@@ -79,10 +79,6 @@ struct TRequestFieldEvents {
 void PlaceRequestFields(TfrmODBase* Form, int Row, TProvisionalDiagnosis& ProvDx, TRequestFields& F,
                         const TRequestFieldEvents& E);
 
-// The patient category as inpatient or outpatient: the radio buttons, the category and the place
-// and urgency lists for it (InpatientUrgencies: the dialog's own list for an inpatient).
-void ShowCategory(TfrmODBase* Form, const TRequestFields& F, bool Inpatient, const char* InpatientUrgencies);
-
 // The answers "URGENCY", "PLACE", "PROVIDER" and "EARLIEST" into their fields.
 void TakeRequestResponses(TResponses* Responses, const TRequestFields& F);
 
