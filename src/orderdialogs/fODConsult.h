@@ -41,7 +41,7 @@ inline std::string displayDXCode;
 // The separator between the quick orders and the services of the combo.
 inline const std::string ConsultSeparator = "^" + std::string(76, '_');
 
-class TfrmODCslt : public TfrmODBase, public TRequestFields {
+class TfrmODCslt : public TfrmODBase {
 public:
     explicit TfrmODCslt(rtl::TComponent* AOwner);
     ~TfrmODCslt() override;
@@ -81,7 +81,23 @@ public:
     ui::TLabel* lblReason;
     TCaptionMemo* memReason;
     ui::TPopupMenu* popReason;
+    ui::TLabel* lblUrgency;
+    TQBComboBox* cboUrgency;
+    ui::TLabel* lblPlace;
+    TQBComboBox* cboPlace;
+    ui::TLabel* lblAttn;
+    TQBComboBox* txtAttn;
+    ui::TLabel* lblProvDiag;
+    TCaptionEdit* txtProvDiag;
+    ui::TPopupMenu* mnuPopProvDx;
+    ui::TButton* cmdLexSearch;
     ui::TButton* btnDiagnosis;
+    ui::TGroupBox* gbInptOpt;
+    ui::TRadioButton* radInpatient;
+    ui::TRadioButton* radOutpatient;
+    TQBComboBox* cboCategory;
+    ui::TLabel* lblEarliest;
+    TQBDateBox* calEarliest;
     ui::TStaticText* servicelbl508;
 
     // The row of the host's service list that the combo's selected row stands for.

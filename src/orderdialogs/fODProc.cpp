@@ -33,6 +33,13 @@ void AddLine(std::string& Msg, const std::string& Line) {
     Msg += Line;
 }
 
+ui::TLabel* LabelAt(ui::TCustomForm* Form, ui::TWinControl* Parent, const char* Name, const char* Caption, int X,
+                    int Y, int W = 160) {
+    auto* label = ui::Place<ui::TLabel>(Form, Parent, Name, X, Y, W, 13);
+    label->SetCaption(Caption);
+    return label;
+}
+
 }  // namespace
 
 TfrmODProc::TfrmODProc(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
@@ -77,10 +84,65 @@ TfrmODProc::TfrmODProc(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     memReason->OnExit = [this](rtl::TObject*) { memReasonExit(); };
 
     const int row = top + 284;
-    PlaceRequestFields(this, row, FProvDx, *this,
-                       {[this] { radInpatientClick(); }, [this] { radOutpatientClick(); },
-                        [this] { cmdLexSearchClick(); }, [this] { DeleteDiagnosis(); },
-                        [this](rtl::TObject* Sender) { ControlChange(Sender); }});
+    gbInptOpt = ui::Place<ui::TGroupBox>(this, this, "gbInptOpt", 8, row, 170, 60);
+    gbInptOpt->SetCaption("Patient will be seen as an:");
+    radInpatient = ui::Place<ui::TRadioButton>(this, gbInptOpt, "radInpatient", 8, 16, 150, 17);
+    radInpatient->SetCaption("&Inpatient");
+    radInpatient->OnClick = [this](rtl::TObject*) { radInpatientClick(); };
+    radOutpatient = ui::Place<ui::TRadioButton>(this, gbInptOpt, "radOutpatient", 8, 36, 150, 17);
+    radOutpatient->SetCaption("&Outpatient");
+    radOutpatient->OnClick = [this](rtl::TObject*) { radOutpatientClick(); };
+    cboCategory = ui::Place<TQBComboBox>(this, this, "cboCategory", 8, row + 64, 100, 21);
+    cboCategory->SetStyle(qbcsDropDown);
+    cboCategory->SetPieces("2");
+    cboCategory->SetVisible(false);
+    lblUrgency = LabelAt(this, this, "lblUrgency", "Urgency", 186, row);
+    cboUrgency = ui::Place<TQBComboBox>(this, this, "cboUrgency", 186, row + 16, 180, 21);
+    cboUrgency->SetStyle(qbcsDropDown);
+    cboUrgency->SetPieces("2");
+    cboUrgency->SetCaption("Urgency");
+    cboUrgency->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
+    lblPlace = LabelAt(this, this, "lblPlace", "Place of Consultation", 374, row);
+    cboPlace = ui::Place<TQBComboBox>(this, this, "cboPlace", 374, row + 16, 208, 21);
+    cboPlace->SetStyle(qbcsDropDown);
+    cboPlace->SetPieces("2");
+    cboPlace->SetCaption("Place of Consultation");
+    cboPlace->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
+    lblAttn = LabelAt(this, this, "lblAttn", "Attention", 186, row + 44);
+    txtAttn = ui::Place<TQBComboBox>(this, this, "txtAttn", 186, row + 60, 180, 21);
+    txtAttn->SetStyle(qbcsDropDown);
+    txtAttn->SetLongList(true);
+    txtAttn->SetPieces("2,3");
+    txtAttn->SetLookupPiece(2);
+    txtAttn->SetCaption("Attention");
+    txtAttn->OnNeedData = [this](rtl::TObject*, const std::string& From, int Direction, int) {
+        txtAttn->ForDataUse(SubSetOfPersons(From, Direction));
+    };
+    txtAttn->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
+    lblEarliest = LabelAt(this, this, "lblEarliest", "Earliest appropriate date:", 374, row + 44, 200);
+    calEarliest = ui::Place<TQBDateBox>(this, this, "calEarliest", 374, row + 60, 140, 21);
+    calEarliest->SetCaption("Earliest appropriate date");
+    calEarliest->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
+    lblProvDiag = LabelAt(this, this, "lblProvDiag", "Provisional Diagnosis", 8, row + 90, 200);
+    txtProvDiag = ui::Place<TCaptionEdit>(this, this, "txtProvDiag", 8, row + 106, 470, 21);
+    txtProvDiag->SetMaxLength(180);
+    txtProvDiag->SetCaption("Provisional Diagnosis");
+    txtProvDiag->OnChange = [this](rtl::TObject* Sender) {
+        if (FChanging || FProvDx.PromptMode != "F") return;
+        FProvDx.Text = txtProvDiag->Text();
+        ControlChange(Sender);
+    };
+    mnuPopProvDx = rtl::Create<ui::TPopupMenu>(this);
+    mnuPopProvDx->SetName("mnuPopProvDx");
+    auto* deleteItem = rtl::Create<ui::TMenuItem>(this);
+    deleteItem->SetName("mnuPopProvDxDelete");
+    deleteItem->SetCaption("Delete diagnosis");
+    deleteItem->OnClick = [this](rtl::TObject*) { DeleteDiagnosis(); };
+    mnuPopProvDx->Items()->Add(deleteItem);
+    txtProvDiag->SetPopupMenu(mnuPopProvDx);
+    cmdLexSearch = ui::Place<ui::TButton>(this, this, "cmdLexSearch", 486, row + 104, 96, 25);
+    cmdLexSearch->SetCaption("Lexicon");
+    cmdLexSearch->OnClick = [this](rtl::TObject*) { cmdLexSearchClick(); };
     servicelbl508 = ui::Place<ui::TStaticText>(this, this, "servicelbl508", 300, top + 46, 282, 17);
     servicelbl508->SetVisible(false);
 
@@ -201,7 +263,10 @@ void TfrmODProc::SetupDialog(int OrderAction, const std::string& ID) {
     FillServices();
     const std::string category = FResponses->IValueFor("CLASS", 1);
     SetCategory(category == "I");
-    TakeRequestResponses(FResponses.get(), *this);
+    FResponses->SetControl(cboUrgency, "URGENCY", 1);
+    FResponses->SetControl(cboPlace, "PLACE", 1);
+    FResponses->SetControl(txtAttn, "PROVIDER", 1);
+    FResponses->SetControl(calEarliest, "EARLIEST", 1);
     LockProcedure();
     const std::string service = FResponses->IValueFor("SERVICE", 1);
     if (!service.empty()) cboService->SelectByID(Piece(service, '^', 1));
@@ -269,7 +334,10 @@ void TfrmODProc::cboProcSelect() {
         FChanging = true;
         const std::string category = FResponses->IValueFor("CLASS", 1);
         SetCategory(category == "I");
-        TakeRequestResponses(FResponses.get(), *this);
+        FResponses->SetControl(cboUrgency, "URGENCY", 1);
+        FResponses->SetControl(cboPlace, "PLACE", 1);
+        FResponses->SetControl(txtAttn, "PROVIDER", 1);
+        FResponses->SetControl(calEarliest, "EARLIEST", 1);
         SetTemplateDialogCanceled(false);
         FResponses->SetControl(memReason, "COMMENT", 1);
         if (WasTemplateDialogCanceled() && FResponses->OrderContainsObjects()) return AbortAndClose();
@@ -334,13 +402,33 @@ void TfrmODProc::SetProvDiagPromptingMode() {
 }
 
 void TfrmODProc::GetProvDxandValidateCode() {
-    TakeProvDxResponses(this, txtProvDiag, FProvDx);
+    if (!FResponses->EValueFor("MISC", 1).empty()) FProvDx.Text = FResponses->EValueFor("MISC", 1);
+    const std::string code = FResponses->EValueFor("CODE", 1);
+    if (!code.empty()) {
+        if (IsActiveICDCode(code)) {
+            FProvDx.Code = code;
+        } else {
+            const std::string second = FProvDx.Reqd == "R" ? "Another code must be selected before the order can be saved."
+                                                            : "If another code is not selected, no code will be saved.";
+            InfoBox("The provisional diagnosis code is not active as of today's date." + std::string(CRLF) + second,
+                    "Inactive ICD Code", ui::MB_OK | ui::MB_ICONWARNING);
+            FProvDx.Code.clear();
+            FProvDx.CodeInactive = true;
+        }
+    }
+    const bool was = FChanging;
+    FChanging = true;
+    txtProvDiag->SetText(ProvDxFieldText(FProvDx));
+    FChanging = was;
 }
 
 void TfrmODProc::DeleteDiagnosis() {
     FProvDx.Text.clear();
     FProvDx.Code.clear();
-    ShowProvDx(this, txtProvDiag, FProvDx);
+    const bool was = FChanging;
+    FChanging = true;
+    txtProvDiag->SetText("");
+    FChanging = was;
     ControlChange();
 }
 
@@ -348,7 +436,10 @@ void TfrmODProc::cmdLexSearchClick() {
     std::string answer;
     LexiconLookup(answer, LX_ICD);
     if (!TakeLexiconAnswer(answer, FProvDx)) return;
-    ShowProvDx(this, txtProvDiag, FProvDx);
+    const bool was = FChanging;
+    FChanging = true;
+    txtProvDiag->SetText(ProvDxFieldText(FProvDx));
+    FChanging = was;
     ControlChange();
 }
 

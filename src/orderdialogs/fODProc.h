@@ -28,7 +28,7 @@ class TCaptionMemo;
 class TQBComboBox;
 class TQBDateBox;
 
-class TfrmODProc : public TfrmODBase, public TRequestFields {
+class TfrmODProc : public TfrmODBase {
 public:
     explicit TfrmODProc(rtl::TComponent* AOwner);
     ~TfrmODProc() override;
@@ -60,6 +60,22 @@ public:
     ui::TPanel* pnlReason;
     ui::TLabel* lblReason;
     TCaptionMemo* memReason;
+    ui::TLabel* lblUrgency;
+    TQBComboBox* cboUrgency;
+    ui::TLabel* lblPlace;
+    TQBComboBox* cboPlace;
+    ui::TLabel* lblAttn;
+    TQBComboBox* txtAttn;
+    ui::TLabel* lblProvDiag;
+    TCaptionEdit* txtProvDiag;
+    ui::TPopupMenu* mnuPopProvDx;
+    ui::TButton* cmdLexSearch;
+    ui::TGroupBox* gbInptOpt;
+    ui::TRadioButton* radInpatient;
+    ui::TRadioButton* radOutpatient;
+    TQBComboBox* cboCategory;
+    ui::TLabel* lblEarliest;
+    TQBDateBox* calEarliest;
     ui::TStaticText* servicelbl508;
 
 private:

@@ -5,20 +5,11 @@
 
 #include "chart/uChartFrame.h"
 #include "consults/rConsults.h"
-#include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
-#include "controls/QBDtTm.h"
-#include "encounter/rVOK.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
-#include "orders/fODBase.h"
-#include "orders/uODBase.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
-#include "session/rCore.h"
 #include "session/uCore.h"
 
 namespace zelt {
@@ -152,117 +143,6 @@ TVisitPanelHold::TVisitPanelHold() {
             if (IChartFrame* f = ChartFrame()) f->SetVisitPanelEnabled(true);
         });
     }
-}
-
-ui::TLabel* LabelAt(ui::TCustomForm* Form, ui::TWinControl* Parent, const char* Name, const char* Caption, int X,
-                    int Y, int W) {
-    auto* label = ui::Place<ui::TLabel>(Form, Parent, Name, X, Y, W, 13);
-    label->SetCaption(Caption);
-    return label;
-}
-
-ui::TMenuItem* AddItem(rtl::TComponent* Owner, ui::TMenuItem* Parent, const char* Name, const std::string& Caption) {
-    auto* item = rtl::Create<ui::TMenuItem>(Owner);
-    item->SetName(Name);
-    item->SetCaption(Caption);
-    Parent->Add(item);
-    return item;
-}
-
-void PlaceRequestFields(TfrmODBase* Form, int Row, TProvisionalDiagnosis& ProvDx, TRequestFields& F,
-                        const TRequestFieldEvents& E) {
-    F.gbInptOpt = ui::Place<ui::TGroupBox>(Form, Form, "gbInptOpt", 8, Row, 170, 60);
-    F.gbInptOpt->SetCaption("Patient will be seen as an:");
-    F.radInpatient = ui::Place<ui::TRadioButton>(Form, F.gbInptOpt, "radInpatient", 8, 16, 150, 17);
-    F.radInpatient->SetCaption("&Inpatient");
-    F.radInpatient->OnClick = [E](rtl::TObject*) { E.InpatientClick(); };
-    F.radOutpatient = ui::Place<ui::TRadioButton>(Form, F.gbInptOpt, "radOutpatient", 8, 36, 150, 17);
-    F.radOutpatient->SetCaption("&Outpatient");
-    F.radOutpatient->OnClick = [E](rtl::TObject*) { E.OutpatientClick(); };
-    F.cboCategory = ui::Place<TQBComboBox>(Form, Form, "cboCategory", 8, Row + 64, 100, 21);
-    F.cboCategory->SetStyle(qbcsDropDown);
-    F.cboCategory->SetPieces("2");
-    F.cboCategory->SetVisible(false);
-
-    F.lblUrgency = LabelAt(Form, Form, "lblUrgency", "Urgency", 186, Row);
-    F.cboUrgency = ui::Place<TQBComboBox>(Form, Form, "cboUrgency", 186, Row + 16, 180, 21);
-    F.cboUrgency->SetStyle(qbcsDropDown);
-    F.cboUrgency->SetPieces("2");
-    F.cboUrgency->SetCaption("Urgency");
-    F.cboUrgency->OnChange = E.Changed;
-    F.lblPlace = LabelAt(Form, Form, "lblPlace", "Place of Consultation", 374, Row);
-    F.cboPlace = ui::Place<TQBComboBox>(Form, Form, "cboPlace", 374, Row + 16, 208, 21);
-    F.cboPlace->SetStyle(qbcsDropDown);
-    F.cboPlace->SetPieces("2");
-    F.cboPlace->SetCaption("Place of Consultation");
-    F.cboPlace->OnChange = E.Changed;
-    F.lblAttn = LabelAt(Form, Form, "lblAttn", "Attention", 186, Row + 44);
-    F.txtAttn = ui::Place<TQBComboBox>(Form, Form, "txtAttn", 186, Row + 60, 180, 21);
-    F.txtAttn->SetStyle(qbcsDropDown);
-    F.txtAttn->SetLongList(true);
-    F.txtAttn->SetPieces("2,3");
-    F.txtAttn->SetLookupPiece(2);
-    F.txtAttn->SetCaption("Attention");
-    F.txtAttn->OnNeedData = [Attn = F.txtAttn](rtl::TObject*, const std::string& From, int Direction, int) {
-        Attn->ForDataUse(SubSetOfPersons(From, Direction));
-    };
-    F.txtAttn->OnChange = E.Changed;
-    F.lblEarliest = LabelAt(Form, Form, "lblEarliest", "Earliest appropriate date:", 374, Row + 44, 200);
-    F.calEarliest = ui::Place<TQBDateBox>(Form, Form, "calEarliest", 374, Row + 60, 140, 21);
-    F.calEarliest->SetCaption("Earliest appropriate date");
-    F.calEarliest->OnChange = E.Changed;
-
-    F.lblProvDiag = LabelAt(Form, Form, "lblProvDiag", "Provisional Diagnosis", 8, Row + 90, 200);
-    F.txtProvDiag = ui::Place<TCaptionEdit>(Form, Form, "txtProvDiag", 8, Row + 106, 470, 21);
-    F.txtProvDiag->SetMaxLength(180);
-    F.txtProvDiag->SetCaption("Provisional Diagnosis");
-    F.txtProvDiag->OnChange = [Form, &ProvDx, Field = F.txtProvDiag, E](rtl::TObject* Sender) {
-        if (Form->Changing() || ProvDx.PromptMode != "F") return;
-        ProvDx.Text = Field->Text();
-        E.Changed(Sender);
-    };
-    F.mnuPopProvDx = rtl::Create<ui::TPopupMenu>(Form);
-    F.mnuPopProvDx->SetName("mnuPopProvDx");
-    AddItem(Form, F.mnuPopProvDx->Items(), "mnuPopProvDxDelete", "Delete diagnosis")->OnClick =
-        [E](rtl::TObject*) { E.DeleteDiagnosis(); };
-    F.txtProvDiag->SetPopupMenu(F.mnuPopProvDx);
-    F.cmdLexSearch = ui::Place<ui::TButton>(Form, Form, "cmdLexSearch", 486, Row + 104, 96, 25);
-    F.cmdLexSearch->SetCaption("Lexicon");
-    F.cmdLexSearch->OnClick = [E](rtl::TObject*) { E.LexSearchClick(); };
-}
-
-void TakeRequestResponses(TResponses* Responses, const TRequestFields& F) {
-    Responses->SetControl(F.cboUrgency, "URGENCY", 1);
-    Responses->SetControl(F.cboPlace, "PLACE", 1);
-    Responses->SetControl(F.txtAttn, "PROVIDER", 1);
-    Responses->SetControl(F.calEarliest, "EARLIEST", 1);
-}
-
-void ShowProvDx(TfrmODBase* Form, TCaptionEdit* Field, const TProvisionalDiagnosis& ProvDx) {
-    const bool was = Form->Changing();
-    Form->SetChanging(true);
-    Field->SetText(ProvDxFieldText(ProvDx));
-    Form->SetChanging(was);
-}
-
-void TakeProvDxResponses(TfrmODBase* Form, TCaptionEdit* Field, TProvisionalDiagnosis& ProvDx) {
-    TResponses* responses = Form->Responses();
-    if (!responses->EValueFor("MISC", 1).empty()) ProvDx.Text = responses->EValueFor("MISC", 1);
-    const std::string code = responses->EValueFor("CODE", 1);
-    if (!code.empty()) {
-        if (IsActiveICDCode(code)) {
-            ProvDx.Code = code;
-        } else {
-            const std::string second = ProvDx.Reqd == "R" ? "Another code must be selected before the order can be saved."
-                                                           : "If another code is not selected, no code will be saved.";
-            InfoBox("The provisional diagnosis code is not active as of today's date.\r\n" + second,
-                    "Inactive ICD Code", ui::MB_OK | ui::MB_ICONWARNING);
-            // the message says the code is lost: the text stays
-            ProvDx.Code.clear();
-            ProvDx.CodeInactive = true;
-        }
-    }
-    ShowProvDx(Form, Field, ProvDx);
 }
 
 }  // namespace zelt

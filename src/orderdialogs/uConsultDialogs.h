@@ -1,7 +1,6 @@
 // What the consult and procedure order dialogs and the resubmit dialogs do alike: how a service's
 // provisional diagnosis is asked, the lexicon's answer, the reason for request's edit rule and
-// re-wrap, the combat-veteran band, the request fields both dialogs lay out alike, and the visit
-// panel held while a dialog is open.
+// re-wrap, the combat-veteran band, and the visit panel held while a dialog is open.
 #pragma once
 
 #include <functional>
@@ -12,19 +11,12 @@
 #include "platform/rtl/ScopeExit.h"
 
 namespace rtl {
-class TComponent;
-class TObject;
 class TStrings;
 }  // namespace rtl
 namespace ui {
 class TButton;
-class TCustomForm;
-class TGroupBox;
 class TLabel;
-class TMenuItem;
 class TPanel;
-class TPopupMenu;
-class TRadioButton;
 class TStaticText;
 class TWinControl;
 }  // namespace ui
@@ -33,61 +25,6 @@ namespace zelt {
 
 class TCaptionEdit;
 class TCaptionMemo;
-class TQBComboBox;
-class TQBDateBox;
-class TResponses;
-class TfrmODBase;
-
-// A label of the dialogs' usual height.
-ui::TLabel* LabelAt(ui::TCustomForm* Form, ui::TWinControl* Parent, const char* Name, const char* Caption, int X,
-                    int Y, int W = 160);
-// A menu item added under Parent.
-ui::TMenuItem* AddItem(rtl::TComponent* Owner, ui::TMenuItem* Parent, const char* Name, const std::string& Caption);
-
-// The request fields the consult and procedure dialogs share, from the patient category down to
-// the provisional diagnosis and its lexicon button.
-struct TRequestFields {
-    ui::TGroupBox* gbInptOpt = nullptr;
-    ui::TRadioButton* radInpatient = nullptr;
-    ui::TRadioButton* radOutpatient = nullptr;
-    TQBComboBox* cboCategory = nullptr;
-    ui::TLabel* lblUrgency = nullptr;
-    TQBComboBox* cboUrgency = nullptr;
-    ui::TLabel* lblPlace = nullptr;
-    TQBComboBox* cboPlace = nullptr;
-    ui::TLabel* lblAttn = nullptr;
-    TQBComboBox* txtAttn = nullptr;
-    ui::TLabel* lblEarliest = nullptr;
-    TQBDateBox* calEarliest = nullptr;
-    ui::TLabel* lblProvDiag = nullptr;
-    TCaptionEdit* txtProvDiag = nullptr;
-    ui::TPopupMenu* mnuPopProvDx = nullptr;
-    ui::TButton* cmdLexSearch = nullptr;
-};
-
-// What the dialog does when the request fields are used.
-struct TRequestFieldEvents {
-    std::function<void()> InpatientClick;
-    std::function<void()> OutpatientClick;
-    std::function<void()> LexSearchClick;
-    std::function<void()> DeleteDiagnosis;
-    std::function<void(rtl::TObject*)> Changed;
-};
-
-// Places the request fields on Form from Row down (they take 140 pixels). A typed diagnosis
-// (prompt mode "F") goes into ProvDx as it is typed, unless the dialog is setting its controls.
-void PlaceRequestFields(TfrmODBase* Form, int Row, TProvisionalDiagnosis& ProvDx, TRequestFields& F,
-                        const TRequestFieldEvents& E);
-
-// The answers "URGENCY", "PLACE", "PROVIDER" and "EARLIEST" into their fields.
-void TakeRequestResponses(TResponses* Responses, const TRequestFields& F);
-
-// The diagnosis field shows ProvDx; the dialog does not take it as the user's change.
-void ShowProvDx(TfrmODBase* Form, TCaptionEdit* Field, const TProvisionalDiagnosis& ProvDx);
-
-// The diagnosis from the dialog's answers "MISC" and "CODE", then shown. A code no longer active
-// is dropped with a warning that says whether another must be chosen; the text stays.
-void TakeProvDxResponses(TfrmODBase* Form, TCaptionEdit* Field, TProvisionalDiagnosis& ProvDx);
 
 // The diagnosis field's text: the text, then " (code)" when there is a code.
 std::string ProvDxFieldText(const TProvisionalDiagnosis& ProvDx);
