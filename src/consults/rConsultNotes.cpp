@@ -5,6 +5,7 @@
 
 #include "broker/QBNet.h"
 #include "consults/uConsults.h"
+#include "documents/rDNX.h"
 #include "foundation/QBFn.h"
 #include "platform/rtl/SysUtils.h"
 #include "session/uCore.h"
@@ -26,16 +27,8 @@ int64_t CurrentUser() { return User ? User->RUR() : 0; }
 
 template <class TTitles>
 void LoadTitles(std::unique_ptr<TTitles>& Titles, int DocClass) {
-    CallV("DNX PERSONAL TITLE LIST", {CurrentUser(), DocClass});
-    rtl::TStringList reply;
-    reply.Assign(&RPCBrokerV->Results());
-    // the lines before any section belong to the short list
-    reply.Insert(0, "~SHORT LIST");
     Titles = std::make_unique<TTitles>();
-    ExtractItems(&Titles->ShortList, &reply, "SHORT LIST");
-    const std::string dflt = ExtractDefault(&reply, "SHORT LIST");
-    Titles->DfltTitle = rtl::StrToIntDef(Piece(dflt, '^', 1), 0);
-    Titles->DfltTitleName = Piece(dflt, '^', 2);
+    LoadPersonalTitles(DocClass, &Titles->ShortList, Titles->DfltTitle, Titles->DfltTitleName);
 }
 
 void ForgetOtherUsersTitles() {
@@ -55,13 +48,6 @@ TClinProcTitles& ClinProcTitles() {
     ForgetOtherUsersTitles();
     if (!uClinProcTitles) LoadTitles(uClinProcTitles, IdentifyClinProcClass());
     return *uClinProcTitles;
-}
-
-void ListShortTitles(rtl::TStrings* Dest, const rtl::TStringList& ShortList) {
-    Dest->AddStrings(&ShortList);
-    if (ShortList.Count() == 0) return;
-    Dest->Add("0^" + std::string(72, '_'));
-    Dest->Add("0^ ");
 }
 
 }  // namespace

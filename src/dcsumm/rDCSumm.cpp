@@ -67,17 +67,8 @@ TDCSummTitles& Titles() {
 
 void LoadDCSummTitles() {
     if (uDCSummTitles) return;
-    CallV("DNX PERSONAL TITLE LIST", {UserRUR(), CLS_DC_SUMM});
-    rtl::TStringList reply;
-    reply.Assign(&Results());
-    reply.Insert(0, "~SHORT LIST");
     auto titles = std::make_unique<TDCSummTitles>();
-    rtl::TStringList items;
-    ExtractItems(&items, &reply, "SHORT LIST");
-    for (int i = 0; i < items.Count(); ++i) titles->ShortList.push_back(items[i]);
-    const std::string dflt = ExtractDefault(&reply, "SHORT LIST");
-    titles->DfltTitle = rtl::StrToIntDef(Piece(dflt, '^', 1), 0);
-    titles->DfltTitleName = Piece(dflt, '^', 2);
+    LoadPersonalTitles(CLS_DC_SUMM, &titles->ShortList, titles->DfltTitle, titles->DfltTitleName);
     uDCSummTitles = std::move(titles);
 }
 
@@ -90,13 +81,7 @@ void ResetDCSummTitles() {
 int DfltDCSummTitle() { return Titles().DfltTitle; }
 std::string DfltDCSummTitleName() { return Titles().DfltTitleName; }
 
-void ListDCSummTitlesShort(rtl::TStrings* Dest) {
-    const TDCSummTitles& titles = Titles();
-    for (const std::string& line : titles.ShortList) Dest->Add(line);
-    if (titles.ShortList.empty()) return;
-    Dest->Add("0^" + std::string(72, '_'));
-    Dest->Add("0^ ");
-}
+void ListDCSummTitlesShort(rtl::TStrings* Dest) { ListShortTitles(Dest, Titles().ShortList); }
 
 rtl::TStrings& SubSetOfDCSummTitles(const std::string& StartFrom, int Direction, bool IDNoteTitlesOnly) {
     if (IDNoteTitlesOnly)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/rtl/Component.h"
+#include "platform/rtl/Strings.h"
 
 namespace zelt {
 
@@ -49,7 +50,7 @@ class TDCSummTitles : public rtl::TObject {
 public:
     int DfltTitle = 0;
     std::string DfltTitleName{};
-    std::vector<std::string> ShortList{};  // "IEN^name"
+    rtl::TStringList ShortList;  // "IEN^name"
 };
 
 // The user's preferences for summaries, read once per sign-on; the default cosigner is the

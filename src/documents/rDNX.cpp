@@ -124,20 +124,28 @@ TDNXPrefs& DNXPrefs() {
 
 // ---- Titles and boilerplate
 
-void LoadNoteTitles() {
-    if (uNoteTitles) return;
-    CallV("DNX PERSONAL TITLE LIST", {UserRUR(), CLS_PROGRESS_NOTES});
+void LoadPersonalTitles(int DocClass, rtl::TStrings* ShortList, int& DfltTitle, std::string& DfltTitleName) {
     rtl::TStringList reply;
-    reply.Assign(&Results());
+    tCallV(&reply, "DNX PERSONAL TITLE LIST", {UserRUR(), DocClass});
     // the reply is the section's lines without the section's header
     reply.Insert(0, "~SHORT LIST");
-    auto titles = std::make_unique<TNoteTitles>();
-    rtl::TStringList items;
-    ExtractItems(&items, &reply, "SHORT LIST");
-    for (int i = 0; i < items.Count(); ++i) titles->ShortList.push_back(items[i]);
+    ExtractItems(ShortList, &reply, "SHORT LIST");
     const std::string dflt = ExtractDefault(&reply, "SHORT LIST");
-    titles->DfltTitle = rtl::StrToIntDef(Piece(dflt, '^', 1), 0);
-    titles->DfltTitleName = Piece(dflt, '^', 2);
+    DfltTitle = rtl::StrToIntDef(Piece(dflt, '^', 1), 0);
+    DfltTitleName = Piece(dflt, '^', 2);
+}
+
+void ListShortTitles(rtl::TStrings* Dest, const rtl::TStrings& ShortList) {
+    Dest->AddStrings(&ShortList);
+    if (ShortList.Count() == 0) return;
+    Dest->Add("0^" + std::string(72, '_'));
+    Dest->Add("0^ ");
+}
+
+void LoadNoteTitles() {
+    if (uNoteTitles) return;
+    auto titles = std::make_unique<TNoteTitles>();
+    LoadPersonalTitles(CLS_PROGRESS_NOTES, &titles->ShortList, titles->DfltTitle, titles->DfltTitleName);
     uNoteTitles = std::move(titles);
 }
 
@@ -155,13 +163,7 @@ std::string DfltNoteTitleName() {
     return NoteTitles().DfltTitleName;
 }
 
-void ListNoteTitlesShort(rtl::TStrings* Dest) {
-    const TNoteTitles& titles = NoteTitles();
-    for (const std::string& line : titles.ShortList) Dest->Add(line);
-    if (titles.ShortList.empty()) return;
-    Dest->Add("0^" + std::string(72, '_'));
-    Dest->Add("0^ ");
-}
+void ListNoteTitlesShort(rtl::TStrings* Dest) { ListShortTitles(Dest, NoteTitles().ShortList); }
 
 rtl::TStrings& SubSetOfNoteTitles(const std::string& StartFrom, int Direction, bool IDNotesOnly) {
     if (IDNotesOnly)

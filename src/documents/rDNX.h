@@ -18,6 +18,12 @@ inline constexpr int CLS_PROGRESS_NOTES = 3;
 inline constexpr int TextPageLines = 300;
 
 // ---- Titles and boilerplate
+// The user's personal titles of a document class: the short list ("IEN^name" in the server's
+// order) and its default title.
+void LoadPersonalTitles(int DocClass, rtl::TStrings* ShortList, int& DfltTitle, std::string& DfltTitleName);
+// A short list as the title boxes show it: the titles, then a separator row and a blank row when
+// there are any.
+void ListShortTitles(rtl::TStrings* Dest, const rtl::TStrings& ShortList);
 void LoadNoteTitles();
 void ResetNoteTitles();
 int DfltNoteTitle();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/rtl/Component.h"
+#include "platform/rtl/Strings.h"
 
 namespace zelt {
 
@@ -86,7 +87,7 @@ class TNoteTitles : public rtl::TObject {
 public:
     int DfltTitle = 0;
     std::string DfltTitleName{};
-    std::vector<std::string> ShortList{};  // "IEN^name" in the server's order
+    rtl::TStringList ShortList;  // "IEN^name" in the server's order
 };
 
 // The user's document preferences, loaded once per session.
