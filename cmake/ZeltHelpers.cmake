@@ -61,10 +61,13 @@ function(zelt_add_tests area)
     set_tests_properties(xcb_${area}_bare PROPERTIES LABELS xcb ENVIRONMENT ZELT_UI_TEST_PLATFORM=xcb)
   endif()
   if(ARG_MAIN STREQUAL "zelt_ui_testmain")
+    # a folder of its own too: the offscreen run of the same tests may go at the same time and
+    # write (and remove) its screenshots by the same names
+    file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/xcb)
     if(NOT ARG_XCB_SHARDS OR ARG_XCB_SHARDS LESS 2)
       add_test(NAME xcb_${area}
         COMMAND ${PROJECT_SOURCE_DIR}/tests/support/xvfb/on-xvfb ${manager} $<TARGET_FILE:${target}>
-        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/xcb)
       set_tests_properties(xcb_${area} PROPERTIES LABELS xcb ENVIRONMENT ZELT_UI_TEST_PLATFORM=xcb)
     else()
       math(EXPR last "${ARG_XCB_SHARDS} - 1")
@@ -73,7 +76,7 @@ function(zelt_add_tests area)
         set(name xcb_${area}_${part}of${ARG_XCB_SHARDS})
         add_test(NAME ${name}
           COMMAND ${PROJECT_SOURCE_DIR}/tests/support/xvfb/on-xvfb ${manager} $<TARGET_FILE:${target}>
-          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/xcb)
         set_tests_properties(${name} PROPERTIES LABELS xcb ENVIRONMENT
           "ZELT_UI_TEST_PLATFORM=xcb;GTEST_TOTAL_SHARDS=${ARG_XCB_SHARDS};GTEST_SHARD_INDEX=${shard}")
       endforeach()
