@@ -730,6 +730,9 @@ TWinControl::~TWinControl() {
         TControl* child = FControls.back();
         RemoveControl(child);
     }
+    // Leave the parent while still a windowed control: from ~TControl the forms could no longer
+    // tell it held their focus, and would keep pointing at it.
+    if (FParent) FParent->RemoveControl(this);
 }
 
 TControl* TWinControl::Controls(int Index) const {

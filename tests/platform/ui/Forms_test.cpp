@@ -353,6 +353,39 @@ TEST(Focus, EnterAndExitRunAlongTheParentChains) {
     (void)a;
 }
 
+TEST(Focus, AFreedPanelTakesTheFocusedEditItOwnsOutOfTheFormsRecords) {
+    // The edit goes first with its owner; by the time it leaves its parent only its control part
+    // is left, and the forms must still let go of it: a later hide looked at the freed edit.
+    struct TCase {
+        const char* Name;
+        bool OnEmbeddedForm;
+    };
+    for (const TCase c : {TCase{"on the form", false}, TCase{"on a form embedded in it", true}}) {
+        auto form = rtl::CreateUnique<TForm>(nullptr);
+        TWinControl* host = form.get();
+        if (c.OnEmbeddedForm) {
+            auto* inner = rtl::Create<TForm>(form.get());
+            inner->SetParent(form.get());
+            inner->SetBounds(0, 0, 300, 200);
+            inner->Show();
+            host = inner;
+        }
+        form->Show();
+        auto* panel = rtl::Create<TPanel>(host);
+        panel->SetParent(host);
+        auto* edit = rtl::Create<TEdit>(panel);
+        edit->SetParent(panel);
+        edit->SetFocus();
+        ASSERT_EQ(form->ActiveControl(), edit) << c.Name;
+        FreeComponent(panel);
+        EXPECT_EQ(form->ActiveControl(), nullptr) << c.Name;
+        EXPECT_EQ(Screen->ActiveControl(), nullptr) << c.Name;
+        if (host != form.get()) EXPECT_EQ(static_cast<TCustomForm*>(host)->ActiveControl(), nullptr) << c.Name;
+        host->SetVisible(false);
+        form->Hide();
+    }
+}
+
 TEST(Frames, LoadWithTheirFormAndTheirControlsCanBeFound) {
     struct TfraNote : TFrame {
         TLog& Log;
