@@ -300,23 +300,8 @@ void TfrmNotes::acIdentifyAddlSignersExecute() {
     }
     const int index = IndexOfNote(lstNotes, ien);
     if (index < 0) return;
-    const bool cosignerChangeable = CanChangeCosigner(static_cast<int>(ien));
-    TActionRec sts;
-    ActOnDocument(sts, static_cast<int>(ien), "IDENTIFY SIGNERS");
-    int sigAction = 0;
-    if (cosignerChangeable && !sts.Success) {
-        if (InfoBox(sts.Reason + "\r\n\r\nWould you like to change the cosigner?", TC_NO_AUTH,
-                    ui::MB_YESNO | ui::MB_DEFBUTTON2) != ui::IDYES)
-            return;
-        sigAction = SG_COSIGNER;
-    } else if (sts.Success && !cosignerChangeable) {
-        sigAction = SG_ADDITIONAL;
-    } else if (sts.Success) {
-        sigAction = SG_BOTH;
-    } else {
-        InfoBox(sts.Reason, TC_NO_AUTH, ui::MB_OK);
-        return;
-    }
+    const int sigAction = SignersTheUserMayChange(static_cast<int>(ien));
+    if (sigAction == 0) return;
     if (!LockConsultRequestAndNote(ien)) return;
     const bool listed = Changes && Changes->Exist(CH_DOC, id);
     TSignerList signers;

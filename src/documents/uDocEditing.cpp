@@ -4,6 +4,7 @@
 #include "broker/QBNet.h"
 #include "broker/Trpcb.h"
 #include "documents/copypaste/CopyMonitor.h"
+#include "documents/fAddlSigners.h"
 #include "documents/rDNX.h"
 #include "platform/rtl/SysUtils.h"
 #include "reports/rWZJ.h"
@@ -92,6 +93,21 @@ bool ConfirmSignDespiteUncleanSave(int64_t IEN) {
                    "note was last edited. Some text may not have been saved.\r\n\r\n"
                    "Do you wish to continue and sign the note?",
                    "Possible Missing Text", ui::MB_YESNO | ui::MB_ICONWARNING | ui::MB_DEFBUTTON2) == ui::IDYES;
+}
+
+int SignersTheUserMayChange(int IEN) {
+    const bool cosignerChangeable = CanChangeCosigner(IEN);
+    TActionRec sts;
+    ActOnDocument(sts, IEN, "IDENTIFY SIGNERS");
+    if (cosignerChangeable && !sts.Success) {
+        if (InfoBox(sts.Reason + "\r\n\r\nWould you like to change the cosigner?", "Insufficient Authorization",
+                    ui::MB_YESNO | ui::MB_DEFBUTTON2) != ui::IDYES)
+            return 0;
+        return SG_COSIGNER;
+    }
+    if (sts.Success) return cosignerChangeable ? SG_BOTH : SG_ADDITIONAL;
+    InfoBox(sts.Reason, "Insufficient Authorization", ui::MB_OK);
+    return 0;
 }
 
 TActionRec DeleteDocumentOfChanges(int ItemType, int64_t IEN, const std::string& Reason,

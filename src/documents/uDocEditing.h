@@ -23,6 +23,11 @@ bool HoldsText(const std::string& Text);
 // True when the last save was clean, or the user chose to sign despite possibly missing text.
 bool ConfirmSignDespiteUncleanSave(int64_t IEN);
 
+// Which signers the user may change on a document before the additional signers dialog opens:
+// SG_ADDITIONAL, SG_COSIGNER (after a Yes to changing the cosigner when no other change is
+// allowed) or SG_BOTH; 0 when the user may change none or declined, after saying why.
+int SignersTheUserMayChange(int IEN);
+
 // Deletes a document on the host. A document among the unsigned work (of ItemType) leaves it
 // first, which lets its lock go, and is locked again for the delete; when the delete fails it goes
 // back with ChangeText, its lock with it, and a document not among the unsigned work is unlocked.

@@ -415,24 +415,7 @@ void TfrmLabs::PageShown() {
 }
 
 void TfrmLabs::RequestPrint() {
-    if (uReportType == "M") {
-        InfoBox("No report is currently selected.", "No Report Selected", 0);
-        return;
-    }
-    if (uReportType == "V" && !Piece(uHState, ';', 2).empty()) {
-        if (lvReports->Items()->Count() == 0) {
-            InfoBox("There are no items to be printed.", "No Items to Print", 0);
-            return;
-        }
-        if (lvReports->SelCount() == 0) {
-            InfoBox("Please select one or more items from the list to be printed.", "No Items Selected", 0);
-            return;
-        }
-    }
-    if (uQualifierType == 2 && lstQualifier->ItemIndex() < 0) {
-        InfoBox("Please select from one of the Date Range items before printing", "Incomplete Information", 0);
-        return;
-    }
+    if (!ReadyToPrint(!(uReportType == "M"))) return;
     double end = 0, start = 0;
     int daysBack = 0;
     SelectedRangeWQ(end, start, daysBack);

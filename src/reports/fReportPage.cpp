@@ -699,6 +699,28 @@ void TfrmReportPage::ClearPtData() {
     lvReports->SetCaption("");
 }
 
+bool TfrmReportPage::ReadyToPrint(bool Chosen) {
+    if (!Chosen) {
+        InfoBox("No report is currently selected.", "No Report Selected", 0);
+        return false;
+    }
+    if (uReportType == "V" && !Piece(uHState, ';', 2).empty()) {
+        if (lvReports->Items()->Count() == 0) {
+            InfoBox("There are no items to be printed.", "No Items to Print", 0);
+            return false;
+        }
+        if (lvReports->SelCount() == 0) {
+            InfoBox("Please select one or more items from the list to be printed.", "No Items Selected", 0);
+            return false;
+        }
+    }
+    if (uQualifierType == 2 && lstQualifier->ItemIndex() < 0) {
+        InfoBox("Please select from one of the Date Range items before printing", "Incomplete Information", 0);
+        return false;
+    }
+    return true;
+}
+
 void TfrmReportPage::SetFontSize(int NewFontSize) {
     // the table part keeps its share of the right side
     const int oldMiddle = pnlRightMiddle->Height();

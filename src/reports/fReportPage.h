@@ -232,6 +232,9 @@ protected:
     virtual void ListTreeLines(rtl::TStrings* Dest) = 0;
     // The table behind the tab's table reports.
     virtual TRowObject& Rows() = 0;
+    // Whether the report shown may be printed; otherwise says why: none chosen, a table without
+    // rows or with none selected, a date-range report without its range.
+    bool ReadyToPrint(bool Chosen);
     // What the tab reads each time it is shown, after the base display.
     virtual void PageShown() {}
     // Runs first when a report is chosen in the tree.
