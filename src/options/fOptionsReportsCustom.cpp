@@ -387,6 +387,9 @@ void DialogOptionsHSCustom(int topvalue, int leftvalue, int, int& actiontype) {
     actiontype = 0;
     auto form = rtl::CreateUnique<TfrmOptionsReportsCustom>(nullptr, User && User->ToolsRptEdit());
     PlaceOptionPage(form.get(), topvalue, leftvalue);
+    // the rescaling to the user's font leaves the rows as they are drawn: 24 pixels, the label's font
+    form->grdReport->Font()->Assign(form->lblSearch->Font());
+    form->grdReport->SetDefaultRowHeight(24);
     form->ShowModal();
 }
 
