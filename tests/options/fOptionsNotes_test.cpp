@@ -24,10 +24,13 @@ namespace {
 
 class NotesPage : public OptionsTest {
 protected:
-    NotesPage() : OptionsTest(PhysicianCodes, {"demo_documents", "demo_dcsumm"}) {}
-    ~NotesPage() override {
-        ResetDNXPreferences();
-        ResetDCSummPreferences();
+    NotesPage() : OptionsTest(PhysicianCodes, {"demo_documents", "demo_dcsumm"}) { DropDocumentCaches(); }
+    ~NotesPage() override { DropDocumentCaches(); }
+    // The document tabs' cached preferences and titles, which outlive a test's host.
+    static void DropDocumentCaches() {
+        FinalizeDNX();
+        FinalizeDCSumm();
+        FinalizeConsultTitles();
     }
     // Runs the page; Steps act on it and say how it closes (OK clicks the button).
     void Run(std::function<ui::TModalResult(TfrmOptionsNotes&)> Steps) {
@@ -152,12 +155,6 @@ TEST_F(NotesPage, TheHostRefusesACosignerItsListDoesNotOffer) {
 
 class TitlesPage : public NotesPage {
 protected:
-    ~TitlesPage() override {
-        ResetNoteTitles();
-        ResetDCSummTitles();
-        ResetConsultTitles();
-        ResetClinProcTitles();
-    }
     void RunTitles(std::function<ui::TModalResult(TfrmOptionsTitles&)> Steps) {
         ui::TModalHandlerScope modal([&](ui::TCustomForm& form) {
             auto& page = dynamic_cast<TfrmOptionsTitles&>(form);
