@@ -33,6 +33,10 @@ LocalTime WQParam(const Request& request, size_t index);
 
 bool IsWholeNumber(std::string_view text);
 
+// The range "start;stop;max" the user runs a report of the Reports or Labs tab with: his own for
+// that report, else his default for all reports; empty when he has set none (kept in options.cpp).
+std::string UserReportRange(Store& store, const Session& session, const std::string& reportId);
+
 // Takes away the patient's unverified-order notifications (unverified medications and unverified
 // orders) that stand for nothing unverified any more: of one recipient, or of all when user is 0.
 void ClearVerifiedAlerts(Store& store, std::int64_t dfn, std::int64_t user);

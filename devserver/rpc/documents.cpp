@@ -509,15 +509,27 @@ Reply SurgeryClassIen(const Request& request, Session&, Store&) {
     return Reply::Text("0");
 }
 
+// The user's rows of the class ?2 (user ?1): those kept under it; for the consults, procedures and
+// surgery classes, whose titles are progress note titles of a kind, the progress note rows of that
+// kind until the user keeps a list of the class's own.
+const std::string PersonalRowsOfClass =
+    "(p.class_ien = ?2 OR (?2 IN (" + std::to_string(ConsultsClass) + ", " + std::to_string(ClinProcClass) + ", " +
+    std::to_string(SurgicalReportsClass) + ") AND p.class_ien = " + std::to_string(ProgressNoteClass) +
+    " AND NOT EXISTS (SELECT 1 FROM personal_title q WHERE q.user_ien = ?1 AND q.class_ien = ?2))) AND " +
+    TitlesOfClass;
+
+std::vector<SqlRow> PersonalRows(Store& store, std::int64_t user, std::int64_t documentClass) {
+    return store.Query("SELECT t.ien, t.name, p.is_default, p.position FROM personal_title p"
+                       " JOIN note_title t ON t.ien = p.title_ien"
+                       " WHERE p.user_ien = ?1 AND " + PersonalRowsOfClass + " ORDER BY p.position, t.name",
+                       {user, documentClass});
+}
+
 Reply PersonalTitles(const Request& request, Session&, Store& store) {
     std::int64_t user = NumberParam(request, 0);
     std::int64_t documentClass = NumberParam(request, 1);
     std::vector<std::string> lines, dflt;
-    for (const SqlRow& row :
-         store.Query("SELECT t.ien, t.name, p.is_default FROM personal_title p"
-                     " JOIN note_title t ON t.ien = p.title_ien"
-                     " WHERE p.user_ien = ?1 AND " + TitlesOfClass + " ORDER BY p.position, t.name",
-                     {user, documentClass})) {
+    for (const SqlRow& row : PersonalRows(store, user, documentClass)) {
         lines.push_back("i" + Text(row, 0) + "^" + Text(row, 1));
         if (Text(row, 2) == "1") dflt.push_back("d" + Text(row, 0) + "^" + Text(row, 1));
     }
@@ -525,6 +537,8 @@ Reply PersonalTitles(const Request& request, Session&, Store& store) {
     return Reply::Lines(lines);
 }
 
+// A class's titles, paged, as the personal lists take them (the consults and procedures classes by
+// their marks).
 Reply LongListOfTitles(const Request& request, Session&, Store& store) {
     std::int64_t documentClass = NumberParam(request, 0);
     const std::string startFrom = OptionalLiteral(request, 1);
@@ -534,10 +548,70 @@ Reply LongListOfTitles(const Request& request, Session&, Store& store) {
         throw ParamError("DNX LONG LIST OF TITLES: parameter 4 must be 1 or absent.");
     std::vector<ListRow> rows;
     for (const SqlRow& row : store.Query(
-             "SELECT ien, name FROM note_title WHERE class = ?1 AND (?2 = '' OR id_child = 1)",
-             {documentClass, idOnly}))
+             "SELECT t.ien, t.name FROM note_title t WHERE " + TitlesOfClass + " AND (?1 = '' OR t.id_child = 1)",
+             {idOnly, documentClass}))
         rows.push_back({Upper(Text(row, 1)), Number(row, 0), Text(row, 0) + "^" + Text(row, 1)});
     return Reply::Lines(PageOf(std::move(rows), startFrom, direction));
+}
+
+// ---- The options' document titles: the classes a user keeps titles for, his ordered titles of a
+// class and its default
+
+Reply DocumentClasses(const Request&, Session&, Store&) {
+    return Reply::Lines({std::to_string(ProgressNoteClass) + "^PROGRESS NOTES", "244^DISCHARGE SUMMARY",
+                         std::to_string(ClinProcClass) + "^CLINICAL PROCEDURES"});
+}
+
+// ien ^ name ^ position, the position padded so that the lines sort by it as text
+Reply UserTitlesOfClass(const Request& request, Session& session, Store& store) {
+    const std::int64_t documentClass = NumberParam(request, 0);
+    std::vector<std::string> lines;
+    int position = 0;
+    for (const SqlRow& row : PersonalRows(store, SessionUser(session), documentClass)) {
+        std::string order = std::to_string(++position);
+        lines.push_back(Text(row, 0) + "^" + Text(row, 1) + "^" + std::string(order.size() < 4 ? 4 - order.size() : 0, '0') + order);
+    }
+    return Reply::Lines(lines);
+}
+
+Reply UserTitleDefault(const Request& request, Session& session, Store& store) {
+    const std::int64_t documentClass = NumberParam(request, 0);
+    for (const SqlRow& row : PersonalRows(store, SessionUser(session), documentClass))
+        if (Text(row, 2) == "1") return Reply::Text(Text(row, 0));
+    return Reply::Text("0");
+}
+
+// class, default title (0 for none), the titles in the user's order (piece 1 each); replaces the
+// user's list of that class only.
+Reply SaveUserTitles(const Request& request, Session& session, Store& store) {
+    const std::int64_t documentClass = NumberParam(request, 0);
+    const std::string dflt = OptionalLiteral(request, 1);
+    if (!dflt.empty() && dflt != "-1" && !IsWholeNumber(dflt))
+        throw ParamError(request.Name + ": the default title must be a title's number.");
+    const std::int64_t defaultTitle = dflt.empty() || dflt == "-1" ? 0 : std::stoll(dflt);
+    std::vector<std::int64_t> titles;
+    if (request.Params.size() > 2)
+        for (const auto& [subscript, line] : request.Params[2].List) {
+            const std::string ien = Piece(line, '^', 1);
+            if (ien.empty() || !IsWholeNumber(ien) || ien.size() > 15)
+                throw ParamError(request.Name + ": \"" + line + "\" names no title.");
+            const std::int64_t title = std::stoll(ien);
+            if (!store.QueryValue("SELECT 1 FROM note_title t WHERE t.ien = ?1 AND " + TitlesOfClass, {title, documentClass}))
+                throw ParamError(request.Name + ": title " + ien + " is not of class " + std::to_string(documentClass) + ".");
+            if (std::find(titles.begin(), titles.end(), title) == titles.end()) titles.push_back(title);
+        }
+    if (defaultTitle != 0 && std::find(titles.begin(), titles.end(), defaultTitle) == titles.end())
+        throw ParamError(request.Name + ": the default title is not on the list.");
+    const std::int64_t user = SessionUser(session);
+    Store::Transaction transaction(store);
+    store.Execute("DELETE FROM personal_title WHERE user_ien = ?1 AND class_ien = ?2", {user, documentClass});
+    std::int64_t position = 0;
+    for (std::int64_t title : titles)
+        store.Execute("INSERT INTO personal_title (user_ien, class_ien, position, title_ien, is_default)"
+                      " VALUES (?1, ?2, ?3, ?4, ?5)",
+                      {user, documentClass, ++position, title, std::int64_t{title == defaultTitle ? 1 : 0}});
+    transaction.Commit();
+    return Reply::Text("1");
 }
 
 Reply PrintName(const Request& request, Session&, Store& store) {
@@ -2045,6 +2119,10 @@ void RegisterDocumentProcedures(RpcTable& table, const HostOptions& options) {
     const ChartProcedures chart(table, options);
     chart("DNX PERSONAL TITLE LIST", PersonalTitles);
     chart("DNX LONG LIST OF TITLES", LongListOfTitles);
+    chart("QBWTPN GETCLASS", DocumentClasses);
+    chart("QBWTPP GETTU", UserTitlesOfClass);
+    chart("QBWTPP GETTD", UserTitleDefault);
+    chart("QBWTPP SAVET", SaveUserTitles);
     chart("DNX GET PRINT NAME", PrintName);
     chart("DNX LOAD BOILERPLATE TEXT", chart.Dated(Boilerplate));
     chart("DNX IS THIS A CONSULT?", IsConsultTitle);

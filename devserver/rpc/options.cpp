@@ -320,6 +320,140 @@ Reply SaveEncounterRange(const Request& request, Session& session, Store& store)
     return Reply::Text("1");
 }
 
+// ---- notes: the default cosigner and the subject of progress notes ------------------------
+
+// Physicians who may be a default cosigner; never the user himself.
+constexpr const char* CosignerRows =
+    "SELECT ien, name, ien || '^' || name || '^' || title FROM user_account"
+    " WHERE inactive = 0 AND person_class = 'PHYSICIAN' AND ien <> ?1";
+
+Reply Cosigners(const Request& request, Session& session, Store& store) {
+    const std::string start = OptionalLiteral(request, 0);
+    const int direction = DirectionParam(request, 1);
+    std::vector<ListRow> rows;
+    for (const SqlRow& row : store.Query(CosignerRows, {SessionUser(session)}))
+        rows.push_back({Value(row, 1), std::stoll(Value(row, 0)), Value(row, 2)});
+    return Reply::Lines(PageOf(std::move(rows), start, direction));
+}
+
+// ien ^ name, empty when there is none
+Reply DefaultCosigner(const Request&, Session& session, Store& store) {
+    auto rows = store.Query("SELECT u.ien, u.name FROM doc_preference p JOIN user_account u ON u.ien = p.cosigner_ien"
+                            " WHERE p.user_ien = ?1",
+                            {SessionUser(session)});
+    if (rows.empty()) return Reply::Text("");
+    return Reply::Text(Value(rows[0], 0) + "^" + Value(rows[0], 1));
+}
+
+// 0 clears it; anyone else must be one the cosigner list offers.
+Reply SaveDefaultCosigner(const Request& request, Session& session, Store& store) {
+    const std::int64_t user = SessionUser(session);
+    const std::int64_t cosigner = NumberParam(request, 0, true);
+    if (cosigner != 0 &&
+        !store.QueryValue(std::string("SELECT 1 FROM (") + CosignerRows + ") WHERE ien = ?2", {user, cosigner}))
+        throw ParamError(request.Name + ": " + std::to_string(cosigner) + " may not be your default cosigner.");
+    store.Execute("INSERT INTO doc_preference (user_ien) VALUES (?1) ON CONFLICT (user_ien) DO NOTHING", {user});
+    if (cosigner == 0) store.Execute("UPDATE doc_preference SET cosigner_ien = NULL WHERE user_ien = ?1", {user});
+    else store.Execute("UPDATE doc_preference SET cosigner_ien = ?2 WHERE user_ien = ?1", {user, cosigner});
+    return Reply::Text("1");
+}
+
+Reply AskSubject(const Request&, Session& session, Store& store) {
+    return Reply::Text(
+        store.QueryValue("SELECT ask_subject FROM doc_preference WHERE user_ien = ?1", {SessionUser(session)})
+            .value_or("0"));
+}
+
+Reply SaveAskSubject(const Request& request, Session& session, Store& store) {
+    const std::string flag = OptionalLiteral(request, 0);
+    if (flag != "0" && flag != "1") throw ParamError(request.Name + ": the flag must be 1 or 0.");
+    const std::int64_t user = SessionUser(session);
+    store.Execute("INSERT INTO doc_preference (user_ien) VALUES (?1) ON CONFLICT (user_ien) DO NOTHING", {user});
+    store.Execute("UPDATE doc_preference SET ask_subject = ?2 WHERE user_ien = ?1", {user, std::stoll(flag)});
+    return Reply::Text("1");
+}
+
+// ---- report ranges: the site's default, the user's default and his own per report -----------
+
+constexpr const char* ReportDefault = "QBWTPD REPORT DEFAULT";  // start;stop;max, user or site
+constexpr const char* ReportSetting = "QBWTPD REPORT SETTING";  // by report ID, the user's own
+
+// "T-30;T;50": two relative days, the start not after the stop, and a maximum above 0 or none.
+bool ReportRangeText(const std::string& value) {
+    const std::string start = Piece(value, ';', 1), stop = Piece(value, ';', 2), max = Piece(value, ';', 3);
+    if (!RelativeDayText(start) || !RelativeDayText(stop) || !Piece(value, ';', 4).empty()) return false;
+    auto days = [](const std::string& text) { return text == "T" ? 0 : std::stoi(text.substr(1)); };
+    if (days(start) > days(stop)) return false;
+    // an empty maximum leaves the report's own
+    return max.empty() || (max.size() <= 6 && IsWholeNumber(max) && std::stoi(max) > 0);
+}
+
+std::string CheckedRange(const Request& request, size_t index) {
+    const std::string value = OptionalLiteral(request, index);
+    if (!ReportRangeText(value))
+        throw ParamError(request.Name + ": \"" + value + "\" is not a range such as T-30;T;100.");
+    return value;
+}
+
+// The reports of both tabs that run over a date range: ID, name and their own range.
+struct RangedReport {
+    std::string Id, Name, Range;
+};
+
+std::vector<RangedReport> RangedReports(Store& store) {
+    std::vector<RangedReport> reports;
+    for (const SqlRow& row : store.Query("SELECT line FROM report_definition ORDER BY tab DESC, seq")) {
+        const std::string line = Value(row, 0), qualifier = Piece(line, '^', 3);
+        if (line.empty() || line[0] == '[' || Piece(qualifier, ';', 1).empty()) continue;
+        reports.push_back({Piece(line, '^', 1), Piece(line, '^', 2),
+                           Piece(qualifier, ';', 1) + ";" + Piece(qualifier, ';', 2) + ";" + Piece(qualifier, ';', 3)});
+    }
+    return reports;
+}
+
+Reply UserDefaultRange(const Request&, Session& session, Store& store) {
+    return Reply::Text(ParamValue(store, ParamEntities(SessionUser(session), session.Division), ReportDefault).value_or(""));
+}
+
+Reply SiteDefaultRange(const Request&, Session& session, Store& store) {
+    return Reply::Text(ParamValue(store, SiteEntities(session), ReportDefault).value_or(""));
+}
+
+Reply SaveUserDefaultRange(const Request& request, Session& session, Store& store) {
+    SetParam(store, UserEntity(SessionUser(session)), ReportDefault, "1", CheckedRange(request, 0));
+    return Reply::Text("1");
+}
+
+Reply DeleteUserDefaultRange(const Request&, Session& session, Store& store) {
+    ClearParam(store, UserEntity(SessionUser(session)), ReportDefault);
+    return Reply::Text("1");
+}
+
+// The user's default takes every report: his own settings per report go.
+Reply ActivateDefaultRange(const Request&, Session& session, Store& store) {
+    ClearParam(store, UserEntity(SessionUser(session)), ReportSetting);
+    return Reply::Text("1");
+}
+
+Reply SaveReportRange(const Request& request, Session& session, Store& store) {
+    const std::string id = OptionalLiteral(request, 0);
+    const std::vector<RangedReport> reports = RangedReports(store);
+    if (std::none_of(reports.begin(), reports.end(), [&](const RangedReport& r) { return r.Id == id; }))
+        throw ParamError(request.Name + ": there is no report " + id + " that runs over a date range.");
+    SetParam(store, UserEntity(SessionUser(session)), ReportSetting, id, CheckedRange(request, 1));
+    return Reply::Text("1");
+}
+
+// ID ^ name ^ start;stop;max as the tabs run each report for the user
+Reply ReportRanges(const Request&, Session& session, Store& store) {
+    std::vector<std::string> lines;
+    for (const RangedReport& report : RangedReports(store)) {
+        const std::string own = UserReportRange(store, session, report.Id);
+        lines.push_back(report.Id + "^" + report.Name + "^" + (own.empty() ? report.Range : own));
+    }
+    return Reply::Lines(lines);
+}
+
 // bold , italics , underline , highlight , colour
 Reply SaveCopyDisplay(const Request& request, Session&, Store& store) {
     const std::string value = OptionalLiteral(request, 0);
@@ -336,6 +470,12 @@ Reply SaveCopyDisplay(const Request& request, Session&, Store& store) {
 }
 
 }  // namespace
+
+std::string area::UserReportRange(Store& store, const Session& session, const std::string& reportId) {
+    const std::string entity = UserEntity(SessionUser(session));
+    if (auto own = ParamValue(store, {entity}, ReportSetting, reportId)) return *own;
+    return ParamValue(store, {entity}, ReportDefault).value_or("");
+}
 
 void RegisterOptionProcedures(RpcTable& table, const HostOptions& options) {
     const ChartProcedures chart(table, options);
@@ -362,6 +502,18 @@ void RegisterOptionProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWTPD GETOCM", MedsRange);
     chart("QBWTPD PUTOCM", SaveMedsRange);
     chart("QBWTPD1 PUTEDATS", SaveEncounterRange);
+    chart("QBWTPP GETCOS", Cosigners);
+    chart("QBWTPP GETDCOS", DefaultCosigner);
+    chart("QBWTPP SETDCOS", SaveDefaultCosigner);
+    chart("QBWTPP GETSUB", AskSubject);
+    chart("QBWTPP SETSUB", SaveAskSubject);
+    chart("QBWTPD GETDFLT", UserDefaultRange);
+    chart("QBWTPD RSDFLT", SiteDefaultRange);
+    chart("QBWTPD SUDF", SaveUserDefaultRange);
+    chart("QBWTPD DELDFLT", DeleteUserDefaultRange);
+    chart("QBWTPD ACTDF", ActivateDefaultRange);
+    chart("QBWTPD SUINDV", SaveReportRange);
+    chart("QBWTPD GETSETS", ReportRanges);
 }
 
 }  // namespace devserver

@@ -59,13 +59,25 @@ Reply ReportLists(const Request&, Session&, Store& store) {
     return Reply::Lines(lines);
 }
 
-Reply ExpandColumns(const Request& request, Session&, Store& store) {
+Reply ExpandColumns(const Request& request, Session& session, Store& store) {
     const std::string& tab = LiteralParam(request, 0);
     if (tab != "REPORTS" && tab != "LABS")
         throw ParamError("QBWRP3 EXPAND COLUMNS: the tab must be REPORTS or LABS.");
     std::vector<std::string> lines = {"[REPORT LIST]"};
-    for (const SqlRow& row : store.Query("SELECT line FROM report_definition WHERE tab = ?1 ORDER BY seq", {tab}))
-        lines.push_back(Text(row, 0));
+    for (const SqlRow& row : store.Query("SELECT line FROM report_definition WHERE tab = ?1 ORDER BY seq", {tab})) {
+        std::string line = Text(row, 0);
+        // a date-range report runs with the range the user set for it in the options
+        const std::string qualifier = Piece(line, '^', 3);
+        if (line[0] != '[' && !Piece(qualifier, ';', 1).empty())
+            if (const std::string own = UserReportRange(store, session, Piece(line, '^', 1)); !own.empty()) {
+                std::string rest = qualifier;
+                for (int i = 0; i < 3; ++i) rest = rest.find(';') == std::string::npos ? "" : rest.substr(rest.find(';') + 1);
+                const size_t second = line.find('^', line.find('^') + 1), third = line.find('^', second + 1);
+                line = line.substr(0, second + 1) + own + ";" + rest +
+                       (third == std::string::npos ? "" : line.substr(third));
+            }
+        lines.push_back(line);
+    }
     lines.push_back("$$END");
     return Reply::Lines(lines);
 }

@@ -14,11 +14,15 @@
 #include "options/fOptionsCombinations.h"
 #include "options/fOptionsDays.h"
 #include "options/fOptionsLists.h"
+#include "options/fOptionsNotes.h"
 #include "options/fOptionsOther.h"
 #include "options/fOptionsPatientSelection.h"
 #include "options/fOptionsReminders.h"
+#include "options/fOptionsReportsCustom.h"
+#include "options/fOptionsReportsDefault.h"
 #include "options/fOptionsSurrogate.h"
 #include "options/fOptionsTeams.h"
+#include "options/fOptionsTitles.h"
 #include "options/rOptions.h"
 #include "options/uOptions.h"
 #include "orders/UBACore.h"
@@ -266,10 +270,20 @@ void TfrmOptions::CreatePages() {
     tsNotes = Sheet(this, pagOptions, "tsNotes", "Notes");
     Heading(this, tsNotes, "lblNotes", 8, 8, "Notes");
     Describe(this, tsNotes, "memNotes", 8, 26, 284, 18, {"Configure defaults for editing and saving notes."});
-    btnNotesNotes = Button(this, tsNotes, "btnNotesNotes", 300, 22, 140, "&Notes...", false);
+    btnNotesNotes = Button(this, tsNotes, "btnNotesNotes", 300, 22, 140, "&Notes...");
+    btnNotesNotes->OnClick = [this](rtl::TObject*) {
+        int top = 0, left = 0, action = 0;
+        SubDialogPosition(-60, -60, top, left);
+        DialogOptionsNotes(top, left, MainFontSize(), action);
+    };
     Heading(this, tsNotes, "lblNotesTitles", 8, 60, "Document Titles");
     Describe(this, tsNotes, "memNotesTitles", 8, 78, 284, 18, {"Configure document list preferences."});
-    btnNotesTitles = Button(this, tsNotes, "btnNotesTitles", 300, 74, 140, "&Document Titles...", false);
+    btnNotesTitles = Button(this, tsNotes, "btnNotesTitles", 300, 74, 140, "&Document Titles...");
+    btnNotesTitles->OnClick = [this](rtl::TObject*) {
+        int top = 0, left = 0, action = 0;
+        SubDialogPosition(-60, -60, top, left);
+        DialogOptionsTitles(top, left, MainFontSize(), action);
+    };
     Heading(this, tsNotes, "lblCopyPaste", 8, 112, "Copy / Paste");
     Describe(this, tsNotes, "memCopyPaste", 8, 130, 438, 18, {"Configure visual element(s) for copy / paste"});
     lblCopyPasteDisabled = Describe(this, tsNotes, "lblCopyPasteDisabled", 8, 150, 438, 36,
@@ -298,11 +312,21 @@ void TfrmOptions::CreatePages() {
     tsCprsReports = Sheet(this, pagOptions, "tsCprsReports", "Reports");
     Heading(this, tsCprsReports, "lblReportsAll", 8, 8, "All Reports");
     memReportsAll = Describe(this, tsCprsReports, "memReportsAll", 8, 26, 284, 54, {});
-    btnReportsDefault = Button(this, tsCprsReports, "btnReportsDefault", 300, 30, 140, "Set All Reports...", false);
+    btnReportsDefault = Button(this, tsCprsReports, "btnReportsDefault", 300, 30, 140, "Set All Reports...");
+    btnReportsDefault->OnClick = [this](rtl::TObject*) {
+        int top = 0, left = 0, action = 0;
+        SubDialogPosition(90, 23, top, left);
+        DialogOptionsHSDefault(top, left, MainFontSize(), action);
+    };
     Heading(this, tsCprsReports, "lblReportsIndividual", 8, 96, "Individual Reports");
     memReportsIndividual = Describe(this, tsCprsReports, "memReportsIndividual", 8, 114, 284, 54, {});
     btnReportsIndividual =
-        Button(this, tsCprsReports, "btnReportsIndividual", 300, 118, 140, "Set Individual Reports...", false);
+        Button(this, tsCprsReports, "btnReportsIndividual", 300, 118, 140, "Set Individual Reports...");
+    btnReportsIndividual->OnClick = [this](rtl::TObject*) {
+        int top = 0, left = 0, action = 0;
+        SubDialogPosition(-18, -15, top, left);
+        DialogOptionsHSCustom(top, left, MainFontSize(), action);
+    };
     Heading(this, tsCprsReports, "lblRemoteData", 8, 184, "Remote Data Tool");
     Describe(this, tsCprsReports, "memRemoteData", 8, 202, 438, 54,
              {"The remote data viewers are now opened directly from the main toolbar,",

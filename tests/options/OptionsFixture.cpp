@@ -6,7 +6,7 @@
 
 namespace zelt::test {
 
-OptionsTest::OptionsTest(const std::string& Codes)
+OptionsTest::OptionsTest(const std::string& Codes, std::vector<const char*> Extra)
     : FBoxScope([this](const ui::TMessageBoxRequest& Request) {
           FBoxes.push_back(Request.Caption + ": " + Request.Text);
           FBoxButtons.push_back(Request.Buttons);
@@ -17,8 +17,11 @@ OptionsTest::OptionsTest(const std::string& Codes)
           }
           return Request.DefaultButton != ui::mrNone ? Request.DefaultButton : Request.Buttons.front();
       }) {
-    for (const char* fixture : {"demo", "demo_notif", "demo_encounter", "demo_reminders", "demo_options"})
+    for (const char* fixture : {"demo", "demo_notif", "demo_encounter", "demo_reminders"})
         FHost.DataStore().LoadFixture(fixture);
+    // before the options, which add to the documents' preferences as the demo store does
+    for (const char* fixture : Extra) FHost.DataStore().LoadFixture(fixture);
+    FHost.DataStore().LoadFixture("demo_options");
     SetCallLayerScreen({.InfoBox = [this](const std::string& text, const std::string& caption, unsigned) {
         FServerErrors.push_back(caption + ": " + text);
         return 1;

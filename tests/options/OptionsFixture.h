@@ -21,7 +21,8 @@ inline constexpr const char* NurseCodes = "quiller12;jonas.1202";
 
 class OptionsTest : public testing::Test {
 protected:
-    explicit OptionsTest(const std::string& Codes = PhysicianCodes);
+    // Extra: fixtures loaded before the options' own (the documents', the reports').
+    explicit OptionsTest(const std::string& Codes = PhysicianCodes, std::vector<const char*> Extra = {});
     ~OptionsTest() override;
 
     std::vector<devserver::CallRecord> CallsOf(const std::string& Name) const;
