@@ -319,21 +319,21 @@ TEST_F(MedDialogTest, AQuickOrderOfOneDoseFillsTheDosageTabAndItsResponses) {
     EXPECT_FALSE(dialog->pnlMeds->Visible());
     EXPECT_EQ(dialog->btnSelect->Caption(), "Change");
     EXPECT_TRUE(dialog->cmdAccept->Visible());
-    EXPECT_FALSE(dialog->cmdAccept->Enabled()) << "not yet accepted";
+    EXPECT_TRUE(dialog->cmdAccept->Enabled()) << "a loaded order may be accepted as it is";
     EXPECT_EQ(rtl::Trim(dialog->cboDosage->Text()).substr(0, 4), "10MG");
     EXPECT_GE(dialog->cboDosage->ItemIndex(), 0);
     EXPECT_EQ(dialog->cboRoute->ItemIndex(), 0) << "its one route";
     EXPECT_EQ(Piece((*dialog->cboSchedule->Items())[dialog->cboSchedule->ItemIndex()], '^', 1), "DAILY");
     EXPECT_EQ(dialog->txtSupply->Text(), "30") << "trimmed";
     EXPECT_EQ(dialog->txtQuantity->Text(), "30");
-    EXPECT_EQ(dialog->txtRefills->Text(), "3") << "the item's refills";
+    EXPECT_EQ(dialog->txtRefills->Text(), "5") << "the item's refills, within a year of 30-day fills";
     EXPECT_TRUE(dialog->radPickMail->Checked());
     EXPECT_EQ(dialog->memPI->Lines()->Text().substr(0, 16), "Rise slowly from");
     const std::pair<const char*, const char*> expected[] = {
         {"ORDERABLE", "341|LISINOPRIL TAB"}, {"INSTR", "10MG|10MG"}, {"DRUG", "901|"},
         {"DOSE", "10&MG&1&TABLET&10MG&901&10&MG|"}, {"STRENGTH", "10MG|10MG"}, {"NAME", "<none>"},
         {"ROUTE", "1|PO"}, {"SCHEDULE", "DAILY|DAILY"}, {"ADMIN", "<none>"}, {"SCHTYPE", "<none>"}, {"NOW", "<none>"},
-        {"URGENCY", "9|"}, {"SUPPLY", "30|30"}, {"QTY", "30|30"}, {"REFILLS", "3|3"}, {"SC", "|"}, {"PICKUP", "M|"},
+        {"URGENCY", "9|"}, {"SUPPLY", "30|30"}, {"QTY", "30|30"}, {"REFILLS", "5|5"}, {"SC", "|"}, {"PICKUP", "M|"},
         {"PI", "^WP^|Rise slowly from sitting; report a dry cough."}, {"COMMENT", "^WP^|"}};
     for (const auto& [id, value] : expected) EXPECT_EQ(Response(*dialog, id), value) << id;
     EXPECT_EQ(Response(*dialog, "SIG"), "^WP^|TAKE ONE TABLET BY MOUTH EVERY DAY");
