@@ -59,7 +59,10 @@ void AddMessage(std::string& AnErrMsg, const std::string& Message) {
     AnErrMsg += Message;
 }
 
-bool IsDelayedEvent(char EventType) { return EventType != '\0' && std::string("ADMOT").find(EventType) != std::string::npos; }
+// An order released by an event (admission, discharge, transfer...): its first dose is not known.
+bool IsDelayedEvent(int EventID, char EventType) {
+    return EventID > 0 || (EventType != '\0' && std::string("ADMOT").find(EventType) != std::string::npos);
+}
 
 }  // namespace
 
@@ -112,7 +115,7 @@ void TfrmODMeds::timCheckChangesTimer() {
             lblAdminTime->SetCaption("");
         // the rows' schedules and conjunctions are in this text too, so a grid change counts
         if (schedule != FLastSchedule) UpdateStartExpires(schedule);
-        if (IsDelayedEvent(FResponses->EventType())) lblAdminTime->SetVisible(false);
+        if (IsDelayedEvent(FEvtID, FResponses->EventType())) lblAdminTime->SetVisible(false);
     } else {
         schedule = outptSchedule;
         bool skipQtyCheck = false;
@@ -376,9 +379,10 @@ void TfrmODMeds::DisplayDoseNow(bool Status) {
         FChanging = true;
         chkDoseNow->SetChecked(false);
         FChanging = changing;
+        FUpdated = true;
     }
     chkDoseNow->SetVisible(false);
-    lblAdminTime->SetVisible(FInptDlg && !IsDelayedEvent(FResponses->EventType()));
+    lblAdminTime->SetVisible(FInptDlg && !IsDelayedEvent(FEvtID, FResponses->EventType()));
 }
 
 void TfrmODMeds::chkDoseNowClick() {
@@ -418,7 +422,7 @@ void TfrmODMeds::chkDoseNowClick() {
             }
         }
     }
-    lblAdminTime->SetVisible(!chkDoseNow->Checked() && !IsDelayedEvent(FResponses->EventType()));
+    lblAdminTime->SetVisible(!chkDoseNow->Checked() && !IsDelayedEvent(FEvtID, FResponses->EventType()));
     ControlChange(chkDoseNow);
 }
 
@@ -582,7 +586,8 @@ bool TfrmODMeds::IsSupplyAndOutPatient() const { return !FInptDlg && MedIEN() > 
 // ---- Accept
 
 void TfrmODMeds::updateSig() {
-    if (!pnlFields->Visible()) return;
+    // a saved or cleared order has no dose left to take into its text
+    if (!pnlFields->Visible() || rtl::Trim(memOrder->Lines()->Text()).empty()) return;
     if (ComplexTab()) cboXDosageExit();
     else cboDosageExit();
 }
