@@ -385,6 +385,7 @@ private:
     bool FUpdated = false, FScheduleChanged = false;
     std::string FAdminTimeLbl;
     ui::TTimer* FNSSTimer = nullptr;
+    bool FInAccept = false;
     bool FLoading = true;
     int FLastTab = 0;
     bool FVisitPanelDisabled = false;

@@ -17,6 +17,7 @@
 #include "orders/rOrders.h"
 #include "orders/uOrderResponses.h"
 #include "orders/uOrders.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
@@ -620,7 +621,11 @@ void TfrmODMeds::cmdAcceptClick(rtl::TObject* Sender) {
     SetDisplayGroup(DisplayGroupByName(group));
     DropLastSequence(0);
     if (FocusableWhenShown(cmdAccept)) SetActiveControl(cmdAccept);
-    TfrmODBase::cmdAcceptClick(Sender);
+    FInAccept = true;
+    {
+        rtl::TScopeExit done([this] { FInAccept = false; });
+        TfrmODBase::cmdAcceptClick(Sender);
+    }
     // the captured limits of the drug end with the order that was saved
     if (FAcceptOK) ClearMaxData();
 }

@@ -253,6 +253,11 @@ TfrmODMeds::TfrmODMeds(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
         spin->SetTabStop(false);
         edit->OnClick = [edit](rtl::TObject*) { edit->SelectAll(); };
     }
+    // leaving the supply or quantity recalculates without waiting for the pause
+    for (ui::TEdit* edit : {txtSupply, txtQuantity})
+        edit->OnExit = [this](rtl::TObject*) {
+            if (timCheckChanges->Enabled()) UpdateRelated(false);
+        };
     lblQtyMsg = LabelAt(this, pnlFields, "lblQtyMsg", "", 0, 302, 370);
     grpPickup = ui::Place<ui::TPanel>(this, pnlFields, "grpPickup", 184, 258, 186, 42);
     radPickWindow = ui::Place<ui::TRadioButton>(this, grpPickup, "radPickWindow", 4, 20, 60, 17);
@@ -490,12 +495,17 @@ void TfrmODMeds::InitDialog() {
     if (FAbortOrder) return;
     TfrmODBase::InitDialog();
     FLastPickup = ValueOf(Values(), 55, -1);
-    if (FChanging) {
+    // after an accepted order the dialog starts the next one from the lists
+    if (FChanging || FInAccept) {
+        const bool changing = FChanging;
+        FChanging = true;
         ResetOnMedChange();
         txtMed->SetText("");
         SetMedIEN(0);
         if (lstQuick->Selected()) lstQuick->Selected()->SetSelected(false);
         if (lstAll->Selected()) lstAll->Selected()->SetSelected(false);
+        FChanging = changing;
+        memOrder->Lines()->Clear();
         if (Visible()) ShowMedSelect();
     }
     // the captured limits belong to the order just saved or left

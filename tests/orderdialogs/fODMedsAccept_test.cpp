@@ -42,6 +42,7 @@ protected:
     TfrmODMeds* Lisinopril(const std::string& Dose = "10MG") {
         ForPatient(Galloway, PrimaryCareBlue);
         TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_NEW, "");
+        dialog->SetDialogIEN(107);  // as the write-orders list opens it
         ChooseMedication(dialog, "LISINOPRIL TAB");
         EXPECT_TRUE(dialog->pnlFields->Visible());
         PickDose(dialog, Dose);
@@ -376,6 +377,7 @@ TEST_F(MedAcceptTest, AcceptingRightAfterATypedSupplySavesItsQuantity) {
 
 TEST_F(MedAcceptTest, AnAcceptedOrderReachesTheStoreWithItsResponsesAndTheChanges) {
     TfrmODMeds* dialog = Lisinopril();
+    dialog->Show();
     dialog->radPickWindow->SetChecked(true);
     dialog->memComment->Lines()->SetText("Recheck the potassium.");
     dialog->cmdAccept->Click();
@@ -392,6 +394,9 @@ TEST_F(MedAcceptTest, AnAcceptedOrderReachesTheStoreWithItsResponsesAndTheChange
     EXPECT_EQ(Value("SELECT display_group FROM order_entry WHERE ien = (SELECT MAX(ien) FROM order_entry)"), "OUTPATIENT MEDICATIONS");
     ASSERT_EQ(Changes->Orders().size(), 1u);
     EXPECT_EQ(Changes->Count(), 1);
+    EXPECT_TRUE(dialog->pnlMeds->Visible()) << "the next order starts from the lists";
+    EXPECT_EQ(dialog->MedIEN(), 0);
+    EXPECT_EQ(dialog->memOrder->Lines()->Text(), "");
 }
 
 TEST_F(MedAcceptTest, AComplexOrderWithoutAConjunctionIsASequenceError) {
