@@ -318,6 +318,7 @@ public:
 
 private:
     void FormCloseQueryMeds(bool& CanClose);
+    void RefreshRecalculated();
     void SetFirstDoseCaption(double AdminTime, const std::string& Schedule);
     void TabStopsForScreenReader();
     void SetControlsInpatient();

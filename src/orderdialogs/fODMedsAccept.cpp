@@ -150,8 +150,23 @@ void TfrmODMeds::timCheckChangesTimer() {
         cboDosage->Text().find('\t') != std::string::npos)
         cboDosage->SetText(BeforeTab(cboDosage->Text()));
     FChanging = oldChanging;
-    if (FUpdated) ControlChange(timCheckChanges);
+    if (FUpdated) RefreshRecalculated();
     FScheduleChanged = false;
+}
+
+// What a recalculation writes is the bottom panel and the dose-now box: their responses and the
+// order text are rebuilt without walking the doses again.
+void TfrmODMeds::RefreshRecalculated() {
+    if (FLoading || FChanging || FAbortOrder || MedIEN() <= 0) return;
+    const TODMedsValues v = Values();
+    if (FInptDlg) {
+        const bool now = chkDoseNow->Visible() && chkDoseNow->Checked();
+        FResponses->Update("NOW", 1, now ? "1" : "", now ? "NOW" : "");
+    } else {
+        for (auto [id, code] : {std::pair{"SUPPLY", 51}, std::pair{"QTY", 52}, std::pair{"REFILLS", 53}})
+            FResponses->Update(id, 1, ValueOf(v, code, -1), ValueOf(v, code, -1));
+    }
+    memOrder->Lines()->SetText(FResponses->OrderText());
 }
 
 void TfrmODMeds::UpdateDefaultSupply(const std::string& CurUnits, const std::string& CurSchedule,
@@ -162,9 +177,11 @@ void TfrmODMeds::UpdateDefaultSupply(const std::string& CurUnits, const std::str
     const bool qoInitial = FIsQuickOrder && FQOInitial;
     const bool bothZero = rtl::StrToIntDef(txtQuantity->Text(), 0) == 0 && rtl::StrToIntDef(txtSupply->Text(), 0) == 0;
     const bool noneTyped = txtSupply->Tag() == 0 && txtQuantity->Tag() == 0;
-    const bool compute = (bothZero && noneTyped && !rtl::Trim(cboDosage->Text()).empty()) ||
-                         (cboDosage->ItemIndex() < 0 && !FIsQuickOrder && txtSupply->Tag() == 0) ||
-                         (IsClozapineOrder() && qoInitial);
+    // the rows' durations decide the supply of a complex order
+    const bool durationsDecide = ComplexTab() && noneTyped && DurationToDays() > 0;
+    const bool compute = !durationsDecide && ((bothZero && noneTyped && !rtl::Trim(cboDosage->Text()).empty()) ||
+                                              (cboDosage->ItemIndex() < 0 && !FIsQuickOrder && txtSupply->Tag() == 0) ||
+                                              (IsClozapineOrder() && qoInitial));
     if (compute) {
         const int days = DefaultDays(firstDrug, CurUnits, CurSchedule, orderable);
         if (days <= 0) return;
@@ -175,8 +192,7 @@ void TfrmODMeds::UpdateDefaultSupply(const std::string& CurUnits, const std::str
         CurQuantity = DaysToQty(CurSupply, CurUnits, CurSchedule, CurDuration, firstDrug);
         if (CurQuantity >= 0) txtQuantity->SetText(NumberText(CurQuantity));
         FUpdated = true;
-        // the rows' durations decide the supply of a complex order
-        SkipQtyCheck = !(ComplexTab() && DurationToDays() > 0);
+        SkipQtyCheck = true;
         return;
     }
     if (!IsClozapineOrder() || firstDrug.empty()) return;
