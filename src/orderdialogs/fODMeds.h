@@ -319,6 +319,7 @@ public:
 private:
     void FormCloseQueryMeds(bool& CanClose);
     void RefreshRecalculated();
+    void ShowFirstDose();
     void SetFirstDoseCaption(double AdminTime, const std::string& Schedule);
     void TabStopsForScreenReader();
     void SetControlsInpatient();

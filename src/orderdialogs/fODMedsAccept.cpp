@@ -357,8 +357,15 @@ void TfrmODMeds::UpdateStartExpires(const std::string& CurSchedule) {
     }
     SetFirstDoseCaption(adminTime, schedule);
     FChanging = changing;
-    TabStopsForScreenReader();
     DisplayDoseNow(doseNow);
+    ShowFirstDose();
+    TabStopsForScreenReader();
+}
+
+// The expected first dose is not shown for an event-delayed order, nor beside a dose given now.
+void TfrmODMeds::ShowFirstDose() {
+    lblAdminTime->SetVisible(FInptDlg && !IsDelayedEvent(FEvtID, FResponses->EventType()) &&
+                             !(chkDoseNow->Visible() && chkDoseNow->Checked()));
 }
 
 void TfrmODMeds::SetFirstDoseCaption(double AdminTime, const std::string& Schedule) {
@@ -399,7 +406,7 @@ void TfrmODMeds::DisplayDoseNow(bool Status) {
         FUpdated = true;
     }
     chkDoseNow->SetVisible(false);
-    lblAdminTime->SetVisible(FInptDlg && !IsDelayedEvent(FEvtID, FResponses->EventType()));
+    ShowFirstDose();
 }
 
 void TfrmODMeds::chkDoseNowClick() {
@@ -439,7 +446,7 @@ void TfrmODMeds::chkDoseNowClick() {
             }
         }
     }
-    lblAdminTime->SetVisible(!chkDoseNow->Checked() && !IsDelayedEvent(FEvtID, FResponses->EventType()));
+    ShowFirstDose();
     ControlChange(chkDoseNow);
 }
 

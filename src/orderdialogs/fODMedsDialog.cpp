@@ -280,7 +280,8 @@ TfrmODMeds::TfrmODMeds(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     lblAdminSch = ui::Place<ui::TMemo>(this, pnlFields, "lblAdminSch", 378, 212, 206, 28);
     lblAdminSch->SetReadOnly(true);
     lblAdminSch->SetTabStop(false);
-    lblAdminTime = ui::Place<ui::TStaticText>(this, pnlFields, "lblAdminTime", 378, 242, 206, 15);
+    // below the comments, in the rows of the outpatient supply, which an inpatient order has not
+    lblAdminTime = ui::Place<ui::TStaticText>(this, pnlFields, "lblAdminTime", 0, 284, 370, 15);
     lblAdminTime->SetTabStop(false);
     lblAdminTime->SetVisible(false);
     chkPtInstruct = ui::Place<ui::TCheckBox>(this, pnlFields, "chkPtInstruct", 486, 262, 98, 17);
@@ -414,8 +415,9 @@ void TfrmODMeds::SetControlsInpatient() {
     rtl::TStringList defaults;
     ODForMedsIn(&defaults);
     FCtrlInits->LoadDefaults(&defaults);
-    for (ui::TControl* c : std::initializer_list<ui::TControl*>{lblDays, txtSupply, lblQuantity, txtQuantity, lblQtyMsg,
-                                                                lblRefills, txtRefills, grpPickup})
+    for (ui::TControl* c : std::initializer_list<ui::TControl*>{lblDays, txtSupply, spnSupply, lblQuantity, txtQuantity,
+                                                                spnQuantity, lblQtyMsg, lblRefills, txtRefills,
+                                                                spnRefills, grpPickup})
         c->SetVisible(false);
     lblPriority->SetVisible(true);
     cboPriority->SetVisible(true);
@@ -431,9 +433,9 @@ void TfrmODMeds::SetControlsOutpatient() {
     rtl::TStringList defaults;
     ODForMedsOut(&defaults);
     FCtrlInits->LoadDefaults(&defaults);
-    for (ui::TControl* c : std::initializer_list<ui::TControl*>{lblDays, txtSupply, lblQuantity, txtQuantity, lblQtyMsg,
-                                                                lblRefills, txtRefills, grpPickup, lblPriority,
-                                                                cboPriority})
+    for (ui::TControl* c : std::initializer_list<ui::TControl*>{lblDays, txtSupply, spnSupply, lblQuantity, txtQuantity,
+                                                                spnQuantity, lblQtyMsg, lblRefills, txtRefills,
+                                                                spnRefills, grpPickup, lblPriority, cboPriority})
         c->SetVisible(true);
     chkDoseNow->SetVisible(false);
     lblAdminSch->SetVisible(false);

@@ -2,6 +2,8 @@
 // validation against the in-process host's pharmacy, the boxes answered through the handler.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
 #include "foundation/QBFn.h"
@@ -205,6 +207,7 @@ TEST_F(MedAcceptTest, TheExpectedFirstDoseForTodayTomorrowAndLater) {
         SCOPED_TRACE(c.Name);
         AnswerFirstDose(c.When);
         TfrmODMeds* dialog = Furosemide();
+        dialog->chkDoseNow->SetChecked(false);
         const std::string caption = dialog->lblAdminTime->Caption();
         const std::string day = FormatWQDateTime("mmm dd, yy", c.When);
         EXPECT_EQ(caption.rfind(c.Start, 0), 0u) << caption;
@@ -217,6 +220,21 @@ TEST_F(MedAcceptTest, TheExpectedFirstDoseForTodayTomorrowAndLater) {
         delete dialog;
         FDialog = nullptr;
     }
+}
+
+TEST_F(MedAcceptTest, AnInpatientOrderWithItsExpectedFirstDoseOnScreen) {
+    AnswerFirstDose(WQDateTimeOffsetBy(WQToday(), 1) + 0.09);
+    const std::string file = (std::filesystem::current_path() / "medication-first-dose.png").string();
+    std::filesystem::remove(file);
+    TfrmODMeds* dialog = Furosemide();
+    EXPECT_FALSE(dialog->lblAdminTime->Visible()) << "not beside the dose given now";
+    dialog->chkDoseNow->SetChecked(false);
+    dialog->Show();
+    ui::Application->ProcessMessages();
+    EXPECT_TRUE(dialog->lblAdminTime->Visible());
+    EXPECT_EQ(dialog->lblAdminTime->Caption().rfind("Expected First Dose: TOMORROW (", 0), 0u);
+    EXPECT_TRUE(ui::test::SaveScreenshot(dialog, file));
+    EXPECT_TRUE(std::filesystem::exists(file) && std::filesystem::file_size(file) > 0) << file;
 }
 
 TEST_F(MedAcceptTest, PRNOneTimeAndDelayedOrdersHideTheFirstDoseOrDoseNow) {
