@@ -195,6 +195,15 @@ TfrmODMeds::TfrmODMeds(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     cboDosage->OnMouseClick = [this](rtl::TObject*) { cboDosageClick(); };
     cboDosage->OnChange = [this](rtl::TObject*) { cboDosageChange(); };
     cboDosage->OnExit = [this](rtl::TObject*) { cboDosageExit(); };
+    cboDosage->OnKeyUp = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState) {
+        // the focus keys that arrive here from elsewhere change no dose
+        if (Key == ui::VK_TAB || Key == ui::VK_SHIFT || Key == ui::VK_CONTROL || Key == ui::VK_MENU ||
+            Key == ui::VK_RETURN || Key == ui::VK_ESCAPE || FChanging)
+            return;
+        if (Key == ui::VK_BACK && cboDosage->Text().empty()) cboDosage->SetItemIndex(-1);
+        if (cboDosage->ItemIndex() < 0) UpdateRelated(true);
+        else cboDosageClick();
+    };
     cboRoute->OnExit = [this](rtl::TObject*) { cboRouteExit(); };
     cboSchedule->OnMouseClick = [this](rtl::TObject*) { cboScheduleClick(); };
     cboSchedule->OnChange = [this](rtl::TObject* Sender) {
@@ -274,6 +283,15 @@ TfrmODMeds::TfrmODMeds(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     cboPriority->SetPieces("2");
     cboPriority->SetCaption("Priority");
     cboPriority->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
+    cboPriority->OnKeyUp = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState) {
+        if (Key == ui::VK_BACK && cboPriority->Text().empty()) cboPriority->SetItemIndex(-1);
+    };
+    // while the message is read, Enter and Escape stay in it
+    pnlMessage->OnEnter = [this](rtl::TObject*) { DisableButtons(); };
+    pnlMessage->OnExit = [this, base = pnlMessage->OnExit](rtl::TObject* Sender) {
+        if (base) base(Sender);
+        RestoreButtons();
+    };
     chkDoseNow = ui::Place<ui::TCheckBox>(this, pnlFields, "chkDoseNow", 378, 194, 200, 17);
     chkDoseNow->SetCaption("Give additional dose now");
     chkDoseNow->OnClick = [this](rtl::TObject*) { chkDoseNowClick(); };
