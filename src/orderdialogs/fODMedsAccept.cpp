@@ -312,7 +312,6 @@ void TfrmODMeds::UpdateStartExpires(const std::string& CurSchedule) {
                     grdDoses->SetCells(5, r, untimed ? std::string() : admin);
                     if (!BeforeTab(grdDoses->Cells(1, r)).empty() && (type == "P" || type == "O") && !thenPassed)
                         adminTime = -1;
-                    if (type == "O") doseNow = false;
                 }
             }
             if (((conjunction == "AND" || conjunction.empty()) && adminTime != -1 && !thenPassed) ||

@@ -318,6 +318,32 @@ TEST_F(MedAcceptTest, DoseNowOnTheComplexTabCancelledLeavesTheResponses) {
     EXPECT_EQ(Response(*dialog, "NOW"), "1|NOW");
 }
 
+TEST_F(MedAcceptTest, TheRowsGiveTheirAdministrationTimesAndTheFirstDoseOfTheFirstStep) {
+    AnswerFirstDose(WQDateTimeOffsetBy(WQToday(), 1) + 0.09);
+    TfrmODMeds* dialog = Furosemide();
+    dialog->chkDoseNow->SetChecked(false);
+    ToComplexTab(dialog);
+    SetRow(dialog, 1, "40MG", "5 DAYS", "THEN");
+    SetRow(dialog, 2, "20MG", "", "", "Q6H PRN");
+    dialog->ControlChange(dialog->grdDoses);
+    const size_t asked = CountOf("QBWDXZ2 ADMIN");
+    dialog->UpdateRelated(false);
+    EXPECT_EQ(dialog->grdDoses->Cells(5, 1), "09");
+    EXPECT_EQ(dialog->grdDoses->Cells(5, 2), "") << "an as-needed schedule has no times";
+    ASSERT_EQ(CountOf("QBWDXZ2 ADMIN"), asked + 1);
+    EXPECT_EQ(Sent("QBWDXZ2 ADMIN").back()[1], ";DAILY") << "the first step's schedule only";
+    EXPECT_EQ(Sent("QBWDXZ2 ADMIN").back()[4], "09");
+    EXPECT_EQ(dialog->lblAdminTime->Caption().rfind("Expected First Dose: TOMORROW (", 0), 0u);
+    EXPECT_TRUE(dialog->chkDoseNow->Visible());
+    // an as-needed first row: no first dose, none asked
+    dialog->grdDoses->SetCells(7, 1, "1");
+    dialog->grdDoses->SetCells(3, 1, "DAILY PRN\t" + LineOf(dialog->cboXSchedule, "DAILY", 1));
+    dialog->ControlChange(dialog->grdDoses);
+    dialog->UpdateRelated(false);
+    EXPECT_EQ(CountOf("QBWDXZ2 ADMIN"), asked + 1);
+    EXPECT_EQ(dialog->lblAdminTime->Caption(), "");
+}
+
 // ---- The schedule rules and the builder
 
 TEST_F(MedAcceptTest, AnInpatientScheduleNotInTheListIsRefusedOnLeavingAndOnClosing) {
@@ -377,6 +403,12 @@ TEST_F(MedAcceptTest, AQuickOrderOfOtherOpensTheBuilderAfterASecondWithoutBlocki
     ui::Application->ProcessMessages();
     EXPECT_EQ(builders, 0) << "the dialog shows first";
     ASSERT_TRUE(ui::test::WaitFor([&] { return builders == 1; }, 5000));
+    // cancelled, the box is empty; "OTHER" chosen again, Accept opens the builder and saves nothing
+    EXPECT_EQ(dialog->cboSchedule->Text(), "");
+    dialog->SetSchedule("OTHER");
+    dialog->cmdAccept->Click();
+    EXPECT_EQ(builders, 2);
+    EXPECT_EQ(CountOf("QBWDX SAVE"), 0u);
 }
 
 // ---- Accept
