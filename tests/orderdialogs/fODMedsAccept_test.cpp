@@ -572,6 +572,25 @@ TEST_F(MedAcceptTest, EveryValidationMessageAndItsStops) {
     }
 }
 
+TEST_F(MedAcceptTest, NoMedicationAndAnInpatientScheduleTheItemNeeds) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_NEW, "");
+    std::string errors;
+    dialog->Validate(errors);
+    EXPECT_EQ(errors.rfind("Medication must be selected.\r\nDosage must be entered.", 0), 0u) << errors;
+    delete dialog;
+    FDialog = nullptr;
+    // furosemide needs a schedule with its route and drug; the host is asked
+    TfrmODMeds* inpatient = Furosemide();
+    inpatient->SetSchedule("");
+    inpatient->Validate(errors);
+    EXPECT_EQ(errors, "Schedule must be entered.");
+    EXPECT_EQ(Sent("QBWDXZ2 SCHREQ").back()[0], "5211");
+    FHost.DataStore().Execute("UPDATE orderable_item SET schedule_required = 0 WHERE ien = 5211");
+    inpatient->Validate(errors);
+    EXPECT_EQ(errors, "") << "an inpatient item that needs none";
+}
+
 TEST_F(MedAcceptTest, ATypedRouteFoundIsRewrittenAndTheSupplyTrimmed) {
     TfrmODMeds* dialog = Lisinopril();
     dialog->cboRoute->SetItemIndex(-1);
