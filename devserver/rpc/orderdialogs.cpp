@@ -630,12 +630,50 @@ Reply MedItem(const Request& request, Session&, Store& store) {
     return Reply::Lines(lines);
 }
 
+// A schedule the pharmacy cannot read at all: quotes, a leading dash or blank, more than one
+// blank, over 70 characters, a split "PRN", or "Q0".
+bool MalformedSchedule(const std::string& schedule) {
+    const size_t blank = schedule.find(' ');
+    return schedule.find('"') != std::string::npos || schedule[0] == '-' || schedule[0] == ' ' ||
+           (blank != std::string::npos && schedule.find(' ', blank + 1) != std::string::npos) || schedule.size() > 70 ||
+           schedule.find("P RN") != std::string::npos || schedule.find("PR N") != std::string::npos ||
+           schedule.find("Q0") != std::string::npos;
+}
+
+// A day-of-week schedule: two-letter days joined by "-", "@", and times or a standard schedule.
+bool DayOfWeekSchedule(Store& store, const std::string& schedule) {
+    const size_t at = schedule.find('@');
+    if (at == std::string::npos || at == 0) return false;
+    static const std::string days = "SU MO TU WE TH FR SA";
+    const std::string dayPart = schedule.substr(0, at);
+    for (size_t i = 0; i < dayPart.size(); i += 3) {
+        const std::string day = dayPart.substr(i, 2);
+        if (day.size() != 2 || days.find(day) == std::string::npos || day.find(' ') != std::string::npos) return false;
+        if (i + 2 < dayPart.size() && dayPart[i + 2] != '-') return false;
+    }
+    std::string rest = schedule.substr(at + 1);
+    if (rest.size() > 4 && rest.compare(rest.size() - 4, 4, " PRN") == 0) rest.resize(rest.size() - 4);
+    if (!rest.empty() && rest.find_first_not_of("0123456789-") == std::string::npos) return true;
+    return store.QueryValue("SELECT 1 FROM dow_schedule WHERE upper(name) = upper(?1)", {rest}).has_value();
+}
+
+// (schedule, "I" or "O"): 1 a schedule of that pharmacy, 0 one it cannot resolve, -1 malformed.
 Reply ValidScheduleReply(const Request& request, Session&, Store& store) {
+    const std::string schedule = LiteralParam(request, 0);
     const std::string type = OptionalLiteral(request, 1);
-    return Reply::Text(store.QueryValue("SELECT 1 FROM med_schedule WHERE upper(name) = upper(?1) AND instr(pharmacy, ?2) > 0",
-                                        {LiteralParam(request, 0), type.empty() ? "I" : type})
-                           ? "1"
-                           : "0");
+    if (schedule.empty() || MalformedSchedule(schedule)) return Reply::Text("-1");
+    std::string upper = schedule;
+    std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+    const bool listed =
+        store.QueryValue("SELECT 1 FROM med_schedule WHERE upper(name) = ?1 AND instr(pharmacy, ?2) > 0",
+                         {upper, type.empty() ? "I" : type})
+            .has_value();
+    // a listed schedule taken as needed is listed too
+    const bool asNeeded = upper.size() > 4 && upper.compare(upper.size() - 4, 4, " PRN") == 0 &&
+                          store.QueryValue("SELECT 1 FROM med_schedule WHERE upper(name) = ?1 AND instr(pharmacy, ?2) > 0",
+                                           {upper.substr(0, upper.size() - 4), type.empty() ? "I" : type})
+                              .has_value();
+    return Reply::Text(listed || asNeeded || DayOfWeekSchedule(store, upper) ? "1" : "0");
 }
 
 Reply ValidQuantityReply(const Request& request, Session&, Store&) {

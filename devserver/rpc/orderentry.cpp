@@ -173,14 +173,18 @@ Reply DaysToQuantity(const Request& request, Session&, Store& store) {
     return Reply::Text(std::to_string(static_cast<std::int64_t>(std::ceil(quantity - 1e-9))));
 }
 
-// (DFN, drug, days, orderable, discharge): a discharge prescription may have a limit of its own.
+// (DFN, drug, days, orderable, discharge): a discharge prescription may have a limit of its own;
+// every fill of the prescription stays within a year, so a longer supply allows fewer refills.
 Reply MaximumRefills(const Request& request, Session&, Store& store) {
     const std::int64_t item = OptionalNumberParam(request, 3);
+    std::int64_t most = Number(LimitOf(store, item, "max_refills", "11"));
     if (OptionalLiteral(request, 4) == "1") {
         const std::string discharge = LimitOf(store, item, "discharge_refills", "-1");
-        if (discharge != "-1") return Reply::Text(discharge);
+        if (discharge != "-1") most = Number(discharge);
     }
-    return Reply::Text(LimitOf(store, item, "max_refills", "11"));
+    const std::int64_t days = Number(OptionalLiteral(request, 2));
+    if (days > 0) most = std::min<std::int64_t>(most, 365 / days - 1);
+    return Reply::Text(std::to_string(std::max<std::int64_t>(0, most)));
 }
 
 // A one-step clinic administration's job number, handed to the session's user.

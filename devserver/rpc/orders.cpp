@@ -250,9 +250,15 @@ Reply ChecksOnAccept(const Request& request, Session& session, Store& store, con
             self = order.Ien;
         }
         for (const auto& [subscript, value] : ListParam(request, 4).List) {
-            if (!IsWholeNumber(value) || value.empty())
+            // a pharmacy order names its item with its filler and drug, and adds its responses
+            // as filler ^ prompt ^ instance ^ values, which the checks here do not read
+            const std::string item = Piece(value, '^', 1);
+            const bool pharmacyLine = value.find('^') != std::string::npos && !item.empty() &&
+                                      std::all_of(item.begin(), item.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+            if (pharmacyLine) continue;
+            if (!IsWholeNumber(item) || item.empty())
                 throw ParamError(request.Name + ": \"" + value + "\" is not an orderable item.");
-            ChecksOf(store, dfn, value, std::stoll(value), self, lines, monographs);
+            ChecksOf(store, dfn, item, std::stoll(item), self, lines, monographs);
         }
     }
     KeepMonographs(store, session, monographs);

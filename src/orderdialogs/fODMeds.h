@@ -99,6 +99,7 @@ class TListView;
 class TMemo;
 class TPanel;
 class TRadioButton;
+class TStaticText;
 class TTabControl;
 }  // namespace ui
 
@@ -124,6 +125,46 @@ public:
     void SetupDialog(int OrderAction, const std::string& ID) override;
 
     void ControlChange(rtl::TObject* Sender = nullptr);
+    void updateSig() override;
+    // Accept: the day-of-week builder for "OTHER", the recalculation a change still waits for,
+    // the conjunctions of the rows and the display group, then the base dialog's accept.
+    void cmdAcceptClick(rtl::TObject* Sender);
+
+    // The recalculation after a change: with DelayUpdate it waits for a pause of 500 ms in the
+    // typing, else it runs at once.
+    void UpdateRelated(bool DelayUpdate = true);
+    void timCheckChangesTimer();
+    bool ChangesPending() const;
+    void UpdateDefaultSupply(const std::string& CurUnits, const std::string& CurSchedule,
+                             const std::string& CurDuration, const std::string& CurDispDrug, double& CurQuantity,
+                             int& CurSupply, bool& SkipQtyCheck);
+    void UpdateSupplyQuantity(const std::string& CurUnits, const std::string& CurSchedule,
+                              const std::string& CurDuration, const std::string& CurDispDrug,
+                              const std::string& CurInstruct, int& CurSupply, double& CurQuantity);
+    void UpdateRefills(const std::string& CurDispDrug, int CurSupply);
+    // Inpatient administration times and the expected first dose of a schedule.
+    void UpdateStartExpires(const std::string& CurSchedule);
+    void DisplayDoseNow(bool Status);
+    // The inpatient rule that a schedule comes from the list; false when the box was refused.
+    bool ValidateInpatientSchedule(TQBComboBox* ScheduleCombo);
+    int GetSchedListIndex(TQBComboBox* SchedCombo, const std::string& Schedule) const;
+    // The day-of-week builder for the Dosage tab's schedule box and for a grid row's editor.
+    bool CreateOtherScheduel(std::string& Schedule);
+    bool CreateOtherScheduelComplex(std::string& Schedule);
+    void chkDoseNowClick();
+    void chkPRNClick();
+    void txtNSSClick();
+    void cboScheduleExit();
+    void txtRefillsChange();
+    void UMShowNSSBuilder();
+    void memPIClick();
+    bool IfIsIMODialog() const;
+    bool IsSupplyAndOutPatient() const;
+    bool isUniqueQuickOrder(const std::string& Text) const { return UniqueQuickOrder(Text); }
+    int GetCacheChunkIndex(int Index) const { return Index / 100; }
+    const std::string& NSSAdminTime() const { return FNSSAdminTime; }
+    const std::string& NSSScheduleType() const { return FNSSScheduleType; }
+    const std::string& AdminTimeLbl() const { return FAdminTimeLbl; }
     // The user moved to the other dose tab; false when the move was taken back.
     bool tabDoseChange();
     void ShowMedSelect();
@@ -270,8 +311,17 @@ public:
     ui::TMemo* lblAdminSch;
     ui::TCheckBox* chkPtInstruct;
     ui::TMemo* memPI;
+    ui::TUpDown *spnSupply, *spnQuantity, *spnRefills;
+    ui::TStaticText* lblAdminTime;
+    ui::TLabel* txtNSS;
+    ui::TTimer* timCheckChanges;
 
 private:
+    void FormCloseQueryMeds(bool& CanClose);
+    void RefreshRecalculated();
+    void ShowFirstDose();
+    void SetFirstDoseCaption(double AdminTime, const std::string& Schedule);
+    void TabStopsForScreenReader();
     void SetControlsInpatient();
     void SetControlsOutpatient();
     void LoadSelectionLists();
@@ -334,6 +384,10 @@ private:
     bool FSmplPRNChkd = false;
     bool FAltChecked = false;
     bool FNoZERO = false;
+    bool FUpdated = false, FScheduleChanged = false;
+    std::string FAdminTimeLbl;
+    ui::TTimer* FNSSTimer = nullptr;
+    bool FInAccept = false;
     bool FLoading = true;
     int FLastTab = 0;
     bool FVisitPanelDisabled = false;

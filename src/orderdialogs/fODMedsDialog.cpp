@@ -27,6 +27,7 @@
 #include "platform/ui/Grids.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/Spin.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/uCore.h"
 
@@ -38,6 +39,7 @@ constexpr const char* CRLF = "\r\n";
 constexpr const char* ClinicAdminText = "Not defined for Clinic Locations";
 constexpr int DosageTab = 0;
 constexpr int ComplexTabIndex = 1;
+constexpr ui::UINT UM_SHOWNSSBUILDER = 0x2822;
 
 std::string Upper(const std::string& S) { return rtl::UpperCase(S); }
 
@@ -193,10 +195,30 @@ TfrmODMeds::TfrmODMeds(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     cboDosage->OnMouseClick = [this](rtl::TObject*) { cboDosageClick(); };
     cboDosage->OnChange = [this](rtl::TObject*) { cboDosageChange(); };
     cboDosage->OnExit = [this](rtl::TObject*) { cboDosageExit(); };
+    cboDosage->OnKeyUp = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState) {
+        // the focus keys that arrive here from elsewhere change no dose
+        if (Key == ui::VK_TAB || Key == ui::VK_SHIFT || Key == ui::VK_CONTROL || Key == ui::VK_MENU ||
+            Key == ui::VK_RETURN || Key == ui::VK_ESCAPE || FChanging)
+            return;
+        if (Key == ui::VK_BACK && cboDosage->Text().empty()) cboDosage->SetItemIndex(-1);
+        if (cboDosage->ItemIndex() < 0) UpdateRelated(true);
+        else cboDosageClick();
+    };
     cboRoute->OnExit = [this](rtl::TObject*) { cboRouteExit(); };
     cboSchedule->OnMouseClick = [this](rtl::TObject*) { cboScheduleClick(); };
-    cboSchedule->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
-    chkPRN->OnClick = [this](rtl::TObject* Sender) { ControlChange(Sender); };
+    cboSchedule->OnChange = [this](rtl::TObject* Sender) {
+        if (FChanging) return;
+        FScheduleChanged = true;
+        ControlChange(Sender);
+    };
+    cboSchedule->OnExit = [this](rtl::TObject*) { cboScheduleExit(); };
+    cboSchedule->OnEnter = [this](rtl::TObject*) {
+        if (FInptDlg && Upper(cboSchedule->Text()) == "OTHER") cboScheduleClick();
+    };
+    chkPRN->OnClick = [this](rtl::TObject*) { chkPRNClick(); };
+    txtNSS = LabelAt(this, pnlFields, "txtNSS", "(Day-Of-Week)", 450, 28, 80);
+    txtNSS->SetVisible(false);
+    txtNSS->OnClick = [this](rtl::TObject*) { txtNSSClick(); };
 
     grdDoses = ui::Place<TDoseGrid>(this, pnlFields, "grdDoses", 0, 28, 584, 136);
     grdDoses->SetCaption("Complex Dosage");
@@ -219,14 +241,32 @@ TfrmODMeds::TfrmODMeds(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
         if (ComplexTab()) DropLastSequence(1);
     };
     lblDays = LabelAt(this, pnlFields, "lblDays", "Days Supply", 0, 262, 70);
-    txtSupply = ui::Place<ui::TEdit>(this, pnlFields, "txtSupply", 0, 278, 60, 21);
+    txtSupply = ui::Place<ui::TEdit>(this, pnlFields, "txtSupply", 0, 278, 48, 21);
     txtSupply->OnChange = [this](rtl::TObject*) { txtSupplyChange(); };
+    spnSupply = ui::Place<ui::TUpDown>(this, pnlFields, "spnSupply", 48, 278, 12, 21);
+    spnSupply->SetMax(90);
     lblQuantity = LabelAt(this, pnlFields, "lblQuantity", "Quantity", 68, 262, 70);
-    txtQuantity = ui::Place<ui::TEdit>(this, pnlFields, "txtQuantity", 68, 278, 60, 21);
+    txtQuantity = ui::Place<ui::TEdit>(this, pnlFields, "txtQuantity", 68, 278, 48, 21);
     txtQuantity->OnChange = [this](rtl::TObject*) { txtQuantityChange(); };
+    spnQuantity = ui::Place<ui::TUpDown>(this, pnlFields, "spnQuantity", 116, 278, 12, 21);
+    spnQuantity->SetMax(32766);
     lblRefills = LabelAt(this, pnlFields, "lblRefills", "Refills", 136, 262, 50);
-    txtRefills = ui::Place<ui::TEdit>(this, pnlFields, "txtRefills", 136, 278, 40, 21);
-    txtRefills->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
+    txtRefills = ui::Place<ui::TEdit>(this, pnlFields, "txtRefills", 136, 278, 32, 21);
+    txtRefills->OnChange = [this](rtl::TObject*) { txtRefillsChange(); };
+    spnRefills = ui::Place<ui::TUpDown>(this, pnlFields, "spnRefills", 168, 278, 12, 21);
+    spnRefills->SetMax(11);
+    for (auto [edit, spin] : {std::pair{txtSupply, spnSupply}, std::pair{txtQuantity, spnQuantity},
+                              std::pair{txtRefills, spnRefills}}) {
+        spin->SetMin(0);
+        spin->SetAssociate(edit);
+        spin->SetTabStop(false);
+        edit->OnClick = [edit](rtl::TObject*) { edit->SelectAll(); };
+    }
+    // leaving the supply or quantity recalculates without waiting for the pause
+    for (ui::TEdit* edit : {txtSupply, txtQuantity})
+        edit->OnExit = [this](rtl::TObject*) {
+            if (timCheckChanges->Enabled()) UpdateRelated(false);
+        };
     lblQtyMsg = LabelAt(this, pnlFields, "lblQtyMsg", "", 0, 302, 370);
     grpPickup = ui::Place<ui::TPanel>(this, pnlFields, "grpPickup", 184, 258, 186, 42);
     radPickWindow = ui::Place<ui::TRadioButton>(this, grpPickup, "radPickWindow", 4, 20, 60, 17);
@@ -243,17 +283,56 @@ TfrmODMeds::TfrmODMeds(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     cboPriority->SetPieces("2");
     cboPriority->SetCaption("Priority");
     cboPriority->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
+    cboPriority->OnKeyUp = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState) {
+        if (Key == ui::VK_BACK && cboPriority->Text().empty()) cboPriority->SetItemIndex(-1);
+    };
+    // while the message is read, Enter and Escape stay in it
+    pnlMessage->OnEnter = [this](rtl::TObject*) { DisableButtons(); };
+    pnlMessage->OnExit = [this, base = pnlMessage->OnExit](rtl::TObject* Sender) {
+        if (base) base(Sender);
+        RestoreButtons();
+    };
     chkDoseNow = ui::Place<ui::TCheckBox>(this, pnlFields, "chkDoseNow", 378, 194, 200, 17);
     chkDoseNow->SetCaption("Give additional dose now");
-    chkDoseNow->OnClick = [this](rtl::TObject* Sender) { ControlChange(Sender); };
-    lblAdminSch = ui::Place<ui::TMemo>(this, pnlFields, "lblAdminSch", 378, 212, 206, 44);
+    chkDoseNow->OnClick = [this](rtl::TObject*) { chkDoseNowClick(); };
+    lblAdminSch = ui::Place<ui::TMemo>(this, pnlFields, "lblAdminSch", 378, 212, 206, 28);
     lblAdminSch->SetReadOnly(true);
     lblAdminSch->SetTabStop(false);
+    // below the comments, in the rows of the outpatient supply, which an inpatient order has not
+    lblAdminTime = ui::Place<ui::TStaticText>(this, pnlFields, "lblAdminTime", 0, 284, 370, 15);
+    lblAdminTime->SetTabStop(false);
+    lblAdminTime->SetVisible(false);
     chkPtInstruct = ui::Place<ui::TCheckBox>(this, pnlFields, "chkPtInstruct", 486, 262, 98, 17);
     chkPtInstruct->SetCaption("Patient Instruction");
     chkPtInstruct->OnClick = [this](rtl::TObject* Sender) { ControlChange(Sender); };
     memPI = ui::Place<ui::TMemo>(this, pnlFields, "memPI", 486, 280, 98, 40);
     memPI->SetReadOnly(true);
+    memPI->OnClick = [this](rtl::TObject*) { memPIClick(); };
+    memPI->OnKeyPress = [this](rtl::TObject*, char32_t& Key) {
+        Key = 0;
+        memPIClick();
+    };
+
+    // the recalculation waits for a pause in the typing
+    timCheckChanges = new ui::TTimer(this);
+    timCheckChanges->SetEnabled(false);
+    timCheckChanges->SetInterval(500);
+    timCheckChanges->OnTimer = [this](rtl::TObject*) { timCheckChangesTimer(); };
+    FNSSTimer = new ui::TTimer(this);
+    FNSSTimer->SetEnabled(false);
+    FNSSTimer->SetInterval(1000);
+    FNSSTimer->OnTimer = [this](rtl::TObject*) {
+        FNSSTimer->SetEnabled(false);
+        cboScheduleClick();
+    };
+    SetMessageHandler(UM_SHOWNSSBUILDER, [this](ui::TMessage&) { UMShowNSSBuilder(); });
+    cmdAccept->OnClick = [this](rtl::TObject* Sender) { cmdAcceptClick(Sender); };
+    OnCloseQuery = [this](rtl::TObject*, bool& CanClose) { FormCloseQueryMeds(CanClose); };
+    OnShow = [this, base = OnShow](rtl::TObject* Sender) {
+        if (base) base(Sender);
+        if (FNSSOther && FInptDlg && Upper(cboSchedule->Text()) == "OTHER")
+            ui::PostMessage(Handle(), UM_SHOWNSSBUILDER, 0, 0);
+    };
     lblGuideline = LabelAt(this, pnlFields, "lblGuideline", "", 258, 70, 300);
     lblGuideline->SetVisible(false);
     lblGuideline->OnClick = [this](rtl::TObject*) { lblGuidelineClick(); };
@@ -344,6 +423,7 @@ TfrmODMeds::TfrmODMeds(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
 }
 
 TfrmODMeds::~TfrmODMeds() {
+    ClearMaxData();
     if (FVisitPanelDisabled)
         if (IChartFrame* frame = ChartFrame()) frame->SetVisitPanelEnabled(true);
 }
@@ -353,14 +433,17 @@ void TfrmODMeds::SetControlsInpatient() {
     rtl::TStringList defaults;
     ODForMedsIn(&defaults);
     FCtrlInits->LoadDefaults(&defaults);
-    for (ui::TControl* c : std::initializer_list<ui::TControl*>{lblDays, txtSupply, lblQuantity, txtQuantity, lblQtyMsg,
-                                                                lblRefills, txtRefills, grpPickup})
+    for (ui::TControl* c : std::initializer_list<ui::TControl*>{lblDays, txtSupply, spnSupply, lblQuantity, txtQuantity,
+                                                                spnQuantity, lblQtyMsg, lblRefills, txtRefills,
+                                                                spnRefills, grpPickup})
         c->SetVisible(false);
     lblPriority->SetVisible(true);
     cboPriority->SetVisible(true);
     chkDoseNow->SetVisible(true);
     lblAdminSch->SetVisible(true);
     lblAdminSch->SetHint(AdminTimeHelpText());
+    lblAdminTime->SetVisible(true);
+    txtNSS->SetVisible(true);
 }
 
 void TfrmODMeds::SetControlsOutpatient() {
@@ -368,12 +451,14 @@ void TfrmODMeds::SetControlsOutpatient() {
     rtl::TStringList defaults;
     ODForMedsOut(&defaults);
     FCtrlInits->LoadDefaults(&defaults);
-    for (ui::TControl* c : std::initializer_list<ui::TControl*>{lblDays, txtSupply, lblQuantity, txtQuantity, lblQtyMsg,
-                                                                lblRefills, txtRefills, grpPickup, lblPriority,
-                                                                cboPriority})
+    for (ui::TControl* c : std::initializer_list<ui::TControl*>{lblDays, txtSupply, spnSupply, lblQuantity, txtQuantity,
+                                                                spnQuantity, lblQtyMsg, lblRefills, txtRefills,
+                                                                spnRefills, grpPickup, lblPriority, cboPriority})
         c->SetVisible(true);
     chkDoseNow->SetVisible(false);
     lblAdminSch->SetVisible(false);
+    lblAdminTime->SetVisible(false);
+    txtNSS->SetVisible(false);
 }
 
 void TfrmODMeds::LoadSelectionLists() {
@@ -430,14 +515,22 @@ void TfrmODMeds::InitDialog() {
     if (FAbortOrder) return;
     TfrmODBase::InitDialog();
     FLastPickup = ValueOf(Values(), 55, -1);
-    if (FChanging) {
+    // after an accepted order the dialog starts the next one from the lists
+    if (FChanging || FInAccept) {
+        const bool changing = FChanging;
+        FChanging = true;
         ResetOnMedChange();
         txtMed->SetText("");
         SetMedIEN(0);
         if (lstQuick->Selected()) lstQuick->Selected()->SetSelected(false);
         if (lstAll->Selected()) lstAll->Selected()->SetSelected(false);
+        FChanging = changing;
+        memOrder->Lines()->Clear();
         if (Visible()) ShowMedSelect();
     }
+    // the captured limits belong to the order just saved or left
+    ClearMaxData();
+    timCheckChanges->SetEnabled(false);
     FIsQuickOrder = FQOInitial = false;
     FQOQuantity = 0;
     FQODosage.clear();
@@ -474,8 +567,7 @@ void TfrmODMeds::ShowMedFields() {
     btnSelect->SetDefault(false);
     cmdAccept->SetVisible(true);
     cmdAccept->SetTabStop(true);
-    // accepting waits for the recalculation of supply, quantity and start, not built yet
-    cmdAccept->SetEnabled(false);
+    cmdAccept->SetEnabled(true);
     SetDefaultButton(cmdAccept);
     txtMed->SetReadOnly(true);
     const int rows = FResponses->TotalRows();
@@ -601,6 +693,12 @@ void TfrmODMeds::ResetOnMedChange() {
     lblQuantity->SetCaption("Quantity");
     chkDoseNow->SetChecked(false);
     lblAdminSchSetText("");
+    lblAdminTime->SetCaption("");
+    FAdminTimeLbl.clear();
+    txtSupply->SetTag(0);
+    txtQuantity->SetTag(0);
+    FNoZERO = false;
+    spnRefills->SetMax(11);
     chkPtInstruct->SetVisible(false);
     chkPtInstruct->SetChecked(false);
     memPI->SetVisible(false);
@@ -911,8 +1009,10 @@ void TfrmODMeds::SetupDialog(int OrderAction, const std::string& ID) {
         SetCaption((OrderAction == OA_COPY ? "Copy: " : "Change: ") + flat);
         // the comments stay: the new order would drop them otherwise
     }
-    FQOInitial = false;
     ControlChange();
+    // the first display of a loaded order keeps its supply and quantity
+    if (changeOrCopy || OrderAction == OA_QUICK) UpdateRelated(false);
+    FQOInitial = false;
     if (FIsSupply) btnSelect->SetEnabled(false);
 }
 
@@ -1105,7 +1205,7 @@ void TfrmODMeds::ComplexResponses() {
     }
 }
 
-void TfrmODMeds::ControlChange(rtl::TObject*) {
+void TfrmODMeds::ControlChange(rtl::TObject* Sender) {
     if (FLoading || FChanging || FAbortOrder || MedIEN() <= 0) return;
     FResponses->Clear();
     FResponses->Update("ORDERABLE", 1, std::to_string(MedIEN()), FMedName.empty() ? txtMed->Text() : FMedName);
@@ -1168,11 +1268,12 @@ void TfrmODMeds::ControlChange(rtl::TObject*) {
     }
     FResponses->Update("SIG", 1, "^WP^", sig);
     memOrder->Lines()->SetText(FResponses->OrderText());
-}
-
-void TfrmODMeds::Validate(std::string& AnErrMsg) {
-    TfrmODBase::Validate(AnErrMsg);
-    if (MedIEN() <= 0) AnErrMsg += std::string(AnErrMsg.empty() ? "" : CRLF) + "A medication must be selected.";
+    // a change of what supply, quantity, refills or the first dose depend on recalculates them
+    // once the typing pauses
+    if (Sender && Sender != timCheckChanges && Sender != chkDoseNow && Sender != txtRefills && Sender != memComment &&
+        Sender != cboPriority && Sender != chkPtInstruct && Sender != radPickWindow && Sender != radPickMail &&
+        Sender != radPickClinic)
+        UpdateRelated(true);
 }
 
 }  // namespace zelt

@@ -5,7 +5,6 @@
 #include "foundation/QZUtils.h"
 #include "orderdialogs/fODMedOIFA.h"
 #include "orderdialogs/fODMeds.h"
-#include "orderdialogs/fOtherSchedule.h"
 #include "orders/rODBase.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
@@ -49,6 +48,7 @@ void TfrmODMeds::cboDosageClick() {
     const int i = cboDosage->ItemIndex();
     if (i >= 0 && Piece((*cboDosage->Items())[i], '^', 3) == "NF") CheckFormAltDose(drug);
     ControlChange(cboDosage);
+    UpdateRelated(false);
 }
 
 void TfrmODMeds::cboDosageChange() {
@@ -82,6 +82,7 @@ void TfrmODMeds::cboDosageExit() {
         }
     }
     if (pnlMessage->Visible() && ActiveControl() != btnSelect) ShowOrderMessage(false);
+    UpdateRelated(false);
 }
 
 void TfrmODMeds::cboRouteExit() {
@@ -109,22 +110,20 @@ void TfrmODMeds::cboRouteChange() {
         tabDose->Tabs()->Put(0, rate ? "Dosage / Rate" : "Dosage");
         cboDosage->SetCaption(tabDose->Tabs()->Get(0));
     }
-    if (!FChanging) ControlChange(cboRoute);
+    if (FChanging) return;
+    ControlChange(cboRoute);
+    UpdateRelated(false);
 }
 
 void TfrmODMeds::cboScheduleClick() {
     if (FChanging) return;
     if (FInptDlg && rtl::UpperCase(cboSchedule->Text()) == "OTHER") {
         std::string built;
-        if (ShowOtherSchedule(built) && rtl::Trim(Piece(built, '^', 1)).size() > 1) {
-            const std::string line = Piece(built, '^', 1) + "^^" + Piece(built, '^', 3) + "^" + Piece(built, '^', 2);
-            FChanging = true;
-            cboSchedule->Items()->Add(line);
-            cboSchedule->SetItemIndex(cboSchedule->Items()->Count() - 1);
-            FChanging = false;
-        }
+        CreateOtherScheduel(built);
     }
+    FScheduleChanged = true;
     ControlChange(cboSchedule);
+    UpdateRelated(false);
 }
 
 void TfrmODMeds::lblGuidelineClick() {

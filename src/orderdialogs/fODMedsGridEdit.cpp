@@ -9,7 +9,6 @@
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "orderdialogs/fODMeds.h"
-#include "orderdialogs/fOtherSchedule.h"
 #include "orders/rODBase.h"
 #include "orders/rODMeds.h"
 #include "platform/rtl/Strings.h"
@@ -505,6 +504,7 @@ void TfrmODMeds::cboXDosageClick() {
         const std::string quantity = QuantityMessage(drug);
         lblQtyMsg->SetCaption(quantity.empty() ? std::string() : ">> Quantity Dispensed: " + quantity + " <<");
     }
+    UpdateRelated(false);
 }
 
 void TfrmODMeds::cboXDosageExit() {
@@ -522,6 +522,7 @@ void TfrmODMeds::cboXDosageExit() {
         if (row >= 1) grdDoses->SetCells(1, row, typed.substr(0, typed.find('#')));
     }
     ControlChange(cboXDosage);
+    UpdateRelated(false);
     FocusAfterEditor();
 }
 
@@ -550,22 +551,7 @@ void TfrmODMeds::cboXScheduleChange() {
     const int row = pnlXSchedule->Tag() >= 1 ? static_cast<int>(pnlXSchedule->Tag()) : grdDoses->Row();
     if (FInptDlg && rtl::UpperCase(cboXSchedule->Text()) == "OTHER") {
         std::string built;
-        FChanging = true;
-        if (ShowOtherSchedule(built) && rtl::Trim(Piece(built, '^', 1)).size() > 1) {
-            FNSSAdminTime = FAdminTimeText.empty() ? Piece(built, '^', 2) : FAdminTimeText;
-            FNSSScheduleType = Piece(built, '^', 3);
-            const std::string schedule = Piece(built, '^', 1);
-            cboXSchedule->Items()->Add(schedule + "^^" + FNSSScheduleType + "^" + FNSSAdminTime);
-            for (int i = 0; i < cboXSchedule->Items()->Count(); ++i)
-                if (cboXSchedule->DisplayText(i) == schedule) {
-                    cboXSchedule->SetItemIndex(i);
-                    break;
-                }
-        } else {
-            cboXSchedule->SetItemIndex(-1);
-            cboXSchedule->SetText("");
-        }
-        FChanging = false;
+        CreateOtherScheduelComplex(built);
     }
     cboXScheduleClick();
     if (row >= 1) {
@@ -588,7 +574,10 @@ void TfrmODMeds::cboXScheduleClick() {
 
 void TfrmODMeds::pnlXScheduleExit() {
     if (!FShowPnlXScheduleOk || !pnlXSchedule->Visible()) return;
+    if (!ValidateInpatientSchedule(cboXSchedule)) return;
     cboXScheduleClick();
+    FScheduleChanged = true;
+    UpdateRelated(false);
     CloseEditor(pnlXSchedule);
     RestoreButtons();
     FocusAfterEditor();
@@ -617,6 +606,7 @@ void TfrmODMeds::pnlXDurationExit() {
     CloseEditor(pnlXDuration);
     RestoreButtons();
     ControlChange(pnlXDuration);
+    UpdateRelated(false);
     FocusAfterEditor();
 }
 
@@ -629,6 +619,7 @@ void TfrmODMeds::cboXSequenceExit() {
     CloseEditor(cboXSequence);
     RestoreButtons();
     ControlChange(cboXSequence);
+    UpdateRelated(false);
     FocusAfterEditor();
 }
 

@@ -158,8 +158,9 @@ void TResponses::SetPromptFormat(const std::string& APromptID, const std::string
 }
 
 TResponse* TResponses::FindResponseByName(const std::string& APromptID, int AnInstance) const {
+    // the instance first: most responses of a complex order share their prompt IDs
     for (const auto& r : FResponseList)
-        if (r->PromptID == APromptID && r->Instance == AnInstance) return r.get();
+        if (r->Instance == AnInstance && r->PromptID == APromptID) return r.get();
     return nullptr;
 }
 

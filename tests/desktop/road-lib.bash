@@ -148,8 +148,13 @@ exit_chart() {
     sleep 0.05
   done
   focused_is '^Review / Sign Changes$' && keys Return
+  chart_ends
+}
+
+# The chart ends by itself after the review of File > Exit, with exit code 0 and a sign-off.
+chart_ends() {
   # a window left open after the review (a refusal, say) keeps the chart running: fail, not hang
-  deadline=$((SECONDS + 30))
+  local deadline=$((SECONDS + 30))
   while kill -0 "$chart" 2>/dev/null; do
     ((SECONDS < deadline)) || fail "the chart did not end after the review"
     sleep 0.05
