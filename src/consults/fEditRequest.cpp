@@ -45,6 +45,7 @@ TfrmEditRequest::TfrmEditRequest(rtl::TComponent* AOwner, TEditResubmitRec Old)
     FNewRec.NewComments = std::make_shared<rtl::TStringList>();
     SetClientSize(590, 520);
     SetBorderIcons({ui::biSystemMenu});
+    SetPosition(ui::poMainFormCenter);
     pnlCombatVet = ui::Place<ui::TPanel>(this, this, "pnlCombatVet", 0, 0, 590, 20);
     txtCombatVet = ui::Place<ui::TStaticText>(this, pnlCombatVet, "txtCombatVet", 4, 3, 580, 15);
     FCombatHeight = ShowCombatVetBand(pnlCombatVet, txtCombatVet);
