@@ -77,19 +77,16 @@ void TfrmEditRequest::PlaceFields(int Top, const char* CommentCaption) {
     memComment->SetScrollBars(ui::ssVertical);
     memComment->OnChange = [this](rtl::TObject*) { ControlChange(); };
     memComment->OnExit = [this](rtl::TObject*) { memTextExit(memComment); };
-    popReason = rtl::Create<ui::TPopupMenu>(this);
-    popReason->SetName("popReason");
-    popReasonReformat = rtl::Create<ui::TMenuItem>(this);
-    popReasonReformat->SetName("popReasonReformat");
-    popReasonReformat->SetCaption("Reformat Paragraph");
-    popReasonReformat->OnClick = [this](rtl::TObject*) {
+    const TReasonPopup popup = MakeReasonPopup(this, "popReason", [this](TCaptionMemo* Memo) {
         // the paragraph of the box the popup was opened on, when that box is the one in use
-        auto* memo = dynamic_cast<TCaptionMemo*>(popReason->PopupComponent());
-        if (memo && memo == ActiveControl()) memTextExit(memo);
-    };
-    popReason->Items()->Add(popReasonReformat);
+        if (Memo == ActiveControl()) memTextExit(Memo);
+    });
+    popReason = popup.Menu;
+    popReasonReformat = popup.Reformat;
     memReason->SetPopupMenu(popReason);
     memComment->SetPopupMenu(popReason);
+    WireReasonKeys(memReason);
+    WireReasonKeys(memComment);
 
     lblComments = LabelAt(this, "lblComments", "Display Comments:", 8, Top + 190, 110);
     btnCmtCancel = ui::Place<ui::TButton>(this, this, "btnCmtCancel", 120, Top + 184, 90, 25);

@@ -47,14 +47,6 @@ void AddLine(std::string& Msg, const std::string& Line) {
     Msg += Line;
 }
 
-ui::TMenuItem* AddItem(rtl::TComponent* Owner, ui::TMenuItem* Parent, const char* Name, const std::string& Caption) {
-    auto* item = rtl::Create<ui::TMenuItem>(Owner);
-    item->SetName(Name);
-    item->SetCaption(Caption);
-    Parent->Add(item);
-    return item;
-}
-
 std::string Trimmed(const std::string& S) { return rtl::Trim(S); }
 
 }  // namespace
@@ -112,12 +104,9 @@ TfrmODCslt::TfrmODCslt(rtl::TComponent* AOwner) : TfrmODConsultBase(AOwner) {
     memReason->SetScrollBars(ui::ssBoth);
     memReason->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
     memReason->OnExit = [this](rtl::TObject*) { memReasonExit(); };
-    popReason = rtl::Create<ui::TPopupMenu>(this);
-    popReason->SetName("popReason");
-    AddItem(this, popReason->Items(), "popReasonReformat", "Reformat Paragraph")->OnClick = [this](rtl::TObject*) {
-        memReasonExit();
-    };
+    popReason = MakeReasonPopup(this, "popReason", [this](TCaptionMemo*) { memReasonExit(); }).Menu;
     memReason->SetPopupMenu(popReason);
+    WireReasonKeys(memReason);
 
     const int row = top + 188;
     PlaceRequestFields(row);

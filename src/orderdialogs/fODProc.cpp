@@ -75,6 +75,9 @@ TfrmODProc::TfrmODProc(rtl::TComponent* AOwner) : TfrmODConsultBase(AOwner) {
     memReason->SetScrollBars(ui::ssBoth);
     memReason->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
     memReason->OnExit = [this](rtl::TObject*) { memReasonExit(); };
+    popReason = MakeReasonPopup(this, "popReason", [this](TCaptionMemo*) { memReasonExit(); }).Menu;
+    memReason->SetPopupMenu(popReason);
+    WireReasonKeys(memReason);
 
     const int row = top + 284;
     PlaceRequestFields(row);

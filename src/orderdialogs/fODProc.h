@@ -51,6 +51,7 @@ public:
     ui::TPanel* pnlReason;
     ui::TLabel* lblReason;
     TCaptionMemo* memReason;
+    ui::TPopupMenu* popReason;
     ui::TStaticText* servicelbl508;
 
 protected:

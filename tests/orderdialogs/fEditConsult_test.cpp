@@ -16,7 +16,10 @@
 #include "controls/QBDtTm.h"
 #include "encounter/fVOKLex.h"
 #include "foundation/QBFn.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/TreeView.h"
@@ -280,6 +283,40 @@ TEST_F(EditResubmit, NoRequestAnswersFalseAtOnce) {
     EXPECT_FALSE(EditResubmitConsult(8, 0));
     EXPECT_FALSE(EditResubmitProcedure(8, 0));
     EXPECT_EQ(CountOf("QBQQCN LOAD FOR EDIT"), 0u);
+}
+
+}  // namespace zelt::test
+
+namespace zelt::test {
+
+TEST_F(EditResubmit, TheTextPopupActsOnTheBoxItWasOpenedOn) {
+    Run(CancelledConsult, [](TfrmEditRequest& F) {
+        auto item = [&F](const char* Name) { return dynamic_cast<ui::TMenuItem*>(F.FindComponent(Name)); };
+        ASSERT_NE(item("popReasonCut"), nullptr);
+        EXPECT_EQ(item("popReasonCut")->ShortCut(), ui::ShortCut('X', ui::ssCtrl));
+        EXPECT_EQ(item("popReasonReformat")->ShortCut(), ui::ShortCut('R', ui::ssCtrl));
+        EXPECT_FALSE(item("popReasonPaste2")->Visible());
+        EXPECT_EQ(F.memComment->PopupMenu(), F.popReason);
+        auto open = [&F](TCaptionMemo* On) {
+            F.popReason->SetPopupComponent(On);
+            F.popReason->OnPopup(F.popReason);
+        };
+        ui::Clipboard()->SetAsText("Ferritin 6.");
+        open(F.memComment);
+        EXPECT_FALSE(item("popReasonCut")->Enabled()) << "nothing selected";
+        EXPECT_FALSE(item("popReasonCopy")->Enabled());
+        EXPECT_TRUE(item("popReasonPaste")->Enabled());
+        item("popReasonPaste")->Click();
+        EXPECT_EQ(rtl::Trim(F.memComment->Lines()->Text()), "Ferritin 6.");
+        EXPECT_EQ(rtl::Trim(F.memReason->Lines()->Text()), "Mobility after the pneumonia admission.") << "the other box";
+        F.memReason->SetSelStart(0);
+        F.memReason->SetSelLength(8);
+        open(F.memReason);
+        EXPECT_TRUE(item("popReasonCut")->Enabled());
+        EXPECT_TRUE(item("popReasonCopy")->Enabled());
+        F.cmdAccept->Click();
+    });
+    EXPECT_EQ(Resubmitted(), "6=KJYQRQT^C|10=COMMENT^|10,1=Ferritin 6.");
 }
 
 }  // namespace zelt::test
