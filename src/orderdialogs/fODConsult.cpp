@@ -87,14 +87,25 @@ TfrmODCslt::TfrmODCslt(rtl::TComponent* AOwner) : TfrmODConsultBase(AOwner) {
     treService->SetVisible(false);
     treService->OnKeyDown = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState) {
         if (Key == ui::VK_RETURN || Key == ui::VK_SPACE) {
+            FKeyBoarding = false;
             treServiceChange();
             Key = 0;
         } else if (Key == ui::VK_ESCAPE) {
             btnServiceTreeClick();
             Key = 0;
+        } else {
+            // browsing by keys moves through the tree without choosing
+            FKeyBoarding = true;
         }
     };
+    treService->OnKeyUp = [this](rtl::TObject*, ui::Word&, ui::TShiftState) { FKeyBoarding = false; };
     treService->OnClick = [this](rtl::TObject*) { treServiceChange(); };
+    treService->OnCollapsed = [this](rtl::TObject*, ui::TTreeNode*) {
+        FChanging = true;
+        treService->SetSelected(nullptr);
+        FChanging = false;
+    };
+    treService->OnExit = [this](rtl::TObject*) { ShowServiceMessage(); };
 
     pnlReason = ui::Place<ui::TPanel>(this, this, "pnlReason", 8, top + 50, 574, 130);
     lblReason = LabelAt(pnlReason, "lblReason", "Reason for Request", 0, 0, 260);
@@ -463,7 +474,7 @@ void TfrmODCslt::cboServiceSelect() {
 
 void TfrmODCslt::treServiceChange() {
     ShowOrderMessage(false);
-    if (FChanging) return;
+    if (FChanging || FKeyBoarding) return;
     auto* node = static_cast<TQBTreeNode*>(treService->Selected());
     if (!node) return;
     const std::string data = node->StringData();

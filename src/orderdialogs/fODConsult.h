@@ -105,6 +105,7 @@ private:
     std::string KJYQREAF;
     std::string FLastServiceID;
     int LLS_LINE_INDEX = -1;
+    bool FKeyBoarding = false;  // a key other than Enter, Space or Escape is held in the tree
     int FCombatHeight = 0;
 };
 

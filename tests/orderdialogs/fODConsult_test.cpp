@@ -422,6 +422,42 @@ TEST_F(ConsultOrder, CtrlTabAndShiftTabLeaveTheReasonBoxAndAPlainTabIsTyped) {
     dialog->Hide();
 }
 
+TEST_F(ConsultOrder, KeysBrowseTheServiceTreeWithoutChoosingUntilReturn) {
+    TfrmODCslt* dialog = Open();
+    ui::Application->ProcessMessages();
+    dialog->btnServiceTreeClick();
+    TQBTreeView* tree = dialog->treService;
+    ASSERT_TRUE(tree->Visible());
+    ASSERT_EQ(dialog->ActiveControl(), tree);
+    ui::TTreeNode* pulmonary = nullptr;
+    ui::TTreeNode* medicine = nullptr;
+    for (ui::TTreeNode* n = tree->Items()->GetFirstNode(); n; n = n->GetNext()) {
+        if (n->Text() == "Pulmonary") pulmonary = n;
+        if (n->Text() == "Medicine") medicine = n;
+    }
+    ASSERT_NE(pulmonary, nullptr);
+    ASSERT_NE(medicine, nullptr);
+    medicine->Expand(false);
+    tree->SetSelected(medicine);
+    for (int i = 0; i < 3; ++i) ui::test::PressKey(tree, ui::VK_DOWN);
+    ui::Application->ProcessMessages();
+    EXPECT_TRUE(tree->Visible()) << "moving by keys chooses nothing";
+    EXPECT_EQ(dialog->LastServiceID(), "");
+    ui::TTreeNode* reached = tree->Selected();
+    ASSERT_NE(reached, nullptr);
+    EXPECT_EQ(reached->Parent(), medicine) << "Down walked into the opened grouper";
+    medicine->Collapse(false);
+    EXPECT_EQ(tree->Selected(), nullptr) << "collapsing clears the selection";
+    medicine->Expand(false);
+    tree->SetSelected(pulmonary);
+    ui::test::PressKey(tree, ui::VK_RETURN);
+    ui::Application->ProcessMessages();
+    EXPECT_FALSE(tree->Visible()) << "Return chooses and closes the tree";
+    EXPECT_EQ(dialog->cboService->Text(), "Pulmonary");
+    EXPECT_EQ(dialog->LastServiceID(), "12");
+    dialog->Hide();
+}
+
 TEST_F(ConsultOrder, TheLauncherMakesTheConsultDialogForItsFormID) {
     TfrmODBase* dialog = MakeOrderDialog(OD_CONSULT, ui::Application);
     ASSERT_NE(dialog, nullptr);
