@@ -593,11 +593,14 @@ Reply ServiceTree(const Request&, Session&, Store& store) {
     std::function<void(std::int64_t)> add = [&](std::int64_t parent) {
         for (const SqlRow& row : store.Query(
                  "SELECT s.ien, s.name, COALESCE(s.parent_ien, 0), s.usage,"
-                 " EXISTS (SELECT 1 FROM consult_service x WHERE x.parent_ien = s.ien AND x.inactive = 0)"
+                 " EXISTS (SELECT 1 FROM consult_service x WHERE x.parent_ien = s.ien AND x.inactive = 0),"
+                 " COALESCE((SELECT MIN(o.orderable_ien) FROM orderable_service o WHERE o.service_ien = s.ien"
+                 " AND o.procedure_ien = 0), '')"
                  " FROM consult_service s WHERE s.inactive = 0 AND COALESCE(s.parent_ien, 0) = ?1 ORDER BY s.name",
                  {parent})) {
+            // piece 6: the orderable item that orders consults to the service
             lines.push_back(Text(row, 0) + "^" + Text(row, 1) + "^" + Text(row, 2) + "^" +
-                            (Number(row, 4) ? "+" : "") + "^" + Text(row, 3));
+                            (Number(row, 4) ? "+" : "") + "^" + Text(row, 3) + "^" + Text(row, 5));
             if (Number(row, 4)) add(Number(row, 0));
         }
     };
@@ -703,30 +706,60 @@ Reply SigFind(const Request& request, Session& session, Store& store, const Host
     return Reply::Text(reply);
 }
 
+// The urgencies and places a request may take, by the code the dialogs send and their name.
+const std::vector<std::pair<std::string, std::string>>& UrgencyCodes() {
+    static const std::vector<std::pair<std::string, std::string>> codes = {
+        {"1", "STAT"}, {"2", "WITHIN 24 HOURS"}, {"3", "WITHIN 72 HOURS"}, {"4", "WITHIN 1 WEEK"}, {"9", "ROUTINE"}};
+    return codes;
+}
+const std::vector<std::pair<std::string, std::string>>& PlaceCodes() {
+    static const std::vector<std::pair<std::string, std::string>> codes = {
+        {"B", "Bedside"}, {"C", "Consultant's choice"}, {"E", "Emergency Room"}};
+    return codes;
+}
+std::string CodeOf(const std::vector<std::pair<std::string, std::string>>& codes, const std::string& name) {
+    for (const auto& [code, shown] : codes)
+        if (shown == name) return code;
+    return "";
+}
+std::string NameOf(const std::vector<std::pair<std::string, std::string>>& codes, const std::string& code) {
+    for (const auto& [known, shown] : codes)
+        if (known == code) return shown;
+    return "";
+}
+
 // The request's fields as sections: "~NAME" then "d" the default line, "t" lines of text.
 Reply LoadForEdit(const Request& request, Session& session, Store& store, const HostNow& clock) {
     const Consult c = RequestParam(request, 0, session, store, clock);
+    const std::string code = Piece(Piece(c.Diagnosis, '(', 2), ')', 1);
+    // piece 3: the code is no longer active today
+    const bool inactive = !code.empty() && store.QueryValue("SELECT 1 FROM lexicon_term WHERE code = ?1"
+                                                            " AND inactive_from IS NOT NULL AND inactive_from <= ?2",
+                                                            {code, StoreTime(clock.Now()).substr(0, 10)});
     std::vector<std::string> lines = {
         "~SERVICE",
         "d" + c.Service + "^" + std::to_string(c.ServiceIen),
         "~TYPE",
         "d" + std::string(IsProcedure(c) ? "Procedure" : "Consult") + "^^" + (IsProcedure(c) ? "P" : "C"),
         "~PROCEDURE",
-        "d" + (c.ProcedureIen ? std::to_string(c.ProcedureIen) + "^" + c.Procedure + "^" +
-                                    std::to_string(c.ProcedureIen) + ";" + c.Procedure
+        "d" + (c.ProcedureIen ? store.QueryValue("SELECT COALESCE(MIN(orderable_ien), ?1) FROM orderable_service"
+                                                 " WHERE procedure_ien = ?1",
+                                                 {c.ProcedureIen})
+                                        .value_or(std::to_string(c.ProcedureIen)) +
+                                    "^" + c.Procedure + "^" + std::to_string(c.ProcedureIen) + ";" + c.Procedure
                               : std::string("^^")),
         "~URGENCY",
-        "d^" + c.Urgency + "^" + (c.Urgency == "STAT" ? "1" : "9"),
+        "d^" + c.Urgency + "^" + CodeOf(UrgencyCodes(), c.Urgency),
         "~EARLIEST",
         "d^" + WQOf(c.EarliestAt),
         "~PLACE",
-        "d" + std::string(c.Place == "Bedside" ? "B" : "C") + "^" + c.Place,
+        "d" + CodeOf(PlaceCodes(), c.Place) + "^" + c.Place,
         "~ATTENTION",
         "d" + (c.Attention ? std::to_string(c.Attention) + "^" + c.AttentionName : std::string("^")),
         "~CATEGORY",
         "d" + c.InOut,
         "~DIAGNOSIS",
-        "d" + Trimmed(Piece(c.Diagnosis, '(', 1)) + "^" + Piece(Piece(c.Diagnosis, '(', 2), ')', 1) + "^0",
+        "d" + Trimmed(Piece(c.Diagnosis, '(', 1)) + "^" + code + "^" + (inactive ? "1" : "0"),
         "~REASON",
     };
     for (const std::string& line : TextLines(c.Reason)) lines.push_back("t" + line);
@@ -743,21 +776,73 @@ Reply LoadForEdit(const Request& request, Session& session, Store& store, const 
     return Reply::Lines(lines);
 }
 
-// "0" once the cancelled request is pending again with the changes; "1^why" otherwise.
+// "0" once the cancelled request is pending again with the changes; "1^why" otherwise. Each
+// subscript the client sent is checked before anything is written, so a bad one changes nothing.
 Reply Resubmit(const Request& request, Session& session, Store& store, const HostNow& clock) {
     const Consult c = RequestParam(request, 0, session, store, clock);
     if (c.Status != "CANCELLED") return Reply::Text("1^Only a cancelled request may be resubmitted.");
     if (c.Requester != SessionUser(session)) return Reply::Text("1^Only the requesting provider may resubmit.");
-    std::string reason;
+    std::vector<std::pair<std::string, SqlValue>> updates;
+    std::string reason, comment;
+    auto set = [&updates](const std::string& column, SqlValue value) {
+        updates.emplace_back("UPDATE consult SET " + column + " = ?2 WHERE ien = ?1", std::move(value));
+    };
+    auto bad = [&request](const std::string& value) {
+        return ParamError(request.Name + ": \"" + value + "\" is no answer the request takes.");
+    };
     if (request.Params.size() > 1 && request.Params[1].Type == ParamType::List)
         for (const auto& [subscript, value] : request.Params[1].List) {
-            if (subscript.rfind("9,", 0) == 0) reason += (reason.empty() ? "" : "\n") + value;
-            if (subscript == "3" && IsWholeNumber(Piece(value, '^', 2)))
-                store.Execute("UPDATE consult SET urgency = ?2 WHERE ien = ?1", {c.Ien, Piece(value, '^', 2)});
+            const std::string answer = Piece(value, '^', 2);
+            if (subscript.rfind("9,", 0) == 0) {
+                reason += (reason.empty() ? "" : "\n") + value;
+            } else if (subscript.rfind("10,", 0) == 0) {
+                comment += (comment.empty() ? "" : "\n") + value;
+            } else if (subscript == "1") {
+                const auto name = IsWholeNumber(answer) ? store.QueryValue("SELECT name FROM consult_service WHERE ien = ?1",
+                                                                           {std::stoll(answer)})
+                                                        : std::nullopt;
+                if (!name) throw bad(value);
+                set("service_ien", static_cast<std::int64_t>(std::stoll(answer)));
+                set("service", *name);
+            } else if (subscript == "2") {
+                const std::string ien = Piece(answer, ';', 1);
+                if (!IsWholeNumber(ien) ||
+                    !store.QueryValue("SELECT 1 FROM consult_procedure WHERE ien = ?1", {std::stoll(ien)}))
+                    throw bad(value);
+                set("procedure_ien", static_cast<std::int64_t>(std::stoll(ien)));
+            } else if (subscript == "3") {
+                const std::string name = NameOf(UrgencyCodes(), answer);
+                if (name.empty()) throw bad(value);
+                set("urgency", name);
+            } else if (subscript == "4") {
+                const std::string name = NameOf(PlaceCodes(), answer);
+                if (name.empty()) throw bad(value);
+                set("place", name);
+            } else if (subscript == "5") {
+                if (answer == "@") {
+                    set("attention_ien", nullptr);
+                } else if (IsWholeNumber(answer) &&
+                           store.QueryValue("SELECT 1 FROM user_account WHERE ien = ?1", {std::stoll(answer)})) {
+                    set("attention_ien", static_cast<std::int64_t>(std::stoll(answer)));
+                } else {
+                    throw bad(value);
+                }
+            } else if (subscript == "7") {
+                if (answer != "I" && answer != "O") throw bad(value);
+                set("inout", answer);
+            } else if (subscript == "8") {
+                const std::string code = Piece(value, '^', 3);
+                set("diagnosis", answer == "@" ? std::string() : code.empty() ? answer : answer + " (" + code + ")");
+            } else if (subscript == "11") {
+                const auto when = ParseWQ(answer);
+                if (!when) throw bad(value);
+                set("earliest_at", StoreTime(*when));
+            }
         }
-    if (!reason.empty()) store.Execute("UPDATE consult SET reason = ?2 WHERE ien = ?1", {c.Ien, reason});
-    store.Execute("INSERT INTO consult_activity (consult_ien, action, at, by_ien) VALUES (?1, 'RESUBMITTED', ?2, ?3)",
-                  {c.Ien, StoreTime(clock.Now()), SessionUser(session)});
+    if (!reason.empty()) set("reason", reason);
+    for (const auto& [sql, value] : updates) store.Execute(sql, {c.Ien, value});
+    store.Execute("INSERT INTO consult_activity (consult_ien, action, at, by_ien, comment) VALUES (?1, 'RESUBMITTED', ?2, ?3, ?4)",
+                  {c.Ien, StoreTime(clock.Now()), SessionUser(session), comment});
     store.Execute("UPDATE consult SET status = 'PENDING' WHERE ien = ?1", {c.Ien});
     return Reply::Text("0");
 }
@@ -875,11 +960,13 @@ Reply DialogDefaults(const Request& request, Session&, Store& store) {
         for (const std::string& item : Items) lines.push_back("i" + item);
         if (!Default.empty()) lines.push_back("d" + Default);
     };
-    const std::vector<std::string> inpatientUrgencies = {"1^STAT", "2^WITHIN 24 HOURS", "3^WITHIN 72 HOURS", "9^ROUTINE"};
+    // piece 3: the urgency's code, by which a resubmission tells it
+    const std::vector<std::string> inpatientUrgencies = {"1^STAT^1", "2^WITHIN 24 HOURS^2", "3^WITHIN 72 HOURS^3",
+                                                         "9^ROUTINE^9"};
     section("Inpt Place", {"B^Bedside", "C^Consultant's choice"}, "C^Consultant's choice");
     section("Outpt Place", {"C^Consultant's choice", "E^Emergency Room"}, "C^Consultant's choice");
     section(type == "C" ? "Inpt Cslt Urgencies" : "Inpt Proc Urgencies", inpatientUrgencies, "9^ROUTINE");
-    section("Outpt Urgencies", {"1^STAT", "4^WITHIN 1 WEEK", "9^ROUTINE"}, "9^ROUTINE");
+    section("Outpt Urgencies", {"1^STAT^1", "4^WITHIN 1 WEEK^4", "9^ROUTINE^9"}, "9^ROUTINE");
     section("EarliestDate", {"TODAY^Today", "T+1^Tomorrow", "T+7^One week", "T+30^One month"}, "TODAY^Today");
     return Reply::Lines(lines);
 }

@@ -12,6 +12,8 @@
 #include "consults/fConsultBS.h"
 #include "consults/fConsultBSt.h"
 #include "consults/fConsultsView.h"
+#include "consults/fEditConsult.h"
+#include "consults/fEditProc.h"
 #include "consults/rConsultNotes.h"
 #include "consults/rConsults.h"
 #include "controls/QBCtrls.h"
@@ -368,6 +370,40 @@ void TfrmConsults::BuildMenus() {
     mnuActDisplaySF513->OnClick = [this](rtl::TObject*) { Guarded([&] { mnuActDisplaySF513Click(); }); };
     mnuActPrintSF513 = AddItem(this, mnuAction, "mnuActPrintSF513", "&Print SF 513");
     mnuActPrintSF513->OnClick = [this](rtl::TObject*) { Guarded([&] { RequestPrint(); }); };
+    mnuActEditResubmit = AddItem(this, mnuAction, "mnuActEditResubmit", "&Edit/Resubmit");
+    mnuActEditResubmit->SetEnabled(false);
+    mnuActEditResubmit->OnClick = [this](rtl::TObject*) { Guarded([&] { mnuActEditResubmitClick(); }); };
+}
+
+void TfrmConsults::SetEditResubmitEnabled() {
+    // only a cancelled request (status 13) is asked about, so that other selections cost no extra call
+    bool allowed = false;
+    if (ConsultRec.IEN > 0 && ConsultRec.QBStatus == 13 && User && !User->NoOrdering()) {
+        const bool alerted = Notifications && Notifications->Active() && ConsultRec.IEN == FCurrNotifIEN;
+        allowed = alerted || GetActionMenuLevel(ConsultRec.IEN).AllowResubmit;
+    }
+    mnuActEditResubmit->SetEnabled(allowed);
+}
+
+void TfrmConsults::mnuActEditResubmitClick() {
+    const int ien = static_cast<int>(lstConsults->ItemIEN());
+    if (ien <= 0) return;
+    const std::string answer = ConsultCanBeResubmitted(ien);
+    if (Piece(answer, '^', 1) == "0") {
+        InfoBox(Piece(answer, '^', 2), "Unable to resubmit", ui::MB_OK | ui::MB_ICONWARNING);
+        return;
+    }
+    const bool resubmitted = !ConsultRec.ConsultProcedure.empty() ? EditResubmitProcedure(Font()->Size(), ien)
+                                                                   : EditResubmitConsult(Font()->Size(), ien);
+    if (!resubmitted) return;
+    LoadConsults();
+    // the request again, with its new status
+    for (ui::TTreeNode* node = tvConsults->Items()->GetFirstNode(); node; node = node->GetNext())
+        if (node->ImageIndex() > IMG_KJYQ_GROUP_OPEN && Piece(AsNode(node)->StringData(), '^', 1) == std::to_string(ien)) {
+            tvConsults->SetSelected(node);
+            node->MakeVisible();
+            break;
+        }
 }
 
 void TfrmConsults::popNoteListClick(rtl::TObject* Sender) {
@@ -747,6 +783,7 @@ void TfrmConsults::lstConsultsClick() {
     memVOKShow->SetVisible(false);
     sptVert->SetVisible(false);
     ForgetReadOnlyPastes(ReadOnlyMonitor);
+    SetEditResubmitEnabled();
     if (ConsultRec.EntryDate == -1) {
         memConsult->Lines()->Add("Unable to retrieve the information for this consult.");
         lblTitle->SetCaption("Invalid consult record");

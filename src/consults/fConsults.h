@@ -142,7 +142,10 @@ public:
         *mnuChartSurgery, *mnuChartDCSumm, *mnuChartLabs, *mnuChartReports;
     ui::TMenuItem *mnuViewDemo, *mnuViewVisits, *mnuViewPrimaryCare, *mnuViewMyTarvolin, *mnuInsurance, *mnuViewFlags,
         *mnuViewRemoteData, *mnuViewReminders, *mnuViewPostings;
-    ui::TMenuItem *mnuAction, *mnuActDisplayDetails, *mnuActDisplayResults, *mnuActDisplaySF513, *mnuActPrintSF513;
+    ui::TMenuItem *mnuAction, *mnuActDisplayDetails, *mnuActDisplayResults, *mnuActDisplaySF513, *mnuActPrintSF513,
+        *mnuActEditResubmit;
+    // Edit/Resubmit: the cancelled request corrected and sent back, then the list again.
+    void mnuActEditResubmitClick();
 
 protected:
     // The patient panel's keys go back to the main window's own handling.
@@ -169,6 +172,8 @@ private:
     ui::TCustomEdit* FEditCtrl = nullptr;  // what the text popup was opened on
     void Guarded(const std::function<void()>& Handler);
     void SetHeading(const std::string& Text);
+    // Edit/Resubmit is offered for a cancelled request the host lets the user send back.
+    void SetEditResubmitEnabled();
     void UpdateNoteTreeView(rtl::TStringList* DocList, int Context);
     void ClearNoteTree();
     void HighlightAlertComment(const std::string& HighLightSection);

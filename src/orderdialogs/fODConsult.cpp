@@ -47,26 +47,11 @@ void AddLine(std::string& Msg, const std::string& Line) {
     Msg += Line;
 }
 
-ui::TLabel* LabelAt(ui::TCustomForm* Form, ui::TWinControl* Parent, const char* Name, const char* Caption, int X,
-                    int Y, int W = 160) {
-    auto* label = ui::Place<ui::TLabel>(Form, Parent, Name, X, Y, W, 13);
-    label->SetCaption(Caption);
-    return label;
-}
-
-ui::TMenuItem* AddItem(rtl::TComponent* Owner, ui::TMenuItem* Parent, const char* Name, const std::string& Caption) {
-    auto* item = rtl::Create<ui::TMenuItem>(Owner);
-    item->SetName(Name);
-    item->SetCaption(Caption);
-    Parent->Add(item);
-    return item;
-}
-
 std::string Trimmed(const std::string& S) { return rtl::Trim(S); }
 
 }  // namespace
 
-TfrmODCslt::TfrmODCslt(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
+TfrmODCslt::TfrmODCslt(rtl::TComponent* AOwner) : TfrmODConsultBase(AOwner) {
     SetName("frmODCslt");
     SetCaption("Order a Consult");
     SetClientSize(590, 442);
@@ -75,7 +60,7 @@ TfrmODCslt::TfrmODCslt(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     FCombatHeight = ShowCombatVetBand(pnlCombatVet, txtCombatVet);
     const int top = FCombatHeight;
 
-    lblService = LabelAt(this, this, "lblService", "Consult to Service/Specialty", 8, top + 6, 200);
+    lblService = LabelAt(this, "lblService", "Consult to Service/Specialty", 8, top + 6, 200);
     cboService = ui::Place<TQBComboBox>(this, this, "cboService", 8, top + 22, 260, 200);
     cboService->SetStyle(qbcsSimple);
     cboService->SetPieces("2");
@@ -102,90 +87,40 @@ TfrmODCslt::TfrmODCslt(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     treService->SetVisible(false);
     treService->OnKeyDown = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState) {
         if (Key == ui::VK_RETURN || Key == ui::VK_SPACE) {
+            FKeyBoarding = false;
             treServiceChange();
             Key = 0;
         } else if (Key == ui::VK_ESCAPE) {
             btnServiceTreeClick();
             Key = 0;
+        } else {
+            // browsing by keys moves through the tree without choosing
+            FKeyBoarding = true;
         }
     };
+    treService->OnKeyUp = [this](rtl::TObject*, ui::Word&, ui::TShiftState) { FKeyBoarding = false; };
     treService->OnClick = [this](rtl::TObject*) { treServiceChange(); };
+    treService->OnCollapsed = [this](rtl::TObject*, ui::TTreeNode*) {
+        FChanging = true;
+        treService->SetSelected(nullptr);
+        FChanging = false;
+    };
+    treService->OnExit = [this](rtl::TObject*) { ShowServiceMessage(); };
 
     pnlReason = ui::Place<ui::TPanel>(this, this, "pnlReason", 8, top + 50, 574, 130);
-    lblReason = LabelAt(this, pnlReason, "lblReason", "Reason for Request", 0, 0, 260);
+    lblReason = LabelAt(pnlReason, "lblReason", "Reason for Request", 0, 0, 260);
     memReason = ui::Place<TCaptionMemo>(this, pnlReason, "memReason", 0, 16, 574, 114);
     memReason->SetCaption("Reason for Request");
     memReason->SetWantTabs(true);
     memReason->SetScrollBars(ui::ssBoth);
     memReason->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
     memReason->OnExit = [this](rtl::TObject*) { memReasonExit(); };
-    popReason = rtl::Create<ui::TPopupMenu>(this);
-    popReason->SetName("popReason");
-    AddItem(this, popReason->Items(), "popReasonReformat", "Reformat Paragraph")->OnClick = [this](rtl::TObject*) {
-        memReasonExit();
-    };
+    popReason = MakeReasonPopup(this, "popReason", [this](TCaptionMemo*) { memReasonExit(); }).Menu;
     memReason->SetPopupMenu(popReason);
+    WireReasonKeys(memReason);
 
     const int row = top + 188;
-    gbInptOpt = ui::Place<ui::TGroupBox>(this, this, "gbInptOpt", 8, row, 170, 60);
-    gbInptOpt->SetCaption("Patient will be seen as an:");
-    radInpatient = ui::Place<ui::TRadioButton>(this, gbInptOpt, "radInpatient", 8, 16, 150, 17);
-    radInpatient->SetCaption("&Inpatient");
-    radInpatient->OnClick = [this](rtl::TObject*) { radInpatientClick(); };
-    radOutpatient = ui::Place<ui::TRadioButton>(this, gbInptOpt, "radOutpatient", 8, 36, 150, 17);
-    radOutpatient->SetCaption("&Outpatient");
-    radOutpatient->OnClick = [this](rtl::TObject*) { radOutpatientClick(); };
-    cboCategory = ui::Place<TQBComboBox>(this, this, "cboCategory", 8, row + 64, 100, 21);
-    cboCategory->SetStyle(qbcsDropDown);
-    cboCategory->SetPieces("2");
-    cboCategory->SetVisible(false);
-
-    lblUrgency = LabelAt(this, this, "lblUrgency", "Urgency", 186, row);
-    cboUrgency = ui::Place<TQBComboBox>(this, this, "cboUrgency", 186, row + 16, 180, 21);
-    cboUrgency->SetStyle(qbcsDropDown);
-    cboUrgency->SetPieces("2");
-    cboUrgency->SetCaption("Urgency");
-    cboUrgency->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
-    lblPlace = LabelAt(this, this, "lblPlace", "Place of Consultation", 374, row);
-    cboPlace = ui::Place<TQBComboBox>(this, this, "cboPlace", 374, row + 16, 208, 21);
-    cboPlace->SetStyle(qbcsDropDown);
-    cboPlace->SetPieces("2");
-    cboPlace->SetCaption("Place of Consultation");
-    cboPlace->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
-    lblAttn = LabelAt(this, this, "lblAttn", "Attention", 186, row + 44);
-    txtAttn = ui::Place<TQBComboBox>(this, this, "txtAttn", 186, row + 60, 180, 21);
-    txtAttn->SetStyle(qbcsDropDown);
-    txtAttn->SetLongList(true);
-    txtAttn->SetPieces("2,3");
-    txtAttn->SetLookupPiece(2);
-    txtAttn->SetCaption("Attention");
-    txtAttn->OnNeedData = [this](rtl::TObject*, const std::string& From, int Direction, int) {
-        txtAttn->ForDataUse(SubSetOfPersons(From, Direction));
-    };
-    txtAttn->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
-    lblEarliest = LabelAt(this, this, "lblEarliest", "Earliest appropriate date:", 374, row + 44, 200);
-    calEarliest = ui::Place<TQBDateBox>(this, this, "calEarliest", 374, row + 60, 140, 21);
-    calEarliest->SetCaption("Earliest appropriate date");
-    calEarliest->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
-
-    lblProvDiag = LabelAt(this, this, "lblProvDiag", "Provisional Diagnosis", 8, row + 90, 200);
-    txtProvDiag = ui::Place<TCaptionEdit>(this, this, "txtProvDiag", 8, row + 106, 470, 21);
-    txtProvDiag->SetMaxLength(180);
-    txtProvDiag->SetCaption("Provisional Diagnosis");
-    txtProvDiag->OnChange = [this](rtl::TObject* Sender) {
-        if (FChanging || FProvDx.PromptMode != "F") return;
-        FProvDx.Text = txtProvDiag->Text();
-        ControlChange(Sender);
-    };
-    mnuPopProvDx = rtl::Create<ui::TPopupMenu>(this);
-    mnuPopProvDx->SetName("mnuPopProvDx");
-    AddItem(this, mnuPopProvDx->Items(), "mnuPopProvDxDelete", "Delete diagnosis")->OnClick = [this](rtl::TObject*) {
-        DeleteDiagnosis();
-    };
-    txtProvDiag->SetPopupMenu(mnuPopProvDx);
-    cmdLexSearch = ui::Place<ui::TButton>(this, this, "cmdLexSearch", 486, row + 104, 96, 25);
-    cmdLexSearch->SetCaption("Lexicon");
-    cmdLexSearch->OnClick = [this](rtl::TObject*) { cmdLexSearchClick(); };
+    PlaceRequestFields(row);
     btnDiagnosis = ui::Place<ui::TButton>(this, this, "btnDiagnosis", 486, row + 104, 96, 25);
     btnDiagnosis->SetCaption("Diagnosis");
     btnDiagnosis->OnClick = [this](rtl::TObject*) { btnDiagnosisClick(); };
@@ -240,31 +175,6 @@ void TfrmODCslt::InitDialog() {
     SetProvDiagPromptingMode();
     setup508Label();
     if (FocusableWhenShown(cboService)) SetActiveControl(cboService);
-}
-
-void TfrmODCslt::SetCategory(bool Inpatient) {
-    const bool was = FChanging;
-    FChanging = true;
-    radInpatient->SetChecked(Inpatient);
-    radOutpatient->SetChecked(!Inpatient);
-    cboCategory->Items()->Clear();
-    cboCategory->Items()->Add(Inpatient ? "I^Inpatient" : "O^Outpatient");
-    cboCategory->SelectByID(Inpatient ? "I" : "O");
-    FCtrlInits->SetControl(cboPlace, Inpatient ? "Inpt Place" : "Outpt Place");
-    FCtrlInits->SetControl(cboUrgency, Inpatient ? "Inpt Cslt Urgencies" : "Outpt Urgencies");
-    FChanging = was;
-}
-
-void TfrmODCslt::radInpatientClick() {
-    if (FChanging) return;
-    SetCategory(true);
-    ControlChange();
-}
-
-void TfrmODCslt::radOutpatientClick() {
-    if (FChanging) return;
-    SetCategory(false);
-    ControlChange();
 }
 
 void TfrmODCslt::ReadServerVariables() {
@@ -419,10 +329,7 @@ void TfrmODCslt::SetupDialog(int OrderAction, const std::string& ID) {
     if (OrderAction == OA_QUICK) consultQuickOrder = true;
     const std::string category = FResponses->IValueFor("CLASS", 1);
     if (!category.empty()) SetCategory(category == "I");
-    FResponses->SetControl(cboUrgency, "URGENCY", 1);
-    FResponses->SetControl(cboPlace, "PLACE", 1);
-    FResponses->SetControl(txtAttn, "PROVIDER", 1);
-    FResponses->SetControl(calEarliest, "EARLIEST", 1);
+    TakeRequestResponses();
     SetUpEarliestDate();
     LockService();
     if (OrderAction == OA_COPY || OrderAction == OA_QUICK) {
@@ -473,10 +380,7 @@ bool TfrmODCslt::TakeQuickOrderResponses() {
     FChanging = true;
     const std::string category = FResponses->IValueFor("CLASS", 1);
     if (!category.empty()) SetCategory(category == "I");
-    FResponses->SetControl(cboUrgency, "URGENCY", 1);
-    FResponses->SetControl(cboPlace, "PLACE", 1);
-    FResponses->SetControl(txtAttn, "PROVIDER", 1);
-    FResponses->SetControl(calEarliest, "EARLIEST", 1);
+    TakeRequestResponses();
     SetTemplateDialogCanceled(false);
     FResponses->SetControl(memReason, "COMMENT", 1);
     if (WasTemplateDialogCanceled() && FResponses->OrderContainsObjects()) {
@@ -570,7 +474,7 @@ void TfrmODCslt::cboServiceSelect() {
 
 void TfrmODCslt::treServiceChange() {
     ShowOrderMessage(false);
-    if (FChanging) return;
+    if (FChanging || FKeyBoarding) return;
     auto* node = static_cast<TQBTreeNode*>(treService->Selected());
     if (!node) return;
     const std::string data = node->StringData();
@@ -684,26 +588,8 @@ void TfrmODCslt::SetProvDiagPromptingMode() {
 }
 
 void TfrmODCslt::GetProvDxandValidateCode() {
-    if (!FResponses->EValueFor("MISC", 1).empty()) FProvDx.Text = FResponses->EValueFor("MISC", 1);
     SourceOrderID = FResponses->CopyOrder();
-    const std::string code = FResponses->EValueFor("CODE", 1);
-    if (!code.empty()) {
-        if (IsActiveICDCode(code)) {
-            FProvDx.Code = code;
-        } else {
-            const std::string second = FProvDx.Reqd == "R" ? "Another code must be selected before the order can be saved."
-                                                            : "If another code is not selected, no code will be saved.";
-            InfoBox("The provisional diagnosis code is not active as of today's date." + std::string(CRLF) + second,
-                    "Inactive ICD Code", ui::MB_OK | ui::MB_ICONWARNING);
-            // the message says the code is lost: the text stays
-            FProvDx.Code.clear();
-            FProvDx.CodeInactive = true;
-        }
-    }
-    const bool was = FChanging;
-    FChanging = true;
-    txtProvDiag->SetText(ProvDxFieldText(FProvDx));
-    FChanging = was;
+    TfrmODConsultBase::GetProvDxandValidateCode();
 }
 
 void TfrmODCslt::SetUpEarliestDate() {
@@ -721,27 +607,6 @@ void TfrmODCslt::SetUpEarliestDate() {
         FChanging = was;
         FResponses->Update("EARLIEST", 1, "", "");
     }
-}
-
-void TfrmODCslt::DeleteDiagnosis() {
-    FProvDx.Text.clear();
-    FProvDx.Code.clear();
-    const bool was = FChanging;
-    FChanging = true;
-    txtProvDiag->SetText("");
-    FChanging = was;
-    ControlChange();
-}
-
-void TfrmODCslt::cmdLexSearchClick() {
-    std::string answer;
-    LexiconLookup(answer, LX_ICD);
-    if (!TakeLexiconAnswer(answer, FProvDx)) return;
-    const bool was = FChanging;
-    FChanging = true;
-    txtProvDiag->SetText(ProvDxFieldText(FProvDx));
-    FChanging = was;
-    ControlChange();
 }
 
 void TfrmODCslt::btnDiagnosisClick() {
@@ -765,10 +630,7 @@ void TfrmODCslt::btnDiagnosisClick() {
         FProvDx.Code = Piece(displayDXCode, ':', 2);
     }
     FProvDx.CodeInactive = false;
-    const bool was = FChanging;
-    FChanging = true;
-    txtProvDiag->SetText(ProvDxFieldText(FProvDx));
-    FChanging = was;
+    ShowProvDx();
     ControlChange();
 }
 

@@ -9,27 +9,23 @@
 
 #include "consults/uConsults.h"
 #include "orderdialogs/uConsultDialogs.h"
-#include "orders/fODBase.h"
+#include "orderdialogs/fODConsultBase.h"
 #include "platform/rtl/Strings.h"
 
 namespace ui {
 class TButton;
-class TGroupBox;
 class TLabel;
 class TMenuItem;
 class TPanel;
 class TPopupMenu;
-class TRadioButton;
 class TStaticText;
 }  // namespace ui
 
 namespace zelt {
 
-class TCaptionEdit;
 class TCaptionMemo;
 class TKeyClickPanel;
 class TQBComboBox;
-class TQBDateBox;
 class TQBTreeView;
 
 // True while a quick order's diagnosis is being confirmed; the diagnosis dialog's OK ends it.
@@ -41,7 +37,7 @@ inline std::string displayDXCode;
 // The separator between the quick orders and the services of the combo.
 inline const std::string ConsultSeparator = "^" + std::string(76, '_');
 
-class TfrmODCslt : public TfrmODBase {
+class TfrmODCslt : public TfrmODConsultBase {
 public:
     explicit TfrmODCslt(rtl::TComponent* AOwner);
     ~TfrmODCslt() override;
@@ -50,23 +46,18 @@ public:
     void SetupDialog(int OrderAction, const std::string& ID) override;
     void Validate(std::string& AnErrMsg) override;
     void SetFontSize(int FontSize) override;
-    void ControlChange(rtl::TObject* Sender = nullptr);
+    void ControlChange(rtl::TObject* Sender = nullptr) override;
 
     // The combo's choice (its click): what a user's pick of a row does.
     void cboServiceSelect();
     // A node of the tree chosen (Enter, Space or a click).
     void treServiceChange();
     void btnServiceTreeClick();
-    void cmdLexSearchClick();
     void btnDiagnosisClick();
-    void radInpatientClick();
-    void radOutpatientClick();
-    void DeleteDiagnosis();
     void memReasonExit();
     void cmdAcceptConsultClick();
     void cmdQuitConsultClick();
 
-    const TProvisionalDiagnosis& ProvDx() const { return FProvDx; }
     // The separator's row in the combo, -1 when there are no quick orders.
     int SeparatorRow() const { return LLS_LINE_INDEX; }
     const std::string& LastServiceID() const { return FLastServiceID; }
@@ -81,27 +72,14 @@ public:
     ui::TLabel* lblReason;
     TCaptionMemo* memReason;
     ui::TPopupMenu* popReason;
-    ui::TLabel* lblUrgency;
-    TQBComboBox* cboUrgency;
-    ui::TLabel* lblPlace;
-    TQBComboBox* cboPlace;
-    ui::TLabel* lblAttn;
-    TQBComboBox* txtAttn;
-    ui::TLabel* lblProvDiag;
-    TCaptionEdit* txtProvDiag;
-    ui::TPopupMenu* mnuPopProvDx;
-    ui::TButton* cmdLexSearch;
     ui::TButton* btnDiagnosis;
-    ui::TGroupBox* gbInptOpt;
-    ui::TRadioButton* radInpatient;
-    ui::TRadioButton* radOutpatient;
-    TQBComboBox* cboCategory;
-    ui::TLabel* lblEarliest;
-    TQBDateBox* calEarliest;
     ui::TStaticText* servicelbl508;
 
     // The row of the host's service list that the combo's selected row stands for.
     std::string SelectedServiceLine() const;
+
+protected:
+    const char* InpatientUrgencies() const override { return "Inpt Cslt Urgencies"; }
 
 private:
     std::string ServicePointer() const;  // "IEN;99CON" of the chosen service, "" when none
@@ -114,7 +92,6 @@ private:
     void SetupReasonForRequest(int OrderAction);
     bool ShowPrerequisites();
     std::string DefaultReasonForRequest(bool Resolve);
-    void SetCategory(bool Inpatient);
     // The loaded quick order's answers into the controls; false when the order was aborted.
     bool TakeQuickOrderResponses();
     void AbortAndClose();
@@ -125,10 +102,10 @@ private:
     rtl::TStringList FDefaults;    // the host's dialog sections
     rtl::TStringList FQuickList;   // "Q<ien>^name" of the quick orders
     rtl::TStringList FSvcList;     // the service lines, with synonyms
-    TProvisionalDiagnosis FProvDx;
     std::string KJYQREAF;
     std::string FLastServiceID;
     int LLS_LINE_INDEX = -1;
+    bool FKeyBoarding = false;  // a key other than Enter, Space or Escape is held in the tree
     int FCombatHeight = 0;
 };
 

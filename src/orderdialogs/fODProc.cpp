@@ -33,16 +33,9 @@ void AddLine(std::string& Msg, const std::string& Line) {
     Msg += Line;
 }
 
-ui::TLabel* LabelAt(ui::TCustomForm* Form, ui::TWinControl* Parent, const char* Name, const char* Caption, int X,
-                    int Y, int W = 160) {
-    auto* label = ui::Place<ui::TLabel>(Form, Parent, Name, X, Y, W, 13);
-    label->SetCaption(Caption);
-    return label;
-}
-
 }  // namespace
 
-TfrmODProc::TfrmODProc(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
+TfrmODProc::TfrmODProc(rtl::TComponent* AOwner) : TfrmODConsultBase(AOwner) {
     SetName("frmODProc");
     SetCaption("Order a Procedure");
     SetClientSize(590, 442);
@@ -50,7 +43,7 @@ TfrmODProc::TfrmODProc(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     txtCombatVet = ui::Place<ui::TStaticText>(this, pnlCombatVet, "txtCombatVet", 4, 3, 580, 15);
     const int top = ShowCombatVetBand(pnlCombatVet, txtCombatVet);
 
-    lblProc = LabelAt(this, this, "lblProc", "Procedure", 8, top + 6);
+    lblProc = LabelAt(this, "lblProc", "Procedure", 8, top + 6);
     cboProc = ui::Place<TQBComboBox>(this, this, "cboProc", 8, top + 22, 280, 140);
     cboProc->SetStyle(qbcsSimple);
     cboProc->SetLongList(true);
@@ -66,7 +59,7 @@ TfrmODProc::TfrmODProc(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     cboProc->OnKeyDown = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState) {
         if (Key == ui::VK_RETURN) cboProcSelect();
     };
-    lblService = LabelAt(this, this, "lblService", "Service to perform this procedure", 300, top + 6, 260);
+    lblService = LabelAt(this, "lblService", "Service to perform this procedure", 300, top + 6, 260);
     cboService = ui::Place<TQBComboBox>(this, this, "cboService", 300, top + 22, 282, 21);
     cboService->SetStyle(qbcsDropDown);
     cboService->SetPieces("2");
@@ -75,74 +68,19 @@ TfrmODProc::TfrmODProc(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     cboService->OnChange = [this](rtl::TObject*) { cboServiceChange(); };
 
     pnlReason = ui::Place<ui::TPanel>(this, this, "pnlReason", 8, top + 168, 574, 110);
-    lblReason = LabelAt(this, pnlReason, "lblReason", "Reason for Request", 0, 0, 260);
+    lblReason = LabelAt(pnlReason, "lblReason", "Reason for Request", 0, 0, 260);
     memReason = ui::Place<TCaptionMemo>(this, pnlReason, "memReason", 0, 16, 574, 94);
     memReason->SetCaption("Reason for Request");
     memReason->SetWantTabs(true);
     memReason->SetScrollBars(ui::ssBoth);
     memReason->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
     memReason->OnExit = [this](rtl::TObject*) { memReasonExit(); };
+    popReason = MakeReasonPopup(this, "popReason", [this](TCaptionMemo*) { memReasonExit(); }).Menu;
+    memReason->SetPopupMenu(popReason);
+    WireReasonKeys(memReason);
 
     const int row = top + 284;
-    gbInptOpt = ui::Place<ui::TGroupBox>(this, this, "gbInptOpt", 8, row, 170, 60);
-    gbInptOpt->SetCaption("Patient will be seen as an:");
-    radInpatient = ui::Place<ui::TRadioButton>(this, gbInptOpt, "radInpatient", 8, 16, 150, 17);
-    radInpatient->SetCaption("&Inpatient");
-    radInpatient->OnClick = [this](rtl::TObject*) { radInpatientClick(); };
-    radOutpatient = ui::Place<ui::TRadioButton>(this, gbInptOpt, "radOutpatient", 8, 36, 150, 17);
-    radOutpatient->SetCaption("&Outpatient");
-    radOutpatient->OnClick = [this](rtl::TObject*) { radOutpatientClick(); };
-    cboCategory = ui::Place<TQBComboBox>(this, this, "cboCategory", 8, row + 64, 100, 21);
-    cboCategory->SetStyle(qbcsDropDown);
-    cboCategory->SetPieces("2");
-    cboCategory->SetVisible(false);
-    lblUrgency = LabelAt(this, this, "lblUrgency", "Urgency", 186, row);
-    cboUrgency = ui::Place<TQBComboBox>(this, this, "cboUrgency", 186, row + 16, 180, 21);
-    cboUrgency->SetStyle(qbcsDropDown);
-    cboUrgency->SetPieces("2");
-    cboUrgency->SetCaption("Urgency");
-    cboUrgency->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
-    lblPlace = LabelAt(this, this, "lblPlace", "Place of Consultation", 374, row);
-    cboPlace = ui::Place<TQBComboBox>(this, this, "cboPlace", 374, row + 16, 208, 21);
-    cboPlace->SetStyle(qbcsDropDown);
-    cboPlace->SetPieces("2");
-    cboPlace->SetCaption("Place of Consultation");
-    cboPlace->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
-    lblAttn = LabelAt(this, this, "lblAttn", "Attention", 186, row + 44);
-    txtAttn = ui::Place<TQBComboBox>(this, this, "txtAttn", 186, row + 60, 180, 21);
-    txtAttn->SetStyle(qbcsDropDown);
-    txtAttn->SetLongList(true);
-    txtAttn->SetPieces("2,3");
-    txtAttn->SetLookupPiece(2);
-    txtAttn->SetCaption("Attention");
-    txtAttn->OnNeedData = [this](rtl::TObject*, const std::string& From, int Direction, int) {
-        txtAttn->ForDataUse(SubSetOfPersons(From, Direction));
-    };
-    txtAttn->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
-    lblEarliest = LabelAt(this, this, "lblEarliest", "Earliest appropriate date:", 374, row + 44, 200);
-    calEarliest = ui::Place<TQBDateBox>(this, this, "calEarliest", 374, row + 60, 140, 21);
-    calEarliest->SetCaption("Earliest appropriate date");
-    calEarliest->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
-    lblProvDiag = LabelAt(this, this, "lblProvDiag", "Provisional Diagnosis", 8, row + 90, 200);
-    txtProvDiag = ui::Place<TCaptionEdit>(this, this, "txtProvDiag", 8, row + 106, 470, 21);
-    txtProvDiag->SetMaxLength(180);
-    txtProvDiag->SetCaption("Provisional Diagnosis");
-    txtProvDiag->OnChange = [this](rtl::TObject* Sender) {
-        if (FChanging || FProvDx.PromptMode != "F") return;
-        FProvDx.Text = txtProvDiag->Text();
-        ControlChange(Sender);
-    };
-    mnuPopProvDx = rtl::Create<ui::TPopupMenu>(this);
-    mnuPopProvDx->SetName("mnuPopProvDx");
-    auto* deleteItem = rtl::Create<ui::TMenuItem>(this);
-    deleteItem->SetName("mnuPopProvDxDelete");
-    deleteItem->SetCaption("Delete diagnosis");
-    deleteItem->OnClick = [this](rtl::TObject*) { DeleteDiagnosis(); };
-    mnuPopProvDx->Items()->Add(deleteItem);
-    txtProvDiag->SetPopupMenu(mnuPopProvDx);
-    cmdLexSearch = ui::Place<ui::TButton>(this, this, "cmdLexSearch", 486, row + 104, 96, 25);
-    cmdLexSearch->SetCaption("Lexicon");
-    cmdLexSearch->OnClick = [this](rtl::TObject*) { cmdLexSearchClick(); };
+    PlaceRequestFields(row);
     servicelbl508 = ui::Place<ui::TStaticText>(this, this, "servicelbl508", 300, top + 46, 282, 17);
     servicelbl508->SetVisible(false);
 
@@ -196,31 +134,6 @@ void TfrmODProc::InitDialog() {
     if (calEarliest->Text() == "T") calEarliest->SetText("TODAY");
 }
 
-void TfrmODProc::SetCategory(bool Inpatient) {
-    const bool was = FChanging;
-    FChanging = true;
-    radInpatient->SetChecked(Inpatient);
-    radOutpatient->SetChecked(!Inpatient);
-    cboCategory->Items()->Clear();
-    cboCategory->Items()->Add(Inpatient ? "I^Inpatient" : "O^Outpatient");
-    cboCategory->SelectByID(Inpatient ? "I" : "O");
-    FCtrlInits->SetControl(cboPlace, Inpatient ? "Inpt Place" : "Outpt Place");
-    FCtrlInits->SetControl(cboUrgency, Inpatient ? "Inpt Proc Urgencies" : "Outpt Urgencies");
-    FChanging = was;
-}
-
-void TfrmODProc::radInpatientClick() {
-    if (FChanging) return;
-    SetCategory(true);
-    ControlChange();
-}
-
-void TfrmODProc::radOutpatientClick() {
-    if (FChanging) return;
-    SetCategory(false);
-    ControlChange();
-}
-
 void TfrmODProc::ReadServerVariables() {
     const bool noAttention = rtl::StrToIntDef(GetKeyVariable("KJYQNOAT"), 0) > 0;
     txtAttn->SetEnabled(!noAttention);
@@ -263,10 +176,7 @@ void TfrmODProc::SetupDialog(int OrderAction, const std::string& ID) {
     FillServices();
     const std::string category = FResponses->IValueFor("CLASS", 1);
     SetCategory(category == "I");
-    FResponses->SetControl(cboUrgency, "URGENCY", 1);
-    FResponses->SetControl(cboPlace, "PLACE", 1);
-    FResponses->SetControl(txtAttn, "PROVIDER", 1);
-    FResponses->SetControl(calEarliest, "EARLIEST", 1);
+    TakeRequestResponses();
     LockProcedure();
     const std::string service = FResponses->IValueFor("SERVICE", 1);
     if (!service.empty()) cboService->SelectByID(Piece(service, '^', 1));
@@ -334,10 +244,7 @@ void TfrmODProc::cboProcSelect() {
         FChanging = true;
         const std::string category = FResponses->IValueFor("CLASS", 1);
         SetCategory(category == "I");
-        FResponses->SetControl(cboUrgency, "URGENCY", 1);
-        FResponses->SetControl(cboPlace, "PLACE", 1);
-        FResponses->SetControl(txtAttn, "PROVIDER", 1);
-        FResponses->SetControl(calEarliest, "EARLIEST", 1);
+        TakeRequestResponses();
         SetTemplateDialogCanceled(false);
         FResponses->SetControl(memReason, "COMMENT", 1);
         if (WasTemplateDialogCanceled() && FResponses->OrderContainsObjects()) return AbortAndClose();
@@ -399,48 +306,6 @@ void TfrmODProc::SetProvDiagPromptingMode() {
         return;
     }
     if (SetProvDxPromptingMode(FProvDx, ProcIEN() > 0 ? ProcPointer() : std::string(), controls)) ControlChange();
-}
-
-void TfrmODProc::GetProvDxandValidateCode() {
-    if (!FResponses->EValueFor("MISC", 1).empty()) FProvDx.Text = FResponses->EValueFor("MISC", 1);
-    const std::string code = FResponses->EValueFor("CODE", 1);
-    if (!code.empty()) {
-        if (IsActiveICDCode(code)) {
-            FProvDx.Code = code;
-        } else {
-            const std::string second = FProvDx.Reqd == "R" ? "Another code must be selected before the order can be saved."
-                                                            : "If another code is not selected, no code will be saved.";
-            InfoBox("The provisional diagnosis code is not active as of today's date." + std::string(CRLF) + second,
-                    "Inactive ICD Code", ui::MB_OK | ui::MB_ICONWARNING);
-            FProvDx.Code.clear();
-            FProvDx.CodeInactive = true;
-        }
-    }
-    const bool was = FChanging;
-    FChanging = true;
-    txtProvDiag->SetText(ProvDxFieldText(FProvDx));
-    FChanging = was;
-}
-
-void TfrmODProc::DeleteDiagnosis() {
-    FProvDx.Text.clear();
-    FProvDx.Code.clear();
-    const bool was = FChanging;
-    FChanging = true;
-    txtProvDiag->SetText("");
-    FChanging = was;
-    ControlChange();
-}
-
-void TfrmODProc::cmdLexSearchClick() {
-    std::string answer;
-    LexiconLookup(answer, LX_ICD);
-    if (!TakeLexiconAnswer(answer, FProvDx)) return;
-    const bool was = FChanging;
-    FChanging = true;
-    txtProvDiag->SetText(ProvDxFieldText(FProvDx));
-    FChanging = was;
-    ControlChange();
 }
 
 void TfrmODProc::memReasonExit() {

@@ -8,27 +8,23 @@
 
 #include "consults/uConsults.h"
 #include "orderdialogs/uConsultDialogs.h"
-#include "orders/fODBase.h"
+#include "orderdialogs/fODConsultBase.h"
 #include "platform/rtl/Strings.h"
 
 namespace ui {
 class TButton;
-class TGroupBox;
 class TLabel;
 class TPanel;
 class TPopupMenu;
-class TRadioButton;
 class TStaticText;
 }  // namespace ui
 
 namespace zelt {
 
-class TCaptionEdit;
 class TCaptionMemo;
 class TQBComboBox;
-class TQBDateBox;
 
-class TfrmODProc : public TfrmODBase {
+class TfrmODProc : public TfrmODConsultBase {
 public:
     explicit TfrmODProc(rtl::TComponent* AOwner);
     ~TfrmODProc() override;
@@ -37,18 +33,13 @@ public:
     void SetupDialog(int OrderAction, const std::string& ID) override;
     void Validate(std::string& AnErrMsg) override;
     void SetFontSize(int FontSize) override;
-    void ControlChange(rtl::TObject* Sender = nullptr);
+    void ControlChange(rtl::TObject* Sender = nullptr) override;
 
     // The procedure combo's change: what a user's pick of a procedure does.
     void cboProcSelect();
     void cboServiceChange();
-    void cmdLexSearchClick();
-    void DeleteDiagnosis();
-    void radInpatientClick();
-    void radOutpatientClick();
     void memReasonExit();
 
-    const TProvisionalDiagnosis& ProvDx() const { return FProvDx; }
     const std::string& LastProcID() const { return FLastProcID; }
 
     ui::TPanel* pnlCombatVet;
@@ -60,23 +51,11 @@ public:
     ui::TPanel* pnlReason;
     ui::TLabel* lblReason;
     TCaptionMemo* memReason;
-    ui::TLabel* lblUrgency;
-    TQBComboBox* cboUrgency;
-    ui::TLabel* lblPlace;
-    TQBComboBox* cboPlace;
-    ui::TLabel* lblAttn;
-    TQBComboBox* txtAttn;
-    ui::TLabel* lblProvDiag;
-    TCaptionEdit* txtProvDiag;
-    ui::TPopupMenu* mnuPopProvDx;
-    ui::TButton* cmdLexSearch;
-    ui::TGroupBox* gbInptOpt;
-    ui::TRadioButton* radInpatient;
-    ui::TRadioButton* radOutpatient;
-    TQBComboBox* cboCategory;
-    ui::TLabel* lblEarliest;
-    TQBDateBox* calEarliest;
+    ui::TPopupMenu* popReason;
     ui::TStaticText* servicelbl508;
+
+protected:
+    const char* InpatientUrgencies() const override { return "Inpt Proc Urgencies"; }
 
 private:
     // Piece 4 of the procedure's row: how the host knows the procedure.
@@ -87,16 +66,13 @@ private:
     void updateService();
     void ReadServerVariables();
     void SetProvDiagPromptingMode();
-    void GetProvDxandValidateCode();
     void SetupReasonForRequest(int OrderAction);
     std::string DefaultReasonForRequest();
-    void SetCategory(bool Inpatient);
     void AbortAndClose();
     void StartOver();
 
     TVisitPanelHold FVisitPanel;
     rtl::TStringList FDefaults;
-    TProvisionalDiagnosis FProvDx;
     std::string KJYQREAF;
     std::string FLastProcID;
 };

@@ -8,7 +8,11 @@
 #include "controls/QBCtrlsCaption.h"
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/uCore.h"
 
@@ -109,6 +113,69 @@ void ShowReasonEditable(TCaptionMemo* Memo, ui::TLabel* Label, bool Editable) {
 }
 
 void RewrapReason(rtl::TStrings* Lines) { LimitStringLength(Lines, 74); }
+
+void WireReasonKeys(TCaptionMemo* Memo) {
+    // +1 forwards, -1 backwards once the Tab held with Ctrl or Shift is released
+    auto leaving = std::make_shared<int>(0);
+    Memo->OnKeyDown = [leaving](rtl::TObject*, ui::Word& Key, ui::TShiftState Shift) {
+        if (Key != ui::VK_TAB || !(Shift & (ui::ssShift | ui::ssCtrl))) return;
+        *leaving = (Shift & ui::ssShift) ? -1 : 1;
+        Key = 0;
+    };
+    Memo->OnKeyPress = [leaving](rtl::TObject*, char32_t& Key) {
+        if (*leaving != 0 && Key == U'\t') Key = 0;
+    };
+    Memo->OnKeyUp = [Memo, leaving](rtl::TObject*, ui::Word& Key, ui::TShiftState) {
+        if (Key != ui::VK_TAB || *leaving == 0) return;
+        const bool forward = *leaving > 0;
+        *leaving = 0;
+        Key = 0;
+        if (ui::TCustomForm* form = ui::GetParentForm(Memo)) form->SelectNext(Memo, forward, true);
+    };
+}
+
+TReasonPopup MakeReasonPopup(ui::TCustomForm* Form, const char* Name, std::function<void(TCaptionMemo*)> Reformat) {
+    TReasonPopup popup;
+    popup.Menu = rtl::Create<ui::TPopupMenu>(Form);
+    popup.Menu->SetName(Name);
+    ui::TPopupMenu* menu = popup.Menu;
+    auto target = [menu]() { return dynamic_cast<TCaptionMemo*>(menu->PopupComponent()); };
+    auto add = [&](const std::string& ItemName, const char* Caption, ui::TShortCut Keys, std::function<void(TCaptionMemo*)> Run) {
+        auto* item = rtl::Create<ui::TMenuItem>(Form);
+        item->SetName(ItemName);
+        item->SetCaption(Caption);
+        item->SetShortCut(Keys);
+        item->OnClick = [target, Run](rtl::TObject*) {
+            if (TCaptionMemo* memo = target()) Run(memo);
+        };
+        menu->Items()->Add(item);
+        return item;
+    };
+    const std::string base = Name;
+    auto paste = [](TCaptionMemo* Memo) {
+        if (!Memo->ReadOnly()) Memo->PasteFromClipboard();
+    };
+    popup.Cut = add(base + "Cut", "Cu&t", ui::ShortCut('X', ui::ssCtrl), [](TCaptionMemo* Memo) {
+        if (!Memo->ReadOnly()) Memo->CutToClipboard();
+    });
+    popup.Copy = add(base + "Copy", "&Copy", ui::ShortCut('C', ui::ssCtrl), [](TCaptionMemo* Memo) { Memo->CopyToClipboard(); });
+    popup.Paste = add(base + "Paste", "&Paste", ui::ShortCut('V', ui::ssCtrl), paste);
+    popup.Paste2 = add(base + "Paste2", "Paste2", ui::ShortCut(ui::VK_INSERT, ui::ssShift), paste);
+    popup.Paste2->SetVisible(false);
+    popup.Reformat = add(base + "Reformat", "Reformat Paragraph", ui::ShortCut('R', ui::ssCtrl), std::move(Reformat));
+    TReasonPopup items = popup;
+    menu->OnPopup = [target, items](rtl::TObject*) {
+        TCaptionMemo* memo = target();
+        const bool selected = memo && memo->SelLength() > 0;
+        items.Cut->SetEnabled(selected && !memo->ReadOnly());
+        items.Copy->SetEnabled(selected);
+        const bool pasteable = memo && !memo->ReadOnly() && ui::Clipboard()->HasFormat(ui::CF_UNICODETEXT);
+        items.Paste->SetEnabled(pasteable);
+        items.Paste2->SetEnabled(pasteable);
+        items.Reformat->SetEnabled(true);
+    };
+    return popup;
+}
 
 bool HasVisibleText(const std::string& Text) {
     return std::any_of(Text.begin(), Text.end(), [](char c) { return static_cast<unsigned char>(c) > ' '; });

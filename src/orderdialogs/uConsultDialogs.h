@@ -15,6 +15,9 @@ class TStrings;
 }  // namespace rtl
 namespace ui {
 class TButton;
+class TCustomForm;
+class TMenuItem;
+class TPopupMenu;
 class TLabel;
 class TPanel;
 class TStaticText;
@@ -57,6 +60,23 @@ void ShowReasonEditable(TCaptionMemo* Memo, ui::TLabel* Label, bool Editable);
 
 // Every line longer than 74 characters re-wrapped.
 void RewrapReason(rtl::TStrings* Lines);
+
+// The reason box's keys: Tab with Shift or Ctrl is not typed but, when released, moves the focus
+// to the control before (Shift) or after (Ctrl) the box; a plain Tab is typed.
+void WireReasonKeys(TCaptionMemo* Memo);
+
+// The popup of the reason (and comment) boxes. Each item acts on the box the popup was opened on:
+// Cut and Copy with a selection, Paste when the box may be edited and the clipboard holds text,
+// Reformat Paragraph (Reformat) always.
+struct TReasonPopup {
+    ui::TPopupMenu* Menu = nullptr;
+    ui::TMenuItem* Cut = nullptr;
+    ui::TMenuItem* Copy = nullptr;
+    ui::TMenuItem* Paste = nullptr;
+    ui::TMenuItem* Paste2 = nullptr;  // hidden: Shift+Insert
+    ui::TMenuItem* Reformat = nullptr;
+};
+TReasonPopup MakeReasonPopup(ui::TCustomForm* Form, const char* Name, std::function<void(TCaptionMemo*)> Reformat);
 
 // True when Text holds a visible character.
 bool HasVisibleText(const std::string& Text);

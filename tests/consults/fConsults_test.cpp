@@ -1,6 +1,7 @@
 // The consults page against the in-process host: the saved default view on first display, the
 // views' trees and headings, a request's details, documents and medicine results, headings, an
-// empty view, an unknown request, saving the default view, order notices and a patient change.
+// empty view, an unknown request, saving the default view, order notices, a patient change and
+// Edit/Resubmit of a cancelled request.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,9 +12,11 @@
 #include "ConsultsFixture.h"
 #include "accessibility/QZ508StaticText.h"
 #include "consults/fConsults.h"
+#include "consults/fEditConsult.h"
 #include "consults/uConsults.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsTree.h"
+#include "controls/QBDtTm.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
 #include "platform/ui/Controls.h"
@@ -702,6 +705,62 @@ TEST_F(ConsultsPage, TabGoesFromTheTreeToTheTextAndOnToTheDocumentsAndShiftTabBa
         EXPECT_TRUE(ui::test::WaitFor([&] { return s.To->Focused(); }))
             << s.From->Name() << (s.Shift ? " Shift+Tab" : " Tab") << " should reach " << s.To->Name();
     }
+}
+
+}  // namespace
+
+namespace {
+
+class ConsultsResubmit : public ConsultsPage {
+protected:
+    ConsultsResubmit() {
+        for (const char* fixture : {"demo_orders", "demo_orderdialogs", "demo_consultorders"})
+            FHost.DataStore().LoadFixture(fixture);
+    }
+};
+
+TEST_F(ConsultsResubmit, EditResubmitSendsACancelledRequestBackAndShowsItAgain) {
+    FPage->DisplayPage();
+    FPage->mnuViewAll->Click();
+    Select(FPage->tvConsults, "903");
+    EXPECT_FALSE(FPage->mnuActEditResubmit->Enabled()) << "a pending request";
+    Select(FPage->tvConsults, "907");
+    ASSERT_TRUE(FPage->mnuActEditResubmit->Enabled()) << "her cancelled request";
+    bool shown = false;
+    ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) -> ui::TModalResult {
+        auto* dialog = dynamic_cast<TfrmEditCslt*>(&Form);
+        if (!dialog || shown) return ui::mrCancel;
+        shown = true;
+        EXPECT_EQ(dialog->cboService->Text(), "Physical Therapy");
+        dialog->calEarliest->SetText("T+1");
+        dialog->calEarliestExit();
+        dialog->cmdAccept->Click();
+        return dialog->ModalResult();
+    });
+    ForgetSent();
+    FPage->mnuActEditResubmit->Click();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(CountOf("QBQQCN RESUBMIT"), 1u);
+    EXPECT_EQ(CountOf("QBQQCN LIST"), 1u) << "the list again";
+    ui::TTreeNode* selected = FPage->tvConsults->Selected();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(Piece(static_cast<TQBTreeNode*>(selected)->StringData(), '^', 1), "907");
+    EXPECT_NE(selected->Text().find("(p)"), std::string::npos) << selected->Text();
+    EXPECT_FALSE(FPage->mnuActEditResubmit->Enabled()) << "pending again";
+}
+
+TEST_F(ConsultsResubmit, ACancelledResubmissionLeavesTheListAsItWas) {
+    FPage->DisplayPage();
+    FPage->mnuViewAll->Click();
+    Select(FPage->tvConsults, "907");
+    ui::TModalHandlerScope scope([](ui::TCustomForm& Form) -> ui::TModalResult {
+        if (auto* dialog = dynamic_cast<TfrmEditCslt*>(&Form)) dialog->cmdQuit->Click();
+        return ui::mrCancel;
+    });
+    ForgetSent();
+    FPage->mnuActEditResubmit->Click();
+    EXPECT_EQ(CountOf("QBQQCN RESUBMIT"), 0u);
+    EXPECT_EQ(CountOf("QBQQCN LIST"), 0u) << "the tab does not reload";
 }
 
 }  // namespace

@@ -282,8 +282,9 @@ TEST_F(ConsultCalls, StatusesAndTheServiceTreeAreInMixedCase) {
     EXPECT_NE(std::find(statuses.begin(), statuses.end(), "9^Partial Results"), statuses.end());
     const Lines tree = AsLines(LoadServiceList(0));
     ASSERT_FALSE(tree.empty());
-    EXPECT_NE(std::find(tree.begin(), tree.end(), "10^Medicine^0^+^1"), tree.end());
-    EXPECT_NE(std::find(tree.begin(), tree.end(), "11^Gastroenterology^10^^"), tree.end());
+    // piece 6, the orderable item, is empty: these tests load no orderable items
+    EXPECT_NE(std::find(tree.begin(), tree.end(), "10^Medicine^0^+^1^"), tree.end());
+    EXPECT_NE(std::find(tree.begin(), tree.end(), "11^Gastroenterology^10^^^"), tree.end());
 }
 
 TEST_F(ConsultCalls, TheOrderAndEditDialogsQuestionsAreAnsweredFromTheRequestsAndServices) {
@@ -318,7 +319,9 @@ TEST_F(ConsultCalls, TheOrderAndEditDialogsQuestionsAreAnsweredFromTheRequestsAn
         def.Assign(&d.Ask());
         rtl::TStringList items;
         ExtractItems(&items, &def, d.Urgencies);
-        EXPECT_EQ(AsLines(items), (Lines{"1^STAT", "2^WITHIN 24 HOURS", "3^WITHIN 72 HOURS", "9^ROUTINE"})) << d.Urgencies;
+        // piece 3: the urgency's code, which a resubmission compares and sends
+        EXPECT_EQ(AsLines(items), (Lines{"1^STAT^1", "2^WITHIN 24 HOURS^2", "3^WITHIN 72 HOURS^3", "9^ROUTINE^9"}))
+            << d.Urgencies;
         EXPECT_EQ(ExtractDefault(&def, d.Urgencies), "9^ROUTINE");
         EXPECT_EQ(ExtractDefault(&def, "Inpt Place"), "C^Consultant's choice");
         items.Clear();

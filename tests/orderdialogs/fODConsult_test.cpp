@@ -22,9 +22,11 @@
 #include "orders/uOrderDialogs.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/TreeView.h"
 #include "session/uCore.h"
+#include "support/ui/UiTestSupport.h"
 
 namespace zelt::test {
 
@@ -391,6 +393,69 @@ TEST_F(ConsultOrder, TheVisitPanelIsEnabledAgainHoweverTheDialogEnds) {
         EXPECT_TRUE(frame.Enabled_);
     }
     SetChartFrame(nullptr);
+}
+
+TEST_F(ConsultOrder, CtrlTabAndShiftTabLeaveTheReasonBoxAndAPlainTabIsTyped) {
+    TfrmODCslt* dialog = Open();
+    ui::Application->ProcessMessages();  // the service combo takes the focus once shown
+    TCaptionMemo* reason = dialog->memReason;
+    reason->SetReadOnly(false);
+    struct Case {
+        ui::TShiftState Shift;
+        bool Forward;
+    };
+    for (const Case& c : {Case{ui::ssCtrl, true}, Case{ui::ssShift, false}}) {
+        reason->SetFocus();
+        ASSERT_EQ(dialog->ActiveControl(), reason);
+        ui::TWinControl* expected = dialog->FindNextControl(reason, c.Forward, true, false);
+        ui::test::PressKey(reason, ui::VK_TAB, c.Shift);
+        ui::Application->ProcessMessages();
+        EXPECT_EQ(dialog->ActiveControl(), expected) << (c.Forward ? "Ctrl+Tab" : "Shift+Tab");
+        EXPECT_EQ(reason->Lines()->Text().find('\t'), std::string::npos) << "no tab typed";
+    }
+    reason->SetFocus();
+    ui::test::PressKey(reason, ui::VK_TAB);
+    ui::Application->ProcessMessages();
+    EXPECT_EQ(dialog->ActiveControl(), reason);
+    EXPECT_NE(reason->Lines()->Text().find('\t'), std::string::npos) << "a plain Tab is typed";
+    // the layer moves a focus inside a panel to controls already gone when a shown form is freed
+    dialog->Hide();
+}
+
+TEST_F(ConsultOrder, KeysBrowseTheServiceTreeWithoutChoosingUntilReturn) {
+    TfrmODCslt* dialog = Open();
+    ui::Application->ProcessMessages();
+    dialog->btnServiceTreeClick();
+    TQBTreeView* tree = dialog->treService;
+    ASSERT_TRUE(tree->Visible());
+    ASSERT_EQ(dialog->ActiveControl(), tree);
+    ui::TTreeNode* pulmonary = nullptr;
+    ui::TTreeNode* medicine = nullptr;
+    for (ui::TTreeNode* n = tree->Items()->GetFirstNode(); n; n = n->GetNext()) {
+        if (n->Text() == "Pulmonary") pulmonary = n;
+        if (n->Text() == "Medicine") medicine = n;
+    }
+    ASSERT_NE(pulmonary, nullptr);
+    ASSERT_NE(medicine, nullptr);
+    medicine->Expand(false);
+    tree->SetSelected(medicine);
+    for (int i = 0; i < 3; ++i) ui::test::PressKey(tree, ui::VK_DOWN);
+    ui::Application->ProcessMessages();
+    EXPECT_TRUE(tree->Visible()) << "moving by keys chooses nothing";
+    EXPECT_EQ(dialog->LastServiceID(), "");
+    ui::TTreeNode* reached = tree->Selected();
+    ASSERT_NE(reached, nullptr);
+    EXPECT_EQ(reached->Parent(), medicine) << "Down walked into the opened grouper";
+    medicine->Collapse(false);
+    EXPECT_EQ(tree->Selected(), nullptr) << "collapsing clears the selection";
+    medicine->Expand(false);
+    tree->SetSelected(pulmonary);
+    ui::test::PressKey(tree, ui::VK_RETURN);
+    ui::Application->ProcessMessages();
+    EXPECT_FALSE(tree->Visible()) << "Return chooses and closes the tree";
+    EXPECT_EQ(dialog->cboService->Text(), "Pulmonary");
+    EXPECT_EQ(dialog->LastServiceID(), "12");
+    dialog->Hide();
 }
 
 TEST_F(ConsultOrder, TheLauncherMakesTheConsultDialogForItsFormID) {
