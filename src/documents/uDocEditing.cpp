@@ -86,11 +86,11 @@ void RecalculatePastePercentages(const rtl::TStrings* SaveList) {
     CallBrokerInContext();
 }
 
-bool ConfirmSignDespiteUncleanSave(int64_t IEN) {
+bool ConfirmSignDespiteUncleanSave(int64_t IEN, const std::string& Noun) {
     if (LastSaveClean(IEN)) return true;
-    return InfoBox("It appears the session terminated abnormally when this\r\n"
-                   "note was last edited. Some text may not have been saved.\r\n\r\n"
-                   "Do you wish to continue and sign the note?",
+    return InfoBox("It appears the session terminated abnormally when this\r\n" + Noun +
+                       " was last edited. Some text may not have been saved.\r\n\r\n"
+                       "Do you wish to continue and sign the " + Noun + "?",
                    "Possible Missing Text", ui::MB_YESNO | ui::MB_ICONWARNING | ui::MB_DEFBUTTON2) == ui::IDYES;
 }
 

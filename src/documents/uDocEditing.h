@@ -20,8 +20,9 @@ class TCopyEditMonitor;
 // document in another script or of symbols only is not empty.
 bool HoldsText(const std::string& Text);
 
-// True when the last save was clean, or the user chose to sign despite possibly missing text.
-bool ConfirmSignDespiteUncleanSave(int64_t IEN);
+// True when the last save was clean, or the user chose to sign despite possibly missing text;
+// the question names the document as the tab does ("note", "report").
+bool ConfirmSignDespiteUncleanSave(int64_t IEN, const std::string& Noun = "note");
 
 // Deletes a document on the host. A document among the unsigned work (of ItemType) leaves it
 // first, which lets its lock go, and is locked again for the delete; when the delete fails it goes
