@@ -259,7 +259,8 @@ void TfrmSurgery::InsertNewNote(bool IsIDChild, int AnIDParent) {
     ui::TTreeNode* selected = tvSurgery->Selected();
     if (!selected) return;
     const TCaseTreeObject* caseObj = CaseTreeObject(selected);
-    if (!caseObj || caseObj->OperativeProc.empty()) {
+    // the top and group rows carry their captions where a case has its procedure
+    if (!caseObj || caseObj->OperativeProc.empty() || Piece(NodeString(selected), '^', 13) == "%") {
         InfoBox("You must first select the case to which this document will apply", "Select a case", ui::MB_OK);
         return;
     }
@@ -304,6 +305,9 @@ void TfrmSurgery::InsertNewNote(bool IsIDChild, int AnIDParent) {
     uVOKEdit->FNoteDateTime = FEditNote.DateTime;
     uVOKEdit->FNoteTitle = FEditNote.Title;
     uVOKEdit->VOKForNote(-2, uVOKShow.get());
+    // the load starts the encounter afresh: the report's title and date again
+    uVOKEdit->FNoteDateTime = FEditNote.DateTime;
+    uVOKEdit->FNoteTitle = FEditNote.Title;
     FEditNote.NeedCPT = uVOKEdit->GetCPTRequired();
     TCreatedDoc created;
     PutNewNote(created, FEditNote);
@@ -406,6 +410,8 @@ void TfrmSurgery::InsertAddendum() {
     }
     uVOKEdit->FNoteDateTime = FEditNote.DateTime;
     uVOKEdit->VOKForNote(target, uVOKShow.get());
+    uVOKEdit->FNoteDateTime = FEditNote.DateTime;
+    uVOKEdit->FNoteTitle = FEditNote.Title;
     FEditNote.Location = uVOKEdit->FEncLocation;
     FEditNote.LocationName = FEditNote.Location > 0 ? ExternalName(FEditNote.Location, 44) : std::string();
     FEditNote.VisitDate = uVOKEdit->FEncDateTime;
@@ -482,6 +488,8 @@ void TfrmSurgery::LoadForEdit() {
                      StartsAddendum(FEditNote.TitleName) ? IMG_SURG_ADDENDUM : IMG_SURG_RPT_SINGLE, -1);
     uVOKEdit->FNoteDateTime = ListDateTime(Piece(line, '^', 3));
     uVOKEdit->VOKForNote(static_cast<int>(ien), uVOKShow.get());
+    uVOKEdit->FNoteDateTime = ListDateTime(Piece(line, '^', 3));
+    uVOKEdit->FNoteTitle = FEditNote.Title;
     FEditNote.NeedCPT = uVOKEdit->GetCPTRequired();
     txtSubject->SetText(FEditNote.Subject);
     FChanged = false;
