@@ -541,7 +541,8 @@ void TfrmSurgery::LoadSurgeryCases() {
 }
 
 void TfrmSurgery::EnableDisableMenus(bool IsDocument) {
-    mnuActNew->SetEnabled(false);
+    // hidden, the item still answers Ctrl+Shift+N while a case is shown: the one way to a new report
+    mnuActNew->SetEnabled(!IsDocument && tvSurgery->Selected() && !IsGroupNode(tvSurgery->Selected()));
     mnuActAddIDEntry->SetEnabled(false);
     mnuActDetachFromIDParent->SetEnabled(false);
     for (ui::TMenuItem* item :

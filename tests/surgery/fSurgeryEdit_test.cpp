@@ -98,6 +98,28 @@ TEST_F(SurgeryReports, ANewReportIsTiedToItsCaseSavedAndSignedNowAndTheConsultsP
     EXPECT_EQ(Node(ien)->Parent(), Node("7302"));
 }
 
+TEST_F(SurgeryReports, TheHiddenNewReportItemAnswersItsShortcutOnACaseOnly) {
+    ShowSurgery();
+    Page().tvSurgery->FullExpand();
+    struct Case { const char* ID; bool Enabled; };
+    const Case cases[] = {{"7302", true}, {"4851", false}};
+    for (const Case& c : cases) {
+        Select(c.ID);
+        EXPECT_FALSE(Page().mnuActNew->Visible());
+        EXPECT_EQ(Page().mnuActNew->Enabled(), c.Enabled) << c.ID;
+    }
+    Page().tvSurgery->SetSelected(Page().tvSurgery->Items()->GetFirstNode());
+    EXPECT_FALSE(Page().mnuActNew->Enabled()) << "the top node";
+    GiveVisit();
+    Select("7302");
+    FProps = [](TfrmNoteProperties& f) {
+        f.cboNewTitle->SelectByIEN(1031);
+        f.cmdOK->Click();
+    };
+    EXPECT_TRUE(Page().mnuSurgery->IsShortCut(ui::ShortCut('N', ui::ssCtrl | ui::ssShift)));
+    EXPECT_EQ(Page().EditingIndex(), 0) << Captions();
+}
+
 TEST_F(SurgeryReports, ANonORCaseOffersTheTitlesOfItsOwnClass) {
     ShowSurgery();
     std::string shortList;

@@ -173,6 +173,22 @@ TEST_F(SurgeryPage, AnAlertWithoutAReportIsRefusedAndLoadsNothing) {
     EXPECT_EQ(CountOf("QBWXV ONECASE"), 0u);
 }
 
+TEST_F(SurgeryPage, TheTreeTurnsBackToItsLeftEdgeWhenANodeIsChosenOrOpened) {
+    ShowSurgery();
+    Page().pnlLeft->SetWidth(90);  // the captions run past the tree's right edge
+    Page().tvSurgery->FullExpand();
+    ASSERT_GT(Page().tvSurgery->HorzScrollRange(), 0);
+    Page().tvSurgery->SetHorzScrollPos(40);
+    ASSERT_GT(Page().tvSurgery->HorzScrollPosition(), 0);
+    Select("4854");
+    EXPECT_EQ(Page().tvSurgery->HorzScrollPosition(), 0) << "a report chosen";
+    Page().tvSurgery->SetHorzScrollPos(40);
+    Node("7302")->Collapse(false);
+    Page().tvSurgery->SetHorzScrollPos(40);
+    Node("7302")->Expand(false);
+    EXPECT_EQ(Page().tvSurgery->HorzScrollPosition(), 0) << "a case opened";
+}
+
 TEST(SurgeryTreeLabel, SaysTheNumberAndTheView) {
     struct Case {
         int MaxDocs;
