@@ -610,6 +610,8 @@ void TfrmSurgery::lstNotesClick() {
     const int index = lstNotes->ItemIndex();
     if (index < 0) return;
     const std::string line = (*lstNotes->Items())[index];
+    // a report shown, also one put in the tree by the page itself while its change handler waited
+    EnableDisableMenus(true);
     if (index == FEditingIndex) {
         ShowWriting(true);
         mnuViewDetail->SetEnabled(false);

@@ -118,12 +118,15 @@ void TfrmSurgery::StartAutoSave() {
 bool TfrmSurgery::Writing() const { return FEditingIndex >= 0 && pnlWrite->Visible(); }
 
 void TfrmSurgery::ShowWriting(bool Writing) {
+    // the editor going away leaves the keys with the tree, not with whatever Qt picks next
+    const bool hadFocus = !Writing && pnlWrite->Visible() && (memNewNote->Focused() || txtSubject->Focused());
     pnlWrite->SetVisible(Writing);
     pnlRead->SetVisible(!Writing);
     if (Writing)
         pnlWrite->BringToFront();
     else
         pnlRead->BringToFront();
+    if (hadFocus && tvSurgery->CanFocus()) tvSurgery->SetFocus();
     KeepEditorWidth();
 }
 

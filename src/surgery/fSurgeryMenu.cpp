@@ -129,9 +129,19 @@ void TfrmSurgery::BuildWriting() {
         KeepEditorWidth();
     };
     pnlFields->OnResize = [this](rtl::TObject*) {
+        // Change... at the right edge, the author and cosigner right-aligned before it
+        const int width = pnlFields->ClientWidth();
+        cmdChange->SetLeft(std::max(0, width - cmdChange->Width() - 4));
+        const int right = cmdChange->Left() - 8;
+        for (ui::TLabel* label : {lblAuthor, lblCosigner}) {
+            const int w = TextWidthByFont(label->Font(), label->Caption()) + 2;
+            label->SetBounds(std::max(0, right - w), label->Top(), w, label->Height());
+        }
+        txtSubject->SetWidth(std::max(60, right - txtSubject->Left()));
         // the date stands in the middle, unless that crowds the title
+        lblRefDate->SetWidth(std::max(20, TextWidthByFont(lblRefDate->Font(), lblRefDate->Caption()) + 2));
         const int titleEnd = bvlNewTitle->Left() + bvlNewTitle->Width();
-        int left = (pnlFields->ClientWidth() - lblRefDate->Width()) / 2;
+        int left = (width - lblRefDate->Width()) / 2;
         if (left < titleEnd + 6) left = titleEnd;
         lblRefDate->SetLeft(left);
     };

@@ -72,6 +72,8 @@ TEST_F(SurgeryReports, ANewReportIsTiedToItsCaseSavedAndSignedNowAndTheConsultsP
     EXPECT_TRUE(Changes->Exist(CH_SUR, ien));
     EXPECT_EQ(LockedBy(std::stoll(ien)), 1201);
     EXPECT_TRUE(Page().pnlWrite->Visible());
+    for (ui::TMenuItem* item : {Page().mnuActSave, Page().mnuActSign, Page().mnuActChange, Page().mnuActLoadBoiler})
+        EXPECT_TRUE(item->Enabled()) << item->Caption() << " while the new report is written";
     // the report's node under its holder, a report for the tree: its line names the case
     ui::TTreeNode* node = Page().tvSurgery->Selected();
     ASSERT_NE(node, nullptr);
