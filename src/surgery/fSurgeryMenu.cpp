@@ -333,22 +333,8 @@ ui::TCustomRichEdit* TfrmSurgery::FindTarget() const {
 }
 
 void TfrmSurgery::ShowFindDialog(bool Replace) {
-    ui::TCustomRichEdit* edit = FindTarget();
-    edit->SetSelStart(0);
-    edit->SetSelLength(0);
-    if (edit->FirstVisibleLine() > 0) edit->LineScroll(-edit->FirstVisibleLine());
-    ui::TFindDialog* dialog = Replace ? dlgReplaceText : dlgFindText;
     // at the main window's top, right of the tree
-    ui::TPoint place{pnlLeft->Width(), 0};
-    if (ui::TCustomForm* form = ui::GetParentForm(this)) {
-        place.X += form->Left();
-        place.Y = form->Top();
-    }
-    dialog->SetPosition(place);
-    dialog->SetFindText("");
-    if (Replace) dlgReplaceText->SetReplaceText("");
-    dialog->SetOptions(ui::frDown | ui::frHideUpDown);
-    dialog->Execute();
+    OpenTextSearch(Replace ? dlgReplaceText : dlgFindText, FindTarget(), pnlLeft->Width());
 }
 
 void TfrmSurgery::CheckNoteText(bool Grammar) {
@@ -369,33 +355,10 @@ void TfrmSurgery::CheckNoteText(bool Grammar) {
 }
 
 void TfrmSurgery::BuildPasteTracking() {
-    for (TCopyPasteDetails* details : {ReadOnlyMonitor, NewEditMonitor}) {
-        TCopyEditMonitor* monitor = details->EditMonitor();
-        if (!monitor) continue;
-        monitor->RelatedPackage = "8925";
-        monitor->OnLoadPastedText = [this](rtl::TObject* Sender, rtl::TStrings* LoadList, bool) {
-            Guarded([&] { LoadDocumentPastes(dynamic_cast<TCopyEditMonitor*>(Sender), lstNotes->ItemIEN(), LoadList); });
-        };
-    }
-    if (TCopyEditMonitor* monitor = ReadOnlyMonitor->EditMonitor()) {
-        // copies from a report shown, not from the one being written, are tracked
-        monitor->OnCopyToMonitor = [this, monitor](rtl::TObject*, bool& AllowMonitor) {
-            monitor->SetItemIEN(lstNotes->ItemIEN());
-            AllowMonitor = lstNotes->ItemIndex() != FEditingIndex;
-        };
-    }
-    if (TCopyEditMonitor* monitor = NewEditMonitor->EditMonitor()) {
-        monitor->OnPasteToMonitor = [this, monitor](rtl::TObject*, bool& AllowMonitor) {
-            monitor->SetItemIEN(lstNotes->ItemIEN());
-            Guarded([&] { AllowMonitor = PastesTracked(lstNotes->ItemIEN()); });
-        };
-        monitor->OnSaveTheMonitor = [](rtl::TObject*, const rtl::TStrings* SaveList, rtl::TStrings* ReturnList) {
-            SaveDocumentPastes(SaveList, ReturnList);
-        };
-        monitor->RecalculatePercentage = [](rtl::TObject*, const rtl::TStrings* SaveList) {
-            RecalculatePastePercentages(SaveList);
-        };
-    }
+    TrackDocumentPastes(
+        ReadOnlyMonitor, NewEditMonitor, [this] { return lstNotes->ItemIEN(); },
+        [this] { return lstNotes->ItemIndex() == FEditingIndex; },
+        [this](const std::function<void()>& Step) { Guarded(Step); });
 }
 
 }  // namespace zelt
