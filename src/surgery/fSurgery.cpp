@@ -575,8 +575,7 @@ void TfrmSurgery::tvSurgeryChange(ui::TTreeNode* Node) {
         ShowWriting(false);
         memVOKShow->SetVisible(false);
         sptVert->SetVisible(false);
-        frmDrawers->SetVisible(true);
-        frmDrawers->DisplayDrawers(true, {odTemplates}, {odTemplates});
+        ShowDrawers({odTemplates}, {odTemplates});
         cmdVOK->SetVisible(false);
         lstNotes->SetItemIndex(-1);
         EnableDisableMenus(false);
@@ -664,6 +663,13 @@ void TfrmSurgery::mnuViewDetailClick() {
     }
 }
 
+void TfrmSurgery::ShowDrawers(const TDrawers& Enabled, const TDrawers& Shown) {
+    frmDrawers->SetVisible(true);
+    frmDrawers->DisplayDrawers(true, Enabled, Shown);
+    // drawers chosen while the form was hidden get their heights now
+    frmDrawers->ResizeToVisible();
+}
+
 void TfrmSurgery::DisplayVOK() {
     memVOKShow->Clear();
     auto show = [this](bool Visible) {
@@ -677,7 +683,6 @@ void TfrmSurgery::DisplayVOK() {
         return show(false);
     }
     rtl::TStringList lines;
-    frmDrawers->SetVisible(true);
     if (index == FEditingIndex) {
         uVOKEdit->AddStrData(&lines);
         const bool noData = lines.Count() == 0;
@@ -691,13 +696,13 @@ void TfrmSurgery::DisplayVOK() {
         if (InteractiveRemindersActive()) drawers.insert(odReminders);
         TDrawers enabled{odTemplates};
         if (drawers.count(odReminders) && GetReminderStatus() != rsNone) enabled.insert(odReminders);
-        frmDrawers->DisplayDrawers(true, enabled, drawers);
+        ShowDrawers(enabled, drawers);
         memVOKShow->Lines()->Assign(&lines);
         memVOKShow->SetSelStart(0);
         return show(visible);
     }
     ShowVOKButtons(false);
-    frmDrawers->DisplayDrawers(true, {odTemplates}, {odTemplates});
+    ShowDrawers({odTemplates}, {odTemplates});
     bool noData = true;
     if (!ReadNoteEncounter((*lstNotes->Items())[index], *uVOKShow, uVOKEdit.get(), &lines, noData) ||
         lines.Count() == 0)

@@ -10,6 +10,7 @@
 #include "chart/fPage.h"
 #include "documents/uDNX.h"
 #include "surgery/rSurgery.h"
+#include "templates/drawers/mDrawers.h"
 
 namespace ui {
 class TBevel;
@@ -200,6 +201,7 @@ private:
     bool SignChecksPass(int64_t IEN);
     std::string SurgeryClassOf(int64_t CaseIEN) const;
     void StartAutoSave();
+    void ShowDrawers(const TDrawers& Enabled, const TDrawers& Shown);
     void Guarded(const std::function<void()>& Handler);
     void SetHeading(const std::string& Text);
     void UpdateTreeView();

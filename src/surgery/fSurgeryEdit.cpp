@@ -699,7 +699,7 @@ void TfrmSurgery::mnuActDeleteClick(rtl::TObject* Sender) {
         memVOKShow->SetVisible(false);
         sptVert->SetVisible(false);
         cmdVOK->SetVisible(false);
-        frmDrawers->DisplayDrawers(true, {odTemplates}, {odTemplates});
+        ShowDrawers({odTemplates}, {odTemplates});
     } else {
         if (wasEdited) SetEditingIndex(lstNotes->ItemIndex());
         InfoBox(deleted.Reason, "Unable to Delete Report", ui::MB_OK | ui::MB_ICONWARNING);
