@@ -151,7 +151,7 @@ void TfrmSurgery::BuildControls() {
     lstNotes->SetParent(pnlLeft);
     lstNotes->SetVisible(false);
     lstNotes->SetPieces("2,3");
-    frmDrawers = new TfrmDrawers(this, pnlLeft, {}, {});
+    frmDrawers = rtl::Create<TfrmDrawers>(this, pnlLeft, TDrawers{}, TDrawers{});
     frmDrawers->SetAlign(ui::alBottom);
     frmDrawers->SetDefTempPiece(1);
     splDrawers = rtl::Create<ui::TSplitter>(this);

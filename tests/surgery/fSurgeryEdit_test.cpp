@@ -21,6 +21,7 @@
 #include "session/uCore.h"
 #include "surgery/fSurgery.h"
 #include "surgery/uCaseTree.h"
+#include "templates/drawers/fDrawers.h"
 
 namespace zelt::test {
 namespace {
@@ -72,6 +73,7 @@ TEST_F(SurgeryReports, ANewReportIsTiedToItsCaseSavedAndSignedNowAndTheConsultsP
     EXPECT_TRUE(Changes->Exist(CH_SUR, ien));
     EXPECT_EQ(LockedBy(std::stoll(ien)), 1201);
     EXPECT_TRUE(Page().pnlWrite->Visible());
+    EXPECT_TRUE(Page().frmDrawers->Visible() && Page().frmDrawers->Height() > 0) << "the templates drawer offered";
     for (ui::TMenuItem* item : {Page().mnuActSave, Page().mnuActSign, Page().mnuActChange, Page().mnuActLoadBoiler})
         EXPECT_TRUE(item->Enabled()) << item->Caption() << " while the new report is written";
     // the report's node under its holder, a report for the tree: its line names the case
