@@ -278,6 +278,24 @@ TEST_F(SurgeryReports, SigningAnEmptyReportIsRefusedBeforeTheHostIsAskedForTheRi
     EXPECT_EQ(Status("4853"), "UNSIGNED");
 }
 
+TEST_F(SurgeryReports, IdentifySignersLocksTheReportForTheDialogAndKeepsTheLockOfAPendingOne) {
+    ShowSurgery();
+    Page().tvSurgery->FullExpand();
+    Select("4853");
+    const size_t locks = CountOf("DNX LOCK RECORD"), unlocks = CountOf("DNX UNLOCK RECORD");
+    FWindows.clear();
+    Page().mnuActIdentifyAddlSignersClick();
+    ASSERT_FALSE(FWindows.empty()) << Captions();
+    EXPECT_EQ(CountOf("DNX LOCK RECORD"), locks + 1) << "locked before the dialog";
+    EXPECT_EQ(CountOf("DNX UNLOCK RECORD"), unlocks + 1);
+    EXPECT_EQ(LockedBy(4853), 0);
+
+    Page().mnuActSignListClick();
+    ASSERT_TRUE(Changes->Exist(CH_SUR, "4853"));
+    Page().mnuActIdentifyAddlSignersClick();
+    EXPECT_EQ(LockedBy(4853), 1201) << "the signature list's lock stays";
+}
+
 // A frame whose context change comes from outside (the clinical context manager).
 class TOutsideChangeFrame : public IChartFrame {
 public:
