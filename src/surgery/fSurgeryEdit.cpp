@@ -571,6 +571,8 @@ void TfrmSurgery::SaveCurrentNote(bool& Saved) {
 void TfrmSurgery::SaveEditedNote(bool& Saved) {
     Saved = false;
     if (FEditingIndex < 0) return;
+    // what the last save did: a report deleted long ago stops no later save or signature
+    FDeleted = false;
     const std::string line = (*lstNotes->Items())[FEditingIndex];
     const int ien = rtl::StrToIntDef(Piece(line, '^', 1), 0);
     if (!HoldsText(memNewNote->Text())) {

@@ -210,6 +210,15 @@ TEST_F(SurgeryReports, AnEmptyReportIsDeletedOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(Query("SELECT COUNT(*) FROM document WHERE ien = " + ien + " AND status <> 'DELETED'"), "0");
     EXPECT_FALSE(Changes->Exist(CH_SUR, ien));
     EXPECT_EQ(Node(ien), nullptr);
+
+    // the next report saves and reloads as any other
+    const std::string next = NewReport("7302");
+    ASSERT_FALSE(next.empty()) << Captions();
+    Page().memNewNote->SetText("Second attempt.");
+    Page().mnuActSaveClick();
+    EXPECT_EQ(Page().lstNotes->ItemID(), next);
+    ASSERT_NE(Node(next), nullptr);
+    EXPECT_EQ(Node(next)->Parent(), Node("7302")) << "listed again under its case";
 }
 
 TEST_F(SurgeryReports, AFailedSaveKeepsTheReportBeingWrittenWithItsText) {
