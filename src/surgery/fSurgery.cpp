@@ -808,7 +808,7 @@ bool TfrmSurgery::AllowContextChange(std::string& WhyNot) {
             if (WhyNot == "COMMIT") FSilent = true;
             bool saved = false;
             SaveCurrentNote(saved);
-            result = saved;
+            if (!saved) result = false;
         }
     }
     if (auto* dialog = dynamic_cast<TfrmEncounterFrame*>(active)) {
