@@ -6,8 +6,12 @@
 
 #include "SurgeryPageFixture.h"
 #include "broker/Hash.h"
+#include "chart/fTimeout.h"
+#include "chart/uInit.h"
+#include "chart/uTimerClock.h"
 #include "chart/uChartFrame.h"
 #include "consults/fConsults.h"
+#include "orders/fReview.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsTree.h"
 #include "documents/fNoteProps.h"
@@ -303,6 +307,30 @@ TEST_F(SurgeryReports, IdentifySignersLocksTheReportForTheDialogAndKeepsTheLockO
     ASSERT_TRUE(Changes->Exist(CH_SUR, "4853"));
     Page().mnuActIdentifyAddlSignersClick();
     EXPECT_EQ(LockedBy(4853), 1201) << "the signature list's lock stays";
+}
+
+TEST_F(SurgeryReports, AnInactivityTimeOutSavesTheReportBeingWrittenWithoutAsking) {
+    TTestTimerClock clock;
+    ShowSurgery();
+    const std::string ien = NewReport("7302");
+    ASSERT_FALSE(ien.empty()) << Captions();
+    Page().memNewNote->SetText("Written before the time-out.");
+    // the session's own review: on a time-out it saves the unsigned work through the tabs
+    SetReviewChanges([](bool TimedOut, bool IsEvtChange) { return TfrmReview::ReviewChanges(TimedOut, IsEvtChange); });
+    ui::TModalHandlerScope countdown([&](ui::TCustomForm& Form) {
+        if (!dynamic_cast<TfrmTimeout*>(&Form)) return ui::mrCancel;
+        // the countdown runs out with no one there
+        const uint64_t shownAt = clock.Now();
+        while (Form.ModalResult() == ui::mrNone && clock.Now() - shownAt < 600000) clock.Advance(1000);
+        return Form.ModalResult();
+    });
+    FBoxes.clear();
+    clock.Advance(static_cast<uint64_t>(User->DTIME()) * 1000 + 1000);
+    EXPECT_TRUE(TimedOut());
+    EXPECT_TRUE(ui::test::WaitFor([&] { return !FFrame->Visible(); }));
+    EXPECT_EQ(HostText(ien), "Written before the time-out.");
+    EXPECT_FALSE(Boxed("Empty Report")) << Captions();
+    ResetTimeoutState();
 }
 
 // A frame whose context change comes from outside (the clinical context manager).
