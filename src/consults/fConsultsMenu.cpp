@@ -9,6 +9,7 @@
 #include "consults/fConsults.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsTree.h"
+#include "documents/uDocEditing.h"
 #include "documents/uSpell.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Controls.h"
@@ -107,21 +108,8 @@ void TfrmConsults::popNoteMemoPopup() {
 void TfrmConsults::ShowFindDialog(bool Replace) {
     ui::TCustomRichEdit* edit = dynamic_cast<ui::TCustomRichEdit*>(FEditCtrl);
     if (!edit) edit = memConsult;
-    edit->SetSelStart(0);
-    edit->SetSelLength(0);
-    if (edit->FirstVisibleLine() > 0) edit->LineScroll(-edit->FirstVisibleLine());
-    ui::TFindDialog* dialog = Replace ? dlgReplaceText : dlgFindText;
     // at the main window's top, right of the trees
-    ui::TPoint place{pnlLeft->Width(), 0};
-    if (ui::TCustomForm* form = ui::GetParentForm(this)) {
-        place.X += form->Left();
-        place.Y = form->Top();
-    }
-    dialog->SetPosition(place);
-    dialog->SetFindText("");
-    if (Replace) dlgReplaceText->SetReplaceText("");
-    dialog->SetOptions(ui::frDown | ui::frHideUpDown);
-    dialog->Execute();
+    OpenTextSearch(Replace ? dlgReplaceText : dlgFindText, edit, pnlLeft->Width());
 }
 
 void TfrmConsults::BuildOptionsMenu() {

@@ -636,22 +636,8 @@ ui::TCustomRichEdit* TfrmDCSumm::FindTarget() const {
 }
 
 void TfrmDCSumm::ShowFindDialog(bool Replace) {
-    ui::TCustomRichEdit* edit = FindTarget();
-    edit->SetSelStart(0);
-    edit->SetSelLength(0);
-    if (edit->FirstVisibleLine() > 0) edit->LineScroll(-edit->FirstVisibleLine());
-    ui::TFindDialog* dialog = Replace ? dlgReplaceText : dlgFindText;
     // at the main window's top, right of the tree
-    ui::TPoint place{sptHorz->Left() + sptHorz->Width(), 0};
-    if (ui::TCustomForm* form = ui::GetParentForm(this)) {
-        place.X += form->Left();
-        place.Y = form->Top();
-    }
-    dialog->SetPosition(place);
-    dialog->SetFindText("");
-    if (Replace) dlgReplaceText->SetReplaceText("");
-    dialog->SetOptions(ui::frDown | ui::frHideUpDown);
-    dialog->Execute();
+    OpenTextSearch(Replace ? dlgReplaceText : dlgFindText, FindTarget(), sptHorz->Left() + sptHorz->Width());
 }
 
 void TfrmDCSumm::CloseFindDialogs() {
@@ -715,32 +701,11 @@ void TfrmDCSumm::BuildPasteTracking() {
             splitter->SetVisible(true);
         };
         details->OnHide = [splitter](rtl::TObject*) { splitter->SetVisible(false); };
-        TCopyEditMonitor* monitor = details->EditMonitor();
-        if (!monitor) continue;
-        monitor->RelatedPackage = "8925";
-        monitor->OnLoadPastedText = [this](rtl::TObject* Sender, rtl::TStrings* LoadList, bool) {
-            Guarded([&] { LoadDocumentPastes(dynamic_cast<TCopyEditMonitor*>(Sender), lstSumms->ItemIEN(), LoadList); });
-        };
     }
-    if (TCopyEditMonitor* monitor = ReadOnlyMonitor->EditMonitor()) {
-        // copies from a summary shown, not from the one being written, are tracked
-        monitor->OnCopyToMonitor = [this, monitor](rtl::TObject*, bool& AllowMonitor) {
-            monitor->SetItemIEN(lstSumms->ItemIEN());
-            AllowMonitor = lstSumms->ItemIndex() != FEditingIndex;
-        };
-    }
-    if (TCopyEditMonitor* monitor = NewEditMonitor->EditMonitor()) {
-        monitor->OnPasteToMonitor = [this, monitor](rtl::TObject*, bool& AllowMonitor) {
-            monitor->SetItemIEN(lstSumms->ItemIEN());
-            Guarded([&] { AllowMonitor = PastesTracked(lstSumms->ItemIEN()); });
-        };
-        monitor->OnSaveTheMonitor = [](rtl::TObject*, const rtl::TStrings* SaveList, rtl::TStrings* ReturnList) {
-            SaveDocumentPastes(SaveList, ReturnList);
-        };
-        monitor->RecalculatePercentage = [](rtl::TObject*, const rtl::TStrings* SaveList) {
-            RecalculatePastePercentages(SaveList);
-        };
-    }
+    TrackDocumentPastes(
+        ReadOnlyMonitor, NewEditMonitor, [this] { return lstSumms->ItemIEN(); },
+        [this] { return lstSumms->ItemIndex() == FEditingIndex; },
+        [this](const std::function<void()>& Step) { Guarded(Step); });
 }
 
 // ---- Page operations

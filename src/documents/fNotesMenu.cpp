@@ -6,6 +6,7 @@
 #include "consults/rConsultNotes.h"
 #include "controls/QBCtrls.h"
 #include "documents/fNotes.h"
+#include "documents/uDocEditing.h"
 #include "foundation/QBFn.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
@@ -148,22 +149,8 @@ ui::TCustomRichEdit* TfrmNotes::FindTarget() const {
 }
 
 void TfrmNotes::ShowFindDialog(bool Replace) {
-    ui::TCustomRichEdit* edit = FindTarget();
-    edit->SetSelStart(0);
-    edit->SetSelLength(0);
-    if (edit->FirstVisibleLine() > 0) edit->LineScroll(-edit->FirstVisibleLine());
-    ui::TFindDialog* dialog = Replace ? dlgReplaceText : dlgFindText;
     // at the main window's top, beside the tree
-    ui::TPoint place{splHorz->Left() + splHorz->Width(), 0};
-    if (ui::TCustomForm* form = ui::GetParentForm(this)) {
-        place.X += form->Left();
-        place.Y = form->Top();
-    }
-    dialog->SetPosition(place);
-    dialog->SetFindText("");
-    if (Replace) dlgReplaceText->SetReplaceText("");
-    dialog->SetOptions(ui::frDown | ui::frHideUpDown);
-    dialog->Execute();
+    OpenTextSearch(Replace ? dlgReplaceText : dlgFindText, FindTarget(), splHorz->Left() + splHorz->Width());
 }
 
 void TfrmNotes::ViewConsultDetails() {

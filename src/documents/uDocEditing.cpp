@@ -11,6 +11,9 @@
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FindDialogs.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/RichEdit.h"
 #include "session/uCore.h"
 
 namespace zelt {
@@ -87,11 +90,11 @@ void RecalculatePastePercentages(const rtl::TStrings* SaveList) {
     CallBrokerInContext();
 }
 
-bool ConfirmSignDespiteUncleanSave(int64_t IEN) {
+bool ConfirmSignDespiteUncleanSave(int64_t IEN, const std::string& Noun) {
     if (LastSaveClean(IEN)) return true;
-    return InfoBox("It appears the session terminated abnormally when this\r\n"
-                   "note was last edited. Some text may not have been saved.\r\n\r\n"
-                   "Do you wish to continue and sign the note?",
+    return InfoBox("It appears the session terminated abnormally when this\r\n" + Noun +
+                       " was last edited. Some text may not have been saved.\r\n\r\n"
+                       "Do you wish to continue and sign the " + Noun + "?",
                    "Possible Missing Text", ui::MB_YESNO | ui::MB_ICONWARNING | ui::MB_DEFBUTTON2) == ui::IDYES;
 }
 
@@ -129,6 +132,54 @@ TActionRec DeleteDocumentOfChanges(int ItemType, int64_t IEN, const std::string&
             UnlockDocument(IEN);
     }
     return deleted;
+}
+
+void TrackDocumentPastes(TCopyPasteDetails* ReadOnly, TCopyPasteDetails* Edit, std::function<int64_t()> ShownIEN,
+                         std::function<bool()> ShownIsEdited,
+                         std::function<void(const std::function<void()>&)> Guard) {
+    for (TCopyPasteDetails* details : {ReadOnly, Edit}) {
+        TCopyEditMonitor* monitor = details ? details->EditMonitor() : nullptr;
+        if (!monitor) continue;
+        monitor->RelatedPackage = "8925";
+        monitor->OnLoadPastedText = [ShownIEN, Guard](rtl::TObject* Sender, rtl::TStrings* LoadList, bool) {
+            Guard([&] { LoadDocumentPastes(dynamic_cast<TCopyEditMonitor*>(Sender), ShownIEN(), LoadList); });
+        };
+    }
+    if (TCopyEditMonitor* monitor = ReadOnly ? ReadOnly->EditMonitor() : nullptr) {
+        // copies from a document shown, not from the one being written, are tracked
+        monitor->OnCopyToMonitor = [monitor, ShownIEN, ShownIsEdited](rtl::TObject*, bool& AllowMonitor) {
+            monitor->SetItemIEN(ShownIEN());
+            AllowMonitor = !ShownIsEdited();
+        };
+    }
+    if (TCopyEditMonitor* monitor = Edit ? Edit->EditMonitor() : nullptr) {
+        monitor->OnPasteToMonitor = [monitor, ShownIEN, Guard](rtl::TObject*, bool& AllowMonitor) {
+            monitor->SetItemIEN(ShownIEN());
+            Guard([&] { AllowMonitor = PastesTracked(ShownIEN()); });
+        };
+        monitor->OnSaveTheMonitor = [](rtl::TObject*, const rtl::TStrings* SaveList, rtl::TStrings* ReturnList) {
+            SaveDocumentPastes(SaveList, ReturnList);
+        };
+        monitor->RecalculatePercentage = [](rtl::TObject*, const rtl::TStrings* SaveList) {
+            RecalculatePastePercentages(SaveList);
+        };
+    }
+}
+
+void OpenTextSearch(ui::TFindDialog* Dialog, ui::TCustomRichEdit* Edit, int Left) {
+    Edit->SetSelStart(0);
+    Edit->SetSelLength(0);
+    if (Edit->FirstVisibleLine() > 0) Edit->LineScroll(-Edit->FirstVisibleLine());
+    ui::TPoint place{Left, 0};
+    if (ui::TCustomForm* form = ui::GetParentForm(Edit)) {
+        place.X += form->Left();
+        place.Y = form->Top();
+    }
+    Dialog->SetPosition(place);
+    Dialog->SetFindText("");
+    if (auto* replace = dynamic_cast<ui::TReplaceDialog*>(Dialog)) replace->SetReplaceText("");
+    Dialog->SetOptions(ui::frDown | ui::frHideUpDown);
+    Dialog->Execute();
 }
 
 void RemoveVisitEncounterFromChanges(const std::string& VisitStr) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "documents/uDNX.h"
@@ -12,16 +13,24 @@ namespace rtl {
 class TStrings;
 }
 
+namespace ui {
+class TCustomForm;
+class TCustomRichEdit;
+class TFindDialog;
+}  // namespace ui
+
 namespace zelt {
 
 class TCopyEditMonitor;
+class TCopyPasteDetails;
 
 // Text counts as written when it holds any character that is neither blank nor a control: a
 // document in another script or of symbols only is not empty.
 bool HoldsText(const std::string& Text);
 
-// True when the last save was clean, or the user chose to sign despite possibly missing text.
-bool ConfirmSignDespiteUncleanSave(int64_t IEN);
+// True when the last save was clean, or the user chose to sign despite possibly missing text;
+// the question names the document as the tab does ("note", "report").
+bool ConfirmSignDespiteUncleanSave(int64_t IEN, const std::string& Noun = "note");
 
 // Which signers the user may change on a document before the additional signers dialog opens:
 // SG_ADDITIONAL, SG_COSIGNER (after a Yes to changing the cosigner when no other change is
@@ -42,6 +51,18 @@ bool PastesTracked(int64_t IEN);
 void LoadDocumentPastes(TCopyEditMonitor* Monitor, int64_t IEN, rtl::TStrings* LoadList);
 void SaveDocumentPastes(const rtl::TStrings* SaveList, rtl::TStrings* ReturnList);
 void RecalculatePastePercentages(const rtl::TStrings* SaveList);
+
+// Wires a document tab's two copy/paste panels to the host: both load the paste records of the
+// document shown (ShownIEN), copies from it are tracked unless it is the one being written
+// (ShownIsEdited), and pastes into the one being written are tracked, saved and recounted. Guard
+// runs a step that may meet a server error.
+void TrackDocumentPastes(TCopyPasteDetails* ReadOnly, TCopyPasteDetails* Edit, std::function<int64_t()> ShownIEN,
+                         std::function<bool()> ShownIsEdited,
+                         std::function<void(const std::function<void()>&)> Guard);
+
+// Opens a tab's find (or replace) dialog on Edit from its start: at the main window's top, Left
+// pixels right of its edge, with empty texts, searching down and no direction buttons.
+void OpenTextSearch(ui::TFindDialog* Dialog, ui::TCustomRichEdit* Edit, int Left);
 
 // Removes the encounter items (type 30) of the visit from the session's unsigned work.
 void RemoveVisitEncounterFromChanges(const std::string& VisitStr);

@@ -1,15 +1,25 @@
 // The surgery page: views, the case tree and what a selection shows.
 #include "surgery/fSurgery.h"
 
+#include <algorithm>
+
 #include "accessibility/QZ508AccessibilityRouter.h"
 #include "accessibility/QZ508ImageListLabeler.h"
 #include "accessibility/QZ508StaticText.h"
 #include "chart/uChartFrame.h"
+#include "chart/uInit.h"
 #include "chart/uNotifyApps.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsTree.h"
 #include "controls/QBSplitter.h"
 #include "documents/copypaste/CopyMonitor.h"
+#include "documents/rDNX.h"
+#include "documents/uDocEditing.h"
+#include "documents/uSpell.h"
+#include "encounter/fEncounterFrame.h"
+#include "orders/fReview.h"
+#include "templates/drawers/mDrawers.h"
+#include "templates/fields/fTemplateDialog.h"
 #include "documents/fNotePrt.h"
 #include "documents/uDNX.h"
 #include "documents/uDocReading.h"
@@ -27,6 +37,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/TreeView.h"
+#include "reminders/uReminders.h"
 #include "session/uCore.h"
 #include "surgery/fSurgeryView.h"
 #include "surgery/uCaseTree.h"
@@ -43,16 +54,6 @@ namespace {
 
 // The view codes of the View menu and the tree popup beside uConst's SR_*: shown in neither.
 constexpr int SR_UNSIGNED = 2, SR_UNCOSIGNED = 3, SR_BY_SURGEON = 4;
-
-ui::TMenuItem* AddItem(rtl::TComponent* Owner, ui::TMenuItem* Parent, const char* Name, const std::string& Caption,
-                       int Tag = 0) {
-    auto* item = rtl::Create<ui::TMenuItem>(Owner);
-    if (Name) item->SetName(Name);
-    item->SetCaption(Caption);
-    item->SetTag(Tag);
-    Parent->Add(item);
-    return item;
-}
 
 TQBTreeNode* AsNode(ui::TTreeNode* Node) { return static_cast<TQBTreeNode*>(Node); }
 
@@ -76,12 +77,42 @@ TfrmSurgery::TfrmSurgery(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     uVOKShow = std::make_unique<TVOKData>();
     uVOKEdit = std::make_unique<TVOKData>();
     BuildControls();
+    BuildWriting();
     BuildMenus();
+    BuildActionMenu();
+    BuildOptionsMenu();
     BuildTextMenu();
+    BuildPasteTracking();
+    // the review dialog signs the session's surgery reports through the tab
+    SetSaveSignItem(CH_SUR, [](const std::string& ID, const std::string& ESCode) {
+        if (frmSurgery) frmSurgery->SaveSignItem(ID, ESCode);
+    });
+    // after the page's own close: a session that timed out keeps or discards the report silently
+    auto baseClose = OnClose;
+    OnClose = [this, baseClose](rtl::TObject* Sender, ui::TCloseAction& Action) {
+        if (baseClose) baseClose(Sender, Action);
+        if (!TimedOut() || FEditingIndex < 0) return;
+        Guarded([this] {
+            FSilent = true;
+            const int ien = rtl::StrToIntDef(Piece((*lstNotes->Items())[FEditingIndex], '^', 1), 0);
+            bool saved = false;
+            if (HoldsText(memNewNote->Text())) {
+                SaveCurrentNote(saved);
+            } else if (!LastSaveClean(ien)) {
+                std::string error;
+                if (LockDocument(ien, error)) {
+                    TActionRec sts;
+                    DeleteDocument(sts, ien, "");
+                    UnlockDocument(ien);
+                }
+            }
+        });
+    };
 }
 
 TfrmSurgery::~TfrmSurgery() {
     *FAlive = false;
+    SetSaveSignItem(CH_SUR, nullptr);
     KillCaseTreeObjects(tvSurgery);
     // the shared image lists may go before the page
     tvSurgery->SetImages(nullptr);
@@ -98,6 +129,15 @@ void TfrmSurgery::Guarded(const std::function<void()>& Handler) {
     }
 }
 
+ui::TMenuItem* TfrmSurgery::AddItem(ui::TMenuItem* Parent, const char* Name, const std::string& Caption, int Tag) {
+    auto* item = rtl::Create<ui::TMenuItem>(this);
+    if (Name) item->SetName(Name);
+    item->SetCaption(Caption);
+    item->SetTag(Tag);
+    Parent->Add(item);
+    return item;
+}
+
 void TfrmSurgery::BuildControls() {
     pnlLeft->SetBevelOuter(ui::bvNone);
     pnlRight->SetBevelOuter(ui::bvNone);
@@ -111,7 +151,7 @@ void TfrmSurgery::BuildControls() {
     lstNotes->SetParent(pnlLeft);
     lstNotes->SetVisible(false);
     lstNotes->SetPieces("2,3");
-    frmDrawers = new TfrmDrawers(this, pnlLeft, {}, {});
+    frmDrawers = rtl::Create<TfrmDrawers>(this, pnlLeft, TDrawers{}, TDrawers{});
     frmDrawers->SetAlign(ui::alBottom);
     frmDrawers->SetDefTempPiece(1);
     splDrawers = rtl::Create<ui::TSplitter>(this);
@@ -151,6 +191,8 @@ void TfrmSurgery::BuildControls() {
             Node->SetImageIndex(open);
             Node->SetSelectedIndex(open);
         }
+        // a deep node opened pushes the tree sideways: back to its left edge
+        tvSurgery->SetHorzScrollPos(0);
     };
     tvSurgery->OnCollapsed = [](rtl::TObject*, ui::TTreeNode* Node) {
         if (!Node) return;
@@ -213,16 +255,16 @@ void TfrmSurgery::BuildControls() {
 void TfrmSurgery::BuildMenus() {
     mnuSurgery = rtl::Create<ui::TMainMenu>(this);
     mnuSurgery->SetName("mnuSurgery");
-    mnuView = AddItem(this, mnuSurgery->Items(), "mnuView", "&View");
+    mnuView = AddItem(mnuSurgery->Items(), "mnuView", "&View");
     mnuView->SetGroupIndex(3);  // stands in for the main window's View menu
-    mnuViewChart = AddItem(this, mnuView, "mnuViewChart", "Chart &Tab");
+    mnuViewChart = AddItem(mnuView, "mnuViewChart", "Chart &Tab");
     AddChartTabItems(this, mnuViewChart,
                      {&mnuChartCover, &mnuChartProbs, &mnuChartMeds, &mnuChartOrders, &mnuChartNotes,
                       &mnuChartCslts, &mnuChartSurgery, &mnuChartDCSumm, &mnuChartLabs, &mnuChartReports},
                      [](rtl::TObject* Sender) {
                          if (IChartFrame* frame = ChartFrame()) frame->ChartTabClick(Sender);
                      });
-    mnuViewInformation = AddItem(this, mnuView, "mnuViewInformation", "Information");
+    mnuViewInformation = AddItem(mnuView, "mnuViewInformation", "Information");
     mnuViewInformation->OnClick = [this](rtl::TObject*) {
         IChartFrame* frame = ChartFrame();
         for (int i = 0; i < mnuViewInformation->Count(); ++i) {
@@ -238,14 +280,14 @@ void TfrmSurgery::BuildMenus() {
                                 if (IChartFrame* frame = ChartFrame()) frame->ViewInfoClick(Sender);
                             });
                         });
-    AddItem(this, mnuView, nullptr, "-");
+    AddItem(mnuView, nullptr, "-");
     auto view = [this](rtl::TObject* Sender) { Guarded([&] { mnuViewClick(Sender); }); };
-    mnuViewAll = AddItem(this, mnuView, "mnuViewAll", "&All Cases", SR_ALL);
-    mnuViewUnsigned = AddItem(this, mnuView, "mnuViewUnsigned", "&Unsigned Notes", SR_UNSIGNED);
-    mnuViewUncosigned = AddItem(this, mnuView, "mnuViewUncosigned", "Un&cosigned Notes", SR_UNCOSIGNED);
-    mnuViewBySurgeon = AddItem(this, mnuView, "mnuViewBySurgeon", "Cases by &Surgeon", SR_BY_SURGEON);
-    mnuViewByDate = AddItem(this, mnuView, "mnuViewByDate", "Cases by Date &Range", SR_BY_DATE);
-    mnuViewCustom = AddItem(this, mnuView, "mnuViewCustom", "Custo&m View", SR_CUSTOM);
+    mnuViewAll = AddItem(mnuView, "mnuViewAll", "&All Cases", SR_ALL);
+    mnuViewUnsigned = AddItem(mnuView, "mnuViewUnsigned", "&Unsigned Notes", SR_UNSIGNED);
+    mnuViewUncosigned = AddItem(mnuView, "mnuViewUncosigned", "Un&cosigned Notes", SR_UNCOSIGNED);
+    mnuViewBySurgeon = AddItem(mnuView, "mnuViewBySurgeon", "Cases by &Surgeon", SR_BY_SURGEON);
+    mnuViewByDate = AddItem(mnuView, "mnuViewByDate", "Cases by Date &Range", SR_BY_DATE);
+    mnuViewCustom = AddItem(mnuView, "mnuViewCustom", "Custo&m View", SR_CUSTOM);
     for (ui::TMenuItem* item : {mnuViewAll, mnuViewUnsigned, mnuViewUncosigned, mnuViewBySurgeon, mnuViewByDate,
                                 mnuViewCustom})
         item->OnClick = view;
@@ -254,28 +296,28 @@ void TfrmSurgery::BuildMenus() {
         item->SetEnabled(false);
     }
     mnuViewByDate->SetVisible(false);
-    AddItem(this, mnuView, nullptr, "-");
-    mnuViewSaveAsDefault = AddItem(this, mnuView, "mnuViewSaveAsDefault", "Sa&ve as Default View");
+    AddItem(mnuView, nullptr, "-");
+    mnuViewSaveAsDefault = AddItem(mnuView, "mnuViewSaveAsDefault", "Sa&ve as Default View");
     mnuViewSaveAsDefault->OnClick = [this](rtl::TObject*) { Guarded([&] { mnuViewSaveAsDefaultClick(); }); };
-    mnuViewReturntoDefault = AddItem(this, mnuView, "mnuViewReturntoDefault", "Return to De&fault View");
+    mnuViewReturntoDefault = AddItem(mnuView, "mnuViewReturntoDefault", "Return to De&fault View");
     mnuViewReturntoDefault->OnClick = [this](rtl::TObject*) { Guarded([&] { mnuViewReturnToDefaultClick(); }); };
-    AddItem(this, mnuView, nullptr, "-");
-    mnuViewDetail = AddItem(this, mnuView, "mnuViewDetail", "&Details");
+    AddItem(mnuView, nullptr, "-");
+    mnuViewDetail = AddItem(mnuView, "mnuViewDetail", "&Details");
     mnuViewDetail->OnClick = [this](rtl::TObject*) { Guarded([&] { mnuViewDetailClick(); }); };
-    AddItem(this, mnuView, nullptr, "-");
-    mnuIconLegend = AddItem(this, mnuView, "mnuIconLegend", "Icon Legend");
+    AddItem(mnuView, nullptr, "-");
+    mnuIconLegend = AddItem(mnuView, "mnuIconLegend", "Icon Legend");
     mnuIconLegend->OnClick = [](rtl::TObject*) { ShowIconLegend(ilSurgery); };
 
     popNoteList = rtl::Create<ui::TPopupMenu>(this);
     popNoteList->SetName("popNoteList");
     ui::TMenuItem* pop = popNoteList->Items();
-    popNoteListAll = AddItem(this, pop, "popNoteListAll", "&All cases", SR_ALL);
+    popNoteListAll = AddItem(pop, "popNoteListAll", "&All cases", SR_ALL);
     popNoteListSigned = nullptr;
-    popNoteListUnsigned = AddItem(this, pop, "popNoteListUnsigned", "&Unsigned Notes", SR_UNSIGNED);
-    popNoteListUncosigned = AddItem(this, pop, "popNoteListUncosigned", "Un&cosigned Notes", SR_UNCOSIGNED);
-    popNoteListBySurgeon = AddItem(this, pop, "popNoteListBySurgeon", "Cases by &Surgeon", SR_BY_SURGEON);
-    popNoteListByDate = AddItem(this, pop, "popNoteListByDate", "Cases by Date &Range", SR_BY_DATE);
-    popNoteListCustom = AddItem(this, pop, "popNoteListCustom", "Cus&tom List", SR_CUSTOM);
+    popNoteListUnsigned = AddItem(pop, "popNoteListUnsigned", "&Unsigned Notes", SR_UNSIGNED);
+    popNoteListUncosigned = AddItem(pop, "popNoteListUncosigned", "Un&cosigned Notes", SR_UNCOSIGNED);
+    popNoteListBySurgeon = AddItem(pop, "popNoteListBySurgeon", "Cases by &Surgeon", SR_BY_SURGEON);
+    popNoteListByDate = AddItem(pop, "popNoteListByDate", "Cases by Date &Range", SR_BY_DATE);
+    popNoteListCustom = AddItem(pop, "popNoteListCustom", "Cus&tom List", SR_CUSTOM);
     for (ui::TMenuItem* item : {popNoteListAll, popNoteListUnsigned, popNoteListUncosigned, popNoteListBySurgeon,
                                 popNoteListByDate, popNoteListCustom})
         item->OnClick = view;
@@ -284,12 +326,12 @@ void TfrmSurgery::BuildMenus() {
         item->SetEnabled(false);
     }
     popNoteListByDate->SetEnabled(false);
-    popNoteListSep = AddItem(this, pop, nullptr, "-");
+    popNoteListSep = AddItem(pop, nullptr, "-");
     auto expand = [this](rtl::TObject* Sender) { Guarded([&] { popNoteListClick(Sender); }); };
-    popNoteListExpandSelected = AddItem(this, pop, "popNoteListExpandSelected", "&Expand Selected");
-    popNoteListExpandAll = AddItem(this, pop, "popNoteListExpandAll", "E&xpand All");
-    popNoteListCollapseSelected = AddItem(this, pop, "popNoteListCollapseSelected", "C&ollapse Selected");
-    popNoteListCollapseAll = AddItem(this, pop, "popNoteListCollapseAll", "Co&llapse All");
+    popNoteListExpandSelected = AddItem(pop, "popNoteListExpandSelected", "&Expand Selected");
+    popNoteListExpandAll = AddItem(pop, "popNoteListExpandAll", "E&xpand All");
+    popNoteListCollapseSelected = AddItem(pop, "popNoteListCollapseSelected", "C&ollapse Selected");
+    popNoteListCollapseAll = AddItem(pop, "popNoteListCollapseAll", "Co&llapse All");
     for (ui::TMenuItem* item :
          {popNoteListExpandSelected, popNoteListExpandAll, popNoteListCollapseSelected, popNoteListCollapseAll})
         item->OnClick = expand;
@@ -305,53 +347,6 @@ void TfrmSurgery::BuildMenus() {
     };
     tvSurgery->SetPopupMenu(popNoteList);
     lblCases->SetPopupMenu(popNoteList);
-}
-
-void TfrmSurgery::BuildTextMenu() {
-    popNoteMemo = rtl::Create<ui::TPopupMenu>(this);
-    popNoteMemo->SetName("popNoteMemo");
-    ui::TMenuItem* items = popNoteMemo->Items();
-    // through the control, so that its copy monitor sees the copy
-    popNoteMemoCopy = AddItem(this, items, "popNoteMemoCopy", "&Copy");
-    popNoteMemoCopy->SetShortCut(ui::ShortCut('C', ui::ssCtrl));
-    popNoteMemoCopy->OnClick = [this](rtl::TObject*) { memSurgery->CopyToClipboard(); };
-    popNoteMemoFind = AddItem(this, items, "popNoteMemoFind", "&Find in Selected Document");
-    popNoteMemoFind->OnClick = [this](rtl::TObject*) { Guarded([this] { ShowFindDialog(); }); };
-    popNoteMemoAddTemplate = AddItem(this, items, "popNoteMemoAddTemplate", "Copy into New &Template");
-    popNoteMemoAddTemplate->OnClick = [this](rtl::TObject*) {
-        Guarded([this] {
-            if (memSurgery->SelLength() > 0)
-                EditTemplatesFrom(ui::GetParentForm(this), frmDrawers->tvTemplates(), true, memSurgery->SelText());
-        });
-    };
-    popNoteMemo->OnPopup = [this](rtl::TObject*) { popNoteMemoPopup(); };
-    memSurgery->SetPopupMenu(popNoteMemo);
-    dlgFindText = rtl::Create<ui::TFindDialog>(this);
-    dlgFindText->SetName("dlgFindText");
-    dlgFindText->OnFind = [this](rtl::TObject*) { EnsureShared().FindRichEditText(dlgFindText, memSurgery); };
-}
-
-void TfrmSurgery::popNoteMemoPopup() {
-    const bool selected = memSurgery->SelLength() > 0;
-    popNoteMemoCopy->SetEnabled(selected);
-    popNoteMemoAddTemplate->SetEnabled(selected && frmDrawers->CanEditTemplates());
-    popNoteMemoFind->SetEnabled(!memSurgery->Text().empty());
-}
-
-void TfrmSurgery::ShowFindDialog() {
-    memSurgery->SetSelStart(0);
-    memSurgery->SetSelLength(0);
-    if (memSurgery->FirstVisibleLine() > 0) memSurgery->LineScroll(-memSurgery->FirstVisibleLine());
-    // at the main window's top, right of the tree
-    ui::TPoint place{pnlLeft->Width(), 0};
-    if (ui::TCustomForm* form = ui::GetParentForm(this)) {
-        place.X += form->Left();
-        place.Y = form->Top();
-    }
-    dlgFindText->SetPosition(place);
-    dlgFindText->SetFindText("");
-    dlgFindText->SetOptions(ui::frDown | ui::frHideUpDown);
-    dlgFindText->Execute();
 }
 
 void TfrmSurgery::popNoteListClick(rtl::TObject* Sender) {
@@ -381,6 +376,13 @@ void TfrmSurgery::DisplayPage() {
     if (InitPage()) {
         FDefaultContext = GetCurrentSurgCaseContext();
         FCurrentContext = FDefaultContext;
+        const bool spelling = SpellCheckAvailable();
+        for (ui::TMenuItem* item : {popNoteMemoSpellSep, popNoteMemoSpell, popNoteMemoGrammar})
+            item->SetVisible(spelling);
+        if (User) timAutoSave->SetInterval(static_cast<unsigned>(std::max(0, User->AutoSave())) * 1000u);
+        SetEqualTabStops(memNewNote, 8);
+        // a report's lines are written 79 columns wide
+        LimitEditWidth(memNewNote, 79);
     }
     if (InitPatient() && CallingContext() != CC_NOTIFICATION) {
         Guarded([this] { SetViewContext(FDefaultContext); });
@@ -413,7 +415,13 @@ std::string TfrmSurgery::SetSurgTreeLabel(const TSurgCaseContext& AContext) {
 }
 
 void TfrmSurgery::SetViewContext(const TSurgCaseContext& AContext) {
+    if (FEditingIndex >= 0) {
+        bool saved = false;
+        SaveCurrentNote(saved);
+        if (!saved) return;
+    }
     FCurrentContext = AContext;
+    SetEditingIndex(-1);
     tvSurgery->SetEnabled(true);
     pnlRead->BringToFront();
     uSurgeryContext = AContext;
@@ -422,6 +430,11 @@ void TfrmSurgery::SetViewContext(const TSurgCaseContext& AContext) {
 }
 
 void TfrmSurgery::mnuViewClick(rtl::TObject* Sender) {
+    if (FEditingIndex >= 0) {
+        bool saved = false;
+        SaveCurrentNote(saved);
+        if (!saved) return;
+    }
     FLastNoteID = lstNotes->ItemIndex() >= 0 ? Piece((*lstNotes->Items())[lstNotes->ItemIndex()], '^', 1) : "";
     mnuViewDetail->SetChecked(false);
     const TSurgCaseContext saved = GetCurrentSurgCaseContext();
@@ -528,7 +541,18 @@ void TfrmSurgery::LoadSurgeryCases() {
 }
 
 void TfrmSurgery::EnableDisableMenus(bool IsDocument) {
-    mnuViewDetail->SetEnabled(IsDocument);
+    // hidden, the item still answers Ctrl+Shift+N while a case is shown: the one way to a new report
+    mnuActNew->SetEnabled(!IsDocument && tvSurgery->Selected() && !IsGroupNode(tvSurgery->Selected()));
+    mnuActAddIDEntry->SetEnabled(false);
+    mnuActDetachFromIDParent->SetEnabled(false);
+    for (ui::TMenuItem* item :
+         {mnuActAddend, mnuActEdit, mnuActDelete, mnuActSign, mnuActSignList, mnuActSave, mnuActIdentifyAddlSigners,
+          mnuActChange, mnuActLoadBoiler, popNoteMemoAddend, popNoteMemoEdit, popNoteMemoDelete, popNoteMemoSign,
+          popNoteMemoSignList, popNoteMemoSave, popNoteMemoAddlSign, mnuViewDetail})
+        item->SetEnabled(IsDocument);
+    const bool template_ = IsDocument && frmDrawers->tvTemplates()->Selected();
+    popNoteMemoPreview->SetEnabled(template_);
+    popNoteMemoInsTemplate->SetEnabled(template_);
     if (!IsDocument) mnuViewDetail->SetChecked(false);
     if (IChartFrame* frame = ChartFrame()) {
         if (IsDocument)
@@ -543,18 +567,26 @@ void TfrmSurgery::tvSurgeryChange(ui::TTreeNode* Node) {
     if (ui::Application) ui::Application->ProcessMessages();
     if (!*FAlive || Node != tvSurgery->Selected()) return;
     memSurgery->Clear();
+    popNoteListExpandSelected->SetEnabled(Node->HasChildren());
+    popNoteListCollapseSelected->SetEnabled(Node->HasChildren());
     if (IsGroupNode(Node)) {
         lblTitle->SetCaption("");
         lblTitle->SetHint("");
-        pnlRead->BringToFront();
+        ShowWriting(false);
         memVOKShow->SetVisible(false);
         sptVert->SetVisible(false);
+        ShowDrawers({odTemplates}, {odTemplates});
+        cmdVOK->SetVisible(false);
         lstNotes->SetItemIndex(-1);
         EnableDisableMenus(false);
     } else {
         StatusText("Retrieving selected surgery report...");
-        rtl::TScopeExit status([] { StatusText(""); });
-        pnlRead->BringToFront();
+        ui::Screen->SetCursor(ui::crHourGlass);
+        rtl::TScopeExit status([] {
+            ui::Screen->SetCursor(ui::crDefault);
+            StatusText("");
+        });
+        ShowWriting(false);
         const TCaseTreeObject* obj = CaseTreeObject(Node);
         if (obj && !obj->PkgRef.empty()) {
             EnableDisableMenus(true);
@@ -570,16 +602,31 @@ void TfrmSurgery::tvSurgeryChange(ui::TTreeNode* Node) {
         memSurgery->SetSelStart(0);
     }
     DisplayVOK();
+    tvSurgery->SetHorzScrollPos(0);
 }
 
 void TfrmSurgery::lstNotesClick() {
     const int index = lstNotes->ItemIndex();
     if (index < 0) return;
     const std::string line = (*lstNotes->Items())[index];
+    // a report shown, also one put in the tree by the page itself while its change handler waited
+    EnableDisableMenus(true);
+    if (index == FEditingIndex) {
+        ShowWriting(true);
+        mnuViewDetail->SetEnabled(false);
+        mnuActChange->SetEnabled(true);
+        mnuActLoadBoiler->SetEnabled(true);
+        if (TCopyEditMonitor* monitor = NewEditMonitor->EditMonitor()) monitor->LoadPasteText();
+        DisplayVOK();
+        std::string event = "DNX^" + Piece(line, '^', 1);
+        SetPiece(event, '^', 10, Piece(line, '^', 11));
+        NotifyOtherApps("RPT", event);
+        return;
+    }
     const int ien = rtl::StrToIntDef(Piece(line, '^', 1), 0);
     StatusText("Retrieving selected surgery report...");
     rtl::TScopeExit status([] { StatusText(""); });
-    pnlRead->BringToFront();
+    ShowWriting(false);
     lblTitle->SetCaption(MakeSurgeryReportDisplayText(line));
     lblTitle->SetHint(lblTitle->Caption());
     rtl::TStringList text;
@@ -588,6 +635,8 @@ void TfrmSurgery::lstNotesClick() {
     memSurgery->SetSelStart(0);
     mnuViewDetail->SetEnabled(true);
     mnuViewDetail->SetChecked(false);
+    mnuActChange->SetEnabled(false);
+    mnuActLoadBoiler->SetEnabled(false);
     LoadReadOnlyPastes(ReadOnlyMonitor, ien);
     DisplayVOK();
     std::string event = "DNX^" + Piece(line, '^', 1);
@@ -614,32 +663,65 @@ void TfrmSurgery::mnuViewDetailClick() {
     }
 }
 
+void TfrmSurgery::ShowDrawers(const TDrawers& Enabled, const TDrawers& Shown) {
+    frmDrawers->SetVisible(true);
+    frmDrawers->DisplayDrawers(true, Enabled, Shown);
+    // drawers chosen while the form was hidden get their heights now
+    frmDrawers->ResizeToVisible();
+}
+
 void TfrmSurgery::DisplayVOK() {
     memVOKShow->Clear();
-    auto hide = [this] {
-        memVOKShow->SetVisible(false);
-        sptVert->SetVisible(false);
+    auto show = [this](bool Visible) {
+        memVOKShow->SetVisible(Visible);
+        sptVert->SetVisible(Visible);
+        if (Visible) sptVert->SetTop(memVOKShow->Top() - sptVert->Height());
     };
     const int index = lstNotes->ItemIndex();
     if (index < 0) {
         frmDrawers->SetVisible(false);
-        return hide();
+        return show(false);
     }
-    const std::string line = (*lstNotes->Items())[index];
     rtl::TStringList lines;
+    if (index == FEditingIndex) {
+        uVOKEdit->AddStrData(&lines);
+        const bool noData = lines.Count() == 0;
+        rtl::TStringList vitals;
+        GetVitalsFromDate(&vitals, *uVOKEdit);
+        uVOKEdit->AddVitalData(&vitals, &lines);
+        ShowVOKButtons(true);
+        const bool visible = cmdVOK->Enabled() || lines.Count() > 0;
+        if (noData && visible) lines.Insert(0, "<No encounter information entered>");
+        TDrawers drawers{odTemplates};
+        if (InteractiveRemindersActive()) drawers.insert(odReminders);
+        TDrawers enabled{odTemplates};
+        if (drawers.count(odReminders) && GetReminderStatus() != rsNone) enabled.insert(odReminders);
+        ShowDrawers(enabled, drawers);
+        memVOKShow->Lines()->Assign(&lines);
+        memVOKShow->SetSelStart(0);
+        return show(visible);
+    }
+    ShowVOKButtons(false);
+    ShowDrawers({odTemplates}, {odTemplates});
     bool noData = true;
-    if (!ReadNoteEncounter(line, *uVOKShow, uVOKEdit.get(), &lines, noData) || lines.Count() == 0) return hide();
+    if (!ReadNoteEncounter((*lstNotes->Items())[index], *uVOKShow, uVOKEdit.get(), &lines, noData) ||
+        lines.Count() == 0)
+        return show(false);
     if (noData) lines.Insert(0, "<No encounter information entered>");
     memVOKShow->Lines()->Assign(&lines);
     memVOKShow->SetSelStart(0);
-    memVOKShow->SetVisible(true);
-    sptVert->SetVisible(true);
-    sptVert->SetTop(memVOKShow->Top() - sptVert->Height());
+    show(true);
 }
 
 void TfrmSurgery::ProcessNotifications() {
     if (!Notifications || !Notifications->Active()) return;
+    if (FEditingIndex >= 0) {
+        bool saved = false;
+        SaveCurrentNote(saved);
+        if (!saved) return;
+    }
     SetHeading(Notifications->Text());
+    SetEditingIndex(-1);
     tvSurgery->SetEnabled(true);
     pnlRead->BringToFront();
     const std::string data = Notifications->AlertData();
@@ -672,6 +754,11 @@ void TfrmSurgery::ProcessNotifications() {
 }
 
 void TfrmSurgery::RequestPrint() {
+    if (FEditingIndex >= 0 && lstNotes->ItemIndex() == FEditingIndex) {
+        bool saved = false;
+        SaveCurrentNote(saved);
+        if (!saved) return;
+    }
     const int index = lstNotes->ItemIndex();
     const int ien = index >= 0 ? rtl::StrToIntDef(Piece((*lstNotes->Items())[index], '^', 1), 0) : 0;
     if (ien > 0) {
@@ -694,12 +781,54 @@ void TfrmSurgery::mnuViewSaveAsDefaultClick() {
 void TfrmSurgery::mnuViewReturnToDefaultClick() { SetViewContext(FDefaultContext); }
 
 bool TfrmSurgery::AllowContextChange(std::string& WhyNot) {
-    if (dlgFindText->Showing()) dlgFindText->CloseDialog();
-    return TfrmHSplit::AllowContextChange(WhyNot);
+    for (ui::TFindDialog* dialog : {dlgFindText, static_cast<ui::TFindDialog*>(dlgReplaceText)})
+        if (dialog->Showing()) dialog->CloseDialog();
+    bool result = TfrmHSplit::AllowContextChange(WhyNot);
+    IChartFrame* frame = ChartFrame();
+    // a change driven from outside only asks what would be lost
+    const bool askMode = frame && frame->CCOWDrivenChange();
+    ui::TCustomForm* active = ui::Screen ? ui::Screen->ActiveForm() : nullptr;
+    // the quiet answer is for this change alone
+    rtl::TScopeExit loud([this] { FSilent = false; });
+    if (auto* dialog = dynamic_cast<TfrmTemplateDialog*>(active)) {
+        if (askMode) {
+            WhyNot = "A template in progress will be aborted.  ";
+            result = false;
+        } else if (WhyNot == "COMMIT") {
+            FSilent = true;
+            dialog->SetModalResult(ui::mrCancel);
+        }
+    }
+    if (FEditingIndex >= 0) {
+        if (askMode) {
+            WhyNot += HoldsText(memNewNote->Text()) ? "A report in progress will be saved as unsigned.  "
+                                                    : "An empty report in progress will be deleted.  ";
+            result = false;
+        } else {
+            if (WhyNot == "COMMIT") FSilent = true;
+            bool saved = false;
+            SaveCurrentNote(saved);
+            if (!saved) result = false;
+        }
+    }
+    if (auto* dialog = dynamic_cast<TfrmEncounterFrame*>(active)) {
+        if (askMode) {
+            WhyNot += "Encounter information being edited will not be saved";
+            result = false;
+        } else if (WhyNot == "COMMIT") {
+            FSilent = true;
+            dialog->SetCancel(true);
+            dialog->SetAbort(false);
+            dialog->Close();
+        }
+    }
+    return result;
 }
 
 void TfrmSurgery::ClearPtData() {
     TfrmHSplit::ClearPtData();
+    ClearEditControls();
+    ShowWriting(false);
     uChanging = true;
     rtl::TScopeExit done([this] { uChanging = false; });
     ClearTree();
@@ -712,13 +841,17 @@ void TfrmSurgery::ClearPtData() {
     uVOKEdit = std::make_unique<TVOKData>();
     frmDrawers->ResetTemplates();
     ForgetReadOnlyPastes(ReadOnlyMonitor);
+    if (TCopyEditMonitor* monitor = NewEditMonitor->EditMonitor()) monitor->SetItemIEN(-1);
 }
 
 void TfrmSurgery::SetFontSize(int NewFontSize) {
     TfrmHSplit::SetFontSize(NewFontSize);
     memSurgery->Font()->SetSize(NewFontSize);
+    memNewNote->Font()->SetSize(NewFontSize);
     lblTitle->Font()->SetSize(NewFontSize);
     frmDrawers->Font()->SetSize(NewFontSize);
+    SetEqualTabStops(memNewNote, 8);
+    KeepEditorWidth();
 }
 
 }  // namespace zelt

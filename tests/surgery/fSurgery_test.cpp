@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "MainWindowFixture.h"
+#include "SurgeryPageFixture.h"
 #include "accessibility/QZ508StaticText.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsTree.h"
@@ -28,50 +28,6 @@
 
 namespace zelt::test {
 namespace {
-
-using Lines = std::vector<std::string>;
-
-class SurgeryPage : public MainWindow {
-protected:
-    SurgeryPage() {
-        FHost.DataStore().LoadFixture("demo_documents");
-        FHost.DataStore().LoadFixture("demo_surgery");
-    }
-    ~SurgeryPage() override {
-        ResetSurgeryTitles();
-        ResetShowSurgeryTab();
-    }
-
-    void ShowSurgery(const std::string& DFN = "100001") {
-        Start("tallis12;maren.1201", DFN, "610");
-        ASSERT_NE(frmSurgery, nullptr);
-        FFrame->SetBounds(0, 0, 1100, 720);
-        FFrame->SetActiveTab(CT_SURGERY);
-        ASSERT_TRUE(ui::test::WaitFor([&] { return Page().tvSurgery->Items()->Count() > 0; }));
-    }
-    TfrmSurgery& Page() const { return *frmSurgery; }
-    // Each node as its level in dots and its caption.
-    Lines Shape() const {
-        Lines out;
-        for (ui::TTreeNode* n = Page().tvSurgery->Items()->GetFirstNode(); n; n = n->GetNext())
-            out.push_back(std::string(static_cast<size_t>(n->Level()), '.') + n->Text());
-        return out;
-    }
-    ui::TTreeNode* Node(const std::string& ID) const {
-        return Page().tvSurgery->FindPieceNode(ID, 1, '\0', nullptr);
-    }
-    void Select(const std::string& ID) {
-        ui::TTreeNode* node = Node(ID);
-        ASSERT_NE(node, nullptr) << ID;
-        Page().tvSurgery->SetSelected(node);
-    }
-    bool LastEventIs(const std::string& Start) {
-        return ui::test::WaitFor([&] {
-            const Lines events = FEvents.Events();
-            return !events.empty() && events.back().rfind(Start, 0) == 0;
-        });
-    }
-};
 
 TEST_F(SurgeryPage, TheFirstDisplayListsTheCasesInTheUsersSavedView) {
     ShowSurgery();
@@ -215,6 +171,22 @@ TEST_F(SurgeryPage, AnAlertWithoutAReportIsRefusedAndLoadsNothing) {
         boxes.clear();
     }
     EXPECT_EQ(CountOf("QBWXV ONECASE"), 0u);
+}
+
+TEST_F(SurgeryPage, TheTreeTurnsBackToItsLeftEdgeWhenANodeIsChosenOrOpened) {
+    ShowSurgery();
+    Page().pnlLeft->SetWidth(90);  // the captions run past the tree's right edge
+    Page().tvSurgery->FullExpand();
+    ASSERT_GT(Page().tvSurgery->HorzScrollRange(), 0);
+    Page().tvSurgery->SetHorzScrollPos(40);
+    ASSERT_GT(Page().tvSurgery->HorzScrollPosition(), 0);
+    Select("4854");
+    EXPECT_EQ(Page().tvSurgery->HorzScrollPosition(), 0) << "a report chosen";
+    Page().tvSurgery->SetHorzScrollPos(40);
+    Node("7302")->Collapse(false);
+    Page().tvSurgery->SetHorzScrollPos(40);
+    Node("7302")->Expand(false);
+    EXPECT_EQ(Page().tvSurgery->HorzScrollPosition(), 0) << "a case opened";
 }
 
 TEST(SurgeryTreeLabel, SaysTheNumberAndTheView) {
