@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "broker/QBNet.h"
+#include "documents/rDNX.h"
 #include "foundation/QBClasses.h"
 #include "foundation/QBFn.h"
 #include "platform/rtl/Exceptions.h"
@@ -58,14 +59,8 @@ void LoadSurgeryTitles(const std::string& AClassName) {
                          "Server Error", 0);
         rtl::Abort();
     }
-    rtl::TStringList reply;
-    tCallV(&reply, "DNX PERSONAL TITLE LIST", {UserRUR(), docClass});
-    reply.Insert(0, "~SHORT LIST");
     auto titles = std::make_unique<TSurgeryTitles>();
-    ExtractItems(titles->ShortList.get(), &reply, "SHORT LIST");
-    const std::string dflt = ExtractDefault(&reply, "SHORT LIST");
-    titles->DfltTitle = rtl::StrToIntDef(Piece(dflt, '^', 1), 0);
-    titles->DfltTitleName = Piece(dflt, '^', 2);
+    LoadPersonalTitles(docClass, titles->ShortList.get(), titles->DfltTitle, titles->DfltTitleName);
     titles->ClassName = AClassName;
     uSurgeryTitles = std::move(titles);
     uSurgeryTitlesUser = UserRUR();

@@ -1,6 +1,7 @@
 #include "surgery/rSurgeryNotes.h"
 
 #include "broker/QBNet.h"
+#include "documents/rDNX.h"
 #include "foundation/QBClasses.h"
 #include "foundation/QBFn.h"
 #include "platform/rtl/SysUtils.h"
@@ -11,11 +12,7 @@ namespace zelt {
 
 void ListSurgeryTitlesShort(rtl::TStrings* Dest, const std::string& AClassName) {
     LoadSurgeryTitles(AClassName);
-    const TSurgeryTitles* titles = SurgeryTitles();
-    Dest->AddStrings(titles->ShortList.get());
-    if (titles->ShortList->Count() == 0) return;
-    Dest->Add("0^" + std::string(72, '_'));
-    Dest->Add("0^ ");
+    ListShortTitles(Dest, *SurgeryTitles()->ShortList);
 }
 
 bool IsSurgeryTitle(int TitleIEN) {
