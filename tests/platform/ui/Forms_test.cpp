@@ -353,6 +353,42 @@ TEST(Focus, EnterAndExitRunAlongTheParentChains) {
     (void)a;
 }
 
+// A window torn down while it shows: each control freed must leave the forms' focus, or the next
+// focus change of the window reads the freed control.
+TEST(Focus, AFreedControlLeavesTheFocusOfEveryFormHoldingIt) {
+    auto outer = rtl::CreateUnique<TForm>(nullptr);
+    auto* inner = rtl::Create<TForm>(outer.get());
+    inner->SetParent(outer.get());
+    inner->Show();
+    auto edit = [](TWinControl* Parent) {
+        auto* e = rtl::Create<TEdit>(Parent);
+        e->SetParent(Parent);
+        return e;
+    };
+    TEdit* own = edit(outer.get());
+    TEdit* embedded = edit(inner);
+    outer->Show();
+    own->SetFocus();
+    ASSERT_EQ(outer->ActiveControl(), own);
+    FreeComponent(own);
+    EXPECT_EQ(outer->ActiveControl(), nullptr);
+    EXPECT_EQ(Screen->ActiveControl(), nullptr);
+    // a control of an embedded form, named by the form that holds it and by its own
+    inner->SetActiveControl(embedded);
+    ASSERT_EQ(outer->ActiveControl(), embedded);
+    ASSERT_EQ(inner->ActiveControl(), embedded);
+    FreeComponent(embedded);
+    EXPECT_EQ(outer->ActiveControl(), nullptr);
+    EXPECT_EQ(inner->ActiveControl(), nullptr);
+    // taken out of the embedded form without being freed
+    TEdit* moved = edit(inner);
+    inner->SetActiveControl(moved);
+    moved->SetParent(nullptr);
+    EXPECT_EQ(inner->ActiveControl(), nullptr);
+    EXPECT_EQ(outer->ActiveControl(), nullptr);
+    FreeComponent(moved);
+}
+
 TEST(Frames, LoadWithTheirFormAndTheirControlsCanBeFound) {
     struct TfraNote : TFrame {
         TLog& Log;
