@@ -2,19 +2,25 @@
 #include "devserver/server/CallLog.h"
 
 #include <algorithm>
-#include <map>
+#include <string_view>
 
 namespace devserver {
 
 std::vector<int> KnownSecretParams(const std::string& procedure) {
-    // sign-on codes, the security phrase, hand-off tokens and electronic signature codes
-    static const std::map<std::string, std::vector<int>> known = {
-        {"YKS AV CODE", {0}},     {"YKS CVC", {0}},         {"YKS SIGNON SETUP", {0}},
-        {"QBWU VALIDSIG", {0}},   {"DNX SIGN RECORD", {1}}, {"QBWDX SEND", {3}},
-        {"QBWDXA COMPLETE", {1}}, {"QBWDXA VERIFY", {1}},
+    // sign-on codes, the security phrase, hand-off tokens and electronic signature codes; looked
+    // up for every call, so a short table compared by length first
+    struct Known {
+        std::string_view Procedure;
+        int Index;
     };
-    auto it = known.find(procedure);
-    return it == known.end() ? std::vector<int>{} : it->second;
+    static constexpr Known known[] = {
+        {"YKS AV CODE", 0},     {"YKS CVC", 0},         {"YKS SIGNON SETUP", 0},
+        {"QBWU VALIDSIG", 0},   {"DNX SIGN RECORD", 1}, {"QBWDX SEND", 3},
+        {"QBWDXA COMPLETE", 1}, {"QBWDXA VERIFY", 1},
+    };
+    for (const Known& entry : known)
+        if (entry.Procedure == procedure) return {entry.Index};
+    return {};
 }
 
 std::vector<Param> RedactParams(std::vector<Param> params, const std::vector<int>& secret) {
@@ -68,9 +74,23 @@ std::vector<Param> Redacted(std::vector<Param> kept, const std::vector<int>& sec
                             std::vector<size_t>& lengths) {
     kept = RedactParams(std::move(kept), secret);
     // a code's length is not told either
-    for (int index : secret)
-        if (index >= 0 && static_cast<size_t>(index) < kept.size()) lengths[index] = ParamLength(kept[index]);
+    if (!lengths.empty())
+        for (int index : secret)
+            if (index >= 0 && static_cast<size_t>(index) < kept.size()) lengths[index] = ParamLength(kept[index]);
     return kept;
+}
+
+bool AnyCut(const std::vector<Param>& params) {
+    return std::any_of(params.begin(), params.end(),
+                       [](const Param& param) { return ParamLength(param) > LoggedParamBytes; });
+}
+
+// The record as readers see it: a length for every parameter.
+void FillLengths(CallRecord& record) {
+    if (record.ParamBytes.size() == record.Params.size()) return;
+    record.ParamBytes.clear();
+    record.ParamBytes.reserve(record.Params.size());
+    for (const Param& param : record.Params) record.ParamBytes.push_back(ParamLength(param));
 }
 
 }  // namespace
@@ -80,27 +100,27 @@ std::vector<Param> LoggedParams(const std::vector<Param>& params, const std::vec
     std::vector<Param> kept;
     kept.reserve(params.size());
     lengths.clear();
-    for (const Param& param : params) {
-        kept.push_back(FirstBytes(param, LoggedParamBytes));
-        lengths.push_back(ParamLength(param));
-    }
+    if (AnyCut(params))
+        for (const Param& param : params) lengths.push_back(ParamLength(param));
+    for (const Param& param : params) kept.push_back(FirstBytes(param, LoggedParamBytes));
     return Redacted(std::move(kept), secret, lengths);
 }
 
 std::vector<Param> LoggedParams(std::vector<Param>&& params, const std::vector<int>& secret,
                                 std::vector<size_t>& lengths) {
     lengths.clear();
-    lengths.reserve(params.size());
-    for (Param& param : params) {
-        const size_t length = ParamLength(param);
-        lengths.push_back(length);
-        if (length > LoggedParamBytes) param = FirstBytes(param, LoggedParamBytes);
+    if (AnyCut(params)) {
+        lengths.reserve(params.size());
+        for (Param& param : params) {
+            lengths.push_back(ParamLength(param));
+            if (lengths.back() > LoggedParamBytes) param = FirstBytes(param, LoggedParamBytes);
+        }
     }
     return Redacted(std::move(params), secret, lengths);
 }
 
 size_t RecordBytes(const CallRecord& record) {
-    size_t bytes = sizeof(CallRecord) + record.Name.size() + record.ParamBytes.size() * sizeof(size_t);
+    size_t bytes = sizeof(CallRecord) + record.Name.size() + record.Params.size() * sizeof(size_t);
     for (const Param& param : record.Params)
         bytes += sizeof(Param) + ParamLength(param) +
                  param.List.size() * sizeof(std::pair<std::string, std::string>);
@@ -164,16 +184,29 @@ std::string FormatCallRecord(const CallRecord& record) {
 }
 
 void CallLog::Add(CallRecord record) {
-    if (record.ParamBytes.size() != record.Params.size()) {
-        record.ParamBytes.clear();
-        for (const Param& param : record.Params) record.ParamBytes.push_back(ParamLength(param));
+    if (AnyCut(record.Params)) {
+        FillLengths(record);  // the whole lengths, before the cut
+        for (Param& param : record.Params)
+            if (ParamLength(param) > LoggedParamBytes) param = FirstBytes(param, LoggedParamBytes);
+    } else if (record.ParamBytes.size() != record.Params.size()) {
+        record.ParamBytes.clear();  // filled in for readers
     }
-    for (Param& param : record.Params)
-        if (ParamLength(param) > LoggedParamBytes) param = FirstBytes(param, LoggedParamBytes);
     const size_t bytes = RecordBytes(record);
 
-    std::lock_guard order(FListenerMutex);
-    if (FListener) FListener(record);
+    if (FListening.load(std::memory_order_acquire)) {
+        std::lock_guard order(FListenerMutex);
+        if (FListener) {
+            FillLengths(record);
+            FListener(record);
+        }
+        Keep(std::move(record), bytes);
+        return;
+    }
+    Keep(std::move(record), bytes);
+}
+
+void CallLog::Keep(CallRecord&& record, size_t bytes) {
+    bool waited;
     {
         std::lock_guard lock(FMutex);
         FRecords.push_back(std::move(record));
@@ -183,13 +216,19 @@ void CallLog::Add(CallRecord record) {
             FRecords.pop_front();
         }
         ++FTotal;
+        waited = FWaiting > 0;
     }
-    FAdded.notify_all();
+    if (waited) FAdded.notify_all();
 }
 
 std::vector<CallRecord> CallLog::Records() const {
-    std::lock_guard lock(FMutex);
-    return {FRecords.begin(), FRecords.end()};
+    std::vector<CallRecord> records;
+    {
+        std::lock_guard lock(FMutex);
+        records.assign(FRecords.begin(), FRecords.end());
+    }
+    for (CallRecord& record : records) FillLengths(record);
+    return records;
 }
 
 size_t CallLog::Total() const {
@@ -211,12 +250,16 @@ void CallLog::Clear() {
 
 bool CallLog::WaitFor(size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(FMutex);
-    return FAdded.wait_for(lock, timeout, [&] { return FTotal >= count; });
+    ++FWaiting;
+    const bool reached = FAdded.wait_for(lock, timeout, [&] { return FTotal >= count; });
+    --FWaiting;
+    return reached;
 }
 
 void CallLog::SetListener(std::function<void(const CallRecord&)> listener) {
     std::lock_guard lock(FListenerMutex);
     FListener = std::move(listener);
+    FListening.store(static_cast<bool>(FListener), std::memory_order_release);
 }
 
 }  // namespace devserver

@@ -76,51 +76,27 @@ public:
     }
 
     // What is being read is named by the caller as `before` + `what`; the text is put together
-    // only for an error, not for every byte.
+    // only for an error, not for every byte. A byte at hand is taken here, anything else out of
+    // line, so that the usual case costs a few instructions where it is read.
     unsigned char Byte(std::string_view what, std::string_view before = {}) {
-        if (FRead >= FLimit)
-            throw FailNext("message exceeds the limit of " + std::to_string(LimitShown()) + " bytes");
         std::string_view held = FSource.Held();
-        if (!held.empty()) {
+        if (FRead < FLimit && !held.empty()) [[likely]] {
             FSource.Take(1);
             ++FRead;
             return static_cast<unsigned char>(held[0]);
         }
-        std::optional<unsigned char> b = FSource.Next();
-        if (!b) throw FailNext("message ends inside " + Named(before, what));
-        ++FRead;
-        return *b;
+        return ByteFromSource(what, before);
     }
 
     std::string Bytes(size_t n, std::string_view what) {
-        if (n > FLimit - FRead)
-            throw FailNext("a count of " + std::to_string(n) + " bytes for " + std::string(what) +
-                       " goes past the limit of " + std::to_string(LimitShown()) + " bytes");
         std::string_view held = FSource.Held();
-        if (held.size() >= n) {
+        if (n <= FLimit - FRead && held.size() >= n) [[likely]] {
             // the usual case: the whole piece is at hand
             FSource.Take(n);
             FRead += n;
             return std::string(held.substr(0, n));
         }
-        std::string out;
-        out.reserve(std::min<size_t>(n, 64 * 1024));
-        char chunk[4096];
-        while (out.size() < n) {
-            held = FSource.Held();
-            if (!held.empty()) {
-                const size_t got = std::min(held.size(), n - out.size());
-                out.append(held.data(), got);
-                FSource.Take(got);
-                FRead += got;
-                continue;
-            }
-            const size_t got = FSource.Read(chunk, std::min(sizeof chunk, n - out.size()));
-            if (got == 0) throw FailNext("message ends inside " + Named({}, what));
-            FRead += got;
-            out.append(chunk, got);
-        }
-        return out;
+        return BytesFromSource(n, what);
     }
 
     // A decimal count of `digits` digits; `first` is its first digit when already read.
@@ -151,6 +127,45 @@ public:
     }
 
 private:
+    [[gnu::noinline]] unsigned char ByteFromSource(std::string_view what, std::string_view before) {
+        if (FRead >= FLimit)
+            throw FailNext("message exceeds the limit of " + std::to_string(LimitShown()) + " bytes");
+        std::string_view held = FSource.Held();
+        if (!held.empty()) {
+            FSource.Take(1);
+            ++FRead;
+            return static_cast<unsigned char>(held[0]);
+        }
+        std::optional<unsigned char> b = FSource.Next();
+        if (!b) throw FailNext("message ends inside " + Named(before, what));
+        ++FRead;
+        return *b;
+    }
+
+    [[gnu::noinline]] std::string BytesFromSource(size_t n, std::string_view what) {
+        if (n > FLimit - FRead)
+            throw FailNext("a count of " + std::to_string(n) + " bytes for " + std::string(what) +
+                       " goes past the limit of " + std::to_string(LimitShown()) + " bytes");
+        std::string out;
+        out.reserve(std::min<size_t>(n, 64 * 1024));
+        char chunk[4096];
+        while (out.size() < n) {
+            std::string_view held = FSource.Held();
+            if (!held.empty()) {
+                const size_t got = std::min(held.size(), n - out.size());
+                out.append(held.data(), got);
+                FSource.Take(got);
+                FRead += got;
+                continue;
+            }
+            const size_t got = FSource.Read(chunk, std::min(sizeof chunk, n - out.size()));
+            if (got == 0) throw FailNext("message ends inside " + Named({}, what));
+            FRead += got;
+            out.append(chunk, got);
+        }
+        return out;
+    }
+
     static std::string Named(std::string_view before, std::string_view what) {
         std::string text(before);
         text += what;
