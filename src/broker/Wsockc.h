@@ -175,7 +175,12 @@ private:
                    const rtl::TDeadline& Deadline);
     std::string StatusReply(rtl::TSocketHandle& Socket, const std::string& Message, int& Status);
 
+    // Frames a call of the current form into message (emptied first).
+    void FramePar(std::string& message, const std::string& api, TParams& Params,
+                  const std::string& RpcVersion);
+
     bool FNoTimeLimit = false;  // debug mode: nothing is cancelled
+    std::string FCallBuffer;    // the framed call under way
 };
 
 // The same socket layer for a broker off the main thread: it never touches the screen cursor.
