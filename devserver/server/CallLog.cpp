@@ -2,6 +2,8 @@
 #include "devserver/server/CallLog.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace devserver {
@@ -199,21 +201,21 @@ void CallLog::Add(CallRecord record) {
             FillLengths(record);
             FListener(record);
         }
-        Keep(std::move(record), bytes);
+        Keep(record, bytes);
         return;
     }
-    Keep(std::move(record), bytes);
+    Keep(record, bytes);
 }
 
-void CallLog::Keep(CallRecord&& record, size_t bytes) {
+void CallLog::Keep(const CallRecord& record, size_t bytes) {
     bool waited;
     {
         std::lock_guard lock(FMutex);
-        FRecords.push_back(std::move(record));
+        FRecords.Push(record, bytes);
         FBytes += bytes;
-        while (FRecords.size() > FCapacity || (FBytes > FMaxBytes && FRecords.size() > 1)) {
-            FBytes -= RecordBytes(FRecords.front());
-            FRecords.pop_front();
+        while (FRecords.Count() > FCapacity || (FBytes > FMaxBytes && FRecords.Count() > 1)) {
+            FBytes -= FRecords.FrontBytes();
+            FRecords.PopFront();
         }
         ++FTotal;
         waited = FWaiting > 0;
@@ -225,9 +227,167 @@ std::vector<CallRecord> CallLog::Records() const {
     std::vector<CallRecord> records;
     {
         std::lock_guard lock(FMutex);
-        records.assign(FRecords.begin(), FRecords.end());
+        records = FRecords.All();
     }
     for (CallRecord& record : records) FillLengths(record);
+    return records;
+}
+
+// ---- the held records
+
+namespace {
+
+constexpr size_t HeldBlockSize = 64 * 1024;
+
+// A record as it is held: its own size and its bytes against the bound, then its fields.
+struct HeldHeader {
+    uint64_t Size;
+    uint64_t Bytes;
+    uint64_t ReplyBytes;
+    int64_t Connection;
+    uint64_t NameSize;
+    uint64_t Params;
+    uint64_t Lengths;  // 0, or one for each parameter
+};
+
+struct HeldParam {
+    uint64_t Type;
+    uint64_t ValueSize;
+    uint64_t Entries;
+};
+
+size_t HeldSize(const CallRecord& record) {
+    size_t size = sizeof(HeldHeader) + record.Name.size() + record.ParamBytes.size() * sizeof(uint64_t);
+    for (const Param& param : record.Params) {
+        size += sizeof(HeldParam) + param.Value.size();
+        for (const auto& [subscript, value] : param.List)
+            size += 2 * sizeof(uint64_t) + subscript.size() + value.size();
+    }
+    return size;
+}
+
+}  // namespace
+
+void CallLog::Held::Write(const void* data, size_t size) {
+    const char* from = static_cast<const char*>(data);
+    while (size > 0) {
+        if (FBlocks.empty() || FTail == HeldBlockSize) {
+            FBlocks.push_back(FSpare ? std::move(FSpare) : std::make_unique_for_overwrite<char[]>(HeldBlockSize));
+            FTail = 0;
+        }
+        const size_t piece = std::min(size, HeldBlockSize - FTail);
+        std::memcpy(FBlocks.back().get() + FTail, from, piece);
+        FTail += piece;
+        from += piece;
+        size -= piece;
+    }
+}
+
+void CallLog::Held::Read(Place& place, void* data, size_t size) const {
+    char* to = static_cast<char*>(data);
+    while (size > 0) {
+        if (place.At == HeldBlockSize) {
+            ++place.Block;
+            place.At = 0;
+        }
+        const size_t piece = std::min(size, HeldBlockSize - place.At);
+        std::memcpy(to, FBlocks[place.Block].get() + place.At, piece);
+        place.At += piece;
+        to += piece;
+        size -= piece;
+    }
+}
+
+void CallLog::Held::Push(const CallRecord& record, size_t bytes) {
+    const HeldHeader header{HeldSize(record),          bytes, record.ReplyBytes,
+                            record.Connection,         record.Name.size(), record.Params.size(),
+                            record.ParamBytes.size()};
+    Write(&header, sizeof header);
+    Write(record.Name.data(), record.Name.size());
+    for (const Param& param : record.Params) {
+        const HeldParam held{static_cast<uint64_t>(param.Type), param.Value.size(), param.List.size()};
+        Write(&held, sizeof held);
+        Write(param.Value.data(), param.Value.size());
+        for (const auto& [subscript, value] : param.List) {
+            const uint64_t sizes[2] = {subscript.size(), value.size()};
+            Write(&sizes[0], sizeof sizes[0]);
+            Write(subscript.data(), subscript.size());
+            Write(&sizes[1], sizeof sizes[1]);
+            Write(value.data(), value.size());
+        }
+    }
+    for (size_t length : record.ParamBytes) {
+        const uint64_t whole = length;
+        Write(&whole, sizeof whole);
+    }
+    ++FCount;
+}
+
+size_t CallLog::Held::FrontBytes() const {
+    Place place = Front();
+    HeldHeader header{};
+    Read(place, &header, sizeof header);
+    return header.Bytes;
+}
+
+void CallLog::Held::PopFront() {
+    Place place = Front();
+    HeldHeader header{};
+    Read(place, &header, sizeof header);
+    FHead += header.Size;
+    while (FHead >= HeldBlockSize && FBlocks.size() > 1) {
+        FHead -= HeldBlockSize;
+        if (!FSpare) FSpare = std::move(FBlocks.front());
+        FBlocks.pop_front();
+    }
+    if (--FCount == 0) {
+        // nothing held: the next record starts where this one ended
+        FHead = FTail;
+    }
+}
+
+void CallLog::Held::Clear() {
+    FBlocks.clear();
+    FHead = FTail = FCount = 0;
+}
+
+std::vector<CallRecord> CallLog::Held::All() const {
+    std::vector<CallRecord> records;
+    records.reserve(FCount);
+    Place place = Front();
+    auto text = [&](std::string& out, size_t size) {
+        out.resize(size);
+        Read(place, out.data(), size);
+    };
+    for (size_t i = 0; i < FCount; ++i) {
+        HeldHeader header{};
+        Read(place, &header, sizeof header);
+        CallRecord& record = records.emplace_back();
+        record.ReplyBytes = header.ReplyBytes;
+        record.Connection = static_cast<int>(header.Connection);
+        text(record.Name, header.NameSize);
+        record.Params.resize(header.Params);
+        for (Param& param : record.Params) {
+            HeldParam held{};
+            Read(place, &held, sizeof held);
+            param.Type = static_cast<ParamType>(held.Type);
+            text(param.Value, held.ValueSize);
+            param.List.resize(held.Entries);
+            for (auto& [subscript, value] : param.List) {
+                uint64_t size = 0;
+                Read(place, &size, sizeof size);
+                text(subscript, size);
+                Read(place, &size, sizeof size);
+                text(value, size);
+            }
+        }
+        record.ParamBytes.resize(header.Lengths);
+        for (size_t& length : record.ParamBytes) {
+            uint64_t whole = 0;
+            Read(place, &whole, sizeof whole);
+            length = whole;
+        }
+    }
     return records;
 }
 
@@ -243,7 +403,7 @@ size_t CallLog::Bytes() const {
 
 void CallLog::Clear() {
     std::lock_guard lock(FMutex);
-    FRecords.clear();
+    FRecords.Clear();
     FBytes = 0;
     FTotal = 0;
 }

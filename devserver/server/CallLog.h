@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -78,14 +79,42 @@ public:
     void SetListener(std::function<void(const CallRecord&)> listener);
 
 private:
-    void Keep(CallRecord&& record, size_t bytes);
+    // The held records written one after another into blocks of bytes, oldest first: a call
+    // costs the log its few bytes in memory it already has, not objects of its own, and a block
+    // let go at the front is used again at the back.
+    class Held {
+    public:
+        void Push(const CallRecord& record, size_t bytes);
+        void PopFront();
+        size_t FrontBytes() const;  // what the oldest record counts against the bound
+        size_t Count() const { return FCount; }
+        void Clear();
+        std::vector<CallRecord> All() const;
+
+    private:
+        struct Place {
+            size_t Block;
+            size_t At;
+        };
+        void Write(const void* data, size_t size);
+        void Read(Place& place, void* data, size_t size) const;
+        Place Front() const { return {0, FHead}; }
+
+        std::deque<std::unique_ptr<char[]>> FBlocks;
+        std::unique_ptr<char[]> FSpare;
+        size_t FHead = 0;  // where the oldest record begins, in the first block
+        size_t FTail = 0;  // where the next one goes, in the last block
+        size_t FCount = 0;
+    };
+
+    void Keep(const CallRecord& record, size_t bytes);
 
     // A record is held without its lengths when they are those of its parameters, so that a
     // call whose parameters were not cut makes no list of them; readers get them filled in.
     mutable std::mutex FMutex;
     mutable std::condition_variable FAdded;
     mutable size_t FWaiting = 0;  // WaitFor calls under way: only they need to be woken
-    std::deque<CallRecord> FRecords;
+    Held FRecords;
     size_t FCapacity;
     size_t FMaxBytes;
     size_t FBytes = 0;
