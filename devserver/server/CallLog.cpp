@@ -298,27 +298,52 @@ void CallLog::Held::Read(Place& place, void* data, size_t size) const {
     }
 }
 
-void CallLog::Held::Push(const CallRecord& record, size_t bytes) {
-    const HeldHeader header{HeldSize(record),          bytes, record.ReplyBytes,
-                            record.Connection,         record.Name.size(), record.Params.size(),
+namespace {
+
+// The record's fields in the order they are held, each handed to put(data, size).
+template <class Put>
+void PutRecord(const CallRecord& record, size_t size, size_t bytes, Put&& put) {
+    const HeldHeader header{size,
+                            bytes,
+                            record.ReplyBytes,
+                            record.Connection,
+                            record.Name.size(),
+                            record.Params.size(),
                             record.ParamBytes.size()};
-    Write(&header, sizeof header);
-    Write(record.Name.data(), record.Name.size());
+    put(&header, sizeof header);
+    put(record.Name.data(), record.Name.size());
     for (const Param& param : record.Params) {
         const HeldParam held{static_cast<uint64_t>(param.Type), param.Value.size(), param.List.size()};
-        Write(&held, sizeof held);
-        Write(param.Value.data(), param.Value.size());
+        put(&held, sizeof held);
+        put(param.Value.data(), param.Value.size());
         for (const auto& [subscript, value] : param.List) {
             const uint64_t sizes[2] = {subscript.size(), value.size()};
-            Write(&sizes[0], sizeof sizes[0]);
-            Write(subscript.data(), subscript.size());
-            Write(&sizes[1], sizeof sizes[1]);
-            Write(value.data(), value.size());
+            put(&sizes[0], sizeof sizes[0]);
+            put(subscript.data(), subscript.size());
+            put(&sizes[1], sizeof sizes[1]);
+            put(value.data(), value.size());
         }
     }
     for (size_t length : record.ParamBytes) {
         const uint64_t whole = length;
-        Write(&whole, sizeof whole);
+        put(&whole, sizeof whole);
+    }
+}
+
+}  // namespace
+
+void CallLog::Held::Push(const CallRecord& record, size_t bytes) {
+    const size_t size = HeldSize(record);
+    if (!FBlocks.empty() && HeldBlockSize - FTail >= size) {
+        // the usual case: the record fits in the last block, where it is written straight
+        char* at = FBlocks.back().get() + FTail;
+        PutRecord(record, size, bytes, [&at](const void* data, size_t n) {
+            std::memcpy(at, data, n);
+            at += n;
+        });
+        FTail += size;
+    } else {
+        PutRecord(record, size, bytes, [this](const void* data, size_t n) { Write(data, n); });
     }
     ++FCount;
 }

@@ -325,9 +325,10 @@ private:
         FAt += text.size();
         return true;
     }
+    // into a string still empty
     bool Take(size_t n, std::string& out) {
         if (FBytes.size() - FAt < n) return false;
-        out.assign(FBytes.data() + FAt, n);
+        out.append(FBytes.data() + FAt, n);
         FAt += n;
         return true;
     }

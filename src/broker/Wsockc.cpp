@@ -381,6 +381,7 @@ void TReplyReader::AppendText(std::string_view piece) {
 }
 
 void TReplyReader::TTextBlocks::GiveBack() noexcept {
+    if (empty()) return;  // a short reply's text took none, and the thread's spares are not looked up
     if (!SpareTextBlocksGone) {
         std::vector<std::unique_ptr<char[]>>& spare = SpareTextBlocks();
         for (TTextBlock& block : *this) {
@@ -463,12 +464,65 @@ std::string TJQWWinsock::BuildPar(const std::string& api, TParams& Params,
     return message;
 }
 
+bool TJQWWinsock::FrameAsciiPar(std::string& message, const std::string& api, TParams& Params,
+                                const std::string& RpcVersion) {
+    if (FCountWidth > 9 || api.size() > 255 || RpcVersion.size() > 255 || !rtl::IsAscii(api) ||
+        !rtl::IsAscii(RpcVersion))
+        return false;
+    size_t size = Prefix.size() + 5 + 1 + RpcVersion.size() + 1 + api.size() + 1 + 1;
+    bool any = false;
+    for (int i = 0; i < Params.Count(); ++i) {
+        const TParamRecord& record = Params[i];
+        const TParamType type = record.PType();
+        if (type == TParamType::undefined) continue;
+        if (type != TParamType::literal && type != TParamType::reference) return false;
+        if (record.Value().size() > 999 || !rtl::IsAscii(record.Value())) return false;
+        size += 5 + record.Value().size();
+        any = true;
+    }
+    if (!any) size += 2;
+    message.resize(size);
+    char* at = message.data();
+    auto put = [&at](std::string_view bytes) {
+        std::memcpy(at, bytes.data(), bytes.size());
+        at += bytes.size();
+    };
+    put(Prefix);
+    put("11");
+    *at++ = static_cast<char>('0' + FCountWidth);
+    put("02");
+    *at++ = static_cast<char>(RpcVersion.size());
+    put(RpcVersion);
+    *at++ = static_cast<char>(api.size());
+    put(api);
+    *at++ = '5';
+    for (int i = 0; i < Params.Count(); ++i) {
+        const TParamRecord& record = Params[i];
+        if (record.PType() == TParamType::undefined) continue;
+        const std::string& value = record.Value();
+        *at++ = record.PType() == TParamType::literal ? '0' : '1';
+        *at++ = static_cast<char>('0' + value.size() / 100);
+        *at++ = static_cast<char>('0' + value.size() / 10 % 10);
+        *at++ = static_cast<char>('0' + value.size() % 10);
+        put(value);
+        *at++ = 'f';
+    }
+    if (!any) put("4f");
+    *at++ = EndMark;
+    return true;
+}
+
 void TJQWWinsock::FramePar(std::string& message, const std::string& api, TParams& Params,
                            const std::string& RpcVersion) {
+    // most calls carry only plain text in literals: their bytes go as they are
+    if (FrameAsciiPar(message, api, Params, RpcVersion)) return;
     message.clear();
     message += Prefix;
     message += "11";
-    message += std::to_string(FCountWidth);
+    if (FCountWidth < 10)
+        message += static_cast<char>('0' + FCountWidth);
+    else
+        message += std::to_string(FCountWidth);
     message += "02";
     const size_t versionSize = AppendByteWire(message, RpcVersion);
     const size_t apiSize = AppendByteWire(message, api);

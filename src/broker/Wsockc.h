@@ -178,6 +178,10 @@ private:
     // Frames a call of the current form into message (emptied first).
     void FramePar(std::string& message, const std::string& api, TParams& Params,
                   const std::string& RpcVersion);
+    // The same by copying, for a call of plain ASCII text and literal or reference parameters
+    // only, whose wire bytes are its own; false, with nothing framed, for any other.
+    bool FrameAsciiPar(std::string& message, const std::string& api, TParams& Params,
+                       const std::string& RpcVersion);
 
     bool FNoTimeLimit = false;  // debug mode: nothing is cancelled
     std::string FCallBuffer;    // the framed call under way
