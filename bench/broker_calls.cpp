@@ -3,9 +3,11 @@
 // small call, for replies of 1 MB and 10 MB and for a long list (100,000 short lines, split into
 // the caller's lines), each beside a raw TCP ping-pong moving the same bytes, so that the
 // protocol's cost over the socket and its growth with size show; the small call and the raw
-// exchange in turns, their ratio beside its goal (1.1); and the client's share of such replies
-// read from memory, conversion and line split included.
+// exchange in turns, their ratio beside its goal (1.1) and the processor time each takes at both
+// ends; and the client's share of such replies read from memory, conversion and line split
+// included.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -206,6 +208,13 @@ void BM_ClientReadsLongListFromMemory(benchmark::State& state) {
     ClientReadsFromMemory(state, LongListText());
 }
 
+// The processor time of the whole process (every thread) so far, in microseconds.
+double ProcessCpuUs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
 // The small call against the raw exchange in turns of a few hundred each, so that both meet the
 // same load: the median of the turns' ratios beside its goal.
 constexpr double SmallCallGoal = 1.1;
@@ -230,8 +239,9 @@ void BM_SmallCallVsRaw(benchmark::State& state) {
     std::string application, security;
     using Clock = std::chrono::steady_clock;
     std::vector<double> ratios;
-    double brokerUs = 0, rawUs = 0;
+    double brokerUs = 0, rawUs = 0, brokerCpuUs = 0, rawCpuUs = 0;
     for (auto _ : state) {
+        const double brokerCpuStart = ProcessCpuUs();
         const auto brokerStart = Clock::now();
         for (int i = 0; i < CallsPerTurn; ++i) {
             (*params)[0].SetPType(zelt::TParamType::literal);
@@ -239,6 +249,7 @@ void BM_SmallCallVsRaw(benchmark::State& state) {
             std::string reply = layer.tCall(brokerSocket, "ZZ SMALL", 30, application, security, *params, "0");
             if (reply != "1") state.SkipWithError("the small call's reply is wrong");
         }
+        const double rawCpuStart = ProcessCpuUs();  // on the broker's time, never the raw one's
         const auto rawStart = Clock::now();
         for (int i = 0; i < CallsPerTurn; ++i) {
             raw.SendAll(request, std::nullopt);
@@ -246,6 +257,9 @@ void BM_SmallCallVsRaw(benchmark::State& state) {
                 got += raw.Receive(buffer.data(), buffer.size(), std::nullopt).Count;
         }
         const auto rawEnd = Clock::now();
+        const double rawCpuEnd = ProcessCpuUs();
+        brokerCpuUs += rawCpuStart - brokerCpuStart;
+        rawCpuUs += rawCpuEnd - rawCpuStart;
         const double brokerTurn = std::chrono::duration<double, std::micro>(rawStart - brokerStart).count();
         const double rawTurn = std::chrono::duration<double, std::micro>(rawEnd - rawStart).count();
         brokerUs += brokerTurn;
@@ -259,6 +273,9 @@ void BM_SmallCallVsRaw(benchmark::State& state) {
     const double calls = static_cast<double>(ratios.size()) * CallsPerTurn;
     state.counters["broker_us"] = brokerUs / calls;
     state.counters["raw_us"] = rawUs / calls;
+    // the processor time of both ends (client and host, or client and ping-pong server)
+    state.counters["broker_cpu_us"] = brokerCpuUs / calls;
+    state.counters["raw_cpu_us"] = rawCpuUs / calls;
     state.counters["broker_vs_raw"] = median;
     state.counters["goal_broker_vs_raw"] = SmallCallGoal;
     state.counters["within_goal"] = median <= SmallCallGoal ? 1 : 0;

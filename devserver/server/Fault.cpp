@@ -22,19 +22,23 @@ void FaultTable::Set(const std::string& name, const Fault& fault) {
         FFaults.erase(name);
     else
         FFaults[name] = fault;
+    FAny.store(!FFaults.empty(), std::memory_order_release);
 }
 
 void FaultTable::Clear(const std::string& name) {
     std::lock_guard lock(FMutex);
     FFaults.erase(name);
+    FAny.store(!FFaults.empty(), std::memory_order_release);
 }
 
 void FaultTable::ClearAll() {
     std::lock_guard lock(FMutex);
     FFaults.clear();
+    FAny.store(false, std::memory_order_release);
 }
 
 std::optional<FaultTable::ForCall> FaultTable::Take(const std::string& name) {
+    if (!FAny.load(std::memory_order_acquire)) return std::nullopt;
     std::lock_guard lock(FMutex);
     auto it = FFaults.find(name);
     if (it == FFaults.end()) return std::nullopt;

@@ -1,6 +1,7 @@
 // Faults a test sets per procedure, so that every failure path of a client can be met for real.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -37,6 +38,8 @@ public:
 private:
     std::mutex FMutex;
     std::map<std::string, Fault> FFaults;
+    // Whether any fault is in force: a call meets no lock while none is.
+    std::atomic<bool> FAny{false};
 };
 
 }  // namespace devserver

@@ -1,6 +1,7 @@
 // Dispatch: the checks a real host makes before it runs a procedure, then the handler.
 #include "devserver/server/Rpc.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "devserver/server/CodePage.h"
@@ -77,7 +78,9 @@ std::shared_ptr<const Procedure> RpcTable::Get(std::string_view name) const {
 std::vector<std::string> RpcTable::Names() const {
     std::shared_lock lock(FMutex);
     std::vector<std::string> names;
+    names.reserve(FProcedures.size());
     for (const auto& entry : FProcedures) names.push_back(entry.first);
+    std::sort(names.begin(), names.end());
     return names;
 }
 

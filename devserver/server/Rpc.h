@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "devserver/server/Wire.h"
@@ -78,15 +79,21 @@ public:
     // The same without a copy of the handler and what it holds; a later registration leaves it
     // as it was.
     std::shared_ptr<const Procedure> Get(std::string_view name) const;
-    std::vector<std::string> Names() const;
+    std::vector<std::string> Names() const;  // in order
 
     void OnSessionEnd(SessionEndHandler handler);
     // Runs every session-end handler; a failing one does not keep the others from running.
     void EndSession(const Session& session, Store& store) const;
 
 private:
+    // Looked up by hash for every call, by the name as it came (no string made for it).
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
     mutable std::shared_mutex FMutex;
-    std::map<std::string, std::shared_ptr<const Procedure>, std::less<>> FProcedures;
+    std::unordered_map<std::string, std::shared_ptr<const Procedure>, NameHash, std::equal_to<>>
+        FProcedures;
     std::vector<SessionEndHandler> FSessionEnd;
 };
 

@@ -333,8 +333,9 @@ bool Server::Answer(int fd, Message&& message, Session& session) {
         record.Params = LoggedParams(std::move(request.Params), secret, record.ParamBytes);
         if (procedure && procedure->Redact) {
             procedure->Redact(record.Params);
-            // nor does the length of a whole parameter tell what was hidden in it
-            for (size_t i = 0; i < record.Params.size(); ++i)
+            // nor does the length of a whole parameter tell what was hidden in it (without a
+            // list of lengths, each is the logged parameter's own)
+            for (size_t i = 0; i < record.ParamBytes.size() && i < record.Params.size(); ++i)
                 if (record.ParamBytes[i] <= LoggedParamBytes) record.ParamBytes[i] = ParamLength(record.Params[i]);
         }
         return record;

@@ -76,51 +76,27 @@ public:
     }
 
     // What is being read is named by the caller as `before` + `what`; the text is put together
-    // only for an error, not for every byte.
+    // only for an error, not for every byte. A byte at hand is taken here, anything else out of
+    // line, so that the usual case costs a few instructions where it is read.
     unsigned char Byte(std::string_view what, std::string_view before = {}) {
-        if (FRead >= FLimit)
-            throw FailNext("message exceeds the limit of " + std::to_string(LimitShown()) + " bytes");
         std::string_view held = FSource.Held();
-        if (!held.empty()) {
+        if (FRead < FLimit && !held.empty()) [[likely]] {
             FSource.Take(1);
             ++FRead;
             return static_cast<unsigned char>(held[0]);
         }
-        std::optional<unsigned char> b = FSource.Next();
-        if (!b) throw FailNext("message ends inside " + Named(before, what));
-        ++FRead;
-        return *b;
+        return ByteFromSource(what, before);
     }
 
     std::string Bytes(size_t n, std::string_view what) {
-        if (n > FLimit - FRead)
-            throw FailNext("a count of " + std::to_string(n) + " bytes for " + std::string(what) +
-                       " goes past the limit of " + std::to_string(LimitShown()) + " bytes");
         std::string_view held = FSource.Held();
-        if (held.size() >= n) {
+        if (n <= FLimit - FRead && held.size() >= n) [[likely]] {
             // the usual case: the whole piece is at hand
             FSource.Take(n);
             FRead += n;
             return std::string(held.substr(0, n));
         }
-        std::string out;
-        out.reserve(std::min<size_t>(n, 64 * 1024));
-        char chunk[4096];
-        while (out.size() < n) {
-            held = FSource.Held();
-            if (!held.empty()) {
-                const size_t got = std::min(held.size(), n - out.size());
-                out.append(held.data(), got);
-                FSource.Take(got);
-                FRead += got;
-                continue;
-            }
-            const size_t got = FSource.Read(chunk, std::min(sizeof chunk, n - out.size()));
-            if (got == 0) throw FailNext("message ends inside " + Named({}, what));
-            FRead += got;
-            out.append(chunk, got);
-        }
-        return out;
+        return BytesFromSource(n, what);
     }
 
     // A decimal count of `digits` digits; `first` is its first digit when already read.
@@ -151,6 +127,45 @@ public:
     }
 
 private:
+    [[gnu::noinline]] unsigned char ByteFromSource(std::string_view what, std::string_view before) {
+        if (FRead >= FLimit)
+            throw FailNext("message exceeds the limit of " + std::to_string(LimitShown()) + " bytes");
+        std::string_view held = FSource.Held();
+        if (!held.empty()) {
+            FSource.Take(1);
+            ++FRead;
+            return static_cast<unsigned char>(held[0]);
+        }
+        std::optional<unsigned char> b = FSource.Next();
+        if (!b) throw FailNext("message ends inside " + Named(before, what));
+        ++FRead;
+        return *b;
+    }
+
+    [[gnu::noinline]] std::string BytesFromSource(size_t n, std::string_view what) {
+        if (n > FLimit - FRead)
+            throw FailNext("a count of " + std::to_string(n) + " bytes for " + std::string(what) +
+                       " goes past the limit of " + std::to_string(LimitShown()) + " bytes");
+        std::string out;
+        out.reserve(std::min<size_t>(n, 64 * 1024));
+        char chunk[4096];
+        while (out.size() < n) {
+            std::string_view held = FSource.Held();
+            if (!held.empty()) {
+                const size_t got = std::min(held.size(), n - out.size());
+                out.append(held.data(), got);
+                FSource.Take(got);
+                FRead += got;
+                continue;
+            }
+            const size_t got = FSource.Read(chunk, std::min(sizeof chunk, n - out.size()));
+            if (got == 0) throw FailNext("message ends inside " + Named({}, what));
+            FRead += got;
+            out.append(chunk, got);
+        }
+        return out;
+    }
+
     static std::string Named(std::string_view before, std::string_view what) {
         std::string text(before);
         text += what;
@@ -271,6 +286,128 @@ Message ReadCurrent(Reader& r) {
     }
     return m;
 }
+
+// A call of the current form that is already at hand, as almost every call is, read straight
+// from the held bytes. Anything else (a message not wholly there, a command, any fault) is left
+// untouched for the reader above, which says what is wrong and where.
+class HeldCall {
+public:
+    explicit HeldCall(std::string_view bytes) : FBytes(bytes) {}
+
+    // The message and how many bytes it took, or nothing.
+    std::optional<Message> Read(size_t& used) {
+        if (!Literal("JQW]11")) return std::nullopt;
+        unsigned char width = 0;
+        if (!Next(width) || width < '1' || width > '9' || !Literal("02")) return std::nullopt;
+        Message m;
+        m.MessageForm = Form::Current;
+        m.Kind = MessageKind::Call;
+        if (!SPack(m.Version) || !SPack(m.Name) || m.Name.empty()) return std::nullopt;
+        unsigned char next = 0;
+        if (!Next(next)) return std::nullopt;
+        if (next == '5') {
+            if (!Params(width - '0', m.Params)) return std::nullopt;
+        } else if (next != EndMark) {
+            return std::nullopt;
+        }
+        used = FAt;
+        return m;
+    }
+
+private:
+    bool Next(unsigned char& b) {
+        if (FAt >= FBytes.size()) return false;
+        b = static_cast<unsigned char>(FBytes[FAt++]);
+        return true;
+    }
+    bool Literal(std::string_view text) {
+        if (FBytes.substr(FAt, text.size()) != text) return false;
+        FAt += text.size();
+        return true;
+    }
+    // into a string still empty
+    bool Take(size_t n, std::string& out) {
+        if (FBytes.size() - FAt < n) return false;
+        out.append(FBytes.data() + FAt, n);
+        FAt += n;
+        return true;
+    }
+    bool Count(int digits, size_t& value, std::optional<unsigned char> first = {}) {
+        value = 0;
+        for (int i = 0; i < digits; ++i) {
+            unsigned char d = 0;
+            if (i == 0 && first)
+                d = *first;
+            else if (!Next(d))
+                return false;
+            if (d < '0' || d > '9') return false;
+            value = value * 10 + (d - '0');
+        }
+        return true;
+    }
+    bool SPack(std::string& out) {
+        unsigned char n = 0;
+        return Next(n) && Take(n, out);
+    }
+    bool Expect(unsigned char want) {
+        unsigned char got = 0;
+        return Next(got) && got == want;
+    }
+    bool List(int width, Param& param) {
+        for (;;) {
+            size_t subLength = 0, valueLength = 0;
+            std::string subscript, value;
+            unsigned char next = 0;
+            if (!Count(width, subLength) || !Take(subLength, subscript) || !Next(next)) return false;
+            if (next == 'f' && subLength == 0 && param.List.empty()) return true;
+            if (!Count(width, valueLength, next) || !Take(valueLength, value)) return false;
+            if (value == "\x01") value.clear();
+            param.List.emplace_back(std::move(subscript), std::move(value));
+            unsigned char separator = 0;
+            if (!Next(separator)) return false;
+            if (separator == 'f') return true;
+            if (separator != 't') return false;
+        }
+    }
+    bool Params(int width, std::vector<Param>& params) {
+        for (;;) {
+            unsigned char type = 0;
+            if (!Next(type)) return false;
+            if (type == EndMark) break;
+            Param param;
+            switch (type) {
+                case '0':
+                case '1':
+                case '5': {
+                    param.Type = type == '0'   ? ParamType::Literal
+                                 : type == '1' ? ParamType::Reference
+                                               : ParamType::Stream;
+                    size_t length = 0;
+                    if (!Count(width, length) || !Take(length, param.Value) || !Expect('f'))
+                        return false;
+                    break;
+                }
+                case '4':
+                    param.Type = ParamType::Empty;
+                    if (!Expect('f')) return false;
+                    break;
+                case '2':
+                case '3':
+                    param.Type = type == '2' ? ParamType::List : ParamType::Global;
+                    if (!List(width, param)) return false;
+                    break;
+                default:
+                    return false;
+            }
+            params.push_back(std::move(param));
+        }
+        if (params.size() == 1 && params[0].Type == ParamType::Empty) params.clear();
+        return true;
+    }
+
+    std::string_view FBytes;
+    size_t FAt = 0;
+};
 
 // --- callback form --------------------------------------------------------------------------
 
@@ -409,7 +546,16 @@ std::optional<Message> ReadMessage(ByteSource& source, const ParseLimits& limits
     if (*first != '[' && *first != '{')
         throw ProtocolError("unknown message prefix starting with " + Show(*first) + " at byte 0", 0);
     // the first byte is already read and counts against the limit
-    Reader r(source, std::max<size_t>(limits.MaxMessageBytes, 5) - 1, 1);
+    const size_t limit = std::max<size_t>(limits.MaxMessageBytes, 5) - 1;
+    if (*first == '[') {
+        size_t used = 0;
+        std::optional<Message> call = HeldCall(source.Held().substr(0, limit)).Read(used);
+        if (call) {
+            source.Take(used);
+            return call;
+        }
+    }
+    Reader r(source, limit, 1);
     std::string prefix(1, static_cast<char>(*first));
     prefix += r.Bytes(4, "the message prefix");
     if (prefix == "[JQW]") return ReadCurrent(r);

@@ -2,6 +2,7 @@
 #include "broker/Wsockc.h"
 
 #include <poll.h>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -25,6 +26,8 @@ constexpr char EndMark = '\x04';
 constexpr char ServerErrorMark = '\x18';
 constexpr size_t ChunkSize = 32767;
 constexpr size_t TextBlockSize = 256 * 1024;
+constexpr size_t ShortText = 4096;
+constexpr size_t KeptCallBuffer = 64 * 1024;  // a call's framing buffer kept for the next call  // text that arrives with its reply's first bytes, as most does
 constexpr int ConnectTimeLimit = 30;  // seconds, for the connect exchange
 constexpr int RefusedStatus = 10002;
 
@@ -60,25 +63,34 @@ void AppendCountedWire(std::string& out, std::string_view text, int N, const cha
     const auto digits = static_cast<size_t>(N);
     out.append(digits, '0');
     rtl::AppendUtf8AsWindows1252(out, text);
-    const std::string length = std::to_string(out.size() - at - digits);
-    if (length.size() > digits)
+    size_t length = out.size() - at - digits;
+    // the digits from the last, while the length lasts: what is left over did not fit
+    for (size_t i = digits; i > 0 && length > 0; --i, length /= 10)
+        out[at + i - 1] = static_cast<char>('0' + length % 10);
+    if (length > 0)
         throw rtl::Exception(std::string("In generation of message to server, call to ") + packer +
-                             " where Length of string of " + std::to_string(length.size()) +
+                             " where Length of string of " +
+                             std::to_string(std::to_string(out.size() - at - digits).size()) +
                              " chars exceeds number of chars for output length (" +
                              std::to_string(N) + ")");
-    out.replace(at + digits - length.size(), length.size(), length);
 }
 
-void AppendByteWire(std::string& out, std::string_view text, const char* packer) {
+// The text in the wire's code page behind its length byte; answers its length, which the caller
+// checks with CheckByteWire (a call's parameters are checked before its names).
+size_t AppendByteWire(std::string& out, std::string_view text) {
     const size_t at = out.size();
     out += '\0';
     rtl::AppendUtf8AsWindows1252(out, text);
     const size_t size = out.size() - at - 1;
+    out[at] = static_cast<char>(size);
+    return size;
+}
+
+void CheckByteWire(size_t size, const char* packer) {
     if (size > 255)
         throw rtl::Exception(std::string("In generation of message to server, call to ") + packer +
                              " with Length of string of " + std::to_string(size) +
                              " chars which exceeds max of 255 chars");
-    out[at] = static_cast<char>(size);
 }
 
 // The callback form's five-digit size of everything after it; a size that would wrap is refused.
@@ -105,11 +117,14 @@ struct TLateReply {
 
 std::mutex LateMutex;
 std::map<int, TLateReply> LateReplies;  // by socket handle, shared by every socket layer object
+// How many there are, read without the lock: every call asks, and almost always none is owed.
+std::atomic<size_t> LateCount{0};
 
 void RememberLate(int socket, TReplyReader& reader, bool broken) {
     if (socket < 0) return;
     std::lock_guard lock(LateMutex);
     LateReplies[socket] = TLateReply{std::move(reader), broken};
+    LateCount.store(LateReplies.size(), std::memory_order_release);
 }
 
 std::optional<TLateReply> TakeLate(int socket) {
@@ -118,10 +133,12 @@ std::optional<TLateReply> TakeLate(int socket) {
     if (found == LateReplies.end()) return std::nullopt;
     TLateReply late = std::move(found->second);
     LateReplies.erase(found);
+    LateCount.store(LateReplies.size(), std::memory_order_release);
     return late;
 }
 
 bool HasLate(int socket) {
+    if (LateCount.load(std::memory_order_acquire) == 0) return false;
     std::lock_guard lock(LateMutex);
     return LateReplies.count(socket) != 0;
 }
@@ -129,14 +146,24 @@ bool HasLate(int socket) {
 void ForgetLate(int socket) {
     std::lock_guard lock(LateMutex);
     LateReplies.erase(socket);
+    LateCount.store(LateReplies.size(), std::memory_order_release);
 }
 
+// The hooks are set once and read for every call: shared rather than copied, and not looked for
+// at all while none are set.
 std::mutex CursorMutex;
-TSocketCursorHooks CursorHooks;
+std::shared_ptr<const TSocketCursorHooks> CursorHooks;
+std::atomic<bool> CursorHooksSet{false};
 
-TSocketCursorHooks CurrentCursorHooks() {
+std::shared_ptr<const TSocketCursorHooks> CurrentCursorHooks() {
+    if (!CursorHooksSet.load(std::memory_order_acquire)) return nullptr;
     std::lock_guard lock(CursorMutex);
     return CursorHooks;
+}
+
+void RestoreCursor() {
+    std::shared_ptr<const TSocketCursorHooks> hooks = CurrentCursorHooks();
+    if (hooks && hooks->Restore) hooks->Restore();
 }
 
 // The hourglass for the length of one step, when the object may touch the cursor and no other
@@ -146,19 +173,19 @@ public:
     explicit THourglass(bool allowed) {
         if (!allowed) return;
         FHooks = CurrentCursorHooks();
-        if (FHooks.IsDefault && FHooks.ShowHourglass && FHooks.IsDefault()) {
-            FHooks.ShowHourglass();
+        if (FHooks && FHooks->IsDefault && FHooks->ShowHourglass && FHooks->IsDefault()) {
+            FHooks->ShowHourglass();
             FShown = true;
         }
     }
     ~THourglass() {
-        if (FShown && FHooks.Restore) FHooks.Restore();
+        if (FShown && FHooks->Restore) FHooks->Restore();
     }
     THourglass(const THourglass&) = delete;
     THourglass& operator=(const THourglass&) = delete;
 
 private:
-    TSocketCursorHooks FHooks;
+    std::shared_ptr<const TSocketCursorHooks> FHooks;
     bool FShown = false;
 };
 
@@ -280,8 +307,10 @@ std::string FromWire(std::string_view bytes) {
 }
 
 void SetSocketCursorHooks(TSocketCursorHooks hooks) {
+    auto shared = std::make_shared<const TSocketCursorHooks>(std::move(hooks));
     std::lock_guard lock(CursorMutex);
-    CursorHooks = std::move(hooks);
+    CursorHooks = std::move(shared);
+    CursorHooksSet.store(true, std::memory_order_release);
 }
 
 // ---- reply reader
@@ -338,7 +367,8 @@ size_t TReplyReader::TakeText(std::string_view bytes, bool inPlace) {
 
 void TReplyReader::AppendText(std::string_view piece) {
     TakesRoom();  // the first text may come with the segments, before the socket layer asks
-    if (FIntoString && FTextBlocks.empty()) {
+    // a short text goes into the string itself: a block is for text that grows
+    if ((FIntoString || FText.size() + piece.size() <= ShortText) && FTextBlocks.empty()) {
         FText.append(piece);
         return;
     }
@@ -351,6 +381,7 @@ void TReplyReader::AppendText(std::string_view piece) {
 }
 
 void TReplyReader::TTextBlocks::GiveBack() noexcept {
+    if (empty()) return;  // a short reply's text took none, and the thread's spares are not looked up
     if (!SpareTextBlocksGone) {
         std::vector<std::unique_ptr<char[]>>& spare = SpareTextBlocks();
         for (TTextBlock& block : *this) {
@@ -428,7 +459,75 @@ std::string TReplyReader::TakeUtf8Text() {
 
 std::string TJQWWinsock::BuildPar(const std::string& api, TParams& Params,
                                   const std::string& RpcVersion) {
-    std::string param = "5";
+    std::string message;
+    FramePar(message, api, Params, RpcVersion);
+    return message;
+}
+
+bool TJQWWinsock::FrameAsciiPar(std::string& message, const std::string& api, TParams& Params,
+                                const std::string& RpcVersion) {
+    if (FCountWidth > 9 || api.size() > 255 || RpcVersion.size() > 255 || !rtl::IsAscii(api) ||
+        !rtl::IsAscii(RpcVersion))
+        return false;
+    size_t size = Prefix.size() + 5 + 1 + RpcVersion.size() + 1 + api.size() + 1 + 1;
+    bool any = false;
+    for (int i = 0; i < Params.Count(); ++i) {
+        const TParamRecord& record = Params[i];
+        const TParamType type = record.PType();
+        if (type == TParamType::undefined) continue;
+        if (type != TParamType::literal && type != TParamType::reference) return false;
+        if (record.Value().size() > 999 || !rtl::IsAscii(record.Value())) return false;
+        size += 5 + record.Value().size();
+        any = true;
+    }
+    if (!any) size += 2;
+    message.resize(size);
+    char* at = message.data();
+    auto put = [&at](std::string_view bytes) {
+        std::memcpy(at, bytes.data(), bytes.size());
+        at += bytes.size();
+    };
+    put(Prefix);
+    put("11");
+    *at++ = static_cast<char>('0' + FCountWidth);
+    put("02");
+    *at++ = static_cast<char>(RpcVersion.size());
+    put(RpcVersion);
+    *at++ = static_cast<char>(api.size());
+    put(api);
+    *at++ = '5';
+    for (int i = 0; i < Params.Count(); ++i) {
+        const TParamRecord& record = Params[i];
+        if (record.PType() == TParamType::undefined) continue;
+        const std::string& value = record.Value();
+        *at++ = record.PType() == TParamType::literal ? '0' : '1';
+        *at++ = static_cast<char>('0' + value.size() / 100);
+        *at++ = static_cast<char>('0' + value.size() / 10 % 10);
+        *at++ = static_cast<char>('0' + value.size() % 10);
+        put(value);
+        *at++ = 'f';
+    }
+    if (!any) put("4f");
+    *at++ = EndMark;
+    return true;
+}
+
+void TJQWWinsock::FramePar(std::string& message, const std::string& api, TParams& Params,
+                           const std::string& RpcVersion) {
+    // most calls carry only plain text in literals: their bytes go as they are
+    if (FrameAsciiPar(message, api, Params, RpcVersion)) return;
+    message.clear();
+    message += Prefix;
+    message += "11";
+    if (FCountWidth < 10)
+        message += static_cast<char>('0' + FCountWidth);
+    else
+        message += std::to_string(FCountWidth);
+    message += "02";
+    const size_t versionSize = AppendByteWire(message, RpcVersion);
+    const size_t apiSize = AppendByteWire(message, api);
+    message += '5';
+    const size_t paramsAt = message.size();
     for (int i = 0; i < Params.Count(); ++i) {
         TParamRecord& record = Params[i];
         TParamType type = record.PType();
@@ -440,55 +539,47 @@ std::string TJQWWinsock::BuildPar(const std::string& api, TParams& Params,
                                "IsBackwardsCompatible property to FALSE");
         switch (type) {
             case TParamType::literal:
-                param += '0';
-                AppendCountedWire(param, record.Value(), 3, "LPack");
-                param += 'f';
+                message += '0';
+                AppendCountedWire(message, record.Value(), 3, "LPack");
+                message += 'f';
                 break;
             case TParamType::reference:
-                param += '1';
-                AppendCountedWire(param, record.Value(), 3, "LPack");
-                param += 'f';
+                message += '1';
+                AppendCountedWire(message, record.Value(), 3, "LPack");
+                message += 'f';
                 break;
             case TParamType::empty:
-                param += "4f";
+                message += "4f";
                 break;
             case TParamType::stream:
-                param += '5';
-                AppendCountedWire(param, record.Value(), 3, "LPack");
-                param += 'f';
+                message += '5';
+                AppendCountedWire(message, record.Value(), 3, "LPack");
+                message += 'f';
                 break;
             case TParamType::list:
             case TParamType::global: {
-                param += type == TParamType::list ? '2' : '3';
+                message += type == TParamType::list ? '2' : '3';
                 TMult& mult = record.Mult();
-                if (mult.Count() == 0) AppendCountedWire(param, "", 3, "LPack");
+                if (mult.Count() == 0) AppendCountedWire(message, "", 3, "LPack");
                 for (int j = 0; j < mult.Count(); ++j) {
                     std::string subscript = mult.Subscript(j);
                     // an empty value cannot be told from a missing one on the server
                     if (mult.ValueAt(j).empty()) mult.SetValue(subscript, "\x01");
-                    if (j > 0) param += 't';
-                    AppendCountedWire(param, subscript, 3, "LPack");
-                    AppendCountedWire(param, mult.ValueAt(j), 3, "LPack");
+                    if (j > 0) message += 't';
+                    AppendCountedWire(message, subscript, 3, "LPack");
+                    AppendCountedWire(message, mult.ValueAt(j), 3, "LPack");
                 }
-                param += 'f';
+                message += 'f';
                 break;
             }
             case TParamType::undefined:
                 break;
         }
     }
-    if (param == "5") param += "4f";
-    std::string message;
-    message.reserve(Prefix.size() + 8 + RpcVersion.size() + api.size() + param.size());
-    message += Prefix;
-    message += "11";
-    message += std::to_string(FCountWidth);
-    message += "02";
-    AppendByteWire(message, RpcVersion, "SPack");
-    AppendByteWire(message, api, "SPack");
-    message += param;
+    CheckByteWire(versionSize, "SPack");
+    CheckByteWire(apiSize, "SPack");
+    if (message.size() == paramsAt) message += "4f";
     message += EndMark;
-    return message;
 }
 
 std::string TJQWWinsock::BuildConnect(const std::string& LocalAddress,
@@ -577,10 +668,7 @@ void TJQWWinsock::SetSocketError(int code) {
 }
 
 void TJQWWinsock::NetError(const std::string& Action, int ErrType) {
-    if (IsVisual) {
-        TSocketCursorHooks hooks = CurrentCursorHooks();
-        if (hooks.Restore) hooks.Restore();
-    }
+    if (IsVisual) RestoreCursor();
     int code = SocketError;
     if (ErrType > 0) {
         code = ErrType;
@@ -683,8 +771,11 @@ std::string TJQWWinsock::NetCall(rtl::ITransport& Transport, const std::string& 
             throw;
         }
         NetCallPending = false;
-        SecuritySegment = FromWire(reader.SecuritySegment());
-        ApplicationSegment = FromWire(reader.ApplicationSegment());
+        // into the strings the last reply left, which are mostly empty both times
+        SecuritySegment.clear();
+        rtl::AppendWindows1252AsUtf8(SecuritySegment, reader.SecuritySegment());
+        ApplicationSegment.clear();
+        rtl::AppendWindows1252AsUtf8(ApplicationSegment, reader.ApplicationSegment());
         if (reader.ApplicationSegment() != "U411") break;
         if (attempt == 4) NetError("Repeated Incomplete Reads on the server", BrokerErrBadReads);
     }
@@ -699,9 +790,14 @@ std::string TJQWWinsock::tCall(int Socket, const std::string& api, int RPCTimeLi
                                TParams& Params, const std::string& RpcVersion) {
     HookTimeOut = RPCTimeLimit;
     THourglass hourglass(IsVisual && api != "JQW IM HERE");
-    std::string message =
-        Prefix == "[JQW]" ? BuildPar(api, Params, RpcVersion) : BuildPar1(api, Params, RpcVersion);
-    std::string reply = NetCall(Socket, message);
+    // the current form is framed into the buffer the last call left, which is kept unless large
+    if (FCallBuffer.capacity() > KeptCallBuffer) std::string().swap(FCallBuffer);
+    if (Prefix == "[JQW]")
+        FramePar(FCallBuffer, api, Params, RpcVersion);
+    else
+        FCallBuffer = BuildPar1(api, Params, RpcVersion);
+    std::string reply = NetCall(Socket, FCallBuffer);
+    if (FCallBuffer.capacity() > KeptCallBuffer) std::string().swap(FCallBuffer);
     ApplicationSegmentOut = ApplicationSegment;
     SecuritySegmentOut = SecuritySegment;
     return reply;
@@ -815,8 +911,7 @@ int TJQWWinsock::NetStart1(bool ForegroundM, const std::string& Server, int List
     HookTimeOut = ConnectTimeLimit;
     std::string message = BuildConnect1(localAddress, listeningPort, ends.WorkstationName);
     if (ForegroundM) {
-        TSocketCursorHooks hooks = CurrentCursorHooks();
-        if (IsVisual && hooks.Restore) hooks.Restore();
+        if (IsVisual) RestoreCursor();
         if (OnDebugInstructions)
             OnDebugInstructions("Start M job D EN^JQWTCP\r\nAddr = " + localAddress +
                                 "\r\nPort = " + std::to_string(listeningPort));

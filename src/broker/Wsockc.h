@@ -175,7 +175,16 @@ private:
                    const rtl::TDeadline& Deadline);
     std::string StatusReply(rtl::TSocketHandle& Socket, const std::string& Message, int& Status);
 
+    // Frames a call of the current form into message (emptied first).
+    void FramePar(std::string& message, const std::string& api, TParams& Params,
+                  const std::string& RpcVersion);
+    // The same by copying, for a call of plain ASCII text and literal or reference parameters
+    // only, whose wire bytes are its own; false, with nothing framed, for any other.
+    bool FrameAsciiPar(std::string& message, const std::string& api, TParams& Params,
+                       const std::string& RpcVersion);
+
     bool FNoTimeLimit = false;  // debug mode: nothing is cancelled
+    std::string FCallBuffer;    // the framed call under way
 };
 
 // The same socket layer for a broker off the main thread: it never touches the screen cursor.

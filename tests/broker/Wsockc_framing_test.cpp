@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "broker/EBrokerError.h"
 #include "platform/rtl/Exceptions.h"
@@ -53,6 +55,38 @@ TEST_F(Framing, UndefinedParametersAreSkippedAndTheOthersKeepTheirOrder) {
     Params()[2].SetValue("X");
     EXPECT_EQ(FSocketLayer.BuildPar("N", Params(), "0"),
               "[JQW]11302"s + Byte(1) + "0" + Byte(1) + "N" + "5" + "0001Af" + "1001Xf" + Byte(4));
+}
+
+// A call of plain text is framed by copying its bytes; what it gives must be what the packers
+// give, at every length a count or a length byte can take, and beside text that is converted.
+TEST_F(Framing, PlainTextCallsGoOutAsThePackersFrameThem) {
+    struct TCase {
+        const char* What;
+        std::string Api, Version;
+        std::vector<std::pair<TParamType, std::string>> Values;
+    };
+    const TCase cases[] = {
+        {"one literal", "ZZ SMALL", "0", {{TParamType::literal, "x"}}},
+        {"lengths across each digit", "ZZ", "1.108",
+         {{TParamType::literal, ""}, {TParamType::reference, std::string(9, 'a')},
+          {TParamType::literal, std::string(10, 'b')}, {TParamType::literal, std::string(99, 'c')},
+          {TParamType::reference, std::string(100, 'd')}, {TParamType::literal, std::string(999, 'e')}}},
+        {"longest name and version", std::string(255, 'N'), std::string(255, 'V'), {{TParamType::literal, "^;|"}}},
+        {"no version", "ZZ", "", {{TParamType::literal, "1"}}},
+        {"converted text after plain", "ZZ", "0", {{TParamType::literal, "a"}, {TParamType::literal, "caf\xC3\xA9"}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        auto params = rtl::CreateUnique<TParams>(nullptr);
+        std::string want = "[JQW]11302"s + SPack(ToWire(c.Version)) + SPack(ToWire(c.Api)) + "5";
+        for (size_t i = 0; i < c.Values.size(); ++i) {
+            (*params)[static_cast<int>(i)].SetPType(c.Values[i].first);
+            (*params)[static_cast<int>(i)].SetValue(c.Values[i].second);
+            want += (c.Values[i].first == TParamType::literal ? "0" : "1") + LPack(ToWire(c.Values[i].second), 3) + "f";
+        }
+        want += Byte(4);
+        EXPECT_EQ(FSocketLayer.BuildPar(c.Api, *params, c.Version), want);
+    }
 }
 
 TEST_F(Framing, OnlyUndefinedParametersCountAsNone) {

@@ -77,6 +77,48 @@ TEST(CallLog, HoldsOnlyTheNewestRecordsButCountsAll) {
     EXPECT_TRUE(log.Records().empty());
 }
 
+// Records of every shape, many more than are held: those held come back whole and in order, as
+// the oldest go and the memory they held is used again.
+TEST(CallLog, HoldsTheNewestRecordsWholeAsTheOldestGo) {
+    auto record = [](int i) {
+        CallRecord r{"ZZ " + std::to_string(i) + std::string(static_cast<size_t>(i % 40), 'n'), {}, static_cast<size_t>(i), i % 7};
+        for (int p = 0; p < i % 4; ++p)
+            r.Params.push_back({ParamType::Literal, std::string(static_cast<size_t>((i * 7 + p) % 300), 'v'), {}});
+        if (i % 5 == 0)
+            r.Params.push_back({ParamType::List, "", {{"1", std::to_string(i)}, {"", std::string(100, 'w')}}});
+        return r;
+    };
+    CallLog log(1000);
+    const int calls = 5000;
+    for (int i = 0; i < calls; ++i) log.Add(record(i));
+    const std::vector<CallRecord> records = log.Records();
+    ASSERT_EQ(records.size(), 1000u);
+    size_t held = 0;
+    for (size_t k = 0; k < records.size(); ++k) {
+        const CallRecord want = record(calls - 1000 + static_cast<int>(k));
+        const CallRecord& got = records[k];
+        SCOPED_TRACE(want.Name);
+        EXPECT_EQ(got.Name, want.Name);
+        EXPECT_EQ(got.ReplyBytes, want.ReplyBytes);
+        EXPECT_EQ(got.Connection, want.Connection);
+        ASSERT_EQ(got.Params.size(), want.Params.size());
+        ASSERT_EQ(got.ParamBytes.size(), want.Params.size());
+        for (size_t p = 0; p < want.Params.size(); ++p) {
+            EXPECT_EQ(got.Params[p].Type, want.Params[p].Type);
+            EXPECT_EQ(got.Params[p].Value, want.Params[p].Value);
+            EXPECT_EQ(got.Params[p].List, want.Params[p].List);
+            EXPECT_EQ(got.ParamBytes[p], ParamLength(want.Params[p]));
+        }
+        held += RecordBytes(got);
+    }
+    EXPECT_EQ(log.Bytes(), held);
+    EXPECT_EQ(log.Total(), static_cast<size_t>(calls));
+    log.Clear();
+    log.Add(record(3));
+    ASSERT_EQ(log.Records().size(), 1u);
+    EXPECT_EQ(log.Records()[0].Name, record(3).Name);
+}
+
 TEST(CallLog, WaitForReturnsOnceTheCallsHaveCome) {
     CallLog log;
     EXPECT_FALSE(log.WaitFor(1, std::chrono::milliseconds(0)));

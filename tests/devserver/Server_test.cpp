@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -211,7 +212,7 @@ TEST(Server, FaultsShapeTheReplyAsSet) {
     };
     for (const FaultCase& c : cases) {
         TestHost host;
-        int runs = 0;
+        std::atomic<int> runs = 0;  // counted on the host's thread
         host.On("ZZ TWO", [&](const Request&) {
             ++runs;
             return Reply::Lines({"one", "two"});
@@ -230,7 +231,7 @@ TEST(Server, FaultsShapeTheReplyAsSet) {
                               reply->Text + "\x04";
             EXPECT_EQ(got, c.wantBytes) << c.what;
         }
-        EXPECT_EQ(runs, c.handlerRuns) << c.what;
+        EXPECT_EQ(runs.load(), c.handlerRuns) << c.what;
         ASSERT_EQ(host.Calls().size(), 1u) << c.what;
         EXPECT_EQ(host.Calls()[0].ReplyBytes, c.wantBytes.size()) << c.what;
     }
@@ -239,7 +240,7 @@ TEST(Server, FaultsShapeTheReplyAsSet) {
 TEST(Server, IncompleteReadsComeKTimesThenTheAnswer) {
     for (int k : {3, 4}) {
         TestHost host;
-        int runs = 0;
+        std::atomic<int> runs = 0;  // counted on the host's thread
         host.On("ZZ RETRY", [&](const Request&) {
             ++runs;
             return Reply::Text("done");
@@ -253,13 +254,13 @@ TEST(Server, IncompleteReadsComeKTimesThenTheAnswer) {
             EXPECT_EQ(reply->Application, "U411") << k << " #" << i;
             EXPECT_EQ(reply->Text, "") << k << " #" << i;
         }
-        EXPECT_EQ(runs, 0) << k;
+        EXPECT_EQ(runs.load(), 0) << k;
         client.Send(CallMessage("ZZ RETRY", Lit("same")));
         std::optional<test::RawReply> reply = client.Read();
         ASSERT_TRUE(reply);
         EXPECT_EQ(reply->Application, "");
         EXPECT_EQ(reply->Text, "done");
-        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(runs.load(), 1);
         EXPECT_EQ(host.Calls().size(), static_cast<size_t>(k + 1));
     }
 }

@@ -105,6 +105,63 @@ TEST(Wire, CountWidthOtherThanThreeIsHonoured) {
     EXPECT_EQ(m.Params[0].Value, "abc");
 }
 
+// Hands out its bytes one call of Next() at a time, holding none: the parser then reads every
+// message through its general road, never from bytes at hand.
+class ByteByByte : public ByteSource {
+public:
+    explicit ByteByByte(std::string bytes) : FBytes(std::move(bytes)) {}
+    std::optional<unsigned char> Next() override {
+        if (FAt == FBytes.size()) return std::nullopt;
+        return static_cast<unsigned char>(FBytes[FAt++]);
+    }
+
+private:
+    std::string FBytes;
+    size_t FAt = 0;
+};
+
+// A call that is wholly at hand is read straight from the held bytes; what it gives, and where it
+// leaves the stream, must be what the byte-by-byte road gives.
+TEST(Wire, ReadsTheSameWhetherTheCallIsAtHandOrComesByteByByte) {
+    const std::string messages[] = {
+        WorkedExample,
+        CallWith(""),
+        CallWith("4f"),
+        CallWith("0000f"),
+        CallWith("1003abcf5003abcf"),
+        CallWith("2000f"),
+        CallWith("2001a001\x01" "f"),
+        CallWith("2000001vf3001a001bt002bb000f"),
+        CallWith("0001xf4f0001yf"),
+        CallWith("0999" + std::string(999, 'v') + "f"),
+        CallWith("0005f\x04t^5f"),
+        std::string("[JQW]11502\x01" "0\x01" "X5000003abcf\x04"),
+        std::string("[JQW]11302\x00\x01" "X\x04", 14),  // no version, no parameters
+    };
+    const std::string next = "[JQW]10304\x05#BYE#\x04";
+    for (const std::string& message : messages) {
+        SCOPED_TRACE(message);
+        StringSource held(message + next);
+        ByteByByte single(message + next);
+        std::optional<Message> a = ReadMessage(held);
+        std::optional<Message> b = ReadMessage(single);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->Kind, MessageKind::Call);
+        EXPECT_EQ(a->Kind, b->Kind);
+        EXPECT_EQ(a->Version, b->Version);
+        EXPECT_EQ(a->Name, b->Name);
+        ASSERT_EQ(a->Params.size(), b->Params.size());
+        for (size_t i = 0; i < a->Params.size(); ++i) {
+            EXPECT_EQ(a->Params[i].Type, b->Params[i].Type) << "#" << i;
+            EXPECT_EQ(a->Params[i].Value, b->Params[i].Value) << "#" << i;
+            EXPECT_EQ(a->Params[i].List, b->Params[i].List) << "#" << i;
+        }
+        EXPECT_EQ(held.Position(), message.size()) << "not a byte past the message";
+        EXPECT_EQ(ReadMessage(held)->Kind, MessageKind::Bye);
+        EXPECT_EQ(ReadMessage(single)->Kind, MessageKind::Bye);
+    }
+}
+
 TEST(Wire, ReadsTheCallbackForm) {
     Message connect =
         Parse(std::string("{JQW}00043|\x05" "1.10800031TCPconnect^127.0.0.1^40000^ws1^"));
