@@ -2,6 +2,9 @@
 // how they read the replies.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "DCSummFixture.h"
 #include "dcsumm/rDCSumm.h"
 #include "foundation/QBFn.h"
@@ -110,25 +113,40 @@ TEST_F(DCSummCalls, TheAttendingRuleOfTheCosigner) {
                              "DNX UPDATE RECORD(4806,{1209=1211;1208=1211;1506=1})"}));
 }
 
+// A date-time of the store ("YYYY-MM-DD HH:MM:SS") as the host's date-time text: the demo's stays
+// are dated back from today.
+std::string HostDateTime(const std::string& StoreText) {
+    int y = 0, m = 0, d = 0, hour = 0, minute = 0;
+    std::sscanf(StoreText.c_str(), "%d-%d-%d %d:%d", &y, &m, &d, &hour, &minute);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d%02d%02d.%02d%02d", y - 1700, m, d, hour, minute);
+    std::string out = text;
+    while (out.back() == '0') out.pop_back();
+    if (out.back() == '.') out.pop_back();
+    return out;
+}
+
 TEST_F(DCSummCalls, CreateAddendumAndUpdateSendTheirFieldsInOrder) {
+    // his first stay's admission
+    const std::string admitted = HostDateTime(Query("SELECT admitted_at FROM admission WHERE ien = 8801"));
     TEditDCSummRec rec;
     rec.Title = 2004;
-    rec.AdmitDateTime = 3260903.09;
+    rec.AdmitDateTime = std::stod(admitted);
     rec.DischargeDateTime = 3260911.11;
     rec.DictDateTime = 3261201.1;
     rec.Urgency = "R";
     rec.Dictator = 1201;
     rec.Attending = 1211;
     rec.Cosigner = 1211;
-    rec.VisitStr = "11;3260903.09;H";
+    rec.VisitStr = "11;" + admitted + ";H";
     rec.Lines = std::vector<std::string>{"Course uneventful."};
     TCreatedDoc created;
     PutNewDCSumm(created, rec);
     ASSERT_GT(created.IEN, 0) << created.ErrorText;
     const Lines sent = Sent();
     ASSERT_GE(sent.size(), 2u);
-    EXPECT_EQ(sent[0], "DNX CREATE RECORD(100004,2004,,,,{.07=3260903.09;.09=R;1202=1201;1205=12;1301=3260911.11;"
-                       "1307=3261201.1;1208=1211;1506=1;1209=1211;1302=0},11;3260903.09;H,1)");
+    EXPECT_EQ(sent[0], "DNX CREATE RECORD(100004,2004,,,,{.07=" + admitted + ";.09=R;1202=1201;1205=12;1301=3260911.11;"
+                       "1307=3261201.1;1208=1211;1506=1;1209=1211;1302=0},11;" + admitted + ";H,1)");
     EXPECT_EQ(Query("SELECT text FROM document WHERE ien = " + std::to_string(created.IEN)), "Course uneventful.");
 
     ForgetSent();

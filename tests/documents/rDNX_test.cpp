@@ -5,6 +5,8 @@
 #include "DocumentsFixture.h"
 #include "broker/QBNet.h"
 #include "documents/rDNX.h"
+#include "foundation/QBFn.h"
+#include "platform/rtl/DateTime.h"
 
 namespace zelt::test {
 namespace {
@@ -200,9 +202,13 @@ TEST_F(DocumentReads, NotesForTheTreeAreAskedOnlyForAContext) {
     ListNotesForTree(&notes, 2, 0, 0, 1201, 10, true);
     EXPECT_EQ(notes.Count(), 1);
     EXPECT_EQ(notes[0].substr(0, 5), "4708^") << "the physician's unsigned note";
-    ListNotesForTree(&notes, 1, 3260101, 3261231, 0, 5, false);
+    // the past year: the demo's notes are dated back from today
+    const int from = static_cast<int>(DateTimeToWQDateTime(rtl::IncDay(rtl::Date(), -365)));
+    const int to = static_cast<int>(DateTimeToWQDateTime(rtl::Date()));
+    ListNotesForTree(&notes, 1, from, to, 0, 5, false);
     EXPECT_EQ(Sent(), (Lines{"DNX DOCUMENTS BY CONTEXT(3,2,100001,0,0,1201,10,A,1)",
-                             "DNX DOCUMENTS BY CONTEXT(3,1,100001,3260101,3261231,0,5,D,1)"}));
+                             "DNX DOCUMENTS BY CONTEXT(3,1,100001," + std::to_string(from) + "," +
+                                 std::to_string(to) + ",0,5,D,1)"}));
     EXPECT_GT(notes.Count(), 5) << "five signed notes and their children";
 }
 

@@ -410,7 +410,9 @@ TEST(Focus, AFreedPanelTakesTheFocusedEditItOwnsOutOfTheFormsRecords) {
         FreeComponent(panel);
         EXPECT_EQ(form->ActiveControl(), nullptr) << c.Name;
         EXPECT_EQ(Screen->ActiveControl(), nullptr) << c.Name;
-        if (host != form.get()) EXPECT_EQ(static_cast<TCustomForm*>(host)->ActiveControl(), nullptr) << c.Name;
+        if (host != form.get()) {
+            EXPECT_EQ(static_cast<TCustomForm*>(host)->ActiveControl(), nullptr) << c.Name;
+        }
         host->SetVisible(false);
         form->Hide();
     }
