@@ -317,6 +317,9 @@ std::vector<std::string> MedResultLines(Store& store, const Consult& c) {
 
 // "QBQQCN GET CONSULT": the request's fields in one line, then its documents and medicine results;
 // "-1" for a request the host does not have.
+const std::vector<std::pair<std::string, std::string>>& UrgencyCodes();
+std::string CodeOf(const std::vector<std::pair<std::string, std::string>>& codes, const std::string& name);
+
 Reply GetConsult(const Request& request, Session& session, Store& store, const HostNow& clock) {
     const std::int64_t ien = NumberParam(request, 0);
     std::optional<Consult> found = FindRequest(store, ien);
@@ -330,6 +333,7 @@ Reply GetConsult(const Request& request, Session& session, Store& store, const H
     p[4] = std::to_string(c.ServiceIen);
     p[6] = WQOf(c.RequestedAt);
     p[7] = c.ProcedureIen ? std::to_string(c.ProcedureIen) + ";" + c.Procedure : "";
+    p[8] = CodeOf(UrgencyCodes(), c.Urgency);
     p[10] = c.Attention ? std::to_string(c.Attention) : "";
     p[11] = status ? std::to_string(status->Code) : "";
     p[13] = std::to_string(c.Requester) + ";" + c.RequesterName;
