@@ -153,6 +153,8 @@ TfrmConsultAction::TfrmConsultAction(rtl::TComponent* AOwner) : TfrmBase508Form(
 }
 
 void TfrmConsultAction::Arrange() {
+    // no alert line: the comments end under the memo
+    if (!ckAlert->Visible()) pnlComments->SetHeight(memComments->Top() + memComments->Height() + 6);
     int top = 0;
     for (ui::TPanel* panel : {pnlForward, pnlSigFind, pnlComments, pnlBottom}) {
         if (!panel->Visible()) continue;
