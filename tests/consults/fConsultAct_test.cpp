@@ -203,6 +203,19 @@ TEST_F(ConsultAction, AProcedureWithNoOtherPerformingServiceShowsNoDialog) {
     EXPECT_EQ(FBoxes, Lines{"Unable to forward: There are no additional services that can perform this procedure."});
 }
 
+TEST_F(ConsultAction, AProcedureForwardsOnlyToTheOtherServicesThatPerformIt) {
+    FHost.DataStore().Execute("INSERT INTO consult_procedure_service (procedure_ien, service_ien) VALUES (2, 12)");
+    EXPECT_TRUE(Run(910, 4, [](TfrmConsultAction& Form) {
+        EXPECT_FALSE(Form.treService->Visible());
+        EXPECT_TRUE(Form.txtProcedureNote->Visible());
+        ASSERT_EQ(Form.cboService->Items()->Count(), 1) << "not to cardiology, which has it";
+        EXPECT_EQ(Form.cboService->Text(), "PULMONARY") << "the only one, chosen";
+        EXPECT_EQ(Form.FToService, 12);
+    }, 2, true));
+    EXPECT_EQ(Undated(SentCall("QBQQCN FORWARD"), 6), "QBQQCN FORWARD(910,12,1201,0,9,D,{})");
+    EXPECT_EQ(FBoxes, Lines{});
+}
+
 TEST_F(ConsultAction, TheAutomaticAlertTextFollowsLevelAndRequester) {
     const std::string service = "An alert will automatically be sent to notification recipients for this service.";
     const std::string both =
