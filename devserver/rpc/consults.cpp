@@ -317,6 +317,9 @@ std::vector<std::string> MedResultLines(Store& store, const Consult& c) {
 
 // "QBQQCN GET CONSULT": the request's fields in one line, then its documents and medicine results;
 // "-1" for a request the host does not have.
+const std::vector<std::pair<std::string, std::string>>& UrgencyCodes();
+std::string CodeOf(const std::vector<std::pair<std::string, std::string>>& codes, const std::string& name);
+
 Reply GetConsult(const Request& request, Session& session, Store& store, const HostNow& clock) {
     const std::int64_t ien = NumberParam(request, 0);
     std::optional<Consult> found = FindRequest(store, ien);
@@ -330,6 +333,7 @@ Reply GetConsult(const Request& request, Session& session, Store& store, const H
     p[4] = std::to_string(c.ServiceIen);
     p[6] = WQOf(c.RequestedAt);
     p[7] = c.ProcedureIen ? std::to_string(c.ProcedureIen) + ";" + c.Procedure : "";
+    p[8] = CodeOf(UrgencyCodes(), c.Urgency);
     p[10] = c.Attention ? std::to_string(c.Attention) : "";
     p[11] = status ? std::to_string(status->Code) : "";
     p[13] = std::to_string(c.Requester) + ";" + c.RequesterName;
@@ -545,7 +549,10 @@ Reply ActionMenus(const Request& request, Session& session, Store& store, const 
     const bool serviceUser = ServiceUser(store, c.ServiceIen, user);
     const bool requester = c.Requester == user;
     const bool open = c.Status != "COMPLETE" && c.Status != "DISCONTINUED" && c.Status != "CANCELLED";
-    const std::string level = serviceUser ? "2" : "1";
+    const std::string level =
+        store.QueryValue("SELECT level FROM consult_service_user WHERE service_ien = ?1 AND user_ien = ?2",
+                         {c.ServiceIen, user})
+            .value_or("1");
     return Reply::Text(level + "^^^" + (serviceUser && open ? "1" : "0") + "^" + (serviceUser ? "1" : "0") + "^" +
                        (requester && c.Status == "CANCELLED" ? "1" : "0") + "^" + (c.Type == "M" ? "1" : "0"));
 }
@@ -645,6 +652,46 @@ std::string Track(Store& store, const Consult& c, Session& session, const std::s
     return "0";
 }
 
+// The extra recipients a client names ("IEN;IEN;..."): each one a person the host knows.
+std::set<std::int64_t> ExtraRecipients(const Request& request, size_t index, Store& store) {
+    std::set<std::int64_t> people;
+    const std::string text = OptionalLiteral(request, index);
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(';', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string one = text.substr(start, end - start);
+        start = end + 1;
+        if (one.empty()) continue;
+        if (!IsWholeNumber(one) || !store.QueryValue("SELECT 1 FROM user_account WHERE ien = ?1", {std::stoll(one)}))
+            throw ParamError(request.Name + ": \"" + one + "\" is no person to alert.");
+        people.insert(std::stoll(one));
+    }
+    return people;
+}
+
+// A tracking action's alert to the requester and the service's users (not to who acted), and to
+// the extra recipients; follow-up 23 a result, 27 a request new to the service, 30 an end, 63 news.
+void RaiseConsultAlert(Store& store, const Consult& c, Session& session, const HostNow& clock, int followUp,
+                       const std::string& message, std::set<std::int64_t> recipients = {}) {
+    const std::int64_t actor = SessionUser(session);
+    if (c.Requester && followUp != 27) recipients.insert(c.Requester);
+    for (const SqlRow& row : store.Query("SELECT user_ien FROM consult_service_user WHERE service_ien = ?1",
+                                         {c.ServiceIen}))
+        recipients.insert(Number(row, 0));
+    recipients.erase(actor);
+    if (recipients.empty()) return;
+    const std::string serial = store.QueryValue("SELECT COALESCE(MAX(rowid), 0) + 1 FROM alert").value_or("1");
+    const std::string xqaid = "QB," + std::to_string(c.Dfn) + "," + std::to_string(followUp) + ";" +
+                              std::to_string(actor) + ";" + std::to_string(c.Ien) + "." + serial;
+    store.Execute("INSERT INTO alert (xqaid, dfn, follow_up, info_only, urgency, location, message, data, created_at,"
+                  " removable) VALUES (?1, ?2, ?3, 0, 'Moderate', '', ?4, ?5, ?6, 1)",
+                  {xqaid, c.Dfn, followUp, message + ": " + c.Service + " Cons", std::to_string(c.Ien),
+                   StoreTime(clock.Now())});
+    for (std::int64_t person : recipients)
+        store.Execute("INSERT INTO alert_recipient (xqaid, user_ien) VALUES (?1, ?2)", {xqaid, person});
+}
+
 Reply Receive(const Request& request, Session& session, Store& store, const HostNow& clock) {
     const Consult c = RequestParam(request, 0, session, store, clock);
     if (c.Status != "PENDING") return Reply::Text("1^Only a pending request can be received.");
@@ -653,15 +700,23 @@ Reply Receive(const Request& request, Session& session, Store& store, const Host
 
 Reply Schedule(const Request& request, Session& session, Store& store, const HostNow& clock) {
     const Consult c = RequestParam(request, 0, session, store, clock);
-    return Reply::Text(Track(store, c, session, "SCHEDULED", ActionTime(request, 2, clock), CommentOf(request, 5), "SCHEDULED"));
+    const std::set<std::int64_t> extra = ExtraRecipients(request, 4, store);
+    const std::string reply =
+        Track(store, c, session, "SCHEDULED", ActionTime(request, 2, clock), CommentOf(request, 5), "SCHEDULED");
+    if (reply == "0") RaiseConsultAlert(store, c, session, clock, 63, "Scheduled consult", extra);
+    return Reply::Text(reply);
 }
 
 Reply Discontinue(const Request& request, Session& session, Store& store, const HostNow& clock) {
     const Consult c = RequestParam(request, 0, session, store, clock);
     const std::string kind = OptionalLiteral(request, 3);
     if (kind != "DC" && kind != "DY") throw ParamError(request.Name + ": parameter 4 must be DC or DY.");
-    return Reply::Text(Track(store, c, session, kind == "DC" ? "DISCONTINUED" : "CANCELLED", ActionTime(request, 2, clock),
-                 CommentOf(request, 4), kind == "DC" ? "DISCONTINUED" : "CANCELLED"));
+    const std::string reply = Track(store, c, session, kind == "DC" ? "DISCONTINUED" : "CANCELLED",
+                                    ActionTime(request, 2, clock), CommentOf(request, 4),
+                                    kind == "DC" ? "DISCONTINUED" : "CANCELLED");
+    if (reply == "0")
+        RaiseConsultAlert(store, c, session, clock, 30, kind == "DC" ? "Discontinued consult" : "Cancelled consult");
+    return Reply::Text(reply);
 }
 
 Reply Forward(const Request& request, Session& session, Store& store, const HostNow& clock) {
@@ -672,7 +727,13 @@ Reply Forward(const Request& request, Session& session, Store& store, const Host
     if (!name) return Reply::Text("1^That service does not take consults.");
     const std::string reply = Track(store, c, session, "FORWARDED FROM " + c.Service, ActionTime(request, 5, clock),
                         CommentOf(request, 6), "");
-    if (reply == "0") store.Execute("UPDATE consult SET service_ien = ?2, service = ?3 WHERE ien = ?1", {c.Ien, to, *name});
+    if (reply == "0") {
+        store.Execute("UPDATE consult SET service_ien = ?2, service = ?3 WHERE ien = ?1", {c.Ien, to, *name});
+        Consult moved = c;
+        moved.ServiceIen = to;
+        moved.Service = *name;
+        RaiseConsultAlert(store, moved, session, clock, 27, "Forwarded consult");
+    }
     return Reply::Text(reply);
 }
 
@@ -680,7 +741,10 @@ Reply AddCommentTo(const Request& request, Session& session, Store& store, const
     const Consult c = RequestParam(request, 0, session, store, clock);
     const std::string comment = CommentOf(request, 1);
     if (comment.empty()) return Reply::Text("1^No comment was entered.");
-    return Reply::Text(Track(store, c, session, "ADDED COMMENT", ActionTime(request, 4, clock), comment, ""));
+    const std::set<std::int64_t> extra = ExtraRecipients(request, 3, store);
+    const std::string reply = Track(store, c, session, "ADDED COMMENT", ActionTime(request, 4, clock), comment, "");
+    if (reply == "0") RaiseConsultAlert(store, c, session, clock, 63, "Comment added to consult", extra);
+    return Reply::Text(reply);
 }
 
 std::string FindingsParam(const Request& request, size_t index) {
@@ -692,17 +756,25 @@ std::string FindingsParam(const Request& request, size_t index) {
 Reply AdminCompleteRequest(const Request& request, Session& session, Store& store, const HostNow& clock) {
     const Consult c = RequestParam(request, 0, session, store, clock);
     const std::string flag = FindingsParam(request, 1);
+    const std::set<std::int64_t> extra = ExtraRecipients(request, 5, store);
     const std::string reply = Track(store, c, session, "ADMIN COMPLETE", ActionTime(request, 6, clock), CommentOf(request, 2),
                         "COMPLETE");
-    if (reply == "0") store.Execute("UPDATE consult SET findings = ?2 WHERE ien = ?1", {c.Ien, flag});
+    if (reply == "0") {
+        store.Execute("UPDATE consult SET findings = ?2 WHERE ien = ?1", {c.Ien, flag});
+        RaiseConsultAlert(store, c, session, clock, 23, "Consult completed", extra);
+    }
     return Reply::Text(reply);
 }
 
 Reply SigFind(const Request& request, Session& session, Store& store, const HostNow& clock) {
     const Consult c = RequestParam(request, 0, session, store, clock);
     const std::string flag = FindingsParam(request, 1);
+    const std::set<std::int64_t> extra = ExtraRecipients(request, 4, store);
     const std::string reply = Track(store, c, session, "SIG FINDINGS", ActionTime(request, 5, clock), CommentOf(request, 2), "");
-    if (reply == "0") store.Execute("UPDATE consult SET findings = ?2 WHERE ien = ?1", {c.Ien, flag});
+    if (reply == "0") {
+        store.Execute("UPDATE consult SET findings = ?2 WHERE ien = ?1", {c.Ien, flag});
+        RaiseConsultAlert(store, c, session, clock, 23, "Significant findings updated", extra);
+    }
     return Reply::Text(reply);
 }
 

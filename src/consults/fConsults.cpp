@@ -373,6 +373,7 @@ void TfrmConsults::BuildMenus() {
     mnuActEditResubmit = AddItem(this, mnuAction, "mnuActEditResubmit", "&Edit/Resubmit");
     mnuActEditResubmit->SetEnabled(false);
     mnuActEditResubmit->OnClick = [this](rtl::TObject*) { Guarded([&] { mnuActEditResubmitClick(); }); };
+    BuildTrackingMenu();
 }
 
 void TfrmConsults::SetEditResubmitEnabled() {
@@ -398,12 +399,18 @@ void TfrmConsults::mnuActEditResubmitClick() {
     if (!resubmitted) return;
     LoadConsults();
     // the request again, with its new status
+    SelectConsultNode(ien);
+}
+
+bool TfrmConsults::SelectConsultNode(int ConsultIEN) {
     for (ui::TTreeNode* node = tvConsults->Items()->GetFirstNode(); node; node = node->GetNext())
-        if (node->ImageIndex() > IMG_KJYQ_GROUP_OPEN && Piece(AsNode(node)->StringData(), '^', 1) == std::to_string(ien)) {
+        if (node->ImageIndex() > IMG_KJYQ_GROUP_OPEN &&
+            Piece(AsNode(node)->StringData(), '^', 1) == std::to_string(ConsultIEN)) {
             tvConsults->SetSelected(node);
             node->MakeVisible();
-            break;
+            return true;
         }
+    return false;
 }
 
 void TfrmConsults::popNoteListClick(rtl::TObject* Sender) {
@@ -784,6 +791,7 @@ void TfrmConsults::lstConsultsClick() {
     sptVert->SetVisible(false);
     ForgetReadOnlyPastes(ReadOnlyMonitor);
     SetEditResubmitEnabled();
+    SetActionMenus();
     if (ConsultRec.EntryDate == -1) {
         memConsult->Lines()->Add("Unable to retrieve the information for this consult.");
         lblTitle->SetCaption("Invalid consult record");

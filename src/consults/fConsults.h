@@ -146,6 +146,21 @@ public:
         *mnuActEditResubmit;
     // Edit/Resubmit: the cancelled request corrected and sent back, then the list again.
     void mnuActEditResubmitClick();
+    // Consult Tracking: the actions of the tracking dialog, each item's Tag its action code.
+    ui::TMenuItem *mnuActConsultTracking, *mnuActReceive, *mnuActSchedule, *mnuActDeny, *mnuActForward,
+        *mnuActDiscontinue, *mnuActAddComment, *mnuActSigFindings, *mnuActAdminComplete;
+    // The selected request locked, the action recorded, the list read again with the request
+    // selected; the lock given back whatever happened.
+    void mnuActConsultClick(rtl::TObject* Sender);
+    // The tracking items by the user's level on the request's service and its status.
+    void SetActionMenus();
+    const TMenuAccessRec& MenuAccessRec() const { return FMenuAccessRec; }
+    // The request's order locked for one operation; refused while the notes tab edits a note of
+    // it. FOrderID holds the locked order.
+    bool LockConsultRequest(int AConsult);
+    void UnlockConsultRequest(int AConsult, int64_t ANote);
+    // Selects and shows the request's node in the consult tree; false when it is not there.
+    bool SelectConsultNode(int ConsultIEN);
 
 protected:
     // The patient panel's keys go back to the main window's own handling.
@@ -158,6 +173,7 @@ private:
     void BuildMenus();
     void BuildTextMenu();
     void BuildOptionsMenu();
+    void BuildTrackingMenu();
     void ShowFindDialog(bool Replace);
     // A find left open would search another patient's consult.
     void CloseFindDialogs();
@@ -193,6 +209,8 @@ private:
     std::unique_ptr<rtl::TStringList> FCsltList;
     int FViewContext = 0;
     int FCurrNotifIEN = 0;
+    TMenuAccessRec FMenuAccessRec;
+    int FActionType = 0;
     bool FNotifPending = false;  // an alert is being processed
     bool FChanging = false;  // the trees are being rebuilt; their change handlers wait
 };

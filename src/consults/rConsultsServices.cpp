@@ -6,8 +6,9 @@
 
 namespace zelt {
 
-rtl::TStrings& LoadServiceListWithSynonyms(int Purpose) {
-    CallV("QBQQCN SVC W/SYNONYMS", {1, Purpose, "1"});
+namespace {
+
+rtl::TStrings& MixedCaseNames() {
     rtl::TStrings& lines = RPCBrokerV->Results();
     // the host sends names in capitals
     for (int i = 0; i < lines.Count(); ++i) {
@@ -16,6 +17,18 @@ rtl::TStrings& LoadServiceListWithSynonyms(int Purpose) {
         lines.Put(i, line);
     }
     return lines;
+}
+
+}  // namespace
+
+rtl::TStrings& LoadServiceListWithSynonyms(int Purpose) {
+    CallV("QBQQCN SVC W/SYNONYMS", {1, Purpose, "1"});
+    return MixedCaseNames();
+}
+
+rtl::TStrings& LoadServiceListWithSynonyms(int Purpose, int ConsultIEN) {
+    CallV("QBQQCN SVC W/SYNONYMS", {1, Purpose, "1", ConsultIEN});
+    return MixedCaseNames();
 }
 
 rtl::TStrings& SubSetOfProcedures(const std::string& StartFrom, int Direction) {

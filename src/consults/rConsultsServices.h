@@ -10,6 +10,8 @@ namespace zelt {
 // The consult services with their synonyms, names in mixed case (IEN^name lines), for a purpose
 // (1: the services a template or order may use).
 rtl::TStrings& LoadServiceListWithSynonyms(int Purpose);
+// The same for forwarding one consult.
+rtl::TStrings& LoadServiceListWithSynonyms(int Purpose, int ConsultIEN);
 // One page of the procedures for a long list; piece 4 begins with the procedure's IEN and ";".
 rtl::TStrings& SubSetOfProcedures(const std::string& StartFrom, int Direction);
 

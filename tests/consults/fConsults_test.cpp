@@ -11,6 +11,7 @@
 
 #include "ConsultsFixture.h"
 #include "accessibility/QZ508StaticText.h"
+#include "consults/fConsultAct.h"
 #include "consults/fConsults.h"
 #include "consults/fEditConsult.h"
 #include "consults/uConsults.h"
@@ -761,6 +762,102 @@ TEST_F(ConsultsResubmit, ACancelledResubmissionLeavesTheListAsItWas) {
     FPage->mnuActEditResubmit->Click();
     EXPECT_EQ(CountOf("QBQQCN RESUBMIT"), 0u);
     EXPECT_EQ(CountOf("QBQQCN LIST"), 0u) << "the tab does not reload";
+}
+
+}  // namespace
+
+namespace {
+
+using zelt::test::Lines;
+
+// The tracking items enabled, in menu order, as their Tags.
+std::vector<long long> EnabledTracking(const TfrmConsults& Page) {
+    std::vector<long long> tags;
+    for (ui::TMenuItem* it : {Page.mnuActReceive, Page.mnuActSchedule, Page.mnuActDeny, Page.mnuActForward,
+                              Page.mnuActDiscontinue, Page.mnuActAddComment, Page.mnuActSigFindings,
+                              Page.mnuActAdminComplete})
+        if (it->Enabled()) tags.push_back(it->Tag());
+    return tags;
+}
+
+TEST_F(ConsultsPage, TheTrackingItemsFollowTheUsersLevelAndTheRequestsStatus) {
+    struct Case {
+        int Level;
+        int Status;
+        std::vector<long long> Want;  // receive 1, schedule 10, deny 2, forward 4, dc 3, comment 5, sf 8, admin 9
+    };
+    const Case cases[] = {
+        {2, 5, {1, 10, 2, 4, 3, 5, 8}},
+        {1, 5, {5}},
+        {2, 6, {10, 2, 4, 3, 5, 8}},
+        {3, 6, {10, 2, 4, 3, 5, 8, 9}},
+        {4, 8, {2, 4, 3, 5, 8, 9}},
+        {5, 9, {4, 5, 8}},
+        {2, 2, {5, 8}},
+        {3, 13, {5}},
+        {2, 1, {5}},
+    };
+    FPage->DisplayPage();
+    FPage->mnuViewAll->Click();
+    Select(FPage->tvConsults, "903");
+    EXPECT_TRUE(FPage->mnuActConsultTracking->Enabled());
+    for (const Case& c : cases) {
+        Answer("QBQQCN SET ACT MENUS", {std::to_string(c.Level) + "^^^0^0^0^0"});
+        ConsultRec.QBStatus = c.Status;
+        FPage->SetActionMenus();
+        EXPECT_EQ(FPage->MenuAccessRec().UserLevel, c.Level);
+        EXPECT_EQ(EnabledTracking(*FPage), c.Want) << "level " << c.Level << " status " << c.Status;
+    }
+}
+
+TEST_F(ConsultsPage, ReceivingARequestLocksItRecordsTheActionAndShowsItAgain) {
+    FPage->DisplayPage();
+    FPage->mnuViewAll->Click();
+    Select(FPage->tvConsults, "903");
+    ASSERT_TRUE(FPage->mnuActReceive->Enabled()) << "her service's pending request";
+    int shown = 0;
+    ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) -> ui::TModalResult {
+        auto* dialog = dynamic_cast<TfrmConsultAction*>(&Form);
+        if (!dialog) return ui::mrCancel;
+        ++shown;
+        EXPECT_EQ(dialog->Caption(), "Receive Consult");
+        EXPECT_FALSE(FPage->tvConsults->Enabled()) << "the lists wait for the action";
+        dialog->memComments->Lines()->SetText("Will see after clinic.");
+        dialog->cmdOK->Click();
+        return ui::mrNone;
+    });
+    ForgetSent();
+    FPage->mnuActReceive->Click();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(FBoxes, Lines{});
+    const Lines names = SentNames();
+    const auto at = [&](const std::string& Name) { return std::find(names.begin(), names.end(), Name) - names.begin(); };
+    EXPECT_LT(at("QBQQCN GET ORDER NUMBER"), at("QBQQCN RECEIVE"));
+    EXPECT_LT(at("QBQQCN RECEIVE"), at("QBQQCN LIST"));
+    EXPECT_EQ(Query("SELECT status FROM consult WHERE ien = 903"), "ACTIVE");
+    ui::TTreeNode* selected = FPage->tvConsults->Selected();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(Piece(static_cast<TQBTreeNode*>(selected)->StringData(), '^', 1), "903");
+    EXPECT_TRUE(FPage->tvConsults->Enabled());
+    EXPECT_FALSE(FPage->mnuActReceive->Enabled()) << "received now";
+    EXPECT_TRUE(FPage->mnuActSchedule->Enabled());
+    EXPECT_TRUE(FPage->OrderID().empty()) << "the lock given back";
+}
+
+TEST_F(ConsultsPage, ACancelledActionLeavesTheListAndGivesTheLockBack) {
+    FPage->DisplayPage();
+    FPage->mnuViewAll->Click();
+    Select(FPage->tvConsults, "903");
+    ui::TModalHandlerScope scope([](ui::TCustomForm& Form) -> ui::TModalResult {
+        if (auto* dialog = dynamic_cast<TfrmConsultAction*>(&Form)) dialog->cmdCancel->Click();
+        return ui::mrCancel;
+    });
+    ForgetSent();
+    FPage->mnuActDeny->Click();
+    EXPECT_EQ(CountOf("QBQQCN DISCONTINUE"), 0u);
+    EXPECT_EQ(CountOf("QBQQCN LIST"), 0u);
+    EXPECT_EQ(Query("SELECT status FROM consult WHERE ien = 903"), "PENDING");
+    EXPECT_TRUE(FPage->tvConsults->Enabled());
 }
 
 }  // namespace

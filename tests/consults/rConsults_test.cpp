@@ -379,3 +379,36 @@ TEST_F(ConsultCalls, AMedicineResultIsNotAttachedTwiceNorToAClosedRequestNorRemo
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConsultCalls, TrackingActionsAlertTheRequesterTheServiceAndWhomTheUserAdds) {
+    auto recipients = [this](const std::string& Message) {
+        return Query("SELECT group_concat(r.user_ien) FROM (SELECT r.user_ien FROM alert a JOIN alert_recipient r"
+                     " ON r.xqaid = a.xqaid WHERE a.message = '" + Message + "' ORDER BY r.user_ien) r");
+    };
+    rtl::TStringList comments, reply;
+    comments.Add("Echo booked for Tuesday.");
+    // she asked for it and is a cardiology user: the alert goes to the service's other user and 1205
+    AddComment(&reply, 901, &comments, Today, 1, "1205;");
+    EXPECT_EQ(Piece(reply[0], '^', 1), "0");
+    EXPECT_EQ(recipients("Comment added to consult: CARDIOLOGY Cons"), "1205,1210");
+    EXPECT_EQ(Query("SELECT follow_up || '|' || data FROM alert WHERE message LIKE 'Comment added%'"), "63|901");
+    // forwarding tells the new service, not the old
+    ForwardConsult(&reply, 909, 12, 1201, 0, 1, Today, &comments);
+    EXPECT_EQ(recipients("Forwarded consult: PULMONARY Cons"), "1216");
+    // an unknown person is refused before anything is written
+    EXPECT_ANY_THROW(AddComment(&reply, 901, &comments, Today, 1, "1205;99999;"));
+    ASSERT_FALSE(FCallLayerBoxes.empty());
+    EXPECT_NE(FCallLayerBoxes.back().find("\"99999\" is no person to alert."), std::string::npos);
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM consult_activity WHERE consult_ien = 901 AND action = 'ADDED COMMENT'"), "1");
+}
+
+TEST_F(ConsultCalls, TheMenuLevelIsTheUsersOnTheRequestsService) {
+    EXPECT_EQ(GetActionMenuLevel(901).UserLevel, 2) << "a cardiology user";
+    EXPECT_EQ(GetActionMenuLevel(904).UserLevel, 1) << "not one of pulmonary's";
+    FHost.DataStore().Execute("UPDATE consult_service_user SET level = 5 WHERE service_ien = 1 AND user_ien = 1201");
+    EXPECT_EQ(GetActionMenuLevel(901).UserLevel, 5);
+}
+
+}  // namespace
