@@ -35,6 +35,7 @@ void RegisterHostProcedures(RpcTable& table, const HostOptions& options) {
     RegisterOptionProcedures(table, options);
     RegisterOrderActionProcedures(table, options);
     RegisterMedsProcedures(table, options);
+    RegisterLabOrderingProcedures(table, options);
 }
 
 std::optional<std::string> Descramble(std::string_view scrambled) { return zelt::Decrypt(scrambled); }

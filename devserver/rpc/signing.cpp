@@ -254,29 +254,6 @@ Reply SignerInfo(const Request& request, Session& session, Store& store, const H
     return Reply::Lines(lines);
 }
 
-// (DFN, location, IDs): the lab orders collected by the lab that a ward location collects.
-Reply LabCollectToWard(const Request& request, Session& session, Store& store, const HostNow& clock) {
-    const std::int64_t dfn = NumberParam(request, 0);
-    RequireChartAccess(store, session, dfn, clock);
-    const std::int64_t location = OptionalNumberParam(request, 1);
-    const bool ward =
-        store.QueryValue("SELECT 1 FROM location WHERE ien = ?1 AND kind = 'W'", {location}).has_value();
-    std::vector<std::string> lines;
-    if (!ward) return Reply::Lines(lines);
-    for (const std::string& id : ListValues(request, 2)) {
-        const std::string ien = Piece(id, ';', 1);
-        if (!IsWholeNumber(ien)) continue;
-        std::vector<SqlRow> rows = store.Query(
-            "SELECT text FROM order_entry WHERE ien = ?1 AND dfn = ?2 AND display_group = 'LABORATORY'"
-            " AND instr(text, ' LC') > 0",
-            {std::stoll(ien), dfn});
-        if (rows.empty()) continue;
-        const std::vector<std::string> text = TextLines(Text(rows[0], 0));
-        lines.push_back((text.empty() ? id : text.front()) + " is changed from LAB COLLECT to WARD COLLECT.");
-    }
-    return Reply::Lines(lines);
-}
-
 // (DFN, IDs): for each of the patient's orders the treatment factors the host asks about, from
 // the patient's service connection, combat service and exposures: ID^code;value^..., the value
 // an answer already stored for the order (1 yes, 0 no) or empty while unanswered.
@@ -326,7 +303,6 @@ void RegisterSigningProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWD1 SIG4ONE", OneRequiresSignature);
     chart("QBDEA DEATEXT", DEAText);
     chart("QBDEA SIGINFO", chart.Dated(SignerInfo));
-    chart("QBCDZW2 CHECK ALL LC TO WC", chart.Dated(LabCollectToWard));
     chart("QBWDBA1 SCLST", chart.Dated(FactorsForOrders));
 }
 

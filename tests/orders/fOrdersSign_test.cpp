@@ -23,7 +23,9 @@
 #include "orders/uOrderSendReply.h"
 #include "orders/uSignItems.h"
 #include "platform/ui/CheckLst.h"
+#include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
+#include "reports/fRptBox.h"
 #include "session/uCore.h"
 #include "support/ui/UiTestSupport.h"
 
@@ -338,6 +340,43 @@ TEST_F(SignOrders, SignedOrdersArePrintedAndTheSignedOnesLeaveNoLock) {
     EXPECT_EQ(Value("SELECT status FROM order_entry WHERE ien = 5001"), "ACTIVE");
     ASSERT_EQ(CountOf("QBWD2 DEVINFO"), 1u);
     EXPECT_NE(Sent("QBWD2 DEVINFO")[0].back().find("5001;1"), std::string::npos);
+}
+
+TEST_F(SignOrders, ANewLabCollectOrderForTheWardIsShownChangedToWardCollectFromItsCollectionType) {
+    // the order's text says WC; what the order was saved with says lab collect
+    FHost.DataStore().Execute("INSERT INTO dialog_response (order_ien, prompt_ien, instance, prompt_id, ivalue, evalue)"
+                              " VALUES (5001, 124, 1, 'COLLECT', 'LC', 'LC')");
+    Order("5001;1", "CBC");
+    std::string caption, report;
+    FOtherAct = [&](ui::TCustomForm& Form) {
+        if (auto* box = dynamic_cast<TfrmReportBox*>(&Form)) {
+            caption = box->Caption();
+            report = box->memReport->Lines()->Text();
+        }
+        return ui::mrCancel;
+    };
+    Handle<TfrmSignOrders>([](TfrmSignOrders& F) {
+        Type(F, "signmt1");
+        F.cmdOKClick();
+    });
+    EXPECT_TRUE(ExecuteSignOrders(Selected()));
+    EXPECT_EQ(caption, "Changed Orders");
+    EXPECT_NE(report.find("The following Lab orders will be changed to Ward Collect:"), std::string::npos) << report;
+    EXPECT_NE(report.find("Order   :\tCBC W/ DIFF BLOOD   LB #2231 WC"), std::string::npos) << report;
+    EXPECT_NE(report.find("LAB COLLECT changed to WARD COLLECT"), std::string::npos) << report;
+}
+
+TEST_F(SignOrders, AWardCollectOrderShowsNoChangedOrders) {
+    FHost.DataStore().Execute("INSERT INTO dialog_response (order_ien, prompt_ien, instance, prompt_id, ivalue, evalue)"
+                              " VALUES (5001, 124, 1, 'COLLECT', 'WC', 'WC')");
+    Order("5001;1", "CBC");
+    Handle<TfrmSignOrders>([](TfrmSignOrders& F) {
+        Type(F, "signmt1");
+        F.cmdOKClick();
+    });
+    EXPECT_TRUE(ExecuteSignOrders(Selected()));
+    for (const std::string& form : FOtherForms) EXPECT_EQ(form.rfind("frmReportBox", 0), std::string::npos) << form;
+    EXPECT_EQ(CountOf("QBCDZW2 CHECK ALL LC TO WC"), 1u);
 }
 
 TEST_F(SignOrders, AnInpatientSignedAtAnotherLocationIsAskedWhereTheOrdersPrint) {
