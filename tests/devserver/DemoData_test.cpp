@@ -76,7 +76,7 @@ TEST_F(DemoData, TheCoverSheetMedicationsAreTheActiveMedicationOrders) {
         for (const char* drug : patient.Ordered) EXPECT_TRUE(Has(ordered, drug)) << drug;
         for (const char* drug : patient.NotOrdered) EXPECT_FALSE(Has(ordered, drug)) << drug;
 
-        const Result cover = Call("QBWXZ ACTIVE", {L(patient.Dfn)});
+        const Result cover = Call("QBWCV MEDS", {L(patient.Dfn)});
         ASSERT_FALSE(cover.IsError) << cover.Body;
         std::set<std::string> listed;
         for (const std::string& line : cover.Lines) {
