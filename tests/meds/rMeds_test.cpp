@@ -2,12 +2,14 @@
 // list, status check and new-medication dialog the in-process host answers for the demo patients.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "broker/QBNet.h"
 #include "foundation/QBFn.h"
 #include "meds/rMeds.h"
+#include "platform/rtl/SysUtils.h"
 #include "session/uCore.h"
 #include "support/HostSignOn.h"
 #include "support/host/TestHost.h"
@@ -223,6 +225,56 @@ TEST_F(MedCalls, NewMedicationOpensTheDialogOfThePatientsStatus) {
 TEST_F(MedCalls, TheSplitSizesAreSavedForTheUser) {
     EXPECT_EQ(sCallV("QBWCH SAVESIZ", {"frmMedsSplit", "300,150,0,0"}), "1");
     EXPECT_EQ(sCallV("QBWCH LOADSIZ", {"frmMedsSplit"}), "300,150,0,0");
+}
+
+
+// The tab lists what the orders tab holds: each row has its order, of the same status.
+TEST_F(MedCalls, EveryListedMedicationOfTheDemoPatientsHasItsOrder) {
+    for (const char* dfn : {"100001", "100010", "100008"}) {
+        SCOPED_TRACE(dfn);
+        SelectPatient(dfn);
+        int view = 0;
+        std::string range;
+        LoadActiveMedLists(&FIn, &FOut, &FNonQZ, view, range);
+        EXPECT_GT(FIn.Count() + FOut.Count() + FNonQZ.Count(), 2);
+        for (TMedList* list : {&FIn, &FOut, &FNonQZ})
+            for (int i = 0; i < list->Count(); ++i) {
+                const TMedListRec* med = list->Items(i);
+                SCOPED_TRACE(med->PharmID);
+                ASSERT_EQ(Piece(med->OrderID, ';', 2), "1");
+                const auto status = FHost.DataStore().QueryValue(
+                    "SELECT status FROM order_entry WHERE ien = ?1 AND dfn = ?2",
+                    {std::stoll(Piece(med->OrderID, ';', 1)), std::stoll(dfn)});
+                ASSERT_TRUE(status.has_value());
+                EXPECT_EQ(*status, rtl::UpperCase(med->Status));
+            }
+    }
+    // EVERSHED's infusions break before their solution
+    int infusions = 0;
+    for (int i = 0; i < FIn.Count(); ++i)
+        if (FIn.Items(i)->IVFluid) {
+            ++infusions;
+            EXPECT_NE(FIn.Items(i)->Instruct.find("\r\nin "), std::string::npos) << FIn.Items(i)->Instruct;
+        }
+    EXPECT_EQ(infusions, 2);
+}
+
+TEST_F(MedCalls, GallowaysPrescriptionsCarryRefillsAndLastFills) {
+    SelectPatient("100010");
+    int view = 2;
+    std::string range;
+    LoadActiveMedLists(&FIn, &FOut, &FNonQZ, view, range);
+    std::vector<std::string> statuses;
+    for (int i = 0; i < FOut.Count(); ++i) {
+        statuses.push_back(FOut.Items(i)->Status);
+        if (FOut.Items(i)->PharmID == "511R;O") {
+            EXPECT_EQ(FOut.Items(i)->Refills, "3");
+            EXPECT_GT(FOut.Items(i)->LastFill, 0);
+        }
+    }
+    for (const char* status : {"Active", "Hold", "Expired", "Discontinued", "Pending"})
+        EXPECT_NE(std::find(statuses.begin(), statuses.end(), status), statuses.end()) << status;
+    EXPECT_EQ(FNonQZ.Count(), 2);
 }
 
 }  // namespace
