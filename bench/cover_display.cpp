@@ -54,7 +54,7 @@ devserver::TestHost& Host() {
 
 bool IsCoverCall(const std::string& Name) {
     for (const char* name : {"QBWCV START", "QBWCV1 COVERSHEET LIST", "QBQQPL LIST", "QBWCV ALLERGIES",
-                             "QBWXZ ACTIVE", "QBQQPP LIST", "QBWCV LABS", "QBWCV VITALS", "QBWCV VISITS",
+                             "QBWCV MEDS", "QBQQPP LIST", "QBWCV LABS", "QBWCV VITALS", "QBWCV VISITS",
                              "QBQQKYJW REMINDERS APPLICABLE", "QBQQKY REMINDERS LIST"})
         if (Name == name) return true;
     return false;

@@ -531,7 +531,7 @@ void RegisterCoverProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBQQPL LIST", chart.Dated(ProblemList));
     chart("QBQQPL DETAIL", chart.Dated(ProblemDetail));
     chart("QBWCV ALLERGIES", PanelList(chart.Clock(), AllergyLines));
-    chart("QBWXZ ACTIVE", PanelList(chart.Clock(), MedicationLines));
+    chart("QBWCV MEDS", PanelList(chart.Clock(), MedicationLines));
     chart("QBWXZ DETAIL", chart.Dated(MedicationDetail));
     chart("QBWCV LABS", RangedPanelList(chart.Clock(), LabLines, "60"));
     chart("QBWCV LAB DETAIL", chart.Dated(LabDetail));

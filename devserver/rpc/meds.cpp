@@ -401,6 +401,106 @@ Reply ScheduleMessage(const Request&, Session&, Store& store) {
     return Reply::Lines(TextLines(store.Setting("day-of-week schedule message", "")));
 }
 
+
+// --- The medications tab's list -------------------------------------------------------------------
+
+constexpr int RecentDays = 120;  // how long an ended medication stays on the list
+
+const char* const ViewOrder[] = {
+    // 1: status, then the stop date; an inpatient's clinic orders first
+    "CASE WHEN ?3 = 1 AND clinic = 1 THEN 0 ELSE 1 END, status_rank, COALESCE(stop_at, '9999'), name",
+    // 2: status group, status, location, drug
+    "status_rank, status, location, name",
+    // 3: drug alphabetically, the active before the recently ended
+    "name, status_rank",
+};
+
+std::string MarkerOf(const std::string& id, const std::string& marker, bool clinic) {
+    if (!marker.empty()) return marker;
+    if (id.find("N;") != std::string::npos) return "~YQ";
+    if (clinic) return "~CP";
+    if (id.find("V;I") != std::string::npos) return "~IV";
+    if (Piece(id, ';', 2) == "I") return "~UD";
+    return "~OP";
+}
+
+// The instruction lines: the first continues the line, each later one begins a new one.
+void AddInstructions(std::vector<std::string>& lines, const std::string& instructions, const std::string& name,
+                     const std::string& sig) {
+    std::vector<std::string> parts;
+    if (instructions.empty()) {
+        parts.push_back(name);
+        if (!sig.empty()) parts.push_back(sig);
+    } else {
+        std::istringstream in(instructions);
+        for (std::string part; std::getline(in, part);) parts.push_back(part);
+    }
+    for (size_t i = 0; i < parts.size(); ++i) lines.push_back((i == 0 ? " " : "\\") + parts[i]);
+}
+
+// (DFN, user, view, "1"): view ^ range, then for each medication its "~" line and instructions.
+Reply ActiveMedications(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t dfn = NumberParam(request, 0);
+    RequireChartAccess(store, session, dfn, clock);
+    std::int64_t view = OptionalNumberParam(request, 2);
+    if (view < 0 || view > 3) throw ParamError(request.Name + ": no list view " + std::to_string(view) + ".");
+    if (view == 0) {
+        const std::string kept = store.Setting("medication list view", "1");
+        view = kept == "2" || kept == "3" ? std::stoll(kept) : 1;
+    }
+    const bool inpatient = store.QueryValue("SELECT 1 FROM admission WHERE dfn = ?1 AND discharged_at IS NULL", {dfn}).has_value();
+    const std::string today = StoreTime(clock.Today());
+    const std::string cutoff = store.QueryValue("SELECT date(?1, ?2)", {today, "-" + std::to_string(RecentDays) + " days"}).value_or(today);
+    std::vector<std::string> lines = {std::to_string(view) + "^Active and recently expired or discontinued (since " +
+                                      ShownStoreTime(cutoff) + ")"};
+    const std::string sql =
+        "SELECT id, name, sig, status, clinic, COALESCE(stop_at, ''), order_ien, marker, location, refills,"
+        " COALESCE(last_fill, ''), instructions FROM ("
+        " SELECT *, CASE WHEN upper(status) IN ('ACTIVE', 'HOLD', 'SUSPENDED') THEN 0"
+        "  WHEN upper(status) IN ('PENDING', 'NON-VERIFIED', 'INCOMPLETE') THEN 1 ELSE 2 END AS status_rank"
+        " FROM medication WHERE dfn = ?1)"
+        " WHERE status_rank < 2 OR COALESCE(stop_at, ?2) >= ?2 ORDER BY " +
+        std::string(ViewOrder[view - 1]) + ", id";
+    // only the first view sorts an inpatient's clinic orders first
+    const std::vector<SqlRow> rows =
+        view == 1 ? store.Query(sql, {dfn, cutoff, inpatient ? 1 : 0}) : store.Query(sql, {dfn, cutoff});
+    for (const SqlRow& row : rows) {
+        const std::string id = Col(row, 0), location = Col(row, 8);
+        std::string marker = MarkerOf(id, Col(row, 7), Col(row, 4) == "1");
+        if (!location.empty()) marker += ":" + location;
+        const std::string order = Col(row, 6).empty() ? "" : Col(row, 6) + ";1";
+        lines.push_back(marker + "^" + id + "^" + Col(row, 1) + "^^" + StoreToWQ(Col(row, 5)) + "^" + Col(row, 9) +
+                        "^^^" + order + "^" + Upper(Col(row, 3)) + "^" + StoreToWQ(Col(row, 10)));
+        AddInstructions(lines, Col(row, 11), Col(row, 1), Col(row, 2));
+    }
+    return Reply::Lines(lines);
+}
+
+// (DFN, list of "ID^status"): "1" when a listed medication's status is no longer the one sent
+// (compared ignoring case) or the medication is gone.
+Reply StatusChanged(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t dfn = NumberParam(request, 0);
+    RequireChartAccess(store, session, dfn, clock);
+    if (request.Params.size() < 2 || request.Params[1].Type != ParamType::List)
+        throw ParamError(request.Name + ": parameter 2 must be a list.");
+    for (const auto& [subscript, line] : request.Params[1].List) {
+        const std::string id = Piece(line, '^', 1);
+        if (id.empty()) continue;
+        std::optional<std::string> now =
+            store.QueryValue("SELECT status FROM medication WHERE dfn = ?1 AND upper(id) = ?2", {dfn, Upper(id)});
+        if (!now || Upper(*now) != Upper(Piece(line, '^', 2))) return Reply::Text("1");
+    }
+    return Reply::Text("0");
+}
+
+// (inpatient): what New Medication opens, as a write list's item.
+Reply NewMedicationDialog(const Request& request, Session&, Store& store) {
+    const std::string flag = OptionalLiteral(request, 0);
+    if (flag != "0" && flag != "1") throw ParamError(request.Name + ": the inpatient flag must be 1 or 0.");
+    return Reply::Text(flag == "1" ? store.Setting("new medication inpatient", "108;130;5;D")
+                                   : store.Setting("new medication outpatient", "107;140;6;D"));
+}
+
 }  // namespace
 
 void RegisterMedsProcedures(RpcTable& table, const HostOptions& options) {
@@ -429,6 +529,9 @@ void RegisterMedsProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWDXZ33 COMPLOC", OrderLocationDiffers);
     chart("QBDDPAPI ADMTIME", AdminTimeHelp);
     chart("QBWNSS NSSMSG", ScheduleMessage);
+    chart("QBWXZ ACTIVE", chart.Dated(ActiveMedications));
+    chart("QBWDX1 STCHANGE", chart.Dated(StatusChanged));
+    chart("QBWXZ1 NEWDLG", NewMedicationDialog);
 }
 
 }  // namespace devserver

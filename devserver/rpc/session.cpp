@@ -253,6 +253,16 @@ Reply LoadSize(const Request& request, Session& session, Store& store) {
     return Reply::Text(ParamValue(store, {UserEntity(SessionUser(session))}, BoundsParam, name).value_or(""));
 }
 
+// (name, "left,top,width,height"): one window's bounds, kept as QBWCH SAVEALL keeps them.
+Reply SaveSize(const Request& request, Session& session, Store& store) {
+    const std::string& name = LiteralParam(request, 0);
+    const std::string& bounds = LiteralParam(request, 1);
+    if (name.empty() || name.find('^') != std::string::npos) throw ParamError("QBWCH SAVESIZ: the name must be given, without \"^\".");
+    if (!IsNumberList(bounds, 4)) throw ParamError("QBWCH SAVESIZ: bounds are four whole numbers.");
+    SetParam(store, UserEntity(SessionUser(session)), BoundsParam, name, bounds);
+    return Reply::Text("1");
+}
+
 // The user's buffer of copied text, kept as "subscript=value" lines in the order sent: n,0 the
 // item (user^copied^source IEN;package^application package^application), n,j or n,j,k its lines.
 constexpr const char* CopyBufferParam = "QB COPY BUFFER";
@@ -452,6 +462,7 @@ void RegisterSessionProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWCH LDFONT", LoadFont);
     chart("QBWCH SAVFONT", SaveFont);
     chart("QBWCH LOADSIZ", LoadSize);
+    chart("QBWCH SAVESIZ", SaveSize);
     chart("QBWU TOOLMENU", ToolMenu);
     chart("QBWUX SYMTAB", SymbolTable);
     chart("QBWU PATCH", HasPatch);

@@ -91,6 +91,29 @@ void Release(Store& store, const SendOrder& o) {
 
 // (DFN, provider, location, blank + scrambled code, lines ID^signature^release^nature): one reply
 // line per order, ID^letters^^error with S signed, R released, E refused.
+// A medication order signed or released is on the pharmacy's list from then on, so that the
+// medications tab shows it on its next refresh; a row it already has takes its status.
+void KeepMedication(Store& store, std::int64_t ien) {
+    store.Execute(
+        "INSERT INTO medication (id, dfn, name, sig, status, clinic, started_at, stop_at, prescriber, order_ien,"
+        " refills, instructions)"
+        " SELECT o.ien || CASE g.name WHEN 'INFUSION' THEN 'V;I' WHEN 'INPATIENT MEDICATIONS' THEN 'U;I'"
+        "  WHEN 'CLINIC ORDERS' THEN 'V;I' WHEN 'OUTSIDE MEDICATIONS' THEN 'N;O' ELSE 'R;O' END,"
+        "  o.dfn, replace(ltrim(CASE WHEN instr(o.text, char(10)) > 0 THEN substr(o.text, 1, instr(o.text, char(10)) - 1)"
+        "  ELSE o.text END, '+'), '^', ' '),"
+        "  CASE WHEN instr(o.text, char(10)) > 0 THEN replace(replace(substr(o.text, instr(o.text, char(10)) + 1),"
+        "  char(10), ' '), '^', ' ') ELSE '' END,"
+        "  o.status, g.name = 'CLINIC ORDERS', date(o.start_at), date(o.stop_at), COALESCE(u.name, ''), o.ien,"
+        "  COALESCE(CAST(o.refills AS TEXT), ''), replace(ltrim(o.text, '+'), '^', ' ')"
+        " FROM order_entry o JOIN display_group g ON g.ien = o.dgroup_ien AND g.parent_ien = 4"
+        " LEFT JOIN user_account u ON u.ien = o.provider_ien"
+        " WHERE o.ien = ?1 AND o.parent_ien IS NULL AND o.text <> '' AND o.status <> 'DELAYED'"
+        "  AND NOT EXISTS (SELECT 1 FROM medication m WHERE m.order_ien = o.ien)",
+        {ien});
+    store.Execute("UPDATE medication SET status = (SELECT status FROM order_entry WHERE ien = ?1) WHERE order_ien = ?1",
+                  {ien});
+}
+
 Reply SendOrders(const Request& request, Session& session, Store& store, const HostNow& clock) {
     const std::int64_t dfn = NumberParam(request, 0);
     RequireChartAccess(store, session, dfn, clock);
@@ -179,6 +202,7 @@ Reply SendOrders(const Request& request, Session& session, Store& store, const H
             store.Execute("UPDATE order_entry SET signature = 2, released_unsigned = 1 WHERE ien = ?1", {o.Ien});
             AskProviderToSign(store, o, clock);
         }
+        if (!letters.empty()) KeepMedication(store, o.Ien);
         store.Execute("INSERT INTO order_send_log (order_ien, user_ien, line, sent_at)"
                       " VALUES (?1, ?2, ?3, datetime('now', 'localtime'))",
                       {o.Ien, user, id + "^" + sig + "^" + rel + "^" + nature});

@@ -59,7 +59,7 @@ bool ExecuteOnChartOrders(const TOrderRefs& SelectedList) {
     StatusText("Sending Orders to Service(s)...");
     rtl::TScopeExit clearStatus([] { StatusText(""); });
     SendOrders(&sendList, "");
-    const int printLoc = ClinicMedicationPrintLocation();
+    const int printLoc = ClinicMedicationPrintLocation(&sendList);
     ReportSendReply(sendList, SelectedList, false);
     StatusText("");
     rtl::TStringList changed;

@@ -4,10 +4,12 @@
 #include "chart/fPage.h"
 #include "controls/QBCtrlsCaption.h"
 #include "foundation/QBFn.h"
+#include "orderdialogs/fClinicWardMeds.h"
 #include "orders/fOrders.h"
 #include "orders/fOrdersPrint.h"
 #include "orders/rOrders.h"
 #include "platform/ui/Dialogs.h"
+#include "session/rCore.h"
 #include "session/uCore.h"
 
 namespace zelt {
@@ -28,8 +30,14 @@ void TfrmOrders::RequestPrint() {
                 "No Orders Selected", ui::MB_OK);
         return;
     }
-    // the clinic-or-ward choice for an inpatient seen in a clinic is not offered here yet: the
-    // encounter's location stands
+    // a patient on a ward seen at a clinic: the orders print where the user says they belong
+    if (Patient && Encounter) {
+        int ward = 0;
+        std::string wardName, service;
+        CurrentLocationForPatient(Patient->DFN(), ward, wardName, service);
+        if (ward > 0 && ward != Encounter->Location())
+            Encounter->SetLocation(TfrmClinicWardMeds::ClinicOrWardLocation(Encounter->Location()));
+    }
     if (Encounter && Encounter->Location() <= 0) {
         int location = CommonLocationForOrders(&printList);
         if (location <= 0) {

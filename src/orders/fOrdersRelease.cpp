@@ -7,6 +7,7 @@
 #include "chart/fPage.h"
 #include "controls/QBCtrlsCaption.h"
 #include "foundation/QBFn.h"
+#include "orderdialogs/fClinicWardMeds.h"
 #include "orders/UBACore.h"
 #include "orders/fPrintLocation.h"
 #include "orders/fSignItem.h"
@@ -57,16 +58,16 @@ void SetUpOrderTextList(ui::TListBox* List) {
     };
 }
 
-int ClinicMedicationPrintLocation() {
+int ClinicMedicationPrintLocation(const rtl::TStrings* SentLines) {
     int printLoc = 0;
     IChartFrame* frame = ChartFrame();
     if (!(frame && frame->InactivityTimedOut()) && Patient && Encounter) {
-        // the clinic/ward location dialog is not built yet: the location in hand is kept
         if (TempEncounterLoc > 0 && IsValidIMOLoc(TempEncounterLoc, Patient->DFN()))
-            printLoc = TempEncounterLoc;
+            TfrmClinicWardMeds::ClinicOrWardLocation(SentLines, TempEncounterLoc, printLoc, TempEncounterLocName);
         else if (IsValidIMOLoc(Encounter->Location(), Patient->DFN()) &&
-                 !TfrmPrintLocation::rpcIsPatientOnWard(Patient->DFN()).empty() && !Patient->Inpatient())
-            printLoc = Encounter->Location();
+                 TfrmClinicWardMeds::rpcIsPatientOnWard(Patient->DFN()) && !Patient->Inpatient())
+            TfrmClinicWardMeds::ClinicOrWardLocation(SentLines, Encounter->Location(), printLoc,
+                                                     Encounter->LocationName());
     }
     TempEncounterLoc = 0;
     TempEncounterLocName.clear();
@@ -165,7 +166,7 @@ bool ExecuteReleaseOrders(const TOrderRefs& SelectedList) {
     StatusText("Sending Orders to Service(s)...");
     rtl::TScopeExit clearStatus([] { StatusText(""); });
     SendOrders(&sendList, ESCode);
-    const int printLoc = ClinicMedicationPrintLocation();
+    const int printLoc = ClinicMedicationPrintLocation(&sendList);
     ReportSendReply(sendList, SelectedList, true);
     StatusText("");
     rtl::TStringList changed;

@@ -51,9 +51,10 @@ void SetUpOrderTextList(ui::TListBox* List);
 // True when OK was pressed; every selected order is unlocked on return.
 bool ExecuteReleaseOrders(const TOrderRefs& SelectedList);
 
-// The print location for orders sent at the current encounter: the clinic-medication step keeps
-// the encounter's (or the remembered one's) location and asks nothing; 0 when it does not apply.
-// The remembered temporary encounter is forgotten.
-int ClinicMedicationPrintLocation();
+// The print location for orders sent at the current encounter (their send reply lines): for a
+// patient on a ward seen at a clinic that gives clinic medications, the user says whether the
+// orders belong to the clinic or the ward, and they move there; 0 when it does not apply. The
+// remembered temporary encounter is forgotten.
+int ClinicMedicationPrintLocation(const rtl::TStrings* SentLines);
 
 }  // namespace zelt

@@ -46,7 +46,7 @@ TEST_F(CoverPage, TheDisplayStartsTheJobLoadsTheForegroundAndPollsTwiceUntilDone
     for (const std::string& name : names)
         if (name.rfind("QBWCV", 0) == 0 || name.rfind("QBQQPL", 0) == 0 || name.rfind("QBWXZ", 0) == 0) cover.push_back(name);
     EXPECT_EQ(cover, (std::vector<std::string>{"QBWCV START", "QBWCV1 COVERSHEET LIST", "QBQQPL LIST",
-                                               "QBWCV ALLERGIES", "QBWXZ ACTIVE"}));
+                                               "QBWCV ALLERGIES", "QBWCV MEDS"}));
     const auto start = Literals(CallsOf("QBWCV START").at(0));
     ASSERT_EQ(start.size(), 6u);
     EXPECT_EQ(start[0], Ashford);
@@ -164,7 +164,7 @@ TEST_F(CoverPage, APanelWhoseCallFailsSaysSoAndTheOthersAndThePollGoOn) {
 TEST_F(CoverPage, ThePanelIDNotTheSlotDecidesAndSlotsWithoutALineStayHidden) {
     SelectPatient(Galloway);
     Answer("QBWCV START", {"40;10;"});
-    Answer("QBWCV1 COVERSHEET LIST", {"40^Active Medications^^^^QBWXZ ACTIVE^^^^^^^^35^2,4^QBWXZ DETAIL^55",
+    Answer("QBWCV1 COVERSHEET LIST", {"40^Active Medications^^^^QBWCV MEDS^^^^^^^^35^2,4^QBWXZ DETAIL^55",
                                       "10^Active Problems^^^^QBQQPL LIST^1^^^^^A^^^2^QBQQPL DETAIL^9000011"});
     TfrmCover* page = ShowPage();
     EXPECT_EQ(page->lst_1->Tag(), 40);
@@ -342,7 +342,7 @@ TEST_F(CoverPage, SignedOrdersReloadAllergiesPostingsMedicationsAndProblems) {
     FHost.DataStore().Execute("UPDATE medication SET status = 'DISCONTINUED' WHERE id = '502U;I'");
     page->NotifyOrder(ORDER_SIGN, nullptr);
     const std::vector<std::string> names = Names(before);
-    for (const char* name : {"QBQQPP LIST", "QBWXZ ACTIVE", "QBQQPL LIST"})
+    for (const char* name : {"QBQQPP LIST", "QBWCV MEDS", "QBQQPL LIST"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     for (const std::string& line : Lines(page->ListOfID(40)->Items())) EXPECT_EQ(line.find("Lisinopril"), std::string::npos);
 }

@@ -76,7 +76,7 @@ TEST_F(DemoData, TheCoverSheetMedicationsAreTheActiveMedicationOrders) {
         for (const char* drug : patient.Ordered) EXPECT_TRUE(Has(ordered, drug)) << drug;
         for (const char* drug : patient.NotOrdered) EXPECT_FALSE(Has(ordered, drug)) << drug;
 
-        const Result cover = Call("QBWXZ ACTIVE", {L(patient.Dfn)});
+        const Result cover = Call("QBWCV MEDS", {L(patient.Dfn)});
         ASSERT_FALSE(cover.IsError) << cover.Body;
         std::set<std::string> listed;
         for (const std::string& line : cover.Lines) {
@@ -193,6 +193,43 @@ TEST_F(DemoData, TheReminderListLevelsEntitiesHaveNames) {
         const Result name = Call("QBWU EXTNAME", {L(c.Ien), L(c.File)});
         ASSERT_FALSE(name.IsError) << name.Body;
         EXPECT_EQ(name.Body, c.Name) << c.File;
+    }
+}
+
+
+// A medication order sent from the chart is on the tab's list at its next refresh; a delayed one
+// waits for its event, and sending an order again adds no second row.
+TEST_F(DemoData, ASentMedicationOrderJoinsTheMedicationList) {
+    const struct {
+        int Ien;
+        int Delayed;
+        bool Listed;
+    } cases[] = {{8601, 0, true}, {8602, 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Ien);
+        store.Execute("INSERT INTO order_entry (ien, dfn, display_group, dgroup_ien, entered_by, entered_at, status,"
+                      " text, start_at, provider_ien, location_ien, delayed)"
+                      " VALUES (?1, 100010, 'OUTPATIENT MEDICATIONS', 6, 1201, datetime('now'), 'UNSIGNED',"
+                      " 'CAPTOPRIL 25MG TAB' || char(10) || 'TAKE ONE TABLET BY MOUTH TWICE A DAY', datetime('now'), 1201, 21, ?2)",
+                      {static_cast<std::int64_t>(c.Ien), static_cast<std::int64_t>(c.Delayed)});
+        const std::string id = std::to_string(c.Ien) + ";1";
+        for (int send = 0; send < 2; ++send) {
+            const Result sent = Call("QBWDX SEND", {L("100010"), L("1201"), L("21"), L(" "), M({{"1", id + "^2^1^V"}})});
+            ASSERT_FALSE(sent.IsError) << sent.Body;
+        }
+        const Result list = Call("QBWXZ ACTIVE", {L("100010"), L("1201"), L("1"), L("1")});
+        ASSERT_FALSE(list.IsError) << list.Body;
+        const long rows = std::count_if(list.Lines.begin(), list.Lines.end(),
+                                        [&](const std::string& line) { return PieceOf(line, 9) == id; });
+        EXPECT_EQ(rows, c.Listed ? 1 : 0);
+        if (c.Listed) {
+            auto at = std::find_if(list.Lines.begin(), list.Lines.end(),
+                                   [&](const std::string& line) { return PieceOf(line, 9) == id; });
+            EXPECT_EQ(PieceOf(*at, 10), "ACTIVE");
+            ASSERT_NE(at + 2, list.Lines.end());
+            EXPECT_EQ(*(at + 1), " CAPTOPRIL 25MG TAB");
+            EXPECT_EQ(*(at + 2), "\\TAKE ONE TABLET BY MOUTH TWICE A DAY");
+        }
     }
 }
 

@@ -8,11 +8,13 @@
 #include "chart/fLkUpLocation.h"
 #include "controls/QBCtrlsCaption.h"
 #include "frame/fFrame.h"
+#include "orderdialogs/fClinicWardMeds.h"
 #include "orders/fODChild.h"
 #include "orders/fOrdersPrint.h"
 #include "orders/uOrderChange.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "session/rCore.h"
 #include "session/uCore.h"
 
 namespace zelt::test {
@@ -227,6 +229,38 @@ TEST_F(ComplexAndPrint, TheHighlightedOrdersPrintAtTheirCommonLocation) {
                   .QueryValue("SELECT orders FROM print_job WHERE procedure = 'QBWD1 PRINTGUI' ORDER BY ien DESC")
                   .value_or(""),
               "5489;1,5483;1");
+}
+
+
+// A patient on a ward seen at a clinic: the user says whether the orders print at the clinic or
+// the ward, and the encounter takes the answer; at the ward itself nothing is asked.
+TEST_F(ComplexAndPrint, PrintingAtAClinicForAPatientOnAWardAsksClinicOrWard) {
+    ShowOrders(JessupWilhelmina);
+    int ward = 0;
+    std::string wardName, service;
+    CurrentLocationForPatient(JessupWilhelmina, ward, wardName, service);
+    ASSERT_GT(ward, 0);
+    for (const bool atWard : {false, true}) {
+        SCOPED_TRACE(atWard);
+        Encounter->SetLocation(atWard ? ward : 21);
+        Select({"5483;1"});
+        std::vector<std::string> asked;
+        FScope = std::make_unique<ui::TModalHandlerScope>([&asked](ui::TCustomForm& Form) {
+            if (auto* where = dynamic_cast<TfrmClinicWardMeds*>(&Form)) {
+                asked.push_back(where->Caption() + ": " + where->stxtLine1->Caption());
+                where->btnWard->Click();
+                return ui::mrOk;
+            }
+            return ui::mrCancel;
+        });
+        FFrame->mnuFilePrint->Click();
+        EXPECT_EQ(Encounter->Location(), ward);
+        if (atWard)
+            EXPECT_TRUE(asked.empty());
+        else
+            EXPECT_EQ(asked, (std::vector<std::string>{"Patient Location: This patient is currently admitted to ward :" +
+                                                       wardName}));
+    }
 }
 
 }  // namespace zelt::test

@@ -3,6 +3,7 @@
 // the refusals, the error boxes, printing and the locks given back on every way out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "OrdersHostFixture.h"
 #include "broker/QBNet.h"
 #include "controls/QBCtrlsCaption.h"
+#include "orderdialogs/fClinicWardMeds.h"
 #include "orders/fCSRemaining.h"
 #include "orders/fCoPayDesc.h"
 #include "orders/fOrdersOnChart.h"
@@ -26,6 +28,7 @@
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
 #include "reports/fRptBox.h"
+#include "session/rCore.h"
 #include "session/uCore.h"
 #include "support/ui/UiTestSupport.h"
 
@@ -591,6 +594,36 @@ TEST_F(SignOrders, SignedOnChartGoesWithoutACodeAndIsRefusedToAUserWithoutTheRig
                               "occurred while trying to save:\r\n\r\nMETOPROLOL"});
     EXPECT_EQ(Value("SELECT status FROM order_entry WHERE ien = 5002"), "UNSIGNED");
     EXPECT_EQ(Unlocked(), Lines{"5002;1"});
+}
+
+
+// Released at a clinic that gives clinic medications, for a patient on a ward: the user says the
+// orders belong to the ward, and the host moves them there.
+TEST_F(SignOrders, ReleasingAtAClinicForAPatientOnAWardAsksWhereTheOrdersBelong) {
+    FHost.DataStore().Execute("UPDATE order_entry SET status = 'UNSIGNED', signature = 2 WHERE ien = 5002");
+    Order("5002;1", "METOPROLOL", "INPATIENT MEDICATIONS");
+    int ward = 0;
+    std::string wardName, service;
+    CurrentLocationForPatient(Patient->DFN(), ward, wardName, service);
+    ASSERT_GT(ward, 0);
+    TempEncounterLoc = 21;
+    TempEncounterLocName = "PRIMARY CARE BLUE";
+    Encounter->SetProvider(1210);
+    Mark();
+    Handle<TfrmReleaseOrders>([](TfrmReleaseOrders& F) { F.cmdOKClick(); });
+    FOtherAct = [](ui::TCustomForm& Form) {
+        if (auto* where = dynamic_cast<TfrmClinicWardMeds*>(&Form)) {
+            EXPECT_EQ(where->stxtLine2->Caption(), "These orders are written at clinic :PRIMARY CARE BLUE");
+            where->btnWard->Click();
+            return ui::mrOk;
+        }
+        return ui::mrCancel;
+    };
+    EXPECT_TRUE(ExecuteReleaseOrders(Selected()));
+    EXPECT_NE(std::find(FOtherForms.begin(), FOtherForms.end(), "frmClinicWardMeds"), FOtherForms.end());
+    ASSERT_EQ(CountOf("QBWDX CHANGE"), 1u);
+    EXPECT_EQ(Value("SELECT location_ien FROM order_entry WHERE ien = 5002"), std::to_string(ward));
+    EXPECT_EQ(TempEncounterLoc, 0) << "the remembered encounter is forgotten";
 }
 
 }  // namespace
