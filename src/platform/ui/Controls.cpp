@@ -725,6 +725,11 @@ TWinControl::~TWinControl() {
     // What the control owns goes first, while the control is whole; then the children that
     // belong to others are let go of (their owners free them).
     FreeOwnedComponents(this);
+    // Gone from every form's focus before the view hides: the window may still show, and the
+    // toolkit's move of its focus off the hidden view would reach a form naming a freed control.
+    // The base destructor cannot: by then this is no windowed control any more.
+    for (TControl* c = FParent; c; c = c->Parent())
+        if (auto* form = dynamic_cast<TCustomForm*>(c)) form->DefocusControl(this, true);
     DestroyView();
     while (!FControls.empty()) {
         TControl* child = FControls.back();
@@ -793,7 +798,9 @@ void TWinControl::InsertControl(TControl* AControl) {
 void TWinControl::RemoveControl(TControl* AControl) {
     auto it = std::find(FControls.begin(), FControls.end(), AControl);
     if (it == FControls.end()) return;
-    if (TCustomForm* form = GetParentForm(this)) form->ControlRemoved(AControl);
+    // an embedded form names its focus as well as the window's form
+    for (TControl* c = this; c; c = c->Parent())
+        if (auto* form = dynamic_cast<TCustomForm*>(c)) form->ControlRemoved(AControl);
     FControls.erase(it);
     FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), AControl), FTabList.end());
     AControl->FParent = nullptr;

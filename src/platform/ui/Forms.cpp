@@ -85,6 +85,39 @@ void RequestActivation(TCustomForm* Form) {
     r.Recent.emplace_back(Form, QDeadlineTimer(ActivationEchoMs));
 }
 
+// On X the toolkit keeps the activation of a window not yet mapped until the map, which a busy
+// window manager may bring after the program has shown and activated another window (a modal
+// one over it): the late activation would take the keyboard from that window for a moment, and
+// the first keys typed there would go to the window under it. Such a window is activated when it
+// is first exposed, and only while it is still the one the layer asked for last.
+class TActivateWhenExposed : public QObject {
+public:
+    TActivateWhenExposed(QWindow* Window, QWidget* View, const TCustomForm* Form)
+        : QObject(Window), FView(View), FForm(Form) {
+        Window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() != QEvent::Expose || !static_cast<QWindow*>(Watched)->isExposed()) return false;
+        Watched->removeEventFilter(this);
+        if (FView && FView->isVisible() && ActivationRequests().Latest == FForm) FView->activateWindow();
+        deleteLater();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> FView;
+    const TCustomForm* FForm;
+};
+
+void ActivateFormWindow(const TCustomForm* Form, QWidget* View) {
+    QWindow* window = View->windowHandle();
+    if (window && !window->isExposed() && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        new TActivateWhenExposed(window, View, Form);
+        return;
+    }
+    View->activateWindow();
+}
+
 void ForgetActivation(const TCustomForm* Form) {
     TActivationRequests& r = ActivationRequests();
     if (r.Latest == Form) r.Latest = nullptr;
@@ -988,7 +1021,7 @@ void TCustomForm::SetVisible(bool Value) {
         FShowing = true;
         if (Screen) Screen->SetActiveForm(this);
         RequestActivation(this);
-        FView->activateWindow();
+        ActivateFormWindow(this, FView);
         // A window manager may pass over the request (one still starting does) or take it without
         // the toolkit hearing: still the one asked for, with none of the program's windows
         // holding the keyboard, it is told again or asked again, once.
@@ -997,7 +1030,7 @@ void TCustomForm::SetVisible(bool Value) {
             if (!view || !view->isVisible() || ActivationRequests().Latest != this) return;
             QWindow* has = QGuiApplication::focusWindow();
             if (has && has->isVisible()) return;
-            if (!ResyncWindowFocus(view->windowHandle())) view->activateWindow();
+            if (!ResyncWindowFocus(view->windowHandle())) ActivateFormWindow(this, view);
         });
     } else {
         FVisible = false;

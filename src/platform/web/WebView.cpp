@@ -33,6 +33,9 @@ namespace {
 
 constexpr int ScriptTryMs = 1000;
 constexpr int ScriptTries = 10;
+// How often, and how long, a page the engine gave up on without an error is asked whether it came.
+constexpr int ArrivalCheckMs = 100;
+constexpr int ArrivalChecks = 600;
 
 // The engine refuses to start its sandboxed helpers for the superuser (as the build machines run);
 // there, and only there, the sandbox is switched off before the engine first starts.
@@ -87,6 +90,7 @@ struct TWebViewState {
     TOriginGuard* Guard = nullptr;
     bool Loading = false;
     bool Expecting = false;   // the next main-frame request is the one Load asked for
+    int Generation = 0;       // of the load under way: a later one ends the checks of an earlier
 };
 
 namespace {
@@ -220,7 +224,14 @@ QWidget* TWebView::CreateView(QWidget* ParentWidget) {
         switch (Info.status()) {
             case QWebEngineLoadingInfo::LoadStartedStatus: s->Loading = true; break;
             case QWebEngineLoadingInfo::LoadSucceededStatus: Guarded(s->Control, [&] { s->Control->Arrived(true); }); break;
-            case QWebEngineLoadingInfo::LoadFailedStatus: Guarded(s->Control, [&] { s->Control->Arrived(false); }); break;
+            case QWebEngineLoadingInfo::LoadFailedStatus:
+                // On a busy machine the engine now and then gives up on a page with no error while
+                // the page is still coming in, and says nothing more once it has come.
+                if (Info.errorDomain() == QWebEngineLoadingInfo::NoErrorDomain)
+                    Guarded(s->Control, [&] { s->Control->CheckArrival(); });
+                else
+                    Guarded(s->Control, [&] { s->Control->Arrived(false); });
+                break;
             case QWebEngineLoadingInfo::LoadStoppedStatus: s->Loading = false; s->Expecting = false; break;
         }
     });
@@ -235,6 +246,7 @@ void TWebView::DestroyView() {
     FHasDocument = false;
     FState->Loading = false;
     FState->Expecting = false;
+    ++FState->Generation;
     TWinControl::DestroyView();
 }
 
@@ -271,9 +283,43 @@ void TWebView::Navigate(const std::string& URL) {
 void TWebView::Load(const std::string& URL) {
     if (!FState->Page) return;
     FPending = URL;
+    ++FState->Generation;
     FState->Expecting = true;
     FState->Loading = true;
     FState->Page->load(QUrl(ToQ(URL)));
+}
+
+// Asks the page itself, until it is complete, whether it came: an error page is no arrival.
+// The engine may drop a request now and then, so each check asks afresh.
+void TWebView::CheckArrival() {
+    if (!FState->Page) return;
+    auto checks = std::make_shared<int>(0);
+    auto* timer = new QTimer(FState->Page);
+    timer->setInterval(ArrivalCheckMs);
+    std::weak_ptr<TWebViewState> state = FState;
+    const int generation = FState->Generation;
+    QObject::connect(timer, &QTimer::timeout, timer, [state, generation, checks, timer] {
+        auto s = state.lock();
+        if (!s || !s->Control || !s->Page || s->Generation != generation || !s->Loading) {
+            timer->deleteLater();
+            return;
+        }
+        if (++*checks > ArrivalChecks) {
+            timer->deleteLater();
+            Guarded(s->Control, [&] { s->Control->Arrived(false); });
+            return;
+        }
+        s->Page->runJavaScript("document.readyState + ' ' + location.protocol", QWebEngineScript::ApplicationWorld,
+                               [state, generation](const QVariant& Result) {
+                                   auto now = state.lock();
+                                   if (!now || !now->Control || now->Generation != generation || !now->Loading) return;
+                                   const QString answer = Result.toString();
+                                   if (!answer.startsWith(QLatin1String("complete "))) return;
+                                   const bool page = !answer.endsWith(QLatin1String(" chrome-error:"));
+                                   Guarded(now->Control, [&] { now->Control->Arrived(page); });
+                               });
+    });
+    timer->start();
 }
 
 void TWebView::Arrived(bool Ok) {

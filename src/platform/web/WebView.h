@@ -71,6 +71,7 @@ private:
     friend struct TWebViewState;
     void Load(const std::string& URL);
     void Arrived(bool Ok);
+    void CheckArrival();
     // Runs a script in the view's own world and waits for its answer (as text).
     bool RunScript(const std::string& Script, std::string& Answer);
 

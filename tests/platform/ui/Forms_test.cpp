@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,12 @@
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/StdCtrls.h"
 #include "support/ui/UiTestSupport.h"
+
+#if __has_include(<xcb/xcb.h>)
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#define ZELT_TEST_XCB 1
+#endif
 
 using namespace ui;
 
@@ -54,6 +61,29 @@ TButton* AddButton(TForm* Form, const char* Name, TModalResult Result) {
     b->SetModalResult(Result);
     b->SetParent(Form);
     return b;
+}
+
+// Whether a window manager manages the X display: it names itself on the root window.
+bool WindowManagerRuns() {
+#ifdef ZELT_TEST_XCB
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return false;
+    const char name[] = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr);
+    bool runs = false;
+    if (atom && atom->atom != XCB_NONE) {
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        xcb_get_property_reply_t* property = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, screen->root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        runs = property && xcb_get_property_value_length(property) > 0;
+        std::free(property);
+    }
+    std::free(atom);
+    return runs;
+#else
+    return false;
+#endif
 }
 
 }  // namespace
@@ -386,6 +416,42 @@ TEST(Focus, AFreedPanelTakesTheFocusedEditItOwnsOutOfTheFormsRecords) {
     }
 }
 
+// A window torn down while it shows: each control freed must leave the forms' focus, or the next
+// focus change of the window reads the freed control.
+TEST(Focus, AFreedControlLeavesTheFocusOfEveryFormHoldingIt) {
+    auto outer = rtl::CreateUnique<TForm>(nullptr);
+    auto* inner = rtl::Create<TForm>(outer.get());
+    inner->SetParent(outer.get());
+    inner->Show();
+    auto edit = [](TWinControl* Parent) {
+        auto* e = rtl::Create<TEdit>(Parent);
+        e->SetParent(Parent);
+        return e;
+    };
+    TEdit* own = edit(outer.get());
+    TEdit* embedded = edit(inner);
+    outer->Show();
+    own->SetFocus();
+    ASSERT_EQ(outer->ActiveControl(), own);
+    FreeComponent(own);
+    EXPECT_EQ(outer->ActiveControl(), nullptr);
+    EXPECT_EQ(Screen->ActiveControl(), nullptr);
+    // a control of an embedded form, named by the form that holds it and by its own
+    inner->SetActiveControl(embedded);
+    ASSERT_EQ(outer->ActiveControl(), embedded);
+    ASSERT_EQ(inner->ActiveControl(), embedded);
+    FreeComponent(embedded);
+    EXPECT_EQ(outer->ActiveControl(), nullptr);
+    EXPECT_EQ(inner->ActiveControl(), nullptr);
+    // taken out of the embedded form without being freed
+    TEdit* moved = edit(inner);
+    inner->SetActiveControl(moved);
+    moved->SetParent(nullptr);
+    EXPECT_EQ(inner->ActiveControl(), nullptr);
+    EXPECT_EQ(outer->ActiveControl(), nullptr);
+    FreeComponent(moved);
+}
+
 TEST(Frames, LoadWithTheirFormAndTheirControlsCanBeFound) {
     struct TfraNote : TFrame {
         TLog& Log;
@@ -605,6 +671,27 @@ TEST(FormActivation, ALateReportOfAnEarlierActivationDoesNotTakeTheFormBack) {
     first->SetFocus();
     test::ReportWindowActivated(second.get());
     EXPECT_EQ(Screen->ActiveForm(), second.get());
+}
+
+TEST(FormActivation, AWindowOvertakenBeforeItsMapLeavesTheKeyboardToTheLatest) {
+    // On X a window is mapped after it is shown; the program may have shown and activated
+    // another meanwhile (a modal one over it), which must keep the keys typed into it.
+    if (QGuiApplication::platformName() != "xcb" || WindowManagerRuns())
+        GTEST_SKIP() << "a bare X server's: elsewhere a window is active when shown, and a window manager "
+                        "gives each new window the keyboard itself";
+    auto first = rtl::CreateUnique<TForm>(nullptr);
+    first->SetBounds(10, 10, 300, 200);
+    auto second = rtl::CreateUnique<TForm>(nullptr);
+    second->SetBounds(60, 60, 200, 120);
+    std::vector<QWindow*> focused;
+    const QMetaObject::Connection watch = QObject::connect(
+        qGuiApp, &QGuiApplication::focusWindowChanged, [&](QWindow* Window) { if (Window) focused.push_back(Window); });
+    first->Show();
+    second->Show();
+    QWindow* latest = WidgetOf(second.get())->windowHandle();
+    ASSERT_TRUE(test::WaitFor([&] { return QGuiApplication::focusWindow() == latest; }));
+    QObject::disconnect(watch);
+    for (QWindow* window : focused) EXPECT_EQ(window, latest) << "the first window had the keyboard";
 }
 
 TEST(FormActivation, TheKeysOfTheDisplayGoToTheFormsActiveControlOnceItIsShown) {
