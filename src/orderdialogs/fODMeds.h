@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ struct TODMedsValues {
     std::string PtInstruct;
 
     int RowCount() const { return static_cast<int>(Rows.size()); }
+    bool operator==(const TODMedsValues&) const = default;
 };
 
 // The dialog's value of a field: ARow < 0 reads the Dosage tab, 1 to RowCount - 1 a grid row;
@@ -327,6 +329,18 @@ private:
     void LoadSelectionLists();
     void SetupGrid();
     void ComplexResponses();
+    // What the responses are built from: the dialog's values and what the dialog keeps besides.
+    struct TResponsesSource {
+        TODMedsValues Values;
+        int Med = 0;
+        std::string MedName, MedText, AdminSchedule, AdminTimeText;
+        bool SimplePRN = false;
+        const TResponses* Responses = nullptr;
+        bool operator==(const TResponsesSource&) const = default;
+    };
+    TResponsesSource ResponsesSource() const;
+    // The responses are those the last full build made from what the dialog shows now.
+    bool ResponsesCurrent() const;
     bool PassesPrescriber(int AnOI);
     std::string RouteLineOf(int Index) const;
     void SetRowsFromResponses();
@@ -385,6 +399,8 @@ private:
     bool FAltChecked = false;
     bool FNoZERO = false;
     bool FUpdated = false, FScheduleChanged = false;
+    std::optional<TResponsesSource> FBuiltFrom;
+    unsigned long FBuiltGeneration = 0;
     std::string FAdminTimeLbl;
     ui::TTimer* FNSSTimer = nullptr;
     bool FInAccept = false;

@@ -80,7 +80,8 @@ bool TfrmODMeds::ChangesPending() const { return timCheckChanges->Enabled(); }
 void TfrmODMeds::timCheckChangesTimer() {
     timCheckChanges->SetEnabled(false);
     if (FLoading || FAbortOrder || MedIEN() <= 0) return;
-    ControlChange(timCheckChanges);
+    // built again only when something changed since the change that armed the timer built them
+    if (!ResponsesCurrent()) ControlChange(timCheckChanges);
     const bool oldChanging = FChanging;
     FChanging = true;
     FUpdated = false;

@@ -1205,8 +1205,21 @@ void TfrmODMeds::ComplexResponses() {
     }
 }
 
+TfrmODMeds::TResponsesSource TfrmODMeds::ResponsesSource() const {
+    return {Values(), MedIEN(), FMedName, txtMed->Text(), lblAdminSchGetText(), FAdminTimeText, FSmplPRNChkd,
+            FResponses.get()};
+}
+
+bool TfrmODMeds::ResponsesCurrent() const {
+    return FBuiltFrom && FResponses && FResponses->Generation() == FBuiltGeneration && *FBuiltFrom == ResponsesSource();
+}
+
 void TfrmODMeds::ControlChange(rtl::TObject* Sender) {
+    FBuiltFrom.reset();
     if (FLoading || FChanging || FAbortOrder || MedIEN() <= 0) return;
+    // taken before the build: a build that changes what it reads (the common drug, a PRN tick)
+    // leaves a source that no longer matches, so the next recalculation builds again
+    TResponsesSource source = ResponsesSource();
     FResponses->Clear();
     FResponses->Update("ORDERABLE", 1, std::to_string(MedIEN()), FMedName.empty() ? txtMed->Text() : FMedName);
     if (ComplexTab()) {
@@ -1268,6 +1281,8 @@ void TfrmODMeds::ControlChange(rtl::TObject* Sender) {
     }
     FResponses->Update("SIG", 1, "^WP^", sig);
     memOrder->Lines()->SetText(FResponses->OrderText());
+    FBuiltFrom = std::move(source);
+    FBuiltGeneration = FResponses->Generation();
     // a change of what supply, quantity, refills or the first dose depend on recalculates them
     // once the typing pauses
     if (Sender && Sender != timCheckChanges && Sender != chkDoseNow && Sender != txtRefills && Sender != memComment &&

@@ -73,6 +73,7 @@ TResponses::TResponses() = default;
 TResponses::~TResponses() = default;
 
 void TResponses::Clear() {
+    ++FGeneration;
     FResponseList.clear();
     FVarLeading.clear();
     FVarTrailing.clear();
@@ -81,6 +82,7 @@ void TResponses::Clear() {
 }
 
 void TResponses::Clear(const std::string& APromptID, int SaveInstance) {
+    ++FGeneration;
     FResponseList.erase(std::remove_if(FResponseList.begin(), FResponseList.end(),
                                        [&](const std::unique_ptr<TResponse>& r) {
                                            return r->PromptID == APromptID && r->Instance != SaveInstance;
@@ -89,6 +91,7 @@ void TResponses::Clear(const std::string& APromptID, int SaveInstance) {
 }
 
 void TResponses::Remove(const std::string& APromptID, int AnInstance) {
+    ++FGeneration;
     for (auto it = FResponseList.begin(); it != FResponseList.end(); ++it)
         if ((*it)->PromptID == APromptID && (*it)->Instance == AnInstance) {
             FResponseList.erase(it);
@@ -97,6 +100,7 @@ void TResponses::Remove(const std::string& APromptID, int AnInstance) {
 }
 
 void TResponses::SetDialog(const std::string& Value) {
+    ++FGeneration;
     FPrompts.clear();
     FDialog = Value;
     LoadDialogDefinition(FPrompts, Value);
@@ -111,6 +115,7 @@ static std::string OrderIDOf(const std::string& AnID) {
 }
 
 void TResponses::LoadFrom(const std::string& AnID) {
+    ++FGeneration;
     Clear();
     bool hasObjects = false;
     LoadResponses(FResponseList, AnID, hasObjects);
@@ -142,6 +147,7 @@ void TResponses::SetQuickOrderByID(const std::string& AnID) {
 }
 
 void TResponses::SetEventDelay(const TOrderDelayEvent& AnEvent) {
+    ++FGeneration;
     if (!IsDelayType(AnEvent.EventType)) return;
     FEventIFN = AnEvent.EventIFN;
     FEventName = AnEvent.EventName;
@@ -153,6 +159,7 @@ void TResponses::SetEventDelay(const TOrderDelayEvent& AnEvent) {
 }
 
 void TResponses::SetPromptFormat(const std::string& APromptID, const std::string& NewFormat) {
+    ++FGeneration;
     for (auto& prompt : FPrompts)
         if (prompt->ID == APromptID) prompt->FmtCode = NewFormat;
 }
@@ -232,6 +239,7 @@ int TResponses::GetIENForPrompt(const std::string& APromptID) const {
 
 void TResponses::Update(const std::string& APromptID, int AnInstance, const std::string& AnIValue,
                         const std::string& AnEValue) {
+    ++FGeneration;
     TResponse* r = FindResponseByName(APromptID, AnInstance);
     if (!r) {
         auto created = std::make_unique<TResponse>();

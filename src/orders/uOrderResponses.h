@@ -134,13 +134,26 @@ public:
     int QuickOrder() const { return FQuickOrder; }
     void SetQuickOrder(int AnIEN);
     void SetQuickOrderByID(const std::string& AnID);
-    rtl::TStringList* OrderChecks() { return &FOrderChecks; }
+    rtl::TStringList* OrderChecks() {
+        ++FGeneration;
+        return &FOrderChecks;
+    }
     std::string OrderText() const { return GetOrderText(); }
     const std::string& VarLeading() const { return FVarLeading; }
-    void SetVarLeading(const std::string& Value) { FVarLeading = Value; }
+    void SetVarLeading(const std::string& Value) {
+        ++FGeneration;
+        FVarLeading = Value;
+    }
     const std::string& VarTrailing() const { return FVarTrailing; }
-    void SetVarTrailing(const std::string& Value) { FVarTrailing = Value; }
-    TResponseList& TheList() { return FResponseList; }
+    void SetVarTrailing(const std::string& Value) {
+        ++FGeneration;
+        FVarTrailing = Value;
+    }
+    // the list given out to be changed counts as changed
+    TResponseList& TheList() {
+        ++FGeneration;
+        return FResponseList;
+    }
     const TResponseList& TheList() const { return FResponseList; }
     const std::vector<std::unique_ptr<TPrompt>>& Prompts() const { return FPrompts; }
     bool Cancel() const { return FCancel; }
@@ -166,6 +179,9 @@ public:
     std::string OrderCRC() const;
 
     void Update(const std::string& APromptID, int AnInstance, const std::string& AnIValue, const std::string& AnEValue);
+    // Moves on with every change of the responses or of how they are worded, so a dialog can tell
+    // that the responses it built are still the ones it holds.
+    unsigned long Generation() const { return FGeneration; }
     void SetControl(ui::TControl* AControl, const std::string& APromptID, int AnInstance);
 
     // Saves the responses as a new unsigned order and fills AnOrder from the host's reply.
@@ -203,6 +219,7 @@ private:
     bool FOrderContainsObjects = false;
     // while the order text is built: the lookups by prompt and instance, so it grows linearly
     mutable const TTextIndex* FIndex = nullptr;
+    unsigned long FGeneration = 0;
 };
 
 // ---- The layout of the response list

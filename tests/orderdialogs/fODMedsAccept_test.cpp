@@ -158,6 +158,52 @@ TEST_F(MedAcceptTest, TheComplexTabTakesItsSupplyFromTheDurations) {
     EXPECT_EQ(dialog->txtSupply->Text(), "14");
 }
 
+// The recalculation builds the rows' responses again only when the dialog or the responses
+// changed since the change that armed it built them; whatever changed, the order saved is the one
+// on screen.
+TEST_F(MedAcceptTest, TheRecalculationBuildsTheRowsAgainOnlyWhenSomethingChangedSince) {
+    struct TCase {
+        const char* Name;
+        std::function<void(TfrmODMeds&)> Change;  // done after the last build, before the recalculation
+        bool Rebuilt;
+    };
+    const TCase cases[] = {
+        {"nothing", [](TfrmODMeds&) {}, false},
+        {"a cell set without a change event", [](TfrmODMeds& D) { D.grdDoses->SetCells(4, 2, "9 DAYS"); }, true},
+        {"a response changed behind the dialog", [](TfrmODMeds& D) { D.Responses()->Update("DAYS", 2, "1 DAYS", "1 DAYS"); },
+         true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TfrmODMeds* dialog = Lisinopril();
+        ToComplexTab(dialog);
+        SetRow(dialog, 1, "10MG", "5 DAYS", "THEN");
+        SetRow(dialog, 2, "5MG", "5 DAYS", "");
+        dialog->ControlChange(dialog->grdDoses);
+        dialog->UpdateRelated(false);
+        ASSERT_EQ(dialog->txtSupply->Text(), "10");
+        dialog->ControlChange(dialog->grdDoses);  // the user's next change, which arms the timer
+        const unsigned long before = dialog->Responses()->Generation();
+        c.Change(*dialog);
+        const unsigned long changed = dialog->Responses()->Generation();
+        dialog->UpdateRelated(false);
+        if (c.Rebuilt) EXPECT_NE(dialog->Responses()->Generation(), changed);
+        else EXPECT_EQ(dialog->Responses()->Generation(), before);
+        const std::string shown = dialog->grdDoses->Cells(4, 2);
+        EXPECT_EQ(Response(*dialog, "DAYS", 2), shown + "|" + shown);
+        const std::string supply = shown == "9 DAYS" ? "14" : "10";
+        EXPECT_EQ(dialog->txtSupply->Text(), supply);
+        WUZQOkToSave = false;
+        dialog->cmdAccept->Click();
+        ASSERT_TRUE(WUZQOkToSave) << testing::PrintToString(FBoxes);
+        EXPECT_EQ(Saved("DAYS", 2), shown);
+        EXPECT_EQ(Saved("SUPPLY"), supply);
+        FDialog->SetAbortOrder(true);
+        delete FDialog;
+        FDialog = nullptr;
+    }
+}
+
 TEST_F(MedAcceptTest, AQuickOrderKeepsItsLoadedSupplyAndQuantityOnFirstDisplay) {
     ForPatient(Galloway, PrimaryCareBlue);
     FHost.DataStore().Execute(

@@ -454,6 +454,52 @@ TEST(Focus, AFreedControlLeavesTheFocusOfEveryFormHoldingIt) {
     FreeComponent(moved);
 }
 
+// A window freed while it shows, its focus on an edit inside a panel: the toolkit moves the
+// focus off each view taken down, and must never reach a control already freed on the way.
+TEST(Focus, AFormFreedWhileItShowsWithTheFocusInAPanel) {
+    struct TCase {
+        const char* Name;
+        const char* Order;  // p panel, e edit, b button: the order they are made in
+        bool ButtonInPanel;
+        bool PanelOwns = false;  // the panel owns the edit and the button
+    };
+    for (const TCase c : {TCase{"button last", "peb", false}, TCase{"button first", "bpe", false},
+                          TCase{"button between", "pbe", false}, TCase{"button in the panel", "peb", true},
+                          TCase{"button first in the panel", "pbe", true},
+                          TCase{"owned by the panel", "peb", true, true}, TCase{"owned by the panel, button first", "pbe", true, true},
+                          TCase{"owned by the panel, button beside it", "peb", false, true}}) {
+        auto form = rtl::CreateUnique<TForm>(nullptr);
+        form->SetBounds(10, 10, 300, 200);
+        TPanel* panel = nullptr;
+        TEdit* edit = nullptr;
+        TButton* button = nullptr;
+        for (const char* k = c.Order; *k; ++k) {
+            if (*k == 'p') {
+                panel = rtl::Create<TPanel>(form.get());
+                panel->SetParent(form.get());
+                panel->SetBounds(0, 0, 250, 100);
+            } else if (*k == 'e') {
+                edit = rtl::Create<TEdit>(c.PanelOwns ? static_cast<TComponent*>(panel) : form.get());
+                edit->SetParent(panel);
+            } else {
+                button = rtl::Create<TButton>(c.PanelOwns ? static_cast<TComponent*>(panel) : form.get());
+                button->SetParent(c.ButtonInPanel ? static_cast<TWinControl*>(panel) : form.get());
+                button->SetTop(60);
+                button->SetDefault(true);
+            }
+        }
+        form->Show();
+        edit->SetFocus();
+        ASSERT_TRUE(test::WaitFor([&] { return form->ActiveControl() == edit; })) << c.Name;
+        const TControl* freedEdit = edit;
+        const TControl* freedButton = button;
+        form.reset();
+        EXPECT_NE(Screen->ActiveControl(), freedEdit) << c.Name;
+        EXPECT_NE(Screen->ActiveControl(), freedButton) << c.Name;
+        EXPECT_EQ(Screen->ActiveControl(), nullptr) << c.Name;
+    }
+}
+
 TEST(Frames, LoadWithTheirFormAndTheirControlsCanBeFound) {
     struct TfraNote : TFrame {
         TLog& Log;
