@@ -1989,30 +1989,12 @@ void TfrmDCSumm::SaveSignItem(const std::string& ItemID, const std::string& ESCo
         }
         lstSumms->SelectByIEN(ien);
     }
-    if (!ESCode.empty()) {
-        const bool cosign = CosignDocument(ien);
-        TActionRec sts;
-        ActOnDocument(sts, ien, cosign ? "COSIGNATURE" : "SIGNATURE");
-        if (!sts.Success) {
-            InfoBox(sts.Reason, TC_NO_AUTH, ui::MB_OK);
-        } else if (SignChecksPass(ien, true)) {
-            const bool selected = lstSumms->ItemIndex() >= 0 && lstSumms->ItemIEN() == ien;
-            const bool ok = IsOK2Sign(selected ? uVOKShow.get() : nullptr, ien);
-            if (VOKFrameClosing()) return;
-            if (selected && uVOKShow->FUpdated) {
-                uVOKShow->CopyVOKData(*uVOKEdit);
-                uVOKShow->FUpdated = false;
-                lstSummsClick();
-            } else {
-                uVOKEdit->Clear();
-            }
-            if (ok) {
-                TActionRec signedSts;
-                SignDocument(signedSts, ien, ESCode);
-                if (!signedSts.Success) InfoBox(signedSts.Reason, "Unable to Sign Summary", ui::MB_OK);
-            }
-        }
-    }
+    const auto checkEncounter = [this, ien](bool shown, bool& ok) {
+        return CheckEncounterToSign(ien, shown, uVOKShow.get(), uVOKEdit.get(), [this] { lstSummsClick(); }, ok);
+    };
+    if (!SignReviewedDocument(lstSumms, ien, ESCode, [this, ien] { return SignChecksPass(ien, true); }, checkEncounter,
+                              "Unable to Sign Summary"))
+        return;
     if (lstSumms->ItemIndex() >= 0 && lstSumms->ItemIEN() == ien && !(ChartFrame() && ChartFrame()->ContextChanging()))
         ReloadAndSelect(ItemID);
 }

@@ -3,6 +3,7 @@
 
 #include "broker/QBNet.h"
 #include "broker/Trpcb.h"
+#include "controls/QBCtrls.h"
 #include "documents/copypaste/CopyMonitor.h"
 #include "documents/fAddlSigners.h"
 #include "documents/rDNX.h"
@@ -111,6 +112,27 @@ int SignersTheUserMayChange(int IEN) {
     if (sts.Success) return cosignerChangeable ? SG_BOTH : SG_ADDITIONAL;
     InfoBox(sts.Reason, "Insufficient Authorization", ui::MB_OK);
     return 0;
+}
+
+bool SignReviewedDocument(TQBListBox* List, int IEN, const std::string& ESCode, const std::function<bool()>& ChecksPass,
+                          const std::function<bool(bool Selected, bool& Ok)>& CheckEncounter,
+                          const std::string& FailCaption) {
+    if (ESCode.empty()) return true;
+    TActionRec sts;
+    ActOnDocument(sts, IEN, CosignDocument(IEN) ? "COSIGNATURE" : "SIGNATURE");
+    if (!sts.Success) {
+        InfoBox(sts.Reason, "Insufficient Authorization", ui::MB_OK);
+        return true;
+    }
+    if (!ChecksPass()) return true;
+    bool ok = false;
+    if (!CheckEncounter(List->ItemIndex() >= 0 && List->ItemIEN() == IEN, ok)) return false;
+    if (ok) {
+        TActionRec signedSts;
+        SignDocument(signedSts, IEN, ESCode);
+        if (!signedSts.Success) InfoBox(signedSts.Reason, FailCaption, ui::MB_OK);
+    }
+    return true;
 }
 
 TActionRec DeleteDocumentOfChanges(int ItemType, int64_t IEN, const std::string& Reason,

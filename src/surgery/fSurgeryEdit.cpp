@@ -876,30 +876,12 @@ void TfrmSurgery::SaveSignItem(const std::string& ItemID, const std::string& ESC
         }
         lstNotes->SelectByIEN(ien);
     }
-    if (!ESCode.empty()) {
-        const bool cosign = CosignDocument(ien);
-        TActionRec sts;
-        ActOnDocument(sts, ien, cosign ? "COSIGNATURE" : "SIGNATURE");
-        if (!sts.Success) {
-            InfoBox(sts.Reason, TC_NO_AUTH, ui::MB_OK);
-        } else if (SignChecksPass(ien)) {
-            const bool selected = lstNotes->ItemIndex() >= 0 && lstNotes->ItemIEN() == ien;
-            const bool ok = IsOK2Sign(selected ? uVOKShow.get() : nullptr, ien);
-            if (VOKFrameClosing()) return;
-            if (selected && uVOKShow->FUpdated) {
-                uVOKShow->CopyVOKData(*uVOKEdit);
-                uVOKShow->FUpdated = false;
-                lstNotesClick();
-            } else {
-                uVOKEdit->Clear();
-            }
-            if (ok) {
-                TActionRec signedSts;
-                SignDocument(signedSts, ien, ESCode);
-                if (!signedSts.Success) InfoBox(signedSts.Reason, "Unable to Sign Report", ui::MB_OK);
-            }
-        }
-    }
+    const auto checkEncounter = [this, ien](bool shown, bool& ok) {
+        return CheckEncounterToSign(ien, shown, uVOKShow.get(), uVOKEdit.get(), [this] { lstNotesClick(); }, ok);
+    };
+    if (!SignReviewedDocument(lstNotes, ien, ESCode, [this, ien] { return SignChecksPass(ien); }, checkEncounter,
+                              "Unable to Sign Report"))
+        return;
     if (lstNotes->ItemIndex() >= 0 && lstNotes->ItemIEN() == ien && !(ChartFrame() && ChartFrame()->ContextChanging()))
         ReloadAndSelect(ItemID);
 }
