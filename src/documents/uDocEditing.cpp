@@ -7,6 +7,7 @@
 #include "documents/copypaste/CopyMonitor.h"
 #include "documents/fAddlSigners.h"
 #include "documents/rDNX.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "reports/rWZJ.h"
 #include "foundation/QBFn.h"
@@ -112,6 +113,40 @@ int SignersTheUserMayChange(int IEN) {
     if (sts.Success) return cosignerChangeable ? SG_BOTH : SG_ADDITIONAL;
     InfoBox(sts.Reason, "Insufficient Authorization", ui::MB_OK);
     return 0;
+}
+
+bool AllowDocumentContextChange(std::string& WhyNot, bool Allowed, bool AskMode, bool& Silent,
+                                const std::function<void()>& CancelTemplate, const std::function<bool()>& SaveWriting,
+                                const std::string& WritingLoss, const std::function<void()>& CloseEncounter) {
+    rtl::TScopeExit loud([&Silent] { Silent = false; });
+    if (CancelTemplate) {
+        if (AskMode) {
+            WhyNot = "A template in progress will be aborted.  ";
+            Allowed = false;
+        } else if (WhyNot == "COMMIT") {
+            Silent = true;
+            CancelTemplate();
+        }
+    }
+    if (SaveWriting) {
+        if (AskMode) {
+            WhyNot += WritingLoss;
+            Allowed = false;
+        } else {
+            if (WhyNot == "COMMIT") Silent = true;
+            if (!SaveWriting()) Allowed = false;
+        }
+    }
+    if (CloseEncounter) {
+        if (AskMode) {
+            WhyNot += "Encounter information being edited will not be saved";
+            Allowed = false;
+        } else if (WhyNot == "COMMIT") {
+            Silent = true;
+            CloseEncounter();
+        }
+    }
+    return Allowed;
 }
 
 bool SignReviewedDocument(TQBListBox* List, int IEN, const std::string& ESCode, const std::function<bool()>& ChecksPass,

@@ -38,6 +38,17 @@ bool ConfirmSignDespiteUncleanSave(int64_t IEN, const std::string& Noun = "note"
 // allowed) or SG_BOTH; 0 when the user may change none or declined, after saying why.
 int SignersTheUserMayChange(int IEN);
 
+// What a document tab answers when the chart would change patient or close: Allowed is what its
+// base already said. A change driven from outside (AskMode) only gathers in WhyNot what it would
+// lose: the template being filled, the document being written (WritingLoss, in the tab's words)
+// and the encounter being edited. Any other change ends them, quietly (Silent, for this change
+// alone) where WhyNot is "COMMIT": CancelTemplate cancels the template dialog, SaveWriting saves
+// the document being written (false when it could not), CloseEncounter closes the encounter
+// frame. An empty callback: nothing of that kind is open.
+bool AllowDocumentContextChange(std::string& WhyNot, bool Allowed, bool AskMode, bool& Silent,
+                                const std::function<void()>& CancelTemplate, const std::function<bool()>& SaveWriting,
+                                const std::string& WritingLoss, const std::function<void()>& CloseEncounter);
+
 // Signs a document of the review with the user's code (ESCode; nothing when it is empty) once the
 // host allows it ("Insufficient Authorization" otherwise), the tab's own checks pass (ChecksPass)
 // and the encounter is complete: CheckEncounter(Selected, Ok), Selected when List shows the
