@@ -100,13 +100,13 @@ bool ConfirmSignDespiteUncleanSave(int64_t IEN, const std::string& Noun) {
                    "Possible Missing Text", ui::MB_YESNO | ui::MB_ICONWARNING | ui::MB_DEFBUTTON2) == ui::IDYES;
 }
 
-int SignersTheUserMayChange(int IEN) {
+int SignersTheUserMayChange(int IEN, bool AskWithIcon) {
     const bool cosignerChangeable = CanChangeCosigner(IEN);
     TActionRec sts;
     ActOnDocument(sts, IEN, "IDENTIFY SIGNERS");
     if (cosignerChangeable && !sts.Success) {
         if (InfoBox(sts.Reason + "\r\n\r\nWould you like to change the cosigner?", "Insufficient Authorization",
-                    ui::MB_YESNO | ui::MB_DEFBUTTON2) != ui::IDYES)
+                    ui::MB_YESNO | (AskWithIcon ? ui::MB_ICONQUESTION : 0) | ui::MB_DEFBUTTON2) != ui::IDYES)
             return 0;
         return SG_COSIGNER;
     }

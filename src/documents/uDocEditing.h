@@ -35,8 +35,9 @@ bool ConfirmSignDespiteUncleanSave(int64_t IEN, const std::string& Noun = "note"
 
 // Which signers the user may change on a document before the additional signers dialog opens:
 // SG_ADDITIONAL, SG_COSIGNER (after a Yes to changing the cosigner when no other change is
-// allowed) or SG_BOTH; 0 when the user may change none or declined, after saying why.
-int SignersTheUserMayChange(int IEN);
+// allowed) or SG_BOTH; 0 when the user may change none or declined, after saying why. AskWithIcon
+// shows the question's icon on that question.
+int SignersTheUserMayChange(int IEN, bool AskWithIcon = false);
 
 // What a document tab answers when the chart would change patient or close: Allowed is what its
 // base already said. A change driven from outside (AskMode) only gathers in WhyNot what it would

@@ -820,23 +820,8 @@ void TfrmSurgery::mnuActIdentifyAddlSignersClick() {
         ReloadAndSelect(id);
     }
     if (lstNotes->ItemIndex() < 0 || lstNotes->ItemID() != id) return;
-    const bool cosignerChangeable = CanChangeCosigner(static_cast<int>(ien));
-    TActionRec sts;
-    ActOnDocument(sts, static_cast<int>(ien), "IDENTIFY SIGNERS");
-    int sigAction = 0;
-    if (sts.Success && cosignerChangeable) {
-        sigAction = SG_BOTH;
-    } else if (sts.Success) {
-        sigAction = SG_ADDITIONAL;
-    } else if (cosignerChangeable) {
-        if (InfoBox(sts.Reason + "\r\n\r\nWould you like to change the cosigner?", TC_NO_AUTH,
-                    ui::MB_YESNO | ui::MB_ICONQUESTION | ui::MB_DEFBUTTON2) != ui::IDYES)
-            return;
-        sigAction = SG_COSIGNER;
-    } else {
-        InfoBox(sts.Reason, TC_NO_AUTH, ui::MB_OK);
-        return;
-    }
+    const int sigAction = SignersTheUserMayChange(static_cast<int>(ien), true);
+    if (sigAction == 0) return;
     // the host changes a report's signers only under its edit lock; a pending report keeps its own
     if (!LockReport(ien, "Unable to Lock Report")) return;
     const bool listed = Changes && Changes->Exist(CH_SUR, id);
