@@ -823,41 +823,27 @@ bool TfrmDCSumm::AllowContextChange(std::string& WhyNot) {
     // a change driven from outside only asks what would be lost
     const bool askMode = frame && frame->CCOWDrivenChange();
     ui::TCustomForm* active = ui::Screen ? ui::Screen->ActiveForm() : nullptr;
-    // the quiet answer is for this change alone
-    rtl::TScopeExit loud([this] { FSilent = false; });
-    if (auto* dialog = dynamic_cast<TfrmTemplateDialog*>(active)) {
-        if (askMode) {
-            WhyNot = "A template in progress will be aborted.  ";
-            result = false;
-        } else if (WhyNot == "COMMIT") {
-            FSilent = true;
-            dialog->SetModalResult(ui::mrCancel);
-        }
-    }
-    if (FEditingIndex >= 0) {
-        if (askMode) {
-            WhyNot += HoldsText(memNewSumm->Text()) ? "A discharge summary in progress will be saved as unsigned.  "
-                                                     : "An empty discharge summary in progress will be deleted.  ";
-            result = false;
-        } else {
-            if (WhyNot == "COMMIT") FSilent = true;
-            bool saved = false;
-            SaveCurrentSumm(saved);
-            if (!saved) result = false;
-        }
-    }
-    if (auto* dialog = dynamic_cast<TfrmEncounterFrame*>(active)) {
-        if (askMode) {
-            WhyNot += "Encounter information being edited will not be saved";
-            result = false;
-        } else if (WhyNot == "COMMIT") {
-            FSilent = true;
+    std::function<void()> cancelTemplate, closeEncounter;
+    if (auto* dialog = dynamic_cast<TfrmTemplateDialog*>(active))
+        cancelTemplate = [dialog] { dialog->SetModalResult(ui::mrCancel); };
+    if (auto* dialog = dynamic_cast<TfrmEncounterFrame*>(active))
+        closeEncounter = [dialog] {
             dialog->SetCancel(true);
             dialog->SetAbort(false);
             dialog->Close();
-        }
-    }
-    return result;
+        };
+    std::function<bool()> saveWriting;
+    if (FEditingIndex >= 0)
+        saveWriting = [this] {
+            bool saved = false;
+            SaveCurrentSumm(saved);
+            return saved;
+        };
+    const std::string loss = HoldsText(memNewSumm->Text())
+                                 ? "A discharge summary in progress will be saved as unsigned.  "
+                                 : "An empty discharge summary in progress will be deleted.  ";
+    return AllowDocumentContextChange(WhyNot, result, askMode, FSilent, cancelTemplate, saveWriting, loss,
+                                      closeEncounter);
 }
 
 // ---- Views
@@ -1989,30 +1975,12 @@ void TfrmDCSumm::SaveSignItem(const std::string& ItemID, const std::string& ESCo
         }
         lstSumms->SelectByIEN(ien);
     }
-    if (!ESCode.empty()) {
-        const bool cosign = CosignDocument(ien);
-        TActionRec sts;
-        ActOnDocument(sts, ien, cosign ? "COSIGNATURE" : "SIGNATURE");
-        if (!sts.Success) {
-            InfoBox(sts.Reason, TC_NO_AUTH, ui::MB_OK);
-        } else if (SignChecksPass(ien, true)) {
-            const bool selected = lstSumms->ItemIndex() >= 0 && lstSumms->ItemIEN() == ien;
-            const bool ok = IsOK2Sign(selected ? uVOKShow.get() : nullptr, ien);
-            if (VOKFrameClosing()) return;
-            if (selected && uVOKShow->FUpdated) {
-                uVOKShow->CopyVOKData(*uVOKEdit);
-                uVOKShow->FUpdated = false;
-                lstSummsClick();
-            } else {
-                uVOKEdit->Clear();
-            }
-            if (ok) {
-                TActionRec signedSts;
-                SignDocument(signedSts, ien, ESCode);
-                if (!signedSts.Success) InfoBox(signedSts.Reason, "Unable to Sign Summary", ui::MB_OK);
-            }
-        }
-    }
+    const auto checkEncounter = [this, ien](bool shown, bool& ok) {
+        return CheckEncounterToSign(ien, shown, uVOKShow.get(), uVOKEdit.get(), [this] { lstSummsClick(); }, ok);
+    };
+    if (!SignReviewedDocument(lstSumms, ien, ESCode, [this, ien] { return SignChecksPass(ien, true); }, checkEncounter,
+                              "Unable to Sign Summary"))
+        return;
     if (lstSumms->ItemIndex() >= 0 && lstSumms->ItemIEN() == ien && !(ChartFrame() && ChartFrame()->ContextChanging()))
         ReloadAndSelect(ItemID);
 }

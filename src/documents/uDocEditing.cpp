@@ -3,9 +3,11 @@
 
 #include "broker/QBNet.h"
 #include "broker/Trpcb.h"
+#include "controls/QBCtrls.h"
 #include "documents/copypaste/CopyMonitor.h"
 #include "documents/fAddlSigners.h"
 #include "documents/rDNX.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "reports/rWZJ.h"
 #include "foundation/QBFn.h"
@@ -98,19 +100,74 @@ bool ConfirmSignDespiteUncleanSave(int64_t IEN, const std::string& Noun) {
                    "Possible Missing Text", ui::MB_YESNO | ui::MB_ICONWARNING | ui::MB_DEFBUTTON2) == ui::IDYES;
 }
 
-int SignersTheUserMayChange(int IEN) {
+int SignersTheUserMayChange(int IEN, bool AskWithIcon) {
     const bool cosignerChangeable = CanChangeCosigner(IEN);
     TActionRec sts;
     ActOnDocument(sts, IEN, "IDENTIFY SIGNERS");
     if (cosignerChangeable && !sts.Success) {
         if (InfoBox(sts.Reason + "\r\n\r\nWould you like to change the cosigner?", "Insufficient Authorization",
-                    ui::MB_YESNO | ui::MB_DEFBUTTON2) != ui::IDYES)
+                    ui::MB_YESNO | (AskWithIcon ? ui::MB_ICONQUESTION : 0) | ui::MB_DEFBUTTON2) != ui::IDYES)
             return 0;
         return SG_COSIGNER;
     }
     if (sts.Success) return cosignerChangeable ? SG_BOTH : SG_ADDITIONAL;
     InfoBox(sts.Reason, "Insufficient Authorization", ui::MB_OK);
     return 0;
+}
+
+bool AllowDocumentContextChange(std::string& WhyNot, bool Allowed, bool AskMode, bool& Silent,
+                                const std::function<void()>& CancelTemplate, const std::function<bool()>& SaveWriting,
+                                const std::string& WritingLoss, const std::function<void()>& CloseEncounter) {
+    rtl::TScopeExit loud([&Silent] { Silent = false; });
+    if (CancelTemplate) {
+        if (AskMode) {
+            WhyNot = "A template in progress will be aborted.  ";
+            Allowed = false;
+        } else if (WhyNot == "COMMIT") {
+            Silent = true;
+            CancelTemplate();
+        }
+    }
+    if (SaveWriting) {
+        if (AskMode) {
+            WhyNot += WritingLoss;
+            Allowed = false;
+        } else {
+            if (WhyNot == "COMMIT") Silent = true;
+            if (!SaveWriting()) Allowed = false;
+        }
+    }
+    if (CloseEncounter) {
+        if (AskMode) {
+            WhyNot += "Encounter information being edited will not be saved";
+            Allowed = false;
+        } else if (WhyNot == "COMMIT") {
+            Silent = true;
+            CloseEncounter();
+        }
+    }
+    return Allowed;
+}
+
+bool SignReviewedDocument(TQBListBox* List, int IEN, const std::string& ESCode, const std::function<bool()>& ChecksPass,
+                          const std::function<bool(bool Selected, bool& Ok)>& CheckEncounter,
+                          const std::string& FailCaption) {
+    if (ESCode.empty()) return true;
+    TActionRec sts;
+    ActOnDocument(sts, IEN, CosignDocument(IEN) ? "COSIGNATURE" : "SIGNATURE");
+    if (!sts.Success) {
+        InfoBox(sts.Reason, "Insufficient Authorization", ui::MB_OK);
+        return true;
+    }
+    if (!ChecksPass()) return true;
+    bool ok = false;
+    if (!CheckEncounter(List->ItemIndex() >= 0 && List->ItemIEN() == IEN, ok)) return false;
+    if (ok) {
+        TActionRec signedSts;
+        SignDocument(signedSts, IEN, ESCode);
+        if (!signedSts.Success) InfoBox(signedSts.Reason, FailCaption, ui::MB_OK);
+    }
+    return true;
 }
 
 TActionRec DeleteDocumentOfChanges(int ItemType, int64_t IEN, const std::string& Reason,

@@ -23,6 +23,7 @@ namespace zelt {
 
 class TCopyEditMonitor;
 class TCopyPasteDetails;
+class TQBListBox;
 
 // Text counts as written when it holds any character that is neither blank nor a control: a
 // document in another script or of symbols only is not empty.
@@ -34,8 +35,30 @@ bool ConfirmSignDespiteUncleanSave(int64_t IEN, const std::string& Noun = "note"
 
 // Which signers the user may change on a document before the additional signers dialog opens:
 // SG_ADDITIONAL, SG_COSIGNER (after a Yes to changing the cosigner when no other change is
-// allowed) or SG_BOTH; 0 when the user may change none or declined, after saying why.
-int SignersTheUserMayChange(int IEN);
+// allowed) or SG_BOTH; 0 when the user may change none or declined, after saying why. AskWithIcon
+// shows the question's icon on that question.
+int SignersTheUserMayChange(int IEN, bool AskWithIcon = false);
+
+// What a document tab answers when the chart would change patient or close: Allowed is what its
+// base already said. A change driven from outside (AskMode) only gathers in WhyNot what it would
+// lose: the template being filled, the document being written (WritingLoss, in the tab's words)
+// and the encounter being edited. Any other change ends them, quietly (Silent, for this change
+// alone) where WhyNot is "COMMIT": CancelTemplate cancels the template dialog, SaveWriting saves
+// the document being written (false when it could not), CloseEncounter closes the encounter
+// frame. An empty callback: nothing of that kind is open.
+bool AllowDocumentContextChange(std::string& WhyNot, bool Allowed, bool AskMode, bool& Silent,
+                                const std::function<void()>& CancelTemplate, const std::function<bool()>& SaveWriting,
+                                const std::string& WritingLoss, const std::function<void()>& CloseEncounter);
+
+// Signs a document of the review with the user's code (ESCode; nothing when it is empty) once the
+// host allows it ("Insufficient Authorization" otherwise), the tab's own checks pass (ChecksPass)
+// and the encounter is complete: CheckEncounter(Selected, Ok), Selected when List shows the
+// document, sets whether it is and answers false when the main window closed meanwhile; the tab
+// then leaves its list as it is (SignReviewedDocument answers false too). A refused signing is
+// said under FailCaption.
+bool SignReviewedDocument(TQBListBox* List, int IEN, const std::string& ESCode, const std::function<bool()>& ChecksPass,
+                          const std::function<bool(bool Selected, bool& Ok)>& CheckEncounter,
+                          const std::string& FailCaption);
 
 // Deletes a document on the host. A document among the unsigned work (of ItemType) leaves it
 // first, which lets its lock go, and is locked again for the delete; when the delete fails it goes

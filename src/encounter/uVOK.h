@@ -435,6 +435,12 @@ void FreeVOKCopies(ui::TListView* Dest);
 // ---- Sign readiness, default providers and helpers
 
 bool IsOK2Sign(TVOKData* VOKData, int IEN);
+// The encounter check a document tab makes before it signs a document of the review: IsOK2Sign on
+// the encounter of the document shown (Shown; Show holds it), else on the host's. An encounter the
+// check updated goes to Edit and ShowAgain shows the document again; Edit is emptied otherwise.
+// Ok: whether the document may be signed. False when the main window closed meanwhile.
+bool CheckEncounterToSign(int IEN, bool Shown, TVOKData* Show, TVOKData* Edit, const std::function<void()>& ShowAgain,
+                          bool& Ok);
 bool CanEditVOK(TVOKData* VOKData);
 bool FutureEncounter(const TVOKData* VOKData);
 bool MissingProviderInfo(TVOKData* VOKEdit, TVOKType VOKType = ptEncounter);

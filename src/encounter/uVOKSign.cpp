@@ -94,6 +94,20 @@ bool IsOK2Sign(TVOKData* VOKData, int IEN) {
     return temporary.OK2SignNote();
 }
 
+bool CheckEncounterToSign(int IEN, bool Shown, TVOKData* Show, TVOKData* Edit, const std::function<void()>& ShowAgain,
+                          bool& Ok) {
+    Ok = IsOK2Sign(Shown ? Show : nullptr, IEN);
+    if (VOKFrameClosing()) return false;
+    if (Shown && Show->FUpdated) {
+        Show->CopyVOKData(*Edit);
+        Show->FUpdated = false;
+        ShowAgain();
+    } else {
+        Edit->Clear();
+    }
+    return true;
+}
+
 bool TVOKData::OK2SignNote() {
     if (!CanEditVOK(this) || IsNonCountClinic(FEncLocation) || IsCancelOrNoShow(FNoteIEN))
         return true;

@@ -788,41 +788,27 @@ bool TfrmSurgery::AllowContextChange(std::string& WhyNot) {
     // a change driven from outside only asks what would be lost
     const bool askMode = frame && frame->CCOWDrivenChange();
     ui::TCustomForm* active = ui::Screen ? ui::Screen->ActiveForm() : nullptr;
-    // the quiet answer is for this change alone
-    rtl::TScopeExit loud([this] { FSilent = false; });
-    if (auto* dialog = dynamic_cast<TfrmTemplateDialog*>(active)) {
-        if (askMode) {
-            WhyNot = "A template in progress will be aborted.  ";
-            result = false;
-        } else if (WhyNot == "COMMIT") {
-            FSilent = true;
-            dialog->SetModalResult(ui::mrCancel);
-        }
-    }
-    if (FEditingIndex >= 0) {
-        if (askMode) {
-            WhyNot += HoldsText(memNewNote->Text()) ? "A report in progress will be saved as unsigned.  "
-                                                    : "An empty report in progress will be deleted.  ";
-            result = false;
-        } else {
-            if (WhyNot == "COMMIT") FSilent = true;
-            bool saved = false;
-            SaveCurrentNote(saved);
-            if (!saved) result = false;
-        }
-    }
-    if (auto* dialog = dynamic_cast<TfrmEncounterFrame*>(active)) {
-        if (askMode) {
-            WhyNot += "Encounter information being edited will not be saved";
-            result = false;
-        } else if (WhyNot == "COMMIT") {
-            FSilent = true;
+    std::function<void()> cancelTemplate, closeEncounter;
+    if (auto* dialog = dynamic_cast<TfrmTemplateDialog*>(active))
+        cancelTemplate = [dialog] { dialog->SetModalResult(ui::mrCancel); };
+    if (auto* dialog = dynamic_cast<TfrmEncounterFrame*>(active))
+        closeEncounter = [dialog] {
             dialog->SetCancel(true);
             dialog->SetAbort(false);
             dialog->Close();
-        }
-    }
-    return result;
+        };
+    std::function<bool()> saveWriting;
+    if (FEditingIndex >= 0)
+        saveWriting = [this] {
+            bool saved = false;
+            SaveCurrentNote(saved);
+            return saved;
+        };
+    const std::string loss = HoldsText(memNewNote->Text())
+                                 ? "A report in progress will be saved as unsigned.  "
+                                 : "An empty report in progress will be deleted.  ";
+    return AllowDocumentContextChange(WhyNot, result, askMode, FSilent, cancelTemplate, saveWriting, loss,
+                                      closeEncounter);
 }
 
 void TfrmSurgery::ClearPtData() {

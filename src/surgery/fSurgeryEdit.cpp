@@ -820,23 +820,8 @@ void TfrmSurgery::mnuActIdentifyAddlSignersClick() {
         ReloadAndSelect(id);
     }
     if (lstNotes->ItemIndex() < 0 || lstNotes->ItemID() != id) return;
-    const bool cosignerChangeable = CanChangeCosigner(static_cast<int>(ien));
-    TActionRec sts;
-    ActOnDocument(sts, static_cast<int>(ien), "IDENTIFY SIGNERS");
-    int sigAction = 0;
-    if (sts.Success && cosignerChangeable) {
-        sigAction = SG_BOTH;
-    } else if (sts.Success) {
-        sigAction = SG_ADDITIONAL;
-    } else if (cosignerChangeable) {
-        if (InfoBox(sts.Reason + "\r\n\r\nWould you like to change the cosigner?", TC_NO_AUTH,
-                    ui::MB_YESNO | ui::MB_ICONQUESTION | ui::MB_DEFBUTTON2) != ui::IDYES)
-            return;
-        sigAction = SG_COSIGNER;
-    } else {
-        InfoBox(sts.Reason, TC_NO_AUTH, ui::MB_OK);
-        return;
-    }
+    const int sigAction = SignersTheUserMayChange(static_cast<int>(ien), true);
+    if (sigAction == 0) return;
     // the host changes a report's signers only under its edit lock; a pending report keeps its own
     if (!LockReport(ien, "Unable to Lock Report")) return;
     const bool listed = Changes && Changes->Exist(CH_SUR, id);
@@ -876,30 +861,12 @@ void TfrmSurgery::SaveSignItem(const std::string& ItemID, const std::string& ESC
         }
         lstNotes->SelectByIEN(ien);
     }
-    if (!ESCode.empty()) {
-        const bool cosign = CosignDocument(ien);
-        TActionRec sts;
-        ActOnDocument(sts, ien, cosign ? "COSIGNATURE" : "SIGNATURE");
-        if (!sts.Success) {
-            InfoBox(sts.Reason, TC_NO_AUTH, ui::MB_OK);
-        } else if (SignChecksPass(ien)) {
-            const bool selected = lstNotes->ItemIndex() >= 0 && lstNotes->ItemIEN() == ien;
-            const bool ok = IsOK2Sign(selected ? uVOKShow.get() : nullptr, ien);
-            if (VOKFrameClosing()) return;
-            if (selected && uVOKShow->FUpdated) {
-                uVOKShow->CopyVOKData(*uVOKEdit);
-                uVOKShow->FUpdated = false;
-                lstNotesClick();
-            } else {
-                uVOKEdit->Clear();
-            }
-            if (ok) {
-                TActionRec signedSts;
-                SignDocument(signedSts, ien, ESCode);
-                if (!signedSts.Success) InfoBox(signedSts.Reason, "Unable to Sign Report", ui::MB_OK);
-            }
-        }
-    }
+    const auto checkEncounter = [this, ien](bool shown, bool& ok) {
+        return CheckEncounterToSign(ien, shown, uVOKShow.get(), uVOKEdit.get(), [this] { lstNotesClick(); }, ok);
+    };
+    if (!SignReviewedDocument(lstNotes, ien, ESCode, [this, ien] { return SignChecksPass(ien); }, checkEncounter,
+                              "Unable to Sign Report"))
+        return;
     if (lstNotes->ItemIndex() >= 0 && lstNotes->ItemIEN() == ien && !(ChartFrame() && ChartFrame()->ContextChanging()))
         ReloadAndSelect(ItemID);
 }

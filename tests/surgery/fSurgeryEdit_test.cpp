@@ -309,6 +309,29 @@ TEST_F(SurgeryReports, IdentifySignersLocksTheReportForTheDialogAndKeepsTheLockO
     EXPECT_EQ(LockedBy(4853), 1201) << "the signature list's lock stays";
 }
 
+TEST_F(SurgeryReports, AUserWhoMayOnlyChangeTheCosignerIsAskedWithTheQuestionIconAndNoLeavesTheReportUnlocked) {
+    ShowSurgery();
+    Page().tvSurgery->FullExpand();
+    Select("4853");
+    FHost.On("DNX CAN CHANGE COSIGNER?", [](const devserver::Request&) { return devserver::Reply::Text("1"); });
+    FHost.On("DNX AUTHORIZATION", [](const devserver::Request& R) {
+        if (R.Params.size() > 1 && R.Params[1].Value == "IDENTIFY SIGNERS")
+            return devserver::Reply::Text("0^You may not identify signers.");
+        return devserver::Reply::Text("1");
+    });
+    AnswerBox("Insufficient Authorization", ui::mrNo);
+    const size_t locks = CountOf("DNX LOCK RECORD");
+    FWindows.clear();
+    FBoxes.clear();
+    Page().mnuActIdentifyAddlSignersClick();
+    ASSERT_TRUE(Boxed("Insufficient Authorization")) << Captions();
+    EXPECT_EQ(FBoxes.back().Text, "You may not identify signers.\r\n\r\nWould you like to change the cosigner?");
+    EXPECT_EQ(FBoxes.back().Type, ui::mtConfirmation) << "the question's icon";
+    EXPECT_EQ(FBoxes.back().Buttons, (std::vector<ui::TModalResult>{ui::mrYes, ui::mrNo}));
+    EXPECT_TRUE(FWindows.empty()) << "No opens no signers dialog";
+    EXPECT_EQ(CountOf("DNX LOCK RECORD"), locks);
+}
+
 TEST_F(SurgeryReports, AnInactivityTimeOutSavesTheReportBeingWrittenWithoutAsking) {
     TTestTimerClock clock;
     ShowSurgery();
@@ -386,3 +409,4 @@ TEST_F(SurgeryReports, ACommitWithAnEmptyReportDeletesItWithoutAsking) {
 
 }  // namespace
 }  // namespace zelt::test
+
