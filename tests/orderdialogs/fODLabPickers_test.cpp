@@ -14,7 +14,7 @@
 #include "orderdialogs/fODLab.h"
 #include "orderdialogs/fODLabImmedColl.h"
 #include "orderdialogs/fODLabOthCollSamp.h"
-#include "orderdialogs/fODLabOthSpec.h"
+#include "orderdialogs/fODLabOtherSpecimen.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Keyboard.h"
 
@@ -67,18 +67,18 @@ TEST_F(LabPickers, AllSamplesSkippedLeaveNothingToTakeButCancel) {
 }
 
 TEST_F(LabPickers, AnOtherSpecimenComesFromTheLongList) {
-    ui::TModalHandlerScope scope(Driving<TfrmODLabOthSpec>([&](TfrmODLabOthSpec& form) {
+    ui::TModalHandlerScope scope(Driving<TfrmODLabOtherSpecimen>([&](TfrmODLabOtherSpecimen& form) {
         EXPECT_EQ(form.Caption(), "Select Specimen");
         form.cmdOKClick();
         EXPECT_EQ(form.ModalResult(), ui::mrNone);
-        ASSERT_GE(form.cboOtherSpec->SelectByIEN(74), 0) << "paged from the host";
+        ASSERT_GE(form.cboOtherSpecimen->SelectByIEN(74), 0) << "paged from the host";
         form.cmdOKClick();
     }));
     EXPECT_EQ(SelectOtherSpecimen(10, nullptr), "74^SPUTUM");
     EXPECT_GE(CountOf("QBWDZW32 ALLSPEC"), 1u);
     EXPECT_EQ(FBoxes, Lines{"Missing Specimen: Select a specimen or press Cancel."});
 
-    ui::TModalHandlerScope cancel(Driving<TfrmODLabOthSpec>([](TfrmODLabOthSpec& form) { form.cmdCancelClick(); }));
+    ui::TModalHandlerScope cancel(Driving<TfrmODLabOtherSpecimen>([](TfrmODLabOtherSpecimen& form) { form.cmdCancelClick(); }));
     EXPECT_EQ(SelectOtherSpecimen(10, nullptr), "-1");
 }
 

@@ -1,4 +1,4 @@
-#include "orderdialogs/fODLabOthSpec.h"
+#include "orderdialogs/fODLabOtherSpecimen.h"
 
 #include "controls/QBCtrls.h"
 #include "foundation/QBFn.h"
@@ -9,24 +9,24 @@
 
 namespace zelt {
 
-TfrmODLabOthSpec::TfrmODLabOthSpec(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
-    SetName("frmODLabOthSpec");
+TfrmODLabOtherSpecimen::TfrmODLabOtherSpecimen(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
+    SetName("frmODLabOtherSpecimen");
     SetCaption("Select Specimen");
     SetBorderStyle(ui::bsDialog);
     SetPosition(ui::poScreenCenter);
     SetClientSize(300, 200);
     pnlBase = ui::Place<TQBAutoPanel>(this, this, "pnlBase", 0, 0, 300, 200);
-    cboOtherSpec = ui::Place<TQBComboBox>(this, pnlBase, "cboOtherSpec", 8, 8, 284, 150);
-    cboOtherSpec->SetStyle(qbcsSimple);
-    cboOtherSpec->SetPieces("2");
-    cboOtherSpec->SetCaption("Specimen");
-    cboOtherSpec->SetLongList(true);
-    cboOtherSpec->OnNeedData = [this](rtl::TObject*, const std::string& StartFrom, int Direction, int) {
+    cboOtherSpecimen = ui::Place<TQBComboBox>(this, pnlBase, "cboOtherSpecimen", 8, 8, 284, 150);
+    cboOtherSpecimen->SetStyle(qbcsSimple);
+    cboOtherSpecimen->SetPieces("2");
+    cboOtherSpecimen->SetCaption("Specimen");
+    cboOtherSpecimen->SetLongList(true);
+    cboOtherSpecimen->OnNeedData = [this](rtl::TObject*, const std::string& StartFrom, int Direction, int) {
         rtl::TStringList page;
         SubsetOfSpecimens(&page, StartFrom, Direction);
-        cboOtherSpec->ForDataUse(page);
+        cboOtherSpecimen->ForDataUse(page);
     };
-    cboOtherSpec->OnDblClick = [this](rtl::TObject*) { cmdOKClick(); };
+    cboOtherSpecimen->OnDblClick = [this](rtl::TObject*) { cmdOKClick(); };
     cmdOK = ui::Place<ui::TButton>(this, pnlBase, "cmdOK", 136, 166, 75, 25);
     cmdOK->SetCaption("OK");
     cmdOK->SetDefault(true);
@@ -37,28 +37,28 @@ TfrmODLabOthSpec::TfrmODLabOthSpec(rtl::TComponent* AOwner) : TfrmBase508Form(AO
     cmdCancel->OnClick = [this](rtl::TObject*) { cmdCancelClick(); };
 }
 
-void TfrmODLabOthSpec::cmdOKClick() {
-    const std::int64_t ien = cboOtherSpec->ItemIndex() >= 0 ? cboOtherSpec->ItemIEN() : 0;
+void TfrmODLabOtherSpecimen::cmdOKClick() {
+    const std::int64_t ien = cboOtherSpecimen->ItemIndex() >= 0 ? cboOtherSpecimen->ItemIEN() : 0;
     if (ien == 0) {
         InfoBox("Select a specimen or press Cancel.", "Missing Specimen", ui::MB_OK | ui::MB_ICONWARNING);
         return;
     }
-    FOtherSpec = ien > 0 ? cboOtherSpec->Items()->Strings(cboOtherSpec->ItemIndex()) : "-1";
+    FOtherSpecimen = ien > 0 ? cboOtherSpecimen->Items()->Strings(cboOtherSpecimen->ItemIndex()) : "-1";
     SetModalResult(ui::mrOk);
 }
 
-void TfrmODLabOthSpec::cmdCancelClick() {
-    FOtherSpec = "-1";
+void TfrmODLabOtherSpecimen::cmdCancelClick() {
+    FOtherSpecimen = "-1";
     SetModalResult(ui::mrCancel);
 }
 
 std::string SelectOtherSpecimen(int FontSize, const rtl::TStrings*) {
-    auto form = rtl::CreateUnique<TfrmODLabOthSpec>(nullptr);
+    auto form = rtl::CreateUnique<TfrmODLabOtherSpecimen>(nullptr);
     form->Font()->SetSize(FontSize);
     ResizeFormToFont(form.get());
-    form->cboOtherSpec->InitLongList("");
+    form->cboOtherSpecimen->InitLongList("");
     form->ShowModal();
-    return form->FOtherSpec;
+    return form->FOtherSpecimen;
 }
 
 }  // namespace zelt

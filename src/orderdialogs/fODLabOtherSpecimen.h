@@ -15,17 +15,17 @@ namespace zelt {
 class TQBAutoPanel;
 class TQBComboBox;
 
-class TfrmODLabOthSpec : public TfrmBase508Form {
+class TfrmODLabOtherSpecimen : public TfrmBase508Form {
 public:
-    explicit TfrmODLabOthSpec(rtl::TComponent* AOwner);
+    explicit TfrmODLabOtherSpecimen(rtl::TComponent* AOwner);
     void cmdOKClick();
     void cmdCancelClick();
 
     TQBAutoPanel* pnlBase;
-    TQBComboBox* cboOtherSpec;
+    TQBComboBox* cboOtherSpecimen;
     ui::TButton* cmdOK;
     ui::TButton* cmdCancel;
-    std::string FOtherSpec = "-1";
+    std::string FOtherSpecimen = "-1";
 };
 
 // The chosen IEN^name line, or "-1"; the host pages the list, SpecimenList is not read.
