@@ -5,29 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "foundation/fBase508Form.h"
 #include "orderdialogs/fODLab.h"
-
-namespace ui {
-class TButton;
-}
+#include "orderdialogs/fODLabPickList.h"
 
 namespace zelt {
 
-class TQBAutoPanel;
-class TQBComboBox;
-
-class TfrmODLabOthCollSamp : public TfrmBase508Form {
+class TfrmODLabOthCollSamp : public TfrmODLabPickList {
 public:
     explicit TfrmODLabOthCollSamp(rtl::TComponent* AOwner);
-    void cmdOKClick();
-    void cmdCancelClick();
 
-    TQBAutoPanel* pnlBase;
     TQBComboBox* cboOtherCollSamp;
-    ui::TButton* cmdOK;
-    ui::TButton* cmdCancel;
-    std::string FOtherCollSamp = "-1";
 };
 
 // The samples of CollSampList from position Skip on; the chosen IEN^name line, or "-1".

@@ -3,29 +3,16 @@
 
 #include <string>
 
-#include "foundation/fBase508Form.h"
+#include "orderdialogs/fODLabPickList.h"
 #include "platform/rtl/Strings.h"
-
-namespace ui {
-class TButton;
-}
 
 namespace zelt {
 
-class TQBAutoPanel;
-class TQBComboBox;
-
-class TfrmODLabOtherSpecimen : public TfrmBase508Form {
+class TfrmODLabOtherSpecimen : public TfrmODLabPickList {
 public:
     explicit TfrmODLabOtherSpecimen(rtl::TComponent* AOwner);
-    void cmdOKClick();
-    void cmdCancelClick();
 
-    TQBAutoPanel* pnlBase;
     TQBComboBox* cboOtherSpecimen;
-    ui::TButton* cmdOK;
-    ui::TButton* cmdCancel;
-    std::string FOtherSpecimen = "-1";
 };
 
 // The chosen IEN^name line, or "-1"; the host pages the list, SpecimenList is not read.

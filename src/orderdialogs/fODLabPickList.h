@@ -1,0 +1,42 @@
+// The laboratory's pick-one windows: a list of "IEN^name" lines with OK and Cancel, a choice
+// required for OK.
+#pragma once
+
+#include <string>
+
+#include "foundation/fBase508Form.h"
+
+namespace ui {
+class TButton;
+}
+
+namespace zelt {
+
+class TQBAutoPanel;
+class TQBComboBox;
+
+class TfrmODLabPickList : public TfrmBase508Form {
+public:
+    void cmdOKClick();
+    void cmdCancelClick();
+    // the chosen "IEN^name" line, or "-1"
+    const std::string& Chosen() const { return FChosen; }
+
+    TQBAutoPanel* pnlBase;
+    ui::TButton* cmdOK;
+    ui::TButton* cmdCancel;
+
+protected:
+    // What is picked names the window, the list and the refusal of an OK with nothing chosen.
+    TfrmODLabPickList(rtl::TComponent* AOwner, const std::string& FormName, const std::string& Caption,
+                      const std::string& ListName, const std::string& ListCaption, const std::string& What,
+                      const std::string& MissingCaption);
+
+    TQBComboBox* FList;
+
+private:
+    std::string FChosen = "-1";
+    std::string FWhat, FMissingCaption;
+};
+
+}  // namespace zelt
