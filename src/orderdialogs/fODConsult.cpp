@@ -107,17 +107,7 @@ TfrmODCslt::TfrmODCslt(rtl::TComponent* AOwner) : TfrmODConsultBase(AOwner) {
     };
     treService->OnExit = [this](rtl::TObject*) { ShowServiceMessage(); };
 
-    pnlReason = ui::Place<ui::TPanel>(this, this, "pnlReason", 8, top + 50, 574, 130);
-    lblReason = LabelAt(pnlReason, "lblReason", "Reason for Request", 0, 0, 260);
-    memReason = ui::Place<TCaptionMemo>(this, pnlReason, "memReason", 0, 16, 574, 114);
-    memReason->SetCaption("Reason for Request");
-    memReason->SetWantTabs(true);
-    memReason->SetScrollBars(ui::ssBoth);
-    memReason->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
-    memReason->OnExit = [this](rtl::TObject*) { memReasonExit(); };
-    popReason = MakeReasonPopup(this, "popReason", [this](TCaptionMemo*) { memReasonExit(); }).Menu;
-    memReason->SetPopupMenu(popReason);
-    WireReasonKeys(memReason);
+    PlaceReasonBox(top + 50, 130);
 
     const int row = top + 188;
     PlaceRequestFields(row);
@@ -631,14 +621,6 @@ void TfrmODCslt::btnDiagnosisClick() {
     }
     FProvDx.CodeInactive = false;
     ShowProvDx();
-    ControlChange();
-}
-
-void TfrmODCslt::memReasonExit() {
-    const bool was = FChanging;
-    FChanging = true;
-    RewrapReason(memReason->Lines());
-    FChanging = was;
     ControlChange();
 }
 

@@ -54,7 +54,6 @@ public:
     void treServiceChange();
     void btnServiceTreeClick();
     void btnDiagnosisClick();
-    void memReasonExit();
     void cmdAcceptConsultClick();
     void cmdQuitConsultClick();
 
@@ -68,10 +67,6 @@ public:
     TQBComboBox* cboService;
     TKeyClickPanel* pnlServiceTreeButton;
     TQBTreeView* treService;
-    ui::TPanel* pnlReason;
-    ui::TLabel* lblReason;
-    TCaptionMemo* memReason;
-    ui::TPopupMenu* popReason;
     ui::TButton* btnDiagnosis;
     ui::TStaticText* servicelbl508;
 

@@ -29,6 +29,28 @@ ui::TLabel* TfrmODConsultBase::LabelAt(ui::TWinControl* Parent, const char* Name
     return label;
 }
 
+void TfrmODConsultBase::PlaceReasonBox(int Top, int Height) {
+    pnlReason = ui::Place<ui::TPanel>(this, this, "pnlReason", 8, Top, 574, Height);
+    lblReason = LabelAt(pnlReason, "lblReason", "Reason for Request", 0, 0, 260);
+    memReason = ui::Place<TCaptionMemo>(this, pnlReason, "memReason", 0, 16, 574, Height - 16);
+    memReason->SetCaption("Reason for Request");
+    memReason->SetWantTabs(true);
+    memReason->SetScrollBars(ui::ssBoth);
+    memReason->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
+    memReason->OnExit = [this](rtl::TObject*) { memReasonExit(); };
+    popReason = MakeReasonPopup(this, "popReason", [this](TCaptionMemo*) { memReasonExit(); }).Menu;
+    memReason->SetPopupMenu(popReason);
+    WireReasonKeys(memReason);
+}
+
+void TfrmODConsultBase::memReasonExit() {
+    const bool was = Changing();
+    SetChanging(true);
+    RewrapReason(memReason->Lines());
+    SetChanging(was);
+    ControlChange();
+}
+
 void TfrmODConsultBase::PlaceRequestFields(int Row) {
     gbInptOpt = ui::Place<ui::TGroupBox>(this, this, "gbInptOpt", 8, Row, 170, 60);
     gbInptOpt->SetCaption("Patient will be seen as an:");

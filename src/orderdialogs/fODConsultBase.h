@@ -12,6 +12,7 @@ namespace ui {
 class TButton;
 class TGroupBox;
 class TLabel;
+class TPanel;
 class TPopupMenu;
 class TRadioButton;
 class TWinControl;
@@ -20,6 +21,7 @@ class TWinControl;
 namespace zelt {
 
 class TCaptionEdit;
+class TCaptionMemo;
 class TQBComboBox;
 class TQBDateBox;
 
@@ -53,10 +55,19 @@ public:
     TQBComboBox* cboCategory = nullptr;
     ui::TLabel* lblEarliest = nullptr;
     TQBDateBox* calEarliest = nullptr;
+    ui::TPanel* pnlReason = nullptr;
+    ui::TLabel* lblReason = nullptr;
+    TCaptionMemo* memReason = nullptr;
+    ui::TPopupMenu* popReason = nullptr;
+
+    // Leaving the reason rewraps it to the host's line length.
+    void memReasonExit();
 
 protected:
     // A label of the dialogs' usual height.
     ui::TLabel* LabelAt(ui::TWinControl* Parent, const char* Name, const char* Caption, int X, int Y, int W = 160);
+    // The "Reason for Request" box at Top, Height pixels high, with its popup and keys.
+    void PlaceReasonBox(int Top, int Height);
     // The request fields from Row down (they take 140 pixels), in the dialogs' tab order.
     void PlaceRequestFields(int Row);
     // The inpatient urgencies of the dialog's own kind ("Inpt Cslt Urgencies", "Inpt Proc Urgencies").

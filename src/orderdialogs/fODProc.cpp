@@ -67,17 +67,7 @@ TfrmODProc::TfrmODProc(rtl::TComponent* AOwner) : TfrmODConsultBase(AOwner) {
     cboService->SetEnabled(false);
     cboService->OnChange = [this](rtl::TObject*) { cboServiceChange(); };
 
-    pnlReason = ui::Place<ui::TPanel>(this, this, "pnlReason", 8, top + 168, 574, 110);
-    lblReason = LabelAt(pnlReason, "lblReason", "Reason for Request", 0, 0, 260);
-    memReason = ui::Place<TCaptionMemo>(this, pnlReason, "memReason", 0, 16, 574, 94);
-    memReason->SetCaption("Reason for Request");
-    memReason->SetWantTabs(true);
-    memReason->SetScrollBars(ui::ssBoth);
-    memReason->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
-    memReason->OnExit = [this](rtl::TObject*) { memReasonExit(); };
-    popReason = MakeReasonPopup(this, "popReason", [this](TCaptionMemo*) { memReasonExit(); }).Menu;
-    memReason->SetPopupMenu(popReason);
-    WireReasonKeys(memReason);
+    PlaceReasonBox(top + 168, 110);
 
     const int row = top + 284;
     PlaceRequestFields(row);
@@ -306,14 +296,6 @@ void TfrmODProc::SetProvDiagPromptingMode() {
         return;
     }
     if (SetProvDxPromptingMode(FProvDx, ProcIEN() > 0 ? ProcPointer() : std::string(), controls)) ControlChange();
-}
-
-void TfrmODProc::memReasonExit() {
-    const bool was = FChanging;
-    FChanging = true;
-    RewrapReason(memReason->Lines());
-    FChanging = was;
-    ControlChange();
 }
 
 void TfrmODProc::updateService() {

@@ -38,7 +38,6 @@ public:
     // The procedure combo's change: what a user's pick of a procedure does.
     void cboProcSelect();
     void cboServiceChange();
-    void memReasonExit();
 
     const std::string& LastProcID() const { return FLastProcID; }
 
@@ -48,10 +47,6 @@ public:
     TQBComboBox* cboProc;
     ui::TLabel* lblService;
     TQBComboBox* cboService;
-    ui::TPanel* pnlReason;
-    ui::TLabel* lblReason;
-    TCaptionMemo* memReason;
-    ui::TPopupMenu* popReason;
     ui::TStaticText* servicelbl508;
 
 protected:
