@@ -188,12 +188,15 @@ void TfrmOMHTML::DocumentComplete(const std::string& URL) {
 void TfrmOMHTML::BeforeNavigate(const std::string&, bool&) { SaveState(); }
 
 void TfrmOMHTML::SaveState() {
-    if (FCurrentIndex < 0) return;
+    // A page being given its state back still holds none of its own; one that cannot be read
+    // (an error page shown in its place, an engine slow to answer) keeps what was read before.
+    if (FCurrentIndex < 0 || FRestoring) return;
+    std::vector<ui::TWebElement> elements;
+    if (!webView->ReadElements(elements)) return;
     TPageState& page = *FPageCache[static_cast<size_t>(FCurrentIndex)];
     page.FTagStates.Clear();
     page.FSubmitData.Clear();
     page.FSecretNames.clear();
-    const std::vector<ui::TWebElement> elements = webView->Elements();
     if (!IsMarkedPage(elements)) return;
     std::string selectName;
     for (const ui::TWebElement& e : elements) {
@@ -229,6 +232,12 @@ void TfrmOMHTML::RestoreState() {
     if (FCurrentIndex < 0) return;
     const TPageState& page = *FPageCache[static_cast<size_t>(FCurrentIndex)];
     if (page.FTagStates.Count() == 0) return;
+    // the engine's answers come in a loop of their own, where the user may already be leaving
+    FRestoring = true;
+    struct TRestored {
+        bool& Flag;
+        ~TRestored() { Flag = false; }
+    } restored{FRestoring};
     std::vector<ui::TWebElement> elements = webView->Elements();
     std::string selectName;
     for (ui::TWebElement& e : elements) {

@@ -87,6 +87,7 @@ private:
     rtl::TStringList FSetList;
     std::vector<std::unique_ptr<TPageState>> FPageCache;
     int FCurrentIndex = -1;
+    bool FRestoring = false;
     std::string FCurrentURL;
     TOrderDelayEvent FDelayEvent;
     rtl::TStringList FHistoryStack;

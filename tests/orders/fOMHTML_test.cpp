@@ -147,6 +147,33 @@ TEST_F(HtmlOrdering, PagesKeepTheirTicksGoingBackAndOKOrdersWhatWasChosen) {
     EXPECT_EQ(uOrderHTML, nullptr);
 }
 
+TEST_F(HtmlOrdering, APageThatCannotBeReadLeavesThePageBeforeItsTicks) {
+    bool sawError = false;
+    ui::TModalHandlerScope modal([&](ui::TCustomForm& F) {
+        auto& form = dynamic_cast<TfrmOMHTML&>(F);
+        if (!ShowsPage(form, "admission-1.html")) return ui::mrCancel;
+        if (!ClickUntilShown(form, "next", "admission-2.html")) return ui::mrCancel;
+        Script(form, "document.getElementById('VITALS').checked = true;"
+                     "document.getElementById('PULSE').value = '50'; ''");
+        // a page the host does not have: the engine shows its own error in its place
+        std::string missing = form.CurrentURL();
+        missing.replace(missing.rfind('/') + 1, std::string::npos, "admission-missing.html");
+        form.webView->Navigate(missing);
+        if (!ui::test::WaitFor([&] { return !form.webView->Busy() && !form.webView->HasDocument(); }, 60000))
+            return ui::mrCancel;
+        sawError = true;
+        // leaving the error page reads nothing, and so takes nothing from the second page
+        form.btnBack->Click();
+        if (!ShowsPage(form, "admission-1.html")) return ui::mrCancel;
+        form.btnOK->Click();
+        return ui::mrOk;
+    });
+    EXPECT_TRUE(ActivateOrderHTML("630", CurrentRelease(), FOwner.get(), 7));
+    ASSERT_TRUE(sawError);
+    EXPECT_EQ(LastList("QBWDHTM NV2SET"),
+              (Lines{"1=SOURCE\tADMIT", "2=INSTRUCT\t", "3=VITALS\t1", "4=PULSE\t50", "5=WITNESS\t<hidden>"}));
+}
+
 TEST_F(HtmlOrdering, APageWithoutTheMarkerAddsNothingAndAnotherOriginIsRefused) {
     ui::TModalHandlerScope modal([&](ui::TCustomForm& F) {
         auto& form = dynamic_cast<TfrmOMHTML&>(F);

@@ -223,14 +223,14 @@ QWidget* TWebView::CreateView(QWidget* ParentWidget) {
         if (!s || !s->Control) return;
         switch (Info.status()) {
             case QWebEngineLoadingInfo::LoadStartedStatus: s->Loading = true; break;
-            case QWebEngineLoadingInfo::LoadSucceededStatus: Guarded(s->Control, [&] { s->Control->Arrived(true); }); break;
+            case QWebEngineLoadingInfo::LoadSucceededStatus: s->Control->ArriveLater(true); break;
             case QWebEngineLoadingInfo::LoadFailedStatus:
                 // On a busy machine the engine now and then gives up on a page with no error while
                 // the page is still coming in, and says nothing more once it has come.
                 if (Info.errorDomain() == QWebEngineLoadingInfo::NoErrorDomain)
                     Guarded(s->Control, [&] { s->Control->CheckArrival(); });
                 else
-                    Guarded(s->Control, [&] { s->Control->Arrived(false); });
+                    s->Control->ArriveLater(false);
                 break;
             case QWebEngineLoadingInfo::LoadStoppedStatus: s->Loading = false; s->Expecting = false; break;
         }
@@ -316,10 +316,23 @@ void TWebView::CheckArrival() {
                                    const QString answer = Result.toString();
                                    if (!answer.startsWith(QLatin1String("complete "))) return;
                                    const bool page = !answer.endsWith(QLatin1String(" chrome-error:"));
-                                   Guarded(now->Control, [&] { now->Control->Arrived(page); });
+                                   now->Control->ArriveLater(page);
                                });
     });
     timer->start();
+}
+
+// The page is told of its arrival once the engine is back from saying so: what it then does (read
+// the page, put values back) waits on answers the engine gives only outside its own call.
+void TWebView::ArriveLater(bool Ok) {
+    if (!FState->Page) return;
+    std::weak_ptr<TWebViewState> state = FState;
+    const int generation = FState->Generation;
+    QTimer::singleShot(0, FState->Page, [state, generation, Ok] {
+        auto s = state.lock();
+        if (!s || !s->Control || !s->Page || s->Generation != generation || !s->Loading) return;
+        Guarded(s->Control, [&] { s->Control->Arrived(Ok); });
+    });
 }
 
 void TWebView::Arrived(bool Ok) {
@@ -367,20 +380,26 @@ bool TWebView::RunScript(const std::string& Script, std::string& Answer) {
 
 std::vector<TWebElement> TWebView::Elements() {
     std::vector<TWebElement> out;
+    ReadElements(out);
+    return out;
+}
+
+bool TWebView::ReadElements(std::vector<TWebElement>& Out) {
+    Out.clear();
     std::string answer;
-    if (!RunScript(WalkScript, answer)) return out;
+    if (!RunScript(WalkScript, answer)) return false;
     const QJsonArray list = QJsonDocument::fromJson(QByteArray::fromStdString(answer)).array();
-    out.reserve(static_cast<size_t>(list.size()));
+    Out.reserve(static_cast<size_t>(list.size()));
     for (const QJsonValue& item : list) {
         const QJsonObject o = item.toObject();
-        out.push_back({.Tag = FromQ(o.value(QStringLiteral("tag")).toString()),
+        Out.push_back({.Tag = FromQ(o.value(QStringLiteral("tag")).toString()),
                        .Type = FromQ(o.value(QStringLiteral("type")).toString()),
                        .Name = FromQ(o.value(QStringLiteral("name")).toString()),
                        .Value = FromQ(o.value(QStringLiteral("value")).toString()),
                        .Text = FromQ(o.value(QStringLiteral("text")).toString()),
                        .Checked = o.value(QStringLiteral("checked")).toBool()});
     }
-    return out;
+    return true;
 }
 
 bool TWebView::SetElements(const std::vector<TWebElement>& Values) {

@@ -49,6 +49,9 @@ public:
     // The form elements and META elements of the shown page in document order; empty without a
     // page, or when the engine does not answer in time.
     std::vector<TWebElement> Elements();
+    // The same, saying whether the page was read at all: false without a page or an answer in time,
+    // which an empty page's true tells apart.
+    bool ReadElements(std::vector<TWebElement>& Out);
     // Gives the elements of the shown page the ticks, choices and values of these, taken in the
     // same order as Elements gave them (the tag must match); false when the page did not take them.
     bool SetElements(const std::vector<TWebElement>& Values);
@@ -71,6 +74,7 @@ private:
     friend struct TWebViewState;
     void Load(const std::string& URL);
     void Arrived(bool Ok);
+    void ArriveLater(bool Ok);
     void CheckArrival();
     // Runs a script in the view's own world and waits for its answer (as text).
     bool RunScript(const std::string& Script, std::string& Answer);
