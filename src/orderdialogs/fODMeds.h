@@ -203,6 +203,8 @@ public:
     void ScrollToVisible(ui::TListView* List);
     void ListViewEnter(ui::TListView* List);
     void ListViewClick(ui::TListView* List);
+    // A change of either list's selection: "OK" follows what is chosen.
+    void ListSelectionChanged();
     void btnSelectClick();
     ui::TListView* ActiveMedList() const { return FActiveMedList; }
 
@@ -219,6 +221,9 @@ public:
     void lblGuidelineClick();
     void CheckFormAltDose(int DispDrug);
     void QuantityMessageCheck(int ARow);
+    // The drug message area under the supply: shown, with its icon, for a text with something to
+    // read; hidden otherwise. The fields grow and shrink by the message's height.
+    void DispOrderMessage(const std::string& AMessage);
     const std::vector<std::string>& Guideline() const { return FGuideline; }
 
     // The complex dose grid.
@@ -317,9 +322,13 @@ public:
     ui::TStaticText* lblAdminTime;
     ui::TLabel* txtNSS;
     ui::TTimer* timCheckChanges;
+    ui::TMemo* memDrugMsg;
+    ui::TImage* Image1;
 
 private:
     void FormCloseQueryMeds(bool& CanClose);
+    void MoveBottom(int By);
+    void ShowDispenseMessage(int Drug);
     void RefreshRecalculated();
     void ShowFirstDose();
     void SetFirstDoseCaption(double AdminTime, const std::string& Schedule);
@@ -411,6 +420,8 @@ private:
     ui::TListView* FActiveMedList = nullptr;
     ui::TTimer* FKeyTimer = nullptr;
     bool FChangePending = false, FFromSelf = false, FRemoveText = true;
+    bool FShrinkDrugMsg = true;  // the drug message area is collapsed
+    bool FCloseCalled = false;
 };
 
 }  // namespace zelt

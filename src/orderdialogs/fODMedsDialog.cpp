@@ -145,6 +145,7 @@ TfrmODMeds::TfrmODMeds(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     medList->OnDataHint = [this](int First, int Last) { lstAllDataHint(First, Last); };
     lstAll = medList;
     for (ui::TListView* list : {lstQuick, lstAll}) {
+        list->OnSelectItem = [this](rtl::TObject*, ui::TListItem*, bool) { ListSelectionChanged(); };
         list->SetViewStyle(ui::vsReport);
         list->SetShowColumnHeaders(false);
         list->SetReadOnly(true);
@@ -158,6 +159,10 @@ TfrmODMeds::TfrmODMeds(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
         if (!FFromSelf) FChangePending = true;
     };
     txtMed->OnExit = [this](rtl::TObject*) { txtMedExit(); };
+    // Return chooses through the default button; the box itself takes nothing of it
+    txtMed->OnKeyPress = [](rtl::TObject*, char32_t& Key) {
+        if (Key == '\r') Key = 0;
+    };
     btnSelect->OnClick = [this](rtl::TObject*) { btnSelectClick(); };
     SetupDelayedClick();
     // the type-ahead waits for a pause in the typing
@@ -166,7 +171,7 @@ TfrmODMeds::TfrmODMeds(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     FKeyTimer->SetInterval(500);
     FKeyTimer->OnTimer = [this](rtl::TObject*) { KeyTimerTick(); };
 
-    pnlFields = ui::Place<ui::TPanel>(this, this, "pnlFields", 8, 34, 584, 322);
+    pnlFields = ui::Place<ui::TPanel>(this, this, "pnlFields", 8, 34, 584, 326);
     pnlFields->SetBevelOuter(ui::bvNone);
     pnlFields->SetVisible(false);
     tabDose = ui::Place<ui::TTabControl>(this, pnlFields, "tabDose", 0, 0, 584, 22);
@@ -268,6 +273,17 @@ TfrmODMeds::TfrmODMeds(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
             if (timCheckChanges->Enabled()) UpdateRelated(false);
         };
     lblQtyMsg = LabelAt(this, pnlFields, "lblQtyMsg", "", 0, 302, 370);
+    // the drug's own message, under everything else of the fields, which grow to show it
+    Image1 = ui::Place<ui::TImage>(this, pnlFields, "Image1", 0, 326, 32, 32);
+    ui::TIcon information;
+    ui::LoadSystemIcon(information, ui::siInformation, 32);
+    Image1->Picture()->SetGraphic(&information);
+    Image1->SetVisible(false);
+    memDrugMsg = ui::Place<ui::TMemo>(this, pnlFields, "memDrugMsg", 36, 326, 548, 36);
+    memDrugMsg->SetReadOnly(true);
+    memDrugMsg->SetColor(ui::clInfoBk);
+    memDrugMsg->SetTabStop(false);
+    memDrugMsg->SetVisible(false);
     grpPickup = ui::Place<ui::TPanel>(this, pnlFields, "grpPickup", 184, 258, 186, 42);
     radPickWindow = ui::Place<ui::TRadioButton>(this, grpPickup, "radPickWindow", 4, 20, 60, 17);
     radPickWindow->SetCaption("&Window");
@@ -328,8 +344,18 @@ TfrmODMeds::TfrmODMeds(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     SetMessageHandler(UM_SHOWNSSBUILDER, [this](ui::TMessage&) { UMShowNSSBuilder(); });
     cmdAccept->OnClick = [this](rtl::TObject* Sender) { cmdAcceptClick(Sender); };
     OnCloseQuery = [this](rtl::TObject*, bool& CanClose) { FormCloseQueryMeds(CanClose); };
+    // the base's end runs once, however often the close is asked for
+    OnClose = [this, base = OnClose](rtl::TObject* Sender, ui::TCloseAction& Action) {
+        if (FCloseCalled) return;
+        FCloseCalled = true;
+        // the size kept for the next dialog is its own, without the last drug's message
+        DispOrderMessage("");
+        if (base) base(Sender, Action);
+    };
     OnShow = [this, base = OnShow](rtl::TObject* Sender) {
         if (base) base(Sender);
+        FCloseCalled = false;
+        Constraints()->SetMinHeight(Constraints()->MinHeight() + 2 * (Height() - cmdQuit->Top()));
         if (FNSSOther && FInptDlg && Upper(cboSchedule->Text()) == "OTHER")
             ui::PostMessage(Handle(), UM_SHOWNSSBUILDER, 0, 0);
     };
@@ -455,6 +481,12 @@ void TfrmODMeds::SetControlsOutpatient() {
                                                                 spnQuantity, lblQtyMsg, lblRefills, txtRefills,
                                                                 spnRefills, grpPickup, lblPriority, cboPriority})
         c->SetVisible(true);
+    // the priority follows the pick-up group, 2 pixels apart; the form widens when it does not fit
+    const int priorityLeft = grpPickup->Left() + grpPickup->Width() + 2;
+    lblPriority->SetLeft(priorityLeft);
+    cboPriority->SetLeft(priorityLeft);
+    const int over = pnlFields->Left() + priorityLeft + cboPriority->Width() - ClientWidth();
+    if (over > 0) SetClientWidth(ClientWidth() + over);
     chkDoseNow->SetVisible(false);
     lblAdminSch->SetVisible(false);
     lblAdminTime->SetVisible(false);
@@ -535,6 +567,17 @@ void TfrmODMeds::InitDialog() {
     FQOQuantity = 0;
     FQODosage.clear();
     FNSSOther = false;
+}
+
+void TfrmODMeds::MoveBottom(int By) {
+    // the order text, its message and the buttons keep their place at the bottom; the fields take
+    // the height above them, up to 4 pixels short of the order text
+    // (grown before its contents move down, shrunk after they moved up)
+    if (By > 0) SetClientHeight(ClientHeight() + By);
+    for (ui::TControl* control : std::initializer_list<ui::TControl*>{memOrder, pnlMessage, cmdAccept, cmdQuit})
+        control->SetTop(control->Top() + By);
+    pnlFields->SetHeight(memOrder->Top() - pnlFields->Top() - 4);
+    if (By < 0) SetClientHeight(ClientHeight() + By);
 }
 
 void TfrmODMeds::ShowMedSelect() {
@@ -703,6 +746,7 @@ void TfrmODMeds::ResetOnMedChange() {
     chkPtInstruct->SetChecked(false);
     memPI->SetVisible(false);
     memPI->Lines()->Clear();
+    DispOrderMessage("");
     FLastUnits.clear();
     FLastSchedule.clear();
     FLastDuration.clear();

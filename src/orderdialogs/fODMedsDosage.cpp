@@ -1,5 +1,7 @@
 // The medication dialog's Dosage tab: a dose picked or typed, a route that changes the tab's
 // caption, a schedule still to build, the guideline and the quantity the drug is dispensed in.
+#include <algorithm>
+
 #include "controls/QBCtrls.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
@@ -28,13 +30,7 @@ void TfrmODMeds::cboDosageClick() {
     const TODMedsValues v = Values();
     const int drug = rtl::StrToIntDef(ValueOf(v, 3, -1), 0);
     if (drug > 0) {
-        if (!FSuppressMsg) {
-            const std::string message = DispenseMessage(drug);
-            if (!message.empty()) {
-                memMessage->Lines()->SetText(message);
-                ShowOrderMessage(true);
-            }
-        }
+        ShowDispenseMessage(drug);
         lblQtyMsg->SetCaption(QuantityDispensed(QuantityMessage(drug)));
     }
     const std::string label = ValueOf(v, 56, -1);
@@ -147,6 +143,32 @@ void TfrmODMeds::CheckFormAltDose(int DispDrug) {
     FChanging = false;
 }
 
+void TfrmODMeds::ShowDispenseMessage(int Drug) {
+    if (!FSuppressMsg) DispOrderMessage(DispenseMessage(Drug));
+}
+
+void TfrmODMeds::DispOrderMessage(const std::string& AMessage) {
+    const bool readable = std::any_of(AMessage.begin(), AMessage.end(),
+                                      [](char c) { return static_cast<unsigned char>(c) > ' '; });
+    const int by = memDrugMsg->Height() + 2;
+    if (readable) {
+        Image1->SetVisible(true);
+        memDrugMsg->Lines()->SetText(AMessage);
+        memDrugMsg->SetVisible(true);
+        if (FShrinkDrugMsg) {
+            FShrinkDrugMsg = false;
+            MoveBottom(by);
+        }
+        return;
+    }
+    Image1->SetVisible(false);
+    memDrugMsg->SetVisible(false);
+    if (!FShrinkDrugMsg) {
+        FShrinkDrugMsg = true;
+        MoveBottom(-by);
+    }
+}
+
 void TfrmODMeds::QuantityMessageCheck(int ARow) {
     if (FInptDlg) return;
     const int drug = rtl::StrToIntDef(ValueOf(Values(), 3, ARow), 0);
@@ -154,13 +176,7 @@ void TfrmODMeds::QuantityMessageCheck(int ARow) {
         lblQtyMsg->SetCaption("");
         return;
     }
-    if (!FSuppressMsg) {
-        const std::string message = DispenseMessage(drug);
-        if (!message.empty()) {
-            memMessage->Lines()->SetText(message);
-            ShowOrderMessage(true);
-        }
-    }
+    ShowDispenseMessage(drug);
     lblQtyMsg->SetCaption(QuantityDispensed(QuantityMessage(drug)));
 }
 

@@ -494,13 +494,7 @@ void TfrmODMeds::cboXDosageClick() {
     ControlChange(cboXDosage);
     const int drug = rtl::StrToIntDef(ValueOf(Values(), 3, row), 0);
     if (drug >= 1) {
-        if (!FSuppressMsg) {
-            const std::string message = DispenseMessage(drug);
-            if (!message.empty()) {
-                memMessage->Lines()->SetText(message);
-                ShowOrderMessage(true);
-            }
-        }
+        ShowDispenseMessage(drug);
         const std::string quantity = QuantityMessage(drug);
         lblQtyMsg->SetCaption(quantity.empty() ? std::string() : ">> Quantity Dispensed: " + quantity + " <<");
     }

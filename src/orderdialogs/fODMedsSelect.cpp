@@ -8,6 +8,7 @@
 #include "controls/QBCtrls.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
+#include "foundation/uConst.h"
 #include "orderdialogs/fODMedOIFA.h"
 #include "orderdialogs/fODMeds.h"
 #include "orders/rODMeds.h"
@@ -249,6 +250,19 @@ void TfrmODMeds::ListViewClick(ui::TListView* List) {
     btnSelect->SetVisible(true);
     btnSelect->SetEnabled(true);
     ui::PostMessage(Handle(), UM_DELAYCLICK, 0, 0);
+}
+
+void TfrmODMeds::ListSelectionChanged() {
+    // the fields state's "Change" is not the lists'
+    if (btnSelect->Caption() != "OK") return;
+    ui::TListItem* quick = lstQuick->Selected();
+    const bool chosen = FOrderAction != OA_CHANGE && (lstAll->Selected() || (quick && IENOf(quick) > 0));
+    btnSelect->SetEnabled(chosen);
+    if (chosen && FRemoveText) {
+        FFromSelf = true;
+        txtMed->SetText("");
+        FFromSelf = false;
+    }
 }
 
 void TfrmODMeds::SetupDelayedClick() {

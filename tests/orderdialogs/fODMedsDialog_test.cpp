@@ -615,6 +615,51 @@ TEST_F(MedDialogTest, TheMedicationBoxsOwnKeys) {
     EXPECT_EQ(key, ui::VK_LEFT);
 }
 
+TEST_F(MedDialogTest, OKUnderTheListsFollowsWhatIsChosen) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_NEW, "");
+    Type(dialog, "lis");
+    EXPECT_FALSE(dialog->btnSelect->Enabled()) << "nothing chosen while several match";
+    Type(dialog, "ZESTO");
+    EXPECT_TRUE(dialog->btnSelect->Enabled());
+    EXPECT_EQ(dialog->txtMed->Text(), "ZESTORIL <LISINOPRIL TAB>") << "the match's own selection keeps the text";
+    // moving in the list after the match takes the typed text away: the list's item is the choice
+    ui::Word key = ui::VK_DOWN;
+    dialog->txtMed->OnKeyDown(dialog->txtMed, key, 0);
+    EXPECT_TRUE(dialog->btnSelect->Enabled());
+    EXPECT_EQ(dialog->txtMed->Text(), "");
+    dialog->lstAll->ClearSelection();
+    EXPECT_FALSE(dialog->btnSelect->Enabled());
+    // a quick order with an item
+    ASSERT_GT(dialog->lstQuick->Items()->Count(), 0);
+    dialog->lstQuick->SetItemIndex(0);
+    EXPECT_TRUE(dialog->btnSelect->Enabled());
+    delete dialog;
+    FDialog = nullptr;
+    // changing an order: choosing from the lists again is not by the select button
+    ForPatient(Ashford, NorthWard);
+    dialog = Open(OD_MEDINPT, OA_CHANGE, "X6020;1");
+    ASSERT_EQ(dialog->btnSelect->Caption(), "Change");
+    dialog->btnSelectClick();
+    ASSERT_EQ(dialog->btnSelect->Caption(), "OK");
+    ASSERT_GT(dialog->lstAll->Items()->Count(), 0);
+    dialog->lstAll->SetItemIndex(0);
+    EXPECT_FALSE(dialog->btnSelect->Enabled());
+}
+
+TEST_F(MedDialogTest, ReturnInTheMedicationBoxChoosesAndTypesNothing) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_NEW, "");
+    dialog->Show();
+    dialog->txtMed->SetFocus();
+    ASSERT_TRUE(ui::test::WaitFor([&] { return dialog->txtMed->Focused(); }));
+    Type(dialog, "ZESTO");
+    ASSERT_TRUE(dialog->btnSelect->Enabled());
+    ui::test::PressKey(dialog->txtMed, ui::VK_RETURN, 0, "\r");
+    EXPECT_TRUE(ui::test::WaitFor([&] { return dialog->btnSelect->Caption() == "Change"; })) << "the default button chose";
+    EXPECT_EQ(dialog->txtMed->Text().find('\r'), std::string::npos);
+}
+
 TEST_F(MedDialogTest, ChoosingAMedicationRunsItsChecks) {
     struct Case {
         const char* Name;
@@ -882,6 +927,62 @@ TEST_F(MedDialogTest, TheDosageTabsHandlers) {
     });
     dialog->lblGuidelineClick();
     EXPECT_EQ(title, "Restrictions/Guidelines");
+}
+
+TEST_F(MedDialogTest, TheDrugsMessageShowsUnderTheFieldsWhichGrowOnceForIt) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_QUICK, "4501");
+    dialog->Show();
+    auto pick = [&](int Line) {
+        dialog->cboDosage->SetItemIndex(Line);
+        dialog->cboDosageClick();
+        ui::Application->ProcessMessages();
+    };
+    auto fieldsEndAboveTheOrderText = [&] {
+        return dialog->pnlFields->Top() + dialog->pnlFields->Height() == dialog->memOrder->Top() - 4;
+    };
+    const int grow = dialog->memDrugMsg->Height() + 2;
+    pick(2);  // 20MG of the drug without a message
+    ASSERT_EQ(Response(*dialog, "DRUG"), "902|");
+    EXPECT_FALSE(dialog->memDrugMsg->Visible());
+    EXPECT_FALSE(dialog->Image1->Visible());
+    const int low = dialog->ClientHeight();
+    EXPECT_TRUE(fieldsEndAboveTheOrderText());
+    for (int twice = 0; twice < 2; ++twice) {
+        pick(1);  // 10MG of the scored tablet
+        ASSERT_EQ(Response(*dialog, "DRUG"), "901|");
+        EXPECT_TRUE(dialog->memDrugMsg->Visible());
+        EXPECT_TRUE(dialog->Image1->Visible());
+        EXPECT_EQ(dialog->memDrugMsg->Lines()->Text(), "Scored tablet; may be split.\r\n");
+        EXPECT_EQ(dialog->ClientHeight(), low + grow) << "grown once";
+        EXPECT_TRUE(fieldsEndAboveTheOrderText());
+        EXPECT_LE(dialog->memDrugMsg->Top() + dialog->memDrugMsg->Height(), dialog->pnlFields->Height())
+            << "the whole message in sight";
+    }
+    pick(2);
+    EXPECT_FALSE(dialog->memDrugMsg->Visible());
+    EXPECT_EQ(dialog->ClientHeight(), low);
+    // a blank message is none
+    dialog->DispOrderMessage(" \t ");
+    EXPECT_FALSE(dialog->memDrugMsg->Visible());
+    EXPECT_EQ(dialog->ClientHeight(), low);
+    // closed with a message shown, the dialog keeps its own size for the next one
+    pick(1);
+    ASSERT_EQ(dialog->ClientHeight(), low + grow);
+    dialog->Close();
+    EXPECT_EQ(dialog->ClientHeight(), low);
+}
+
+TEST_F(MedDialogTest, ShownTheDialogKeepsRoomForItsButtonsAndThePriorityFollowsThePickUp) {
+    ForPatient(Galloway, PrimaryCareBlue);
+    TfrmODMeds* dialog = Open(OD_MEDOUTPT, OA_QUICK, "4501");
+    const int before = dialog->Constraints()->MinHeight();
+    dialog->Show();
+    EXPECT_EQ(dialog->Constraints()->MinHeight(), before + 2 * (dialog->Height() - dialog->cmdQuit->Top()));
+    EXPECT_EQ(dialog->cboPriority->Left(), dialog->grpPickup->Left() + dialog->grpPickup->Width() + 2);
+    EXPECT_EQ(dialog->lblPriority->Left(), dialog->cboPriority->Left());
+    EXPECT_LE(dialog->pnlFields->Left() + dialog->cboPriority->Left() + dialog->cboPriority->Width(),
+              dialog->ClientWidth());
 }
 
 TEST_F(MedDialogTest, ALongGuidelineAndAnInstructionOfSeveralLines) {
