@@ -660,6 +660,35 @@ TEST_F(LabOrder, AnAcceptedOrderIsSavedWithItsResponses) {
     ui::Application->ProcessMessages();
 }
 
+TEST_F(LabOrder, SigningANewLabCollectOrderForTheWardTellsItChangedFromItsSavedCollectionType) {
+    struct Case {
+        const char* Collect;
+        bool Changed;
+    } cases[] = {{"LC", true}, {"WC", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Collect);
+        TfrmODLab* dialog = Open();
+        Choose(dialog, "SODIUM", "401");
+        CollectBy(dialog, c.Collect);
+        ui::TModalHandlerScope scope(KeepReport());
+        dialog->cmdAccept->Click();
+        ASSERT_TRUE(WUZQOkToSave) << testing::PrintToString(FBoxes);
+        const std::string ien = LastOrderIen();
+        ui::Application->ProcessMessages();
+        if (frmODBase) {
+            frmODBase->SetAbortOrder(true);
+            delete frmODBase;
+        }
+        auto orders = ListOf({ien + ";1^1^1^E"});
+        rtl::TStringList changed;
+        CheckForChangeFromLCtoWCOnRelease(&changed, NorthWard, orders.get());
+        EXPECT_EQ(changed.Count() > 0, c.Changed);
+        if (c.Changed) {
+            EXPECT_NE(changed.Text().find("Order   :\tSODIUM"), std::string::npos) << changed.Text();
+        }
+    }
+}
+
 TEST_F(LabOrder, QuickOrdersSetUpTheirTestSampleCollectionAndSchedule) {
     struct Case {
         const char* Quick;
