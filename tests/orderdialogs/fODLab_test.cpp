@@ -136,6 +136,33 @@ TEST_F(LabOrder, AWardPlacingOneTimeOrdersOnlyFixesHowOften) {
     EXPECT_EQ(dialog->Responses()->IValueFor("SCHEDULE", 1), "1");
 }
 
+TEST_F(LabOrder, AnOrderDelayedUntilAnEventTakesTheDefaultsAndLimitsOfTheEventsLocation) {
+    struct Case {
+        const char* Location;
+        int Expected;   // the location the definition and the limits are asked for
+        bool OneTimeOnly;
+    } cases[] = {{"13", CoronaryCare, true}, {"0", NorthWard, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Location);
+        FHost.DataStore().Execute(std::string("UPDATE release_event SET order_location = ") + c.Location +
+                                  ", order_division = 1 WHERE ien = 42");
+        const size_t before = Sent("QBWDZW32 DEF").size();
+        SetOrderEventIDOnCreate(42);
+        SetOrderEventTypeOnCreate('T');
+        TfrmODLab* dialog = Open();
+        SetOrderEventIDOnCreate(0);
+        SetOrderEventTypeOnCreate('\0');
+        const std::vector<Lines> sent = Sent("QBWDZW32 DEF");
+        ASSERT_EQ(sent.size(), before + 1);
+        EXPECT_EQ(sent.back()[0], std::to_string(c.Expected));
+        EXPECT_EQ(sent.back()[1], "1") << "the event's division";
+        EXPECT_EQ(dialog->cboFrequency->Enabled(), !c.OneTimeOnly);
+        EXPECT_EQ(Sent("QBWDZW32 MAXDAYS").back()[0], std::to_string(c.Expected));
+        dialog->SetAbortOrder(true);
+        delete dialog;
+    }
+}
+
 TEST_F(LabOrder, ChoosingATestFillsItsSampleSpecimenUrgencyAndTheOrderText) {
     TfrmODLab* dialog = Open();
     Choose(dialog, "POTASSIUM", "402");
