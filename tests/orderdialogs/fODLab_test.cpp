@@ -285,6 +285,77 @@ TEST_F(LabOrder, TheFutureTimesItemPutsThePickedDayAndTimeIntoTheListAndCancelLe
     }
 }
 
+TEST_F(LabOrder, ATypedLabCollectTimeMustBeARoutineOneOrAnotherIsPicked) {
+    struct Case {
+        const char* Typed;
+        bool Routine;
+        const char* After;   // the combo's text once the time list is left
+    } cases[] = {{"T+1@0600", true, "T+1@0600"}, {"T+1@0700", false, "T+1@1000"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        FBoxes.clear();
+        TfrmODLab* dialog = Open();
+        Choose(dialog, "SODIUM", "401");
+        int pickers = 0;
+        ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) {
+            auto& form = dynamic_cast<TfrmLabCollectTimes&>(Form);
+            ++pickers;
+            form.lstLabCollTimes->SelectByID("1000");
+            form.cmdOKClick();
+            return form.ModalResult();
+        });
+        dialog->cboCollTime->SetItemIndex(-1);
+        dialog->cboCollTime->SetText(c.Typed);
+        dialog->cboCollTimeExit();
+        EXPECT_EQ(pickers, c.Routine ? 0 : 1);
+        EXPECT_EQ(FBoxes.empty(), c.Routine);
+        if (!c.Routine) {
+            EXPECT_EQ(FBoxes, Lines{std::string("Invalid Time: ") + c.Typed + " is not a routine lab collection time."});
+        }
+        EXPECT_EQ(dialog->cboCollTime->Text(), c.After);
+        EXPECT_EQ(dialog->cboCollType->ItemID(), "LC");
+        EXPECT_EQ(dialog->Responses()->EValueFor("START", 1), c.After);
+        dialog->SetAbortOrder(true);
+        delete dialog;
+    }
+}
+
+TEST_F(LabOrder, TheLastCollectionIsRecalledForTheNextOrder) {
+    struct Case {
+        const char* Collect;
+        const char* Typed;
+        const char* Recalled;
+    } cases[] = {{"WC", "T+1@0900", "T+1@0900"}, {"LC", "T+2@0600", "T+2@06:00"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Collect);
+        TfrmODLab* first = Open();
+        Choose(first, "SODIUM", "401");
+        CollectBy(first, c.Collect);
+        if (std::string(c.Collect) == "LC") {
+            first->cboCollTime->SetItemIndex(-1);
+            first->cboCollTime->SetText(c.Typed);
+        } else {
+            first->calCollTime->SetText(c.Typed);
+        }
+        first->ControlChange();
+        ui::TModalHandlerScope scope(KeepReport());
+        first->cmdAccept->Click();
+        ASSERT_TRUE(WUZQOkToSave) << testing::PrintToString(FBoxes);
+        ui::Application->ProcessMessages();
+        if (frmODBase) {
+            frmODBase->SetAbortOrder(true);
+            delete frmODBase;
+        }
+        TfrmODLab* next = Open();
+        Choose(next, "POTASSIUM", "402");
+        CollectBy(next, c.Collect);
+        const std::string shown = std::string(c.Collect) == "LC" ? next->cboCollTime->Text() : next->calCollTime->Text();
+        EXPECT_EQ(shown, c.Recalled);
+        next->SetAbortOrder(true);
+        delete next;
+    }
+}
+
 TEST_F(LabOrder, AUniqueSampleIsShownFixedWithItsInstructions) {
     TfrmODLab* dialog = Open();
     Choose(dialog, "COMPLETE BLOOD COUNT", "405");
