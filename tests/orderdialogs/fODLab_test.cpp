@@ -556,6 +556,20 @@ TEST_F(LabOrder, EveryValidationMessageInItsPlace) {
              D->calCollTime->SetText("T");
          },
          ""},
+        {"immediate collect for a sample the laboratory does not collect",
+         [](TfrmODLab* D) {
+             Choose(D, "GLUCOSE", "403");
+             CollectBy(D, "I");
+             fODLab::ALabTest->ChangeCollSamp(2);
+         },
+         "Immediate collect is not available for this test/sample\r\nCollection Type is required."},
+        {"an immediate time outside the laboratory's hours",
+         [](TfrmODLab* D) {
+             Choose(D, "SODIUM", "401");
+             CollectBy(D, "I");
+             D->txtImmedColl->SetText("T+1@0300");
+         },
+         "Immediate collection is not available at that time."},
         {"no schedule",
          [](TfrmODLab* D) {
              Choose(D, "SODIUM", "401");
@@ -589,6 +603,37 @@ TEST_F(LabOrder, EveryValidationMessageInItsPlace) {
         TfrmODLab* dialog = Open();
         c.Set(dialog);
         FReport.clear();
+        ui::TModalHandlerScope scope(KeepReport());
+        EXPECT_EQ(Errors(dialog), c.Expected);
+        dialog->SetAbortOrder(true);
+        delete dialog;
+    }
+}
+
+TEST_F(LabOrder, ATypedLabCollectTimeIsCheckedByWhereThePatientIs) {
+    struct Case {
+        const char* Patient;
+        int Location;
+        const char* Typed;
+        std::string Expected;
+    } cases[] = {
+        {Jessup, NorthWard, "T+6@0600", "A lab collection cannot be ordered more than 5 days in advance"},
+        {Jessup, 24, "T+6@0600", ""},   // a location that sets no limit: seven days
+        {Jessup, 24, "T+10@0600", "A lab collection cannot be ordered more than 7 days in advance"},
+        {"100002", BlueClinic, "T+1@0900", ""},   // an outpatient: the site's routine times
+        {"100002", BlueClinic, "T+1@0700", "T+1@0700 is not a routine lab collection time."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Patient) + " " + c.Typed);
+        SelectPatient(c.Patient);
+        Encounter->SetProvider(1201);
+        Encounter->SetLocation(c.Location);
+        TfrmODLab* dialog = Open();
+        Choose(dialog, "SODIUM", "401");
+        CollectBy(dialog, "LC");
+        dialog->cboCollTime->SetItemIndex(-1);
+        dialog->cboCollTime->SetText(c.Typed);
+        dialog->ControlChange();
         ui::TModalHandlerScope scope(KeepReport());
         EXPECT_EQ(Errors(dialog), c.Expected);
         dialog->SetAbortOrder(true);
