@@ -230,6 +230,7 @@ private:
     void SelectCollType(const std::string& Code);
     void LoadRequiredComment(int CmtType);
     void DisableCommentPanels();
+    void KeepTypedComment();
     void GetAllCollSamples();
     void GetAllSpecimens();
     void TakeSampleResponse(bool QuickOrder);

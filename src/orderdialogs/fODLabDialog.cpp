@@ -516,8 +516,19 @@ void TfrmODLab::cboCollSampChange() {
     SetComboEnabled(cboSpecimen, lblSpecimen, specimenlbl508, ALabTest->ObtainSpecimen());
     if (ALabTest->ObtainComment()) LoadRequiredComment(CommentTypeIndex(ALabTest->CurReqComment));
     else DisableCommentPanels();
-    if (!FChanging) ShowWardComments(false);
+    if (!FChanging) {
+        ShowWardComments(false);
+        KeepTypedComment();
+    }
     ControlChange();
+}
+
+void TfrmODLab::KeepTypedComment() {
+    // a new sample clears the test's comment lines: what the panel still shows is what is sent
+    if (pnlOrderComment->Visible() && !txtOrderComment->Text().empty()) txtOrderCommentExit();
+    if (pnlAntiCoagulation->Visible() && !txtAntiCoagulant->Text().empty()) txtAntiCoagulantExit();
+    if (pnlUrineVolume->Visible() && !txtUrineVolume->Text().empty()) txtUrineVolumeExit();
+    if (pnlDoseDraw->Visible() && (!txtDoseTime->Text().empty() || !txtDrawTime->Text().empty())) txtDoseDrawExit();
 }
 
 void TfrmODLab::cboCollSampMouseClick() {

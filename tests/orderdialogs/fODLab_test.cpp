@@ -436,6 +436,30 @@ TEST_F(LabOrder, EachCommentFieldWritesItsLinesAndThePeakTroughChoiceReadsWithou
     }
 }
 
+TEST_F(LabOrder, AnotherSampleKeepsTheCommentTheUserTypedForTheTest) {
+    FHost.On("QBWU HASKEY", [](const devserver::Request& r) {
+        return devserver::Reply::Text(r.Params.at(0).Value == "ZWLAB" ? "1" : "0");
+    });
+    TfrmODLab* dialog = Open();
+    Choose(dialog, "DIGOXIN", "410");
+    ASSERT_TRUE(dialog->pnlDoseDraw->Visible());
+    dialog->txtDoseTime->SetText("T@0800");
+    dialog->txtDoseDrawExit();
+    const std::string typed = dialog->Responses()->EValueFor("COMMENT", 1);
+    ASSERT_NE(typed.find("~Last dose: "), std::string::npos);
+    ui::TModalHandlerScope scope([](ui::TCustomForm& Form) {
+        auto& form = dynamic_cast<TfrmODLabOthCollSamp&>(Form);
+        form.cboOtherCollSamp->SelectByIEN(1);
+        form.cmdOKClick();
+        return form.ModalResult();
+    });
+    dialog->cboCollSamp->SelectByID("0");
+    dialog->cboCollSampMouseClick();
+    ASSERT_EQ(dialog->cboCollSamp->ItemID(), "1");
+    EXPECT_TRUE(dialog->pnlDoseDraw->Visible()) << "the test's own comment";
+    EXPECT_EQ(dialog->Responses()->EValueFor("COMMENT", 1), typed) << "the dose time shown is the one sent";
+}
+
 TEST_F(LabOrder, AnOtherSampleIsPickedAndPutFirst) {
     FHost.On("QBWU HASKEY", [](const devserver::Request& r) {
         return devserver::Reply::Text(r.Params.at(0).Value == "ZWLAB" ? "1" : "0");
