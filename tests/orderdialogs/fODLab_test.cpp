@@ -56,10 +56,11 @@ protected:
         fODLab::ServerVars = {};
     }
 
-    TfrmODLab* Open(int Action = OA_NEW, const std::string& ID = "") {
+    TfrmODLab* Open(int Action = OA_NEW, const std::string& ID = "", const std::string& KeyVariables = "") {
         SetOrderFormIDOnCreate(OD_LAB);
         auto* dialog = new TfrmODLab(ui::Application);
         SetOrderFormIDOnCreate(0);
+        dialog->SetKeyVariables(KeyVariables);
         dialog->SetDisplayGroup(LabGroup);
         dialog->SetDialogIEN(LabDialog);
         dialog->SetupDialog(Action, ID);
@@ -161,6 +162,20 @@ TEST_F(LabOrder, AnOrderDelayedUntilAnEventTakesTheDefaultsAndLimitsOfTheEventsL
         dialog->SetAbortOrder(true);
         delete dialog;
     }
+}
+
+TEST_F(LabOrder, TheKeyVariablesChooseTheCollectionTypeDateScheduleAndUrgency) {
+    // collection type ^ sample ^ specimen ^ date ^ urgency ^ schedule name
+    TfrmODLab* dialog = Open(OA_NEW, "", "WC^2^^T+1@0900^10^DAILY");
+    EXPECT_EQ(dialog->cboCollType->ItemID(), "WC");
+    EXPECT_EQ(dialog->cboFrequency->ItemID(), "2");
+    EXPECT_TRUE(dialog->txtDays->Enabled()) << "a continuous schedule asks how long";
+    Choose(dialog, "POTASSIUM", "402");
+    EXPECT_EQ(dialog->cboCollSamp->ItemID(), "2") << "the key's sample";
+    EXPECT_EQ(dialog->cboUrgency->ItemID(), "10") << "the key's urgency";
+    EXPECT_EQ(dialog->cboCollType->ItemID(), "WC");
+    EXPECT_EQ(dialog->calCollTime->Text(), "T+1@0900") << "the key's date";
+    EXPECT_EQ(dialog->Responses()->IValueFor("SCHEDULE", 1), "2");
 }
 
 TEST_F(LabOrder, ChoosingATestFillsItsSampleSpecimenUrgencyAndTheOrderText) {
