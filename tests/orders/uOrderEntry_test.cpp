@@ -190,7 +190,7 @@ TEST_F(OrderEntry, TheLauncherOpensOnlyTheDialogsItKnows) {
         const char* caption;
     };
     for (const Case& c : {Case{OD_MISC, "Patient Care Order"}, Case{OD_TEXTONLY, "Text Only Order"},
-                          Case{OD_AUTOACK, "Auto-Accept Order"}, Case{OD_LAB, ""}, Case{0, ""}}) {
+                          Case{OD_AUTOACK, "Auto-Accept Order"}, Case{OD_VITALS, ""}, Case{0, ""}}) {
         SCOPED_TRACE(c.form);
         TfrmODBase* dialog = CreateOrderDialog(FOwner.get(), c.form, CurrentRelease());
         if (!*c.caption) {
@@ -208,15 +208,15 @@ TEST_F(OrderEntry, TheLauncherOpensOnlyTheDialogsItKnows) {
 }
 
 TEST_F(OrderEntry, ADialogAnotherAreaRegistersForAFormIdOpensThroughTheLauncher) {
-    ASSERT_EQ(CreateOrderDialog(FOwner.get(), OD_LAB, CurrentRelease()), nullptr);
-    RegisterOrderDialog(OD_LAB, [](rtl::TComponent* Owner) -> TfrmODBase* {
+    ASSERT_EQ(CreateOrderDialog(FOwner.get(), OD_VITALS, CurrentRelease()), nullptr);
+    RegisterOrderDialog(OD_VITALS, [](rtl::TComponent* Owner) -> TfrmODBase* {
         return std::make_unique<TfrmODText>(Owner).release();
     });
-    rtl::TScopeExit unregister([] { RegisterOrderDialog(OD_LAB, nullptr); });
-    TfrmODBase* dialog = CreateOrderDialog(FOwner.get(), OD_LAB, CurrentRelease());
+    rtl::TScopeExit unregister([] { RegisterOrderDialog(OD_VITALS, nullptr); });
+    TfrmODBase* dialog = CreateOrderDialog(FOwner.get(), OD_VITALS, CurrentRelease());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->Caption(), "Text Only Order");
-    EXPECT_EQ(dialog->DlgFormID(), OD_LAB) << "the dialog is made for the form id it was asked for";
+    EXPECT_EQ(dialog->DlgFormID(), OD_VITALS) << "the dialog is made for the form id it was asked for";
     EXPECT_EQ(uOrderDialog, dialog);
     dialog->SetAbortOrder(true);
     delete dialog;
