@@ -1,5 +1,8 @@
 #include "AllergyFixture.h"
 
+#include "orderdialogs/fKUVAllgy.h"
+#include "orderdialogs/rODAllergy.h"
+
 namespace zelt::test {
 
 AllergyTest::AllergyTest() {
@@ -7,7 +10,12 @@ AllergyTest::AllergyTest() {
     FHost.DataStore().LoadFixture("demo_cover");
     FHost.DataStore().LoadFixture("demo_allergies");
     SelectPatient(Ashford);
+    // as the program does at start-up; the answers are the session's, asked afresh in each test
+    RegisterAllergyEntry();
+    ResetAllergySessionAnswers();
 }
+
+AllergyTest::~AllergyTest() { ResetAllergySessionAnswers(); }
 
 std::vector<std::pair<std::string, std::string>> AllergyTest::SavedList() const {
     std::vector<std::pair<std::string, std::string>> list;

@@ -19,6 +19,7 @@ inline constexpr int64_t AshfordLatex = 9202;
 class AllergyTest : public OrdersTest {
 protected:
     AllergyTest();
+    ~AllergyTest() override;
 
     // The list of the last "QBWDAL32 SAVE ALLERGY", in the order sent.
     std::vector<std::pair<std::string, std::string>> SavedList() const;
