@@ -100,6 +100,7 @@ TfrmAllgyFind::TfrmAllgyFind(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) 
     lblDetail = ui::Place<ui::TLabel>(this, this, "lblDetail", 8, 8, 424, 15);
     lblDetail->SetCaption("Enter causative agent for Allergy or Adverse Drug Reaction:");
     lblSearchCaption = ui::Place<ui::TLabel>(this, this, "lblSearchCaption", 8, 26, 424, 44);
+    lblSearchCaption->SetAutoSize(false);
     lblSearchCaption->SetWordWrap(true);
     lblSearchCaption->SetCaption(
         "(Enter the FIRST FEW LETTERS of the causative agent (minimum of 3) to allow for a comprehensive search. Only "
@@ -169,6 +170,7 @@ void TfrmAllgyFind::SetStatus(const std::string& Text) {
 }
 
 void TfrmAllgyFind::txtSearchChange(rtl::TObject*) {
+    cmdOK->SetDefault(false);
     cmdSearch->SetDefault(true);
     cmdOK->SetEnabled(false);
 }
@@ -256,6 +258,7 @@ void TfrmAllgyFind::cmdSearchClick(rtl::TObject*) {
         lblSelect->SetVisible(false);
         if (txtSearch->CanFocus()) txtSearch->SetFocus();
         txtSearch->SelectAll();
+        cmdOK->SetDefault(false);
         cmdSearch->SetDefault(true);
         stsFound->SetSimpleText("No matching items were found.");
         if (ScreenReader()) tvAgent->SetCaption(NoSearchItems);
@@ -269,6 +272,7 @@ void TfrmAllgyFind::cmdSearchClick(rtl::TObject*) {
     if (ScreenReader()) tvAgent->SetCaption("");
     if (tvAgent->CanFocus()) tvAgent->SetFocus();
     cmdOK->SetEnabled(true);
+    cmdSearch->SetDefault(false);
     cmdOK->SetDefault(true);
     stsFound->SetSimpleText("Select from the matching entries on the list, or search again.");
     stsFound->SetTabStop(ScreenReader());

@@ -106,7 +106,7 @@ TfrmKUVAllergy::TfrmKUVAllergy(rtl::TComponent* AOwner) : TfrmOMAction(AOwner) {
     SetCaption("Enter Allergy or Adverse Reaction");
     SetBorderStyle(ui::bsDialog);
     SetPosition(ui::poScreenCenter);
-    SetClientSize(600, 470);
+    SetClientSize(600, 500);
     auto label = [this](ui::TWinControl* Parent, const char* Name, const char* Caption, int X, int Y, int W = 160) {
         auto* l = ui::Place<ui::TLabel>(this, Parent, Name, X, Y, W, 15);
         l->SetCaption(Caption);
@@ -119,7 +119,7 @@ TfrmKUVAllergy::TfrmKUVAllergy(rtl::TComponent* AOwner) : TfrmOMAction(AOwner) {
     cboAllergyType->SetPieces("2");
     cboAllergyType->SetVisible(false);
     cboAllergyType->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
-    pgAllergy = ui::Place<ui::TPageControl>(this, this, "pgAllergy", 4, 4, 592, 426);
+    pgAllergy = ui::Place<ui::TPageControl>(this, this, "pgAllergy", 4, 4, 592, 456);
     tabGeneral = rtl::Create<ui::TTabSheet>(this);
     tabGeneral->SetName("tabGeneral");
     tabGeneral->SetPageControl(pgAllergy);
@@ -290,6 +290,7 @@ TfrmKUVAllergy::TfrmKUVAllergy(rtl::TComponent* AOwner) : TfrmOMAction(AOwner) {
     ckEnteredInError->SetVisible(false);
     ckEnteredInError->OnClick = [this](rtl::TObject* Sender) { ControlChange(Sender); };
     lblEnteredInError = label(e, "lblEnteredInError", "", 8, 32, 560);
+    lblEnteredInError->SetAutoSize(false);
     lblEnteredInError->SetWordWrap(true);
     lblErrCmts = label(e, "lblErrCmts", "Comments (optional):", 8, 72, 200);
     memErrCmts = ui::Place<TCaptionRichEdit>(this, e, "memErrCmts", 8, 88, 560, 120);
@@ -302,11 +303,11 @@ TfrmKUVAllergy::TfrmKUVAllergy(rtl::TComponent* AOwner) : TfrmOMAction(AOwner) {
     };
     lblErrCmts->SetFocusControl(memErrCmts);
 
-    cmdOK = ui::Place<ui::TButton>(this, this, "cmdOK", 440, 438, 75, 25);
+    cmdOK = ui::Place<ui::TButton>(this, this, "cmdOK", 440, 468, 75, 25);
     cmdOK->SetCaption("&OK");
     cmdOK->SetTabOrder(1);
     cmdOK->OnClick = [this](rtl::TObject* Sender) { cmdOKClick(Sender); };
-    cmdCancel = ui::Place<ui::TButton>(this, this, "cmdCancel", 521, 438, 75, 25);
+    cmdCancel = ui::Place<ui::TButton>(this, this, "cmdCancel", 521, 468, 75, 25);
     cmdCancel->SetCaption("&Cancel");
     cmdCancel->SetCancel(true);
     cmdCancel->SetTabOrder(2);
@@ -698,6 +699,8 @@ std::string TfrmKUVAllergy::ValidateMessages() {
 }
 
 void TfrmKUVAllergy::cmdOKClick(rtl::TObject*) {
+    // the entry as the controls now hold it: a mode whose page was set up quietly has had no change
+    ControlChange(this);
     const std::string messages = ValidateMessages();
     if (!messages.empty()) {
         InfoBox(std::string(CannotSave) + "\r\n\r\n" + messages, CannotSaveCaption, ui::MB_OK | ui::MB_ICONWARNING);

@@ -36,6 +36,7 @@ TfrmKUVFreeTextMsg::TfrmKUVFreeTextMsg(rtl::TComponent* AOwner) : TfrmBase508For
     SetPosition(ui::poScreenCenter);
     SetClientSize(470, 330);
     lblText = ui::Place<ui::TLabel>(this, this, "lblText", 8, 8, 454, 120);
+    lblText->SetAutoSize(false);
     lblText->SetWordWrap(true);
     lblComments = ui::Place<ui::TLabel>(this, this, "lblComments", 8, 134, 200, 15);
     lblComments->SetCaption("Comments (optional):");

@@ -320,7 +320,6 @@ TEST_F(AllergyEntry, EnteredInErrorAsksAndOnlyYesSaves) {
         EXPECT_EQ(d.lblEnteredInError->Caption(), "Clicking 'OK' will mark LATEX as 'Entered in Error'.");
         EXPECT_EQ(d.ValidateMessages(), "") << "nothing is checked";
         d.memErrCmts->Lines()->Add("Wrong patient.");
-        d.ControlChange(&d);
         FBoxAnswer = c.Answer;
         d.cmdOKClick(&d);
         ui::Application->ProcessMessages();
@@ -329,6 +328,8 @@ TEST_F(AllergyEntry, EnteredInErrorAsksAndOnlyYesSaves) {
         EXPECT_EQ(Value("SELECT COUNT(*) FROM allergy WHERE ien = 9202"), c.Left);
     }
     EXPECT_EQ(CountOf("QBWDAL32 SAVE ALLERGY"), 1u);
+    EXPECT_EQ(SavedUnder("\"KJYZERR\""), "YES") << "the mark is sent though no control changed";
+    EXPECT_EQ(SavedUnder("\"KJYZERRBY\""), "1201");
     EXPECT_EQ(SavedUnder("\"KJYZERRCMTS\",1"), "Wrong patient.");
 }
 
