@@ -97,6 +97,9 @@ TEST_F(AllergyEntry, AddingTakesTheAgentFromTheLookupAndSavesIt) {
     EXPECT_FALSE(d.tabEnteredInError->TabVisible());
     EXPECT_EQ(d.cboOriginator->ItemIEN(), 1201);
     EXPECT_GT(d.calOriginated->WQDateTime(), 0);
+    EXPECT_FALSE(d.cboOriginator->Enabled()) << "shown, not chosen";
+    EXPECT_FALSE(d.calOriginated->Enabled());
+    EXPECT_FALSE(d.ckChartMarked->Visible());
     EXPECT_EQ(ui::Application->HintHidePause(), 15000);
     EXPECT_EQ(AllergyEntryNewRec()->CausativeAgent, "CODEINE^104;KJYU(120.82,");
     d.grpObsHist->SetItemIndex(1);
@@ -111,6 +114,19 @@ TEST_F(AllergyEntry, AddingTakesTheAgentFromTheLookupAndSavesIt) {
     EXPECT_EQ(Value("SELECT nature || '|' || observed || '|' || reactions FROM allergy WHERE dfn = 100001 AND allergen = 'CODEINE'"),
               "P|h|NAUSEA");
     EXPECT_TRUE(FBoxes.empty()) << FBoxes.front();
+}
+
+TEST_F(AllergyEntry, CommentsAreRewrappedWhenTheBoxIsLeft) {
+    TfrmKUVAllergy& d = CodeineReady();
+    const std::string longLine =
+        "Developed nausea and vomiting within an hour of the first dose, settled after the drug was stopped.";
+    d.memComments->Lines()->Add(longLine);
+    ASSERT_TRUE(d.memComments->OnExit);
+    d.memComments->OnExit(d.memComments);
+    const Lines wrapped = LinesOf(*d.memComments->Lines());
+    ASSERT_GT(wrapped.size(), 1u);
+    for (const std::string& line : wrapped) EXPECT_LE(line.size(), 74u) << line;
+    EXPECT_EQ(LinesOf(AllergyEntryNewRec()->NewComments), wrapped);
 }
 
 TEST_F(AllergyEntry, ASecondDialogIsRefused) {
