@@ -10,6 +10,7 @@
 #include "documents/rDNX.h"
 #include "encounter/fEncnt.h"
 #include "encounter/uVOK.h"
+#include "orderdialogs/fKUVAllgy.h"
 #include "orders/fOrderDialogs.h"
 #include "orders/rODBase.h"
 #include "orders/rOrders.h"
@@ -37,6 +38,8 @@ void InstallChartAreas() {
     SetSaveDefaultPrinter(&SaveDefaultPrinter);
     // order entry's dialogs and the look-up the template expansion asks of orders
     RegisterOrdersDialogs();
+    // allergy entry for the cover sheet and the order menus
+    RegisterAllergyEntry();
     SetDisplayGroupLookup(&DisplayGroupByName);
     // the encounter's sign checks stop asking once the main window is closing
     SetVOKFrameClosingSeam([] {

@@ -542,6 +542,7 @@ bool ActiveOrdering() { return uOrderDialog != nullptr || OrderMenuWindowsActive
 
 bool CloseOrdering() {
     if (!CloseOrderSetWindow()) return false;
+    if (OrderAllergyEntry.CloseAllergyEntry && !OrderAllergyEntry.CloseAllergyEntry()) return false;
     if (uOrderDialog) {
         TfrmODBase* dialog = uOrderDialog;
         dialog->Close();

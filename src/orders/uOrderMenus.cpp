@@ -23,6 +23,7 @@ TfrmOMNavA* uOrderMenu = nullptr;
 TfrmOMSet* uOrderSet = nullptr;
 TfrmOMAction* uOrderAction = nullptr;
 TfrmOMHTML* uOrderHTML = nullptr;
+TOrderAllergyEntry OrderAllergyEntry;
 
 namespace {
 
@@ -168,8 +169,8 @@ bool ActivateAction(const std::string& AnID, rtl::TComponent* AnOwner, int ARefN
     const int form = FormIDForDialog(dialog);
     TfrmOMAction* action = nullptr;
     switch (form) {
-        // allergy entry comes with the allergies
-        case FormAllergies: return false;
+        case FormAllergies:
+            return OrderAllergyEntry.EnterNewAllergy && OrderAllergyEntry.EnterNewAllergy(OwnerOr(AnOwner), ARefNum);
         case FormHTML: action = new TfrmOMHTML(OwnerOr(AnOwner)); break;
         case FormAction: action = new TfrmOMAction(OwnerOr(AnOwner)); break;
         default: return false;

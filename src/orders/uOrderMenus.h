@@ -2,6 +2,8 @@
 // (also for a list of items chosen on a menu) and the menu action, one of each at a time.
 #pragma once
 
+#include <functional>
+
 #include <string>
 
 #include "orders/rOrders.h"
@@ -31,6 +33,15 @@ bool ActivateOrderHTML(const std::string& AnID, const TOrderDelayEvent& AnEvent,
 // ordering (its result run as an order set, as ActivateOrderHTML does), 999999 an action form;
 // any other gives false.
 bool ActivateAction(const std::string& AnID, rtl::TComponent* AnOwner, int ARefNum);
+
+// Where the allergy entry puts what the order menus open for form 1105 and what closing ordering
+// closes; empty ones are a program without allergy entry.
+struct TOrderAllergyEntry {
+    std::function<bool(rtl::TComponent* AnOwner, int ARefNum)> EnterNewAllergy;
+    // false while the entry window stays open (the user kept it)
+    std::function<bool()> CloseAllergyEntry;
+};
+extern TOrderAllergyEntry OrderAllergyEntry;
 
 void DestroyingOrderMenu();
 void DestroyingOrderSet();

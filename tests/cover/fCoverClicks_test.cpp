@@ -7,6 +7,8 @@
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsMenus.h"
 #include "foundation/QZUtils.h"
+#include "orderdialogs/fKUVAllgy.h"
+#include "orderdialogs/rODAllergy.h"
 #include "platform/ui/Menus.h"
 #include "session/uCore.h"
 
@@ -166,6 +168,42 @@ TEST_F(CoverClicks, TheAllergyMenuOffersNoKnownAllergiesForOneUnassessedLine) {
     EXPECT_FALSE(FPage->popNKA->Enabled());
     EXPECT_TRUE(FPage->popEnteredInError->Enabled());
     CoverAllergyEntry = {};
+}
+
+// The entry's own hooks over the host's allergy data: the no-known-allergies item records the
+// assessment and the list then shows it; marking in error waits for a clinical user.
+TEST_F(CoverClicks, TheAllergyEntrysHooksEnableThePopupFromTheHostsAnswers) {
+    FHost.DataStore().LoadFixture("demo_allergies");
+    ResetAllergySessionAnswers();
+    RegisterAllergyEntry();
+    SelectPatient(Myra);
+    FPage->ClearPtData();
+    FPage->DisplayPage();
+    TQBListBox* allergies = FPage->ListOfID(20);
+    ASSERT_EQ(allergies->PopupMenu(), FPage->popMenuAllergies);
+    FPage->popMenuAllergiesPopup(nullptr);
+    EXPECT_TRUE(FPage->popNKA->Enabled());
+    FPage->popNKA->Click();
+    EXPECT_EQ(FBoxes, std::vector<std::string>{"No Known Allergies: Patient's record has been updated."});
+    ASSERT_EQ(allergies->Items()->Count(), 1);
+    EXPECT_EQ(Piece((*allergies->Items())[0], '^', 2), "No Known Allergies");
+    FPage->popMenuAllergiesPopup(nullptr);
+    EXPECT_FALSE(FPage->popNKA->Enabled()) << "recorded already";
+
+    SelectPatient(Ashford);
+    FPage->ClearPtData();
+    FPage->DisplayPage();
+    allergies = FPage->ListOfID(20);
+    ASSERT_GT(allergies->Items()->Count(), 0);
+    allergies->SetItemIndex(0);
+    FPage->popMenuAllergiesPopup(nullptr);
+    EXPECT_TRUE(FPage->popEnteredInError->Enabled()) << "TALLIS may retract allergies";
+    ResetAllergySessionAnswers();
+    FHost.DataStore().Execute("DELETE FROM allergy_clinical_user");
+    FPage->popMenuAllergiesPopup(nullptr);
+    EXPECT_FALSE(FPage->popEnteredInError->Enabled());
+    CoverAllergyEntry = {};
+    ResetAllergySessionAnswers();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "chart/uNotifyApps.h"
 #include "frame/fFrame.h"
 #include "frame/uChartAreas.h"
+#include "orderdialogs/rODAllergy.h"
 #include "platform/shell/ProgramInfo.h"
 #include "session/uCore.h"
 #include "surgery/rSurgery.h"
@@ -17,6 +18,7 @@ void ResetSessionState() {
     ResetTimeoutState();
     ResetAppNotification();
     ResetShowSurgeryTab();
+    ResetAllergySessionAnswers();
     SetSelectPatient({});
     SetReviewChanges({});
     rtl::SetCommandLine(std::vector<std::string>{"zelt"});
