@@ -92,6 +92,9 @@ void RegisterMedsProcedures(RpcTable& table, const HostOptions& options = {});
 // Laboratory ordering: the lab dialog's definition, tests, samples and specimens, the locations'
 // limits and collection times, immediate collection and the lab collect to ward collect checks.
 void RegisterLabOrderingProcedures(RpcTable& table, const HostOptions& options = {});
+// Graphing: settings, sizes, date ranges, the patients' graph types, items and data, the fast
+// cache, drug classes, taxonomies, test specifications, views and details.
+void RegisterGraphProcedures(RpcTable& table, const HostOptions& options = {});
 
 // Reverses the client's sign-on scrambler with the shared pad; nothing when the text cannot be a
 // scrambled text.
