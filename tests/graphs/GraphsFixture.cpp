@@ -6,7 +6,17 @@
 
 namespace zelt::test {
 
-GraphsTest::GraphsTest(const std::string& Codes, bool WithGraphs) {
+GraphsTest::GraphsTest(const std::string& Codes, bool WithGraphs)
+    : FBoxScope([this](const ui::TMessageBoxRequest& Request) {
+          FBoxes.push_back(Request.Caption + ": " + Request.Text);
+          if (!FBoxAnswers.empty()) {
+              ui::TModalResult answer = FBoxAnswers.front();
+              FBoxAnswers.pop_front();
+              return answer;
+          }
+          return Request.DefaultButton != ui::mrNone ? Request.DefaultButton : Request.Buttons.front();
+      }) {
+    FOldBeep = ui::SetBeepHandler([this] { ++FBeeps; });
     for (const char* fixture : {"demo", "demo_labs", "demo_encounter", "demo_cover"}) FHost.DataStore().LoadFixture(fixture);
     if (WithGraphs) FHost.DataStore().LoadFixture("demo_graphs");
     SetCallLayerScreen({.InfoBox = [this](const std::string& text, const std::string& caption, unsigned) {
@@ -21,6 +31,7 @@ GraphsTest::GraphsTest(const std::string& Codes, bool WithGraphs) {
 }
 
 GraphsTest::~GraphsTest() {
+    ui::SetBeepHandler(std::move(FOldBeep));
     FinalizeCallLayer();
     SetCallLayerScreen({});
 }

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "devserver/server/CallLog.h"
+#include "platform/ui/Dialogs.h"
 #include "support/host/TestHost.h"
 
 namespace zelt::test {
@@ -31,9 +34,14 @@ protected:
 
     devserver::TestHost FHost;
     std::vector<std::string> FServerErrors;
+    std::vector<std::string> FBoxes;            // "caption: text" of every message box
+    std::deque<ui::TModalResult> FBoxAnswers;   // answered in turn; then the default button
+    int FBeeps = 0;
 
 private:
     size_t FFirst = 0;
+    ui::TMessageBoxHandlerScope FBoxScope;
+    std::function<void()> FOldBeep;
 };
 
 }  // namespace zelt::test
