@@ -302,3 +302,24 @@ TEST_F(UnconfiguredGraphSettings, TheOptionsEntrySaysGraphingIsNotConfigured) {
 
 }  // namespace
 }  // namespace zelt::test
+
+namespace zelt::test {
+namespace {
+
+TEST_F(GraphSettings, KeysInTheShownDialogCheckSources) {
+    auto setting = GraphSettingsInit(GetCurrentSetting());
+    auto form = rtl::CreateUnique<TfrmGraphSettings>(nullptr);
+    form->Fill(*setting, nullptr, GraphDefaultsOnly);
+    form->Show();
+    form->lstSources->SetFocus();
+    ui::test::PressKeyInWindow(form.get(), ui::VK_DOWN);
+    EXPECT_EQ(form->lstSources->ItemIndex(), 0);
+    ui::test::PressKeyInWindow(form.get(), ui::VK_SPACE, 0, " ");
+    EXPECT_TRUE(form->lstSources->Checked(0));
+    ui::test::PressKeyInWindow(form.get(), ui::VK_SPACE, 0, " ");
+    EXPECT_FALSE(form->lstSources->Checked(0));
+    form->Hide();
+}
+
+}  // namespace
+}  // namespace zelt::test
