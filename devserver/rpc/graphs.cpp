@@ -416,8 +416,10 @@ Reply TestSpecs(const Request&, Session&, Store& store) {
 
 // ---- views
 
+// Counted in characters, as the client counts them.
 bool AcceptableViewName(const std::string& name) {
-    return name.size() >= 3 && name.size() <= 30 && name.find_first_of("^|~") == std::string::npos;
+    const auto characters = std::count_if(name.begin(), name.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    return characters >= 3 && characters <= 30 && name.find_first_of("^|~") == std::string::npos;
 }
 
 std::string ItemName(Store& store, const std::vector<GraphType>& types, const std::string& typeId,

@@ -71,4 +71,111 @@ std::string WriteGraphSetting(const TGraphSettingText& Setting) {
            Setting.DateRangeOutpatient + "|" + Setting.DateRangeInpatient + "|";
 }
 
+namespace {
+
+struct TItemKey {
+    std::string File, Item;
+};
+
+// Pieces 1 and 2 in capitals and piece 3, nothing further.
+std::string DisplayedRow(const std::string& aItem) {
+    return rtl::UpperCase(Piece(aItem, '^', 1)) + "^" + rtl::UpperCase(Piece(aItem, '^', 2)) + "^" + Piece(aItem, '^', 3);
+}
+
+TItemKey KeyOf(const std::string& Row) {
+    const std::string first = rtl::UpperCase(Piece(Row, '^', 1)), second = rtl::UpperCase(Piece(Row, '^', 2));
+    if (first == "0") return {second, "0"};
+    return {first, second};
+}
+
+bool InsideSubtype(const TItemKey& Row, const std::string& File, const std::string& Item) {
+    const size_t semicolon = Row.File.find(';');
+    if (Row.Item != "0" || semicolon == std::string::npos) return false;
+    if (File != Row.File.substr(0, semicolon)) return false;
+    return Piece(Item, ';', 2) == Piece(Row.File.substr(semicolon + 1), ';', 1);
+}
+
+const char* const MedicationRows[] = {
+    "0^52^ Medication,Outpatitent <any>", "0^55^ Medication,Inpatitent <any>",
+    "0^53.79^ Medication,ZUKT <any>", "0^55YQZ^ Medication,Non-QZ <any>"};
+
+void AddOne(const std::string& aItem, rtl::TStringList* aListBox) {
+    const std::string row = DisplayedRow(aItem);
+    const TItemKey key = KeyOf(row);
+    bool addtolist = true;
+    ArrangeList(key.File, key.Item, row, aListBox, addtolist);
+    if (addtolist) aListBox->Add(row);
+}
+
+}  // namespace
+
+void ArrangeList(const std::string& aCheckFile, const std::string& aCheckItem, const std::string&,
+                 rtl::TStrings* aListBox, bool& addtolist) {
+    addtolist = true;
+    const std::string file = rtl::UpperCase(aCheckFile), item = rtl::UpperCase(aCheckItem);
+    for (int i = aListBox->Count() - 1; i >= 0; --i) {
+        const TItemKey row = KeyOf(aListBox->Strings(i));
+        if ((row.File == file && row.Item == item) || (row.File == file && row.Item == "0")) {
+            addtolist = false;
+            return;
+        }
+        if (item == "0" && row.File == file) {
+            aListBox->Delete(i);  // the whole type stands for it now
+            continue;
+        }
+        if (InsideSubtype(row, file, item)) {
+            addtolist = false;
+            return;
+        }
+    }
+}
+
+void AddToList(const std::string& aItem, rtl::TStringList* aListBox) {
+    AddOne(aItem, aListBox);
+    const TItemKey key = KeyOf(DisplayedRow(aItem));
+    if (key.File == "50.605" && key.Item == "0")
+        for (const char* medication : MedicationRows) AddOne(medication, aListBox);
+}
+
+void RemoveDisplayedItem(rtl::TStringList* aListBox, int Index) {
+    if (Index < 0 || Index >= aListBox->Count()) return;
+    const std::string row = aListBox->Strings(Index);
+    aListBox->Delete(Index);
+    if (Piece(row, '^', 1) != "0") return;
+    const std::string type = rtl::UpperCase(Piece(row, '^', 2));
+    if (type != "52" && type != "55" && type != "55YQZE" && type != "55YQZ" && type != "53.79") return;
+    for (int i = 0; i < aListBox->Count(); ++i)
+        if (Piece(aListBox->Strings(i), '^', 1) == "0" && Piece(aListBox->Strings(i), '^', 2) == "50.605") {
+            aListBox->Delete(i);
+            return;
+        }
+}
+
+bool ViewNameAccepted(const std::string& Name) {
+    const int length = rtl::Utf8Length(Name);
+    return length >= 3 && length <= 30 && Name.find_first_of("^|~") == std::string::npos;
+}
+
+std::vector<std::string> StoredViewLines(const std::string& Packed) {
+    std::vector<std::string> lines;
+    const std::string text = rtl::UpperCase(Packed);
+    std::string line;
+    int components = 0;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('|', start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) {
+            line += text.substr(start, end - start) + "|";
+            if (++components == (lines.empty() ? 9 : 10)) {
+                lines.push_back(line);
+                line.clear();
+                components = 0;
+            }
+        }
+        start = end + 1;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
 }  // namespace zelt

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Strings.h"
@@ -70,5 +71,24 @@ struct TGraphSettingText {
 // The setting string with the options in the dialog's order, an empty turbo piece and the
 // trailing "|".
 std::string WriteGraphSetting(const TGraphSettingText& Setting);
+
+// ---- The views dialog's list of items for graphing: rows of type ID, item ID and name, sorted;
+// a whole type is "0", type ID, name.
+
+// Whether aItem may join the list, by its key (aCheckFile, aCheckItem: type and item, or for a
+// whole type its type and "0"); a whole type takes the place of the single items of its type.
+void ArrangeList(const std::string& aCheckFile, const std::string& aCheckItem, const std::string& aItem,
+                 rtl::TStrings* aListBox, bool& addtolist);
+// Adds the row when ArrangeList allows it; the whole drug-class row brings the four whole
+// medication types along.
+void AddToList(const std::string& aItem, rtl::TStringList* aListBox);
+// Removes row Index; a whole medication type takes the whole drug-class row with it.
+void RemoveDisplayedItem(rtl::TStringList* aListBox, int Index);
+
+// A view's name: 3 to 30 characters without "^", "|" or "~".
+bool ViewNameAccepted(const std::string& Name);
+// The stored form of a view's packed components ("type~item~|" each): in capitals, 9 components
+// on the first line and 10 on each further one.
+std::vector<std::string> StoredViewLines(const std::string& Packed);
 
 }  // namespace zelt

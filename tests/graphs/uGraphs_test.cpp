@@ -1,6 +1,8 @@
 // The graph setting string read into its object and written back by the settings dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "graphs/uGraphs.h"
 
 namespace zelt::test {
@@ -144,6 +146,120 @@ TEST(GraphSetting, AWrittenSettingReadsBack) {
     EXPECT_EQ(setting->MaxSelectMax, 500);
     EXPECT_EQ(setting->DateRangeOutpatient, "6");
     EXPECT_EQ(setting->DateRangeInpatient, "3");
+}
+
+}  // namespace
+}  // namespace zelt::test
+
+namespace zelt::test {
+namespace {
+
+std::vector<std::string> Rows(const rtl::TStrings& List) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < List.Count(); ++i) rows.push_back(List.Strings(i));
+    return rows;
+}
+
+std::unique_ptr<rtl::TStringList> Displayed(const std::vector<std::string>& Rows) {
+    auto list = std::make_unique<rtl::TStringList>();
+    list->SetSorted(true);
+    for (const std::string& row : Rows) list->Add(row);
+    return list;
+}
+
+TEST(ItemsForGraphing, AddToListKeepsEachItemOnceAndWholeTypesOverTheirItems) {
+    const struct {
+        const char* name;
+        std::vector<std::string> before;
+        const char* added;
+        std::vector<std::string> after;
+    } cases[] = {
+        {"a new item", {"63^4^Glucose"}, "120.5^bp^Blood Pressure", {"120.5^BP^Blood Pressure", "63^4^Glucose"}},
+        {"the same item again", {"63^4^Glucose"}, "63^4^GLUCOSE^extra", {"63^4^Glucose"}},
+        {"an item under its whole type", {"0^63^ Lab Tests <any>"}, "63^4^Glucose", {"0^63^ Lab Tests <any>"}},
+        {"a whole type over its items", {"63^1^Sodium", "63^4^Glucose", "120.5^PU^Pulse"}, "0^63^ Lab Tests <any>",
+         {"0^63^ Lab Tests <any>", "120.5^PU^Pulse"}},
+        {"the whole type twice", {"0^63^ Lab Tests <any>"}, "0^63^ Lab Tests <any>", {"0^63^ Lab Tests <any>"}},
+        {"an item inside a whole subtype", {"0^63AP;S^ Surgical <any>"}, "63AP^A;S;812^Biopsy",
+         {"0^63AP;S^ Surgical <any>"}},
+        {"an item of another subtype", {"0^63AP;S^ Surgical <any>"}, "63AP^A;C;813^Cytology",
+         {"0^63AP;S^ Surgical <any>", "63AP^A;C;813^Cytology"}},
+        {"further pieces dropped, case raised", {}, "63ap^a;s;9^Biopsy^x^y", {"63AP^A;S;9^Biopsy"}},
+    };
+    for (const auto& c : cases) {
+        auto list = Displayed(c.before);
+        AddToList(c.added, list.get());
+        EXPECT_EQ(Rows(*list), c.after) << c.name;
+    }
+}
+
+TEST(ItemsForGraphing, TheWholeDrugClassBringsTheWholeMedicationTypes) {
+    auto list = Displayed({"52^501U;O^Metformin", "0^55^ Medication,Inpatitent <any>"});
+    AddToList("0^50.605^ Drug Class <any>", list.get());
+    EXPECT_EQ(Rows(*list), (std::vector<std::string>{"0^50.605^ Drug Class <any>",
+                                                      "0^52^ Medication,Outpatitent <any>",
+                                                      "0^53.79^ Medication,ZUKT <any>",
+                                                      "0^55^ Medication,Inpatitent <any>",
+                                                      "0^55YQZ^ Medication,Non-QZ <any>"}));
+    // a single class brings nothing along
+    auto single = Displayed({});
+    AddToList("50.605^301^Oral Hypoglycemic Agents", single.get());
+    EXPECT_EQ(Rows(*single), (std::vector<std::string>{"50.605^301^Oral Hypoglycemic Agents"}));
+}
+
+TEST(ItemsForGraphing, RemovingAWholeMedicationTypeTakesTheWholeDrugClass) {
+    const struct {
+        const char* removed;
+        std::vector<std::string> after;
+    } cases[] = {
+        {"0^52^ Medication,Outpatitent <any>", {"0^55^ Medication,Inpatitent <any>", "63^4^Glucose"}},
+        {"0^55^ Medication,Inpatitent <any>", {"0^52^ Medication,Outpatitent <any>", "63^4^Glucose"}},
+        {"63^4^Glucose",
+         {"0^50.605^ Drug Class <any>", "0^52^ Medication,Outpatitent <any>", "0^55^ Medication,Inpatitent <any>"}},
+        {"0^50.605^ Drug Class <any>",
+         {"0^52^ Medication,Outpatitent <any>", "0^55^ Medication,Inpatitent <any>", "63^4^Glucose"}},
+    };
+    for (const auto& c : cases) {
+        auto list = Displayed({"0^50.605^ Drug Class <any>", "0^52^ Medication,Outpatitent <any>",
+                               "0^55^ Medication,Inpatitent <any>", "63^4^Glucose"});
+        RemoveDisplayedItem(list.get(), list->IndexOf(c.removed));
+        EXPECT_EQ(Rows(*list), c.after) << c.removed;
+    }
+}
+
+TEST(ItemsForGraphing, ViewNamesAreThreeToThirtyCharactersWithoutSeparators) {
+    const struct {
+        const char* name;
+        bool accepted;
+    } cases[] = {
+        {"abc", true},        {"ab", false},   {"", false},
+        {"A NAME OF EXACTLY THIRTY CHARS", true}, {"A NAME OF THIRTY-ONE CHARACTERS", false},
+        {"a^b", false},       {"a|bc", false}, {"a~bc", false},
+        {"\xC3\x89t\xC3\xA9", true},   // three characters in five bytes
+    };
+    for (const auto& c : cases) EXPECT_EQ(ViewNameAccepted(c.name), c.accepted) << c.name;
+}
+
+TEST(ItemsForGraphing, AStoredViewHoldsNineComponentsThenTen) {
+    auto packed = [](int Count) {
+        std::string text;
+        for (int i = 1; i <= Count; ++i) text += "63~" + std::to_string(i) + "~|";
+        return text;
+    };
+    auto counts = [](const std::vector<std::string>& Lines) {
+        std::vector<int> sizes;
+        for (const std::string& line : Lines) sizes.push_back(static_cast<int>(std::count(line.begin(), line.end(), '|')));
+        return sizes;
+    };
+    EXPECT_EQ(counts(StoredViewLines(packed(25))), (std::vector<int>{9, 10, 6}));
+    EXPECT_EQ(counts(StoredViewLines(packed(9))), (std::vector<int>{9}));
+    EXPECT_EQ(counts(StoredViewLines(packed(19))), (std::vector<int>{9, 10}));
+    EXPECT_EQ(counts(StoredViewLines(packed(1))), (std::vector<int>{1}));
+    EXPECT_TRUE(StoredViewLines("").empty());
+    EXPECT_EQ(StoredViewLines("0~120.5~|8925~progress note~|"),
+              (std::vector<std::string>{"0~120.5~|8925~PROGRESS NOTE~|"}));
+    const std::vector<std::string> lines = StoredViewLines(packed(12));
+    EXPECT_EQ(lines.at(1), "63~10~|63~11~|63~12~|");
 }
 
 }  // namespace
