@@ -1,5 +1,6 @@
 #include "graphs/fGraphData.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "graphs/rGraphs.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
 #include "session/uCore.h"
 
 namespace zelt {
@@ -58,6 +60,14 @@ const std::array<rtl::TStringList**, 32> CacheLists = {
     &GtslSpec1, &GtslSpec2, &GtslSpec3, &GtslSpec4, &GtslMultiSpec, &GtslSelCopyTop, &GtslSelCopyBottom,
     &GtslSelPrevTopFloat, &GtslSelPrevBottomFloat, &GtslZoomHistoryFloat, &GtslZoomHistoryReport,
     &GtslSelPrevTopReport, &GtslSelPrevBottomReport};
+
+const std::array<const char*, CacheLists.size()> CacheListNames = {
+    "GtslAllTypes", "GtslAllViews", "GtslTestSpec", "GtslTypes", "GtslItems", "GtslData", "GtslCheck",
+    "GtslDrugClass", "GtslViews", "GtslViewPersonal", "GtslViewPublic", "GtslLabGroup", "GtslNonNum",
+    "GtslNonNumDates", "GtslScratchSwap", "GtslScratchTemp", "GtslScratchLab", "GtslTemp", "GtslTempCheck",
+    "GtslSpec1", "GtslSpec2", "GtslSpec3", "GtslSpec4", "GtslMultiSpec", "GtslSelCopyTop", "GtslSelCopyBottom",
+    "GtslSelPrevTopFloat", "GtslSelPrevBottomFloat", "GtslZoomHistoryFloat", "GtslZoomHistoryReport",
+    "GtslSelPrevTopReport", "GtslSelPrevBottomReport"};
 
 std::array<std::unique_ptr<rtl::TStringList>, CacheLists.size()> OwnedLists;
 std::unique_ptr<TGraphActivity> Activity;
@@ -152,7 +162,38 @@ TfrmGraphData::TfrmGraphData(rtl::TComponent* AOwner) : ui::TForm(AOwner) {
     pnlData->SetName("pnlData");
     pnlData->SetParent(this);
     pnlData->SetCaption("");
-    pnlData->SetAlign(ui::alClient);
+    pnlTop = rtl::Create<ui::TPanel>(this);
+    pnlTop->SetName("pnlTop");
+    pnlTop->SetParent(this);
+    pnlTop->SetCaption("");
+    pnlTop->SetHeight(64);
+    pnlTop->SetAlign(ui::alTop);
+    auto button = [this](const char* Name, const char* Caption, int Left) {
+        auto* made = ui::Place<ui::TButton>(this, pnlTop, Name, Left, 6, 90, 25);
+        made->SetCaption(Caption);
+        return made;
+    };
+    btnRefresh = button("btnRefresh", "Refresh", 6);
+    btnTStringLists = button("btnTStringLists", "TStringLists", 102);
+    btnTesting = button("btnTesting", "Testing", 198);
+    auto label = [this](const char* Name, int Left, int Top) {
+        auto* made = ui::Place<ui::TLabel>(this, pnlTop, Name, Left, Top, 600, 16);
+        made->SetCaption("");
+        return made;
+    };
+    lblCurrentSetting = label("lblCurrentSetting", 300, 4);
+    lblPersonalSetting = label("lblPersonalSetting", 300, 22);
+    lblPublicSetting = label("lblPublicSetting", 300, 40);
+    memTesting = rtl::Create<ui::TMemo>(this);
+    memTesting->SetName("memTesting");
+    memTesting->SetParent(this);
+    memTesting->SetHeight(80);
+    memTesting->SetAlign(ui::alBottom);
+    memTesting->SetReadOnly(true);
+    memTesting->SetScrollBars(ui::ssVertical);
+    btnRefresh->OnClick = [this](rtl::TObject*) { btnRefreshClick(); };
+    btnTStringLists->OnClick = [this](rtl::TObject*) { btnTStringListsClick(); };
+    btnTesting->OnClick = [this](rtl::TObject*) { btnTestingClick(); };
     frmGraphData = this;
     if (!ListsExist()) {
         Activity = std::make_unique<TGraphActivity>();
@@ -188,6 +229,8 @@ bool TfrmGraphData::AllowContextChange(std::string&) { return true; }
 
 void TfrmGraphData::ClearPtData() {
     if (!Activity || Activity->CurrentSetting.empty()) return;  // graphing is not configured
+    for (ui::TMemo* memo : FMemos) memo->Lines()->Clear();
+    memTesting->Lines()->Clear();
     for (size_t i = PerUserLists; i < CacheLists.size(); ++i) (*CacheLists[i])->Clear();
     pnlData->SetHint("");
     const std::string dfn = Patient ? Patient->DFN() : "";
@@ -205,6 +248,52 @@ void TfrmGraphData::DoClose(ui::TCloseAction& Action) {
     }
     ui::TForm::DoClose(Action);
 }
+
+void TfrmGraphData::DoShow() {
+    ui::TForm::DoShow();
+    btnRefreshClick();
+}
+
+// Six memos to a row, the per-user lists full width above them.
+void TfrmGraphData::btnTStringListsClick() {
+    if (!ListsExist()) return;
+    if (FMemos.empty()) {
+        const int width = std::max(600, pnlData->Width() - 8), column = width / 6;
+        int top = 4;
+        for (size_t i = 0; i < CacheLists.size(); ++i) {
+            const bool full = i < PerUserLists;
+            const size_t at = full ? 0 : (i - PerUserLists) % 6;
+            if (!full && at == 0 && i > PerUserLists) top += 124;
+            const int left = 4 + static_cast<int>(at) * column;
+            auto* caption = ui::Place<ui::TLabel>(this, pnlData, (std::string("lbl") + CacheListNames[i]).c_str(), left,
+                                                  top, full ? width : column - 4, 16);
+            auto* memo = ui::Place<ui::TMemo>(this, pnlData, (std::string("mem") + CacheListNames[i]).c_str(), left,
+                                              top + 16, full ? width : column - 4, full ? 60 : 100);
+            memo->SetReadOnly(true);
+            memo->SetScrollBars(ui::ssBoth);
+            memo->SetTag(static_cast<int>(i));
+            caption->SetTag(static_cast<int>(i));
+            FMemos.push_back(memo);
+            if (full || at == 5 || i + 1 == CacheLists.size()) top += full ? 82 : 0;
+        }
+    }
+    lblCurrentSetting->SetCaption("Current: " + GetCurrentSetting());
+    lblPersonalSetting->SetCaption("Personal: " + GetPersonalSetting());
+    lblPublicSetting->SetCaption("Public: " + GetPublicSetting());
+    btnRefreshClick();
+}
+
+void TfrmGraphData::btnRefreshClick() {
+    SetWindowState(ui::wsMaximized);
+    for (size_t i = 0; i < FMemos.size() && ListsExist(); ++i) {
+        rtl::TStringList* list = *CacheLists[i];
+        FMemos[i]->Lines()->Assign(list);
+        if (auto* caption = dynamic_cast<ui::TLabel*>(FindComponent(std::string("lbl") + CacheListNames[i])))
+            caption->SetCaption(std::string(CacheListNames[i]) + " (" + std::to_string(list->Count()) + ")");
+    }
+}
+
+void TfrmGraphData::btnTestingClick() { memTesting->Lines()->Assign(rpcTesting().get()); }
 
 rtl::TStrings* GetGraphProfiles(const std::string& profiles, const std::string& permission, int ext,
                                 std::int64_t user) {

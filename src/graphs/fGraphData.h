@@ -5,10 +5,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Forms.h"
 
 namespace ui {
+class TButton;
+class TLabel;
+class TMemo;
 class TPanel;
 }  // namespace ui
 
@@ -75,8 +79,22 @@ public:
 
     ui::TPanel* pnlData;  // its hint holds the DFN of the cached patient
 
+    // The debug view: every list in a memo of its own, the three settings, the host's testing
+    // answer.
+    ui::TPanel* pnlTop;
+    ui::TButton *btnRefresh, *btnTStringLists, *btnTesting;
+    ui::TLabel *lblCurrentSetting, *lblPersonalSetting, *lblPublicSetting;
+    ui::TMemo* memTesting;
+    void btnTStringListsClick();
+    void btnRefreshClick();
+    void btnTestingClick();
+
 protected:
     void DoClose(ui::TCloseAction& Action) override;
+    void DoShow() override;
+
+private:
+    std::vector<ui::TMemo*> FMemos;  // one per cache list, once built
 };
 
 extern TfrmGraphData* frmGraphData;

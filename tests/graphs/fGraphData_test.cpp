@@ -8,6 +8,7 @@
 #include "foundation/QZUtils.h"
 #include "graphs/fGraphData.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
 #include "session/uCore.h"
 
 namespace zelt::test {
@@ -238,6 +239,41 @@ TEST_F(GraphData, ALabGroupComesFromTheCacheOrForAnotherUserFromTheHost) {
     ASSERT_EQ(CallsOf("QBWZWR ATG").size(), 1u);
     EXPECT_EQ(Values(CallsOf("QBWZWR ATG").at(0)), (std::vector<std::string>{"3", "1204"}));
     EXPECT_EQ(group, (std::vector<std::string>{"4^Glucose"}));
+}
+
+}  // namespace
+}  // namespace zelt::test
+
+namespace zelt::test {
+namespace {
+
+TEST_F(GraphData, TheDebugViewShowsEveryListTheSettingsAndTheHostsTestingAnswer) {
+    Open();
+    FForm->btnTStringListsClick();
+    auto* types = dynamic_cast<ui::TMemo*>(FForm->FindComponent("memGtslAllTypes"));
+    auto* typesLabel = dynamic_cast<ui::TLabel*>(FForm->FindComponent("lblGtslAllTypes"));
+    ASSERT_NE(types, nullptr);
+    ASSERT_NE(typesLabel, nullptr);
+    EXPECT_NE(FForm->FindComponent("memGtslSelPrevBottomReport"), nullptr);
+    EXPECT_EQ(types->Lines()->Count(), GtslAllTypes->Count());
+    EXPECT_EQ(typesLabel->Caption(), "GtslAllTypes (" + std::to_string(GtslAllTypes->Count()) + ")");
+    EXPECT_EQ(FForm->lblPublicSetting->Caption(), "Public: " + GetPublicSetting());
+    EXPECT_EQ(FForm->lblPersonalSetting->Caption(), "Personal: " + GetPersonalSetting());
+
+    SelectPatient("100001");
+    FForm->ClearPtData();
+    FForm->btnRefreshClick();
+    auto* patientTypes = dynamic_cast<ui::TMemo*>(FForm->FindComponent("memGtslTypes"));
+    ASSERT_NE(patientTypes, nullptr);
+    EXPECT_EQ(patientTypes->Lines()->Count(), GtslTypes->Count());
+    EXPECT_GT(patientTypes->Lines()->Count(), 0);
+
+    FForm->btnTestingClick();
+    ASSERT_EQ(CallsOf("QBWGRPC TESTING").size(), 1u);
+    EXPECT_EQ(Pieces(FForm->memTesting->Lines()->Strings(0), '^', 1, 2), "fast cache^100001");
+    FForm->ClearPtData();
+    EXPECT_EQ(FForm->memTesting->Lines()->Count(), 0);
+    EXPECT_EQ(patientTypes->Lines()->Count(), 0) << "emptied until the next refresh";
 }
 
 }  // namespace
