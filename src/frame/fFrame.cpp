@@ -1737,7 +1737,12 @@ void TfrmFrame::FormClose(rtl::TObject*, TCloseAction& Action) {
     }
     if (FCreateProgress > 60) {
         CallAllPages([](TfrmPage* page) { page->Hide(); });
-        if (frmGraphData) frmGraphData->Close();  // stops the host's fast cache
+        // closing stops the host's fast cache; a lost connection must not stop the shut-down
+        try {
+            if (frmGraphData) frmGraphData->Close();
+        } catch (const rtl::Exception&) {
+            if (frmGraphData) frmGraphData->Hide();
+        }
     }
     if (FCreateProgress < CreateProgressStarted && Application) Application->Terminate();
     Action = caHide;

@@ -64,3 +64,21 @@ TEST_F(MainWindowGraphs, ASiteWithoutGraphingOnlyAsksForTheSettings) {
 
 }  // namespace
 }  // namespace zelt::test
+
+namespace zelt::test {
+namespace {
+
+TEST_F(MainWindowGraphs, AFailedStopRequestDoesNotKeepTheWindowOpen) {
+    for (const char* fixture : {"demo_labs", "demo_graphs"}) FHost.DataStore().LoadFixture(fixture);
+    Start("tallis12;maren.1201", "100001", "610");
+    FHost.On("QBWGRPC FASTTASK", [](const devserver::Request&) { return devserver::Reply::Error("The cache is busy"); });
+    const int exit = static_cast<int>(FHost.Calls().size());
+    FFrame->Close();
+    EXPECT_FALSE(FFrame->Visible());
+    EXPECT_GE(IndexOf("QBWGRPC FASTTASK", exit), 0) << Log();
+    ASSERT_NE(frmGraphData, nullptr);
+    EXPECT_FALSE(frmGraphData->Visible());
+}
+
+}  // namespace
+}  // namespace zelt::test
