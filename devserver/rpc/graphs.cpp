@@ -163,8 +163,9 @@ std::vector<Entry> Entries(Store& store, const std::string& source, std::int64_t
     else if (source == "problem")
         sql = "SELECT ien, narrative, COALESCE(onset, ''), '', status FROM problem WHERE dfn = ?1 ORDER BY onset, ien";
     else if (source == "note")
-        sql = "SELECT ien, title, written_at, '', status FROM document WHERE dfn = ?1 AND kind = 10"
-              " ORDER BY written_at, ien";
+        // a note's item is its title in capitals, as views name notes
+        sql = "SELECT upper(title), title, written_at, '', status || '^' || ien FROM document WHERE dfn = ?1"
+              " AND kind = 10 ORDER BY written_at, ien";
     else
         return {};
     std::vector<Entry> entries;
@@ -193,7 +194,7 @@ std::vector<ListRow> SiteItems(Store& store, const GraphType& type) {
     else if (source == "problem")
         sql = "SELECT MIN(ien), narrative FROM problem GROUP BY narrative";
     else if (source == "note")
-        sql = "SELECT MIN(ien), title FROM document WHERE kind = 10 GROUP BY title";
+        sql = "SELECT upper(title), title FROM document WHERE kind = 10 GROUP BY upper(title)";
     std::vector<ListRow> rows;
     auto add = [&rows, &type](const std::string& item, const std::string& name, std::int64_t tie) {
         rows.push_back({Upper(name), tie, type.Id + "^" + item + "^^" + Upper(name) + "^" + Upper(type.Name)});

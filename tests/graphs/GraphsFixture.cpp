@@ -17,7 +17,7 @@ GraphsTest::GraphsTest(const std::string& Codes, bool WithGraphs)
           return Request.DefaultButton != ui::mrNone ? Request.DefaultButton : Request.Buttons.front();
       }) {
     FOldBeep = ui::SetBeepHandler([this] { ++FBeeps; });
-    for (const char* fixture : {"demo", "demo_labs", "demo_encounter", "demo_cover"}) FHost.DataStore().LoadFixture(fixture);
+    for (const char* fixture : {"demo", "demo_labs", "demo_encounter", "demo_cover", "demo_documents"}) FHost.DataStore().LoadFixture(fixture);
     if (WithGraphs) FHost.DataStore().LoadFixture("demo_graphs");
     SetCallLayerScreen({.InfoBox = [this](const std::string& text, const std::string& caption, unsigned) {
         FServerErrors.push_back(caption + ": " + text);

@@ -5,6 +5,7 @@
 #include "GraphsFixture.h"
 #include "broker/QBNet.h"
 #include "foundation/QZUtils.h"
+#include "platform/rtl/SysUtils.h"
 #include "graphs/rGraphs.h"
 #include "session/uCore.h"
 
@@ -106,6 +107,12 @@ TEST_F(HostGraphs, APatientsGraphDataAreWhatTheTabsHold) {
     EXPECT_FALSE(forwards.empty());
     EXPECT_EQ(LinesOf(rpcDateItem(3991231, 3000101, "63", "100001").get()), forwards);
     EXPECT_TRUE(LinesOf(rpcDateItem(2000101, 2000102, "63", "100001").get()).empty());
+
+    // a note is graphed by its title
+    const std::vector<std::string> notes = LinesOf(rpcGetItems("8925", "100001").get());
+    ASSERT_FALSE(notes.empty());
+    EXPECT_EQ(rtl::UpperCase(Piece(notes[0], '^', 2)), rtl::UpperCase(Piece(notes[0], '^', 4)));
+    EXPECT_EQ(rtl::StrToIntDef(Piece(notes[0], '^', 2), -1), -1) << "not the document's number";
 
     bool ok = true;
     rtl::TStringList labs;
