@@ -37,6 +37,7 @@ void RegisterHostProcedures(RpcTable& table, const HostOptions& options) {
     RegisterMedsProcedures(table, options);
     RegisterLabOrderingProcedures(table, options);
     RegisterAllergyProcedures(table, options);
+    RegisterGraphProcedures(table, options);
 }
 
 std::optional<std::string> Descramble(std::string_view scrambled) { return zelt::Decrypt(scrambled); }

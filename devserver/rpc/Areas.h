@@ -95,6 +95,9 @@ void RegisterLabOrderingProcedures(RpcTable& table, const HostOptions& options =
 // Allergy entry: definitions, the reactant search, symptoms, loading, saving and retracting
 // entries, no known allergies, the site's parameters, who may enter them, and bulletins.
 void RegisterAllergyProcedures(RpcTable& table, const HostOptions& options = {});
+// Graphing: settings, sizes, date ranges, the patients' graph types, items and data, the fast
+// cache, drug classes, taxonomies, test specifications, views and details.
+void RegisterGraphProcedures(RpcTable& table, const HostOptions& options = {});
 
 // Reverses the client's sign-on scrambler with the shared pad; nothing when the text cannot be a
 // scrambled text.

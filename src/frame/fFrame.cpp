@@ -457,7 +457,7 @@ void TfrmFrame::DoCreate() {
     FFirstLoad = true;
     FCreateProgress = CreateProgressStarted;
     SetUpReminders();
-    rtl::Create<TfrmGraphData>(this);
+    rtl::Create<TfrmGraphData>(this)->GraphDataOnUser();
     uRemoteType.clear();
     uReportID.clear();
     uLabRepID.clear();
@@ -1737,7 +1737,12 @@ void TfrmFrame::FormClose(rtl::TObject*, TCloseAction& Action) {
     }
     if (FCreateProgress > 60) {
         CallAllPages([](TfrmPage* page) { page->Hide(); });
-        if (frmGraphData) frmGraphData->Hide();
+        // closing stops the host's fast cache; a lost connection must not stop the shut-down
+        try {
+            if (frmGraphData) frmGraphData->Close();
+        } catch (const rtl::Exception&) {
+            if (frmGraphData) frmGraphData->Hide();
+        }
     }
     if (FCreateProgress < CreateProgressStarted && Application) Application->Terminate();
     Action = caHide;

@@ -11,6 +11,7 @@
 #include "documents/copypaste/CopyMonitor.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
+#include "graphs/fGraphSettings.h"
 #include "options/fOptionsCombinations.h"
 #include "options/fOptionsDays.h"
 #include "options/fOptionsLists.h"
@@ -337,7 +338,12 @@ void TfrmOptions::CreatePages() {
     Describe(this, tsGraphs, "memGraphSettings", 8, 26, 284, 54,
              {"Configure default settings for graphs. Changes can be", "made to the types of data displayed and the styles of",
               "presentation. These settings are saved as your default."});
-    btnGraphSettings = Button(this, tsGraphs, "btnGraphSettings", 300, 30, 140, "Default Graph Settings...", false);
+    btnGraphSettings = Button(this, tsGraphs, "btnGraphSettings", 300, 30, 140, "Default Graph Settings...");
+    btnGraphSettings->OnClick = [this](rtl::TObject*) {
+        int top = 0, left = 0, action = 0;
+        SubDialogPosition(-60, -60, top, left);
+        DialogOptionsGraphSettings(top, left, MainFontSize(), action);
+    };
     Heading(this, tsGraphs, "lblGraphViews", 8, 96, "View Definitions");
     Describe(this, tsGraphs, "memGraphViews", 8, 114, 284, 36,
              {"Define collections of data as views. Views are used for", "common selections of multiple items."});

@@ -144,9 +144,10 @@ TEST_F(OptionsDialog, ListsOpenSortedByNameWithTheirMarks) {
     EXPECT_TRUE(form.btnPersonalLists->Enabled());
     EXPECT_TRUE(form.btnTeamsInfo->Enabled());
     EXPECT_TRUE(form.btnCombinations->Enabled());
-    for (ui::TButton* built : {form.btnNotesNotes, form.btnNotesTitles, form.btnReportsDefault, form.btnReportsIndividual})
+    for (ui::TButton* built : {form.btnNotesNotes, form.btnNotesTitles, form.btnReportsDefault, form.btnReportsIndividual,
+                               form.btnGraphSettings})
         EXPECT_TRUE(built->Enabled()) << built->Caption();
-    for (ui::TButton* later : {form.btnDiagnoses, form.btnGraphSettings, form.btnGraphViews})
+    for (ui::TButton* later : {form.btnDiagnoses, form.btnGraphViews})
         EXPECT_FALSE(later->Enabled()) << later->Caption();
 }
 

@@ -25,7 +25,7 @@ void TCheckListBox::SetState(int Index, TCheckBoxState Value) {
     CheckIndex(Index);
     if (FStates[static_cast<size_t>(Index)] == Value) return;
     FStates[static_cast<size_t>(Index)] = Value;
-    Invalidate();
+    InvalidateRows();
 }
 
 int TCheckListBox::CheckWidth() const { return 15; }

@@ -41,9 +41,13 @@ void TUpDown::SetAssociate(TCustomEdit* Value) {
 
 std::string TUpDown::PositionText(int Value) const {
     std::string digits = std::to_string(Value < 0 ? -static_cast<long long>(Value) : Value);
-    if (FThousands)
-        for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
-    return (Value < 0 ? "-" : "") + digits;
+    if (!FThousands) return (Value < 0 ? "-" : "") + digits;
+    std::string grouped = Value < 0 ? "-" : "";
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
 }
 
 void TUpDown::UpdateAssociate() {

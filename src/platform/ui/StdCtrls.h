@@ -549,6 +549,8 @@ protected:
     void FontChanged() override;
     void Resize() override;
     void UpdateView();
+    // Repaints the rows (the frame's own repaint leaves them as they were drawn).
+    void InvalidateRows();
     void Changed();
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;

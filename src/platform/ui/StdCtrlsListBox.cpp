@@ -640,6 +640,10 @@ void TCustomListBox::UpdateView() {
     if (OnRowsMoved) OnRowsMoved(this);
 }
 
+void TCustomListBox::InvalidateRows() {
+    if (auto* view = dynamic_cast<TListBoxView*>(FView)) view->viewport()->update();
+}
+
 void TCustomListBox::Changed() { UpdateView(); }
 
 }  // namespace ui

@@ -1,0 +1,84 @@
+// The main window's part in graphing: the user's graph data read after sign-on, the patient's
+// graph lists rebuilt on a patient change with the host's fast cache, and that cache stopped when
+// the window closes; nothing of it at a site where graphing is not configured.
+#include <gtest/gtest.h>
+
+#include "MainWindowFixture.h"
+#include "devserver/server/CallLog.h"
+#include "graphs/fGraphData.h"
+#include "platform/ui/Menus.h"
+
+namespace zelt::test {
+namespace {
+
+std::vector<std::string> Literals(const devserver::CallRecord& Call) {
+    std::vector<std::string> values;
+    for (const auto& param : Call.Params) values.push_back(param.Value);
+    return values;
+}
+
+class MainWindowGraphs : public MainWindow {
+protected:
+    std::vector<std::vector<std::string>> Sent(const std::string& Name, int From = 0) const {
+        std::vector<std::vector<std::string>> sent;
+        const auto calls = FHost.Calls();
+        for (size_t i = static_cast<size_t>(From); i < calls.size(); ++i)
+            if (calls[i].Name == Name) sent.push_back(Literals(calls[i]));
+        return sent;
+    }
+};
+
+TEST_F(MainWindowGraphs, SignOnAndPatientChangesFillTheGraphCacheAndExitStopsIt) {
+    for (const char* fixture : {"demo_labs", "demo_graphs"}) FHost.DataStore().LoadFixture(fixture);
+    Start("tallis12;maren.1201", "100001", "610");
+    const int settings = IndexOf("QBWGRPC GETPREF");
+    ASSERT_GE(settings, 0) << Log();
+    EXPECT_GT(IndexOf("QBWGRPC ALLVIEWS", settings), IndexOf("QBWGRPC TESTSPEC", settings)) << Log();
+    EXPECT_EQ(Sent("QBWGRPC TYPES").front(), (std::vector<std::string>{"0", "0"}));
+    EXPECT_EQ(Sent("QBWGRPC TYPES").back(), (std::vector<std::string>{"100001", "0"}));
+    EXPECT_EQ(Sent("QBWGRPC FASTTASK"), (std::vector<std::vector<std::string>>{{"100001", ""}}));
+    ASSERT_NE(GtslTypes, nullptr);
+    EXPECT_GT(GtslTypes->Count(), 0);
+
+    const int change = static_cast<int>(FHost.Calls().size());
+    FChoose = "100004";
+    FFrame->mnuFileOpenClick(FFrame->mnuFileOpen);
+    EXPECT_EQ(Sent("QBWGRPC TYPES", change), (std::vector<std::vector<std::string>>{{"100004", "0"}}));
+    EXPECT_EQ(Sent("QBWGRPC FASTTASK", change), (std::vector<std::vector<std::string>>{{"100004", "100001"}}));
+    EXPECT_EQ(CountOf("QBWGRPC GETPREF"), 1u) << "the user's graph data are read once";
+
+    const int exit = static_cast<int>(FHost.Calls().size());
+    FFrame->Close();
+    EXPECT_EQ(Sent("QBWGRPC FASTTASK", exit), (std::vector<std::vector<std::string>>{{"0", "100004"}}));
+}
+
+TEST_F(MainWindowGraphs, ASiteWithoutGraphingOnlyAsksForTheSettings) {
+    Start("tallis12;maren.1201", "100001", "610");
+    EXPECT_EQ(CountOf("QBWGRPC GETPREF"), 1u) << Log();
+    EXPECT_EQ(CountOf("QBWGRPC PUBLIC"), 0u);
+    EXPECT_EQ(CountOf("QBWGRPC FASTTASK"), 0u);
+    EXPECT_EQ(Sent("QBWGRPC TYPES"), (std::vector<std::vector<std::string>>{{"0", "0"}})) << "none for the patient";
+    FFrame->Close();
+    EXPECT_EQ(CountOf("QBWGRPC FASTTASK"), 0u);
+}
+
+}  // namespace
+}  // namespace zelt::test
+
+namespace zelt::test {
+namespace {
+
+TEST_F(MainWindowGraphs, AFailedStopRequestDoesNotKeepTheWindowOpen) {
+    for (const char* fixture : {"demo_labs", "demo_graphs"}) FHost.DataStore().LoadFixture(fixture);
+    Start("tallis12;maren.1201", "100001", "610");
+    FHost.On("QBWGRPC FASTTASK", [](const devserver::Request&) { return devserver::Reply::Error("The cache is busy"); });
+    const int exit = static_cast<int>(FHost.Calls().size());
+    FFrame->Close();
+    EXPECT_FALSE(FFrame->Visible());
+    EXPECT_GE(IndexOf("QBWGRPC FASTTASK", exit), 0) << Log();
+    ASSERT_NE(frmGraphData, nullptr);
+    EXPECT_FALSE(frmGraphData->Visible());
+}
+
+}  // namespace
+}  // namespace zelt::test
