@@ -1169,7 +1169,10 @@ Reply GroupMap(const Request&, Session&, Store& store) {
 
 Reply GroupByName(const Request& request, Session&, Store& store) {
     const std::string& name = LiteralParam(request, 0);
-    return Reply::Text(store.QueryValue("SELECT ien FROM display_group WHERE upper(name) = upper(?1)", {name})
+    // a group goes by its name or by the short name order entry knows it by ("O RX")
+    return Reply::Text(store.QueryValue("SELECT ien FROM display_group WHERE upper(name) = upper(?1)"
+                                        " OR upper(short_name) = upper(?1) ORDER BY upper(name) = upper(?1) DESC LIMIT 1",
+                                        {name})
                            .value_or("0"));
 }
 
