@@ -1315,6 +1315,7 @@ Reply ValidateAction(const Request& request, Session& session, Store& store, con
     if (action == "RL") return Reply::Text(o.Status == 3 ? "" : "This order is not on hold.");
     if (action == "RN")
         return Reply::Text(o.Status == 6 || o.Status == 7 ? "" : "Only active or expired orders may be renewed.");
+    if (action == "RF") return Reply::Text(o.Status == 6 ? "" : "Only active prescriptions may be refilled.");
     if (action == "FL") return Reply::Text(o.Flagged ? "This order is already flagged." : "");
     if (action == "UF") return Reply::Text(o.Flagged ? "" : "This order is not flagged.");
     if (action == "VR") return Reply::Text(o.VerNurse.empty() ? "" : "This order has already been verified.");
