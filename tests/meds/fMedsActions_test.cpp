@@ -14,6 +14,8 @@
 #include "orders/uOrders.h"
 #include "session/rCore.h"
 #include "orders/fODBase.h"
+#include "orders/fODChild.h"
+#include "orders/uOrderActionForm.h"
 #include "orders/uOrderResponses.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -43,6 +45,84 @@ protected:
 };
 
 using Handler = void (TfrmMeds::*)(rtl::TObject*);
+
+// ASHFORD's complex order listed as the pharmacy gives it: its three children, one active and
+// two pending, in place of the parent; every complex-order question answered OK, every other
+// window cancelled and named.
+class ComplexChildren : public MedsActions {
+protected:
+    ComplexChildren() {
+        FHost.DataStore().Execute("DELETE FROM medication WHERE id = '6021U;I'");
+        FHost.DataStore().Execute(
+            "INSERT INTO medication (id, dfn, name, sig, status, order_ien) VALUES"
+            " ('6022U;I', 100001, 'PREDNISONE TAB 10MG', 'Give: 40MG PO DAILY for 3 days', 'ACTIVE', 6022),"
+            " ('6023U;I', 100001, 'PREDNISONE TAB 10MG', 'Give: 20MG PO DAILY for 3 days', 'PENDING', 6023),"
+            " ('6024U;I', 100001, 'PREDNISONE TAB 10MG', 'Give: 10MG PO DAILY for 1 day', 'PENDING', 6024)");
+    }
+    bool IsSelected(const char* Number) const { return Page().lstMedsIn->Selected(RowOfOrder(In, Number)); }
+    std::vector<std::string> FComplex;  // the complex-order questions asked
+    ui::TModalHandlerScope FScope{[this](ui::TCustomForm& Form) {
+        auto* child = dynamic_cast<TfrmODChild*>(&Form);
+        if (!child) {
+            FWindows.push_back(Form.Caption());
+            return ui::mrCancel;
+        }
+        FComplex.push_back(child->lblWarning->Caption());
+        (child->btnOK->Visible() ? child->btnOK : child->btnCancel)->Click();
+        return child->ModalResult() == ui::mrNone ? ui::mrCancel : child->ModalResult();
+    }};
+};
+
+TEST_F(ComplexChildren, AChildTakesItsSiblingsIntoTheAction) {
+    ShowWithVisit(AshfordMira, NorthWard);
+    Click(In, RowOfOrder(In, "6022"));
+    Page().mnuActDCClick();
+    ASSERT_EQ(FComplex.size(), 1u) << "the whole complex order is asked about once";
+    EXPECT_TRUE(IsSelected("6022"));
+    EXPECT_TRUE(IsSelected("6023"));
+    EXPECT_TRUE(IsSelected("6024"));
+    // the child met is kept with its parent for the orders made
+    const int child = Page().ChildODList.IndexOf("6022;1");
+    ASSERT_GE(child, 0);
+    EXPECT_EQ(static_cast<TChildOD*>(Page().ChildODList.Objects(child))->ParentID, "6021;1");
+    // the three orders went to the discontinue dialog, which was cancelled: each once
+    TOrderList owned;
+    TOrderRefs orders;
+    Page().MakeSelectedOrders(In, owned, orders);
+    ASSERT_EQ(orders.size(), 3u);
+    EXPECT_EQ(orders[0]->ParentID, "6021;1");
+    EXPECT_FALSE(Page().FIterating);
+}
+
+// A clinic may not renew an inpatient's active order; the row refused there is done with, so the
+// complex-order check cannot select it again and renew the whole order from the clinic.
+TEST_F(ComplexChildren, ARowRefusedAtAClinicIsNotRenewed) {
+    ShowWithVisit(AshfordMira, BlueClinic);
+    Click(In, RowOfOrder(In, "6022"));
+    FWindows.clear();  // her record flags, shown as she was chosen
+    const size_t from = Names().size();
+    Page().mnuActRenewClick();
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0].Text, "You cannot renew inpatient medication orders from a clinic location for selected patient.");
+    EXPECT_TRUE(FComplex.empty());
+    EXPECT_EQ(Since("QBWDXA VALID", from), 0u);
+    EXPECT_TRUE(Page().ParentComplexOrderID.empty());
+    EXPECT_EQ(Page().lstMedsIn->SelCount(), 0);
+    EXPECT_TRUE(FWindows.empty()) << "no renewal dialog: " << FWindows.front();
+}
+
+TEST_F(ComplexChildren, AtAWardTheWholeComplexOrderIsRenewed) {
+    ShowWithVisit(AshfordMira, NorthWard);
+    Click(In, RowOfOrder(In, "6022"));
+    FWindows.clear();  // her record flags, shown as she was chosen
+    Page().mnuActRenewClick();
+    // the question names the whole order; the renewal dialog then holds it
+    ASSERT_FALSE(FBoxes.empty());
+    EXPECT_NE(FBoxes[0].Text.find("The following whole complex order will be renewed."), std::string::npos)
+        << FBoxes[0].Text;
+    EXPECT_TRUE(Page().ParentComplexOrderID.empty()) << "consumed by the renewal";
+    EXPECT_EQ(FWindows.size(), 1u) << "the renewal dialog";
+}
 
 TEST_F(MedsActions, EveryActionNeedsASelectedRow) {
     ShowWithVisit(GallowayTerrence, BlueClinic);
@@ -145,6 +225,22 @@ TEST_F(MedsActions, EachActionRefusesWhatTheHostRefusesWithItsTitle) {
         EXPECT_EQ(Page().FIterating, std::string(c.Name) == "Change");
         Page().FIterating = false;
     }
+}
+
+TEST_F(MedsActions, ARefillGoesToTheHostAndTheRowShowsIt) {
+    ShowWithVisit(GallowayTerrence, BlueClinic);
+    ui::TModalHandlerScope accept{[&](ui::TCustomForm& Form) {
+        FWindows.push_back(Form.Caption());
+        if (auto* refill = dynamic_cast<TfrmOrderActionList*>(&Form)) refill->cmdOK->Click();
+        return Form.ModalResult() == ui::mrNone ? ui::mrCancel : Form.ModalResult();
+    }};
+    Click(Out, RowOfOrder(Out, "8501"));
+    Page().mnuActRefillClick();
+    EXPECT_EQ(FWindows.back(), "Refill Orders");
+    ASSERT_EQ(CountOf("QBWXZ1 REFILL"), 1u);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return Columns(Out, RowOfOrder(Out, "8501"))[0].Text == "Refill"; }));
+    EXPECT_EQ(Page().lstMedsOut->SelCount(), 0) << "done with";
+    EXPECT_FALSE(Page().FIterating);
 }
 
 TEST_F(MedsActions, CopyAndTransferClearTheirFlagsOnEveryWayOut) {

@@ -53,7 +53,7 @@ TEST_F(MedsPage, TheListsSitByThePatientsStatus) {
         const char* DFN;
         int UpperTag;
         int Out, In, NonQZ;
-    } cases[] = {{GallowayTerrence, Out, 6, 1, 2}, {AshfordMira, In, 1, 5, 1}};
+    } cases[] = {{GallowayTerrence, Out, 6, 1, 2}, {AshfordMira, In, 1, 8, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.DFN);
         ShowMeds(c.DFN);
@@ -124,6 +124,27 @@ TEST_F(MedsPage, RowsShowTheirColumnsAndStayWithinTheirHeights) {
         }
     EXPECT_EQ(Measured(Out, 0), 255);
     EXPECT_GT(Measured(Out, 0), Measured(Out, RowOfOrder(Out, "8501")));
+}
+
+TEST_F(MedsPage, AnInpatientsRowsShowEachKindOfInpatientOrder) {
+    ShowMeds(AshfordMira);
+    const struct {
+        const char* Number;
+        int Column;
+        const char* Text;
+    } cases[] = {
+        {"8513", 3, "Active/Susp"},                             // suspended by the pharmacy
+        {"8511", 1, "CEFAZOLIN 1 GM "},                         // an infusion, its solution below
+        {"8512", 4, "Primary Care Blue"},                       // given at the clinic
+        {"6005", 3, "Active"},
+    };
+    for (const auto& c : cases) {
+        const int row = RowOfOrder(In, c.Number);
+        ASSERT_GE(row, 0) << c.Number;
+        EXPECT_EQ(Columns(In, row)[static_cast<size_t>(c.Column)].Text, c.Text) << c.Number;
+    }
+    EXPECT_EQ(Columns(In, RowOfOrder(In, "8511"))[1].Detail, "in SODIUM CHLORIDE 0.9% 100 ML 200 ml/hr");
+    EXPECT_NE((*Page().lstMedsIn->Items())[RowOfOrder(In, "8513")].find("Status: Active/Susp"), std::string::npos);
 }
 
 TEST_F(MedsPage, EveryOrderEventChangesThePendingActions) {

@@ -246,7 +246,9 @@ TEST_F(MedCalls, EveryListedMedicationOfTheDemoPatientsHasItsOrder) {
                     "SELECT status FROM order_entry WHERE ien = ?1 AND dfn = ?2",
                     {std::stoll(Piece(med->OrderID, ';', 1)), std::stoll(dfn)});
                 ASSERT_TRUE(status.has_value());
-                EXPECT_EQ(*status, rtl::UpperCase(med->Status));
+                // the pharmacy suspends a dose while its order stays active
+                const std::string expected = rtl::UpperCase(med->Status) == "SUSPENDED" ? "ACTIVE" : rtl::UpperCase(med->Status);
+                EXPECT_EQ(*status, expected);
             }
     }
     // EVERSHED's infusions break before their solution
