@@ -123,6 +123,12 @@ TfrmMeds::TfrmMeds(rtl::TComponent* AOwner) : TfrmPage(AOwner) {
     splitBottom->SetMinSize(100);
     splitBottom->SetTop(pnlMedIn->Top() - 4);
     pnlNonQZ = MakePanel(this, pnlBottom, "pnlNonQZ", ui::alClient);
+    // Tab goes down the page: the view, the upper list, the outside list, the lower list
+    pnlView->SetTabOrder(0);
+    pnlTop->SetTabOrder(1);
+    pnlBottom->SetTabOrder(2);
+    pnlNonQZ->SetTabOrder(0);
+    pnlMedIn->SetTabOrder(1);
     for (ui::TSplitter* splitter : {splitTop, splitBottom})
         splitter->OnMoved = [splitter](rtl::TObject*) { splitter->SetHeight(5); };
 

@@ -261,6 +261,39 @@ TEST_F(MedCalls, EveryListedMedicationOfTheDemoPatientsHasItsOrder) {
     EXPECT_EQ(infusions, 2);
 }
 
+// An order written and not yet signed is listed as the pharmacy will have it, and its status
+// stands unchanged until it is signed.
+TEST_F(MedCalls, AnOrderNotYetSignedIsListedAsUnreleased) {
+    SelectPatient("100010");
+    FHost.DataStore().Execute(
+        "INSERT INTO order_entry (ien, dfn, display_group, dgroup_ien, entered_by, entered_at, status, text, signature)"
+        " VALUES (9901, 100010, 'OUTPATIENT MEDICATIONS', 6, 1201, datetime('now', 'localtime'), 'UNSIGNED',"
+        " 'ASPIRIN 81MG TAB' || char(10) || 'TAKE ONE DAILY', 2)");
+    int view = 0;
+    std::string range;
+    LoadActiveMedLists(&FIn, &FOut, &FNonQZ, view, range);
+    const TMedListRec* aspirin = nullptr;
+    for (int i = 0; i < FOut.Count(); ++i)
+        if (FOut.Items(i)->OrderID == "9901;1") aspirin = FOut.Items(i);
+    ASSERT_NE(aspirin, nullptr);
+    EXPECT_EQ(aspirin->PharmID, "9901R;O");
+    EXPECT_EQ(aspirin->Status, "Unreleased");
+    EXPECT_EQ(aspirin->Instruct, "ASPIRIN 81MG TAB \r\nTAKE ONE DAILY");
+    rtl::TStringList lines;
+    lines.Add("9901R;O^Unreleased");
+    EXPECT_FALSE(GetMedStatus(lines));
+    // once the pharmacy has it, its own row is the one listed
+    FHost.DataStore().Execute(
+        "INSERT INTO medication (id, dfn, name, sig, status, order_ien) VALUES"
+        " ('9901R;O', 100010, 'ASPIRIN 81MG TAB', 'TAKE ONE DAILY', 'PENDING', 9901)");
+    LoadActiveMedLists(&FIn, &FOut, &FNonQZ, view, range);
+    int rows = 0;
+    for (int i = 0; i < FOut.Count(); ++i)
+        if (FOut.Items(i)->OrderID == "9901;1") ++rows;
+    EXPECT_EQ(rows, 1);
+    EXPECT_TRUE(GetMedStatus(lines));
+}
+
 TEST_F(MedCalls, GallowaysPrescriptionsCarryRefillsAndLastFills) {
     SelectPatient("100010");
     int view = 2;
