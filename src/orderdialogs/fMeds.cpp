@@ -359,8 +359,9 @@ void TfrmMeds::ArrangeLists() {
         lstMedsIn->SetParent(lower);
         hdrMedsOut->SetTop(0);
         hdrMedsIn->SetTop(0);
+        // the rows are measured again at their new widths
+        for (int tag : {TagOut, TagIn}) RemeasureList(tag);
     }
-    for (int tag : {TagOut, TagIn, TagNonQZ}) RemeasureList(tag);
 }
 
 void TfrmMeds::FitToParent() {
@@ -447,14 +448,17 @@ void TfrmMeds::RemeasureList(int Tag) {
     std::vector<bool> selected;
     for (int i = 0; i < list->Items()->Count(); ++i) selected.push_back(list->Selected(i));
     const int top = list->TopIndex();
-    // the rows' objects are the records, index for index
+    // the rows' objects are the records, index for index; each row is measured as it is added
+    const std::vector<std::string> captions = CaptionsOf(HeaderOfTag(Tag));
+    const int columns = HeaderOfTag(Tag)->Sections()->Count();
     list->Items()->BeginUpdate();
     list->Clear();
-    for (int i = 0; i < records.Count(); ++i) list->Items()->AddObject("", records.Items(i));
     for (int i = 0; i < records.Count(); ++i) {
-        list->Items()->SetStrings(i, RowPlainText(Tag, i));
-        if (i < static_cast<int>(selected.size()) && selected[static_cast<size_t>(i)]) list->SetSelected(i, true);
+        TMedListRec* med = records.Items(i);
+        list->Items()->AddObject(MedPlainText(MedRowColumns(*med, PendingOf(*med), columns), captions), med);
     }
+    for (int i = 0; i < records.Count() && i < static_cast<int>(selected.size()); ++i)
+        if (selected[static_cast<size_t>(i)]) list->SetSelected(i, true);
     list->Items()->EndUpdate();
     list->SetTopIndex(std::min(top, std::max(0, list->Items()->Count() - 1)));
     list->Invalidate();

@@ -57,4 +57,15 @@ std::vector<std::string> MedsPage::CaptionsOfBoxes() const {
     return captions;
 }
 
+std::vector<std::vector<std::string>> MedsPage::Sent(const std::string& Name) const {
+    std::vector<std::vector<std::string>> calls;
+    for (const devserver::CallRecord& record : FHost.Calls()) {
+        if (record.Name != Name) continue;
+        std::vector<std::string> params;
+        for (const devserver::Param& param : record.Params) params.push_back(param.Value);
+        calls.push_back(params);
+    }
+    return calls;
+}
+
 }  // namespace zelt::test

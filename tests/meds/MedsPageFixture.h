@@ -30,6 +30,8 @@ protected:
     // The height the list gives that row.
     int Measured(int Tag, int Row) const;
     std::vector<std::string> CaptionsOfBoxes() const;
+    // The literal values sent with every call of that name, one list per call.
+    std::vector<std::vector<std::string>> Sent(const std::string& Name) const;
 };
 
 }  // namespace zelt::test

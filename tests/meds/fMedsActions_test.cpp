@@ -15,6 +15,7 @@
 #include "session/rCore.h"
 #include "orders/fODBase.h"
 #include "orders/fODChild.h"
+#include "orders/rOrders.h"
 #include "orders/uOrderActionForm.h"
 #include "orders/uOrderResponses.h"
 #include "platform/ui/Menus.h"
@@ -109,6 +110,20 @@ TEST_F(ComplexChildren, ARowRefusedAtAClinicIsNotRenewed) {
     EXPECT_TRUE(Page().ParentComplexOrderID.empty());
     EXPECT_EQ(Page().lstMedsIn->SelCount(), 0);
     EXPECT_TRUE(FWindows.empty()) << "no renewal dialog: " << FWindows.front();
+}
+
+TEST_F(ComplexChildren, ARenewedComplexOrderMarksItsChildren) {
+    ShowWithVisit(AshfordMira, NorthWard);
+    TOrder renewed;
+    renewed.ID = "9500;1";
+    renewed.DGroup = DGroupIEN("UD RX");
+    renewed.ActionOn = "6021;1=RN";
+    Page().NotifyOrder(ORDER_CPLXRN, &renewed);
+    for (const char* child : {"6022", "6023", "6024"}) {
+        EXPECT_EQ(Columns(In, RowOfOrder(In, child))[0].Text, "Renew") << child;
+        EXPECT_EQ(Piece(Page().uPendingChanges.Values(child), '^', 2), "9500;1") << child;
+    }
+    EXPECT_EQ(Columns(In, RowOfOrder(In, "6005"))[0].Text, "") << "not a child";
 }
 
 TEST_F(ComplexChildren, AtAWardTheWholeComplexOrderIsRenewed) {

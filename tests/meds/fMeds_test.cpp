@@ -77,6 +77,27 @@ TEST_F(MedsPage, TheListsSitByThePatientsStatus) {
     }
 }
 
+TEST_F(MedsPage, WithoutSavedSplitSizesThePageSharesItsHeightAndSavesThem) {
+    ShowMeds(GallowayTerrence);
+    const auto saved = Sent("QBWCH SAVESIZ");
+    std::vector<std::string> split;
+    for (const auto& params : saved)
+        if (!params.empty() && params[0] == "frmMedsSplit") split = params;
+    ASSERT_EQ(split.size(), 2u);
+    const int lower = std::stoi(Piece(split[1], ',', 1));
+    const int inpatient = std::stoi(Piece(split[1], ',', 2));
+    EXPECT_GT(lower, 0);
+    EXPECT_EQ(inpatient, lower / 2);
+    EXPECT_EQ(Piece(split[1], ',', 3) + "," + Piece(split[1], ',', 4), "0,0");
+    // saved once, the sizes are the user's: the next start asks nothing to be saved
+    Restart();
+    ShowMeds(GallowayTerrence);
+    size_t splits = 0;
+    for (const auto& params : Sent("QBWCH SAVESIZ"))
+        if (!params.empty() && params[0] == "frmMedsSplit") ++splits;
+    EXPECT_EQ(splits, 1u);
+}
+
 TEST_F(MedsPage, ASortItemReloadsInItsViewAndNamesIt) {
     ShowMeds(GallowayTerrence);
     const size_t before = CountOf("QBWXZ ACTIVE");
