@@ -132,7 +132,6 @@ TEST_F(MedsPage, RowsShowTheirColumnsAndStayWithinTheirHeights) {
     EXPECT_EQ(Columns(In, 0)[4].Text, "Primary Care Blue");
 
     // a very long new order is measured at the ceiling; a short one wraps to more than a line
-    const std::string longText(6000, 'W');
     std::string words;
     for (int i = 0; i < 600; ++i) words += "WORD ";
     auto order = OrderOf("9100;1", "O RX", words);
