@@ -503,7 +503,10 @@ Reply StatusChanged(const Request& request, Session& session, Store& store, cons
         std::optional<std::string> now =
             store.QueryValue("SELECT status FROM " + std::string(ListedMedications) + " WHERE dfn = ?1 AND upper(id) = ?2",
                              {dfn, Upper(id)});
-        if (!now || Upper(*now) != Upper(Piece(line, '^', 2))) return Reply::Text("1");
+        // the tab shows and sends a suspended dose as "Active/Susp"
+        std::string sent = Upper(Piece(line, '^', 2));
+        if (sent == "ACTIVE/SUSP") sent = "SUSPENDED";
+        if (!now || Upper(*now) != sent) return Reply::Text("1");
     }
     return Reply::Text("0");
 }

@@ -209,6 +209,17 @@ TEST_F(MedCalls, TheStatusCheckTellsAChangedOrMissingMedication) {
     rtl::TStringList list;
     list.Add("511R;O^Active");
     EXPECT_TRUE(GetMedStatus(list));
+    // the tab shows a suspended dose as "Active/Susp" and sends that: it is the same status
+    SelectPatient("100001");
+    const struct {
+        const char* Line;
+        bool Changed;
+    } suspended[] = {{"8513U;I^Active/Susp", false}, {"8513U;I^Suspended", false}, {"8513U;I^Active", true}};
+    for (const auto& c : suspended) {
+        rtl::TStringList sent;
+        sent.Add(c.Line);
+        EXPECT_EQ(GetMedStatus(sent), c.Changed) << c.Line;
+    }
 }
 
 TEST_F(MedCalls, NewMedicationOpensTheDialogOfThePatientsStatus) {
