@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +97,26 @@ TEST_F(MedsPage, WithoutSavedSplitSizesThePageSharesItsHeightAndSavesThem) {
     for (const auto& params : Sent("QBWCH SAVESIZ"))
         if (!params.empty() && params[0] == "frmMedsSplit") ++splits;
     EXPECT_EQ(splits, 1u);
+}
+
+TEST_F(MedsPage, TheHeadersColumnWidthsAreKeptForTheUser) {
+    ShowMeds(GallowayTerrence);
+    Page().hdrMedsOut->Sections()->Items(1)->SetWidth(333);
+    Page().hdrMedsIn->Sections()->Items(1)->SetWidth(222);
+    Restart();  // closing the window saves the user's sizes
+    std::map<std::string, std::string> saved;  // header: its widths
+    for (const devserver::CallRecord& record : FHost.Calls())
+        if (record.Name == "QBWCH SAVEALL")
+            for (const devserver::Param& param : record.Params)
+                for (const auto& [subscript, line] : param.List)
+                    if (Piece(line, '^', 1) == "C") saved[Piece(line, '^', 2)] = Piece(line, '^', 3);
+    EXPECT_EQ(Piece(saved["frmMeds.hdrMedsOut"], ',', 2), "333");
+    EXPECT_EQ(Piece(saved["frmMeds.hdrMedsIn"], ',', 2), "222");
+    EXPECT_EQ(Piece(saved["frmMeds.hdrMedsNonQZ"], ',', 4).empty(), false) << "all four columns";
+    // the next start puts them back
+    ShowMeds(GallowayTerrence);
+    EXPECT_EQ(Page().hdrMedsOut->Sections()->Items(1)->Width(), 333);
+    EXPECT_EQ(Page().hdrMedsIn->Sections()->Items(1)->Width(), 222);
 }
 
 TEST_F(MedsPage, ASortItemReloadsInItsViewAndNamesIt) {
