@@ -139,7 +139,14 @@ TfrmMeds::TfrmMeds(rtl::TComponent* AOwner) : TfrmPage(AOwner) {
     MakeList(TagIn, pnlMedIn, hdrMedsIn, lstMedsIn, "hdrMedsIn", "lstMedsIn", "Inpatient Medications");
     BuildMenus();
 
-    OnResize = [this](rtl::TObject*) { FitToParent(); };
+    // only a change of the page's own size shares it out again, not a panel the user or the
+    // saved sizes moved within it
+    OnResize = [this](rtl::TObject*) {
+        if (Width() == FFittedWidth && Height() == FFittedHeight) return;
+        FFittedWidth = Width();
+        FFittedHeight = Height();
+        FitToParent();
+    };
     MedsTabParentComplexOrder = [this](const std::string& ParentOrderID) { ParentComplexOrderID = ParentOrderID; };
     frmMeds = this;
 }
@@ -369,7 +376,8 @@ void TfrmMeds::FitToParent() {
     if (!parent) return;
     const int available = parent->ClientHeight();
     if (available < Height()) SetHeight(available);
-    if (available < pnlTop->Height() + pnlBottom->Height()) {
+    // the top area takes what the lower one leaves: only a lower area taller than the page is cut
+    if (available < pnlView->Height() + splitTop->Height() + pnlBottom->Height()) {
         const int v = RoundHalfEven((available - 20) / 3.0);
         pnlBottom->SetHeight(2 * v);
     }

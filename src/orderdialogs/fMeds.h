@@ -184,6 +184,7 @@ private:
                        bool AddToChanges);
     void CopyOrTransfer(bool Transfer, rtl::TObject* Sender);
     std::vector<int> FSavedWidths;
+    int FFittedWidth = -1, FFittedHeight = -1;
     bool FMenusSet = false;
 };
 

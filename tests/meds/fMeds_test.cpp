@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -97,6 +98,17 @@ TEST_F(MedsPage, WithoutSavedSplitSizesThePageSharesItsHeightAndSavesThem) {
     for (const auto& params : Sent("QBWCH SAVESIZ"))
         if (!params.empty() && params[0] == "frmMedsSplit") ++splits;
     EXPECT_EQ(splits, 1u);
+}
+
+TEST_F(MedsPage, APageResizedBelowItsLowerAreaSharesItInThirds) {
+    ShowMeds(GallowayTerrence);
+    Page().pnlBottom->SetHeight(5000);
+    FFrame->SetBounds(0, 0, 1100, 650);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return Page().pnlBottom->Height() < 5000; }));
+    const int parent = Page().Parent()->ClientHeight();
+    const int v = static_cast<int>(std::nearbyint((parent - 20) / 3.0));
+    EXPECT_EQ(Page().pnlBottom->Height(), 2 * v);
+    EXPECT_LE(Page().Height(), parent);
 }
 
 TEST_F(MedsPage, TheHeadersColumnWidthsAreKeptForTheUser) {
