@@ -415,6 +415,20 @@ const char* const ViewOrder[] = {
     "name, status_rank",
 };
 
+// The pharmacy's medications and, until they are signed, the medication orders written since,
+// each as the pharmacy will list it: the tab shows a new order on every refresh from its writing on.
+const char* const ListedMedications =
+    "(SELECT id, dfn, name, sig, status, clinic, stop_at, order_ien, marker, location, refills, last_fill,"
+    " instructions FROM medication"
+    " UNION ALL SELECT o.ien || CASE g.name WHEN 'INFUSION' THEN 'V;I' WHEN 'INPATIENT MEDICATIONS' THEN 'U;I'"
+    "  WHEN 'CLINIC ORDERS' THEN 'V;I' WHEN 'OUTSIDE MEDICATIONS' THEN 'N;O' ELSE 'R;O' END,"
+    "  o.dfn, replace(ltrim(CASE WHEN instr(o.text, char(10)) > 0 THEN substr(o.text, 1, instr(o.text, char(10)) - 1)"
+    "  ELSE o.text END, '+'), '^', ' '), '', 'UNRELEASED', g.name = 'CLINIC ORDERS', date(o.stop_at), o.ien, '',"
+    "  '', COALESCE(CAST(o.refills AS TEXT), ''), NULL, replace(ltrim(o.text, '+'), '^', ' ')"
+    " FROM order_entry o JOIN display_group g ON g.ien = o.dgroup_ien AND g.parent_ien = 4"
+    " WHERE o.status = 'UNSIGNED' AND o.parent_ien IS NULL AND o.text <> '' AND COALESCE(o.delayed, 0) = 0"
+    "  AND NOT EXISTS (SELECT 1 FROM medication m WHERE m.order_ien = o.ien))";
+
 std::string MarkerOf(const std::string& id, const std::string& marker, bool clinic) {
     if (!marker.empty()) return marker;
     if (id.find("N;") != std::string::npos) return "~YQ";
@@ -457,8 +471,8 @@ Reply ActiveMedications(const Request& request, Session& session, Store& store, 
         "SELECT id, name, sig, status, clinic, COALESCE(stop_at, ''), order_ien, marker, location, refills,"
         " COALESCE(last_fill, ''), instructions FROM ("
         " SELECT *, CASE WHEN upper(status) IN ('ACTIVE', 'HOLD', 'SUSPENDED') THEN 0"
-        "  WHEN upper(status) IN ('PENDING', 'NON-VERIFIED', 'INCOMPLETE') THEN 1 ELSE 2 END AS status_rank"
-        " FROM medication WHERE dfn = ?1)"
+        "  WHEN upper(status) IN ('PENDING', 'NON-VERIFIED', 'INCOMPLETE', 'UNRELEASED') THEN 1 ELSE 2 END AS status_rank"
+        " FROM " + std::string(ListedMedications) + " WHERE dfn = ?1)"
         " WHERE status_rank < 2 OR COALESCE(stop_at, ?2) >= ?2 ORDER BY " +
         std::string(ViewOrder[view - 1]) + ", id";
     // only the first view sorts an inpatient's clinic orders first
@@ -487,8 +501,12 @@ Reply StatusChanged(const Request& request, Session& session, Store& store, cons
         const std::string id = Piece(line, '^', 1);
         if (id.empty()) continue;
         std::optional<std::string> now =
-            store.QueryValue("SELECT status FROM medication WHERE dfn = ?1 AND upper(id) = ?2", {dfn, Upper(id)});
-        if (!now || Upper(*now) != Upper(Piece(line, '^', 2))) return Reply::Text("1");
+            store.QueryValue("SELECT status FROM " + std::string(ListedMedications) + " WHERE dfn = ?1 AND upper(id) = ?2",
+                             {dfn, Upper(id)});
+        // the tab shows and sends a suspended dose as "Active/Susp"
+        std::string sent = Upper(Piece(line, '^', 2));
+        if (sent == "ACTIVE/SUSP") sent = "SUSPENDED";
+        if (!now || Upper(*now) != sent) return Reply::Text("1");
     }
     return Reply::Text("0");
 }

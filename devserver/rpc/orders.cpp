@@ -1169,7 +1169,10 @@ Reply GroupMap(const Request&, Session&, Store& store) {
 
 Reply GroupByName(const Request& request, Session&, Store& store) {
     const std::string& name = LiteralParam(request, 0);
-    return Reply::Text(store.QueryValue("SELECT ien FROM display_group WHERE upper(name) = upper(?1)", {name})
+    // a group goes by its name or by the short name order entry knows it by ("O RX")
+    return Reply::Text(store.QueryValue("SELECT ien FROM display_group WHERE upper(name) = upper(?1)"
+                                        " OR upper(short_name) = upper(?1) ORDER BY upper(name) = upper(?1) DESC LIMIT 1",
+                                        {name})
                            .value_or("0"));
 }
 
@@ -1312,6 +1315,7 @@ Reply ValidateAction(const Request& request, Session& session, Store& store, con
     if (action == "RL") return Reply::Text(o.Status == 3 ? "" : "This order is not on hold.");
     if (action == "RN")
         return Reply::Text(o.Status == 6 || o.Status == 7 ? "" : "Only active or expired orders may be renewed.");
+    if (action == "RF") return Reply::Text(o.Status == 6 ? "" : "Only active prescriptions may be refilled.");
     if (action == "FL") return Reply::Text(o.Flagged ? "This order is already flagged." : "");
     if (action == "UF") return Reply::Text(o.Flagged ? "" : "This order is not flagged.");
     if (action == "VR") return Reply::Text(o.VerNurse.empty() ? "" : "This order has already been verified.");

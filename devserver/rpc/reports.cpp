@@ -117,7 +117,8 @@ std::string Joined(Store& store, const std::string& sql, std::int64_t dfn, const
 std::string ActiveMedications(Store& store, std::int64_t dfn) {
     return Joined(store,
                   "SELECT name || CASE WHEN sig = '' THEN '' ELSE ' ' || sig END FROM medication"
-                  " WHERE dfn = ?1 AND status = 'ACTIVE' ORDER BY name",
+                  // a dose the pharmacy has suspended is still an active medication
+                  " WHERE dfn = ?1 AND status IN ('ACTIVE', 'SUSPENDED') ORDER BY name",
                   dfn, "; ");
 }
 

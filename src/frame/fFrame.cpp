@@ -1180,6 +1180,7 @@ void TfrmFrame::WMSysCommand(TMessage& Message) {
     if (Message.WParam == SC_MAXIMIZE || Message.WParam == SC_RESTORE) {
         if (frmOrders) frmOrders->mnuOptimizeFieldsClick(this);
         if (frmProblems) frmProblems->mnuOptimizeFieldsClick();
+        if (frmMeds) frmMeds->mnuOptimizeFieldsClick();
     }
 }
 
@@ -1317,6 +1318,11 @@ void TfrmFrame::LoadSizesForUser() {
                    CT_REPORTS})
         if (auto* page = dynamic_cast<TfrmHSplit*>(PageOfID(id))) SetUserWidths(page->pnlLeft);
     if (frmOrders) SetUserColumns(frmOrders->hdrOrders);
+    if (frmMeds) {
+        SetUserColumns(frmMeds->hdrMedsOut);
+        SetUserColumns(frmMeds->hdrMedsIn);
+        SetUserColumns(frmMeds->hdrMedsNonQZ);
+    }
     if (frmNotes) {
         int d = 0, h = 0, l = 0, v = 0;
         SetUserBounds2("frmNotesSplitters", d, h, l, v);
@@ -1416,6 +1422,11 @@ void TfrmFrame::SaveSizesForUser() {
     if (frmReminderTree) frmReminderTree->KeepBounds();
     list.Add(StrUserBounds2("frmReminderTree", RemTreeDlgLeft, RemTreeDlgTop, RemTreeDlgWidth, RemTreeDlgHeight));
     if (frmOrders) list.Add(StrUserColumns(frmOrders->hdrOrders));
+    if (frmMeds) {
+        list.Add(StrUserColumns(frmMeds->hdrMedsOut));
+        list.Add(StrUserColumns(frmMeds->hdrMedsIn));
+        list.Add(StrUserColumns(frmMeds->hdrMedsNonQZ));
+    }
     if (!EnduringPtSelColumns.empty())
         list.Add("C^frmPtSel.lstvAlerts^" + EnduringPtSelColumns);
     if (SizeHolder) SizeHolder->AddSizesToStrList(&list);
@@ -1489,6 +1500,7 @@ void TfrmFrame::FormResize(rtl::TObject*) {
         const bool maximisedOrRestored = state == wsMaximized || state == wsNormal;
         FLastWindowState = state;
         if (maximisedOrRestored && frmOrders) frmOrders->mnuOptimizeFieldsClick();
+        if (maximisedOrRestored && frmMeds) frmMeds->mnuOptimizeFieldsClick();
     }
 }
 

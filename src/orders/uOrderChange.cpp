@@ -7,6 +7,7 @@
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
+#include "meds/rMeds.h"
 #include "orders/UBACore.h"
 #include "orders/UBAGlobals.h"
 #include "orders/fODBase.h"
@@ -234,6 +235,17 @@ const TComplexWording ComplexWordings[] = {
 
 }  // namespace
 
+std::function<void(const std::string& ParentOrderID)> MedsTabParentComplexOrder;
+
+namespace {
+
+bool IsMedicationList(const ui::TCustomListBox* AListBox) {
+    const std::string& name = AListBox->Name();
+    return name == "lstMedsIn" || name == "lstMedsOut" || name == "lstMedsNonQZ";
+}
+
+}  // namespace
+
 bool IsValidActionOnComplexOrder(const std::string& AnOrderID, const std::string& AnAction,
                                  ui::TCustomListBox* AListBox, rtl::TStrings* CheckedList, std::string& ErrMsg,
                                  std::string& ParentOrderID) {
@@ -254,16 +266,23 @@ bool IsValidActionOnComplexOrder(const std::string& AnOrderID, const std::string
     GetChildrenOfComplexOrder(ParentOrderID, Piece(AnOrderID, ';', 2), &children);
     const bool allChildren = IsAllChildrenAction(AnAction);
     std::vector<int> lines;
-    // the medications tab's lists join with that tab; any other list finds no siblings
-    if (AListBox && AListBox->Name() == "lstOrders") {
+    // the orders page's rows are orders, the medications page's medications of an order; any
+    // other list finds no siblings
+    if (AListBox && (AListBox->Name() == "lstOrders" || IsMedicationList(AListBox))) {
         rtl::TStrings* items = AListBox->Items();
         for (int c = 0; c < children.Count(); ++c) {
             for (int i = 0; i < items->Count(); ++i) {
-                auto* order = dynamic_cast<TOrder*>(items->Objects(i));
-                if (!order || order->ID != children[c]) continue;
-                order->ParentID = ParentOrderID;
+                std::string text;
+                if (auto* order = dynamic_cast<TOrder*>(items->Objects(i)); order && order->ID == children[c]) {
+                    order->ParentID = ParentOrderID;
+                    text = order->Text;
+                } else if (auto* med = dynamic_cast<TMedListRec*>(items->Objects(i)); med && med->OrderID == children[c]) {
+                    text = med->Instruct;
+                } else {
+                    continue;
+                }
                 if (allChildren) AListBox->SetSelected(i, true);
-                childTexts.Add(children[c] + "^" + order->Text);
+                childTexts.Add(children[c] + "^" + text);
                 if (std::find(lines.begin(), lines.end(), i) == lines.end()) lines.push_back(i);
             }
         }
@@ -306,9 +325,12 @@ bool IsValidActionOnComplexOrder(const std::string& AnOrderID, const std::string
         std::string selectedText = RetrieveOrderText(AnOrderID);
         if (InfoBox("The selected order for renew: \r" + selectedText + " is a part of a complex order." + "\r\r" +
                         "The following whole complex order will be renewed." + "\r" + ParentText(ParentOrderID),
-                    "Warning", ui::MB_OKCANCEL | ui::MB_ICONWARNING) == ui::IDOK &&
-            AListBox->Name() == "lstOrders" && frmOrders)
-            frmOrders->FParentComplexOrderID = ParentOrderID;
+                    "Warning", ui::MB_OKCANCEL | ui::MB_ICONWARNING) == ui::IDOK) {
+            if (AListBox->Name() == "lstOrders" && frmOrders)
+                frmOrders->FParentComplexOrderID = ParentOrderID;
+            else if (IsMedicationList(AListBox) && MedsTabParentComplexOrder)
+                MedsTabParentComplexOrder(ParentOrderID);
+        }
         deselect();
     }
     ErrMsg.clear();

@@ -2,6 +2,7 @@
 // check that an action on one child of a complex order is taken on the whole order.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "orders/rOrders.h"
@@ -28,8 +29,11 @@ bool TransferOrders(const rtl::TStrings* AList, const TOrderDelayEvent& AnEvent,
 void AddSelectedToChanges(const TOrderRefs& AList);
 
 // False refuses the action on this order. AListBox's name tells what its lines hold ("lstOrders":
-// TOrder objects); the siblings are selected there for the actions taken on all children.
+// TOrder objects; the medications page's "lstMedsIn", "lstMedsOut", "lstMedsNonQZ": medications
+// by their OrderID); the siblings are selected there for the actions taken on all children.
 // CheckedList holds the parents handled in this pass; ErrMsg the errors gathered so far.
+// Takes the complex order that the medications page is to renew whole; set by that page.
+extern std::function<void(const std::string& ParentOrderID)> MedsTabParentComplexOrder;
 bool IsValidActionOnComplexOrder(const std::string& AnOrderID, const std::string& AnAction,
                                  ui::TCustomListBox* AListBox, rtl::TStrings* CheckedList, std::string& ErrMsg,
                                  std::string& ParentOrderID);

@@ -88,7 +88,9 @@ TEST_F(DemoData, TheCoverSheetMedicationsAreTheActiveMedicationOrders) {
             auto order = ordered.find(ien);
             ASSERT_NE(order, ordered.end()) << "a medication without a current order on her orders tab";
             EXPECT_EQ(Drug(PieceOf(line, 2)), order->second);
-            EXPECT_EQ(status, store.QueryValue("SELECT status FROM order_entry WHERE ien = ?1", {std::stoll(ien)}).value_or(""));
+            // a dose the pharmacy suspended keeps its order active
+            EXPECT_EQ(status == "SUSPENDED" ? std::string("ACTIVE") : status,
+                      store.QueryValue("SELECT status FROM order_entry WHERE ien = ?1", {std::stoll(ien)}).value_or(""));
             // the kind follows the order's group, as the cover sheet keeps an inpatient's by it
             const std::string group =
                 store.QueryValue("SELECT display_group FROM order_entry WHERE ien = ?1", {std::stoll(ien)}).value_or("");

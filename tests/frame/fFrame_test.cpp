@@ -794,8 +794,6 @@ TEST_F(MainWindow, TheUsersSizesComeBackAtTheNextStartWithinTheirLimits) {
     Start("quiller12;jonas.1202", "100001");
     FFrame->SetBounds(10, 20, 900, 650);
     ASSERT_NE(frmMeds, nullptr);
-    frmMeds->pnlBottom->SetHeight(5000);  // more than the page has
-    frmMeds->pnlMedIn->SetHeight(4000);
     FFrame->EnduringPtSelSplitterPos = 222;
     const int statusWidth = FFrame->stsArea->Panels()->Items(0)->Width();
     FFrame->mnuFontSize[2]->Click();  // 12 pt
@@ -814,6 +812,9 @@ TEST_F(MainWindow, TheUsersSizesComeBackAtTheNextStartWithinTheirLimits) {
     const auto font = std::find_if(saves.rbegin(), saves.rend(), [](const auto& r) { return r.Name == "QBWCH SAVFONT"; });
     ASSERT_NE(font, saves.rend());
     EXPECT_NE(devserver::FormatCallRecord(*font).find("\"12\""), std::string::npos);
+    // split sizes saved on a taller screen than this one: more than the page has (the page itself
+    // shares out a lower area taller than itself at once, so they come from the host)
+    FHost.DataStore().Execute("UPDATE parameter SET value = '5000,4000,0,0' WHERE instance = 'frmMedsSplit'");
 
     Start("quiller12;jonas.1202", "100001");
     EXPECT_EQ(FFrame->Left(), 10);

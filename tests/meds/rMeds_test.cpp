@@ -209,6 +209,17 @@ TEST_F(MedCalls, TheStatusCheckTellsAChangedOrMissingMedication) {
     rtl::TStringList list;
     list.Add("511R;O^Active");
     EXPECT_TRUE(GetMedStatus(list));
+    // the tab shows a suspended dose as "Active/Susp" and sends that: it is the same status
+    SelectPatient("100001");
+    const struct {
+        const char* Line;
+        bool Changed;
+    } suspended[] = {{"8513U;I^Active/Susp", false}, {"8513U;I^Suspended", false}, {"8513U;I^Active", true}};
+    for (const auto& c : suspended) {
+        rtl::TStringList sent;
+        sent.Add(c.Line);
+        EXPECT_EQ(GetMedStatus(sent), c.Changed) << c.Line;
+    }
 }
 
 TEST_F(MedCalls, NewMedicationOpensTheDialogOfThePatientsStatus) {
@@ -246,7 +257,9 @@ TEST_F(MedCalls, EveryListedMedicationOfTheDemoPatientsHasItsOrder) {
                     "SELECT status FROM order_entry WHERE ien = ?1 AND dfn = ?2",
                     {std::stoll(Piece(med->OrderID, ';', 1)), std::stoll(dfn)});
                 ASSERT_TRUE(status.has_value());
-                EXPECT_EQ(*status, rtl::UpperCase(med->Status));
+                // the pharmacy suspends a dose while its order stays active
+                const std::string expected = rtl::UpperCase(med->Status) == "SUSPENDED" ? "ACTIVE" : rtl::UpperCase(med->Status);
+                EXPECT_EQ(*status, expected);
             }
     }
     // EVERSHED's infusions break before their solution
@@ -257,6 +270,39 @@ TEST_F(MedCalls, EveryListedMedicationOfTheDemoPatientsHasItsOrder) {
             EXPECT_NE(FIn.Items(i)->Instruct.find("\r\nin "), std::string::npos) << FIn.Items(i)->Instruct;
         }
     EXPECT_EQ(infusions, 2);
+}
+
+// An order written and not yet signed is listed as the pharmacy will have it, and its status
+// stands unchanged until it is signed.
+TEST_F(MedCalls, AnOrderNotYetSignedIsListedAsUnreleased) {
+    SelectPatient("100010");
+    FHost.DataStore().Execute(
+        "INSERT INTO order_entry (ien, dfn, display_group, dgroup_ien, entered_by, entered_at, status, text, signature)"
+        " VALUES (9901, 100010, 'OUTPATIENT MEDICATIONS', 6, 1201, datetime('now', 'localtime'), 'UNSIGNED',"
+        " 'ASPIRIN 81MG TAB' || char(10) || 'TAKE ONE DAILY', 2)");
+    int view = 0;
+    std::string range;
+    LoadActiveMedLists(&FIn, &FOut, &FNonQZ, view, range);
+    const TMedListRec* aspirin = nullptr;
+    for (int i = 0; i < FOut.Count(); ++i)
+        if (FOut.Items(i)->OrderID == "9901;1") aspirin = FOut.Items(i);
+    ASSERT_NE(aspirin, nullptr);
+    EXPECT_EQ(aspirin->PharmID, "9901R;O");
+    EXPECT_EQ(aspirin->Status, "Unreleased");
+    EXPECT_EQ(aspirin->Instruct, "ASPIRIN 81MG TAB \r\nTAKE ONE DAILY");
+    rtl::TStringList lines;
+    lines.Add("9901R;O^Unreleased");
+    EXPECT_FALSE(GetMedStatus(lines));
+    // once the pharmacy has it, its own row is the one listed
+    FHost.DataStore().Execute(
+        "INSERT INTO medication (id, dfn, name, sig, status, order_ien) VALUES"
+        " ('9901R;O', 100010, 'ASPIRIN 81MG TAB', 'TAKE ONE DAILY', 'PENDING', 9901)");
+    LoadActiveMedLists(&FIn, &FOut, &FNonQZ, view, range);
+    int rows = 0;
+    for (int i = 0; i < FOut.Count(); ++i)
+        if (FOut.Items(i)->OrderID == "9901;1") ++rows;
+    EXPECT_EQ(rows, 1);
+    EXPECT_TRUE(GetMedStatus(lines));
 }
 
 TEST_F(MedCalls, GallowaysPrescriptionsCarryRefillsAndLastFills) {
