@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "accessibility/QZ508AccessibilityRouter.h"
+#include "chart/uChartFrame.h"
 #include "chart/uInit.h"
 #include "foundation/QBFn.h"
 #include "platform/ui/ExtCtrls.h"
@@ -191,6 +192,25 @@ void AddChartTabItems(rtl::TComponent* Owner, ui::TMenuItem* Parent,
         Parent->Add(item);
         *Fields[i] = item;
     }
+}
+
+ui::TMenuItem* AddPageChartTabMenu(rtl::TComponent* Owner, ui::TMenuItem* View,
+                                   ui::TMenuItem** const (&Fields)[ChartTabItemCount]) {
+    ui::TMenuItem* menu = AddMenuItem(Owner, View, "mnuViewChart", "Chart &Tab");
+    AddChartTabItems(Owner, menu, Fields, [](rtl::TObject* Sender) {
+        if (IChartFrame* frame = ChartFrame()) frame->ChartTabClick(Sender);
+    });
+    return menu;
+}
+
+ui::TMenuItem* AddMenuItem(rtl::TComponent* Owner, ui::TMenuItem* Parent, const char* Name, const std::string& Caption,
+                           int Tag) {
+    auto* item = rtl::Create<ui::TMenuItem>(Owner);
+    if (Name) item->SetName(Name);
+    item->SetCaption(Caption);
+    item->SetTag(Tag);
+    Parent->Add(item);
+    return item;
 }
 
 void AddInformationItems(rtl::TComponent* Owner, ui::TMenuItem* Parent,

@@ -33,6 +33,14 @@ inline constexpr int ChartTabItemCount = 10;
 void AddChartTabItems(rtl::TComponent* Owner, ui::TMenuItem* Parent,
                       ui::TMenuItem** const (&Fields)[ChartTabItemCount], const rtl::TNotifyEvent& OnClick);
 
+// A page's "Chart &Tab" submenu of its View menu, whose items show the main window's pages.
+ui::TMenuItem* AddPageChartTabMenu(rtl::TComponent* Owner, ui::TMenuItem* View,
+                                   ui::TMenuItem** const (&Fields)[ChartTabItemCount]);
+
+// A menu item added at the end of Parent; no name for a nameless one.
+ui::TMenuItem* AddMenuItem(rtl::TComponent* Owner, ui::TMenuItem* Parent, const char* Name, const std::string& Caption,
+                           int Tag = 0);
+
 // The View menu's "Information" items in their order, tagged 1 to 9 with the header's viewer each
 // opens, in the main window's menu and in a page's own View menu alike.
 inline constexpr int InformationItemCount = 9;

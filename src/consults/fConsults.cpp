@@ -53,16 +53,6 @@ TfrmConsults* frmConsults = nullptr;
 
 namespace {
 
-ui::TMenuItem* AddItem(rtl::TComponent* Owner, ui::TMenuItem* Parent, const char* Name, const std::string& Caption,
-                       int Tag = 0) {
-    auto* item = rtl::Create<ui::TMenuItem>(Owner);
-    if (Name) item->SetName(Name);
-    item->SetCaption(Caption);
-    item->SetTag(Tag);
-    Parent->Add(item);
-    return item;
-}
-
 TQBTreeNode* AsNode(ui::TTreeNode* Node) { return static_cast<TQBTreeNode*>(Node); }
 
 // The document node whose ID (up to its ";") is IEN.
@@ -284,16 +274,12 @@ void TfrmConsults::DisplayVOK() {
 void TfrmConsults::BuildMenus() {
     mnuConsults = rtl::Create<ui::TMainMenu>(this);
     mnuConsults->SetName("mnuConsults");
-    mnuView = AddItem(this, mnuConsults->Items(), "mnuView", "&View");
+    mnuView = AddMenuItem(this, mnuConsults->Items(), "mnuView", "&View");
     mnuView->SetGroupIndex(3);  // stands in for the main window's View menu
-    mnuViewChart = AddItem(this, mnuView, "mnuViewChart", "Chart &Tab");
-    AddChartTabItems(this, mnuViewChart,
-                     {&mnuChartCover, &mnuChartProbs, &mnuChartMeds, &mnuChartOrders, &mnuChartNotes,
-                      &mnuChartCslts, &mnuChartSurgery, &mnuChartDCSumm, &mnuChartLabs, &mnuChartReports},
-                     [](rtl::TObject* Sender) {
-                         if (IChartFrame* frame = ChartFrame()) frame->ChartTabClick(Sender);
-                     });
-    mnuViewInformation = AddItem(this, mnuView, "mnuViewInformation", "Information");
+    mnuViewChart = AddPageChartTabMenu(this, mnuView,
+                                       {&mnuChartCover, &mnuChartProbs, &mnuChartMeds, &mnuChartOrders, &mnuChartNotes,
+                                        &mnuChartCslts, &mnuChartSurgery, &mnuChartDCSumm, &mnuChartLabs, &mnuChartReports});
+    mnuViewInformation = AddMenuItem(this, mnuView, "mnuViewInformation", "Information");
     mnuViewInformation->OnClick = [this](rtl::TObject*) {
         IChartFrame* frame = ChartFrame();
         for (int i = 0; i < mnuViewInformation->Count(); ++i) {
@@ -309,45 +295,45 @@ void TfrmConsults::BuildMenus() {
                                 if (IChartFrame* frame = ChartFrame()) frame->ViewInfoClick(Sender);
                             });
                         });
-    AddItem(this, mnuView, nullptr, "-");
+    AddMenuItem(this, mnuView, nullptr, "-");
     auto view = [this](rtl::TObject* Sender) { Guarded([&] { mnuViewClick(Sender); }); };
-    mnuViewAll = AddItem(this, mnuView, "mnuViewAll", "&All Consults", CC_ALL);
-    mnuViewByStatus = AddItem(this, mnuView, "mnuViewByStatus", "Consults by &Status...", CC_BY_STATUS);
-    mnuViewByService = AddItem(this, mnuView, "mnuViewByService", "Consults by Se&rvice...", CC_BY_SERVICE);
-    mnuViewByDate = AddItem(this, mnuView, "mnuViewByDate", "Consults by &Date Range...", CC_BY_DATE);
-    mnuViewCustom = AddItem(this, mnuView, "mnuViewCustom", "&Custom View...", CC_CUSTOM);
+    mnuViewAll = AddMenuItem(this, mnuView, "mnuViewAll", "&All Consults", CC_ALL);
+    mnuViewByStatus = AddMenuItem(this, mnuView, "mnuViewByStatus", "Consults by &Status...", CC_BY_STATUS);
+    mnuViewByService = AddMenuItem(this, mnuView, "mnuViewByService", "Consults by Se&rvice...", CC_BY_SERVICE);
+    mnuViewByDate = AddMenuItem(this, mnuView, "mnuViewByDate", "Consults by &Date Range...", CC_BY_DATE);
+    mnuViewCustom = AddMenuItem(this, mnuView, "mnuViewCustom", "&Custom View...", CC_CUSTOM);
     for (ui::TMenuItem* item : {mnuViewAll, mnuViewByStatus, mnuViewByService, mnuViewByDate, mnuViewCustom})
         item->OnClick = view;
     popConsultList = rtl::Create<ui::TPopupMenu>(this);
     popConsultList->SetName("popConsultList");
-    popConsultAll = AddItem(this, popConsultList->Items(), "popConsultAll", "&All Consults", CC_ALL);
-    popConsultStatus = AddItem(this, popConsultList->Items(), "popConsultStatus", "Consults by &Status...", CC_BY_STATUS);
+    popConsultAll = AddMenuItem(this, popConsultList->Items(), "popConsultAll", "&All Consults", CC_ALL);
+    popConsultStatus = AddMenuItem(this, popConsultList->Items(), "popConsultStatus", "Consults by &Status...", CC_BY_STATUS);
     popConsultService =
-        AddItem(this, popConsultList->Items(), "popConsultService", "Consults by Se&rvice...", CC_BY_SERVICE);
+        AddMenuItem(this, popConsultList->Items(), "popConsultService", "Consults by Se&rvice...", CC_BY_SERVICE);
     popConsultDates =
-        AddItem(this, popConsultList->Items(), "popConsultDates", "Consults by &Date Range...", CC_BY_DATE);
-    popConsultCustom = AddItem(this, popConsultList->Items(), "popConsultCustom", "&Custom View...", CC_CUSTOM);
+        AddMenuItem(this, popConsultList->Items(), "popConsultDates", "Consults by &Date Range...", CC_BY_DATE);
+    popConsultCustom = AddMenuItem(this, popConsultList->Items(), "popConsultCustom", "&Custom View...", CC_CUSTOM);
     for (ui::TMenuItem* item : {popConsultAll, popConsultStatus, popConsultService, popConsultDates, popConsultCustom})
         item->OnClick = view;
     lblConsults->SetPopupMenu(popConsultList);
     pnlConsultList->SetPopupMenu(popConsultList);
-    AddItem(this, mnuView, nullptr, "-");
-    mnuViewSaveAsDefault = AddItem(this, mnuView, "mnuViewSaveAsDefault", "Sa&ve as Default View");
+    AddMenuItem(this, mnuView, nullptr, "-");
+    mnuViewSaveAsDefault = AddMenuItem(this, mnuView, "mnuViewSaveAsDefault", "Sa&ve as Default View");
     mnuViewSaveAsDefault->OnClick = [this](rtl::TObject*) { Guarded([&] { mnuViewSaveAsDefaultClick(); }); };
-    mnuViewReturnToDefault = AddItem(this, mnuView, "mnuViewReturnToDefault", "Return to De&fault View");
+    mnuViewReturnToDefault = AddMenuItem(this, mnuView, "mnuViewReturnToDefault", "Return to De&fault View");
     mnuViewReturnToDefault->OnClick = [this](rtl::TObject*) { Guarded([&] { mnuViewReturnToDefaultClick(); }); };
-    AddItem(this, mnuView, nullptr, "-");
-    mnuIconLegend = AddItem(this, mnuView, "mnuIconLegend", "Icon Legend");
+    AddMenuItem(this, mnuView, nullptr, "-");
+    mnuIconLegend = AddMenuItem(this, mnuView, "mnuIconLegend", "Icon Legend");
     mnuIconLegend->OnClick = [](rtl::TObject*) { ShowIconLegend(ilConsults); };
 
     popNoteList = rtl::Create<ui::TPopupMenu>(this);
     popNoteList->SetName("popNoteList");
     auto pop = [this](rtl::TObject* Sender) { Guarded([&] { popNoteListClick(Sender); }); };
-    popNoteListExpandAll = AddItem(this, popNoteList->Items(), "popNoteListExpandAll", "E&xpand All");
-    popNoteListCollapseAll = AddItem(this, popNoteList->Items(), "popNoteListCollapseAll", "C&ollapse All");
-    popNoteListExpandSelected = AddItem(this, popNoteList->Items(), "popNoteListExpandSelected", "&Expand Selected");
+    popNoteListExpandAll = AddMenuItem(this, popNoteList->Items(), "popNoteListExpandAll", "E&xpand All");
+    popNoteListCollapseAll = AddMenuItem(this, popNoteList->Items(), "popNoteListCollapseAll", "C&ollapse All");
+    popNoteListExpandSelected = AddMenuItem(this, popNoteList->Items(), "popNoteListExpandSelected", "&Expand Selected");
     popNoteListCollapseSelected =
-        AddItem(this, popNoteList->Items(), "popNoteListCollapseSelected", "&Collapse Selected");
+        AddMenuItem(this, popNoteList->Items(), "popNoteListCollapseSelected", "&Collapse Selected");
     for (ui::TMenuItem* item :
          {popNoteListExpandAll, popNoteListCollapseAll, popNoteListExpandSelected, popNoteListCollapseSelected})
         item->OnClick = pop;
@@ -360,17 +346,17 @@ void TfrmConsults::BuildMenus() {
     tvConsults->SetPopupMenu(popNoteList);
     tvCsltNotes->SetPopupMenu(popNoteList);
 
-    mnuAction = AddItem(this, mnuConsults->Items(), "mnuAction", "&Action");
+    mnuAction = AddMenuItem(this, mnuConsults->Items(), "mnuAction", "&Action");
     mnuAction->SetGroupIndex(4);
-    mnuActDisplayDetails = AddItem(this, mnuAction, "mnuActDisplayDetails", "Display &Details");
+    mnuActDisplayDetails = AddMenuItem(this, mnuAction, "mnuActDisplayDetails", "Display &Details");
     mnuActDisplayDetails->OnClick = [this](rtl::TObject*) { Guarded([&] { mnuActDisplayDetailsClick(); }); };
-    mnuActDisplayResults = AddItem(this, mnuAction, "mnuActDisplayResults", "Display &Results");
+    mnuActDisplayResults = AddMenuItem(this, mnuAction, "mnuActDisplayResults", "Display &Results");
     mnuActDisplayResults->OnClick = [this](rtl::TObject*) { Guarded([&] { mnuActDisplayResultsClick(); }); };
-    mnuActDisplaySF513 = AddItem(this, mnuAction, "mnuActDisplaySF513", "Display &SF 513");
+    mnuActDisplaySF513 = AddMenuItem(this, mnuAction, "mnuActDisplaySF513", "Display &SF 513");
     mnuActDisplaySF513->OnClick = [this](rtl::TObject*) { Guarded([&] { mnuActDisplaySF513Click(); }); };
-    mnuActPrintSF513 = AddItem(this, mnuAction, "mnuActPrintSF513", "&Print SF 513");
+    mnuActPrintSF513 = AddMenuItem(this, mnuAction, "mnuActPrintSF513", "&Print SF 513");
     mnuActPrintSF513->OnClick = [this](rtl::TObject*) { Guarded([&] { RequestPrint(); }); };
-    mnuActEditResubmit = AddItem(this, mnuAction, "mnuActEditResubmit", "&Edit/Resubmit");
+    mnuActEditResubmit = AddMenuItem(this, mnuAction, "mnuActEditResubmit", "&Edit/Resubmit");
     mnuActEditResubmit->SetEnabled(false);
     mnuActEditResubmit->OnClick = [this](rtl::TObject*) { Guarded([&] { mnuActEditResubmitClick(); }); };
     BuildTrackingMenu();

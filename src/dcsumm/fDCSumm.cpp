@@ -87,16 +87,6 @@ constexpr const char* TX_RELEASE =
     "status? This does not release the summary as the official,\r\n"
     "completed Discharge Summary until it is COSIGNED.";
 
-ui::TMenuItem* AddItem(rtl::TComponent* Owner, ui::TMenuItem* Parent, const char* Name, const std::string& Caption,
-                       int Tag = 0) {
-    auto* item = rtl::Create<ui::TMenuItem>(Owner);
-    if (Name) item->SetName(Name);
-    item->SetCaption(Caption);
-    item->SetTag(Tag);
-    Parent->Add(item);
-    return item;
-}
-
 std::string Upper(std::string Text) {
     for (char& c : Text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return Text;
@@ -427,16 +417,12 @@ void TfrmDCSumm::BuildControls() {
 void TfrmDCSumm::BuildMenus() {
     mnuDCSumm = rtl::Create<ui::TMainMenu>(this);
     mnuDCSumm->SetName("mnuDCSumm");
-    mnuView = AddItem(this, mnuDCSumm->Items(), "mnuView", "&View");
+    mnuView = AddMenuItem(this, mnuDCSumm->Items(), "mnuView", "&View");
     mnuView->SetGroupIndex(3);  // stands in for the main window's View menu
-    mnuViewChart = AddItem(this, mnuView, "mnuViewChart", "Chart &Tab");
-    AddChartTabItems(this, mnuViewChart,
-                     {&mnuChartCover, &mnuChartProbs, &mnuChartMeds, &mnuChartOrders, &mnuChartNotes,
-                      &mnuChartCslts, &mnuChartSurgery, &mnuChartDCSumm, &mnuChartLabs, &mnuChartReports},
-                     [](rtl::TObject* Sender) {
-                         if (IChartFrame* frame = ChartFrame()) frame->ChartTabClick(Sender);
-                     });
-    mnuViewInformation = AddItem(this, mnuView, "mnuViewInformation", "Information");
+    mnuViewChart = AddPageChartTabMenu(this, mnuView,
+                                       {&mnuChartCover, &mnuChartProbs, &mnuChartMeds, &mnuChartOrders, &mnuChartNotes,
+                                        &mnuChartCslts, &mnuChartSurgery, &mnuChartDCSumm, &mnuChartLabs, &mnuChartReports});
+    mnuViewInformation = AddMenuItem(this, mnuView, "mnuViewInformation", "Information");
     AddInformationItems(this, mnuViewInformation,
                         {&mnuViewDemo, &mnuViewVisits, &mnuViewPrimaryCare, &mnuViewMyTarvolin, &mnuInsurance,
                          &mnuViewFlags, &mnuViewRemoteData, &mnuViewReminders, &mnuViewPostings},
@@ -445,28 +431,28 @@ void TfrmDCSumm::BuildMenus() {
                                 if (IChartFrame* frame = ChartFrame()) frame->ViewInfoClick(Sender);
                             });
                         });
-    AddItem(this, mnuView, nullptr, "-");
+    AddMenuItem(this, mnuView, nullptr, "-");
     auto view = [this](rtl::TObject* Sender) { Guarded([&] { mnuViewClick(Sender); }); };
-    mnuViewAll = AddItem(this, mnuView, "mnuViewAll", "&Signed Summaries (All)", 1);
-    mnuViewUnsigned = AddItem(this, mnuView, "mnuViewUnsigned", "&Unsigned Summaries", 2);
-    mnuViewUncosigned = AddItem(this, mnuView, "mnuViewUncosigned", "Un&cosigned Summaries", 3);
-    mnuViewByAuthor = AddItem(this, mnuView, "mnuViewByAuthor", "Signed Summaries by &Author", 4);
-    mnuViewByDate = AddItem(this, mnuView, "mnuViewByDate", "Signed Summaries by Date &Range", 5);
-    mnuViewCustom = AddItem(this, mnuView, "mnuViewCustom", "Custo&m View", 6);
+    mnuViewAll = AddMenuItem(this, mnuView, "mnuViewAll", "&Signed Summaries (All)", 1);
+    mnuViewUnsigned = AddMenuItem(this, mnuView, "mnuViewUnsigned", "&Unsigned Summaries", 2);
+    mnuViewUncosigned = AddMenuItem(this, mnuView, "mnuViewUncosigned", "Un&cosigned Summaries", 3);
+    mnuViewByAuthor = AddMenuItem(this, mnuView, "mnuViewByAuthor", "Signed Summaries by &Author", 4);
+    mnuViewByDate = AddMenuItem(this, mnuView, "mnuViewByDate", "Signed Summaries by Date &Range", 5);
+    mnuViewCustom = AddMenuItem(this, mnuView, "mnuViewCustom", "Custo&m View", 6);
     for (ui::TMenuItem* item :
          {mnuViewAll, mnuViewUnsigned, mnuViewUncosigned, mnuViewByAuthor, mnuViewByDate, mnuViewCustom})
         item->OnClick = view;
-    AddItem(this, mnuView, nullptr, "-");
-    mnuViewSaveAsDefault = AddItem(this, mnuView, "mnuViewSaveAsDefault", "Sa&ve as Default View");
+    AddMenuItem(this, mnuView, nullptr, "-");
+    mnuViewSaveAsDefault = AddMenuItem(this, mnuView, "mnuViewSaveAsDefault", "Sa&ve as Default View");
     mnuViewSaveAsDefault->OnClick = [this](rtl::TObject*) { Guarded([this] { mnuViewSaveAsDefaultClick(); }); };
-    mnuViewReturntoDefault = AddItem(this, mnuView, "mnuViewReturntoDefault", "Return to De&fault View");
+    mnuViewReturntoDefault = AddMenuItem(this, mnuView, "mnuViewReturntoDefault", "Return to De&fault View");
     mnuViewReturntoDefault->OnClick = [this](rtl::TObject*) { Guarded([this] { mnuViewReturnToDefaultClick(); }); };
-    AddItem(this, mnuView, nullptr, "-");
-    mnuViewDetail = AddItem(this, mnuView, "mnuViewDetail", "&Details");
+    AddMenuItem(this, mnuView, nullptr, "-");
+    mnuViewDetail = AddMenuItem(this, mnuView, "mnuViewDetail", "&Details");
     mnuViewDetail->OnClick = [this](rtl::TObject*) { Guarded([this] { mnuViewDetailClick(); }); };
-    AddItem(this, mnuView, nullptr, "-");
+    AddMenuItem(this, mnuView, nullptr, "-");
     // the summaries' pictures are the notes' own
-    mnuIconLegend = AddItem(this, mnuView, "mnuIconLegend", "Icon Legend");
+    mnuIconLegend = AddMenuItem(this, mnuView, "mnuIconLegend", "Icon Legend");
     mnuIconLegend->OnClick = [](rtl::TObject*) { ShowIconLegend(ilNotes); };
 
     popSummList = rtl::Create<ui::TPopupMenu>(this);
@@ -479,19 +465,19 @@ void TfrmDCSumm::BuildMenus() {
         {"popSummListByAuthor", "Signed Discharge Summaries by &Author", 4},
         {"popSummListByDate", "Signed Discharge Summaries by Date &Range", 5},
         {"popSummListCustom", "Cus&tom View", 6}};
-    for (const auto& v : views) AddItem(this, root, v.Name, v.Caption, v.Tag)->OnClick = view;
-    ui::TMenuItem* folding = AddItem(this, root, nullptr, "-");
-    popSummListExpandSelected = AddItem(this, root, "popSummListExpandSelected", "&Expand Selected");
+    for (const auto& v : views) AddMenuItem(this, root, v.Name, v.Caption, v.Tag)->OnClick = view;
+    ui::TMenuItem* folding = AddMenuItem(this, root, nullptr, "-");
+    popSummListExpandSelected = AddMenuItem(this, root, "popSummListExpandSelected", "&Expand Selected");
     popSummListExpandSelected->OnClick = [this](rtl::TObject*) {
         if (ui::TTreeNode* node = tvSumms->Selected(); node && node->HasChildren()) node->Expand(true);
     };
-    popSummListExpandAll = AddItem(this, root, "popSummListExpandAll", "E&xpand All");
+    popSummListExpandAll = AddMenuItem(this, root, "popSummListExpandAll", "E&xpand All");
     popSummListExpandAll->OnClick = [this](rtl::TObject*) { tvSumms->FullExpand(); };
-    popSummListCollapseSelected = AddItem(this, root, "popSummListCollapseSelected", "C&ollapse Selected");
+    popSummListCollapseSelected = AddMenuItem(this, root, "popSummListCollapseSelected", "C&ollapse Selected");
     popSummListCollapseSelected->OnClick = [this](rtl::TObject*) {
         if (ui::TTreeNode* node = tvSumms->Selected(); node && node->HasChildren()) node->Collapse(true);
     };
-    popSummListCollapseAll = AddItem(this, root, "popSummListCollapseAll", "Co&llapse All");
+    popSummListCollapseAll = AddMenuItem(this, root, "popSummListCollapseAll", "Co&llapse All");
     popSummListCollapseAll->OnClick = [this](rtl::TObject*) {
         Guarded([this] {
             tvSumms->SetSelected(nullptr);
@@ -514,11 +500,11 @@ void TfrmDCSumm::BuildMenus() {
     tvSumms->SetPopupMenu(popSummList);
     lblSumms->SetPopupMenu(popSummList);
 
-    mnuAction = AddItem(this, mnuDCSumm->Items(), "mnuAction", "&Action");
+    mnuAction = AddMenuItem(this, mnuDCSumm->Items(), "mnuAction", "&Action");
     mnuAction->SetGroupIndex(4);
     auto action = [this](const char* Name, const std::string& Caption, std::function<void()> Run,
                          ui::TShortCut Key = 0) {
-        ui::TMenuItem* item = AddItem(this, mnuAction, Name, Caption);
+        ui::TMenuItem* item = AddMenuItem(this, mnuAction, Name, Caption);
         item->OnClick = [this, Run](rtl::TObject*) { Guarded(Run); };
         if (Key) item->SetShortCut(Key);
         return item;
@@ -556,7 +542,7 @@ void TfrmDCSumm::BuildTextMenu() {
     popSummMemo->SetName("popSummMemo");
     ui::TMenuItem* root = popSummMemo->Items();
     auto make = [this, root](const char* Name, const char* Caption, std::function<void()> Run) {
-        ui::TMenuItem* item = AddItem(this, root, Name, Caption);
+        ui::TMenuItem* item = AddMenuItem(this, root, Name, Caption);
         if (Run) item->OnClick = [this, Run](rtl::TObject*) { Guarded(Run); };
         return item;
     };
@@ -663,10 +649,10 @@ void TfrmDCSumm::CheckSummText(bool Grammar) {
 }
 
 void TfrmDCSumm::BuildOptionsMenu() {
-    mnuOptions = AddItem(this, mnuDCSumm->Items(), "mnuOptions", "&Options");
+    mnuOptions = AddMenuItem(this, mnuDCSumm->Items(), "mnuOptions", "&Options");
     mnuOptions->SetGroupIndex(5);
     auto item = [this](const char* Name, const char* Caption, std::function<void()> Run) {
-        ui::TMenuItem* it = AddItem(this, mnuOptions, Name, Caption);
+        ui::TMenuItem* it = AddMenuItem(this, mnuOptions, Name, Caption);
         it->OnClick = [this, Run](rtl::TObject*) { Guarded(Run); };
         return it;
     };

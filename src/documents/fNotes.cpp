@@ -54,17 +54,7 @@ namespace {
 
 constexpr const char* NoNotes = "No Progress Notes Found";
 
-ui::TMenuItem* AddItem(rtl::TComponent* Owner, ui::TMenuItem* Parent, const char* Name, const std::string& Caption,
-                       int Tag = 0) {
-    auto* item = rtl::Create<ui::TMenuItem>(Owner);
-    if (Name) item->SetName(Name);
-    item->SetCaption(Caption);
-    item->SetTag(Tag);
-    Parent->Add(item);
-    return item;
-}
-
-ui::TMenuItem* AddLine(rtl::TComponent* Owner, ui::TMenuItem* Parent) { return AddItem(Owner, Parent, nullptr, "-"); }
+ui::TMenuItem* AddLine(rtl::TComponent* Owner, ui::TMenuItem* Parent) { return AddMenuItem(Owner, Parent, nullptr, "-"); }
 
 std::string Upper(std::string Text) {
     for (char& c : Text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -355,16 +345,12 @@ void TfrmNotes::BuildControls() {
 void TfrmNotes::BuildMenus() {
     mnuNotes = rtl::Create<ui::TMainMenu>(this);
     mnuNotes->SetName("mnuNotes");
-    mnuView = AddItem(this, mnuNotes->Items(), "mnuView", "&View");
+    mnuView = AddMenuItem(this, mnuNotes->Items(), "mnuView", "&View");
     mnuView->SetGroupIndex(3);  // stands in for the main window's View menu
-    mnuViewChart = AddItem(this, mnuView, "mnuViewChart", "Chart &Tab");
-    AddChartTabItems(this, mnuViewChart,
-                     {&mnuChartCover, &mnuChartProbs, &mnuChartMeds, &mnuChartOrders, &mnuChartNotes,
-                      &mnuChartCslts, &mnuChartSurgery, &mnuChartDCSumm, &mnuChartLabs, &mnuChartReports},
-                     [](rtl::TObject* Sender) {
-                         if (IChartFrame* frame = ChartFrame()) frame->ChartTabClick(Sender);
-                     });
-    mnuViewInformation = AddItem(this, mnuView, "mnuViewInformation", "Information");
+    mnuViewChart = AddPageChartTabMenu(this, mnuView,
+                                       {&mnuChartCover, &mnuChartProbs, &mnuChartMeds, &mnuChartOrders, &mnuChartNotes,
+                                        &mnuChartCslts, &mnuChartSurgery, &mnuChartDCSumm, &mnuChartLabs, &mnuChartReports});
+    mnuViewInformation = AddMenuItem(this, mnuView, "mnuViewInformation", "Information");
     mnuViewInformation->OnClick = [this](rtl::TObject*) { ViewInformationPopup(); };
     AddInformationItems(this, mnuViewInformation,
                         {&mnuViewDemo, &mnuViewVisits, &mnuViewPrimaryCare, &mnuViewMyTarvolin, &mnuInsurance,
@@ -376,59 +362,59 @@ void TfrmNotes::BuildMenus() {
                         });
     auto view = [this](rtl::TObject* Sender) { Guarded([&] { mnuViewClick(Sender); }); };
     AddLine(this, mnuView);
-    mnuViewAll = AddItem(this, mnuView, "mnuViewAll", "&Signed Notes (All)", NC_ALL);
-    mnuViewByAuthor = AddItem(this, mnuView, "mnuViewByAuthor", "Signed Notes by &Author", NC_BY_AUTHOR);
-    mnuViewByDate = AddItem(this, mnuView, "mnuViewByDate", "Signed Notes by Date &Range", NC_BY_DATE);
-    mnuViewUncosigned = AddItem(this, mnuView, "mnuViewUncosigned", "Un&cosigned Notes", NC_UNCOSIGNED);
-    mnuViewUnsigned = AddItem(this, mnuView, "mnuViewUnsigned", "&Unsigned Notes", NC_UNSIGNED);
-    mnuViewCustom = AddItem(this, mnuView, "mnuViewCustom", "Custo&m View", NC_CUSTOM);
+    mnuViewAll = AddMenuItem(this, mnuView, "mnuViewAll", "&Signed Notes (All)", NC_ALL);
+    mnuViewByAuthor = AddMenuItem(this, mnuView, "mnuViewByAuthor", "Signed Notes by &Author", NC_BY_AUTHOR);
+    mnuViewByDate = AddMenuItem(this, mnuView, "mnuViewByDate", "Signed Notes by Date &Range", NC_BY_DATE);
+    mnuViewUncosigned = AddMenuItem(this, mnuView, "mnuViewUncosigned", "Un&cosigned Notes", NC_UNCOSIGNED);
+    mnuViewUnsigned = AddMenuItem(this, mnuView, "mnuViewUnsigned", "&Unsigned Notes", NC_UNSIGNED);
+    mnuViewCustom = AddMenuItem(this, mnuView, "mnuViewCustom", "Custo&m View", NC_CUSTOM);
     mnuSearchForText =
-        AddItem(this, mnuView, "mnuSearchForText", "Search for Te&xt (Within Current View)", NC_SEARCHTEXT);
+        AddMenuItem(this, mnuView, "mnuSearchForText", "Search for Te&xt (Within Current View)", NC_SEARCHTEXT);
     for (ui::TMenuItem* item :
          {mnuViewAll, mnuViewByAuthor, mnuViewByDate, mnuViewUncosigned, mnuViewUnsigned, mnuViewCustom, mnuSearchForText})
         item->OnClick = view;
     AddLine(this, mnuView);
-    mnuViewSaveAsDefault = AddItem(this, mnuView, "mnuViewSaveAsDefault", "Sa&ve as Default View");
+    mnuViewSaveAsDefault = AddMenuItem(this, mnuView, "mnuViewSaveAsDefault", "Sa&ve as Default View");
     mnuViewSaveAsDefault->OnClick = [this](rtl::TObject* Sender) {
         Guarded([&] { mnuViewSaveAsDefaultClick(Sender); });
     };
-    mnuViewReturnToDefault = AddItem(this, mnuView, "mnuViewReturnToDefault", "Return to De&fault View");
+    mnuViewReturnToDefault = AddMenuItem(this, mnuView, "mnuViewReturnToDefault", "Return to De&fault View");
     mnuViewReturnToDefault->OnClick = [this](rtl::TObject* Sender) {
         Guarded([&] { mnuViewReturnToDefaultClick(Sender); });
     };
     AddLine(this, mnuView);
-    mnuViewDetail = AddItem(this, mnuView, "mnuViewDetail", "&Details");
+    mnuViewDetail = AddMenuItem(this, mnuView, "mnuViewDetail", "&Details");
     mnuViewDetail->OnClick = [this](rtl::TObject* Sender) { Guarded([&] { mnuViewDetailClick(Sender); }); };
     AddLine(this, mnuView);
-    mnuIconLegend = AddItem(this, mnuView, "mnuIconLegend", "Icon Legend");
+    mnuIconLegend = AddMenuItem(this, mnuView, "mnuIconLegend", "Icon Legend");
     mnuIconLegend->OnClick = [](rtl::TObject*) { ShowIconLegend(ilNotes); };
 
     popNoteList = rtl::Create<ui::TPopupMenu>(this);
     popNoteList->SetName("popNoteList");
     ui::TMenuItem* root = popNoteList->Items();
-    popNoteListAll = AddItem(this, root, "popNoteListAll", "&Signed Notes (All)", NC_ALL);
-    popNoteListByAuthor = AddItem(this, root, "popNoteListByAuthor", "Signed Notes by &Author", NC_BY_AUTHOR);
-    popNoteListByDate = AddItem(this, root, "popNoteListByDate", "Signed Notes by Date &Range", NC_BY_DATE);
-    popNoteListUncosigned = AddItem(this, root, "popNoteListUncosigned", "Un&cosigned Notes", NC_UNCOSIGNED);
-    popNoteListUnsigned = AddItem(this, root, "popNoteListUnsigned", "&Unsigned Notes", NC_UNSIGNED);
-    popNoteListCustom = AddItem(this, root, "popNoteListCustom", "Custo&m View", NC_CUSTOM);
+    popNoteListAll = AddMenuItem(this, root, "popNoteListAll", "&Signed Notes (All)", NC_ALL);
+    popNoteListByAuthor = AddMenuItem(this, root, "popNoteListByAuthor", "Signed Notes by &Author", NC_BY_AUTHOR);
+    popNoteListByDate = AddMenuItem(this, root, "popNoteListByDate", "Signed Notes by Date &Range", NC_BY_DATE);
+    popNoteListUncosigned = AddMenuItem(this, root, "popNoteListUncosigned", "Un&cosigned Notes", NC_UNCOSIGNED);
+    popNoteListUnsigned = AddMenuItem(this, root, "popNoteListUnsigned", "&Unsigned Notes", NC_UNSIGNED);
+    popNoteListCustom = AddMenuItem(this, root, "popNoteListCustom", "Custo&m View", NC_CUSTOM);
     popSearchForText =
-        AddItem(this, root, "popSearchForText", "Search for Te&xt (Within Current View)", NC_SEARCHTEXT);
+        AddMenuItem(this, root, "popSearchForText", "Search for Te&xt (Within Current View)", NC_SEARCHTEXT);
     for (ui::TMenuItem* item : {popNoteListAll, popNoteListByAuthor, popNoteListByDate, popNoteListUncosigned,
                                 popNoteListUnsigned, popNoteListCustom, popSearchForText})
         item->OnClick = view;
     N1 = AddLine(this, root);
-    popNoteListExpandSelected = AddItem(this, root, "popNoteListExpandSelected", "&Expand Selected");
+    popNoteListExpandSelected = AddMenuItem(this, root, "popNoteListExpandSelected", "&Expand Selected");
     popNoteListExpandSelected->OnClick = [this](rtl::TObject*) {
         if (ui::TTreeNode* node = tvNotes->Selected(); node && node->HasChildren()) node->Expand(true);
     };
-    popNoteListExpandAll = AddItem(this, root, "popNoteListExpandAll", "E&xpand All");
+    popNoteListExpandAll = AddMenuItem(this, root, "popNoteListExpandAll", "E&xpand All");
     popNoteListExpandAll->OnClick = [this](rtl::TObject*) { tvNotes->FullExpand(); };
-    popNoteListCollapseSelected = AddItem(this, root, "popNoteListCollapseSelected", "C&ollapse Selected");
+    popNoteListCollapseSelected = AddMenuItem(this, root, "popNoteListCollapseSelected", "C&ollapse Selected");
     popNoteListCollapseSelected->OnClick = [this](rtl::TObject*) {
         if (ui::TTreeNode* node = tvNotes->Selected(); node && node->HasChildren()) node->Collapse(true);
     };
-    popNoteListCollapseAll = AddItem(this, root, "popNoteListCollapseAll", "Co&llapse All");
+    popNoteListCollapseAll = AddMenuItem(this, root, "popNoteListCollapseAll", "Co&llapse All");
     popNoteListCollapseAll->OnClick = [this](rtl::TObject*) {
         Guarded([this] {
             tvNotes->SetSelected(nullptr);

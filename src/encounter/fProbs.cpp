@@ -52,16 +52,6 @@ struct TRegisterProblemsPage {
     TRegisterProblemsPage() { SpecifyFormIsNotADialog("TfrmProblems"); }
 } RegisterProblemsPage;
 
-ui::TMenuItem* AddItem(rtl::TComponent* Owner, ui::TMenuItem* Parent, const char* Name, const std::string& Caption,
-                       int Tag = 0) {
-    auto* item = rtl::Create<ui::TMenuItem>(Owner);
-    if (Name) item->SetName(Name);
-    item->SetCaption(Caption);
-    item->SetTag(Tag);
-    Parent->Add(item);
-    return item;
-}
-
 std::string Trimmed(const std::string& Text) {
     size_t start = Text.find_first_not_of(' ');
     if (start == std::string::npos) return {};
@@ -296,15 +286,12 @@ TfrmProblems::TfrmProblems(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
 
     mnuProbs = rtl::Create<ui::TMainMenu>(this);
     mnuProbs->SetName("mnuProbs");
-    mnuView = AddItem(this, mnuProbs->Items(), "mnuView", "&View");
+    mnuView = AddMenuItem(this, mnuProbs->Items(), "mnuView", "&View");
     mnuView->SetGroupIndex(3);  // stands in for the main window's View menu
-    mnuViewChart = AddItem(this, mnuView, "mnuViewChart", "Chart &Tab");
     ui::TMenuItem *cover, *probs, *meds, *orders, *notes, *cslts, *surgery, *dcsumm, *labs, *reports;
-    AddChartTabItems(this, mnuViewChart, {&cover, &probs, &meds, &orders, &notes, &cslts, &surgery, &dcsumm, &labs, &reports},
-                     [](rtl::TObject* Sender) {
-                         if (IChartFrame* frame = ChartFrame()) frame->ChartTabClick(Sender);
-                     });
-    mnuViewInformation = AddItem(this, mnuView, "mnuViewInformation", "Information");
+    mnuViewChart = AddPageChartTabMenu(
+        this, mnuView, {&cover, &probs, &meds, &orders, &notes, &cslts, &surgery, &dcsumm, &labs, &reports});
+    mnuViewInformation = AddMenuItem(this, mnuView, "mnuViewInformation", "Information");
     mnuViewInformation->OnClick = [this](rtl::TObject*) { ViewInformationPopup(); };
     ui::TMenuItem *demo, *visits, *primary, *mytarvolin, *insurance, *flags, *remote, *reminders, *postings;
     AddInformationItems(this, mnuViewInformation,
@@ -314,9 +301,9 @@ TfrmProblems::TfrmProblems(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
                                 if (IChartFrame* frame = ChartFrame()) frame->ViewInfoClick(Sender);
                             });
                         });
-    AddItem(this, mnuView, nullptr, "-");
+    AddMenuItem(this, mnuView, nullptr, "-");
     auto viewItem = [this](const char* Name, const std::string& Caption, char Letter, int Tag) {
-        ui::TMenuItem* item = AddItem(this, mnuView, Name, Caption, Tag);
+        ui::TMenuItem* item = AddMenuItem(this, mnuView, Name, Caption, Tag);
         item->OnClick = [this, Letter](rtl::TObject*) { Guarded([this, Letter] { SetView(Letter); }); };
         return item;
     };
@@ -324,20 +311,20 @@ TfrmProblems::TfrmProblems(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     mnuViewInactive = viewItem("mnuViewInactive", "&Inactive Problems", 'I', 800);
     mnuViewBoth = viewItem("mnuViewBoth", "&Both Active/Inactive Problems", 'B', 900);
     mnuViewRemoved = viewItem("mnuViewRemoved", "&Removed Problems", 'R', 950);
-    mnuViewFilters = AddItem(this, mnuView, "mnuViewFilters", "Fi&lters...", 975);
+    mnuViewFilters = AddMenuItem(this, mnuView, "mnuViewFilters", "Fi&lters...", 975);
     mnuViewFilters->OnClick = [this](rtl::TObject*) { Guarded([this] { mnuViewFiltersClick(); }); };
-    AddItem(this, mnuView, nullptr, "-");
-    mnuViewComments = AddItem(this, mnuView, "mnuViewComments", "Show &Comments");
+    AddMenuItem(this, mnuView, nullptr, "-");
+    mnuViewComments = AddMenuItem(this, mnuView, "mnuViewComments", "Show &Comments");
     mnuViewComments->OnClick = [this](rtl::TObject*) { Guarded([this] { mnuViewCommentsClick(); }); };
-    mnuViewSave = AddItem(this, mnuView, "mnuViewSave", "Sa&ve as Default View");
+    mnuViewSave = AddMenuItem(this, mnuView, "mnuViewSave", "Sa&ve as Default View");
     mnuViewSave->OnClick = [this](rtl::TObject*) { Guarded([this] { mnuViewSaveClick(); }); };
-    mnuViewReset = AddItem(this, mnuView, "mnuViewReset", "Return to De&fault View");
+    mnuViewReset = AddMenuItem(this, mnuView, "mnuViewReset", "Return to De&fault View");
     mnuViewReset->OnClick = [this](rtl::TObject*) { Guarded([this] { mnuViewResetClick(); }); };
 
-    mnuAct = AddItem(this, mnuProbs->Items(), "mnuAct", "&Action");
+    mnuAct = AddMenuItem(this, mnuProbs->Items(), "mnuAct", "&Action");
     mnuAct->SetGroupIndex(4);
     auto actItem = [this](const char* Name, const std::string& Caption, int Tag) {
-        ui::TMenuItem* item = AddItem(this, mnuAct, Name, Caption, Tag);
+        ui::TMenuItem* item = AddMenuItem(this, mnuAct, Name, Caption, Tag);
         item->OnClick = [this, Tag](rtl::TObject*) { Guarded([this, Tag] { lstProbActsClick(Tag); }); };
         return item;
     };

@@ -58,14 +58,6 @@ struct TRegisterMedsPage {
     TRegisterMedsPage() { SpecifyFormIsNotADialog("TfrmMeds"); }
 } RegisterMedsPage;
 
-ui::TMenuItem* AddItem(rtl::TComponent* Owner, ui::TMenuItem* Parent, const char* Name, const std::string& Caption) {
-    auto* item = rtl::Create<ui::TMenuItem>(Owner);
-    if (Name) item->SetName(Name);
-    item->SetCaption(Caption);
-    Parent->Add(item);
-    return item;
-}
-
 ui::TPanel* MakePanel(rtl::TComponent* Owner, ui::TWinControl* Parent, const char* Name, ui::TAlign Align) {
     auto* panel = rtl::Create<ui::TPanel>(Owner);
     panel->SetName(Name);
@@ -230,16 +222,12 @@ void TfrmMeds::MakeList(int Tag, ui::TPanel* Parent, TMedsHeader*& Header, TCapt
 void TfrmMeds::BuildMenus() {
     mnuMeds = rtl::Create<ui::TMainMenu>(this);
     mnuMeds->SetName("mnuMeds");
-    mnuView = AddItem(this, mnuMeds->Items(), "mnuView", "&View");
+    mnuView = AddMenuItem(this, mnuMeds->Items(), "mnuView", "&View");
     mnuView->SetGroupIndex(3);  // stands in for the main window's View menu
-    mnuViewChart = AddItem(this, mnuView, "mnuViewChart", "Chart &Tab");
-    AddChartTabItems(this, mnuViewChart,
-                     {&mnuChartCover, &mnuChartProbs, &mnuChartMeds, &mnuChartOrders, &mnuChartNotes,
-                      &mnuChartCslts, &mnuChartSurgery, &mnuChartDCSumm, &mnuChartLabs, &mnuChartReports},
-                     [](rtl::TObject* Sender) {
-                         if (IChartFrame* frame = ChartFrame()) frame->ChartTabClick(Sender);
-                     });
-    mnuViewInformation = AddItem(this, mnuView, "mnuViewInformation", "Information");
+    mnuViewChart = AddPageChartTabMenu(this, mnuView,
+                                       {&mnuChartCover, &mnuChartProbs, &mnuChartMeds, &mnuChartOrders, &mnuChartNotes,
+                                        &mnuChartCslts, &mnuChartSurgery, &mnuChartDCSumm, &mnuChartLabs, &mnuChartReports});
+    mnuViewInformation = AddMenuItem(this, mnuView, "mnuViewInformation", "Information");
     mnuViewInformation->OnClick = [this](rtl::TObject* Sender) { mnuViewInformationClick(Sender); };
     AddInformationItems(this, mnuViewInformation,
                         {&mnuViewDemo, &mnuViewVisits, &mnuViewPrimaryCare, &mnuViewMyTarvolin, &mnuInsurance,
@@ -247,14 +235,14 @@ void TfrmMeds::BuildMenus() {
                         [](rtl::TObject* Sender) {
                             if (IChartFrame* frame = ChartFrame()) frame->ViewInfoClick(Sender);
                         });
-    AddItem(this, mnuView, nullptr, "-");
-    mnuViewDetail = AddItem(this, mnuView, "mnuViewDetail", "&Details...");
+    AddMenuItem(this, mnuView, nullptr, "-");
+    mnuViewDetail = AddMenuItem(this, mnuView, "mnuViewDetail", "&Details...");
     mnuViewDetail->OnClick = [this](rtl::TObject* Sender) { mnuViewDetailClick(Sender); };
-    mnuViewHistory = AddItem(this, mnuView, "mnuViewHistory", "Administration &History...");
+    mnuViewHistory = AddMenuItem(this, mnuView, "mnuViewHistory", "Administration &History...");
     mnuViewHistory->OnClick = [this](rtl::TObject* Sender) { mnuViewHistoryClick(Sender); };
-    AddItem(this, mnuView, nullptr, "-");
+    AddMenuItem(this, mnuView, nullptr, "-");
     auto sort = [this](const char* Name, const char* Caption, int View) {
-        ui::TMenuItem* item = AddItem(this, mnuView, Name, Caption);
+        ui::TMenuItem* item = AddMenuItem(this, mnuView, Name, Caption);
         item->SetTag(View);
         item->SetRadioItem(true);
         item->OnClick = [this](rtl::TObject* Sender) { mnuViewSortClick(Sender); };
@@ -264,17 +252,17 @@ void TfrmMeds::BuildMenus() {
     mnuViewSort2 = sort("mnuViewSort2", "Sort by Status Group/Status/Location/Drug Name", 2);
     mnuViewSort3 = sort("mnuViewSort3", "Sort by Drug (alphabetically), status active, status recent expired", 3);
 
-    mnuAct = AddItem(this, mnuMeds->Items(), "mnuAct", "&Action");
+    mnuAct = AddMenuItem(this, mnuMeds->Items(), "mnuAct", "&Action");
     mnuAct->SetGroupIndex(4);
     mnuAct->OnClick = [this](rtl::TObject* Sender) { mnuActClick(Sender); };
     using Click = void (TfrmMeds::*)(rtl::TObject*);
     auto act = [this](ui::TMenuItem* Parent, const char* Name, const char* Caption, Click Handler) {
-        ui::TMenuItem* item = AddItem(this, Parent, Name, Caption);
+        ui::TMenuItem* item = AddMenuItem(this, Parent, Name, Caption);
         item->OnClick = [this, Handler](rtl::TObject* Sender) { (this->*Handler)(Sender); };
         return item;
     };
     mnuActNew = act(mnuAct, "mnuActNew", "&New Medication...", &TfrmMeds::mnuActNewClick);
-    AddItem(this, mnuAct, nullptr, "-");
+    AddMenuItem(this, mnuAct, nullptr, "-");
     mnuActChange = act(mnuAct, "mnuActChange", "&Change...", &TfrmMeds::mnuActChangeClick);
     mnuActDC = act(mnuAct, "mnuActDC", "&Discontinue / Cancel...", &TfrmMeds::mnuActDCClick);
     mnuActUnhold = act(mnuAct, "mnuActUnhold", "Re&lease Hold...", &TfrmMeds::mnuActUnholdClick);
@@ -284,7 +272,7 @@ void TfrmMeds::BuildMenus() {
     mnuActCopy = act(mnuAct, "mnuActCopy", "Co&py to New Order...", &TfrmMeds::mnuActCopyClick);
     mnuActTransfer = act(mnuAct, "mnuActTransfer", "&Transfer to...", &TfrmMeds::mnuActTransferClick);
     mnuActRefill = act(mnuAct, "mnuActRefill", "R&efill...", &TfrmMeds::mnuActRefillClick);
-    AddItem(this, mnuAct, nullptr, "-");
+    AddMenuItem(this, mnuAct, nullptr, "-");
     mnuActOneStep = act(mnuAct, "mnuActOneStep", "One Step Clinic Admin", &TfrmMeds::mnuActOneStepClick);
 
     auto pop = [this](const char* Name, const char* Caption, Click Handler) {

@@ -42,11 +42,6 @@ const char* const NotOrderable = "This is not an orderable service. Please selec
 // The tree node chosen when the last consult order was accepted; the next new order starts there.
 int LastNode = 0;
 
-void AddLine(std::string& Msg, const std::string& Line) {
-    if (!Msg.empty()) Msg += CRLF;
-    Msg += Line;
-}
-
 std::string Trimmed(const std::string& S) { return rtl::Trim(S); }
 
 }  // namespace
@@ -645,31 +640,31 @@ void TfrmODCslt::ControlChange(rtl::TObject*) {
 
 void TfrmODCslt::Validate(std::string& AnErrMsg) {
     TfrmODBase::Validate(AnErrMsg);
-    if (!HasVisibleText(memReason->Lines()->Text())) AddLine(AnErrMsg, "A reason for this consult must be entered.");
-    if (cboUrgency->ItemIEN() == 0) AddLine(AnErrMsg, "An urgency must be specified.");
-    if (cboPlace->ItemID().empty()) AddLine(AnErrMsg, "A place of consultation must be specified");
+    if (!HasVisibleText(memReason->Lines()->Text())) AddMessageLine(AnErrMsg, "A reason for this consult must be entered.");
+    if (cboUrgency->ItemIEN() == 0) AddMessageLine(AnErrMsg, "An urgency must be specified.");
+    if (cboPlace->ItemID().empty()) AddMessageLine(AnErrMsg, "A place of consultation must be specified");
     const std::string line = SelectedServiceLine();
     if (cboService->ItemIEN() == 0) {
-        AddLine(AnErrMsg, "A service must be specified.");
+        AddMessageLine(AnErrMsg, "A service must be specified.");
     } else if (Piece(line, '^', 5) == "1") {
-        AddLine(AnErrMsg, "Consults cannot be ordered from this service");
+        AddMessageLine(AnErrMsg, "Consults cannot be ordered from this service");
     } else {
         if (Piece(line, '^', 6).empty())
-            AddLine(AnErrMsg, std::string("This service has not been defined in your Orderable Items file.") + CRLF +
-                                  "Contact IRM for assistance.");
+            AddMessageLine(AnErrMsg, std::string("This service has not been defined in your Orderable Items file.") + CRLF +
+                                         "Contact IRM for assistance.");
         // checked here too: a tracking-only service may have been loaded some other way
         if (Piece(line, '^', 5) == "2" && rtl::StrToIntDef(GetServiceUserLevel(cboService->ItemIEN()), 0) < 2)
-            AddLine(AnErrMsg, "This consult service is currently set to tracking only and can only be ordered by "
-                              "authorized personnel.");
+            AddMessageLine(AnErrMsg, "This consult service is currently set to tracking only and can only be ordered by "
+                                     "authorized personnel.");
     }
     if (FProvDx.Reqd == "R" && !HasVisibleText(txtProvDiag->Text())) {
-        if (FProvDx.PromptMode == "F") AddLine(AnErrMsg, "A provisional diagnosis must be entered for consults to this service.");
-        else AddLine(AnErrMsg, "You must select a diagnosis for consults to this service.");
+        if (FProvDx.PromptMode == "F") AddMessageLine(AnErrMsg, "A provisional diagnosis must be entered for consults to this service.");
+        else AddMessageLine(AnErrMsg, "You must select a diagnosis for consults to this service.");
     }
     if (lblEarliest->Enabled()) {
         const double earliest = calEarliest->Text().empty() ? 0 : StrToWQDateTime(calEarliest->Text());
         if (static_cast<int>(earliest) < static_cast<int>(WQToday()))
-            AddLine(AnErrMsg, "Earliest appropriate date must be today or later.");
+            AddMessageLine(AnErrMsg, "Earliest appropriate date must be today or later.");
     }
 }
 

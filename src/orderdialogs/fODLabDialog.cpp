@@ -37,6 +37,10 @@ using namespace fODLab;
 
 namespace {
 
+// The move to the control after the test list, once the test chosen on leaving it has laid out the
+// sample, specimen and collection controls it enables.
+constexpr ui::UINT UM_NEXTAFTERTEST = 0x2B1E;
+
 const char* const ContinuousHint = "Enter a number of days, or an \"X\" followed by a number of times.";
 const char* const ReadOnlyValue = ". Read Only. Value is ";
 
@@ -117,6 +121,9 @@ TfrmODLab::TfrmODLab(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
         if (Key == ui::VK_RETURN && cboAvailTest->ItemID() != FLastLabID) cboAvailTestSelect(cboAvailTest);
     };
     cboAvailTest->OnExit = [this](rtl::TObject*) { cboAvailTestExit(); };
+    SetMessageHandler(UM_NEXTAFTERTEST, [this](ui::TMessage&) {
+        if (ActiveControl() == cboAvailTest) SelectNext(cboAvailTest, true, true);
+    });
 
     constexpr int left = 230, right = 410;
     lblTestName = LabelAt(this, this, "lblTestName", "", left, 8, 350);
@@ -242,6 +249,8 @@ TfrmODLab::TfrmODLab(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     mnuViewInReportWindow->OnClick = [this](rtl::TObject*) { mnuViewInReportWindowClick(); };
     popMessage->Items()->Add(mnuViewInReportWindow);
     memMessage->SetPopupMenu(popMessage);
+    // the test's instructions are read right after the test list
+    pnlMessage->SetTabOrder(cboAvailTest->TabOrder() + 1);
 
     // the form's creation
     ServerVars = {};
@@ -426,6 +435,11 @@ void TfrmODLab::FixScheduleWhenOneTimeOnly() {
 void TfrmODLab::cboAvailTestExit() {
     if (cboAvailTest->ItemIndex() < 0 || cboAvailTest->ItemID() == FLastLabID) return;
     cboAvailTestSelect(cboAvailTest);
+    // the next control is the one after the list as the chosen test left the dialog
+    if (FocusableWhenShown(cboAvailTest)) {
+        SetActiveControl(cboAvailTest);
+        ui::PostMessage(Handle(), UM_NEXTAFTERTEST, 0, 0);
+    }
 }
 
 void TfrmODLab::cboAvailTestSelect(rtl::TObject* Sender) {

@@ -10,6 +10,7 @@
 #include "foundation/QZUtils.h"
 #include "orderdialogs/fODLab.h"
 #include "orders/rODLab.h"
+#include "orders/uODBase.h"
 #include "platform/rtl/SysUtils.h"
 #include "reports/uRptBox.h"
 #include "session/rCore.h"
@@ -28,11 +29,6 @@ const char* const InvalidTime =
 const char* const PastTime = "Collection times in the past are not allowed.";
 const char* const ContinuousDays = "For continuous orders, enter a number of days, or an \"X\" followed by a number of times.";
 
-void AddLine(std::string& Msg, const std::string& Line) {
-    if (!Msg.empty()) Msg += CRLF;
-    Msg += Line;
-}
-
 bool HasTimePart(double Value) { return Value - std::floor(Value) > 1e-9; }
 
 int WholeDaysBetween(double FromWQ, double ToWQ) {
@@ -45,16 +41,16 @@ int WholeDaysBetween(double FromWQ, double ToWQ) {
 
 void TfrmODLab::Validate(std::string& AnErrMsg) {
     TfrmODBase::Validate(AnErrMsg);
-    if (cboAvailTest->ItemIEN() < 1) AddLine(AnErrMsg, "A Lab Test or tests must be selected.");
+    if (cboAvailTest->ItemIEN() < 1) AddMessageLine(AnErrMsg, "A Lab Test or tests must be selected.");
 
     if (ALabTest && cboCollType->ItemIndex() >= 0 && cboCollType->ItemID() == "I" && !ALabTest->LabCanCollect()) {
-        AddLine(AnErrMsg, "Immediate collect is not available for this test/sample");
+        AddMessageLine(AnErrMsg, "Immediate collect is not available for this test/sample");
         cboCollType->SetItemIndex(-1);
     }
 
     const std::string collType = cboCollType->ItemIndex() >= 0 ? cboCollType->ItemID() : std::string();
     if (collType.empty()) {
-        AddLine(AnErrMsg, "Collection Type is required.");
+        AddMessageLine(AnErrMsg, "Collection Type is required.");
     } else if (collType != "LC") {
         if (collType == "I") {
             const bool was = FChanging;
@@ -65,66 +61,66 @@ void TfrmODLab::Validate(std::string& AnErrMsg) {
             if (Piece(answer, '^', 1) != "1") {
                 // a refusal without its reason still refuses
                 const std::string why = Piece(answer, '^', 2);
-                AddLine(AnErrMsg, why.empty() ? "The immediate collection time is not valid." : why);
+                AddMessageLine(AnErrMsg, why.empty() ? "The immediate collection time is not valid." : why);
             }
         }
         const double value = calCollTime->Text().empty() ? 0 : calCollTime->WQDateTime();
         if (value > 0) {
             if (HasTimePart(value)) {
-                if (value < WQNow() && rtl::UpperCase(calCollTime->Text()) != "NOW") AddLine(AnErrMsg, PastTime);
+                if (value < WQNow() && rtl::UpperCase(calCollTime->Text()) != "NOW") AddMessageLine(AnErrMsg, PastTime);
             } else if (value < WQToday()) {
-                AddLine(AnErrMsg, PastTime);
+                AddMessageLine(AnErrMsg, PastTime);
             }
         } else {
-            AddLine(AnErrMsg, InvalidTime);
+            AddMessageLine(AnErrMsg, InvalidTime);
         }
     } else {
         const std::string text = cboCollTime->Text();
         if (text.empty()) {
-            AddLine(AnErrMsg, "Collection Time is required.");
+            AddMessageLine(AnErrMsg, "Collection Time is required.");
         } else if (cboCollTime->ItemIndex() < 0) {
             const double at = StrToWQDateTime(text);
             if (at < 0) {
-                AddLine(AnErrMsg, InvalidTime);
+                AddMessageLine(AnErrMsg, InvalidTime);
             } else if (at < WQNow()) {
-                AddLine(AnErrMsg, PastTime);
+                AddMessageLine(AnErrMsg, PastTime);
             } else if (OrderForInpatient()) {
                 int future = LabCollectFutureDays(CheckLocation(), CheckDivision());
                 if (future == 0) future = 7;
                 if (WholeDaysBetween(WQToday(), at) > future)
-                    AddLine(AnErrMsg,
-                            "A lab collection cannot be ordered more than " + std::to_string(future) + " days in advance");
+                    AddMessageLine(AnErrMsg,
+                                   "A lab collection cannot be ordered more than " + std::to_string(future) + " days in advance");
             } else if (!IsLabCollectTime(at, CheckLocation())) {
-                AddLine(AnErrMsg, text + " is not a routine lab collection time.");
+                AddMessageLine(AnErrMsg, text + " is not a routine lab collection time.");
             }
         }
     }
 
     const char* const NoSample = "A collection sample MUST be specified.";
     if (cboCollSamp->ItemIndex() < 0) {
-        AddLine(AnErrMsg, NoSample);
+        AddMessageLine(AnErrMsg, NoSample);
     } else if (cboCollSamp->ItemIEN() == 0) {
         if (ALabTest) GetAllCollSamples();
-        if (cboCollSamp->ItemIEN() == 0) AddLine(AnErrMsg, NoSample);
+        if (cboCollSamp->ItemIEN() == 0) AddMessageLine(AnErrMsg, NoSample);
     }
     const char* const NoSpecimen = "A specimen MUST be specified.";
     if (cboSpecimen->ItemIndex() < 0) {
-        AddLine(AnErrMsg, NoSpecimen);
+        AddMessageLine(AnErrMsg, NoSpecimen);
     } else if (cboSpecimen->ItemIEN() == 0) {
         if (ALabTest && cboCollSamp->ItemIEN() > 0) {
             GetAllSpecimens();
             ALabTest->ChangeSpecimen(cboSpecimen->ItemID());
             ControlChange();
         }
-        if (cboSpecimen->ItemIEN() == 0) AddLine(AnErrMsg, NoSpecimen);
+        if (cboSpecimen->ItemIEN() == 0) AddMessageLine(AnErrMsg, NoSpecimen);
     }
 
     if (ALabTest && ALabTest->Urgency < 1) {
         ALabTest->ChangeUrgency(cboUrgency->ItemID());
         ControlChange();
     }
-    if (cboUrgency->ItemIEN() < 1) AddLine(AnErrMsg, "An urgency MUST be specified.");
-    if (cboFrequency->ItemIEN() < 1) AddLine(AnErrMsg, "A collection frequency MUST be specified.");
+    if (cboUrgency->ItemIEN() < 1) AddMessageLine(AnErrMsg, "An urgency MUST be specified.");
+    if (cboFrequency->ItemIEN() < 1) AddMessageLine(AnErrMsg, "A collection frequency MUST be specified.");
 
     if (ALabTest && ALabTest->ObtainComment()) {
         std::string comment;
@@ -134,16 +130,16 @@ void TfrmODLab::Validate(std::string& AnErrMsg) {
         switch (index) {
             case CMT_DOSE_DRAW:
                 if (comment.find("Last dose:") == std::string::npos || comment.find("draw time:") == std::string::npos)
-                    AddLine(AnErrMsg, "Both DOSE and DRAW times are required for this order.");
+                    AddMessageLine(AnErrMsg, "Both DOSE and DRAW times are required for this order.");
                 break;
             case CMT_PEAK_TROUGH:
                 if (comment.find("Dose is expected") == std::string::npos)
-                    AddLine(AnErrMsg, "A value for LEVEL is required for this order.");
+                    AddMessageLine(AnErrMsg, "A value for LEVEL is required for this order.");
                 break;
             case CMT_URINE_VOLUME:
                 // the volume typed stays as it is for the user to mend
                 if (!comment.empty() && ExtractInteger(comment) < 1)
-                    AddLine(AnErrMsg, "The urine volume must be entered as a whole number greater than 0.");
+                    AddMessageLine(AnErrMsg, "The urine volume must be entered as a whole number greater than 0.");
                 break;
             default: break;
         }
@@ -174,19 +170,19 @@ void TfrmODLab::ValidateDuration(std::string& AnErrMsg) {
     if (x == std::string::npos) {
         const std::string trimmed = rtl::Trim(text);
         const int days = ExtractInteger(trimmed);
-        if (std::to_string(days) != trimmed) AddLine(AnErrMsg, ContinuousDays);
+        if (std::to_string(days) != trimmed) AddMessageLine(AnErrMsg, ContinuousDays);
         else if (days <= limit) FResponses->Update("DAYS", 1, text, text);
-        else AddLine(AnErrMsg, "Maximum number of days allowed is " + std::to_string(limit));
+        else AddMessageLine(AnErrMsg, "Maximum number of days allowed is " + std::to_string(limit));
         return;
     }
     const std::string joined = rtl::Trim(text.substr(0, x)) + rtl::Trim(text.substr(x + 1));
     const int times = ExtractInteger(joined);
     if (std::to_string(times) != joined) {
-        AddLine(AnErrMsg, ContinuousDays);
+        AddMessageLine(AnErrMsg, ContinuousDays);
         return;
     }
     if (times == 0) {
-        AddLine(AnErrMsg, "A number of times must be entered for continuous orders.");
+        AddMessageLine(AnErrMsg, "A number of times must be entered for continuous orders.");
         return;
     }
     // the days the collections cover; a schedule without an interval counts a day for each
@@ -203,9 +199,9 @@ void TfrmODLab::ValidateDuration(std::string& AnErrMsg) {
     }
     if (interval > 1) unit += "s";
     const int greatest = minutes == 0 ? 0 : static_cast<int>(static_cast<long long>(limit) * 1440 / minutes);
-    AddLine(AnErrMsg, "For this frequency, the maximum number of times allowed is:  X" +
-                          std::to_string(std::max(greatest, 1)) + CRLF + "     (Every " + rtl::FloatToStr(interval) +
-                          unit + " for a maximum of " + std::to_string(limit) + " days.)");
+    AddMessageLine(AnErrMsg, "For this frequency, the maximum number of times allowed is:  X" +
+                                 std::to_string(std::max(greatest, 1)) + CRLF + "     (Every " + rtl::FloatToStr(interval) +
+                                 unit + " for a maximum of " + std::to_string(limit) + " days.)");
 }
 
 void TfrmODLab::DisplayChangedOrders(const std::string& ACollType) {

@@ -26,13 +26,6 @@ namespace zelt {
 
 namespace {
 
-constexpr const char* CRLF = "\r\n";
-
-void AddLine(std::string& Msg, const std::string& Line) {
-    if (!Msg.empty()) Msg += CRLF;
-    Msg += Line;
-}
-
 }  // namespace
 
 TfrmODProc::TfrmODProc(rtl::TComponent* AOwner) : TfrmODConsultBase(AOwner) {
@@ -335,19 +328,19 @@ void TfrmODProc::ControlChange(rtl::TObject*) {
 
 void TfrmODProc::Validate(std::string& AnErrMsg) {
     TfrmODBase::Validate(AnErrMsg);
-    if (ProcIEN() == 0) AddLine(AnErrMsg, "A procedure must be specified.");
-    if (cboUrgency->ItemIEN() == 0) AddLine(AnErrMsg, "An urgency must be specified.");
-    if (cboPlace->ItemID().empty()) AddLine(AnErrMsg, "A place of consultation must be specified");
-    if (!HasVisibleText(memReason->Lines()->Text())) AddLine(AnErrMsg, "A reason for this procedure must be entered.");
-    if (cboService->ItemIEN() == 0) AddLine(AnErrMsg, "A service must be selected to perform this procedure.");
+    if (ProcIEN() == 0) AddMessageLine(AnErrMsg, "A procedure must be specified.");
+    if (cboUrgency->ItemIEN() == 0) AddMessageLine(AnErrMsg, "An urgency must be specified.");
+    if (cboPlace->ItemID().empty()) AddMessageLine(AnErrMsg, "A place of consultation must be specified");
+    if (!HasVisibleText(memReason->Lines()->Text())) AddMessageLine(AnErrMsg, "A reason for this procedure must be entered.");
+    if (cboService->ItemIEN() == 0) AddMessageLine(AnErrMsg, "A service must be selected to perform this procedure.");
     // a diagnosis of blanks is no diagnosis
     if (FProvDx.Reqd == "R" && !HasVisibleText(txtProvDiag->Text())) {
-        if (FProvDx.PromptMode == "F") AddLine(AnErrMsg, "A provisional diagnosis must be entered for consults to this service.");
-        else AddLine(AnErrMsg, "You must use the \"Lexicon\" button to select a diagnosis for consults to this service.");
+        if (FProvDx.PromptMode == "F") AddMessageLine(AnErrMsg, "A provisional diagnosis must be entered for consults to this service.");
+        else AddMessageLine(AnErrMsg, "You must use the \"Lexicon\" button to select a diagnosis for consults to this service.");
     }
     const double earliest = calEarliest->Text().empty() ? 0 : StrToWQDateTime(calEarliest->Text());
     if (static_cast<int>(earliest) < static_cast<int>(WQToday()))
-        AddLine(AnErrMsg, "Earliest appropriate date must be today or later.");
+        AddMessageLine(AnErrMsg, "Earliest appropriate date must be today or later.");
 }
 
 void TfrmODProc::SetFontSize(int FontSize) {

@@ -25,13 +25,6 @@ namespace zelt {
 
 namespace {
 
-constexpr const char* CRLF = "\r\n";
-
-void AddLine(std::string& Msg, const std::string& Line) {
-    if (!Msg.empty()) Msg += CRLF;
-    Msg += Line;
-}
-
 std::string Upper(std::string S) {
     std::transform(S.begin(), S.end(), S.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return S;
@@ -414,12 +407,12 @@ void TfrmODGen::Validate(std::string& AnErrMsg) {
     for (const auto& ctrl : FDialogCtrlList) {
         const std::string label = ctrl->Prompt ? Piece(ctrl->Prompt->Caption(), ':', 1) : std::string("<Unknown>");
         TResponse* response = FResponses->FindResponseByName(ctrl->ID, 1);
-        if (ctrl->Required && (!response || response->EValue.empty())) AddLine(AnErrMsg, label + " is required.");
+        if (ctrl->Required && (!response || response->EValue.empty())) AddMessageLine(AnErrMsg, label + " is required.");
         if (ctrl->DataType == 'D' || ctrl->DataType == 'R') {
             if (auto* box = dynamic_cast<TQBDateBox*>(ctrl->Editor)) {
                 std::string err;
                 box->Validate(err);
-                if (!err.empty()) AddLine(AnErrMsg, "For " + label + ":  " + err);
+                if (!err.empty()) AddMessageLine(AnErrMsg, "For " + label + ":  " + err);
             }
         }
         if (ctrl->DataType == 'N' && response && !response->EValue.empty() && ctrl->Editor) {
@@ -427,14 +420,14 @@ void TfrmODGen::Validate(std::string& AnErrMsg) {
             const size_t bar = hint.find('|');
             std::string err;
             ValidateNumericStr(response->EValue, bar == std::string::npos ? "" : hint.substr(bar + 1), err);
-            if (!err.empty()) AddLine(AnErrMsg, "For " + label + ":  " + err);
+            if (!err.empty()) AddMessageLine(AnErrMsg, "For " + label + ":  " + err);
         }
     }
     TResponse* start = FResponses->FindResponseByName("START", 1);
     TResponse* stop = FResponses->FindResponseByName("STOP", 1);
     const double startTime = start && !start->EValue.empty() ? StrToWQDateTime(start->EValue) : 0;
     const double stopTime = stop && !stop->EValue.empty() ? StrToWQDateTime(stop->EValue) : 0;
-    if (stopTime > 0 && stopTime <= startTime) AddLine(AnErrMsg, "The stop date must be after the start date.");
+    if (stopTime > 0 && stopTime <= startTime) AddMessageLine(AnErrMsg, "The stop date must be after the start date.");
 }
 
 void TfrmODGen::TrimAllMemos() {

@@ -8,6 +8,7 @@
 #include "foundation/QBFn.h"
 #include "foundation/uConst.h"
 #include "orders/rODBase.h"
+#include "orders/uODBase.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
@@ -16,13 +17,6 @@
 namespace zelt {
 
 namespace {
-
-constexpr const char* CRLF = "\r\n";
-
-void AddLine(std::string& Msg, const std::string& Line) {
-    if (!Msg.empty()) Msg += CRLF;
-    Msg += Line;
-}
 
 ui::TLabel* LabelAt(ui::TCustomForm* Form, const char* Name, const char* Caption, int X, int Y) {
     auto* label = ui::Place<ui::TLabel>(Form, Form, Name, X, Y, 120, 13);
@@ -106,15 +100,15 @@ void TfrmODMisc::ControlChange(rtl::TObject*) {
 
 void TfrmODMisc::Validate(std::string& AnErrMsg) {
     TfrmODBase::Validate(AnErrMsg);
-    if (cboCare->ItemIEN() <= 0) AddLine(AnErrMsg, "A patient care item must be selected.");
+    if (cboCare->ItemIEN() <= 0) AddMessageLine(AnErrMsg, "A patient care item must be selected.");
     std::string err;
     calStart->Validate(err);
-    if (!err.empty()) AddLine(AnErrMsg, "The start date is not valid.");
+    if (!err.empty()) AddMessageLine(AnErrMsg, "The start date is not valid.");
     err.clear();
     calStop->Validate(err);
-    if (!err.empty()) AddLine(AnErrMsg, "The stop date is not valid.");
+    if (!err.empty()) AddMessageLine(AnErrMsg, "The stop date is not valid.");
     if (!calStop->Text().empty() && !(calStart->WQDateTime() < calStop->WQDateTime()))
-        AddLine(AnErrMsg, "The stop date must be after the start date.");
+        AddMessageLine(AnErrMsg, "The stop date must be after the start date.");
 }
 
 // ---- Text-only order
@@ -185,12 +179,12 @@ void TfrmODText::Validate(std::string& AnErrMsg) {
     bool anyText = false;
     for (char c : text)
         if (static_cast<unsigned char>(c) > ' ') anyText = true;
-    if (!anyText) AddLine(AnErrMsg, "Some text must be entered.");
+    if (!anyText) AddMessageLine(AnErrMsg, "Some text must be entered.");
     const double start = txtStart->Text().empty() ? 0 : StrToWQDateTime(txtStart->Text());
     const double stop = txtStop->Text().empty() ? 0 : StrToWQDateTime(txtStop->Text());
-    if (!txtStart->Text().empty() && start <= 0) AddLine(AnErrMsg, "Unable to interpret start date.");
-    if (!txtStop->Text().empty() && stop <= 0) AddLine(AnErrMsg, "Unable to interpret stop date.");
-    if (stop > 0 && stop < start) AddLine(AnErrMsg, "Stop date must be greater than start date.");
+    if (!txtStart->Text().empty() && start <= 0) AddMessageLine(AnErrMsg, "Unable to interpret start date.");
+    if (!txtStop->Text().empty() && stop <= 0) AddMessageLine(AnErrMsg, "Unable to interpret stop date.");
+    if (stop > 0 && stop < start) AddMessageLine(AnErrMsg, "Stop date must be greater than start date.");
 }
 
 void TfrmODText::cmdAcceptTextClick(rtl::TObject* Sender) {

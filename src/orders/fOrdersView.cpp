@@ -81,13 +81,9 @@ void TfrmOrders::BuildViewMenu() {
     mnuView = AddItem(this, mnuOrders->Items(), "mnuView", "&View");
     mnuView->SetGroupIndex(3);  // stands in for the main window's View menu
 
-    mnuViewChart = AddItem(this, mnuView, "mnuViewChart", "Chart &Tab");
-    AddChartTabItems(this, mnuViewChart,
-                     {&mnuChartCover, &mnuChartProbs, &mnuChartMeds, &mnuChartOrders, &mnuChartNotes,
-                      &mnuChartCslts, &mnuChartSurgery, &mnuChartDCSumm, &mnuChartLabs, &mnuChartReports},
-                     [](rtl::TObject* Sender) {
-                         if (IChartFrame* frame = ChartFrame()) frame->ChartTabClick(Sender);
-                     });
+    mnuViewChart = AddPageChartTabMenu(this, mnuView,
+                                       {&mnuChartCover, &mnuChartProbs, &mnuChartMeds, &mnuChartOrders, &mnuChartNotes,
+                                        &mnuChartCslts, &mnuChartSurgery, &mnuChartDCSumm, &mnuChartLabs, &mnuChartReports});
 
     mnuViewInformation = AddItem(this, mnuView, "mnuViewInformation", "Information");
     mnuViewInformation->OnClick = [this](rtl::TObject* Sender) { mnuViewInformationClick(Sender); };

@@ -330,4 +330,9 @@ std::string TCtrlInits::TextOf(const std::string& ASection) const {
     return text;
 }
 
+void AddMessageLine(std::string& Msg, const std::string& Line) {
+    if (!Msg.empty()) Msg += CRLF;
+    Msg += Line;
+}
+
 }  // namespace zelt

@@ -29,6 +29,11 @@ int OrderEventIDOnCreate();
 void SetOrderFormDlgIDOnCreate(const std::string& AnID);
 std::string OrderFormDlgIDOnCreate();
 
+// ---- Messages of a dialog's checks
+
+// Adds Line to Msg, on a line of its own after what Msg holds.
+void AddMessageLine(std::string& Msg, const std::string& Line);
+
 // ---- Fillers whose display-time order checks were shown for this patient
 
 // False when the filler is listed already (any case), else lists it and answers true.

@@ -257,13 +257,9 @@ void TfrmSurgery::BuildMenus() {
     mnuSurgery->SetName("mnuSurgery");
     mnuView = AddItem(mnuSurgery->Items(), "mnuView", "&View");
     mnuView->SetGroupIndex(3);  // stands in for the main window's View menu
-    mnuViewChart = AddItem(mnuView, "mnuViewChart", "Chart &Tab");
-    AddChartTabItems(this, mnuViewChart,
-                     {&mnuChartCover, &mnuChartProbs, &mnuChartMeds, &mnuChartOrders, &mnuChartNotes,
-                      &mnuChartCslts, &mnuChartSurgery, &mnuChartDCSumm, &mnuChartLabs, &mnuChartReports},
-                     [](rtl::TObject* Sender) {
-                         if (IChartFrame* frame = ChartFrame()) frame->ChartTabClick(Sender);
-                     });
+    mnuViewChart = AddPageChartTabMenu(this, mnuView,
+                                       {&mnuChartCover, &mnuChartProbs, &mnuChartMeds, &mnuChartOrders, &mnuChartNotes,
+                                        &mnuChartCslts, &mnuChartSurgery, &mnuChartDCSumm, &mnuChartLabs, &mnuChartReports});
     mnuViewInformation = AddItem(mnuView, "mnuViewInformation", "Information");
     mnuViewInformation->OnClick = [this](rtl::TObject*) {
         IChartFrame* frame = ChartFrame();

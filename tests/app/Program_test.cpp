@@ -140,9 +140,11 @@ TEST_F(Program, ASignOnSettingThatIsNoneSendsNothing) {
 TEST_F(Program, RunsTheWholeRoadFromSignOnToThePatientsChartAndEndsInOrder) {
     TRun run = Run(HostArguments(), "quiller12;jonas.1202", "", "0", "100001", "1500");
     EXPECT_EQ(run.ExitCode, 0) << run.Output;
-    // sign-on, the user, the version check, the patient, the header's calls, then the saves at exit
-    const char* road[] = {"YKS AV CODE", "QBWU USERINFO", "QBWU VERSRV", "QBWXV SHOW SURG TAB",
-                          "QBWCH LOADALL", "QBWPT SELECT", "QBWTAZQ FACLIST", "QBWPT SHARE",
+    // sign-on, the user, the version check, the pages (the medications page reads the user's sizes
+    // as it is made, before the surgery tab is asked for), the patient, the header's calls, then
+    // the saves at exit
+    const char* road[] = {"YKS AV CODE", "QBWU USERINFO", "QBWU VERSRV", "QBWCH LOADALL",
+                          "QBWXV SHOW SURG TAB", "QBWPT SELECT", "QBWTAZQ FACLIST", "QBWPT SHARE",
                           "QBPRF HASFLG", "QBWCH SAVFONT", "QBWCH SAVEALL"};
     int last = -1;
     for (const char* name : road) {

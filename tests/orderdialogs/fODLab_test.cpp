@@ -30,6 +30,7 @@
 #include "reports/fRptBox.h"
 #include "session/rCore.h"
 #include "session/uCore.h"
+#include "support/ui/UiTestSupport.h"
 
 namespace zelt::test {
 
@@ -204,6 +205,23 @@ TEST_F(LabOrder, ChoosingATestFillsItsSampleSpecimenUrgencyAndTheOrderText) {
     EXPECT_EQ(r->IValueFor("SCHEDULE", 1), "1");
     EXPECT_EQ(r->IValueFor("DAYS", 1), "") << "not sent for a one-time order";
     EXPECT_NE(dialog->memOrder->Lines()->Text().find("POTASSIUM"), std::string::npos);
+}
+
+TEST_F(LabOrder, LeavingTheListForAnotherTestChoosesItAndGoesOnToItsInstructions) {
+    TfrmODLab* dialog = Open();
+    EXPECT_EQ(dialog->pnlMessage->TabOrder(), dialog->cboAvailTest->TabOrder() + 1)
+        << "the instructions are read right after the list";
+    dialog->cboAvailTest->SetFocus();
+    ASSERT_TRUE(ui::test::WaitFor([&] { return dialog->cboAvailTest->Focused(); }));
+    if (dialog->cboAvailTest->SelectByID("402") < 0) {
+        dialog->cboAvailTest->InitLongList("POTASSIUM");
+        dialog->cboAvailTest->SelectByID("402");
+    }
+    ASSERT_EQ(dialog->cboAvailTest->ItemID(), "402");
+    ui::test::PressKey(dialog->cboAvailTest, ui::VK_TAB);
+    EXPECT_TRUE(ui::test::WaitFor([&] { return dialog->lblTestName->Caption() == "POTASSIUM"; }));
+    EXPECT_TRUE(ui::test::WaitFor([&] { return dialog->memMessage->Focused(); }))
+        << "the focus went on from the list to the test's instructions";
 }
 
 TEST_F(LabOrder, ASampleThatCannotBeLabCollectedOffersWardCollectOnly) {
