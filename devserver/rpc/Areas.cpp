@@ -36,6 +36,7 @@ void RegisterHostProcedures(RpcTable& table, const HostOptions& options) {
     RegisterOrderActionProcedures(table, options);
     RegisterMedsProcedures(table, options);
     RegisterLabOrderingProcedures(table, options);
+    RegisterDieteticsProcedures(table, options);
 }
 
 std::optional<std::string> Descramble(std::string_view scrambled) { return zelt::Decrypt(scrambled); }

@@ -92,6 +92,7 @@ void RegisterMedsProcedures(RpcTable& table, const HostOptions& options = {});
 // Laboratory ordering: the lab dialog's definition, tests, samples and specimens, the locations'
 // limits and collection times, immediate collection and the lab collect to ward collect checks.
 void RegisterLabOrderingProcedures(RpcTable& table, const HostOptions& options = {});
+void RegisterDieteticsProcedures(RpcTable& table, const HostOptions& options = {});
 
 // Reverses the client's sign-on scrambler with the shared pad; nothing when the text cannot be a
 // scrambled text.
