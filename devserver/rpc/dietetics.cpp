@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <optional>
 
 #include "devserver/rpc/SessionArea.h"
 
@@ -234,6 +236,22 @@ Reply AddLateTray(const Request& request, Session& session, Store& store, const 
 }
 
 }  // namespace
+
+// How an order's text words a dietetics answer: an isolation type, a delivery, a meal, a strength.
+std::optional<std::string> DieteticsName(Store& store, const std::string& domain, const std::string& value) {
+    if (domain == "YV ISOLATION")
+        return store.QueryValue("SELECT name FROM isolation_type WHERE ien = ?1", {Number(value)});
+    static const std::map<std::string, std::map<std::string, std::string>> words{
+        {"YV DELIVERY", {{"T", "Tray"}, {"C", "Cafeteria"}, {"D", "Dining Room"}}},
+        {"YV MEAL", {{"B", "BREAKFAST"}, {"N", "NOON"}, {"E", "EVENING"}}},
+        {"YV STRENGTH", {{"1", "1/4"}, {"2", "1/2"}, {"3", "3/4"}, {"4", "FULL"}}},
+    };
+    auto kind = words.find(domain);
+    if (kind == words.end()) return std::nullopt;
+    auto word = kind->second.find(Upper(value));
+    if (word == kind->second.end()) return std::nullopt;
+    return word->second;
+}
 
 // A diet order once signed is the patient's current diet.
 void KeepDiet(Store& store, std::int64_t ien) {

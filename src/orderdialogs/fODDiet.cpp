@@ -133,7 +133,7 @@ TfrmODDiet::TfrmODDiet(rtl::TComponent* AOwner) : TfrmODBase(AOwner), FRecurring
     lstIsolation = ui::Place<TQBListBox>(this, pgeIsolations, "lstIsolation", 8, 24, 260, 200);
     lstIsolation->SetPieces("2");
     lstIsolation->SetCaption("Select Type of Precaution");
-    lstIsolation->OnClick = [this](rtl::TObject* Sender) { IsolationControlChange(Sender); };
+    lstIsolation->OnChange = [this](rtl::TObject* Sender) { IsolationControlChange(Sender); };
     lblIPComment = LabelAt(pgeIsolations, this, "lblIPComment", "Instructions", 276, 8);
     txtIPComment = ui::Place<TCaptionEdit>(this, pgeIsolations, "txtIPComment", 276, 24, 252, 21);
     txtIPComment->SetCaption("Instructions");
@@ -163,7 +163,11 @@ TfrmODDiet::TfrmODDiet(rtl::TComponent* AOwner) : TfrmODBase(AOwner), FRecurring
     calOPAOStart->SetVisible(false);
 
     cmdAccept->OnClick = [this](rtl::TObject* Sender) { cmdAcceptDietClick(Sender); };
-    OnKeyDown = [this](rtl::TObject* Sender, ui::Word& Key, ui::TShiftState Shift) { FormKeyDown(Sender, Key, Shift); };
+    // after the base form's own keys (Ctrl+Return accepts)
+    OnKeyDown = [this, base = OnKeyDown](rtl::TObject* Sender, ui::Word& Key, ui::TShiftState Shift) {
+        if (base) base(Sender, Key, Shift);
+        if (Key) FormKeyDown(Sender, Key, Shift);
+    };
 
     if (ui::Application) FOldHintHidePause = ui::Application->HintHidePause();
     FGiveMultiTabMessage = ScreenReaderSystemActive();
@@ -347,7 +351,7 @@ void TfrmODDiet::nbkDietChanging(rtl::TObject*, bool& AllowChange) {
         if (InfoBox("Accept the following order?" + std::string(CRLF) + CRLF + text, "Unsaved Order",
                     ui::MB_YESNO) == ui::IDYES) {
             cmdAcceptDietClick(this);
-            AllowChange = AcceptOK();
+            AllowChange = AcceptOK() || FAcceptedForAnother;
         } else {
             memOrder->Lines()->Clear();
             FResponses->Clear();
@@ -364,6 +368,8 @@ void TfrmODDiet::FormKeyDown(rtl::TObject*, ui::Word& Key, ui::TShiftState Shift
 }
 
 void TfrmODDiet::InitDialog() {
+    // the base clears the accept's success when it offers another order: the accept still happened
+    if (AcceptOK()) FAcceptedForAnother = true;
     TfrmODBase::InitDialog();
     if (!FTabChanging && nbkDiet) nbkDietChange(this);
 }
@@ -602,8 +608,9 @@ void TfrmODDiet::cmdAcceptDietClick(rtl::TObject* Sender) {
     const bool cancelTubefeeding = onDiet && chkCancelTubefeeding->Checked() && !uDietParams.CurTF.empty();
     if (onDiet) LateTrayCheck(FResponses.get(), EvtID(), false, lateTray);
     const bool inpatient = OrderForInpatient();
+    FAcceptedForAnother = false;
     cmdAcceptClick(Sender);
-    if (!AcceptOK()) return;
+    if (!AcceptOK() && !FAcceptedForAnother) return;
     // only a diet that was saved takes the tube feeding's place
     if (cancelTubefeeding) TellTubefeedingDiscontinued();
     if (lateTray.LateMeal != '\0') LateTrayOrder(lateTray, inpatient);

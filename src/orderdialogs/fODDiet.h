@@ -101,6 +101,7 @@ private:
 
     int FOldHintHidePause = 0;
     bool FGiveMultiTabMessage = false;
+    bool FAcceptedForAnother = false;
     std::unique_ptr<rtl::TStringList> FRecurringMeals;
 };
 

@@ -151,6 +151,8 @@ void CheckLateTray(const std::string& StartTime, TLateTrayFields& LateTrayFields
     if (count == 1) form->radLT1->SetChecked(true);
     form->chkBagged->SetVisible(params.Bagged);
     form->lblMealCutoff->SetCaption(CutoffText(meal));
+    // the times are the question: the keys start on them
+    form->SetActiveControl(form->radLT1);
     form->ShowModal();
     if (!form->YesPressed) return;
     for (ui::TRadioButton* button : buttons)

@@ -4,6 +4,7 @@
 
 #include "foundation/uConst.h"
 #include "orderdialogs/fODConsult.h"
+#include "orderdialogs/fODDiet.h"
 #include "orderdialogs/fODMeds.h"
 #include "orderdialogs/fODProc.h"
 #include "orders/fODAuto.h"
@@ -32,6 +33,7 @@ void RegisterOrdersDialogs() {
     RegisterOrderDialog(OD_MEDS, MakeDialog<TfrmODMeds>);
     RegisterOrderDialog(OD_CONSULT, MakeDialog<TfrmODCslt>);
     RegisterOrderDialog(OD_PROCEDURE, MakeDialog<TfrmODProc>);
+    RegisterOrderDialog(OD_DIET, MakeDialog<TfrmODDiet>);
 }
 
 }  // namespace zelt

@@ -19,6 +19,7 @@ protected:
     }
     DemoDispatch host;
 };
+using DieteticsHostWords = DieteticsHost;
 
 TEST_F(DieteticsHost, AWardsParametersNameItsTraysCutOffsDietsAndTheCurrentTubeFeeding) {
     const Result north = host.Call(Tallis, "QBWDYV PARAM", {L("100013"), L("11")});
@@ -121,6 +122,19 @@ TEST_F(DieteticsHost, RecurringMealsAreTheOutpatientsMealsFromTodayOn) {
     EXPECT_TRUE(host.Call(Tallis, "QBWDYV CURRENT MEALS", {L("100003"), L("")}).Lines.empty());
     EXPECT_EQ(host.Call(Tallis, "QBWDYV NFSLOC READY", {L("21")}).Body, "1");
     EXPECT_EQ(host.Call(Tallis, "QBWDYV NFSLOC READY", {L("22")}).Body, "0");
+}
+
+TEST_F(DieteticsHostWords, AnOrdersTextWordsTheDeliveryAndTheIsolationAsTheDialogShowedThem) {
+    auto save = [&](const char* dialog, const char* group, std::vector<std::pair<std::string, std::string>> answers) {
+        const Result saved = host.Call(Tallis, "QBWDX SAVE", {L("100013"), L("1201"), L("11"), L(dialog), L(group),
+                                                              L("102"), L(""), M(std::move(answers)), L(""), L(""), L("")});
+        return host.Value("SELECT text FROM order_entry WHERE ien = ?1",
+                          {SqlValue(std::stoll(PieceOf(saved.Line(0).substr(1), 1, ';')))});
+    };
+    EXPECT_EQ(save("YVW1", "11", {{"4,1", "703"}, {"4,2", "704"}, {"141,1", "C"}, {"\"QBTRAIL\"", "Diet"}}),
+              "2 GM SODIUM, DIABETIC 1800 KCAL Delivery: Cafeteria Diet");
+    EXPECT_EQ(save("YVW3", "19", {{"4,1", "713"}, {"150,1", "3"}}), "ISOLATION PROCEDURES AIRBORNE ISOLATION");
+    EXPECT_EQ(save("YVW2", "18", {{"146,1", "e"}, {"4,1", "712"}, {"147,1", "6:00P"}}), "EVENING LATE TRAY at 6:00P");
 }
 
 }  // namespace
