@@ -227,7 +227,7 @@ bool TfrmODDiet::PatientHasRecurringMeals(rtl::TStringList& MealList, const std:
 void TfrmODDiet::SetupDialog(int OrderAction, const std::string& ID) {
     if (AbortOrder()) return;
     TfrmODBase::SetupDialog(OrderAction, ID);
-    ExternalName(DialogIEN(), 101.41);
+    FDialogName = ExternalName(DialogIEN(), 101.41);
     SetupByLetter(DietDialogType(DisplayGroup()), OrderAction);
     if (!AbortOrder() && OrderAction == OA_NEW && FocusableWhenShown(nbkDiet)) SetActiveControl(nbkDiet);
 }

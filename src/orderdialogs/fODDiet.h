@@ -82,6 +82,7 @@ public:
     TQBDateBox* calOPAOStart;
 
     std::string FIsolationID;
+    std::string FDialogName;   // the server dialog entry being opened
     bool FTabChanging = false;
 
 private:
