@@ -332,4 +332,30 @@ TEST_F(DietDialog, AnOutpatientsAdditionalOrderJoinsARecurringMeal) {
     EXPECT_EQ(errors, "");
 }
 
+TEST_F(DietDialog, ADietStartingInsideTheBreakfastCutOffPlacesTheLateTrayChosenOnceSaved) {
+    FHost.DataStore().Execute("UPDATE diet_location SET alarms = '0630^0900^1100^1330^1600^1900' WHERE location_ien = 11");
+    FHost.On("QBWU DT", [](const devserver::Request&) { return devserver::Reply::Text("3270102.07"); });
+    auto* dialog = Open(DietGroup);
+    FBoxAnswer = ui::mrNo;   // the tube feeding stays
+    Pick("703^2 GM SODIUM");
+    FBoxAnswer = ui::mrNone;
+    Lines offered;
+    ui::TModalHandlerScope scope([&](ui::TCustomForm& AForm) {
+        auto& form = dynamic_cast<TfrmODDietLT&>(AForm);
+        offered = {form.radLT1->Caption(), form.radLT2->Caption()};
+        form.radLT2->SetChecked(true);
+        form.cmdYesClick();
+        return form.ModalResult();
+    });
+    dialog->cmdAcceptDietClick(dialog->cmdAccept);
+    EXPECT_EQ(offered, (Lines{"8:00A", "9:30A"}));
+    ASSERT_EQ(CountOf("QBWDX SAVE"), 1u);
+    ASSERT_EQ(CountOf("QBWDYV ADDLATE"), 1u);
+    EXPECT_EQ(Sent("QBWDYV ADDLATE")[0], (Lines{Jessup, "1201", "11", "B", "9:30A", "0"}));
+    const std::string late = LastOrderIen() + ";1";
+    EXPECT_TRUE(Changes->Exist(CH_ORD, late));
+    EXPECT_EQ(FFrame.Messages.back(), std::to_string(OA_NEW) + ":" + late);
+    EXPECT_EQ(SavedUnder("142,1"), "0") << "the tube feeding was kept";
+}
+
 }  // namespace zelt::test
