@@ -38,6 +38,7 @@ void RegisterHostProcedures(RpcTable& table, const HostOptions& options) {
     RegisterLabOrderingProcedures(table, options);
     RegisterAllergyProcedures(table, options);
     RegisterGraphProcedures(table, options);
+    RegisterDieteticsProcedures(table, options);
 }
 
 std::optional<std::string> Descramble(std::string_view scrambled) { return zelt::Decrypt(scrambled); }

@@ -98,6 +98,8 @@ void RegisterAllergyProcedures(RpcTable& table, const HostOptions& options = {})
 // Graphing: settings, sizes, date ranges, the patients' graph types, items and data, the fast
 // cache, drug classes, taxonomies, test specifications, views and details.
 void RegisterGraphProcedures(RpcTable& table, const HostOptions& options = {});
+// Dietetics: the ward's trays, cut-offs and delivery, diets, products, isolations and late trays.
+void RegisterDieteticsProcedures(RpcTable& table, const HostOptions& options = {});
 
 // Reverses the client's sign-on scrambler with the shared pad; nothing when the text cannot be a
 // scrambled text.

@@ -12,6 +12,7 @@
 namespace devserver {
 
 std::vector<std::string> OrderBlockOf(Store& store, std::int64_t ien);
+std::optional<std::string> DieteticsName(Store& store, const std::string& domain, const std::string& value);
 void RegisterOrderEntryProcedures(RpcTable& table, const HostOptions& options);
 
 namespace {
@@ -48,15 +49,16 @@ struct Prompt {
     double Sequence = 0;
     std::string Omit, Leading, Trailing, DataType;
     bool NewLine = false;
+    std::string Domain{};
 };
 
 std::vector<Prompt> PromptsOf(Store& store, std::int64_t dialog) {
     std::vector<Prompt> prompts;
     for (const SqlRow& row : store.Query("SELECT prompt_id, prompt_ien, sequence, omit, leading, trailing, data_type,"
-                                         " new_line FROM dialog_prompt WHERE dialog_ien = ?1 ORDER BY sequence, prompt_ien",
+                                         " new_line, domain FROM dialog_prompt WHERE dialog_ien = ?1 ORDER BY sequence, prompt_ien",
                                          {dialog}))
         prompts.push_back({Col(row, 0), Number(Col(row, 1)), std::stod(Col(row, 2).empty() ? "0" : Col(row, 2)),
-                           Col(row, 3), Col(row, 4), Col(row, 5), Col(row, 6), Col(row, 7) == "1"});
+                           Col(row, 3), Col(row, 4), Col(row, 5), Col(row, 6), Col(row, 7) == "1", Col(row, 8)});
     return prompts;
 }
 
@@ -314,7 +316,9 @@ std::string OrderTextOf(Store& store, const std::vector<Prompt>& prompts, const 
         std::string segment;
         for (const Answer* a : mine) {
             std::string value = ValueOf(*a);
-            if (p.DataType == "P" && Number(value) > 0)
+            if (p.Domain.rfind("YV ", 0) == 0)
+                value = DieteticsName(store, p.Domain, value).value_or(value);
+            else if (p.DataType == "P" && Number(value) > 0)
                 value = store.QueryValue("SELECT name FROM orderable_item WHERE ien = ?1", {Number(value)}).value_or(value);
             // a date comes as the client's WQ text and is worded as users read dates
             if (p.DataType == "D")

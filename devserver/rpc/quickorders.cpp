@@ -22,10 +22,20 @@ Reply QuickName(const Request& request, Session& session, Store& store) {
                            .value_or(""));
 }
 
-// (display group): "IEN^name" per entry of the user's list, in its order.
+// (display group): "IEN^name" per entry of the user's list, in its order. (short name, "Q"): the
+// site's and the user's quick orders of the group named so, as "Q" and the IEN, "^" and the name.
 Reply QuickList(const Request& request, Session& session, Store& store) {
-    const std::int64_t group = NumberParam(request, 0);
     std::vector<std::string> lines;
+    const std::string given = OptionalLiteral(request, 0);
+    if (!given.empty() && !IsWholeNumber(given)) {
+        for (const SqlRow& row : store.Query("SELECT q.ien, q.name FROM quick_order q JOIN display_group g"
+                                             " ON g.ien = q.dgroup_ien WHERE g.short_name = ?1"
+                                             " AND q.owner_ien IN (0, ?2) ORDER BY upper(q.name), q.ien",
+                                             {given, SessionUser(session)}))
+            lines.push_back((OptionalLiteral(request, 1) == "Q" ? "Q" : "") + Col(row, 0) + "^" + Col(row, 1));
+        return Reply::Lines(lines);
+    }
+    const std::int64_t group = NumberParam(request, 0);
     for (const SqlRow& row : store.Query("SELECT q.ien, q.name FROM quick_list_entry e JOIN quick_order q"
                                          " ON q.ien = e.quick_ien WHERE e.user_ien = ?1 AND e.dgroup_ien = ?2"
                                          " ORDER BY e.seq",

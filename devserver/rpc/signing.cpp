@@ -12,6 +12,9 @@
 #include "devserver/store/Users.h"
 
 namespace devserver {
+
+void KeepDiet(Store& store, std::int64_t ien);
+
 namespace {
 
 using namespace area;
@@ -203,6 +206,7 @@ Reply SendOrders(const Request& request, Session& session, Store& store, const H
             AskProviderToSign(store, o, clock);
         }
         if (!letters.empty()) KeepMedication(store, o.Ien);
+        if (signs) KeepDiet(store, o.Ien);
         store.Execute("INSERT INTO order_send_log (order_ien, user_ien, line, sent_at)"
                       " VALUES (?1, ?2, ?3, datetime('now', 'localtime'))",
                       {o.Ien, user, id + "^" + sig + "^" + rel + "^" + nature});

@@ -9,6 +9,7 @@
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
+#include "orderdialogs/fODDietLT.h"
 #include "orders/fOCAccept.h"
 #include "orders/fOrders.h"
 #include "orders/rODBase.h"
@@ -393,8 +394,15 @@ void TfrmODBase::cmdAcceptClick(rtl::TObject*) {
         InitDialog();
         stayed = true;
     } else {
-        // the late tray of the diet dialogs joins here with that dialog
+        // a diet quick order accepted without its dialog is still offered the late tray
+        TLateTrayFields lateTray;
+        const std::string& dialog = FResponses->Dialog();
+        const bool dietOrder =
+            FAutoAccept && (dialog == "YVW1" || dialog == "YVW OP MEAL" || dialog == "YVW SPECIAL MEAL");
+        const bool inpatient = dietOrder && OrderForInpatient();
+        if (dietOrder) LateTrayCheck(FResponses.get(), FEvtID, !inpatient, lateTray);
         ClearDialogControls();
+        if (lateTray.LateMeal != '\0') LateTrayOrder(lateTray, inpatient);
         Close();
     }
     if (SaveAsCurrent) {

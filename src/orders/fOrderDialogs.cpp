@@ -4,6 +4,7 @@
 
 #include "foundation/uConst.h"
 #include "orderdialogs/fODConsult.h"
+#include "orderdialogs/fODDiet.h"
 #include "orderdialogs/fODLab.h"
 #include "orderdialogs/fODMeds.h"
 #include "orderdialogs/fODProc.h"
@@ -34,6 +35,7 @@ void RegisterOrdersDialogs() {
     RegisterOrderDialog(OD_CONSULT, MakeDialog<TfrmODCslt>);
     RegisterOrderDialog(OD_PROCEDURE, MakeDialog<TfrmODProc>);
     RegisterOrderDialog(OD_LAB, MakeDialog<TfrmODLab>);
+    RegisterOrderDialog(OD_DIET, MakeDialog<TfrmODDiet>);
 }
 
 }  // namespace zelt

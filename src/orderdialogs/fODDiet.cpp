@@ -1,0 +1,619 @@
+#include "orderdialogs/fODDiet.h"
+
+#include <cmath>
+
+#include "accessibility/QZ508AccessibilityRouter.h"
+#include "controls/QBCtrls.h"
+#include "controls/QBCtrlsCaption.h"
+#include "controls/QBDtTm.h"
+#include "foundation/QBFn.h"
+#include "foundation/QZUtils.h"
+#include "foundation/uConst.h"
+#include "orders/fOrders.h"
+#include "orders/rODBase.h"
+#include "orders/rOrderEvents.h"
+#include "orders/rOrders.h"
+#include "orders/uODBase.h"
+#include "orders/uOrderResponses.h"
+#include "chart/uChartFrame.h"
+#include "platform/rtl/Component.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/StdCtrls.h"
+#include "session/rCore.h"
+#include "session/uCore.h"
+
+namespace zelt {
+
+namespace {
+
+constexpr const char* CRLF = "\r\n";
+constexpr const char* Restriction = "Ordering Restriction";
+constexpr const char* UnableToAdd = "Unable to Add Diet";
+
+TDietParams uDietParams;
+
+void AddLine(std::string& Msg, const std::string& Line) {
+    if (!Msg.empty()) Msg += CRLF;
+    Msg += Line;
+}
+
+ui::TLabel* LabelAt(ui::TWinControl* Parent, ui::TCustomForm* Form, const char* Name, const char* Caption, int X,
+                    int Y, int Width = 160) {
+    auto* label = ui::Place<ui::TLabel>(Form, Parent, Name, X, Y, Width, 13);
+    label->SetCaption(Caption);
+    return label;
+}
+
+ui::TTabSheet* NewPage(ui::TCustomForm* Form, ui::TPageControl* Pages, const char* Name, const char* Caption) {
+    auto* sheet = rtl::Create<ui::TTabSheet>(Form);
+    sheet->SetName(Name);
+    sheet->SetCaption(Caption);
+    sheet->SetPageControl(Pages);
+    return sheet;
+}
+
+bool HasVisibleText(const std::string& Text) {
+    for (char c : Text)
+        if (static_cast<unsigned char>(c) > ' ') return true;
+    return false;
+}
+
+}  // namespace
+
+const TDietParams& TfrmODDiet::DietParams() { return uDietParams; }
+
+TfrmODDiet::TfrmODDiet(rtl::TComponent* AOwner) : TfrmODBase(AOwner), FRecurringMeals(std::make_unique<rtl::TStringList>()) {
+    SetName("frmODDiet");
+    SetCaption("Diet Order");
+    SetClientSize(560, 400);
+    memOrder->SetBounds(8, 324, 380, 68);
+    cmdAccept->SetBounds(396, 332, 76, 25);
+    cmdQuit->SetBounds(480, 332, 72, 25);
+    nbkDiet = ui::Place<ui::TPageControl>(this, this, "nbkDiet", 8, 8, 544, 308);
+    pgeDiet = NewPage(this, nbkDiet, "pgeDiet", "Diet");
+    pgeIsolations = NewPage(this, nbkDiet, "pgeIsolations", "Isolations / Precautions");
+    pgeAdditional = NewPage(this, nbkDiet, "pgeAdditional", "Additional Order");
+    nbkDiet->OnChanging = [this](rtl::TObject* Sender, bool& Allow) { nbkDietChanging(Sender, Allow); };
+    nbkDiet->OnChange = [this](rtl::TObject* Sender) { nbkDietChange(Sender); };
+
+    // Diet
+    lblDietAvail = LabelAt(pgeDiet, this, "lblDietAvail", "Available Diet Components", 8, 8);
+    cboDietAvail = ui::Place<TQBComboBox>(this, pgeDiet, "cboDietAvail", 8, 24, 220, 240);
+    cboDietAvail->SetStyle(qbcsSimple);
+    cboDietAvail->SetLongList(true);
+    cboDietAvail->SetPieces("2");
+    cboDietAvail->SetCaption("Available Diet Components");
+    cboDietAvail->OnNeedData = [this](rtl::TObject*, const std::string& From, int Direction, int) {
+        cboDietAvail->ForDataUse(SubSetOfDiets(From, Direction));
+    };
+    cboDietAvail->OnMouseClick = [this](rtl::TObject*) { cboDietAvailSelect(); };
+    cboDietAvail->OnExit = [this](rtl::TObject*) {
+        if (cboDietAvail->ItemIndex() >= 0 &&
+            (cboDietAvail->ItemIEN() > 0 || cboDietAvail->ItemID().rfind('Q', 0) == 0))
+            cboDietAvailSelect();
+    };
+    lblDietSelect = LabelAt(pgeDiet, this, "lblDietSelect", "Selected Diet Components", 236, 8);
+    lstDietSelect = ui::Place<TQBListBox>(this, pgeDiet, "lstDietSelect", 236, 24, 200, 96);
+    lstDietSelect->SetPieces("2");
+    lstDietSelect->SetCaption("Selected Diet Components");
+    cmdRemove = ui::Place<ui::TButton>(this, pgeDiet, "cmdRemove", 444, 24, 80, 25);
+    cmdRemove->SetCaption("Remove");
+    cmdRemove->OnClick = [this](rtl::TObject*) { cmdRemoveClick(); };
+    lblDietStart = LabelAt(pgeDiet, this, "lblDietStart", "Effective Date/Time", 236, 128);
+    calDietStart = ui::Place<TQBDateBox>(this, pgeDiet, "calDietStart", 236, 144, 140, 21);
+    calDietStart->SetCaption("Effective Date/Time");
+    calDietStart->OnChange = [this](rtl::TObject* Sender) { DietControlChange(Sender); };
+    lblDietStop = LabelAt(pgeDiet, this, "lblDietStop", "Expiration Date/Time", 384, 128);
+    calDietStop = ui::Place<TQBDateBox>(this, pgeDiet, "calDietStop", 384, 144, 140, 21);
+    calDietStop->SetCaption("Expiration Date/Time");
+    calDietStop->OnChange = [this](rtl::TObject* Sender) { DietControlChange(Sender); };
+    lblDelivery = LabelAt(pgeDiet, this, "lblDelivery", "Delivery", 236, 176);
+    cboDelivery = ui::Place<TQBComboBox>(this, pgeDiet, "cboDelivery", 236, 192, 140, 21);
+    cboDelivery->SetStyle(qbcsDropDown);
+    cboDelivery->SetPieces("2");
+    cboDelivery->SetCaption("Delivery");
+    cboDelivery->OnChange = [this](rtl::TObject* Sender) { DietControlChange(Sender); };
+    lblComment = LabelAt(pgeDiet, this, "lblComment", "Special Instructions", 236, 176);
+    txtDietComment = ui::Place<TCaptionEdit>(this, pgeDiet, "txtDietComment", 236, 192, 288, 21);
+    txtDietComment->SetCaption("Special Instructions");
+    txtDietComment->SetMaxLength(80);
+    txtDietComment->OnChange = [this](rtl::TObject* Sender) { DietControlChange(Sender); };
+    chkCancelTubefeeding = ui::Place<ui::TCheckBox>(this, pgeDiet, "chkCancelTubefeeding", 236, 224, 200, 20);
+    chkCancelTubefeeding->SetCaption("Cancel Tubefeeding");
+    chkCancelTubefeeding->SetAllowGrayed(true);
+    chkCancelTubefeeding->OnClick = [this](rtl::TObject* Sender) { DietControlChange(Sender); };
+
+    // Isolations / Precautions
+    lblIsolation = LabelAt(pgeIsolations, this, "lblIsolation", "Select Type of Precaution", 8, 8);
+    lstIsolation = ui::Place<TQBListBox>(this, pgeIsolations, "lstIsolation", 8, 24, 260, 200);
+    lstIsolation->SetPieces("2");
+    lstIsolation->SetCaption("Select Type of Precaution");
+    lstIsolation->OnChange = [this](rtl::TObject* Sender) { IsolationControlChange(Sender); };
+    lblIPComment = LabelAt(pgeIsolations, this, "lblIPComment", "Instructions", 276, 8);
+    txtIPComment = ui::Place<TCaptionEdit>(this, pgeIsolations, "txtIPComment", 276, 24, 252, 21);
+    txtIPComment->SetCaption("Instructions");
+    txtIPComment->SetMaxLength(240);
+    txtIPComment->OnChange = [this](rtl::TObject* Sender) { IsolationControlChange(Sender); };
+    lblIPCurrent = LabelAt(pgeIsolations, this, "lblIPCurrent", "Current Isolation", 276, 56);
+    txtIPCurrent = ui::Place<TCaptionEdit>(this, pgeIsolations, "txtIPCurrent", 276, 72, 252, 21);
+    txtIPCurrent->SetCaption("Current Isolation");
+    txtIPCurrent->SetReadOnly(true);
+    txtIPCurrent->SetText("<none>");
+
+    // Additional Order
+    lblAOComment = LabelAt(pgeAdditional, this, "lblAOComment", "Enter Additional Diet Order", 8, 8, 240);
+    txtAOComment = ui::Place<TCaptionEdit>(this, pgeAdditional, "txtAOComment", 8, 24, 520, 21);
+    txtAOComment->SetCaption("Enter Additional Diet Order");
+    txtAOComment->SetMaxLength(80);
+    txtAOComment->OnChange = [this](rtl::TObject* Sender) { AdditionalControlChange(Sender); };
+    lblOPAOStart = LabelAt(pgeAdditional, this, "lblOPAOStart", "Start Date:", 8, 56);
+    cboOPAORecurringMeals = ui::Place<TQBComboBox>(this, pgeAdditional, "cboOPAORecurringMeals", 8, 72, 320, 21);
+    cboOPAORecurringMeals->SetStyle(qbcsDropDown);
+    cboOPAORecurringMeals->SetPieces("2,3");
+    cboOPAORecurringMeals->SetTabPositions("12");
+    cboOPAORecurringMeals->SetCaption("Start Date:");
+    cboOPAORecurringMeals->OnChange = [this](rtl::TObject* Sender) { AdditionalControlChange(Sender); };
+    calOPAOStart = ui::Place<TQBDateBox>(this, pgeAdditional, "calOPAOStart", 336, 72, 140, 21);
+    calOPAOStart->SetCaption("Start Date:");
+    calOPAOStart->SetVisible(false);
+
+    cmdAccept->OnClick = [this](rtl::TObject* Sender) { cmdAcceptDietClick(Sender); };
+    // after the base form's own keys (Ctrl+Return accepts)
+    OnKeyDown = [this, base = OnKeyDown](rtl::TObject* Sender, ui::Word& Key, ui::TShiftState Shift) {
+        if (base) base(Sender, Key, Shift);
+        if (Key) FormKeyDown(Sender, Key, Shift);
+    };
+
+    if (ui::Application) FOldHintHidePause = ui::Application->HintHidePause();
+    FGiveMultiTabMessage = ScreenReaderSystemActive();
+    SetAbortOrder(false);
+    const bool inpatient = OrderForInpatient();
+    if (inpatient) {
+        pgeDiet->SetTabVisible(true);
+    } else if (!OutpatientPatchInstalled()) {
+        InfoBox("Diet orders may only be entered for inpatients.", Restriction, ui::MB_OK);
+        SetAbortOrder(true);
+        return;
+    } else {
+        pgeDiet->SetTabVisible(false);
+    }
+    SetFillerID("YV");
+    std::string location = "0";
+    if (EvtID() > 0) location = GetEventLoc1(std::to_string(EvtID()));
+    if (rtl::StrToIntDef(location, 0) <= 0) location = std::to_string(Encounter ? Encounter->Location() : 0);
+    if (inpatient || OutpatientLocationConfigured(location)) {
+        uDietParams = {};
+        LoadDietParams(uDietParams, location);
+        if (uDietParams.Tray) cboDelivery->Items()->Add("T^Tray");
+        if (uDietParams.Cafeteria) cboDelivery->Items()->Add("C^Cafeteria");
+        if (uDietParams.DiningRm) cboDelivery->Items()->Add("D^Dining Room");
+        if (cboDelivery->Items()->Count() > 0) cboDelivery->SetItemIndex(0);
+    } else {
+        InfoBox(std::string("This location has not been configured to") + CRLF +
+                    "allow ordering of meals for outpatients." + CRLF + CRLF +
+                    "Please contact your IRM diet package coordinator.",
+                "Unable to order from this location", ui::MB_OK | ui::MB_ICONINFORMATION);
+        SetAbortOrder(true);
+    }
+}
+
+TfrmODDiet::~TfrmODDiet() {
+    if (ui::Application) ui::Application->SetHintHidePause(FOldHintHidePause);
+}
+
+void TfrmODDiet::Refuse(const std::string& Text) {
+    InfoBox(Text, Restriction, ui::MB_OK);
+    SetAbortOrder(true);
+    Close();
+}
+
+bool TfrmODDiet::PatientHasRecurringMeals(rtl::TStringList& MealList, const std::string& MealType) {
+    MealList.Clear();
+    GetCurrentRecurringOPMeals(&MealList, MealType);
+    if (MealList.Count() > 0) return true;
+    const ui::TTabSheet* page = nbkDiet->ActivePage();
+    InfoBox(std::string("For outpatients, this type of order requires association with an existing recurring") + CRLF +
+                "meal order.  There are currently no active recurring meal orders for this patient." + CRLF + CRLF +
+                "Those orders must be signed and released before they can be linked to this item.",
+            "Unable to order " + (page ? page->Caption() : std::string()), ui::MB_OK);
+    return false;
+}
+
+void TfrmODDiet::SetupDialog(int OrderAction, const std::string& ID) {
+    if (AbortOrder()) return;
+    TfrmODBase::SetupDialog(OrderAction, ID);
+    FDialogName = ExternalName(DialogIEN(), 101.41);
+    SetupByLetter(DietDialogType(DisplayGroup()), OrderAction);
+    if (!AbortOrder() && OrderAction == OA_NEW && FocusableWhenShown(nbkDiet)) SetActiveControl(nbkDiet);
+}
+
+void TfrmODDiet::SetupByLetter(char Letter, int OrderAction) {
+    const bool inpatient = OrderForInpatient();
+    ui::TTabSheet* page = nullptr;
+    switch (Letter) {
+        case 'D':
+        case 'N':
+            if (!inpatient) return Refuse("This type of diet may be entered for inpatients only.");
+            pgeDiet->SetTabVisible(true);
+            page = pgeDiet;
+            break;
+        case 'P': page = pgeIsolations; break;
+        case 'A':
+            nbkDiet->SetActivePage(pgeAdditional);
+            if (!inpatient && !PatientHasRecurringMeals(*FRecurringMeals, "")) {
+                SetAbortOrder(true);
+                return Close();
+            }
+            page = pgeAdditional;
+            break;
+        default:
+            // the tube-feeding, tray and outpatient meal pages are not in this window yet
+            return Refuse("This type of diet order cannot be entered here yet.");
+    }
+    nbkDiet->SetActivePage(page);
+    nbkDietChange(this);
+    if (AbortOrder() || OrderAction == OA_NEW) return;
+    if (page == pgeDiet) LoadDiet();
+    else if (page == pgeIsolations) LoadIsolation();
+    else LoadAdditional();
+}
+
+void TfrmODDiet::nbkDietChange(rtl::TObject* Sender) {
+    if (AbortOrder()) {
+        cmdQuitClick(this);
+        return;
+    }
+    StatusText("Loading Dialog Definition");
+    if (Sender != this) FResponses->Clear();
+    FChanging = true;
+    EnterPage();
+    FChanging = false;
+    StatusText("");
+    if (FGiveMultiTabMessage) {
+        FGiveMultiTabMessage = false;
+        if (TQZ508ScreenReader* reader = AccessibilitySystem().GetScreenReader()) reader->Speak("Multi Tab Form");
+    }
+}
+
+void TfrmODDiet::EnterPage() {
+    ui::TTabSheet* page = nbkDiet->ActivePage();
+    if (page == pgeDiet) {
+        SetAllowQuickOrder(true);
+        const std::string current = CurrentDietText();
+        std::string warning;
+        CheckForAutoDCDietOrders(EvtID(), DisplayGroup(), current, warning, nbkDiet);
+        std::string delayed;
+        if (EvtID() == 0 && frmOrders && frmOrders->FCurrentView)
+            CheckForDelayedDietOrders(delayed, *frmOrders->FCurrentView, DisplayGroup());
+        if (!warning.empty() &&
+            InfoBox(warning + delayed + CRLF + "Are you sure?", "Confirm", ui::MB_YESNO | ui::MB_ICONWARNING) == ui::IDNO) {
+            SetAbortOrder(true);
+            FChanging = false;
+            cmdQuitClick(this);
+            return;
+        }
+        OrderMessage(current);
+        FResponses->SetDialog("YVW1");
+        SetDisplayGroup(DisplayGroupForDialog("YVW1"));
+        rtl::TStringList quick;
+        LoadDietQuickList(&quick, "DO");
+        cboDietAvail->Items()->Assign(&quick);
+        if (quick.Count() > 0) cboDietAvail->InsertSeparator();
+        cboDietAvail->InitLongList("");
+        chkCancelTubefeeding->SetState(ui::cbGrayed);
+        chkCancelTubefeeding->SetVisible(false);
+        ResetDiet();
+    } else if (page == pgeIsolations) {
+        SetAllowQuickOrder(false);
+        OrderMessage("");
+        FResponses->SetDialog("YVW3");
+        SetDisplayGroup(DisplayGroupForDialog("YVW3"));
+        if (lstIsolation->Items()->Count() == 0) LoadIsolations(lstIsolation->Items());
+        const std::string current = CurrentIsolation();
+        txtIPCurrent->SetText(current);
+        FIsolationID = IsolationID();
+        ResetIsolation();
+    } else if (page == pgeAdditional) {
+        const bool inpatient = OrderForInpatient();
+        if (!inpatient) {
+            if (!PatientHasRecurringMeals(*FRecurringMeals, "")) {
+                SetAbortOrder(true);
+                FChanging = false;
+                cmdQuitClick(this);
+                return;
+            }
+            cboOPAORecurringMeals->Items()->Assign(FRecurringMeals.get());
+        }
+        cboOPAORecurringMeals->SetVisible(!inpatient);
+        lblOPAOStart->SetVisible(!inpatient);
+        calOPAOStart->SetVisible(false);
+        SetAllowQuickOrder(false);
+        OrderMessage("");
+        FResponses->SetDialog("YVW7");
+        SetDisplayGroup(DisplayGroupForDialog("YVW7"));
+        ResetAdditional();
+    }
+}
+
+void TfrmODDiet::nbkDietChanging(rtl::TObject*, bool& AllowChange) {
+    if (!FResponses->EditOrder().empty() || !FResponses->CopyOrder().empty()) {
+        AllowChange = false;
+        return;
+    }
+    FTabChanging = true;
+    const std::string text = rtl::TrimRight(memOrder->Lines()->Text());
+    if (!text.empty()) {
+        if (InfoBox("Accept the following order?" + std::string(CRLF) + CRLF + text, "Unsaved Order",
+                    ui::MB_YESNO) == ui::IDYES) {
+            cmdAcceptDietClick(this);
+            AllowChange = AcceptOK() || FAcceptedForAnother;
+        } else {
+            memOrder->Lines()->Clear();
+            FResponses->Clear();
+        }
+    }
+    FTabChanging = false;
+}
+
+void TfrmODDiet::FormKeyDown(rtl::TObject*, ui::Word& Key, ui::TShiftState Shift) {
+    if (Key != ui::VK_TAB || !(Shift & ui::ssCtrl)) return;
+    if (auto* memo = dynamic_cast<ui::TMemo*>(ActiveControl()); memo && memo->WantTabs()) return;
+    nbkDiet->SelectNextPage(!(Shift & ui::ssShift));
+    Key = 0;
+}
+
+void TfrmODDiet::InitDialog() {
+    // the base clears the accept's success when it offers another order: the accept still happened
+    if (AcceptOK()) FAcceptedForAnother = true;
+    TfrmODBase::InitDialog();
+    if (!FTabChanging && nbkDiet) nbkDietChange(this);
+}
+
+// ---- Diet page
+
+std::string TfrmODDiet::FirstDietName() const {
+    return lstDietSelect->Items()->Count() > 0 ? Piece(lstDietSelect->Items()->Strings(0), '^', 2) : std::string();
+}
+
+void TfrmODDiet::ResetDiet() {
+    lstDietSelect->Items()->Clear();
+    calDietStart->SetText("Now");
+    calDietStop->SetText("");
+    cboDelivery->SetVisible(true);
+    lblDelivery->SetVisible(true);
+    txtDietComment->SetText("");
+    txtDietComment->SetVisible(false);
+    lblComment->SetVisible(false);
+}
+
+void TfrmODDiet::cboDietAvailSelect() {
+    if (cboDietAvail->ItemIndex() < 0) return;
+    const std::string id = cboDietAvail->ItemID();
+    if (!id.empty() && id[0] == 'Q') {
+        FResponses->SetQuickOrder(rtl::StrToIntDef(id.substr(1), 0));
+        cboDietAvail->SetItemIndex(-1);
+        LoadDiet();
+        return;
+    }
+    const std::int64_t ien = cboDietAvail->ItemIEN();
+    cboDietAvail->SetItemIndex(-1);
+    if (ien <= 0) return;
+    rtl::TStrings* selected = lstDietSelect->Items();
+    std::string failure;
+    if (selected->Count() > 0) {
+        const std::int64_t first = rtl::StrToInt64Def(Piece(selected->Strings(0), '^', 1), 0);
+        if (ien == uDietParams.RegIEN || first == uDietParams.RegIEN)
+            failure = "A regular diet may not be combined with other diets.";
+        else if (ien == uDietParams.NPOIEN || first == uDietParams.NPOIEN)
+            failure = "NPO may not be combined with other diets.";
+    }
+    if (failure.empty() && selected->Count() >= 5) failure = "A maximum of 5 diet modifications may be selected.";
+    for (int i = 0; failure.empty() && i < selected->Count(); ++i)
+        if (rtl::StrToInt64Def(Piece(selected->Strings(i), '^', 1), 0) == ien) failure = "This diet has already been selected.";
+    const std::string attributes = DietAttributes(static_cast<int>(ien));
+    if (Piece(attributes, '^', 1) == "0" || attributes.empty()) {
+        InfoBox(Piece(attributes, '^', 2), UnableToAdd, ui::MB_OK);
+        return;
+    }
+    for (int i = 0; failure.empty() && i < selected->Count(); ++i)
+        if (Piece(selected->Strings(i), '^', 4) == Piece(attributes, '^', 4))
+            failure = "This diet conflicts with " + Piece(selected->Strings(i), '^', 2);
+    if (!failure.empty()) {
+        InfoBox(failure, UnableToAdd, ui::MB_OK);
+        return;
+    }
+    selected->Add(attributes);
+    NPOCheck();
+    TubefeedingCheck();
+    OrderMessage(OIMessage(rtl::StrToIntDef(Piece(attributes, '^', 1), 0)));
+    DietControlChange(this);
+}
+
+void TfrmODDiet::NPOCheck() {
+    const bool npo = FirstDietName() == "NPO";
+    if (!npo) txtDietComment->SetText("");
+    txtDietComment->SetVisible(npo);
+    lblComment->SetVisible(npo);
+    cboDelivery->SetVisible(!npo);
+    lblDelivery->SetVisible(!npo);
+}
+
+void TfrmODDiet::TubefeedingCheck() {
+    if (lstDietSelect->Items()->Count() != 1 || FirstDietName() == "NPO" || uDietParams.CurTF.empty()) return;
+    const bool cancel =
+        InfoBox("Cancel the current tubefeeding order?" + std::string(CRLF) + CRLF + TextForOrder(uDietParams.CurTF),
+                "Cancel Tubefeeding", ui::MB_YESNO) == ui::IDYES;
+    chkCancelTubefeeding->SetChecked(cancel);
+    chkCancelTubefeeding->SetVisible(cancel);
+}
+
+void TfrmODDiet::cmdRemoveClick() {
+    const int index = lstDietSelect->ItemIndex();
+    if (index < 0) return;
+    lstDietSelect->Items()->Delete(index);
+    if (lstDietSelect->Items()->Count() == 0) {
+        chkCancelTubefeeding->SetState(ui::cbGrayed);
+        chkCancelTubefeeding->SetVisible(false);
+        cboDelivery->SetVisible(true);
+        lblDelivery->SetVisible(true);
+    }
+    DietControlChange(this);
+}
+
+void TfrmODDiet::DietControlChange(rtl::TObject* Sender) {
+    if (FChanging) return;
+    if (Sender != this) FResponses->Clear();
+    FResponses->Update("START", 1, calDietStart->Text(), calDietStart->Text());
+    FResponses->Update("STOP", 1, calDietStop->Text(), calDietStop->Text());
+    rtl::TStrings* selected = lstDietSelect->Items();
+    for (int i = 0; i < selected->Count(); ++i)
+        FResponses->Update("ORDERABLE", i + 1, Piece(selected->Strings(i), '^', 1), Piece(selected->Strings(i), '^', 2));
+    FResponses->Update("COMMENT", 1, txtDietComment->Text(), txtDietComment->Text());
+    if (cboDelivery->Visible() && cboDelivery->ItemIndex() >= 0)
+        FResponses->Update("DELIVERY", 1, cboDelivery->ItemID(), cboDelivery->DisplayText(cboDelivery->ItemIndex()));
+    if (chkCancelTubefeeding->State() != ui::cbGrayed) {
+        const bool checked = chkCancelTubefeeding->Checked();
+        FResponses->Update("CANCEL", 1, checked ? "1" : "0", checked ? "YES" : "NO");
+    }
+    std::string trailing = "Diet";
+    if (selected->Count() == 1 && rtl::StrToIntDef(Piece(selected->Strings(0), '^', 1), 0) == uDietParams.NPOIEN) {
+        const double start = calDietStart->WQDateTime();
+        trailing = start - std::trunc(start) > 0.2358 ? "at Midnight" : "";
+    }
+    FResponses->SetVarTrailing(trailing);
+    memOrder->Lines()->SetText(FResponses->OrderText());
+}
+
+void TfrmODDiet::LoadDiet() {
+    FChanging = true;
+    ResetDiet();
+    const int count = FResponses->InstanceCount("ORDERABLE");
+    for (int i = 1; i <= count; ++i) {
+        const std::string ien = FResponses->IValueFor("ORDERABLE", i);
+        if (ien.empty()) continue;
+        const std::string attributes = DietAttributes(rtl::StrToIntDef(ien, 0));
+        if (Piece(attributes, '^', 1) == "0" || attributes.empty()) {
+            InfoBox(Piece(attributes, '^', 2), UnableToAdd, ui::MB_OK);
+            cboDietAvail->SetItemIndex(-1);
+            FChanging = false;
+            return;
+        }
+        lstDietSelect->Items()->Add(attributes);
+    }
+    FResponses->SetControl(calDietStart, "START", 1);
+    FResponses->SetControl(calDietStop, "STOP", 1);
+    FResponses->SetControl(cboDelivery, "DELIVERY", 1);
+    FResponses->SetControl(txtDietComment, "COMMENT", 1);
+    if (lstDietSelect->Items()->Count() > 0) NPOCheck();
+    TubefeedingCheck();
+    FChanging = false;
+    DietControlChange(this);
+}
+
+// ---- Isolations / Precautions
+
+void TfrmODDiet::ResetIsolation() {
+    lstIsolation->SetItemIndex(-1);
+    txtIPComment->SetText("");
+}
+
+void TfrmODDiet::IsolationControlChange(rtl::TObject* Sender) {
+    if (FChanging) return;
+    if (Sender != this) FResponses->Clear();
+    FResponses->Update("ORDERABLE", 1, FIsolationID, "Isolation Procedures");
+    if (lstIsolation->ItemIndex() >= 0 && lstIsolation->ItemIEN() > 0)
+        FResponses->Update("ISOLATION", 1, lstIsolation->ItemID(), lstIsolation->DisplayText(lstIsolation->ItemIndex()));
+    if (!txtIPComment->Text().empty()) FResponses->Update("COMMENT", 1, txtIPComment->Text(), txtIPComment->Text());
+    memOrder->Lines()->SetText(FResponses->OrderText());
+}
+
+void TfrmODDiet::LoadIsolation() {
+    FChanging = true;
+    FResponses->SetControl(lstIsolation, "ISOLATION", 1);
+    FResponses->SetControl(txtIPComment, "COMMENT", 1);
+    FChanging = false;
+    IsolationControlChange(this);
+}
+
+// ---- Additional Order
+
+void TfrmODDiet::ResetAdditional() {
+    txtAOComment->SetText("");
+    calOPAOStart->SetText("");
+}
+
+void TfrmODDiet::AdditionalControlChange(rtl::TObject*) {
+    if (FChanging) return;
+    if (!txtAOComment->Text().empty()) FResponses->Update("COMMENT", 1, txtAOComment->Text(), txtAOComment->Text());
+    if (!OrderForInpatient()) {
+        const int index = cboOPAORecurringMeals->ItemIndex();
+        const double meal =
+            index >= 0 ? rtl::StrToFloatDef(Piece(cboOPAORecurringMeals->Items()->Strings(index), '^', 1), 0) : 0;
+        calOPAOStart->SetWQDateTime(meal);
+        FResponses->Update("DATETIME", 1, rtl::FloatToStr(calOPAOStart->WQDateTime()), calOPAOStart->Text());
+    }
+    memOrder->Lines()->SetText(FResponses->OrderText());
+}
+
+void TfrmODDiet::LoadAdditional() {
+    FChanging = true;
+    FResponses->SetControl(txtAOComment, "COMMENT", 1);
+    const std::string when = FResponses->IValueFor("DATETIME", 1);
+    for (int i = 0; !when.empty() && i < cboOPAORecurringMeals->Items()->Count(); ++i)
+        if (Piece(cboOPAORecurringMeals->Items()->Strings(i), '^', 1) == when) cboOPAORecurringMeals->SetItemIndex(i);
+    FChanging = false;
+    AdditionalControlChange(this);
+}
+
+// ---- Validation and accept
+
+void TfrmODDiet::Validate(std::string& AnErrMsg) {
+    TfrmODBase::Validate(AnErrMsg);
+    const ui::TTabSheet* page = nbkDiet->ActivePage();
+    if (page == pgeDiet) {
+        if (lstDietSelect->Items()->Count() == 0) AddLine(AnErrMsg, "At least one diet must be selected.");
+        std::string err;
+        if (calDietStart->Text().empty() || !calDietStart->IsValid()) AddLine(AnErrMsg, "The effective date is not valid.");
+        calDietStop->Validate(err);
+        if (!err.empty()) AddLine(AnErrMsg, "The expiration date is not valid.");
+        if (!calDietStop->Text().empty() && !(calDietStart->WQDateTime() < calDietStop->WQDateTime()))
+            AddLine(AnErrMsg, "The expiration date must be after the effective date.");
+    } else if (page == pgeIsolations) {
+        if (lstIsolation->ItemIndex() < 0) AddLine(AnErrMsg, "An isolation type must be selected.");
+    } else if (page == pgeAdditional) {
+        if (!HasVisibleText(txtAOComment->Text())) AddLine(AnErrMsg, "Text for additional order has not been entered.");
+        if (!OrderForInpatient() && (calOPAOStart->Text().empty() || !calOPAOStart->IsValid()))
+            AddLine(AnErrMsg, "The effective date is not valid.");
+    }
+}
+
+void TfrmODDiet::TellTubefeedingDiscontinued() {
+    auto order = std::make_unique<TOrder>();
+    order->ID = uDietParams.CurTF;
+    ui::TWinControl* main = dynamic_cast<ui::TWinControl*>(ChartFrame());
+    if (!main && ui::Application) main = ui::Application->MainForm();
+    if (main)
+        ui::SendMessage(main->Handle(), UM_NEWORDER, static_cast<ui::WPARAM>(ORDER_DC),
+                        reinterpret_cast<ui::LPARAM>(order.get()));
+}
+
+void TfrmODDiet::cmdAcceptDietClick(rtl::TObject* Sender) {
+    TLateTrayFields lateTray;
+    const bool onDiet = nbkDiet->ActivePage() == pgeDiet;
+    const bool cancelTubefeeding = onDiet && chkCancelTubefeeding->Checked() && !uDietParams.CurTF.empty();
+    if (onDiet) LateTrayCheck(FResponses.get(), EvtID(), false, lateTray);
+    const bool inpatient = OrderForInpatient();
+    FAcceptedForAnother = false;
+    cmdAcceptClick(Sender);
+    if (!AcceptOK() && !FAcceptedForAnother) return;
+    // only a diet that was saved takes the tube feeding's place
+    if (cancelTubefeeding) TellTubefeedingDiscontinued();
+    if (lateTray.LateMeal != '\0') LateTrayOrder(lateTray, inpatient);
+}
+
+}  // namespace zelt

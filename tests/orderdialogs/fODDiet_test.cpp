@@ -1,0 +1,361 @@
+// "Diet Order" on JESSUP,WILHELMINA at 3 NORTH MEDICINE, through the message and modal handlers
+// (boxes take their default button unless a test answers): the replacement warning, the ward's delivery, the Diet page's checks in their order, the NPO
+// and tube-feeding rules, the trailing text around midnight, the tube feeding discontinued only
+// by a saved diet, the isolation and additional orders, each page's validation, page changes, and
+// the refusals at creation and set-up for outpatients.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "OrderDialogsFixture.h"
+#include "chart/uChartFrame.h"
+#include "controls/QBCtrls.h"
+#include "controls/QBCtrlsCaption.h"
+#include "controls/QBDtTm.h"
+#include "foundation/QZUtils.h"
+#include "foundation/uConst.h"
+#include "orderdialogs/fODDiet.h"
+#include "orders/rODDiet.h"
+#include "orders/rOrders.h"
+#include "orders/uODBase.h"
+#include "orders/uOrderResponses.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/StdCtrls.h"
+#include "session/uCore.h"
+
+namespace zelt::test {
+
+namespace {
+
+constexpr int DietGroup = 11;
+constexpr int IsolationGroup = 19;
+constexpr int AdditionalGroup = 20;
+
+class TMessageFrame : public ui::TForm, public IChartFrame {
+public:
+    TMessageFrame() : ui::TForm(nullptr) {
+        SetMessageHandler(UM_NEWORDER, [this](ui::TMessage& Message) {
+            const auto* order = reinterpret_cast<const TOrder*>(Message.LParam);
+            Messages.push_back(std::to_string(Message.WParam) + ":" + (order ? order->ID : std::string("-")));
+        });
+    }
+    int ChangeSource() const override { return 0; }
+    void SelectTabOfPage(int) override {}
+    bool Enabled() const override { return true; }
+    bool Visible() const override { return true; }
+    Lines Messages;
+};
+
+}  // namespace
+
+class DietDialog : public OrderDialogsTest {
+protected:
+    DietDialog() {
+        FHost.DataStore().LoadFixture("demo_orderevents");
+        FHost.DataStore().LoadFixture("demo_diet");
+        // after every cut-off: no late tray is offered unless a test asks for one
+        FHost.DataStore().Execute("UPDATE diet_location SET alarms = '0000^0001^0002^0003^0004^0005'");
+        ResetOutpatientPatchCache();
+        FBefore = ChartFrame();
+        SetChartFrame(&FFrame);
+    }
+    ~DietDialog() override {
+        if (FDialog && frmODBase == FDialog) {
+            FDialog->SetAbortOrder(true);
+            delete FDialog;
+        }
+        SetChartFrame(FBefore);
+        ResetOutpatientPatchCache();
+    }
+
+    TfrmODDiet* Open(int Group) {
+        SetOrderFormIDOnCreate(OD_DIET);
+        FDialog = new TfrmODDiet(ui::Application);
+        FDialog->SetDisplayGroup(Group);
+        FDialog->SetDialogIEN(102);
+        FDialog->SetupDialog(OA_NEW, "");
+        if (!FDialog->AbortOrder()) FDialog->Show();
+        return FDialog;
+    }
+    // Chooses the diet in the available list as a click does.
+    void Pick(const std::string& Line) {
+        TQBComboBox* list = FDialog->cboDietAvail;
+        if (list->SelectByID(Piece(Line, '^', 1)) < 0) {
+            list->Items()->Add(Line);
+            list->SelectByID(Piece(Line, '^', 1));
+        }
+        FDialog->cboDietAvailSelect();
+    }
+    Lines Selected() const { return LinesOf(*FDialog->lstDietSelect->Items()); }
+
+    TfrmODDiet* FDialog = nullptr;
+    TMessageFrame FFrame;
+    IChartFrame* FBefore = nullptr;
+};
+
+TEST_F(DietDialog, TheDietPageWarnsOfTheCurrentDietAndOffersTheWardsDelivery) {
+    auto* dialog = Open(DietGroup);
+    ASSERT_FALSE(dialog->AbortOrder());
+    EXPECT_EQ(dialog->Caption(), "Diet Order");
+    EXPECT_EQ(dialog->nbkDiet->ActivePage(), dialog->pgeDiet);
+    ASSERT_FALSE(FBoxes.empty());
+    const std::string& warning = FBoxes[0];
+    EXPECT_EQ(warning.rfind("Confirm: A new diet order will CANCEL and REPLACE this current diet now", 0), 0u) << warning;
+    EXPECT_NE(warning.find("\r\nAre you sure?"), std::string::npos);
+    EXPECT_EQ(LinesOf(*dialog->cboDelivery->Items()), (Lines{"T^Tray", "C^Cafeteria", "D^Dining Room"}));
+    EXPECT_EQ(dialog->cboDelivery->ItemID(), "T");
+    EXPECT_EQ(dialog->calDietStart->Text(), "Now");
+    EXPECT_FALSE(dialog->chkCancelTubefeeding->Visible());
+    EXPECT_EQ(dialog->FillerID(), "YV");
+    EXPECT_EQ(LinesOf(*dialog->cboDietAvail->Items()).front(), "Q962^NPO after midnight");
+}
+
+TEST_F(DietDialog, AnsweringNoToTheWarningEndsTheDialog) {
+    FBoxAnswer = ui::mrNo;
+    auto* dialog = Open(DietGroup);
+    EXPECT_TRUE(dialog->AbortOrder());
+    EXPECT_EQ(CountOf("QBWDX SAVE"), 0u);
+}
+
+TEST_F(DietDialog, TheDietChecksRunInTheirOrderAndTheFirstFailureIsReported) {
+    struct Case {
+        const char* Name;
+        Lines Before;   // chosen first, answered as they come
+        const char* Diet;
+        const char* Box;   // '' for an added diet
+    } cases[] = {
+        {"regular alone", {}, "701^REGULAR", ""},
+        {"regular with others", {"703^2 GM SODIUM"}, "701^REGULAR", "A regular diet may not be combined with other diets."},
+        {"after regular", {"701^REGULAR"}, "703^2 GM SODIUM", "A regular diet may not be combined with other diets."},
+        {"NPO with others", {"703^2 GM SODIUM"}, "307^NPO", "NPO may not be combined with other diets."},
+        {"after NPO", {"307^NPO"}, "703^2 GM SODIUM", "NPO may not be combined with other diets."},
+        {"a duplicate", {"703^2 GM SODIUM"}, "703^2 GM SODIUM", "This diet has already been selected."},
+        {"a conflict", {"705^CLEAR LIQUID"}, "706^FULL LIQUID", "This diet conflicts with CLEAR LIQUID"},
+        {"a sixth", {"703^2 GM SODIUM", "704^DIABETIC 1800 KCAL", "705^CLEAR LIQUID", "707^MECHANICAL SOFT", "708^LOW FAT"},
+         "710^HIGH PROTEIN", "A maximum of 5 diet modifications may be selected."},
+        {"a sixth duplicate: the maximum first",
+         {"703^2 GM SODIUM", "704^DIABETIC 1800 KCAL", "705^CLEAR LIQUID", "707^MECHANICAL SOFT", "708^LOW FAT"},
+         "708^LOW FAT", "A maximum of 5 diet modifications may be selected."},
+        {"refused beats a combination", {"701^REGULAR"}, "709^RENAL",
+         "A renal diet needs the renal dietitian's assessment first (none on file)."},
+    };
+    FHost.DataStore().Execute("INSERT INTO patient_order_lock (dfn, user_ien, connection) VALUES (100013, 1201, 1)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* dialog = Open(DietGroup);
+        for (const std::string& before : c.Before) Pick(before);
+        ASSERT_EQ(Selected().size(), c.Before.size());
+        FBoxes.clear();
+        Pick(c.Diet);
+        if (*c.Box) {
+            EXPECT_EQ(FBoxes, Lines{std::string("Unable to Add Diet: ") + c.Box});
+            EXPECT_EQ(Selected().size(), c.Before.size());
+        } else {
+            EXPECT_EQ(Selected().back().rfind(c.Diet, 0), 0u);
+        }
+        EXPECT_EQ(dialog->cboDietAvail->ItemIndex(), -1) << "the choice is cleared in every case";
+        dialog->SetAbortOrder(true);
+        delete dialog;
+        FDialog = nullptr;
+    }
+}
+
+TEST_F(DietDialog, NPOTakesInstructionsAndNoDeliveryAndEndsAtMidnightOnlyLateAtNight) {
+    auto* dialog = Open(DietGroup);
+    Pick("307^NPO");
+    EXPECT_TRUE(dialog->txtDietComment->Visible());
+    EXPECT_FALSE(dialog->cboDelivery->Visible());
+    EXPECT_FALSE(dialog->chkCancelTubefeeding->Visible()) << "NPO asks nothing of the tube feeding";
+    EXPECT_EQ(dialog->Responses()->VarTrailing(), "") << "NPO now";
+    EXPECT_EQ(dialog->Responses()->FindResponseByName("DELIVERY", 1), nullptr);
+    dialog->calDietStart->SetText("T@2359");
+    EXPECT_EQ(dialog->Responses()->VarTrailing(), "at Midnight");
+    dialog->calDietStart->SetText("T@2358");
+    EXPECT_EQ(dialog->Responses()->VarTrailing(), "");
+    dialog->lstDietSelect->SetItemIndex(0);
+    dialog->cmdRemoveClick();
+    EXPECT_TRUE(dialog->cboDelivery->Visible()) << "the last diet removed gives the delivery back";
+    Pick("703^2 GM SODIUM");
+    Pick("704^DIABETIC 1800 KCAL");
+    EXPECT_EQ(dialog->Responses()->VarTrailing(), "Diet");
+    EXPECT_EQ(dialog->Responses()->IValueFor("ORDERABLE", 2), "704");
+    EXPECT_EQ(dialog->Responses()->IValueFor("DELIVERY", 1), "T");
+}
+
+TEST_F(DietDialog, TheTubeFeedingIsDiscontinuedOnlyByASavedDiet) {
+    auto* dialog = Open(DietGroup);
+    FBoxes.clear();
+    FBoxAnswer = ui::mrYes;
+    Pick("703^2 GM SODIUM");
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0].rfind("Cancel Tubefeeding: Cancel the current tubefeeding order?\r\n\r\nSTANDARD FORMULA", 0), 0u)
+        << FBoxes[0];
+    EXPECT_TRUE(dialog->chkCancelTubefeeding->Checked());
+    EXPECT_TRUE(dialog->chkCancelTubefeeding->Visible());
+    EXPECT_EQ(dialog->Responses()->IValueFor("CANCEL", 1), "1");
+    FBoxAnswer = ui::mrNone;
+    // a refused accept leaves the tube feeding alone
+    dialog->calDietStart->SetText("");
+    dialog->cmdAcceptDietClick(dialog->cmdAccept);
+    EXPECT_FALSE(dialog->AcceptOK());
+    EXPECT_TRUE(FFrame.Messages.empty()) << "nothing discontinued";
+    EXPECT_EQ(CountOf("QBWDX SAVE"), 0u);
+    dialog->calDietStart->SetText("Now");
+    dialog->cmdAcceptDietClick(dialog->cmdAccept);
+    ASSERT_EQ(CountOf("QBWDX SAVE"), 1u);
+    EXPECT_EQ(SavedUnder("142,1"), "1");
+    ASSERT_EQ(FFrame.Messages.size(), 2u);
+    EXPECT_EQ(FFrame.Messages[0], std::to_string(OA_NEW) + ":" + LastOrderIen() + ";1");
+    EXPECT_EQ(FFrame.Messages[1], std::to_string(ORDER_DC) + ":8621;1") << "after the diet is saved";
+}
+
+TEST_F(DietDialog, EachPagesValidation) {
+    struct Case {
+        int Group;
+        std::function<void(TfrmODDiet&)> Fill;
+        std::string Message;
+    } cases[] = {
+        {DietGroup, [](TfrmODDiet&) {}, "At least one diet must be selected."},
+        {DietGroup, [](TfrmODDiet& d) { d.calDietStart->SetText("yesterday-ish"); }, "The effective date is not valid."},
+        {DietGroup, [](TfrmODDiet& d) { d.calDietStop->SetText("not a date"); }, "The expiration date is not valid."},
+        {DietGroup, [](TfrmODDiet& d) { d.calDietStart->SetText("T+2"); d.calDietStop->SetText("T+1"); },
+         "The expiration date must be after the effective date."},
+        {IsolationGroup, [](TfrmODDiet&) {}, "An isolation type must be selected."},
+        {AdditionalGroup, [](TfrmODDiet& d) { d.txtAOComment->SetText("   "); },
+         "Text for additional order has not been entered."},
+    };
+    FBoxAnswer = ui::mrYes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Message);
+        auto* dialog = Open(c.Group);
+        c.Fill(*dialog);
+        std::string errors;
+        dialog->Validate(errors);
+        EXPECT_NE(errors.find(c.Message), std::string::npos) << errors;
+        dialog->SetAbortOrder(true);
+        delete dialog;
+        FDialog = nullptr;
+    }
+}
+
+TEST_F(DietDialog, AnIsolationIsOrderedAsIsolationProcedures) {
+    auto* dialog = Open(IsolationGroup);
+    EXPECT_EQ(dialog->nbkDiet->ActivePage(), dialog->pgeIsolations);
+    EXPECT_EQ(dialog->txtIPCurrent->Text(), "CONTACT PRECAUTIONS since Dec 28, 2026");
+    EXPECT_EQ(dialog->lstIsolation->Items()->Count(), 5);
+    dialog->lstIsolation->SelectByID("2");
+    dialog->IsolationControlChange(dialog->lstIsolation);
+    dialog->txtIPComment->SetText("mask at the door");
+    EXPECT_EQ(dialog->Responses()->IValueFor("ORDERABLE", 1), "713");
+    EXPECT_EQ(dialog->Responses()->EValueFor("ORDERABLE", 1), "Isolation Procedures");
+    EXPECT_EQ(dialog->Responses()->IValueFor("ISOLATION", 1), "2");
+    dialog->cmdAcceptDietClick(dialog->cmdAccept);
+    ASSERT_EQ(CountOf("QBWDX SAVE"), 1u);
+    EXPECT_EQ(Sent("QBWDX SAVE")[0][3], "YVW3");
+    EXPECT_EQ(SavedUnder("150,1"), "2");
+}
+
+TEST_F(DietDialog, AnUnsavedOrderIsAcceptedOrDroppedWhenThePageChanges) {
+    auto* dialog = Open(IsolationGroup);
+    dialog->lstIsolation->SelectByID("1");
+    dialog->IsolationControlChange(dialog->lstIsolation);
+    FBoxes.clear();
+    FBoxAnswer = ui::mrNo;
+    bool allow = true;
+    dialog->nbkDietChanging(dialog->nbkDiet, allow);
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0].rfind("Unsaved Order: Accept the following order?\r\n\r\n", 0), 0u) << FBoxes[0];
+    EXPECT_TRUE(allow);
+    EXPECT_EQ(dialog->memOrder->Lines()->Text(), "");
+    EXPECT_EQ(CountOf("QBWDX SAVE"), 0u);
+
+    dialog->lstIsolation->SelectByID("3");
+    dialog->IsolationControlChange(dialog->lstIsolation);
+    FBoxAnswer = ui::mrYes;
+    dialog->nbkDietChanging(dialog->nbkDiet, allow);
+    EXPECT_EQ(CountOf("QBWDX SAVE"), 1u) << "Yes accepts it";
+    EXPECT_TRUE(allow);
+}
+
+TEST_F(DietDialog, OutpatientsAreRefusedWhatIsForInpatients) {
+    SelectPatient("100003");
+    Encounter->SetLocation(BlueClinic);
+    struct Case {
+        const char* Name;
+        int Group;
+        const char* Version;
+        int Location;
+        std::string Box;
+    } cases[] = {
+        {"an old dietetics version", DietGroup, "5.0", BlueClinic,
+         "Ordering Restriction: Diet orders may only be entered for inpatients."},
+        {"a clinic not set up", IsolationGroup, "5.5", 22,
+         "Unable to order from this location: This location has not been configured to\r\nallow ordering of meals for "
+         "outpatients.\r\n\r\nPlease contact your IRM diet package coordinator."},
+        {"a diet", DietGroup, "5.5", BlueClinic, "Ordering Restriction: This type of diet may be entered for inpatients only."},
+        {"an additional order without recurring meals", AdditionalGroup, "5.5", BlueClinic,
+         "Unable to order Additional Order: For outpatients, this type of order requires association with an existing "
+         "recurring\r\nmeal order.  There are currently no active recurring meal orders for this patient.\r\n\r\nThose "
+         "orders must be signed and released before they can be linked to this item."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ResetOutpatientPatchCache();
+        FHost.DataStore().Execute("UPDATE package_version SET version = ?1 WHERE namespace = 'YV'", {std::string(c.Version)});
+        Encounter->SetLocation(c.Location);
+        FBoxes.clear();
+        auto* dialog = Open(c.Group);
+        EXPECT_TRUE(dialog->AbortOrder());
+        EXPECT_EQ(FBoxes, Lines{c.Box});
+        delete dialog;
+        FDialog = nullptr;
+    }
+}
+
+TEST_F(DietDialog, AnOutpatientsAdditionalOrderJoinsARecurringMeal) {
+    SelectPatient("100002");
+    Encounter->SetLocation(BlueClinic);
+    Encounter->SetProvider(1201);
+    auto* dialog = Open(AdditionalGroup);
+    ASSERT_FALSE(dialog->AbortOrder());
+    EXPECT_TRUE(dialog->cboOPAORecurringMeals->Visible());
+    ASSERT_EQ(dialog->cboOPAORecurringMeals->Items()->Count(), 2);
+    dialog->cboOPAORecurringMeals->SetItemIndex(1);
+    dialog->txtAOComment->SetText("extra milk");
+    const std::string meal = Piece(dialog->cboOPAORecurringMeals->Items()->Strings(1), '^', 1);
+    EXPECT_EQ(dialog->Responses()->IValueFor("COMMENT", 1), "extra milk");
+    EXPECT_DOUBLE_EQ(std::stod(dialog->Responses()->IValueFor("DATETIME", 1)), std::stod(meal));
+    std::string errors;
+    dialog->Validate(errors);
+    EXPECT_EQ(errors, "");
+}
+
+TEST_F(DietDialog, ADietStartingInsideTheBreakfastCutOffPlacesTheLateTrayChosenOnceSaved) {
+    FHost.DataStore().Execute("UPDATE diet_location SET alarms = '0630^0900^1100^1330^1600^1900' WHERE location_ien = 11");
+    FHost.On("QBWU DT", [](const devserver::Request&) { return devserver::Reply::Text("3270102.07"); });
+    auto* dialog = Open(DietGroup);
+    FBoxAnswer = ui::mrNo;   // the tube feeding stays
+    Pick("703^2 GM SODIUM");
+    FBoxAnswer = ui::mrNone;
+    Lines offered;
+    ui::TModalHandlerScope scope([&](ui::TCustomForm& AForm) {
+        auto& form = dynamic_cast<TfrmODDietLT&>(AForm);
+        offered = {form.radLT1->Caption(), form.radLT2->Caption()};
+        form.radLT2->SetChecked(true);
+        form.cmdYesClick();
+        return form.ModalResult();
+    });
+    dialog->cmdAcceptDietClick(dialog->cmdAccept);
+    EXPECT_EQ(offered, (Lines{"8:00A", "9:30A"}));
+    ASSERT_EQ(CountOf("QBWDX SAVE"), 1u);
+    ASSERT_EQ(CountOf("QBWDYV ADDLATE"), 1u);
+    EXPECT_EQ(Sent("QBWDYV ADDLATE")[0], (Lines{Jessup, "1201", "11", "B", "9:30A", "0"}));
+    const std::string late = LastOrderIen() + ";1";
+    EXPECT_TRUE(Changes->Exist(CH_ORD, late));
+    EXPECT_EQ(FFrame.Messages.back(), std::to_string(OA_NEW) + ":" + late);
+    EXPECT_EQ(SavedUnder("142,1"), "0") << "the tube feeding was kept";
+}
+
+}  // namespace zelt::test
