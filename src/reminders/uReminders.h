@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "encounter/uVitals.h"
 #include "foundation/QBClasses.h"
 #include "platform/rtl/Strings.h"
 
@@ -132,6 +133,37 @@ void UpdateReminderDialogStatus();
 
 void InitReminderObjects();
 void FreeReminderObjects();
+
+// --- Text of reminder dialogs (uRemindersText.cpp) ----------------------------------------------
+
+// The kinds of prompt; the seven the client makes for itself sit at the top of the byte, below
+// the named ones, and keep those values wherever a type is stored as a byte.
+enum TRemPromptType : unsigned char {
+    ptComment, ptVisitLocation, ptVisitDate, ptQuantity, ptPrimaryDiag, ptAdd2PL, ptExamResults,
+    ptSkinResults, ptSkinReading, ptLevelSeverity, ptSeries, ptReaction, ptContraindicated,
+    ptLevelUnderstanding, ptWHPapResult, ptWHNotPurp, ptDate,
+    ptMST = 249, ptGAF = 250, ptMHTest = 251, ptVitalEntry = 252, ptDataList = 253, ptSubComment = 254,
+    ptUnknown = 255
+};
+
+// Widens the note lines of a dialog started from a template; WordWrap reads it.
+extern int ScootOver;
+
+// A text whose first line, between a leading "<br>" and the next, is blank loses that line.
+std::string InitText(const std::string& InStr);
+// InitText with every "<br>" made a line break.
+std::string CRLFText(const std::string& InStr);
+// Appends AText to Output as lines of at most LineLength characters right-aligned to column 74.
+// With MHTest the text before a "~" hangs its continuation lines by AutoIndent.
+void WordWrap(const std::string& AText, rtl::TStrings* Output, int LineLength, int AutoIndent,
+              bool MHTest = false);
+// Makes txt ready to have another part appended: one blank, two after a full stop.
+void PrepText4NextLine(std::string& txt);
+// Replaces the boilerplate objects named in Txt by their text for this patient and visit.
+void ExpandDNXObjects(std::string& Txt);
+TVitalType Code2VitalType(const std::string& Code);
+// Whether prompts of this kind keep one value for every finding of the same item.
+bool IsSyncPrompt(TRemPromptType pt);
 
 // --- The reminder tree, its folders and the reminder menus (uRemindersTree.cpp) -------------------
 
