@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <stdexcept>
+#include <vector>
 #include <string>
 
 #include "encounter/uVitals.h"
@@ -34,20 +36,69 @@ class TVOKData;
 
 enum TReminderStatus { rsDue, rsApplicable, rsNotApplicable, rsNone, rsUnknown };
 
-// A reminder dialog as the lists see it: who it is, whether the user works on it, and the data
-// it hands to the encounter. The dialog model fills the class in.
+class TRemDlgElement;
+
+// One reminder dialog held in memory: its definition lines (kept in a cache by dialog IEN), its
+// elements as a tree, the note text and encounter data of what is checked, and the batching of
+// change notices to the window that shows it.
 class TReminderDialog : public rtl::TObject {
 public:
-    virtual std::string GetIEN() const = 0;
-    virtual std::string GetPrintName() const = 0;
-    virtual bool Processing() const = 0;
-    virtual int AddData(rtl::TStrings* Lst, bool Finishing, bool Historical) = 0;
+    // Loads the definition of ADlgData's dialog (piece 1 its IEN, piece 2 its print name).
+    explicit TReminderDialog(std::string ADlgData);
+    ~TReminderDialog() override;
+
+    virtual std::string GetIEN() const;
+    virtual std::string GetPrintName() const;
+    virtual bool Processing() const;
+    virtual int AddData(rtl::TStrings* Lst, bool Finishing, bool Historical);
+    void AddText(rtl::TStrings* Lst);
+    // Appends what required is still unanswered; MissingTemplateFields tells of empty required fields.
+    void FinishProblems(rtl::TStrings* List, bool& MissingTemplateFields);
+    // The cached definition lines, asked of the host on first use.
+    TQBStringList* GetDlgSL();
+    // The reminder IEN the prompts call names.
+    std::string ReminderIEN() const;
+
+    void BeginTextChanged();
+    void EndTextChanged(rtl::TObject* Sender);
+    void BeginNeedRedraw();
+    void EndNeedRedraw(rtl::TObject* Sender);
+    // Carries out link actions; the window holds back other work while LinkBusy is set.
+    void findLinkItem(const rtl::TStrings& elementList, const rtl::TStrings& promptList);
+    bool LinkBusy() const { return FLinkBusy; }
+    bool Visible() const;
+
+    int ElementCount() const;
+    TRemDlgElement* Element(int Index) const;
+    // The element of a dialog ID, nullptr when none.
+    TRemDlgElement* ElementByDlgID(const std::string& DlgID) const;
+
+    rtl::TNotifyEvent FOnNeedRedraw;
+    rtl::TNotifyEvent FOnTextChanged;
+    TVOKData* FVOKDataObj = nullptr;   // not owned
+    bool FNoResolve = false;
+    std::string FWHReviewIEN;
+    int FRemWipe = 0;
+    std::unique_ptr<TQBStringList> FMHTestArray;
+
+protected:
+    // For a reminder: its IEN is only known once it is built, so it loads with BuildElements.
+    TReminderDialog() = default;
+    void BuildElements();
+
+    std::string FDlgData;
+    std::unique_ptr<rtl::TStringList> FElements;   // dialog ID -> element, owned
+    int FNeedRedrawCount = 0;
+    int FTextChangedCount = 0;
+    bool FLinkBusy = false;
 };
 
 // A reminder opened in a reminder dialog; FRemData is "R" + its reminder line.
 class TReminder : public TReminderDialog {
 public:
     explicit TReminder(std::string ARemData) : FRemData(std::move(ARemData)) {}
+    // Reads the reminder's dialog definition and builds its elements.
+    void LoadDialog() { BuildElements(); }
     std::string GetIEN() const override;
     std::string GetPrintName() const override;
     std::string GetDueDateStr() const;
@@ -63,8 +114,8 @@ protected:
     std::string FCurNodeID;
 };
 
-// Makes the TReminder of a reminder's data string; put in place by the dialog model. Until then
-// no reminder can be opened in a dialog.
+// Makes the TReminder of a reminder's data string in place of the one that loads its dialog
+// from the host; an empty maker puts that one back.
 using TReminderMaker = std::function<std::unique_ptr<TReminder>(const std::string& ARemData)>;
 void SetReminderMaker(TReminderMaker Maker);
 
@@ -164,6 +215,197 @@ void ExpandDNXObjects(std::string& Txt);
 TVitalType Code2VitalType(const std::string& Code);
 // Whether prompts of this kind keep one value for every finding of the same item.
 bool IsSyncPrompt(TRemPromptType pt);
+
+// --- The reminder dialog model (uRemindersDialog.cpp, uRemindersElement.cpp, uRemindersData.cpp,
+// uRemindersPrompt.cpp) --------------------------------------------------------------------------
+
+enum TRDElemType { etCheckBox, etTaxonomy, etDisplayOnly, etChecked };
+enum TRDChildReq { crNone, crOne, crAtLeastOne, crNoneOrOne, crAll };
+// The finding kinds; the last three are only read in the prompt tables.
+enum TRemDataType : unsigned char {
+    dtDiagnosis, dtProcedure, dtPatientEducation, dtExam, dtHealthFactor, dtImmunization, dtSkinTest,
+    dtVitals, dtOrder, dtMentalHealthTest, dtWHPapResult, dtWhNotPurp, dtGenFindings,
+    dtHistorical = 253, dtAll = 254, dtUnknown = 255
+};
+
+TRemDataType Code2DataType(const std::string& Code);
+TRemPromptType Code2PromptType(const std::string& Code);
+// The letter that begins the reminder data lines of a finding kind ("" for the table-only kinds).
+std::string RemDataLetter(TRemDataType Type);
+
+// The definition lines of every dialog opened, by dialog IEN; nullptr until the first.
+extern rtl::TStringList* ReminderDialogInfo;
+// Frees the whole cache (a refresh, a patient change, the program's end).
+void FreeReminderDialogInfo();
+// Drops one dialog's lines, for a dialog that asks to be wiped once processed.
+void RemoveReminderDialogInfo(const std::string& IEN);
+// The reminder dialog the window shows, set by the window; until then none.
+extern std::function<TReminderDialog*()> CurrentReminderInDialogProc;
+
+// An active period "start:end" of WQ dates holds the day of Date, both ends included; a missing
+// start counts from 0, a missing end up to 9999999.
+bool DateInActiveRange(const std::string& Range, double Date);
+// True when some period of the list holds the day of Date.
+bool CompareActiveDate(const rtl::TStrings* ActiveDates, double Date);
+
+class TRemData;
+class TRemPrompt;
+
+class TRemDlgElement : public rtl::TObject {
+public:
+    TRemDlgElement();
+    ~TRemDlgElement() override;
+
+    // Read from the element line.
+    TRDElemType ElemType() const;
+    bool Add2PN() const;
+    bool Box() const;
+    std::string BoxCaption() const;
+    int ChildrenIndent() const;
+    TRDChildReq ChildrenRequired() const;
+    bool ChildrenSharePrompts() const;
+    std::string FindingType() const;
+    bool HideChildren() const;
+    bool Historical() const;
+    int Indent() const;
+    bool IncludeMHTestInPN() const;
+    bool IndentChildrenInPN() const;
+    std::string ResultDlgID() const;
+
+    bool IsChecked() const;
+    bool EnableChildren() const;
+    bool Enabled() const;
+    bool ShowChildren() const;
+    int IndentPNLevel() const;
+    std::string EntryID() const;
+    // The date the element's findings are tested against: today for a historical element, else
+    // the visit.
+    double FindingDate() const;
+
+    void GetData();
+    void UpdateData();
+    void SetChecked(bool Value);
+    bool Checked() const { return FChecked; }
+    void Check4ChildrenSharedPrompts();
+    void linkItemRedraw();
+
+    void AddText(rtl::TStrings* Lst);
+    int AddData(rtl::TStrings* Lst, bool Finishing, bool AHistorical);
+    void FinishProblems(rtl::TStrings* List);
+    void GetFieldValues(rtl::TStrings* FldData) const;
+
+    int DataCount() const { return static_cast<int>(FData.size()); }
+    TRemData* Data(int Index) const { return FData[static_cast<size_t>(Index)].get(); }
+    int PromptCount() const { return static_cast<int>(FPrompts.size()); }
+    TRemPrompt* Prompt(int Index) const { return FPrompts[static_cast<size_t>(Index)].get(); }
+    // Takes Prompt out of the element's prompts, handing it to the caller.
+    std::unique_ptr<TRemPrompt> TakePrompt(TRemPrompt* Prompt);
+
+    TReminderDialog* FReminder = nullptr;
+    TRemDlgElement* FParent = nullptr;
+    std::vector<TRemDlgElement*> FChildren;   // the dialog owns them
+    std::vector<std::unique_ptr<TRemData>> FData;
+    std::vector<std::unique_ptr<TRemPrompt>> FPrompts;
+    std::string FText;
+    std::string FPNText;
+    std::string FRec1;
+    std::string FID;
+    std::string FDlgID;
+    bool FHaveData = false;
+    std::string FTaxID;
+    bool FChecked = false;
+    bool FChildrenShareChecked = false;
+    bool FHasSharedPrompts = false;
+    bool FHasComment = false;
+    bool FHasSubComments = false;
+    TRemPrompt* FCommentPrompt = nullptr;
+    std::unique_ptr<TQBStringList> FFieldValues;
+    TRemPrompt* FMSTPrompt = nullptr;
+    std::string FWHPrintDevice;
+    std::string FWHResultChk;
+    std::string FWHResultNot;
+    double FVitalDateTime = 0;
+
+private:
+    void UpdateForcedValues(TRemDlgElement* Elem);
+    void AddPromptText(TRemPrompt* Prompt, rtl::TStrings* Lst, int LineLength);
+    TRemPrompt* MakeFindingPrompt(TRemData* Finding, TRemPromptType Type, bool ChoicePrompt);
+    int FEntryNumber = 0;
+};
+
+// One finding of an element, with its choices when it offers several codes.
+class TRemData : public rtl::TObject {
+public:
+    TRemDataType DataType() const;
+    bool Add2PN() const;
+    std::string InternalValue() const;
+    std::string ExternalValue() const;
+    std::string Narrative() const;
+    std::string Category() const;
+    bool DisplayWHResults() const;
+    // The indexes of the choices offered on Date, in choice order: one flag of the choice
+    // prompt's value per offered choice. All of them when no choice has periods.
+    std::vector<int> ChoicesOffered(double Date) const;
+    // Appends this finding's reminder data lines; answers the display lines added.
+    int AddData(rtl::TStrings* List, bool Finishing);
+
+    TRemDlgElement* FParent = nullptr;
+    std::string FRec3;
+    std::unique_ptr<rtl::TStringList> FActiveDates;
+    std::unique_ptr<TQBStringList> FChoices;
+    // One period list per choice, in choice order; empty when no choice has periods.
+    std::vector<std::unique_ptr<rtl::TStringList>> FChoicesActiveDates;
+    TRemPrompt* FChoicePrompt = nullptr;
+    int FSyncCount = 0;
+
+private:
+    int Add(rtl::TStrings* List, const std::string& Line, bool Finishing);
+    void AddPrompt(TRemPrompt* Prompt, TRemDataType Type, bool Primary, std::string& S, rtl::TStrings* List,
+                   bool Finishing);
+};
+
+class EForcedPromptConflict : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One input of an element: a comment, a date, a result, or a prompt the element made for one of
+// its findings.
+class TRemPrompt : public rtl::TObject {
+public:
+    TRemPromptType PromptType() const;
+    bool Forced() const;
+    bool Required() const;
+    bool SameLine() const;
+    std::string Caption();
+    std::string ForcedCaption();
+    std::string InternalValue();
+    bool Add2PN();
+    bool PromptOK() const;
+    std::string GetValue() const;
+    void SetValue(const std::string& Value);
+    void SetValueFromParent(const std::string& Value);
+    void InitValue();
+    bool CanShare(TRemPrompt* Prompt);
+    std::string NoteText();
+    bool HasSharedChild(const TRemDlgElement* Child) const;
+
+    bool FFromControl = false;
+    TRemDlgElement* FParent = nullptr;
+    std::string FRec4;
+    bool FCaptionAssigned = false;
+    TRemData* FData = nullptr;
+    std::string FValue;
+    TRemPromptType FOverrideType = ptUnknown;
+    bool FIsShared = false;
+    std::vector<TRemDlgElement*> FSharedChildren;
+    bool FFromParent = false;
+    bool FInitializing = false;
+    std::string FMiscText;
+    bool FMonthReq = false;
+    std::string FPrintNow;
+    int FMHTestComplete = 0;
+};
 
 // --- The reminder tree, its folders and the reminder menus (uRemindersTree.cpp) -------------------
 

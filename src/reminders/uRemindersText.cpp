@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "controls/QBCtrls.h"
+#include "foundation/QZUtils.h"
 #include "foundation/QBFn.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
