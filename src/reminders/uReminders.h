@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -38,6 +39,19 @@ enum TReminderStatus { rsDue, rsApplicable, rsNotApplicable, rsNone, rsUnknown }
 
 class TRemDlgElement;
 
+// A dialog's cached definition lines, which grow by the element blocks fetched later; knows where
+// each block lies, so an element does not search the whole cache.
+class TRemDialogLines : public TQBStringList {
+public:
+    // The first line of the block of element ID with taxonomy key TaxID, and its end line
+    // ("99^ID^TaxID"); false when that block is not here.
+    bool FindBlock(const std::string& ID, const std::string& TaxID, int& First, int& End);
+
+private:
+    std::map<std::string, std::pair<int, int>> FBlocks;
+    int FIndexed = 0;
+};
+
 // One reminder dialog held in memory: its definition lines (kept in a cache by dialog IEN), its
 // elements as a tree, the note text and encounter data of what is checked, and the batching of
 // change notices to the window that shows it.
@@ -55,7 +69,7 @@ public:
     // Appends what required is still unanswered; MissingTemplateFields tells of empty required fields.
     void FinishProblems(rtl::TStrings* List, bool& MissingTemplateFields);
     // The cached definition lines, asked of the host on first use.
-    TQBStringList* GetDlgSL();
+    TRemDialogLines* GetDlgSL();
     // The reminder IEN the prompts call names.
     std::string ReminderIEN() const;
 

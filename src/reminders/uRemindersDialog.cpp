@@ -5,8 +5,8 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "reminders/rReminders.h"
+#include "reminders/uReminderTemplates.h"
 #include "reminders/uReminders.h"
-#include "templates/fields/uTemplateFields.h"
 
 namespace zelt {
 
@@ -14,8 +14,6 @@ rtl::TStringList* ReminderDialogInfo = nullptr;
 std::function<TReminderDialog*()> CurrentReminderInDialogProc;
 
 namespace {
-
-std::unique_ptr<rtl::TStringList> DialogInfoOwner;
 
 struct TCodeEntry { const char* Code; int Value; };
 
@@ -70,9 +68,10 @@ std::string RemDataLetter(TRemDataType Type) {
     return std::string(1, static_cast<char>(DataTypeCategory[Type] + 65));
 }
 
+// A plain pointer: the program's end frees it from another unit's static, in any order.
 void FreeReminderDialogInfo() {
+    delete ReminderDialogInfo;
     ReminderDialogInfo = nullptr;
-    DialogInfoOwner.reset();
 }
 
 void RemoveReminderDialogInfo(const std::string& IEN) {
@@ -97,6 +96,24 @@ bool CompareActiveDate(const rtl::TStrings* ActiveDates, double Date) {
     return false;
 }
 
+bool TRemDialogLines::FindBlock(const std::string& ID, const std::string& TaxID, int& First, int& End) {
+    for (; FIndexed < Count(); ++FIndexed) {
+        const std::string& line = LineRef(FIndexed);
+        if (line.compare(0, 3, "99^") != 0 || line == "99^DLG") continue;
+        const std::string id = Piece(line, '^', 2), taxID = Piece(line, '^', 3);
+        int first = FIndexed;
+        while (first > 0 && Piece(LineRef(first - 1), '^', 1) != "99" && Piece(LineRef(first - 1), '^', 2) == id &&
+               Piece(LineRef(first - 1), '^', 3) == taxID)
+            --first;
+        FBlocks.emplace(id + "^" + taxID, std::make_pair(first, FIndexed));
+    }
+    const auto found = FBlocks.find(ID + "^" + TaxID);
+    if (found == FBlocks.end()) return false;
+    First = found->second.first;
+    End = found->second.second;
+    return true;
+}
+
 // --- TReminderDialog ----------------------------------------------------------------------------
 
 TReminderDialog::TReminderDialog(std::string ADlgData) : FDlgData(std::move(ADlgData)) { BuildElements(); }
@@ -112,15 +129,12 @@ std::string TReminderDialog::ReminderIEN() const {
     return "";
 }
 
-TQBStringList* TReminderDialog::GetDlgSL() {
-    if (!ReminderDialogInfo) {
-        DialogInfoOwner = std::make_unique<rtl::TStringList>(true);
-        ReminderDialogInfo = DialogInfoOwner.get();
-    }
+TRemDialogLines* TReminderDialog::GetDlgSL() {
+    if (!ReminderDialogInfo) ReminderDialogInfo = new rtl::TStringList(true);
     const std::string ien = GetIEN();
     int index = ReminderDialogInfo->IndexOf(ien);
-    if (index < 0) index = ReminderDialogInfo->AddObject(ien, new TQBStringList());
-    auto* lines = static_cast<TQBStringList*>(ReminderDialogInfo->Objects(index));
+    if (index < 0) index = ReminderDialogInfo->AddObject(ien, new TRemDialogLines());
+    auto* lines = static_cast<TRemDialogLines*>(ReminderDialogInfo->Objects(index));
     if (lines->Count() == 0) {
         for (const std::string& line : GetDialogInfo(ien, dynamic_cast<const TReminder*>(this) != nullptr))
             lines->Add(line);
@@ -131,8 +145,16 @@ TQBStringList* TReminderDialog::GetDlgSL() {
 }
 
 void TReminderDialog::BuildElements() {
-    TQBStringList* lines = GetDlgSL();
+    TRemDialogLines* lines = GetDlgSL();
     if (lines->Count() > 0 && Piece((*lines)[0], '^', 2) == "1") FRemWipe = 1;
+    // the text lines of every element, by element and dialog ID, in list order
+    std::map<std::string, std::vector<std::string>> texts;
+    for (int i = 0; i < lines->Count(); ++i) {
+        const std::string& line = lines->LineRef(i);
+        if (Piece(line, '^', 1) == "2") texts[Piece(line, '^', 2) + "^" + Piece(line, '^', 3)].push_back(Piece(line, '^', 4));
+    }
+    // dialog IDs of the elements made so far, compared without case
+    std::map<std::string, TRemDlgElement*> made;
     // blocks fetched while building (display-only elements) go to the end, after every element line
     for (int i = 0; i < lines->Count(); ++i) {
         const std::string line = (*lines)[i];
@@ -147,26 +169,23 @@ void TReminderDialog::BuildElements() {
         if (element->ElemType() == etTaxonomy)
             element->FTaxID = (element->Historical() ? "1" : "0") + element->FindingType();
         std::string text;
-        for (int j = 0; j < lines->Count(); ++j) {
-            const std::string& textLine = (*lines)[j];
-            if (Piece(textLine, '^', 1) == "2" && Piece(textLine, '^', 2) == element->FID &&
-                Piece(textLine, '^', 3) == element->FDlgID) {
-                PrepText4NextLine(text);
-                text += rtl::Trim(Piece(textLine, '^', 4));
-            }
+        for (const std::string& part : texts[element->FID + "^" + element->FDlgID]) {
+            PrepText4NextLine(text);
+            text += rtl::Trim(part);
         }
         ExpandDNXObjects(text);
-        AssignFieldIDs(text);
+        if (RemTemplateServices().AssignFieldIDs) RemTemplateServices().AssignFieldIDs(text);
         element->FText = text;
         const size_t dot = element->FDlgID.rfind('.');
         if (dot != std::string::npos) {
             // only the one prefix, and only among the elements made so far
-            const int parent = FElements->IndexOf(element->FDlgID.substr(0, dot));
-            if (parent >= 0 && FElements->Objects(parent) != element) {
-                element->FParent = static_cast<TRemDlgElement*>(FElements->Objects(parent));
+            const auto parent = made.find(rtl::LowerCase(element->FDlgID.substr(0, dot)));
+            if (parent != made.end()) {
+                element->FParent = parent->second;
                 element->FParent->FChildren.push_back(element);
             }
         }
+        made.emplace(rtl::LowerCase(element->FDlgID), element);
         if (element->ElemType() == etDisplayOnly) element->SetChecked(true);
         element->UpdateData();
     }
@@ -215,7 +234,7 @@ void TReminderDialog::AddText(rtl::TStrings* Lst) {
     if (!dynamic_cast<TReminder*>(this)) return;
     std::string name = GetPrintName();
     if (!name.empty() && Lst->Count() > before) {
-        StripScreenReaderCodes(name);
+        RemStripScreenReaderCodes(name);
         Lst->Insert(before, "  " + name + ":");
     }
 }
@@ -242,7 +261,8 @@ void TReminderDialog::FinishProblems(rtl::TStrings* List, bool& MissingTemplateF
         rtl::TScopeExit resolve([this] { FNoResolve = false; });
         AddText(&text);
     }
-    MissingTemplateFields = AreTemplateFieldsRequired(text.Text(), &values);
+    const auto& required = RemTemplateServices().AreTemplateFieldsRequired;
+    MissingTemplateFields = required && required(text.Text(), &values);
 }
 
 void TReminderDialog::BeginTextChanged() { ++FTextChangedCount; }

@@ -8,9 +8,9 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "reminders/rReminders.h"
+#include "reminders/uReminderTemplates.h"
 #include "reminders/uReminders.h"
 #include "session/uCore.h"
-#include "templates/fields/uTemplateFields.h"
 
 namespace zelt {
 
@@ -141,10 +141,9 @@ std::unique_ptr<TRemPrompt> TRemDlgElement::TakePrompt(TRemPrompt* Prompt) {
 
 void TRemDlgElement::GetData() {
     if (FHaveData) return;
-    TQBStringList* lines = FReminder->GetDlgSL();
-    bool cached = false;
-    for (int i = 0; i < lines->Count() && !cached; ++i) cached = InBlock(lines->LineRef(i), "99", FID, FTaxID);
-    if (!cached) {
+    TRemDialogLines* lines = FReminder->GetDlgSL();
+    int first = 0, end = 0;
+    if (!lines->FindBlock(FID, FTaxID, first, end)) {
         TReplyLines reply = GetDialogPrompts(FID, Historical(), FindingType(), FReminder->ReminderIEN());
         reply.push_back("99");
         for (std::string& line : reply) {
@@ -172,13 +171,12 @@ TRemPrompt* TRemDlgElement::MakeFindingPrompt(TRemData* Finding, TRemPromptType 
 
 void TRemDlgElement::UpdateData() {
     if (FHaveData) return;
-    TQBStringList* lines = FReminder->GetDlgSL();
-    bool cached = false;
-    for (int i = 0; i < lines->Count() && !cached; ++i) cached = InBlock(lines->LineRef(i), "99", FID, FTaxID);
-    if (!cached) return;
+    TRemDialogLines* lines = FReminder->GetDlgSL();
+    int first = 0, end = 0;
+    if (!lines->FindBlock(FID, FTaxID, first, end)) return;
     FHaveData = true;
 
-    for (int i = 0; i < lines->Count(); ++i) {
+    for (int i = first; i < end; ++i) {
         const std::string line = (*lines)[i];
         if (!InBlock(line, "3", FID, FTaxID)) continue;
         const TRemDataType type = Code2DataType(P(line, 4));
@@ -201,11 +199,11 @@ void TRemDlgElement::UpdateData() {
         addPeriod(P(line, 7));
         // repeats of the finding add periods; then come its choices
         int j = i + 1;
-        for (; j < lines->Count() && P((*lines)[j], 1) == "3" && SameFirstSix((*lines)[j], (*lines)[j - 1]); ++j)
+        for (; j < end && P((*lines)[j], 1) == "3" && SameFirstSix((*lines)[j], (*lines)[j - 1]); ++j)
             addPeriod(P((*lines)[j], 7));
         std::vector<std::unique_ptr<rtl::TStringList>> choiceDates;
         bool anyPeriod = false;
-        for (; j < lines->Count() && P((*lines)[j], 1) == "5"; ++j) {
+        for (; j < end && P((*lines)[j], 1) == "5"; ++j) {
             if (skip) continue;
             std::string choice = (*lines)[j];
             const std::string value = P(choice, 7);
@@ -278,7 +276,7 @@ void TRemDlgElement::UpdateData() {
         }
     }
 
-    for (int i = 0; i < lines->Count(); ++i) {
+    for (int i = first; i < end; ++i) {
         const std::string& line = lines->LineRef(i);
         if (!InBlock(line, "4", FID, FTaxID)) continue;
         const TRemPromptType type = Code2PromptType(P(line, 4));
@@ -300,7 +298,7 @@ void TRemDlgElement::UpdateData() {
     }
 
     std::string text;
-    for (int i = 0; i < lines->Count(); ++i)
+    for (int i = first; i < end; ++i)
         if (InBlock(lines->LineRef(i), "6", FID, FTaxID)) {
             PrepText4NextLine(text);
             text += rtl::Trim(P(lines->LineRef(i), 4));
@@ -418,9 +416,11 @@ std::string GetTemplateFieldValues(const std::string& Text, const rtl::TStrings*
             result.erase(at + Marker.size(), 6);
         }
         const size_t close = work.find('}', at);
-        TTemplateField* field = nullptr;
+        TRemFieldInfo field;
+        bool found = false;
         if (close != std::string::npos) {
-            field = GetTemplateField(work.substr(at + Marker.size(), close - at - Marker.size()), false);
+            const auto& info = RemTemplateServices().FieldInfo;
+            found = info && info(work.substr(at + Marker.size(), close - at - Marker.size()), field);
             work.erase(at, close - at + 1);
             result.erase(at, close - at + 1);
         } else {
@@ -432,16 +432,10 @@ std::string GetTemplateFieldValues(const std::string& Text, const rtl::TStrings*
             for (int i = 0; i < FldValues->Count(); ++i)
                 if (rtl::StrToIntDef(P((*FldValues)[i], 1), -1) == number) {
                     value = P((*FldValues)[i], 2);
-                    if (field && field->FldType() == TTemplateFieldType::dftDate &&
-                        (field->DateType() == TTmplFldDateType::dtCombo || field->DateType() == TTmplFldDateType::dtYear ||
-                         field->DateType() == TTmplFldDateType::dtYearMonth))
-                        value = Piece(value, ':', 1);
+                    if (found && field.DatePartOnly) value = Piece(value, ':', 1);
                     break;
                 }
-        if (value.empty() && field &&
-            !((field->FldType() == TTemplateFieldType::dftHyperlink || field->FldType() == TTemplateFieldType::dftText) &&
-              field->SepLines()))
-            value = field->GetTemplateFieldDefault();
+        if (value.empty() && found && !field.NoDefault) value = field.Default;
         if (!value.empty()) {
             result.insert(at, value);
             work.insert(at, std::string(value.size(), 'x'));
@@ -469,8 +463,8 @@ void TRemDlgElement::AddText(rtl::TStrings* Lst) {
         if (text.empty()) {
             text = FText;
             if (!FReminder->FNoResolve) {
-                if (FReminder->Visible()) {
-                    text = ResolveTemplateFields(text, true, false);
+                if (FReminder->Visible() && RemTemplateServices().ResolveTemplateFields) {
+                    text = RemTemplateServices().ResolveTemplateFields(text);
                 } else {
                     rtl::TStringList values;
                     GetFieldValues(&values);
@@ -479,7 +473,7 @@ void TRemDlgElement::AddText(rtl::TStrings* Lst) {
             }
         }
         if (FReminder->FNoResolve) {
-            StripScreenReaderCodes(text);
+            RemStripScreenReaderCodes(text);
             Lst->Add(text);
         } else {
             WordWrap(text, Lst, length, 4, false);

@@ -8,8 +8,8 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "reminders/rReminders.h"
+#include "reminders/uReminderTemplates.h"
 #include "reminders/uReminders.h"
-#include "templates/fields/uTemplateFields.h"
 
 namespace zelt {
 
@@ -77,7 +77,7 @@ bool TRemPrompt::SameLine() const { return P(FRec4, 9) != "1"; }
 std::string TRemPrompt::Caption() {
     std::string caption = P(FRec4, 8);
     if (!FCaptionAssigned) {
-        AssignFieldIDs(caption);
+        if (RemTemplateServices().AssignFieldIDs) RemTemplateServices().AssignFieldIDs(caption);
         SetPiece(FRec4, '^', 8, caption);
         FCaptionAssigned = true;
     }

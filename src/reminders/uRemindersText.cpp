@@ -6,10 +6,8 @@
 #include "foundation/QBFn.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "reminders/uReminderTemplates.h"
 #include "reminders/uReminders.h"
-#include "templates/dShared.h"
-#include "templates/fields/uTemplateFields.h"
-#include "templates/rTemplates.h"
 
 namespace zelt {
 
@@ -87,7 +85,7 @@ void PrepText4NextLine(std::string& txt) {
 
 void WordWrap(const std::string& AText, rtl::TStrings* Output, int LineLength, int AutoIndent, bool MHTest) {
     std::string text = AText;
-    StripScreenReaderCodes(text);
+    RemStripScreenReaderCodes(text);
     LineLength += ScootOver;
     AutoIndent -= ScootOver;
     const bool twoParts = MHTest && text.find('~') != std::string::npos;
@@ -115,10 +113,11 @@ void WordWrap(const std::string& AText, rtl::TStrings* Output, int LineLength, i
 }
 
 void ExpandDNXObjects(std::string& Txt) {
-    if (Txt.find('|') == std::string::npos || !dmodShared) return;
+    const TRemTemplateServices& templates = RemTemplateServices();
+    if (Txt.find('|') == std::string::npos || !templates.BoilerplateOK || !templates.GetTemplateText) return;
     rtl::TStringList objects;
     std::unique_ptr<rtl::TStringList> errors;
-    if (!dmodShared->BoilerplateOK(Txt, LineBreakMark, &objects, errors) && errors) {
+    if (!templates.BoilerplateOK(Txt, LineBreakMark, &objects, errors) && errors) {
         errors->Add("");
         errors->Add("Contact IRM and inform them about this error.");
         errors->Add("Make sure you give them the name of the reminder that you are processing,");
@@ -126,7 +125,7 @@ void ExpandDNXObjects(std::string& Txt) {
         InfoBox(errors->Text(), "Reminder Boilerplate Object Error", ui::MB_OK | ui::MB_ICONERROR);
     }
     if (objects.Count() == 0) return;
-    GetTemplateText(&objects);
+    templates.GetTemplateText(&objects);
     std::map<std::string, std::string> expansions;
     for (int i = 0; i < objects.Count(); ++i) {
         const std::string& line = objects[i];

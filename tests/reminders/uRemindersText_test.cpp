@@ -9,7 +9,6 @@
 #include "platform/rtl/ScopeExit.h"
 #include "reminders/uReminders.h"
 #include "session/uCore.h"
-#include "templates/dShared.h"
 
 namespace zelt::test {
 namespace {
@@ -117,10 +116,7 @@ TEST(ReminderText, LookupsOfVitalCodesAndSharedPromptKinds) {
 
 class ReminderObjectsTest : public RemindersTest {
 protected:
-    ReminderObjectsTest() {
-        SelectPatient(Ashford);
-        EnsureShared();
-    }
+    ReminderObjectsTest() { SelectPatient(Ashford); }
 };
 
 TEST_F(ReminderObjectsTest, ExpandDNXObjectsReplacesEveryOccurrenceOnce) {
