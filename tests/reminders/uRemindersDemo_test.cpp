@@ -5,9 +5,11 @@
 
 #include "RemindersFixture.h"
 #include "broker/QBNet.h"
+#include "controls/QBCtrlsTree.h"
 #include "foundation/QZUtils.h"
 #include "reminders/rReminders.h"
 #include "reminders/uReminders.h"
+#include "platform/ui/Forms.h"
 #include "session/uCore.h"
 
 namespace zelt::test {
@@ -175,6 +177,28 @@ TEST_F(DemoDialogTest, TheHostAnswersThePromptCalls) {
     tCallV(&letter, "QBQQKYJW GET WH LETTER TEXT", {"5502"});
     EXPECT_EQ(letter.Count(), 2);
     EXPECT_TRUE(FServerErrors.empty());
+}
+
+TEST_F(DemoDialogTest, AReminderBeingProcessedIsBoldUnderInProcessInTheTree) {
+    Answer("QBQQKY GET FOLDERS", "DA");
+    ResetReminderTreeData();
+    auto form = rtl::CreateUnique<ui::TForm>(nullptr);
+    auto* tree = rtl::Create<TQBTreeView>(form.get());
+    tree->SetParent(form.get());
+    TReminder* flu = GetReminder("R601^Influenza Immunization^^^1^2^1");
+    ASSERT_NE(flu, nullptr);
+    BuildReminderTree(tree);
+    auto* node = static_cast<TQBTreeNode*>(tree->FindPieceNode("R601", 1));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->Parent()->Text(), "In Process");
+    EXPECT_FALSE(node->Bold());
+    Elem(*flu, "30")->SetChecked(true);
+    BuildReminderTree(tree);
+    node = static_cast<TQBTreeNode*>(tree->FindPieceNode("R601", 1));
+    ASSERT_NE(node, nullptr);
+    EXPECT_TRUE(node->Bold());
+    form.reset();
+    ResetReminderTreeData();
 }
 
 TEST_F(DemoDialogTest, APatientChangeEmptiesTheInProcessListAndTheCache) {
