@@ -264,6 +264,10 @@ bool CompareActiveDate(const rtl::TStrings* ActiveDates, double Date);
 
 class TRemData;
 class TRemPrompt;
+class TRemVOKRoot;
+
+// The element whose check box was clicked last; the window moves on from it.
+extern TRemDlgElement* ElementChecked;
 
 class TRemDlgElement : public rtl::TObject {
 public:
@@ -302,6 +306,9 @@ public:
     bool Checked() const { return FChecked; }
     void Check4ChildrenSharedPrompts();
     void linkItemRedraw();
+    // The check box handler: with a check box as Sender the element takes its state; always a
+    // redraw and a notice to the observers of the reminders in process.
+    void cbClicked(rtl::TObject* Sender);
 
     void AddText(rtl::TStrings* Lst);
     int AddData(rtl::TStrings* Lst, bool Finishing, bool AHistorical);
@@ -350,6 +357,7 @@ private:
 // One finding of an element, with its choices when it offers several codes.
 class TRemData : public rtl::TObject {
 public:
+    ~TRemData() override;
     TRemDataType DataType() const;
     bool Add2PN() const;
     std::string InternalValue() const;
@@ -371,12 +379,40 @@ public:
     std::vector<std::unique_ptr<rtl::TStringList>> FChoicesActiveDates;
     TRemPrompt* FChoicePrompt = nullptr;
     int FSyncCount = 0;
+    TRemVOKRoot* FVOKRoot = nullptr;
+    // Whether the finding, or its choice Index, is active on Date.
+    bool Active(double Date) const;
+    bool ChoiceActive(int Index, double Date) const;
+    TRemVOKRoot* ChoiceRoot(int Index) const;
 
 private:
-    int Add(rtl::TStrings* List, const std::string& Line, bool Finishing);
+    int Add(rtl::TStrings* List, const std::string& Line, TRemVOKRoot* Root, bool Finishing);
     void AddPrompt(TRemPrompt* Prompt, TRemDataType Type, bool Primary, std::string& S, rtl::TStrings* List,
                    bool Finishing);
 };
+
+// The values shared by every finding of the same item, on every element and reminder open.
+class TRemVOKRoot : public rtl::TObject {
+public:
+    // The root of Rec3's item (a historical finding gets a root of its own), with Data added.
+    static TRemVOKRoot* GetRoot(TRemData* Data, const std::string& Rec3, bool Historical);
+    // Data lets go of the root; the last one frees it.
+    void Done(TRemData* Data);
+    bool GetValue(TRemPromptType PromptType, std::string& NewValue) const;
+    // Stores Prompt's value and copies it into the same prompts of the other findings.
+    void Sync(TRemPrompt* Prompt);
+    void UnSync(TRemPrompt* Prompt);
+
+    std::vector<TRemData*> FData;
+    std::string FID;
+    std::vector<std::pair<std::string, TRemPrompt*>> FForcedPrompts;
+    std::string FValue;
+    std::string FValueSet;
+};
+
+extern rtl::TStringList* VOKRootList;
+extern TRemVOKRoot* PrimaryDiagRoot;
+extern int HistRootCount;
 
 class EForcedPromptConflict : public std::runtime_error {
 public:

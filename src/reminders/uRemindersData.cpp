@@ -41,6 +41,25 @@ const TVOKData* EncounterRecord(const TRemDlgElement* Element) {
 
 }  // namespace
 
+TRemData::~TRemData() {
+    if (FVOKRoot) FVOKRoot->Done(this);
+    if (FChoices)
+        for (int i = 0; i < FChoices->Count(); ++i)
+            if (TRemVOKRoot* root = ChoiceRoot(i)) root->Done(this);
+}
+
+TRemVOKRoot* TRemData::ChoiceRoot(int Index) const {
+    return FChoices ? static_cast<TRemVOKRoot*>(FChoices->Objects(Index)) : nullptr;
+}
+
+bool TRemData::Active(double Date) const { return !FActiveDates || CompareActiveDate(FActiveDates.get(), Date); }
+
+bool TRemData::ChoiceActive(int Index, double Date) const {
+    if (FChoicesActiveDates.empty()) return true;
+    const auto& periods = FChoicesActiveDates[static_cast<size_t>(Index)];
+    return periods->Count() == 0 || CompareActiveDate(periods.get(), Date);
+}
+
 TRemDataType TRemData::DataType() const { return Code2DataType(P(FRec3, 4)); }
 bool TRemData::Add2PN() const { return P(FRec3, 5) != "1"; }
 std::string TRemData::InternalValue() const { return P(FRec3, 6); }
@@ -58,25 +77,23 @@ std::vector<int> TRemData::ChoicesOffered(double Date) const {
     std::vector<int> offered;
     if (!FChoices) return offered;
     for (int i = 0; i < FChoices->Count(); ++i) {
-        const bool dated = static_cast<size_t>(i) < FChoicesActiveDates.size() &&
-                           FChoicesActiveDates[static_cast<size_t>(i)]->Count() > 0;
-        if (!dated || CompareActiveDate(FChoicesActiveDates[static_cast<size_t>(i)].get(), Date)) offered.push_back(i);
+        if (ChoiceActive(i, Date)) offered.push_back(i);
     }
     return offered;
 }
 
 int TRemData::AddData(rtl::TStrings* List, bool Finishing) {
-    if (!(FChoicePrompt && FChoices)) return Add(List, FRec3, Finishing);
+    if (!(FChoicePrompt && FChoices)) return Add(List, FRec3, FVOKRoot, Finishing);
     // one flag per choice offered, in the order the choice list shows them
     const std::string flags = FChoicePrompt->GetValue();
     const std::vector<int> offered = ChoicesOffered(FParent->FindingDate());
     int added = 0;
     for (size_t k = 0; k < offered.size() && k < flags.size(); ++k)
-        if (flags[k] == '1') added += Add(List, (*FChoices)[offered[k]], Finishing);
+        if (flags[k] == '1') added += Add(List, (*FChoices)[offered[k]], ChoiceRoot(offered[k]), Finishing);
     return added;
 }
 
-int TRemData::Add(rtl::TStrings* List, const std::string& Line, bool Finishing) {
+int TRemData::Add(rtl::TStrings* List, const std::string& Line, TRemVOKRoot* Root, bool Finishing) {
     const TRemDataType type = Code2DataType(P(Line, 4));
     if (type == dtUnknown) return 0;
     const std::string letter = RemDataLetter(type);
@@ -84,8 +101,14 @@ int TRemData::Add(rtl::TStrings* List, const std::string& Line, bool Finishing) 
     const std::string code = external.empty() ? P(Line, 6) : external;
     const std::string narrative = P(Line, 8), category = P(Line, 9), genID = P(Line, 14);
     bool primary = false;
-    if (type == dtDiagnosis)
-        if (TRemPrompt* prompt = FirstPromptOf(FParent, ptPrimaryDiag)) primary = prompt->GetValue() == "1";
+    if (type == dtDiagnosis && FParent->PromptCount() > 0) {
+        if (FParent->Historical()) {
+            TRemPrompt* prompt = FirstPromptOf(FParent, ptPrimaryDiag);
+            primary = prompt && prompt->GetValue() == "1";
+        } else {
+            primary = Root != nullptr && Root == PrimaryDiagRoot;
+        }
+    }
     const std::string promptValue = FChoicePrompt ? FChoicePrompt->GetValue() : std::string();
     const bool skip = type == dtMentalHealthTest &&
                       (promptValue.empty() || (P(FRec3, 12) == "1" && promptValue == "0"));

@@ -7,6 +7,7 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/StdCtrls.h"
 #include "reminders/rReminders.h"
 #include "reminders/uReminderTemplates.h"
 #include "reminders/uReminders.h"
@@ -50,7 +51,11 @@ double EncounterDate(const TReminderDialog* Dialog) {
 TRemDlgElement::TRemDlgElement()
     : FFieldValues(std::make_unique<TQBStringList>()), FEntryNumber(++NextEntryNumber) {}
 
-TRemDlgElement::~TRemDlgElement() = default;
+TRemDlgElement::~TRemDlgElement() {
+    // the findings first: letting go of their roots reads the element's prompts
+    FData.clear();
+    FPrompts.clear();
+}
 
 // --- The element line ---------------------------------------------------------------------------
 
@@ -264,6 +269,12 @@ void TRemDlgElement::UpdateData() {
                 if (P(data->FRec3, 9).empty()) SetPiece(data->FRec3, '^', 9, P(choice, 9));
             }
         }
+        // the shared values: one root per choice, or the finding's own
+        if (data->FChoices)
+            for (int c = 0; c < data->FChoices->Count(); ++c)
+                data->FChoices->PutObject(c, TRemVOKRoot::GetRoot(data, (*data->FChoices)[c], Historical()));
+        else
+            data->FVOKRoot = TRemVOKRoot::GetRoot(data, data->FRec3, Historical());
         if (data->DataType() == dtVitals && Code2VitalType(P(data->FRec3, 6)) != vtUnknown)
             MakeFindingPrompt(data, ptVitalEntry, false);
         if (data->DataType() == dtMentalHealthTest) {
@@ -322,6 +333,17 @@ void TRemDlgElement::SetChecked(bool Value) {
                     if (sibling != this && sibling->FChecked) sibling->SetChecked(false);
         }
         UpdateForcedValues(this);
+    } else if (!FPrompts.empty() && !FData.empty()) {
+        // the forced values this element imposed are released
+        for (const auto& prompt : FPrompts) {
+            if (!prompt->Forced() || !IsSyncPrompt(prompt->PromptType())) continue;
+            for (const auto& finding : FData) {
+                if (finding->FVOKRoot) finding->FVOKRoot->UnSync(prompt.get());
+                if (finding->FChoices)
+                    for (int c = 0; c < finding->FChoices->Count(); ++c)
+                        if (TRemVOKRoot* root = finding->ChoiceRoot(c)) root->UnSync(prompt.get());
+            }
+        }
     }
     const std::string item = P(FRec1, 22), type = P(FRec1, 23), action = P(FRec1, 24);
     if (item.empty() || type.empty() || action.empty()) return;
@@ -389,6 +411,22 @@ void TRemDlgElement::Check4ChildrenSharedPrompts() {
             prompts[j].Child = nullptr;
         }
     }
+}
+
+TRemDlgElement* ElementChecked = nullptr;
+
+void TRemDlgElement::cbClicked(rtl::TObject* Sender) {
+    FReminder->BeginTextChanged();
+    FReminder->BeginNeedRedraw();
+    rtl::TScopeExit end([this, Sender] {
+        FReminder->EndNeedRedraw(Sender);
+        FReminder->EndTextChanged(Sender);
+    });
+    if (auto* box = dynamic_cast<ui::TCustomCheckBox*>(Sender)) {
+        SetChecked(box->Checked());
+        ElementChecked = this;
+    }
+    if (RemindersInProcess) RemindersInProcess->GetNotifier()->Notify();
 }
 
 void TRemDlgElement::linkItemRedraw() {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/QZUtils.h"
@@ -58,6 +59,21 @@ std::string DateNoteText(const std::string& Value, bool MonthReq) {
     const std::string monthName = MonthNames[month - 1];
     if (day == 0) return monthName + ", " + std::to_string(year) + unknown;
     return monthName + " " + std::to_string(day) + ", " + std::to_string(year);
+}
+
+// The roots of a finding's chosen choices that are active on Date, in choice order.
+std::vector<TRemVOKRoot*> ChosenRoots(const TRemData* Finding, double Date) {
+    std::vector<TRemVOKRoot*> roots;
+    if (!Finding->FChoices || !Finding->FChoicePrompt) return roots;
+    const std::string flags = Finding->FChoicePrompt->GetValue();
+    const std::vector<int> offered = Finding->ChoicesOffered(Date);
+    for (size_t k = 0; k < offered.size() && k < flags.size(); ++k)
+        if (flags[k] == '1') roots.push_back(Finding->ChoiceRoot(offered[k]));
+    return roots;
+}
+
+bool IsPrimaryPrompt(const TRemPrompt* Prompt) {
+    return P(Prompt->FRec4, 4) == "POV_PRIM" && !Prompt->FData && Prompt->FParent && !Prompt->FParent->Historical();
 }
 
 }  // namespace
@@ -157,7 +173,18 @@ bool TRemPrompt::PromptOK() const {
     return false;
 }
 
-std::string TRemPrompt::GetValue() const { return FValue; }
+std::string TRemPrompt::GetValue() const {
+    if (!IsPrimaryPrompt(this)) return FValue;
+    // whether a diagnosis of this element is the primary one is known from the shared roots
+    const double date = FParent->FindingDate();
+    for (const auto& finding : FParent->FData) {
+        if (finding->DataType() != dtDiagnosis || !finding->Active(date)) continue;
+        if (finding->FVOKRoot && finding->FVOKRoot == PrimaryDiagRoot) return "1";
+        for (TRemVOKRoot* root : ChosenRoots(finding.get(), date))
+            if (root && root == PrimaryDiagRoot) return "1";
+    }
+    return "0";
+}
 
 void TRemPrompt::SetValue(const std::string& Value) {
     if (Forced() && !FFromParent) return;
@@ -178,7 +205,38 @@ void TRemPrompt::SetValue(const std::string& Value) {
             }
         }
     }
-    if (value != GetValue() || FFromParent) FValue = value;
+    if (value == GetValue() && !FFromParent) return;
+    FValue = value;
+    if (type == ptExamResults && FParent->FMSTPrompt && !FParent->FData.empty()) {
+        FParent->FMSTPrompt->SetValueFromParent(value);
+        if (FParent->FMSTPrompt->FMiscText.empty()) FParent->FMSTPrompt->FMiscText = FParent->FData[0]->InternalValue();
+    }
+    const double date = FParent ? FParent->FindingDate() : 0;
+    if (IsPrimaryPrompt(this)) {
+        for (const auto& finding : FParent->FData) {
+            if (finding->DataType() != dtDiagnosis || !finding->Active(date)) continue;
+            std::vector<TRemVOKRoot*> roots;
+            if (finding->FVOKRoot) roots.push_back(finding->FVOKRoot);
+            for (TRemVOKRoot* root : ChosenRoots(finding.get(), date)) roots.push_back(root);
+            if (roots.empty()) continue;
+            if (value == "1") {
+                PrimaryDiagRoot = roots.front();
+                break;
+            }
+            if (std::find(roots.begin(), roots.end(), PrimaryDiagRoot) != roots.end()) {
+                PrimaryDiagRoot = nullptr;
+                break;
+            }
+        }
+    }
+    if (IsSyncPrompt(type) && FParent)
+        for (const auto& finding : FParent->FData) {
+            if (finding->FVOKRoot && finding->Active(date)) finding->FVOKRoot->Sync(this);
+            if (finding->FChoices)
+                for (int c = 0; c < finding->FChoices->Count(); ++c)
+                    if (TRemVOKRoot* root = finding->ChoiceRoot(c); root && finding->ChoiceActive(c, date))
+                        root->Sync(this);
+        }
 }
 
 void TRemPrompt::SetValueFromParent(const std::string& Value) {
@@ -198,6 +256,17 @@ void TRemPrompt::InitValue() {
             for (int i = 0; i < codes.Count() && found < 0; ++i)
                 if (rtl::SameText(Piece(codes[i], '^', pieceNum), value)) found = i;
         if (found >= 0) value = Piece(codes[found], '^', 1);
+    }
+    if (!Forced() && IsSyncPrompt(type) && FParent) {
+        // a value already given for the same item elsewhere
+        bool found = false;
+        for (const auto& finding : FParent->FData) {
+            if (!found && finding->FVOKRoot) found = finding->FVOKRoot->GetValue(type, value);
+            if (finding->FChoices)
+                for (int c = 0; c < finding->FChoices->Count() && !found; ++c)
+                    if (TRemVOKRoot* root = finding->ChoiceRoot(c)) found = root->GetValue(type, value);
+            if (found) break;
+        }
     }
     FInitializing = true;
     rtl::TScopeExit reset([this] { FInitializing = false; });

@@ -139,6 +139,18 @@ TEST_F(DemoDialogTest, TheTobaccoGroupTakesOneAnswerAndSharesItsComment) {
     EXPECT_EQ(lines[0], "G812^812^^FORMER SMOKER^^^^^^quit in 2019^^^^");
 }
 
+TEST_F(DemoDialogTest, TheTwoCounselingItemsForceDifferentLevelsOfOneHealthFactor) {
+    TReminder* tobacco = GetReminder("R604^Tobacco Use Screen");
+    ASSERT_NE(tobacco, nullptr);
+    Elem(*tobacco, "20")->SetChecked(true);
+    Elem(*tobacco, "30")->SetChecked(true);
+    EXPECT_FALSE(Elem(*tobacco, "30")->FChecked);
+    EXPECT_EQ(FBoxes, (Lines{"Error: Forced Value Error:\r\n\r\nLevel is already being forced to another value."}));
+    const Lines lines = Data(*tobacco, true);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(Piece(lines[0], '^', 5), "H");
+}
+
 TEST_F(DemoDialogTest, TheFallRiskScreenOffersTheActiveCodesAndFollowsItsLink) {
     TReminder* falls = GetReminder("R610^Fall Risk Screen");
     ASSERT_NE(falls, nullptr);

@@ -389,3 +389,92 @@ TEST_F(ReminderDialogTest, TheRemindersListsOpenARemindersDialog) {
 
 }  // namespace
 }  // namespace zelt::test
+
+namespace zelt::test {
+namespace {
+
+TEST_F(ReminderDialogTest, FindingsOfTheSameItemShareTheirPromptValues) {
+    Define({"900^0", Element("110", "1"), Element("111", "2"), Element("112", "3"), Element("113", "4", "S", {{8, "1"}})},
+           {{"110", {Finding("110", "HF", "55", "SMOKER"), PromptLine("110", "COM", "Comment")}},
+            {"111", {Finding("111", "HF", "55", "SMOKER"), PromptLine("111", "COM", "Comment")}},
+            {"112", {Finding("112", "HF", "56", "SMOKER"), PromptLine("112", "COM", "Comment")}},
+            {"113", {Finding("113", "HF", "55", "SMOKER"), PromptLine("113", "COM", "Comment")}}});
+    auto dialog = Open();
+    for (const char* id : {"1", "2", "3", "4"}) ByID(*dialog, id)->SetChecked(true);
+    ASSERT_EQ(ByID(*dialog, "1")->Data(0)->FVOKRoot, ByID(*dialog, "2")->Data(0)->FVOKRoot);
+    ByID(*dialog, "1")->FCommentPrompt->SetValue("ten a day");
+    EXPECT_EQ(ByID(*dialog, "2")->FCommentPrompt->GetValue(), "ten a day");
+    EXPECT_EQ(ByID(*dialog, "3")->FCommentPrompt->GetValue(), "");   // another item
+    EXPECT_EQ(ByID(*dialog, "4")->FCommentPrompt->GetValue(), "");   // historical: a root of its own
+    EXPECT_NE(ByID(*dialog, "4")->Data(0)->FVOKRoot, ByID(*dialog, "1")->Data(0)->FVOKRoot);
+    // the last finding of a root takes it along: the item starts again without values
+    dialog.reset();
+    EXPECT_EQ(VOKRootList, nullptr);
+    auto again = Open();
+    ByID(*again, "2")->SetChecked(true);
+    EXPECT_EQ(ByID(*again, "2")->FCommentPrompt->GetValue(), "");
+}
+
+TEST_F(ReminderDialogTest, AVitalSignIsSharedByItsCodeAlone) {
+    Define({"900^0", Element("120", "1"), Element("121", "2")},
+           {{"120", {Finding("120", "VIT", "BP", "BLOOD PRESSURE")}}, {"121", {Finding("121", "VIT", "BP", "BP READING")}}});
+    auto dialog = Open();
+    ByID(*dialog, "1")->SetChecked(true);
+    ByID(*dialog, "2")->SetChecked(true);
+    EXPECT_EQ(ByID(*dialog, "1")->Data(0)->FVOKRoot, ByID(*dialog, "2")->Data(0)->FVOKRoot);
+    ASSERT_EQ(ByID(*dialog, "1")->PromptCount(), 1);
+    EXPECT_EQ(ByID(*dialog, "1")->Prompt(0)->PromptType(), ptVitalEntry);
+    ByID(*dialog, "1")->Prompt(0)->SetValue("120/80");
+    EXPECT_EQ(ByID(*dialog, "2")->Prompt(0)->GetValue(), "120/80");
+}
+
+TEST_F(ReminderDialogTest, AForcedValueWinsWhileItsElementIsChecked) {
+    Define({"900^0", Element("130", "1"), Element("131", "2")},
+           {{"130", {Finding("130", "HF", "57", "COUNSELING"), PromptLine("130", "HF_LVL", "Level", {{6, "H"}, {7, "F"}})}},
+            {"131", {Finding("131", "HF", "57", "COUNSELING"), PromptLine("131", "HF_LVL", "Level")}}});
+    auto dialog = Open();
+    ByID(*dialog, "1")->SetChecked(true);
+    ByID(*dialog, "2")->SetChecked(true);
+    ByID(*dialog, "2")->Prompt(0)->SetValue("M");
+    EXPECT_EQ(ByID(*dialog, "2")->Prompt(0)->GetValue(), "H");
+    ByID(*dialog, "1")->SetChecked(false);
+    ByID(*dialog, "2")->Prompt(0)->SetValue("M");
+    EXPECT_EQ(ByID(*dialog, "2")->Prompt(0)->GetValue(), "M");
+}
+
+TEST_F(ReminderDialogTest, TheSecondOfTwoConflictingForcedValuesIsRefused) {
+    Define({"900^0", Element("140", "1"), Element("141", "2"), Element("142", "2.1")},
+           {{"140", {Finding("140", "HF", "58", "COUNSELING"), PromptLine("140", "HF_LVL", "Level:", {{6, "H"}, {7, "F"}})}},
+            {"141", {Finding("141", "HF", "58", "COUNSELING"), PromptLine("141", "HF_LVL", "Level:", {{6, "M"}, {7, "F"}})}}});
+    auto dialog = Open();
+    ByID(*dialog, "1")->SetChecked(true);
+    ByID(*dialog, "2")->SetChecked(true);
+    EXPECT_FALSE(ByID(*dialog, "2")->FChecked);
+    EXPECT_EQ(FBoxes, (Lines{"Error: Forced Value Error:\r\n\r\nLevel is already being forced to another value."}));
+    // once the first lets go, the second may force its own
+    ByID(*dialog, "1")->SetChecked(false);
+    FBoxes.clear();
+    ByID(*dialog, "2")->SetChecked(true);
+    EXPECT_TRUE(ByID(*dialog, "2")->FChecked);
+    EXPECT_TRUE(FBoxes.empty());
+}
+
+TEST_F(ReminderDialogTest, ThePrimaryDiagnosisIsTheOneMarkedLast) {
+    Define({"900^0", Element("150", "1"), Element("151", "2")},
+           {{"150", {Finding("150", "POV", "I10", "HYPERTENSION"), PromptLine("150", "POV_PRIM", "Primary")}},
+            {"151", {Finding("151", "POV", "E11", "DIABETES"), PromptLine("151", "POV_PRIM", "Primary")}}});
+    auto dialog = Open();
+    ByID(*dialog, "1")->SetChecked(true);
+    ByID(*dialog, "2")->SetChecked(true);
+    ByID(*dialog, "1")->Prompt(0)->SetValue("1");
+    EXPECT_EQ(ByID(*dialog, "1")->Prompt(0)->GetValue(), "1");
+    ByID(*dialog, "2")->Prompt(0)->SetValue("1");
+    EXPECT_EQ(ByID(*dialog, "1")->Prompt(0)->GetValue(), "0");
+    const Lines lines = Data(*dialog, true);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(Piece(lines[0], '^', 5), "0");
+    EXPECT_EQ(Piece(lines[1], '^', 5), "1");
+}
+
+}  // namespace
+}  // namespace zelt::test
