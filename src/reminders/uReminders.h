@@ -439,6 +439,10 @@ public:
     bool CanShare(TRemPrompt* Prompt);
     std::string NoteText();
     bool HasSharedChild(const TRemDlgElement* Child) const;
+    // The instrument prompt's button: runs the instrument and takes its result and text.
+    void DoMHTest(rtl::TObject* Sender);
+    // Opens the score's reference page.
+    void GAFHelp(rtl::TObject* Sender);
 
     bool FFromControl = false;
     TRemDlgElement* FParent = nullptr;

@@ -8,7 +8,12 @@
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
+#include "chart/uChartFrame.h"
+#include "encounter/rVOK.h"
+#include "platform/ui/Controls.h"
 #include "reminders/rReminders.h"
+#include "reminders/uMHDll.h"
+#include "session/uCore.h"
 #include "reminders/uReminderTemplates.h"
 #include "reminders/uReminders.h"
 
@@ -365,6 +370,89 @@ std::string TRemPrompt::NoteText() {
     const std::string caption = Caption();
     if (caption.empty()) return result;
     return rtl::Trim(caption + " " + rtl::Trim(result));
+}
+
+}  // namespace zelt
+
+namespace zelt {
+
+void TRemPrompt::GAFHelp(rtl::TObject*) { GotoWebPage(GAFURL()); }
+
+void TRemPrompt::DoMHTest(rtl::TObject* Sender) {
+    auto* button = dynamic_cast<ui::TControl*>(Sender);
+    if (button) button->SetEnabled(false);
+    rtl::TScopeExit enable([button] {
+        if (!button) return;
+        button->SetEnabled(true);
+        if (auto* focusable = dynamic_cast<ui::TWinControl*>(button); focusable && focusable->CanFocus())
+            focusable->SetFocus();
+    });
+    TReminderDialog* reminder = FParent->FReminder;
+    if (!reminder->FMHTestArray) reminder->FMHTestArray = std::make_unique<TQBStringList>();
+    const std::string narrative = FData ? FData->Narrative() : std::string();
+    if (!MHTestAuthorized(narrative)) {
+        InfoBox("Not Authorized to score the " + narrative + " test.", "Insufficient Authorization",
+                ui::MB_OK | ui::MB_ICONERROR);
+        return;
+    }
+    auto timedOut = [] { return ChartFrame() && ChartFrame()->InactivityTimedOut(); };
+    rtl::TStringList links;
+    reminder->BeginTextChanged();
+    {
+        rtl::TScopeExit end([reminder, &timedOut] {
+            if (!timedOut()) reminder->EndTextChanged(nullptr);
+        });
+        rtl::TStringList questions;
+        const bool withQuestions = FParent->IncludeMHTestInPN();
+        const bool required = FData && P(FData->FRec3, 13) == "1";
+        std::string after;
+        PerformMHTest(GetValue(), narrative, withQuestions ? &questions : nullptr, after, required);
+        if (timedOut()) after.clear();
+        if (P(after, 1) == "New MH dll") {
+            const std::string status = P(after, 2);
+            if (status == "COMPLETE") {
+                reminder->FMHTestArray->Add(narrative + "^" + reminder->ReminderIEN());
+                FMHTestComplete = 1;
+                FMiscText.clear();
+                if (!FParent->ResultDlgID().empty()) {
+                    rtl::TStringList groups, scores;
+                    PiecesToList(FParent->ResultDlgID(), '~', &groups);
+                    // the scores come after a lead mark; the development library writes none
+                    std::string scoreText = P(after, 3);
+                    if (!scoreText.empty() && !std::isdigit(static_cast<unsigned char>(scoreText[0])))
+                        scoreText.erase(0, 1);
+                    PiecesToList(scoreText, '*', &scores);
+                    GetMHResultText(FMiscText, &groups, &scores, P(FRec4, 2), &links);
+                }
+                if (!FMiscText.empty()) FMiscText += "~<br>";
+                for (int i = 0; i < questions.Count(); ++i) FMiscText += (i > 0 ? "<br>" : "") + questions[i];
+            } else if (status == "INCOMPLETE") {
+                reminder->FMHTestArray->Add(narrative + "^" + reminder->ReminderIEN());
+                FMHTestComplete = 2;
+                FMiscText.clear();
+                after = "X";
+            } else if (status == "CANCELLED") {
+                FMHTestComplete = 0;
+                FMiscText.clear();
+                after.clear();
+            }
+        }
+        SetValue(after);
+        if (!timedOut() && FParent->ElemType() == etDisplayOnly && !FParent->FParent && RemindersInProcess)
+            RemindersInProcess->GetNotifier()->Notify();
+    }
+    rtl::TStringList elementList, promptList;
+    for (int i = 0; i < links.Count(); ++i) {
+        const std::string item = Piece(links[i], '^', 1), type = Piece(links[i], '^', 2), value = Piece(links[i], '^', 3);
+        if (item.empty() || type.empty() || value.empty()) continue;
+        if (type == "ELEMENT")
+            elementList.Add(item + "^" + value);
+        else if (value == "REQUIRED")
+            promptList.Add(item + "^" + type + "^REQUIRED");
+        else
+            promptList.Add(item + "^" + type + "^VALUE^" + value);
+    }
+    if (elementList.Count() > 0 || promptList.Count() > 0) reminder->findLinkItem(elementList, promptList);
 }
 
 }  // namespace zelt
