@@ -80,6 +80,10 @@ public:
     // Carries out link actions; the window holds back other work while LinkBusy is set.
     void findLinkItem(const rtl::TStrings& elementList, const rtl::TStrings& promptList);
     bool LinkBusy() const { return FLinkBusy; }
+    // The text of a multi-select choice combo box: every checked item shortened to its share of
+    // the box's width.
+    void ComboBoxCheckedText(rtl::TObject* Sender, int NumChecked, std::string& Text);
+    void ComboBoxResized(rtl::TObject* Sender);
     bool Visible() const;
 
     int ElementCount() const;

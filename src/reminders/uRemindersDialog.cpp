@@ -1,7 +1,9 @@
 #include <cmath>
 
 #include "foundation/QZUtils.h"
+#include "controls/QBCtrls.h"
 #include "foundation/QBFn.h"
+#include "platform/ui/Graphics.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "reminders/rReminders.h"
@@ -334,6 +336,52 @@ void TReminderDialog::findLinkItem(const rtl::TStrings& elementList, const rtl::
             element->linkItemRedraw();
         }
     }
+}
+
+void TReminderDialog::ComboBoxCheckedText(rtl::TObject* Sender, int NumChecked, std::string& Text) {
+    if (NumChecked == 0) {
+        Text = "(None Selected)";
+        return;
+    }
+    // the box hands over its list, which it owns
+    auto* combo = dynamic_cast<TQBComboBox*>(Sender);
+    if (auto* list = dynamic_cast<TQBListBox*>(Sender)) combo = dynamic_cast<TQBComboBox*>(list->Owner());
+    if (NumChecked == 1 || !combo) return;
+    const ui::TFont* font = combo->ListBox()->Font();
+    auto width = [font](const std::string& Part) { return TextWidthByFont(font, Part); };
+    const int dots = width("..."), comma = width(", ");
+    int budget = combo->ClientWidth() - (NumChecked - 1) * comma - 15;
+    Text.clear();
+    int written = 0;
+    for (int i = 0; i < combo->Items()->Count(); ++i) {
+        if (!combo->Checked(i)) continue;
+        if (written > 0) {
+            Text += ", ";
+            budget -= comma;
+        }
+        ++written;
+        const int room = written == NumChecked ? budget : budget / (NumChecked - written + 1);
+        std::string item = combo->DisplayText(i);
+        if (width(item) > room) {
+            // as many leading characters as fit before the dots
+            size_t keep = item.size();
+            while (keep > 0 && width(item.substr(0, keep)) > room - dots) {
+                --keep;
+                while (keep > 0 && (static_cast<unsigned char>(item[keep]) & 0xC0) == 0x80) --keep;
+            }
+            item = item.substr(0, keep) + "...";
+        }
+        Text += item;
+        budget -= width(item);
+    }
+}
+
+void TReminderDialog::ComboBoxResized(rtl::TObject* Sender) {
+    // handing the box its handler again makes it write its text for the new width
+    if (auto* combo = dynamic_cast<TQBComboBox*>(Sender))
+        combo->SetOnCheckedText([this](rtl::TObject* Box, int NumChecked, std::string& Text) {
+            ComboBoxCheckedText(Box, NumChecked, Text);
+        });
 }
 
 }  // namespace zelt

@@ -5,6 +5,9 @@
 
 #include "ReminderDialogFixture.h"
 #include "foundation/QZUtils.h"
+#include "controls/QBCtrls.h"
+#include "foundation/QBFn.h"
+#include "platform/ui/Forms.h"
 #include "session/uCore.h"
 
 namespace zelt::test {
@@ -474,6 +477,46 @@ TEST_F(ReminderDialogTest, ThePrimaryDiagnosisIsTheOneMarkedLast) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(Piece(lines[0], '^', 5), "0");
     EXPECT_EQ(Piece(lines[1], '^', 5), "1");
+}
+
+}  // namespace
+}  // namespace zelt::test
+
+namespace zelt::test {
+namespace {
+
+TEST_F(ReminderDialogTest, AChoiceBoxShortensEachCheckedItemToItsShareOfTheWidth) {
+    Define({"900^0"});
+    auto dialog = Open();
+    auto form = rtl::CreateUnique<ui::TForm>(nullptr);
+    auto* combo = rtl::Create<TQBComboBox>(form.get());
+    combo->SetParent(form.get());
+    combo->SetBounds(0, 0, 240, 21);
+    combo->SetCheckBoxes(true);
+    for (const char* item : {"History of falling from standing height", "Unsteady gait on uneven ground",
+                             "Repeated falls within the last twelve months", "Short"})
+        combo->Items()->Add(item);
+    dialog->ComboBoxResized(form.get());   // nothing for a sender that is not a box
+    dialog->ComboBoxResized(combo);
+    EXPECT_EQ(combo->Text(), "(None Selected)");
+    combo->SetChecked(3, true);
+    EXPECT_EQ(combo->Text(), "Short");
+    for (int i : {0, 1, 2}) combo->SetChecked(i, true);
+    const std::string text = combo->Text();
+    const ui::TFont* font = combo->ListBox()->Font();
+    EXPECT_LE(TextWidthByFont(font, text), combo->ClientWidth() - 15) << text;
+    size_t parts = 0, shortened = 0;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t comma = text.find(", ", start);
+        const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        ++parts;
+        if (part.size() >= 3 && part.compare(part.size() - 3, 3, "...") == 0) ++shortened;
+        if (comma == std::string::npos) break;
+        start = comma + 2;
+    }
+    EXPECT_EQ(parts, 4u) << text;
+    EXPECT_EQ(shortened, 3u) << text;
+    EXPECT_EQ(text.substr(0, 3), "His");
 }
 
 }  // namespace
