@@ -447,6 +447,9 @@ public:
     void DoMHTest(rtl::TObject* Sender);
     // Opens the score's reference page.
     void GAFHelp(rtl::TObject* Sender);
+    // The women's-health procedure report, and the notification letter, in a report box.
+    void DoWHReport(rtl::TObject* Sender);
+    void ViewWHText(rtl::TObject* Sender);
 
     bool FFromControl = false;
     TRemDlgElement* FParent = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/ui/Controls.h"
 #include "reminders/rReminders.h"
 #include "reminders/uMHDll.h"
+#include "reports/uRptBox.h"
 #include "session/uCore.h"
 #include "reminders/uReminderTemplates.h"
 #include "reminders/uReminders.h"
@@ -377,6 +378,37 @@ std::string TRemPrompt::NoteText() {
 namespace zelt {
 
 void TRemPrompt::GAFHelp(rtl::TObject*) { GotoWebPage(GAFURL()); }
+
+namespace {
+
+// The element's last finding of a kind, nullptr when none.
+const TRemData* LastFindingOf(const TRemDlgElement* Element, TRemDataType Type) {
+    const TRemData* last = nullptr;
+    for (const auto& finding : Element->FData)
+        if (finding->DataType() == Type) last = finding.get();
+    return last;
+}
+
+void ShowLines(const TReplyLines& Lines, const std::string& Title, bool AllowPrint) {
+    rtl::TStringList text;
+    for (const std::string& line : Lines) text.Add(line);
+    ReportBox(&text, Title, AllowPrint);
+}
+
+}  // namespace
+
+void TRemPrompt::DoWHReport(rtl::TObject*) {
+    const TRemData* result = LastFindingOf(FParent, dtWHPapResult);
+    if (!result) return;
+    ShowLines(GetWHReportText(P(result->FRec3, 6)), "Procedure Report Results", true);
+}
+
+void TRemPrompt::ViewWHText(rtl::TObject*) {
+    const TRemData* notice = LastFindingOf(FParent, dtWhNotPurp);
+    if (!notice) return;
+    ShowLines(GetWHLetterText(P(notice->FRec3, 6)), "Women Health Notification Purpose: " + P(notice->FRec3, 8),
+              false);
+}
 
 void TRemPrompt::DoMHTest(rtl::TObject* Sender) {
     auto* button = dynamic_cast<ui::TControl*>(Sender);

@@ -9,6 +9,9 @@
 #include "foundation/QZUtils.h"
 #include "reminders/rReminders.h"
 #include "reminders/uReminders.h"
+#include "platform/rtl/ScopeExit.h"
+#include "reports/fRptBox.h"
+#include "reports/uRptBox.h"
 #include "platform/ui/Forms.h"
 #include "session/uCore.h"
 
@@ -211,6 +214,31 @@ TEST_F(DemoDialogTest, AReminderBeingProcessedIsBoldUnderInProcessInTheTree) {
     EXPECT_TRUE(node->Bold());
     form.reset();
     ResetReminderTreeData();
+}
+
+struct TShownBox { std::vector<std::string> Lines; std::string Title; bool Print = false; };
+std::vector<TShownBox> ShownBoxes;
+
+TEST_F(DemoDialogTest, TheWomensHealthButtonsShowTheReportAndTheLetter) {
+    ShownBoxes.clear();
+    SetReportBoxForm([](const rtl::TStrings* Text, const std::string& Title, bool AllowPrint) {
+        ShownBoxes.push_back({ToLines(*Text), Title, AllowPrint});
+    });
+    rtl::TScopeExit restore([] { RegisterReportBox(); });
+    TReminder* falls = GetReminder("R610^Fall Risk Screen");
+    ASSERT_NE(falls, nullptr);
+    TRemDlgElement* review = Elem(*falls, "60");
+    review->SetChecked(true);
+    ASSERT_EQ(review->PromptCount(), 2);
+    review->Prompt(0)->DoWHReport(nullptr);
+    review->Prompt(1)->ViewWHText(nullptr);
+    ASSERT_EQ(ShownBoxes.size(), 2u);
+    EXPECT_EQ(ShownBoxes[0].Title, "Procedure Report Results");
+    EXPECT_EQ(ShownBoxes[0].Lines, (Lines{"Screening mammogram, both sides.", "Result: no evidence of malignancy."}));
+    EXPECT_TRUE(ShownBoxes[0].Print);
+    EXPECT_EQ(ShownBoxes[1].Title, "Women Health Notification Purpose: RESULT NOTIFICATION");
+    EXPECT_EQ(ShownBoxes[1].Lines.size(), 2u);
+    EXPECT_FALSE(ShownBoxes[1].Print);
 }
 
 TEST_F(DemoDialogTest, APatientChangeEmptiesTheInProcessListAndTheCache) {
