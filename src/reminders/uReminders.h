@@ -318,6 +318,9 @@ public:
     int AddData(rtl::TStrings* Lst, bool Finishing, bool AHistorical);
     void FinishProblems(rtl::TStrings* List);
     void GetFieldValues(rtl::TStrings* FldData) const;
+    // Writes the comment from the checked sub-comments; a sub-comment check box as Sender (its
+    // tag the prompt) is taken first; without one, only an empty comment is written.
+    void SubCommentChange(rtl::TObject* Sender);
 
     int DataCount() const { return static_cast<int>(FData.size()); }
     TRemData* Data(int Index) const { return FData[static_cast<size_t>(Index)].get(); }

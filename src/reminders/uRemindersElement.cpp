@@ -618,6 +618,21 @@ void TRemDlgElement::FinishProblems(rtl::TStrings* List) {
     for (TRemDlgElement* child : FChildren) child->FinishProblems(List);
 }
 
+void TRemDlgElement::SubCommentChange(rtl::TObject* Sender) {
+    if (!FHasSubComments || !FHasComment || !FCommentPrompt) return;
+    if (auto* box = dynamic_cast<ui::TCustomCheckBox*>(Sender)) {
+        if (auto* prompt = reinterpret_cast<TRemPrompt*>(box->Tag())) prompt->SetValue(box->Checked() ? "1" : "0");
+    } else if (!FCommentPrompt->GetValue().empty()) {
+        return;
+    }
+    std::string comment;
+    for (const auto& prompt : FPrompts)
+        if (prompt->PromptType() == ptSubComment && prompt->GetValue() == "1")
+            comment += (comment.empty() ? "" : ", ") + prompt->Caption();
+    if (!comment.empty() && comment[0] >= 'a' && comment[0] <= 'z') comment[0] = static_cast<char>(comment[0] - 'a' + 'A');
+    FCommentPrompt->SetValue(comment);
+}
+
 void TRemDlgElement::GetFieldValues(rtl::TStrings* FldData) const {
     for (int i = 0; i < FFieldValues->Count(); ++i) {
         const std::string& line = FFieldValues->LineRef(i);

@@ -8,6 +8,7 @@
 #include "controls/QBCtrls.h"
 #include "foundation/QBFn.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
 #include "session/uCore.h"
 
 namespace zelt::test {
@@ -517,6 +518,45 @@ TEST_F(ReminderDialogTest, AChoiceBoxShortensEachCheckedItemToItsShareOfTheWidth
     EXPECT_EQ(parts, 4u) << text;
     EXPECT_EQ(shortened, 3u) << text;
     EXPECT_EQ(text.substr(0, 3), "His");
+}
+
+}  // namespace
+}  // namespace zelt::test
+
+namespace zelt::test {
+namespace {
+
+TEST_F(ReminderDialogTest, CheckedSubCommentsMakeTheComment) {
+    Define({"900^0", Element("160", "1")},
+           {{"160", {Finding("160", "HF", "59", "EXERCISE"), PromptLine("160", "COM", "Comment"),
+                     PromptLine("160", "", "walks daily"), PromptLine("160", "", "Swims"),
+                     PromptLine("160", "", "cycles")}}});
+    auto dialog = Open();
+    TRemDlgElement* element = ByID(*dialog, "1");
+    element->SetChecked(true);
+    ASSERT_EQ(element->PromptCount(), 4);
+    auto form = rtl::CreateUnique<ui::TForm>(nullptr);
+    auto* box = rtl::Create<ui::TCheckBox>(form.get());
+    auto click = [&](int Prompt, bool Checked) {
+        box->SetTag(reinterpret_cast<long long>(element->Prompt(Prompt)));
+        box->SetChecked(Checked);
+        element->SubCommentChange(box);
+    };
+    click(1, true);
+    click(3, true);
+    EXPECT_EQ(element->FCommentPrompt->GetValue(), "Walks daily, cycles");
+    click(1, false);
+    click(3, false);
+    EXPECT_EQ(element->FCommentPrompt->GetValue(), "");
+    // after a build, without a sender, a comment already written stays
+    element->FCommentPrompt->SetValue("typed");
+    click(2, true);
+    element->FCommentPrompt->SetValue("typed");
+    element->SubCommentChange(nullptr);
+    EXPECT_EQ(element->FCommentPrompt->GetValue(), "typed");
+    element->FCommentPrompt->SetValue("");
+    element->SubCommentChange(nullptr);
+    EXPECT_EQ(element->FCommentPrompt->GetValue(), "Swims");
 }
 
 }  // namespace
