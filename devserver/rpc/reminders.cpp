@@ -1,6 +1,7 @@
 // Clinical reminders: the reminders that apply at a location (the cover-sheet lists of the
 // system, the location and the user), their evaluation by rules over the patient's sex, age and
-// dated findings, the other categories, the dialog flags; and the procedures of the development
+// dated findings, the other categories, the dialog flags, the dialogs' definitions with their
+// prompts, links, instrument results and women's-health texts; and the procedures of the development
 // instrument library, allowed only in its own context: questions, answers kept until filed,
 // filing and dropping them.
 #include <algorithm>
@@ -243,6 +244,80 @@ Reply DialogActive(const Request& request, Session&, Store& store) {
 Reply RemindersActive(const Request&, Session&, Store& store) {
     return Reply::Text(ParamValue(store, {"SYS"}, "QBQQKY NEW REMINDERS ACTIVE").value_or("0"));
 }
+
+// --- reminder dialogs ---------------------------------------------------------------------------
+
+std::vector<std::string> StoredLines(Store& store, std::string_view sql, std::initializer_list<SqlValue> keys) {
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query(sql, keys)) lines.push_back(Value(row, 0));
+    return lines;
+}
+
+// The definition of a reminder's dialog; nothing for a reminder without an active one.
+Reply ReminderDialog(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t ien = NumberParam(request, 0);
+    RequireChartAccess(store, session, NumberParam(request, 1), clock);
+    auto reminder = FindReminder(store, ien);
+    if (!reminder || !reminder->DialogActive) return Reply::Lines({});
+    return Reply::Lines(
+        StoredLines(store, "SELECT line FROM reminder_dialog_line WHERE dialog_ien = ?1 ORDER BY seq", {ien}));
+}
+
+// The definition of a dialog a template opens, by the dialog's own IEN.
+Reply TemplateDialog(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t ien = NumberParam(request, 0);
+    RequireChartAccess(store, session, NumberParam(request, 1), clock);
+    return Reply::Lines(
+        StoredLines(store, "SELECT line FROM reminder_dialog_line WHERE dialog_ien = ?1 ORDER BY seq", {ien}));
+}
+
+// The prompt, finding and note lines of one element.
+Reply DialogPrompts(const Request& request, Session&, Store& store) {
+    const std::int64_t element = NumberParam(request, 0);
+    const std::string historical = OptionalLiteral(request, 1);
+    if (!historical.empty() && historical != "0" && historical != "1")
+        throw ParamError(request.Name + ": the historical flag \"" + historical + "\" is not 0 or 1.");
+    return Reply::Lines(
+        StoredLines(store, "SELECT line FROM reminder_element_line WHERE element_ien = ?1 ORDER BY seq", {element}));
+}
+
+// What a linked element or prompt becomes for the value a prompt now holds; empty: nothing.
+Reply PromptLinkValue(const Request& request, Session&, Store& store) {
+    const std::string value = OptionalLiteral(request, 0);
+    const std::string item = OptionalLiteral(request, 1);
+    if (!IsWholeNumber(item) || item.size() > 15) return Reply::Text("");
+    return Reply::Text(store
+                           .QueryValue("SELECT answer FROM reminder_prompt_link WHERE item_ien = ?1 AND link_item = ?2"
+                                       " AND link_type = ?3 AND value = ?4",
+                                       {std::stoll(item), OptionalLiteral(request, 2), OptionalLiteral(request, 3), value})
+                           .value_or(""));
+}
+
+// The result text of an instrument by its first score, for the dialog item that gave it.
+Reply InstrumentResults(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    RequireChartAccess(store, session, NumberParam(request, 0), clock);
+    long long score = -1;
+    for (const auto& [subscript, value] : ListParam(request, 1).List)
+        if (subscript.find("SCORES") != std::string::npos && score < 0) {
+            const std::string number = value.substr(0, value.find_first_not_of("0123456789"));
+            if (!number.empty() && number.size() <= 15) score = std::stoll(number);
+        }
+    const std::string item = OptionalLiteral(request, 2);
+    if (score < 0 || !IsWholeNumber(item) || item.size() > 15) return Reply::Lines({});
+    return Reply::Lines(StoredLines(store,
+                                    "SELECT line FROM reminder_mh_result WHERE item_ien = ?1 AND min_score <= ?2"
+                                    " AND ?2 <= max_score ORDER BY seq",
+                                    {std::stoll(item), score}));
+}
+
+Reply WomensHealthText(const Request& request, Store& store, const char* kind) {
+    return Reply::Lines(StoredLines(store,
+                                    "SELECT line FROM reminder_wh_text WHERE kind = ?1 AND record = ?2 ORDER BY seq",
+                                    {std::string(kind), OptionalLiteral(request, 0)}));
+}
+
+Reply WomensHealthReport(const Request& request, Session&, Store& store) { return WomensHealthText(request, store, "REPORT"); }
+Reply WomensHealthLetter(const Request& request, Session&, Store& store) { return WomensHealthText(request, store, "LETTER"); }
 
 // --- the instrument library's procedures -----------------------------------------------------------
 
@@ -584,6 +659,13 @@ void RegisterReminderProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBQQKYJW REMINDER CATEGORIES", chart.Dated(Categories));
     chart("QBQQKYJW REMINDER EVALUATION", chart.Dated(Evaluation));
     chart("QBQQKYJW DIALOG ACTIVE", DialogActive);
+    chart("QBQQKYJW REMINDER DIALOG", chart.Dated(ReminderDialog));
+    chart("KYJW REMINDER DIALOG (DNX)", chart.Dated(TemplateDialog));
+    chart("QBQQKYJW DIALOG PROMPTS", DialogPrompts);
+    chart("KYJWRPCC PROMPTVL", PromptLinkValue);
+    chart("QBQQKYJW MHDLL", chart.Dated(InstrumentResults));
+    chart("QBQQKYJW GET WH REPORT TEXT", WomensHealthReport);
+    chart("QBQQKYJW GET WH LETTER TEXT", WomensHealthLetter);
     chart("QBQQKY GET FOLDERS", GetFolders);
     chart("QBQQKY SET FOLDERS", SetFolders);
     chart("QBQQKYJW EDUCATION SUMMARY", EducationSummary);

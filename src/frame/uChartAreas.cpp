@@ -15,11 +15,48 @@
 #include "orders/rODBase.h"
 #include "orders/rOrders.h"
 #include "reports/fRptBox.h"
+#include "reminders/uReminderTemplates.h"
 #include "reports/rReports.h"
+#include "templates/dShared.h"
 #include "templates/fields/fTemplateDialog.h"
+#include "templates/fields/uTemplateFields.h"
 #include "templates/rTemplates.h"
 
 namespace zelt {
+
+namespace {
+
+// The note templates' answers to the reminder dialogs.
+TRemTemplateServices ReminderTemplateServices() {
+    TRemTemplateServices services;
+    services.StripScreenReaderCodes = [](std::string& Text) { StripScreenReaderCodes(Text); };
+    services.AssignFieldIDs = [](std::string& Text) { AssignFieldIDs(Text); };
+    services.ResolveTemplateFields = [](const std::string& Text) { return ResolveTemplateFields(Text, true, false); };
+    services.AreTemplateFieldsRequired = [](const std::string& Text, const rtl::TStrings* Values) {
+        return AreTemplateFieldsRequired(Text, Values);
+    };
+    services.FieldInfo = [](const std::string& Name, TRemFieldInfo& Info) {
+        TTemplateField* field = GetTemplateField(Name, false);
+        if (!field) return false;
+        Info.Default = field->GetTemplateFieldDefault();
+        Info.NoDefault = (field->FldType() == TTemplateFieldType::dftHyperlink ||
+                          field->FldType() == TTemplateFieldType::dftText) &&
+                         field->SepLines();
+        const TTmplFldDateType date = field->DateType();
+        Info.DatePartOnly = field->FldType() == TTemplateFieldType::dftDate &&
+                            (date == TTmplFldDateType::dtCombo || date == TTmplFldDateType::dtYear ||
+                             date == TTmplFldDateType::dtYearMonth);
+        return true;
+    };
+    services.BoilerplateOK = [](const std::string& Text, const std::string& LineMark, rtl::TStrings* ObjList,
+                                std::unique_ptr<rtl::TStringList>& Err) {
+        return EnsureShared().BoilerplateOK(Text, LineMark, ObjList, Err);
+    };
+    services.GetTemplateText = [](rtl::TStrings* Boilerplate) { GetTemplateText(Boilerplate); };
+    return services;
+}
+
+}  // namespace
 
 void InstallChartAreas() {
     // the session's change list
@@ -41,6 +78,7 @@ void InstallChartAreas() {
     // allergy entry for the cover sheet and the order menus
     RegisterAllergyEntry();
     SetDisplayGroupLookup(&DisplayGroupByName);
+    SetRemTemplateServices(ReminderTemplateServices());
     // the encounter's sign checks stop asking once the main window is closing
     SetVOKFrameClosingSeam([] {
         const IChartFrame* frame = ChartFrame();

@@ -562,6 +562,8 @@ void TfrmReminderTree::memEvalClick(rtl::TObject*) {
 }
 
 void TfrmReminderTree::memRefreshClick(rtl::TObject*) {
+    // the dialogs are read again the next time they open
+    FreeReminderDialogInfo();
     UpdateReminderDialogStatus();
     EnableActions();
 }

@@ -272,6 +272,9 @@ void GetMHResultText(std::string& AText, const rtl::TStrings* ResultsGroups, con
     }
 }
 
+TReplyLines GetWHReportText(const std::string& Record) { return CallLines("QBQQKYJW GET WH REPORT TEXT", {Record}); }
+TReplyLines GetWHLetterText(const std::string& Record) { return CallLines("QBQQKYJW GET WH LETTER TEXT", {Record}); }
+
 bool MHDLLFound() {
     if (!MHDLL.Checked) {
         MHDLL.Found = CheckforMHDll();

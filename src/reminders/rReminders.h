@@ -58,6 +58,9 @@ void SaveMSTDataFromReminder(const std::string& VisitDate, const std::string& St
 void GetMHResultText(std::string& AText, const rtl::TStrings* ResultsGroups, const rtl::TStrings* Scores,
                      const std::string& DIEN, rtl::TStrings* linkList);
 bool MHDLLFound();
+// The women's-health procedure report and notification letter of a record.
+TReplyLines GetWHReportText(const std::string& Record);
+TReplyLines GetWHLetterText(const std::string& Record);
 
 // Cover-sheet reminder lists.
 bool NewRemCoverSheetListActive();

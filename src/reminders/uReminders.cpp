@@ -294,6 +294,8 @@ void ClearReminderData() {
     ReminderCallList->Clear();
     RemindersInProcess->KillObjects();
     RemindersInProcess->Clear();
+    // the definitions are asked for the patient: the next patient's come from the host again
+    FreeReminderDialogInfo();
     LastProcessingList.clear();
     InitialRemindersLoaded = false;
     CoverSheetRemindersInBackground = false;
@@ -354,8 +356,13 @@ TReminder* GetReminder(const std::string& ARemData) {
     const std::string ien = first.substr(1);
     int index = RemindersInProcess->IndexOf(ien);
     if (index < 0) {
-        if (!ReminderMaker) return nullptr;
-        std::unique_ptr<TReminder> reminder = ReminderMaker(ARemData);
+        std::unique_ptr<TReminder> reminder;
+        if (ReminderMaker) {
+            reminder = ReminderMaker(ARemData);
+        } else {
+            reminder = std::make_unique<TReminder>(ARemData);
+            reminder->LoadDialog();
+        }
         if (!reminder) return nullptr;
         IQBNotifierRef notifier = RemindersInProcess->GetNotifier();
         notifier->BeginUpdate();
@@ -438,6 +445,7 @@ void InitReminderObjects() {
 
 void FreeReminderObjects() {
     if (RemindersInProcess) RemindersInProcess->KillObjects();
+    FreeReminderDialogInfo();
     for (TQBStringList** list : {&ActiveReminders, &OtherReminders, &EvaluatedReminders, &ReminderCallList,
                                  &ProcessedReminders, &RemindersInProcess})
         *list = nullptr;

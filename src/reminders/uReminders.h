@@ -4,10 +4,14 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
+#include <vector>
 #include <string>
 
+#include "encounter/uVitals.h"
 #include "foundation/QBClasses.h"
 #include "platform/rtl/Strings.h"
 
@@ -33,20 +37,86 @@ class TVOKData;
 
 enum TReminderStatus { rsDue, rsApplicable, rsNotApplicable, rsNone, rsUnknown };
 
-// A reminder dialog as the lists see it: who it is, whether the user works on it, and the data
-// it hands to the encounter. The dialog model fills the class in.
+class TRemDlgElement;
+
+// A dialog's cached definition lines, which grow by the element blocks fetched later; knows where
+// each block lies, so an element does not search the whole cache.
+class TRemDialogLines : public TQBStringList {
+public:
+    // The first line of the block of element ID with taxonomy key TaxID, and its end line
+    // ("99^ID^TaxID"); false when that block is not here.
+    bool FindBlock(const std::string& ID, const std::string& TaxID, int& First, int& End);
+
+private:
+    std::map<std::string, std::pair<int, int>> FBlocks;
+    int FIndexed = 0;
+};
+
+// One reminder dialog held in memory: its definition lines (kept in a cache by dialog IEN), its
+// elements as a tree, the note text and encounter data of what is checked, and the batching of
+// change notices to the window that shows it.
 class TReminderDialog : public rtl::TObject {
 public:
-    virtual std::string GetIEN() const = 0;
-    virtual std::string GetPrintName() const = 0;
-    virtual bool Processing() const = 0;
-    virtual int AddData(rtl::TStrings* Lst, bool Finishing, bool Historical) = 0;
+    // Loads the definition of ADlgData's dialog (piece 1 its IEN, piece 2 its print name).
+    explicit TReminderDialog(std::string ADlgData);
+    ~TReminderDialog() override;
+
+    virtual std::string GetIEN() const;
+    virtual std::string GetPrintName() const;
+    virtual bool Processing() const;
+    virtual int AddData(rtl::TStrings* Lst, bool Finishing, bool Historical);
+    void AddText(rtl::TStrings* Lst);
+    // Appends what required is still unanswered; MissingTemplateFields tells of empty required fields.
+    void FinishProblems(rtl::TStrings* List, bool& MissingTemplateFields);
+    // The cached definition lines, asked of the host on first use.
+    TRemDialogLines* GetDlgSL();
+    // The reminder IEN the prompts call names.
+    std::string ReminderIEN() const;
+
+    void BeginTextChanged();
+    void EndTextChanged(rtl::TObject* Sender);
+    void BeginNeedRedraw();
+    void EndNeedRedraw(rtl::TObject* Sender);
+    // Carries out link actions; the window holds back other work while LinkBusy is set.
+    void findLinkItem(const rtl::TStrings& elementList, const rtl::TStrings& promptList);
+    bool LinkBusy() const { return FLinkBusy; }
+    // The text of a multi-select choice combo box: every checked item shortened to its share of
+    // the box's width.
+    void ComboBoxCheckedText(rtl::TObject* Sender, int NumChecked, std::string& Text);
+    void ComboBoxResized(rtl::TObject* Sender);
+    bool Visible() const;
+
+    int ElementCount() const;
+    TRemDlgElement* Element(int Index) const;
+    // The element of a dialog ID, nullptr when none.
+    TRemDlgElement* ElementByDlgID(const std::string& DlgID) const;
+
+    rtl::TNotifyEvent FOnNeedRedraw;
+    rtl::TNotifyEvent FOnTextChanged;
+    TVOKData* FVOKDataObj = nullptr;   // not owned
+    bool FNoResolve = false;
+    std::string FWHReviewIEN;
+    int FRemWipe = 0;
+    std::unique_ptr<TQBStringList> FMHTestArray;
+
+protected:
+    // For a reminder: its IEN is only known once it is built, so it loads with BuildElements.
+    TReminderDialog() = default;
+    void BuildElements();
+
+    std::string FDlgData;
+    std::unique_ptr<rtl::TStringList> FElements;   // dialog ID -> element, owned
+    int FNeedRedrawCount = 0;
+    int FTextChangedCount = 0;
+    bool FLinkBusy = false;
 };
 
 // A reminder opened in a reminder dialog; FRemData is "R" + its reminder line.
 class TReminder : public TReminderDialog {
 public:
     explicit TReminder(std::string ARemData) : FRemData(std::move(ARemData)) {}
+    // Reads the reminder's dialog definition and builds its elements.
+    void LoadDialog() { BuildElements(); }
     std::string GetIEN() const override;
     std::string GetPrintName() const override;
     std::string GetDueDateStr() const;
@@ -62,8 +132,8 @@ protected:
     std::string FCurNodeID;
 };
 
-// Makes the TReminder of a reminder's data string; put in place by the dialog model. Until then
-// no reminder can be opened in a dialog.
+// Makes the TReminder of a reminder's data string in place of the one that loads its dialog
+// from the host; an empty maker puts that one back.
 using TReminderMaker = std::function<std::unique_ptr<TReminder>(const std::string& ARemData)>;
 void SetReminderMaker(TReminderMaker Maker);
 
@@ -132,6 +202,274 @@ void UpdateReminderDialogStatus();
 
 void InitReminderObjects();
 void FreeReminderObjects();
+
+// --- Text of reminder dialogs (uRemindersText.cpp) ----------------------------------------------
+
+// The kinds of prompt; the seven the client makes for itself sit at the top of the byte, below
+// the named ones, and keep those values wherever a type is stored as a byte.
+enum TRemPromptType : unsigned char {
+    ptComment, ptVisitLocation, ptVisitDate, ptQuantity, ptPrimaryDiag, ptAdd2PL, ptExamResults,
+    ptSkinResults, ptSkinReading, ptLevelSeverity, ptSeries, ptReaction, ptContraindicated,
+    ptLevelUnderstanding, ptWHPapResult, ptWHNotPurp, ptDate,
+    ptMST = 249, ptGAF = 250, ptMHTest = 251, ptVitalEntry = 252, ptDataList = 253, ptSubComment = 254,
+    ptUnknown = 255
+};
+
+// Widens the note lines of a dialog started from a template; WordWrap reads it.
+extern int ScootOver;
+
+// A text whose first line, between a leading "<br>" and the next, is blank loses that line.
+std::string InitText(const std::string& InStr);
+// InitText with every "<br>" made a line break.
+std::string CRLFText(const std::string& InStr);
+// Appends AText to Output as lines of at most LineLength characters right-aligned to column 74.
+// With MHTest the text before a "~" hangs its continuation lines by AutoIndent.
+void WordWrap(const std::string& AText, rtl::TStrings* Output, int LineLength, int AutoIndent,
+              bool MHTest = false);
+// Makes txt ready to have another part appended: one blank, two after a full stop.
+void PrepText4NextLine(std::string& txt);
+// Replaces the boilerplate objects named in Txt by their text for this patient and visit.
+void ExpandDNXObjects(std::string& Txt);
+TVitalType Code2VitalType(const std::string& Code);
+// Whether prompts of this kind keep one value for every finding of the same item.
+bool IsSyncPrompt(TRemPromptType pt);
+
+// --- The reminder dialog model (uRemindersDialog.cpp, uRemindersElement.cpp, uRemindersData.cpp,
+// uRemindersPrompt.cpp) --------------------------------------------------------------------------
+
+enum TRDElemType { etCheckBox, etTaxonomy, etDisplayOnly, etChecked };
+enum TRDChildReq { crNone, crOne, crAtLeastOne, crNoneOrOne, crAll };
+// The finding kinds; the last three are only read in the prompt tables.
+enum TRemDataType : unsigned char {
+    dtDiagnosis, dtProcedure, dtPatientEducation, dtExam, dtHealthFactor, dtImmunization, dtSkinTest,
+    dtVitals, dtOrder, dtMentalHealthTest, dtWHPapResult, dtWhNotPurp, dtGenFindings,
+    dtHistorical = 253, dtAll = 254, dtUnknown = 255
+};
+
+TRemDataType Code2DataType(const std::string& Code);
+TRemPromptType Code2PromptType(const std::string& Code);
+// The letter that begins the reminder data lines of a finding kind ("" for the table-only kinds).
+std::string RemDataLetter(TRemDataType Type);
+
+// The definition lines of every dialog opened, by dialog IEN; nullptr until the first.
+extern rtl::TStringList* ReminderDialogInfo;
+// Frees the whole cache (a refresh, a patient change, the program's end).
+void FreeReminderDialogInfo();
+// Drops one dialog's lines, for a dialog that asks to be wiped once processed.
+void RemoveReminderDialogInfo(const std::string& IEN);
+// The reminder dialog the window shows, set by the window; until then none.
+extern std::function<TReminderDialog*()> CurrentReminderInDialogProc;
+
+// An active period "start:end" of WQ dates holds the day of Date, both ends included; a missing
+// start counts from 0, a missing end up to 9999999.
+bool DateInActiveRange(const std::string& Range, double Date);
+// True when some period of the list holds the day of Date.
+bool CompareActiveDate(const rtl::TStrings* ActiveDates, double Date);
+
+class TRemData;
+class TRemPrompt;
+class TRemVOKRoot;
+
+// The element whose check box was clicked last; the window moves on from it.
+extern TRemDlgElement* ElementChecked;
+
+class TRemDlgElement : public rtl::TObject {
+public:
+    TRemDlgElement();
+    ~TRemDlgElement() override;
+
+    // Read from the element line.
+    TRDElemType ElemType() const;
+    bool Add2PN() const;
+    bool Box() const;
+    std::string BoxCaption() const;
+    int ChildrenIndent() const;
+    TRDChildReq ChildrenRequired() const;
+    bool ChildrenSharePrompts() const;
+    std::string FindingType() const;
+    bool HideChildren() const;
+    bool Historical() const;
+    int Indent() const;
+    bool IncludeMHTestInPN() const;
+    bool IndentChildrenInPN() const;
+    std::string ResultDlgID() const;
+
+    bool IsChecked() const;
+    bool EnableChildren() const;
+    bool Enabled() const;
+    bool ShowChildren() const;
+    int IndentPNLevel() const;
+    std::string EntryID() const;
+    // The date the element's findings are tested against: today for a historical element, else
+    // the visit.
+    double FindingDate() const;
+
+    void GetData();
+    void UpdateData();
+    void SetChecked(bool Value);
+    bool Checked() const { return FChecked; }
+    void Check4ChildrenSharedPrompts();
+    void linkItemRedraw();
+    // The check box handler: with a check box as Sender the element takes its state; always a
+    // redraw and a notice to the observers of the reminders in process.
+    void cbClicked(rtl::TObject* Sender);
+
+    void AddText(rtl::TStrings* Lst);
+    int AddData(rtl::TStrings* Lst, bool Finishing, bool AHistorical);
+    void FinishProblems(rtl::TStrings* List);
+    void GetFieldValues(rtl::TStrings* FldData) const;
+    // Writes the comment from the checked sub-comments; a sub-comment check box as Sender (its
+    // tag the prompt) is taken first; without one, only an empty comment is written.
+    void SubCommentChange(rtl::TObject* Sender);
+
+    int DataCount() const { return static_cast<int>(FData.size()); }
+    TRemData* Data(int Index) const { return FData[static_cast<size_t>(Index)].get(); }
+    int PromptCount() const { return static_cast<int>(FPrompts.size()); }
+    TRemPrompt* Prompt(int Index) const { return FPrompts[static_cast<size_t>(Index)].get(); }
+    // Takes Prompt out of the element's prompts, handing it to the caller.
+    std::unique_ptr<TRemPrompt> TakePrompt(TRemPrompt* Prompt);
+
+    TReminderDialog* FReminder = nullptr;
+    TRemDlgElement* FParent = nullptr;
+    std::vector<TRemDlgElement*> FChildren;   // the dialog owns them
+    std::vector<std::unique_ptr<TRemData>> FData;
+    std::vector<std::unique_ptr<TRemPrompt>> FPrompts;
+    std::string FText;
+    std::string FPNText;
+    std::string FRec1;
+    std::string FID;
+    std::string FDlgID;
+    bool FHaveData = false;
+    std::string FTaxID;
+    bool FChecked = false;
+    bool FChildrenShareChecked = false;
+    bool FHasSharedPrompts = false;
+    bool FHasComment = false;
+    bool FHasSubComments = false;
+    TRemPrompt* FCommentPrompt = nullptr;
+    std::unique_ptr<TQBStringList> FFieldValues;
+    TRemPrompt* FMSTPrompt = nullptr;
+    std::string FWHPrintDevice;
+    std::string FWHResultChk;
+    std::string FWHResultNot;
+    double FVitalDateTime = 0;
+
+private:
+    void UpdateForcedValues(TRemDlgElement* Elem);
+    void AddPromptText(TRemPrompt* Prompt, rtl::TStrings* Lst, int LineLength);
+    TRemPrompt* MakeFindingPrompt(TRemData* Finding, TRemPromptType Type, bool ChoicePrompt);
+    int FEntryNumber = 0;
+};
+
+// One finding of an element, with its choices when it offers several codes.
+class TRemData : public rtl::TObject {
+public:
+    ~TRemData() override;
+    TRemDataType DataType() const;
+    bool Add2PN() const;
+    std::string InternalValue() const;
+    std::string ExternalValue() const;
+    std::string Narrative() const;
+    std::string Category() const;
+    bool DisplayWHResults() const;
+    // The indexes of the choices offered on Date, in choice order: one flag of the choice
+    // prompt's value per offered choice. All of them when no choice has periods.
+    std::vector<int> ChoicesOffered(double Date) const;
+    // Appends this finding's reminder data lines; answers the display lines added.
+    int AddData(rtl::TStrings* List, bool Finishing);
+
+    TRemDlgElement* FParent = nullptr;
+    std::string FRec3;
+    std::unique_ptr<rtl::TStringList> FActiveDates;
+    std::unique_ptr<TQBStringList> FChoices;
+    // One period list per choice, in choice order; empty when no choice has periods.
+    std::vector<std::unique_ptr<rtl::TStringList>> FChoicesActiveDates;
+    TRemPrompt* FChoicePrompt = nullptr;
+    int FSyncCount = 0;
+    TRemVOKRoot* FVOKRoot = nullptr;
+    // Whether the finding, or its choice Index, is active on Date.
+    bool Active(double Date) const;
+    bool ChoiceActive(int Index, double Date) const;
+    TRemVOKRoot* ChoiceRoot(int Index) const;
+
+private:
+    int Add(rtl::TStrings* List, const std::string& Line, TRemVOKRoot* Root, bool Finishing);
+    void AddPrompt(TRemPrompt* Prompt, TRemDataType Type, bool Primary, std::string& S, rtl::TStrings* List,
+                   bool Finishing);
+};
+
+// The values shared by every finding of the same item, on every element and reminder open.
+class TRemVOKRoot : public rtl::TObject {
+public:
+    // The root of Rec3's item (a historical finding gets a root of its own), with Data added.
+    static TRemVOKRoot* GetRoot(TRemData* Data, const std::string& Rec3, bool Historical);
+    // Data lets go of the root; the last one frees it.
+    void Done(TRemData* Data);
+    bool GetValue(TRemPromptType PromptType, std::string& NewValue) const;
+    // Stores Prompt's value and copies it into the same prompts of the other findings.
+    void Sync(TRemPrompt* Prompt);
+    void UnSync(TRemPrompt* Prompt);
+
+    std::vector<TRemData*> FData;
+    std::string FID;
+    std::vector<std::pair<std::string, TRemPrompt*>> FForcedPrompts;
+    std::string FValue;
+    std::string FValueSet;
+};
+
+extern rtl::TStringList* VOKRootList;
+extern TRemVOKRoot* PrimaryDiagRoot;
+extern int HistRootCount;
+
+class EForcedPromptConflict : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One input of an element: a comment, a date, a result, or a prompt the element made for one of
+// its findings.
+class TRemPrompt : public rtl::TObject {
+public:
+    TRemPromptType PromptType() const;
+    bool Forced() const;
+    bool Required() const;
+    bool SameLine() const;
+    std::string Caption();
+    std::string ForcedCaption();
+    std::string InternalValue();
+    bool Add2PN();
+    bool PromptOK() const;
+    std::string GetValue() const;
+    void SetValue(const std::string& Value);
+    void SetValueFromParent(const std::string& Value);
+    void InitValue();
+    bool CanShare(TRemPrompt* Prompt);
+    std::string NoteText();
+    bool HasSharedChild(const TRemDlgElement* Child) const;
+    // The instrument prompt's button: runs the instrument and takes its result and text.
+    void DoMHTest(rtl::TObject* Sender);
+    // Opens the score's reference page.
+    void GAFHelp(rtl::TObject* Sender);
+    // The women's-health procedure report, and the notification letter, in a report box.
+    void DoWHReport(rtl::TObject* Sender);
+    void ViewWHText(rtl::TObject* Sender);
+
+    bool FFromControl = false;
+    TRemDlgElement* FParent = nullptr;
+    std::string FRec4;
+    bool FCaptionAssigned = false;
+    TRemData* FData = nullptr;
+    std::string FValue;
+    TRemPromptType FOverrideType = ptUnknown;
+    bool FIsShared = false;
+    std::vector<TRemDlgElement*> FSharedChildren;
+    bool FFromParent = false;
+    bool FInitializing = false;
+    std::string FMiscText;
+    bool FMonthReq = false;
+    std::string FPrintNow;
+    int FMHTestComplete = 0;
+};
 
 // --- The reminder tree, its folders and the reminder menus (uRemindersTree.cpp) -------------------
 

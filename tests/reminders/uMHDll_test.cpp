@@ -17,6 +17,8 @@
 #include <functional>
 
 #include "RemindersFixture.h"
+#include "foundation/QBFn.h"
+#include "reminders/uReminders.h"
 #include "broker/QBNet.h"
 #include "broker/Trpcb.h"
 #include "platform/extension/ComponentLoader.h"
@@ -299,4 +301,72 @@ TEST_F(InstrumentTest, ATimeOutWhileTheWindowIsOpenClosesItAndUnloadsOnceTheCall
     EXPECT_EQ(CurrentContext(), ChartContextName);
 }
 
+}  // namespace zelt::test
+
+namespace zelt::test {
+namespace {
+
+// The mood screen's instrument prompt, run from its reminder dialog.
+class InstrumentPromptTest : public InstrumentTest {
+protected:
+    InstrumentPromptTest() {
+        FHost.DataStore().LoadFixture("demo_encounter");
+        FreeReminderDialogInfo();
+        FScreen = GetReminder("R605^Mood Screen");
+        FElement = FScreen ? FScreen->ElementByDlgID("10") : nullptr;
+        if (FElement) FElement->SetChecked(true);
+    }
+    ~InstrumentPromptTest() override { FreeReminderDialogInfo(); }
+    TRemPrompt* Instrument() const { return FElement && FElement->PromptCount() > 0 ? FElement->Prompt(0) : nullptr; }
+
+    TReminder* FScreen = nullptr;
+    TRemDlgElement* FElement = nullptr;
+};
+
+TEST_F(InstrumentPromptTest, EachWayOfLeavingTheInstrumentSetsThePromptAndItsText) {
+    struct Case {
+        const char* name;
+        Strings clicks;
+        int complete;
+        const char* value;
+        const char* text;
+        int started;
+    } cases[] = {
+        {"complete", {"q1a1", "q2a1", "btnFinish"}, 1, "New MH dll^COMPLETE^2",
+         "Mood screen positive: give the nine-question scale.~<br>"
+         "In the last two weeks, have you often felt down or without hope?: Yes<br>"
+         "In the last two weeks, have you had little pleasure in doing things?: Yes",
+         1},
+        {"incomplete", {"q1a1", "btnFinish"}, 2, "X", "", 2},
+        {"cancelled", {"btnCancel"}, 0, "", "", 2},
+    };
+    ASSERT_NE(Instrument(), nullptr);
+    EXPECT_EQ(Instrument()->PromptType(), ptMHTest);
+    // not required here, so that part of it may be answered
+    SetPiece(FElement->Data(0)->FRec3, '^', 13, "0");
+    for (const Case& c : cases) {
+        WhenShown([c](QDialog* window) {
+            for (const std::string& name : c.clicks) Click(window, name.c_str());
+        });
+        Instrument()->DoMHTest(nullptr);
+        EXPECT_EQ(Instrument()->FMHTestComplete, c.complete) << c.name;
+        EXPECT_EQ(Instrument()->GetValue(), c.value) << c.name;
+        EXPECT_EQ(Instrument()->FMiscText, c.text) << c.name;
+        ASSERT_NE(FScreen->FMHTestArray, nullptr);
+        EXPECT_EQ(FScreen->FMHTestArray->Count(), c.started) << c.name;
+        EXPECT_EQ((*FScreen->FMHTestArray)[0], "MOOD2^605") << c.name;
+    }
+    EXPECT_TRUE(FBoxes.empty()) << testing::PrintToString(FBoxes);
+}
+
+TEST_F(InstrumentPromptTest, AUserNotAuthorizedIsToldAndNothingRuns) {
+    ASSERT_NE(Instrument(), nullptr);
+    Answer("QBWVOK MH TEST AUTHORIZED", "0");
+    Instrument()->DoMHTest(nullptr);
+    EXPECT_FALSE(FWatch.Shown);
+    EXPECT_EQ(FBoxes, (Strings{"Insufficient Authorization: Not Authorized to score the MOOD2 test."}));
+    EXPECT_EQ(Instrument()->GetValue(), "");
+}
+
+}  // namespace
 }  // namespace zelt::test

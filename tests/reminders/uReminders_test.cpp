@@ -312,7 +312,6 @@ TEST_F(ReminderListsTest, TheEncountersLocationChangeReloadsTheLists) {
 
 TEST_F(ReminderListsTest, RemindersInADialogMakeTheProcessingStringAndHandTheirData) {
     EXPECT_EQ(ProcessingChangeString(), "^");
-    EXPECT_EQ(GetReminder("R601^Influenza Immunization"), nullptr);   // no dialog model yet
     SetReminderMaker([](const std::string& Data) {
         return std::make_unique<TestReminder>(Data, Piece(Data, '^', 1) != "R605", 2);
     });
