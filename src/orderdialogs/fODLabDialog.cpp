@@ -2,6 +2,7 @@
 // collection type and time, the schedule and the comments, and the responses built from them.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "accessibility/QZ508AccessibilityRouter.h"
 #include "controls/QBCtrls.h"
@@ -122,7 +123,14 @@ TfrmODLab::TfrmODLab(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     };
     cboAvailTest->OnExit = [this](rtl::TObject*) { cboAvailTestExit(); };
     SetMessageHandler(UM_NEXTAFTERTEST, [this](ui::TMessage&) {
-        if (ActiveControl() == cboAvailTest) SelectNext(cboAvailTest, true, true);
+        if (!Visible()) return;
+        // past the list's own box and items, to the control that follows the list
+        std::vector<ui::TWinControl*> order;
+        GetTabOrderList(order);
+        ui::TWinControl* last = cboAvailTest;
+        for (ui::TWinControl* c : order)
+            if (cboAvailTest->ContainsControl(c)) last = c;
+        SelectNext(last, true, true);
     });
 
     constexpr int left = 230, right = 410;
@@ -249,8 +257,6 @@ TfrmODLab::TfrmODLab(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     mnuViewInReportWindow->OnClick = [this](rtl::TObject*) { mnuViewInReportWindowClick(); };
     popMessage->Items()->Add(mnuViewInReportWindow);
     memMessage->SetPopupMenu(popMessage);
-    // the test's instructions are read right after the test list
-    pnlMessage->SetTabOrder(cboAvailTest->TabOrder() + 1);
 
     // the form's creation
     ServerVars = {};

@@ -207,10 +207,8 @@ TEST_F(LabOrder, ChoosingATestFillsItsSampleSpecimenUrgencyAndTheOrderText) {
     EXPECT_NE(dialog->memOrder->Lines()->Text().find("POTASSIUM"), std::string::npos);
 }
 
-TEST_F(LabOrder, LeavingTheListForAnotherTestChoosesItAndGoesOnToItsInstructions) {
+TEST_F(LabOrder, LeavingTheListForAnotherTestChoosesItAndGoesOnFromTheList) {
     TfrmODLab* dialog = Open();
-    EXPECT_EQ(dialog->pnlMessage->TabOrder(), dialog->cboAvailTest->TabOrder() + 1)
-        << "the instructions are read right after the list";
     dialog->cboAvailTest->SetFocus();
     ASSERT_TRUE(ui::test::WaitFor([&] { return dialog->cboAvailTest->Focused(); }));
     if (dialog->cboAvailTest->SelectByID("402") < 0) {
@@ -218,10 +216,16 @@ TEST_F(LabOrder, LeavingTheListForAnotherTestChoosesItAndGoesOnToItsInstructions
         dialog->cboAvailTest->SelectByID("402");
     }
     ASSERT_EQ(dialog->cboAvailTest->ItemID(), "402");
-    ui::test::PressKey(dialog->cboAvailTest, ui::VK_TAB);
+    // leaving the list for a control further on
+    dialog->cboUrgency->SetFocus();
     EXPECT_TRUE(ui::test::WaitFor([&] { return dialog->lblTestName->Caption() == "POTASSIUM"; }));
-    EXPECT_TRUE(ui::test::WaitFor([&] { return dialog->memMessage->Focused(); }))
-        << "the focus went on from the list to the test's instructions";
+    // the control after the list as the chosen test left the dialog: its sample
+    EXPECT_TRUE(ui::test::WaitFor([&] {
+        ui::TWinControl* at = dialog->ActiveControl();
+        return at && (at == dialog->cboCollSamp || dialog->cboCollSamp->ContainsControl(at));
+    }))
+        << "the focus went on from the list to the sample, not to "
+        << (dialog->ActiveControl() ? dialog->ActiveControl()->ClassName() : std::string("nothing"));
 }
 
 TEST_F(LabOrder, ASampleThatCannotBeLabCollectedOffersWardCollectOnly) {
