@@ -349,6 +349,71 @@ TEST_F(AllergyEntry, EnteredInErrorAsksAndOnlyYesSaves) {
     EXPECT_EQ(SavedUnder("\"KJYZERRCMTS\",1"), "Wrong patient.");
 }
 
+TEST_F(AllergyEntry, AScreenReaderHearsTheAgentCommentsAndReadOnlyFields) {
+    TAllergyReaderProcess reader;
+    ASSERT_TRUE(ScreenReaderActive());
+    Open(0, true, false, "COD", "CODEINE");
+    TfrmKUVAllergy& d = Dialog();
+    d.memComments->Lines()->SetText("Hives within the hour.");
+    const struct {
+        TQZ508ComponentAccessibility* Override;
+        ui::TWinControl* Control;
+        TManagedType Kind;
+        std::string Want;
+    } cases[] = {
+        {d.QZ508CompAgent, d.lstAllergy, mtCaption, "Causative Agent"},
+        {d.QZ508CompAgent, d.lstAllergy, mtComponentName, "List Box"},
+        {d.QZ508CompAgent, d.lstAllergy, mtInstructions, "Read Only"},
+        {d.QZ508CompAgent, d.lstAllergy, mtItemInstructions, " "},
+        {d.QZ508CompAgent, d.lstAllergy, mtState, " "},
+        {d.QZ508CompAgent, d.lstAllergy, mtValue, "CODEINE"},
+        {d.QZ508CompComments, d.memComments, mtState, "Comments " + d.memComments->Text()},
+        {d.QZ508CompErrCmts, d.memErrCmts, mtState, ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.Override, nullptr);
+        EXPECT_EQ(c.Override->Component(), c.Control) << c.Control->Name();
+        EXPECT_EQ(Heard(*c.Override, c.Kind, "said by the class"), c.Want) << c.Control->Name() << " kind " << c.Kind;
+    }
+    EXPECT_NE(d.memComments->Text().find("Hives within the hour."), std::string::npos);
+    uint64_t item = 42;
+    ASSERT_TRUE(d.QZ508CompAgent->OnItemQuery);
+    d.QZ508CompAgent->OnItemQuery(d.QZ508CompAgent, item);
+    EXPECT_EQ(item, 0u) << "the agent list names no item";
+
+    EXPECT_TRUE(d.lblOriginator508->Visible());
+    EXPECT_EQ(d.lblOriginator508->Caption(), "Originator. Read Only. Value is " + d.cboOriginator->Text());
+    EXPECT_FALSE(d.cboOriginator->Text().empty());
+    EXPECT_TRUE(d.lblOriginateDate508->Visible());
+    EXPECT_EQ(d.lblOriginateDate508->Caption(), "Origination Date. Read Only. Value is " + d.calOriginated->Text());
+    EXPECT_FALSE(d.calOriginated->Text().empty());
+    EXPECT_TRUE(d.NoAllergylbl508->Visible()) << "allergies on file: the box is read only";
+    bool separator = false;
+    for (int i = 0; i < d.cboSymptoms->Items()->Count(); ++i)
+        separator |= d.cboSymptoms->Items()->Strings(i) == "^----Separator for end of Top Ten signs and symptoms------";
+    EXPECT_TRUE(separator) << "a reader hears the end of the top ten";
+    CloseDialog();
+
+    Open(AshfordLatex, false, true);
+    Dialog().memErrCmts->Lines()->SetText("Wrong patient.");
+    EXPECT_EQ(Heard(*Dialog().QZ508CompErrCmts, mtState), Dialog().memErrCmts->Text());
+    EXPECT_NE(Heard(*Dialog().QZ508CompErrCmts, mtState).find("Wrong patient."), std::string::npos);
+    CloseDialog();
+    Open(AshfordLatex, false, false);
+    EXPECT_EQ(Heard(*Dialog().QZ508CompAgent, mtValue), "LATEX") << "the agent on file";
+}
+
+TEST_F(AllergyEntry, WithoutAScreenReaderTheReadOnlyLabelsStayHidden) {
+    ASSERT_FALSE(ScreenReaderActive());
+    Open(0, true, false, "COD", "CODEINE");
+    TfrmKUVAllergy& d = Dialog();
+    for (ui::TControl* label : {static_cast<ui::TControl*>(d.lblOriginator508), static_cast<ui::TControl*>(d.lblOriginateDate508),
+                                static_cast<ui::TControl*>(d.NoAllergylbl508)})
+        EXPECT_FALSE(label->Visible()) << label->Name();
+    for (int i = 0; i < d.cboSymptoms->Items()->Count(); ++i)
+        EXPECT_EQ(d.cboSymptoms->Items()->Strings(i).find("Separator for end of Top Ten"), std::string::npos);
+}
+
 TEST_F(AllergyEntry, TheCoverAndTheOrderMenusReachTheEntry) {
     ASSERT_TRUE(CoverAllergyEntry.KUVPatchInstalled);
     EXPECT_TRUE(CoverAllergyEntry.KUVPatchInstalled());
