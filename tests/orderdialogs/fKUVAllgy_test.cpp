@@ -12,6 +12,7 @@
 #include "controls/QBCtrlsCaption.h"
 #include "controls/QBDtTm.h"
 #include "cover/fCover.h"
+#include "documents/copypaste/CopyMonitor.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "orderdialogs/fAllgyBox.h"
@@ -461,6 +462,13 @@ TEST_F(AllergyEntry, TheDetailBoxAddsAndRetractsAndLaysOutItsButtons) {
     EXPECT_EQ(box->Constraints()->MinWidth(), box->cmdAdd->Width() + box->cmdEdit->Width() + box->cmdInactivate->Width() +
                                                   box->cmdPrint->Width() + box->cmdClose->Width() + 20);
     EXPECT_GE(box->ClientHeight(), 250);
+    // a copy from the details is always recorded, under the patient and no document
+    ASSERT_TRUE(box->ReadOnlyMonitor->OnCopyToMonitor);
+    bool allowed = false;
+    box->ReadOnlyMonitor->OnCopyToMonitor(box->ReadOnlyMonitor, allowed);
+    EXPECT_TRUE(allowed);
+    EXPECT_EQ(box->ReadOnlyMonitor->RelatedPackage, "Allergy details;ASHFORD,MIRA J");
+    EXPECT_EQ(box->ReadOnlyMonitor->ItemIEN(), -1);
     delete box;
 
     Lines shown;
