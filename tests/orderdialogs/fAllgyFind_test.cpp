@@ -10,6 +10,10 @@
 #include "controls/QBCtrlsCaption.h"
 #include "controls/QBCtrlsTree.h"
 #include "foundation/QZUtils.h"
+#include "platform/rtl/Component.h"
+#include "platform/ui/Graphics.h"
+#include "platform/rtl/ScopeExit.h"
+#include "foundation/QBFn.h"
 #include "orderdialogs/fAllgyFind.h"
 #include "accessibility/QZ508AccessibilityManager.h"
 #include "orderdialogs/fKUVFreeTextMsg.h"
@@ -277,6 +281,32 @@ TEST_F(AgentLookup, WithoutAScreenReaderTheEmptyTreeIsSkipped) {
         EXPECT_FALSE(form.stsFound->TabStop());
         form.cmdCancelClick(&form);
     });
+}
+
+TEST_F(AgentLookup, TheReadOnlyLabelMovesLeftForTheLargerFonts) {
+    ASSERT_EQ(ui::Application->MainForm(), nullptr) << "the base font is the main font";
+    ui::TFont* font = MainFont();
+    const int size = font->Size();
+    rtl::TScopeExit restore([font, size] { font->SetSize(size); });
+    const struct {
+        int Size;
+        int Shift;
+    } cases[] = {{8, 0}, {10, 0}, {12, 3}, {14, 6}, {18, 10}};
+    for (const auto& c : cases) {
+        font->SetSize(c.Size);
+        auto scaled = rtl::CreateUnique<TfrmAllgyFind>(nullptr);
+        ResizeFormToFont(scaled.get());
+        int left = -1;
+        ui::TModalHandlerScope scope([&](ui::TCustomForm& form) {
+            auto& lookup = dynamic_cast<TfrmAllgyFind&>(form);
+            left = lookup.NoAllergylbl508->Left();
+            lookup.cmdCancelClick(&lookup);
+            return lookup.ModalResult();
+        });
+        std::string result;
+        AllergyLookup(result, false);
+        EXPECT_EQ(left, scaled->NoAllergylbl508->Left() - c.Shift) << c.Size << " pt";
+    }
 }
 
 }  // namespace zelt::test
