@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "accessibility/QZ508AccessibilityManager.h"
 #include "accessibility/QZProcesses.h"
 #include "controls/QBCtrlsTree.h"
 #include "foundation/QBFn.h"
@@ -153,9 +154,14 @@ TfrmAllgyFind::TfrmAllgyFind(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) 
     stsFound->SetAlign(ui::alBottom);
     stsFound->SetSimplePanel(true);
     stsFound->SetTabStop(false);
+    QZ508CompTree = new TQZ508ComponentAccessibility(this);
+    QZ508CompTree->SetComponent(tvAgent);
+    QZ508CompTree->OnCaptionQuery = [this](rtl::TObject*, std::string& Text) {
+        if (!FTreeSpokenText.empty()) Text = FTreeSpokenText;
+    };
     if (ScreenReader()) {
         tvAgent->SetTabStop(true);
-        tvAgent->SetCaption(NoSearchItems);
+        FTreeSpokenText = NoSearchItems;
     }
 }
 
@@ -261,7 +267,7 @@ void TfrmAllgyFind::cmdSearchClick(rtl::TObject*) {
         cmdOK->SetDefault(false);
         cmdSearch->SetDefault(true);
         stsFound->SetSimpleText("No matching items were found.");
-        if (ScreenReader()) tvAgent->SetCaption(NoSearchItems);
+        if (ScreenReader()) FTreeSpokenText = NoSearchItems;
         else tvAgent->SetTabStop(false);
         cmdOKClick(this);
         return;
@@ -269,7 +275,7 @@ void TfrmAllgyFind::cmdSearchClick(rtl::TObject*) {
     FillTree(reply, text);
     lblSelect->SetVisible(true);
     tvAgent->SetTabStop(true);
-    if (ScreenReader()) tvAgent->SetCaption("");
+    if (ScreenReader()) FTreeSpokenText.clear();
     if (tvAgent->CanFocus()) tvAgent->SetFocus();
     cmdOK->SetEnabled(true);
     cmdSearch->SetDefault(false);

@@ -22,6 +22,7 @@ class TTreeNode;
 namespace zelt {
 
 class TCaptionTreeView;
+class TQZ508ComponentAccessibility;
 
 class TfrmAllgyFind : public TfrmBase508Form {
 public:
@@ -43,6 +44,10 @@ public:
 
     std::string FAllergy;
     bool FExpanded = false;
+    // What a screen reader hears for the tree in place of its caption while it shows no matches;
+    // empty: the caption.
+    std::string FTreeSpokenText;
+    TQZ508ComponentAccessibility* QZ508CompTree;
 
     void cmdSearchClick(rtl::TObject* Sender);
     void cmdOKClick(rtl::TObject* Sender);

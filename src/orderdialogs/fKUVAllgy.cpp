@@ -1,5 +1,6 @@
 #include "orderdialogs/fKUVAllgy.h"
 
+#include "accessibility/QZ508AccessibilityManager.h"
 #include "accessibility/QZProcesses.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsCaption.h"
@@ -312,6 +313,24 @@ TfrmKUVAllergy::TfrmKUVAllergy(rtl::TComponent* AOwner) : TfrmOMAction(AOwner) {
     cmdCancel->SetCancel(true);
     cmdCancel->SetTabOrder(2);
     cmdCancel->OnClick = [this](rtl::TObject* Sender) { cmdCancelClick(Sender); };
+    QZ508CompComments = new TQZ508ComponentAccessibility(this);
+    QZ508CompComments->SetComponent(memComments);
+    QZ508CompComments->OnStateQuery = [this](rtl::TObject*, std::string& Text) { Text = "Comments " + memComments->Text(); };
+    // the agent is chosen through the lookup: the reader hears it as a read-only value, not as items
+    QZ508CompAgent = new TQZ508ComponentAccessibility(this);
+    QZ508CompAgent->SetComponent(lstAllergy);
+    QZ508CompAgent->Caption = "Causative Agent";
+    QZ508CompAgent->ComponentName = "List Box";
+    QZ508CompAgent->Instructions = "Read Only";
+    QZ508CompAgent->ItemInstructions = " ";
+    QZ508CompAgent->OnStateQuery = [](rtl::TObject*, std::string& Text) { Text = " "; };
+    QZ508CompAgent->OnValueQuery = [this](rtl::TObject*, std::string& Text) {
+        Text = lstAllergy->Items()->Count() > 0 ? Piece(lstAllergy->Items()->Strings(0), '^', 2) : std::string();
+    };
+    QZ508CompAgent->OnItemQuery = [](rtl::TObject*, uint64_t& Item) { Item = 0; };
+    QZ508CompErrCmts = new TQZ508ComponentAccessibility(this);
+    QZ508CompErrCmts->SetComponent(memErrCmts);
+    QZ508CompErrCmts->OnStateQuery = [this](rtl::TObject*, std::string& Text) { Text = memErrCmts->Text(); };
     OnCloseQuery = [this](rtl::TObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
     OnClose = [this](rtl::TObject* Sender, ui::TCloseAction& Action) { FormClose(Sender, Action); };
 }

@@ -23,6 +23,7 @@ class TTabSheet;
 namespace zelt {
 
 class TCaptionRichEdit;
+class TQZ508ComponentAccessibility;
 class TQBComboBox;
 class TQBDateBox;
 class TQBListBox;
@@ -77,6 +78,10 @@ public:
     ui::TLabel* lblEnteredInError;
     ui::TLabel* lblErrCmts;
     TCaptionRichEdit* memErrCmts;
+    // What a screen reader hears of the comments, the agent and the error comments.
+    TQZ508ComponentAccessibility* QZ508CompComments;
+    TQZ508ComponentAccessibility* QZ508CompAgent;
+    TQZ508ComponentAccessibility* QZ508CompErrCmts;
 
     std::string FLastAllergyID;
     int64_t FEditAllergyIEN = 0;

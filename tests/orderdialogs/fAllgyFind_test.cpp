@@ -10,7 +10,12 @@
 #include "controls/QBCtrlsCaption.h"
 #include "controls/QBCtrlsTree.h"
 #include "foundation/QZUtils.h"
+#include "platform/rtl/Component.h"
+#include "platform/ui/Graphics.h"
+#include "platform/rtl/ScopeExit.h"
+#include "foundation/QBFn.h"
 #include "orderdialogs/fAllgyFind.h"
+#include "accessibility/QZ508AccessibilityManager.h"
 #include "orderdialogs/fKUVFreeTextMsg.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/RichEdit.h"
@@ -225,6 +230,83 @@ TEST_F(AgentLookup, NoKnownAllergiesChecked) {
         form.cmdOKClick(&form);
     });
     EXPECT_EQ(result, "-1^No Known Allergy^");
+}
+
+TEST_F(AgentLookup, AScreenReaderHearsWhetherTheTreeHoldsAnything) {
+    TAllergyReaderProcess reader;
+    ASSERT_TRUE(ScreenReaderActive());
+    const std::string caption = "Select from one of the following items";
+    const auto spoken = [&](TfrmAllgyFind& form) { return Heard(*form.QZ508CompTree, mtCaption, form.tvAgent->Caption()); };
+    FBoxAnswer = ui::mrNo;  // the not-found question: search again
+    Lookup([&](TfrmAllgyFind& form) {
+        EXPECT_EQ(form.QZ508CompTree->Component(), form.tvAgent);
+        EXPECT_EQ(form.tvAgent->Caption(), caption);
+        EXPECT_TRUE(form.tvAgent->TabStop()) << "a reader reaches the empty tree";
+        EXPECT_EQ(spoken(form), "No Search Items to Display");
+        Search(form, "pen");
+        EXPECT_EQ(spoken(form), caption) << "matches: the tree's own caption";
+        EXPECT_TRUE(form.stsFound->TabStop()) << "the status bar shows a text";
+        Search(form, "zzquince");
+        EXPECT_EQ(spoken(form), "No Search Items to Display");
+        EXPECT_TRUE(form.tvAgent->TabStop());
+        form.cmdCancelClick(&form);
+    });
+    // the dialog's box is read only: a reader hears the label beside it
+    const struct {
+        bool NKAEnabled;
+        bool LabelShown;
+    } cases[] = {{true, false}, {false, true}};
+    for (const auto& c : cases) {
+        ui::TModalHandlerScope scope([&](ui::TCustomForm& form) {
+            auto& lookup = dynamic_cast<TfrmAllgyFind&>(form);
+            EXPECT_EQ(lookup.ckNoKnownAllergies->Enabled(), c.NKAEnabled);
+            EXPECT_EQ(lookup.NoAllergylbl508->Visible(), c.LabelShown) << c.NKAEnabled;
+            lookup.cmdCancelClick(&lookup);
+            return lookup.ModalResult();
+        });
+        std::string result;
+        AllergyLookup(result, c.NKAEnabled);
+    }
+}
+
+TEST_F(AgentLookup, WithoutAScreenReaderTheEmptyTreeIsSkipped) {
+    ASSERT_FALSE(ScreenReaderActive());
+    FBoxAnswer = ui::mrNo;
+    Lookup([&](TfrmAllgyFind& form) {
+        EXPECT_FALSE(form.tvAgent->TabStop());
+        EXPECT_EQ(Heard(*form.QZ508CompTree, mtCaption, form.tvAgent->Caption()), "Select from one of the following items");
+        EXPECT_FALSE(form.NoAllergylbl508->Visible());
+        Search(form, "zzquince");
+        EXPECT_FALSE(form.tvAgent->TabStop());
+        EXPECT_FALSE(form.stsFound->TabStop());
+        form.cmdCancelClick(&form);
+    });
+}
+
+TEST_F(AgentLookup, TheReadOnlyLabelMovesLeftForTheLargerFonts) {
+    ASSERT_EQ(ui::Application->MainForm(), nullptr) << "the base font is the main font";
+    ui::TFont* font = MainFont();
+    const int size = font->Size();
+    rtl::TScopeExit restore([font, size] { font->SetSize(size); });
+    const struct {
+        int Size;
+        int Shift;
+    } cases[] = {{8, 0}, {10, 0}, {12, 3}, {14, 6}, {18, 10}};
+    for (const auto& c : cases) {
+        font->SetSize(c.Size);
+        auto scaled = rtl::CreateUnique<TfrmAllgyFind>(nullptr);
+        ResizeFormToFont(scaled.get());
+        int left = -1;
+        ui::TModalHandlerScope scope([&](ui::TCustomForm& form) {
+            auto& lookup = dynamic_cast<TfrmAllgyFind&>(form);
+            left = lookup.NoAllergylbl508->Left();
+            lookup.cmdCancelClick(&lookup);
+            return lookup.ModalResult();
+        });
+        std::string result;
+        AllergyLookup(result, false);
+        EXPECT_EQ(left, scaled->NoAllergylbl508->Left() - c.Shift) << c.Size << " pt";
+    }
 }
 
 }  // namespace zelt::test

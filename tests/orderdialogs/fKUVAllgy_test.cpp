@@ -12,6 +12,7 @@
 #include "controls/QBCtrlsCaption.h"
 #include "controls/QBDtTm.h"
 #include "cover/fCover.h"
+#include "documents/copypaste/CopyMonitor.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "orderdialogs/fAllgyBox.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/TreeView.h"
+#include "reports/fRptBox.h"
 #include "session/rCore.h"
 
 namespace zelt::test {
@@ -349,6 +351,168 @@ TEST_F(AllergyEntry, EnteredInErrorAsksAndOnlyYesSaves) {
     EXPECT_EQ(SavedUnder("\"KJYZERRCMTS\",1"), "Wrong patient.");
 }
 
+TEST_F(AllergyEntry, AScreenReaderHearsTheAgentCommentsAndReadOnlyFields) {
+    TAllergyReaderProcess reader;
+    ASSERT_TRUE(ScreenReaderActive());
+    Open(0, true, false, "COD", "CODEINE");
+    TfrmKUVAllergy& d = Dialog();
+    d.memComments->Lines()->SetText("Hives within the hour.");
+    const struct {
+        TQZ508ComponentAccessibility* Override;
+        ui::TWinControl* Control;
+        TManagedType Kind;
+        std::string Want;
+    } cases[] = {
+        {d.QZ508CompAgent, d.lstAllergy, mtCaption, "Causative Agent"},
+        {d.QZ508CompAgent, d.lstAllergy, mtComponentName, "List Box"},
+        {d.QZ508CompAgent, d.lstAllergy, mtInstructions, "Read Only"},
+        {d.QZ508CompAgent, d.lstAllergy, mtItemInstructions, " "},
+        {d.QZ508CompAgent, d.lstAllergy, mtState, " "},
+        {d.QZ508CompAgent, d.lstAllergy, mtValue, "CODEINE"},
+        {d.QZ508CompComments, d.memComments, mtState, "Comments " + d.memComments->Text()},
+        {d.QZ508CompErrCmts, d.memErrCmts, mtState, ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.Override, nullptr);
+        EXPECT_EQ(c.Override->Component(), c.Control) << c.Control->Name();
+        EXPECT_EQ(Heard(*c.Override, c.Kind, "said by the class"), c.Want) << c.Control->Name() << " kind " << c.Kind;
+    }
+    EXPECT_NE(d.memComments->Text().find("Hives within the hour."), std::string::npos);
+    uint64_t item = 42;
+    ASSERT_TRUE(d.QZ508CompAgent->OnItemQuery);
+    d.QZ508CompAgent->OnItemQuery(d.QZ508CompAgent, item);
+    EXPECT_EQ(item, 0u) << "the agent list names no item";
+
+    EXPECT_TRUE(d.lblOriginator508->Visible());
+    EXPECT_EQ(d.lblOriginator508->Caption(), "Originator. Read Only. Value is " + d.cboOriginator->Text());
+    EXPECT_FALSE(d.cboOriginator->Text().empty());
+    EXPECT_TRUE(d.lblOriginateDate508->Visible());
+    EXPECT_EQ(d.lblOriginateDate508->Caption(), "Origination Date. Read Only. Value is " + d.calOriginated->Text());
+    EXPECT_FALSE(d.calOriginated->Text().empty());
+    EXPECT_TRUE(d.NoAllergylbl508->Visible()) << "allergies on file: the box is read only";
+    bool separator = false;
+    for (int i = 0; i < d.cboSymptoms->Items()->Count(); ++i)
+        separator |= d.cboSymptoms->Items()->Strings(i) == "^----Separator for end of Top Ten signs and symptoms------";
+    EXPECT_TRUE(separator) << "a reader hears the end of the top ten";
+    CloseDialog();
+
+    Open(AshfordLatex, false, true);
+    Dialog().memErrCmts->Lines()->SetText("Wrong patient.");
+    EXPECT_EQ(Heard(*Dialog().QZ508CompErrCmts, mtState), Dialog().memErrCmts->Text());
+    EXPECT_NE(Heard(*Dialog().QZ508CompErrCmts, mtState).find("Wrong patient."), std::string::npos);
+    CloseDialog();
+    Open(AshfordLatex, false, false);
+    EXPECT_EQ(Heard(*Dialog().QZ508CompAgent, mtValue), "LATEX") << "the agent on file";
+}
+
+TEST_F(AllergyEntry, WithoutAScreenReaderTheReadOnlyLabelsStayHidden) {
+    ASSERT_FALSE(ScreenReaderActive());
+    Open(0, true, false, "COD", "CODEINE");
+    TfrmKUVAllergy& d = Dialog();
+    for (ui::TControl* label : {static_cast<ui::TControl*>(d.lblOriginator508), static_cast<ui::TControl*>(d.lblOriginateDate508),
+                                static_cast<ui::TControl*>(d.NoAllergylbl508)})
+        EXPECT_FALSE(label->Visible()) << label->Name();
+    for (int i = 0; i < d.cboSymptoms->Items()->Count(); ++i)
+        EXPECT_EQ(d.cboSymptoms->Items()->Strings(i).find("Separator for end of Top Ten"), std::string::npos);
+}
+
+TEST_F(AllergyEntry, ObservedShowsTheSeverityAndReactionDateAndHistoricalHidesThem) {
+    TfrmKUVAllergy& d = CodeineReady();
+    EXPECT_TRUE(d.grpObsHist->ShowHint()) << "the choice is open while adding";
+    EXPECT_EQ(d.grpObsHist->Hint().substr(0, 64), "OBSERVED: directly observed or occurring while the patient was\r\n");
+    EXPECT_NE(d.grpObsHist->Hint().find("\r\n\r\nHISTORICAL: reported by the patient"), std::string::npos);
+    const struct {
+        int Choice;
+        bool Shown;
+        const char* Sent;
+    } cases[] = {{0, true, "o^OBSERVED"}, {1, false, "h^HISTORICAL"}, {0, true, "o^OBSERVED"}};
+    for (const auto& c : cases) {
+        if (c.Choice == 1) d.cboSeverity->SetItemIndex(0);
+        d.grpObsHist->SetItemIndex(c.Choice);
+        for (ui::TControl* control : {static_cast<ui::TControl*>(d.cboSeverity), static_cast<ui::TControl*>(d.lblSeverity),
+                                      static_cast<ui::TControl*>(d.btnSevHelp), static_cast<ui::TControl*>(d.calObservedDate),
+                                      static_cast<ui::TControl*>(d.lblObservedDate)})
+            EXPECT_EQ(control->Visible(), c.Shown) << control->Name() << " choice " << c.Choice;
+        EXPECT_EQ(d.cboSeverity->ItemIndex(), -1) << "a new choice starts without a severity";
+        if (c.Shown) {
+            EXPECT_FALSE(d.calObservedDate->Text().empty()) << "observed today";
+        }
+        EXPECT_EQ(AllergyEntryNewRec()->Observed_Historical, c.Sent);
+    }
+    CloseDialog();
+    Open(AshfordLatex, false, false);
+    EXPECT_FALSE(Dialog().grpObsHist->Enabled());
+    EXPECT_FALSE(Dialog().grpObsHist->ShowHint()) << "no hint on a choice that cannot be changed";
+}
+
+TEST_F(AllergyEntry, TheNoKnownAllergiesBoxTakesTheEntryControlsAway) {
+    SelectPatient(AshfordMyra);
+    TfrmKUVAllergy& d = CodeineReady();
+    ASSERT_TRUE(d.ckNoKnownAllergies->Enabled());
+    ui::TControl* const entry[] = {d.btnAgent, d.cboNatureOfReaction, d.lstAllergy, d.cboSymptoms, d.lstSelectedSymptoms,
+                                   d.grpObsHist, d.memComments, d.cboSeverity, d.btnSevHelp, d.dlgReactionDateTime};
+    for (const bool checked : {true, false}) {
+        d.ckNoKnownAllergies->SetChecked(checked);
+        EXPECT_EQ(d.FNKAOrder, checked);
+        for (ui::TControl* control : entry) EXPECT_EQ(control->Enabled(), !checked) << control->Name() << " " << checked;
+    }
+    d.ckNoKnownAllergies->SetChecked(true);
+    EXPECT_TRUE(AllergyEntryNewRec()->NoKnownAllergies);
+    EXPECT_EQ(d.ValidateMessages(), "") << "no agent, reaction or nature is asked for";
+}
+
+TEST_F(AllergyEntry, TheSymptomDateAndRemoveFollowTheSelectedSymptom) {
+    TfrmKUVAllergy& d = CodeineReady();
+    EXPECT_FALSE(d.dlgReactionDateTime->Enabled());
+    EXPECT_FALSE(d.btnRemove->Enabled());
+    EXPECT_EQ(d.dlgReactionDateTime->Text(), "NOW");
+    EXPECT_EQ(d.dlgReactionDateTime->Hint(), "Enter date/time for selected symptom ");
+    Choose(d, 4);
+    EXPECT_EQ(d.lstSelectedSymptoms->ItemIndex(), 0) << "the new symptom is selected";
+    EXPECT_TRUE(d.dlgReactionDateTime->Enabled());
+    EXPECT_TRUE(d.btnRemove->Enabled());
+    d.lstSelectedSymptoms->SetItemIndex(-1);
+    d.lstSelectedSymptomsClick(d.lstSelectedSymptoms);
+    EXPECT_FALSE(d.dlgReactionDateTime->Enabled());
+    EXPECT_FALSE(d.btnRemove->Enabled());
+}
+
+TEST_F(AllergyEntry, TheHelpAndReportButtonsShowTheirTexts) {
+    struct TShown {
+        std::string Caption, Text;
+        bool Print;
+    };
+    std::vector<TShown> shown;
+    ui::TModalHandlerScope scope([&](ui::TCustomForm& form) {
+        if (auto* box = dynamic_cast<TfrmReportBox*>(&form))
+            shown.push_back({box->Caption(), box->memReport->Lines()->Text(), box->cmdPrint->Visible()});
+        return ui::mrCancel;
+    });
+    const int before = ui::Application->HintHidePause();
+    Open(AshfordPenicillin, false, false);
+    TfrmKUVAllergy& d = Dialog();
+    EXPECT_EQ(ui::Application->HintHidePause(), 15000);
+    EXPECT_EQ(d.btnSevHelp->Hint(), "Severity Help");
+    d.btnSevHelp->Click();
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0].substr(0, 66), "Severity Levels: MILD - Requires minimal therapeutic intervention ");
+    EXPECT_NE(FBoxes[0].find("\r\nSEVERE - Includes any serious outcome"), std::string::npos);
+    ASSERT_TRUE(d.btnDetails->Visible()) << "the entry has comments on file";
+    d.btnDetails->Click();
+    d.btnCurrent->Click();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].Caption, "View previous comments");
+    EXPECT_FALSE(shown[0].Print);
+    const std::string onFile = Value("SELECT comments FROM allergy WHERE ien = 9201");
+    ASSERT_FALSE(onFile.empty());
+    EXPECT_NE(shown[0].Text.find(Piece(onFile, '\n', 1)), std::string::npos) << shown[0].Text;
+    EXPECT_EQ(shown[1].Caption, "Current Allergies/Adverse Reactions for ASHFORD,MIRA J");
+    EXPECT_TRUE(shown[1].Print);
+    EXPECT_NE(shown[1].Text.find("PENICILLIN"), std::string::npos);
+    CloseDialog();
+    EXPECT_EQ(ui::Application->HintHidePause(), before) << "restored on close";
+}
+
 TEST_F(AllergyEntry, TheCoverAndTheOrderMenusReachTheEntry) {
     ASSERT_TRUE(CoverAllergyEntry.KUVPatchInstalled);
     EXPECT_TRUE(CoverAllergyEntry.KUVPatchInstalled());
@@ -396,6 +560,13 @@ TEST_F(AllergyEntry, TheDetailBoxAddsAndRetractsAndLaysOutItsButtons) {
     EXPECT_EQ(box->Constraints()->MinWidth(), box->cmdAdd->Width() + box->cmdEdit->Width() + box->cmdInactivate->Width() +
                                                   box->cmdPrint->Width() + box->cmdClose->Width() + 20);
     EXPECT_GE(box->ClientHeight(), 250);
+    // a copy from the details is always recorded, under the patient and no document
+    ASSERT_TRUE(box->ReadOnlyMonitor->OnCopyToMonitor);
+    bool allowed = false;
+    box->ReadOnlyMonitor->OnCopyToMonitor(box->ReadOnlyMonitor, allowed);
+    EXPECT_TRUE(allowed);
+    EXPECT_EQ(box->ReadOnlyMonitor->RelatedPackage, "Allergy details;ASHFORD,MIRA J");
+    EXPECT_EQ(box->ReadOnlyMonitor->ItemIEN(), -1);
     delete box;
 
     Lines shown;
