@@ -30,6 +30,7 @@
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
+#include "orders/fReview.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
@@ -97,6 +98,7 @@ TfrmConsults::TfrmConsults(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     FCurrentNoteContext.TreeAscending = false;
     FCurrentNoteContext.Status = "1";
     BuildControls();
+    BuildWriteControls();
     BuildMenus();
     BuildTextMenu();
     BuildOptionsMenu();
@@ -108,6 +110,10 @@ TfrmConsults::TfrmConsults(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     SetRequestMultiplePrint(CT_CONSULTS, [](TfrmPrintList* AForm) {
         if (frmConsults) frmConsults->RequestMultiplePrint(AForm);
     });
+    // the review dialog signs the session's result notes through the tab
+    SetSaveSignItem(CH_CON, [](const std::string& ID, const std::string& ESCode) {
+        if (frmConsults) frmConsults->SaveSignItem(ID, ESCode);
+    });
 }
 
 TfrmConsults::~TfrmConsults() {
@@ -118,6 +124,7 @@ TfrmConsults::~TfrmConsults() {
     if (frmConsults == this) {
         frmConsults = nullptr;
         SetRequestMultiplePrint(CT_CONSULTS, nullptr);
+        SetSaveSignItem(CH_CON, nullptr);
     }
 }
 
@@ -374,6 +381,7 @@ void TfrmConsults::BuildMenus() {
     mnuActEditResubmit->SetEnabled(false);
     mnuActEditResubmit->OnClick = [this](rtl::TObject*) { Guarded([&] { mnuActEditResubmitClick(); }); };
     BuildTrackingMenu();
+    BuildResultMenu();
 }
 
 void TfrmConsults::SetEditResubmitEnabled() {
@@ -431,10 +439,6 @@ void TfrmConsults::popNoteListClick(rtl::TObject* Sender) {
         if (selected && selected->HasChildren()) selected->Collapse(true);
     }
 }
-
-void TfrmConsults::SaveCurrentNote(bool&) {}
-
-bool TfrmConsults::ActiveEditOf(int64_t, int) const { return false; }
 
 void TfrmConsults::DisplayPage() {
     TfrmHSplit::DisplayPage();
@@ -792,6 +796,7 @@ void TfrmConsults::lstConsultsClick() {
     ForgetReadOnlyPastes(ReadOnlyMonitor);
     SetEditResubmitEnabled();
     SetActionMenus();
+    SetResultMenus();
     if (ConsultRec.EntryDate == -1) {
         memConsult->Lines()->Add("Unable to retrieve the information for this consult.");
         lblTitle->SetCaption("Invalid consult record");
@@ -863,6 +868,13 @@ void TfrmConsults::lstNotesClick() {
     const std::string line = (*lstNotes->Items())[index];
     const std::string id = Piece(line, '^', 1);
     if (Piece(id, ';', 1) == "-1") return;
+    SetResultMenus();
+    if (index == FEditingIndex) {
+        lblTitle->SetCaption(MakeConsultNoteDisplayText(line));
+        ShowWriting(true);
+        DisplayVOK();
+        return;
+    }
     StatusText("Retrieving selected item...");
     rtl::TScopeExit status([] { StatusText(""); });
     lblTitle->SetCaption(MakeConsultNoteDisplayText(line));

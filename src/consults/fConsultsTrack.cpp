@@ -68,6 +68,13 @@ void TfrmConsults::SetActionMenus() {
     mnuActSigFindings->SetEnabled(L >= 2 && !OneOf(S, {1, 13}));
     mnuActAdminComplete->SetEnabled(OneOf(L, {3, 4}) && !OneOf(S, {1, 2, 13}));
     mnuActAddComment->SetEnabled(true);
+    const bool alerted = Notifications && Notifications->Active() && ConsultRec.IEN == FCurrNotifIEN;
+    const bool noteSelected = lstNotes->ItemIndex() >= 0 && lstNotes->ItemIEN() != -1;
+    mnuActConsultResults->SetEnabled(
+        (known && OneOf(L, {2, 4, 5}) && !OneOf(S, {1, 13})) ||
+        (known && FMenuAccessRec.AllowMedResulting && !OneOf(S, {1, 13})) ||
+        (known && FMenuAccessRec.AllowMedDissociate && S == 2) ||
+        (alerted && Notifications->FollowUp() == 902 && noteSelected));
 }
 
 bool TfrmConsults::LockConsultRequest(int AConsult) {

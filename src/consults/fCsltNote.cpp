@@ -73,7 +73,7 @@ void SelectNoteForProcessing(int FontSize, int ActionType, const rtl::TStrings& 
         const bool take = complete    ? author == user
                           : procedure ? author == user || author == "0"
                                       : Piece(line, '^', 13) != "%";
-        if (take) candidates.Add(Piece(line, '^', 1) + "^" + MakeConsultNoteDisplayText(line));
+        if (take) candidates.Add(Piece(Piece(line, '^', 1), ';', 1) + "^" + MakeConsultNoteDisplayText(line));
     }
     if (interpret) {
         if (candidates.Count() > 0) NoteIEN = rtl::StrToInt64Def(Piece(candidates[0], '^', 1), -1);

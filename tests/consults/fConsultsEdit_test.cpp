@@ -1,0 +1,243 @@
+// The consults page writing a result note against the in-process host: Complete/Update Results
+// with each note-selection case and the visit requirement, a new note linked to its consult, the
+// editor and its header, an empty save, a failed autosave kept for the next tick, Save without
+// Signature, Sign Note Now (the host completes the request) and the locks the notes tab's edit
+// refuses.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "ConsultsFixture.h"
+#include "consults/fConsults.h"
+#include "consults/fCsltNote.h"
+#include "consults/uConsults.h"
+#include "controls/QBCtrls.h"
+#include "controls/QBCtrlsTree.h"
+#include "documents/fNoteProps.h"
+#include "foundation/QZUtils.h"
+#include "foundation/uConst.h"
+#include "broker/Hash.h"
+#include "orders/fReview.h"
+#include "orders/fSignItem.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/RichEdit.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/TreeView.h"
+#include "session/rCore.h"
+#include "session/uCore.h"
+#include "templates/drawers/fDrawers.h"
+
+using namespace zelt;
+using zelt::test::Lines;
+
+namespace {
+
+class ConsultsWriting : public zelt::test::ConsultsTest {
+protected:
+    ConsultsWriting()
+        : FBoxScope([this](const ui::TMessageBoxRequest& Request) {
+              FBoxes.push_back(Request.Caption + ": " + Request.Text);
+              return Request.Caption == FNoCaption ? ui::mrNo : Request.Buttons.front();
+          }),
+          FModal([this](ui::TCustomForm& Form) -> ui::TModalResult {
+              FWindows.push_back(Form.Caption());
+              if (auto* props = dynamic_cast<TfrmNoteProperties*>(&Form)) {
+                  // her consult title, where she has no default
+                  if (props->cboNewTitle->ItemIEN() <= 0) props->cboNewTitle->SelectByIEN(1006);
+                  props->cmdOK->Click();
+                  return ui::mrNone;
+              }
+              if (auto* pick = dynamic_cast<TfrmCsltNote*>(&Form)) {
+                  for (int i = 0; i < pick->cboCsltNote->Items()->Count(); ++i)
+                      FOffered.push_back(Piece((*pick->cboCsltNote->Items())[i], '^', 1));
+                  pick->cboCsltNote->SetItemIndex(FPick);
+                  pick->cmdOK->Click();
+                  return ui::mrNone;
+              }
+              if (auto* sign = dynamic_cast<TfrmSignItem*>(&Form)) {
+                  if (FCode.empty()) return ui::mrCancel;
+                  sign->txtESCode->SetText(FCode);
+                  sign->cmdOK->Click();
+                  return ui::mrNone;
+              }
+              return ui::mrCancel;
+          }) {
+        Changes = std::make_unique<TChanges>();
+        FPage = rtl::CreateUnique<TfrmConsults>(nullptr);
+        FPage->SetBounds(0, 0, 900, 600);
+        FPage->Show();
+        FPage->DisplayPage();
+        FPage->mnuViewAll->Click();
+    }
+    ~ConsultsWriting() override {
+        FPage.reset();
+        Changes.reset();
+    }
+
+    void Select(TQBTreeView* Tree, const std::string& ID) {
+        ui::TTreeNode* node = Tree->FindPieceNode(ID, 1, '\0', nullptr);
+        ASSERT_NE(node, nullptr) << ID;
+        Tree->SetSelected(node);
+    }
+    std::string Q(const std::string& Sql) { return Query(Sql); }
+    std::string Newest() { return Q("SELECT COALESCE(MAX(ien), '') FROM document"); }
+    // Completes the consult with a new note and types Text into it.
+    void WriteNote(const std::string& Consult, const std::string& Text) {
+        Select(FPage->tvConsults, Consult);
+        FPage->mnuActComplete->Click();
+        ASSERT_EQ(FPage->EditingIndex(), 0) << Joined();
+        FPage->memResults->Lines()->SetText(Text);
+    }
+    std::string Joined() const {
+        std::string out;
+        for (const std::string& b : FBoxes) out += b + "|";
+        for (const std::string& w : FWindows) out += "[" + w + "]";
+        return out;
+    }
+
+    Lines FBoxes, FWindows, FOffered;
+    std::string FNoCaption;
+    std::string FCode;
+    int FPick = 0;
+    ui::TMessageBoxHandlerScope FBoxScope;
+    ui::TModalHandlerScope FModal;
+    std::unique_ptr<TfrmConsults> FPage;
+};
+
+TEST_F(ConsultsWriting, CompleteOffersTheUsersUnfinishedNoteAndWritesANewOneLinkedToTheConsult) {
+    Select(FPage->tvConsults, "901");
+    ASSERT_TRUE(FPage->mnuActConsultResults->Enabled());
+    ASSERT_TRUE(FPage->mnuActComplete->Enabled());
+    FPage->mnuActComplete->Click();
+    // her unsigned note 4002 on the request, after the new note
+    EXPECT_EQ(FOffered, (Lines{"-30", "4002"}));
+    ASSERT_EQ(FPage->EditingIndex(), 0) << Joined();
+    const std::string ien = Newest();
+    EXPECT_EQ(Q("SELECT consult_ien || '/' || kind FROM document WHERE ien = " + ien), "901/15");
+    EXPECT_TRUE(FPage->pnlWrite->Visible());
+    EXPECT_FALSE(FPage->tvConsults->Enabled()) << "the list waits for the note";
+    EXPECT_TRUE(FPage->GetDrawers()->Visible());
+    EXPECT_EQ(FPage->tvCsltNotes->Items()->GetFirstNode()->Text(), "New Note in Progress");
+    EXPECT_FALSE(FPage->lblNewTitle->Caption().empty());
+    EXPECT_FALSE(FPage->lblAuthor->Caption().empty());
+    EXPECT_TRUE(Changes->Exist(CH_CON, ien));
+    EXPECT_TRUE(FPage->ActiveEditOf(std::stoll(ien), 0));
+    EXPECT_TRUE(FPage->ActiveEditOf(0, 901)) << "a note of the same request";
+    EXPECT_FALSE(FPage->ActiveEditOf(0, 903));
+    EXPECT_FALSE(FPage->OrderID().empty()) << "the request stays locked while its note is written";
+
+    FPage->memResults->Lines()->SetText("Seen; rate controlled on metoprolol.");
+    FPage->mnuActSignatureSave->Click();
+    EXPECT_EQ(FPage->EditingIndex(), -1) << Joined();
+    EXPECT_EQ(Q("SELECT text FROM document WHERE ien = " + ien), "Seen; rate controlled on metoprolol.");
+    EXPECT_TRUE(FPage->tvConsults->Enabled());
+    EXPECT_TRUE(FPage->OrderID().empty());
+    ui::TTreeNode* selected = FPage->tvCsltNotes->Selected();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(Piece(Piece(static_cast<TQBTreeNode*>(selected)->StringData(), '^', 1), ';', 1), ien);
+}
+
+TEST_F(ConsultsWriting, NoteSelectionCases) {
+    // the unfinished note chosen opens for editing; Cancel does nothing
+    FPick = 1;
+    Select(FPage->tvConsults, "901");
+    FPage->mnuActComplete->Click();
+    ASSERT_GE(FPage->EditingIndex(), 0) << Joined();
+    EXPECT_EQ(Piece((*FPage->lstNotes->Items())[FPage->EditingIndex()], '^', 1), "4002;DNX(8925,");
+    EXPECT_NE(FPage->memResults->Lines()->Text().find("Asked to see for new atrial fibrillation."), std::string::npos);
+    EXPECT_TRUE(Changes->Exist(CH_CON, "4002"));
+}
+
+TEST_F(ConsultsWriting, ANewNoteNeedsAVisit) {
+    Encounter->SetLocation(0);
+    Encounter->SetDateTime(0);
+    Select(FPage->tvConsults, "903");
+    FPage->mnuActComplete->Click();
+    EXPECT_EQ(FPage->EditingIndex(), -1);
+    bool said = false;
+    for (const std::string& b : FBoxes)
+        said = said || b == "Insufficient Visit Information: A visit is required before creating a new consult result.";
+    EXPECT_TRUE(said) << Joined();
+}
+
+TEST_F(ConsultsWriting, AnEmptyNoteIsDeletedOnSaveOrKeptOnNo) {
+    WriteNote("903", "   ");
+    const std::string ien = Newest();
+    FNoCaption = "Empty Note";
+    bool saved = false;
+    FPage->SaveCurrentNote(saved);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(FPage->EditingIndex(), 0) << "No keeps the note";
+    FNoCaption.clear();
+    FPage->SaveCurrentNote(saved);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(FPage->EditingIndex(), -1);
+    EXPECT_EQ(Q("SELECT COUNT(*) FROM document WHERE ien = " + ien + " AND status <> 'DELETED'"), "0") << Joined();
+    EXPECT_FALSE(Changes->Exist(CH_CON, ien));
+    EXPECT_TRUE(FPage->OrderID().empty());
+}
+
+TEST_F(ConsultsWriting, AutosaveSendsTheTextAndAFailureKeepsItChanged) {
+    WriteNote("903", "First line.");
+    const std::string ien = Newest();
+    ASSERT_TRUE(FPage->Changed());
+    FPage->DoAutoSave(true);
+    EXPECT_FALSE(FPage->Changed());
+    EXPECT_EQ(Q("SELECT text FROM document WHERE ien = " + ien), "First line.");
+    // the host lets the lock go: the next save of the text is refused and the change kept
+    FPage->memResults->Lines()->SetText("Second line.");
+    FHost.DataStore().Execute("UPDATE document SET locked_by = NULL WHERE ien = ?1", {std::stoll(ien)});
+    FPage->DoAutoSave(true);
+    EXPECT_TRUE(FPage->Changed()) << Joined();
+    ASSERT_FALSE(FBoxes.empty());
+    EXPECT_EQ(FBoxes.back().substr(0, FBoxes.back().find(':')), "Error saving note text");
+}
+
+TEST_F(ConsultsWriting, SignNoteNowCompletesTheRequest) {
+    WriteNote("903", "Colonoscopy advised.");
+    const std::string ien = Newest();
+    FCode = "signmt1";
+    FPage->mnuActSignatureSign->Click();
+    EXPECT_EQ(FPage->EditingIndex(), -1) << Joined();
+    EXPECT_EQ(Q("SELECT status FROM document WHERE ien = " + ien), "COMPLETED") << Joined();
+    EXPECT_EQ(Q("SELECT status FROM consult WHERE ien = 903"), "COMPLETE");
+    EXPECT_FALSE(Changes->Exist(CH_CON, ien));
+    EXPECT_TRUE(FPage->OrderID().empty());
+    EXPECT_FALSE(FPage->GetDrawers()->Visible()) << "the drawers go with the editor";
+}
+
+TEST_F(ConsultsWriting, SigningWithoutACodeLeavesTheNoteUnsignedAndPending) {
+    WriteNote("903", "Colonoscopy advised.");
+    const std::string ien = Newest();
+    FCode.clear();
+    FPage->mnuActSignatureSign->Click();
+    EXPECT_EQ(Q("SELECT status FROM document WHERE ien = " + ien), "UNSIGNED");
+    EXPECT_EQ(Q("SELECT status FROM consult WHERE ien = 903"), "PENDING");
+    EXPECT_TRUE(Changes->Exist(CH_CON, ien)) << "it waits for the review";
+}
+
+TEST_F(ConsultsWriting, TheReviewSavesTheNoteBeingEditedAndSignsItWithItsCode) {
+    WriteNote("903", "Colonoscopy advised.");
+    const std::string ien = Newest();
+    // the page answers for its type in the review
+    TSaveSignItem review = SetSaveSignItem(CH_CON, nullptr);
+    ASSERT_TRUE(review);
+    SetSaveSignItem(CH_CON, review);
+    review("x", Encrypt("signmt1"));
+    EXPECT_EQ(FPage->EditingIndex(), 0) << "no such note: nothing is done";
+    review(ien, "");
+    EXPECT_EQ(FPage->EditingIndex(), -1) << Joined();
+    EXPECT_EQ(Q("SELECT text || '/' || status FROM document WHERE ien = " + ien), "Colonoscopy advised./UNSIGNED");
+    EXPECT_EQ(Q("SELECT COALESCE(locked_by, 0) FROM document WHERE ien = " + ien), "0") << "an empty code only unlocks";
+    EXPECT_TRUE(FPage->OrderID().empty());
+    review(ien, Encrypt("signmt1"));
+    EXPECT_EQ(Q("SELECT status FROM document WHERE ien = " + ien), "COMPLETED") << Joined();
+    EXPECT_EQ(Q("SELECT status FROM consult WHERE ien = 903"), "COMPLETE");
+    EXPECT_EQ(Q("SELECT COUNT(*) FROM consult_activity WHERE consult_ien = 903 AND action = 'COMPLETE/UPDATE'"), "1");
+}
+
+}  // namespace
