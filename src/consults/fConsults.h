@@ -82,7 +82,11 @@ public:
     ui::TEdit* txtSubject;
     ui::TRichEdit* memResults;
     ui::TTimer* timAutoSave;
-    ui::TMenuItem *mnuActConsultResults, *mnuActComplete, *mnuActSignatureSave, *mnuActSignatureSign;
+    ui::TMenuItem *mnuActConsultResults, *mnuActComplete, *mnuActSignatureSave, *mnuActSignatureSign,
+        *mnuActAttachMed, *mnuActRemoveMed;
+    // Attach ("ATTACH") or remove ("REMOVE") a medicine result of the selected procedure request,
+    // with the request locked for the span of it.
+    void ProcessMedResults(const std::string& ActionType);
     // Complete/Update Results: the unfinished note chosen to continue with, or a new result note.
     void mnuActCompleteClick();
     // A new result note of the selected consult, with consult or clinical procedure titles.

@@ -5,6 +5,7 @@
 #include "chart/uChartFrame.h"
 #include "chart/uInit.h"
 #include "consults/fConsults.h"
+#include "consults/fConsMedRslt.h"
 #include "consults/fCsltNote.h"
 #include "consults/fNoteCPFields.h"
 #include "consults/rConsultNotes.h"
@@ -181,6 +182,10 @@ void TfrmConsults::BuildResultMenu() {
     mnuActSignatureSign = add("mnuActSignatureSign", "&Sign Note Now...", 0);
     mnuActSignatureSign->SetShortCut(ui::ShortCut('G', ui::ssCtrl | ui::ssShift));
     mnuActSignatureSign->OnClick = [this](rtl::TObject*) { Guarded([this] { mnuActSignatureSignClick(); }); };
+    mnuActAttachMed = add("mnuActAttachMed", "&Attach Medicine Results", 0);
+    mnuActAttachMed->OnClick = [this](rtl::TObject*) { Guarded([this] { ProcessMedResults("ATTACH"); }); };
+    mnuActRemoveMed = add("mnuActRemoveMed", "&Remove Medicine Results", 0);
+    mnuActRemoveMed->OnClick = [this](rtl::TObject*) { Guarded([this] { ProcessMedResults("REMOVE"); }); };
     if (User) timAutoSave->SetInterval(static_cast<unsigned>(std::max(0, User->AutoSave())) * 1000u);
 }
 
@@ -666,6 +671,44 @@ void TfrmConsults::DoAutoSave(bool Suppress) {
     if (!error.empty()) SaveError(error);
 }
 
+// ---- Medicine results
+
+void TfrmConsults::ProcessMedResults(const std::string& ActionType) {
+    const int index = lstConsults->ItemIndex();
+    const int consult = static_cast<int>(lstConsults->ItemIEN());
+    if (index < 0 || consult <= 0) return;
+    // without the lock nothing is attached, and no lock held by another is given back
+    if (!LockConsultRequest(consult)) return;
+    tvConsults->SetEnabled(false);
+    lstConsults->SetEnabled(false);
+    tvCsltNotes->SetEnabled(false);
+    rtl::TScopeExit after([this, consult] {
+        tvConsults->SetEnabled(true);
+        lstConsults->SetEnabled(true);
+        tvCsltNotes->SetEnabled(true);
+        UnlockConsultRequest(consult, 0);
+    });
+    const bool attach = ActionType == "ATTACH";
+    const std::string name = Piece((*lstConsults->Items())[index], '^', 4);
+    TMedResultRec result;
+    result.Action = ActionType;
+    const std::string title = (attach ? "Attach Medicine Result to:  " : "Remove Medicine Result from:  ") + name;
+    if (!SelectMedicineResult(consult, title, result)) return;
+    if (result.ResultPtr.empty()) {
+        InfoBox(attach ? "There are no results available to associate with this procedure."
+                       : "There are no medicine results currently associated with this procedure.",
+                "No Results", ui::MB_OK | ui::MB_ICONWARNING);
+        return;
+    }
+    if (attach)
+        AttachMedicineResult(consult, result.ResultPtr, result.DateTimeofAction, result.ResponsiblePerson,
+                             result.AlertsTo.Recipients);
+    else
+        RemoveMedicineResult(consult, result.ResultPtr, result.DateTimeofAction, result.ResponsiblePerson);
+    UpdateList();
+    if (SelectConsultNode(consult)) tvConsultsChange(tvConsults->Selected());
+}
+
 // ---- Signing
 
 bool TfrmConsults::SignChecksPass(int64_t IEN) {
@@ -812,6 +855,9 @@ void TfrmConsults::SetResultMenus() {
     const bool alerted902 = note && Notifications && Notifications->Active() && ConsultRec.IEN == FCurrNotifIEN &&
                             Notifications->FollowUp() == 902;
     mnuActComplete->SetEnabled(R && OneOf(L, {2, 4, 5}) && OneOf(S, {5, 6, 8, 9, 2}));
+    mnuActAttachMed->SetEnabled(R && (mnuActComplete->Enabled() || OneOf(L, {3, 4})) &&
+                                FMenuAccessRec.AllowMedResulting);
+    mnuActRemoveMed->SetEnabled(R && S == 2 && FMenuAccessRec.AllowMedDissociate);
     mnuActSignatureSave->SetEnabled(R && note && (narr || saved || acting));
     mnuActSignatureSign->SetEnabled((R && note && (narr || saved || acting)) || alerted902);
     cmdChange->SetEnabled(FEditingIndex >= 0);

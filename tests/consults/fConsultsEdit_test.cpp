@@ -9,8 +9,10 @@
 #include <string>
 
 #include "ConsultsFixture.h"
+#include "consults/fConsMedRslt.h"
 #include "consults/fConsults.h"
 #include "consults/fCsltNote.h"
+#include "consults/rConsults.h"
 #include "consults/uConsults.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsTree.h"
@@ -238,6 +240,69 @@ TEST_F(ConsultsWriting, TheReviewSavesTheNoteBeingEditedAndSignsItWithItsCode) {
     EXPECT_EQ(Q("SELECT status FROM document WHERE ien = " + ien), "COMPLETED") << Joined();
     EXPECT_EQ(Q("SELECT status FROM consult WHERE ien = 903"), "COMPLETE");
     EXPECT_EQ(Q("SELECT COUNT(*) FROM consult_activity WHERE consult_ien = 903 AND action = 'COMPLETE/UPDATE'"), "1");
+}
+
+}  // namespace
+
+namespace {
+
+class ConsultsMedResults : public ConsultsWriting {};
+
+TEST_F(ConsultsMedResults, AttachAndRemoveAMedicineResultOfTheProcedureRequest) {
+    FHost.DataStore().Execute("UPDATE consult SET status = 'COMPLETE' WHERE ien = 905", {});
+    FPage->mnuViewAll->Click();
+    Select(FPage->tvConsults, "905");
+    // a complete request of her service: its results may be removed, none attached
+    EXPECT_FALSE(FPage->mnuActAttachMed->Enabled());
+    EXPECT_TRUE(FPage->mnuActRemoveMed->Enabled());
+    struct Case {
+        const char* Action;
+        const char* Result;
+        const char* Count;  // results the request holds afterwards
+    };
+    for (const Case& c : {Case{"ATTACH", "7102;WKZQ(691.5,", "2"}, Case{"REMOVE", "7101;WKZQ(691.5,", "1"}}) {
+        std::string caption;
+        ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) -> ui::TModalResult {
+            auto* form = dynamic_cast<TfrmConsMedRslt*>(&Form);
+            if (!form) return ui::mrCancel;
+            caption = form->Caption();
+            for (int i = 0; i < form->ResultIDs().Count(); ++i)
+                if (form->ResultIDs()[i] == c.Result) form->lstMedResults->SetItemIndex(i);
+            form->cmdOK->Click();
+            return ui::mrNone;
+        });
+        ForgetSent();
+        FPage->ProcessMedResults(c.Action);
+        EXPECT_EQ(caption.substr(0, 6), std::string(c.Action) == "ATTACH" ? "Attach" : "Remove") << Joined();
+        EXPECT_EQ(Q("SELECT COUNT(*) FROM consult_med_result WHERE consult_ien = 905"), c.Count) << c.Action;
+        EXPECT_TRUE(FPage->tvConsults->Enabled());
+        ui::TTreeNode* selected = FPage->tvConsults->Selected();
+        ASSERT_NE(selected, nullptr);
+        EXPECT_EQ(Piece(static_cast<TQBTreeNode*>(selected)->StringData(), '^', 1), "905");
+    }
+}
+
+TEST_F(ConsultsMedResults, NothingToAttachIsSaidAndALockHeldByAnotherStopsTheAction) {
+    // 901's order is being worked on by another user: nothing opens, and her lock stays hers
+    FHost.DataStore().Execute("UPDATE order_entry SET locked_by = 1210, lock_connection = NULL WHERE ien = 5007", {});
+    Select(FPage->tvConsults, "901");
+    int shown = 0;
+    ui::TModalHandlerScope scope([&](ui::TCustomForm&) {
+        ++shown;
+        return ui::mrCancel;
+    });
+    FPage->ProcessMedResults("ATTACH");
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(Q("SELECT locked_by FROM order_entry WHERE ien = 5007"), "1210");
+    EXPECT_TRUE(FPage->tvConsults->Enabled());
+    EXPECT_EQ(shown, 0);
+    // once his one free result is held by another request, 903 has none to offer
+    AttachMedicineResult(905, "7102;WKZQ(691.5,", WQNow(), 1201, "");
+    FBoxes.clear();
+    Select(FPage->tvConsults, "903");
+    FPage->ProcessMedResults("ATTACH");
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(FBoxes, (Lines{"No Results: There are no results available to associate with this procedure."}));
 }
 
 }  // namespace
