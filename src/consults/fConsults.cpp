@@ -392,6 +392,7 @@ void TfrmConsults::SetEditResubmitEnabled() {
         allowed = alerted || GetActionMenuLevel(ConsultRec.IEN).AllowResubmit;
     }
     mnuActEditResubmit->SetEnabled(allowed);
+    cmdEditResubmit->SetVisible(allowed);
 }
 
 void TfrmConsults::mnuActEditResubmitClick() {
@@ -455,6 +456,7 @@ void TfrmConsults::DisplayPage() {
         for (ui::TMenuItem* item : {popNoteMemoSpellSep, popNoteMemoSpell, popNoteMemoGrammar}) item->SetVisible(spelling);
     }
     FNotifPending = false;
+    EnableDisableOrdering();
     ChainPatientPanel();
     if (InitPatient() && CallingContext() != CC_NOTIFICATION) SetViewContext(FDefaultContext);
     if (CallingContext() == CC_INIT_PATIENT && !InitPatient())

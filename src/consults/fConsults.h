@@ -187,6 +187,15 @@ public:
         *mnuViewRemoteData, *mnuViewReminders, *mnuViewPostings;
     ui::TMenuItem *mnuAction, *mnuActDisplayDetails, *mnuActDisplayResults, *mnuActDisplaySF513, *mnuActPrintSF513,
         *mnuActEditResubmit;
+    // New consult and procedure orders, from the Action menu's New submenu and the buttons under
+    // the document tree; the Edit/Resubmit button shows exactly when its item is enabled.
+    ui::TMenuItem *mnuActNew, *mnuActNewConsultRequest, *mnuActNewProcedure;
+    ui::TPanel* pnlButtons;
+    ui::TButton *cmdNewConsult, *cmdNewProc, *cmdEditResubmit;
+    // Tag 1 a consult, 9 a procedure: the host's ordering entry run through the order framework.
+    void NewOrderClick(int Tag);
+    // The New items and buttons off for a user barred from ordering.
+    void EnableDisableOrdering();
     // Edit/Resubmit: the cancelled request corrected and sent back, then the list again.
     void mnuActEditResubmitClick();
     // Consult Tracking: the actions of the tracking dialog, each item's Tag its action code.

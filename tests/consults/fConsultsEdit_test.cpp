@@ -16,6 +16,7 @@
 #include "consults/uConsults.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsTree.h"
+#include "orders/fODBase.h"
 #include "documents/fNoteProps.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
@@ -303,6 +304,48 @@ TEST_F(ConsultsMedResults, NothingToAttachIsSaidAndALockHeldByAnotherStopsTheAct
     FPage->ProcessMedResults("ATTACH");
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(FBoxes, (Lines{"No Results: There are no results available to associate with this procedure."}));
+}
+
+}  // namespace
+
+namespace {
+
+class ConsultsOrdering : public ConsultsWriting {
+protected:
+    ConsultsOrdering() {
+        for (const char* fixture : {"demo_orders", "demo_orderdialogs", "demo_lexicon", "demo_consultorders"})
+            FHost.DataStore().LoadFixture(fixture);
+    }
+    ~ConsultsOrdering() override {
+        if (frmODBase) {
+            frmODBase->SetAbortOrder(true);
+            delete frmODBase;
+        }
+    }
+};
+
+TEST_F(ConsultsOrdering, NewConsultAndNewProcedureOpenTheHostsOrderDialogs) {
+    struct Case {
+        ui::TButton* Button;
+        const char* Type;
+        const char* Caption;
+    };
+    Encounter->SetProvider(User->RUR());
+    for (const Case& c : {Case{FPage->cmdNewConsult, "C", "Order a Consult"},
+                          Case{FPage->cmdNewProc, "P", "Order a Procedure"}}) {
+        ForgetSent();
+        ASSERT_TRUE(c.Button->Enabled());
+        c.Button->Click();
+        bool asked = false;
+        for (const std::string& call : Sent()) asked = asked || call.rfind(std::string("QBWDCN32 NEWDLG(") + c.Type, 0) == 0;
+        EXPECT_TRUE(asked) << c.Type;
+        ASSERT_NE(frmODBase, nullptr) << Joined();
+        EXPECT_EQ(frmODBase->Caption(), c.Caption);
+        frmODBase->SetAbortOrder(true);
+        delete frmODBase;
+    }
+    EXPECT_TRUE(FPage->mnuActNewConsultRequest->Enabled());
+    EXPECT_FALSE(FPage->cmdEditResubmit->Visible()) << "no cancelled request selected";
 }
 
 }  // namespace
