@@ -165,7 +165,7 @@ void TfrmConsults::BuildWriteControls() {
 void TfrmConsults::BuildResultMenu() {
     mnuActConsultResults = rtl::Create<ui::TMenuItem>(this);
     mnuActConsultResults->SetName("mnuActConsultResults");
-    mnuActConsultResults->SetCaption("Consult R&esults...");
+    mnuActConsultResults->SetCaption("Consult Res&ults...");
     mnuAction->Insert(1, mnuActConsultResults);
     auto add = [this](const char* Name, const char* Caption, int Tag) {
         auto* it = rtl::Create<ui::TMenuItem>(this);
