@@ -212,7 +212,7 @@ void TfrmConsults::BuildControls() {
     // interdisciplinary children in order (addenda first) and the open or shut picture
     tvCsltNotes->OnExpanded = [](rtl::TObject*, ui::TTreeNode* Node) { DocTreeNodeExpanded(Node); };
     tvCsltNotes->OnCollapsed = [](rtl::TObject*, ui::TTreeNode* Node) { DocTreeNodeCollapsed(Node); };
-    frmDrawers = new TfrmDrawers(this, pnlAction, {}, {});
+    frmDrawers = rtl::Create<TfrmDrawers>(this, pnlAction, TDrawers{}, TDrawers{});
     frmDrawers->SetAlign(ui::alBottom);
     frmDrawers->SetDefTempPiece(2);
     splDrawers = rtl::Create<ui::TSplitter>(this);
@@ -221,7 +221,7 @@ void TfrmConsults::BuildControls() {
     splDrawers->SetAlign(ui::alBottom);
     splDrawers->SetVisible(false);
     frmDrawers->SetSplitter(splDrawers);
-    // they go with a note being edited, and nothing is edited here
+    // they show with a note being edited
     frmDrawers->SetVisible(false);
 
     pnlRead = rtl::Create<ui::TPanel>(this);

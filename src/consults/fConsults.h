@@ -83,7 +83,13 @@ public:
     ui::TRichEdit* memResults;
     ui::TTimer* timAutoSave;
     ui::TMenuItem *mnuActConsultResults, *mnuActComplete, *mnuActSignatureSave, *mnuActSignatureSign,
-        *mnuActAttachMed, *mnuActRemoveMed;
+        *mnuActAttachMed, *mnuActRemoveMed, *mnuActEditNote, *mnuActDeleteNote, *mnuActSignatureList,
+        *mnuActIdentifyAddlSigners;
+    void mnuActEditNoteClick();
+    // Delete Note from the menu (FromMenu: the user confirms) or from the save of an empty note.
+    void mnuActDeleteNoteClick(bool FromMenu);
+    void mnuActSignatureListClick();
+    void mnuActIdentifyAddlSignersClick();
     // Attach ("ATTACH") or remove ("REMOVE") a medicine result of the selected procedure request,
     // with the request locked for the span of it.
     void ProcessMedResults(const std::string& ActionType);
@@ -253,8 +259,6 @@ private:
     bool LacksRequiredForCreate() const;
     bool VerifyNoteTitle();
     void SaveEditedConsult(bool& Saved);
-    // The empty note being edited goes without a second question.
-    void DeleteEditedNote();
     bool SignChecksPass(int64_t IEN);
     // After a save or a signature: the list read again and the consult and note selected again.
     void RefreshConsult(int ConsultIEN, const std::string& NoteID);

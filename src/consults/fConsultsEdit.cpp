@@ -14,12 +14,15 @@
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsTree.h"
 #include "controls/QBSplitter.h"
+#include "documents/fAddlSigners.h"
+#include "documents/fNoteDR.h"
 #include "documents/fNoteProps.h"
 #include "documents/fNotes.h"
 #include "documents/fNotesBP.h"
 #include "documents/rDNX.h"
 #include "documents/uDocEditing.h"
 #include "documents/uDocTree.h"
+#include "encounter/rVOK.h"
 #include "encounter/uEncnt.h"
 #include "encounter/uVOK.h"
 #include "foundation/QBFn.h"
@@ -177,11 +180,21 @@ void TfrmConsults::BuildResultMenu() {
     };
     mnuActComplete = add("mnuActComplete", "Complete/&Update Results...", 6);
     mnuActComplete->OnClick = [this](rtl::TObject*) { Guarded([this] { mnuActCompleteClick(); }); };
+    mnuActEditNote = add("mnuActEditNote", "E&dit Note...", 0);
+    mnuActEditNote->OnClick = [this](rtl::TObject*) { Guarded([this] { mnuActEditNoteClick(); }); };
+    mnuActDeleteNote = add("mnuActDeleteNote", "Dele&te Note...", 0);
+    mnuActDeleteNote->OnClick = [this](rtl::TObject*) { Guarded([this] { mnuActDeleteNoteClick(true); }); };
+    mnuActSignatureList = add("mnuActSignatureList", "Add to Signature &List", 0);
+    mnuActSignatureList->OnClick = [this](rtl::TObject*) { Guarded([this] { mnuActSignatureListClick(); }); };
     mnuActSignatureSave = add("mnuActSignatureSave", "Save &without Signature", 0);
     mnuActSignatureSave->OnClick = [this](rtl::TObject*) { Guarded([this] { mnuActSignatureSaveClick(); }); };
     mnuActSignatureSign = add("mnuActSignatureSign", "&Sign Note Now...", 0);
     mnuActSignatureSign->SetShortCut(ui::ShortCut('G', ui::ssCtrl | ui::ssShift));
     mnuActSignatureSign->OnClick = [this](rtl::TObject*) { Guarded([this] { mnuActSignatureSignClick(); }); };
+    mnuActIdentifyAddlSigners = add("mnuActIdentifyAddlSigners", "Identify Additional Si&gners", 0);
+    mnuActIdentifyAddlSigners->OnClick = [this](rtl::TObject*) {
+        Guarded([this] { mnuActIdentifyAddlSignersClick(); });
+    };
     mnuActAttachMed = add("mnuActAttachMed", "&Attach Medicine Results", 0);
     mnuActAttachMed->OnClick = [this](rtl::TObject*) { Guarded([this] { ProcessMedResults("ATTACH"); }); };
     mnuActRemoveMed = add("mnuActRemoveMed", "&Remove Medicine Results", 0);
@@ -570,9 +583,10 @@ void TfrmConsults::SaveEditedConsult(bool& Saved) {
                                    "\r\n\r\nThis note contains no text and will not be saved.\r\n"
                                    "Do you wish to delete this note?",
                                "Empty Note", ui::MB_YESNO) == ui::IDYES) {
-            DeleteEditedNote();
-            Saved = true;
-            FDeleted = true;
+            mnuActDeleteNoteClick(false);
+            // a refusal leaves the note being edited
+            Saved = FEditingIndex < 0;
+            FDeleted = Saved;
         }
         return;
     }
@@ -599,24 +613,131 @@ void TfrmConsults::SaveEditedConsult(bool& Saved) {
     }
 }
 
-void TfrmConsults::DeleteEditedNote() {
-    const std::string line = (*lstNotes->Items())[FEditingIndex];
+void TfrmConsults::mnuActDeleteNoteClick(bool FromMenu) {
+    const int index = lstNotes->ItemIndex();
+    if (index < 0) return;
+    const std::string line = (*lstNotes->Items())[index];
     const int64_t ien = LineIEN(line);
-    const int consult = FEditNote.PkgIEN;
-    const std::string visit = VisitStrForNote(static_cast<int>(ien));
+    if (ien == 0) return;
     TActionRec sts;
-    if (ien > 0) sts = DeleteDocumentOfChanges(CH_CON, ien, "", MakeConsultNoteDisplayText(line));
-    UnlockConsultRequest(consult, 0);
-    if (ien > 0 && !sts.Success) {
-        InfoBox(sts.Reason, "Unable to Delete note", ui::MB_OK | ui::MB_ICONWARNING);
+    ActOnDocument(sts, static_cast<int>(ien), "DELETE RECORD");
+    if (!sts.Success) {
+        InfoBox(sts.Reason, TC_NO_AUTH, ui::MB_OK);
         return;
     }
+    const std::string reason = SelectDeleteReason(static_cast<int>(ien));
+    if (reason == "CANCEL") return;
+    if (FromMenu && InfoBox(MakeConsultNoteDisplayText(line) + "\r\n\r\nDelete this note?", "Confirm Deletion",
+                            ui::MB_YESNO | ui::MB_ICONQUESTION | ui::MB_DEFBUTTON2) != ui::IDYES)
+        return;
+    if (!LockConsultRequestAndNote(ien)) return;
+    if (JustifyDocumentDelete(static_cast<int>(ien)))
+        InfoBox("This document will now be RETRACTED.  As Such, it has been removed\r\n"
+                " from public view, and from typical Releases of Information,\r\n"
+                " but will remain indefinitely discoverable to HIMS.\r\n\r\n",
+                "Retraction Notice", ui::MB_OK);
+    if (FEditingIndex >= 0 && index != FEditingIndex && HoldsText(memResults->Text())) {
+        bool saved = false;
+        SaveCurrentNote(saved);
+        if (!saved) return;
+    }
+    const bool wasEdited = index == FEditingIndex;
+    const int consult = rtl::StrToIntDef(Piece(GetPackageRefForNote(static_cast<int>(ien)), ';', 1), 0);
+    const std::string visit = VisitStrForNote(static_cast<int>(ien));
+    if (wasEdited) SetEditingIndex(-1);
+    TActionRec deleted;
+    deleted.Success = true;
+    if (ien > 0) deleted = DeleteDocumentOfChanges(CH_CON, ien, reason, MakeConsultNoteDisplayText(line));
+    UnlockConsultRequest(consult, 0);
+    if (!deleted.Success) {
+        if (wasEdited) SetEditingIndex(index);
+        InfoBox(deleted.Reason, "Unable to Delete note", ui::MB_OK | ui::MB_ICONWARNING);
+        return;
+    }
+    // the visit's encounter items leave the unsigned work only once the note is gone
     RemoveVisitEncounterFromChanges(visit);
+    DeleteVOK(visit);
     ClearEditControls();
     ShowWriting(false);
     tvConsults->SetEnabled(true);
     lstConsults->SetEnabled(true);
-    RefreshConsult(consult, "");
+    RefreshConsult(consult > 0 ? consult : static_cast<int>(lstConsults->ItemIEN()), "");
+}
+
+void TfrmConsults::mnuActEditNoteClick() {
+    const int index = lstNotes->ItemIndex();
+    if (index < 0 || index == FEditingIndex) return;
+    const int64_t ien = LineIEN((*lstNotes->Items())[index]);
+    if (ien <= 0) return;
+    if (!StartNewEdit(4)) return;
+    SelectByIEN(lstNotes, ien);
+    TActionRec sts;
+    ActOnDocument(sts, static_cast<int>(ien), "EDIT RECORD");
+    if (!sts.Success) {
+        InfoBox(sts.Reason, TC_NO_AUTH, ui::MB_OK);
+        return;
+    }
+    LoadForEdit();
+}
+
+void TfrmConsults::mnuActSignatureListClick() {
+    const int index = lstNotes->ItemIndex();
+    if (index < 0 || index == FEditingIndex) return;
+    const std::string line = (*lstNotes->Items())[index];
+    const int64_t ien = LineIEN(line);
+    if (ien <= 0 || !SignChecksPass(ien)) return;
+    TActionRec sts;
+    ActOnDocument(sts, static_cast<int>(ien), CosignDocument(static_cast<int>(ien)) ? "COSIGNATURE" : "SIGNATURE");
+    if (!sts.Success) {
+        InfoBox(sts.Reason, TC_NO_AUTH, ui::MB_OK);
+        return;
+    }
+    // a refused lock is told, and the entry is still made
+    LockConsultRequestAndNote(ien);
+    if (Changes) Changes->Add(CH_CON, std::to_string(ien), MakeConsultNoteDisplayText(line), "", CH_SIGN_YES);
+    // the request's order is held only for the span of one operation
+    UnlockConsultRequest(0, ien);
+}
+
+void TfrmConsults::mnuActIdentifyAddlSignersClick() {
+    const int index = lstNotes->ItemIndex();
+    if (index < 0) return;
+    const std::string id = Piece((*lstNotes->Items())[index], '^', 1);
+    const int64_t ien = LineIEN(id);
+    if (ien <= 0) return;
+    if (index == FEditingIndex) {
+        const int consult = FEditNote.PkgIEN;
+        bool saved = false;
+        SaveCurrentNote(saved);
+        if (!saved || FDeleted) return;
+        ShowWriting(false);
+        tvConsults->SetEnabled(true);
+        lstConsults->SetEnabled(true);
+        RefreshConsult(consult, id);
+    }
+    if (SelectByIEN(lstNotes, ien) < 0) return;
+    const int sigAction = SignersTheUserMayChange(static_cast<int>(ien), false);
+    if (sigAction == 0) return;
+    if (!LockConsultRequestAndNote(ien)) return;
+    const bool listed = Changes && Changes->Exist(CH_CON, std::to_string(ien));
+    rtl::TScopeExit unlock([&] {
+        if (!listed) UnlockDocument(ien);
+        UnlockConsultRequest(0, ien);
+    });
+    const std::string line = (*lstNotes->Items())[lstNotes->ItemIndex()];
+    TSignerList signers;
+    SelectAdditionalSigners(Font()->Size(), static_cast<int>(ien), sigAction, GetCurrentSigners(static_cast<int>(ien)),
+                            signers, CT_CONSULTS, ListDateTime(Piece(line, '^', 3)));
+    if (signers.Changed) {
+        std::string whyNot;
+        if ((sigAction == SG_ADDITIONAL || sigAction == SG_BOTH) && signers.Signers && signers.Signers->Count() > 0 &&
+            !UpdateAdditionalSigners(static_cast<int>(ien), *signers.Signers, whyNot))
+            InfoBox(whyNot, "Unable to Identify Additional Signers", ui::MB_OK | ui::MB_ICONWARNING);
+        if ((sigAction == SG_COSIGNER || sigAction == SG_BOTH) && signers.Cosigner > 0 &&
+            !ChangeCosigner(static_cast<int>(ien), signers.Cosigner, whyNot))
+            InfoBox(whyNot, "Unable to Change Cosigner", ui::MB_OK | ui::MB_ICONWARNING);
+    }
+    lstNotesClick();
 }
 
 void TfrmConsults::RefreshConsult(int ConsultIEN, const std::string& NoteID) {
@@ -858,8 +979,10 @@ void TfrmConsults::SetResultMenus() {
     mnuActAttachMed->SetEnabled(R && (mnuActComplete->Enabled() || OneOf(L, {3, 4})) &&
                                 FMenuAccessRec.AllowMedResulting);
     mnuActRemoveMed->SetEnabled(R && S == 2 && FMenuAccessRec.AllowMedDissociate);
-    mnuActSignatureSave->SetEnabled(R && note && (narr || saved || acting));
-    mnuActSignatureSign->SetEnabled((R && note && (narr || saved || acting)) || alerted902);
+    const bool written = R && note && (narr || saved || acting);
+    for (ui::TMenuItem* item : {mnuActEditNote, mnuActDeleteNote, mnuActSignatureSave}) item->SetEnabled(written);
+    for (ui::TMenuItem* item : {mnuActSignatureSign, mnuActSignatureList}) item->SetEnabled(written || alerted902);
+    mnuActIdentifyAddlSigners->SetEnabled(R && note && (narr || saved));
     cmdChange->SetEnabled(FEditingIndex >= 0);
 }
 

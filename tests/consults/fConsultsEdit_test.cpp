@@ -5,6 +5,7 @@
 // refuses.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,7 @@
 #include "platform/ui/TreeView.h"
 #include "session/rCore.h"
 #include "session/uCore.h"
+#include "support/ui/UiTestSupport.h"
 #include "templates/drawers/fDrawers.h"
 
 using namespace zelt;
@@ -346,6 +348,65 @@ TEST_F(ConsultsOrdering, NewConsultAndNewProcedureOpenTheHostsOrderDialogs) {
     }
     EXPECT_TRUE(FPage->mnuActNewConsultRequest->Enabled());
     EXPECT_FALSE(FPage->cmdEditResubmit->Visible()) << "no cancelled request selected";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConsultsWriting, EditNoteOpensTheUsersNoteAndAnotherAuthorsIsRefused) {
+    Select(FPage->tvConsults, "901");
+    Select(FPage->tvCsltNotes, "4002;DNX(8925,");
+    ASSERT_TRUE(FPage->mnuActEditNote->Enabled());
+    FPage->mnuActEditNote->Click();
+    ASSERT_GE(FPage->EditingIndex(), 0) << Joined();
+    EXPECT_NE(FPage->memResults->Lines()->Text().find("Asked to see for new atrial fibrillation."), std::string::npos);
+    EXPECT_NE(Q("SELECT COALESCE(locked_by, 0) FROM document WHERE ien = 4002"), "0");
+    bool saved = false;
+    FPage->SaveCurrentNote(saved);
+    ASSERT_TRUE(saved);
+    // his completed note: the host does not let her edit it
+    FBoxes.clear();
+    Select(FPage->tvCsltNotes, "4720;DNX(8925,");
+    FPage->mnuActEditNoteClick();
+    EXPECT_EQ(FPage->EditingIndex(), -1);
+    ASSERT_EQ(FBoxes.size(), 1u) << Joined();
+    EXPECT_EQ(FBoxes[0].substr(0, FBoxes[0].find(':')), "Insufficient Authorization");
+}
+
+TEST_F(ConsultsWriting, DeleteNoteAsksThenGoesAndARefusalKeepsTheNote) {
+    WriteNote("903", "A line to go.");
+    const std::string ien = Newest();
+    FPage->mnuActSignatureSave->Click();
+    ASSERT_EQ(FPage->EditingIndex(), -1) << Joined();
+    Select(FPage->tvCsltNotes, ien + ";DNX(8925,");
+    // No to the confirmation keeps it
+    FNoCaption = "Confirm Deletion";
+    FPage->mnuActDeleteNoteClick(true);
+    EXPECT_EQ(Q("SELECT status FROM document WHERE ien = " + ien), "UNSIGNED");
+    FNoCaption.clear();
+    FPage->mnuActDeleteNoteClick(true);
+    EXPECT_EQ(Q("SELECT COUNT(*) FROM document WHERE ien = " + ien + " AND status <> 'DELETED'"), "0") << Joined();
+    EXPECT_TRUE(FPage->OrderID().empty());
+    EXPECT_EQ(FPage->tvCsltNotes->Items()->GetFirstNode()->Text(), "No related documents found");
+}
+
+TEST_F(ConsultsWriting, AddToSignatureListPutsTheNoteAmongTheUnsignedWork) {
+    Select(FPage->tvConsults, "901");
+    Select(FPage->tvCsltNotes, "4002;DNX(8925,");
+    ASSERT_TRUE(FPage->mnuActSignatureList->Enabled());
+    FPage->mnuActSignatureList->Click();
+    EXPECT_TRUE(Changes->Exist(CH_CON, "4002")) << Joined();
+    EXPECT_NE(Q("SELECT COALESCE(locked_by, 0) FROM document WHERE ien = 4002"), "0") << "it waits locked for the review";
+    EXPECT_TRUE(FPage->OrderID().empty()) << "the request's order is not held meanwhile";
+}
+
+TEST_F(ConsultsWriting, ScreenshotOfAResultNoteBeingWritten) {
+    WriteNote("901", "Rate controlled; continue metoprolol.\r\nAnticoagulation discussed.");
+    const std::string file = (std::filesystem::current_path() / "consults-result-note.png").string();
+    std::filesystem::remove(file);
+    EXPECT_TRUE(FPage->GetDrawers()->Visible());
+    EXPECT_TRUE(ui::test::SaveScreenshot(FPage.get(), file) && std::filesystem::exists(file));
 }
 
 }  // namespace
