@@ -84,8 +84,12 @@ public:
     ui::TTimer* timAutoSave;
     ui::TMenuItem *mnuActConsultResults, *mnuActComplete, *mnuActSignatureSave, *mnuActSignatureSign,
         *mnuActAttachMed, *mnuActRemoveMed, *mnuActEditNote, *mnuActDeleteNote, *mnuActSignatureList,
-        *mnuActIdentifyAddlSigners;
+        *mnuActIdentifyAddlSigners, *mnuActMakeAddendum, *mnuActPrintNote;
     void mnuActEditNoteClick();
+    // Make Addendum: an addendum to the selected saved note, tied to the note's request.
+    void mnuActMakeAddendumClick();
+    // Print Note: the selected note, saved first when it is the one being edited.
+    void mnuActPrintNoteClick();
     // Delete Note from the menu (FromMenu: the user confirms) or from the save of an empty note.
     void mnuActDeleteNoteClick(bool FromMenu);
     void mnuActSignatureListClick();

@@ -17,6 +17,7 @@
 #include "documents/fAddlSigners.h"
 #include "documents/fNoteDR.h"
 #include "documents/fNoteProps.h"
+#include "documents/fNotePrt.h"
 #include "documents/fNotes.h"
 #include "documents/fNotesBP.h"
 #include "documents/rDNX.h"
@@ -91,6 +92,23 @@ ui::TTreeNode* NoteNode(ui::TTreeView* Tree, int64_t IEN) {
     for (ui::TTreeNode* n = Tree->Items()->GetFirstNode(); n; n = n->GetNext())
         if (n->ImageIndex() != 0 && LineIEN(static_cast<TQBTreeNode*>(n)->StringData()) == IEN) return n;
     return nullptr;
+}
+
+// The line under a heading of its kind ("NEW", "ADDENDUM", "EDIT") added first in the tree, selected.
+void InsertTopNode(TQBTreeView* Tree, const std::string& TopLine, const std::string& Line, int Image, int StateImage) {
+    auto* group = static_cast<TQBTreeNode*>(Tree->Items()->AddFirst(Tree->Items()->GetFirstNode(), Piece(TopLine, '^', 2)));
+    group->SetStringData(TopLine);
+    group->SetOwnedData(MakeConsultsNoteTreeObject(TopLine));
+    group->SetImageIndex(IMG_TOP_LEVEL);
+    group->SetSelectedIndex(IMG_TOP_LEVEL);
+    auto* node = static_cast<TQBTreeNode*>(Tree->Items()->AddChildFirst(group, MakeConsultNoteDisplayText(Line)));
+    node->SetOwnedData(MakeConsultsNoteTreeObject(Line));
+    node->SetStringData(Line);
+    node->SetImageIndex(Image);
+    node->SetSelectedIndex(Image);
+    if (StateImage >= 0) node->SetStateIndex(StateImage);
+    group->Expand(false);
+    Tree->SetSelected(node);
 }
 
 bool StartsAddendum(const std::string& Text) { return rtl::UpperCase(Text.substr(0, 8)) == "ADDENDUM"; }
@@ -184,6 +202,10 @@ void TfrmConsults::BuildResultMenu() {
     mnuActEditNote->OnClick = [this](rtl::TObject*) { Guarded([this] { mnuActEditNoteClick(); }); };
     mnuActDeleteNote = add("mnuActDeleteNote", "Dele&te Note...", 0);
     mnuActDeleteNote->OnClick = [this](rtl::TObject*) { Guarded([this] { mnuActDeleteNoteClick(true); }); };
+    mnuActMakeAddendum = add("mnuActMakeAddendum", "&Make Addendum...", 7);
+    mnuActMakeAddendum->OnClick = [this](rtl::TObject*) { Guarded([this] { mnuActMakeAddendumClick(); }); };
+    mnuActPrintNote = add("mnuActPrintNote", "&Print Note...", 0);
+    mnuActPrintNote->OnClick = [this](rtl::TObject*) { Guarded([this] { mnuActPrintNoteClick(); }); };
     mnuActSignatureList = add("mnuActSignatureList", "Add to Signature &List", 0);
     mnuActSignatureList->OnClick = [this](rtl::TObject*) { Guarded([this] { mnuActSignatureListClick(); }); };
     mnuActSignatureSave = add("mnuActSignatureSave", "Save &without Signature", 0);
@@ -434,20 +456,7 @@ void TfrmConsults::CompleteConsult(bool UseClinProcTitles) {
             ClearNoteTree();
         }
         lstNotes->Items()->Insert(0, line);
-        const std::string top = "NEW^New Note in Progress^^^^^^^^^^^%^0";
-        auto* group = AsNode(tvCsltNotes->Items()->AddFirst(tvCsltNotes->Items()->GetFirstNode(), Piece(top, '^', 2)));
-        group->SetStringData(top);
-        group->SetOwnedData(MakeConsultsNoteTreeObject(top));
-        group->SetImageIndex(IMG_TOP_LEVEL);
-        group->SetSelectedIndex(IMG_TOP_LEVEL);
-        auto* node = AsNode(tvCsltNotes->Items()->AddChildFirst(group, MakeConsultNoteDisplayText(line)));
-        node->SetOwnedData(MakeConsultsNoteTreeObject(line));
-        node->SetStringData(line);
-        node->SetImageIndex(IMG_SINGLE);
-        node->SetSelectedIndex(IMG_SINGLE);
-        node->SetStateIndex(IMG_NO_IMAGES);
-        group->Expand(false);
-        tvCsltNotes->SetSelected(node);
+        InsertTopNode(tvCsltNotes, "NEW^New Note in Progress^^^^^^^^^^^%^0", line, IMG_SINGLE, IMG_NO_IMAGES);
     }
     if (Changes) Changes->Add(CH_CON, std::to_string(doc.IEN), MakeConsultNoteDisplayText(line), "", CH_SIGN_YES);
     lstNotes->SetItemIndex(0);
@@ -678,6 +687,124 @@ void TfrmConsults::mnuActEditNoteClick() {
         return;
     }
     LoadForEdit();
+}
+
+void TfrmConsults::mnuActMakeAddendumClick() {
+    const int index = lstNotes->ItemIndex();
+    if (lstConsults->ItemIEN() <= 0 || index < 0) return;
+    const int64_t target = LineIEN((*lstNotes->Items())[index]);
+    if (target <= 0) return;
+    if (index == FEditingIndex) {
+        InfoBox("Cannot make an addendum to a note that is being edited", "Unable to Make Addendum", ui::MB_OK);
+        return;
+    }
+    if (!StartNewEdit(3)) return;
+    if (SelectByIEN(lstNotes, target) < 0) return;
+    TActionRec sts;
+    ActOnDocument(sts, static_cast<int>(target), "MAKE ADDENDUM");
+    if (!sts.Success) {
+        InfoBox(sts.Reason, TC_NO_AUTH, ui::MB_OK);
+        return;
+    }
+    if (TitleForNote(target) == TYP_ADDENDUM) {
+        InfoBox("Cannot make an addendum to an addendum\r\nPlease select the parent note or document, and try again.",
+                "Unable to Make Addendum", ui::MB_OK);
+        return;
+    }
+    const std::string targetLine = (*lstNotes->Items())[lstNotes->ItemIndex()];
+    ClearEditControls();
+    FEditNote = TEditNoteRec{};
+    FEditNote.DocType = TYP_ADDENDUM;
+    FEditNote.Title = TitleForNote(target);
+    FEditNote.TitleName = Piece(targetLine, '^', 2);
+    FEditNote.DateTime = WQNow();
+    if (User) {
+        FEditNote.Author = User->RUR();
+        FEditNote.AuthorName = User->Name();
+    }
+    FEditNote.Addend = static_cast<int>(target);
+    const std::string pkgRef = GetPackageRefForNote(static_cast<int>(target));
+    if (Piece(pkgRef, ';', 1) != "-1") {
+        FEditNote.PkgRef = pkgRef;
+        FEditNote.PkgIEN = rtl::StrToIntDef(Piece(pkgRef, ';', 1), 0);
+        FEditNote.PkgPtr = Piece(pkgRef, ';', 2);
+    }
+    if (LacksRequiredForCreate() && !ExecuteNoteProperties(FEditNote, CT_CONSULTS, false, false, "", 0)) {
+        ClearEditControls();
+        return;
+    }
+    if (FEditNote.PkgIEN > 0 && !LockConsultRequest(FEditNote.PkgIEN)) {
+        ClearEditControls();
+        return;
+    }
+    uVOKEdit->FNoteDateTime = FEditNote.DateTime;
+    uVOKEdit->VOKForNote(static_cast<int>(target), uVOKShow.get());
+    uVOKEdit->FNoteDateTime = FEditNote.DateTime;
+    uVOKEdit->FNoteTitle = FEditNote.Title;
+    FEditNote.Location = uVOKEdit->FEncLocation;
+    FEditNote.LocationName = FEditNote.Location > 0 ? ExternalName(FEditNote.Location, 44) : std::string();
+    FEditNote.VisitDate = uVOKEdit->FEncDateTime;
+    TCreatedDoc created;
+    PutAddendum(created, FEditNote, static_cast<int>(target));
+    std::string error = created.ErrorText;
+    if (created.IEN > 0) {
+        uVOKEdit->FNoteIEN = created.IEN;
+        std::string lockError;
+        if (error.empty() && !LockDocument(created.IEN, lockError)) error = lockError;
+    }
+    if (!error.empty() || created.IEN <= 0) {
+        UnlockConsultRequest(FEditNote.PkgIEN, 0);
+        InfoBox(error.empty() ? "The addendum could not be created." : error, "Error Creating Note", ui::MB_OK);
+        ClearEditControls();
+        return;
+    }
+    std::string line = std::to_string(created.IEN) + "^Addendum to " + FEditNote.TitleName + "^" +
+                       rtl::FloatToStr(FEditNote.DateTime) + "^" + (Patient ? Patient->Name() : std::string()) + "^" +
+                       std::to_string(FEditNote.Author) + ";" + FEditNote.AuthorName + "^" + FEditNote.LocationName +
+                       "^new";
+    for (int i = 0; i < 9; ++i) line += "^";
+    {
+        FChanging = true;
+        rtl::TScopeExit done([this] { FChanging = false; });
+        lstNotes->Items()->Insert(0, line);
+        InsertTopNode(tvCsltNotes, "ADDENDUM^New Addendum in Progress^^^^^^^^^^^%^0", line, IMG_ADDENDUM, -1);
+    }
+    if (Changes) Changes->Add(CH_CON, std::to_string(created.IEN), MakeConsultNoteDisplayText(line), "", CH_SIGN_YES);
+    lstNotes->SetItemIndex(0);
+    SetEditingIndex(0);
+    tvConsults->SetEnabled(false);
+    lstConsults->SetEnabled(false);
+    FChanged = false;
+    cmdChangeClick(this);
+    lstNotesClick();
+    if (timAutoSave->Interval() != 0) timAutoSave->SetEnabled(true);
+    if (memResults->CanFocus()) memResults->SetFocus();
+}
+
+void TfrmConsults::mnuActPrintNoteClick() {
+    const int index = lstNotes->ItemIndex();
+    if (index < 0) return;
+    int64_t ien = LineIEN((*lstNotes->Items())[index]);
+    if (index == FEditingIndex) {
+        const int consult = FEditNote.PkgIEN;
+        bool saved = false;
+        SaveCurrentNote(saved);
+        if (!saved || FDeleted) return;
+        ShowWriting(false);
+        tvConsults->SetEnabled(true);
+        lstConsults->SetEnabled(true);
+        RefreshConsult(consult, std::to_string(ien));
+    }
+    if (ien == 0) {
+        InfoBox("No note is currently selected.", "No Note Selected", ui::MB_OK);
+        return;
+    }
+    if (ien < 0) {
+        InfoBox("This consult may not be printed until the current note is saved", "Save Consult Result", ui::MB_OK);
+        return;
+    }
+    const int shown = SelectByIEN(lstNotes, ien);
+    PrintNote(static_cast<int>(ien), shown >= 0 ? MakeConsultNoteDisplayText((*lstNotes->Items())[shown]) : "", false);
 }
 
 void TfrmConsults::mnuActSignatureListClick() {
@@ -983,6 +1110,8 @@ void TfrmConsults::SetResultMenus() {
     for (ui::TMenuItem* item : {mnuActEditNote, mnuActDeleteNote, mnuActSignatureSave}) item->SetEnabled(written);
     for (ui::TMenuItem* item : {mnuActSignatureSign, mnuActSignatureList}) item->SetEnabled(written || alerted902);
     mnuActIdentifyAddlSigners->SetEnabled(R && note && (narr || saved));
+    mnuActPrintNote->SetEnabled(R && note && (narr || saved));
+    mnuActMakeAddendum->SetEnabled(R && OneOf(L, {2, 4, 5}) && note && (narr || saved));
     cmdChange->SetEnabled(FEditingIndex >= 0);
 }
 

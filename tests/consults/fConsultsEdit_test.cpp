@@ -410,3 +410,55 @@ TEST_F(ConsultsWriting, ScreenshotOfAResultNoteBeingWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConsultsWriting, AnAddendumToASavedNoteIsTiedToItsRequestAndRefusalsAreSaid) {
+    Select(FPage->tvConsults, "901");
+    Select(FPage->tvCsltNotes, "4720;DNX(8925,");
+    ASSERT_TRUE(FPage->mnuActMakeAddendum->Enabled());
+    FPage->mnuActMakeAddendum->Click();
+    ASSERT_EQ(FPage->EditingIndex(), 0) << Joined();
+    const std::string ien = Newest();
+    EXPECT_EQ(Q("SELECT COALESCE(addendum_to, '') FROM document WHERE ien = " + ien), "4720");
+    EXPECT_EQ(FPage->tvCsltNotes->Items()->GetFirstNode()->Text(), "New Addendum in Progress");
+    EXPECT_EQ(FPage->lblNewTitle->Caption().substr(0, 14), " Addendum to: ");
+    FPage->memResults->Lines()->SetText("Rate now 80.");
+    bool saved = false;
+    FPage->SaveCurrentNote(saved);
+    ASSERT_TRUE(saved) << Joined();
+    // the note being edited is refused
+    WriteNote("903", "Being written.");
+    FPage->mnuActMakeAddendumClick();
+    EXPECT_EQ(FBoxes.back(), "Unable to Make Addendum: Cannot make an addendum to a note that is being edited");
+}
+
+TEST_F(ConsultsWriting, ClearingTheUnsignedWorkUnlocksOnlyTheOrdersRequestsHave) {
+    // 903 has no order, 901 has 5007
+    WriteNote("903", "Being written.");
+    const std::string ien = Newest();
+    Changes->Add(CH_CON, "4002", "note of 901", "", CH_SIGN_YES);
+    ForgetSent();
+    Changes->Clear();
+    Lines unlocks;
+    for (const std::string& call : Sent())
+        if (call.rfind("QBWDX UNLOCK ORDER(", 0) == 0) unlocks.push_back(call);
+    EXPECT_EQ(unlocks, Lines{"QBWDX UNLOCK ORDER(5007)"});
+    EXPECT_FALSE(Changes->Exist(CH_CON, ien));
+}
+
+TEST_F(ConsultsWriting, PrintNoteSavesTheNoteBeingEditedFirst) {
+    WriteNote("903", "To print.");
+    const std::string ien = Newest();
+    int printDialogs = 0;
+    ui::TModalHandlerScope scope([&](ui::TCustomForm&) {
+        ++printDialogs;
+        return ui::mrCancel;
+    });
+    FPage->mnuActPrintNoteClick();
+    EXPECT_EQ(FPage->EditingIndex(), -1);
+    EXPECT_EQ(Q("SELECT text FROM document WHERE ien = " + ien), "To print.");
+    EXPECT_EQ(printDialogs, 1) << "the print dialog for the saved note";
+}
+
+}  // namespace
