@@ -31,6 +31,8 @@
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/TreeView.h"
+#include "reports/fRptBox.h"
+#include "reports/uRptBox.h"
 #include "session/rCore.h"
 #include "session/uCore.h"
 #include "support/ui/UiTestSupport.h"
@@ -459,6 +461,32 @@ TEST_F(ConsultsWriting, PrintNoteSavesTheNoteBeingEditedFirst) {
     EXPECT_EQ(FPage->EditingIndex(), -1);
     EXPECT_EQ(Q("SELECT text FROM document WHERE ien = " + ien), "To print.");
     EXPECT_EQ(printDialogs, 1) << "the print dialog for the saved note";
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReportShown;
+void CatchReport(const rtl::TStrings* Text, const std::string& Title, bool) { ReportShown = Title + "|" + Text->Text(); }
+
+TEST_F(ConsultsWriting, TheEditorsPopupOffersTheWritingItemsAndTheConsultsDetails) {
+    WriteNote("901", "Seen.");
+    FPage->popNoteMemo->SetPopupComponent(FPage->memResults);
+    FPage->popNoteMemoPopup();
+    for (ui::TMenuItem* item : {FPage->popNoteMemoReplace, FPage->popNoteMemoInsTemplate, FPage->popNoteMemoViewCslt})
+        EXPECT_TRUE(item->Enabled()) << item->Name();
+    ReportShown.clear();
+    SetReportBoxForm(&CatchReport);
+    FPage->popNoteMemoViewCslt->Click();
+    RegisterReportBox();
+    const std::string shown = ReportShown;
+    EXPECT_EQ(shown.substr(0, shown.find('|')), "Consult Details: #901");
+    EXPECT_NE(shown.find("New atrial fibrillation, rate 130."), std::string::npos);
+    // the request's text shown beside is read, not written
+    FPage->popNoteMemo->SetPopupComponent(FPage->memConsult);
+    FPage->popNoteMemoPopup();
+    EXPECT_FALSE(FPage->popNoteMemoViewCslt->Enabled());
 }
 
 }  // namespace
