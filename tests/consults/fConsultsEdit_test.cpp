@@ -490,3 +490,41 @@ TEST_F(ConsultsWriting, TheEditorsPopupOffersTheWritingItemsAndTheConsultsDetail
 }
 
 }  // namespace
+
+namespace {
+
+// The result items by the user's level on the request's service (0: not one of its users) and the
+// request's status.
+TEST_F(ConsultsWriting, TheResultItemsFollowTheUsersLevelAndTheRequestsStatus) {
+    struct Case {
+        int Level;
+        const char* Status;
+        bool Results, Complete, Attach, Remove;
+    };
+    const Case cases[] = {
+        {2, "PENDING", true, true, true, false},       {0, "PENDING", false, false, false, false},
+        {3, "ACTIVE", true, false, true, false},       {4, "ACTIVE", true, true, true, false},
+        {2, "COMPLETE", true, true, false, true},      {5, "SCHEDULED", true, true, true, false},
+        {2, "CANCELLED", false, false, false, false},  {5, "DISCONTINUED", false, false, false, false},
+        {0, "COMPLETE", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        FHost.DataStore().Execute("DELETE FROM consult_service_user WHERE service_ien = 11 AND user_ien = 1201", {});
+        if (c.Level > 0)
+            FHost.DataStore().Execute(
+                "INSERT INTO consult_service_user (service_ien, user_ien, level) VALUES (11, 1201, ?1)", {c.Level});
+        FHost.DataStore().Execute("UPDATE consult SET status = ?1 WHERE ien = 903", {std::string(c.Status)});
+        FPage->mnuViewAll->Click();
+        Select(FPage->tvConsults, "903");
+        const std::string name = std::to_string(c.Level) + " " + c.Status;
+        EXPECT_EQ(FPage->mnuActConsultResults->Enabled(), c.Results) << name;
+        EXPECT_EQ(FPage->mnuActComplete->Enabled(), c.Complete) << name;
+        EXPECT_EQ(FPage->mnuActAttachMed->Enabled(), c.Attach) << name;
+        EXPECT_EQ(FPage->mnuActRemoveMed->Enabled(), c.Remove) << name;
+        // no note chosen: nothing to save, sign or edit
+        EXPECT_FALSE(FPage->mnuActSignatureSign->Enabled()) << name;
+        EXPECT_FALSE(FPage->mnuActEditNote->Enabled()) << name;
+    }
+}
+
+}  // namespace
