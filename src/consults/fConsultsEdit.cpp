@@ -31,6 +31,7 @@
 #include "foundation/uConst.h"
 #include "broker/Trpcb.h"
 #include "orders/fSignItem.h"
+#include "orders/rOrders.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
@@ -540,10 +541,26 @@ void TfrmConsults::cmdChangeClick(rtl::TObject* Sender) {
     if (FEditingIndex < 0) return;
     const int lastTitle = FEditNote.Title;
     if (Sender != this) {
+        const int lastConsult = FEditNote.PkgIEN;
+        const std::string lastRef = FEditNote.PkgRef, lastPtr = FEditNote.PkgPtr;
         const bool cp = FMenuAccessRec.IsClinicalProcedure && OneOf(FMenuAccessRec.ClinProcFlag, {1, 3, 4});
         if (!ExecuteNoteProperties(FEditNote, CT_CONSULTS, false, false, cp ? "CLINICAL PROCEDURES" : "CONSULTS",
                                    FMenuAccessRec.ClinProcFlag))
             return;
+        if (FEditNote.PkgIEN != lastConsult) {
+            if (FEditNote.PkgIEN > 0 && !LockConsultRequest(FEditNote.PkgIEN)) {
+                InfoBox("The note is still associated with the previously selected request.\r\n"
+                        "Finish the pending action, then try again.",
+                        "Locked Consult Request", ui::MB_OK);
+                FEditNote.PkgIEN = lastConsult;
+                FEditNote.PkgRef = lastRef;
+                FEditNote.PkgPtr = lastPtr;
+            } else if (lastConsult > 0) {
+                // the lock of the request the note leaves, not of the one it now belongs to
+                const std::string oldOrder = GetConsultOrderIEN(lastConsult);
+                if (!oldOrder.empty() && oldOrder != FOrderID) UnlockOrderIfAble(oldOrder);
+            }
+        }
     }
     UpdateHeader();
     uVOKEdit->FNoteTitle = FEditNote.Title;
