@@ -22,9 +22,11 @@
 #include "documents/copypaste/CopyMonitor.h"
 #include "documents/fPrintList.h"
 #include "documents/rDNX.h"
+#include "documents/uDocEditing.h"
 #include "documents/uDocReading.h"
 #include "documents/uIconLegend.h"
 #include "documents/uSpell.h"
+#include "encounter/fEncounterFrame.h"
 #include "encounter/uVOK.h"
 #include "documents/uDocTree.h"
 #include "foundation/QBFn.h"
@@ -47,6 +49,7 @@
 #include "session/uCore.h"
 #include "templates/dShared.h"
 #include "templates/drawers/fDrawers.h"
+#include "templates/fields/fTemplateDialog.h"
 
 namespace zelt {
 
@@ -994,7 +997,38 @@ void TfrmConsults::NotifyOrder(int OrderAction, TOrder*) {
 
 bool TfrmConsults::AllowContextChange(std::string& WhyNot) {
     CloseFindDialogs();
-    return TfrmHSplit::AllowContextChange(WhyNot);
+    const bool result = TfrmHSplit::AllowContextChange(WhyNot);
+    IChartFrame* frame = ChartFrame();
+    // a change driven from outside only asks what would be lost
+    const bool askMode = frame && frame->CCOWDrivenChange();
+    ui::TCustomForm* active = ui::Screen ? ui::Screen->ActiveForm() : nullptr;
+    std::function<void()> cancelTemplate, closeEncounter;
+    if (auto* dialog = dynamic_cast<TfrmTemplateDialog*>(active))
+        cancelTemplate = [dialog] { dialog->SetModalResult(ui::mrCancel); };
+    if (auto* dialog = dynamic_cast<TfrmEncounterFrame*>(active))
+        closeEncounter = [dialog] {
+            dialog->SetCancel(true);
+            dialog->SetAbort(false);
+            dialog->Close();
+        };
+    // the note being written is saved (or, empty, deleted) before the chart moves on
+    std::function<bool()> saveWriting;
+    if (FEditingIndex >= 0)
+        saveWriting = [this] {
+            bool saved = false;
+            SaveCurrentNote(saved);
+            if (saved) {
+                pnlRead->BringToFront();
+                pnlWrite->SetVisible(false);
+                tvConsults->SetEnabled(true);
+                lstConsults->SetEnabled(true);
+            }
+            return saved;
+        };
+    const std::string loss = HoldsText(memResults->Text()) ? "A note in progress will be saved as unsigned.  "
+                                                           : "An empty note in progress will be deleted.  ";
+    return AllowDocumentContextChange(WhyNot, result, askMode, FSilent, cancelTemplate, saveWriting, loss,
+                                      closeEncounter);
 }
 
 void TfrmConsults::CloseFindDialogs() {

@@ -528,3 +528,29 @@ TEST_F(ConsultsWriting, TheResultItemsFollowTheUsersLevelAndTheRequestsStatus) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConsultsWriting, AChangeOfPatientSavesTheNoteBeingWrittenOrDeletesAnEmptyOne) {
+    struct Case {
+        const char* Text;
+        const char* Why;
+        const char* Left;  // the note's text afterwards, or "gone"
+    };
+    for (const Case& c : {Case{"Keep me.", "", "Keep me."}, Case{"  ", "COMMIT", "gone"}}) {
+        WriteNote("903", c.Text);
+        const std::string ien = Newest();
+        std::string why = c.Why;
+        FBoxes.clear();
+        EXPECT_TRUE(FPage->AllowContextChange(why)) << c.Text;
+        EXPECT_EQ(FPage->EditingIndex(), -1) << c.Text;
+        const std::string left = Q("SELECT CASE WHEN status = 'DELETED' THEN 'gone' ELSE text END FROM document "
+                                   "WHERE ien = " + ien);
+        EXPECT_EQ(left.empty() ? "gone" : left, c.Left) << Joined();
+        if (std::string(c.Why) == "COMMIT") {
+            EXPECT_EQ(FBoxes, Lines{}) << "a committed change asks nothing";
+        }
+    }
+}
+
+}  // namespace
