@@ -1127,6 +1127,16 @@ void TfrmConsults::SetResultMenus() {
     for (ui::TMenuItem* item : {mnuActEditNote, mnuActDeleteNote, mnuActSignatureSave}) item->SetEnabled(written);
     for (ui::TMenuItem* item : {mnuActSignatureSign, mnuActSignatureList}) item->SetEnabled(written || alerted902);
     mnuActIdentifyAddlSigners->SetEnabled(R && note && (narr || saved));
+    // an additional signer of the note may sign it whatever the request's rules say
+    if (saved && User) {
+        const rtl::TStrings& signers = GetCurrentSigners(static_cast<int>(SelectedIEN(lstNotes)));
+        bool signer = false;
+        for (int i = 0; i < signers.Count() && !signer; ++i)
+            signer = Piece(signers[i], '^', 1) == std::to_string(User->RUR());
+        if (signer)
+            for (ui::TMenuItem* item : {mnuActSignatureSign, mnuActSignatureList, mnuActConsultResults})
+                item->SetEnabled(true);
+    }
     mnuActPrintNote->SetEnabled(R && note && (narr || saved));
     mnuActMakeAddendum->SetEnabled(R && OneOf(L, {2, 4, 5}) && note && (narr || saved));
     cmdChange->SetEnabled(FEditingIndex >= 0);

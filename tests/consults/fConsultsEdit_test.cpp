@@ -554,3 +554,23 @@ TEST_F(ConsultsWriting, AChangeOfPatientSavesTheNoteBeingWrittenOrDeletesAnEmpty
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConsultsWriting, AnAdditionalSignerMaySignThoughTheRequestsRulesSayNo) {
+    // not one of the service's users: the request offers her no result items
+    FHost.DataStore().Execute("DELETE FROM consult_service_user WHERE service_ien = 1 AND user_ien = 1201", {});
+    FHost.DataStore().Execute("DELETE FROM additional_signer WHERE document_ien = 4720 AND user_ien = 1201", {});
+    for (const bool signer : {false, true}) {
+        if (signer) FHost.DataStore().Execute("INSERT INTO additional_signer (document_ien, user_ien) VALUES (4720, 1201)", {});
+        FPage->mnuViewAll->Click();
+        Select(FPage->tvConsults, "901");
+        Select(FPage->tvCsltNotes, "4720;DNX(8925,");
+        EXPECT_EQ(FPage->mnuActSignatureSign->Enabled(), signer);
+        EXPECT_EQ(FPage->mnuActSignatureList->Enabled(), signer);
+        EXPECT_EQ(FPage->mnuActConsultResults->Enabled(), signer);
+        EXPECT_FALSE(FPage->mnuActEditNote->Enabled());
+    }
+}
+
+}  // namespace
