@@ -1115,7 +1115,8 @@ void TfrmConsults::SetResultMenus() {
     const bool R = mnuActConsultResults->Enabled();
     const bool note = lstNotes->ItemIndex() >= 0 && Piece(lstNotes->ItemID(), ';', 1) != "-1";
     const bool narr = ConsultRec.DNXResultNarrative > 0;
-    const bool saved = note && SelectedIEN(lstNotes) > 0;
+    // a medicine result is no document: nothing of a note is done to it
+    const bool saved = note && !IsMedResultID(lstNotes->ItemID()) && SelectedIEN(lstNotes) > 0;
     const bool acting = FActionType == 6 || FActionType == 7;
     const bool alerted902 = note && Notifications && Notifications->Active() && ConsultRec.IEN == FCurrNotifIEN &&
                             Notifications->FollowUp() == 902;

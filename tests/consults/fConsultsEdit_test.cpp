@@ -285,6 +285,12 @@ TEST_F(ConsultsMedResults, AttachAndRemoveAMedicineResultOfTheProcedureRequest) 
         ASSERT_NE(selected, nullptr);
         EXPECT_EQ(Piece(static_cast<TQBTreeNode*>(selected)->StringData(), '^', 1), "905");
     }
+    // a medicine result read is no note to edit, sign or ask signers of
+    ForgetSent();
+    Select(FPage->tvCsltNotes, "7102;WKZQ(691.5,");
+    EXPECT_FALSE(FPage->mnuActEditNote->Enabled());
+    EXPECT_FALSE(FPage->mnuActSignatureSign->Enabled());
+    for (const std::string& call : Sent()) EXPECT_NE(call.rfind("DNX GET ADDITIONAL SIGNERS(", 0), 0u) << call;
 }
 
 TEST_F(ConsultsMedResults, NothingToAttachIsSaidAndALockHeldByAnotherStopsTheAction) {
