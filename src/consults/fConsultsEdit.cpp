@@ -178,6 +178,8 @@ void TfrmConsults::BuildWriteControls() {
     memResults->SetScrollBars(ui::ssBoth);
     memResults->Font()->SetName("Courier New");
     memResults->OnChange = [this](rtl::TObject*) { FChanged = true; };
+    // a result note is written in lines the host keeps whole
+    LimitEditWidth(memResults, EditorColumns);
     timAutoSave = rtl::Create<ui::TTimer>(this);
     timAutoSave->SetName("timAutoSave");
     timAutoSave->SetEnabled(false);
