@@ -1010,11 +1010,16 @@ Reply OrderMessage(const Request& request, Session&, Store& store) {
     return Reply::Text(store.QueryValue("SELECT message FROM orderable_item WHERE ien = ?1", {item}).value_or(""));
 }
 
-// The order dialog to start for a new consult ("C") or procedure ("P").
-Reply NewDialog(const Request& request, Session&, Store&) {
+// The order dialog to start for a new consult ("C") or procedure ("P"), as an ordering entry:
+// dialog IEN ; name ; display name ; "D" (a dialog).
+Reply NewDialog(const Request& request, Session&, Store& store) {
     const std::string type = OptionalLiteral(request, 0);
     if (type != "C" && type != "P") throw ParamError(request.Name + ": the type must be C or P.");
-    return Reply::Text(type == "C" ? "KJYQQB CONSULT" : "KJYQQB REQUEST");
+    const std::string name = type == "C" ? "KJYQQB CONSULT" : "KJYQQB REQUEST";
+    const std::vector<SqlRow> rows =
+        store.Query("SELECT ien, display_name FROM order_dialog WHERE name = ?1", {name});
+    if (rows.empty()) return Reply::Text("0;" + name + ";;");
+    return Reply::Text(Text(rows[0], 0) + ";" + name + ";" + Text(rows[0], 1) + ";D");
 }
 
 // The consult ("C") or procedure ("P") order dialog's sections: the quick orders of its dialog,

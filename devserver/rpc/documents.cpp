@@ -1689,6 +1689,21 @@ Reply SignRecord(const Request& request, Session& session, Store& store, const H
             "UPDATE additional_signer SET signed_at = ?3 WHERE document_ien = ?1 AND user_ien = ?2",
             {d.Ien, user, now});
     }
+    if (d.Consult > 0 && (cosign || d.Status == "UNSIGNED")) {
+        // a result note completes its request once it is final; awaiting a cosignature it is a partial result
+        const bool final = cosign || d.Cosigner == 0;
+        const std::string status = final ? "COMPLETE" : "PARTIAL RESULTS";
+        const bool open = store.QueryValue("SELECT 1 FROM consult WHERE ien = ?1 AND status NOT IN "
+                                           "('DISCONTINUED', 'CANCELLED', 'COMPLETE')",
+                                           {d.Consult})
+                              .has_value();
+        if (open) {
+            store.Execute("UPDATE consult SET status = ?2 WHERE ien = ?1", {d.Consult, status});
+            store.Execute("INSERT INTO consult_activity (consult_ien, action, at, by_ien, comment) VALUES "
+                          "(?1, ?2, ?3, ?4, '')",
+                          {d.Consult, final ? "COMPLETE/UPDATE" : "INCOMPLETE RPT", now, user});
+        }
+    }
     transaction.Commit();
     return Reply::Text("0");
 }

@@ -22,14 +22,17 @@
 #include "documents/copypaste/CopyMonitor.h"
 #include "documents/fPrintList.h"
 #include "documents/rDNX.h"
+#include "documents/uDocEditing.h"
 #include "documents/uDocReading.h"
 #include "documents/uIconLegend.h"
 #include "documents/uSpell.h"
+#include "encounter/fEncounterFrame.h"
 #include "encounter/uVOK.h"
 #include "documents/uDocTree.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
+#include "orders/fReview.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
@@ -46,6 +49,7 @@
 #include "session/uCore.h"
 #include "templates/dShared.h"
 #include "templates/drawers/fDrawers.h"
+#include "templates/fields/fTemplateDialog.h"
 
 namespace zelt {
 
@@ -87,6 +91,7 @@ TfrmConsults::TfrmConsults(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     FCurrentNoteContext.TreeAscending = false;
     FCurrentNoteContext.Status = "1";
     BuildControls();
+    BuildWriteControls();
     BuildMenus();
     BuildTextMenu();
     BuildOptionsMenu();
@@ -98,6 +103,10 @@ TfrmConsults::TfrmConsults(rtl::TComponent* AOwner) : TfrmHSplit(AOwner) {
     SetRequestMultiplePrint(CT_CONSULTS, [](TfrmPrintList* AForm) {
         if (frmConsults) frmConsults->RequestMultiplePrint(AForm);
     });
+    // the review dialog signs the session's result notes through the tab
+    SetSaveSignItem(CH_CON, [](const std::string& ID, const std::string& ESCode) {
+        if (frmConsults) frmConsults->SaveSignItem(ID, ESCode);
+    });
 }
 
 TfrmConsults::~TfrmConsults() {
@@ -108,6 +117,7 @@ TfrmConsults::~TfrmConsults() {
     if (frmConsults == this) {
         frmConsults = nullptr;
         SetRequestMultiplePrint(CT_CONSULTS, nullptr);
+        SetSaveSignItem(CH_CON, nullptr);
     }
 }
 
@@ -195,7 +205,7 @@ void TfrmConsults::BuildControls() {
     // interdisciplinary children in order (addenda first) and the open or shut picture
     tvCsltNotes->OnExpanded = [](rtl::TObject*, ui::TTreeNode* Node) { DocTreeNodeExpanded(Node); };
     tvCsltNotes->OnCollapsed = [](rtl::TObject*, ui::TTreeNode* Node) { DocTreeNodeCollapsed(Node); };
-    frmDrawers = new TfrmDrawers(this, pnlAction, {}, {});
+    frmDrawers = rtl::Create<TfrmDrawers>(this, pnlAction, TDrawers{}, TDrawers{});
     frmDrawers->SetAlign(ui::alBottom);
     frmDrawers->SetDefTempPiece(2);
     splDrawers = rtl::Create<ui::TSplitter>(this);
@@ -204,7 +214,7 @@ void TfrmConsults::BuildControls() {
     splDrawers->SetAlign(ui::alBottom);
     splDrawers->SetVisible(false);
     frmDrawers->SetSplitter(splDrawers);
-    // they go with a note being edited, and nothing is edited here
+    // they show with a note being edited
     frmDrawers->SetVisible(false);
 
     pnlRead = rtl::Create<ui::TPanel>(this);
@@ -360,6 +370,7 @@ void TfrmConsults::BuildMenus() {
     mnuActEditResubmit->SetEnabled(false);
     mnuActEditResubmit->OnClick = [this](rtl::TObject*) { Guarded([&] { mnuActEditResubmitClick(); }); };
     BuildTrackingMenu();
+    BuildResultMenu();
 }
 
 void TfrmConsults::SetEditResubmitEnabled() {
@@ -370,6 +381,7 @@ void TfrmConsults::SetEditResubmitEnabled() {
         allowed = alerted || GetActionMenuLevel(ConsultRec.IEN).AllowResubmit;
     }
     mnuActEditResubmit->SetEnabled(allowed);
+    cmdEditResubmit->SetVisible(allowed);
 }
 
 void TfrmConsults::mnuActEditResubmitClick() {
@@ -418,10 +430,6 @@ void TfrmConsults::popNoteListClick(rtl::TObject* Sender) {
     }
 }
 
-void TfrmConsults::SaveCurrentNote(bool&) {}
-
-bool TfrmConsults::ActiveEditOf(int64_t, int) const { return false; }
-
 void TfrmConsults::DisplayPage() {
     TfrmHSplit::DisplayPage();
     if (IChartFrame* frame = ChartFrame()) {
@@ -437,6 +445,7 @@ void TfrmConsults::DisplayPage() {
         for (ui::TMenuItem* item : {popNoteMemoSpellSep, popNoteMemoSpell, popNoteMemoGrammar}) item->SetVisible(spelling);
     }
     FNotifPending = false;
+    EnableDisableOrdering();
     ChainPatientPanel();
     if (InitPatient() && CallingContext() != CC_NOTIFICATION) SetViewContext(FDefaultContext);
     if (CallingContext() == CC_INIT_PATIENT && !InitPatient())
@@ -778,6 +787,7 @@ void TfrmConsults::lstConsultsClick() {
     ForgetReadOnlyPastes(ReadOnlyMonitor);
     SetEditResubmitEnabled();
     SetActionMenus();
+    SetResultMenus();
     if (ConsultRec.EntryDate == -1) {
         memConsult->Lines()->Add("Unable to retrieve the information for this consult.");
         lblTitle->SetCaption("Invalid consult record");
@@ -849,6 +859,13 @@ void TfrmConsults::lstNotesClick() {
     const std::string line = (*lstNotes->Items())[index];
     const std::string id = Piece(line, '^', 1);
     if (Piece(id, ';', 1) == "-1") return;
+    SetResultMenus();
+    if (index == FEditingIndex) {
+        lblTitle->SetCaption(MakeConsultNoteDisplayText(line));
+        ShowWriting(true);
+        DisplayVOK();
+        return;
+    }
     StatusText("Retrieving selected item...");
     rtl::TScopeExit status([] { StatusText(""); });
     lblTitle->SetCaption(MakeConsultNoteDisplayText(line));
@@ -966,7 +983,38 @@ void TfrmConsults::NotifyOrder(int OrderAction, TOrder*) {
 
 bool TfrmConsults::AllowContextChange(std::string& WhyNot) {
     CloseFindDialogs();
-    return TfrmHSplit::AllowContextChange(WhyNot);
+    const bool result = TfrmHSplit::AllowContextChange(WhyNot);
+    IChartFrame* frame = ChartFrame();
+    // a change driven from outside only asks what would be lost
+    const bool askMode = frame && frame->CCOWDrivenChange();
+    ui::TCustomForm* active = ui::Screen ? ui::Screen->ActiveForm() : nullptr;
+    std::function<void()> cancelTemplate, closeEncounter;
+    if (auto* dialog = dynamic_cast<TfrmTemplateDialog*>(active))
+        cancelTemplate = [dialog] { dialog->SetModalResult(ui::mrCancel); };
+    if (auto* dialog = dynamic_cast<TfrmEncounterFrame*>(active))
+        closeEncounter = [dialog] {
+            dialog->SetCancel(true);
+            dialog->SetAbort(false);
+            dialog->Close();
+        };
+    // the note being written is saved (or, empty, deleted) before the chart moves on
+    std::function<bool()> saveWriting;
+    if (FEditingIndex >= 0)
+        saveWriting = [this] {
+            bool saved = false;
+            SaveCurrentNote(saved);
+            if (saved) {
+                pnlRead->BringToFront();
+                pnlWrite->SetVisible(false);
+                tvConsults->SetEnabled(true);
+                lstConsults->SetEnabled(true);
+            }
+            return saved;
+        };
+    const std::string loss = HoldsText(memResults->Text()) ? "A note in progress will be saved as unsigned.  "
+                                                           : "An empty note in progress will be deleted.  ";
+    return AllowDocumentContextChange(WhyNot, result, askMode, FSilent, cancelTemplate, saveWriting, loss,
+                                      closeEncounter);
 }
 
 void TfrmConsults::CloseFindDialogs() {

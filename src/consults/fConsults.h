@@ -22,6 +22,10 @@ class TMainMenu;
 class TPopupMenu;
 class TMenuItem;
 class TRichEdit;
+class TTimer;
+class TLabel;
+class TButton;
+class TEdit;
 class TTreeNode;
 }  // namespace ui
 
@@ -58,14 +62,63 @@ public:
     void LstConsultsToPrint();
     ui::TMainMenu* PageMenu() const override { return mnuConsults; }
 
-    // What the notes tab asks before it starts or locks a note. The page writes no document: it
-    // edits none (-1) and holds no order locked.
+    // What the notes tab asks before it starts or locks a note: the row of lstNotes being edited
+    // (-1 none) and the order locked for the span of an operation.
     int EditingIndex() const { return FEditingIndex; }
     const std::string& OrderID() const { return FOrderID; }
     // Saves the document being edited; leaves Saved as it was while none is.
     virtual void SaveCurrentNote(bool& Saved);
-    // True while it edits the document AnIEN or a note of the consult request ARequest.
+    // True when AnIEN is the note selected and being edited, or belongs to the selected consult
+    // (ARequest, or the selected one when 0) while any note is edited.
     virtual bool ActiveEditOf(int64_t AnIEN, int ARequest) const;
+
+    // Writing a result note.
+    ui::TPanel* pnlWrite;
+    ui::TPanel* pnlFields;
+    ui::TLabel *lblNewTitle, *lblRefDate, *lblAuthor, *lblVisit, *lblCosigner;
+    ui::TButton* cmdChange;
+    ui::TPanel* pnlSubject;
+    ui::TLabel* lblSubject;
+    ui::TEdit* txtSubject;
+    ui::TRichEdit* memResults;
+    ui::TTimer* timAutoSave;
+    ui::TMenuItem *mnuActConsultResults, *mnuActComplete, *mnuActSignatureSave, *mnuActSignatureSign,
+        *mnuActAttachMed, *mnuActRemoveMed, *mnuActEditNote, *mnuActDeleteNote, *mnuActSignatureList,
+        *mnuActIdentifyAddlSigners, *mnuActMakeAddendum, *mnuActPrintNote;
+    void mnuActEditNoteClick();
+    // Make Addendum: an addendum to the selected saved note, tied to the note's request.
+    void mnuActMakeAddendumClick();
+    // Print Note: the selected note, saved first when it is the one being edited.
+    void mnuActPrintNoteClick();
+    // Delete Note from the menu (FromMenu: the user confirms) or from the save of an empty note.
+    void mnuActDeleteNoteClick(bool FromMenu);
+    void mnuActSignatureListClick();
+    void mnuActIdentifyAddlSignersClick();
+    // Attach ("ATTACH") or remove ("REMOVE") a medicine result of the selected procedure request,
+    // with the request locked for the span of it.
+    void ProcessMedResults(const std::string& ActionType);
+    // Complete/Update Results: the unfinished note chosen to continue with, or a new result note.
+    void mnuActCompleteClick();
+    // A new result note of the selected consult, with consult or clinical procedure titles.
+    void CompleteConsult(bool UseClinProcTitles);
+    // Asks to save the note being edited before another edit of kind (2 complete, 3 addendum,
+    // 4 edit); false when the user declined or the save failed.
+    bool StartNewEdit(int NewNoteType);
+    // The note of lstNotes' selection opened for editing.
+    void LoadForEdit();
+    void cmdChangeClick(rtl::TObject* Sender);
+    void mnuActSignatureSaveClick();
+    void mnuActSignatureSignClick();
+    // The timer's (and Save && Continue Editing's) save of the text alone.
+    void DoAutoSave(bool Suppress);
+    // The result items by the user's level, the request's status and the note selected.
+    void SetResultMenus();
+    bool LockConsultRequestAndNote(int64_t AnIEN);
+    // The review dialog's signing of a result note: saved first when it is the one being edited,
+    // signed with ESCode when that is not empty, unlocked, and the consult shown again.
+    void SaveSignItem(const std::string& ItemID, const std::string& ESCode);
+    bool Changed() const { return FChanged; }
+    const TEditNoteRec& EditNote() const { return FEditNote; }
 
     // The views and the list.
     void SetViewContext(const TSelectContext& AContext);
@@ -144,6 +197,15 @@ public:
         *mnuViewRemoteData, *mnuViewReminders, *mnuViewPostings;
     ui::TMenuItem *mnuAction, *mnuActDisplayDetails, *mnuActDisplayResults, *mnuActDisplaySF513, *mnuActPrintSF513,
         *mnuActEditResubmit;
+    // New consult and procedure orders, from the Action menu's New submenu and the buttons under
+    // the document tree; the Edit/Resubmit button shows exactly when its item is enabled.
+    ui::TMenuItem *mnuActNew, *mnuActNewConsultRequest, *mnuActNewProcedure;
+    ui::TPanel* pnlButtons;
+    ui::TButton *cmdNewConsult, *cmdNewProc, *cmdEditResubmit;
+    // Tag 1 a consult, 9 a procedure: the host's ordering entry run through the order framework.
+    void NewOrderClick(int Tag);
+    // The New items and buttons off for a user barred from ordering.
+    void EnableDisableOrdering();
     // Edit/Resubmit: the cancelled request corrected and sent back, then the list again.
     void mnuActEditResubmitClick();
     // Consult Tracking: the actions of the tracking dialog, each item's Tag its action code.
@@ -192,6 +254,19 @@ private:
     void SetEditResubmitEnabled();
     void UpdateNoteTreeView(rtl::TStringList* DocList, int Context);
     void ClearNoteTree();
+    void BuildWriteControls();
+    void BuildResultMenu();
+    void ClearEditControls();
+    void SetEditingIndex(int Value);
+    void ShowWriting(bool Writing);
+    void UpdateHeader();
+    bool LacksRequiredForCreate() const;
+    bool VerifyNoteTitle();
+    void SaveEditedConsult(bool& Saved);
+    bool SignChecksPass(int64_t IEN);
+    // After a save or a signature: the list read again and the consult and note selected again.
+    void RefreshConsult(int ConsultIEN, const std::string& NoteID);
+    std::string NoteChangeText(int Index) const;
     void HighlightAlertComment(const std::string& HighLightSection);
 
     // The views' last choices.
@@ -213,6 +288,12 @@ private:
     int FActionType = 0;
     bool FNotifPending = false;  // an alert is being processed
     bool FChanging = false;  // the trees are being rebuilt; their change handlers wait
+    TEditNoteRec FEditNote;
+    bool FChanged = false;
+    bool FDeleted = false;  // the last save deleted the empty note
+    bool FSilent = false;
+    int FVerifyNoteTitle = 0;  // 0 not asked, 1 no, 2 yes
+    std::string FLastNoteID;
 };
 
 // The page while it exists; nullptr before the main window creates it and after it goes.

@@ -7,6 +7,7 @@
 
 #include "chart/uChartFrame.h"
 #include "consults/fConsults.h"
+#include "consults/rConsultNotes.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsTree.h"
 #include "documents/uDocEditing.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/RichEdit.h"
+#include "reports/uRptBox.h"
 #include "templates/dShared.h"
 #include "templates/drawers/fDrawers.h"
 #include "templates/editor/fTemplateEditor.h"
@@ -61,7 +63,14 @@ void TfrmConsults::BuildTextMenu() {
         make("popNoteMemoPreview", "Previe&w/Print Current Template", [this] { frmDrawers->mnuPreviewTemplateClick(this); });
     popNoteMemoInsTemplate =
         make("popNoteMemoInsTemplate", "&Insert Current Template", [this] { frmDrawers->mnuInsertTemplateClick(this); });
-    popNoteMemoViewCslt = make("popNoteMemoViewCslt", "View Consult Details", nullptr);
+    // the request of the note being written, beside the editor
+    popNoteMemoViewCslt = make("popNoteMemoViewCslt", "View Consult Details", [this] {
+        const int consult = FEditNote.PkgIEN > 0 ? FEditNote.PkgIEN : static_cast<int>(lstConsults->ItemIEN());
+        if (consult <= 0) return;
+        rtl::TStringList detail;
+        LoadConsultDetail(&detail, consult);
+        ReportBox(&detail, "Consult Details: #" + std::to_string(consult), true);
+    });
     popNoteMemoAddTemplate = make("popNoteMemoAddTemplate", "Copy into New &Template", [this] {
         if (FEditCtrl && FEditCtrl->SelLength() > 0)
             EditTemplatesFrom(ui::GetParentForm(this), frmDrawers->tvTemplates(), true, FEditCtrl->SelText());
@@ -69,6 +78,7 @@ void TfrmConsults::BuildTextMenu() {
     popNoteMemo->OnPopup = [this](rtl::TObject*) { popNoteMemoPopup(); };
     memConsult->SetPopupMenu(popNoteMemo);
     lstNotes->SetPopupMenu(popNoteMemo);
+    memResults->SetPopupMenu(popNoteMemo);
 
     auto target = [this]() -> ui::TCustomRichEdit* {
         if (auto* rich = dynamic_cast<ui::TCustomRichEdit*>(FEditCtrl)) return rich;
@@ -99,10 +109,11 @@ void TfrmConsults::popNoteMemoPopup() {
                                   popNoteMemoFind})
             it->SetEnabled(false);
     }
-    // no note is edited here: what writes waits for the editor
-    for (ui::TMenuItem* it : {popNoteMemoSpell, popNoteMemoGrammar, popNoteMemoReformat, popNoteMemoReplace,
-                              popNoteMemoPreview, popNoteMemoInsTemplate, popNoteMemoViewCslt})
-        it->SetEnabled(false);
+    // what writes acts on the note being edited, in its editor
+    const bool writing = FEditCtrl == memResults && FEditingIndex >= 0;
+    for (ui::TMenuItem* it : {popNoteMemoReplace, popNoteMemoPreview, popNoteMemoInsTemplate, popNoteMemoViewCslt})
+        it->SetEnabled(writing);
+    for (ui::TMenuItem* it : {popNoteMemoSpell, popNoteMemoGrammar, popNoteMemoReformat}) it->SetEnabled(false);
 }
 
 void TfrmConsults::ShowFindDialog(bool Replace) {

@@ -9,7 +9,10 @@
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "orders/rOrders.h"
+#include "orders/uOrderMenus.h"
 #include "orders/uOrders.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
@@ -51,6 +54,42 @@ void TfrmConsults::BuildTrackingMenu() {
     mnuActAddComment = add("mnuActAddComment", "&Add Comment", 5);
     mnuActSigFindings = add("mnuActSigFindings", "Si&gnificant Findings", 8);
     mnuActAdminComplete = add("mnuActAdminComplete", "Ad&ministrative Complete", 9);
+
+    mnuActNew = rtl::Create<ui::TMenuItem>(this);
+    mnuActNew->SetName("mnuActNew");
+    mnuActNew->SetCaption("&New");
+    mnuAction->Insert(0, mnuActNew);
+    auto order = [this](const char* Name, const char* Caption, int Tag) {
+        auto* it = rtl::Create<ui::TMenuItem>(this);
+        it->SetName(Name);
+        it->SetCaption(Caption);
+        it->SetTag(Tag);
+        it->OnClick = [this, Tag](rtl::TObject*) { Guarded([&] { NewOrderClick(Tag); }); };
+        mnuActNew->Add(it);
+        return it;
+    };
+    mnuActNewConsultRequest = order("mnuActNewConsultRequest", "&Consult...", 1);
+    mnuActNewProcedure = order("mnuActNewProcedure", "&Procedure...", 9);
+
+    pnlButtons = rtl::Create<ui::TPanel>(this);
+    pnlButtons->SetName("pnlButtons");
+    pnlButtons->SetParent(pnlLeft);
+    pnlButtons->SetCaption("");
+    pnlButtons->SetBevelOuter(ui::bvNone);
+    pnlButtons->SetAlign(ui::alBottom);
+    pnlButtons->SetHeight(66);
+    auto button = [this](const char* Name, const char* Caption, int Top) {
+        auto* b = ui::Place<ui::TButton>(this, pnlButtons, Name, 2, Top, 150, 21);
+        b->SetCaption(Caption);
+        return b;
+    };
+    cmdNewConsult = button("cmdNewConsult", "New Consult", 0);
+    cmdNewConsult->OnClick = [this](rtl::TObject*) { Guarded([this] { NewOrderClick(1); }); };
+    cmdNewProc = button("cmdNewProc", "New Procedure", 22);
+    cmdNewProc->OnClick = [this](rtl::TObject*) { Guarded([this] { NewOrderClick(9); }); };
+    cmdEditResubmit = button("cmdEditResubmit", "Edit/Resubmit", 44);
+    cmdEditResubmit->SetVisible(false);
+    cmdEditResubmit->OnClick = [this](rtl::TObject*) { Guarded([this] { mnuActEditResubmitClick(); }); };
 }
 
 void TfrmConsults::SetActionMenus() {
@@ -68,6 +107,40 @@ void TfrmConsults::SetActionMenus() {
     mnuActSigFindings->SetEnabled(L >= 2 && !OneOf(S, {1, 13}));
     mnuActAdminComplete->SetEnabled(OneOf(L, {3, 4}) && !OneOf(S, {1, 2, 13}));
     mnuActAddComment->SetEnabled(true);
+    const bool alerted = Notifications && Notifications->Active() && ConsultRec.IEN == FCurrNotifIEN;
+    const bool noteSelected = lstNotes->ItemIndex() >= 0 && lstNotes->ItemIEN() != -1;
+    mnuActConsultResults->SetEnabled(
+        (known && OneOf(L, {2, 4, 5}) && !OneOf(S, {1, 13})) ||
+        (known && FMenuAccessRec.AllowMedResulting && !OneOf(S, {1, 13})) ||
+        (known && FMenuAccessRec.AllowMedDissociate && S == 2) ||
+        (alerted && Notifications->FollowUp() == 902 && noteSelected));
+}
+
+void TfrmConsults::NewOrderClick(int Tag) {
+    TOrderDelayEvent event;
+    event.EventType = 'C';
+    if (!ReadyForNewOrder(event)) return;
+    const std::string entry = GetNewDialog(Tag == 9 ? "P" : "C");
+    const std::string id = Piece(entry, ';', 1);
+    const std::string kind = Piece(entry, ';', 4);
+    const char letter = kind.empty() ? '\0' : kind[0];
+    if (letter == 'A' && Tag != 9)
+        ActivateAction(id, this, 0);
+    else if (letter == 'D' || letter == 'Q')
+        ActivateOrderDialog(id, event, this, 0);
+    else if (letter == 'M')
+        ActivateOrderMenu(id, event, this, 0);
+    else if (letter == 'O')
+        ActivateOrderSet(id, event, this, 0);
+    else
+        InfoBox("Unsupported dialog type", "Error", ui::MB_OK);
+}
+
+void TfrmConsults::EnableDisableOrdering() {
+    const bool may = User && !User->NoOrdering();
+    for (ui::TMenuItem* item : {mnuActNew, mnuActNewConsultRequest, mnuActNewProcedure}) item->SetEnabled(may);
+    cmdNewConsult->SetEnabled(may);
+    cmdNewProc->SetEnabled(may);
 }
 
 bool TfrmConsults::LockConsultRequest(int AConsult) {

@@ -457,7 +457,10 @@ void TChanges::Clear() {
         int64_t ien = rtl::StrToInt64Def(document->ID, 0);
         documents->UnlockDocument(ien);
         int consult = documents->ConsultIENforNote(static_cast<int>(ien));
-        if (consult >= 0 && consults && orders) orders->UnlockOrderIfAble(consults->ConsultOrderIEN(consult));
+        if (consult <= 0 || !consults || !orders) continue;
+        // a request without an order holds no order lock to give back
+        const std::string order = consults->ConsultOrderIEN(consult);
+        if (!order.empty()) orders->UnlockOrderIfAble(order);
     }
     Forget();
 }

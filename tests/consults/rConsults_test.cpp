@@ -301,8 +301,9 @@ TEST_F(ConsultCalls, TheOrderAndEditDialogsQuestionsAreAnsweredFromTheRequestsAn
         EXPECT_EQ(dx.Reqd, c.Reqd) << c.Service;
         EXPECT_EQ(dx.PromptMode, "L");
     }
-    EXPECT_EQ(GetNewDialog("C"), "KJYQQB CONSULT");
-    EXPECT_EQ(GetNewDialog("P"), "KJYQQB REQUEST");
+    // without the order dialogs the host has no entry to give
+    EXPECT_EQ(GetNewDialog("C"), "0;KJYQQB CONSULT;;");
+    EXPECT_EQ(GetNewDialog("P"), "0;KJYQQB REQUEST;;");
     const Lines attached = AsLines(GetRemovableMedResults(905));
     ASSERT_EQ(attached.size(), 1u);
     EXPECT_EQ(Piece(attached[0], '^', 1), "7101;WKZQ(691.5,");
@@ -409,6 +410,13 @@ TEST_F(ConsultCalls, TheMenuLevelIsTheUsersOnTheRequestsService) {
     EXPECT_EQ(GetActionMenuLevel(904).UserLevel, 1) << "not one of pulmonary's";
     FHost.DataStore().Execute("UPDATE consult_service_user SET level = 5 WHERE service_ien = 1 AND user_ien = 1201");
     EXPECT_EQ(GetActionMenuLevel(901).UserLevel, 5);
+}
+
+TEST_F(ConsultCalls, ANewConsultOrProcedureStartsTheHostsOrderDialog) {
+    for (const char* fixture : {"demo_orders", "demo_orderdialogs", "demo_lexicon", "demo_consultorders"})
+        FHost.DataStore().LoadFixture(fixture);
+    EXPECT_EQ(GetNewDialog("C"), "105;KJYQQB CONSULT;Consult;D");
+    EXPECT_EQ(GetNewDialog("P"), "106;KJYQQB REQUEST;Procedure;D");
 }
 
 }  // namespace
