@@ -191,7 +191,8 @@ TfrmGraphProfiles::TfrmGraphProfiles(rtl::TComponent* AOwner) : TfrmBase508Form(
     btnClose = AddButton(this, "btnClose", 600, 440, 152, "Close", "Click to close this dialog.");
     btnClose->SetCancel(true);
 
-    lstSources->OnClick = [this](rtl::TObject*) { SourceClick(); };
+    // a change of row by mouse or keys
+    lstSources->OnChange = [this](rtl::TObject*) { SourceClick(); };
     lstSources->OnDblClick = [this](rtl::TObject*) {
         SourceClick();
         AddSelected(true);
@@ -206,9 +207,9 @@ TfrmGraphProfiles::TfrmGraphProfiles(rtl::TComponent* AOwner) : TfrmBase508Form(
         ItemRows(*rpcLookupItems(type, StartFrom, Direction), rows);
         cboAllItems->ForDataUse(rows);
     };
-    lstItemsSelection->OnClick = [this](rtl::TObject*) { UpdateButtons(); };
+    lstItemsSelection->OnChange = [this](rtl::TObject*) { UpdateButtons(); };
     lstItemsSelection->OnDblClick = [this](rtl::TObject*) { AddSelected(false); };
-    lstItemsDisplayed->OnClick = [this](rtl::TObject*) { UpdateButtons(); };
+    lstItemsDisplayed->OnChange = [this](rtl::TObject*) { UpdateButtons(); };
     lstItemsDisplayed->OnDblClick = [this](rtl::TObject*) { RemoveOne(); };
     btnAdd->OnClick = [this](rtl::TObject*) { AddSelected(false); };
     btnAddAll->OnClick = [this](rtl::TObject*) { AddSelected(true); };
