@@ -10,6 +10,7 @@
 #include "controls/QBCtrls.h"
 #include "foundation/QZUtils.h"
 #include "graphs/fGraphData.h"
+#include "graphs/fGraphOthers.h"
 #include "graphs/fGraphProfiles.h"
 #include "graphs/uGraphs.h"
 #include "platform/ui/StdCtrls.h"
@@ -418,6 +419,47 @@ protected:
 TEST_F(UnconfiguredGraphProfiles, TheOptionsEntrySaysGraphingIsNotConfigured) {
     FromOptions([&](TfrmGraphProfiles&) { ADD_FAILURE() << "the dialog opened"; });
     EXPECT_EQ(FBoxes, (std::vector<std::string>{"Define Views: ZELT is not configured for graphing."}));
+}
+
+}  // namespace
+}  // namespace zelt::test
+
+namespace zelt::test {
+namespace {
+
+std::vector<std::string> Shown(const TQBListBox* List) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < List->Items()->Count(); ++i) rows.push_back(Piece(List->Items()->Strings(i), '^', 2));
+    return rows;
+}
+
+TEST_F(GraphProfiles, AnotherPersonsLabGroupsAndTheirTests) {
+    ui::TModalHandlerScope modal([&](ui::TCustomForm& form) {
+        auto& others = dynamic_cast<TfrmGraphOthers&>(form);
+        EXPECT_EQ(others.Caption(), "Select Other Views and Lab Groups");
+        EXPECT_EQ(others.cboUser->ItemIEN(), 1201) << "the signed-on user first";
+        EXPECT_EQ(Shown(others.lstGroups), (std::vector<std::string>{"Renal", "Anaemia"}));
+        others.lstGroups->SetItemIndex(0);
+        others.GroupClick();
+        const size_t renal = others.lstTests->Items()->Count();
+        EXPECT_EQ(renal, 3u);
+        others.GroupClick();
+        EXPECT_EQ(static_cast<size_t>(others.lstTests->Items()->Count()), renal) << "each test once";
+        others.lstGroups->SetItemIndex(1);
+        others.GroupClick();
+        EXPECT_EQ(others.lstTests->Items()->Count(), 5);
+        // another person: that person's groups only
+        others.cboUser->SetExactByIEN(1204, "HALVORSEN,ELKE");
+        others.UserChange();
+        EXPECT_EQ(Shown(others.lstGroups), (std::vector<std::string>{"Diabetes"}));
+        EXPECT_EQ(others.lstTests->Items()->Count(), 0);
+        return ui::mrOk;
+    });
+    DialogGraphOthers(8);
+    EXPECT_FALSE(CallsOf("QBWZWR USERS").empty());
+    const auto groups = CallsOf("QBWZWR ATG");
+    ASSERT_FALSE(groups.empty());
+    EXPECT_EQ(groups.back().Params[1].Value, "1201");
 }
 
 }  // namespace
