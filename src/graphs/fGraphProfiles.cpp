@@ -15,6 +15,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "reports/uRptBox.h"
+#include "session/rCore.h"
 #include "session/uCore.h"
 
 namespace zelt {
@@ -128,7 +129,7 @@ TfrmGraphProfiles::TfrmGraphProfiles(rtl::TComponent* AOwner) : TfrmBase508Form(
     SetName("frmGraphProfiles");
     SetCaption("Define Views");
     SetBorderStyle(ui::bsDialog);
-    SetClientSize(760, 470);
+    SetClientSize(1000, 470);
     FDisplayed.SetSorted(true);
 
     lblSources = AddLabel(this, this, "lblSources", 8, 8, 220, "Sources:");
@@ -187,8 +188,17 @@ TfrmGraphProfiles::TfrmGraphProfiles(rtl::TComponent* AOwner) : TfrmBase508Form(
     radTop->SetChecked(true);
     pnlApply->SetVisible(false);
 
-    btnHelp = AddButton(this, "btnHelp", 560, 440, 30, "?", "Click to turn on the hints.");
-    btnClose = AddButton(this, "btnClose", 600, 440, 152, "Close", "Click to close this dialog.");
+    lblPerson = AddLabel(this, this, "lblPerson", 760, 8, 232, "Select Person:");
+    cboExternal = Place<TQBComboBox>(this, this, "cboExternal", 760, 26, 232, 21);
+    cboExternal->SetLongList(true);
+    cboExternal->SetPieces("2");
+    cboExternal->SetHint("Select another person to see that person's views and lab groups.");
+    lblOthers = AddLabel(this, this, "lblOthers", 760, 56, 232, "Other Views:");
+    lstOther = Place<TQBListBox>(this, this, "lstOther", 760, 74, 232, 310);
+    lstOther->SetPieces("2");
+
+    btnHelp = AddButton(this, "btnHelp", 800, 440, 30, "?", "Click to turn on the hints.");
+    btnClose = AddButton(this, "btnClose", 840, 440, 152, "Close", "Click to close this dialog.");
     btnClose->SetCancel(true);
 
     // a change of row by mouse or keys
@@ -197,6 +207,11 @@ TfrmGraphProfiles::TfrmGraphProfiles(rtl::TComponent* AOwner) : TfrmBase508Form(
         SourceClick();
         AddSelected(true);
     };
+    cboExternal->OnNeedData = [this](rtl::TObject*, const std::string& StartFrom, int Direction, int) {
+        cboExternal->ForDataUse(SubSetOfPersons(StartFrom, Direction));
+    };
+    cboExternal->OnChange = [this](rtl::TObject*) { PersonChange(); };
+    lstOther->OnChange = [this](rtl::TObject*) { OtherClick(); };
     radSourceAll->OnClick = [this](rtl::TObject*) { SourceClick(); };
     radSourcePat->OnClick = [this](rtl::TObject*) { SourceClick(); };
     cboAllItems->OnChange = [this](rtl::TObject*) { UpdateButtons(); };
@@ -243,8 +258,50 @@ void TfrmGraphProfiles::Setup(bool Apply, const std::string& PatientDFN) {
     radSourcePat->SetEnabled(patientData && !PatientDFN.empty());
     radSourceAll->SetChecked(true);
     FillSources();
+    cboExternal->InitLongList("");
     UpdateButtons();
     CheckPublic();
+}
+
+void TfrmGraphProfiles::PersonChange() {
+    lstOther->Clear();
+    FOtherUser = cboExternal->ItemIEN();
+    if (FOtherUser <= 0) {
+        lblOthers->SetCaption("Other Views:");
+        return;
+    }
+    lblOthers->SetCaption(cboExternal->DisplayText(cboExternal->ItemIndex()) + " Views:");
+    lstOther->Items()->Add(Heading("Personal Views"));
+    std::vector<std::string> rows;
+    // for another person the host answers view lines: the personal views' own lines hold the names
+    TGraphLines lines = rpcGetGraphProfiles("1", "0", 0, FOtherUser);
+    for (int i = 0; i < lines->Count(); ++i)
+        if (Piece(lines->Strings(i), '^', 1) == "-1" && rtl::UpperCase(Piece(lines->Strings(i), '^', 2)) == "V")
+            rows.push_back("-1^" + Piece(lines->Strings(i), '^', 4));
+    SortByName(rows, 2);
+    for (const std::string& row : rows) lstOther->Items()->Add(row);
+    lstOther->Items()->Add(Heading("Lab Groups"));
+    rows.clear();
+    TGraphLines groups = rpcTestGroups(FOtherUser);
+    for (int i = 0; i < groups->Count(); ++i)
+        rows.push_back("-3^" + Piece(groups->Strings(i), '^', 2) + "^" + Piece(groups->Strings(i), '^', 1));
+    SortByName(rows, 2);
+    for (const std::string& row : rows) lstOther->Items()->Add(row);
+}
+
+void TfrmGraphProfiles::OtherClick() {
+    const int index = lstOther->ItemIndex();
+    if (index < 0) return;
+    const std::string row = lstOther->Items()->Strings(index);
+    lstSources->SetItemIndex(-1);  // empties the item list
+    if (IsView(row)) {
+        lstItemsSelection->SetVisible(radSourcePat->Checked());
+        cboAllItems->SetVisible(!radSourcePat->Checked());
+        AssignProfile(cboAllItems->Items(), row, FOtherUser, false);
+        lstItemsSelection->Items()->Assign(cboAllItems->Items());
+    }
+    CheckPublic();
+    UpdateButtons();
 }
 
 void TfrmGraphProfiles::FillSources() {
@@ -492,6 +549,7 @@ void TfrmGraphProfiles::btnClearClick() {
     cboAllItems->Items()->Clear();
     cboAllItems->SetText("");
     lstSources->SetItemIndex(-1);
+    lstOther->SetItemIndex(-1);
     UpdateButtons();
     CheckPublic();
 }
@@ -499,6 +557,7 @@ void TfrmGraphProfiles::btnClearClick() {
 void TfrmGraphProfiles::CheckToClear() {
     if (ItemsInView()->Count() > 0) return;
     lstSources->SetItemIndex(-1);
+    lstOther->SetItemIndex(-1);
     btnAdd->SetEnabled(false);
     btnAddAll->SetEnabled(false);
     CheckPublic();
@@ -681,6 +740,26 @@ void TfrmGraphProfiles::ShowDefinitions() {
                 report.Add("   " + rtl::Trim(WithoutUnderscores(Piece(items.Strings(j), '^', 3))));
         }
     }
+    if (FOtherUser > 0) {
+        report.Add("");
+        report.Add("Views and Lab Groups for " + cboExternal->DisplayText(cboExternal->ItemIndex()));
+        const struct {
+            const char* kind;
+            const char* caption;
+        } others[] = {{"-1", "Views"}, {"-3", "Lab Groups"}};
+        for (const auto& section : others) {
+            report.Add("");
+            report.Add(std::string(section.caption) + " " + std::string(40, '_'));
+            for (int i = 0; i < lstOther->Items()->Count(); ++i) {
+                const std::string row = lstOther->Items()->Strings(i);
+                if (Piece(row, '^', 1) != section.kind) continue;
+                report.Add(Piece(row, '^', 2));
+                AssignProfile(&items, row, FOtherUser, true);
+                for (int j = 2; j < items.Count(); ++j)
+                    report.Add("   " + rtl::Trim(WithoutUnderscores(Piece(items.Strings(j), '^', 3))));
+            }
+        }
+    }
     ReportBox(&report, "Views and Lab Groups", true);
 }
 
@@ -694,10 +773,10 @@ void DialogGraphProfiles(bool& actionOK, bool, TGraphSetting& aGraphSetting, con
                          bool apply, int& aCounter, const std::string& PatientDFN, std::string& aSection,
                          std::string& aProfilestring, std::string& aProfname) {
     actionOK = false;
-    if (GtslViews) {
+    if (GtslViews && aSelections) {  // the Options dialog has no selections and leaves the line alone
         for (int i = GtslViews->Count() - 1; i >= 0; --i)
             if (Piece(GtslViews->Strings(i), '^', 1) == "-999") GtslViews->Delete(i);
-        if (aSelections && aSelections->Count() > 0) {
+        if (aSelections->Count() > 0) {
             std::string line = "-999^<current selections>^";
             for (int i = 0; i < aSelections->Count(); ++i) line += aSelections->Strings(i);
             GtslViews->Insert(0, line);

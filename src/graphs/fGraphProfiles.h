@@ -43,6 +43,10 @@ public:
     ui::TButton *btnAdd, *btnAddAll, *btnRemoveOne, *btnRemoveAll, *btnClear;
     ui::TButton *btnSave, *btnSavePublic, *btnRename, *btnDelete, *btnDefinitions, *btnClose, *btnHelp;
     ui::TPanel* pnlApply;
+    ui::TLabel *lblPerson, *lblOthers;
+    TQBComboBox* cboExternal;
+    TQBListBox* lstOther;
+    std::int64_t FOtherUser = 0;
     ui::TRadioButton *radTop, *radBottom, *radBoth, *radNeither;
 
     // The displayed items, sorted; the list box mirrors it.
@@ -51,6 +55,9 @@ public:
     std::string FSavedName;  // the view last saved
 
     void SourceClick();
+    // Another person chosen in "Select Person:": that person's views and lab groups.
+    void PersonChange();
+    void OtherClick();
     void AllItemsBefore(std::string& typedata);
     void AllItemsAfter(std::string& filetype, std::string& typedata);
     void AssignProfile(rtl::TStrings* aList, const std::string& aProfile, std::int64_t UserNum, bool allitems);

@@ -381,6 +381,32 @@ TEST_F(GraphProfiles, TheDefinitionsReportListsEveryView) {
     EXPECT_LT(at("Vital Signs"), at("RENAL"));
 }
 
+TEST_F(GraphProfiles, OtherViewsOfAnotherPerson) {
+    FromOptions([&](TfrmGraphProfiles& form) {
+        EXPECT_EQ(form.lblOthers->Caption(), "Other Views:");
+        form.cboExternal->SetExactByIEN(1204, "HALVORSEN,ELKE");
+        form.PersonChange();
+        EXPECT_EQ(form.lblOthers->Caption(), "HALVORSEN,ELKE Views:");
+        std::vector<std::string> kinds;
+        for (const std::string& row : Rows(form.lstOther->Items())) kinds.push_back(Piece(row, '^', 1) + " " + Piece(row, '^', 2));
+        EXPECT_EQ(kinds, (std::vector<std::string>{" ____[Personal Views]__________", "-1 Glucose Watch",
+                                                   " ____[Lab Groups]______________", "-3 Diabetes"}));
+        form.lstOther->SetItemIndex(1);
+        form.OtherClick();
+        const std::vector<std::string> rows = Rows(form.cboAllItems->Items());
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_EQ(rows[0], "0^-1^ Glucose Watch");
+        EXPECT_EQ(Piece(rows[2], '^', 1) + "^" + Piece(rows[2], '^', 2), "63^4");
+        EXPECT_FALSE(form.btnRename->Enabled()) << "another person's view is not the user's to rename";
+        form.AddSelected(true);
+        EXPECT_EQ(form.FDisplayed.Count(), 1);
+        form.btnDefinitions->Click();
+    });
+    const auto has = [&](const std::string& line) { return std::find(FReport.begin(), FReport.end(), line) != FReport.end(); };
+    EXPECT_TRUE(has("Views and Lab Groups for HALVORSEN,ELKE"));
+    EXPECT_TRUE(has("Glucose Watch"));
+}
+
 TEST_F(GraphProfiles, FromTheGraphTheItemsGoBackAsATemporaryView) {
     SelectPatient("100001");
     FData->ClearPtData();
