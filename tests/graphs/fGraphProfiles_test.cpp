@@ -407,6 +407,74 @@ TEST_F(GraphProfiles, OtherViewsOfAnotherPerson) {
     EXPECT_TRUE(has("Glucose Watch"));
 }
 
+// The item list of the current selections, a temporary view and a view the patient has no data of.
+TEST_F(GraphProfiles, ViewsResolveTheirComponents) {
+    SelectPatient("100004");  // BRANDVOLD,TOBIAS has no graph data
+    FData->ClearPtData();
+    GtslItems->Add("63^4.1^^Glucose (serum) [fasting]");
+    GtslItems->Add("120.5^BP^^Blood Pressure");
+    GtslViews->Add("<view1>^120.5~BP~|63~9~|^Blood Pressure^Missing Test");
+    rtl::TStringList selections;
+    selections.Add("63~4~|120.5~PU~|120.5~BP~|");
+    struct Case {
+        std::string kind, name;
+        bool patientItems;
+        std::vector<std::string> rows;  // after the heading and the separator
+    };
+    const std::vector<Case> cases = {
+        {"-999", "<current selections>", false, {"63^4^Glucose", "120.5^BP^Blood Pressure"}},
+        {"-888", "<view1>", false, {"120.5^BP^Blood Pressure", "63^9^Missing Test"}},
+        {"-2", "Vital Signs", true, {}},
+        {"-1", "My Vitals", true, {"0^120.5^_Vitals <any>"}},
+    };
+    ui::TModalHandlerScope modal([&](ui::TCustomForm& form) {
+        auto& views = dynamic_cast<TfrmGraphProfiles&>(form);
+        for (const Case& c : cases) {
+            views.radSourcePat->SetChecked(c.patientItems);
+            Choose(views, c.kind, c.name);
+            std::vector<std::string> rows = Rows(views.ItemsInView());
+            EXPECT_GE(rows.size(), 2u) << c.kind;
+            if (rows.size() < 2) continue;
+            EXPECT_EQ(rows[1], "^^" + std::string(76, '_'));
+            EXPECT_EQ(std::vector<std::string>(rows.begin() + 2, rows.end()), c.rows) << c.kind << " " << c.name;
+        }
+        return ui::mrOk;
+    });
+    bool ok = false;
+    int counter = 0;
+    std::string section, profile, name;
+    auto setting = GraphSettingsInit(GetCurrentSetting());
+    DialogGraphProfiles(ok, true, *setting, &selections, true, counter, "100004", section, profile, name);
+    EXPECT_FALSE(ok) << "closed with nothing to display";
+}
+
+TEST_F(GraphProfiles, AMicrobiologyItemFromTheLongListTakesThePatientForm) {
+    FromOptions([&](TfrmGraphProfiles& form) {
+        form.cboAllItems->Items()->Add("0^63MI^ Lab: Microbiology <any>");
+        form.cboAllItems->Items()->Add("^^" + std::string(76, '_'));
+        form.cboAllItems->Items()->Add("63MI;B^77^Blood Culture");
+        form.cboAllItems->SetItemIndex(2);
+        form.AddSelected(false);
+        EXPECT_EQ(Rows(&form.FDisplayed), (std::vector<std::string>{"63MI^M;B;77^Microbiology: Blood Culture"}));
+        // refused while its whole subtype is listed
+        form.FDisplayed.Clear();
+        AddToList("0^63MI;B^ Bacteriology <any>", &form.FDisplayed);
+        form.cboAllItems->SetItemIndex(2);
+        form.AddSelected(false);
+        EXPECT_EQ(Rows(&form.FDisplayed), (std::vector<std::string>{"0^63MI;B^ Bacteriology <any>"}));
+    });
+}
+
+TEST_F(GraphProfiles, HelpTurnsOnTheHints) {
+    FromOptions([&](TfrmGraphProfiles& form) {
+        form.SetShowHint(false);
+        form.btnHelp->Click();
+        EXPECT_TRUE(form.ShowHint());
+    });
+    EXPECT_EQ(FBoxes, (std::vector<std::string>{"Define Views: Help is now available.\r\nBy pausing over a list or control, "
+                                                "hints will appear."}));
+}
+
 TEST_F(GraphProfiles, FromTheGraphTheItemsGoBackAsATemporaryView) {
     SelectPatient("100001");
     FData->ClearPtData();
