@@ -11,6 +11,7 @@
 #include "documents/copypaste/CopyMonitor.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
+#include "graphs/fGraphProfiles.h"
 #include "graphs/fGraphSettings.h"
 #include "options/fOptionsCombinations.h"
 #include "options/fOptionsDays.h"
@@ -347,7 +348,11 @@ void TfrmOptions::CreatePages() {
     Heading(this, tsGraphs, "lblGraphViews", 8, 96, "View Definitions");
     Describe(this, tsGraphs, "memGraphViews", 8, 114, 284, 36,
              {"Define collections of data as views. Views are used for", "common selections of multiple items."});
-    btnGraphViews = Button(this, tsGraphs, "btnGraphViews", 300, 118, 140, "View Definitions...", false);
+    btnGraphViews = Button(this, tsGraphs, "btnGraphViews", 300, 118, 140, "View Definitions...");
+    btnGraphViews->OnClick = [](rtl::TObject*) {
+        int action = 0;
+        DialogOptionsGraphProfiles(action);
+    };
 
     btnOK = Button(this, this, "btnOK", 228, 408, 75, "OK");
     btnOK->SetDefault(true);

@@ -145,9 +145,9 @@ TEST_F(OptionsDialog, ListsOpenSortedByNameWithTheirMarks) {
     EXPECT_TRUE(form.btnTeamsInfo->Enabled());
     EXPECT_TRUE(form.btnCombinations->Enabled());
     for (ui::TButton* built : {form.btnNotesNotes, form.btnNotesTitles, form.btnReportsDefault, form.btnReportsIndividual,
-                               form.btnGraphSettings})
+                               form.btnGraphSettings, form.btnGraphViews})
         EXPECT_TRUE(built->Enabled()) << built->Caption();
-    for (ui::TButton* later : {form.btnDiagnoses, form.btnGraphViews})
+    for (ui::TButton* later : {form.btnDiagnoses})
         EXPECT_FALSE(later->Enabled()) << later->Caption();
 }
 
