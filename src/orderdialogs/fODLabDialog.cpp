@@ -2,7 +2,6 @@
 // collection type and time, the schedule and the comments, and the responses built from them.
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "accessibility/QZ508AccessibilityRouter.h"
 #include "controls/QBCtrls.h"
@@ -37,10 +36,6 @@ namespace zelt {
 using namespace fODLab;
 
 namespace {
-
-// The move to the control after the test list, once the test chosen on leaving it has laid out the
-// sample, specimen and collection controls it enables.
-constexpr ui::UINT UM_NEXTAFTERTEST = 0x2B1E;
 
 const char* const ContinuousHint = "Enter a number of days, or an \"X\" followed by a number of times.";
 const char* const ReadOnlyValue = ". Read Only. Value is ";
@@ -122,16 +117,6 @@ TfrmODLab::TfrmODLab(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
         if (Key == ui::VK_RETURN && cboAvailTest->ItemID() != FLastLabID) cboAvailTestSelect(cboAvailTest);
     };
     cboAvailTest->OnExit = [this](rtl::TObject*) { cboAvailTestExit(); };
-    SetMessageHandler(UM_NEXTAFTERTEST, [this](ui::TMessage&) {
-        if (!Visible()) return;
-        // past the list's own box and items, to the control that follows the list
-        std::vector<ui::TWinControl*> order;
-        GetTabOrderList(order);
-        ui::TWinControl* last = cboAvailTest;
-        for (ui::TWinControl* c : order)
-            if (cboAvailTest->ContainsControl(c)) last = c;
-        SelectNext(last, true, true);
-    });
 
     constexpr int left = 230, right = 410;
     lblTestName = LabelAt(this, this, "lblTestName", "", left, 8, 350);
@@ -441,11 +426,6 @@ void TfrmODLab::FixScheduleWhenOneTimeOnly() {
 void TfrmODLab::cboAvailTestExit() {
     if (cboAvailTest->ItemIndex() < 0 || cboAvailTest->ItemID() == FLastLabID) return;
     cboAvailTestSelect(cboAvailTest);
-    // the next control is the one after the list as the chosen test left the dialog
-    if (FocusableWhenShown(cboAvailTest)) {
-        SetActiveControl(cboAvailTest);
-        ui::PostMessage(Handle(), UM_NEXTAFTERTEST, 0, 0);
-    }
 }
 
 void TfrmODLab::cboAvailTestSelect(rtl::TObject* Sender) {

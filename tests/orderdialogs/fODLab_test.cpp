@@ -30,7 +30,6 @@
 #include "reports/fRptBox.h"
 #include "session/rCore.h"
 #include "session/uCore.h"
-#include "support/ui/UiTestSupport.h"
 
 namespace zelt::test {
 
@@ -205,27 +204,6 @@ TEST_F(LabOrder, ChoosingATestFillsItsSampleSpecimenUrgencyAndTheOrderText) {
     EXPECT_EQ(r->IValueFor("SCHEDULE", 1), "1");
     EXPECT_EQ(r->IValueFor("DAYS", 1), "") << "not sent for a one-time order";
     EXPECT_NE(dialog->memOrder->Lines()->Text().find("POTASSIUM"), std::string::npos);
-}
-
-TEST_F(LabOrder, LeavingTheListForAnotherTestChoosesItAndGoesOnFromTheList) {
-    TfrmODLab* dialog = Open();
-    dialog->cboAvailTest->SetFocus();
-    ASSERT_TRUE(ui::test::WaitFor([&] { return dialog->cboAvailTest->Focused(); }));
-    if (dialog->cboAvailTest->SelectByID("402") < 0) {
-        dialog->cboAvailTest->InitLongList("POTASSIUM");
-        dialog->cboAvailTest->SelectByID("402");
-    }
-    ASSERT_EQ(dialog->cboAvailTest->ItemID(), "402");
-    // leaving the list for a control further on
-    dialog->cboUrgency->SetFocus();
-    EXPECT_TRUE(ui::test::WaitFor([&] { return dialog->lblTestName->Caption() == "POTASSIUM"; }));
-    // the control after the list as the chosen test left the dialog: its sample
-    EXPECT_TRUE(ui::test::WaitFor([&] {
-        ui::TWinControl* at = dialog->ActiveControl();
-        return at && (at == dialog->cboCollSamp || dialog->cboCollSamp->ContainsControl(at));
-    }))
-        << "the focus went on from the list to the sample, not to "
-        << (dialog->ActiveControl() ? dialog->ActiveControl()->ClassName() : std::string("nothing"));
 }
 
 TEST_F(LabOrder, ASampleThatCannotBeLabCollectedOffersWardCollectOnly) {
