@@ -666,7 +666,13 @@ void TCustomEdit::InitView() {
     ApplyFormatRect();
     if (FHasFormatRect && qobject_cast<QTextEdit*>(FView)) {
         // descendants set their own wrapping after this: the rectangle goes on once they are done
-        QMetaObject::invokeMethod(FView, [this] { Guarded(this, [&] { ApplyFormatRect(); }); }, Qt::QueuedConnection);
+        // (the control may be gone by then while its view waits to be deleted)
+        QMetaObject::invokeMethod(
+            FView,
+            [this, view = FView] {
+                if (ControlOfWidget(view) == this) Guarded(this, [&] { ApplyFormatRect(); });
+            },
+            Qt::QueuedConnection);
     }
 }
 
