@@ -130,6 +130,7 @@ TfrmODMeds::TfrmODMeds(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     memOrder->SetBounds(8, 364, 420, 68);
     cmdAccept->SetBounds(436, 372, 76, 25);
     cmdQuit->SetBounds(520, 372, 72, 25);
+    cmdQuit->SetCancel(true);  // Escape quits; the grid's editors take it while they are open
     pnlMessage->SetBounds(8, 356, 420, 80);
 
     txtMed = ui::Place<ui::TEdit>(this, this, "txtMed", 8, 8, 500, 21);
@@ -213,6 +214,11 @@ TfrmODMeds::TfrmODMeds(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     cboSchedule->OnMouseClick = [this](rtl::TObject*) { cboScheduleClick(); };
     cboSchedule->OnChange = [this](rtl::TObject* Sender) {
         if (FChanging) return;
+        // "OTHER" reached by keys opens the builder as a click on it does
+        if (FInptDlg && Upper(cboSchedule->Text()) == "OTHER") {
+            std::string built;
+            CreateOtherScheduel(built);
+        }
         FScheduleChanged = true;
         ControlChange(Sender);
     };

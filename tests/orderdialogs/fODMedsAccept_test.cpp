@@ -436,6 +436,61 @@ TEST_F(MedAcceptTest, TheDayOfWeekLabelOpensTheBuilderForOther) {
     EXPECT_EQ(dialog->cboSchedule->Text(), "") << "a cancelled builder clears the box";
 }
 
+TEST_F(MedAcceptTest, OtherTypedInTheScheduleBoxOpensTheBuilderOnlyForAnInpatient) {
+    struct Case {
+        const char* Name;
+        bool Inpatient;
+        int Builders;
+    };
+    for (const Case& c : {Case{"inpatient", true, 1}, Case{"outpatient", false, 0}}) {
+        SCOPED_TRACE(c.Name);
+        TfrmODMeds* dialog = c.Inpatient ? Furosemide() : Lisinopril();
+        dialog->Show();
+        int builders = 0;
+        ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) {
+            auto* builder = dynamic_cast<TfrmOtherSchedule*>(&Form);
+            if (!builder) return ui::mrCancel;
+            ++builders;
+            builder->chkDays[1]->SetChecked(true);
+            builder->chkDays[3]->SetChecked(true);
+            builder->lstHour->SetItemIndex(builder->lstHour->Items()->IndexOf("  9"));
+            builder->lstHour->Click();
+            builder->btnAddTime->Click();
+            builder->btnOK->Click();
+            return ui::mrNone;
+        });
+        dialog->cboSchedule->SetItemIndex(-1);
+        dialog->cboSchedule->SetText("");
+        // "ot" completes to OTHER where the list has it
+        ui::test::TypeText(dialog->cboSchedule->EditBox(), "ot");
+        EXPECT_EQ(builders, c.Builders);
+        if (c.Inpatient) {
+            EXPECT_EQ(dialog->cboSchedule->Text(), "MO-WE@0900");
+            dialog->UpdateRelated(false);
+            EXPECT_EQ(Response(*dialog, "SCHEDULE"), "MO-WE@0900|MO-WE@0900");
+        } else {
+            EXPECT_NE(rtl::UpperCase(dialog->cboSchedule->Text()), "MO-WE@0900");
+        }
+        dialog->SetAbortOrder(true);
+        delete dialog;
+        FDialog = nullptr;
+    }
+}
+
+TEST_F(MedAcceptTest, EscapeAsksAboutTheOrderAsQuitDoes) {
+    TfrmODMeds* dialog = Lisinopril();
+    dialog->Show();
+    FBoxes.clear();
+    FAnswers = {ui::mrNo};
+    ui::test::PressKeyInWindow(dialog, ui::VK_ESCAPE);
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0].rfind("Unsaved Order: Accept the following order?", 0), 0u) << FBoxes[0];
+    ui::Application->ProcessMessages();
+    EXPECT_EQ(frmODBase, nullptr) << "No closes the dialog";
+    if (frmODBase == nullptr) FDialog = nullptr;
+    EXPECT_EQ(CountOf("QBWDX SAVE"), 0u);
+}
+
 TEST_F(MedAcceptTest, AQuickOrderOfOtherOpensTheBuilderAfterASecondWithoutBlocking) {
     ForPatient(Ashford, NorthWard);
     TfrmODMeds* dialog = Open(OD_MEDINPT, OA_QUICK, "4506");
