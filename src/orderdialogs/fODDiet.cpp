@@ -20,6 +20,8 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Grids.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/PageControl.h"
@@ -67,6 +69,47 @@ bool HasVisibleText(const std::string& Text) {
 
 const TDietParams& TfrmODDiet::DietParams() { return uDietParams; }
 
+const char* const TFQuantityHelp =
+    "\r\nValid entries for quantity:\r\n\r\n"
+    "Units             K for Kcals;  M for ml;  O for oz.; PKG\r\n"
+    "Frequency     DAILY  HOUR  QH  BID  TID  QID  Q2H  Q3H  Q4H  Q6H\r\n\r\n"
+    "Or   100 ml/HR X 16  for 16 hours\r\n\r\n"
+    "IF powder form product, Then\r\n"
+    "          (# GRAMS or # Unit or PKG) / FREQUENCY\r\n\r\n"
+    "Examples:\r\n"
+    "          20 GRAMS/Day\r\n"
+    "          1 PKG/TID\r\n"
+    "          6 Units/DAILY\r\n"
+    "          1 Units/Q3H\r\n"
+    "          50ml/TID\r\n"
+    "          100 ML/HR\r\n\r\n"
+    "The Amount field is read only and calculated based on the Quantity";
+
+int TFStrengthCode(const std::string& Text) {
+    if (Text == "1/4") return 1;
+    if (Text == "1/2") return 2;
+    if (Text == "3/4") return 3;
+    if (Text == "FULL") return 4;
+    return 0;
+}
+
+TlbGrid508Manager::TlbGrid508Manager() : TQZ508ComponentManager((1u << mtValue) | (1u << mtItemChange)) {}
+
+std::string TlbGrid508Manager::GetValue(ui::TWinControl* Component) {
+    auto* grid = dynamic_cast<TCaptionStringGrid*>(Component);
+    return grid ? GetTextToSpeak(grid) : std::string();
+}
+
+uint64_t TlbGrid508Manager::GetItem(ui::TWinControl* Component) {
+    auto* grid = dynamic_cast<TCaptionStringGrid*>(Component);
+    return grid ? (static_cast<uint64_t>(grid->Row()) << 8) + static_cast<uint64_t>(grid->Col()) : 0;
+}
+
+std::string TlbGrid508Manager::GetTextToSpeak(TCaptionStringGrid* Grid) const {
+    return "Row " + std::to_string(Grid->Row() + 1) + ", " + Piece(HeaderStr, '^', Grid->Col() + 1) + ", " +
+           ToBlankIfEmpty(Grid->Cells(Grid->Col(), Grid->Row()));
+}
+
 TfrmODDiet::TfrmODDiet(rtl::TComponent* AOwner) : TfrmODBase(AOwner), FRecurringMeals(std::make_unique<rtl::TStringList>()) {
     SetName("frmODDiet");
     SetCaption("Diet Order");
@@ -76,6 +119,7 @@ TfrmODDiet::TfrmODDiet(rtl::TComponent* AOwner) : TfrmODBase(AOwner), FRecurring
     cmdQuit->SetBounds(480, 332, 72, 25);
     nbkDiet = ui::Place<ui::TPageControl>(this, this, "nbkDiet", 8, 8, 544, 308);
     pgeDiet = NewPage(this, nbkDiet, "pgeDiet", "Diet");
+    pgeTubefeeding = NewPage(this, nbkDiet, "pgeTubefeeding", "Tubefeeding");
     pgeIsolations = NewPage(this, nbkDiet, "pgeIsolations", "Isolations / Precautions");
     pgeAdditional = NewPage(this, nbkDiet, "pgeAdditional", "Additional Order");
     nbkDiet->OnChanging = [this](rtl::TObject* Sender, bool& Allow) { nbkDietChanging(Sender, Allow); };
@@ -127,6 +171,80 @@ TfrmODDiet::TfrmODDiet(rtl::TComponent* AOwner) : TfrmODBase(AOwner), FRecurring
     chkCancelTubefeeding->SetCaption("Cancel Tubefeeding");
     chkCancelTubefeeding->SetAllowGrayed(true);
     chkCancelTubefeeding->OnClick = [this](rtl::TObject* Sender) { DietControlChange(Sender); };
+
+    // Tubefeeding
+    LabelAt(pgeTubefeeding, this, "lblProductList", "Tubefeeding Products", 8, 8);
+    cboProduct = ui::Place<TQBComboBox>(this, pgeTubefeeding, "cboProduct", 8, 24, 180, 240);
+    cboProduct->SetStyle(qbcsSimple);
+    cboProduct->SetPieces("2");
+    cboProduct->SetCaption("Tubefeeding Products");
+    cboProduct->OnMouseClick = [this](rtl::TObject*) { cboProductSelect(); };
+    cboProduct->OnExit = [this](rtl::TObject*) {
+        if (cboProduct->ItemIndex() >= 0 && (cboProduct->ItemIEN() > 0 || cboProduct->ItemID().rfind('Q', 0) == 0))
+            cboProductSelect();
+    };
+    lblProduct = LabelAt(pgeTubefeeding, this, "lblProduct", "Product", 196, 8, 60);
+    lblStrength = LabelAt(pgeTubefeeding, this, "lblStrength", "Strength", 300, 8, 60);
+    lblQuantity = LabelAt(pgeTubefeeding, this, "lblQuantity", "Quantity", 360, 8, 60);
+    lblQuantity->OnClick = [this](rtl::TObject*) { lblQuantityClick(); };
+    lblAmount = LabelAt(pgeTubefeeding, this, "lblAmount", "Amount", 480, 8, 50);
+    grdSelected = ui::Place<TCaptionStringGrid>(this, pgeTubefeeding, "grdSelected", 196, 24, 332, 140);
+    grdSelected->SetCaption("Selected Products");
+    grdSelected->SetColCount(4);
+    grdSelected->SetFixedCols(0);
+    grdSelected->SetFixedRows(0);
+    grdSelected->SetRowCount(1);
+    grdSelected->SetOptions(ui::goVertLine | ui::goHorzLine | ui::goTabs);
+    grdSelected->OnSelectCell = [this](rtl::TObject*, int ACol, int ARow, bool& CanSelect) {
+        grdSelectedSelectCell(ACol, ARow, CanSelect);
+    };
+    grdSelected->OnMouseMove = [this](rtl::TObject*, ui::TShiftState, int X, int Y) { grdSelectedMouseMove(X, Y); };
+    cboStrength = ui::Place<TCaptionComboBox>(this, pgeTubefeeding, "cboStrength", 300, 24, 60, 21);
+    cboStrength->SetStyle(ui::csDropDownList);
+    cboStrength->SetCaption("Strength");
+    for (const char* strength : {"1/4", "1/2", "3/4", "FULL"}) cboStrength->Items()->Add(strength);
+    cboStrength->SetVisible(false);
+    cboStrength->SetTag(-1);
+    cboStrength->OnEnter = [this](rtl::TObject*) { cboStrengthEnter(); };
+    cboStrength->OnKeyDown = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState) { cboStrengthKeyDown(Key); };
+    cboStrength->OnChange = [this](rtl::TObject*) { EditorChange(cboStrength); };
+    cboStrength->OnExit = [this](rtl::TObject*) { EditorExit(cboStrength); };
+    txtQuantity = ui::Place<TCaptionEdit>(this, pgeTubefeeding, "txtQuantity", 360, 24, 120, 21);
+    txtQuantity->SetCaption("Quantity");
+    txtQuantity->SetHint("Enter quantity as 2000 K, 100 ML/HOUR, 8 OZ/TID, etc; total quantity may not exceed 5000ml.");
+    txtQuantity->SetVisible(false);
+    txtQuantity->SetTag(-1);
+    txtQuantity->OnEnter = [this](rtl::TObject*) { txtQuantityEnter(); };
+    txtQuantity->OnKeyDown = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState) { txtQuantityKeyDown(Key); };
+    txtQuantity->OnChange = [this](rtl::TObject*) { EditorChange(txtQuantity); };
+    txtQuantity->OnExit = [this](rtl::TObject*) { EditorExit(txtQuantity); };
+    cmdTFRemove = ui::Place<ui::TButton>(this, pgeTubefeeding, "cmdTFRemove", 196, 172, 80, 25);
+    cmdTFRemove->SetCaption("Remove");
+    cmdTFRemove->OnClick = [this](rtl::TObject*) { cmdTFRemoveClick(); };
+    chkCancelTrays = ui::Place<ui::TCheckBox>(this, pgeTubefeeding, "chkCancelTrays", 288, 176, 220, 20);
+    chkCancelTrays->SetCaption("Cancel Future TRAY Orders");
+    chkCancelTrays->OnClick = [this](rtl::TObject* Sender) { TFControlChange(Sender); };
+    lblTFComment = LabelAt(pgeTubefeeding, this, "lblTFComment", "Special Instructions", 196, 204);
+    txtTFComment = ui::Place<TCaptionEdit>(this, pgeTubefeeding, "txtTFComment", 196, 220, 332, 21);
+    txtTFComment->SetCaption("Special Instructions");
+    txtTFComment->SetMaxLength(240);
+    txtTFComment->OnChange = [this](rtl::TObject* Sender) { TFControlChange(Sender); };
+    lblOPTFStart = LabelAt(pgeTubefeeding, this, "lblOPTFStart", "Start Date:", 196, 248, 80);
+    cboOPTFRecurringMeals = ui::Place<TQBComboBox>(this, pgeTubefeeding, "cboOPTFRecurringMeals", 276, 248, 252, 21);
+    cboOPTFRecurringMeals->SetStyle(qbcsDropDown);
+    cboOPTFRecurringMeals->SetPieces("2,3");
+    cboOPTFRecurringMeals->SetTabPositions("12");
+    cboOPTFRecurringMeals->SetCaption("Start Date:");
+    cboOPTFRecurringMeals->OnChange = [this](rtl::TObject* Sender) { TFControlChange(Sender); };
+    calOPTFStart = ui::Place<TQBDateBox>(this, pgeTubefeeding, "calOPTFStart", 8, 248, 100, 21);
+    calOPTFStart->SetCaption("Start Date:");
+    calOPTFStart->SetVisible(false);
+    calOPTFStart->OnChange = [this](rtl::TObject* Sender) { TFControlChange(Sender); };
+    if (TlbGrid508Manager* manager = GridManager()) manager->HeaderStr = "Product^Strength^Quantity^Amount";
+    OnResize = [this, base = OnResize](rtl::TObject* Sender) {
+        if (base) base(Sender);
+        SizeTFColumns();
+    };
 
     // Isolations / Precautions
     lblIsolation = LabelAt(pgeIsolations, this, "lblIsolation", "Select Type of Precaution", 8, 8);
@@ -203,6 +321,8 @@ TfrmODDiet::TfrmODDiet(rtl::TComponent* AOwner) : TfrmODBase(AOwner), FRecurring
 }
 
 TfrmODDiet::~TfrmODDiet() {
+    FDestroying = true;
+    for (int row = 0; row < grdSelected->RowCount(); ++row) delete ProductAt(row);
     if (ui::Application) ui::Application->SetHintHidePause(FOldHintHidePause);
 }
 
@@ -251,14 +371,23 @@ void TfrmODDiet::SetupByLetter(char Letter, int OrderAction) {
             }
             page = pgeAdditional;
             break;
+        case 'T':
+            nbkDiet->SetActivePage(pgeTubefeeding);
+            if (!inpatient && !PatientHasRecurringMeals(*FRecurringMeals, "")) {
+                SetAbortOrder(true);
+                return Close();
+            }
+            page = pgeTubefeeding;
+            break;
         default:
-            // the tube-feeding, tray and outpatient meal pages are not in this window yet
+            // the tray and outpatient meal pages are not in this window yet
             return Refuse("This type of diet order cannot be entered here yet.");
     }
     nbkDiet->SetActivePage(page);
     nbkDietChange(this);
     if (AbortOrder() || OrderAction == OA_NEW) return;
     if (page == pgeDiet) LoadDiet();
+    else if (page == pgeTubefeeding) LoadTubefeeding();
     else if (page == pgeIsolations) LoadIsolation();
     else LoadAdditional();
 }
@@ -308,6 +437,36 @@ void TfrmODDiet::EnterPage() {
         chkCancelTubefeeding->SetState(ui::cbGrayed);
         chkCancelTubefeeding->SetVisible(false);
         ResetDiet();
+    } else if (page == pgeTubefeeding) {
+        const bool inpatient = OrderForInpatient();
+        if (!inpatient) {
+            if (!PatientHasRecurringMeals(*FRecurringMeals, "")) {
+                SetAbortOrder(true);
+                FChanging = false;
+                cmdQuitClick(this);
+                return;
+            }
+            cboOPTFRecurringMeals->Items()->Assign(FRecurringMeals.get());
+        }
+        cboOPTFRecurringMeals->SetVisible(!inpatient);
+        lblOPTFStart->SetVisible(!inpatient);
+        calOPTFStart->SetVisible(false);
+        SetAllowQuickOrder(true);
+        OrderMessage(uDietParams.CurTF.empty() ? std::string() : TextForOrder(uDietParams.CurTF));
+        FResponses->SetDialog("YVW8");
+        SetDisplayGroup(DisplayGroupForDialog("YVW8"));
+        if (cboProduct->Items()->Count() == 0) {
+            rtl::TStringList quick;
+            LoadDietQuickList(&quick, "TF");
+            cboProduct->Items()->Assign(&quick);
+            if (quick.Count() > 0) {
+                cboProduct->Items()->Add("^" + std::string(76, '_'));
+                cboProduct->Items()->Add("^ ");
+            }
+            AppendTFProducts(cboProduct->Items());
+        }
+        cboProduct->SetText("");
+        ResetTubefeeding();
     } else if (page == pgeIsolations) {
         SetAllowQuickOrder(false);
         OrderMessage("");
@@ -515,6 +674,301 @@ void TfrmODDiet::LoadDiet() {
     DietControlChange(this);
 }
 
+// ---- Tubefeeding
+
+TlbGrid508Manager* TfrmODDiet::GridManager() {
+    if (!amgrMain) return nullptr;
+    if (auto* own = dynamic_cast<TlbGrid508Manager*>(amgrMain->ComponentManager(grdSelected))) return own;
+    auto manager = std::make_unique<TlbGrid508Manager>();
+    TlbGrid508Manager* made = manager.get();
+    amgrMain->SetComponentManager(grdSelected, std::move(manager));
+    return made;
+}
+
+TTFProduct* TfrmODDiet::ProductAt(int ARow) const {
+    return dynamic_cast<TTFProduct*>(grdSelected->Objects(0, ARow));
+}
+
+int TfrmODDiet::ProductRows() const {
+    int count = 0;
+    for (int row = 0; row < grdSelected->RowCount(); ++row)
+        if (ProductAt(row)) ++count;
+    return count;
+}
+
+void TfrmODDiet::ClearGrid() {
+    for (int row = 0; row < grdSelected->RowCount(); ++row) {
+        delete ProductAt(row);
+        grdSelected->SetObjects(0, row, nullptr);
+        for (int col = 0; col < grdSelected->ColCount(); ++col) grdSelected->SetCells(col, row, "");
+    }
+    grdSelected->SetRowCount(1);
+}
+
+void TfrmODDiet::ResetTubefeeding() {
+    ClearGrid();
+    chkCancelTrays->SetChecked(false);
+    calOPTFStart->SetText("");
+    txtTFComment->SetText("");
+}
+
+void TfrmODDiet::AddProduct(int IEN, const std::string& Name) {
+    auto* product = new TTFProduct;
+    product->IEN = IEN;
+    product->Name = Name;
+    int row = grdSelected->RowCount() - 1;
+    if (ProductAt(row)) {
+        grdSelected->SetRowCount(row + 2);
+        ++row;
+    }
+    grdSelected->SetObjects(0, row, product);
+    grdSelected->SetCells(0, row, Name);
+}
+
+void TfrmODDiet::cboProductSelect() {
+    if (cboProduct->ItemIndex() < 0) return;
+    const std::string id = cboProduct->ItemID();
+    if (!id.empty() && id[0] == 'Q') {
+        FResponses->SetQuickOrder(rtl::StrToIntDef(id.substr(1), 0));
+        cboProduct->SetItemIndex(-1);
+        LoadTubefeeding();
+        return;
+    }
+    const std::int64_t ien = cboProduct->ItemIEN();
+    const std::string name = Piece(cboProduct->Items()->Strings(cboProduct->ItemIndex()), '^', 3);
+    cboProduct->SetItemIndex(-1);
+    if (ien <= 0) return;
+    AddProduct(static_cast<int>(ien), name);
+    const int row = grdSelected->RowCount() - 1;
+    grdSelected->SetCells(1, row, "FULL");
+    // the row first without an editor, then the strength column opens its editor on that row
+    FPlacingProduct = true;
+    grdSelected->SetRow(row);
+    FPlacingProduct = false;
+    if (grdSelected->Col() == 1) {
+        bool select = true;
+        grdSelectedSelectCell(1, row, select);
+    } else {
+        grdSelected->SetCol(1);
+    }
+    OrderMessage(OIMessage(static_cast<int>(ien)));
+    TFControlChange(this);
+}
+
+void TfrmODDiet::OpenEditor(ui::TWinControl* Editor, int ACol, int ARow) {
+    Editor->SetTag(256 * ACol + ARow);
+    const ui::TRect cell = grdSelected->CellRect(ACol, ARow);
+    Editor->SetBounds(grdSelected->Left() + cell.Left + 1, grdSelected->Top() + cell.Top + 1, cell.Width() + 1,
+                      cell.Height() + 1);
+    Editor->BringToFront();
+    Editor->SetVisible(true);
+    if (FocusableWhenShown(Editor)) Editor->SetFocus();
+}
+
+void TfrmODDiet::grdSelectedSelectCell(int ACol, int ARow, bool&) {
+    if (FDestroying || FPlacingProduct) return;
+    if (ACol == 1) {
+        cboStrength->SetItemIndex(cboStrength->Items()->IndexOf(grdSelected->Cells(ACol, ARow)));
+        OpenEditor(cboStrength, ACol, ARow);
+    } else if (ACol == 2) {
+        FChanging = true;  // taking the cell's text is not a change of the order
+        txtQuantity->SetText(grdSelected->Cells(ACol, ARow));
+        FChanging = false;
+        OpenEditor(txtQuantity, ACol, ARow);
+    }
+}
+
+void TfrmODDiet::cboStrengthEnter() {
+    FNextCol = 2;
+    FNextRow = grdSelected->Row();
+    if (ScreenReaderSystemActive())
+        if (TQZ508ScreenReader* reader = AccessibilitySystem().GetScreenReader())
+            reader->Speak("Row " + std::to_string(grdSelected->Row() + 1) + ", Strength");
+}
+
+void TfrmODDiet::cboStrengthKeyDown(ui::Word& Key) {
+    if (Key != ui::VK_LEFT && Key != ui::VK_RIGHT) return;
+    FNextCol = Key == ui::VK_LEFT ? 0 : 2;
+    FNextRow = grdSelected->Row();
+    Key = 0;
+    grdSelected->SetFocus();
+}
+
+void TfrmODDiet::txtQuantityEnter() {
+    FNextCol = -1;
+    FNextRow = -1;
+    if (ScreenReaderSystemActive())
+        if (TQZ508ScreenReader* reader = AccessibilitySystem().GetScreenReader())
+            reader->Speak("Row " + std::to_string(grdSelected->Row() + 1) + ", Quanity");
+}
+
+void TfrmODDiet::txtQuantityKeyDown(ui::Word& Key) {
+    const int col = grdSelected->Col();
+    const int row = grdSelected->Row();
+    const int last = grdSelected->RowCount() - 1;
+    const bool noSelection = txtQuantity->SelLength() == 0;
+    const int caret = txtQuantity->SelStart();
+    const bool atEnd = noSelection && caret >= static_cast<int>(txtQuantity->Text().size());
+    const bool atStart = noSelection && caret == 0;
+    int nextCol = -1, nextRow = -1;
+    switch (Key) {
+        case ui::VK_PRIOR: nextCol = col, nextRow = 0; break;
+        case ui::VK_NEXT: nextCol = col, nextRow = last; break;
+        case ui::VK_END:
+        case ui::VK_RIGHT:
+            if (atEnd) nextCol = 3, nextRow = row;
+            break;
+        case ui::VK_HOME:
+            if (atStart) nextCol = 0, nextRow = row;
+            break;
+        case ui::VK_LEFT:
+            if (atStart) nextCol = 1, nextRow = row;
+            break;
+        case ui::VK_UP: nextCol = col, nextRow = std::max(0, row - 1); break;
+        case ui::VK_DOWN: nextCol = col, nextRow = std::min(last, row + 1); break;
+        default: break;
+    }
+    if (nextCol < 0) return;
+    FNextCol = nextCol;
+    FNextRow = nextRow;
+    Key = 0;
+    grdSelected->SetFocus();
+}
+
+void TfrmODDiet::EditorChange(ui::TWinControl* Editor) {
+    if (Editor->Tag() < 0 || FChanging) return;
+    grdSelected->SetCells(static_cast<int>(Editor->Tag() / 256), static_cast<int>(Editor->Tag() % 256), Editor->Text());
+    TFControlChange(this);
+}
+
+void TfrmODDiet::EditorExit(ui::TWinControl* Editor) {
+    if (Editor->Tag() >= 0) {
+        const int row = static_cast<int>(Editor->Tag() % 256);
+        grdSelected->SetCells(static_cast<int>(Editor->Tag() / 256), row, Editor->Text());
+        UpdateAmount(row);
+    }
+    Editor->SetTag(-1);
+    Editor->SetVisible(false);
+    TFControlChange(this);
+    const int col = FNextCol, row = FNextRow;
+    FNextCol = FNextRow = -1;
+    if (col < 0 || row < 0 || !grdSelected->Focused()) return;
+    if (grdSelected->Col() != col) grdSelected->SetCol(col);
+    if (grdSelected->Row() != row) grdSelected->SetRow(row);
+}
+
+void TfrmODDiet::UpdateAmount(int ARow) {
+    const TTFProduct* product = ProductAt(ARow);
+    const std::string result = ExpandedQuantity(product ? product->IEN : 0, TFStrengthCode(grdSelected->Cells(1, ARow)),
+                                                grdSelected->Cells(2, ARow));
+    if (result.empty()) {
+        grdSelected->SetCells(3, ARow, "");
+        return;
+    }
+    grdSelected->SetCells(2, ARow, Piece(result, '^', 2));
+    grdSelected->SetCells(3, ARow, Piece(result, '^', 1) + "ml");
+}
+
+void TfrmODDiet::cmdTFRemoveClick() {
+    const int current = grdSelected->Row();
+    const int count = grdSelected->RowCount();
+    if (current < 0 || current >= count) return;
+    delete ProductAt(current);
+    for (int row = current; row < count - 1; ++row) {
+        grdSelected->SetObjects(0, row, grdSelected->Objects(0, row + 1));
+        for (int col = 0; col < grdSelected->ColCount(); ++col)
+            grdSelected->SetCells(col, row, grdSelected->Cells(col, row + 1));
+    }
+    grdSelected->SetObjects(0, count - 1, nullptr);
+    for (int col = 0; col < grdSelected->ColCount(); ++col) grdSelected->SetCells(col, count - 1, "");
+    if (count > 1) grdSelected->SetRowCount(count - 1);
+    TFControlChange(this);
+}
+
+void TfrmODDiet::TFControlChange(rtl::TObject* Sender) {
+    if (FChanging) return;
+    if (Sender != this) FResponses->Clear();
+    // a removed row or an emptied cell must not stay in the order from the last rebuild
+    for (const char* prompt : {"ORDERABLE", "STRENGTH", "INSTR"})
+        for (int instance = 1; instance <= FTFInstances; ++instance) FResponses->Remove(prompt, instance);
+    FResponses->Remove("COMMENT", 1);
+    FTFInstances = grdSelected->RowCount();
+    for (int row = 0; row < grdSelected->RowCount(); ++row) {
+        const TTFProduct* product = ProductAt(row);
+        if (!product) continue;
+        if (product->IEN > 0) FResponses->Update("ORDERABLE", row + 1, std::to_string(product->IEN), product->Name);
+        const std::string strength = grdSelected->Cells(1, row);
+        if (const int code = TFStrengthCode(strength); code > 0)
+            FResponses->Update("STRENGTH", row + 1, std::to_string(code), strength);
+        const std::string quantity = grdSelected->Cells(2, row);
+        if (!quantity.empty()) FResponses->Update("INSTR", row + 1, quantity, quantity);
+    }
+    if (!txtTFComment->Text().empty()) FResponses->Update("COMMENT", 1, txtTFComment->Text(), txtTFComment->Text());
+    const bool cancel = chkCancelTrays->Checked();
+    FResponses->Update("CANCEL", 1, cancel ? "1" : "0", cancel ? "Yes" : "No");
+    if (!OrderForInpatient()) {
+        const int index = cboOPTFRecurringMeals->ItemIndex();
+        const double meal =
+            index >= 0 ? rtl::StrToFloatDef(Piece(cboOPTFRecurringMeals->Items()->Strings(index), '^', 1), 0) : 0;
+        FChanging = true;  // the date box's own change must not rebuild the responses halfway
+        calOPTFStart->SetWQDateTime(meal);
+        FChanging = false;
+        FResponses->Update("DATETIME", 1, rtl::FloatToStr(calOPTFStart->WQDateTime()), calOPTFStart->Text());
+    }
+    memOrder->Lines()->SetText(FResponses->OrderText());
+}
+
+void TfrmODDiet::LoadTubefeeding() {
+    FChanging = true;
+    ResetTubefeeding();
+    const int count = FResponses->InstanceCount("ORDERABLE");
+    for (int i = 1; i <= count; ++i) {
+        const std::string ien = FResponses->IValueFor("ORDERABLE", i);
+        if (ien.empty()) continue;
+        AddProduct(rtl::StrToIntDef(ien, 0), FResponses->EValueFor("ORDERABLE", i));
+        const int row = grdSelected->RowCount() - 1;
+        grdSelected->SetCells(1, row, FResponses->EValueFor("STRENGTH", i));
+        grdSelected->SetCells(2, row, FResponses->EValueFor("INSTR", i));
+        UpdateAmount(row);
+    }
+    chkCancelTrays->SetChecked(FResponses->IValueFor("CANCEL", 1) == "1");
+    if (!OrderForInpatient()) {
+        const std::string when = FResponses->IValueFor("DATETIME", 1);
+        for (int i = 0; !when.empty() && i < cboOPTFRecurringMeals->Items()->Count(); ++i)
+            if (Piece(cboOPTFRecurringMeals->Items()->Strings(i), '^', 1) == when) cboOPTFRecurringMeals->SetItemIndex(i);
+        calOPTFStart->SetWQDateTime(rtl::StrToFloatDef(when, 0));
+    }
+    FResponses->SetControl(txtTFComment, "COMMENT", 1);
+    FChanging = false;
+    TFControlChange(this);
+}
+
+void TfrmODDiet::SizeTFColumns() {
+    ui::TCanvas* canvas = Canvas();
+    if (!canvas || !grdSelected) return;
+    const int strength = canvas->TextWidth("XFULLX") + ui::GetSystemMetrics(ui::SM_CXVSCROLL);
+    const int quantity = canvas->TextWidth("100 GRAMS/HOUR X 24");
+    const int amount = canvas->TextWidth("55000ml");
+    const int product = std::max(0, grdSelected->ClientWidth() - strength - quantity - amount - 3);
+    grdSelected->SetColWidths(0, product);
+    grdSelected->SetColWidths(1, strength);
+    grdSelected->SetColWidths(2, quantity);
+    grdSelected->SetColWidths(3, amount);
+    const int left = grdSelected->Left();
+    lblStrength->SetLeft(left + product + 3);
+    lblQuantity->SetLeft(left + product + strength + 5);
+    lblAmount->SetLeft(left + product + strength + quantity + 7);
+}
+
+void TfrmODDiet::grdSelectedMouseMove(int X, int Y) {
+    if (ui::Application) ui::Application->SetHintHidePause(10000);
+    int col = -1, row = -1;
+    grdSelected->MouseToCell(X, Y, col, row);
+    SetHint(col == 2 ? txtQuantity->Hint() : std::string());
+}
+
+void TfrmODDiet::lblQuantityClick() { InfoBox(TFQuantityHelp, "Informational Help Text", ui::MB_OK); }
+
 // ---- Isolations / Precautions
 
 void TfrmODDiet::ResetIsolation() {
@@ -583,6 +1037,26 @@ void TfrmODDiet::Validate(std::string& AnErrMsg) {
         if (!err.empty()) AddLine(AnErrMsg, "The expiration date is not valid.");
         if (!calDietStop->Text().empty() && !(calDietStart->WQDateTime() < calDietStop->WQDateTime()))
             AddLine(AnErrMsg, "The expiration date must be after the effective date.");
+    } else if (page == pgeTubefeeding) {
+        const int products = ProductRows();
+        if (products < 1 || products > 5) AddLine(AnErrMsg, "At least 1 product must be selected (maximum: 5).");
+        int total = 0;
+        for (int row = 0; row < grdSelected->RowCount(); ++row) {
+            const TTFProduct* product = ProductAt(row);
+            if (!product) continue;
+            const std::string amount = grdSelected->Cells(3, row);
+            if (grdSelected->Cells(2, row).empty())
+                AddLine(AnErrMsg, "A quantity must be entered for " + product->Name);
+            else if (amount.empty())
+                AddLine(AnErrMsg, "The quantity is invalid for " + product->Name + TFQuantityHelp);
+            const size_t ml = amount.find("ml");
+            const size_t cc = amount.find('c');
+            const size_t end = ml != std::string::npos ? ml : cc;
+            if (end != std::string::npos) total += rtl::StrToIntDef(rtl::Trim(amount.substr(0, end)), 0);
+        }
+        if (total > 5000) AddLine(AnErrMsg, "The total quantity ordered may not exceed 5000ml.");
+        if (!OrderForInpatient() && (calOPTFStart->Text().empty() || !calOPTFStart->IsValid()))
+            AddLine(AnErrMsg, "The effective date is not valid.");
     } else if (page == pgeIsolations) {
         if (lstIsolation->ItemIndex() < 0) AddLine(AnErrMsg, "An isolation type must be selected.");
     } else if (page == pgeAdditional) {

@@ -8,6 +8,7 @@
 #include "orderdialogs/fODDietLT.h"
 #include "orders/fODBase.h"
 #include "orders/rODDiet.h"
+#include "accessibility/QZ508AccessibilityManager.h"
 #include "platform/ui/Types.h"
 
 namespace ui {
@@ -23,10 +24,36 @@ class TStringList;
 
 namespace zelt {
 
+class TCaptionComboBox;
 class TCaptionEdit;
+class TCaptionStringGrid;
 class TQBComboBox;
 class TQBDateBox;
 class TQBListBox;
+
+// A tube-feeding product in the grid, held as the object of its row's first cell.
+class TTFProduct : public rtl::TObject {
+public:
+    int IEN = 0;
+    std::string Name;
+};
+
+// The product grid's screen-reader answers: the current cell with its row and column caption.
+class TlbGrid508Manager : public TQZ508ComponentManager {
+public:
+    TlbGrid508Manager();
+    std::string GetValue(ui::TWinControl* Component) override;
+    uint64_t GetItem(ui::TWinControl* Component) override;
+    std::string GetTextToSpeak(TCaptionStringGrid* Grid) const;
+    static std::string ToBlankIfEmpty(const std::string& S) { return S.empty() ? "blank" : S; }
+
+    std::string HeaderStr;  // the column captions joined by '^'
+};
+
+// Strength code of a strength text: "1/4" 1 ... "FULL" 4, anything else 0.
+int TFStrengthCode(const std::string& Text);
+// What the Quantity label's help shows and an invalid quantity's message ends with.
+extern const char* const TFQuantityHelp;
 
 class TfrmODDiet : public TfrmODBase {
 public:
@@ -47,6 +74,25 @@ public:
     void cboDietAvailSelect();
     void cmdRemoveClick();
     void DietControlChange(rtl::TObject* Sender);
+    // Tubefeeding page
+    void cboProductSelect();
+    void grdSelectedSelectCell(int ACol, int ARow, bool& CanSelect);
+    void cboStrengthEnter();
+    void cboStrengthKeyDown(ui::Word& Key);
+    void txtQuantityEnter();
+    void txtQuantityKeyDown(ui::Word& Key);
+    void EditorChange(ui::TWinControl* Editor);
+    void EditorExit(ui::TWinControl* Editor);
+    void cmdTFRemoveClick();
+    void TFControlChange(rtl::TObject* Sender);
+    void UpdateAmount(int ARow);
+    void ClearGrid();
+    void SizeTFColumns();
+    void grdSelectedMouseMove(int X, int Y);
+    void lblQuantityClick();
+    int ProductRows() const;
+    TTFProduct* ProductAt(int ARow) const;
+    TlbGrid508Manager* GridManager();
     // Isolations / Precautions and Additional Order pages
     void IsolationControlChange(rtl::TObject* Sender);
     void AdditionalControlChange(rtl::TObject* Sender);
@@ -58,6 +104,7 @@ public:
 
     ui::TPageControl* nbkDiet;
     ui::TTabSheet* pgeDiet;
+    ui::TTabSheet* pgeTubefeeding;
     ui::TTabSheet* pgeIsolations;
     ui::TTabSheet* pgeAdditional;
 
@@ -70,6 +117,17 @@ public:
     TQBDateBox* calDietStop;
     TQBComboBox* cboDelivery;
     ui::TCheckBox* chkCancelTubefeeding;
+
+    ui::TLabel *lblProduct, *lblStrength, *lblQuantity, *lblAmount, *lblTFComment, *lblOPTFStart;
+    TQBComboBox* cboProduct;
+    TCaptionStringGrid* grdSelected;
+    TCaptionComboBox* cboStrength;
+    TCaptionEdit* txtQuantity;
+    TCaptionEdit* txtTFComment;
+    ui::TButton* cmdTFRemove;
+    ui::TCheckBox* chkCancelTrays;
+    TQBComboBox* cboOPTFRecurringMeals;
+    TQBDateBox* calOPTFStart;
 
     ui::TLabel *lblIsolation, *lblIPComment, *lblIPCurrent;
     TQBListBox* lstIsolation;
@@ -92,6 +150,10 @@ private:
     void NPOCheck();
     void TubefeedingCheck();
     std::string FirstDietName() const;
+    void ResetTubefeeding();
+    void LoadTubefeeding();
+    void AddProduct(int IEN, const std::string& Name);
+    void OpenEditor(ui::TWinControl* Editor, int ACol, int ARow);
     void ResetIsolation();
     void LoadIsolation();
     void ResetAdditional();
@@ -101,6 +163,10 @@ private:
     void TellTubefeedingDiscontinued();
 
     int FOldHintHidePause = 0;
+    int FNextCol = -1, FNextRow = -1;  // where the grid moves when an editor closes; -1 for nowhere
+    bool FDestroying = false;
+    bool FPlacingProduct = false;
+    int FTFInstances = 0;  // the product rows the last rebuild wrote
     bool FGiveMultiTabMessage = false;
     bool FAcceptedForAnother = false;
     std::unique_ptr<rtl::TStringList> FRecurringMeals;

@@ -358,4 +358,284 @@ TEST_F(DietDialog, ADietStartingInsideTheBreakfastCutOffPlacesTheLateTrayChosenO
     EXPECT_EQ(SavedUnder("142,1"), "0") << "the tube feeding was kept";
 }
 
+
+// ---- Tubefeeding
+
+namespace {
+
+constexpr int TubefeedingGroup = 17;
+
+}  // namespace
+
+class TubefeedingPage : public DietDialog {
+protected:
+    TfrmODDiet* OpenPage() {
+        FBoxAnswer = ui::mrYes;
+        auto* dialog = Open(TubefeedingGroup);
+        EXPECT_FALSE(dialog->AbortOrder());
+        EXPECT_EQ(dialog->nbkDiet->ActivePage(), dialog->pgeTubefeeding);
+        return dialog;
+    }
+    // Chooses a product in the list as a click does.
+    void AddProduct(int IEN) {
+        ASSERT_GE(FDialog->cboProduct->SelectByID(std::to_string(IEN)), 0);
+        FDialog->cboProductSelect();
+    }
+    // Types a quantity into a row's quantity editor and leaves it.
+    void EnterQuantity(int Row, const std::string& Quantity) {
+        TCaptionStringGrid* grid = FDialog->grdSelected;
+        grid->SetRow(Row);
+        grid->SetCol(2);
+        ASSERT_TRUE(FDialog->txtQuantity->Visible());
+        FDialog->txtQuantity->SetText(Quantity);
+        FDialog->EditorExit(FDialog->txtQuantity);
+    }
+    std::string Cell(int Col, int Row) const { return FDialog->grdSelected->Cells(Col, Row); }
+};
+
+TEST_F(TubefeedingPage, AProductArrivesAtFullStrengthAndItsAmountFollowsTheQuantity) {
+    auto* dialog = OpenPage();
+    EXPECT_NE(dialog->memMessage->Text().find("STANDARD FORMULA 1.0 FULL Strength 4 CANS"), std::string::npos)
+        << dialog->memMessage->Text();
+    EXPECT_EQ(dialog->Responses()->Dialog(), "YVW8");
+    AddProduct(721);
+    EXPECT_EQ(Cell(0, 0), "STANDARD FORMULA");
+    EXPECT_EQ(Cell(1, 0), "FULL");
+    EXPECT_EQ(Cell(3, 0), "");
+    EXPECT_EQ(dialog->grdSelected->Col(), 1);
+    EXPECT_TRUE(dialog->cboStrength->Visible());
+    EXPECT_EQ(dialog->cboStrength->Tag(), 256 * 1 + 0);
+    EXPECT_EQ(dialog->cboStrength->Text(), "FULL");
+    dialog->EditorExit(dialog->cboStrength);
+    EXPECT_FALSE(dialog->cboStrength->Visible());
+    EXPECT_EQ(dialog->cboStrength->Tag(), -1);
+
+    AddProduct(723);
+    EXPECT_EQ(dialog->grdSelected->RowCount(), 2);
+    EXPECT_EQ(dialog->grdSelected->Row(), 1);
+    dialog->cboStrength->SetItemIndex(dialog->cboStrength->Items()->IndexOf("1/2"));
+    dialog->EditorChange(dialog->cboStrength);
+    EXPECT_EQ(Cell(1, 1), "1/2");
+    dialog->EditorExit(dialog->cboStrength);
+
+    EnterQuantity(0, "4 cans");
+    EXPECT_EQ(Cell(2, 0), "4 CANS");
+    EXPECT_EQ(Cell(3, 0), "948ml");
+    EnterQuantity(1, "a lot");
+    EXPECT_EQ(Cell(2, 1), "a lot");
+    EXPECT_EQ(Cell(3, 1), "");
+
+    const TResponses& r = *dialog->Responses();
+    EXPECT_EQ(r.IValueFor("ORDERABLE", 1), "721");
+    EXPECT_EQ(r.EValueFor("ORDERABLE", 2), "HIGH PROTEIN");
+    EXPECT_EQ(r.IValueFor("STRENGTH", 1), "4");
+    EXPECT_EQ(r.IValueFor("STRENGTH", 2), "2");
+    EXPECT_EQ(r.EValueFor("STRENGTH", 2), "1/2");
+    EXPECT_EQ(r.IValueFor("INSTR", 1), "4 CANS");
+    EXPECT_EQ(r.IValueFor("CANCEL", 1), "0");
+    dialog->chkCancelTrays->SetChecked(true);
+    EXPECT_EQ(dialog->Responses()->IValueFor("CANCEL", 1), "1");
+    EXPECT_EQ(dialog->Responses()->EValueFor("CANCEL", 1), "Yes");
+}
+
+TEST_F(TubefeedingPage, TheSeparatorLinesAddNothing) {
+    auto* dialog = OpenPage();
+    dialog->cboProduct->Items()->Insert(0, "^" + std::string(76, '_'));
+    dialog->cboProduct->SetItemIndex(0);
+    dialog->cboProductSelect();
+    EXPECT_EQ(dialog->ProductRows(), 0);
+    EXPECT_EQ(Cell(0, 0), "");
+}
+
+TEST_F(TubefeedingPage, EachValidationMessage) {
+    const std::string help = TFQuantityHelp;
+    EXPECT_EQ(help.size(), 492u);
+    struct Case {
+        const char* Name;
+        std::vector<std::pair<int, std::string>> Products;  // product and quantity per row
+        std::string Errors;
+    } cases[] = {
+        {"no product", {}, "At least 1 product must be selected (maximum: 5)."},
+        {"no quantity", {{721, ""}}, "A quantity must be entered for STANDARD FORMULA"},
+        {"a quantity the host cannot read", {{722, "plenty"}}, "The quantity is invalid for FIBER FORMULA" + help},
+        {"more than 5000ml", {{721, "3000 ml"}, {722, "2500 ml"}}, "The total quantity ordered may not exceed 5000ml."},
+        {"exactly 5000ml", {{721, "2500 ml"}, {722, "2500 ml"}}, ""},
+        {"six products",
+         {{721, "100"}, {722, "100"}, {723, "100"}, {724, "100"}, {725, "100"}, {721, "100"}},
+         "At least 1 product must be selected (maximum: 5)."},
+        {"two faults together", {{721, ""}, {723, "9000 ml"}},
+         "A quantity must be entered for STANDARD FORMULA\r\nThe total quantity ordered may not exceed 5000ml."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* dialog = OpenPage();
+        for (size_t row = 0; row < c.Products.size(); ++row) {
+            AddProduct(c.Products[row].first);
+            dialog->EditorExit(dialog->cboStrength);
+            if (!c.Products[row].second.empty()) EnterQuantity(static_cast<int>(row), c.Products[row].second);
+        }
+        EXPECT_EQ(dialog->ProductRows(), static_cast<int>(c.Products.size()));
+        std::string errors;
+        dialog->Validate(errors);
+        EXPECT_EQ(errors, c.Errors);
+        dialog->SetAbortOrder(true);
+        delete dialog;
+        FDialog = nullptr;
+    }
+}
+
+TEST_F(TubefeedingPage, RemovingMovesTheLaterRowsUpAndTheLastLeavesNoProduct) {
+    auto* dialog = OpenPage();
+    for (int ien : {721, 722, 723}) {
+        AddProduct(ien);
+        dialog->EditorExit(dialog->cboStrength);
+    }
+    EnterQuantity(2, "2 cartons");
+    dialog->grdSelected->SetCol(0);
+    dialog->grdSelected->SetRow(1);
+    dialog->cmdTFRemoveClick();
+    EXPECT_EQ(dialog->grdSelected->RowCount(), 2);
+    EXPECT_EQ(Cell(0, 0), "STANDARD FORMULA");
+    EXPECT_EQ(Cell(0, 1), "HIGH PROTEIN");
+    EXPECT_EQ(Cell(2, 1), "2 CARTONS");
+    EXPECT_EQ(Cell(3, 1), "500ml");
+    EXPECT_EQ(dialog->Responses()->IValueFor("ORDERABLE", 2), "723");
+    EXPECT_EQ(dialog->Responses()->InstanceCount("ORDERABLE"), 2);
+    dialog->grdSelected->SetRow(0);
+    dialog->cmdTFRemoveClick();
+    dialog->cmdTFRemoveClick();
+    EXPECT_EQ(dialog->grdSelected->RowCount(), 1);
+    EXPECT_EQ(dialog->ProductRows(), 0);
+    EXPECT_EQ(Cell(0, 0), "");
+    std::string errors;
+    dialog->Validate(errors);
+    EXPECT_EQ(errors, "At least 1 product must be selected (maximum: 5).");
+}
+
+TEST_F(TubefeedingPage, TheQuantityEditorsKeysChooseTheNextCell) {
+    auto* dialog = OpenPage();
+    for (int ien : {721, 722, 723}) {
+        AddProduct(ien);
+        dialog->EditorExit(dialog->cboStrength);
+    }
+    struct Case {
+        const char* Name;
+        ui::Word Key;
+        int Caret;  // where the caret stands in "4 cans"
+        int Col, Row;  // the cell the grid moves to; the quantity cell itself when the key stays in the text
+    } cases[] = {
+        {"Page Up", ui::VK_PRIOR, 3, 2, 0},
+        {"Page Down", ui::VK_NEXT, 3, 2, 2},
+        {"End at the end", ui::VK_END, 6, 3, 1},
+        {"Right at the end", ui::VK_RIGHT, 6, 3, 1},
+        {"Right inside the text", ui::VK_RIGHT, 3, 2, 1},
+        {"Home at the start", ui::VK_HOME, 0, 0, 1},
+        {"Home inside the text", ui::VK_HOME, 2, 2, 1},
+        {"Left at the start", ui::VK_LEFT, 0, 1, 1},
+        {"Up", ui::VK_UP, 3, 2, 0},
+        {"Down", ui::VK_DOWN, 3, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        dialog->grdSelected->SetCol(0);
+        dialog->grdSelected->SetRow(1);
+        dialog->grdSelected->SetCol(2);
+        ASSERT_TRUE(dialog->txtQuantity->Visible());
+        dialog->txtQuantity->SetText("4 cans");
+        dialog->txtQuantity->SetSelStart(c.Caret);
+        dialog->txtQuantity->SetSelLength(0);
+        ui::Word key = c.Key;
+        dialog->txtQuantityKeyDown(key);
+        // a consumed key gives the focus back to the grid, whose editor's exit moves on
+        EXPECT_EQ(key == 0, c.Col != 2 || c.Row != 1);
+        EXPECT_EQ(dialog->grdSelected->Col(), c.Col);
+        EXPECT_EQ(dialog->grdSelected->Row(), c.Row);
+        dialog->txtTFComment->SetFocus();
+        EXPECT_FALSE(dialog->txtQuantity->Visible());
+        EXPECT_FALSE(dialog->cboStrength->Visible());
+    }
+    // the strength editor's arrows go to the product or the quantity
+    for (const auto& [key, col] : {std::pair{ui::VK_LEFT, 0}, std::pair{ui::VK_RIGHT, 2}}) {
+        dialog->grdSelected->SetCol(0);
+        dialog->grdSelected->SetCol(1);
+        ASSERT_TRUE(dialog->cboStrength->Focused());
+        ui::Word pressed = key;
+        dialog->cboStrengthKeyDown(pressed);
+        EXPECT_EQ(pressed, 0);
+        EXPECT_EQ(dialog->grdSelected->Col(), col);
+        EXPECT_FALSE(dialog->cboStrength->Visible());
+        dialog->txtTFComment->SetFocus();
+    }
+}
+
+TEST_F(TubefeedingPage, TheGridTellsTheScreenReaderTheCellWithItsRowAndColumn) {
+    auto* dialog = OpenPage();
+    AddProduct(721);
+    dialog->EditorExit(dialog->cboStrength);
+    TlbGrid508Manager* manager = dialog->GridManager();
+    ASSERT_NE(manager, nullptr);
+    struct Case {
+        int Col;
+        std::string Spoken;
+    } cases[] = {
+        {0, "Row 1, Product, STANDARD FORMULA"},
+        {1, "Row 1, Strength, FULL"},
+        {3, "Row 1, Amount, blank"},
+    };
+    for (const Case& c : cases) {
+        dialog->grdSelected->SetCol(c.Col);
+        EXPECT_EQ(manager->GetValue(dialog->grdSelected), c.Spoken);
+        if (dialog->cboStrength->Tag() >= 0) dialog->EditorExit(dialog->cboStrength);
+    }
+}
+
+TEST_F(TubefeedingPage, TheGridsHintPauseIsLongWhileTheDialogIsOpenAndRestoredAfter) {
+    ui::Application->SetHintHidePause(2500);
+    auto* dialog = OpenPage();
+    dialog->SizeTFColumns();
+    const int quantityLeft = dialog->grdSelected->ColWidths(0) + dialog->grdSelected->ColWidths(1) + 4;
+    dialog->grdSelectedMouseMove(quantityLeft, 4);
+    EXPECT_EQ(ui::Application->HintHidePause(), 10000);
+    EXPECT_EQ(dialog->Hint(), dialog->txtQuantity->Hint());
+    dialog->grdSelectedMouseMove(2, 4);
+    EXPECT_EQ(dialog->Hint(), "");
+    dialog->SetAbortOrder(true);
+    delete dialog;
+    FDialog = nullptr;
+    EXPECT_EQ(ui::Application->HintHidePause(), 2500);
+}
+
+TEST_F(TubefeedingPage, AnOutpatientsTubeFeedingJoinsARecurringMealOrIsRefusedWithoutOne) {
+    SelectPatient("100003");
+    Encounter->SetLocation(BlueClinic);
+    auto* refused = Open(TubefeedingGroup);
+    EXPECT_TRUE(refused->AbortOrder());
+    ASSERT_FALSE(FBoxes.empty());
+    EXPECT_EQ(FBoxes.back().rfind("Unable to order Tubefeeding: For outpatients, this type of order requires", 0), 0u)
+        << FBoxes.back();
+    delete refused;
+    FDialog = nullptr;
+
+    SelectPatient("100002");
+    Encounter->SetLocation(BlueClinic);
+    Encounter->SetProvider(1201);
+    auto* dialog = Open(TubefeedingGroup);
+    ASSERT_FALSE(dialog->AbortOrder());
+    EXPECT_TRUE(dialog->cboOPTFRecurringMeals->Visible());
+    EXPECT_FALSE(dialog->calOPTFStart->Visible());
+    AddProduct(721);
+    dialog->EditorExit(dialog->cboStrength);
+    EnterQuantity(0, "2 cans");
+    std::string errors;
+    dialog->Validate(errors);
+    EXPECT_EQ(errors, "The effective date is not valid.");
+    dialog->cboOPTFRecurringMeals->SetItemIndex(0);
+    dialog->TFControlChange(dialog);
+    const std::string meal = Piece(dialog->cboOPTFRecurringMeals->Items()->Strings(0), '^', 1);
+    EXPECT_DOUBLE_EQ(std::stod(dialog->Responses()->IValueFor("DATETIME", 1)), std::stod(meal));
+    errors.clear();
+    dialog->Validate(errors);
+    EXPECT_EQ(errors, "");
+}
+
 }  // namespace zelt::test
