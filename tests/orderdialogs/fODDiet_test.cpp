@@ -438,6 +438,48 @@ TEST_F(TubefeedingPage, AProductArrivesAtFullStrengthAndItsAmountFollowsTheQuant
     EXPECT_EQ(dialog->Responses()->EValueFor("CANCEL", 1), "Yes");
 }
 
+TEST_F(TubefeedingPage, TheQuickOrdersStandAboveTheProductsAndOneFillsTheGrid) {
+    auto* dialog = OpenPage();
+    const Lines items = LinesOf(*dialog->cboProduct->Items());
+    ASSERT_GE(items.size(), 4u);
+    EXPECT_EQ(items[0], "Q963^Standard formula, full strength, 4 cans");
+    EXPECT_EQ(items[1], "^" + std::string(76, '_'));
+    EXPECT_EQ(items[2], "^ ");
+    EXPECT_EQ(items.size(), 3u + 5u);
+    dialog->cboProduct->SetItemIndex(0);
+    dialog->cboProductSelect();
+    EXPECT_EQ(dialog->cboProduct->ItemIndex(), -1);
+    EXPECT_EQ(dialog->ProductRows(), 1);
+    EXPECT_EQ(Cell(0, 0), "STANDARD FORMULA");
+    EXPECT_EQ(Cell(1, 0), "FULL");
+    EXPECT_EQ(Cell(2, 0), "4 CANS");
+    EXPECT_EQ(Cell(3, 0), "948ml");
+    EXPECT_EQ(dialog->Responses()->IValueFor("STRENGTH", 1), "4");
+    std::string errors;
+    dialog->Validate(errors);
+    EXPECT_EQ(errors, "");
+}
+
+TEST_F(TubefeedingPage, AnAcceptedTubeFeedingIsSavedWithItsProductsAndTheTrayChoice) {
+    auto* dialog = OpenPage();
+    AddProduct(722);
+    dialog->cboStrength->SetItemIndex(dialog->cboStrength->Items()->IndexOf("3/4"));
+    dialog->EditorChange(dialog->cboStrength);
+    dialog->EditorExit(dialog->cboStrength);
+    EnterQuantity(0, "2 cans");
+    dialog->txtTFComment->SetText("flush with 30 ml water");
+    dialog->chkCancelTrays->SetChecked(true);
+    FBoxAnswer = ui::mrNone;
+    dialog->cmdAcceptDietClick(dialog->cmdAccept);
+    ASSERT_EQ(CountOf("QBWDX SAVE"), 1u);
+    EXPECT_EQ(SavedUnder("4,1"), "722");
+    EXPECT_EQ(SavedUnder("143,1"), "3");
+    EXPECT_EQ(SavedUnder("144,1"), "2 CANS");
+    EXPECT_EQ(SavedUnder("142,1"), "1");
+    EXPECT_EQ(FFrame.Messages, Lines{std::to_string(OA_NEW) + ":" + LastOrderIen() + ";1"})
+        << "a tube feeding discontinues nothing itself";
+}
+
 TEST_F(TubefeedingPage, TheSeparatorLinesAddNothing) {
     auto* dialog = OpenPage();
     dialog->cboProduct->Items()->Insert(0, "^" + std::string(76, '_'));
