@@ -120,6 +120,7 @@ TfrmODDiet::TfrmODDiet(rtl::TComponent* AOwner) : TfrmODBase(AOwner), FRecurring
     nbkDiet = ui::Place<ui::TPageControl>(this, this, "nbkDiet", 8, 8, 544, 308);
     pgeDiet = NewPage(this, nbkDiet, "pgeDiet", "Diet");
     pgeTubefeeding = NewPage(this, nbkDiet, "pgeTubefeeding", "Tubefeeding");
+    pgeEarlyLate = NewPage(this, nbkDiet, "pgeEarlyLate", "Early / Late Tray");
     pgeIsolations = NewPage(this, nbkDiet, "pgeIsolations", "Isolations / Precautions");
     pgeAdditional = NewPage(this, nbkDiet, "pgeAdditional", "Additional Order");
     nbkDiet->OnChanging = [this](rtl::TObject* Sender, bool& Allow) { nbkDietChanging(Sender, Allow); };
@@ -246,6 +247,55 @@ TfrmODDiet::TfrmODDiet(rtl::TComponent* AOwner) : TfrmODBase(AOwner), FRecurring
         SizeTFColumns();
     };
 
+    // Early / Late Tray
+    grpMeal = ui::Place<TKeyClickRadioGroup>(this, pgeEarlyLate, "grpMeal", 8, 8, 150, 110);
+    grpMeal->SetCaption(" Meal ");
+    for (const char* meal : {"Breakfast", "Lunch", "Evening", "<none selected>"}) grpMeal->Items()->Add(meal);
+    grpMeal->OnClick = [this](rtl::TObject*) { grpMealClick(); };
+    grpMealTime = ui::Place<ui::TGroupBox>(this, pgeEarlyLate, "grpMealTime", 166, 8, 180, 110);
+    grpMealTime->SetCaption(" Meal Times ");
+    ui::TRadioButton** times[] = {&radET1, &radET2, &radET3, &radLT1, &radLT2, &radLT3};
+    const char* timeNames[] = {"radET1", "radET2", "radET3", "radLT1", "radLT2", "radLT3"};
+    for (int i = 0; i < 6; ++i) {
+        *times[i] = ui::Place<ui::TRadioButton>(this, grpMealTime, timeNames[i], i < 3 ? 8 : 92, 20 + 26 * (i % 3), 80, 20);
+        (*times[i])->SetVisible(false);
+        (*times[i])->OnClick = [this](rtl::TObject* Sender) { ELControlChange(Sender); };
+    }
+    lblNoTimes = LabelAt(grpMealTime, this, "lblNoTimes", "No meal times listed.", 8, 44);
+    lblNoTimes->SetVisible(false);
+    lblELStart = LabelAt(pgeEarlyLate, this, "lblELStart", "Start Date", 8, 128, 100);
+    calELStart = ui::Place<TQBDateBox>(this, pgeEarlyLate, "calELStart", 8, 144, 120, 21);
+    calELStart->SetCaption("Start Date");
+    calELStart->SetDateOnly(true);
+    calELStart->OnEnter = [this](rtl::TObject*) { calELStartEnter(); };
+    calELStart->OnChange = [this](rtl::TObject*) { calELStartChange(); };
+    calELStart->OnExit = [this](rtl::TObject*) { calELStartExit(); };
+    lblELStop = LabelAt(pgeEarlyLate, this, "lblELStop", "End Date", 136, 128, 100);
+    calELStop = ui::Place<TQBDateBox>(this, pgeEarlyLate, "calELStop", 136, 144, 120, 21);
+    calELStop->SetCaption("End Date");
+    calELStop->SetDateOnly(true);
+    calELStop->OnChange = [this](rtl::TObject*) { calELStopChange(); };
+    grpDoW = ui::Place<ui::TGroupBox>(this, pgeEarlyLate, "grpDoW", 354, 8, 170, 200);
+    grpDoW->SetCaption("Days of Week");
+    ui::TCheckBox** days[] = {&chkMonday, &chkTuesday, &chkWednesday, &chkThursday, &chkFriday, &chkSaturday, &chkSunday};
+    const char* dayNames[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+    for (int i = 0; i < 7; ++i) {
+        *days[i] = ui::Place<ui::TCheckBox>(this, grpDoW, ("chk" + std::string(dayNames[i])).c_str(), 8, 20 + 24 * i, 150, 20);
+        (*days[i])->SetCaption(dayNames[i]);
+        (*days[i])->OnClick = [this](rtl::TObject* Sender) { ELControlChange(Sender); };
+        FELDays[i] = *days[i];
+    }
+    chkBagged = ui::Place<ui::TCheckBox>(this, pgeEarlyLate, "chkBagged", 8, 176, 140, 20);
+    chkBagged->SetCaption("Bagged Meal");
+    chkBagged->SetVisible(false);
+    chkBagged->OnClick = [this](rtl::TObject* Sender) { ELControlChange(Sender); };
+    cboOPELRecurringMeals = ui::Place<TQBComboBox>(this, pgeEarlyLate, "cboOPELRecurringMeals", 8, 208, 336, 21);
+    cboOPELRecurringMeals->SetStyle(qbcsDropDown);
+    cboOPELRecurringMeals->SetPieces("2,3");
+    cboOPELRecurringMeals->SetTabPositions("12");
+    cboOPELRecurringMeals->SetCaption("Recurring Meals");
+    cboOPELRecurringMeals->OnChange = [this](rtl::TObject* Sender) { ELControlChange(Sender); };
+
     // Isolations / Precautions
     lblIsolation = LabelAt(pgeIsolations, this, "lblIsolation", "Select Type of Precaution", 8, 8);
     lstIsolation = ui::Place<TQBListBox>(this, pgeIsolations, "lstIsolation", 8, 24, 260, 200);
@@ -311,6 +361,7 @@ TfrmODDiet::TfrmODDiet(rtl::TComponent* AOwner) : TfrmODBase(AOwner), FRecurring
         if (uDietParams.Cafeteria) cboDelivery->Items()->Add("C^Cafeteria");
         if (uDietParams.DiningRm) cboDelivery->Items()->Add("D^Dining Room");
         if (cboDelivery->Items()->Count() > 0) cboDelivery->SetItemIndex(0);
+        chkBagged->SetVisible(uDietParams.Bagged);
     } else {
         InfoBox(std::string("This location has not been configured to") + CRLF +
                     "allow ordering of meals for outpatients." + CRLF + CRLF +
@@ -371,6 +422,14 @@ void TfrmODDiet::SetupByLetter(char Letter, int OrderAction) {
             }
             page = pgeAdditional;
             break;
+        case 'E':
+            nbkDiet->SetActivePage(pgeEarlyLate);
+            if (!inpatient && !PatientHasRecurringMeals(*FRecurringMeals, "")) {
+                SetAbortOrder(true);
+                return Close();
+            }
+            page = pgeEarlyLate;
+            break;
         case 'T':
             nbkDiet->SetActivePage(pgeTubefeeding);
             if (!inpatient && !PatientHasRecurringMeals(*FRecurringMeals, "")) {
@@ -388,6 +447,7 @@ void TfrmODDiet::SetupByLetter(char Letter, int OrderAction) {
     if (AbortOrder() || OrderAction == OA_NEW) return;
     if (page == pgeDiet) LoadDiet();
     else if (page == pgeTubefeeding) LoadTubefeeding();
+    else if (page == pgeEarlyLate) LoadEarlyLate();
     else if (page == pgeIsolations) LoadIsolation();
     else LoadAdditional();
 }
@@ -467,6 +527,41 @@ void TfrmODDiet::EnterPage() {
         }
         cboProduct->SetText("");
         ResetTubefeeding();
+    } else if (page == pgeEarlyLate) {
+        const bool inpatient = OrderForInpatient();
+        if (inpatient && (rtl::StrToIntDef(uDietParams.EarlyIEN, 0) <= 0 || rtl::StrToIntDef(uDietParams.LateIEN, 0) <= 0)) {
+            InfoBox(std::string("Placing Early or Late tray orders is not allowed until the IRM diet package") + CRLF +
+                        "coordinator enters times for E/L trays for this location.",
+                    "Unable to Order Early/Late Tray", ui::MB_OK | ui::MB_ICONERROR);
+            if (ui::TTabSheet* previous = nbkDiet->FindNextPage(page, false, true); previous && previous != page) {
+                nbkDiet->SetActivePage(previous);
+                EnterPage();
+            }
+            return;
+        }
+        if (!inpatient) {
+            if (!PatientHasRecurringMeals(*FRecurringMeals, "")) {
+                SetAbortOrder(true);
+                FChanging = false;
+                cmdQuitClick(this);
+                return;
+            }
+            cboOPELRecurringMeals->Items()->Assign(FRecurringMeals.get());
+        }
+        cboOPELRecurringMeals->SetVisible(!inpatient);
+        cboOPELRecurringMeals->SetTabStop(!inpatient);
+        calELStart->SetVisible(inpatient);
+        calELStart->SetTabStop(inpatient);
+        lblELStart->SetVisible(inpatient);
+        calELStop->SetVisible(inpatient);
+        lblELStop->SetVisible(inpatient);
+        grpDoW->SetVisible(inpatient);
+        EnableDays(grpDoW, FELDays, inpatient);
+        SetAllowQuickOrder(false);
+        OrderMessage("");
+        FResponses->SetDialog("YVW2");
+        SetDisplayGroup(DisplayGroupForDialog("YVW2"));
+        ResetEarlyLate();
     } else if (page == pgeIsolations) {
         SetAllowQuickOrder(false);
         OrderMessage("");
@@ -969,6 +1064,162 @@ void TfrmODDiet::grdSelectedMouseMove(int X, int Y) {
 
 void TfrmODDiet::lblQuantityClick() { InfoBox(TFQuantityHelp, "Informational Help Text", ui::MB_OK); }
 
+// ---- Early / Late Tray
+
+void TfrmODDiet::EnableDays(ui::TGroupBox* Group, const std::array<ui::TCheckBox*, 7>& Days, bool Enabled) {
+    Group->SetEnabled(Enabled);
+    for (ui::TCheckBox* day : Days) day->SetEnabled(Enabled);
+}
+
+std::string TfrmODDiet::CheckedDays(const std::array<ui::TCheckBox*, 7>& Days) {
+    std::string letters;
+    for (int i = 0; i < 7; ++i)
+        if (Days[i]->Checked()) letters += WQDayLetters[i + 1];
+    return letters;
+}
+
+ui::TRadioButton* TfrmODDiet::CheckedTime() const {
+    for (ui::TRadioButton* time : {radET1, radET2, radET3, radLT1, radLT2, radLT3})
+        if (time->Visible() && time->Checked()) return time;
+    return nullptr;
+}
+
+void TfrmODDiet::ResetEarlyLate() {
+    const bool changing = FChanging;
+    FChanging = true;
+    grpMeal->SetItemIndex(3);
+    ChooseMeal();
+    grpMeal->SetTabStop(true);
+    grpMealTime->SetTabStop(false);
+    calELStart->SetText("");
+    calELStop->SetText("");
+    for (ui::TCheckBox* day : FELDays) day->SetChecked(false);
+    chkBagged->SetChecked(false);
+    FChanging = changing;
+}
+
+// Shows the chosen meal's tray times and, for an outpatient, that meal's recurring orders.
+void TfrmODDiet::ChooseMeal() {
+    std::string times;
+    FELMeal = '\0';
+    switch (grpMeal->ItemIndex()) {
+        case 0: times = uDietParams.BTimes, FELMeal = 'B'; break;
+        case 1: times = uDietParams.NTimes, FELMeal = 'N'; break;
+        case 2: times = uDietParams.ETimes, FELMeal = 'E'; break;
+        default: break;
+    }
+    bool first = true;
+    int i = 1;
+    for (ui::TRadioButton* button : {radET1, radET2, radET3, radLT1, radLT2, radLT3}) {
+        const std::string time = Piece(times, '^', i++);
+        button->SetCaption(time);
+        button->SetVisible(!time.empty());
+        button->SetChecked(!time.empty() && first);
+        if (!time.empty()) first = false;
+    }
+    lblNoTimes->SetVisible(first);
+    if (OrderForInpatient()) return;
+    if (FELMeal == '\0') {
+        FRecurringMeals->Clear();
+        cboOPELRecurringMeals->Items()->Clear();
+    } else if (!PatientHasRecurringMeals(*FRecurringMeals, std::string(1, FELMeal))) {
+        cboOPELRecurringMeals->Items()->Clear();
+        FELMeal = '\0';
+        grpMeal->SetItemIndex(3);
+        ChooseMeal();
+    } else {
+        cboOPELRecurringMeals->Items()->Assign(FRecurringMeals.get());
+    }
+}
+
+void TfrmODDiet::grpMealClick() {
+    if (FChanging) return;
+    FChanging = true;
+    ChooseMeal();
+    FChanging = false;
+    ELControlChange(grpMeal);
+}
+
+void TfrmODDiet::calELStartEnter() { FELStopWasEmpty = calELStop->Text().empty(); }
+
+void TfrmODDiet::calELStartChange() {
+    if (FELStopWasEmpty) calELStop->SetText(calELStart->Text());
+    else ELControlChange(calELStart);
+}
+
+void TfrmODDiet::calELStartExit() {
+    const std::string stop = calELStop->Text();
+    EnableDays(grpDoW, FELDays, OrderForInpatient() && !(!stop.empty() && stop == calELStart->Text()));
+}
+
+void TfrmODDiet::calELStopChange() {
+    const bool oneDay = !calELStop->Text().empty() && calELStop->WQDateTime() == calELStart->WQDateTime();
+    EnableDays(grpDoW, FELDays, !oneDay);
+    ELControlChange(calELStop);
+}
+
+void TfrmODDiet::ELControlChange(rtl::TObject* Sender) {
+    if (FChanging) return;
+    if (Sender != this) FResponses->Clear();
+    static const char* const MealNames[] = {"BREAKFAST", "NOON", "EVENING"};
+    const int meal = grpMeal->ItemIndex();
+    if (meal >= 0 && meal <= 2) FResponses->Update("MEAL", 1, std::string(1, "BNE"[meal]), MealNames[meal]);
+    if (const ui::TRadioButton* time = CheckedTime()) {
+        FResponses->Update("TIME", 1, time->Caption(), time->Caption());
+        const bool late = radLT1->Checked() || radLT2->Checked() || radLT3->Checked();
+        if (late) FResponses->Update("ORDERABLE", 1, uDietParams.LateIEN, "LATE TRAY");
+        else FResponses->Update("ORDERABLE", 1, uDietParams.EarlyIEN, "EARLY TRAY");
+    }
+    if (!OrderForInpatient()) {
+        const int index = cboOPELRecurringMeals->ItemIndex();
+        const double when =
+            index >= 0 ? rtl::StrToFloatDef(Piece(cboOPELRecurringMeals->Items()->Strings(index), '^', 1), 0) : 0;
+        FChanging = true;
+        calELStart->SetWQDateTime(when);
+        calELStop->SetWQDateTime(when);
+        FChanging = false;
+    }
+    if (!calELStart->Text().empty()) FResponses->Update("START", 1, calELStart->Text(), calELStart->Text());
+    if (!calELStop->Text().empty()) FResponses->Update("STOP", 1, calELStop->Text(), calELStop->Text());
+    if (const std::string days = CheckedDays(FELDays); !days.empty()) FResponses->Update("SCHEDULE", 1, days, days);
+    const bool bagged = chkBagged->Checked();
+    FResponses->Update("YN", 1, bagged ? "1" : "0", bagged ? "YES" : "NO");
+    memOrder->Lines()->SetText(FResponses->OrderText());
+}
+
+void TfrmODDiet::LoadEarlyLate() {
+    FChanging = true;
+    ResetEarlyLate();
+    FChanging = true;
+    const std::string meal = FResponses->IValueFor("MEAL", 1);
+    const size_t which = meal.size() == 1 ? std::string("BNE").find(meal[0]) : std::string::npos;
+    if (which != std::string::npos) {
+        grpMeal->SetItemIndex(static_cast<int>(which));
+        ChooseMeal();
+    }
+    const std::string time = FResponses->IValueFor("TIME", 1);
+    for (ui::TRadioButton* button : {radET1, radET2, radET3, radLT1, radLT2, radLT3})
+        if (button->Visible()) button->SetChecked(!time.empty() && button->Caption() == time);
+    if (OrderForInpatient()) {
+        calELStart->SetText(FResponses->EValueFor("START", 1));
+        calELStop->SetText(FResponses->EValueFor("STOP", 1));
+    } else {
+        const std::string start = FResponses->IValueFor("START", 1);
+        for (int i = 0; !start.empty() && i < cboOPELRecurringMeals->Items()->Count(); ++i) {
+            const double when = rtl::StrToFloatDef(Piece(cboOPELRecurringMeals->Items()->Strings(i), '^', 1), 0);
+            calELStart->SetWQDateTime(when);
+            if (calELStart->Text() == start) cboOPELRecurringMeals->SetItemIndex(i);
+        }
+    }
+    const bool oneDay = !calELStop->Text().empty() && calELStop->WQDateTime() == calELStart->WQDateTime();
+    EnableDays(grpDoW, FELDays, OrderForInpatient() && !oneDay);
+    const std::string schedule = FResponses->IValueFor("SCHEDULE", 1);
+    for (int i = 0; i < 7; ++i) FELDays[i]->SetChecked(schedule.find(WQDayLetters[i + 1]) != std::string::npos);
+    chkBagged->SetChecked(FResponses->IValueFor("YN", 1) == "1");
+    FChanging = false;
+    ELControlChange(this);
+}
+
 // ---- Isolations / Precautions
 
 void TfrmODDiet::ResetIsolation() {
@@ -1057,6 +1308,31 @@ void TfrmODDiet::Validate(std::string& AnErrMsg) {
         if (total > 5000) AddLine(AnErrMsg, "The total quantity ordered may not exceed 5000ml.");
         if (!OrderForInpatient() && (calOPTFStart->Text().empty() || !calOPTFStart->IsValid()))
             AddLine(AnErrMsg, "The effective date is not valid.");
+    } else if (page == pgeEarlyLate) {
+        const bool inpatient = OrderForInpatient();
+        const double today = WQToday();
+        const double latest = DateTimeToWQDateTime(WQDateTimeToDateTime(today) + 30);
+        if (grpMeal->ItemIndex() < 0 || grpMeal->ItemIndex() > 2) AddLine(AnErrMsg, "A meal must be selected.");
+        const double start = calELStart->Text().empty() ? 0 : std::trunc(calELStart->WQDateTime());
+        if (start <= 0 || !calELStart->IsValid()) AddLine(AnErrMsg, "A valid start date must be entered.");
+        if (start < today) AddLine(AnErrMsg, "The start date may not be earlier than today.");
+        if (start > latest) AddLine(AnErrMsg, "The start date may not be more than 30 days in the future.");
+        if (inpatient) {
+            if (!CheckedTime()) AddLine(AnErrMsg, "A meal time must be selected.");
+            const double stop = calELStop->Text().empty() ? 0 : std::trunc(calELStop->WQDateTime());
+            if (stop <= 0 || !calELStop->IsValid()) AddLine(AnErrMsg, "A valid end date must be entered.");
+            if (stop < today) AddLine(AnErrMsg, "The end date may not be earlier than today.");
+            if (start > stop) AddLine(AnErrMsg, "The end date may not be earlier than the start date.");
+            if (stop > latest) AddLine(AnErrMsg, "The end date may not be more than 30 days in the future.");
+        }
+        if (grpDoW->Enabled() && CheckedDays(FELDays).empty())
+            AddLine(AnErrMsg, "The days of the week must be selected for time ranges greater than 1 day.");
+        if (const ui::TRadioButton* time = CheckedTime();
+            time && start == today && time->Caption().find(':') != std::string::npos) {
+            const double now = WQNow();
+            if (now - std::trunc(now) > AMPMToWQTime(time->Caption()))
+                AddLine(AnErrMsg, "The selected meal time has already passed.");
+        }
     } else if (page == pgeIsolations) {
         if (lstIsolation->ItemIndex() < 0) AddLine(AnErrMsg, "An isolation type must be selected.");
     } else if (page == pgeAdditional) {

@@ -3,6 +3,7 @@
 // additional diet orders.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "orderdialogs/fODDietLT.h"
@@ -13,7 +14,9 @@
 
 namespace ui {
 class TCheckBox;
+class TGroupBox;
 class TLabel;
+class TRadioButton;
 class TPageControl;
 class TTabSheet;
 }  // namespace ui
@@ -27,6 +30,7 @@ namespace zelt {
 class TCaptionComboBox;
 class TCaptionEdit;
 class TCaptionStringGrid;
+class TKeyClickRadioGroup;
 class TQBComboBox;
 class TQBDateBox;
 class TQBListBox;
@@ -49,6 +53,9 @@ public:
 
     std::string HeaderStr;  // the column captions joined by '^'
 };
+
+// The day letters, Monday (1) to Sunday (7).
+inline constexpr char WQDayLetters[] = " MTWRFSX";
 
 // Strength code of a strength text: "1/4" 1 ... "FULL" 4, anything else 0.
 int TFStrengthCode(const std::string& Text);
@@ -93,6 +100,13 @@ public:
     int ProductRows() const;
     TTFProduct* ProductAt(int ARow) const;
     TlbGrid508Manager* GridManager();
+    // Early / Late Tray page
+    void grpMealClick();
+    void calELStartEnter();
+    void calELStartChange();
+    void calELStartExit();
+    void calELStopChange();
+    void ELControlChange(rtl::TObject* Sender);
     // Isolations / Precautions and Additional Order pages
     void IsolationControlChange(rtl::TObject* Sender);
     void AdditionalControlChange(rtl::TObject* Sender);
@@ -105,6 +119,7 @@ public:
     ui::TPageControl* nbkDiet;
     ui::TTabSheet* pgeDiet;
     ui::TTabSheet* pgeTubefeeding;
+    ui::TTabSheet* pgeEarlyLate;
     ui::TTabSheet* pgeIsolations;
     ui::TTabSheet* pgeAdditional;
 
@@ -128,6 +143,17 @@ public:
     ui::TCheckBox* chkCancelTrays;
     TQBComboBox* cboOPTFRecurringMeals;
     TQBDateBox* calOPTFStart;
+
+    TKeyClickRadioGroup* grpMeal;
+    ui::TGroupBox* grpMealTime;
+    ui::TRadioButton *radET1, *radET2, *radET3, *radLT1, *radLT2, *radLT3;
+    ui::TLabel *lblNoTimes, *lblELStart, *lblELStop;
+    TQBDateBox* calELStart;
+    TQBDateBox* calELStop;
+    ui::TGroupBox* grpDoW;
+    ui::TCheckBox *chkMonday, *chkTuesday, *chkWednesday, *chkThursday, *chkFriday, *chkSaturday, *chkSunday;
+    ui::TCheckBox* chkBagged;
+    TQBComboBox* cboOPELRecurringMeals;
 
     ui::TLabel *lblIsolation, *lblIPComment, *lblIPCurrent;
     TQBListBox* lstIsolation;
@@ -154,6 +180,13 @@ private:
     void LoadTubefeeding();
     void AddProduct(int IEN, const std::string& Name);
     void OpenEditor(ui::TWinControl* Editor, int ACol, int ARow);
+    void ResetEarlyLate();
+    void LoadEarlyLate();
+    void ChooseMeal();
+    static void EnableDays(ui::TGroupBox* Group, const std::array<ui::TCheckBox*, 7>& Days, bool Enabled);
+    // The letters of the checked days, Monday first.
+    static std::string CheckedDays(const std::array<ui::TCheckBox*, 7>& Days);
+    ui::TRadioButton* CheckedTime() const;
     void ResetIsolation();
     void LoadIsolation();
     void ResetAdditional();
@@ -166,7 +199,10 @@ private:
     int FNextCol = -1, FNextRow = -1;  // where the grid moves when an editor closes; -1 for nowhere
     bool FDestroying = false;
     bool FPlacingProduct = false;
-    int FTFInstances = 0;  // the product rows the last rebuild wrote
+    int FTFInstances = 0;
+    bool FELStopWasEmpty = false;
+    std::array<ui::TCheckBox*, 7> FELDays{};
+    char FELMeal = '\0';  // the product rows the last rebuild wrote
     bool FGiveMultiTabMessage = false;
     bool FAcceptedForAnother = false;
     std::unique_ptr<rtl::TStringList> FRecurringMeals;

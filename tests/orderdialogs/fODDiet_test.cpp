@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "OrderDialogsFixture.h"
 #include "chart/uChartFrame.h"
@@ -678,6 +679,255 @@ TEST_F(TubefeedingPage, AnOutpatientsTubeFeedingJoinsARecurringMealOrIsRefusedWi
     errors.clear();
     dialog->Validate(errors);
     EXPECT_EQ(errors, "");
+}
+
+}  // namespace zelt::test
+
+// ---- Early / Late Tray
+
+namespace zelt::test {
+
+class TrayPage : public DietDialog {
+protected:
+    static constexpr int TrayGroup = 18;
+    static constexpr int Ward = 11;  // 3 NORTH MEDICINE
+
+    // The host's now is 2 Jan 2027 at that HHMM; the relative dates the tests type convert from it.
+    void SetNow(const std::string& Hhmm) {
+        FNow = "3270102." + Hhmm;
+        FHost.On("QBWU DT", [this](const devserver::Request& r) {
+            static const std::map<std::string, std::string> dates = {
+                {"T", "3270102"}, {"T-1", "3270101"}, {"T+1", "3270103"}, {"T+2", "3270104"},
+                {"T+3", "3270105"}, {"T+30", "3270201"}, {"T+31", "3270202"}};
+            const std::string text = r.Params.at(0).Value;
+            if (text == "NOW") return devserver::Reply::Text(FNow);
+            auto known = dates.find(text);
+            return devserver::Reply::Text(known != dates.end() ? known->second : "-1");
+        });
+    }
+    void SetTimes(const std::string& Breakfast) {
+        FHost.DataStore().Execute("UPDATE diet_location SET b_times = ?1 WHERE location_ien = ?2",
+                                  {Breakfast, static_cast<std::int64_t>(Ward)});
+    }
+    TfrmODDiet* OpenPage() {
+        auto* dialog = Open(TrayGroup);
+        EXPECT_FALSE(dialog->AbortOrder());
+        EXPECT_EQ(dialog->nbkDiet->ActivePage(), dialog->pgeEarlyLate);
+        return dialog;
+    }
+    Lines Times() const {
+        Lines shown;
+        for (ui::TRadioButton* b : {FDialog->radET1, FDialog->radET2, FDialog->radET3, FDialog->radLT1, FDialog->radLT2,
+                                    FDialog->radLT3})
+            if (b->Visible()) shown.push_back(b->Caption() + (b->Checked() ? "*" : ""));
+        return shown;
+    }
+    std::string FNow;
+};
+
+TEST_F(TrayPage, AMealShowsItsTimesAndTheEarlyOrLateTrayFollowsTheTimeChosen) {
+    SetNow("0500");
+    auto* dialog = OpenPage();
+    EXPECT_EQ(dialog->grpMeal->ItemIndex(), 3);
+    EXPECT_TRUE(Times().empty());
+    EXPECT_TRUE(dialog->chkBagged->Visible());
+    EXPECT_TRUE(dialog->calELStart->Visible());
+    EXPECT_FALSE(dialog->cboOPELRecurringMeals->Visible());
+    EXPECT_EQ(dialog->Responses()->Dialog(), "YVW2");
+    dialog->grpMeal->SetItemIndex(0);
+    EXPECT_EQ(Times(), (Lines{"6:30A*", "7:00A", "8:00A", "9:30A"}));
+    EXPECT_FALSE(dialog->lblNoTimes->Visible());
+    const TResponses& r = *dialog->Responses();
+    EXPECT_EQ(r.IValueFor("MEAL", 1), "B");
+    EXPECT_EQ(r.EValueFor("MEAL", 1), "BREAKFAST");
+    EXPECT_EQ(r.IValueFor("TIME", 1), "6:30A");
+    EXPECT_EQ(r.EValueFor("ORDERABLE", 1), "EARLY TRAY");
+    EXPECT_EQ(r.IValueFor("ORDERABLE", 1), "711");
+    EXPECT_EQ(r.IValueFor("YN", 1), "0");
+    dialog->radLT2->SetChecked(true);
+    EXPECT_EQ(dialog->Responses()->IValueFor("TIME", 1), "9:30A");
+    EXPECT_EQ(dialog->Responses()->IValueFor("ORDERABLE", 1), "712");
+    EXPECT_EQ(dialog->Responses()->EValueFor("ORDERABLE", 1), "LATE TRAY");
+    dialog->calELStart->SetText("T+1");
+    dialog->calELStop->SetText("T+3");
+    dialog->chkMonday->SetChecked(true);
+    dialog->chkThursday->SetChecked(true);
+    dialog->chkSunday->SetChecked(true);
+    dialog->chkBagged->SetChecked(true);
+    EXPECT_EQ(dialog->Responses()->IValueFor("START", 1), "T+1");
+    EXPECT_EQ(dialog->Responses()->IValueFor("STOP", 1), "T+3");
+    EXPECT_EQ(dialog->Responses()->IValueFor("SCHEDULE", 1), "MRX");
+    EXPECT_EQ(dialog->Responses()->EValueFor("YN", 1), "YES");
+    std::string errors;
+    dialog->Validate(errors);
+    EXPECT_EQ(errors, "");
+}
+
+TEST_F(TrayPage, TheTimesStringDecidesWhichButtonsShow) {
+    struct Case {
+        const char* Times;
+        Lines Shown;
+        bool NoTimes;
+    } cases[] = {
+        {"^7:00A^^^9:30A^", {"7:00A*", "9:30A"}, false},
+        {"^^^8:00A^^", {"8:00A*"}, false},
+        {"^^^^^", {}, true},
+    };
+    SetNow("0500");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Times);
+        SetTimes(c.Times);
+        auto* dialog = OpenPage();
+        dialog->grpMeal->SetItemIndex(0);
+        EXPECT_EQ(Times(), c.Shown);
+        EXPECT_EQ(dialog->lblNoTimes->Visible(), c.NoTimes);
+        std::string errors;
+        dialog->Validate(errors);
+        EXPECT_EQ(errors.find("A meal time must be selected.") != std::string::npos, c.NoTimes) << errors;
+        dialog->SetAbortOrder(true);
+        delete dialog;
+        FDialog = nullptr;
+    }
+}
+
+TEST_F(TrayPage, AWardWithoutTrayTimesSendsTheUserBackAPage) {
+    FHost.DataStore().Execute("UPDATE diet_location SET b_times = '^^^^^', n_times = '^^^^^', e_times = '^^^^^'"
+                              " WHERE location_ien = 11");
+    auto* dialog = Open(TrayGroup);
+    EXPECT_EQ(FBoxes.back(),
+              "Unable to Order Early/Late Tray: Placing Early or Late tray orders is not allowed until the IRM diet "
+              "package\r\ncoordinator enters times for E/L trays for this location.");
+    EXPECT_EQ(dialog->nbkDiet->ActivePage(), dialog->pgeTubefeeding);
+    EXPECT_EQ(dialog->Responses()->Dialog(), "YVW8");
+}
+
+TEST_F(TrayPage, EachValidationMessageInItsOrder) {
+    struct Case {
+        const char* Name;
+        int Meal;
+        const char* Start;
+        const char* Stop;
+        std::string Days;  // letters to check
+        const char* Now;
+        std::string Errors;
+    } cases[] = {
+        {"no meal", 3, "T", "T", "", "0700", "A meal must be selected.\r\nA meal time must be selected."},
+        {"no start", 0, "", "T", "M", "0600",
+         "A valid start date must be entered.\r\nThe start date may not be earlier than today."},
+        // the base dialog's own check of the start comes first
+        {"a start yesterday", 0, "T-1", "T", "M", "0600",
+         "The start date may not be earlier than the present.\r\nThe start date may not be earlier than today."},
+        {"a start too far ahead", 0, "T+31", "T+31", "", "0600",
+         "The start date may not be more than 30 days in the future.\r\nThe end date may not be more than 30 days in "
+         "the future."},
+        {"no end", 0, "T+1", "", "M", "0600",
+         "A valid end date must be entered.\r\nThe end date may not be earlier than today.\r\nThe end date may not be "
+         "earlier than the start date."},
+        {"an end before the start", 0, "T+2", "T+1", "M", "0600", "The end date may not be earlier than the start date."},
+        {"30 days ahead", 0, "T+30", "T+30", "", "0600", ""},
+        {"one day needs no days of the week", 0, "T+1", "T+1", "", "0600", ""},
+        {"more days need them", 0, "T+1", "T+3", "", "0600",
+         "The days of the week must be selected for time ranges greater than 1 day."},
+        {"the time has passed", 0, "T", "T", "", "0631", "The selected meal time has already passed."},
+        {"the time still to come", 0, "T", "T", "", "0629", ""},
+        {"tomorrow's time", 0, "T+1", "T+1", "", "2300", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetNow(c.Now);
+        auto* dialog = OpenPage();
+        dialog->grpMeal->SetItemIndex(c.Meal);
+        dialog->calELStartEnter();
+        dialog->calELStart->SetText(c.Start);
+        dialog->calELStop->SetText(c.Stop);
+        dialog->calELStartExit();
+        ui::TCheckBox* days[] = {dialog->chkMonday, dialog->chkTuesday, dialog->chkWednesday, dialog->chkThursday,
+                                 dialog->chkFriday, dialog->chkSaturday, dialog->chkSunday};
+        for (char letter : c.Days) days[std::string("MTWRFSX").find(letter)]->SetChecked(true);
+        std::string errors;
+        dialog->Validate(errors);
+        EXPECT_EQ(errors, c.Errors);
+        dialog->SetAbortOrder(true);
+        delete dialog;
+        FDialog = nullptr;
+    }
+}
+
+TEST_F(TrayPage, MidnightWithTheMorningMarkerIsTheStartOfTheDay) {
+    SetTimes("12:00A^12:30A^^12:30P^1:15P^");
+    struct Case {
+        const char* Now;
+        int Button;  // 0-3 among the shown buttons
+        bool Passed;
+    } cases[] = {
+        {"0001", 0, true},    // 12:00A is 00:00
+        {"0029", 1, false},   // 12:30A is 00:30
+        {"0031", 1, true},
+        {"1229", 2, false},   // 12:30P is 12:30
+        {"1314", 3, false},   // 1:15P is 13:15
+        {"1316", 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Now);
+        SetNow(c.Now);
+        auto* dialog = OpenPage();
+        dialog->grpMeal->SetItemIndex(0);
+        ui::TRadioButton* buttons[] = {dialog->radET1, dialog->radET2, dialog->radLT1, dialog->radLT2};
+        buttons[c.Button]->SetChecked(true);
+        dialog->calELStartEnter();
+        dialog->calELStart->SetText("T");
+        std::string errors;
+        dialog->Validate(errors);
+        EXPECT_EQ(errors.find("The selected meal time has already passed.") != std::string::npos, c.Passed) << errors;
+        dialog->SetAbortOrder(true);
+        delete dialog;
+        FDialog = nullptr;
+    }
+}
+
+TEST_F(TrayPage, TheEndDateFollowsTheStartUntilItIsGivenAndOneDayDisablesTheDays) {
+    SetNow("0700");
+    auto* dialog = OpenPage();
+    dialog->grpMeal->SetItemIndex(1);
+    dialog->calELStartEnter();
+    dialog->calELStart->SetText("T+1");
+    EXPECT_EQ(dialog->calELStop->Text(), "T+1");
+    dialog->calELStartExit();
+    EXPECT_FALSE(dialog->grpDoW->Enabled());
+    EXPECT_FALSE(dialog->chkFriday->Enabled());
+    dialog->calELStop->SetText("T+3");
+    EXPECT_TRUE(dialog->grpDoW->Enabled());
+    EXPECT_TRUE(dialog->chkFriday->Enabled());
+    dialog->calELStartEnter();
+    dialog->calELStart->SetText("T+2");
+    EXPECT_EQ(dialog->calELStop->Text(), "T+3") << "a given end date stays";
+    EXPECT_EQ(dialog->Responses()->IValueFor("START", 1), "T+2");
+}
+
+TEST_F(TrayPage, AnOutpatientsTrayJoinsARecurringMealOfItsKind) {
+    SelectPatient("100002");
+    Encounter->SetLocation(BlueClinic);
+    Encounter->SetProvider(1201);
+    auto* dialog = OpenPage();
+    EXPECT_TRUE(dialog->cboOPELRecurringMeals->Visible());
+    EXPECT_FALSE(dialog->calELStart->Visible());
+    EXPECT_FALSE(dialog->grpDoW->Visible());
+    FBoxes.clear();
+    dialog->grpMeal->SetItemIndex(0);  // ASHFORD has lunches only
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0].rfind("Unable to order Early / Late Tray: For outpatients", 0), 0u) << FBoxes[0];
+    EXPECT_EQ(dialog->grpMeal->ItemIndex(), 3);
+    EXPECT_EQ(dialog->cboOPELRecurringMeals->Items()->Count(), 0);
+    dialog->grpMeal->SetItemIndex(1);
+    ASSERT_EQ(dialog->cboOPELRecurringMeals->Items()->Count(), 2);
+    dialog->cboOPELRecurringMeals->SetItemIndex(1);
+    const double meal = std::stod(Piece(dialog->cboOPELRecurringMeals->Items()->Strings(1), '^', 1));
+    dialog->ELControlChange(dialog->cboOPELRecurringMeals);
+    EXPECT_DOUBLE_EQ(dialog->calELStart->WQDateTime(), meal);
+    EXPECT_DOUBLE_EQ(dialog->calELStop->WQDateTime(), meal);
+    EXPECT_EQ(dialog->Responses()->IValueFor("MEAL", 1), "N");
+    EXPECT_EQ(dialog->Responses()->IValueFor("START", 1), dialog->calELStart->Text());
+    EXPECT_EQ(dialog->Responses()->IValueFor("STOP", 1), dialog->calELStart->Text());
 }
 
 }  // namespace zelt::test
