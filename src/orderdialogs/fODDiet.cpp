@@ -119,6 +119,7 @@ TfrmODDiet::TfrmODDiet(rtl::TComponent* AOwner) : TfrmODBase(AOwner), FRecurring
     cmdQuit->SetBounds(480, 332, 72, 25);
     nbkDiet = ui::Place<ui::TPageControl>(this, this, "nbkDiet", 8, 8, 544, 308);
     pgeDiet = NewPage(this, nbkDiet, "pgeDiet", "Diet");
+    pgeOutPt = NewPage(this, nbkDiet, "pgeOutPt", "Outpatient Meals");
     pgeTubefeeding = NewPage(this, nbkDiet, "pgeTubefeeding", "Tubefeeding");
     pgeEarlyLate = NewPage(this, nbkDiet, "pgeEarlyLate", "Early / Late Tray");
     pgeIsolations = NewPage(this, nbkDiet, "pgeIsolations", "Isolations / Precautions");
@@ -172,6 +173,73 @@ TfrmODDiet::TfrmODDiet(rtl::TComponent* AOwner) : TfrmODBase(AOwner), FRecurring
     chkCancelTubefeeding->SetCaption("Cancel Tubefeeding");
     chkCancelTubefeeding->SetAllowGrayed(true);
     chkCancelTubefeeding->OnClick = [this](rtl::TObject* Sender) { DietControlChange(Sender); };
+
+    // Outpatient Meals
+    grpOPMeal = ui::Place<TKeyClickRadioGroup>(this, pgeOutPt, "grpOPMeal", 8, 8, 150, 110);
+    grpOPMeal->SetCaption(" Meal ");
+    for (const char* meal : {"Breakfast", "Lunch", "Evening", "<none selected>"}) grpOPMeal->Items()->Add(meal);
+    grpOPMeal->OnClick = [this](rtl::TObject* Sender) { OPControlChange(Sender); };
+    lblOPStart = LabelAt(pgeOutPt, this, "lblOPStart", "Start Date", 8, 128, 100);
+    calOPStart = ui::Place<TQBDateBox>(this, pgeOutPt, "calOPStart", 8, 144, 120, 21);
+    calOPStart->SetCaption("Start Date");
+    calOPStart->SetDateOnly(true);
+    calOPStart->OnEnter = [this](rtl::TObject*) { calOPStartEnter(); };
+    calOPStart->OnChange = [this](rtl::TObject*) { calOPStartChange(); };
+    calOPStart->OnExit = [this](rtl::TObject*) { calOPStartExit(); };
+    lblOPStop = LabelAt(pgeOutPt, this, "lblOPStop", "End Date", 8, 172, 100);
+    calOPStop = ui::Place<TQBDateBox>(this, pgeOutPt, "calOPStop", 8, 188, 120, 21);
+    calOPStop->SetCaption("End Date");
+    calOPStop->SetDateOnly(true);
+    calOPStop->OnChange = [this](rtl::TObject*) { calOPStopChange(); };
+    grpOPDoW = ui::Place<ui::TGroupBox>(this, pgeOutPt, "grpOPDoW", 166, 8, 120, 200);
+    grpOPDoW->SetCaption("Days of Week");
+    {
+        ui::TCheckBox** days[] = {&chkOPMonday, &chkOPTuesday, &chkOPWednesday, &chkOPThursday,
+                                  &chkOPFriday, &chkOPSaturday, &chkOPSunday};
+        const char* dayNames[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+        for (int i = 0; i < 7; ++i) {
+            *days[i] = ui::Place<ui::TCheckBox>(this, grpOPDoW, ("chkOP" + std::string(dayNames[i])).c_str(), 8,
+                                                20 + 24 * i, 100, 20);
+            (*days[i])->SetCaption(dayNames[i]);
+            (*days[i])->OnClick = [this](rtl::TObject* Sender) { OPControlChange(Sender); };
+            FOPDays[i] = *days[i];
+        }
+    }
+    lblOPDietAvail = LabelAt(pgeOutPt, this, "lblOPDietAvail", "Available Diets", 294, 8, 120);
+    cboOPDietAvail = ui::Place<TQBComboBox>(this, pgeOutPt, "cboOPDietAvail", 294, 24, 230, 21);
+    cboOPDietAvail->SetStyle(qbcsDropDown);
+    cboOPDietAvail->SetPieces("2");
+    cboOPDietAvail->SetCaption("Available Diet Components");
+    cboOPDietAvail->OnMouseClick = [this](rtl::TObject*) { cboOPDietAvailSelect(); };
+    cboOPDietAvail->OnKeyDown = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState) {
+        if (Key == ui::VK_RETURN) {
+            cboOPDietAvailSelect();
+            Key = 0;
+        }
+    };
+    lblOPDietSelect = LabelAt(pgeOutPt, this, "lblOPDietSelect", "Selected Diet", 294, 52, 120);
+    lstOPDietSelect = ui::Place<TQBListBox>(this, pgeOutPt, "lstOPDietSelect", 294, 68, 142, 40);
+    lstOPDietSelect->SetPieces("2");
+    lstOPDietSelect->SetCaption("Selected Diet Components");
+    cmdOPRemove = ui::Place<ui::TButton>(this, pgeOutPt, "cmdOPRemove", 444, 68, 80, 25);
+    cmdOPRemove->SetCaption("Remove");
+    cmdOPRemove->OnClick = [this](rtl::TObject*) { cmdOPRemoveClick(); };
+    lblOPDelivery = LabelAt(pgeOutPt, this, "lblOPDelivery", "Delivery", 294, 116, 120);
+    cboOPDelivery = ui::Place<TQBComboBox>(this, pgeOutPt, "cboOPDelivery", 294, 132, 142, 21);
+    cboOPDelivery->SetStyle(qbcsDropDown);
+    cboOPDelivery->SetPieces("2");
+    cboOPDelivery->SetCaption("Delivery");
+    cboOPDelivery->OnChange = [this](rtl::TObject* Sender) { OPControlChange(Sender); };
+    lblOPComment = LabelAt(pgeOutPt, this, "lblOPComment", "Special Instructions", 294, 116, 160);
+    txtOPDietComment = ui::Place<TCaptionEdit>(this, pgeOutPt, "txtOPDietComment", 294, 132, 230, 21);
+    txtOPDietComment->SetCaption("Special Instructions");
+    txtOPDietComment->SetMaxLength(80);
+    txtOPDietComment->OnChange = [this](rtl::TObject* Sender) { OPControlChange(Sender); };
+    chkOPCancelTubefeeding = ui::Place<ui::TCheckBox>(this, pgeOutPt, "chkOPCancelTubefeeding", 294, 164, 200, 20);
+    chkOPCancelTubefeeding->SetCaption("Cancel Tubefeeding");
+    chkOPCancelTubefeeding->SetAllowGrayed(true);
+    chkOPCancelTubefeeding->SetState(ui::cbGrayed);
+    chkOPCancelTubefeeding->SetVisible(false);
 
     // Tubefeeding
     LabelAt(pgeTubefeeding, this, "lblProductList", "Tubefeeding Products", 8, 8);
@@ -343,12 +411,14 @@ TfrmODDiet::TfrmODDiet(rtl::TComponent* AOwner) : TfrmODBase(AOwner), FRecurring
     const bool inpatient = OrderForInpatient();
     if (inpatient) {
         pgeDiet->SetTabVisible(true);
+        pgeOutPt->SetTabVisible(false);
     } else if (!OutpatientPatchInstalled()) {
         InfoBox("Diet orders may only be entered for inpatients.", Restriction, ui::MB_OK);
         SetAbortOrder(true);
         return;
     } else {
         pgeDiet->SetTabVisible(false);
+        pgeOutPt->SetTabVisible(true);
     }
     SetFillerID("YV");
     std::string location = "0";
@@ -357,10 +427,11 @@ TfrmODDiet::TfrmODDiet(rtl::TComponent* AOwner) : TfrmODBase(AOwner), FRecurring
     if (inpatient || OutpatientLocationConfigured(location)) {
         uDietParams = {};
         LoadDietParams(uDietParams, location);
-        if (uDietParams.Tray) cboDelivery->Items()->Add("T^Tray");
-        if (uDietParams.Cafeteria) cboDelivery->Items()->Add("C^Cafeteria");
-        if (uDietParams.DiningRm) cboDelivery->Items()->Add("D^Dining Room");
-        if (cboDelivery->Items()->Count() > 0) cboDelivery->SetItemIndex(0);
+        TQBComboBox* delivery = pgeOutPt->TabVisible() ? cboOPDelivery : cboDelivery;
+        if (uDietParams.Tray) delivery->Items()->Add("T^Tray");
+        if (uDietParams.Cafeteria) delivery->Items()->Add("C^Cafeteria");
+        if (uDietParams.DiningRm) delivery->Items()->Add("D^Dining Room");
+        if (delivery->Items()->Count() > 0) delivery->SetItemIndex(0);
         chkBagged->SetVisible(uDietParams.Bagged);
     } else {
         InfoBox(std::string("This location has not been configured to") + CRLF +
@@ -410,8 +481,15 @@ void TfrmODDiet::SetupByLetter(char Letter, int OrderAction) {
         case 'D':
         case 'N':
             if (!inpatient) return Refuse("This type of diet may be entered for inpatients only.");
+            pgeOutPt->SetTabVisible(false);
             pgeDiet->SetTabVisible(true);
             page = pgeDiet;
+            break;
+        case 'M':
+            if (inpatient) return Refuse("This type of diet may be entered for outpatients only.");
+            pgeDiet->SetTabVisible(false);
+            pgeOutPt->SetTabVisible(true);
+            page = pgeOutPt;
             break;
         case 'P': page = pgeIsolations; break;
         case 'A':
@@ -438,9 +516,7 @@ void TfrmODDiet::SetupByLetter(char Letter, int OrderAction) {
             }
             page = pgeTubefeeding;
             break;
-        default:
-            // the tray and outpatient meal pages are not in this window yet
-            return Refuse("This type of diet order cannot be entered here yet.");
+        default: return;
     }
     nbkDiet->SetActivePage(page);
     nbkDietChange(this);
@@ -448,6 +524,7 @@ void TfrmODDiet::SetupByLetter(char Letter, int OrderAction) {
     if (page == pgeDiet) LoadDiet();
     else if (page == pgeTubefeeding) LoadTubefeeding();
     else if (page == pgeEarlyLate) LoadEarlyLate();
+    else if (page == pgeOutPt) LoadOutpatient();
     else if (page == pgeIsolations) LoadIsolation();
     else LoadAdditional();
 }
@@ -497,13 +574,42 @@ void TfrmODDiet::EnterPage() {
         chkCancelTubefeeding->SetState(ui::cbGrayed);
         chkCancelTubefeeding->SetVisible(false);
         ResetDiet();
+    } else if (page == pgeOutPt) {
+        const std::string current = CurrentDietText();
+        OrderMessage(current.substr(0, current.find_first_of("\r\n")).size() < 16 ? std::string() : current);
+        if (FDialogName != "YVW SPECIAL MEAL" && FDialogName != "YVW OP MEAL") FDialogName = "YVW OP MEAL";
+        FResponses->SetDialog(FDialogName);
+        SetDisplayGroup(DisplayGroupForDialog(FDialogName));
+        const bool special = FDialogName == "YVW SPECIAL MEAL";
+        SetAllowQuickOrder(!special);
+        ResetOutpatient();
+        rtl::TStrings* items = cboOPDietAvail->Items();
+        items->Clear();
+        if (!special) {
+            rtl::TStringList quick;
+            LoadDietQuickList(&quick, "MEAL");
+            items->Assign(&quick);
+            if (quick.Count() > 0) {
+                items->Add("^" + std::string(76, '_'));
+                items->Add("^ ");
+            }
+        }
+        const rtl::TStrings& diets = SubSetOfOPDiets();
+        for (int i = 0; i < diets.Count(); ++i) items->Add(diets[i]);
+        chkOPCancelTubefeeding->SetState(ui::cbGrayed);
+        chkOPCancelTubefeeding->SetVisible(false);
+        grpOPMeal->SetCaption(special ? "Special Meal" : "Recurring Meal");
+        if (special)
+            for (ui::TTabSheet* other : {pgeTubefeeding, pgeIsolations, pgeAdditional, pgeEarlyLate}) other->SetTabVisible(false);
+        else
+            EnableDays(grpOPDoW, FOPDays, false);
+        cboOPDietAvail->SelectByIEN(uDietParams.OPDefaultDiet);
+        cboOPDietAvailSelect();
     } else if (page == pgeTubefeeding) {
         const bool inpatient = OrderForInpatient();
         if (!inpatient) {
             if (!PatientHasRecurringMeals(*FRecurringMeals, "")) {
-                SetAbortOrder(true);
-                FChanging = false;
-                cmdQuitClick(this);
+                SwitchToOutpatientMeals();
                 return;
             }
             cboOPTFRecurringMeals->Items()->Assign(FRecurringMeals.get());
@@ -541,9 +647,7 @@ void TfrmODDiet::EnterPage() {
         }
         if (!inpatient) {
             if (!PatientHasRecurringMeals(*FRecurringMeals, "")) {
-                SetAbortOrder(true);
-                FChanging = false;
-                cmdQuitClick(this);
+                SwitchToOutpatientMeals();
                 return;
             }
             cboOPELRecurringMeals->Items()->Assign(FRecurringMeals.get());
@@ -576,9 +680,7 @@ void TfrmODDiet::EnterPage() {
         const bool inpatient = OrderForInpatient();
         if (!inpatient) {
             if (!PatientHasRecurringMeals(*FRecurringMeals, "")) {
-                SetAbortOrder(true);
-                FChanging = false;
-                cmdQuitClick(this);
+                SwitchToOutpatientMeals();
                 return;
             }
             cboOPAORecurringMeals->Items()->Assign(FRecurringMeals.get());
@@ -630,8 +732,16 @@ void TfrmODDiet::InitDialog() {
 
 // ---- Diet page
 
-std::string TfrmODDiet::FirstDietName() const {
-    return lstDietSelect->Items()->Count() > 0 ? Piece(lstDietSelect->Items()->Strings(0), '^', 2) : std::string();
+std::string TfrmODDiet::FirstDietName(const TQBListBox* List) {
+    return List->Items()->Count() > 0 ? Piece(List->Items()->Strings(0), '^', 2) : std::string();
+}
+
+TfrmODDiet::TDietControls TfrmODDiet::DietControls() const {
+    return {lstDietSelect, txtDietComment, lblComment, cboDelivery, lblDelivery, chkCancelTubefeeding};
+}
+
+TfrmODDiet::TDietControls TfrmODDiet::OPDietControls() const {
+    return {lstOPDietSelect, txtOPDietComment, lblOPComment, cboOPDelivery, lblOPDelivery, chkOPCancelTubefeeding};
 }
 
 void TfrmODDiet::ResetDiet() {
@@ -682,28 +792,28 @@ void TfrmODDiet::cboDietAvailSelect() {
         return;
     }
     selected->Add(attributes);
-    NPOCheck();
-    TubefeedingCheck();
+    NPOCheck(DietControls());
+    TubefeedingCheck(DietControls());
     OrderMessage(OIMessage(rtl::StrToIntDef(Piece(attributes, '^', 1), 0)));
     DietControlChange(this);
 }
 
-void TfrmODDiet::NPOCheck() {
-    const bool npo = FirstDietName() == "NPO";
-    if (!npo) txtDietComment->SetText("");
-    txtDietComment->SetVisible(npo);
-    lblComment->SetVisible(npo);
-    cboDelivery->SetVisible(!npo);
-    lblDelivery->SetVisible(!npo);
+void TfrmODDiet::NPOCheck(const TDietControls& Page) {
+    const bool npo = FirstDietName(Page.Selected) == "NPO";
+    if (!npo) Page.Comment->SetText("");
+    Page.Comment->SetVisible(npo);
+    Page.CommentLabel->SetVisible(npo);
+    Page.Delivery->SetVisible(!npo);
+    Page.DeliveryLabel->SetVisible(!npo);
 }
 
-void TfrmODDiet::TubefeedingCheck() {
-    if (lstDietSelect->Items()->Count() != 1 || FirstDietName() == "NPO" || uDietParams.CurTF.empty()) return;
+void TfrmODDiet::TubefeedingCheck(const TDietControls& Page) {
+    if (Page.Selected->Items()->Count() != 1 || FirstDietName(Page.Selected) == "NPO" || uDietParams.CurTF.empty()) return;
     const bool cancel =
         InfoBox("Cancel the current tubefeeding order?" + std::string(CRLF) + CRLF + TextForOrder(uDietParams.CurTF),
                 "Cancel Tubefeeding", ui::MB_YESNO) == ui::IDYES;
-    chkCancelTubefeeding->SetChecked(cancel);
-    chkCancelTubefeeding->SetVisible(cancel);
+    Page.CancelTubefeeding->SetChecked(cancel);
+    Page.CancelTubefeeding->SetVisible(cancel);
 }
 
 void TfrmODDiet::cmdRemoveClick() {
@@ -763,8 +873,8 @@ void TfrmODDiet::LoadDiet() {
     FResponses->SetControl(calDietStop, "STOP", 1);
     FResponses->SetControl(cboDelivery, "DELIVERY", 1);
     FResponses->SetControl(txtDietComment, "COMMENT", 1);
-    if (lstDietSelect->Items()->Count() > 0) NPOCheck();
-    TubefeedingCheck();
+    if (lstDietSelect->Items()->Count() > 0) NPOCheck(DietControls());
+    TubefeedingCheck(DietControls());
     FChanging = false;
     DietControlChange(this);
 }
@@ -1064,6 +1174,180 @@ void TfrmODDiet::grdSelectedMouseMove(int X, int Y) {
 
 void TfrmODDiet::lblQuantityClick() { InfoBox(TFQuantityHelp, "Informational Help Text", ui::MB_OK); }
 
+// ---- Outpatient Meals
+
+bool TfrmODDiet::SwitchToOutpatientMeals() {
+    FChanging = false;
+    nbkDiet->SetActivePage(pgeOutPt);
+    nbkDietChange(nbkDiet);
+    return true;
+}
+
+void TfrmODDiet::ResetOutpatient() {
+    const bool changing = FChanging;
+    FChanging = true;
+    lstOPDietSelect->Items()->Clear();
+    cboOPDietAvail->SetItemIndex(-1);
+    grpOPMeal->SetItemIndex(3);
+    grpOPMeal->SetTabStop(true);
+    for (ui::TCheckBox* day : FOPDays) day->SetChecked(false);
+    txtOPDietComment->SetText("");
+    txtOPDietComment->SetVisible(false);
+    lblOPComment->SetVisible(false);
+    const bool special = FDialogName == "YVW SPECIAL MEAL";
+    calOPStart->SetText(special ? "TODAY" : "");
+    calOPStop->SetText(special ? "TODAY" : "");
+    for (ui::TControl* date : std::initializer_list<ui::TControl*>{calOPStart, calOPStop, lblOPStart, lblOPStop})
+        date->SetEnabled(!special);
+    grpOPDoW->SetVisible(!special);
+    FChanging = changing;
+}
+
+void TfrmODDiet::cboOPDietAvailSelect() {
+    if (cboOPDietAvail->Items()->Count() == 0) {
+        InfoBox(std::string("No diet types have been defined to be orderable for outpatients.") + CRLF + CRLF +
+                    "Please contact your IRM diet package coordinator.",
+                "Unable to order outpatient meals", ui::MB_OK | ui::MB_ICONINFORMATION);
+        SetAbortOrder(true);
+        return;
+    }
+    if (cboOPDietAvail->ItemIndex() < 0) return;
+    const std::string id = cboOPDietAvail->ItemID();
+    if (!id.empty() && id[0] == 'Q') {
+        FResponses->SetQuickOrder(rtl::StrToIntDef(id.substr(1), 0));
+        cboOPDietAvail->SetItemIndex(-1);
+        LoadOutpatient();
+        return;
+    }
+    const std::int64_t ien = cboOPDietAvail->ItemIEN();
+    if (ien > 0) {
+        const std::string attributes = DietAttributes(static_cast<int>(ien));
+        if (Piece(attributes, '^', 1) == "0" || attributes.empty()) {
+            InfoBox(Piece(attributes, '^', 2), UnableToAdd, ui::MB_OK);
+            cboOPDietAvail->SetItemIndex(-1);
+            return;
+        }
+        lstOPDietSelect->Items()->Clear();
+        lstOPDietSelect->Items()->Add(attributes);
+        NPOCheck(OPDietControls());
+        TubefeedingCheck(OPDietControls());
+        OrderMessage(OIMessage(static_cast<int>(ien)));
+        OPControlChange(this);
+    }
+    cboOPDietAvail->SetItemIndex(-1);
+}
+
+void TfrmODDiet::cmdOPRemoveClick() {
+    const int index = lstOPDietSelect->ItemIndex();
+    if (index < 0) return;
+    lstOPDietSelect->Items()->Delete(index);
+    if (lstOPDietSelect->Items()->Count() == 0) {
+        cboOPDelivery->SetVisible(true);
+        lblOPDelivery->SetVisible(true);
+        chkOPCancelTubefeeding->SetState(ui::cbGrayed);
+        chkOPCancelTubefeeding->SetVisible(false);
+    }
+    OPControlChange(this);
+}
+
+void TfrmODDiet::calOPStartEnter() { FOPStopWasEmpty = calOPStop->Text().empty(); }
+
+void TfrmODDiet::calOPStartChange() {
+    if (FOPStopWasEmpty) calOPStop->SetText(calOPStart->Text());
+    else if (!FChanging) OPControlChange(calOPStart);
+}
+
+void TfrmODDiet::calOPStartExit() { UpdateOPDays(true); }
+
+void TfrmODDiet::calOPStopChange() {
+    if (FChanging) return;
+    UpdateOPDays(false);
+    OPControlChange(calOPStop);
+}
+
+void TfrmODDiet::UpdateOPDays(bool OnLeavingStart) {
+    const double start = calOPStart->Text().empty() ? 0 : calOPStart->WQDateTime();
+    const double stop = calOPStop->Text().empty() ? 0 : calOPStop->WQDateTime();
+    if ((OnLeavingStart ? start : stop) <= 0) {
+        EnableDays(grpOPDoW, FOPDays, false);
+        return;
+    }
+    const bool sameDay = OnLeavingStart ? calOPStop->Text() == calOPStart->Text() : std::trunc(stop) == std::trunc(start);
+    if (!calOPStop->Text().empty() && sameDay) {
+        for (ui::TCheckBox* day : FOPDays) day->SetChecked(false);
+        EnableDays(grpOPDoW, FOPDays, false);
+        return;
+    }
+    if (start <= 0 || stop <= 0) {
+        EnableDays(grpOPDoW, FOPDays, false);
+        return;
+    }
+    // the letters of every date from the start to the end, at least the start's
+    std::string letters;
+    rtl::TDateTime day = std::trunc(WQDateTimeToDateTime(start));
+    const rtl::TDateTime last = std::trunc(WQDateTimeToDateTime(stop));
+    for (int n = 0; n < 7 && (n == 0 || day <= last); ++n, day += 1) {
+        const int iso = (rtl::DayOfWeek(day) + 5) % 7 + 1;  // Monday 1 ... Sunday 7
+        letters += WQDayLetters[iso];
+    }
+    grpOPDoW->SetEnabled(true);
+    for (int i = 0; i < 7; ++i) FOPDays[i]->SetEnabled(letters.find(WQDayLetters[i + 1]) != std::string::npos);
+}
+
+void TfrmODDiet::OPControlChange(rtl::TObject* Sender) {
+    if (FChanging) return;
+    if (Sender != this) FResponses->Clear();
+    rtl::TStrings* selected = lstOPDietSelect->Items();
+    if (selected->Count() > 0)
+        FResponses->Update("ORDERABLE", 1, Piece(selected->Strings(0), '^', 1), Piece(selected->Strings(0), '^', 2));
+    static const char* const MealNames[] = {"BREAKFAST", "NOON", "EVENING"};
+    const int meal = grpOPMeal->ItemIndex();
+    if (meal >= 0 && meal <= 2) FResponses->Update("MEAL", 1, std::string(1, "BNE"[meal]), MealNames[meal]);
+    FResponses->Update("START", 1, calOPStart->Text(), calOPStart->Text());
+    FResponses->Update("STOP", 1, calOPStop->Text(), calOPStop->Text());
+    if (FDialogName == "YVW OP MEAL") {
+        std::string days = CheckedDays(FOPDays);
+        if (days.empty()) days = "ONCE";
+        FResponses->Update("SCHEDULE", 1, days, days);
+    }
+    FResponses->Update("COMMENT", 1, txtOPDietComment->Text(), txtOPDietComment->Text());
+    if (cboOPDelivery->Visible() && cboOPDelivery->ItemIndex() >= 0)
+        FResponses->Update("DELIVERY", 1, cboOPDelivery->ItemID(), cboOPDelivery->DisplayText(cboOPDelivery->ItemIndex()));
+    FResponses->SetVarTrailing("Meal");
+    memOrder->Lines()->SetText(FResponses->OrderText());
+}
+
+void TfrmODDiet::LoadOutpatient() {
+    FChanging = true;
+    ResetOutpatient();
+    const std::string ien = FResponses->IValueFor("ORDERABLE", 1);
+    if (!ien.empty()) {
+        const std::string attributes = DietAttributes(rtl::StrToIntDef(ien, 0));
+        if (Piece(attributes, '^', 1) == "0" || attributes.empty()) {
+            InfoBox(Piece(attributes, '^', 2), UnableToAdd, ui::MB_OK);
+            cboOPDietAvail->SetItemIndex(-1);
+            FChanging = false;
+            return;
+        }
+        cboOPDietAvail->SelectByIEN(rtl::StrToInt64Def(ien, 0));
+        lstOPDietSelect->Items()->Add(attributes);
+    }
+    FResponses->SetControl(cboOPDelivery, "DELIVERY", 1);
+    const std::string meal = FResponses->IValueFor("MEAL", 1);
+    const size_t which = meal.size() == 1 ? std::string("BNE").find(meal[0]) : std::string::npos;
+    if (which != std::string::npos) grpOPMeal->SetItemIndex(static_cast<int>(which));
+    if (const std::string start = FResponses->EValueFor("START", 1); !start.empty()) calOPStart->SetText(start);
+    if (const std::string stop = FResponses->EValueFor("STOP", 1); !stop.empty()) calOPStop->SetText(stop);
+    UpdateOPDays(false);
+    const std::string schedule = FResponses->IValueFor("SCHEDULE", 1);
+    for (int i = 0; i < 7; ++i) FOPDays[i]->SetChecked(schedule.find(WQDayLetters[i + 1]) != std::string::npos);
+    FResponses->SetControl(txtOPDietComment, "COMMENT", 1);
+    NPOCheck(OPDietControls());
+    TubefeedingCheck(OPDietControls());
+    FChanging = false;
+    OPControlChange(this);
+}
+
 // ---- Early / Late Tray
 
 void TfrmODDiet::EnableDays(ui::TGroupBox* Group, const std::array<ui::TCheckBox*, 7>& Days, bool Enabled) {
@@ -1288,6 +1572,35 @@ void TfrmODDiet::Validate(std::string& AnErrMsg) {
         if (!err.empty()) AddLine(AnErrMsg, "The expiration date is not valid.");
         if (!calDietStop->Text().empty() && !(calDietStart->WQDateTime() < calDietStop->WQDateTime()))
             AddLine(AnErrMsg, "The expiration date must be after the effective date.");
+    } else if (page == pgeOutPt) {
+        const int meal = grpOPMeal->ItemIndex();
+        if (meal < 0 || meal > 2) AddLine(AnErrMsg, "A meal must be selected.");
+        if (lstOPDietSelect->Items()->Count() != 1) AddLine(AnErrMsg, "One and only one diet must be selected.");
+        const double today = WQToday();
+        const double start = calOPStart->Text().empty() ? 0 : calOPStart->WQDateTime();
+        const std::string windowEnd = meal >= 0 && meal <= 2 ? Piece(uDietParams.Alarms, '^', 2 * meal + 2) : "";
+        if (start > 0 && std::trunc(start) == today && !windowEnd.empty()) {
+            const double now = WQNow();
+            if (std::lround((now - std::trunc(now)) * 10000) > rtl::StrToIntDef(windowEnd, 9999))
+                AddLine(AnErrMsg, "The selected meal time has already passed.");
+        }
+        if (FDialogName == "YVW OP MEAL") {
+            const std::string maxDays = std::to_string(uDietParams.OPMaxDays);
+            const double latest = DateTimeToWQDateTime(WQDateTimeToDateTime(today) + uDietParams.OPMaxDays);
+            std::string err;
+            if (start <= 0 || !calOPStart->IsValid()) AddLine(AnErrMsg, "The effective date is not valid.");
+            calOPStop->Validate(err);
+            if (!err.empty()) AddLine(AnErrMsg, "The expiration date is not valid.");
+            const double stop = calOPStop->Text().empty() ? 0 : calOPStop->WQDateTime();
+            if (!calOPStop->Text().empty() && start > stop)
+                AddLine(AnErrMsg, "The end date may not be earlier than the start date.");
+            if (std::trunc(start) > latest)
+                AddLine(AnErrMsg, "The start date may not be more than " + maxDays + " days in the future.");
+            if (std::trunc(stop) > latest)
+                AddLine(AnErrMsg, "The end date may not be more than " + maxDays + " days in the future.");
+            if (grpOPDoW->Enabled() && CheckedDays(FOPDays).empty())
+                AddLine(AnErrMsg, "The days of the week must be selected for time ranges greater than 1 day.");
+        }
     } else if (page == pgeTubefeeding) {
         const int products = ProductRows();
         if (products < 1 || products > 5) AddLine(AnErrMsg, "At least 1 product must be selected (maximum: 5).");
@@ -1355,8 +1668,10 @@ void TfrmODDiet::TellTubefeedingDiscontinued() {
 void TfrmODDiet::cmdAcceptDietClick(rtl::TObject* Sender) {
     TLateTrayFields lateTray;
     const bool onDiet = nbkDiet->ActivePage() == pgeDiet;
-    const bool cancelTubefeeding = onDiet && chkCancelTubefeeding->Checked() && !uDietParams.CurTF.empty();
-    if (onDiet) LateTrayCheck(FResponses.get(), EvtID(), false, lateTray);
+    const bool onMeals = nbkDiet->ActivePage() == pgeOutPt;
+    const bool cancelTubefeeding = !uDietParams.CurTF.empty() && ((onDiet && chkCancelTubefeeding->Checked()) ||
+                                                                  (onMeals && chkOPCancelTubefeeding->Checked()));
+    if (onDiet || onMeals) LateTrayCheck(FResponses.get(), EvtID(), onMeals, lateTray);
     const bool inpatient = OrderForInpatient();
     FAcceptedForAnother = false;
     cmdAcceptClick(Sender);

@@ -100,6 +100,14 @@ public:
     int ProductRows() const;
     TTFProduct* ProductAt(int ARow) const;
     TlbGrid508Manager* GridManager();
+    // Outpatient Meals page
+    void cboOPDietAvailSelect();
+    void cmdOPRemoveClick();
+    void calOPStartEnter();
+    void calOPStartChange();
+    void calOPStartExit();
+    void calOPStopChange();
+    void OPControlChange(rtl::TObject* Sender);
     // Early / Late Tray page
     void grpMealClick();
     void calELStartEnter();
@@ -118,6 +126,7 @@ public:
 
     ui::TPageControl* nbkDiet;
     ui::TTabSheet* pgeDiet;
+    ui::TTabSheet* pgeOutPt;
     ui::TTabSheet* pgeTubefeeding;
     ui::TTabSheet* pgeEarlyLate;
     ui::TTabSheet* pgeIsolations;
@@ -143,6 +152,20 @@ public:
     ui::TCheckBox* chkCancelTrays;
     TQBComboBox* cboOPTFRecurringMeals;
     TQBDateBox* calOPTFStart;
+
+    TKeyClickRadioGroup* grpOPMeal;
+    ui::TGroupBox* grpOPDoW;
+    ui::TCheckBox *chkOPMonday, *chkOPTuesday, *chkOPWednesday, *chkOPThursday, *chkOPFriday, *chkOPSaturday,
+        *chkOPSunday;
+    ui::TLabel *lblOPStart, *lblOPStop, *lblOPDietAvail, *lblOPDietSelect, *lblOPComment, *lblOPDelivery;
+    TQBDateBox* calOPStart;
+    TQBDateBox* calOPStop;
+    TQBComboBox* cboOPDietAvail;
+    TQBListBox* lstOPDietSelect;
+    TCaptionEdit* txtOPDietComment;
+    TQBComboBox* cboOPDelivery;
+    ui::TButton* cmdOPRemove;
+    ui::TCheckBox* chkOPCancelTubefeeding;
 
     TKeyClickRadioGroup* grpMeal;
     ui::TGroupBox* grpMealTime;
@@ -173,13 +196,29 @@ private:
     void EnterPage();
     void ResetDiet();
     void LoadDiet();
-    void NPOCheck();
-    void TubefeedingCheck();
-    std::string FirstDietName() const;
+    // The Diet and Outpatient Meals pages share these checks, each on its own controls.
+    struct TDietControls {
+        TQBListBox* Selected;
+        TCaptionEdit* Comment;
+        ui::TLabel* CommentLabel;
+        TQBComboBox* Delivery;
+        ui::TLabel* DeliveryLabel;
+        ui::TCheckBox* CancelTubefeeding;
+    };
+    TDietControls DietControls() const;
+    TDietControls OPDietControls() const;
+    void NPOCheck(const TDietControls& Page);
+    void TubefeedingCheck(const TDietControls& Page);
+    static std::string FirstDietName(const TQBListBox* List);
     void ResetTubefeeding();
     void LoadTubefeeding();
     void AddProduct(int IEN, const std::string& Name);
     void OpenEditor(ui::TWinControl* Editor, int ACol, int ARow);
+    void ResetOutpatient();
+    void LoadOutpatient();
+    // Enables the days of the week that fall between the two dates; OnLeavingStart compares texts.
+    void UpdateOPDays(bool OnLeavingStart);
+    bool SwitchToOutpatientMeals();
     void ResetEarlyLate();
     void LoadEarlyLate();
     void ChooseMeal();
@@ -201,6 +240,8 @@ private:
     bool FPlacingProduct = false;
     int FTFInstances = 0;
     bool FELStopWasEmpty = false;
+    bool FOPStopWasEmpty = false;
+    std::array<ui::TCheckBox*, 7> FOPDays{};
     std::array<ui::TCheckBox*, 7> FELDays{};
     char FELMeal = '\0';  // the product rows the last rebuild wrote
     bool FGiveMultiTabMessage = false;

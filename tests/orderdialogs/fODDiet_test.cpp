@@ -71,11 +71,11 @@ protected:
         ResetOutpatientPatchCache();
     }
 
-    TfrmODDiet* Open(int Group) {
+    TfrmODDiet* Open(int Group, int DialogIEN = 102) {
         SetOrderFormIDOnCreate(OD_DIET);
         FDialog = new TfrmODDiet(ui::Application);
         FDialog->SetDisplayGroup(Group);
-        FDialog->SetDialogIEN(102);
+        FDialog->SetDialogIEN(DialogIEN);
         FDialog->SetupDialog(OA_NEW, "");
         if (!FDialog->AbortOrder()) FDialog->Show();
         return FDialog;
@@ -928,6 +928,217 @@ TEST_F(TrayPage, AnOutpatientsTrayJoinsARecurringMealOfItsKind) {
     EXPECT_EQ(dialog->Responses()->IValueFor("MEAL", 1), "N");
     EXPECT_EQ(dialog->Responses()->IValueFor("START", 1), dialog->calELStart->Text());
     EXPECT_EQ(dialog->Responses()->IValueFor("STOP", 1), dialog->calELStart->Text());
+}
+
+// ---- Outpatient Meals
+
+class MealsPage : public DietDialog {
+protected:
+    static constexpr int MealGroup = 21;
+    static constexpr int RecurringMeal = 125;
+    static constexpr int SpecialMeal = 126;
+
+    MealsPage() {
+        SelectPatient("100002");  // ASHFORD,MYRA, with recurring lunches
+        Encounter->SetLocation(BlueClinic);
+        Encounter->SetProvider(1201);
+        FHost.DataStore().Execute("UPDATE diet_location SET alarms = '0700^1000^1100^1400^1600^1900' WHERE location_ien = 21");
+    }
+    // The host's now is Saturday 2 Jan 2027 at that HHMM; the typed dates convert from it.
+    void SetNow(const std::string& Hhmm) {
+        FNow = "3270102." + Hhmm;
+        FHost.On("QBWU DT", [this](const devserver::Request& r) {
+            static const std::map<std::string, std::string> dates = {
+                {"T", "3270102"}, {"TODAY", "3270102"}, {"T+1", "3270103"}, {"T+2", "3270104"},
+                {"T+4", "3270106"}, {"T+9", "3270111"}, {"T+14", "3270116"}, {"T+15", "3270117"}};
+            const std::string text = r.Params.at(0).Value;
+            if (text == "NOW") return devserver::Reply::Text(FNow);
+            auto known = dates.find(text);
+            return devserver::Reply::Text(known != dates.end() ? known->second : "-1");
+        });
+    }
+    TfrmODDiet* OpenPage(int DialogIEN = RecurringMeal) {
+        auto* dialog = Open(MealGroup, DialogIEN);
+        EXPECT_FALSE(dialog->AbortOrder());
+        EXPECT_EQ(dialog->nbkDiet->ActivePage(), dialog->pgeOutPt);
+        return dialog;
+    }
+    void Dates(const std::string& Start, const std::string& Stop) {
+        FDialog->calOPStartEnter();
+        FDialog->calOPStart->SetText(Start);
+        if (!Stop.empty()) FDialog->calOPStop->SetText(Stop);
+        FDialog->calOPStartExit();
+    }
+    std::string EnabledDays() const {
+        std::string letters;
+        ui::TCheckBox* days[] = {FDialog->chkOPMonday, FDialog->chkOPTuesday, FDialog->chkOPWednesday,
+                                 FDialog->chkOPThursday, FDialog->chkOPFriday, FDialog->chkOPSaturday,
+                                 FDialog->chkOPSunday};
+        for (int i = 0; i < 7; ++i)
+            if (days[i]->Enabled()) letters += "MTWRFSX"[i];
+        return letters;
+    }
+    std::string FNow;
+};
+
+TEST_F(MealsPage, ARecurringMealStartsFromTheDefaultDietAndWritesItsResponses) {
+    auto* dialog = OpenPage();
+    EXPECT_FALSE(dialog->pgeDiet->TabVisible());
+    EXPECT_TRUE(dialog->pgeOutPt->TabVisible());
+    EXPECT_EQ(dialog->grpOPMeal->Caption(), "Recurring Meal");
+    EXPECT_EQ(dialog->Responses()->Dialog(), "YVW OP MEAL");
+    const Lines items = LinesOf(*dialog->cboOPDietAvail->Items());
+    ASSERT_GE(items.size(), 3u);
+    EXPECT_EQ(items[0], "Q964^Outpatient lunch, diabetic");
+    EXPECT_EQ(items[1], "^" + std::string(76, '_'));
+    EXPECT_EQ(Selected(), Lines{}) << "the Diet page's list is not used";
+    EXPECT_EQ(LinesOf(*dialog->lstOPDietSelect->Items()).size(), 1u);
+    EXPECT_EQ(Piece(dialog->lstOPDietSelect->Items()->Strings(0), '^', 2), "DIABETIC 1800 KCAL");
+    EXPECT_EQ(LinesOf(*dialog->cboOPDelivery->Items()), (Lines{"C^Cafeteria", "D^Dining Room"}));
+    EXPECT_FALSE(dialog->grpOPDoW->Enabled());
+    EXPECT_EQ(dialog->memOrder->Lines()->Text(), "") << "nothing is written before the user changes something";
+    dialog->grpOPMeal->SetItemIndex(1);
+    const TResponses& r = *dialog->Responses();
+    EXPECT_EQ(r.IValueFor("ORDERABLE", 1), "704");
+    EXPECT_EQ(r.IValueFor("MEAL", 1), "N");
+    EXPECT_EQ(r.EValueFor("MEAL", 1), "NOON");
+    EXPECT_EQ(r.IValueFor("SCHEDULE", 1), "ONCE");
+    EXPECT_EQ(r.IValueFor("DELIVERY", 1), "C");
+    EXPECT_EQ(dialog->Responses()->VarTrailing(), "Meal");
+    EXPECT_NE(dialog->memOrder->Lines()->Text().find("NOON DIABETIC 1800 KCAL"), std::string::npos)
+        << dialog->memOrder->Lines()->Text();
+    // another diet replaces the one chosen
+    dialog->cboOPDietAvail->SelectByIEN(708);
+    dialog->cboOPDietAvailSelect();
+    ASSERT_EQ(dialog->lstOPDietSelect->Items()->Count(), 1);
+    EXPECT_EQ(dialog->Responses()->IValueFor("ORDERABLE", 1), "708");
+}
+
+TEST_F(MealsPage, TheDaysOfTheWeekFollowTheDates) {
+    SetNow("0700");
+    struct Case {
+        const char* Name;
+        const char* Start;
+        const char* Stop;
+        bool GroupEnabled;
+        std::string Enabled;
+    } cases[] = {
+        {"Monday to Wednesday", "T+2", "T+4", true, "MTW"},
+        {"a week or more", "T+2", "T+9", true, "MTWRFSX"},
+        {"one day", "T+2", "T+2", false, ""},
+        {"no end yet", "T+2", "", false, ""},
+        {"a start the host cannot read", "whenever", "", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* dialog = OpenPage();
+        dialog->chkOPSunday->SetChecked(true);
+        if (std::string(c.Stop).empty()) {
+            dialog->calOPStartEnter();
+            dialog->calOPStop->SetText("");
+            FDialog->calOPStart->SetText(c.Start);
+            dialog->calOPStop->SetText("");
+            dialog->calOPStartExit();
+        } else {
+            Dates(c.Start, c.Stop);
+        }
+        EXPECT_EQ(dialog->grpOPDoW->Enabled(), c.GroupEnabled);
+        EXPECT_EQ(EnabledDays(), c.Enabled);
+        dialog->SetAbortOrder(true);
+        delete dialog;
+        FDialog = nullptr;
+    }
+}
+
+TEST_F(MealsPage, EachValidationMessageInItsOrder) {
+    struct Case {
+        const char* Name;
+        int Meal;
+        bool Diet;
+        const char* Start;
+        const char* Stop;
+        const char* Days;
+        const char* Now;
+        std::string Errors;
+    } cases[] = {
+        {"no meal and no diet", 3, false, "T+2", "T+2", "", "0700",
+         "A meal must be selected.\r\nOne and only one diet must be selected."},
+        {"lunch today after its window", 1, true, "T", "T", "", "1401", "The selected meal time has already passed."},
+        {"lunch today at its window's end", 1, true, "T", "T", "", "1400", ""},
+        {"lunch tomorrow", 1, true, "T+1", "T+1", "", "2300", ""},
+        {"no start", 1, true, "", "", "", "0700", "The effective date is not valid."},
+        {"an end before the start", 1, true, "T+4", "T+2", "M", "0700",
+         "The end date may not be earlier than the start date."},
+        {"too far ahead", 1, true, "T+15", "T+15", "", "0700",
+         "The start date may not be more than 14 days in the future.\r\nThe end date may not be more than 14 days in "
+         "the future."},
+        {"14 days ahead", 1, true, "T+14", "T+14", "", "0700", ""},
+        {"days not chosen", 1, true, "T+2", "T+4", "", "0700",
+         "The days of the week must be selected for time ranges greater than 1 day."},
+        {"days chosen", 1, true, "T+2", "T+4", "MW", "0700", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetNow(c.Now);
+        auto* dialog = OpenPage();
+        dialog->grpOPMeal->SetItemIndex(c.Meal);
+        if (!c.Diet) {
+            dialog->lstOPDietSelect->SetItemIndex(0);
+            dialog->cmdOPRemoveClick();
+        }
+        Dates(c.Start, c.Stop);
+        ui::TCheckBox* days[] = {dialog->chkOPMonday, dialog->chkOPTuesday, dialog->chkOPWednesday};
+        for (char letter : std::string(c.Days)) days[std::string("MTW").find(letter)]->SetChecked(true);
+        std::string errors;
+        dialog->Validate(errors);
+        EXPECT_EQ(errors, c.Errors);
+        dialog->SetAbortOrder(true);
+        delete dialog;
+        FDialog = nullptr;
+    }
+}
+
+TEST_F(MealsPage, ASpecialMealIsForTodayAndHidesTheOtherPages) {
+    SetNow("0700");
+    auto* dialog = OpenPage(SpecialMeal);
+    EXPECT_EQ(dialog->grpOPMeal->Caption(), "Special Meal");
+    EXPECT_EQ(dialog->Responses()->Dialog(), "YVW SPECIAL MEAL");
+    EXPECT_EQ(dialog->calOPStart->Text(), "TODAY");
+    EXPECT_EQ(dialog->calOPStop->Text(), "TODAY");
+    EXPECT_FALSE(dialog->calOPStart->Enabled());
+    EXPECT_FALSE(dialog->grpOPDoW->Visible());
+    for (ui::TTabSheet* page : {dialog->pgeTubefeeding, dialog->pgeIsolations, dialog->pgeAdditional, dialog->pgeEarlyLate})
+        EXPECT_FALSE(page->TabVisible()) << page->Caption();
+    EXPECT_NE(LinesOf(*dialog->cboOPDietAvail->Items()).front().rfind("Q", 0), 0u) << "no quick orders";
+    dialog->grpOPMeal->SetItemIndex(2);
+    EXPECT_EQ(dialog->Responses()->IValueFor("START", 1), "TODAY");
+    EXPECT_FALSE(dialog->Responses()->PromptExists("SCHEDULE") && !dialog->Responses()->IValueFor("SCHEDULE", 1).empty());
+    std::string errors;
+    dialog->Validate(errors);
+    EXPECT_EQ(errors, "");
+}
+
+TEST_F(MealsPage, InpatientsAreRefusedAndAnOutpatientWithoutMealsIsSentHere) {
+    SelectPatient(Jessup);
+    Encounter->SetLocation(11);
+    FBoxes.clear();
+    auto* refused = Open(MealGroup, RecurringMeal);
+    EXPECT_TRUE(refused->AbortOrder());
+    EXPECT_EQ(FBoxes, Lines{"Ordering Restriction: This type of diet may be entered for outpatients only."});
+    delete refused;
+    FDialog = nullptr;
+
+    SelectPatient("100003");  // ASHFORTH,MIRANDA has no recurring meals
+    Encounter->SetLocation(BlueClinic);
+    auto* dialog = OpenPage();
+    FBoxes.clear();
+    dialog->nbkDiet->SetActivePage(dialog->pgeTubefeeding);
+    dialog->nbkDietChange(dialog->nbkDiet);
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0].rfind("Unable to order Tubefeeding: For outpatients", 0), 0u) << FBoxes[0];
+    EXPECT_FALSE(dialog->AbortOrder());
+    EXPECT_EQ(dialog->nbkDiet->ActivePage(), dialog->pgeOutPt);
+    EXPECT_EQ(dialog->Responses()->Dialog(), "YVW OP MEAL");
 }
 
 }  // namespace zelt::test
