@@ -263,7 +263,7 @@ TfrmODDiet::TfrmODDiet(rtl::TComponent* AOwner) : TfrmODBase(AOwner), FRecurring
     grdSelected->SetFixedCols(0);
     grdSelected->SetFixedRows(0);
     grdSelected->SetRowCount(1);
-    grdSelected->SetOptions(ui::goVertLine | ui::goHorzLine | ui::goTabs);
+    grdSelected->SetOptions(ui::goVertLine | ui::goHorzLine);
     grdSelected->OnSelectCell = [this](rtl::TObject*, int ACol, int ARow, bool& CanSelect) {
         grdSelectedSelectCell(ACol, ARow, CanSelect);
     };
