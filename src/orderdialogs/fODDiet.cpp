@@ -835,6 +835,9 @@ void TfrmODDiet::DietControlChange(rtl::TObject* Sender) {
     FResponses->Update("START", 1, calDietStart->Text(), calDietStart->Text());
     FResponses->Update("STOP", 1, calDietStop->Text(), calDietStop->Text());
     rtl::TStrings* selected = lstDietSelect->Items();
+    // a removed diet must not stay in the order from the last rebuild
+    for (int i = selected->Count() + 1, last = selected->Count() + FResponses->InstanceCount("ORDERABLE"); i <= last; ++i)
+        FResponses->Remove("ORDERABLE", i);
     for (int i = 0; i < selected->Count(); ++i)
         FResponses->Update("ORDERABLE", i + 1, Piece(selected->Strings(i), '^', 1), Piece(selected->Strings(i), '^', 2));
     FResponses->Update("COMMENT", 1, txtDietComment->Text(), txtDietComment->Text());

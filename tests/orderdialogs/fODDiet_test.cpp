@@ -183,6 +183,11 @@ TEST_F(DietDialog, NPOTakesInstructionsAndNoDeliveryAndEndsAtMidnightOnlyLateAtN
     EXPECT_EQ(dialog->Responses()->VarTrailing(), "Diet");
     EXPECT_EQ(dialog->Responses()->IValueFor("ORDERABLE", 2), "704");
     EXPECT_EQ(dialog->Responses()->IValueFor("DELIVERY", 1), "T");
+    // a removed diet leaves the order too
+    dialog->lstDietSelect->SetItemIndex(0);
+    dialog->cmdRemoveClick();
+    EXPECT_EQ(dialog->Responses()->InstanceCount("ORDERABLE"), 1);
+    EXPECT_EQ(dialog->Responses()->IValueFor("ORDERABLE", 1), "704");
 }
 
 TEST_F(DietDialog, TheTubeFeedingIsDiscontinuedOnlyByASavedDiet) {
