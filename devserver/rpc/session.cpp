@@ -150,6 +150,7 @@ Reply ExternalName(const Request& request, Session&, Store& store) {
         {"44", "SELECT name FROM location WHERE ien = ?1"},
         {"45.7", "SELECT name FROM specialty WHERE ien = ?1"},
         {"49", "SELECT name FROM service WHERE ien = ?1"},
+        {"101.41", "SELECT name FROM order_dialog WHERE ien = ?1"},
         {"123.3", "SELECT name FROM consult_procedure WHERE ien = ?1"},
         {"123.5", "SELECT name FROM consult_service WHERE ien = ?1"},
         {"200", "SELECT name FROM user_account WHERE ien = ?1"},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "OrderDialogsFixture.h"
 #include "chart/uChartFrame.h"
@@ -70,11 +71,11 @@ protected:
         ResetOutpatientPatchCache();
     }
 
-    TfrmODDiet* Open(int Group) {
+    TfrmODDiet* Open(int Group, int DialogIEN = 102) {
         SetOrderFormIDOnCreate(OD_DIET);
         FDialog = new TfrmODDiet(ui::Application);
         FDialog->SetDisplayGroup(Group);
-        FDialog->SetDialogIEN(102);
+        FDialog->SetDialogIEN(DialogIEN);
         FDialog->SetupDialog(OA_NEW, "");
         if (!FDialog->AbortOrder()) FDialog->Show();
         return FDialog;
@@ -182,6 +183,11 @@ TEST_F(DietDialog, NPOTakesInstructionsAndNoDeliveryAndEndsAtMidnightOnlyLateAtN
     EXPECT_EQ(dialog->Responses()->VarTrailing(), "Diet");
     EXPECT_EQ(dialog->Responses()->IValueFor("ORDERABLE", 2), "704");
     EXPECT_EQ(dialog->Responses()->IValueFor("DELIVERY", 1), "T");
+    // a removed diet leaves the order too
+    dialog->lstDietSelect->SetItemIndex(0);
+    dialog->cmdRemoveClick();
+    EXPECT_EQ(dialog->Responses()->InstanceCount("ORDERABLE"), 1);
+    EXPECT_EQ(dialog->Responses()->IValueFor("ORDERABLE", 1), "704");
 }
 
 TEST_F(DietDialog, TheTubeFeedingIsDiscontinuedOnlyByASavedDiet) {
@@ -356,6 +362,788 @@ TEST_F(DietDialog, ADietStartingInsideTheBreakfastCutOffPlacesTheLateTrayChosenO
     EXPECT_TRUE(Changes->Exist(CH_ORD, late));
     EXPECT_EQ(FFrame.Messages.back(), std::to_string(OA_NEW) + ":" + late);
     EXPECT_EQ(SavedUnder("142,1"), "0") << "the tube feeding was kept";
+}
+
+
+// ---- Tubefeeding
+
+namespace {
+
+constexpr int TubefeedingGroup = 17;
+
+}  // namespace
+
+class TubefeedingPage : public DietDialog {
+protected:
+    TfrmODDiet* OpenPage() {
+        FBoxAnswer = ui::mrYes;
+        auto* dialog = Open(TubefeedingGroup);
+        EXPECT_FALSE(dialog->AbortOrder());
+        EXPECT_EQ(dialog->nbkDiet->ActivePage(), dialog->pgeTubefeeding);
+        return dialog;
+    }
+    // Chooses a product in the list as a click does.
+    void AddProduct(int IEN) {
+        ASSERT_GE(FDialog->cboProduct->SelectByID(std::to_string(IEN)), 0);
+        FDialog->cboProductSelect();
+    }
+    // Types a quantity into a row's quantity editor and leaves it.
+    void EnterQuantity(int Row, const std::string& Quantity) {
+        TCaptionStringGrid* grid = FDialog->grdSelected;
+        grid->SetRow(Row);
+        grid->SetCol(2);
+        ASSERT_TRUE(FDialog->txtQuantity->Visible());
+        FDialog->txtQuantity->SetText(Quantity);
+        FDialog->EditorExit(FDialog->txtQuantity);
+    }
+    std::string Cell(int Col, int Row) const { return FDialog->grdSelected->Cells(Col, Row); }
+};
+
+TEST_F(TubefeedingPage, AProductArrivesAtFullStrengthAndItsAmountFollowsTheQuantity) {
+    auto* dialog = OpenPage();
+    EXPECT_NE(dialog->memMessage->Text().find("STANDARD FORMULA 1.0 FULL Strength 4 CANS"), std::string::npos)
+        << dialog->memMessage->Text();
+    EXPECT_EQ(dialog->Responses()->Dialog(), "YVW8");
+    AddProduct(721);
+    EXPECT_EQ(Cell(0, 0), "STANDARD FORMULA");
+    EXPECT_EQ(Cell(1, 0), "FULL");
+    EXPECT_EQ(Cell(3, 0), "");
+    EXPECT_EQ(dialog->grdSelected->Col(), 1);
+    EXPECT_TRUE(dialog->cboStrength->Visible());
+    EXPECT_EQ(dialog->cboStrength->Tag(), 256 * 1 + 0);
+    EXPECT_EQ(dialog->cboStrength->Text(), "FULL");
+    dialog->EditorExit(dialog->cboStrength);
+    EXPECT_FALSE(dialog->cboStrength->Visible());
+    EXPECT_EQ(dialog->cboStrength->Tag(), -1);
+
+    AddProduct(723);
+    EXPECT_EQ(dialog->grdSelected->RowCount(), 2);
+    EXPECT_EQ(dialog->grdSelected->Row(), 1);
+    dialog->cboStrength->SetItemIndex(dialog->cboStrength->Items()->IndexOf("1/2"));
+    dialog->EditorChange(dialog->cboStrength);
+    EXPECT_EQ(Cell(1, 1), "1/2");
+    dialog->EditorExit(dialog->cboStrength);
+
+    EnterQuantity(0, "4 cans");
+    EXPECT_EQ(Cell(2, 0), "4 CANS");
+    EXPECT_EQ(Cell(3, 0), "948ml");
+    EnterQuantity(1, "a lot");
+    EXPECT_EQ(Cell(2, 1), "a lot");
+    EXPECT_EQ(Cell(3, 1), "");
+
+    const TResponses& r = *dialog->Responses();
+    EXPECT_EQ(r.IValueFor("ORDERABLE", 1), "721");
+    EXPECT_EQ(r.EValueFor("ORDERABLE", 2), "HIGH PROTEIN");
+    EXPECT_EQ(r.IValueFor("STRENGTH", 1), "4");
+    EXPECT_EQ(r.IValueFor("STRENGTH", 2), "2");
+    EXPECT_EQ(r.EValueFor("STRENGTH", 2), "1/2");
+    EXPECT_EQ(r.IValueFor("INSTR", 1), "4 CANS");
+    EXPECT_EQ(r.IValueFor("CANCEL", 1), "0");
+    dialog->chkCancelTrays->SetChecked(true);
+    EXPECT_EQ(dialog->Responses()->IValueFor("CANCEL", 1), "1");
+    EXPECT_EQ(dialog->Responses()->EValueFor("CANCEL", 1), "Yes");
+}
+
+TEST_F(TubefeedingPage, TheQuickOrdersStandAboveTheProductsAndOneFillsTheGrid) {
+    auto* dialog = OpenPage();
+    const Lines items = LinesOf(*dialog->cboProduct->Items());
+    ASSERT_GE(items.size(), 4u);
+    EXPECT_EQ(items[0], "Q963^Standard formula, full strength, 4 cans");
+    EXPECT_EQ(items[1], "^" + std::string(76, '_'));
+    EXPECT_EQ(items[2], "^ ");
+    EXPECT_EQ(items.size(), 3u + 5u);
+    dialog->cboProduct->SetItemIndex(0);
+    dialog->cboProductSelect();
+    EXPECT_EQ(dialog->cboProduct->ItemIndex(), -1);
+    EXPECT_EQ(dialog->ProductRows(), 1);
+    EXPECT_EQ(Cell(0, 0), "STANDARD FORMULA");
+    EXPECT_EQ(Cell(1, 0), "FULL");
+    EXPECT_EQ(Cell(2, 0), "4 CANS");
+    EXPECT_EQ(Cell(3, 0), "948ml");
+    EXPECT_EQ(dialog->Responses()->IValueFor("STRENGTH", 1), "4");
+    std::string errors;
+    dialog->Validate(errors);
+    EXPECT_EQ(errors, "");
+}
+
+TEST_F(TubefeedingPage, AnAcceptedTubeFeedingIsSavedWithItsProductsAndTheTrayChoice) {
+    auto* dialog = OpenPage();
+    AddProduct(722);
+    dialog->cboStrength->SetItemIndex(dialog->cboStrength->Items()->IndexOf("3/4"));
+    dialog->EditorChange(dialog->cboStrength);
+    dialog->EditorExit(dialog->cboStrength);
+    EnterQuantity(0, "2 cans");
+    dialog->txtTFComment->SetText("flush with 30 ml water");
+    dialog->chkCancelTrays->SetChecked(true);
+    FBoxAnswer = ui::mrNone;
+    dialog->cmdAcceptDietClick(dialog->cmdAccept);
+    ASSERT_EQ(CountOf("QBWDX SAVE"), 1u);
+    EXPECT_EQ(SavedUnder("4,1"), "722");
+    EXPECT_EQ(SavedUnder("143,1"), "3");
+    EXPECT_EQ(SavedUnder("144,1"), "2 CANS");
+    EXPECT_EQ(SavedUnder("142,1"), "1");
+    EXPECT_EQ(FFrame.Messages, Lines{std::to_string(OA_NEW) + ":" + LastOrderIen() + ";1"})
+        << "a tube feeding discontinues nothing itself";
+}
+
+TEST_F(TubefeedingPage, TheSeparatorLinesAddNothing) {
+    auto* dialog = OpenPage();
+    dialog->cboProduct->Items()->Insert(0, "^" + std::string(76, '_'));
+    dialog->cboProduct->SetItemIndex(0);
+    dialog->cboProductSelect();
+    EXPECT_EQ(dialog->ProductRows(), 0);
+    EXPECT_EQ(Cell(0, 0), "");
+}
+
+TEST_F(TubefeedingPage, EachValidationMessage) {
+    const std::string help = TFQuantityHelp;
+    EXPECT_EQ(help.size(), 492u);
+    struct Case {
+        const char* Name;
+        std::vector<std::pair<int, std::string>> Products;  // product and quantity per row
+        std::string Errors;
+    } cases[] = {
+        {"no product", {}, "At least 1 product must be selected (maximum: 5)."},
+        {"no quantity", {{721, ""}}, "A quantity must be entered for STANDARD FORMULA"},
+        {"a quantity the host cannot read", {{722, "plenty"}}, "The quantity is invalid for FIBER FORMULA" + help},
+        {"more than 5000ml", {{721, "3000 ml"}, {722, "2500 ml"}}, "The total quantity ordered may not exceed 5000ml."},
+        {"exactly 5000ml", {{721, "2500 ml"}, {722, "2500 ml"}}, ""},
+        {"six products",
+         {{721, "100"}, {722, "100"}, {723, "100"}, {724, "100"}, {725, "100"}, {721, "100"}},
+         "At least 1 product must be selected (maximum: 5)."},
+        {"two faults together", {{721, ""}, {723, "9000 ml"}},
+         "A quantity must be entered for STANDARD FORMULA\r\nThe total quantity ordered may not exceed 5000ml."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* dialog = OpenPage();
+        for (size_t row = 0; row < c.Products.size(); ++row) {
+            AddProduct(c.Products[row].first);
+            dialog->EditorExit(dialog->cboStrength);
+            if (!c.Products[row].second.empty()) EnterQuantity(static_cast<int>(row), c.Products[row].second);
+        }
+        EXPECT_EQ(dialog->ProductRows(), static_cast<int>(c.Products.size()));
+        std::string errors;
+        dialog->Validate(errors);
+        EXPECT_EQ(errors, c.Errors);
+        dialog->SetAbortOrder(true);
+        delete dialog;
+        FDialog = nullptr;
+    }
+}
+
+TEST_F(TubefeedingPage, RemovingMovesTheLaterRowsUpAndTheLastLeavesNoProduct) {
+    auto* dialog = OpenPage();
+    for (int ien : {721, 722, 723}) {
+        AddProduct(ien);
+        dialog->EditorExit(dialog->cboStrength);
+    }
+    EnterQuantity(2, "2 cartons");
+    dialog->grdSelected->SetCol(0);
+    dialog->grdSelected->SetRow(1);
+    dialog->cmdTFRemoveClick();
+    EXPECT_EQ(dialog->grdSelected->RowCount(), 2);
+    EXPECT_EQ(Cell(0, 0), "STANDARD FORMULA");
+    EXPECT_EQ(Cell(0, 1), "HIGH PROTEIN");
+    EXPECT_EQ(Cell(2, 1), "2 CARTONS");
+    EXPECT_EQ(Cell(3, 1), "500ml");
+    EXPECT_EQ(dialog->Responses()->IValueFor("ORDERABLE", 2), "723");
+    EXPECT_EQ(dialog->Responses()->InstanceCount("ORDERABLE"), 2);
+    dialog->grdSelected->SetRow(0);
+    dialog->cmdTFRemoveClick();
+    dialog->cmdTFRemoveClick();
+    EXPECT_EQ(dialog->grdSelected->RowCount(), 1);
+    EXPECT_EQ(dialog->ProductRows(), 0);
+    EXPECT_EQ(Cell(0, 0), "");
+    std::string errors;
+    dialog->Validate(errors);
+    EXPECT_EQ(errors, "At least 1 product must be selected (maximum: 5).");
+}
+
+TEST_F(TubefeedingPage, TheQuantityEditorsKeysChooseTheNextCell) {
+    auto* dialog = OpenPage();
+    for (int ien : {721, 722, 723}) {
+        AddProduct(ien);
+        dialog->EditorExit(dialog->cboStrength);
+    }
+    struct Case {
+        const char* Name;
+        ui::Word Key;
+        int Caret;  // where the caret stands in "4 cans"
+        int Col, Row;  // the cell the grid moves to; the quantity cell itself when the key stays in the text
+    } cases[] = {
+        {"Page Up", ui::VK_PRIOR, 3, 2, 0},
+        {"Page Down", ui::VK_NEXT, 3, 2, 2},
+        {"End at the end", ui::VK_END, 6, 3, 1},
+        {"Right at the end", ui::VK_RIGHT, 6, 3, 1},
+        {"Right inside the text", ui::VK_RIGHT, 3, 2, 1},
+        {"Home at the start", ui::VK_HOME, 0, 0, 1},
+        {"Home inside the text", ui::VK_HOME, 2, 2, 1},
+        {"Left at the start", ui::VK_LEFT, 0, 1, 1},
+        {"Up", ui::VK_UP, 3, 2, 0},
+        {"Down", ui::VK_DOWN, 3, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        dialog->grdSelected->SetCol(0);
+        dialog->grdSelected->SetRow(1);
+        dialog->grdSelected->SetCol(2);
+        ASSERT_TRUE(dialog->txtQuantity->Visible());
+        dialog->txtQuantity->SetText("4 cans");
+        dialog->txtQuantity->SetSelStart(c.Caret);
+        dialog->txtQuantity->SetSelLength(0);
+        ui::Word key = c.Key;
+        dialog->txtQuantityKeyDown(key);
+        // a consumed key gives the focus back to the grid, whose editor's exit moves on
+        EXPECT_EQ(key == 0, c.Col != 2 || c.Row != 1);
+        EXPECT_EQ(dialog->grdSelected->Col(), c.Col);
+        EXPECT_EQ(dialog->grdSelected->Row(), c.Row);
+        dialog->txtTFComment->SetFocus();
+        EXPECT_FALSE(dialog->txtQuantity->Visible());
+        EXPECT_FALSE(dialog->cboStrength->Visible());
+    }
+    // the strength editor's arrows go to the product or the quantity
+    for (const auto& [key, col] : {std::pair{ui::VK_LEFT, 0}, std::pair{ui::VK_RIGHT, 2}}) {
+        dialog->grdSelected->SetCol(0);
+        dialog->grdSelected->SetCol(1);
+        ASSERT_TRUE(dialog->cboStrength->Focused());
+        ui::Word pressed = key;
+        dialog->cboStrengthKeyDown(pressed);
+        EXPECT_EQ(pressed, 0);
+        EXPECT_EQ(dialog->grdSelected->Col(), col);
+        EXPECT_FALSE(dialog->cboStrength->Visible());
+        dialog->txtTFComment->SetFocus();
+    }
+}
+
+TEST_F(TubefeedingPage, TheGridTellsTheScreenReaderTheCellWithItsRowAndColumn) {
+    auto* dialog = OpenPage();
+    AddProduct(721);
+    dialog->EditorExit(dialog->cboStrength);
+    TlbGrid508Manager* manager = dialog->GridManager();
+    ASSERT_NE(manager, nullptr);
+    struct Case {
+        int Col;
+        std::string Spoken;
+    } cases[] = {
+        {0, "Row 1, Product, STANDARD FORMULA"},
+        {1, "Row 1, Strength, FULL"},
+        {3, "Row 1, Amount, blank"},
+    };
+    for (const Case& c : cases) {
+        dialog->grdSelected->SetCol(c.Col);
+        EXPECT_EQ(manager->GetValue(dialog->grdSelected), c.Spoken);
+        if (dialog->cboStrength->Tag() >= 0) dialog->EditorExit(dialog->cboStrength);
+    }
+}
+
+TEST_F(TubefeedingPage, TheGridsHintPauseIsLongWhileTheDialogIsOpenAndRestoredAfter) {
+    ui::Application->SetHintHidePause(2500);
+    auto* dialog = OpenPage();
+    dialog->SizeTFColumns();
+    const int quantityLeft = dialog->grdSelected->ColWidths(0) + dialog->grdSelected->ColWidths(1) + 4;
+    dialog->grdSelectedMouseMove(quantityLeft, 4);
+    EXPECT_EQ(ui::Application->HintHidePause(), 10000);
+    EXPECT_EQ(dialog->Hint(), dialog->txtQuantity->Hint());
+    dialog->grdSelectedMouseMove(2, 4);
+    EXPECT_EQ(dialog->Hint(), "");
+    dialog->SetAbortOrder(true);
+    delete dialog;
+    FDialog = nullptr;
+    EXPECT_EQ(ui::Application->HintHidePause(), 2500);
+}
+
+TEST_F(TubefeedingPage, AnOutpatientsTubeFeedingJoinsARecurringMealOrIsRefusedWithoutOne) {
+    SelectPatient("100003");
+    Encounter->SetLocation(BlueClinic);
+    auto* refused = Open(TubefeedingGroup);
+    EXPECT_TRUE(refused->AbortOrder());
+    ASSERT_FALSE(FBoxes.empty());
+    EXPECT_EQ(FBoxes.back().rfind("Unable to order Tubefeeding: For outpatients, this type of order requires", 0), 0u)
+        << FBoxes.back();
+    delete refused;
+    FDialog = nullptr;
+
+    SelectPatient("100002");
+    Encounter->SetLocation(BlueClinic);
+    Encounter->SetProvider(1201);
+    auto* dialog = Open(TubefeedingGroup);
+    ASSERT_FALSE(dialog->AbortOrder());
+    EXPECT_TRUE(dialog->cboOPTFRecurringMeals->Visible());
+    EXPECT_FALSE(dialog->calOPTFStart->Visible());
+    AddProduct(721);
+    dialog->EditorExit(dialog->cboStrength);
+    EnterQuantity(0, "2 cans");
+    std::string errors;
+    dialog->Validate(errors);
+    EXPECT_EQ(errors, "The effective date is not valid.");
+    dialog->cboOPTFRecurringMeals->SetItemIndex(0);
+    dialog->TFControlChange(dialog);
+    const std::string meal = Piece(dialog->cboOPTFRecurringMeals->Items()->Strings(0), '^', 1);
+    EXPECT_DOUBLE_EQ(std::stod(dialog->Responses()->IValueFor("DATETIME", 1)), std::stod(meal));
+    errors.clear();
+    dialog->Validate(errors);
+    EXPECT_EQ(errors, "");
+}
+
+}  // namespace zelt::test
+
+// ---- Early / Late Tray
+
+namespace zelt::test {
+
+class TrayPage : public DietDialog {
+protected:
+    static constexpr int TrayGroup = 18;
+    static constexpr int Ward = 11;  // 3 NORTH MEDICINE
+
+    // The host's now is 2 Jan 2027 at that HHMM; the relative dates the tests type convert from it.
+    void SetNow(const std::string& Hhmm) {
+        FNow = "3270102." + Hhmm;
+        FHost.On("QBWU DT", [this](const devserver::Request& r) {
+            static const std::map<std::string, std::string> dates = {
+                {"T", "3270102"}, {"T-1", "3270101"}, {"T+1", "3270103"}, {"T+2", "3270104"},
+                {"T+3", "3270105"}, {"T+30", "3270201"}, {"T+31", "3270202"}};
+            const std::string text = r.Params.at(0).Value;
+            if (text == "NOW") return devserver::Reply::Text(FNow);
+            auto known = dates.find(text);
+            return devserver::Reply::Text(known != dates.end() ? known->second : "-1");
+        });
+    }
+    void SetTimes(const std::string& Breakfast) {
+        FHost.DataStore().Execute("UPDATE diet_location SET b_times = ?1 WHERE location_ien = ?2",
+                                  {Breakfast, static_cast<std::int64_t>(Ward)});
+    }
+    TfrmODDiet* OpenPage() {
+        auto* dialog = Open(TrayGroup);
+        EXPECT_FALSE(dialog->AbortOrder());
+        EXPECT_EQ(dialog->nbkDiet->ActivePage(), dialog->pgeEarlyLate);
+        return dialog;
+    }
+    Lines Times() const {
+        Lines shown;
+        for (ui::TRadioButton* b : {FDialog->radET1, FDialog->radET2, FDialog->radET3, FDialog->radLT1, FDialog->radLT2,
+                                    FDialog->radLT3})
+            if (b->Visible()) shown.push_back(b->Caption() + (b->Checked() ? "*" : ""));
+        return shown;
+    }
+    std::string FNow;
+};
+
+TEST_F(TrayPage, AMealShowsItsTimesAndTheEarlyOrLateTrayFollowsTheTimeChosen) {
+    SetNow("0500");
+    auto* dialog = OpenPage();
+    EXPECT_EQ(dialog->grpMeal->ItemIndex(), 3);
+    EXPECT_TRUE(Times().empty());
+    EXPECT_TRUE(dialog->chkBagged->Visible());
+    EXPECT_TRUE(dialog->calELStart->Visible());
+    EXPECT_FALSE(dialog->cboOPELRecurringMeals->Visible());
+    EXPECT_EQ(dialog->Responses()->Dialog(), "YVW2");
+    dialog->grpMeal->SetItemIndex(0);
+    EXPECT_EQ(Times(), (Lines{"6:30A*", "7:00A", "8:00A", "9:30A"}));
+    EXPECT_FALSE(dialog->lblNoTimes->Visible());
+    const TResponses& r = *dialog->Responses();
+    EXPECT_EQ(r.IValueFor("MEAL", 1), "B");
+    EXPECT_EQ(r.EValueFor("MEAL", 1), "BREAKFAST");
+    EXPECT_EQ(r.IValueFor("TIME", 1), "6:30A");
+    EXPECT_EQ(r.EValueFor("ORDERABLE", 1), "EARLY TRAY");
+    EXPECT_EQ(r.IValueFor("ORDERABLE", 1), "711");
+    EXPECT_EQ(r.IValueFor("YN", 1), "0");
+    dialog->radLT2->SetChecked(true);
+    EXPECT_EQ(dialog->Responses()->IValueFor("TIME", 1), "9:30A");
+    EXPECT_EQ(dialog->Responses()->IValueFor("ORDERABLE", 1), "712");
+    EXPECT_EQ(dialog->Responses()->EValueFor("ORDERABLE", 1), "LATE TRAY");
+    dialog->calELStart->SetText("T+1");
+    dialog->calELStop->SetText("T+3");
+    dialog->chkMonday->SetChecked(true);
+    dialog->chkThursday->SetChecked(true);
+    dialog->chkSunday->SetChecked(true);
+    dialog->chkBagged->SetChecked(true);
+    EXPECT_EQ(dialog->Responses()->IValueFor("START", 1), "T+1");
+    EXPECT_EQ(dialog->Responses()->IValueFor("STOP", 1), "T+3");
+    EXPECT_EQ(dialog->Responses()->IValueFor("SCHEDULE", 1), "MRX");
+    EXPECT_EQ(dialog->Responses()->EValueFor("YN", 1), "YES");
+    std::string errors;
+    dialog->Validate(errors);
+    EXPECT_EQ(errors, "");
+}
+
+TEST_F(TrayPage, TheTimesStringDecidesWhichButtonsShow) {
+    struct Case {
+        const char* Times;
+        Lines Shown;
+        bool NoTimes;
+    } cases[] = {
+        {"^7:00A^^^9:30A^", {"7:00A*", "9:30A"}, false},
+        {"^^^8:00A^^", {"8:00A*"}, false},
+        {"^^^^^", {}, true},
+    };
+    SetNow("0500");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Times);
+        SetTimes(c.Times);
+        auto* dialog = OpenPage();
+        dialog->grpMeal->SetItemIndex(0);
+        EXPECT_EQ(Times(), c.Shown);
+        EXPECT_EQ(dialog->lblNoTimes->Visible(), c.NoTimes);
+        std::string errors;
+        dialog->Validate(errors);
+        EXPECT_EQ(errors.find("A meal time must be selected.") != std::string::npos, c.NoTimes) << errors;
+        dialog->SetAbortOrder(true);
+        delete dialog;
+        FDialog = nullptr;
+    }
+}
+
+TEST_F(TrayPage, AWardWithoutTrayTimesSendsTheUserBackAPage) {
+    FHost.DataStore().Execute("UPDATE diet_location SET b_times = '^^^^^', n_times = '^^^^^', e_times = '^^^^^'"
+                              " WHERE location_ien = 11");
+    auto* dialog = Open(TrayGroup);
+    EXPECT_EQ(FBoxes.back(),
+              "Unable to Order Early/Late Tray: Placing Early or Late tray orders is not allowed until the IRM diet "
+              "package\r\ncoordinator enters times for E/L trays for this location.");
+    EXPECT_EQ(dialog->nbkDiet->ActivePage(), dialog->pgeTubefeeding);
+    EXPECT_EQ(dialog->Responses()->Dialog(), "YVW8");
+}
+
+TEST_F(TrayPage, EachValidationMessageInItsOrder) {
+    struct Case {
+        const char* Name;
+        int Meal;
+        const char* Start;
+        const char* Stop;
+        std::string Days;  // letters to check
+        const char* Now;
+        std::string Errors;
+    } cases[] = {
+        {"no meal", 3, "T", "T", "", "0700", "A meal must be selected.\r\nA meal time must be selected."},
+        {"no start", 0, "", "T", "M", "0600",
+         "A valid start date must be entered.\r\nThe start date may not be earlier than today."},
+        // the base dialog's own check of the start comes first
+        {"a start yesterday", 0, "T-1", "T", "M", "0600",
+         "The start date may not be earlier than the present.\r\nThe start date may not be earlier than today."},
+        {"a start too far ahead", 0, "T+31", "T+31", "", "0600",
+         "The start date may not be more than 30 days in the future.\r\nThe end date may not be more than 30 days in "
+         "the future."},
+        {"no end", 0, "T+1", "", "M", "0600",
+         "A valid end date must be entered.\r\nThe end date may not be earlier than today.\r\nThe end date may not be "
+         "earlier than the start date."},
+        {"an end before the start", 0, "T+2", "T+1", "M", "0600", "The end date may not be earlier than the start date."},
+        {"30 days ahead", 0, "T+30", "T+30", "", "0600", ""},
+        {"one day needs no days of the week", 0, "T+1", "T+1", "", "0600", ""},
+        {"more days need them", 0, "T+1", "T+3", "", "0600",
+         "The days of the week must be selected for time ranges greater than 1 day."},
+        {"the time has passed", 0, "T", "T", "", "0631", "The selected meal time has already passed."},
+        {"the time still to come", 0, "T", "T", "", "0629", ""},
+        {"tomorrow's time", 0, "T+1", "T+1", "", "2300", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetNow(c.Now);
+        auto* dialog = OpenPage();
+        dialog->grpMeal->SetItemIndex(c.Meal);
+        dialog->calELStartEnter();
+        dialog->calELStart->SetText(c.Start);
+        dialog->calELStop->SetText(c.Stop);
+        dialog->calELStartExit();
+        ui::TCheckBox* days[] = {dialog->chkMonday, dialog->chkTuesday, dialog->chkWednesday, dialog->chkThursday,
+                                 dialog->chkFriday, dialog->chkSaturday, dialog->chkSunday};
+        for (char letter : c.Days) days[std::string("MTWRFSX").find(letter)]->SetChecked(true);
+        std::string errors;
+        dialog->Validate(errors);
+        EXPECT_EQ(errors, c.Errors);
+        dialog->SetAbortOrder(true);
+        delete dialog;
+        FDialog = nullptr;
+    }
+}
+
+TEST_F(TrayPage, MidnightWithTheMorningMarkerIsTheStartOfTheDay) {
+    SetTimes("12:00A^12:30A^^12:30P^1:15P^");
+    struct Case {
+        const char* Now;
+        int Button;  // 0-3 among the shown buttons
+        bool Passed;
+    } cases[] = {
+        {"0001", 0, true},    // 12:00A is 00:00
+        {"0029", 1, false},   // 12:30A is 00:30
+        {"0031", 1, true},
+        {"1229", 2, false},   // 12:30P is 12:30
+        {"1314", 3, false},   // 1:15P is 13:15
+        {"1316", 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Now);
+        SetNow(c.Now);
+        auto* dialog = OpenPage();
+        dialog->grpMeal->SetItemIndex(0);
+        ui::TRadioButton* buttons[] = {dialog->radET1, dialog->radET2, dialog->radLT1, dialog->radLT2};
+        buttons[c.Button]->SetChecked(true);
+        dialog->calELStartEnter();
+        dialog->calELStart->SetText("T");
+        std::string errors;
+        dialog->Validate(errors);
+        EXPECT_EQ(errors.find("The selected meal time has already passed.") != std::string::npos, c.Passed) << errors;
+        dialog->SetAbortOrder(true);
+        delete dialog;
+        FDialog = nullptr;
+    }
+}
+
+TEST_F(TrayPage, TheEndDateFollowsTheStartUntilItIsGivenAndOneDayDisablesTheDays) {
+    SetNow("0700");
+    auto* dialog = OpenPage();
+    dialog->grpMeal->SetItemIndex(1);
+    dialog->calELStartEnter();
+    dialog->calELStart->SetText("T+1");
+    EXPECT_EQ(dialog->calELStop->Text(), "T+1");
+    dialog->calELStartExit();
+    EXPECT_FALSE(dialog->grpDoW->Enabled());
+    EXPECT_FALSE(dialog->chkFriday->Enabled());
+    dialog->calELStop->SetText("T+3");
+    EXPECT_TRUE(dialog->grpDoW->Enabled());
+    EXPECT_TRUE(dialog->chkFriday->Enabled());
+    dialog->calELStartEnter();
+    dialog->calELStart->SetText("T+2");
+    EXPECT_EQ(dialog->calELStop->Text(), "T+3") << "a given end date stays";
+    EXPECT_EQ(dialog->Responses()->IValueFor("START", 1), "T+2");
+}
+
+TEST_F(TrayPage, AnOutpatientsTrayJoinsARecurringMealOfItsKind) {
+    SelectPatient("100002");
+    Encounter->SetLocation(BlueClinic);
+    Encounter->SetProvider(1201);
+    auto* dialog = OpenPage();
+    EXPECT_TRUE(dialog->cboOPELRecurringMeals->Visible());
+    EXPECT_FALSE(dialog->calELStart->Visible());
+    EXPECT_FALSE(dialog->grpDoW->Visible());
+    FBoxes.clear();
+    dialog->grpMeal->SetItemIndex(0);  // ASHFORD has lunches only
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0].rfind("Unable to order Early / Late Tray: For outpatients", 0), 0u) << FBoxes[0];
+    EXPECT_EQ(dialog->grpMeal->ItemIndex(), 3);
+    EXPECT_EQ(dialog->cboOPELRecurringMeals->Items()->Count(), 0);
+    dialog->grpMeal->SetItemIndex(1);
+    ASSERT_EQ(dialog->cboOPELRecurringMeals->Items()->Count(), 2);
+    dialog->cboOPELRecurringMeals->SetItemIndex(1);
+    const double meal = std::stod(Piece(dialog->cboOPELRecurringMeals->Items()->Strings(1), '^', 1));
+    dialog->ELControlChange(dialog->cboOPELRecurringMeals);
+    EXPECT_DOUBLE_EQ(dialog->calELStart->WQDateTime(), meal);
+    EXPECT_DOUBLE_EQ(dialog->calELStop->WQDateTime(), meal);
+    EXPECT_EQ(dialog->Responses()->IValueFor("MEAL", 1), "N");
+    EXPECT_EQ(dialog->Responses()->IValueFor("START", 1), dialog->calELStart->Text());
+    EXPECT_EQ(dialog->Responses()->IValueFor("STOP", 1), dialog->calELStart->Text());
+}
+
+// ---- Outpatient Meals
+
+class MealsPage : public DietDialog {
+protected:
+    static constexpr int MealGroup = 21;
+    static constexpr int RecurringMeal = 125;
+    static constexpr int SpecialMeal = 126;
+
+    MealsPage() {
+        SelectPatient("100002");  // ASHFORD,MYRA, with recurring lunches
+        Encounter->SetLocation(BlueClinic);
+        Encounter->SetProvider(1201);
+        FHost.DataStore().Execute("UPDATE diet_location SET alarms = '0700^1000^1100^1400^1600^1900' WHERE location_ien = 21");
+    }
+    // The host's now is Saturday 2 Jan 2027 at that HHMM; the typed dates convert from it.
+    void SetNow(const std::string& Hhmm) {
+        FNow = "3270102." + Hhmm;
+        FHost.On("QBWU DT", [this](const devserver::Request& r) {
+            static const std::map<std::string, std::string> dates = {
+                {"T", "3270102"}, {"TODAY", "3270102"}, {"T+1", "3270103"}, {"T+2", "3270104"},
+                {"T+4", "3270106"}, {"T+9", "3270111"}, {"T+14", "3270116"}, {"T+15", "3270117"}};
+            const std::string text = r.Params.at(0).Value;
+            if (text == "NOW") return devserver::Reply::Text(FNow);
+            auto known = dates.find(text);
+            return devserver::Reply::Text(known != dates.end() ? known->second : "-1");
+        });
+    }
+    TfrmODDiet* OpenPage(int DialogIEN = RecurringMeal) {
+        auto* dialog = Open(MealGroup, DialogIEN);
+        EXPECT_FALSE(dialog->AbortOrder());
+        EXPECT_EQ(dialog->nbkDiet->ActivePage(), dialog->pgeOutPt);
+        return dialog;
+    }
+    void Dates(const std::string& Start, const std::string& Stop) {
+        FDialog->calOPStartEnter();
+        FDialog->calOPStart->SetText(Start);
+        if (!Stop.empty()) FDialog->calOPStop->SetText(Stop);
+        FDialog->calOPStartExit();
+    }
+    std::string EnabledDays() const {
+        std::string letters;
+        ui::TCheckBox* days[] = {FDialog->chkOPMonday, FDialog->chkOPTuesday, FDialog->chkOPWednesday,
+                                 FDialog->chkOPThursday, FDialog->chkOPFriday, FDialog->chkOPSaturday,
+                                 FDialog->chkOPSunday};
+        for (int i = 0; i < 7; ++i)
+            if (days[i]->Enabled()) letters += "MTWRFSX"[i];
+        return letters;
+    }
+    std::string FNow;
+};
+
+TEST_F(MealsPage, ARecurringMealStartsFromTheDefaultDietAndWritesItsResponses) {
+    auto* dialog = OpenPage();
+    EXPECT_FALSE(dialog->pgeDiet->TabVisible());
+    EXPECT_TRUE(dialog->pgeOutPt->TabVisible());
+    EXPECT_EQ(dialog->grpOPMeal->Caption(), "Recurring Meal");
+    EXPECT_EQ(dialog->Responses()->Dialog(), "YVW OP MEAL");
+    const Lines items = LinesOf(*dialog->cboOPDietAvail->Items());
+    ASSERT_GE(items.size(), 3u);
+    EXPECT_EQ(items[0], "Q964^Outpatient lunch, diabetic");
+    EXPECT_EQ(items[1], "^" + std::string(76, '_'));
+    EXPECT_EQ(Selected(), Lines{}) << "the Diet page's list is not used";
+    EXPECT_EQ(LinesOf(*dialog->lstOPDietSelect->Items()).size(), 1u);
+    EXPECT_EQ(Piece(dialog->lstOPDietSelect->Items()->Strings(0), '^', 2), "DIABETIC 1800 KCAL");
+    EXPECT_EQ(LinesOf(*dialog->cboOPDelivery->Items()), (Lines{"C^Cafeteria", "D^Dining Room"}));
+    EXPECT_FALSE(dialog->grpOPDoW->Enabled());
+    EXPECT_EQ(dialog->memOrder->Lines()->Text(), "") << "nothing is written before the user changes something";
+    dialog->grpOPMeal->SetItemIndex(1);
+    const TResponses& r = *dialog->Responses();
+    EXPECT_EQ(r.IValueFor("ORDERABLE", 1), "704");
+    EXPECT_EQ(r.IValueFor("MEAL", 1), "N");
+    EXPECT_EQ(r.EValueFor("MEAL", 1), "NOON");
+    EXPECT_EQ(r.IValueFor("SCHEDULE", 1), "ONCE");
+    EXPECT_EQ(r.IValueFor("DELIVERY", 1), "C");
+    EXPECT_EQ(dialog->Responses()->VarTrailing(), "Meal");
+    EXPECT_NE(dialog->memOrder->Lines()->Text().find("NOON DIABETIC 1800 KCAL"), std::string::npos)
+        << dialog->memOrder->Lines()->Text();
+    // another diet replaces the one chosen
+    dialog->cboOPDietAvail->SelectByIEN(708);
+    dialog->cboOPDietAvailSelect();
+    ASSERT_EQ(dialog->lstOPDietSelect->Items()->Count(), 1);
+    EXPECT_EQ(dialog->Responses()->IValueFor("ORDERABLE", 1), "708");
+}
+
+TEST_F(MealsPage, TheDaysOfTheWeekFollowTheDates) {
+    SetNow("0700");
+    struct Case {
+        const char* Name;
+        const char* Start;
+        const char* Stop;
+        bool GroupEnabled;
+        std::string Enabled;
+    } cases[] = {
+        {"Monday to Wednesday", "T+2", "T+4", true, "MTW"},
+        {"a week or more", "T+2", "T+9", true, "MTWRFSX"},
+        {"one day", "T+2", "T+2", false, ""},
+        {"no end yet", "T+2", "", false, ""},
+        {"a start the host cannot read", "whenever", "", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* dialog = OpenPage();
+        dialog->chkOPSunday->SetChecked(true);
+        if (std::string(c.Stop).empty()) {
+            dialog->calOPStartEnter();
+            dialog->calOPStop->SetText("");
+            FDialog->calOPStart->SetText(c.Start);
+            dialog->calOPStop->SetText("");
+            dialog->calOPStartExit();
+        } else {
+            Dates(c.Start, c.Stop);
+        }
+        EXPECT_EQ(dialog->grpOPDoW->Enabled(), c.GroupEnabled);
+        EXPECT_EQ(EnabledDays(), c.Enabled);
+        dialog->SetAbortOrder(true);
+        delete dialog;
+        FDialog = nullptr;
+    }
+}
+
+TEST_F(MealsPage, EachValidationMessageInItsOrder) {
+    struct Case {
+        const char* Name;
+        int Meal;
+        bool Diet;
+        const char* Start;
+        const char* Stop;
+        const char* Days;
+        const char* Now;
+        std::string Errors;
+    } cases[] = {
+        {"no meal and no diet", 3, false, "T+2", "T+2", "", "0700",
+         "A meal must be selected.\r\nOne and only one diet must be selected."},
+        {"lunch today after its window", 1, true, "T", "T", "", "1401", "The selected meal time has already passed."},
+        {"lunch today at its window's end", 1, true, "T", "T", "", "1400", ""},
+        {"lunch tomorrow", 1, true, "T+1", "T+1", "", "2300", ""},
+        {"no start", 1, true, "", "", "", "0700", "The effective date is not valid."},
+        {"an end before the start", 1, true, "T+4", "T+2", "M", "0700",
+         "The end date may not be earlier than the start date."},
+        {"too far ahead", 1, true, "T+15", "T+15", "", "0700",
+         "The start date may not be more than 14 days in the future.\r\nThe end date may not be more than 14 days in "
+         "the future."},
+        {"14 days ahead", 1, true, "T+14", "T+14", "", "0700", ""},
+        {"days not chosen", 1, true, "T+2", "T+4", "", "0700",
+         "The days of the week must be selected for time ranges greater than 1 day."},
+        {"days chosen", 1, true, "T+2", "T+4", "MW", "0700", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetNow(c.Now);
+        auto* dialog = OpenPage();
+        dialog->grpOPMeal->SetItemIndex(c.Meal);
+        if (!c.Diet) {
+            dialog->lstOPDietSelect->SetItemIndex(0);
+            dialog->cmdOPRemoveClick();
+        }
+        Dates(c.Start, c.Stop);
+        ui::TCheckBox* days[] = {dialog->chkOPMonday, dialog->chkOPTuesday, dialog->chkOPWednesday};
+        for (char letter : std::string(c.Days)) days[std::string("MTW").find(letter)]->SetChecked(true);
+        std::string errors;
+        dialog->Validate(errors);
+        EXPECT_EQ(errors, c.Errors);
+        dialog->SetAbortOrder(true);
+        delete dialog;
+        FDialog = nullptr;
+    }
+}
+
+TEST_F(MealsPage, ASpecialMealIsForTodayAndHidesTheOtherPages) {
+    SetNow("0700");
+    auto* dialog = OpenPage(SpecialMeal);
+    EXPECT_EQ(dialog->grpOPMeal->Caption(), "Special Meal");
+    EXPECT_EQ(dialog->Responses()->Dialog(), "YVW SPECIAL MEAL");
+    EXPECT_EQ(dialog->calOPStart->Text(), "TODAY");
+    EXPECT_EQ(dialog->calOPStop->Text(), "TODAY");
+    EXPECT_FALSE(dialog->calOPStart->Enabled());
+    EXPECT_FALSE(dialog->grpOPDoW->Visible());
+    for (ui::TTabSheet* page : {dialog->pgeTubefeeding, dialog->pgeIsolations, dialog->pgeAdditional, dialog->pgeEarlyLate})
+        EXPECT_FALSE(page->TabVisible()) << page->Caption();
+    EXPECT_NE(LinesOf(*dialog->cboOPDietAvail->Items()).front().rfind("Q", 0), 0u) << "no quick orders";
+    dialog->grpOPMeal->SetItemIndex(2);
+    EXPECT_EQ(dialog->Responses()->IValueFor("START", 1), "TODAY");
+    EXPECT_FALSE(dialog->Responses()->PromptExists("SCHEDULE") && !dialog->Responses()->IValueFor("SCHEDULE", 1).empty());
+    std::string errors;
+    dialog->Validate(errors);
+    EXPECT_EQ(errors, "");
+}
+
+TEST_F(MealsPage, InpatientsAreRefusedAndAnOutpatientWithoutMealsIsSentHere) {
+    SelectPatient(Jessup);
+    Encounter->SetLocation(11);
+    FBoxes.clear();
+    auto* refused = Open(MealGroup, RecurringMeal);
+    EXPECT_TRUE(refused->AbortOrder());
+    EXPECT_EQ(FBoxes, Lines{"Ordering Restriction: This type of diet may be entered for outpatients only."});
+    delete refused;
+    FDialog = nullptr;
+
+    SelectPatient("100003");  // ASHFORTH,MIRANDA has no recurring meals
+    Encounter->SetLocation(BlueClinic);
+    auto* dialog = OpenPage();
+    FBoxes.clear();
+    dialog->nbkDiet->SetActivePage(dialog->pgeTubefeeding);
+    dialog->nbkDietChange(dialog->nbkDiet);
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0].rfind("Unable to order Tubefeeding: For outpatients", 0), 0u) << FBoxes[0];
+    EXPECT_FALSE(dialog->AbortOrder());
+    EXPECT_EQ(dialog->nbkDiet->ActivePage(), dialog->pgeOutPt);
+    EXPECT_EQ(dialog->Responses()->Dialog(), "YVW OP MEAL");
 }
 
 }  // namespace zelt::test
