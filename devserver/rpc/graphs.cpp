@@ -389,15 +389,15 @@ Reply TestSpecs(const Request&, Session&, Store& store) {
         std::vector<std::string> Low, High;
         std::string Units;
     };
-    std::map<std::pair<std::string, std::string>, Limits> specs;
+    std::map<std::pair<std::string, std::string>, Limits> rangesByTest;
     for (const SqlRow& row : store.Query("SELECT test, specimen, sex, age_from, age_to, low, high, units"
-                                         " FROM graph_test_spec ORDER BY test, specimen,"
+                                         " FROM graph_test_limits ORDER BY test, specimen,"
                                          " (sex = '' AND age_from = 0 AND age_to = 200), rowid")) {
         std::string condition = "1";
         if (!Text(row, 2).empty()) condition = "SEX=\"" + Text(row, 2) + "\"";
         else if (Text(row, 3) != "0") condition = "AGE>" + std::to_string(std::stoi(Text(row, 3)) - 1);
         else if (Text(row, 4) != "200") condition = "AGE<" + std::to_string(std::stoi(Text(row, 4)) + 1);
-        Limits& limits = specs[{Text(row, 0), Text(row, 1)}];
+        Limits& limits = rangesByTest[{Text(row, 0), Text(row, 1)}];
         limits.Low.push_back(condition + ":" + Text(row, 5));
         limits.High.push_back(condition + ":" + Text(row, 6));
         limits.Units = Text(row, 7);
@@ -409,7 +409,7 @@ Reply TestSpecs(const Request&, Session&, Store& store) {
         return text + ")";
     };
     std::vector<std::string> lines;
-    for (const auto& [key, limits] : specs)
+    for (const auto& [key, limits] : rangesByTest)
         lines.push_back(key.first + "^" + key.second + "^" + expression(limits.Low) + "^" + expression(limits.High) +
                         "^^^^" + limits.Units);
     return Reply::Lines(lines);

@@ -14,7 +14,7 @@
 #include "orderdialogs/fODLab.h"
 #include "orderdialogs/fODLabImmedColl.h"
 #include "orderdialogs/fODLabOthCollSamp.h"
-#include "orderdialogs/fODLabOtherSpecimen.h"
+#include "orderdialogs/fODLabPickList.h"
 #include "orders/rODBase.h"
 #include "orders/rODLab.h"
 #include "orders/rOrderEvents.h"

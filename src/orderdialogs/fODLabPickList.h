@@ -1,10 +1,11 @@
 // The laboratory's pick-one windows: a list of "IEN^name" lines with OK and Cancel, a choice
-// required for OK.
+// required for OK; and the one that picks any of the laboratory's specimens.
 #pragma once
 
 #include <string>
 
 #include "foundation/fBase508Form.h"
+#include "platform/rtl/Strings.h"
 
 namespace ui {
 class TButton;
@@ -38,5 +39,16 @@ private:
     std::string FChosen = "-1";
     std::string FWhat, FMissingCaption;
 };
+
+// "Select Specimen": any specimen of the laboratory, from its long list.
+class TfrmODLabOtherSpecimen : public TfrmODLabPickList {
+public:
+    explicit TfrmODLabOtherSpecimen(rtl::TComponent* AOwner);
+
+    TQBComboBox* cboOtherSpecimen;
+};
+
+// The chosen IEN^name line, or "-1"; the host pages the list, SpecimenList is not read.
+std::string SelectOtherSpecimen(int FontSize, const rtl::TStrings* SpecimenList);
 
 }  // namespace zelt

@@ -126,10 +126,10 @@ TEST_F(HostGraphs, APatientsGraphDataAreWhatTheTabsHold) {
 }
 
 TEST_F(HostGraphs, TestLimitsThatDependOnSexOrAgeComeAsExpressions) {
-    const std::vector<std::string> specs = LinesOf(rpcGetTestSpec().get());
-    auto line = [&specs](const std::string& key) {
-        for (const std::string& spec : specs)
-            if (Pieces(spec, '^', 1, 2) == key) return spec;
+    const std::vector<std::string> limits = LinesOf(rpcGetTestSpec().get());
+    auto line = [&limits](const std::string& key) {
+        for (const std::string& limit : limits)
+            if (Pieces(limit, '^', 1, 2) == key) return limit;
         return std::string();
     };
     EXPECT_EQ(line("1^72"), "1^72^135^145^^^^mmol/L");

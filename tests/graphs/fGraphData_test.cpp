@@ -109,7 +109,7 @@ TEST_F(GraphData, LoadsTheSettingsByTheSitesRules) {
 
 TEST_F(GraphData, APatientChangeEmptiesThePatientsListsAndStartsTheHostsCache) {
     Open();
-    const int types = GtslAllTypes->Count(), views = GtslAllViews->Count(), specs = GtslTestSpec->Count();
+    const int types = GtslAllTypes->Count(), views = GtslAllViews->Count(), limits = GtslTestSpec->Count();
     GtslItems->Add("63^1^^SODIUM");
     GtslZoomHistoryFloat->Add("zoom");
     FForm->pnlData->SetHint("100001");
@@ -125,7 +125,7 @@ TEST_F(GraphData, APatientChangeEmptiesThePatientsListsAndStartsTheHostsCache) {
     EXPECT_GT(GtslTypes->Count(), 0);
     EXPECT_EQ(GtslAllTypes->Count(), types);
     EXPECT_EQ(GtslAllViews->Count(), views);
-    EXPECT_EQ(GtslTestSpec->Count(), specs);
+    EXPECT_EQ(GtslTestSpec->Count(), limits);
     EXPECT_TRUE(GraphTurboOn());
     EXPECT_EQ(GraphActivity()->OldDFN, "100001");
 

@@ -68,7 +68,7 @@ CREATE TABLE graph_fast_cache (
     started_at TEXT NOT NULL
 );
 -- limits may depend on sex and age: a row applies when both match (empty sex: either)
-CREATE TABLE graph_test_spec (
+CREATE TABLE graph_test_limits (
     test     INTEGER NOT NULL REFERENCES lab_test (ien),
     specimen INTEGER NOT NULL REFERENCES lab_specimen (ien),
     sex      TEXT NOT NULL DEFAULT '' CHECK (sex IN ('', 'M', 'F')),
