@@ -421,5 +421,124 @@ TEST_F(FinishTest, VitalSignsAreStoredUnderTheConfirmedDateAndLeaveAFinding) {
               "2");
 }
 
+TEST_F(FinishTest, InstrumentResultsAreFiledOrNamedAsNotSaved) {
+    FHost.On("QBWVOK MHTESTOK", [](const devserver::Request&) { return devserver::Reply::Text("1"); });
+    const Lines dialog = {"605^0", "1^60510^10^S", "2^60510^10^Two-question screen.", "1^60610^20^S",
+                          "2^60610^20^Nine-question scale."};
+    FDefinitions = {{"605", dialog}};
+    FBlocks["60510"] = {"3^60510^^MH^0^MOOD2^MOOD2^MOOD2^^^^^1"};
+    FBlocks["60610"] = {"3^60610^^MH^0^MOOD9^MOOD9^MOOD9^^^^^1"};
+    TVOKData undated;   // the dialog's own encounter record, when it has one, dates the results
+    auto open = [&](bool dated) {
+        TReminder* mood = InProcess("R605^Mood Screen^3261115^^1^1^1", {"10", "20"});
+        EXPECT_NE(mood, nullptr);
+        if (!mood) return;
+        if (!dated) mood->FVOKDataObj = &undated;
+        TRemDlgElement* screen = mood->ElementByDlgID("10");
+        TRemDlgElement* scale = mood->ElementByDlgID("20");
+        ASSERT_EQ(screen->PromptCount(), 1);
+        ASSERT_EQ(scale->PromptCount(), 1);
+        screen->Prompt(0)->SetValue("New MH dll^COMPLETE^2");   // the library holds these answers
+        scale->Prompt(0)->SetValue("111111111");
+        screen->Prompt(0)->FMHTestComplete = 1;
+        scale->Prompt(0)->FMHTestComplete = 1;
+    };
+    open(true);
+    FinishReminderDialog(FWindow);
+    const auto saved = CallsOf("QBQQKYJW MENTAL HEALTH SAVE");
+    ASSERT_EQ(saved.size(), 1u);
+    const std::vector<std::string> list = ListOf(saved[0], 0);
+    EXPECT_TRUE(Has(list, "\"CODE\"=MOOD9")) << list[1];
+    EXPECT_TRUE(Has(list, "\"R1\"=111111111"));
+    EXPECT_EQ(FHost.DataStore().QueryValue("SELECT score FROM mh_result WHERE instrument = 'MOOD9'"), "9");
+    EXPECT_EQ(FHost.DataStore().QueryValue("SELECT COUNT(*) FROM reminder_finding WHERE dfn = 100001 AND finding = 'MOOD9'"),
+              "1");
+    // the library's own refusal, then the one message of what was not saved
+    ASSERT_EQ(FBoxes.size(), 2u);
+    EXPECT_EQ(FBoxes[0], "Error: ZeltInstruments.so not available");
+    EXPECT_EQ(FBoxes[1], "Reminder Results Not Saved: The note names these results, but they were not saved:\r\n\r\n"
+                         "  MOOD2: the instrument library could not file the answers.");
+
+    // results dated 0 (their record has no visit date) are not sent
+    FBoxes.clear();
+    open(false);
+    FinishReminderDialog(FWindow);
+    EXPECT_EQ(CallsOf("QBQQKYJW MENTAL HEALTH SAVE").size(), 1u);
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0], "Reminder Results Not Saved: The note names these results, but they were not saved:\r\n\r\n"
+                         "  MOOD2: the result has no date.\r\n  MOOD9: the result has no date.");
+}
+
+TEST_F(FinishTest, SexualTraumaAnswersAndWomensHealthResultsGoToTheirCalls) {
+    FDefinitions = {{"610", {"610^0", "1^61020^20^S", "2^61020^20^Gait exam done.", "1^61060^60^S",
+                             "2^61060^60^Mammogram result reviewed."}}};
+    FBlocks["61020"] = {Finding("61020", "XAM", "21", "GAIT AND BALANCE"), PromptLine("61020", "MST", "Trauma screen:")};
+    FBlocks["61060"] = {"3^61060^^WHR^0^5501^^MAMMOGRAM RESULT", "3^61060^^WH^0^5502^^RESULT NOTIFICATION"};
+    TReminder* fall = InProcess("R610^Fall Risk Screen^3261115^^1^1^1", {"20", "60"});
+    ASSERT_NE(fall, nullptr);
+    fall->FWHReviewIEN = "77";
+    TRemDlgElement* exam = fall->ElementByDlgID("20");
+    ASSERT_NE(exam->FMSTPrompt, nullptr);
+    exam->FMSTPrompt->SetValue("N");
+    TRemDlgElement* wh = fall->ElementByDlgID("60");
+    wh->FWHResultChk = "N";
+    wh->FWHResultNot = "AL";
+    wh->FWHPrintDevice = "5^LASER 2";
+    FinishReminderDialog(FWindow);
+    const auto mst = CallsOf("QBQQKYJW MST UPDATE");
+    ASSERT_EQ(mst.size(), 1u);
+    const std::vector<std::string> params = Literals(mst[0]);
+    ASSERT_EQ(params.size(), 7u);
+    EXPECT_EQ(params[0], Ashford);
+    EXPECT_EQ(params[2], "N");      // a health factor's answer is the status
+    EXPECT_EQ(params[4], "");
+    EXPECT_EQ(params[6], "HF");
+    ASSERT_EQ(Saves().size(), 1u);
+    EXPECT_TRUE(HasPrefix(Saves()[0], "XAM+^21^"));
+    EXPECT_FALSE(HasPrefix(Saves()[0], "N;")) << "the trauma answer is not filed with the exam";
+    const auto whSaves = CallsOf("QBQQKYJW WOMEN HEALTH SAVE");
+    ASSERT_EQ(whSaves.size(), 1u);
+    const std::vector<std::string> lines = ListOf(whSaves[0], 0);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "1=WHIEN:5501^DFN:100001^WHRES:N^Visit:" + Encounter->VisitStr());
+    EXPECT_EQ(lines[1], "2=WHPur:5502^AL^5^DFN:100001^77");
+    EXPECT_EQ(FHost.DataStore().QueryValue("SELECT COUNT(*) FROM wh_filed WHERE dfn = 100001"), "2");
+    EXPECT_EQ(FHost.DataStore().QueryValue("SELECT COUNT(*) FROM mst_status WHERE dfn = 100001"), "1");
+}
+
+TEST_F(FinishTest, AGeriatricCareQuestionIsAskedOncePerReminderAndItsTextKeptOnTheFactors) {
+    FDefinitions = {{"610", {"610^0", "1^61070^70^S", "2^61070^70^Help needed at home.", "1^61071^71^S",
+                             "2^61071^71^Lives alone."}}};
+    FBlocks["61070"] = {Finding("61070", "HF", "830", "HOME CARE NEEDS")};
+    FBlocks["61071"] = {Finding("61071", "HF", "831", "LIVES ALONE")};
+    InProcess("R610^Fall Risk Screen^3261115^^1^1^1", {"70", "71"});
+    FBoxAnswer = ui::IDYES;
+    FinishReminderDialog(FWindow);
+    EXPECT_EQ(CallsOf("QBQQKYJW GEC DIALOG").size(), 1u);
+    EXPECT_EQ(Literals(CallsOf("QBQQKYJW GEC DIALOG").at(0)).at(0), "R610");
+    EXPECT_TRUE(Has(FBoxes, "Geriatric Extended Care: Help at home was recorded.\r\nIs the geriatric care referral finished?"));
+    ASSERT_EQ(CallsOf("QBQQKYJW GEC FINISHED?").size(), 1u);
+    EXPECT_EQ(Literals(CallsOf("QBQQKYJW GEC FINISHED?").at(0)).at(1), "1");
+    ASSERT_EQ(FRecord->FHealthFactors.size(), 2u);
+    for (const auto& factor : FRecord->FHealthFactors) EXPECT_EQ(factor->FGecRem, "GEC REFERRAL") << factor->Code;
+}
+
+TEST_F(FinishTest, ATemplatesDialogWritesAtTheCaretWithoutHeadingOrProcessedList) {
+    Define({"900^0", Element("43", "1"), "2^43^1^Template text."});
+    TReminderDialog dialog("900^Fall Template");
+    dialog.Element(0)->SetChecked(true);
+    FWindow.FTemplate = true;
+    FWindow.FReminder = &dialog;
+    FWindow.FWipe[&dialog] = {"900"};
+    FEditor->SetText("ab\r\ncd");
+    FEditor->SetSelStart(4);
+    FinishReminderDialog(FWindow);
+    EXPECT_EQ(FEditor->Text(), "ab\r\nTemplate text.\r\ncd");
+    EXPECT_TRUE(CallsOf("QBQQKYJW PROGRESS NOTE HEADER").empty());
+    EXPECT_TRUE(Processed().empty());
+    EXPECT_EQ(FWindow.Closes, 1);
+    EXPECT_EQ(ReminderDialogInfo, nullptr) << "a dialog that asks to be read again is dropped from the cache";
+}
+
 }  // namespace
 }  // namespace zelt::test
