@@ -540,5 +540,18 @@ TEST_F(FinishTest, ATemplatesDialogWritesAtTheCaretWithoutHeadingOrProcessedList
     EXPECT_EQ(ReminderDialogInfo, nullptr) << "a dialog that asks to be read again is dropped from the cache";
 }
 
+TEST_F(FinishTest, AFinishedReminderIsNoLongerDueWhenEvaluatedAgain) {
+    FDefinitions = {{"601", FluDialog}};
+    FBlocks["60110"] = {Finding("60110", "IMM", "15", "INFLUENZA")};
+    EXPECT_EQ(Piece(EvaluateReminder("601"), '^', 6), "1");
+    InProcess(Flu, {"10"});
+    FinishReminderDialog(FWindow);
+    ASSERT_EQ(Processed(), (std::vector<std::string>{Flu.substr(1)}));
+    EXPECT_EQ(Piece(EvaluateReminder("601"), '^', 6), "0");
+    // one finding, dated at the visit the vaccine was given in
+    EXPECT_EQ(FHost.DataStore().QueryValue("SELECT COUNT(*) FROM reminder_finding WHERE dfn = 100001 AND finding = 'FLU'"),
+              "1");
+}
+
 }  // namespace
 }  // namespace zelt::test
