@@ -515,15 +515,32 @@ void TfrmConsults::LoadForEdit() {
     uVOKEdit->VOKForNote(static_cast<int>(ien), nullptr);
     FEditNote.NeedCPT = uVOKEdit->GetCPTRequired();
     txtSubject->SetText(FEditNote.Subject);
-    if (FMenuAccessRec.IsClinicalProcedure && IsClinProcTitle(FEditNote.Title) && FEditNote.DocType != TYP_ADDENDUM &&
-        FMenuAccessRec.ClinProcFlag == 3 && (FEditNote.ClinProcSummCode <= 0 || FEditNote.ClinProcDateTime <= 0))
-        EnterClinProcFields(FMenuAccessRec.ClinProcFlag, "", FEditNote.ClinProcSummCode, FEditNote.Author,
-                            FEditNote.ClinProcDateTime);
+    rtl::TStringList boilerplate;
+    bool readBoilerplate = false;
+    if (FMenuAccessRec.IsClinicalProcedure) {
+        std::string missing;
+        if (LacksClinProcFields(FEditNote, FMenuAccessRec, missing))
+            EnterClinProcFields(FMenuAccessRec.ClinProcFlag, missing, FEditNote.ClinProcSummCode, FEditNote.Author,
+                                FEditNote.ClinProcDateTime);
+        if (!HoldsText(memResults->Text())) {
+            LoadBoilerPlate(&boilerplate, FEditNote.Title);
+            readBoilerplate = true;
+        }
+    }
     FChanged = false;
+    if (IChartFrame* frame = ChartFrame(); frame && frame->ChartClosing()) return;
     cmdChangeClick(this);
     lstNotesClick();
     if (timAutoSave->Interval() != 0) timAutoSave->SetEnabled(true);
     if (memResults->CanFocus()) memResults->SetFocus();
+    if (readBoilerplate &&
+        (boilerplate.Count() > 0 || GetLinkedTemplate(std::to_string(FEditNote.Title), TTemplateLinkType::ltTitle))) {
+        std::string docInfo = MakeXMLParamDNX(std::to_string(ien), FEditNote);
+        ExecuteTemplateOrBoilerPlate(&boilerplate, FEditNote.Title, TTemplateLinkType::ltTitle, this,
+                                     "Title: " + FEditNote.TitleName, docInfo);
+        memResults->Lines()->Assign(&boilerplate);
+        FChanged = false;
+    }
 }
 
 // ---- The header
@@ -601,9 +618,31 @@ void TfrmConsults::SaveEditedConsult(bool& Saved) {
     FDeleted = false;
     const std::string line = (*lstNotes->Items())[FEditingIndex];
     const int ien = static_cast<int>(LineIEN(line));
-    if (FMenuAccessRec.IsClinicalProcedure && IsClinProcTitle(FEditNote.Title) && FEditNote.Author <= 0) {
-        // a procedure note is saved with its author, the user when none was chosen
-        if (User) FEditNote.Author = User->RUR();
+    std::string missing;
+    if (LacksClinProcFields(FEditNote, FMenuAccessRec, missing)) {
+        bool still = true;
+        if (!FSilent) {
+            InfoBox(missing, "Missing Information for Clinical Procedures Document", ui::MB_OK | ui::MB_ICONWARNING);
+            cmdChangeClick(nullptr);
+            if (TimedOut()) return;
+            still = LacksClinProcFields(FEditNote, FMenuAccessRec, missing);
+        }
+        if (still) {
+            // the text is kept whatever the fields lack; the signature waits for them
+            if (!HoldsText(memResults->Text())) {
+                const bool shown = lstNotes->ItemIndex() == FEditingIndex;
+                SetEditingIndex(-1);
+                FChanged = false;
+                UnlockConsultRequest(FEditNote.PkgIEN, 0);
+                if (shown) lstNotesClick();
+                Saved = true;
+                return;
+            }
+            if (FEditNote.Author <= 0 && User) {
+                FEditNote.Author = User->RUR();
+                FEditNote.AuthorName = User->Name();
+            }
+        }
     }
     if (!HoldsText(memResults->Text())) {
         lstNotes->SetItemIndex(FEditingIndex);
@@ -979,6 +1018,11 @@ void TfrmConsults::ProcessMedResults(const std::string& ActionType) {
 // ---- Signing
 
 bool TfrmConsults::SignChecksPass(int64_t IEN) {
+    std::string missing;
+    if (LacksClinProcFieldsForSignature(IEN, missing)) {
+        InfoBox(missing, "Missing Information for Clinical Procedures Document", ui::MB_OK | ui::MB_ICONWARNING);
+        return false;
+    }
     if (!NoteHasText(static_cast<int>(IEN))) {
         InfoBox("This note contains no text and can not be signed.", "Empty Note", ui::MB_OK | ui::MB_ICONERROR);
         return false;

@@ -13,6 +13,7 @@
 #include "consults/fConsMedRslt.h"
 #include "consults/fConsults.h"
 #include "consults/fCsltNote.h"
+#include "consults/fNoteCPFields.h"
 #include "consults/rConsults.h"
 #include "consults/uConsults.h"
 #include "controls/QBCtrls.h"
@@ -43,6 +44,8 @@ using zelt::test::Lines;
 
 namespace {
 
+int64_t LineIEN(const std::string& Line) { return std::stoll(Piece(Piece(Line, '^', 1), ';', 1)); }
+
 class ConsultsWriting : public zelt::test::ConsultsTest {
 protected:
     ConsultsWriting()
@@ -63,6 +66,17 @@ protected:
                       FOffered.push_back(Piece((*pick->cboCsltNote->Items())[i], '^', 1));
                   pick->cboCsltNote->SetItemIndex(FPick);
                   pick->cmdOK->Click();
+                  return ui::mrNone;
+              }
+              if (auto* fields = dynamic_cast<TfrmNoteCPFields*>(&Form)) {
+                  // a code given is saved with yesterday's date; none: Enter Later
+                  if (FProcCode <= 0) {
+                      fields->cmdCancel->Click();
+                      return ui::mrNone;
+                  }
+                  fields->cboProcSummCode->SetItemIndex(FProcCode - 1);
+                  fields->calProcDateTime->SetText("T-1");
+                  fields->cmdOK->Click();
                   return ui::mrNone;
               }
               if (auto* sign = dynamic_cast<TfrmSignItem*>(&Form)) {
@@ -110,6 +124,7 @@ protected:
     std::string FNoCaption;
     std::string FCode;
     int FPick = 0;
+    int FProcCode = 0;
     ui::TMessageBoxHandlerScope FBoxScope;
     ui::TModalHandlerScope FModal;
     std::unique_ptr<TfrmConsults> FPage;
@@ -577,6 +592,70 @@ TEST_F(ConsultsWriting, AnAdditionalSignerMaySignThoughTheRequestsRulesSayNo) {
         EXPECT_EQ(FPage->mnuActConsultResults->Enabled(), signer);
         EXPECT_FALSE(FPage->mnuActEditNote->Enabled());
     }
+}
+
+TEST_F(ConsultsWriting, AProcedureNoteWithoutItsSummaryCodeIsSavedButNotSignedUntilTheFieldsAreEntered) {
+    // the stress test's tracing awaits her interpretation in the note the procedure made
+    Select(FPage->tvConsults, "910");
+    ASSERT_TRUE(FPage->MenuAccessRec().IsClinicalProcedure);
+    ASSERT_EQ(FPage->MenuAccessRec().ClinProcFlag, 3);
+    FPage->mnuActComplete->Click();
+    ASSERT_GE(FPage->EditingIndex(), 0) << Joined();
+    EXPECT_EQ(LineIEN((*FPage->lstNotes->Items())[FPage->EditingIndex()]), 4790);
+    // the fields are asked for first; she enters them later
+    EXPECT_EQ(FWindows, (Lines{"Enter Required Fields"}));
+    FPage->memResults->Lines()->SetText("Exercise tolerance fair; no ischaemic changes.");
+    FWindows.clear();
+    FBoxes.clear();
+    FPage->mnuActSignatureSave->Click();
+    // told what lacks, offered the fields once more, and the text kept all the same
+    ASSERT_FALSE(FBoxes.empty());
+    EXPECT_EQ(FBoxes[0],
+              "Missing Information for Clinical Procedures Document: A procedure summary code and valid date/time "
+              "for the procedure must be entered.");
+    EXPECT_EQ(FWindows.size(), 1u) << Joined();
+    EXPECT_EQ(FPage->EditingIndex(), -1) << Joined();
+    EXPECT_EQ(Q("SELECT text FROM document WHERE ien = 4790"), "Exercise tolerance fair; no ischaemic changes.");
+
+    // the signature waits for the fields, and so does the signature list
+    FCode = "signmt1";
+    FBoxes.clear();
+    Select(FPage->tvCsltNotes, "4790;DNX(8925,");
+    FPage->mnuActSignatureSign->Click();
+    EXPECT_EQ(Q("SELECT status FROM document WHERE ien = 4790"), "UNSIGNED");
+    ASSERT_EQ(FBoxes.size(), 1u) << Joined();
+    EXPECT_EQ(FBoxes[0].substr(0, FBoxes[0].find(':')), "Missing Information for Clinical Procedures Document");
+    Changes->Remove(CH_CON, "4790");
+    Select(FPage->tvCsltNotes, "4790;DNX(8925,");
+    FPage->mnuActSignatureList->Click();
+    EXPECT_FALSE(Changes->Exist(CH_CON, "4790")) << Joined();
+
+    // opened again with the fields given, the note signs
+    FProcCode = 2;
+    FWindows.clear();
+    Select(FPage->tvCsltNotes, "4790;DNX(8925,");
+    FPage->mnuActEditNote->Click();
+    ASSERT_GE(FPage->EditingIndex(), 0) << Joined();
+    EXPECT_EQ(FWindows, (Lines{"Enter Required Fields"}));
+    EXPECT_EQ(FPage->EditNote().ClinProcSummCode, 2);
+    EXPECT_GT(FPage->EditNote().ClinProcDateTime, 0);
+    FBoxes.clear();
+    FPage->mnuActSignatureSign->Click();
+    EXPECT_EQ(Q("SELECT clinproc_code FROM document WHERE ien = 4790"), "2") << Joined();
+    EXPECT_EQ(Q("SELECT status FROM document WHERE ien = 4790"), "COMPLETED") << Joined();
+}
+
+TEST_F(ConsultsWriting, AProcedureNoteLeftEmptyWithoutItsFieldsIsClosedNotDeleted) {
+    Select(FPage->tvConsults, "910");
+    FPage->mnuActComplete->Click();
+    ASSERT_GE(FPage->EditingIndex(), 0) << Joined();
+    FPage->memResults->Clear();
+    bool saved = false;
+    FPage->SaveCurrentNote(saved);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(FPage->EditingIndex(), -1);
+    EXPECT_EQ(Q("SELECT status FROM document WHERE ien = 4790"), "UNSIGNED") << Joined();
+    EXPECT_TRUE(Changes->Exist(CH_CON, "4790")) << "left for the review";
 }
 
 }  // namespace
