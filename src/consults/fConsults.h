@@ -174,6 +174,10 @@ public:
     // The text popup of the text shown and the document list: the clipboard, find, and a new
     // template from the selection; the writing items wait for a note being edited.
     ui::TPopupMenu* popNoteMemo;
+    // Ctrl+Shift+S: the text being written saved in place, the editor left open.
+    ui::TMenuItem* popNoteMemoSaveContinue;
+    // Spelling or grammar of the note being written, its text saved before and after.
+    void CheckResultText(bool Grammar);
     ui::TMenuItem *popNoteMemoCut, *popNoteMemoCopy, *popNoteMemoPaste, *popNoteMemoReformat, *popNoteMemoFind,
         *popNoteMemoReplace, *popNoteMemoSpellSep, *popNoteMemoSpell, *popNoteMemoGrammar, *popNoteMemoPreview,
         *popNoteMemoInsTemplate, *popNoteMemoViewCslt, *popNoteMemoAddTemplate;

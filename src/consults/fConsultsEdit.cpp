@@ -62,16 +62,6 @@ bool OneOf(int Value, std::initializer_list<int> Values) {
     return std::find(Values.begin(), Values.end(), Value) != Values.end();
 }
 
-std::vector<std::string> EditorLines(ui::TRichEdit* Editor) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < Editor->Lines()->Count(); ++i) lines.push_back((*Editor->Lines())[i]);
-    return lines;
-}
-
-void SaveError(const std::string& ErrorText) {
-    InfoBox(std::string(TX_SAVE_ERROR1) + ErrorText + TX_SAVE_ERROR2, TC_SAVE_ERROR, ui::MB_OK | ui::MB_ICONWARNING);
-}
-
 // A document line's IEN: its ID up to the ";" of the file reference.
 int64_t LineIEN(const std::string& Line) { return rtl::StrToInt64Def(Piece(Piece(Line, '^', 1), ';', 1), 0); }
 
@@ -657,7 +647,7 @@ void TfrmConsults::SaveEditedConsult(bool& Saved) {
         }
         return;
     }
-    FEditNote.Lines = EditorLines(memResults);
+    FEditNote.Lines = EditorTextLines(memResults);
     FEditNote.Subject = txtSubject->Text();
     FEditNote.NeedCPT = uVOKEdit->GetCPTRequired();
     timAutoSave->SetEnabled(false);
@@ -676,7 +666,7 @@ void TfrmConsults::SaveEditedConsult(bool& Saved) {
         if (shown) lstNotesClick();
         Saved = true;
     } else if (!FSilent) {
-        SaveError(updated.ErrorText);
+        ShowTextSaveError(updated.ErrorText);
     }
 }
 
@@ -969,12 +959,12 @@ void TfrmConsults::DoAutoSave(bool Suppress) {
             if (FEditingIndex >= 0 && timAutoSave->Interval() != 0) timAutoSave->SetEnabled(true);
         });
         const int64_t ien = LineIEN((*lstNotes->Items())[FEditingIndex]);
-        zelt::SetText(error, EditorLines(memResults), ien, Suppress ? 1 : 0);
+        zelt::SetText(error, EditorTextLines(memResults), ien, Suppress ? 1 : 0);
     }
     // a failed autosave leaves the text changed, so the next tick tries again
     if (error.empty()) FChanged = false;
     StatusText("");
-    if (!error.empty()) SaveError(error);
+    if (!error.empty()) ShowTextSaveError(error);
 }
 
 // ---- Medicine results

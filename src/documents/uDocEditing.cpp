@@ -38,6 +38,17 @@ bool HoldsText(const std::string& Text) {
     return false;
 }
 
+std::vector<std::string> EditorTextLines(ui::TRichEdit* Editor) {
+    std::vector<std::string> lines;
+    rtl::TStrings* text = Editor->Lines();
+    for (int i = 0; i < text->Count(); ++i) lines.push_back((*text)[i]);
+    return lines;
+}
+
+void ShowTextSaveError(const std::string& ErrorText) {
+    InfoBox(std::string(TX_SAVE_ERROR1) + ErrorText + TX_SAVE_ERROR2, TC_SAVE_ERROR, ui::MB_OK | ui::MB_ICONWARNING);
+}
+
 bool PastesTracked(int64_t IEN) { return sCallV("QBWDNX EXCCOPY", {IEN}) == "0"; }
 
 void LoadDocumentPastes(TCopyEditMonitor* Monitor, int64_t IEN, rtl::TStrings* LoadList) {

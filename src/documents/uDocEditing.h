@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "documents/uDNX.h"
 
@@ -14,6 +15,7 @@ class TStrings;
 }
 
 namespace ui {
+class TRichEdit;
 class TCustomForm;
 class TCustomRichEdit;
 class TFindDialog;
@@ -28,6 +30,13 @@ class TQBListBox;
 // Text counts as written when it holds any character that is neither blank nor a control: a
 // document in another script or of symbols only is not empty.
 bool HoldsText(const std::string& Text);
+
+// The editor's text as the host stores it, a line each.
+std::vector<std::string> EditorTextLines(ui::TRichEdit* Editor);
+
+// The box of a document's text the host would not take, with its error and the advice to save
+// again or keep a copy.
+void ShowTextSaveError(const std::string& ErrorText);
 
 // True when the last save was clean, or the user chose to sign despite possibly missing text;
 // the question names the document as the tab does ("note", "report").

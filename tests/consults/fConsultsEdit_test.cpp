@@ -5,6 +5,7 @@
 // refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -656,6 +657,50 @@ TEST_F(ConsultsWriting, AProcedureNoteLeftEmptyWithoutItsFieldsIsClosedNotDelete
     EXPECT_EQ(FPage->EditingIndex(), -1);
     EXPECT_EQ(Q("SELECT status FROM document WHERE ien = 4790"), "UNSIGNED") << Joined();
     EXPECT_TRUE(Changes->Exist(CH_CON, "4790")) << "left for the review";
+}
+
+TEST_F(ConsultsWriting, SaveAndContinueEditingKeepsTheEditorOpenAndTheChecksAreWrappedInSaves) {
+    WriteNote("903", "First thoughts.");
+    const std::string ien = Newest();
+    auto saves = [this] {
+        const Lines names = SentNames();
+        return std::count(names.begin(), names.end(), "DNX SET DOCUMENT TEXT");
+    };
+    // Ctrl+Shift+S, from a menu item never shown
+    EXPECT_FALSE(FPage->popNoteMemoSaveContinue->Visible());
+    EXPECT_EQ(FPage->popNoteMemoSaveContinue->ShortCut(), ui::ShortCut('S', ui::ssCtrl | ui::ssShift));
+    FPage->popNoteMemoSaveContinue->Click();
+    EXPECT_EQ(Q("SELECT text FROM document WHERE ien = " + ien), "First thoughts.");
+    EXPECT_EQ(FPage->EditingIndex(), 0) << "still writing";
+    EXPECT_FALSE(FPage->Changed());
+    // even unchanged text is sent again: the user asked for a save
+    const auto before = saves();
+    FPage->popNoteMemoSaveContinue->Click();
+    EXPECT_EQ(saves(), before + 1);
+
+    // the popup's writing items are on in the editor
+    FPage->popNoteMemo->SetPopupComponent(FPage->memResults);
+    FPage->popNoteMemoPopup();
+    for (ui::TMenuItem* item : {FPage->popNoteMemoSpell, FPage->popNoteMemoGrammar, FPage->popNoteMemoReformat})
+        EXPECT_TRUE(item->Enabled()) << item->Name();
+
+    // a check: saved before (as typed) and after (as the check left it), the timer off meanwhile
+    FPage->memResults->Lines()->SetText("Second thoughts.");
+    const auto start = saves();
+    FPage->popNoteMemoSpell->Click();
+    EXPECT_EQ(saves(), start + 2) << Joined();
+    EXPECT_EQ(Q("SELECT text FROM document WHERE ien = " + ien), "Second thoughts.");
+    EXPECT_FALSE(FPage->Changed());
+    EXPECT_EQ(FPage->timAutoSave->Enabled(), FPage->timAutoSave->Interval() != 0);
+    FPage->popNoteMemoGrammar->Click();
+    EXPECT_EQ(saves(), start + 3) << "nothing changed before it: only the save after";
+
+    // read-only text offers none of them
+    FPage->mnuActSignatureSave->Click();
+    FPage->popNoteMemo->SetPopupComponent(FPage->memConsult);
+    FPage->popNoteMemoPopup();
+    for (ui::TMenuItem* item : {FPage->popNoteMemoSpell, FPage->popNoteMemoGrammar, FPage->popNoteMemoReformat})
+        EXPECT_FALSE(item->Enabled()) << item->Name();
 }
 
 }  // namespace
