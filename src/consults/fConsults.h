@@ -135,7 +135,8 @@ public:
     void lstNotesClick();
     // The tree popup's items, on the tree it was opened on.
     void popNoteListClick(rtl::TObject* Sender);
-    // The encounter summary under the note read; hidden for anything else.
+    // The encounter summary under the note read or written, with its vitals; for the note being
+    // written the encounter button and the drawers too.
     void DisplayVOK();
     void mnuActDisplayDetailsClick();
     void mnuActDisplayResultsClick();
@@ -206,6 +207,11 @@ public:
     ui::TMenuItem *mnuActNew, *mnuActNewConsultRequest, *mnuActNewProcedure;
     ui::TPanel* pnlButtons;
     ui::TButton *cmdNewConsult, *cmdNewProc, *cmdEditResubmit;
+    // The encounter of the note being written (also the popup's Edit Encounter Information),
+    // shown while one is.
+    ui::TButton* cmdVOK;
+    ui::TMenuItem* popNoteMemoVOK;
+    void cmdVOKClick();
     // Tag 1 a consult, 9 a procedure: the host's ordering entry run through the order framework.
     void NewOrderClick(int Tag);
     // The New items and buttons off for a user barred from ordering.

@@ -246,6 +246,10 @@ void TfrmConsults::ShowWriting(bool Writing) {
     } else {
         pnlRead->BringToFront();
         frmDrawers->SetVisible(false);
+        cmdVOK->SetVisible(false);
+        popNoteMemoVOK->SetEnabled(false);
+        cmdNewConsult->SetVisible(true);
+        cmdNewProc->SetVisible(true);
     }
 }
 

@@ -82,6 +82,9 @@ void TfrmConsults::BuildTextMenu() {
         LoadConsultDetail(&detail, consult);
         ReportBox(&detail, "Consult Details: #" + std::to_string(consult), true);
     });
+    popNoteMemoVOK = make("popNoteMemoVOK", "Edit Encounter Information", [this] { cmdVOKClick(); });
+    popNoteMemoVOK->SetShortCut(ui::ShortCut('E', ui::ssCtrl));
+    popNoteMemoVOK->SetEnabled(false);
     popNoteMemoAddTemplate = make("popNoteMemoAddTemplate", "Copy into New &Template", [this] {
         if (FEditCtrl && FEditCtrl->SelLength() > 0)
             EditTemplatesFrom(ui::GetParentForm(this), frmDrawers->tvTemplates(), true, FEditCtrl->SelText());

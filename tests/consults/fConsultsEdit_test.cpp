@@ -430,6 +430,7 @@ TEST_F(ConsultsWriting, ScreenshotOfAResultNoteBeingWritten) {
     const std::string file = (std::filesystem::current_path() / "consults-result-note.png").string();
     std::filesystem::remove(file);
     EXPECT_TRUE(FPage->GetDrawers()->Visible());
+    EXPECT_TRUE(FPage->memVOKShow->Visible()) << "the encounter summary under the editor";
     EXPECT_TRUE(ui::test::SaveScreenshot(FPage.get(), file) && std::filesystem::exists(file));
 }
 
@@ -701,6 +702,40 @@ TEST_F(ConsultsWriting, SaveAndContinueEditingKeepsTheEditorOpenAndTheChecksAreW
     FPage->popNoteMemoPopup();
     for (ui::TMenuItem* item : {FPage->popNoteMemoSpell, FPage->popNoteMemoGrammar, FPage->popNoteMemoReformat})
         EXPECT_FALSE(item->Enabled()) << item->Name();
+}
+
+TEST_F(ConsultsWriting, TheEncounterOfTheNoteBeingWrittenShowsWithItsButtonAndAnotherNotesWithout) {
+    WriteNote("901", "Rate controlled.");
+    // the note's own encounter, editable from the button in the order buttons' place
+    EXPECT_TRUE(FPage->memVOKShow->Visible());
+    EXPECT_FALSE(FPage->memVOKShow->Lines()->Text().empty());
+    EXPECT_TRUE(FPage->cmdVOK->Visible());
+    EXPECT_FALSE(FPage->cmdNewConsult->Visible());
+    EXPECT_FALSE(FPage->cmdNewProc->Visible());
+    EXPECT_EQ(FPage->popNoteMemoVOK->Enabled(), FPage->cmdVOK->Enabled());
+    EXPECT_EQ(FPage->popNoteMemoVOK->ShortCut(), ui::ShortCut('E', ui::ssCtrl));
+    ASSERT_TRUE(FPage->cmdVOK->Enabled());
+    FWindows.clear();
+    FPage->cmdVOK->Click();
+    EXPECT_EQ(FWindows.size(), 1u) << "the encounter dialog";
+    EXPECT_TRUE(FPage->cmdVOK->Enabled()) << "on again after it";
+
+    // the cardiologist's note read beside it: its own encounter, no button, no drawers
+    Select(FPage->tvCsltNotes, "4720;DNX(8925,");
+    EXPECT_FALSE(FPage->cmdVOK->Visible());
+    EXPECT_TRUE(FPage->cmdNewConsult->Visible());
+    EXPECT_FALSE(FPage->GetDrawers()->Visible());
+    EXPECT_NE(FPage->memVOKShow->Lines()->Text().find("atrial fibrillation"), std::string::npos)
+        << FPage->memVOKShow->Lines()->Text();
+
+    // back to the note being written, and once it is saved the buttons come back
+    Select(FPage->tvCsltNotes, Newest());
+    EXPECT_TRUE(FPage->cmdVOK->Visible());
+    EXPECT_TRUE(FPage->GetDrawers()->Visible());
+    FPage->mnuActSignatureSave->Click();
+    EXPECT_FALSE(FPage->cmdVOK->Visible());
+    EXPECT_TRUE(FPage->cmdNewConsult->Visible());
+    EXPECT_TRUE(FPage->cmdNewProc->Visible());
 }
 
 }  // namespace
