@@ -243,6 +243,11 @@ void TfrmConsults::BuildControls() {
     ReadOnlyMonitor->SetAlign(ui::alBottom);
     ReadOnlyMonitor->SetVisible(false);
     AttachReadOnlyMonitor(ReadOnlyMonitor, memConsult);
+    spReadDetails = rtl::Create<TQBSplitter>(this);
+    spReadDetails->SetName("spReadDetails");
+    spReadDetails->SetParent(pnlRead);
+    spReadDetails->SetAlign(ui::alBottom);
+    spReadDetails->SetVisible(false);
 
     memVOKShow = rtl::Create<ui::TRichEdit>(this);
     memVOKShow->SetName("memVOKShow");
@@ -833,6 +838,8 @@ void TfrmConsults::lstConsultsClick() {
     rtl::TStringList detail;
     LoadConsultDetail(&detail, static_cast<int>(ien));
     memConsult->Lines()->Assign(&detail);
+    // the request's own text, as package 123's item
+    LoadReadOnlyPastes(ReadOnlyMonitor, static_cast<int>(ien));
     FDocList->Clear();
     FChanging = true;
     ClearNoteTree();
@@ -898,6 +905,7 @@ void TfrmConsults::lstNotesClick() {
     if (index == FEditingIndex) {
         lblTitle->SetCaption(MakeConsultNoteDisplayText(line));
         ShowWriting(true);
+        if (TCopyEditMonitor* monitor = NewEditMonitor->EditMonitor()) monitor->LoadPasteText();
         DisplayVOK();
         return;
     }

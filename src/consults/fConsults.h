@@ -167,7 +167,11 @@ public:
     ui::TPanel* pnlRead;
     TQZ508StaticText* lblTitle;
     ui::TRichEdit* memConsult;
+    // Copies from the text shown (a note, or the request's own text) and pastes into the note
+    // being written are tracked; the splitters stand above them while they show.
     TCopyPasteDetails* ReadOnlyMonitor;
+    TCopyPasteDetails* NewEditMonitor;
+    TQBSplitter *spReadDetails, *spEditDetails;
     TQBSplitter* sptVert;
     ui::TRichEdit* memVOKShow;
     ui::TMainMenu* mnuConsults;
@@ -266,6 +270,7 @@ private:
     void ClearNoteTree();
     void BuildWriteControls();
     void BuildResultMenu();
+    void BuildPasteTracking();
     void ClearEditControls();
     void SetEditingIndex(int Value);
     void ShowWriting(bool Writing);

@@ -14,6 +14,8 @@
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsTree.h"
 #include "controls/QBSplitter.h"
+#include "documents/copypaste/CopyMonitor.h"
+#include "documents/uDocReading.h"
 #include "documents/fAddlSigners.h"
 #include "documents/fNoteDR.h"
 #include "documents/fNoteProps.h"
@@ -170,6 +172,18 @@ void TfrmConsults::BuildWriteControls() {
     memResults->OnChange = [this](rtl::TObject*) { FChanged = true; };
     // a result note is written in lines the host keeps whole
     LimitEditWidth(memResults, EditorColumns);
+    NewEditMonitor = rtl::Create<TCopyPasteDetails>(this);
+    NewEditMonitor->SetName("NewEditMonitor");
+    NewEditMonitor->SetParent(pnlWrite);
+    NewEditMonitor->SetAlign(ui::alBottom);
+    NewEditMonitor->SetVisible(false);
+    spEditDetails = rtl::Create<TQBSplitter>(this);
+    spEditDetails->SetName("spEditDetails");
+    spEditDetails->SetParent(pnlWrite);
+    spEditDetails->SetAlign(ui::alBottom);
+    spEditDetails->SetVisible(false);
+    AttachReadOnlyMonitor(NewEditMonitor, memResults);
+    BuildPasteTracking();
     timAutoSave = rtl::Create<ui::TTimer>(this);
     timAutoSave->SetName("timAutoSave");
     timAutoSave->SetEnabled(false);
@@ -433,6 +447,7 @@ void TfrmConsults::CompleteConsult(bool UseClinProcTitles) {
     PutNewNote(doc, FEditNote);
     std::string error = doc.ErrorText;
     if (doc.IEN > 0) {
+        if (TCopyEditMonitor* monitor = NewEditMonitor->EditMonitor()) monitor->SaveTheMonitor(doc.IEN);
         uVOKEdit->FNoteIEN = doc.IEN;
         std::string lockError;
         if (error.empty() && !LockDocument(doc.IEN, lockError)) error = lockError;
@@ -535,6 +550,33 @@ void TfrmConsults::LoadForEdit() {
         memResults->Lines()->Assign(&boilerplate);
         FChanged = false;
     }
+}
+
+// ---- Copy and paste
+
+void TfrmConsults::BuildPasteTracking() {
+    for (auto [details, splitter] : {std::pair{ReadOnlyMonitor, spReadDetails}, std::pair{NewEditMonitor, spEditDetails}}) {
+        // the splitter stands on the panel's top edge while the panel shows
+        details->OnShow = [details, splitter](rtl::TObject*) {
+            splitter->SetTop(details->Top() - splitter->Height());
+            splitter->SetVisible(true);
+        };
+        details->OnHide = [splitter](rtl::TObject*) { splitter->SetVisible(false); };
+    }
+    // with no note selected, what is shown is the request's own text
+    auto noteShown = [this] {
+        const int index = lstNotes->ItemIndex();
+        return index >= 0 && Piece(lstNotes->ItemID(), ';', 1) != "-1";
+    };
+    TrackDocumentPastes(
+        ReadOnlyMonitor, NewEditMonitor,
+        [this, noteShown]() -> int64_t {
+            if (!noteShown()) return lstConsults->ItemIEN();
+            return IsMedResultID(lstNotes->ItemID()) ? 0 : SelectedIEN(lstNotes);
+        },
+        [this, noteShown] { return noteShown() && lstNotes->ItemIndex() == FEditingIndex; },
+        [this](const std::function<void()>& Step) { Guarded(Step); },
+        [noteShown] { return std::string(noteShown() ? "8925" : "123"); });
 }
 
 // ---- The header
@@ -661,6 +703,7 @@ void TfrmConsults::SaveEditedConsult(bool& Saved) {
             if (FEditingIndex >= 0 && timAutoSave->Interval() != 0) timAutoSave->SetEnabled(true);
         });
         PutEditedNote(updated, FEditNote, ien);
+        if (TCopyEditMonitor* monitor = NewEditMonitor->EditMonitor()) monitor->SaveTheMonitor(ien);
     }
     if (updated.IEN > 0) {
         const bool shown = lstNotes->ItemIndex() == FEditingIndex;
@@ -800,6 +843,7 @@ void TfrmConsults::mnuActMakeAddendumClick() {
     PutAddendum(created, FEditNote, static_cast<int>(target));
     std::string error = created.ErrorText;
     if (created.IEN > 0) {
+        if (TCopyEditMonitor* monitor = NewEditMonitor->EditMonitor()) monitor->SaveTheMonitor(created.IEN);
         uVOKEdit->FNoteIEN = created.IEN;
         std::string lockError;
         if (error.empty() && !LockDocument(created.IEN, lockError)) error = lockError;
@@ -964,6 +1008,7 @@ void TfrmConsults::DoAutoSave(bool Suppress) {
         });
         const int64_t ien = LineIEN((*lstNotes->Items())[FEditingIndex]);
         zelt::SetText(error, EditorTextLines(memResults), ien, Suppress ? 1 : 0);
+        if (TCopyEditMonitor* monitor = NewEditMonitor->EditMonitor()) monitor->SaveTheMonitor(ien);
     }
     // a failed autosave leaves the text changed, so the next tick tries again
     if (error.empty()) FChanged = false;

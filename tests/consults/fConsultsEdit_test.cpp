@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ConsultsFixture.h"
+#include "chart/uChartFrame.h"
 #include "consults/fConsMedRslt.h"
 #include "consults/fConsults.h"
 #include "consults/fCsltNote.h"
@@ -20,6 +21,7 @@
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsTree.h"
 #include "orders/fODBase.h"
+#include "documents/copypaste/CopyMonitor.h"
 #include "documents/fNoteProps.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
@@ -736,6 +738,111 @@ TEST_F(ConsultsWriting, TheEncounterOfTheNoteBeingWrittenShowsWithItsButtonAndAn
     EXPECT_FALSE(FPage->cmdVOK->Visible());
     EXPECT_TRUE(FPage->cmdNewConsult->Visible());
     EXPECT_TRUE(FPage->cmdNewProc->Visible());
+}
+
+// A main window that only lends its copy/paste monitor.
+struct CopyFrame : IChartFrame {
+    TCopyApplicationMonitor* Monitor = nullptr;
+    int ChangeSource() const override { return 0; }
+    void SelectTabOfPage(int) override {}
+    bool Enabled() const override { return true; }
+    bool Visible() const override { return true; }
+    TCopyApplicationMonitor* CopyMonitor() const override { return Monitor; }
+};
+
+class ConsultPastes : public ConsultsWriting {
+protected:
+    ConsultPastes() {
+        // a short passage is tracked in these tests
+        FHost.DataStore().Execute("INSERT OR REPLACE INTO setting (name, value) VALUES ('copy words', '3^500')", {});
+        FMonitor.MonitoringApplication = "ZELT";
+        FMonitor.MonitoringPackage = "QB";
+        FFrame.Monitor = &FMonitor;
+        FPrevious = ChartFrame();
+        SetChartFrame(&FFrame);
+        // the page takes the window's monitor as it is made
+        FPage.reset();
+        FPage = rtl::CreateUnique<TfrmConsults>(nullptr);
+        FPage->SetBounds(0, 0, 900, 600);
+        FPage->Show();
+        FPage->DisplayPage();
+        FPage->mnuViewAll->Click();
+    }
+    ~ConsultPastes() override {
+        FPage.reset();
+        SetChartFrame(FPrevious);
+    }
+    TCopyApplicationMonitor FMonitor{nullptr};
+    CopyFrame FFrame;
+    IChartFrame* FPrevious = nullptr;
+    // The calls of that name sent, with their parameters.
+    Lines SentOf(const std::string& Name) const {
+        Lines out;
+        for (const std::string& call : Sent())
+            if (call.rfind(Name + "(", 0) == 0) out.push_back(call);
+        return out;
+    }
+    void SelectText(const std::string& Text) {
+        ui::TRichEdit* memo = FPage->memConsult;
+        const int at = memo->FindText(Text, 0, static_cast<int>(memo->Text().size()), {});
+        ASSERT_GE(at, 0) << Text;
+        memo->SetSelStart(at);
+        memo->SetSelLength(static_cast<int>(Text.size()));
+    }
+};
+
+TEST_F(ConsultPastes, TheRequestsOwnTextIsPackage123AndANoteIs8925) {
+    ForgetSent();
+    Select(FPage->tvConsults, "903");
+    Select(FPage->tvConsults, "901");
+    TCopyEditMonitor* read = FPage->ReadOnlyMonitor->EditMonitor();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->RelatedPackage, "123");
+    EXPECT_EQ(read->ItemIEN(), 901);
+    ASSERT_FALSE(SentOf("QBWDNX VIEWCOPY").empty());
+    EXPECT_NE(SentOf("QBWDNX VIEWCOPY").back().find(",901;123,"), std::string::npos) << SentOf("QBWDNX VIEWCOPY").back();
+    EXPECT_TRUE(SentOf("QBWDNX GETPASTE").empty()) << "the host keeps no pastes of a request's text";
+    ForgetSent();
+    Select(FPage->tvCsltNotes, "4720;DNX(8925,");
+    EXPECT_EQ(read->RelatedPackage, "8925");
+    EXPECT_EQ(read->ItemIEN(), 4720);
+    ASSERT_FALSE(SentOf("QBWDNX VIEWCOPY").empty());
+    EXPECT_NE(SentOf("QBWDNX VIEWCOPY").back().find(",4720,"), std::string::npos) << SentOf("QBWDNX VIEWCOPY").back();
+    EXPECT_EQ(SentOf("QBWDNX GETPASTE").size(), 1u);
+}
+
+TEST_F(ConsultPastes, APasteFromTheCardiologistsNoteIntoTheResultNoteIsSavedWithItsSource) {
+    Select(FPage->tvConsults, "901");
+    Select(FPage->tvCsltNotes, "4720;DNX(8925,");
+    SelectText("Plan: rate control with metoprolol; anticoagulation discussed and started.");
+    FPage->memConsult->CopyToClipboard();
+    WriteNote("901", "Agree with: ");
+    const std::string ien = Newest();
+    FPage->memResults->SetSelStart(static_cast<int>(FPage->memResults->Text().size()));
+    ForgetSent();
+    FPage->memResults->PasteFromClipboard();
+    EXPECT_NE(FPage->memResults->Text().find("anticoagulation discussed"), std::string::npos);
+    ASSERT_FALSE(SentOf("QBWDNX EXCCOPY").empty()) << "asked whether the note's pastes are tracked";
+    EXPECT_EQ(SentOf("QBWDNX EXCCOPY").back(), "QBWDNX EXCCOPY(" + ien + ")");
+    FPage->mnuActSignatureSave->Click();
+    ASSERT_EQ(FPage->EditingIndex(), -1) << Joined();
+    EXPECT_EQ(Q("SELECT COUNT(*) FROM document_paste WHERE document_ien = " + ien), "1");
+    EXPECT_EQ(Q("SELECT source_ien FROM document_paste WHERE document_ien = " + ien), "4720");
+}
+
+TEST_F(ConsultPastes, APasteFromTheRequestsTextNamesTheRequestAsItsSource) {
+    Select(FPage->tvConsults, "901");
+    SelectText("Please advise on rate control and anticoagulation.");
+    FPage->memConsult->CopyToClipboard();
+    WriteNote("901", "Asked: ");
+    const std::string ien = Newest();
+    FPage->memResults->SetSelStart(static_cast<int>(FPage->memResults->Text().size()));
+    FPage->memResults->PasteFromClipboard();
+    FPage->mnuActSignatureSave->Click();
+    ASSERT_EQ(FPage->EditingIndex(), -1) << Joined();
+    EXPECT_EQ(Q("SELECT COALESCE(source_ien, 'none') || '/' || source_package FROM document_paste WHERE document_ien = " +
+                ien),
+              "none/123");
 }
 
 }  // namespace
