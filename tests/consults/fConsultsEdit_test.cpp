@@ -605,7 +605,7 @@ TEST_F(ConsultsWriting, AProcedureNoteWithoutItsSummaryCodeIsSavedButNotSignedUn
     ASSERT_EQ(FPage->MenuAccessRec().ClinProcFlag, 3);
     FPage->mnuActComplete->Click();
     ASSERT_GE(FPage->EditingIndex(), 0) << Joined();
-    EXPECT_EQ(LineIEN((*FPage->lstNotes->Items())[FPage->EditingIndex()]), 4790);
+    EXPECT_EQ(LineIEN((*FPage->lstNotes->Items())[FPage->EditingIndex()]), 4795);
     // the fields are asked for first; she enters them later
     EXPECT_EQ(FWindows, (Lines{"Enter Required Fields"}));
     FPage->memResults->Lines()->SetText("Exercise tolerance fair; no ischaemic changes.");
@@ -619,25 +619,25 @@ TEST_F(ConsultsWriting, AProcedureNoteWithoutItsSummaryCodeIsSavedButNotSignedUn
               "for the procedure must be entered.");
     EXPECT_EQ(FWindows.size(), 1u) << Joined();
     EXPECT_EQ(FPage->EditingIndex(), -1) << Joined();
-    EXPECT_EQ(Q("SELECT text FROM document WHERE ien = 4790"), "Exercise tolerance fair; no ischaemic changes.");
+    EXPECT_EQ(Q("SELECT text FROM document WHERE ien = 4795"), "Exercise tolerance fair; no ischaemic changes.");
 
     // the signature waits for the fields, and so does the signature list
     FCode = "signmt1";
     FBoxes.clear();
-    Select(FPage->tvCsltNotes, "4790;DNX(8925,");
+    Select(FPage->tvCsltNotes, "4795;DNX(8925,");
     FPage->mnuActSignatureSign->Click();
-    EXPECT_EQ(Q("SELECT status FROM document WHERE ien = 4790"), "UNSIGNED");
+    EXPECT_EQ(Q("SELECT status FROM document WHERE ien = 4795"), "UNSIGNED");
     ASSERT_EQ(FBoxes.size(), 1u) << Joined();
     EXPECT_EQ(FBoxes[0].substr(0, FBoxes[0].find(':')), "Missing Information for Clinical Procedures Document");
-    Changes->Remove(CH_CON, "4790");
-    Select(FPage->tvCsltNotes, "4790;DNX(8925,");
+    Changes->Remove(CH_CON, "4795");
+    Select(FPage->tvCsltNotes, "4795;DNX(8925,");
     FPage->mnuActSignatureList->Click();
-    EXPECT_FALSE(Changes->Exist(CH_CON, "4790")) << Joined();
+    EXPECT_FALSE(Changes->Exist(CH_CON, "4795")) << Joined();
 
     // opened again with the fields given, the note signs
     FProcCode = 2;
     FWindows.clear();
-    Select(FPage->tvCsltNotes, "4790;DNX(8925,");
+    Select(FPage->tvCsltNotes, "4795;DNX(8925,");
     FPage->mnuActEditNote->Click();
     ASSERT_GE(FPage->EditingIndex(), 0) << Joined();
     EXPECT_EQ(FWindows, (Lines{"Enter Required Fields"}));
@@ -645,8 +645,8 @@ TEST_F(ConsultsWriting, AProcedureNoteWithoutItsSummaryCodeIsSavedButNotSignedUn
     EXPECT_GT(FPage->EditNote().ClinProcDateTime, 0);
     FBoxes.clear();
     FPage->mnuActSignatureSign->Click();
-    EXPECT_EQ(Q("SELECT clinproc_code FROM document WHERE ien = 4790"), "2") << Joined();
-    EXPECT_EQ(Q("SELECT status FROM document WHERE ien = 4790"), "COMPLETED") << Joined();
+    EXPECT_EQ(Q("SELECT clinproc_code FROM document WHERE ien = 4795"), "2") << Joined();
+    EXPECT_EQ(Q("SELECT status FROM document WHERE ien = 4795"), "COMPLETED") << Joined();
 }
 
 TEST_F(ConsultsWriting, AProcedureNoteLeftEmptyWithoutItsFieldsIsClosedNotDeleted) {
@@ -658,8 +658,8 @@ TEST_F(ConsultsWriting, AProcedureNoteLeftEmptyWithoutItsFieldsIsClosedNotDelete
     FPage->SaveCurrentNote(saved);
     EXPECT_TRUE(saved);
     EXPECT_EQ(FPage->EditingIndex(), -1);
-    EXPECT_EQ(Q("SELECT status FROM document WHERE ien = 4790"), "UNSIGNED") << Joined();
-    EXPECT_TRUE(Changes->Exist(CH_CON, "4790")) << "left for the review";
+    EXPECT_EQ(Q("SELECT status FROM document WHERE ien = 4795"), "UNSIGNED") << Joined();
+    EXPECT_TRUE(Changes->Exist(CH_CON, "4795")) << "left for the review";
 }
 
 TEST_F(ConsultsWriting, SaveAndContinueEditingKeepsTheEditorOpenAndTheChecksAreWrappedInSaves) {
@@ -843,6 +843,17 @@ TEST_F(ConsultPastes, APasteFromTheRequestsTextNamesTheRequestAsItsSource) {
     EXPECT_EQ(Q("SELECT COALESCE(source_ien, 'none') || '/' || source_package FROM document_paste WHERE document_ien = " +
                 ien),
               "none/123");
+}
+
+TEST_F(ConsultsWriting, TheNursePractitionersResultNoteIsCosignedByHer) {
+    Select(FPage->tvConsults, "909");
+    Select(FPage->tvCsltNotes, "4796;DNX(8925,");
+    ASSERT_TRUE(FPage->mnuActSignatureSign->Enabled()) << Joined();
+    FCode = "signmt1";
+    FWindows.clear();
+    FPage->mnuActSignatureSign->Click();
+    EXPECT_EQ(FWindows, (Lines{"Cosign Note"})) << Joined();
+    EXPECT_EQ(Q("SELECT status FROM document WHERE ien = 4796"), "COMPLETED") << Joined();
 }
 
 }  // namespace
