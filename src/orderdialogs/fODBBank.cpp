@@ -18,6 +18,7 @@
 #include "orders/rOrderEvents.h"
 #include "orders/uODBase.h"
 #include "orders/uOrderResponses.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
@@ -443,6 +444,8 @@ void TfrmODBBank::SetupDialog(int OrderAction, const std::string& ID) {
     TfrmODBase::SetupDialog(OrderAction, ID);
     ReadServerVariables();
     FOrderAction = OrderAction;
+    // the page control has the focus when the form shows, so Ctrl+Tab turns its pages
+    if (!AbortOrder() && FocusableWhenShown(pgeProduct)) SetActiveControl(pgeProduct);
 }
 
 void TfrmODBBank::ReadServerVariables() {
@@ -494,7 +497,7 @@ bool TfrmODBBank::SpecimenNeeded(rtl::TStrings* OutList, const rtl::TStrings* AL
     OutList->Clear();
     ExtractSpecimens(OutList, AList);
     const bool wanted = !calWantTime->Text().empty();
-    const double wantedAt = wanted ? calWantTime->WQDateTime() : 0;
+    const double wantedAt = !wanted ? 0 : FWantedAt >= 0 ? FWantedAt : calWantTime->WQDateTime();
     double expiry = 0;
     if (!specimenDate.empty() && !rtl::TryStrToFloat(specimenDate, expiry)) expiry = 0;
     for (int i = 0; i < OutList->Count(); ++i) {
@@ -530,6 +533,9 @@ void TfrmODBBank::RecheckSpecimens() {
     ExtractSpecimens(&specimens, &uKWJZList);
     ExtractSpecimen(&specimen, &uKWJZList);
     const std::string first = Line(specimen, 0);
+    // the wanted time is read once for all the lines
+    FWantedAt = calWantTime->Text().empty() ? 0 : calWantTime->WQDateTime();
+    rtl::TScopeExit forget([this] { FWantedAt = -1; });
     bool needed = false;
     for (int i = 0; i < uSelectedItems.Count(); ++i) {
         std::string line = uSelectedItems[i];

@@ -160,6 +160,8 @@ public:
     void lvSelectionListClick();
     void btnRemoveClick();
     void btnRemoveAllClick();
+    // No selections, no responses, no warning: the dialog as it opened.
+    void StartOver();
     void cmdAcceptClick(rtl::TObject* Sender);
     void cboReasonsChange();
     void memDiagCommentChange();
@@ -251,8 +253,6 @@ private:
     void RebuildResponses();
     void FetchResults(bool OnlyWhenAdded);
     void ShowListedItem(int Row);
-    // No selections, no responses, no warning: the dialog as it opened.
-    void StartOver();
     std::string CleanText(const std::string& Text) const;
 
     rtl::TStringList FDefaults;
@@ -269,6 +269,7 @@ private:
     rtl::TStringList FQuickItems;
     int FOrderAction = 0;
     bool FInWantCheck = false;
+    double FWantedAt = -1;   // while the lines are checked: the wanted time, read once
 };
 
 }  // namespace zelt

@@ -7,6 +7,7 @@
 #include "controls/QBDtTm.h"
 #include "foundation/QBFn.h"
 #include "orderdialogs/fODBBank.h"
+#include "orders/fODBase.h"
 #include "orders/rODLab.h"
 #include "orders/uODBase.h"
 #include "platform/rtl/SysUtils.h"
@@ -165,6 +166,9 @@ void TfrmODBBank::cmdAcceptClick(rtl::TObject* Sender) {
         InfoBox("The nursing blood administration order must be entered separately.", "Information",
                 ui::MB_OK | ui::MB_ICONINFORMATION);
     TfrmODBase::cmdAcceptClick(Sender);
+    // the dialog staying for another order must not offer the saved items again
+    // (the base's reset for the next order has cleared AcceptOK; the save's own flag tells)
+    if (WUZQOkToSave && !Closing()) StartOver();
 }
 
 }  // namespace zelt

@@ -708,6 +708,8 @@ TEST_F(BloodBankOrder, RemovingRebuildsEveryLinesResponsesAndTheResultsOfWhatRem
     EXPECT_EQ(SavedAt("743"), (Lines{"1=SYMPTOMATIC ANEMIA"}));
     EXPECT_EQ(SavedAt("744"), (Lines{"1=T+1@0900"}));
     EXPECT_EQ(Value("SELECT display_group FROM order_entry WHERE ien = " + LastOrderIen()), "LABORATORY");
+    const std::string saved = Value("SELECT text FROM order_entry WHERE ien = " + LastOrderIen());
+    EXPECT_EQ(saved.rfind("RED BLOOD CELLS 2, TYPE AND SCREEN ROUTINE LC", 0), 0u) << saved;
 }
 
 TEST_F(BloodBankOrder, RemovingTheTypeAndScreenRaisesTheRequirementAgain) {
@@ -777,6 +779,12 @@ TEST_F(BloodBankOrder, AcceptingComponentsTellsWhenTheNursingOrderIsSeparateAndS
         << testing::PrintToString(FBoxes);
     EXPECT_EQ(SavedAt("4"), (Lines{"1=424"}));
     EXPECT_EQ(SavedAt("123"), (Lines{"1=9"}));
+    // the dialog stays for another order, without the items just saved
+    ASSERT_EQ(frmODBase, dialog);
+    EXPECT_TRUE(Captions(dialog).empty());
+    EXPECT_TRUE(Selections().empty());
+    EXPECT_TRUE(dialog->GroupBox1->Visible());
+    EXPECT_EQ(AddErrors(dialog), "No Test/Component selected");
 }
 
 TEST_F(BloodBankOrder, AcceptingWithAnItemRefusedShowsTheReasonsAndSavesNothing) {
@@ -814,6 +822,24 @@ TEST_F(BloodBankOrder, TheWriteOrdersListOpensTheDialogByItsFormNumber) {
     EXPECT_EQ(made->DlgFormID(), OD_BB);
     made->SetAbortOrder(true);
     delete made;
+}
+
+TEST_F(BloodBankOrder, ATypeAndScreenAcceptedPastItsDuplicateCheckIsSavedAndTheDialogStartsOver) {
+    Chart(Ashford);
+    FBoxAnswer = ui::mrNo;   // keeps the second type and screen
+    TfrmODBBank* dialog = Open();
+    PickTest(dialog, TypeAndScreen);
+    std::string checks;
+    ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) {
+        checks = Form.Caption();
+        return ui::mrYes;   // Accept Order
+    });
+    Accept(dialog);
+    EXPECT_EQ(checks, "Order Checking");
+    ASSERT_TRUE(WUZQOkToSave);
+    EXPECT_EQ(SavedAt("4"), (Lines{"1=421"}));
+    ASSERT_EQ(frmODBase, dialog);
+    EXPECT_TRUE(Captions(dialog).empty());
 }
 
 }  // namespace zelt::test
