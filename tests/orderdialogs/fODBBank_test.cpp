@@ -842,4 +842,35 @@ TEST_F(BloodBankOrder, ATypeAndScreenAcceptedPastItsDuplicateCheckIsSavedAndTheD
     EXPECT_TRUE(Captions(dialog).empty());
 }
 
+TEST_F(BloodBankOrder, AnOutpatientsLabCollectAnImmediateCollectAndALongReasonAreChecked) {
+    Chart("100002");   // ASHFORD,MYRA, an outpatient, in the clinic
+    Encounter->SetLocation(BlueClinic);
+    TfrmODBBank* dialog = Open();
+    ASSERT_FALSE(dialog->OrderForInpatient());
+    PickTest(dialog, AntibodyScreen);
+    dialog->SetChanging(true);
+    dialog->cboCollType->SelectByID("LC");
+    dialog->SetupCollTimes("LC");
+    dialog->cboCollTime->SetItemIndex(-1);
+    dialog->cboCollTime->SetText("T+1@0715");
+    dialog->SetChanging(false);
+    EXPECT_EQ(AddErrors(dialog), "T+1@0715 is not a routine lab collection time (ANTIBODY SCREEN)");
+
+    // no immediate collection at all: the host's own reason comes back
+    FHost.DataStore().Execute("DELETE FROM lab_immediate_window");
+    dialog->SetChanging(true);
+    dialog->cboCollType->SelectByID("I");
+    dialog->SetupCollTimes("I");
+    dialog->txtImmedColl->SetText("T+1@0900");
+    dialog->SetChanging(false);
+    EXPECT_EQ(AddErrors(dialog), "Immediate collection is not available at that time.");
+
+    PickComponent(dialog, Platelets, "1");
+    Want(dialog, "T+1@0900");
+    dialog->SetChanging(true);
+    dialog->cboReasons->SetText(std::string(76, 'R'));   // as a restored order may hold it
+    dialog->SetChanging(false);
+    EXPECT_NE(AddErrors(dialog).find("Reason for Request MUST be less than 76 characters long"), std::string::npos);
+}
+
 }  // namespace zelt::test
