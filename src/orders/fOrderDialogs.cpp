@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "foundation/uConst.h"
+#include "orderdialogs/fODBBank.h"
 #include "orderdialogs/fODConsult.h"
 #include "orderdialogs/fODDiet.h"
 #include "orderdialogs/fODLab.h"
@@ -36,6 +37,7 @@ void RegisterOrdersDialogs() {
     RegisterOrderDialog(OD_PROCEDURE, MakeDialog<TfrmODProc>);
     RegisterOrderDialog(OD_LAB, MakeDialog<TfrmODLab>);
     RegisterOrderDialog(OD_DIET, MakeDialog<TfrmODDiet>);
+    RegisterOrderDialog(OD_BB, MakeDialog<TfrmODBBank>);
 }
 
 }  // namespace zelt
