@@ -19,10 +19,13 @@ namespace zelt {
 
 namespace {
 
-// Made as order entry always made them: the owner holds the dialog, which completes itself.
+// The owner holds the dialog; its construction is completed as any form's, so that its anchors
+// and its resize handler work.
 template <class TDialog>
 TfrmODBase* MakeDialog(rtl::TComponent* Owner) {
-    return std::make_unique<TDialog>(Owner).release();
+    TDialog* dialog = std::make_unique<TDialog>(Owner).release();
+    dialog->AfterConstruction();
+    return dialog;
 }
 
 }  // namespace
