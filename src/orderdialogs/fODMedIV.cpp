@@ -741,7 +741,7 @@ void TfrmODMedIV::txtAllIVRoutesClick() {
                 "List.\r\nClick OK to launch the Expanded Med Route List.",
                 smiInfo, smbOKCancel) != smrOK)
         return;
-    cboRoute->SetItemIndex(cboRoute->Items()->IndexOf("^OTHER"));
+    cboRoute->SetItemIndex(IndexOfDisplay(cboRoute, "OTHER"));
     cboRouteClick();
     ControlChange(cboRoute);
 }
@@ -750,12 +750,6 @@ int TfrmODMedIV::IndexOfDisplay(const TQBComboBox* Box, const std::string& Text)
     for (int i = 0; i < Box->Items()->Count(); ++i)
         if (rtl::CompareText(Box->DisplayText(i), Text) == 0) return i;
     return -1;
-}
-
-bool TfrmODMedIV::ItemIn(const TQBComboBox* Box, const std::string& Text) const {
-    for (int i = 0; i < Box->Items()->Count(); ++i)
-        if ((*Box->Items())[i] == Text) return true;
-    return false;
 }
 
 // ---- Restore from responses

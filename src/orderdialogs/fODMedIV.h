@@ -179,7 +179,6 @@ private:
     void RestoreComponents(const char* PromptID, char Fluid);
     void AbortRestore();
     void RestoreIntermittent();
-    bool ItemIn(const TQBComboBox* Box, const std::string& Text) const;
     int IndexOfDisplay(const TQBComboBox* Box, const std::string& Text) const;
 
     int FOrdAction = -1;
