@@ -7,7 +7,12 @@
 #include "IVDialogFixture.h"
 #include "foundation/uConst.h"
 #include "orderdialogs/fODMedIV.h"
+#include "orders/fOrderDialogs.h"
 #include "orders/rODBase.h"
+#include "orders/uOrders.h"
+#include "foundation/QBFn.h"
+#include "support/ui/UiTestSupport.h"
+#include <filesystem>
 #include "orders/uOrderResponses.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ExtCtrls.h"
@@ -264,6 +269,53 @@ TEST_F(IVDialogTest, AnAcceptedInfusionReachesTheStoreWithItsResponses) {
     for (const auto& [id, value] : expected) EXPECT_EQ(Saved(id), value) << id;
     EXPECT_EQ(CountOf("QBWDX SAVE"), 1u);
     EXPECT_EQ(Value("SELECT display_group FROM order_entry WHERE ien = (SELECT MAX(ien) FROM order_entry)"), "INFUSION");
+}
+
+TEST_F(IVDialogTest, TheWriteListsInfusionOpensTheDialogAndAClinicIsSteeredToTheClinicForm) {
+    RegisterOrdersDialogs();
+    InitialOrderVariables();
+    ForPatient(Ashford, NorthWard);
+    ASSERT_TRUE(ActivateOrderDialog("109", TOrderDelayEvent{}, nullptr, 0, false)) << testing::PrintToString(FBoxes);
+    auto* dialog = dynamic_cast<TfrmODMedIV*>(frmODBase);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Caption(), "Infusion Order");
+    EXPECT_EQ(dialog->DlgFormID(), OD_MEDIV);
+    dialog->SetAbortOrder(true);
+    delete dialog;
+
+    ForPatient(Galloway, PrimaryCareBlue);
+    Encounter->SetDateTime(DateTimeToWQDateTime(rtl::Now()));
+    FAnswers = {ui::mrYes, ui::mrOk};
+    ASSERT_TRUE(ActivateOrderDialog("109", TOrderDelayEvent{}, nullptr, 0, false)) << testing::PrintToString(FBoxes);
+    dialog = dynamic_cast<TfrmODMedIV*>(frmODBase);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->DlgFormID(), OD_CLINICINF);
+    EXPECT_EQ(dialog->Caption(), "Clinic Infusion Orders");
+    EXPECT_EQ(dialog->Responses()->Dialog(), "CLINIC QB PAT FLUID OE");
+    AddSolution(dialog, Saline);
+    ChooseType(dialog, "Intermittent");
+    ChooseSchedule(dialog, "Q8H");
+    EXPECT_EQ(dialog->lblAdminTime->Caption(), "Admin. Time: Not defined for Clinic Locations");
+    EXPECT_EQ(IVResponse(*dialog, "ADMIN"), "|");
+    dialog->SetAbortOrder(true);
+    delete dialog;
+    InitialOrderVariables();
+}
+
+TEST_F(IVDialogTest, AContinuousInfusionOnScreen) {
+    const std::string file = (std::filesystem::current_path() / "infusion-continuous.png").string();
+    std::filesystem::remove(file);
+    TfrmODMedIV* dialog = NewInfusion();
+    dialog->Show();
+    AddSolution(dialog, Dextrose);
+    AddAdditive(dialog, Potassium, "20");
+    ChooseType(dialog, "Continuous");
+    dialog->txtRate->SetText("125");
+    dialog->txtXDuration->SetText("1000");
+    dialog->cboDuration->SetItemIndex(dialog->cboDuration->Items()->IndexOf("ml"));
+    dialog->cboDurationChange();
+    EXPECT_TRUE(ui::test::SaveScreenshot(dialog, file));
+    EXPECT_TRUE(std::filesystem::exists(file) && std::filesystem::file_size(file) > 0) << file;
 }
 
 }  // namespace zelt::test
