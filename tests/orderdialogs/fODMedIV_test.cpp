@@ -318,4 +318,56 @@ TEST_F(IVDialogTest, AContinuousInfusionOnScreen) {
     EXPECT_TRUE(std::filesystem::exists(file) && std::filesystem::file_size(file) > 0) << file;
 }
 
+TEST_F(IVDialogTest, ACopiedContinuousInfusionShowsTheOldFrequencyBesideAnEmptyOne) {
+    ForPatient("100008", 13);
+    TfrmODMedIV* dialog = CreateIV();
+    dialog->SetupDialog(OA_COPY, "C6201;1");
+    EXPECT_FALSE(dialog->AbortOrder());
+    ASSERT_EQ(dialog->ComponentRows(), 2);
+    EXPECT_EQ(dialog->grdSelected->Cells(colAmount, 0), "1000");
+    EXPECT_EQ(dialog->grdSelected->Cells(colAddFreq, 1), "") << "not one of the three";
+    EXPECT_EQ(dialog->grdSelected->Cells(colPrevAddFreq, 1), "Every Other Bag");
+    EXPECT_TRUE(dialog->lblPrevAddFreq->Visible());
+    EXPECT_GT(dialog->grdSelected->ColWidths(colPrevAddFreq), 0);
+    EXPECT_EQ(dialog->cboType->Text(), "Continuous");
+    EXPECT_EQ(RouteText(dialog), "INTRAVENOUS");
+    EXPECT_EQ(dialog->txtRate->Text(), "125");
+    EXPECT_EQ(dialog->txtXDuration->Text(), "2000");
+    EXPECT_EQ(dialog->cboDuration->Text(), "ml");
+    EXPECT_EQ(dialog->memComments->Lines()->Text(), "Recheck the potassium in the morning.\r\n");
+    std::string errors;
+    dialog->Validate(errors);
+    EXPECT_EQ(errors, "A valid additive frequency must be entered for POTASSIUM CHLORIDE INJ");
+}
+
+TEST_F(IVDialogTest, AnIntermittentInfusionKeepsItsAdminTimesOnlyWhereItWasWritten) {
+    struct Case {
+        const char* Name;
+        int Location;
+        const char* AdminTime;
+    };
+    const Case cases[] = {
+        {"written at another location", 21, "Admin. Time: 06-14-22"},
+        {"written on his ward", 13, "Admin. Time: 05-13-21"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FHost.DataStore().Execute("UPDATE order_entry SET location_ien = ?1 WHERE ien = 6202", {c.Location});
+        ForPatient("100008", 13);
+        TfrmODMedIV* dialog = CreateIV();
+        dialog->SetupDialog(OA_COPY, "C6202;1");
+        ASSERT_EQ(dialog->ComponentRows(), 2);
+        EXPECT_EQ(dialog->cboType->Text(), "Intermittent");
+        EXPECT_EQ(dialog->cboSchedule->Text(), "Q8H");
+        EXPECT_EQ(dialog->lblAdminTime->Caption(), c.AdminTime);
+        EXPECT_EQ(dialog->txtRate->Text(), "30");
+        EXPECT_EQ(dialog->cboInfusionTime->Text(), "Minutes");
+        EXPECT_EQ(dialog->txtXDuration->Text(), "6");
+        EXPECT_EQ(dialog->cboDuration->Text(), "doses");
+        EXPECT_EQ(dialog->grdSelected->Cells(colAddFreq, 1), "N/A");
+        EXPECT_EQ(RouteText(dialog), "IV PIGGYBACK");
+        FIV.reset();
+    }
+}
+
 }  // namespace zelt::test
