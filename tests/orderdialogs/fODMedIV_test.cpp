@@ -140,13 +140,13 @@ TEST_F(IVDialogTest, TheRouteListKeepsTheChosenRouteAndTheExpandedListRoutes) {
     EXPECT_EQ(RouteText(dialog), "INTRAVENOUS") << "the dosage form's default";
     // a route the user took from the expanded list, and then chose another one
     dialog->cboRoute->Items()->Insert(dialog->cboRoute->Items()->Count() - 1, "9^INTRAOSSEOUS^IO^INTO THE BONE^1");
-    dialog->cboRoute->SetItemIndex(IndexOfPiece(dialog->cboRoute, "IV PUSH", 2));
-    ASSERT_EQ(RouteText(dialog), "IV PUSH");
+    dialog->cboRoute->SetItemIndex(IndexOfPiece(dialog->cboRoute, "IV PIGGYBACK", 2));
+    ASSERT_EQ(RouteText(dialog), "IV PIGGYBACK");
 
     const size_t calls = CountOf("QBWDXZ33 IVDOSFRM");
     AddAdditive(dialog, Potassium, "20");
     EXPECT_EQ(CountOf("QBWDXZ33 IVDOSFRM"), calls + 1);
-    EXPECT_EQ(RouteText(dialog), "IV PUSH") << "still offered, so it stays";
+    EXPECT_EQ(RouteText(dialog), "IV PIGGYBACK") << "still offered, so it stays";
     EXPECT_GE(IndexOfPiece(dialog->cboRoute, "INTRAOSSEOUS", 2), 0) << "the expanded-list route is kept";
     EXPECT_EQ(dialog->cboRoute->DisplayText(dialog->cboRoute->Items()->Count() - 1), "OTHER");
 
@@ -155,9 +155,10 @@ TEST_F(IVDialogTest, TheRouteListKeepsTheChosenRouteAndTheExpandedListRoutes) {
     dialog->cmdRemoveClick();
     EXPECT_EQ(RouteText(dialog), "INTRAOSSEOUS") << "an expanded-list route is always offered";
 
-    dialog->cboRoute->SetItemIndex(IndexOfPiece(dialog->cboRoute, "IV PUSH", 2));
+    dialog->cboRoute->SetItemIndex(IndexOfPiece(dialog->cboRoute, "IV PIGGYBACK", 2));
+    ASSERT_EQ(RouteText(dialog), "IV PIGGYBACK");
     FHost.On("QBWDXZ33 IVDOSFRM", [](const devserver::Request&) {
-        return devserver::Reply::Lines({"2^INTRAVENOUS^IV^INTRAVENOUSLY^D", "5^IV PIGGYBACK^IVPB^INTRAVENOUSLY^"});
+        return devserver::Reply::Lines({"6^IV PUSH^IVP^INTRAVENOUSLY^", "2^INTRAVENOUS^IV^INTRAVENOUSLY^D"});
     });
     AddSolution(dialog, Saline);
     EXPECT_EQ(RouteText(dialog), "INTRAVENOUS") << "no longer offered: the default is taken";
