@@ -201,8 +201,9 @@ TfrmODMedIV::TfrmODMedIV(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     cboType = ui::Place<TQBComboBox>(this, p, "cboType", 216, 266, 130, 21);
     cboType->SetStyle(qbcsDropDown);
     cboType->SetCaption("Type*");
+    // each typed letter that keeps the same type is no change of type: the frequencies stay
     cboType->OnChange = [this](rtl::TObject*) {
-        if (!FChanging) cboTypeChange();
+        if (!FChanging && cboType->ItemIndex() != FTypeIndexShown) cboTypeChange();
     };
 
     lblPriority = LabelAt(this, p, "lblPriority", "Priority*", 354, 250, 60);
@@ -267,7 +268,25 @@ TfrmODMedIV::TfrmODMedIV(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     lblRequired = LabelAt(this, p, "lblRequired", " * Indicates a Required Field", 8, 410, 200);
 
     SetTabOrders();
-    OnKeyDown = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState Shift) { FormKeyDown(Key, Shift); };
+    // the base form's keys (Ctrl+Enter accepts, F1 helps) after the dialog's own
+    OnKeyDown = [this, base = OnKeyDown](rtl::TObject* Sender, ui::Word& Key, ui::TShiftState Shift) {
+        FormKeyDown(Key, Shift);
+        if (Key && base) base(Sender, Key, Shift);
+    };
+    // Return stays where it was handled: in the grid, its editors and the two lists it chooses or
+    // closes, and does not move the focus on as elsewhere in the dialog
+    OnKeyPress = [this, base = OnKeyPress](rtl::TObject* Sender, char32_t& Key) {
+        if (Key == '\r') {
+            ui::TWinControl* active = ActiveControl();
+            for (ui::TWinControl* c : std::initializer_list<ui::TWinControl*>{grdSelected, txtSelected, cboSelected,
+                                                                            cboAddFreq, cboSolution, cboAdditive})
+                if (active && (active == c || c->ContainsControl(active))) {
+                    Key = 0;
+                    return;
+                }
+        }
+        if (base) base(Sender, Key);
+    };
     OnResize = [this](rtl::TObject*) { FormResize(); };
     sbContent->OnResize = [this](rtl::TObject*) { ScrollBoxResize(); };
 
@@ -816,6 +835,7 @@ void TfrmODMedIV::SetValuesFromResponses() {
         cboType->SetItemIndex(index);
         if (t) cboType->SetText(index >= 0 ? (*cboType->Items())[index] : t->EValue);
         if (index >= 0) FIVTypeDefined = true;
+        FTypeIndexShown = index;
     };
     restoreType();
     FInpatient = OrderForInpatient();

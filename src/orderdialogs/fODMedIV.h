@@ -191,6 +191,7 @@ private:
     bool JAWSON = false;
     int FOriginalDurationType = -1, FOriginalInfusionType = -1;
     bool FIVTypeDefined = false;
+    int FTypeIndexShown = -1;   // the type the fields were last laid out for
     int FMinFormWidth = 600, FMinFormHeight = 0;
     int FEditCol = -1, FEditRow = -1;
     bool FRestoreFailed = false;

@@ -82,6 +82,7 @@ std::string TfrmODMedIV::IVTypeHelpText() {
 void TfrmODMedIV::lblTypeHelpClick() { InfoBox(IVTypeHelpText(), "Informational Help Text", ui::MB_OK); }
 
 void TfrmODMedIV::cboTypeChange() {
+    FTypeIndexShown = cboType->ItemIndex();
     const bool changing = FChanging;
     FChanging = true;
     if (cboType->ItemIndex() == 1) {

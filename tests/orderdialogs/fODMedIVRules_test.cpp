@@ -83,6 +83,23 @@ TEST_F(IVRulesTest, TheTypeSwitchSetsTheFieldsOfEachType) {
     EXPECT_EQ(Errors(dialog), "A valid additive frequency must be entered for POTASSIUM CHLORIDE INJ");
 }
 
+TEST_F(IVRulesTest, TypingTheSameTypeLetterByLetterKeepsTheFrequencies) {
+    TfrmODMedIV* dialog = NewInfusion();
+    AddSolution(dialog, Dextrose);
+    AddAdditive(dialog, Potassium, "20");
+    ASSERT_EQ(dialog->grdSelected->Cells(colAddFreq, 1), "All Bags");
+    // each letter of "cont" reaches the box's change with "Continuous" chosen
+    dialog->cboType->SetItemIndex(0);
+    for (int letter = 0; letter < 4; ++letter) dialog->cboType->OnChange(dialog->cboType);
+    EXPECT_EQ(dialog->grdSelected->Cells(colAddFreq, 1), "All Bags");
+    EXPECT_TRUE(dialog->IVTypeDefined());
+    dialog->cboType->SetItemIndex(1);
+    dialog->cboType->OnChange(dialog->cboType);
+    dialog->cboType->SetItemIndex(0);
+    dialog->cboType->OnChange(dialog->cboType);
+    EXPECT_EQ(dialog->grdSelected->Cells(colAddFreq, 1), "") << "another type and back asks again";
+}
+
 TEST_F(IVRulesTest, TheIVTypeHelpKeepsItsTypographicQuotes) {
     TfrmODMedIV* dialog = NewInfusion();
     dialog->lblTypeHelpClick();
