@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "accessibility/QZ508AccessibilityManager.h"
 #include "accessibility/QZProcesses.h"
 #include "chart/uChartFrame.h"
 #include "controls/QBCtrls.h"
@@ -138,6 +139,8 @@ TfrmODMedIV::TfrmODMedIV(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
             Key = 0;
             return;
         }
+        // keys that type nothing (Tab, Escape, a Ctrl+Tab the form took) open no editor
+        if (Key < ' ') return;
         ClickOnGridCell(Key);
     };
     grdSelected->OnDrawCell = [this](rtl::TObject*, int ACol, int ARow, ui::TRect Rect, ui::TGridDrawState State) {
@@ -268,6 +271,7 @@ TfrmODMedIV::TfrmODMedIV(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     lblRequired = LabelAt(this, p, "lblRequired", " * Indicates a Required Field", 8, 410, 200);
 
     SetTabOrders();
+    SetupScreenReaderAnswers();
     // the base form's keys (Ctrl+Enter accepts, F1 helps) after the dialog's own
     OnKeyDown = [this, base = OnKeyDown](rtl::TObject* Sender, ui::Word& Key, ui::TShiftState Shift) {
         FormKeyDown(Key, Shift);
@@ -329,6 +333,35 @@ void TfrmODMedIV::SetTabOrders() {
         c->SetTabOrder(order++);
     txtXDuration->SetTabOrder(0);
     cboDuration->SetTabOrder(1);
+}
+
+void TfrmODMedIV::SetupScreenReaderAnswers() {
+    // the combos tell where their link is, while it is shown
+    const std::pair<TQBComboBox*, ui::TLabel*> links[] = {
+        {cboRoute, txtAllIVRoutes}, {cboType, lblTypeHelp}, {cboSchedule, txtNSS}};
+    for (const auto& [combo, link] : links) {
+        auto* answers = new TQZ508ComponentAccessibility(this);
+        answers->SetComponent(combo);
+        answers->OnInstructionsQuery = [link = link](rtl::TObject*, std::string& Text) {
+            if (link->Visible()) Text = "Press Ctrl + Alt + L to access " + link->Caption();
+        };
+    }
+    auto* grid = new TQZ508ComponentAccessibility(this);
+    grid->SetComponent(grdSelected);
+    grid->OnCaptionQuery = [this](rtl::TObject*, std::string& Text) { Text = GridCaption(); };
+    auto* order = new TQZ508ComponentAccessibility(this);
+    order->SetComponent(memOrder);
+    order->OnStateQuery = [this](rtl::TObject*, std::string& Text) { Text = memOrder->Text(); };
+}
+
+std::string TfrmODMedIV::GridCaption() const {
+    switch (grdSelected->Col()) {
+        case colName: return lblSolAdd->Caption();
+        case colAmount: return lblVolume->Caption();
+        case colUnits: return lblVolume->Caption() + ", Unit";
+        case colAddFreq: return lblAddFreq->Caption();
+        default: return lblPrevAddFreq->Caption();
+    }
 }
 
 void TfrmODMedIV::InitDialog() {

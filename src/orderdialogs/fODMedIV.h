@@ -110,6 +110,8 @@ public:
     void cboPriorityChange();
     void cboPriorityExit();
 
+    // What a screen reader hears of the grid: the header of the current column.
+    std::string GridCaption() const;
     // Ctrl+Alt+L opens the link beside the combo.
     static bool IsAltCtrl_L_Pressed(ui::TShiftState Shift, ui::Word Key);
     void FormKeyDown(ui::Word& Key, ui::TShiftState Shift);
@@ -167,6 +169,7 @@ public:
 
 private:
     void SetTabOrders();
+    void SetupScreenReaderAnswers();
     void AddComponentRow(std::unique_ptr<TIVComponent> Component);
     void ClearGrid();
     void PlaceEditor(ui::TWinControl* Editor);

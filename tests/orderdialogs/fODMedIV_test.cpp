@@ -371,4 +371,41 @@ TEST_F(IVDialogTest, AnIntermittentInfusionKeepsItsAdminTimesOnlyWhereItWasWritt
     }
 }
 
+TEST_F(IVDialogTest, CtrlTabSwitchesTheListsFromAnywhereAndOpensNoEditorInTheGrid) {
+    TfrmODMedIV* dialog = NewInfusion();
+    AddSolution(dialog, Dextrose);
+    dialog->grdSelected->SetRow(0);
+    dialog->grdSelected->SetCol(colAmount);
+    ui::Word key = ui::VK_TAB;
+    dialog->FormKeyDown(key, ui::ssCtrl);
+    EXPECT_EQ(key, 0) << "consumed";
+    EXPECT_EQ(dialog->tabFluid->TabIndex(), 1);
+    EXPECT_TRUE(dialog->cboAdditive->Visible());
+    EXPECT_FALSE(dialog->cboSolution->Visible());
+    char32_t typed = '\t';
+    dialog->grdSelected->OnKeyPress(dialog->grdSelected, typed);
+    EXPECT_FALSE(dialog->cboSelected->Visible()) << "the Tab's character opens no volume list";
+    key = ui::VK_TAB;
+    dialog->FormKeyDown(key, ui::ssCtrl);
+    EXPECT_EQ(dialog->tabFluid->TabIndex(), 0) << "it wraps";
+    typed = ' ';
+    dialog->grdSelected->OnKeyPress(dialog->grdSelected, typed);
+    EXPECT_TRUE(dialog->cboSelected->Visible()) << "a typed key opens the cell's editor";
+}
+
+TEST_F(IVDialogTest, AScreenReaderHearsTheHeaderOfTheCurrentColumn) {
+    TfrmODMedIV* dialog = NewInfusion();
+    const std::pair<int, const char*> cases[] = {{colName, "Solution/Additive*"},
+                                                 {colAmount, "Volume/Strength*"},
+                                                 {colUnits, "Volume/Strength*, Unit"},
+                                                 {colAddFreq, "Additive Frequency*"}};
+    for (const auto& [col, caption] : cases) {
+        dialog->grdSelected->SetCol(col);
+        EXPECT_EQ(dialog->GridCaption(), caption) << col;
+    }
+    ChooseType(dialog, "Intermittent");
+    dialog->grdSelected->SetCol(colAddFreq);
+    EXPECT_EQ(dialog->GridCaption(), "Additive Frequency") << "not required for an intermittent order";
+}
+
 }  // namespace zelt::test
