@@ -7,7 +7,10 @@
 
 #include "IVDialogFixture.h"
 #include "foundation/uConst.h"
+#include "orderdialogs/fIVRoutes.h"
 #include "orderdialogs/fODMedIV.h"
+#include "orderdialogs/fOtherSchedule.h"
+#include "platform/ui/ListView.h"
 #include "orders/uOrderResponses.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/StdCtrls.h"
@@ -469,6 +472,79 @@ TEST_F(IVRulesTest, AValidContinuousRateIsStoredWithItsUnit) {
     dialog->txtRate->SetText("100");
     EXPECT_EQ(Errors(dialog), "");
     EXPECT_EQ(IVResponse(*dialog, "RATE"), "100 ml/hr|100 ml/hr");
+}
+
+TEST_F(IVRulesTest, OtherOpensTheExpandedRouteListAndItsRouteIsKept) {
+    TfrmODMedIV* dialog = Continuous();
+    std::string answer = "9^";
+    ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) {
+        auto& form = dynamic_cast<TfrmIVRoutes&>(Form);
+        if (answer.empty()) {
+            form.btnCancel->Click();
+            return ui::mrNone;
+        }
+        for (int i = 0; i < form.cboAllIVRoutes->Items()->Count(); ++i)
+            if (form.cboAllIVRoutes->Items()->Strings(i).rfind(answer, 0) == 0) form.cboAllIVRoutes->SetItemIndex(i);
+        form.btnOK->Click();
+        return ui::mrNone;
+    });
+    dialog->cboRoute->SetItemIndex(dialog->cboRoute->Items()->Count() - 1);
+    dialog->cboRouteChange();
+    EXPECT_EQ(RouteText(dialog), "INTRAOSSEOUS");
+    EXPECT_EQ(Piece(dialog->cboRoute->Items()->Strings(dialog->cboRoute->ItemIndex()), '^', 5), "1");
+    EXPECT_EQ(IVResponse(*dialog, "ROUTE"), "9|INTRAOSSEOUS");
+
+    // the link asks first; OK opens the list, whose Cancel leaves no route
+    answer.clear();
+    FAnswers = {ui::mrOk};
+    dialog->txtAllIVRoutesClick();
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_NE(FBoxes[0].find("You can also select \"OTHER\" from the Route list to select a Route from the Expanded "
+                             "Med Route List.\r\nClick OK to launch the Expanded Med Route List."),
+              std::string::npos)
+        << FBoxes[0];
+    EXPECT_EQ(dialog->cboRoute->ItemIndex(), -1);
+    EXPECT_EQ(Errors(dialog), "Route is required");
+}
+
+TEST_F(IVRulesTest, OtherBuildsADayOfWeekScheduleWithItsAdminTimes) {
+    TfrmODMedIV* dialog = Intermittent();
+    ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) {
+        auto& form = dynamic_cast<TfrmOtherSchedule&>(Form);
+        form.chkDays[1]->Toggle();
+        form.chkDays[4]->Toggle();
+        form.lstHour->SetItemIndex(form.lstHour->Items()->IndexOf("10"));
+        form.lstHour->Click();
+        form.btnAddTime->Click();
+        form.btnOK->Click();
+        return ui::mrNone;
+    });
+    SetDuration(dialog, "3", "days");
+    ChooseSchedule(dialog, "OTHER");
+    EXPECT_EQ(dialog->cboSchedule->Text(), "MO-TH@1000");
+    EXPECT_EQ(dialog->cboSchedule->Items()->Strings(dialog->cboSchedule->ItemIndex()), "MO-TH@1000^^C^1000");
+    EXPECT_EQ(dialog->lblAdminTime->Caption(), "Admin. Time: 1000");
+    EXPECT_EQ(IVResponse(*dialog, "SCHEDULE"), "MO-TH@1000|MO-TH@1000");
+    EXPECT_EQ(IVResponse(*dialog, "ADMIN"), "1000|1000");
+    EXPECT_EQ(dialog->txtXDuration->Text(), "") << "a new schedule clears the duration";
+}
+
+TEST_F(IVRulesTest, LeavingThePriorityEmptyIsTold) {
+    TfrmODMedIV* dialog = Continuous();
+    dialog->cboPriority->SetItemIndex(-1);
+    dialog->cboPriority->SetText("");
+    dialog->cboPriorityExit();
+    EXPECT_EQ(FBoxes, Lines{"Warning: Priority must have a value assigned to it"});
+}
+
+TEST_F(IVRulesTest, TheMinimumWidthFollowsTheFontSize) {
+    TfrmODMedIV* dialog = NewInfusion();
+    const std::pair<int, int> cases[] = {{8, 600}, {10, 600}, {12, 700}, {14, 800}, {18, 1000}, {9, 1000}};
+    for (const auto& [size, width] : cases) {
+        dialog->SetScrollBarHeight(size);
+        EXPECT_EQ(dialog->MinFormWidth(), width) << size;
+    }
+    EXPECT_GT(dialog->MinFormHeight(), 0);
 }
 
 }  // namespace zelt::test
