@@ -408,4 +408,15 @@ TEST_F(IVDialogTest, AScreenReaderHearsTheHeaderOfTheCurrentColumn) {
     EXPECT_EQ(dialog->GridCaption(), "Additive Frequency") << "not required for an intermittent order";
 }
 
+TEST_F(IVDialogTest, ARestoredRouteTheDosageFormsDoNotOfferComesFromTheWholeList) {
+    FHost.DataStore().Execute(
+        "UPDATE dialog_response SET ivalue = '9', evalue = 'INTRAOSSEOUS' WHERE order_ien = 6201 AND prompt_id = 'ROUTE'");
+    ForPatient("100008", 13);
+    TfrmODMedIV* dialog = CreateIV();
+    dialog->SetupDialog(OA_COPY, "C6201;1");
+    EXPECT_EQ(CountOf("QBWDXZ32 ALLIVRTE"), 1u);
+    EXPECT_EQ(RouteText(dialog), "INTRAOSSEOUS");
+    EXPECT_EQ(IVResponse(*dialog, "ROUTE"), "9|INTRAOSSEOUS");
+}
+
 }  // namespace zelt::test
