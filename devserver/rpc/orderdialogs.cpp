@@ -318,6 +318,8 @@ std::string OrderTextOf(Store& store, const std::vector<Prompt>& prompts, const 
             std::string value = ValueOf(*a);
             if (p.Domain.rfind("YV ", 0) == 0)
                 value = DieteticsName(store, p.Domain, value).value_or(value);
+            else if (p.DataType == "P" && p.Domain == "51.2" && Number(value) > 0)
+                value = store.QueryValue("SELECT name FROM med_route WHERE ien = ?1", {Number(value)}).value_or(value);
             else if (p.DataType == "P" && Number(value) > 0)
                 value = store.QueryValue("SELECT name FROM orderable_item WHERE ien = ?1", {Number(value)}).value_or(value);
             // a date comes as the client's WQ text and is worded as users read dates

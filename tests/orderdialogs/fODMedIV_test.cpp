@@ -270,6 +270,9 @@ TEST_F(IVDialogTest, AnAcceptedInfusionReachesTheStoreWithItsResponses) {
     for (const auto& [id, value] : expected) EXPECT_EQ(Saved(id), value) << id;
     EXPECT_EQ(CountOf("QBWDX SAVE"), 1u);
     EXPECT_EQ(Value("SELECT display_group FROM order_entry WHERE ien = (SELECT MAX(ien) FROM order_entry)"), "INFUSION");
+    const std::string text = Value("SELECT text FROM order_entry WHERE ien = (SELECT MAX(ien) FROM order_entry)");
+    EXPECT_NE(text.find("DEXTROSE 5% IN WATER 1000 ml POTASSIUM CHLORIDE INJ 20 MEQ"), std::string::npos) << text;
+    EXPECT_NE(text.find("INTRAVENOUS 125 ml/hr with total volume 1000ml"), std::string::npos) << text;
 }
 
 TEST_F(IVDialogTest, TheWriteListsInfusionOpensTheDialogAndAClinicIsSteeredToTheClinicForm) {
