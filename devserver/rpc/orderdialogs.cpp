@@ -137,7 +137,7 @@ std::string FormOfDialogAt(Store& store, std::int64_t dialog, std::int64_t locat
         const std::string id = Col(row, 0);
         if (Piece(id, ';', 1) == std::to_string(dialog)) return Piece(id, ';', 2);
     }
-    return "0";
+    return store.QueryValue("SELECT form_id FROM order_dialog WHERE ien = ?1", {dialog}).value_or("0");
 }
 
 // The text a quick order or saved order shows: its answers' outside values in prompt order.
@@ -322,6 +322,8 @@ std::string OrderTextOf(Store& store, const std::vector<Prompt>& prompts, const 
                 value = DieteticsName(store, p.Domain, value).value_or(value);
             else if (p.Domain == "KWJZ URGENCY")
                 value = store.QueryValue("SELECT name FROM bb_urgency WHERE ien = ?1", {Number(value)}).value_or(value);
+            else if (p.DataType == "P" && p.Domain == "51.2" && Number(value) > 0)
+                value = store.QueryValue("SELECT name FROM med_route WHERE ien = ?1", {Number(value)}).value_or(value);
             else if (p.DataType == "P" && Number(value) > 0)
                 value = store.QueryValue("SELECT name FROM orderable_item WHERE ien = ?1", {Number(value)}).value_or(value);
             // a date comes as the client's WQ text and is worded as users read dates
@@ -533,7 +535,10 @@ Reply OrderableItems(const Request& request, Session&, Store& store) {
                                          {xref})) {
         std::string key = Col(row, 1);
         std::transform(key.begin(), key.end(), key.begin(), ::toupper);
-        rows.push_back({key, Number(Col(row, 0)), Col(row, 0) + "^" + Col(row, 1)});
+        // an infusion's list names the component as its third piece
+        const bool infusion = xref == "S.IVB RX" || xref == "S.IVA RX";
+        rows.push_back({key, Number(Col(row, 0)),
+                        Col(row, 0) + "^" + Col(row, 1) + (infusion ? "^" + Col(row, 1) : std::string())});
     }
     return Reply::Lines(PageOf(std::move(rows), start, direction));
 }
@@ -632,10 +637,28 @@ Reply MedDialog(const Request& request, Session&, Store& store) {
     for (const SqlRow& row : store.Query("SELECT name FROM med_schedule WHERE instr(pharmacy, ?1) > 0 ORDER BY name",
                                          {pharmacy}))
         lines.push_back("i" + Col(row, 0));
+    if (type == "F") {
+        // the infusion dialog: its quick orders first in the solutions, and the priorities
+        lines.push_back("~ShortList");
+        for (const SqlRow& row : store.Query("SELECT q.ien, q.name FROM quick_order q JOIN order_dialog d ON d.ien ="
+                                             " q.dialog_ien WHERE d.name = 'XZQK QB PAT FLUID OE' ORDER BY upper(q.name)"))
+            lines.push_back("iQ" + Col(row, 0) + "^" + Col(row, 1));
+        for (const char* line : {"~Priorities", "i9^ROUTINE", "i2^ASAP", "i1^STAT", "d9^ROUTINE"}) lines.push_back(line);
+    }
     return Reply::Lines(lines);
 }
 
-Reply FluidAmounts(const Request&, Session&, Store&) { return Reply::Text("100^1000^ML"); }
+// (item, "B" or "A"): the units, then the volumes of a solution with the default first; an
+// additive's units alone. An item with no amounts answers "".
+Reply FluidAmounts(const Request& request, Session&, Store& store) {
+    const std::string fluid = OptionalLiteral(request, 1);
+    if (fluid != "B" && fluid != "A") throw ParamError(request.Name + ": the fluid type is B or A.");
+    std::vector<SqlRow> rows =
+        store.Query("SELECT units, volumes FROM iv_amount WHERE orderable_ien = ?1", {OptionalNumberParam(request, 0)});
+    if (rows.empty()) return Reply::Text("");
+    const std::string volumes = fluid == "B" ? Col(rows[0], 1) : std::string();
+    return Reply::Text(Col(rows[0], 0) + "^" + volumes);
+}
 
 // (orderable item, type, DFN): the item's dispense drugs with their messages.
 Reply MedItem(const Request& request, Session&, Store& store) {

@@ -50,7 +50,7 @@ Reply DisabledMessage(const Request& request, Session&, Store& store) {
                            .value_or(""));
 }
 
-// A menu action's form, else the form the write-orders lists give the dialog.
+// A menu action's form, else the form the write-orders lists give the dialog, else its own.
 Reply FormOfDialog(const Request& request, Session&, Store& store) {
     const std::int64_t dialog = OptionalNumberParam(request, 0);
     if (std::optional<std::string> form =
@@ -58,7 +58,7 @@ Reply FormOfDialog(const Request& request, Session&, Store& store) {
         return Reply::Text(*form);
     for (const SqlRow& row : store.Query("SELECT item_id FROM write_orders_item ORDER BY location_ien, seq"))
         if (Piece(Col(row, 0), ';', 1) == std::to_string(dialog)) return Reply::Text(Piece(Col(row, 0), ';', 2));
-    return Reply::Text("0");
+    return Reply::Text(store.QueryValue("SELECT form_id FROM order_dialog WHERE ien = ?1", {dialog}).value_or("0"));
 }
 
 // The generic order dialog's event calls: the treating-specialty and attending prompts

@@ -7,6 +7,7 @@
 #include "orderdialogs/fODConsult.h"
 #include "orderdialogs/fODDiet.h"
 #include "orderdialogs/fODLab.h"
+#include "orderdialogs/fODMedIV.h"
 #include "orderdialogs/fODMeds.h"
 #include "orderdialogs/fODProc.h"
 #include "orders/fODAuto.h"
@@ -36,6 +37,8 @@ void RegisterOrdersDialogs() {
     RegisterOrderDialog(OD_GENERIC, MakeDialog<TfrmODGen>);
     RegisterOrderDialog(OD_AUTOACK, MakeDialog<TfrmODAuto>);
     RegisterOrderDialog(OD_MEDS, MakeDialog<TfrmODMeds>);
+    RegisterOrderDialog(OD_MEDIV, MakeDialog<TfrmODMedIV>);
+    RegisterOrderDialog(OD_CLINICINF, MakeDialog<TfrmODMedIV>);
     RegisterOrderDialog(OD_CONSULT, MakeDialog<TfrmODCslt>);
     RegisterOrderDialog(OD_PROCEDURE, MakeDialog<TfrmODProc>);
     RegisterOrderDialog(OD_LAB, MakeDialog<TfrmODLab>);
