@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace zelt {
+
 class TReminderDialog;
 
 class IRemDlgFinishHost {
@@ -27,3 +29,5 @@ public:
 };
 
 void FinishReminderDialog(IRemDlgFinishHost& Host);
+
+}  // namespace zelt
