@@ -109,9 +109,9 @@ void InstallChartAreas() {
     // the reminder dialog window behind the drawers, the templates and the notes tab
     InstallReminderDialogs();
     SetRemDlgHosts(ReminderDialogHosts());
-    RemSelectDeviceProc = [](rtl::TObject* Sender, const std::string& Caption) {
+    SetRemSelectDevice([](rtl::TObject* Sender, const std::string& Caption) {
         return SelectDevice(Sender, Encounter ? Encounter->Location() : 0, false, Caption);
-    };
+    });
     // the encounter's sign checks stop asking once the main window is closing
     SetVOKFrameClosingSeam([] {
         const IChartFrame* frame = ChartFrame();

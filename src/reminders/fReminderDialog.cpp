@@ -32,7 +32,11 @@ namespace {
 
 constexpr const char* InProcessCaption = "Reminders in Process";
 
-TRemDlgHosts Hosts;
+// Filled at start-up, possibly before this unit's statics are made: built on first use.
+TRemDlgHosts& Hosts() {
+    static TRemDlgHosts hosts;
+    return hosts;
+}
 TQBNotifyList* PositionList = nullptr;
 std::string ClinRemTextLocation;
 std::string ClinRemTextStr;
@@ -41,7 +45,7 @@ bool uRemDlgStarting = false;
 void ErrorBox(const std::string& Text) { InfoBox(Text, InProcessCaption, ui::MB_OK | ui::MB_ICONERROR); }
 
 TRemDlgHostKind HostKind(ui::TCustomForm* Form) {
-    return Form && Hosts.Kind ? Hosts.Kind(Form) : TRemDlgHostKind::Other;
+    return Form && Hosts().Kind ? Hosts().Kind(Form) : TRemDlgHostKind::Other;
 }
 
 bool IsFutureEncounter() {
@@ -142,6 +146,7 @@ TfrmRemDlg::TfrmRemDlg(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     NotifyWhenRemindersChange(TNotifyMethod(this, &TfrmRemDlg::RemindersChanged));
     if (RemForm.DrawerReminderTreeChange) RemForm.DrawerReminderTreeChange(TNotifyMethod(this, &TfrmRemDlg::RemindersChanged));
     KillReminderDialogProc = [](rtl::TObject* Sender) { KillReminderDialog(Sender); };
+    ReminderDialogActiveProc = [] { return frmRemDlgWindow != nullptr; };
     CurrentReminderInDialogProc = [] { return CurrentReminderInDialog(); };
 }
 
@@ -160,12 +165,13 @@ void TfrmRemDlg::FormDestroyWork() {
     if (RemForm.DrawerRemoveReminderTreeChange)
         RemForm.DrawerRemoveReminderTreeChange(TNotifyMethod(this, &TfrmRemDlg::RemindersChanged));
     KillReminderDialogProc = nullptr;
+    ReminderDialogActiveProc = nullptr;
     CurrentReminderInDialogProc = nullptr;
     ClearControls(true);
     if (FProcessingTemplate) FReminder = nullptr;
     FTemplateDialog.reset();
     if (frmRemDlgWindow == this) frmRemDlgWindow = nullptr;
-    if (Hosts.WindowChanged) Hosts.WindowChanged(this, false);
+    if (Hosts().WindowChanged) Hosts().WindowChanged(this, false);
     if (frmReminderTree) frmReminderTree->EnableActions();
     RemForm.Form = nullptr;
 }
@@ -674,7 +680,7 @@ void TfrmRemDlg::SetFontSize() {
 
 // ---- the unit's operations ----------------------------------------------------------------------
 
-void SetRemDlgHosts(TRemDlgHosts Value) { Hosts = std::move(Value); }
+void SetRemDlgHosts(TRemDlgHosts Value) { Hosts() = std::move(Value); }
 
 void ViewReminderDialog(TQBTreeNode* RemNode, bool InitDlg) {
     if (RemNode)
@@ -718,10 +724,10 @@ void ViewRemDlgFromForm(ui::TCustomForm* OwningForm, TQBTreeNode* RemNode, TTemp
         if (RemForm.Form) {
             error = "Reminders currently begin processed on another tab.";
         } else if (kind == TRemDlgHostKind::Notes) {
-            if (Hosts.Assign) Hosts.Assign(OwningForm);
+            if (Hosts().Assign) Hosts().Assign(OwningForm);
             if (IsFutureEncounter()) error = "Can not process a reminder dialog for a future encounter date.";
         } else if (kind == TRemDlgHostKind::Consults) {
-            if (Hosts.Assign) Hosts.Assign(OwningForm);
+            if (Hosts().Assign) Hosts().Assign(OwningForm);
         } else {
             error = "Can not process reminder dialogs on this tab.";
         }
@@ -740,7 +746,7 @@ void ViewRemDlgFromForm(ui::TCustomForm* OwningForm, TQBTreeNode* RemNode, TTemp
         }
         frmRemDlgWindow = rtl::Create<TfrmRemDlg>(ui::Application);
         ResizeFormToFont(frmRemDlgWindow);
-        if (Hosts.WindowChanged) Hosts.WindowChanged(frmRemDlgWindow, true);
+        if (Hosts().WindowChanged) Hosts().WindowChanged(frmRemDlgWindow, true);
         copyAnswers = true;
     }
     if (!frmRemDlgWindow) return;
@@ -834,7 +840,6 @@ TDialogService DialogService;
 void InstallReminderDialogs() {
     SetDrawerReminders(&DrawerService);
     SetReminderDialogService(&DialogService);
-    ReminderDialogActiveProc = [] { return frmRemDlgWindow != nullptr; };
 }
 
 }  // namespace zelt

@@ -51,7 +51,7 @@ public:
 // The device for a women's-health letter printed at Finish; empty when none was chosen. Put in
 // place at start-up by the program (the device window belongs to the chart).
 using TRemSelectDevice = std::function<std::string(rtl::TObject* Sender, const std::string& Caption)>;
-extern TRemSelectDevice RemSelectDeviceProc;
+void SetRemSelectDevice(TRemSelectDevice Proc);
 
 class TfrmRemDlg : public TfrmBase508Form, public IRemDlgFinishHost {
 public:

@@ -972,9 +972,15 @@ std::string ChangePurposes(const std::string& Purposes, char Letter, bool Add) {
     return result;
 }
 
+// Set at start-up, possibly before this unit's statics are made: built on first use.
+TRemSelectDevice& RemSelectDeviceProc() {
+    static TRemSelectDevice proc;
+    return proc;
+}
+
 }  // namespace
 
-TRemSelectDevice RemSelectDeviceProc;
+void SetRemSelectDevice(TRemSelectDevice Proc) { RemSelectDeviceProc() = std::move(Proc); }
 
 void TRemPrompt::PromptChange(rtl::TObject* Sender) {
     TReminderDialog* reminder = FParent->FReminder;
@@ -1069,7 +1075,7 @@ void TRemPrompt::PromptChange(rtl::TObject* Sender) {
         } else if (auto* print = dynamic_cast<ui::TCustomCheckBox*>(Sender); print && print->Enabled()) {
             if (print->Checked() && FParent->FWHPrintDevice.empty()) {
                 const std::string device =
-                    RemSelectDeviceProc ? RemSelectDeviceProc(Sender, "Women Health Print Device Selection") : "";
+                    RemSelectDeviceProc() ? RemSelectDeviceProc()(Sender, "Women Health Print Device Selection") : "";
                 if (!device.empty()) {
                     FParent->FWHPrintDevice = device;
                     FPrintNow = "1";
