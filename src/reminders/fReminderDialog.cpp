@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "accessibility/QZProcesses.h"
+#include "accessibility/QZ508AccessibilityRouter.h"
 #include "chart/uInit.h"
 #include "controls/QBCtrlsTree.h"
 #include "encounter/uVOK.h"
@@ -59,6 +59,33 @@ std::vector<TReminderDialog*> InProcess() {
         for (int i = 0; i < RemindersInProcess->Count(); ++i)
             if (auto* dialog = dynamic_cast<TReminderDialog*>(RemindersInProcess->Objects(i))) result.push_back(dialog);
     return result;
+}
+
+// Writes the lines in one go and makes the marked ones bold, each run of them in one range.
+void SetPaneLines(ui::TRichEdit* Pane, const std::vector<std::pair<std::string, bool>>& Lines) {
+    std::string text;
+    std::vector<std::pair<int, int>> bold;   // start and length in characters
+    int at = 0;
+    for (size_t i = 0; i < Lines.size(); ++i) {
+        const int length = rtl::Utf8Length(Lines[i].first);
+        if (Lines[i].second) {
+            if (!bold.empty() && bold.back().first + bold.back().second + 2 == at)
+                bold.back().second += 2 + length;
+            else
+                bold.emplace_back(at, length);
+        }
+        text += Lines[i].first;
+        if (i + 1 < Lines.size()) text += "\r\n";
+        at += length + 2;
+    }
+    Pane->SetText(text);
+    for (const auto& [start, length] : bold) {
+        Pane->SetSelStart(start);
+        Pane->SetSelLength(length);
+        Pane->SelAttributes()->SetStyle(ui::fsBold);
+    }
+    Pane->SetSelStart(0);
+    Pane->SetSelLength(0);
 }
 
 ui::TButton* AddButton(TfrmRemDlg* Form, ui::TWinControl* Parent, const char* Name, const char* Caption,
@@ -219,6 +246,9 @@ void TfrmRemDlg::ClearControls(bool All) {
             }
         };
         walk(box);
+        // one layout at the end rather than one per control freed
+        box->DisableAlign();
+        rtl::TScopeExit align([box] { box->EnableAlign(); });
         for (ui::TControl* control : going)
             if (control->Owner() == this) delete control;
         // controls this window does not own (panels' own parts) went with their parents
@@ -233,7 +263,7 @@ void TfrmRemDlg::BoxUpdateDone() {
     FUseBox2 = !FUseBox2;
     ClearControls(false);
     // pending messages are not run here: a Cancel or patient change would free the reminder
-    if (amgrMain && ScreenReaderActive()) amgrMain->RefreshComponents();
+    if (amgrMain && ScreenReaderSystemActive()) amgrMain->RefreshComponents();
 }
 
 void TfrmRemDlg::BuildControls() {
@@ -270,7 +300,12 @@ void TfrmRemDlg::BuildControls() {
         }
     }
     const int width = visible->Width() - ScrollBarWidth() - 6;
-    ui::TWinControl* focus = FReminder->BuildControls(width, hidden, this);
+    ui::TWinControl* focus = nullptr;
+    {
+        hidden->DisableAlign();
+        rtl::TScopeExit align([hidden] { hidden->EnableAlign(); });
+        focus = FReminder->BuildControls(width, hidden, this);
+    }
     hidden->VertScrollBar()->SetPosition(y);
     BoxUpdateDone();
     if (focusTag != 0) {
@@ -295,40 +330,28 @@ void TfrmRemDlg::BuildControls() {
 
 void TfrmRemDlg::UpdateText(rtl::TObject*) {
     // the note text of every reminder in process, the shown one in bold
+    std::vector<std::pair<std::string, bool>> noteLines;
     auto lines = std::make_unique<rtl::TStringList>();
-    reText->Lines()->BeginUpdate();
-    {
-        rtl::TScopeExit endText([this] { reText->Lines()->EndUpdate(); });
-        reText->Clear();
-        std::vector<TReminderDialog*> dialogs =
-            FProcessingTemplate ? std::vector<TReminderDialog*>{FReminder} : InProcess();
-        for (TReminderDialog* dialog : dialogs) {
-            if (!dialog) continue;
-            lines->Clear();
-            dialog->AddText(lines.get());
-            if (lines->Count() == 0) continue;
-            const int start = static_cast<int>(reText->Text().size());
-            for (int i = 0; i < lines->Count(); ++i) reText->Lines()->Add((*lines)[i]);
-            if (dialog == FReminder) {
-                reText->SetSelStart(start);
-                reText->SetSelLength(static_cast<int>(reText->Text().size()) - start);
-                reText->SelAttributes()->SetStyle(ui::fsBold);
-                reText->SetSelLength(0);
-            }
-        }
-        if (!FProcessingTemplate && reText->Lines()->Count() > 0) {
-            const std::string location = RemForm.VOKObj ? std::to_string(RemForm.VOKObj->FEncLocation) : "0";
-            if (location != ClinRemTextLocation) {
-                ClinRemTextLocation = location;
-                ClinRemTextStr = GetProgressNoteHeader();
-            }
-            if (!ClinRemTextStr.empty()) reText->Lines()->Insert(0, ClinRemTextStr);
-        }
+    std::vector<TReminderDialog*> dialogs =
+        FProcessingTemplate ? std::vector<TReminderDialog*>{FReminder} : InProcess();
+    for (TReminderDialog* dialog : dialogs) {
+        if (!dialog) continue;
+        lines->Clear();
+        dialog->AddText(lines.get());
+        for (int i = 0; i < lines->Count(); ++i) noteLines.emplace_back((*lines)[i], dialog == FReminder);
     }
+    if (!FProcessingTemplate && !noteLines.empty()) {
+        const std::string location = RemForm.VOKObj ? std::to_string(RemForm.VOKObj->FEncLocation) : "0";
+        // the heading is asked again only for another location
+        if (location != ClinRemTextLocation) {
+            ClinRemTextLocation = location;
+            ClinRemTextStr = GetProgressNoteHeader();
+        }
+        if (!ClinRemTextStr.empty()) noteLines.insert(noteLines.begin(), {ClinRemTextStr, false});
+    }
+    SetPaneLines(reText, noteLines);
+
     // the encounter pane: what the reminders will file, by category
-    reData->Lines()->BeginUpdate();
-    rtl::TScopeExit endData([this] { reData->Lines()->EndUpdate(); });
-    reData->Clear();
     std::string visitType;
     if (RemForm.VOKObj)
         visitType = RemForm.VOKObj->StrVisitType(FSCRelated, FAORelated, FIRRelated, FECRelated, FMSTRelated,
@@ -339,15 +362,18 @@ void TfrmRemDlg::UpdateText(rtl::TObject*) {
         counted = FReminder ? GetReminderData(FReminder, data.get()) : 0;
     else
         counted = GetReminderData(data.get());
-    // which lines belong to the shown reminder, for the bold rule
-    auto own = std::make_unique<rtl::TStringList>();
-    if (FReminder && !FProcessingTemplate) GetReminderData(FReminder, own.get());
+    // the shown reminder's own lines, for the bold rule
     std::vector<std::string> ownLines;
-    for (int i = 0; i < own->Count(); ++i) ownLines.push_back((*own)[i]);
+    if (FReminder && !FProcessingTemplate) {
+        auto own = std::make_unique<rtl::TStringList>();
+        GetReminderData(FReminder, own.get());
+        for (int i = 0; i < own->Count(); ++i) ownLines.push_back((*own)[i]);
+        std::sort(ownLines.begin(), ownLines.end());
+    }
     std::vector<std::string> sorted;
     for (int i = 0; i < data->Count(); ++i) sorted.push_back((*data)[i]);
     std::sort(sorted.begin(), sorted.end());
-    std::vector<std::pair<std::string, bool>> shownLines;   // text, bold
+    std::vector<std::pair<std::string, bool>> shownLines;
     if (!visitType.empty()) shownLines.emplace_back(visitType, false);
     if (visitType.empty() && counted == 0) shownLines.emplace_back("<No encounter information entered>", false);
     std::string current;
@@ -361,8 +387,7 @@ void TfrmRemDlg::UpdateText(rtl::TObject*) {
     };
     for (const std::string& line : sorted) {
         if (line.empty()) continue;
-        const bool isOwn = FProcessingTemplate ||
-                           std::find(ownLines.begin(), ownLines.end(), line) != ownLines.end();
+        const bool isOwn = FProcessingTemplate || std::binary_search(ownLines.begin(), ownLines.end(), line);
         if (line == previous) {
             if (isOwn) currentBold = true;
             continue;
@@ -382,16 +407,7 @@ void TfrmRemDlg::UpdateText(rtl::TObject*) {
         if (isOwn) currentBold = true;
     }
     flush();
-    for (const auto& [text, bold] : shownLines) {
-        const int start = static_cast<int>(reData->Text().size());
-        reData->Lines()->Add(text);
-        if (bold) {
-            reData->SetSelStart(start);
-            reData->SetSelLength(static_cast<int>(text.size()));
-            reData->SelAttributes()->SetStyle(ui::fsBold);
-            reData->SetSelLength(0);
-        }
-    }
+    SetPaneLines(reData, shownLines);
 }
 
 void TfrmRemDlg::UpdateButtons() {

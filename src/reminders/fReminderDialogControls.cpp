@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "accessibility/QZProcesses.h"
+#include "accessibility/QZ508AccessibilityRouter.h"
 #include "controls/QBCtrls.h"
 #include "encounter/rVOK.h"
 #include "encounter/uVOK.h"
@@ -65,7 +65,7 @@ void SetEnabledLook(ui::TControl* Control, bool Enabled) {
 }
 
 void ScreenReaderSupport(ui::TControl* Control) {
-    if (!ScreenReaderActive()) return;
+    if (!ScreenReaderSystemActive()) return;
     if (IZELTDialogComponent* component = DialogComponentOf(Control))
         ScreenReaderSystem_CurrentComponent(component);
     else
@@ -190,7 +190,7 @@ ui::TWinControl* TRemDlgElement::BuildControls(int& Y, int ParentWidth, ui::TWin
     ui::TWinControl* result = nullptr;
     const int x = TrueIndent();
     for (auto& prompt : FPrompts) prompt->FCurrentControl = nullptr;
-    const bool reader = ScreenReaderActive();
+    const bool reader = ScreenReaderSystemActive();
     const std::string text = CRLFText(FText);
     if (ElemType() != etDisplayOnly) {
         Y += ElementTopGap;
@@ -283,7 +283,7 @@ ui::TWinControl* TRemDlgElement::BuildControls(int& Y, int ParentWidth, ui::TWin
 
 void TRemDlgElement::UpdatePrompts(TBuild& B, bool EnablePanel, bool ClearCB, int& Y) {
     if (EnablePanel) {
-        if (!ScreenReaderActive()) {
+        if (!ScreenReaderSystemActive()) {
             B.Panel->SetTabStop(true);
             B.Panel->OnEnter = [this](rtl::TObject* S) { FieldPanelEntered(S); };
             B.Panel->OnExit = [this](rtl::TObject* S) { FieldPanelExited(S); };
@@ -311,7 +311,7 @@ ui::TControl* TRemDlgElement::ProcessLabel(TBuild& B, TRemPrompt* Prompt, bool R
                                            ui::TWinControl* AParent, ui::TControl* Control) {
     const std::string caption = Prompt->Caption();
     if (rtl::Trim(caption).empty() && !Required) return nullptr;
-    const bool reader = ScreenReaderActive();
+    const bool reader = ScreenReaderSystemActive();
     ui::TControl* label = nullptr;
     TZELTDialogStaticLabel* staticLabel = nullptr;
     if (reader) {
@@ -885,7 +885,7 @@ void TRemDlgElement::cbEntered(rtl::TObject* Sender) {
     auto* cb = dynamic_cast<TZELTDialogParentCheckBox*>(Sender);
     if (!cb) return;
     if (cb->ClicksDisabled()) return;
-    if (ScreenReaderActive()) {
+    if (ScreenReaderSystemActive()) {
         cb->SetFocusOnBox(true);
     } else if (auto* panel = dynamic_cast<ui::TWinControl*>(cb->Associate()); panel && panel->CanFocus()) {
         panel->SetFocus();

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "accessibility/QZProcesses.h"
+#include "accessibility/QZ508AccessibilityRouter.h"
 #include "controls/QBCtrlsCheckBox.h"
 #include "foundation/QZUtils.h"
 #include "encounter/rVOK.h"
@@ -431,7 +431,7 @@ void TRemDlgElement::cbClicked(rtl::TObject* Sender) {
     }
     if (RemindersInProcess) RemindersInProcess->GetNotifier()->Notify();
     // the panel takes the focus, so typing goes into the element's own fields
-    if (auto* cb = dynamic_cast<TQBCheckBox*>(box); cb && !ScreenReaderActive())
+    if (auto* cb = dynamic_cast<TQBCheckBox*>(box); cb && !ScreenReaderSystemActive())
         if (auto* panel = dynamic_cast<ui::TWinControl*>(cb->Associate()); panel && panel->CanFocus())
             panel->SetFocus();
 }
