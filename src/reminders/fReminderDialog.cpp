@@ -155,7 +155,11 @@ TfrmRemDlg::TfrmRemDlg(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     btnFinish->OnClick = [this](rtl::TObject* S) { btnFinishClick(S); };
     btnCancel->OnClick = [this](rtl::TObject* S) { btnCancelClick(S); };
     OnCloseQuery = [this](rtl::TObject* S, bool& CanClose) { FormCloseQuery(S, CanClose); };
-    OnClose = [](rtl::TObject*, ui::TCloseAction& Action) { Action = ui::caFree; };
+    OnClose = [this](rtl::TObject*, ui::TCloseAction& Action) {
+        // the window lets go of the lists and the host now: it is freed later, maybe after them
+        FormDestroyWork();
+        Action = ui::caFree;
+    };
     OnShow = [this](rtl::TObject* S) { FormShow(S); };
 
     SetMessageHandler(UM_RESYNCREM, [this](ui::TMessage&) { BuildControls(); });
@@ -182,6 +186,8 @@ TfrmRemDlg::~TfrmRemDlg() {
 }
 
 void TfrmRemDlg::FormDestroyWork() {
+    if (FDetached) return;
+    FDetached = true;
     RemDlgLeft = Left();
     RemDlgTop = Top();
     RemDlgWidth = Width();
@@ -677,7 +683,7 @@ void TfrmRemDlg::btnCancelClick(rtl::TObject*) {
     CancelProcessing();
     FExitOK = true;
     done.Release();
-    frmRemDlgWindow = nullptr;
+    FormDestroyWork();
     Release();
 }
 

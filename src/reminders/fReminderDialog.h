@@ -141,6 +141,7 @@ private:
     bool FSilent = false;
     bool FClearing = false;
     bool FCanceling = false;
+    bool FDetached = false;
     int FCurIndex = -1;
     std::unique_ptr<TReminderDialog> FTemplateDialog;
     std::unique_ptr<rtl::TObject> FDestroyGuard;

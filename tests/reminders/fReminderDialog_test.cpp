@@ -16,7 +16,9 @@
 #include "reminders/uReminders.h"
 #include "session/uCore.h"
 #include "support/ui/UiTestSupport.h"
+#include "reminders/uReminderDialogService.h"
 #include "templates/drawers/uDrawerReminders.h"
+#include "templates/uTemplates.h"
 
 namespace zelt::test {
 namespace {
@@ -253,6 +255,39 @@ TEST_F(ReminderWindow, LeavingWithoutCancelAsksNothingAndClosesTheWindow) {
     EXPECT_EQ(FBoxes.size(), 0u) << Captions();
     EXPECT_EQ(RemindersInProcess->Count(), 0);
     EXPECT_EQ(CountOf("KYJWRPCG CANCEL"), 0u);
+}
+
+TEST_F(ReminderWindow, AReminderDialogTemplateRunsAloneAndCancelAsksForIt) {
+    WriteNote();
+    // the demo's fall-risk dialog as a template names it: dialog 610, no wipe
+    TTemplate fallRisk("5614^T^A^Fall Risk Dialog^^^^^^^^^^^^610^Fall Risk Screen^^^^^^^^0");
+    ReminderDialogService().ViewRemDlgTemplateFromForm(&Page(), &fallRisk, true, true);
+    ASSERT_NE(frmRemDlgWindow, nullptr) << Captions();
+    EXPECT_TRUE(Window().FProcessingTemplate);
+    EXPECT_EQ(Window().Caption(), "Reminder Dialog Template: Fall Risk Dialog");
+    for (ui::TButton* hidden : {Window().btnClear, Window().btnClinMaint, Window().btnBack, Window().btnNext})
+        EXPECT_FALSE(hidden->Visible()) << hidden->Name();
+    EXPECT_EQ(RemindersInProcess->Count(), 0) << "a template is not a reminder in process";
+    Boxes().front()->SetChecked(true);
+    ui::Application->ProcessMessages();
+    ASSERT_GT(Window().reText->Lines()->Count(), 0);
+    EXPECT_NE(Window().reText->Lines()->Strings(0), "Clinical Reminder Activity") << "no heading for a template";
+    // a reminder waits until the template is done
+    FBoxes.clear();
+    Open("601");
+    EXPECT_EQ(Captions(),
+              "Reminders in Process: Can not process reminder while a reminder dialog template is being processed.|");
+    EXPECT_TRUE(Window().FProcessingTemplate);
+    FBoxes.clear();
+    FAnswer = [](const ui::TMessageBoxRequest&) { return ui::mrYes; };
+    Window().btnCancelClick(nullptr);
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0].Text,
+              "The Following Reminders are being processed:\r\n\r\n  Fall Risk Dialog\r\n\r\nCanceling will cause "
+              "all processing information to be lost.\r\nDo you still want to cancel out of reminder processing?");
+    EXPECT_EQ(frmRemDlgWindow, nullptr);
+    ui::Application->ProcessMessages();
+    EXPECT_FALSE(ReminderDialogActive());
 }
 
 }  // namespace
