@@ -308,8 +308,13 @@ void TfrmRemDlg::BuildControls() {
     const int width = visible->Width() - ScrollBarWidth() - 6;
     ui::TWinControl* focus = nullptr;
     {
+        // built off the window, its views are made once when it comes back
+        hidden->SetParent(nullptr);
         hidden->DisableAlign();
-        rtl::TScopeExit align([hidden] { hidden->EnableAlign(); });
+        rtl::TScopeExit align([this, hidden] {
+            hidden->EnableAlign();
+            hidden->SetParent(this);
+        });
         focus = FReminder->BuildControls(width, hidden, this);
     }
     hidden->VertScrollBar()->SetPosition(y);

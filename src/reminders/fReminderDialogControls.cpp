@@ -204,9 +204,15 @@ ui::TWinControl* TRemDlgElement::BuildControls(int& Y, int ParentWidth, ui::TWin
         cb->SetChecked(FChecked);
         cb->SetWidth(ParentWidth - x - RightMargin);
         if (!reader) {
-            cb->SetCaption(text);
-            cb->AutoAdjustSize();
-            b.SingleLine = cb->SingleLine();
+            // whether the text fits one line is measured once per width and font
+            const std::string key = std::to_string(ParentWidth - x - RightMargin) + "/" + FontKey(cb->Font());
+            if (key != FSingleLineKey) {
+                cb->SetCaption(text);
+                cb->AutoAdjustSize();
+                FSingleLine = cb->SingleLine();
+                FSingleLineKey = key;
+            }
+            b.SingleLine = FSingleLine;
             cb->SetWordWrap(false);
             cb->SetCaption(" ");
             cb->SetTabStop(false);

@@ -376,6 +376,8 @@ public:
 
 private:
     struct TBuild;
+    std::string FSingleLineKey;   // the width and font FSingleLine was measured for
+    bool FSingleLine = false;
     ui::TWinControl* GetPanel(const std::string& AText, int AWidth, ui::TWinControl* BaseParent,
                               TZELTDialogParentCheckBox* OwningCheckBox);
     void UpdatePrompts(TBuild& B, bool EnablePanel, bool ClearCB, int& Y);
