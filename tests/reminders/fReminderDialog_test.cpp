@@ -15,7 +15,13 @@
 #include "reminders/fReminderDialog.h"
 #include "reminders/uReminders.h"
 #include "session/uCore.h"
+#include "platform/extension/ComponentLoader.h"
+#include "platform/rtl/ScopeExit.h"
+#include "reminders/uMHDll.h"
+#include "support/ScratchFolder.h"
 #include "support/ui/UiTestSupport.h"
+
+#include <filesystem>
 #include "reminders/uReminderDialogService.h"
 #include "templates/drawers/uDrawerReminders.h"
 #include "templates/uTemplates.h"
@@ -240,6 +246,35 @@ TEST_F(ReminderWindow, TheFontSizeIsNotChangedWhileTheWindowIsOpen) {
     EXPECT_EQ(FFrame->Font()->Size(), size);
     ASSERT_EQ(FBoxes.size(), 1u);
     EXPECT_EQ(FBoxes[0].Text, "Please close the reminder dialog before changing font sizes.");
+}
+
+TEST_F(ReminderWindow, LeavingWithoutCancelRemovesTheInstrumentAnswersItStarted) {
+    TScratchFolder components("zelt-components");
+    std::filesystem::copy_file(ZELT_INSTRUMENT_LIBRARY, components / "ZeltInstruments.so");
+    std::filesystem::permissions(components / "ZeltInstruments.so", std::filesystem::perms(0644));
+    rtl::SetSharedComponentsFolder(components.String());
+    rtl::TScopeExit folder([] {
+        CloseMHDLL();
+        rtl::SetSharedComponentsFolder("");
+    });
+    WriteNote();
+    Open("605");
+    ASSERT_NE(frmRemDlgWindow, nullptr) << Captions();
+    // the mood screen was started: the library keeps its answers on the host until filed
+    FHost.DataStore().Execute("INSERT INTO mh_answer_kept (dfn, instrument, answers, user_ien, kept_at)"
+                              " VALUES (100001, 'MOOD2', '1,1', 1201, '3261115.143')");
+    TReminderDialog* mood = CurrentReminderInDialog();
+    mood->FMHTestArray = std::make_unique<TQBStringList>();
+    mood->FMHTestArray->Add("MOOD2^605");
+    auto kept = [&] {
+        return FHost.DataStore().QueryValue("SELECT COUNT(*) FROM mh_answer_kept WHERE dfn = 100001", {}).value_or("");
+    };
+    ASSERT_EQ(kept(), "1");
+    // the host stops editing the note: no Cancel, yet the started answers go
+    KillReminderDialogProc(&Page());
+    EXPECT_EQ(frmRemDlgWindow, nullptr);
+    EXPECT_EQ(kept(), "0");
+    EXPECT_TRUE(FBoxes.empty()) << Captions();
 }
 
 TEST_F(ReminderWindow, LeavingWithoutCancelAsksNothingAndClosesTheWindow) {
