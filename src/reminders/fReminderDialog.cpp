@@ -134,11 +134,13 @@ TfrmRemDlg::TfrmRemDlg(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     reData->SetReadOnly(true);
     splText = ui::Place<ui::TSplitter>(this, pnlBottom, "splText", 0, 137, 628, 3);
     splText->SetAlign(ui::alBottom);
+    splText->SetHeight(3);
     reText = ui::Place<ui::TRichEdit>(this, pnlBottom, "reText", 0, 0, 628, 137);
     reText->SetAlign(ui::alClient);
     reText->SetReadOnly(true);
     splTxtData = ui::Place<ui::TSplitter>(this, this, "splTxtData", 0, 267, 628, 3);
     splTxtData->SetAlign(ui::alBottom);
+    splTxtData->SetHeight(3);
     sb1 = ui::Place<ui::TScrollBox>(this, this, "sb1", 0, 0, 628, 267);
     sb1->SetAlign(ui::alClient);
     sb1->SetAutoScroll(true);
@@ -146,6 +148,13 @@ TfrmRemDlg::TfrmRemDlg(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     sb2->SetAlign(ui::alClient);
     sb2->SetAutoScroll(true);
     sb2->SetVisible(false);
+    // both boxes have their windows from the start: controls built into the hidden one show
+    // when it is swapped in
+    sb1->Handle();
+    sb2->Handle();
+    // the dialog's controls come first when the window takes the focus, the buttons after them
+    sb1->SetTabOrder(0);
+    sb2->SetTabOrder(1);
 
     btnClear->OnClick = [this](rtl::TObject* S) { btnClearClick(S); };
     btnClinMaint->OnClick = [this](rtl::TObject* S) { btnClinMaintClick(S); };
@@ -264,6 +273,8 @@ void TfrmRemDlg::ClearControls(bool All) {
 void TfrmRemDlg::BoxUpdateDone() {
     ui::TScrollBox* built = HiddenBox();
     ui::TScrollBox* shown = VisibleBox();
+    // a hidden box is left out of the layout: it takes the shown one's place before it shows
+    built->SetBounds(shown->Left(), shown->Top(), shown->Width(), shown->Height());
     built->SetVisible(true);
     shown->SetVisible(false);
     FUseBox2 = !FUseBox2;
@@ -308,13 +319,8 @@ void TfrmRemDlg::BuildControls() {
     const int width = visible->Width() - ScrollBarWidth() - 6;
     ui::TWinControl* focus = nullptr;
     {
-        // built off the window, its views are made once when it comes back
-        hidden->SetParent(nullptr);
         hidden->DisableAlign();
-        rtl::TScopeExit align([this, hidden] {
-            hidden->EnableAlign();
-            hidden->SetParent(this);
-        });
+        rtl::TScopeExit align([hidden] { hidden->EnableAlign(); });
         focus = FReminder->BuildControls(width, hidden, this);
     }
     hidden->VertScrollBar()->SetPosition(y);

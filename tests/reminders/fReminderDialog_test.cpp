@@ -102,7 +102,13 @@ TEST_F(ReminderWindow, OpensFromTheDrawersTreeWithTheReminderBuilt) {
     Open("601");
     ASSERT_NE(frmRemDlgWindow, nullptr) << Captions();
     EXPECT_EQ(Window().Caption(), "Reminder Resolution: Influenza Immunization");
-    EXPECT_FALSE(Boxes().empty());
+    ASSERT_FALSE(Boxes().empty());
+    // the built box is the one shown, over the window's upper part, its controls in it
+    ui::TScrollBox* shown = Window().VisibleBox();
+    EXPECT_TRUE(shown->Visible());
+    EXPECT_FALSE(Window().HiddenBox()->Visible());
+    EXPECT_GT(shown->Height(), 100);
+    EXPECT_TRUE(Boxes().front()->Visible());
     EXPECT_TRUE(ReminderDialogActive());
     ASSERT_NE(CurrentReminderInDialog(), nullptr);
     EXPECT_EQ(CurrentReminderInDialog()->GetIEN(), "601");
