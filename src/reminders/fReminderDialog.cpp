@@ -125,6 +125,8 @@ TfrmRemDlg::TfrmRemDlg(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     btnClinMaint = AddButton(this, pnlButtons, "btnClinMaint", "Clinical &Maint",
                              "View the Clinical Maintenance Component", 88, 90);
     btnVisit = AddButton(this, pnlButtons, "btnVisit", "&Visit Info", "", 182, 80);
+    // off until the other visit information dialog exists
+    btnVisit->SetEnabled(false);
     btnBack = AddButton(this, pnlButtons, "btnBack", "<  Back", "Go back to the Previous Reminder Dialog", 266, 80);
     btnNext = AddButton(this, pnlButtons, "btnNext", "Next  >", "Go on to the Next Reminder Dialog", 350, 80);
     btnFinish = AddButton(this, pnlButtons, "btnFinish", "Finish", "Finish Processing", 434, 90);
@@ -319,8 +321,14 @@ void TfrmRemDlg::BuildControls() {
     const int width = visible->Width() - ScrollBarWidth() - 6;
     ui::TWinControl* focus = nullptr;
     {
+        // built off the window, its views are made once when it comes back
+        hidden->SetParent(nullptr);
         hidden->DisableAlign();
-        rtl::TScopeExit align([hidden] { hidden->EnableAlign(); });
+        rtl::TScopeExit align([this, hidden] {
+            hidden->EnableAlign();
+            hidden->SetParent(this);
+            hidden->SetTabOrder(0);   // back first in the window's tab order
+        });
         focus = FReminder->BuildControls(width, hidden, this);
     }
     hidden->VertScrollBar()->SetPosition(y);
@@ -534,9 +542,7 @@ void TfrmRemDlg::btnClinMaintClick(rtl::TObject*) {
 }
 
 void TfrmRemDlg::btnVisitClick(rtl::TObject*) {
-    // the other visit information is asked by the encounter area's dialog once it offers one here
-    InfoBox("Other visit information is entered on the encounter of the note.", "Other Visit Information",
-            ui::MB_OK | ui::MB_ICONINFORMATION);
+    // the other visit information dialog is not built yet: the button stays off (see the constructor)
 }
 
 void TfrmRemDlg::ClearMHTest(const std::string& RIEN) {
