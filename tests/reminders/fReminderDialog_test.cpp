@@ -19,6 +19,7 @@
 #include "platform/rtl/ScopeExit.h"
 #include "reminders/uMHDll.h"
 #include "support/ScratchFolder.h"
+#include "platform/ui/Messages.h"
 #include "support/ui/UiTestSupport.h"
 
 #include <filesystem>
@@ -131,6 +132,21 @@ TEST_F(ReminderWindow, ACheckRebuildsTheControlsAndFillsBothPanes) {
     EXPECT_EQ(Window().reText->Lines()->Strings(0), "Clinical Reminder Activity") << text;
     EXPECT_GT(Window().reText->Lines()->Count(), 1);
     EXPECT_NE(Window().reData->Lines()->Strings(0), "<No encounter information entered>");
+}
+
+TEST_F(ReminderWindow, ABuildRunsNoPendingMessages) {
+    WriteNote();
+    Open("601");
+    ASSERT_NE(frmRemDlgWindow, nullptr) << Captions();
+    // a message waiting when a build starts (a click, a Cancel, another rebuild) runs after it
+    ui::TScrollBox* before = Window().VisibleBox();
+    ui::PostMessage(Window().Handle(), UM_RESYNCREM, 0, 0);
+    Window().BuildControls();
+    EXPECT_NE(Window().VisibleBox(), before) << "one build, one swap: the posted rebuild waited";
+    EXPECT_FALSE(Window().Busy());
+    ui::Application->ProcessMessages();
+    EXPECT_EQ(Window().VisibleBox(), before) << "then it ran";
+    EXPECT_FALSE(Boxes().empty());
 }
 
 TEST_F(ReminderWindow, OpeningIsRefusedWhereNoReminderCanBeProcessed) {
