@@ -11,6 +11,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "reminders/fReminderDialog.h"
+#include "reminders/rReminders.h"
 #include "templates/fields/uDlgComponents.h"
 
 namespace zelt::test {
@@ -243,6 +244,27 @@ TEST_F(ReminderControlsTest, TypingIntoACommentWritesTheValueAndAQuestionMarkAtT
     edits[0]->SetSelStart(3);
     edits[0]->OnKeyPress(edits[0], key);
     EXPECT_EQ(key, U'?');
+}
+
+TEST_F(ReminderControlsTest, TheUsersDefaultLocationsFollowTheFirstVisitLocationThenASeparator) {
+    FHost.On("QBQQKY GET DEF LOCATIONS",
+             [](const devserver::Request&) { return devserver::Reply::Lines({"1^Outside clinic", "2^0"}); });
+    ResetReminderCallCaches();
+    Define({"900^0", Element("10", "1", "S", {{8, "1"}}), "2^10^1^Vaccine given elsewhere"},
+           {{"10", {PromptLine("10", "VST_LOC", "Location"), Finding("10", "IMM", "15", "INFLUENZA")}}});
+    auto dialog = Open();
+    dialog->Element(0)->SetChecked(true);
+    Build(*dialog);
+    auto combos = All<TZELTDialogComboBox>();
+    ASSERT_EQ(combos.size(), 1u);
+    TQBStrings* items = combos[0]->Items();
+    ASSERT_GE(items->Count(), 5);
+    EXPECT_EQ(items->Strings(1), "0^Outside clinic");
+    EXPECT_EQ(items->Strings(2), "0^0");
+    EXPECT_EQ(items->Strings(3), "-1^" + std::string(76, '_'));
+    EXPECT_EQ(items->Strings(4), "-1^ ");
+    EXPECT_FALSE(combos[0]->ListItemsOnly()) << "a location may be typed";
+    EXPECT_NE(LabelNamed("Location"), nullptr);
 }
 
 }  // namespace
