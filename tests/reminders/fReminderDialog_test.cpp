@@ -207,6 +207,24 @@ TEST_F(ReminderWindow, NextAndBackStepThroughTheTreesRemindersWithDialogs) {
     EXPECT_EQ(RemindersInProcess->Count(), static_cast<int>(seen.size()));
 }
 
+TEST_F(ReminderWindow, NextGoesOnFromTheShownReminderWhereverTheTreesSelectionIs) {
+    WriteNote();
+    Open("601");
+    ASSERT_NE(frmRemDlgWindow, nullptr) << Captions();
+    // the reminder after the shown one in the tree, among those with a dialog
+    Window().btnNext->Click();
+    const std::string after = CurrentReminderInDialog()->GetIEN();
+    ASSERT_NE(after, "601");
+    Window().btnBack->Click();
+    ASSERT_EQ(CurrentReminderInDialog()->GetIEN(), "601");
+    // the user moves the tree's selection to another reminder without opening it
+    TQBTreeNode* elsewhere = Node("605");
+    ASSERT_NE(elsewhere, nullptr);
+    Page().Drawers->tvReminders->SetSelected(elsewhere);
+    Window().btnNext->Click();
+    EXPECT_EQ(CurrentReminderInDialog()->GetIEN(), after);
+}
+
 TEST_F(ReminderWindow, CancelAsksWhileSomethingIsChosenAndTellsTheHost) {
     WriteNote();
     Open("601");
