@@ -132,6 +132,11 @@ TEST_F(ReminderWindow, ACheckRebuildsTheControlsAndFillsBothPanes) {
     EXPECT_EQ(Window().reText->Lines()->Strings(0), "Clinical Reminder Activity") << text;
     EXPECT_GT(Window().reText->Lines()->Count(), 1);
     EXPECT_NE(Window().reData->Lines()->Strings(0), "<No encounter information entered>");
+    // the immunization the element files, under its category's caption
+    bool immunization = false;
+    for (int i = 0; i < Window().reData->Lines()->Count(); ++i)
+        immunization |= Window().reData->Lines()->Strings(i).rfind("Immunizations: ", 0) == 0;
+    EXPECT_TRUE(immunization) << Window().reData->Text();
 }
 
 TEST_F(ReminderWindow, ABuildRunsNoPendingMessages) {
