@@ -36,6 +36,7 @@ void RegisterHostProcedures(RpcTable& table, const HostOptions& options) {
     RegisterOrderActionProcedures(table, options);
     RegisterMedsProcedures(table, options);
     RegisterLabOrderingProcedures(table, options);
+    RegisterBloodBankProcedures(table, options);
     RegisterAllergyProcedures(table, options);
     RegisterGraphProcedures(table, options);
     RegisterDieteticsProcedures(table, options);

@@ -92,6 +92,9 @@ void RegisterMedsProcedures(RpcTable& table, const HostOptions& options = {});
 // Laboratory ordering: the lab dialog's definition, tests, samples and specimens, the locations'
 // limits and collection times, immediate collection and the lab collect to ward collect checks.
 void RegisterLabOrderingProcedures(RpcTable& table, const HostOptions& options = {});
+// Blood bank ordering: its tests and components, the patient's blood bank record, the results
+// that go with a component and the site's switches of the order dialog.
+void RegisterBloodBankProcedures(RpcTable& table, const HostOptions& options = {});
 // Allergy entry: definitions, the reactant search, symptoms, loading, saving and retracting
 // entries, no known allergies, the site's parameters, who may enter them, and bulletins.
 void RegisterAllergyProcedures(RpcTable& table, const HostOptions& options = {});

@@ -553,8 +553,12 @@ Reply ActionMenus(const Request& request, Session& session, Store& store, const 
         store.QueryValue("SELECT level FROM consult_service_user WHERE service_ien = ?1 AND user_ien = ?2",
                          {c.ServiceIen, user})
             .value_or("1");
+    std::string clinProc = "0";
+    if (c.Type == "M")
+        clinProc = store.QueryValue("SELECT COALESCE(clinproc_state, 1) FROM consult WHERE ien = ?1", {c.Ien})
+                       .value_or("1");
     return Reply::Text(level + "^^^" + (serviceUser && open ? "1" : "0") + "^" + (serviceUser ? "1" : "0") + "^" +
-                       (requester && c.Status == "CANCELLED" ? "1" : "0") + "^" + (c.Type == "M" ? "1" : "0"));
+                       (requester && c.Status == "CANCELLED" ? "1" : "0") + "^" + clinProc);
 }
 
 Reply CanEdit(const Request& request, Session& session, Store& store, const HostNow& clock) {

@@ -1966,6 +1966,9 @@ void EndDocumentSession(const Session& session, Store& store) {
 std::int64_t ItemDocument(const std::string& item) {
     const std::string number = Piece(item, ';', 1);
     if (!IsWholeNumber(number)) return 0;
+    // another package's item (a consult's own text is "IEN;123") is no document of ours
+    const std::string package = Piece(item, ';', 2);
+    if (!package.empty() && package != "8925") return 0;
     return std::stoll(number);
 }
 

@@ -241,7 +241,9 @@ Reply IsRoutineTime(const Request& request, Session&, Store& store) {
     const LocalTime at = WQParam(request, 0);
     const std::int64_t location = OptionalNumberParam(request, 1);
     const std::vector<std::string> times = RoutineTimes(store, location, at);
-    return Reply::Text(at.HasTime && std::find(times.begin(), times.end(), Hhmm(at)) != times.end() ? "1" : "0");
+    // midnight's date-time has no clock digits ("T+1@0000" is 3270103): a collection at 00:00
+    const std::string hhmm = at.HasTime ? Hhmm(at) : "0000";
+    return Reply::Text(std::find(times.begin(), times.end(), hhmm) != times.end() ? "1" : "0");
 }
 
 Reply FutureDays(const Request& request, Session&, Store& store) {

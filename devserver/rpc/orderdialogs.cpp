@@ -50,15 +50,17 @@ struct Prompt {
     std::string Omit, Leading, Trailing, DataType;
     bool NewLine = false;
     std::string Domain{};
+    std::string Children{};   // prompt IENs joined by "~", whose answers follow each of this one's
 };
 
 std::vector<Prompt> PromptsOf(Store& store, std::int64_t dialog) {
     std::vector<Prompt> prompts;
     for (const SqlRow& row : store.Query("SELECT prompt_id, prompt_ien, sequence, omit, leading, trailing, data_type,"
-                                         " new_line, domain FROM dialog_prompt WHERE dialog_ien = ?1 ORDER BY sequence, prompt_ien",
+                                         " new_line, domain, children FROM dialog_prompt WHERE dialog_ien = ?1 ORDER BY sequence, prompt_ien",
                                          {dialog}))
         prompts.push_back({Col(row, 0), Number(Col(row, 1)), std::stod(Col(row, 2).empty() ? "0" : Col(row, 2)),
-                           Col(row, 3), Col(row, 4), Col(row, 5), Col(row, 6), Col(row, 7) == "1", Col(row, 8)});
+                           Col(row, 3), Col(row, 4), Col(row, 5), Col(row, 6), Col(row, 7) == "1", Col(row, 8),
+                           Col(row, 9)});
     return prompts;
 }
 
@@ -318,12 +320,23 @@ std::string OrderTextOf(Store& store, const std::vector<Prompt>& prompts, const 
             std::string value = ValueOf(*a);
             if (p.Domain.rfind("YV ", 0) == 0)
                 value = DieteticsName(store, p.Domain, value).value_or(value);
+            else if (p.Domain == "KWJZ URGENCY")
+                value = store.QueryValue("SELECT name FROM bb_urgency WHERE ien = ?1", {Number(value)}).value_or(value);
             else if (p.DataType == "P" && Number(value) > 0)
                 value = store.QueryValue("SELECT name FROM orderable_item WHERE ien = ?1", {Number(value)}).value_or(value);
             // a date comes as the client's WQ text and is worded as users read dates
             if (p.DataType == "D")
                 if (std::optional<LocalTime> at = ParseWQ(value)) value = ShownStoreTime(StoreTime(*at));
             if (value.empty()) continue;
+            // the answers of the child prompts at the same instance (a component's quantity, ...)
+            for (size_t start = 0; !p.Children.empty() && start <= p.Children.size();) {
+                const size_t end = p.Children.find('~', start);
+                const std::int64_t child = Number(p.Children.substr(start, end == std::string::npos ? end : end - start));
+                for (const Answer& c : answers)
+                    if (c.PromptIen == child && c.Instance == a->Instance && !ValueOf(c).empty()) value += " " + ValueOf(c);
+                if (end == std::string::npos) break;
+                start = end + 1;
+            }
             std::string upper = value, omit = p.Omit;
             std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
             std::transform(omit.begin(), omit.end(), omit.begin(), ::toupper);

@@ -79,6 +79,14 @@ std::optional<LocalTime> LatestFinding(Store& store, std::int64_t dfn, const std
     return time;
 }
 
+// A finding the evaluation reads, for an item filed of a kind and code, dated at (a store time).
+void AddFindings(Store& store, std::int64_t dfn, const std::string& kind, const std::string& code,
+                 const std::string& at) {
+    store.Execute("INSERT INTO reminder_finding (dfn, finding, found_at)"
+                  " SELECT ?1, finding, ?4 FROM reminder_item_finding WHERE kind = ?2 AND code = ?3",
+                  {dfn, kind, code, at});
+}
+
 // IEN ^ name ^ due ^ last ^ priority ^ status ^ dialog flag
 std::string Evaluate(Store& store, const Reminder& r, std::int64_t dfn, const HostNow& clock) {
     const LocalTime today = clock.Today();
@@ -392,6 +400,7 @@ Reply FileAnswers(const Request& request, Session& session, Store& store, const 
                   " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
                   {dfn, name, *kept, static_cast<std::int64_t>(score), date, location, staff, orderedBy});
     store.Execute("DELETE FROM mh_answer_kept WHERE dfn = ?1 AND instrument = ?2", {dfn, name});
+    AddFindings(store, dfn, "MH", name, StoreTime(*ParseWQ(date)));
     transaction.Commit();
     return Reply::Text("1");
 }
@@ -656,6 +665,161 @@ Reply ServiceSearch(const Request& request, Session&, Store& store) {
     return Reply::Lines(lines);
 }
 
+// --- what a finished reminder dialog files --------------------------------------------------------
+
+// The heading of reminder text in notes at the location; empty for a location with none.
+Reply NoteHeading(const Request& request, Session&, Store& store) {
+    const std::string location = OptionalLiteral(request, 0);
+    if (!IsWholeNumber(location) || location.size() > 15) return Reply::Text("");
+    return Reply::Text(
+        store.QueryValue("SELECT heading FROM reminder_note_heading WHERE location_ien = ?1", {std::stoll(location)})
+            .value_or(""));
+}
+
+// "1" when the user's (else the system's) setting puts reminder text at the cursor.
+Reply InsertAtCursor(const Request&, Session& session, Store& store) {
+    return Reply::Text(
+        ParamValue(store, {UserEntity(SessionUser(session)), "SYS"}, "QBQQKY REM INSERT AT CURSOR").value_or("0"));
+}
+
+// The user's default visit locations, instance ^ value: "0", a location's IEN or a place named.
+Reply DefaultLocations(const Request&, Session& session, Store& store) {
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query("SELECT instance, value FROM parameter WHERE entity = ?1 AND"
+                                         " name = 'QBQQKY DEFAULT LOCATIONS' ORDER BY CAST(instance AS INTEGER)",
+                                         {UserEntity(SessionUser(session))}))
+        lines.push_back(Value(row, 0) + "^" + Value(row, 1));
+    return Reply::Lines(lines);
+}
+
+// One list: "DFN", "CODE", "ADATE", "STAFF" and the answers in parts "R1", "R2"...
+Reply SaveMentalHealth(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    std::map<std::string, std::string> fields;
+    std::map<int, std::string> parts;
+    for (const auto& [subscript, value] : ListParam(request, 0).List) {
+        std::string key = subscript;
+        if (key.size() >= 2 && key.front() == '"' && key.back() == '"') key = key.substr(1, key.size() - 2);
+        if (key.size() > 1 && key[0] == 'R' && IsWholeNumber(key.substr(1)))
+            parts[std::stoi(key.substr(1))] = value;
+        else
+            fields[key] = value;
+    }
+    const std::string dfnText = fields["DFN"];
+    if (!IsWholeNumber(dfnText) || dfnText.size() > 15) throw ParamError(request.Name + ": no patient.");
+    const std::int64_t dfn = std::stoll(dfnText);
+    RequireChartAccess(store, session, dfn, clock);
+    const std::string code = fields["CODE"];
+    if (!store.QueryValue("SELECT 1 FROM mh_instrument WHERE name = ?1", {code}))
+        throw ParamError(request.Name + ": there is no instrument \"" + code + "\".");
+    const std::optional<LocalTime> given = ParseWQ(fields["ADATE"]);
+    if (!given) throw ParamError(request.Name + ": the date is no date.");
+    const std::string staff = fields["STAFF"];
+    if (!IsWholeNumber(staff) || staff.size() > 15) throw ParamError(request.Name + ": the staff is no person.");
+    std::string answers;
+    for (const auto& [n, part] : parts) answers += part;
+    int score = 0;
+    for (char c : answers)
+        if (c >= '0' && c <= '9') score += c - '0';
+    Store::Transaction transaction(store);
+    store.Execute("INSERT INTO mh_result (dfn, instrument, answers, score, given_at, location, user_ien, ordered_by)"
+                  " VALUES (?1, ?2, ?3, ?4, ?5, '', ?6, ?6)",
+                  {dfn, code, answers, static_cast<std::int64_t>(score), fields["ADATE"], std::stoll(staff)});
+    AddFindings(store, dfn, "MH", code, StoreTime(*given));
+    transaction.Commit();
+    return Reply::Text("1");
+}
+
+// One list: "0" patient ^ visit, then "reminder,n" with the finding's pieces (its first piece the
+// finding's letter and IEN). Answers "1", or "-1^why".
+Reply SaveGeneralFindings(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const Param& list = ListParam(request, 0);
+    std::string head;
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const auto& [subscript, value] : list.List) {
+        if (subscript == "0") head = value;
+        else rows.emplace_back(subscript, value);
+    }
+    const std::string dfnText = Piece(head, 1);
+    if (!IsWholeNumber(dfnText) || dfnText.size() > 15) return Reply::Text("-1^No patient was named.");
+    const std::int64_t dfn = std::stoll(dfnText);
+    RequireChartAccess(store, session, dfn, clock);
+    const std::string visit = head.substr(std::min(head.size(), dfnText.size() + 1));
+    Store::Transaction transaction(store);
+    for (const auto& [subscript, value] : rows) {
+        const std::string reminder = subscript.substr(0, subscript.find(','));
+        if (!IsWholeNumber(reminder) || reminder.size() > 15 || !FindReminder(store, std::stoll(reminder)))
+            return Reply::Text("-1^There is no reminder " + reminder + ".");
+        std::string finding = Piece(value, 1);
+        if (!finding.empty() && !std::isdigit(static_cast<unsigned char>(finding[0]))) finding = finding.substr(1);
+        if (!IsWholeNumber(finding)) return Reply::Text("-1^\"" + value + "\" names no finding.");
+        store.Execute("INSERT INTO reminder_general_finding (dfn, reminder_ien, finding_ien, line, visit, user_ien, filed_at)"
+                      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                      {dfn, std::stoll(reminder), finding, value, visit, SessionUser(session), StoreTime(clock.Now())});
+        AddFindings(store, dfn, "GF", finding, StoreTime(clock.Now()));
+    }
+    transaction.Commit();
+    return Reply::Text("1");
+}
+
+// patient, visit date, status, provider, exam result, finding, type ("HF" or "XAM")
+Reply SaveMST(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t dfn = NumberParam(request, 0);
+    RequireChartAccess(store, session, dfn, clock);
+    const std::string date = OptionalLiteral(request, 1), status = OptionalLiteral(request, 2),
+                      provider = OptionalLiteral(request, 3), result = OptionalLiteral(request, 4),
+                      finding = OptionalLiteral(request, 5), type = OptionalLiteral(request, 6);
+    if (!ParseWQ(date)) throw ParamError(request.Name + ": the date is no date.");
+    if (type != "HF" && type != "XAM") throw ParamError(request.Name + ": the type must be HF or XAM.");
+    if (type == "HF" ? (status != "Y" && status != "N" && status != "D") : (result != "N" && result != "A"))
+        throw ParamError(request.Name + ": no answer was given.");
+    if (!IsWholeNumber(provider) || provider.size() > 15) throw ParamError(request.Name + ": the provider is no person.");
+    store.Execute("INSERT INTO mst_status (dfn, given_at, status, result, provider, finding, finding_type, user_ien)"
+                  " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+                  {dfn, date, status, result, std::stoll(provider), finding, type, SessionUser(session)});
+    return Reply::Text("1");
+}
+
+// The value after "Name:" in a piece, or nothing when the piece is not so named.
+std::optional<std::string> Named(const std::string& piece, const std::string& name) {
+    if (piece.rfind(name + ":", 0) != 0) return std::nullopt;
+    return piece.substr(name.size() + 1);
+}
+
+// Lines "WHIEN:record^DFN:patient^WHRES:letter^Visit:visit" (a result) and
+// "WHPur:record^letters^device^DFN:patient^review" (a notification); an empty list files nothing.
+Reply SaveWomensHealth(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    std::vector<std::string> lines;
+    if (!request.Params.empty() && request.Params[0].Type == ParamType::List)
+        for (const auto& [subscript, value] : request.Params[0].List) lines.push_back(value);
+    Store::Transaction transaction(store);
+    for (const std::string& line : lines) {
+        const bool result = Named(Piece(line, 1), "WHIEN").has_value();
+        const std::optional<std::string> record = result ? Named(Piece(line, 1), "WHIEN") : Named(Piece(line, 1), "WHPur");
+        const std::optional<std::string> dfnText = Named(Piece(line, result ? 2 : 4), "DFN");
+        if (!record || record->empty() || !dfnText || !IsWholeNumber(*dfnText) || dfnText->size() > 15)
+            throw ParamError(request.Name + ": \"" + line + "\" is no women's health line.");
+        const std::int64_t dfn = std::stoll(*dfnText);
+        RequireChartAccess(store, session, dfn, clock);
+        std::string value, extra;
+        if (result) {
+            value = Named(Piece(line, 3), "WHRES").value_or("");
+            extra = Named(Piece(line, 4), "Visit").value_or("");
+            if (value != "N" && value != "A" && value != "U")
+                throw ParamError(request.Name + ": \"" + line + "\" gives no result.");
+        } else {
+            value = Piece(line, 2);
+            extra = Piece(line, 3) + "^" + Piece(line, 5);
+        }
+        store.Execute("INSERT INTO wh_filed (dfn, kind, record, value, extra, user_ien, filed_at)"
+                      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                      {dfn, result ? "RESULT" : "NOTIFY", *record, value, extra, SessionUser(session),
+                       StoreTime(clock.Now())});
+        if (result) AddFindings(store, dfn, "WH", *record, StoreTime(clock.Now()));
+    }
+    transaction.Commit();
+    return Reply::Text("1");
+}
+
 }  // namespace
 
 void RegisterReminderProcedures(RpcTable& table, const HostOptions& options) {
@@ -688,6 +852,13 @@ void RegisterReminderProcedures(RpcTable& table, const HostOptions& options) {
     chart("KYJW REMINDERS AND CATEGORIES", AllRemindersAndCategories);
     chart("KYJW REMINDER CATEGORY", CategoryMembers);
     chart("QBQQPL SRVC SRCH", ServiceSearch);
+    chart("QBQQKYJW PROGRESS NOTE HEADER", NoteHeading);
+    chart("QBQQKY REM INSERT AT CURSOR", InsertAtCursor);
+    chart("QBQQKY GET DEF LOCATIONS", DefaultLocations);
+    chart("QBQQKYJW MENTAL HEALTH SAVE", chart.Dated(SaveMentalHealth));
+    chart("KYJWRPCG GENFUPD", chart.Dated(SaveGeneralFindings));
+    chart("QBQQKYJW MST UPDATE", chart.Dated(SaveMST));
+    chart("QBQQKYJW WOMEN HEALTH SAVE", chart.Dated(SaveWomensHealth));
     auto instruments = [&table](const char* name, Handler run) {
         table.Register({.Name = name, .Run = std::move(run), .Context = InstrumentContext});
     };

@@ -1,4 +1,5 @@
-// The tools area: a patient's geriatric-referral status, kept as the patient's parameter
+// The tools area: the question a reminder asks when its health factors are filed; a patient's
+// geriatric-referral status, kept as the patient's parameter
 // "QBQQKYJW GEC STATUS" (text ^ title ^ "1" when the user is asked whether the referral is
 // finished), the user's answer to that question, and the division the workload-capture program
 // is told.
@@ -31,6 +32,22 @@ Reply GECFinished(const Request& request, Session& session, Store& store, const 
     return Reply::Text("1");
 }
 
+// The question a reminder asks when its health factors are filed: "1" ^ the text the factors keep ^
+// title ^ question ^ "1" (ask it); "0" for a reminder that asks none. The reminder comes as "R" + IEN
+// (a template's dialog as its IEN alone, which asks none).
+Reply GECDialog(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::string reminder = OptionalLiteral(request, 0);
+    const std::int64_t dfn = NumberParam(request, 1);
+    RequireChartAccess(store, session, dfn, clock);
+    if (reminder.size() < 2 || reminder[0] != 'R' || !IsWholeNumber(reminder.substr(1)) || reminder.size() > 16)
+        return Reply::Text("0");
+    auto rows = store.Query("SELECT kept_text, title, question FROM reminder_gec_question WHERE reminder_ien = ?1",
+                            {std::stoll(reminder.substr(1))});
+    if (rows.empty()) return Reply::Text("0");
+    const SqlRow& row = rows.front();
+    return Reply::Text("1^" + row[0].value_or("") + "^" + row[1].value_or("") + "^" + row[2].value_or("") + "^1");
+}
+
 // The number of the division the user signed on to.
 Reply DivisionID(const Request&, Session& session, Store& store) {
     return Reply::Text(
@@ -56,6 +73,7 @@ Reply SaveUserPath(const Request& request, Session& session, Store& store) {
 void RegisterToolProcedures(RpcTable& table, const HostOptions& options) {
     const ChartProcedures chart(table, options);
     chart("QBQQKYJW GEC STATUS PROMPT", chart.Dated(GECStatusPrompt));
+    chart("QBQQKYJW GEC DIALOG", chart.Dated(GECDialog));
     chart("QBQQKYJW GEC FINISHED?", chart.Dated(GECFinished));
     chart("QBWZJ01 GETDIV", DivisionID);
     chart("QBWZJ01 SAVPATH", SaveUserPath);

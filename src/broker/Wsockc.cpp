@@ -190,11 +190,30 @@ private:
 };
 
 // One receive buffer per thread, made on its first read: neither cleared nor made afresh for each
-// reply, since only the bytes a receive put there are read.
+// reply, since only the bytes a receive put there are read. The thread's storage goes as the thread
+// ends, before the program's exit handlers run, and one of those may still sign off (a session
+// ended at exit): a read after that gets a buffer of its own that is never freed, as the program
+// is ending.
+thread_local char* ThreadReceiveBuffer = nullptr;
+thread_local bool ReceiveBufferGone = false;
+
+struct TReceiveBufferOwner {
+    ~TReceiveBufferOwner() {
+        delete[] ThreadReceiveBuffer;
+        ThreadReceiveBuffer = nullptr;
+        ReceiveBufferGone = true;
+    }
+};
+
 char* ReceiveBuffer() {
-    thread_local std::unique_ptr<char[]> buffer;
-    if (!buffer) buffer = std::make_unique_for_overwrite<char[]>(ChunkSize);
-    return buffer.get();
+    if (!ThreadReceiveBuffer) {
+        ThreadReceiveBuffer = new char[ChunkSize];
+        if (!ReceiveBufferGone) {
+            thread_local TReceiveBufferOwner owner;
+            static_cast<void>(owner);
+        }
+    }
+    return ThreadReceiveBuffer;
 }
 
 // Blocks of replies' text, kept per thread for the next reply: the memory of a fresh block is

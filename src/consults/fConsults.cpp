@@ -243,6 +243,11 @@ void TfrmConsults::BuildControls() {
     ReadOnlyMonitor->SetAlign(ui::alBottom);
     ReadOnlyMonitor->SetVisible(false);
     AttachReadOnlyMonitor(ReadOnlyMonitor, memConsult);
+    spReadDetails = rtl::Create<TQBSplitter>(this);
+    spReadDetails->SetName("spReadDetails");
+    spReadDetails->SetParent(pnlRead);
+    spReadDetails->SetAlign(ui::alBottom);
+    spReadDetails->SetVisible(false);
 
     memVOKShow = rtl::Create<ui::TRichEdit>(this);
     memVOKShow->SetName("memVOKShow");
@@ -267,18 +272,53 @@ void TfrmConsults::DisplayVOK() {
         memVOKShow->SetVisible(false);
         sptVert->SetVisible(false);
     };
+    auto showLines = [this](const rtl::TStrings& Lines) {
+        memVOKShow->Lines()->Assign(&Lines);
+        memVOKShow->SetSelStart(0);
+        memVOKShow->SetVisible(true);
+        sptVert->SetVisible(true);
+        sptVert->SetTop(memVOKShow->Top() - sptVert->Height());
+    };
     const int index = lstNotes->ItemIndex();
+    const bool edited = index >= 0 && index == FEditingIndex;
+    // the encounter button stands where the order buttons are while a note is written
+    cmdVOK->SetVisible(edited);
+    cmdNewConsult->SetVisible(!edited);
+    cmdNewProc->SetVisible(!edited);
+    if (edited) {
+        rtl::TStringList lines;
+        uVOKEdit->AddStrData(&lines);
+        const bool noData = lines.Count() == 0;
+        rtl::TStringList vitals;
+        GetVitalsFromDate(&vitals, *uVOKEdit);
+        uVOKEdit->AddVitalData(&vitals, &lines);
+        cmdVOK->SetEnabled(CanEditVOK(uVOKEdit.get()));
+        popNoteMemoVOK->SetEnabled(cmdVOK->Enabled());
+        if (!cmdVOK->Enabled() && lines.Count() == 0) return hide();
+        if (noData) lines.Insert(0, "<No encounter information entered>");
+        showLines(lines);
+        return;
+    }
+    popNoteMemoVOK->SetEnabled(false);
+    if (frmDrawers->Visible() && FEditingIndex >= 0) frmDrawers->SetVisible(false);
     if (index < 0) return hide();
     const std::string line = (*lstNotes->Items())[index];
     if (IsMedResultID(line) || rtl::StrToIntDef(Piece(Piece(line, '^', 1), ';', 1), 0) <= 0) return hide();
     rtl::TStringList lines;
     bool noData = true;
     if (!ReadNoteEncounter(line, *uVOKShow, uVOKEdit.get(), &lines, noData) || lines.Count() == 0) return hide();
-    memVOKShow->Lines()->Assign(&lines);
-    memVOKShow->SetSelStart(0);
-    memVOKShow->SetVisible(true);
-    sptVert->SetVisible(true);
-    sptVert->SetTop(memVOKShow->Top() - sptVert->Height());
+    showLines(lines);
+}
+
+void TfrmConsults::cmdVOKClick() {
+    if (!cmdVOK->Visible() || !cmdVOK->Enabled() || FEditingIndex < 0) return;
+    cmdVOK->SetEnabled(false);
+    {
+        rtl::TScopeExit enable([this] { cmdVOK->SetEnabled(true); });
+        UpdateVOK(*uVOKEdit, true);
+    }
+    if (VOKFrameClosing()) return;
+    DisplayVOK();
 }
 
 void TfrmConsults::BuildMenus() {
@@ -798,6 +838,8 @@ void TfrmConsults::lstConsultsClick() {
     rtl::TStringList detail;
     LoadConsultDetail(&detail, static_cast<int>(ien));
     memConsult->Lines()->Assign(&detail);
+    // the request's own text, as package 123's item
+    LoadReadOnlyPastes(ReadOnlyMonitor, static_cast<int>(ien));
     FDocList->Clear();
     FChanging = true;
     ClearNoteTree();
@@ -863,6 +905,7 @@ void TfrmConsults::lstNotesClick() {
     if (index == FEditingIndex) {
         lblTitle->SetCaption(MakeConsultNoteDisplayText(line));
         ShowWriting(true);
+        if (TCopyEditMonitor* monitor = NewEditMonitor->EditMonitor()) monitor->LoadPasteText();
         DisplayVOK();
         return;
     }

@@ -135,7 +135,8 @@ public:
     void lstNotesClick();
     // The tree popup's items, on the tree it was opened on.
     void popNoteListClick(rtl::TObject* Sender);
-    // The encounter summary under the note read; hidden for anything else.
+    // The encounter summary under the note read or written, with its vitals; for the note being
+    // written the encounter button and the drawers too.
     void DisplayVOK();
     void mnuActDisplayDetailsClick();
     void mnuActDisplayResultsClick();
@@ -166,7 +167,11 @@ public:
     ui::TPanel* pnlRead;
     TQZ508StaticText* lblTitle;
     ui::TRichEdit* memConsult;
+    // Copies from the text shown (a note, or the request's own text) and pastes into the note
+    // being written are tracked; the splitters stand above them while they show.
     TCopyPasteDetails* ReadOnlyMonitor;
+    TCopyPasteDetails* NewEditMonitor;
+    TQBSplitter *spReadDetails, *spEditDetails;
     TQBSplitter* sptVert;
     ui::TRichEdit* memVOKShow;
     ui::TMainMenu* mnuConsults;
@@ -174,6 +179,10 @@ public:
     // The text popup of the text shown and the document list: the clipboard, find, and a new
     // template from the selection; the writing items wait for a note being edited.
     ui::TPopupMenu* popNoteMemo;
+    // Ctrl+Shift+S: the text being written saved in place, the editor left open.
+    ui::TMenuItem* popNoteMemoSaveContinue;
+    // Spelling or grammar of the note being written, its text saved before and after.
+    void CheckResultText(bool Grammar);
     ui::TMenuItem *popNoteMemoCut, *popNoteMemoCopy, *popNoteMemoPaste, *popNoteMemoReformat, *popNoteMemoFind,
         *popNoteMemoReplace, *popNoteMemoSpellSep, *popNoteMemoSpell, *popNoteMemoGrammar, *popNoteMemoPreview,
         *popNoteMemoInsTemplate, *popNoteMemoViewCslt, *popNoteMemoAddTemplate;
@@ -202,6 +211,11 @@ public:
     ui::TMenuItem *mnuActNew, *mnuActNewConsultRequest, *mnuActNewProcedure;
     ui::TPanel* pnlButtons;
     ui::TButton *cmdNewConsult, *cmdNewProc, *cmdEditResubmit;
+    // The encounter of the note being written (also the popup's Edit Encounter Information),
+    // shown while one is.
+    ui::TButton* cmdVOK;
+    ui::TMenuItem* popNoteMemoVOK;
+    void cmdVOKClick();
     // Tag 1 a consult, 9 a procedure: the host's ordering entry run through the order framework.
     void NewOrderClick(int Tag);
     // The New items and buttons off for a user barred from ordering.
@@ -256,6 +270,7 @@ private:
     void ClearNoteTree();
     void BuildWriteControls();
     void BuildResultMenu();
+    void BuildPasteTracking();
     void ClearEditControls();
     void SetEditingIndex(int Value);
     void ShowWriting(bool Writing);

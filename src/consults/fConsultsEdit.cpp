@@ -14,6 +14,8 @@
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsTree.h"
 #include "controls/QBSplitter.h"
+#include "documents/copypaste/CopyMonitor.h"
+#include "documents/uDocReading.h"
 #include "documents/fAddlSigners.h"
 #include "documents/fNoteDR.h"
 #include "documents/fNoteProps.h"
@@ -60,16 +62,6 @@ TQBTreeNode* AsNode(ui::TTreeNode* Node) { return static_cast<TQBTreeNode*>(Node
 
 bool OneOf(int Value, std::initializer_list<int> Values) {
     return std::find(Values.begin(), Values.end(), Value) != Values.end();
-}
-
-std::vector<std::string> EditorLines(ui::TRichEdit* Editor) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < Editor->Lines()->Count(); ++i) lines.push_back((*Editor->Lines())[i]);
-    return lines;
-}
-
-void SaveError(const std::string& ErrorText) {
-    InfoBox(std::string(TX_SAVE_ERROR1) + ErrorText + TX_SAVE_ERROR2, TC_SAVE_ERROR, ui::MB_OK | ui::MB_ICONWARNING);
 }
 
 // A document line's IEN: its ID up to the ";" of the file reference.
@@ -180,6 +172,18 @@ void TfrmConsults::BuildWriteControls() {
     memResults->OnChange = [this](rtl::TObject*) { FChanged = true; };
     // a result note is written in lines the host keeps whole
     LimitEditWidth(memResults, EditorColumns);
+    NewEditMonitor = rtl::Create<TCopyPasteDetails>(this);
+    NewEditMonitor->SetName("NewEditMonitor");
+    NewEditMonitor->SetParent(pnlWrite);
+    NewEditMonitor->SetAlign(ui::alBottom);
+    NewEditMonitor->SetVisible(false);
+    spEditDetails = rtl::Create<TQBSplitter>(this);
+    spEditDetails->SetName("spEditDetails");
+    spEditDetails->SetParent(pnlWrite);
+    spEditDetails->SetAlign(ui::alBottom);
+    spEditDetails->SetVisible(false);
+    AttachReadOnlyMonitor(NewEditMonitor, memResults);
+    BuildPasteTracking();
     timAutoSave = rtl::Create<ui::TTimer>(this);
     timAutoSave->SetName("timAutoSave");
     timAutoSave->SetEnabled(false);
@@ -256,6 +260,10 @@ void TfrmConsults::ShowWriting(bool Writing) {
     } else {
         pnlRead->BringToFront();
         frmDrawers->SetVisible(false);
+        cmdVOK->SetVisible(false);
+        popNoteMemoVOK->SetEnabled(false);
+        cmdNewConsult->SetVisible(true);
+        cmdNewProc->SetVisible(true);
     }
 }
 
@@ -439,6 +447,7 @@ void TfrmConsults::CompleteConsult(bool UseClinProcTitles) {
     PutNewNote(doc, FEditNote);
     std::string error = doc.ErrorText;
     if (doc.IEN > 0) {
+        if (TCopyEditMonitor* monitor = NewEditMonitor->EditMonitor()) monitor->SaveTheMonitor(doc.IEN);
         uVOKEdit->FNoteIEN = doc.IEN;
         std::string lockError;
         if (error.empty() && !LockDocument(doc.IEN, lockError)) error = lockError;
@@ -515,15 +524,59 @@ void TfrmConsults::LoadForEdit() {
     uVOKEdit->VOKForNote(static_cast<int>(ien), nullptr);
     FEditNote.NeedCPT = uVOKEdit->GetCPTRequired();
     txtSubject->SetText(FEditNote.Subject);
-    if (FMenuAccessRec.IsClinicalProcedure && IsClinProcTitle(FEditNote.Title) && FEditNote.DocType != TYP_ADDENDUM &&
-        FMenuAccessRec.ClinProcFlag == 3 && (FEditNote.ClinProcSummCode <= 0 || FEditNote.ClinProcDateTime <= 0))
-        EnterClinProcFields(FMenuAccessRec.ClinProcFlag, "", FEditNote.ClinProcSummCode, FEditNote.Author,
-                            FEditNote.ClinProcDateTime);
+    rtl::TStringList boilerplate;
+    bool readBoilerplate = false;
+    if (FMenuAccessRec.IsClinicalProcedure) {
+        std::string missing;
+        if (LacksClinProcFields(FEditNote, FMenuAccessRec, missing))
+            EnterClinProcFields(FMenuAccessRec.ClinProcFlag, missing, FEditNote.ClinProcSummCode, FEditNote.Author,
+                                FEditNote.ClinProcDateTime);
+        if (!HoldsText(memResults->Text())) {
+            LoadBoilerPlate(&boilerplate, FEditNote.Title);
+            readBoilerplate = true;
+        }
+    }
     FChanged = false;
+    if (IChartFrame* frame = ChartFrame(); frame && frame->ChartClosing()) return;
     cmdChangeClick(this);
     lstNotesClick();
     if (timAutoSave->Interval() != 0) timAutoSave->SetEnabled(true);
     if (memResults->CanFocus()) memResults->SetFocus();
+    if (readBoilerplate &&
+        (boilerplate.Count() > 0 || GetLinkedTemplate(std::to_string(FEditNote.Title), TTemplateLinkType::ltTitle))) {
+        std::string docInfo = MakeXMLParamDNX(std::to_string(ien), FEditNote);
+        ExecuteTemplateOrBoilerPlate(&boilerplate, FEditNote.Title, TTemplateLinkType::ltTitle, this,
+                                     "Title: " + FEditNote.TitleName, docInfo);
+        memResults->Lines()->Assign(&boilerplate);
+        FChanged = false;
+    }
+}
+
+// ---- Copy and paste
+
+void TfrmConsults::BuildPasteTracking() {
+    for (auto [details, splitter] : {std::pair{ReadOnlyMonitor, spReadDetails}, std::pair{NewEditMonitor, spEditDetails}}) {
+        // the splitter stands on the panel's top edge while the panel shows
+        details->OnShow = [details, splitter](rtl::TObject*) {
+            splitter->SetTop(details->Top() - splitter->Height());
+            splitter->SetVisible(true);
+        };
+        details->OnHide = [splitter](rtl::TObject*) { splitter->SetVisible(false); };
+    }
+    // with no note selected, what is shown is the request's own text
+    auto noteShown = [this] {
+        const int index = lstNotes->ItemIndex();
+        return index >= 0 && Piece(lstNotes->ItemID(), ';', 1) != "-1";
+    };
+    TrackDocumentPastes(
+        ReadOnlyMonitor, NewEditMonitor,
+        [this, noteShown]() -> int64_t {
+            if (!noteShown()) return lstConsults->ItemIEN();
+            return IsMedResultID(lstNotes->ItemID()) ? 0 : SelectedIEN(lstNotes);
+        },
+        [this, noteShown] { return noteShown() && lstNotes->ItemIndex() == FEditingIndex; },
+        [this](const std::function<void()>& Step) { Guarded(Step); },
+        [noteShown] { return std::string(noteShown() ? "8925" : "123"); });
 }
 
 // ---- The header
@@ -601,9 +654,31 @@ void TfrmConsults::SaveEditedConsult(bool& Saved) {
     FDeleted = false;
     const std::string line = (*lstNotes->Items())[FEditingIndex];
     const int ien = static_cast<int>(LineIEN(line));
-    if (FMenuAccessRec.IsClinicalProcedure && IsClinProcTitle(FEditNote.Title) && FEditNote.Author <= 0) {
-        // a procedure note is saved with its author, the user when none was chosen
-        if (User) FEditNote.Author = User->RUR();
+    std::string missing;
+    if (LacksClinProcFields(FEditNote, FMenuAccessRec, missing)) {
+        bool still = true;
+        if (!FSilent) {
+            InfoBox(missing, "Missing Information for Clinical Procedures Document", ui::MB_OK | ui::MB_ICONWARNING);
+            cmdChangeClick(nullptr);
+            if (TimedOut()) return;
+            still = LacksClinProcFields(FEditNote, FMenuAccessRec, missing);
+        }
+        if (still) {
+            // the text is kept whatever the fields lack; the signature waits for them
+            if (!HoldsText(memResults->Text())) {
+                const bool shown = lstNotes->ItemIndex() == FEditingIndex;
+                SetEditingIndex(-1);
+                FChanged = false;
+                UnlockConsultRequest(FEditNote.PkgIEN, 0);
+                if (shown) lstNotesClick();
+                Saved = true;
+                return;
+            }
+            if (FEditNote.Author <= 0 && User) {
+                FEditNote.Author = User->RUR();
+                FEditNote.AuthorName = User->Name();
+            }
+        }
     }
     if (!HoldsText(memResults->Text())) {
         lstNotes->SetItemIndex(FEditingIndex);
@@ -618,7 +693,7 @@ void TfrmConsults::SaveEditedConsult(bool& Saved) {
         }
         return;
     }
-    FEditNote.Lines = EditorLines(memResults);
+    FEditNote.Lines = EditorTextLines(memResults);
     FEditNote.Subject = txtSubject->Text();
     FEditNote.NeedCPT = uVOKEdit->GetCPTRequired();
     timAutoSave->SetEnabled(false);
@@ -628,6 +703,7 @@ void TfrmConsults::SaveEditedConsult(bool& Saved) {
             if (FEditingIndex >= 0 && timAutoSave->Interval() != 0) timAutoSave->SetEnabled(true);
         });
         PutEditedNote(updated, FEditNote, ien);
+        if (TCopyEditMonitor* monitor = NewEditMonitor->EditMonitor()) monitor->SaveTheMonitor(ien);
     }
     if (updated.IEN > 0) {
         const bool shown = lstNotes->ItemIndex() == FEditingIndex;
@@ -637,7 +713,7 @@ void TfrmConsults::SaveEditedConsult(bool& Saved) {
         if (shown) lstNotesClick();
         Saved = true;
     } else if (!FSilent) {
-        SaveError(updated.ErrorText);
+        ShowTextSaveError(updated.ErrorText);
     }
 }
 
@@ -767,6 +843,7 @@ void TfrmConsults::mnuActMakeAddendumClick() {
     PutAddendum(created, FEditNote, static_cast<int>(target));
     std::string error = created.ErrorText;
     if (created.IEN > 0) {
+        if (TCopyEditMonitor* monitor = NewEditMonitor->EditMonitor()) monitor->SaveTheMonitor(created.IEN);
         uVOKEdit->FNoteIEN = created.IEN;
         std::string lockError;
         if (error.empty() && !LockDocument(created.IEN, lockError)) error = lockError;
@@ -930,12 +1007,13 @@ void TfrmConsults::DoAutoSave(bool Suppress) {
             if (FEditingIndex >= 0 && timAutoSave->Interval() != 0) timAutoSave->SetEnabled(true);
         });
         const int64_t ien = LineIEN((*lstNotes->Items())[FEditingIndex]);
-        zelt::SetText(error, EditorLines(memResults), ien, Suppress ? 1 : 0);
+        zelt::SetText(error, EditorTextLines(memResults), ien, Suppress ? 1 : 0);
+        if (TCopyEditMonitor* monitor = NewEditMonitor->EditMonitor()) monitor->SaveTheMonitor(ien);
     }
     // a failed autosave leaves the text changed, so the next tick tries again
     if (error.empty()) FChanged = false;
     StatusText("");
-    if (!error.empty()) SaveError(error);
+    if (!error.empty()) ShowTextSaveError(error);
 }
 
 // ---- Medicine results
@@ -979,6 +1057,11 @@ void TfrmConsults::ProcessMedResults(const std::string& ActionType) {
 // ---- Signing
 
 bool TfrmConsults::SignChecksPass(int64_t IEN) {
+    std::string missing;
+    if (LacksClinProcFieldsForSignature(IEN, missing)) {
+        InfoBox(missing, "Missing Information for Clinical Procedures Document", ui::MB_OK | ui::MB_ICONWARNING);
+        return false;
+    }
     if (!NoteHasText(static_cast<int>(IEN))) {
         InfoBox("This note contains no text and can not be signed.", "Empty Note", ui::MB_OK | ui::MB_ICONERROR);
         return false;

@@ -12,6 +12,7 @@
 #include "controls/QBCtrlsTree.h"
 #include "documents/uDocEditing.h"
 #include "documents/uSpell.h"
+#include "foundation/QBFn.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ExtCtrls.h"
@@ -50,14 +51,24 @@ void TfrmConsults::BuildTextMenu() {
     popNoteMemoPaste = make("popNoteMemoPaste", "&Paste", [this] {
         if (FEditCtrl && !FEditCtrl->ReadOnly()) FEditCtrl->PasteFromClipboard();
     });
+    // never shown: Ctrl+Shift+S saves the text being written and goes on writing
+    popNoteMemoSaveContinue = make("popNoteMemoSaveContinue", "Save && Continue Editing", [this] {
+        if (FEditingIndex < 0) return;
+        FChanged = true;
+        DoAutoSave(true);
+    });
+    popNoteMemoSaveContinue->SetShortCut(ui::ShortCut('S', ui::ssCtrl | ui::ssShift));
+    popNoteMemoSaveContinue->SetVisible(false);
     make("popNoteMemoClipSep", "-", nullptr);
-    // the writing items act on a note being edited, which this page never has yet
-    popNoteMemoReformat = make("popNoteMemoReformat", "Reformat Paragraph", nullptr);
+    // the writing items act on the note being edited, in its editor
+    popNoteMemoReformat = make("popNoteMemoReformat", "Reformat Paragraph", [this] {
+        if (FEditingIndex >= 0 && (FEditCtrl == memResults || memResults->Focused())) ReformatMemoParagraph(memResults);
+    });
     popNoteMemoFind = make("popNoteMemoFind", "&Find in Selected Note", [this] { ShowFindDialog(false); });
     popNoteMemoReplace = make("popNoteMemoReplace", "&Replace Text", [this] { ShowFindDialog(true); });
     popNoteMemoSpellSep = make("popNoteMemoSpellSep", "-", nullptr);
-    popNoteMemoSpell = make("popNoteMemoSpell", "C&heck Spelling", nullptr);
-    popNoteMemoGrammar = make("popNoteMemoGrammar", "Check &Grammar", nullptr);
+    popNoteMemoSpell = make("popNoteMemoSpell", "C&heck Spelling", [this] { CheckResultText(false); });
+    popNoteMemoGrammar = make("popNoteMemoGrammar", "Check &Grammar", [this] { CheckResultText(true); });
     make("popNoteMemoTemplateSep", "-", nullptr);
     popNoteMemoPreview =
         make("popNoteMemoPreview", "Previe&w/Print Current Template", [this] { frmDrawers->mnuPreviewTemplateClick(this); });
@@ -71,6 +82,9 @@ void TfrmConsults::BuildTextMenu() {
         LoadConsultDetail(&detail, consult);
         ReportBox(&detail, "Consult Details: #" + std::to_string(consult), true);
     });
+    popNoteMemoVOK = make("popNoteMemoVOK", "Edit Encounter Information", [this] { cmdVOKClick(); });
+    popNoteMemoVOK->SetShortCut(ui::ShortCut('E', ui::ssCtrl));
+    popNoteMemoVOK->SetEnabled(false);
     popNoteMemoAddTemplate = make("popNoteMemoAddTemplate", "Copy into New &Template", [this] {
         if (FEditCtrl && FEditCtrl->SelLength() > 0)
             EditTemplatesFrom(ui::GetParentForm(this), frmDrawers->tvTemplates(), true, FEditCtrl->SelText());
@@ -111,9 +125,32 @@ void TfrmConsults::popNoteMemoPopup() {
     }
     // what writes acts on the note being edited, in its editor
     const bool writing = FEditCtrl == memResults && FEditingIndex >= 0;
-    for (ui::TMenuItem* it : {popNoteMemoReplace, popNoteMemoPreview, popNoteMemoInsTemplate, popNoteMemoViewCslt})
+    for (ui::TMenuItem* it : {popNoteMemoReplace, popNoteMemoPreview, popNoteMemoInsTemplate, popNoteMemoViewCslt,
+                              popNoteMemoSpell, popNoteMemoGrammar, popNoteMemoReformat})
         it->SetEnabled(writing);
-    for (ui::TMenuItem* it : {popNoteMemoSpell, popNoteMemoGrammar, popNoteMemoReformat}) it->SetEnabled(false);
+}
+
+void TfrmConsults::CheckResultText(bool Grammar) {
+    if (FEditingIndex < 0) return;
+    // the host holds the text as it was before the check, and whatever the check made of it
+    DoAutoSave(false);
+    timAutoSave->SetEnabled(false);
+    auto after = [this] {
+        if (FEditingIndex < 0) return;
+        FChanged = true;
+        DoAutoSave(false);
+        if (timAutoSave->Interval() != 0) timAutoSave->SetEnabled(true);
+    };
+    try {
+        if (Grammar)
+            GrammarCheckForControl(memResults);
+        else
+            SpellCheckForControl(memResults);
+    } catch (...) {
+        after();
+        throw;
+    }
+    after();
 }
 
 void TfrmConsults::ShowFindDialog(bool Replace) {

@@ -87,6 +87,10 @@ void TfrmConsults::BuildTrackingMenu() {
     cmdNewConsult->OnClick = [this](rtl::TObject*) { Guarded([this] { NewOrderClick(1); }); };
     cmdNewProc = button("cmdNewProc", "New Procedure", 22);
     cmdNewProc->OnClick = [this](rtl::TObject*) { Guarded([this] { NewOrderClick(9); }); };
+    // the encounter of the note being written, in the New Consult button's place meanwhile
+    cmdVOK = button("cmdVOK", "Encounter", 0);
+    cmdVOK->SetVisible(false);
+    cmdVOK->OnClick = [this](rtl::TObject*) { Guarded([this] { cmdVOKClick(); }); };
     cmdEditResubmit = button("cmdEditResubmit", "Edit/Resubmit", 44);
     cmdEditResubmit->SetVisible(false);
     cmdEditResubmit->OnClick = [this](rtl::TObject*) { Guarded([this] { mnuActEditResubmitClick(); }); };

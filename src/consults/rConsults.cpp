@@ -5,9 +5,11 @@
 #include <cstdlib>
 
 #include "broker/QBNet.h"
+#include "documents/rDNX.h"
 #include "documents/uDNX.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
+#include "foundation/uConst.h"
 #include "platform/rtl/SysUtils.h"
 #include "session/rCore.h"
 #include "session/uChangeOwners.h"
@@ -376,6 +378,35 @@ TEditNoteRec GetSavedCPFields(int64_t NoteIEN) {
     rec.Title = IntPiece(x, 5);
     rec.DateTime = NumberOf(Piece(x, '^', 6));
     return rec;
+}
+
+bool LacksClinProcFields(const TEditNoteRec& ANote, const TMenuAccessRec& AMenuAccessRec, std::string& ErrMsg) {
+    ErrMsg.clear();
+    if (!AMenuAccessRec.IsClinicalProcedure) return false;
+    auto add = [&ErrMsg](const char* Line) { ErrMsg += (ErrMsg.empty() ? "" : "\r\n") + std::string(Line); };
+    if (ANote.Author <= 0) add("An author must be entered for the note.");
+    const bool addendum = ANote.DocType == TYP_ADDENDUM || ANote.Title == TYP_ADDENDUM;
+    if (ANote.Cosigner <= 0) {
+        const bool ask = addendum && ANote.Addend > 0
+                             ? AskCosignerForDocument(ANote.Addend, ANote.Author, ANote.DateTime)
+                             : AskCosignerForTitle(ANote.Title > 0 ? ANote.Title : ANote.DocType, ANote.Author,
+                                                   ANote.DateTime);
+        if (ask) add("A cosigner must be identified.");
+    }
+    if (!addendum && AMenuAccessRec.ClinProcFlag == 3 && (ANote.ClinProcSummCode <= 0 || ANote.ClinProcDateTime <= 0))
+        add("A procedure summary code and valid date/time for the procedure must be entered.");
+    return !ErrMsg.empty();
+}
+
+bool LacksClinProcFieldsForSignature(int64_t NoteIEN, std::string& ErrMsg) {
+    ErrMsg.clear();
+    const int consult = GetConsultIENforNote(static_cast<int>(NoteIEN));
+    if (consult <= 0) return false;
+    const TMenuAccessRec access = GetActionMenuLevel(consult);
+    if (!access.IsClinicalProcedure) return false;
+    TEditNoteRec saved = GetSavedCPFields(NoteIEN);
+    if (!IsClinProcTitle(saved.Title)) return false;
+    return LacksClinProcFields(saved, access, ErrMsg);
 }
 
 void ReceiveConsult(rtl::TStrings* Dest, int IEN, int64_t ReceivedBy, double RcptDate, const rtl::TStrings* Comments) {

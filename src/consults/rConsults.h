@@ -73,6 +73,13 @@ void SaveCurrentContext(const TSelectContext& Context);
 // The saved context string BeginDate;EndDate;Status;Service;GroupBy;Ascending.
 std::string ContextString(const TSelectContext& Context);
 TEditNoteRec GetSavedCPFields(int64_t NoteIEN);
+// What a clinical procedure note lacks before it may be saved or signed, one line each in ErrMsg:
+// its author, the cosigner its title asks for, and (results to interpret, not an addendum) the
+// procedure's summary code and date/time. False, with ErrMsg empty, for any other request.
+bool LacksClinProcFields(const TEditNoteRec& ANote, const TMenuAccessRec& AMenuAccessRec, std::string& ErrMsg);
+// The same of a note's saved fields, when the note answers a clinical procedure request under a
+// clinical procedure title.
+bool LacksClinProcFieldsForSignature(int64_t NoteIEN, std::string& ErrMsg);
 
 // Tracking actions: Dest gets the reply; no line, or a piece 1 below 1, means done, else piece 2
 // says why not.

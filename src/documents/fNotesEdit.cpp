@@ -78,13 +78,6 @@ int ToInt(const std::string& Text, int Default) {
     }
 }
 
-std::vector<std::string> EditorLines(ui::TRichEdit* Editor) {
-    std::vector<std::string> lines;
-    rtl::TStrings* text = Editor->Lines();
-    for (int i = 0; i < text->Count(); ++i) lines.push_back((*text)[i]);
-    return lines;
-}
-
 std::string ListLineFor(int IEN, const std::string& TitleName, double DateTime, const std::string& LocationName) {
     std::string x = std::to_string(IEN) + "^" + TitleName + "^" + rtl::FloatToStr(DateTime) + "^" +
                     (Patient ? Patient->Name() : std::string()) + "^" +
@@ -92,10 +85,6 @@ std::string ListLineFor(int IEN, const std::string& TitleName, double DateTime, 
                     "^new";
     for (int i = 8; i <= 15; ++i) x += "^";
     return x;
-}
-
-void SaveError(const std::string& ErrorText) {
-    InfoBox(std::string(TX_SAVE_ERROR1) + ErrorText + TX_SAVE_ERROR2, TC_SAVE_ERROR, ui::MB_OK | ui::MB_ICONWARNING);
 }
 
 // Locks a document just created; when the creation or the lock failed, the consult request the
@@ -888,7 +877,7 @@ void TfrmNotes::DoAutoSave(int Suppress) {
     const int64_t ien = ToInt(Piece((*lstNotes->Items())[FEditingIndex], '^', 1), 0);
     std::string error;
     try {
-        zelt::SetText(error, EditorLines(memNewNote), ien, Suppress);
+        zelt::SetText(error, EditorTextLines(memNewNote), ien, Suppress);
     } catch (...) {
         StartAutoSave();
         StatusText("");
@@ -901,7 +890,7 @@ void TfrmNotes::DoAutoSave(int Suppress) {
     if (error.empty()) {
         FChanged = false;
     } else {
-        SaveError(error);
+        ShowTextSaveError(error);
     }
 }
 
@@ -910,7 +899,7 @@ void TfrmNotes::SaveEditedNote(bool& Saved) {
     if (FEditingIndex < 0) return;
     const int64_t ien = ToInt(Piece((*lstNotes->Items())[FEditingIndex], '^', 1), 0);
     if (HoldsText(memNewNote->Text())) {
-        FEditNote.Lines = EditorLines(memNewNote);
+        FEditNote.Lines = EditorTextLines(memNewNote);
         FEditNote.Subject = txtSubject->Text();
         FEditNote.NeedCPT = uVOKEdit->GetCPTRequired();
         timAutoSave->SetEnabled(false);
@@ -931,7 +920,7 @@ void TfrmNotes::SaveEditedNote(bool& Saved) {
             FChanged = false;
         } else {
             StartAutoSave();
-            if (!FSilent) SaveError(updated.ErrorText);
+            if (!FSilent) ShowTextSaveError(updated.ErrorText);
         }
         return;
     }

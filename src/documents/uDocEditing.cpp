@@ -24,6 +24,7 @@ namespace {
 // the kinds of a visit's encounter items: visit, provider, diagnosis, immunization, skin test,
 // patient education, health factor, exam, treatment
 constexpr const char* VOKLetters = "VPDISAHET";
+constexpr const char* DocumentPackage = "8925";
 
 // The value of a "name=value" line, or Default when there is none.
 int CountOf(const rtl::TStrings* List, const std::string& Name, int Default) {
@@ -38,11 +39,25 @@ bool HoldsText(const std::string& Text) {
     return false;
 }
 
+std::vector<std::string> EditorTextLines(ui::TRichEdit* Editor) {
+    std::vector<std::string> lines;
+    rtl::TStrings* text = Editor->Lines();
+    for (int i = 0; i < text->Count(); ++i) lines.push_back((*text)[i]);
+    return lines;
+}
+
+void ShowTextSaveError(const std::string& ErrorText) {
+    InfoBox(std::string(TX_SAVE_ERROR1) + ErrorText + TX_SAVE_ERROR2, TC_SAVE_ERROR, ui::MB_OK | ui::MB_ICONWARNING);
+}
+
 bool PastesTracked(int64_t IEN) { return sCallV("QBWDNX EXCCOPY", {IEN}) == "0"; }
 
 void LoadDocumentPastes(TCopyEditMonitor* Monitor, int64_t IEN, rtl::TStrings* LoadList) {
     const std::string division = GetDivisionID();
-    const std::string allowed = rtl::Trim(sCallV("QBWDNX VIEWCOPY", {User ? User->RUR() : 0, IEN, division}));
+    const std::string package = Monitor ? Monitor->RelatedPackage : std::string();
+    const std::string item =
+        package.empty() || package == DocumentPackage ? std::to_string(IEN) : std::to_string(IEN) + ";" + package;
+    const std::string allowed = rtl::Trim(sCallV("QBWDNX VIEWCOPY", {User ? User->RUR() : 0, item, division}));
     if (Monitor) Monitor->SetItemIEN(IEN);
     // only a plain yes shows another document's provenance; an empty answer is no answer
     if (allowed == "0" || allowed.empty() || !Monitor) return;
@@ -193,24 +208,31 @@ TActionRec DeleteDocumentOfChanges(int ItemType, int64_t IEN, const std::string&
 
 void TrackDocumentPastes(TCopyPasteDetails* ReadOnly, TCopyPasteDetails* Edit, std::function<int64_t()> ShownIEN,
                          std::function<bool()> ShownIsEdited,
-                         std::function<void(const std::function<void()>&)> Guard) {
+                         std::function<void(const std::function<void()>&)> Guard,
+                         std::function<std::string()> ShownPackage) {
+    auto package = [ShownPackage] { return ShownPackage ? ShownPackage() : std::string(DocumentPackage); };
     for (TCopyPasteDetails* details : {ReadOnly, Edit}) {
         TCopyEditMonitor* monitor = details ? details->EditMonitor() : nullptr;
         if (!monitor) continue;
-        monitor->RelatedPackage = "8925";
-        monitor->OnLoadPastedText = [ShownIEN, Guard](rtl::TObject* Sender, rtl::TStrings* LoadList, bool) {
-            Guard([&] { LoadDocumentPastes(dynamic_cast<TCopyEditMonitor*>(Sender), ShownIEN(), LoadList); });
+        monitor->RelatedPackage = DocumentPackage;
+        monitor->OnLoadPastedText = [ShownIEN, Guard, package](rtl::TObject* Sender, rtl::TStrings* LoadList, bool) {
+            auto* from = dynamic_cast<TCopyEditMonitor*>(Sender);
+            if (from) from->RelatedPackage = package();
+            Guard([&] { LoadDocumentPastes(from, ShownIEN(), LoadList); });
         };
     }
     if (TCopyEditMonitor* monitor = ReadOnly ? ReadOnly->EditMonitor() : nullptr) {
         // copies from a document shown, not from the one being written, are tracked
-        monitor->OnCopyToMonitor = [monitor, ShownIEN, ShownIsEdited](rtl::TObject*, bool& AllowMonitor) {
+        monitor->OnCopyToMonitor = [monitor, ShownIEN, ShownIsEdited, package](rtl::TObject*, bool& AllowMonitor) {
+            monitor->RelatedPackage = package();
             monitor->SetItemIEN(ShownIEN());
             AllowMonitor = !ShownIsEdited();
         };
     }
     if (TCopyEditMonitor* monitor = Edit ? Edit->EditMonitor() : nullptr) {
         monitor->OnPasteToMonitor = [monitor, ShownIEN, Guard](rtl::TObject*, bool& AllowMonitor) {
+            // what is pasted goes into a document
+            monitor->RelatedPackage = DocumentPackage;
             monitor->SetItemIEN(ShownIEN());
             Guard([&] { AllowMonitor = PastesTracked(ShownIEN()); });
         };

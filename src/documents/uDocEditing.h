@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "documents/uDNX.h"
 
@@ -14,6 +15,7 @@ class TStrings;
 }
 
 namespace ui {
+class TRichEdit;
 class TCustomForm;
 class TCustomRichEdit;
 class TFindDialog;
@@ -28,6 +30,13 @@ class TQBListBox;
 // Text counts as written when it holds any character that is neither blank nor a control: a
 // document in another script or of symbols only is not empty.
 bool HoldsText(const std::string& Text);
+
+// The editor's text as the host stores it, a line each.
+std::vector<std::string> EditorTextLines(ui::TRichEdit* Editor);
+
+// The box of a document's text the host would not take, with its error and the advice to save
+// again or keep a copy.
+void ShowTextSaveError(const std::string& ErrorText);
 
 // True when the last save was clean, or the user chose to sign despite possibly missing text;
 // the question names the document as the tab does ("note", "report").
@@ -66,9 +75,10 @@ bool SignReviewedDocument(TQBListBox* List, int IEN, const std::string& ESCode, 
 TActionRec DeleteDocumentOfChanges(int ItemType, int64_t IEN, const std::string& Reason,
                                    const std::string& ChangeText);
 
-// The copy/paste monitor's calls every document tab makes the same way (related package "8925"):
-// whether pastes into the document are tracked; the paste records of the document shown into
-// LoadList (the monitor takes the document's IEN); a save of the monitor's records; and their
+// The copy/paste monitor's calls every document tab makes the same way (related package "8925"
+// for documents): whether pastes into the document are tracked; the paste records of the item
+// shown into LoadList (the monitor takes the item's IEN; an item of another package, as a
+// consult's own text, is asked for as IEN;package); a save of the monitor's records; and their
 // percentages computed again.
 bool PastesTracked(int64_t IEN);
 void LoadDocumentPastes(TCopyEditMonitor* Monitor, int64_t IEN, rtl::TStrings* LoadList);
@@ -78,10 +88,12 @@ void RecalculatePastePercentages(const rtl::TStrings* SaveList);
 // Wires a document tab's two copy/paste panels to the host: both load the paste records of the
 // document shown (ShownIEN), copies from it are tracked unless it is the one being written
 // (ShownIsEdited), and pastes into the one being written are tracked, saved and recounted. Guard
-// runs a step that may meet a server error.
+// runs a step that may meet a server error. ShownPackage names the package of what is shown when
+// it may be other than a document (the consults tab shows a request's own text, "123").
 void TrackDocumentPastes(TCopyPasteDetails* ReadOnly, TCopyPasteDetails* Edit, std::function<int64_t()> ShownIEN,
                          std::function<bool()> ShownIsEdited,
-                         std::function<void(const std::function<void()>&)> Guard);
+                         std::function<void(const std::function<void()>&)> Guard,
+                         std::function<std::string()> ShownPackage = nullptr);
 
 // Opens a tab's find (or replace) dialog on Edit from its start: at the main window's top, Left
 // pixels right of its edge, with empty texts, searching down and no direction buttons.

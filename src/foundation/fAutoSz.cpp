@@ -66,6 +66,23 @@ void TfrmAutoSz::Loaded() {
 
 void TfrmAutoSz::FormResize(rtl::TObject* /*Sender*/) {
     if (FAutoSizeDisabled || FSizes.empty()) return;
+    // A control re-placed here may resize the form again (a tab control fitting its tabs): that
+    // resize is not begun inside this one, which re-places once more for the final size. A few
+    // rounds at most, so that controls that keep resizing the form cannot hold it in a loop.
+    if (FResizing) {
+        FResizeAgain = true;
+        return;
+    }
+    FResizing = true;
+    rtl::TScopeExit done([this] { FResizing = false; });
+    for (int round = 0; round < 4; ++round) {
+        FResizeAgain = false;
+        PlaceControls();
+        if (!FResizeAgain) break;
+    }
+}
+
+void TfrmAutoSz::PlaceControls() {
     // a hidden scroll bar's range is where the controls stood before, not an area to fill: with it
     // the controls would never shrink back
     const ui::TControlScrollBar* horz = HorzScrollBar();

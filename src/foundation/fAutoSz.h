@@ -37,7 +37,11 @@ protected:
     bool FAutoSizeDisabled = false;
 
 private:
+    void PlaceControls();
+
     std::vector<std::unique_ptr<TSizeRatio>> FSizes;
+    bool FResizing = false;
+    bool FResizeAgain = false;
 };
 
 }  // namespace zelt

@@ -10,18 +10,23 @@
 #include "documents/fNotes.h"
 #include "documents/rDNX.h"
 #include "encounter/fEncnt.h"
+#include "encounter/fVitalsDate.h"
 #include "encounter/uVOK.h"
 #include "orderdialogs/fKUVAllgy.h"
 #include "orders/fOrderDialogs.h"
 #include "orders/rODBase.h"
 #include "orders/rOrders.h"
+#include "orders/uOrderMenus.h"
+#include "orders/uOrders.h"
 #include "reports/fRptBox.h"
 #include "reminders/fReminderDialog.h"
+#include "reminders/uRemDlgFinish.h"
 #include "reminders/uReminderTemplates.h"
 #include "session/uCore.h"
 #include "reports/rReports.h"
 #include "templates/dShared.h"
 #include "templates/fields/fTemplateDialog.h"
+#include "templates/fields/uTemplateDialog.h"
 #include "templates/fields/uTemplateFields.h"
 #include "templates/rTemplates.h"
 
@@ -56,6 +61,36 @@ TRemTemplateServices ReminderTemplateServices() {
         return EnsureShared().BoilerplateOK(Text, LineMark, ObjList, Err);
     };
     services.GetTemplateText = [](rtl::TStrings* Boilerplate) { GetTemplateText(Boilerplate); };
+    services.CheckBoilerplate4Fields = [](std::string& Text, const std::string& CaptionText) {
+        CheckBoilerplate4Fields(Text, CaptionText, false);
+    };
+    return services;
+}
+
+// Orders a finished reminder dialog asks for go in for the current encounter.
+TOrderDelayEvent CurrentEvent() {
+    TOrderDelayEvent event;
+    event.EventType = 'C';
+    return event;
+}
+
+TReminderFinishServices ReminderFinishSteps() {
+    TReminderFinishServices services;
+    // the date is asked at once, without the choice of now
+    services.ValidVitalsDate = [](double& Date) { return ValidVitalsDate(Date, true, false); };
+    services.ReadyForNewOrder = [] { return ReadyForNewOrder(CurrentEvent()); };
+    services.ActivateOne = [](char Kind, const std::string& ID, rtl::TComponent* Owner) {
+        switch (Kind) {
+            case 'A': ActivateAction(ID, Owner, 0); break;
+            case 'D': case 'Q': ActivateOrderDialog(ID, CurrentEvent(), Owner, 0); break;
+            case 'M': ActivateOrderMenu(ID, CurrentEvent(), Owner, 0); break;
+            case 'O': ActivateOrderSet(ID, CurrentEvent(), Owner, 0); break;
+            default: break;
+        }
+    };
+    services.ActivateList = [](rtl::TStrings* Items, rtl::TComponent* Owner) {
+        ActivateOrderList(Items, CurrentEvent(), Owner, 0, "", "");
+    };
     return services;
 }
 
@@ -112,6 +147,7 @@ void InstallChartAreas() {
     SetRemSelectDevice([](rtl::TObject* Sender, const std::string& Caption) {
         return SelectDevice(Sender, Encounter ? Encounter->Location() : 0, false, Caption);
     });
+    SetReminderFinishServices(ReminderFinishSteps());
     // the encounter's sign checks stop asking once the main window is closing
     SetVOKFrameClosingSeam([] {
         const IChartFrame* frame = ChartFrame();

@@ -287,6 +287,9 @@ TfrmODDiet::TfrmODDiet(rtl::TComponent* AOwner) : TfrmODBase(AOwner), FRecurring
     txtQuantity->OnKeyDown = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState) { txtQuantityKeyDown(Key); };
     txtQuantity->OnChange = [this](rtl::TObject*) { EditorChange(txtQuantity); };
     txtQuantity->OnExit = [this](rtl::TObject*) { EditorExit(txtQuantity); };
+    // the editors come before the grid in the tab order: Tab from one lands in the grid, which moves
+    // on to the editor's next cell (from the strength to the quantity of its row)
+    grdSelected->SetTabOrder(txtQuantity->TabOrder());
     cmdTFRemove = ui::Place<ui::TButton>(this, pgeTubefeeding, "cmdTFRemove", 196, 172, 80, 25);
     cmdTFRemove->SetCaption("Remove");
     cmdTFRemove->OnClick = [this](rtl::TObject*) { cmdTFRemoveClick(); };

@@ -252,6 +252,9 @@ private:
     int FEvtDelayLoc = 0;
     int FEvtDivision = 0;
     bool FInTimeChange = false;
+    // Counts the dialog's clearings for another order: a move on from the test list posted before
+    // one of them is left undone.
+    ui::WPARAM FTestListRound = 0;
 };
 
 // A typed collection time as written to the host: relative entries (T, N, T+1@0800, TODAY, NOW,

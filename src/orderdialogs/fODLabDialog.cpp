@@ -2,6 +2,7 @@
 // collection type and time, the schedule and the comments, and the responses built from them.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "accessibility/QZ508AccessibilityRouter.h"
 #include "controls/QBCtrls.h"
@@ -36,6 +37,10 @@ namespace zelt {
 using namespace fODLab;
 
 namespace {
+
+// The move to the control after the test list, once the test chosen on leaving it has laid out the
+// sample, specimen and collection controls it enables.
+constexpr ui::UINT UM_NEXTAFTERTEST = 0x2B1E;
 
 const char* const ContinuousHint = "Enter a number of days, or an \"X\" followed by a number of times.";
 const char* const ReadOnlyValue = ". Read Only. Value is ";
@@ -117,6 +122,20 @@ TfrmODLab::TfrmODLab(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
         if (Key == ui::VK_RETURN && cboAvailTest->ItemID() != FLastLabID) cboAvailTestSelect(cboAvailTest);
     };
     cboAvailTest->OnExit = [this](rtl::TObject*) { cboAvailTestExit(); };
+    SetMessageHandler(UM_NEXTAFTERTEST, [this](ui::TMessage& Message) {
+        // not after the dialog was cleared for another order, nor while a box is in front of it
+        if (Message.WParam != FTestListRound || !Visible() || !Active()) return;
+        if (ui::Screen && ui::Screen->ActiveForm() != this) return;
+        ui::TWinControl* at = ActiveControl();
+        if (!at || (at != cboAvailTest && !cboAvailTest->ContainsControl(at))) return;
+        // past the list's own box and items, to the control that follows the list
+        std::vector<ui::TWinControl*> order;
+        GetTabOrderList(order);
+        ui::TWinControl* last = cboAvailTest;
+        for (ui::TWinControl* c : order)
+            if (cboAvailTest->ContainsControl(c)) last = c;
+        SelectNext(last, true, true);
+    });
 
     constexpr int left = 230, right = 410;
     lblTestName = LabelAt(this, this, "lblTestName", "", left, 8, 350);
@@ -242,6 +261,9 @@ TfrmODLab::TfrmODLab(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     mnuViewInReportWindow->OnClick = [this](rtl::TObject*) { mnuViewInReportWindowClick(); };
     popMessage->Items()->Add(mnuViewInReportWindow);
     memMessage->SetPopupMenu(popMessage);
+    // the test's instructions are read right after the test list
+    const int listOrder = cboAvailTest->TabOrder();
+    pnlMessage->SetTabOrder(pnlMessage->TabOrder() < listOrder ? listOrder : listOrder + 1);
 
     // the form's creation
     ServerVars = {};
@@ -323,6 +345,7 @@ int TfrmODLab::CheckLocation() const {
 int TfrmODLab::CheckDivision() const { return FEvtDelayLoc > 0 ? FEvtDivision : 0; }
 
 void TfrmODLab::InitDialog() {
+    ++FTestListRound;
     TfrmODBase::InitDialog();
     ALabTest.reset();
     FCtrlInits->SetControl(cboUrgency, "Default Urgency");
@@ -425,7 +448,16 @@ void TfrmODLab::FixScheduleWhenOneTimeOnly() {
 
 void TfrmODLab::cboAvailTestExit() {
     if (cboAvailTest->ItemIndex() < 0 || cboAvailTest->ItemID() == FLastLabID) return;
+    // where the focus went, before the chosen test lays out the dialog
+    ui::TWinControl* to = ActiveControl();
+    const bool toOwnControl = Active() && (!ui::Screen || ui::Screen->ActiveForm() == this) && to &&
+                              to != cboAvailTest && !cboAvailTest->ContainsControl(to) && ContainsControl(to);
     cboAvailTestSelect(cboAvailTest);
+    // Only a move to another control of the dialog goes on from the list; a box taking the focus
+    // (the accept's "Changed Orders") leaves it where it is.
+    if (!toOwnControl || !FocusableWhenShown(cboAvailTest)) return;
+    SetActiveControl(cboAvailTest);
+    ui::PostMessage(Handle(), UM_NEXTAFTERTEST, FTestListRound, 0);
 }
 
 void TfrmODLab::cboAvailTestSelect(rtl::TObject* Sender) {

@@ -327,6 +327,9 @@ public:
 
 private:
     void FormCloseQueryMeds(bool& CanClose);
+    // The fields end above the order text, which the form holds; the drug's message stands below
+    // the dose fields; an outpatient's priority follows the pick-up choices.
+    void FormResizeMeds();
     void MoveBottom(int By);
     void ShowDispenseMessage(int Drug);
     void RefreshRecalculated();
@@ -422,6 +425,7 @@ private:
     bool FChangePending = false, FFromSelf = false, FRemoveText = true;
     bool FShrinkDrugMsg = true;  // the drug message area is collapsed
     bool FCloseCalled = false;
+    bool FInResize = false;
 };
 
 }  // namespace zelt

@@ -19,6 +19,7 @@
 #include "orders/uOrderResponses.h"
 #include "orders/uOrders.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
@@ -125,6 +126,9 @@ protected:
 }  // namespace
 
 TfrmODMeds::TfrmODMeds(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
+    // the dialog lays itself out (the fields, the grid, the bottom part as the drug asks): its
+    // controls are not kept in proportion to the window
+    FAutoSizeDisabled = true;
     SetName("frmODMeds");
     SetClientSize(600, 440);
     memOrder->SetBounds(8, 364, 420, 68);
@@ -357,6 +361,10 @@ TfrmODMeds::TfrmODMeds(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
         // the size kept for the next dialog is its own, without the last drug's message
         DispOrderMessage("");
         if (base) base(Sender, Action);
+    };
+    OnResize = [this, base = OnResize](rtl::TObject* Sender) {
+        if (base) base(Sender);
+        FormResizeMeds();
     };
     OnShow = [this, base = OnShow](rtl::TObject* Sender) {
         if (base) base(Sender);
@@ -793,6 +801,26 @@ void TfrmODMeds::ResetOnTabChange() {
 
 void TfrmODMeds::SetVisibleCommentRows(int Rows) {
     memComment->SetHeight(Rows * (std::abs(memComment->Font()->Height()) + 2) + 8);
+}
+
+void TfrmODMeds::FormResizeMeds() {
+    if (FInResize) return;
+    FInResize = true;
+    rtl::TScopeExit done([this] { FInResize = false; });
+    const int margin = memOrder->Left();
+    pnlFields->SetHeight(std::max(0, memOrder->Top() - 4 - pnlFields->Top()));
+    const int bottom = std::max(pnlFields->Top() + pnlFields->Height(), memOrder->Top() + memOrder->Height());
+    if (ClientHeight() < bottom + margin) SetClientHeight(bottom + margin);
+    if (pnlMessage->Visible()) pnlMessage->SetTop(pnlFields->Top() + lblComment->Top() + 8);
+    if (const std::string times = lblAdminSchGetText(); !times.empty()) lblAdminSchSetText("Admin Time: " + times);
+    if (!FInptDlg) {
+        const int left = grpPickup->Left() + grpPickup->Width() + 2;
+        cboPriority->SetLeft(left);
+        lblPriority->SetLeft(left);
+        const int right = pnlFields->Left() + left + cboPriority->Width();
+        if (right > pnlFields->Left() + pnlFields->Width()) pnlFields->SetWidth(right - pnlFields->Left());
+        if (ClientWidth() < right + margin) SetClientWidth(right + margin);
+    }
 }
 
 void TfrmODMeds::lblAdminSchSetText(const std::string& Str) {

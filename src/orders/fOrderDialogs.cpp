@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "foundation/uConst.h"
+#include "orderdialogs/fODBBank.h"
 #include "orderdialogs/fODConsult.h"
 #include "orderdialogs/fODDiet.h"
 #include "orderdialogs/fODLab.h"
@@ -18,10 +19,13 @@ namespace zelt {
 
 namespace {
 
-// Made as order entry always made them: the owner holds the dialog, which completes itself.
+// The owner holds the dialog; its construction is completed as any form's, so that its anchors
+// and its resize handler work.
 template <class TDialog>
 TfrmODBase* MakeDialog(rtl::TComponent* Owner) {
-    return std::make_unique<TDialog>(Owner).release();
+    TDialog* dialog = std::make_unique<TDialog>(Owner).release();
+    dialog->AfterConstruction();
+    return dialog;
 }
 
 }  // namespace
@@ -36,6 +40,7 @@ void RegisterOrdersDialogs() {
     RegisterOrderDialog(OD_PROCEDURE, MakeDialog<TfrmODProc>);
     RegisterOrderDialog(OD_LAB, MakeDialog<TfrmODLab>);
     RegisterOrderDialog(OD_DIET, MakeDialog<TfrmODDiet>);
+    RegisterOrderDialog(OD_BB, MakeDialog<TfrmODBBank>);
 }
 
 }  // namespace zelt

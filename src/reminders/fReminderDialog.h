@@ -128,6 +128,7 @@ public:
     std::vector<std::string> WipeIENs(TReminderDialog* Rem) const override;
     void ResetProcessing() override { ResetProcessing(std::string()); }
     void SetFinishEnabled(bool Enabled) override { btnFinish->SetEnabled(Enabled); }
+    void HideWindow() override { Hide(); }
     void CloseWindow() override;
 
 private:

@@ -29,6 +29,8 @@ struct TRemTemplateServices {
                        std::unique_ptr<rtl::TStringList>& Err)>
         BoilerplateOK;
     std::function<void(rtl::TStrings* Boilerplate)> GetTemplateText;
+    // Fills the template fields left in a finished dialog's text through their dialogs.
+    std::function<void(std::string& Text, const std::string& CaptionText)> CheckBoilerplate4Fields;
 };
 
 void SetRemTemplateServices(TRemTemplateServices Services);

@@ -5,19 +5,23 @@
 // refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "ConsultsFixture.h"
+#include "chart/uChartFrame.h"
 #include "consults/fConsMedRslt.h"
 #include "consults/fConsults.h"
 #include "consults/fCsltNote.h"
+#include "consults/fNoteCPFields.h"
 #include "consults/rConsults.h"
 #include "consults/uConsults.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBCtrlsTree.h"
 #include "orders/fODBase.h"
+#include "documents/copypaste/CopyMonitor.h"
 #include "documents/fNoteProps.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
@@ -43,6 +47,8 @@ using zelt::test::Lines;
 
 namespace {
 
+int64_t LineIEN(const std::string& Line) { return std::stoll(Piece(Piece(Line, '^', 1), ';', 1)); }
+
 class ConsultsWriting : public zelt::test::ConsultsTest {
 protected:
     ConsultsWriting()
@@ -63,6 +69,17 @@ protected:
                       FOffered.push_back(Piece((*pick->cboCsltNote->Items())[i], '^', 1));
                   pick->cboCsltNote->SetItemIndex(FPick);
                   pick->cmdOK->Click();
+                  return ui::mrNone;
+              }
+              if (auto* fields = dynamic_cast<TfrmNoteCPFields*>(&Form)) {
+                  // a code given is saved with yesterday's date; none: Enter Later
+                  if (FProcCode <= 0) {
+                      fields->cmdCancel->Click();
+                      return ui::mrNone;
+                  }
+                  fields->cboProcSummCode->SetItemIndex(FProcCode - 1);
+                  fields->calProcDateTime->SetText("T-1");
+                  fields->cmdOK->Click();
                   return ui::mrNone;
               }
               if (auto* sign = dynamic_cast<TfrmSignItem*>(&Form)) {
@@ -110,6 +127,7 @@ protected:
     std::string FNoCaption;
     std::string FCode;
     int FPick = 0;
+    int FProcCode = 0;
     ui::TMessageBoxHandlerScope FBoxScope;
     ui::TModalHandlerScope FModal;
     std::unique_ptr<TfrmConsults> FPage;
@@ -414,6 +432,7 @@ TEST_F(ConsultsWriting, ScreenshotOfAResultNoteBeingWritten) {
     const std::string file = (std::filesystem::current_path() / "consults-result-note.png").string();
     std::filesystem::remove(file);
     EXPECT_TRUE(FPage->GetDrawers()->Visible());
+    EXPECT_TRUE(FPage->memVOKShow->Visible()) << "the encounter summary under the editor";
     EXPECT_TRUE(ui::test::SaveScreenshot(FPage.get(), file) && std::filesystem::exists(file));
 }
 
@@ -577,6 +596,264 @@ TEST_F(ConsultsWriting, AnAdditionalSignerMaySignThoughTheRequestsRulesSayNo) {
         EXPECT_EQ(FPage->mnuActConsultResults->Enabled(), signer);
         EXPECT_FALSE(FPage->mnuActEditNote->Enabled());
     }
+}
+
+TEST_F(ConsultsWriting, AProcedureNoteWithoutItsSummaryCodeIsSavedButNotSignedUntilTheFieldsAreEntered) {
+    // the stress test's tracing awaits her interpretation in the note the procedure made
+    Select(FPage->tvConsults, "910");
+    ASSERT_TRUE(FPage->MenuAccessRec().IsClinicalProcedure);
+    ASSERT_EQ(FPage->MenuAccessRec().ClinProcFlag, 3);
+    FPage->mnuActComplete->Click();
+    ASSERT_GE(FPage->EditingIndex(), 0) << Joined();
+    EXPECT_EQ(LineIEN((*FPage->lstNotes->Items())[FPage->EditingIndex()]), 4795);
+    // the fields are asked for first; she enters them later
+    EXPECT_EQ(FWindows, (Lines{"Enter Required Fields"}));
+    FPage->memResults->Lines()->SetText("Exercise tolerance fair; no ischaemic changes.");
+    FWindows.clear();
+    FBoxes.clear();
+    FPage->mnuActSignatureSave->Click();
+    // told what lacks, offered the fields once more, and the text kept all the same
+    ASSERT_FALSE(FBoxes.empty());
+    EXPECT_EQ(FBoxes[0],
+              "Missing Information for Clinical Procedures Document: A procedure summary code and valid date/time "
+              "for the procedure must be entered.");
+    EXPECT_EQ(FWindows.size(), 1u) << Joined();
+    EXPECT_EQ(FPage->EditingIndex(), -1) << Joined();
+    EXPECT_EQ(Q("SELECT text FROM document WHERE ien = 4795"), "Exercise tolerance fair; no ischaemic changes.");
+
+    // the signature waits for the fields, and so does the signature list
+    FCode = "signmt1";
+    FBoxes.clear();
+    Select(FPage->tvCsltNotes, "4795;DNX(8925,");
+    FPage->mnuActSignatureSign->Click();
+    EXPECT_EQ(Q("SELECT status FROM document WHERE ien = 4795"), "UNSIGNED");
+    ASSERT_EQ(FBoxes.size(), 1u) << Joined();
+    EXPECT_EQ(FBoxes[0].substr(0, FBoxes[0].find(':')), "Missing Information for Clinical Procedures Document");
+    Changes->Remove(CH_CON, "4795");
+    Select(FPage->tvCsltNotes, "4795;DNX(8925,");
+    FPage->mnuActSignatureList->Click();
+    EXPECT_FALSE(Changes->Exist(CH_CON, "4795")) << Joined();
+
+    // opened again with the fields given, the note signs
+    FProcCode = 2;
+    FWindows.clear();
+    Select(FPage->tvCsltNotes, "4795;DNX(8925,");
+    FPage->mnuActEditNote->Click();
+    ASSERT_GE(FPage->EditingIndex(), 0) << Joined();
+    EXPECT_EQ(FWindows, (Lines{"Enter Required Fields"}));
+    EXPECT_EQ(FPage->EditNote().ClinProcSummCode, 2);
+    EXPECT_GT(FPage->EditNote().ClinProcDateTime, 0);
+    FBoxes.clear();
+    FPage->mnuActSignatureSign->Click();
+    EXPECT_EQ(Q("SELECT clinproc_code FROM document WHERE ien = 4795"), "2") << Joined();
+    EXPECT_EQ(Q("SELECT status FROM document WHERE ien = 4795"), "COMPLETED") << Joined();
+}
+
+TEST_F(ConsultsWriting, AProcedureNoteLeftEmptyWithoutItsFieldsIsClosedNotDeleted) {
+    Select(FPage->tvConsults, "910");
+    FPage->mnuActComplete->Click();
+    ASSERT_GE(FPage->EditingIndex(), 0) << Joined();
+    FPage->memResults->Clear();
+    bool saved = false;
+    FPage->SaveCurrentNote(saved);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(FPage->EditingIndex(), -1);
+    EXPECT_EQ(Q("SELECT status FROM document WHERE ien = 4795"), "UNSIGNED") << Joined();
+    EXPECT_TRUE(Changes->Exist(CH_CON, "4795")) << "left for the review";
+}
+
+TEST_F(ConsultsWriting, SaveAndContinueEditingKeepsTheEditorOpenAndTheChecksAreWrappedInSaves) {
+    WriteNote("903", "First thoughts.");
+    const std::string ien = Newest();
+    auto saves = [this] {
+        const Lines names = SentNames();
+        return std::count(names.begin(), names.end(), "DNX SET DOCUMENT TEXT");
+    };
+    // Ctrl+Shift+S, from a menu item never shown
+    EXPECT_FALSE(FPage->popNoteMemoSaveContinue->Visible());
+    EXPECT_EQ(FPage->popNoteMemoSaveContinue->ShortCut(), ui::ShortCut('S', ui::ssCtrl | ui::ssShift));
+    FPage->popNoteMemoSaveContinue->Click();
+    EXPECT_EQ(Q("SELECT text FROM document WHERE ien = " + ien), "First thoughts.");
+    EXPECT_EQ(FPage->EditingIndex(), 0) << "still writing";
+    EXPECT_FALSE(FPage->Changed());
+    // even unchanged text is sent again: the user asked for a save
+    const auto before = saves();
+    FPage->popNoteMemoSaveContinue->Click();
+    EXPECT_EQ(saves(), before + 1);
+
+    // the popup's writing items are on in the editor
+    FPage->popNoteMemo->SetPopupComponent(FPage->memResults);
+    FPage->popNoteMemoPopup();
+    for (ui::TMenuItem* item : {FPage->popNoteMemoSpell, FPage->popNoteMemoGrammar, FPage->popNoteMemoReformat})
+        EXPECT_TRUE(item->Enabled()) << item->Name();
+
+    // a check: saved before (as typed) and after (as the check left it), the timer off meanwhile
+    FPage->memResults->Lines()->SetText("Second thoughts.");
+    const auto start = saves();
+    FPage->popNoteMemoSpell->Click();
+    EXPECT_EQ(saves(), start + 2) << Joined();
+    EXPECT_EQ(Q("SELECT text FROM document WHERE ien = " + ien), "Second thoughts.");
+    EXPECT_FALSE(FPage->Changed());
+    EXPECT_EQ(FPage->timAutoSave->Enabled(), FPage->timAutoSave->Interval() != 0);
+    FPage->popNoteMemoGrammar->Click();
+    EXPECT_EQ(saves(), start + 3) << "nothing changed before it: only the save after";
+
+    // read-only text offers none of them
+    FPage->mnuActSignatureSave->Click();
+    FPage->popNoteMemo->SetPopupComponent(FPage->memConsult);
+    FPage->popNoteMemoPopup();
+    for (ui::TMenuItem* item : {FPage->popNoteMemoSpell, FPage->popNoteMemoGrammar, FPage->popNoteMemoReformat})
+        EXPECT_FALSE(item->Enabled()) << item->Name();
+}
+
+TEST_F(ConsultsWriting, TheEncounterOfTheNoteBeingWrittenShowsWithItsButtonAndAnotherNotesWithout) {
+    WriteNote("901", "Rate controlled.");
+    // the note's own encounter, editable from the button in the order buttons' place
+    EXPECT_TRUE(FPage->memVOKShow->Visible());
+    EXPECT_FALSE(FPage->memVOKShow->Lines()->Text().empty());
+    EXPECT_TRUE(FPage->cmdVOK->Visible());
+    EXPECT_FALSE(FPage->cmdNewConsult->Visible());
+    EXPECT_FALSE(FPage->cmdNewProc->Visible());
+    EXPECT_EQ(FPage->popNoteMemoVOK->Enabled(), FPage->cmdVOK->Enabled());
+    EXPECT_EQ(FPage->popNoteMemoVOK->ShortCut(), ui::ShortCut('E', ui::ssCtrl));
+    ASSERT_TRUE(FPage->cmdVOK->Enabled());
+    FWindows.clear();
+    FPage->cmdVOK->Click();
+    EXPECT_EQ(FWindows.size(), 1u) << "the encounter dialog";
+    EXPECT_TRUE(FPage->cmdVOK->Enabled()) << "on again after it";
+
+    // the cardiologist's note read beside it: its own encounter, no button, no drawers
+    Select(FPage->tvCsltNotes, "4720;DNX(8925,");
+    EXPECT_FALSE(FPage->cmdVOK->Visible());
+    EXPECT_TRUE(FPage->cmdNewConsult->Visible());
+    EXPECT_FALSE(FPage->GetDrawers()->Visible());
+    EXPECT_NE(FPage->memVOKShow->Lines()->Text().find("atrial fibrillation"), std::string::npos)
+        << FPage->memVOKShow->Lines()->Text();
+
+    // back to the note being written, and once it is saved the buttons come back
+    Select(FPage->tvCsltNotes, Newest());
+    EXPECT_TRUE(FPage->cmdVOK->Visible());
+    EXPECT_TRUE(FPage->GetDrawers()->Visible());
+    FPage->mnuActSignatureSave->Click();
+    EXPECT_FALSE(FPage->cmdVOK->Visible());
+    EXPECT_TRUE(FPage->cmdNewConsult->Visible());
+    EXPECT_TRUE(FPage->cmdNewProc->Visible());
+}
+
+// A main window that only lends its copy/paste monitor.
+struct CopyFrame : IChartFrame {
+    TCopyApplicationMonitor* Monitor = nullptr;
+    int ChangeSource() const override { return 0; }
+    void SelectTabOfPage(int) override {}
+    bool Enabled() const override { return true; }
+    bool Visible() const override { return true; }
+    TCopyApplicationMonitor* CopyMonitor() const override { return Monitor; }
+};
+
+class ConsultPastes : public ConsultsWriting {
+protected:
+    ConsultPastes() {
+        // a short passage is tracked in these tests
+        FHost.DataStore().Execute("INSERT OR REPLACE INTO setting (name, value) VALUES ('copy words', '3^500')", {});
+        FMonitor.MonitoringApplication = "ZELT";
+        FMonitor.MonitoringPackage = "QB";
+        FFrame.Monitor = &FMonitor;
+        FPrevious = ChartFrame();
+        SetChartFrame(&FFrame);
+        // the page takes the window's monitor as it is made
+        FPage.reset();
+        FPage = rtl::CreateUnique<TfrmConsults>(nullptr);
+        FPage->SetBounds(0, 0, 900, 600);
+        FPage->Show();
+        FPage->DisplayPage();
+        FPage->mnuViewAll->Click();
+    }
+    ~ConsultPastes() override {
+        FPage.reset();
+        SetChartFrame(FPrevious);
+    }
+    TCopyApplicationMonitor FMonitor{nullptr};
+    CopyFrame FFrame;
+    IChartFrame* FPrevious = nullptr;
+    // The calls of that name sent, with their parameters.
+    Lines SentOf(const std::string& Name) const {
+        Lines out;
+        for (const std::string& call : Sent())
+            if (call.rfind(Name + "(", 0) == 0) out.push_back(call);
+        return out;
+    }
+    void SelectText(const std::string& Text) {
+        ui::TRichEdit* memo = FPage->memConsult;
+        const int at = memo->FindText(Text, 0, static_cast<int>(memo->Text().size()), {});
+        ASSERT_GE(at, 0) << Text;
+        memo->SetSelStart(at);
+        memo->SetSelLength(static_cast<int>(Text.size()));
+    }
+};
+
+TEST_F(ConsultPastes, TheRequestsOwnTextIsPackage123AndANoteIs8925) {
+    ForgetSent();
+    Select(FPage->tvConsults, "903");
+    Select(FPage->tvConsults, "901");
+    TCopyEditMonitor* read = FPage->ReadOnlyMonitor->EditMonitor();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->RelatedPackage, "123");
+    EXPECT_EQ(read->ItemIEN(), 901);
+    ASSERT_FALSE(SentOf("QBWDNX VIEWCOPY").empty());
+    EXPECT_NE(SentOf("QBWDNX VIEWCOPY").back().find(",901;123,"), std::string::npos) << SentOf("QBWDNX VIEWCOPY").back();
+    EXPECT_TRUE(SentOf("QBWDNX GETPASTE").empty()) << "the host keeps no pastes of a request's text";
+    ForgetSent();
+    Select(FPage->tvCsltNotes, "4720;DNX(8925,");
+    EXPECT_EQ(read->RelatedPackage, "8925");
+    EXPECT_EQ(read->ItemIEN(), 4720);
+    ASSERT_FALSE(SentOf("QBWDNX VIEWCOPY").empty());
+    EXPECT_NE(SentOf("QBWDNX VIEWCOPY").back().find(",4720,"), std::string::npos) << SentOf("QBWDNX VIEWCOPY").back();
+    EXPECT_EQ(SentOf("QBWDNX GETPASTE").size(), 1u);
+}
+
+TEST_F(ConsultPastes, APasteFromTheCardiologistsNoteIntoTheResultNoteIsSavedWithItsSource) {
+    Select(FPage->tvConsults, "901");
+    Select(FPage->tvCsltNotes, "4720;DNX(8925,");
+    SelectText("Plan: rate control with metoprolol; anticoagulation discussed and started.");
+    FPage->memConsult->CopyToClipboard();
+    WriteNote("901", "Agree with: ");
+    const std::string ien = Newest();
+    FPage->memResults->SetSelStart(static_cast<int>(FPage->memResults->Text().size()));
+    ForgetSent();
+    FPage->memResults->PasteFromClipboard();
+    EXPECT_NE(FPage->memResults->Text().find("anticoagulation discussed"), std::string::npos);
+    ASSERT_FALSE(SentOf("QBWDNX EXCCOPY").empty()) << "asked whether the note's pastes are tracked";
+    EXPECT_EQ(SentOf("QBWDNX EXCCOPY").back(), "QBWDNX EXCCOPY(" + ien + ")");
+    FPage->mnuActSignatureSave->Click();
+    ASSERT_EQ(FPage->EditingIndex(), -1) << Joined();
+    EXPECT_EQ(Q("SELECT COUNT(*) FROM document_paste WHERE document_ien = " + ien), "1");
+    EXPECT_EQ(Q("SELECT source_ien FROM document_paste WHERE document_ien = " + ien), "4720");
+}
+
+TEST_F(ConsultPastes, APasteFromTheRequestsTextNamesTheRequestAsItsSource) {
+    Select(FPage->tvConsults, "901");
+    SelectText("Please advise on rate control and anticoagulation.");
+    FPage->memConsult->CopyToClipboard();
+    WriteNote("901", "Asked: ");
+    const std::string ien = Newest();
+    FPage->memResults->SetSelStart(static_cast<int>(FPage->memResults->Text().size()));
+    FPage->memResults->PasteFromClipboard();
+    FPage->mnuActSignatureSave->Click();
+    ASSERT_EQ(FPage->EditingIndex(), -1) << Joined();
+    EXPECT_EQ(Q("SELECT COALESCE(source_ien, 'none') || '/' || source_package FROM document_paste WHERE document_ien = " +
+                ien),
+              "none/123");
+}
+
+TEST_F(ConsultsWriting, TheNursePractitionersResultNoteIsCosignedByHer) {
+    Select(FPage->tvConsults, "909");
+    Select(FPage->tvCsltNotes, "4796;DNX(8925,");
+    ASSERT_TRUE(FPage->mnuActSignatureSign->Enabled()) << Joined();
+    FCode = "signmt1";
+    FWindows.clear();
+    FPage->mnuActSignatureSign->Click();
+    EXPECT_EQ(FWindows, (Lines{"Cosign Note"})) << Joined();
+    EXPECT_EQ(Q("SELECT status FROM document WHERE ien = 4796"), "COMPLETED") << Joined();
 }
 
 }  // namespace

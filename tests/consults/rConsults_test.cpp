@@ -252,6 +252,67 @@ TEST_F(ConsultCalls, ServiceUsersComeFromTheServicesUserIndex) {
     EXPECT_EQ(IsProstheticsService(1), "0");
 }
 
+TEST_F(ConsultCalls, WhatAClinicalProcedureNoteLacks) {
+    struct Case {
+        const char* Name;
+        int Flag;            // the request's clinical procedure state, 0 another request
+        bool Addendum;
+        bool Author;
+        bool Cosigner;       // the title asks for one and none is set
+        int Code;
+        double Date;
+        const char* Lacks;   // the lines in order: A author, C cosigner, F the procedure's fields
+    };
+    const char* author = "An author must be entered for the note.";
+    const char* cosigner = "A cosigner must be identified.";
+    const char* fields = "A procedure summary code and valid date/time for the procedure must be entered.";
+    const Case cases[] = {
+        {"another request lacks nothing", 0, false, false, true, 0, 0, ""},
+        {"results to interpret, all given", 3, false, true, false, 2, Today, ""},
+        {"results to interpret, no code", 3, false, true, false, 0, Today, "F"},
+        {"results to interpret, no date", 3, false, true, false, 1, 0, "F"},
+        {"an addendum needs no code", 3, true, true, false, 0, 0, ""},
+        {"no results to interpret", 1, false, true, false, 0, 0, ""},
+        {"no author and no cosigner", 1, false, false, true, 0, 0, "AC"},
+        {"everything lacking", 3, false, false, true, 0, 0, "ACF"},
+    };
+    for (const Case& c : cases) {
+        Answer("DNX REQUIRES COSIGNATURE", {c.Cosigner ? "1" : "0"});
+        TEditNoteRec note;
+        note.Title = 1013;
+        note.DocType = c.Addendum ? 81 : 1013;
+        note.Addend = c.Addendum ? 4002 : 0;
+        note.Author = c.Author ? 1201 : 0;
+        note.DateTime = Today;
+        note.ClinProcSummCode = c.Code;
+        note.ClinProcDateTime = c.Date;
+        TMenuAccessRec access;
+        access.ClinProcFlag = c.Flag;
+        access.IsClinicalProcedure = c.Flag > 0;
+        std::string lacks = "left over";
+        std::string want;
+        for (const char* k = c.Lacks; *k; ++k)
+            want += (want.empty() ? "" : "\r\n") + std::string(*k == 'A' ? author : *k == 'C' ? cosigner : fields);
+        EXPECT_EQ(LacksClinProcFields(note, access, lacks), !want.empty()) << c.Name;
+        EXPECT_EQ(lacks, want) << c.Name;
+    }
+}
+
+TEST_F(ConsultCalls, ASignatureAsksForTheSavedFieldsOfAProcedureNoteOnly) {
+    FHost.DataStore().Execute(
+        "UPDATE document SET title_ien = 1013, clinproc_code = 0, clinproc_at = NULL, consult_ien = 910 "
+        "WHERE ien = 4002");
+    std::string lacks;
+    EXPECT_TRUE(LacksClinProcFieldsForSignature(4002, lacks));
+    EXPECT_EQ(lacks, "A procedure summary code and valid date/time for the procedure must be entered.");
+    FHost.DataStore().Execute("UPDATE document SET clinproc_code = 3, clinproc_at = datetime('now', '-1 day') WHERE ien = 4002");
+    EXPECT_FALSE(LacksClinProcFieldsForSignature(4002, lacks));
+    // a consult note, or a note of a consult request, is none of its business
+    FHost.DataStore().Execute("UPDATE document SET clinproc_code = 0, consult_ien = 901 WHERE ien = 4002");
+    EXPECT_FALSE(LacksClinProcFieldsForSignature(4002, lacks));
+    EXPECT_EQ(lacks, "");
+}
+
 TEST_F(ConsultCalls, TheOrderMessageIsAskedOncePerOrder) {
     Answer("QBWDCN32 ORDRMSG", {"Call the service first."});
     EXPECT_EQ(ConsultMessage(5007), "Call the service first.");

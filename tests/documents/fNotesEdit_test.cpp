@@ -32,6 +32,7 @@
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/TreeView.h"
+#include "reminders/uRemDlgFinish.h"
 #include "reminders/uReminders.h"
 #include "session/rCore.h"
 #include "session/uCore.h"
@@ -1060,6 +1061,48 @@ TEST_F(NoteWriting, OtherSubsystemsAskWhatTheTabIsEditing) {
     saved = false;
     Page().SaveCurrentNote(saved);
     EXPECT_FALSE(saved) << "nothing being edited leaves the answer as it was";
+}
+
+// The reminder window's part in Finish, for a note being written.
+class NoteReminderWindow : public IRemDlgFinishHost {
+public:
+    double VitalsDate() const override { return 0; }
+    void SetVitalsDate(double) override {}
+    TReminderDialog* Reminder() const override { return nullptr; }
+    bool ProcessingTemplate() const override { return false; }
+    std::vector<std::string> WipeIENs(TReminderDialog*) const override { return {}; }
+    void ResetProcessing() override {
+        RemindersInProcess->KillObjects();
+        RemindersInProcess->Clear();
+    }
+    void SetFinishEnabled(bool) override {}
+    void HideWindow() override {}
+    void CloseWindow() override { Closed = true; }
+    bool Closed = false;
+};
+
+TEST_F(NoteWriting, AFinishedReminderDialogWritesIntoTheNoteBeingEditedAndFilesItsVisit) {
+    FHost.DataStore().LoadFixture("demo_reminders");
+    ShowNotes();
+    NewNote();
+    Page().AssignRemForm();
+    ASSERT_EQ(RemForm.NewNoteRE, Page().memNewNote);
+    Page().memNewNote->SetText("S: seen for a cough");
+    TReminder* flu = GetReminder("R601^Influenza Immunization^^^1^1^1");
+    ASSERT_NE(flu, nullptr);
+    ASSERT_NE(flu->ElementByDlgID("10"), nullptr);
+    flu->ElementByDlgID("10")->SetChecked(true);
+    NoteReminderWindow window;
+    FinishReminderDialog(window);
+    EXPECT_TRUE(window.Closed) << Captions();
+    EXPECT_EQ(Page().memNewNote->Text(), "S: seen for a cough\r\n\r\n  Clinical Reminder Activity\r\n"
+                                         "  Influenza Immunization:\r\n    Influenza vaccine given today.\r\n");
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM encounter_entry e JOIN encounter_visit v ON v.ien = e.visit_ien"
+                    " WHERE v.dfn = 100001 AND v.location_ien = 11 AND e.kind = 'IMM' AND e.code = 'FLU'"),
+              "1");
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM reminder_finding WHERE dfn = 100001 AND finding = 'FLU'"), "1");
+    ASSERT_EQ(ProcessedReminders->Count(), 1);
+    EXPECT_EQ(Piece((*ProcessedReminders)[0], '^', 1), "601");
 }
 
 TEST_F(NoteWriting, ShiftOrCtrlTabInTheEditorIsNoTab) {

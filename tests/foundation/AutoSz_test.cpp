@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/QBFn.h"
@@ -80,6 +81,37 @@ TEST(AutoSz, ResizingKeepsEveryControlInProportion) {
         EXPECT_EQ(form->btnWide->BoundsRect(), c.Wide) << c.W << "x" << c.H;
         EXPECT_EQ(form->btnInside->BoundsRect(), c.Inside) << c.W << "x" << c.H;
     }
+}
+
+// A control that resizes the form as it is re-placed (as a tab control fitting its tabs does):
+// the form is not re-placed inside its own re-placement, but once more for the size it ends at;
+// a control that never stops doing so cannot hold the form in a loop.
+TEST(AutoSz, AResizeCausedByTheRePlacingIsFollowedOnceItEnds) {
+    auto form = rtl::CreateUnique<TfrmProportional>(nullptr);
+    int depth = 0, deepest = 0, bumps = 1;
+    const auto resize = form->OnResize;
+    form->OnResize = [&](rtl::TObject* Sender) {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        resize(Sender);
+        --depth;
+    };
+    form->pnlBox->OnResize = [&](rtl::TObject*) {
+        if (bumps-- > 0) form->SetClientWidth(840);
+    };
+    form->SetClientSize(630, 300);
+    EXPECT_EQ(form->ClientWidth(), 840);
+    EXPECT_EQ(form->edtBox->BoundsRect(), ui::Bounds(80, 30, 200, 30)) << "placed for the size the form ended at";
+    EXPECT_EQ(form->btnInside->BoundsRect(), ui::Bounds(20, 15, 100, 30)) << "the controls after the panel too";
+    EXPECT_EQ(deepest, 2) << "the resize from inside was taken, not re-placed inside";
+
+    bumps = 1000;  // every re-placement resizes the form again
+    int width = 420;
+    form->pnlBox->OnResize = [&](rtl::TObject*) {
+        if (bumps-- > 0) form->SetClientWidth(width += 2);
+    };
+    form->SetClientSize(420, 200);
+    EXPECT_GT(bumps, 900) << "a few rounds, then the form stays as it is";
 }
 
 TEST(AutoSz, LabelsThatSizeThemselvesOnlyMove) {

@@ -25,6 +25,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/uCore.h"
+#include "support/ui/UiTestSupport.h"
 
 namespace zelt::test {
 
@@ -616,6 +617,74 @@ TEST_F(TubefeedingPage, TheQuantityEditorsKeysChooseTheNextCell) {
     }
 }
 
+// Keys as the window system delivers them: Tab goes from the strength to the quantity of the same
+// row and then to the grid, the editors' arrows move between cells and rows, and no key leaves the
+// focus on Remove, where Space would take a product out of the grid.
+TEST_F(TubefeedingPage, TheGridIsDrivenByKeysThroughItsEditors) {
+    auto* dialog = OpenPage();
+    ASSERT_TRUE(ui::test::WaitUntilOnScreen(dialog));
+    ui::test::ReportWindowActivated(dialog);
+    ui::Application->ProcessMessages();
+    auto focusIs = [&](ui::TWinControl* Control) {
+        return ui::test::WaitFor([&] { return ui::test::KeyboardFocusControl() == Control; });
+    };
+    auto press = [&](ui::Word Key, ui::TShiftState Shift = 0) {
+        ui::test::PressKeyInWindow(dialog, Key, Shift);
+        ui::Application->ProcessMessages();
+    };
+    dialog->cboProduct->SetFocus();
+    ASSERT_TRUE(focusIs(dialog->cboProduct->EditBox()));
+    ui::test::TypeText(dialog->cboProduct->EditBox(), "RENAL");
+    press(ui::VK_TAB);
+    ASSERT_TRUE(focusIs(dialog->cboStrength));
+    press(ui::VK_UP);
+    EXPECT_EQ(Cell(1, 0), "3/4");
+    press(ui::VK_TAB);
+    ASSERT_TRUE(focusIs(dialog->txtQuantity)) << "Tab from the strength reaches the quantity";
+    EXPECT_FALSE(dialog->cboStrength->Visible());
+    EXPECT_EQ(dialog->grdSelected->Col(), 2);
+    EXPECT_EQ(dialog->grdSelected->Row(), 0);
+    ui::test::TypeText(dialog->txtQuantity, "4 cans");
+    press(ui::VK_TAB);
+    ASSERT_TRUE(focusIs(dialog->grdSelected)) << "Tab from the quantity stays in the grid";
+    EXPECT_FALSE(dialog->txtQuantity->Visible());
+    EXPECT_EQ(Cell(2, 0), "4 CANS");
+    EXPECT_EQ(Cell(3, 0), "948ml");
+
+    // back to the list for a second product
+    press(ui::VK_TAB, ui::ssShift);
+    ASSERT_TRUE(focusIs(dialog->cboProduct->EditBox()));
+    ui::test::TypeText(dialog->cboProduct->EditBox(), "PEPTIDE");
+    press(ui::VK_TAB);
+    ASSERT_TRUE(focusIs(dialog->cboStrength));
+    EXPECT_EQ(dialog->grdSelected->Row(), 1);
+    press(ui::VK_RIGHT);
+    ASSERT_TRUE(focusIs(dialog->txtQuantity)) << "Right from the strength reaches the quantity";
+    ui::test::TypeText(dialog->txtQuantity, "2 cartons");
+    press(ui::VK_UP);
+    ASSERT_TRUE(focusIs(dialog->txtQuantity)) << "Up moves to the quantity of the row above";
+    EXPECT_EQ(dialog->grdSelected->Row(), 0);
+    EXPECT_EQ(dialog->txtQuantity->Text(), "4 CANS");
+    EXPECT_EQ(Cell(2, 1), "2 CARTONS");
+    press(ui::VK_DOWN);
+    ASSERT_TRUE(focusIs(dialog->txtQuantity));
+    EXPECT_EQ(dialog->grdSelected->Row(), 1);
+    press(ui::VK_HOME);  // the caret to the start of the text, as in any edit
+    press(ui::VK_LEFT);
+    ASSERT_TRUE(focusIs(dialog->cboStrength)) << "Left at the start reaches the strength";
+    EXPECT_EQ(dialog->grdSelected->Col(), 1);
+    press(ui::VK_LEFT);
+    ASSERT_TRUE(focusIs(dialog->grdSelected)) << "Left from the strength reaches the product";
+    EXPECT_EQ(dialog->grdSelected->Col(), 0);
+    EXPECT_FALSE(dialog->cboStrength->Visible());
+
+    press(ui::VK_SPACE);
+    EXPECT_EQ(dialog->ProductRows(), 2);
+    EXPECT_EQ(dialog->Responses()->IValueFor("INSTR", 1), "4 CANS");
+    EXPECT_EQ(dialog->Responses()->IValueFor("INSTR", 2), "2 CARTONS");
+    EXPECT_EQ(dialog->Responses()->IValueFor("STRENGTH", 1), "3");
+}
+
 TEST_F(TubefeedingPage, TheGridTellsTheScreenReaderTheCellWithItsRowAndColumn) {
     auto* dialog = OpenPage();
     AddProduct(721);
@@ -1099,6 +1168,58 @@ TEST_F(MealsPage, EachValidationMessageInItsOrder) {
         EXPECT_EQ(errors, c.Errors);
         dialog->SetAbortOrder(true);
         delete dialog;
+        FDialog = nullptr;
+    }
+}
+
+TEST_F(MealsPage, ASavedRecurringMealLoadsBackIntoItsPage) {
+    SetNow("0700");
+    auto* dialog = OpenPage();
+    dialog->grpOPMeal->SetItemIndex(1);
+    dialog->cboOPDietAvail->SelectByIEN(708);
+    dialog->cboOPDietAvailSelect();
+    Dates("T+2", "T+9");
+    dialog->chkOPMonday->SetChecked(true);
+    dialog->chkOPWednesday->SetChecked(true);
+    dialog->cboOPDelivery->SelectByID("D");
+    dialog->OPControlChange(dialog->cboOPDelivery);
+    FBoxAnswer = ui::mrNone;
+    dialog->cmdAcceptDietClick(dialog->cmdAccept);
+    ASSERT_EQ(CountOf("QBWDX SAVE"), 1u) << testing::PrintToString(FBoxes);
+    const std::string id = LastOrderIen() + ";1";
+    dialog->SetAbortOrder(true);
+    delete dialog;
+    FDialog = nullptr;
+
+    for (int action : {OA_COPY, OA_CHANGE}) {
+        SCOPED_TRACE(action);
+        SetOrderFormIDOnCreate(OD_DIET);
+        FDialog = new TfrmODDiet(ui::Application);
+        FDialog->SetDisplayGroup(MealGroup);
+        FDialog->SetDialogIEN(RecurringMeal);
+        FDialog->SetupDialog(action, (action == OA_COPY ? "C" : "X") + id);
+        ASSERT_FALSE(FDialog->AbortOrder()) << testing::PrintToString(FBoxes);
+        FDialog->Show();
+        EXPECT_EQ(FDialog->nbkDiet->ActivePage(), FDialog->pgeOutPt);
+        EXPECT_EQ(FDialog->grpOPMeal->ItemIndex(), 1);
+        ASSERT_EQ(FDialog->lstOPDietSelect->Items()->Count(), 1);
+        EXPECT_EQ(Piece(FDialog->lstOPDietSelect->Items()->Strings(0), '^', 1), "708");
+        EXPECT_EQ(FDialog->cboOPDelivery->ItemID(), "D");
+        EXPECT_EQ(FDialog->calOPStart->WQDateTime(), 3270104.0);
+        EXPECT_EQ(FDialog->calOPStop->WQDateTime(), 3270111.0);
+        EXPECT_TRUE(FDialog->chkOPMonday->Checked());
+        EXPECT_FALSE(FDialog->chkOPTuesday->Checked());
+        EXPECT_TRUE(FDialog->chkOPWednesday->Checked());
+        EXPECT_TRUE(FDialog->grpOPDoW->Enabled());
+        const TResponses& r = *FDialog->Responses();
+        EXPECT_EQ(r.IValueFor("ORDERABLE", 1), "708");
+        EXPECT_EQ(r.IValueFor("SCHEDULE", 1), "MW");
+        EXPECT_EQ(r.IValueFor("DELIVERY", 1), "D");
+        std::string errors;
+        FDialog->Validate(errors);
+        EXPECT_EQ(errors, "");
+        FDialog->SetAbortOrder(true);
+        delete FDialog;
         FDialog = nullptr;
     }
 }

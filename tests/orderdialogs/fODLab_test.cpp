@@ -30,6 +30,7 @@
 #include "reports/fRptBox.h"
 #include "session/rCore.h"
 #include "session/uCore.h"
+#include "support/ui/UiTestSupport.h"
 
 namespace zelt::test {
 
@@ -206,6 +207,86 @@ TEST_F(LabOrder, ChoosingATestFillsItsSampleSpecimenUrgencyAndTheOrderText) {
     EXPECT_NE(dialog->memOrder->Lines()->Text().find("POTASSIUM"), std::string::npos);
 }
 
+// Keys as the window system delivers them: Tab from the list with another test in it chooses the
+// test, and the focus then goes on to the control after the list, the test's instructions; Tab from
+// them hides them and reaches the sample.
+TEST_F(LabOrder, LeavingTheListForAnotherTestGoesOnToItsInstructionsAndThenToTheSample) {
+    TfrmODLab* dialog = Open();
+    ASSERT_TRUE(ui::test::WaitUntilOnScreen(dialog));
+    ui::test::ReportWindowActivated(dialog);
+    EXPECT_EQ(dialog->pnlMessage->TabOrder(), dialog->cboAvailTest->TabOrder() + 1)
+        << "the instructions are read right after the list";
+    auto focusIn = [&](ui::TWinControl* Control) {
+        return ui::test::WaitFor([&] {
+            ui::TWinControl* at = ui::test::KeyboardFocusControl();
+            return at && (at == Control || Control->ContainsControl(at));
+        });
+    };
+    dialog->cboAvailTest->EditBox()->SetFocus();  // where a test's name is typed
+    ASSERT_TRUE(focusIn(dialog->cboAvailTest));
+    if (dialog->cboAvailTest->SelectByID("402") < 0) {
+        dialog->cboAvailTest->InitLongList("POTASSIUM");
+        dialog->cboAvailTest->SelectByID("402");
+    }
+    ASSERT_EQ(dialog->cboAvailTest->ItemID(), "402");
+    ui::test::PressKeyInWindow(dialog, ui::VK_TAB);
+    ui::Application->ProcessMessages();
+    EXPECT_TRUE(ui::test::WaitFor([&] { return dialog->lblTestName->Caption() == "POTASSIUM"; }));
+    EXPECT_TRUE(focusIn(dialog->memMessage)) << "the focus went on from the list to the test's instructions";
+    EXPECT_TRUE(dialog->pnlMessage->Visible());
+    ui::test::PressKeyInWindow(dialog, ui::VK_TAB);
+    EXPECT_TRUE(focusIn(dialog->cboCollSamp)) << "Tab from the instructions reaches the sample";
+    EXPECT_FALSE(dialog->pnlMessage->Visible());
+}
+
+// The move on from the list is posted; the dialog cleared for another order before it arrives
+// (an accept) keeps the focus in its test list.
+TEST_F(LabOrder, AMoveOnFromTheListPostedBeforeTheDialogIsClearedIsLeftUndone) {
+    TfrmODLab* dialog = Open();
+    ASSERT_TRUE(ui::test::WaitUntilOnScreen(dialog));
+    ui::test::ReportWindowActivated(dialog);
+    dialog->cboAvailTest->SetFocus();
+    if (dialog->cboAvailTest->SelectByID("402") < 0) {
+        dialog->cboAvailTest->InitLongList("POTASSIUM");
+        dialog->cboAvailTest->SelectByID("402");
+    }
+    dialog->cboUrgency->SetFocus();
+    EXPECT_EQ(dialog->lblTestName->Caption(), "POTASSIUM");
+    dialog->InitDialog();
+    ui::Application->ProcessMessages();
+    ui::TWinControl* at = dialog->ActiveControl();
+    EXPECT_TRUE(at && (at == dialog->cboAvailTest || dialog->cboAvailTest->ContainsControl(at)))
+        << "the focus was taken to " << (at ? at->Name() : std::string("nothing"));
+}
+
+// A box taking the focus from the list leaves it too: the test is chosen, but the focus stays.
+TEST_F(LabOrder, ABoxTakingTheFocusFromTheListChoosesTheTestWithoutMovingOn) {
+    TfrmODLab* dialog = Open();
+    ASSERT_TRUE(ui::test::WaitUntilOnScreen(dialog));
+    ui::test::ReportWindowActivated(dialog);
+    dialog->cboAvailTest->SetFocus();
+    if (dialog->cboAvailTest->SelectByID("402") < 0) {
+        dialog->cboAvailTest->InitLongList("POTASSIUM");
+        dialog->cboAvailTest->SelectByID("402");
+    }
+    {
+        ui::TModalHandlerScope box([&](ui::TCustomForm&) {
+            dialog->cboAvailTestExit();
+            return ui::mrOk;
+        });
+        auto* form = new ui::TForm(nullptr);
+        form->SetCaption("Changed Orders");
+        form->ShowModal();
+        delete form;
+    }
+    EXPECT_EQ(dialog->lblTestName->Caption(), "POTASSIUM");
+    ui::test::ReportWindowActivated(dialog);
+    ui::Application->ProcessMessages();
+    ui::TWinControl* at = dialog->ActiveControl();
+    EXPECT_TRUE(at && (at == dialog->cboAvailTest || dialog->cboAvailTest->ContainsControl(at)))
+        << "the focus was taken to " << (at ? at->Name() : std::string("nothing"));
+}
+
 TEST_F(LabOrder, ASampleThatCannotBeLabCollectedOffersWardCollectOnly) {
     TfrmODLab* dialog = Open();
     Choose(dialog, "GLUCOSE", "403");
@@ -305,7 +386,8 @@ TEST_F(LabOrder, ATypedLabCollectTimeMustBeARoutineOneOrAnotherIsPicked) {
         const char* Typed;
         bool Routine;
         const char* After;   // the combo's text once the time list is left
-    } cases[] = {{"T+1@0600", true, "T+1@0600"}, {"T+1@0700", false, "T+1@1000"}};
+    } cases[] = {{"T+1@0600", true, "T+1@0600"}, {"T+1@0700", false, "T+1@1000"},
+                 {"T+1@0000", true, "T+1@0000"}};   // 3 NORTH's midnight round
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Typed);
         FBoxes.clear();
@@ -661,6 +743,8 @@ TEST_F(LabOrder, ATypedLabCollectTimeIsCheckedByWhereThePatientIs) {
         {Jessup, 24, "T+10@0600", "A lab collection cannot be ordered more than 7 days in advance"},
         {"100002", BlueClinic, "T+1@0900", ""},   // an outpatient: the site's routine times
         {"100002", BlueClinic, "T+1@0700", "T+1@0700 is not a routine lab collection time."},
+        {Jessup, NorthWard, "T+1@0000", ""},   // midnight is a time like any other
+        {Jessup, NorthWard, "T@0000", "Collection times in the past are not allowed."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Patient) + " " + c.Typed);

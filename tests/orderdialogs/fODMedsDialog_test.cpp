@@ -124,6 +124,54 @@ TEST_F(MedDialogTest, TheLauncherMakesTheDialogForTheThreeFormsWhenTheHostSaysSo
     uNewMedDialog = 0;
 }
 
+// Made as the launcher makes it, the dialog's resize handler runs: the fields end 4 pixels above
+// the order text and the form holds both, the drug's message stands below the dose fields, the
+// administration times are worded again, and an outpatient's priority follows the pick-up choices.
+TEST_F(MedDialogTest, AResizedDialogLaysOutItsFieldsOrderTextAndPriority) {
+    RegisterOrdersDialogs();
+    struct Case {
+        const char* Name;
+        int Form;
+        const char* Patient;
+        int Location;
+    } cases[] = {{"outpatient", OD_MEDOUTPT, Galloway, PrimaryCareBlue}, {"inpatient", OD_MEDINPT, Ashford, NorthWard}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ForPatient(c.Patient, c.Location);
+        uNewMedDialog = 0;
+        auto* dialog = dynamic_cast<TfrmODMeds*>(CreateOrderDialog(nullptr, c.Form, TOrderDelayEvent{}));
+        ASSERT_NE(dialog, nullptr);
+        FDialog = dialog;
+        dialog->SetupDialog(OA_NEW, "");
+        ASSERT_FALSE(dialog->AbortOrder()) << testing::PrintToString(FBoxes);
+        const int priorityLeft = dialog->cboPriority->Left();
+        dialog->memOrder->SetTop(dialog->memOrder->Top() + 60);
+        dialog->lblAdminSchSetText("Admin. Time: 09-13-17");
+        dialog->OrderMessage("Take with food.");
+        ASSERT_TRUE(dialog->pnlMessage->Visible());
+        const int height = dialog->ClientHeight();
+        dialog->SetClientWidth(dialog->ClientWidth() + 20);
+        EXPECT_EQ(dialog->pnlFields->Top() + dialog->pnlFields->Height(), dialog->memOrder->Top() - 4);
+        EXPECT_EQ(dialog->ClientHeight(), std::max(height, dialog->memOrder->Top() + dialog->memOrder->Height() + 8))
+            << "the form grows to hold the order text";
+        EXPECT_EQ(dialog->pnlMessage->Top(), dialog->pnlFields->Top() + dialog->lblComment->Top() + 8);
+        EXPECT_EQ(dialog->lblAdminSchGetText(), "09-13-17");
+        std::string shown;
+        for (int i = 0; i < dialog->lblAdminSch->Lines()->Count(); ++i) shown += (*dialog->lblAdminSch->Lines())[i];
+        EXPECT_EQ(shown, "Admin Time: 09-13-17");
+        if (c.Form == OD_MEDOUTPT) {
+            EXPECT_EQ(dialog->cboPriority->Left(), dialog->grpPickup->Left() + dialog->grpPickup->Width() + 2);
+            EXPECT_EQ(dialog->lblPriority->Left(), dialog->cboPriority->Left());
+        } else {
+            EXPECT_EQ(dialog->cboPriority->Left(), priorityLeft) << "an inpatient has no pick-up choices";
+        }
+        dialog->SetAbortOrder(true);
+        delete dialog;
+        FDialog = nullptr;
+    }
+    uNewMedDialog = 0;
+}
+
 TEST_F(MedDialogTest, TheDialogDefinitionFollowsTheForm) {
     const std::pair<int, const char*> forms[] = {
         {OD_MEDINPT, "XZQ QB PAT OE"}, {OD_CLINICMED, "XZQ QB CLINIC OE"}, {OD_MEDOUTPT, "XZY OERR"}, {OD_MEDS, "XZ MEDS"}};

@@ -144,6 +144,8 @@ TEST_F(LabOrderCalls, TheLocationsLimitsAndRoutineTimes) {
     EXPECT_TRUE(IsLabCollectTime(today + 0.1, NorthWard));
     EXPECT_FALSE(IsLabCollectTime(today + 0.09, NorthWard));
     EXPECT_TRUE(IsLabCollectTime(today + 0.09, BlueClinic)) << "the site's times where a location has none";
+    EXPECT_TRUE(IsLabCollectTime(today + 1, NorthWard)) << "midnight, a day with no clock digits";
+    EXPECT_FALSE(IsLabCollectTime(today + 1, BlueClinic)) << "the site has no midnight round";
 }
 
 TEST_F(LabOrderCalls, AWholeNumberAnswerThatIsNoneIsTheServersErrorNeverZero) {

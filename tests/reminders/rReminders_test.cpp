@@ -2,6 +2,8 @@
 // the answers kept per run, and the reading of the replies.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "RemindersFixture.h"
 #include "broker/QBNet.h"
 #include "reminders/rReminders.h"
@@ -276,6 +278,68 @@ TEST_F(ReminderCallsTest, ListsToSaveGoAsNumberedListParameters) {
     EXPECT_TRUE(CallsOf("QBQQKYJW WOMEN HEALTH SAVE").empty());
     SaveWomenHealthData(&data);
     EXPECT_EQ(ListOf(CallsOf("QBQQKYJW WOMEN HEALTH SAVE").at(0), 0), (Strings{"1=L^601^10", "2=L^602^20"}));
+}
+
+// The demo host's answers to what the reminder dialogs ask and file.
+TEST_F(ReminderCallsTest, TheHostGivesEachClinicsHeadingTheCursorSettingAndTheDefaultLocations) {
+    EXPECT_EQ(GetProgressNoteHeader(), "");   // the cardiology clinic has none
+    Encounter->SetLocation(21);
+    EXPECT_EQ(GetProgressNoteHeader(), "  Primary Care Reminders");
+    EXPECT_FALSE(InsertRemTextAtCursor());
+    const rtl::TStringList& locations = GetDefLocations();
+    EXPECT_EQ((Strings{locations[0], locations[1], locations[2]}), (Strings{"1^21", "2^0", "3^TOWN PHARMACY"}));
+    EXPECT_EQ(locations.Count(), 3);
+    FHost.DataStore().Execute("INSERT INTO parameter (entity, name, instance, value) VALUES"
+                              " ('USR.1201', 'QBQQKY REM INSERT AT CURSOR', '1', '1')");
+    ResetReminderCallCaches();
+    EXPECT_TRUE(InsertRemTextAtCursor());
+}
+
+TEST_F(ReminderCallsTest, TheHostAsksTheGeriatricCareQuestionOnlyForItsReminder) {
+    FBoxAnswer = ui::IDNO;
+    EXPECT_EQ(CheckGECValue("R601", 0), "");
+    EXPECT_TRUE(FBoxes.empty());
+    EXPECT_EQ(CheckGECValue("R610", 0), "GEC REFERRAL");
+    EXPECT_EQ(FBoxes, (Strings{"Geriatric Extended Care: Help at home was recorded.\r\nIs the geriatric care referral finished?"}));
+    EXPECT_EQ(Literals(CallsOf("QBQQKYJW GEC FINISHED?").at(0)), (Strings{Ashford, "0"}));
+    EXPECT_EQ(CheckGECValue("610", 0), "") << "a template's dialog asks nothing";
+}
+
+TEST_F(ReminderCallsTest, TheHostFilesResultsAndRefusesMalformedOnes) {
+    SaveMSTDataFromReminder("3261115", "Y", "1201", "", "", "HF");
+    SaveMSTDataFromReminder("3261115", "", "1201", "A", "21", "XAM");
+    EXPECT_EQ(FHost.DataStore().QueryValue("SELECT COUNT(*) FROM mst_status WHERE dfn = 100001"), "2");
+    SaveMentalHealthTest("MOOD2", 3261115.1, 1201, "11");
+    EXPECT_EQ(FHost.DataStore().QueryValue("SELECT score FROM mh_result WHERE dfn = 100001 AND instrument = 'MOOD2'"), "2");
+    EXPECT_TRUE(FServerErrors.empty()) << FServerErrors.front();
+    const std::vector<std::function<void()>> refused = {
+        [] { SaveMSTDataFromReminder("3261115", "maybe", "1201", "", "", "HF"); },
+        [] { SaveMSTDataFromReminder("3261115", "Y", "1201", "", "", "POV"); },
+        [] { SaveMSTDataFromReminder("someday", "Y", "1201", "", "", "HF"); },
+        [] { SaveMentalHealthTest("NO SUCH TEST", 3261115, 1201, "1"); },
+        [] {
+            rtl::TStringList lines;
+            lines.Add("WHIEN:5501^DFN:100001^WHRES:Q^Visit:23;3261115;A");
+            SaveWomenHealthData(&lines);
+        },
+        [] {
+            rtl::TStringList lines;
+            lines.Add("5501^100001");
+            SaveWomenHealthData(&lines);
+        },
+    };
+    for (size_t i = 0; i < refused.size(); ++i) {
+        FServerErrors.clear();
+        EXPECT_ANY_THROW(refused[i]()) << i;
+        EXPECT_EQ(FServerErrors.size(), 1u) << i;
+    }
+    EXPECT_EQ(FHost.DataStore().QueryValue("SELECT COUNT(*) FROM mst_status WHERE dfn = 100001"), "2");
+    EXPECT_EQ(FHost.DataStore().QueryValue("SELECT COUNT(*) FROM wh_filed"), "0");
+    rtl::TStringList findings;
+    findings.Add("699^P9001^9001");
+    SaveGenFindingData(&findings, Ashford, "23;3261115;A");
+    EXPECT_EQ(FBoxes, (Strings{"Error in General Findings: There is no reminder 699."}));
+    EXPECT_EQ(FHost.DataStore().QueryValue("SELECT COUNT(*) FROM reminder_general_finding"), "0");
 }
 
 }  // namespace zelt::test

@@ -59,7 +59,7 @@ TEST_F(DemoDialogTest, TheDemoRemindersWithADialogLoadTheirElements) {
         {"R604^Tobacco Use Screen", 6, 0},
         {"R605^Mood Screen", 1, 1},
         {"R606^Mood Scale Follow-up", 2, 0},
-        {"R610^Fall Risk Screen", 6, 0},
+        {"R610^Fall Risk Screen", 7, 0},
         {"R602^Colorectal Cancer Screen", 0, 0},   // its dialog is inactive
     };
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include "platform/ui/Controls.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QHash>
 #include <QMenu>
@@ -417,7 +418,29 @@ bool TControl::IsShowing() const {
     return FParent ? FParent->IsShowing() : false;
 }
 
+namespace {
+
+// A view hidden while it still holds the keyboard focus makes the toolkit pass the focus along its
+// own chain. When the form has already given its focus to another control (an editor hidden as it
+// is left), the keyboard goes there first, so that the toolkit does not choose another.
+void HandFocusOnBeforeHiding(TControl* Control) {
+    QWidget* own = Control->View();
+    QWidget* focus = QApplication::focusWidget();
+    if (!own || !focus || (focus != own && !own->isAncestorOf(focus))) return;
+    TCustomForm* form = GetParentForm(Control);
+    if (!form || form == Control) return;
+    TWinControl* target = form->ActiveControl();
+    const auto* self = dynamic_cast<const TWinControl*>(Control);
+    if (!target || !target->View() || (self && self->ContainsControl(target))) return;
+    QWidget* view = target->View();
+    if (view->focusProxy()) view = view->focusProxy();
+    if (view->isVisible() && view->isEnabled()) view->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace
+
 void TControl::VisibleChanged() {
+    if (FView && !FVisible) HandFocusOnBeforeHiding(this);
     if (FView) FView->setVisible(FVisible);
     // a hidden control gives up the focus
     if (!FVisible && FParent)

@@ -1,0 +1,275 @@
+// "Blood Component and Diagnostic Test Order Form": blood bank diagnostic tests, each with its
+// collection type and time, and blood components, each with a quantity and a modifier, ordered
+// together with an urgency, a wanted time, a reason and a comment. A component that needs a
+// current specimen asks for a type and screen when the patient's blood type or specimen will not
+// do. The test model keeps the test or component in hand with its collection samples; the
+// laboratory dialog has model classes of the same names, hence the namespace.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orders/fODBase.h"
+#include "platform/rtl/Component.h"
+#include "platform/rtl/Strings.h"
+
+namespace ui {
+class TCheckBox;
+class TGroupBox;
+class TLabel;
+class TListView;
+class TPageControl;
+class TPanel;
+class TRichEdit;
+class TSpeedButton;
+class TTabSheet;
+}  // namespace ui
+
+namespace zelt {
+class TCaptionEdit;
+class TQBComboBox;
+class TQBDateBox;
+class TQBDateTimeDlg;
+class TResponses;
+}  // namespace zelt
+
+namespace zelt::fODBBank {
+
+// The comment types a test may require, in the order the dialog keeps them.
+extern const char* const CmtType[7];
+
+class TCollSamp : public rtl::TObject {
+public:
+    int CollSampID = 0;
+    std::string CollSampName;
+    int SpecimenID = 0;
+    std::string SpecimenName;
+    std::string TubeColor;
+    int MinInterval = 0;
+    int MaxPerDay = 0;
+    bool LabCanCollect = false;
+    std::string SampReqComment;
+    rtl::TStringList WardComment;
+};
+
+class TLabTest : public rtl::TObject {
+public:
+    // The item's definition from the host; Responses (not owned) are consulted for "SAMPLE" and
+    // "SPECIMEN" of a quick order.
+    TLabTest(const std::string& LabTestIEN, TResponses* Responses);
+    ~TLabTest() override;
+
+    int IndexOfCollSamp(int CollSampIEN) const;
+    void FillCollSampList(const rtl::TStrings* LoadData, int DfltCollSamp);
+    void LoadAllSamples();
+    void SetCollSampDflts();
+    bool LabCanCollect() const;
+    bool ObtainCollSamp() const { return !UniqueCollSamp; }
+    bool ObtainComment() const { return !CurReqComment.empty(); }
+
+    int TestID = 0;
+    std::string TestName;
+    int ItemID = 0;
+    int CollSamp = 0;
+    int Urgency = 0;
+    std::string TestReqComment;
+    std::string CurReqComment;
+    rtl::TStringList CurWardComment;
+    bool UniqueCollSamp = false;
+    std::vector<std::unique_ptr<TCollSamp>> CollSampList;
+    TResponses* QuickOrderResponses = nullptr;
+
+private:
+    bool Answered(const std::string& PromptID) const;
+};
+
+// The dialog's shared state; only one blood bank dialog is open at a time, and its creation
+// resets all of it.
+extern rtl::TStringList uSelectedItems;   // kind^TestID^qty^modifier^specimen flag^date^UID^ItemID
+extern rtl::TStringList uKWJZList;        // the patient's blood bank record
+extern rtl::TStringList uTestsForResults;
+extern rtl::TStringList uRaw;
+extern rtl::TStringList uUrgencyList, uTNSOrders, uModifierList, uReasonsList;
+extern int uDfltUrgency;
+extern std::string uSelUrgency;
+extern int uGetTnS;
+extern std::string uDfltCollType;
+extern std::string uReason;
+extern std::unique_ptr<TLabTest> ALabTest;
+extern bool UserHasZWLABKey;
+extern bool uChangingMSBOS;
+extern std::string ZWFZX, ZWFSAMP, ZWFSPEC, ZWFDATE, ZWFURG, ZWFSCH;
+
+// The sections of the patient's record, added to OutList.
+void ExtractPatientInfo(rtl::TStrings* OutList, const rtl::TStrings* AList);
+void ExtractSurgeries(rtl::TStrings* OutList, const rtl::TStrings* AList);
+void ExtractUrgencies(rtl::TStrings* OutList, const rtl::TStrings* AList);
+void ExtractTNSOrders(rtl::TStrings* OutList, const rtl::TStrings* AList);
+void ExtractModifiers(rtl::TStrings* OutList, const rtl::TStrings* AList);
+void ExtractReasons(rtl::TStrings* OutList, const rtl::TStrings* AList);
+void ExtractSpecimens(rtl::TStrings* OutList, const rtl::TStrings* AList);
+void ExtractTypeScreen(rtl::TStrings* OutList, const rtl::TStrings* AList);
+void ExtractOther(rtl::TStrings* OutList, const rtl::TStrings* AList);
+void ExtractSpecimen(rtl::TStrings* OutList, const rtl::TStrings* AList);
+void ExtractTests(rtl::TStrings* OutList, const rtl::TStrings* AList);
+void ExtractMSBOS(rtl::TStrings* OutList, const rtl::TStrings* AList);
+
+// A whole number of at most nine digits; Default for anything else (empty, signs, letters).
+int WholeNumberOr(const std::string& Text, int Default);
+
+}  // namespace zelt::fODBBank
+
+namespace zelt {
+
+class TfrmODBBank : public TfrmODBase {
+public:
+    explicit TfrmODBBank(rtl::TComponent* AOwner);
+    ~TfrmODBBank() override;
+
+    void InitDialog() override;
+    void Validate(std::string& AnErrMsg) override;
+    void SetupDialog(int OrderAction, const std::string& ID) override;
+
+    void ReadServerVariables();
+    // Whether the component of ItemID needs a new specimen for the wanted time.
+    bool SpecimenNeeded(rtl::TStrings* OutList, const rtl::TStrings* AList, int CompID);
+    std::string ValidCollTime(const std::string& UserEntry);
+    void SetupCollTimes(const std::string& CollType);
+    void LoadCollType(TQBComboBox* AComboBox);
+    void ValidateAdd(std::string& AnErrMsg);
+    bool ValidAdd();
+
+    void cboAvailTestSelect(rtl::TObject* Sender);
+    void cboAvailCompSelect(rtl::TObject* Sender);
+    void cboAvailTestExit();
+    void cboAvailCompExit();
+    void DisableComponentControls();
+    void EnableComponentControls();
+    void DisableDiagTestControls();
+    void EnableDiagTestControls();
+    void DetermineCollectionDefaults(TResponses* Responses);
+
+    void cboSurgeryChange();
+    void tQuantityChange();
+    void tQuantityEnter();
+    void cboModifiersChange();
+    void cboUrgencyChange();
+    void cboUrgencyExit();
+
+    void lvSelectionListClick();
+    void btnRemoveClick();
+    void btnRemoveAllClick();
+    // No selections, no responses, no warning: the dialog as it opened.
+    void StartOver();
+    void cmdAcceptClick(rtl::TObject* Sender);
+    void cboReasonsChange();
+    void memDiagCommentChange();
+    void chkConsentClick();
+    // The wanted time is checked when the box is left or its dialog returns, not on each key.
+    void calWantTimeChange();
+    void calWantTimeExit();
+    void cboCollTypeChange();
+    void cboCollTypeClick();
+    void cboCollTimeChange();
+    void calCollTimeChange();
+    void cmdImmedCollClick();
+    void pgeProductChange();
+    // Entering a control of one side brings back the last listed item of that side.
+    void EnterTestSide(bool Tests);
+
+    int OrderAction() const { return FOrderAction; }
+    int EvtDelayLoc() const { return FEvtDelayLoc; }
+    int EvtDivision() const { return FEvtDivision; }
+    const rtl::TStringList& QuickItems() const { return FQuickItems; }
+
+    ui::TPageControl* pgeProduct;
+    ui::TTabSheet* TabInfo;
+    ui::TTabSheet* TabDiag;
+    ui::TTabSheet* TabResults;
+    ui::TRichEdit* edtInfo;
+    ui::TRichEdit* edtResults;
+    ui::TPanel* pnlFields;
+    ui::TLabel* lblUrgency;
+    TQBComboBox* cboUrgency;
+    ui::TCheckBox* chkConsent;
+    ui::TLabel* lblSurgery;
+    TQBComboBox* cboSurgery;
+    ui::TLabel* lblReason;
+    TQBComboBox* cboReasons;
+    ui::TLabel* lblDiagComment;
+    ui::TRichEdit* memDiagComment;
+    ui::TLabel* lblTNS;
+    ui::TLabel* lblNoBloodReq;
+    ui::TLabel* lblRequiredField;
+    ui::TGroupBox* pnlDiagnosticTests;
+    TQBComboBox* cboAvailTest;
+    ui::TLabel* lblCollType;
+    TQBComboBox* cboCollType;
+    ui::TLabel* lblCollTime;
+    TQBComboBox* cboCollTime;
+    TQBDateBox* calCollTime;
+    TCaptionEdit* txtImmedColl;
+    ui::TPanel* pnlCollTimeButton;
+    ui::TSpeedButton* cmdImmedColl;
+    ui::TGroupBox* pnlBloodComponents;
+    TQBComboBox* cboAvailComp;
+    ui::TLabel* lblQuantity;
+    TCaptionEdit* tQuantity;
+    ui::TLabel* lblModifiers;
+    TQBComboBox* cboModifiers;
+    ui::TLabel* lblWantTime;
+    TQBDateBox* calWantTime;
+    ui::TGroupBox* GroupBox1;
+    TQBComboBox* cboQuick;
+    ui::TGroupBox* pnlSelectedTests;
+    ui::TListView* lvSelectionList;
+    ui::TButton* btnRemove;
+    ui::TButton* btnRemoveAll;
+    ui::TPanel* pnlComments;
+    ui::TLabel* lblReqComment;
+    TQBDateTimeDlg* dlgLabCollTime;
+    TQBDateTimeDlg* QBWanted;
+
+private:
+    void FormCreate();
+    int CheckLocation() const;
+    int CheckDivision() const;
+    std::string TypeScreenID() const;
+    bool RowHasTypeScreen() const;
+    void SelectQuietly(TQBComboBox* Combo, int Index);
+    void ClearTypeScreenWarning();
+    void RaiseTypeScreenWarning();
+    void ShowSelections();
+    void RefreshOrderText();
+    void SurgeryRule();
+    void SelectDefaultUrgency();
+    bool ChooseRoutineUrgency();
+    void WriteCollectionStart();
+    void WriteOrderWide();
+    // Every component line's specimen pieces and "SPECSTS" from the rule, and uGetTnS.
+    void RecheckSpecimens();
+    // The per-line responses, the results and the order-wide answers, from the selection lines.
+    void RebuildResponses();
+    void FetchResults(bool OnlyWhenAdded);
+    void ShowListedItem(int Row);
+    std::string CleanText(const std::string& Text) const;
+
+    rtl::TStringList FDefaults;
+    std::vector<std::string> FCmtTypes;
+    std::string FLastCollType;
+    std::string FLastCollTime;
+    std::string FLastLabCollTime;
+    std::string FLastLabID;
+    std::string FLastItemID;
+    int FEvtDelayLoc = 0;
+    int FEvtDivision = 0;
+    std::string FKwjzLookup;
+    int FQuickList = 0;
+    rtl::TStringList FQuickItems;
+    int FOrderAction = 0;
+    bool FInWantCheck = false;
+    double FWantedAt = -1;   // while the lines are checked: the wanted time, read once
+};
+
+}  // namespace zelt
