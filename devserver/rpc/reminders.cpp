@@ -416,6 +416,12 @@ Reply DropAnswers(const Request& request, Session& session, Store& store, const 
     return Reply::Text(std::to_string(dropped));
 }
 
+// Ends the user's reminder processing: the instrument answers kept for its dialogs are dropped.
+Reply CancelProcessing(const Request&, Session& session, Store& store) {
+    store.Execute("DELETE FROM mh_answer_kept WHERE user_ien = ?1", {SessionUser(session)});
+    return Reply::Text("1");
+}
+
 // --- folders, menus and texts ---------------------------------------------------------------------
 
 constexpr const char* FolderParam = "QBQQKY REMINDER FOLDERS";
@@ -827,6 +833,7 @@ void RegisterReminderProcedures(RpcTable& table, const HostOptions& options) {
     chart("KYJW REMINDER DIALOG (DNX)", chart.Dated(TemplateDialog));
     chart("QBQQKYJW DIALOG PROMPTS", DialogPrompts);
     chart("KYJWRPCC PROMPTVL", PromptLinkValue);
+    chart("KYJWRPCG CANCEL", CancelProcessing);
     chart("QBQQKYJW MHDLL", chart.Dated(InstrumentResults));
     chart("QBQQKYJW GET WH REPORT TEXT", WomensHealthReport);
     chart("QBQQKYJW GET WH LETTER TEXT", WomensHealthLetter);

@@ -58,6 +58,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
+#include "reminders/fReminderDialog.h"
 #include "reminders/fReminderTree.h"
 #include "reminders/uMHDll.h"
 #include "reminders/uReminders.h"
@@ -1341,6 +1342,11 @@ void TfrmFrame::LoadSizesForUser() {
     if (splitter > 0) EnduringPtSelSplitterPos = splitter;
     LoadTemplateEditorSizes();
     SetUserBounds2("frmReminderTree", RemTreeDlgLeft, RemTreeDlgTop, RemTreeDlgWidth, RemTreeDlgHeight);
+    SetUserBounds2("frmRemDlg", RemDlgLeft, RemDlgTop, RemDlgWidth, RemDlgHeight);
+    {
+        int unused3 = 0, unused4 = 0;
+        SetUserBounds2("frmRemDlgSplitters", RemDlgSpltr1, RemDlgSpltr2, unused3, unused4);
+    }
     if (frmMeds) {
         int bottom = 0, inpatient = 0, unused3 = 0, unused4 = 0;
         SetUserBounds2(frmMeds->Name() + "Split", bottom, inpatient, unused3, unused4);
@@ -1421,6 +1427,10 @@ void TfrmFrame::SaveSizesForUser() {
         list.Add(StrUserBounds2("frmPtSel.sptVert", EnduringPtSelSplitterPos, 0, 0, 0));
     if (frmReminderTree) frmReminderTree->KeepBounds();
     list.Add(StrUserBounds2("frmReminderTree", RemTreeDlgLeft, RemTreeDlgTop, RemTreeDlgWidth, RemTreeDlgHeight));
+    if (RemDlgWidth > 0 && RemDlgHeight > 0) {
+        list.Add(StrUserBounds2("frmRemDlg", RemDlgLeft, RemDlgTop, RemDlgWidth, RemDlgHeight));
+        list.Add(StrUserBounds2("frmRemDlgSplitters", RemDlgSpltr1, RemDlgSpltr2, 0, 0));
+    }
     if (frmOrders) list.Add(StrUserColumns(frmOrders->hdrOrders));
     if (frmMeds) {
         list.Add(StrUserColumns(frmMeds->hdrMedsOut));
@@ -1469,12 +1479,18 @@ void TfrmFrame::ChangeFont(int NewFontSize) {
     CallAllPages([NewFontSize](TfrmPage* page) { page->SetFontSize(NewFontSize); });
     TfrmIconLegend::SetFontSize(NewFontSize);
     if (frmReminderTree) frmReminderTree->SetFontSize(NewFontSize);
+    if (frmRemDlgWindow) frmRemDlgWindow->SetFontSize();
     zelt::SetFontSize(NewFontSize);
 }
 
 void TfrmFrame::mnuFontSizeClick(rtl::TObject* Sender) {
     auto* item = dynamic_cast<TMenuItem*>(Sender);
     if (!item) return;
+    // the reminder dialog's controls are laid out for one font: it is closed first
+    if (ReminderDialogActive()) {
+        ShowMsg("Please close the reminder dialog before changing font sizes.", smiNone, smbOK);
+        return;
+    }
     oldFont = Font()->Size();
     ChangeFont(static_cast<int>(item->Tag()));
 }

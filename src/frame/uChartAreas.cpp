@@ -7,6 +7,7 @@
 #include "consults/uConsults.h"
 #include "dcsumm/uDCSumm.h"
 #include "documents/fIconLegend.h"
+#include "documents/fNotes.h"
 #include "documents/rDNX.h"
 #include "encounter/fEncnt.h"
 #include "encounter/fVitalsDate.h"
@@ -18,8 +19,10 @@
 #include "orders/uOrderMenus.h"
 #include "orders/uOrders.h"
 #include "reports/fRptBox.h"
+#include "reminders/fReminderDialog.h"
 #include "reminders/uRemDlgFinish.h"
 #include "reminders/uReminderTemplates.h"
+#include "session/uCore.h"
 #include "reports/rReports.h"
 #include "templates/dShared.h"
 #include "templates/fields/fTemplateDialog.h"
@@ -91,6 +94,30 @@ TReminderFinishServices ReminderFinishSteps() {
     return services;
 }
 
+// The open reminder dialog as the notes tab's context change and signing see it.
+class TRemDlgForNotes : public IRemDlgInProgress {
+public:
+    void SetSilent(bool Value) override {
+        if (frmRemDlgWindow) frmRemDlgWindow->SetSilent(Value);
+    }
+    void btnCancelClick() override {
+        if (frmRemDlgWindow) frmRemDlgWindow->btnCancelClick(frmRemDlgWindow);
+    }
+};
+TRemDlgForNotes RemDlgForNotes;
+
+TRemDlgHosts ReminderDialogHosts() {
+    TRemDlgHosts hosts;
+    hosts.Kind = [](ui::TCustomForm* Form) {
+        return dynamic_cast<TfrmNotes*>(Form) ? TRemDlgHostKind::Notes : TRemDlgHostKind::Other;
+    };
+    hosts.Assign = [](ui::TCustomForm* Form) {
+        if (auto* notes = dynamic_cast<TfrmNotes*>(Form)) notes->AssignRemForm();
+    };
+    hosts.WindowChanged = [](TfrmRemDlg*, bool Open) { frmRemDlg = Open ? &RemDlgForNotes : nullptr; };
+    return hosts;
+}
+
 }  // namespace
 
 void InstallChartAreas() {
@@ -114,6 +141,12 @@ void InstallChartAreas() {
     RegisterAllergyEntry();
     SetDisplayGroupLookup(&DisplayGroupByName);
     SetRemTemplateServices(ReminderTemplateServices());
+    // the reminder dialog window behind the drawers, the templates and the notes tab
+    InstallReminderDialogs();
+    SetRemDlgHosts(ReminderDialogHosts());
+    SetRemSelectDevice([](rtl::TObject* Sender, const std::string& Caption) {
+        return SelectDevice(Sender, Encounter ? Encounter->Location() : 0, false, Caption);
+    });
     SetReminderFinishServices(ReminderFinishSteps());
     // the encounter's sign checks stop asking once the main window is closing
     SetVOKFrameClosingSeam([] {

@@ -16,7 +16,10 @@
 #include "platform/rtl/Strings.h"
 
 namespace ui {
+class TControl;
 class TCustomForm;
+class TFont;
+class TWinControl;
 class TMenuItem;
 class TPanel;
 class TPopupMenu;
@@ -85,6 +88,8 @@ public:
     void ComboBoxCheckedText(rtl::TObject* Sender, int NumChecked, std::string& Text);
     void ComboBoxResized(rtl::TObject* Sender);
     bool Visible() const;
+    // Builds the whole dialog into AParent, controls owned by AOwner; the control to focus or null.
+    ui::TWinControl* BuildControls(int ParentWidth, ui::TWinControl* AParent, rtl::TComponent* AOwner);
 
     int ElementCount() const;
     TRemDlgElement* Element(int Index) const;
@@ -269,6 +274,7 @@ bool CompareActiveDate(const rtl::TStrings* ActiveDates, double Date);
 class TRemData;
 class TRemPrompt;
 class TRemVOKRoot;
+class TZELTDialogParentCheckBox;
 
 // The element whose check box was clicked last; the window moves on from it.
 extern TRemDlgElement* ElementChecked;
@@ -318,6 +324,20 @@ public:
     int AddData(rtl::TStrings* Lst, bool Finishing, bool AHistorical);
     void FinishProblems(rtl::TStrings* List);
     void GetFieldValues(rtl::TStrings* FldData) const;
+
+    // Builds the element and its descendants from Y down into BaseParent (uRemindersControls.cpp).
+    ui::TWinControl* BuildControls(int& Y, int ParentWidth, ui::TWinControl* BaseParent, rtl::TComponent* AOwner);
+    int TrueIndent() const;
+    void cbEntered(rtl::TObject* Sender);
+    void ParentCBEnter(rtl::TObject* Sender);
+    void ParentCBExit(rtl::TObject* Sender);
+    void FieldPanelEntered(rtl::TObject* Sender);
+    void FieldPanelExited(rtl::TObject* Sender);
+    void FieldPanelKeyPress(rtl::TObject* Sender, char32_t& Key);
+    void FieldPanelOnClick(rtl::TObject* Sender);
+    void FieldPanelLabelOnClick(rtl::TObject* Sender);
+    // Stores a text panel's field values when they change.
+    void FieldPanelChange(rtl::TObject* Sender);
     // Writes the comment from the checked sub-comments; a sub-comment check box as Sender (its
     // tag the prompt) is taken first; without one, only an empty comment is written.
     void SubCommentChange(rtl::TObject* Sender);
@@ -355,6 +375,17 @@ public:
     double FVitalDateTime = 0;
 
 private:
+    struct TBuild;
+    std::string FSingleLineKey;   // the width and font FSingleLine was measured for
+    bool FSingleLine = false;
+    ui::TWinControl* GetPanel(const std::string& AText, int AWidth, ui::TWinControl* BaseParent,
+                              TZELTDialogParentCheckBox* OwningCheckBox);
+    void UpdatePrompts(TBuild& B, bool EnablePanel, bool ClearCB, int& Y);
+    void AddPrompts(TBuild& B, bool Shared, ui::TWinControl* AParent, int PWidth, int& Y);
+    void NextLine(TBuild& B, int& Y);
+    void AddWHGroup(TBuild& B, TRemPrompt* Prompt, ui::TWinControl* AParent, int PWidth, int& Y);
+    ui::TControl* ProcessLabel(TBuild& B, TRemPrompt* Prompt, bool Required, bool AEnabled,
+                               ui::TWinControl* AParent, ui::TControl* Control);
     void UpdateForcedValues(TRemDlgElement* Elem);
     void AddPromptText(TRemPrompt* Prompt, rtl::TStrings* Lst, int LineLength);
     TRemPrompt* MakeFindingPrompt(TRemData* Finding, TRemPromptType Type, bool ChoicePrompt);
@@ -391,6 +422,10 @@ public:
     bool Active(double Date) const;
     bool ChoiceActive(int Index, double Date) const;
     TRemVOKRoot* ChoiceRoot(int Index) const;
+    // The widths of the choice combo box, measured once per font.
+    std::string FChoicesFont;
+    int FChoicesMin = 0;
+    int FChoicesMax = 0;
 
 private:
     int Add(rtl::TStrings* List, const std::string& Line, TRemVOKRoot* Root, bool Finishing);
@@ -453,6 +488,13 @@ public:
     // The women's-health procedure report, and the notification letter, in a report box.
     void DoWHReport(rtl::TObject* Sender);
     void ViewWHText(rtl::TObject* Sender);
+    // The change handler of every prompt control (uRemindersControls.cpp).
+    void PromptChange(rtl::TObject* Sender);
+    void EditKeyPress(rtl::TObject* Sender, char32_t& Key);
+    void ComboBoxKeyDown(rtl::TObject* Sender, unsigned short& Key, unsigned Shift);
+    void VitalVerify(rtl::TObject* Sender);
+    // Shows the value in the prompt's control, when it has one and the dialog is shown.
+    void UpdateControl();
 
     bool FFromControl = false;
     TRemDlgElement* FParent = nullptr;
@@ -469,6 +511,8 @@ public:
     bool FMonthReq = false;
     std::string FPrintNow;
     int FMHTestComplete = 0;
+    // The control showing the prompt in the current build (the up-down of an edit with one).
+    ui::TControl* FCurrentControl = nullptr;
 };
 
 // --- The reminder tree, its folders and the reminder menus (uRemindersTree.cpp) -------------------

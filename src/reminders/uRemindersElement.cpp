@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include "accessibility/QZ508AccessibilityRouter.h"
+#include "controls/QBCtrlsCheckBox.h"
 #include "foundation/QZUtils.h"
 #include "encounter/rVOK.h"
 #include "encounter/uVOK.h"
@@ -422,11 +424,16 @@ void TRemDlgElement::cbClicked(rtl::TObject* Sender) {
         FReminder->EndNeedRedraw(Sender);
         FReminder->EndTextChanged(Sender);
     });
-    if (auto* box = dynamic_cast<ui::TCustomCheckBox*>(Sender)) {
+    auto* box = dynamic_cast<ui::TCustomCheckBox*>(Sender);
+    if (box) {
         SetChecked(box->Checked());
         ElementChecked = this;
     }
     if (RemindersInProcess) RemindersInProcess->GetNotifier()->Notify();
+    // the panel takes the focus, so typing goes into the element's own fields
+    if (auto* cb = dynamic_cast<TQBCheckBox*>(box); cb && !ScreenReaderSystemActive())
+        if (auto* panel = dynamic_cast<ui::TWinControl*>(cb->Associate()); panel && panel->CanFocus())
+            panel->SetFocus();
 }
 
 void TRemDlgElement::linkItemRedraw() {

@@ -193,6 +193,7 @@ std::string TRemPrompt::GetValue() const {
 }
 
 void TRemPrompt::SetValue(const std::string& Value) {
+    bool needRefresh = !FFromControl;
     if (Forced() && !FFromParent) return;
     std::string value = Value;
     const TRemPromptType type = PromptType();
@@ -210,9 +211,13 @@ void TRemPrompt::SetValue(const std::string& Value) {
                         ui::MB_OK | ui::MB_ICONERROR);
             }
         }
+        if (value == "0") needRefresh = true;
     }
     if (value == GetValue() && !FFromParent) return;
     FValue = value;
+    rtl::TScopeExit refresh([this, needRefresh, &Value] {
+        if (needRefresh || GetValue() != Value) UpdateControl();
+    });
     if (type == ptExamResults && FParent->FMSTPrompt && !FParent->FData.empty()) {
         FParent->FMSTPrompt->SetValueFromParent(value);
         if (FParent->FMSTPrompt->FMiscText.empty()) FParent->FMSTPrompt->FMiscText = FParent->FData[0]->InternalValue();

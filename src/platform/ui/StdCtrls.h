@@ -98,6 +98,8 @@ public:
 class TButtonControl : public TWinControl {
 public:
     explicit TButtonControl(TComponent* AOwner);
+    // The control is changing its own state (its clicks are held back).
+    bool ClicksDisabled() const { return FClicksDisabled; }
 
 protected:
     // While set, programmatic changes do not fire OnClick.
