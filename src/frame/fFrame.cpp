@@ -38,6 +38,7 @@
 #include "frame/fPtSelMsg.h"
 #include "frame/uFormMonitor.h"
 #include "graphs/fGraphData.h"
+#include "graphs/fGraphs.h"
 #include "labs/fLabs.h"
 #include "orderdialogs/fMeds.h"
 #include "orderdialogs/rODAllergy.h"
@@ -458,6 +459,8 @@ void TfrmFrame::DoCreate() {
     FCreateProgress = CreateProgressStarted;
     SetUpReminders();
     rtl::Create<TfrmGraphData>(this)->GraphDataOnUser();
+    // a site without a graph setting offers no graphing
+    mnuToolsGraphing->SetEnabled(!GetCurrentSetting().empty());
     uRemoteType.clear();
     uReportID.clear();
     uLabRepID.clear();
@@ -883,6 +886,12 @@ void TfrmFrame::ClearPatient() {
     FlagList->Clear();
     HasFlag = false;
     HidePatientSelectMessages();
+    if (GraphFloat && FGraphFloatActive && Patient && !Patient->DFN().empty()) {
+        GraphFloat->Initialize();
+        GraphFloat->DisplayData("top");
+        GraphFloat->DisplayData("bottom");
+        GraphFloat->SetCaption("ZELT Graphing - Patient: " + MixedCase(Patient->Name()));
+    }
     if (TimedOut()) {
         // Nobody is there to answer a message box: the chart closes at once.
         std::fprintf(stderr, "zelt: the session timed out while the patient was being cleared\n");
@@ -1746,6 +1755,10 @@ void TfrmFrame::FormClose(rtl::TObject*, TCloseAction& Action) {
             SaveUserPreferences();
         } catch (const rtl::Exception&) {
         }
+    }
+    if (GraphFloat) {
+        if (FGraphFloatActive) GraphFloat->Close();
+        delete GraphFloat;
     }
     if (FCreateProgress > 60) {
         CallAllPages([](TfrmPage* page) { page->Hide(); });

@@ -143,6 +143,14 @@ public:
     // An inactive series is neither drawn nor counted for the axes.
     bool Active() const { return FActive; }
     void SetActive(bool Value);
+    // Without lines only the pointers are drawn (events, helper points).
+    bool LinesVisible() const { return FLinesVisible; }
+    void SetLinesVisible(bool Value);
+    // What the series' owner names it by, and a number of the owner's.
+    const std::string& Identifier() const { return FIdentifier; }
+    void SetIdentifier(const std::string& Value) { FIdentifier = Value; }
+    int Tag() const { return FTag; }
+    void SetTag(int Value) { FTag = Value; }
 
 private:
     friend class TCustomChart;
@@ -158,6 +166,9 @@ private:
     bool FShowInLegend = true;
     bool FDashed = false;
     bool FActive = true;
+    bool FLinesVisible = true;
+    std::string FIdentifier;
+    int FTag = 0;
 };
 
 using TChartClickSeriesEvent = std::function<void(TCustomChart* Sender, TChartSeries* Series, int ValueIndex,
