@@ -461,6 +461,11 @@ void TfrmFrame::DoCreate() {
     rtl::Create<TfrmGraphData>(this)->GraphDataOnUser();
     // a site without a graph setting offers no graphing
     mnuToolsGraphing->SetEnabled(!GetCurrentSetting().empty());
+    TfrmLabs::GraphingConfigured = [] { return !GetCurrentSetting().empty(); };
+    TfrmLabs::OpenGraphing = [this](const std::string& Context) {
+        mnuToolsGraphing->SetHint(Context);
+        mnuToolsGraphingClick();
+    };
     uRemoteType.clear();
     uReportID.clear();
     uLabRepID.clear();
@@ -1786,6 +1791,8 @@ void TfrmFrame::UnhookAppEvents() {
 }
 
 void TfrmFrame::DoDestroy() {
+    TfrmLabs::OpenGraphing = nullptr;
+    TfrmLabs::GraphingConfigured = nullptr;
     UnhookAppEvents();
     if (Application && FCreateProgress >= 50) Application->OnException = nullptr;
     TfrmBase508Form::DoDestroy();

@@ -7,6 +7,7 @@
 #include "devserver/server/CallLog.h"
 #include "graphs/fGraphData.h"
 #include "graphs/fGraphs.h"
+#include "labs/fLabs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
@@ -81,6 +82,15 @@ TEST_F(MainWindowGraphs, ToolsGraphingOpensTheFloatingWindowAndFollowsThePatient
     ASSERT_EQ(FFrame->GraphFloat->FTop.lvwItems->SelCount(), 1);
     EXPECT_EQ(FFrame->GraphFloat->FTop.lvwItems->Selected()->Caption(), "Creatinine");
     EXPECT_EQ(FFrame->mnuToolsGraphing->Hint(), "");
+
+    // the Labs tab opens it through the main window on the test of a result row
+    window->Close();
+    ASSERT_TRUE(TfrmLabs::GraphingConfigured && TfrmLabs::GraphingConfigured());
+    TfrmLabs::OpenGraphing("63^1^01/02/2027 07:00^^SODIUM^138^^mmol/L^135-145");
+    ASSERT_NE(FFrame->GraphFloat, nullptr);
+    EXPECT_TRUE(FFrame->GraphFloat->Visible());
+    ASSERT_EQ(FFrame->GraphFloat->FTop.lvwItems->SelCount(), 1);
+    EXPECT_EQ(FFrame->GraphFloat->FTop.lvwItems->Selected()->Caption(), "Sodium");
 
     // a patient change re-initialises the open window for the new patient
     FChoose = "100004";
