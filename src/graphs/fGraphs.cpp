@@ -15,6 +15,7 @@
 #include "graphs/fGraphSettings.h"
 #include "graphs/rGraphs.h"
 #include "platform/chart/Chart.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
@@ -97,6 +98,7 @@ TfrmGraphs::TfrmGraphs(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     btnChangeSettings = Place<ui::TButton>(this, pnlFooter, "btnChangeSettings", 686, 5, 100, 25);
     btnChangeSettings->SetCaption("&Settings...");
     btnClose = Place<ui::TButton>(this, pnlFooter, "btnClose", 876, 5, 76, 25);
+    pnlFooter->OnResize = [this](rtl::TObject*) { LayoutFooter(); };
     btnClose->SetCaption("Close");
     btnClose->SetCancel(true);
 
@@ -109,6 +111,7 @@ TfrmGraphs::TfrmGraphs(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     FBottom.pnl->SetHeight(1);
     splGraphs = Place<ui::TSplitter>(this, pnlMain, "splGraphs", 0, 570, 960, 4);
     splGraphs->SetAlign(ui::alBottom);
+    splGraphs->SetHeight(4);
     BuildSection(FTop, pnlMain, "top");
     FTop.pnl->SetAlign(ui::alClient);
     FTop.SelCopy = GtslSelCopyTop;
@@ -116,6 +119,13 @@ TfrmGraphs::TfrmGraphs(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     FBottom.SelCopy = GtslSelCopyBottom;
     FBottom.SelPrev = GtslSelPrevBottomFloat;
 
+    // the sections come first from the keyboard, the top one before the bottom, each with its
+    // item list before its views; the footer's date range and buttons follow
+    pnlMain->SetTabOrder(0);
+    pnlFooter->SetTabOrder(1);
+    FTop.pnl->SetTabOrder(0);
+    FBottom.pnl->SetTabOrder(1);
+    SetActiveControl(FTop.pc);
     cboDateRange->OnChange = [this](rtl::TObject*) { cboDateRangeChange(); };
     chkDualViews->OnClick = [this](rtl::TObject*) {
         if (!FQuietDualViews) chkDualViewsClick();
@@ -136,6 +146,14 @@ TfrmGraphs::~TfrmGraphs() {
     if (OnDestroyed) OnDestroyed();
 }
 
+void TfrmGraphs::LayoutFooter() {
+    // the buttons keep to the right-hand edge of the window
+    const int right = ClientWidth() - 8;
+    btnClose->SetLeft(right - btnClose->Width());
+    btnChangeSettings->SetLeft(btnClose->Left() - 90 - btnChangeSettings->Width());
+    btnGraphSelections->SetLeft(btnChangeSettings->Left() - 6 - btnGraphSelections->Width());
+}
+
 void TfrmGraphs::BuildSection(TSection& S, ui::TWinControl* Parent, const std::string& Name) {
     const std::string cap = Name == "top" ? "Top" : "Bottom";
     auto name = [&cap](const char* Kind, const char* Tail = "") { return std::string(Kind) + cap + Tail; };
@@ -147,6 +165,7 @@ void TfrmGraphs::BuildSection(TSection& S, ui::TWinControl* Parent, const std::s
     S.pnlItems->SetAlign(ui::alLeft);
     S.pnlItems->SetBevelOuter(ui::bvNone);
     S.pnlItems->SetCaption("");
+    S.pnlItems->SetTabOrder(0);
     auto* info = Place<ui::TPanel>(this, S.pnlItems, name("pnlItems", "Info").c_str(), 0, 0, 280, 24);
     info->SetAlign(ui::alTop);
     info->SetBevelOuter(ui::bvNone);
@@ -188,6 +207,7 @@ void TfrmGraphs::BuildSection(TSection& S, ui::TWinControl* Parent, const std::s
     S.memViews->Lines()->SetText("View Definition");
     auto* spl = Place<ui::TSplitter>(this, S.pnl, name("splItems").c_str(), 280, 0, 4, 280);
     spl->SetAlign(ui::alLeft);
+    spl->SetWidth(4);
     S.pnlScrollBase = Place<ui::TPanel>(this, S.pnl, name("pnlScroll", "Base").c_str(), 284, 0, 676, 280);
     S.pnlScrollBase->SetAlign(ui::alClient);
     S.pnlScrollBase->SetBevelOuter(ui::bvNone);
@@ -333,6 +353,7 @@ void TfrmGraphs::DoShow() {
         FCreate = false;
         GetSize();
     }
+    LayoutFooter();
     if (ContextItem.size() < 2) DateDefaults();
     else cboDateRange->SetItemIndex(std::min(8, cboDateRange->Items()->Count() - 1));
     cboDateRangeChange();
@@ -770,6 +791,11 @@ void TfrmGraphs::lvwItemsClick(TSection& S) {
 }
 
 void TfrmGraphs::ItemsClick(TSection& S, bool FromList) {
+    // the charts are made anew; the keyboard stays where it was
+    ui::TWinControl* focused = ActiveControl();
+    rtl::TScopeExit keepFocus([this, focused] {
+        if (focused && focused->CanFocus() && ActiveControl() != focused) focused->SetFocus();
+    });
     FWarning = false;
     const bool retainZoom = GtslZoomHistoryFloat->Count() > 0;
     if (FromList) {

@@ -173,6 +173,7 @@ protected:
     void DoClose(ui::TCloseAction& Action) override;
 
 private:
+    void LayoutFooter();
     void BuildSection(TSection& S, ui::TWinControl* Parent, const std::string& Name);
     void FormCreate();
     void FillViews();

@@ -12,9 +12,11 @@
 #include "platform/chart/Chart.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/PageControl.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/uCore.h"
+#include "support/ui/UiTestSupport.h"
 
 namespace zelt::test {
 namespace {
@@ -164,6 +166,7 @@ TEST_F(GraphWindow, TheLayoutIsWrittenAtCloseAndReadBackWithinTheScreen) {
     EXPECT_EQ(again.FBottom.pnl->Height(), 200);
     EXPECT_EQ(again.FTop.lvwItems->Columns()->Items(0)->Width(), 150);
     EXPECT_EQ(again.Width(), 700);
+    EXPECT_LE(again.btnClose->Left() + again.btnClose->Width(), again.ClientWidth()) << "Close within reach";
     const ui::TRect area = ui::Screen->WorkAreaRect();
     EXPECT_LE(again.Left() + again.Width(), area.Right);
     EXPECT_LE(again.Top() + again.Height(), area.Bottom);
