@@ -792,9 +792,9 @@ void TfrmGraphs::lvwItemsClick(TSection& S) {
 
 void TfrmGraphs::ItemsClick(TSection& S, bool FromList) {
     // the charts are made anew; the keyboard stays where it was
-    ui::TWinControl* focused = ActiveControl();
+    ui::TWinControl* focused = ActiveControl() && ActiveControl()->Focused() ? ActiveControl() : nullptr;
     rtl::TScopeExit keepFocus([this, focused] {
-        if (focused && focused->CanFocus() && ActiveControl() != focused) focused->SetFocus();
+        if (focused && focused->Focused() == false && focused->CanFocus()) focused->SetFocus();
     });
     FWarning = false;
     const bool retainZoom = GtslZoomHistoryFloat->Count() > 0;

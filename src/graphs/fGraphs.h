@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/fBase508Form.h"
@@ -210,7 +211,8 @@ private:
     void MakeTogether(TSection& S);
     ui::TChart* MakeChart(TSection& S, ui::TWinControl* Parent);
     std::string TitleInfo(const std::string& filetype, const std::string& typeitem, const std::string& caption);
-    void ItemData(const std::string& filetype, const std::string& typeitem, std::vector<std::string>& Lines) const;
+    void ItemData(const std::string& filetype, const std::string& typeitem, std::vector<std::string>& Lines);
+    void IndexData();
     void MakeLineSeries(ui::TChart* aChart, const std::string& aTitle, TSection& S, bool RefLines);
     void MakeEventSeries(ui::TChart* aChart, const std::string& aTitle, int GraphType, TSection& S);
     void HighLow(TSection& S, rtl::TDateTime At);
@@ -236,6 +238,9 @@ private:
     double FWQToday = 0;
     std::string FZoomInfo;
     bool FQuietDualViews = false;
+    // GtslData's lines by type^item (capitals), while GtslData holds FDataIndexed lines
+    std::unordered_map<std::string, std::vector<int>> FDataByKey;
+    int FDataIndexed = -1;
     std::set<TSection*> FArrowKeys;
 };
 

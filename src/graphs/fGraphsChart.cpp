@@ -8,6 +8,7 @@
 #include "graphs/fGraphData.h"
 #include "graphs/fGraphs.h"
 #include "platform/chart/Chart.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/ListView.h"
@@ -73,11 +74,17 @@ void TfrmGraphs::DisplayData(const std::string& aSection) {
         FreeCharts(S);
         for (int i = GtslNonNum->Count() - 1; i >= 0; --i)
             if (Piece(GtslNonNum->Strings(i), '^', 7) == S.Name) GtslNonNum->Delete(i);
+        IndexData();
         const std::vector<ui::TListItem*> rows = Selected(S.lvwItems);
         const std::string type = rtl::UpperCase(Piece(ValuesOf(rows.front()), '^', 1));
+        // every chart of the section is shown once, when it is complete (each begins updating
+        // when it is made)
+        S.chartDateline->BeginUpdate();
         if (S.chkItems->Checked() || (rows.size() == 1 && (type == "63" || type == "120.5"))) MakeSeparate(S);
         else MakeTogether(S);
         DisplayDataInfo(S);
+        for (ui::TChart* chart : S.Charts) chart->EndUpdate();
+        S.chartDateline->EndUpdate();
         return;
     }
     FreeCharts(S);
@@ -120,6 +127,7 @@ void TfrmGraphs::BaseResize(TSection& S) {
 ui::TChart* TfrmGraphs::MakeChart(TSection& S, ui::TWinControl* Parent) {
     auto* chart = rtl::Create<ui::TChart>(this);
     chart->SetParent(Parent);
+    chart->BeginUpdate();  // shown when its section is complete
     chart->SetChart3DPercent(10);
     chart->Legend()->SetColor(ui::clCream);
     chart->BottomAxis()->SetDateTime(true);
@@ -154,15 +162,29 @@ std::string TfrmGraphs::TitleInfo(const std::string& filetype, const std::string
     return filetype + "^" + typeitem + "^" + caption + "^" + specimen + "^" + low + "^" + high + "^" + units + "^";
 }
 
-void TfrmGraphs::ItemData(const std::string& filetype, const std::string& typeitem, std::vector<std::string>& Lines) const {
-    Lines.clear();
-    const double start = FGraphSetting->WQStartDate, stop = FGraphSetting->WQStopDate;
+void TfrmGraphs::IndexData() {
+    // one walk over the data for the whole section, not one per item
+    FDataByKey.clear();
     for (int i = 0; i < GtslData->Count(); ++i) {
-        const std::string line = GtslData->Strings(i);
-        if (rtl::UpperCase(Piece(line, '^', 1)) != filetype) continue;
-        const std::string item = rtl::UpperCase(Piece(line, '^', 2));
-        if (item != typeitem && !(filetype == "63" && Piece(typeitem, '.', 2) == "0" && Piece(item, '.', 1) == Piece(typeitem, '.', 1)))
-            continue;
+        const std::string& line = GtslData->Strings(i);
+        const std::string type = rtl::UpperCase(Piece(line, '^', 1)), item = rtl::UpperCase(Piece(line, '^', 2));
+        FDataByKey[type + "^" + item].push_back(i);
+        // a merged lab test (test.0) draws every specimen of its test
+        if (type == "63" && item.find('.') != std::string::npos && Piece(item, '.', 2) != "0")
+            FDataByKey["63^" + Piece(item, '.', 1) + ".0"].push_back(i);
+    }
+    FDataIndexed = GtslData->Count();
+}
+
+void TfrmGraphs::ItemData(const std::string& filetype, const std::string& typeitem, std::vector<std::string>& Lines) {
+    Lines.clear();
+    if (FDataIndexed != GtslData->Count()) IndexData();  // the data grew since the section began
+    const double start = FGraphSetting->WQStartDate, stop = FGraphSetting->WQStopDate;
+    const auto found = FDataByKey.find(filetype + "^" + typeitem);
+    if (found == FDataByKey.end()) return;
+    for (int i : found->second) {
+        if (i >= GtslData->Count()) break;
+        const std::string& line = GtslData->Strings(i);
         double at = 0, until = -1;
         if (!GraphNumber(WQCorrectedDate(Piece(line, '^', 3)), at)) continue;
         GraphNumber(Piece(line, '^', 4), until);
@@ -179,6 +201,8 @@ void TfrmGraphs::HighLow(TSection& S, rtl::TDateTime At) {
 }
 
 void TfrmGraphs::MakeLineSeries(ui::TChart* aChart, const std::string& aTitle, TSection& S, bool RefLines) {
+    aChart->BeginUpdate();
+    rtl::TScopeExit shown([aChart] { aChart->EndUpdate(); });
     const std::string filetype = Piece(aTitle, '^', 1), typeitem = Piece(aTitle, '^', 2);
     const std::string specimen = rtl::LowerCase(Piece(aTitle, '^', 4));
     std::string lowText = Piece(aTitle, '^', 5), highText = Piece(aTitle, '^', 6);
@@ -312,6 +336,8 @@ void TfrmGraphs::MakeLineSeries(ui::TChart* aChart, const std::string& aTitle, T
 }
 
 void TfrmGraphs::MakeEventSeries(ui::TChart* aChart, const std::string& aTitle, int GraphType, TSection& S) {
+    aChart->BeginUpdate();
+    rtl::TScopeExit shown([aChart] { aChart->EndUpdate(); });
     const std::string filetype = Piece(aTitle, '^', 1), typeitem = Piece(aTitle, '^', 2);
     const int n = S.SeriesCount++;
     std::vector<std::string> lines;
@@ -484,6 +510,8 @@ void TfrmGraphs::AdjustTimeframe(TSection& S) {
 }
 
 void TfrmGraphs::SizeDates(ui::TChart* aChart, double Small, double Big) {
+    aChart->BeginUpdate();
+    rtl::TScopeExit shown([aChart] { aChart->EndUpdate(); });
     const double span = std::max(Big - Small, 1.0 / 1440);
     aChart->BottomAxis()->SetMinMax(Small, Small + span);
     const std::string format = SizeDatesFormat(static_cast<int64_t>(span), FTop.pnlScrollBase->Width());
@@ -543,6 +571,8 @@ const std::vector<std::string>& TfrmGraphs::ZoomHistory() const {
 // ---- the look
 
 void TfrmGraphs::ChartStyle(ui::TChart* aChart) {
+    aChart->BeginUpdate();
+    rtl::TScopeExit shown([aChart] { aChart->EndUpdate(); });
     aChart->SetView3D(FGraphSetting->View3D);
     aChart->SetAllowZoom(FGraphSetting->HorizontalZoom);
     aChart->Legend()->SetVisible(FGraphSetting->Legend);

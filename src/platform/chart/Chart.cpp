@@ -352,7 +352,18 @@ void TCustomChart::UpdateWall() {
     if (depth > 0) wall->setRect(FChartView->plotArea().translated(depth, -depth));
 }
 
+void TCustomChart::EndUpdate() {
+    if (FUpdateCount > 0 && --FUpdateCount == 0 && FChangedWhileUpdating) {
+        FChangedWhileUpdating = false;
+        ChartChanged();
+    }
+}
+
 void TCustomChart::ChartChanged() {
+    if (FUpdateCount > 0) {
+        FChangedWhileUpdating = true;
+        return;
+    }
     if (!FChartView || InDestruction()) return;
     FChartView->setTitle(FTitle->Visible() ? ToQ(FTitle->Text()) : QString());
     FChartView->setTitleFont(ToQFont(*FTitle->Font()));

@@ -222,6 +222,11 @@ public:
     TChartClickSeriesEvent OnClickSeries;
     TChartClickLegendEvent OnClickLegend;
 
+    // Between BeginUpdate and the matching EndUpdate changes are only noted; EndUpdate shows them
+    // at once (a series of many points is drawn once, not after each point).
+    void BeginUpdate() { ++FUpdateCount; }
+    void EndUpdate();
+
     // The chart as an image: drawn into Bitmap (sized to the chart), or onto the clipboard.
     void PaintTo(TBitmap& Bitmap);
     void CopyToClipboardBitmap();
@@ -258,6 +263,8 @@ private:
     bool FAnimatedZoom = false;
     int FZoomPercent = 100;
     bool FDragging = false;
+    int FUpdateCount = 0;
+    bool FChangedWhileUpdating = false;
     TPoint FDragStart{};
     void UpdateWall();
     // False once the chart is gone: the Qt chart may outlive it and still report its layout.
