@@ -235,6 +235,7 @@ void TfrmGraphs::MakeLineSeries(ui::TChart* aChart, const std::string& aTitle, T
     ItemData(filetype, typeitem, lines);
     std::vector<std::pair<std::string, std::string>> texts;
     std::vector<rtl::TDateTime> textTimes;
+    std::vector<std::string> textLines;  // the whole data line of each
     std::vector<std::pair<double, double>> points;
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
         rtl::TDateTime at = 0;
@@ -255,6 +256,7 @@ void TfrmGraphs::MakeLineSeries(ui::TChart* aChart, const std::string& aTitle, T
         } else if (!value.empty()) {
             texts.emplace_back(Piece(*it, '^', 3), value);
             textTimes.push_back(at);
+            textLines.push_back(*it);
         }
     }
     std::sort(points.begin(), points.end());
@@ -290,8 +292,7 @@ void TfrmGraphs::MakeLineSeries(ui::TChart* aChart, const std::string& aTitle, T
             free->AddXY(textTimes[i], (top ? yMax : yMin) + pad * stack.Offsets[i]);
             GtslNonNum->Add(rtl::FloatToStr(textTimes[i]) + "^" + std::to_string(aChart->Tag()) + "^" +
                             std::to_string(series->Tag()) + "^" + std::to_string(i + 1) + "^" +
-                            std::to_string(stack.Offsets[i]) + "^" + title + "^" + S.Name + "^^" + texts[i].first + "^" +
-                            texts[i].second);
+                            std::to_string(stack.Offsets[i]) + "^" + title + "^" + S.Name + "^^" + textLines[i]);
         }
         free->Marks()->SetVisible(true);
     }

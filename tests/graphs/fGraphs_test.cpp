@@ -304,6 +304,30 @@ TEST_F(GraphWindow, ChartsShowTheSelectedItemsAloneOrTogether) {
     EXPECT_FALSE(form.FTop.pnlDateline->Visible());
 }
 
+TEST_F(GraphWindow, TextResultsStandInARowAtTheChartsEdges) {
+    TfrmGraphs& form = Open();
+    form.cboDateRange->SetItemIndex(8);
+    form.cboDateRangeChange();
+    Select(form, form.FTop, {"Troponin I"});
+    ASSERT_EQ(form.FTop.Charts.size(), 1u);
+    const ui::TChart* chart = form.FTop.Charts[0];
+    const ui::TChartSeries* texts = nullptr;
+    for (int i = 0; i < chart->SeriesCount(); ++i)
+        if (chart->Series(i)->Title() == "(non-numeric)") texts = chart->Series(i);
+    ASSERT_NE(texts, nullptr);
+    ASSERT_EQ(texts->Count(), 4);  // "<0.01", "pending", "hemolyzed" and ">50.0"
+    // no numbers: the axis runs 0 to 1; ">50.0" stands at the top, the others at the bottom
+    std::vector<double> levels;
+    for (int i = 0; i < texts->Count(); ++i) levels.push_back(texts->YValue(i));
+    std::sort(levels.begin(), levels.end());
+    EXPECT_EQ(levels, (std::vector<double>{0, 0, 0, 1}));
+    std::vector<std::string> results;
+    for (int i = 0; i < GtslNonNum->Count(); ++i)
+        if (Piece(GtslNonNum->Strings(i), '^', 7) == "top") results.push_back(Piece(GtslNonNum->Strings(i), '^', 13));
+    std::sort(results.begin(), results.end());
+    EXPECT_EQ(results, (std::vector<std::string>{"<0.01", ">50.0", "hemolyzed", "pending"}));
+}
+
 TEST_F(GraphWindow, OneZoomAppliesToEveryChart) {
     TfrmGraphs& form = Open();
     form.SetDualViews(true);
