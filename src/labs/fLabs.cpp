@@ -640,7 +640,6 @@ void TfrmLabs::RunLabView(const TReportTreeObject& Node) {
         return;
     }
     if (id == "6:GRAPH") {
-        uGraphingActivated = GraphingConfigured && GraphingConfigured();
         if (uGraphingActivated) {
             memLab->Clear();
             CommonComponentVisible(false, false, false, false, false, false, false, false, false, false, false, false);

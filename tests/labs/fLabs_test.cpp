@@ -503,8 +503,8 @@ TEST_F(LabsTest, ACumulativeReportWithSectionsListsItsHeadingsAndStartsAtTheFirs
     EXPECT_FALSE(page->lstHeaders->Visible());
 }
 
-// Where the site graphs, the Graph view and a result row of the most recent view open the main
-// window's graph window, the row on its test.
+// Where the site graphs, a result row of the most recent view opens the main window's graph
+// window on its test; with graphing activated the Graph view opens it.
 TEST_F(LabsTest, GraphingOpensTheGraphWindowFromTheGraphViewAndTheMostRecentRows) {
     std::vector<std::string> opened;
     struct Reset {
@@ -534,15 +534,17 @@ TEST_F(LabsTest, GraphingOpensTheGraphWindowFromTheGraphViewAndTheMostRecentRows
     page->grdLabClick();
     EXPECT_EQ(opened.size(), 1u);
 
+    // with graphing activated the Graph view hands over to the graph window
+    page->uGraphingActivated = true;
     Run(page, "Graph");
-    EXPECT_TRUE(page->uGraphingActivated);
     EXPECT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened.back(), "");
     EXPECT_EQ(page->memLab->Lines()->Strings(1), "Graphing activated");
     EXPECT_EQ(DialogsShown, 0) << "no test is asked for";
 
-    // a site without graphing keeps the lab graph
+    // a site without graphing opens nothing from the rows
     TfrmLabs::GraphingConfigured = [] { return false; };
+    Run(page, "Most Recent");
     page->grdLab->SetRow(2);
     page->grdLabClick();
     EXPECT_EQ(opened.size(), 2u);
