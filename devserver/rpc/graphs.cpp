@@ -143,7 +143,9 @@ const std::map<std::string, std::string>& VitalNames() {
 std::vector<Entry> Entries(Store& store, const std::string& source, std::int64_t dfn) {
     std::string sql;
     if (source == "lab")
-        sql = "SELECT r.test, t.name, r.collected, '', r.value || '^' || r.flag || '^' || s.name"
+        // value, flag, specimen number and name, the comment count; the range comes from the limits
+        sql = "SELECT r.test, t.name, r.collected, '', r.value || '^' || r.flag || '^' || r.specimen || '^' || s.name"
+              " || '^' || (CASE WHEN r.comment <> '' THEN 1 ELSE 0 END) || '^^'"
               " FROM lab_result r JOIN lab_test t ON t.ien = r.test JOIN lab_specimen s ON s.ien = r.specimen"
               " WHERE r.dfn = ?1 AND r.section = 'CH' ORDER BY r.collected, r.test";
     else if (source == "vital")
@@ -221,7 +223,7 @@ std::vector<std::string> ItemLines(const GraphType& type, const std::vector<Entr
     std::vector<std::string> lines;
     for (const std::string& item : order)
         lines.push_back(type.Id + "^" + item + "^" + items[item].second + "^" + items[item].first + "^" +
-                        Upper(type.Name));
+                        Upper(type.Name) + "^" + items[item].second);  // the date again where the window reads it
     return lines;
 }
 

@@ -38,6 +38,7 @@
 #include "frame/fPtSelMsg.h"
 #include "frame/uFormMonitor.h"
 #include "graphs/fGraphData.h"
+#include "graphs/fGraphs.h"
 #include "labs/fLabs.h"
 #include "orderdialogs/fMeds.h"
 #include "orderdialogs/rODAllergy.h"
@@ -459,6 +460,13 @@ void TfrmFrame::DoCreate() {
     FCreateProgress = CreateProgressStarted;
     SetUpReminders();
     rtl::Create<TfrmGraphData>(this)->GraphDataOnUser();
+    // a site without a graph setting offers no graphing
+    mnuToolsGraphing->SetEnabled(!GetCurrentSetting().empty());
+    TfrmLabs::GraphingConfigured = [] { return !GetCurrentSetting().empty(); };
+    TfrmLabs::OpenGraphing = [this](const std::string& Context) {
+        mnuToolsGraphing->SetHint(Context);
+        mnuToolsGraphingClick();
+    };
     uRemoteType.clear();
     uReportID.clear();
     uLabRepID.clear();
@@ -884,6 +892,12 @@ void TfrmFrame::ClearPatient() {
     FlagList->Clear();
     HasFlag = false;
     HidePatientSelectMessages();
+    if (GraphFloat && FGraphFloatActive && Patient && !Patient->DFN().empty()) {
+        GraphFloat->Initialize();
+        GraphFloat->DisplayData("top");
+        GraphFloat->DisplayData("bottom");
+        GraphFloat->SetCaption("ZELT Graphing - Patient: " + MixedCase(Patient->Name()));
+    }
     if (TimedOut()) {
         // Nobody is there to answer a message box: the chart closes at once.
         std::fprintf(stderr, "zelt: the session timed out while the patient was being cleared\n");
@@ -1763,6 +1777,10 @@ void TfrmFrame::FormClose(rtl::TObject*, TCloseAction& Action) {
         } catch (const rtl::Exception&) {
         }
     }
+    if (GraphFloat) {
+        if (FGraphFloatActive) GraphFloat->Close();
+        delete GraphFloat;
+    }
     if (FCreateProgress > 60) {
         CallAllPages([](TfrmPage* page) { page->Hide(); });
         // closing stops the host's fast cache; a lost connection must not stop the shut-down
@@ -1789,6 +1807,8 @@ void TfrmFrame::UnhookAppEvents() {
 }
 
 void TfrmFrame::DoDestroy() {
+    TfrmLabs::OpenGraphing = nullptr;
+    TfrmLabs::GraphingConfigured = nullptr;
     UnhookAppEvents();
     if (Application && FCreateProgress >= 50) Application->OnException = nullptr;
     TfrmBase508Form::DoDestroy();

@@ -35,6 +35,7 @@ namespace zelt {
 
 class TQBListBox;
 class TfrmGraphData;
+class TfrmGraphs;
 class TChangeItem;
 
 // The application context the chart runs in.
@@ -244,6 +245,11 @@ public:
     ui::TMenuItem *mnuTools, *mnuToolsOptions, *mnuToolsDigitalSigning;
     ui::TMenuItem *mnuFileViewNotifications, *mnuFileResumeContextSet, *Useexistingcontext1;
     ui::TMenuItem *mnuToolsSep, *mnuToolsGraphing, *mnuToolsLabInfo, *mnuGECStatus = nullptr;
+    // The floating graph window: made by Tools > Graphing, re-shown while the patient is the same.
+    TfrmGraphs* GraphFloat = nullptr;
+    bool GraphFloatActive() const { return FGraphFloatActive; }
+    // A context in the menu item's hint ("63^" + test) is preselected in the window.
+    void mnuToolsGraphingClick();
     ui::TPopupMenu* popAlerts;
     ui::TMenuItem *mnuAlertContinue, *mnuAlertForward, *mnuAlertRenew;
     ui::TMenuItem *mnuHelp, *mnuHelpContents, *mnuHelpTutor, *mnuHelpDebugReport, *mnuHelpBroker,
@@ -295,6 +301,7 @@ public:
     void LoadProperties(rtl::TObject* Sender);
 
 protected:
+    bool FGraphFloatActive = false;
     void DoCreate() override;
     void DoDestroy() override;
     // Whether the user may enter the workload-capture interface's context (set by FormCreate).

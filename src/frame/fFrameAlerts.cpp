@@ -11,12 +11,15 @@
 #include "frame/fAlertWalk.h"
 #include "frame/fFrame.h"
 #include "frame/fViewNotifications.h"
+#include "graphs/fGraphData.h"
+#include "graphs/fGraphs.h"
 #include "labs/fLabTests.h"
 #include "reminders/uReminders.h"
 #include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StdCtrls.h"
@@ -143,8 +146,8 @@ void TfrmFrame::BuildLinkAlertAndToolMenus() {
     mnuToolsSep = item("mnuToolsSep", "-");
     mnuToolsGraphing = item("mnuToolsGraphing", "&Graphing...", ui::scCtrl | 'G');
     mnuToolsLabInfo = item("mnuToolsLabInfo", "&Lab Test Information...");
-    // the graph window belongs to an area this program does not offer yet
-    mnuToolsGraphing->SetEnabled(false);
+    mnuToolsGraphing->SetEnabled(false);  // until the graph settings are read
+    mnuToolsGraphing->OnClick = [this](rtl::TObject*) { mnuToolsGraphingClick(); };
     mnuToolsLabInfo->OnClick = [](rtl::TObject*) { ExecuteLabInfo(); };
     mnuTools->Remove(mnuToolsDigitalSigning);
     mnuTools->Insert(0, mnuToolsSep);
@@ -389,6 +392,62 @@ void TfrmFrame::mnuFileViewNotificationsClick(rtl::TObject*) {
         }
         mnuFileNextClick(Sender);
     });
+}
+
+}  // namespace zelt
+
+namespace zelt {
+
+void TfrmFrame::mnuToolsGraphingClick() {
+    if (!Patient || Patient->DFN().empty()) return;
+    const ui::TCursor cursor = ui::Screen->Cursor();
+    ui::Screen->SetCursor(ui::crHourGlass);
+    rtl::TScopeExit restore([cursor] { ui::Screen->SetCursor(cursor); });
+    const std::string context = mnuToolsGraphing->Hint();
+    mnuToolsGraphing->SetHint("");
+    const std::string caption = "ZELT Graphing - Patient: " + MixedCase(Patient->Name());
+    if (!GraphFloat) {
+        auto* window = new TfrmGraphs(this);
+        if (window->SetupFailed()) {
+            delete window;
+            return;
+        }
+        GraphFloat = window;
+        window->OnClosed = [this] { FGraphFloatActive = false; };
+        window->OnDestroyed = [this] {
+            GraphFloat = nullptr;
+            FGraphFloatActive = false;
+        };
+        window->SetFloating(true);
+        window->Initialize();
+        window->SetCaption(caption);
+        window->SetBorderStyle(ui::bsSizeable);
+        window->ContextItem = context;
+        window->Show();
+        FGraphFloatActive = true;
+        return;
+    }
+    GraphFloat->SetCaption(caption);
+    GraphFloat->ContextItem = context;
+    if (GraphFloat->SetupFailed()) return;
+    const bool samePatient = frmGraphData && frmGraphData->pnlData->Hint() == Patient->DFN();
+    if (FGraphFloatActive && samePatient) {
+        if (context.size() > 1) {
+            GraphFloat->Close();
+            GraphFloat->Show();
+        }
+        GraphFloat->BringToFront();
+    } else if (!samePatient) {
+        GraphFloat->InitialRetain();
+        delete GraphFloat;
+        GraphFloat = nullptr;
+        mnuToolsGraphing->SetHint(context);
+        mnuToolsGraphingClick();
+        return;
+    } else {
+        GraphFloat->Show();
+    }
+    FGraphFloatActive = true;
 }
 
 }  // namespace zelt

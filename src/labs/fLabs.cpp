@@ -321,6 +321,14 @@ void TfrmLabs::BuildLabControls() {
     grdLab->SetVisible(false);
     grdLab->OnMouseDown = [this](rtl::TObject*, ui::TMouseButton, ui::TShiftState, int, int) { uGridClicked = true; };
     grdLab->OnMouseUp = [this](rtl::TObject*, ui::TMouseButton, ui::TShiftState, int, int) { uGridClicked = false; };
+    grdLab->OnClick = [this](rtl::TObject*) {
+        if (uGridClicked) grdLabClick();  // a click of the mouse, not a move of the keys
+    };
+    grdLab->OnKeyDown = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState) {
+        if (Key != ui::VK_RETURN) return;
+        Key = 0;
+        grdLabClick();
+    };
     grdLab->OnTopLeftChanged = [this](rtl::TObject*) { grdLabTopLeftChanged(); };
     grdLab508Manager();
 
@@ -574,6 +582,7 @@ void TfrmLabs::DispatchReport(const TReportTreeObject& Node, const std::string& 
 void TfrmLabs::RunLabView(const TReportTreeObject& Node) {
     ui::TTreeNode* selected = tvReports->Selected();
     const std::string& id = Node.ID;
+    FLabView = id;
     if (id == "1:MOST RECENT") {
         HideQualifierPanel();
         CommonComponentVisible(false, false, false, false, false, true, false, true, true, false, false, false);
@@ -637,6 +646,7 @@ void TfrmLabs::RunLabView(const TReportTreeObject& Node) {
             memLab->Lines()->Add(" ");
             memLab->Lines()->Add("Graphing activated");
             uPrevReportNode = selected;
+            if (OpenGraphing) OpenGraphing("");
             return;
         }
         if (selected != uPrevReportNode) {
@@ -893,6 +903,18 @@ void TfrmLabs::grdLabTopLeftChanged() {
     // the shown date stays in sight: in the top visible row, or in row 1 when that shows
     for (int r = 2; r < grdLab->RowCount(); ++r) grdLab->SetCells(0, r, "");
     if (grdLab->TopRow() != 1) grdLab->SetCells(0, grdLab->TopRow(), lblDate->Caption());
+}
+
+std::function<bool()> TfrmLabs::GraphingConfigured;
+std::function<void(const std::string& Context)> TfrmLabs::OpenGraphing;
+
+void TfrmLabs::grdLabClick() {
+    if (FLabView != "1:MOST RECENT" || !OpenGraphing || !GraphingConfigured || !GraphingConfigured()) return;
+    const int row = grdLab->Row();
+    const int n = uMostRecent.Count() > 0 ? rtl::StrToIntDef(Piece(uMostRecent[0], '^', 1), 0) : 0;
+    if (row < 1 || row > n || row >= uMostRecent.Count()) return;
+    const std::string& line = uMostRecent[row];
+    OpenGraphing("63^" + Piece(line, '^', 1) + "^" + grdLab->Cells(0, 1) + "^^" + Pieces(line, '^', 2, 6));
 }
 
 void TfrmLabs::FillGrid(const rtl::TStrings& Data) {

@@ -2,6 +2,8 @@
 // date-range views, the worksheet and the single-test graph.
 #pragma once
 
+#include <functional>
+
 #include "accessibility/QZ508AccessibilityManager.h"
 #include "accessibility/QZ508StaticText.h"
 #include "platform/rtl/DateTime.h"
@@ -195,6 +197,13 @@ public:
     bool uGridClicked = false;
     bool ulstDatesChanging = false;
     bool uGraphingActivated = false;
+    // The main window's graphing, put in place by the main window: whether the site graphs, and
+    // the command that opens the graph window on a context item ("63^" + test + ...).
+    static std::function<bool()> GraphingConfigured;
+    static std::function<void(const std::string& Context)> OpenGraphing;
+    // A result row of the most recent view opens the graph window on its test.
+    void grdLabClick();
+    std::string FLabView;  // the lab view shown
     double uClickedDate = 0;       // the clicked point's date-time
     int uPointClicked = 0;         // the clicked point's number + 1; 0 for the legend or none
 

@@ -6,6 +6,10 @@
 #include "MainWindowFixture.h"
 #include "devserver/server/CallLog.h"
 #include "graphs/fGraphData.h"
+#include "graphs/fGraphs.h"
+#include "labs/fLabs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
 
 namespace zelt::test {
@@ -52,8 +56,55 @@ TEST_F(MainWindowGraphs, SignOnAndPatientChangesFillTheGraphCacheAndExitStopsIt)
     EXPECT_EQ(Sent("QBWGRPC FASTTASK", exit), (std::vector<std::vector<std::string>>{{"0", "100004"}}));
 }
 
+TEST_F(MainWindowGraphs, ToolsGraphingOpensTheFloatingWindowAndFollowsThePatient) {
+    for (const char* fixture : {"demo_labs", "demo_graphs"}) FHost.DataStore().LoadFixture(fixture);
+    Start("tallis12;maren.1201", "100001", "610");
+    ASSERT_TRUE(FFrame->mnuToolsGraphing->Enabled());
+    EXPECT_EQ(FFrame->mnuToolsGraphing->ShortCut(), ui::scCtrl | 'G');
+    FFrame->mnuToolsGraphing->Click();
+    ASSERT_NE(FFrame->GraphFloat, nullptr) << Log();
+    TfrmGraphs* window = FFrame->GraphFloat;
+    EXPECT_EQ(window->Caption(), "ZELT Graphing - Patient: Ashford,Mira J");
+    EXPECT_TRUE(window->Visible());
+    EXPECT_TRUE(FFrame->GraphFloatActive());
+    EXPECT_GE(IndexOf("QBWGRPC FASTITEM"), 0) << Log();
+
+    // the same patient: the window is shown again, not rebuilt
+    window->Close();
+    EXPECT_FALSE(FFrame->GraphFloatActive());
+    FFrame->mnuToolsGraphing->Click();
+    EXPECT_EQ(FFrame->GraphFloat, window);
+    EXPECT_TRUE(FFrame->GraphFloatActive());
+
+    // a context from another page selects its test
+    FFrame->mnuToolsGraphing->SetHint("63^3");
+    FFrame->mnuToolsGraphing->Click();
+    ASSERT_EQ(FFrame->GraphFloat->FTop.lvwItems->SelCount(), 1);
+    EXPECT_EQ(FFrame->GraphFloat->FTop.lvwItems->Selected()->Caption(), "Creatinine");
+    EXPECT_EQ(FFrame->mnuToolsGraphing->Hint(), "");
+
+    // the Labs tab opens it through the main window on the test of a result row
+    window->Close();
+    ASSERT_TRUE(TfrmLabs::GraphingConfigured && TfrmLabs::GraphingConfigured());
+    TfrmLabs::OpenGraphing("63^1^01/02/2027 07:00^^SODIUM^138^^mmol/L^135-145");
+    ASSERT_NE(FFrame->GraphFloat, nullptr);
+    EXPECT_TRUE(FFrame->GraphFloat->Visible());
+    ASSERT_EQ(FFrame->GraphFloat->FTop.lvwItems->SelCount(), 1);
+    EXPECT_EQ(FFrame->GraphFloat->FTop.lvwItems->Selected()->Caption(), "Sodium");
+
+    // a patient change re-initialises the open window for the new patient
+    FChoose = "100004";
+    FFrame->mnuFileOpenClick(FFrame->mnuFileOpen);
+    ASSERT_NE(FFrame->GraphFloat, nullptr);
+    EXPECT_EQ(frmGraphData->pnlData->Hint(), "100004");
+    EXPECT_EQ(FFrame->GraphFloat->Caption().rfind("ZELT Graphing - Patient: ", 0), 0u);
+    EXPECT_EQ(FFrame->GraphFloat->Caption().find("Ashford"), std::string::npos);
+    FFrame->Close();
+}
+
 TEST_F(MainWindowGraphs, ASiteWithoutGraphingOnlyAsksForTheSettings) {
     Start("tallis12;maren.1201", "100001", "610");
+    EXPECT_FALSE(FFrame->mnuToolsGraphing->Enabled());
     EXPECT_EQ(CountOf("QBWGRPC GETPREF"), 1u) << Log();
     EXPECT_EQ(CountOf("QBWGRPC PUBLIC"), 0u);
     EXPECT_EQ(CountOf("QBWGRPC FASTTASK"), 0u);

@@ -13,7 +13,7 @@ TEST_F(MainWindow, ToolsLabTestInformationIsOfferedAndOpensTheDescription) {
     Start("tallis12;maren.1201", "100001", "610");
     ASSERT_TRUE(FFrame);
     EXPECT_TRUE(FFrame->mnuToolsLabInfo->Enabled());
-    EXPECT_FALSE(FFrame->mnuToolsGraphing->Enabled()) << "the graph window is not offered yet";
+    EXPECT_FALSE(FFrame->mnuToolsGraphing->Enabled()) << "graphing is not configured at this site";
     FFrame->mnuToolsLabInfo->Click();
     EXPECT_NE(std::find(FWindows.begin(), FWindows.end(), "Lab Test Description"), FWindows.end());
 }

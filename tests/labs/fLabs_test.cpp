@@ -503,4 +503,51 @@ TEST_F(LabsTest, ACumulativeReportWithSectionsListsItsHeadingsAndStartsAtTheFirs
     EXPECT_FALSE(page->lstHeaders->Visible());
 }
 
+// Where the site graphs, a result row of the most recent view opens the main window's graph
+// window on its test; with graphing activated the Graph view opens it.
+TEST_F(LabsTest, GraphingOpensTheGraphWindowFromTheGraphViewAndTheMostRecentRows) {
+    std::vector<std::string> opened;
+    struct Reset {
+        ~Reset() {
+            TfrmLabs::GraphingConfigured = nullptr;
+            TfrmLabs::OpenGraphing = nullptr;
+        }
+    } reset;
+    TfrmLabs::GraphingConfigured = [] { return true; };
+    TfrmLabs::OpenGraphing = [&opened](const std::string& Context) { opened.push_back(Context); };
+    TfrmLabs* page = Page();
+    ASSERT_EQ(uLabRepID, "1:MOST RECENT");
+    ASSERT_GE(page->grdLab->RowCount(), 2);
+    const std::string test = page->grdLab->Cells(1, 2);
+    // keys move through the rows without opening anything; Return on a row opens it
+    page->grdLab->SetRow(2);
+    EXPECT_TRUE(opened.empty());
+    ui::Word key = ui::VK_RETURN;
+    page->grdLab->OnKeyDown(page->grdLab, key, {});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(Piece(opened[0], '^', 1), "63");
+    EXPECT_NE(Piece(opened[0], '^', 2), "");
+    EXPECT_EQ(Piece(opened[0], '^', 3), page->grdLab->Cells(0, 1));
+    EXPECT_EQ(Piece(opened[0], '^', 5), test);
+    // the header row opens nothing
+    page->grdLab->SetRow(0);
+    page->grdLabClick();
+    EXPECT_EQ(opened.size(), 1u);
+
+    // with graphing activated the Graph view hands over to the graph window
+    page->uGraphingActivated = true;
+    Run(page, "Graph");
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened.back(), "");
+    EXPECT_EQ(page->memLab->Lines()->Strings(1), "Graphing activated");
+    EXPECT_EQ(DialogsShown, 0) << "no test is asked for";
+
+    // a site without graphing opens nothing from the rows
+    TfrmLabs::GraphingConfigured = [] { return false; };
+    Run(page, "Most Recent");
+    page->grdLab->SetRow(2);
+    page->grdLabClick();
+    EXPECT_EQ(opened.size(), 2u);
+}
+
 }  // namespace zelt::test

@@ -18,6 +18,7 @@
 #include <QtCharts/QLegend>
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 
 #include "platform/rtl/DateTime.h"
@@ -215,6 +216,11 @@ void TChartSeries::SetActive(bool Value) {
     Changed();
 }
 
+void TChartSeries::SetLinesVisible(bool Value) {
+    FLinesVisible = Value;
+    Changed();
+}
+
 void TChartSeries::Changed() {
     if (FParentChart) FParentChart->ChartChanged();
 }
@@ -346,7 +352,18 @@ void TCustomChart::UpdateWall() {
     if (depth > 0) wall->setRect(FChartView->plotArea().translated(depth, -depth));
 }
 
+void TCustomChart::EndUpdate() {
+    if (FUpdateCount > 0 && --FUpdateCount == 0 && FChangedWhileUpdating) {
+        FChangedWhileUpdating = false;
+        ChartChanged();
+    }
+}
+
 void TCustomChart::ChartChanged() {
+    if (FUpdateCount > 0) {
+        FChangedWhileUpdating = true;
+        return;
+    }
     if (!FChartView || InDestruction()) return;
     FChartView->setTitle(FTitle->Visible() ? ToQ(FTitle->Text()) : QString());
     FChartView->setTitleFont(ToQFont(*FTitle->Font()));
@@ -393,7 +410,14 @@ void TCustomChart::ChartChanged() {
     PlotRect(l, t, w, h);
     const double dx = depth * (xMax - xMin) / w, dy = depth * (yMax - yMin) / h;
     auto addLine = [&](TChartSeries* series, bool Shadow) {
-        auto* line = new QLineSeries();
+        QXYSeries* line = nullptr;
+        if (series->LinesVisible()) {
+            line = new QLineSeries();
+        } else {
+            auto* dots = new QScatterSeries();
+            dots->setMarkerSize(9);
+            line = dots;
+        }
         for (const auto& [x, y] : series->FPoints)
             line->append(xOf(Shadow ? x + dx : x), Shadow ? y + dy : y);
         QPen pen = line->pen();

@@ -143,6 +143,14 @@ public:
     // An inactive series is neither drawn nor counted for the axes.
     bool Active() const { return FActive; }
     void SetActive(bool Value);
+    // Without lines only the pointers are drawn (events, helper points).
+    bool LinesVisible() const { return FLinesVisible; }
+    void SetLinesVisible(bool Value);
+    // What the series' owner names it by, and a number of the owner's.
+    const std::string& Identifier() const { return FIdentifier; }
+    void SetIdentifier(const std::string& Value) { FIdentifier = Value; }
+    int Tag() const { return FTag; }
+    void SetTag(int Value) { FTag = Value; }
 
 private:
     friend class TCustomChart;
@@ -158,6 +166,9 @@ private:
     bool FShowInLegend = true;
     bool FDashed = false;
     bool FActive = true;
+    bool FLinesVisible = true;
+    std::string FIdentifier;
+    int FTag = 0;
 };
 
 using TChartClickSeriesEvent = std::function<void(TCustomChart* Sender, TChartSeries* Series, int ValueIndex,
@@ -211,6 +222,11 @@ public:
     TChartClickSeriesEvent OnClickSeries;
     TChartClickLegendEvent OnClickLegend;
 
+    // Between BeginUpdate and the matching EndUpdate changes are only noted; EndUpdate shows them
+    // at once (a series of many points is drawn once, not after each point).
+    void BeginUpdate() { ++FUpdateCount; }
+    void EndUpdate();
+
     // The chart as an image: drawn into Bitmap (sized to the chart), or onto the clipboard.
     void PaintTo(TBitmap& Bitmap);
     void CopyToClipboardBitmap();
@@ -247,6 +263,8 @@ private:
     bool FAnimatedZoom = false;
     int FZoomPercent = 100;
     bool FDragging = false;
+    int FUpdateCount = 0;
+    bool FChangedWhileUpdating = false;
     TPoint FDragStart{};
     void UpdateWall();
     // False once the chart is gone: the Qt chart may outlive it and still report its layout.

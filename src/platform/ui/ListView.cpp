@@ -702,12 +702,23 @@ void TListView::KeyDown(Word& Key, TShiftState Shift) {
                 TListItem* item = FItems->Item(current);
                 item->SetChecked(!item->Checked());
                 Key = 0;
+            } else if (FMultiSelect && (Shift & ssCtrl) && current >= 0) {
+                // Ctrl+Space adds the focused row to the selection or takes it out
+                UserSelect(current, ssCtrl);
+                Key = 0;
             }
             return;
         default: return;
     }
     target = std::clamp(target, 0, FItems->Count() - 1);
     Key = 0;
+    if (FMultiSelect && (Shift & ssCtrl) && !(Shift & ssShift)) {
+        // Ctrl with a move takes the focus mark along and leaves the selection as it is
+        FFocused = FItems->Item(target);
+        EnsureVisible(target);
+        Invalidate();
+        return;
+    }
     if (target == current && FItems->Item(target)->FSelected) return;
     UserSelect(target, Shift & ssShift);
 }

@@ -237,3 +237,30 @@ TEST(ChartData, TheCopiedImageIsTheChart) {
         for (int x = 0; x < copied.width() && !found; ++x) found = copied.pixelColor(x, y) == line;
     EXPECT_TRUE(found);
 }
+
+namespace {
+
+TEST(ChartData, ChangesWhileUpdatingAreShownOnceAtTheEnd) {
+    TLabChart f;
+    ASSERT_EQ(f.View()->chart()->series().size(), 2);
+    f.Chart->BeginUpdate();
+    f.Chart->BeginUpdate();
+    auto* added = rtl::Create<TChartSeries>(f.Form.get());
+    added->SetParentChart(f.Chart);
+    for (int i = 0; i < 50; ++i) added->AddXY(f.First + i, i);
+    f.Test->SetLinesVisible(false);
+    EXPECT_EQ(f.View()->chart()->series().size(), 2) << "nothing shown while updating";
+    f.Chart->EndUpdate();
+    EXPECT_EQ(f.View()->chart()->series().size(), 2) << "the outer update still holds";
+    f.Chart->EndUpdate();
+    ASSERT_EQ(f.View()->chart()->series().size(), 3);
+    EXPECT_EQ(static_cast<QXYSeries*>(f.View()->chart()->series().at(2))->count(), 50);
+    // a series without lines is drawn as its points alone
+    EXPECT_EQ(f.View()->chart()->series().at(0)->type(), QAbstractSeries::SeriesTypeScatter);
+    EXPECT_EQ(f.View()->chart()->series().at(1)->type(), QAbstractSeries::SeriesTypeLine);
+    // an end without a beginning changes nothing
+    f.Chart->EndUpdate();
+    EXPECT_EQ(f.View()->chart()->series().size(), 3);
+}
+
+}  // namespace

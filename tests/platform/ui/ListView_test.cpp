@@ -290,6 +290,27 @@ TEST(ListView, ArrowKeysMoveTheSelection) {
     EXPECT_EQ(f.View->ItemIndex(), 0);
 }
 
+TEST(ListView, CtrlMovesTheFocusAndCtrlSpaceAddsToAMultiSelection) {
+    TViewFixture f({"a", "b", "c", "d"});
+    f.View->SetMultiSelect(true);
+    f.View->SetFocus();
+    test::PressKey(f.View, VK_DOWN);
+    test::PressKey(f.View, VK_DOWN, ssCtrl);
+    test::PressKey(f.View, VK_DOWN, ssCtrl);
+    EXPECT_EQ(f.View->SelCount(), 1) << "Ctrl with a move selects nothing";
+    EXPECT_EQ(f.View->ItemFocused(), f.Item(2));
+    test::PressKey(f.View, VK_SPACE, ssCtrl);
+    EXPECT_TRUE(f.Item(0)->Selected());
+    EXPECT_FALSE(f.Item(1)->Selected());
+    EXPECT_TRUE(f.Item(2)->Selected());
+    test::PressKey(f.View, VK_SPACE, ssCtrl);
+    EXPECT_FALSE(f.Item(2)->Selected()) << "again takes it out";
+    // a plain move selects the row it reaches alone
+    test::PressKey(f.View, VK_DOWN);
+    EXPECT_EQ(f.View->SelCount(), 1);
+    EXPECT_TRUE(f.Item(3)->Selected());
+}
+
 TEST(ListView, SubItemPicturesAreNoneUntilGivenAndTheirChangeIsAnImageChange) {
     TViewFixture f;
     TListItem* item = f.Item(0);

@@ -1,0 +1,247 @@
+// The graph window: one patient's data over time in two sections, each with its item list, its
+// views, its charts and a date line, under one date range.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/fBase508Form.h"
+#include "graphs/uGraphs.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Graphics.h"
+
+namespace ui {
+class TButton;
+class TChart;
+class TChartSeries;
+class TCheckBox;
+class TListItem;
+class TListView;
+class TMemo;
+class TPageControl;
+class TPanel;
+class TScrollBox;
+class TSplitter;
+class TTabSheet;
+}  // namespace ui
+
+namespace zelt {
+
+class TQBComboBox;
+class TQBListBox;
+
+// The key of one item-list row: type, item and pieces 5 to 9 of its cache line.
+class TGraphItem : public rtl::TObject {
+public:
+    std::string Values;
+};
+
+// ---- rules of the window, free of its controls
+
+// A host number read with "." whatever the workstation's format, every "," left out first;
+// false for a text result.
+bool GraphNumber(const std::string& Text, double& Value);
+// The WQ date text as a date-time, built from its digits; an hour and minute of 2360 or more read
+// as 23:59. False when the text holds no date.
+bool GraphWQToDateTime(const std::string& Text, rtl::TDateTime& Value);
+// A missing month and day completed to "0101", a missing day to "01".
+std::string WQCorrectedDate(const std::string& fmtime);
+// Start and stop of a date-range entry (number in piece 1, own dates in pieces 6 and 7) chosen at
+// Position; Start is left as it is where the range keeps it.
+void DateStepsFor(const std::string& Entry, int Position, double Today, double& Start, double& Stop);
+// The drawing kind of a type: 1 line, 2 bar, 3 visit, 4 point, 8 Gantt.
+int GraphTypeNumOf(const std::string& aType, const rtl::TStrings& AllTypes);
+// Whether a cache item gets a row of the item list (lab tests by their specimen part).
+bool ItemListed(const std::string& aType, const std::string& aItem, bool MergeLabs);
+// The view's name when the row (key type^item, drug class DrugClass) is in the definition.
+std::string ProfileNameOf(const std::string& aProfile, const std::string& aName, const std::string& aType,
+                          const std::string& aItem, const std::string& DrugClassName,
+                          const std::function<std::string(const std::string&)>& ClassName);
+// A limit "$S(cond:value,...)" for a patient of that sex and age; empty when none holds.
+std::string SelectRef(const std::string& aRef, char Sex, int Age);
+ui::TColor NextColor(int aCnt);
+// Left margins, in percent of the chart's width, of charts without a value axis.
+int PadLeftEvent(int aWidth);
+int PadLeftNonNumeric(int aWidth);
+// The bottom labels' format for a range of Days over Width pixels; empty: no labels.
+std::string SizeDatesFormat(int64_t Days, int Width);
+// Blood pressure "120/80/93": systolic, diastolic and mean, each when it is a number.
+struct TBPValue {
+    bool HasSystolic = false, HasDiastolic = false, HasMean = false;
+    double Systolic = 0, Diastolic = 0, Mean = 0;
+};
+TBPValue BPParts(const std::string& Value);
+// Standard deviations from the middle of the range; inverse values.
+double StdDevValue(double Value, double Low, double High);
+double InverseValue(double Value);
+// Offsets of non-numeric results stacked at each time: ">" results down from the top edge,
+// the others up from the bottom one; the headroom each edge needs.
+struct TNonNumStack {
+    std::vector<int> Offsets;
+    int BottomMax = 0, TopMax = 0;
+};
+TNonNumStack StackNonNum(const std::vector<std::pair<std::string, std::string>>& TimesAndTexts);
+
+// ---- the window
+
+class TfrmGraphs : public TfrmBase508Form {
+public:
+    explicit TfrmGraphs(rtl::TComponent* AOwner);
+    ~TfrmGraphs() override;
+
+    struct TSection {
+        std::string Name;  // "top" or "bottom"
+        ui::TPanel* pnl = nullptr;
+        ui::TPanel* pnlItems = nullptr;
+        ui::TPageControl* pc = nullptr;
+        ui::TTabSheet *tsItems = nullptr, *tsViews = nullptr;
+        ui::TListView* lvwItems = nullptr;
+        TQBListBox* lstViews = nullptr;
+        ui::TMemo* memViews = nullptr;
+        ui::TCheckBox* chkItems = nullptr;
+        ui::TPanel* pnlScrollBase = nullptr;
+        ui::TScrollBox* scrl = nullptr;
+        ui::TPanel* pnlDateline = nullptr;
+        ui::TChart* chartDateline = nullptr;
+        std::vector<ui::TChart*> Charts;  // in the scroll box, top to bottom
+        rtl::TStringList* SelCopy = nullptr;
+        rtl::TStringList* SelPrev = nullptr;
+        std::vector<int> PrevPositions;
+        double HighTime = 0, LowTime = 9999999;
+        bool SortAscending = true, SortedPlain = false, Clicking = false;
+        int SortCol = 0, ViewsTag = 9999999, ViewPosition = 0;
+        std::string ViewHint;
+        int SeriesCount = 0;
+    };
+
+    ui::TPanel *pnlHeader, *pnlInfo, *pnlFooter, *pnlMain;
+    ui::TLabel* lblDateRange;
+    TQBComboBox* cboDateRange;
+    ui::TCheckBox* chkDualViews;
+    ui::TButton *btnGraphSelections, *btnChangeSettings, *btnClose;
+    ui::TSplitter* splGraphs;
+    TSection FTop, FBottom;
+
+    // The mark of a floating window; the embedded one is set up by its owner.
+    bool Floating() const { return FFloating; }
+    void SetFloating(bool Value) { FFloating = Value; }
+    // The window's owner hears of its closing and of its end.
+    std::function<void()> OnClosed, OnDestroyed;
+    // The item to preselect, type "^" item (the footer's hint).
+    std::string ContextItem;
+    int SpecialFunction = 0;  // 0 none, 1 standard deviations, 2 inverse values
+    int ReportIEN = 0;
+    // Set when the window could not be set up: its creator discards it.
+    bool SetupFailed() const { return FSetupFailed; }
+    TGraphSetting* Setting() const { return FGraphSetting.get(); }
+    const rtl::TStringList& Sources() const { return FSources; }
+
+    void Initialize();
+    void InitialRetain() {}
+    void DisplayData(const std::string& aSection);
+    void DateDefaults();
+    void cboDateRangeChange();
+    void ItemsClick(TSection& S, bool FromList);
+    void lvwItemsClick(TSection& S);
+    void ColumnClick(TSection& S, int Column);
+    void chkItemsClick(TSection& S);
+    void chkDualViewsClick();
+    void SetDualViews(bool Value);
+    void ViewsChange(TSection& S);
+    void btnChangeSettingsClick();
+    void btnGraphSelectionsClick();
+    void ZoomAll(double Small, double Big, bool FromMouse);
+    void ZoomBack();
+    void InfoMessage(const std::string& aCaption, ui::TColor aColor, bool Value);
+    std::string ExpandTax(const std::string& profile);
+    bool CheckContext();
+    void GetSize();
+    void SetSize();
+    std::string ZoomInfo() const { return FZoomInfo; }
+    const std::vector<std::string>& ZoomHistory() const;
+    // The selected rows' keys.
+    std::vector<std::string> SelectedKeys(const TSection& S) const;
+    TSection& Other(TSection& S) { return &S == &FTop ? FBottom : FTop; }
+
+protected:
+    void DoShow() override;
+    void DoClose(ui::TCloseAction& Action) override;
+
+private:
+    void LayoutFooter();
+    void BuildSection(TSection& S, ui::TWinControl* Parent, const std::string& Name);
+    void FormCreate();
+    void FillViews();
+    void AddViews(const std::string& Header, const std::string& Kind, const rtl::TStrings& Lines);
+    void LoadDateRange();
+    void InitialData();
+    void Switch();
+    void FastLab(rtl::TStringList& aList);
+    void LoadListView(const rtl::TStrings& aList);
+    void AddRow(ui::TListView* aListView, const std::string& Line);
+    void CopyRows();
+    void FilterListView(double newestdate, double oldestdate);
+    void DateRangeItems(const std::string& filenum, double newestdate, double oldestdate);
+    void SortListView();
+    void SortRows(TSection& S);
+    void SelCopy(TSection& S);
+    void SelReset(TSection& S);
+    void CheckToAddData(TSection& S, const std::string& TypeToCheck);
+    void CheckProfile(std::string& aProfile, bool& Updated);
+    void LoadDisplayCheck(const std::string& typeofitem, bool& updated);
+    void AssignProfile(const std::string& aProfile, TSection& S);
+    void AutoSelect(TSection& S);
+    void ViewSelections();
+    void DisplayDataInfo(TSection& S);
+    bool MergedLabsSelected() const;
+    bool TypeIsDisplayed(const std::string& itemtype) const;
+    std::string FileNameX(const std::string& filenum) const;
+    std::string DCName(const std::string& aDCien);
+    void FreeCharts(TSection& S);
+    void BaseResize(TSection& S);
+
+    // chart building
+    void MakeSeparate(TSection& S);
+    void MakeTogether(TSection& S);
+    ui::TChart* MakeChart(TSection& S, ui::TWinControl* Parent);
+    std::string TitleInfo(const std::string& filetype, const std::string& typeitem, const std::string& caption);
+    void ItemData(const std::string& filetype, const std::string& typeitem, std::vector<std::string>& Lines);
+    void IndexData();
+    void MakeLineSeries(ui::TChart* aChart, const std::string& aTitle, TSection& S, bool RefLines);
+    void MakeEventSeries(ui::TChart* aChart, const std::string& aTitle, int GraphType, TSection& S);
+    void HighLow(TSection& S, rtl::TDateTime At);
+    void AdjustTimeframe(TSection& S);
+    void SizeDates(ui::TChart* aChart, double Small, double Big);
+    void ChartOnZoom(ui::TChart* Sender);
+    void ChartOnUndoZoom(ui::TChart* Sender);
+    void ChangeStyle();
+    void ChartStyle(ui::TChart* aChart);
+
+    std::unique_ptr<TGraphSetting> FGraphSetting;
+    rtl::TStringList FSources, FSourcesDefault;
+    bool FFloating = false;
+    bool FSetupFailed = false;
+    bool FCreate = true;
+    bool FFastItems = false, FFastData = false, FFastLabs = false, FFastTrack = false, FFastFailed = false;
+    bool FFirstClick = true;
+    bool FWarning = false;
+    bool FMouseDown = false;
+    bool FInZoom = false;
+    std::string FPrevEvent;
+    std::string WQTimestamp;
+    double FWQToday = 0;
+    std::string FZoomInfo;
+    bool FQuietDualViews = false;
+    // GtslData's lines by type^item (capitals), while GtslData holds FDataIndexed lines
+    std::unordered_map<std::string, std::vector<int>> FDataByKey;
+    int FDataIndexed = -1;
+    std::set<TSection*> FArrowKeys;
+};
+
+}  // namespace zelt

@@ -1,0 +1,599 @@
+// The graph window's charts: one per item or one for all, the series of each kind of data, one
+// time frame for every chart, the zoom applied to all of them and its history.
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/QBFn.h"
+#include "foundation/QZUtils.h"
+#include "graphs/fGraphData.h"
+#include "graphs/fGraphs.h"
+#include "platform/chart/Chart.h"
+#include "platform/rtl/ScopeExit.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/StdCtrls.h"
+#include "session/uCore.h"
+
+namespace zelt {
+
+namespace {
+
+constexpr const char* VisibilityWarning =
+    "Due to number of items and size restrictions on your display, all items may not be visible.";
+constexpr const char* SpecialWarning = "Warning: You are using graph settings with a Special Function.";
+constexpr const char* MergedWarning = "Warning: *Lab test results may have different reference ranges.";
+constexpr const char* MultipleWarning = "Warning: Items have multiple occurrences at the same time.";
+
+const std::string& ValuesOf(const ui::TListItem* Row) { return static_cast<TGraphItem*>(Row->Data())->Values; }
+
+std::vector<ui::TListItem*> Selected(ui::TListView* List) {
+    std::vector<ui::TListItem*> rows;
+    for (int i = 0; i < List->Items()->Count(); ++i)
+        if (List->Items()->Item(i)->Selected()) rows.push_back(List->Items()->Item(i));
+    return rows;
+}
+
+std::string Shown(rtl::TDateTime Value) { return rtl::FormatDateTime("mmm d, yyyy  h:nn am/pm", Value); }
+
+// The test's limits and units from the test specifications: (low, high, units).
+void RefUnits(const std::string& aItem, const std::string& aSpec, std::string& Units, std::string& High,
+              std::string& Low) {
+    Units.clear();
+    High.clear();
+    Low.clear();
+    const std::string test = Piece(aItem, '.', 1);
+    for (int i = 0; i < GtslTestSpec->Count(); ++i) {
+        const std::string line = GtslTestSpec->Strings(i);
+        if (Piece(line, '^', 1) != test || Piece(line, '^', 2) != aSpec) continue;
+        const char sex = Patient ? Patient->Sex() : ' ';
+        const int age = Patient ? Patient->Age() : 0;
+        Low = Piece(line, '^', 3);
+        High = Piece(line, '^', 4);
+        if (Low.rfind("$S(", 0) == 0) Low = SelectRef(Low, sex, age);
+        if (High.rfind("$S(", 0) == 0) High = SelectRef(High, sex, age);
+        Units = Piece(line, '^', 8);
+        return;
+    }
+}
+
+}  // namespace
+
+// ---- drawing a section
+
+void TfrmGraphs::FreeCharts(TSection& S) {
+    for (ui::TChart* chart : S.Charts) delete chart;
+    S.Charts.clear();
+    while (S.chartDateline->SeriesCount() > 0) delete S.chartDateline->Series(0);
+}
+
+void TfrmGraphs::DisplayData(const std::string& aSection) {
+    if (!FGraphSetting) return;
+    TSection& S = aSection == "top" ? FTop : FBottom;
+    if (S.lvwItems->SelCount() > 0) {
+        FreeCharts(S);
+        for (int i = GtslNonNum->Count() - 1; i >= 0; --i)
+            if (Piece(GtslNonNum->Strings(i), '^', 7) == S.Name) GtslNonNum->Delete(i);
+        IndexData();
+        const std::vector<ui::TListItem*> rows = Selected(S.lvwItems);
+        const std::string type = rtl::UpperCase(Piece(ValuesOf(rows.front()), '^', 1));
+        // every chart of the section is shown once, when it is complete (each begins updating
+        // when it is made)
+        S.chartDateline->BeginUpdate();
+        if (S.chkItems->Checked() || (rows.size() == 1 && (type == "63" || type == "120.5"))) MakeSeparate(S);
+        else MakeTogether(S);
+        DisplayDataInfo(S);
+        for (ui::TChart* chart : S.Charts) chart->EndUpdate();
+        S.chartDateline->EndUpdate();
+        return;
+    }
+    FreeCharts(S);
+    S.pnlDateline->SetVisible(false);
+    if (FFirstClick) {
+        FFirstClick = false;
+        TSection& other = Other(S);
+        if (other.lvwItems->SelCount() > 0 && other.Charts.empty()) DisplayData(other.Name);
+    } else {
+        FFirstClick = true;
+    }
+}
+
+void TfrmGraphs::DisplayDataInfo(TSection& S) {
+    ChangeStyle();
+    auto crowded = [](const TSection& T) { return T.lvwItems->SelCount() > 10 && !T.chkItems->Checked(); };
+    std::string text;
+    if (crowded(FTop) || crowded(FBottom)) text = VisibilityWarning;
+    if (SpecialFunction > 0) text = SpecialWarning;
+    if (MergedLabsSelected() && text.find(MergedWarning) == std::string::npos)
+        text = text.empty() ? MergedWarning : text + " " + MergedWarning;
+    if (!text.empty()) InfoMessage(text, ui::clCream, true);
+    else if (!FWarning && FZoomInfo.empty()) InfoMessage("", ui::clCream, false);
+    (void)S;
+}
+
+void TfrmGraphs::BaseResize(TSection& S) {
+    if (!FGraphSetting || S.Charts.empty() || S.Charts.size() == 1) return;
+    const int n = std::min<int>(static_cast<int>(S.Charts.size()), std::max(1, FGraphSetting->MaxGraphs));
+    const int height = std::max(FGraphSetting->MinGraphHeight, S.scrl->ClientHeight() / n);
+    int top = 0;
+    for (ui::TChart* chart : S.Charts) {
+        chart->SetBounds(0, top, S.scrl->ClientWidth(), height);
+        top += height;
+    }
+}
+
+// ---- charts
+
+ui::TChart* TfrmGraphs::MakeChart(TSection& S, ui::TWinControl* Parent) {
+    auto* chart = rtl::Create<ui::TChart>(this);
+    chart->SetParent(Parent);
+    chart->BeginUpdate();  // shown when its section is complete
+    chart->SetChart3DPercent(10);
+    chart->Legend()->SetColor(ui::clCream);
+    chart->BottomAxis()->SetDateTime(true);
+    chart->BottomAxis()->SetDateTimeFormat("M/d/yy");
+    chart->SetAllowZoom(FGraphSetting->HorizontalZoom);
+    chart->OnZoom = [this, chart](rtl::TObject*) { ChartOnZoom(chart); };
+    chart->OnUndoZoom = [this, chart](rtl::TObject*) { ChartOnUndoZoom(chart); };
+    (void)S;
+    return chart;
+}
+
+std::string TfrmGraphs::TitleInfo(const std::string& filetype, const std::string& typeitem, const std::string& caption) {
+    std::string specimen, low, high, units;
+    if (filetype == "63") {
+        for (int i = 0; i < GtslData->Count(); ++i) {
+            const std::string line = GtslData->Strings(i);
+            if (Piece(line, '^', 1) != "63" || rtl::UpperCase(Piece(line, '^', 2)) != typeitem) continue;
+            specimen = Piece(line, '^', 8);
+            if (Piece(line, '^', 10).empty()) {
+                RefUnits(typeitem, Piece(line, '^', 7), units, high, low);
+                units = rtl::LowerCase(units);
+            } else {
+                low = Piece(Piece(line, '^', 10), '!', 1);
+                high = Piece(Piece(line, '^', 10), '!', 2);
+                units = Piece(line, '^', 11);
+            }
+            if (units.empty()) units = "  ";
+            break;
+        }
+        if (Piece(typeitem, '.', 2) == "0") specimen = low = high = "";
+    }
+    return filetype + "^" + typeitem + "^" + caption + "^" + specimen + "^" + low + "^" + high + "^" + units + "^";
+}
+
+void TfrmGraphs::IndexData() {
+    // one walk over the data for the whole section, not one per item
+    FDataByKey.clear();
+    for (int i = 0; i < GtslData->Count(); ++i) {
+        const std::string& line = GtslData->Strings(i);
+        const std::string type = rtl::UpperCase(Piece(line, '^', 1)), item = rtl::UpperCase(Piece(line, '^', 2));
+        FDataByKey[type + "^" + item].push_back(i);
+        // a merged lab test (test.0) draws every specimen of its test
+        if (type == "63" && item.find('.') != std::string::npos && Piece(item, '.', 2) != "0")
+            FDataByKey["63^" + Piece(item, '.', 1) + ".0"].push_back(i);
+    }
+    FDataIndexed = GtslData->Count();
+}
+
+void TfrmGraphs::ItemData(const std::string& filetype, const std::string& typeitem, std::vector<std::string>& Lines) {
+    Lines.clear();
+    if (FDataIndexed != GtslData->Count()) IndexData();  // the data grew since the section began
+    const double start = FGraphSetting->WQStartDate, stop = FGraphSetting->WQStopDate;
+    const auto found = FDataByKey.find(filetype + "^" + typeitem);
+    if (found == FDataByKey.end()) return;
+    for (int i : found->second) {
+        if (i >= GtslData->Count()) break;
+        const std::string& line = GtslData->Strings(i);
+        double at = 0, until = -1;
+        if (!GraphNumber(WQCorrectedDate(Piece(line, '^', 3)), at)) continue;
+        GraphNumber(Piece(line, '^', 4), until);
+        // a span counts when it overlaps the range; a point when it lies in it
+        if (until >= 0 ? (at <= stop && until >= start) : (at >= start && at <= stop)) Lines.push_back(line);
+    }
+}
+
+void TfrmGraphs::HighLow(TSection& S, rtl::TDateTime At) {
+    if (At > FGraphSetting->HighTime) FGraphSetting->HighTime = At;
+    if (At < FGraphSetting->LowTime) FGraphSetting->LowTime = At;
+    if (At > S.HighTime) S.HighTime = At;
+    if (At < S.LowTime) S.LowTime = At;
+}
+
+void TfrmGraphs::MakeLineSeries(ui::TChart* aChart, const std::string& aTitle, TSection& S, bool RefLines) {
+    aChart->BeginUpdate();
+    rtl::TScopeExit shown([aChart] { aChart->EndUpdate(); });
+    const std::string filetype = Piece(aTitle, '^', 1), typeitem = Piece(aTitle, '^', 2);
+    const std::string specimen = rtl::LowerCase(Piece(aTitle, '^', 4));
+    std::string lowText = Piece(aTitle, '^', 5), highText = Piece(aTitle, '^', 6);
+    double low = 0, high = 0;
+    const bool hasLow = GraphNumber(lowText, low), hasHigh = GraphNumber(highText, high);
+    const int n = S.SeriesCount++;
+    auto* series = rtl::Create<ui::TChartSeries>(aChart);
+    series->SetParentChart(aChart);
+    std::string title = Piece(aTitle, '^', 3);
+    if (!specimen.empty() && rtl::LowerCase(title).find(specimen) == std::string::npos) title += " (" + specimen + ")";
+    if (SpecialFunction == 2) title = "Inverse " + title;
+    series->SetTitle(title);
+    series->SetIdentifier(filetype);
+    series->SetSeriesColor(NextColor(n));
+    series->SetLinesVisible(FGraphSetting->Lines);
+    series->SetTag(aChart->SeriesCount() - 1);
+    series->Marks()->SetVisible(FGraphSetting->Values);
+    const bool bloodPressure = rtl::UpperCase(Piece(aTitle, '^', 3)) == "BLOOD PRESSURE";
+    ui::TChartSeries* diastolic = nullptr;
+    if (bloodPressure) {
+        diastolic = rtl::Create<ui::TChartSeries>(aChart);
+        diastolic->SetParentChart(aChart);
+        diastolic->SetTitle("Blood Pressure");
+        diastolic->SetIdentifier(filetype);
+        diastolic->SetSeriesColor(NextColor(n));
+        diastolic->SetShowInLegend(false);
+        diastolic->SetLinesVisible(FGraphSetting->Lines);
+    }
+    std::vector<std::string> lines;
+    ItemData(filetype, typeitem, lines);
+    std::vector<std::pair<std::string, std::string>> texts;
+    std::vector<rtl::TDateTime> textTimes;
+    std::vector<std::string> textLines;  // the whole data line of each
+    std::vector<std::pair<double, double>> points;
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        rtl::TDateTime at = 0;
+        if (!GraphWQToDateTime(WQCorrectedDate(Piece(*it, '^', 3)), at)) continue;
+        HighLow(S, at);
+        const std::string value = rtl::Trim(Piece(*it, '^', 5));
+        if (bloodPressure) {
+            const TBPValue bp = BPParts(value);
+            if (bp.HasSystolic) points.emplace_back(at, bp.Systolic);
+            if (bp.HasDiastolic) diastolic->AddXY(at, bp.Diastolic);
+            continue;
+        }
+        double number = 0;
+        if (GraphNumber(value, number)) {
+            if (SpecialFunction == 1 && hasLow && hasHigh) number = StdDevValue(number, low, high);
+            else if (SpecialFunction == 2) number = InverseValue(number);
+            points.emplace_back(at, number);
+        } else if (!value.empty()) {
+            texts.emplace_back(Piece(*it, '^', 3), value);
+            textTimes.push_back(at);
+            textLines.push_back(*it);
+        }
+    }
+    std::sort(points.begin(), points.end());
+    for (const auto& [x, y] : points) series->AddXY(x, y);
+    if (SpecialFunction == 1 && hasLow && hasHigh) {
+        lowText = "-2";
+        highText = "2";
+    } else if (SpecialFunction == 2) {
+        RefLines = false;
+    }
+    // results that are not numbers stand in a row of their own at the chart's lower or upper edge
+    if (!texts.empty()) {
+        const TNonNumStack stack = StackNonNum(texts);
+        double yMin = 0, yMax = 1;
+        if (!points.empty()) {
+            yMin = yMax = points.front().second;
+            for (const auto& p : points) {
+                yMin = std::min(yMin, p.second);
+                yMax = std::max(yMax, p.second);
+            }
+        }
+        const double pad = yMax == yMin ? (yMax == 0 ? 0.5 : std::fabs(yMax) / 2) : (yMax - yMin) * 0.03;
+        auto* free = rtl::Create<ui::TChartSeries>(aChart);
+        free->SetParentChart(aChart);
+        free->SetTitle("(non-numeric)");
+        free->SetIdentifier(filetype);
+        free->SetSeriesColor(NextColor(n));
+        free->SetLinesVisible(false);
+        free->SetShowInLegend(false);
+        free->SetTag(series->Tag() + 9999999);
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const bool top = texts[i].second[0] == '>';
+            free->AddXY(textTimes[i], (top ? yMax : yMin) + pad * stack.Offsets[i]);
+            GtslNonNum->Add(rtl::FloatToStr(textTimes[i]) + "^" + std::to_string(aChart->Tag()) + "^" +
+                            std::to_string(series->Tag()) + "^" + std::to_string(i + 1) + "^" +
+                            std::to_string(stack.Offsets[i]) + "^" + title + "^" + S.Name + "^^" + textLines[i]);
+        }
+        free->Marks()->SetVisible(true);
+    }
+    // a single value without limits is kept off the chart's edges
+    if (points.size() == 1 && !hasLow && !hasHigh && !bloodPressure) {
+        auto* blank = rtl::Create<ui::TChartSeries>(aChart);
+        blank->SetParentChart(aChart);
+        blank->SetShowInLegend(false);
+        blank->SetPointerVisible(false);
+        blank->SetLinesVisible(false);
+        const double v = points.front().second;
+        const double whole = std::trunc(v);
+        blank->AddXY(points.front().first, whole == 0 ? 0 : whole - 1);
+        blank->AddXY(points.front().first, whole == 0 ? 2 * v : whole + 1);
+        blank->SetSeriesColor(ui::clWhite);
+    }
+    if (RefLines && (hasLow || hasHigh) && S.HighTime > 0) {
+        for (const bool isLow : {true, false}) {
+            const std::string& text = isLow ? lowText : highText;
+            double value = 0;
+            if (!(isLow ? hasLow : hasHigh) || !GraphNumber(text, value)) continue;
+            auto* ref = rtl::Create<ui::TChartSeries>(aChart);
+            ref->SetParentChart(aChart);
+            ref->SetTitle((isLow ? "Ref Low " : "Ref High ") + text);
+            ref->SetDashed(true);
+            ref->SetPointerVisible(false);
+            ref->SetSeriesColor(NextColor(n));
+            ref->AddXY(S.LowTime - 1, value);
+            ref->AddXY(S.HighTime + 1, value);
+        }
+    }
+    if (rtl::UpperCase(title) == "PAIN") {
+        auto* blank = rtl::Create<ui::TChartSeries>(aChart);
+        blank->SetParentChart(aChart);
+        blank->SetShowInLegend(false);
+        blank->SetLinesVisible(false);
+        blank->SetPointerVisible(false);
+        blank->SetSeriesColor(ui::clWhite);
+        blank->AddXY(S.LowTime - 1, 0);
+        blank->AddXY(S.LowTime - 1, 10);
+    }
+}
+
+void TfrmGraphs::MakeEventSeries(ui::TChart* aChart, const std::string& aTitle, int GraphType, TSection& S) {
+    aChart->BeginUpdate();
+    rtl::TScopeExit shown([aChart] { aChart->EndUpdate(); });
+    const std::string filetype = Piece(aTitle, '^', 1), typeitem = Piece(aTitle, '^', 2);
+    const int n = S.SeriesCount++;
+    std::vector<std::string> lines;
+    ItemData(filetype, typeitem, lines);
+    const double level = GraphType == 8 ? n + 5 * (n % 16) + 20 : GraphType == 3 ? n / 16 + 1 : 25 - (n % 16);
+    auto make = [&](bool Legend) {
+        auto* series = rtl::Create<ui::TChartSeries>(aChart);
+        series->SetParentChart(aChart);
+        series->SetTitle(Piece(aTitle, '^', 3));
+        series->SetIdentifier(filetype);
+        series->SetSeriesColor(NextColor(n));
+        series->SetShowInLegend(Legend);
+        series->Marks()->SetVisible(FGraphSetting->Values);
+        return series;
+    };
+    ui::TChartSeries* points = nullptr;
+    bool first = true;
+    for (const std::string& line : lines) {
+        rtl::TDateTime at = 0, until = 0;
+        if (!GraphWQToDateTime(WQCorrectedDate(Piece(line, '^', 3)), at)) continue;
+        HighLow(S, at);
+        const bool span = GraphType == 8 && GraphWQToDateTime(WQCorrectedDate(Piece(line, '^', 4)), until) && until > at;
+        if (span) {
+            // a span is a bar of its own from its start to its end
+            HighLow(S, until);
+            ui::TChartSeries* bar = make(first);
+            bar->AddXY(at, level);
+            bar->AddXY(until, level);
+            first = false;
+            continue;
+        }
+        if (GraphType == 2 && FPrevEvent.size() >= 10 && Piece(line, '^', 3).substr(0, 10) == FPrevEvent.substr(0, 10)) {
+            FWarning = true;
+            InfoMessage(MergedLabsSelected() ? std::string(MultipleWarning) + " " + MergedWarning : MultipleWarning,
+                        ui::clCream, true);
+        }
+        FPrevEvent = Piece(line, '^', 3);
+        if (!points) {
+            points = make(first);
+            points->SetLinesVisible(false);
+            first = false;
+        }
+        points->AddXY(at, level);
+    }
+}
+
+void TfrmGraphs::MakeSeparate(TSection& S) {
+    FreeCharts(S);
+    S.SeriesCount = 0;
+    S.pnlDateline->SetVisible(false);
+    int lineCount = 0, otherCount = 0;
+    int top = 0;
+    const std::vector<ui::TListItem*> rows = Selected(S.lvwItems);
+    const int n = std::min<int>(static_cast<int>(rows.size()), std::max(1, FGraphSetting->MaxGraphs));
+    const int height = std::max(FGraphSetting->MinGraphHeight, S.scrl->ClientHeight() / std::max(1, n));
+    for (ui::TListItem* row : rows) {
+        const std::string filetype = rtl::UpperCase(Piece(ValuesOf(row), '^', 1));
+        const std::string typeitem = rtl::UpperCase(Piece(ValuesOf(row), '^', 2));
+        const int graphtype = GraphTypeNumOf(filetype, *GtslAllTypes);
+        const std::string title = TitleInfo(filetype, typeitem, row->Caption());
+        ui::TChart* chart = MakeChart(S, S.scrl);
+        chart->SetTag(row->Index());
+        chart->SetBounds(0, top, S.scrl->ClientWidth(), height);
+        chart->SetAnchors(ui::akLeft | ui::akTop | ui::akRight);
+        top += height;
+        S.Charts.push_back(chart);
+        if (graphtype == 1) {
+            chart->LeftAxis()->Title()->SetText(SpecialFunction == 1   ? "StdDev"
+                                                : SpecialFunction == 2 ? "1/" + Piece(title, '^', 7)
+                                                                       : Piece(title, '^', 7));
+            MakeLineSeries(chart, title, S, true);
+            ++lineCount;
+        } else {
+            chart->LeftAxis()->SetVisible(false);
+            MakeEventSeries(chart, title, graphtype == 4 ? 2 : graphtype, S);
+            ++otherCount;
+        }
+    }
+    if (FGraphSetting->HighTime == FGraphSetting->LowTime || lineCount == 1 || (otherCount == 1 && lineCount == 0)) {
+        if (S.HighTime > 0) {
+            S.HighTime += 1;
+            S.LowTime -= 1;
+        }
+    }
+    AdjustTimeframe(S);
+}
+
+void TfrmGraphs::MakeTogether(TSection& S) {
+    FreeCharts(S);
+    S.SeriesCount = 0;
+    const std::vector<ui::TListItem*> rows = Selected(S.lvwItems);
+    int lines = 0, others = 0;
+    for (ui::TListItem* row : rows)
+        (GraphTypeNumOf(rtl::UpperCase(Piece(ValuesOf(row), '^', 1)), *GtslAllTypes) == 1 ? lines : others)++;
+    S.chkItems->SetChecked(false);
+    ui::TChart* chart = nullptr;
+    if (lines > 0) {
+        chart = MakeChart(S, S.scrl);
+        chart->SetBounds(0, 0, S.scrl->ClientWidth(), S.scrl->ClientHeight());
+        chart->SetAlign(ui::alClient);
+        chart->LeftAxis()->Title()->SetText(SpecialFunction == 1 ? "StdDev" : " ");
+        S.Charts.push_back(chart);
+    }
+    bool singleLab = false;
+    {
+        int labs = 0;
+        bool vitals = false;
+        for (ui::TListItem* row : rows) {
+            const std::string type = rtl::UpperCase(Piece(ValuesOf(row), '^', 1));
+            if (type == "63") ++labs;
+            if (type == "120.5") vitals = true;
+        }
+        singleLab = labs == 1 && !vitals;
+    }
+    for (ui::TListItem* row : rows) {
+        const std::string filetype = rtl::UpperCase(Piece(ValuesOf(row), '^', 1));
+        const std::string typeitem = rtl::UpperCase(Piece(ValuesOf(row), '^', 2));
+        const int graphtype = GraphTypeNumOf(filetype, *GtslAllTypes);
+        if (graphtype == 1) {
+            const std::string title = TitleInfo(filetype, typeitem, row->Caption());
+            if (others > 0 && SpecialFunction != 1) chart->LeftAxis()->Title()->SetText(Piece(title, '^', 7));
+            MakeLineSeries(chart, title, S, SpecialFunction == 1 || (others > 0 && singleLab));
+        } else {
+            S.chartDateline->LeftAxis()->SetAutomatic(true);
+            MakeEventSeries(S.chartDateline, filetype + "^" + typeitem + "^" + row->Caption(), graphtype, S);
+        }
+    }
+    if (others > 0) {
+        S.pnlDateline->SetHeight(lines > 0 ? S.pnlScrollBase->Height() / 2 : S.pnlScrollBase->Height());
+        S.pnlDateline->SetVisible(true);
+    } else {
+        S.pnlDateline->SetVisible(false);
+    }
+    if (chart && SpecialFunction == 1) chart->LeftAxis()->Title()->SetText("StdDev");
+    if (static_cast<int>(rows.size()) == 1 || S.HighTime == S.LowTime) {
+        if (S.HighTime > 0) {
+            S.HighTime += 1;
+            S.LowTime -= 1;
+        }
+    }
+    AdjustTimeframe(S);
+}
+
+// ---- the time frame and the zoom
+
+void TfrmGraphs::AdjustTimeframe(TSection& S) {
+    (void)S;
+    // every chart of both sections shows the frame of all that is drawn
+    double low = 9999999, high = 0;
+    for (const TSection* s : {&FTop, &FBottom})
+        if (s->HighTime > 0 && (!s->Charts.empty() || s->chartDateline->SeriesCount() > 0)) {
+            low = std::min(low, s->LowTime);
+            high = std::max(high, s->HighTime);
+        }
+    if (high == 0) return;
+    rtl::TDateTime start = 0, stop = 0;
+    if (FGraphSetting->WQStartDate > 2500101 && GraphWQToDateTime(rtl::FloatToStr(FGraphSetting->WQStartDate), start) &&
+        start > low && start < high)
+        low = start;
+    if (GraphWQToDateTime(rtl::FloatToStr(FGraphSetting->WQStopDate), stop) && stop < high && stop > low) high = stop;
+    if (GtslZoomHistoryFloat->Count() > 0) {
+        const std::string last = GtslZoomHistoryFloat->Strings(GtslZoomHistoryFloat->Count() - 1);
+        low = rtl::StrToFloatDef(Piece(last, '^', 1), low);
+        high = rtl::StrToFloatDef(Piece(last, '^', 2), high);
+    }
+    for (TSection* s : {&FTop, &FBottom}) {
+        for (ui::TChart* chart : s->Charts) SizeDates(chart, low, high);
+        SizeDates(s->chartDateline, low, high);
+    }
+}
+
+void TfrmGraphs::SizeDates(ui::TChart* aChart, double Small, double Big) {
+    aChart->BeginUpdate();
+    rtl::TScopeExit shown([aChart] { aChart->EndUpdate(); });
+    const double span = std::max(Big - Small, 1.0 / 1440);
+    aChart->BottomAxis()->SetMinMax(Small, Small + span);
+    const std::string format = SizeDatesFormat(static_cast<int64_t>(span), FTop.pnlScrollBase->Width());
+    aChart->BottomAxis()->SetVisible(!format.empty());
+    if (!format.empty()) aChart->BottomAxis()->SetDateTimeFormat(span < 1 ? "h:mm" : format);
+    aChart->BottomAxis()->Title()->SetText(span < 1 ? rtl::FormatDateTime("mmm d, yyyy", Small) : "");
+}
+
+void TfrmGraphs::ZoomAll(double Small, double Big, bool FromMouse) {
+    if (Big < Small) std::swap(Small, Big);
+    FInZoom = true;
+    for (TSection* s : {&FTop, &FBottom}) {
+        for (ui::TChart* chart : s->Charts) SizeDates(chart, Small, Big);
+        SizeDates(s->chartDateline, Small, Big);
+    }
+    FInZoom = false;
+    if (FromMouse) GtslZoomHistoryFloat->Add(rtl::FloatToStr(Small) + "^" + rtl::FloatToStr(Big));
+    FZoomInfo = "Zoomed Date Range: " + Shown(Small) + " to " + Shown(Big) + ".";
+    InfoMessage(MergedLabsSelected() ? FZoomInfo + " " + MergedWarning : FZoomInfo, ui::clCream, true);
+}
+
+void TfrmGraphs::ChartOnZoom(ui::TChart* Sender) {
+    if (FInZoom) return;
+    if (!FGraphSetting->VerticalZoom) Sender->LeftAxis()->SetAutomatic(true);
+    ZoomAll(Sender->BottomAxis()->Minimum(), Sender->BottomAxis()->Maximum(), true);
+}
+
+void TfrmGraphs::ChartOnUndoZoom(ui::TChart* Sender) {
+    if (FInZoom) return;
+    (void)Sender;
+    GtslZoomHistoryFloat->Clear();
+    FZoomInfo.clear();
+    InfoMessage(MergedLabsSelected() ? MergedWarning : "", ui::clCream, MergedLabsSelected());
+    FInZoom = true;
+    AdjustTimeframe(FTop);
+    FInZoom = false;
+}
+
+void TfrmGraphs::ZoomBack() {
+    FFirstClick = true;
+    if (GtslZoomHistoryFloat->Count() > 0) GtslZoomHistoryFloat->Delete(GtslZoomHistoryFloat->Count() - 1);
+    if (GtslZoomHistoryFloat->Count() == 0) {
+        ChartOnUndoZoom(nullptr);
+        return;
+    }
+    const std::string last = GtslZoomHistoryFloat->Strings(GtslZoomHistoryFloat->Count() - 1);
+    ZoomAll(rtl::StrToFloatDef(Piece(last, '^', 1), 0), rtl::StrToFloatDef(Piece(last, '^', 2), 0), false);
+}
+
+const std::vector<std::string>& TfrmGraphs::ZoomHistory() const {
+    static std::vector<std::string> lines;
+    lines.clear();
+    for (int i = 0; i < GtslZoomHistoryFloat->Count(); ++i) lines.push_back(GtslZoomHistoryFloat->Strings(i));
+    return lines;
+}
+
+// ---- the look
+
+void TfrmGraphs::ChartStyle(ui::TChart* aChart) {
+    aChart->BeginUpdate();
+    rtl::TScopeExit shown([aChart] { aChart->EndUpdate(); });
+    aChart->SetView3D(FGraphSetting->View3D);
+    aChart->SetAllowZoom(FGraphSetting->HorizontalZoom);
+    aChart->Legend()->SetVisible(FGraphSetting->Legend);
+    aChart->SetColor(FGraphSetting->ClearBackground ? ui::clWindow : ui::clBtnFace);
+    aChart->Legend()->SetColor(FGraphSetting->ClearBackground ? ui::clWindow : ui::clCream);
+    for (int i = 0; i < aChart->SeriesCount(); ++i) {
+        ui::TChartSeries* series = aChart->Series(i);
+        if (series->Title() == "(non-numeric)") continue;
+        if (series->Title().rfind("Ref ", 0) == 0 || series->Title().empty()) continue;
+        series->Marks()->SetVisible(FGraphSetting->Values);
+    }
+}
+
+void TfrmGraphs::ChangeStyle() {
+    if (!FGraphSetting) return;
+    for (TSection* s : {&FTop, &FBottom}) {
+        for (ui::TChart* chart : s->Charts) ChartStyle(chart);
+        if (s->pnlDateline->Visible()) ChartStyle(s->chartDateline);
+        s->chartDateline->Legend()->SetVisible(false);
+    }
+}
+
+}  // namespace zelt

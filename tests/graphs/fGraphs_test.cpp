@@ -1,0 +1,364 @@
+// The graph window against the in-process host through the modal and message handlers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "GraphsFixture.h"
+#include "controls/QBCtrls.h"
+#include "foundation/QZUtils.h"
+#include "graphs/fGraphData.h"
+#include "graphs/fGraphs.h"
+#include "platform/chart/Chart.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/StdCtrls.h"
+#include "session/uCore.h"
+#include "support/ui/UiTestSupport.h"
+
+namespace zelt::test {
+namespace {
+
+class GraphWindow : public GraphsTest {
+protected:
+    explicit GraphWindow(const std::string& Codes = PhysicianCodes, bool WithGraphs = true)
+        : GraphsTest(Codes, WithGraphs), FData(std::make_unique<TfrmGraphData>(nullptr)) {
+        FData->GraphDataOnUser();
+        SelectPatient("100001");
+        FData->ClearPtData();
+        ForgetCalls();
+    }
+    TfrmGraphs& Open(const std::string& Context = "") {
+        FForm = std::make_unique<TfrmGraphs>(nullptr);
+        if (FForm->SetupFailed()) return *FForm;
+        FForm->SetFloating(true);
+        FForm->Initialize();
+        FForm->ContextItem = Context;
+        FForm->Show();
+        return *FForm;
+    }
+    std::vector<std::string> Rows(const ui::TListView* List) const {
+        std::vector<std::string> rows;
+        for (int i = 0; i < List->Items()->Count(); ++i)
+            rows.push_back(List->Items()->Item(i)->Caption() + "|" + List->Items()->Item(i)->SubItems()->Strings(0));
+        return rows;
+    }
+    std::unique_ptr<TfrmGraphData> FData;
+    std::unique_ptr<TfrmGraphs> FForm;
+};
+
+ui::TListItem* RowNamed(const ui::TListView* List, const std::string& Caption) {
+    for (int i = 0; i < List->Items()->Count(); ++i)
+        if (List->Items()->Item(i)->Caption() == Caption) return List->Items()->Item(i);
+    return nullptr;
+}
+
+std::vector<std::string> SelectedCaptions(const ui::TListView* List) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < List->Items()->Count(); ++i)
+        if (List->Items()->Item(i)->Selected()) rows.push_back(List->Items()->Item(i)->Caption());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void Select(TfrmGraphs& Form, TfrmGraphs::TSection& S, const std::vector<std::string>& Captions) {
+    S.lvwItems->ClearSelection();
+    for (const std::string& caption : Captions) {
+        ui::TListItem* row = RowNamed(S.lvwItems, caption);
+        ASSERT_NE(row, nullptr) << caption;
+        row->SetSelected(true);
+    }
+    Form.lvwItemsClick(S);
+}
+
+int ViewRow(const TfrmGraphs::TSection& S, const std::string& Kind, const std::string& Name) {
+    for (int i = 0; i < S.lstViews->Items()->Count(); ++i)
+        if (Piece(S.lstViews->Items()->Strings(i), '^', 1) == Kind && Piece(S.lstViews->Items()->Strings(i), '^', 2) == Name)
+            return i;
+    return -1;
+}
+
+void ApplyView(TfrmGraphs& Form, TfrmGraphs::TSection& S, const std::string& Kind, const std::string& Name) {
+    const int row = ViewRow(S, Kind, Name);
+    ASSERT_GE(row, 0) << Kind << " " << Name;
+    S.lstViews->SetItemIndex(row);
+    S.ViewsTag = 0;
+    Form.ViewsChange(S);
+}
+
+std::vector<std::string> SeriesTitles(const ui::TChart* Chart) {
+    std::vector<std::string> titles;
+    for (int i = 0; i < Chart->SeriesCount(); ++i)
+        if (Chart->Series(i)->ShowInLegend()) titles.push_back(Chart->Series(i)->Title());
+    return titles;
+}
+
+TEST_F(GraphWindow, OpensWithTheSettingsSourcesTheHostsRangesAndTheViews) {
+    TfrmGraphs& form = Open();
+    ASSERT_FALSE(form.SetupFailed());
+    EXPECT_TRUE(FBoxes.empty());
+    // the physician's own setting: labs and vitals
+    EXPECT_EQ(form.Sources().Count(), 2);
+    EXPECT_EQ(form.Sources().Strings(0), "63^Lab Tests^1");
+    EXPECT_EQ(form.Sources().Strings(1), "120.5^Vitals^1");
+    EXPECT_EQ(form.cboDateRange->Items()->Count(), 9);
+    EXPECT_EQ(Piece(form.cboDateRange->Items()->Strings(0), '^', 2), "Date Range...");
+    // the views: headers of 65 characters, personal and public views and lab groups in both lists
+    EXPECT_GE(ViewRow(form.FTop, "-1", "My Vitals"), 0);
+    EXPECT_GE(ViewRow(form.FTop, "-2", "Renal Function"), 0);
+    EXPECT_GE(ViewRow(form.FTop, "-3", "Renal"), 0);
+    EXPECT_EQ(form.FTop.lstViews->Items()->Count(), form.FBottom.lstViews->Items()->Count());
+    const std::string header = form.FTop.lstViews->Items()->Strings(0);
+    EXPECT_EQ(Piece(header, '^', 1), "");
+    EXPECT_EQ(Piece(header, '^', 2).size(), 65u);
+    EXPECT_EQ(Piece(header, '^', 2).rfind("____[Personal Views]", 0), 0u);
+    // the fast cache fed the items: labs and vitals, not the medications the setting leaves out
+    EXPECT_EQ(CallsOf("QBWGRPC FASTITEM").size(), 1u);
+    EXPECT_NE(RowNamed(form.FTop.lvwItems, "Creatinine"), nullptr);
+    EXPECT_NE(RowNamed(form.FTop.lvwItems, "Blood Pressure"), nullptr);
+    EXPECT_EQ(RowNamed(form.FTop.lvwItems, "Metformin 500mg Tab"), nullptr);
+    EXPECT_EQ(Rows(form.FTop.lvwItems), Rows(form.FBottom.lvwItems));
+    EXPECT_TRUE(CallsOf("QBWGRPC ITEMS").empty());
+}
+
+class UnconfiguredGraphWindow : public GraphWindow {
+protected:
+    UnconfiguredGraphWindow() : GraphWindow(PhysicianCodes, false) {}
+};
+
+TEST_F(UnconfiguredGraphWindow, ASiteWithoutASettingSaysSoAndIsDiscarded) {
+    TfrmGraphs& form = Open();
+    EXPECT_TRUE(form.SetupFailed());
+    EXPECT_EQ(FBoxes, (std::vector<std::string>{": ZELT is not configured for graphing."}));
+    FForm.reset();
+    // a window that could not be set up writes no layout
+    EXPECT_TRUE(CallsOf("QBWGRPC SETSIZE").empty());
+}
+
+TEST_F(GraphWindow, TheLayoutIsWrittenAtCloseAndReadBackWithinTheScreen) {
+    TfrmGraphs& form = Open();
+    form.FTop.pnlItems->SetWidth(300);
+    form.SetDualViews(true);
+    form.FBottom.pnl->SetHeight(200);
+    form.FTop.lvwItems->Columns()->Items(0)->SetWidth(150);
+    ForgetCalls();
+    form.Close();
+    const auto sizes = CallsOf("QBWGRPC SETSIZE");
+    ASSERT_EQ(sizes.size(), 1u);
+    std::vector<std::string> lines;
+    for (const auto& [subscript, value] : sizes[0].Params.at(0).List) lines.push_back(value);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0].rfind("FBOUNDS^", 0), 0u);
+    EXPECT_EQ(lines[1], "FWIDTH^300");
+    EXPECT_EQ(lines[2], "FBOTTOM^200");
+    EXPECT_EQ(lines[3], "FCOLUMN^150,74,49,62");
+    EXPECT_EQ(Piece(lines[4], '^', 1), "FBCOLUMN");
+    FForm.reset();
+
+    // the window was last on a screen far to the right: it comes back within this one's work area
+    FHost.DataStore().Execute("UPDATE graph_size SET value = '5000,4000,700,500' WHERE user_ien = 1201 AND name = 'FBOUNDS'");
+    TfrmGraphs& again = Open();
+    EXPECT_EQ(again.FTop.pnlItems->Width(), 300);
+    EXPECT_EQ(again.FBottom.pnlItems->Width(), 300);
+    EXPECT_TRUE(again.chkDualViews->Checked());
+    EXPECT_EQ(again.FBottom.pnl->Height(), 200);
+    EXPECT_EQ(again.FTop.lvwItems->Columns()->Items(0)->Width(), 150);
+    EXPECT_EQ(again.Width(), 700);
+    EXPECT_LE(again.btnClose->Left() + again.btnClose->Width(), again.ClientWidth()) << "Close within reach";
+    const ui::TRect area = ui::Screen->WorkAreaRect();
+    EXPECT_LE(again.Left() + again.Width(), area.Right);
+    EXPECT_LE(again.Top() + again.Height(), area.Bottom);
+    EXPECT_GE(again.Left(), area.Left);
+}
+
+TEST_F(GraphWindow, AFastCacheThatFailsIsLeftForTheItemsOfEachType) {
+    AnswerLines("QBWGRPC FASTDATA", {});
+    TfrmGraphs& form = Open();
+    EXPECT_EQ(CallsOf("QBWGRPC FASTITEM").size(), 1u);
+    EXPECT_EQ(CallsOf("QBWGRPC FASTDATA").size(), 1u);
+    EXPECT_TRUE(CallsOf("QBWGRPC FASTLABS").empty());
+    // all or nothing: the data come item by item as they are chosen, and the cache is not asked again
+    EXPECT_EQ(CallsOf("QBWGRPC ITEMS").size(), 0u) << "the fast items stay in the cache";
+    ForgetCalls();
+    Select(form, form.FTop, {"Creatinine"});
+    EXPECT_TRUE(CallsOf("QBWGRPC FASTITEM").empty());
+    ASSERT_EQ(CallsOf("QBWGRPC ITEMDATA").size(), 1u);
+    EXPECT_EQ(CallsOf("QBWGRPC ITEMDATA")[0].Params.at(0).Value, "63^3");
+    ASSERT_EQ(form.FTop.Charts.size(), 1u);
+    EXPECT_GT(form.FTop.Charts[0]->Series(0)->Count(), 0);
+}
+
+TEST_F(GraphWindow, TheDateRangeDecidesWhichItemsAreListed) {
+    TfrmGraphs& form = Open();
+    auto rangeAt = [&](const std::string& number) {
+        for (int i = 0; i < form.cboDateRange->Items()->Count(); ++i)
+            if (Piece(form.cboDateRange->Items()->Strings(i), '^', 1) == number) {
+                form.cboDateRange->SetItemIndex(i);
+                form.cboDateRangeChange();
+                return form.FTop.lvwItems->Items()->Count();
+            }
+        return -1;
+    };
+    const int all = rangeAt("8"), year = rangeAt("6"), today = rangeAt("1");
+    EXPECT_GT(all, 0);
+    EXPECT_LE(year, all);
+    EXPECT_LT(today, all);
+    EXPECT_DOUBLE_EQ(form.Setting()->WQStartDate, WQToday());
+    // a selection made under one range comes back under the next where its item is listed
+    rangeAt("8");
+    Select(form, form.FTop, {"Creatinine", "Pulse"});
+    rangeAt("6");
+    EXPECT_EQ(SelectedCaptions(form.FTop.lvwItems), (std::vector<std::string>{"Creatinine", "Pulse"}));
+}
+
+TEST_F(GraphWindow, MoreItemsThanTheLimitAreRefusedAndTheLastSelectionComesBack) {
+    TfrmGraphs& form = Open();
+    form.Setting()->MaxSelect = 2;
+    Select(form, form.FTop, {"Creatinine", "Pulse"});
+    FBoxes.clear();
+    Select(form, form.FTop, {"Creatinine", "Pulse", "Sodium"});
+    EXPECT_EQ(FBoxes, (std::vector<std::string>{": Too many items to graph"}));
+    EXPECT_EQ(SelectedCaptions(form.FTop.lvwItems), (std::vector<std::string>{"Creatinine", "Pulse"}));
+}
+
+TEST_F(GraphWindow, ViewsSelectTheirItems) {
+    TfrmGraphs& form = Open();
+    // a public view of three lab tests
+    ApplyView(form, form.FTop, "-2", "Renal Function");
+    EXPECT_EQ(SelectedCaptions(form.FTop.lvwItems), (std::vector<std::string>{"Creatinine", "Potassium", "Sodium"}));
+    EXPECT_EQ(RowNamed(form.FTop.lvwItems, "Sodium")->SubItems()->Strings(1), "Renal Function");
+    EXPECT_EQ(RowNamed(form.FTop.lvwItems, "Pulse")->SubItems()->Strings(1), "");
+    // a personal view of a whole type
+    ApplyView(form, form.FTop, "-1", "My Vitals");
+    EXPECT_EQ(SelectedCaptions(form.FTop.lvwItems).size(), 7u);
+    // a lab group: its tests with any specimen
+    ApplyView(form, form.FBottom, "-3", "Renal");
+    EXPECT_FALSE(SelectedCaptions(form.FBottom.lvwItems).empty());
+    for (const std::string& test : SelectedCaptions(form.FBottom.lvwItems))
+        EXPECT_EQ(RowNamed(form.FBottom.lvwItems, test)->SubItems()->Strings(0), "Lab Tests") << test;
+    // a taxonomy is expanded by the host into its problems, listed over all her results
+    form.cboDateRange->SetItemIndex(8);
+    form.cboDateRangeChange();
+    ApplyView(form, form.FTop, "-1", "Kidney Problems");
+    EXPECT_EQ(CallsOf("QBWGRPC TAX").size(), 1u);
+    ASSERT_NE(RowNamed(form.FTop.lvwItems, "Chronic Kidney Disease Stage 3"), nullptr);
+    EXPECT_EQ(RowNamed(form.FTop.lvwItems, "Chronic Kidney Disease Stage 3")->SubItems()->Strings(1), "Kidney Problems");
+    // a header entry selects nothing
+    form.FTop.lstViews->SetItemIndex(0);
+    form.FTop.ViewsTag = 0;
+    form.ViewsChange(form.FTop);
+    EXPECT_TRUE(SelectedCaptions(form.FTop.lvwItems).empty());
+    EXPECT_EQ(form.FTop.memViews->Lines()->Strings(0), "View Definition");
+}
+
+TEST_F(GraphWindow, AViewLargerThanTheLimitSelectsNothing) {
+    TfrmGraphs& form = Open();
+    form.Setting()->MaxSelect = 2;
+    ApplyView(form, form.FTop, "-2", "Renal Function");
+    EXPECT_TRUE(SelectedCaptions(form.FTop.lvwItems).empty());
+    EXPECT_EQ(RowNamed(form.FTop.lvwItems, "Sodium")->SubItems()->Strings(1), "Renal Function");
+}
+
+TEST_F(GraphWindow, SplitViewsOpenAndCloseTheBottomSection) {
+    TfrmGraphs& form = Open();
+    EXPECT_FALSE(form.chkDualViews->Checked());
+    EXPECT_EQ(form.FBottom.pnl->Height(), 1);
+    form.chkDualViews->SetChecked(true);
+    EXPECT_EQ(form.FBottom.pnl->Height(), form.pnlMain->Height() / 2);
+    Select(form, form.FBottom, {"Pulse"});
+    EXPECT_EQ(form.FBottom.Charts.size(), 1u);
+    form.chkDualViews->SetChecked(false);
+    EXPECT_EQ(form.FBottom.pnl->Height(), 1);
+    EXPECT_TRUE(SelectedCaptions(form.FBottom.lvwItems).empty());
+    EXPECT_TRUE(form.FBottom.Charts.empty());
+}
+
+TEST_F(GraphWindow, ChartsShowTheSelectedItemsAloneOrTogether) {
+    TfrmGraphs& form = Open();
+    Select(form, form.FTop, {"Creatinine", "Blood Pressure"});
+    ASSERT_EQ(form.FTop.Charts.size(), 2u);
+    const ui::TChart* lab = form.FTop.Charts[0]->Tag() == RowNamed(form.FTop.lvwItems, "Creatinine")->Index()
+                                ? form.FTop.Charts[0] : form.FTop.Charts[1];
+    const ui::TChart* bp = lab == form.FTop.Charts[0] ? form.FTop.Charts[1] : form.FTop.Charts[0];
+    EXPECT_EQ(SeriesTitles(lab)[0], "Creatinine (serum)");
+    EXPECT_EQ(lab->LeftAxis()->Title()->Text(), "mg/dl");
+    // dashed reference lines at the test's limits for this 68-year-old
+    std::vector<std::string> refs;
+    for (int i = 0; i < lab->SeriesCount(); ++i)
+        if (lab->Series(i)->Dashed()) refs.push_back(lab->Series(i)->Title());
+    EXPECT_EQ(refs, (std::vector<std::string>{"Ref Low 0.7", "Ref High 1.4"}));
+    // blood pressure: systolic in the legend, diastolic beside it
+    ASSERT_GE(bp->SeriesCount(), 2);
+    EXPECT_EQ(bp->Series(0)->Title(), "Blood Pressure");
+    EXPECT_EQ(bp->Series(0)->Count(), bp->Series(1)->Count());
+    EXPECT_GT(bp->Series(0)->YValue(0), bp->Series(1)->YValue(0));
+    // one time frame for both
+    EXPECT_DOUBLE_EQ(lab->BottomAxis()->Minimum(), bp->BottomAxis()->Minimum());
+    EXPECT_DOUBLE_EQ(lab->BottomAxis()->Maximum(), bp->BottomAxis()->Maximum());
+
+    form.FTop.chkItems->SetChecked(false);
+    ASSERT_EQ(form.FTop.Charts.size(), 1u);
+    EXPECT_EQ(SeriesTitles(form.FTop.Charts[0]), (std::vector<std::string>{"Blood Pressure", "Creatinine (serum)"}));
+    EXPECT_FALSE(form.FTop.pnlDateline->Visible());
+}
+
+TEST_F(GraphWindow, TextResultsStandInARowAtTheChartsEdges) {
+    TfrmGraphs& form = Open();
+    form.cboDateRange->SetItemIndex(8);
+    form.cboDateRangeChange();
+    Select(form, form.FTop, {"Troponin I"});
+    ASSERT_EQ(form.FTop.Charts.size(), 1u);
+    const ui::TChart* chart = form.FTop.Charts[0];
+    const ui::TChartSeries* texts = nullptr;
+    for (int i = 0; i < chart->SeriesCount(); ++i)
+        if (chart->Series(i)->Title() == "(non-numeric)") texts = chart->Series(i);
+    ASSERT_NE(texts, nullptr);
+    ASSERT_EQ(texts->Count(), 4);  // "<0.01", "pending", "hemolyzed" and ">50.0"
+    // no numbers: the axis runs 0 to 1; ">50.0" stands at the top, the others at the bottom
+    std::vector<double> levels;
+    for (int i = 0; i < texts->Count(); ++i) levels.push_back(texts->YValue(i));
+    std::sort(levels.begin(), levels.end());
+    EXPECT_EQ(levels, (std::vector<double>{0, 0, 0, 1}));
+    std::vector<std::string> results;
+    for (int i = 0; i < GtslNonNum->Count(); ++i)
+        if (Piece(GtslNonNum->Strings(i), '^', 7) == "top") results.push_back(Piece(GtslNonNum->Strings(i), '^', 13));
+    std::sort(results.begin(), results.end());
+    EXPECT_EQ(results, (std::vector<std::string>{"<0.01", ">50.0", "hemolyzed", "pending"}));
+}
+
+TEST_F(GraphWindow, OneZoomAppliesToEveryChart) {
+    TfrmGraphs& form = Open();
+    form.SetDualViews(true);
+    Select(form, form.FTop, {"Creatinine", "Sodium"});
+    Select(form, form.FBottom, {"Pulse"});
+    ASSERT_EQ(form.FTop.Charts.size(), 2u);
+    ui::TChart* chart = form.FTop.Charts[0];
+    const double low = chart->BottomAxis()->Minimum(), high = chart->BottomAxis()->Maximum();
+    const double small = low + (high - low) / 4, big = low + (high - low) / 2;
+    chart->BottomAxis()->SetMinMax(small, big);
+    chart->OnZoom(chart);
+    for (const ui::TChart* c : {form.FTop.Charts[1], form.FBottom.Charts[0]}) {
+        EXPECT_DOUBLE_EQ(c->BottomAxis()->Minimum(), small);
+        EXPECT_DOUBLE_EQ(c->BottomAxis()->Maximum(), big);
+    }
+    EXPECT_EQ(form.ZoomHistory().size(), 1u);
+    EXPECT_EQ(form.pnlInfo->Caption().rfind("Zoomed Date Range: ", 0), 0u);
+    EXPECT_TRUE(form.pnlInfo->Visible());
+    // back to the whole frame
+    form.ZoomBack();
+    EXPECT_TRUE(form.ZoomHistory().empty());
+    EXPECT_DOUBLE_EQ(form.FBottom.Charts[0]->BottomAxis()->Minimum(), low);
+    EXPECT_FALSE(form.pnlInfo->Visible());
+}
+
+TEST_F(GraphWindow, AContextItemOpensTheWindowOnThatTest) {
+    TfrmGraphs& form = Open("63^3");
+    EXPECT_EQ(SelectedCaptions(form.FTop.lvwItems), (std::vector<std::string>{"Creatinine"}));
+    EXPECT_EQ(form.FTop.Charts.size(), 1u);
+    EXPECT_TRUE(form.ContextItem.empty());
+}
+
+}  // namespace
+}  // namespace zelt::test
