@@ -501,6 +501,14 @@ double DateTimeToWQDateTime(rtl::TDateTime ADateTime) {
     return value;
 }
 
+bool WQDateTimeHasTime(double ADateTime) { return ADateTime - std::floor(ADateTime) > 1e-9; }
+
+int WQWholeDaysBetween(double FromWQ, double ToWQ) {
+    const double from = std::floor(WQDateTimeToDateTime(std::floor(FromWQ)));
+    const double to = std::floor(WQDateTimeToDateTime(std::floor(ToWQ)));
+    return static_cast<int>(std::lround(to - from));
+}
+
 rtl::TDateTime WQDateTimeToDateTime(double ADateTime) {
     const std::string text = FixedText(ADateTime);
     const size_t point = text.find('.');

@@ -152,6 +152,10 @@ double DateTimeToWQDateTime(rtl::TDateTime ADateTime);
 rtl::TDateTime WQDateTimeToDateTime(double ADateTime);
 // The value moved by DaysDiff whole days, at the same time of day.
 double WQDateTimeOffsetBy(double ADateTime, int DaysDiff);
+// Whether the value carries a time of day (a fraction after its date).
+bool WQDateTimeHasTime(double ADateTime);
+// Calendar days from the date of FromWQ to the date of ToWQ, times of day left out.
+int WQWholeDaysBetween(double FromWQ, double ToWQ);
 // The value written by a pattern of d dd m mm mmm mmmm yy yyyy h hh n nn s ss and "literal"
 // text, letters in either case; '' for values <= 0.
 std::string FormatWQDateTime(const std::string& AFormat, double ADateTime);

@@ -30,14 +30,6 @@ const char* const InvalidTime =
     "T+1@0800, etc.)";
 const char* const PastTime = "Collection times in the past are not allowed";
 
-bool HasTimePart(double Value) { return Value - std::floor(Value) > 1e-9; }
-
-int WholeDaysBetween(double FromWQ, double ToWQ) {
-    const double from = std::floor(WQDateTimeToDateTime(std::floor(FromWQ)));
-    const double to = std::floor(WQDateTimeToDateTime(std::floor(ToWQ)));
-    return static_cast<int>(std::lround(to - from));
-}
-
 }  // namespace
 
 void TfrmODBBank::ValidateAdd(std::string& AnErrMsg) {
@@ -73,7 +65,7 @@ void TfrmODBBank::ValidateAdd(std::string& AnErrMsg) {
                     } else if (OrderForInpatient()) {
                         int days = LabCollectFutureDays(location, division);
                         if (days == 0) days = 7;
-                        if (WholeDaysBetween(WQToday(), at) > days)
+                        if (WQWholeDaysBetween(WQToday(), at) > days)
                             AddMessageLine(AnErrMsg, "A lab collection cannot be ordered more than " + std::to_string(days) +
                                                          " days in advance");
                     } else if (!IsLabCollectTime(at, location)) {
@@ -92,7 +84,7 @@ void TfrmODBBank::ValidateAdd(std::string& AnErrMsg) {
                 const double value = calCollTime->Text().empty() ? 0 : calCollTime->WQDateTime();
                 if (value <= 0) {
                     AddMessageLine(AnErrMsg, InvalidTime + tail);
-                } else if (!HasTimePart(value)) {
+                } else if (!WQDateTimeHasTime(value)) {
                     if (value < WQToday()) AddMessageLine(AnErrMsg, PastTime + tail);
                 } else if (rtl::UpperCase(calCollTime->Text()) != "NOW" && value < WQNow()) {
                     AddMessageLine(AnErrMsg, PastTime + tail);

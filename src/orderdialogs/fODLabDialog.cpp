@@ -280,13 +280,7 @@ TfrmODLab::TfrmODLab(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     FResponses->SetDialog("ZW OTHER LAB TESTS");
     StatusText("Loading Default Values");
     const int encounterLoc = Encounter ? Encounter->Location() : 0;
-    if (FEvtID > 0) {
-        FEvtDelayLoc = rtl::StrToIntDef(GetEventLoc1(std::to_string(FEvtID)), 0);
-        FEvtDivision = rtl::StrToIntDef(GetEventDiv1(std::to_string(FEvtID)), 0);
-        ODForLab(&FDefaults, FEvtDelayLoc > 0 ? FEvtDelayLoc : encounterLoc, FEvtDivision);
-    } else {
-        ODForLab(&FDefaults, encounterLoc, 0);
-    }
+    ODForLabOrder(&FDefaults, FEvtID, encounterLoc, FEvtDelayLoc, FEvtDivision);
     FCtrlInits->LoadDefaults(&FDefaults);
     InitDialog();
 

@@ -29,14 +29,6 @@ const char* const InvalidTime =
 const char* const PastTime = "Collection times in the past are not allowed.";
 const char* const ContinuousDays = "For continuous orders, enter a number of days, or an \"X\" followed by a number of times.";
 
-bool HasTimePart(double Value) { return Value - std::floor(Value) > 1e-9; }
-
-int WholeDaysBetween(double FromWQ, double ToWQ) {
-    const double from = std::floor(WQDateTimeToDateTime(std::floor(FromWQ)));
-    const double to = std::floor(WQDateTimeToDateTime(std::floor(ToWQ)));
-    return static_cast<int>(std::lround(to - from));
-}
-
 }  // namespace
 
 void TfrmODLab::Validate(std::string& AnErrMsg) {
@@ -66,7 +58,7 @@ void TfrmODLab::Validate(std::string& AnErrMsg) {
         }
         const double value = calCollTime->Text().empty() ? 0 : calCollTime->WQDateTime();
         if (value > 0) {
-            if (HasTimePart(value)) {
+            if (WQDateTimeHasTime(value)) {
                 if (value < WQNow() && rtl::UpperCase(calCollTime->Text()) != "NOW") AddMessageLine(AnErrMsg, PastTime);
             } else if (value < WQToday()) {
                 AddMessageLine(AnErrMsg, PastTime);
@@ -87,7 +79,7 @@ void TfrmODLab::Validate(std::string& AnErrMsg) {
             } else if (OrderForInpatient()) {
                 int future = LabCollectFutureDays(CheckLocation(), CheckDivision());
                 if (future == 0) future = 7;
-                if (WholeDaysBetween(WQToday(), at) > future)
+                if (WQWholeDaysBetween(WQToday(), at) > future)
                     AddMessageLine(AnErrMsg,
                                    "A lab collection cannot be ordered more than " + std::to_string(future) + " days in advance");
             } else if (!IsLabCollectTime(at, CheckLocation())) {

@@ -7,6 +7,7 @@
 #include "foundation/QZUtils.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
+#include "orders/rOrderEvents.h"
 #include "session/uCore.h"
 
 namespace zelt {
@@ -95,6 +96,16 @@ void FormatLCtoWCDisplayTextOnRelease(const rtl::TStrings* Src, rtl::TStrings* D
 }  // namespace
 
 void ODForLab(rtl::TStrings* Dest, int Location, int Division) { tCallV(Dest, "QBWDZW32 DEF", {Location, Division}); }
+
+void ODForLabOrder(rtl::TStrings* Dest, int EvtID, int EncounterLoc, int& DelayLoc, int& Division) {
+    if (EvtID <= 0) {
+        ODForLab(Dest, EncounterLoc, 0);
+        return;
+    }
+    DelayLoc = rtl::StrToIntDef(GetEventLoc1(std::to_string(EvtID)), 0);
+    Division = rtl::StrToIntDef(GetEventDiv1(std::to_string(EvtID)), 0);
+    ODForLab(Dest, DelayLoc > 0 ? DelayLoc : EncounterLoc, Division);
+}
 
 void LoadLabTestData(rtl::TStrings* Dest, const std::string& LabTestIEN) {
     tCallV(Dest, "QBWDZW32 LOAD", {LabTestIEN});

@@ -11,6 +11,9 @@ namespace zelt {
 // The lab dialog's sections (collection types, short list, schedules, default urgency, routine
 // collection times) for the location and division.
 void ODForLab(rtl::TStrings* Dest, int Location, int Division);
+// The same for an order dialog: a delayed order's event gives its location (when it has one) and
+// division, kept in DelayLoc and Division; without an event the encounter's location.
+void ODForLabOrder(rtl::TStrings* Dest, int EvtID, int EncounterLoc, int& DelayLoc, int& Division);
 // One test's sections: name, subscript, required comment, samples, specimens, urgencies.
 void LoadLabTestData(rtl::TStrings* Dest, const std::string& LabTestIEN);
 // Every collection sample of the laboratory, in the test's "CollSamp" and "Specimens" sections.

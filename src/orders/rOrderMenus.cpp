@@ -11,7 +11,7 @@ namespace {
 // A title's single "&" would underline the next letter: it is doubled so that it shows.
 std::string ShownTitle(std::string Title) {
     const size_t amp = Title.find('&');
-    if (amp != std::string::npos && (amp + 1 >= Title.size() || Title[amp + 1] != '&')) Title.insert(amp, "&");
+    if (amp != std::string::npos && (amp + 1 >= Title.size() || Title[amp + 1] != '&')) Title.insert(amp, 1, '&');
     return Title;
 }
 
