@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -65,6 +66,13 @@ public:
     // What the notes tab asks before it starts or locks a note: the row of lstNotes being edited
     // (-1 none) and the order locked for the span of an operation.
     int EditingIndex() const { return FEditingIndex; }
+    // What the reminder dialog needs of this tab as its host (the program registers it): the
+    // encounter of the result note being edited, whether Finish may write into it, and a call
+    // each time the editing index changes (its value below 0: the note was closed).
+    TVOKData* EditVOK() const { return uVOKEdit.get(); }
+    bool CanFinishReminder() const;
+    // (made on first use: the program sets it while other units' globals may still be unmade)
+    static std::function<void(TfrmConsults* Page, int EditingIndex)>& EditingIndexChanged();
     const std::string& OrderID() const { return FOrderID; }
     // Saves the document being edited; leaves Saved as it was while none is.
     virtual void SaveCurrentNote(bool& Saved);

@@ -231,10 +231,20 @@ void TfrmConsults::BuildResultMenu() {
     if (User) timAutoSave->SetInterval(static_cast<unsigned>(std::max(0, User->AutoSave())) * 1000u);
 }
 
+std::function<void(TfrmConsults*, int)>& TfrmConsults::EditingIndexChanged() {
+    static std::function<void(TfrmConsults*, int)> changed;
+    return changed;
+}
+
 void TfrmConsults::SetEditingIndex(int Value) {
     FEditingIndex = Value;
     if (Value < 0) timAutoSave->SetEnabled(false);
+    if (EditingIndexChanged()) EditingIndexChanged()(this, Value);
     if (pnlLeft->OnResize) pnlLeft->OnResize(pnlLeft);
+}
+
+bool TfrmConsults::CanFinishReminder() const {
+    return FEditingIndex >= 0 && lstNotes->ItemIndex() == FEditingIndex;
 }
 
 void TfrmConsults::ClearEditControls() {

@@ -3,6 +3,7 @@
 #include "chart/fDeviceSelect.h"
 #include "chart/uChartFrame.h"
 #include "chart/fLkUpLocation.h"
+#include "consults/fConsults.h"
 #include "consults/rConsults.h"
 #include "consults/uConsults.h"
 #include "dcsumm/uDCSumm.h"
@@ -20,6 +21,9 @@
 #include "orders/uOrders.h"
 #include "reports/fRptBox.h"
 #include "reminders/fReminderDialog.h"
+#include "reminders/fReminderTree.h"
+#include "reminders/uReminders.h"
+#include "templates/drawers/fDrawers.h"
 #include "reminders/uRemDlgFinish.h"
 #include "reminders/uReminderTemplates.h"
 #include "session/uCore.h"
@@ -106,13 +110,33 @@ public:
 };
 TRemDlgForNotes RemDlgForNotes;
 
+// The consults tab hosts the dialog over the result note being edited.
+void AssignConsultsRemForm(TfrmConsults* Page) {
+    RemForm.Form = Page;
+    RemForm.VOKObj = Page->EditVOK();
+    RemForm.RightPanel = Page->pnlRight;
+    RemForm.CanFinishProc = [Page] { return Page->CanFinishReminder(); };
+    RemForm.DisplayVOKProc = [Page] { Page->DisplayVOK(); };
+    TfrmDrawers* drawers = Page->GetDrawers();
+    RemForm.DrawerReminderTV = drawers->tvReminders;
+    RemForm.DrawerReminderTreeChange = [drawers](const TNotifyMethod& Proc) { drawers->NotifyWhenRemTreeChanges(Proc); };
+    RemForm.DrawerRemoveReminderTreeChange = [drawers](const TNotifyMethod& Proc) {
+        drawers->RemoveNotifyWhenRemTreeChanges(Proc);
+    };
+    RemForm.NewNoteRE = Page->memResults;
+    RemForm.NoteList = Page->lstNotes;
+}
+
 TRemDlgHosts ReminderDialogHosts() {
     TRemDlgHosts hosts;
     hosts.Kind = [](ui::TCustomForm* Form) {
-        return dynamic_cast<TfrmNotes*>(Form) ? TRemDlgHostKind::Notes : TRemDlgHostKind::Other;
+        if (dynamic_cast<TfrmNotes*>(Form)) return TRemDlgHostKind::Notes;
+        if (dynamic_cast<TfrmConsults*>(Form)) return TRemDlgHostKind::Consults;
+        return TRemDlgHostKind::Other;
     };
     hosts.Assign = [](ui::TCustomForm* Form) {
         if (auto* notes = dynamic_cast<TfrmNotes*>(Form)) notes->AssignRemForm();
+        if (auto* consults = dynamic_cast<TfrmConsults*>(Form)) AssignConsultsRemForm(consults);
     };
     hosts.WindowChanged = [](TfrmRemDlg*, bool Open) { frmRemDlg = Open ? &RemDlgForNotes : nullptr; };
     return hosts;
@@ -144,6 +168,11 @@ void InstallChartAreas() {
     // the reminder dialog window behind the drawers, the templates and the notes tab
     InstallReminderDialogs();
     SetRemDlgHosts(ReminderDialogHosts());
+    // closing the consults tab's result note closes its reminder dialog
+    TfrmConsults::EditingIndexChanged() = [](TfrmConsults* Page, int EditingIndex) {
+        if (EditingIndex < 0 && KillReminderDialogProc) KillReminderDialogProc(Page);
+        if (frmReminderTree) frmReminderTree->EnableActions();
+    };
     SetRemSelectDevice([](rtl::TObject* Sender, const std::string& Caption) {
         return SelectDevice(Sender, Encounter ? Encounter->Location() : 0, false, Caption);
     });

@@ -9,6 +9,7 @@
 #include "accessibility/QZ508StaticText.h"
 #include "consults/fConsults.h"
 #include "documents/fIconLegend.h"
+#include "documents/fNoteProps.h"
 #include "platform/ui/ComCtrls.h"
 #include "controls/QBCtrlsTree.h"
 #include "foundation/QBFn.h"
@@ -18,8 +19,11 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/TreeView.h"
+#include "reminders/fReminderDialog.h"
+#include "reminders/uReminders.h"
 #include "session/uCore.h"
 #include "support/ui/UiTestSupport.h"
+#include "templates/drawers/fDrawers.h"
 
 namespace zelt::test {
 namespace {
@@ -60,6 +64,56 @@ TEST_F(ConsultsInTheWindow, AConsultAlertOfTheWalkOpensTheConsultsTabOnItsReques
     EXPECT_EQ(CountOf("QBQQCN2 GET CONTEXT"), 1u) << "the saved view is read, but the alert is shown in its place";
     EXPECT_EQ(CountOf("QBQQCN LIST"), 0u);
     EXPECT_EQ(FHost.DataStore().QueryValue("SELECT COUNT(*) FROM alert WHERE xqaid = ?1", {xqaid}).value_or(""), "0");
+}
+
+TEST_F(ConsultsInTheWindow, AResultNoteBeingWrittenHostsTheReminderDialogUntilItCloses) {
+    std::string boxes;
+    ui::TMessageBoxHandlerScope box([&](const ui::TMessageBoxRequest& Request) {
+        boxes += Request.Caption + ": " + Request.Text + "|";
+        return Request.Buttons.front();
+    });
+    ui::TModalHandlerScope modal([&](ui::TCustomForm& Form) -> ui::TModalResult {
+        boxes += "[" + Form.Caption() + "]";
+        if (auto* props = dynamic_cast<TfrmNoteProperties*>(&Form)) {
+            if (props->cboNewTitle->ItemIEN() <= 0) props->cboNewTitle->SelectByIEN(1006);
+            props->cmdOK->Click();
+            return ui::mrNone;
+        }
+        return ui::mrCancel;
+    });
+    Start("tallis12;maren.1201", "100008", "610");
+    ASSERT_NE(frmConsults, nullptr);
+    FFrame->SetActiveTab(CT_CONSULTS);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return frmConsults->DisplayCount > 0 && frmConsults->Visible(); }));
+    frmConsults->mnuViewAll->Click();
+    ui::TTreeNode* consult = frmConsults->tvConsults->FindPieceNode("903", 1, '\0', nullptr);
+    ASSERT_NE(consult, nullptr);
+    frmConsults->tvConsults->SetSelected(consult);
+    // not while nothing is written here
+    ViewRemDlgFromForm(frmConsults, nullptr, nullptr, true, false);
+    EXPECT_EQ(RemForm.Form, frmConsults);
+    ASSERT_NE(frmRemDlgWindow, nullptr);
+    EXPECT_FALSE(frmRemDlgWindow->btnFinish->Enabled()) << "no result note is being written";
+    KillReminderDialog(nullptr);
+    RemForm = TRemForm{};
+
+    Encounter->SetLocation(11);
+    Encounter->SetDateTime(WQNow());
+    Encounter->SetVisitCategory('A');
+    frmConsults->mnuActComplete->Click();
+    ASSERT_EQ(frmConsults->EditingIndex(), 0) << boxes;
+    ViewRemDlgFromForm(frmConsults, nullptr, nullptr, true, false);
+    ASSERT_NE(frmRemDlgWindow, nullptr);
+    EXPECT_EQ(RemForm.Form, frmConsults);
+    EXPECT_EQ(RemForm.NewNoteRE, frmConsults->memResults) << "Finish writes into the result note";
+    EXPECT_EQ(RemForm.VOKObj, frmConsults->EditVOK());
+    EXPECT_EQ(RemForm.DrawerReminderTV, frmConsults->GetDrawers()->tvReminders);
+    EXPECT_TRUE(frmRemDlgWindow->btnFinish->Enabled());
+    // the empty note saved is deleted and closed: its dialog goes with it
+    bool saved = false;
+    frmConsults->SaveCurrentNote(saved);
+    EXPECT_EQ(frmConsults->EditingIndex(), -1) << boxes;
+    EXPECT_EQ(frmRemDlgWindow, nullptr);
 }
 
 TEST_F(ConsultsInTheWindow, ShiftTabFromThePatientPanelReachesTheDocumentsWhileTheTabShows) {
