@@ -1,10 +1,12 @@
-// links: zelt_chart zelt_testhost
+// links: zelt_chart zelt_testhost zelt_bench_uimain
 // The medication dialog's recalculation after a dose change on the loopback host: for a complex
 // outpatient order of 2 and of 20 rows, one change of the first row's dose and duration should ask
 // the host once for the quantity and once for the refills (the rows' durations give the supply),
 // whatever the rows; the time from the change to the new quantity (the recalculation) for 20 rows
 // should stay within twice that for 2. BM_DoseChangeRatio gives that ratio from one run.
 #include <benchmark/benchmark.h>
+
+#include "support/UiBenchMain.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -160,16 +162,6 @@ void EndSession() {
     zelt::FinalizeCallLayer();
     host.reset();
 }
+const bool endsSession = (zelt::bench::AfterBenchmarks(EndSession), true);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ui::Application->Initialize(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    EndSession();
-    return 0;
-}

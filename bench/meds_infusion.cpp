@@ -1,8 +1,10 @@
-// links: zelt_chart zelt_testhost
+// links: zelt_chart zelt_testhost zelt_bench_uimain
 // Adding a component to an infusion on the loopback host: each add asks the host once for the
 // routes of every component on the grid, and its time with 20 components on the grid should stay
 // within twice that with 2. BM_AddComponentRatio gives that ratio from one run, both sizes in turn.
 #include <benchmark/benchmark.h>
+
+#include "support/UiBenchMain.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -145,16 +147,6 @@ void EndSession() {
     zelt::FinalizeCallLayer();
     host.reset();
 }
+const bool endsSession = (zelt::bench::AfterBenchmarks(EndSession), true);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ui::Application->Initialize(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    EndSession();
-    return 0;
-}

@@ -1,4 +1,4 @@
-// links: zelt_chart zelt_testhost
+// links: zelt_chart zelt_testhost zelt_bench_uimain
 // The medication dialog's selection list over an outpatient group of 2,000 and of 20,000 items on
 // the loopback host. Opening the dialog and showing a screen of the list should ask the host for
 // the same number of calls whatever the group's size; one type-ahead match costs one index call
@@ -6,6 +6,8 @@
 // is read from the item after it), and its time on 20,000 items should stay within twice that on
 // 2,000. BM_TypeAheadRatio gives that ratio from one run, both sizes in turn.
 #include <benchmark/benchmark.h>
+
+#include "support/UiBenchMain.h"
 
 #include <algorithm>
 #include <chrono>
@@ -195,16 +197,6 @@ void EndSession() {
     zelt::FinalizeCallLayer();
     host.reset();
 }
+const bool endsSession = (zelt::bench::AfterBenchmarks(EndSession), true);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ui::Application->Initialize(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    EndSession();
-    return 0;
-}
