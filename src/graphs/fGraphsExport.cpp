@@ -88,6 +88,7 @@ void TfrmGraphs::ExportData() {
     ui::TSaveDialog dialog(this);
     dialog.SetTitle("Export Data");
     dialog.SetFilter("Workbooks (*.xlsx)|*.xlsx");
+    dialog.SetInitialDir(rtl::DocumentsFolder());
     dialog.SetFileName(GraphExportFileName(rtl::Now()));
     if (!dialog.Execute()) return;
     std::string fileName = dialog.FileName();
