@@ -4,142 +4,20 @@
 
 #include <sys/stat.h>
 
-#include <array>
-#include <cstdio>
-#include <memory>
-
-#include "GraphsFixture.h"
-#include "controls/QBCtrls.h"
-#include "foundation/QBFn.h"
+#include "GraphExportFixture.h"
 #include "WorkbookReader.h"
-#include "graphs/fGraphData.h"
-#include "graphs/fGraphs.h"
 #include "graphs/uGraphExport.h"
 #include "platform/chart/Chart.h"
-#include "platform/shell/Shell.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/ExtCtrls.h"
-#include "platform/ui/Forms.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Printers.h"
 #include "platform/ui/RichDocument.h"
 #include "platform/ui/StdCtrls.h"
-#include "support/ScratchFolder.h"
 
 namespace zelt::test {
 namespace {
-
-struct RecordingLauncher : rtl::IProcessLauncher {
-    bool Answer = true;
-    std::vector<std::string> Started;
-    bool StartDetached(const std::string& Program, const std::vector<std::string>& Arguments, const std::string&,
-                       int64_t*) override {
-        Started.push_back(Program + (Arguments.empty() ? "" : " " + Arguments[0]));
-        return Answer;
-    }
-};
-
-std::string Output(const std::string& Command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(Command.c_str(), "r"), pclose);
-    std::string text;
-    std::array<char, 4096> buffer{};
-    while (size_t read = fread(buffer.data(), 1, buffer.size(), pipe.get())) text.append(buffer.data(), read);
-    return text;
-}
-
-int Count(const std::string& Text, const std::string& Part) {
-    int n = 0;
-    for (size_t at = Text.find(Part); at != std::string::npos; at = Text.find(Part, at + 1)) ++n;
-    return n;
-}
-
-class GraphExport : public GraphsTest {
-protected:
-    GraphExport() : FData(std::make_unique<TfrmGraphData>(nullptr)) {
-        FData->GraphDataOnUser();
-        SelectPatient("100001");
-        FData->ClearPtData();
-        rtl::SetProcessLauncher(&FLauncher);
-        FForm = std::make_unique<TfrmGraphs>(nullptr);
-        FForm->SetFloating(true);
-        FForm->Initialize();
-        FForm->Show();
-        FForm->cboDateRange->SetItemIndex(8);  // all results
-        FForm->cboDateRangeChange();
-        ForgetCalls();
-    }
-    ~GraphExport() override {
-        FForm.reset();
-        rtl::SetProcessLauncher(nullptr);
-        ui::SetPrintToFile("");
-        ui::SetPrintDialogHandler({});
-    }
-    void Select(TfrmGraphs::TSection& S, const std::vector<std::string>& Captions) {
-        S.lvwItems->ClearSelection();
-        for (const std::string& caption : Captions)
-            for (int i = 0; i < S.lvwItems->Items()->Count(); ++i)
-                if (S.lvwItems->Items()->Item(i)->Caption() == caption) S.lvwItems->Items()->Item(i)->SetSelected(true);
-        ASSERT_EQ(S.lvwItems->SelCount(), static_cast<int>(Captions.size()));
-        FForm->lvwItemsClick(S);
-    }
-    // Exports into a file of the scratch folder, answering the save dialog with Name.
-    std::string Export(const std::string& Name) {
-        const std::string file = (FDir / Name).string();
-        ui::TOpenDialogHandlerScope answer([&](ui::TOpenDialog& Dialog) {
-            FOffered = Dialog.FileName();
-            Dialog.SetFileName(file);
-            return true;
-        });
-        FForm->ExportData();
-        return file;
-    }
-    std::string Print() {
-        const std::string pdf = (FDir / "graph.pdf").string();
-        ui::SetPrintToFile(pdf);
-        ui::SetPrintDialogHandler([this](ui::TPrintDialog&) {
-            FStyleInDialog = FForm->FormStyle();
-            return true;
-        });
-        FForm->PrintGraphs();
-        return pdf;
-    }
-    // Rows of the sheet: column B by row number, from row 2.
-    std::vector<std::string> ItemColumn(const std::string& File) const {
-        const auto cells = SheetCells(File);
-        std::vector<std::string> items;
-        for (int row = 2;; ++row) {
-            const auto b = cells.find("B" + std::to_string(row));
-            if (b == cells.end()) {
-                if (cells.count("B" + std::to_string(row + 1)) == 0) break;
-                items.push_back("");  // the empty row between the sections
-                continue;
-            }
-            items.push_back(b->second.Value);
-        }
-        return items;
-    }
-    // The number of data lines of an item (type^item) in the cache.
-    int LinesOf(const std::string& Key) const {
-        int n = 0;
-        for (int i = 0; i < GtslData->Count(); ++i)
-            if (rtl::UpperCase(Pieces(GtslData->Strings(i), '^', 1, 2)) == rtl::UpperCase(Key)) ++n;
-        return n;
-    }
-    std::string KeyOf(const TfrmGraphs::TSection& S, const std::string& Caption) const {
-        for (int i = 0; i < S.lvwItems->Items()->Count(); ++i)
-            if (S.lvwItems->Items()->Item(i)->Caption() == Caption)
-                return Pieces(static_cast<TGraphItem*>(S.lvwItems->Items()->Item(i)->Data())->Values, '^', 1, 2);
-        return "";
-    }
-
-    std::unique_ptr<TfrmGraphData> FData;
-    std::unique_ptr<TfrmGraphs> FForm;
-    RecordingLauncher FLauncher;
-    TScratchFolder FDir{"zelt-graph-export"};
-    std::string FOffered;
-    ui::TFormStyle FStyleInDialog = ui::fsNormal;
-};
 
 TEST_F(GraphExport, TheTopSelectionGoesToAPrivateWorkbookThatTheDesktopOpens) {
     Select(FForm->FTop, {"Creatinine"});
@@ -251,6 +129,16 @@ TEST_F(GraphExport, PrintingTakesTheWindowOffTopForTheDialogAndBack) {
     struct stat info{};
     EXPECT_NE(::stat(pdf.c_str(), &info), 0);
     EXPECT_EQ(FForm->FormStyle(), ui::fsStayOnTop);
+}
+
+TEST_F(GraphExport, APrintThatFailsIsSaidAndLeavesNothingPrinting) {
+    Select(FForm->FTop, {"Creatinine"});
+    ui::SetPrintToFile((FDir / "no-such-folder" / "graph.pdf").string());
+    ui::SetPrintDialogHandler([](ui::TPrintDialog&) { return true; });
+    FForm->PrintGraphs();
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0].rfind("Print: The graph could not be printed: The printer could not be opened", 0), 0u) << FBoxes[0];
+    EXPECT_FALSE(ui::Printer()->Printing());
 }
 
 TEST_F(GraphExport, CopyPutsTheHeaderAndTheChartsOnTheClipboard) {
