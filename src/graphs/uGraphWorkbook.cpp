@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include "platform/rtl/ScopeExit.h"
 
 namespace zelt {
 
@@ -63,6 +66,11 @@ void WriteGraphWorkbook(const std::string& FileName, const TWorkbookSheet& Sheet
     if (header.size() > WorkbookPageTextLimit) throw EGraphWorkbook("the page header is too long");
     if (footer.size() > WorkbookPageTextLimit) throw EGraphWorkbook("the page footer is too long");
     PrepareFile(FileName);
+    // a workbook that could not be finished is no workbook: nothing half-written stays behind
+    bool finished = false;
+    rtl::TScopeExit unfinished([&FileName, &finished] {
+        if (!finished) std::remove(FileName.c_str());
+    });
 
     std::unique_ptr<lxw_workbook, TWorkbookCloser> book(workbook_new(FileName.c_str()));
     if (!book) throw EGraphWorkbook("the workbook could not be made");
@@ -123,6 +131,7 @@ void WriteGraphWorkbook(const std::string& FileName, const TWorkbookSheet& Sheet
     }
     const lxw_error closed = workbook_close(book.release());
     if (closed != LXW_NO_ERROR) throw EGraphWorkbook(lxw_strerror(closed));
+    finished = true;
 }
 
 }  // namespace zelt

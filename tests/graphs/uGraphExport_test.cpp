@@ -108,6 +108,15 @@ TEST_F(Workbook, AnExistingFileBecomesTheUsersAloneAndAFolderThatIsNotThereIsSai
     }
 }
 
+TEST_F(Workbook, ASheetThatCannotBeWrittenLeavesNoFile) {
+    const std::string file = (FDir / "bad.xlsx").string();
+    TWorkbookSheet sheet = Sheet(false);
+    sheet.Name = "no [brackets]";  // not a sheet name
+    EXPECT_THROW(WriteGraphWorkbook(file, sheet), EGraphWorkbook);
+    struct stat info{};
+    EXPECT_NE(::stat(file.c_str(), &info), 0);
+}
+
 TEST_F(Workbook, AnAmpersandInAPageTextIsNoCode) {
     const std::string file = (FDir / "amp.xlsx").string();
     TWorkbookSheet sheet = Sheet(false);
