@@ -138,6 +138,7 @@ TfrmGraphs::TfrmGraphs(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
         chkDualViews->SetChecked(FBottom.pnl->Height() > 3);
         FQuietDualViews = false;
     };
+    MakeExportMenu();
     FormCreate();
 }
 

@@ -24,6 +24,9 @@ class TCheckBox;
 class TListItem;
 class TListView;
 class TMemo;
+class TMenuItem;
+class TPopupMenu;
+class TRichDocument;
 class TPageControl;
 class TPanel;
 class TScrollBox;
@@ -169,11 +172,26 @@ public:
     std::vector<std::string> SelectedKeys(const TSection& S) const;
     TSection& Other(TSection& S) { return &S == &FTop ? FBottom : FTop; }
 
+    // The popup's export, print and copy of the graph (fGraphsExport.cpp).
+    ui::TPopupMenu* mnuPopGraphStuff = nullptr;
+    ui::TMenuItem *mnuPopGraphCopy = nullptr, *mnuPopGraphExport = nullptr, *mnuPopGraphPrint = nullptr;
+    // The selected items' data as a workbook the user names, then opened with the desktop's program.
+    void ExportData();
+    // The graph document through the print dialog.
+    void PrintGraphs();
+    // The graph document on the clipboard.
+    void CopyGraphs();
+    // The warning that printouts and exports carry.
+    std::string GraphWarningText() const;
+    // The charts in the order they are shown, under the graph header.
+    void BuildGraphDocument(ui::TRichDocument& Document, bool ForCopy) const;
+
 protected:
     void DoShow() override;
     void DoClose(ui::TCloseAction& Action) override;
 
 private:
+    void MakeExportMenu();
     void LayoutFooter();
     void BuildSection(TSection& S, ui::TWinControl* Parent, const std::string& Name);
     void FormCreate();
