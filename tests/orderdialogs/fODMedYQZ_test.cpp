@@ -300,21 +300,21 @@ TEST_F(YQZDialogTest, ValidationRefusesAFutureStartNoDoseAndACaretInTheComments)
 TEST_F(YQZDialogTest, AReleasedOrderKeepsItsMedicationAndComesBackWhole) {
     TfrmODMedYQZ* dialog = OpenYQZ(OA_CHANGE, "X6111;1");
     EXPECT_TRUE(FBoxes.empty()) << FBoxes.front();
-    EXPECT_EQ(dialog->MedIEN(), 4041);
+    EXPECT_EQ(dialog->MedIEN(), 4040);
     EXPECT_FALSE(dialog->btnSelect->Enabled()) << "a released order cannot change its medication";
     EXPECT_EQ(dialog->btnSelect->Caption(), "Change");
     ASSERT_GE(dialog->cboDosage->ItemIndex(), 0);
-    EXPECT_EQ(Piece((*dialog->cboDosage->Items())[dialog->cboDosage->ItemIndex()], '^', 5), "1000MG");
-    EXPECT_EQ(dialog->memComment->Lines()->Text(), "Takes it with breakfast.\r\n");
+    EXPECT_EQ(Piece((*dialog->cboDosage->Items())[dialog->cboDosage->ItemIndex()], '^', 5), "300MG");
+    EXPECT_EQ(dialog->memComment->Lines()->Text(), "Takes it for low mood since the winter.\r\n");
     EXPECT_EQ(dialog->calStart->Text(), "T-20");
     // four statements were saved: every one comes back, not only the first three
     for (int seq = 1; seq <= 5; ++seq)
         EXPECT_EQ(dialog->lbStatements->Checked(seq - 1), seq != 2) << Statement(seq);
     EXPECT_EQ(Response(*dialog, "START"), "T-20|Start Date: T-20");
     // the dose still changes
-    dialog->cboDosage->SetItemIndex(IndexOfLine(dialog->cboDosage, "2000MG", 5));
+    dialog->cboDosage->SetItemIndex(IndexOfLine(dialog->cboDosage, "600MG", 5));
     dialog->cboDosageClick();
-    EXPECT_EQ(Response(*dialog, "INSTR"), "2000MG|2000MG");
+    EXPECT_EQ(Response(*dialog, "INSTR"), "600MG|600MG");
     const std::string statements = Response(*dialog, "STATEMENTS");
     EXPECT_EQ(std::count(statements.begin(), statements.end(), '\n'), 4) << statements;
 }
