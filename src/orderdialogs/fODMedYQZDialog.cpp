@@ -304,7 +304,8 @@ void TfrmODMedYQZ::InitDialog() {
 
 void TfrmODMedYQZ::ShowMedSelect() {
     txtMed->SetSelStart(static_cast<int>(txtMed->Text().size()));
-    FSelection->ChangeDelayed();
+    // an empty box has nothing to look up
+    if (!txtMed->Text().empty()) FSelection->ChangeDelayed();
     pnlFields->SetVisible(false);
     pnlMeds->SetVisible(true);
     btnSelect->SetCaption("OK");
