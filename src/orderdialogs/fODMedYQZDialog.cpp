@@ -369,12 +369,15 @@ void TfrmODMedYQZ::btnSelectClick() {
         ShowMedSelect();
         return;
     }
+    // what is chosen is taken first: leaving the medication box may look its text up again
+    ui::TListView* list = FSelection->ActiveMedList();
+    ui::TListItem* item = list ? list->Selected() : nullptr;
+    const int itemIEN = IENOfListItem(item);
+    const std::string caption = item ? item->Caption() : std::string();
     if (btnSelect->CanFocus()) SetActiveControl(btnSelect);
     FMedName.clear();
     FChanging = true;
     ResetOnMedChange();
-    ui::TListView* list = FSelection->ActiveMedList();
-    ui::TListItem* item = list ? list->Selected() : nullptr;
     auto refuse = [this](const std::string& Why) {
         btnSelect->SetEnabled(false);
         FChanging = false;
@@ -382,7 +385,7 @@ void TfrmODMedYQZ::btnSelectClick() {
     };
     if (list == lstQuick && item) {
         FIsQuickOrder = true;
-        FResponses->SetQuickOrder(IENOfListItem(item));
+        FResponses->SetQuickOrder(itemIEN);
         SetMedIEN(rtl::StrToIntDef(FResponses->IValueFor("ORDERABLE", 1), 0));
         std::string why;
         IsActivateOI(why, MedIEN());
@@ -401,8 +404,8 @@ void TfrmODMedYQZ::btnSelectClick() {
         SetOnQuickOrder();
         ShowMedFields();
     } else if (list == lstAll && item) {
-        const int chosen = IENOfListItem(item);
-        FMedName = item->Caption();
+        const int chosen = itemIEN;
+        FMedName = caption;
         std::string why;
         IsActivateOI(why, chosen);
         if (!why.empty()) {

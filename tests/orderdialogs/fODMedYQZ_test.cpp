@@ -265,6 +265,40 @@ TEST_F(YQZDialogTest, TheResponsesFollowTheDialog) {
     EXPECT_NE(dialog->memOrder->Lines()->Text().find("FISH OIL CAP"), std::string::npos) << dialog->memOrder->Lines()->Text();
 }
 
+TEST_F(YQZDialogTest, ASavedScheduleIsSelectedAddedOrDroppedByTheSitesRule) {
+    struct Case {
+        const char* Schedule;
+        bool NonStandard;
+        const char* Text;  // the schedule box's text afterwards
+        bool PRN;
+        bool Added;
+    };
+    const Case cases[] = {
+        {"BID", false, "BID", false, false},
+        {"BID PRN", false, "BID", true, false},
+        {"Q3H", false, "Q3H", false, true},
+        {"Q3H PRN", false, "Q3H", true, true},
+        {"Q3H", true, "", false, false},       // a schedule the site does not know is dropped
+        {"Q3H PRN", true, "", false, false},
+        {"BID PRN", true, "BID", true, false},  // a known one stays
+    };
+    TfrmODMedYQZ* dialog = CreateYQZ();
+    ChooseItem(dialog, "FISH OIL CAP");
+    const int known = dialog->cboSchedule->Items()->Count();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Schedule) + (c.NonStandard ? " (site's rule)" : ""));
+        while (dialog->cboSchedule->Items()->Count() > known)
+            dialog->cboSchedule->Items()->Delete(dialog->cboSchedule->Items()->Count() - 1);
+        dialog->cboSchedule->SetItemIndex(-1);
+        NSSchedule = c.NonStandard;
+        dialog->SetSchedule(c.Schedule);
+        NSSchedule = false;
+        EXPECT_EQ(dialog->cboSchedule->Text(), c.Text);
+        EXPECT_EQ(dialog->chkPRN->Checked(), c.PRN);
+        EXPECT_EQ(dialog->cboSchedule->Items()->Count(), known + (c.Added ? 1 : 0));
+    }
+}
+
 TEST_F(YQZDialogTest, ValidationRefusesAFutureStartNoDoseAndACaretInTheComments) {
     TfrmODMedYQZ* dialog = CreateYQZ();
     std::string errors;
@@ -345,12 +379,15 @@ TEST_F(YQZDialogTest, AnAcceptedDocumentationReachesTheOutsideList) {
     dialog->cboDosageClick();
     Tick(dialog, Statement(2));
     Tick(dialog, Statement(5));
+    dialog->calStart->SetText("T-30");
     dialog->cmdAccept->Click();
     EXPECT_TRUE(WUZQOkToSave) << testing::PrintToString(FBoxes);
     const std::string last = "(SELECT MAX(ien) FROM order_entry)";
     EXPECT_EQ(Value("SELECT display_group FROM order_entry WHERE ien = " + last), "OUTSIDE MEDICATIONS");
     EXPECT_EQ(Value("SELECT evalue FROM dialog_response WHERE prompt_id = 'STATEMENTS' AND order_ien = " + last),
               "\n" + Statement(2) + "  \n" + Statement(5) + "  ") << "the host keeps lines apart by line feeds";
+    EXPECT_EQ(Value("SELECT ivalue FROM dialog_response WHERE prompt_id = 'START' AND order_ien = " + last), "T-30")
+        << "a start in the past documents when the patient began it";
     EXPECT_EQ(Changes->Orders().size(), 1u);
     Changes.reset();
 }
