@@ -8,6 +8,7 @@
 #include "orderdialogs/fODDiet.h"
 #include "orderdialogs/fODLab.h"
 #include "orderdialogs/fODMedIV.h"
+#include "orderdialogs/fODMedYQZ.h"
 #include "orderdialogs/fODMeds.h"
 #include "orderdialogs/fODProc.h"
 #include "orders/fODAuto.h"
@@ -38,6 +39,7 @@ void RegisterOrdersDialogs() {
     RegisterOrderDialog(OD_AUTOACK, MakeDialog<TfrmODAuto>);
     RegisterOrderDialog(OD_MEDS, MakeDialog<TfrmODMeds>);
     RegisterOrderDialog(OD_MEDIV, MakeDialog<TfrmODMedIV>);
+    RegisterOrderDialog(OD_MEDNONQZ, MakeDialog<TfrmODMedYQZ>);
     RegisterOrderDialog(OD_CLINICINF, MakeDialog<TfrmODMedIV>);
     RegisterOrderDialog(OD_CONSULT, MakeDialog<TfrmODCslt>);
     RegisterOrderDialog(OD_PROCEDURE, MakeDialog<TfrmODProc>);
