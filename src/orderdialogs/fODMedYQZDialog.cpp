@@ -94,6 +94,8 @@ TfrmODMedYQZ::TfrmODMedYQZ(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
         list->SetShowColumnHeaders(false);
         list->SetReadOnly(true);
         list->Columns()->Add()->SetWidth(564);
+        // the single column stays clear of the vertical scroll bar
+        list->OnResize = [list](rtl::TObject*) { list->Columns()->Items(0)->SetWidth(list->ClientWidth() - 20); };
     }
     lstQuick->SetCaption("Quick Orders");
     lstAll->SetCaption("All Medication orders");

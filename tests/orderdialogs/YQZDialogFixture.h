@@ -29,7 +29,7 @@ protected:
     TfrmODMedYQZ* CreateYQZ() {
         Free();
         SetOrderFormIDOnCreate(OD_MEDNONQZ);
-        FYQZ = new TfrmODMedYQZ(ui::Application);
+        FYQZ = rtl::Create<TfrmODMedYQZ>(ui::Application);  // finished as the launcher finishes it
         SetOrderFormIDOnCreate(0);
         return FYQZ;
     }

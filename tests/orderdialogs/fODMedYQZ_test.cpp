@@ -156,6 +156,14 @@ TEST_F(YQZDialogTest, ItOpensOnTheOutsideItemsWithTheStatementsAndTodayAsStart) 
     EXPECT_EQ((*dialog->lbStatements->Items())[0], Statement(1));
     EXPECT_TRUE(dialog->pnlMeds->Visible());
     EXPECT_FALSE(dialog->pnlFields->Visible());
+    // a list's one column keeps clear of its scroll bar when the list is sized
+    for (ui::TListView* list : {dialog->lstQuick, dialog->lstAll}) {
+        list->SetWidth(420);
+        // the client width read at the resize may still leave room for a vertical bar
+        const int column = list->Columns()->Items(0)->Width();
+        EXPECT_LE(column, list->ClientWidth() - 20) << list->Name();
+        EXPECT_GE(column, list->ClientWidth() - 20 - ui::GetSystemMetrics(ui::SM_CXVSCROLL)) << list->Name();
+    }
     // the quick orders' one line cannot be chosen
     dialog->Selection().ListViewEnter(dialog->lstQuick);
     dialog->lstQuick->SetItemIndex(0);
