@@ -245,6 +245,10 @@ TfrmODBBank::TfrmODBBank(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     GroupBox1->SetCaption(" Personal Quick Orders");
     cboQuick = ComboAt(this, GroupBox1, "cboQuick", "Personal Quick Orders", 8, 20, 400, true);
     cboQuick->SetLongList(true);
+    cboQuick->OnMouseClick = [this](rtl::TObject*) { SetOnQuickOrder(); };
+    cboQuick->OnKeyDown = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState) {
+        if (Key == ui::VK_RETURN && cboQuick->ItemIndex() >= 0) SetOnQuickOrder();
+    };
 
     pnlSelectedTests = ui::Place<ui::TGroupBox>(this, TabDiag, "pnlSelectedTests", 4, 278, 736, 130);
     pnlSelectedTests->SetCaption("Selected Components and Tests");
@@ -432,14 +436,6 @@ void TfrmODBBank::InitDialog() {
     cboAvailTest->SetItemIndex(-1);
     StatusText("");
     FChanging = was;
-}
-
-void TfrmODBBank::SetupDialog(int OrderAction, const std::string& ID) {
-    TfrmODBase::SetupDialog(OrderAction, ID);
-    ReadServerVariables();
-    FOrderAction = OrderAction;
-    // the page control has the focus when the form shows, so Ctrl+Tab turns its pages
-    if (!AbortOrder() && FocusableWhenShown(pgeProduct)) SetActiveControl(pgeProduct);
 }
 
 void TfrmODBBank::ReadServerVariables() {
@@ -847,6 +843,7 @@ void TfrmODBBank::cboAvailCompSelect(rtl::TObject*) {
                 SelectQuietly(cboSurgery, i);
                 break;
             }
+    if (!UnitsAcceptedAtAdding()) return;
     const std::string modifier = SelectedLine(cboModifiers);
     ui::TListItem* row = lvSelectionList->Items()->Add();
     row->SetCaption(Piece(item, '^', 2));
@@ -1103,24 +1100,6 @@ void TfrmODBBank::cmdImmedCollClick() {
 
 // ---- order-wide fields
 
-void TfrmODBBank::cboSurgeryChange() {
-    if (FChanging) return;
-    const std::string text = CleanText(cboSurgery->Text());
-    if (text != cboSurgery->Text()) {
-        FChanging = true;
-        cboSurgery->SetText(text);
-        FChanging = false;
-    }
-    if (uSelectedItems.Count() > 0 && !text.empty()) FResponses->Update("MISC", 1, text, text);
-    if (!text.empty()) {
-        FChanging = true;
-        cboReasons->SetText(text);
-        FChanging = false;
-        FResponses->Update("REASON", 1, text, text);
-    }
-    RefreshOrderText();
-}
-
 void TfrmODBBank::cboReasonsChange() {
     if (FChanging) return;
     std::string text = CleanText(cboReasons->Text());
@@ -1202,6 +1181,22 @@ void TfrmODBBank::tQuantityChange() {
         FChanging = true;
         tQuantity->SetText("");
         FChanging = false;
+    }
+    if (ALabTest && SurgerySelected() && !tQuantity->Text().empty()) {
+        uChangingMSBOS = true;
+        SurgeryChange();
+        uChangingMSBOS = false;
+        int maximum = 0;
+        if (MsbosMaximum(ALabTest->ItemID, maximum) && maximum >= 1 &&
+            maximum < WholeNumberOr(tQuantity->Text(), 0) &&
+            UnitsExceededAsked(tQuantity->Text(), ALabTest->TestName, maximum)) {
+            InfoBox("Please enter a new quantity for " + cboAvailComp->Text(), "Information",
+                    ui::MB_OK | ui::MB_ICONINFORMATION);
+            FChanging = true;
+            tQuantity->SetText("0");
+            FChanging = false;
+            tQuantity->SelectAll();
+        }
     }
     const std::string quantity = tQuantity->Text();
     if (cboAvailComp->ItemIndex() >= 0 && uSelectedItems.Count() > 0) {
