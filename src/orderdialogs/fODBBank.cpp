@@ -241,19 +241,22 @@ TfrmODBBank::TfrmODBBank(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     pnlBloodComponents->OnEnter = [this](rtl::TObject*) { pnlBloodComponents->SetColor(ui::clActiveBorder); };
     pnlBloodComponents->OnExit = [this](rtl::TObject*) { pnlBloodComponents->SetColor(ui::clBtnFace); };
 
-    GroupBox1 = ui::Place<ui::TGroupBox>(this, TabDiag, "GroupBox1", 4, 278, 736, 50);
-    GroupBox1->SetCaption(" Personal Quick Orders");
-    cboQuick = ComboAt(this, GroupBox1, "cboQuick", "Personal Quick Orders", 8, 20, 400, true);
+    // the quick orders stay above the list: a quick order adds to what is listed
+    GroupBox1 = ui::Place<ui::TGroupBox>(this, TabDiag, "GroupBox1", 4, 278, 736, 46);
+    GroupBox1->SetCaption(" Personal &Quick Orders");
+    cboQuick = ComboAt(this, GroupBox1, "cboQuick", "Personal Quick Orders", 8, 18, 400, true);
     cboQuick->SetLongList(true);
     cboQuick->OnMouseClick = [this](rtl::TObject*) { SetOnQuickOrder(); };
     cboQuick->OnKeyDown = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState) {
         if (Key == ui::VK_RETURN && cboQuick->ItemIndex() >= 0) SetOnQuickOrder();
     };
 
-    pnlSelectedTests = ui::Place<ui::TGroupBox>(this, TabDiag, "pnlSelectedTests", 4, 278, 736, 130);
+    pnlSelectedTests = ui::Place<ui::TGroupBox>(this, TabDiag, "pnlSelectedTests", 4, 326, 736, 84);
     pnlSelectedTests->SetCaption("Selected Components and Tests");
     pnlSelectedTests->SetVisible(false);
-    lvSelectionList = ui::Place<ui::TListView>(this, pnlSelectedTests, "lvSelectionList", 8, 18, 560, 104);
+    // the components' last box leads to the list, the quick orders come after it
+    pnlSelectedTests->SetTabOrder(GroupBox1->TabOrder());
+    lvSelectionList = ui::Place<ui::TListView>(this, pnlSelectedTests, "lvSelectionList", 8, 18, 560, 60);
     lvSelectionList->SetViewStyle(ui::vsReport);
     lvSelectionList->SetRowSelect(true);
     lvSelectionList->SetMultiSelect(true);
@@ -263,10 +266,10 @@ TfrmODBBank::TfrmODBBank(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     lvSelectionList->Columns()->Items(3)->SetWidth(0);
     lvSelectionList->Columns()->Items(4)->SetWidth(0);
     lvSelectionList->OnClick = [this](rtl::TObject*) { lvSelectionListClick(); };
-    btnRemove = ui::Place<ui::TButton>(this, pnlSelectedTests, "btnRemove", 580, 24, 140, 25);
+    btnRemove = ui::Place<ui::TButton>(this, pnlSelectedTests, "btnRemove", 580, 18, 140, 25);
     btnRemove->SetCaption("&Remove");
     btnRemove->OnClick = [this](rtl::TObject*) { btnRemoveClick(); };
-    btnRemoveAll = ui::Place<ui::TButton>(this, pnlSelectedTests, "btnRemoveAll", 580, 56, 140, 25);
+    btnRemoveAll = ui::Place<ui::TButton>(this, pnlSelectedTests, "btnRemoveAll", 580, 48, 140, 25);
     btnRemoveAll->SetCaption("Remove &All");
     btnRemoveAll->OnClick = [this](rtl::TObject*) { btnRemoveAllClick(); };
 
@@ -677,7 +680,6 @@ void TfrmODBBank::ShowSelections() {
     pnlSelectedTests->SetVisible(rows);
     cmdAccept->SetVisible(rows);
     memOrder->SetVisible(rows);
-    GroupBox1->SetVisible(!rows);
 }
 
 // ---- control groups

@@ -300,7 +300,9 @@ private:
     rtl::TStringList FQuickItems;
     int FOrderAction = 0;
     bool FInWantCheck = false;
-    bool FRestoring = false;   // while an edited or copied order is put back: no adding-time questions
+    bool FRestoring = false;
+    bool FInSurgery = false;
+    std::string FSurgeryHandled;   // the surgery text and row the handler last ran for   // while an edited or copied order is put back: no adding-time questions
     int FQuickStart = -1;      // while a quick order is loaded: the first of its selection lines
     double FWantedAt = -1;   // while the lines are checked: the wanted time, read once
 };

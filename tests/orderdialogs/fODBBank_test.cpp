@@ -372,7 +372,7 @@ TEST_F(BloodBankOrder, PickingATestListsItWithItsCollectionAndNeverTwice) {
     EXPECT_EQ(Answers(dialog, "START").size(), 1u);
     EXPECT_TRUE(dialog->pnlSelectedTests->Visible());
     EXPECT_TRUE(dialog->cmdAccept->Visible());
-    EXPECT_FALSE(dialog->GroupBox1->Visible());
+    EXPECT_TRUE(dialog->GroupBox1->Visible()) << "a quick order can still be added";
     EXPECT_EQ(dialog->lblCollType->Caption(), "Collection Type*");
     EXPECT_NE(dialog->memOrder->Lines()->Text().find("ANTIBODY SCREEN"), std::string::npos);
 
@@ -923,7 +923,7 @@ TEST_F(BloodBankOrder, AQuickOrderPickedTwiceListsEachItemOnceAndSaysWhichWereLi
     EXPECT_EQ(Answers(dialog, "ORDERABLE"), (Lines{"1=421|TYPE AND SCREEN", "2=423|RED BLOOD CELLS"}));
     EXPECT_EQ(Answers(dialog, "QTY"), (Lines{"2=2|2"}));
     EXPECT_EQ(Answers(dialog, "URGENCY"), (Lines{"1=9|ROUTINE"}));
-    EXPECT_FALSE(dialog->GroupBox1->Visible()) << "the list takes the quick orders' place";
+    EXPECT_TRUE(dialog->GroupBox1->Visible()) << "another quick order can be added";
     EXPECT_TRUE(dialog->cmdAccept->Visible());
     EXPECT_FALSE(dialog->lblTNS->Visible()) << "the type and screen is on the list";
 
@@ -1190,6 +1190,7 @@ TEST_F(BloodBankOrder, AnOrderPutBackIsCheckedForItsTypeAndScreenAndItsSurgery) 
         FBoxes.clear();
         FBoxAnswer = ui::mrYes;
         TfrmODBBank* dialog = Open(OA_CHANGE, "", "X" + id);
+        ui::Application->ProcessMessages();  // the dialog shown asks nothing more
         ASSERT_EQ(FBoxes.size(), 1u) << testing::PrintToString(FBoxes);
         EXPECT_EQ(FBoxes[0].rfind("No Blood Required: No blood is required for the surgical procedure: CATARACT "
                                   "EXTRACTION.",
@@ -1201,6 +1202,20 @@ TEST_F(BloodBankOrder, AnOrderPutBackIsCheckedForItsTypeAndScreenAndItsSurgery) 
         FBoxAnswer = ui::mrNone;
         Close(dialog);
     }
+}
+
+// Kept after No, the components stay; showing the dialog asks nothing more.
+TEST_F(BloodBankOrder, ASurgeryNeedingNoBloodIsAskedOnceWhenTheComponentsAreKept) {
+    const std::string id = SavedOrder(9406, Jessup, {"4,1,ORDERABLE,421,TYPE AND SCREEN",
+                                                     "4,2,ORDERABLE,424,PLATELET PHERESIS", "741,2,QTY,1,1",
+                                                     "123,1,URGENCY,10,PRE-OP",
+                                                     "745,1,MISC,CATARACT EXTRACTION,CATARACT EXTRACTION"});
+    FBoxAnswer = ui::mrNo;
+    TfrmODBBank* dialog = Open(OA_CHANGE, "", "X" + id);
+    ui::Application->ProcessMessages();
+    EXPECT_EQ(FBoxes.size(), 1u) << testing::PrintToString(FBoxes);
+    EXPECT_EQ(Captions(dialog), (Lines{"TYPE AND SCREEN", "PLATELET PHERESIS"}));
+    EXPECT_TRUE(dialog->lblNoBloodReq->Visible());
 }
 
 // An order one of whose items the dialog no longer offers is not put back in part: the user is
