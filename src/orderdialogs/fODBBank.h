@@ -250,6 +250,7 @@ private:
     // no longer orderable here.
     TRestore RestoreItem(const TRestoredItem& Item, const TRestoredOrder& Order);
     void SelectUrgencyOfRestore();
+    void KeepRestoredReason(const TRestoredOrder& Order);
     // The surgery, type and screen and requirement checks after a restore, and the list shown.
     void CheckRestoredList(bool Quick);
     void RemoveComponents();

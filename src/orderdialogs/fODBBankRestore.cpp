@@ -272,6 +272,16 @@ TfrmODBBank::TRestoredOrder TfrmODBBank::ReadRestoredOrder() const {
     return order;
 }
 
+// The surgery handler, run while the items come back, writes the surgery as the reason: the
+// reason the order was saved with is what it keeps.
+void TfrmODBBank::KeepRestoredReason(const TRestoredOrder& Order) {
+    if (Order.Reason.empty() || cboReasons->Text() == Order.Reason) return;
+    const bool was = FChanging;
+    FChanging = true;
+    cboReasons->SetText(Order.Reason);
+    FChanging = was;
+}
+
 void TfrmODBBank::SelectUrgencyOfRestore() {
     if (cboUrgency->ItemIndex() >= 0) return;
     const int keyUrgency = WholeNumberOr(ZWFURG, 0);
@@ -365,6 +375,7 @@ void TfrmODBBank::SetupDialog(int OrderAction, const std::string& ID) {
         }
         DisableComponentControls();
         DisableDiagTestControls();
+        KeepRestoredReason(order);
     }
     CheckRestoredList(false);
     // the page control has the focus when the form shows, so Ctrl+Tab turns its pages
@@ -470,6 +481,7 @@ void TfrmODBBank::SetOnQuickOrder() {
     }
     DisableComponentControls();
     DisableDiagTestControls();
+    KeepRestoredReason(order);
     CheckRestoredList(true);
     SelectQuietly(cboQuick, -1);
     if (!listed.empty()) {

@@ -1236,6 +1236,20 @@ TEST_F(BloodBankOrder, AnOrderWithAnItemNoLongerOfferedIsNotPutBackInPart) {
     EXPECT_EQ(CountOf("QBWDX SAVE"), 0u);
 }
 
+// The surgery handler, run while an order comes back, does not replace the reason it was saved
+// with by the surgery's name.
+TEST_F(BloodBankOrder, AnOrderPutBackKeepsItsReasonBesideItsSurgery) {
+    const std::string id = SavedOrder(9407, Jessup, {"4,1,ORDERABLE,423,RED BLOOD CELLS", "741,1,QTY,2,2",
+                                                     "4,2,ORDERABLE,421,TYPE AND SCREEN", "123,1,URGENCY,10,PRE-OP",
+                                                     "745,1,MISC,TOTAL HIP REPLACEMENT,TOTAL HIP REPLACEMENT",
+                                                     "743,1,REASON,ACTIVE BLEEDING,ACTIVE BLEEDING"});
+    TfrmODBBank* dialog = Open(OA_CHANGE, "", "X" + id);
+    EXPECT_EQ(dialog->cboReasons->Text(), "ACTIVE BLEEDING");
+    EXPECT_EQ(Answers(dialog, "REASON"), (Lines{"1=ACTIVE BLEEDING|ACTIVE BLEEDING"}));
+    EXPECT_EQ(Answers(dialog, "MISC"), (Lines{"1=TOTAL HIP REPLACEMENT|TOTAL HIP REPLACEMENT"}));
+    EXPECT_EQ(dialog->cboSurgery->ItemIndex() >= 0, true) << "the surgery is chosen from its list";
+}
+
 // An urgency left empty by a restore falls back as a new order's does: ROUTINE, never a position.
 TEST_F(BloodBankOrder, AnOrderPutBackWithoutUrgencyTakesRoutine) {
     FHost.DataStore().Execute("UPDATE bb_urgency SET seq = 9 WHERE ien = 9");
