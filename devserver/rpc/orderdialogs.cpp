@@ -723,9 +723,16 @@ Reply ValidQuantityReply(const Request& request, Session&, Store&) {
     return Reply::Text(!value.empty() && end && *end == '\0' && number > 0 ? "1" : "0");
 }
 
-Reply VitalsDialog(const Request&, Session&, Store&) {
-    return Reply::Lines({"~Measurements", "iBP^Blood Pressure", "iP^Pulse", "iT^Temperature", "iR^Respiration",
-                         "iWT^Weight", "~Schedules", "iQ4H", "iQ8H", "iDAILY"});
+// The measurements (orderable IEN^name) and the schedules the vitals dialog offers.
+Reply VitalsDialog(const Request&, Session&, Store& store) {
+    std::vector<std::string> lines{"~Measurements"};
+    for (const SqlRow& row : store.Query("SELECT o.ien, o.name FROM vitals_measurement v"
+                                         " JOIN orderable_item o ON o.ien = v.orderable_ien ORDER BY v.seq, o.name"))
+        lines.push_back("i" + row[0].value_or("") + "^" + row[1].value_or(""));
+    lines.push_back("~Schedules");
+    for (const SqlRow& row : store.Query("SELECT name FROM vitals_schedule ORDER BY seq, name"))
+        lines.push_back("i" + row[0].value_or(""));
+    return Reply::Lines(lines);
 }
 
 // (DFN, list of one order ID): the order's treatment-factor answers.

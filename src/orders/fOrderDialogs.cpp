@@ -11,6 +11,7 @@
 #include "orderdialogs/fODMedYQZ.h"
 #include "orderdialogs/fODMeds.h"
 #include "orderdialogs/fODProc.h"
+#include "orderdialogs/fODVitals.h"
 #include "orders/fODAuto.h"
 #include "orders/fODGen.h"
 #include "orders/fODMisc.h"
@@ -46,6 +47,7 @@ void RegisterOrdersDialogs() {
     RegisterOrderDialog(OD_LAB, MakeDialog<TfrmODLab>);
     RegisterOrderDialog(OD_DIET, MakeDialog<TfrmODDiet>);
     RegisterOrderDialog(OD_BB, MakeDialog<TfrmODBBank>);
+    RegisterOrderDialog(OD_VITALS, MakeDialog<TfrmODVitals>);
 }
 
 }  // namespace zelt
