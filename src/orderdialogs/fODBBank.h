@@ -151,6 +151,7 @@ public:
     void DetermineCollectionDefaults(TResponses* Responses);
 
     void cboSurgeryChange();
+    void ShowQuickOrderInstructions();
     // A personal quick order picked in cboQuick: its tests and components join the list.
     void SetOnQuickOrder();
     void tQuantityChange();

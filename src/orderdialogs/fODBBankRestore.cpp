@@ -443,6 +443,21 @@ void TfrmODBBank::CheckRestoredList(bool Quick) {
     }
 }
 
+// What the last item the quick order brought asks of the ward: its required comment's label and
+// its general and sample instructions in the message pane, unless the type and screen warning
+// holds the pane.
+void TfrmODBBank::ShowQuickOrderInstructions() {
+    if (!ALabTest) return;
+    lblReqComment->SetVisible(ALabTest->ObtainComment());
+    std::string text;
+    for (int i = 0; i < ALabTest->CurWardComment.Count(); ++i) text += ALabTest->CurWardComment[i] + CRLF;
+    const int at = ALabTest->IndexOfCollSamp(ALabTest->CollSamp);
+    if (at >= 0)
+        for (int i = 0; i < ALabTest->CollSampList[at]->WardComment.Count(); ++i)
+            text += ALabTest->CollSampList[at]->WardComment[i] + CRLF;
+    if (!text.empty() && uGetTnS == 0) OrderMessage(text);
+}
+
 void TfrmODBBank::SetOnQuickOrder() {
     if (cboQuick->ItemIndex() < 0) return;
     const std::string id = cboQuick->ItemID();
@@ -484,6 +499,7 @@ void TfrmODBBank::SetOnQuickOrder() {
     KeepRestoredReason(order);
     CheckRestoredList(true);
     SelectQuietly(cboQuick, -1);
+    ShowQuickOrderInstructions();
     if (!listed.empty()) {
         std::string text = "Already on the list, not added again:";
         for (const std::string& name : listed) text += std::string(CRLF) + "  " + name;

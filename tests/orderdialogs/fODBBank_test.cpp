@@ -950,6 +950,21 @@ TEST_F(BloodBankOrder, AQuickOrderPickedTwiceListsEachItemOnceAndSaysWhichWereLi
     EXPECT_EQ(SavedAt("741"), (Lines{"2=2", "3=2"}));
 }
 
+TEST_F(BloodBankOrder, AQuickOrderShowsWhatItsLastItemAsksOfTheWard) {
+    FHost.DataStore().Execute("UPDATE lab_orderable SET ward_text = 'Two large-bore lines before the first unit.',"
+                              " req_comment = 'ORDER COMMENT' WHERE orderable_ien = 423", {});
+    TfrmODBBank* dialog = Open();
+    EXPECT_FALSE(dialog->lblReqComment->Visible());
+    Quick(dialog, "541");
+    EXPECT_TRUE(dialog->lblReqComment->Visible()) << "the red cells ask for a comment";
+    EXPECT_TRUE(dialog->pnlMessage->Visible());
+    EXPECT_NE(dialog->memMessage->Lines()->Text().find("Two large-bore lines before the first unit."), std::string::npos)
+        << dialog->memMessage->Lines()->Text();
+    // the plasma asks nothing of the ward
+    Quick(dialog, "543");
+    EXPECT_FALSE(dialog->lblReqComment->Visible());
+}
+
 // Most units at adding time: a quick order's component one unit over the surgery's maximum asks;
 // Yes drops that quick order only, No keeps the units; the maximum itself asks nothing.
 TEST_F(BloodBankOrder, AQuickOrderOverASurgerysMostUnitsAsksAndYesDropsOnlyThatQuickOrder) {
