@@ -5,6 +5,7 @@
 // sharing agreements and whether the reason for study is carried over to the next order.
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "devserver/rpc/SessionArea.h"
 
@@ -98,19 +99,37 @@ Reply ImagingDefaults(const Request& request, Session& session, Store& store, co
 }
 
 // (start, direction, display group): a page of the type's active procedures,
-// "IEN^name^^approval".
+// "IEN^name^^approval". The store narrows the rows to the page's side of the start (and the rows
+// of the start's own name, for the tie), so a type of thousands is not read whole for a page.
 Reply ImagingProcedures(const Request& request, Session&, Store& store) {
     const std::string& start = LiteralParam(request, 0);
     const int direction = DirectionParam(request, 1);
     const std::optional<std::string> type = TypeOfGroup(store, OptionalNumberParam(request, 2));
     std::vector<ListRow> rows;
-    if (type)
-        for (const SqlRow& row : store.Query("SELECT i.ien, i.name, p.approval FROM imaging_procedure p"
-                                             " JOIN orderable_item i ON i.ien = p.orderable_ien"
-                                             " WHERE p.type_ien = ?1 AND p.inactive = 0",
-                                             {std::stoll(*type)}))
-            rows.push_back({Upper(Col(row, 1)), std::stoll(Col(row, 0)),
-                            Col(row, 0) + "^" + Col(row, 1) + "^^" + (Col(row, 2) == "1" ? "Y" : "N")});
+    if (!type) return Reply::Lines({});
+    std::string key = start;
+    if (size_t caret = key.find('^'); caret != std::string::npos && IsWholeNumber(key.substr(0, caret)))
+        key = key.substr(caret + 1);
+    key = Upper(key);
+    const bool forward = direction >= 0;
+    const std::string side = key.empty() ? "1" : forward ? "upper(i.name) >= ?2" : "upper(i.name) <= ?2";
+    const std::string sql = "SELECT i.ien, i.name, p.approval FROM imaging_procedure p JOIN orderable_item i"
+                            " ON i.ien = p.orderable_ien WHERE p.type_ien = ?1 AND p.inactive = 0 AND " + side +
+                            " ORDER BY upper(i.name) " +
+                            (forward ? "ASC" : "DESC") + ", i.ien " + (forward ? "ASC" : "DESC") +
+                            " LIMIT ?3";
+    // the rows of the start's own name come first and may all be before the tie
+    const std::int64_t same =
+        key.empty() ? 0
+                    : std::stoll(store.QueryValue("SELECT count(*) FROM imaging_procedure p JOIN orderable_item i"
+                                                  " ON i.ien = p.orderable_ien WHERE p.type_ien = ?1 AND"
+                                                  " p.inactive = 0 AND upper(i.name) = ?2",
+                                                  {std::stoll(*type), key})
+                                         .value_or("0"));
+    for (const SqlRow& row :
+         store.Query(sql, {std::stoll(*type), key, static_cast<std::int64_t>(PageSize) + same}))
+        rows.push_back({Upper(Col(row, 1)), std::stoll(Col(row, 0)),
+                        Col(row, 0) + "^" + Col(row, 1) + "^^" + (Col(row, 2) == "1" ? "Y" : "N")});
     return Reply::Lines(PageOf(std::move(rows), start, direction));
 }
 
@@ -154,6 +173,28 @@ Reply ReasonCarriesOn(const Request&, Session&, Store& store) {
 }
 
 }  // namespace
+
+// How an imaging answer is worded: a modifier, location, agreement or radiologist by its name, an
+// urgency, transport or category by its text, a pregnancy code as the word.
+std::optional<std::string> ImagingName(Store& store, const std::string& domain, const std::string& value) {
+    if (value.empty()) return std::nullopt;
+    if (domain == "JX MODIFIER") return store.QueryValue("SELECT name FROM imaging_modifier WHERE ien = ?1", {value});
+    if (domain == "JX LOCATION") return store.QueryValue("SELECT name FROM imaging_location WHERE ien = ?1", {value});
+    if (domain == "JX SOURCE") return store.QueryValue("SELECT name FROM imaging_source WHERE ien = ?1", {value});
+    if (domain == "JX PERSON") return store.QueryValue("SELECT name FROM user_account WHERE ien = ?1", {value});
+    if (domain == "JX WARD") return store.QueryValue("SELECT name FROM location WHERE ien = ?1", {value});
+    if (domain == "JX URGENCY" || domain == "JX TRANSPORT" || domain == "JX CATEGORY")
+        return store.QueryValue("SELECT name FROM imaging_choice WHERE kind = ?1 AND code = ?2",
+                                {domain.substr(3), Upper(value)});
+    if (domain == "JX PREGNANT") {
+        const std::string code = Upper(value);
+        if (code == "Y") return std::string("YES");
+        if (code == "N") return std::string("NO");
+        if (code == "U") return std::string("UNKNOWN");
+    }
+    if (domain == "JX YN") return std::string(value == "1" ? "YES" : "NO");
+    return std::nullopt;
+}
 
 void RegisterImagingProcedures(RpcTable& table, const HostOptions& options) {
     ChartProcedures chart(table, options);

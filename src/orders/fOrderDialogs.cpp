@@ -10,6 +10,7 @@
 #include "orderdialogs/fODMedIV.h"
 #include "orderdialogs/fODMeds.h"
 #include "orderdialogs/fODProc.h"
+#include "orderdialogs/fODRad.h"
 #include "orders/fODAuto.h"
 #include "orders/fODGen.h"
 #include "orders/fODMisc.h"
@@ -44,6 +45,7 @@ void RegisterOrdersDialogs() {
     RegisterOrderDialog(OD_LAB, MakeDialog<TfrmODLab>);
     RegisterOrderDialog(OD_DIET, MakeDialog<TfrmODDiet>);
     RegisterOrderDialog(OD_BB, MakeDialog<TfrmODBBank>);
+    RegisterOrderDialog(OD_IMAGING, MakeDialog<TfrmODRad>);
 }
 
 }  // namespace zelt

@@ -74,6 +74,20 @@ TEST_F(ImagingHost, ProceduresOfATypeArePagedByNameWithTheApprovalMark) {
         << "the retired skull series is not offered";
     EXPECT_EQ(page.Line(4), "807^HYSTEROSALPINGOGRAM^^Y");
     EXPECT_TRUE(host.Call(Tallis, "QBWDJX32 JXORDITM", {L(""), L("1"), L("10")}).Lines.empty()) << "nursing has none";
+    auto pageOf = [&](const char* from, const char* direction) {
+        std::vector<std::string> out;
+        for (const std::string& line : host.Call(Tallis, "QBWDJX32 JXORDITM", {L(from), L(direction), L("35")}).Lines)
+            out.push_back(PieceOf(line, 2));
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(pageOf("hip", "1"), (Names{"HIP 2 OR MORE VIEWS", "HYSTEROSALPINGOGRAM", "KNEE 2 VIEWS", "WRIST 3 OR MORE VIEWS"}));
+    EXPECT_EQ(pageOf("HIP", "-1"), (Names{"CHEST SINGLE VIEW", "CHEST PA AND LATERAL", "ABDOMEN 2 VIEWS"}))
+        << "backwards, nearest first";
+    // a name shared by two procedures: after the first comes the second
+    host.store.Execute("INSERT INTO orderable_item (ien, name, filler) VALUES (809, 'knee 2 views', 'JX')");
+    host.store.Execute("INSERT INTO imaging_procedure (orderable_ien, type_ien) VALUES (809, 1)");
+    EXPECT_EQ(pageOf("805^KNEE 2 VIEWS", "1"), (Names{"knee 2 views", "WRIST 3 OR MORE VIEWS"}));
 }
 
 TEST_F(ImagingHost, RadiologistsSourcesIsolationAndTheReasonCarryOver) {
