@@ -217,6 +217,14 @@ TfrmODRad::TfrmODRad(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
         if (cboProcedure->CanFocus()) cboProcedure->SetFocus();
     };
 
+    // the keys go down the left column's choices, then the right's, then the texts
+    int order = 0;
+    for (ui::TWinControl* control : std::initializer_list<ui::TWinControl*>{
+             cboImageType, cboProcedure, cboAvailMod, lstSelectMod, cmdRemove, calRequestDate, cboUrgency, cboTransport,
+             cboCategory, cboSubmit, calPreOp, chkIsolation, grpPregnant, txtReason, memHistory, memOrder, cmdAccept,
+             cmdQuit})
+        control->SetTabOrder(order++);
+
     SetFillerID("JX");
     StatusText("Loading Dialog Definition");
     FResponses->Clear();
@@ -238,6 +246,8 @@ TfrmODRad::TfrmODRad(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
         for (ui::TRadioButton* button : {radPregnant, radNotPregnant, radUnknown}) button->SetEnabled(false);
         grpPregnant->SetTabStop(ScreenReaderSystemActive());
     }
+    // a new order starts at its type
+    if (FocusableWhenShown(cboImageType)) SetActiveControl(cboImageType->EditBox());
     if (IChartFrame* frame = ChartFrame())
         frame->FormMonitorBringToFrontEvent(this, 3, [this](rtl::TObject*) { FirstOpened(); });
     StatusText("");
@@ -252,6 +262,8 @@ void TfrmODRad::FirstOpened() {
     FFormFirstOpened = false;
     if (FPredefineOrder || cboImageType->ItemIndex() >= 0 || cboImageType->DroppedDown()) return;
     if (!ui::Application || !ui::Application->Active()) return;
+    // the list dropped is for the keys: the box takes them
+    if (cboImageType->EditBox()->CanFocus()) cboImageType->EditBox()->SetFocus();
     cboImageType->SetDroppedDown(true);
 }
 

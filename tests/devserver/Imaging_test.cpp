@@ -46,8 +46,11 @@ TEST_F(ImagingHost, DefaultsOfATypeHoldOnlyThatTypesItems) {
     EXPECT_EQ(SectionOf(rad, "Common Procedures"), (Lines{"i801^CHEST PA AND LATERAL^^N", "i802^CHEST SINGLE VIEW^^N"}));
     EXPECT_EQ(SectionOf(rad, "Modifiers"), (Lines{"i1^PORTABLE EXAM", "i2^BILATERAL EXAM", "i3^LEFT", "i4^RIGHT",
                                                   "i5^OPERATING ROOM EXAM"}));
-    EXPECT_EQ(SectionOf(rad, "Submit to"), (Lines{"i1^RADIOLOGY MAIN FLOOR", "i2^RADIOLOGY EAST WING", "d1^RADIOLOGY MAIN FLOOR"}));
-    EXPECT_EQ(SectionOf(rad, "Ask Submit"), (Lines{"dNO"}));
+    EXPECT_EQ(SectionOf(rad, "Submit to"), (Lines{"i1^RADIOLOGY MAIN FLOOR", "i2^RADIOLOGY EAST WING"}));
+    EXPECT_EQ(SectionOf(rad, "Ask Submit"), (Lines{"dYES"}));
+    const Result us = host.Call(Tallis, "QBWDJX32 DEF", {L("100013"), L("0"), L("37")});
+    EXPECT_EQ(SectionOf(us, "Submit to"), (Lines{"i6^ULTRASOUND ROOM A", "i9^ULTRASOUND ROOM B", "d6^ULTRASOUND ROOM A"}));
+    EXPECT_EQ(SectionOf(us, "Ask Submit"), (Lines{"dNO"}));
     Lines urgencies = SectionOf(rad, "Urgencies");
     EXPECT_EQ(urgencies.back(), "d9^ROUTINE");
     // her CT of two days ago and her chest film of yesterday; nothing older than a week

@@ -139,6 +139,7 @@ protected:
         ChooseType(dialog, "GENERAL RADIOLOGY");
         ChooseProcedure(dialog, "CHEST PA AND LATERAL");
         dialog->calRequestDate->SetText("TODAY");
+        dialog->cboSubmit->SelectByID("1");
         dialog->txtReason->SetText("Cough for three weeks");
         return dialog;
     }
@@ -223,15 +224,18 @@ TEST_F(ImagingOrder, SubmitToFollowsAskSubmitAndTheNumberOfLocations) {
         const char* First;      // the first row's name
         bool Required;          // validation asks for it
     } cases[] = {
-        {"GENERAL RADIOLOGY", false, "1", "RADIOLOGY MAIN FLOOR", false},   // NO: the type's default
-        {"CT SCAN", true, "", "CT OUTPATIENT ANNEX", true},                 // YES with three: sorted, chosen
-        {"ULTRASOUND", false, "6", "ULTRASOUND ROOM A", false},             // YES with one
+        {"GENERAL RADIOLOGY", true, "", "RADIOLOGY EAST WING", true},       // YES with two: sorted, chosen
+        {"CT SCAN", true, "", "CT OUTPATIENT ANNEX", true},                 // YES with three
+        {"ULTRASOUND", false, "6", "ULTRASOUND ROOM A", false},             // NO: the type's default
         {"MAGNETIC RESONANCE IMAGING", true, "", "MRI SUITE NORTH", true},  // NO without a default
+        {"YES with one", false, "2", "RADIOLOGY EAST WING", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Type);
+        const bool single = std::string(c.Type) == "YES with one";
+        if (single) FHost.DataStore().Execute("DELETE FROM imaging_location WHERE ien = 1");
         TfrmODRad* dialog = Open();
-        ChooseType(dialog, c.Type);
+        ChooseType(dialog, single ? "GENERAL RADIOLOGY" : c.Type);
         EXPECT_EQ(dialog->cboSubmit->Enabled(), c.Enabled);
         EXPECT_EQ(dialog->lblSubmit->Enabled(), c.Enabled);
         EXPECT_EQ(dialog->cboSubmit->ItemID(), c.Selected);
@@ -454,7 +458,7 @@ TEST_F(ImagingOrder, AnAcceptedExamIsSavedWithItsResponses) {
     EXPECT_EQ(SavedUnder("761,1"), "1");
     EXPECT_EQ(SavedUnder("763,1"), "P");
     EXPECT_EQ(SavedUnder("764,1"), "I");
-    EXPECT_EQ(SavedUnder("765,1"), "1") << "general radiology's default location is sent";
+    EXPECT_EQ(SavedUnder("765,1"), "1");
     EXPECT_EQ(SavedUnder("767,1"), "1");
     EXPECT_EQ(SavedUnder("766,1"), "N");
     EXPECT_EQ(SavedUnder("769,1"), "Cough for three weeks");
@@ -475,6 +479,8 @@ TEST_F(ImagingOrder, SetUpFromAQuickOrderAndFromASavedOrder) {
     EXPECT_EQ(quick->txtReason->Text(), "Shortness of breath");
     EXPECT_TRUE(quick->cboImageType->Enabled()) << "a quick order's type may change";
     quick->calRequestDate->SetText("TODAY");
+    quick->cboSubmit->SelectByID("2");
+    quick->ControlChange();
     quick->cmdAccept->Click();
     ASSERT_TRUE(WUZQOkToSave) << testing::PrintToString(FBoxes);
     const std::string saved = LastOrderIen();
