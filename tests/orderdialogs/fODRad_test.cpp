@@ -507,6 +507,27 @@ TEST_F(ImagingOrder, SetUpFromAQuickOrderAndFromASavedOrder) {
     EXPECT_EQ(SavedUnder("761,1"), "1");
 }
 
+TEST_F(ImagingOrder, AChangedResearchExamKeepsItsSourceModifiersAndPortableTransport) {
+    SelectPatient("100006");   // DARROW,PENELOPE, seen in clinic
+    Encounter->SetLocation(BlueClinic);
+    Encounter->SetProvider(1201);
+    TfrmODRad* dialog = Open(OA_CHANGE, "X9461;1", 37);
+    EXPECT_EQ(dialog->cboCategory->ItemID(), "R");
+    EXPECT_EQ(fODRad::Research, "Venous flow study 7");
+    EXPECT_EQ(Rows(dialog->cboSubmit).size(), 2u);
+    EXPECT_EQ(dialog->cboSubmit->ItemID(), "6");
+    ASSERT_EQ(dialog->lstSelectMod->Items()->Count(), 2);
+    EXPECT_EQ(dialog->lstSelectMod->Items()->Strings(1), "3^LEFT");
+    EXPECT_EQ(dialog->cboTransport->ItemID(), "P") << "the portable exam keeps the transport portable";
+    EXPECT_TRUE(dialog->radNotPregnant->Checked());
+    EXPECT_EQ(Errors(dialog), "");
+    dialog->cmdAccept->Click();
+    ASSERT_TRUE(WUZQOkToSave) << testing::PrintToString(FBoxes);
+    EXPECT_EQ(SavedUnder("772,1"), "Venous flow study 7");
+    EXPECT_EQ(SavedUnder("761,2"), "3");
+    EXPECT_EQ(SavedUnder("764,1"), "R");
+}
+
 TEST_F(ImagingOrder, AQuickOrderChosenFromTheListFillsTheControls) {
     TfrmODRad* dialog = Open();
     ChooseType(dialog, "CT SCAN");
