@@ -348,6 +348,29 @@ TEST_F(ImagingOrder, AProcedureNeedingApprovalAsksForARadiologist) {
     }
 }
 
+TEST_F(ImagingOrder, ALowerCaseApprovalMarkAlsoAsksForARadiologist) {
+    FHost.On("QBWDJX32 JXORDITM", [](const devserver::Request& Request) {
+        return devserver::Reply::Lines(Request.Params.at(0).Value.empty()
+                                           ? std::vector<std::string>{"807^HYSTEROSALPINGOGRAM^^y", "805^KNEE 2 VIEWS^^n"}
+                                           : std::vector<std::string>{});
+    });
+    TfrmODRad* dialog = ReadyChestFilm();
+    int asked = 0;
+    ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) {
+        if (auto* picker = dynamic_cast<TfrmODRadApproval*>(&Form)) {
+            ++asked;
+            picker->cmdCancel->Click();
+            return ui::mrCancel;
+        }
+        return ui::mrNone;
+    });
+    ChooseProcedure(dialog, "KNEE 2 VIEWS");
+    EXPECT_EQ(Errors(dialog), "");
+    ChooseProcedure(dialog, "HYSTEROSALPINGOGRAM");
+    EXPECT_EQ(Errors(dialog), "This procedure requires Radiologist approval.");
+    EXPECT_EQ(asked, 1);
+}
+
 TEST_F(ImagingOrder, CategoriesAskForTheirSource) {
     TfrmODRad* dialog = ReadyChestFilm();
     // contract: an active agreement chosen
