@@ -460,6 +460,33 @@ TEST_F(ImagingOrder, AWomanOfChildbearingAgeMustAnswerPregnancyBeforeAccept) {
     EXPECT_EQ(dialog->Responses()->IValueFor("PREGNANT", 1), "U");
 }
 
+TEST_F(ImagingOrder, TabFromIsolationAndShiftTabFromThePreOpDateGoToAnUnansweredPregnancy) {
+    SelectPatient(Fenwick);
+    TfrmODRad* dialog = ReadyChestFilm();
+    ui::Application->ProcessMessages();
+    struct Case {
+        ui::TWinControl* From;
+        ui::TShiftState Shift;
+    };
+    for (const Case& c : {Case{dialog->chkIsolation, 0}, Case{dialog->calPreOp, ui::ssShift}}) {
+        SCOPED_TRACE(c.From->Name());
+        c.From->SetFocus();
+        if (c.Shift) ui::test::KeyDown(c.From, ui::VK_SHIFT, ui::ssShift);
+        ui::test::KeyDown(c.From, ui::VK_TAB, c.Shift);
+        ui::Application->ProcessMessages();
+        EXPECT_EQ(dialog->ActiveControl(), dialog->radPregnant);
+        ui::test::KeyUp(dialog->radPregnant, ui::VK_TAB, c.Shift);
+        if (c.Shift) ui::test::KeyUp(dialog->radPregnant, ui::VK_SHIFT);
+    }
+    // answered, the keys go on as usual
+    dialog->radUnknown->SetChecked(true);
+    dialog->chkIsolation->SetFocus();
+    ui::test::KeyDown(dialog->chkIsolation, ui::VK_TAB);
+    ui::Application->ProcessMessages();
+    EXPECT_NE(dialog->ActiveControl(), dialog->radPregnant);
+    ui::test::KeyUp(dialog->chkIsolation, ui::VK_TAB);
+}
+
 TEST_F(ImagingOrder, AManIsNotAskedAndSavesAnEmptyPregnancyAnswer) {
     SelectPatient(Brandvold);
     TfrmODRad* dialog = ReadyChestFilm();
