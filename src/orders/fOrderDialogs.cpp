@@ -12,6 +12,7 @@
 #include "orderdialogs/fODMeds.h"
 #include "orderdialogs/fODProc.h"
 #include "orderdialogs/fODVitals.h"
+#include "orderdialogs/fODRad.h"
 #include "orders/fODAuto.h"
 #include "orders/fODGen.h"
 #include "orders/fODMisc.h"
@@ -48,6 +49,7 @@ void RegisterOrdersDialogs() {
     RegisterOrderDialog(OD_DIET, MakeDialog<TfrmODDiet>);
     RegisterOrderDialog(OD_BB, MakeDialog<TfrmODBBank>);
     RegisterOrderDialog(OD_VITALS, MakeDialog<TfrmODVitals>);
+    RegisterOrderDialog(OD_IMAGING, MakeDialog<TfrmODRad>);
 }
 
 }  // namespace zelt
