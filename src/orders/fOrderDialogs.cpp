@@ -8,6 +8,8 @@
 #include "orderdialogs/fODDiet.h"
 #include "orderdialogs/fODLab.h"
 #include "orderdialogs/fODMedIV.h"
+#include "orderdialogs/fODMedIn.h"
+#include "orderdialogs/fODMedOut.h"
 #include "orderdialogs/fODMeds.h"
 #include "orderdialogs/fODProc.h"
 #include "orders/fODAuto.h"
@@ -37,6 +39,10 @@ void RegisterOrdersDialogs() {
     RegisterOrderDialog(OD_GENERIC, MakeDialog<TfrmODGen>);
     RegisterOrderDialog(OD_AUTOACK, MakeDialog<TfrmODAuto>);
     RegisterOrderDialog(OD_MEDS, MakeDialog<TfrmODMeds>);
+    // the older dialogs, for a host that keeps the newer one off
+    RegisterOrderDialog(OD_MEDINPT, MakeDialog<TfrmODMedIn>);
+    RegisterOrderDialog(OD_CLINICMED, MakeDialog<TfrmODMedIn>);
+    RegisterOrderDialog(OD_MEDOUTPT, MakeDialog<TfrmODMedOut>);
     RegisterOrderDialog(OD_MEDIV, MakeDialog<TfrmODMedIV>);
     RegisterOrderDialog(OD_CLINICINF, MakeDialog<TfrmODMedIV>);
     RegisterOrderDialog(OD_CONSULT, MakeDialog<TfrmODCslt>);
