@@ -683,7 +683,7 @@ void OlderDialogItemSections(const Request& request, Store& store, std::vector<s
 }
 
 // (type, DFN, location): the sections a medication dialog starts from: routes and schedules.
-Reply MedDialog(const Request& request, Session&, Store& store) {
+Reply MedDialog(const Request& request, Session& session, Store& store) {
     const std::string type = LiteralParam(request, 0);
     if (type != "U" && type != "F" && type != "O") throw ParamError(request.Name + ": no dialog of type " + type + ".");
     std::vector<std::string> lines{"~Route"};
@@ -694,13 +694,15 @@ Reply MedDialog(const Request& request, Session&, Store& store) {
     for (const SqlRow& row : store.Query("SELECT name FROM med_schedule WHERE instr(pharmacy, ?1) > 0 ORDER BY name",
                                          {pharmacy}))
         lines.push_back("i" + Col(row, 0));
-    // the infusion dialog and the older unit-dose and outpatient dialogs: their quick orders first
-    // in the medications, and the priorities
+    // quick orders first in the medications: the infusion dialog's, and the user's own of the
+    // older unit-dose and outpatient dialogs; then the priorities
     const char* dialog = type == "F" ? "XZQK QB PAT FLUID OE" : type == "U" ? "XZQ QB PAT OE" : "XZY OERR";
+    const std::int64_t owner = type == "F" ? -1 : SessionUser(session);
     lines.push_back("~ShortList");
     for (const SqlRow& row : store.Query("SELECT q.ien, q.name FROM quick_order q JOIN order_dialog d ON d.ien ="
-                                         " q.dialog_ien WHERE d.name = ?1 ORDER BY upper(q.name)",
-                                         {dialog}))
+                                         " q.dialog_ien WHERE d.name = ?1 AND (?2 < 0 OR q.owner_ien = ?2)"
+                                         " ORDER BY upper(q.name)",
+                                         {dialog, owner}))
         lines.push_back("iQ" + Col(row, 0) + "^" + Col(row, 1));
     for (const char* line : {"~Priorities", "i9^ROUTINE", "i2^ASAP", "i1^STAT", "d9^ROUTINE"}) lines.push_back(line);
     if (type == "O") OutpatientDialogSections(request, store, lines);

@@ -34,7 +34,7 @@ TfrmODMedIn::TfrmODMedIn(rtl::TComponent* AOwner) : TfrmODMedOld(AOwner, 'U') {
     int order = 0;
     for (ui::TWinControl* c : std::initializer_list<ui::TWinControl*>{cboMedication, cboMedAlt, cboDispense, txtDosage,
                                                                        cboRoute, cboSchedule, cboPriority, memComments,
-                                                                       cmdAccept, cmdQuit})
+                                                                       cmdAccept, cmdQuit, pnlMessage})
         c->SetTabOrder(order++);
     if (!CreateDialog("XZU", "XZQ QB PAT OE", ODForMedIn)) return;
     InitDialog();

@@ -43,6 +43,7 @@ TfrmODMedOld::TfrmODMedOld(rtl::TComponent* AOwner, char AnOrderType) : TfrmODBa
     cmdAccept->SetAnchors(ui::akRight | ui::akBottom);
     cmdQuit->SetBounds(520, 372, 72, 25);
     cmdQuit->SetAnchors(ui::akRight | ui::akBottom);
+    cmdQuit->SetCancel(true);
     pnlMessage->SetBounds(8, 356, 420, 80);
 
     lblMedication = LabelAt(this, "lblMedication", "Medication", 8, 4);
@@ -65,7 +66,6 @@ TfrmODMedOld::TfrmODMedOld(rtl::TComponent* AOwner, char AnOrderType) : TfrmODBa
             if (Key != ui::VK_RETURN || combo->ItemIndex() < 0) return;
             Key = 0;
             cboMedicationSelect(combo);
-            if (cboDispense->CanFocus()) SetActiveControl(cboDispense);
         };
     }
 
@@ -207,7 +207,9 @@ void TfrmODMedOld::SetAltCombo() {
     FChanging = changing;
     // the list is not asked again for the medication already chosen
     FLastMedID = cboMedAlt->ItemIndex() >= 0 ? cboMedAlt->ItemID() : FLastMedID;
-    const bool focused = cboMedication->Focused();
+    // the focus stays on the medication as the other combo takes its place
+    ui::TWinControl* active = ActiveControl();
+    const bool focused = active && (active == cboMedication || cboMedication->ContainsControl(active));
     cboMedication->SetVisible(false);
     cboMedAlt->SetVisible(true);
     if (focused && cboMedAlt->CanFocus()) SetActiveControl(cboMedAlt);

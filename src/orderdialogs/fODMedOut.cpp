@@ -98,8 +98,9 @@ TfrmODMedOut::TfrmODMedOut(rtl::TComponent* AOwner) : TfrmODMedOld(AOwner, 'O') 
     for (TQBComboBox* c : {cboPickup, cboSC}) c->OnChange = [this](rtl::TObject* Sender) { ControlChange(Sender); };
     int order = 0;
     for (ui::TWinControl* c : std::initializer_list<ui::TWinControl*>{
-             cboMedication, cboMedAlt, cboDispense, cboInstructions, cboRoute, cboSchedule, cmdComplex, txtQuantity,
-             txtRefills, cboPickup, cboSC, cboPriority, memComments, txtSIG, cmdAccept, cmdQuit})
+             cboMedication, cboMedAlt, cboDispense, cboInstructions, btnUnits, cboRoute, cboSchedule, cmdComplex,
+             txtQuantity, txtRefills, cboPickup, cboSC, cboPriority, memComments, txtSIG, cmdAccept, cmdQuit,
+             pnlMessage})
         c->SetTabOrder(order++);
 
     if (!CreateDialog("XZY", "XZY OERR", ODForMedOut)) return;

@@ -339,3 +339,33 @@ TEST_F(OlderMedDialogTest, TheValidationMessagesOfBothDialogs) {
 }
 
 }  // namespace zelt::test
+
+namespace zelt::test {
+
+// "LIS" typed and Return choose LISINOPRIL and keep the focus on it; Tab goes on to the dispense
+// drug, where Down chooses the first drug.
+TEST_F(OlderMedDialogTest, TheKeysChooseTheMedicationAndWalkOnToTheDispenseDrug) {
+    TfrmODMedOut* dialog = Outpatient();
+    dialog->Show();
+    ui::Application->ProcessMessages();
+    ASSERT_TRUE(ui::test::WaitFor([&] { return dialog->cboMedication->ContainsControl(ui::test::KeyboardFocusControl()); }));
+    ui::test::TypeText(ui::test::KeyboardFocusControl(), "LIS");
+    ASSERT_TRUE(ui::test::WaitFor([&] { return dialog->cboMedication->ItemIndex() >= 0; }));
+    ui::test::PressKey(ui::test::KeyboardFocusControl(), ui::VK_RETURN);
+    ui::Application->ProcessMessages();
+    EXPECT_EQ(dialog->MedIEN(), 341);
+    auto focusName = [] {
+        ui::TWinControl* focus = ui::test::KeyboardFocusControl();
+        return focus ? focus->Name() + " in " + (focus->Parent() ? focus->Parent()->Name() : std::string()) : "none";
+    };
+    EXPECT_TRUE(dialog->cboMedAlt->ContainsControl(ui::test::KeyboardFocusControl())) << focusName();
+    ui::test::PressKey(ui::test::KeyboardFocusControl(), ui::VK_TAB);
+    ui::Application->ProcessMessages();
+    EXPECT_TRUE(dialog->cboDispense->ContainsControl(ui::test::KeyboardFocusControl())) << focusName();
+    ui::test::PressKey(ui::test::KeyboardFocusControl(), ui::VK_DOWN);
+    ui::Application->ProcessMessages();
+    EXPECT_EQ(dialog->DrugIEN(), 901);
+    dialog->Hide();
+}
+
+}  // namespace zelt::test
