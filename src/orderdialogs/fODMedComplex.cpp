@@ -1,6 +1,9 @@
 #include "orderdialogs/fODMedComplex.h"
 
+#include <array>
 #include <initializer_list>
+#include <iterator>
+#include <map>
 
 #include "controls/QBCtrls.h"
 #include "foundation/QBFn.h"
@@ -166,24 +169,35 @@ void TfrmODMedComplex::Load(TCtrlInits* CtrlInits, const TResponses* Responses) 
         },
         "Nouns");
 
-    grdDoses->SetRowCount(Responses->InstanceCount("INSTR") + 2);
+    // the dose responses by instance, read once: a long dose list loads in linear time
+    std::map<int, std::array<const TResponse*, 5>> doses;
+    for (const auto& r : Responses->TheList())
+        for (size_t p = 0; p < std::size(DosePrompts); ++p)
+            if (r->PromptID == DosePrompts[p]) doses[r->Instance][p] = r.get();
+    auto ivalue = [](const std::array<const TResponse*, 5>& Dose, int Prompt) {
+        return Dose[Prompt] ? Dose[Prompt]->IValue : std::string();
+    };
+    std::map<std::string, std::string> routeNames;
+    for (int i = 0; i < cboRoute->Items()->Count(); ++i)
+        routeNames.emplace(Piece((*cboRoute->Items())[i], '^', 1), Piece((*cboRoute->Items())[i], '^', 2));
+    int rows = 0;
+    for (const auto& [inst, dose] : doses)
+        if (inst > 0 && dose[0]) ++rows;
+    grdDoses->SetRowCount(rows + 2);
     int row = 0;
-    for (int inst = Responses->NextInstance("INSTR", 0); inst > 0; inst = Responses->NextInstance("INSTR", inst)) {
+    for (const auto& [inst, dose] : doses) {
+        if (inst <= 0 || !dose[0]) continue;
         ++row;
-        const std::string instr = Responses->IValueFor("INSTR", inst);
-        const std::string unit = Responses->IValueFor("MISC", inst);
+        const std::string instr = ivalue(dose, 0);
+        const std::string unit = ivalue(dose, 1);
         grdDoses->SetCells(1, row, instr + " " + unit + "\t" + instr + "\t" + unit);
-        if (const TResponse* route = Responses->FindResponseByName("ROUTE", inst)) {
-            std::string shown;
-            for (int i = 0; i < cboRoute->Items()->Count(); ++i)
-                if (Piece((*cboRoute->Items())[i], '^', 1) == route->IValue) {
-                    shown = Piece((*cboRoute->Items())[i], '^', 2);
-                    break;
-                }
+        if (const TResponse* route = dose[2]) {
+            auto name = routeNames.find(route->IValue);
+            const std::string shown = name == routeNames.end() ? std::string() : name->second;
             grdDoses->SetCells(2, row, shown + "\t" + route->IValue + "\t" + route->EValue);
         }
-        grdDoses->SetCells(3, row, Responses->IValueFor("SCHEDULE", inst));
-        const std::string days = Responses->IValueFor("DAYS", inst);
+        grdDoses->SetCells(3, row, ivalue(dose, 3));
+        const std::string days = ivalue(dose, 4);
         grdDoses->SetCells(4, row, (days.empty() ? std::string() : days + " day(s)") + "\t" + days);
     }
 }
@@ -479,14 +493,18 @@ void TfrmODMedComplex::cmdCancelClick() { SetModalResult(ui::mrCancel); }
 
 void TfrmODMedComplex::SaveResponses(TResponses* Responses) const {
     for (const char* prompt : DosePrompts) Responses->Clear(prompt, 0);
+    // every prompt of the dose was cleared: each row's responses are new
     for (int row = 1; row < grdDoses->RowCount(); ++row) {
-        const std::string instr = ValFor(10, row);
+        const std::string amount = grdDoses->Cells(1, row);
+        const std::string instr = TabPiece(amount, 2);
         if (instr.empty()) continue;
-        Responses->Update("INSTR", row, instr, instr);
-        if (!ValFor(11, row).empty()) Responses->Update("MISC", row, ValFor(11, row), ValFor(11, row));
-        Responses->Update("ROUTE", row, ValFor(12, row), ValFor(15, row));
-        Responses->Update("SCHEDULE", row, ValFor(13, row), ValFor(13, row));
-        Responses->Update("DAYS", row, ValFor(14, row), ValFor(14, row));
+        const std::string unit = TabPiece(amount, 3), route = grdDoses->Cells(2, row),
+                          schedule = grdDoses->Cells(3, row), days = TabPiece(grdDoses->Cells(4, row), 2);
+        Responses->Add("INSTR", row, instr, instr);
+        if (!unit.empty()) Responses->Add("MISC", row, unit, unit);
+        Responses->Add("ROUTE", row, TabPiece(route, 2), TabPiece(route, 3));
+        Responses->Add("SCHEDULE", row, schedule, schedule);
+        Responses->Add("DAYS", row, days, days);
     }
 }
 
