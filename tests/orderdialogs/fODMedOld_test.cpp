@@ -369,3 +369,30 @@ TEST_F(OlderMedDialogTest, TheKeysChooseTheMedicationAndWalkOnToTheDispenseDrug)
 }
 
 }  // namespace zelt::test
+
+namespace zelt::test {
+
+// A change of GALLOWAY,TERRENCE's released lisinopril prescription: the fields come back from its
+// responses, its start goes, and the medication may no longer be changed.
+TEST_F(OlderMedDialogTest, AChangedReleasedPrescriptionComesBackWithItsMedicationFixed) {
+    TfrmODMedOut* dialog = Outpatient();
+    dialog->SetupDialog(OA_CHANGE, "X6101;1");
+    EXPECT_EQ(dialog->MedIEN(), 341);
+    EXPECT_FALSE(dialog->MedCombo()->Enabled()) << "a released order keeps its medication";
+    EXPECT_EQ(dialog->DrugIEN(), 901);
+    EXPECT_FALSE(dialog->Complex());
+    EXPECT_EQ(dialog->cboInstructions->Text(), "10MG");
+    EXPECT_EQ(dialog->cboRoute->ItemID(), "1");
+    EXPECT_EQ(dialog->cboSchedule->Text(), "DAILY");
+    EXPECT_EQ(dialog->txtQuantity->Text(), "30");
+    EXPECT_EQ(dialog->txtRefills->Text(), "3");
+    EXPECT_EQ(dialog->spnRefills->Position(), 3);
+    EXPECT_EQ(dialog->cboPickup->ItemID(), "W");
+    EXPECT_EQ(ResponseOf(*dialog, "COMMENT"), "^WP^|Recheck the potassium in two weeks.");
+    EXPECT_EQ(ResponseOf(*dialog, "START"), "<none>");
+    EXPECT_FALSE(dialog->txtSIG->Visible()) << "the order came with its instructions";
+    ASSERT_FALSE(Sent("QBWDXR ISREL").empty());
+    EXPECT_EQ(Sent("QBWDXR ISREL").back()[0].substr(0, 4), "6101");
+}
+
+}  // namespace zelt::test
