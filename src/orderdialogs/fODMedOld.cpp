@@ -3,7 +3,6 @@
 #include <cctype>
 
 #include "controls/QBCtrls.h"
-#include "controls/QBCtrlsCaption.h"
 #include "foundation/QBFn.h"
 #include "orderdialogs/fODMedFA.h"
 #include "orderdialogs/fODMeds.h"

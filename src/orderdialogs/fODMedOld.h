@@ -100,7 +100,6 @@ protected:
 
 private:
     void DispenseChosen(bool OnClick);
-    bool FVisitPanelDisabled = false;
 };
 
 }  // namespace zelt
