@@ -22,7 +22,9 @@ constexpr const char* Usage =
     "  --listen ADDR  IPv4 address to listen on (default 127.0.0.1)\n"
     "  --print-spool DIR  also write each print job of orders to DIR, as a text file named\n"
     "                 after its device\n"
-    "  --billing-aware  turn the site's billing-awareness switch on in the store\n";
+    "  --billing-aware  turn the site's billing-awareness switch on in the store\n"
+    "  --older-med-dialogs  keep the newer medication dialog off, so the chart opens the older\n"
+    "                 inpatient and outpatient medication dialogs\n";
 
 struct Options {
     int Port = 9200;
@@ -31,6 +33,7 @@ struct Options {
     std::string PrintSpool;
     bool Help = false;
     bool BillingAware = false;
+    bool OlderMedDialogs = false;
 };
 
 std::optional<int> ParsePort(const std::string& text) {
@@ -54,6 +57,10 @@ std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
         }
         if (arg == "--billing-aware") {
             options.BillingAware = true;
+            continue;
+        }
+        if (arg == "--older-med-dialogs") {
+            options.OlderMedDialogs = true;
             continue;
         }
         if (arg != "--port" && arg != "--db" && arg != "--listen" && arg != "--print-spool") {
@@ -128,6 +135,8 @@ int main(int argc, char** argv) {
             }
         }
         if (options->BillingAware) store.Execute("UPDATE billing_site SET enabled = 1 WHERE id = 1");
+        if (options->OlderMedDialogs)
+            store.Execute("UPDATE setting SET value = '0' WHERE name = 'new medication dialog'");
         devserver::Server server(store, {.ListenAddress = options->Listen, .Port = options->Port});
         devserver::RegisterHostProcedures(server.Procedures(), {.PrintSpool = options->PrintSpool});
         server.Log().SetListener([](const devserver::CallRecord& record) {

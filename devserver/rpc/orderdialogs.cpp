@@ -540,8 +540,8 @@ Reply OrderableItems(const Request& request, Session&, Store& store) {
                                          {xref})) {
         std::string key = Col(row, 1);
         std::transform(key.begin(), key.end(), key.begin(), ::toupper);
-        // an infusion's list names the component as its third piece
-        const bool infusion = xref == "S.IVB RX" || xref == "S.IVA RX";
+        // an infusion's and a medication dialog's list name the orderable item as the third piece
+        const bool infusion = xref == "S.IVB RX" || xref == "S.IVA RX" || xref == "S.UD RX" || xref == "S.O RX";
         rows.push_back({key, Number(Col(row, 0)),
                         Col(row, 0) + "^" + Col(row, 1) + (infusion ? "^" + Col(row, 1) : std::string())});
     }
@@ -608,12 +608,14 @@ Reply CopayStatus(const Request& request, Session& session, Store& store, const 
                            .value_or("0"));
 }
 
+// (drug, type): drug IEN ^ name ^ ^ orderable item IEN ^ orderable item name of each alternative.
 Reply FormularyAlternatives(const Request& request, Session&, Store& store) {
     std::vector<std::string> lines;
-    for (const SqlRow& row : store.Query("SELECT ien, name FROM dispense_drug WHERE alternative = ?1 OR ien ="
-                                         " (SELECT alternative FROM dispense_drug WHERE ien = ?1) ORDER BY ien",
+    for (const SqlRow& row : store.Query("SELECT d.ien, d.name, d.orderable_ien, coalesce(i.name, '') FROM dispense_drug d"
+                                         " LEFT JOIN orderable_item i ON i.ien = d.orderable_ien WHERE d.alternative = ?1"
+                                         " OR d.ien = (SELECT alternative FROM dispense_drug WHERE ien = ?1) ORDER BY d.ien",
                                          {OptionalNumberParam(request, 0)}))
-        lines.push_back(Col(row, 0) + "^" + Col(row, 1));
+        lines.push_back(Col(row, 0) + "^" + Col(row, 1) + "^^" + Col(row, 2) + "^" + Col(row, 3));
     return Reply::Lines(lines);
 }
 
@@ -630,8 +632,63 @@ Reply DrugFlag(const Request& request, Store& store, const char* column) {
                            .value_or("0"));
 }
 
+// The older outpatient dialog's pick-up choices, the location's own first, and its
+// service-connection answers.
+void OutpatientDialogSections(const Request& request, Store& store, std::vector<std::string>& lines) {
+    static const std::pair<const char*, const char*> pickups[] = {{"W", "WINDOW"}, {"M", "MAIL"}, {"C", "IN CLINIC"}};
+    lines.push_back("~Pickup");
+    for (const auto& [code, name] : pickups) lines.push_back(std::string("i") + code + "^" + name);
+    const std::string local = store.QueryValue("SELECT pickup FROM location_pickup WHERE location_ien = ?1",
+                                               {OptionalNumberParam(request, 2)})
+                                  .value_or("W");
+    for (const auto& [code, name] : pickups)
+        if (local == code) lines.push_back(std::string("d") + code + "^" + name);
+    for (const char* line : {"~SCStatus", "i1^YES", "i0^NO"}) lines.push_back(line);
+}
+
+// An item's sections for the older medication dialogs: dispense drugs (IEN ^ name ^ unit ^ "NF"
+// when not in the formulary ^ ^ the most refills an outpatient prescription may have), doses to
+// pick from, the verb, the units, routes, default schedule and message.
+void OlderDialogItemSections(const Request& request, Store& store, std::vector<std::string>& lines) {
+    const std::int64_t item = OptionalNumberParam(request, 0);
+    const bool outpatient = OptionalLiteral(request, 1) == "O";
+    const std::string refills =
+        outpatient ? store.QueryValue("SELECT max_refills FROM drug_test WHERE orderable_ien = ?1", {item}).value_or("")
+                   : std::string();
+    lines.push_back("~Dispense");
+    for (const SqlRow& row : store.Query("SELECT ien, name, dispense_unit, nonformulary FROM dispense_drug"
+                                         " WHERE orderable_ien = ?1 ORDER BY ien",
+                                         {item}))
+        lines.push_back("i" + Col(row, 0) + "^" + Col(row, 1) + "^" + Col(row, 2) + "^" +
+                        (Col(row, 3) == "1" ? "NF" : "") + "^^" + refills);
+    lines.push_back("~Instruct");
+    for (const SqlRow& row : store.Query("SELECT dose_text FROM med_dose WHERE orderable_ien = ?1 GROUP BY dose_text"
+                                         " ORDER BY MIN(seq)",
+                                         {item}))
+        lines.push_back("i" + Col(row, 0));
+    std::vector<SqlRow> items = store.Query(
+        "SELECT verb, dosage_form, default_schedule, message FROM orderable_item WHERE ien = ?1", {item});
+    if (items.empty()) return;
+    const SqlRow& row = items[0];
+    lines.push_back("~Verb");
+    if (!Col(row, 0).empty()) lines.push_back("d" + Col(row, 0) + "^" + Col(row, 0));
+    lines.push_back("~Nouns");
+    const std::string form = Col(row, 1);
+    const char* noun = form == "TAB" ? "TABLET(S)" : form == "CAP" ? "CAPSULE(S)" : form == "SOLN" ? "ML" : nullptr;
+    if (noun) lines.push_back(std::string("i") + noun);
+    lines.push_back("~Route");
+    for (const SqlRow& route : store.Query("SELECT r.ien, r.name, r.abbreviation FROM med_item_route m JOIN med_route r"
+                                           " ON r.ien = m.route_ien WHERE m.orderable_ien = ?1 ORDER BY m.seq",
+                                           {item}))
+        lines.push_back("i" + Col(route, 0) + "^" + Col(route, 1) + "^" + Col(route, 2));
+    lines.push_back("~DefSched");
+    if (!Col(row, 2).empty()) lines.push_back("d" + Col(row, 2) + "^" + Col(row, 2));
+    lines.push_back("~Message");
+    for (const std::string& text : TextLines(Col(row, 3))) lines.push_back("t" + text);
+}
+
 // (type, DFN, location): the sections a medication dialog starts from: routes and schedules.
-Reply MedDialog(const Request& request, Session&, Store& store) {
+Reply MedDialog(const Request& request, Session& session, Store& store) {
     const std::string type = LiteralParam(request, 0);
     if (type != "U" && type != "F" && type != "O") throw ParamError(request.Name + ": no dialog of type " + type + ".");
     std::vector<std::string> lines{"~Route"};
@@ -642,14 +699,18 @@ Reply MedDialog(const Request& request, Session&, Store& store) {
     for (const SqlRow& row : store.Query("SELECT name FROM med_schedule WHERE instr(pharmacy, ?1) > 0 ORDER BY name",
                                          {pharmacy}))
         lines.push_back("i" + Col(row, 0));
-    if (type == "F") {
-        // the infusion dialog: its quick orders first in the solutions, and the priorities
-        lines.push_back("~ShortList");
-        for (const SqlRow& row : store.Query("SELECT q.ien, q.name FROM quick_order q JOIN order_dialog d ON d.ien ="
-                                             " q.dialog_ien WHERE d.name = 'XZQK QB PAT FLUID OE' ORDER BY upper(q.name)"))
-            lines.push_back("iQ" + Col(row, 0) + "^" + Col(row, 1));
-        for (const char* line : {"~Priorities", "i9^ROUTINE", "i2^ASAP", "i1^STAT", "d9^ROUTINE"}) lines.push_back(line);
-    }
+    // quick orders first in the medications: the infusion dialog's, and the user's own of the
+    // older unit-dose and outpatient dialogs; then the priorities
+    const char* dialog = type == "F" ? "XZQK QB PAT FLUID OE" : type == "U" ? "XZQ QB PAT OE" : "XZY OERR";
+    const std::int64_t owner = type == "F" ? -1 : SessionUser(session);
+    lines.push_back("~ShortList");
+    for (const SqlRow& row : store.Query("SELECT q.ien, q.name FROM quick_order q JOIN order_dialog d ON d.ien ="
+                                         " q.dialog_ien WHERE d.name = ?1 AND (?2 < 0 OR q.owner_ien = ?2)"
+                                         " ORDER BY upper(q.name)",
+                                         {dialog, owner}))
+        lines.push_back("iQ" + Col(row, 0) + "^" + Col(row, 1));
+    for (const char* line : {"~Priorities", "i9^ROUTINE", "i2^ASAP", "i1^STAT", "d9^ROUTINE"}) lines.push_back(line);
+    if (type == "O") OutpatientDialogSections(request, store, lines);
     return Reply::Lines(lines);
 }
 
@@ -667,11 +728,8 @@ Reply FluidAmounts(const Request& request, Session&, Store& store) {
 
 // (orderable item, type, DFN): the item's dispense drugs with their messages.
 Reply MedItem(const Request& request, Session&, Store& store) {
-    std::vector<std::string> lines{"~Dispense"};
-    for (const SqlRow& row : store.Query("SELECT ien, name, dispense_msg FROM dispense_drug WHERE orderable_ien = ?1"
-                                         " ORDER BY ien",
-                                         {OptionalNumberParam(request, 0)}))
-        lines.push_back("i" + Col(row, 0) + "^" + Col(row, 1) + "^" + Col(row, 2));
+    std::vector<std::string> lines;
+    OlderDialogItemSections(request, store, lines);
     return Reply::Lines(lines);
 }
 

@@ -284,7 +284,7 @@ void Store::LoadDemo() {
         "demo_consult_requests", "demo_surgery", "demo_orders",
         "demo_orderdialogs", "demo_consultorders", "demo_ordermenus", "demo_orderhtml", "demo_cover", "demo_problems",
         "demo_options", "demo_review", "demo_billing", "demo_orderactions", "demo_orderevents",
-        "demo_eventrelease", "demo_quickorders", "demo_ordchange", "demo_actionmenu", "demo_pharmacy",
+        "demo_eventrelease", "demo_quickorders", "demo_ordchange", "demo_actionmenu", "demo_pharmacy", "demo_oldmeds",
         "demo_medorders", "demo_labordering", "demo_bloodbank", "demo_diet", "demo_imaging", "demo_medlists", "demo_outsidemeds", "demo_allergies", "demo_graphs"};
     for (const char* name : Fixtures) LoadFixture(name);
 }

@@ -136,6 +136,11 @@ TQBComboBox::TQBComboBox(rtl::TComponent* AOwner) : ui::TWinControl(AOwner) {
         if (Message.WParam == KEY_TIMER_ID) KeyTimerFired();
     });
     SetMessageHandler(UM_GOTFOCUS, [this](ui::TMessage&) {
+        // a message left from an entry the focus has moved on from takes nothing back: two combos
+        // entered in one step would else pull the focus to and fro for ever
+        const ui::TCustomForm* form = ui::GetParentForm(this);
+        ui::TWinControl* active = form ? form->ActiveControl() : nullptr;
+        if (active && active != this && !ContainsControl(active)) return;
         if (FEditBox->CanFocus()) FEditBox->SetFocus();
         if (FEditBox->AutoSelect()) FEditBox->SelectAll();
     });

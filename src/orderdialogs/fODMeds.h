@@ -84,6 +84,10 @@ std::string FindDoseFields(const TODMedsValues& Dlg, const std::string& Drug, co
 // dispense drug IEN); '' when none does.
 std::string FindCommonDrug(const TODMedsValues& Dlg, const std::vector<std::string>& DoseList);
 
+// The reasons the pharmacy cannot read a schedule it answered -1 for, each appended as a line of
+// AnErrMsg; the dialogs word the "Q0" one differently.
+void AddMalformedScheduleMessages(std::string& AnErrMsg, const std::string& Schedule, const std::string& Q0Message);
+
 std::string OutpatientSig(const TODMedsValues& Dlg);
 std::string InpatientSig(const TODMedsValues& Dlg);
 

@@ -67,6 +67,20 @@ bool IsDelayedEvent(int EventID, char EventType) {
 
 }  // namespace
 
+void AddMalformedScheduleMessages(std::string& AnErrMsg, const std::string& Schedule, const std::string& Q0Message) {
+    if (Schedule.empty()) return;
+    const size_t blank = Schedule.find(' ');
+    if (Contains(Schedule, "\"")) AddMessage(AnErrMsg, "Schedule must not have quotemarks in it.");
+    if (Schedule[0] == '-') AddMessage(AnErrMsg, "Schedule must not have a dash at the beginning.");
+    if (blank != std::string::npos && Schedule.find(' ', blank + 1) != std::string::npos)
+        AddMessage(AnErrMsg, "Schedule must have only one space in it.");
+    if (rtl::Utf8Length(Schedule) > 70) AddMessage(AnErrMsg, "Schedule must be less than 70 characters.");
+    if (Contains(Schedule, "P RN") || Contains(Schedule, "PR N"))
+        AddMessage(AnErrMsg, "Schedule cannot include PRN - use Comments to enter PRN.");
+    if (Contains(Schedule, "Q0")) AddMessage(AnErrMsg, Q0Message);
+    if (Schedule[0] == ' ') AddMessage(AnErrMsg, "Schedule may not have leading spaces.");
+}
+
 // ---- The change timer
 
 void TfrmODMeds::UpdateRelated(bool DelayUpdate) {
@@ -724,16 +738,7 @@ void TfrmODMeds::Validate(std::string& AnErrMsg) {
         } else {
             const int valid = ValidSchedule(schedule, FInptDlg ? 'I' : 'O');
             if (valid == -1) {
-                const size_t blank = schedule.find(' ');
-                if (Contains(schedule, "\"")) AddMessage(AnErrMsg, "Schedule must not have quotemarks in it.");
-                if (schedule[0] == '-') AddMessage(AnErrMsg, "Schedule must not have a dash at the beginning.");
-                if (blank != std::string::npos && schedule.find(' ', blank + 1) != std::string::npos)
-                    AddMessage(AnErrMsg, "Schedule must have only one space in it.");
-                if (rtl::Utf8Length(schedule) > 70) AddMessage(AnErrMsg, "Schedule must be less than 70 characters.");
-                if (Contains(schedule, "P RN") || Contains(schedule, "PR N"))
-                    AddMessage(AnErrMsg, "Schedule cannot include PRN - use Comments to enter PRN.");
-                if (Contains(schedule, "Q0")) AddMessage(AnErrMsg, "Schedule cannot be Q0");
-                if (schedule[0] == ' ') AddMessage(AnErrMsg, "Schedule may not have leading spaces.");
+                AddMalformedScheduleMessages(AnErrMsg, schedule, "Schedule cannot be Q0");
             } else if (valid == 0) {
                 AddMessage(AnErrMsg, "Unable to resolve non-standard schedule.");
             }

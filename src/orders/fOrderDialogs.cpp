@@ -9,6 +9,8 @@
 #include "orderdialogs/fODLab.h"
 #include "orderdialogs/fODMedIV.h"
 #include "orderdialogs/fODMedYQZ.h"
+#include "orderdialogs/fODMedIn.h"
+#include "orderdialogs/fODMedOut.h"
 #include "orderdialogs/fODMeds.h"
 #include "orderdialogs/fODProc.h"
 #include "orderdialogs/fODVitals.h"
@@ -40,6 +42,10 @@ void RegisterOrdersDialogs() {
     RegisterOrderDialog(OD_GENERIC, MakeDialog<TfrmODGen>);
     RegisterOrderDialog(OD_AUTOACK, MakeDialog<TfrmODAuto>);
     RegisterOrderDialog(OD_MEDS, MakeDialog<TfrmODMeds>);
+    // the older dialogs, for a host that keeps the newer one off
+    RegisterOrderDialog(OD_MEDINPT, MakeDialog<TfrmODMedIn>);
+    RegisterOrderDialog(OD_CLINICMED, MakeDialog<TfrmODMedIn>);
+    RegisterOrderDialog(OD_MEDOUTPT, MakeDialog<TfrmODMedOut>);
     RegisterOrderDialog(OD_MEDIV, MakeDialog<TfrmODMedIV>);
     RegisterOrderDialog(OD_MEDNONQZ, MakeDialog<TfrmODMedYQZ>);
     RegisterOrderDialog(OD_CLINICINF, MakeDialog<TfrmODMedIV>);

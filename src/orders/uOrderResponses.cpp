@@ -239,20 +239,31 @@ int TResponses::GetIENForPrompt(const std::string& APromptID) const {
 
 void TResponses::Update(const std::string& APromptID, int AnInstance, const std::string& AnIValue,
                         const std::string& AnEValue) {
-    ++FGeneration;
     TResponse* r = FindResponseByName(APromptID, AnInstance);
     if (!r) {
-        auto created = std::make_unique<TResponse>();
-        created->PromptIEN = GetIENForPrompt(APromptID);
-        created->PromptID = APromptID;
-        created->Instance = AnInstance;
-        r = created.get();
-        FResponseList.push_back(std::move(created));
+        Add(APromptID, AnInstance, AnIValue, AnEValue);
+        return;
     }
+    ++FGeneration;
+    SetValues(*r, AnIValue, AnEValue);
+}
+
+void TResponses::Add(const std::string& APromptID, int AnInstance, const std::string& AnIValue,
+                     const std::string& AnEValue) {
+    ++FGeneration;
+    auto created = std::make_unique<TResponse>();
+    created->PromptIEN = GetIENForPrompt(APromptID);
+    created->PromptID = APromptID;
+    created->Instance = AnInstance;
+    SetValues(*created, AnIValue, AnEValue);
+    FResponseList.push_back(std::move(created));
+}
+
+void TResponses::SetValues(TResponse& AResponse, const std::string& AnIValue, const std::string& AnEValue) {
     // a "^" typed into a free text would split the host's pieces; word-processing text goes in lines
     const bool wordProcessing = AnIValue == "^WP^";
-    r->IValue = wordProcessing ? AnIValue : rtl::StringReplace(AnIValue, "^", ":", rtl::rfReplaceAll);
-    r->EValue = wordProcessing ? AnEValue : rtl::StringReplace(AnEValue, "^", ":", rtl::rfReplaceAll);
+    AResponse.IValue = wordProcessing ? AnIValue : rtl::StringReplace(AnIValue, "^", ":", rtl::rfReplaceAll);
+    AResponse.EValue = wordProcessing ? AnEValue : rtl::StringReplace(AnEValue, "^", ":", rtl::rfReplaceAll);
 }
 
 std::string TResponses::FormatResponse(const TPrompt& APrompt, const std::string& AValue, int AnInstance,

@@ -179,6 +179,8 @@ public:
     std::string OrderCRC() const;
 
     void Update(const std::string& APromptID, int AnInstance, const std::string& AnIValue, const std::string& AnEValue);
+    // Update of a response known not to be there yet (its prompt cleared first), without the search.
+    void Add(const std::string& APromptID, int AnInstance, const std::string& AnIValue, const std::string& AnEValue);
     // Moves on with every change of the responses or of how they are worded, so a dialog can tell
     // that the responses it built are still the ones it holds.
     unsigned long Generation() const { return FGeneration; }
@@ -195,6 +197,7 @@ private:
     std::string FormatResponse(const TPrompt& APrompt, const std::string& AValue, int AnInstance, bool& Exclude) const;
     void AppendChildren(const TPrompt& AParent, std::string& APiece, int AnInstance) const;
     TResponse* FindResponseByIEN(int APromptIEN, int AnInstance) const;
+    static void SetValues(TResponse& AResponse, const std::string& AnIValue, const std::string& AnEValue);
     TPrompt* FindPromptByIEN(int AnIEN) const;
     void LoadFrom(const std::string& AnID);
 

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "OrdersFixture.h"
+#include "foundation/uConst.h"
+#include "orders/fOrderDialogs.h"
+#include "orders/uOrderDialogs.h"
 #include "orders/uOrderResponses.h"
 
 namespace zelt::test {
@@ -23,6 +26,18 @@ protected:
     // Every (subscript, value) of the list of the last "QBWDX SAVE".
     std::vector<std::pair<std::string, std::string>> SavedList() const;
     std::string LastOrderIen() const;
+};
+
+// For a scope, the launcher has no older medication dialog for the unit-dose, clinic and
+// outpatient forms, as with a chart built without them: the order ends at the launcher.
+class WithoutOlderMedDialogs {
+public:
+    WithoutOlderMedDialogs() {
+        for (int form : {OD_MEDINPT, OD_CLINICMED, OD_MEDOUTPT}) RegisterOrderDialog(form, nullptr);
+    }
+    ~WithoutOlderMedDialogs() { RegisterOrdersDialogs(); }
+    WithoutOlderMedDialogs(const WithoutOlderMedDialogs&) = delete;
+    WithoutOlderMedDialogs& operator=(const WithoutOlderMedDialogs&) = delete;
 };
 
 }  // namespace zelt::test

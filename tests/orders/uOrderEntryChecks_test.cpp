@@ -218,7 +218,8 @@ TEST_F(OrderEntryChecks, TheInpatientWarningOfADrugWhoseLimitsAreKeptIsReadOnce)
 TEST_F(OrderEntryChecks, InpatientMedicationsTakeTheClinicFormWhereClinicOrdersAreWritten) {
     const std::string confirm =
         "Clinic Location: You are about to enter a Clinic Medication order.  Are you sure this is what you want to do?";
-    // the inpatient medication dialog is not built into this test binary
+    // the inpatient medication dialog is left out here
+    WithoutOlderMedDialogs older;
     const std::string notHere = "Order Dialog Not Available: The order dialog for this selection is not available.";
     struct Case {
         const char* name;
@@ -278,6 +279,7 @@ TEST_F(OrderEntryChecks, AClinicOrderIsRefusedOnADelayedEvent) {
 
 TEST_F(OrderEntryChecks, AConfirmedClinicOrderAtACurrentVisitGoesOn) {
     SeenInTheClinic(BlueClinic, 2);
+    WithoutOlderMedDialogs older;
     // a past visit is kept when the user says so: the hint is shown and the order still goes on
     ui::TMessageBoxHandlerScope answers([&](const ui::TMessageBoxRequest& Box) {
         FBoxes.push_back(Box.Caption + ": " + Box.Text);

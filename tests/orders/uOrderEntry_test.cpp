@@ -227,7 +227,9 @@ TEST_F(OrderEntry, ADialogAnotherAreaRegistersForAFormIdOpensThroughTheLauncher)
 }
 
 TEST_F(OrderEntry, TheNewerMedicationDialogTakesTheInpatientOutpatientAndClinicForms) {
-    // the host answers that the newer dialog is not in use: the forms stay as they are
+    // the host answers that the newer dialog is not in use: the forms stay as they are, for which
+    // nothing is made here
+    WithoutOlderMedDialogs older;
     uNewMedDialog = 0;
     EXPECT_EQ(CreateOrderDialog(FOwner.get(), OD_MEDINPT, CurrentRelease()), nullptr);
     EXPECT_EQ(uNewMedDialog, -1);
