@@ -333,6 +333,13 @@ void TfrmODMedOut::SetupDialog(int OrderAction, const std::string& ID) {
 void TfrmODMedOut::ControlChange(rtl::TObject*) {
     if (FChanging || FLoading || FAbortOrder || MedIEN() <= 0) return;
     WriteCommonResponses();
+    // the sig an order without instructions kept in its comments stays with the order, ahead of
+    // what the user adds
+    if (txtSIG->Visible() && !txtSIG->Text().empty()) {
+        const std::string added = CommentText();
+        const std::string comment = added.empty() ? txtSIG->Text() : txtSIG->Text() + "\r\n" + added;
+        WriteResponse("COMMENT", "^WP^", comment);
+    }
     // the complex layout's doses are the editor's, written per row
     if (!FComplex) {
         for (const char* prompt : DosePrompts) FResponses->Clear(prompt, 0);

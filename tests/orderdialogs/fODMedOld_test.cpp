@@ -395,4 +395,17 @@ TEST_F(OlderMedDialogTest, AChangedReleasedPrescriptionComesBackWithItsMedicatio
     EXPECT_EQ(Sent("QBWDXR ISREL").back()[0].substr(0, 4), "6101");
 }
 
+TEST_F(OlderMedDialogTest, AChangedPrescriptionWithoutInstructionsKeepsTheSigItsCommentsHeld) {
+    FHost.DataStore().Execute("DELETE FROM dialog_response WHERE order_ien = 6101 AND prompt_id = 'INSTR'", {});
+    TfrmODMedOut* dialog = Outpatient();
+    dialog->SetupDialog(OA_CHANGE, "X6101;1");
+    ASSERT_TRUE(dialog->txtSIG->Visible());
+    EXPECT_EQ(dialog->txtSIG->Text(), "Recheck the potassium in two weeks.");
+    EXPECT_EQ(dialog->memComments->Lines()->Text(), "");
+    EXPECT_EQ(ResponseOf(*dialog, "COMMENT"), "^WP^|Recheck the potassium in two weeks.") << "nothing is lost";
+    dialog->memComments->Lines()->SetText("Take with food.");
+    dialog->ControlChange(dialog);
+    EXPECT_EQ(ResponseOf(*dialog, "COMMENT"), "^WP^|Recheck the potassium in two weeks.\r\nTake with food.");
+}
+
 }  // namespace zelt::test
