@@ -43,6 +43,11 @@ protected:
     }
     template <class TDialog>
     TDialog* Make(int FormID) {
+        if (FOld) {
+            FOld->SetAbortOrder(true);
+            delete FOld;
+            FOld = nullptr;
+        }
         SetOrderFormIDOnCreate(FormID);
         auto* dialog = new TDialog(ui::Application);
         SetOrderFormIDOnCreate(0);
@@ -393,6 +398,34 @@ TEST_F(OlderMedDialogTest, AChangedReleasedPrescriptionComesBackWithItsMedicatio
     EXPECT_FALSE(dialog->txtSIG->Visible()) << "the order came with its instructions";
     ASSERT_FALSE(Sent("QBWDXR ISREL").empty());
     EXPECT_EQ(Sent("QBWDXR ISREL").back()[0].substr(0, 4), "6101");
+}
+
+TEST_F(OlderMedDialogTest, TheServiceConnectionIsAskedForACopayDrugOfAServiceConnectedPatient) {
+    struct Case {
+        const char* Name;
+        int Connected, Percent, Copay;
+        bool Asked;
+        const char* Response;  // "SC"
+    };
+    const Case cases[] = {{"above half: yes preselected", 1, 60, 1, true, "1|YES"},
+                          {"half or less: no preselected", 1, 50, 1, true, "0|NO"},
+                          {"a drug without copay", 1, 60, 0, false, "<none>"},
+                          {"not service-connected", 0, 0, 1, false, "<none>"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FHost.DataStore().Execute("UPDATE patient SET service_connected = ?1, sc_percent = ?2 WHERE dfn = 100010",
+                                  {std::to_string(c.Connected), std::to_string(c.Percent)});
+        FHost.DataStore().Execute("UPDATE dispense_drug SET copay = ?1 WHERE ien = 901", {std::to_string(c.Copay)});
+        TfrmODMedOut* dialog = Outpatient();
+        EXPECT_FALSE(dialog->cboSC->Enabled()) << "no drug yet";
+        Choose(dialog, "LISINOPRIL TAB", 341);
+        ASSERT_GE(dialog->cboDispense->SelectByIEN(901), 0);
+        dialog->cboDispenseExit();
+        EXPECT_EQ(dialog->cboSC->Enabled(), c.Asked);
+        dialog->cboInstructions->SetText("10MG");
+        dialog->ControlChange(dialog);
+        EXPECT_EQ(ResponseOf(*dialog, "SC"), c.Response);
+    }
 }
 
 TEST_F(OlderMedDialogTest, AChangedPrescriptionWithoutInstructionsKeepsTheSigItsCommentsHeld) {
