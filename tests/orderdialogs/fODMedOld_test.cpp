@@ -43,11 +43,6 @@ protected:
     }
     template <class TDialog>
     TDialog* Make(int FormID) {
-        if (FOld) {
-            FOld->SetAbortOrder(true);
-            delete FOld;
-            FOld = nullptr;
-        }
         SetOrderFormIDOnCreate(FormID);
         auto* dialog = new TDialog(ui::Application);
         SetOrderFormIDOnCreate(0);
@@ -425,6 +420,9 @@ TEST_F(OlderMedDialogTest, TheServiceConnectionIsAskedForACopayDrugOfAServiceCon
         dialog->cboInstructions->SetText("10MG");
         dialog->ControlChange(dialog);
         EXPECT_EQ(ResponseOf(*dialog, "SC"), c.Response);
+        dialog->SetAbortOrder(true);
+        delete dialog;
+        FOld = nullptr;
     }
 }
 
