@@ -612,10 +612,16 @@ void TfrmGraphs::AllTypeDate(const std::string& aType, const std::string& aTypeN
         if (Piece(Piece(*line, '^', 2), '.', 2) == "0")
             name = Piece(name, '*', 1) + " (" + rtl::LowerCase(Piece(*line, '^', 8)) + ")";
         const std::string value = Piece(*line, '^', 3);
+        std::string range = Piece(*line, '^', 10), units = Piece(*line, '^', 11);
+        if (range.empty()) {
+            // the test's limits and units where the result came without them
+            const std::string title = TitleInfo("63", rtl::UpperCase(Piece(*line, '^', 2)), "");
+            range = Piece(title, '^', 5) + "!" + Piece(title, '^', 6);
+            if (units.empty()) units = rtl::Trim(Piece(title, '^', 7));
+        }
         std::string text = PadTo(Piece(*line, '^', 4) + "   " + name, 42 - static_cast<int>(value.size()));
         text += " " + value + " " + Piece(*line, '^', 6);
-        text = PadTo(text, 47) + " " + Piece(*line, '^', 11);
-        const std::string range = Piece(*line, '^', 10);
+        text = PadTo(text, 47) + " " + units;
         text = PadTo(text, 57) + " " + (range == "!" || range.empty() ? "" : Piece(range, '!', 1) + " - " + Piece(range, '!', 2));
         listing.Add(text);
     }
