@@ -814,6 +814,8 @@ void TfrmGraphs::lvwItemsClick(TSection& S) {
 void TfrmGraphs::ItemsClick(TSection& S, bool FromList) {
     // the charts are made anew; the keyboard stays where it was
     ui::TWinControl* focused = ActiveControl() && ActiveControl()->Focused() ? ActiveControl() : nullptr;
+    // a chart is made anew with the rest: its section's items take the keyboard instead
+    if (dynamic_cast<ui::TChart*>(focused)) focused = S.lvwItems;
     rtl::TScopeExit keepFocus([this, focused] {
         if (focused && focused->Focused() == false && focused->CanFocus()) focused->SetFocus();
     });

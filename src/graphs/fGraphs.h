@@ -219,7 +219,9 @@ public:
     void PositionSelections(ui::TListView* aListView);
     void StayOnTop();
     // Opens the popup from the keyboard, as a press in the section would.
-    void PopupFromKeys(TSection& S);
+    void PopupFromKeys(TSection& S, ui::TChart* aChart = nullptr);
+    // Shift+F10 and Delete on a chart.
+    void ChartKeyDown(ui::TChart* aChart, ui::Word& Key, ui::TShiftState Shift);
     double WQTodayValue() const { return FWQToday; }
     // The form monitor's stay-on-top mark, filled by the main window; without it the form's
     // own style is set.
@@ -348,6 +350,7 @@ private:
     std::set<TSection*> FArrowKeys;
 
     void BuildPopup();
+    TSection& SectionOf(const ui::TControl* aControl);
     void SyncMenuChecks();
     void BindChart(ui::TChart* aChart);
     void SeriesClicks(ui::TChart* Sender, ui::TChartSeries* Series, int ValueIndex, ui::TMouseButton Button);

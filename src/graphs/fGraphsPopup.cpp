@@ -14,6 +14,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -22,6 +23,9 @@ namespace zelt {
 std::function<void(ui::TCustomForm*, bool)> TfrmGraphs::MarkStayOnTop;
 
 namespace {
+
+// The removal Delete on a chart asks for, run after the key.
+constexpr ui::UINT UM_GRAPHREMOVE = ui::WM_USER + 120;
 
 std::string KeyOf(const ui::TListItem* Row) {
     const std::string& values = static_cast<TGraphItem*>(Row->Data())->Values;
@@ -130,6 +134,7 @@ void TfrmGraphs::BuildPopup() {
     timHintPause->SetEnabled(false);
     timHintPause->SetInterval(100);
     timHintPause->OnTimer = [this](rtl::TObject*) { timHintPauseTimer(); };
+    SetMessageHandler(UM_GRAPHREMOVE, [this](ui::TMessage&) { mnuPopGraphRemoveClick(); });
     SyncMenuChecks();
 }
 
@@ -150,6 +155,41 @@ void TfrmGraphs::BindChart(ui::TChart* aChart) {
     aChart->OnClickLegend = [this](ui::TCustomChart* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int X,
                                    int Y) { chartBaseClickLegend(static_cast<ui::TChart*>(Sender), Button, Shift, X, Y); };
     aChart->OnDblClick = [this, aChart](rtl::TObject*) { mnuPopGraphDetailsClick(aChart); };
+    aChart->OnKeyDown = [this, aChart](rtl::TObject*, ui::Word& Key, ui::TShiftState Shift) {
+        ChartKeyDown(aChart, Key, Shift);
+    };
+}
+
+TfrmGraphs::TSection& TfrmGraphs::SectionOf(const ui::TControl* aControl) {
+    for (const ui::TControl* c = aControl; c; c = c->Parent())
+        if (c == FBottom.pnl) return FBottom;
+    return FTop;
+}
+
+void TfrmGraphs::ChartKeyDown(ui::TChart* aChart, ui::Word& Key, ui::TShiftState Shift) {
+    TSection& S = SectionOf(aChart);
+    if (Key == ui::VK_F10 && Shift == ui::ssShift) {
+        Key = 0;
+        PopupFromKeys(S, aChart);
+        return;
+    }
+    if (Key != ui::VK_DELETE || Shift != 0) return;
+    // Delete (with no zoom to go back from) takes the chart's item off the graph, once its key
+    // is done: the chart itself goes with it
+    Key = 0;
+    for (int i = 0; i < aChart->SeriesCount(); ++i) {
+        const ui::TChartSeries* series = aChart->Series(i);
+        if (!series->ShowInLegend() || series->Title().empty() || series->Title().rfind("Ref ", 0) == 0) continue;
+        std::string typeitem;
+        int position = -1;
+        ItemCheck(S.lvwItems, series->Title(), typeitem, position);
+        if (position < 0) continue;
+        FClick.Section = &S;
+        FClick.ItemName = S.lvwItems->Items()->Item(position)->Caption();
+        mnuPopGraphRemove->SetCaption("Remove - " + FClick.ItemName);
+        if (S.lvwItems->Items()->Item(position)->Selected()) ui::PostMessage(Handle(), UM_GRAPHREMOVE, 0, 0);
+        return;
+    }
 }
 
 void TfrmGraphs::SyncMenuChecks() {
@@ -197,13 +237,13 @@ void TfrmGraphs::mnuPopGraphStuffPopup() {
     mnuPopGraphStayOnTop->SetEnabled(Floating());
 }
 
-void TfrmGraphs::PopupFromKeys(TSection& S) {
+void TfrmGraphs::PopupFromKeys(TSection& S, ui::TChart* aChart) {
     // as a press in the section leaves it, with no value under the mouse
     FClick.Section = &S;
     FClick.Kind = ckNone;
     FClick.DetailsCaption.clear();
     FClick.ValueNumber = 0;
-    FGraphClick = S.Charts.empty() ? nullptr : S.Charts.front();
+    FGraphClick = aChart ? aChart : S.Charts.empty() ? nullptr : S.Charts.front();
     const bool top = &S == &FTop;
     mnuPopGraphIsolate->SetCaption(top ? "Move all selections to bottom" : "Move all selections to top");
     mnuPopGraphRemove->SetCaption(top ? "Remove all selections from top" : "Remove all selections from bottom");

@@ -9,6 +9,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StdCtrls.h"
+#include "support/ui/UiTestSupport.h"
 
 namespace zelt::test {
 namespace {
@@ -18,6 +19,9 @@ protected:
     // Opens the menu as the user would; Choose names the item clicked (empty: none). The items'
     // captions and states are kept as the menu showed them.
     void OpenMenu(const std::string& Choose = "") {
+        OpenMenuWith([this] { FForm->mnuPopGraphStuff->Popup(0, 0); }, Choose);
+    }
+    void OpenMenuWith(const std::function<void()>& Open, const std::string& Choose = "") {
         FShown.clear();
         ui::TPopupMenuHandler old = ui::SetPopupMenuHandler([this, Choose](ui::TPopupMenu& Menu, int, int) {
             ui::TMenuItem* chosen = nullptr;
@@ -28,7 +32,7 @@ protected:
             }
             return chosen;
         });
-        FForm->mnuPopGraphStuff->Popup(0, 0);
+        Open();
         ui::SetPopupMenuHandler(old);
     }
     struct Shown {
@@ -336,6 +340,46 @@ TEST_F(GraphPopup, DeleteOnTheItemsTakesTheFocusedItemOffTheGraph) {
     EXPECT_EQ(key, 0);
     EXPECT_EQ(SelectedCaptions(form.FTop.lvwItems), (std::vector<std::string>{"Creatinine"}));
     EXPECT_EQ(form.FTop.Charts.size(), 1u);
+}
+
+TEST_F(GraphPopup, ShiftF10OnTheItemsOpensThePopupForTheirSection) {
+    TfrmGraphs& form = Open();
+    Select(form.FTop, {"Creatinine"});
+    form.FTop.lvwItems->SetFocus();
+    int opened = 0;
+    ui::TPopupMenuHandler old = ui::SetPopupMenuHandler([&opened](ui::TPopupMenu&, int, int) {
+        ++opened;
+        return static_cast<ui::TMenuItem*>(nullptr);
+    });
+    ui::test::PressKey(form.FTop.lvwItems, ui::VK_F10, ui::ssShift);
+    ui::SetPopupMenuHandler(old);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(form.mnuPopGraphIsolate->Caption(), "Move all selections to bottom");
+    // Delete reaches the items while there is no zoom to go back from
+    form.FTop.lvwItems->SetItemFocused(RowNamed(form.FTop.lvwItems, "Creatinine"));
+    ui::test::PressKey(form.FTop.lvwItems, ui::VK_DELETE);
+    EXPECT_EQ(form.FTop.lvwItems->SelCount(), 0);
+}
+
+TEST_F(GraphPopup, KeysOnAChartOpenThePopupAndTakeItsItemOffAfterTheKey) {
+    TfrmGraphs& form = Open();
+    form.SetDualViews(true);
+    Select(form.FBottom, {"Creatinine", "Pulse"});
+    ui::TChart* pulse = nullptr;
+    for (ui::TChart* each : form.FBottom.Charts)
+        if (each->Series(0)->Title() == "Pulse") pulse = each;
+    ASSERT_NE(pulse, nullptr);
+    ui::Word key = ui::VK_F10;
+    OpenMenuWith([&] { form.ChartKeyDown(pulse, key, ui::ssShift); });
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(FShown["mnuPopGraphIsolate"].Caption, "Move all selections to top");
+    key = ui::VK_DELETE;
+    form.ChartKeyDown(pulse, key, 0);
+    // the chart lives on until its key is done
+    EXPECT_EQ(SelectedCaptions(form.FBottom.lvwItems), (std::vector<std::string>{"Creatinine", "Pulse"}));
+    ui::Application->ProcessMessages();
+    EXPECT_EQ(SelectedCaptions(form.FBottom.lvwItems), (std::vector<std::string>{"Creatinine"}));
+    EXPECT_EQ(form.FBottom.Charts.size(), 1u);
 }
 
 }  // namespace
