@@ -288,7 +288,8 @@ void TfrmGraphs::FormatHint(std::string& astring) {
         std::string shown;
         // each label of a line takes the value info's piece at its own place
         for (int label = 1;; ++label) {
-            const std::string caption = Piece(labels, '~', label);
+            // the cache holds type lines in mixed case: a label after a blank keeps its capital
+            const std::string caption = rtl::Trim(Piece(labels, '~', label));
             if (caption.empty()) break;
             if (!shown.empty()) shown += "  ";
             shown += caption + " " + Piece(info, '~', label);

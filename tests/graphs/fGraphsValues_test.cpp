@@ -173,7 +173,7 @@ TEST_F(GraphValues, TheHintShowsAfterAPauseMovesWithTheValueAndGoesOffIt) {
     form.ValueText(chart, series, text, 0);
     const std::string firstHint = hint->Caption();
     EXPECT_EQ(firstHint.rfind("Pulse  ", 0), 0u);
-    EXPECT_NE(firstHint.find("\nVital: Pulse  reading: " + Piece(text, '^', 5)), std::string::npos) << firstHint;
+    EXPECT_NE(firstHint.find("\nVital: Pulse  Reading: " + Piece(text, '^', 5)), std::string::npos) << firstHint;
     const ui::TPoint screen = chart->ClientToScreen(first);
     EXPECT_EQ(hint->BoundsRect().Top, screen.Y + 20);
     // another value replaces it
@@ -183,7 +183,7 @@ TEST_F(GraphValues, TheHintShowsAfterAPauseMovesWithTheValueAndGoesOffIt) {
     form.timHintPause->Timer();
     EXPECT_TRUE(hint->Showing());
     form.ValueText(chart, series, text, series->Count() - 1);
-    EXPECT_NE(hint->Caption().find("reading: " + Piece(text, '^', 5)), std::string::npos);
+    EXPECT_NE(hint->Caption().find("Reading: " + Piece(text, '^', 5)), std::string::npos);
     EXPECT_EQ(form.FOnValue, series->Count() - 1);
     // off every value it goes, and the record is reset
     form.chartBaseMouseMove(chart, 0, 0, 0);
@@ -291,6 +291,23 @@ TEST_F(GraphValues, ListingsAndTitlesFollowTheirRules) {
     for (const char* line : {"~~~^hidden", "shown", "~~~", "also^shown"}) lines.Add(line);
     NotifyApps(lines);
     EXPECT_EQ(lines.Text(), "shown\r\nalso^shown\r\n");
+}
+
+TEST_F(GraphValues, AHintFollowsItsTypesFormatLineByLine) {
+    TfrmGraphs& form = Open();
+    GtslAllTypes->Add("9999^Scores^1^^^^^SCR^Score:~ Level:|Again:");
+    struct Case { const char* Value; const char* Want; };
+    const Case cases[] = {
+        {"9999  ^Scores^Mar 3, 2026  8:00 am^Pain Score^7^03/03/26 08:00",
+         "Pain Score  Mar 3, 2026  8:00 am\nScore: Pain Score  Level: 7\nAgain: Pain Score"},
+        // the midnight time is left out
+        {"9999  ^Scores^Mar 3, 2026 00:00^Pain Score^2^", "Pain Score  Mar 3, 2026\nScore: Pain Score  Level: 2\nAgain: Pain Score"},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.Value;
+        form.FormatHint(text);
+        EXPECT_EQ(text, c.Want);
+    }
 }
 
 TEST_F(GraphValues, AViewsDefinitionListsItsItems) {
