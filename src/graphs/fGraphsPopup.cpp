@@ -6,6 +6,7 @@
 #include "controls/QBDtTm.h"
 #include "foundation/QBFn.h"
 #include "graphs/fGraphData.h"
+#include "graphs/fGraphOthers.h"
 #include "graphs/fGraphs.h"
 #include "platform/chart/Chart.h"
 #include "platform/rtl/SysUtils.h"
@@ -119,7 +120,7 @@ void TfrmGraphs::BuildPopup() {
         mnuFunctions1->Add(function);
     }
     mnuCustom = hidden(item("mnuCustom", "Custom", [this] { mnuCustom->SetChecked(!mnuCustom->Checked()); }), true);
-    mnuMHasNumeric1 = hidden(item("mnuMHasNumeric1", "MH as Numeric", [this] { btnGraphSelectionsClick(); }), true);
+    mnuMHasNumeric1 = hidden(item("mnuMHasNumeric1", "MH as Numeric", [this] { DialogGraphOthers(Font()->Size()); }), true);
     mnuGraphData = hidden(item("mnuGraphData", "Show Graph Data...", [] {
                               if (frmGraphData) frmGraphData->Show();
                           }),
