@@ -145,6 +145,7 @@ TfrmGraphs::TfrmGraphs(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
 }
 
 TfrmGraphs::~TfrmGraphs() {
+    ReleaseHint();
     if (!FSetupFailed && !FCreate) SetSize();
     if (OnDestroyed) OnDestroyed();
 }

@@ -350,6 +350,8 @@ private:
     std::set<TSection*> FArrowKeys;
 
     void BuildPopup();
+    // The clicked and pointed-at charts of the section are let go before they are freed.
+    void ForgetCharts(TSection& S);
     TSection& SectionOf(const ui::TControl* aControl);
     void SyncMenuChecks();
     void BindChart(ui::TChart* aChart);

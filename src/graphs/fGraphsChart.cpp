@@ -63,6 +63,7 @@ void RefUnits(const std::string& aItem, const std::string& aSpec, std::string& U
 // ---- drawing a section
 
 void TfrmGraphs::FreeCharts(TSection& S) {
+    ForgetCharts(S);
     for (const ui::TChart* chart : S.Charts)
         for (int i = 0; i < chart->SeriesCount(); ++i) FPointLines.erase(chart->Series(i));
     for (int i = 0; i < S.chartDateline->SeriesCount(); ++i) FPointLines.erase(S.chartDateline->Series(i));

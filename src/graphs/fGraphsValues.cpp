@@ -138,6 +138,24 @@ void NotifyApps(rtl::TStrings& aList) {
         if (Piece(aList.Strings(i), '^', 1) == "~~~") aList.Delete(i);
 }
 
+void TfrmGraphs::ForgetCharts(TSection& S) {
+    std::vector<const ui::TChart*> charts(S.Charts.begin(), S.Charts.end());
+    charts.push_back(S.chartDateline);
+    for (const ui::TChart* chart : charts) {
+        if (FActiveGraph == chart) {
+            InactivateHint();
+            FActiveGraph = nullptr;
+            FOnSeries = FOnValue = NoHint;
+        }
+        if (FGraphClick == chart) FGraphClick = nullptr;
+        for (int i = 0; i < chart->SeriesCount(); ++i)
+            if (FGraphSeries == chart->Series(i)) {
+                FGraphSeries = nullptr;
+                FGraphValueIndex = -1;
+            }
+    }
+}
+
 // ---- the data line of each plotted value
 
 const std::string& TfrmGraphs::PointLine(const ui::TChartSeries* aSeries, int ValueIndex) const {

@@ -294,10 +294,10 @@ TEST_F(GraphPopup, ViewDefinitionGivesEachMemoAThirdOfItsTab) {
     form.mnuPopGraphViewDefinitionClick();
     EXPECT_EQ(form.FTop.memViews->Height(), 1);
     EXPECT_EQ(form.FBottom.memViews->Height(), 1);
-    form.FTop.tsViews->SetHeight(200);
     form.mnuPopGraphViewDefinitionClick();
+    ASSERT_GT(form.FTop.tsViews->Height(), 30);
     EXPECT_EQ(form.FTop.memViews->Height(), form.FTop.tsViews->Height() / 3 + 1);
-    if (form.FTop.tsViews->Height() == 200) EXPECT_EQ(form.FTop.memViews->Height(), 67);
+    EXPECT_EQ(form.FBottom.memViews->Height(), form.FBottom.tsViews->Height() / 3 + 1);
 }
 
 TEST_F(GraphPopup, MergeLabsReloadsTheItems) {

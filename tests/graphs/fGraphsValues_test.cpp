@@ -197,6 +197,26 @@ TEST_F(GraphValues, TheHintShowsAfterAPauseMovesWithTheValueAndGoesOffIt) {
     EXPECT_FALSE(hint->Showing());
 }
 
+TEST_F(GraphValues, ChartsMadeAnewLetTheHintAndTheClickGo) {
+    TfrmGraphs& form = Open();
+    Select(form.FTop, {"Pulse"});
+    ui::TChart* chart = form.FTop.Charts.front();
+    ui::Application->ProcessMessages();
+    ui::TPoint at{};
+    ASSERT_TRUE(chart->PointPosition(chart->Series(0), 0, at));
+    form.chartBaseMouseMove(chart, 0, at.X, at.Y);
+    form.timHintPause->Timer();
+    ASSERT_TRUE(TfrmGraphs::HintWindow()->Showing());
+    form.chartBaseClickSeries(chart, chart->Series(0), 0, ui::mbRight, 0, at.X, at.Y);
+    Select(form.FTop, {"Creatinine"});  // the pulse chart is freed
+    EXPECT_EQ(form.FGraphClick, nullptr);
+    EXPECT_EQ(form.FGraphSeries, nullptr);
+    EXPECT_FALSE(TfrmGraphs::HintWindow()->Showing());
+    form.timHintPause->Timer();  // nothing left to point at
+    form.mnuPopGraphValueMarksClick();
+    EXPECT_FALSE(TfrmGraphs::HintWindow()->Showing());
+}
+
 TEST_F(GraphValues, DetailsOfTheSelectionAskTheHostAndShowItsReport) {
     TfrmGraphs& form = Open();
     Select(form.FTop, {"Creatinine", "Pulse"});
