@@ -294,6 +294,9 @@ TEST_F(GraphPopup, ViewDefinitionGivesEachMemoAThirdOfItsTab) {
     form.mnuPopGraphViewDefinitionClick();
     EXPECT_EQ(form.FTop.memViews->Height(), 1);
     EXPECT_EQ(form.FBottom.memViews->Height(), 1);
+    for (TfrmGraphs::TSection* s : {&form.FTop, &form.FBottom}) s->pc->SetActivePage(s->tsViews);
+    form.FBottom.pnl->SetHeight(300);
+    ui::Application->ProcessMessages();
     form.mnuPopGraphViewDefinitionClick();
     ASSERT_GT(form.FTop.tsViews->Height(), 30);
     EXPECT_EQ(form.FTop.memViews->Height(), form.FTop.tsViews->Height() / 3 + 1);
