@@ -40,6 +40,7 @@ void RegisterHostProcedures(RpcTable& table, const HostOptions& options) {
     RegisterAllergyProcedures(table, options);
     RegisterGraphProcedures(table, options);
     RegisterDieteticsProcedures(table, options);
+    RegisterImagingProcedures(table, options);
 }
 
 std::optional<std::string> Descramble(std::string_view scrambled) { return zelt::Decrypt(scrambled); }

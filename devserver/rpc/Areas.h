@@ -103,6 +103,9 @@ void RegisterAllergyProcedures(RpcTable& table, const HostOptions& options = {})
 void RegisterGraphProcedures(RpcTable& table, const HostOptions& options = {});
 // Dietetics: the ward's trays, cut-offs and delivery, diets, products, isolations and late trays.
 void RegisterDieteticsProcedures(RpcTable& table, const HostOptions& options = {});
+// The imaging order dialog: imaging types, a type's defaults and procedures, procedure messages,
+// isolation, radiologists, contract and sharing agreements and the reason's carry-over.
+void RegisterImagingProcedures(RpcTable& table, const HostOptions& options = {});
 
 // Reverses the client's sign-on scrambler with the shared pad; nothing when the text cannot be a
 // scrambled text.

@@ -88,14 +88,22 @@ Reply AlertData(const Request& request, Session& session, Store& store) {
     return Reply::Text(OwnAlert(request, 0, session, store).Data);
 }
 
-// XQAID ^ DFN ^ the document data "follow-up;document;...", for document alerts.
+// XQAID ^ DFN ^ the document data "follow-up;document;...", for document alerts. A note written
+// as a consult's result is named by its request, "follow-up;request;note": the consults tab opens
+// the request and finds the note from the alert's own data.
 Reply DocumentAlertInfo(const Request& request, Session& session, Store& store) {
     AlertRow alert = OwnAlert(request, 0, session, store);
     if (alert.Xqaid.rfind("DNX", 0) != 0 || alert.Xqaid.rfind("DNXERR", 0) == 0)
         return Reply::Text(alert.Xqaid + "^^");
     // the document data starts with the follow-up number, which tells the chart where it is processed
     const std::string followUp = std::to_string(alert.FollowUp);
-    const std::string data = Piece(alert.Data, ';', 1) == followUp ? alert.Data : followUp + ";" + alert.Data;
+    std::string data = Piece(alert.Data, ';', 1) == followUp ? alert.Data : followUp + ";" + alert.Data;
+    const std::string document = Piece(alert.Xqaid, ',', 2);
+    if (!document.empty() && document.find_first_not_of("0123456789") == std::string::npos) {
+        std::vector<SqlRow> linked = store.Query(
+            "SELECT consult_ien FROM document WHERE ien = ?1 AND consult_ien IS NOT NULL", {std::stoll(document)});
+        if (!linked.empty()) data = followUp + ";" + Text(linked[0], 0) + ";" + document;
+    }
     return Reply::Text(alert.Xqaid + "^" + (alert.Dfn ? std::to_string(alert.Dfn) : "") + "^" + data);
 }
 

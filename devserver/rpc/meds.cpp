@@ -151,6 +151,32 @@ void AddText(std::vector<std::string>& lines, const std::string& text) {
     for (const std::string& line : TextLines(text)) lines.push_back("t" + line);
 }
 
+// --- Outside medications -----------------------------------------------------------------------
+
+// A documented outside medication starts today unless the user says when the patient began it.
+void AddOutsideStart(std::vector<std::string>& lines) { lines.insert(lines.end(), {"~START", "dTODAY^Today"}); }
+
+// (provider): "0^" when the signed-on user may document outside medications for the provider;
+// "1^" and the reason when not. A clerk (ordering role 1) documents none.
+Reply OutsideMedAuthorization(const Request& request, Session& session, Store& store) {
+    const std::int64_t provider = OptionalNumberParam(request, 0);
+    if (provider < 0) throw ParamError(request.Name + ": no provider " + std::to_string(provider) + ".");
+    const std::string role =
+        store.QueryValue("SELECT order_role FROM user_chart WHERE user_ien = ?1", {session.User}).value_or("0");
+    if (role == "1")
+        return Reply::Text("1^Outside medications are documented by providers, nurses and pharmacists: ask one of them "
+                           "to enter this medication.");
+    return Reply::Text("0^");
+}
+
+// (): the statements a documented outside medication may carry, as IEN ^ text.
+Reply OutsideMedStatements(const Request&, Session&, Store& store) {
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query("SELECT ien, text FROM outside_med_statement ORDER BY seq, ien"))
+        lines.push_back(Col(row, 0) + "^" + Col(row, 1));
+    return Reply::Lines(lines);
+}
+
 // (item, type, DFN, patient instruction wanted, smart-card site): the item's sections.
 Reply MedItemSections(const Request& request, Session& session, Store& store, const HostNow& clock) {
     const std::int64_t item = OptionalNumberParam(request, 0);
@@ -218,6 +244,7 @@ Reply MedItemSections(const Request& request, Session& session, Store& store, co
     }
     lines.push_back("~Message");
     AddText(lines, Col(oi, 8));
+    if (OptionalLiteral(request, 1) == "X") AddOutsideStart(lines);
     return Reply::Lines(lines);
 }
 
@@ -550,6 +577,8 @@ void RegisterMedsProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWXZ ACTIVE", chart.Dated(ActiveMedications));
     chart("QBWDX1 STCHANGE", chart.Dated(StatusChanged));
     chart("QBWXZ1 NEWDLG", NewMedicationDialog);
+    chart("QBWDXZ32 AUTHYQZ", OutsideMedAuthorization);
+    chart("QBWXZ REASON", OutsideMedStatements);
 }
 
 }  // namespace devserver

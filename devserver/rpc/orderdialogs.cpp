@@ -13,6 +13,7 @@ namespace devserver {
 
 std::vector<std::string> OrderBlockOf(Store& store, std::int64_t ien);
 std::optional<std::string> DieteticsName(Store& store, const std::string& domain, const std::string& value);
+std::optional<std::string> ImagingName(Store& store, const std::string& domain, const std::string& value);
 void RegisterOrderEntryProcedures(RpcTable& table, const HostOptions& options);
 
 namespace {
@@ -322,6 +323,8 @@ std::string OrderTextOf(Store& store, const std::vector<Prompt>& prompts, const 
                 value = DieteticsName(store, p.Domain, value).value_or(value);
             else if (p.Domain == "KWJZ URGENCY")
                 value = store.QueryValue("SELECT name FROM bb_urgency WHERE ien = ?1", {Number(value)}).value_or(value);
+            else if (p.Domain.rfind("JX ", 0) == 0)
+                value = ImagingName(store, p.Domain, value).value_or(value);
             else if (p.DataType == "P" && p.Domain == "51.2" && Number(value) > 0)
                 value = store.QueryValue("SELECT name FROM med_route WHERE ien = ?1", {Number(value)}).value_or(value);
             else if (p.DataType == "P" && Number(value) > 0)
@@ -361,7 +364,9 @@ void KeepAnswers(Store& store, const char* column, std::int64_t ien, const std::
             if (p.Ien == a.PromptIen) {
                 id = p.Id;
                 // an item is shown by its name, as the dialog showed it
-                if (p.DataType == "P" && Number(a.Value) > 0)
+                if (p.Domain.rfind("JX ", 0) == 0)
+                    shown = ImagingName(store, p.Domain, a.Value).value_or(shown);
+                else if (p.DataType == "P" && Number(a.Value) > 0)
                     shown = store.QueryValue("SELECT name FROM orderable_item WHERE ien = ?1", {Number(a.Value)})
                                 .value_or(shown);
             }
@@ -723,9 +728,16 @@ Reply ValidQuantityReply(const Request& request, Session&, Store&) {
     return Reply::Text(!value.empty() && end && *end == '\0' && number > 0 ? "1" : "0");
 }
 
-Reply VitalsDialog(const Request&, Session&, Store&) {
-    return Reply::Lines({"~Measurements", "iBP^Blood Pressure", "iP^Pulse", "iT^Temperature", "iR^Respiration",
-                         "iWT^Weight", "~Schedules", "iQ4H", "iQ8H", "iDAILY"});
+// The measurements (orderable IEN^name) and the schedules the vitals dialog offers.
+Reply VitalsDialog(const Request&, Session&, Store& store) {
+    std::vector<std::string> lines{"~Measurements"};
+    for (const SqlRow& row : store.Query("SELECT o.ien, o.name FROM vitals_measurement v"
+                                         " JOIN orderable_item o ON o.ien = v.orderable_ien ORDER BY v.seq, o.name"))
+        lines.push_back("i" + row[0].value_or("") + "^" + row[1].value_or(""));
+    lines.push_back("~Schedules");
+    for (const SqlRow& row : store.Query("SELECT name FROM vitals_schedule ORDER BY seq, name"))
+        lines.push_back("i" + row[0].value_or(""));
+    return Reply::Lines(lines);
 }
 
 // (DFN, list of one order ID): the order's treatment-factor answers.

@@ -285,7 +285,7 @@ void Store::LoadDemo() {
         "demo_orderdialogs", "demo_consultorders", "demo_ordermenus", "demo_orderhtml", "demo_cover", "demo_problems",
         "demo_options", "demo_review", "demo_billing", "demo_orderactions", "demo_orderevents",
         "demo_eventrelease", "demo_quickorders", "demo_ordchange", "demo_actionmenu", "demo_pharmacy",
-        "demo_medorders", "demo_labordering", "demo_bloodbank", "demo_diet", "demo_medlists", "demo_allergies", "demo_graphs"};
+        "demo_medorders", "demo_labordering", "demo_bloodbank", "demo_diet", "demo_imaging", "demo_medlists", "demo_outsidemeds", "demo_allergies", "demo_graphs"};
     for (const char* name : Fixtures) LoadFixture(name);
 }
 

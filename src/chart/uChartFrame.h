@@ -10,6 +10,7 @@
 namespace ui {
 class TAnimate;
 class TButton;
+class TCustomForm;
 class TImage;
 class TLabel;
 class TMenuItem;
@@ -64,6 +65,9 @@ public:
     // The header's visit panel: the medication and consult order dialogs keep the visit as it
     // is while they are open.
     virtual void SetVisitPanelEnabled(bool) {}
+    // The form monitor brings the form to the front after the seconds and then calls the event;
+    // an empty event takes the request back.
+    virtual void FormMonitorBringToFrontEvent(ui::TCustomForm*, int, rtl::TNotifyEvent) {}
     // The order location dialog switched the encounter to the clinic.
     virtual void SetOrderPrintForm(bool) {}
     // File > Print asks the page of that ID to print; Print Setup is offered with it.

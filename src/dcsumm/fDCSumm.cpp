@@ -1673,9 +1673,7 @@ void TfrmDCSumm::SaveEditedSumm(bool& Saved) {
         return;
     }
     FEditDCSumm.NeedCPT = uVOKEdit->GetCPTRequired();
-    std::vector<std::string> lines;
-    for (int i = 0; i < memNewSumm->Lines()->Count(); ++i) lines.push_back((*memNewSumm->Lines())[i]);
-    FEditDCSumm.Lines = std::move(lines);
+    FEditDCSumm.Lines = EditorTextLines(memNewSumm);
     FEditDCSumm.Status = 0;
     if (RequireMASVerification(ien, CLS_DC_SUMM)) FEditDCSumm.Status = 4;
     if (RequireRelease(ien, CLS_DC_SUMM) &&
@@ -1701,8 +1699,7 @@ void TfrmDCSumm::SaveEditedSumm(bool& Saved) {
         Saved = true;
         FChanged = false;
     } else if (!FSilent) {
-        InfoBox(std::string(TX_SAVE_ERROR1) + updated.ErrorText + TX_SAVE_ERROR2, TC_SAVE_ERROR,
-                ui::MB_OK | ui::MB_ICONWARNING);
+        ShowTextSaveError(updated.ErrorText);
     }
 }
 
@@ -1734,17 +1731,14 @@ void TfrmDCSumm::DoAutoSave(int Suppress) {
     std::string error;
     {
         rtl::TScopeExit again([this] { StartAutoSave(); });
-        std::vector<std::string> lines;
-        for (int i = 0; i < memNewSumm->Lines()->Count(); ++i) lines.push_back((*memNewSumm->Lines())[i]);
         const int ien = ToInt(Piece((*lstSumms->Items())[FEditingIndex], '^', 1));
-        zelt::SetText(error, lines, ien, Suppress);
+        zelt::SetText(error, EditorTextLines(memNewSumm), ien, Suppress);
         if (NewEditMonitor->EditMonitor()) NewEditMonitor->EditMonitor()->SaveTheMonitor(ien);
     }
     // a failed autosave leaves the text changed, so the next tick tries again
     if (error.empty()) FChanged = false;
     StatusText("");
-    if (!error.empty())
-        InfoBox(std::string(TX_SAVE_ERROR1) + error + TX_SAVE_ERROR2, TC_SAVE_ERROR, ui::MB_OK | ui::MB_ICONWARNING);
+    if (!error.empty()) ShowTextSaveError(error);
 }
 
 // ---- Deleting and signing

@@ -971,6 +971,10 @@ void TfrmFrame::SetupPatient() {
 
 void TfrmFrame::SetVisitPanelEnabled(bool Value) { pnlVisit->SetEnabled(Value); }
 
+void TfrmFrame::FormMonitorBringToFrontEvent(ui::TCustomForm* Form, int Seconds, rtl::TNotifyEvent Event) {
+    zelt::FormMonitorBringToFrontEvent(Form, Seconds, std::move(Event));
+}
+
 void TfrmFrame::DisplayEncounterText() {
     if (!FDoNotChangeEncWindow) {
         const std::string location = Encounter->LocationText();

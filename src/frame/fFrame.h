@@ -123,6 +123,7 @@ public:
     void DisplayEncounterText() override;
     void UpdateProviderLocation() override { mnuFileEncounterClick(nullptr); }
     void SetVisitPanelEnabled(bool Value) override;
+    void FormMonitorBringToFrontEvent(ui::TCustomForm* Form, int Seconds, rtl::TNotifyEvent Event) override;
     void mnuFileEncounterClick(rtl::TObject* Sender);
     void UpdatePtInfoOnRefresh();
     void DetermineNextTab();

@@ -27,6 +27,7 @@ class TMemo;
 class TMenuItem;
 class TPopupMenu;
 class THintWindow;
+class TRichDocument;
 class TTimer;
 class TPageControl;
 class TPanel;
@@ -209,10 +210,16 @@ public:
     void mnuPopGraphSeparate1Click();
     void mnuPopGraphTodayClick();
     void mnuPopGraphValueMarksClick();
-    // Export, print and copy of the graphs.
+    // The selected items' data as a workbook the user names, then opened with the desktop's program.
     void ExportData();
+    // The graph document through the print dialog.
     void PrintGraphs();
+    // The graph document on the clipboard.
     void CopyGraphs();
+    // The warning that printouts and exports carry.
+    std::string GraphWarningText() const;
+    // The charts in the order they are shown, under the graph header.
+    void BuildGraphDocument(ui::TRichDocument& Document, bool ForCopy) const;
     // The row named aItemName (or, failing that, the name before its last " ("): its position
     // (-1 none) and its key's type and item.
     void ItemCheck(ui::TListView* aListView, const std::string& aItemName, std::string& aTypeItem, int& aNum);

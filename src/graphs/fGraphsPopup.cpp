@@ -540,12 +540,4 @@ void TfrmGraphs::mnuPopGraphTodayClick() {
     if (dialog.Execute()) FWQToday = dialog.WQDateTime();
 }
 
-// ---- export, print and copy: nothing yet (the workbook writer and the graph document come apart)
-
-
-void TfrmGraphs::ExportData() {}
-void TfrmGraphs::PrintGraphs() {}
-void TfrmGraphs::CopyGraphs() {}
-
-
 }  // namespace zelt

@@ -241,15 +241,22 @@ TfrmODBBank::TfrmODBBank(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     pnlBloodComponents->OnEnter = [this](rtl::TObject*) { pnlBloodComponents->SetColor(ui::clActiveBorder); };
     pnlBloodComponents->OnExit = [this](rtl::TObject*) { pnlBloodComponents->SetColor(ui::clBtnFace); };
 
-    GroupBox1 = ui::Place<ui::TGroupBox>(this, TabDiag, "GroupBox1", 4, 278, 736, 50);
-    GroupBox1->SetCaption(" Personal Quick Orders");
-    cboQuick = ComboAt(this, GroupBox1, "cboQuick", "Personal Quick Orders", 8, 20, 400, true);
+    // the quick orders stay above the list: a quick order adds to what is listed
+    GroupBox1 = ui::Place<ui::TGroupBox>(this, TabDiag, "GroupBox1", 4, 278, 736, 46);
+    GroupBox1->SetCaption(" Personal &Quick Orders");
+    cboQuick = ComboAt(this, GroupBox1, "cboQuick", "Personal Quick Orders", 8, 18, 400, true);
     cboQuick->SetLongList(true);
+    cboQuick->OnMouseClick = [this](rtl::TObject*) { SetOnQuickOrder(); };
+    cboQuick->OnKeyDown = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState) {
+        if (Key == ui::VK_RETURN && cboQuick->ItemIndex() >= 0) SetOnQuickOrder();
+    };
 
-    pnlSelectedTests = ui::Place<ui::TGroupBox>(this, TabDiag, "pnlSelectedTests", 4, 278, 736, 130);
+    pnlSelectedTests = ui::Place<ui::TGroupBox>(this, TabDiag, "pnlSelectedTests", 4, 326, 736, 84);
     pnlSelectedTests->SetCaption("Selected Components and Tests");
     pnlSelectedTests->SetVisible(false);
-    lvSelectionList = ui::Place<ui::TListView>(this, pnlSelectedTests, "lvSelectionList", 8, 18, 560, 104);
+    // the components' last box leads to the list, the quick orders come after it
+    pnlSelectedTests->SetTabOrder(GroupBox1->TabOrder());
+    lvSelectionList = ui::Place<ui::TListView>(this, pnlSelectedTests, "lvSelectionList", 8, 18, 560, 60);
     lvSelectionList->SetViewStyle(ui::vsReport);
     lvSelectionList->SetRowSelect(true);
     lvSelectionList->SetMultiSelect(true);
@@ -259,10 +266,10 @@ TfrmODBBank::TfrmODBBank(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     lvSelectionList->Columns()->Items(3)->SetWidth(0);
     lvSelectionList->Columns()->Items(4)->SetWidth(0);
     lvSelectionList->OnClick = [this](rtl::TObject*) { lvSelectionListClick(); };
-    btnRemove = ui::Place<ui::TButton>(this, pnlSelectedTests, "btnRemove", 580, 24, 140, 25);
+    btnRemove = ui::Place<ui::TButton>(this, pnlSelectedTests, "btnRemove", 580, 18, 140, 25);
     btnRemove->SetCaption("&Remove");
     btnRemove->OnClick = [this](rtl::TObject*) { btnRemoveClick(); };
-    btnRemoveAll = ui::Place<ui::TButton>(this, pnlSelectedTests, "btnRemoveAll", 580, 56, 140, 25);
+    btnRemoveAll = ui::Place<ui::TButton>(this, pnlSelectedTests, "btnRemoveAll", 580, 48, 140, 25);
     btnRemoveAll->SetCaption("Remove &All");
     btnRemoveAll->OnClick = [this](rtl::TObject*) { btnRemoveAllClick(); };
 
@@ -432,14 +439,6 @@ void TfrmODBBank::InitDialog() {
     cboAvailTest->SetItemIndex(-1);
     StatusText("");
     FChanging = was;
-}
-
-void TfrmODBBank::SetupDialog(int OrderAction, const std::string& ID) {
-    TfrmODBase::SetupDialog(OrderAction, ID);
-    ReadServerVariables();
-    FOrderAction = OrderAction;
-    // the page control has the focus when the form shows, so Ctrl+Tab turns its pages
-    if (!AbortOrder() && FocusableWhenShown(pgeProduct)) SetActiveControl(pgeProduct);
 }
 
 void TfrmODBBank::ReadServerVariables() {
@@ -681,7 +680,6 @@ void TfrmODBBank::ShowSelections() {
     pnlSelectedTests->SetVisible(rows);
     cmdAccept->SetVisible(rows);
     memOrder->SetVisible(rows);
-    GroupBox1->SetVisible(!rows);
 }
 
 // ---- control groups
@@ -847,6 +845,7 @@ void TfrmODBBank::cboAvailCompSelect(rtl::TObject*) {
                 SelectQuietly(cboSurgery, i);
                 break;
             }
+    if (!UnitsAcceptedAtAdding()) return;
     const std::string modifier = SelectedLine(cboModifiers);
     ui::TListItem* row = lvSelectionList->Items()->Add();
     row->SetCaption(Piece(item, '^', 2));
@@ -1103,24 +1102,6 @@ void TfrmODBBank::cmdImmedCollClick() {
 
 // ---- order-wide fields
 
-void TfrmODBBank::cboSurgeryChange() {
-    if (FChanging) return;
-    const std::string text = CleanText(cboSurgery->Text());
-    if (text != cboSurgery->Text()) {
-        FChanging = true;
-        cboSurgery->SetText(text);
-        FChanging = false;
-    }
-    if (uSelectedItems.Count() > 0 && !text.empty()) FResponses->Update("MISC", 1, text, text);
-    if (!text.empty()) {
-        FChanging = true;
-        cboReasons->SetText(text);
-        FChanging = false;
-        FResponses->Update("REASON", 1, text, text);
-    }
-    RefreshOrderText();
-}
-
 void TfrmODBBank::cboReasonsChange() {
     if (FChanging) return;
     std::string text = CleanText(cboReasons->Text());
@@ -1202,6 +1183,22 @@ void TfrmODBBank::tQuantityChange() {
         FChanging = true;
         tQuantity->SetText("");
         FChanging = false;
+    }
+    if (ALabTest && SurgerySelected() && !tQuantity->Text().empty()) {
+        uChangingMSBOS = true;
+        SurgeryChange();
+        uChangingMSBOS = false;
+        int maximum = 0;
+        if (MsbosMaximum(ALabTest->ItemID, maximum) && maximum >= 1 &&
+            maximum < WholeNumberOr(tQuantity->Text(), 0) &&
+            UnitsExceededAsked(tQuantity->Text(), ALabTest->TestName, maximum)) {
+            InfoBox("Please enter a new quantity for " + cboAvailComp->Text(), "Information",
+                    ui::MB_OK | ui::MB_ICONINFORMATION);
+            FChanging = true;
+            tQuantity->SetText("0");
+            FChanging = false;
+            tQuantity->SelectAll();
+        }
     }
     const std::string quantity = tQuantity->Text();
     if (cboAvailComp->ItemIndex() >= 0 && uSelectedItems.Count() > 0) {

@@ -151,6 +151,9 @@ public:
     void DetermineCollectionDefaults(TResponses* Responses);
 
     void cboSurgeryChange();
+    void ShowQuickOrderInstructions();
+    // A personal quick order picked in cboQuick: its tests and components join the list.
+    void SetOnQuickOrder();
     void tQuantityChange();
     void tQuantityEnter();
     void cboModifiersChange();
@@ -232,6 +235,36 @@ public:
     TQBDateTimeDlg* QBWanted;
 
 private:
+    // What an edited, copied or quick order answered, read before the dialog rebuilds its answers.
+    struct TRestoredItem {
+        int Instance = 0;
+        std::string ID, Name, Quantity, Modifier;
+    };
+    struct TRestoredOrder {
+        std::vector<TRestoredItem> Items;
+        std::string Reason, WantTime, Comment, Consent, Surgery, UrgencyID, Collect, StartI, StartE;
+    };
+    enum class TRestore { Added, Listed, Refused, Failed };
+    TRestoredOrder ReadRestoredOrder() const;
+    void RestoreOrderWide(const TRestoredOrder& Order, bool Quick);
+    // The item put back on the list: added, already listed, refused by the user at adding time, or
+    // no longer orderable here.
+    TRestore RestoreItem(const TRestoredItem& Item, const TRestoredOrder& Order);
+    void SelectUrgencyOfRestore();
+    void KeepRestoredReason(const TRestoredOrder& Order);
+    // The surgery, type and screen and requirement checks after a restore, and the list shown.
+    void CheckRestoredList(bool Quick);
+    void RemoveComponents();
+    void DropLinesFrom(int First);
+    void SurgeryChange();
+    void SelectSurgeryByText();
+    bool SurgerySelected() const;
+    // The first schedule line for the component and the chosen surgery; false when none matches.
+    bool MsbosMaximum(int ItemID, int& Maximum) const;
+    bool UnitsExceededAsked(const std::string& Quantity, const std::string& Name, int Maximum);
+    // The check when a component is added with a quantity; false when the user edits it instead.
+    bool UnitsAcceptedAtAdding();
+    std::string RowCaption(int Index) const;
     void FormCreate();
     int CheckLocation() const;
     int CheckDivision() const;
@@ -269,6 +302,10 @@ private:
     rtl::TStringList FQuickItems;
     int FOrderAction = 0;
     bool FInWantCheck = false;
+    bool FRestoring = false;
+    bool FInSurgery = false;
+    std::string FSurgeryHandled;   // the surgery text and row the handler last ran for   // while an edited or copied order is put back: no adding-time questions
+    int FQuickStart = -1;      // while a quick order is loaded: the first of its selection lines
     double FWantedAt = -1;   // while the lines are checked: the wanted time, read once
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "orderdialogs/uMedSelection.h"
 #include "orders/fODBase.h"
 
 namespace zelt {
@@ -162,7 +163,7 @@ public:
     void memPIClick();
     bool IfIsIMODialog() const;
     bool IsSupplyAndOutPatient() const;
-    bool isUniqueQuickOrder(const std::string& Text) const { return UniqueQuickOrder(Text); }
+    bool isUniqueQuickOrder(const std::string& Text) const { return FSelection->UniqueQuickOrder(Text); }
     int GetCacheChunkIndex(int Index) const { return Index / 100; }
     const std::string& NSSAdminTime() const { return FNSSAdminTime; }
     const std::string& NSSScheduleType() const { return FNSSScheduleType; }
@@ -188,25 +189,25 @@ public:
     TODMedsValues Values() const;
 
     // The selection lists: medication lines fetched in blocks of 100 as they are shown.
-    void LoadMedCache(int First, int Last);
-    void lstAllDataHint(int StartIndex, int EndIndex);
+    void LoadMedCache(int First, int Last) { FSelection->LoadMedCache(First, Last); }
+    void lstAllDataHint(int StartIndex, int EndIndex) { FSelection->lstAllDataHint(StartIndex, EndIndex); }
     // The caption of item Index, its block fetched first.
-    std::string lstAllData(int Index);
-    int FindQuickOrder(const std::string& x) const;
-    void StartKeyTimer();
-    void StopKeyTimer();
-    bool KeyTimerActive() const;
+    std::string lstAllData(int Index) { return FSelection->lstAllData(Index); }
+    int FindQuickOrder(const std::string& x) const { return FSelection->FindQuickOrder(x); }
+    void StartKeyTimer() { FSelection->StartKeyTimer(); }
+    void StopKeyTimer() { FSelection->StopKeyTimer(); }
+    bool KeyTimerActive() const { return FSelection->KeyTimerActive(); }
     // The key timer's tick: the match of the typed text.
-    void KeyTimerTick();
-    void ChangeDelayed();
+    void KeyTimerTick() { FSelection->KeyTimerTick(); }
+    void ChangeDelayed() { FSelection->ChangeDelayed(); }
     // Scrolls the list's selected item to its top.
-    void ScrollToVisible(ui::TListView* List);
-    void ListViewEnter(ui::TListView* List);
-    void ListViewClick(ui::TListView* List);
+    void ScrollToVisible(ui::TListView* List) { FSelection->ScrollToVisible(List); }
+    void ListViewEnter(ui::TListView* List) { FSelection->ListViewEnter(List); }
+    void ListViewClick(ui::TListView* List) { FSelection->ListViewClick(List); }
     // A change of either list's selection: "OK" follows what is chosen.
-    void ListSelectionChanged();
+    void ListSelectionChanged() { FSelection->ListSelectionChanged(); }
     void btnSelectClick();
-    ui::TListView* ActiveMedList() const { return FActiveMedList; }
+    ui::TListView* ActiveMedList() const { return FSelection->ActiveMedList(); }
 
     // The Dosage tab's handlers.
     void cboDosageClick();
@@ -269,7 +270,7 @@ public:
     ui::TPanel* pnlXAdminTime;
     TQBComboBox* cboXSequence;
     int DropColumn() const { return FDropColumn; }
-    bool BlockLoaded(int Block) const;
+    bool BlockLoaded(int Block) const { return FSelection->BlockLoaded(Block); }
 
     bool InptDlg() const { return FInptDlg; }
     bool OutptIV() const { return FOutptIV; }
@@ -280,9 +281,9 @@ public:
     const std::string& MedName() const { return FMedName; }
     const std::string& DrugID() const { return FDrugID; }
     bool NSSOther() const { return FNSSOther; }
-    int CacheIEN() const { return FCacheIEN; }
-    int MedCount() const { return FMedCount; }
-    const std::vector<std::string>& QuickItems() const { return FQuickItems; }
+    int CacheIEN() const { return FSelection->CacheIEN(); }
+    int MedCount() const { return FSelection->MedCount(); }
+    const std::vector<std::string>& QuickItems() const { return FSelection->QuickItems(); }
     bool ComplexTab() const;
     // The item of the medication box (its tag).
     int MedIEN() const;
@@ -357,12 +358,7 @@ private:
     std::string RouteLineOf(int Index) const;
     void SetRowsFromResponses();
     int RowCountFor(int Rows) const;
-    void txtMedKeyDown(ui::Word& Key, ui::TShiftState Shift);
-    void txtMedKeyUp(ui::Word& Key, ui::TShiftState Shift);
-    void txtMedExit();
-    void SelectListItem(ui::TListView* List, int Index);
     void SetupDelayedClick();
-    bool UniqueQuickOrder(const std::string& Text) const;
     void CreateGridEditors();
     void PlaceEditor(ui::TWinControl* Editor, int ACol, int ARow);
     void CloseEditor(ui::TWinControl* Editor);
@@ -394,8 +390,6 @@ private:
     std::string FDrugID;
     std::vector<std::string> FAllDoses, FAllDrugs, FGuideline;
     std::string FGroupName;
-    int FCacheIEN = 0, FMedCount = 0, FQuickList = 0;
-    std::vector<std::string> FQuickItems;
     bool FIsQuickOrder = false, FQOInitial = false;
     std::string FQODosage;
     double FQOQuantity = 0;
@@ -419,10 +413,7 @@ private:
     bool FLoading = true;
     int FLastTab = 0;
     bool FVisitPanelDisabled = false;
-    std::vector<std::unique_ptr<std::vector<std::string>>> FMedCache;
-    ui::TListView* FActiveMedList = nullptr;
-    ui::TTimer* FKeyTimer = nullptr;
-    bool FChangePending = false, FFromSelf = false, FRemoveText = true;
+    std::unique_ptr<TMedSelection> FSelection;
     bool FShrinkDrugMsg = true;  // the drug message area is collapsed
     bool FCloseCalled = false;
     bool FInResize = false;

@@ -85,20 +85,6 @@ std::string ConjunctionWord(const std::string& Code) {
     return "";
 }
 
-// The medication list asks for the lines it is about to show.
-class TMedListView : public ui::TListView {
-public:
-    using ui::TListView::TListView;
-    std::function<void(int First, int Last)> OnDataHint;
-
-protected:
-    void Paint() override {
-        if (OnDataHint && Items()->Count() > 0)
-            OnDataHint(TopIndex(), std::min(Items()->Count() - 1, TopIndex() + VisibleRowCount()));
-        ui::TListView::Paint();
-    }
-};
-
 // The dose grid shows each cell's text before its tab: the chosen line after it stays unseen.
 class TDoseGrid : public TCaptionStringGrid {
 public:
@@ -147,34 +133,19 @@ TfrmODMeds::TfrmODMeds(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     lstQuick = ui::Place<ui::TListView>(this, pnlMeds, "lstQuick", 0, 16, 584, 96);
     lblAll = LabelAt(this, pnlMeds, "lblAll", "All Medication orders", 0, 118, 200);
     auto* medList = ui::Place<TMedListView>(this, pnlMeds, "lstAll", 0, 134, 584, 188);
-    medList->OnDataHint = [this](int First, int Last) { lstAllDataHint(First, Last); };
     lstAll = medList;
     for (ui::TListView* list : {lstQuick, lstAll}) {
-        list->OnSelectItem = [this](rtl::TObject*, ui::TListItem*, bool) { ListSelectionChanged(); };
         list->SetViewStyle(ui::vsReport);
         list->SetShowColumnHeaders(false);
         list->SetReadOnly(true);
         list->Columns()->Add()->SetWidth(560);
-        list->OnEnter = [this, list](rtl::TObject*) { ListViewEnter(list); };
-        list->OnClick = [this, list](rtl::TObject*) { ListViewClick(list); };
     }
-    txtMed->OnKeyDown = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState Shift) { txtMedKeyDown(Key, Shift); };
-    txtMed->OnKeyUp = [this](rtl::TObject*, ui::Word& Key, ui::TShiftState Shift) { txtMedKeyUp(Key, Shift); };
-    txtMed->OnChange = [this](rtl::TObject*) {
-        if (!FFromSelf) FChangePending = true;
-    };
-    txtMed->OnExit = [this](rtl::TObject*) { txtMedExit(); };
-    // Return chooses through the default button; the box itself takes nothing of it
-    txtMed->OnKeyPress = [](rtl::TObject*, char32_t& Key) {
-        if (Key == '\r') Key = 0;
-    };
+    // a change keeps its medication: the lists choose nothing then
+    FSelection = std::make_unique<TMedSelection>(
+        this, txtMed, btnSelect, lstQuick, medList,
+        TMedSelection::TOptions{.CopyCaptionOnMove = false, .MayChoose = [this] { return FOrderAction != OA_CHANGE; }});
     btnSelect->OnClick = [this](rtl::TObject*) { btnSelectClick(); };
     SetupDelayedClick();
-    // the type-ahead waits for a pause in the typing
-    FKeyTimer = new ui::TTimer(this);
-    FKeyTimer->SetEnabled(false);
-    FKeyTimer->SetInterval(500);
-    FKeyTimer->OnTimer = [this](rtl::TObject*) { KeyTimerTick(); };
 
     pnlFields = ui::Place<ui::TPanel>(this, this, "pnlFields", 8, 34, 584, 326);
     pnlFields->SetBevelOuter(ui::bvNone);
@@ -507,32 +478,7 @@ void TfrmODMeds::SetControlsOutpatient() {
     txtNSS->SetVisible(false);
 }
 
-void TfrmODMeds::LoadSelectionLists() {
-    ListForOrderable(FCacheIEN, FMedCount, FGroupName);
-    int quickCount = 0;
-    ListForQuickOrders(FQuickList, quickCount, FGroupName);
-    FQuickItems.clear();
-    if (quickCount > 0) {
-        rtl::TStringList lines;
-        SubsetOfQuickOrders(&lines, FQuickList, 0, quickCount - 1);
-        for (int i = 0; i < lines.Count(); ++i) FQuickItems.push_back(lines[i]);
-    }
-    if (FQuickItems.empty()) FQuickItems.push_back("0^(No quick orders available)");
-    lstQuick->Items()->BeginUpdate();
-    lstQuick->Items()->Clear();
-    for (const std::string& line : FQuickItems) {
-        ui::TListItem* item = lstQuick->Items()->Add();
-        item->SetCaption(Piece(line, '^', 2));
-        item->SetData(reinterpret_cast<void*>(static_cast<std::intptr_t>(rtl::StrToIntDef(Piece(line, '^', 1), 0))));
-    }
-    lstQuick->Items()->EndUpdate();
-    // the medication list holds an item for each line, its caption fetched with its block
-    lstAll->Items()->BeginUpdate();
-    lstAll->Items()->Clear();
-    for (int i = 0; i < FMedCount; ++i) lstAll->Items()->Add();
-    lstAll->Items()->EndUpdate();
-    FActiveMedList = FQuickItems.size() == 1 && Piece(FQuickItems[0], '^', 1) == "0" ? lstAll : lstQuick;
-}
+void TfrmODMeds::LoadSelectionLists() { FSelection->Load(FGroupName); }
 
 void TfrmODMeds::SetupGrid() {
     grdDoses->SetColCount(7);

@@ -8,8 +8,11 @@
 #include "orderdialogs/fODDiet.h"
 #include "orderdialogs/fODLab.h"
 #include "orderdialogs/fODMedIV.h"
+#include "orderdialogs/fODMedYQZ.h"
 #include "orderdialogs/fODMeds.h"
 #include "orderdialogs/fODProc.h"
+#include "orderdialogs/fODVitals.h"
+#include "orderdialogs/fODRad.h"
 #include "orders/fODAuto.h"
 #include "orders/fODGen.h"
 #include "orders/fODMisc.h"
@@ -38,12 +41,15 @@ void RegisterOrdersDialogs() {
     RegisterOrderDialog(OD_AUTOACK, MakeDialog<TfrmODAuto>);
     RegisterOrderDialog(OD_MEDS, MakeDialog<TfrmODMeds>);
     RegisterOrderDialog(OD_MEDIV, MakeDialog<TfrmODMedIV>);
+    RegisterOrderDialog(OD_MEDNONQZ, MakeDialog<TfrmODMedYQZ>);
     RegisterOrderDialog(OD_CLINICINF, MakeDialog<TfrmODMedIV>);
     RegisterOrderDialog(OD_CONSULT, MakeDialog<TfrmODCslt>);
     RegisterOrderDialog(OD_PROCEDURE, MakeDialog<TfrmODProc>);
     RegisterOrderDialog(OD_LAB, MakeDialog<TfrmODLab>);
     RegisterOrderDialog(OD_DIET, MakeDialog<TfrmODDiet>);
     RegisterOrderDialog(OD_BB, MakeDialog<TfrmODBBank>);
+    RegisterOrderDialog(OD_VITALS, MakeDialog<TfrmODVitals>);
+    RegisterOrderDialog(OD_IMAGING, MakeDialog<TfrmODRad>);
 }
 
 }  // namespace zelt

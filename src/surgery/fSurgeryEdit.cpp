@@ -71,16 +71,6 @@ std::string StripLeadingPlus(std::string Title) {
     return Title;
 }
 
-std::vector<std::string> EditorLines(ui::TRichEdit* Editor) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < Editor->Lines()->Count(); ++i) lines.push_back((*Editor->Lines())[i]);
-    return lines;
-}
-
-void SaveError(const std::string& ErrorText) {
-    InfoBox(std::string(TX_SAVE_ERROR1) + ErrorText + TX_SAVE_ERROR2, TC_SAVE_ERROR, ui::MB_OK | ui::MB_ICONWARNING);
-}
-
 // The line of a report just created, in the list's layout; PkgRef ties it to its case.
 std::string NewReportLine(int IEN, const TEditNoteRec& R, bool Addendum, const std::string& PkgRef) {
     std::string x = std::to_string(IEN) + "^" + (Addendum ? "Addendum to " + R.TitleName : R.TitleName) + "^" +
@@ -598,7 +588,7 @@ void TfrmSurgery::SaveEditedNote(bool& Saved) {
         }
         return;
     }
-    FEditNote.Lines = EditorLines(memNewNote);
+    FEditNote.Lines = EditorTextLines(memNewNote);
     FEditNote.Subject = txtSubject->Text();
     FEditNote.NeedCPT = uVOKEdit->GetCPTRequired();
     timAutoSave->SetEnabled(false);
@@ -615,7 +605,7 @@ void TfrmSurgery::SaveEditedNote(bool& Saved) {
         Saved = true;
         FChanged = false;
     } else if (!FSilent) {
-        SaveError(updated.ErrorText);
+        ShowTextSaveError(updated.ErrorText);
     }
 }
 
@@ -639,13 +629,13 @@ void TfrmSurgery::DoAutoSave(int Suppress) {
     {
         rtl::TScopeExit again([this] { StartAutoSave(); });
         const int ien = rtl::StrToIntDef(Piece((*lstNotes->Items())[FEditingIndex], '^', 1), 0);
-        zelt::SetText(error, EditorLines(memNewNote), ien, Suppress);
+        zelt::SetText(error, EditorTextLines(memNewNote), ien, Suppress);
         if (TCopyEditMonitor* monitor = NewEditMonitor->EditMonitor()) monitor->SaveTheMonitor(ien);
     }
     // a failed autosave leaves the text changed, so the next tick tries again
     if (error.empty()) FChanged = false;
     StatusText("");
-    if (!error.empty()) SaveError(error);
+    if (!error.empty()) ShowTextSaveError(error);
 }
 
 // ---- Deleting

@@ -8,6 +8,7 @@
 #include "MainWindowFixture.h"
 #include "accessibility/QZ508StaticText.h"
 #include "consults/fConsults.h"
+#include "documents/fNotes.h"
 #include "documents/fIconLegend.h"
 #include "documents/fNoteProps.h"
 #include "platform/ui/ComCtrls.h"
@@ -114,6 +115,53 @@ TEST_F(ConsultsInTheWindow, AResultNoteBeingWrittenHostsTheReminderDialogUntilIt
     frmConsults->SaveCurrentNote(saved);
     EXPECT_EQ(frmConsults->EditingIndex(), -1) << boxes;
     EXPECT_EQ(frmRemDlgWindow, nullptr);
+}
+
+TEST_F(ConsultsInTheWindow, ARequestWhoseNoteTheNotesTabIsEditingIsNotTakenHere) {
+    std::vector<std::string> boxes;
+    ui::TMessageBoxHandlerScope box([&](const ui::TMessageBoxRequest& Request) {
+        boxes.push_back(Request.Caption + ": " + Request.Text);
+        return Request.Buttons.front();
+    });
+    ui::TModalHandlerScope modal([&](ui::TCustomForm& Form) -> ui::TModalResult {
+        boxes.push_back("[" + Form.Caption() + "]");
+        return ui::mrCancel;
+    });
+    Start("tallis12;maren.1201", "100008", "610");
+    ASSERT_NE(frmNotes, nullptr);
+    ASSERT_NE(frmConsults, nullptr);
+    // her unsigned answer to 901 is open on the notes tab
+    FFrame->SetActiveTab(CT_NOTES);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return frmNotes->Visible(); }));
+    ui::TTreeNode* note = nullptr;
+    ASSERT_TRUE(ui::test::WaitFor([&] { return (note = frmNotes->tvNotes->FindPieceNode("4002", 1, '\0', nullptr)); }))
+        << "the notes tab lists her unsigned note";
+    frmNotes->tvNotes->SetSelected(note);
+    frmNotes->mnuActEdit->Click();
+    ASSERT_GE(frmNotes->EditingIndex(), 0);
+    ASSERT_TRUE(frmNotes->ActiveEditOf(0, 901));
+    FFrame->SetActiveTab(CT_CONSULTS);
+    ASSERT_TRUE(ui::test::WaitFor([&] { return frmConsults->DisplayCount > 0 && frmConsults->Visible(); }));
+    frmConsults->mnuViewAll->Click();
+    auto select = [&](const char* IEN) {
+        ui::TTreeNode* consult = frmConsults->tvConsults->FindPieceNode(IEN, 1, '\0', nullptr);
+        ASSERT_NE(consult, nullptr) << IEN;
+        frmConsults->tvConsults->SetSelected(consult);
+    };
+    select("901");
+    boxes.clear();
+    const size_t locks = CountOf("QBWDX LOCK ORDER");
+    frmConsults->mnuActAddComment->Click();
+    EXPECT_EQ(boxes, (std::vector<std::string>{
+                         "Unable to access record: This record is locked by an action underway on the Notes tab"}))
+        << "no tracking dialog either";
+    EXPECT_EQ(CountOf("QBWDX LOCK ORDER"), locks) << "the request's order is not asked for";
+    EXPECT_TRUE(frmConsults->OrderID().empty());
+    // another request is free
+    select("903");
+    boxes.clear();
+    frmConsults->mnuActAddComment->Click();
+    EXPECT_EQ(boxes, (std::vector<std::string>{"[Add Comment to Consult]"}));
 }
 
 TEST_F(ConsultsInTheWindow, ShiftTabFromThePatientPanelReachesTheDocumentsWhileTheTabShows) {

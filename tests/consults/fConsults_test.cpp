@@ -31,6 +31,7 @@
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/TreeView.h"
 #include "platform/rtl/Strings.h"
+#include "session/rCore.h"
 #include "session/uCore.h"
 #include "support/ui/UiTestSupport.h"
 #include "templates/drawers/fDrawers.h"
@@ -540,6 +541,31 @@ TEST_F(ConsultAlerts, ANoteTheRequestDoesNotListIsShownUnderItsOwnHeading) {
     EXPECT_EQ(notes[0], "Alerted Note|0");
     EXPECT_EQ(SelectedID(FPage->tvCsltNotes), "4720;DNX(8925,");
     EXPECT_NE(Memo().find("Echo: normal left ventricular function."), std::string::npos) << Memo();
+}
+
+// The demo's document alerts as the alert list queues them: the request from the host's
+// document data, the note from the alert's own data.
+TEST_F(ConsultAlerts, TheHostsDocumentAlertsOpenTheRequestAndTheNoteTheyName) {
+    struct Case {
+        const char* XQAID;
+        const char* Consult;
+        const char* Note;
+        bool Deleted;
+    };
+    const Case cases[] = {{"DNX,4002,1201;1", "901", "4002", false}, {"DNXADD,4796,1201;1", "909", "4796", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.XQAID);
+        const std::string info = GetDNXAlertInfo(c.XQAID);
+        const std::string data = Piece(info, '^', 3);
+        Notifications->Add(Piece(info, '^', 2), std::stoi(Piece(data, ';', 1)),
+                           "EVERSHED,CORMAC:A note alert^" + std::string(c.XQAID) + "^^" + data);
+        Notifications->Next();
+        FPage->ProcessNotifications();
+        EXPECT_EQ(SelectedID(FPage->tvConsults), c.Consult);
+        EXPECT_EQ(Piece(SelectedID(FPage->tvCsltNotes), ';', 1), c.Note);
+        EXPECT_EQ(Kept(c.XQAID), !c.Deleted);
+        Notifications->Clear();
+    }
 }
 
 TEST_F(ConsultAlerts, ACompletedRequestShowsItsResultsUnlessACommentWasAdded) {

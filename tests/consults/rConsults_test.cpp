@@ -247,6 +247,9 @@ TEST_F(ConsultCalls, ServiceUsersComeFromTheServicesUserIndex) {
     EXPECT_FALSE(access.AllowResubmit);
     EXPECT_FALSE(access.IsClinicalProcedure);
     EXPECT_TRUE(GetActionMenuLevel(910).IsClinicalProcedure);
+    // the demo's clinical procedure requests stand in every state
+    for (const auto& [request, state] : {std::pair{913, 1}, {914, 2}, {910, 3}, {915, 4}})
+        EXPECT_EQ(GetActionMenuLevel(request).ClinProcFlag, state) << request;
     EXPECT_TRUE(GetActionMenuLevel(907).AllowResubmit);
     EXPECT_EQ(IsProstheticsService(14), "1");
     EXPECT_EQ(IsProstheticsService(1), "0");
@@ -455,7 +458,8 @@ TEST_F(ConsultCalls, TrackingActionsAlertTheRequesterTheServiceAndWhomTheUserAdd
     AddComment(&reply, 901, &comments, Today, 1, "1205;");
     EXPECT_EQ(Piece(reply[0], '^', 1), "0");
     EXPECT_EQ(recipients("Comment added to consult: CARDIOLOGY Cons"), "1205,1210");
-    EXPECT_EQ(Query("SELECT follow_up || '|' || data FROM alert WHERE message LIKE 'Comment added%'"), "63|901");
+    EXPECT_EQ(Query("SELECT follow_up || '|' || data FROM alert WHERE message = 'Comment added to consult: CARDIOLOGY Cons'"),
+              "63|901");
     // forwarding tells the new service, not the old
     ForwardConsult(&reply, 909, 12, 1201, 0, 1, Today, &comments);
     EXPECT_EQ(recipients("Forwarded consult: PULMONARY Cons"), "1216");

@@ -131,7 +131,10 @@ TEST_F(AlertCalls, SortMethodIsKeptPerUser) {
 }
 
 TEST_F(AlertCalls, DocumentAlertsNameTheirPatientAndDocument) {
-    EXPECT_EQ(host.Call(Tallis, "DNX GET ALERT INFO", {L(ConsultNoteAlert)}).Body, std::string(ConsultNoteAlert) + "^100008^902;4002;1");
+    // a consult's result note is named by its request, then the note
+    EXPECT_EQ(host.Call(Tallis, "DNX GET ALERT INFO", {L(ConsultNoteAlert)}).Body,
+              std::string(ConsultNoteAlert) + "^100008^902;901;4002");
+    EXPECT_EQ(host.Call(Tallis, "QBWORB GETDATA", {L(ConsultNoteAlert)}).Body, "4002");
     // an error alert and an order alert carry no document
     EXPECT_EQ(PieceOf(host.Call(Tallis, "DNX GET ALERT INFO", {L("DNXERR,4009,1201;1")}).Body, 2), "");
     EXPECT_EQ(PieceOf(host.Call(Tallis, "DNX GET ALERT INFO", {L(LabAlert)}).Body, 2), "");

@@ -217,8 +217,8 @@ TEST(Program, StartsOnAFreePortAnswersAndStopsOnTerm) {
     }
     Store store(db);
     EXPECT_EQ(store.Setting("broker timeout", ""), "15");
-    Store demo;   // the demo data went in once, when the file was new
-    demo.LoadFixture("demo");
+    Store demo;   // the demo data went in once, when the file was new (every area's, with its people)
+    demo.LoadDemo();
     EXPECT_EQ(store.QueryValue("SELECT COUNT(*) FROM user_account"),
               demo.QueryValue("SELECT COUNT(*) FROM user_account"));
     std::filesystem::remove(db);

@@ -320,7 +320,8 @@ TEST_F(MedCalls, GallowaysPrescriptionsCarryRefillsAndLastFills) {
     }
     for (const char* status : {"Active", "Hold", "Expired", "Discontinued", "Pending"})
         EXPECT_NE(std::find(statuses.begin(), statuses.end(), status), statuses.end()) << status;
-    EXPECT_EQ(FNonQZ.Count(), 2);
+    // the vitamin D and fish oil he buys, and the St John's wort and aspirin documented for him
+    EXPECT_EQ(FNonQZ.Count(), 4);
 }
 
 }  // namespace

@@ -60,14 +60,14 @@ protected:
         }
     }
 
-    TfrmODBBank* Open(int Action = OA_NEW, const std::string& KeyVariables = "") {
+    TfrmODBBank* Open(int Action = OA_NEW, const std::string& KeyVariables = "", const std::string& ID = "") {
         SetOrderFormIDOnCreate(OD_BB);
         auto* dialog = new TfrmODBBank(ui::Application);
         SetOrderFormIDOnCreate(0);
         dialog->SetKeyVariables(KeyVariables);
         dialog->SetDisplayGroup(LabGroup);
         dialog->SetDialogIEN(BloodBankDialog);
-        dialog->SetupDialog(Action, "");
+        dialog->SetupDialog(Action, ID);
         if (!dialog->AbortOrder()) dialog->Show();
         return dialog;
     }
@@ -133,6 +133,42 @@ protected:
         Dialog->cmdAccept->Click();
         ui::Application->ProcessMessages();
     }
+    static void Quick(TfrmODBBank* Dialog, const std::string& ID) {
+        ASSERT_GE(Dialog->cboQuick->SelectByID(ID), 0) << ID;
+        Dialog->SetOnQuickOrder();
+    }
+    // PRE-OP opens the surgery box; the surgery is chosen as from its list.
+    static void Surgery(TfrmODBBank* Dialog, const std::string& Name) {
+        if (!Dialog->cboSurgery->Enabled()) {
+            Dialog->cboUrgency->SelectByID("10");
+            Dialog->cboUrgencyChange();
+        }
+        int at = -1;
+        for (int i = 0; i < Dialog->cboSurgery->Items()->Count(); ++i)
+            if (Piece(Dialog->cboSurgery->Items()->Strings(i), '^', 2) == Name) at = i;
+        ASSERT_GE(at, 0) << Name;
+        Dialog->cboSurgery->SetItemIndex(at);
+        Dialog->cboSurgeryChange();
+    }
+    // A blood bank order on the store with these answers ("prompt ien,instance,id,internal,external").
+    std::string SavedOrder(int Ien, const std::string& DFN, const Lines& Answers) {
+        FHost.DataStore().Execute(
+            "INSERT INTO order_entry (ien, dfn, action, display_group, dgroup_ien, entered_by, provider_ien, entered_at,"
+            " start_at, status, status_no, signature, location_ien, orderable_ien, dialog_name, text) VALUES (" +
+            std::to_string(Ien) + ", " + DFN +
+            ", 1, 'LABORATORY', 2, 1201, 1201, datetime('now', 'localtime', '-2 days'), datetime('now', 'localtime',"
+            " '-2 days'), 'PENDING', 5, 1, 11, 423, 'KWJZ BLOOD BANK', 'BLOOD BANK ORDER')");
+        for (const std::string& a : Answers) {
+            std::string sql = "INSERT INTO dialog_response (quick_ien, order_ien, prompt_ien, instance, prompt_id, ivalue,"
+                              " evalue) VALUES (NULL, " + std::to_string(Ien);
+            for (int k = 1; k <= 5; ++k) {
+                const std::string v = Piece(a, ',', k);
+                sql += ", " + (k <= 2 ? v : "'" + v + "'");
+            }
+            FHost.DataStore().Execute(sql + ")");
+        }
+        return std::to_string(Ien) + ";1";
+    }
     // A ward day and time as the dialog types it, days from today.
     static std::string DayAt(int Days, const char* Time) {
         return "T" + std::string(Days >= 0 ? "+" : "") + std::to_string(Days) + "@" + Time;
@@ -161,7 +197,8 @@ TEST_F(BloodBankOrder, ANewOrderShowsThePatientsRecordAndOffersTheBloodBanksList
     EXPECT_FALSE(dialog->cboSurgery->Enabled());
     EXPECT_EQ(fODBBank::uTNSOrders.Count(), 1) << "this morning's type and screen";
     EXPECT_EQ(LinesOf(*dialog->cboQuick->Items()),
-              (Lines{"542^Platelets 1 unit STAT", "541^Type and screen with 2 units red cells"}));
+              (Lines{"543^Plasma and red cells 2 units each", "542^Platelets 1 unit STAT",
+                     "544^Red cells 3 units for a hip replacement", "541^Type and screen with 2 units red cells"}));
     EXPECT_TRUE(dialog->GroupBox1->Visible());
     EXPECT_FALSE(dialog->pnlSelectedTests->Visible());
     EXPECT_FALSE(dialog->cmdAccept->Visible());
@@ -335,7 +372,7 @@ TEST_F(BloodBankOrder, PickingATestListsItWithItsCollectionAndNeverTwice) {
     EXPECT_EQ(Answers(dialog, "START").size(), 1u);
     EXPECT_TRUE(dialog->pnlSelectedTests->Visible());
     EXPECT_TRUE(dialog->cmdAccept->Visible());
-    EXPECT_FALSE(dialog->GroupBox1->Visible());
+    EXPECT_TRUE(dialog->GroupBox1->Visible()) << "a quick order can still be added";
     EXPECT_EQ(dialog->lblCollType->Caption(), "Collection Type*");
     EXPECT_NE(dialog->memOrder->Lines()->Text().find("ANTIBODY SCREEN"), std::string::npos);
 
@@ -871,6 +908,369 @@ TEST_F(BloodBankOrder, AnOutpatientsLabCollectAnImmediateCollectAndALongReasonAr
     dialog->cboReasons->SetText(std::string(76, 'R'));   // as a restored order may hold it
     dialog->SetChanging(false);
     EXPECT_NE(AddErrors(dialog).find("Reason for Request MUST be less than 76 characters long"), std::string::npos);
+}
+
+// ---- quick orders, surgeries and their most units, and orders put back
+
+// A quick order picked twice lists its items once; the second time the user is told which were
+// already there, and the saved order has each component's units once.
+TEST_F(BloodBankOrder, AQuickOrderPickedTwiceListsEachItemOnceAndSaysWhichWereListed) {
+    TfrmODBBank* dialog = Open();
+    FBoxes.clear();
+    Quick(dialog, "541");
+    EXPECT_TRUE(FBoxes.empty()) << testing::PrintToString(FBoxes);
+    EXPECT_EQ(Captions(dialog), (Lines{"TYPE AND SCREEN", "RED BLOOD CELLS"}));
+    EXPECT_EQ(Answers(dialog, "ORDERABLE"), (Lines{"1=421|TYPE AND SCREEN", "2=423|RED BLOOD CELLS"}));
+    EXPECT_EQ(Answers(dialog, "QTY"), (Lines{"2=2|2"}));
+    EXPECT_EQ(Answers(dialog, "URGENCY"), (Lines{"1=9|ROUTINE"}));
+    EXPECT_TRUE(dialog->GroupBox1->Visible()) << "another quick order can be added";
+    EXPECT_TRUE(dialog->cmdAccept->Visible());
+    EXPECT_FALSE(dialog->lblTNS->Visible()) << "the type and screen is on the list";
+
+    Quick(dialog, "541");
+    EXPECT_EQ(FBoxes, (Lines{"Quick Order: Already on the list, not added again:\r\n  TYPE AND SCREEN\r\n  RED BLOOD CELLS"}));
+    EXPECT_EQ(Captions(dialog), (Lines{"TYPE AND SCREEN", "RED BLOOD CELLS"}));
+    EXPECT_EQ(Answers(dialog, "QTY"), (Lines{"2=2|2"})) << "not four units";
+
+    // another quick order with the same red cells adds only its plasma
+    FBoxes.clear();
+    Quick(dialog, "543");
+    EXPECT_EQ(FBoxes, (Lines{"Quick Order: Already on the list, not added again:\r\n  RED BLOOD CELLS"}));
+    EXPECT_EQ(Captions(dialog), (Lines{"TYPE AND SCREEN", "RED BLOOD CELLS", "FRESH FROZEN PLASMA"}));
+    EXPECT_EQ(Answers(dialog, "QTY"), (Lines{"2=2|2", "3=2|2"}));
+    EXPECT_EQ(Answers(dialog, "MODIFIER"), (Lines{})) << "the listed red cells keep their own answers";
+
+    Want(dialog, "T+1@0900");
+    Reason(dialog, "SYMPTOMATIC ANEMIA");
+    dialog->memDiagComment->Lines()->SetText("Plasma for a reversal");
+    FBoxAnswer = ui::mrNo;  // the recent type and screen question does not come for JESSUP
+    Accept(dialog);
+    ASSERT_GE(CountOf("QBWDX SAVE"), 1u) << testing::PrintToString(FBoxes);
+    EXPECT_EQ(SavedAt("4"), (Lines{"1=421", "2=423", "3=425"}));
+    EXPECT_EQ(SavedAt("741"), (Lines{"2=2", "3=2"}));
+}
+
+TEST_F(BloodBankOrder, AQuickOrderShowsWhatItsLastItemAsksOfTheWard) {
+    FHost.DataStore().Execute("UPDATE lab_orderable SET ward_text = 'Two large-bore lines before the first unit.',"
+                              " req_comment = 'ORDER COMMENT' WHERE orderable_ien = 423", {});
+    TfrmODBBank* dialog = Open();
+    EXPECT_FALSE(dialog->lblReqComment->Visible());
+    Quick(dialog, "541");
+    EXPECT_TRUE(dialog->lblReqComment->Visible()) << "the red cells ask for a comment";
+    EXPECT_TRUE(dialog->pnlMessage->Visible());
+    EXPECT_NE(dialog->memMessage->Lines()->Text().find("Two large-bore lines before the first unit."), std::string::npos)
+        << dialog->memMessage->Lines()->Text();
+    // the plasma asks nothing of the ward
+    Quick(dialog, "543");
+    EXPECT_FALSE(dialog->lblReqComment->Visible());
+}
+
+// Most units at adding time: a quick order's component one unit over the surgery's maximum asks;
+// Yes drops that quick order only, No keeps the units; the maximum itself asks nothing.
+TEST_F(BloodBankOrder, AQuickOrderOverASurgerysMostUnitsAsksAndYesDropsOnlyThatQuickOrder) {
+    struct Case {
+        const char* Quantity;
+        ui::TModalResult Answer;
+        bool Asked;
+        Lines Rows;
+    };
+    const Case cases[] = {
+        {"2", ui::mrYes, false, {"PLATELET PHERESIS", "RED BLOOD CELLS"}},
+        {"3", ui::mrNo, true, {"PLATELET PHERESIS", "RED BLOOD CELLS"}},
+        {"3", ui::mrYes, true, {"PLATELET PHERESIS"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Quantity) + (c.Answer == ui::mrYes ? " yes" : " no"));
+        FHost.DataStore().Execute(std::string("UPDATE dialog_response SET ivalue = '") + c.Quantity + "', evalue = '" +
+                                  c.Quantity + "' WHERE quick_ien = 544 AND prompt_id = 'QTY'");
+        TfrmODBBank* dialog = Open();
+        PickComponent(dialog, Platelets, "1");
+        FBoxes.clear();
+        FBoxAnswers = {c.Answer, ui::mrOk};
+        Quick(dialog, "544");
+        const std::string question =
+            std::string("Maximum Number of Units Exceeded: The number of units ordered (3) for RED BLOOD CELLS Exceeds "
+                        "the maximum number recommended (2) for the TOTAL HIP REPLACEMENT surgical procedure.\r\nIf "
+                        "you need to order more than the maximum number of units, please enter a justification in the "
+                        "Comment box.\r\n\r\nEdit the Blood component Quantity?");
+        Lines expected;
+        if (c.Asked) expected.push_back(question);
+        if (c.Asked && c.Answer == ui::mrYes)
+            expected.push_back("Information: RED BLOOD CELLS has NOT been added to this request.\r\nNothing else of "
+                               "this quick order was added either.");
+        EXPECT_EQ(FBoxes, expected);
+        EXPECT_EQ(Captions(dialog), c.Rows) << "what the user added before stays";
+        EXPECT_EQ(Answers(dialog, "ORDERABLE").size(), c.Rows.size());
+        EXPECT_EQ(Answers(dialog, "ORDERABLE")[0], "1=424|PLATELET PHERESIS");
+        Lines quantities{"1=1|1"};
+        if (c.Rows.size() == 2) quantities.push_back(std::string("2=") + c.Quantity + "|" + c.Quantity);
+        EXPECT_EQ(Answers(dialog, "QTY"), quantities);
+        FBoxAnswers.clear();
+        Close(dialog);
+    }
+}
+
+// The quantity box holds the component against the surgery's schedule: the maximum asks nothing,
+// one unit more asks, Yes asks for a new quantity, No keeps it.
+TEST_F(BloodBankOrder, AQuantityOverTheSurgerysMostUnitsAsksWhetherToEditIt) {
+    TfrmODBBank* dialog = Open();
+    PickComponent(dialog, RedCells, "1");
+    Surgery(dialog, "TOTAL HIP REPLACEMENT");
+    struct Case {
+        const char* Typed;
+        ui::TModalResult Answer;
+        size_t Boxes;
+        const char* Kept;
+    };
+    for (const Case& c : {Case{"2", ui::mrYes, 0, "2"}, Case{"3", ui::mrNo, 1, "3"}, Case{"3", ui::mrYes, 2, "0"}}) {
+        SCOPED_TRACE(std::string(c.Typed) + (c.Answer == ui::mrYes ? " yes" : " no"));
+        FBoxes.clear();
+        FBoxAnswers = {c.Answer, ui::mrOk};
+        dialog->tQuantity->SetText("");
+        dialog->tQuantity->SetText(c.Typed);
+        ASSERT_EQ(FBoxes.size(), c.Boxes) << testing::PrintToString(FBoxes);
+        if (c.Boxes > 0) {
+            EXPECT_EQ(FBoxes[0].rfind("Maximum Number of Units Exceeded: The number of units ordered (3) for RED BLOOD "
+                                      "CELLS Exceeds the maximum number recommended (2) for the TOTAL HIP REPLACEMENT",
+                                      0),
+                      0u)
+                << FBoxes[0];
+            EXPECT_NE(FBoxes[0].find("Edit the Blood component Quantity?"), std::string::npos);
+        }
+        if (c.Boxes > 1) {
+            EXPECT_EQ(FBoxes[1], "Information: Please enter a new quantity for RED BLOOD CELLS");
+        }
+        EXPECT_EQ(dialog->tQuantity->Text(), c.Kept);
+        EXPECT_EQ(Answers(dialog, "QTY"), (Lines{std::string("1=") + c.Kept + "|" + c.Kept}));
+    }
+    // no surgery, no limit
+    FBoxAnswers.clear();
+    dialog->cboSurgery->SetItemIndex(-1);
+    dialog->cboSurgery->SetText("");
+    FBoxes.clear();
+    dialog->tQuantity->SetText("9");
+    EXPECT_TRUE(FBoxes.empty()) << testing::PrintToString(FBoxes);
+}
+
+// A surgery chosen with components over its schedule says so once, with every one of them; the
+// names come from the list, so no item definition is fetched and the default urgency stays.
+TEST_F(BloodBankOrder, ChoosingASurgeryListsTheComponentsOverItsMostUnits) {
+    TfrmODBBank* dialog = Open();
+    PickComponent(dialog, RedCells, "4");
+    PickComponent(dialog, Platelets, "3");
+    PickTest(dialog, TypeAndScreen);
+    FHost.DataStore().Execute("UPDATE lab_orderable SET forced_urgency = 2 WHERE orderable_ien IN (423, 424)");
+    const size_t loads = CountOf("QBWDZW32 LOAD");
+    FBoxes.clear();
+    Surgery(dialog, "CORONARY ARTERY BYPASS");
+    EXPECT_EQ(FBoxes, (Lines{"Maximum Number of Units Exceeded: The number of units ordered\r\nPLATELET PHERESIS (3) Max "
+                             "allowed: 2\r\nExceeds the maximum number recommended for CORONARY ARTERY BYPASS\r\n\r\nIf "
+                             "you need to order more than the recommended maximum units, please enter a justification in "
+                             "the Comment box."}))
+        << "red cells are within their four units";
+    EXPECT_EQ(CountOf("QBWDZW32 LOAD"), loads) << "the surgery fetches no item definitions";
+    EXPECT_EQ(fODBBank::uDfltUrgency, 9);
+    EXPECT_EQ(Answers(dialog, "QTY"), (Lines{"1=4|4", "2=3|3"})) << "the quantities are not changed";
+    EXPECT_EQ(Answers(dialog, "MISC"), (Lines{"1=CORONARY ARTERY BYPASS|CORONARY ARTERY BYPASS"}));
+}
+
+// A surgery that needs no blood asks to remove the components: No keeps them with the label, Yes
+// removes them only, and the tests left take their answers at their new positions.
+TEST_F(BloodBankOrder, ASurgeryNeedingNoBloodAsksToRemoveTheComponents) {
+    for (ui::TModalResult answer : {ui::mrNo, ui::mrYes}) {
+        SCOPED_TRACE(answer == ui::mrYes ? "yes" : "no");
+        TfrmODBBank* dialog = Open();
+        PickComponent(dialog, RedCells, "2");
+        PickTest(dialog, TypeAndScreen);
+        PickComponent(dialog, Platelets, "1");
+        PickTest(dialog, AntibodyScreen);
+        FBoxes.clear();
+        FBoxAnswer = answer;
+        Surgery(dialog, "CATARACT EXTRACTION");
+        ASSERT_EQ(FBoxes.size(), 1u) << testing::PrintToString(FBoxes);
+        EXPECT_EQ(FBoxes[0], "No Blood Required: No blood is required for the surgical procedure: CATARACT EXTRACTION.\r\n"
+                             "If you still need to order any components, please enter a justification in the Comment "
+                             "box.\r\n\r\nDo you want me to remove ALL the component orders you've just entered? ");
+        if (answer == ui::mrNo) {
+            EXPECT_TRUE(dialog->lblNoBloodReq->Visible());
+            EXPECT_EQ(Captions(dialog).size(), 4u);
+            Close(dialog);
+            continue;
+        }
+        EXPECT_FALSE(dialog->lblNoBloodReq->Visible());
+        EXPECT_EQ(Captions(dialog), (Lines{"TYPE AND SCREEN", "ANTIBODY SCREEN"}));
+        EXPECT_EQ(Answers(dialog, "ORDERABLE"), (Lines{"1=421|TYPE AND SCREEN", "2=422|ANTIBODY SCREEN"}));
+        EXPECT_EQ(Answers(dialog, "QTY"), (Lines{}));
+        EXPECT_EQ(Answers(dialog, "RESULTS"), (Lines{})) << "the removed components' results go with them";
+        EXPECT_FALSE(dialog->tQuantity->Enabled());
+        EXPECT_EQ(dialog->pnlDiagnosticTests->Caption(), "Diagnostic Tests");
+        FBoxAnswer = ui::mrNone;
+        Accept(dialog);
+        ASSERT_EQ(CountOf("QBWDX SAVE"), 1u) << testing::PrintToString(FBoxes);
+        EXPECT_EQ(SavedAt("4"), (Lines{"1=421", "2=422"}));
+        EXPECT_EQ(SavedAt("741"), (Lines{}));
+        EXPECT_EQ(SavedAt("745"), (Lines{"1=CATARACT EXTRACTION"}));
+        Close(dialog);
+    }
+}
+
+// An order accepted, then changed: it comes back with its tests and components at their positions,
+// its order-wide answers, and no type and screen demand since the test is listed; a copy too.
+TEST_F(BloodBankOrder, ASavedOrderComesBackForAChangeAndACopy) {
+    TfrmODBBank* first = Open();
+    PickComponent(first, RedCells, "2");
+    first->cboModifiers->SetItemIndex(1);
+    first->cboModifiersChange();
+    PickTest(first, TypeAndScreen);
+    PickComponent(first, Platelets, "1");
+    Want(first, "T+1@0900");
+    Reason(first, "SYMPTOMATIC ANEMIA");
+    Accept(first);
+    ASSERT_EQ(CountOf("QBWDX SAVE"), 1u) << testing::PrintToString(FBoxes);
+    const std::string id = LastOrderIen() + ";1";
+    Close(first);
+
+    for (const char* kind : {"X", "C"}) {
+        SCOPED_TRACE(kind);
+        FBoxes.clear();
+        TfrmODBBank* dialog = Open(kind[0] == 'X' ? OA_CHANGE : OA_COPY, "", kind + id);
+        ASSERT_FALSE(dialog->AbortOrder()) << testing::PrintToString(FBoxes);
+        EXPECT_EQ(CountOf("QBWDXKW SUBCHK") > 0, true);
+        EXPECT_EQ(dialog->pgeProduct->ActivePage(), dialog->TabDiag);
+        EXPECT_EQ(Captions(dialog), (Lines{"RED BLOOD CELLS", "TYPE AND SCREEN", "PLATELET PHERESIS"}));
+        EXPECT_EQ(Sub(dialog->lvSelectionList, 0, 0), "2");
+        EXPECT_EQ(Sub(dialog->lvSelectionList, 0, 1), "LEUKOREDUCED");
+        EXPECT_EQ(Answers(dialog, "ORDERABLE"),
+                  (Lines{"1=423|RED BLOOD CELLS", "2=421|TYPE AND SCREEN", "3=424|PLATELET PHERESIS"}));
+        EXPECT_EQ(Answers(dialog, "QTY"), (Lines{"1=2|2", "3=1|1"}));
+        EXPECT_EQ(Answers(dialog, "MODIFIER"), (Lines{"1=LEUKOREDUCED|LEUKOREDUCED"}));
+        EXPECT_EQ(Answers(dialog, "URGENCY"), (Lines{"1=9|ROUTINE"}));
+        EXPECT_EQ(dialog->cboReasons->Text(), "SYMPTOMATIC ANEMIA");
+        EXPECT_FALSE(dialog->lblTNS->Visible()) << "the type and screen is listed";
+        EXPECT_EQ(dialog->pnlDiagnosticTests->Caption(), "Diagnostic Tests");
+        EXPECT_TRUE(dialog->cmdAccept->Visible());
+        EXPECT_TRUE(FBoxes.empty()) << testing::PrintToString(FBoxes);
+        // the changed quantity is what is saved
+        dialog->lvSelectionList->ClearSelection();
+        dialog->lvSelectionList->SetItemIndex(2);
+        dialog->lvSelectionList->Items()->Item(2)->SetSelected(true);
+        dialog->lvSelectionListClick();
+        dialog->tQuantity->SetText("2");
+        Accept(dialog);
+        EXPECT_EQ(SavedAt("741"), (Lines{"1=2", "3=2"})) << testing::PrintToString(FBoxes);
+        EXPECT_EQ(SavedAt("4"), (Lines{"1=423", "2=421", "3=424"}));
+        EXPECT_EQ(SavedAt("742"), (Lines{"1=LEUKOREDUCED"}));
+        if (frmODBase) Close(dialog);
+    }
+}
+
+// The checks of an order put back: the type and screen demand for a specimen-needing component,
+// the recent type and screen question, and the surgery that needs no blood asked once.
+TEST_F(BloodBankOrder, AnOrderPutBackIsCheckedForItsTypeAndScreenAndItsSurgery) {
+    {
+        SCOPED_TRACE("components only, no recent type and screen");
+        const std::string id = SavedOrder(9401, Jessup, {"4,1,ORDERABLE,423,RED BLOOD CELLS", "741,1,QTY,2,2",
+                                                         "123,1,URGENCY,9,ROUTINE"});
+        TfrmODBBank* dialog = Open(OA_CHANGE, "", "X" + id);
+        EXPECT_TRUE(dialog->lblTNS->Visible());
+        EXPECT_EQ(dialog->lblTNS->Caption(), "TYPE + SCREEN must be added to order");
+        EXPECT_EQ(dialog->pnlDiagnosticTests->Caption(), "Diagnostic Tests*");
+        EXPECT_EQ(fODBBank::uGetTnS, 1);
+        Close(dialog);
+    }
+    {
+        SCOPED_TRACE("a type and screen with one ordered this morning");
+        Chart(Ashford);
+        const std::string id = SavedOrder(9402, Ashford, {"4,1,ORDERABLE,424,PLATELET PHERESIS", "741,1,QTY,1,1",
+                                                          "4,2,ORDERABLE,421,TYPE AND SCREEN",
+                                                          "123,1,URGENCY,9,ROUTINE"});
+        FBoxes.clear();
+        FBoxAnswer = ui::mrYes;
+        TfrmODBBank* dialog = Open(OA_COPY, "", "C" + id);
+        ASSERT_EQ(FBoxes.size(), 1u) << testing::PrintToString(FBoxes);
+        EXPECT_EQ(FBoxes[0].rfind("Type & Screen Entered in Past 3 Days: \r\n", 0), 0u) << FBoxes[0];
+        EXPECT_NE(FBoxes[0].find("Do you wish to cancel this request for Type & Screen?"), std::string::npos);
+        EXPECT_EQ(Captions(dialog), (Lines{"PLATELET PHERESIS"}));
+        EXPECT_EQ(Answers(dialog, "ORDERABLE"), (Lines{"1=424|PLATELET PHERESIS"}));
+        FBoxAnswer = ui::mrNone;
+        Close(dialog);
+    }
+    {
+        SCOPED_TRACE("a surgery needing no blood");
+        const std::string id =
+            SavedOrder(9403, Ashford, {"4,1,ORDERABLE,423,RED BLOOD CELLS", "741,1,QTY,2,2",
+                                       "4,2,ORDERABLE,424,PLATELET PHERESIS", "741,2,QTY,1,1",
+                                       "4,3,ORDERABLE,422,ANTIBODY SCREEN", "123,1,URGENCY,10,PRE-OP",
+                                       "745,1,MISC,CATARACT EXTRACTION,CATARACT EXTRACTION"});
+        FBoxes.clear();
+        FBoxAnswer = ui::mrYes;
+        TfrmODBBank* dialog = Open(OA_CHANGE, "", "X" + id);
+        ui::Application->ProcessMessages();  // the dialog shown asks nothing more
+        ASSERT_EQ(FBoxes.size(), 1u) << testing::PrintToString(FBoxes);
+        EXPECT_EQ(FBoxes[0].rfind("No Blood Required: No blood is required for the surgical procedure: CATARACT "
+                                  "EXTRACTION.",
+                                  0),
+                  0u);
+        EXPECT_EQ(Captions(dialog), (Lines{"ANTIBODY SCREEN"}));
+        EXPECT_EQ(Answers(dialog, "ORDERABLE"), (Lines{"1=422|ANTIBODY SCREEN"}));
+        EXPECT_EQ(Answers(dialog, "QTY"), (Lines{}));
+        FBoxAnswer = ui::mrNone;
+        Close(dialog);
+    }
+}
+
+// Kept after No, the components stay; showing the dialog asks nothing more.
+TEST_F(BloodBankOrder, ASurgeryNeedingNoBloodIsAskedOnceWhenTheComponentsAreKept) {
+    const std::string id = SavedOrder(9406, Jessup, {"4,1,ORDERABLE,421,TYPE AND SCREEN",
+                                                     "4,2,ORDERABLE,424,PLATELET PHERESIS", "741,2,QTY,1,1",
+                                                     "123,1,URGENCY,10,PRE-OP",
+                                                     "745,1,MISC,CATARACT EXTRACTION,CATARACT EXTRACTION"});
+    FBoxAnswer = ui::mrNo;
+    TfrmODBBank* dialog = Open(OA_CHANGE, "", "X" + id);
+    ui::Application->ProcessMessages();
+    EXPECT_EQ(FBoxes.size(), 1u) << testing::PrintToString(FBoxes);
+    EXPECT_EQ(Captions(dialog), (Lines{"TYPE AND SCREEN", "PLATELET PHERESIS"}));
+    EXPECT_TRUE(dialog->lblNoBloodReq->Visible());
+}
+
+// An order one of whose items the dialog no longer offers is not put back in part: the user is
+// told which, and the order ends.
+TEST_F(BloodBankOrder, AnOrderWithAnItemNoLongerOfferedIsNotPutBackInPart) {
+    const std::string id = SavedOrder(9404, Jessup, {"4,1,ORDERABLE,424,PLATELET PHERESIS", "741,1,QTY,1,1",
+                                                     "4,2,ORDERABLE,425,FRESH FROZEN PLASMA", "741,2,QTY,2,2"});
+    FHost.DataStore().Execute("DELETE FROM bb_item WHERE orderable_ien = 425");
+    for (int action : {OA_CHANGE, OA_COPY}) {
+        SCOPED_TRACE(action);
+        FBoxes.clear();
+        TfrmODBBank* dialog = Open(action, "", (action == OA_CHANGE ? "X" : "C") + id);
+        EXPECT_TRUE(dialog->AbortOrder());
+        EXPECT_EQ(FBoxes, (Lines{"Unable to Restore Order: This order cannot be restored: FRESH FROZEN PLASMA can no "
+                                 "longer be ordered in this dialog.\r\n\r\nPlease enter a new blood bank order."}));
+        Close(dialog);
+    }
+    EXPECT_EQ(CountOf("QBWDX SAVE"), 0u);
+}
+
+// The surgery handler, run while an order comes back, does not replace the reason it was saved
+// with by the surgery's name.
+TEST_F(BloodBankOrder, AnOrderPutBackKeepsItsReasonBesideItsSurgery) {
+    const std::string id = SavedOrder(9407, Jessup, {"4,1,ORDERABLE,423,RED BLOOD CELLS", "741,1,QTY,2,2",
+                                                     "4,2,ORDERABLE,421,TYPE AND SCREEN", "123,1,URGENCY,10,PRE-OP",
+                                                     "745,1,MISC,TOTAL HIP REPLACEMENT,TOTAL HIP REPLACEMENT",
+                                                     "743,1,REASON,ACTIVE BLEEDING,ACTIVE BLEEDING"});
+    TfrmODBBank* dialog = Open(OA_CHANGE, "", "X" + id);
+    EXPECT_EQ(dialog->cboReasons->Text(), "ACTIVE BLEEDING");
+    EXPECT_EQ(Answers(dialog, "REASON"), (Lines{"1=ACTIVE BLEEDING|ACTIVE BLEEDING"}));
+    EXPECT_EQ(Answers(dialog, "MISC"), (Lines{"1=TOTAL HIP REPLACEMENT|TOTAL HIP REPLACEMENT"}));
+    EXPECT_EQ(dialog->cboSurgery->ItemIndex() >= 0, true) << "the surgery is chosen from its list";
+}
+
+// An urgency left empty by a restore falls back as a new order's does: ROUTINE, never a position.
+TEST_F(BloodBankOrder, AnOrderPutBackWithoutUrgencyTakesRoutine) {
+    FHost.DataStore().Execute("UPDATE bb_urgency SET seq = 9 WHERE ien = 9");
+    const std::string id = SavedOrder(9405, Jessup, {"4,1,ORDERABLE,424,PLATELET PHERESIS", "741,1,QTY,1,1"});
+    TfrmODBBank* dialog = Open(OA_COPY, "", "C" + id);
+    EXPECT_EQ(Answers(dialog, "URGENCY"), (Lines{"1=9|ROUTINE"})) << "not PRE-OP, now third";
 }
 
 }  // namespace zelt::test

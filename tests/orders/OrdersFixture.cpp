@@ -11,6 +11,11 @@ namespace zelt::test {
 OrdersTest::OrdersTest()
     : FBoxScope([this](const ui::TMessageBoxRequest& Request) {
           FBoxes.push_back(Request.Caption + ": " + Request.Text);
+          if (!FBoxAnswers.empty()) {
+              const ui::TModalResult answer = FBoxAnswers.front();
+              FBoxAnswers.pop_front();
+              return answer;
+          }
           if (FBoxAnswer != ui::mrNone) return FBoxAnswer;
           return Request.DefaultButton != ui::mrNone ? Request.DefaultButton : ui::mrOk;
       }) {

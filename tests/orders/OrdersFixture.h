@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@ protected:
     Lines FBoxes;          // "caption: text" of every message box
     Lines FServerErrors;   // what the call layer showed
     ui::TModalResult FBoxAnswer = ui::mrNone;   // mrNone: the box's default button
+    std::deque<ui::TModalResult> FBoxAnswers;   // the next boxes' answers in turn, before FBoxAnswer
     bool FExpectServerErrors = false;
 
 private:

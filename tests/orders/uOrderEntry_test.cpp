@@ -29,6 +29,9 @@ namespace zelt::test {
 
 namespace {
 
+// a form id no dialog of the program is made for
+constexpr int UnknownForm = 4242;
+
 constexpr const char* TextDialog = "111";
 constexpr const char* AutoQuick = "503";
 constexpr const char* VerifyQuick = "504";
@@ -190,7 +193,7 @@ TEST_F(OrderEntry, TheLauncherOpensOnlyTheDialogsItKnows) {
         const char* caption;
     };
     for (const Case& c : {Case{OD_MISC, "Patient Care Order"}, Case{OD_TEXTONLY, "Text Only Order"},
-                          Case{OD_AUTOACK, "Auto-Accept Order"}, Case{OD_VITALS, ""}, Case{0, ""}}) {
+                          Case{OD_AUTOACK, "Auto-Accept Order"}, Case{UnknownForm, ""}, Case{0, ""}}) {
         SCOPED_TRACE(c.form);
         TfrmODBase* dialog = CreateOrderDialog(FOwner.get(), c.form, CurrentRelease());
         if (!*c.caption) {
@@ -208,15 +211,15 @@ TEST_F(OrderEntry, TheLauncherOpensOnlyTheDialogsItKnows) {
 }
 
 TEST_F(OrderEntry, ADialogAnotherAreaRegistersForAFormIdOpensThroughTheLauncher) {
-    ASSERT_EQ(CreateOrderDialog(FOwner.get(), OD_VITALS, CurrentRelease()), nullptr);
-    RegisterOrderDialog(OD_VITALS, [](rtl::TComponent* Owner) -> TfrmODBase* {
+    ASSERT_EQ(CreateOrderDialog(FOwner.get(), UnknownForm, CurrentRelease()), nullptr);
+    RegisterOrderDialog(UnknownForm, [](rtl::TComponent* Owner) -> TfrmODBase* {
         return std::make_unique<TfrmODText>(Owner).release();
     });
-    rtl::TScopeExit unregister([] { RegisterOrderDialog(OD_VITALS, nullptr); });
-    TfrmODBase* dialog = CreateOrderDialog(FOwner.get(), OD_VITALS, CurrentRelease());
+    rtl::TScopeExit unregister([] { RegisterOrderDialog(UnknownForm, nullptr); });
+    TfrmODBase* dialog = CreateOrderDialog(FOwner.get(), UnknownForm, CurrentRelease());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->Caption(), "Text Only Order");
-    EXPECT_EQ(dialog->DlgFormID(), OD_VITALS) << "the dialog is made for the form id it was asked for";
+    EXPECT_EQ(dialog->DlgFormID(), UnknownForm) << "the dialog is made for the form id it was asked for";
     EXPECT_EQ(uOrderDialog, dialog);
     dialog->SetAbortOrder(true);
     delete dialog;

@@ -1,6 +1,8 @@
 #include "platform/shell/Shell.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
@@ -98,6 +100,13 @@ bool OpenDocument(const std::string& Target) {
         target = absolute.string();
     }
     return ProcessLauncher().StartDetached("xdg-open", {target}, {}, nullptr);
+}
+
+std::string DocumentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir(documents).exists()) return documents.toStdString();
+    const QString home = QDir::homePath();
+    return QDir(home).exists() ? home.toStdString() : std::string();
 }
 
 // ---- TProcess ----

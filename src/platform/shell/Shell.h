@@ -35,6 +35,8 @@ bool StartDetachedProcess(const std::string& Program, const std::vector<std::str
 // through the launcher in use. A relative path is made absolute first, so that no target can be
 // read as an option of the opener.
 bool OpenDocument(const std::string& Target);
+// The user's documents folder where there is one, else the home folder; "" when neither is known.
+std::string DocumentsFolder();
 
 // A program the caller keeps track of while it runs (an SSH tunnel, say). Destroying a TProcess
 // ends a program that still runs.

@@ -114,6 +114,41 @@ void TClipboard::SetAsText(const std::string& Value) {
     Close();
 }
 
+std::string TClipboard::AsHtml() const {
+    const QMimeData* data = ReadData();
+    return data && data->hasHtml() ? data->html().toStdString() : std::string();
+}
+
+void TClipboard::SetAsHtml(const std::string& Value) {
+    if (FOpen) {
+        FPending->Data[QStringLiteral("text/html")] = QByteArray::fromStdString(Value);
+        return;
+    }
+    Open();
+    SetAsHtml(Value);
+    Close();
+}
+
+bool TClipboard::HasImage() const {
+    const QMimeData* data = ReadData();
+    return data && data->hasFormat(QStringLiteral("image/png"));
+}
+
+std::string TClipboard::ImagePng() const {
+    const QMimeData* data = ReadData();
+    return data ? data->data(QStringLiteral("image/png")).toStdString() : std::string();
+}
+
+void TClipboard::SetImagePng(const std::string& Bytes) {
+    if (FOpen) {
+        FPending->Data[QStringLiteral("image/png")] = QByteArray::fromStdString(Bytes);
+        return;
+    }
+    Open();
+    SetImagePng(Bytes);
+    Close();
+}
+
 std::string TClipboard::GetFormatData(unsigned Format) const {
     const QMimeData* data = ReadData();
     if (!data || ClipboardFormatName(Format).empty()) return {};

@@ -33,6 +33,12 @@ public:
     bool HasFormat(unsigned Format) const;
     std::string AsText() const;
     void SetAsText(const std::string& Value);
+    // Rich text as HTML (pictures inside as data), and an image as PNG bytes; "" when not there.
+    std::string AsHtml() const;
+    void SetAsHtml(const std::string& Value);
+    bool HasImage() const;
+    std::string ImagePng() const;
+    void SetImagePng(const std::string& Bytes);
     // A private format's data (bytes as given), "" when it is not there.
     std::string GetFormatData(unsigned Format) const;
     void SetFormatData(unsigned Format, const std::string& Data);

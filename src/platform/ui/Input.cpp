@@ -1,5 +1,6 @@
 // Input routing: every key, mouse, focus and activation event reaches the layer before (or just
 // after) Qt handles it, so that events come in the class library's order and with its rules.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
@@ -108,6 +109,26 @@ void ShowActiveButton(QWidget* Window) {
         if (auto* button = dynamic_cast<TCustomButton*>(ControlOfWidget(view))) view->setDefault(button->Active());
 }
 
+// Where a menu asked for by the keyboard opens: at the current row of a list or tree, at the
+// text caret of a box, else in the middle of the control.
+QPoint KeyboardMenuPoint(QWidget* Widget) {
+    if (auto* view = qobject_cast<QAbstractItemView*>(Widget)) {
+        const QRect row = view->visualRect(view->currentIndex());
+        if (row.isValid() && view->viewport()->rect().intersects(row))
+            return view->viewport()->mapTo(Widget, row.center());
+    }
+    const QRect caret = Widget->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    if (caret.isValid() && Widget->rect().contains(caret.center())) return caret.center();
+    return Widget->rect().center();
+}
+
+// Shift+F10 asks for the control's menu as the menu key does.
+void OpenKeyboardContextMenu(QWidget* Widget) {
+    const QPoint at = KeyboardMenuPoint(Widget);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, Widget->mapToGlobal(at));
+    QApplication::sendEvent(Widget, &event);
+}
+
 bool RouteKeyPress(QWidget* Receiver, QKeyEvent* Event) {
     TWinControl* control = WindowedControlOf(Receiver);
     if (!control) return false;
@@ -157,6 +178,11 @@ bool RouteKeyPress(QWidget* Receiver, QKeyEvent* Event) {
     if (vk) {
         Guarded(control, [&] { keyConsumed = TLayerAccess::DoKeyDown(control, key, shift); });
         if (!StillThere(guard, registered)) return true;
+    }
+
+    if (!keyConsumed && key == VK_F10 && shift == ssShift) {
+        OpenKeyboardContextMenu(Receiver);
+        return true;
     }
 
     // Tab and the arrows move the focus where the control leaves them, and the buttons take the

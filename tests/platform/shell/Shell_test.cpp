@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/EnvironmentGuard.h"
 #include "support/ScratchFolder.h"
 
 using namespace rtl;
@@ -202,6 +203,19 @@ TEST(RealProcessTable, FindsThisProgram) {
                                    [](const TProcessEntry& e) { return e.Pid == getpid(); });
     ASSERT_NE(self, list.end());
     EXPECT_EQ(self->ExePath, ProgramFileName());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DocumentsFolder, IsTheDocumentsFolderWhereItExistsElseHome) {
+    zelt::test::TScratchFolder home("zelt-home");
+    zelt::test::TEnvironmentGuard homeGuard("HOME", home.String());
+    zelt::test::TEnvironmentGuard xdg("XDG_CONFIG_HOME", (home / "config").string());
+    EXPECT_EQ(std::filesystem::path(DocumentsFolder()), home.Path());
+    std::filesystem::create_directory(home / "Documents");
+    EXPECT_EQ(std::filesystem::path(DocumentsFolder()), home / "Documents");
 }
 
 }  // namespace

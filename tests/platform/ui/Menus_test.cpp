@@ -155,6 +155,52 @@ TEST(PopupMenu, TheHandlerChoosesTheItemAndItsOnClickRuns) {
     EXPECT_EQ(log, (std::vector<std::string>{"popup", "handler popOrders", "renew"}));
 }
 
+TEST(PopupMenu, ShiftF10OpensTheFocusedControlsMenuUnlessAShortCutOrTheControlTakesIt) {
+    struct Case {
+        const char* Name;
+        bool ShortCut;      // a menu item of the form has Shift+F10
+        bool ControlTakes;  // the control's key-down clears the key
+        const char* Log;
+    };
+    const Case cases[] = {{"the menu opens", false, false, "popup|handler"},
+                          {"a short cut wins", true, false, "short cut"},
+                          {"the control keeps the key", false, true, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto form = rtl::CreateUnique<TForm>(nullptr);
+        auto* popup = rtl::Create<TPopupMenu>(form.get());
+        Item(form.get(), "&Renew", popup->Items());
+        auto* list = rtl::Create<TListBox>(form.get());
+        list->SetParent(form.get());
+        list->Items()->Add("one");
+        list->SetPopupMenu(popup);
+        std::string log;
+        popup->OnPopup = [&](TObject*) { log += "popup|"; };
+        if (c.ShortCut) {
+            auto* menu = rtl::Create<TMainMenu>(form.get());
+            TMenuItem* file = Item(form.get(), "&File", menu->Items());
+            TMenuItem* props = Item(form.get(), "&Properties", file);
+            props->SetShortCut(ShortCut(VK_F10, ssShift));
+            props->OnClick = [&](TObject*) { log += "short cut"; };
+            form->SetMenu(menu);
+        }
+        if (c.ControlTakes)
+            list->OnKeyDown = [](TObject*, Word& Key, TShiftState) {
+                if (Key == VK_F10) Key = 0;
+            };
+        TPopupMenuHandler previous = SetPopupMenuHandler([&](TPopupMenu&, int, int) -> TMenuItem* {
+            log += "handler";
+            return nullptr;
+        });
+        form->Show();
+        list->SetFocus();
+        ASSERT_TRUE(test::WaitFor([&] { return list->Focused(); }));
+        test::PressKey(list, VK_F10, ssShift);
+        SetPopupMenuHandler(previous);
+        EXPECT_EQ(log, c.Log);
+    }
+}
+
 TEST(PopupMenu, AnUnexpectedPopupFailsTheTest) {
     auto owner = rtl::CreateUnique<TComponent>(nullptr);
     auto* popup = rtl::Create<TPopupMenu>(owner.get());
