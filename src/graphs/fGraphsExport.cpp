@@ -118,8 +118,12 @@ void TfrmGraphs::PrintGraphs() {
         SetFormStyle(ui::fsNormal);
         SendToBack();
     }
-    rtl::TScopeExit restore([this, onTop] {
+    // the floating window kept on top through the form monitor is let down the same way
+    const bool marked = Floating() && mnuPopGraphStayOnTop && mnuPopGraphStayOnTop->Checked();
+    if (marked) mnuPopGraphStayOnTopClick();
+    rtl::TScopeExit restore([this, onTop, marked] {
         if (onTop) SetFormStyle(ui::fsStayOnTop);
+        if (marked) mnuPopGraphStayOnTopClick();
     });
     ui::TPrintDialog dialog(this);
     if (!dialog.Execute()) return;

@@ -8,6 +8,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/Printers.h"
 #include "platform/ui/StdCtrls.h"
 #include "support/ui/UiTestSupport.h"
 
@@ -285,6 +286,28 @@ TEST_F(GraphPopup, StayOnTopFollowsTheSettingFloatingAndIsOffEmbedded) {
     EXPECT_FALSE(embedded.mnuPopGraphStayOnTop->Enabled());
     EXPECT_FALSE(embedded.mnuPopGraphStayOnTop->Checked());
     EXPECT_TRUE(marks.empty());
+    TfrmGraphs::MarkStayOnTop = nullptr;
+}
+
+TEST_F(GraphPopup, APrintLetsTheWindowKeptOnTopDownForTheDialog) {
+    std::vector<bool> marks;
+    TfrmGraphs::MarkStayOnTop = [&marks](ui::TCustomForm*, bool On) { marks.push_back(On); };
+    TfrmGraphs& form = Open(true);
+    Select(form.FTop, {"Creatinine"});
+    form.Setting()->StayOnTop = true;
+    form.StayOnTop();
+    marks.clear();
+    std::vector<bool> inDialog;
+    ui::SetPrintDialogHandler([&](ui::TPrintDialog&) {
+        inDialog.push_back(form.mnuPopGraphStayOnTop->Checked());
+        return false;
+    });
+    form.PrintGraphs();
+    ui::SetPrintDialogHandler(nullptr);
+    EXPECT_EQ(inDialog, (std::vector<bool>{false}));
+    EXPECT_EQ(marks, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(form.Setting()->StayOnTop);
+    EXPECT_TRUE(form.mnuPopGraphStayOnTop->Checked());
     TfrmGraphs::MarkStayOnTop = nullptr;
 }
 
