@@ -121,8 +121,9 @@ std::vector<GraphType> Types(Store& store, bool subtypes) {
 }
 
 std::string TypeLine(const GraphType& type) {
-    return type.Id + "^" + Upper(type.Name) + "^" + type.Style + "^" + type.Hint + "^^^" + type.Parent + "^" +
-           type.Abbrev;
+    // the hint format stands after the health-summary component, where the window reads it
+    return type.Id + "^" + Upper(type.Name) + "^" + type.Style + "^^^^" + type.Parent + "^" + type.Abbrev + "^" +
+           type.Hint;
 }
 
 // One dated entry of a patient's item: its times and the value pieces that follow them.

@@ -417,6 +417,11 @@ void TfrmFrame::DoCreate() {
             if (*alive) AppActivated(Sender);
             else if (old) old(Sender);
         };
+        FOldDeactivate = Application->OnDeactivate;
+        Application->OnDeactivate = [this, alive, old = FOldDeactivate](rtl::TObject* Sender) {
+            if (*alive) AppDeActivated(Sender);
+            else if (old) old(Sender);
+        };
         FOldMessage = Application->OnMessage;
         Application->OnMessage = [this, alive, old = FOldMessage](TMsg& Msg, bool& Handled) {
             if (*alive) AppEventsMessage(Msg, Handled);
@@ -463,6 +468,7 @@ void TfrmFrame::DoCreate() {
     // a site without a graph setting offers no graphing
     mnuToolsGraphing->SetEnabled(!GetCurrentSetting().empty());
     TfrmLabs::GraphingConfigured = [] { return !GetCurrentSetting().empty(); };
+    TfrmGraphs::MarkStayOnTop = [](ui::TCustomForm* Form, bool IsStayOnTop) { MarkFormAsStayOnTop(Form, IsStayOnTop); };
     TfrmLabs::OpenGraphing = [this](const std::string& Context) {
         mnuToolsGraphing->SetHint(Context);
         mnuToolsGraphingClick();
@@ -1640,6 +1646,12 @@ void TfrmFrame::AppActivated(rtl::TObject* Sender) {
         SpeakTabAndPatient();
 }
 
+void TfrmFrame::AppDeActivated(rtl::TObject* Sender) {
+    if (FOldDeactivate) FOldDeactivate(Sender);
+    // a value's hint does not stay over the program the user went to
+    TfrmGraphs::ReleaseHint();
+}
+
 void TfrmFrame::ScreenActiveFormChange(rtl::TObject* Sender) {
     if (FOldActiveFormChange) FOldActiveFormChange(Sender);
     // Coming back to the program, a stay-on-top form (a dialog of another window) is not left behind.
@@ -1804,6 +1816,7 @@ void TfrmFrame::UnhookAppEvents() {
     *FAppEventsAlive = false;
     if (Application && FAppEventsHooked) {
         Application->OnActivate = FOldActivate;
+        Application->OnDeactivate = FOldDeactivate;
         Application->OnMessage = FOldMessage;
         if (Screen) Screen->OnActiveFormChange = FOldActiveFormChange;
     }
@@ -1813,6 +1826,7 @@ void TfrmFrame::UnhookAppEvents() {
 void TfrmFrame::DoDestroy() {
     TfrmLabs::OpenGraphing = nullptr;
     TfrmLabs::GraphingConfigured = nullptr;
+    TfrmGraphs::MarkStayOnTop = nullptr;
     UnhookAppEvents();
     if (Application && FCreateProgress >= 50) Application->OnException = nullptr;
     TfrmBase508Form::DoDestroy();

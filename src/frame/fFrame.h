@@ -159,6 +159,7 @@ public:
     void mnuEditClick(rtl::TObject* Sender);
     // Application events, hooked once the session's objects exist.
     void AppActivated(rtl::TObject* Sender);
+    void AppDeActivated(rtl::TObject* Sender);
     void AppEventsMessage(ui::TMsg& Msg, bool& Handled);
     void ScreenActiveFormChange(rtl::TObject* Sender);
     // Every visible, enabled stay-on-top form, last to first, gets the focus in turn.
@@ -362,6 +363,7 @@ private:
     bool FClosingInOrder = false;  // a lost connection is ending the session
     bool FInTimeOutAction = false;
     rtl::TNotifyEvent FOldActivate;
+    rtl::TNotifyEvent FOldDeactivate;
     rtl::TNotifyEvent FOldActiveFormChange;
     ui::TMessageEvent FOldMessage;
     bool FAppEventsHooked = false;

@@ -20,6 +20,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/rCore.h"
@@ -138,11 +139,13 @@ TfrmGraphs::TfrmGraphs(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
         chkDualViews->SetChecked(FBottom.pnl->Height() > 3);
         FQuietDualViews = false;
     };
-    MakeExportMenu();
+    BuildPopup();
     FormCreate();
+    SyncMenuChecks();
 }
 
 TfrmGraphs::~TfrmGraphs() {
+    ReleaseHint();
     if (!FSetupFailed && !FCreate) SetSize();
     if (OnDestroyed) OnDestroyed();
 }
@@ -225,11 +228,26 @@ void TfrmGraphs::BuildSection(TSection& S, ui::TWinControl* Parent, const std::s
     S.chartDateline->LeftAxis()->SetVisible(false);
     S.chartDateline->OnZoom = [this, &S](rtl::TObject*) { ChartOnZoom(S.chartDateline); };
     S.chartDateline->OnUndoZoom = [this, &S](rtl::TObject*) { ChartOnUndoZoom(S.chartDateline); };
+    BindChart(S.chartDateline);
     S.scrl = Place<ui::TScrollBox>(this, S.pnlScrollBase, name("scrl").c_str(), 0, 0, 676, 250);
     S.scrl->SetAlign(ui::alClient);
 
     S.lvwItems->OnClick = [this, &S](rtl::TObject*) { lvwItemsClick(S); };
-    S.lvwItems->OnKeyDown = [this, &S](rtl::TObject*, ui::Word& Key, ui::TShiftState) {
+    S.lvwItems->OnKeyDown = [this, &S](rtl::TObject*, ui::Word& Key, ui::TShiftState Shift) {
+        if (Key == ui::VK_F10 && Shift == ui::ssShift) {
+            Key = 0;
+            PopupFromKeys(S);
+            return;
+        }
+        if (Key == ui::VK_DELETE && Shift == ui::TShiftState() && S.lvwItems->ItemFocused()) {
+            // Delete takes the focused item off the graph (when there is no zoom to go back from)
+            Key = 0;
+            FClick.Section = &S;
+            FClick.ItemName = S.lvwItems->ItemFocused()->Caption();
+            mnuPopGraphRemove->SetCaption("Remove - " + FClick.ItemName);
+            if (S.lvwItems->ItemFocused()->Selected()) mnuPopGraphRemoveClick();
+            return;
+        }
         // a key that moves or extends the selection draws as a click does
         if (Key == ui::VK_SPACE || Key == ui::VK_UP || Key == ui::VK_DOWN || Key == ui::VK_PRIOR || Key == ui::VK_NEXT)
             FArrowKeys.insert(&S);
@@ -345,6 +363,7 @@ void TfrmGraphs::FillViews() {
 void TfrmGraphs::DoShow() {
     TfrmBase508Form::DoShow();
     if (FSetupFailed) return;
+    StayOnTop();
     if (!FFloating) {
         pnlFooter->SetVisible(false);
     } else {
@@ -362,12 +381,14 @@ void TfrmGraphs::DoShow() {
     lvwItemsClick(FTop);
     if (FTop.lvwItems->Items()->Count() == 0) FTop.lstViews->SetItemIndex(-1);
     ChangeStyle();
+    if (!mnuPopGraphViewDefinition->Checked()) mnuPopGraphViewDefinitionClick();
 }
 
 void TfrmGraphs::DoClose(ui::TCloseAction& Action) {
     TfrmBase508Form::DoClose(Action);
     if (FSetupFailed) return;
     SetSize();
+    InactivateHint();
     if (OnClosed) OnClosed();
 }
 
@@ -794,6 +815,8 @@ void TfrmGraphs::lvwItemsClick(TSection& S) {
 void TfrmGraphs::ItemsClick(TSection& S, bool FromList) {
     // the charts are made anew; the keyboard stays where it was
     ui::TWinControl* focused = ActiveControl() && ActiveControl()->Focused() ? ActiveControl() : nullptr;
+    // a chart is made anew with the rest: its section's items take the keyboard instead
+    if (dynamic_cast<ui::TChart*>(focused)) focused = S.lvwItems;
     rtl::TScopeExit keepFocus([this, focused] {
         if (focused && focused->Focused() == false && focused->CanFocus()) focused->SetFocus();
     });
@@ -857,6 +880,7 @@ void TfrmGraphs::chkDualViewsClick() {
         lvwItemsClick(FBottom);
         FBottom.pnl->SetHeight(1);
     }
+    if (mnuPopGraphDualViews) mnuPopGraphDualViews->SetChecked(chkDualViews->Checked());
 }
 
 // ---- views
@@ -1073,6 +1097,7 @@ void TfrmGraphs::btnChangeSettingsClick() {
     else InfoMessage("", ui::clCream, false);
     if (MergedLabsSelected())
         InfoMessage(pnlInfo->Visible() ? pnlInfo->Caption() + " " + MergedWarning : MergedWarning, ui::clCream, true);
+    StayOnTop();
     bool update = SpecialFunction != oldFunction;
     for (int i = 0; i < FSources.Count(); ++i) {
         std::string line = FSources.Strings(i);
@@ -1099,6 +1124,10 @@ void TfrmGraphs::btnChangeSettingsClick() {
                  before.SortColumn != FGraphSetting->SortColumn || before.MergeLabs != FGraphSetting->MergeLabs ||
                  before.FixedDateRange != FGraphSetting->FixedDateRange;
     if (update) cboDateRangeChange();
+    if (update && before.MergeLabs != FGraphSetting->MergeLabs) {
+        PositionSelections(FTop.lvwItems);
+        PositionSelections(FBottom.lvwItems);
+    }
     ChangeStyle();
     for (TSection* s : {&FTop, &FBottom})
         if (s->lvwItems->SelCount() == 0) s->lstViews->SetItemIndex(-1);

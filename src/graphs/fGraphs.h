@@ -26,7 +26,9 @@ class TListView;
 class TMemo;
 class TMenuItem;
 class TPopupMenu;
+class THintWindow;
 class TRichDocument;
+class TTimer;
 class TPageControl;
 class TPanel;
 class TScrollBox;
@@ -89,6 +91,11 @@ struct TNonNumStack {
     std::vector<int> Offsets;
     int BottomMax = 0, TopMax = 0;
 };
+// The name and the result line of a lab value text.
+void LabNameResults(const std::string& astring, std::string& labname, std::string& labresult);
+// Drops the lines whose first piece is "~~~".
+void NotifyApps(rtl::TStrings& aList);
+
 TNonNumStack StackNonNum(const std::vector<std::pair<std::string, std::string>>& TimesAndTexts);
 
 // ---- the window
@@ -172,9 +179,37 @@ public:
     std::vector<std::string> SelectedKeys(const TSection& S) const;
     TSection& Other(TSection& S) { return &S == &FTop ? FBottom : FTop; }
 
-    // The popup's export, print and copy of the graph (fGraphsExport.cpp).
+    // ---- the popup menu and its commands (fGraphsPopup.cpp)
     ui::TPopupMenu* mnuPopGraphStuff = nullptr;
-    ui::TMenuItem *mnuPopGraphCopy = nullptr, *mnuPopGraphExport = nullptr, *mnuPopGraphPrint = nullptr;
+    ui::TMenuItem *mnuPopGraphDetails, *mnuPopGraphValueMarks, *mnuPopGraphViewDefinition, *mnuPopGraphDefineViews,
+        *mnuPopGraphChangeViews, *mnuPopGraphReset, *mnuPopGraphZoomBack, *mnuPopGraphSplit, *mnuPopGraphSwap,
+        *mnuPopGraphIsolate, *mnuPopGraphRemove, *mnuPopGraphStayOnTop, *mnuPopGraphDualViews, *mnuPopGraphSeparate1,
+        *mnuPopGraph3D, *mnuPopGraphLegend, *mnuPopGraphValues, *mnuPopGraphFixed, *mnuPopGraphVertical,
+        *mnuPopGraphHorizontal, *mnuPopGraphLines, *mnuPopGraphDates, *mnuPopGraphSort, *mnuPopGraphClear,
+        *mnuPopGraphGradient, *mnuPopGraphHints, *mnuPopGraphMergeLabs, *mnuPopGraphCopy, *mnuPopGraphExport,
+        *mnuPopGraphPrint, *mnutest, *mnuFunctions1, *mnuCustom, *mnuMHasNumeric1, *mnuGraphData, *mnuPopGraphToday,
+        *mnuTestCount;
+    void mnuPopGraphStuffPopup();
+    void mnuPopGraphIsolateClick();
+    void mnuPopGraphRemoveClick();
+    void mnuPopGraphSwapClick();
+    void GraphSwap(int bottomview, int topview);
+    void GraphSwitch(int bottomview, int topview);
+    void mnuPopGraphSplitClick();
+    void mnuPopGraphSortClick();
+    void mnuPopGraphToggle(bool TGraphSetting::*Flag);
+    void mnuPopGraphClearClick();
+    void mnuPopGraphGradientClick();
+    void mnuPopGraphZoomClick(bool Horizontal);
+    void mnuPopGraphMergeLabsClick();
+    void mnuPopGraphResetClick();
+    void mnuPopGraphZoomBackClick();
+    void mnuPopGraphViewDefinitionClick();
+    void mnuPopGraphStayOnTopClick();
+    void mnuPopGraphDualViewsClick();
+    void mnuPopGraphSeparate1Click();
+    void mnuPopGraphTodayClick();
+    void mnuPopGraphValueMarksClick();
     // The selected items' data as a workbook the user names, then opened with the desktop's program.
     void ExportData();
     // The graph document through the print dialog.
@@ -185,13 +220,73 @@ public:
     std::string GraphWarningText() const;
     // The charts in the order they are shown, under the graph header.
     void BuildGraphDocument(ui::TRichDocument& Document, bool ForCopy) const;
+    // The row named aItemName (or, failing that, the name before its last " ("): its position
+    // (-1 none) and its key's type and item.
+    void ItemCheck(ui::TListView* aListView, const std::string& aItemName, std::string& aTypeItem, int& aNum);
+    void PositionSelections(ui::TListView* aListView);
+    void StayOnTop();
+    // Opens the popup from the keyboard, as a press in the section would.
+    void PopupFromKeys(TSection& S, ui::TChart* aChart = nullptr);
+    // Shift+F10 and Delete on a chart.
+    void ChartKeyDown(ui::TChart* aChart, ui::Word& Key, ui::TShiftState Shift);
+    double WQTodayValue() const { return FWQToday; }
+    // The form monitor's stay-on-top mark, filled by the main window; without it the form's
+    // own style is set.
+    static std::function<void(ui::TCustomForm* Form, bool IsStayOnTop)> MarkStayOnTop;
+
+    // ---- values, hints and details (fGraphsValues.cpp)
+    enum TClickKind { ckNone = 0, ckPoint = 1, ckLegend = -1 };
+    struct TClickContext {
+        TSection* Section = nullptr;
+        TClickKind Kind = ckNone;
+        std::string DetailsCaption;  // empty: no item clicked
+        int ValueNumber = 0;         // the clicked value's position + 1
+        std::string ItemName;
+    };
+    TClickContext FClick;
+    ui::TChart* FGraphClick = nullptr;
+    ui::TChartSeries* FGraphSeries = nullptr;
+    int FGraphValueIndex = -1;
+    double FDate1 = 0, FDate2 = 0;  // the clicked value's dates
+    ui::TTimer* timHintPause = nullptr;
+    void chartBaseMouseDown(ui::TChart* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
+    void chartBaseMouseUp(ui::TChart* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
+    void chartBaseMouseMove(ui::TChart* Sender, ui::TShiftState Shift, int X, int Y);
+    void chartBaseClickSeries(ui::TChart* Sender, ui::TChartSeries* Series, int ValueIndex, ui::TMouseButton Button,
+                              ui::TShiftState Shift, int X, int Y);
+    void chartBaseClickLegend(ui::TChart* Sender, ui::TMouseButton Button, ui::TShiftState Shift, int X, int Y);
+    void timHintPauseTimer();
+    void mnuPopGraphDetailsClick(rtl::TObject* Sender);
+    // The value text of a plotted value, empty when the series is not one of the window's.
+    void ValueText(ui::TChart* Sender, ui::TChartSeries* aSeries, std::string& Result, int ValueIndex);
+    std::string NonNumText(ui::TChart* Sender, ui::TChartSeries* aSeries, int ValueIndex);
+    void ValueDates(ui::TChartSeries* aSeries, int ValueIndex, std::string& LongDate, std::string& ShortDate);
+    std::string ResultValue(ui::TChartSeries* aSeries, int ValueIndex, const std::string& aType);
+    std::string OtherInfo(ui::TChartSeries* aSeries, int ValueIndex);
+    std::string CheckMedNum(const std::string& aType, ui::TChartSeries* aSeries, int ValueIndex) const;
+    void FormatHint(std::string& astring);
+    void InactivateHint();
+    void AllTypeDate(const std::string& aType, const std::string& aTypeName, double aDate2, double aDate,
+                     const std::string& secondline, const std::string& firstline);
+    void ItemDateRange(ui::TChart* Sender);
+    void AllDetails(const std::vector<std::string>& aTempList, double aDate2, double aDate1);
+    void OneDayTypeDetails(const std::string& aTypeItem);
+    void GetData(const std::string& aString);
+    void ViewDefinition(const std::string& profile, ui::TMemo* amemo);
+    // The data line each plotted value was drawn from (empty when it has none).
+    const std::string& PointLine(const ui::TChartSeries* aSeries, int ValueIndex) const;
+    void SetPointLine(const ui::TChartSeries* aSeries, int ValueIndex, const std::string& Line);
+    // The hint window shared by the graph windows; released when the user leaves the program.
+    static ui::THintWindow* HintWindow();
+    static void ReleaseHint();
+    // The points of the last hint shown: 9999999 when none.
+    int FOnSeries = 9999999, FOnValue = 9999999;
 
 protected:
     void DoShow() override;
     void DoClose(ui::TCloseAction& Action) override;
 
 private:
-    void MakeExportMenu();
     void LayoutFooter();
     void BuildSection(TSection& S, ui::TWinControl* Parent, const std::string& Name);
     void FormCreate();
@@ -260,6 +355,22 @@ private:
     std::unordered_map<std::string, std::vector<int>> FDataByKey;
     int FDataIndexed = -1;
     std::set<TSection*> FArrowKeys;
+
+    void BuildPopup();
+    // The clicked and pointed-at charts of the section are let go before they are freed.
+    void ForgetCharts(TSection& S);
+    TSection& SectionOf(const ui::TControl* aControl);
+    void SyncMenuChecks();
+    void BindChart(ui::TChart* aChart);
+    void SeriesClicks(ui::TChart* Sender, ui::TChartSeries* Series, int ValueIndex, ui::TMouseButton Button);
+    void LabelClicks(ui::TChart* Sender, ui::TChartSeries* Series, int ValueIndex, ui::TMouseButton Button);
+    void RightClickCaptions(ui::TChartSeries* Series, int ValueIndex);
+    void ShowReport(const rtl::TStrings& Lines, const std::string& Title);
+    bool FOnMark = false, FPointClick = false;
+    int FX = 0, FY = 0;
+    ui::TChart* FActiveGraph = nullptr;
+    double FYMinValue = 0, FYMaxValue = 0;
+    std::unordered_map<const ui::TChartSeries*, std::vector<std::string>> FPointLines;
 };
 
 }  // namespace zelt

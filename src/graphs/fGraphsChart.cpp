@@ -12,6 +12,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/uCore.h"
 
@@ -62,6 +63,10 @@ void RefUnits(const std::string& aItem, const std::string& aSpec, std::string& U
 // ---- drawing a section
 
 void TfrmGraphs::FreeCharts(TSection& S) {
+    ForgetCharts(S);
+    for (const ui::TChart* chart : S.Charts)
+        for (int i = 0; i < chart->SeriesCount(); ++i) FPointLines.erase(chart->Series(i));
+    for (int i = 0; i < S.chartDateline->SeriesCount(); ++i) FPointLines.erase(S.chartDateline->Series(i));
     for (ui::TChart* chart : S.Charts) delete chart;
     S.Charts.clear();
     while (S.chartDateline->SeriesCount() > 0) delete S.chartDateline->Series(0);
@@ -135,6 +140,7 @@ ui::TChart* TfrmGraphs::MakeChart(TSection& S, ui::TWinControl* Parent) {
     chart->SetAllowZoom(FGraphSetting->HorizontalZoom);
     chart->OnZoom = [this, chart](rtl::TObject*) { ChartOnZoom(chart); };
     chart->OnUndoZoom = [this, chart](rtl::TObject*) { ChartOnUndoZoom(chart); };
+    BindChart(chart);
     (void)S;
     return chart;
 }
@@ -237,6 +243,7 @@ void TfrmGraphs::MakeLineSeries(ui::TChart* aChart, const std::string& aTitle, T
     std::vector<rtl::TDateTime> textTimes;
     std::vector<std::string> textLines;  // the whole data line of each
     std::vector<std::pair<double, double>> points;
+    std::vector<const std::string*> pointLines;  // the data line of each point
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
         rtl::TDateTime at = 0;
         if (!GraphWQToDateTime(WQCorrectedDate(Piece(*it, '^', 3)), at)) continue;
@@ -244,8 +251,11 @@ void TfrmGraphs::MakeLineSeries(ui::TChart* aChart, const std::string& aTitle, T
         const std::string value = rtl::Trim(Piece(*it, '^', 5));
         if (bloodPressure) {
             const TBPValue bp = BPParts(value);
-            if (bp.HasSystolic) points.emplace_back(at, bp.Systolic);
-            if (bp.HasDiastolic) diastolic->AddXY(at, bp.Diastolic);
+            if (bp.HasSystolic) {
+                points.emplace_back(at, bp.Systolic);
+                pointLines.push_back(&*it);
+            }
+            if (bp.HasDiastolic) SetPointLine(diastolic, diastolic->AddXY(at, bp.Diastolic), *it);
             continue;
         }
         double number = 0;
@@ -253,14 +263,18 @@ void TfrmGraphs::MakeLineSeries(ui::TChart* aChart, const std::string& aTitle, T
             if (SpecialFunction == 1 && hasLow && hasHigh) number = StdDevValue(number, low, high);
             else if (SpecialFunction == 2) number = InverseValue(number);
             points.emplace_back(at, number);
+            pointLines.push_back(&*it);
         } else if (!value.empty()) {
             texts.emplace_back(Piece(*it, '^', 3), value);
             textTimes.push_back(at);
             textLines.push_back(*it);
         }
     }
-    std::sort(points.begin(), points.end());
-    for (const auto& [x, y] : points) series->AddXY(x, y);
+    std::vector<size_t> order(points.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&points](size_t a, size_t b) { return points[a] < points[b]; });
+    // two readings in one minute stay two points, each with its own line
+    for (size_t i : order) SetPointLine(series, series->AddXY(points[i].first, points[i].second), *pointLines[i]);
     if (SpecialFunction == 1 && hasLow && hasHigh) {
         lowText = "-2";
         highText = "2";
@@ -289,7 +303,7 @@ void TfrmGraphs::MakeLineSeries(ui::TChart* aChart, const std::string& aTitle, T
         free->SetTag(series->Tag() + 9999999);
         for (size_t i = 0; i < texts.size(); ++i) {
             const bool top = texts[i].second[0] == '>';
-            free->AddXY(textTimes[i], (top ? yMax : yMin) + pad * stack.Offsets[i]);
+            SetPointLine(free, free->AddXY(textTimes[i], (top ? yMax : yMin) + pad * stack.Offsets[i]), textLines[i]);
             GtslNonNum->Add(rtl::FloatToStr(textTimes[i]) + "^" + std::to_string(aChart->Tag()) + "^" +
                             std::to_string(series->Tag()) + "^" + std::to_string(i + 1) + "^" +
                             std::to_string(stack.Offsets[i]) + "^" + title + "^" + S.Name + "^^" + textLines[i]);
@@ -365,8 +379,8 @@ void TfrmGraphs::MakeEventSeries(ui::TChart* aChart, const std::string& aTitle, 
             // a span is a bar of its own from its start to its end
             HighLow(S, until);
             ui::TChartSeries* bar = make(first);
-            bar->AddXY(at, level);
-            bar->AddXY(until, level);
+            SetPointLine(bar, bar->AddXY(at, level), line);
+            SetPointLine(bar, bar->AddXY(until, level), line);
             first = false;
             continue;
         }
@@ -381,7 +395,7 @@ void TfrmGraphs::MakeEventSeries(ui::TChart* aChart, const std::string& aTitle, 
             points->SetLinesVisible(false);
             first = false;
         }
-        points->AddXY(at, level);
+        SetPointLine(points, points->AddXY(at, level), line);
     }
 }
 
@@ -529,7 +543,10 @@ void TfrmGraphs::ZoomAll(double Small, double Big, bool FromMouse) {
         SizeDates(s->chartDateline, Small, Big);
     }
     FInZoom = false;
-    if (FromMouse) GtslZoomHistoryFloat->Add(rtl::FloatToStr(Small) + "^" + rtl::FloatToStr(Big));
+    if (FromMouse) {
+        GtslZoomHistoryFloat->Add(rtl::FloatToStr(Small) + "^" + rtl::FloatToStr(Big));
+        if (mnuPopGraphZoomBack) mnuPopGraphZoomBack->SetEnabled(true);
+    }
     FZoomInfo = "Zoomed Date Range: " + Shown(Small) + " to " + Shown(Big) + ".";
     InfoMessage(MergedLabsSelected() ? FZoomInfo + " " + MergedWarning : FZoomInfo, ui::clCream, true);
 }
@@ -594,6 +611,7 @@ void TfrmGraphs::ChangeStyle() {
         if (s->pnlDateline->Visible()) ChartStyle(s->chartDateline);
         s->chartDateline->Legend()->SetVisible(false);
     }
+    SyncMenuChecks();
 }
 
 }  // namespace zelt

@@ -39,24 +39,6 @@ std::string PrintedNow() { return FormatWQDateTime("mmm dd, yyyy  hh:nn", WQNow(
 
 }  // namespace
 
-void TfrmGraphs::MakeExportMenu() {
-    mnuPopGraphStuff = rtl::Create<ui::TPopupMenu>(this);
-    mnuPopGraphStuff->SetName("mnuPopGraphStuff");
-    auto item = [this](const char* Name, const char* Caption, std::function<void()> Action) {
-        auto* menuItem = rtl::Create<ui::TMenuItem>(this);
-        menuItem->SetName(Name);
-        menuItem->SetCaption(Caption);
-        menuItem->OnClick = [Action = std::move(Action)](rtl::TObject*) { Action(); };
-        mnuPopGraphStuff->Items()->Add(menuItem);
-        return menuItem;
-    };
-    mnuPopGraphCopy = item("mnuPopGraphCopy", "Copy", [this] { CopyGraphs(); });
-    mnuPopGraphCopy->SetShortCut(ui::ShortCut('C', ui::ssCtrl));
-    mnuPopGraphExport = item("mnuPopGraphExport", "Export Data...", [this] { ExportData(); });
-    mnuPopGraphPrint = item("mnuPopGraphPrint", "Print...", [this] { PrintGraphs(); });
-    SetPopupMenu(mnuPopGraphStuff);
-}
-
 std::string TfrmGraphs::GraphWarningText() const {
     return GraphWarning(pnlInfo->Visible() ? pnlInfo->Caption() : std::string(), SpecialFunction > 0,
                         MergedLabsSelected());
@@ -136,8 +118,12 @@ void TfrmGraphs::PrintGraphs() {
         SetFormStyle(ui::fsNormal);
         SendToBack();
     }
-    rtl::TScopeExit restore([this, onTop] {
+    // the floating window kept on top through the form monitor is let down the same way
+    const bool marked = Floating() && mnuPopGraphStayOnTop && mnuPopGraphStayOnTop->Checked();
+    if (marked) mnuPopGraphStayOnTopClick();
+    rtl::TScopeExit restore([this, onTop, marked] {
         if (onTop) SetFormStyle(ui::fsStayOnTop);
+        if (marked) mnuPopGraphStayOnTopClick();
     });
     ui::TPrintDialog dialog(this);
     if (!dialog.Execute()) return;

@@ -9,6 +9,7 @@
 #include "graphs/fGraphs.h"
 #include "labs/fLabs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/HintWindow.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Menus.h"
 
@@ -129,6 +130,22 @@ TEST_F(MainWindowGraphs, AFailedStopRequestDoesNotKeepTheWindowOpen) {
     EXPECT_GE(IndexOf("QBWGRPC FASTTASK", exit), 0) << Log();
     ASSERT_NE(frmGraphData, nullptr);
     EXPECT_FALSE(frmGraphData->Visible());
+}
+
+TEST_F(MainWindowGraphs, LeavingTheProgramTakesTheGraphHintAway) {
+    int earlier = 0;
+    ui::Application->OnDeactivate = [&earlier](rtl::TObject*) { ++earlier; };
+    Start("tallis12;maren.1201", "100001", "610");
+    ASSERT_TRUE(ui::Application->OnDeactivate);
+    ui::THintWindow* hint = TfrmGraphs::HintWindow();
+    ASSERT_NE(hint, nullptr);
+    hint->ActivateHint(ui::Rect(10, 10, 120, 40), "Pulse  Jan 7, 2026");
+    ui::Application->OnDeactivate(nullptr);
+    EXPECT_FALSE(hint->Showing());
+    EXPECT_EQ(earlier, 1) << "the earlier handler is called too";
+    FFrame->Close();
+    FFrame.reset();
+    ui::Application->OnDeactivate = nullptr;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QDateTime>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
@@ -521,6 +522,34 @@ bool TCustomChart::PointAt(int X, int Y, TChartSeries*& ASeries, int& ValueIndex
             }
         }
     }
+    ASeries = nullptr;
+    ValueIndex = -1;
+    return false;
+}
+
+bool TCustomChart::MarkRect(const TChartSeries* ASeries, int ValueIndex, TRect& Where) const {
+    TPoint at{};
+    if (!ASeries || !ASeries->Active() || !ASeries->Marks()->Visible() || !PointPosition(ASeries, ValueIndex, at))
+        return false;
+    // the label is the value, centred over the point's marker, as the chart writes it
+    const QFontMetrics metrics(ToQFont(*ASeries->Marks()->Font()));
+    const QRect text = metrics.boundingRect(QString::number(ASeries->YValue(ValueIndex)));
+    const int bottom = at.Y - 9 / 2 - 1;
+    Where = Rect(at.X - text.width() / 2 - 2, bottom - text.height() - 2, at.X + (text.width() + 1) / 2 + 2, bottom + 1);
+    return true;
+}
+
+bool TCustomChart::MarkAt(int X, int Y, TChartSeries*& ASeries, int& ValueIndex) const {
+    for (auto series = FSeries.rbegin(); series != FSeries.rend(); ++series)
+        for (int i = 0; i < (*series)->Count(); ++i) {
+            TRect where{};
+            if (MarkRect(*series, i, where) && X >= where.Left && X <= where.Right && Y >= where.Top &&
+                Y <= where.Bottom) {
+                ASeries = *series;
+                ValueIndex = i;
+                return true;
+            }
+        }
     ASeries = nullptr;
     ValueIndex = -1;
     return false;

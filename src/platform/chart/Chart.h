@@ -215,6 +215,11 @@ public:
     // Hit tests in client pixels: the point of a series within a few pixels, the legend entry.
     bool PointAt(int X, int Y, TChartSeries*& ASeries, int& ValueIndex) const;
     TChartSeries* LegendAt(int X, int Y) const;
+    // The value label written above a point of a series whose marks are shown; the last series
+    // drawn wins, as it lies on top.
+    bool MarkAt(int X, int Y, TChartSeries*& ASeries, int& ValueIndex) const;
+    // The rectangle (client pixels) of a point's value label; false when it is not shown.
+    bool MarkRect(const TChartSeries* ASeries, int ValueIndex, TRect& Where) const;
     // Where a point is drawn (client pixels); false while the chart is not laid out.
     bool PointPosition(const TChartSeries* ASeries, int ValueIndex, TPoint& Where) const;
     // The centre of a series' legend entry; false when it has none on show.

@@ -264,3 +264,29 @@ TEST(ChartData, ChangesWhileUpdatingAreShownOnceAtTheEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ChartData, AValueLabelIsHitAboveItsPointOnlyWhileTheLabelsShow) {
+    TLabChart f;
+    ASSERT_TRUE(f.LaidOut());
+    TPoint where{};
+    ASSERT_TRUE(f.Chart->PointPosition(f.Test, 1, where));
+    TChartSeries* series = nullptr;
+    int index = -1;
+    TRect label{};
+    EXPECT_FALSE(f.Chart->MarkRect(f.Test, 1, label));
+    EXPECT_FALSE(f.Chart->MarkAt(where.X, where.Y - 10, series, index));
+    f.Test->Marks()->SetVisible(true);
+    ASSERT_TRUE(f.Chart->MarkRect(f.Test, 1, label));
+    EXPECT_LT(label.Bottom, where.Y);  // over the pointer, not on it
+    EXPECT_LE(label.Left, where.X);
+    EXPECT_GE(label.Right, where.X);
+    EXPECT_TRUE(f.Chart->MarkAt(where.X, (label.Top + label.Bottom) / 2, series, index));
+    EXPECT_EQ(series, f.Test);
+    EXPECT_EQ(index, 1);
+    EXPECT_FALSE(f.Chart->MarkAt(where.X, where.Y + 20, series, index));
+    EXPECT_EQ(series, nullptr);
+}
+
+}  // namespace
