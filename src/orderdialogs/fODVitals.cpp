@@ -111,17 +111,7 @@ void TfrmODVitals::ControlChange(rtl::TObject*) {
 void TfrmODVitals::Validate(std::string& AnErrMsg) {
     TfrmODBase::Validate(AnErrMsg);
     if (cboMeasurement->ItemIEN() <= 0) AddMessageLine(AnErrMsg, "A measurement must be selected.");
-    std::string err;
-    calStart->Validate(err);
-    if (!err.empty()) AddMessageLine(AnErrMsg, "The start date is not valid.");
-    err.clear();
-    calStop->Validate(err);
-    if (!err.empty()) AddMessageLine(AnErrMsg, "The stop date is not valid.");
-    // a date the box rejects has its own message: the order of the two is asked only of valid ones
-    const double start = calStart->Text().empty() ? 0 : calStart->WQDateTime();
-    const double stop = calStop->Text().empty() ? 0 : calStop->WQDateTime();
-    if (!calStop->Text().empty() && stop > 0 && (calStart->Text().empty() || start > 0) && !(start < stop))
-        AddMessageLine(AnErrMsg, "The stop date must be after the start date.");
+    AddStartStopMessages(AnErrMsg, calStart, calStop);
 }
 
 }  // namespace zelt

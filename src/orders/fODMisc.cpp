@@ -101,14 +101,7 @@ void TfrmODMisc::ControlChange(rtl::TObject*) {
 void TfrmODMisc::Validate(std::string& AnErrMsg) {
     TfrmODBase::Validate(AnErrMsg);
     if (cboCare->ItemIEN() <= 0) AddMessageLine(AnErrMsg, "A patient care item must be selected.");
-    std::string err;
-    calStart->Validate(err);
-    if (!err.empty()) AddMessageLine(AnErrMsg, "The start date is not valid.");
-    err.clear();
-    calStop->Validate(err);
-    if (!err.empty()) AddMessageLine(AnErrMsg, "The stop date is not valid.");
-    if (!calStop->Text().empty() && !(calStart->WQDateTime() < calStop->WQDateTime()))
-        AddMessageLine(AnErrMsg, "The stop date must be after the start date.");
+    AddStartStopMessages(AnErrMsg, calStart, calStop);
 }
 
 // ---- Text-only order

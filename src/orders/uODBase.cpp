@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/QBCtrls.h"
+#include "controls/QBDtTm.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "orders/fOrders.h"
@@ -333,6 +334,19 @@ std::string TCtrlInits::TextOf(const std::string& ASection) const {
 void AddMessageLine(std::string& Msg, const std::string& Line) {
     if (!Msg.empty()) Msg += CRLF;
     Msg += Line;
+}
+
+void AddStartStopMessages(std::string& Msg, TQBDateBox* Start, TQBDateBox* Stop) {
+    std::string err;
+    Start->Validate(err);
+    if (!err.empty()) AddMessageLine(Msg, "The start date is not valid.");
+    err.clear();
+    Stop->Validate(err);
+    if (!err.empty()) AddMessageLine(Msg, "The stop date is not valid.");
+    const double start = Start->Text().empty() ? 0 : Start->WQDateTime();
+    const double stop = Stop->Text().empty() ? 0 : Stop->WQDateTime();
+    if (!Stop->Text().empty() && stop > 0 && (Start->Text().empty() || start > 0) && !(start < stop))
+        AddMessageLine(Msg, "The stop date must be after the start date.");
 }
 
 }  // namespace zelt

@@ -18,6 +18,8 @@ class TPopupMenu;
 
 namespace zelt {
 
+class TQBDateBox;
+
 // ---- The values a dialog reads as it is created
 
 void SetOrderFormIDOnCreate(int AFormID);
@@ -33,6 +35,10 @@ std::string OrderFormDlgIDOnCreate();
 
 // Adds Line to Msg, on a line of its own after what Msg holds.
 void AddMessageLine(std::string& Msg, const std::string& Line);
+
+// The start and stop boxes of a dialog: each date a box rejects says so, and only two valid
+// dates are asked whether the stop comes after the start.
+void AddStartStopMessages(std::string& Msg, TQBDateBox* Start, TQBDateBox* Stop);
 
 // ---- Fillers whose display-time order checks were shown for this patient
 
