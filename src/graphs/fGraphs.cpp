@@ -552,23 +552,39 @@ void TfrmGraphs::Switch() {
         FFastFailed = true;
         return;
     }
-    GtslCheck->Clear();
+    // the marks of the tests split by specimen stay
+    rtl::TStringList marks;
+    for (int i = 0; i < GtslCheck->Count(); ++i)
+        if (Piece(GtslCheck->Strings(i), '^', 3) == "*") marks.Add(GtslCheck->Strings(i));
+    GtslCheck->Assign(&marks);
     for (int i = 0; i < GtslData->Count(); ++i) {
         const std::string key = rtl::UpperCase(Piece(GtslData->Strings(i), '^', 1) + "^" + Piece(GtslData->Strings(i), '^', 2));
         if (!HasLine(*GtslCheck, key)) GtslCheck->Add(key);
     }
 }
 
-void TfrmGraphs::FastLab(rtl::TStringList& aList) {
-    for (int i = 0; i < aList.Count(); ++i) GtslData->Add(aList.Strings(i));
+
+std::string TfrmGraphs::TypeString(const std::string& filenum) const {
+    for (int i = 0; i < GtslAllTypes->Count(); ++i)
+        if (Piece(GtslAllTypes->Strings(i), '^', 1) == filenum) return GtslAllTypes->Strings(i);
+    for (int i = 0; i < GtslAllTypes->Count(); ++i)
+        if (rtl::LowerCase(Piece(GtslAllTypes->Strings(i), '^', 1)) == filenum) return GtslAllTypes->Strings(i);
+    return "";
 }
 
-std::string TfrmGraphs::FileNameX(const std::string& filenum) const {
-    for (int i = 0; i < GtslAllTypes->Count(); ++i)
-        if (Piece(GtslAllTypes->Strings(i), '^', 1) == filenum) return Piece(GtslAllTypes->Strings(i), '^', 2);
-    for (int i = 0; i < GtslAllTypes->Count(); ++i)
-        if (rtl::LowerCase(Piece(GtslAllTypes->Strings(i), '^', 1)) == filenum) return Piece(GtslAllTypes->Strings(i), '^', 2);
+std::string TfrmGraphs::FileNameX(const std::string& filenum) const { return Piece(TypeString(filenum), '^', 2); }
+
+std::string TfrmGraphs::ItemName(const std::string& filenum, const std::string& itemnum) const {
+    const std::string key = rtl::UpperCase(filenum + "^" + itemnum);
+    for (int i = 0; i < GtslItems->Count(); ++i)
+        if (rtl::UpperCase(Pieces(GtslItems->Strings(i), '^', 1, 2)) == key) return Piece(GtslItems->Strings(i), '^', 4);
     return "";
+}
+
+bool TfrmGraphs::HSAbbrev(const std::string& aType) const {
+    for (int i = 0; i < GtslTypes->Count(); ++i)
+        if (Piece(GtslTypes->Strings(i), '^', 1) == aType) return !Piece(GtslTypes->Strings(i), '^', 8).empty();
+    return false;
 }
 
 std::string TfrmGraphs::DCName(const std::string& aDCien) {
@@ -588,10 +604,11 @@ bool TfrmGraphs::TypeIsDisplayed(const std::string& itemtype) const {
     return false;
 }
 
-void TfrmGraphs::AddRow(ui::TListView* aListView, const std::string& Line) {
+ui::TListItem* TfrmGraphs::AddRow(ui::TListView* aListView, const std::string& Line, int Index) {
     const std::string type = Piece(Line, '^', 1), item = Piece(Line, '^', 2);
-    if (!ItemListed(type, item, FGraphSetting->MergeLabs)) return;
-    ui::TListItem* row = aListView->Items()->Add();
+    if (!ItemListed(type, item, FGraphSetting->MergeLabs)) return nullptr;
+    ui::TListItem* row = Index >= 0 && Index <= aListView->Items()->Count() ? aListView->Items()->Insert(Index)
+                                                                           : aListView->Items()->Add();
     row->SetCaption(Piece(Line, '^', 4));
     row->SubItems()->Add(FileNameX(type));
     row->SubItems()->Add("");
@@ -600,6 +617,7 @@ void TfrmGraphs::AddRow(ui::TListView* aListView, const std::string& Line) {
     RowItems().push_back(std::make_unique<TGraphItem>());
     RowItems().back()->Values = type + "^" + item + "^" + Pieces(Line, '^', 5, 9);
     row->SetData(RowItems().back().get());
+    return row;
 }
 
 void TfrmGraphs::CopyRows() {
@@ -798,6 +816,7 @@ void TfrmGraphs::ItemsClick(TSection& S, bool FromList) {
     });
     FWarning = false;
     const bool retainZoom = GtslZoomHistoryFloat->Count() > 0;
+    if (S.lvwItems->SelCount() > 0) CheckExpandedLabs(S);
     if (FromList) {
         S.ViewsTag = 9999999;
         S.lstViews->SetItemIndex(-1);
@@ -828,13 +847,23 @@ void TfrmGraphs::CheckToAddData(TSection& S, const std::string& TypeToCheck) {
     if (FFastTrack) return;
     const std::string check = rtl::UpperCase(TypeToCheck);
     if (check == "SELECT" && FTop.lvwItems->SelCount() == 0 && FBottom.lvwItems->SelCount() == 0) return;
+    // taken first: a lab test split by specimen changes the rows
+    std::vector<std::pair<std::string, std::string>> taken;
     for (int i = 0; i < S.lvwItems->Items()->Count(); ++i) {
         ui::TListItem* row = S.lvwItems->Items()->Item(i);
         const std::string key = KeyOf(row);
-        const bool taken = check == "ALL" || (check == "SELECT" && row->Selected()) || key == check ||
-                           (Piece(check, '^', 2).empty() && Piece(key, '^', 1) == check);
-        if (!taken || HasLine(*GtslCheck, key)) continue;
+        if (check == "ALL" || (check == "SELECT" && row->Selected()) || key == check ||
+            (Piece(check, '^', 2).empty() && Piece(key, '^', 1) == check))
+            taken.emplace_back(key, row->Caption());
+    }
+    for (const auto& [key, caption] : taken) {
+        if (HasLine(*GtslCheck, key)) continue;
         GtslCheck->Add(key);
+        if (Piece(key, '^', 1) == "63") {
+            LabData(key, caption, S.Name, true);
+            GtslScratchLab->Clear();
+            continue;
+        }
         TGraphLines data = rpcGetItemData(key, WQTimestamp, DFN());
         GtslData->AddStrings(data.get());
     }

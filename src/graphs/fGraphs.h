@@ -87,6 +87,21 @@ struct TNonNumStack {
     int BottomMax = 0, TopMax = 0;
 };
 TNonNumStack StackNonNum(const std::vector<std::pair<std::string, std::string>>& TimesAndTexts);
+// A lab test's data lines (range and units filled) split into one item per specimen, range and
+// units, numbered test.1, test.2 ... from the last key down, and the merged test.0 ("*") after them.
+struct TLabSplit {
+    bool Single = true;              // one combination: the lines stay as they came
+    std::vector<std::string> Data;   // the test.0 copies, then the lines under their test.c
+    std::vector<std::string> Items;  // the item line of each combination, then the merged one
+};
+TLabSplit SplitLabTest(const std::vector<std::string>& Lines, const std::string& ItemLine);
+// A lab test's limits and units from the test specifications, "$S(" limits resolved for the patient.
+void RefUnits(const std::string& aItem, const std::string& aSpec, std::string& Units, std::string& High,
+              std::string& Low);
+// A lab data line, and a non-numeric line (its pieces eight further on), given the test's range and
+// units where it has none.
+void SetRef(std::string& aLine);
+void SetRefNonNum(std::string& aLine);
 
 // ---- the window
 
@@ -160,6 +175,12 @@ public:
     void ZoomBack();
     void InfoMessage(const std::string& aCaption, ui::TColor aColor, bool Value);
     std::string ExpandTax(const std::string& profile);
+    // A lab test split by specimen and range where its data differ (aItemType "63^test").
+    void LabData(const std::string& aItemType, const std::string& aItemName, const std::string& aSection,
+                 bool getdata);
+    void CheckExpandedLabs(TSection& S);
+    // The data lines of a type within a time window, as the value lists show them.
+    void TempData(rtl::TStrings& aList, const std::string& aType, double aFrom, double aTo);
     bool CheckContext();
     void GetSize();
     void SetSize();
@@ -184,7 +205,10 @@ private:
     void Switch();
     void FastLab(rtl::TStringList& aList);
     void LoadListView(const rtl::TStrings& aList);
-    void AddRow(ui::TListView* aListView, const std::string& Line);
+    ui::TListItem* AddRow(ui::TListView* aListView, const std::string& Line, int Index = -1);
+    void SaveTestData(const std::string& typeitem);
+    void LabCheck(TSection& S, const std::string& aTest, int& Position);
+    void LabAdd(TSection& S, int Position, bool Select);
     void CopyRows();
     void FilterListView(double newestdate, double oldestdate);
     void DateRangeItems(const std::string& filenum, double newestdate, double oldestdate);
@@ -202,6 +226,9 @@ private:
     bool MergedLabsSelected() const;
     bool TypeIsDisplayed(const std::string& itemtype) const;
     std::string FileNameX(const std::string& filenum) const;
+    std::string TypeString(const std::string& filenum) const;
+    std::string ItemName(const std::string& filenum, const std::string& itemnum) const;
+    bool HSAbbrev(const std::string& aType) const;
     std::string DCName(const std::string& aDCien);
     void FreeCharts(TSection& S);
     void BaseResize(TSection& S);

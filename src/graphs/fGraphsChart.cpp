@@ -36,7 +36,8 @@ std::vector<ui::TListItem*> Selected(ui::TListView* List) {
 
 std::string Shown(rtl::TDateTime Value) { return rtl::FormatDateTime("mmm d, yyyy  h:nn am/pm", Value); }
 
-// The test's limits and units from the test specifications: (low, high, units).
+}  // namespace
+
 void RefUnits(const std::string& aItem, const std::string& aSpec, std::string& Units, std::string& High,
               std::string& Low) {
     Units.clear();
@@ -56,8 +57,6 @@ void RefUnits(const std::string& aItem, const std::string& aSpec, std::string& U
         return;
     }
 }
-
-}  // namespace
 
 // ---- drawing a section
 
@@ -168,10 +167,8 @@ void TfrmGraphs::IndexData() {
     for (int i = 0; i < GtslData->Count(); ++i) {
         const std::string& line = GtslData->Strings(i);
         const std::string type = rtl::UpperCase(Piece(line, '^', 1)), item = rtl::UpperCase(Piece(line, '^', 2));
+        // a merged lab test has its own copies of its specimens' lines (test.0)
         FDataByKey[type + "^" + item].push_back(i);
-        // a merged lab test (test.0) draws every specimen of its test
-        if (type == "63" && item.find('.') != std::string::npos && Piece(item, '.', 2) != "0")
-            FDataByKey["63^" + Piece(item, '.', 1) + ".0"].push_back(i);
     }
     FDataIndexed = GtslData->Count();
 }

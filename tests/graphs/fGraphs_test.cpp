@@ -360,5 +360,96 @@ TEST_F(GraphWindow, AContextItemOpensTheWindowOnThatTest) {
     EXPECT_TRUE(form.ContextItem.empty());
 }
 
+TEST_F(GraphWindow, ALabTestUnderTwoSpecimensIsListedOncePerSpecimenAndOnceMerged) {
+    TfrmGraphs& form = Open();
+    form.cboDateRange->SetItemIndex(8);
+    form.cboDateRangeChange();
+    // the fast cache split her glucose: serum and urine apart; the merged row waits for Merge Labs
+    EXPECT_EQ(RowNamed(form.FTop.lvwItems, "Glucose"), nullptr);
+    ASSERT_NE(RowNamed(form.FTop.lvwItems, "Glucose (serum)"), nullptr);
+    ASSERT_NE(RowNamed(form.FTop.lvwItems, "Glucose (urine)"), nullptr);
+    EXPECT_EQ(RowNamed(form.FTop.lvwItems, "Glucose*"), nullptr);
+    ASSERT_NE(RowNamed(form.FBottom.lvwItems, "Glucose (urine)"), nullptr);
+    Select(form, form.FTop, {"Glucose (urine)"});
+    ASSERT_EQ(form.FTop.Charts.size(), 1u);
+    const ui::TChart* chart = form.FTop.Charts[0];
+    // the urine's own range: 5 and 30 drawn, "trace" among the text results
+    EXPECT_EQ(SeriesTitles(chart), (std::vector<std::string>{"Glucose (urine)", "Ref Low 0", "Ref High 15"}));
+    EXPECT_EQ(chart->Series(0)->Count(), 2);
+    // the values of the window list each specimen's lines once, not the merged copies
+    rtl::TStringList values;
+    form.TempData(values, "63", 2500101, 9999999);
+    int urine = 0, merged = 0;
+    for (int i = 0; i < values.Count(); ++i) {
+        if (Piece(values.Strings(i), '^', 2) == "4.0") ++merged;
+        if (Piece(values.Strings(i), '^', 2).rfind("4.", 0) == 0 && Piece(values.Strings(i), '^', 3) == "Trace") ++urine;
+    }
+    EXPECT_EQ(merged, 0);
+    EXPECT_EQ(urine, 1);
+    // with Merge Labs one row draws both specimens
+    form.Setting()->MergeLabs = true;
+    form.cboDateRangeChange();
+    EXPECT_EQ(RowNamed(form.FTop.lvwItems, "Glucose (urine)"), nullptr);
+    ASSERT_NE(RowNamed(form.FTop.lvwItems, "Glucose*"), nullptr);
+    Select(form, form.FTop, {"Glucose*"});
+    ASSERT_EQ(form.FTop.Charts.size(), 1u);
+    EXPECT_EQ(form.FTop.Charts[0]->Series(0)->Count(), 14);  // twelve serum and two numeric urine results
+    EXPECT_NE(form.pnlInfo->Caption().find("Warning: *Lab test results may have different reference ranges."),
+              std::string::npos);
+}
+
+TEST_F(GraphWindow, ALabTestFetchedOnItsClickIsSplitAndItsRowsSelected) {
+    AnswerLines("QBWGRPC FASTDATA", {});  // no fast cache: the data come with the click
+    TfrmGraphs& form = Open();
+    form.cboDateRange->SetItemIndex(8);
+    form.cboDateRangeChange();
+    ASSERT_NE(RowNamed(form.FTop.lvwItems, "Glucose"), nullptr);
+    ForgetCalls();
+    Select(form, form.FTop, {"Glucose"});
+    ASSERT_EQ(CallsOf("QBWGRPC ITEMDATA").size(), 1u);
+    EXPECT_EQ(CallsOf("QBWGRPC ITEMDATA")[0].Params.at(0).Value, "63^4");
+    EXPECT_EQ(RowNamed(form.FTop.lvwItems, "Glucose"), nullptr);
+    EXPECT_EQ(SelectedCaptions(form.FTop.lvwItems), (std::vector<std::string>{"Glucose (serum)", "Glucose (urine)"}));
+    EXPECT_EQ(SelectedCaptions(form.FBottom.lvwItems), std::vector<std::string>{});
+    ASSERT_NE(RowNamed(form.FBottom.lvwItems, "Glucose (serum)"), nullptr);
+    EXPECT_EQ(form.FTop.Charts.size(), 2u);
+    // the test is marked as split and its rows are not fetched again
+    bool marked = false;
+    for (int i = 0; i < GtslCheck->Count(); ++i) marked = marked || GtslCheck->Strings(i) == "63^4^*";
+    EXPECT_TRUE(marked);
+    ForgetCalls();
+    Select(form, form.FTop, {"Glucose (urine)"});
+    EXPECT_TRUE(CallsOf("QBWGRPC ITEMDATA").empty());
+    // a row of the whole test chosen again is taken as its specimens' rows (or the merged one)
+    for (bool merge : {false, true}) {
+        form.Setting()->MergeLabs = merge;
+        GtslItems->Add("63^4^^Glucose^LAB TESTS^" + rtl::FloatToStr(WQToday()));
+        form.cboDateRangeChange();
+        Select(form, form.FTop, {"Glucose"});
+        const std::vector<std::string> want =
+            merge ? std::vector<std::string>{"Glucose", "Glucose*"}
+                  : std::vector<std::string>{"Glucose", "Glucose (serum)", "Glucose (urine)"};
+        EXPECT_EQ(SelectedCaptions(form.FTop.lvwItems), want) << merge;
+        for (int i = GtslItems->Count() - 1; i >= 0; --i)
+            if (Pieces(GtslItems->Strings(i), '^', 1, 2) == "63^4") GtslItems->Delete(i);
+    }
+}
+
+TEST_F(GraphWindow, AViewOverTheLimitCountsEverySpecimenOfItsTest) {
+    TfrmGraphs& form = Open();
+    form.cboDateRange->SetItemIndex(8);
+    form.cboDateRangeChange();
+    // her glucose view: one test, but two rows under a limit of one
+    form.Setting()->MaxSelect = 1;
+    ApplyView(form, form.FTop, "-1", "My Diabetes");
+    EXPECT_EQ(RowNamed(form.FTop.lvwItems, "Glucose (urine)")->SubItems()->Strings(1), "My Diabetes");
+    EXPECT_EQ(RowNamed(form.FTop.lvwItems, "Glucose (serum)")->SubItems()->Strings(1), "My Diabetes");
+    EXPECT_EQ(SelectedCaptions(form.FTop.lvwItems), std::vector<std::string>{});
+    form.Setting()->MaxSelect = 50;
+    ApplyView(form, form.FTop, "-1", "My Diabetes");
+    const std::vector<std::string> selected = SelectedCaptions(form.FTop.lvwItems);
+    EXPECT_EQ(selected, (std::vector<std::string>{"Glucose (serum)", "Glucose (urine)"}));
+}
+
 }  // namespace
 }  // namespace zelt::test
