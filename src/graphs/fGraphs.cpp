@@ -753,6 +753,19 @@ void TfrmGraphs::cboDateRangeChange() {
     FilterListView(stop, start);
     SelReset(FTop);
     SelReset(FBottom);
+    // both sections share one time frame: each chart is shown once, after both are drawn
+    ++FHoldCharts;
+    for (TSection* s : {&FTop, &FBottom}) {
+        for (ui::TChart* chart : s->Charts) chart->BeginUpdate();
+        s->chartDateline->BeginUpdate();
+    }
+    rtl::TScopeExit shown([this] {
+        --FHoldCharts;
+        for (TSection* s : {&FTop, &FBottom}) {
+            for (ui::TChart* chart : s->Charts) chart->EndUpdate();
+            s->chartDateline->EndUpdate();
+        }
+    });
     DisplayData("top");
     DisplayData("bottom");
 }

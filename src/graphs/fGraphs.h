@@ -12,6 +12,7 @@
 
 #include "foundation/fBase508Form.h"
 #include "graphs/uGraphs.h"
+#include "platform/chart/Chart.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Graphics.h"
@@ -66,6 +67,8 @@ std::string ProfileNameOf(const std::string& aProfile, const std::string& aName,
 // A limit "$S(cond:value,...)" for a patient of that sex and age; empty when none holds.
 std::string SelectRef(const std::string& aRef, char Sex, int Age);
 ui::TColor NextColor(int aCnt);
+// The pointer of the n-th line series (from 1): a new shape for each sixteen.
+ui::TSeriesPointerStyle NextPointerStyle(int aSerCnt);
 // Left margins, in percent of the chart's width, of charts without a value axis.
 int PadLeftEvent(int aWidth);
 int PadLeftNonNumeric(int aWidth);
@@ -268,6 +271,8 @@ private:
     // GtslData's lines by type^item (capitals), while GtslData holds FDataIndexed lines
     std::unordered_map<std::string, std::vector<int>> FDataByKey;
     int FDataIndexed = -1;
+    // Above 0 while both sections are redrawn: their charts are shown once, when both are done.
+    int FHoldCharts = 0;
     std::set<TSection*> FArrowKeys;
 };
 

@@ -71,8 +71,11 @@ void TfrmGraphs::DisplayData(const std::string& aSection) {
     TSection& S = aSection == "top" ? FTop : FBottom;
     if (S.lvwItems->SelCount() > 0) {
         FreeCharts(S);
-        for (int i = GtslNonNum->Count() - 1; i >= 0; --i)
-            if (Piece(GtslNonNum->Strings(i), '^', 7) == S.Name) GtslNonNum->Delete(i);
+        // kept in one pass: deleting line by line moves the rest of the list each time
+        rtl::TStringList kept;
+        for (int i = 0; i < GtslNonNum->Count(); ++i)
+            if (Piece(GtslNonNum->Strings(i), '^', 7) != S.Name) kept.AddObject(GtslNonNum->Strings(i), GtslNonNum->Objects(i));
+        if (kept.Count() != GtslNonNum->Count()) GtslNonNum->Assign(&kept);
         IndexData();
         const std::vector<ui::TListItem*> rows = Selected(S.lvwItems);
         const std::string type = rtl::UpperCase(Piece(ValuesOf(rows.front()), '^', 1));
@@ -82,7 +85,8 @@ void TfrmGraphs::DisplayData(const std::string& aSection) {
         if (S.chkItems->Checked() || (rows.size() == 1 && (type == "63" || type == "120.5"))) MakeSeparate(S);
         else MakeTogether(S);
         DisplayDataInfo(S);
-        for (ui::TChart* chart : S.Charts) chart->EndUpdate();
+        if (FHoldCharts == 0)
+            for (ui::TChart* chart : S.Charts) chart->EndUpdate();
         S.chartDateline->EndUpdate();
         return;
     }
@@ -214,6 +218,7 @@ void TfrmGraphs::MakeLineSeries(ui::TChart* aChart, const std::string& aTitle, T
     series->SetTitle(title);
     series->SetIdentifier(filetype);
     series->SetSeriesColor(NextColor(n));
+    series->SetPointerStyle(NextPointerStyle(n + 1));
     series->SetLinesVisible(FGraphSetting->Lines);
     series->SetTag(aChart->SeriesCount() - 1);
     series->Marks()->SetVisible(FGraphSetting->Values);
@@ -225,6 +230,7 @@ void TfrmGraphs::MakeLineSeries(ui::TChart* aChart, const std::string& aTitle, T
         diastolic->SetTitle("Blood Pressure");
         diastolic->SetIdentifier(filetype);
         diastolic->SetSeriesColor(NextColor(n));
+        diastolic->SetPointerStyle(series->PointerStyle());
         diastolic->SetShowInLegend(false);
         diastolic->SetLinesVisible(FGraphSetting->Lines);
     }
@@ -281,6 +287,7 @@ void TfrmGraphs::MakeLineSeries(ui::TChart* aChart, const std::string& aTitle, T
         free->SetTitle("(non-numeric)");
         free->SetIdentifier(filetype);
         free->SetSeriesColor(NextColor(n));
+        free->SetPointerStyle(series->PointerStyle());
         free->SetLinesVisible(false);
         free->SetShowInLegend(false);
         free->SetTag(series->Tag() + 9999999);
@@ -376,6 +383,9 @@ void TfrmGraphs::MakeEventSeries(ui::TChart* aChart, const std::string& aTitle, 
         if (!points) {
             points = make(first);
             points->SetLinesVisible(false);
+            // events stand as short upright strokes
+            points->SetPointerStyle(ui::psSmallDot);
+            points->SetPointerSize(2, 10);
             first = false;
         }
         points->AddXY(at, level);

@@ -238,6 +238,16 @@ TNonNumStack StackNonNum(const std::vector<std::pair<std::string, std::string>>&
     return stack;
 }
 
+ui::TSeriesPointerStyle NextPointerStyle(int aSerCnt) {
+    if (aSerCnt <= 16) return ui::psCircle;
+    if (aSerCnt <= 32) return ui::psTriangle;
+    if (aSerCnt <= 48) return ui::psRectangle;
+    if (aSerCnt <= 64) return ui::psStar;
+    if (aSerCnt <= 80) return ui::psDownTriangle;
+    if (aSerCnt <= 96) return ui::psCross;
+    return ui::psDiagCross;
+}
+
 TLabSplit SplitLabTest(const std::vector<std::string>& Lines, const std::string& ItemLine) {
     TLabSplit split;
     // test ^ specimen ^ range ^ units of each line, in the key's order

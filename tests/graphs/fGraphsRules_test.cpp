@@ -284,5 +284,14 @@ TEST(GraphRules, ALabTestIsSplitByItsSpecimensAndRanges) {
     }
 }
 
+TEST(GraphRules, EachSixteenLineSeriesTakeTheNextPointer) {
+    const std::pair<int, ui::TSeriesPointerStyle> cases[] = {
+        {1, ui::psCircle},       {16, ui::psCircle},     {17, ui::psTriangle}, {32, ui::psTriangle},
+        {33, ui::psRectangle},   {48, ui::psRectangle},  {49, ui::psStar},     {64, ui::psStar},
+        {65, ui::psDownTriangle}, {80, ui::psDownTriangle}, {81, ui::psCross}, {96, ui::psCross},
+        {97, ui::psDiagCross},   {500, ui::psDiagCross}};
+    for (const auto& [n, style] : cases) EXPECT_EQ(NextPointerStyle(n), style) << n;
+}
+
 }  // namespace
 }  // namespace zelt::test

@@ -4,6 +4,9 @@
 #include <algorithm>
 
 #include <cmath>
+#include <map>
+#include <tuple>
+#include <unordered_map>
 
 #include <QClipboard>
 #include <QDateTime>
@@ -12,13 +15,14 @@
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QDateTimeAxis>
 #include <QtCharts/QLegend>
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
-#include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 
 #include "platform/rtl/DateTime.h"
@@ -36,6 +40,57 @@ std::unique_ptr<TFont> WatchedFont(std::function<void()> Notify) {
     return font;
 }
 
+// A pointer's image, centred in a square of its larger side; made once for each look.
+const QImage& PointerImage(TSeriesPointerStyle Style, int Width, int Height, const QColor& Color) {
+    static std::map<std::tuple<int, int, int, QRgb>, QImage> made;
+    const auto key = std::make_tuple(static_cast<int>(Style), Width, Height, Color.rgba());
+    auto found = made.find(key);
+    if (found != made.end()) return found->second;
+    const int side = std::max({Width, Height, 1});
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box((side - Width) / 2.0, (side - Height) / 2.0, Width, Height);
+    const QRectF inner = box.adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(Color.darker(140), 1));
+    painter.setBrush(Color);
+    const QPointF c = inner.center();
+    switch (Style) {
+    case psRectangle: painter.drawRect(inner); break;
+    case psCircle: painter.drawEllipse(inner); break;
+    case psTriangle:
+        painter.drawPolygon(QPolygonF({QPointF(c.x(), inner.top()), inner.bottomRight(), inner.bottomLeft()}));
+        break;
+    case psDownTriangle:
+        painter.drawPolygon(QPolygonF({inner.topLeft(), inner.topRight(), QPointF(c.x(), inner.bottom())}));
+        break;
+    case psDiamond:
+        painter.drawPolygon(QPolygonF({QPointF(c.x(), inner.top()), QPointF(inner.right(), c.y()),
+                                       QPointF(c.x(), inner.bottom()), QPointF(inner.left(), c.y())}));
+        break;
+    case psCross:
+    case psDiagCross:
+    case psStar:
+        painter.setPen(QPen(Color, 1.5));
+        if (Style != psDiagCross) {
+            painter.drawLine(QPointF(c.x(), inner.top()), QPointF(c.x(), inner.bottom()));
+            painter.drawLine(QPointF(inner.left(), c.y()), QPointF(inner.right(), c.y()));
+        }
+        if (Style != psCross) {
+            painter.drawLine(inner.topLeft(), inner.bottomRight());
+            painter.drawLine(inner.topRight(), inner.bottomLeft());
+        }
+        break;
+    case psSmallDot:
+        painter.setPen(Qt::NoPen);
+        painter.drawRect(box);
+        break;
+    }
+    painter.end();
+    return made.emplace(key, std::move(image)).first->second;
+}
+
 // A date-time (days since 30 December 1899, local) as the date-time axis counts it.
 qint64 AxisMSecs(double Value) {
     int y = 1899, m = 12, d = 30, h = 0, n = 0, sec = 0, ms = 0;
@@ -44,7 +99,16 @@ qint64 AxisMSecs(double Value) {
     } catch (const rtl::Exception&) {
         return 0;
     }
-    return QDateTime(QDate(y, m, d), QTime(h, n, sec, ms)).toMSecsSinceEpoch();
+    // The local hour's start is looked up once: each lookup asks the system's time zone afresh,
+    // and a chart of many points redrawn would ask it for every point.
+    static std::unordered_map<qint64, qint64> hourStarts;
+    const qint64 hourKey = (static_cast<qint64>(y) * 10000 + m * 100 + d) * 100 + h;
+    auto found = hourStarts.find(hourKey);
+    if (found == hourStarts.end()) {
+        if (hourStarts.size() > 200000) hourStarts.clear();
+        found = hourStarts.emplace(hourKey, QDateTime(QDate(y, m, d), QTime(h, 0)).toMSecsSinceEpoch()).first;
+    }
+    return found->second + (static_cast<qint64>(n) * 60 + sec) * 1000 + ms;
 }
 
 constexpr int HitPixels = 4;
@@ -198,6 +262,17 @@ void TChartSeries::SetSeriesColor(TColor Value) {
 
 void TChartSeries::SetPointerVisible(bool Value) {
     FPointerVisible = Value;
+    Changed();
+}
+
+void TChartSeries::SetPointerStyle(TSeriesPointerStyle Value) {
+    FPointerStyle = Value;
+    Changed();
+}
+
+void TChartSeries::SetPointerSize(int AWidth, int AHeight) {
+    FPointerWidth = std::clamp(AWidth, 1, 64);
+    FPointerHeight = std::clamp(AHeight, 1, 64);
     Changed();
 }
 
@@ -410,24 +485,25 @@ void TCustomChart::ChartChanged() {
     PlotRect(l, t, w, h);
     const double dx = depth * (xMax - xMin) / w, dy = depth * (yMax - yMin) / h;
     auto addLine = [&](TChartSeries* series, bool Shadow) {
-        QXYSeries* line = nullptr;
-        if (series->LinesVisible()) {
-            line = new QLineSeries();
-        } else {
-            auto* dots = new QScatterSeries();
-            dots->setMarkerSize(9);
-            line = dots;
-        }
+        // one line series for every kind: its pointers are painted as images, where a scatter
+        // series would make a graphics item of each point
+        QXYSeries* line = new QLineSeries();
         for (const auto& [x, y] : series->FPoints)
             line->append(xOf(Shadow ? x + dx : x), Shadow ? y + dy : y);
         QPen pen = line->pen();
         if (series->SeriesColor() != clNone) pen.setColor(ToQColor(series->SeriesColor()));
         if (Shadow) pen.setColor(pen.color().lighter(160));
-        pen.setStyle(series->Dashed() ? Qt::DashLine : Qt::SolidLine);
+        pen.setStyle(!series->LinesVisible() ? Qt::NoPen : series->Dashed() ? Qt::DashLine : Qt::SolidLine);
         pen.setWidth(series->Dashed() ? 1 : 2);
         line->setPen(pen);
         if (series->SeriesColor() != clNone) line->setColor(pen.color());
-        line->setPointsVisible(series->PointerVisible() && !Shadow);
+        const bool pointers = series->PointerVisible() && !Shadow;
+        line->setPointsVisible(pointers);
+        if (pointers) {
+            line->setMarkerSize(std::max(series->PointerWidth(), series->PointerHeight()));
+            line->setLightMarker(PointerImage(series->PointerStyle(), series->PointerWidth(), series->PointerHeight(),
+                                              pen.color()));
+        }
         line->setName(Shadow ? QString() : ToQ(series->Title()));
         line->setPointLabelsVisible(series->Marks()->Visible() && !Shadow);
         line->setPointLabelsFormat(QStringLiteral("@yPoint"));

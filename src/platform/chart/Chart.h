@@ -99,6 +99,11 @@ private:
 
 class TChartSeries;
 
+// The shape drawn at each point of a series.
+enum TSeriesPointerStyle {
+    psRectangle, psCircle, psTriangle, psDownTriangle, psCross, psDiagCross, psStar, psDiamond, psSmallDot
+};
+
 // The value labels a series writes at its points.
 class TSeriesMarks {
 public:
@@ -136,6 +141,12 @@ public:
     void SetSeriesColor(TColor Value);
     bool PointerVisible() const { return FPointerVisible; }
     void SetPointerVisible(bool Value);
+    TSeriesPointerStyle PointerStyle() const { return FPointerStyle; }
+    void SetPointerStyle(TSeriesPointerStyle Value);
+    // The pointer's size in pixels, across and up.
+    int PointerWidth() const { return FPointerWidth; }
+    int PointerHeight() const { return FPointerHeight; }
+    void SetPointerSize(int AWidth, int AHeight);
     bool ShowInLegend() const { return FShowInLegend; }
     void SetShowInLegend(bool Value);
     bool Dashed() const { return FDashed; }
@@ -163,6 +174,8 @@ private:
     std::vector<std::pair<double, double>> FPoints;
     TColor FColor = clNone;
     bool FPointerVisible = true;
+    TSeriesPointerStyle FPointerStyle = psCircle;
+    int FPointerWidth = 9, FPointerHeight = 9;
     bool FShowInLegend = true;
     bool FDashed = false;
     bool FActive = true;

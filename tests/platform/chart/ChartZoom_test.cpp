@@ -256,8 +256,8 @@ TEST(ChartData, ChangesWhileUpdatingAreShownOnceAtTheEnd) {
     ASSERT_EQ(f.View()->chart()->series().size(), 3);
     EXPECT_EQ(static_cast<QXYSeries*>(f.View()->chart()->series().at(2))->count(), 50);
     // a series without lines is drawn as its points alone
-    EXPECT_EQ(f.View()->chart()->series().at(0)->type(), QAbstractSeries::SeriesTypeScatter);
-    EXPECT_EQ(f.View()->chart()->series().at(1)->type(), QAbstractSeries::SeriesTypeLine);
+    EXPECT_EQ(static_cast<QXYSeries*>(f.View()->chart()->series().at(0))->pen().style(), Qt::NoPen);
+    EXPECT_NE(static_cast<QXYSeries*>(f.View()->chart()->series().at(1))->pen().style(), Qt::NoPen);
     // an end without a beginning changes nothing
     f.Chart->EndUpdate();
     EXPECT_EQ(f.View()->chart()->series().size(), 3);
