@@ -69,6 +69,10 @@ std::string SelectRef(const std::string& aRef, char Sex, int Age);
 ui::TColor NextColor(int aCnt);
 // The pointer of the n-th line series (from 1): a new shape for each sixteen.
 ui::TSeriesPointerStyle NextPointerStyle(int aSerCnt);
+// The shape of the n-th bar series (from 1), likewise.
+ui::TBarStyle NextBarStyle(int aSerCnt);
+// A Gantt span's height in pixels by its type.
+int GanttHeight(const std::string& aType);
 // Left margins, in percent of the chart's width, of charts without a value axis.
 int PadLeftEvent(int aWidth);
 int PadLeftNonNumeric(int aWidth);

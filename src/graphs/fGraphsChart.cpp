@@ -358,7 +358,7 @@ void TfrmGraphs::MakeEventSeries(ui::TChart* aChart, const std::string& aTitle, 
         series->Marks()->SetVisible(FGraphSetting->Values);
         return series;
     };
-    ui::TChartSeries* points = nullptr;
+    ui::TChartSeries *points = nullptr, *spans = nullptr;
     bool first = true;
     for (const std::string& line : lines) {
         rtl::TDateTime at = 0, until = 0;
@@ -366,12 +366,14 @@ void TfrmGraphs::MakeEventSeries(ui::TChart* aChart, const std::string& aTitle, 
         HighLow(S, at);
         const bool span = GraphType == 8 && GraphWQToDateTime(WQCorrectedDate(Piece(line, '^', 4)), until) && until > at;
         if (span) {
-            // a span is a bar of its own from its start to its end
             HighLow(S, until);
-            ui::TChartSeries* bar = make(first);
-            bar->AddXY(at, level);
-            bar->AddXY(until, level);
-            first = false;
+            if (!spans) {
+                spans = make(first);
+                spans->SetKind(ui::skGantt);
+                spans->SetPointerSize(9, GanttHeight(filetype));
+                first = false;
+            }
+            spans->AddGantt(at, until, level);
             continue;
         }
         if (GraphType == 2 && FPrevEvent.size() >= 10 && Piece(line, '^', 3).substr(0, 10) == FPrevEvent.substr(0, 10)) {
@@ -383,9 +385,16 @@ void TfrmGraphs::MakeEventSeries(ui::TChart* aChart, const std::string& aTitle, 
         if (!points) {
             points = make(first);
             points->SetLinesVisible(false);
-            // events stand as short upright strokes
-            points->SetPointerStyle(ui::psSmallDot);
-            points->SetPointerSize(2, 10);
+            if (GraphType == 2) {
+                points->SetKind(ui::skBar);
+                points->SetBarStyle(NextBarStyle(n + 1));
+                points->SetBarWidth(7);
+                points->SetOrigin(0);
+            } else {
+                // events stand as short upright strokes
+                points->SetPointerStyle(ui::psSmallDot);
+                points->SetPointerSize(2, 10);
+            }
             first = false;
         }
         points->AddXY(at, level);
@@ -420,7 +429,7 @@ void TfrmGraphs::MakeSeparate(TSection& S) {
             ++lineCount;
         } else {
             chart->LeftAxis()->SetVisible(false);
-            MakeEventSeries(chart, title, graphtype == 4 ? 2 : graphtype, S);
+            MakeEventSeries(chart, title, graphtype, S);
             ++otherCount;
         }
     }

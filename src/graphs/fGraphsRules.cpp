@@ -248,6 +248,21 @@ ui::TSeriesPointerStyle NextPointerStyle(int aSerCnt) {
     return ui::psDiagCross;
 }
 
+ui::TBarStyle NextBarStyle(int aSerCnt) {
+    if (aSerCnt <= 16) return ui::bsPyramid;
+    if (aSerCnt <= 32) return ui::bsInvPyramid;
+    if (aSerCnt <= 48) return ui::bsArrow;
+    if (aSerCnt <= 64) return ui::bsEllipse;
+    return ui::bsRectangle;
+}
+
+int GanttHeight(const std::string& aType) {
+    if (aType == "55") return 12;
+    if (aType == "55YQZ") return 9;
+    if (aType == "9999911") return 2;
+    return 15;
+}
+
 TLabSplit SplitLabTest(const std::vector<std::string>& Lines, const std::string& ItemLine) {
     TLabSplit split;
     // test ^ specimen ^ range ^ units of each line, in the key's order

@@ -291,6 +291,14 @@ TEST(GraphRules, EachSixteenLineSeriesTakeTheNextPointer) {
         {65, ui::psDownTriangle}, {80, ui::psDownTriangle}, {81, ui::psCross}, {96, ui::psCross},
         {97, ui::psDiagCross},   {500, ui::psDiagCross}};
     for (const auto& [n, style] : cases) EXPECT_EQ(NextPointerStyle(n), style) << n;
+    const std::pair<int, ui::TBarStyle> bars[] = {{1, ui::bsPyramid},     {16, ui::bsPyramid}, {17, ui::bsInvPyramid},
+                                                  {33, ui::bsArrow},      {48, ui::bsArrow},   {49, ui::bsEllipse},
+                                                  {64, ui::bsEllipse},    {65, ui::bsRectangle}};
+    for (const auto& [n, style] : bars) EXPECT_EQ(NextBarStyle(n), style) << n;
+    EXPECT_EQ(GanttHeight("55"), 12);
+    EXPECT_EQ(GanttHeight("55YQZ"), 9);
+    EXPECT_EQ(GanttHeight("9999911"), 2);
+    EXPECT_EQ(GanttHeight("52"), 15);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "GraphsFixture.h"
 #include "controls/QBCtrls.h"
+#include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "graphs/fGraphData.h"
 #include "graphs/fGraphs.h"
@@ -449,6 +450,48 @@ TEST_F(GraphWindow, AViewOverTheLimitCountsEverySpecimenOfItsTest) {
     ApplyView(form, form.FTop, "-1", "My Diabetes");
     const std::vector<std::string> selected = SelectedCaptions(form.FTop.lvwItems);
     EXPECT_EQ(selected, (std::vector<std::string>{"Glucose (serum)", "Glucose (urine)"}));
+}
+
+class NurseGraphWindow : public GraphWindow {
+protected:
+    NurseGraphWindow() : GraphWindow(NurseCodes) {}
+};
+
+TEST_F(NurseGraphWindow, AMedicationsSpansAreOneGanttSeriesHitAlongTheirLength) {
+    TfrmGraphs& form = Open();
+    // the site's setting graphs inpatient medications; two courses of one drug
+    const double today = WQToday();
+    const std::string start1 = rtl::FloatToStr(WQDateTimeOffsetBy(today, -40) + 0.08);
+    const std::string stop1 = rtl::FloatToStr(WQDateTimeOffsetBy(today, -30) + 0.08);
+    const std::string start2 = rtl::FloatToStr(WQDateTimeOffsetBy(today, -10) + 0.08);
+    const std::string stop2 = rtl::FloatToStr(WQDateTimeOffsetBy(today, -2) + 0.08);
+    GtslItems->Add("55^9001^" + stop2 + "^HEPARIN 5000 UNIT/ML INJ^INPATIENT MEDS^" + stop2);
+    GtslData->Add("55^9001^" + start1 + "^" + stop1 + "^EXPIRED");
+    GtslData->Add("55^9001^" + start2 + "^" + stop2 + "^ACTIVE");
+    GtslCheck->Add("55^9001");
+    AnswerLines("QBWGRPC DATEITEM", {"55^9001"});  // the host finds the drug in the range
+    form.cboDateRange->SetItemIndex(8);
+    form.cboDateRangeChange();
+    ui::TListItem* row = RowNamed(form.FTop.lvwItems, "HEPARIN 5000 UNIT/ML INJ");
+    ASSERT_NE(row, nullptr);
+    Select(form, form.FTop, {row->Caption()});
+    ASSERT_EQ(form.FTop.Charts.size(), 1u);
+    const ui::TChart* chart = form.FTop.Charts[0];
+    const ui::TChartSeries* spans = nullptr;
+    for (int i = 0; i < chart->SeriesCount(); ++i)
+        if (chart->Series(i)->Kind() == ui::skGantt) spans = chart->Series(i);
+    ASSERT_NE(spans, nullptr);
+    EXPECT_EQ(spans->Title(), "HEPARIN 5000 UNIT/ML INJ");
+    ASSERT_EQ(spans->Count(), 2);
+    EXPECT_EQ(spans->PointerHeight(), 12);
+    rtl::TDateTime from = 0, to = 0;
+    ASSERT_TRUE(GraphWQToDateTime(start1, from) && GraphWQToDateTime(stop1, to));
+    EXPECT_DOUBLE_EQ(spans->XValue(0), from);
+    EXPECT_DOUBLE_EQ(spans->EndValue(0), to);
+    // the frame holds both courses whole
+    EXPECT_LE(chart->BottomAxis()->Minimum(), from);
+    ASSERT_TRUE(GraphWQToDateTime(stop2, to));
+    EXPECT_GE(chart->BottomAxis()->Maximum(), to);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 
 #include <QClipboard>
 #include <QDateTime>
+#include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
+#include <QPainterPath>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
@@ -245,13 +247,44 @@ void TChartSeries::SetTitle(const std::string& Value) {
 
 int TChartSeries::AddXY(double X, double Y) {
     FPoints.emplace_back(X, Y);
+    FEnds.push_back(X);
     Changed();
     return Count() - 1;
 }
 
+int TChartSeries::AddGantt(double Start, double End, double Y) {
+    FPoints.emplace_back(Start, Y);
+    FEnds.push_back(std::max(Start, End));
+    Changed();
+    return Count() - 1;
+}
+
+double TChartSeries::EndValue(int Index) const { return FEnds.at(static_cast<size_t>(Index)); }
+
 void TChartSeries::Clear() {
     if (FPoints.empty()) return;
     FPoints.clear();
+    FEnds.clear();
+    Changed();
+}
+
+void TChartSeries::SetKind(TSeriesKind Value) {
+    FKind = Value;
+    Changed();
+}
+
+void TChartSeries::SetBarStyle(TBarStyle Value) {
+    FBarStyle = Value;
+    Changed();
+}
+
+void TChartSeries::SetBarWidth(int Value) {
+    FBarWidth = std::clamp(Value, 1, 100);
+    Changed();
+}
+
+void TChartSeries::SetOrigin(double Value) {
+    FOrigin = Value;
     Changed();
 }
 
@@ -340,7 +373,10 @@ QWidget* TCustomChart::CreateView(QWidget* ParentWidget) {
     FChartView->addAxis(FLeftView, Qt::AlignLeft);
     std::weak_ptr<bool> alive = FAlive;
     QObject::connect(FChartView, &QChart::plotAreaChanged, FChartView, [this, alive](const QRectF&) {
-        if (auto flag = alive.lock(); flag && *flag) UpdateWall();
+        if (auto flag = alive.lock(); flag && *flag) {
+            UpdateWall();
+            UpdateShapes();
+        }
     });
     return view;
 }
@@ -363,12 +399,17 @@ void TCustomChart::AxisExtent(bool Horizontal, double& AMin, double& AMax) const
     bool any = false;
     for (const TChartSeries* series : FSeries) {
         if (!series->Active()) continue;
-        for (const auto& [x, y] : series->FPoints) {
-            const double v = Horizontal ? x : y;
+        auto take = [&](double v) {
             if (!any) AMin = AMax = v;
             AMin = std::min(AMin, v);
             AMax = std::max(AMax, v);
             any = true;
+        };
+        for (size_t i = 0; i < series->FPoints.size(); ++i) {
+            take(Horizontal ? series->FPoints[i].first : series->FPoints[i].second);
+            // a span reaches to its end, a bar down to its origin
+            if (Horizontal && series->Kind() == skGantt) take(series->FEnds[i]);
+            if (!Horizontal && series->Kind() == skBar) take(series->Origin());
         }
     }
     if (!any) {
@@ -449,6 +490,7 @@ void TCustomChart::ChartChanged() {
     // zooming animates the axes; the series are built afresh on each change and are not animated
     FChartView->setAnimationOptions(FAnimatedZoom ? QChart::GridAxisAnimations : QChart::NoAnimation);
     FChartView->removeAllSeries();
+    FShownColors.clear();
     // the bottom axis is a date-time axis or a value axis by its kind
     const bool dates = FBottomAxis->DateTime();
     if (!FBottomView || (qobject_cast<QDateTimeAxis*>(FBottomView) != nullptr) != dates) {
@@ -488,8 +530,10 @@ void TCustomChart::ChartChanged() {
         // one line series for every kind: its pointers are painted as images, where a scatter
         // series would make a graphics item of each point
         QXYSeries* line = new QLineSeries();
-        for (const auto& [x, y] : series->FPoints)
-            line->append(xOf(Shadow ? x + dx : x), Shadow ? y + dy : y);
+        // bars and spans are shapes of their own; their line series is only their legend entry
+        if (series->Kind() == skLine)
+            for (const auto& [x, y] : series->FPoints)
+                line->append(xOf(Shadow ? x + dx : x), Shadow ? y + dy : y);
         QPen pen = line->pen();
         if (series->SeriesColor() != clNone) pen.setColor(ToQColor(series->SeriesColor()));
         if (Shadow) pen.setColor(pen.color().lighter(160));
@@ -497,13 +541,8 @@ void TCustomChart::ChartChanged() {
         pen.setWidth(series->Dashed() ? 1 : 2);
         line->setPen(pen);
         if (series->SeriesColor() != clNone) line->setColor(pen.color());
-        const bool pointers = series->PointerVisible() && !Shadow;
+        const bool pointers = series->PointerVisible() && !Shadow && series->Kind() == skLine;
         line->setPointsVisible(pointers);
-        if (pointers) {
-            line->setMarkerSize(std::max(series->PointerWidth(), series->PointerHeight()));
-            line->setLightMarker(PointerImage(series->PointerStyle(), series->PointerWidth(), series->PointerHeight(),
-                                              pen.color()));
-        }
         line->setName(Shadow ? QString() : ToQ(series->Title()));
         line->setPointLabelsVisible(series->Marks()->Visible() && !Shadow);
         line->setPointLabelsFormat(QStringLiteral("@yPoint"));
@@ -511,17 +550,124 @@ void TCustomChart::ChartChanged() {
         FChartView->addSeries(line);
         line->attachAxis(FBottomView);
         line->attachAxis(FLeftView);
+        // the colour is the chart's own choice once the series is on it, where it has none
+        if (!Shadow) FShownColors.emplace_back(series, line->color().rgba());
+        if (pointers) {
+            line->setMarkerSize(std::max(series->PointerWidth(), series->PointerHeight()));
+            line->setLightMarker(
+                PointerImage(series->PointerStyle(), series->PointerWidth(), series->PointerHeight(), line->color()));
+        }
         const bool inLegend = series->ShowInLegend() && !Shadow;
         for (QLegendMarker* marker : FChartView->legend()->markers(line)) marker->setVisible(inLegend);
     };
     if (depth > 0)
         for (TChartSeries* series : FSeries)
-            if (series->Active()) addLine(series, true);
+            if (series->Active() && series->Kind() == skLine) addLine(series, true);
     for (TChartSeries* series : FSeries) {
         if (!series->Active()) continue;
         addLine(series, false);
     }
     UpdateWall();
+    UpdateShapes();
+}
+
+void TCustomChart::UpdateShapes() {
+    if (!FChartView) return;
+    for (QGraphicsItem* item : FChartView->childItems())
+        if (item->data(0).toString() == QLatin1String("shapes")) delete item;
+    const QRectF plot = FChartView->plotArea();
+    if (plot.width() <= 1 || plot.height() <= 1) return;
+    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+    FBottomAxis->Range(xMin, xMax);
+    FLeftAxis->Range(yMin, yMax);
+    if (xMax - xMin <= 0 || yMax - yMin <= 0) return;
+    auto px = [&](double x) { return plot.left() + (x - xMin) / (xMax - xMin) * plot.width(); };
+    auto py = [&](double y) { return plot.top() + (yMax - y) / (yMax - yMin) * plot.height(); };
+    QGraphicsRectItem* shapes = nullptr;
+    for (TChartSeries* series : FSeries) {
+        if (!series->Active() || series->Kind() == skLine || series->FPoints.empty()) continue;
+        if (!shapes) {
+            // clipped to the plot, so a zoom shows only what lies inside
+            shapes = new QGraphicsRectItem(plot, FChartView);
+            shapes->setData(0, QStringLiteral("shapes"));
+            shapes->setPen(Qt::NoPen);
+            shapes->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
+        }
+        QColor color(Qt::darkBlue);
+        for (const auto& [shown, rgba] : FShownColors)
+            if (shown == series) color = QColor::fromRgba(rgba);
+        for (size_t i = 0; i < series->FPoints.size(); ++i) {
+            const auto& [x, y] = series->FPoints[i];
+            QPainterPath path;
+            if (series->Kind() == skGantt) {
+                const double half = series->PointerHeight() / 2.0;
+                path.addRect(QRectF(QPointF(px(x), py(y) - half), QPointF(std::max(px(series->FEnds[i]), px(x) + 1), py(y) + half)));
+            } else {
+                const double half = series->BarWidth() / 2.0, left = px(x) - half, right = px(x) + half;
+                const double top = py(y), bottom = py(series->Origin());
+                const QRectF box(QPointF(left, std::min(top, bottom)), QPointF(right, std::max(top, bottom)));
+                switch (series->BarStyle()) {
+                case bsRectangle: path.addRect(box); break;
+                case bsEllipse: path.addEllipse(box); break;
+                case bsPyramid:
+                    path.addPolygon(QPolygonF({QPointF(px(x), top), QPointF(right, bottom), QPointF(left, bottom)}));
+                    path.closeSubpath();
+                    break;
+                case bsInvPyramid:
+                    path.addPolygon(QPolygonF({QPointF(left, top), QPointF(right, top), QPointF(px(x), bottom)}));
+                    path.closeSubpath();
+                    break;
+                case bsArrow: {
+                    // a shaft with a head at the value's end
+                    const double head = std::min(box.height(), half * 2);
+                    const double dir = top <= bottom ? 1 : -1;
+                    path.moveTo(px(x), top);
+                    path.lineTo(right, top + dir * head);
+                    path.lineTo(px(x) + half / 2, top + dir * head);
+                    path.lineTo(px(x) + half / 2, bottom);
+                    path.lineTo(px(x) - half / 2, bottom);
+                    path.lineTo(px(x) - half / 2, top + dir * head);
+                    path.lineTo(left, top + dir * head);
+                    path.closeSubpath();
+                    break;
+                }
+                }
+            }
+            auto* item = new QGraphicsPathItem(path, shapes);
+            item->setPen(QPen(color.darker(140), 1));
+            item->setBrush(color);
+        }
+    }
+}
+
+bool TCustomChart::ShapeAt(const TChartSeries* ASeries, int X, int Y, int& ValueIndex) const {
+    double l = 0, t = 0, w = 0, h = 0;
+    if (!ASeries || ASeries->Kind() == skLine || !PlotRect(l, t, w, h)) return false;
+    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+    FBottomAxis->Range(xMin, xMax);
+    FLeftAxis->Range(yMin, yMax);
+    if (xMax - xMin <= 0 || yMax - yMin <= 0) return false;
+    auto px = [&](double x) { return l + (x - xMin) / (xMax - xMin) * w; };
+    auto py = [&](double y) { return t + (yMax - y) / (yMax - yMin) * h; };
+    // the last drawn lies on top
+    for (int i = ASeries->Count() - 1; i >= 0; --i) {
+        const double x = ASeries->XValue(i), y = ASeries->YValue(i);
+        if (ASeries->Kind() == skGantt) {
+            const double half = std::max(ASeries->PointerHeight() / 2.0, 1.0);
+            if (X >= px(x) - 1 && X <= std::max(px(ASeries->EndValue(i)), px(x) + 1) + 1 && std::abs(Y - py(y)) <= half) {
+                ValueIndex = i;
+                return true;
+            }
+        } else {
+            const double half = ASeries->BarWidth() / 2.0 + 1;
+            const double top = std::min(py(y), py(ASeries->Origin())), bottom = std::max(py(y), py(ASeries->Origin()));
+            if (std::abs(X - px(x)) <= half && Y >= top - 1 && Y <= bottom + 1) {
+                ValueIndex = i;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // ---- 3D, zoom, hit tests, images
@@ -587,6 +733,13 @@ bool TCustomChart::PointPosition(const TChartSeries* ASeries, int ValueIndex, TP
 bool TCustomChart::PointAt(int X, int Y, TChartSeries*& ASeries, int& ValueIndex) const {
     for (TChartSeries* series : FSeries) {
         if (!series->Active()) continue;
+        if (series->Kind() != skLine) {
+            if (ShapeAt(series, X, Y, ValueIndex)) {
+                ASeries = series;
+                return true;
+            }
+            continue;
+        }
         for (int i = 0; i < series->Count(); ++i) {
             TPoint where{};
             if (PointPosition(series, i, where) && std::abs(where.X - X) <= HitPixels &&

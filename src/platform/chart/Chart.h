@@ -104,6 +104,11 @@ enum TSeriesPointerStyle {
     psRectangle, psCircle, psTriangle, psDownTriangle, psCross, psDiagCross, psStar, psDiamond, psSmallDot
 };
 
+// What a series draws: a line through its points, a bar from the origin up to each point, or a
+// span from each point's X to its end value at its Y.
+enum TSeriesKind { skLine, skBar, skGantt };
+enum TBarStyle { bsRectangle, bsPyramid, bsInvPyramid, bsArrow, bsEllipse };
+
 // The value labels a series writes at its points.
 class TSeriesMarks {
 public:
@@ -157,6 +162,18 @@ public:
     // Without lines only the pointers are drawn (events, helper points).
     bool LinesVisible() const { return FLinesVisible; }
     void SetLinesVisible(bool Value);
+    TSeriesKind Kind() const { return FKind; }
+    void SetKind(TSeriesKind Value);
+    // Bars: their shape, their width in pixels and the value they rise from.
+    TBarStyle BarStyle() const { return FBarStyle; }
+    void SetBarStyle(TBarStyle Value);
+    int BarWidth() const { return FBarWidth; }
+    void SetBarWidth(int Value);
+    double Origin() const { return FOrigin; }
+    void SetOrigin(double Value);
+    // A span of a Gantt series, from Start to End at Y (its height is the pointer's).
+    int AddGantt(double Start, double End, double Y);
+    double EndValue(int Index) const;
     // What the series' owner names it by, and a number of the owner's.
     const std::string& Identifier() const { return FIdentifier; }
     void SetIdentifier(const std::string& Value) { FIdentifier = Value; }
@@ -175,6 +192,11 @@ private:
     TColor FColor = clNone;
     bool FPointerVisible = true;
     TSeriesPointerStyle FPointerStyle = psCircle;
+    TSeriesKind FKind = skLine;
+    TBarStyle FBarStyle = bsRectangle;
+    int FBarWidth = 7;
+    double FOrigin = 0;
+    std::vector<double> FEnds;  // a Gantt span's end, by point
     int FPointerWidth = 9, FPointerHeight = 9;
     bool FShowInLegend = true;
     bool FDashed = false;
@@ -280,6 +302,12 @@ private:
     bool FChangedWhileUpdating = false;
     TPoint FDragStart{};
     void UpdateWall();
+    // The bars and spans, drawn as graphics items over the plot; placed again when it moves.
+    void UpdateShapes();
+    // The point of a bar or Gantt series whose shape covers the pixel.
+    bool ShapeAt(const TChartSeries* ASeries, int X, int Y, int& ValueIndex) const;
+    // The colour each series was drawn in (the chart picks one where the series has none).
+    std::vector<std::pair<const TChartSeries*, unsigned>> FShownColors;
     // False once the chart is gone: the Qt chart may outlive it and still report its layout.
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
     // The plot area in client pixels; false before the chart is laid out.

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QImage>
+#include <QGraphicsItem>
 #include <QMouseEvent>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
@@ -264,3 +265,61 @@ TEST(ChartData, ChangesWhileUpdatingAreShownOnceAtTheEnd) {
 }
 
 }  // namespace
+
+TEST(ChartData, BarsAndSpansAreShapesOverThePlotWithHitTestsOfTheirOwn) {
+    TLabChart f;
+    ASSERT_TRUE(f.LaidOut());
+    auto* bars = rtl::Create<TChartSeries>(f.Form.get());
+    bars->SetTitle("Warfarin");
+    bars->SetKind(skBar);
+    bars->SetBarStyle(bsPyramid);
+    bars->SetParentChart(f.Chart);
+    bars->AddXY(f.First + 5, 4);
+    auto* spans = rtl::Create<TChartSeries>(f.Form.get());
+    spans->SetTitle("Heparin");
+    spans->SetKind(skGantt);
+    spans->SetPointerSize(9, 12);
+    spans->SetParentChart(f.Chart);
+    spans->AddGantt(f.First + 12, f.First + 40, 2);
+    // the span's end widens the time axis; the bar reaches down to its origin
+    double low = 0, high = 0;
+    f.Chart->BottomAxis()->Range(low, high);
+    EXPECT_GE(high, f.First + 40);
+    f.Chart->LeftAxis()->Range(low, high);
+    EXPECT_LE(low, 0);
+    // a legend entry each, no line points: the shapes are graphics items clipped to the plot
+    ASSERT_EQ(f.View()->chart()->series().size(), 4);
+    EXPECT_EQ(f.Line(2)->count(), 0);
+    EXPECT_EQ(f.Line(3)->count(), 0);
+    QGraphicsItem* shapes = nullptr;
+    for (QGraphicsItem* item : f.View()->chart()->childItems())
+        if (item->data(0).toString() == "shapes") shapes = item;
+    ASSERT_NE(shapes, nullptr);
+    EXPECT_EQ(shapes->childItems().size(), 2);
+    EXPECT_TRUE(shapes->flags() & QGraphicsItem::ItemClipsChildrenToShape);
+    // hits: inside the span anywhere along it, the bar anywhere up its height
+    TPoint start{}, top{};
+    ASSERT_TRUE(f.Chart->PointPosition(spans, 0, start));
+    ASSERT_TRUE(f.Chart->PointPosition(bars, 0, top));
+    TChartSeries* series = nullptr;
+    int index = -1;
+    struct Case {
+        int x, y;
+        TChartSeries* want;
+    } cases[] = {{start.X + 40, start.Y, spans},  {start.X + 40, start.Y + 5, spans}, {start.X + 40, start.Y + 12, nullptr},
+                 {start.X - 10, start.Y, nullptr}, {top.X, top.Y + 20, bars},          {top.X + 2, top.Y + 1, bars},
+                 {top.X + 12, top.Y + 20, nullptr}, {top.X, top.Y - 12, nullptr}};
+    for (const Case& c : cases) {
+        const bool hit = f.Chart->PointAt(c.x, c.y, series, index);
+        EXPECT_EQ(hit ? series : nullptr, c.want) << c.x - start.X << "," << c.y - start.Y;
+        if (hit) {
+            EXPECT_EQ(index, 0);
+        }
+    }
+    // a zoom places the shapes again
+    const QRectF before = shapes->childItems().at(1)->boundingRect();
+    f.Chart->BottomAxis()->SetMinMax(f.First + 10, f.First + 20);
+    for (QGraphicsItem* item : f.View()->chart()->childItems())
+        if (item->data(0).toString() == "shapes") shapes = item;
+    EXPECT_NE(shapes->childItems().at(1)->boundingRect(), before);
+}
