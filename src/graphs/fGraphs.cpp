@@ -183,6 +183,11 @@ void TfrmGraphs::BuildSection(TSection& S, ui::TWinControl* Parent, const std::s
     S.tsViews->SetName(name("ts", "Views"));
     S.tsViews->SetPageControl(S.pc);
     S.tsViews->SetCaption("Views");
+    S.tsCustom = rtl::Create<ui::TTabSheet>(this);
+    S.tsCustom->SetName(name("ts", "Custom"));
+    S.tsCustom->SetPageControl(S.pc);
+    S.tsCustom->SetCaption("Custom");
+    S.tsCustom->SetTabVisible(false);
     S.lvwItems = Place<ui::TListView>(this, S.tsItems, name("lvwItems").c_str(), 0, 0, 272, 220);
     S.lvwItems->SetAlign(ui::alClient);
     S.lvwItems->SetViewStyle(ui::vsReport);
@@ -226,6 +231,7 @@ void TfrmGraphs::BuildSection(TSection& S, ui::TWinControl* Parent, const std::s
     S.chartDateline->OnUndoZoom = [this, &S](rtl::TObject*) { ChartOnUndoZoom(S.chartDateline); };
     S.scrl = Place<ui::TScrollBox>(this, S.pnlScrollBase, name("scrl").c_str(), 0, 0, 676, 250);
     S.scrl->SetAlign(ui::alClient);
+    BuildKeyProxy(S);
 
     S.lvwItems->OnClick = [this, &S](rtl::TObject*) { lvwItemsClick(S); };
     S.lvwItems->OnKeyDown = [this, &S](rtl::TObject*, ui::Word& Key, ui::TShiftState) {
@@ -361,6 +367,8 @@ void TfrmGraphs::DoShow() {
     lvwItemsClick(FTop);
     if (FTop.lvwItems->Items()->Count() == 0) FTop.lstViews->SetItemIndex(-1);
     ChangeStyle();
+    FCustomChecked = false;
+    for (TSection* s : {&FTop, &FBottom}) s->tsCustom->SetTabVisible(false);
 }
 
 void TfrmGraphs::DoClose(ui::TCloseAction& Action) {

@@ -122,13 +122,15 @@ public:
         ui::TPanel* pnl = nullptr;
         ui::TPanel* pnlItems = nullptr;
         ui::TPageControl* pc = nullptr;
-        ui::TTabSheet *tsItems = nullptr, *tsViews = nullptr;
+        ui::TTabSheet *tsItems = nullptr, *tsViews = nullptr, *tsCustom = nullptr;
         ui::TListView* lvwItems = nullptr;
         TQBListBox* lstViews = nullptr;
         ui::TMemo* memViews = nullptr;
         ui::TCheckBox* chkItems = nullptr;
         ui::TPanel* pnlScrollBase = nullptr;
         ui::TScrollBox* scrl = nullptr;
+        // the keyboard's way to scroll the charts: shown when they do not all fit
+        ui::TMemo* mem = nullptr;
         ui::TPanel* pnlDateline = nullptr;
         ui::TChart* chartDateline = nullptr;
         std::vector<ui::TChart*> Charts;  // in the scroll box, top to bottom
@@ -181,7 +183,17 @@ public:
     void ZoomAll(double Small, double Big, bool FromMouse);
     void ZoomBack();
     void InfoMessage(const std::string& aCaption, ui::TColor aColor, bool Value);
+    // The date-line charts' texts stay at 8 points whatever the window's size.
+    void SetFontSize(int FontSize);
+    // The hidden "Custom" tabs, shown and hidden again by the popup's hidden item.
+    void mnuCustomClick();
+    bool CustomChecked() const { return FCustomChecked; }
+    void memKeyDown(TSection& S, ui::Word& Key);
     std::string ExpandTax(const std::string& profile);
+    // A type's line, the name of an item, whether a type has an abbreviation.
+    std::string TypeString(const std::string& filenum) const;
+    std::string ItemName(const std::string& filenum, const std::string& itemnum) const;
+    bool HSAbbrev(const std::string& aType) const;
     // A lab test split by specimen and range where its data differ (aItemType "63^test").
     void LabData(const std::string& aItemType, const std::string& aItemName, const std::string& aSection,
                  bool getdata);
@@ -233,9 +245,6 @@ private:
     bool MergedLabsSelected() const;
     bool TypeIsDisplayed(const std::string& itemtype) const;
     std::string FileNameX(const std::string& filenum) const;
-    std::string TypeString(const std::string& filenum) const;
-    std::string ItemName(const std::string& filenum, const std::string& itemnum) const;
-    bool HSAbbrev(const std::string& aType) const;
     std::string DCName(const std::string& aDCien);
     void FreeCharts(TSection& S);
     void BaseResize(TSection& S);
@@ -277,6 +286,8 @@ private:
     int FDataIndexed = -1;
     // Above 0 while both sections are redrawn: their charts are shown once, when both are done.
     int FHoldCharts = 0;
+    bool FCustomChecked = false;
+    void BuildKeyProxy(TSection& S);
     std::set<TSection*> FArrowKeys;
 };
 

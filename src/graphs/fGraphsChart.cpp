@@ -69,6 +69,8 @@ void TfrmGraphs::FreeCharts(TSection& S) {
 void TfrmGraphs::DisplayData(const std::string& aSection) {
     if (!FGraphSetting) return;
     TSection& S = aSection == "top" ? FTop : FBottom;
+    SetFontSize(S.chkItems->Font()->Size());
+    S.mem->SetVisible(false);
     if (S.lvwItems->SelCount() > 0) {
         FreeCharts(S);
         // kept in one pass: deleting line by line moves the rest of the list each time
@@ -111,7 +113,9 @@ void TfrmGraphs::DisplayDataInfo(TSection& S) {
         text = text.empty() ? MergedWarning : text + " " + MergedWarning;
     if (!text.empty()) InfoMessage(text, ui::clCream, true);
     else if (!FWarning && FZoomInfo.empty()) InfoMessage("", ui::clCream, false);
-    (void)S;
+    // the keyboard scrolls charts that do not all fit
+    S.mem->SetVisible(static_cast<int>(S.Charts.size()) > FGraphSetting->MaxGraphs ||
+                      S.scrl->ClientHeight() < FGraphSetting->MinGraphHeight);
 }
 
 void TfrmGraphs::BaseResize(TSection& S) {

@@ -13,6 +13,7 @@
 #include "platform/chart/Chart.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/StdCtrls.h"
@@ -492,6 +493,58 @@ TEST_F(NurseGraphWindow, AMedicationsSpansAreOneGanttSeriesHitAlongTheirLength) 
     EXPECT_LE(chart->BottomAxis()->Minimum(), from);
     ASSERT_TRUE(GraphWQToDateTime(stop2, to));
     EXPECT_GE(chart->BottomAxis()->Maximum(), to);
+}
+
+TEST_F(GraphWindow, TheKeyboardScrollsChartsThatDoNotFitAndTheCustomTabsStayHidden) {
+    TfrmGraphs& form = Open();
+    form.Setting()->MaxGraphs = 1;
+    form.Setting()->MinGraphHeight = 200;
+    Select(form, form.FTop, {"Creatinine", "Sodium", "Potassium"});
+    ASSERT_EQ(form.FTop.Charts.size(), 3u);
+    ASSERT_TRUE(form.FTop.mem->Visible());
+    ui::TControlScrollBar* bar = form.FTop.scrl->VertScrollBar();
+    ASSERT_GT(bar->Range(), form.FTop.scrl->ClientHeight());
+    const int last = bar->Range() - form.FTop.scrl->ClientHeight();
+    struct Step {
+        ui::Word key;
+        int position;
+    } steps[] = {{ui::VK_UP, 0},    {ui::VK_NEXT, std::min(last, form.FTop.scrl->ClientHeight())},
+                 {ui::VK_END, last}, {ui::VK_DOWN, last},
+                 {ui::VK_HOME, 0},  {ui::VK_DOWN, std::min(last, bar->Increment())}};
+    for (const Step& step : steps) {
+        ui::Word key = step.key;
+        form.memKeyDown(form.FTop, key);
+        EXPECT_EQ(bar->Position(), step.position) << step.key;
+        EXPECT_EQ(key, 0) << step.key;
+    }
+    ui::Word other = 'A';
+    form.memKeyDown(form.FTop, other);
+    EXPECT_EQ(other, 'A');
+    // one chart fits: no proxy
+    Select(form, form.FTop, {"Creatinine"});
+    EXPECT_FALSE(form.FTop.mem->Visible());
+    // the date lines keep 8 points whatever the window's size
+    form.SetFontSize(14);
+    EXPECT_EQ(form.FTop.chartDateline->BottomAxis()->LabelsFont()->Size(), 8);
+    EXPECT_EQ(form.FBottom.chartDateline->Legend()->Font()->Size(), 8);
+    // Custom: hidden at first, shown and hidden by its item
+    EXPECT_FALSE(form.FTop.tsCustom->TabVisible());
+    form.mnuCustomClick();
+    EXPECT_TRUE(form.FTop.tsCustom->TabVisible() && form.FBottom.tsCustom->TabVisible());
+    form.mnuCustomClick();
+    EXPECT_FALSE(form.FTop.tsCustom->TabVisible() || form.FBottom.tsCustom->TabVisible());
+}
+
+TEST_F(GraphWindow, TypesAndItemsAreLookedUpInTheSessionsLists) {
+    TfrmGraphs& form = Open();
+    EXPECT_EQ(Piece(form.TypeString("63"), '^', 2), "Lab Tests");
+    EXPECT_EQ(Piece(form.TypeString("120.5"), '^', 1), "120.5");
+    EXPECT_EQ(form.TypeString("77"), "");
+    EXPECT_TRUE(form.HSAbbrev("63"));
+    EXPECT_FALSE(form.HSAbbrev("77"));
+    ASSERT_NE(RowNamed(form.FTop.lvwItems, "Creatinine"), nullptr);
+    EXPECT_EQ(rtl::UpperCase(form.ItemName("63", "3")), "CREATININE");
+    EXPECT_EQ(form.ItemName("63", "999"), "");
 }
 
 }  // namespace
