@@ -22,7 +22,8 @@ constexpr const char* Usage =
     "  --listen ADDR  IPv4 address to listen on (default 127.0.0.1)\n"
     "  --print-spool DIR  also write each print job of orders to DIR, as a text file named\n"
     "                 after its device\n"
-    "  --billing-aware  turn the site's billing-awareness switch on in the store\n";
+    "  --billing-aware  turn the site's billing-awareness switch on in the store\n"
+    "  --no-graphing  leave graphing unconfigured at the site: no graph settings in the store\n";
 
 struct Options {
     int Port = 9200;
@@ -31,6 +32,7 @@ struct Options {
     std::string PrintSpool;
     bool Help = false;
     bool BillingAware = false;
+    bool NoGraphing = false;
 };
 
 std::optional<int> ParsePort(const std::string& text) {
@@ -54,6 +56,10 @@ std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
         }
         if (arg == "--billing-aware") {
             options.BillingAware = true;
+            continue;
+        }
+        if (arg == "--no-graphing") {
+            options.NoGraphing = true;
             continue;
         }
         if (arg != "--port" && arg != "--db" && arg != "--listen" && arg != "--print-spool") {
@@ -128,6 +134,7 @@ int main(int argc, char** argv) {
             }
         }
         if (options->BillingAware) store.Execute("UPDATE billing_site SET enabled = 1 WHERE id = 1");
+        if (options->NoGraphing) store.Execute("DELETE FROM graph_setting");
         devserver::Server server(store, {.ListenAddress = options->Listen, .Port = options->Port});
         devserver::RegisterHostProcedures(server.Procedures(), {.PrintSpool = options->PrintSpool});
         server.Log().SetListener([](const devserver::CallRecord& record) {
