@@ -227,7 +227,7 @@ void TfrmGraphs::MakeLineSeries(ui::TChart* aChart, const std::string& aTitle, T
     series->SetTag(aChart->SeriesCount() - 1);
     series->Marks()->SetVisible(FGraphSetting->Values);
     const bool bloodPressure = rtl::UpperCase(Piece(aTitle, '^', 3)) == "BLOOD PRESSURE";
-    ui::TChartSeries* diastolic = nullptr;
+    ui::TChartSeries *diastolic = nullptr, *mean = nullptr;
     if (bloodPressure) {
         diastolic = rtl::Create<ui::TChartSeries>(aChart);
         diastolic->SetParentChart(aChart);
@@ -237,6 +237,18 @@ void TfrmGraphs::MakeLineSeries(ui::TChart* aChart, const std::string& aTitle, T
         diastolic->SetPointerStyle(series->PointerStyle());
         diastolic->SetShowInLegend(false);
         diastolic->SetLinesVisible(FGraphSetting->Lines);
+        diastolic->Marks()->SetColor(ui::clInfoBk);
+        // the mean is drawn only where readings give one
+        mean = rtl::Create<ui::TChartSeries>(aChart);
+        mean->SetParentChart(aChart);
+        mean->SetTitle("Blood Pressure");
+        mean->SetIdentifier(filetype);
+        mean->SetSeriesColor(NextColor(n));
+        mean->SetPointerStyle(series->PointerStyle());
+        mean->SetShowInLegend(false);
+        mean->SetLinesVisible(FGraphSetting->Lines);
+        mean->Marks()->SetColor(ui::clInfoBk);
+        mean->SetActive(false);
     }
     std::vector<std::string> lines;
     ItemData(filetype, typeitem, lines);
@@ -244,21 +256,33 @@ void TfrmGraphs::MakeLineSeries(ui::TChart* aChart, const std::string& aTitle, T
     std::vector<rtl::TDateTime> textTimes;
     std::vector<std::string> textLines;  // the whole data line of each
     std::vector<std::pair<double, double>> points;
+    int comments = 0;
+    bool fixedKept = false;
+    double fixedValue = 0;
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
         rtl::TDateTime at = 0;
         if (!GraphWQToDateTime(WQCorrectedDate(Piece(*it, '^', 3)), at)) continue;
         HighLow(S, at);
+        if (rtl::StrToIntDef(Piece(*it, '^', 9), 0) > 0) ++comments;
         const std::string value = rtl::Trim(Piece(*it, '^', 5));
         if (bloodPressure) {
             const TBPValue bp = BPParts(value);
             if (bp.HasSystolic) points.emplace_back(at, bp.Systolic);
             if (bp.HasDiastolic) diastolic->AddXY(at, bp.Diastolic);
+            if (bp.HasMean) {
+                mean->AddXY(at, bp.Mean);
+                mean->SetActive(true);
+            }
+            if (!fixedKept) fixedValue = 100;
+            fixedKept = true;
             continue;
         }
         double number = 0;
         if (GraphNumber(value, number)) {
             if (SpecialFunction == 1 && hasLow && hasHigh) number = StdDevValue(number, low, high);
             else if (SpecialFunction == 2) number = InverseValue(number);
+            if (!fixedKept) fixedValue = SpecialFunction > 0 ? 0 : number;
+            fixedKept = true;
             points.emplace_back(at, number);
         } else if (!value.empty()) {
             texts.emplace_back(Piece(*it, '^', 3), value);
@@ -295,6 +319,10 @@ void TfrmGraphs::MakeLineSeries(ui::TChart* aChart, const std::string& aTitle, T
         free->SetLinesVisible(false);
         free->SetShowInLegend(false);
         free->SetTag(series->Tag() + 9999999);
+        // each stands labelled with its result
+        free->OnGetMarkText = [texts](ui::TChartSeries*, int ValueIndex, std::string& Text) {
+            Text = ValueIndex >= 0 && ValueIndex < static_cast<int>(texts.size()) ? texts[ValueIndex].second : "";
+        };
         for (size_t i = 0; i < texts.size(); ++i) {
             const bool top = texts[i].second[0] == '>';
             free->AddXY(textTimes[i], (top ? yMax : yMin) + pad * stack.Offsets[i]);
@@ -342,6 +370,45 @@ void TfrmGraphs::MakeLineSeries(ui::TChart* aChart, const std::string& aTitle, T
         blank->AddXY(S.LowTime - 1, 0);
         blank->AddXY(S.LowTime - 1, 10);
     }
+    // a fixed date range: the chart spans the whole range, whatever its data
+    rtl::TDateTime fixedStart = 0, fixedStop = 0;
+    if (FGraphSetting->FixedDateRange && fixedKept && FGraphSetting->WQStartDate != 2500101 &&
+        GraphWQToDateTime(rtl::FloatToStr(FGraphSetting->WQStartDate), fixedStart) &&
+        GraphWQToDateTime(rtl::FloatToStr(FGraphSetting->WQStopDate), fixedStop)) {
+        auto* border = rtl::Create<ui::TChartSeries>(aChart);
+        border->SetParentChart(aChart);
+        border->SetShowInLegend(false);
+        border->SetLinesVisible(false);
+        border->SetPointerVisible(false);
+        border->AddXY(fixedStop, fixedValue);
+        border->AddXY(fixedStart, fixedValue);
+        HighLow(S, fixedStart);
+        HighLow(S, fixedStop);
+    }
+    // results with comments: a label at the chart's right end says so
+    if (comments > 0) {
+        aChart->SetHint(std::to_string(comments));
+        bool made = false;
+        for (int i = 0; i < aChart->SeriesCount(); ++i) made = made || aChart->Series(i)->Identifier() == "serComments";
+        if (!made && !points.empty()) {
+            auto* note = rtl::Create<ui::TChartSeries>(aChart);
+            note->SetParentChart(aChart);
+            note->SetIdentifier("serComments");
+            note->SetTitle("** comments");
+            note->SetShowInLegend(false);
+            note->SetLinesVisible(false);
+            note->SetPointerVisible(false);
+            note->Marks()->SetArrowLength(-24);
+            note->Marks()->SetVisible(true);
+            note->OnGetMarkText = [](ui::TChartSeries* Sender, int, std::string& Text) { Text = Sender->Title(); };
+            double lowest = points.front().second, last = points.front().first;
+            for (const auto& [x, y] : points) {
+                lowest = std::min(lowest, y);
+                last = std::max(last, x);
+            }
+            note->AddXY(last, std::max(0.0, lowest));
+        }
+    }
 }
 
 void TfrmGraphs::MakeEventSeries(ui::TChart* aChart, const std::string& aTitle, int GraphType, TSection& S) {
@@ -360,6 +427,7 @@ void TfrmGraphs::MakeEventSeries(ui::TChart* aChart, const std::string& aTitle, 
         series->SetSeriesColor(NextColor(n));
         series->SetShowInLegend(Legend);
         series->Marks()->SetVisible(FGraphSetting->Values);
+        series->OnGetMarkText = [](ui::TChartSeries* Sender, int, std::string& Text) { Text = Sender->Title(); };
         return series;
     };
     ui::TChartSeries *points = nullptr, *spans = nullptr;

@@ -328,6 +328,66 @@ TEST_F(GraphWindow, TextResultsStandInARowAtTheChartsEdges) {
         if (Piece(GtslNonNum->Strings(i), '^', 7) == "top") results.push_back(Piece(GtslNonNum->Strings(i), '^', 13));
     std::sort(results.begin(), results.end());
     EXPECT_EQ(results, (std::vector<std::string>{"<0.01", ">50.0", "hemolyzed", "pending"}));
+    // each is labelled with its own result
+    std::vector<std::string> marks;
+    for (int i = 0; i < texts->Count(); ++i) marks.push_back(texts->MarkText(i));
+    std::sort(marks.begin(), marks.end());
+    EXPECT_EQ(marks, results);
+}
+
+TEST_F(GraphWindow, CommentsMeansAndAFixedRangeGetSeriesOfTheirOwn) {
+    TfrmGraphs& form = Open();
+    form.cboDateRange->SetItemIndex(8);
+    form.cboDateRangeChange();
+    // her potassium has a commented result: the chart says so at its right end
+    Select(form, form.FTop, {"Potassium"});
+    ASSERT_EQ(form.FTop.Charts.size(), 1u);
+    auto find = [](const ui::TChart* Chart, const std::string& Identifier, const std::string& Title) {
+        for (int i = 0; i < Chart->SeriesCount(); ++i)
+            if (Chart->Series(i)->Identifier() == Identifier && Chart->Series(i)->Title() == Title) return Chart->Series(i);
+        return static_cast<ui::TChartSeries*>(nullptr);
+    };
+    const ui::TChartSeries* note = find(form.FTop.Charts[0], "serComments", "** comments");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(form.FTop.Charts[0]->Hint(), "1");
+    ASSERT_EQ(note->Count(), 1);
+    EXPECT_EQ(note->MarkText(0), "** comments");
+    EXPECT_EQ(note->Marks()->ArrowLength(), -24);
+    Select(form, form.FTop, {"Sodium"});
+    EXPECT_EQ(find(form.FTop.Charts[0], "serComments", "** comments"), nullptr);
+    // a reading with a mean draws the mean series; without one it stays off
+    Select(form, form.FTop, {"Blood Pressure"});
+    const ui::TChartSeries* mean = nullptr;
+    for (int i = 0; i < form.FTop.Charts[0]->SeriesCount(); ++i)
+        if (form.FTop.Charts[0]->Series(i)->Title() == "Blood Pressure" && !form.FTop.Charts[0]->Series(i)->ShowInLegend())
+            mean = form.FTop.Charts[0]->Series(i);  // the last of the two hidden ones
+    ASSERT_NE(mean, nullptr);
+    EXPECT_FALSE(mean->Active());
+    const std::string at = rtl::FloatToStr(WQDateTimeOffsetBy(WQToday(), -1) + 0.1);
+    GtslData->Add("120.5^BP^" + at + "^^126/84/98");
+    Select(form, form.FTop, {"Sodium"});
+    Select(form, form.FTop, {"Blood Pressure"});
+    mean = nullptr;
+    for (int i = 0; i < form.FTop.Charts[0]->SeriesCount(); ++i)
+        if (form.FTop.Charts[0]->Series(i)->Title() == "Blood Pressure" && !form.FTop.Charts[0]->Series(i)->ShowInLegend())
+            mean = form.FTop.Charts[0]->Series(i);
+    ASSERT_NE(mean, nullptr);
+    EXPECT_TRUE(mean->Active());
+    ASSERT_EQ(mean->Count(), 1);
+    EXPECT_EQ(mean->YValue(0), 98);
+    // a fixed date range: the chart spans the whole year whatever its data
+    form.Setting()->FixedDateRange = true;
+    form.cboDateRange->SetItemIndex(6);  // one year
+    form.cboDateRangeChange();
+    Select(form, form.FTop, {"Creatinine"});
+    ASSERT_EQ(form.FTop.Charts.size(), 1u);
+    rtl::TDateTime start = 0;
+    ASSERT_TRUE(GraphWQToDateTime(rtl::FloatToStr(form.Setting()->WQStartDate), start));
+    EXPECT_LE(form.FTop.Charts[0]->BottomAxis()->Minimum(), start + 1.0 / 1440);
+    form.Setting()->FixedDateRange = false;
+    Select(form, form.FTop, {"Sodium"});
+    Select(form, form.FTop, {"Creatinine"});
+    EXPECT_GT(form.FTop.Charts[0]->BottomAxis()->Minimum(), start + 1);
 }
 
 TEST_F(GraphWindow, OneZoomAppliesToEveryChart) {

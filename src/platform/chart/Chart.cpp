@@ -223,6 +223,29 @@ void TSeriesMarks::SetVisible(bool Value) {
     FSeries->Changed();
 }
 
+void TSeriesMarks::SetArrowLength(int Value) {
+    FArrowLength = Value;
+    FSeries->Changed();
+}
+
+void TSeriesMarks::SetColor(TColor Value) {
+    FColor = Value;
+    FSeries->Changed();
+}
+
+void TSeriesMarks::SetFrameColor(TColor Value) {
+    FFrameColor = Value;
+    FSeries->Changed();
+}
+
+std::string TChartSeries::MarkText(int ValueIndex) const {
+    if (ValueIndex < 0 || ValueIndex >= Count()) return "";
+    // as the chart writes a value: without trailing zeros
+    std::string text = QString::number(YValue(ValueIndex), 'g', 10).toStdString();
+    if (OnGetMarkText) OnGetMarkText(const_cast<TChartSeries*>(this), ValueIndex, text);
+    return text;
+}
+
 // --- series --------------------------------------------------------------------------------------
 
 TChartSeries::TChartSeries(rtl::TComponent* AOwner)
@@ -544,7 +567,7 @@ void TCustomChart::ChartChanged() {
         const bool pointers = series->PointerVisible() && !Shadow && series->Kind() == skLine;
         line->setPointsVisible(pointers);
         line->setName(Shadow ? QString() : ToQ(series->Title()));
-        line->setPointLabelsVisible(series->Marks()->Visible() && !Shadow);
+        line->setPointLabelsVisible(series->Marks()->Visible() && !Shadow && !OwnMarks(series));
         line->setPointLabelsFormat(QStringLiteral("@yPoint"));
         line->setPointLabelsFont(ToQFont(*series->Marks()->Font()));
         FChartView->addSeries(line);
@@ -574,7 +597,8 @@ void TCustomChart::ChartChanged() {
 void TCustomChart::UpdateShapes() {
     if (!FChartView) return;
     for (QGraphicsItem* item : FChartView->childItems())
-        if (item->data(0).toString() == QLatin1String("shapes")) delete item;
+        if (item->data(0).toString() == QLatin1String("shapes") || item->data(0).toString() == QLatin1String("marks"))
+            delete item;
     const QRectF plot = FChartView->plotArea();
     if (plot.width() <= 1 || plot.height() <= 1) return;
     double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
@@ -638,6 +662,41 @@ void TCustomChart::UpdateShapes() {
             item->setBrush(color);
         }
     }
+    // the labels the chart writes itself, above each point by the arrow's length (below when
+    // negative), over the plot's edges where they must
+    QGraphicsRectItem* marks = nullptr;
+    for (TChartSeries* series : FSeries) {
+        if (!series->Active() || !series->Marks()->Visible() || !OwnMarks(series)) continue;
+        if (!marks) {
+            marks = new QGraphicsRectItem(QRectF(), FChartView);
+            marks->setData(0, QStringLiteral("marks"));
+            marks->setPen(Qt::NoPen);
+            marks->setZValue(10);
+        }
+        const QFont font = ToQFont(*series->Marks()->Font());
+        for (int i = 0; i < series->Count(); ++i) {
+            const std::string text = series->MarkText(i);
+            if (text.empty()) continue;
+            const double x = series->XValue(i), y = series->YValue(i);
+            if (x < xMin || x > xMax || y < yMin || y > yMax) continue;
+            auto* label = new QGraphicsSimpleTextItem(ToQ(text));
+            label->setFont(font);
+            const QRectF size = label->boundingRect();
+            const double arrow = series->Marks()->ArrowLength();
+            const double top = arrow >= 0 ? py(y) - arrow - size.height() - 2 : py(y) - arrow;
+            auto* box = new QGraphicsRectItem(QRectF(px(x) - size.width() / 2 - 2, top, size.width() + 4, size.height() + 2), marks);
+            box->setPen(series->Marks()->FrameColor() == clNone ? QPen(Qt::NoPen) : QPen(ToQColor(series->Marks()->FrameColor())));
+            box->setBrush(series->Marks()->Color() == clNone ? QBrush(Qt::NoBrush) : QBrush(ToQColor(series->Marks()->Color())));
+            label->setParentItem(box);
+            label->setPos(px(x) - size.width() / 2, top + 1);
+            box->setData(1, ToQ(text));
+        }
+    }
+}
+
+bool TCustomChart::OwnMarks(const TChartSeries* ASeries) {
+    return ASeries->Kind() != skLine || ASeries->OnGetMarkText || ASeries->Marks()->ArrowLength() != 8 ||
+           ASeries->Marks()->Color() != clNone || ASeries->Marks()->FrameColor() != clNone;
 }
 
 bool TCustomChart::ShapeAt(const TChartSeries* ASeries, int X, int Y, int& ValueIndex) const {

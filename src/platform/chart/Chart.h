@@ -116,11 +116,22 @@ public:
     TFont* Font() const { return FFont.get(); }
     bool Visible() const { return FVisible; }
     void SetVisible(bool Value);
+    // Pixels from the point to the label (negative: below it), the label's fill (clNone: none)
+    // and its frame's colour (clNone: no frame).
+    int ArrowLength() const { return FArrowLength; }
+    void SetArrowLength(int Value);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    TColor FrameColor() const { return FFrameColor; }
+    void SetFrameColor(TColor Value);
 
 private:
     TChartSeries* FSeries;
     std::unique_ptr<TFont> FFont;
     bool FVisible = false;
+    int FArrowLength = 8;
+    TColor FColor = clNone;
+    TColor FFrameColor = clNone;
 };
 
 // A series shown on the chart named by ParentChart; it leaves the chart when freed, and the chart
@@ -134,6 +145,9 @@ public:
     const std::string& Title() const { return FTitle; }
     void SetTitle(const std::string& Value);
     TSeriesMarks* Marks() const { return FMarks.get(); }
+    // The label of a point: its value, or what OnGetMarkText makes of it.
+    std::string MarkText(int ValueIndex) const;
+    std::function<void(TChartSeries* Sender, int ValueIndex, std::string& MarkText)> OnGetMarkText;
 
     // The points, X along the bottom axis (a date-time there is whole days since 30 December 1899).
     int AddXY(double X, double Y);
@@ -304,6 +318,8 @@ private:
     void UpdateWall();
     // The bars and spans, drawn as graphics items over the plot; placed again when it moves.
     void UpdateShapes();
+    // Labels the chart draws itself: those of bars and spans, those an event writes, those set apart.
+    static bool OwnMarks(const TChartSeries* ASeries);
     // The point of a bar or Gantt series whose shape covers the pixel.
     bool ShapeAt(const TChartSeries* ASeries, int X, int Y, int& ValueIndex) const;
     // The colour each series was drawn in (the chart picks one where the series has none).

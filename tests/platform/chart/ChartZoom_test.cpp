@@ -323,3 +323,41 @@ TEST(ChartData, BarsAndSpansAreShapesOverThePlotWithHitTestsOfTheirOwn) {
         if (item->data(0).toString() == "shapes") shapes = item;
     EXPECT_NE(shapes->childItems().at(1)->boundingRect(), before);
 }
+
+TEST(ChartData, MarkTextsComeFromTheirEventAndStandAtTheirArrowsLength) {
+    TLabChart f;
+    ASSERT_TRUE(f.LaidOut());
+    // without an event a label is the value, written by the Qt chart
+    f.High->Marks()->SetVisible(true);
+    EXPECT_EQ(f.High->MarkText(0), "5.1");
+    EXPECT_TRUE(f.Line(1)->pointLabelsVisible());
+    // with one, the chart writes the event's texts itself, below the points by 11 pixels
+    f.Test->OnGetMarkText = [](TChartSeries*, int ValueIndex, std::string& Text) {
+        Text = ValueIndex == 1 ? "" : "result " + std::to_string(ValueIndex + 1) + " (" + Text + ")";
+    };
+    f.Test->Marks()->SetArrowLength(-11);
+    f.Test->Marks()->SetColor(clCream);
+    f.Test->Marks()->SetVisible(true);
+    EXPECT_EQ(f.Test->MarkText(0), "result 1 (4.1)");
+    EXPECT_FALSE(f.Line(0)->pointLabelsVisible());
+    QGraphicsItem* marks = nullptr;
+    for (QGraphicsItem* item : f.View()->chart()->childItems())
+        if (item->data(0).toString() == "marks") marks = item;
+    ASSERT_NE(marks, nullptr);
+    std::vector<std::string> texts;
+    for (QGraphicsItem* box : marks->childItems()) texts.push_back(box->data(1).toString().toStdString());
+    // an empty text writes no label
+    EXPECT_EQ(texts, (std::vector<std::string>{"result 1 (4.1)", "result 3 (5.6)", "result 4 (3.9)"}));
+    TPoint where{};
+    ASSERT_TRUE(f.Chart->PointPosition(f.Test, 0, where));
+    const QRectF first = marks->childItems().at(0)->sceneBoundingRect();
+    const QPointF point = f.View()->mapToScene(QPoint(where.X, where.Y));
+    EXPECT_NEAR(first.top(), point.y() + 11, 2);
+    EXPECT_NEAR(first.center().x(), point.x(), 2);
+    // hidden marks write nothing
+    f.Test->Marks()->SetVisible(false);
+    marks = nullptr;
+    for (QGraphicsItem* item : f.View()->chart()->childItems())
+        if (item->data(0).toString() == "marks") marks = item;
+    EXPECT_EQ(marks, nullptr);
+}
