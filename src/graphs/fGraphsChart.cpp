@@ -137,6 +137,7 @@ ui::TChart* TfrmGraphs::MakeChart(TSection& S, ui::TWinControl* Parent) {
     chart->BeginUpdate();  // shown when its section is complete
     chart->SetChart3DPercent(10);
     chart->Legend()->SetColor(ui::clCream);
+    chart->Gradient()->SetColors(ui::clWindow, ui::clGradientActiveCaption);
     chart->BottomAxis()->SetDateTime(true);
     chart->BottomAxis()->SetDateTimeFormat("M/d/yy");
     chart->SetAllowZoom(FGraphSetting->HorizontalZoom);
@@ -331,6 +332,11 @@ void TfrmGraphs::MakeLineSeries(ui::TChart* aChart, const std::string& aTitle, T
                             std::to_string(stack.Offsets[i]) + "^" + title + "^" + S.Name + "^^" + textLines[i]);
         }
         free->Marks()->SetVisible(true);
+        if (points.empty()) {
+            // text results alone: no values to write up the side
+            aChart->LeftAxis()->SetLabelsVisible(false);
+            aChart->SetMargins(PadLeftNonNumeric(FTop.pnlScrollBase->Width()), -1, -1, -1);
+        }
     }
     // a single value without limits is kept off the chart's edges
     if (points.size() == 1 && !hasLow && !hasHigh && !bloodPressure) {
@@ -500,7 +506,9 @@ void TfrmGraphs::MakeSeparate(TSection& S) {
             MakeLineSeries(chart, title, S, true);
             ++lineCount;
         } else {
+            // events have no values: the room of the value axis is kept, so the dates line up
             chart->LeftAxis()->SetVisible(false);
+            chart->SetMargins(PadLeftEvent(FTop.pnlScrollBase->Width()), -1, -1, -1);
             MakeEventSeries(chart, title, graphtype, S);
             ++otherCount;
         }
@@ -666,11 +674,18 @@ void TfrmGraphs::ChartStyle(ui::TChart* aChart) {
     aChart->SetAllowZoom(FGraphSetting->HorizontalZoom);
     aChart->Legend()->SetVisible(FGraphSetting->Legend);
     aChart->SetColor(FGraphSetting->ClearBackground ? ui::clWindow : ui::clBtnFace);
+    aChart->Gradient()->SetVisible(FGraphSetting->Gradient && !FGraphSetting->ClearBackground);
+    // without dates the charts above the date line give their labels' room to the plot
+    const bool dated = FGraphSetting->Dates || aChart == FTop.chartDateline || aChart == FBottom.chartDateline;
+    aChart->BottomAxis()->SetLabelsVisible(dated);
+    if (!dated) aChart->SetMargins(aChart->MarginLeft(), -1, -1, 0);
+    else if (aChart->MarginBottom() == 0) aChart->SetMargins(aChart->MarginLeft(), -1, -1, -1);
     aChart->Legend()->SetColor(FGraphSetting->ClearBackground ? ui::clWindow : ui::clCream);
     for (int i = 0; i < aChart->SeriesCount(); ++i) {
         ui::TChartSeries* series = aChart->Series(i);
         if (series->Title() == "(non-numeric)") continue;
         if (series->Title().rfind("Ref ", 0) == 0 || series->Title().empty()) continue;
+        if (series->Identifier() == "serComments") continue;
         series->Marks()->SetVisible(FGraphSetting->Values);
     }
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 
 #include "GraphsFixture.h"
 #include "controls/QBCtrls.h"
@@ -296,6 +297,22 @@ TEST_F(GraphWindow, ChartsShowTheSelectedItemsAloneOrTogether) {
     EXPECT_EQ(bp->Series(0)->Title(), "Blood Pressure");
     EXPECT_EQ(bp->Series(0)->Count(), bp->Series(1)->Count());
     EXPECT_GT(bp->Series(0)->YValue(0), bp->Series(1)->YValue(0));
+    // the look of the settings: a gradient unless the background is clear, dates or none
+    for (const auto& [gradient, clear, dates] : {std::tuple{true, false, true}, std::tuple{true, true, false},
+                                                 std::tuple{false, false, true}}) {
+        form.Setting()->Gradient = gradient;
+        form.Setting()->ClearBackground = clear;
+        form.Setting()->Dates = dates;
+        Select(form, form.FTop, {"Creatinine", "Blood Pressure"});
+        const ui::TChart* c = form.FTop.Charts[0];
+        EXPECT_EQ(c->Gradient()->Visible(), gradient && !clear) << gradient << clear;
+        EXPECT_EQ(c->Color(), clear ? ui::clWindow : ui::clBtnFace);
+        EXPECT_EQ(c->BottomAxis()->LabelsVisible(), dates);
+        EXPECT_EQ(c->MarginBottom(), dates ? -1 : 0);
+    }
+    lab = form.FTop.Charts[0]->Tag() == RowNamed(form.FTop.lvwItems, "Creatinine")->Index() ? form.FTop.Charts[0]
+                                                                                              : form.FTop.Charts[1];
+    bp = lab == form.FTop.Charts[0] ? form.FTop.Charts[1] : form.FTop.Charts[0];
     // one time frame for both
     EXPECT_DOUBLE_EQ(lab->BottomAxis()->Minimum(), bp->BottomAxis()->Minimum());
     EXPECT_DOUBLE_EQ(lab->BottomAxis()->Maximum(), bp->BottomAxis()->Maximum());
@@ -328,6 +345,9 @@ TEST_F(GraphWindow, TextResultsStandInARowAtTheChartsEdges) {
         if (Piece(GtslNonNum->Strings(i), '^', 7) == "top") results.push_back(Piece(GtslNonNum->Strings(i), '^', 13));
     std::sort(results.begin(), results.end());
     EXPECT_EQ(results, (std::vector<std::string>{"<0.01", ">50.0", "hemolyzed", "pending"}));
+    // no values to write up the side: its labels give their room to the plot
+    EXPECT_FALSE(chart->LeftAxis()->LabelsVisible());
+    EXPECT_EQ(chart->MarginLeft(), PadLeftNonNumeric(form.FTop.pnlScrollBase->Width()));
     // each is labelled with its own result
     std::vector<std::string> marks;
     for (int i = 0; i < texts->Count(); ++i) marks.push_back(texts->MarkText(i));
@@ -545,6 +565,9 @@ TEST_F(NurseGraphWindow, AMedicationsSpansAreOneGanttSeriesHitAlongTheirLength) 
     EXPECT_EQ(spans->Title(), "HEPARIN 5000 UNIT/ML INJ");
     ASSERT_EQ(spans->Count(), 2);
     EXPECT_EQ(spans->PointerHeight(), 12);
+    // no value axis: its room kept as a margin, so the dates line up with the other charts'
+    EXPECT_FALSE(chart->LeftAxis()->Visible());
+    EXPECT_EQ(chart->MarginLeft(), PadLeftEvent(form.FTop.pnlScrollBase->Width()));
     rtl::TDateTime from = 0, to = 0;
     ASSERT_TRUE(GraphWQToDateTime(start1, from) && GraphWQToDateTime(stop1, to));
     EXPECT_DOUBLE_EQ(spans->XValue(0), from);

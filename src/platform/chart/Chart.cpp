@@ -18,6 +18,7 @@
 #include <QGraphicsTextItem>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
@@ -143,6 +144,29 @@ void TChartAxis::SetVisible(bool Value) {
     if (Value == FVisible) return;
     FVisible = Value;
     FChart->ChartChanged();
+}
+
+void TChartAxis::SetLabelsVisible(bool Value) {
+    if (Value == FLabelsVisible) return;
+    FLabelsVisible = Value;
+    FChart->ChartChanged();
+}
+
+void TChartAxis::SetLabelsColor(TColor Value) {
+    FLabelsColor = Value;
+    FChart->ChartChanged();
+}
+
+void TChartGradient::SetVisible(bool Value) {
+    if (Value == FVisible) return;
+    FVisible = Value;
+    FChart->ApplyLook();
+}
+
+void TChartGradient::SetColors(TColor AStart, TColor AEnd) {
+    FStartColor = AStart;
+    FEndColor = AEnd;
+    FChart->ApplyLook();
 }
 
 void TChartAxis::SetAutomatic(bool Value) {
@@ -363,7 +387,8 @@ TCustomChart::TCustomChart(rtl::TComponent* AOwner)
       FTitle(std::make_unique<TChartTitle>(this)),
       FLegend(std::make_unique<TChartLegend>(this)),
       FLeftAxis(std::make_unique<TChartAxis>(this)),
-      FBottomAxis(std::make_unique<TChartAxis>(this)) {
+      FBottomAxis(std::make_unique<TChartAxis>(this)),
+      FGradient(std::make_unique<TChartGradient>(this)) {
     FBottomAxis->FHorizontal = true;
     SetBounds(0, 0, 400, 250);
 }
@@ -531,6 +556,8 @@ void TCustomChart::ChartChanged() {
         view->setTitleText(axis->Title()->Visible() ? ToQ(axis->Title()->Text()) : QString());
         view->setTitleFont(ToQFont(*axis->Title()->Font()));
         view->setLabelsFont(ToQFont(*axis->LabelsFont()));
+        view->setLabelsVisible(axis->LabelsVisible());
+        if (axis->LabelsColor() != clNone) view->setLabelsColor(ToQColor(axis->LabelsColor()));
     }
     double xMin = 0, xMax = 1, yMin = 0, yMax = 1;
     FBottomAxis->Range(xMin, xMax);
@@ -592,6 +619,48 @@ void TCustomChart::ChartChanged() {
     }
     UpdateWall();
     UpdateShapes();
+    ApplyLook();
+}
+
+void TCustomChart::SetMargins(int ALeft, int ATop, int ARight, int ABottom) {
+    FMargins[0] = ALeft;
+    FMargins[1] = ATop;
+    FMargins[2] = ARight;
+    FMargins[3] = ABottom;
+    ApplyLook();
+}
+
+void TCustomChart::Resize() {
+    TWinControl::Resize();
+    // margins are parts of the size
+    ApplyLook();
+}
+
+void TCustomChart::ColorChanged() {
+    TWinControl::ColorChanged();
+    FOwnColor = true;
+    ApplyLook();
+}
+
+void TCustomChart::ApplyLook() {
+    if (!FChartView || InDestruction()) return;
+    if (!FThemeKnown) {
+        FThemeBackground = FChartView->backgroundBrush().color().rgba();
+        FThemeKnown = true;
+    }
+    if (FGradient->Visible()) {
+        QLinearGradient gradient(0, 0, 0, std::max(1, Height()));
+        gradient.setColorAt(0, ToQColor(FGradient->StartColor()));
+        gradient.setColorAt(1, ToQColor(FGradient->EndColor()));
+        FChartView->setBackgroundBrush(gradient);
+    } else {
+        FChartView->setBackgroundBrush(FOwnColor ? ToQColor(Color()) : QColor::fromRgba(FThemeBackground));
+    }
+    const QMargins standard(20, 20, 20, 20);  // the Qt chart's own
+    auto part = [](int Percent, int Size, int Standard) { return Percent < 0 ? Standard : Size * Percent / 100; };
+    const QMargins margins(part(FMargins[0], Width(), standard.left()), part(FMargins[1], Height(), standard.top()),
+                           part(FMargins[2], Width(), standard.right()), part(FMargins[3], Height(), standard.bottom()));
+    if (FChartView->margins() != margins) FChartView->setMargins(margins);
 }
 
 void TCustomChart::UpdateShapes() {

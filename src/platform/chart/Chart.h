@@ -65,6 +65,11 @@ public:
     void SetIncrement(double Value);
     // The labels the axis writes for its range and width (tick count and the first label's value).
     int TickCount() const;
+    // Whether the values are written along the axis, and in which colour (clNone: the chart's).
+    bool LabelsVisible() const { return FLabelsVisible; }
+    void SetLabelsVisible(bool Value);
+    TColor LabelsColor() const { return FLabelsColor; }
+    void SetLabelsColor(TColor Value);
 
 private:
     friend class TCustomChart;
@@ -79,6 +84,8 @@ private:
     bool FExactDateTime = false;
     double FIncrement = 0;
     bool FHorizontal = false;
+    bool FLabelsVisible = true;
+    TColor FLabelsColor = clNone;
 };
 
 class TChartLegend {
@@ -95,6 +102,22 @@ private:
     std::unique_ptr<TFont> FFont;
     bool FVisible = true;
     TColor FColor = clWindow;
+};
+
+// A background running from StartColor at the top to EndColor at the bottom.
+class TChartGradient {
+public:
+    explicit TChartGradient(TCustomChart* AChart) : FChart(AChart) {}
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool Value);
+    TColor StartColor() const { return FStartColor; }
+    TColor EndColor() const { return FEndColor; }
+    void SetColors(TColor AStart, TColor AEnd);
+
+private:
+    TCustomChart* FChart;
+    bool FVisible = false;
+    TColor FStartColor = clWindow, FEndColor = clBtnFace;
 };
 
 class TChartSeries;
@@ -233,6 +256,12 @@ public:
     TChartLegend* Legend() const { return FLegend.get(); }
     TChartAxis* LeftAxis() const { return FLeftAxis.get(); }
     TChartAxis* BottomAxis() const { return FBottomAxis.get(); }
+    TChartGradient* Gradient() const { return FGradient.get(); }
+    // Room around the plot in percent of the chart's width (left, right) and height (top, bottom);
+    // -1 leaves the chart's own.
+    void SetMargins(int ALeft, int ATop, int ARight, int ABottom);
+    int MarginLeft() const { return FMargins[0]; }
+    int MarginBottom() const { return FMargins[3]; }
     int SeriesCount() const { return static_cast<int>(FSeries.size()); }
     TChartSeries* Series(int Index) const { return FSeries.at(static_cast<size_t>(Index)); }
 
@@ -286,12 +315,17 @@ protected:
     void DestroyView() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void Resize() override;
+    void ColorChanged() override;
 
 private:
     friend class TChartTitle;
     friend class TChartAxis;
     friend class TChartLegend;
+    friend class TChartGradient;
     friend class TChartSeries;
+    // The background and margins, which follow the chart's size.
+    void ApplyLook();
     friend class TChartAxis;
     // Something shown changed: the widget follows.
     void ChartChanged();
@@ -302,6 +336,12 @@ private:
     std::unique_ptr<TChartLegend> FLegend;
     std::unique_ptr<TChartAxis> FLeftAxis;
     std::unique_ptr<TChartAxis> FBottomAxis;
+    std::unique_ptr<TChartGradient> FGradient;
+    int FMargins[4] = {-1, -1, -1, -1};
+    // Until a colour is set the chart keeps its theme's background.
+    bool FOwnColor = false;
+    unsigned FThemeBackground = 0;
+    bool FThemeKnown = false;
     std::vector<TChartSeries*> FSeries;
     QChart* FChartView = nullptr;
     QValueAxis* FLeftView = nullptr;

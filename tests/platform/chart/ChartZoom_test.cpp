@@ -361,3 +361,33 @@ TEST(ChartData, MarkTextsComeFromTheirEventAndStandAtTheirArrowsLength) {
         if (item->data(0).toString() == "marks") marks = item;
     EXPECT_EQ(marks, nullptr);
 }
+
+TEST(ChartData, BackgroundsMarginsAndLabelsReachTheQtChart) {
+    TLabChart f;
+    QChart* chart = f.View()->chart();
+    const QMargins standard = QChart().margins();
+    EXPECT_EQ(chart->margins(), standard) << "the chart's own until set";
+    const QBrush theme = chart->backgroundBrush();
+    // a left margin in percent of the width, none at the bottom, the rest as they were
+    f.Chart->SetMargins(10, -1, -1, 0);
+    EXPECT_EQ(chart->margins(), QMargins(60, standard.top(), standard.right(), 0));
+    f.Chart->SetBounds(0, 0, 400, 360);
+    EXPECT_EQ(chart->margins().left(), 40) << "the margin follows the width";
+    // a gradient from top to bottom, or a plain colour once one is set
+    f.Chart->Gradient()->SetColors(clWhite, clNavy);
+    f.Chart->Gradient()->SetVisible(true);
+    ASSERT_NE(chart->backgroundBrush().gradient(), nullptr);
+    const QGradientStops stops = chart->backgroundBrush().gradient()->stops();
+    EXPECT_EQ(stops.front().second, QColor(Qt::white));
+    EXPECT_EQ(stops.back().second, ToQColor(clNavy));
+    f.Chart->Gradient()->SetVisible(false);
+    EXPECT_EQ(chart->backgroundBrush(), theme);
+    f.Chart->SetColor(clCream);
+    EXPECT_EQ(chart->backgroundBrush().color(), ToQColor(clCream));
+    // the left axis' values hidden, the bottom's in a colour of their own
+    f.Chart->LeftAxis()->SetLabelsVisible(false);
+    f.Chart->BottomAxis()->SetLabelsColor(clRed);
+    EXPECT_FALSE(chart->axes(Qt::Vertical).at(0)->labelsVisible());
+    EXPECT_TRUE(chart->axes(Qt::Horizontal).at(0)->labelsVisible());
+    EXPECT_EQ(chart->axes(Qt::Horizontal).at(0)->labelsColor(), QColor(Qt::red));
+}
