@@ -772,6 +772,7 @@ void TfrmGraphs::cboDateRangeChange() {
         for (TSection* s : {&FTop, &FBottom}) {
             for (ui::TChart* chart : s->Charts) chart->EndUpdate();
             s->chartDateline->EndUpdate();
+            LineUp(*s);
         }
     });
     DisplayData("top");

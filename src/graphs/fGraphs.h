@@ -30,6 +30,7 @@ class TPanel;
 class TScrollBox;
 class TSplitter;
 class TTabSheet;
+class TTimer;
 }  // namespace ui
 
 namespace zelt {
@@ -288,6 +289,11 @@ private:
     int FHoldCharts = 0;
     bool FCustomChecked = false;
     void BuildKeyProxy(TSection& S);
+    // The section's charts (and its date line) with their plots' left edges at one place, once
+    // they are laid out: asked for after each drawing, done when the window is idle again.
+    void LineUp(TSection& S);
+    void LineUpNow();
+    ui::TTimer* FLineUpTimer = nullptr;
     std::set<TSection*> FArrowKeys;
 };
 

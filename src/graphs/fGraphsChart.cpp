@@ -90,6 +90,7 @@ void TfrmGraphs::DisplayData(const std::string& aSection) {
         if (FHoldCharts == 0)
             for (ui::TChart* chart : S.Charts) chart->EndUpdate();
         S.chartDateline->EndUpdate();
+        if (FHoldCharts == 0) LineUp(S);
         return;
     }
     FreeCharts(S);
@@ -118,6 +119,25 @@ void TfrmGraphs::DisplayDataInfo(TSection& S) {
                       S.scrl->ClientHeight() < FGraphSetting->MinGraphHeight);
 }
 
+void TfrmGraphs::LineUp(TSection& S) {
+    (void)S;  // both sections are lined up together
+    if (!FLineUpTimer) {
+        FLineUpTimer = rtl::Create<ui::TTimer>(this);
+        FLineUpTimer->SetInterval(1);
+        FLineUpTimer->OnTimer = [this](rtl::TObject*) { LineUpNow(); };
+    }
+    FLineUpTimer->SetEnabled(true);
+}
+
+void TfrmGraphs::LineUpNow() {
+    if (FLineUpTimer) FLineUpTimer->SetEnabled(false);
+    for (TSection* s : {&FTop, &FBottom}) {
+        std::vector<ui::TCustomChart*> charts(s->Charts.begin(), s->Charts.end());
+        if (s->pnlDateline->Visible()) charts.push_back(s->chartDateline);
+        if (charts.size() > 1) ui::TCustomChart::AlignLeftEdges(charts);
+    }
+}
+
 void TfrmGraphs::BaseResize(TSection& S) {
     if (!FGraphSetting || S.Charts.empty() || S.Charts.size() == 1) return;
     const int n = std::min<int>(static_cast<int>(S.Charts.size()), std::max(1, FGraphSetting->MaxGraphs));
@@ -127,6 +147,7 @@ void TfrmGraphs::BaseResize(TSection& S) {
         chart->SetBounds(0, top, S.scrl->ClientWidth(), height);
         top += height;
     }
+    LineUp(S);
 }
 
 // ---- charts

@@ -313,6 +313,22 @@ TEST_F(GraphWindow, ChartsShowTheSelectedItemsAloneOrTogether) {
     lab = form.FTop.Charts[0]->Tag() == RowNamed(form.FTop.lvwItems, "Creatinine")->Index() ? form.FTop.Charts[0]
                                                                                               : form.FTop.Charts[1];
     bp = lab == form.FTop.Charts[0] ? form.FTop.Charts[1] : form.FTop.Charts[0];
+    // one left edge for both, so that their times line up
+    ASSERT_TRUE(ui::test::WaitFor([&] { return form.FTop.Charts[0]->PlotLeft() > 0; }));
+    form.Setting()->Dates = true;
+    Select(form, form.FTop, {"Creatinine", "Platelets", "Blood Pressure"});
+    ASSERT_EQ(form.FTop.Charts.size(), 3u);
+    // lined up once the window is idle again
+    EXPECT_TRUE(ui::test::WaitFor([&] {
+        const int edge = form.FTop.Charts[0]->PlotLeft();
+        for (ui::TChart* c : form.FTop.Charts)
+            if (edge <= 0 || c->PlotLeft() != edge) return false;
+        return true;
+    }));
+    Select(form, form.FTop, {"Creatinine", "Blood Pressure"});
+    lab = form.FTop.Charts[0]->Tag() == RowNamed(form.FTop.lvwItems, "Creatinine")->Index() ? form.FTop.Charts[0]
+                                                                                              : form.FTop.Charts[1];
+    bp = lab == form.FTop.Charts[0] ? form.FTop.Charts[1] : form.FTop.Charts[0];
     // one time frame for both
     EXPECT_DOUBLE_EQ(lab->BottomAxis()->Minimum(), bp->BottomAxis()->Minimum());
     EXPECT_DOUBLE_EQ(lab->BottomAxis()->Maximum(), bp->BottomAxis()->Maximum());

@@ -10,6 +10,7 @@
 
 #include <QClipboard>
 #include <QDateTime>
+#include <QGraphicsLayout>
 #include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
 #include <QPainterPath>
@@ -17,6 +18,7 @@
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QGuiApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -93,6 +95,38 @@ const QImage& PointerImage(TSeriesPointerStyle Style, int Width, int Height, con
     painter.end();
     return made.emplace(key, std::move(image)).first->second;
 }
+
+// The labels of a chart's points, laid out and painted only when the chart is drawn.
+class MarksItem : public QGraphicsRectItem {
+public:
+    struct Label {
+        QPointF Point;
+        QString Text;
+        QFont Font;
+        int Arrow;
+        QColor Fill, Frame;
+    };
+    using QGraphicsRectItem::QGraphicsRectItem;
+    std::vector<Label> Labels;
+    // Where a label is drawn, in the chart's coordinates.
+    static QRectF Box(const Label& L) {
+        const QFontMetricsF metrics(L.Font);
+        const double width = metrics.horizontalAdvance(L.Text) + 4, height = metrics.height() + 2;
+        const double top = L.Arrow >= 0 ? L.Point.y() - L.Arrow - height : L.Point.y() - L.Arrow;
+        return QRectF(L.Point.x() - width / 2, top, width, height);
+    }
+    void paint(QPainter* Painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        for (const Label& label : Labels) {
+            const QRectF box = Box(label);
+            Painter->setPen(label.Frame.alpha() ? QPen(label.Frame) : QPen(Qt::NoPen));
+            Painter->setBrush(label.Fill);
+            Painter->drawRect(box);
+            Painter->setFont(label.Font);
+            Painter->setPen(Qt::black);
+            Painter->drawText(box, Qt::AlignCenter, label.Text);
+        }
+    }
+};
 
 // A date-time (days since 30 December 1899, local) as the date-time axis counts it.
 qint64 AxisMSecs(double Value) {
@@ -421,10 +455,19 @@ QWidget* TCustomChart::CreateView(QWidget* ParentWidget) {
     FChartView->addAxis(FLeftView, Qt::AlignLeft);
     std::weak_ptr<bool> alive = FAlive;
     QObject::connect(FChartView, &QChart::plotAreaChanged, FChartView, [this, alive](const QRectF&) {
-        if (auto flag = alive.lock(); flag && *flag) {
-            UpdateWall();
-            UpdateShapes();
-        }
+        if (auto flag = alive.lock(); !flag || !*flag) return;
+        UpdateWall();
+        // the shapes and labels are placed once the layout has settled, not at each of its steps
+        if (FShapesQueued) return;
+        FShapesQueued = true;
+        QMetaObject::invokeMethod(
+            FChartView,
+            [this, alive] {
+                if (auto flag = alive.lock(); !flag || !*flag) return;
+                FShapesQueued = false;
+                UpdateShapes();
+            },
+            Qt::QueuedConnection);
     });
     return view;
 }
@@ -648,19 +691,47 @@ void TCustomChart::ApplyLook() {
         FThemeBackground = FChartView->backgroundBrush().color().rgba();
         FThemeKnown = true;
     }
+    QBrush background;
     if (FGradient->Visible()) {
         QLinearGradient gradient(0, 0, 0, std::max(1, Height()));
         gradient.setColorAt(0, ToQColor(FGradient->StartColor()));
         gradient.setColorAt(1, ToQColor(FGradient->EndColor()));
-        FChartView->setBackgroundBrush(gradient);
+        background = QBrush(gradient);
     } else {
-        FChartView->setBackgroundBrush(FOwnColor ? ToQColor(Color()) : QColor::fromRgba(FThemeBackground));
+        background = QBrush(FOwnColor ? ToQColor(Color()) : QColor::fromRgba(FThemeBackground));
     }
+    // a background set again repaints the chart
+    if (FChartView->backgroundBrush() != background) FChartView->setBackgroundBrush(background);
     const QMargins standard(20, 20, 20, 20);  // the Qt chart's own
     auto part = [](int Percent, int Size, int Standard) { return Percent < 0 ? Standard : Size * Percent / 100; };
-    const QMargins margins(part(FMargins[0], Width(), standard.left()), part(FMargins[1], Height(), standard.top()),
+    const QMargins margins(part(FMargins[0], Width(), standard.left()) + FLeftExtra, part(FMargins[1], Height(), standard.top()),
                            part(FMargins[2], Width(), standard.right()), part(FMargins[3], Height(), standard.bottom()));
     if (FChartView->margins() != margins) FChartView->setMargins(margins);
+}
+
+int TCustomChart::PlotLeft() {
+    if (!FChartView || FUpdateCount > 0) return -1;
+    if (FChartView->layout()) FChartView->layout()->activate();
+    double l = 0, t = 0, w = 0, h = 0;
+    return PlotRect(l, t, w, h) ? static_cast<int>(std::lround(l)) : -1;
+}
+
+void TCustomChart::AlignLeftEdges(const std::vector<TCustomChart*>& Charts) {
+    // each chart's own edge is where it stands less what was added; only a chart whose share
+    // changes is laid out again
+    int edge = -1;
+    std::vector<int> own;
+    for (TCustomChart* chart : Charts) {
+        const int left = chart->PlotLeft();
+        own.push_back(left < 0 ? -1 : left - chart->FLeftExtra);
+        edge = std::max(edge, own.back());
+    }
+    if (edge < 0) return;
+    for (size_t i = 0; i < Charts.size(); ++i) {
+        if (own[i] < 0 || Charts[i]->FLeftExtra == edge - own[i]) continue;
+        Charts[i]->FLeftExtra = edge - own[i];
+        Charts[i]->ApplyLook();
+    }
 }
 
 void TCustomChart::UpdateShapes() {
@@ -732,35 +803,43 @@ void TCustomChart::UpdateShapes() {
         }
     }
     // the labels the chart writes itself, above each point by the arrow's length (below when
-    // negative), over the plot's edges where they must
-    QGraphicsRectItem* marks = nullptr;
+    // negative), over the plot's edges where they must; one item paints them all when shown
+    MarksItem* marks = nullptr;
     for (TChartSeries* series : FSeries) {
         if (!series->Active() || !series->Marks()->Visible() || !OwnMarks(series)) continue;
         if (!marks) {
-            marks = new QGraphicsRectItem(QRectF(), FChartView);
+            marks = new MarksItem(FChartView->rect(), FChartView);
             marks->setData(0, QStringLiteral("marks"));
-            marks->setPen(Qt::NoPen);
             marks->setZValue(10);
         }
         const QFont font = ToQFont(*series->Marks()->Font());
+        const QColor fill = series->Marks()->Color() == clNone ? QColor(Qt::transparent) : ToQColor(series->Marks()->Color());
+        const QColor frame =
+            series->Marks()->FrameColor() == clNone ? QColor(Qt::transparent) : ToQColor(series->Marks()->FrameColor());
         for (int i = 0; i < series->Count(); ++i) {
             const std::string text = series->MarkText(i);
             if (text.empty()) continue;
             const double x = series->XValue(i), y = series->YValue(i);
             if (x < xMin || x > xMax || y < yMin || y > yMax) continue;
-            auto* label = new QGraphicsSimpleTextItem(ToQ(text));
-            label->setFont(font);
-            const QRectF size = label->boundingRect();
-            const double arrow = series->Marks()->ArrowLength();
-            const double top = arrow >= 0 ? py(y) - arrow - size.height() - 2 : py(y) - arrow;
-            auto* box = new QGraphicsRectItem(QRectF(px(x) - size.width() / 2 - 2, top, size.width() + 4, size.height() + 2), marks);
-            box->setPen(series->Marks()->FrameColor() == clNone ? QPen(Qt::NoPen) : QPen(ToQColor(series->Marks()->FrameColor())));
-            box->setBrush(series->Marks()->Color() == clNone ? QBrush(Qt::NoBrush) : QBrush(ToQColor(series->Marks()->Color())));
-            label->setParentItem(box);
-            label->setPos(px(x) - size.width() / 2, top + 1);
-            box->setData(1, ToQ(text));
+            marks->Labels.push_back({QPointF(px(x), py(y)), ToQ(text), font, series->Marks()->ArrowLength(), fill, frame});
         }
     }
+}
+
+std::vector<std::pair<std::string, TRect>> TCustomChart::OwnMarksShown() const {
+    std::vector<std::pair<std::string, TRect>> shown;
+    auto* view = qobject_cast<QChartView*>(View());
+    if (!FChartView || !view) return shown;
+    for (QGraphicsItem* item : FChartView->childItems()) {
+        if (item->data(0).toString() != QLatin1String("marks")) continue;
+        for (const MarksItem::Label& label : static_cast<MarksItem*>(item)->Labels) {
+            const QRectF box = MarksItem::Box(label);
+            const QPoint topLeft = view->mapFromScene(FChartView->mapToScene(box.topLeft()));
+            const QPoint bottomRight = view->mapFromScene(FChartView->mapToScene(box.bottomRight()));
+            shown.emplace_back(label.Text.toStdString(), TRect{topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y()});
+        }
+    }
+    return shown;
 }
 
 bool TCustomChart::OwnMarks(const TChartSeries* ASeries) {

@@ -261,6 +261,11 @@ public:
     // -1 leaves the chart's own.
     void SetMargins(int ALeft, int ATop, int ARight, int ABottom);
     int MarginLeft() const { return FMargins[0]; }
+    // The plot's left edge in client pixels, laid out now; -1 while the chart is not shown.
+    int PlotLeft();
+    // Charts stacked one above another get their plots' left edges at the rightmost of them, so
+    // that their times line up.
+    static void AlignLeftEdges(const std::vector<TCustomChart*>& Charts);
     int MarginBottom() const { return FMargins[3]; }
     int SeriesCount() const { return static_cast<int>(FSeries.size()); }
     TChartSeries* Series(int Index) const { return FSeries.at(static_cast<size_t>(Index)); }
@@ -297,6 +302,8 @@ public:
     bool PointPosition(const TChartSeries* ASeries, int ValueIndex, TPoint& Where) const;
     // The centre of a series' legend entry; false when it has none on show.
     bool LegendPosition(const TChartSeries* ASeries, TPoint& Where) const;
+    // The labels the chart writes itself and their boxes in client pixels, as drawn now.
+    std::vector<std::pair<std::string, TRect>> OwnMarksShown() const;
     TChartClickSeriesEvent OnClickSeries;
     TChartClickLegendEvent OnClickLegend;
 
@@ -339,6 +346,8 @@ private:
     std::unique_ptr<TChartGradient> FGradient;
     int FMargins[4] = {-1, -1, -1, -1};
     // Until a colour is set the chart keeps its theme's background.
+    bool FShapesQueued = false;
+    int FLeftExtra = 0;  // pixels added to the left margin to line the plot up with others
     bool FOwnColor = false;
     unsigned FThemeBackground = 0;
     bool FThemeKnown = false;

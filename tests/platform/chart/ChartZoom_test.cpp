@@ -340,26 +340,20 @@ TEST(ChartData, MarkTextsComeFromTheirEventAndStandAtTheirArrowsLength) {
     f.Test->Marks()->SetVisible(true);
     EXPECT_EQ(f.Test->MarkText(0), "result 1 (4.1)");
     EXPECT_FALSE(f.Line(0)->pointLabelsVisible());
-    QGraphicsItem* marks = nullptr;
-    for (QGraphicsItem* item : f.View()->chart()->childItems())
-        if (item->data(0).toString() == "marks") marks = item;
-    ASSERT_NE(marks, nullptr);
+    const auto shown = f.Chart->OwnMarksShown();
     std::vector<std::string> texts;
-    for (QGraphicsItem* box : marks->childItems()) texts.push_back(box->data(1).toString().toStdString());
+    for (const auto& [text, box] : shown) texts.push_back(text);
     // an empty text writes no label
     EXPECT_EQ(texts, (std::vector<std::string>{"result 1 (4.1)", "result 3 (5.6)", "result 4 (3.9)"}));
     TPoint where{};
     ASSERT_TRUE(f.Chart->PointPosition(f.Test, 0, where));
-    const QRectF first = marks->childItems().at(0)->sceneBoundingRect();
-    const QPointF point = f.View()->mapToScene(QPoint(where.X, where.Y));
-    EXPECT_NEAR(first.top(), point.y() + 11, 2);
-    EXPECT_NEAR(first.center().x(), point.x(), 2);
+    const TRect first = shown.at(0).second;
+    EXPECT_NEAR(first.Top, where.Y + 11, 2);
+    EXPECT_NEAR((first.Left + first.Right) / 2, where.X, 2);
+    EXPECT_GT(first.Right - first.Left, 20) << "as wide as its text";
     // hidden marks write nothing
     f.Test->Marks()->SetVisible(false);
-    marks = nullptr;
-    for (QGraphicsItem* item : f.View()->chart()->childItems())
-        if (item->data(0).toString() == "marks") marks = item;
-    EXPECT_EQ(marks, nullptr);
+    EXPECT_TRUE(f.Chart->OwnMarksShown().empty());
 }
 
 TEST(ChartData, BackgroundsMarginsAndLabelsReachTheQtChart) {
@@ -390,4 +384,35 @@ TEST(ChartData, BackgroundsMarginsAndLabelsReachTheQtChart) {
     EXPECT_FALSE(chart->axes(Qt::Vertical).at(0)->labelsVisible());
     EXPECT_TRUE(chart->axes(Qt::Horizontal).at(0)->labelsVisible());
     EXPECT_EQ(chart->axes(Qt::Horizontal).at(0)->labelsColor(), QColor(Qt::red));
+}
+
+TEST(ChartData, StackedChartsLineUpTheirPlotsLeftEdges) {
+    TLabChart f;
+    // a second chart whose values are wider, and a third of events without a value axis
+    auto* wide = rtl::Create<TChart>(f.Form.get());
+    wide->SetParent(f.Form.get());
+    wide->SetBounds(0, 0, 600, 360);
+    auto* big = rtl::Create<TChartSeries>(f.Form.get());
+    big->SetParentChart(wide);
+    big->AddXY(f.First, 1234567.5);
+    big->AddXY(f.First + 30, 2345678.5);
+    auto* events = rtl::Create<TChart>(f.Form.get());
+    events->SetParent(f.Form.get());
+    events->SetBounds(0, 0, 600, 360);
+    events->LeftAxis()->SetVisible(false);
+    auto* points = rtl::Create<TChartSeries>(f.Form.get());
+    points->SetParentChart(events);
+    points->AddXY(f.First, 1);
+    ASSERT_TRUE(f.LaidOut());
+    ASSERT_TRUE(ui::test::WaitFor([&] { return wide->PlotLeft() > 0 && events->PlotLeft() > 0; }));
+    ASSERT_NE(f.Chart->PlotLeft(), wide->PlotLeft()) << "the fixture needs edges that differ";
+    TCustomChart::AlignLeftEdges({f.Chart, wide, events});
+    EXPECT_EQ(f.Chart->PlotLeft(), wide->PlotLeft());
+    EXPECT_EQ(events->PlotLeft(), wide->PlotLeft());
+    // again after a change: the edges are found afresh
+    big->Clear();
+    big->AddXY(f.First, 1);
+    TCustomChart::AlignLeftEdges({f.Chart, wide, events});
+    EXPECT_EQ(f.Chart->PlotLeft(), wide->PlotLeft());
+    EXPECT_EQ(events->PlotLeft(), f.Chart->PlotLeft());
 }
