@@ -259,7 +259,6 @@ void TfrmGraphs::MakeLineSeries(ui::TChart* aChart, const std::string& aTitle, T
         diastolic->SetPointerStyle(series->PointerStyle());
         diastolic->SetShowInLegend(false);
         diastolic->SetLinesVisible(FGraphSetting->Lines);
-        diastolic->Marks()->SetColor(ui::clInfoBk);
         // the mean is drawn only where readings give one
         mean = rtl::Create<ui::TChartSeries>(aChart);
         mean->SetParentChart(aChart);
@@ -269,7 +268,6 @@ void TfrmGraphs::MakeLineSeries(ui::TChart* aChart, const std::string& aTitle, T
         mean->SetPointerStyle(series->PointerStyle());
         mean->SetShowInLegend(false);
         mean->SetLinesVisible(FGraphSetting->Lines);
-        mean->Marks()->SetColor(ui::clInfoBk);
         mean->SetActive(false);
     }
     std::vector<std::string> lines;

@@ -457,7 +457,10 @@ QWidget* TCustomChart::CreateView(QWidget* ParentWidget) {
     QObject::connect(FChartView, &QChart::plotAreaChanged, FChartView, [this, alive](const QRectF&) {
         if (auto flag = alive.lock(); !flag || !*flag) return;
         UpdateWall();
-        // the shapes and labels are placed once the layout has settled, not at each of its steps
+        // the shapes and labels are placed once the layout has settled, not at each of its steps,
+        // and only when the plot did move
+        const QRectF plot = FChartView->plotArea();
+        if (plot == QRectF(FShapesPlot[0], FShapesPlot[1], FShapesPlot[2], FShapesPlot[3])) return;
         if (FShapesQueued) return;
         FShapesQueued = true;
         QMetaObject::invokeMethod(
@@ -740,6 +743,10 @@ void TCustomChart::UpdateShapes() {
         if (item->data(0).toString() == QLatin1String("shapes") || item->data(0).toString() == QLatin1String("marks"))
             delete item;
     const QRectF plot = FChartView->plotArea();
+    FShapesPlot[0] = plot.x();
+    FShapesPlot[1] = plot.y();
+    FShapesPlot[2] = plot.width();
+    FShapesPlot[3] = plot.height();
     if (plot.width() <= 1 || plot.height() <= 1) return;
     double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
     FBottomAxis->Range(xMin, xMax);
@@ -808,7 +815,8 @@ void TCustomChart::UpdateShapes() {
     for (TChartSeries* series : FSeries) {
         if (!series->Active() || !series->Marks()->Visible() || !OwnMarks(series)) continue;
         if (!marks) {
-            marks = new MarksItem(FChartView->rect(), FChartView);
+            // labels reach a little past the plot, never past the chart
+            marks = new MarksItem(plot.adjusted(-40, -30, 40, 30).intersected(FChartView->rect()), FChartView);
             marks->setData(0, QStringLiteral("marks"));
             marks->setZValue(10);
         }

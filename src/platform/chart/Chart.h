@@ -347,6 +347,7 @@ private:
     int FMargins[4] = {-1, -1, -1, -1};
     // Until a colour is set the chart keeps its theme's background.
     bool FShapesQueued = false;
+    double FShapesPlot[4] = {0, 0, 0, 0};  // the plot the shapes were placed on
     int FLeftExtra = 0;  // pixels added to the left margin to line the plot up with others
     bool FOwnColor = false;
     unsigned FThemeBackground = 0;
