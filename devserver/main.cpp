@@ -24,7 +24,8 @@ constexpr const char* Usage =
     "                 after its device\n"
     "  --billing-aware  turn the site's billing-awareness switch on in the store\n"
     "  --older-med-dialogs  keep the newer medication dialog off, so the chart opens the older\n"
-    "                 inpatient and outpatient medication dialogs\n";
+    "                 inpatient and outpatient medication dialogs\n"
+    "  --no-graphing  leave graphing unconfigured at the site: no graph settings in the store\n";
 
 struct Options {
     int Port = 9200;
@@ -34,6 +35,7 @@ struct Options {
     bool Help = false;
     bool BillingAware = false;
     bool OlderMedDialogs = false;
+    bool NoGraphing = false;
 };
 
 std::optional<int> ParsePort(const std::string& text) {
@@ -61,6 +63,10 @@ std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
         }
         if (arg == "--older-med-dialogs") {
             options.OlderMedDialogs = true;
+            continue;
+        }
+        if (arg == "--no-graphing") {
+            options.NoGraphing = true;
             continue;
         }
         if (arg != "--port" && arg != "--db" && arg != "--listen" && arg != "--print-spool") {
@@ -137,6 +143,7 @@ int main(int argc, char** argv) {
         if (options->BillingAware) store.Execute("UPDATE billing_site SET enabled = 1 WHERE id = 1");
         if (options->OlderMedDialogs)
             store.Execute("UPDATE setting SET value = '0' WHERE name = 'new medication dialog'");
+        if (options->NoGraphing) store.Execute("DELETE FROM graph_setting");
         devserver::Server server(store, {.ListenAddress = options->Listen, .Port = options->Port});
         devserver::RegisterHostProcedures(server.Procedures(), {.PrintSpool = options->PrintSpool});
         server.Log().SetListener([](const devserver::CallRecord& record) {

@@ -473,6 +473,8 @@ void TfrmFrame::DoCreate() {
         mnuToolsGraphing->SetHint(Context);
         mnuToolsGraphingClick();
     };
+    // the pages were made before the graph settings were read
+    if (frmLabs) frmLabs->uGraphingActivated = TfrmLabs::GraphingConfigured();
     uRemoteType.clear();
     uReportID.clear();
     uLabRepID.clear();

@@ -187,6 +187,11 @@ void TfrmGraphs::BuildSection(TSection& S, ui::TWinControl* Parent, const std::s
     S.tsViews->SetName(name("ts", "Views"));
     S.tsViews->SetPageControl(S.pc);
     S.tsViews->SetCaption("Views");
+    S.tsCustom = rtl::Create<ui::TTabSheet>(this);
+    S.tsCustom->SetName(name("ts", "Custom"));
+    S.tsCustom->SetPageControl(S.pc);
+    S.tsCustom->SetCaption("Custom");
+    S.tsCustom->SetTabVisible(false);
     S.lvwItems = Place<ui::TListView>(this, S.tsItems, name("lvwItems").c_str(), 0, 0, 272, 220);
     S.lvwItems->SetAlign(ui::alClient);
     S.lvwItems->SetViewStyle(ui::vsReport);
@@ -231,6 +236,7 @@ void TfrmGraphs::BuildSection(TSection& S, ui::TWinControl* Parent, const std::s
     BindChart(S.chartDateline);
     S.scrl = Place<ui::TScrollBox>(this, S.pnlScrollBase, name("scrl").c_str(), 0, 0, 676, 250);
     S.scrl->SetAlign(ui::alClient);
+    BuildKeyProxy(S);
 
     S.lvwItems->OnClick = [this, &S](rtl::TObject*) { lvwItemsClick(S); };
     S.lvwItems->OnKeyDown = [this, &S](rtl::TObject*, ui::Word& Key, ui::TShiftState Shift) {
@@ -382,6 +388,8 @@ void TfrmGraphs::DoShow() {
     if (FTop.lvwItems->Items()->Count() == 0) FTop.lstViews->SetItemIndex(-1);
     ChangeStyle();
     if (!mnuPopGraphViewDefinition->Checked()) mnuPopGraphViewDefinitionClick();
+    FCustomChecked = false;
+    for (TSection* s : {&FTop, &FBottom}) s->tsCustom->SetTabVisible(false);
 }
 
 void TfrmGraphs::DoClose(ui::TCloseAction& Action) {
@@ -574,23 +582,39 @@ void TfrmGraphs::Switch() {
         FFastFailed = true;
         return;
     }
-    GtslCheck->Clear();
+    // the marks of the tests split by specimen stay
+    rtl::TStringList marks;
+    for (int i = 0; i < GtslCheck->Count(); ++i)
+        if (Piece(GtslCheck->Strings(i), '^', 3) == "*") marks.Add(GtslCheck->Strings(i));
+    GtslCheck->Assign(&marks);
     for (int i = 0; i < GtslData->Count(); ++i) {
         const std::string key = rtl::UpperCase(Piece(GtslData->Strings(i), '^', 1) + "^" + Piece(GtslData->Strings(i), '^', 2));
         if (!HasLine(*GtslCheck, key)) GtslCheck->Add(key);
     }
 }
 
-void TfrmGraphs::FastLab(rtl::TStringList& aList) {
-    for (int i = 0; i < aList.Count(); ++i) GtslData->Add(aList.Strings(i));
+
+std::string TfrmGraphs::TypeString(const std::string& filenum) const {
+    for (int i = 0; i < GtslAllTypes->Count(); ++i)
+        if (Piece(GtslAllTypes->Strings(i), '^', 1) == filenum) return GtslAllTypes->Strings(i);
+    for (int i = 0; i < GtslAllTypes->Count(); ++i)
+        if (rtl::LowerCase(Piece(GtslAllTypes->Strings(i), '^', 1)) == filenum) return GtslAllTypes->Strings(i);
+    return "";
 }
 
-std::string TfrmGraphs::FileNameX(const std::string& filenum) const {
-    for (int i = 0; i < GtslAllTypes->Count(); ++i)
-        if (Piece(GtslAllTypes->Strings(i), '^', 1) == filenum) return Piece(GtslAllTypes->Strings(i), '^', 2);
-    for (int i = 0; i < GtslAllTypes->Count(); ++i)
-        if (rtl::LowerCase(Piece(GtslAllTypes->Strings(i), '^', 1)) == filenum) return Piece(GtslAllTypes->Strings(i), '^', 2);
+std::string TfrmGraphs::FileNameX(const std::string& filenum) const { return Piece(TypeString(filenum), '^', 2); }
+
+std::string TfrmGraphs::ItemName(const std::string& filenum, const std::string& itemnum) const {
+    const std::string key = rtl::UpperCase(filenum + "^" + itemnum);
+    for (int i = 0; i < GtslItems->Count(); ++i)
+        if (rtl::UpperCase(Pieces(GtslItems->Strings(i), '^', 1, 2)) == key) return Piece(GtslItems->Strings(i), '^', 4);
     return "";
+}
+
+bool TfrmGraphs::HSAbbrev(const std::string& aType) const {
+    for (int i = 0; i < GtslTypes->Count(); ++i)
+        if (Piece(GtslTypes->Strings(i), '^', 1) == aType) return !Piece(GtslTypes->Strings(i), '^', 8).empty();
+    return false;
 }
 
 std::string TfrmGraphs::DCName(const std::string& aDCien) {
@@ -610,10 +634,11 @@ bool TfrmGraphs::TypeIsDisplayed(const std::string& itemtype) const {
     return false;
 }
 
-void TfrmGraphs::AddRow(ui::TListView* aListView, const std::string& Line) {
+ui::TListItem* TfrmGraphs::AddRow(ui::TListView* aListView, const std::string& Line, int Index) {
     const std::string type = Piece(Line, '^', 1), item = Piece(Line, '^', 2);
-    if (!ItemListed(type, item, FGraphSetting->MergeLabs)) return;
-    ui::TListItem* row = aListView->Items()->Add();
+    if (!ItemListed(type, item, FGraphSetting->MergeLabs)) return nullptr;
+    ui::TListItem* row = Index >= 0 && Index <= aListView->Items()->Count() ? aListView->Items()->Insert(Index)
+                                                                           : aListView->Items()->Add();
     row->SetCaption(Piece(Line, '^', 4));
     row->SubItems()->Add(FileNameX(type));
     row->SubItems()->Add("");
@@ -622,6 +647,7 @@ void TfrmGraphs::AddRow(ui::TListView* aListView, const std::string& Line) {
     RowItems().push_back(std::make_unique<TGraphItem>());
     RowItems().back()->Values = type + "^" + item + "^" + Pieces(Line, '^', 5, 9);
     row->SetData(RowItems().back().get());
+    return row;
 }
 
 void TfrmGraphs::CopyRows() {
@@ -757,6 +783,20 @@ void TfrmGraphs::cboDateRangeChange() {
     FilterListView(stop, start);
     SelReset(FTop);
     SelReset(FBottom);
+    // both sections share one time frame: each chart is shown once, after both are drawn
+    ++FHoldCharts;
+    for (TSection* s : {&FTop, &FBottom}) {
+        for (ui::TChart* chart : s->Charts) chart->BeginUpdate();
+        s->chartDateline->BeginUpdate();
+    }
+    rtl::TScopeExit shown([this] {
+        --FHoldCharts;
+        for (TSection* s : {&FTop, &FBottom}) {
+            for (ui::TChart* chart : s->Charts) chart->EndUpdate();
+            s->chartDateline->EndUpdate();
+            LineUp(*s);
+        }
+    });
     DisplayData("top");
     DisplayData("bottom");
 }
@@ -822,6 +862,7 @@ void TfrmGraphs::ItemsClick(TSection& S, bool FromList) {
     });
     FWarning = false;
     const bool retainZoom = GtslZoomHistoryFloat->Count() > 0;
+    if (S.lvwItems->SelCount() > 0) CheckExpandedLabs(S);
     if (FromList) {
         S.ViewsTag = 9999999;
         S.lstViews->SetItemIndex(-1);
@@ -852,13 +893,23 @@ void TfrmGraphs::CheckToAddData(TSection& S, const std::string& TypeToCheck) {
     if (FFastTrack) return;
     const std::string check = rtl::UpperCase(TypeToCheck);
     if (check == "SELECT" && FTop.lvwItems->SelCount() == 0 && FBottom.lvwItems->SelCount() == 0) return;
+    // taken first: a lab test split by specimen changes the rows
+    std::vector<std::pair<std::string, std::string>> taken;
     for (int i = 0; i < S.lvwItems->Items()->Count(); ++i) {
         ui::TListItem* row = S.lvwItems->Items()->Item(i);
         const std::string key = KeyOf(row);
-        const bool taken = check == "ALL" || (check == "SELECT" && row->Selected()) || key == check ||
-                           (Piece(check, '^', 2).empty() && Piece(key, '^', 1) == check);
-        if (!taken || HasLine(*GtslCheck, key)) continue;
+        if (check == "ALL" || (check == "SELECT" && row->Selected()) || key == check ||
+            (Piece(check, '^', 2).empty() && Piece(key, '^', 1) == check))
+            taken.emplace_back(key, row->Caption());
+    }
+    for (const auto& [key, caption] : taken) {
+        if (HasLine(*GtslCheck, key)) continue;
         GtslCheck->Add(key);
+        if (Piece(key, '^', 1) == "63") {
+            LabData(key, caption, S.Name, true);
+            GtslScratchLab->Clear();
+            continue;
+        }
         TGraphLines data = rpcGetItemData(key, WQTimestamp, DFN());
         GtslData->AddStrings(data.get());
     }

@@ -12,6 +12,7 @@
 
 #include "foundation/fBase508Form.h"
 #include "graphs/uGraphs.h"
+#include "platform/chart/Chart.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Graphics.h"
@@ -34,6 +35,7 @@ class TPanel;
 class TScrollBox;
 class TSplitter;
 class TTabSheet;
+class TTimer;
 }  // namespace ui
 
 namespace zelt {
@@ -71,6 +73,12 @@ std::string ProfileNameOf(const std::string& aProfile, const std::string& aName,
 // A limit "$S(cond:value,...)" for a patient of that sex and age; empty when none holds.
 std::string SelectRef(const std::string& aRef, char Sex, int Age);
 ui::TColor NextColor(int aCnt);
+// The pointer of the n-th line series (from 1): a new shape for each sixteen.
+ui::TSeriesPointerStyle NextPointerStyle(int aSerCnt);
+// The shape of the n-th bar series (from 1), likewise.
+ui::TBarStyle NextBarStyle(int aSerCnt);
+// A Gantt span's height in pixels by its type.
+int GanttHeight(const std::string& aType);
 // Left margins, in percent of the chart's width, of charts without a value axis.
 int PadLeftEvent(int aWidth);
 int PadLeftNonNumeric(int aWidth);
@@ -97,6 +105,21 @@ void LabNameResults(const std::string& astring, std::string& labname, std::strin
 void NotifyApps(rtl::TStrings& aList);
 
 TNonNumStack StackNonNum(const std::vector<std::pair<std::string, std::string>>& TimesAndTexts);
+// A lab test's data lines (range and units filled) split into one item per specimen, range and
+// units, numbered test.1, test.2 ... from the last key down, and the merged test.0 ("*") after them.
+struct TLabSplit {
+    bool Single = true;              // one combination: the lines stay as they came
+    std::vector<std::string> Data;   // the test.0 copies, then the lines under their test.c
+    std::vector<std::string> Items;  // the item line of each combination, then the merged one
+};
+TLabSplit SplitLabTest(const std::vector<std::string>& Lines, const std::string& ItemLine);
+// A lab test's limits and units from the test specifications, "$S(" limits resolved for the patient.
+void RefUnits(const std::string& aItem, const std::string& aSpec, std::string& Units, std::string& High,
+              std::string& Low);
+// A lab data line, and a non-numeric line (its pieces eight further on), given the test's range and
+// units where it has none.
+void SetRef(std::string& aLine);
+void SetRefNonNum(std::string& aLine);
 
 // ---- the window
 
@@ -110,13 +133,15 @@ public:
         ui::TPanel* pnl = nullptr;
         ui::TPanel* pnlItems = nullptr;
         ui::TPageControl* pc = nullptr;
-        ui::TTabSheet *tsItems = nullptr, *tsViews = nullptr;
+        ui::TTabSheet *tsItems = nullptr, *tsViews = nullptr, *tsCustom = nullptr;
         ui::TListView* lvwItems = nullptr;
         TQBListBox* lstViews = nullptr;
         ui::TMemo* memViews = nullptr;
         ui::TCheckBox* chkItems = nullptr;
         ui::TPanel* pnlScrollBase = nullptr;
         ui::TScrollBox* scrl = nullptr;
+        // the keyboard's way to scroll the charts: shown when they do not all fit
+        ui::TMemo* mem = nullptr;
         ui::TPanel* pnlDateline = nullptr;
         ui::TChart* chartDateline = nullptr;
         std::vector<ui::TChart*> Charts;  // in the scroll box, top to bottom
@@ -169,7 +194,23 @@ public:
     void ZoomAll(double Small, double Big, bool FromMouse);
     void ZoomBack();
     void InfoMessage(const std::string& aCaption, ui::TColor aColor, bool Value);
+    // The date-line charts' texts stay at 8 points whatever the window's size.
+    void SetFontSize(int FontSize);
+    // The hidden "Custom" tabs, shown and hidden again by the popup's hidden item.
+    void mnuCustomClick();
+    bool CustomChecked() const { return FCustomChecked; }
+    void memKeyDown(TSection& S, ui::Word& Key);
     std::string ExpandTax(const std::string& profile);
+    // A type's line, the name of an item, whether a type has an abbreviation.
+    std::string TypeString(const std::string& filenum) const;
+    std::string ItemName(const std::string& filenum, const std::string& itemnum) const;
+    bool HSAbbrev(const std::string& aType) const;
+    // A lab test split by specimen and range where its data differ (aItemType "63^test").
+    void LabData(const std::string& aItemType, const std::string& aItemName, const std::string& aSection,
+                 bool getdata);
+    void CheckExpandedLabs(TSection& S);
+    // The data lines of a type within a time window, as the value lists show them.
+    void TempData(rtl::TStrings& aList, const std::string& aType, double aFrom, double aTo);
     bool CheckContext();
     void GetSize();
     void SetSize();
@@ -297,7 +338,10 @@ private:
     void Switch();
     void FastLab(rtl::TStringList& aList);
     void LoadListView(const rtl::TStrings& aList);
-    void AddRow(ui::TListView* aListView, const std::string& Line);
+    ui::TListItem* AddRow(ui::TListView* aListView, const std::string& Line, int Index = -1);
+    void SaveTestData(const std::string& typeitem);
+    void LabCheck(TSection& S, const std::string& aTest, int& Position);
+    void LabAdd(TSection& S, int Position, bool Select);
     void CopyRows();
     void FilterListView(double newestdate, double oldestdate);
     void DateRangeItems(const std::string& filenum, double newestdate, double oldestdate);
@@ -354,6 +398,15 @@ private:
     // GtslData's lines by type^item (capitals), while GtslData holds FDataIndexed lines
     std::unordered_map<std::string, std::vector<int>> FDataByKey;
     int FDataIndexed = -1;
+    // Above 0 while both sections are redrawn: their charts are shown once, when both are done.
+    int FHoldCharts = 0;
+    bool FCustomChecked = false;
+    void BuildKeyProxy(TSection& S);
+    // The section's charts (and its date line) with their plots' left edges at one place, once
+    // they are laid out: asked for after each drawing, done when the window is idle again.
+    void LineUp(TSection& S);
+    void LineUpNow();
+    ui::TTimer* FLineUpTimer = nullptr;
     std::set<TSection*> FArrowKeys;
 
     void BuildPopup();

@@ -37,7 +37,8 @@ std::vector<ui::TListItem*> Selected(ui::TListView* List) {
 
 std::string Shown(rtl::TDateTime Value) { return rtl::FormatDateTime("mmm d, yyyy  h:nn am/pm", Value); }
 
-// The test's limits and units from the test specifications: (low, high, units).
+}  // namespace
+
 void RefUnits(const std::string& aItem, const std::string& aSpec, std::string& Units, std::string& High,
               std::string& Low) {
     Units.clear();
@@ -58,8 +59,6 @@ void RefUnits(const std::string& aItem, const std::string& aSpec, std::string& U
     }
 }
 
-}  // namespace
-
 // ---- drawing a section
 
 void TfrmGraphs::FreeCharts(TSection& S) {
@@ -75,10 +74,15 @@ void TfrmGraphs::FreeCharts(TSection& S) {
 void TfrmGraphs::DisplayData(const std::string& aSection) {
     if (!FGraphSetting) return;
     TSection& S = aSection == "top" ? FTop : FBottom;
+    SetFontSize(S.chkItems->Font()->Size());
+    S.mem->SetVisible(false);
     if (S.lvwItems->SelCount() > 0) {
         FreeCharts(S);
-        for (int i = GtslNonNum->Count() - 1; i >= 0; --i)
-            if (Piece(GtslNonNum->Strings(i), '^', 7) == S.Name) GtslNonNum->Delete(i);
+        // kept in one pass: deleting line by line moves the rest of the list each time
+        rtl::TStringList kept;
+        for (int i = 0; i < GtslNonNum->Count(); ++i)
+            if (Piece(GtslNonNum->Strings(i), '^', 7) != S.Name) kept.AddObject(GtslNonNum->Strings(i), GtslNonNum->Objects(i));
+        if (kept.Count() != GtslNonNum->Count()) GtslNonNum->Assign(&kept);
         IndexData();
         const std::vector<ui::TListItem*> rows = Selected(S.lvwItems);
         const std::string type = rtl::UpperCase(Piece(ValuesOf(rows.front()), '^', 1));
@@ -88,8 +92,10 @@ void TfrmGraphs::DisplayData(const std::string& aSection) {
         if (S.chkItems->Checked() || (rows.size() == 1 && (type == "63" || type == "120.5"))) MakeSeparate(S);
         else MakeTogether(S);
         DisplayDataInfo(S);
-        for (ui::TChart* chart : S.Charts) chart->EndUpdate();
+        if (FHoldCharts == 0)
+            for (ui::TChart* chart : S.Charts) chart->EndUpdate();
         S.chartDateline->EndUpdate();
+        if (FHoldCharts == 0) LineUp(S);
         return;
     }
     FreeCharts(S);
@@ -113,7 +119,28 @@ void TfrmGraphs::DisplayDataInfo(TSection& S) {
         text = text.empty() ? MergedWarning : text + " " + MergedWarning;
     if (!text.empty()) InfoMessage(text, ui::clCream, true);
     else if (!FWarning && FZoomInfo.empty()) InfoMessage("", ui::clCream, false);
-    (void)S;
+    // the keyboard scrolls charts that do not all fit
+    S.mem->SetVisible(static_cast<int>(S.Charts.size()) > FGraphSetting->MaxGraphs ||
+                      S.scrl->ClientHeight() < FGraphSetting->MinGraphHeight);
+}
+
+void TfrmGraphs::LineUp(TSection& S) {
+    (void)S;  // both sections are lined up together
+    if (!FLineUpTimer) {
+        FLineUpTimer = rtl::Create<ui::TTimer>(this);
+        FLineUpTimer->SetInterval(1);
+        FLineUpTimer->OnTimer = [this](rtl::TObject*) { LineUpNow(); };
+    }
+    FLineUpTimer->SetEnabled(true);
+}
+
+void TfrmGraphs::LineUpNow() {
+    if (FLineUpTimer) FLineUpTimer->SetEnabled(false);
+    for (TSection* s : {&FTop, &FBottom}) {
+        std::vector<ui::TCustomChart*> charts(s->Charts.begin(), s->Charts.end());
+        if (s->pnlDateline->Visible()) charts.push_back(s->chartDateline);
+        if (charts.size() > 1) ui::TCustomChart::AlignLeftEdges(charts);
+    }
 }
 
 void TfrmGraphs::BaseResize(TSection& S) {
@@ -125,6 +152,7 @@ void TfrmGraphs::BaseResize(TSection& S) {
         chart->SetBounds(0, top, S.scrl->ClientWidth(), height);
         top += height;
     }
+    LineUp(S);
 }
 
 // ---- charts
@@ -135,6 +163,7 @@ ui::TChart* TfrmGraphs::MakeChart(TSection& S, ui::TWinControl* Parent) {
     chart->BeginUpdate();  // shown when its section is complete
     chart->SetChart3DPercent(10);
     chart->Legend()->SetColor(ui::clCream);
+    chart->Gradient()->SetColors(ui::clWindow, ui::clGradientActiveCaption);
     chart->BottomAxis()->SetDateTime(true);
     chart->BottomAxis()->SetDateTimeFormat("M/d/yy");
     chart->SetAllowZoom(FGraphSetting->HorizontalZoom);
@@ -174,10 +203,8 @@ void TfrmGraphs::IndexData() {
     for (int i = 0; i < GtslData->Count(); ++i) {
         const std::string& line = GtslData->Strings(i);
         const std::string type = rtl::UpperCase(Piece(line, '^', 1)), item = rtl::UpperCase(Piece(line, '^', 2));
+        // a merged lab test has its own copies of its specimens' lines (test.0)
         FDataByKey[type + "^" + item].push_back(i);
-        // a merged lab test (test.0) draws every specimen of its test
-        if (type == "63" && item.find('.') != std::string::npos && Piece(item, '.', 2) != "0")
-            FDataByKey["63^" + Piece(item, '.', 1) + ".0"].push_back(i);
     }
     FDataIndexed = GtslData->Count();
 }
@@ -223,19 +250,31 @@ void TfrmGraphs::MakeLineSeries(ui::TChart* aChart, const std::string& aTitle, T
     series->SetTitle(title);
     series->SetIdentifier(filetype);
     series->SetSeriesColor(NextColor(n));
+    series->SetPointerStyle(NextPointerStyle(n + 1));
     series->SetLinesVisible(FGraphSetting->Lines);
     series->SetTag(aChart->SeriesCount() - 1);
     series->Marks()->SetVisible(FGraphSetting->Values);
     const bool bloodPressure = rtl::UpperCase(Piece(aTitle, '^', 3)) == "BLOOD PRESSURE";
-    ui::TChartSeries* diastolic = nullptr;
+    ui::TChartSeries *diastolic = nullptr, *mean = nullptr;
     if (bloodPressure) {
         diastolic = rtl::Create<ui::TChartSeries>(aChart);
         diastolic->SetParentChart(aChart);
         diastolic->SetTitle("Blood Pressure");
         diastolic->SetIdentifier(filetype);
         diastolic->SetSeriesColor(NextColor(n));
+        diastolic->SetPointerStyle(series->PointerStyle());
         diastolic->SetShowInLegend(false);
         diastolic->SetLinesVisible(FGraphSetting->Lines);
+        // the mean is drawn only where readings give one
+        mean = rtl::Create<ui::TChartSeries>(aChart);
+        mean->SetParentChart(aChart);
+        mean->SetTitle("Blood Pressure");
+        mean->SetIdentifier(filetype);
+        mean->SetSeriesColor(NextColor(n));
+        mean->SetPointerStyle(series->PointerStyle());
+        mean->SetShowInLegend(false);
+        mean->SetLinesVisible(FGraphSetting->Lines);
+        mean->SetActive(false);
     }
     std::vector<std::string> lines;
     ItemData(filetype, typeitem, lines);
@@ -244,10 +283,14 @@ void TfrmGraphs::MakeLineSeries(ui::TChart* aChart, const std::string& aTitle, T
     std::vector<std::string> textLines;  // the whole data line of each
     std::vector<std::pair<double, double>> points;
     std::vector<const std::string*> pointLines;  // the data line of each point
+    int comments = 0;
+    bool fixedKept = false;
+    double fixedValue = 0;
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
         rtl::TDateTime at = 0;
         if (!GraphWQToDateTime(WQCorrectedDate(Piece(*it, '^', 3)), at)) continue;
         HighLow(S, at);
+        if (rtl::StrToIntDef(Piece(*it, '^', 9), 0) > 0) ++comments;
         const std::string value = rtl::Trim(Piece(*it, '^', 5));
         if (bloodPressure) {
             const TBPValue bp = BPParts(value);
@@ -256,12 +299,20 @@ void TfrmGraphs::MakeLineSeries(ui::TChart* aChart, const std::string& aTitle, T
                 pointLines.push_back(&*it);
             }
             if (bp.HasDiastolic) SetPointLine(diastolic, diastolic->AddXY(at, bp.Diastolic), *it);
+            if (bp.HasMean) {
+                SetPointLine(mean, mean->AddXY(at, bp.Mean), *it);
+                mean->SetActive(true);
+            }
+            if (!fixedKept) fixedValue = 100;
+            fixedKept = true;
             continue;
         }
         double number = 0;
         if (GraphNumber(value, number)) {
             if (SpecialFunction == 1 && hasLow && hasHigh) number = StdDevValue(number, low, high);
             else if (SpecialFunction == 2) number = InverseValue(number);
+            if (!fixedKept) fixedValue = SpecialFunction > 0 ? 0 : number;
+            fixedKept = true;
             points.emplace_back(at, number);
             pointLines.push_back(&*it);
         } else if (!value.empty()) {
@@ -298,9 +349,14 @@ void TfrmGraphs::MakeLineSeries(ui::TChart* aChart, const std::string& aTitle, T
         free->SetTitle("(non-numeric)");
         free->SetIdentifier(filetype);
         free->SetSeriesColor(NextColor(n));
+        free->SetPointerStyle(series->PointerStyle());
         free->SetLinesVisible(false);
         free->SetShowInLegend(false);
         free->SetTag(series->Tag() + 9999999);
+        // each stands labelled with its result
+        free->OnGetMarkText = [texts](ui::TChartSeries*, int ValueIndex, std::string& Text) {
+            Text = ValueIndex >= 0 && ValueIndex < static_cast<int>(texts.size()) ? texts[ValueIndex].second : "";
+        };
         for (size_t i = 0; i < texts.size(); ++i) {
             const bool top = texts[i].second[0] == '>';
             SetPointLine(free, free->AddXY(textTimes[i], (top ? yMax : yMin) + pad * stack.Offsets[i]), textLines[i]);
@@ -309,6 +365,11 @@ void TfrmGraphs::MakeLineSeries(ui::TChart* aChart, const std::string& aTitle, T
                             std::to_string(stack.Offsets[i]) + "^" + title + "^" + S.Name + "^^" + textLines[i]);
         }
         free->Marks()->SetVisible(true);
+        if (points.empty()) {
+            // text results alone: no values to write up the side
+            aChart->LeftAxis()->SetLabelsVisible(false);
+            aChart->SetMargins(PadLeftNonNumeric(FTop.pnlScrollBase->Width()), -1, -1, -1);
+        }
     }
     // a single value without limits is kept off the chart's edges
     if (points.size() == 1 && !hasLow && !hasHigh && !bloodPressure) {
@@ -348,6 +409,45 @@ void TfrmGraphs::MakeLineSeries(ui::TChart* aChart, const std::string& aTitle, T
         blank->AddXY(S.LowTime - 1, 0);
         blank->AddXY(S.LowTime - 1, 10);
     }
+    // a fixed date range: the chart spans the whole range, whatever its data
+    rtl::TDateTime fixedStart = 0, fixedStop = 0;
+    if (FGraphSetting->FixedDateRange && fixedKept && FGraphSetting->WQStartDate != 2500101 &&
+        GraphWQToDateTime(rtl::FloatToStr(FGraphSetting->WQStartDate), fixedStart) &&
+        GraphWQToDateTime(rtl::FloatToStr(FGraphSetting->WQStopDate), fixedStop)) {
+        auto* border = rtl::Create<ui::TChartSeries>(aChart);
+        border->SetParentChart(aChart);
+        border->SetShowInLegend(false);
+        border->SetLinesVisible(false);
+        border->SetPointerVisible(false);
+        border->AddXY(fixedStop, fixedValue);
+        border->AddXY(fixedStart, fixedValue);
+        HighLow(S, fixedStart);
+        HighLow(S, fixedStop);
+    }
+    // results with comments: a label at the chart's right end says so
+    if (comments > 0) {
+        aChart->SetHint(std::to_string(comments));
+        bool made = false;
+        for (int i = 0; i < aChart->SeriesCount(); ++i) made = made || aChart->Series(i)->Identifier() == "serComments";
+        if (!made && !points.empty()) {
+            auto* note = rtl::Create<ui::TChartSeries>(aChart);
+            note->SetParentChart(aChart);
+            note->SetIdentifier("serComments");
+            note->SetTitle("** comments");
+            note->SetShowInLegend(false);
+            note->SetLinesVisible(false);
+            note->SetPointerVisible(false);
+            note->Marks()->SetArrowLength(-24);
+            note->Marks()->SetVisible(true);
+            note->OnGetMarkText = [](ui::TChartSeries* Sender, int, std::string& Text) { Text = Sender->Title(); };
+            double lowest = points.front().second, last = points.front().first;
+            for (const auto& [x, y] : points) {
+                lowest = std::min(lowest, y);
+                last = std::max(last, x);
+            }
+            note->AddXY(last, std::max(0.0, lowest));
+        }
+    }
 }
 
 void TfrmGraphs::MakeEventSeries(ui::TChart* aChart, const std::string& aTitle, int GraphType, TSection& S) {
@@ -366,9 +466,10 @@ void TfrmGraphs::MakeEventSeries(ui::TChart* aChart, const std::string& aTitle, 
         series->SetSeriesColor(NextColor(n));
         series->SetShowInLegend(Legend);
         series->Marks()->SetVisible(FGraphSetting->Values);
+        series->OnGetMarkText = [](ui::TChartSeries* Sender, int, std::string& Text) { Text = Sender->Title(); };
         return series;
     };
-    ui::TChartSeries* points = nullptr;
+    ui::TChartSeries *points = nullptr, *spans = nullptr;
     bool first = true;
     for (const std::string& line : lines) {
         rtl::TDateTime at = 0, until = 0;
@@ -376,12 +477,14 @@ void TfrmGraphs::MakeEventSeries(ui::TChart* aChart, const std::string& aTitle, 
         HighLow(S, at);
         const bool span = GraphType == 8 && GraphWQToDateTime(WQCorrectedDate(Piece(line, '^', 4)), until) && until > at;
         if (span) {
-            // a span is a bar of its own from its start to its end
             HighLow(S, until);
-            ui::TChartSeries* bar = make(first);
-            SetPointLine(bar, bar->AddXY(at, level), line);
-            SetPointLine(bar, bar->AddXY(until, level), line);
-            first = false;
+            if (!spans) {
+                spans = make(first);
+                spans->SetKind(ui::skGantt);
+                spans->SetPointerSize(9, GanttHeight(filetype));
+                first = false;
+            }
+            SetPointLine(spans, spans->AddGantt(at, until, level), line);
             continue;
         }
         if (GraphType == 2 && FPrevEvent.size() >= 10 && Piece(line, '^', 3).substr(0, 10) == FPrevEvent.substr(0, 10)) {
@@ -393,6 +496,16 @@ void TfrmGraphs::MakeEventSeries(ui::TChart* aChart, const std::string& aTitle, 
         if (!points) {
             points = make(first);
             points->SetLinesVisible(false);
+            if (GraphType == 2) {
+                points->SetKind(ui::skBar);
+                points->SetBarStyle(NextBarStyle(n + 1));
+                points->SetBarWidth(7);
+                points->SetOrigin(0);
+            } else {
+                // events stand as short upright strokes
+                points->SetPointerStyle(ui::psSmallDot);
+                points->SetPointerSize(2, 10);
+            }
             first = false;
         }
         SetPointLine(points, points->AddXY(at, level), line);
@@ -426,8 +539,10 @@ void TfrmGraphs::MakeSeparate(TSection& S) {
             MakeLineSeries(chart, title, S, true);
             ++lineCount;
         } else {
+            // events have no values: the room of the value axis is kept, so the dates line up
             chart->LeftAxis()->SetVisible(false);
-            MakeEventSeries(chart, title, graphtype == 4 ? 2 : graphtype, S);
+            chart->SetMargins(PadLeftEvent(FTop.pnlScrollBase->Width()), -1, -1, -1);
+            MakeEventSeries(chart, title, graphtype, S);
             ++otherCount;
         }
     }
@@ -595,11 +710,18 @@ void TfrmGraphs::ChartStyle(ui::TChart* aChart) {
     aChart->SetAllowZoom(FGraphSetting->HorizontalZoom);
     aChart->Legend()->SetVisible(FGraphSetting->Legend);
     aChart->SetColor(FGraphSetting->ClearBackground ? ui::clWindow : ui::clBtnFace);
+    aChart->Gradient()->SetVisible(FGraphSetting->Gradient && !FGraphSetting->ClearBackground);
+    // without dates the charts above the date line give their labels' room to the plot
+    const bool dated = FGraphSetting->Dates || aChart == FTop.chartDateline || aChart == FBottom.chartDateline;
+    aChart->BottomAxis()->SetLabelsVisible(dated);
+    if (!dated) aChart->SetMargins(aChart->MarginLeft(), -1, -1, 0);
+    else if (aChart->MarginBottom() == 0) aChart->SetMargins(aChart->MarginLeft(), -1, -1, -1);
     aChart->Legend()->SetColor(FGraphSetting->ClearBackground ? ui::clWindow : ui::clCream);
     for (int i = 0; i < aChart->SeriesCount(); ++i) {
         ui::TChartSeries* series = aChart->Series(i);
         if (series->Title() == "(non-numeric)") continue;
         if (series->Title().rfind("Ref ", 0) == 0 || series->Title().empty()) continue;
+        if (series->Identifier() == "serComments") continue;
         series->Marks()->SetVisible(FGraphSetting->Values);
     }
 }

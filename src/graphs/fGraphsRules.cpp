@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
@@ -235,6 +236,107 @@ TNonNumStack StackNonNum(const std::vector<std::pair<std::string, std::string>>&
         stack.Offsets.push_back(offset);
     }
     return stack;
+}
+
+ui::TSeriesPointerStyle NextPointerStyle(int aSerCnt) {
+    if (aSerCnt <= 16) return ui::psCircle;
+    if (aSerCnt <= 32) return ui::psTriangle;
+    if (aSerCnt <= 48) return ui::psRectangle;
+    if (aSerCnt <= 64) return ui::psStar;
+    if (aSerCnt <= 80) return ui::psDownTriangle;
+    if (aSerCnt <= 96) return ui::psCross;
+    return ui::psDiagCross;
+}
+
+ui::TBarStyle NextBarStyle(int aSerCnt) {
+    if (aSerCnt <= 16) return ui::bsPyramid;
+    if (aSerCnt <= 32) return ui::bsInvPyramid;
+    if (aSerCnt <= 48) return ui::bsArrow;
+    if (aSerCnt <= 64) return ui::bsEllipse;
+    return ui::bsRectangle;
+}
+
+int GanttHeight(const std::string& aType) {
+    if (aType == "55") return 12;
+    if (aType == "55YQZ") return 9;
+    if (aType == "9999911") return 2;
+    return 15;
+}
+
+TLabSplit SplitLabTest(const std::vector<std::string>& Lines, const std::string& ItemLine) {
+    TLabSplit split;
+    // test ^ specimen ^ range ^ units of each line, in the key's order
+    std::vector<std::pair<std::string, size_t>> keys;
+    for (size_t i = 0; i < Lines.size(); ++i) {
+        const std::string& line = Lines[i];
+        keys.emplace_back(rtl::UpperCase(Piece(Piece(line, '^', 2), '.', 1) + "^" + Piece(line, '^', 7) + "^" +
+                                         Piece(line, '^', 10) + "^" + Piece(line, '^', 11)),
+                          i);
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (keys.empty() || keys.front().first == keys.back().first) {
+        split.Data = Lines;
+        return split;
+    }
+    split.Single = false;
+    const std::string test = Piece(Piece(Lines.front(), '^', 2), '.', 1);
+    for (std::string line : Lines) {
+        SetPiece(line, '^', 2, test + ".0");
+        split.Data.push_back(std::move(line));
+    }
+    struct TCombo {
+        std::string Key, Specimen, SpecimenName, Range, Units, Latest;
+        std::vector<size_t> Lines;
+    };
+    std::vector<TCombo> combos;  // numbered from the last key to the first
+    for (auto k = keys.rbegin(); k != keys.rend(); ++k) {
+        if (combos.empty() || combos.back().Key != k->first) {
+            const std::string& line = Lines[k->second];
+            combos.push_back({k->first, Piece(line, '^', 7), Piece(line, '^', 8), Piece(line, '^', 10),
+                              Piece(line, '^', 11), "", {}});
+        }
+        combos.back().Lines.push_back(k->second);
+    }
+    std::set<std::string> specimens;
+    std::map<std::string, std::set<std::string>> ranges;
+    for (const TCombo& combo : combos) {
+        specimens.insert(combo.Specimen);
+        ranges[combo.Specimen].insert(combo.Range);
+    }
+    std::vector<std::string> numbered(Lines.size());
+    for (size_t c = 0; c < combos.size(); ++c) {
+        TCombo& combo = combos[c];
+        const std::string item = test + "." + std::to_string(c + 1);
+        for (size_t i : combo.Lines) {
+            numbered[i] = Lines[i];
+            SetPiece(numbered[i], '^', 2, item);
+            double at = 0, latest = 0;
+            if (GraphNumber(Piece(Lines[i], '^', 3), at) && (!GraphNumber(combo.Latest, latest) || at > latest))
+                combo.Latest = Piece(Lines[i], '^', 3);
+        }
+        std::string line = ItemLine;
+        SetPiece(line, '^', 2, item);
+        std::string name = Piece(ItemLine, '^', 4);
+        if (specimens.size() > 1) name += " (" + rtl::LowerCase(combo.SpecimenName) + ")";
+        if (ranges[combo.Specimen].size() > 1)
+            name += " [" + Piece(combo.Range, '!', 1) + "-" + Piece(combo.Range, '!', 2) + "]";
+        SetPiece(line, '^', 4, name);
+        // its own newest result, so a date range lists only the combinations it holds
+        if (!combo.Latest.empty()) {
+            SetPiece(line, '^', 3, combo.Latest);
+            SetPiece(line, '^', 6, combo.Latest);
+        }
+        SetPiece(line, '^', 7, combo.Specimen);
+        SetPiece(line, '^', 10, combo.Range);
+        SetPiece(line, '^', 11, combo.Units);
+        split.Items.push_back(std::move(line));
+    }
+    for (std::string& line : numbered) split.Data.push_back(std::move(line));
+    std::string merged = ItemLine;
+    SetPiece(merged, '^', 2, test + ".0");
+    SetPiece(merged, '^', 4, Piece(ItemLine, '^', 4) + "*");
+    split.Items.push_back(std::move(merged));
+    return split;
 }
 
 }  // namespace zelt

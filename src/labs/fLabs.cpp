@@ -201,6 +201,8 @@ TfrmLabs::TfrmLabs(rtl::TComponent* AOwner) : TfrmReportPage(AOwner, true) {
         }
         TextMenuPopup(s);
     };
+    // the Graph view opens the graph window where the user has graph settings
+    uGraphingActivated = GraphingConfigured && GraphingConfigured();
     uGraphTestClicked = false;
     MouseClick = false;
     lblSingleTest->SetCaption("");

@@ -225,5 +225,81 @@ TEST(GraphRules, TextResultsStackAtTheirEdges) {
     EXPECT_EQ(stack.TopMax, 1);
 }
 
+TEST(GraphRules, ALabTestIsSplitByItsSpecimensAndRanges) {
+    const std::string item = "63^4^3270101^Glucose^LAB TESTS^3270101";
+    auto line = [](const std::string& at, const std::string& spec, const std::string& name, const std::string& range) {
+        return "63^4^" + at + "^^90^^" + spec + "^" + name + "^0^" + range + "^mg/dL";
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        bool single;
+        std::vector<std::string> items;  // item^name^date of each item line
+    } cases[] = {
+        {"one specimen and range stays one item",
+         {line("3260101.07", "72", "SERUM", "70!110"), line("3270101.07", "72", "SERUM", "70!110")},
+         true,
+         {}},
+        {"two specimens: one item each, named by specimen, and the merged one",
+         {line("3260101.07", "72", "SERUM", "70!110"), line("3250101.07", "71", "URINE", "0!15"),
+          line("3270101.07", "72", "SERUM", "70!110")},
+         false,
+         {"4.1^Glucose (serum)^3270101.07", "4.2^Glucose (urine)^3250101.07", "4.0^Glucose*^3270101"}},
+        {"one specimen under two ranges: named by range",
+         {line("3260101.07", "72", "SERUM", "70!110"), line("3270101.07", "72", "SERUM", "65!105")},
+         false,
+         {"4.1^Glucose [70-110]^3260101.07", "4.2^Glucose [65-105]^3270101.07", "4.0^Glucose*^3270101"}},
+        {"two specimens, one of them under two ranges",
+         {line("3260101.07", "72", "SERUM", "70!110"), line("3270101.07", "72", "SERUM", "65!105"),
+          line("3250101.07", "71", "URINE", "0!15")},
+         false,
+         {"4.1^Glucose (serum) [70-110]^3260101.07", "4.2^Glucose (serum) [65-105]^3270101.07",
+          "4.3^Glucose (urine)^3250101.07", "4.0^Glucose*^3270101"}},
+    };
+    for (const Case& c : cases) {
+        const TLabSplit split = SplitLabTest(c.lines, item);
+        EXPECT_EQ(split.Single, c.single) << c.name;
+        std::vector<std::string> items;
+        for (const std::string& l : split.Items)
+            items.push_back(Piece(l, '^', 2) + "^" + Piece(l, '^', 4) + "^" + Piece(l, '^', 6));
+        EXPECT_EQ(items, c.items) << c.name;
+        if (c.single) {
+            EXPECT_EQ(split.Data, c.lines) << c.name;
+            continue;
+        }
+        // every line once under the merged test and once under its own combination
+        ASSERT_EQ(split.Data.size(), 2 * c.lines.size()) << c.name;
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            EXPECT_EQ(Piece(split.Data[i], '^', 2), "4.0") << c.name;
+            EXPECT_EQ(Pieces(split.Data[i], '^', 3, 11), Pieces(c.lines[i], '^', 3, 11)) << c.name;
+            const std::string own = split.Data[c.lines.size() + i];
+            EXPECT_EQ(Pieces(own, '^', 3, 11), Pieces(c.lines[i], '^', 3, 11)) << c.name;
+            // the line's own item carries its specimen and range
+            bool found = false;
+            for (const std::string& l : split.Items)
+                if (Piece(l, '^', 2) == Piece(own, '^', 2))
+                    found = Piece(l, '^', 7) == Piece(own, '^', 7) && Piece(l, '^', 10) == Piece(own, '^', 10);
+            EXPECT_TRUE(found) << c.name << " " << own;
+        }
+    }
+}
+
+TEST(GraphRules, EachSixteenLineSeriesTakeTheNextPointer) {
+    const std::pair<int, ui::TSeriesPointerStyle> cases[] = {
+        {1, ui::psCircle},       {16, ui::psCircle},     {17, ui::psTriangle}, {32, ui::psTriangle},
+        {33, ui::psRectangle},   {48, ui::psRectangle},  {49, ui::psStar},     {64, ui::psStar},
+        {65, ui::psDownTriangle}, {80, ui::psDownTriangle}, {81, ui::psCross}, {96, ui::psCross},
+        {97, ui::psDiagCross},   {500, ui::psDiagCross}};
+    for (const auto& [n, style] : cases) EXPECT_EQ(NextPointerStyle(n), style) << n;
+    const std::pair<int, ui::TBarStyle> bars[] = {{1, ui::bsPyramid},     {16, ui::bsPyramid}, {17, ui::bsInvPyramid},
+                                                  {33, ui::bsArrow},      {48, ui::bsArrow},   {49, ui::bsEllipse},
+                                                  {64, ui::bsEllipse},    {65, ui::bsRectangle}};
+    for (const auto& [n, style] : bars) EXPECT_EQ(NextBarStyle(n), style) << n;
+    EXPECT_EQ(GanttHeight("55"), 12);
+    EXPECT_EQ(GanttHeight("55YQZ"), 9);
+    EXPECT_EQ(GanttHeight("9999911"), 2);
+    EXPECT_EQ(GanttHeight("52"), 15);
+}
+
 }  // namespace
 }  // namespace zelt::test

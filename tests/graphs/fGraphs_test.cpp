@@ -3,15 +3,18 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 
 #include "GraphsFixture.h"
 #include "controls/QBCtrls.h"
+#include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "graphs/fGraphData.h"
 #include "graphs/fGraphs.h"
 #include "platform/chart/Chart.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/StdCtrls.h"
@@ -294,6 +297,38 @@ TEST_F(GraphWindow, ChartsShowTheSelectedItemsAloneOrTogether) {
     EXPECT_EQ(bp->Series(0)->Title(), "Blood Pressure");
     EXPECT_EQ(bp->Series(0)->Count(), bp->Series(1)->Count());
     EXPECT_GT(bp->Series(0)->YValue(0), bp->Series(1)->YValue(0));
+    // the look of the settings: a gradient unless the background is clear, dates or none
+    for (const auto& [gradient, clear, dates] : {std::tuple{true, false, true}, std::tuple{true, true, false},
+                                                 std::tuple{false, false, true}}) {
+        form.Setting()->Gradient = gradient;
+        form.Setting()->ClearBackground = clear;
+        form.Setting()->Dates = dates;
+        Select(form, form.FTop, {"Creatinine", "Blood Pressure"});
+        const ui::TChart* c = form.FTop.Charts[0];
+        EXPECT_EQ(c->Gradient()->Visible(), gradient && !clear) << gradient << clear;
+        EXPECT_EQ(c->Color(), clear ? ui::clWindow : ui::clBtnFace);
+        EXPECT_EQ(c->BottomAxis()->LabelsVisible(), dates);
+        EXPECT_EQ(c->MarginBottom(), dates ? -1 : 0);
+    }
+    lab = form.FTop.Charts[0]->Tag() == RowNamed(form.FTop.lvwItems, "Creatinine")->Index() ? form.FTop.Charts[0]
+                                                                                              : form.FTop.Charts[1];
+    bp = lab == form.FTop.Charts[0] ? form.FTop.Charts[1] : form.FTop.Charts[0];
+    // one left edge for both, so that their times line up
+    ASSERT_TRUE(ui::test::WaitFor([&] { return form.FTop.Charts[0]->PlotLeft() > 0; }));
+    form.Setting()->Dates = true;
+    Select(form, form.FTop, {"Creatinine", "Platelets", "Blood Pressure"});
+    ASSERT_EQ(form.FTop.Charts.size(), 3u);
+    // lined up once the window is idle again
+    EXPECT_TRUE(ui::test::WaitFor([&] {
+        const int edge = form.FTop.Charts[0]->PlotLeft();
+        for (ui::TChart* c : form.FTop.Charts)
+            if (edge <= 0 || c->PlotLeft() != edge) return false;
+        return true;
+    }));
+    Select(form, form.FTop, {"Creatinine", "Blood Pressure"});
+    lab = form.FTop.Charts[0]->Tag() == RowNamed(form.FTop.lvwItems, "Creatinine")->Index() ? form.FTop.Charts[0]
+                                                                                              : form.FTop.Charts[1];
+    bp = lab == form.FTop.Charts[0] ? form.FTop.Charts[1] : form.FTop.Charts[0];
     // one time frame for both
     EXPECT_DOUBLE_EQ(lab->BottomAxis()->Minimum(), bp->BottomAxis()->Minimum());
     EXPECT_DOUBLE_EQ(lab->BottomAxis()->Maximum(), bp->BottomAxis()->Maximum());
@@ -326,6 +361,69 @@ TEST_F(GraphWindow, TextResultsStandInARowAtTheChartsEdges) {
         if (Piece(GtslNonNum->Strings(i), '^', 7) == "top") results.push_back(Piece(GtslNonNum->Strings(i), '^', 13));
     std::sort(results.begin(), results.end());
     EXPECT_EQ(results, (std::vector<std::string>{"<0.01", ">50.0", "hemolyzed", "pending"}));
+    // no values to write up the side: its labels give their room to the plot
+    EXPECT_FALSE(chart->LeftAxis()->LabelsVisible());
+    EXPECT_EQ(chart->MarginLeft(), PadLeftNonNumeric(form.FTop.pnlScrollBase->Width()));
+    // each is labelled with its own result
+    std::vector<std::string> marks;
+    for (int i = 0; i < texts->Count(); ++i) marks.push_back(texts->MarkText(i));
+    std::sort(marks.begin(), marks.end());
+    EXPECT_EQ(marks, results);
+}
+
+TEST_F(GraphWindow, CommentsMeansAndAFixedRangeGetSeriesOfTheirOwn) {
+    TfrmGraphs& form = Open();
+    form.cboDateRange->SetItemIndex(8);
+    form.cboDateRangeChange();
+    // her potassium has a commented result: the chart says so at its right end
+    Select(form, form.FTop, {"Potassium"});
+    ASSERT_EQ(form.FTop.Charts.size(), 1u);
+    auto find = [](const ui::TChart* Chart, const std::string& Identifier, const std::string& Title) {
+        for (int i = 0; i < Chart->SeriesCount(); ++i)
+            if (Chart->Series(i)->Identifier() == Identifier && Chart->Series(i)->Title() == Title) return Chart->Series(i);
+        return static_cast<ui::TChartSeries*>(nullptr);
+    };
+    const ui::TChartSeries* note = find(form.FTop.Charts[0], "serComments", "** comments");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(form.FTop.Charts[0]->Hint(), "1");
+    ASSERT_EQ(note->Count(), 1);
+    EXPECT_EQ(note->MarkText(0), "** comments");
+    EXPECT_EQ(note->Marks()->ArrowLength(), -24);
+    Select(form, form.FTop, {"Sodium"});
+    EXPECT_EQ(find(form.FTop.Charts[0], "serComments", "** comments"), nullptr);
+    // a reading with a mean draws the mean series; without one it stays off
+    Select(form, form.FTop, {"Blood Pressure"});
+    const ui::TChartSeries* mean = nullptr;
+    for (int i = 0; i < form.FTop.Charts[0]->SeriesCount(); ++i)
+        if (form.FTop.Charts[0]->Series(i)->Title() == "Blood Pressure" && !form.FTop.Charts[0]->Series(i)->ShowInLegend())
+            mean = form.FTop.Charts[0]->Series(i);  // the last of the two hidden ones
+    ASSERT_NE(mean, nullptr);
+    EXPECT_FALSE(mean->Active());
+    const std::string at = rtl::FloatToStr(WQDateTimeOffsetBy(WQToday(), -1) + 0.1);
+    GtslData->Add("120.5^BP^" + at + "^^126/84/98");
+    Select(form, form.FTop, {"Sodium"});
+    Select(form, form.FTop, {"Blood Pressure"});
+    mean = nullptr;
+    for (int i = 0; i < form.FTop.Charts[0]->SeriesCount(); ++i)
+        if (form.FTop.Charts[0]->Series(i)->Title() == "Blood Pressure" && !form.FTop.Charts[0]->Series(i)->ShowInLegend())
+            mean = form.FTop.Charts[0]->Series(i);
+    ASSERT_NE(mean, nullptr);
+    EXPECT_TRUE(mean->Active());
+    ASSERT_EQ(mean->Count(), 1);
+    EXPECT_EQ(mean->YValue(0), 98);
+    // a fixed date range: the chart spans the whole year whatever its data
+    form.Setting()->FixedDateRange = true;
+    form.cboDateRange->SetItemIndex(6);  // one year
+    form.cboDateRangeChange();
+    Select(form, form.FTop, {"Creatinine"});
+    ASSERT_EQ(form.FTop.Charts.size(), 1u);
+    rtl::TDateTime start = 0;
+    ASSERT_TRUE(GraphWQToDateTime(rtl::FloatToStr(form.Setting()->WQStartDate), start));
+    EXPECT_LE(form.FTop.Charts[0]->BottomAxis()->Minimum(), start + 1.0 / 1440);
+    form.Setting()->FixedDateRange = false;
+    Select(form, form.FTop, {"Sodium"});
+    Select(form, form.FTop, {"Creatinine"});
+    EXPECT_GT(form.FTop.Charts[0]->BottomAxis()->Minimum(), start + 1);
 }
 
 TEST_F(GraphWindow, OneZoomAppliesToEveryChart) {
@@ -358,6 +456,194 @@ TEST_F(GraphWindow, AContextItemOpensTheWindowOnThatTest) {
     EXPECT_EQ(SelectedCaptions(form.FTop.lvwItems), (std::vector<std::string>{"Creatinine"}));
     EXPECT_EQ(form.FTop.Charts.size(), 1u);
     EXPECT_TRUE(form.ContextItem.empty());
+}
+
+TEST_F(GraphWindow, ALabTestUnderTwoSpecimensIsListedOncePerSpecimenAndOnceMerged) {
+    TfrmGraphs& form = Open();
+    form.cboDateRange->SetItemIndex(8);
+    form.cboDateRangeChange();
+    // the fast cache split her glucose: serum and urine apart; the merged row waits for Merge Labs
+    EXPECT_EQ(RowNamed(form.FTop.lvwItems, "Glucose"), nullptr);
+    ASSERT_NE(RowNamed(form.FTop.lvwItems, "Glucose (serum)"), nullptr);
+    ASSERT_NE(RowNamed(form.FTop.lvwItems, "Glucose (urine)"), nullptr);
+    EXPECT_EQ(RowNamed(form.FTop.lvwItems, "Glucose*"), nullptr);
+    ASSERT_NE(RowNamed(form.FBottom.lvwItems, "Glucose (urine)"), nullptr);
+    Select(form, form.FTop, {"Glucose (urine)"});
+    ASSERT_EQ(form.FTop.Charts.size(), 1u);
+    const ui::TChart* chart = form.FTop.Charts[0];
+    // the urine's own range: 5 and 30 drawn, "trace" among the text results
+    EXPECT_EQ(SeriesTitles(chart), (std::vector<std::string>{"Glucose (urine)", "Ref Low 0", "Ref High 15"}));
+    EXPECT_EQ(chart->Series(0)->Count(), 2);
+    // the values of the window list each specimen's lines once, not the merged copies
+    rtl::TStringList values;
+    form.TempData(values, "63", 2500101, 9999999);
+    int urine = 0, merged = 0;
+    for (int i = 0; i < values.Count(); ++i) {
+        if (Piece(values.Strings(i), '^', 2) == "4.0") ++merged;
+        if (Piece(values.Strings(i), '^', 2).rfind("4.", 0) == 0 && Piece(values.Strings(i), '^', 3) == "Trace") ++urine;
+    }
+    EXPECT_EQ(merged, 0);
+    EXPECT_EQ(urine, 1);
+    // with Merge Labs one row draws both specimens
+    form.Setting()->MergeLabs = true;
+    form.cboDateRangeChange();
+    EXPECT_EQ(RowNamed(form.FTop.lvwItems, "Glucose (urine)"), nullptr);
+    ASSERT_NE(RowNamed(form.FTop.lvwItems, "Glucose*"), nullptr);
+    Select(form, form.FTop, {"Glucose*"});
+    ASSERT_EQ(form.FTop.Charts.size(), 1u);
+    EXPECT_EQ(form.FTop.Charts[0]->Series(0)->Count(), 14);  // twelve serum and two numeric urine results
+    EXPECT_NE(form.pnlInfo->Caption().find("Warning: *Lab test results may have different reference ranges."),
+              std::string::npos);
+}
+
+TEST_F(GraphWindow, ALabTestFetchedOnItsClickIsSplitAndItsRowsSelected) {
+    AnswerLines("QBWGRPC FASTDATA", {});  // no fast cache: the data come with the click
+    TfrmGraphs& form = Open();
+    form.cboDateRange->SetItemIndex(8);
+    form.cboDateRangeChange();
+    ASSERT_NE(RowNamed(form.FTop.lvwItems, "Glucose"), nullptr);
+    ForgetCalls();
+    Select(form, form.FTop, {"Glucose"});
+    ASSERT_EQ(CallsOf("QBWGRPC ITEMDATA").size(), 1u);
+    EXPECT_EQ(CallsOf("QBWGRPC ITEMDATA")[0].Params.at(0).Value, "63^4");
+    EXPECT_EQ(RowNamed(form.FTop.lvwItems, "Glucose"), nullptr);
+    EXPECT_EQ(SelectedCaptions(form.FTop.lvwItems), (std::vector<std::string>{"Glucose (serum)", "Glucose (urine)"}));
+    EXPECT_EQ(SelectedCaptions(form.FBottom.lvwItems), std::vector<std::string>{});
+    ASSERT_NE(RowNamed(form.FBottom.lvwItems, "Glucose (serum)"), nullptr);
+    EXPECT_EQ(form.FTop.Charts.size(), 2u);
+    // the test is marked as split and its rows are not fetched again
+    bool marked = false;
+    for (int i = 0; i < GtslCheck->Count(); ++i) marked = marked || GtslCheck->Strings(i) == "63^4^*";
+    EXPECT_TRUE(marked);
+    ForgetCalls();
+    Select(form, form.FTop, {"Glucose (urine)"});
+    EXPECT_TRUE(CallsOf("QBWGRPC ITEMDATA").empty());
+    // a row of the whole test chosen again is taken as its specimens' rows (or the merged one)
+    for (bool merge : {false, true}) {
+        form.Setting()->MergeLabs = merge;
+        GtslItems->Add("63^4^^Glucose^LAB TESTS^" + rtl::FloatToStr(WQToday()));
+        form.cboDateRangeChange();
+        Select(form, form.FTop, {"Glucose"});
+        const std::vector<std::string> want =
+            merge ? std::vector<std::string>{"Glucose", "Glucose*"}
+                  : std::vector<std::string>{"Glucose", "Glucose (serum)", "Glucose (urine)"};
+        EXPECT_EQ(SelectedCaptions(form.FTop.lvwItems), want) << merge;
+        for (int i = GtslItems->Count() - 1; i >= 0; --i)
+            if (Pieces(GtslItems->Strings(i), '^', 1, 2) == "63^4") GtslItems->Delete(i);
+    }
+}
+
+TEST_F(GraphWindow, AViewOverTheLimitCountsEverySpecimenOfItsTest) {
+    TfrmGraphs& form = Open();
+    form.cboDateRange->SetItemIndex(8);
+    form.cboDateRangeChange();
+    // her glucose view: one test, but two rows under a limit of one
+    form.Setting()->MaxSelect = 1;
+    ApplyView(form, form.FTop, "-1", "My Diabetes");
+    EXPECT_EQ(RowNamed(form.FTop.lvwItems, "Glucose (urine)")->SubItems()->Strings(1), "My Diabetes");
+    EXPECT_EQ(RowNamed(form.FTop.lvwItems, "Glucose (serum)")->SubItems()->Strings(1), "My Diabetes");
+    EXPECT_EQ(SelectedCaptions(form.FTop.lvwItems), std::vector<std::string>{});
+    form.Setting()->MaxSelect = 50;
+    ApplyView(form, form.FTop, "-1", "My Diabetes");
+    const std::vector<std::string> selected = SelectedCaptions(form.FTop.lvwItems);
+    EXPECT_EQ(selected, (std::vector<std::string>{"Glucose (serum)", "Glucose (urine)"}));
+}
+
+class NurseGraphWindow : public GraphWindow {
+protected:
+    NurseGraphWindow() : GraphWindow(NurseCodes) {}
+};
+
+TEST_F(NurseGraphWindow, AMedicationsSpansAreOneGanttSeriesHitAlongTheirLength) {
+    TfrmGraphs& form = Open();
+    // the site's setting graphs inpatient medications; two courses of one drug
+    const double today = WQToday();
+    const std::string start1 = rtl::FloatToStr(WQDateTimeOffsetBy(today, -40) + 0.08);
+    const std::string stop1 = rtl::FloatToStr(WQDateTimeOffsetBy(today, -30) + 0.08);
+    const std::string start2 = rtl::FloatToStr(WQDateTimeOffsetBy(today, -10) + 0.08);
+    const std::string stop2 = rtl::FloatToStr(WQDateTimeOffsetBy(today, -2) + 0.08);
+    GtslItems->Add("55^9001^" + stop2 + "^HEPARIN 5000 UNIT/ML INJ^INPATIENT MEDS^" + stop2);
+    GtslData->Add("55^9001^" + start1 + "^" + stop1 + "^EXPIRED");
+    GtslData->Add("55^9001^" + start2 + "^" + stop2 + "^ACTIVE");
+    GtslCheck->Add("55^9001");
+    AnswerLines("QBWGRPC DATEITEM", {"55^9001"});  // the host finds the drug in the range
+    form.cboDateRange->SetItemIndex(8);
+    form.cboDateRangeChange();
+    ui::TListItem* row = RowNamed(form.FTop.lvwItems, "HEPARIN 5000 UNIT/ML INJ");
+    ASSERT_NE(row, nullptr);
+    Select(form, form.FTop, {row->Caption()});
+    ASSERT_EQ(form.FTop.Charts.size(), 1u);
+    const ui::TChart* chart = form.FTop.Charts[0];
+    const ui::TChartSeries* spans = nullptr;
+    for (int i = 0; i < chart->SeriesCount(); ++i)
+        if (chart->Series(i)->Kind() == ui::skGantt) spans = chart->Series(i);
+    ASSERT_NE(spans, nullptr);
+    EXPECT_EQ(spans->Title(), "HEPARIN 5000 UNIT/ML INJ");
+    ASSERT_EQ(spans->Count(), 2);
+    EXPECT_EQ(spans->PointerHeight(), 12);
+    // no value axis: its room kept as a margin, so the dates line up with the other charts'
+    EXPECT_FALSE(chart->LeftAxis()->Visible());
+    EXPECT_EQ(chart->MarginLeft(), PadLeftEvent(form.FTop.pnlScrollBase->Width()));
+    rtl::TDateTime from = 0, to = 0;
+    ASSERT_TRUE(GraphWQToDateTime(start1, from) && GraphWQToDateTime(stop1, to));
+    EXPECT_DOUBLE_EQ(spans->XValue(0), from);
+    EXPECT_DOUBLE_EQ(spans->EndValue(0), to);
+    // the frame holds both courses whole
+    EXPECT_LE(chart->BottomAxis()->Minimum(), from);
+    ASSERT_TRUE(GraphWQToDateTime(stop2, to));
+    EXPECT_GE(chart->BottomAxis()->Maximum(), to);
+}
+
+TEST_F(GraphWindow, TheKeyboardScrollsChartsThatDoNotFitAndTheCustomTabsStayHidden) {
+    TfrmGraphs& form = Open();
+    form.Setting()->MaxGraphs = 1;
+    form.Setting()->MinGraphHeight = 200;
+    Select(form, form.FTop, {"Creatinine", "Sodium", "Potassium"});
+    ASSERT_EQ(form.FTop.Charts.size(), 3u);
+    ASSERT_TRUE(form.FTop.mem->Visible());
+    ui::TControlScrollBar* bar = form.FTop.scrl->VertScrollBar();
+    ASSERT_GT(bar->Range(), form.FTop.scrl->ClientHeight());
+    const int last = bar->Range() - form.FTop.scrl->ClientHeight();
+    struct Step {
+        ui::Word key;
+        int position;
+    } steps[] = {{ui::VK_UP, 0},    {ui::VK_NEXT, std::min(last, form.FTop.scrl->ClientHeight())},
+                 {ui::VK_END, last}, {ui::VK_DOWN, last},
+                 {ui::VK_HOME, 0},  {ui::VK_DOWN, std::min(last, bar->Increment())}};
+    for (const Step& step : steps) {
+        ui::Word key = step.key;
+        form.memKeyDown(form.FTop, key);
+        EXPECT_EQ(bar->Position(), step.position) << step.key;
+        EXPECT_EQ(key, 0) << step.key;
+    }
+    ui::Word other = 'A';
+    form.memKeyDown(form.FTop, other);
+    EXPECT_EQ(other, 'A');
+    // one chart fits: no proxy
+    Select(form, form.FTop, {"Creatinine"});
+    EXPECT_FALSE(form.FTop.mem->Visible());
+    // the date lines keep 8 points whatever the window's size
+    form.SetFontSize(14);
+    EXPECT_EQ(form.FTop.chartDateline->BottomAxis()->LabelsFont()->Size(), 8);
+    EXPECT_EQ(form.FBottom.chartDateline->Legend()->Font()->Size(), 8);
+    // Custom: hidden at first, shown and hidden by its item
+    EXPECT_FALSE(form.FTop.tsCustom->TabVisible());
+    form.mnuCustomClick();
+    EXPECT_TRUE(form.FTop.tsCustom->TabVisible() && form.FBottom.tsCustom->TabVisible());
+    form.mnuCustomClick();
+    EXPECT_FALSE(form.FTop.tsCustom->TabVisible() || form.FBottom.tsCustom->TabVisible());
+}
+
+TEST_F(GraphWindow, TypesAndItemsAreLookedUpInTheSessionsLists) {
+    TfrmGraphs& form = Open();
+    EXPECT_EQ(Piece(form.TypeString("63"), '^', 2), "Lab Tests");
+    EXPECT_EQ(Piece(form.TypeString("120.5"), '^', 1), "120.5");
+    EXPECT_EQ(form.TypeString("77"), "");
+    EXPECT_TRUE(form.HSAbbrev("63"));
+    EXPECT_FALSE(form.HSAbbrev("77"));
+    ASSERT_NE(RowNamed(form.FTop.lvwItems, "Creatinine"), nullptr);
+    EXPECT_EQ(rtl::UpperCase(form.ItemName("63", "3")), "CREATININE");
+    EXPECT_EQ(form.ItemName("63", "999"), "");
 }
 
 }  // namespace

@@ -534,8 +534,9 @@ TEST_F(LabsTest, GraphingOpensTheGraphWindowFromTheGraphViewAndTheMostRecentRows
     page->grdLabClick();
     EXPECT_EQ(opened.size(), 1u);
 
-    // with graphing activated the Graph view hands over to the graph window
-    page->uGraphingActivated = true;
+    // graphing is activated where the user has graph settings: the Graph view hands over to the
+    // graph window
+    EXPECT_TRUE(page->uGraphingActivated);
     Run(page, "Graph");
     EXPECT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened.back(), "");

@@ -4,22 +4,31 @@
 #include <algorithm>
 
 #include <cmath>
+#include <map>
+#include <tuple>
+#include <unordered_map>
 
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QDateTime>
+#include <QGraphicsLayout>
+#include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
+#include <QPainterPath>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QGuiApplication>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QDateTimeAxis>
 #include <QtCharts/QLegend>
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
-#include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 
 #include "platform/rtl/DateTime.h"
@@ -37,6 +46,89 @@ std::unique_ptr<TFont> WatchedFont(std::function<void()> Notify) {
     return font;
 }
 
+// A pointer's image, centred in a square of its larger side; made once for each look.
+const QImage& PointerImage(TSeriesPointerStyle Style, int Width, int Height, const QColor& Color) {
+    static std::map<std::tuple<int, int, int, QRgb>, QImage> made;
+    const auto key = std::make_tuple(static_cast<int>(Style), Width, Height, Color.rgba());
+    auto found = made.find(key);
+    if (found != made.end()) return found->second;
+    const int side = std::max({Width, Height, 1});
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box((side - Width) / 2.0, (side - Height) / 2.0, Width, Height);
+    const QRectF inner = box.adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(Color.darker(140), 1));
+    painter.setBrush(Color);
+    const QPointF c = inner.center();
+    switch (Style) {
+    case psRectangle: painter.drawRect(inner); break;
+    case psCircle: painter.drawEllipse(inner); break;
+    case psTriangle:
+        painter.drawPolygon(QPolygonF({QPointF(c.x(), inner.top()), inner.bottomRight(), inner.bottomLeft()}));
+        break;
+    case psDownTriangle:
+        painter.drawPolygon(QPolygonF({inner.topLeft(), inner.topRight(), QPointF(c.x(), inner.bottom())}));
+        break;
+    case psDiamond:
+        painter.drawPolygon(QPolygonF({QPointF(c.x(), inner.top()), QPointF(inner.right(), c.y()),
+                                       QPointF(c.x(), inner.bottom()), QPointF(inner.left(), c.y())}));
+        break;
+    case psCross:
+    case psDiagCross:
+    case psStar:
+        painter.setPen(QPen(Color, 1.5));
+        if (Style != psDiagCross) {
+            painter.drawLine(QPointF(c.x(), inner.top()), QPointF(c.x(), inner.bottom()));
+            painter.drawLine(QPointF(inner.left(), c.y()), QPointF(inner.right(), c.y()));
+        }
+        if (Style != psCross) {
+            painter.drawLine(inner.topLeft(), inner.bottomRight());
+            painter.drawLine(inner.topRight(), inner.bottomLeft());
+        }
+        break;
+    case psSmallDot:
+        painter.setPen(Qt::NoPen);
+        painter.drawRect(box);
+        break;
+    }
+    painter.end();
+    return made.emplace(key, std::move(image)).first->second;
+}
+
+// The labels of a chart's points, laid out and painted only when the chart is drawn.
+class MarksItem : public QGraphicsRectItem {
+public:
+    struct Label {
+        QPointF Point;
+        QString Text;
+        QFont Font;
+        int Arrow;
+        QColor Fill, Frame;
+    };
+    using QGraphicsRectItem::QGraphicsRectItem;
+    std::vector<Label> Labels;
+    // Where a label is drawn, in the chart's coordinates.
+    static QRectF Box(const Label& L) {
+        const QFontMetricsF metrics(L.Font);
+        const double width = metrics.horizontalAdvance(L.Text) + 4, height = metrics.height() + 2;
+        const double top = L.Arrow >= 0 ? L.Point.y() - L.Arrow - height : L.Point.y() - L.Arrow;
+        return QRectF(L.Point.x() - width / 2, top, width, height);
+    }
+    void paint(QPainter* Painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        for (const Label& label : Labels) {
+            const QRectF box = Box(label);
+            Painter->setPen(label.Frame.alpha() ? QPen(label.Frame) : QPen(Qt::NoPen));
+            Painter->setBrush(label.Fill);
+            Painter->drawRect(box);
+            Painter->setFont(label.Font);
+            Painter->setPen(Qt::black);
+            Painter->drawText(box, Qt::AlignCenter, label.Text);
+        }
+    }
+};
+
 // A date-time (days since 30 December 1899, local) as the date-time axis counts it.
 qint64 AxisMSecs(double Value) {
     int y = 1899, m = 12, d = 30, h = 0, n = 0, sec = 0, ms = 0;
@@ -45,7 +137,16 @@ qint64 AxisMSecs(double Value) {
     } catch (const rtl::Exception&) {
         return 0;
     }
-    return QDateTime(QDate(y, m, d), QTime(h, n, sec, ms)).toMSecsSinceEpoch();
+    // The local hour's start is looked up once: each lookup asks the system's time zone afresh,
+    // and a chart of many points redrawn would ask it for every point.
+    static std::unordered_map<qint64, qint64> hourStarts;
+    const qint64 hourKey = (static_cast<qint64>(y) * 10000 + m * 100 + d) * 100 + h;
+    auto found = hourStarts.find(hourKey);
+    if (found == hourStarts.end()) {
+        if (hourStarts.size() > 200000) hourStarts.clear();
+        found = hourStarts.emplace(hourKey, QDateTime(QDate(y, m, d), QTime(h, 0)).toMSecsSinceEpoch()).first;
+    }
+    return found->second + (static_cast<qint64>(n) * 60 + sec) * 1000 + ms;
 }
 
 constexpr int HitPixels = 4;
@@ -78,6 +179,29 @@ void TChartAxis::SetVisible(bool Value) {
     if (Value == FVisible) return;
     FVisible = Value;
     FChart->ChartChanged();
+}
+
+void TChartAxis::SetLabelsVisible(bool Value) {
+    if (Value == FLabelsVisible) return;
+    FLabelsVisible = Value;
+    FChart->ChartChanged();
+}
+
+void TChartAxis::SetLabelsColor(TColor Value) {
+    FLabelsColor = Value;
+    FChart->ChartChanged();
+}
+
+void TChartGradient::SetVisible(bool Value) {
+    if (Value == FVisible) return;
+    FVisible = Value;
+    FChart->ApplyLook();
+}
+
+void TChartGradient::SetColors(TColor AStart, TColor AEnd) {
+    FStartColor = AStart;
+    FEndColor = AEnd;
+    FChart->ApplyLook();
 }
 
 void TChartAxis::SetAutomatic(bool Value) {
@@ -158,6 +282,29 @@ void TSeriesMarks::SetVisible(bool Value) {
     FSeries->Changed();
 }
 
+void TSeriesMarks::SetArrowLength(int Value) {
+    FArrowLength = Value;
+    FSeries->Changed();
+}
+
+void TSeriesMarks::SetColor(TColor Value) {
+    FColor = Value;
+    FSeries->Changed();
+}
+
+void TSeriesMarks::SetFrameColor(TColor Value) {
+    FFrameColor = Value;
+    FSeries->Changed();
+}
+
+std::string TChartSeries::MarkText(int ValueIndex) const {
+    if (ValueIndex < 0 || ValueIndex >= Count()) return "";
+    // as the chart writes a value: without trailing zeros
+    std::string text = QString::number(YValue(ValueIndex), 'g', 10).toStdString();
+    if (OnGetMarkText) OnGetMarkText(const_cast<TChartSeries*>(this), ValueIndex, text);
+    return text;
+}
+
 // --- series --------------------------------------------------------------------------------------
 
 TChartSeries::TChartSeries(rtl::TComponent* AOwner)
@@ -182,13 +329,44 @@ void TChartSeries::SetTitle(const std::string& Value) {
 
 int TChartSeries::AddXY(double X, double Y) {
     FPoints.emplace_back(X, Y);
+    FEnds.push_back(X);
     Changed();
     return Count() - 1;
 }
 
+int TChartSeries::AddGantt(double Start, double End, double Y) {
+    FPoints.emplace_back(Start, Y);
+    FEnds.push_back(std::max(Start, End));
+    Changed();
+    return Count() - 1;
+}
+
+double TChartSeries::EndValue(int Index) const { return FEnds.at(static_cast<size_t>(Index)); }
+
 void TChartSeries::Clear() {
     if (FPoints.empty()) return;
     FPoints.clear();
+    FEnds.clear();
+    Changed();
+}
+
+void TChartSeries::SetKind(TSeriesKind Value) {
+    FKind = Value;
+    Changed();
+}
+
+void TChartSeries::SetBarStyle(TBarStyle Value) {
+    FBarStyle = Value;
+    Changed();
+}
+
+void TChartSeries::SetBarWidth(int Value) {
+    FBarWidth = std::clamp(Value, 1, 100);
+    Changed();
+}
+
+void TChartSeries::SetOrigin(double Value) {
+    FOrigin = Value;
     Changed();
 }
 
@@ -199,6 +377,17 @@ void TChartSeries::SetSeriesColor(TColor Value) {
 
 void TChartSeries::SetPointerVisible(bool Value) {
     FPointerVisible = Value;
+    Changed();
+}
+
+void TChartSeries::SetPointerStyle(TSeriesPointerStyle Value) {
+    FPointerStyle = Value;
+    Changed();
+}
+
+void TChartSeries::SetPointerSize(int AWidth, int AHeight) {
+    FPointerWidth = std::clamp(AWidth, 1, 64);
+    FPointerHeight = std::clamp(AHeight, 1, 64);
     Changed();
 }
 
@@ -233,7 +422,8 @@ TCustomChart::TCustomChart(rtl::TComponent* AOwner)
       FTitle(std::make_unique<TChartTitle>(this)),
       FLegend(std::make_unique<TChartLegend>(this)),
       FLeftAxis(std::make_unique<TChartAxis>(this)),
-      FBottomAxis(std::make_unique<TChartAxis>(this)) {
+      FBottomAxis(std::make_unique<TChartAxis>(this)),
+      FGradient(std::make_unique<TChartGradient>(this)) {
     FBottomAxis->FHorizontal = true;
     SetBounds(0, 0, 400, 250);
 }
@@ -266,7 +456,22 @@ QWidget* TCustomChart::CreateView(QWidget* ParentWidget) {
     FChartView->addAxis(FLeftView, Qt::AlignLeft);
     std::weak_ptr<bool> alive = FAlive;
     QObject::connect(FChartView, &QChart::plotAreaChanged, FChartView, [this, alive](const QRectF&) {
-        if (auto flag = alive.lock(); flag && *flag) UpdateWall();
+        if (auto flag = alive.lock(); !flag || !*flag) return;
+        UpdateWall();
+        // the shapes and labels are placed once the layout has settled, not at each of its steps,
+        // and only when the plot did move
+        const QRectF plot = FChartView->plotArea();
+        if (plot == QRectF(FShapesPlot[0], FShapesPlot[1], FShapesPlot[2], FShapesPlot[3])) return;
+        if (FShapesQueued) return;
+        FShapesQueued = true;
+        QMetaObject::invokeMethod(
+            FChartView,
+            [this, alive] {
+                if (auto flag = alive.lock(); !flag || !*flag) return;
+                FShapesQueued = false;
+                UpdateShapes();
+            },
+            Qt::QueuedConnection);
     });
     return view;
 }
@@ -289,12 +494,17 @@ void TCustomChart::AxisExtent(bool Horizontal, double& AMin, double& AMax) const
     bool any = false;
     for (const TChartSeries* series : FSeries) {
         if (!series->Active()) continue;
-        for (const auto& [x, y] : series->FPoints) {
-            const double v = Horizontal ? x : y;
+        auto take = [&](double v) {
             if (!any) AMin = AMax = v;
             AMin = std::min(AMin, v);
             AMax = std::max(AMax, v);
             any = true;
+        };
+        for (size_t i = 0; i < series->FPoints.size(); ++i) {
+            take(Horizontal ? series->FPoints[i].first : series->FPoints[i].second);
+            // a span reaches to its end, a bar down to its origin
+            if (Horizontal && series->Kind() == skGantt) take(series->FEnds[i]);
+            if (!Horizontal && series->Kind() == skBar) take(series->Origin());
         }
     }
     if (!any) {
@@ -375,6 +585,7 @@ void TCustomChart::ChartChanged() {
     // zooming animates the axes; the series are built afresh on each change and are not animated
     FChartView->setAnimationOptions(FAnimatedZoom ? QChart::GridAxisAnimations : QChart::NoAnimation);
     FChartView->removeAllSeries();
+    FShownColors.clear();
     // the bottom axis is a date-time axis or a value axis by its kind
     const bool dates = FBottomAxis->DateTime();
     if (!FBottomView || (qobject_cast<QDateTimeAxis*>(FBottomView) != nullptr) != dates) {
@@ -392,6 +603,8 @@ void TCustomChart::ChartChanged() {
         view->setTitleText(axis->Title()->Visible() ? ToQ(axis->Title()->Text()) : QString());
         view->setTitleFont(ToQFont(*axis->Title()->Font()));
         view->setLabelsFont(ToQFont(*axis->LabelsFont()));
+        view->setLabelsVisible(axis->LabelsVisible());
+        if (axis->LabelsColor() != clNone) view->setLabelsColor(ToQColor(axis->LabelsColor()));
     }
     double xMin = 0, xMax = 1, yMin = 0, yMax = 1;
     FBottomAxis->Range(xMin, xMax);
@@ -411,42 +624,266 @@ void TCustomChart::ChartChanged() {
     PlotRect(l, t, w, h);
     const double dx = depth * (xMax - xMin) / w, dy = depth * (yMax - yMin) / h;
     auto addLine = [&](TChartSeries* series, bool Shadow) {
-        QXYSeries* line = nullptr;
-        if (series->LinesVisible()) {
-            line = new QLineSeries();
-        } else {
-            auto* dots = new QScatterSeries();
-            dots->setMarkerSize(9);
-            line = dots;
-        }
-        for (const auto& [x, y] : series->FPoints)
-            line->append(xOf(Shadow ? x + dx : x), Shadow ? y + dy : y);
+        // one line series for every kind: its pointers are painted as images, where a scatter
+        // series would make a graphics item of each point
+        QXYSeries* line = new QLineSeries();
+        // bars and spans are shapes of their own; their line series is only their legend entry
+        if (series->Kind() == skLine)
+            for (const auto& [x, y] : series->FPoints)
+                line->append(xOf(Shadow ? x + dx : x), Shadow ? y + dy : y);
         QPen pen = line->pen();
         if (series->SeriesColor() != clNone) pen.setColor(ToQColor(series->SeriesColor()));
         if (Shadow) pen.setColor(pen.color().lighter(160));
-        pen.setStyle(series->Dashed() ? Qt::DashLine : Qt::SolidLine);
+        pen.setStyle(!series->LinesVisible() ? Qt::NoPen : series->Dashed() ? Qt::DashLine : Qt::SolidLine);
         pen.setWidth(series->Dashed() ? 1 : 2);
         line->setPen(pen);
         if (series->SeriesColor() != clNone) line->setColor(pen.color());
-        line->setPointsVisible(series->PointerVisible() && !Shadow);
+        const bool pointers = series->PointerVisible() && !Shadow && series->Kind() == skLine;
+        line->setPointsVisible(pointers);
         line->setName(Shadow ? QString() : ToQ(series->Title()));
-        line->setPointLabelsVisible(series->Marks()->Visible() && !Shadow);
+        line->setPointLabelsVisible(series->Marks()->Visible() && !Shadow && !OwnMarks(series));
         line->setPointLabelsFormat(QStringLiteral("@yPoint"));
         line->setPointLabelsFont(ToQFont(*series->Marks()->Font()));
         FChartView->addSeries(line);
         line->attachAxis(FBottomView);
         line->attachAxis(FLeftView);
+        // the colour is the chart's own choice once the series is on it, where it has none
+        if (!Shadow) FShownColors.emplace_back(series, line->color().rgba());
+        if (pointers) {
+            line->setMarkerSize(std::max(series->PointerWidth(), series->PointerHeight()));
+            line->setLightMarker(
+                PointerImage(series->PointerStyle(), series->PointerWidth(), series->PointerHeight(), line->color()));
+        }
         const bool inLegend = series->ShowInLegend() && !Shadow;
         for (QLegendMarker* marker : FChartView->legend()->markers(line)) marker->setVisible(inLegend);
     };
     if (depth > 0)
         for (TChartSeries* series : FSeries)
-            if (series->Active()) addLine(series, true);
+            if (series->Active() && series->Kind() == skLine) addLine(series, true);
     for (TChartSeries* series : FSeries) {
         if (!series->Active()) continue;
         addLine(series, false);
     }
     UpdateWall();
+    UpdateShapes();
+    ApplyLook();
+}
+
+void TCustomChart::SetMargins(int ALeft, int ATop, int ARight, int ABottom) {
+    FMargins[0] = ALeft;
+    FMargins[1] = ATop;
+    FMargins[2] = ARight;
+    FMargins[3] = ABottom;
+    ApplyLook();
+}
+
+void TCustomChart::Resize() {
+    TWinControl::Resize();
+    // margins are parts of the size
+    ApplyLook();
+}
+
+void TCustomChart::ColorChanged() {
+    TWinControl::ColorChanged();
+    FOwnColor = true;
+    ApplyLook();
+}
+
+void TCustomChart::ApplyLook() {
+    if (!FChartView || InDestruction()) return;
+    if (!FThemeKnown) {
+        FThemeBackground = FChartView->backgroundBrush().color().rgba();
+        FThemeKnown = true;
+    }
+    QBrush background;
+    if (FGradient->Visible()) {
+        QLinearGradient gradient(0, 0, 0, std::max(1, Height()));
+        gradient.setColorAt(0, ToQColor(FGradient->StartColor()));
+        gradient.setColorAt(1, ToQColor(FGradient->EndColor()));
+        background = QBrush(gradient);
+    } else {
+        background = QBrush(FOwnColor ? ToQColor(Color()) : QColor::fromRgba(FThemeBackground));
+    }
+    // a background set again repaints the chart
+    if (FChartView->backgroundBrush() != background) FChartView->setBackgroundBrush(background);
+    const QMargins standard(20, 20, 20, 20);  // the Qt chart's own
+    auto part = [](int Percent, int Size, int Standard) { return Percent < 0 ? Standard : Size * Percent / 100; };
+    const QMargins margins(part(FMargins[0], Width(), standard.left()) + FLeftExtra, part(FMargins[1], Height(), standard.top()),
+                           part(FMargins[2], Width(), standard.right()), part(FMargins[3], Height(), standard.bottom()));
+    if (FChartView->margins() != margins) FChartView->setMargins(margins);
+}
+
+int TCustomChart::PlotLeft() {
+    if (!FChartView || FUpdateCount > 0) return -1;
+    if (FChartView->layout()) FChartView->layout()->activate();
+    double l = 0, t = 0, w = 0, h = 0;
+    return PlotRect(l, t, w, h) ? static_cast<int>(std::lround(l)) : -1;
+}
+
+void TCustomChart::AlignLeftEdges(const std::vector<TCustomChart*>& Charts) {
+    // each chart's own edge is where it stands less what was added; only a chart whose share
+    // changes is laid out again
+    int edge = -1;
+    std::vector<int> own;
+    for (TCustomChart* chart : Charts) {
+        const int left = chart->PlotLeft();
+        own.push_back(left < 0 ? -1 : left - chart->FLeftExtra);
+        edge = std::max(edge, own.back());
+    }
+    if (edge < 0) return;
+    for (size_t i = 0; i < Charts.size(); ++i) {
+        if (own[i] < 0 || Charts[i]->FLeftExtra == edge - own[i]) continue;
+        Charts[i]->FLeftExtra = edge - own[i];
+        Charts[i]->ApplyLook();
+    }
+}
+
+void TCustomChart::UpdateShapes() {
+    if (!FChartView) return;
+    for (QGraphicsItem* item : FChartView->childItems())
+        if (item->data(0).toString() == QLatin1String("shapes") || item->data(0).toString() == QLatin1String("marks"))
+            delete item;
+    const QRectF plot = FChartView->plotArea();
+    FShapesPlot[0] = plot.x();
+    FShapesPlot[1] = plot.y();
+    FShapesPlot[2] = plot.width();
+    FShapesPlot[3] = plot.height();
+    if (plot.width() <= 1 || plot.height() <= 1) return;
+    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+    FBottomAxis->Range(xMin, xMax);
+    FLeftAxis->Range(yMin, yMax);
+    if (xMax - xMin <= 0 || yMax - yMin <= 0) return;
+    auto px = [&](double x) { return plot.left() + (x - xMin) / (xMax - xMin) * plot.width(); };
+    auto py = [&](double y) { return plot.top() + (yMax - y) / (yMax - yMin) * plot.height(); };
+    QGraphicsRectItem* shapes = nullptr;
+    for (TChartSeries* series : FSeries) {
+        if (!series->Active() || series->Kind() == skLine || series->FPoints.empty()) continue;
+        if (!shapes) {
+            // clipped to the plot, so a zoom shows only what lies inside
+            shapes = new QGraphicsRectItem(plot, FChartView);
+            shapes->setData(0, QStringLiteral("shapes"));
+            shapes->setPen(Qt::NoPen);
+            shapes->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
+        }
+        QColor color(Qt::darkBlue);
+        for (const auto& [shown, rgba] : FShownColors)
+            if (shown == series) color = QColor::fromRgba(rgba);
+        for (size_t i = 0; i < series->FPoints.size(); ++i) {
+            const auto& [x, y] = series->FPoints[i];
+            QPainterPath path;
+            if (series->Kind() == skGantt) {
+                const double half = series->PointerHeight() / 2.0;
+                path.addRect(QRectF(QPointF(px(x), py(y) - half), QPointF(std::max(px(series->FEnds[i]), px(x) + 1), py(y) + half)));
+            } else {
+                const double half = series->BarWidth() / 2.0, left = px(x) - half, right = px(x) + half;
+                const double top = py(y), bottom = py(series->Origin());
+                const QRectF box(QPointF(left, std::min(top, bottom)), QPointF(right, std::max(top, bottom)));
+                switch (series->BarStyle()) {
+                case bsRectangle: path.addRect(box); break;
+                case bsEllipse: path.addEllipse(box); break;
+                case bsPyramid:
+                    path.addPolygon(QPolygonF({QPointF(px(x), top), QPointF(right, bottom), QPointF(left, bottom)}));
+                    path.closeSubpath();
+                    break;
+                case bsInvPyramid:
+                    path.addPolygon(QPolygonF({QPointF(left, top), QPointF(right, top), QPointF(px(x), bottom)}));
+                    path.closeSubpath();
+                    break;
+                case bsArrow: {
+                    // a shaft with a head at the value's end
+                    const double head = std::min(box.height(), half * 2);
+                    const double dir = top <= bottom ? 1 : -1;
+                    path.moveTo(px(x), top);
+                    path.lineTo(right, top + dir * head);
+                    path.lineTo(px(x) + half / 2, top + dir * head);
+                    path.lineTo(px(x) + half / 2, bottom);
+                    path.lineTo(px(x) - half / 2, bottom);
+                    path.lineTo(px(x) - half / 2, top + dir * head);
+                    path.lineTo(left, top + dir * head);
+                    path.closeSubpath();
+                    break;
+                }
+                }
+            }
+            auto* item = new QGraphicsPathItem(path, shapes);
+            item->setPen(QPen(color.darker(140), 1));
+            item->setBrush(color);
+        }
+    }
+    // the labels the chart writes itself, above each point by the arrow's length (below when
+    // negative), over the plot's edges where they must; one item paints them all when shown
+    MarksItem* marks = nullptr;
+    for (TChartSeries* series : FSeries) {
+        if (!series->Active() || !series->Marks()->Visible() || !OwnMarks(series)) continue;
+        if (!marks) {
+            // labels reach a little past the plot, never past the chart
+            marks = new MarksItem(plot.adjusted(-40, -30, 40, 30).intersected(FChartView->rect()), FChartView);
+            marks->setData(0, QStringLiteral("marks"));
+            marks->setZValue(10);
+        }
+        const QFont font = ToQFont(*series->Marks()->Font());
+        const QColor fill = series->Marks()->Color() == clNone ? QColor(Qt::transparent) : ToQColor(series->Marks()->Color());
+        const QColor frame =
+            series->Marks()->FrameColor() == clNone ? QColor(Qt::transparent) : ToQColor(series->Marks()->FrameColor());
+        for (int i = 0; i < series->Count(); ++i) {
+            const std::string text = series->MarkText(i);
+            if (text.empty()) continue;
+            const double x = series->XValue(i), y = series->YValue(i);
+            if (x < xMin || x > xMax || y < yMin || y > yMax) continue;
+            marks->Labels.push_back({QPointF(px(x), py(y)), ToQ(text), font, series->Marks()->ArrowLength(), fill, frame});
+        }
+    }
+}
+
+std::vector<std::pair<std::string, TRect>> TCustomChart::OwnMarksShown() const {
+    std::vector<std::pair<std::string, TRect>> shown;
+    auto* view = qobject_cast<QChartView*>(View());
+    if (!FChartView || !view) return shown;
+    for (QGraphicsItem* item : FChartView->childItems()) {
+        if (item->data(0).toString() != QLatin1String("marks")) continue;
+        for (const MarksItem::Label& label : static_cast<MarksItem*>(item)->Labels) {
+            const QRectF box = MarksItem::Box(label);
+            const QPoint topLeft = view->mapFromScene(FChartView->mapToScene(box.topLeft()));
+            const QPoint bottomRight = view->mapFromScene(FChartView->mapToScene(box.bottomRight()));
+            shown.emplace_back(label.Text.toStdString(), TRect{topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y()});
+        }
+    }
+    return shown;
+}
+
+bool TCustomChart::OwnMarks(const TChartSeries* ASeries) {
+    return ASeries->Kind() != skLine || ASeries->OnGetMarkText || ASeries->Marks()->ArrowLength() != 8 ||
+           ASeries->Marks()->Color() != clNone || ASeries->Marks()->FrameColor() != clNone;
+}
+
+bool TCustomChart::ShapeAt(const TChartSeries* ASeries, int X, int Y, int& ValueIndex) const {
+    double l = 0, t = 0, w = 0, h = 0;
+    if (!ASeries || ASeries->Kind() == skLine || !PlotRect(l, t, w, h)) return false;
+    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+    FBottomAxis->Range(xMin, xMax);
+    FLeftAxis->Range(yMin, yMax);
+    if (xMax - xMin <= 0 || yMax - yMin <= 0) return false;
+    auto px = [&](double x) { return l + (x - xMin) / (xMax - xMin) * w; };
+    auto py = [&](double y) { return t + (yMax - y) / (yMax - yMin) * h; };
+    // the last drawn lies on top
+    for (int i = ASeries->Count() - 1; i >= 0; --i) {
+        const double x = ASeries->XValue(i), y = ASeries->YValue(i);
+        if (ASeries->Kind() == skGantt) {
+            const double half = std::max(ASeries->PointerHeight() / 2.0, 1.0);
+            if (X >= px(x) - 1 && X <= std::max(px(ASeries->EndValue(i)), px(x) + 1) + 1 && std::abs(Y - py(y)) <= half) {
+                ValueIndex = i;
+                return true;
+            }
+        } else {
+            const double half = ASeries->BarWidth() / 2.0 + 1;
+            const double top = std::min(py(y), py(ASeries->Origin())), bottom = std::max(py(y), py(ASeries->Origin()));
+            if (std::abs(X - px(x)) <= half && Y >= top - 1 && Y <= bottom + 1) {
+                ValueIndex = i;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // ---- 3D, zoom, hit tests, images
@@ -512,6 +949,13 @@ bool TCustomChart::PointPosition(const TChartSeries* ASeries, int ValueIndex, TP
 bool TCustomChart::PointAt(int X, int Y, TChartSeries*& ASeries, int& ValueIndex) const {
     for (TChartSeries* series : FSeries) {
         if (!series->Active()) continue;
+        if (series->Kind() != skLine) {
+            if (ShapeAt(series, X, Y, ValueIndex)) {
+                ASeries = series;
+                return true;
+            }
+            continue;
+        }
         for (int i = 0; i < series->Count(); ++i) {
             TPoint where{};
             if (PointPosition(series, i, where) && std::abs(where.X - X) <= HitPixels &&

@@ -65,6 +65,11 @@ public:
     void SetIncrement(double Value);
     // The labels the axis writes for its range and width (tick count and the first label's value).
     int TickCount() const;
+    // Whether the values are written along the axis, and in which colour (clNone: the chart's).
+    bool LabelsVisible() const { return FLabelsVisible; }
+    void SetLabelsVisible(bool Value);
+    TColor LabelsColor() const { return FLabelsColor; }
+    void SetLabelsColor(TColor Value);
 
 private:
     friend class TCustomChart;
@@ -79,6 +84,8 @@ private:
     bool FExactDateTime = false;
     double FIncrement = 0;
     bool FHorizontal = false;
+    bool FLabelsVisible = true;
+    TColor FLabelsColor = clNone;
 };
 
 class TChartLegend {
@@ -97,7 +104,33 @@ private:
     TColor FColor = clWindow;
 };
 
+// A background running from StartColor at the top to EndColor at the bottom.
+class TChartGradient {
+public:
+    explicit TChartGradient(TCustomChart* AChart) : FChart(AChart) {}
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool Value);
+    TColor StartColor() const { return FStartColor; }
+    TColor EndColor() const { return FEndColor; }
+    void SetColors(TColor AStart, TColor AEnd);
+
+private:
+    TCustomChart* FChart;
+    bool FVisible = false;
+    TColor FStartColor = clWindow, FEndColor = clBtnFace;
+};
+
 class TChartSeries;
+
+// The shape drawn at each point of a series.
+enum TSeriesPointerStyle {
+    psRectangle, psCircle, psTriangle, psDownTriangle, psCross, psDiagCross, psStar, psDiamond, psSmallDot
+};
+
+// What a series draws: a line through its points, a bar from the origin up to each point, or a
+// span from each point's X to its end value at its Y.
+enum TSeriesKind { skLine, skBar, skGantt };
+enum TBarStyle { bsRectangle, bsPyramid, bsInvPyramid, bsArrow, bsEllipse };
 
 // The value labels a series writes at its points.
 class TSeriesMarks {
@@ -106,11 +139,22 @@ public:
     TFont* Font() const { return FFont.get(); }
     bool Visible() const { return FVisible; }
     void SetVisible(bool Value);
+    // Pixels from the point to the label (negative: below it), the label's fill (clNone: none)
+    // and its frame's colour (clNone: no frame).
+    int ArrowLength() const { return FArrowLength; }
+    void SetArrowLength(int Value);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    TColor FrameColor() const { return FFrameColor; }
+    void SetFrameColor(TColor Value);
 
 private:
     TChartSeries* FSeries;
     std::unique_ptr<TFont> FFont;
     bool FVisible = false;
+    int FArrowLength = 8;
+    TColor FColor = clNone;
+    TColor FFrameColor = clNone;
 };
 
 // A series shown on the chart named by ParentChart; it leaves the chart when freed, and the chart
@@ -124,6 +168,9 @@ public:
     const std::string& Title() const { return FTitle; }
     void SetTitle(const std::string& Value);
     TSeriesMarks* Marks() const { return FMarks.get(); }
+    // The label of a point: its value, or what OnGetMarkText makes of it.
+    std::string MarkText(int ValueIndex) const;
+    std::function<void(TChartSeries* Sender, int ValueIndex, std::string& MarkText)> OnGetMarkText;
 
     // The points, X along the bottom axis (a date-time there is whole days since 30 December 1899).
     int AddXY(double X, double Y);
@@ -136,6 +183,12 @@ public:
     void SetSeriesColor(TColor Value);
     bool PointerVisible() const { return FPointerVisible; }
     void SetPointerVisible(bool Value);
+    TSeriesPointerStyle PointerStyle() const { return FPointerStyle; }
+    void SetPointerStyle(TSeriesPointerStyle Value);
+    // The pointer's size in pixels, across and up.
+    int PointerWidth() const { return FPointerWidth; }
+    int PointerHeight() const { return FPointerHeight; }
+    void SetPointerSize(int AWidth, int AHeight);
     bool ShowInLegend() const { return FShowInLegend; }
     void SetShowInLegend(bool Value);
     bool Dashed() const { return FDashed; }
@@ -146,6 +199,18 @@ public:
     // Without lines only the pointers are drawn (events, helper points).
     bool LinesVisible() const { return FLinesVisible; }
     void SetLinesVisible(bool Value);
+    TSeriesKind Kind() const { return FKind; }
+    void SetKind(TSeriesKind Value);
+    // Bars: their shape, their width in pixels and the value they rise from.
+    TBarStyle BarStyle() const { return FBarStyle; }
+    void SetBarStyle(TBarStyle Value);
+    int BarWidth() const { return FBarWidth; }
+    void SetBarWidth(int Value);
+    double Origin() const { return FOrigin; }
+    void SetOrigin(double Value);
+    // A span of a Gantt series, from Start to End at Y (its height is the pointer's).
+    int AddGantt(double Start, double End, double Y);
+    double EndValue(int Index) const;
     // What the series' owner names it by, and a number of the owner's.
     const std::string& Identifier() const { return FIdentifier; }
     void SetIdentifier(const std::string& Value) { FIdentifier = Value; }
@@ -163,6 +228,13 @@ private:
     std::vector<std::pair<double, double>> FPoints;
     TColor FColor = clNone;
     bool FPointerVisible = true;
+    TSeriesPointerStyle FPointerStyle = psCircle;
+    TSeriesKind FKind = skLine;
+    TBarStyle FBarStyle = bsRectangle;
+    int FBarWidth = 7;
+    double FOrigin = 0;
+    std::vector<double> FEnds;  // a Gantt span's end, by point
+    int FPointerWidth = 9, FPointerHeight = 9;
     bool FShowInLegend = true;
     bool FDashed = false;
     bool FActive = true;
@@ -184,6 +256,17 @@ public:
     TChartLegend* Legend() const { return FLegend.get(); }
     TChartAxis* LeftAxis() const { return FLeftAxis.get(); }
     TChartAxis* BottomAxis() const { return FBottomAxis.get(); }
+    TChartGradient* Gradient() const { return FGradient.get(); }
+    // Room around the plot in percent of the chart's width (left, right) and height (top, bottom);
+    // -1 leaves the chart's own.
+    void SetMargins(int ALeft, int ATop, int ARight, int ABottom);
+    int MarginLeft() const { return FMargins[0]; }
+    // The plot's left edge in client pixels, laid out now; -1 while the chart is not shown.
+    int PlotLeft();
+    // Charts stacked one above another get their plots' left edges at the rightmost of them, so
+    // that their times line up.
+    static void AlignLeftEdges(const std::vector<TCustomChart*>& Charts);
+    int MarginBottom() const { return FMargins[3]; }
     int SeriesCount() const { return static_cast<int>(FSeries.size()); }
     TChartSeries* Series(int Index) const { return FSeries.at(static_cast<size_t>(Index)); }
 
@@ -224,6 +307,8 @@ public:
     bool PointPosition(const TChartSeries* ASeries, int ValueIndex, TPoint& Where) const;
     // The centre of a series' legend entry; false when it has none on show.
     bool LegendPosition(const TChartSeries* ASeries, TPoint& Where) const;
+    // The labels the chart writes itself and their boxes in client pixels, as drawn now.
+    std::vector<std::pair<std::string, TRect>> OwnMarksShown() const;
     TChartClickSeriesEvent OnClickSeries;
     TChartClickLegendEvent OnClickLegend;
 
@@ -242,12 +327,17 @@ protected:
     void DestroyView() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void Resize() override;
+    void ColorChanged() override;
 
 private:
     friend class TChartTitle;
     friend class TChartAxis;
     friend class TChartLegend;
+    friend class TChartGradient;
     friend class TChartSeries;
+    // The background and margins, which follow the chart's size.
+    void ApplyLook();
     friend class TChartAxis;
     // Something shown changed: the widget follows.
     void ChartChanged();
@@ -258,6 +348,15 @@ private:
     std::unique_ptr<TChartLegend> FLegend;
     std::unique_ptr<TChartAxis> FLeftAxis;
     std::unique_ptr<TChartAxis> FBottomAxis;
+    std::unique_ptr<TChartGradient> FGradient;
+    int FMargins[4] = {-1, -1, -1, -1};
+    // Until a colour is set the chart keeps its theme's background.
+    bool FShapesQueued = false;
+    double FShapesPlot[4] = {0, 0, 0, 0};  // the plot the shapes were placed on
+    int FLeftExtra = 0;  // pixels added to the left margin to line the plot up with others
+    bool FOwnColor = false;
+    unsigned FThemeBackground = 0;
+    bool FThemeKnown = false;
     std::vector<TChartSeries*> FSeries;
     QChart* FChartView = nullptr;
     QValueAxis* FLeftView = nullptr;
@@ -272,6 +371,14 @@ private:
     bool FChangedWhileUpdating = false;
     TPoint FDragStart{};
     void UpdateWall();
+    // The bars and spans, drawn as graphics items over the plot; placed again when it moves.
+    void UpdateShapes();
+    // Labels the chart draws itself: those of bars and spans, those an event writes, those set apart.
+    static bool OwnMarks(const TChartSeries* ASeries);
+    // The point of a bar or Gantt series whose shape covers the pixel.
+    bool ShapeAt(const TChartSeries* ASeries, int X, int Y, int& ValueIndex) const;
+    // The colour each series was drawn in (the chart picks one where the series has none).
+    std::vector<std::pair<const TChartSeries*, unsigned>> FShownColors;
     // False once the chart is gone: the Qt chart may outlive it and still report its layout.
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
     // The plot area in client pixels; false before the chart is laid out.

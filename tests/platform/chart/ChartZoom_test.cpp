@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QImage>
+#include <QGraphicsItem>
 #include <QMouseEvent>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
@@ -256,8 +257,8 @@ TEST(ChartData, ChangesWhileUpdatingAreShownOnceAtTheEnd) {
     ASSERT_EQ(f.View()->chart()->series().size(), 3);
     EXPECT_EQ(static_cast<QXYSeries*>(f.View()->chart()->series().at(2))->count(), 50);
     // a series without lines is drawn as its points alone
-    EXPECT_EQ(f.View()->chart()->series().at(0)->type(), QAbstractSeries::SeriesTypeScatter);
-    EXPECT_EQ(f.View()->chart()->series().at(1)->type(), QAbstractSeries::SeriesTypeLine);
+    EXPECT_EQ(static_cast<QXYSeries*>(f.View()->chart()->series().at(0))->pen().style(), Qt::NoPen);
+    EXPECT_NE(static_cast<QXYSeries*>(f.View()->chart()->series().at(1))->pen().style(), Qt::NoPen);
     // an end without a beginning changes nothing
     f.Chart->EndUpdate();
     EXPECT_EQ(f.View()->chart()->series().size(), 3);
@@ -290,3 +291,154 @@ TEST(ChartData, AValueLabelIsHitAboveItsPointOnlyWhileTheLabelsShow) {
 }
 
 }  // namespace
+
+TEST(ChartData, BarsAndSpansAreShapesOverThePlotWithHitTestsOfTheirOwn) {
+    TLabChart f;
+    ASSERT_TRUE(f.LaidOut());
+    auto* bars = rtl::Create<TChartSeries>(f.Form.get());
+    bars->SetTitle("Warfarin");
+    bars->SetKind(skBar);
+    bars->SetBarStyle(bsPyramid);
+    bars->SetParentChart(f.Chart);
+    bars->AddXY(f.First + 5, 4);
+    auto* spans = rtl::Create<TChartSeries>(f.Form.get());
+    spans->SetTitle("Heparin");
+    spans->SetKind(skGantt);
+    spans->SetPointerSize(9, 12);
+    spans->SetParentChart(f.Chart);
+    spans->AddGantt(f.First + 12, f.First + 40, 2);
+    // the span's end widens the time axis; the bar reaches down to its origin
+    double low = 0, high = 0;
+    f.Chart->BottomAxis()->Range(low, high);
+    EXPECT_GE(high, f.First + 40);
+    f.Chart->LeftAxis()->Range(low, high);
+    EXPECT_LE(low, 0);
+    // a legend entry each, no line points: the shapes are graphics items clipped to the plot
+    ASSERT_EQ(f.View()->chart()->series().size(), 4);
+    EXPECT_EQ(f.Line(2)->count(), 0);
+    EXPECT_EQ(f.Line(3)->count(), 0);
+    QGraphicsItem* shapes = nullptr;
+    for (QGraphicsItem* item : f.View()->chart()->childItems())
+        if (item->data(0).toString() == "shapes") shapes = item;
+    ASSERT_NE(shapes, nullptr);
+    EXPECT_EQ(shapes->childItems().size(), 2);
+    EXPECT_TRUE(shapes->flags() & QGraphicsItem::ItemClipsChildrenToShape);
+    // hits: inside the span anywhere along it, the bar anywhere up its height
+    TPoint start{}, top{};
+    ASSERT_TRUE(f.Chart->PointPosition(spans, 0, start));
+    ASSERT_TRUE(f.Chart->PointPosition(bars, 0, top));
+    TChartSeries* series = nullptr;
+    int index = -1;
+    struct Case {
+        int x, y;
+        TChartSeries* want;
+    } cases[] = {{start.X + 40, start.Y, spans},  {start.X + 40, start.Y + 5, spans}, {start.X + 40, start.Y + 12, nullptr},
+                 {start.X - 10, start.Y, nullptr}, {top.X, top.Y + 20, bars},          {top.X + 2, top.Y + 1, bars},
+                 {top.X + 12, top.Y + 20, nullptr}, {top.X, top.Y - 12, nullptr}};
+    for (const Case& c : cases) {
+        const bool hit = f.Chart->PointAt(c.x, c.y, series, index);
+        EXPECT_EQ(hit ? series : nullptr, c.want) << c.x - start.X << "," << c.y - start.Y;
+        if (hit) {
+            EXPECT_EQ(index, 0);
+        }
+    }
+    // a zoom places the shapes again
+    const QRectF before = shapes->childItems().at(1)->boundingRect();
+    f.Chart->BottomAxis()->SetMinMax(f.First + 10, f.First + 20);
+    for (QGraphicsItem* item : f.View()->chart()->childItems())
+        if (item->data(0).toString() == "shapes") shapes = item;
+    EXPECT_NE(shapes->childItems().at(1)->boundingRect(), before);
+}
+
+TEST(ChartData, MarkTextsComeFromTheirEventAndStandAtTheirArrowsLength) {
+    TLabChart f;
+    ASSERT_TRUE(f.LaidOut());
+    // without an event a label is the value, written by the Qt chart
+    f.High->Marks()->SetVisible(true);
+    EXPECT_EQ(f.High->MarkText(0), "5.1");
+    EXPECT_TRUE(f.Line(1)->pointLabelsVisible());
+    // with one, the chart writes the event's texts itself, below the points by 11 pixels
+    f.Test->OnGetMarkText = [](TChartSeries*, int ValueIndex, std::string& Text) {
+        Text = ValueIndex == 1 ? "" : "result " + std::to_string(ValueIndex + 1) + " (" + Text + ")";
+    };
+    f.Test->Marks()->SetArrowLength(-11);
+    f.Test->Marks()->SetColor(clCream);
+    f.Test->Marks()->SetVisible(true);
+    EXPECT_EQ(f.Test->MarkText(0), "result 1 (4.1)");
+    EXPECT_FALSE(f.Line(0)->pointLabelsVisible());
+    const auto shown = f.Chart->OwnMarksShown();
+    std::vector<std::string> texts;
+    for (const auto& [text, box] : shown) texts.push_back(text);
+    // an empty text writes no label
+    EXPECT_EQ(texts, (std::vector<std::string>{"result 1 (4.1)", "result 3 (5.6)", "result 4 (3.9)"}));
+    TPoint where{};
+    ASSERT_TRUE(f.Chart->PointPosition(f.Test, 0, where));
+    const TRect first = shown.at(0).second;
+    EXPECT_NEAR(first.Top, where.Y + 11, 2);
+    EXPECT_NEAR((first.Left + first.Right) / 2, where.X, 2);
+    EXPECT_GT(first.Right - first.Left, 20) << "as wide as its text";
+    // hidden marks write nothing
+    f.Test->Marks()->SetVisible(false);
+    EXPECT_TRUE(f.Chart->OwnMarksShown().empty());
+}
+
+TEST(ChartData, BackgroundsMarginsAndLabelsReachTheQtChart) {
+    TLabChart f;
+    QChart* chart = f.View()->chart();
+    const QMargins standard = QChart().margins();
+    EXPECT_EQ(chart->margins(), standard) << "the chart's own until set";
+    const QBrush theme = chart->backgroundBrush();
+    // a left margin in percent of the width, none at the bottom, the rest as they were
+    f.Chart->SetMargins(10, -1, -1, 0);
+    EXPECT_EQ(chart->margins(), QMargins(60, standard.top(), standard.right(), 0));
+    f.Chart->SetBounds(0, 0, 400, 360);
+    EXPECT_EQ(chart->margins().left(), 40) << "the margin follows the width";
+    // a gradient from top to bottom, or a plain colour once one is set
+    f.Chart->Gradient()->SetColors(clWhite, clNavy);
+    f.Chart->Gradient()->SetVisible(true);
+    ASSERT_NE(chart->backgroundBrush().gradient(), nullptr);
+    const QGradientStops stops = chart->backgroundBrush().gradient()->stops();
+    EXPECT_EQ(stops.front().second, QColor(Qt::white));
+    EXPECT_EQ(stops.back().second, ToQColor(clNavy));
+    f.Chart->Gradient()->SetVisible(false);
+    EXPECT_EQ(chart->backgroundBrush(), theme);
+    f.Chart->SetColor(clCream);
+    EXPECT_EQ(chart->backgroundBrush().color(), ToQColor(clCream));
+    // the left axis' values hidden, the bottom's in a colour of their own
+    f.Chart->LeftAxis()->SetLabelsVisible(false);
+    f.Chart->BottomAxis()->SetLabelsColor(clRed);
+    EXPECT_FALSE(chart->axes(Qt::Vertical).at(0)->labelsVisible());
+    EXPECT_TRUE(chart->axes(Qt::Horizontal).at(0)->labelsVisible());
+    EXPECT_EQ(chart->axes(Qt::Horizontal).at(0)->labelsColor(), QColor(Qt::red));
+}
+
+TEST(ChartData, StackedChartsLineUpTheirPlotsLeftEdges) {
+    TLabChart f;
+    // a second chart whose values are wider, and a third of events without a value axis
+    auto* wide = rtl::Create<TChart>(f.Form.get());
+    wide->SetParent(f.Form.get());
+    wide->SetBounds(0, 0, 600, 360);
+    auto* big = rtl::Create<TChartSeries>(f.Form.get());
+    big->SetParentChart(wide);
+    big->AddXY(f.First, 1234567.5);
+    big->AddXY(f.First + 30, 2345678.5);
+    auto* events = rtl::Create<TChart>(f.Form.get());
+    events->SetParent(f.Form.get());
+    events->SetBounds(0, 0, 600, 360);
+    events->LeftAxis()->SetVisible(false);
+    auto* points = rtl::Create<TChartSeries>(f.Form.get());
+    points->SetParentChart(events);
+    points->AddXY(f.First, 1);
+    ASSERT_TRUE(f.LaidOut());
+    ASSERT_TRUE(ui::test::WaitFor([&] { return wide->PlotLeft() > 0 && events->PlotLeft() > 0; }));
+    ASSERT_NE(f.Chart->PlotLeft(), wide->PlotLeft()) << "the fixture needs edges that differ";
+    TCustomChart::AlignLeftEdges({f.Chart, wide, events});
+    EXPECT_EQ(f.Chart->PlotLeft(), wide->PlotLeft());
+    EXPECT_EQ(events->PlotLeft(), wide->PlotLeft());
+    // again after a change: the edges are found afresh
+    big->Clear();
+    big->AddXY(f.First, 1);
+    TCustomChart::AlignLeftEdges({f.Chart, wide, events});
+    EXPECT_EQ(f.Chart->PlotLeft(), wide->PlotLeft());
+    EXPECT_EQ(events->PlotLeft(), f.Chart->PlotLeft());
+}

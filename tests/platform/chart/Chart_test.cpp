@@ -9,6 +9,7 @@
 #include <QtCharts/QChartView>
 #include <QtCharts/QLegend>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QXYSeries>
 #include <QtCharts/QValueAxis>
 
 #include "platform/ui/Forms.h"
@@ -110,4 +111,54 @@ TEST(Chart, SeriesJoinAndLeaveTheChart) {
     auto* owned = rtl::Create<TChartSeries>(owning);
     owned->SetParentChart(owning);
     EXPECT_NO_THROW(FreeComponent(owning));
+}
+
+TEST(Chart, PointersAreDrawnInTheirStyleAndSize) {
+    TChartFixture f;
+    f.Form->Show();
+    auto* series = rtl::Create<TChartSeries>(f.Form.get());
+    series->SetParentChart(f.Chart);
+    series->SetSeriesColor(clRed);
+    series->AddXY(1, 1);
+    series->AddXY(2, 3);
+    auto marker = [&f]() { return static_cast<QXYSeries*>(f.View()->series().at(0))->lightMarker(); };
+    auto filled = [](const QImage& image, int X, int Y) { return qAlpha(image.pixel(X, Y)) > 128; };
+    // each shape by the pixels that tell it from the others: in 11 by 11, the top middle, the top
+    // left corner, the bottom middle and the bottom left corner, the middle of the left edge
+    struct Case {
+        TSeriesPointerStyle style;
+        bool topMiddle, topLeft, bottomMiddle, bottomLeft, leftMiddle;
+    } cases[] = {
+        {psRectangle, true, true, true, true, true},      {psCircle, true, false, true, false, true},
+        {psTriangle, true, false, true, true, false},     {psDownTriangle, true, true, true, false, false},
+        {psCross, true, false, true, false, true},        {psDiagCross, false, true, false, true, false},
+        {psStar, true, true, true, true, true},           {psDiamond, true, false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        series->SetPointerStyle(c.style);
+        series->SetPointerSize(11, 11);
+        const QImage image = marker();
+        ASSERT_EQ(image.size(), QSize(11, 11)) << c.style;
+        EXPECT_EQ(filled(image, 5, 1), c.topMiddle) << c.style;
+        EXPECT_EQ(filled(image, 1, 1), c.topLeft) << c.style;
+        EXPECT_EQ(filled(image, 5, 9), c.bottomMiddle) << c.style;
+        EXPECT_EQ(filled(image, 1, 9), c.bottomLeft) << c.style;
+        EXPECT_EQ(filled(image, 1, 5), c.leftMiddle) << c.style;
+    }
+    // the small dot: a short upright stroke
+    series->SetPointerStyle(psSmallDot);
+    series->SetPointerSize(2, 10);
+    const QImage dot = marker();
+    ASSERT_EQ(dot.size(), QSize(10, 10));
+    EXPECT_TRUE(filled(dot, 4, 0) && filled(dot, 5, 9));
+    EXPECT_FALSE(filled(dot, 1, 5) || filled(dot, 8, 5));
+    // points without lines: the line is not drawn, the pointers are; hidden pointers draw nothing
+    series->SetLinesVisible(false);
+    auto* line = static_cast<QXYSeries*>(f.View()->series().at(0));
+    EXPECT_EQ(line->pen().style(), Qt::NoPen);
+    EXPECT_TRUE(line->pointsVisible());
+    series->SetPointerVisible(false);
+    line = static_cast<QXYSeries*>(f.View()->series().at(0));
+    EXPECT_FALSE(line->pointsVisible());
+    EXPECT_TRUE(line->lightMarker().isNull());
 }
