@@ -265,7 +265,14 @@ void TfrmRemDlg::ClearControls(bool All) {
         walk(box);
         // one layout at the end rather than one per control freed
         box->DisableAlign();
-        rtl::TScopeExit align([box] { box->EnableAlign(); });
+        // a shown box is hidden while it empties: the focus leaves it once, instead of passing
+        // to each next control as the one holding it is freed
+        const bool shown = box->Visible();
+        if (shown) box->SetVisible(false);
+        rtl::TScopeExit align([box, shown] {
+            if (shown) box->SetVisible(true);
+            box->EnableAlign();
+        });
         for (ui::TControl* control : going)
             if (control->Owner() == this) delete control;
         // controls this window does not own (panels' own parts) went with their parents
