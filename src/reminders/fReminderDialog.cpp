@@ -18,6 +18,7 @@
 #include "reminders/uMHDll.h"
 #include "reminders/uReminderDialogService.h"
 #include "reminders/uReminders.h"
+#include "session/rCore.h"
 #include "reports/uRptBox.h"
 #include "templates/drawers/uDrawerReminders.h"
 #include "templates/fields/uDlgComponents.h"
@@ -36,6 +37,10 @@ constexpr const char* InProcessCaption = "Reminders in Process";
 TRemDlgHosts& Hosts() {
     static TRemDlgHosts hosts;
     return hosts;
+}
+TRemVisitInfoDialog& VisitInfoDialog() {
+    static TRemVisitInfoDialog dialog;
+    return dialog;
 }
 TQBNotifyList* PositionList = nullptr;
 std::string ClinRemTextLocation;
@@ -125,8 +130,7 @@ TfrmRemDlg::TfrmRemDlg(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     btnClinMaint = AddButton(this, pnlButtons, "btnClinMaint", "Clinical &Maint",
                              "View the Clinical Maintenance Component", 88, 90);
     btnVisit = AddButton(this, pnlButtons, "btnVisit", "&Visit Info", "", 182, 80);
-    // off until the other visit information dialog exists
-    btnVisit->SetEnabled(false);
+    btnVisit->SetEnabled(static_cast<bool>(VisitInfoDialog()));
     btnBack = AddButton(this, pnlButtons, "btnBack", "<  Back", "Go back to the Previous Reminder Dialog", 266, 80);
     btnNext = AddButton(this, pnlButtons, "btnNext", "Next  >", "Go on to the Next Reminder Dialog", 350, 80);
     btnFinish = AddButton(this, pnlButtons, "btnFinish", "Finish", "Finish Processing", 434, 90);
@@ -549,8 +553,26 @@ void TfrmRemDlg::btnClinMaintClick(rtl::TObject*) {
 }
 
 void TfrmRemDlg::btnVisitClick(rtl::TObject*) {
-    // the other visit information dialog is not built yet: the button stays off (see the constructor)
+    if (!VisitInfoDialog() || Busy()) return;
+    std::array<int, 9> answers = {FSCRelated, FAORelated,  FIRRelated,  FECRelated, FMSTRelated,
+                                  FHNCRelated, FCVRelated, FSHDRelated, FCLRelated};
+    double date = FVitalsDate;
+    if (!VisitInfoDialog()(FSCCond, answers, date)) return;
+    // a date in the future is not taken: the vitals keep the date they had
+    if (date <= WQNow()) FVitalsDate = date;
+    FSCRelated = answers[0];
+    FAORelated = answers[1];
+    FIRRelated = answers[2];
+    FECRelated = answers[3];
+    FMSTRelated = answers[4];
+    FHNCRelated = answers[5];
+    FCVRelated = answers[6];
+    FSHDRelated = answers[7];
+    FCLRelated = answers[8];
+    UpdateText();
 }
+
+void SetRemVisitInfoDialog(TRemVisitInfoDialog Dialog) { VisitInfoDialog() = std::move(Dialog); }
 
 void TfrmRemDlg::ClearMHTest(const std::string& RIEN) {
     const int index = RemindersInProcess ? RemindersInProcess->IndexOf(RIEN) : -1;

@@ -8,12 +8,14 @@
 #include "controls/QBCtrlsTree.h"
 #include "documents/fNoteProps.h"
 #include "foundation/QBFn.h"
+#include "encounter/fRemVisitInfo.h"
 #include "encounter/uVOK.h"
 #include "frame/fFrame.h"
 #include "templates/drawers/mDrawers.h"
 #include "platform/ui/Forms.h"
 #include "reminders/fReminderDialog.h"
 #include "reminders/uReminders.h"
+#include "session/rCore.h"
 #include "session/uCore.h"
 #include "platform/extension/ComponentLoader.h"
 #include "platform/rtl/ScopeExit.h"
@@ -291,6 +293,63 @@ TEST_F(ReminderWindow, TheFontSizeIsNotChangedWhileTheWindowIsOpen) {
     EXPECT_EQ(FFrame->Font()->Size(), size);
     ASSERT_EQ(FBoxes.size(), 1u);
     EXPECT_EQ(FBoxes[0].Text, "Please close the reminder dialog before changing font sizes.");
+}
+
+TEST_F(ReminderWindow, VisitInfoShowsTheProgramsDialogAndTakesItsAnswers) {
+    WriteNote();
+    Open("601");
+    ASSERT_NE(frmRemDlgWindow, nullptr) << Captions();
+    EXPECT_TRUE(Window().btnVisit->Enabled()) << "the program put the dialog in place";
+    // the dialog as the program puts it, answered here
+    struct Seen {
+        std::array<int, 9> Answers{};
+        double Date = -1;
+        int Calls = 0;
+    } seen;
+    std::array<int, 9> give{};
+    double giveDate = 0;
+    bool giveOK = true;
+    SetRemVisitInfoDialog([&](const TSCConditions&, std::array<int, 9>& Answers, double& Date) {
+        ++seen.Calls;
+        seen.Answers = Answers;
+        seen.Date = Date;
+        Answers = give;
+        Date = giveDate;
+        return giveOK;
+    });
+    rtl::TScopeExit restore([] { SetRemVisitInfoDialog(&ShowRemVisitInfo); });
+    Window().FSCRelated = 0;
+    Window().FVitalsDate = 0;
+    const double past = WQDateTimeOffsetBy(WQToday(), -1) + 0.09;
+    give = {1, -1, -1, -1, -1, -1, 1, -1, -1};
+    giveDate = past;
+    Window().btnVisit->Click();
+    ASSERT_EQ(seen.Calls, 1);
+    EXPECT_EQ(seen.Answers[0], 0) << "the window's own answers go in";
+    EXPECT_EQ(seen.Date, 0);
+    EXPECT_EQ(Window().FSCRelated, 1);
+    EXPECT_EQ(Window().FCVRelated, 1);
+    EXPECT_DOUBLE_EQ(Window().FVitalsDate, past);
+    EXPECT_EQ(Window().reData->Lines()->Strings(0),
+              " related to:  Service Connected Condition, Combat Veteran Related")
+        << "the encounter pane shows the answers at once";
+
+    // a future date is not taken; the answers still are
+    give = {0, -1, -1, -1, -1, -1, -1, -1, -1};
+    giveDate = WQDateTimeOffsetBy(WQToday(), 2) + 0.09;
+    Window().btnVisit->Click();
+    EXPECT_DOUBLE_EQ(seen.Date, past);
+    EXPECT_DOUBLE_EQ(Window().FVitalsDate, past);
+    EXPECT_EQ(Window().FSCRelated, 0);
+    EXPECT_EQ(Window().reData->Lines()->Strings(0), "<No encounter information entered>");
+
+    // Cancel changes nothing
+    give = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+    giveDate = past - 1;
+    giveOK = false;
+    Window().btnVisit->Click();
+    EXPECT_EQ(Window().FSCRelated, 0);
+    EXPECT_DOUBLE_EQ(Window().FVitalsDate, past);
 }
 
 TEST_F(ReminderWindow, LeavingWithoutCancelRemovesTheInstrumentAnswersItStarted) {
