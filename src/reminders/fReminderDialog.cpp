@@ -19,6 +19,7 @@
 #include "reminders/uReminderDialogService.h"
 #include "reminders/uReminders.h"
 #include "session/rCore.h"
+#include "reports/fRptBox.h"
 #include "reports/uRptBox.h"
 #include "templates/drawers/uDrawerReminders.h"
 #include "templates/fields/uDlgComponents.h"
@@ -203,6 +204,11 @@ TfrmRemDlg::~TfrmRemDlg() {
 void TfrmRemDlg::FormDestroyWork() {
     if (FDetached) return;
     FDetached = true;
+    // an open clinical-maintenance box stays; it no longer tells this window it went
+    if (FClinMainBox) {
+        FClinMainBox->OnDestroy = FOldClinMaintOnDestroy;
+        FClinMainBox = nullptr;
+    }
     RemDlgLeft = Left();
     RemDlgTop = Top();
     RemDlgWidth = Width();
@@ -452,7 +458,7 @@ void TfrmRemDlg::UpdateButtons() {
     const bool finish = btnFinish->Enabled();
     btnBack->SetEnabled(finish && FCurIndex > 0);
     btnNext->SetEnabled(finish && FCurIndex >= 0 && FCurIndex + 1 < static_cast<int>(CurReminderList.size()));
-    btnClinMaint->SetEnabled(true);
+    btnClinMaint->SetEnabled(FClinMainBox == nullptr);
 }
 
 void TfrmRemDlg::GetCurReminderList() {
@@ -546,10 +552,21 @@ void TfrmRemDlg::ProcessTemplate(TTemplate* Template) {
 }
 
 void TfrmRemDlg::btnClinMaintClick(rtl::TObject*) {
-    if (!FReminder || FProcessingTemplate) return;
+    if (!FReminder || FProcessingTemplate || FClinMainBox) return;
     auto lines = std::make_unique<rtl::TStringList>();
     for (const std::string& line : DetailReminder(rtl::StrToIntDef(FReminder->GetIEN(), 0))) lines->Add(line);
-    ReportBox(lines.get(), "Clinical Maintenance: " + FReminder->GetPrintName(), true);
+    // beside the window, not over it: the user reads it while resolving the reminder
+    TfrmReportBox* box = ModelessReportBox(lines.get(), "Clinical Maintenance: " + FReminder->GetPrintName(), true);
+    FClinMainBox = box;
+    FOldClinMaintOnDestroy = box->OnDestroy;
+    box->OnDestroy = [this](rtl::TObject* Sender) {
+        rtl::TNotifyEvent old = FOldClinMaintOnDestroy;
+        FClinMainBox = nullptr;
+        FOldClinMaintOnDestroy = nullptr;
+        if (old) old(Sender);
+        UpdateButtons();
+    };
+    UpdateButtons();
 }
 
 void TfrmRemDlg::btnVisitClick(rtl::TObject*) {

@@ -87,6 +87,8 @@ public:
     TReminderDialog* FReminder = nullptr;   // in template mode owned here, else by the in-process list
     std::vector<std::string> CurReminderList;
     bool FProcessingTemplate = false;
+    ui::TCustomForm* FClinMainBox = nullptr;   // the open clinical-maintenance box
+    rtl::TNotifyEvent FOldClinMaintOnDestroy;
 
     void ProcessReminder(const std::string& ARemData, const std::string& NodeID);
     void ProcessTemplate(TTemplate* Template);

@@ -352,6 +352,46 @@ TEST_F(ReminderWindow, VisitInfoShowsTheProgramsDialogAndTakesItsAnswers) {
     EXPECT_DOUBLE_EQ(Window().FVitalsDate, past);
 }
 
+TEST_F(ReminderWindow, ClinicalMaintOpensOneBoxBesideTheWindowUntilItCloses) {
+    WriteNote();
+    Open("601");
+    ASSERT_NE(frmRemDlgWindow, nullptr) << Captions();
+    ASSERT_TRUE(Window().btnClinMaint->Enabled());
+    // no modal handler is asked: the box does not wait
+    Window().btnClinMaint->Click();
+    ui::TCustomForm* box = Window().FClinMainBox;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Caption(), "Clinical Maintenance: Influenza Immunization");
+    EXPECT_TRUE(box->Visible());
+    EXPECT_FALSE(Window().btnClinMaint->Enabled());
+    Window().btnClinMaintClick(nullptr);
+    EXPECT_EQ(Window().FClinMainBox, box) << "one box at a time";
+    box->Close();
+    ASSERT_TRUE(ui::test::WaitFor([&] { return Window().FClinMainBox == nullptr; }));
+    EXPECT_TRUE(Window().btnClinMaint->Enabled());
+}
+
+TEST_F(ReminderWindow, AClinicalMaintBoxOutlivesTheWindow) {
+    WriteNote();
+    Open("601");
+    ASSERT_NE(frmRemDlgWindow, nullptr) << Captions();
+    Window().btnClinMaint->Click();
+    ui::TCustomForm* box = Window().FClinMainBox;
+    ASSERT_NE(box, nullptr);
+    auto boxOpen = [box] {
+        for (int i = 0; i < ui::Screen->FormCount(); ++i)
+            if (ui::Screen->Forms(i) == box) return true;
+        return false;
+    };
+    KillReminderDialog(nullptr);
+    ui::Application->ProcessMessages();
+    EXPECT_FALSE(ReminderDialogActive());
+    ASSERT_TRUE(boxOpen());
+    // closing it afterwards reaches no freed window
+    box->Close();
+    ASSERT_TRUE(ui::test::WaitFor([&] { return !boxOpen(); }));
+}
+
 TEST_F(ReminderWindow, LeavingWithoutCancelRemovesTheInstrumentAnswersItStarted) {
     TScratchFolder components("zelt-components");
     std::filesystem::copy_file(ZELT_INSTRUMENT_LIBRARY, components / "ZeltInstruments.so");
