@@ -890,6 +890,12 @@ void TRemDlgElement::AddWHGroup(TBuild& B, TRemPrompt* Prompt, ui::TWinControl* 
 void TRemDlgElement::cbEntered(rtl::TObject* Sender) {
     auto* cb = dynamic_cast<TZELTDialogParentCheckBox*>(Sender);
     if (!cb) return;
+    // come to by the up or left arrow, the focus goes on backwards past the box: sending it to
+    // the box's own panel would hold it there, the next arrow coming straight back
+    if (Last508KeyCode == ui::VK_UP || Last508KeyCode == ui::VK_LEFT) {
+        if (auto* form = dynamic_cast<TfrmBase508Form*>(ui::GetParentForm(cb))) form->UnfocusableControlEnter(cb);
+        return;
+    }
     if (cb->ClicksDisabled()) return;
     if (ScreenReaderSystemActive()) {
         cb->SetFocusOnBox(true);

@@ -8,6 +8,8 @@
 #include "ReminderDialogFixture.h"
 #include "accessibility/QZ508StaticText.h"
 #include "controls/QBCtrls.h"
+#include "foundation/fBase508Form.h"
+#include "platform/rtl/ScopeExit.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "reminders/fReminderDialog.h"
@@ -111,6 +113,32 @@ TEST_F(ReminderControlsTest, ElementCheckBoxesShowOnlyTheirBoxAndTheTextPanelTak
     EXPECT_EQ(panel->Left(), boxes[0]->Left() + 18);
     EXPECT_EQ(boxes[0]->Left(), 3);
     EXPECT_EQ(boxes[0]->Top(), 3);
+}
+
+TEST_F(ReminderControlsTest, AnUpArrowIntoAnElementBoxGoesOnBackwardsInsteadOfToItsText) {
+    Define({"900^0", Element("10", "1"), "2^10^1^Give the vaccine.", Element("20", "2"), "2^20^2^Screen for falls."});
+    auto dialog = Open();
+    auto form = rtl::CreateUnique<TfrmBase508Form>(nullptr);
+    form->SetBounds(0, 0, 640, 480);
+    auto* box = rtl::Create<ui::TScrollBox>(form.get());
+    box->SetParent(form.get());
+    box->SetBounds(0, 0, 620, 460);
+    dialog->BuildControls(400, box, form.get());
+    form->Show();
+    std::vector<TZELTDialogParentCheckBox*> boxes;
+    for (int i = 0; i < box->ControlCount(); ++i)
+        if (auto* cb = dynamic_cast<TZELTDialogParentCheckBox*>(box->Controls(i))) boxes.push_back(cb);
+    ASSERT_EQ(boxes.size(), 2u);
+    rtl::TScopeExit reset([] { Last508KeyCode = 0; });
+    // any other key: the box hands the focus to its text
+    Last508KeyCode = ui::VK_DOWN;
+    boxes[1]->SetFocus();
+    EXPECT_EQ(form->ActiveControl(), PanelOf(boxes[1]));
+    // the up arrow from the second text: past the box to what comes before it
+    Last508KeyCode = ui::VK_UP;
+    boxes[1]->SetFocus();
+    EXPECT_NE(form->ActiveControl(), PanelOf(boxes[1]));
+    EXPECT_EQ(form->ActiveControl(), PanelOf(boxes[0]));
 }
 
 TEST_F(ReminderControlsTest, AClickChecksTheElementAndAsksForARebuild) {
