@@ -332,7 +332,9 @@ ui::TControl* TRemDlgElement::ProcessLabel(TBuild& B, TRemPrompt* Prompt, bool R
     std::string text = caption;
     if (Required) {
         if (IZELTDialogComponent* component = DialogComponentOf(Control)) component->SetRequiredField(true);
-        if (staticLabel) ScreenReaderSystem_AddText(caption);
+        // in the window, the reader names the label by its caption alone, not by the mark
+        if (auto* window = dynamic_cast<TfrmRemDlg*>(B.Owner); staticLabel && window && window->amgrMain)
+            window->amgrMain->SetAccessText(staticLabel, caption);
         text += " *";
     }
     if (staticLabel) {

@@ -10,6 +10,11 @@
 #include "controls/QBCtrls.h"
 #include "foundation/fBase508Form.h"
 #include "platform/rtl/ScopeExit.h"
+#include "accessibility/QZ508AccessibilityRouter.h"
+#include "accessibility/QZProcesses.h"
+#include "platform/shell/Shell.h"
+#include "support/RecordingReader.h"
+#include <functional>
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "reminders/fReminderDialog.h"
@@ -189,6 +194,42 @@ TEST_F(ReminderControlsTest, ARequiredYesNoPromptIsNamedByItsLabelWithTheMark) {
     ASSERT_EQ(checks.size(), 1u);
     EXPECT_EQ(checks[0]->Width(), 17);
     EXPECT_TRUE(checks[0]->DialogComponent()->GetRequiredField());
+}
+
+// The reader's process among the running ones.
+class TRunningReader : public rtl::IProcessTable {
+public:
+    TRunningReader() { rtl::SetProcessTable(this); }
+    ~TRunningReader() override { rtl::SetProcessTable(nullptr); }
+    std::vector<rtl::TProcessEntry> Processes() const override { return {{7, ScreenReaderProcessName(), "", ""}}; }
+};
+
+TEST_F(ReminderControlsTest, WhileAReaderRunsARequiredCaptionIsReadWithoutItsMark) {
+    TRunningReader process;
+    TRecordingReader reader("zelt-remcontrols-reader", ZELT_TEST_READER_PLUGIN);
+    ASSERT_TRUE(ScreenReaderSystemActive());
+    Define({"900^0", Element("10", "1"), "2^10^1^Influenza vaccine"},
+           {{"10", {PromptLine("10", "IMM_CNTR", "Repeat contraindicated", {{10, "1"}}),
+                    Finding("10", "IMM", "15", "INFLUENZA")}}});
+    auto dialog = Open();
+    dialog->Element(0)->SetChecked(true);
+    auto* window = rtl::Create<TfrmRemDlg>(ui::Application);
+    rtl::TScopeExit free([window] { delete window; });
+    dialog->BuildControls(400, window->sb1, window);
+    TZELTDialogStaticLabel* label = nullptr;
+    std::function<void(ui::TWinControl*)> find = [&](ui::TWinControl* Parent) {
+        for (int i = 0; i < Parent->ControlCount() && !label; ++i) {
+            if (auto* found = dynamic_cast<TZELTDialogStaticLabel*>(Parent->Controls(i));
+                found && found->Caption() == "Repeat contraindicated *")
+                label = found;
+            else if (auto* inner = dynamic_cast<ui::TWinControl*>(Parent->Controls(i)))
+                find(inner);
+        }
+    };
+    find(window->sb1);
+    ASSERT_NE(label, nullptr) << "a static label stands in for the plain one";
+    ASSERT_NE(window->amgrMain, nullptr);
+    EXPECT_EQ(window->amgrMain->AccessText(label), "Repeat contraindicated");
 }
 
 TEST_F(ReminderControlsTest, AChoicePromptWithNothingOfferedOnTheVisitShowsAnEmptyBoxWithoutALabel) {
