@@ -67,8 +67,12 @@ std::vector<TReminderDialog*> InProcess() {
     return result;
 }
 
-// Writes the lines in one go and makes the marked ones bold, each run of them in one range.
+// Writes the lines in one go and makes the marked ones bold, each run of them in one range; the
+// pane is not drawn meanwhile and keeps the line it showed first, so a click does not scroll it.
 void SetPaneLines(ui::TRichEdit* Pane, const std::vector<std::pair<std::string, bool>>& Lines) {
+    const int firstLine = Pane->FirstVisibleLine();
+    Pane->Lines()->BeginUpdate();
+    rtl::TScopeExit drawn([Pane] { Pane->Lines()->EndUpdate(); });
     std::string text;
     std::vector<std::pair<int, int>> bold;   // start and length in characters
     int at = 0;
@@ -92,6 +96,7 @@ void SetPaneLines(ui::TRichEdit* Pane, const std::vector<std::pair<std::string, 
     }
     Pane->SetSelStart(0);
     Pane->SetSelLength(0);
+    if (const int shown = Pane->FirstVisibleLine(); shown != firstLine) Pane->LineScroll(firstLine - shown);
 }
 
 ui::TButton* AddButton(TfrmRemDlg* Form, ui::TWinControl* Parent, const char* Name, const char* Caption,

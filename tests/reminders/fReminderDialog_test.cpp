@@ -141,6 +141,26 @@ TEST_F(ReminderWindow, ACheckRebuildsTheControlsAndFillsBothPanes) {
     EXPECT_TRUE(immunization) << Window().reData->Text();
 }
 
+TEST_F(ReminderWindow, TheNotePaneKeepsItsFirstShownLineThroughAClick) {
+    WriteNote();
+    Open("601");
+    ASSERT_NE(frmRemDlgWindow, nullptr) << Captions();
+    // every click rebuilds: the boxes are looked up again after each
+    for (size_t i = 0; i < Boxes().size(); ++i) {
+        Boxes()[i]->SetChecked(true);
+        ui::Application->ProcessMessages();
+    }
+    ASSERT_GE(Window().reText->Lines()->Count(), 3) << Window().reText->Text();
+    // a pane of about two lines, scrolled down one
+    Window().pnlFrmBottom->SetHeight(Window().lblFootnotes->Height() + 110);
+    Window().reData->SetHeight(20);
+    ui::Application->ProcessMessages();
+    Window().reText->LineScroll(1);
+    ASSERT_EQ(Window().reText->FirstVisibleLine(), 1);
+    Window().UpdateText();
+    EXPECT_EQ(Window().reText->FirstVisibleLine(), 1);
+}
+
 TEST_F(ReminderWindow, ABuildRunsNoPendingMessages) {
     WriteNote();
     Open("601");
