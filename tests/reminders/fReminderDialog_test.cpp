@@ -234,6 +234,33 @@ TEST_F(ReminderWindow, NextAndBackStepThroughTheTreesRemindersWithDialogs) {
     EXPECT_EQ(RemindersInProcess->Count(), static_cast<int>(seen.size()));
 }
 
+TEST_F(ReminderWindow, OnlyTheShownRemindersTextIsBoldAfterNext) {
+    WriteNote();
+    Open("601");
+    ASSERT_NE(frmRemDlgWindow, nullptr) << Captions();
+    Boxes().front()->SetChecked(true);
+    ui::Application->ProcessMessages();
+    // the second character of a line, counted as the pane counts: a line break is two
+    auto boldAt = [](ui::TRichEdit* Pane, int Line) {
+        int at = 0;
+        for (int i = 0; i < Line; ++i) at += rtl::Utf8Length(Pane->Lines()->Strings(i)) + 2;
+        Pane->SetSelStart(at + 1);
+        Pane->SetSelLength(1);
+        return (Pane->SelAttributes()->Style() & ui::fsBold) != 0;
+    };
+    ASSERT_GE(Window().reText->Lines()->Count(), 2);
+    EXPECT_FALSE(boldAt(Window().reText, 0)) << "the heading";
+    EXPECT_TRUE(boldAt(Window().reText, 1)) << "the shown reminder's text";
+    EXPECT_TRUE(boldAt(Window().reData, 0)) << Window().reData->Text();
+    ASSERT_TRUE(Window().btnNext->Enabled());
+    Window().btnNext->Click();
+    ASSERT_NE(CurrentReminderInDialog()->GetIEN(), "601");
+    // the influenza lines stay, no longer bold: another reminder is shown
+    ASSERT_GE(Window().reText->Lines()->Count(), 2);
+    EXPECT_FALSE(boldAt(Window().reText, 1)) << Window().reText->Text();
+    EXPECT_FALSE(boldAt(Window().reData, 0)) << Window().reData->Text();
+}
+
 TEST_F(ReminderWindow, NextGoesOnFromTheShownReminderWhereverTheTreesSelectionIs) {
     WriteNote();
     Open("601");
