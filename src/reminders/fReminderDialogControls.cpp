@@ -1111,7 +1111,8 @@ void TRemPrompt::PromptChange(rtl::TObject* Sender) {
             } else if (tag == 10) {
                 if (auto* combo = dynamic_cast<TQBComboBox*>(Sender); combo && combo->ItemIndex() >= 0)
                     value = P(combo->Items()->Strings(combo->ItemIndex()), 1);
-                if (FParent->FVitalDateTime == 0) FParent->FVitalDateTime = rtl::Now();
+                // the element's vitals time is a host date-time, as the vitals date dialog reads it
+                if (FParent->FVitalDateTime == 0) FParent->FVitalDateTime = DateTimeToWQDateTime(rtl::Now());
             } else {
                 SetPiece(value, ';', 1, control->Text());
             }
@@ -1119,7 +1120,7 @@ void TRemPrompt::PromptChange(rtl::TObject* Sender) {
                 if (FParent->FVitalDateTime != 0 && control->Text().empty())
                     FParent->FVitalDateTime = 0;
                 else if (FParent->FVitalDateTime == 0 && !control->Text().empty())
-                    FParent->FVitalDateTime = rtl::Now();
+                    FParent->FVitalDateTime = DateTimeToWQDateTime(rtl::Now());
             }
         }
         break;

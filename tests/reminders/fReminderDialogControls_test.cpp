@@ -14,7 +14,9 @@
 #include "accessibility/QZProcesses.h"
 #include "platform/shell/Shell.h"
 #include "support/RecordingReader.h"
+#include <cmath>
 #include <functional>
+#include "session/rCore.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "reminders/fReminderDialog.h"
@@ -281,6 +283,23 @@ TEST_F(ReminderControlsTest, CheckingAnElementWithAVitalFocusesTheValueButNotACo
     boxes = All<TZELTDialogParentCheckBox>();
     boxes[1]->SetChecked(true);
     EXPECT_EQ(Build(*dialog), nullptr);
+}
+
+TEST_F(ReminderControlsTest, AVitalTypedDatesItsElementNowAsAHostDateTime) {
+    Define({"900^0", Element("120", "1"), "2^120^1^Blood pressure"},
+           {{"120", {Finding("120", "VIT", "BP", "BLOOD PRESSURE")}}});
+    auto dialog = Open();
+    Build(*dialog);
+    All<TZELTDialogParentCheckBox>().front()->SetChecked(true);
+    auto* edit = dynamic_cast<TVitalEdit*>(Build(*dialog));
+    ASSERT_NE(edit, nullptr);
+    const double before = WQNow();
+    edit->SetText("128/82");
+    // what the vitals date dialog shows at Finish: a date of today, not a number of another calendar
+    EXPECT_GE(dialog->Element(0)->FVitalDateTime, std::floor(before));
+    EXPECT_LT(dialog->Element(0)->FVitalDateTime, std::floor(before) + 1.0);
+    edit->SetText("");
+    EXPECT_EQ(dialog->Element(0)->FVitalDateTime, 0);
 }
 
 TEST_F(ReminderControlsTest, AWomensHealthResultOnAFindingWithoutResultsShowsNothing) {
