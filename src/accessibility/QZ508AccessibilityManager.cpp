@@ -424,7 +424,10 @@ void TQZ508AccessibilityManager::Notification(rtl::TComponent* AComponent, rtl::
         FInserted.push_back(AComponent);
         return;
     }
-    FInserted.erase(std::remove(FInserted.begin(), FInserted.end(), AComponent), FInserted.end());
+    // a component is told of once; controls mostly go in the order they came, so the search
+    // from the front ends early where a whole dialog is freed
+    if (auto it = std::find(FInserted.begin(), FInserted.end(), AComponent); it != FInserted.end())
+        FInserted.erase(it);
     for (size_t i = FData.size(); i-- > 0;)
         if (static_cast<rtl::TComponent*>(FData[i]->Component()) == AComponent ||
             static_cast<rtl::TComponent*>(FData[i]->AccessLabel()) == AComponent) {

@@ -252,7 +252,10 @@ void TfrmBase508Form::Notification(rtl::TComponent* AComponent, rtl::TOperation 
         // a component is told of before it is whole: it is looked at before the next key
         FInserted.push_back(AComponent);
     } else {
-        FInserted.erase(std::remove(FInserted.begin(), FInserted.end(), AComponent), FInserted.end());
+        // a component is told of once; controls mostly go in the order they came, so the search
+        // from the front ends early where a whole dialog is freed
+        if (auto it = std::find(FInserted.begin(), FInserted.end(), AComponent); it != FInserted.end())
+            FInserted.erase(it);
         if (!(AComponent->ComponentState() & rtl::csDestroying))
             if (auto* w = dynamic_cast<ui::TWinControl*>(AComponent)) ModifyUnfocusableControl(w, false);
     }

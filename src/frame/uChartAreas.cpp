@@ -11,6 +11,7 @@
 #include "documents/fNotes.h"
 #include "documents/rDNX.h"
 #include "encounter/fEncnt.h"
+#include "encounter/fRemVisitInfo.h"
 #include "encounter/fVitalsDate.h"
 #include "encounter/uVOK.h"
 #include "orderdialogs/fKUVAllgy.h"
@@ -167,6 +168,7 @@ void InstallChartAreas() {
     SetRemTemplateServices(ReminderTemplateServices());
     // the reminder dialog window behind the drawers, the templates and the notes tab
     InstallReminderDialogs();
+    SetRemVisitInfoDialog(&ShowRemVisitInfo);
     SetRemDlgHosts(ReminderDialogHosts());
     // closing the consults tab's result note closes its reminder dialog
     TfrmConsults::EditingIndexChanged() = [](TfrmConsults* Page, int EditingIndex) {

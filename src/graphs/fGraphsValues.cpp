@@ -61,14 +61,6 @@ std::string TypeString(const std::string& aType) {
     return "";
 }
 
-// Whether the type names a health-summary component, which the host's details report on.
-bool HSAbbrev(const std::string& aType) {
-    for (int i = 0; GtslTypes && i < GtslTypes->Count(); ++i)
-        if (rtl::UpperCase(Piece(GtslTypes->Strings(i), '^', 1)) == rtl::UpperCase(aType))
-            return !Piece(GtslTypes->Strings(i), '^', 8).empty();
-    return false;
-}
-
 std::string TypeName(const std::string& aType) { return MixedCase(Piece(TypeString(aType), '^', 2)); }
 
 bool SpanType(const std::string& aType) {
@@ -89,35 +81,6 @@ void PointDates(const ui::TChartSeries* aSeries, int ValueIndex, const std::stri
     Date1 = Date2 = start;
     if (!Piece(Line, '^', 4).empty() && GraphWQToDateTime(WQCorrectedDate(Piece(Line, '^', 4)), stop) && stop > start)
         Date2 = stop;
-}
-
-// The type's data lines within the window, as the listings read them.
-void TempData(std::vector<std::string>& aList, const std::string& aType, double From, double To, bool MergeLabs,
-              const std::function<std::string(const std::string&)>& ItemName) {
-    for (int i = 0; i < GtslData->Count(); ++i) {
-        const std::string& line = GtslData->Strings(i);
-        if (rtl::UpperCase(Piece(line, '^', 1)) != rtl::UpperCase(aType)) continue;
-        double at = 0, until = 0;
-        if (!GraphNumber(WQCorrectedDate(Piece(line, '^', 3)), at)) continue;
-        const std::string item = Piece(line, '^', 2);
-        rtl::TDateTime start = 0, stop = 0;
-        GraphWQToDateTime(WQCorrectedDate(Piece(line, '^', 3)), start);
-        if (GraphNumber(Piece(line, '^', 4), until) && until > 0) {
-            if (at > To || until < From) continue;
-            GraphWQToDateTime(WQCorrectedDate(Piece(line, '^', 4)), stop);
-            const std::string dates = Without(ShortDate(start) + " - " + ShortDate(stop), " 00:00");
-            aList.push_back(MixedCase(Piece(line, '^', 3) + "^" + item + "^" + dates + "^" + ItemName(item) + "^" +
-                                      Piece(line, '^', 5)));
-            continue;
-        }
-        if (at < From || at > To) continue;
-        if (rtl::UpperCase(aType) == "63" && item.find('.') != std::string::npos &&
-            (Piece(item, '.', 2) == "0") != MergeLabs)
-            continue;
-        const std::string dateText = at == std::floor(at) ? rtl::FormatDateTime("mm/dd/yy", start) : ShortDate(start);
-        aList.push_back(MixedCase(Piece(line, '^', 3) + "^" + item + "^" + Piece(line, '^', 5) + "^" + dateText + "^" +
-                                  ItemName(item) + "^" + Pieces(line, '^', 6, 11)));
-    }
 }
 
 }  // namespace
@@ -612,13 +575,10 @@ void TfrmGraphs::AllTypeDate(const std::string& aType, const std::string& aTypeN
     const double first = DayOf(std::min(aDate, aDate2)), last = DayOf(std::max(aDate, aDate2));
     const double from = WQOf(first), to = std::floor(WQOf(last)) + 0.23595959;
     CheckToAddData(FTop, aType);
+    rtl::TStringList found;
+    TempData(found, aType, from, to);
     std::vector<std::string> lines;
-    TempData(lines, aType, from, to, FGraphSetting->MergeLabs, [](const std::string& item) {
-        for (int i = 0; i < GtslItems->Count(); ++i)
-            if (rtl::UpperCase(Piece(GtslItems->Strings(i), '^', 2)) == rtl::UpperCase(item))
-                return Piece(GtslItems->Strings(i), '^', 4);
-        return std::string();
-    });
+    for (int i = 0; i < found.Count(); ++i) lines.push_back(found[i]);
     std::sort(lines.begin(), lines.end());
     rtl::TStringList listing;
     const bool lab = rtl::UpperCase(aType) == "63";

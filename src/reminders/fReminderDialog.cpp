@@ -18,6 +18,8 @@
 #include "reminders/uMHDll.h"
 #include "reminders/uReminderDialogService.h"
 #include "reminders/uReminders.h"
+#include "session/rCore.h"
+#include "reports/fRptBox.h"
 #include "reports/uRptBox.h"
 #include "templates/drawers/uDrawerReminders.h"
 #include "templates/fields/uDlgComponents.h"
@@ -36,6 +38,10 @@ constexpr const char* InProcessCaption = "Reminders in Process";
 TRemDlgHosts& Hosts() {
     static TRemDlgHosts hosts;
     return hosts;
+}
+TRemVisitInfoDialog& VisitInfoDialog() {
+    static TRemVisitInfoDialog dialog;
+    return dialog;
 }
 TQBNotifyList* PositionList = nullptr;
 std::string ClinRemTextLocation;
@@ -61,8 +67,12 @@ std::vector<TReminderDialog*> InProcess() {
     return result;
 }
 
-// Writes the lines in one go and makes the marked ones bold, each run of them in one range.
+// Writes the lines in one go and makes the marked ones bold, each run of them in one range; the
+// pane is not drawn meanwhile and keeps the line it showed first, so a click does not scroll it.
 void SetPaneLines(ui::TRichEdit* Pane, const std::vector<std::pair<std::string, bool>>& Lines) {
+    const int firstLine = Pane->FirstVisibleLine();
+    Pane->Lines()->BeginUpdate();
+    rtl::TScopeExit drawn([Pane] { Pane->Lines()->EndUpdate(); });
     std::string text;
     std::vector<std::pair<int, int>> bold;   // start and length in characters
     int at = 0;
@@ -79,6 +89,10 @@ void SetPaneLines(ui::TRichEdit* Pane, const std::vector<std::pair<std::string, 
         at += length + 2;
     }
     Pane->SetText(text);
+    // the new text would keep the bold of what stood at its place before: all plain first
+    Pane->SetSelStart(0);
+    Pane->SetSelLength(at);
+    Pane->SelAttributes()->SetStyle(0);
     for (const auto& [start, length] : bold) {
         Pane->SetSelStart(start);
         Pane->SetSelLength(length);
@@ -86,6 +100,7 @@ void SetPaneLines(ui::TRichEdit* Pane, const std::vector<std::pair<std::string, 
     }
     Pane->SetSelStart(0);
     Pane->SetSelLength(0);
+    if (const int shown = Pane->FirstVisibleLine(); shown != firstLine) Pane->LineScroll(firstLine - shown);
 }
 
 ui::TButton* AddButton(TfrmRemDlg* Form, ui::TWinControl* Parent, const char* Name, const char* Caption,
@@ -125,8 +140,7 @@ TfrmRemDlg::TfrmRemDlg(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
     btnClinMaint = AddButton(this, pnlButtons, "btnClinMaint", "Clinical &Maint",
                              "View the Clinical Maintenance Component", 88, 90);
     btnVisit = AddButton(this, pnlButtons, "btnVisit", "&Visit Info", "", 182, 80);
-    // off until the other visit information dialog exists
-    btnVisit->SetEnabled(false);
+    btnVisit->SetEnabled(static_cast<bool>(VisitInfoDialog()));
     btnBack = AddButton(this, pnlButtons, "btnBack", "<  Back", "Go back to the Previous Reminder Dialog", 266, 80);
     btnNext = AddButton(this, pnlButtons, "btnNext", "Next  >", "Go on to the Next Reminder Dialog", 350, 80);
     btnFinish = AddButton(this, pnlButtons, "btnFinish", "Finish", "Finish Processing", 434, 90);
@@ -199,6 +213,11 @@ TfrmRemDlg::~TfrmRemDlg() {
 void TfrmRemDlg::FormDestroyWork() {
     if (FDetached) return;
     FDetached = true;
+    // an open clinical-maintenance box stays; it no longer tells this window it went
+    if (FClinMainBox) {
+        FClinMainBox->OnDestroy = FOldClinMaintOnDestroy;
+        FClinMainBox = nullptr;
+    }
     RemDlgLeft = Left();
     RemDlgTop = Top();
     RemDlgWidth = Width();
@@ -265,7 +284,14 @@ void TfrmRemDlg::ClearControls(bool All) {
         walk(box);
         // one layout at the end rather than one per control freed
         box->DisableAlign();
-        rtl::TScopeExit align([box] { box->EnableAlign(); });
+        // a shown box is hidden while it empties: the focus leaves it once, instead of passing
+        // to each next control as the one holding it is freed
+        const bool shown = box->Visible();
+        if (shown) box->SetVisible(false);
+        rtl::TScopeExit align([box, shown] {
+            if (shown) box->SetVisible(true);
+            box->EnableAlign();
+        });
         for (ui::TControl* control : going)
             if (control->Owner() == this) delete control;
         // controls this window does not own (panels' own parts) went with their parents
@@ -441,7 +467,7 @@ void TfrmRemDlg::UpdateButtons() {
     const bool finish = btnFinish->Enabled();
     btnBack->SetEnabled(finish && FCurIndex > 0);
     btnNext->SetEnabled(finish && FCurIndex >= 0 && FCurIndex + 1 < static_cast<int>(CurReminderList.size()));
-    btnClinMaint->SetEnabled(true);
+    btnClinMaint->SetEnabled(FClinMainBox == nullptr);
 }
 
 void TfrmRemDlg::GetCurReminderList() {
@@ -535,15 +561,44 @@ void TfrmRemDlg::ProcessTemplate(TTemplate* Template) {
 }
 
 void TfrmRemDlg::btnClinMaintClick(rtl::TObject*) {
-    if (!FReminder || FProcessingTemplate) return;
+    if (!FReminder || FProcessingTemplate || FClinMainBox) return;
     auto lines = std::make_unique<rtl::TStringList>();
     for (const std::string& line : DetailReminder(rtl::StrToIntDef(FReminder->GetIEN(), 0))) lines->Add(line);
-    ReportBox(lines.get(), "Clinical Maintenance: " + FReminder->GetPrintName(), true);
+    // beside the window, not over it: the user reads it while resolving the reminder
+    TfrmReportBox* box = ModelessReportBox(lines.get(), "Clinical Maintenance: " + FReminder->GetPrintName(), true);
+    FClinMainBox = box;
+    FOldClinMaintOnDestroy = box->OnDestroy;
+    box->OnDestroy = [this](rtl::TObject* Sender) {
+        rtl::TNotifyEvent old = FOldClinMaintOnDestroy;
+        FClinMainBox = nullptr;
+        FOldClinMaintOnDestroy = nullptr;
+        if (old) old(Sender);
+        UpdateButtons();
+    };
+    UpdateButtons();
 }
 
 void TfrmRemDlg::btnVisitClick(rtl::TObject*) {
-    // the other visit information dialog is not built yet: the button stays off (see the constructor)
+    if (!VisitInfoDialog() || Busy()) return;
+    std::array<int, 9> answers = {FSCRelated, FAORelated,  FIRRelated,  FECRelated, FMSTRelated,
+                                  FHNCRelated, FCVRelated, FSHDRelated, FCLRelated};
+    double date = FVitalsDate;
+    if (!VisitInfoDialog()(FSCCond, answers, date)) return;
+    // a date in the future is not taken: the vitals keep the date they had
+    if (date <= WQNow()) FVitalsDate = date;
+    FSCRelated = answers[0];
+    FAORelated = answers[1];
+    FIRRelated = answers[2];
+    FECRelated = answers[3];
+    FMSTRelated = answers[4];
+    FHNCRelated = answers[5];
+    FCVRelated = answers[6];
+    FSHDRelated = answers[7];
+    FCLRelated = answers[8];
+    UpdateText();
 }
+
+void SetRemVisitInfoDialog(TRemVisitInfoDialog Dialog) { VisitInfoDialog() = std::move(Dialog); }
 
 void TfrmRemDlg::ClearMHTest(const std::string& RIEN) {
     const int index = RemindersInProcess ? RemindersInProcess->IndexOf(RIEN) : -1;

@@ -4,6 +4,7 @@
 // is a reminder dialog (template mode: one dialog, no stepping).
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -86,6 +87,8 @@ public:
     TReminderDialog* FReminder = nullptr;   // in template mode owned here, else by the in-process list
     std::vector<std::string> CurReminderList;
     bool FProcessingTemplate = false;
+    ui::TCustomForm* FClinMainBox = nullptr;   // the open clinical-maintenance box
+    rtl::TNotifyEvent FOldClinMaintOnDestroy;
 
     void ProcessReminder(const std::string& ARemData, const std::string& NodeID);
     void ProcessTemplate(TTemplate* Template);
@@ -147,6 +150,14 @@ private:
     std::unique_ptr<TReminderDialog> FTemplateDialog;
     std::unique_ptr<rtl::TObject> FDestroyGuard;
 };
+
+// The "Other Visit Information" dialog behind Visit Info: it gets the allowed questions, the nine
+// answers (FSCRelated to FCLRelated, in that order) and the vitals date (0: none chosen), and on
+// OK gives back the answers and the date entered and answers true. The dialog is the encounter
+// area's; the program puts it in place at start-up. Without it the button stays off.
+using TRemVisitInfoDialog =
+    std::function<bool(const TSCConditions& SCCond, std::array<int, 9>& Answers, double& VitalsDate)>;
+void SetRemVisitInfoDialog(TRemVisitInfoDialog Dialog);
 
 // The one window, or nullptr.
 extern TfrmRemDlg* frmRemDlgWindow;

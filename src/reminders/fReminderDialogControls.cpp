@@ -332,7 +332,9 @@ ui::TControl* TRemDlgElement::ProcessLabel(TBuild& B, TRemPrompt* Prompt, bool R
     std::string text = caption;
     if (Required) {
         if (IZELTDialogComponent* component = DialogComponentOf(Control)) component->SetRequiredField(true);
-        if (staticLabel) ScreenReaderSystem_AddText(caption);
+        // in the window, the reader names the label by its caption alone, not by the mark
+        if (auto* window = dynamic_cast<TfrmRemDlg*>(B.Owner); staticLabel && window && window->amgrMain)
+            window->amgrMain->SetAccessText(staticLabel, caption);
         text += " *";
     }
     if (staticLabel) {
@@ -890,6 +892,12 @@ void TRemDlgElement::AddWHGroup(TBuild& B, TRemPrompt* Prompt, ui::TWinControl* 
 void TRemDlgElement::cbEntered(rtl::TObject* Sender) {
     auto* cb = dynamic_cast<TZELTDialogParentCheckBox*>(Sender);
     if (!cb) return;
+    // come to by the up or left arrow, the focus goes on backwards past the box: sending it to
+    // the box's own panel would hold it there, the next arrow coming straight back
+    if (Last508KeyCode == ui::VK_UP || Last508KeyCode == ui::VK_LEFT) {
+        if (auto* form = dynamic_cast<TfrmBase508Form*>(ui::GetParentForm(cb))) form->UnfocusableControlEnter(cb);
+        return;
+    }
     if (cb->ClicksDisabled()) return;
     if (ScreenReaderSystemActive()) {
         cb->SetFocusOnBox(true);
@@ -1103,7 +1111,8 @@ void TRemPrompt::PromptChange(rtl::TObject* Sender) {
             } else if (tag == 10) {
                 if (auto* combo = dynamic_cast<TQBComboBox*>(Sender); combo && combo->ItemIndex() >= 0)
                     value = P(combo->Items()->Strings(combo->ItemIndex()), 1);
-                if (FParent->FVitalDateTime == 0) FParent->FVitalDateTime = rtl::Now();
+                // the element's vitals time is a host date-time, as the vitals date dialog reads it
+                if (FParent->FVitalDateTime == 0) FParent->FVitalDateTime = DateTimeToWQDateTime(rtl::Now());
             } else {
                 SetPiece(value, ';', 1, control->Text());
             }
@@ -1111,7 +1120,7 @@ void TRemPrompt::PromptChange(rtl::TObject* Sender) {
                 if (FParent->FVitalDateTime != 0 && control->Text().empty())
                     FParent->FVitalDateTime = 0;
                 else if (FParent->FVitalDateTime == 0 && !control->Text().empty())
-                    FParent->FVitalDateTime = rtl::Now();
+                    FParent->FVitalDateTime = DateTimeToWQDateTime(rtl::Now());
             }
         }
         break;

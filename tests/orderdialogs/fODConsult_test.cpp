@@ -91,14 +91,15 @@ TEST_F(ConsultOrder, ANewOrderListsTheQuickOrdersAboveTheLineAndTheOrderableServ
     EXPECT_EQ(dialog->Caption(), "Order a Consult");
     EXPECT_EQ(dialog->FillerID(), "KJYQ");
     EXPECT_EQ(dialog->Responses()->Dialog(), "KJYQQB CONSULT");
-    EXPECT_EQ(dialog->SeparatorRow(), 2);
+    EXPECT_EQ(dialog->SeparatorRow(), 3);
     const Lines rows = Rows(dialog);
-    ASSERT_GE(rows.size(), 5u);
+    ASSERT_GE(rows.size(), 6u);
     EXPECT_EQ(rows[0], "Q521^Cardiology consult, routine");
-    EXPECT_EQ(rows[1], "Q522^Sleep study referral");
-    EXPECT_EQ(rows[2], "^" + std::string(76, '_'));
-    EXPECT_EQ(rows[3], "^ ");
-    const Lines services(rows.begin() + 4, rows.end());
+    EXPECT_EQ(rows[1], "Q529^Physical therapy consult, routine");
+    EXPECT_EQ(rows[2], "Q522^Sleep study referral");
+    EXPECT_EQ(rows[3], "^" + std::string(76, '_'));
+    EXPECT_EQ(rows[4], "^ ");
+    const Lines services(rows.begin() + 5, rows.end());
     EXPECT_EQ(services, (Lines{"1^Cardiology", "2^Dermatology", "11^Gastroenterology", "11^Gi <Gastroenterology>",
                                "1^Heart <Cardiology>", "13^Home Telehealth", "3^Physical Therapy", "14^Prosthetics Request",
                                "3^Pt <Physical Therapy>", "12^Pulmonary", "3^Rehab <Physical Therapy>"}))
@@ -107,7 +108,7 @@ TEST_F(ConsultOrder, ANewOrderListsTheQuickOrdersAboveTheLineAndTheOrderableServ
     ui::TTreeNode* first = dialog->treService->Items()->Item(0);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Text(), "Quick Orders");
-    EXPECT_EQ(first->Count(), 2);
+    EXPECT_EQ(first->Count(), 3);
     bool underMedicine = false;
     for (int i = 0; i < dialog->treService->Items()->Count(); ++i) {
         ui::TTreeNode* node = dialog->treService->Items()->Item(i);

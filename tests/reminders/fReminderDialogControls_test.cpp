@@ -8,6 +8,15 @@
 #include "ReminderDialogFixture.h"
 #include "accessibility/QZ508StaticText.h"
 #include "controls/QBCtrls.h"
+#include "foundation/fBase508Form.h"
+#include "platform/rtl/ScopeExit.h"
+#include "accessibility/QZ508AccessibilityRouter.h"
+#include "accessibility/QZProcesses.h"
+#include "platform/shell/Shell.h"
+#include "support/RecordingReader.h"
+#include <cmath>
+#include <functional>
+#include "session/rCore.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "reminders/fReminderDialog.h"
@@ -113,6 +122,32 @@ TEST_F(ReminderControlsTest, ElementCheckBoxesShowOnlyTheirBoxAndTheTextPanelTak
     EXPECT_EQ(boxes[0]->Top(), 3);
 }
 
+TEST_F(ReminderControlsTest, AnUpArrowIntoAnElementBoxGoesOnBackwardsInsteadOfToItsText) {
+    Define({"900^0", Element("10", "1"), "2^10^1^Give the vaccine.", Element("20", "2"), "2^20^2^Screen for falls."});
+    auto dialog = Open();
+    auto form = rtl::CreateUnique<TfrmBase508Form>(nullptr);
+    form->SetBounds(0, 0, 640, 480);
+    auto* box = rtl::Create<ui::TScrollBox>(form.get());
+    box->SetParent(form.get());
+    box->SetBounds(0, 0, 620, 460);
+    dialog->BuildControls(400, box, form.get());
+    form->Show();
+    std::vector<TZELTDialogParentCheckBox*> boxes;
+    for (int i = 0; i < box->ControlCount(); ++i)
+        if (auto* cb = dynamic_cast<TZELTDialogParentCheckBox*>(box->Controls(i))) boxes.push_back(cb);
+    ASSERT_EQ(boxes.size(), 2u);
+    rtl::TScopeExit reset([] { Last508KeyCode = 0; });
+    // any other key: the box hands the focus to its text
+    Last508KeyCode = ui::VK_DOWN;
+    boxes[1]->SetFocus();
+    EXPECT_EQ(form->ActiveControl(), PanelOf(boxes[1]));
+    // the up arrow from the second text: past the box to what comes before it
+    Last508KeyCode = ui::VK_UP;
+    boxes[1]->SetFocus();
+    EXPECT_NE(form->ActiveControl(), PanelOf(boxes[1]));
+    EXPECT_EQ(form->ActiveControl(), PanelOf(boxes[0]));
+}
+
 TEST_F(ReminderControlsTest, AClickChecksTheElementAndAsksForARebuild) {
     Define({"900^0", Element("10", "1"), "2^10^1^Give the vaccine."}, {{"10", {PromptLine("10", "COM", "Comment")}}});
     auto dialog = Open();
@@ -161,6 +196,42 @@ TEST_F(ReminderControlsTest, ARequiredYesNoPromptIsNamedByItsLabelWithTheMark) {
     ASSERT_EQ(checks.size(), 1u);
     EXPECT_EQ(checks[0]->Width(), 17);
     EXPECT_TRUE(checks[0]->DialogComponent()->GetRequiredField());
+}
+
+// The reader's process among the running ones.
+class TRunningReader : public rtl::IProcessTable {
+public:
+    TRunningReader() { rtl::SetProcessTable(this); }
+    ~TRunningReader() override { rtl::SetProcessTable(nullptr); }
+    std::vector<rtl::TProcessEntry> Processes() const override { return {{7, ScreenReaderProcessName(), "", ""}}; }
+};
+
+TEST_F(ReminderControlsTest, WhileAReaderRunsARequiredCaptionIsReadWithoutItsMark) {
+    TRunningReader process;
+    TRecordingReader reader("zelt-remcontrols-reader", ZELT_TEST_READER_PLUGIN);
+    ASSERT_TRUE(ScreenReaderSystemActive());
+    Define({"900^0", Element("10", "1"), "2^10^1^Influenza vaccine"},
+           {{"10", {PromptLine("10", "IMM_CNTR", "Repeat contraindicated", {{10, "1"}}),
+                    Finding("10", "IMM", "15", "INFLUENZA")}}});
+    auto dialog = Open();
+    dialog->Element(0)->SetChecked(true);
+    auto* window = rtl::Create<TfrmRemDlg>(ui::Application);
+    rtl::TScopeExit free([window] { delete window; });
+    dialog->BuildControls(400, window->sb1, window);
+    TZELTDialogStaticLabel* label = nullptr;
+    std::function<void(ui::TWinControl*)> find = [&](ui::TWinControl* Parent) {
+        for (int i = 0; i < Parent->ControlCount() && !label; ++i) {
+            if (auto* found = dynamic_cast<TZELTDialogStaticLabel*>(Parent->Controls(i));
+                found && found->Caption() == "Repeat contraindicated *")
+                label = found;
+            else if (auto* inner = dynamic_cast<ui::TWinControl*>(Parent->Controls(i)))
+                find(inner);
+        }
+    };
+    find(window->sb1);
+    ASSERT_NE(label, nullptr) << "a static label stands in for the plain one";
+    ASSERT_NE(window->amgrMain, nullptr);
+    EXPECT_EQ(window->amgrMain->AccessText(label), "Repeat contraindicated");
 }
 
 TEST_F(ReminderControlsTest, AChoicePromptWithNothingOfferedOnTheVisitShowsAnEmptyBoxWithoutALabel) {
@@ -212,6 +283,23 @@ TEST_F(ReminderControlsTest, CheckingAnElementWithAVitalFocusesTheValueButNotACo
     boxes = All<TZELTDialogParentCheckBox>();
     boxes[1]->SetChecked(true);
     EXPECT_EQ(Build(*dialog), nullptr);
+}
+
+TEST_F(ReminderControlsTest, AVitalTypedDatesItsElementNowAsAHostDateTime) {
+    Define({"900^0", Element("120", "1"), "2^120^1^Blood pressure"},
+           {{"120", {Finding("120", "VIT", "BP", "BLOOD PRESSURE")}}});
+    auto dialog = Open();
+    Build(*dialog);
+    All<TZELTDialogParentCheckBox>().front()->SetChecked(true);
+    auto* edit = dynamic_cast<TVitalEdit*>(Build(*dialog));
+    ASSERT_NE(edit, nullptr);
+    const double before = WQNow();
+    edit->SetText("128/82");
+    // what the vitals date dialog shows at Finish: a date of today, not a number of another calendar
+    EXPECT_GE(dialog->Element(0)->FVitalDateTime, std::floor(before));
+    EXPECT_LT(dialog->Element(0)->FVitalDateTime, std::floor(before) + 1.0);
+    edit->SetText("");
+    EXPECT_EQ(dialog->Element(0)->FVitalDateTime, 0);
 }
 
 TEST_F(ReminderControlsTest, AWomensHealthResultOnAFindingWithoutResultsShowsNothing) {

@@ -8,12 +8,14 @@
 #include "controls/QBCtrlsTree.h"
 #include "documents/fNoteProps.h"
 #include "foundation/QBFn.h"
+#include "encounter/fRemVisitInfo.h"
 #include "encounter/uVOK.h"
 #include "frame/fFrame.h"
 #include "templates/drawers/mDrawers.h"
 #include "platform/ui/Forms.h"
 #include "reminders/fReminderDialog.h"
 #include "reminders/uReminders.h"
+#include "session/rCore.h"
 #include "session/uCore.h"
 #include "platform/extension/ComponentLoader.h"
 #include "platform/rtl/ScopeExit.h"
@@ -139,6 +141,26 @@ TEST_F(ReminderWindow, ACheckRebuildsTheControlsAndFillsBothPanes) {
     EXPECT_TRUE(immunization) << Window().reData->Text();
 }
 
+TEST_F(ReminderWindow, TheNotePaneKeepsItsFirstShownLineThroughAClick) {
+    WriteNote();
+    Open("601");
+    ASSERT_NE(frmRemDlgWindow, nullptr) << Captions();
+    // every click rebuilds: the boxes are looked up again after each
+    for (size_t i = 0; i < Boxes().size(); ++i) {
+        Boxes()[i]->SetChecked(true);
+        ui::Application->ProcessMessages();
+    }
+    ASSERT_GE(Window().reText->Lines()->Count(), 3) << Window().reText->Text();
+    // a pane of about two lines, scrolled down one
+    Window().pnlFrmBottom->SetHeight(Window().lblFootnotes->Height() + 110);
+    Window().reData->SetHeight(20);
+    ui::Application->ProcessMessages();
+    Window().reText->LineScroll(1);
+    ASSERT_EQ(Window().reText->FirstVisibleLine(), 1);
+    Window().UpdateText();
+    EXPECT_EQ(Window().reText->FirstVisibleLine(), 1);
+}
+
 TEST_F(ReminderWindow, ABuildRunsNoPendingMessages) {
     WriteNote();
     Open("601");
@@ -210,6 +232,33 @@ TEST_F(ReminderWindow, NextAndBackStepThroughTheTreesRemindersWithDialogs) {
     EXPECT_EQ(CurrentReminderInDialog()->GetIEN(), seen[seen.size() - 2]);
     // every reminder visited stays in process
     EXPECT_EQ(RemindersInProcess->Count(), static_cast<int>(seen.size()));
+}
+
+TEST_F(ReminderWindow, OnlyTheShownRemindersTextIsBoldAfterNext) {
+    WriteNote();
+    Open("601");
+    ASSERT_NE(frmRemDlgWindow, nullptr) << Captions();
+    Boxes().front()->SetChecked(true);
+    ui::Application->ProcessMessages();
+    // the second character of a line, counted as the pane counts: a line break is two
+    auto boldAt = [](ui::TRichEdit* Pane, int Line) {
+        int at = 0;
+        for (int i = 0; i < Line; ++i) at += rtl::Utf8Length(Pane->Lines()->Strings(i)) + 2;
+        Pane->SetSelStart(at + 1);
+        Pane->SetSelLength(1);
+        return (Pane->SelAttributes()->Style() & ui::fsBold) != 0;
+    };
+    ASSERT_GE(Window().reText->Lines()->Count(), 2);
+    EXPECT_FALSE(boldAt(Window().reText, 0)) << "the heading";
+    EXPECT_TRUE(boldAt(Window().reText, 1)) << "the shown reminder's text";
+    EXPECT_TRUE(boldAt(Window().reData, 0)) << Window().reData->Text();
+    ASSERT_TRUE(Window().btnNext->Enabled());
+    Window().btnNext->Click();
+    ASSERT_NE(CurrentReminderInDialog()->GetIEN(), "601");
+    // the influenza lines stay, no longer bold: another reminder is shown
+    ASSERT_GE(Window().reText->Lines()->Count(), 2);
+    EXPECT_FALSE(boldAt(Window().reText, 1)) << Window().reText->Text();
+    EXPECT_FALSE(boldAt(Window().reData, 0)) << Window().reData->Text();
 }
 
 TEST_F(ReminderWindow, NextGoesOnFromTheShownReminderWhereverTheTreesSelectionIs) {
@@ -291,6 +340,103 @@ TEST_F(ReminderWindow, TheFontSizeIsNotChangedWhileTheWindowIsOpen) {
     EXPECT_EQ(FFrame->Font()->Size(), size);
     ASSERT_EQ(FBoxes.size(), 1u);
     EXPECT_EQ(FBoxes[0].Text, "Please close the reminder dialog before changing font sizes.");
+}
+
+TEST_F(ReminderWindow, VisitInfoShowsTheProgramsDialogAndTakesItsAnswers) {
+    WriteNote();
+    Open("601");
+    ASSERT_NE(frmRemDlgWindow, nullptr) << Captions();
+    EXPECT_TRUE(Window().btnVisit->Enabled()) << "the program put the dialog in place";
+    // the dialog as the program puts it, answered here
+    struct Seen {
+        std::array<int, 9> Answers{};
+        double Date = -1;
+        int Calls = 0;
+    } seen;
+    std::array<int, 9> give{};
+    double giveDate = 0;
+    bool giveOK = true;
+    SetRemVisitInfoDialog([&](const TSCConditions&, std::array<int, 9>& Answers, double& Date) {
+        ++seen.Calls;
+        seen.Answers = Answers;
+        seen.Date = Date;
+        Answers = give;
+        Date = giveDate;
+        return giveOK;
+    });
+    rtl::TScopeExit restore([] { SetRemVisitInfoDialog(&ShowRemVisitInfo); });
+    Window().FSCRelated = 0;
+    Window().FVitalsDate = 0;
+    const double past = WQDateTimeOffsetBy(WQToday(), -1) + 0.09;
+    give = {1, -1, -1, -1, -1, -1, 1, -1, -1};
+    giveDate = past;
+    Window().btnVisit->Click();
+    ASSERT_EQ(seen.Calls, 1);
+    EXPECT_EQ(seen.Answers[0], 0) << "the window's own answers go in";
+    EXPECT_EQ(seen.Date, 0);
+    EXPECT_EQ(Window().FSCRelated, 1);
+    EXPECT_EQ(Window().FCVRelated, 1);
+    EXPECT_DOUBLE_EQ(Window().FVitalsDate, past);
+    EXPECT_EQ(Window().reData->Lines()->Strings(0),
+              " related to:  Service Connected Condition, Combat Veteran Related")
+        << "the encounter pane shows the answers at once";
+
+    // a future date is not taken; the answers still are
+    give = {0, -1, -1, -1, -1, -1, -1, -1, -1};
+    giveDate = WQDateTimeOffsetBy(WQToday(), 2) + 0.09;
+    Window().btnVisit->Click();
+    EXPECT_DOUBLE_EQ(seen.Date, past);
+    EXPECT_DOUBLE_EQ(Window().FVitalsDate, past);
+    EXPECT_EQ(Window().FSCRelated, 0);
+    EXPECT_EQ(Window().reData->Lines()->Strings(0), "<No encounter information entered>");
+
+    // Cancel changes nothing
+    give = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+    giveDate = past - 1;
+    giveOK = false;
+    Window().btnVisit->Click();
+    EXPECT_EQ(Window().FSCRelated, 0);
+    EXPECT_DOUBLE_EQ(Window().FVitalsDate, past);
+}
+
+TEST_F(ReminderWindow, ClinicalMaintOpensOneBoxBesideTheWindowUntilItCloses) {
+    WriteNote();
+    Open("601");
+    ASSERT_NE(frmRemDlgWindow, nullptr) << Captions();
+    ASSERT_TRUE(Window().btnClinMaint->Enabled());
+    // no modal handler is asked: the box does not wait
+    Window().btnClinMaint->Click();
+    ui::TCustomForm* box = Window().FClinMainBox;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Caption(), "Clinical Maintenance: Influenza Immunization");
+    EXPECT_TRUE(box->Visible());
+    EXPECT_FALSE(Window().btnClinMaint->Enabled());
+    Window().btnClinMaintClick(nullptr);
+    EXPECT_EQ(Window().FClinMainBox, box) << "one box at a time";
+    box->Close();
+    ASSERT_TRUE(ui::test::WaitFor([&] { return Window().FClinMainBox == nullptr; }));
+    EXPECT_TRUE(Window().btnClinMaint->Enabled());
+}
+
+TEST_F(ReminderWindow, AClinicalMaintBoxOutlivesTheWindow) {
+    WriteNote();
+    Open("601");
+    ASSERT_NE(frmRemDlgWindow, nullptr) << Captions();
+    Window().btnClinMaint->Click();
+    ui::TCustomForm* box = Window().FClinMainBox;
+    ASSERT_NE(box, nullptr);
+    auto boxOpen = [box] {
+        for (int i = 0; i < ui::Screen->FormCount(); ++i)
+            if (ui::Screen->Forms(i) == box) return true;
+        return false;
+    };
+    KillReminderDialog(nullptr);
+    ui::Application->ProcessMessages();
+    EXPECT_FALSE(ReminderDialogActive());
+    ASSERT_TRUE(boxOpen());
+    // closing it afterwards reaches no freed window
+    box->Close();
+    ASSERT_TRUE(ui::test::WaitFor([&] { return !boxOpen(); }));
 }
 
 TEST_F(ReminderWindow, LeavingWithoutCancelRemovesTheInstrumentAnswersItStarted) {

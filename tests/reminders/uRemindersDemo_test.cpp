@@ -170,7 +170,7 @@ TEST_F(DemoDialogTest, TheFallRiskScreenOffersTheActiveCodesAndFollowsItsLink) {
     Elem(*falls, "40")->SetChecked(true);
     EXPECT_TRUE(Elem(*falls, "50")->FChecked);
     const Lines orders = Data(*falls, true);
-    EXPECT_NE(std::find(orders.begin(), orders.end(), "J^PT1^Q^PHYSICAL THERAPY CONSULT"), orders.end());
+    EXPECT_NE(std::find(orders.begin(), orders.end(), "J^529^Q^PHYSICAL THERAPY CONSULT"), orders.end());
     const Lines text = Text(*falls);
     EXPECT_NE(std::find(text.begin(), text.end(), "    Refer to physical therapy."), text.end());
 }

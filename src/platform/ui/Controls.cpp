@@ -778,9 +778,10 @@ void TWinControl::InsertControl(TControl* AControl) {
     if (windowed) {
         FControls.push_back(AControl);
     } else {
-        // graphic controls keep below the windowed ones
-        auto pos = std::find_if(FControls.begin(), FControls.end(),
-                                [](TControl* c) { return dynamic_cast<TWinControl*>(c) != nullptr; });
+        // graphic controls keep below the windowed ones: the list holds them first, so the
+        // first windowed one is found by halving, not by looking at every control
+        auto pos = std::partition_point(FControls.begin(), FControls.end(),
+                                        [](TControl* c) { return dynamic_cast<TWinControl*>(c) == nullptr; });
         FControls.insert(pos, AControl);
     }
     if (already) {

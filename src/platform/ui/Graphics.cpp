@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/QtBridge.h"
@@ -567,6 +568,35 @@ void WrapParagraph(const QString& Text, int Underline, const QFontMetrics& Metri
     }
 }
 
+// Measured sizes by font and text. A reminder dialog or a template measures the same captions
+// and prompts again on every rebuild; shaping them is the costly part. Bounded by clearing.
+class TMeasureMemo {
+public:
+    template <typename F>
+    TRect Get(const TFont& Font, const std::string& Text, unsigned Format, int Width, F&& Measure) {
+        std::string key = Font.Name();
+        key += '\x1f';
+        key += std::to_string(Font.Height()) + ',' + std::to_string(Font.Style()) + ',' +
+               std::to_string(static_cast<int>(Font.Pitch())) + ',' + std::to_string(Format) + ',' +
+               std::to_string(Width);
+        key += '\x1f';
+        key += Text;
+        if (auto it = FSizes.find(key); it != FSizes.end()) return it->second;
+        if (FSizes.size() >= 20000) FSizes.clear();
+        const TRect measured = Measure();
+        FSizes.emplace(std::move(key), measured);
+        return measured;
+    }
+
+private:
+    std::unordered_map<std::string, TRect> FSizes;
+};
+
+TMeasureMemo& MeasureMemo() {
+    static TMeasureMemo memo;
+    return memo;
+}
+
 }  // namespace
 
 TCanvas::TCanvas()
@@ -593,8 +623,11 @@ int TCanvas::TextHeight(const std::string& Text) const { return TextExtent(Text)
 
 TSize TCanvas::TextExtent(const std::string& Text) const {
     RequireToolkit();
-    QFontMetrics fm(ToQFont(*FFont));
-    return {fm.horizontalAdvance(ToQ(Text)), fm.height()};
+    const TRect size = MeasureMemo().Get(*FFont, Text, 0, 0, [&] {
+        QFontMetrics fm(ToQFont(*FFont));
+        return TRect{0, 0, fm.horizontalAdvance(ToQ(Text)), fm.height()};
+    });
+    return {size.Right, size.Bottom};
 }
 
 void TCanvas::TextOut(int X, int Y, const std::string& Text) {
@@ -726,6 +759,22 @@ void TCanvas::StretchDraw(const TRect& Rect, const TGraphic* Graphic) {
 int TCanvas::DrawText(const std::string& Text, TRect& Rect, UINT Format) {
     RequireToolkit();
     if (Format & DT_TABSTOP) Format &= ~(DT_CALCRECT | DT_EXTERNALLEADING | DT_INTERNAL | DT_NOCLIP | DT_NOPREFIX);
+    if (Format & DT_CALCRECT) {
+        // a measure only: the size depends on the font, the text, the format and the width
+        const TRect from = Rect;
+        const TRect size = MeasureMemo().Get(*FFont, Text, Format, from.Width(), [&] {
+            TRect measured = from;
+            MeasureText(Text, measured, Format);
+            return TRect{0, 0, measured.Right - measured.Left, measured.Bottom - measured.Top};
+        });
+        Rect.Right = Rect.Left + size.Right;
+        Rect.Bottom = Rect.Top + size.Bottom;
+        return size.Bottom;
+    }
+    return MeasureText(Text, Rect, Format);
+}
+
+int TCanvas::MeasureText(const std::string& Text, TRect& Rect, UINT Format) {
     const QFont font = ToQFont(*FFont);
     const QFontMetrics fm(font);
     const int lineHeight = fm.height() + ((Format & DT_EXTERNALLEADING) ? fm.leading() : 0);

@@ -352,6 +352,7 @@ public:
 private:
     friend class TBitmap;
     template <typename F> void WithPainter(F&& Draw);
+    int MeasureText(const std::string& Text, TRect& Rect, UINT Format);
     std::unique_ptr<TFont> FFont;
     std::unique_ptr<TBrush> FBrush;
     std::unique_ptr<TPen> FPen;

@@ -263,6 +263,12 @@ std::unordered_map<long long, TTemplateDialogEntry*> EntriesByControl() {
 
 std::string ResolveTemplateFields(const std::string& Text, bool AutoWrap, bool Hidden, bool IncludeEmbedded) {
     const std::string begin = TemplateFieldBeginSignature;
+    // a text without fields, as most reminder texts are, needs no look at the registered entries
+    if (Text.find(begin) == std::string::npos) {
+        std::string result = Text;
+        if (!AutoWrap) WordWrapText(result);
+        return result;
+    }
     const auto byControl = EntriesByControl();
     // one pass over the text: markers inside inserted values are never looked at again
     std::string result;
@@ -302,6 +308,7 @@ std::string ResolveTemplateFields(const std::string& Text, bool AutoWrap, bool H
 
 bool AreTemplateFieldsRequired(const std::string& Text, const rtl::TStrings* FldValues) {
     const std::string begin = TemplateFieldBeginSignature;
+    if (Text.find(begin) == std::string::npos) return false;
     const auto byControl = EntriesByControl();
     size_t pos = 0;
     for (;;) {

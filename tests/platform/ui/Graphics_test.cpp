@@ -44,6 +44,24 @@ TEST(Canvas, MeasuresOffScreenByTheFont) {
     EXPECT_GT(bold, m.Canvas.TextWidth("Patient"));
 }
 
+// Sizes are kept once measured: the same text measures again by what it is measured with.
+TEST(DrawText, AMeasureAgainFollowsTheWidthTheFontAndTheFlags) {
+    Measure m;
+    const std::string text = "Fall risk screen done, with a gait and balance exam and a referral";
+    const TRect narrow = m.Calc(text, 120, DT_WORDBREAK);
+    const TRect wide = m.Calc(text, 2000, DT_WORDBREAK);
+    EXPECT_GT(narrow.Height(), wide.Height());
+    const int size = m.Canvas.Font()->Size();
+    EXPECT_EQ(m.Calc(text, 120, DT_WORDBREAK).Height(), narrow.Height()) << "measured again, the same";
+    EXPECT_EQ(m.Calc(text, 120, DT_SINGLELINE).Height(), m.Line) << "other flags, another size";
+    m.Canvas.Font()->SetSize(size * 2);
+    EXPECT_GT(m.Calc(text, 120, DT_WORDBREAK).Height(), narrow.Height());
+    EXPECT_GT(m.Canvas.TextWidth(text), wide.Width());
+    m.Canvas.Font()->SetSize(size);
+    m.Canvas.Font()->SetStyle(fsBold);
+    EXPECT_GT(m.Canvas.TextWidth(text), wide.Width());
+}
+
 TEST(DrawText, CalcRectBoundsTheTextByItsFlags) {
     Measure m;
     const int oneTwo = m.Width("one two");
