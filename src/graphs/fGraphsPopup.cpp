@@ -119,7 +119,11 @@ void TfrmGraphs::BuildPopup() {
         function->SetCaption(caption);
         mnuFunctions1->Add(function);
     }
-    mnuCustom = hidden(item("mnuCustom", "Custom", [this] { mnuCustom->SetChecked(!mnuCustom->Checked()); }), true);
+    mnuCustom = hidden(item("mnuCustom", "Custom", [this] {
+                           mnuCustomClick();
+                           mnuCustom->SetChecked(FCustomChecked);
+                       }),
+                       true);
     mnuMHasNumeric1 = hidden(item("mnuMHasNumeric1", "MH as Numeric", [this] { DialogGraphOthers(Font()->Size()); }), true);
     mnuGraphData = hidden(item("mnuGraphData", "Show Graph Data...", [] {
                               if (frmGraphData) frmGraphData->Show();

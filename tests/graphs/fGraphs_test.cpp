@@ -632,6 +632,13 @@ TEST_F(GraphWindow, TheKeyboardScrollsChartsThatDoNotFitAndTheCustomTabsStayHidd
     EXPECT_TRUE(form.FTop.tsCustom->TabVisible() && form.FBottom.tsCustom->TabVisible());
     form.mnuCustomClick();
     EXPECT_FALSE(form.FTop.tsCustom->TabVisible() || form.FBottom.tsCustom->TabVisible());
+    // the popup's hidden item is the same command, its check following the tabs
+    form.mnuCustom->Click();
+    EXPECT_TRUE(form.FTop.tsCustom->TabVisible());
+    EXPECT_TRUE(form.mnuCustom->Checked());
+    form.mnuCustom->Click();
+    EXPECT_FALSE(form.FTop.tsCustom->TabVisible());
+    EXPECT_FALSE(form.mnuCustom->Checked());
 }
 
 TEST_F(GraphWindow, TypesAndItemsAreLookedUpInTheSessionsLists) {
