@@ -12,6 +12,7 @@
 #include "graphs/fGraphData.h"
 #include "graphs/fGraphs.h"
 #include "platform/chart/Chart.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keyboard.h"
@@ -632,11 +633,11 @@ TEST_F(GraphWindow, TheKeyboardScrollsChartsThatDoNotFitAndTheCustomTabsStayHidd
     EXPECT_TRUE(form.FTop.tsCustom->TabVisible() && form.FBottom.tsCustom->TabVisible());
     form.mnuCustomClick();
     EXPECT_FALSE(form.FTop.tsCustom->TabVisible() || form.FBottom.tsCustom->TabVisible());
-    // the popup's hidden item is the same command, its check following the tabs
-    form.mnuCustom->Click();
+    // the popup's hidden (and disabled) item is the same command, its check following the tabs
+    form.mnuCustom->OnClick(form.mnuCustom);
     EXPECT_TRUE(form.FTop.tsCustom->TabVisible());
     EXPECT_TRUE(form.mnuCustom->Checked());
-    form.mnuCustom->Click();
+    form.mnuCustom->OnClick(form.mnuCustom);
     EXPECT_FALSE(form.FTop.tsCustom->TabVisible());
     EXPECT_FALSE(form.mnuCustom->Checked());
 }
