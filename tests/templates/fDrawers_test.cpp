@@ -58,6 +58,19 @@ TEST_F(FormTest, CreatedEmptyThenShownTheFirstOpeningTakesThreeQuartersOfThePare
     EXPECT_EQ(Form->ClientHeight(), buttons);
 }
 
+// What the drawers open (a reminder dialog from a template, the template editor) belongs to the
+// tab they stand on, also when the tab stands inside the main window.
+TEST_F(FormTest, TheDrawersBelongToTheTabThatHoldsThem) {
+    EXPECT_EQ(Form->DrawerOwnerForm(), Page.get());
+    MakeFrame();
+    EXPECT_EQ(Frame->DrawerOwnerForm(), Page.get());
+    auto outer = rtl::CreateUnique<ui::TForm>(nullptr);
+    Page->SetParent(outer.get());
+    EXPECT_EQ(Form->DrawerOwnerForm(), Page.get()) << "not the window around the tab";
+    EXPECT_EQ(Frame->DrawerOwnerForm(), Page.get());
+    Page->SetParent(nullptr);
+}
+
 // The form's button panels take Tab from the top as the frame's buttons do.
 TEST_F(FormTest, TabGoesThroughTheDrawersFromTheTop) {
     const TDrawers all = {odTemplates, odEncounter, odReminders, odOrders};

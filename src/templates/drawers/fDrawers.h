@@ -84,7 +84,9 @@ public:
     bool InsertOK(bool Ask) override;
     bool TemplatesDrawerOpen() const override { return FOpenDrawer == odTemplates; }
     ui::TCustomRichEdit* DrawerEditor() const override { return FRichEditControl; }
-    ui::TCustomForm* DrawerOwnerForm() const override { return const_cast<TfrmDrawers*>(this); }
+    ui::TCustomForm* DrawerOwnerForm() const override {
+        return DrawersOwningForm(this, const_cast<TfrmDrawers*>(this));
+    }
     bool DrawerIsForm() const override { return true; }
 
 protected:

@@ -230,7 +230,7 @@ void TfraDrawers::MakeDrawer(const char* Name, const std::string& Caption, ui::T
     Action->AddClient(Button);
 }
 
-ui::TCustomForm* TfraDrawers::DrawerOwnerForm() const { return ui::GetParentForm(this); }
+ui::TCustomForm* TfraDrawers::DrawerOwnerForm() const { return DrawersOwningForm(this, nullptr); }
 
 TDrawerState TfraDrawers::StateOf(TDrawer Drawer) const {
     switch (Drawer) {

@@ -620,4 +620,10 @@ void TTemplatesDrawer::SearchRowResize() {
         cbWholeWords->SetLeft(cbMatchCase->Left() + cbMatchCase->Width());
 }
 
+ui::TCustomForm* DrawersOwningForm(const ui::TControl* Drawers, ui::TCustomForm* Self) {
+    for (const ui::TControl* c = Drawers->Parent(); c; c = c->Parent())
+        if (auto* form = dynamic_cast<const ui::TCustomForm*>(c)) return const_cast<ui::TCustomForm*>(form);
+    return Self;
+}
+
 }  // namespace zelt

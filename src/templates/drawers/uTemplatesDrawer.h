@@ -34,6 +34,10 @@ public:
     virtual bool DrawerIsForm() const = 0;
 };
 
+// The tab the drawers stand on: the nearest form holding Drawers (not the main window the tab
+// itself stands in), or Self when nothing holds them.
+ui::TCustomForm* DrawersOwningForm(const ui::TControl* Drawers, ui::TCustomForm* Self);
+
 // Whether Editor can take a template: it shows; otherwise, when Ask, the host's new-document
 // button is pressed and the editor it shows is asked again. The frame and the form share it.
 bool DrawerInsertOK(ui::TCustomRichEdit* Editor, ui::TButton* NewNoteButton, bool Ask);
