@@ -227,8 +227,9 @@ TEST(GraphRules, TextResultsStackAtTheirEdges) {
 
 TEST(GraphRules, ALabTestIsSplitByItsSpecimensAndRanges) {
     const std::string item = "63^4^3270101^Glucose^LAB TESTS^3270101";
-    auto line = [](const std::string& at, const std::string& spec, const std::string& name, const std::string& range) {
-        return "63^4^" + at + "^^90^^" + spec + "^" + name + "^0^" + range + "^mg/dL";
+    auto line = [](const std::string& at, const std::string& specimen, const std::string& name,
+                   const std::string& range) {
+        return "63^4^" + at + "^^90^^" + specimen + "^" + name + "^0^" + range + "^mg/dL";
     };
     struct Case {
         const char* name;
