@@ -138,6 +138,7 @@ TfrmGraphs::TfrmGraphs(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
         FQuietDualViews = true;
         chkDualViews->SetChecked(FBottom.pnl->Height() > 3);
         FQuietDualViews = false;
+        if (OnDualViewsChanged) OnDualViewsChanged();
     };
     BuildPopup();
     FormCreate();
@@ -384,7 +385,8 @@ void TfrmGraphs::DoShow() {
     else cboDateRange->SetItemIndex(std::min(8, cboDateRange->Items()->Count() - 1));
     cboDateRangeChange();
     CheckContext();
-    lvwItemsClick(FTop);
+    // a view the window was opened with stays the top section's view
+    lvwItemsClick(FTop, false);
     if (FTop.lvwItems->Items()->Count() == 0) FTop.lstViews->SetItemIndex(-1);
     ChangeStyle();
     if (!mnuPopGraphViewDefinition->Checked()) mnuPopGraphViewDefinitionClick();
@@ -833,7 +835,7 @@ void TfrmGraphs::SelReset(TSection& S) {
     S.SelCopy->Clear();
 }
 
-void TfrmGraphs::lvwItemsClick(TSection& S) {
+void TfrmGraphs::lvwItemsClick(TSection& S, bool FromList) {
     if (!FGraphSetting) return;
     FFirstClick = true;
     if (!FFastTrack && GraphTurboOn()) Switch();
@@ -849,7 +851,7 @@ void TfrmGraphs::lvwItemsClick(TSection& S) {
     S.PrevPositions.clear();
     for (int i = 0; i < S.lvwItems->Items()->Count(); ++i)
         if (S.lvwItems->Items()->Item(i)->Selected()) S.PrevPositions.push_back(i);
-    ItemsClick(S, true);
+    ItemsClick(S, FromList);
 }
 
 void TfrmGraphs::ItemsClick(TSection& S, bool FromList) {
@@ -925,13 +927,14 @@ void TfrmGraphs::SetDualViews(bool Value) {
 void TfrmGraphs::chkDualViewsClick() {
     if (chkDualViews->Checked()) {
         FBottom.pnl->SetHeight(pnlMain->Height() / 2);
-        lvwItemsClick(FTop);
+        lvwItemsClick(FTop, false);
     } else {
         FBottom.lvwItems->ClearSelection();
         lvwItemsClick(FBottom);
         FBottom.pnl->SetHeight(1);
     }
     if (mnuPopGraphDualViews) mnuPopGraphDualViews->SetChecked(chkDualViews->Checked());
+    if (OnDualViewsChanged) OnDualViewsChanged();
 }
 
 // ---- views

@@ -183,7 +183,8 @@ public:
     void DateDefaults();
     void cboDateRangeChange();
     void ItemsClick(TSection& S, bool FromList);
-    void lvwItemsClick(TSection& S);
+    // FromList: the user's own click in the list, which is no view (the views selection goes).
+    void lvwItemsClick(TSection& S, bool FromList = true);
     void ColumnClick(TSection& S, int Column);
     void chkItemsClick(TSection& S);
     void chkDualViewsClick();
@@ -191,6 +192,10 @@ public:
     void ViewsChange(TSection& S);
     void btnChangeSettingsClick();
     void btnGraphSelectionsClick();
+    // The views the last view dialog or the date ranges' hints chose, selected in their sections.
+    void ViewSelections();
+    // Runs after the sections were split or joined (the embedding tab mirrors "Split Views").
+    std::function<void()> OnDualViewsChanged;
     void ZoomAll(double Small, double Big, bool FromMouse);
     void ZoomBack();
     void InfoMessage(const std::string& aCaption, ui::TColor aColor, bool Value);
@@ -354,7 +359,6 @@ private:
     void LoadDisplayCheck(const std::string& typeofitem, bool& updated);
     void AssignProfile(const std::string& aProfile, TSection& S);
     void AutoSelect(TSection& S);
-    void ViewSelections();
     void DisplayDataInfo(TSection& S);
     bool MergedLabsSelected() const;
     bool TypeIsDisplayed(const std::string& itemtype) const;

@@ -557,7 +557,7 @@ void TfrmReportPage::tvReportsClick(rtl::TObject*) {
         BlankWeb();
         WebBrowser->BringToFront();
         if (FLabs) HideQualifierPanel();
-    } else {
+    } else if (!ShowOwnSurface()) {
         FReportText->SetTabStop(true);
         FReportText->BringToFront();
     }

@@ -242,6 +242,9 @@ protected:
     // Labs: a date button's choice for the lab views that run from the date list; false when
     // the view does not.
     virtual bool LabDatesChange(int) { return false; }
+    // The dispatcher's end for a tab with a surface of its own (the embedded graph); false: the
+    // text is shown.
+    virtual bool ShowOwnSurface() { return false; }
     // Runs the report by its type letter and qualifier kind (the dispatcher's last steps).
     virtual void DispatchReport(const TReportTreeObject& Node, const std::string& ReportCode) = 0;
 
@@ -301,6 +304,9 @@ protected:
     // The heading after a report is chosen.
     void HeadingAfterDispatch();
     TReportTreeObject FCurrent;   // the selection as the dispatcher read it
+    // The eight date buttons by their tags.
+    ui::TRadioButton* DateButton(int Tag) const;
+    void CheckDateButton(int Tag);   // -1 unchecks them all
 
 private:
     void BuildControls();
@@ -308,9 +314,6 @@ private:
     void PrepareSurface(const std::string& TypeLetter);
     void BuildDateButtons();
     void PrepareTable(const TReportTreeObject& Node);
-    // The eight date buttons by their tags.
-    ui::TRadioButton* DateButton(int Tag) const;
-    void CheckDateButton(int Tag);   // -1 unchecks them all
     bool FSyncingButtons = false;
     void ClearTree();
 

@@ -34,11 +34,18 @@ TfrmReports::TfrmReports(rtl::TComponent* AOwner) : TfrmReportPage(AOwner, false
     SetPageID(CT_REPORTS);
     memText = FReportText;
     PopupMenu1 = FTextMenu;
+    BuildGraphControls();
     frmReports = this;
 }
 
 TfrmReports::~TfrmReports() {
+    FreeGraphForm();
     if (frmReports == this) frmReports = nullptr;
+}
+
+void TfrmReports::ClearPtData() {
+    TfrmReportPage::ClearPtData();
+    ClearGraphData();
 }
 
 void TfrmReports::PageShown() {
@@ -47,6 +54,7 @@ void TfrmReports::PageShown() {
 }
 
 void TfrmReports::RequestPrint() {
+    if (uReportType != "M" && PrintGraphReport()) return;
     if (!ReadyToPrint(!(uReportType == "M" || uRptID.empty()))) return;
     PrintReports(uRptID, Piece(uRemoteType, '^', 4));
 }
@@ -54,7 +62,11 @@ void TfrmReports::RequestPrint() {
 void TfrmReports::ListTreeLines(rtl::TStrings* Dest) { ListReports(Dest); }
 
 void TfrmReports::DispatchReport(const TReportTreeObject& Node, const std::string& ReportCode) {
-    if (uReportType == "G") return;   // graph reports come with the graph window
+    LeaveGraph();
+    if (uReportType == "G") {
+        Graph(rtl::StrToIntDef(Node.IFN, 0));
+        return;
+    }
     if (uReportType == "M") {
         HideQualifierPanel();
         pnlDateButtons->SetVisible(false);
