@@ -2,19 +2,14 @@
 // demo store's graph data, its control panel, its buttons and its print.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "ReportPagesFixture.h"
+#include "GraphReportFixture.h"
 #include "controls/QBCtrls.h"
-#include "controls/QBCtrlsTree.h"
 #include "foundation/QBFn.h"
-#include "graphs/fGraphData.h"
-#include "graphs/fGraphs.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ExtCtrls.h"
-#include "platform/ui/Forms.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Printers.h"
 #include "platform/ui/StdCtrls.h"
@@ -29,90 +24,6 @@ constexpr const char* RenalAndVitals = "Graph: Renal Function and Vital Signs";
 constexpr const char* VitalSigns = "Graph: Vital Signs";
 constexpr const char* OfYourChoice = "Graph: Items of Your Choice";
 constexpr const char* TextReport = "Dietetics Profile";
-
-class GraphReportTest : public ReportPagesTest {
-protected:
-    explicit GraphReportTest(bool WithGraphs = true)
-        : FModal([this](ui::TCustomForm& Form) {
-              FDialogs.push_back(Form.Name());
-              return ui::mrCancel;
-          }) {
-        for (const char* fixture : {"demo_labs", "demo_encounter", "demo_cover", "demo_documents"})
-            FHost.DataStore().LoadFixture(fixture);
-        if (WithGraphs) FHost.DataStore().LoadFixture("demo_graphs");
-        FData = std::make_unique<TfrmGraphData>(nullptr);
-        FData->GraphDataOnUser();
-        FData->ClearPtData();
-        Reports()->DisplayPage();
-    }
-    ~GraphReportTest() override {
-        FFloating.reset();
-        FreePages();
-        FData.reset();
-    }
-
-    // A patient change as the main window makes it: the patient set, the graph cache and the
-    // page cleared, and a floating graph window drawn for the new patient when one is open.
-    void ChangePatient(const std::string& DFN, bool WithFloatingWindow) {
-        SelectPatient(DFN);
-        FData->ClearPtData();
-        Reports()->ClearPtData();
-        if (WithFloatingWindow) {
-            FFloating = std::make_unique<TfrmGraphs>(nullptr);
-            FFloating->SetFloating(true);
-            FFloating->Initialize();
-        }
-    }
-    TfrmGraphs* Window() { return Reports()->GraphForm; }
-    static std::vector<std::string> ItemCaptions(const ui::TListView* List) {
-        std::vector<std::string> rows;
-        for (int i = 0; i < List->Items()->Count(); ++i) rows.push_back(List->Items()->Item(i)->Caption());
-        return rows;
-    }
-    static bool HasItem(const ui::TListView* List, const std::string& Caption) {
-        for (const std::string& row : ItemCaptions(List))
-            if (rtl::UpperCase(row) == rtl::UpperCase(Caption)) return true;
-        return false;
-    }
-    static std::string SelectedView(const TfrmGraphs::TSection& S) {
-        const int index = S.lstViews->ItemIndex();
-        return index < 0 ? "" : Piece(S.lstViews->Items()->Strings(index), '^', 2);
-    }
-    // The control's place among its parent's, from the back.
-    static int ZIndex(const ui::TControl* Control) {
-        for (int i = 0; i < Control->Parent()->ControlCount(); ++i)
-            if (Control->Parent()->Controls(i) == Control) return i;
-        return -1;
-    }
-    int IndexOfEntry(const std::string& Entry) {
-        for (int i = 0; i < Reports()->lstDateRange->Items()->Count(); ++i)
-            if (Reports()->lstDateRange->Items()->Strings(i) == Entry) return i;
-        return -1;
-    }
-    int EntriesOf(const std::string& Entry) {
-        int count = 0;
-        for (int i = 0; i < Reports()->lstDateRange->Items()->Count(); ++i)
-            count += Reports()->lstDateRange->Items()->Strings(i) == Entry;
-        return count;
-    }
-    // The page laid out with its left panel Height pixels high.
-    void LeftPanelHigh(int Height) {
-        auto* holder = static_cast<ui::TForm*>(Reports()->Parent());
-        holder->SetClientHeight(holder->ClientHeight() + Height - Reports()->pnlLeft->Height());
-    }
-
-    std::unique_ptr<TfrmGraphData> FData;
-    std::unique_ptr<TfrmGraphs> FFloating;
-    std::vector<std::string> FDialogs;   // the names of the modal windows opened
-
-private:
-    ui::TModalHandlerScope FModal;
-};
-
-class UnconfiguredGraphReportTest : public GraphReportTest {
-protected:
-    UnconfiguredGraphReportTest() : GraphReportTest(false) {}
-};
 
 TEST_F(GraphReportTest, AGraphReportEmbedsTheWindowWithTheReportsViewsInBothSections) {
     Run(Reports(), RenalAndVitals);
