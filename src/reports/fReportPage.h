@@ -239,6 +239,8 @@ protected:
     virtual void PageShown() {}
     // Runs first when a report is chosen in the tree.
     virtual void ReportChosen() {}
+    // Reports: an imaging exam's row was selected (qualifier kind 3).
+    virtual void ImagingRowSelected(ui::TListItem*) {}
     // Labs: a date button's choice for the lab views that run from the date list; false when
     // the view does not.
     virtual bool LabDatesChange(int) { return false; }

@@ -34,6 +34,7 @@ TfrmReports::TfrmReports(rtl::TComponent* AOwner) : TfrmReportPage(AOwner, false
     SetPageID(CT_REPORTS);
     memText = FReportText;
     PopupMenu1 = FTextMenu;
+    BuildProcedures();
     frmReports = this;
 }
 
@@ -97,7 +98,8 @@ void TfrmReports::DispatchReport(const TReportTreeObject& Node, const std::strin
             RunRangeKind(Node);
             return;
         case 3:
-            return;   // imaging exams come with the imaging procedures
+            RunImaging();
+            return;
         default:
             uQualifierType = 0;
             RunTextReport(Node, Node.ID, "", false);

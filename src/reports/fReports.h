@@ -1,9 +1,14 @@
 // The reports page: the patient's reports by the host's report tree, shown as text or HTML.
 #pragma once
 
+#include <map>
+#include <memory>
+
 #include "reports/fReportPage.h"
 
 namespace zelt {
+
+class TQBTreeView;
 
 class TfrmReports : public TfrmReportPage {
 public:
@@ -20,15 +25,50 @@ public:
     // File > Print and the popups' Print: the report on show through the print dialog, or the
     // message that says why not.
     void RequestPrint() override;
+    void ClearPtData() override;
+
+    // ---- imaging exams and their radiology procedures
+    ui::TPanel* pnlProcedures;
+    ui::TLabel* lblProcedures;
+    TQBTreeView* tvProcedures;
+    ui::TLabel* lblProcTypeMsg;   // what kind of procedure is selected
+    // The list side is selecting a procedure (or the tree is being emptied): the tree leaves
+    // the list alone.
+    bool UpdatingLvReports = false;
+    // The tree side is selecting an exam row: the list leaves the tree alone.
+    bool UpdatingTvProcedures = false;
+    // Adds one imaging exam line to the procedures tree: consecutive exams of one parent
+    // procedure under one group node, others at the top level. Both nodes start empty.
+    void LoadProceduresTreeView(const std::string& x, ui::TTreeNode*& CurrentParentNode, ui::TTreeNode*& CurrentNode);
+    // The record of a procedures tree node; nullptr for none.
+    TProcedureTreeObject* ProcedureRecord(const ui::TTreeNode* Node) const;
+    void tvProceduresChange(rtl::TObject* Sender, ui::TTreeNode* Node);
+    void tvProceduresClick(rtl::TObject* Sender);
+    void tvProceduresKeyDown(rtl::TObject* Sender, ui::Word& Key, ui::TShiftState Shift);
+    void tvProceduresExpanding(rtl::TObject* Sender, ui::TTreeNode* Node, bool& AllowExpansion);
+    void tvProceduresCollapsing(rtl::TObject* Sender, ui::TTreeNode* Node, bool& AllowCollapse);
 
 protected:
     void PageShown() override;
+    void ReportChosen() override;
+    void ImagingRowSelected(ui::TListItem* Item) override;
     void ListTreeLines(rtl::TStrings* Dest) override;
     TRowObject& Rows() override { return RowObjects; }
     void DispatchReport(const TReportTreeObject& Node, const std::string& ReportCode) override;
     void RunWorkloadReport(const std::string& LineID) override;
     // The ad hoc health summary ("h0"): built in its dialog, shown as the local text.
     void RunAdhoc();
+
+private:
+    void BuildProcedures();
+    // Imaging exams: the exam rows, the procedures tree beside them and the instruction.
+    void RunImaging();
+    void ClearProcedures();
+    // A set sharing one report: its first exam's report.
+    void ShowSharedReport(ui::TTreeNode* Group);
+    // The exam's report text into the report box, after what is there when Append.
+    void ShowImagingText(const rtl::TStrings& Lines, bool HasImages, bool Append);
+    std::map<const ui::TTreeNode*, std::unique_ptr<TProcedureTreeObject>> FProcedures;
 };
 
 // The page while it exists; nullptr before the main window creates it and after it goes.
