@@ -3,7 +3,7 @@
 // label, a set's shared report and the notices of shown reports to the user's other programs.
 #include <gtest/gtest.h>
 
-#include <condition_variable>
+#include <filesystem>
 #include <mutex>
 
 #include "ReportPagesFixture.h"
@@ -13,6 +13,7 @@
 #include "foundation/QBFn.h"
 #include "platform/broadcast/Broadcast.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Graphics.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/StdCtrls.h"
@@ -368,6 +369,43 @@ TEST_F(ImagingTest, WithoutOtherProgramsToldAnExamsImagesCannotBeOpened) {
     page->lvReports->Items()->Item(6)->SetSelected(true);
     EXPECT_EQ(Text(page).rfind("Exam: ANKLE", 0), 0u) << "an exam without images needs no link: " << Text(page);
     EXPECT_TRUE(ReportNotices().empty());
+}
+
+TEST_F(ImagingTest, AFlaggedExamLineShowsTheFlagBeforeItsText) {
+    ui::TBitmap flag;
+    flag.LoadFromResourceName("BMP_IMAGEFLAG_1");
+    ASSERT_EQ(flag.Width(), 16);
+    TfrmReports* page = Reports();
+    page->DisplayPage();
+    page->pnlLeftBottom->SetVisible(true);
+    page->uQualifierType = 3;
+    page->lstQualifier->Clear();
+    page->lstQualifier->Items()->Add("i1^CHEST^Jan 02,26@10:00^Y");
+    page->lstQualifier->Items()->Add("i2^ANKLE^Jan 03,26@11:00^N");
+    page->lstQualifier->SetItemIndex(-1);
+    ui::Application->ProcessMessages();
+    const std::string file = (std::filesystem::current_path() / "reports-imaging-flag.png").string();
+    std::filesystem::remove(file);
+    ASSERT_TRUE(ui::test::SaveScreenshot(page, file));
+    ui::TBitmap shot;
+    shot.LoadFromFile(file);
+    const ui::TPoint origin = page->lstQualifier->ClientToScreen({0, 0});
+    const ui::TPoint pageOrigin = page->ClientToScreen({0, 0});
+    const int dx = origin.X - pageOrigin.X, dy = origin.Y - pageOrigin.Y;
+    // the picture's navy frame at the left of the flagged line only
+    auto framed = [&](int Row) {
+        const ui::TRect r = page->lstQualifier->ItemRect(Row);
+        int hits = 0;
+        for (int x = r.Left; x < r.Left + flag.Width(); ++x)
+            for (int y = r.Top; y < r.Bottom; ++y) {
+                const ui::TColor c = shot.Pixel(dx + x, dy + y);
+                const int red = c & 0xff, green = (c >> 8) & 0xff, blue = (c >> 16) & 0xff;
+                hits += red < 60 && green < 60 && blue > 100;
+            }
+        return hits;
+    };
+    EXPECT_GE(framed(0), 12);
+    EXPECT_EQ(framed(1), 0);
 }
 
 }  // namespace zelt::test
