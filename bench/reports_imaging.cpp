@@ -67,8 +67,9 @@ std::unique_ptr<zelt::TfrmReports> PageFor(const std::string& DFN) {
 }
 
 ui::TTreeNode* ImagingNode(zelt::TfrmReports& Page) {
-    for (ui::TTreeNode* n = Page.tvReports->Items()->GetFirstNode(); n; n = n->getNextSibling())
-        if (n->Text() == "Imaging") return n;
+    ui::TTreeNodes* nodes = Page.tvReports->Items();
+    for (int i = 0; i < nodes->Count(); ++i)
+        if (nodes->Item(i)->Text() == "Imaging") return nodes->Item(i);
     return nullptr;
 }
 

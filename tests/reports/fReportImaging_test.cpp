@@ -114,7 +114,7 @@ protected:
     TfrmReports* Imaging() {
         TfrmReports* page = Reports();
         page->DisplayPage();
-        Run(page, "Imaging");
+        Run(page, "Date Range Reports>Imaging");
         return page;
     }
     static ui::TTreeNode* TopNode(TfrmReports* Page, const std::string& Caption) {
@@ -225,7 +225,7 @@ TEST_F(ImagingTest, APatientWithoutExamsIsToldSo) {
     SelectPatient("100001");
     TfrmReports* page = Reports();
     page->DisplayPage();
-    Run(page, "Imaging");
+    Run(page, "Date Range Reports>Imaging");
     EXPECT_EQ(page->lvReports->Items()->Count(), 0);
     EXPECT_EQ(page->tvProcedures->Items()->Count(), 0);
     EXPECT_EQ(Text(page), "\r\nNo imaging reports found...");

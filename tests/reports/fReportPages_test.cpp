@@ -48,7 +48,7 @@ TEST_F(ReportPagesTest, TheTreeNestsTheHostsFoldersAndHangsTheHealthSummaryTypes
     page->DisplayPage();
     EXPECT_EQ(Children(page, nullptr),
               (Lines{"Clinical Reports", "Dietetics Profile", "Wait List (not set up)", "Other Reports",
-                     "Date Range Reports", "Imaging"}));
+                     "Date Range Reports"}));
     EXPECT_EQ(Children(page, NodeAt(page, "Clinical Reports")),
               (Lines{"Health Summary", "Discharges", "Progress Notes Summary", "Care Plan"}));
     EXPECT_EQ(Children(page, NodeAt(page, "Clinical Reports>Health Summary>Health Summary Types")),
