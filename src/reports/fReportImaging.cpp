@@ -96,7 +96,8 @@ TProcedureTreeObject* TfrmReports::ProcedureRecord(const ui::TTreeNode* Node) co
     return found == FProcedures.end() ? nullptr : found->second.get();
 }
 
-void TfrmReports::ClearProcedures() {
+void TfrmReports::ClearOwnViews() {
+    pnlProcedures->SetVisible(false);
     UpdatingLvReports = true;
     tvProcedures->Items()->Clear();
     UpdatingLvReports = false;
@@ -105,15 +106,11 @@ void TfrmReports::ClearProcedures() {
     lblProcTypeMsg->SetVisible(false);
 }
 
-void TfrmReports::ReportChosen() {
-    pnlProcedures->SetVisible(false);
-    ClearProcedures();
-}
+void TfrmReports::ReportChosen() { ClearOwnViews(); }
 
 void TfrmReports::ClearPtData() {
     TfrmReportPage::ClearPtData();
-    pnlProcedures->SetVisible(false);
-    ClearProcedures();
+    ClearOwnViews();
 }
 
 void TfrmReports::LoadProceduresTreeView(const std::string& x, ui::TTreeNode*& CurrentParentNode,

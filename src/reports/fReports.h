@@ -52,6 +52,7 @@ protected:
     void PageShown() override;
     void ReportChosen() override;
     void ImagingRowSelected(ui::TListItem* Item) override;
+    void ClearOwnViews() override;
     void ListTreeLines(rtl::TStrings* Dest) override;
     TRowObject& Rows() override { return RowObjects; }
     void DispatchReport(const TReportTreeObject& Node, const std::string& ReportCode) override;
@@ -63,7 +64,6 @@ private:
     void BuildProcedures();
     // Imaging exams: the exam rows, the procedures tree beside them and the instruction.
     void RunImaging();
-    void ClearProcedures();
     // A set sharing one report: its first exam's report.
     void ShowSharedReport(ui::TTreeNode* Group);
     // The exam's report text into the report box, after what is there when Append.

@@ -231,13 +231,22 @@ TEST_F(ImagingTest, APatientWithoutExamsIsToldSo) {
     EXPECT_EQ(Text(page), "\r\nNo imaging reports found...");
 }
 
-TEST_F(ImagingTest, ThePatientChangeEmptiesTheProcedures) {
+TEST_F(ImagingTest, APatientChangeOrAReloadedTreeEmptiesTheProcedures) {
     TfrmReports* page = Imaging();
     ASSERT_GT(page->tvProcedures->Items()->Count(), 0);
     page->ClearPtData();
     EXPECT_EQ(page->tvProcedures->Items()->Count(), 0);
     EXPECT_FALSE(page->pnlProcedures->Visible());
     EXPECT_EQ(page->lblProcTypeMsg->Caption(), "");
+    // the programmer's "Clear" builds the report tree again: the exams' rows go, and their tree
+    Run(page, "Date Range Reports>Imaging");
+    page->tvProcedures->SetSelected(TopNode(page, Spine));
+    ASSERT_NE(page->lblProcTypeMsg->Caption(), "");
+    page->btnClearClick(page->btnClear);
+    EXPECT_EQ(page->lvReports->Items()->Count(), 0);
+    EXPECT_EQ(page->tvProcedures->Items()->Count(), 0);
+    EXPECT_FALSE(page->pnlProcedures->Visible());
+    EXPECT_FALSE(page->lblProcTypeMsg->Visible());
 }
 
 TEST_F(ImagingTest, TheTreesKeysSelectTheExamsAndSetTheLabel) {
