@@ -212,6 +212,12 @@ Reply ReportText(const Request& request, Session& session, Store& store, const H
         from = *store.QueryValue("SELECT datetime(?1, '-' || ?2 || ' days')", {StoreTime(start), daysBack});
     }
     const std::string examID = OptionalLiteral(request, 4);
+    if (examID.find('#') != std::string::npos) {
+        // an imaging exam's report by its exam and case ("exam#case")
+        auto body = store.QueryValue("SELECT report FROM report_imaging_exam WHERE dfn = ?1 AND exam_id = ?2 AND case_number = ?3",
+                                     {dfn, Piece(examID, '#', 1), Piece(examID, '#', 2)});
+        return Reply::Lines(body && !body->empty() ? TextLines(*body) : std::vector<std::string>{});
+    }
     if (!examID.empty()) {
         // one entry of a list report: its own detail text
         auto body = store.QueryValue("SELECT body FROM report_detail WHERE dfn = ?1 AND report_id = ?2 AND exam_id = ?3",
@@ -326,6 +332,37 @@ Handler ListOf(const char* rpc, const ChartProcedures& chart) {
                    lines.push_back(Text(row, 0));
                return Reply::Lines(lines);
            };
+}
+
+// ---- imaging exams
+
+// "QBWJX IMAGING EXAMS1" (patient): one line per exam, newest first: site, exam, date-time, procedure,
+// case, status, abnormal "Y", -, the imaging type as "~"-piece 2, -, ..., images "Y"/"N" (15),
+// member of set (16), parent procedure (17).
+Reply ImagingExams(const Request& request, Session& session, Store& store, const HostNow& clock) {
+    const std::int64_t dfn = NumberParam(request, 0);
+    RequireChartAccess(store, session, dfn, clock);
+    std::vector<std::string> lines;
+    for (const SqlRow& row : store.Query(
+             "SELECT site, exam_id, exam_at, procedure, case_number, status, abnormal, imaging_type, has_images,"
+             " member_of_set, parent FROM report_imaging_exam WHERE dfn = ?1 ORDER BY seq",
+             {dfn})) {
+        std::string line = Text(row, 0) + "^" + Text(row, 1) + "^" + StoreToWQ(Text(row, 2)) + "^" + Text(row, 3) + "^" +
+                           Text(row, 4) + "^" + Text(row, 5) + "^" + (Text(row, 6) == "1" ? "Y" : "") + "^^~" +
+                           Upper(Text(row, 7));
+        line += std::string(5, '^');   // pieces 10 to 14 are not used here
+        line += "^" + std::string(Text(row, 8) == "1" ? "Y" : "N") + "^" + Text(row, 9) + "^" + Text(row, 10);
+        lines.push_back(line);
+    }
+    return Reply::Lines(lines);
+}
+
+// "QBWTPD GETIMG": the user's imaging list settings, else the site's, else none.
+Reply ImagingListSettings(const Request&, Session& session, Store& store) {
+    auto value = store.QueryValue(
+        "SELECT value FROM report_imaging_setting WHERE user_ien IN (?1, 0) ORDER BY user_ien DESC LIMIT 1",
+        {SessionUser(session)});
+    return Reply::Text(value.value_or(""));
 }
 
 // ---- remote queries
@@ -826,6 +863,8 @@ void RegisterReportProcedures(RpcTable& table, const HostOptions& options) {
     chart("QBWRP COLUMN HEADERS", ColumnHeaders);
     chart("QBWCH SAVECOL", SaveColumns);
     chart("QBWRP1 LISTNUTR", ListOf("QBWRP1 LISTNUTR", chart));
+    chart("QBWJX IMAGING EXAMS1", chart.Dated(ImagingExams));
+    chart("QBWTPD GETIMG", ImagingListSettings);
     chart("QBWWK PATIENT PROCEDURES1", ListOf("QBWWK PATIENT PROCEDURES1", chart));
     chart("QBWXV RPTLIST", ListOf("QBWXV RPTLIST", chart));
     chart("JQW REMOTE RPC", chart.Dated(StartRemote));

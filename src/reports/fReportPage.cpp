@@ -367,6 +367,7 @@ void TfrmReportPage::LoadTreeView() {
     uTreeStrings.Clear();
     lblTitle->SetCaption("");
     lvReports->SetCaption("");
+    ClearOwnViews();
     ListTreeLines(&uTreeStrings);
 
     ui::TTreeNodes* nodes = tvReports->Items();
@@ -666,6 +667,7 @@ void TfrmReportPage::DisplayPage() {
     if (InitPatient() && CallingContext() != CC_NOTIFICATION) {
         uColChange.clear();
         if (!FLabs) lstQualifier->Clear();
+        ClearOwnViews();
         lvReports->Items()->Clear();
         lvReports->Columns()->Clear();
         lblTitle->SetCaption("");

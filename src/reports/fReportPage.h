@@ -239,6 +239,10 @@ protected:
     virtual void PageShown() {}
     // Runs first when a report is chosen in the tree.
     virtual void ReportChosen() {}
+    // Reports: an imaging exam's row was selected (qualifier kind 3).
+    virtual void ImagingRowSelected(ui::TListItem*) {}
+    // Reports: the views of its own emptied with the tree and with a new patient's first display.
+    virtual void ClearOwnViews() {}
     // Labs: a date button's choice for the lab views that run from the date list; false when
     // the view does not.
     virtual bool LabDatesChange(int) { return false; }

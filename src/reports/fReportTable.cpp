@@ -334,6 +334,9 @@ void TfrmReportPage::lvReportsSelectItem(rtl::TObject*, ui::TListItem* Item, boo
         case 1:
             appendDetail(";" + (Item->SubItems()->Count() > 2 ? (*Item->SubItems())[2] : std::string()));
             break;
+        case 3:
+            ImagingRowSelected(Item);
+            break;
         case 4: case 19: case 28:
             SetPiece(uRemoteType, '^', 5, id);
             if (lvReports->SelCount() <= 1) FReportText->Clear();

@@ -35,6 +35,7 @@ TfrmReports::TfrmReports(rtl::TComponent* AOwner) : TfrmReportPage(AOwner, false
     memText = FReportText;
     PopupMenu1 = FTextMenu;
     BuildGraphControls();
+    BuildProcedures();
     frmReports = this;
 }
 
@@ -45,6 +46,7 @@ TfrmReports::~TfrmReports() {
 
 void TfrmReports::ClearPtData() {
     TfrmReportPage::ClearPtData();
+    ClearOwnViews();
     ClearGraphData();
 }
 
@@ -109,7 +111,8 @@ void TfrmReports::DispatchReport(const TReportTreeObject& Node, const std::strin
             RunRangeKind(Node);
             return;
         case 3:
-            return;   // imaging exams come with the imaging procedures
+            RunImaging();
+            return;
         default:
             uQualifierType = 0;
             RunTextReport(Node, Node.ID, "", false);

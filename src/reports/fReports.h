@@ -1,6 +1,9 @@
 // The reports page: the patient's reports by the host's report tree, shown as text or HTML.
 #pragma once
 
+#include <map>
+#include <memory>
+
 #include "reports/fReportPage.h"
 
 namespace ui {
@@ -14,6 +17,7 @@ namespace zelt {
 
 class TfrmGraphs;
 class TQBListBox;
+class TQBTreeView;
 
 class TfrmReports : public TfrmReportPage {
 public:
@@ -51,9 +55,32 @@ public:
     ui::TButton* btnGraphSelections;
     ui::TButton* btnChangeView;
     TQBListBox* lstDateRange;
+    // ---- imaging exams and their radiology procedures
+    ui::TPanel* pnlProcedures;
+    ui::TLabel* lblProcedures;
+    TQBTreeView* tvProcedures;
+    ui::TLabel* lblProcTypeMsg;   // what kind of procedure is selected
+    // The list side is selecting a procedure (or the tree is being emptied): the tree leaves
+    // the list alone.
+    bool UpdatingLvReports = false;
+    // The tree side is selecting an exam row: the list leaves the tree alone.
+    bool UpdatingTvProcedures = false;
+    // Adds one imaging exam line to the procedures tree: consecutive exams of one parent
+    // procedure under one group node, others at the top level. Both nodes start empty.
+    void LoadProceduresTreeView(const std::string& x, ui::TTreeNode*& CurrentParentNode, ui::TTreeNode*& CurrentNode);
+    // The record of a procedures tree node; nullptr for none.
+    TProcedureTreeObject* ProcedureRecord(const ui::TTreeNode* Node) const;
+    void tvProceduresChange(rtl::TObject* Sender, ui::TTreeNode* Node);
+    void tvProceduresClick(rtl::TObject* Sender);
+    void tvProceduresKeyDown(rtl::TObject* Sender, ui::Word& Key, ui::TShiftState Shift);
+    void tvProceduresExpanding(rtl::TObject* Sender, ui::TTreeNode* Node, bool& AllowExpansion);
+    void tvProceduresCollapsing(rtl::TObject* Sender, ui::TTreeNode* Node, bool& AllowCollapse);
 
 protected:
     void PageShown() override;
+    void ReportChosen() override;
+    void ImagingRowSelected(ui::TListItem* Item) override;
+    void ClearOwnViews() override;
     void ListTreeLines(rtl::TStrings* Dest) override;
     TRowObject& Rows() override { return RowObjects; }
     void DispatchReport(const TReportTreeObject& Node, const std::string& ReportCode) override;
@@ -78,6 +105,14 @@ private:
     bool FFollowingDualViews = false;
     // The patient whose data the embedded window shows.
     std::string FGraphDFN;
+    void BuildProcedures();
+    // Imaging exams: the exam rows, the procedures tree beside them and the instruction.
+    void RunImaging();
+    // A set sharing one report: its first exam's report.
+    void ShowSharedReport(ui::TTreeNode* Group);
+    // The exam's report text into the report box, after what is there when Append.
+    void ShowImagingText(const rtl::TStrings& Lines, bool HasImages, bool Append);
+    std::map<const ui::TTreeNode*, std::unique_ptr<TProcedureTreeObject>> FProcedures;
 };
 
 // The graph window's date-range entry for a graph report's own range (start;stop;...): its

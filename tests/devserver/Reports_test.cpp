@@ -136,4 +136,50 @@ TEST_F(ReportsHost, TheLookupModeIsKeptPerUser) {
     EXPECT_FALSE(demo.Call(Tallis, "JQW DEFERRED CLEARALL").IsError);
 }
 
+TEST_F(ReportsHost, ImagingExamsComeInTheListsPiecesWithTheirSets) {
+    Result exams = demo.Call(Tallis, "QBWJX IMAGING EXAMS1", {L("100008")});
+    ASSERT_FALSE(exams.IsError) << exams.Body;
+    ASSERT_EQ(exams.Lines.size(), 8u);
+    struct Case {
+        size_t line;
+        int piece;
+        const char* value;
+    } cases[] = {
+        {0, 1, "KESTREL VALE"},    {0, 2, "6979887.8891"}, {0, 4, "CHEST 2 VIEWS PA&LAT"}, {0, 5, "1041"},
+        {0, 6, "COMPLETE"},        {0, 7, "Y"},            {0, 9, "~GENERAL RADIOLOGY"},   {0, 15, "Y"},
+        {0, 16, ""},               {0, 17, ""},            {1, 7, ""},                     {1, 16, "1"},
+        {1, 17, "SPINE SERIES"},   {3, 16, "2"},           {3, 17, "CT CHEST ABDOMEN PELVIS W CONT"},
+        {6, 15, "N"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PieceOf(exams.Lines[c.line], c.piece), c.value) << "line " << c.line << " piece " << c.piece;
+    // the date-time as the host writes its dates: a day and a time after the point
+    EXPECT_NE(PieceOf(exams.Lines[0], 3).find('.'), std::string::npos) << exams.Lines[0];
+    EXPECT_TRUE(demo.Call(Tallis, "QBWJX IMAGING EXAMS1", {L("100001")}).Lines.empty());
+    EXPECT_TRUE(demo.Call(Tallis, "QBWJX IMAGING EXAMS1", {L("x")}).IsError);
+}
+
+TEST_F(ReportsHost, AnExamsReportIsFoundByItsExamAndCase) {
+    auto examText = [this](const std::string& exam) {
+        return demo.Call(Tallis, "QBWRP REPORT TEXT",
+                         {L("100008"), L("QB_R18:IMAGING~"), L(""), L(""), L(exam), L("0"), L("0")});
+    };
+    EXPECT_EQ(examText("6979912.8489#1007").Line(0), "Exam: ANKLE 3+ VIEWS LEFT           Case 1007");
+    EXPECT_TRUE(examText("6979912.8489#1001").Lines.empty()) << "another exam's case";
+    EXPECT_TRUE(examText("6979912.8489#").Lines.empty());
+    EXPECT_TRUE(demo.Call(Tallis, "QBWRP REPORT TEXT",
+                          {L("100001"), L("QB_R18:IMAGING~"), L(""), L(""), L("6979912.8489#1007"), L("0"), L("0")})
+                    .Lines.empty())
+        << "another patient's exam";
+}
+
+TEST_F(ReportsHost, TheImagingListSettingsAreTheUsersElseTheSites) {
+    EXPECT_EQ(demo.Call(Tallis, "QBWTPD GETIMG").Line(0), "T-730^T^100^3");
+    demo.store.Execute("INSERT INTO report_imaging_setting (user_ien, value) VALUES (1201, 'T-365^T^20^3')");
+    EXPECT_EQ(demo.Call(Tallis, "QBWTPD GETIMG").Line(0), "T-365^T^20^3");
+    EXPECT_EQ(demo.Call(Quiller, "QBWTPD GETIMG").Line(0), "T-730^T^100^3");
+    demo.store.Execute("DELETE FROM report_imaging_setting");
+    EXPECT_EQ(demo.Call(Tallis, "QBWTPD GETIMG").Line(0), "");
+}
+
 }  // namespace devserver::test
