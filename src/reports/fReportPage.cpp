@@ -653,10 +653,11 @@ void TfrmReportPage::DisplayPage() {
         uHTMLPatient.clear();
     }
     uUseRadioButton = UseRadioButtons();
-    // the Labs views show their own lists: shown again, the tab hides but never shows the range list
-    if (!FLabs || uUseRadioButton) {
-        lblQualifier->SetVisible(!uUseRadioButton);
-        lstQualifier->SetVisible(!uUseRadioButton);
+    // hidden for the date buttons, never shown here: the Labs views and a graph report's panel
+    // keep the range list as they left it
+    if (uUseRadioButton) {
+        lblQualifier->SetVisible(false);
+        lstQualifier->SetVisible(false);
     }
     if (InitPage()) {
         HideQualifierPanel();
