@@ -14,6 +14,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Messages.h"
 #include "reminders/fReminderTree.h"
+#include "reminders/uRemDlgPanes.h"
 #include "reminders/rReminders.h"
 #include "reminders/uMHDll.h"
 #include "reminders/uReminderDialogService.h"
@@ -65,42 +66,6 @@ std::vector<TReminderDialog*> InProcess() {
         for (int i = 0; i < RemindersInProcess->Count(); ++i)
             if (auto* dialog = dynamic_cast<TReminderDialog*>(RemindersInProcess->Objects(i))) result.push_back(dialog);
     return result;
-}
-
-// Writes the lines in one go and makes the marked ones bold, each run of them in one range; the
-// pane is not drawn meanwhile and keeps the line it showed first, so a click does not scroll it.
-void SetPaneLines(ui::TRichEdit* Pane, const std::vector<std::pair<std::string, bool>>& Lines) {
-    const int firstLine = Pane->FirstVisibleLine();
-    Pane->Lines()->BeginUpdate();
-    rtl::TScopeExit drawn([Pane] { Pane->Lines()->EndUpdate(); });
-    std::string text;
-    std::vector<std::pair<int, int>> bold;   // start and length in characters
-    int at = 0;
-    for (size_t i = 0; i < Lines.size(); ++i) {
-        const int length = rtl::Utf8Length(Lines[i].first);
-        if (Lines[i].second) {
-            if (!bold.empty() && bold.back().first + bold.back().second + 2 == at)
-                bold.back().second += 2 + length;
-            else
-                bold.emplace_back(at, length);
-        }
-        text += Lines[i].first;
-        if (i + 1 < Lines.size()) text += "\r\n";
-        at += length + 2;
-    }
-    Pane->SetText(text);
-    // the new text would keep the bold of what stood at its place before: all plain first
-    Pane->SetSelStart(0);
-    Pane->SetSelLength(at);
-    Pane->SelAttributes()->SetStyle(0);
-    for (const auto& [start, length] : bold) {
-        Pane->SetSelStart(start);
-        Pane->SetSelLength(length);
-        Pane->SelAttributes()->SetStyle(ui::fsBold);
-    }
-    Pane->SetSelStart(0);
-    Pane->SetSelLength(0);
-    if (const int shown = Pane->FirstVisibleLine(); shown != firstLine) Pane->LineScroll(firstLine - shown);
 }
 
 ui::TButton* AddButton(TfrmRemDlg* Form, ui::TWinControl* Parent, const char* Name, const char* Caption,
@@ -347,17 +312,20 @@ void TfrmRemDlg::BuildControls() {
     const int width = visible->Width() - ScrollBarWidth() - 6;
     ui::TWinControl* focus = nullptr;
     {
-        // built off the window, its views are made once when it comes back
+        // built off the window, its views are made once when it comes back, scrolled where the
+        // shown box stood; a long dialog makes only those in sight then, the rest as they scroll
+        // near (a screen reader reads them all)
         hidden->SetParent(nullptr);
+        hidden->SetLazyChildViews(!ScreenReaderSystemActive());
         hidden->DisableAlign();
-        rtl::TScopeExit align([this, hidden] {
+        rtl::TScopeExit align([this, hidden, y] {
             hidden->EnableAlign();
+            hidden->VertScrollBar()->SetPosition(y);
             hidden->SetParent(this);
             hidden->SetTabOrder(0);   // back first in the window's tab order
         });
         focus = FReminder->BuildControls(width, hidden, this);
     }
-    hidden->VertScrollBar()->SetPosition(y);
     BoxUpdateDone();
     if (focusTag != 0) {
         if (focus && focus->CanFocus()) {
@@ -400,7 +368,7 @@ void TfrmRemDlg::UpdateText(rtl::TObject*) {
         }
         if (!ClinRemTextStr.empty()) noteLines.insert(noteLines.begin(), {ClinRemTextStr, false});
     }
-    SetPaneLines(reText, noteLines);
+    SetPaneLines(reText, noteLines, FTextShown);
 
     // the encounter pane: what the reminders will file, by category
     std::string visitType;
@@ -458,7 +426,7 @@ void TfrmRemDlg::UpdateText(rtl::TObject*) {
         if (isOwn) currentBold = true;
     }
     flush();
-    SetPaneLines(reData, shownLines);
+    SetPaneLines(reData, shownLines, FDataShown);
 }
 
 void TfrmRemDlg::UpdateButtons() {

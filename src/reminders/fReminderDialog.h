@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "encounter/rVOK.h"
@@ -148,6 +149,8 @@ private:
     bool FDetached = false;
     int FCurIndex = -1;
     std::unique_ptr<TReminderDialog> FTemplateDialog;
+    // the lines the note and encounter panes show, each with its bold
+    std::vector<std::pair<std::string, bool>> FTextShown, FDataShown;
     std::unique_ptr<rtl::TObject> FDestroyGuard;
 };
 

@@ -679,6 +679,7 @@ void TControl::EnsureView() {
     }
     RegisterView(FView, this);
     InitView();
+    if (FParent && FView) FParent->ChildViewMade(this);
 }
 
 void TControl::InitView() {
@@ -800,7 +801,7 @@ void TWinControl::InsertControl(TControl* AControl) {
     AControl->ParentFontChanged();
     AControl->ParentColorChanged();
     if (AControl->FParentShowHint) AControl->FShowHint = ShowHint();
-    if (ContainerView() && !AControl->InDestruction()) {
+    if (ContainerView() && !AControl->InDestruction() && ChildViewWanted(AControl)) {
         AControl->EnsureView();
         // the new view comes on top: one move takes it below the windowed ones, where raising
         // each of them looked at every sibling of every parent up to the form, per insertion
@@ -1015,7 +1016,8 @@ void TWinControl::InitView() {
     TControl::InitView();
     FHandle = AllocateHandle(this);
     CreateWnd();
-    for (TControl* c : std::vector<TControl*>(FControls)) c->EnsureView();
+    for (TControl* c : std::vector<TControl*>(FControls))
+        if (ChildViewWanted(c)) c->EnsureView();
 }
 
 void TWinControl::DestroyView() {

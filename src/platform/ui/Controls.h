@@ -406,6 +406,11 @@ protected:
     QWidget* CreateView(QWidget* ParentWidget) override;
     void InitView() override;
     void DestroyView() override;
+    // Whether a child gets its widget when this control's widget is made or the child comes in;
+    // a child left without one gets it on first need.
+    virtual bool ChildViewWanted(const TControl* /*Child*/) const { return true; }
+    // Told when a child's widget has been made.
+    virtual void ChildViewMade(TControl* /*Child*/) {}
     // Made for the handle after the widget, and undone before it goes.
     virtual void CreateWnd() {}
     virtual void DestroyWnd() {}

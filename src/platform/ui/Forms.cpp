@@ -361,6 +361,50 @@ void TScrollingWinControl::ScrollBy(int DeltaX, int DeltaY) {
         c->SetBoundsFromLayout(c->Left() + DeltaX, c->Top() + DeltaY, c->Width(), c->Height());
     }
     EnableAlign();
+    MakeViewsInSight();
+}
+
+void TScrollingWinControl::SetLazyChildViews(bool Value) {
+    if (Value == FLazyChildViews) return;
+    FLazyChildViews = Value;
+    if (Value || !ContainerView() || InDestruction()) return;
+    for (int i = 0; i < ControlCount(); ++i)
+        if (TControl* c = Controls(i); !c->View()) c->EnsureView();
+}
+
+bool TScrollingWinControl::InSight(const TControl* Child) const {
+    // a client area's worth above and below: a short scroll finds its widgets made
+    const TRect client = ClientRect();
+    const int w = std::max(client.Width(), 1), h = std::max(client.Height(), 1);
+    return Child->Left() < 2 * w && Child->Left() + Child->Width() > -w && Child->Top() < 2 * h &&
+           Child->Top() + Child->Height() > -h;
+}
+
+bool TScrollingWinControl::ChildViewWanted(const TControl* Child) const {
+    return !FLazyChildViews || InSight(Child);
+}
+
+void TScrollingWinControl::ChildViewMade(TControl* Child) {
+    if (!FLazyChildViews || !Child->View()) return;
+    // made late, it goes below the later children that have theirs, as if made in order
+    bool after = false;
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* c = Controls(i);
+        if (c == Child) {
+            after = true;
+        } else if (after && c->View() && c->View()->parentWidget() == Child->View()->parentWidget()) {
+            Child->View()->stackUnder(c->View());
+            return;
+        }
+    }
+}
+
+void TScrollingWinControl::MakeViewsInSight() {
+    if (!FLazyChildViews || !ContainerView() || InDestruction()) return;
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* c = Controls(i);
+        if (!c->View() && !c->InDestruction() && InSight(c)) c->EnsureView();
+    }
 }
 
 void TScrollingWinControl::ScrollInView(TControl* AControl) {
@@ -383,6 +427,7 @@ void TScrollingWinControl::AlignControls(TControl* AControl, TRect& Rect) {
     AdjustClientRect(Rect);
     TWinControl::AlignControls(AControl, Rect);
     UpdateScrollBars();
+    MakeViewsInSight();
 }
 
 void TScrollingWinControl::CalcAutoRange() {
@@ -501,6 +546,7 @@ void TScrollingWinControl::UpdateViewGeometry() {
 void TScrollingWinControl::Resize() {
     TWinControl::Resize();
     LayoutScrollViews();
+    MakeViewsInSight();
 }
 
 TScrollBox::TScrollBox(TComponent* AOwner) : TScrollingWinControl(AOwner) {
@@ -1181,6 +1227,8 @@ void TCustomForm::SetFocusedControl(TWinControl* Control) {
             if (FFocusedControl != Control) return;
         }
     }
+    // a control of a scroll box that makes its widgets in sight only may have none yet
+    if (Control && FActive && !Control->View()) Control->EnsureView();
     if (Control && FActive && Control->View() && !Control->View()->hasFocus()) {
         QWidget* target = Control->View();
         if (target->focusProxy()) target = target->focusProxy();

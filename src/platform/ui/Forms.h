@@ -102,6 +102,11 @@ public:
     void ScrollBy(int DeltaX, int DeltaY);
     void ScrollInView(TControl* AControl);
     TRect ClientRect() const override;
+    // Off: every child has its widget. On: only the children in or near the client area have
+    // theirs, the others get them as they scroll near or take the focus. For boxes of thousands
+    // of controls built again often; the children stay whole controls either way.
+    bool LazyChildViews() const { return FLazyChildViews; }
+    void SetLazyChildViews(bool Value);
 
 protected:
     friend class TControlScrollBar;
@@ -120,16 +125,21 @@ protected:
     QWidget* ContainerView() const override { return FClientView; }
     void DestroyView() override;
     void UpdateViewGeometry() override;
+    bool ChildViewWanted(const TControl* Child) const override;
+    void ChildViewMade(TControl* Child) override;
     QWidget* FClientView = nullptr;
     QWidget* FHorzBarView = nullptr;
     QWidget* FVertBarView = nullptr;
 
 private:
     void CalcAutoRange();
+    bool InSight(const TControl* Child) const;
+    void MakeViewsInSight();
     std::unique_ptr<TControlScrollBar> FHorzScrollBar;
     std::unique_ptr<TControlScrollBar> FVertScrollBar;
     bool FAutoScroll = false;
     bool FUpdatingScrollBars = false;
+    bool FLazyChildViews = false;
 };
 
 class TScrollBox : public TScrollingWinControl {

@@ -413,3 +413,61 @@ TEST(Views, GraphicControlsStackBelowTheWindowedOnes) {
                 order.push_back(w);
     EXPECT_EQ(order, (std::vector<QWidget*>{WidgetOf(first), WidgetOf(second), WidgetOf(edit), WidgetOf(panel)}));
 }
+
+// A scroll box that makes its children's widgets in sight only: those near the client area have
+// theirs, the others get them when scrolled near or focused, in their places among the others;
+// every child is a whole control meanwhile, and turning it off gives every child its widget.
+TEST(Views, AScrollBoxMakesWidgetsOnlyForTheChildrenInSightWhenAsked) {
+    auto form = rtl::CreateUnique<TForm>(nullptr);
+    form->SetClientSize(300, 200);
+    auto* box = rtl::Create<TScrollBox>(form.get());
+    box->SetParent(form.get());
+    box->SetBounds(0, 0, 300, 104);   // a client area of 100 inside the border
+    box->SetLazyChildViews(true);
+    std::vector<TWinControl*> rows;
+    std::vector<TGraphicControl*> marks;
+    for (int i = 0; i < 40; ++i) {
+        auto* mark = rtl::Create<TGraphicControl>(form.get());
+        mark->SetParent(box);
+        mark->SetBounds(0, i * 50, 20, 40);
+        marks.push_back(mark);
+        auto* row = rtl::Create<TWinControl>(form.get());
+        row->SetParent(box);
+        row->SetBounds(10, i * 50, 200, 40);
+        row->SetTabStop(true);
+        rows.push_back(row);
+    }
+    form->Show();
+    const int height = box->ClientHeight();
+    ASSERT_GT(height, 0);
+    auto shown = [&](int i) { return rows[i]->View() != nullptr; };
+    for (int i = 0; i < 40; ++i) {
+        const bool near = i * 50 < 2 * height;
+        EXPECT_EQ(shown(i), near) << i;
+        EXPECT_EQ(marks[i]->View() != nullptr, near) << i;
+    }
+    EXPECT_EQ(box->VertScrollBar()->Range(), 39 * 50 + 40) << "the range counts every child";
+
+    box->VertScrollBar()->SetPosition(1000);
+    EXPECT_TRUE(shown(20));
+    EXPECT_TRUE(shown(0)) << "a made widget stays";
+    EXPECT_FALSE(shown(39));
+    // the late mark paints below the rows, the late row above the earlier ones
+    QWidget* parent = rows[20]->View()->parentWidget();
+    std::vector<QWidget*> order;
+    for (QObject* o : parent->children())
+        if (auto* w = qobject_cast<QWidget*>(o))
+            if (w == marks[20]->View() || w == rows[0]->View() || w == rows[20]->View()) order.push_back(w);
+    EXPECT_EQ(order, (std::vector<QWidget*>{marks[20]->View(), rows[0]->View(), rows[20]->View()}));
+
+    rows[39]->SetFocus();
+    ASSERT_NE(rows[39]->View(), nullptr) << "the focus makes the widget";
+    EXPECT_EQ(form->ActiveControl(), rows[39]);
+    EXPECT_EQ(form->FindNextControl(rows[38], true, true, false), rows[39]) << "the tab order holds them all";
+
+    box->SetLazyChildViews(false);
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_NE(rows[i]->View(), nullptr) << i;
+        EXPECT_NE(marks[i]->View(), nullptr) << i;
+    }
+}
