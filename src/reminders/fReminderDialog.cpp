@@ -89,10 +89,6 @@ void SetPaneLines(ui::TRichEdit* Pane, const std::vector<std::pair<std::string, 
         at += length + 2;
     }
     Pane->SetText(text);
-    // the new text would keep the bold of what stood at its place before: all plain first
-    Pane->SetSelStart(0);
-    Pane->SetSelLength(at);
-    Pane->SelAttributes()->SetStyle(0);
     for (const auto& [start, length] : bold) {
         Pane->SetSelStart(start);
         Pane->SetSelLength(length);
