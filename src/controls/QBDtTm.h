@@ -81,6 +81,9 @@ public:
     TQBDateButton* Button() const { return FButton; }
     // Runs the dialog, as the button and Enter do.
     void ButtonClick();
+    // The form's default and cancel buttons take Return and Escape before the box does, so
+    // Return opens the dialog only where no default button takes it.
+    unsigned DialogCode() const override { return ui::dlgcWantArrows | ui::dlgcWantChars; }
     ui::TNotifyEvent OnDateDialogClosed;
 
 protected:

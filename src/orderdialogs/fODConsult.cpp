@@ -100,7 +100,13 @@ TfrmODCslt::TfrmODCslt(rtl::TComponent* AOwner) : TfrmODConsultBase(AOwner) {
         treService->SetSelected(nullptr);
         FChanging = false;
     };
-    treService->OnExit = [this](rtl::TObject*) { ShowServiceMessage(); };
+    // Escape quits the dialog, but in the tree it closes the tree
+    cmdQuit->SetCancel(true);
+    treService->OnEnter = [this](rtl::TObject*) { cmdQuit->SetCancel(false); };
+    treService->OnExit = [this](rtl::TObject*) {
+        cmdQuit->SetCancel(true);
+        ShowServiceMessage();
+    };
 
     PlaceReasonBox(top + 50, 130);
 
@@ -358,6 +364,8 @@ void TfrmODCslt::setup508Label() {
 
 void TfrmODCslt::ShowServiceMessage() {
     const std::string line = SelectedServiceLine();
+    // the tree left with no service chosen has no service's message to show
+    if (rtl::StrToIntDef(Piece(line, '^', 6), 0) <= 0) return;
     OrderMessage(ConsultMessage(rtl::StrToIntDef(Piece(line, '^', 6), 0)));
 }
 

@@ -595,10 +595,13 @@ void TfrmRemDlg::btnClearClick(rtl::TObject*) {
     const int index = RemindersInProcess->IndexOf(reminder->GetIEN());
     if (index < 0) return;
     FClearing = true;
+    const bool focused = ActiveControl() == btnClear;
     btnClear->SetEnabled(false);
-    rtl::TScopeExit done([this] {
+    rtl::TScopeExit done([this, focused] {
         FClearing = false;
         btnClear->SetEnabled(true);
+        // disabling it moved the focus on: the keyboard's place comes back
+        if (focused && btnClear->CanFocus()) btnClear->SetFocus();
     });
     if (reminder->Processing() &&
         InfoBox("Clear all reminder resolutions for " + reminder->GetPrintName(), "Clear Reminder Processing",
@@ -714,10 +717,13 @@ void TfrmRemDlg::btnFinishClick(rtl::TObject*) {
 void TfrmRemDlg::btnCancelClick(rtl::TObject*) {
     if (Busy() || FCanceling) return;
     FCanceling = true;
+    const bool focused = ActiveControl() == btnCancel;
     btnCancel->SetEnabled(false);
-    rtl::TScopeExit done([this] {
+    rtl::TScopeExit done([this, focused] {
         FCanceling = false;
         btnCancel->SetEnabled(true);
+        // disabling it moved the focus on: No leaves the keyboard on Cancel
+        if (focused && btnCancel->CanFocus()) btnCancel->SetFocus();
     });
     if (!KillAll()) return;
     CancelProcessing();

@@ -17,6 +17,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
 #include "support/HostSignOn.h"
 #include "support/host/TestHost.h"
 #include "support/ui/UiTestSupport.h"
@@ -477,6 +478,20 @@ TEST_F(DateHostTest, EnterOpensTheDialogAndIsSwallowed) {
     ui::test::PressKey(FBox, ui::VK_RETURN);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(FBox->Text(), "T");
+    // from the window: the dialog where the form has no default button, the default button where
+    // it has one (and no dialog)
+    ui::test::PressKeyInWindow(FForm.get(), ui::VK_RETURN);
+    EXPECT_EQ(shown, 2);
+    auto* ok = rtl::Create<ui::TButton>(FForm.get());
+    ok->SetParent(FForm.get());
+    ok->SetBounds(10, 40, 75, 25);
+    ok->SetDefault(true);
+    int pressed = 0;
+    ok->OnClick = [&pressed](rtl::TObject*) { ++pressed; };
+    FBox->SetFocus();
+    ui::test::PressKeyInWindow(FForm.get(), ui::VK_RETURN);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(shown, 2);
 }
 
 TEST_F(DateHostTest, TheBoxHandsItsValueAndOptionsToTheDialog) {

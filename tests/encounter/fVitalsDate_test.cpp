@@ -9,6 +9,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "session/rCore.h"
+#include "support/ui/UiTestSupport.h"
 
 namespace zelt::test {
 
@@ -84,6 +85,27 @@ TEST_F(VitalsDateTest, ANewDateFromTheDialogEndsTheQuestions) {
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(nowShown);
     EXPECT_LE(date, WQNow());
+}
+
+// Return in the date box presses OK, the dialog's default button, and takes the typed date; the
+// calendar stays closed.
+TEST_F(VitalsDateTest, ReturnInTheDateBoxPressesOK) {
+    double date = WQDateTimeOffsetBy(WQToday(), -1) + 0.08;
+    std::vector<std::string> shown;
+    ui::TModalHandlerScope scope([&](ui::TCustomForm& Form) {
+        shown.push_back(Form.Caption());
+        auto* form = dynamic_cast<TfrmVitalsDate*>(&Form);
+        if (!form) return ui::mrCancel;
+        EXPECT_TRUE(ui::test::WaitUntilOnScreen(form));
+        ui::test::ReportWindowActivated(form);
+        form->dteVitals->SetFocus();
+        form->dteVitals->SetText("T-2@07:30");
+        ui::test::PressKeyInWindow(form, ui::VK_RETURN);
+        return ui::mrNone;
+    });
+    EXPECT_TRUE(ValidVitalsDate(date, true, true));
+    ASSERT_EQ(shown, std::vector<std::string>{"Vitals Date & Time"}) << "no calendar";
+    EXPECT_DOUBLE_EQ(date, WQDateTimeOffsetBy(WQToday(), -2) + 0.073);
 }
 
 }  // namespace zelt::test

@@ -459,6 +459,49 @@ TEST_F(ConsultOrder, KeysBrowseTheServiceTreeWithoutChoosingUntilReturn) {
     dialog->Hide();
 }
 
+// Escape quits the dialog wherever it opens: on the service list of a new order, on a quick
+// order's locked service; in the opened service tree it first closes only the tree.
+TEST_F(ConsultOrder, EscapeQuitsTheDialogAndInTheServiceTreeClosesTheTreeFirst) {
+    ui::TModalHandlerScope scope([](ui::TCustomForm& Form) {
+        if (auto* box = dynamic_cast<TfrmPrerequisites*>(&Form)) box->cmdContinue->Click();
+        return ui::mrNone;
+    });
+    struct Case {
+        const char* Name;
+        int Action;
+        const char* ID;
+        bool Tree;
+    };
+    for (const Case& c : {Case{"new order", OA_NEW, "", false}, Case{"quick order", OA_QUICK, "521", false},
+                          Case{"service tree", OA_NEW, "", true}}) {
+        SCOPED_TRACE(c.Name);
+        TfrmODCslt* dialog = Open(c.Action, c.ID);
+        ASSERT_FALSE(dialog->AbortOrder());
+        ASSERT_TRUE(ui::test::WaitUntilOnScreen(dialog));
+        ui::test::ReportWindowActivated(dialog);
+        ui::Application->ProcessMessages();
+        if (c.Action == OA_NEW) {
+            ASSERT_TRUE(dialog->cboService->ContainsControl(dialog->ActiveControl())) << "it opens on the service list";
+        }
+        if (c.Tree) {
+            dialog->btnServiceTreeClick();
+            ASSERT_EQ(dialog->ActiveControl(), dialog->treService);
+            ui::test::PressKeyInWindow(dialog, ui::VK_ESCAPE);
+            ui::Application->ProcessMessages();
+            ASSERT_EQ(frmODBase, dialog) << "Escape in the tree leaves the dialog open";
+            EXPECT_FALSE(dialog->treService->Visible());
+        }
+        ui::test::PressKeyInWindow(dialog, ui::VK_ESCAPE);
+        ui::Application->ProcessMessages();
+        EXPECT_EQ(frmODBase, nullptr) << "Escape closed the dialog";
+        EXPECT_EQ(CountOf("QBWDX SAVE"), 0u);
+        if (frmODBase) {
+            frmODBase->SetAbortOrder(true);
+            delete frmODBase;
+        }
+    }
+}
+
 TEST_F(ConsultOrder, TheLauncherMakesTheConsultDialogForItsFormID) {
     TfrmODBase* dialog = MakeOrderDialog(OD_CONSULT, ui::Application);
     ASSERT_NE(dialog, nullptr);

@@ -287,7 +287,10 @@ TEST_F(ReminderWindow, CancelAsksWhileSomethingIsChosenAndTellsTheHost) {
     ui::Application->ProcessMessages();
     FBoxes.clear();
     FAnswer = [](const ui::TMessageBoxRequest&) { return ui::mrNo; };
+    Window().btnCancel->SetFocus();
+    ASSERT_EQ(Window().ActiveControl(), Window().btnCancel);
     Window().btnCancelClick(nullptr);
+    EXPECT_EQ(Window().ActiveControl(), Window().btnCancel) << "No leaves the keyboard on Cancel";
     ASSERT_EQ(FBoxes.size(), 1u);
     EXPECT_EQ(FBoxes[0].Caption, "Cancel Reminder Processing");
     EXPECT_EQ(FBoxes[0].Text,
@@ -314,7 +317,10 @@ TEST_F(ReminderWindow, ClearAsksOnlyForAReminderBeingProcessed) {
     Boxes().front()->SetChecked(true);
     ui::Application->ProcessMessages();
     FAnswer = [](const ui::TMessageBoxRequest&) { return ui::mrNo; };
+    Window().btnClear->SetFocus();
+    ASSERT_EQ(Window().ActiveControl(), Window().btnClear);
     Window().btnClear->Click();
+    EXPECT_EQ(Window().ActiveControl(), Window().btnClear) << "No leaves the keyboard on Clear";
     ASSERT_EQ(FBoxes.size(), 1u);
     EXPECT_EQ(FBoxes[0].Caption, "Clear Reminder Processing");
     EXPECT_EQ(FBoxes[0].Text, "Clear all reminder resolutions for Influenza Immunization");

@@ -485,7 +485,17 @@ std::string TCustomRichEdit::Text() const { return FText; }
 
 void TCustomRichEdit::SetText(const std::string& Value) {
     std::string text = NormaliseLineBreaks(Value);
-    if (text == FText) return;
+    if (text == FText) {
+        // the same text again is still new text: it loses the formatting the old one had, as
+        // different text would, but nothing changed for OnChange and the selection stays
+        TInternalEdit edit(*FState);
+        QTextCursor cursor(FState->Document.get());
+        cursor.select(QTextCursor::Document);
+        cursor.setBlockFormat(QTextBlockFormat());
+        cursor.setCharFormat(QTextCharFormat());
+        FState->HavePending = false;
+        return;
+    }
     int oldStart = FSelStart, oldLength = FSelLength;
     {
         TInternalEdit edit(*FState);

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <streambuf>
@@ -233,6 +234,51 @@ TEST(RichEdit, ReplacedTextTakesTheFormattingOfTheSelectionsFirstCharacter) {
     EXPECT_EQ(f.Edit->SelAttributes()->Style(), fsBold | fsItalic);
     EXPECT_EQ(f.Edit->SelAttributes()->Color(), clRed);
     EXPECT_EQ(StyleAt(f.Edit, 17), 0u);
+}
+
+// New text in place of the whole text takes the default format: what stood there before, bold
+// or coloured, leaves no trace on it; attributes set for the caret afterwards still apply.
+TEST(RichEdit, NewTextTakesTheDefaultFormatNotTheFormerTextsFormat) {
+    Fixture f;
+    struct Case {
+        const char* Name;
+        std::function<void(TRichEdit*)> Replace;
+    };
+    const std::vector<Case> cases = {
+        {"Text", [](TRichEdit* e) { e->SetText("Influenza vaccine\r\ngiven today"); }},
+        {"Lines", [](TRichEdit* e) { e->Lines()->SetText("Influenza vaccine\r\ngiven today"); }},
+        {"the same text", [](TRichEdit* e) { e->SetText("Clinical heading\r\nFall risk screened"); }},
+        {"the same lines", [](TRichEdit* e) { e->Lines()->SetText("Clinical heading\r\nFall risk screened"); }},
+        {"Clear and Add", [](TRichEdit* e) {
+             e->Lines()->Clear();
+             e->Lines()->Add("Influenza vaccine");
+             e->Lines()->Add("given today");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        f.Edit->SetText("Clinical heading\r\nFall risk screened");
+        Select(f.Edit, 0, 36);
+        f.Edit->SelAttributes()->SetStyle(fsBold);
+        f.Edit->SelAttributes()->SetColor(clRed);
+        c.Replace(f.Edit);
+        for (int at : {0, 5, 16, 19, 25}) {
+            Select(f.Edit, at, 1);
+            EXPECT_EQ(f.Edit->SelAttributes()->Style(), 0u) << "at " << at;
+            EXPECT_EQ(f.Edit->SelAttributes()->Color(), clWindowText) << "at " << at;
+        }
+    }
+    // the default format itself is what new text takes
+    f.Edit->DefAttributes()->SetStyle(fsItalic);
+    f.Edit->SetText("plain");
+    Select(f.Edit, 0, 36);
+    f.Edit->SelAttributes()->SetStyle(fsBold);
+    f.Edit->SetText("again");
+    EXPECT_EQ(StyleAt(f.Edit, 2), fsItalic);
+    // format set on the new text from then on stays on it
+    Select(f.Edit, 0, 5);
+    f.Edit->SelAttributes()->SetStyle(fsUnderline);
+    EXPECT_EQ(StyleAt(f.Edit, 3), fsUnderline);
 }
 
 // ---- attributes
