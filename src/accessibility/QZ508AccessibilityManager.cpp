@@ -424,9 +424,8 @@ void TQZ508AccessibilityManager::Notification(rtl::TComponent* AComponent, rtl::
         FInserted.push_back(AComponent);
         return;
     }
-    // a component is told of once; controls mostly go in the order they came, so the search
-    // from the front ends early where a whole dialog is freed
-    if (auto it = std::find(FInserted.begin(), FInserted.end(), AComponent); it != FInserted.end())
+    // a component is told of once; a rebuilt dialog frees its oldest or newest controls first
+    if (auto it = rtl::FindFromEnds(FInserted, AComponent); it != FInserted.end())
         FInserted.erase(it);
     for (size_t i = FData.size(); i-- > 0;)
         if (static_cast<rtl::TComponent*>(FData[i]->Component()) == AComponent ||
@@ -451,7 +450,7 @@ void TQZ508AccessibilityManager::AddFromNotification(ui::TWinControl* Control) {
 
 void TQZ508AccessibilityManager::TakeInInserted() {
     if (FInserted.empty()) return;
-    std::vector<rtl::TComponent*> inserted;
+    std::deque<rtl::TComponent*> inserted;
     inserted.swap(FInserted);
     for (rtl::TComponent* component : inserted)
         if (auto* control = dynamic_cast<ui::TWinControl*>(component)) AddFromNotification(control);

@@ -3,6 +3,7 @@
 // control classes answer the screen reader's questions.
 #pragma once
 
+#include <deque>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -359,7 +360,7 @@ private:
 
     std::vector<std::unique_ptr<TQZ508AccessibilityItem>> FData;
     std::vector<TDFMData> FDFMData;
-    std::vector<rtl::TComponent*> FInserted;  // told of before they were whole
+    std::deque<rtl::TComponent*> FInserted;   // told of before they were whole
     bool FReading = false;
     bool FDestroying = false;
 };

@@ -1,6 +1,7 @@
 #include "reminders/fReminderDialog.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "accessibility/QZ508AccessibilityRouter.h"
 #include "chart/uInit.h"
@@ -257,8 +258,15 @@ void TfrmRemDlg::ClearControls(bool All) {
             if (shown) box->SetVisible(true);
             box->EnableAlign();
         });
-        for (ui::TControl* control : going)
-            if (control->Owner() == this) delete control;
+        // freed oldest first, in the order this window lists them: each is then found at the
+        // front of its lists, though the new box's controls stand after them (a parent freed
+        // before its children lets go of those this window owns)
+        std::unordered_set<const rtl::TComponent*> inBox(going.begin(), going.end());
+        std::vector<rtl::TComponent*> owned;
+        owned.reserve(going.size());
+        for (int i = 0; i < ComponentCount(); ++i)
+            if (inBox.count(Components(i))) owned.push_back(Components(i));
+        for (rtl::TComponent* component : owned) delete component;
         // controls this window does not own (panels' own parts) went with their parents
     }
 }

@@ -179,9 +179,7 @@ void TComponent::Insert(TComponent* AComponent) {
 }
 
 void TComponent::Remove(TComponent* AComponent) {
-    // owned components mostly go last first: look from the end
-    auto it = std::find(FComponents.rbegin(), FComponents.rend(), AComponent);
-    if (it != FComponents.rend()) FComponents.erase(std::next(it).base());
+    if (auto it = FindFromEnds(FComponents, AComponent); it != FComponents.end()) FComponents.erase(it);
     if (AComponent->PassesOn()) DropListener(AComponent);
     AComponent->FOwner = nullptr;
 }

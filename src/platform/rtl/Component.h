@@ -1,6 +1,8 @@
 // The object model: TObject, TPersistent and TComponent with owners that free what they own.
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,6 +43,24 @@ protected:
     // Called by Assign on the source when the destination does not know the source's kind.
     virtual void AssignTo(TPersistent* Dest) const;
 };
+
+// Finds Value in [First, Last) looking from both ends at once: what leaves a long list is mostly
+// among its newest or its oldest (a rebuilt dialog frees the old controls before the new ones).
+template <class It, class T>
+It FindFromEnds(It First, It Last, const T& Value) {
+    for (It back = Last; First != back;) {
+        if (*First == Value) return First;
+        if (*--back == Value) return back;
+        if (First == back) break;
+        ++First;
+    }
+    return Last;
+}
+
+template <class List, class T>
+typename List::iterator FindFromEnds(List& L, const T& Value) {
+    return FindFromEnds(L.begin(), L.end(), Value);
+}
 
 enum TOperation { opInsert, opRemove };
 
@@ -105,7 +125,8 @@ private:
     void DropListener(TComponent* AComponent);
 
     TComponent* FOwner = nullptr;
-    std::vector<TComponent*> FComponents;       // owned, in creation order
+    // owned, in creation order; a deque, so that freeing the oldest of many is cheap
+    std::deque<TComponent*> FComponents;
     std::vector<TComponent*> FFreeNotifies;     // told when this component goes
     std::vector<TComponent*> FListeners;        // owned components told of every insertion and removal
     bool FListensToOwner = false;

@@ -818,13 +818,20 @@ void TWinControl::InsertControl(TControl* AControl) {
 }
 
 void TWinControl::RemoveControl(TControl* AControl) {
-    auto it = std::find(FControls.begin(), FControls.end(), AControl);
+    // graphic controls stand before the windowed ones: each kind is looked for among its own
+    auto windowedFrom = std::partition_point(FControls.begin(), FControls.end(),
+                                             [](TControl* c) { return dynamic_cast<TWinControl*>(c) == nullptr; });
+    const bool windowed = dynamic_cast<TWinControl*>(AControl) != nullptr;
+    auto it = windowed ? rtl::FindFromEnds(windowedFrom, FControls.end(), AControl)
+                       : rtl::FindFromEnds(FControls.begin(), windowedFrom, AControl);
+    if (it == (windowed ? FControls.end() : windowedFrom)) it = rtl::FindFromEnds(FControls, AControl);
     if (it == FControls.end()) return;
     // an embedded form names its focus as well as the window's form
     for (TControl* c = this; c; c = c->Parent())
         if (auto* form = dynamic_cast<TCustomForm*>(c)) form->ControlRemoved(AControl);
     FControls.erase(it);
-    FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), AControl), FTabList.end());
+    // a windowed child stands in the tab list once
+    if (auto tab = rtl::FindFromEnds(FTabList, AControl); tab != FTabList.end()) FTabList.erase(tab);
     AControl->FParent = nullptr;
     AControl->DestroyView();
     AControl->FAnchorRulesValid = false;
@@ -1016,7 +1023,7 @@ void TWinControl::InitView() {
     TControl::InitView();
     FHandle = AllocateHandle(this);
     CreateWnd();
-    for (TControl* c : std::vector<TControl*>(FControls))
+    for (TControl* c : std::vector<TControl*>(FControls.begin(), FControls.end()))
         if (ChildViewWanted(c)) c->EnsureView();
 }
 
@@ -1036,12 +1043,12 @@ void TWinControl::ParentColorChanged() { TControl::ParentColorChanged(); }
 
 void TWinControl::FontChanged() {
     TControl::FontChanged();
-    for (TControl* c : std::vector<TControl*>(FControls)) c->ParentFontChanged();
+    for (TControl* c : std::vector<TControl*>(FControls.begin(), FControls.end())) c->ParentFontChanged();
 }
 
 void TWinControl::ColorChanged() {
     TControl::ColorChanged();
-    for (TControl* c : std::vector<TControl*>(FControls)) c->ParentColorChanged();
+    for (TControl* c : std::vector<TControl*>(FControls.begin(), FControls.end())) c->ParentColorChanged();
 }
 
 void TWinControl::VisibleChanged() { TControl::VisibleChanged(); }

@@ -3,6 +3,7 @@
 // TCustomControl for controls that paint themselves.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -431,8 +432,8 @@ protected:
 private:
     void ApplyAnchors(TControl* Control, const TRect& ClientArea);
 
-    std::vector<TControl*> FControls;     // in z-order, the last on top
-    std::vector<TWinControl*> FTabList;   // windowed children in tab order
+    std::deque<TControl*> FControls;      // in z-order, the last on top
+    std::deque<TWinControl*> FTabList;    // windowed children in tab order
     std::unique_ptr<TPadding> FPadding;
     bool FTabStop = false;
     int FAlignLevel = 0;
