@@ -12,8 +12,8 @@
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
-#include "orderdialogs/fODMedOIFA.h"
 #include "orderdialogs/fODMedYQZ.h"
+#include "orderdialogs/uMedFormularyAlt.h"
 #include "orderdialogs/uMedSelection.h"
 #include "orders/rODBase.h"
 #include "orders/rODMeds.h"
@@ -682,19 +682,7 @@ void TfrmODMedYQZ::cboRouteChange() {
 }
 
 void TfrmODMedYQZ::CheckFormAltDose(int DispDrug) {
-    if (DispDrug == 0) return;
-    int item = MedIEN();
-    std::string name = txtMed->Text();
-    CheckFormularyDose(DispDrug, item, name, FNonQZDlg);
-    if (item == MedIEN()) return;
-    FChanging = true;
-    ResetOnMedChange();
-    SetMedIEN(item);
-    txtMed->SetText(name);
-    FMedName.clear();
-    SetOnMedSelect();
-    FChanging = false;
-    ControlChange();
+    if (TakeFormularyAltDose(*this, DispDrug, FNonQZDlg)) ControlChange();
 }
 
 void TfrmODMedYQZ::lblGuidelineClick() {
