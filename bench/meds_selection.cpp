@@ -39,13 +39,7 @@ devserver::TestHost* Host() {
     host->DataStore().Execute(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000)"
         " INSERT INTO orderable_item (ien, name, filler) SELECT 100000 + i, printf('BENCH ITEM %05d TAB', i), 'PSO' FROM n");
-    zelt::test::SignedOnToHost(*host, "tallis12;maren.1201", "610");
-    zelt::User = std::make_unique<zelt::TUser>();
-    zelt::Patient = std::make_unique<zelt::TPatient>();
-    zelt::Patient->SetDFN("100010");
-    zelt::Encounter = std::make_unique<zelt::TEncounter>();
-    zelt::Encounter->SetLocation(21);
-    zelt::Encounter->SetProvider(1201);
+    zelt::test::SignedOnWithPatient(*host, "100010", 21);
     return host.get();
 }
 

@@ -33,13 +33,7 @@ devserver::TestHost& Host() {
     for (const char* fixture :
          {"demo", "demo_labs", "demo_orders", "demo_orderdialogs", "demo_labordering", "demo_bloodbank"})
         host->DataStore().LoadFixture(fixture);
-    zelt::test::SignedOnToHost(*host, "tallis12;maren.1201", "610");
-    zelt::User = std::make_unique<zelt::TUser>();
-    zelt::Patient = std::make_unique<zelt::TPatient>();
-    zelt::Patient->SetDFN("100001");
-    zelt::Encounter = std::make_unique<zelt::TEncounter>();
-    zelt::Encounter->SetLocation(11);
-    zelt::Encounter->SetProvider(1201);
+    zelt::test::SignedOnWithPatient(*host, "100001", 11);
     zelt::test::EndSessionAtExit();
     return *host;
 }

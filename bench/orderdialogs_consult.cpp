@@ -45,13 +45,7 @@ devserver::TestHost& Host(int Services) {
     host->DataStore().Execute(
         "INSERT INTO consult_service_synonym (service_ien, synonym) SELECT ien, 'SYN ' || ien FROM consult_service"
         " WHERE ien > 1000 AND ien % 3 = 0");
-    zelt::test::SignedOnToHost(*host, "tallis12;maren.1201", "610");
-    zelt::User = std::make_unique<zelt::TUser>();
-    zelt::Patient = std::make_unique<zelt::TPatient>();
-    zelt::Patient->SetDFN("100013");
-    zelt::Encounter = std::make_unique<zelt::TEncounter>();
-    zelt::Encounter->SetLocation(11);
-    zelt::Encounter->SetProvider(1201);
+    zelt::test::SignedOnWithPatient(*host, "100013", 11);
     zelt::test::EndSessionAtExit();
     made = Services;
     return *host;

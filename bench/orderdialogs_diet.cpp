@@ -56,13 +56,7 @@ devserver::TestHost& Host(int Diets, int Products) {
                                                " 'BENCH FORMULA ' || i, 'CAN', 237 FROM n"));
     // after every cut-off: no late tray is offered
     host->DataStore().Execute("UPDATE diet_location SET alarms = '0000^0001^0002^0003^0004^0005'");
-    zelt::test::SignedOnToHost(*host, "tallis12;maren.1201", "610");
-    zelt::User = std::make_unique<zelt::TUser>();
-    zelt::Patient = std::make_unique<zelt::TPatient>();
-    zelt::Patient->SetDFN("100013");
-    zelt::Encounter = std::make_unique<zelt::TEncounter>();
-    zelt::Encounter->SetLocation(11);
-    zelt::Encounter->SetProvider(1201);
+    zelt::test::SignedOnWithPatient(*host, "100013", 11);
     zelt::test::EndSessionAtExit();
     made = Diets;
     return *host;

@@ -30,13 +30,7 @@ devserver::TestHost& Host() {
     host = std::make_unique<devserver::TestHost>();
     for (const char* fixture : {"demo", "demo_orders", "demo_orderdialogs", "demo_imaging"})
         host->DataStore().LoadFixture(fixture);
-    zelt::test::SignedOnToHost(*host, "tallis12;maren.1201", "610");
-    zelt::User = std::make_unique<zelt::TUser>();
-    zelt::Patient = std::make_unique<zelt::TPatient>();
-    zelt::Patient->SetDFN("100013");
-    zelt::Encounter = std::make_unique<zelt::TEncounter>();
-    zelt::Encounter->SetLocation(11);
-    zelt::Encounter->SetProvider(1201);
+    zelt::test::SignedOnWithPatient(*host, "100013", 11);
     zelt::test::EndSessionAtExit();
     return *host;
 }

@@ -51,13 +51,7 @@ devserver::TestHost& Host(int Samples) {
     host->DataStore().Execute("INSERT INTO lab_test_sample (orderable_ien, seq, sample_ien)"
                               " SELECT 450, ien - 1000, ien FROM lab_collection_sample WHERE ien > 1000");
     host->DataStore().Execute("INSERT INTO lab_test_urgency (orderable_ien, urgency_ien) SELECT 450, ien FROM lab_urgency");
-    zelt::test::SignedOnToHost(*host, "tallis12;maren.1201", "610");
-    zelt::User = std::make_unique<zelt::TUser>();
-    zelt::Patient = std::make_unique<zelt::TPatient>();
-    zelt::Patient->SetDFN("100013");
-    zelt::Encounter = std::make_unique<zelt::TEncounter>();
-    zelt::Encounter->SetLocation(11);
-    zelt::Encounter->SetProvider(1201);
+    zelt::test::SignedOnWithPatient(*host, "100013", 11);
     zelt::test::EndSessionAtExit();
     made = Samples;
     return *host;

@@ -596,11 +596,12 @@ void TfrmGraphs::Switch() {
 }
 
 
-std::string TfrmGraphs::TypeString(const std::string& filenum) const {
-    for (int i = 0; i < GtslAllTypes->Count(); ++i)
-        if (Piece(GtslAllTypes->Strings(i), '^', 1) == filenum) return GtslAllTypes->Strings(i);
-    for (int i = 0; i < GtslAllTypes->Count(); ++i)
-        if (rtl::LowerCase(Piece(GtslAllTypes->Strings(i), '^', 1)) == filenum) return GtslAllTypes->Strings(i);
+std::string TfrmGraphs::TypeString(const std::string& filenum, bool PatientTypesToo) const {
+    // the lists keep their types in capitals; a type asked in small letters is the same type
+    const std::string wanted = rtl::UpperCase(filenum);
+    for (const rtl::TStringList* list : {GtslAllTypes, PatientTypesToo ? GtslTypes : nullptr})
+        for (int i = 0; list && i < list->Count(); ++i)
+            if (rtl::UpperCase(Piece(list->Strings(i), '^', 1)) == wanted) return list->Strings(i);
     return "";
 }
 

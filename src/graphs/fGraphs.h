@@ -206,8 +206,9 @@ public:
     bool CustomChecked() const { return FCustomChecked; }
     void memKeyDown(TSection& S, ui::Word& Key);
     std::string ExpandTax(const std::string& profile);
-    // A type's line, the name of an item, whether a type has an abbreviation.
-    std::string TypeString(const std::string& filenum) const;
+    // A type's line (in the site's types, then with PatientTypesToo in the patient's), the name
+    // of an item, whether a type has an abbreviation.
+    std::string TypeString(const std::string& filenum, bool PatientTypesToo = false) const;
     std::string ItemName(const std::string& filenum, const std::string& itemnum) const;
     bool HSAbbrev(const std::string& aType) const;
     // A lab test split by specimen and range where its data differ (aItemType "63^test").

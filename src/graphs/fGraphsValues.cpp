@@ -53,15 +53,8 @@ bool SkippedForHint(const std::string& Title) {
     return Title.empty() || Title.rfind("Ref Low", 0) == 0 || Title.rfind("Ref High", 0) == 0;
 }
 
-// The line of the type in the site's types, else in the patient's.
-std::string TypeString(const std::string& aType) {
-    for (const rtl::TStringList* list : {GtslAllTypes, GtslTypes})
-        for (int i = 0; list && i < list->Count(); ++i)
-            if (rtl::UpperCase(Piece(list->Strings(i), '^', 1)) == rtl::UpperCase(aType)) return list->Strings(i);
-    return "";
-}
-
-std::string TypeName(const std::string& aType) { return MixedCase(Piece(TypeString(aType), '^', 2)); }
+// The type's name from its line.
+std::string TypeName(const std::string& aTypeString) { return MixedCase(Piece(aTypeString, '^', 2)); }
 
 bool SpanType(const std::string& aType) {
     for (const char* type : {"52", "55", "55YQZ", "9999911", "405", "9000010"})
@@ -196,9 +189,9 @@ std::string TfrmGraphs::NonNumText(ui::TChart* Sender, ui::TChartSeries* aSeries
         if (!specimen.empty() && rtl::LowerCase(name).find(rtl::LowerCase(specimen)) == std::string::npos)
             name += " (" + rtl::LowerCase(specimen) + ")";
         rtl::TDateTime at = aSeries->XValue(ValueIndex);
-        return type + "  ^" + TypeName(type) + "^" + LongDate(at) + "^" + name + "^" + value + "^" + ShortDate(at) +
-               "^" + item + "^" + Piece(entry, '^', 11) + "^" + value + "^" + Piece(entry, '^', 14) + "^" + specimen +
-               "^" + Piece(entry, '^', 18) + "^" + Piece(entry, '^', 19);
+        return type + "  ^" + TypeName(TypeString(type, true)) + "^" + LongDate(at) + "^" + name + "^" + value +
+               "^" + ShortDate(at) + "^" + item + "^" + Piece(entry, '^', 11) + "^" + value + "^" +
+               Piece(entry, '^', 14) + "^" + specimen + "^" + Piece(entry, '^', 18) + "^" + Piece(entry, '^', 19);
     }
     return "";
 }
@@ -228,7 +221,7 @@ void TfrmGraphs::ValueText(ui::TChart* Sender, ui::TChartSeries* aSeries, std::s
     if (type == "63" && aSeries->Dashed()) return;
     std::string longDate, shortDate;
     ValueDates(aSeries, ValueIndex, longDate, shortDate);
-    Result = type + "  ^" + TypeName(type) + "^" + longDate + "^" + aSeries->Title() + "^" +
+    Result = type + "  ^" + TypeName(TypeString(type, true)) + "^" + longDate + "^" + aSeries->Title() + "^" +
              ResultValue(aSeries, ValueIndex, type) + "^" + shortDate;
     if (type == "63") Result += "^" + OtherInfo(aSeries, ValueIndex);
 }
@@ -255,7 +248,7 @@ void TfrmGraphs::InactivateHint() {
 
 void TfrmGraphs::FormatHint(std::string& astring) {
     const std::string type = rtl::Trim(Piece(astring, '^', 1));
-    const std::string format = Piece(TypeString(type), '^', 9);
+    const std::string format = Piece(TypeString(type, true), '^', 9);
     std::string info = Piece(astring, '^', 4) + "~" + Piece(astring, '^', 5);
     if (type == "63") {
         std::string name, result;
@@ -559,7 +552,7 @@ void TfrmGraphs::OneDayTypeDetails(const std::string& aTypeItem) {
     rpcDetailDay(&text, DFN(), WQOf(from), WQOf(until + 1), aTypeItem, true);
     NotifyApps(text);
     const std::string type = Piece(aTypeItem, '^', 1);
-    ShowReport(text, TypeName(type) + ": " + mnuPopGraphIsolate->Hint() + " on " + PatientName() + " for " +
+    ShowReport(text, TypeName(TypeString(type, true)) + ": " + mnuPopGraphIsolate->Hint() + " on " + PatientName() + " for " +
                          rtl::FormatDateTime("mmm d, yyyy", until));
 }
 

@@ -324,12 +324,7 @@ void TfrmODBBank::FormCreate() {
     edtResults->Lines()->SetText(ResultsHelp);
     FResponses->Clear();
 
-    ZWFZX.clear();
-    ZWFSAMP.clear();
-    ZWFSPEC.clear();
-    ZWFDATE.clear();
-    ZWFURG.clear();
-    ZWFSCH.clear();
+    ServerVars = {};
     FLastCollTime.clear();
     FLastLabCollTime.clear();
     FLastItemID.clear();
@@ -354,7 +349,7 @@ void TfrmODBBank::FormCreate() {
     }
 
     StatusText("Loading Dialog Definition");
-    FCmtTypes.assign(std::begin(CmtType), std::end(CmtType));
+    FCmtTypes.assign(std::begin(uODLabModel::CmtType), std::end(uODLabModel::CmtType));
     FResponses->SetDialog("KWJZ BLOOD BANK");
 
     StatusText("Loading Default Values");
@@ -442,12 +437,12 @@ void TfrmODBBank::InitDialog() {
 }
 
 void TfrmODBBank::ReadServerVariables() {
-    ZWFZX = GetKeyVariable("ZWFZX");
-    ZWFSAMP = GetKeyVariable("ZWFSAMP");
-    ZWFSPEC = GetKeyVariable("ZWFSPEC");
-    ZWFDATE = GetKeyVariable("ZWFDATE");
-    ZWFURG = GetKeyVariable("ZWFURG");
-    ZWFSCH = GetKeyVariable("ZWFSCH");
+    ServerVars.ZWFZX = GetKeyVariable("ZWFZX");
+    ServerVars.ZWFSAMP = GetKeyVariable("ZWFSAMP");
+    ServerVars.ZWFSPEC = GetKeyVariable("ZWFSPEC");
+    ServerVars.ZWFDATE = GetKeyVariable("ZWFDATE");
+    ServerVars.ZWFURG = GetKeyVariable("ZWFURG");
+    ServerVars.ZWFSCH = GetKeyVariable("ZWFSCH");
 }
 
 std::string TfrmODBBank::TypeScreenID() const { return FirstItem("TYPE AND SCREEN"); }
@@ -800,11 +795,7 @@ void TfrmODBBank::cboAvailTestSelect(rtl::TObject*) {
     uSelectedItems.Add("1^" + std::to_string(ALabTest->TestID) + "^^^^^^" + std::to_string(ALabTest->ItemID));
     RecheckSpecimens();
     if (subtype == "t" && ALabTest->UniqueCollSamp) {
-        const int at = ALabTest->IndexOfCollSamp(ALabTest->CollSamp);
-        std::string message;
-        if (at >= 0)
-            for (int i = 0; i < ALabTest->CollSampList[at]->WardComment.Count(); ++i)
-                message += ALabTest->CollSampList[at]->WardComment[i] + CRLF;
+        const std::string message = ALabTest->WardText(false);
         if (!message.empty() && uGetTnS == 0) OrderMessage(message);
     }
     RebuildResponses();
@@ -961,8 +952,8 @@ void TfrmODBBank::SetupCollTimes(const std::string& CollType) {
             double value = 0;
             if (IsWQDateTime(valid) && rtl::TryStrToFloat(valid, value)) calCollTime->SetWQDateTime(value);
             else calCollTime->SetText(valid);
-        } else if (!ZWFDATE.empty()) {
-            calCollTime->SetText(ZWFDATE);
+        } else if (!ServerVars.ZWFDATE.empty()) {
+            calCollTime->SetText(ServerVars.ZWFDATE);
         } else if (CollType == "SP") {
             if (!(FOrderAction == OA_CHANGE && testHasTime)) calCollTime->SetText("TODAY");
         } else if (FOrderAction != OA_CHANGE) {
@@ -984,7 +975,7 @@ void TfrmODBBank::SetupCollTimes(const std::string& CollType) {
             double value = 0;
             if (!rtl::TryStrToFloat(recalledTime, value)) value = StrToWQDateTime(recalledTime);
             cboCollTime->SetText(MakeRelativeDateTime(value));
-        } else if (!ZWFDATE.empty()) cboCollTime->SetText(ZWFDATE);
+        } else if (!ServerVars.ZWFDATE.empty()) cboCollTime->SetText(ServerVars.ZWFDATE);
         else if (cboCollTime->Items()->Count() > 0) cboCollTime->SetItemIndex(0);
     } else if (CollType == "I") {
         txtImmedColl->SetVisible(true);
@@ -994,7 +985,7 @@ void TfrmODBBank::SetupCollTimes(const std::string& CollType) {
         calCollTime->SetVisible(false);
         calCollTime->SetEnabled(false);
         std::string source = !FLastCollTime.empty() ? FLastCollTime : recalledTime;
-        if (source.empty()) source = ZWFDATE;
+        if (source.empty()) source = ServerVars.ZWFDATE;
         double wanted = 0;
         if (!source.empty() && !rtl::TryStrToFloat(source, wanted)) wanted = std::max(0.0, StrToWQDateTime(source));
         const double earliest = GetDefaultImmCollTime();
@@ -1031,7 +1022,7 @@ void TfrmODBBank::LoadCollType(TQBComboBox* AComboBox) {
         return (code != "LC" && code != "I") || labCollects ? code : std::string("WC");
     };
     std::string code;
-    if (!ZWFZX.empty()) code = allowed(ZWFZX);
+    if (!ServerVars.ZWFZX.empty()) code = allowed(ServerVars.ZWFZX);
     else if (!FLastCollType.empty()) code = allowed(FLastCollType);
     else if (!uDfltCollType.empty()) code = allowed(uDfltCollType);
     else if (!OrderForInpatient()) code = "SP";

@@ -2,14 +2,14 @@
 // collection type and time, and blood components, each with a quantity and a modifier, ordered
 // together with an urgency, a wanted time, a reason and a comment. A component that needs a
 // current specimen asks for a type and screen when the patient's blood type or specimen will not
-// do. The test model keeps the test or component in hand with its collection samples; the
-// laboratory dialog has model classes of the same names, hence the namespace.
+// do. The test or component in hand is read as the lab dialog reads its test (uODLabModel).
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "orderdialogs/uODLabModel.h"
 #include "orders/fODBase.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Strings.h"
@@ -36,54 +36,6 @@ class TResponses;
 
 namespace zelt::fODBBank {
 
-// The comment types a test may require, in the order the dialog keeps them.
-extern const char* const CmtType[7];
-
-class TCollSamp : public rtl::TObject {
-public:
-    int CollSampID = 0;
-    std::string CollSampName;
-    int SpecimenID = 0;
-    std::string SpecimenName;
-    std::string TubeColor;
-    int MinInterval = 0;
-    int MaxPerDay = 0;
-    bool LabCanCollect = false;
-    std::string SampReqComment;
-    rtl::TStringList WardComment;
-};
-
-class TLabTest : public rtl::TObject {
-public:
-    // The item's definition from the host; Responses (not owned) are consulted for "SAMPLE" and
-    // "SPECIMEN" of a quick order.
-    TLabTest(const std::string& LabTestIEN, TResponses* Responses);
-    ~TLabTest() override;
-
-    int IndexOfCollSamp(int CollSampIEN) const;
-    void FillCollSampList(const rtl::TStrings* LoadData, int DfltCollSamp);
-    void LoadAllSamples();
-    void SetCollSampDflts();
-    bool LabCanCollect() const;
-    bool ObtainCollSamp() const { return !UniqueCollSamp; }
-    bool ObtainComment() const { return !CurReqComment.empty(); }
-
-    int TestID = 0;
-    std::string TestName;
-    int ItemID = 0;
-    int CollSamp = 0;
-    int Urgency = 0;
-    std::string TestReqComment;
-    std::string CurReqComment;
-    rtl::TStringList CurWardComment;
-    bool UniqueCollSamp = false;
-    std::vector<std::unique_ptr<TCollSamp>> CollSampList;
-    TResponses* QuickOrderResponses = nullptr;
-
-private:
-    bool Answered(const std::string& PromptID) const;
-};
-
 // The dialog's shared state; only one blood bank dialog is open at a time, and its creation
 // resets all of it.
 extern rtl::TStringList uSelectedItems;   // kind^TestID^qty^modifier^specimen flag^date^UID^ItemID
@@ -96,10 +48,19 @@ extern std::string uSelUrgency;
 extern int uGetTnS;
 extern std::string uDfltCollType;
 extern std::string uReason;
-extern std::unique_ptr<TLabTest> ALabTest;
 extern bool UserHasZWLABKey;
 extern bool uChangingMSBOS;
-extern std::string ZWFZX, ZWFSAMP, ZWFSPEC, ZWFDATE, ZWFURG, ZWFSCH;
+extern uODLabModel::TLabKeyVariables ServerVars;
+
+// The test or component as the blood bank reads it: with the dialog's key variables and default
+// urgency, offering no specimen, and a quick order's empty sample or specimen still answered.
+class TLabTest : public uODLabModel::TLabTest {
+public:
+    TLabTest(const std::string& LabTestIEN, TResponses* Responses)
+        : uODLabModel::TLabTest(LabTestIEN, Responses, ServerVars, uDfltUrgency,
+                                uODLabModel::TLabTestRules{.FetchKeySpecimen = false, .EmptyAnswerCounts = true}) {}
+};
+extern std::unique_ptr<TLabTest> ALabTest;
 
 // The sections of the patient's record, added to OutList.
 void ExtractPatientInfo(rtl::TStrings* OutList, const rtl::TStrings* AList);

@@ -284,7 +284,7 @@ void TfrmODBBank::KeepRestoredReason(const TRestoredOrder& Order) {
 
 void TfrmODBBank::SelectUrgencyOfRestore() {
     if (cboUrgency->ItemIndex() >= 0) return;
-    const int keyUrgency = WholeNumberOr(ZWFURG, 0);
+    const int keyUrgency = WholeNumberOr(ServerVars.ZWFURG, 0);
     if (keyUrgency <= 0) {
         if (cboUrgency->Items()->Count() == 1 && (!ALabTest || ALabTest->Urgency == 0)) SelectQuietly(cboUrgency, 0);
     } else {
@@ -449,12 +449,7 @@ void TfrmODBBank::CheckRestoredList(bool Quick) {
 void TfrmODBBank::ShowQuickOrderInstructions() {
     if (!ALabTest) return;
     lblReqComment->SetVisible(ALabTest->ObtainComment());
-    std::string text;
-    for (int i = 0; i < ALabTest->CurWardComment.Count(); ++i) text += ALabTest->CurWardComment[i] + CRLF;
-    const int at = ALabTest->IndexOfCollSamp(ALabTest->CollSamp);
-    if (at >= 0)
-        for (int i = 0; i < ALabTest->CollSampList[at]->WardComment.Count(); ++i)
-            text += ALabTest->CollSampList[at]->WardComment[i] + CRLF;
+    const std::string text = ALabTest->WardText(true);
     if (!text.empty() && uGetTnS == 0) OrderMessage(text);
 }
 

@@ -1,9 +1,7 @@
 // "Order a Lab Test": a test from the short or the long list, its collection sample, specimen
 // and urgency, the collection type with its date/time, how often and how long, and the comment
-// the test requires. The test model keeps the test being ordered with the samples, specimens and
-// urgencies it offers, the user's choice among them and the comment it requires; the defaults and
-// server key variables the dialog and the test share. The blood bank dialog has model classes of
-// the same names, hence the namespace.
+// the test requires. The test being ordered (the model of uODLabModel) reads the dialog's
+// defaults and server key variables.
 #pragma once
 
 #include <memory>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "orderdialogs/uConsultDialogs.h"
+#include "orderdialogs/uODLabModel.h"
 #include "orders/fODBase.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Strings.h"
@@ -35,102 +34,34 @@ class TfrmODBase;
 
 namespace zelt::fODLab {
 
-// The comment types a test or sample may require, by their index.
-inline constexpr int CMT_ANTICOAGULATION = 0;
-inline constexpr int CMT_DOSE_DRAW = 1;
-inline constexpr int CMT_ORDER = 2;
-inline constexpr int CMT_ORDER_MODIFIED = 3;
-inline constexpr int CMT_PEAK_TROUGH = 4;
-inline constexpr int CMT_TRANSFUSION = 5;
-inline constexpr int CMT_URINE_VOLUME = 6;
-extern const char* const CmtType[7];
+using uODLabModel::CMT_ANTICOAGULATION;
+using uODLabModel::CMT_DOSE_DRAW;
+using uODLabModel::CMT_ORDER;
+using uODLabModel::CMT_ORDER_MODIFIED;
+using uODLabModel::CMT_PEAK_TROUGH;
+using uODLabModel::CMT_TRANSFUSION;
+using uODLabModel::CMT_URINE_VOLUME;
+using uODLabModel::CmtType;
+using uODLabModel::CommentTypeIndex;
+using uODLabModel::TCollSamp;
+using uODLabModel::TLabKeyVariables;
+using uODLabModel::UserHasZWLABKey;
+
 // Relative date words the server reads as they are.
 extern const char* const WQDateResponses[4];
-// The comment type's index in CmtType; -1 for none or an unknown type.
-int CommentTypeIndex(const std::string& AType);
 
-// The key variables the framework hands the dialog: collection type, sample, specimen, date,
-// urgency and schedule name; empty when not given.
-struct TLabKeyVariables {
-    std::string ZWFZX, ZWFSAMP, ZWFSPEC, ZWFDATE, ZWFURG, ZWFSCH;
-};
+// The key variables the framework hands the dialog.
 extern TLabKeyVariables ServerVars;
 void ReadServerVariables(const TfrmODBase& Dialog);
 
 // The dialog's default urgency and collection type (from the dialog definition).
 extern int uDfltUrgency;
 extern std::string uDfltCollType;
-// The user holds the laboratory's key, which opens "Other..." samples of chemistry tests.
-bool UserHasZWLABKey();
-
-class TCollSamp : public rtl::TObject {
+// The test as the lab dialog reads it: with the dialog's key variables and default urgency.
+class TLabTest : public uODLabModel::TLabTest {
 public:
-    int CollSampID = 0;
-    std::string CollSampName;
-    int SpecimenID = 0;
-    std::string SpecimenName;
-    std::string TubeColor;
-    int MinInterval = 0;
-    int MaxPerDay = 0;
-    bool LabCanCollect = false;
-    std::string SampReqComment;
-    rtl::TStringList WardComment;
-};
-
-class TLabTest : public rtl::TObject {
-public:
-    // The test's definition from the host; Responses (not owned) tell a quick or edited order's
-    // answers, which key variables do not override.
-    TLabTest(const std::string& ATestIEN, TResponses* Responses);
-    ~TLabTest() override;
-
-    void ChangeCollSamp(int CollSampID);
-    void ChangeSpecimen(const std::string& SpecimenID);
-    void ChangeUrgency(const std::string& UrgencyID);
-    void ChangeComment(const std::string& CommentText);
-
-    int IndexOfCollSamp(int CollSampID) const;
-    bool LabCanCollect() const;
-    bool ObtainCollSamp() const { return !UniqueCollSamp; }
-    bool ObtainSpecimen() const;
-    bool ObtainUrgency() const { return !ForceUrgency; }
-    bool ObtainComment() const { return !CurReqComment.empty(); }
-    std::string NameOfCollSamp() const;
-    std::string NameOfSpecimen() const;
-    std::string NameOfUrgency() const;
-
-    // Adds the samples of the "CollSamp" section; the one of the key variable's IEN or of the
-    // default index becomes the chosen one.
-    void FillCollSampList(const rtl::TStrings* LoadData, int DfltCollSamp);
-    // Every sample of the laboratory, with the specimens the test lacks.
-    void LoadAllSamples();
-    // The chosen sample's specimen and required comment, or the test's.
-    void SetCollSampDflts();
-    void LoadCollSamp(TQBComboBox* AComboBox);
-    void LoadSpecimen(TQBComboBox* AComboBox);
-    void LoadUrgency(const std::string& CollType, TQBComboBox* AComboBox);
-
-    int TestID = 0;
-    std::string TestName;
-    std::string LabSubscript;
-    int CollSamp = 0;
-    int Specimen = 0;
-    int Urgency = 0;
-    rtl::TStringList Comment;
-    std::string TestReqComment;
-    std::string CurReqComment;
-    rtl::TStringList CurWardComment;
-    bool UniqueCollSamp = false;
-    std::vector<std::unique_ptr<TCollSamp>> CollSampList;
-    int CollSampCount = 0;
-    rtl::TStringList SpecimenList;
-    int SpecListCount = 0;
-    rtl::TStringList UrgencyList;
-    bool ForceUrgency = false;
-    TResponses* QuickOrderResponses = nullptr;
-
-private:
-    bool Answered(const std::string& PromptID) const;
+    TLabTest(const std::string& ATestIEN, TResponses* Responses)
+        : uODLabModel::TLabTest(ATestIEN, Responses, ServerVars, uDfltUrgency, uODLabModel::TLabTestRules{}) {}
 };
 
 // The test being ordered; replaced when another is chosen.

@@ -519,16 +519,7 @@ void TfrmODLab::SetComboEnabled(TQBComboBox* Combo, ui::TLabel* Label, ui::TStat
 }
 
 void TfrmODLab::ShowWardComments(bool GeneralToo) {
-    if (!ALabTest) return;
-    std::string text;
-    if (GeneralToo)
-        for (int i = 0; i < ALabTest->CurWardComment.Count(); ++i) text += ALabTest->CurWardComment[i] + "\r\n";
-    const int index = ALabTest->IndexOfCollSamp(ALabTest->CollSamp);
-    if (index >= 0) {
-        const rtl::TStringList& ward = ALabTest->CollSampList[index]->WardComment;
-        for (int i = 0; i < ward.Count(); ++i) text += ward[i] + "\r\n";
-    }
-    OrderMessage(text);
+    if (ALabTest) OrderMessage(ALabTest->WardText(GeneralToo));
 }
 
 // ---- samples and specimens

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "orderdialogs/fODMeds.h"
+#include "orderdialogs/uMedFormularyAlt.h"
 #include "orders/fODBase.h"
 
 namespace rtl {
@@ -117,6 +118,10 @@ public:
     ui::TTimer* timCheckChanges;
 
 private:
+    // the formulary alternative of a dose starts the dialog over with another orderable
+    template <class TMedDialog>
+    friend bool TakeFormularyAltDose(TMedDialog& Dialog, int DispDrug, bool ForInpatient);
+
     void MoveBottom(int By);
     void FormResizeYQZ();
     void LoadStatements();

@@ -12,8 +12,8 @@
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
 #include "foundation/uConst.h"
-#include "orderdialogs/fODMedOIFA.h"
 #include "orderdialogs/fODMedYQZ.h"
+#include "orderdialogs/uMedFormularyAlt.h"
 #include "orderdialogs/uMedSelection.h"
 #include "orders/rODBase.h"
 #include "orders/rODMeds.h"
@@ -82,24 +82,17 @@ TfrmODMedYQZ::TfrmODMedYQZ(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     btnSelect->SetCaption("OK");
     btnSelect->SetEnabled(false);
 
-    pnlMeds = ui::Place<ui::TPanel>(this, this, "pnlMeds", 8, 34, 584, 342);
-    pnlMeds->SetBevelOuter(ui::bvNone);
-    lblQuick = LabelAt(this, pnlMeds, "lblQuick", "Quick Orders", 0, 0);
-    lstQuick = ui::Place<ui::TListView>(this, pnlMeds, "lstQuick", 0, 16, 584, 96);
-    lblAll = LabelAt(this, pnlMeds, "lblAll", "All Medication orders", 0, 118, 200);
-    auto* medList = ui::Place<TMedListView>(this, pnlMeds, "lstAll", 0, 134, 584, 208);
-    lstAll = medList;
-    for (ui::TListView* list : {lstQuick, lstAll}) {
-        list->SetViewStyle(ui::vsReport);
-        list->SetShowColumnHeaders(false);
-        list->SetReadOnly(true);
-        list->Columns()->Add()->SetWidth(564);
-        // the single column stays clear of the vertical scroll bar
+    const TMedListsPanel lists = PlaceMedLists(this, 342, 564);
+    pnlMeds = lists.pnlMeds;
+    lblQuick = lists.lblQuick;
+    lstQuick = lists.lstQuick;
+    lblAll = lists.lblAll;
+    lstAll = lists.lstAll;
+    for (ui::TListView* list : {lstQuick, lstAll})  // the single column stays clear of the vertical scroll bar
         list->OnResize = [list](rtl::TObject*) { list->Columns()->Items(0)->SetWidth(list->ClientWidth() - 20); };
-    }
     lstQuick->SetCaption("Quick Orders");
     lstAll->SetCaption("All Medication orders");
-    FSelection = std::make_unique<TMedSelection>(this, txtMed, btnSelect, lstQuick, medList,
+    FSelection = std::make_unique<TMedSelection>(this, txtMed, btnSelect, lstQuick, lists.lstAll,
                                                  TMedSelection::TOptions{.CopyCaptionOnMove = true, .MayChoose = {}});
     btnSelect->OnClick = [this](rtl::TObject*) { btnSelectClick(); };
     SetMessageHandler(UM_DELAYCLICK, [this](ui::TMessage&) { btnSelectClick(); });
@@ -682,19 +675,7 @@ void TfrmODMedYQZ::cboRouteChange() {
 }
 
 void TfrmODMedYQZ::CheckFormAltDose(int DispDrug) {
-    if (DispDrug == 0) return;
-    int item = MedIEN();
-    std::string name = txtMed->Text();
-    CheckFormularyDose(DispDrug, item, name, FNonQZDlg);
-    if (item == MedIEN()) return;
-    FChanging = true;
-    ResetOnMedChange();
-    SetMedIEN(item);
-    txtMed->SetText(name);
-    FMedName.clear();
-    SetOnMedSelect();
-    FChanging = false;
-    ControlChange();
+    if (TakeFormularyAltDose(*this, DispDrug, FNonQZDlg)) ControlChange();
 }
 
 void TfrmODMedYQZ::lblGuidelineClick() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "orderdialogs/uMedFormularyAlt.h"
 #include "orderdialogs/uMedSelection.h"
 #include "orders/fODBase.h"
 
@@ -331,6 +332,10 @@ public:
     ui::TImage* Image1;
 
 private:
+    // the formulary alternative of a dose starts the dialog over with another orderable
+    template <class TMedDialog>
+    friend bool TakeFormularyAltDose(TMedDialog& Dialog, int DispDrug, bool ForInpatient);
+
     void FormCloseQueryMeds(bool& CanClose);
     // The fields end above the order text, which the form holds; the drug's message stands below
     // the dose fields; an outpatient's priority follows the pick-up choices.

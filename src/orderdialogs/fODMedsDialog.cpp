@@ -127,22 +127,15 @@ TfrmODMeds::TfrmODMeds(rtl::TComponent* AOwner) : TfrmODBase(AOwner) {
     btnSelect = ui::Place<ui::TButton>(this, this, "btnSelect", 516, 6, 76, 25);
     btnSelect->SetCaption("OK");
 
-    pnlMeds = ui::Place<ui::TPanel>(this, this, "pnlMeds", 8, 34, 584, 322);
-    pnlMeds->SetBevelOuter(ui::bvNone);
-    lblQuick = LabelAt(this, pnlMeds, "lblQuick", "Quick Orders", 0, 0);
-    lstQuick = ui::Place<ui::TListView>(this, pnlMeds, "lstQuick", 0, 16, 584, 96);
-    lblAll = LabelAt(this, pnlMeds, "lblAll", "All Medication orders", 0, 118, 200);
-    auto* medList = ui::Place<TMedListView>(this, pnlMeds, "lstAll", 0, 134, 584, 188);
-    lstAll = medList;
-    for (ui::TListView* list : {lstQuick, lstAll}) {
-        list->SetViewStyle(ui::vsReport);
-        list->SetShowColumnHeaders(false);
-        list->SetReadOnly(true);
-        list->Columns()->Add()->SetWidth(560);
-    }
+    const TMedListsPanel lists = PlaceMedLists(this, 322, 560);
+    pnlMeds = lists.pnlMeds;
+    lblQuick = lists.lblQuick;
+    lstQuick = lists.lstQuick;
+    lblAll = lists.lblAll;
+    lstAll = lists.lstAll;
     // a change keeps its medication: the lists choose nothing then
     FSelection = std::make_unique<TMedSelection>(
-        this, txtMed, btnSelect, lstQuick, medList,
+        this, txtMed, btnSelect, lstQuick, lists.lstAll,
         TMedSelection::TOptions{.CopyCaptionOnMove = false, .MayChoose = [this] { return FOrderAction != OA_CHANGE; }});
     btnSelect->OnClick = [this](rtl::TObject*) { btnSelectClick(); };
     SetupDelayedClick();

@@ -5,8 +5,8 @@
 #include "controls/QBCtrls.h"
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
-#include "orderdialogs/fODMedOIFA.h"
 #include "orderdialogs/fODMeds.h"
+#include "orderdialogs/uMedFormularyAlt.h"
 #include "orders/rODBase.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
@@ -129,18 +129,7 @@ void TfrmODMeds::lblGuidelineClick() {
 }
 
 void TfrmODMeds::CheckFormAltDose(int DispDrug) {
-    if (FAltChecked || DispDrug == 0) return;
-    int item = MedIEN();
-    std::string name = txtMed->Text();
-    CheckFormularyDose(DispDrug, item, name, FInptDlg);
-    if (item == MedIEN()) return;
-    FChanging = true;
-    ResetOnMedChange();
-    SetMedIEN(item);
-    txtMed->SetText(name);
-    FMedName.clear();
-    SetOnMedSelect();
-    FChanging = false;
+    if (!FAltChecked) TakeFormularyAltDose(*this, DispDrug, FInptDlg);
 }
 
 void TfrmODMeds::ShowDispenseMessage(int Drug) {

@@ -27,6 +27,28 @@ void* DataOf(int IEN) { return reinterpret_cast<void*>(static_cast<std::intptr_t
 
 }  // namespace
 
+TMedListsPanel PlaceMedLists(ui::TForm* Form, int Height, int ColumnWidth) {
+    auto label = [Form](ui::TWinControl* Parent, const char* Name, const char* Caption, int Y, int W) {
+        auto* made = ui::Place<ui::TLabel>(Form, Parent, Name, 0, Y, W, 13);
+        made->SetCaption(Caption);
+        return made;
+    };
+    TMedListsPanel lists{};
+    lists.pnlMeds = ui::Place<ui::TPanel>(Form, Form, "pnlMeds", 8, 34, 584, Height);
+    lists.pnlMeds->SetBevelOuter(ui::bvNone);
+    lists.lblQuick = label(lists.pnlMeds, "lblQuick", "Quick Orders", 0, 100);
+    lists.lstQuick = ui::Place<ui::TListView>(Form, lists.pnlMeds, "lstQuick", 0, 16, 584, 96);
+    lists.lblAll = label(lists.pnlMeds, "lblAll", "All Medication orders", 118, 200);
+    lists.lstAll = ui::Place<TMedListView>(Form, lists.pnlMeds, "lstAll", 0, 134, 584, Height - 134);
+    for (ui::TListView* list : {lists.lstQuick, static_cast<ui::TListView*>(lists.lstAll)}) {
+        list->SetViewStyle(ui::vsReport);
+        list->SetShowColumnHeaders(false);
+        list->SetReadOnly(true);
+        list->Columns()->Add()->SetWidth(ColumnWidth);
+    }
+    return lists;
+}
+
 int IENOfListItem(const ui::TListItem* Item) {
     return Item ? static_cast<int>(reinterpret_cast<std::intptr_t>(Item->Data())) : 0;
 }

@@ -16,6 +16,8 @@ namespace ui {
 class TButton;
 class TEdit;
 class TForm;
+class TLabel;
+class TPanel;
 class TTimer;
 }  // namespace ui
 
@@ -33,6 +35,17 @@ public:
 protected:
     void Paint() override;
 };
+
+// The two lists a medication is chosen from: "Quick Orders" above "All Medication orders", one
+// column of ColumnWidth each, in a panel of Height placed below the medication box of Form.
+struct TMedListsPanel {
+    ui::TPanel* pnlMeds;
+    ui::TLabel* lblQuick;
+    ui::TListView* lstQuick;
+    ui::TLabel* lblAll;
+    TMedListView* lstAll;
+};
+TMedListsPanel PlaceMedLists(ui::TForm* Form, int Height, int ColumnWidth);
 
 class TMedSelection {
 public:

@@ -647,6 +647,14 @@ TEST_F(GraphWindow, TypesAndItemsAreLookedUpInTheSessionsLists) {
     EXPECT_EQ(Piece(form.TypeString("63"), '^', 2), "Lab Tests");
     EXPECT_EQ(Piece(form.TypeString("120.5"), '^', 1), "120.5");
     EXPECT_EQ(form.TypeString("77"), "");
+    GtslAllTypes->Add("55NVA^NON-VA MEDS^3");
+    EXPECT_EQ(form.TypeString("55nva"), "55NVA^NON-VA MEDS^3") << "a type in small letters is the same";
+    GtslAllTypes->Delete(GtslAllTypes->Count() - 1);
+    // a type only the patient's list has counts where the caller asks for the patient's types
+    GtslTypes->Add("9999901^HOME READINGS^1^^^^^^%s");
+    EXPECT_EQ(form.TypeString("9999901"), "");
+    EXPECT_EQ(Piece(form.TypeString("9999901", true), '^', 2), "HOME READINGS");
+    GtslTypes->Delete(GtslTypes->Count() - 1);
     EXPECT_TRUE(form.HSAbbrev("63"));
     EXPECT_FALSE(form.HSAbbrev("77"));
     ASSERT_NE(RowNamed(form.FTop.lvwItems, "Creatinine"), nullptr);

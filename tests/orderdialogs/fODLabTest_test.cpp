@@ -1,11 +1,12 @@
 // The laboratory test model over the host's lab catalogue: which sample is chosen by index and by
 // key variable, the fixed sample, all samples for a test naming none, the required comment from
 // the test or the sample, the forced urgency, the "Other..." items and the urgencies lab collect
-// may ask for.
+// may ask for, and how the blood bank reads the same tests by its own rules.
 #include <gtest/gtest.h>
 
 #include "OrderDialogsFixture.h"
 #include "controls/QBCtrls.h"
+#include "foundation/QBFn.h"
 #include "orderdialogs/fODLab.h"
 
 namespace zelt::test {
@@ -188,6 +189,49 @@ TEST_F(LabTestModel, AQuickOrdersAnswersAreNotOverriddenByKeyVariables) {
     TLabTest test("401", responses.get());
     EXPECT_EQ(test.IndexOfCollSamp(5), -1) << "no sample added for the key variable";
     EXPECT_EQ(test.Specimen, 70);
+}
+
+TEST_F(LabTestModel, WhatTheTestAsksOfTheWardLeadsWithTheGeneralInstructions) {
+    TLabTest potassium("402", nullptr);
+    const std::string sample = potassium.WardText(false);
+    const std::string all = potassium.WardText(true);
+    EXPECT_NE(sample.find("plain red-top tube"), std::string::npos);
+    EXPECT_EQ(sample.find("Do not draw above an IV line."), std::string::npos);
+    ASSERT_GT(all.size(), sample.size());
+    EXPECT_EQ(all.find("Do not draw above an IV line."), 0u);
+    EXPECT_EQ(all.substr(all.size() - sample.size()), sample) << "the sample's instructions close it";
+    EXPECT_EQ(sample.substr(sample.size() - 2), "\r\n");
+    potassium.ChangeCollSamp(99);
+    EXPECT_EQ(potassium.WardText(false), "") << "no sample chosen, no sample instructions";
+}
+
+// The blood bank reads the same tests with its own key variables and default urgency, fetches no
+// specimen and takes a quick order's empty sample as answered.
+TEST_F(LabTestModel, EachDialogsRulesAndStateStayItsOwn) {
+    uODLabModel::TLabKeyVariables keys;
+    keys.ZWFSAMP = "5";
+    keys.ZWFSPEC = "74";
+    int urgency = 9;
+    const uODLabModel::TLabTestRules lab{};
+    const uODLabModel::TLabTestRules bloodBank{.FetchKeySpecimen = false, .EmptyAnswerCounts = true};
+    auto offersSpecimen = [](const uODLabModel::TLabTest& Test, const std::string& IEN) {
+        for (int i = 0; i < Test.SpecimenList.Count(); ++i)
+            if (Piece(Test.SpecimenList[i], '^', 1) == IEN) return true;
+        return false;
+    };
+    EXPECT_TRUE(offersSpecimen(uODLabModel::TLabTest("401", nullptr, keys, urgency, lab), "74"));
+    EXPECT_FALSE(offersSpecimen(uODLabModel::TLabTest("401", nullptr, keys, urgency, bloodBank), "74"));
+
+    auto responses = ResponsesOf("ZW OTHER LAB TESTS");
+    responses->Update("SAMPLE", 1, "", "");
+    EXPECT_GE(uODLabModel::TLabTest("401", responses.get(), keys, urgency, lab).IndexOfCollSamp(5), 0)
+        << "an empty answer leaves the key variable's sample to be added";
+    EXPECT_EQ(uODLabModel::TLabTest("401", responses.get(), keys, urgency, bloodBank).IndexOfCollSamp(5), -1);
+
+    uODLabModel::TLabTest stat("407", nullptr, keys, urgency, bloodBank);
+    EXPECT_EQ(urgency, 2) << "the forced urgency becomes the given default";
+    EXPECT_EQ(uDfltUrgency, 9) << "the lab dialog's default untouched";
+    EXPECT_TRUE(ServerVars.ZWFSPEC.empty());
 }
 
 TEST(LabCommentTypes, EachTypeHasItsIndex) {
