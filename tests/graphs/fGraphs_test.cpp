@@ -352,11 +352,26 @@ TEST_F(GraphWindow, TextResultsStandInARowAtTheChartsEdges) {
         if (chart->Series(i)->Title() == "(non-numeric)") texts = chart->Series(i);
     ASSERT_NE(texts, nullptr);
     ASSERT_EQ(texts->Count(), 4);  // "<0.01", "pending", "hemolyzed" and ">50.0"
-    // no numbers: the axis runs 0 to 1; ">50.0" stands at the top, the others at the bottom
+    // no numbers: the values run 0 to 1 with a step of room above; ">50.0" stands at the top, the
+    // others at the bottom
     std::vector<double> levels;
     for (int i = 0; i < texts->Count(); ++i) levels.push_back(texts->YValue(i));
     std::sort(levels.begin(), levels.end());
-    EXPECT_EQ(levels, (std::vector<double>{0, 0, 0, 1}));
+    EXPECT_EQ(levels, (std::vector<double>{0, 0, 0, 1.03}));
+    EXPECT_DOUBLE_EQ(chart->LeftAxis()->Minimum(), 0);
+    EXPECT_DOUBLE_EQ(chart->LeftAxis()->Maximum(), 1.03);
+    // each edge's row is captioned at the left end of the frame
+    for (const char* id : {"serNonNumBottom", "serNonNumTop"}) {
+        const ui::TChartSeries* label = nullptr;
+        for (int i = 0; i < chart->SeriesCount(); ++i)
+            if (chart->Series(i)->Identifier() == id) label = chart->Series(i);
+        ASSERT_NE(label, nullptr) << id;
+        ASSERT_EQ(label->Count(), 1) << id;
+        EXPECT_EQ(label->MarkText(0), "free-text values:");
+        EXPECT_EQ(label->Marks()->ArrowLength(), -11);
+        EXPECT_DOUBLE_EQ(label->XValue(0), chart->BottomAxis()->Minimum()) << id;
+        EXPECT_DOUBLE_EQ(label->YValue(0), std::string(id) == "serNonNumTop" ? 1.03 : 0) << id;
+    }
     std::vector<std::string> results;
     for (int i = 0; i < GtslNonNum->Count(); ++i)
         if (Piece(GtslNonNum->Strings(i), '^', 7) == "top") results.push_back(Piece(GtslNonNum->Strings(i), '^', 13));
@@ -582,6 +597,14 @@ TEST_F(NurseGraphWindow, AMedicationsSpansAreOneGanttSeriesHitAlongTheirLength) 
     EXPECT_EQ(spans->Title(), "HEPARIN 5000 UNIT/ML INJ");
     ASSERT_EQ(spans->Count(), 2);
     EXPECT_EQ(spans->PointerHeight(), 12);
+    // alone on its chart the first series' spans stand low, under invisible room up to 100
+    EXPECT_EQ(spans->YValue(0), -6);
+    bool roomAbove = false;
+    for (int i = 0; i < chart->SeriesCount(); ++i) {
+        const ui::TChartSeries* s = chart->Series(i);
+        if (s != spans && !s->ShowInLegend() && !s->PointerVisible() && s->Count() > 0) roomAbove = s->YValue(0) == 100;
+    }
+    EXPECT_TRUE(roomAbove);
     // no value axis: its room kept as a margin, so the dates line up with the other charts'
     EXPECT_FALSE(chart->LeftAxis()->Visible());
     EXPECT_EQ(chart->MarginLeft(), PadLeftEvent(form.FTop.pnlScrollBase->Width()));
