@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <tuple>
 
 #include "GraphsFixture.h"
@@ -675,6 +676,43 @@ TEST_F(GraphWindow, TypesAndItemsAreLookedUpInTheSessionsLists) {
     ASSERT_NE(RowNamed(form.FTop.lvwItems, "Creatinine"), nullptr);
     EXPECT_EQ(rtl::UpperCase(form.ItemName("63", "3")), "CREATININE");
     EXPECT_EQ(form.ItemName("63", "999"), "");
+}
+
+TEST_F(GraphWindow, PointItemsTogetherStandOnLevelsOfTheirOwnAndAloneBecomeBars) {
+    std::string setting = GetCurrentSetting();
+    SetPiece(setting, '|', 1, Piece(setting, '|', 1) + ";9000011");
+    SetCurrentSetting(setting);
+    TfrmGraphs& form = Open();
+    form.cboDateRange->SetItemIndex(8);
+    form.cboDateRangeChange();
+    // her problems with an onset: their statuses are texts
+    std::vector<std::string> problems;
+    for (int i = 0; i < form.FTop.lvwItems->Items()->Count(); ++i)
+        if (Piece(static_cast<TGraphItem*>(form.FTop.lvwItems->Items()->Item(i)->Data())->Values, '^', 1) == "9000011")
+            problems.push_back(form.FTop.lvwItems->Items()->Item(i)->Caption());
+    ASSERT_GE(problems.size(), 2u);
+    problems.resize(2);
+    form.FTop.chkItems->SetChecked(false);
+    Select(form, form.FTop, problems);
+    std::vector<const ui::TChartSeries*> drawn;
+    for (int i = 0; i < form.FTop.chartDateline->SeriesCount(); ++i)
+        if (form.FTop.chartDateline->Series(i)->ShowInLegend()) drawn.push_back(form.FTop.chartDateline->Series(i));
+    ASSERT_EQ(drawn.size(), 2u);
+    std::set<double> levels;
+    for (const ui::TChartSeries* series : drawn) {
+        ASSERT_GT(series->Count(), 0) << series->Title();
+        // every point of an item on one level
+        for (int j = 0; j < series->Count(); ++j) EXPECT_EQ(series->YValue(j), series->YValue(0)) << series->Title();
+        levels.insert(series->YValue(0));
+    }
+    EXPECT_EQ(levels, (std::set<double>{1, 2}));
+    // drawn apart, each is a chart of bars
+    form.FTop.chkItems->SetChecked(true);
+    ASSERT_EQ(form.FTop.Charts.size(), 2u);
+    for (const ui::TChart* chart : form.FTop.Charts) {
+        ASSERT_GT(chart->SeriesCount(), 0);
+        EXPECT_EQ(chart->Series(0)->Kind(), ui::skBar) << chart->Series(0)->Title();
+    }
 }
 
 }  // namespace
