@@ -715,5 +715,31 @@ TEST_F(GraphWindow, PointItemsTogetherStandOnLevelsOfTheirOwnAndAloneBecomeBars)
     }
 }
 
+
+TEST_F(GraphWindow, ADrugClassIsDrawnAsVisitSpansOfItsOwnHeight) {
+    std::string setting = GetCurrentSetting();
+    SetPiece(setting, '|', 1, Piece(setting, '|', 1) + ";50.605");
+    SetCurrentSetting(setting);
+    TfrmGraphs& form = Open();
+    form.cboDateRange->SetItemIndex(8);
+    form.cboDateRangeChange();
+    std::string caption;
+    for (int i = 0; i < form.FTop.lvwItems->Items()->Count() && caption.empty(); ++i)
+        if (Piece(static_cast<TGraphItem*>(form.FTop.lvwItems->Items()->Item(i)->Data())->Values, '^', 1) == "50.605")
+            caption = form.FTop.lvwItems->Items()->Item(i)->Caption();
+    ASSERT_FALSE(caption.empty());
+    form.FTop.chkItems->SetChecked(false);
+    Select(form, form.FTop, {caption});
+    const ui::TChartSeries* spans = nullptr;
+    for (int i = 0; i < form.FTop.chartDateline->SeriesCount(); ++i)
+        if (form.FTop.chartDateline->Series(i)->Kind() == ui::skGantt) spans = form.FTop.chartDateline->Series(i);
+    ASSERT_NE(spans, nullptr);
+    ASSERT_GT(spans->Count(), 0);
+    // the first series: level 0, 26 pixels high
+    EXPECT_EQ(spans->YValue(0), 0);
+    EXPECT_EQ(spans->PointerHeight(), 26);
+    EXPECT_LT(spans->XValue(0), spans->EndValue(0));
+}
+
 }  // namespace
 }  // namespace zelt::test
