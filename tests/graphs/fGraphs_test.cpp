@@ -741,5 +741,31 @@ TEST_F(GraphWindow, ADrugClassIsDrawnAsVisitSpansOfItsOwnHeight) {
     EXPECT_LT(spans->XValue(0), spans->EndValue(0));
 }
 
+
+TEST_F(GraphWindow, ALabTextResultCarriesItsTestsRangeAndUnits) {
+    TfrmGraphs& form = Open();
+    form.cboDateRange->SetItemIndex(8);
+    form.cboDateRangeChange();
+    // her urine glucose "trace" among numbers: one text result, with the urine limits
+    Select(form, form.FTop, {"Glucose (urine)"});
+    std::vector<std::string> texts;
+    for (int i = 0; i < GtslNonNum->Count(); ++i)
+        if (Piece(GtslNonNum->Strings(i), '^', 13) == "trace") texts.push_back(GtslNonNum->Strings(i));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(Piece(texts[0], '^', 18), "0!15");
+    EXPECT_EQ(Piece(texts[0], '^', 19), "mg/dL");
+    // with numbers beside it, the row stands under their lowest, in room made below it
+    ASSERT_EQ(form.FTop.Charts.size(), 1u);
+    const ui::TChart* chart = form.FTop.Charts[0];
+    const ui::TChartSeries* row = nullptr;
+    for (int i = 0; i < chart->SeriesCount(); ++i)
+        if (chart->Series(i)->Title() == "(non-numeric)") row = chart->Series(i);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->Count(), 1);
+    EXPECT_DOUBLE_EQ(row->YValue(0), chart->LeftAxis()->Minimum());
+    EXPECT_EQ(row->MarkText(0), "trace");
+    EXPECT_TRUE(chart->LeftAxis()->LabelsVisible());
+}
+
 }  // namespace
 }  // namespace zelt::test
