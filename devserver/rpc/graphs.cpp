@@ -152,11 +152,14 @@ std::vector<Entry> Entries(Store& store, const std::string& source, std::int64_t
     else if (source == "vital")
         sql = "SELECT code, code, taken_at, '', value || '^' || unit FROM vital_measurement WHERE dfn = ?1"
               " ORDER BY taken_at, code";
-    else if (source == "outpatient medication" || source == "inpatient medication")
-        sql = std::string("SELECT id, name, COALESCE(started_at, ''), COALESCE(stop_at, ''), status FROM medication"
-                          " WHERE dfn = ?1 AND id LIKE '%;") +
-              (source == "outpatient medication" ? "O" : "I") + "' ORDER BY started_at, id";
-    else if (source == "drug class")
+    else if (source == "outpatient medication" || source == "inpatient medication") {
+        // the current medications and the earlier courses the pharmacy kept
+        const std::string kind = source == "outpatient medication" ? "O" : "I";
+        sql = "SELECT id, name, COALESCE(started_at, ''), COALESCE(stop_at, ''), status FROM medication"
+              " WHERE dfn = ?1 AND id LIKE '%;" + kind + "'"
+              " UNION ALL SELECT item, name, started_at, stop_at, status FROM medication_course"
+              " WHERE dfn = ?1 AND item LIKE '%;" + kind + "' ORDER BY 3, 1";
+    } else if (source == "drug class")
         sql = "SELECT c.ien, c.name, COALESCE(m.started_at, ''), COALESCE(m.stop_at, ''), m.name FROM medication m"
               " JOIN graph_drug_class_member p ON upper(m.name) LIKE upper(p.prefix) || '%'"
               " JOIN graph_drug_class c ON c.ien = p.class_ien WHERE m.dfn = ?1 ORDER BY m.started_at, c.ien";
@@ -187,10 +190,11 @@ std::vector<ListRow> SiteItems(Store& store, const GraphType& type) {
     const std::string& source = type.Source;
     if (source == "lab")
         sql = "SELECT ien, name FROM lab_test";
-    else if (source == "outpatient medication" || source == "inpatient medication")
-        sql = std::string("SELECT MIN(id), name FROM medication WHERE id LIKE '%;") +
-              (source == "outpatient medication" ? "O" : "I") + "' GROUP BY name";
-    else if (source == "drug class")
+    else if (source == "outpatient medication" || source == "inpatient medication") {
+        const std::string kind = source == "outpatient medication" ? "O" : "I";
+        sql = "SELECT MIN(id), name FROM (SELECT id, name FROM medication UNION ALL SELECT item, name FROM"
+              " medication_course) WHERE id LIKE '%;" + kind + "' GROUP BY name";
+    } else if (source == "drug class")
         sql = "SELECT ien, name FROM graph_drug_class";
     else if (source == "visit")
         sql = "SELECT ien, name FROM location";

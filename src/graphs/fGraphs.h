@@ -105,6 +105,18 @@ void LabNameResults(const std::string& astring, std::string& labname, std::strin
 void NotifyApps(rtl::TStrings& aList);
 
 TNonNumStack StackNonNum(const std::vector<std::pair<std::string, std::string>>& TimesAndTexts);
+// The value axis of a chart with text results: Low and High are its values' extent when it has
+// numbers; each edge gets room for its deepest stack (at least one step).
+struct TNonNumAxis {
+    double Minimum = 0, Maximum = 1, Pad = 0;
+    // Where a result of that edge and offset stands.
+    double Level(bool Top, int Offset) const { return (Top ? Maximum : Minimum) + Pad * Offset; }
+};
+TNonNumAxis NonNumAxis(bool Numeric, double Low, double High, const TNonNumStack& Stack);
+// The level of a span on an event chart: n-th series, on the date line (or a reading line) or not.
+double GanttLevel(int aSerCnt, bool OnDateline);
+// A visit span's height in pixels by its type and series number.
+int VisitGanttHeight(const std::string& aType, int aSerCnt);
 // A lab test's data lines (range and units filled) split into one item per specimen, range and
 // units, numbered test.1, test.2 ... from the last key down, and the merged test.0 ("*") after them.
 struct TLabSplit {
@@ -377,6 +389,12 @@ private:
     void IndexData();
     void MakeLineSeries(ui::TChart* aChart, const std::string& aTitle, TSection& S, bool RefLines);
     void MakeEventSeries(ui::TChart* aChart, const std::string& aTitle, int GraphType, TSection& S);
+    void MakeOtherSeries(ui::TChart* aChart, TSection& S);
+    // The level of a point item's text results: its place among those met, from 1.
+    int TempCheck(const std::string& aTypeItem);
+    void MakeNonNumerics(ui::TChart* aChart, TSection& S);
+    void MakeComments(ui::TChart* aChart);
+    void SeriesForLabels(ui::TChart* aChart, double Small, double Big);
     void HighLow(TSection& S, rtl::TDateTime At);
     void AdjustTimeframe(TSection& S);
     void SizeDates(ui::TChart* aChart, double Small, double Big);

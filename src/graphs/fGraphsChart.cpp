@@ -2,6 +2,7 @@
 // time frame for every chart, the zoom applied to all of them and its history.
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "foundation/QBFn.h"
 #include "foundation/QZUtils.h"
@@ -332,44 +333,14 @@ void TfrmGraphs::MakeLineSeries(ui::TChart* aChart, const std::string& aTitle, T
     } else if (SpecialFunction == 2) {
         RefLines = false;
     }
-    // results that are not numbers stand in a row of their own at the chart's lower or upper edge
-    if (!texts.empty()) {
-        const TNonNumStack stack = StackNonNum(texts);
-        double yMin = 0, yMax = 1;
-        if (!points.empty()) {
-            yMin = yMax = points.front().second;
-            for (const auto& p : points) {
-                yMin = std::min(yMin, p.second);
-                yMax = std::max(yMax, p.second);
-            }
-        }
-        const double pad = yMax == yMin ? (yMax == 0 ? 0.5 : std::fabs(yMax) / 2) : (yMax - yMin) * 0.03;
-        auto* free = rtl::Create<ui::TChartSeries>(aChart);
-        free->SetParentChart(aChart);
-        free->SetTitle("(non-numeric)");
-        free->SetIdentifier(filetype);
-        free->SetSeriesColor(NextColor(n));
-        free->SetPointerStyle(series->PointerStyle());
-        free->SetLinesVisible(false);
-        free->SetShowInLegend(false);
-        free->SetTag(series->Tag() + 9999999);
-        // each stands labelled with its result
-        free->OnGetMarkText = [texts](ui::TChartSeries*, int ValueIndex, std::string& Text) {
-            Text = ValueIndex >= 0 && ValueIndex < static_cast<int>(texts.size()) ? texts[ValueIndex].second : "";
-        };
-        for (size_t i = 0; i < texts.size(); ++i) {
-            const bool top = texts[i].second[0] == '>';
-            SetPointLine(free, free->AddXY(textTimes[i], (top ? yMax : yMin) + pad * stack.Offsets[i]), textLines[i]);
-            GtslNonNum->Add(rtl::FloatToStr(textTimes[i]) + "^" + std::to_string(aChart->Tag()) + "^" +
-                            std::to_string(series->Tag()) + "^" + std::to_string(i + 1) + "^" +
-                            std::to_string(stack.Offsets[i]) + "^" + title + "^" + S.Name + "^^" + textLines[i]);
-        }
-        free->Marks()->SetVisible(true);
-        if (points.empty()) {
-            // text results alone: no values to write up the side
-            aChart->LeftAxis()->SetLabelsVisible(false);
-            aChart->SetMargins(PadLeftNonNumeric(FTop.pnlScrollBase->Width()), -1, -1, -1);
-        }
+    // results that are not numbers are kept for the chart's rows of text results, made once every
+    // series of the chart is there
+    for (size_t i = 0; i < texts.size(); ++i) {
+        std::string entry = rtl::FloatToStr(textTimes[i]) + "^" + std::to_string(aChart->Tag()) + "^" +
+                            std::to_string(series->Tag()) + "^" + std::to_string(i + 1) + "^0^" + title + "^" +
+                            S.Name + "^^" + textLines[i];
+        if (filetype == "63") SetRefNonNum(entry);
+        GtslNonNum->Add(entry);
     }
     // a single value without limits is kept off the chart's edges
     if (points.size() == 1 && !hasLow && !hasHigh && !bloodPressure) {
@@ -424,29 +395,186 @@ void TfrmGraphs::MakeLineSeries(ui::TChart* aChart, const std::string& aTitle, T
         HighLow(S, fixedStart);
         HighLow(S, fixedStop);
     }
-    // results with comments: a label at the chart's right end says so
-    if (comments > 0) {
-        aChart->SetHint(std::to_string(comments));
-        bool made = false;
-        for (int i = 0; i < aChart->SeriesCount(); ++i) made = made || aChart->Series(i)->Identifier() == "serComments";
-        if (!made && !points.empty()) {
-            auto* note = rtl::Create<ui::TChartSeries>(aChart);
-            note->SetParentChart(aChart);
-            note->SetIdentifier("serComments");
-            note->SetTitle("** comments");
-            note->SetShowInLegend(false);
-            note->SetLinesVisible(false);
-            note->SetPointerVisible(false);
-            note->Marks()->SetArrowLength(-24);
-            note->Marks()->SetVisible(true);
-            note->OnGetMarkText = [](ui::TChartSeries* Sender, int, std::string& Text) { Text = Sender->Title(); };
-            double lowest = points.front().second, last = points.front().first;
-            for (const auto& [x, y] : points) {
-                lowest = std::min(lowest, y);
-                last = std::max(last, x);
-            }
-            note->AddXY(last, std::max(0.0, lowest));
+    // results with comments: a label at the chart's right end says so (made with the chart's others)
+    if (comments > 0) aChart->SetHint(std::to_string(comments));
+}
+
+void TfrmGraphs::MakeOtherSeries(ui::TChart* aChart, TSection& S) {
+    if (GtslNonNum->Count() > 0) MakeNonNumerics(aChart, S);
+    if (!aChart->Hint().empty()) MakeComments(aChart);
+}
+
+namespace {
+
+bool LabelSeries(const ui::TChartSeries* aSeries) {
+    const std::string& id = aSeries->Identifier();
+    return id == "serNonNumBottom" || id == "serNonNumTop" || id == "serComments";
+}
+
+// A series a user reads values from: in the legend, not a reference line, with points.
+bool DataSeries(const ui::TChartSeries* aSeries) {
+    return aSeries->ShowInLegend() && !aSeries->Dashed() && aSeries->Count() > 0 && !LabelSeries(aSeries) &&
+           aSeries->Title() != "(non-numeric)";
+}
+
+// The lowest and highest values of the chart's own series; false when none has a point.
+bool ValueExtent(const ui::TChart* aChart, double& Low, double& High) {
+    bool any = false;
+    for (int i = 0; i < aChart->SeriesCount(); ++i) {
+        const ui::TChartSeries* series = aChart->Series(i);
+        if (LabelSeries(series) || series->Title() == "(non-numeric)") continue;
+        for (int j = 0; j < series->Count(); ++j) {
+            const double y = series->YValue(j);
+            Low = any ? std::min(Low, y) : y;
+            High = any ? std::max(High, y) : y;
+            any = true;
         }
+    }
+    return any;
+}
+
+}  // namespace
+
+void TfrmGraphs::MakeNonNumerics(ui::TChart* aChart, TSection& S) {
+    const std::string tag = std::to_string(aChart->Tag());
+    GtslNonNumDates->Clear();
+    std::vector<int> rows;          // this chart's lines of GtslNonNum
+    std::vector<std::string> listed;  // the line series with text results, in the order met
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (int i = 0; i < GtslNonNum->Count(); ++i) {
+        const std::string& entry = GtslNonNum->Strings(i);
+        if (Piece(entry, '^', 7) != S.Name || Piece(entry, '^', 2) != tag) continue;
+        rows.push_back(i);
+        texts.emplace_back(Piece(entry, '^', 1), Piece(entry, '^', 13));
+        const std::string index = Piece(entry, '^', 3);
+        if (std::find(listed.begin(), listed.end(), index) == listed.end()) listed.push_back(index);
+    }
+    if (rows.empty()) return;
+    const TNonNumStack stack = StackNonNum(texts);
+    std::map<std::string, int> lastAt;  // date-time and edge: the last offset there
+    bool bottom = false, top = false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        std::string entry = GtslNonNum->Strings(rows[i]);
+        SetPiece(entry, '^', 5, std::to_string(stack.Offsets[i]));
+        GtslNonNum->SetStrings(rows[i], entry);
+        const bool isTop = !texts[i].second.empty() && texts[i].second[0] == '>';
+        (isTop ? top : bottom) = true;
+        lastAt[texts[i].first + (isTop ? ";t" : ";b")] = stack.Offsets[i];
+    }
+    for (const auto& [at, offset] : lastAt) GtslNonNumDates->Add(at + "^" + std::to_string(offset));
+    for (const bool isTop : {false, true}) {
+        if (!(isTop ? top : bottom)) continue;
+        auto* label = rtl::Create<ui::TChartSeries>(aChart);
+        label->SetParentChart(aChart);
+        label->SetIdentifier(isTop ? "serNonNumTop" : "serNonNumBottom");
+        label->SetTitle("free-text values:");
+        label->SetShowInLegend(false);
+        label->SetLinesVisible(false);
+        label->SetPointerVisible(false);
+        label->Marks()->SetArrowLength(-11);
+        label->Marks()->SetVisible(true);
+        label->OnGetMarkText = [](ui::TChartSeries* Sender, int, std::string& Text) { Text = Sender->Title(); };
+    }
+    bool numeric = false;
+    for (int i = 0; i < aChart->SeriesCount() && !numeric; ++i) numeric = DataSeries(aChart->Series(i));
+    double low = 0, high = 1;
+    if (numeric) ValueExtent(aChart, low, high);
+    const TNonNumAxis axis = NonNumAxis(numeric, low, high, stack);
+    aChart->LeftAxis()->SetMinMax(axis.Minimum, axis.Maximum);
+    if (!numeric) {
+        // text results alone: the axis is spanned by invisible points, and has no values to write
+        auto* span = rtl::Create<ui::TChartSeries>(aChart);
+        span->SetParentChart(aChart);
+        span->SetShowInLegend(false);
+        span->SetLinesVisible(false);
+        span->SetPointerVisible(false);
+        const double at = rtl::StrToFloatDef(texts.front().first, 0);
+        span->AddXY(at, axis.Minimum);
+        span->AddXY(at, axis.Maximum);
+        aChart->LeftAxis()->SetLabelsVisible(false);
+        aChart->SetMargins(PadLeftNonNumeric(FTop.pnlScrollBase->Width()), -1, -1, -1);
+    }
+    // a row of points per line series, each labelled with its result
+    const int count = aChart->SeriesCount();
+    for (const std::string& index : listed) {
+        const int at = rtl::StrToIntDef(index, -1);
+        if (at < 0 || at >= count) continue;
+        const ui::TChartSeries* owner = aChart->Series(at);
+        auto* free = rtl::Create<ui::TChartSeries>(aChart);
+        free->SetParentChart(aChart);
+        free->SetTitle("(non-numeric)");
+        free->SetIdentifier(owner->Identifier());
+        free->SetSeriesColor(owner->SeriesColor());
+        free->SetPointerStyle(owner->PointerStyle());
+        free->SetLinesVisible(false);
+        free->SetShowInLegend(false);
+        free->SetTag(at + 9999999);
+        std::vector<std::string> results;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const std::string& entry = GtslNonNum->Strings(rows[i]);
+            if (Piece(entry, '^', 3) != index) continue;
+            const double when = rtl::StrToFloatDef(Piece(entry, '^', 1), -9999999);
+            if (when == -9999999) break;
+            // the whole data line follows the eighth piece
+            size_t from = 0;
+            for (int k = 0; k < 8 && from != std::string::npos; ++k) {
+                from = entry.find('^', from);
+                if (from != std::string::npos) ++from;
+            }
+            const std::string line = from == std::string::npos ? "" : entry.substr(from);
+            SetPointLine(free, free->AddXY(when, axis.Level(texts[i].second[0] == '>', stack.Offsets[i])), line);
+            results.push_back(Piece(entry, '^', 13));
+        }
+        free->OnGetMarkText = [results](ui::TChartSeries*, int ValueIndex, std::string& Text) {
+            Text = ValueIndex >= 0 && ValueIndex < static_cast<int>(results.size()) ? results[ValueIndex] : "";
+        };
+        free->Marks()->SetVisible(true);
+    }
+}
+
+void TfrmGraphs::MakeComments(ui::TChart* aChart) {
+    for (int i = 0; i < aChart->SeriesCount(); ++i)
+        if (aChart->Series(i)->Identifier() == "serComments") return;
+    auto* note = rtl::Create<ui::TChartSeries>(aChart);
+    note->SetParentChart(aChart);
+    note->SetIdentifier("serComments");
+    note->SetTitle("** comments");
+    note->SetShowInLegend(false);
+    note->SetLinesVisible(false);
+    note->SetPointerVisible(false);
+    note->Marks()->SetArrowLength(-24);
+    note->Marks()->SetVisible(true);
+    note->OnGetMarkText = [](ui::TChartSeries* Sender, int, std::string& Text) { Text = Sender->Title(); };
+}
+
+// The label series stand at the ends of what is shown: the rows' captions at the left, the
+// comments' marker near the right; they follow every change of the time frame.
+void TfrmGraphs::SeriesForLabels(ui::TChart* aChart, double Small, double Big) {
+    const double pad = (Big - Small) * 0.07;
+    double lowest = 0, highest = 0;
+    ValueExtent(aChart, lowest, highest);
+    double axisMin = lowest, axisMax = highest;
+    if (!aChart->LeftAxis()->Automatic()) {
+        axisMin = aChart->LeftAxis()->Minimum();
+        axisMax = aChart->LeftAxis()->Maximum();
+    }
+    for (int i = 0; i < aChart->SeriesCount(); ++i) {
+        ui::TChartSeries* series = aChart->Series(i);
+        const std::string& id = series->Identifier();
+        if (id == "serNonNumBottom") {
+            series->Clear();
+            series->AddXY(Small, std::max(0.0, std::min(axisMin, lowest)));
+        } else if (id == "serNonNumTop") {
+            series->Clear();
+            series->AddXY(Small, std::max(axisMax, highest));
+        } else if (id == "serComments" && !aChart->Hint().empty()) {
+            const bool twoAndOne = aChart->SeriesCount() == 2 && aChart->Series(0)->Count() == 1;
+            series->Clear();
+            series->AddXY(Big - pad, std::max(0.0, twoAndOne ? lowest - 1 : lowest));
+        } else {
+            continue;
+        }
+        series->Marks()->SetVisible(true);
     }
 }
 
@@ -457,7 +585,10 @@ void TfrmGraphs::MakeEventSeries(ui::TChart* aChart, const std::string& aTitle, 
     const int n = S.SeriesCount++;
     std::vector<std::string> lines;
     ItemData(filetype, typeitem, lines);
-    const double level = GraphType == 8 ? n + 5 * (n % 16) + 20 : GraphType == 3 ? n / 16 + 1 : 25 - (n % 16);
+    const bool readings = filetype == "9999911";
+    const double level = GraphType == 8   ? GanttLevel(n, aChart == S.chartDateline || readings)
+                         : GraphType == 3 ? n / 16
+                                          : 25 - (n % 16);
     auto make = [&](bool Legend) {
         auto* series = rtl::Create<ui::TChartSeries>(aChart);
         series->SetParentChart(aChart);
@@ -469,19 +600,42 @@ void TfrmGraphs::MakeEventSeries(ui::TChart* aChart, const std::string& aTitle, 
         series->OnGetMarkText = [](ui::TChartSeries* Sender, int, std::string& Text) { Text = Sender->Title(); };
         return series;
     };
+    // invisible points keep bars and spans clear of the chart's top, and a fixed range whole; made
+    // after the item's own series, which stay the chart's first
+    auto helpers = [&](rtl::TDateTime At) {
+        auto* helper = rtl::Create<ui::TChartSeries>(aChart);
+        helper->SetParentChart(aChart);
+        helper->SetShowInLegend(false);
+        helper->SetLinesVisible(false);
+        helper->SetPointerVisible(false);
+        helper->AddXY(At, 100);
+        if (readings && GraphType == 8) helper->AddXY(At, 0);
+        rtl::TDateTime fixedStart = 0, fixedStop = 0;
+        if (FGraphSetting->FixedDateRange && FGraphSetting->WQStartDate != 2500101 &&
+            GraphWQToDateTime(rtl::FloatToStr(FGraphSetting->WQStartDate), fixedStart) &&
+            GraphWQToDateTime(rtl::FloatToStr(FGraphSetting->WQStopDate), fixedStop)) {
+            helper->AddXY(fixedStop, 0);
+            helper->AddXY(fixedStart, 0);
+            HighLow(S, fixedStart);
+            HighLow(S, fixedStop);
+        }
+    };
+    const bool spanKind = GraphType == 8 || GraphType == 3;
     ui::TChartSeries *points = nullptr, *spans = nullptr;
     bool first = true;
+    rtl::TDateTime firstAt = -1;
     for (const std::string& line : lines) {
         rtl::TDateTime at = 0, until = 0;
         if (!GraphWQToDateTime(WQCorrectedDate(Piece(line, '^', 3)), at)) continue;
         HighLow(S, at);
-        const bool span = GraphType == 8 && GraphWQToDateTime(WQCorrectedDate(Piece(line, '^', 4)), until) && until > at;
+        if (firstAt < 0) firstAt = at;
+        const bool span = spanKind && GraphWQToDateTime(WQCorrectedDate(Piece(line, '^', 4)), until) && until > at;
         if (span) {
             HighLow(S, until);
             if (!spans) {
                 spans = make(first);
                 spans->SetKind(ui::skGantt);
-                spans->SetPointerSize(9, GanttHeight(filetype));
+                spans->SetPointerSize(9, GraphType == 3 ? VisitGanttHeight(filetype, n) : GanttHeight(filetype));
                 first = false;
             }
             SetPointLine(spans, spans->AddGantt(at, until, level), line);
@@ -508,8 +662,22 @@ void TfrmGraphs::MakeEventSeries(ui::TChart* aChart, const std::string& aTitle, 
             }
             first = false;
         }
-        SetPointLine(points, points->AddXY(at, level), line);
+        double y = level;
+        if (GraphType == 4) {
+            // a point item's number is drawn at its value, its text results on the item's own level
+            if (!GraphNumber(rtl::Trim(Piece(line, '^', 5)), y)) y = TempCheck(filetype + "^" + typeitem);
+        }
+        SetPointLine(points, points->AddXY(at, y), line);
     }
+    if ((spanKind || GraphType == 2) && firstAt >= 0) helpers(firstAt);
+}
+
+int TfrmGraphs::TempCheck(const std::string& aTypeItem) {
+    const std::string key = rtl::UpperCase(aTypeItem);
+    const int found = GtslTempCheck->IndexOf(key);
+    if (found >= 0) return found + 1;
+    GtslTempCheck->Add(key);
+    return GtslTempCheck->Count();
 }
 
 void TfrmGraphs::MakeSeparate(TSection& S) {
@@ -537,12 +705,14 @@ void TfrmGraphs::MakeSeparate(TSection& S) {
                                                 : SpecialFunction == 2 ? "1/" + Piece(title, '^', 7)
                                                                        : Piece(title, '^', 7));
             MakeLineSeries(chart, title, S, true);
+            MakeOtherSeries(chart, S);
             ++lineCount;
         } else {
             // events have no values: the room of the value axis is kept, so the dates line up
             chart->LeftAxis()->SetVisible(false);
             chart->SetMargins(PadLeftEvent(FTop.pnlScrollBase->Width()), -1, -1, -1);
-            MakeEventSeries(chart, title, graphtype, S);
+            // a point item drawn alone becomes bars
+            MakeEventSeries(chart, title, graphtype == 4 ? 2 : graphtype, S);
             ++otherCount;
         }
     }
@@ -558,6 +728,7 @@ void TfrmGraphs::MakeSeparate(TSection& S) {
 void TfrmGraphs::MakeTogether(TSection& S) {
     FreeCharts(S);
     S.SeriesCount = 0;
+    GtslTempCheck->Clear();
     const std::vector<ui::TListItem*> rows = Selected(S.lvwItems);
     int lines = 0, others = 0;
     for (ui::TListItem* row : rows)
@@ -595,6 +766,7 @@ void TfrmGraphs::MakeTogether(TSection& S) {
             MakeEventSeries(S.chartDateline, filetype + "^" + typeitem + "^" + row->Caption(), graphtype, S);
         }
     }
+    if (chart) MakeOtherSeries(chart, S);
     if (others > 0) {
         S.pnlDateline->SetHeight(lines > 0 ? S.pnlScrollBase->Height() / 2 : S.pnlScrollBase->Height());
         S.pnlDateline->SetVisible(true);
@@ -648,6 +820,7 @@ void TfrmGraphs::SizeDates(ui::TChart* aChart, double Small, double Big) {
     aChart->BottomAxis()->SetVisible(!format.empty());
     if (!format.empty()) aChart->BottomAxis()->SetDateTimeFormat(span < 1 ? "h:mm" : format);
     aChart->BottomAxis()->Title()->SetText(span < 1 ? rtl::FormatDateTime("mmm d, yyyy", Small) : "");
+    SeriesForLabels(aChart, Small, Small + span);
 }
 
 void TfrmGraphs::ZoomAll(double Small, double Big, bool FromMouse) {
@@ -721,7 +894,7 @@ void TfrmGraphs::ChartStyle(ui::TChart* aChart) {
         ui::TChartSeries* series = aChart->Series(i);
         if (series->Title() == "(non-numeric)") continue;
         if (series->Title().rfind("Ref ", 0) == 0 || series->Title().empty()) continue;
-        if (series->Identifier() == "serComments") continue;
+        if (LabelSeries(series)) continue;
         series->Marks()->SetVisible(FGraphSetting->Values);
     }
 }

@@ -238,6 +238,35 @@ TNonNumStack StackNonNum(const std::vector<std::pair<std::string, std::string>>&
     return stack;
 }
 
+TNonNumAxis NonNumAxis(bool Numeric, double Low, double High, const TNonNumStack& Stack) {
+    TNonNumAxis axis;
+    if (!Numeric) {
+        Low = 0;
+        High = 1;
+    }
+    const int bmax = std::max(1, Stack.BottomMax), tmax = std::max(1, Stack.TopMax);
+    // one value alone still needs a step; a lone 0 would make every stack collapse
+    axis.Pad = High != Low ? (High - Low) * 0.03 : High != 0 ? std::fabs(High) / 2 : 0.5;
+    axis.Minimum = Low - axis.Pad * bmax;
+    axis.Maximum = High + axis.Pad * tmax;
+    if (Low >= 0) {
+        axis.Minimum = std::max(0.0, axis.Minimum);
+        axis.Maximum = std::max(0.0, axis.Maximum);
+    }
+    axis.Minimum = std::min(axis.Minimum, axis.Maximum);
+    return axis;
+}
+
+double GanttLevel(int aSerCnt, bool OnDateline) {
+    return aSerCnt + 5 * (aSerCnt % 16) + (OnDateline ? 20 : -6);
+}
+
+int VisitGanttHeight(const std::string& aType, int aSerCnt) {
+    if (aType == "405") return 19;
+    if (aType == "9999911") return 2;
+    return aSerCnt % 16 + 26;
+}
+
 ui::TSeriesPointerStyle NextPointerStyle(int aSerCnt) {
     if (aSerCnt <= 16) return ui::psCircle;
     if (aSerCnt <= 32) return ui::psTriangle;

@@ -108,6 +108,18 @@ TEST_F(HostGraphs, APatientsGraphDataAreWhatTheTabsHold) {
     EXPECT_EQ(LinesOf(rpcDateItem(3991231, 3000101, "63", "100001").get()), forwards);
     EXPECT_TRUE(LinesOf(rpcDateItem(2000101, 2000102, "63", "100001").get()).empty());
 
+    // her earlier courses of a drug no longer on her lists: one item, a span per course
+    const std::vector<std::string> meds = LinesOf(rpcGetItems("55", "100001").get());
+    EXPECT_NE(std::find_if(meds.begin(), meds.end(),
+                           [](const std::string& line) { return rtl::UpperCase(Pieces(line, '^', 1, 2)) == "55^9501C;I"; }),
+              meds.end());
+    const std::vector<std::string> courses = LinesOf(rpcGetItemData("55^9501C;I", "", "100001").get());
+    ASSERT_EQ(courses.size(), 2u);
+    for (const std::string& course : courses) {
+        EXPECT_LT(rtl::StrToFloatDef(Piece(course, '^', 3), 0), rtl::StrToFloatDef(Piece(course, '^', 4), 0)) << course;
+    }
+    EXPECT_EQ(rtl::UpperCase(Piece(courses[0], '^', 5)), "EXPIRED");
+
     // a note is graphed by its title
     const std::vector<std::string> notes = LinesOf(rpcGetItems("8925", "100001").get());
     ASSERT_FALSE(notes.empty());

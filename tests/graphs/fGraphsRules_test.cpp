@@ -225,6 +225,49 @@ TEST(GraphRules, TextResultsStackAtTheirEdges) {
     EXPECT_EQ(stack.TopMax, 1);
 }
 
+TEST(GraphRules, StackedTextResultsStandInTheRoomMadeAtTheAxisEnds) {
+    using Results = std::vector<std::pair<std::string, std::string>>;
+    const Results threeNeg = {{"3270102.08", "neg"}, {"3270102.08", "neg"}, {"3270102.08", "neg"}};
+    const Results twoAbove = {{"3270102.08", ">10"}, {"3270102.08", ">10"}, {"3270103.08", "trace"}};
+    struct Case {
+        const char* name;
+        bool numeric;
+        double low, high;
+        Results results;
+        double minimum, maximum;
+        std::vector<double> levels;  // of each result, in order
+    } cases[] = {
+        {"no numbers: 0 to 1, stacked up from 0", false, 0, 0, threeNeg, 0, 1.03, {0, 0.03, 0.06}},
+        {"numbers 10 to 20: room for two steps below", true, 10, 20, threeNeg, 9.4, 20.3, {9.4, 9.7, 10}},
+        {"greater-than results stack down from the top", true, 10, 20, twoAbove, 9.7, 20.3, {20.3, 20, 9.7}},
+        {"negative values keep their room below zero", true, -5, 5, threeNeg, -5.6, 5.3, {-5.6, -5.3, -5}},
+        {"one value: the step is half of it", true, 4, 4, threeNeg, 0, 6, {0, 2, 4}},
+        {"a lone zero still gets a step", true, 0, 0, twoAbove, 0, 0.5, {0.5, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const TNonNumStack stack = StackNonNum(c.results);
+        const TNonNumAxis axis = NonNumAxis(c.numeric, c.low, c.high, stack);
+        EXPECT_NEAR(axis.Minimum, c.minimum, 1e-9) << c.name;
+        EXPECT_NEAR(axis.Maximum, c.maximum, 1e-9) << c.name;
+        ASSERT_EQ(stack.Offsets.size(), c.levels.size()) << c.name;
+        for (size_t i = 0; i < c.levels.size(); ++i)
+            EXPECT_NEAR(axis.Level(c.results[i].second[0] == '>', stack.Offsets[i]), c.levels[i], 1e-9) << c.name << " " << i;
+    }
+}
+
+TEST(GraphRules, SpansStandOnLevelsOfTheirSeriesAndTypes) {
+    struct Case {
+        int n;
+        bool dateline;
+        double level;
+    } levels[] = {{0, true, 20}, {1, true, 26}, {15, true, 110}, {16, true, 36}, {0, false, -6}, {3, false, 12}};
+    for (const Case& c : levels) EXPECT_EQ(GanttLevel(c.n, c.dateline), c.level) << c.n << " " << c.dateline;
+    EXPECT_EQ(VisitGanttHeight("405", 3), 19);
+    EXPECT_EQ(VisitGanttHeight("9999911", 3), 2);
+    EXPECT_EQ(VisitGanttHeight("9000010", 3), 29);
+    EXPECT_EQ(VisitGanttHeight("9000010", 17), 27);
+}
+
 TEST(GraphRules, ALabTestIsSplitByItsSpecimensAndRanges) {
     const std::string item = "63^4^3270101^Glucose^LAB TESTS^3270101";
     auto line = [](const std::string& at, const std::string& specimen, const std::string& name,

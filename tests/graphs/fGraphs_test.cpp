@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <tuple>
 
 #include "GraphsFixture.h"
@@ -352,11 +353,26 @@ TEST_F(GraphWindow, TextResultsStandInARowAtTheChartsEdges) {
         if (chart->Series(i)->Title() == "(non-numeric)") texts = chart->Series(i);
     ASSERT_NE(texts, nullptr);
     ASSERT_EQ(texts->Count(), 4);  // "<0.01", "pending", "hemolyzed" and ">50.0"
-    // no numbers: the axis runs 0 to 1; ">50.0" stands at the top, the others at the bottom
+    // no numbers: the values run 0 to 1 with a step of room above; ">50.0" stands at the top, the
+    // others at the bottom
     std::vector<double> levels;
     for (int i = 0; i < texts->Count(); ++i) levels.push_back(texts->YValue(i));
     std::sort(levels.begin(), levels.end());
-    EXPECT_EQ(levels, (std::vector<double>{0, 0, 0, 1}));
+    EXPECT_EQ(levels, (std::vector<double>{0, 0, 0, 1.03}));
+    EXPECT_DOUBLE_EQ(chart->LeftAxis()->Minimum(), 0);
+    EXPECT_DOUBLE_EQ(chart->LeftAxis()->Maximum(), 1.03);
+    // each edge's row is captioned at the left end of the frame
+    for (const char* id : {"serNonNumBottom", "serNonNumTop"}) {
+        const ui::TChartSeries* label = nullptr;
+        for (int i = 0; i < chart->SeriesCount(); ++i)
+            if (chart->Series(i)->Identifier() == id) label = chart->Series(i);
+        ASSERT_NE(label, nullptr) << id;
+        ASSERT_EQ(label->Count(), 1) << id;
+        EXPECT_EQ(label->MarkText(0), "free-text values:");
+        EXPECT_EQ(label->Marks()->ArrowLength(), -11);
+        EXPECT_DOUBLE_EQ(label->XValue(0), chart->BottomAxis()->Minimum()) << id;
+        EXPECT_DOUBLE_EQ(label->YValue(0), std::string(id) == "serNonNumTop" ? 1.03 : 0) << id;
+    }
     std::vector<std::string> results;
     for (int i = 0; i < GtslNonNum->Count(); ++i)
         if (Piece(GtslNonNum->Strings(i), '^', 7) == "top") results.push_back(Piece(GtslNonNum->Strings(i), '^', 13));
@@ -582,6 +598,14 @@ TEST_F(NurseGraphWindow, AMedicationsSpansAreOneGanttSeriesHitAlongTheirLength) 
     EXPECT_EQ(spans->Title(), "HEPARIN 5000 UNIT/ML INJ");
     ASSERT_EQ(spans->Count(), 2);
     EXPECT_EQ(spans->PointerHeight(), 12);
+    // alone on its chart the first series' spans stand low, under invisible room up to 100
+    EXPECT_EQ(spans->YValue(0), -6);
+    bool roomAbove = false;
+    for (int i = 0; i < chart->SeriesCount(); ++i) {
+        const ui::TChartSeries* s = chart->Series(i);
+        if (s != spans && !s->ShowInLegend() && !s->PointerVisible() && s->Count() > 0) roomAbove = s->YValue(0) == 100;
+    }
+    EXPECT_TRUE(roomAbove);
     // no value axis: its room kept as a margin, so the dates line up with the other charts'
     EXPECT_FALSE(chart->LeftAxis()->Visible());
     EXPECT_EQ(chart->MarginLeft(), PadLeftEvent(form.FTop.pnlScrollBase->Width()));
@@ -660,6 +684,95 @@ TEST_F(GraphWindow, TypesAndItemsAreLookedUpInTheSessionsLists) {
     ASSERT_NE(RowNamed(form.FTop.lvwItems, "Creatinine"), nullptr);
     EXPECT_EQ(rtl::UpperCase(form.ItemName("63", "3")), "CREATININE");
     EXPECT_EQ(form.ItemName("63", "999"), "");
+}
+
+TEST_F(GraphWindow, PointItemsTogetherStandOnLevelsOfTheirOwnAndAloneBecomeBars) {
+    std::string setting = GetCurrentSetting();
+    SetPiece(setting, '|', 1, Piece(setting, '|', 1) + ";9000011");
+    SetCurrentSetting(setting);
+    TfrmGraphs& form = Open();
+    form.cboDateRange->SetItemIndex(8);
+    form.cboDateRangeChange();
+    // her problems with an onset: their statuses are texts
+    std::vector<std::string> problems;
+    for (int i = 0; i < form.FTop.lvwItems->Items()->Count(); ++i)
+        if (Piece(static_cast<TGraphItem*>(form.FTop.lvwItems->Items()->Item(i)->Data())->Values, '^', 1) == "9000011")
+            problems.push_back(form.FTop.lvwItems->Items()->Item(i)->Caption());
+    ASSERT_GE(problems.size(), 2u);
+    problems.resize(2);
+    form.FTop.chkItems->SetChecked(false);
+    Select(form, form.FTop, problems);
+    std::vector<const ui::TChartSeries*> drawn;
+    for (int i = 0; i < form.FTop.chartDateline->SeriesCount(); ++i)
+        if (form.FTop.chartDateline->Series(i)->ShowInLegend()) drawn.push_back(form.FTop.chartDateline->Series(i));
+    ASSERT_EQ(drawn.size(), 2u);
+    std::set<double> levels;
+    for (const ui::TChartSeries* series : drawn) {
+        ASSERT_GT(series->Count(), 0) << series->Title();
+        // every point of an item on one level
+        for (int j = 0; j < series->Count(); ++j) EXPECT_EQ(series->YValue(j), series->YValue(0)) << series->Title();
+        levels.insert(series->YValue(0));
+    }
+    EXPECT_EQ(levels, (std::set<double>{1, 2}));
+    // drawn apart, each is a chart of bars
+    form.FTop.chkItems->SetChecked(true);
+    ASSERT_EQ(form.FTop.Charts.size(), 2u);
+    for (const ui::TChart* chart : form.FTop.Charts) {
+        ASSERT_GT(chart->SeriesCount(), 0);
+        EXPECT_EQ(chart->Series(0)->Kind(), ui::skBar) << chart->Series(0)->Title();
+    }
+}
+
+
+TEST_F(GraphWindow, ADrugClassIsDrawnAsVisitSpansOfItsOwnHeight) {
+    std::string setting = GetCurrentSetting();
+    SetPiece(setting, '|', 1, Piece(setting, '|', 1) + ";50.605");
+    SetCurrentSetting(setting);
+    TfrmGraphs& form = Open();
+    form.cboDateRange->SetItemIndex(8);
+    form.cboDateRangeChange();
+    std::string caption;
+    for (int i = 0; i < form.FTop.lvwItems->Items()->Count() && caption.empty(); ++i)
+        if (Piece(static_cast<TGraphItem*>(form.FTop.lvwItems->Items()->Item(i)->Data())->Values, '^', 1) == "50.605")
+            caption = form.FTop.lvwItems->Items()->Item(i)->Caption();
+    ASSERT_FALSE(caption.empty());
+    form.FTop.chkItems->SetChecked(false);
+    Select(form, form.FTop, {caption});
+    const ui::TChartSeries* spans = nullptr;
+    for (int i = 0; i < form.FTop.chartDateline->SeriesCount(); ++i)
+        if (form.FTop.chartDateline->Series(i)->Kind() == ui::skGantt) spans = form.FTop.chartDateline->Series(i);
+    ASSERT_NE(spans, nullptr);
+    ASSERT_GT(spans->Count(), 0);
+    // the first series: level 0, 26 pixels high
+    EXPECT_EQ(spans->YValue(0), 0);
+    EXPECT_EQ(spans->PointerHeight(), 26);
+    EXPECT_LT(spans->XValue(0), spans->EndValue(0));
+}
+
+
+TEST_F(GraphWindow, ALabTextResultCarriesItsTestsRangeAndUnits) {
+    TfrmGraphs& form = Open();
+    form.cboDateRange->SetItemIndex(8);
+    form.cboDateRangeChange();
+    // her urine glucose "trace" among numbers: one text result, with the urine limits
+    Select(form, form.FTop, {"Glucose (urine)"});
+    std::vector<std::string> texts;
+    for (int i = 0; i < GtslNonNum->Count(); ++i)
+        if (Piece(GtslNonNum->Strings(i), '^', 13) == "trace") texts.push_back(GtslNonNum->Strings(i));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(Piece(texts[0], '^', 18), "0!15");
+    EXPECT_EQ(Piece(texts[0], '^', 19), "mg/dL");
+    // with numbers beside it, the row stands under their lowest, in room made below it
+    ASSERT_EQ(form.FTop.Charts.size(), 1u);
+    const ui::TChart* chart = form.FTop.Charts[0];
+    const ui::TChartSeries* row = nullptr;
+    for (int i = 0; i < chart->SeriesCount(); ++i)
+        if (chart->Series(i)->Title() == "(non-numeric)") row = chart->Series(i);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->Count(), 1);
+    EXPECT_DOUBLE_EQ(row->YValue(0), chart->LeftAxis()->Minimum());
+    EXPECT_EQ(row->MarkText(0), "trace");
+    EXPECT_TRUE(chart->LeftAxis()->LabelsVisible());
 }
 
 }  // namespace
