@@ -217,8 +217,9 @@ TEST_F(IndividualSettings, RowsAreSortedByNameWithTheirIDsAsTheHostKeepsThem) {
     RunGrid(true, [&](TfrmOptionsReportsCustom& page) {
         EXPECT_EQ(page.grdReport->Cells(0, 0), "Report Name");
         EXPECT_EQ(page.grdReport->RowHeights(1), 24);
-        EXPECT_EQ(page.grdReport->RowCount(), 13);  // the twelve reports that run over dates, three graphs
-        EXPECT_EQ(page.grdReport->Cells(0, 1), "Discharge Diagnoses\tQB_DDX");
+        EXPECT_EQ(page.grdReport->RowCount(), 15);  // the fourteen reports that run over dates, three graphs
+        EXPECT_EQ(page.grdReport->Cells(0, 1), "Cytology\tQB_CY");
+        EXPECT_EQ(page.grdReport->Cells(0, 2), "Discharge Diagnoses\tQB_DDX");
         const int rad = RowOf(page, "QB_RAD");  // letters in the ID stay as they are
         EXPECT_EQ(page.grdReport->Cells(0, rad), "Radiology Reports\tQB_RAD");
         EXPECT_EQ(page.grdReport->Cells(1, rad), Day(-60));

@@ -49,7 +49,7 @@ TEST_F(ReportPagesTest, TheTreeNestsTheHostsFoldersAndHangsTheHealthSummaryTypes
     EXPECT_EQ(Children(page, nullptr),
               (Lines{"Clinical Reports", "Dietetics Profile", "Wait List (not set up)", "Other Reports",
                      "Graph: Renal Function and Vital Signs", "Graph: Vital Signs", "Graph: Items of Your Choice",
-                     "Date Range Reports"}));
+                     "Date Range Reports", "Pathology"}));
     EXPECT_EQ(Children(page, NodeAt(page, "Clinical Reports")),
               (Lines{"Health Summary", "Discharges", "Progress Notes Summary", "Care Plan"}));
     EXPECT_EQ(Children(page, NodeAt(page, "Clinical Reports>Health Summary>Health Summary Types")),
