@@ -51,6 +51,9 @@ public:
     // File > Print and the popups' Print: the view on show through the lab print dialog, the
     // graph on this workstation's printer, or the reason nothing prints.
     void RequestPrint() override;
+    // Shows the result of the alerted lab order (or the default view) and deletes the alert once
+    // its result was shown.
+    void ProcessNotifications() override;
     // The graphed test with its specimen and range as the title, printed after the print dialog.
     void PrintLabGraph();
     void popPrintClick(rtl::TObject* Sender);

@@ -685,6 +685,14 @@ void TfrmReportPage::DisplayPage() {
             tvReportsClick(tvReports);
         }
     }
+    if (CallingContext() == CC_NOTIFICATION) {
+        try {
+            ProcessNotifications();
+        } catch (...) {
+            // a server error ends the alert's handling (the alert stays); the tab stays usable
+            if (ui::Application) ui::Application->HandleException(this);
+        }
+    }
 }
 
 void TfrmReportPage::ClearPtData() {

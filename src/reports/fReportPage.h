@@ -69,6 +69,8 @@ public:
     void ClearPtData() override;
     void DisplayPage() override;
     void SetFontSize(int NewFontSize) override;
+    // The alert being processed, shown in alert context by DisplayPage.
+    virtual void ProcessNotifications() {}
 
     // Clears the tab and builds its report tree again from the host's definition lines.
     void LoadTreeView();

@@ -36,6 +36,7 @@ TfrmReports::TfrmReports(rtl::TComponent* AOwner) : TfrmReportPage(AOwner, false
     PopupMenu1 = FTextMenu;
     BuildGraphControls();
     BuildProcedures();
+    HookTextAndSplitters();
     frmReports = this;
 }
 

@@ -19,6 +19,22 @@ class TfrmGraphs;
 class TQBListBox;
 class TQBTreeView;
 
+class TCopyEditMonitor;
+
+// Where an alert's follow-up leads on the Reports tab: the first report of a qualifier kind
+// (QualType above 0) or the report of an ID (ReportID), else the tree's first node; and the row
+// whose sub-item SubItem reads ID (no row when ID is empty).
+struct TReportAlertTarget {
+    int QualType = 0;
+    std::string ReportID;
+    std::string ID;
+    int SubItem = 0;
+};
+TReportAlertTarget ReportAlertTarget(int FollowUp, const std::string& AlertData);
+
+// The alert data of an informational anatomic pathology alert that cannot be processed here.
+inline constexpr const char* InformationalPathologyAlert = "^1^^^0^0^0";
+
 class TfrmReports : public TfrmReportPage {
 public:
     explicit TfrmReports(rtl::TComponent* AOwner);
@@ -76,6 +92,21 @@ public:
     void tvProceduresExpanding(rtl::TObject* Sender, ui::TTreeNode* Node, bool& AllowExpansion);
     void tvProceduresCollapsing(rtl::TObject* Sender, ui::TTreeNode* Node, bool& AllowCollapse);
 
+    // Opens the report and row of the alert being processed and deletes the alert once its row
+    // was shown.
+    void ProcessNotifications() override;
+    // The first node of the tree, in index order, of qualifier kind QualType, or whose ID up to
+    // its ":" is ReportID; AnIndex is its index in that order.
+    bool FindReport(int QualType, int& AnIndex) const;
+    bool FindReport(const std::string& ReportID, int& AnIndex) const;
+
+    TCopyEditMonitor* ReadOnlyMonitor = nullptr;
+    ui::TSplitter* sptHorzRight = nullptr;   // below the table part
+    void PopupMenu1Popup(rtl::TObject* Sender);
+    void CopyToMonitor(rtl::TObject* Sender, bool& AllowMonitor);
+    void sptHorzRightCanResize(rtl::TObject* Sender, int& NewSize, bool& Accept);
+    void sptHorzMoved(rtl::TObject* Sender);
+
 protected:
     void PageShown() override;
     void ReportChosen() override;
@@ -113,6 +144,9 @@ private:
     // The exam's report text into the report box, after what is there when Append.
     void ShowImagingText(const rtl::TStrings& Lines, bool HasImages, bool Append);
     std::map<const ui::TTreeNode*, std::unique_ptr<TProcedureTreeObject>> FProcedures;
+    // The text's popup and copy monitor and the two splitters' limits.
+    void HookTextAndSplitters();
+    bool FInAlert = false;
 };
 
 // The graph window's date-range entry for a graph report's own range (start;stop;...): its

@@ -370,6 +370,8 @@ protected:
         Answer("QBWOR UNSIGN", {});
         Answer("DNX UNLOCK RECORD", {"1"});
         Answer("DNX GET REQUEST", {"0"});
+        // the walk's alerts are the test's own: the Labs tab deletes the lab alert it shows
+        Answer("QBB DELETE ALERT", {"1"});
         Encounter->SetLocation(33);
         Changes->Add(CH_DOC, "501", "Progress note", "", CH_SIGN_NA);
         Notifications->Add("7", 12, "OAK,OLIVE (O2345): Unsigned orders^QB,7,12;42;1");

@@ -200,9 +200,10 @@ protected:
         return 1;
     }
     static void Click(TfrmOptionsReportsCustom& Page, int Col, int Row) {
-        const ui::TRect rect = Page.grdReport->CellRect(Col, Row);
         Page.grdReport->SetCol(Col);
         Page.grdReport->SetRow(Row);
+        // where the cell shows once the grid has scrolled it into sight
+        const ui::TRect rect = Page.grdReport->CellRect(Col, Row);
         Page.grdReportMouseDown(rect.Left + 4, rect.Top + 4);
     }
     static void Press(TfrmOptionsReportsCustom& Page, int Col, int Row, char32_t Key) {
@@ -217,8 +218,9 @@ TEST_F(IndividualSettings, RowsAreSortedByNameWithTheirIDsAsTheHostKeepsThem) {
     RunGrid(true, [&](TfrmOptionsReportsCustom& page) {
         EXPECT_EQ(page.grdReport->Cells(0, 0), "Report Name");
         EXPECT_EQ(page.grdReport->RowHeights(1), 24);
-        EXPECT_EQ(page.grdReport->RowCount(), 13);  // the twelve reports that run over dates, three graphs
-        EXPECT_EQ(page.grdReport->Cells(0, 1), "Discharge Diagnoses\tQB_DDX");
+        EXPECT_EQ(page.grdReport->RowCount(), 15);  // the fourteen reports that run over dates, three graphs
+        EXPECT_EQ(page.grdReport->Cells(0, 1), "Cytology\tQB_CY");
+        EXPECT_EQ(page.grdReport->Cells(0, 2), "Discharge Diagnoses\tQB_DDX");
         const int rad = RowOf(page, "QB_RAD");  // letters in the ID stay as they are
         EXPECT_EQ(page.grdReport->Cells(0, rad), "Radiology Reports\tQB_RAD");
         EXPECT_EQ(page.grdReport->Cells(1, rad), Day(-60));
@@ -403,6 +405,7 @@ TEST_F(IndividualSettings, WithoutTheEditRightNoEditorOpens) {
 TEST_F(IndividualSettings, TypedKeysReachTheEditorAndTheScreenshotShowsIt) {
     RunGrid(true, [&](TfrmOptionsReportsCustom& page) {
         const int rad = RowOf(page, "QB_RAD");
+        page.grdReport->SetTopRow(rad);   // scrolled into sight first, as the user would
         const ui::TRect cell = page.grdReport->CellRect(3, rad);
         ui::test::ClickMouse(page.grdReport, cell.Left + 4, cell.Top + 4);
         EXPECT_TRUE(page.edtMax->Visible());

@@ -47,7 +47,7 @@ TEST_F(ReportPagesTest, TheTreeNestsTheHostsFoldersAndHangsTheHealthSummaryTypes
     TfrmReports* page = Reports();
     page->DisplayPage();
     EXPECT_EQ(Children(page, nullptr),
-              (Lines{"Clinical Reports", "Dietetics Profile", "Wait List (not set up)", "Other Reports",
+              (Lines{"Clinical Reports", "Dietetics Profile", "Wait List (not set up)", "Pathology", "Other Reports",
                      "Graph: Renal Function and Vital Signs", "Graph: Vital Signs", "Graph: Items of Your Choice",
                      "Date Range Reports"}));
     EXPECT_EQ(Children(page, NodeAt(page, "Clinical Reports")),
