@@ -214,8 +214,9 @@ Reply ReportText(const Request& request, Session& session, Store& store, const H
     const std::string examID = OptionalLiteral(request, 4);
     if (examID.find('#') != std::string::npos) {
         // an imaging exam's report by its exam and case ("exam#case")
+        // the exam is named as the list names it, "date-case", or by its date alone
         auto body = store.QueryValue("SELECT report FROM report_imaging_exam WHERE dfn = ?1 AND exam_id = ?2 AND case_number = ?3",
-                                     {dfn, Piece(examID, '#', 1), Piece(examID, '#', 2)});
+                                     {dfn, Piece(Piece(examID, '#', 1), '-', 1), Piece(examID, '#', 2)});
         return Reply::Lines(body && !body->empty() ? TextLines(*body) : std::vector<std::string>{});
     }
     if (!examID.empty()) {
@@ -336,7 +337,7 @@ Handler ListOf(const char* rpc, const ChartProcedures& chart) {
 
 // ---- imaging exams
 
-// "QBWJX IMAGING EXAMS1" (patient): one line per exam, newest first: site, exam, date-time, procedure,
+// "QBWJX IMAGING EXAMS1" (patient): one line per exam, newest first: site, exam ("date-case"), date-time, procedure,
 // case, status, abnormal "Y", -, the imaging type as "~"-piece 2, -, ..., images "Y"/"N" (15),
 // member of set (16), parent procedure (17).
 Reply ImagingExams(const Request& request, Session& session, Store& store, const HostNow& clock) {
@@ -347,7 +348,7 @@ Reply ImagingExams(const Request& request, Session& session, Store& store, const
              "SELECT site, exam_id, exam_at, procedure, case_number, status, abnormal, imaging_type, has_images,"
              " member_of_set, parent FROM report_imaging_exam WHERE dfn = ?1 ORDER BY seq",
              {dfn})) {
-        std::string line = Text(row, 0) + "^" + Text(row, 1) + "^" + StoreToWQ(Text(row, 2)) + "^" + Text(row, 3) + "^" +
+        std::string line = Text(row, 0) + "^" + Text(row, 1) + "-" + Text(row, 4) + "^" + StoreToWQ(Text(row, 2)) + "^" + Text(row, 3) + "^" +
                            Text(row, 4) + "^" + Text(row, 5) + "^" + (Text(row, 6) == "1" ? "Y" : "") + "^^~" +
                            Upper(Text(row, 7));
         line += std::string(5, '^');   // pieces 10 to 14 are not used here

@@ -6,6 +6,7 @@
 #include <deque>
 #include <set>
 
+#include "broker/QBNet.h"
 #include "controls/QBCtrls.h"
 #include "controls/QBDtTmRng.h"
 #include "foundation/QBFn.h"
@@ -147,7 +148,8 @@ TfrmGraphs::TfrmGraphs(rtl::TComponent* AOwner) : TfrmBase508Form(AOwner) {
 
 TfrmGraphs::~TfrmGraphs() {
     ReleaseHint();
-    if (!FSetupFailed && !FCreate) SetSize();
+    // freed as the program ends, after its connection went: the layout was saved at the close
+    if (!FSetupFailed && !FCreate && RPCBrokerV && RPCBrokerV->Connected()) SetSize();
     if (OnDestroyed) OnDestroyed();
 }
 

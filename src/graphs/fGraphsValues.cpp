@@ -32,6 +32,14 @@ constexpr const char* ListingNote = "Note: Listing displays limited data, view d
 ui::THintWindow* GHintWin = nullptr;
 bool FHintStop = false;
 
+// Holds the hint window for the application and forgets it when the application frees both as
+// the program ends, before the graph windows it may outlive.
+class THintWindowKeeper : public rtl::TComponent {
+public:
+    using rtl::TComponent::TComponent;
+    ~THintWindowKeeper() override { GHintWin = nullptr; }
+};
+
 std::string DFN() { return Patient ? Patient->DFN() : ""; }
 std::string PatientName() { return Patient ? Patient->Name() : ""; }
 
@@ -231,7 +239,7 @@ void TfrmGraphs::ValueText(ui::TChart* Sender, ui::TChartSeries* aSeries, std::s
 ui::THintWindow* TfrmGraphs::HintWindow() {
     // one for the program: it lives as long as the application that shows it
     if (!GHintWin && ui::Application) {
-        GHintWin = rtl::Create<ui::THintWindow>(ui::Application);
+        GHintWin = rtl::Create<ui::THintWindow>(rtl::Create<THintWindowKeeper>(ui::Application));
         GHintWin->SetColor(ui::clInfoBk);
     }
     return GHintWin;

@@ -145,7 +145,7 @@ TEST_F(ReportsHost, ImagingExamsComeInTheListsPiecesWithTheirSets) {
         int piece;
         const char* value;
     } cases[] = {
-        {0, 1, "KESTREL VALE"},    {0, 2, "6979887.8891"}, {0, 4, "CHEST 2 VIEWS PA&LAT"}, {0, 5, "1041"},
+        {0, 1, "KESTREL VALE"},    {0, 2, "6979887.8891-1041"}, {0, 4, "CHEST 2 VIEWS PA&LAT"}, {0, 5, "1041"},
         {0, 6, "COMPLETE"},        {0, 7, "Y"},            {0, 9, "~GENERAL RADIOLOGY"},   {0, 15, "Y"},
         {0, 16, ""},               {0, 17, ""},            {1, 7, ""},                     {1, 16, "1"},
         {1, 17, "SPINE SERIES"},   {3, 16, "2"},           {3, 17, "CT CHEST ABDOMEN PELVIS W CONT"},
@@ -164,7 +164,7 @@ TEST_F(ReportsHost, AnExamsReportIsFoundByItsExamAndCase) {
         return demo.Call(Tallis, "QBWRP REPORT TEXT",
                          {L("100008"), L("QB_R18:IMAGING~"), L(""), L(""), L(exam), L("0"), L("0")});
     };
-    EXPECT_EQ(examText("6979912.8489#1007").Line(0), "Exam: ANKLE 3+ VIEWS LEFT           Case 1007");
+    EXPECT_EQ(examText("6979912.8489-1007#1007").Line(0), "Exam: ANKLE 3+ VIEWS LEFT           Case 1007");
     EXPECT_TRUE(examText("6979912.8489#1001").Lines.empty()) << "another exam's case";
     EXPECT_TRUE(examText("6979912.8489#").Lines.empty());
     EXPECT_TRUE(demo.Call(Tallis, "QBWRP REPORT TEXT",

@@ -47,7 +47,7 @@ protected:
             return;
         }
         ++ImagingRuns;
-        for (const char* id : {"i6969-201", "i6969-202", "i6969-203", "i6968-205", "i7011-9"}) {
+        for (const char* id : {"i6979887.8891-1041", "i6969-202", "i6979894.8588-1020", "i6979889.8890-1032", "i7011-9"}) {
             ui::TListItem* row = lvReports->Items()->Add();
             row->SetCaption("KESTREL VALE");
             row->SubItems()->Add(id);
@@ -293,10 +293,10 @@ TEST_F(ReportAlerts, AnImagingAlertOpensTheFirstImagingReportAndItsExam) {
         std::string Xqaid, ID;
     };
     const Case cases[] = {
-        {22, "QB,100008,22;1201;1", "i6969-201"},
+        {22, "QB,100008,22;1201;1", "i6979887.8891-1041"},
         {25, "QB,100008,25;1201;1", "i6969-202"},
-        {53, "QB,100008,53;1201;1", "i6969-203"},
-        {44, "QB,100008,44;1201;1", "i6968-205"},
+        {53, "QB,100008,53;1201;1", "i6979894.8588-1020"},
+        {44, "QB,100008,44;1201;1", "i6979889.8890-1032"},
     };
     for (const Case& c : cases) {
         Walk(page, c.FollowUp, c.Xqaid);

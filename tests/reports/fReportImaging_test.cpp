@@ -187,7 +187,7 @@ TEST_F(ImagingTest, TheImagingReportListsTheExamsBesideTheirProcedures) {
     EXPECT_EQ(page->lvReports->Columns()->Items(1)->Width(), 0) << "the exam's ID is not shown";
     const rtl::TStrings* first = rows->Item(0)->SubItems();
     EXPECT_EQ(rows->Item(0)->Caption(), "KESTREL VALE");
-    EXPECT_EQ((*first)[0], "i6979887.8891");
+    EXPECT_EQ((*first)[0], "i6979887.8891-1041");
     EXPECT_EQ((*first)[2], Chest);
     EXPECT_EQ((*first)[3], "COMPLETE - Abnormal");
     EXPECT_EQ((*first)[4], "General Radiology");
@@ -310,8 +310,8 @@ TEST_F(ImagingTest, ClickingARowSelectsItsProcedureAndClickingANodeItsRow) {
     clickRow(4);
     EXPECT_EQ(SelectedNode(page), "CT ABDOMEN W CONTRAST") << "the set opens to show the exam";
     EXPECT_EQ(page->lblProcTypeMsg->Caption(), "Descendent Procedure with shared report");
-    EXPECT_EQ(SentTo("QBWRP REPORT TEXT")[4], "6979894.8587#1021") << "the exam and its case";
-    EXPECT_EQ(Piece(uRemoteType, '^', 5), "i6979894.8587#1021");
+    EXPECT_EQ(SentTo("QBWRP REPORT TEXT")[4], "6979894.8587-1021#1021") << "the exam and its case";
+    EXPECT_EQ(Piece(uRemoteType, '^', 5), "i6979894.8587-1021#1021");
     clickRow(7);
     EXPECT_EQ(SelectedNode(page), "US ABDOMEN COMPLETE");
     EXPECT_EQ(page->lblProcTypeMsg->Caption(), "Standalone (single) procedure");
@@ -338,16 +338,16 @@ TEST_F(ImagingTest, ASetsSharedReportIsItsFirstExamsAndIsToldToOtherPrograms) {
     ASSERT_EQ(sent.size(), 7u);
     EXPECT_EQ(sent[0], "100008");
     EXPECT_EQ(sent[1], "QB_R18:IMAGING~") << "the shared report goes without the report's tag";
-    EXPECT_EQ(sent[4], "6979894.8588#1020");
-    EXPECT_EQ(Piece(uRemoteType, '^', 5), "i6979894.8588#1020");
+    EXPECT_EQ(sent[4], "6979894.8588-1020#1020");
+    EXPECT_EQ(Piece(uRemoteType, '^', 5), "i6979894.8588-1020#1020");
     EXPECT_EQ(Text(page).rfind("Exam: CT CHEST ABDOMEN PELVIS W CONT (shared report)", 0), 0u) << Text(page);
     EXPECT_EQ(page->memText->SelStart(), 0);
     // a row of an exam with images, and one without
     const int rowWithout = 6;
     page->lvReports->Items()->Item(rowWithout)->SetSelected(true);
     EXPECT_EQ(ReportNotices(),
-              (std::vector<std::string>{"RPT^ZELT^100008^JX^i6979894.8588^1020^^^^^^^1",
-                                        "RPT^ZELT^100008^JX^i6979912.8489^1007^^^^^^^0"}));
+              (std::vector<std::string>{"RPT^ZELT^100008^JX^i6979894.8588-1020^1020^^^^^^^1",
+                                        "RPT^ZELT^100008^JX^i6979912.8489-1007^1007^^^^^^^0"}));
 }
 
 TEST_F(ImagingTest, AReportOfOnlyTheExchangesDataIsNeitherFetchedNorTold) {

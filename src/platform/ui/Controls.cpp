@@ -819,17 +819,20 @@ void TWinControl::InsertControl(TControl* AControl) {
 
 void TWinControl::RemoveControl(TControl* AControl) {
     // graphic controls stand before the windowed ones: each kind is looked for among its own
-    auto windowedFrom = std::partition_point(FControls.begin(), FControls.end(),
-                                             [](TControl* c) { return dynamic_cast<TWinControl*>(c) == nullptr; });
     const bool windowed = dynamic_cast<TWinControl*>(AControl) != nullptr;
-    auto it = windowed ? rtl::FindFromEnds(windowedFrom, FControls.end(), AControl)
-                       : rtl::FindFromEnds(FControls.begin(), windowedFrom, AControl);
-    if (it == (windowed ? FControls.end() : windowedFrom)) it = rtl::FindFromEnds(FControls, AControl);
-    if (it == FControls.end()) return;
+    auto find = [this, AControl, windowed] {
+        auto windowedFrom = std::partition_point(FControls.begin(), FControls.end(),
+                                                 [](TControl* c) { return dynamic_cast<TWinControl*>(c) == nullptr; });
+        auto it = windowed ? rtl::FindFromEnds(windowedFrom, FControls.end(), AControl)
+                           : rtl::FindFromEnds(FControls.begin(), windowedFrom, AControl);
+        return it != (windowed ? FControls.end() : windowedFrom) ? it : rtl::FindFromEnds(FControls, AControl);
+    };
+    if (find() == FControls.end()) return;
     // an embedded form names its focus as well as the window's form
     for (TControl* c = this; c; c = c->Parent())
         if (auto* form = dynamic_cast<TCustomForm*>(c)) form->ControlRemoved(AControl);
-    FControls.erase(it);
+    // looked for again: moving the focus may have changed the list
+    if (auto it = find(); it != FControls.end()) FControls.erase(it);
     // a windowed child stands in the tab list once
     if (auto tab = rtl::FindFromEnds(FTabList, AControl); tab != FTabList.end()) FTabList.erase(tab);
     AControl->FParent = nullptr;
