@@ -206,6 +206,8 @@ protected:
         AddPatient({"8", "PINE,PETER", "", false});
         Answer("VX SENSITIVE RECORD ACCESS", {"0"});
         Answer("QBWORB GETDATA", {""});
+        // the walk's alerts are the test's own: the Labs tab deletes the lab alerts it shows
+        Answer("QBB DELETE ALERT", {"1"});
         SetSelectPatient([](bool, int, bool& Cancelled) { Cancelled = true; });
         MakeFrame();
     }
