@@ -817,18 +817,10 @@ void TfrmODMeds::SetOnMedSelect() {
     const std::string saved = FResponses->EValueFor("SCHEDULE", FResponses->NextInstance("SCHEDULE", 0));
     if (!saved.empty()) schedule = saved;
     SetSchedule(Upper(schedule));
-    FAllDoses.clear();
-    FAllDrugs.clear();
-    FGuideline.clear();
-    auto listOf = [this](const char* Section, std::vector<std::string>& Dest) {
-        if (TCtrlInit* init = FCtrlInits->FindInitByName(Section))
-            for (int i = 0; i < init->List->Count(); ++i) Dest.push_back((*init->List)[i]);
-    };
-    listOf("AllDoses", FAllDoses);
-    listOf("Dispense", FAllDrugs);
-    listOf("Guideline", FGuideline);
-    lblGuideline->SetVisible(!FGuideline.empty());
-    lblGuideline->SetCaption(FGuideline.size() == 1 ? FGuideline[0] : "Display Restrictions/Guidelines");
+    FAllDoses = FCtrlInits->LinesOf("AllDoses");
+    FAllDrugs = FCtrlInits->LinesOf("Dispense");
+    FGuideline = FCtrlInits->LinesOf("Guideline");
+    ShowGuideline(lblGuideline, FGuideline);
     if (FInptDlg) {
         lblAdminSchSetText("");
         return;

@@ -27,6 +27,11 @@ void* DataOf(int IEN) { return reinterpret_cast<void*>(static_cast<std::intptr_t
 
 }  // namespace
 
+void ShowGuideline(ui::TLabel* Label, const std::vector<std::string>& Guideline) {
+    Label->SetVisible(!Guideline.empty());
+    Label->SetCaption(Guideline.size() == 1 ? Guideline[0] : "Display Restrictions/Guidelines");
+}
+
 TMedListsPanel PlaceMedLists(ui::TForm* Form, int Height, int ColumnWidth) {
     auto label = [Form](ui::TWinControl* Parent, const char* Name, const char* Caption, int Y, int W) {
         auto* made = ui::Place<ui::TLabel>(Form, Parent, Name, 0, Y, W, 13);

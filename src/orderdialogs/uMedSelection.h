@@ -47,6 +47,10 @@ struct TMedListsPanel {
 };
 TMedListsPanel PlaceMedLists(ui::TForm* Form, int Height, int ColumnWidth);
 
+// The guideline label of a medication dialog: the one guideline itself, a caption for several,
+// hidden for none.
+void ShowGuideline(ui::TLabel* Label, const std::vector<std::string>& Guideline);
+
 class TMedSelection {
 public:
     struct TOptions {

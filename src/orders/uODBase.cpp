@@ -269,6 +269,13 @@ TCtrlInit* TCtrlInits::FindInitByName(const std::string& AName) const {
     return nullptr;
 }
 
+std::vector<std::string> TCtrlInits::LinesOf(const std::string& ASection) const {
+    std::vector<std::string> lines;
+    if (TCtrlInit* init = FindInitByName(ASection))
+        for (int i = 0; i < init->List->Count(); ++i) lines.push_back((*init->List)[i]);
+    return lines;
+}
+
 void TCtrlInits::SetControl(ui::TControl* AControl, const std::string& ASection) {
     ClearControl(AControl);
     TCtrlInit* init = FindInitByName(ASection);

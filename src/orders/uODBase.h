@@ -104,6 +104,8 @@ public:
     std::string TextOf(const std::string& ASection) const;
     // The section of that name, the orderable item's first; nullptr when none.
     TCtrlInit* FindInitByName(const std::string& AName) const;
+    // The list lines of that section; none when there is no such section.
+    std::vector<std::string> LinesOf(const std::string& ASection) const;
 
 private:
     static void ExtractInits(std::vector<std::unique_ptr<TCtrlInit>>& Dest, const rtl::TStrings* Src);
