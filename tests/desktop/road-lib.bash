@@ -76,6 +76,16 @@ window_moved() {
   ! compare -metric AE "$work/before.png" "$work/now.png" null: 2>/dev/null
 }
 # The width and height of a window.
+# The first shown window of that name. The search is tried again when it fails: a window closing
+# while xdotool walks the windows ends it with an X error.
+window_of() {
+  local id deadline=$((SECONDS + 30))
+  until id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [[ -n "$id" ]]; do
+    ((SECONDS < deadline)) || fail "no window named $1 was shown"
+    sleep 0.05
+  done
+  echo "$id"
+}
 window_size() { xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p'; }
 
 # In the release event picker ("Release Orders") three Tabs reach its search box, where the text
@@ -85,7 +95,7 @@ choose_release_event() {
   type_text "$1"
   shot "$2"
   local id w
-  id=$(xdotool search --onlyvisible --name '^Release Orders$' | head -n 1)
+  id=$(window_of '^Release Orders$')
   read -r w _ < <(window_size "$id")
   xdotool mousemove --window "$id" $((w - 132)) 135 click 1
 }
@@ -96,7 +106,7 @@ accept_order_checks() {
   wait_until "the order checks" focused_is '^Order Checks$'
   shot "$1"
   local id w h
-  id=$(xdotool search --onlyvisible --name '^Order Checks$' | head -n 1)
+  id=$(window_of '^Order Checks$')
   read -r w h < <(window_size "$id")
   xdotool mousemove --window "$id" 249 $((h - 23)) click 1
   wait_until "the order checks to close" not_shown '^Order Checks$'
